@@ -2,19 +2,14 @@
 // from the corner points, the curve points between them and a natural spline through
 // them; the points between two grade points follow those grade points by one rule.
 
-#include <algorithm>
-#include <atomic>
 #include <climits>
 #include <cmath>
-#include <exception>
-#include <mutex>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 #include "datrix/AllData.h"
 #include "datrix/Contour.h"
 #include "datrix/GradeVal.h"
+#include "datrix/ShareOut.h"
 #include "datrix/SplineSolver.h"
 
 namespace {
@@ -276,80 +271,32 @@ void CContour::Refresh(int a, int b, CSizeT* size)
 
 // ---- refreshing many contours ----
 
-namespace {
-
-// Points times sizes that make a thread worth starting: about half a millisecond
-// of grading.
-constexpr size_t kWorkPerThread = 20000;
-constexpr size_t kMaxThreads = 8;
-
-size_t ThreadsFor(const std::vector<CContour*>& contours)
-{
-    size_t work = 0;
-    for (CContour* c : contours) {
-        if (!c)
-            continue;
-        CAllData* doc = c->GetDataPtr();
-        const CSizeList* list = doc ? doc->GetSizeList() : nullptr;
-        // Without a size run there is no grading, and the handles alone are
-        // cheaper than a thread.
-        if (list && list->GetSize() > 1)
-            work += static_cast<size_t>(c->GetSize()) * static_cast<size_t>(list->GetSize());
-    }
-    const size_t cores = std::max(1u, std::thread::hardware_concurrency());
-    return std::max<size_t>(1, std::min({cores, kMaxThreads, contours.size(), work / kWorkPerThread}));
-}
-
-}  // namespace
-
 void RefreshContours(const std::vector<CContour*>& contours, int mark, int workers)
 {
+    // Points times sizes that make a thread worth starting: about half a millisecond
+    // of grading.
+    constexpr size_t kWorkPerThread = 20000;
     if (mark)
         for (CContour* c : contours)
             if (c)
                 c->SetChanged(mark);
-    const size_t threads = workers > 0 ? std::min(static_cast<size_t>(workers), std::max<size_t>(contours.size(), 1))
-                                       : ThreadsFor(contours);
-    if (threads <= 1) {
-        for (CContour* c : contours)
-            if (c)
-                c->Refresh(1);
-        return;
-    }
-    // Contours are handed out one at a time in list order; after a failure no new
-    // one is started, and the failure of the earliest contour is the one passed on.
-    std::atomic<size_t> next{0};
-    std::mutex failureLock;
-    size_t failedAt = contours.size();
-    std::exception_ptr failure;
-    auto work = [&] {
-        for (size_t i; (i = next.fetch_add(1)) < contours.size();) {
-            try {
-                if (contours[i])
-                    contours[i]->Refresh(1);
-            } catch (...) {
-                next = contours.size();
-                const std::lock_guard<std::mutex> hold(failureLock);
-                if (i < failedAt) {
-                    failedAt = i;
-                    failure = std::current_exception();
-                }
-            }
+    size_t threads = static_cast<size_t>(workers);
+    if (workers <= 0) {
+        size_t work = 0;
+        for (CContour* c : contours) {
+            CAllData* doc = c ? c->GetDataPtr() : nullptr;
+            const CSizeList* list = doc ? doc->GetSizeList() : nullptr;
+            // Without a size run there is no grading, and the handles alone are
+            // cheaper than a thread.
+            if (list && list->GetSize() > 1)
+                work += static_cast<size_t>(c->GetSize()) * static_cast<size_t>(list->GetSize());
         }
-    };
-    std::vector<std::thread> helpers;
-    for (size_t t = 1; t < threads; ++t) {
-        try {
-            helpers.emplace_back(work);
-        } catch (const std::system_error&) {
-            break;  // fewer threads, the same values
-        }
+        threads = shareout::ThreadsFor(work, kWorkPerThread, contours.size());
     }
-    work();
-    for (std::thread& helper : helpers)
-        helper.join();
-    if (failure)
-        std::rethrow_exception(failure);
+    shareout::Run(contours.size(), threads, [&contours](size_t i) {
+        if (contours[i])
+            contours[i]->Refresh(1);
+    });
 }
 
 // ---- grading ----

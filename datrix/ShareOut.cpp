@@ -1,0 +1,62 @@
+#include "datrix/ShareOut.h"
+
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+namespace shareout {
+
+std::size_t ThreadsFor(std::size_t work, std::size_t perThread, std::size_t parts)
+{
+    constexpr std::size_t kMaxThreads = 8;
+    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t worth = perThread > 0 ? work / perThread : parts;
+    return std::max<std::size_t>(1, std::min({cores, kMaxThreads, parts, worth}));
+}
+
+void Run(std::size_t count, std::size_t threads, const std::function<void(std::size_t)>& job)
+{
+    threads = std::min(threads, count);
+    if (threads <= 1) {
+        for (std::size_t i = 0; i < count; ++i)
+            job(i);
+        return;
+    }
+    std::atomic<std::size_t> next{0};
+    std::mutex failureLock;
+    std::size_t failedAt = count;
+    std::exception_ptr failure;
+    auto work = [&] {
+        for (std::size_t i; (i = next.fetch_add(1)) < count;) {
+            try {
+                job(i);
+            } catch (...) {
+                next = count;
+                const std::lock_guard<std::mutex> hold(failureLock);
+                if (i < failedAt) {
+                    failedAt = i;
+                    failure = std::current_exception();
+                }
+            }
+        }
+    };
+    std::vector<std::thread> helpers;
+    for (std::size_t t = 1; t < threads; ++t) {
+        try {
+            helpers.emplace_back(work);
+        } catch (const std::system_error&) {
+            break;  // fewer threads, the same results
+        }
+    }
+    work();
+    for (std::thread& helper : helpers)
+        helper.join();
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+}  // namespace shareout
