@@ -108,7 +108,6 @@ public:
     void MoveToDCM();
     void SetGeomIDs();
     void ChangeBaseSize(CSizeT* s);
-    // These three share the pieces out over a few threads when there are enough.
     void SetSizeList(CSizeList* list);
     void RefreshAllContours(int mark);
     void SetAbsVals();
@@ -119,8 +118,4 @@ public:
     int GeomPropChanged(CGeometry* source);
     CGeometry* GetGeomByName(CGenString& name);
     void SetElP(CAllData* other);
-
-private:
-    // Threads worth starting for a walk over every geometry of every piece.
-    size_t PieceWalkThreads() const;
 };

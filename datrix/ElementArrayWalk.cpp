@@ -6,7 +6,6 @@
 #include "datrix/ElementArray.h"
 #include "datrix/GradeVal.h"
 #include "datrix/ImageFile.h"
-#include "datrix/ShareOut.h"
 
 CShowAllSizes::CShowAllSizes(CSizeList* list) : m_list(list)
 {
@@ -120,32 +119,17 @@ void CElementArray::ChangeBaseSize(CSizeT* s)
     }
 }
 
-// Threads worth starting for a walk over every geometry of the pieces: one per
-// ten thousand geometries or so (half a millisecond's walk). A piece's geometries and
-// their grading belong to it alone, so pieces walk apart.
-size_t CElementArray::PieceWalkThreads() const
-{
-    constexpr size_t kGeometriesPerThread = 10000;
-    size_t geometries = 0;
-    for (int i = 0; i < GetSize(); ++i)
-        if (const CElement* piece = GetAt(i))
-            for (int j = 0; j < piece->GetSize(); ++j)
-                if (const CGeometryArray* a = piece->GetObj(j))
-                    geometries += static_cast<size_t>(a->GetSize());
-    return shareout::ThreadsFor(geometries, kGeometriesPerThread, static_cast<size_t>(GetSize()));
-}
-
 void CElementArray::SetSizeList(CSizeList* list)
 {
-    shareout::Run(static_cast<size_t>(GetSize()), PieceWalkThreads(), [this, list](size_t i) {
-        CElement* piece = GetAt(static_cast<int>(i));
+    for (int i = 0; i < GetSize(); ++i) {
+        CElement* piece = GetAt(i);
         for (int j = 0; piece && j < piece->GetSize(); ++j) {
             CGeometryArray* a = piece->GetObj(j);
             for (int k = 0; a && k < a->GetSize(); ++k)
                 if (CGeometry* g = a->GetGeometry(k))
                     g->SetSizeList(list);
         }
-    });
+    }
 }
 
 void CElementArray::RefreshAllContours(int mark)
@@ -169,10 +153,9 @@ void CElementArray::RefreshAllContours(int mark)
 void CElementArray::SetAbsVals()
 {
     CShowAllSizes shown(m_pData ? m_pData->GetSizeList() : nullptr);
-    shareout::Run(static_cast<size_t>(GetSize()), PieceWalkThreads(), [this](size_t i) {
-        if (CElement* piece = GetAt(static_cast<int>(i)))
+    for (int i = 0; i < GetSize(); ++i)
+        if (CElement* piece = GetAt(i))
             piece->SetAbsVals();
-    });
 }
 
 void CElementArray::Connect()
