@@ -8,12 +8,31 @@
 #include <thread>
 #include <vector>
 
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
 namespace shareout {
+namespace {
+
+// The cores this process may run on (a process confined to some cores gets no
+// more threads than those).
+std::size_t Cores()
+{
+#if defined(__linux__)
+    cpu_set_t set;
+    if (::sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
+        return static_cast<std::size_t>(CPU_COUNT(&set));
+#endif
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+}  // namespace
 
 std::size_t ThreadsFor(std::size_t work, std::size_t perThread, std::size_t parts)
 {
     constexpr std::size_t kMaxThreads = 8;
-    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t cores = Cores();
     const std::size_t worth = perThread > 0 ? work / perThread : parts;
     return std::max<std::size_t>(1, std::min({cores, kMaxThreads, parts, worth}));
 }

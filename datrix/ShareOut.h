@@ -9,7 +9,7 @@
 namespace shareout {
 
 // How many threads `work` units are worth at about `perThread` units a thread:
-// at least 1, at most one per part (`parts`), the machine's cores and 8.
+// at least 1, at most one per part (`parts`), the cores this process may use and 8.
 std::size_t ThreadsFor(std::size_t work, std::size_t perThread, std::size_t parts);
 
 // job(i) for every i in [0, count), handed out in order to `threads` threads (this
