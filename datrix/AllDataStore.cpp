@@ -128,9 +128,7 @@ void CAllData::CreateConnections()
         if (key > m_lastId)
             m_lastId = key;
     }
-    m_pElements->SetSizeList(&m_sizes);
-    m_pElements->SetAbsVals();
-    m_pElements->RefreshAllContours(1);
+    m_pElements->SetGrading(&m_sizes);
     m_pElements->Connect();
     m_pElements->SetContoursP();
     if (m_pDimensions)

@@ -299,6 +299,8 @@ void ContourChainHandles(const double* nx, const double* ny, int m, int first, i
 // bit for bit, in any split. An exception from a refresh is passed on after every
 // thread has stopped (the one of the contour listed first when several fail).
 void RefreshContours(const std::vector<CContour*>& contours, int mark, int workers = 0);
+// The threads that RefreshContours(contours, ...) shares them out over by itself.
+size_t ContourRefreshThreads(const std::vector<CContour*>& contours);
 
 class CTransformT;
 

@@ -271,28 +271,30 @@ void CContour::Refresh(int a, int b, CSizeT* size)
 
 // ---- refreshing many contours ----
 
-void RefreshContours(const std::vector<CContour*>& contours, int mark, int workers)
+size_t ContourRefreshThreads(const std::vector<CContour*>& contours)
 {
     // Points times sizes that make a thread worth starting: about half a millisecond
     // of grading.
     constexpr size_t kWorkPerThread = 20000;
+    size_t work = 0;
+    for (CContour* c : contours) {
+        CAllData* doc = c ? c->GetDataPtr() : nullptr;
+        const CSizeList* list = doc ? doc->GetSizeList() : nullptr;
+        // Without a size run there is no grading, and the handles alone are
+        // cheaper than a thread.
+        if (list && list->GetSize() > 1)
+            work += static_cast<size_t>(c->GetSize()) * static_cast<size_t>(list->GetSize());
+    }
+    return shareout::ThreadsFor(work, kWorkPerThread, contours.size());
+}
+
+void RefreshContours(const std::vector<CContour*>& contours, int mark, int workers)
+{
     if (mark)
         for (CContour* c : contours)
             if (c)
                 c->SetChanged(mark);
-    size_t threads = static_cast<size_t>(workers);
-    if (workers <= 0) {
-        size_t work = 0;
-        for (CContour* c : contours) {
-            CAllData* doc = c ? c->GetDataPtr() : nullptr;
-            const CSizeList* list = doc ? doc->GetSizeList() : nullptr;
-            // Without a size run there is no grading, and the handles alone are
-            // cheaper than a thread.
-            if (list && list->GetSize() > 1)
-                work += static_cast<size_t>(c->GetSize()) * static_cast<size_t>(list->GetSize());
-        }
-        threads = shareout::ThreadsFor(work, kWorkPerThread, contours.size());
-    }
+    const size_t threads = workers > 0 ? static_cast<size_t>(workers) : ContourRefreshThreads(contours);
     shareout::Run(contours.size(), threads, [&contours](size_t i) {
         if (contours[i])
             contours[i]->Refresh(1);

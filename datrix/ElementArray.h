@@ -16,6 +16,7 @@
 #include "datrix/PointrArray.h"
 
 class CAllData;
+class CContour;
 class CDimension;
 class CGeometry;
 class CGeometryArray;
@@ -111,6 +112,10 @@ public:
     void SetSizeList(CSizeList* list);
     void RefreshAllContours(int mark);
     void SetAbsVals();
+    // SetSizeList(list), SetAbsVals() and RefreshAllContours(1), with the same
+    // results; the pieces are shared out over a few threads when their grading is
+    // worth it.
+    void SetGrading(CSizeList* list);
     void Connect();
     CElement* GetElementByGeom(CGeometry* g);
     CElement* GetElementByGeom(int id);
@@ -118,4 +123,9 @@ public:
     int GeomPropChanged(CGeometry* source);
     CGeometry* GetGeomByName(CGenString& name);
     void SetElP(CAllData* other);
+
+private:
+    static void SetPieceSizeList(CElement* piece, CSizeList* list);
+    // The contours a refresh refreshes, piece by piece.
+    std::vector<CContour*> RefreshedContours() const;
 };

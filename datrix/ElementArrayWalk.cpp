@@ -6,6 +6,7 @@
 #include "datrix/ElementArray.h"
 #include "datrix/GradeVal.h"
 #include "datrix/ImageFile.h"
+#include "datrix/ShareOut.h"
 
 CShowAllSizes::CShowAllSizes(CSizeList* list) : m_list(list)
 {
@@ -119,20 +120,23 @@ void CElementArray::ChangeBaseSize(CSizeT* s)
     }
 }
 
-void CElementArray::SetSizeList(CSizeList* list)
+void CElementArray::SetPieceSizeList(CElement* piece, CSizeList* list)
 {
-    for (int i = 0; i < GetSize(); ++i) {
-        CElement* piece = GetAt(i);
-        for (int j = 0; piece && j < piece->GetSize(); ++j) {
-            CGeometryArray* a = piece->GetObj(j);
-            for (int k = 0; a && k < a->GetSize(); ++k)
-                if (CGeometry* g = a->GetGeometry(k))
-                    g->SetSizeList(list);
-        }
+    for (int j = 0; piece && j < piece->GetSize(); ++j) {
+        CGeometryArray* a = piece->GetObj(j);
+        for (int k = 0; a && k < a->GetSize(); ++k)
+            if (CGeometry* g = a->GetGeometry(k))
+                g->SetSizeList(list);
     }
 }
 
-void CElementArray::RefreshAllContours(int mark)
+void CElementArray::SetSizeList(CSizeList* list)
+{
+    for (int i = 0; i < GetSize(); ++i)
+        SetPieceSizeList(GetAt(i), list);
+}
+
+std::vector<CContour*> CElementArray::RefreshedContours() const
 {
     std::vector<CContour*> contours;
     for (int i = 0; i < GetSize(); ++i) {
@@ -147,7 +151,28 @@ void CElementArray::RefreshAllContours(int mark)
             contours.push_back(static_cast<CContour*>(a));
         }
     }
-    RefreshContours(contours, mark);
+    return contours;
+}
+
+void CElementArray::RefreshAllContours(int mark) { RefreshContours(RefreshedContours(), mark); }
+
+void CElementArray::SetGrading(CSizeList* list)
+{
+    // A piece's geometries and grading are its own: pieces are placed, and then
+    // their contours refreshed, apart from each other on a few threads when the
+    // grading is worth them.
+    const std::vector<CContour*> contours = RefreshedContours();
+    const size_t threads = ContourRefreshThreads(contours);
+    {
+        CShowAllSizes shown(m_pData ? m_pData->GetSizeList() : nullptr);
+        shareout::Run(static_cast<size_t>(GetSize()), threads, [this, list](size_t i) {
+            if (CElement* piece = GetAt(static_cast<int>(i))) {
+                SetPieceSizeList(piece, list);
+                piece->SetAbsVals();
+            }
+        });
+    }
+    RefreshContours(contours, 1, static_cast<int>(threads));
 }
 
 void CElementArray::SetAbsVals()

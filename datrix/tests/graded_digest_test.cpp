@@ -44,23 +44,26 @@ private:
 constexpr int kSizes = 7;
 constexpr int kBase = 3;
 
-// Every contour of the document, piece by piece.
+// The contours a document's refresh refreshes (no point groups), piece by piece.
 std::vector<CContour*> Contours(CAllData& doc)
 {
     std::vector<CContour*> all;
     CElementArray* pieces = doc.GetElementArray();
     for (int i = 0; i < pieces->GetSize(); ++i)
         for (int j = 0; j < pieces->GetAt(i)->GetSize(); ++j)
-            if (auto* c = dynamic_cast<CContour*>(pieces->GetAt(i)->GetObj(j)))
+            if (auto* c = dynamic_cast<CContour*>(pieces->GetAt(i)->GetObj(j));
+                c && c->GetType() != OBJ_CONTOUR_POINTGROUP)
                 all.push_back(c);
     return all;
 }
 
 // Wavy pieces (three unless told; corners every fifth point, grade points every
 // fourth, so stretches of curves cross grade points) with an inner open contour;
-// every grade point grows unevenly over the size run. The contours are refreshed
-// on `workers` threads (0: as the document's own refresh chooses).
-std::unique_ptr<CAllData> MakeGradedDocument(int pieceCount = 3, int workers = 0)
+// every grade point grows unevenly over the size run. With marks, each piece also
+// holds a group of graded points, which only the pass over every piece places in
+// its sizes. The contours are refreshed on `workers` threads (0: as the
+// document's own refresh chooses).
+std::unique_ptr<CAllData> MakeGradedDocument(int pieceCount = 3, int workers = 0, bool marks = false)
 {
     auto doc = std::make_unique<CAllData>();
     doc->CreateObjects();
@@ -71,17 +74,20 @@ std::unique_ptr<CAllData> MakeGradedDocument(int pieceCount = 3, int workers = 0
     sizes->SetVisible(1);
     for (int k = 0; k < pieceCount; ++k) {
         CElement* piece = doc->GetElementArray()->AddNewElem();
-        for (ObjectType kind : {OBJ_CONTOUR_OUTER, OBJ_CONTOUR_INTERNAL}) {
+        for (ObjectType kind : {OBJ_CONTOUR_OUTER, OBJ_CONTOUR_INTERNAL, OBJ_CONTOUR_POINTGROUP}) {
+            const bool group = kind == OBJ_CONTOUR_POINTGROUP;
+            if (group && !marks)
+                continue;
             auto* c = static_cast<CContour*>(piece->CreateGeomArray(kind));
             const bool outer = kind == OBJ_CONTOUR_OUTER;
             c->SetClosed(outer ? 1 : 0);
-            const int n = outer ? 37 + 6 * k : 11;
+            const int n = outer ? 37 + 6 * k : (group ? 6 : 11);
             for (int i = 0; i < n; ++i) {
                 const double a = 2 * std::numbers::pi * i / n;
                 const double r = (outer ? 30 : 10) + 3 * std::sin(5 * a + k);
                 CPointInfo p(50.0 * k + r * std::cos(a), 20.0 * k + r * std::sin(a));
                 p.SetCurvePoint(i % 5 != 0);
-                p.SetGradePoint(i % 4 == 0 || (!outer && i == n - 1));
+                p.SetGradePoint(group || i % 4 == 0 || (!outer && i == n - 1));
                 CPointType* q = c->AddPoint(&p);
                 if (!p.GetGradePoint())
                     continue;
@@ -254,12 +260,18 @@ TEST(GradedDocumentDigest, ContoursSharedOutOverThreadsGradeAsOnOne)
     }
 }
 
-// A load large enough to share its grading out over threads (where the machine
-// has several cores) leaves what one thread's refresh of the same contours leaves.
+// A load large enough to share its walks over the pieces and its grading out over
+// threads (where the machine has several cores) leaves what one thread's refresh
+// of the same contours leaves.
 TEST(GradedDocumentDigest, ALargeLoadGradesAsOneThread)
 {
-    std::unique_ptr<CAllData> doc = Loaded(Stored(*MakeGradedDocument(40), false));
+    std::unique_ptr<CAllData> doc = Loaded(Stored(*MakeGradedDocument(80, 0, true), false));
     const uint64_t loaded = GradingDigest(*doc);
+    {
+        CShowAllSizes shown(doc->GetSizeList());
+        for (int i = 0; i < doc->GetElementArray()->GetSize(); ++i)
+            doc->GetElementArray()->GetAt(i)->SetAbsVals();
+    }
     RefreshContours(Contours(*doc), 1, 1);
     EXPECT_EQ(GradingDigest(*doc), loaded);
 }
