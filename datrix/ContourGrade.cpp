@@ -348,7 +348,9 @@ void CContour::CalcGrade()
     if (!list || list->GetSize() == 0 || !HoldsContourPoints())
         return;
     const int count = list->GetSize();
-    int base = list->GetBaseSize() ? list->GetBaseIndex() : 0;
+    // Read from the base size itself: GetBaseIndex would also write the list's copy
+    // of it, and contours of one list are graded on several threads at once.
+    int base = list->GetBaseSize() ? list->GetBaseSize()->GetIndex() : 0;
     if (base < 0 || base >= count)
         base = 0;
     std::vector<CSizeT*> shown(count);
