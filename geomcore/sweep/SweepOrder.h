@@ -104,8 +104,9 @@ struct SweepFrame {
     // widened by crossings it is a vertex of its own, still to come.
     bool CrossingAfterGroup(const InterfacePoint& c) const;
 
-    // Strictly inside the slab window around the event.
-    bool InWindow(double x) const
+    // Strictly inside the slab window around the event. Asked several times per
+    // edge comparison: kept inline wherever it is called.
+    [[gnu::always_inline]] bool InWindow(double x) const
     {
         const double w = 0.9 * tolerance;
         return x > eventMinX - w && x < eventMaxX + w && x <= gatheredMaxX + tolerance;
