@@ -61,7 +61,7 @@ protected:
     PointDeque* m_pointStore;
     GeomSegmentStore* m_segmentStore;  // for the operation classes
     std::deque<SweepEvent> m_vertexList;
-    std::deque<GeomSegment*> m_edgeList;
+    std::vector<GeomSegment*> m_edgeList;  // contiguous: indexed on every edge comparison
     std::deque<IntersectionRecord> m_crossingList;
     double m_tolerance;
 

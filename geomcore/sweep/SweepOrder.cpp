@@ -8,23 +8,15 @@
 
 double SweepYAtX(GeomSegment* segment, double x, double tol)
 {
+    // A line is never carried on past its ends: a steep one would run far off in y
+    // within the few tolerances the probes look beyond them. Between its ends it
+    // takes GeomLine::YAtX's own formula; a line narrower than the tolerance takes
+    // the call (which refuses it).
+    double y;
+    if (SweepWideLineYAtX(segment, x, tol, &y))
+        return y;
     const InterfacePoint& a = *segment->start;
     const InterfacePoint& b = *segment->end;
-    if (segment->kind == GeomKindLine && a.x != b.x) {
-        // A line is never carried on past its ends: a steep one would run far off
-        // in y within the few tolerances the probes look beyond them.
-        const InterfacePoint& left = a.x < b.x ? a : b;
-        const InterfacePoint& right = a.x < b.x ? b : a;
-        if (x <= left.x)
-            return left.y;
-        if (x >= right.x)
-            return right.y;
-        // Between its ends, GeomLine::YAtX's own formula; a line narrower than the
-        // tolerance takes the call (which refuses it).
-        const double dx = b.x - a.x;
-        if (std::fabs(dx) >= tol && std::fabs(dx) >= GeomZeroLength)
-            return a.y + (b.y - a.y) * (x - a.x) / dx;
-    }
     const bool inside = !((x - a.x > tol && x - b.x > tol) || (x - a.x < -tol && x - b.x < -tol));
     if (inside || segment->kind == GeomKindBezier3)
         return segment->YAtX(x, tol);
@@ -229,6 +221,9 @@ void SweepEdgeComparator::SetFrame(SweepFrame* frame)
 
 double SweepEdgeComparator::YAt(int slot, double x) const
 {
+    double y;
+    if (SweepWideLineYAtX(m_segment[slot], x, m_tolerance, &y))
+        return y;
     return SweepYAtX(m_segment[slot], x, m_tolerance);
 }
 
@@ -270,11 +265,9 @@ bool SweepEdgeComparator::Descends(int slot)
     return m_rightEnd[slot].y < m_leftEnd[slot].y || Slope(slot) < 0.0;
 }
 
-void SweepEdgeComparator::LoadEdge(int slot)
+void SweepEdgeComparator::LoadNewEdge(int slot)
 {
     const int id = m_edgeId[slot];
-    if (m_loadedId[slot] == id)
-        return;
     const SweepFrame& f = *m_frame;
     m_pairOf[slot] = nullptr;
     m_steep[slot] = 0;
