@@ -1294,24 +1294,31 @@ void SweepLineMethod::SetSingleVertexCodes()
 
 // ---- crossings and overlaps ----
 
+bool SweepLineMethod::LinesApart(int a, int b) const
+{
+    // Two lines whose boxes lie more than the tolerance apart never meet.
+    const GeomSegment* sa = m_edgeList[static_cast<std::size_t>(a)];
+    const GeomSegment* sb = m_edgeList[static_cast<std::size_t>(b)];
+    if (sa->kind != GeomKindLine || sb->kind != GeomKindLine)
+        return false;
+    const double t = m_tolerance;
+    const auto apart = [t](double a0, double a1, double b0, double b1) {
+        return std::min(a0, a1) > std::max(b0, b1) + t || std::min(b0, b1) > std::max(a0, a1) + t;
+    };
+    return apart(sa->start->x, sa->end->x, sb->start->x, sb->end->x) ||
+           apart(sa->start->y, sa->end->y, sb->start->y, sb->end->y);
+}
+
 int16_t SweepLineMethod::IntersectEdges(int a, int b, bool atVertex)
 {
-    if (a == -1 || b == -1 || a == b)
+    // Most pairs asked are apart: they are answered without the frame of the full test.
+    if (a == -1 || b == -1 || a == b || LinesApart(a, b))
         return 0;
-    {
-        // Two lines whose boxes lie more than the tolerance apart never meet.
-        const GeomSegment* sa = m_edgeList[static_cast<std::size_t>(a)];
-        const GeomSegment* sb = m_edgeList[static_cast<std::size_t>(b)];
-        if (sa->kind == GeomKindLine && sb->kind == GeomKindLine) {
-            const double t = m_tolerance;
-            const auto apart = [t](double a0, double a1, double b0, double b1) {
-                return std::min(a0, a1) > std::max(b0, b1) + t || std::min(b0, b1) > std::max(a0, a1) + t;
-            };
-            if (apart(sa->start->x, sa->end->x, sb->start->x, sb->end->x) ||
-                apart(sa->start->y, sa->end->y, sb->start->y, sb->end->y))
-                return 0;
-        }
-    }
+    return IntersectNearEdges(a, b, atVertex);
+}
+
+int16_t SweepLineMethod::IntersectNearEdges(int a, int b, bool atVertex)
+{
     IntersectionRecord records[IntersectionCapacity];
     const int found = m_frame.cache.Find(a, b, records);
     if (found == 0)

@@ -130,6 +130,8 @@ private:
 
     // Crossings and overlaps
     int16_t IntersectEdges(int a, int b, bool atVertex);
+    bool LinesApart(int a, int b) const;
+    int16_t IntersectNearEdges(int a, int b, bool atVertex);
     int16_t ClassifyCrossings(int a, const SweepEdgePair& da, int ia, int b, const SweepEdgePair& db, int ib,
                               IntersectionRecord* records, int count, bool atVertex);
     bool NearVertexCheck(const SweepEdgePair& da, int ia, const SweepEdgePair& db, int ib,
