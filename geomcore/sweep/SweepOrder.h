@@ -176,7 +176,8 @@ private:
         if (m_loadedId[slot] != m_edgeId[slot])
             LoadNewEdge(slot);
     }
-    void LoadNewEdge(int slot);
+    // Inline at its two calls, where the slot is a constant.
+    [[gnu::always_inline]] void LoadNewEdge(int slot);
     int CompareSloped(int a, int b);
     int CompareSameVertex(int a, int b, bool* decided);
     int CompareAtCrossingVertex(int a, int b, bool* decided);
@@ -198,8 +199,9 @@ private:
     double YAt(int slot, double x) const;
     // YAt at ProbeX, kept per slot while the edge stays loaded.
     double YAtProbe(int slot) { return YAtProbeOf(slot, m_frame->phase); }
-    // The same at the probe of either phase: left of the event (0) or right of it (1).
-    double YAtProbeOf(int slot, int phase);
+    // The same at the probe of either phase: left of the event (0) or right of it
+    // (1); inline, as the slot is a constant wherever it is asked.
+    [[gnu::always_inline]] double YAtProbeOf(int slot, int phase);
     double Slope(int slot);
     double ProbeX(int phase) const
     {
