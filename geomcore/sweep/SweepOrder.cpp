@@ -81,12 +81,15 @@ double SlopeByRule(const SweepFrame& f, int rule, GeomSegment* segment, const In
                    const InterfacePoint& right)
 {
     const double t = f.tolerance;
+    const auto y = [segment, t](double x) {
+        double at;
+        return SweepWideLineYAtX(segment, x, t, &at) ? at : SweepYAtX(segment, x, t);
+    };
     if (rule == 0)
-        return (SweepYAtX(segment, f.eventMaxX + t, t) - left.y) / (f.eventMaxX + t - left.x);
+        return (y(f.eventMaxX + t) - left.y) / (f.eventMaxX + t - left.x);
     if (rule == 1)
-        return (right.y - SweepYAtX(segment, f.eventMinX - t, t)) / (right.x - (f.eventMinX - t));
-    return (SweepYAtX(segment, f.eventMaxX + t, t) - SweepYAtX(segment, f.eventMinX - t, t)) /
-           (f.eventMaxX - f.eventMinX + 2.0 * t);
+        return (right.y - y(f.eventMinX - t)) / (right.x - (f.eventMinX - t));
+    return (y(f.eventMaxX + t) - y(f.eventMinX - t)) / (f.eventMaxX - f.eventMinX + 2.0 * t);
 }
 
 int RuleByEnds(const SweepFrame& f, const InterfacePoint& left, const InterfacePoint& right)

@@ -208,7 +208,7 @@ private:
         return phase == 0 ? m_frame->eventMinX - 2.0 * m_tolerance : m_frame->eventMaxX + 2.0 * m_tolerance;
     }
     // Two lines whose slopes cannot close a gap this wide across the event.
-    bool LinesStayApart(double gap) const;
+    [[gnu::always_inline]] bool LinesStayApart(double gap) const;  // asked once per comparison
 
     SweepFrame* m_frame = nullptr;
     GeomSegment* m_segment[2] = {nullptr, nullptr};
