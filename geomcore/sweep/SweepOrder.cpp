@@ -230,7 +230,7 @@ double SweepEdgeComparator::YAt(int slot, double x) const
     return SweepYAtX(m_segment[slot], x, m_tolerance);
 }
 
-double SweepEdgeComparator::YAtProbeOf(int slot, int phase)
+inline double SweepEdgeComparator::YAtProbeOf(int slot, int phase)
 {
     const double x = ProbeX(phase);
     if (!m_probeKnown[slot][phase] || m_probeX[slot][phase] != x) {
@@ -250,7 +250,7 @@ double SweepEdgeComparator::Slope(int slot)
     return m_slope[slot];
 }
 
-bool SweepEdgeComparator::LinesStayApart(double gap) const
+inline bool SweepEdgeComparator::LinesStayApart(double gap) const
 {
     // |dy0 / dx0| + |dy1 / dx1| times the span below the gap, without dividing.
     if (m_segment[0]->kind != GeomKindLine || m_segment[1]->kind != GeomKindLine)
@@ -268,7 +268,7 @@ bool SweepEdgeComparator::Descends(int slot)
     return m_rightEnd[slot].y < m_leftEnd[slot].y || Slope(slot) < 0.0;
 }
 
-void SweepEdgeComparator::LoadNewEdge(int slot)
+inline void SweepEdgeComparator::LoadNewEdge(int slot)
 {
     const int id = m_edgeId[slot];
     const SweepFrame& f = *m_frame;
