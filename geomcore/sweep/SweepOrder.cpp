@@ -116,12 +116,6 @@ double SweepFrame::SecantSlopeIn(const Box& box, GeomSegment* segment, const Int
     return then.SecantSlope(segment, left, right);
 }
 
-bool SweepFrame::SlopeNeverFails(const GeomSegment* segment) const
-{
-    const double dx = std::fabs(segment->end->x - segment->start->x);
-    return segment->kind == GeomKindLine && dx >= tolerance && dx >= GeomZeroLength;
-}
-
 double SweepFrame::SecantSlopeBySide(int side, GeomSegment* segment, const InterfacePoint& left,
                                      const InterfacePoint& right) const
 {

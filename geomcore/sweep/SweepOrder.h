@@ -152,7 +152,11 @@ struct SweepFrame {
     double SecantSlopeIn(const Box& box, GeomSegment* segment, const InterfacePoint& left,
                          const InterfacePoint& right) const;
     // A line at least the tolerance wide: its secant slope is found without fail.
-    bool SlopeNeverFails(const GeomSegment* segment) const;
+    bool SlopeNeverFails(const GeomSegment* segment) const
+    {
+        const double dx = std::fabs(segment->end->x - segment->start->x);
+        return segment->kind == GeomKindLine && dx >= tolerance && dx >= GeomZeroLength;
+    }
     // The engine's variant for pair records, chosen by the side of the edge.
     double SecantSlopeBySide(int side, GeomSegment* segment, const InterfacePoint& left,
                              const InterfacePoint& right) const;
