@@ -199,6 +199,15 @@ int SweepLineMethod::NextQueued(bool advance)
     return next;
 }
 
+void SweepLineMethod::TakeQueued(int next)
+{
+    // What NextQueued(true) does right after NextQueued(false) gave next, without
+    // comparing the candidates again.
+    m_cursor = next;
+    if (m_sortedAt < m_sorted.size() && m_sorted[m_sortedAt] == next)
+        ++m_sortedAt;
+}
+
 bool SweepLineMethod::GatherEvent()
 {
     m_eventIds.clear();
@@ -217,13 +226,14 @@ bool SweepLineMethod::GatherEvent()
     m_eventIds.push_back(v);
     m_eventPoints.push_back(last);
     m_frame.eventMinX = m_frame.eventMaxX = m_frame.gatheredMaxX = last.x;
-    if (NextQueued(false) < 0)
+    int next = NextQueued(false);
+    if (next < 0)
         return true;
-    for (int next; (next = NextQueued(false)) >= 0;) {
+    for (; next >= 0; next = NextQueued(false)) {
         const InterfacePoint p = *m_vertexList[static_cast<std::size_t>(next)].point;
         if (p.x - last.x > m_tolerance)
             break;
-        NextQueued(true);
+        TakeQueued(next);
         m_eventIds.push_back(next);
         m_eventPoints.push_back(p);
         m_frame.eventMaxX = std::max(m_frame.eventMaxX, p.x);

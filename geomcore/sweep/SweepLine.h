@@ -94,6 +94,8 @@ private:
     bool AtOrAfterMarker(int position) const;
     void ConsumeGroup(int size);
     int NextQueued(bool advance);
+    // Takes the vertex NextQueued(false) has just named.
+    void TakeQueued(int next);
 
     // Crossings entering the walk
     void InsertIntoQueue(int vertex);
