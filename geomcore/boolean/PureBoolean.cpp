@@ -89,7 +89,7 @@ void Pure_Boolean::RunOnPieces()
     pieces.inputRecords = inputRecords;
     pieces.Run();
     loops = std::move(pieces.loops);
-    edges = std::move(pieces.edges);
+    edges.assign(pieces.edges.begin(), pieces.edges.end());
     ResetReading();
     m_onPieces = true;
 }

@@ -175,8 +175,9 @@ void LoadFramed(const InterfaceShape& original, std::deque<GeomShapeRecord*>& re
         view.shape.tag = shape.tag;
         source = &view.shape;
     }
+    // Into the operation's store, so that no segment is a heap object of its own.
     auto record = std::make_unique<GeomShapeRecord>();
-    LoadShapeContours(source, record.get(), points, nullptr, tolerance, 1);
+    LoadShapeContours(source, record.get(), points, store, tolerance, 1);
     record->tagRecord = tag;
     if (source->simple != 0) {
         records.push_back(record.release());
@@ -372,7 +373,7 @@ int CombineOne(InterfaceShape& shape, std::deque<InterfaceShape*>& out, double t
         std::unique_ptr<InterfaceShape> flat;
         const InterfaceShape& source = WithoutBeziers(shape, tolerance, flat);
         auto record = std::make_unique<GeomShapeRecord>();
-        LoadShapeContours(&source, record.get(), work.points.get(), nullptr, tolerance, 1);
+        LoadShapeContours(&source, record.get(), work.points.get(), work.store.get(), tolerance, 1);
         work.records.push_back(record.release());
         Weld_Combine combine(kSweepTolerance, &tag, work.points.get(), work.store.get());
         combine.inputRecords = &work.records;

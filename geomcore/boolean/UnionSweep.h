@@ -64,7 +64,7 @@ public:
     // recordTagMode 1, else the operation's.
     const ShapeTagRecord* CurrentShapeTag() const;
 
-    std::deque<BooleanEdge> edges;
+    std::vector<BooleanEdge> edges;  // contiguous: read at every vertex
     std::deque<ResultLoop> loops;
     std::deque<GeomShapeRecord*>* inputRecords = nullptr;
     int recordTagMode = 0;

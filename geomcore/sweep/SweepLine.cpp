@@ -1,7 +1,9 @@
 #include "geomcore/sweep/SweepLine.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "geomcore/kernel/GeomVector.h"
 #include "geomcore/shared/AlgoException.h"
@@ -10,6 +12,68 @@ namespace {
 
 bool Starts(int side) { return side == 2 || side == 4; }
 bool Ends(int side) { return side == 1 || side == 4; }
+
+// The first n vertex ids in VertexOrder (x, then y, then id); finite coordinates
+// only. A stable radix sort on the bits of x (-0 taken as +0, which compares
+// equal to it) makes no data-dependent branches, where a comparison sort of
+// scattered x mispredicts about every other comparison; runs of equal x are then
+// put in order of y and id.
+void SortInSweepOrder(const std::deque<SweepEvent>& vertices, int n, std::vector<int>* sorted)
+{
+    struct Key {
+        std::uint64_t bits;
+        double y;
+        int id;
+    };
+    const std::size_t count = static_cast<std::size_t>(n);
+    sorted->resize(count);
+    if (count == 0)
+        return;
+    std::vector<Key> keys(count), spare(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const InterfacePoint& p = *vertices[i].point;
+        const std::uint64_t raw = std::bit_cast<std::uint64_t>(p.x + 0.0);
+        // Negative numbers in reverse, all below the positive ones.
+        const std::uint64_t bits = (raw >> 63) != 0 ? ~raw : raw | (std::uint64_t{1} << 63);
+        keys[i] = {bits, p.y, static_cast<int>(i)};
+    }
+    constexpr int digitBits = 11;
+    constexpr std::size_t buckets = std::size_t{1} << digitBits;
+    std::vector<std::size_t> counts(buckets);
+    for (int shift = 0; shift < 64; shift += digitBits) {
+        // A digit every key shares moves nothing.
+        const std::uint64_t digit0 = (keys[0].bits >> shift) & (buckets - 1);
+        bool same = true;
+        std::fill(counts.begin(), counts.end(), 0);
+        for (const Key& k : keys) {
+            const std::uint64_t d = (k.bits >> shift) & (buckets - 1);
+            same &= d == digit0;
+            ++counts[d];
+        }
+        if (same)
+            continue;
+        std::size_t at = 0;
+        for (std::size_t& c : counts) {
+            const std::size_t here = c;
+            c = at;
+            at += here;
+        }
+        for (const Key& k : keys)
+            spare[counts[(k.bits >> shift) & (buckets - 1)]++] = k;
+        keys.swap(spare);
+    }
+    for (std::size_t b = 0; b < count;) {
+        std::size_t e = b + 1;
+        while (e < count && keys[e].bits == keys[b].bits)
+            ++e;
+        if (e - b > 1)
+            std::sort(keys.begin() + static_cast<std::ptrdiff_t>(b), keys.begin() + static_cast<std::ptrdiff_t>(e),
+                      [](const Key& a, const Key& c) { return a.y != c.y ? a.y < c.y : a.id < c.id; });
+        b = e;
+    }
+    for (std::size_t i = 0; i < count; ++i)
+        (*sorted)[i] = keys[i].id;
+}
 
 }  // namespace
 
@@ -82,24 +146,8 @@ void SweepLineMethod::Run()
     m_queue.clear();
     // The loaded vertices are sorted once; only crossings found on the way go into
     // the ordered set.
-    {
-        struct Key {
-            double x, y;
-            int id;
-        };
-        std::vector<Key> keys(static_cast<std::size_t>(n));
-        for (int i = 0; i < n; ++i) {
-            const InterfacePoint& p = *m_vertexList[static_cast<std::size_t>(i)].point;
-            keys[static_cast<std::size_t>(i)] = {p.x, p.y, i};
-        }
-        std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
-            return a.x != b.x ? a.x < b.x : a.y != b.y ? a.y < b.y : a.id < b.id;
-        });
-        m_sorted.resize(keys.size());
-        for (std::size_t i = 0; i < keys.size(); ++i)
-            m_sorted[i] = keys[i].id;
-        m_sortedAt = 0;
-    }
+    SortInSweepOrder(m_vertexList, n, &m_sorted);
+    m_sortedAt = 0;
     m_cursor = -1;
     m_firstEvent = true;
     m_frame.cache.Clear();
@@ -151,6 +199,15 @@ int SweepLineMethod::NextQueued(bool advance)
     return next;
 }
 
+void SweepLineMethod::TakeQueued(int next)
+{
+    // What NextQueued(true) does right after NextQueued(false) gave next, without
+    // comparing the candidates again.
+    m_cursor = next;
+    if (m_sortedAt < m_sorted.size() && m_sorted[m_sortedAt] == next)
+        ++m_sortedAt;
+}
+
 bool SweepLineMethod::GatherEvent()
 {
     m_eventIds.clear();
@@ -169,13 +226,14 @@ bool SweepLineMethod::GatherEvent()
     m_eventIds.push_back(v);
     m_eventPoints.push_back(last);
     m_frame.eventMinX = m_frame.eventMaxX = m_frame.gatheredMaxX = last.x;
-    if (NextQueued(false) < 0)
+    int next = NextQueued(false);
+    if (next < 0)
         return true;
-    for (int next; (next = NextQueued(false)) >= 0;) {
+    for (; next >= 0; next = NextQueued(false)) {
         const InterfacePoint p = *m_vertexList[static_cast<std::size_t>(next)].point;
         if (p.x - last.x > m_tolerance)
             break;
-        NextQueued(true);
+        TakeQueued(next);
         m_eventIds.push_back(next);
         m_eventPoints.push_back(p);
         m_frame.eventMaxX = std::max(m_frame.eventMaxX, p.x);
@@ -1294,24 +1352,31 @@ void SweepLineMethod::SetSingleVertexCodes()
 
 // ---- crossings and overlaps ----
 
+bool SweepLineMethod::LinesApart(int a, int b) const
+{
+    // Two lines whose boxes lie more than the tolerance apart never meet.
+    const GeomSegment* sa = m_edgeList[static_cast<std::size_t>(a)];
+    const GeomSegment* sb = m_edgeList[static_cast<std::size_t>(b)];
+    if (sa->kind != GeomKindLine || sb->kind != GeomKindLine)
+        return false;
+    const double t = m_tolerance;
+    const auto apart = [t](double a0, double a1, double b0, double b1) {
+        return std::min(a0, a1) > std::max(b0, b1) + t || std::min(b0, b1) > std::max(a0, a1) + t;
+    };
+    return apart(sa->start->x, sa->end->x, sb->start->x, sb->end->x) ||
+           apart(sa->start->y, sa->end->y, sb->start->y, sb->end->y);
+}
+
 int16_t SweepLineMethod::IntersectEdges(int a, int b, bool atVertex)
 {
-    if (a == -1 || b == -1 || a == b)
+    // Most pairs asked are apart: they are answered without the frame of the full test.
+    if (a == -1 || b == -1 || a == b || LinesApart(a, b))
         return 0;
-    {
-        // Two lines whose boxes lie more than the tolerance apart never meet.
-        const GeomSegment* sa = m_edgeList[static_cast<std::size_t>(a)];
-        const GeomSegment* sb = m_edgeList[static_cast<std::size_t>(b)];
-        if (sa->kind == GeomKindLine && sb->kind == GeomKindLine) {
-            const double t = m_tolerance;
-            const auto apart = [t](double a0, double a1, double b0, double b1) {
-                return std::min(a0, a1) > std::max(b0, b1) + t || std::min(b0, b1) > std::max(a0, a1) + t;
-            };
-            if (apart(sa->start->x, sa->end->x, sb->start->x, sb->end->x) ||
-                apart(sa->start->y, sa->end->y, sb->start->y, sb->end->y))
-                return 0;
-        }
-    }
+    return IntersectNearEdges(a, b, atVertex);
+}
+
+int16_t SweepLineMethod::IntersectNearEdges(int a, int b, bool atVertex)
+{
     IntersectionRecord records[IntersectionCapacity];
     const int found = m_frame.cache.Find(a, b, records);
     if (found == 0)

@@ -61,7 +61,7 @@ protected:
     PointDeque* m_pointStore;
     GeomSegmentStore* m_segmentStore;  // for the operation classes
     std::deque<SweepEvent> m_vertexList;
-    std::deque<GeomSegment*> m_edgeList;
+    std::vector<GeomSegment*> m_edgeList;  // contiguous: indexed on every edge comparison
     std::deque<IntersectionRecord> m_crossingList;
     double m_tolerance;
 
@@ -94,6 +94,8 @@ private:
     bool AtOrAfterMarker(int position) const;
     void ConsumeGroup(int size);
     int NextQueued(bool advance);
+    // Takes the vertex NextQueued(false) has just named.
+    void TakeQueued(int next);
 
     // Crossings entering the walk
     void InsertIntoQueue(int vertex);
@@ -130,6 +132,8 @@ private:
 
     // Crossings and overlaps
     int16_t IntersectEdges(int a, int b, bool atVertex);
+    bool LinesApart(int a, int b) const;
+    int16_t IntersectNearEdges(int a, int b, bool atVertex);
     int16_t ClassifyCrossings(int a, const SweepEdgePair& da, int ia, int b, const SweepEdgePair& db, int ib,
                               IntersectionRecord* records, int count, bool atVertex);
     bool NearVertexCheck(const SweepEdgePair& da, int ia, const SweepEdgePair& db, int ib,

@@ -8,23 +8,15 @@
 
 double SweepYAtX(GeomSegment* segment, double x, double tol)
 {
+    // A line is never carried on past its ends: a steep one would run far off in y
+    // within the few tolerances the probes look beyond them. Between its ends it
+    // takes GeomLine::YAtX's own formula; a line narrower than the tolerance takes
+    // the call (which refuses it).
+    double y;
+    if (SweepWideLineYAtX(segment, x, tol, &y))
+        return y;
     const InterfacePoint& a = *segment->start;
     const InterfacePoint& b = *segment->end;
-    if (segment->kind == GeomKindLine && a.x != b.x) {
-        // A line is never carried on past its ends: a steep one would run far off
-        // in y within the few tolerances the probes look beyond them.
-        const InterfacePoint& left = a.x < b.x ? a : b;
-        const InterfacePoint& right = a.x < b.x ? b : a;
-        if (x <= left.x)
-            return left.y;
-        if (x >= right.x)
-            return right.y;
-        // Between its ends, GeomLine::YAtX's own formula; a line narrower than the
-        // tolerance takes the call (which refuses it).
-        const double dx = b.x - a.x;
-        if (std::fabs(dx) >= tol && std::fabs(dx) >= GeomZeroLength)
-            return a.y + (b.y - a.y) * (x - a.x) / dx;
-    }
     const bool inside = !((x - a.x > tol && x - b.x > tol) || (x - a.x < -tol && x - b.x < -tol));
     if (inside || segment->kind == GeomKindBezier3)
         return segment->YAtX(x, tol);
@@ -89,12 +81,15 @@ double SlopeByRule(const SweepFrame& f, int rule, GeomSegment* segment, const In
                    const InterfacePoint& right)
 {
     const double t = f.tolerance;
+    const auto y = [segment, t](double x) {
+        double at;
+        return SweepWideLineYAtX(segment, x, t, &at) ? at : SweepYAtX(segment, x, t);
+    };
     if (rule == 0)
-        return (SweepYAtX(segment, f.eventMaxX + t, t) - left.y) / (f.eventMaxX + t - left.x);
+        return (y(f.eventMaxX + t) - left.y) / (f.eventMaxX + t - left.x);
     if (rule == 1)
-        return (right.y - SweepYAtX(segment, f.eventMinX - t, t)) / (right.x - (f.eventMinX - t));
-    return (SweepYAtX(segment, f.eventMaxX + t, t) - SweepYAtX(segment, f.eventMinX - t, t)) /
-           (f.eventMaxX - f.eventMinX + 2.0 * t);
+        return (right.y - y(f.eventMinX - t)) / (right.x - (f.eventMinX - t));
+    return (y(f.eventMaxX + t) - y(f.eventMinX - t)) / (f.eventMaxX - f.eventMinX + 2.0 * t);
 }
 
 int RuleByEnds(const SweepFrame& f, const InterfacePoint& left, const InterfacePoint& right)
@@ -119,12 +114,6 @@ double SweepFrame::SecantSlopeIn(const Box& box, GeomSegment* segment, const Int
     then.eventMaxX = box.eventMaxX;
     then.gatheredMaxX = box.gatheredMaxX;
     return then.SecantSlope(segment, left, right);
-}
-
-bool SweepFrame::SlopeNeverFails(const GeomSegment* segment) const
-{
-    const double dx = std::fabs(segment->end->x - segment->start->x);
-    return segment->kind == GeomKindLine && dx >= tolerance && dx >= GeomZeroLength;
 }
 
 double SweepFrame::SecantSlopeBySide(int side, GeomSegment* segment, const InterfacePoint& left,
@@ -229,10 +218,13 @@ void SweepEdgeComparator::SetFrame(SweepFrame* frame)
 
 double SweepEdgeComparator::YAt(int slot, double x) const
 {
+    double y;
+    if (SweepWideLineYAtX(m_segment[slot], x, m_tolerance, &y))
+        return y;
     return SweepYAtX(m_segment[slot], x, m_tolerance);
 }
 
-double SweepEdgeComparator::YAtProbeOf(int slot, int phase)
+inline double SweepEdgeComparator::YAtProbeOf(int slot, int phase)
 {
     const double x = ProbeX(phase);
     if (!m_probeKnown[slot][phase] || m_probeX[slot][phase] != x) {
@@ -252,7 +244,7 @@ double SweepEdgeComparator::Slope(int slot)
     return m_slope[slot];
 }
 
-bool SweepEdgeComparator::LinesStayApart(double gap) const
+inline bool SweepEdgeComparator::LinesStayApart(double gap) const
 {
     // |dy0 / dx0| + |dy1 / dx1| times the span below the gap, without dividing.
     if (m_segment[0]->kind != GeomKindLine || m_segment[1]->kind != GeomKindLine)
@@ -270,11 +262,9 @@ bool SweepEdgeComparator::Descends(int slot)
     return m_rightEnd[slot].y < m_leftEnd[slot].y || Slope(slot) < 0.0;
 }
 
-void SweepEdgeComparator::LoadEdge(int slot)
+inline void SweepEdgeComparator::LoadNewEdge(int slot)
 {
     const int id = m_edgeId[slot];
-    if (m_loadedId[slot] == id)
-        return;
     const SweepFrame& f = *m_frame;
     m_pairOf[slot] = nullptr;
     m_steep[slot] = 0;

@@ -7,6 +7,7 @@
 // again and again.
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <deque>
 #include <limits>
@@ -14,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "geomcore/kernel/GeomVector.h"
 #include "geomcore/kernel/Intersection.h"
 #include "geomcore/sweep/SweepRecords.h"
 
@@ -31,6 +33,32 @@ enum SweepRelation : int16_t {
 // past them: there the edge keeps its end's y, so that edges ending at one point
 // stay together however steep they are.
 double SweepYAtX(GeomSegment* segment, double x, double tol);
+// SweepYAtX for a line at least the tolerance wide (every comparison of edges asks
+// it, mostly of such lines): false, with y untouched, for any other segment.
+[[gnu::always_inline]] inline bool SweepWideLineYAtX(const GeomSegment* segment, double x, double tol, double* y)
+{
+    if (segment->kind != GeomKindLine)
+        return false;
+    const InterfacePoint& a = *segment->start;
+    const InterfacePoint& b = *segment->end;
+    if (a.x == b.x)
+        return false;
+    const InterfacePoint& left = a.x < b.x ? a : b;
+    const InterfacePoint& right = a.x < b.x ? b : a;
+    if (x <= left.x) {
+        *y = left.y;
+        return true;
+    }
+    if (x >= right.x) {
+        *y = right.y;
+        return true;
+    }
+    const double dx = b.x - a.x;
+    if (!(std::fabs(dx) >= tol && std::fabs(dx) >= GeomZeroLength))
+        return false;
+    *y = a.y + (b.y - a.y) * (x - a.x) / dx;
+    return true;
+}
 
 // The crossings of the last ten distinct edge pairs, so that the many comparisons
 // of one insertion or removal do not intersect the same two edges again.
@@ -63,7 +91,7 @@ private:
 // The engine state the edge order reads: the edges, the event box, the insertion
 // phase and the records of the group being processed.
 struct SweepFrame {
-    const std::deque<GeomSegment*>* edges = nullptr;
+    const std::vector<GeomSegment*>* edges = nullptr;
     const std::deque<SweepEvent>* vertices = nullptr;
     double tolerance = 1e-4;
     double eventMinX = 0.0;  // smallest x of the event
@@ -104,8 +132,9 @@ struct SweepFrame {
     // widened by crossings it is a vertex of its own, still to come.
     bool CrossingAfterGroup(const InterfacePoint& c) const;
 
-    // Strictly inside the slab window around the event.
-    bool InWindow(double x) const
+    // Strictly inside the slab window around the event. Asked several times per
+    // edge comparison: kept inline wherever it is called.
+    [[gnu::always_inline]] bool InWindow(double x) const
     {
         const double w = 0.9 * tolerance;
         return x > eventMinX - w && x < eventMaxX + w && x <= gatheredMaxX + tolerance;
@@ -123,7 +152,11 @@ struct SweepFrame {
     double SecantSlopeIn(const Box& box, GeomSegment* segment, const InterfacePoint& left,
                          const InterfacePoint& right) const;
     // A line at least the tolerance wide: its secant slope is found without fail.
-    bool SlopeNeverFails(const GeomSegment* segment) const;
+    bool SlopeNeverFails(const GeomSegment* segment) const
+    {
+        const double dx = std::fabs(segment->end->x - segment->start->x);
+        return segment->kind == GeomKindLine && dx >= tolerance && dx >= GeomZeroLength;
+    }
     // The engine's variant for pair records, chosen by the side of the edge.
     double SecantSlopeBySide(int side, GeomSegment* segment, const InterfacePoint& left,
                              const InterfacePoint& right) const;
@@ -141,7 +174,14 @@ public:
     int16_t Compare(int a, int b);
 
 private:
-    void LoadEdge(int slot);
+    // The edge named in the slot, unless it is loaded there already.
+    [[gnu::always_inline]] void LoadEdge(int slot)
+    {
+        if (m_loadedId[slot] != m_edgeId[slot])
+            LoadNewEdge(slot);
+    }
+    // Inline at its two calls, where the slot is a constant.
+    [[gnu::always_inline]] void LoadNewEdge(int slot);
     int CompareSloped(int a, int b);
     int CompareSameVertex(int a, int b, bool* decided);
     int CompareAtCrossingVertex(int a, int b, bool* decided);
@@ -163,15 +203,16 @@ private:
     double YAt(int slot, double x) const;
     // YAt at ProbeX, kept per slot while the edge stays loaded.
     double YAtProbe(int slot) { return YAtProbeOf(slot, m_frame->phase); }
-    // The same at the probe of either phase: left of the event (0) or right of it (1).
-    double YAtProbeOf(int slot, int phase);
+    // The same at the probe of either phase: left of the event (0) or right of it
+    // (1); inline, as the slot is a constant wherever it is asked.
+    [[gnu::always_inline]] double YAtProbeOf(int slot, int phase);
     double Slope(int slot);
     double ProbeX(int phase) const
     {
         return phase == 0 ? m_frame->eventMinX - 2.0 * m_tolerance : m_frame->eventMaxX + 2.0 * m_tolerance;
     }
     // Two lines whose slopes cannot close a gap this wide across the event.
-    bool LinesStayApart(double gap) const;
+    [[gnu::always_inline]] bool LinesStayApart(double gap) const;  // asked once per comparison
 
     SweepFrame* m_frame = nullptr;
     GeomSegment* m_segment[2] = {nullptr, nullptr};

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <map>
 #include <random>
 #include <vector>
@@ -151,6 +153,31 @@ TEST(SweepLine, ASquareIsFourGroups)
     ExpectBalanced(r, 4);
     for (const Group& g : r.groups)
         EXPECT_EQ(g.vertexCount, 1);
+}
+
+// Vertices loaded in any order are swept by x (both zeros alike), each event's
+// groups by y, whatever the sign and size of the coordinates.
+TEST(SweepLine, VerticesSweptInOrderOfXThenY)
+{
+    const double xs[] = {-1e6, -3.25, -1e-3, -0.0, 0.0, 1e-3, 2.0, 2.0, 7e5, -7e5, 3e-8, -2.0};
+    std::vector<int> order(std::size(xs));
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = static_cast<int>(i);
+    std::mt19937 rng(11);
+    std::shuffle(order.begin(), order.end(), rng);
+    Recorder r;
+    // Short flat lines a unit apart in y: none meets another.
+    for (const int i : order)
+        r.AddLine({xs[i], 3.0 * i}, {xs[i] + 0.25, 3.0 * i});
+    r.Run();
+    ASSERT_EQ(r.groups.size(), 2 * std::size(xs));
+    for (std::size_t k = 1; k < r.groups.size(); ++k) {
+        const InterfacePoint a = r.groups[k - 1].at, b = r.groups[k].at;
+        if (std::fabs(a.x - b.x) <= 1e-4)
+            EXPECT_LT(a.y, b.y) << k;
+        else
+            EXPECT_LT(a.x, b.x) << k;
+    }
 }
 
 TEST(SweepLine, CrossingBecomesAVertexGroup)

@@ -43,7 +43,7 @@ struct Edges {
 
     PointDeque points;
     GeomSegmentStore store;
-    std::deque<GeomSegment*> edges;
+    std::vector<GeomSegment*> edges;
     SweepFrame frame;
 };
 
