@@ -101,6 +101,8 @@ public:
     void* AddIdToMap(int id, void* object);
     // Gives the object the next id when it has none, then maps it.
     void* AddQRObjectToMap(CQRObject* object);
+    // AddQRObjectToMap for each of n objects in order (null ones are skipped).
+    void AddQRObjectsToMap(CQRObject* const* objects, int n);
     // 1 when the object's id was mapped to this object and is now removed.
     int RemoveQRObjectFromMap(CQRObject* object);
     CQRObject* GetQRObjectById(int id);

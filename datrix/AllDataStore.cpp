@@ -120,14 +120,8 @@ void CAllData::CreateConnections()
         return;
     SetAllIDs();
     // A damaged last id must not hand out ids that objects of the file carry.
-    POSITION pos = m_map.GetStartPosition();
-    while (pos) {
-        int key = 0;
-        void* value = nullptr;
-        m_map.GetNextAssoc(pos, key, value);
-        if (key > m_lastId)
-            m_lastId = key;
-    }
+    if (m_map.GetCount() > 0 && m_map.MaxKey() > m_lastId)
+        m_lastId = m_map.MaxKey();
     m_pElements->SetSizeList(&m_sizes);
     m_pElements->SetAbsVals();
     m_pElements->RefreshAllContours(1);

@@ -271,6 +271,9 @@ public:
     void CopyNotchSeamData(const CPointInfo& from);
 
 protected:
+    // The grade-point, grade-off and curve flags from a compact stream's bits.
+    void SetCompactBits(uint16_t bits);
+
     int m_curvePoint = 0;
     int m_gradePoint = 0;
     int m_gradeOff = 0;

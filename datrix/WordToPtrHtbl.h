@@ -24,6 +24,13 @@ public:
 
     int Lookup(int key, void*& value) const;
     void*& operator[](int key);
+    // The value held under key, which a new key gets first: value itself then.
+    void* Insert(int key, void* value);
+    // Room for n more entries made before the next allocation (a document's load
+    // maps a contour's points at once).
+    void Reserve(int n);
+    // The largest key held (INT_MIN when empty).
+    int MaxKey() const;
     void SetAt(int key, void* value) { (*this)[key] = value; }
     int RemoveKey(int key);
     void RemoveAll();
@@ -44,6 +51,8 @@ private:
 
     Entry* GetAssocAt(int key, unsigned& bucket) const;
     Entry* NewAssoc();
+    // A new entry at the head of its chain, in the key index where it reaches.
+    Entry* AddEntry(int key, void* value, unsigned bucket);
     // The key index: the entry of every key below its size (null: no entry), so
     // that a lookup of a document's dense ids walks no chain. It covers keys up to a
     // few times the entry count; larger keys (a damaged file's) are found by their
@@ -52,11 +61,20 @@ private:
     void RebuildIndex(size_t size);
 
     std::vector<Entry*> m_byKey;
+    int m_unindexed = 0;  // entries of keys >= 0 beyond the key index
 
     std::unique_ptr<Entry*[]> m_table;  // chain heads, allocated on first insertion
     unsigned m_hashTableSize = 17;
     int m_count = 0;
+    // Removed entries wait in the free list; new ones come from the last block,
+    // whose unused part runs from m_spare for m_spareCount entries. Blocks grow
+    // with the map (at least the block size).
     Entry* m_freeList = nullptr;
+    Entry* m_spare = nullptr;
+    int m_spareCount = 0;
     std::vector<std::unique_ptr<Entry[]>> m_blocks;
     int m_blockSize;
+    // The largest key, while m_maxKnown (a removal of it leaves it unknown).
+    mutable int m_maxKey;
+    mutable bool m_maxKnown = true;
 };
