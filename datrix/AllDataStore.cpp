@@ -122,9 +122,7 @@ void CAllData::CreateConnections()
     // A damaged last id must not hand out ids that objects of the file carry.
     if (m_map.GetCount() > 0 && m_map.MaxKey() > m_lastId)
         m_lastId = m_map.MaxKey();
-    m_pElements->SetSizeList(&m_sizes);
-    m_pElements->SetAbsVals();
-    m_pElements->RefreshAllContours(1);
+    m_pElements->SetSizesAndRefresh(&m_sizes, 1);
     m_pElements->Connect();
     m_pElements->SetContoursP();
     if (m_pDimensions)

@@ -100,6 +100,8 @@ public:
     void GetMinMax(CDblRect& r);
 
     void SetAllIDs();
+    // SetDataPtr(data), then SetAllIDs, in one walk over the pieces.
+    void SetDataPtrAndIDs(CAllData* data);
     void ResetIDs();
     void ClearGnodePointers();
     void SetModified();
@@ -111,6 +113,9 @@ public:
     void SetSizeList(CSizeList* list);
     void RefreshAllContours(int mark);
     void SetAbsVals();
+    // SetSizeList(list), SetAbsVals and RefreshAllContours(mark) one piece at a time:
+    // a large document's objects are visited once for all three.
+    void SetSizesAndRefresh(CSizeList* list, int mark);
     void Connect();
     CElement* GetElementByGeom(CGeometry* g);
     CElement* GetElementByGeom(int id);

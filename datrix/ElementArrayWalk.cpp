@@ -46,6 +46,20 @@ void CElementArray::SetAllIDs()
             m_pData->AddElementToMap(piece);
 }
 
+void CElementArray::SetDataPtrAndIDs(CAllData* data)
+{
+    // Each piece takes the document and its ids while its objects are in the cache.
+    m_pData = data;
+    for (int i = 0; i < GetSize(); ++i) {
+        CElement* piece = GetAt(i);
+        if (!piece)
+            continue;
+        piece->SetDataPtr(data);
+        if (data)
+            data->AddElementToMap(piece);
+    }
+}
+
 void CElementArray::ResetIDs()
 {
     m_id = -1;
@@ -119,35 +133,61 @@ void CElementArray::ChangeBaseSize(CSizeT* s)
     }
 }
 
+namespace {
+
+void SetPieceSizeList(CElement* piece, CSizeList* list)
+{
+    for (int j = 0; piece && j < piece->GetSize(); ++j) {
+        CGeometryArray* a = piece->GetObj(j);
+        for (int k = 0; a && k < a->GetSize(); ++k)
+            if (CGeometry* g = a->GetGeometry(k))
+                g->SetSizeList(list);
+    }
+}
+
+void RefreshPieceContours(CElement* piece, int mark)
+{
+    for (int j = 0; piece && j < piece->GetSize(); ++j) {
+        CGeometryArray* a = piece->GetObj(j);
+        if (!a)
+            continue;
+        const ObjectType t = a->GetType();
+        if (t != OBJ_CONTOUR_OUTER && t != OBJ_CONTOUR_SEAM && t != OBJ_CONTOUR_INTERNAL)
+            continue;
+        auto* c = static_cast<CContour*>(a);
+        if (mark)
+            c->SetChanged(mark);
+        c->Refresh(1);
+    }
+}
+
+}  // namespace
+
 void CElementArray::SetSizeList(CSizeList* list)
 {
-    for (int i = 0; i < GetSize(); ++i) {
-        CElement* piece = GetAt(i);
-        for (int j = 0; piece && j < piece->GetSize(); ++j) {
-            CGeometryArray* a = piece->GetObj(j);
-            for (int k = 0; a && k < a->GetSize(); ++k)
-                if (CGeometry* g = a->GetGeometry(k))
-                    g->SetSizeList(list);
-        }
-    }
+    for (int i = 0; i < GetSize(); ++i)
+        SetPieceSizeList(GetAt(i), list);
 }
 
 void CElementArray::RefreshAllContours(int mark)
 {
+    for (int i = 0; i < GetSize(); ++i)
+        RefreshPieceContours(GetAt(i), mark);
+}
+
+void CElementArray::SetSizesAndRefresh(CSizeList* list, int mark)
+{
+    // A piece's three steps touch its own objects and read the size list, nothing of
+    // another piece: taken piece by piece they leave what the three walks leave.
+    CSizeList* shownList = m_pData ? m_pData->GetSizeList() : nullptr;
     for (int i = 0; i < GetSize(); ++i) {
         CElement* piece = GetAt(i);
-        for (int j = 0; piece && j < piece->GetSize(); ++j) {
-            CGeometryArray* a = piece->GetObj(j);
-            if (!a)
-                continue;
-            const ObjectType t = a->GetType();
-            if (t != OBJ_CONTOUR_OUTER && t != OBJ_CONTOUR_SEAM && t != OBJ_CONTOUR_INTERNAL)
-                continue;
-            auto* c = static_cast<CContour*>(a);
-            if (mark)
-                c->SetChanged(mark);
-            c->Refresh(1);
+        SetPieceSizeList(piece, list);
+        if (piece) {
+            CShowAllSizes shown(shownList);
+            piece->SetAbsVals();
         }
+        RefreshPieceContours(piece, mark);
     }
 }
 
