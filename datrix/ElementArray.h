@@ -113,9 +113,12 @@ public:
     void SetSizeList(CSizeList* list);
     void RefreshAllContours(int mark);
     void SetAbsVals();
-    // SetSizeList(list), SetAbsVals and RefreshAllContours(mark) one piece at a time:
-    // a large document's objects are visited once for all three.
-    void SetSizesAndRefresh(CSizeList* list, int mark);
+    // SetSizeList(list), SetAbsVals and RefreshAllContours(mark), with the same
+    // results: one piece at a time (a large document's objects are visited once for
+    // all three), or, when the refresh has more than workPerThread turns (an object
+    // in a size) for each of several threads, the pieces spread over them.
+    static constexpr size_t kRefreshWorkPerThread = 400000;
+    void SetSizesAndRefresh(CSizeList* list, int mark, size_t workPerThread = kRefreshWorkPerThread);
     void Connect();
     CElement* GetElementByGeom(CGeometry* g);
     CElement* GetElementByGeom(int id);

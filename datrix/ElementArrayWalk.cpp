@@ -1,11 +1,15 @@
 // The piece array's walks over all pieces for the document-wide operations.
 
+#include <algorithm>
+#include <vector>
+
 #include "datrix/AllData.h"
 #include "datrix/Contour.h"
 #include "datrix/Dimension.h"
 #include "datrix/ElementArray.h"
 #include "datrix/GradeVal.h"
 #include "datrix/ImageFile.h"
+#include "datrix/PieceWork.h"
 
 CShowAllSizes::CShowAllSizes(CSizeList* list) : m_list(list)
 {
@@ -175,20 +179,50 @@ void CElementArray::RefreshAllContours(int mark)
         RefreshPieceContours(GetAt(i), mark);
 }
 
-void CElementArray::SetSizesAndRefresh(CSizeList* list, int mark)
+void CElementArray::SetSizesAndRefresh(CSizeList* list, int mark, size_t workPerThread)
 {
-    // A piece's three steps touch its own objects and read the size list, nothing of
-    // another piece: taken piece by piece they leave what the three walks leave.
+    // Each step of a piece touches that piece's own objects (and their pooled
+    // storage) and reads the size list, nothing of another piece: the pieces may be
+    // taken in any order, or at once, and leave what the three walks leave.
     CSizeList* shownList = m_pData ? m_pData->GetSizeList() : nullptr;
+    std::vector<CElement*> pieces;
+    pieces.reserve(static_cast<size_t>(GetSize()));
+    size_t objects = 0;
     for (int i = 0; i < GetSize(); ++i) {
         CElement* piece = GetAt(i);
-        SetPieceSizeList(piece, list);
-        if (piece) {
-            CShowAllSizes shown(shownList);
-            piece->SetAbsVals();
-        }
-        RefreshPieceContours(piece, mark);
+        if (!piece)
+            continue;
+        pieces.push_back(piece);
+        for (int j = 0; j < piece->GetSize(); ++j)
+            if (CGeometryArray* a = piece->GetObj(j))
+                objects += static_cast<size_t>(a->GetSize());
     }
+    // The grading and the handles take a turn per object and size.
+    const size_t work = objects * static_cast<size_t>(std::max(1, list ? list->GetSize() : 0));
+    const size_t threads = workPerThread > 0 ? work / workPerThread : 1;
+    if (threads <= 1) {
+        // One walk: each piece's objects are still in the cache for the refresh.
+        for (CElement* piece : pieces) {
+            SetPieceSizeList(piece, list);
+            {
+                CShowAllSizes shown(shownList);
+                piece->SetAbsVals();
+            }
+            RefreshPieceContours(piece, mark);
+        }
+        return;
+    }
+    // The list's shown flag is shared: set for all the absolute places, then put
+    // back for all the refreshes.
+    const int n = static_cast<int>(std::min<size_t>(threads, piecework::kMaxThreads));
+    {
+        CShowAllSizes shown(shownList);
+        piecework::ForEach(pieces, n, [list](CElement* piece) {
+            SetPieceSizeList(piece, list);
+            piece->SetAbsVals();
+        });
+    }
+    piecework::ForEach(pieces, n, [mark](CElement* piece) { RefreshPieceContours(piece, mark); });
 }
 
 void CElementArray::SetAbsVals()

@@ -221,3 +221,41 @@ TEST(GradedDocumentDigest, LoadRefreshRebaseTransformAndStoreKeepTheirResults)
         EXPECT_EQ(got, s.expected) << s.what << " 0x" << std::hex << got;
     }
 }
+
+TEST(GradedDocumentDigest, PiecesOneByOneOrOnThreadsGiveWhatTheThreeWalksGive)
+{
+    const Bytes full = Stored(*MakeGradedDocument(), false);
+    // A loaded document with a size hidden, a graded button (which only the
+    // absolute places reach) and the pieces turned: the refresh has new places and
+    // handles to work out in every size.
+    auto refreshed = [&](int how) {
+        std::unique_ptr<CAllData> doc = Loaded(full);
+        CSizeList* sizes = doc->GetSizeList();
+        CElementArray* pieces = doc->GetElementArray();
+        sizes->GetAt(2)->SetVisible(0);
+        auto* buttons = static_cast<CContour*>(pieces->GetAt(1)->CreateGeomArray(OBJ_CONTOUR_POINTGROUP));
+        CPointType* button = buttons->AddPoint(nullptr);
+        auto* g = new CGradeArray();
+        for (int s = 0; s < kSizes; ++s)
+            g->Add(CGradeVal(0.1 * s, -0.2 * s));
+        button->SetGradeArray(g);
+        CTransformT t;
+        t.Rotate(CVectorT(0.0, 0.0, 0.4, 0.0));
+        for (int i = 0; i < pieces->GetSize(); ++i)
+            pieces->GetAt(i)->Transform(t);
+        switch (how) {
+        case 0:
+            pieces->SetSizeList(sizes);
+            pieces->SetAbsVals();
+            pieces->RefreshAllContours(1);
+            break;
+        case 1: pieces->SetSizesAndRefresh(sizes, 1); break;
+        default: pieces->SetSizesAndRefresh(sizes, 1, 1); break;  // a thread per piece
+        }
+        return GradingDigest(*doc);
+    };
+    const uint64_t walks = refreshed(0);
+    EXPECT_NE(walks, GradingDigest(*Loaded(full)));
+    EXPECT_EQ(refreshed(1), walks);
+    EXPECT_EQ(refreshed(2), walks);
+}
