@@ -143,9 +143,12 @@ void SetPieceSizeList(CElement* piece, CSizeList* list)
 {
     for (int j = 0; piece && j < piece->GetSize(); ++j) {
         CGeometryArray* a = piece->GetObj(j);
-        for (int k = 0; a && k < a->GetSize(); ++k)
+        for (int k = 0; a && k < a->GetSize(); ++k) {
+            // The refresh that follows reads every part of a contour point.
+            a->PrefetchAhead(k, CPointrArray::kPrefetchDistance, sizeof(CPointInfo));
             if (CGeometry* g = a->GetGeometry(k))
                 g->SetSizeList(list);
+        }
     }
 }
 
