@@ -354,10 +354,8 @@ int CPointType::GetContourPoint()
     return (t == OBJ_POINTINFO || t == OBJ_NOTCH) ? 1 : 0;
 }
 
-CSizePoint CPointType::Abs(CSizeT* size)
+CSizePoint CPointType::GradedAbs(CSizeT* size)
 {
-    if (!size || !m_pGrade)
-        return Place();
     CSizeList* list = m_pGrade->GetSizeList();
     if (list && list->GetBaseSize() == size)
         return Place();
