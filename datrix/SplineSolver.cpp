@@ -7,63 +7,7 @@
 #include <vector>
 
 namespace {
-
 constexpr double kSamePoint = 0.0001;
-
-// The tridiagonal solve of N coordinates over the same chords (count >= 3): every
-// coordinate goes through the same steps in the same order as it would alone, and
-// the matrix, which depends on the chords only, is eliminated once for all.
-template <int N>
-void SolveTridiagonal(const double* hh, const double* const (&v)[N], double* const (&slope)[N], short count)
-{
-    const int m = count - 1;
-    // Sub-diagonal lower, diagonal diag, super-diagonal upper, kept per thread (a
-    // document's refresh solves one small system per curve stretch and size).
-    thread_local std::vector<double> lower, diag, upper;
-    lower.resize(static_cast<size_t>(count));
-    diag.resize(static_cast<size_t>(count));
-    upper.resize(static_cast<size_t>(count));
-    diag[0] = 1.0;
-    upper[0] = 0.5;
-    for (int k = 0; k < N; ++k)
-        slope[k][0] = 1.5 * (v[k][1] - v[k][0]) / hh[1];
-    for (int i = 1; i < m; ++i) {
-        lower[i] = hh[i + 1];
-        diag[i] = 2.0 * (hh[i] + hh[i + 1]);
-        upper[i] = hh[i];
-        for (int k = 0; k < N; ++k)
-            slope[k][i] = 3.0 *
-                          ((v[k][i] - v[k][i - 1]) * hh[i + 1] * hh[i + 1] + (v[k][i + 1] - v[k][i]) * hh[i] * hh[i]) /
-                          (hh[i] * hh[i + 1]);
-    }
-    lower[m] = 2.0;
-    diag[m] = 4.0;
-    for (int k = 0; k < N; ++k)
-        slope[k][m] = 6.0 * (v[k][m] - v[k][m - 1]) / hh[m];
-    // The band matrix's elimination step for step (the same operations in the same
-    // order, so the same bits): the upper diagonal is cleared from the last column
-    // back, then the rows are substituted forwards. The system is diagonally
-    // dominant, so the pivots never vanish; a tiny one stops the solve where the band
-    // matrix would.
-    constexpr double kPivotMin = 1e-12;
-    for (int c = m; c >= 1; --c) {
-        const double p = diag[c];
-        if (std::fabs(p) < kPivotMin)
-            return;
-        const double f = upper[c - 1] / p;
-        diag[c - 1] -= f * lower[c];
-        for (int k = 0; k < N; ++k)
-            slope[k][c - 1] -= f * slope[k][c];
-    }
-    if (std::fabs(diag[0]) < kPivotMin)
-        return;
-    for (int k = 0; k < N; ++k)
-        slope[k][0] = slope[k][0] / diag[0];
-    for (int i = 1; i <= m; ++i)
-        for (int k = 0; k < N; ++k)
-            slope[k][i] = (slope[k][i] - lower[i] * slope[k][i - 1]) / diag[i];
-}
-
 }  // namespace
 
 void SolveSplineSlopes(const double* chord, const double* /*cumulative*/, const double* value, double* slope,
@@ -75,6 +19,7 @@ void SolveSplineSlopes(const double* chord, const double* /*cumulative*/, const 
             slope[i] = 0.0;
         return;
     }
+    const int m = count - 1;
     const double* v = value;
     const double* hh = chord;
     if (count == 2) {
@@ -90,7 +35,45 @@ void SolveSplineSlopes(const double* chord, const double* /*cumulative*/, const 
         a.Solve(slope);
         return;
     }
-    SolveTridiagonal<1>(chord, {value}, {slope}, count);
+    // A tridiagonal system: sub-diagonal lower, diagonal diag, super-diagonal upper,
+    // kept per thread (a document's refresh solves one small system per curve stretch
+    // and size).
+    thread_local std::vector<double> lower, diag, upper;
+    lower.resize(static_cast<size_t>(count));
+    diag.resize(static_cast<size_t>(count));
+    upper.resize(static_cast<size_t>(count));
+    diag[0] = 1.0;
+    upper[0] = 0.5;
+    slope[0] = 1.5 * (v[1] - v[0]) / hh[1];
+    for (int i = 1; i < m; ++i) {
+        lower[i] = hh[i + 1];
+        diag[i] = 2.0 * (hh[i] + hh[i + 1]);
+        upper[i] = hh[i];
+        slope[i] = 3.0 * ((v[i] - v[i - 1]) * hh[i + 1] * hh[i + 1] + (v[i + 1] - v[i]) * hh[i] * hh[i]) /
+                   (hh[i] * hh[i + 1]);
+    }
+    lower[m] = 2.0;
+    diag[m] = 4.0;
+    slope[m] = 6.0 * (v[m] - v[m - 1]) / hh[m];
+    // The band matrix's elimination step for step (the same operations in the same
+    // order, so the same bits): the upper diagonal is cleared from the last column
+    // back, then the rows are substituted forwards. The system is diagonally
+    // dominant, so the pivots never vanish; a tiny one stops the solve where the band
+    // matrix would.
+    constexpr double kPivotMin = 1e-12;
+    for (int c = m; c >= 1; --c) {
+        const double p = diag[c];
+        if (std::fabs(p) < kPivotMin)
+            return;
+        const double f = upper[c - 1] / p;
+        diag[c - 1] -= f * lower[c];
+        slope[c - 1] -= f * slope[c];
+    }
+    if (std::fabs(diag[0]) < kPivotMin)
+        return;
+    slope[0] = slope[0] / diag[0];
+    for (int i = 1; i <= m; ++i)
+        slope[i] = (slope[i] - lower[i] * slope[i - 1]) / diag[i];
 }
 
 void SolveSplineSlopesXY(const double* chord, const double* x, const double* y, double* slopeX, double* slopeY,
@@ -101,7 +84,49 @@ void SolveSplineSlopesXY(const double* chord, const double* x, const double* y, 
         SolveSplineSlopes(chord, nullptr, y, slopeY, count, 0);
         return;
     }
-    SolveTridiagonal<2>(chord, {x, y}, {slopeX, slopeY}, count);
+    // The steps of SolveSplineSlopes, each coordinate's in the same order: the
+    // matrix depends on the chords alone, so one elimination of it serves both.
+    const int m = count - 1;
+    const double* hh = chord;
+    thread_local std::vector<double> lower, diag, upper;
+    lower.resize(static_cast<size_t>(count));
+    diag.resize(static_cast<size_t>(count));
+    upper.resize(static_cast<size_t>(count));
+    diag[0] = 1.0;
+    upper[0] = 0.5;
+    slopeX[0] = 1.5 * (x[1] - x[0]) / hh[1];
+    slopeY[0] = 1.5 * (y[1] - y[0]) / hh[1];
+    for (int i = 1; i < m; ++i) {
+        lower[i] = hh[i + 1];
+        diag[i] = 2.0 * (hh[i] + hh[i + 1]);
+        upper[i] = hh[i];
+        slopeX[i] = 3.0 * ((x[i] - x[i - 1]) * hh[i + 1] * hh[i + 1] + (x[i + 1] - x[i]) * hh[i] * hh[i]) /
+                    (hh[i] * hh[i + 1]);
+        slopeY[i] = 3.0 * ((y[i] - y[i - 1]) * hh[i + 1] * hh[i + 1] + (y[i + 1] - y[i]) * hh[i] * hh[i]) /
+                    (hh[i] * hh[i + 1]);
+    }
+    lower[m] = 2.0;
+    diag[m] = 4.0;
+    slopeX[m] = 6.0 * (x[m] - x[m - 1]) / hh[m];
+    slopeY[m] = 6.0 * (y[m] - y[m - 1]) / hh[m];
+    constexpr double kPivotMin = 1e-12;
+    for (int c = m; c >= 1; --c) {
+        const double p = diag[c];
+        if (std::fabs(p) < kPivotMin)
+            return;
+        const double f = upper[c - 1] / p;
+        diag[c - 1] -= f * lower[c];
+        slopeX[c - 1] -= f * slopeX[c];
+        slopeY[c - 1] -= f * slopeY[c];
+    }
+    if (std::fabs(diag[0]) < kPivotMin)
+        return;
+    slopeX[0] = slopeX[0] / diag[0];
+    slopeY[0] = slopeY[0] / diag[0];
+    for (int i = 1; i <= m; ++i) {
+        slopeX[i] = (slopeX[i] - lower[i] * slopeX[i - 1]) / diag[i];
+        slopeY[i] = (slopeY[i] - lower[i] * slopeY[i - 1]) / diag[i];
+    }
 }
 
 bool CalcCurveSlopes(const double* x, const double* y, short n, double* slopeX, double* slopeY, double* param,
