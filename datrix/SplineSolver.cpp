@@ -109,23 +109,33 @@ void SolveSplineSlopesXY(const double* chord, const double* x, const double* y, 
     diag[m] = 4.0;
     slopeX[m] = 6.0 * (x[m] - x[m - 1]) / hh[m];
     slopeY[m] = 6.0 * (y[m] - y[m - 1]) / hh[m];
+    // Each step takes the value the step before made: kept in a register (not read
+    // back from memory, which the compiler cannot rule out the outputs overlap), the
+    // chains of dependent divisions run without a store and reload between steps.
     constexpr double kPivotMin = 1e-12;
+    double p = diag[m], sx = slopeX[m], sy = slopeY[m];
     for (int c = m; c >= 1; --c) {
-        const double p = diag[c];
         if (std::fabs(p) < kPivotMin)
             return;
         const double f = upper[c - 1] / p;
-        diag[c - 1] -= f * lower[c];
-        slopeX[c - 1] -= f * slopeX[c];
-        slopeY[c - 1] -= f * slopeY[c];
+        p = diag[c - 1] - f * lower[c];
+        sx = slopeX[c - 1] - f * sx;
+        sy = slopeY[c - 1] - f * sy;
+        diag[c - 1] = p;
+        slopeX[c - 1] = sx;
+        slopeY[c - 1] = sy;
     }
-    if (std::fabs(diag[0]) < kPivotMin)
+    if (std::fabs(p) < kPivotMin)
         return;
-    slopeX[0] = slopeX[0] / diag[0];
-    slopeY[0] = slopeY[0] / diag[0];
+    sx = sx / p;
+    sy = sy / p;
+    slopeX[0] = sx;
+    slopeY[0] = sy;
     for (int i = 1; i <= m; ++i) {
-        slopeX[i] = (slopeX[i] - lower[i] * slopeX[i - 1]) / diag[i];
-        slopeY[i] = (slopeY[i] - lower[i] * slopeY[i - 1]) / diag[i];
+        sx = (slopeX[i] - lower[i] * sx) / diag[i];
+        sy = (slopeY[i] - lower[i] * sy) / diag[i];
+        slopeX[i] = sx;
+        slopeY[i] = sy;
     }
 }
 
