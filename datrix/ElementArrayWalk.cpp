@@ -145,7 +145,7 @@ void SetPieceSizeList(CElement* piece, CSizeList* list)
         CGeometryArray* a = piece->GetObj(j);
         for (int k = 0; a && k < a->GetSize(); ++k) {
             // The refresh that follows reads every part of a contour point.
-            a->PrefetchAhead(k, CPointrArray::kPrefetchDistance, sizeof(CPointInfo));
+            a->PrefetchAhead(k, CPointrArray::kPrefetchDistanceWhole, sizeof(CPointInfo));
             if (CGeometry* g = a->GetGeometry(k))
                 g->SetSizeList(list);
         }

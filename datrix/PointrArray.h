@@ -15,7 +15,10 @@ class CGenFile;
 class CPointrArray : public CQRObject {
 public:
     static constexpr int kMaxStoredCount = 32767;  // the record's count is int16
-    static constexpr int kPrefetchDistance = 8;    // items
+    // Items a walk fetches ahead: one that does little with each item, one that
+    // does more (and reads the whole of each).
+    static constexpr int kPrefetchDistance = 32;
+    static constexpr int kPrefetchDistanceWhole = 12;
 
     CPointrArray();
     // Sharing an item block (or items) between two arrays would free them twice:
@@ -74,12 +77,15 @@ public:
     void FreeExtra();
     void ResetIndexes();
     // Asks the processor to fetch the first `bytes` bytes of the item `ahead` slots
-    // after i (if any): a walk over a document too large for the caches then finds
-    // its next items there instead of waiting for each.
+    // after i (at i == 0, of every item up to there): a walk over a document too
+    // large for the caches then finds its next items there instead of waiting for
+    // each.
     void PrefetchAhead(int i, int ahead, int bytes) const
     {
-        if (m_data && i + ahead < m_count)
-            if (const char* p = reinterpret_cast<const char*>(m_data[i + ahead]))
+        if (!m_data)
+            return;
+        for (int j = i == 0 ? 0 : i + ahead; j <= i + ahead && j < m_count; ++j)
+            if (const char* p = reinterpret_cast<const char*>(m_data[j]))
                 for (int b = 0; b < bytes; b += 64)
                     Prefetch(p + b);
     }
