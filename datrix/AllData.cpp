@@ -162,6 +162,11 @@ void CAllData::SetAllIDs()
         return;
     // Setting data pointers hands out no ids: the pieces' ids may come first.
     m_pElements->SetDataPtrAndIDs(this);
+    SetIDsAfterPieces();
+}
+
+void CAllData::SetIDsAfterPieces()
+{
     if (m_pLines)
         m_pLines->SetDataPtr(this);
     if (m_pDimensions)

@@ -170,6 +170,8 @@ protected:
     std::string m_loadError;
 
 private:
+    // SetAllIDs after the pieces' part: the other objects' data pointers and ids.
+    void SetIDsAfterPieces();
     // Ids that objects hold of each other follow their pointers (before a store or
     // a copy); unmapped objects are mapped first.
     void SyncIds();

@@ -118,7 +118,17 @@ public:
     // all three), or, when the refresh has more than workPerThread turns (an object
     // in a size) for each of several threads, the pieces spread over them.
     static constexpr size_t kRefreshWorkPerThread = 400000;
-    void SetSizesAndRefresh(CSizeList* list, int mark, size_t workPerThread = kRefreshWorkPerThread);
+    void SetSizesAndRefresh(CSizeList* list, int mark, size_t workPerThread = kRefreshWorkPerThread)
+    {
+        SizesAndRefresh(nullptr, list, mark, workPerThread);
+    }
+    // SetDataPtrAndIDs(doc), then SetSizesAndRefresh(list, mark), with the same
+    // results; on one thread, a piece at a time.
+    void MapSizeAndRefresh(CAllData* doc, CSizeList* list, int mark,
+                           size_t workPerThread = kRefreshWorkPerThread)
+    {
+        SizesAndRefresh(doc, list, mark, workPerThread);
+    }
     void Connect();
     CElement* GetElementByGeom(CGeometry* g);
     CElement* GetElementByGeom(int id);
@@ -126,4 +136,8 @@ public:
     int GeomPropChanged(CGeometry* source);
     CGeometry* GetGeomByName(CGenString& name);
     void SetElP(CAllData* other);
+
+private:
+    // MapSizeAndRefresh with a document to map into, else SetSizesAndRefresh.
+    void SizesAndRefresh(CAllData* mapInto, CSizeList* list, int mark, size_t workPerThread);
 };

@@ -182,11 +182,14 @@ void CElementArray::RefreshAllContours(int mark)
         RefreshPieceContours(GetAt(i), mark);
 }
 
-void CElementArray::SetSizesAndRefresh(CSizeList* list, int mark, size_t workPerThread)
+void CElementArray::SizesAndRefresh(CAllData* mapInto, CSizeList* list, int mark, size_t workPerThread)
 {
     // Each step of a piece touches that piece's own objects (and their pooled
     // storage) and reads the size list, nothing of another piece: the pieces may be
-    // taken in any order, or at once, and leave what the three walks leave.
+    // taken in any order, or at once, and leave what the three walks leave. Their
+    // ids are handed out in piece order as before (no other step hands out any).
+    if (mapInto)
+        m_pData = mapInto;
     CSizeList* shownList = m_pData ? m_pData->GetSizeList() : nullptr;
     std::vector<CElement*> pieces;
     pieces.reserve(static_cast<size_t>(GetSize()));
@@ -206,6 +209,10 @@ void CElementArray::SetSizesAndRefresh(CSizeList* list, int mark, size_t workPer
     if (threads <= 1) {
         // One walk: each piece's objects are still in the cache for the refresh.
         for (CElement* piece : pieces) {
+            if (mapInto) {
+                piece->SetDataPtr(mapInto);
+                mapInto->AddElementToMap(piece);
+            }
             SetPieceSizeList(piece, list);
             {
                 CShowAllSizes shown(shownList);
@@ -215,6 +222,8 @@ void CElementArray::SetSizesAndRefresh(CSizeList* list, int mark, size_t workPer
         }
         return;
     }
+    if (mapInto)
+        SetDataPtrAndIDs(mapInto);
     // The list's shown flag is shared: set for all the absolute places, then put
     // back for all the refreshes.
     const int n = static_cast<int>(std::min<size_t>(threads, piecework::kMaxThreads));
