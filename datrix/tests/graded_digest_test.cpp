@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <numbers>
+#include <utility>
 
 #include "StreamTestUtil.h"
 #include "datrix/AllData.h"
@@ -243,6 +244,12 @@ TEST(GradedDocumentDigest, PiecesOneByOneOrOnThreadsGiveWhatTheThreeWalksGive)
         t.Rotate(CVectorT(0.0, 0.0, 0.4, 0.0));
         for (int i = 0; i < pieces->GetSize(); ++i)
             pieces->GetAt(i)->Transform(t);
+        // The last two ways also map the pieces afresh.
+        if (how >= 3) {
+            doc->GetMap().RemoveAll();
+            pieces->ResetIDs();
+            doc->SetLastId(CAllData::kFirstLastId);
+        }
         switch (how) {
         case 0:
             pieces->SetSizeList(sizes);
@@ -250,12 +257,31 @@ TEST(GradedDocumentDigest, PiecesOneByOneOrOnThreadsGiveWhatTheThreeWalksGive)
             pieces->RefreshAllContours(1);
             break;
         case 1: pieces->SetSizesAndRefresh(sizes, 1); break;
-        default: pieces->SetSizesAndRefresh(sizes, 1, 1); break;  // a thread per piece
+        case 2: pieces->SetSizesAndRefresh(sizes, 1, 1); break;  // a thread per piece
+        case 3: pieces->MapSizeAndRefresh(doc.get(), sizes, 1); break;
+        default: pieces->MapSizeAndRefresh(doc.get(), sizes, 1, 1); break;
         }
-        return GradingDigest(*doc);
+        // Every object's id, and whether the map finds it by it.
+        Digest ids;
+        for (int i = 0; i < pieces->GetSize(); ++i)
+            for (int j = 0; j < pieces->GetAt(i)->GetSize(); ++j) {
+                CGeometryArray* a = pieces->GetAt(i)->GetObj(j);
+                ids.Add(a->GetID());
+                for (int k = 0; k < a->GetSize(); ++k) {
+                    CGeometry* g = a->GetGeometry(k);
+                    ids.Add(g->GetID());
+                    ids.Add(doc->GetQRObjectById(g->GetID()) == g ? 1 : 0);
+                }
+            }
+        ids.Add(doc->GetLastId());
+        return std::pair{GradingDigest(*doc), ids.Value()};
     };
-    const uint64_t walks = refreshed(0);
-    EXPECT_NE(walks, GradingDigest(*Loaded(full)));
+    const auto walks = refreshed(0);
+    EXPECT_NE(walks.first, GradingDigest(*Loaded(full)));
     EXPECT_EQ(refreshed(1), walks);
     EXPECT_EQ(refreshed(2), walks);
+    const auto mapped = refreshed(3);
+    EXPECT_EQ(mapped.first, walks.first);
+    EXPECT_NE(mapped.second, walks.second);  // new ids
+    EXPECT_EQ(refreshed(4), mapped);
 }
