@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
+
+#include "datrix/SlotPool.h"
 
 CWordToPtrHtbl::CWordToPtrHtbl(int blockSize) : m_blockSize(blockSize > 0 ? blockSize : 10), m_maxKey(INT_MIN) {}
 
@@ -16,11 +19,29 @@ void CWordToPtrHtbl::InitHashTable(unsigned size, int allocate)
         m_table.reset(new Entry*[size]());
 }
 
+void CWordToPtrHtbl::FreeIndex()
+{
+    for (Entry** chunk : m_byKey)
+        slotpool::Give(slotpool::kIdMapIndex, chunk);
+    m_byKey.clear();
+}
+
+void CWordToPtrHtbl::FreeBlocks()
+{
+    for (const Block& b : m_blocks) {
+        if (b.pooled)
+            slotpool::Give(slotpool::kIdMapEntries, b.entries);
+        else
+            delete[] b.entries;
+    }
+    m_blocks.clear();
+}
+
 void CWordToPtrHtbl::RemoveAll()
 {
     m_table.reset();
-    m_blocks.clear();
-    m_byKey.clear();
+    FreeBlocks();
+    FreeIndex();
     m_unindexed = 0;
     m_freeList = nullptr;
     m_spare = nullptr;
@@ -32,7 +53,6 @@ void CWordToPtrHtbl::RemoveAll()
 
 namespace {
 constexpr size_t kIndexFloor = 4096;  // keys always indexed
-constexpr int kLargestBlock = 4096;   // entries
 }  // namespace
 
 void CWordToPtrHtbl::IndexKey(int key, Entry* e)
@@ -40,27 +60,38 @@ void CWordToPtrHtbl::IndexKey(int key, Entry* e)
     if (key < 0)
         return;
     const auto k = static_cast<size_t>(key);
-    if (k >= m_byKey.size()) {
+    if (k >= IndexSize()) {
         // Grown by doubling, only as far as the entries justify.
         const size_t limit = kIndexFloor + 8 * static_cast<size_t>(m_count);
         if (k >= limit) {
             ++m_unindexed;
             return;
         }
-        const size_t size = std::min(std::max(k + 1, 2 * m_byKey.size()), limit);
+        const size_t size = std::min(std::max(k + 1, 2 * IndexSize()), limit);
         // Without entries beyond the index the new part is simply empty.
         if (m_unindexed == 0)
-            m_byKey.resize(size, nullptr);
+            GrowIndex(size);
         else
             RebuildIndex(size);
     }
-    m_byKey[k] = e;
+    Indexed(k) = e;
+}
+
+void CWordToPtrHtbl::GrowIndex(size_t size)
+{
+    while (IndexSize() < size) {
+        auto** chunk = static_cast<Entry**>(slotpool::Take(slotpool::kIdMapIndex, kIndexChunk * sizeof(Entry*)));
+        std::memset(chunk, 0, kIndexChunk * sizeof(Entry*));
+        m_byKey.push_back(chunk);
+    }
 }
 
 void CWordToPtrHtbl::RebuildIndex(size_t size)
 {
     // Entries made while their keys lay beyond the index come in now.
-    m_byKey.assign(size, nullptr);
+    GrowIndex(size);
+    for (Entry** chunk : m_byKey)
+        std::memset(chunk, 0, kIndexChunk * sizeof(Entry*));
     m_unindexed = 0;
     if (!m_table)
         return;
@@ -68,8 +99,8 @@ void CWordToPtrHtbl::RebuildIndex(size_t size)
         for (Entry* e = m_table[b]; e; e = e->next) {
             if (e->key < 0)
                 continue;
-            if (static_cast<size_t>(e->key) < size)
-                m_byKey[static_cast<size_t>(e->key)] = e;
+            if (static_cast<size_t>(e->key) < IndexSize())
+                Indexed(static_cast<size_t>(e->key)) = e;
             else
                 ++m_unindexed;
         }
@@ -80,8 +111,8 @@ CWordToPtrHtbl::Entry* CWordToPtrHtbl::GetAssocAt(int key, unsigned& bucket) con
     bucket = HashKey(key) % m_hashTableSize;
     if (!m_table)
         return nullptr;
-    if (key >= 0 && static_cast<size_t>(key) < m_byKey.size())
-        return m_byKey[static_cast<size_t>(key)];
+    if (key >= 0 && static_cast<size_t>(key) < IndexSize())
+        return Indexed(static_cast<size_t>(key));
     for (Entry* e = m_table[bucket]; e; e = e->next)
         if (e->key == key)
             return e;
@@ -92,10 +123,18 @@ void CWordToPtrHtbl::Reserve(int n)
 {
     if (n <= m_spareCount)
         return;
-    const int size = std::max({n, m_blockSize, std::min(m_count, kLargestBlock)});
-    m_blocks.emplace_back(new Entry[static_cast<size_t>(size)]);
-    m_spare = m_blocks.back().get();
-    m_spareCount = size;
+    const int size = std::max(n, m_blockSize);
+    if (size <= kPooledBlock) {
+        m_blocks.reserve(m_blocks.size() + 1);
+        m_spare = static_cast<Entry*>(slotpool::Take(slotpool::kIdMapEntries, kPooledBlock * sizeof(Entry)));
+        m_blocks.push_back({m_spare, true});
+        m_spareCount = kPooledBlock;
+    } else {
+        m_blocks.reserve(m_blocks.size() + 1);
+        m_spare = new Entry[static_cast<size_t>(size)];
+        m_blocks.push_back({m_spare, false});
+        m_spareCount = size;
+    }
 }
 
 CWordToPtrHtbl::Entry* CWordToPtrHtbl::NewAssoc()
@@ -176,8 +215,8 @@ int CWordToPtrHtbl::RemoveKey(int key)
         if (e->key != key)
             continue;
         *link = e->next;
-        if (key >= 0 && static_cast<size_t>(key) < m_byKey.size())
-            m_byKey[static_cast<size_t>(key)] = nullptr;
+        if (key >= 0 && static_cast<size_t>(key) < IndexSize())
+            Indexed(static_cast<size_t>(key)) = nullptr;
         else if (key >= 0)
             --m_unindexed;
         if (key == m_maxKey)

@@ -58,21 +58,37 @@ private:
     // few times the entry count; larger keys (a damaged file's) are found by their
     // chains alone.
     void IndexKey(int key, Entry* e);
+    // The index covers at least size keys (new chunks empty).
+    void GrowIndex(size_t size);
     void RebuildIndex(size_t size);
 
-    std::vector<Entry*> m_byKey;
+    // The key index in chunks of kIndexChunk entries, and the entries' blocks, come
+    // from slot pools that keep their memory: the next document's map reuses it
+    // instead of touching (and faulting in) fresh pages.
+    static constexpr size_t kIndexChunk = 4096;
+    static constexpr int kPooledBlock = 1024;  // entries
+    size_t IndexSize() const { return m_byKey.size() * kIndexChunk; }
+    Entry*& Indexed(size_t k) const { return m_byKey[k / kIndexChunk][k % kIndexChunk]; }
+    void FreeIndex();
+    void FreeBlocks();
+
+    std::vector<Entry**> m_byKey;
     int m_unindexed = 0;  // entries of keys >= 0 beyond the key index
 
     std::unique_ptr<Entry*[]> m_table;  // chain heads, allocated on first insertion
     unsigned m_hashTableSize = 17;
     int m_count = 0;
     // Removed entries wait in the free list; new ones come from the last block,
-    // whose unused part runs from m_spare for m_spareCount entries. Blocks grow
-    // with the map (at least the block size).
+    // whose unused part runs from m_spare for m_spareCount entries. A block holds
+    // kPooledBlock entries (a larger block size or reservation takes a heap block).
     Entry* m_freeList = nullptr;
     Entry* m_spare = nullptr;
     int m_spareCount = 0;
-    std::vector<std::unique_ptr<Entry[]>> m_blocks;
+    struct Block {
+        Entry* entries;
+        bool pooled;  // else from new[]
+    };
+    std::vector<Block> m_blocks;
     int m_blockSize;
     // The largest key, while m_maxKnown (a removal of it leaves it unknown).
     mutable int m_maxKey;
