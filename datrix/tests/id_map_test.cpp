@@ -249,3 +249,30 @@ TEST(IdMap, ObjectsMappedTogetherAsOneByOne)
     EXPECT_EQ(run(true), one);
     EXPECT_EQ(one, (std::vector<int>{101, 555, 102, 103, 555, 104, 1, 1, 1, 1, 0, 1, 104, 5}));
 }
+
+TEST(WordToPtrHtbl, LargeReservationsAndBlocksServeAsSmallOnes)
+{
+    // A reservation or block size beyond a pooled block takes a block of its own.
+    for (int blockSize : {10, 3000}) {
+        CWordToPtrHtbl map(blockSize);
+        map.InitHashTable(101, 0);
+        std::vector<int> objects(6000);
+        for (int round = 0; round < 2; ++round) {
+            map.Reserve(5000);
+            for (int k = 0; k < 6000; ++k)
+                ASSERT_EQ(map.Insert(k + 100000 * round, &objects[static_cast<size_t>(k)]),
+                          &objects[static_cast<size_t>(k)]);
+            for (int k = 0; k < 6000; k += 2)
+                ASSERT_EQ(map.RemoveKey(k + 100000 * round), 1);
+            void* v = nullptr;
+            for (int k = 0; k < 6000; ++k) {
+                ASSERT_EQ(map.Lookup(k + 100000 * round, v), k % 2) << blockSize << " " << k;
+                if (k % 2) {
+                    ASSERT_EQ(v, &objects[static_cast<size_t>(k)]);
+                }
+            }
+            map.RemoveAll();
+            EXPECT_EQ(map.GetCount(), 0);
+        }
+    }
+}
