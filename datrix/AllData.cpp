@@ -160,14 +160,19 @@ void CAllData::SetAllIDs()
 {
     if (!m_pElements)
         return;
-    m_pElements->SetDataPtr(this);
+    // Setting data pointers hands out no ids: the pieces' ids may come first.
+    m_pElements->SetDataPtrAndIDs(this);
+    SetIDsAfterPieces();
+}
+
+void CAllData::SetIDsAfterPieces()
+{
     if (m_pLines)
         m_pLines->SetDataPtr(this);
     if (m_pDimensions)
         m_pDimensions->SetDataPtr(this);
     m_sizes.SetDataPtr(this);
     m_images.SetDataPtr(this);
-    m_pElements->SetAllIDs();
     if (m_pDimensions)
         m_pDimensions->SetAllIDs();
     if (m_pStitches) {

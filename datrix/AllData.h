@@ -101,6 +101,8 @@ public:
     void* AddIdToMap(int id, void* object);
     // Gives the object the next id when it has none, then maps it.
     void* AddQRObjectToMap(CQRObject* object);
+    // AddQRObjectToMap for each of n objects in order (null ones are skipped).
+    void AddQRObjectsToMap(CQRObject* const* objects, int n);
     // 1 when the object's id was mapped to this object and is now removed.
     int RemoveQRObjectFromMap(CQRObject* object);
     CQRObject* GetQRObjectById(int id);
@@ -168,6 +170,8 @@ protected:
     std::string m_loadError;
 
 private:
+    // SetAllIDs after the pieces' part: the other objects' data pointers and ids.
+    void SetIDsAfterPieces();
     // Ids that objects hold of each other follow their pointers (before a store or
     // a copy); unmapped objects are mapped first.
     void SyncIds();

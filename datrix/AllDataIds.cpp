@@ -16,13 +16,8 @@ void* CAllData::AddIdToMap(int id, void* object)
 {
     if (id < 0)
         return nullptr;
-    // One walk of the chain: the slot is made when the id is new.
-    const int before = m_map.GetCount();
-    void*& slot = m_map[id];
-    if (m_map.GetCount() == before)
-        return slot == object ? object : nullptr;
-    slot = object;
-    return object;
+    // One walk of the chain: the entry is made when the id is new.
+    return m_map.Insert(id, object) == object ? object : nullptr;
 }
 
 void* CAllData::AddQRObjectToMap(CQRObject* object)
@@ -32,6 +27,13 @@ void* CAllData::AddQRObjectToMap(CQRObject* object)
     if (object->GetID() < 0)
         object->SetID(GetNextId());
     return AddIdToMap(object->GetID(), object);
+}
+
+void CAllData::AddQRObjectsToMap(CQRObject* const* objects, int n)
+{
+    m_map.Reserve(n);
+    for (int i = 0; i < n; ++i)
+        AddQRObjectToMap(objects[i]);
 }
 
 int CAllData::RemoveQRObjectFromMap(CQRObject* object)

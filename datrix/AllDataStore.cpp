@@ -118,17 +118,14 @@ void CAllData::CreateConnections()
 {
     if (!m_pElements)
         return;
-    SetAllIDs();
+    // SetAllIDs, and the pieces' size list, absolute places and refresh, with each
+    // piece's objects visited once: the refresh neither hands out ids nor reads the
+    // last id, so the ids come as SetAllIDs alone gives them.
+    m_pElements->MapSizeAndRefresh(this, &m_sizes, 1);
+    SetIDsAfterPieces();
     // A damaged last id must not hand out ids that objects of the file carry.
-    POSITION pos = m_map.GetStartPosition();
-    while (pos) {
-        int key = 0;
-        void* value = nullptr;
-        m_map.GetNextAssoc(pos, key, value);
-        if (key > m_lastId)
-            m_lastId = key;
-    }
-    m_pElements->SetGrading(&m_sizes);
+    if (m_map.GetCount() > 0 && m_map.MaxKey() > m_lastId)
+        m_lastId = m_map.MaxKey();
     m_pElements->Connect();
     m_pElements->SetContoursP();
     if (m_pDimensions)

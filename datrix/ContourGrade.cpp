@@ -95,12 +95,11 @@ void ContourChainHandles(const double* nx, const double* ny, int m, int first, i
 {
     if (m <= 0 || first < 0 || last >= m || first > last)
         return;
-    // Work arrays kept per thread: one call per curve stretch and size.
+    // Work arrays kept per thread: one call per curve stretch and size. Both ways
+    // below fill every entry.
     thread_local std::vector<double> tx, ty, param, chords;
-    tx.assign(static_cast<size_t>(m), 0.0);
-    ty.assign(static_cast<size_t>(m), 0.0);
-    param.assign(static_cast<size_t>(m), 0.0);
-    chords.resize(static_cast<size_t>(m));
+    for (std::vector<double>* v : {&tx, &ty, &param, &chords})
+        v->resize(static_cast<size_t>(m));
     // The solver's chord lengths serve the handles too when it kept every point.
     bool measured = false;
     if (m <= SHRT_MAX)
@@ -242,12 +241,13 @@ void CContour::Refresh(int a, int b, CSizeT* size)
         last = m - 1;
         shift = 0;
     }
-    // Work arrays kept per thread: a refresh runs this once per curve stretch and size.
+    // Work arrays kept per thread: a refresh runs this once per curve stretch and
+    // size. The handles read back are those ContourChainHandles writes.
     thread_local std::vector<CSizePoint> node;
     thread_local std::vector<double> nx, ny, vpx, vpy, vmx, vmy;
-    node.assign(static_cast<size_t>(m), CSizePoint());
+    node.resize(static_cast<size_t>(m));
     for (std::vector<double>* v : {&nx, &ny, &vpx, &vpy, &vmx, &vmy})
-        v->assign(static_cast<size_t>(m), 0.0);
+        v->resize(static_cast<size_t>(m));
     for (int k = 0; k < m; ++k) {
         CPointType* p = GetPoint((a + k + shift) % n);
         if (!p)

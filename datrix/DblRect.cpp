@@ -44,18 +44,6 @@ void CDblRect::ResizeRect(const CDblRect& o)
 
 void CDblRect::ReSizeByPoint(const CPointType* p) { ReSizeByPoint(p->x, p->y); }
 
-void CDblRect::ReSizeByPoint(double x, double y)
-{
-    if (x < xmin)
-        xmin = x;
-    else if (x > xmax)
-        xmax = x;
-    if (y < ymin)
-        ymin = y;
-    else if (y > ymax)
-        ymax = y;
-}
-
 void CDblRect::InflateRect(double d)
 {
     xmin -= d;

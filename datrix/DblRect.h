@@ -30,7 +30,18 @@ public:
     int IntersectRect(const CDblRect& o) const;  // closed rectangles overlap or touch
     void ResizeRect(const CDblRect& o);          // grows to the union
     void ReSizeByPoint(const CPointType* p);
-    void ReSizeByPoint(double x, double y);
+    // Inline: a contour's extent takes every point.
+    void ReSizeByPoint(double x, double y)
+    {
+        if (x < xmin)
+            xmin = x;
+        else if (x > xmax)
+            xmax = x;
+        if (y < ymin)
+            ymin = y;
+        else if (y > ymax)
+            ymax = y;
+    }
     void InflateRect(double d);
     void Move(const CPointType& v);
     void ScaleRect(double f);  // about the origin

@@ -16,7 +16,6 @@
 #include "datrix/PointrArray.h"
 
 class CAllData;
-class CContour;
 class CDimension;
 class CGeometry;
 class CGeometryArray;
@@ -101,6 +100,8 @@ public:
     void GetMinMax(CDblRect& r);
 
     void SetAllIDs();
+    // SetDataPtr(data), then SetAllIDs, in one walk over the pieces.
+    void SetDataPtrAndIDs(CAllData* data);
     void ResetIDs();
     void ClearGnodePointers();
     void SetModified();
@@ -112,10 +113,22 @@ public:
     void SetSizeList(CSizeList* list);
     void RefreshAllContours(int mark);
     void SetAbsVals();
-    // SetSizeList(list), SetAbsVals() and RefreshAllContours(1), with the same
-    // results; the pieces are shared out over a few threads when their grading is
-    // worth it.
-    void SetGrading(CSizeList* list);
+    // SetSizeList(list), SetAbsVals and RefreshAllContours(mark), with the same
+    // results: one piece at a time (a large document's objects are visited once for
+    // all three), or, when the refresh has more than workPerThread turns (an object
+    // in a size) for each of several threads, the pieces spread over them.
+    static constexpr size_t kRefreshWorkPerThread = 400000;
+    void SetSizesAndRefresh(CSizeList* list, int mark, size_t workPerThread = kRefreshWorkPerThread)
+    {
+        SizesAndRefresh(nullptr, list, mark, workPerThread);
+    }
+    // SetDataPtrAndIDs(doc), then SetSizesAndRefresh(list, mark), with the same
+    // results; on one thread, a piece at a time.
+    void MapSizeAndRefresh(CAllData* doc, CSizeList* list, int mark,
+                           size_t workPerThread = kRefreshWorkPerThread)
+    {
+        SizesAndRefresh(doc, list, mark, workPerThread);
+    }
     void Connect();
     CElement* GetElementByGeom(CGeometry* g);
     CElement* GetElementByGeom(int id);
@@ -125,7 +138,8 @@ public:
     void SetElP(CAllData* other);
 
 private:
-    static void SetPieceSizeList(CElement* piece, CSizeList* list);
     // The contours a refresh refreshes, piece by piece.
     std::vector<CContour*> RefreshedContours() const;
+    // MapSizeAndRefresh with a document to map into, else SetSizesAndRefresh.
+    void SizesAndRefresh(CAllData* mapInto, CSizeList* list, int mark, size_t workPerThread);
 };

@@ -1,5 +1,8 @@
 // The piece array's walks over all pieces for the document-wide operations.
 
+#include <algorithm>
+#include <vector>
+
 #include "datrix/AllData.h"
 #include "datrix/Contour.h"
 #include "datrix/Dimension.h"
@@ -45,6 +48,20 @@ void CElementArray::SetAllIDs()
     for (int i = 0; i < GetSize(); ++i)
         if (CElement* piece = GetAt(i))
             m_pData->AddElementToMap(piece);
+}
+
+void CElementArray::SetDataPtrAndIDs(CAllData* data)
+{
+    // Each piece takes the document and its ids while its objects are in the cache.
+    m_pData = data;
+    for (int i = 0; i < GetSize(); ++i) {
+        CElement* piece = GetAt(i);
+        if (!piece)
+            continue;
+        piece->SetDataPtr(data);
+        if (data)
+            data->AddElementToMap(piece);
+    }
 }
 
 void CElementArray::ResetIDs()
@@ -120,15 +137,38 @@ void CElementArray::ChangeBaseSize(CSizeT* s)
     }
 }
 
-void CElementArray::SetPieceSizeList(CElement* piece, CSizeList* list)
+namespace {
+
+void SetPieceSizeList(CElement* piece, CSizeList* list)
 {
     for (int j = 0; piece && j < piece->GetSize(); ++j) {
         CGeometryArray* a = piece->GetObj(j);
-        for (int k = 0; a && k < a->GetSize(); ++k)
+        for (int k = 0; a && k < a->GetSize(); ++k) {
+            // The refresh that follows reads every part of a contour point.
+            a->PrefetchAhead(k, CPointrArray::kPrefetchDistanceWhole, sizeof(CPointInfo));
             if (CGeometry* g = a->GetGeometry(k))
                 g->SetSizeList(list);
+        }
     }
 }
+
+void RefreshPieceContours(CElement* piece, int mark)
+{
+    for (int j = 0; piece && j < piece->GetSize(); ++j) {
+        CGeometryArray* a = piece->GetObj(j);
+        if (!a)
+            continue;
+        const ObjectType t = a->GetType();
+        if (t != OBJ_CONTOUR_OUTER && t != OBJ_CONTOUR_SEAM && t != OBJ_CONTOUR_INTERNAL)
+            continue;
+        auto* c = static_cast<CContour*>(a);
+        if (mark)
+            c->SetChanged(mark);
+        c->Refresh(1);
+    }
+}
+
+}  // namespace
 
 void CElementArray::SetSizeList(CSizeList* list)
 {
@@ -156,23 +196,58 @@ std::vector<CContour*> CElementArray::RefreshedContours() const
 
 void CElementArray::RefreshAllContours(int mark) { RefreshContours(RefreshedContours(), mark); }
 
-void CElementArray::SetGrading(CSizeList* list)
+void CElementArray::SizesAndRefresh(CAllData* mapInto, CSizeList* list, int mark, size_t workPerThread)
 {
-    // A piece's geometries and grading are its own: pieces are placed, and then
-    // their contours refreshed, apart from each other on a few threads when the
-    // grading is worth them.
-    const std::vector<CContour*> contours = RefreshedContours();
-    const size_t threads = ContourRefreshThreads(contours);
-    {
-        CShowAllSizes shown(m_pData ? m_pData->GetSizeList() : nullptr);
-        shareout::Run(static_cast<size_t>(GetSize()), threads, [this, list](size_t i) {
-            if (CElement* piece = GetAt(static_cast<int>(i))) {
-                SetPieceSizeList(piece, list);
+    // Each step of a piece touches that piece's own objects (and their pooled
+    // storage) and reads the size list, nothing of another piece: the pieces may be
+    // taken in any order, or at once, and leave what the three walks leave. Their
+    // ids are handed out in piece order as before (no other step hands out any).
+    if (mapInto)
+        m_pData = mapInto;
+    CSizeList* shownList = m_pData ? m_pData->GetSizeList() : nullptr;
+    std::vector<CElement*> pieces;
+    pieces.reserve(static_cast<size_t>(GetSize()));
+    size_t objects = 0;
+    for (int i = 0; i < GetSize(); ++i) {
+        CElement* piece = GetAt(i);
+        if (!piece)
+            continue;
+        pieces.push_back(piece);
+        for (int j = 0; j < piece->GetSize(); ++j)
+            if (CGeometryArray* a = piece->GetObj(j))
+                objects += static_cast<size_t>(a->GetSize());
+    }
+    // The grading and the handles take a turn per object and size.
+    const size_t work = objects * static_cast<size_t>(std::max(1, list ? list->GetSize() : 0));
+    const size_t threads = workPerThread > 0 ? shareout::ThreadsFor(work, workPerThread, pieces.size()) : 1;
+    if (threads <= 1) {
+        // One walk: each piece's objects are still in the cache for the refresh.
+        for (CElement* piece : pieces) {
+            if (mapInto) {
+                piece->SetDataPtr(mapInto);
+                mapInto->AddElementToMap(piece);
+            }
+            SetPieceSizeList(piece, list);
+            {
+                CShowAllSizes shown(shownList);
                 piece->SetAbsVals();
             }
+            RefreshPieceContours(piece, mark);
+        }
+        return;
+    }
+    if (mapInto)
+        SetDataPtrAndIDs(mapInto);
+    // The list's shown flag is shared: set for all the absolute places, then put
+    // back for all the refreshes.
+    {
+        CShowAllSizes shown(shownList);
+        shareout::Run(pieces.size(), threads, [&pieces, list](size_t i) {
+            SetPieceSizeList(pieces[i], list);
+            pieces[i]->SetAbsVals();
         });
     }
-    RefreshContours(contours, 1, static_cast<int>(threads));
+    shareout::Run(pieces.size(), threads, [&pieces, mark](size_t i) { RefreshPieceContours(pieces[i], mark); });
 }
 
 void CElementArray::SetAbsVals()

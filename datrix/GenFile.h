@@ -100,6 +100,15 @@ public:
         WriteBytesSlow(p, n);
     }
 
+    // The next n bytes in place, when the window holds them all and no read has
+    // failed; null otherwise, and the caller reads field by field (the same checks,
+    // the same errors). Pass(n) steps over bytes that Peek(n) returned.
+    const unsigned char* Peek(unsigned n) const
+    {
+        return (!m_failed && m_pos <= m_length && n <= m_length - m_pos) ? m_buffer + m_pos : nullptr;
+    }
+    void Pass(unsigned n) { m_pos += n; }
+
     CGenFile& operator<<(ObjectType v);
     CGenFile& operator<<(int v);
     CGenFile& operator<<(unsigned int v);

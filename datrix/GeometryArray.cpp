@@ -58,16 +58,14 @@ void CGeometryArray::AddRemoveFromMap(CAllData* doc, int remove)
 {
     if (!doc)
         return;
-    if (remove)
-        doc->RemoveQRObjectFromMap(this);
-    else
+    if (!remove) {
         doc->AddQRObjectToMap(this);
-    for (int i = 0; i < GetSize(); ++i) {
-        if (remove)
-            doc->RemoveQRObjectFromMap(GetGeometry(i));
-        else
-            doc->AddQRObjectToMap(GetGeometry(i));
+        doc->AddQRObjectsToMap(GetData(), GetSize());
+        return;
     }
+    doc->RemoveQRObjectFromMap(this);
+    for (int i = 0; i < GetSize(); ++i)
+        doc->RemoveQRObjectFromMap(GetGeometry(i));
 }
 
 void CGeometryArray::MovePoint(CQRObject* object, CPointType& delta, int)

@@ -1,3 +1,4 @@
+#include <bit>
 #include <cstdint>
 
 #include "datrix/PointType.h"
@@ -13,6 +14,14 @@ constexpr uint16_t kBitCurvePoint = 0x100;
 }  // namespace
 
 // ---- CPointInfo ----
+
+void CPointInfo::SetCompactBits(uint16_t bits)
+{
+    // The flags keep the bit values; they count only as zero or non-zero.
+    m_gradePoint = bits & kBitGradePoint;
+    m_gradeOff = bits & kBitGradeOff;
+    m_curvePoint = bits & kBitCurvePoint;
+}
 
 CPointInfo::CPointInfo(const CPointInfo* source)
 {
@@ -108,13 +117,21 @@ void CPointInfo::Store(CGenFile& f)
 void CPointInfo::Load(CGenFile& f)
 {
     if (f.CompactFrmt()) {
+        // x, y (floats), id, flag bits (int16) and the end tag: decoded in place when
+        // the stream holds them all, else read one by one.
+        constexpr unsigned kCompactBody = 18;
+        if (const unsigned char* b = f.Peek(kCompactBody)) {
+            x = static_cast<double>(std::bit_cast<float>(genfile::GetLE<uint32_t>(b)));
+            y = static_cast<double>(std::bit_cast<float>(genfile::GetLE<uint32_t>(b + 4)));
+            m_id = static_cast<int>(genfile::GetLE<uint32_t>(b + 8));
+            SetCompactBits(genfile::GetLE<uint16_t>(b + 12));
+            f.Pass(kCompactBody);
+            return;
+        }
         uint16_t bits = 0;
         int end = 0;
         f >> x >> y >> m_id >> bits >> end;  // the end tag is not checked
-        // The flags keep the bit values; they count only as zero or non-zero.
-        m_gradePoint = bits & kBitGradePoint;
-        m_gradeOff = bits & kBitGradeOff;
-        m_curvePoint = bits & kBitCurvePoint;
+        SetCompactBits(bits);
         if (f.Failed())
             ThrowStreamError(kGeometryReadError);
         return;

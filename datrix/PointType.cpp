@@ -110,8 +110,19 @@ void CGeometry::StoreGeometry(CGenFile& f)
 
 void CGeometry::LoadGeometry(CGenFile& f)
 {
+    const bool groups = f.GetVersion() >= kGradeGroupVersion;
+    // Most objects carry no grade group: the fixed flag and the end tag in one step.
+    const unsigned char* b = groups ? f.Peek(8) : nullptr;
+    if (b && genfile::GetLE<uint32_t>(b + 4) == OBJ_END) {
+        m_fixed = static_cast<int>(genfile::GetLE<uint32_t>(b));
+        f.Pass(8);
+        Load(f);
+        if (f.Failed())
+            ThrowStreamError(kGeometryReadError);
+        return;
+    }
     f >> m_fixed;
-    if (f.GetVersion() >= kGradeGroupVersion) {
+    if (groups) {
         for (int tag; ReadBlockTag(f, tag, kGeometryReadError);) {
             if (tag != OBJ_GRADEARRAY)
                 ThrowStreamError(kGeometryReadError);
@@ -343,10 +354,8 @@ int CPointType::GetContourPoint()
     return (t == OBJ_POINTINFO || t == OBJ_NOTCH) ? 1 : 0;
 }
 
-CSizePoint CPointType::Abs(CSizeT* size)
+CSizePoint CPointType::GradedAbs(CSizeT* size)
 {
-    if (!size || !m_pGrade)
-        return Place();
     CSizeList* list = m_pGrade->GetSizeList();
     if (list && list->GetBaseSize() == size)
         return Place();

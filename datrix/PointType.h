@@ -148,7 +148,7 @@ public:
     void Transform(CTransformT& t) override;
     // The place in size: this point's own for no size, the base size, or a size
     // without a grade value.
-    CSizePoint Abs(CSizeT* size);
+    CSizePoint Abs(CSizeT* size) { return (size && m_pGrade) ? GradedAbs(size) : Place(); }
     CSizePoint Place() { return {x, y, z, Vpx, Vpy, Vmx, Vmy}; }
 
     double GetX() const { return x; }
@@ -215,6 +215,8 @@ protected:
     int contourIndex = -1;
 
 private:
+    // Abs of a graded point in a size.
+    CSizePoint GradedAbs(CSizeT* size);
     virtual void LoadData(CGenFile&) {}
     virtual void StoreData(CGenFile&) {}
 };
@@ -271,6 +273,9 @@ public:
     void CopyNotchSeamData(const CPointInfo& from);
 
 protected:
+    // The grade-point, grade-off and curve flags from a compact stream's bits.
+    void SetCompactBits(uint16_t bits);
+
     int m_curvePoint = 0;
     int m_gradePoint = 0;
     int m_gradeOff = 0;

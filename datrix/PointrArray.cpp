@@ -16,9 +16,11 @@ CPointrArray::~CPointrArray() = default;
 void CPointrArray::SetDataPtr(CAllData* data)
 {
     m_pData = data;
-    for (int i = 0; i < SlotCount(); ++i)
+    for (int i = 0; i < SlotCount(); ++i) {
+        PrefetchAhead(i, kPrefetchDistance, 64);
         if (m_data[i])
             m_data[i]->SetDataPtr(data);
+    }
 }
 
 void CPointrArray::SetBag0Ptr(CQRObject* p)

@@ -15,6 +15,10 @@ class CGenFile;
 class CPointrArray : public CQRObject {
 public:
     static constexpr int kMaxStoredCount = 32767;  // the record's count is int16
+    // Items a walk fetches ahead: one that does little with each item, one that
+    // does more (and reads the whole of each).
+    static constexpr int kPrefetchDistance = 32;
+    static constexpr int kPrefetchDistanceWhole = 12;
 
     CPointrArray();
     // Sharing an item block (or items) between two arrays would free them twice:
@@ -72,6 +76,19 @@ public:
     void Copy(const CPointrArray& src);
     void FreeExtra();
     void ResetIndexes();
+    // Asks the processor to fetch the first `bytes` bytes of the item `ahead` slots
+    // after i (at i == 0, of every item up to there): a walk over a document too
+    // large for the caches then finds its next items there instead of waiting for
+    // each.
+    void PrefetchAhead(int i, int ahead, int bytes) const
+    {
+        if (!m_data)
+            return;
+        for (int j = i == 0 ? 0 : i + ahead; j <= i + ahead && j < m_count; ++j)
+            if (const char* p = reinterpret_cast<const char*>(m_data[j]))
+                for (int b = 0; b < bytes; b += 64)
+                    Prefetch(p + b);
+    }
     // Skips a block of an embedding file: int32 type, int32 length, length bytes.
     static void Skip(CGenFile& f);
 
@@ -86,6 +103,17 @@ protected:
     }
 
 private:
+    static void Prefetch(const char* p)
+    {
+#if defined(__GNUC__) && defined(__x86_64__)
+        // GCC drops a __builtin_prefetch of an address loaded in a loop that calls
+        // out; the instruction itself stays.
+        asm volatile("prefetcht0 %0" : : "m"(*p));
+#else
+        __builtin_prefetch(p);
+#endif
+    }
+
     void Reallocate(int allocated);
     int SlotCount() const { return m_data ? m_count : 0; }
 

@@ -1,6 +1,6 @@
 #pragma once
 // Equal slots for the objects a document holds by the hundred thousand (contour
-// points, grade arrays and their values). A pool hands out slots of one size from
+// points, grade arrays and their values, the id map's entries and key index). A pool hands out slots of one size from
 // 2 MB blocks the kernel may back with huge pages (a large document then costs a
 // few hundred page faults instead of tens of thousands), lowest free address
 // first: a document loaded after another was closed fills its memory in order, as
@@ -19,7 +19,9 @@ enum : int {
     kGradeArrays = 1,
     kGradeValues = 2,  // kGradeValues + n - 1: blocks of n grade values
     kMaxGradeValues = 64,
-    kPoolCount = kGradeValues + kMaxGradeValues,
+    kIdMapEntries = kGradeValues + kMaxGradeValues,  // blocks of a document's id map
+    kIdMapIndex,
+    kPoolCount,
 };
 
 // A slot of at least `bytes` bytes, aligned to 16, from pool `pool`; not zeroed.

@@ -76,14 +76,97 @@ void SolveSplineSlopes(const double* chord, const double* /*cumulative*/, const 
         slope[i] = (slope[i] - lower[i] * slope[i - 1]) / diag[i];
 }
 
+void SolveSplineSlopesXY(const double* chord, const double* x, const double* y, double* slopeX, double* slopeY,
+                         short count)
+{
+    if (count < 3) {
+        SolveSplineSlopes(chord, nullptr, x, slopeX, count, 0);
+        SolveSplineSlopes(chord, nullptr, y, slopeY, count, 0);
+        return;
+    }
+    // The steps of SolveSplineSlopes, each coordinate's in the same order: the
+    // matrix depends on the chords alone, so one elimination of it serves both.
+    const int m = count - 1;
+    const double* hh = chord;
+    thread_local std::vector<double> lower, diag, upper;
+    lower.resize(static_cast<size_t>(count));
+    diag.resize(static_cast<size_t>(count));
+    upper.resize(static_cast<size_t>(count));
+    diag[0] = 1.0;
+    upper[0] = 0.5;
+    slopeX[0] = 1.5 * (x[1] - x[0]) / hh[1];
+    slopeY[0] = 1.5 * (y[1] - y[0]) / hh[1];
+    for (int i = 1; i < m; ++i) {
+        lower[i] = hh[i + 1];
+        diag[i] = 2.0 * (hh[i] + hh[i + 1]);
+        upper[i] = hh[i];
+        slopeX[i] = 3.0 * ((x[i] - x[i - 1]) * hh[i + 1] * hh[i + 1] + (x[i + 1] - x[i]) * hh[i] * hh[i]) /
+                    (hh[i] * hh[i + 1]);
+        slopeY[i] = 3.0 * ((y[i] - y[i - 1]) * hh[i + 1] * hh[i + 1] + (y[i + 1] - y[i]) * hh[i] * hh[i]) /
+                    (hh[i] * hh[i + 1]);
+    }
+    lower[m] = 2.0;
+    diag[m] = 4.0;
+    slopeX[m] = 6.0 * (x[m] - x[m - 1]) / hh[m];
+    slopeY[m] = 6.0 * (y[m] - y[m - 1]) / hh[m];
+    // Each step takes the value the step before made: kept in a register (not read
+    // back from memory, which the compiler cannot rule out the outputs overlap), the
+    // chains of dependent divisions run without a store and reload between steps.
+    constexpr double kPivotMin = 1e-12;
+    double p = diag[m], sx = slopeX[m], sy = slopeY[m];
+    for (int c = m; c >= 1; --c) {
+        if (std::fabs(p) < kPivotMin)
+            return;
+        const double f = upper[c - 1] / p;
+        p = diag[c - 1] - f * lower[c];
+        sx = slopeX[c - 1] - f * sx;
+        sy = slopeY[c - 1] - f * sy;
+        diag[c - 1] = p;
+        slopeX[c - 1] = sx;
+        slopeY[c - 1] = sy;
+    }
+    if (std::fabs(p) < kPivotMin)
+        return;
+    sx = sx / p;
+    sy = sy / p;
+    slopeX[0] = sx;
+    slopeY[0] = sy;
+    for (int i = 1; i <= m; ++i) {
+        sx = (slopeX[i] - lower[i] * sx) / diag[i];
+        sy = (slopeY[i] - lower[i] * sy) / diag[i];
+        slopeX[i] = sx;
+        slopeY[i] = sy;
+    }
+}
+
 bool CalcCurveSlopes(const double* x, const double* y, short n, double* slopeX, double* slopeY, double* param,
-                     int endCondition, double* chords)
+                     int /*endCondition*/, double* chords)
 {
     if (n <= 0)
         return false;
     try {
         // Work arrays kept per thread; every call sizes and clears them first.
         thread_local std::vector<double> px, py, chord, cumulative, sx, sy;
+        // Mostly every point stands apart from the one before it: then every point is
+        // kept, and the results go straight where they are asked for.
+        int kept = 1;
+        while (kept < n && (std::fabs(x[kept] - x[kept - 1]) > kSamePoint ||
+                            std::fabs(y[kept] - y[kept - 1]) > kSamePoint))
+            ++kept;
+        if (n >= 2 && kept == n) {
+            const bool asked = chords != nullptr;
+            if (!asked) {
+                chord.resize(static_cast<size_t>(n));
+                chords = chord.data();
+            }
+            param[0] = 0.0;
+            for (int j = 1; j < n; ++j) {
+                chords[j] = std::hypot(x[j] - x[j - 1], y[j] - y[j - 1]);
+                param[j] = param[j - 1] + chords[j];
+            }
+            SolveSplineSlopesXY(chords, x, y, slopeX, slopeY, n);
+            return asked;
+        }
         thread_local std::vector<short> map;
         px.clear();
         py.clear();
@@ -120,10 +203,7 @@ bool CalcCurveSlopes(const double* x, const double* y, short n, double* slopeX, 
         }
         sx.assign(static_cast<size_t>(k), 0.0);
         sy.assign(static_cast<size_t>(k), 0.0);
-        SolveSplineSlopes(chord.data(), cumulative.data(), px.data(), sx.data(), static_cast<short>(k),
-                          endCondition);
-        SolveSplineSlopes(chord.data(), cumulative.data(), py.data(), sy.data(), static_cast<short>(k),
-                          endCondition);
+        SolveSplineSlopesXY(chord.data(), px.data(), py.data(), sx.data(), sy.data(), static_cast<short>(k));
         for (int i = 0; i < n; ++i) {
             slopeX[i] = sx[map[i]];
             slopeY[i] = sy[map[i]];

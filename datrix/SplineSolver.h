@@ -27,6 +27,11 @@ public:
 void SolveSplineSlopes(const double* chord, const double* cumulative, const double* value, double* slope,
                        short count, int endCondition);
 
+// SolveSplineSlopes for x and y at once (the system is the same; the slopes are
+// those the two single solves give, bit for bit).
+void SolveSplineSlopesXY(const double* chord, const double* x, const double* y, double* slopeX, double* slopeY,
+                         short count);
+
 // Fills slopeX, slopeY (dx/dt, dy/dt) and param (t) of every input point. Points within
 // 0.0001 of their predecessor in both coordinates collapse into it and share its values.
 // When chords is given and no point collapsed, chords[i] (0 < i < n) receives the

@@ -1,62 +1,109 @@
 #include "datrix/WordToPtrHtbl.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstring>
 
-CWordToPtrHtbl::CWordToPtrHtbl(int blockSize) : m_blockSize(blockSize > 0 ? blockSize : 10) {}
+#include "datrix/SlotPool.h"
+
+CWordToPtrHtbl::CWordToPtrHtbl(int blockSize) : m_blockSize(blockSize > 0 ? blockSize : 10), m_maxKey(INT_MIN) {}
 
 void CWordToPtrHtbl::InitHashTable(unsigned size, int allocate)
 {
     if (size == 0)
         size = 1;  // a chain is key modulo size
-    m_table.reset();
     // Entries are reached only through the table: once it is gone they are free.
-    m_freeList = nullptr;
-    m_blocks.clear();
-    m_byKey.clear();
-    m_count = 0;
+    RemoveAll();
     m_hashTableSize = size;
     if (allocate)
         m_table.reset(new Entry*[size]());
 }
 
+void CWordToPtrHtbl::FreeIndex()
+{
+    for (Entry** chunk : m_byKey)
+        slotpool::Give(slotpool::kIdMapIndex, chunk);
+    m_byKey.clear();
+}
+
+void CWordToPtrHtbl::FreeBlocks()
+{
+    for (const Block& b : m_blocks) {
+        if (b.pooled)
+            slotpool::Give(slotpool::kIdMapEntries, b.entries);
+        else
+            delete[] b.entries;
+    }
+    m_blocks.clear();
+}
+
 void CWordToPtrHtbl::RemoveAll()
 {
     m_table.reset();
-    m_blocks.clear();
-    m_byKey.clear();
+    FreeBlocks();
+    FreeIndex();
+    m_unindexed = 0;
     m_freeList = nullptr;
+    m_spare = nullptr;
+    m_spareCount = 0;
     m_count = 0;
+    m_maxKey = INT_MIN;
+    m_maxKnown = true;
 }
 
 namespace {
 constexpr size_t kIndexFloor = 4096;  // keys always indexed
-}
+}  // namespace
 
 void CWordToPtrHtbl::IndexKey(int key, Entry* e)
 {
     if (key < 0)
         return;
     const auto k = static_cast<size_t>(key);
-    if (k >= m_byKey.size()) {
+    if (k >= IndexSize()) {
         // Grown by doubling, only as far as the entries justify.
         const size_t limit = kIndexFloor + 8 * static_cast<size_t>(m_count);
-        if (k >= limit)
+        if (k >= limit) {
+            ++m_unindexed;
             return;
-        RebuildIndex(std::min(std::max(k + 1, 2 * m_byKey.size()), limit));
+        }
+        const size_t size = std::min(std::max(k + 1, 2 * IndexSize()), limit);
+        // Without entries beyond the index the new part is simply empty.
+        if (m_unindexed == 0)
+            GrowIndex(size);
+        else
+            RebuildIndex(size);
     }
-    m_byKey[k] = e;
+    Indexed(k) = e;
+}
+
+void CWordToPtrHtbl::GrowIndex(size_t size)
+{
+    while (IndexSize() < size) {
+        auto** chunk = static_cast<Entry**>(slotpool::Take(slotpool::kIdMapIndex, kIndexChunk * sizeof(Entry*)));
+        std::memset(chunk, 0, kIndexChunk * sizeof(Entry*));
+        m_byKey.push_back(chunk);
+    }
 }
 
 void CWordToPtrHtbl::RebuildIndex(size_t size)
 {
     // Entries made while their keys lay beyond the index come in now.
-    m_byKey.assign(size, nullptr);
+    GrowIndex(size);
+    for (Entry** chunk : m_byKey)
+        std::memset(chunk, 0, kIndexChunk * sizeof(Entry*));
+    m_unindexed = 0;
     if (!m_table)
         return;
     for (unsigned b = 0; b < m_hashTableSize; ++b)
-        for (Entry* e = m_table[b]; e; e = e->next)
-            if (e->key >= 0 && static_cast<size_t>(e->key) < size)
-                m_byKey[static_cast<size_t>(e->key)] = e;
+        for (Entry* e = m_table[b]; e; e = e->next) {
+            if (e->key < 0)
+                continue;
+            if (static_cast<size_t>(e->key) < IndexSize())
+                Indexed(static_cast<size_t>(e->key)) = e;
+            else
+                ++m_unindexed;
+        }
 }
 
 CWordToPtrHtbl::Entry* CWordToPtrHtbl::GetAssocAt(int key, unsigned& bucket) const
@@ -64,27 +111,59 @@ CWordToPtrHtbl::Entry* CWordToPtrHtbl::GetAssocAt(int key, unsigned& bucket) con
     bucket = HashKey(key) % m_hashTableSize;
     if (!m_table)
         return nullptr;
-    if (key >= 0 && static_cast<size_t>(key) < m_byKey.size())
-        return m_byKey[static_cast<size_t>(key)];
+    if (key >= 0 && static_cast<size_t>(key) < IndexSize())
+        return Indexed(static_cast<size_t>(key));
     for (Entry* e = m_table[bucket]; e; e = e->next)
         if (e->key == key)
             return e;
     return nullptr;
 }
 
+void CWordToPtrHtbl::Reserve(int n)
+{
+    if (n <= m_spareCount)
+        return;
+    const int size = std::max(n, m_blockSize);
+    if (size <= kPooledBlock) {
+        m_blocks.reserve(m_blocks.size() + 1);
+        m_spare = static_cast<Entry*>(slotpool::Take(slotpool::kIdMapEntries, kPooledBlock * sizeof(Entry)));
+        m_blocks.push_back({m_spare, true});
+        m_spareCount = kPooledBlock;
+    } else {
+        m_blocks.reserve(m_blocks.size() + 1);
+        m_spare = new Entry[static_cast<size_t>(size)];
+        m_blocks.push_back({m_spare, false});
+        m_spareCount = size;
+    }
+}
+
 CWordToPtrHtbl::Entry* CWordToPtrHtbl::NewAssoc()
 {
-    if (!m_freeList) {
-        std::unique_ptr<Entry[]> block(new Entry[m_blockSize]());
-        for (int i = 0; i < m_blockSize; ++i) {
-            block[i].next = m_freeList;
-            m_freeList = &block[i];
-        }
-        m_blocks.push_back(std::move(block));
-    }
     Entry* e = m_freeList;
-    m_freeList = e->next;
+    if (e) {
+        m_freeList = e->next;
+    } else {
+        if (m_spareCount == 0)
+            Reserve(1);
+        e = m_spare++;
+        --m_spareCount;
+    }
     ++m_count;
+    return e;
+}
+
+CWordToPtrHtbl::Entry* CWordToPtrHtbl::AddEntry(int key, void* value, unsigned bucket)
+{
+    if (!m_table)
+        m_table.reset(new Entry*[m_hashTableSize]());
+    Entry* e = NewAssoc();
+    e->key = key;
+    e->value = value;
+    e->next = m_table[bucket];
+    m_table[bucket] = e;
+    IndexKey(key, e);
+    if (m_maxKnown && key > m_maxKey)
+        m_maxKey = key;
     return e;
 }
 
@@ -103,15 +182,28 @@ void*& CWordToPtrHtbl::operator[](int key)
     unsigned bucket;
     if (Entry* e = GetAssocAt(key, bucket))
         return e->value;
-    if (!m_table)
-        m_table.reset(new Entry*[m_hashTableSize]());
-    Entry* e = NewAssoc();
-    e->key = key;
-    e->value = nullptr;
-    e->next = m_table[bucket];
-    m_table[bucket] = e;
-    IndexKey(key, e);
-    return e->value;
+    return AddEntry(key, nullptr, bucket)->value;
+}
+
+void* CWordToPtrHtbl::Insert(int key, void* value)
+{
+    unsigned bucket;
+    if (Entry* e = GetAssocAt(key, bucket))
+        return e->value;
+    AddEntry(key, value, bucket);
+    return value;
+}
+
+int CWordToPtrHtbl::MaxKey() const
+{
+    if (!m_maxKnown) {
+        m_maxKey = INT_MIN;
+        for (unsigned b = 0; m_table && b < m_hashTableSize; ++b)
+            for (const Entry* e = m_table[b]; e; e = e->next)
+                m_maxKey = std::max(m_maxKey, e->key);
+        m_maxKnown = true;
+    }
+    return m_maxKey;
 }
 
 int CWordToPtrHtbl::RemoveKey(int key)
@@ -123,8 +215,12 @@ int CWordToPtrHtbl::RemoveKey(int key)
         if (e->key != key)
             continue;
         *link = e->next;
-        if (key >= 0 && static_cast<size_t>(key) < m_byKey.size())
-            m_byKey[static_cast<size_t>(key)] = nullptr;
+        if (key >= 0 && static_cast<size_t>(key) < IndexSize())
+            Indexed(static_cast<size_t>(key)) = nullptr;
+        else if (key >= 0)
+            --m_unindexed;
+        if (key == m_maxKey)
+            m_maxKnown = false;
         e->next = m_freeList;
         m_freeList = e;
         if (--m_count == 0)

@@ -24,6 +24,13 @@ public:
 
     int Lookup(int key, void*& value) const;
     void*& operator[](int key);
+    // The value held under key, which a new key gets first: value itself then.
+    void* Insert(int key, void* value);
+    // Room for n more entries made before the next allocation (a document's load
+    // maps a contour's points at once).
+    void Reserve(int n);
+    // The largest key held (INT_MIN when empty).
+    int MaxKey() const;
     void SetAt(int key, void* value) { (*this)[key] = value; }
     int RemoveKey(int key);
     void RemoveAll();
@@ -44,19 +51,46 @@ private:
 
     Entry* GetAssocAt(int key, unsigned& bucket) const;
     Entry* NewAssoc();
+    // A new entry at the head of its chain, in the key index where it reaches.
+    Entry* AddEntry(int key, void* value, unsigned bucket);
     // The key index: the entry of every key below its size (null: no entry), so
     // that a lookup of a document's dense ids walks no chain. It covers keys up to a
     // few times the entry count; larger keys (a damaged file's) are found by their
     // chains alone.
     void IndexKey(int key, Entry* e);
+    // The index covers at least size keys (new chunks empty).
+    void GrowIndex(size_t size);
     void RebuildIndex(size_t size);
 
-    std::vector<Entry*> m_byKey;
+    // The key index in chunks of kIndexChunk entries, and the entries' blocks, come
+    // from slot pools that keep their memory: the next document's map reuses it
+    // instead of touching (and faulting in) fresh pages.
+    static constexpr size_t kIndexChunk = 4096;
+    static constexpr int kPooledBlock = 1024;  // entries
+    size_t IndexSize() const { return m_byKey.size() * kIndexChunk; }
+    Entry*& Indexed(size_t k) const { return m_byKey[k / kIndexChunk][k % kIndexChunk]; }
+    void FreeIndex();
+    void FreeBlocks();
+
+    std::vector<Entry**> m_byKey;
+    int m_unindexed = 0;  // entries of keys >= 0 beyond the key index
 
     std::unique_ptr<Entry*[]> m_table;  // chain heads, allocated on first insertion
     unsigned m_hashTableSize = 17;
     int m_count = 0;
+    // Removed entries wait in the free list; new ones come from the last block,
+    // whose unused part runs from m_spare for m_spareCount entries. A block holds
+    // kPooledBlock entries (a larger block size or reservation takes a heap block).
     Entry* m_freeList = nullptr;
-    std::vector<std::unique_ptr<Entry[]>> m_blocks;
+    Entry* m_spare = nullptr;
+    int m_spareCount = 0;
+    struct Block {
+        Entry* entries;
+        bool pooled;  // else from new[]
+    };
+    std::vector<Block> m_blocks;
     int m_blockSize;
+    // The largest key, while m_maxKnown (a removal of it leaves it unknown).
+    mutable int m_maxKey;
+    mutable bool m_maxKnown = true;
 };

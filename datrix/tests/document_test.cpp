@@ -887,3 +887,55 @@ TEST(Document, FuzzSeedsLoadAndHoldEveryRecordKind)
         EXPECT_EQ(kinds.size(), seed.dimensionKinds);
     }
 }
+
+TEST(Document, CompactPointsReadAlikeAcrossFileBlocksAndFromMemory)
+{
+    // Enough points for their records (30 bytes each) to straddle the file stream's
+    // blocks: a record cut by a block boundary is read field by field, the others in
+    // one step, to the same points.
+    CAllData doc;
+    doc.CreateObjects();
+    CElement* piece = doc.GetElementArray()->AddNewElem();
+    auto* outer = static_cast<CContour*>(piece->CreateGeomArray(OBJ_CONTOUR_OUTER));
+    outer->SetClosed(1);
+    constexpr int kPoints = 5000;
+    for (int i = 0; i < kPoints; ++i) {
+        CPointInfo p(0.37 * i, 1000.0 / (i + 1));
+        p.SetCurvePoint(i % 3 != 0);
+        p.SetGradePoint(i % 4 == 0);
+        p.SetGrade(i % 8 == 0);
+        p.SetFixed(i % 5);
+        outer->AddPoint(&p);
+    }
+    doc.AddElementToMap(piece);
+    TempDir dir;
+    const std::string path = dir.File("many-points.dsn");
+    {
+        CGenFile f;
+        f.SetFrmt(CGenFile::kMagicCompact);
+        ASSERT_EQ(f.Open(path.c_str(), 2), 1);
+        doc.Store(f);
+        f.Close();
+        ASSERT_EQ(f.Failed(), 0);
+    }
+    CAllData fromFile, fromMemory;
+    double version = 0;
+    ASSERT_EQ(fromFile.Load(path.c_str(), version), 1) << fromFile.GetLoadError();
+    ASSERT_EQ(LoadFromMemory(fromMemory, ReadAll(path)), 1) << fromMemory.GetLoadError();
+    for (CAllData* back : {&fromFile, &fromMemory}) {
+        CContour* c = Contour(back->GetElementArray()->GetAt(0), 0);
+        ASSERT_EQ(c->GetSize(), kPoints);
+        for (int i = 0; i < kPoints; ++i) {
+            const CPointInfo* src = outer->GetP(i);
+            const CPointInfo* p = c->GetP(i);
+            ASSERT_EQ(p->x, static_cast<double>(static_cast<float>(src->x))) << i;
+            ASSERT_EQ(p->y, static_cast<double>(static_cast<float>(src->y))) << i;
+            ASSERT_EQ(p->GetID(), src->GetID()) << i;
+            ASSERT_EQ(p->GetFixed(), src->GetFixed()) << i;
+            ASSERT_EQ(p->GetCurvePoint() != 0, src->GetCurvePoint() != 0) << i;
+            ASSERT_EQ(p->GetGradePoint() != 0, src->GetGradePoint() != 0) << i;
+            ASSERT_EQ(p->GetGradeOff() != 0, src->GetGradeOff() != 0) << i;
+            ASSERT_EQ(p->GetContourIndex(), i);
+        }
+    }
+}

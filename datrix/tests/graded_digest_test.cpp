@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 #include "StreamTestUtil.h"
@@ -274,4 +275,67 @@ TEST(GradedDocumentDigest, ALargeLoadGradesAsOneThread)
     }
     RefreshContours(Contours(*doc), 1, 1);
     EXPECT_EQ(GradingDigest(*doc), loaded);
+}
+
+TEST(GradedDocumentDigest, PiecesOneByOneOrOnThreadsGiveWhatTheThreeWalksGive)
+{
+    const Bytes full = Stored(*MakeGradedDocument(), false);
+    // A loaded document with a size hidden, a graded button (which only the
+    // absolute places reach) and the pieces turned: the refresh has new places and
+    // handles to work out in every size.
+    auto refreshed = [&](int how) {
+        std::unique_ptr<CAllData> doc = Loaded(full);
+        CSizeList* sizes = doc->GetSizeList();
+        CElementArray* pieces = doc->GetElementArray();
+        sizes->GetAt(2)->SetVisible(0);
+        auto* buttons = static_cast<CContour*>(pieces->GetAt(1)->CreateGeomArray(OBJ_CONTOUR_POINTGROUP));
+        CPointType* button = buttons->AddPoint(nullptr);
+        auto* g = new CGradeArray();
+        for (int s = 0; s < kSizes; ++s)
+            g->Add(CGradeVal(0.1 * s, -0.2 * s));
+        button->SetGradeArray(g);
+        CTransformT t;
+        t.Rotate(CVectorT(0.0, 0.0, 0.4, 0.0));
+        for (int i = 0; i < pieces->GetSize(); ++i)
+            pieces->GetAt(i)->Transform(t);
+        // The last two ways also map the pieces afresh.
+        if (how >= 3) {
+            doc->GetMap().RemoveAll();
+            pieces->ResetIDs();
+            doc->SetLastId(CAllData::kFirstLastId);
+        }
+        switch (how) {
+        case 0:
+            pieces->SetSizeList(sizes);
+            pieces->SetAbsVals();
+            pieces->RefreshAllContours(1);
+            break;
+        case 1: pieces->SetSizesAndRefresh(sizes, 1); break;
+        case 2: pieces->SetSizesAndRefresh(sizes, 1, 1); break;  // a thread per piece
+        case 3: pieces->MapSizeAndRefresh(doc.get(), sizes, 1); break;
+        default: pieces->MapSizeAndRefresh(doc.get(), sizes, 1, 1); break;
+        }
+        // Every object's id, and whether the map finds it by it.
+        Digest ids;
+        for (int i = 0; i < pieces->GetSize(); ++i)
+            for (int j = 0; j < pieces->GetAt(i)->GetSize(); ++j) {
+                CGeometryArray* a = pieces->GetAt(i)->GetObj(j);
+                ids.Add(a->GetID());
+                for (int k = 0; k < a->GetSize(); ++k) {
+                    CGeometry* g = a->GetGeometry(k);
+                    ids.Add(g->GetID());
+                    ids.Add(doc->GetQRObjectById(g->GetID()) == g ? 1 : 0);
+                }
+            }
+        ids.Add(doc->GetLastId());
+        return std::pair{GradingDigest(*doc), ids.Value()};
+    };
+    const auto walks = refreshed(0);
+    EXPECT_NE(walks.first, GradingDigest(*Loaded(full)));
+    EXPECT_EQ(refreshed(1), walks);
+    EXPECT_EQ(refreshed(2), walks);
+    const auto mapped = refreshed(3);
+    EXPECT_EQ(mapped.first, walks.first);
+    EXPECT_NE(mapped.second, walks.second);  // new ids
+    EXPECT_EQ(refreshed(4), mapped);
 }

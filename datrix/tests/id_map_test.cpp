@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <map>
 #include <random>
 #include <vector>
@@ -178,4 +179,100 @@ TEST(WordToPtrHtbl, LookupsAgreeWithAnOrderedMapThroughGrowthAndRemoval)
     EXPECT_EQ(map.Lookup(50000, v), 0);
     map[3] = &objects[0];
     EXPECT_EQ(map.Lookup(3, v), 1);
+}
+
+TEST(WordToPtrHtbl, InsertKeepsWhatAKeyHoldsAndMaxKeyFollowsRemovals)
+{
+    CWordToPtrHtbl map;
+    map.InitHashTable(31, 0);
+    int a = 0, b = 0;
+    EXPECT_EQ(map.MaxKey(), INT_MIN);
+    map.Reserve(100);
+    EXPECT_EQ(map.Insert(40, &a), &a);
+    EXPECT_EQ(map.Insert(40, &b), &a);  // the first holder stays
+    EXPECT_EQ(map.Insert(-3, &b), &b);
+    EXPECT_EQ(map.Insert(900000, &b), &b);  // far beyond the key index
+    EXPECT_EQ(map.GetCount(), 3);
+    EXPECT_EQ(map.MaxKey(), 900000);
+    EXPECT_EQ(map.RemoveKey(900000), 1);
+    EXPECT_EQ(map.MaxKey(), 40);
+    EXPECT_EQ(map.RemoveKey(40), 1);
+    EXPECT_EQ(map.MaxKey(), -3);
+    map[7] = &a;
+    EXPECT_EQ(map.MaxKey(), 7);
+    void* v = nullptr;
+    EXPECT_EQ(map.Lookup(7, v), 1);
+    EXPECT_EQ(v, &a);
+    map.RemoveAll();
+    EXPECT_EQ(map.MaxKey(), INT_MIN);
+    // Keys beyond the index at first, reached by it as the map grows.
+    std::vector<int> objects(3000);
+    for (int k = 2999; k >= 0; --k)
+        EXPECT_EQ(map.Insert(k * 7, &objects[static_cast<size_t>(k)]), &objects[static_cast<size_t>(k)]);
+    for (int k = 0; k < 3000; ++k) {
+        ASSERT_EQ(map.Lookup(k * 7, v), 1) << k;
+        ASSERT_EQ(v, &objects[static_cast<size_t>(k)]) << k;
+        ASSERT_EQ(map.Lookup(k * 7 + 1, v), 0) << k;
+    }
+    EXPECT_EQ(map.MaxKey(), 2999 * 7);
+}
+
+TEST(IdMap, ObjectsMappedTogetherAsOneByOne)
+{
+    // New ids in order, kept ids, a refused duplicate and null entries: the same
+    // map and ids either way.
+    auto run = [](bool together) {
+        CAllData doc;
+        std::vector<CQRObject> objects(6);
+        objects[1].SetID(555);
+        objects[4].SetID(555);
+        std::vector<CQRObject*> list;
+        for (CQRObject& o : objects)
+            list.push_back(&o);
+        list.insert(list.begin() + 2, nullptr);
+        if (together) {
+            doc.AddQRObjectsToMap(list.data(), static_cast<int>(list.size()));
+        } else {
+            for (CQRObject* o : list)
+                doc.AddQRObjectToMap(o);
+        }
+        std::vector<int> seen;
+        for (const CQRObject& o : objects)
+            seen.push_back(o.GetID());
+        for (const CQRObject& o : objects)
+            seen.push_back(doc.GetQRObjectById(o.GetID()) == &o ? 1 : 0);
+        seen.push_back(doc.GetLastId());
+        seen.push_back(doc.GetMap().GetCount());
+        return seen;
+    };
+    const std::vector<int> one = run(false);
+    EXPECT_EQ(run(true), one);
+    EXPECT_EQ(one, (std::vector<int>{101, 555, 102, 103, 555, 104, 1, 1, 1, 1, 0, 1, 104, 5}));
+}
+
+TEST(WordToPtrHtbl, LargeReservationsAndBlocksServeAsSmallOnes)
+{
+    // A reservation or block size beyond a pooled block takes a block of its own.
+    for (int blockSize : {10, 3000}) {
+        CWordToPtrHtbl map(blockSize);
+        map.InitHashTable(101, 0);
+        std::vector<int> objects(6000);
+        for (int round = 0; round < 2; ++round) {
+            map.Reserve(5000);
+            for (int k = 0; k < 6000; ++k)
+                ASSERT_EQ(map.Insert(k + 100000 * round, &objects[static_cast<size_t>(k)]),
+                          &objects[static_cast<size_t>(k)]);
+            for (int k = 0; k < 6000; k += 2)
+                ASSERT_EQ(map.RemoveKey(k + 100000 * round), 1);
+            void* v = nullptr;
+            for (int k = 0; k < 6000; ++k) {
+                ASSERT_EQ(map.Lookup(k + 100000 * round, v), k % 2) << blockSize << " " << k;
+                if (k % 2) {
+                    ASSERT_EQ(v, &objects[static_cast<size_t>(k)]);
+                }
+            }
+            map.RemoveAll();
+            EXPECT_EQ(map.GetCount(), 0);
+        }
+    }
 }

@@ -21,8 +21,10 @@ TEST(ShareOut, EveryJobRunsOnceOnAnyNumberOfThreads)
 TEST(ShareOut, TheFailureOfTheLowestJobIsPassedOn)
 {
     for (size_t threads : {size_t{1}, size_t{4}}) {
+        std::vector<std::atomic<int>> runs(64);
         try {
-            shareout::Run(64, threads, [](size_t i) {
+            shareout::Run(runs.size(), threads, [&runs](size_t i) {
+                ++runs[i];
                 if (i == 9 || i == 40)
                     throw std::runtime_error(std::to_string(i));
             });
@@ -30,6 +32,9 @@ TEST(ShareOut, TheFailureOfTheLowestJobIsPassedOn)
         } catch (const std::runtime_error& e) {
             EXPECT_STREQ(e.what(), "9") << threads;
         }
+        // Every job before the failing one ran, as a walk in order does.
+        for (size_t i = 0; i <= 9; ++i)
+            EXPECT_EQ(runs[i].load(), 1) << threads << " threads, job " << i;
     }
 }
 

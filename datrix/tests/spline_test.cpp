@@ -352,3 +352,60 @@ TEST(SplineSlopes, PointSets)
     CalcCurveSlopes(nullptr, nullptr, 0, &out, &out, &out, 0);
     EXPECT_EQ(out, -7);
 }
+
+TEST(SplineSlopes, BothCoordinatesAtOnceKeepTheBitsOfSingleSolves)
+{
+    std::mt19937 gen(41);
+    std::uniform_real_distribution<double> chordOf(1e-4, 50.0), valueOf(-500.0, 500.0);
+    for (int n = 1; n <= 40; ++n) {
+        for (int round = 0; round < 10; ++round) {
+            std::vector<double> h(static_cast<size_t>(n)), x(h.size()), y(h.size());
+            for (int i = 0; i < n; ++i) {
+                // Chords too short for a pivot in some rounds: the solve stops alike.
+                h[i] = i ? (round == 9 && i == n / 2 ? 1e-14 : chordOf(gen)) : 0.0;
+                x[i] = valueOf(gen);
+                y[i] = valueOf(gen);
+            }
+            std::vector<double> sx(h.size(), -7.0), sy(h.size(), -7.0), ex(h.size(), -7.0), ey(h.size(), -7.0);
+            SolveSplineSlopesXY(h.data(), x.data(), y.data(), sx.data(), sy.data(), static_cast<short>(n));
+            SolveSplineSlopes(h.data(), nullptr, x.data(), ex.data(), static_cast<short>(n), 0);
+            SolveSplineSlopes(h.data(), nullptr, y.data(), ey.data(), static_cast<short>(n), 0);
+            ASSERT_EQ(std::memcmp(sx.data(), ex.data(), sx.size() * sizeof(double)), 0) << n << " " << round;
+            ASSERT_EQ(std::memcmp(sy.data(), ey.data(), sy.size() * sizeof(double)), 0) << n << " " << round;
+        }
+    }
+}
+
+TEST(SplineSlopes, DistinctPointsGiveTheChordSolveBitForBit)
+{
+    // Every point kept: the slopes, parameters and chords are those of the chord
+    // lengths and the single solves, to the bit, with and without chords asked for.
+    std::mt19937 gen(7);
+    std::uniform_real_distribution<double> step(-3.0, 3.0);
+    for (int n = 2; n <= 30; ++n) {
+        std::vector<double> x(static_cast<size_t>(n)), y(x.size());
+        for (int i = 0; i < n; ++i) {
+            x[i] = i ? x[i - 1] + 0.01 + std::fabs(step(gen)) : step(gen);
+            y[i] = i ? y[i - 1] + step(gen) : step(gen);
+        }
+        std::vector<double> h(x.size(), 0.0), t(x.size(), 0.0), ex(x.size()), ey(x.size());
+        for (int i = 1; i < n; ++i) {
+            h[i] = std::hypot(x[i] - x[i - 1], y[i] - y[i - 1]);
+            t[i] = t[i - 1] + h[i];
+        }
+        SolveSplineSlopes(h.data(), t.data(), x.data(), ex.data(), static_cast<short>(n), 0);
+        SolveSplineSlopes(h.data(), t.data(), y.data(), ey.data(), static_cast<short>(n), 0);
+        for (bool askChords : {false, true}) {
+            std::vector<double> sx(x.size()), sy(x.size()), p(x.size()), chords(x.size(), -1.0);
+            EXPECT_EQ(CalcCurveSlopes(x.data(), y.data(), static_cast<short>(n), sx.data(), sy.data(), p.data(), 0,
+                                      askChords ? chords.data() : nullptr),
+                      askChords);
+            ASSERT_EQ(std::memcmp(sx.data(), ex.data(), sx.size() * sizeof(double)), 0) << n;
+            ASSERT_EQ(std::memcmp(sy.data(), ey.data(), sy.size() * sizeof(double)), 0) << n;
+            ASSERT_EQ(std::memcmp(p.data(), t.data(), p.size() * sizeof(double)), 0) << n;
+            EXPECT_EQ(chords[0], -1.0);
+            for (int i = 1; i < n; ++i)
+                EXPECT_EQ(chords[i], askChords ? h[i] : -1.0) << n << " " << i;
+        }
+    }
+}
