@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 class CDesignMemoryStream;
 class CGenFileMem;
@@ -139,6 +140,10 @@ private:
 class CDesignRecordBuffer {
 public:
     explicit CDesignRecordBuffer(FILE* file);
+    // Gathers into `capture` instead of the stream (appended at every flush), in the
+    // encoding the file and clipboard targets have now: bytes to be handed to a buffer
+    // on such a target later through Raw.
+    CDesignRecordBuffer(FILE* file, std::vector<uint8_t>& capture);
     ~CDesignRecordBuffer() { Flush(); }
     CDesignRecordBuffer(const CDesignRecordBuffer&) = delete;
     CDesignRecordBuffer& operator=(const CDesignRecordBuffer&) = delete;
@@ -188,6 +193,28 @@ public:
     }
     // The text up to its first zero or maxChars characters, then the closing zero.
     void String(const std::string& text, size_t maxChars);
+    // Bytes already in the file's encoding (gathered by a capturing buffer under the same
+    // modes and key), taken as they are. Never on a memory stream (see Direct).
+    void Raw(const uint8_t* data, size_t n)
+    {
+        if (used + n <= Capacity) {
+            std::memcpy(bytes + used, data, n);
+            used += static_cast<int>(n);
+        } else {
+            RawLarge(data, n);
+        }
+    }
+    // Whether values pass straight to a memory stream's writers (which have their own
+    // encoding): gathered bytes cannot stand in for values then.
+    bool Direct() const { return direct; }
+    // Whether bytes gathered under these modes and key read the same here.
+    bool SameEncoding(bool realsAreDoubles, bool intsAreLong, uint32_t realKey) const
+    {
+        return !direct && doubles == realsAreDoubles && longInts == intsAreLong && key == realKey;
+    }
+    bool Doubles() const { return doubles; }
+    bool LongInts() const { return longInts; }
+    uint32_t Key() const { return key; }
     void Flush();
 
 private:
@@ -209,6 +236,7 @@ private:
     }
     // Memory stream targets: the single-value writer of the kind ('b', 'i', 'l', 'r').
     void Pass(int kind, double value);
+    void RawLarge(const uint8_t* data, size_t n);
 
     static constexpr int Capacity = 512;
     FILE* file;
@@ -216,6 +244,7 @@ private:
     bool doubles;
     bool longInts;
     uint32_t key;
+    std::vector<uint8_t>* capture = nullptr;
     int used = 0;
     uint8_t bytes[Capacity];
 };
