@@ -1,4 +1,5 @@
 // Design records of graded positions and their rule links.
+#include <algorithm>
 #include <string>
 
 #include "patrona/designfile/DesignStream.h"
@@ -102,9 +103,13 @@ void CPointPositionData::SaveGrades(FILE* file, int count) const
     out.Byte(17);
     out.Real(gradeAngle);
     out.Byte(18);
-    for (int i = 0; i < count; ++i) {
-        out.Real(GetDX(i));
-        out.Real(GetDY(i));
+    if (count > 0) {
+        // Reading a size past a short array grows it with zeros (GetDX): both grow to
+        // the sizes written at once, and the values are read without growing.
+        const int last = std::min(count, CGradedValueArray::MaxIndex) - 1;
+        dx.ElementAt(last);
+        dy.ElementAt(last);
+        out.RealPairs(count, [this](int i) { return dx.GetAt(i); }, [this](int i) { return dy.GetAt(i); });
     }
     out.Byte(75);
     if (ruleLink.IsLinked()) {

@@ -275,8 +275,7 @@ void WriteContourPoint(const Celement& piece, int size, int secondSetSize, FILE*
                 continue;
             }
             AddSecondSetOffset(design, *point, secondSetSize, x, y);
-            WritePointHead(out, x, y);
-            out.Raw(tail, n);
+            out.BytesRealsRaw(TagPoint, TagPosition, x, y, tail, n);
         }
 }
 
