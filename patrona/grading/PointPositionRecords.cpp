@@ -98,6 +98,11 @@ void CPointPositionData::SaveGrades(FILE* file, int count) const
 {
     // A large design writes millions of steps: the block goes to the stream in one piece.
     CDesignRecordBuffer out(file);
+    SaveGrades(out, file, count);
+}
+
+void CPointPositionData::SaveGrades(CDesignRecordBuffer& out, FILE* file, int count) const
+{
     if (count < 0)
         count = Design().SizeCount;
     out.Byte(17);
@@ -164,17 +169,18 @@ int CPointPositionData::LoadGrades(FILE* file, int count)
 void CPointPosition::Save(FILE* file) const
 {
     const CDesignContext& design = Design();
-    WriteDesignByte(56, file);
-    WriteDesignLong(id.GetId(), file);
+    CDesignRecordBuffer out(file);
+    out.Byte(56);
+    out.Long(id.GetId());
     if (marked && !DesignStreamState().OldPointFormat)
-        WriteDesignByte(106, file);
-    WriteDesignByte(63, file);
-    SaveGrades(file, design.SizeCount);
+        out.Byte(106);
+    out.Byte(63);
+    SaveGrades(out, file, design.SizeCount);
     if (design.SecondSizeSetEnabled) {
-        WriteDesignByte(62, file);
-        secondSet.SaveGrades(file, design.SecondSetSizeCount);
+        out.Byte(62);
+        secondSet.SaveGrades(out, file, design.SecondSetSizeCount);
     }
-    WriteDesignByte(0, file);
+    out.Byte(0);
 }
 
 int CPointPosition::Load(FILE* file)

@@ -93,6 +93,52 @@ TEST_F(GradingRecords, StepsBlockIsEverySizeWrittenInTurnAndGrowsShortArrays)
     ResetDesignStream();
 }
 
+// The position record gathered in one buffer comes out as its values written one by one,
+// the rule links of both sets (written by their own writer) in their places.
+TEST_F(GradingRecords, PositionRecordWithBothSetsAndRuleLinksIsItsValuesInTurn)
+{
+    Design().SecondSizeSetEnabled = 1;
+    Design().SecondSetSizeCount = 3;
+    CPointPosition p;
+    p.SetId(0x01020304);
+    p.SetMarked(1);
+    p.DX()[1] = 0.1;
+    p.DY()[1] = -0.3;
+    p.SetRuleLink("Side", 2, -1, 1, "row");
+    p.GetSecondSetData().DX()[2] = 0.7;
+    p.GetSecondSetData().RuleLink().Assign("Other", -1, 1, 0, "");
+    auto grades = [](const CPointPositionData& block, int count, FILE* f) {
+        WriteDesignByte(17, f);
+        WriteDesignReal(block.GetGradeAngle(), f);
+        WriteDesignByte(18, f);
+        for (int i = 0; i < count; ++i) {
+            WriteDesignReal(block.DX().GetAt(i), f);
+            WriteDesignReal(block.DY().GetAt(i), f);
+        }
+        WriteDesignByte(75, f);
+        block.RuleLink().Save(f);
+        WriteDesignByte(0, f);
+    };
+    for (int doubles : {0, 1}) {
+        SCOPED_TRACE(doubles);
+        ResetDesignStream();
+        SetDesignRealMode(doubles);
+        TempDesignFile expected;
+        WriteDesignByte(56, expected.get());
+        WriteDesignLong(0x01020304, expected.get());
+        WriteDesignByte(106, expected.get());
+        WriteDesignByte(63, expected.get());
+        grades(p, 2, expected.get());
+        WriteDesignByte(62, expected.get());
+        grades(p.GetSecondSetData(), 3, expected.get());
+        WriteDesignByte(0, expected.get());
+        TempDesignFile written;
+        p.Save(written.get());
+        EXPECT_EQ(written.Bytes(), expected.Bytes());
+    }
+    ResetDesignStream();
+}
+
 TEST_F(GradingRecords, TruncationAtEveryByteFails)
 {
     const DesignBytes body(GradedFixture.begin() + 5, GradedFixture.end());
