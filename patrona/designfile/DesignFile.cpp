@@ -826,12 +826,51 @@ bool OutlinesStayPut()
     return true;
 }
 
+// Step arrays of the positions a save writes that are shorter than the sizes it writes,
+// with their counts: their grades blocks grow them, and records written a second time
+// must read them as they were.
+struct CShortSteps {
+    CPointPositionData* set;
+    int dx;
+    int dy;
+};
+
+std::vector<CShortSteps> ShortStepArrays()
+{
+    const CDesignContext& d = Design();
+    const int first = std::clamp(d.SizeCount, 0, CGradedValueArray::MaxIndex);
+    const int second = d.SecondSizeSetEnabled ? std::clamp(d.SecondSetSizeCount, 0, CGradedValueArray::MaxIndex) : 0;
+    std::vector<CShortSteps> shorts;
+    auto note = [&shorts](CPointPositionData& set, int n) {
+        if (set.DX().GetCount() < n || set.DY().GetCount() < n)
+            shorts.push_back({&set, set.DX().GetCount(), set.DY().GetCount()});
+    };
+    std::vector<CPointPosition*> positions;
+    for (int i = 0; i < d.PieceArray->GetCount(1); ++i) {
+        Celement* piece = d.PieceArray->GetAt(i);
+        for (Celement* written : {piece, piece ? piece->GetLinkedPiece() : nullptr}) {
+            if (!written)
+                continue;
+            positions.clear();
+            written->CollectPositions(positions, 0, 0);
+            for (CPointPosition* p : positions) {
+                if (!p)
+                    continue;
+                note(*p, first);
+                note(p->GetSecondSetData(), second);
+            }
+        }
+    }
+    return shorts;
+}
+
 // The stream of a file save with its text summary, the outlines measured while the
 // records are written: the summary goes first with its measures' columns at zero and
 // they are put in at the end. A measure wider than its column lengthens the text (never
 // shortens it): the records are written again after it, over and past the first ones.
 void WriteDesignStreamMeasuring(FILE* file, int scope, int sideCopy)
 {
+    const std::vector<CShortSteps> shorts = ShortStepArrays();
     CTextSummary summary(pathBeingWritten);
     const long start = TellDesign(file);
     const long textAt = WriteSummaryBlock(file, &summary);
@@ -839,6 +878,10 @@ void WriteDesignStreamMeasuring(FILE* file, int scope, int sideCopy)
     WriteDesignRecords(file, scope, sideCopy, 1, 1);
     summary.Finish();
     if (summary.Text().size() != laid) {
+        for (const CShortSteps& steps : shorts) {
+            steps.set->DX().SetCount(steps.dx);
+            steps.set->DY().SetCount(steps.dy);
+        }
         SeekDesign(file, start, 0);
         WriteSummaryBlock(file, &summary);
         WriteDesignRecords(file, scope, sideCopy, 1, 1);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "patrona/designfile/DesignFile.h"
 #include "patrona/designfile/DesignState.h"
@@ -15,6 +16,7 @@
 #include "patrona/designfile/SampleDesign.h"
 #include "patrona/designfile/tests/DesignStreamTestUtil.h"
 #include "patrona/grading/LengthUnits.h"
+#include "patrona/grading/PointPosition.h"
 #include "patrona/piece/ContourPoint.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
@@ -87,13 +89,13 @@ TEST_F(DesignSaveBytes, GeneratedDesignsSaveToTheSameBytes)
 // A save measures the summary's outlines while it writes the records and puts the
 // measures in at the end: its bytes are those of the summary block and the records
 // written one after the other, also when a piece so large that its area or length
-// outgrows the summary's column moves the records.
+// outgrows the summary's column moves the records, which are then written again from the
+// steps as they were (an internal line's short step arrays, grown by its grades block).
 TEST_F(DesignSaveBytes, SummaryMeasuredAlongTheRecordsIsTheSummaryAndTheRecordsInTurn)
 {
     const fs::path here = fs::current_path();
     fs::current_path(env.Home());
-    for (const double scale : {1.0, 2000.0}) {
-        SCOPED_TRACE(testing::Message() << "scale " << scale);
+    auto build = [](double scale) {
         ClearDesign(0, 0, 0);
         BuildSyntheticDesign(12, 40, 6);
         Celement* large = Design().PieceArray->GetAt(3);
@@ -102,11 +104,20 @@ TEST_F(DesignSaveBytes, SummaryMeasuredAlongTheRecordsIsTheSummaryAndTheRecordsI
             p->SetX(p->GetX() * scale);
             p->SetY(p->GetY() * scale);
         }
-        ASSERT_EQ(SaveDesignFile("pinned.dsn", SaveScopeDesign, 0, 1), 1);
-        const DesignBytes saved = platform::testing::ReadAll("pinned.dsn");
-
+        // The internal line's first point: a step of the first size and one more size of y
+        // than of x, so that growing the arrays changes its positions.
+        std::vector<CPointPosition*> positions;
+        large->CollectPositions(positions, 0, 0);
+        CPointPosition* inner = positions.at(static_cast<size_t>(large->GetPointCount()));
+        inner->DX().SetCount(1);
+        inner->DY().SetCount(2);
+        inner->DX()[0] = 0.5;
+    };
+    for (const double scale : {1.0, 2000.0}) {
+        SCOPED_TRACE(testing::Message() << "scale " << scale);
         // The same stream written in turn: the summary block (named as the save names it),
         // then the records.
+        build(scale);
         const int unit = LengthUnits().linear;
         LengthUnits().linear = 2;  // as a save has it
         TempDesignFile inTurn;
@@ -120,6 +131,10 @@ TEST_F(DesignSaveBytes, SummaryMeasuredAlongTheRecordsIsTheSummaryAndTheRecordsI
         WriteDesignStream(inTurn.get(), SaveScopeDesign, 1, 1, 1, 1);
         LengthUnits().linear = unit;
         const DesignBytes expected = inTurn.Bytes();
+
+        build(scale);
+        ASSERT_EQ(SaveDesignFile("pinned.dsn", SaveScopeDesign, 0, 1), 1);
+        const DesignBytes saved = platform::testing::ReadAll("pinned.dsn");
         EXPECT_EQ(saved.size(), expected.size());
         EXPECT_TRUE(saved == expected);
         // The large piece's measures at its first size, wider than the columns or not.
