@@ -785,20 +785,131 @@ int OpenDesignFile(const std::string& path)
 
 // ---- writing ----------------------------------------------------------------------------
 
+namespace {
+
+// Everything after the text summary.
+void WriteDesignRecords(FILE* file, int scope, int sideCopy, int withVersions, int withPreview);
+
+// The text summary block: its text laid out already, or worked out here. Where the text
+// starts.
+long WriteSummaryBlock(FILE* file, const CTextSummary* summary)
+{
+    WriteDesignByte(TagSummary, file);
+    WriteDesignString("\r\n@ Begin", file);
+    const long at = TellDesign(file);
+    if (!summary)
+        WriteTextSummary(file, pathBeingWritten);
+    else if (file)
+        WriteDesignText(summary->Text().c_str(), file);
+    WriteDesignString("@ End\r\n", file);
+    WriteDesignByte(TagSummary, file);
+    WriteDesignByte(TagSummary, file);
+    return at;
+}
+
+// Whether the records can be written while the summary's threads measure the outlines:
+// writing a point's grades grows its step arrays when they are short (as reading a size
+// past them does), which a thread reading them at that moment would trip over.
+bool OutlinesStayPut()
+{
+    const CDesignContext& d = Design();
+    if (d.SecondSizeSetEnabled || d.SizeCount <= 0)
+        return true;  // nothing is measured
+    const int sizes = std::min(d.SizeCount, CGradedValueArray::MaxIndex);
+    for (int i = 0; i < d.PieceArray->GetCount(1); ++i) {
+        const Celement* piece = d.PieceArray->GetAt(i);
+        for (int k = 0; piece && k < piece->GetPointCount(); ++k)
+            if (const CContourPoint* p = piece->GetPointAt(k);
+                p && (p->DX().GetCount() < sizes || p->DY().GetCount() < sizes))
+                return false;
+    }
+    return true;
+}
+
+// Step arrays of the positions a save writes that are shorter than the sizes it writes,
+// with their counts: their grades blocks grow them, and records written a second time
+// must read them as they were.
+struct CShortSteps {
+    CPointPositionData* set;
+    int dx;
+    int dy;
+};
+
+std::vector<CShortSteps> ShortStepArrays()
+{
+    const CDesignContext& d = Design();
+    const int first = std::clamp(d.SizeCount, 0, CGradedValueArray::MaxIndex);
+    const int second = d.SecondSizeSetEnabled ? std::clamp(d.SecondSetSizeCount, 0, CGradedValueArray::MaxIndex) : 0;
+    std::vector<CShortSteps> shorts;
+    auto note = [&shorts](CPointPositionData& set, int n) {
+        if (set.DX().GetCount() < n || set.DY().GetCount() < n)
+            shorts.push_back({&set, set.DX().GetCount(), set.DY().GetCount()});
+    };
+    std::vector<CPointPosition*> positions;
+    for (int i = 0; i < d.PieceArray->GetCount(1); ++i) {
+        Celement* piece = d.PieceArray->GetAt(i);
+        for (Celement* written : {piece, piece ? piece->GetLinkedPiece() : nullptr}) {
+            if (!written)
+                continue;
+            positions.clear();
+            written->CollectPositions(positions, 0, 0);
+            for (CPointPosition* p : positions) {
+                if (!p)
+                    continue;
+                note(*p, first);
+                note(p->GetSecondSetData(), second);
+            }
+        }
+    }
+    return shorts;
+}
+
+// The stream of a file save with its text summary, the outlines measured while the
+// records are written: the summary goes first with its measures' columns at zero and
+// they are put in at the end. A measure wider than its column lengthens the text (never
+// shortens it): the records are written again after it, over and past the first ones.
+void WriteDesignStreamMeasuring(FILE* file, int scope, int sideCopy)
+{
+    const std::vector<CShortSteps> shorts = ShortStepArrays();
+    CTextSummary summary(pathBeingWritten);
+    const long start = TellDesign(file);
+    const long textAt = WriteSummaryBlock(file, &summary);
+    const size_t laid = summary.Text().size();
+    WriteDesignRecords(file, scope, sideCopy, 1, 1);
+    summary.Finish();
+    if (summary.Text().size() != laid) {
+        for (const CShortSteps& steps : shorts) {
+            steps.set->DX().SetCount(steps.dx);
+            steps.set->DY().SetCount(steps.dy);
+        }
+        SeekDesign(file, start, 0);
+        WriteSummaryBlock(file, &summary);
+        WriteDesignRecords(file, scope, sideCopy, 1, 1);
+        return;
+    }
+    const long end = TellDesign(file);
+    SeekDesign(file, textAt, 0);
+    WriteDesignText(summary.Text().c_str(), file);
+    SeekDesign(file, end, 0);
+}
+
+}  // namespace
+
 void WriteDesignStream(FILE* file, int scope, int noSummary, int sideCopy, int withVersions, int withPreview)
+{
+    if (!noSummary)
+        WriteSummaryBlock(file, nullptr);
+    WriteDesignRecords(file, scope, sideCopy, withVersions, withPreview);
+}
+
+namespace {
+
+void WriteDesignRecords(FILE* file, int scope, int sideCopy, int withVersions, int withPreview)
 {
     const CDesignContext& d = Design();
     CDesignRecords& r = DesignRecords();
     const bool whole = scope == SaveScopeDesign;
     const bool toFile = file && !DesignStreamState().CurrentDesignMemoryStream && !DesignStreamState().ClipboardStream;
-    if (!noSummary) {
-        WriteDesignByte(TagSummary, file);
-        WriteDesignString("\r\n@ Begin", file);
-        WriteTextSummary(file, pathBeingWritten);
-        WriteDesignString("@ End\r\n", file);
-        WriteDesignByte(TagSummary, file);
-        WriteDesignByte(TagSummary, file);
-    }
     ResetDesignModes();
     DesignStreamState().DesignKey = 0;
     if (whole) {
@@ -949,6 +1060,8 @@ void WriteDesignStream(FILE* file, int scope, int noSummary, int sideCopy, int w
     WriteDesignByte(TagEnd, file);
 }
 
+}  // namespace
+
 int SaveDesignFile(const std::string& path, int scope, int noSummary, int sideCopy)
 {
     const CDesignContext& d = Design();
@@ -1001,7 +1114,10 @@ int SaveDesignFile(const std::string& path, int scope, int noSummary, int sideCo
     }
     std::setvbuf(file, nullptr, _IOFBF, 1 << 20);
     pathBeingWritten = path;
-    WriteDesignStream(file, scope, noSummary, sideCopy, 1, 1);
+    if (!noSummary && OutlinesStayPut())
+        WriteDesignStreamMeasuring(file, scope, sideCopy);
+    else
+        WriteDesignStream(file, scope, noSummary, sideCopy, 1, 1);
     pathBeingWritten.clear();
     if (FinishWriteBehindFile(file, writer) != 0 || fsync(fd) != 0)
         MarkDesignWriteError();

@@ -491,11 +491,38 @@ CDesignRecordBuffer::CDesignRecordBuffer(FILE* file)
 {
 }
 
+CDesignRecordBuffer::CDesignRecordBuffer(FILE* file, std::vector<uint8_t>& capture)
+    : file(file),
+      direct(false),
+      doubles(State().DesignRealsAreDoubles != 0),
+      longInts(State().DesignIntsAreLong != 0),
+      key(State().DesignKey),
+      capture(&capture)
+{
+}
+
 void CDesignRecordBuffer::Flush()
 {
-    if (used > 0)
-        RawWriteBytes(bytes, used, file);
+    if (used > 0) {
+        if (capture)
+            capture->insert(capture->end(), bytes, bytes + used);
+        else
+            RawWriteBytes(bytes, used, file);
+    }
     used = 0;
+}
+
+void CDesignRecordBuffer::RawLarge(const uint8_t* data, size_t n)
+{
+    Flush();
+    if (n <= static_cast<size_t>(Capacity)) {
+        std::memcpy(bytes, data, n);
+        used = static_cast<int>(n);
+    } else if (capture) {
+        capture->insert(capture->end(), data, data + n);
+    } else {
+        RawWriteBytes(data, static_cast<int>(n), file);
+    }
 }
 
 void CDesignRecordBuffer::Pass(int kind, double value)
@@ -515,12 +542,6 @@ void CDesignRecordBuffer::String(const std::string& text, size_t maxChars)
         WriteDesignString(text.substr(0, n), file);
         return;
     }
-    if (used + static_cast<int>(n) + 1 <= Capacity) {
-        std::memcpy(Room(static_cast<int>(n)), text.data(), n);
-    } else {
-        Flush();
-        if (n > 0)
-            RawWriteBytes(reinterpret_cast<const uint8_t*>(text.data()), static_cast<int>(n), file);
-    }
+    Raw(reinterpret_cast<const uint8_t*>(text.data()), n);
     *Room(1) = 0;
 }

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 class CDesignMemoryStream;
 class CGenFileMem;
@@ -139,6 +140,10 @@ private:
 class CDesignRecordBuffer {
 public:
     explicit CDesignRecordBuffer(FILE* file);
+    // Gathers into `capture` instead of the stream (appended at every flush), in the
+    // encoding the file and clipboard targets have now: bytes to be handed to a buffer
+    // on such a target later through Raw.
+    CDesignRecordBuffer(FILE* file, std::vector<uint8_t>& capture);
     ~CDesignRecordBuffer() { Flush(); }
     CDesignRecordBuffer(const CDesignRecordBuffer&) = delete;
     CDesignRecordBuffer& operator=(const CDesignRecordBuffer&) = delete;
@@ -174,20 +179,78 @@ public:
             Pass('r', value);
             return;
         }
-        // The key covers the first four bytes.
-        if (doubles) {
-            uint64_t bits;
-            std::memcpy(&bits, &value, sizeof bits);
-            Put<8>(bits ^ key);
-        } else {
-            const float f = static_cast<float>(value);
-            uint32_t bits;
-            std::memcpy(&bits, &f, sizeof bits);
-            Put<4>(bits ^ key);
+        StoreReal(Room(doubles ? 8 : 4), value);
+    }
+    // Two bytes, two reals and bytes gathered before under the same modes and key: the
+    // position of a record whose other values stay the same, with one check of the room.
+    void BytesRealsRaw(int a, int b, double x, double y, const uint8_t* data, size_t n)
+    {
+        const size_t need = 2 + (doubles ? 16 : 8) + n;
+        if (direct || used + need > Capacity) {
+            Byte(a);
+            Byte(b);
+            Real(x);
+            Real(y);
+            Raw(data, n);
+            return;
+        }
+        uint8_t* at = bytes + used;
+        at[0] = static_cast<uint8_t>(a);
+        at[1] = static_cast<uint8_t>(b);
+        at = StoreReal(StoreReal(at + 2, x), y);
+        std::memcpy(at, data, n);
+        used += static_cast<int>(need);
+    }
+    // Real(a[i]) and Real(b[i]) for i from 0 to n - 1.
+    template <class A, class B>
+    void RealPairs(int n, A a, B b)
+    {
+        if (direct) {
+            for (int i = 0; i < n; ++i) {
+                Pass('r', a(i));
+                Pass('r', b(i));
+            }
+            return;
+        }
+        const int pair = doubles ? 16 : 8;
+        for (int i = 0; i < n;) {
+            if (used + pair > Capacity)
+                Flush();
+            const int room = (Capacity - used) / pair;
+            const int end = n - i < room ? n : i + room;
+            uint8_t* at = bytes + used;
+            for (; i < end; ++i)
+                at = StoreReal(StoreReal(at, a(i)), b(i));
+            used = static_cast<int>(at - bytes);
         }
     }
+    // Bytes gathered before the stream gets them (a multiple of every value's width).
+    static constexpr int Capacity = 16384;
+
     // The text up to its first zero or maxChars characters, then the closing zero.
     void String(const std::string& text, size_t maxChars);
+    // Bytes already in the file's encoding (gathered by a capturing buffer under the same
+    // modes and key), taken as they are. Never on a memory stream (see Direct).
+    void Raw(const uint8_t* data, size_t n)
+    {
+        if (used + n <= Capacity) {
+            std::memcpy(bytes + used, data, n);
+            used += static_cast<int>(n);
+        } else {
+            RawLarge(data, n);
+        }
+    }
+    // Whether values pass straight to a memory stream's writers (which have their own
+    // encoding): gathered bytes cannot stand in for values then.
+    bool Direct() const { return direct; }
+    // Whether bytes gathered under these modes and key read the same here.
+    bool SameEncoding(bool realsAreDoubles, bool intsAreLong, uint32_t realKey) const
+    {
+        return !direct && doubles == realsAreDoubles && longInts == intsAreLong && key == realKey;
+    }
+    bool Doubles() const { return doubles; }
+    bool LongInts() const { return longInts; }
+    uint32_t Key() const { return key; }
     void Flush();
 
 private:
@@ -199,6 +262,28 @@ private:
         used += n;
         return at;
     }
+    // The real in the file's width and key at `at`; the end of its bytes. The key covers
+    // the first four bytes.
+    uint8_t* StoreReal(uint8_t* at, double value) const
+    {
+        if (doubles) {
+            uint64_t bits;
+            std::memcpy(&bits, &value, sizeof bits);
+            Store<8>(at, bits ^ key);
+            return at + 8;
+        }
+        const float f = static_cast<float>(value);
+        uint32_t bits;
+        std::memcpy(&bits, &f, sizeof bits);
+        Store<4>(at, bits ^ key);
+        return at + 4;
+    }
+    template <int N>
+    static void Store(uint8_t* out, uint64_t value)
+    {
+        for (int i = 0; i < N; ++i)
+            out[i] = static_cast<uint8_t>(value >> (8 * i));
+    }
     // A width known here lets the byte stores below merge into one.
     template <int N>
     void Put(uint64_t value)
@@ -209,13 +294,15 @@ private:
     }
     // Memory stream targets: the single-value writer of the kind ('b', 'i', 'l', 'r').
     void Pass(int kind, double value);
+    void RawLarge(const uint8_t* data, size_t n);
 
-    static constexpr int Capacity = 512;
+
     FILE* file;
     bool direct;
     bool doubles;
     bool longInts;
     uint32_t key;
+    std::vector<uint8_t>* capture = nullptr;
     int used = 0;
     uint8_t bytes[Capacity];
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <mutex>
 #include <system_error>
@@ -23,8 +24,6 @@ namespace {
 
 constexpr int TagSummary = 11;
 constexpr int PreviewEnd = 125;
-
-void Line(FILE* file, const std::string& text) { WriteDesignText(text.c_str(), file); }
 
 std::string Format(const char* format, int a, int b = 0)
 {
@@ -69,19 +68,27 @@ std::vector<CSizeLabel> SizeLabels()
     return labels;
 }
 
-void RuleLines(FILE* file, const std::string& library, int firstSet)
+template <class Line>
+void RuleLines(Line& line, const std::string& library, int firstSet)
 {
-    Line(file, "-L  " + library + "  \r\n");
+    line("-L  " + library + "  \r\n");
     std::vector<std::string> names;
     for (int i = 0; i < Design().PieceArray->GetCount(1); ++i)
         if (Celement* piece = Design().PieceArray->GetAt(i))
             piece->CollectRuleNames(names, firstSet);
     for (const std::string& name : names)
-        Line(file, "-R  " + name + "  \r\n");
+        line("-R  " + name + "  \r\n");
 }
 
+// The columns of a piece's area and length at a size; the layout's zeros are as wide as
+// any measure below 10,000 square metres and 100,000 centimetres.
+constexpr const char* MeasureColumns = "%10.4f%8.2f";
+constexpr size_t MeasureColumnsWidth = 18;
+
+}  // namespace
+
 // Area in square metres and length in centimetres (saves run in centimetres).
-struct COutlineMeasure {
+struct CTextSummary::CMeasure {
     double area = 0.0;
     double length = 0.0;
 };
@@ -91,15 +98,56 @@ struct COutlineMeasure {
 // text does not depend on which thread measured what. Each thread rebuilds one path of
 // its own (the contours' caches would keep every size's curves of a large design after
 // a save, and a path per size would allocate its arrays and curve objects each time).
-std::vector<COutlineMeasure> MeasureOutlines(const std::vector<Celement*>& pieces, int sizes)
-{
-    std::vector<COutlineMeasure> measures(pieces.size() * static_cast<size_t>(sizes));
-    if (sizes <= 0)
+// The helpers start at once; the caller joins in when it asks for the measures.
+class CTextSummary::CMeasuring {
+public:
+    CMeasuring(std::vector<Celement*> list, int sizeCount)
+        : pieces(std::move(list)), sizes(std::max(sizeCount, 0)),
+          measures(pieces.size() * static_cast<size_t>(sizes))
+    {
+        if (sizes <= 0)
+            return;
+        // A few pieces are not worth a thread.
+        const size_t wanted =
+            std::min<size_t>({std::max(1u, std::thread::hardware_concurrency()), 8, pieces.size() / 4});
+        for (size_t t = 1; t < wanted; ++t) {
+            try {
+                helpers.emplace_back([this] { Work(); });
+            } catch (const std::system_error&) {
+                break;  // fewer threads, same measures
+            }
+        }
+    }
+    CMeasuring(const CMeasuring&) = delete;
+    CMeasuring& operator=(const CMeasuring&) = delete;
+    // Unfinished (the save failed on the way): the pieces not yet taken are left.
+    ~CMeasuring()
+    {
+        next = pieces.size();
+        Join();
+    }
+
+    const std::vector<CMeasure>& Finish()
+    {
+        if (sizes > 0)
+            Work();
+        Join();
+        if (failure)
+            std::rethrow_exception(failure);
         return measures;
-    std::atomic<size_t> next{0};
-    std::exception_ptr failure;
-    std::mutex failureLock;
-    auto work = [&] {
+    }
+    int Sizes() const { return sizes; }
+
+private:
+    void Join()
+    {
+        for (std::thread& helper : helpers)
+            if (helper.joinable())
+                helper.join();
+    }
+
+    void Work()
+    {
         try {
             // Device coordinates are not measured: a view of our own keeps the board's
             // view (a hook into the program) out of the other threads.
@@ -131,25 +179,18 @@ std::vector<COutlineMeasure> MeasureOutlines(const std::vector<Celement*>& piece
             if (!failure)
                 failure = std::current_exception();
         }
-    };
-    // A few pieces are not worth a thread.
-    const size_t wanted = std::min<size_t>({std::max(1u, std::thread::hardware_concurrency()), 8, pieces.size() / 4});
-    std::vector<std::thread> helpers;
-    for (size_t t = 1; t < wanted; ++t) {
-        try {
-            helpers.emplace_back(work);
-        } catch (const std::system_error&) {
-            break;  // fewer threads, same measures
-        }
     }
-    work();
-    for (std::thread& helper : helpers)
-        helper.join();
-    if (failure)
-        std::rethrow_exception(failure);
-    return measures;
-}
 
+    const std::vector<Celement*> pieces;
+    const int sizes;
+    std::vector<CMeasure> measures;
+    std::atomic<size_t> next{0};
+    std::exception_ptr failure;
+    std::mutex failureLock;
+    std::vector<std::thread> helpers;
+};
+
+namespace {
 }  // namespace
 
 std::string CopyAsToken(const std::string& text, size_t size)
@@ -167,26 +208,56 @@ std::string CopyAsToken(const std::string& text, size_t size)
     return token;
 }
 
-void WriteTextSummary(FILE* file, const std::string& path)
+CTextSummary::CTextSummary(const std::string& path) : path(path)
 {
-    if (!file)
-        return;
     const CDesignContext& d = Design();
-    const CDesignRecords& r = DesignRecords();
-    Line(file, "\r\n/F  " + path + "\r\n");
-    Line(file, "\r\n-F  " + r.DesignName + "\r\n");
-    const std::vector<CSizeLabel> sizes = SizeLabels();
-    for (const CSizeLabel& s : sizes)
-        Line(file, "-S  " + s.label + "  1\r\n");
     const int count = d.PieceArray->GetCount(1);
-    std::vector<Celement*> pieces(static_cast<size_t>(std::max(count, 0)));
+    pieces.resize(static_cast<size_t>(std::max(count, 0)));
     for (int i = 0; i < count; ++i)
         pieces[static_cast<size_t>(i)] = d.PieceArray->GetAt(i);
     // With the second set on, every label is a pair of sizes and reads zeros.
-    const int measuredSizes = d.SecondSizeSetEnabled ? 0 : d.SizeCount;
-    const std::vector<COutlineMeasure> measures = MeasureOutlines(pieces, measuredSizes);
-    for (int i = 0; i < count; ++i) {
-        Celement* piece = pieces[static_cast<size_t>(i)];
+    measuring = std::make_unique<CMeasuring>(pieces, d.SecondSizeSetEnabled ? 0 : d.SizeCount);
+    Lay(nullptr);
+}
+
+CTextSummary::~CTextSummary() = default;
+
+void CTextSummary::Finish()
+{
+    if (finished)
+        return;
+    finished = true;
+    const std::vector<CMeasure>& measures = measuring->Finish();
+    for (const CSpot& spot : spots) {
+        const CMeasure& m = measures[spot.measure];
+        char numbers[48];
+        std::snprintf(numbers, sizeof numbers, MeasureColumns, m.area, m.length);
+        if (std::strlen(numbers) != MeasureColumnsWidth) {
+            // Wider than its column: the text is laid out again around the numbers.
+            Lay(&measures);
+            return;
+        }
+        text.replace(spot.at, MeasureColumnsWidth, numbers);
+    }
+}
+
+// The lines of the text, each up to its first zero byte as the stream writes a text. The
+// measures' columns hold zeros (their places noted) when no measures are given.
+void CTextSummary::Lay(const std::vector<CMeasure>* measures)
+{
+    text.clear();
+    spots.clear();
+    auto line = [this](const std::string& l) { text.append(l.c_str()); };
+    const CDesignContext& d = Design();
+    const CDesignRecords& r = DesignRecords();
+    line("\r\n/F  " + path + "\r\n");
+    line("\r\n-F  " + r.DesignName + "\r\n");
+    const std::vector<CSizeLabel> sizes = SizeLabels();
+    for (const CSizeLabel& s : sizes)
+        line("-S  " + s.label + "  1\r\n");
+    const int measuredSizes = measuring->Sizes();
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        Celement* piece = pieces[i];
         if (!piece)
             continue;
         const std::string name = CopyAsToken(piece->GetName());
@@ -194,29 +265,43 @@ void WriteTextSummary(FILE* file, const std::string& path)
         const std::string note = CopyAsToken(FirstLine(piece->GetAnnotation()));
         std::string label = !name.empty() ? name : !code.empty() ? code : note;
         if (label.empty())
-            label = Format("[%d]", i + 1);
-        Line(file, "-P  \"" + name + "\" \"" + code + "\" \"" + note + "\"\r\n");
-        Line(file, "-Q  " + label + "  " + std::to_string(piece->GetQuantity()) + "\r\n");
+            label = Format("[%d]", static_cast<int>(i) + 1);
+        line("-P  \"" + name + "\" \"" + code + "\" \"" + note + "\"\r\n");
+        line("-Q  " + label + "  " + std::to_string(piece->GetQuantity()) + "\r\n");
         const std::string material = CopyAsToken(piece->GetMaterial());
         if (!material.empty())
-            Line(file, "-A  " + label + "  " + material + "  " + (piece->GetCode() == "A" ? "0" : "1") + "\r\n");
+            line("-A  " + label + "  " + material + "  " + (piece->GetCode() == "A" ? "0" : "1") + "\r\n");
         const std::string quality = CopyAsToken(piece->GetQuality());
         if (!quality.empty())
-            Line(file, "-B  " + label + "  " + quality + "  \r\n");
+            line("-B  " + label + "  " + quality + "  \r\n");
         if (!r.DesignRuleLibrary.empty())
-            RuleLines(file, r.DesignRuleLibrary, 1);
+            RuleLines(line, r.DesignRuleLibrary, 1);
         if (d.SecondSizeSetEnabled && !r.SecondRuleLibrary.empty())
-            RuleLines(file, r.SecondRuleLibrary, 0);
+            RuleLines(line, r.SecondRuleLibrary, 0);
         for (const CSizeLabel& s : sizes) {
-            COutlineMeasure m;
-            if (s.second < 0 && s.size < measuredSizes)
-                m = measures[static_cast<size_t>(i) * static_cast<size_t>(measuredSizes) + static_cast<size_t>(s.size)];
+            const bool measured = s.second < 0 && s.size < measuredSizes;
+            const size_t slot = i * static_cast<size_t>(std::max(measuredSizes, 0)) + static_cast<size_t>(s.size);
+            CMeasure m;
+            if (measured && measures)
+                m = (*measures)[slot];
             char numbers[48];
-            std::snprintf(numbers, sizeof numbers, "%10.4f%8.2f", m.area, m.length);
-            Line(file, "-E  " + label + "  " + s.label + "  1  " + numbers + "\r\n");
+            std::snprintf(numbers, sizeof numbers, MeasureColumns, m.area, m.length);
+            const std::string head = "-E  " + label + "  " + s.label + "  1  ";
+            if (measured && !measures && std::strlen(head.c_str()) == head.size())
+                spots.push_back({text.size() + head.size(), slot});
+            line(head + numbers + "\r\n");
         }
     }
-    Line(file, "@\r\n");
+    line("@\r\n");
+}
+
+void WriteTextSummary(FILE* file, const std::string& path)
+{
+    if (!file)
+        return;
+    CTextSummary summary(path);
+    summary.Finish();
+    WriteDesignText(summary.Text().c_str(), file);
 }
 
 int SkipTextSummaryBlock(FILE* file, int tag)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 constexpr double TwoPi = 2.0 * M_PI;
@@ -294,11 +295,21 @@ void CPointPosition::SumDeltasAllSizes(const CGradedValueArray& table, int baseI
     // Below it a size adds its own step first and the base's neighbour last: step i goes
     // onto every size from 0 to i, the steps in rising order, which keeps each size's order
     // of additions (and its rounding) and lets the sizes add side by side.
+    // Two sizes to an addition of a pair: each lane adds exactly what one size would.
+    using Pair = double __attribute__((vector_size(16)));
     const int below = std::min(baseIndex, n);
     for (int i = 0; i < baseIndex; ++i) {
         const double step = table.GetAt(i);
+        const Pair steps = {step, step};
         const int upTo = std::min(i + 1, below);
-        for (int k = 0; k < upTo; ++k)
+        int k = 0;
+        for (; k + 2 <= upTo; k += 2) {
+            Pair pair;
+            std::memcpy(&pair, out + k, sizeof pair);
+            pair += steps;
+            std::memcpy(out + k, &pair, sizeof pair);
+        }
+        for (; k < upTo; ++k)
             out[k] += step;
     }
 }

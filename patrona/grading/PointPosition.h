@@ -16,6 +16,8 @@
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/GradedArray.h"
 
+class CDesignRecordBuffer;
+
 // The grading of one size set.
 class CPointPositionData {
 public:
@@ -42,6 +44,9 @@ public:
     // Design record of this set's grading for count sizes (below 0: SizeCount); the
     // loader answers 0 on an unknown tag or when the data ends inside the record.
     virtual void SaveGrades(FILE* file, int count) const;
+    // The same record gathered in a buffer on that file (flushed before the rule link's
+    // own writer takes over).
+    void SaveGrades(CDesignRecordBuffer& out, FILE* file, int count) const;
     virtual int LoadGrades(FILE* file, int count);
 
     void MarkChanged();

@@ -1,4 +1,5 @@
 // Design records of graded positions and their rule links.
+#include <algorithm>
 #include <string>
 
 #include "patrona/designfile/DesignStream.h"
@@ -97,14 +98,23 @@ void CPointPositionData::SaveGrades(FILE* file, int count) const
 {
     // A large design writes millions of steps: the block goes to the stream in one piece.
     CDesignRecordBuffer out(file);
+    SaveGrades(out, file, count);
+}
+
+void CPointPositionData::SaveGrades(CDesignRecordBuffer& out, FILE* file, int count) const
+{
     if (count < 0)
         count = Design().SizeCount;
     out.Byte(17);
     out.Real(gradeAngle);
     out.Byte(18);
-    for (int i = 0; i < count; ++i) {
-        out.Real(GetDX(i));
-        out.Real(GetDY(i));
+    if (count > 0) {
+        // Reading a size past a short array grows it with zeros (GetDX): both grow to
+        // the sizes written at once, and the values are read without growing.
+        const int last = std::min(count, CGradedValueArray::MaxIndex) - 1;
+        dx.ElementAt(last);
+        dy.ElementAt(last);
+        out.RealPairs(count, [this](int i) { return dx.GetAt(i); }, [this](int i) { return dy.GetAt(i); });
     }
     out.Byte(75);
     if (ruleLink.IsLinked()) {
@@ -159,17 +169,18 @@ int CPointPositionData::LoadGrades(FILE* file, int count)
 void CPointPosition::Save(FILE* file) const
 {
     const CDesignContext& design = Design();
-    WriteDesignByte(56, file);
-    WriteDesignLong(id.GetId(), file);
+    CDesignRecordBuffer out(file);
+    out.Byte(56);
+    out.Long(id.GetId());
     if (marked && !DesignStreamState().OldPointFormat)
-        WriteDesignByte(106, file);
-    WriteDesignByte(63, file);
-    SaveGrades(file, design.SizeCount);
+        out.Byte(106);
+    out.Byte(63);
+    SaveGrades(out, file, design.SizeCount);
     if (design.SecondSizeSetEnabled) {
-        WriteDesignByte(62, file);
-        secondSet.SaveGrades(file, design.SecondSetSizeCount);
+        out.Byte(62);
+        secondSet.SaveGrades(out, file, design.SecondSetSizeCount);
     }
-    WriteDesignByte(0, file);
+    out.Byte(0);
 }
 
 int CPointPosition::Load(FILE* file)

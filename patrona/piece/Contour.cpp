@@ -173,13 +173,6 @@ Ccont::~Ccont()
     InvalidatePaths();
 }
 
-CContourPoint* Ccont::GetPointAt(int index) const
-{
-    if (index < 0 || index >= GetSize())
-        return nullptr;
-    return points[static_cast<size_t>(index)];
-}
-
 CContourPoint* Ccont::GetFirstPoint() const { return points.empty() ? nullptr : points.front(); }
 CContourPoint* Ccont::GetLastPoint() const { return points.empty() ? nullptr : points.back(); }
 

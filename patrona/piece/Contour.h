@@ -74,7 +74,11 @@ public:
 
     // Navigation; next and previous wrap for open contours too.
     int GetPointCount() const { return GetSize(); }
-    CContourPoint* GetPointAt(int index) const;
+    // Inline: record writers and measures ask for every point of large designs.
+    CContourPoint* GetPointAt(int index) const
+    {
+        return index < 0 || index >= GetSize() ? nullptr : points[static_cast<size_t>(index)];
+    }
     CContourPoint* GetFirstPoint() const;
     CContourPoint* GetLastPoint() const;
     CContourPoint* GetNextPoint(const CContourPoint* point) const;

@@ -228,7 +228,8 @@ struct CPairWrite {
 };
 
 void WriteOneRecord(Celement& piece, const CPairWrite& pair, int index, int size, int recordSize, int secondSetSize,
-                    int secondForm, FILE* file, const CContourSizePositions* positions)
+                    int secondForm, FILE* file, const CContourSizePositions* positions,
+                    CPointRecordStencils* stencils)
 {
     Celement& described = pair.linked && pair.first ? *pair.first : piece;
     WriteDesignByte(pair.linked ? TagLinkedPiece : TagPiece, file);
@@ -297,7 +298,7 @@ void WriteOneRecord(Celement& piece, const CPairWrite& pair, int index, int size
     WriteDesignReal(grain.y1, file);
     WriteDesignReal(grain.x2, file);
     WriteDesignReal(grain.y2, file);
-    WriteContourPoint(piece, size, secondSetSize, file, false, positions);
+    WriteContourPoint(piece, size, secondSetSize, file, false, positions, stencils);
     const int notches = NotchCount(piece);
     const int specials = SpecialCount(piece);
     if (notches + specials > 0) {
@@ -412,16 +413,16 @@ void WritePieceRecords(Celement& piece, int index, FILE* file, int secondSetInde
     const bool swapped = linked && piece.GetSeamSide() < 0;
     if (swapped)
         std::swap(first, second);
-    auto writeSize = [&](int size, int recordSize, int setSize, const CContourSizePositions* firstAt,
-                         const CContourSizePositions* secondAt) {
-        WriteOneRecord(*first, {first, false, swapped}, index, size, recordSize, setSize, secondForm, file, firstAt);
+    auto writeSize = [&](int size, int recordSize, int setSize, CPieceRecordScratch* room) {
+        WriteOneRecord(*first, {first, false, swapped}, index, size, recordSize, setSize, secondForm, file,
+                       room ? &room->first : nullptr, room ? &room->firstStencils : nullptr);
         if (second)
             WriteOneRecord(*second, {first, true, swapped}, index, size, recordSize, setSize, secondForm, file,
-                           secondAt);
+                           room ? &room->second : nullptr, room ? &room->secondStencils : nullptr);
     };
     if (secondForm) {
         // One record at the base size; the grading block carries the other sizes.
-        writeSize(Design().BaseSizeIndex, 0, -1, nullptr, nullptr);
+        writeSize(Design().BaseSizeIndex, 0, -1, nullptr);
     } else {
         // A record per size: the points' positions at every size are summed up once.
         const int sizes = std::max(1, Design().SizeCount);
@@ -431,11 +432,13 @@ void WritePieceRecords(Celement& piece, int index, FILE* file, int secondSetInde
             scratch = own.get();
         }
         scratch->first.Fill(*first, sizes);
-        if (second)
+        scratch->firstStencils.Clear();
+        if (second) {
             scratch->second.Fill(*second, sizes);
+            scratch->secondStencils.Clear();
+        }
         for (int q = 0; q < sizes; ++q)
-            writeSize(q, secondSetIndex * sizes + q, secondSetSize, &scratch->first,
-                      second ? &scratch->second : nullptr);
+            writeSize(q, secondSetIndex * sizes + q, secondSetSize, scratch);
     }
     if (second)
         WriteDesignByte(TagLinkEnd, file);

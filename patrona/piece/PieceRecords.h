@@ -21,6 +21,8 @@ void WritePieceHeader(const Celement& piece, FILE* file, int swapped, int linked
 struct CPieceRecordScratch {
     CContourSizePositions first;
     CContourSizePositions second;
+    CPointRecordStencils firstStencils;
+    CPointRecordStencils secondStencils;
 };
 // One piece: a record for every size (first form) or one record (second form). The
 // record's size index is secondSetIndex x SizeCount + size. Without scratch the piece

@@ -97,10 +97,9 @@ struct CPointRecordDesign {
     int secondSetBase;
 };
 
-// One point's record into the piece's buffer; flushed wherever another writer takes over.
-// The first-set position at the size is x and y.
-void WritePointRecord(CDesignRecordBuffer& out, const CPointRecordDesign& design, const CContourPoint& point,
-                      double x, double y, int size, int secondSetSize, FILE* file, bool noSeam)
+// The first-set position x, y moved by a second-set size's offset from that set's base.
+void AddSecondSetOffset(const CPointRecordDesign& design, const CContourPoint& point, int secondSetSize, double& x,
+                        double& y)
 {
     if (secondSetSize >= 0 && secondSetSize != design.secondSetBase) {
         double sx = 0.0;
@@ -112,10 +111,21 @@ void WritePointRecord(CDesignRecordBuffer& out, const CPointRecordDesign& design
         x += sx - bx;
         y += sy - by;
     }
+}
+
+void WritePointHead(CDesignRecordBuffer& out, double x, double y)
+{
     out.Byte(TagPoint);
     out.Byte(TagPosition);
     out.Real(x);
     out.Real(y);
+}
+
+// A point's record after its position; flushed wherever another writer takes over. Only
+// the attached darts and axes depend on the size.
+void WritePointTail(CDesignRecordBuffer& out, const CPointRecordDesign& design, const CContourPoint& point,
+                    int size, int secondSetSize, FILE* file, bool noSeam)
+{
     out.Byte(TagMovieName);
     out.String(point.GetMovieName(), MaxNameChars);
     if (!point.GetName().empty()) {
@@ -169,7 +179,54 @@ void WritePointRecord(CDesignRecordBuffer& out, const CPointRecordDesign& design
     out.Byte(0);
 }
 
+// One point's record; the first-set position at the size is x and y.
+void WritePointRecord(CDesignRecordBuffer& out, const CPointRecordDesign& design, const CContourPoint& point,
+                      double x, double y, int size, int secondSetSize, FILE* file, bool noSeam)
+{
+    AddSecondSetOffset(design, point, secondSetSize, x, y);
+    WritePointHead(out, x, y);
+    WritePointTail(out, design, point, size, secondSetSize, file, noSeam);
+}
+
+CPointRecordDesign PointRecordDesign() { return {Design().Tolerance, Design().SecondSetBaseIndex}; }
+
 }  // namespace
+
+bool CPointRecordStencils::Prepare(const Celement& piece, bool noSeamTags, FILE* file)
+{
+    const CDesignStreamState& s = DesignStreamState();
+    if (s.CurrentDesignMemoryStream)
+        return false;
+    const bool realsAreDoubles = s.DesignRealsAreDoubles != 0;
+    const bool intsAreLong = s.DesignIntsAreLong != 0;
+    const size_t count = static_cast<size_t>(std::max(piece.GetPointCount(), 0));
+    if (owner == &piece && spans.size() == count && noSeam == noSeamTags && doubles == realsAreDoubles && longInts == intsAreLong &&
+        key == s.DesignKey)
+        return true;
+    Clear();
+    owner = &piece;
+    noSeam = noSeamTags;
+    doubles = realsAreDoubles;
+    longInts = intsAreLong;
+    key = s.DesignKey;
+    const CPointRecordDesign design = PointRecordDesign();
+    spans.reserve(count);
+    for (size_t i = 0; i < count; ++i) {
+        const CContourPoint* point = piece.GetPointAt(static_cast<int>(i));
+        // A rule link and attached objects go to the stream through writers of their own.
+        if (!point || point->IsRuleLinked() || point->GetFirstAttached()) {
+            spans.push_back({0, None});
+            continue;
+        }
+        const size_t from = bytes.size();
+        {
+            CDesignRecordBuffer out(file, bytes);
+            WritePointTail(out, design, *point, 0, -1, file, noSeam);
+        }
+        spans.push_back({static_cast<uint32_t>(from), static_cast<uint32_t>(bytes.size() - from)});
+    }
+    return true;
+}
 
 void CContourSizePositions::Fill(const Ccont& contour, int sizeCount)
 {
@@ -187,7 +244,7 @@ void CContourSizePositions::Fill(const Ccont& contour, int sizeCount)
 void WriteContourPointRecord(const CContourPoint& point, int size, int secondSetSize, FILE* file, bool noSeam)
 {
     CDesignRecordBuffer out(file);
-    const CPointRecordDesign design{Design().Tolerance, Design().SecondSetBaseIndex};
+    const CPointRecordDesign design = PointRecordDesign();
     double x = 0.0;
     double y = 0.0;
     point.GetXYAtSize(size, &x, &y);
@@ -195,13 +252,14 @@ void WriteContourPointRecord(const CContourPoint& point, int size, int secondSet
 }
 
 void WriteContourPoint(const Celement& piece, int size, int secondSetSize, FILE* file, bool noSeam,
-                       const CContourSizePositions* positions)
+                       const CContourSizePositions* positions, CPointRecordStencils* stencils)
 {
     // Millions of these records go into a large design: the values are gathered and
     // handed to the stream a buffer at a time.
     CDesignRecordBuffer out(file);
-    const CPointRecordDesign design{Design().Tolerance, Design().SecondSetBaseIndex};
+    const CPointRecordDesign design = PointRecordDesign();
     const bool tabled = positions && size >= 0 && size < positions->Sizes();
+    const bool stenciled = stencils && stencils->Prepare(piece, noSeam, file);
     for (int i = 0; i < piece.GetPointCount(); ++i)
         if (const CContourPoint* point = piece.GetPointAt(i)) {
             double x = 0.0;
@@ -210,7 +268,14 @@ void WriteContourPoint(const Celement& piece, int size, int secondSetSize, FILE*
                 positions->At(i, size, x, y);
             else
                 point->GetXYAtSize(size, &x, &y);
-            WritePointRecord(out, design, *point, x, y, size, secondSetSize, file, noSeam);
+            size_t n = 0;
+            const uint8_t* tail = stenciled ? stencils->Tail(i, n) : nullptr;
+            if (!tail) {
+                WritePointRecord(out, design, *point, x, y, size, secondSetSize, file, noSeam);
+                continue;
+            }
+            AddSecondSetOffset(design, *point, secondSetSize, x, y);
+            out.BytesRealsRaw(TagPoint, TagPosition, x, y, tail, n);
         }
 }
 

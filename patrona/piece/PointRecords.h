@@ -3,6 +3,7 @@
 // record's size, names, ids, flags, seam values, rule link, attached darts and axes),
 // each opened by tag 10 and closed by tag 0.
 
+#include <cstdint>
 #include <cstdio>
 #include <vector>
 
@@ -32,12 +33,52 @@ private:
     std::vector<double> ys;
 };
 
+// The bytes of each point's record after its position, which are the same at every size
+// of the first form: gathered once per piece in the stream's encoding, so that a record
+// per size is its position and a copy. A point whose record carries a rule link or
+// attached darts and axes has none (its record is written value by value). Clear before
+// the piece or its points change.
+class CPointRecordStencils {
+public:
+    void Clear()
+    {
+        owner = nullptr;
+        spans.clear();
+        bytes.clear();
+    }
+    // The stencils of the piece's points for the stream's current modes, worked out when
+    // they are not yet; false when none can serve (a memory stream's own encoding).
+    bool Prepare(const Celement& piece, bool noSeam, FILE* file);
+    // Point i's bytes after its position, or nullptr.
+    const uint8_t* Tail(int point, size_t& n) const
+    {
+        const CSpan& span = spans[static_cast<size_t>(point)];
+        n = span.length;
+        return span.length == None ? nullptr : bytes.data() + span.from;
+    }
+
+private:
+    static constexpr uint32_t None = 0xFFFFFFFFu;
+    struct CSpan {
+        uint32_t from;
+        uint32_t length;  // None: the point has no stencil
+    };
+    std::vector<CSpan> spans;
+    std::vector<uint8_t> bytes;
+    const Celement* owner = nullptr;
+    bool noSeam = false;
+    bool doubles = false;
+    bool longInts = false;
+    uint32_t key = 0;
+};
+
 // Writes a point record for every contour point of the piece at the size. A second-set
 // size (>= 0) adds that size's offset from the second set's base; noSeam leaves out the
 // seam tags (template entries). Positions, when given, are the piece's own and cover
 // the size.
 void WriteContourPoint(const Celement& piece, int size, int secondSetSize, FILE* file, bool noSeam,
-                       const CContourSizePositions* positions = nullptr);
+                       const CContourSizePositions* positions = nullptr,
+                       CPointRecordStencils* stencils = nullptr);
 // One point's record, tag 10 included.
 void WriteContourPointRecord(const CContourPoint& point, int size, int secondSetSize, FILE* file,
                              bool noSeam);

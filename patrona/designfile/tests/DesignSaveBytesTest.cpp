@@ -7,11 +7,17 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "patrona/designfile/DesignFile.h"
 #include "patrona/designfile/DesignState.h"
+#include "patrona/designfile/DesignStream.h"
+#include "patrona/designfile/DesignSummary.h"
 #include "patrona/designfile/SampleDesign.h"
 #include "patrona/designfile/tests/DesignStreamTestUtil.h"
+#include "patrona/grading/LengthUnits.h"
+#include "patrona/grading/PointPosition.h"
+#include "patrona/piece/ContourPoint.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
@@ -76,6 +82,68 @@ TEST_F(DesignSaveBytes, GeneratedDesignsSaveToTheSameBytes)
         const DesignBytes bytes = platform::testing::ReadAll("pinned.dsn");
         EXPECT_EQ(bytes.size(), c.length);
         EXPECT_EQ(Fnv1a(bytes), c.hash) << std::hex << Fnv1a(bytes);
+    }
+    fs::current_path(here);
+}
+
+// A save measures the summary's outlines while it writes the records and puts the
+// measures in at the end: its bytes are those of the summary block and the records
+// written one after the other, also when a piece so large that its area or length
+// outgrows the summary's column moves the records, which are then written again from the
+// steps as they were (an internal line's short step arrays, grown by its grades block).
+TEST_F(DesignSaveBytes, SummaryMeasuredAlongTheRecordsIsTheSummaryAndTheRecordsInTurn)
+{
+    const fs::path here = fs::current_path();
+    fs::current_path(env.Home());
+    auto build = [](double scale) {
+        ClearDesign(0, 0, 0);
+        BuildSyntheticDesign(12, 40, 6);
+        Celement* large = Design().PieceArray->GetAt(3);
+        for (int i = 0; i < large->GetPointCount(); ++i) {
+            CContourPoint* p = large->GetPointAt(i);
+            p->SetX(p->GetX() * scale);
+            p->SetY(p->GetY() * scale);
+        }
+        // The internal line's first point: a step of the first size and one more size of y
+        // than of x, so that growing the arrays changes its positions.
+        std::vector<CPointPosition*> positions;
+        large->CollectPositions(positions, 0, 0);
+        CPointPosition* inner = positions.at(static_cast<size_t>(large->GetPointCount()));
+        inner->DX().SetCount(1);
+        inner->DY().SetCount(2);
+        inner->DX()[0] = 0.5;
+    };
+    for (const double scale : {1.0, 2000.0}) {
+        SCOPED_TRACE(testing::Message() << "scale " << scale);
+        // The same stream written in turn: the summary block (named as the save names it),
+        // then the records.
+        build(scale);
+        const int unit = LengthUnits().linear;
+        LengthUnits().linear = 2;  // as a save has it
+        TempDesignFile inTurn;
+        WriteDesignByte(11, inTurn.get());
+        WriteDesignString("\r\n@ Begin", inTurn.get());
+        WriteTextSummary(inTurn.get(), "pinned.dsn");
+        WriteDesignString("@ End\r\n", inTurn.get());
+        WriteDesignByte(11, inTurn.get());
+        WriteDesignByte(11, inTurn.get());
+        DesignStreamState().DesignKey = 0;
+        WriteDesignStream(inTurn.get(), SaveScopeDesign, 1, 1, 1, 1);
+        LengthUnits().linear = unit;
+        const DesignBytes expected = inTurn.Bytes();
+
+        build(scale);
+        ASSERT_EQ(SaveDesignFile("pinned.dsn", SaveScopeDesign, 0, 1), 1);
+        const DesignBytes saved = platform::testing::ReadAll("pinned.dsn");
+        EXPECT_EQ(saved.size(), expected.size());
+        EXPECT_TRUE(saved == expected);
+        // The large piece's measures at its first size, wider than the columns or not.
+        const std::string asText(saved.begin(), saved.end());
+        const std::string head = "-E  Piece_4  32  1  ";
+        const size_t at = asText.find(head);
+        ASSERT_NE(at, std::string::npos);
+        const size_t numbers = asText.find("\r\n", at) - at - head.size();
+        EXPECT_EQ(numbers > 18, scale > 1.0) << numbers;
     }
     fs::current_path(here);
 }

@@ -363,7 +363,8 @@ TEST_F(DesignStreamPrimitives, TwoByteIntsOutsideTheirRangeFailInsteadOfWrapping
 // put it, on every target and in every mode (saved designs are compared by their bytes).
 TEST_F(DesignStreamPrimitives, RecordBufferWritesWhatTheSingleValueWritersWrite)
 {
-    const std::string longText(700, 'x');  // past the buffer: flushed, then written whole
+    // Past the buffer: flushed, then written whole.
+    const std::string longText(CDesignRecordBuffer::Capacity + 200, 'x');
     const std::string withZero("ab\0cd", 5);
     auto single = [&](FILE* f) {
         WriteDesignByte(10, f);
@@ -386,7 +387,7 @@ TEST_F(DesignStreamPrimitives, RecordBufferWritesWhatTheSingleValueWritersWrite)
         out.Long(0x01020304);
         out.String(std::string(200, 'n'), 127);
         out.String(withZero, 127);
-        out.String(longText, 1000);
+        out.String(longText, longText.size());
         out.Real(1e300);
         out.Byte(0);
     };

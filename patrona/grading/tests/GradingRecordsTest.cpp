@@ -54,6 +54,91 @@ TEST_F(GradingRecords, GradedPositionMatchesTheFixtureAndReadsBack)
     EXPECT_TRUE(q.IsSameAs(p, 0, 0));
 }
 
+// The steps block written in one go: the bytes of writing each size's steps one by one
+// (sizes past a short array read 0), in both real widths with a key, across the
+// stream's buffer; and both arrays grow to the sizes written, as reading each size does.
+TEST_F(GradingRecords, StepsBlockIsEverySizeWrittenInTurnAndGrowsShortArrays)
+{
+    for (int doubles : {0, 1})
+        for (int count : {3, 1100}) {
+            SCOPED_TRACE(testing::Message() << "doubles " << doubles << " count " << count);
+            ResetDesignStream();
+            SetDesignRealMode(doubles);
+            DesignStreamState().DesignKey = 0x5A17C3E9u;
+            CPointPositionData block;
+            block.SetGradeAngle(0.5);
+            block.DX().SetCount(2);
+            block.DY().SetCount(1);
+            block.DX()[1] = 1.25;
+            block.DY()[0] = -3.5;
+            TempDesignFile expected;
+            WriteDesignByte(17, expected.get());
+            WriteDesignReal(0.5, expected.get());
+            WriteDesignByte(18, expected.get());
+            for (int i = 0; i < count; ++i) {
+                WriteDesignReal(block.DX().GetAt(i), expected.get());
+                WriteDesignReal(block.DY().GetAt(i), expected.get());
+            }
+            WriteDesignByte(75, expected.get());
+            WriteDesignInt(0, expected.get());
+            WriteDesignByte(0, expected.get());
+            TempDesignFile written;
+            block.SaveGrades(written.get(), count);
+            EXPECT_EQ(written.Bytes(), expected.Bytes());
+            EXPECT_EQ(block.DX().GetCount(), count);
+            EXPECT_EQ(block.DY().GetCount(), count);
+            EXPECT_EQ(block.DX().GetAt(1), 1.25);
+            EXPECT_EQ(block.DY().GetAt(0), -3.5);
+        }
+    ResetDesignStream();
+}
+
+// The position record gathered in one buffer comes out as its values written one by one,
+// the rule links of both sets (written by their own writer) in their places.
+TEST_F(GradingRecords, PositionRecordWithBothSetsAndRuleLinksIsItsValuesInTurn)
+{
+    Design().SecondSizeSetEnabled = 1;
+    Design().SecondSetSizeCount = 3;
+    CPointPosition p;
+    p.SetId(0x01020304);
+    p.SetMarked(1);
+    p.DX()[1] = 0.1;
+    p.DY()[1] = -0.3;
+    p.SetRuleLink("Side", 2, -1, 1, "row");
+    p.GetSecondSetData().DX()[2] = 0.7;
+    p.GetSecondSetData().RuleLink().Assign("Other", -1, 1, 0, "");
+    auto grades = [](const CPointPositionData& block, int count, FILE* f) {
+        WriteDesignByte(17, f);
+        WriteDesignReal(block.GetGradeAngle(), f);
+        WriteDesignByte(18, f);
+        for (int i = 0; i < count; ++i) {
+            WriteDesignReal(block.DX().GetAt(i), f);
+            WriteDesignReal(block.DY().GetAt(i), f);
+        }
+        WriteDesignByte(75, f);
+        block.RuleLink().Save(f);
+        WriteDesignByte(0, f);
+    };
+    for (int doubles : {0, 1}) {
+        SCOPED_TRACE(doubles);
+        ResetDesignStream();
+        SetDesignRealMode(doubles);
+        TempDesignFile expected;
+        WriteDesignByte(56, expected.get());
+        WriteDesignLong(0x01020304, expected.get());
+        WriteDesignByte(106, expected.get());
+        WriteDesignByte(63, expected.get());
+        grades(p, 2, expected.get());
+        WriteDesignByte(62, expected.get());
+        grades(p.GetSecondSetData(), 3, expected.get());
+        WriteDesignByte(0, expected.get());
+        TempDesignFile written;
+        p.Save(written.get());
+        EXPECT_EQ(written.Bytes(), expected.Bytes());
+    }
+    ResetDesignStream();
+}
+
 TEST_F(GradingRecords, TruncationAtEveryByteFails)
 {
     const DesignBytes body(GradedFixture.begin() + 5, GradedFixture.end());

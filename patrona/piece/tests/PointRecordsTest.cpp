@@ -45,6 +45,40 @@ protected:
         }
     }
 
+    // A marked point with a help name, a graded point with a rule link and both seam
+    // widths, and a point carrying an axis and a dart.
+    static void AddEveryKindOfPoint(Celement& piece)
+    {
+        CContourPoint* plain = AddPoint(piece, 0.0, 0.0);
+        plain->SetMovieName("help");
+        plain->SetMarked(1);
+        CContourPoint* rich = AddPoint(piece, 10.25, 3.5);
+        rich->SetGradePoint(1);
+        rich->SetGradeAngle(0.5);
+        rich->RuleLink().Assign("Hem", 2, 1, -1, "Row");
+        rich->SetSeamWidth(-0.75);
+        rich->SetSeamOption(1);
+        rich->SetHasSecondSeamWidth(1);
+        rich->SetSecondSeamWidth(2.0);
+        rich->SetCornerType(103);
+        CContourPoint* carrier = AddPoint(piece, 20.0, 0.0);
+        auto* axis = new Caxe(2, Design().SizeCount, nullptr, 4, "Grain");
+        axis->SetId(91);
+        carrier->SetFirstAttached(axis);
+        CDartRecord record;
+        for (int i = 0; i < Design().SizeCount; ++i) {
+            record.x.SetAt(i, 21.0 + i);
+            record.y.SetAt(i, -3.0);
+        }
+        record.pointOffset = 2;
+        record.drillMode = DartDrillNone;
+        record.drillDistance = 0.5;
+        record.drillRadius = 0.25;
+        auto* dart = new Cmatper(record);
+        dart->InsertAfter(axis);
+        dart->SetName("Waist dart");
+    }
+
     static DesignBytes Written(const Celement& piece, bool noSeam = false)
     {
         TempDesignFile out;
@@ -127,33 +161,7 @@ TEST_F(PointRecords, PiecesWithEveryKindOfPointWriteReadWriteTheSameBytes)
         SetDesignIntMode(c.longInts);
         DesignStreamState().DesignKey = c.key;
         Celement piece;
-        CContourPoint* plain = AddPoint(piece, 0.0, 0.0);
-        plain->SetMovieName("help");
-        plain->SetMarked(1);
-        CContourPoint* rich = AddPoint(piece, 10.25, 3.5);
-        rich->SetGradePoint(1);
-        rich->SetGradeAngle(0.5);
-        rich->RuleLink().Assign("Hem", 2, 1, -1, "Row");
-        rich->SetSeamWidth(-0.75);
-        rich->SetSeamOption(1);
-        rich->SetHasSecondSeamWidth(1);
-        rich->SetSecondSeamWidth(2.0);
-        rich->SetCornerType(103);
-        CContourPoint* carrier = AddPoint(piece, 20.0, 0.0);
-        auto* axis = new Caxe(2, Design().SizeCount, nullptr, 4, "Grain");
-        axis->SetId(91);
-        carrier->SetFirstAttached(axis);
-        CDartRecord record;
-        record.x.SetAt(0, 21.0);
-        record.y.SetAt(0, -3.0);
-        record.pointOffset = 2;
-        record.drillMode = DartDrillNone;
-        record.drillDistance = 0.5;
-        record.drillRadius = 0.25;
-        auto* dart = new Cmatper(record);
-        dart->InsertAfter(axis);
-        dart->SetName("Waist dart");
-
+        AddEveryKindOfPoint(piece);
         const DesignBytes first = Written(piece);
         TempDesignFile in(first);
         Celement back;
@@ -177,6 +185,67 @@ TEST_F(PointRecords, PiecesWithEveryKindOfPointWriteReadWriteTheSameBytes)
         EXPECT_EQ(a->GetNextAttached()->GetName(), "Waist dart");
         EXPECT_EQ(a->GetNextAttached()->GetNextAttached(), nullptr);
     }
+}
+
+// The records of a piece at every size, gathered from each point's bytes worked out once,
+// are the records written value by value, in every mode, with and without the seam tags,
+// at second-set sizes, and after the key changes under stencils already made.
+TEST_F(PointRecords, RecordsFromStencilsAreTheRecordsWrittenValueByValue)
+{
+    CDesignContext& d = Design();
+    d.SizeCount = 3;
+    d.BaseSizeIndex = 1;
+    d.SecondSizeSetEnabled = 1;
+    d.SecondSetSizeCount = 2;
+    d.SecondSetBaseIndex = 0;
+    Celement piece;
+    AddEveryKindOfPoint(piece);
+    CContourPoint* named = AddPoint(piece, 5.0, 6.0);
+    named->SetName("Hip");
+    named->SetCornerType(108);
+    named->SetCornerParam(0.25);
+    named->SetSeamWidth(1.0);
+    named->SetSeamOption(1);
+    named->SetCurve(1);
+    for (int i = 0; i < piece.GetPointCount(); ++i) {
+        CContourPoint* p = piece.GetPointAt(i);
+        p->SyncSizes();
+        p->SetXYAtSize(0, p->GetX() - 0.5 * (i + 1), p->GetY() - 0.125);
+        p->SetXYAtSize(2, p->GetX() + 0.75, p->GetY() + 0.375 * (i + 1));
+        p->GetSecondSetData().ResizeBoth(2);
+        p->GetSecondSetData().DX()[1] = 0.0625 * (i + 1);
+        p->GetSecondSetData().DY()[1] = -1.5;
+    }
+    // Moving a size breaks the link: the graded point takes it again.
+    piece.GetPointAt(1)->RuleLink().Assign("Hem", 2, 1, -1, "Row");
+    ASSERT_TRUE(piece.GetPointAt(1)->IsRuleLinked());
+    CContourSizePositions positions;
+    positions.Fill(piece, d.SizeCount);
+    for (const RoundTripCase& c : std::initializer_list<RoundTripCase>{
+             {"float, 2-byte ints", 0, 0, 0}, {"double, 4-byte ints", 1, 1, 0x01020304u}}) {
+        for (bool noSeam : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.name << (noSeam ? ", no seam" : ""));
+            ResetDesignStream();
+            SetDesignRealMode(c.doubles);
+            SetDesignIntMode(c.longInts);
+            CPointRecordStencils stencils;
+            for (uint32_t key : {c.key, 0xA5C3F00Fu}) {
+                DesignStreamState().DesignKey = key;
+                for (int secondSetSize : {-1, 0, 1})
+                    for (int size = 0; size < d.SizeCount; ++size) {
+                        SCOPED_TRACE(testing::Message() << "key " << key << " size " << size << " second "
+                                                        << secondSetSize);
+                        TempDesignFile one;
+                        for (int i = 0; i < piece.GetPointCount(); ++i)
+                            WriteContourPointRecord(*piece.GetPointAt(i), size, secondSetSize, one.get(), noSeam);
+                        TempDesignFile gathered;
+                        WriteContourPoint(piece, size, secondSetSize, gathered.get(), noSeam, &positions, &stencils);
+                        EXPECT_EQ(gathered.Bytes(), one.Bytes());
+                    }
+            }
+        }
+    }
+    ResetDesignStream();
 }
 
 TEST_F(PointRecords, ReaderEdgeCases)
