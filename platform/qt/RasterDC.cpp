@@ -143,12 +143,15 @@ struct DashWalker {
     }
 };
 
+// The longest one-pixel line walked; longer ones are cut (see WalkLine).
+constexpr int kMaxLineSteps = 1 << 16;
+
 // The pixels of a one-pixel line from a towards b, b itself left out (Bresenham), in order.
 template <class Plot>
 void WalkLine(Point a, Point b, Plot&& plot)
 {
     // Long lines are cut to what any surface could show to bound the work.
-    constexpr long long kMaxSteps = 1 << 16;
+    constexpr long long kMaxSteps = kMaxLineSteps;
     long long dx = std::llabs(static_cast<long long>(b.x) - a.x),
               dy = std::llabs(static_cast<long long>(b.y) - a.y);
     if (std::max(dx, dy) > kMaxSteps) {
@@ -372,16 +375,18 @@ public:
     {
         if (pts.size() < 2 || m_areaCount == 0)
             return;
+        // Most lines lie wholly inside the one area: then no pixel needs a test. The area
+        // in logical coordinates, so that a line's test needs no sums.
+        const int ox = m_offset.x(), oy = m_offset.y();
+        const Area& in = m_areas[0];
+        const Area logical{in.left - ox, in.top - oy, in.right - ox, in.bottom - oy};
+        const bool single = m_areaCount == 1;
         Combining(c, [&](auto combine) {
             for (size_t i = 1; i < pts.size(); ++i) {
-                // Most lines lie wholly inside the one area: then no pixel needs a test.
                 const Point a = pts[i - 1], b = pts[i];
-                const Area& in = m_areas[0];
-                if (m_areaCount == 1 && std::min(a.x, b.x) + m_offset.x() >= in.left &&
-                    std::max(a.x, b.x) + m_offset.x() < in.right &&
-                    std::min(a.y, b.y) + m_offset.y() >= in.top &&
-                    std::max(a.y, b.y) + m_offset.y() < in.bottom) {
-                    WalkLine(a, b, [&](int x, int y) { Store(x + m_offset.x(), y + m_offset.y(), combine); });
+                if (single && std::min(a.x, b.x) >= logical.left && std::max(a.x, b.x) < logical.right &&
+                    std::min(a.y, b.y) >= logical.top && std::max(a.y, b.y) < logical.bottom) {
+                    StoreLine(a.x + ox, a.y + oy, b.x - a.x, b.y - a.y, combine);
                     continue;
                 }
                 WalkLine(a, b, [&](int x, int y) { Plot(x, y, combine); });
@@ -439,6 +444,47 @@ private:
     {
         auto* px = reinterpret_cast<uint32_t*>(m_bits + y * m_stride) + x;
         *px = combine(*px) | 0xFF000000u;
+    }
+    // The pixels WalkLine gives for the line from device pixel (x, y) by (dx, dy), the line
+    // inside the picture, in the same order: the walk steps along a pointer into the rows
+    // instead of placing every pixel anew. A walk that moves along one axis at every step
+    // (the longer one) moves along the other where its error says; rows and columns need
+    // no error at all.
+    template <class Combine>
+    void StoreLine(int x, int y, int dx, int dy, Combine combine)
+    {
+        const int ax = std::abs(dx), ay = std::abs(dy);
+        if (std::max(ax, ay) > kMaxLineSteps) {
+            WalkLine({x, y}, {x + dx, y + dy}, [&](int px, int py) { Store(px, py, combine); });
+            return;
+        }
+        auto* px = reinterpret_cast<uint32_t*>(m_bits + y * m_stride) + x;
+        const ptrdiff_t row = m_stride / ptrdiff_t(sizeof(uint32_t));
+        const ptrdiff_t sx = dx < 0 ? -1 : 1, sy = dy < 0 ? -row : row;
+        auto put = [combine](uint32_t* p) { *p = combine(*p) | 0xFF000000u; };
+        if (ay == 0) {
+            for (int k = 0; k < ax; ++k, px += sx)
+                put(px);
+        } else if (ax == 0) {
+            for (int k = 0; k < ay; ++k, px += sy)
+                put(px);
+        } else if (ax >= ay) {
+            int err = ax - ay;
+            for (int k = 0; k < ax; ++k) {
+                put(px);
+                const bool down = 2 * err < ax;
+                err += (down ? ax : 0) - ay;
+                px += sx + (down ? sy : 0);
+            }
+        } else {
+            int err = ax - ay;
+            for (int k = 0; k < ay; ++k) {
+                put(px);
+                const bool across = 2 * err > -ay;
+                err += ax - (across ? ay : 0);
+                px += sy + (across ? sx : 0);
+            }
+        }
     }
 
     PainterDC::Impl& m_impl;
