@@ -3,6 +3,7 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <numbers>
@@ -450,8 +451,9 @@ private:
     // instead of placing every pixel anew. A walk that moves along one axis at every step
     // (the longer one) moves along the other where its error says; rows and columns need
     // no error at all.
+    // (Inlined: most lines are a few pixels long, a call would cost as much as they do.)
     template <class Combine>
-    void StoreLine(int x, int y, int dx, int dy, Combine combine)
+    [[gnu::always_inline]] void StoreLine(int x, int y, int dx, int dy, Combine combine)
     {
         const int ax = std::abs(dx), ay = std::abs(dy);
         if (std::max(ax, ay) > kMaxLineSteps) {
@@ -612,6 +614,38 @@ void PainterDC::Polygon(const std::vector<Point>& pts)
     p->drawPolygon(q.data(), int(q.size()), Qt::OddEvenFill);
 }
 
+namespace {
+
+// The Bernstein weights of the points at t on a cubic Bezier.
+struct BezierWeights {
+    double a, b, c, d;
+};
+
+BezierWeights WeightsAt(double t)
+{
+    const double u = 1.0 - t;
+    return {u * u * u, 3 * u * u * t, 3 * u * t * t, t * t * t};
+}
+
+constexpr int kTabledChords = 8;
+constexpr double kChordSteps[] = {0, 1, 1 / 2.0, 1 / 3.0, 1 / 4.0, 1 / 5.0, 1 / 6.0, 1 / 7.0, 1 / 8.0};
+
+// The weights of the inner chord ends k / n of n even chords, n up to kTabledChords: the
+// same numbers as WeightsAt(k * step) gives, worked out once instead of for every chord.
+const BezierWeights* TabledWeights(int n)
+{
+    static const auto table = [] {
+        std::array<std::array<BezierWeights, kTabledChords>, kTabledChords + 1> w{};
+        for (int m = 2; m <= kTabledChords; ++m)
+            for (int k = 1; k < m; ++k)
+                w[size_t(m)][size_t(k)] = WeightsAt(k * kChordSteps[m]);
+        return w;
+    }();
+    return table[size_t(n)].data();
+}
+
+}  // namespace
+
 // Cubic Beziers as the chords a one-pixel pen draws: each segment is cut evenly into
 // chords that stray at most a quarter pixel from it, their ends rounded to pixels.
 static void FlattenBeziers(const std::vector<Point>& pts, std::vector<Point>& out)
@@ -629,22 +663,30 @@ static void FlattenBeziers(const std::vector<Point>& pts, std::vector<Point>& ou
         // n = ceil(sqrt(3 bend)), counted up for the short curves a board is made of.
         const double need = 3.0 * bend;
         int n = 1;
-        while (n < 8 && n * n < need)
+        while (n < kTabledChords && n * n < need)
             ++n;
         if (n * n < need)
             n = int(std::min(std::ceil(std::sqrt(need)), double(kMaxChords)));
-        static constexpr double kSteps[] = {0,       1,       1 / 2.0, 1 / 3.0, 1 / 4.0,
-                                            1 / 5.0, 1 / 6.0, 1 / 7.0, 1 / 8.0};
-        const double step = n <= 8 ? kSteps[n] : 1.0 / n;
-        for (int k = 1; k < n; ++k) {
-            const double t = k * step, u = 1.0 - t;
-            const double a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, d = t * t * t;
-            const double x = a * x0 + b * x1 + c * x2 + d * x3, y = a * y0 + b * y1 + c * y2 + d * y3;
-            const Point q{int(x >= 0 ? x + 0.5 : x - 0.5), int(y >= 0 ? y + 0.5 : y - 0.5)};
-            if (q != out.back())
-                out.push_back(q);
+        Point last = out.back();
+        auto chordEnd = [&](const BezierWeights& q) {
+            const double x = q.a * x0 + q.b * x1 + q.c * x2 + q.d * x3;
+            const double y = q.a * y0 + q.b * y1 + q.c * y2 + q.d * y3;
+            const Point p{int(x >= 0 ? x + 0.5 : x - 0.5), int(y >= 0 ? y + 0.5 : y - 0.5)};
+            if (p != last) {
+                out.push_back(p);
+                last = p;
+            }
+        };
+        if (n <= kTabledChords) {
+            const BezierWeights* w = TabledWeights(n);
+            for (int k = 1; k < n; ++k)
+                chordEnd(w[k]);
+        } else {
+            const double step = 1.0 / n;
+            for (int k = 1; k < n; ++k)
+                chordEnd(WeightsAt(k * step));
         }
-        if (pts[i + 2] != out.back())
+        if (pts[i + 2] != last)
             out.push_back(pts[i + 2]);
     }
 }
