@@ -171,6 +171,7 @@ TEST_F(BoardDrawTest, CurvesDropSegmentsThatStayOnOnePixel)
     } rows[] = {
         {"every node its own pixel", {10, 20, 30, 40, 50}, {50, 60, 50, 60, 50}, 4},
         {"two steps on one pixel", {10, 20, 20.3, 20.45, 40}, {50, 50, 50.2, 50.1, 50}, 2},
+        {"the first step on one pixel", {10, 10.15, 30, 40, 50}, {50, 50.2, 60, 50, 60}, 3},
         {"all on one pixel", {10, 10.15, 10.3, 10.45, 10.3}, {50, 50.2, 50, 50.2, 50.4}, 1},
     };
     for (const auto& r : rows) {
