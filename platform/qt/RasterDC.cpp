@@ -448,10 +448,11 @@ private:
     }
     // The pixels WalkLine gives for the line from device pixel (x, y) by (dx, dy), the line
     // inside the picture, in the same order: the walk steps along a pointer into the rows
-    // instead of placing every pixel anew. A walk that moves along one axis at every step
-    // (the longer one) moves along the other where its error says; rows and columns need
-    // no error at all.
-    // (Inlined: most lines are a few pixels long, a call would cost as much as they do.)
+    // instead of placing every pixel anew. It moves along the longer axis at every step
+    // and along the other where its error says; WalkLine's error on a line longer in y is
+    // the negative of the one kept here, which lets both run as one loop without a branch
+    // in it (the lines of a board are a few pixels long: a guessed branch would cost more
+    // than their pixels). (Inlined for the same reason.)
     template <class Combine>
     [[gnu::always_inline]] void StoreLine(int x, int y, int dx, int dy, Combine combine)
     {
@@ -463,29 +464,15 @@ private:
         auto* px = reinterpret_cast<uint32_t*>(m_bits + y * m_stride) + x;
         const ptrdiff_t row = m_stride / ptrdiff_t(sizeof(uint32_t));
         const ptrdiff_t sx = dx < 0 ? -1 : 1, sy = dy < 0 ? -row : row;
-        auto put = [combine](uint32_t* p) { *p = combine(*p) | 0xFF000000u; };
-        if (ay == 0) {
-            for (int k = 0; k < ax; ++k, px += sx)
-                put(px);
-        } else if (ax == 0) {
-            for (int k = 0; k < ay; ++k, px += sy)
-                put(px);
-        } else if (ax >= ay) {
-            int err = ax - ay;
-            for (int k = 0; k < ax; ++k) {
-                put(px);
-                const bool down = 2 * err < ax;
-                err += (down ? ax : 0) - ay;
-                px += sx + (down ? sy : 0);
-            }
-        } else {
-            int err = ax - ay;
-            for (int k = 0; k < ay; ++k) {
-                put(px);
-                const bool across = 2 * err > -ay;
-                err += ax - (across ? ay : 0);
-                px += sy + (across ? sx : 0);
-            }
+        const bool alongX = ax >= ay;
+        const int major = alongX ? ax : ay, minor = alongX ? ay : ax;
+        const ptrdiff_t majorStep = alongX ? sx : sy, minorStep = alongX ? sy : sx;
+        int err = major - minor;
+        for (int k = 0; k < major; ++k) {
+            *px = combine(*px) | 0xFF000000u;
+            const bool side = 2 * err < major;
+            err += (side ? major : 0) - minor;
+            px += majorStep + (side ? minorStep : 0);
         }
     }
 
