@@ -377,17 +377,21 @@ public:
         if (pts.size() < 2 || m_areaCount == 0)
             return;
         // Most lines lie wholly inside the one area: then no pixel needs a test. The area
-        // in logical coordinates, so that a line's test needs no sums.
+        // in logical coordinates, so that a line's test needs no sums; no line inside an
+        // area of up to kMaxLineSteps pixels a side is cut short by the walk.
         const int ox = m_offset.x(), oy = m_offset.y();
         const Area& in = m_areas[0];
         const Area logical{in.left - ox, in.top - oy, in.right - ox, in.bottom - oy};
-        const bool single = m_areaCount == 1;
+        const bool single = m_areaCount == 1 && in.right - in.left <= kMaxLineSteps &&
+                            in.bottom - in.top <= kMaxLineSteps;
+        auto* const bits = reinterpret_cast<uint32_t*>(m_bits);
+        const ptrdiff_t row = m_stride / ptrdiff_t(sizeof(uint32_t));
         Combining(c, [&](auto combine) {
             for (size_t i = 1; i < pts.size(); ++i) {
                 const Point a = pts[i - 1], b = pts[i];
                 if (single && std::min(a.x, b.x) >= logical.left && std::max(a.x, b.x) < logical.right &&
                     std::min(a.y, b.y) >= logical.top && std::max(a.y, b.y) < logical.bottom) {
-                    StoreLine(a.x + ox, a.y + oy, b.x - a.x, b.y - a.y, combine);
+                    StoreLine(bits + (a.y + oy) * row + (a.x + ox), row, b.x - a.x, b.y - a.y, combine);
                     continue;
                 }
                 WalkLine(a, b, [&](int x, int y) { Plot(x, y, combine); });
@@ -446,23 +450,18 @@ private:
         auto* px = reinterpret_cast<uint32_t*>(m_bits + y * m_stride) + x;
         *px = combine(*px) | 0xFF000000u;
     }
-    // The pixels WalkLine gives for the line from device pixel (x, y) by (dx, dy), the line
-    // inside the picture, in the same order: the walk steps along a pointer into the rows
-    // instead of placing every pixel anew. It moves along the longer axis at every step
-    // and along the other where its error says; WalkLine's error on a line longer in y is
-    // the negative of the one kept here, which lets both run as one loop without a branch
-    // in it (the lines of a board are a few pixels long: a guessed branch would cost more
-    // than their pixels). (Inlined for the same reason.)
+    // The pixels WalkLine gives for the line from the picture's pixel px by (dx, dy), the
+    // line inside the picture and not cut short by the walk, in the same order: the walk
+    // steps along a pointer into the rows instead of placing every pixel anew. It moves
+    // along the longer axis at every step and along the other where its error says;
+    // WalkLine's error on a line longer in y is the negative of the one kept here, which
+    // lets both run as one loop without a branch in it (the lines of a board are a few
+    // pixels long: a wrongly guessed branch would cost more than their pixels). Inlined
+    // for the same reason.
     template <class Combine>
-    [[gnu::always_inline]] void StoreLine(int x, int y, int dx, int dy, Combine combine)
+    [[gnu::always_inline]] static void StoreLine(uint32_t* px, ptrdiff_t row, int dx, int dy, Combine combine)
     {
         const int ax = std::abs(dx), ay = std::abs(dy);
-        if (std::max(ax, ay) > kMaxLineSteps) {
-            WalkLine({x, y}, {x + dx, y + dy}, [&](int px, int py) { Store(px, py, combine); });
-            return;
-        }
-        auto* px = reinterpret_cast<uint32_t*>(m_bits + y * m_stride) + x;
-        const ptrdiff_t row = m_stride / ptrdiff_t(sizeof(uint32_t));
         const ptrdiff_t sx = dx < 0 ? -1 : 1, sy = dy < 0 ? -row : row;
         const bool alongX = ax >= ay;
         const int major = alongX ? ax : ay, minor = alongX ? ay : ax;
