@@ -48,6 +48,17 @@ void InstallBoardHooks()
 
 namespace {
 
+// std::clamp(RoundToDevice(v), -DeviceCoordLimit, DeviceCoordLimit) with one limit instead
+// of two: a value beyond the device limit rounds to beyond it anyway.
+int LimitedDeviceCoord(double v)
+{
+    if (!(v == v))
+        return 0;
+    constexpr double limit = DeviceCoordLimit;
+    v = std::min(std::max(v, -limit), limit);
+    return static_cast<int>(v >= 0.0 ? v + 0.5 : v - 0.5);
+}
+
 int64_t NowMs()
 {
     using namespace std::chrono;
@@ -435,9 +446,8 @@ void CViewTransform::DrawCurve(const CCurvePiece& piece, int a, int b)
     // for each of them. Same sums as WorldToDeviceX and WorldToDeviceY.
     const double devLeft = left, devBottom = bottom, x0 = wx0, y0 = wy0, sx = xScale, sy = yScale;
     auto dev = [=](double x, double y) {
-        return platform::Point{
-            std::clamp(RoundToDevice(devLeft + (x - x0) * sx), -DeviceCoordLimit, DeviceCoordLimit),
-            std::clamp(RoundToDevice(devBottom - (y - y0) * sy), -DeviceCoordLimit, DeviceCoordLimit)};
+        return platform::Point{LimitedDeviceCoord(devLeft + (x - x0) * sx),
+                               LimitedDeviceCoord(devBottom - (y - y0) * sy)};
     };
     const int from = first + a, to = first + b;
     std::vector<platform::Point>& pts = curvePoints;
