@@ -637,27 +637,32 @@ const BezierWeights* TabledWeights(int n)
 static void FlattenBeziers(const std::vector<Point>& pts, std::vector<Point>& out)
 {
     constexpr int kMaxChords = 1024;
+    // x and y side by side: each is worked out by the very operations it would be alone.
+    using Pair = double __attribute__((vector_size(16)));
+    using IntPair = int __attribute__((vector_size(8)));
+    auto pair = [](Point p) { return Pair{double(p.x), double(p.y)}; };
     out.assign(1, pts[0]);
     for (size_t i = 1; i + 2 < pts.size(); i += 3) {
-        const double x0 = pts[i - 1].x, y0 = pts[i - 1].y, x1 = pts[i].x, y1 = pts[i].y;
-        const double x2 = pts[i + 1].x, y2 = pts[i + 1].y, x3 = pts[i + 2].x, y3 = pts[i + 2].y;
+        const Point p0 = pts[i - 1], p1 = pts[i], p2 = pts[i + 1], p3 = pts[i + 2];
         // The second differences of the control points bound the bend: n even chords
         // stray at most 3/4 of the larger one over n squared (measured generously, by
-        // the sum of its sides).
-        const double bend = std::max(std::fabs(x0 - 2 * x1 + x2) + std::fabs(y0 - 2 * y1 + y2),
-                                     std::fabs(x1 - 2 * x2 + x3) + std::fabs(y1 - 2 * y2 + y3));
+        // the sum of its sides). Whole numbers, counted as such.
+        auto second = [](int a, int b, int c) { return std::llabs(int64_t(a) - 2 * int64_t(b) + c); };
+        const int64_t bend = std::max(second(p0.x, p1.x, p2.x) + second(p0.y, p1.y, p2.y),
+                                      second(p1.x, p2.x, p3.x) + second(p1.y, p2.y, p3.y));
         // n = ceil(sqrt(3 bend)), counted up for the short curves a board is made of.
-        const double need = 3.0 * bend;
+        const int64_t need = 3 * bend;
         int n = 1;
         while (n < kTabledChords && n * n < need)
             ++n;
         if (n * n < need)
-            n = int(std::min(std::ceil(std::sqrt(need)), double(kMaxChords)));
+            n = int(std::min(std::ceil(std::sqrt(double(need))), double(kMaxChords)));
+        const Pair c0 = pair(p0), c1 = pair(p1), c2 = pair(p2), c3 = pair(p3);
         Point last = out.back();
         auto chordEnd = [&](const BezierWeights& q) {
-            const double x = q.a * x0 + q.b * x1 + q.c * x2 + q.d * x3;
-            const double y = q.a * y0 + q.b * y1 + q.c * y2 + q.d * y3;
-            const Point p{int(x >= 0 ? x + 0.5 : x - 0.5), int(y >= 0 ? y + 0.5 : y - 0.5)};
+            const Pair v = Pair{q.a, q.a} * c0 + Pair{q.b, q.b} * c1 + Pair{q.c, q.c} * c2 + Pair{q.d, q.d} * c3;
+            const IntPair r = __builtin_convertvector(v >= 0 ? v + 0.5 : v - 0.5, IntPair);
+            const Point p{r[0], r[1]};
             if (p != last) {
                 out.push_back(p);
                 last = p;
@@ -672,8 +677,8 @@ static void FlattenBeziers(const std::vector<Point>& pts, std::vector<Point>& ou
             for (int k = 1; k < n; ++k)
                 chordEnd(WeightsAt(k * step));
         }
-        if (pts[i + 2] != last)
-            out.push_back(pts[i + 2]);
+        if (p3 != last)
+            out.push_back(p3);
     }
 }
 
