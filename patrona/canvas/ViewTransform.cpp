@@ -49,14 +49,15 @@ void InstallBoardHooks()
 namespace {
 
 // std::clamp(RoundToDevice(v), -DeviceCoordLimit, DeviceCoordLimit) with one limit instead
-// of two: a value beyond the device limit rounds to beyond it anyway.
+// of two (a value beyond the device limit rounds to beyond it anyway), and without a
+// branch: a curve's points are rounded by the hundred thousand on every repaint. Halves
+// go away from zero as there; -0 comes out 0 either way.
 int LimitedDeviceCoord(double v)
 {
-    if (!(v == v))
-        return 0;
     constexpr double limit = DeviceCoordLimit;
+    v = v == v ? v : 0.0;
     v = std::min(std::max(v, -limit), limit);
-    return static_cast<int>(v >= 0.0 ? v + 0.5 : v - 0.5);
+    return static_cast<int>(v + std::copysign(0.5, v));
 }
 
 int64_t NowMs()
