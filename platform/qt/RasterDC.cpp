@@ -386,7 +386,26 @@ public:
                             in.bottom - in.top <= kMaxLineSteps;
         auto* const bits = reinterpret_cast<uint32_t*>(m_bits);
         const ptrdiff_t row = m_stride / ptrdiff_t(sizeof(uint32_t));
+        // Mostly the whole run lies inside: then not even its lines need a test.
+        int minX = pts[0].x, maxX = minX, minY = pts[0].y, maxY = minY;
+        for (const Point p : pts) {
+            minX = std::min(minX, p.x);
+            maxX = std::max(maxX, p.x);
+            minY = std::min(minY, p.y);
+            maxY = std::max(maxY, p.y);
+        }
+        const bool allInside = single && minX >= logical.left && maxX < logical.right && minY >= logical.top &&
+                               maxY < logical.bottom;
         Combining(c, [&](auto combine) {
+            if (allInside) {
+                uint32_t* px = bits + (pts[0].y + oy) * row + (pts[0].x + ox);
+                for (size_t i = 1; i < pts.size(); ++i) {
+                    const int dx = pts[i].x - pts[i - 1].x, dy = pts[i].y - pts[i - 1].y;
+                    StoreLine(px, row, dx, dy, combine);
+                    px += dy * row + dx;
+                }
+                return;
+            }
             for (size_t i = 1; i < pts.size(); ++i) {
                 const Point a = pts[i - 1], b = pts[i];
                 if (single && std::min(a.x, b.x) >= logical.left && std::max(a.x, b.x) < logical.right &&
