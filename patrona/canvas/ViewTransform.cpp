@@ -48,16 +48,24 @@ void InstallBoardHooks()
 
 namespace {
 
-// std::clamp(RoundToDevice(v), -DeviceCoordLimit, DeviceCoordLimit) with one limit instead
-// of two (a value beyond the device limit rounds to beyond it anyway), and without a
-// branch: a curve's points are rounded by the hundred thousand on every repaint. Halves
-// go away from zero as there; -0 comes out 0 either way.
-int LimitedDeviceCoord(double v)
+// A world point's x and y side by side, each worked out by the very operations it would be
+// alone: a curve's points go to the device by the hundred thousand on every repaint.
+using Pair = double __attribute__((vector_size(16)));
+using IntPair = int __attribute__((vector_size(8)));
+
+// std::clamp(RoundToDevice(v), -DeviceCoordLimit, DeviceCoordLimit) for both, with one limit
+// instead of two (a value beyond the device limit rounds to beyond it anyway) and without
+// a branch. The mapping comes as origin + (world - w0) * scale, the y scale negated: the
+// same numbers as bottom - (y - wy0) * yScale.
+platform::Point LimitedDevicePoint(Pair world, Pair origin, Pair w0, Pair scale)
 {
     constexpr double limit = DeviceCoordLimit;
-    v = v == v ? v : 0.0;
-    v = std::min(std::max(v, -limit), limit);
-    return static_cast<int>(v + std::copysign(0.5, v));
+    Pair v = origin + (world - w0) * scale;
+    v = v == v ? v : Pair{0.0, 0.0};
+    v = v < -limit ? Pair{-limit, -limit} : v;
+    v = v > limit ? Pair{limit, limit} : v;
+    const IntPair r = __builtin_convertvector(v >= 0.0 ? v + 0.5 : v - 0.5, IntPair);
+    return {r[0], r[1]};
 }
 
 int64_t NowMs()
@@ -444,12 +452,9 @@ void CViewTransform::DrawCurve(const CCurvePiece& piece, int a, int b)
     if (a >= b)
         return;
     // The mapping in locals: the points written below would otherwise have it read anew
-    // for each of them. Same sums as WorldToDeviceX and WorldToDeviceY.
-    const double devLeft = left, devBottom = bottom, x0 = wx0, y0 = wy0, sx = xScale, sy = yScale;
-    auto dev = [=](double x, double y) {
-        return platform::Point{LimitedDeviceCoord(devLeft + (x - x0) * sx),
-                               LimitedDeviceCoord(devBottom - (y - y0) * sy)};
-    };
+    // for each of them.
+    const Pair origin{double(left), double(bottom)}, w0{wx0, wy0}, scale{xScale, -yScale};
+    auto dev = [=](Pair world) { return LimitedDevicePoint(world, origin, w0, scale); };
     const int from = first + a, to = first + b;
     std::vector<platform::Point>& pts = curvePoints;
     const size_t most = 1 + 3 * size_t(to - from);
@@ -458,10 +463,11 @@ void CViewTransform::DrawCurve(const CCurvePiece& piece, int a, int b)
     platform::Point* out = pts.data();
     // One pass over the nodes: each node is read once and its device point serves as the
     // end of one segment and the start of the next.
-    double nx = piece.GetNodeX(from), ny = piece.GetNodeY(from);
-    double ntx = piece.GetNodeTangentX(from), nty = piece.GetNodeTangentY(from),
-           nparam = piece.GetNodeParam(from);
-    platform::Point start = dev(nx, ny);
+    auto nodeAt = [&piece](int i) { return Pair{piece.GetNodeX(i), piece.GetNodeY(i)}; };
+    auto tangentAt = [&piece](int i) { return Pair{piece.GetNodeTangentX(i), piece.GetNodeTangentY(i)}; };
+    Pair node = nodeAt(from), tangent = tangentAt(from);
+    double param = piece.GetNodeParam(from);
+    platform::Point start = dev(node);
     out[0] = start;
     platform::Rect reach{start.x, start.y, start.x, start.y};
     auto reaches = [&reach](platform::Point p) {
@@ -475,16 +481,15 @@ void CViewTransform::DrawCurve(const CCurvePiece& piece, int a, int b)
     size_t kept = 1;
     bool anyDrawn = false;
     for (int i = from; i < to; ++i) {
-        const double px = nx, py = ny, ptx = ntx, pty = nty, pparam = nparam;
-        nx = piece.GetNodeX(i + 1);
-        ny = piece.GetNodeY(i + 1);
-        ntx = piece.GetNodeTangentX(i + 1);
-        nty = piece.GetNodeTangentY(i + 1);
-        nparam = piece.GetNodeParam(i + 1);
-        const double dt = (nparam - pparam) / 3.0;
-        const platform::Point c1 = dev(px + ptx * dt, py + pty * dt);
-        const platform::Point c2 = dev(nx - ntx * dt, ny - nty * dt);
-        const platform::Point end = dev(nx, ny);
+        const Pair p = node, pt = tangent;
+        const double pparam = param;
+        node = nodeAt(i + 1);
+        tangent = tangentAt(i + 1);
+        param = piece.GetNodeParam(i + 1);
+        const double dt = (param - pparam) / 3.0;
+        const platform::Point c1 = dev(p + pt * dt);
+        const platform::Point c2 = dev(node - tangent * dt);
+        const platform::Point end = dev(node);
         reaches(c1);
         reaches(c2);
         reaches(end);
