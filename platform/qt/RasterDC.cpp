@@ -480,17 +480,19 @@ private:
     template <class Combine>
     [[gnu::always_inline]] static void StoreLine(uint32_t* px, ptrdiff_t row, int dx, int dy, Combine combine)
     {
+        // Choices by masks (all ones or zero), which the compiler cannot turn into branches.
         const int ax = std::abs(dx), ay = std::abs(dy);
         const ptrdiff_t sx = dx < 0 ? -1 : 1, sy = dy < 0 ? -row : row;
-        const bool alongX = ax >= ay;
-        const int major = alongX ? ax : ay, minor = alongX ? ay : ax;
-        const ptrdiff_t majorStep = alongX ? sx : sy, minorStep = alongX ? sy : sx;
+        const int xMask = -int(ax >= ay);
+        const int major = (ax & xMask) | (ay & ~xMask), minor = (ay & xMask) | (ax & ~xMask);
+        const ptrdiff_t majorStep = (sx & ptrdiff_t(xMask)) | (sy & ~ptrdiff_t(xMask));
+        const ptrdiff_t minorStep = (sy & ptrdiff_t(xMask)) | (sx & ~ptrdiff_t(xMask));
         int err = major - minor;
         for (int k = 0; k < major; ++k) {
             *px = combine(*px) | 0xFF000000u;
-            const bool side = 2 * err < major;
-            err += (side ? major : 0) - minor;
-            px += majorStep + (side ? minorStep : 0);
+            const int side = -int(2 * err < major);
+            err += (major & side) - minor;
+            px += majorStep + (minorStep & ptrdiff_t(side));
         }
     }
 
