@@ -48,6 +48,26 @@ void InstallBoardHooks()
 
 namespace {
 
+// A world point's x and y side by side, each worked out by the very operations it would be
+// alone: a curve's points go to the device by the hundred thousand on every repaint.
+using Pair = double __attribute__((vector_size(16)));
+using IntPair = int __attribute__((vector_size(8)));
+
+// std::clamp(RoundToDevice(v), -DeviceCoordLimit, DeviceCoordLimit) for both, with one limit
+// instead of two (a value beyond the device limit rounds to beyond it anyway) and without
+// a branch. The mapping comes as origin + (world - w0) * scale, the y scale negated: the
+// same numbers as bottom - (y - wy0) * yScale.
+platform::Point LimitedDevicePoint(Pair world, Pair origin, Pair w0, Pair scale)
+{
+    constexpr double limit = DeviceCoordLimit;
+    Pair v = origin + (world - w0) * scale;
+    v = v == v ? v : Pair{0.0, 0.0};
+    v = v < -limit ? Pair{-limit, -limit} : v;
+    v = v > limit ? Pair{limit, limit} : v;
+    const IntPair r = __builtin_convertvector(v >= 0.0 ? v + 0.5 : v - 0.5, IntPair);
+    return {r[0], r[1]};
+}
+
 int64_t NowMs()
 {
     using namespace std::chrono;
@@ -431,47 +451,63 @@ void CViewTransform::DrawCurve(const CCurvePiece& piece, int a, int b)
         b = intervals;
     if (a >= b)
         return;
+    // The mapping in locals: the points written below would otherwise have it read anew
+    // for each of them.
+    const Pair origin{double(left), double(bottom)}, w0{wx0, wy0}, scale{xScale, -yScale};
+    auto dev = [=](Pair world) { return LimitedDevicePoint(world, origin, w0, scale); };
+    const int from = first + a, to = first + b;
     std::vector<platform::Point>& pts = curvePoints;
-    pts.clear();
-    auto dev = [&](double x, double y) {
-        return platform::Point{std::clamp(WorldToDeviceX(x), -DeviceCoordLimit, DeviceCoordLimit),
-                               std::clamp(WorldToDeviceY(y), -DeviceCoordLimit, DeviceCoordLimit)};
-    };
-    for (int i = first + a; i < first + b; ++i) {
-        const double dt = (piece.GetNodeParam(i + 1) - piece.GetNodeParam(i)) / 3.0;
-        if (pts.empty())
-            pts.push_back(dev(piece.GetNodeX(i), piece.GetNodeY(i)));
-        pts.push_back(dev(piece.GetNodeX(i) + piece.GetNodeTangentX(i) * dt,
-                          piece.GetNodeY(i) + piece.GetNodeTangentY(i) * dt));
-        pts.push_back(dev(piece.GetNodeX(i + 1) - piece.GetNodeTangentX(i + 1) * dt,
-                          piece.GetNodeY(i + 1) - piece.GetNodeTangentY(i + 1) * dt));
-        pts.push_back(dev(piece.GetNodeX(i + 1), piece.GetNodeY(i + 1)));
-    }
-    platform::Rect reach{pts[0].x, pts[0].y, pts[0].x, pts[0].y};
-    for (const platform::Point& p : pts) {
+    const size_t most = 1 + 3 * size_t(to - from);
+    if (pts.size() < most)
+        pts.resize(most);
+    platform::Point* out = pts.data();
+    // One pass over the nodes: each node is read once and its device point serves as the
+    // end of one segment and the start of the next.
+    auto nodeAt = [&piece](int i) { return Pair{piece.GetNodeX(i), piece.GetNodeY(i)}; };
+    auto tangentAt = [&piece](int i) { return Pair{piece.GetNodeTangentX(i), piece.GetNodeTangentY(i)}; };
+    Pair node = nodeAt(from), tangent = tangentAt(from);
+    double param = piece.GetNodeParam(from);
+    platform::Point start = dev(node);
+    out[0] = start;
+    platform::Rect reach{start.x, start.y, start.x, start.y};
+    auto reaches = [&reach](platform::Point p) {
         reach.left = std::min(reach.left, p.x);
         reach.right = std::max(reach.right, p.x);
         reach.top = std::min(reach.top, p.y);
         reach.bottom = std::max(reach.bottom, p.y);
+    };
+    // Segments that start and end on one pixel carry nothing; when every one is such, the
+    // first stays (kept until a segment that carries something takes its place).
+    size_t kept = 1;
+    bool anyDrawn = false;
+    for (int i = from; i < to; ++i) {
+        const Pair p = node, pt = tangent;
+        const double pparam = param;
+        node = nodeAt(i + 1);
+        tangent = tangentAt(i + 1);
+        param = piece.GetNodeParam(i + 1);
+        const double dt = (param - pparam) / 3.0;
+        const platform::Point c1 = dev(p + pt * dt);
+        const platform::Point c2 = dev(node - tangent * dt);
+        const platform::Point end = dev(node);
+        reaches(c1);
+        reaches(c2);
+        reaches(end);
+        const bool drawn = end != start;
+        start = end;
+        if (drawn && !anyDrawn) {
+            anyDrawn = true;
+            kept = 1;
+        } else if (!drawn && i != from) {
+            continue;
+        }
+        out[kept] = c1;
+        out[kept + 1] = c2;
+        out[kept + 2] = end;
+        kept += 3;
     }
     ExtendDeviceBounds(reach.left, reach.top);
     ExtendDeviceBounds(reach.right, reach.bottom);
-    // Segments that start and end on one pixel carry nothing; when every one is such, the
-    // first stays.
-    const size_t segments = (pts.size() - 1) / 3;
-    bool anyDrawn = false;
-    for (size_t k = 3; k < pts.size() && !anyDrawn; k += 3)
-        anyDrawn = pts[k] != pts[k - 3];
-    size_t kept = 1;
-    for (size_t seg = 1; seg <= segments; ++seg) {
-        const size_t k = 3 * seg;
-        if (pts[k] == pts[k - 3] && (anyDrawn || seg > 1))
-            continue;
-        pts[kept] = pts[k - 2];
-        pts[kept + 1] = pts[k - 1];
-        pts[kept + 2] = pts[k];
-        kept += 3;
-    }
     pts.resize(kept);
     // A curve lies within its control points: one wholly beyond a side of the clip box
     // cannot show.

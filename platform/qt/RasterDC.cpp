@@ -3,6 +3,7 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <numbers>
@@ -143,12 +144,15 @@ struct DashWalker {
     }
 };
 
+// The longest one-pixel line walked; longer ones are cut (see WalkLine).
+constexpr int kMaxLineSteps = 1 << 16;
+
 // The pixels of a one-pixel line from a towards b, b itself left out (Bresenham), in order.
 template <class Plot>
 void WalkLine(Point a, Point b, Plot&& plot)
 {
     // Long lines are cut to what any surface could show to bound the work.
-    constexpr long long kMaxSteps = 1 << 16;
+    constexpr long long kMaxSteps = kMaxLineSteps;
     long long dx = std::llabs(static_cast<long long>(b.x) - a.x),
               dy = std::llabs(static_cast<long long>(b.y) - a.y);
     if (std::max(dx, dy) > kMaxSteps) {
@@ -372,16 +376,41 @@ public:
     {
         if (pts.size() < 2 || m_areaCount == 0)
             return;
+        // Most lines lie wholly inside the one area: then no pixel needs a test. The area
+        // in logical coordinates, so that a line's test needs no sums; no line inside an
+        // area of up to kMaxLineSteps pixels a side is cut short by the walk.
+        const int ox = m_offset.x(), oy = m_offset.y();
+        const Area& in = m_areas[0];
+        const Area logical{in.left - ox, in.top - oy, in.right - ox, in.bottom - oy};
+        const bool single = m_areaCount == 1 && in.right - in.left <= kMaxLineSteps &&
+                            in.bottom - in.top <= kMaxLineSteps;
+        auto* const bits = reinterpret_cast<uint32_t*>(m_bits);
+        const ptrdiff_t row = m_stride / ptrdiff_t(sizeof(uint32_t));
+        // Mostly the whole run lies inside: then not even its lines need a test.
+        int minX = pts[0].x, maxX = minX, minY = pts[0].y, maxY = minY;
+        for (const Point p : pts) {
+            minX = std::min(minX, p.x);
+            maxX = std::max(maxX, p.x);
+            minY = std::min(minY, p.y);
+            maxY = std::max(maxY, p.y);
+        }
+        const bool allInside = single && minX >= logical.left && maxX < logical.right && minY >= logical.top &&
+                               maxY < logical.bottom;
         Combining(c, [&](auto combine) {
+            if (allInside) {
+                uint32_t* px = bits + (pts[0].y + oy) * row + (pts[0].x + ox);
+                for (size_t i = 1; i < pts.size(); ++i) {
+                    const int dx = pts[i].x - pts[i - 1].x, dy = pts[i].y - pts[i - 1].y;
+                    StoreLine(px, row, dx, dy, combine);
+                    px += dy * row + dx;
+                }
+                return;
+            }
             for (size_t i = 1; i < pts.size(); ++i) {
-                // Most lines lie wholly inside the one area: then no pixel needs a test.
                 const Point a = pts[i - 1], b = pts[i];
-                const Area& in = m_areas[0];
-                if (m_areaCount == 1 && std::min(a.x, b.x) + m_offset.x() >= in.left &&
-                    std::max(a.x, b.x) + m_offset.x() < in.right &&
-                    std::min(a.y, b.y) + m_offset.y() >= in.top &&
-                    std::max(a.y, b.y) + m_offset.y() < in.bottom) {
-                    WalkLine(a, b, [&](int x, int y) { Store(x + m_offset.x(), y + m_offset.y(), combine); });
+                if (single && std::min(a.x, b.x) >= logical.left && std::max(a.x, b.x) < logical.right &&
+                    std::min(a.y, b.y) >= logical.top && std::max(a.y, b.y) < logical.bottom) {
+                    StoreLine(bits + (a.y + oy) * row + (a.x + ox), row, b.x - a.x, b.y - a.y, combine);
                     continue;
                 }
                 WalkLine(a, b, [&](int x, int y) { Plot(x, y, combine); });
@@ -439,6 +468,32 @@ private:
     {
         auto* px = reinterpret_cast<uint32_t*>(m_bits + y * m_stride) + x;
         *px = combine(*px) | 0xFF000000u;
+    }
+    // The pixels WalkLine gives for the line from the picture's pixel px by (dx, dy), the
+    // line inside the picture and not cut short by the walk, in the same order: the walk
+    // steps along a pointer into the rows instead of placing every pixel anew. It moves
+    // along the longer axis at every step and along the other where its error says;
+    // WalkLine's error on a line longer in y is the negative of the one kept here, which
+    // lets both run as one loop without a branch in it (the lines of a board are a few
+    // pixels long: a wrongly guessed branch would cost more than their pixels). Inlined
+    // for the same reason.
+    template <class Combine>
+    [[gnu::always_inline]] static void StoreLine(uint32_t* px, ptrdiff_t row, int dx, int dy, Combine combine)
+    {
+        // Choices by masks (all ones or zero), which the compiler cannot turn into branches.
+        const int ax = std::abs(dx), ay = std::abs(dy);
+        const ptrdiff_t sx = dx < 0 ? -1 : 1, sy = dy < 0 ? -row : row;
+        const int xMask = -int(ax >= ay);
+        const int major = (ax & xMask) | (ay & ~xMask), minor = (ay & xMask) | (ax & ~xMask);
+        const ptrdiff_t majorStep = (sx & ptrdiff_t(xMask)) | (sy & ~ptrdiff_t(xMask));
+        const ptrdiff_t minorStep = (sy & ptrdiff_t(xMask)) | (sx & ~ptrdiff_t(xMask));
+        int err = major - minor;
+        for (int k = 0; k < major; ++k) {
+            *px = combine(*px) | 0xFF000000u;
+            const int side = -int(2 * err < major);
+            err += (major & side) - minor;
+            px += majorStep + (minorStep & ptrdiff_t(side));
+        }
     }
 
     PainterDC::Impl& m_impl;
@@ -566,40 +621,85 @@ void PainterDC::Polygon(const std::vector<Point>& pts)
     p->drawPolygon(q.data(), int(q.size()), Qt::OddEvenFill);
 }
 
+namespace {
+
+// The Bernstein weights of the points at t on a cubic Bezier.
+struct BezierWeights {
+    double a, b, c, d;
+};
+
+BezierWeights WeightsAt(double t)
+{
+    const double u = 1.0 - t;
+    return {u * u * u, 3 * u * u * t, 3 * u * t * t, t * t * t};
+}
+
+constexpr int kTabledChords = 8;
+constexpr double kChordSteps[] = {0, 1, 1 / 2.0, 1 / 3.0, 1 / 4.0, 1 / 5.0, 1 / 6.0, 1 / 7.0, 1 / 8.0};
+
+// The weights of the inner chord ends k / n of n even chords, n up to kTabledChords: the
+// same numbers as WeightsAt(k * step) gives, worked out once instead of for every chord.
+const BezierWeights* TabledWeights(int n)
+{
+    static const auto table = [] {
+        std::array<std::array<BezierWeights, kTabledChords>, kTabledChords + 1> w{};
+        for (int m = 2; m <= kTabledChords; ++m)
+            for (int k = 1; k < m; ++k)
+                w[size_t(m)][size_t(k)] = WeightsAt(k * kChordSteps[m]);
+        return w;
+    }();
+    return table[size_t(n)].data();
+}
+
+}  // namespace
+
 // Cubic Beziers as the chords a one-pixel pen draws: each segment is cut evenly into
 // chords that stray at most a quarter pixel from it, their ends rounded to pixels.
 static void FlattenBeziers(const std::vector<Point>& pts, std::vector<Point>& out)
 {
     constexpr int kMaxChords = 1024;
+    // x and y side by side: each is worked out by the very operations it would be alone.
+    using Pair = double __attribute__((vector_size(16)));
+    using IntPair = int __attribute__((vector_size(8)));
+    auto pair = [](Point p) { return Pair{double(p.x), double(p.y)}; };
     out.assign(1, pts[0]);
     for (size_t i = 1; i + 2 < pts.size(); i += 3) {
-        const double x0 = pts[i - 1].x, y0 = pts[i - 1].y, x1 = pts[i].x, y1 = pts[i].y;
-        const double x2 = pts[i + 1].x, y2 = pts[i + 1].y, x3 = pts[i + 2].x, y3 = pts[i + 2].y;
+        const Point p0 = pts[i - 1], p1 = pts[i], p2 = pts[i + 1], p3 = pts[i + 2];
         // The second differences of the control points bound the bend: n even chords
         // stray at most 3/4 of the larger one over n squared (measured generously, by
-        // the sum of its sides).
-        const double bend = std::max(std::fabs(x0 - 2 * x1 + x2) + std::fabs(y0 - 2 * y1 + y2),
-                                     std::fabs(x1 - 2 * x2 + x3) + std::fabs(y1 - 2 * y2 + y3));
+        // the sum of its sides). Whole numbers, counted as such.
+        auto second = [](int a, int b, int c) { return std::llabs(int64_t(a) - 2 * int64_t(b) + c); };
+        const int64_t bend = std::max(second(p0.x, p1.x, p2.x) + second(p0.y, p1.y, p2.y),
+                                      second(p1.x, p2.x, p3.x) + second(p1.y, p2.y, p3.y));
         // n = ceil(sqrt(3 bend)), counted up for the short curves a board is made of.
-        const double need = 3.0 * bend;
+        const int64_t need = 3 * bend;
         int n = 1;
-        while (n < 8 && n * n < need)
+        while (n < kTabledChords && n * n < need)
             ++n;
         if (n * n < need)
-            n = int(std::min(std::ceil(std::sqrt(need)), double(kMaxChords)));
-        static constexpr double kSteps[] = {0,       1,       1 / 2.0, 1 / 3.0, 1 / 4.0,
-                                            1 / 5.0, 1 / 6.0, 1 / 7.0, 1 / 8.0};
-        const double step = n <= 8 ? kSteps[n] : 1.0 / n;
-        for (int k = 1; k < n; ++k) {
-            const double t = k * step, u = 1.0 - t;
-            const double a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, d = t * t * t;
-            const double x = a * x0 + b * x1 + c * x2 + d * x3, y = a * y0 + b * y1 + c * y2 + d * y3;
-            const Point q{int(x >= 0 ? x + 0.5 : x - 0.5), int(y >= 0 ? y + 0.5 : y - 0.5)};
-            if (q != out.back())
-                out.push_back(q);
+            n = int(std::min(std::ceil(std::sqrt(double(need))), double(kMaxChords)));
+        const Pair c0 = pair(p0), c1 = pair(p1), c2 = pair(p2), c3 = pair(p3);
+        Point last = out.back();
+        auto chordEnd = [&](const BezierWeights& q) {
+            const Pair v = Pair{q.a, q.a} * c0 + Pair{q.b, q.b} * c1 + Pair{q.c, q.c} * c2 + Pair{q.d, q.d} * c3;
+            const IntPair r = __builtin_convertvector(v >= 0 ? v + 0.5 : v - 0.5, IntPair);
+            const Point p{r[0], r[1]};
+            if (p != last) {
+                out.push_back(p);
+                last = p;
+            }
+        };
+        if (n <= kTabledChords) {
+            const BezierWeights* w = TabledWeights(n);
+            for (int k = 1; k < n; ++k)
+                chordEnd(w[k]);
+        } else {
+            const double step = 1.0 / n;
+            for (int k = 1; k < n; ++k)
+                chordEnd(WeightsAt(k * step));
         }
-        if (pts[i + 2] != out.back())
-            out.push_back(pts[i + 2]);
+        if (p3 != last)
+            out.push_back(p3);
     }
 }
 

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -332,6 +333,41 @@ TEST_F(RasterDCTest, DirectPixelsMatchQtsRasterOperations)
                     EXPECT_EQ(told, mode == R2_NOP ? 0 : 5) << what;
                 }
             }
+}
+
+TEST_F(RasterDCTest, LinesInsideThePictureDrawTheSamePixelsAsClippedOnes)
+{
+    // A line wholly inside a picture of one clip rectangle is written row by row; a clip
+    // of all but the far corner pixel (two rectangles) makes every pixel be tested on its own.
+    // Lines from a centre to every pixel of the rims of squares: every slope a line of that
+    // length can have, rows, columns and diagonals among them.
+    std::vector<Point> ends;
+    const Point centre{60, 45};
+    for (int r : {1, 2, 3, 5, 8, 40})
+        for (int k = -r; k < r; ++k)
+            for (Point end : {Point{centre.x + k, centre.y - r}, Point{centre.x + r, centre.y + k},
+                              Point{centre.x - k, centre.y + r}, Point{centre.x - r, centre.y - k}})
+                ends.push_back(end);
+    for (int mode : {R2_COPYPEN, R2_XORPEN, R2_NOTMERGEPEN}) {
+        auto draw = [&](std::optional<QRegion> region) {
+            RasterDC ground(120, 90);
+            Scenery(ground);
+            auto image =
+                std::make_shared<QImage>(ToQImage(ground.ToBitmap()).convertToFormat(QImage::Format_RGB32));
+            auto dc = MakeSurfaceDC(image, QPoint(0, 0), region, nullptr);
+            dc->SetROP2(mode);
+            dc->SelectPen(Pen{PS_SOLID, 0, RGB(200, 40, 90)});
+            for (Point end : ends)
+                dc->Line(centre, end);
+            return dc->ToBitmap();
+        };
+        const Bitmap rows = draw(std::nullopt);
+        EXPECT_EQ(rows.pixels, draw(QRegion(0, 0, 120, 90) - QRegion(119, 89, 1, 1)).pixels)
+            << "mode " << mode;
+        RasterDC ground(120, 90);
+        Scenery(ground);
+        EXPECT_NE(rows.pixels, ground.ToBitmap().pixels) << "mode " << mode;
+    }
 }
 
 TEST_F(RasterDCTest, OnePixelLinesKeepToTheClipAndThePicture)

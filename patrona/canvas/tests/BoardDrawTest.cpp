@@ -171,6 +171,7 @@ TEST_F(BoardDrawTest, CurvesDropSegmentsThatStayOnOnePixel)
     } rows[] = {
         {"every node its own pixel", {10, 20, 30, 40, 50}, {50, 60, 50, 60, 50}, 4},
         {"two steps on one pixel", {10, 20, 20.3, 20.45, 40}, {50, 50, 50.2, 50.1, 50}, 2},
+        {"the first step on one pixel", {10, 10.15, 30, 40, 50}, {50, 50.2, 60, 50, 60}, 3},
         {"all on one pixel", {10, 10.15, 10.3, 10.45, 10.3}, {50, 50.2, 50, 50.2, 50.4}, 1},
     };
     for (const auto& r : rows) {
@@ -194,6 +195,32 @@ TEST_F(BoardDrawTest, CurvesDropSegmentsThatStayOnOnePixel)
         EXPECT_EQ(pts.back(), node(piece.LastNode()));
         for (size_t k = 3; k < pts.size() && r.segments > 1; k += 3)
             EXPECT_NE(pts[k], pts[k - 3]) << k;
+    }
+}
+
+TEST_F(BoardDrawTest, CurveNodesFarOffTheBoardStopAtTheDeviceLimit)
+{
+    // Nodes round to the nearest pixel up to the device limit and stop there, however far.
+    const std::vector<double> x = {10, 3999999.4, 20, -4000000.6, 30, 1e12, 40};
+    const std::vector<double> y = {50, 50, 60, 50, -3999999.5, 50, 50};
+    const std::vector<Point> nodes = {
+        {10, 50},      {3999999, 50},          {20, 40}, {-DeviceCoordLimit, 50},
+        {30, 4000000}, {DeviceCoordLimit, 50}, {40, 50}};
+    std::vector<int> curves(x.size(), 1);
+    curves.front() = curves.back() = 0;
+    CCurvePiece piece(0, int(x.size() - 1), x.data(), y.data(), int(x.size()), curves.data());
+    RecordingDC dc(100, 100);
+    view.SetDC(&dc, 0);
+    view.DrawCurve(piece, 0, -1);
+    view.SetDC(nullptr, 0);
+    ASSERT_EQ(Count(dc, RecordingDC::Op::PolyBezier), 1u);
+    const std::vector<Point>& pts = dc.Records()[0].pts;
+    ASSERT_EQ(pts.size(), 3 * (nodes.size() - 1) + 1);
+    for (size_t k = 0; k < nodes.size(); ++k)
+        EXPECT_EQ(pts[3 * k], nodes[k]) << k;
+    for (const Point& p : pts) {
+        EXPECT_LE(std::abs(p.x), DeviceCoordLimit);
+        EXPECT_LE(std::abs(p.y), DeviceCoordLimit);
     }
 }
 
