@@ -152,20 +152,27 @@ void SetPieceSizeList(CElement* piece, CSizeList* list)
     }
 }
 
+// The piece's j-th object when a refresh refreshes it (outlines, seams and internal
+// contours), else null.
+CContour* RefreshedContour(CElement* piece, int j)
+{
+    CGeometryArray* a = piece->GetObj(j);
+    if (!a)
+        return nullptr;
+    const ObjectType t = a->GetType();
+    if (t != OBJ_CONTOUR_OUTER && t != OBJ_CONTOUR_SEAM && t != OBJ_CONTOUR_INTERNAL)
+        return nullptr;
+    return static_cast<CContour*>(a);
+}
+
 void RefreshPieceContours(CElement* piece, int mark)
 {
-    for (int j = 0; piece && j < piece->GetSize(); ++j) {
-        CGeometryArray* a = piece->GetObj(j);
-        if (!a)
-            continue;
-        const ObjectType t = a->GetType();
-        if (t != OBJ_CONTOUR_OUTER && t != OBJ_CONTOUR_SEAM && t != OBJ_CONTOUR_INTERNAL)
-            continue;
-        auto* c = static_cast<CContour*>(a);
-        if (mark)
-            c->SetChanged(mark);
-        c->Refresh(1);
-    }
+    for (int j = 0; piece && j < piece->GetSize(); ++j)
+        if (CContour* c = RefreshedContour(piece, j)) {
+            if (mark)
+                c->SetChanged(mark);
+            c->Refresh(1);
+        }
 }
 
 }  // namespace
@@ -181,15 +188,9 @@ std::vector<CContour*> CElementArray::RefreshedContours() const
     std::vector<CContour*> contours;
     for (int i = 0; i < GetSize(); ++i) {
         CElement* piece = GetAt(i);
-        for (int j = 0; piece && j < piece->GetSize(); ++j) {
-            CGeometryArray* a = piece->GetObj(j);
-            if (!a)
-                continue;
-            const ObjectType t = a->GetType();
-            if (t != OBJ_CONTOUR_OUTER && t != OBJ_CONTOUR_SEAM && t != OBJ_CONTOUR_INTERNAL)
-                continue;
-            contours.push_back(static_cast<CContour*>(a));
-        }
+        for (int j = 0; piece && j < piece->GetSize(); ++j)
+            if (CContour* c = RefreshedContour(piece, j))
+                contours.push_back(c);
     }
     return contours;
 }
