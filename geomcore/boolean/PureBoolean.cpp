@@ -42,8 +42,11 @@ void Pure_Boolean::Run()
         // other way; a loop turning against its kind (a sliver a tolerance wide)
         // shows that it lost the order somewhere without noticing. Where the piece
         // engine can answer instead, it does.
-        if (CanRunOnPieces() && !LoopsTurnTheirWay())
-            throw AlgoDegenerate;
+        if (CanRunOnPieces()) {
+            DropSlivers();
+            if (!LoopsTurnTheirWay())
+                throw AlgoDegenerate;
+        }
         return;
     } catch (AlgoException e) {
         if ((e != AlgoDegenerate && e != AlgoNoMemory) || !CanRunOnPieces())
@@ -62,6 +65,32 @@ bool Pure_Boolean::CanRunOnPieces() const
         if (edge.mark != 0)
             return false;
     return true;
+}
+
+void Pure_Boolean::DropSlivers()
+{
+    std::vector<char> holds(loops.size(), 0);
+    for (std::size_t i = 0; i < loops.size(); ++i)
+        if (loops[i].parent == static_cast<int32_t>(i) && loops[i].container >= 0)
+            holds[static_cast<std::size_t>(loops[i].container)] = 1;
+    std::deque<GeomSegment*> chain;
+    for (std::size_t i = 0; i < loops.size(); ++i) {
+        ResultLoop& loop = loops[i];
+        if (loop.parent != static_cast<int32_t>(i) || loop.pieces.empty() || holds[i])
+            continue;
+        chain.clear();
+        double perimeter = 0.0;
+        for (const LoopPiece& piece : loop.pieces) {
+            chain.push_back(piece.segment);
+            perimeter += piece.segment->CalculateLength(m_tolerance);
+        }
+        // Thinner than the tolerance: its area is below half the tolerance times
+        // its length round. A loop along one line and back has none.
+        const double area = ContourArea(chain, chain.front()->start);
+        const bool turned = loop.container == -1 ? area > 0.0 : area < 0.0;
+        if (area == 0.0 || (turned && std::fabs(area) <= 0.5 * m_tolerance * perimeter))
+            loop.pieces.clear();
+    }
 }
 
 bool Pure_Boolean::LoopsTurnTheirWay() const
