@@ -39,14 +39,12 @@ void Pure_Boolean::Run()
     try {
         BooleanSweep::Run();
         // A walk that kept its order closes outer loops clockwise and holes the
-        // other way; a loop turning against its kind (a sliver a tolerance wide)
-        // shows that it lost the order somewhere without noticing. Where the piece
-        // engine can answer instead, it does.
-        if (CanRunOnPieces()) {
-            DropSlivers();
-            if (!LoopsTurnTheirWay())
-                throw AlgoDegenerate;
-        }
+        // other way, but for slivers thinner than the tolerance between edges that
+        // meet within it, which are dropped; a loop of area turning against its
+        // kind shows that it lost the order somewhere without noticing. Where the
+        // piece engine can answer instead, it does.
+        if (CanRunOnPieces() && !DropSlivers())
+            throw AlgoDegenerate;
         return;
     } catch (AlgoException e) {
         if ((e != AlgoDegenerate && e != AlgoNoMemory) || !CanRunOnPieces())
@@ -67,8 +65,9 @@ bool Pure_Boolean::CanRunOnPieces() const
     return true;
 }
 
-void Pure_Boolean::DropSlivers()
+bool Pure_Boolean::DropSlivers()
 {
+    bool turnTheirWay = true;
     std::vector<char> holds(loops.size(), 0);
     for (std::size_t i = 0; i < loops.size(); ++i)
         if (loops[i].parent == static_cast<int32_t>(i) && loops[i].container >= 0)
@@ -76,21 +75,28 @@ void Pure_Boolean::DropSlivers()
     std::deque<GeomSegment*> chain;
     for (std::size_t i = 0; i < loops.size(); ++i) {
         ResultLoop& loop = loops[i];
-        if (loop.parent != static_cast<int32_t>(i) || loop.pieces.empty() || holds[i])
+        if (loop.parent != static_cast<int32_t>(i) || loop.pieces.empty())
             continue;
         chain.clear();
-        double perimeter = 0.0;
-        for (const LoopPiece& piece : loop.pieces) {
+        for (const LoopPiece& piece : loop.pieces)
             chain.push_back(piece.segment);
-            perimeter += piece.segment->CalculateLength(m_tolerance);
-        }
-        // Thinner than the tolerance: its area is below half the tolerance times
-        // its length round. A loop along one line and back has none.
         const double area = ContourArea(chain, chain.front()->start);
         const bool turned = loop.container == -1 ? area > 0.0 : area < 0.0;
-        if (area == 0.0 || (turned && std::fabs(area) <= 0.5 * m_tolerance * perimeter))
+        if (holds[i] || (area != 0.0 && !turned)) {
+            turnTheirWay = turnTheirWay && !turned;
+            continue;
+        }
+        // Thinner than the tolerance: its area is at most half the tolerance times
+        // its length round. A loop along one line and back has none.
+        double perimeter = 0.0;
+        for (const LoopPiece& piece : loop.pieces)
+            perimeter += piece.segment->CalculateLength(m_tolerance);
+        if (area == 0.0 || std::fabs(area) <= 0.5 * m_tolerance * perimeter)
             loop.pieces.clear();
+        else
+            turnTheirWay = false;
     }
+    return turnTheirWay;
 }
 
 bool Pure_Boolean::LoopsTurnTheirWay() const

@@ -45,8 +45,8 @@ public:
     // Empties the loops that hold no hole and either turn against their kind but
     // are thinner than the tolerance (slivers between edges that meet within it)
     // or have no area at all (along one line and back); the result readers pass
-    // over empty loops.
-    void DropSlivers();
+    // over empty loops. Whether every loop left turns its way.
+    bool DropSlivers();
     // Whether the last run went through the piece-form engine.
     bool RanOnPieces() const { return m_onPieces; }
     // How many runs in this process the event walk gave up and the piece-form

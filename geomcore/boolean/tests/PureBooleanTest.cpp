@@ -153,7 +153,10 @@ TEST(PureBoolean, SliversAreDropped)
                 op.loops.back().pieces.back().segment = s;
             }
         }
-        op.DropSlivers();
+        // The wide triangle and the sliver holding a hole are left turning against
+        // their kind.
+        EXPECT_EQ(op.DropSlivers(), row.clockwise || (row.height < 1.0 && !row.holdsHole))
+            << row.height << " " << row.clockwise;
         EXPECT_EQ(op.loops[0].pieces.empty(), row.dropped) << row.height << " " << row.clockwise;
         int shapes = 0;
         while (op.NextResultShape())
