@@ -889,7 +889,8 @@ bool SweepLineMethod::LinesCrossClearly(const GeomSegment* a, const GeomSegment*
     const double bx = b->end->x - b->start->x, by = b->end->y - b->start->y;
     // The sine of the angle between them: above a tenth they part by more than
     // the tolerance within ten tolerances of their crossing.
-    return std::fabs(ax * by - ay * bx) > 0.1 * std::hypot(ax, ay) * std::hypot(bx, by);
+    const double cross = ax * by - ay * bx;
+    return cross * cross > 0.01 * (ax * ax + ay * ay) * (bx * bx + by * by);
 }
 
 int SweepLineMethod::DropPassedCrossings(int n)
@@ -899,10 +900,15 @@ int SweepLineMethod::DropPassedCrossings(int n)
     int kept = 0;
     for (int i = 0; i < n; ++i) {
         const SweepEdgePair& p = m_pairs[static_cast<std::size_t>(i)];
-        const bool again = PlainCrossing(p.vertex) && LinesCrossClearly(p.segment[0], p.segment[1]) &&
+        // Crossing vertices come with both sides 4.
+        const bool again = p.side[0] == 4 && p.side[1] == 4 && PlainCrossing(p.vertex) &&
+                           LinesCrossClearly(p.segment[0], p.segment[1]) &&
                            m_frame.CrossingOf(p.edge[0], p.edge[1]) == SweepFrame::CrossingPassed;
-        if (!again)
-            m_pairs[static_cast<std::size_t>(kept++)] = p;
+        if (again)
+            continue;
+        if (kept != i)
+            m_pairs[static_cast<std::size_t>(kept)] = p;
+        ++kept;
     }
     for (int i = kept; i < n; ++i)
         m_pairs[static_cast<std::size_t>(i)] = SweepEdgePair();
