@@ -39,10 +39,11 @@ void Pure_Boolean::Run()
     try {
         BooleanSweep::Run();
         // A walk that kept its order closes outer loops clockwise and holes the
-        // other way; a loop turning against its kind (a sliver a tolerance wide)
-        // shows that it lost the order somewhere without noticing. Where the piece
-        // engine can answer instead, it does.
-        if (CanRunOnPieces() && !LoopsTurnTheirWay())
+        // other way, but for slivers thinner than the tolerance between edges that
+        // meet within it, which are dropped; a loop of area turning against its
+        // kind shows that it lost the order somewhere without noticing. Where the
+        // piece engine can answer instead, it does.
+        if (CanRunOnPieces() && !DropSlivers())
             throw AlgoDegenerate;
         return;
     } catch (AlgoException e) {
@@ -62,6 +63,40 @@ bool Pure_Boolean::CanRunOnPieces() const
         if (edge.mark != 0)
             return false;
     return true;
+}
+
+bool Pure_Boolean::DropSlivers()
+{
+    bool turnTheirWay = true;
+    std::vector<char> holds(loops.size(), 0);
+    for (std::size_t i = 0; i < loops.size(); ++i)
+        if (loops[i].parent == static_cast<int32_t>(i) && loops[i].container >= 0)
+            holds[static_cast<std::size_t>(loops[i].container)] = 1;
+    std::deque<GeomSegment*> chain;
+    for (std::size_t i = 0; i < loops.size(); ++i) {
+        ResultLoop& loop = loops[i];
+        if (loop.parent != static_cast<int32_t>(i) || loop.pieces.empty())
+            continue;
+        chain.clear();
+        for (const LoopPiece& piece : loop.pieces)
+            chain.push_back(piece.segment);
+        const double area = ContourArea(chain, chain.front()->start);
+        const bool turned = loop.container == -1 ? area > 0.0 : area < 0.0;
+        if (holds[i] || (area != 0.0 && !turned)) {
+            turnTheirWay = turnTheirWay && !turned;
+            continue;
+        }
+        // Thinner than the tolerance: its area is at most half the tolerance times
+        // its length round. A loop along one line and back has none.
+        double perimeter = 0.0;
+        for (const LoopPiece& piece : loop.pieces)
+            perimeter += piece.segment->CalculateLength(m_tolerance);
+        if (area == 0.0 || std::fabs(area) <= 0.5 * m_tolerance * perimeter)
+            loop.pieces.clear();
+        else
+            turnTheirWay = false;
+    }
+    return turnTheirWay;
 }
 
 bool Pure_Boolean::LoopsTurnTheirWay() const

@@ -31,8 +31,9 @@ public:
 
     // LoadInput and the event sweep. Where the event walk loses the order of its
     // edges (code 4 or 2: crossings crowded closer than the tolerance, or a result
-    // loop turning against its kind), the input came as records and no edge is
-    // marked, the piece-form engine runs the same operation over them instead.
+    // loop turning against its kind that is no sliver), the input came as records
+    // and no edge is marked, the piece-form engine runs the same operation over
+    // them instead.
     void Run();
     // The same operation over the input records on the piece-form engine alone.
     void RunOnPieces();
@@ -41,6 +42,11 @@ public:
     // Whether no result loop of the walk turns against its kind (outer loops
     // clockwise, holes counter-clockwise; a loop of no area passes).
     bool LoopsTurnTheirWay() const;
+    // Empties the loops that hold no hole and either turn against their kind but
+    // are thinner than the tolerance (slivers between edges that meet within it)
+    // or have no area at all (along one line and back); the result readers pass
+    // over empty loops. Whether every loop left turns its way.
+    bool DropSlivers();
     // Whether the last run went through the piece-form engine.
     bool RanOnPieces() const { return m_onPieces; }
     // How many runs in this process the event walk gave up and the piece-form

@@ -283,7 +283,7 @@ int BooleanSweep::NextResultShape()
     const int n = static_cast<int>(loops.size());
     for (int i = m_shapeCursor; i < n; ++i) {
         const ResultLoop& l = loops[static_cast<std::size_t>(i)];
-        if (l.parent == i && l.container == -1) {
+        if (l.parent == i && l.container == -1 && !l.pieces.empty()) {
             m_currentLoop = i;
             m_currentShape = i;
             m_shapeCursor = i + 1;
@@ -303,6 +303,8 @@ const ShapeTagRecord* BooleanSweep::CurrentShapeTag() const
 
 int BooleanSweep::NextResultContour()
 {
+    while (m_currentLoop != -1 && loops[static_cast<std::size_t>(m_currentLoop)].pieces.empty())
+        m_currentLoop = loops[static_cast<std::size_t>(m_currentLoop)].next;
     if (m_currentLoop == -1)
         return 0;
     ResultLoop& l = loops[static_cast<std::size_t>(m_currentLoop)];

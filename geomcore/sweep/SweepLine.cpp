@@ -691,8 +691,18 @@ bool SweepLineMethod::Descends(int edge) const
 void SweepLineMethod::AddCrossingToGroup(int vertex, InterfacePoint point, int a, int b)
 {
     const double t = m_tolerance;
-    if (a == m_upper || b == m_upper || point.y > m_frame.groupMinY - t)
+    if (point.y > m_frame.groupMinY - t)
         return;
+    if (a == m_upper || b == m_upper) {
+        // More than the tolerance right of the group the edge order keeps the two
+        // edges in their order before the crossing: it is still to come, after
+        // the event's own vertices.
+        if (point.x > m_frame.groupMaxX + t) {
+            CheckEventRoom(AlgoNoMemory);
+            AppendToEvent(vertex, point);
+        }
+        return;
+    }
     GeomSegment* sa = m_edgeList[static_cast<std::size_t>(a)];
     GeomSegment* sb = m_edgeList[static_cast<std::size_t>(b)];
     if ((m_frame.InWindow(sa->start->x) && m_frame.InWindow(sa->end->x)) ||
@@ -800,7 +810,8 @@ void SweepLineMethod::ProcessGroup(int n)
         BuildEdgePair(m_pairs[static_cast<std::size_t>(i)], v,
                       m_vertexList[static_cast<std::size_t>(v)].point);
     }
-    m_pairCount = n;
+    m_pairCount = DropPassedCrossings(n);
+    n = m_pairCount;
     if (n >= 2) {
         m_pairCount -= MergeRepeatedEdges(n);
         MarkSharedEdges(m_pairCount);
@@ -926,6 +937,40 @@ void SweepLineMethod::ClassifyEdge(SweepEdgePair& pair, int slot, InterfacePoint
     }
     pair.side[slot] = starts ? 2 : 1;
     DescribeEdge(pair, slot, pair.side[slot]);
+}
+
+bool SweepLineMethod::LinesCrossClearly(const GeomSegment* a, const GeomSegment* b)
+{
+    if (a->kind != GeomKindLine || b->kind != GeomKindLine)
+        return false;
+    const double ax = a->end->x - a->start->x, ay = a->end->y - a->start->y;
+    const double bx = b->end->x - b->start->x, by = b->end->y - b->start->y;
+    // The sine of the angle between them: above a tenth they part by more than
+    // the tolerance within ten tolerances of their crossing.
+    const double cross = ax * by - ay * bx;
+    return cross * cross > 0.01 * (ax * ax + ay * ay) * (bx * bx + by * by);
+}
+
+int SweepLineMethod::DropPassedCrossings(int n)
+{
+    // A crossing of two lines that a group has passed already (met at that
+    // group's vertex and scheduled as well) is no second crossing.
+    int kept = 0;
+    for (int i = 0; i < n; ++i) {
+        const SweepEdgePair& p = m_pairs[static_cast<std::size_t>(i)];
+        // Crossing vertices come with both sides 4.
+        const bool again = p.side[0] == 4 && p.side[1] == 4 && PlainCrossing(p.vertex) &&
+                           LinesCrossClearly(p.segment[0], p.segment[1]) &&
+                           m_frame.CrossingOf(p.edge[0], p.edge[1]) == SweepFrame::CrossingPassed;
+        if (again)
+            continue;
+        if (kept != i)
+            m_pairs[static_cast<std::size_t>(kept)] = p;
+        ++kept;
+    }
+    for (int i = kept; i < n; ++i)
+        m_pairs[static_cast<std::size_t>(i)] = SweepEdgePair();
+    return kept;
 }
 
 int SweepLineMethod::MergeRepeatedEdges(int n)
@@ -1472,8 +1517,12 @@ int16_t SweepLineMethod::ClassifyCrossings(int a, const SweepEdgePair& da, int i
             continue;
         if (atVertex && i == mark) {
             // Only an edge passing by the group is cut there; an edge of the
-            // group meets the other one at the vertex already.
-            if (!GroupHolds(b))
+            // group meets the other one at the vertex already. Two edges that
+            // meet once and have passed that crossing at an earlier group (three
+            // edges crossing within the tolerance) stand in their order after it.
+            const bool passed =
+                count == 1 && LinesCrossClearly(sa, sb) && m_frame.CrossingOf(a, b) == SweepFrame::CrossingPassed;
+            if (!GroupHolds(b) && !passed)
                 MarkCrossingAtVertex(r[i], a, b, true);
         } else if (!atVertex && i != mark) {
             if (PointsEqual(r[i].point, cv, 10.0 * t) && !neighbours && count == 1 &&

@@ -111,6 +111,12 @@ private:
     void BuildEdgePair(SweepEdgePair& pair, int vertex, InterfacePoint* point);
     void ClassifyEdge(SweepEdgePair& pair, int slot, InterfacePoint* point);
     void DescribeEdge(SweepEdgePair& pair, int slot, int side);
+    // Drops the group's crossings of two lines whose crossing has been passed;
+    // the records kept.
+    int DropPassedCrossings(int n);
+    // Two lines at an angle whose crossing is a clear place, not a long stretch
+    // where they run within the tolerance of each other.
+    static bool LinesCrossClearly(const GeomSegment* a, const GeomSegment* b);
     int MergeRepeatedEdges(int n);
     void MarkSharedEdges(int n);
     int FindEdgeRecord(int edge, int* slot);

@@ -115,6 +115,59 @@ TEST(PureBoolean, LoopsAreCheckedForTheWayTheyTurn)
     }
 }
 
+// A loop turning against its kind but thinner than the tolerance (a sliver between
+// edges that meet within it) or of no area is emptied and the readers pass over
+// it; a wide one, one turning its way and one holding a hole stay.
+TEST(PureBoolean, SliversAreDropped)
+{
+    const struct {
+        double height;
+        bool clockwise;
+        bool holdsHole;
+        bool dropped;
+    } rows[] = {
+        {1e-5, false, false, true},
+        {3.0, false, false, false},
+        {1e-5, true, false, false},
+        {1e-5, false, true, false},
+        {0.0, false, false, true},
+        {0.0, true, false, true},
+    };
+    for (const auto& row : rows) {
+        Loaded in;
+        Weld_Or op(1e-4, nullptr, &in.points, &in.store);
+        std::vector<InterfacePoint> ring = {{0, 0}, {4, 0}, {2, row.height}};  // counter-clockwise
+        if (row.clockwise)
+            std::swap(ring[1], ring[2]);
+        for (const InterfacePoint& p : ring)
+            in.points.push_back(p);
+        std::vector<GeomSegment*> sides;
+        for (std::size_t i = 0; i < 3; ++i)
+            sides.push_back(in.store.AddLine(&in.points[i], &in.points[(i + 1) % 3]));
+        for (int k = 0; k < (row.holdsHole ? 2 : 1); ++k) {
+            op.loops.emplace_back();
+            op.loops.back().parent = k;
+            op.loops.back().container = k - 1;
+            for (GeomSegment* s : sides) {
+                op.loops.back().pieces.push_back({});
+                op.loops.back().pieces.back().segment = s;
+            }
+        }
+        // The wide triangle and the sliver holding a hole are left turning against
+        // their kind.
+        EXPECT_EQ(op.DropSlivers(), row.clockwise || (row.height < 1.0 && !row.holdsHole))
+            << row.height << " " << row.clockwise;
+        EXPECT_EQ(op.loops[0].pieces.empty(), row.dropped) << row.height << " " << row.clockwise;
+        int shapes = 0;
+        while (op.NextResultShape())
+            ++shapes;
+        EXPECT_EQ(shapes, row.dropped ? 0 : 1);
+        if (row.dropped) {
+            EXPECT_TRUE(op.LoopsTurnTheirWay());
+        }
+    }
+}
+
 TEST(PureBoolean, LoadInputMakesOneEdgeAndOneVertexPerSegment)
 {
     Loaded in;

@@ -67,8 +67,11 @@ long PieceRunsOf(Shapes& in, double* unionArea = nullptr)
     return Pure_Boolean::PieceRuns() - before;
 }
 
-// GEOS's area of the union (or the overlap of all) of simple polygons.
-double GeosUnionArea(const std::vector<std::vector<InterfacePoint>>& rings, bool overlap = false)
+enum class Overlay { Union, Overlap, Combination };
+
+// GEOS's area of the union, the overlap of all or the combination (the places an
+// odd number cover) of simple polygons.
+double GeosArea(const std::vector<std::vector<InterfacePoint>>& rings, Overlay op = Overlay::Union)
 {
     GEOSContextHandle_t ctx = GEOS_init_r();
     GEOSGeometry* all = nullptr;
@@ -83,7 +86,9 @@ double GeosUnionArea(const std::vector<std::vector<InterfacePoint>>& rings, bool
             all = poly;
             continue;
         }
-        GEOSGeometry* joined = overlap ? GEOSIntersection_r(ctx, all, poly) : GEOSUnion_r(ctx, all, poly);
+        GEOSGeometry* joined = op == Overlay::Overlap       ? GEOSIntersection_r(ctx, all, poly)
+                               : op == Overlay::Combination ? GEOSSymDifference_r(ctx, all, poly)
+                                                            : GEOSUnion_r(ctx, all, poly);
         GEOSGeom_destroy_r(ctx, all);
         GEOSGeom_destroy_r(ctx, poly);
         all = joined;
@@ -123,7 +128,7 @@ TEST(SweepCrowding, RandomStarsStayOnTheEventWalk)
             for (std::size_t i = 0; i < ring.size(); ++i)
                 perimeter += std::hypot(ring[(i + 1) % ring.size()].x - ring[i].x,
                                         ring[(i + 1) % ring.size()].y - ring[i].y);
-        if (std::fabs(area - GeosUnionArea(rings)) > 1e-4 * perimeter)
+        if (std::fabs(area - GeosArea(rings)) > 1e-4 * perimeter)
             ++areaMismatches;
     }
     EXPECT_EQ(pieceRuns, 0);
@@ -149,7 +154,7 @@ TEST(SweepCrowding, CrowdedFixturesRarelyLeaveTheWalk)
              for (int i = 0; i < 40; ++i)
                  s.Add({Bar(kPi * i / 40, 0, 0, 0.01)}, i + 1);
          },
-         1},
+         0},
         {"40 bars crossing near one point",
          [](Shapes& s) {
              algotest::Lcg rng{777u};
@@ -183,9 +188,10 @@ TEST(SweepCrowding, CrowdedFixturesRarelyLeaveTheWalk)
 
 // Bars crossing at one point (crossings of unrelated pairs within the tolerance
 // of one another, steep edges crossing the vertical bar's edge and each other in
-// one event): the overlap of all of them and their union are GEOS's, to the
-// tolerance along the boundary, whichever engine answers. A walk that gets
-// through with its status out of order loses the small overlap at the centre.
+// one event): the overlap of all of them, their union and their combination are
+// GEOS's, to the tolerance along the boundary, and all come from the event walk.
+// A walk that gets through with its status out of order loses the small overlap
+// at the centre.
 TEST(SweepCrowding, BarsCrossingAtOnePointMatchGeos)
 {
     Shapes in;
@@ -204,12 +210,18 @@ TEST(SweepCrowding, BarsCrossingAtOnePointMatchGeos)
     // The overlap is the event walk's own answer: crossings just left or right of
     // the vertical bar's edges are met in the order the bar's edge passes them.
     EXPECT_EQ(Pure_Boolean::PieceRuns(), runsBefore);
-    const double overlap = GeosUnionArea(rings, true);
+    const double overlap = GeosArea(rings, Overlay::Overlap);
     // The overlap is a small polygon of 80 sides around a circle of radius 0.01.
     EXPECT_NEAR(TotalArea(andOut.list), overlap, 1e-4 * (2 * kPi * 0.01));
     // So is the union: crossings on one edge are met in the order the edge
     // passes them, whatever their y.
     ASSERT_EQ(ShapeOr(in.list, orOut.list, 0.001, nullptr, {}), ShapeDone);
     EXPECT_EQ(Pure_Boolean::PieceRuns(), runsBefore);
-    EXPECT_NEAR(TotalArea(orOut.list), GeosUnionArea(rings), 1e-4 * (40 * 2 * 4.02));
+    EXPECT_NEAR(TotalArea(orOut.list), GeosArea(rings), 1e-4 * (40 * 2 * 4.02));
+    // And the combination: the slivers a tolerance thin that nearly tangent edges
+    // near the centre leave, turning against their kind, are dropped.
+    Shapes combineOut;
+    ASSERT_EQ(ShapeCombine(in.list, combineOut.list, 0.001, nullptr, {}), ShapeDone);
+    EXPECT_EQ(Pure_Boolean::PieceRuns(), runsBefore);
+    EXPECT_NEAR(TotalArea(combineOut.list), GeosArea(rings, Overlay::Combination), 1e-4 * (40 * 2 * 4.02));
 }

@@ -497,3 +497,64 @@ TEST(SweepLine, ArcsCrossLinesAndArcs)
     EXPECT_EQ(crossings.size(), 6u);
     ExpectBalanced(r, 5);
 }
+
+// Lines crossing within a few tolerances of one another: each pair of lines that
+// crosses is reported once, at a group whose records hold both, never twice and
+// never not at all, and every line leaves the status as often as it enters it.
+TEST(SweepLine, CrowdedCrossingsAreEachReportedOnce)
+{
+    struct Line {
+        double x0, y0, x1, y1;
+    };
+    const struct {
+        const char* name;
+        std::vector<Line> lines;
+    } rows[] = {
+        // A and B cross at the origin; C, their upper neighbour there, falls
+        // faster than B and crosses it 1.4e-4 right of and 2e-4 below the origin,
+        // still inside an event that a crossing of D and E far above widens.
+        {"crossing right of and below the group, inside a widened event",
+         {{-1, 2.017, 1, -2.017},
+          {-1, 1.41, 1, -1.41},
+          {-1, -2e-4 + 2.81 * (1 + 1.42e-4), 1, -2e-4 - 2.81 * (1 - 1.42e-4)},
+          {-0.01, 0.05, 0.01, 0.05},
+          {0.85e-4 - 0.01, 0.04, 0.85e-4 + 0.01, 0.06}}},
+        // Three lines crossing pairwise within 1.5e-4: two crossings are one group,
+        // the third lies just beyond the tolerance and meets the first again.
+        {"third crossing of three just beyond the tolerance",
+         {{-1.1718002236876928, 1.6255149064309393, 1.1450520662402319, -1.6351898435664796},
+          {-1.9537655831828493, 0.44647603719853163, 1.9431139502238026, -0.45592625785415358},
+          {1.5441956574863669, 1.2533211544988148, -1.5709346093746133, -1.2558546903726917}}},
+        // Three lines crossing within the tolerance where one crossing is both
+        // scheduled and met at another's group.
+        {"crossing met at a group and scheduled too",
+         {{5.5804661593183544, 3.0336637671993025, 6.8724628538473649, 4.3638166765781143},
+          {6.3187524917208204, 1.7293180269752562, 5.6238294340070967, 3.1549838310716476},
+          {6.4185989263347274, 2.8657395484976802, 4.3524503381117672, 3.5052847093116881}}},
+    };
+    for (const auto& row : rows) {
+        Recorder r;
+        const int n = static_cast<int>(row.lines.size());
+        for (const Line& l : row.lines)
+            r.AddLine({l.x0, l.y0}, {l.x1, l.y1});
+        ASSERT_NO_THROW(r.Run()) << row.name;
+        ExpectBalanced(r, n);
+        std::map<std::pair<int, int>, int> reported;
+        for (const Group& g : r.groups)
+            for (const SweepEdgePair& p : g.pairs)
+                if (r.Vertices()[static_cast<std::size_t>(p.vertex)].kind == 2)
+                    ++reported[{std::min(p.edge[0], p.edge[1]), std::max(p.edge[0], p.edge[1])}];
+        for (int i = 0; i < n; ++i)
+            for (int j = i + 1; j < n; ++j) {
+                const Line& a = row.lines[static_cast<std::size_t>(i)];
+                const Line& b = row.lines[static_cast<std::size_t>(j)];
+                // Where the two cross, as fractions along each.
+                const double dax = a.x1 - a.x0, day = a.y1 - a.y0, dbx = b.x1 - b.x0, dby = b.y1 - b.y0;
+                const double det = dax * dby - day * dbx;
+                const double s = ((b.x0 - a.x0) * dby - (b.y0 - a.y0) * dbx) / det;
+                const double t = ((b.x0 - a.x0) * day - (b.y0 - a.y0) * dax) / det;
+                const int expected = s > 0 && s < 1 && t > 0 && t < 1 ? 1 : 0;
+                EXPECT_EQ(reported[std::make_pair(i, j)], expected) << row.name << ": lines " << i << " and " << j;
+            }
+    }
+}
