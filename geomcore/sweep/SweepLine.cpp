@@ -488,7 +488,14 @@ void SweepLineMethod::PullEarlierAlongEdges()
         int earlier = -1;
         for (int pos = m_groupStart + size; pos < end && earlier < 0; ++pos) {
             const int id = m_eventIds[static_cast<std::size_t>(pos)];
-            if (m_eventPoints[static_cast<std::size_t>(pos)].x >= x || !PlainCrossing(id))
+            if (!PlainCrossing(id))
+                continue;
+            const InterfacePoint& c = m_eventPoints[static_cast<std::size_t>(pos)];
+            if (FallsIntoGroup(id, c)) {
+                earlier = pos;
+                break;
+            }
+            if (c.x >= x)
                 continue;
             const SweepEvent& w = m_vertexList[static_cast<std::size_t>(id)];
             for (const int e : {v.edgeA, v.edgeB}) {
@@ -512,6 +519,31 @@ void SweepLineMethod::PullEarlierAlongEdges()
         m_eventIds.insert(m_eventIds.begin() + m_groupStart, id);
         m_eventPoints.insert(m_eventPoints.begin() + m_groupStart, p);
     }
+}
+
+bool SweepLineMethod::FallsIntoGroup(int vertex, const InterfacePoint& c) const
+{
+    // A crossing above the group whose line falls steeply enough to reach the
+    // group's level before the group's right end meets the group's edges between
+    // its vertices: it comes before the group, as the sweep passes it first.
+    const SweepFrame& f = m_frame;
+    const double t = m_tolerance;
+    if (c.y <= f.groupMaxY + t || c.x >= f.groupMaxX - t)
+        return false;
+    const SweepEvent& v = m_vertexList[static_cast<std::size_t>(vertex)];
+    for (const int e : {v.edgeA, v.edgeB}) {
+        const GeomSegment* s = m_edgeList[static_cast<std::size_t>(e)];
+        if (s->kind != GeomKindLine)
+            continue;
+        const InterfacePoint& l = s->start->x <= s->end->x ? *s->start : *s->end;
+        const InterfacePoint& r = s->start->x <= s->end->x ? *s->end : *s->start;
+        if (r.x - l.x <= t || r.y >= f.groupMaxY)
+            continue;
+        const double at = l.x + (r.x - l.x) * (f.groupMaxY - l.y) / (r.y - l.y);
+        if (at > c.x && at < f.groupMaxX - t)
+            return true;
+    }
+    return false;
 }
 
 void SweepLineMethod::SetGroupBox(int size)
