@@ -157,6 +157,8 @@ void SweepLineMethod::Run()
         const int count = static_cast<int>(m_eventIds.size());
         m_groupStart = 0;
         m_groupSize = count >= 2 ? SplitEvent() : 1;
+        if (count >= 2)
+            PullFallingBeforeFirstGroup();
         SetGroupBox(m_groupSize);
         ProcessGroup(m_groupSize);
         ConsumeGroup(m_groupSize);
@@ -491,7 +493,7 @@ void SweepLineMethod::PullEarlierAlongEdges()
             if (!PlainCrossing(id))
                 continue;
             const InterfacePoint& c = m_eventPoints[static_cast<std::size_t>(pos)];
-            if (FallsIntoGroup(id, c)) {
+            if (FallsIntoGroup(id, c, size)) {
                 earlier = pos;
                 break;
             }
@@ -521,14 +523,45 @@ void SweepLineMethod::PullEarlierAlongEdges()
     }
 }
 
-bool SweepLineMethod::FallsIntoGroup(int vertex, const InterfacePoint& c) const
+void SweepLineMethod::PullFallingBeforeFirstGroup()
 {
-    // A crossing above the group whose line falls steeply enough to reach the
-    // group's level before the group's right end meets the group's edges between
-    // its vertices: it comes before the group, as the sweep passes it first.
+    // The event's first group, as split by y: a crossing that falls into it is
+    // worked first, as for the later groups.
+    const int end = static_cast<int>(m_eventIds.size());
+    if (!PlainCrossing(m_eventIds[static_cast<std::size_t>(m_groupStart)]))
+        return;
+    SetGroupBox(m_groupSize);
+    for (int k = m_groupStart; k < m_groupStart + m_groupSize; ++k)
+        m_frame.groupMaxX = std::max(m_frame.groupMaxX, m_eventPoints[static_cast<std::size_t>(k)].x);
+    for (int pos = m_groupStart + m_groupSize; pos < end; ++pos) {
+        const int id = m_eventIds[static_cast<std::size_t>(pos)];
+        const InterfacePoint p = m_eventPoints[static_cast<std::size_t>(pos)];
+        if (!PlainCrossing(id) || !FallsIntoGroup(id, p, m_groupSize))
+            continue;
+        m_eventIds.erase(m_eventIds.begin() + pos);
+        m_eventPoints.erase(m_eventPoints.begin() + pos);
+        m_eventIds.insert(m_eventIds.begin() + m_groupStart, id);
+        m_eventPoints.insert(m_eventPoints.begin() + m_groupStart, p);
+        SetGroupBox(1);
+        ExtendGroup(&m_groupSize);
+        return;
+    }
+}
+
+bool SweepLineMethod::FallsIntoGroup(int vertex, const InterfacePoint& c, int groupSize) const
+{
+    // A steep falling line meets the group's edges between or at its vertices, so
+    // its crossings left of the group come first, as the sweep passes them first:
+    // one above the group whose line reaches the group's level before the group's
+    // right end or runs through one of its vertices at a clear angle, and one
+    // below it, left of its right end, whose line came down through that level
+    // within this event (such a crossing waits behind the marker otherwise).
     const SweepFrame& f = m_frame;
     const double t = m_tolerance;
-    if (c.y <= f.groupMaxY + t || c.x >= f.groupMaxX - t)
+    const bool below = c.y < f.groupMinY - t;
+    if ((c.y <= f.groupMaxY + t && !below) || c.x >= f.groupMaxX)
+        return false;
+    if (below && c.x >= f.groupMaxX - t)
         return false;
     const SweepEvent& v = m_vertexList[static_cast<std::size_t>(vertex)];
     for (const int e : {v.edgeA, v.edgeB}) {
@@ -540,8 +573,25 @@ bool SweepLineMethod::FallsIntoGroup(int vertex, const InterfacePoint& c) const
         if (r.x - l.x <= t || r.y >= f.groupMaxY)
             continue;
         const double at = l.x + (r.x - l.x) * (f.groupMaxY - l.y) / (r.y - l.y);
+        if (below) {
+            if (l.y > f.groupMaxY && at >= f.eventMinX - t && at < f.groupMaxX - t)
+                return true;
+            continue;
+        }
         if (at > c.x && at < f.groupMaxX - t)
             return true;
+        // Or it passes through a vertex of the group, within the tolerance.
+        const double dx = r.x - l.x, dy = r.y - l.y, length = std::hypot(dx, dy);
+        for (int k = m_groupStart; k < m_groupStart + groupSize; ++k) {
+            const InterfacePoint& q = m_eventPoints[static_cast<std::size_t>(k)];
+            if (!(q.x > c.x && std::fabs(dx * (q.y - l.y) - dy * (q.x - l.x)) <= t * length))
+                continue;
+            const SweepEvent& g = m_vertexList[static_cast<std::size_t>(m_eventIds[static_cast<std::size_t>(k)])];
+            if (PlainCrossing(m_eventIds[static_cast<std::size_t>(k)]) &&
+                LinesCrossClearly(s, m_edgeList[static_cast<std::size_t>(g.edgeA)]) &&
+                LinesCrossClearly(s, m_edgeList[static_cast<std::size_t>(g.edgeB)]))
+                return true;
+        }
     }
     return false;
 }

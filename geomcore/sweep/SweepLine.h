@@ -87,7 +87,8 @@ private:
     // Brings a crossing of the event that lies left of the next group's first
     // crossing on one of its edges to the front, until none does.
     void PullEarlierAlongEdges();
-    bool FallsIntoGroup(int vertex, const InterfacePoint& c) const;
+    bool FallsIntoGroup(int vertex, const InterfacePoint& c, int groupSize) const;
+    void PullFallingBeforeFirstGroup();
     // A crossing vertex of two edges (not an end of a shared stretch).
     bool PlainCrossing(int vertex) const;
     void SetGroupBox(int size);
