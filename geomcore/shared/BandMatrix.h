@@ -315,7 +315,14 @@ public:
     }
 
     // As BorderedBandMatrix::Solve.
-    int Solve(double* x)
+    int Solve(double* x) { return Eliminate<false>(x, nullptr); }
+    // Two right-hand sides at once: each gets the bits a solve of its own on the same
+    // matrix gives (the same operations in the same order), the matrix is eliminated once.
+    int Solve(double* x, double* y) { return Eliminate<true>(x, y); }
+
+private:
+    template <bool Pair>
+    int Eliminate(double* x, double* y)
     {
         constexpr double kPivotMin = 1e-12;
         double* d = m_diag.data();
@@ -334,11 +341,15 @@ public:
                 d[1] -= f * lo[2];
                 lo[1] -= f * col[2];
                 x[1] -= f * x[2];
+                if constexpr (Pair)
+                    y[1] -= f * y[2];
                 f = row[2] / p;
                 row[2] = 0.0;
                 up[0] -= f * lo[2];
                 d[0] -= f * col[2];
                 x[0] -= f * x[2];
+                if constexpr (Pair)
+                    y[0] -= f * y[2];
                 continue;
             }
             if (c == 1) {
@@ -346,6 +357,8 @@ public:
                 up[0] = 0.0;
                 d[0] -= f * lo[1];
                 x[0] -= f * x[1];
+                if constexpr (Pair)
+                    y[0] -= f * y[1];
                 continue;
             }
             double f = up[c - 1] / p;
@@ -354,6 +367,8 @@ public:
             if (ring)
                 col[c - 1] -= f * col[c];
             x[c - 1] -= f * x[c];
+            if constexpr (Pair)
+                y[c - 1] -= f * y[c];
             if (!ring)
                 continue;
             f = row[c] / p;
@@ -361,21 +376,31 @@ public:
             row[c - 1] -= f * lo[c];
             d[0] -= f * col[c];
             x[0] -= f * x[c];
+            if constexpr (Pair)
+                y[0] -= f * y[c];
         }
         if (std::fabs(d[0]) < kPivotMin)
             return -1;
         x[0] = x[0] / d[0];
+        if constexpr (Pair)
+            y[0] = y[0] / d[0];
         for (int i = 1; i < m_order; ++i) {
             double sum = x[i];
             if (ring && i >= 2)
                 sum -= col[i] * x[0];
             sum -= lo[i] * x[i - 1];
             x[i] = sum / d[i];
+            if constexpr (Pair) {
+                double other = y[i];
+                if (ring && i >= 2)
+                    other -= col[i] * y[0];
+                other -= lo[i] * y[i - 1];
+                y[i] = other / d[i];
+            }
         }
         return 0;
     }
 
-private:
     int m_order = 0, m_border = 0;
     std::vector<double> m_diag, m_lower, m_upper, m_row, m_col;
     double m_outside = 0.0;
