@@ -291,9 +291,15 @@ TangentResult ParamAndTangents(const double* x, const double* y, int n, double* 
         throw AlgoInvalidInput;
 
     const size_t size = static_cast<size_t>(k) + 1;
-    thread_local std::vector<double> px, py, chord, t, mx, my;
-    for (std::vector<double>* v : {&px, &py, &chord, &t, &mx, &my})
-        ZeroWorkArray(*v, size);
+    // The six work arrays of `size` zeros share one store (one fill, not six).
+    thread_local std::vector<double> work;
+    ZeroWorkArray(work, 6 * size);
+    double* const px = work.data();
+    double* const py = px + size;
+    double* const chord = py + size;
+    double* const t = chord + size;
+    double* const mx = t + size;
+    double* const my = mx + size;
     for (int j = 0; j < k; ++j) {
         px[static_cast<size_t>(j)] = x[retained[static_cast<size_t>(j)]];
         py[static_cast<size_t>(j)] = y[retained[static_cast<size_t>(j)]];
@@ -321,7 +327,7 @@ TangentResult ParamAndTangents(const double* x, const double* y, int n, double* 
     mx[static_cast<size_t>(k - 1)] = tanX[n - 1];
     my[static_cast<size_t>(k - 1)] = tanY[n - 1];
     TangentResult result =
-        SolveTangentPair(chord.data(), t.data(), px.data(), py.data(), mx.data(), my.data(), k, mode, generalSolver);
+        SolveTangentPair(chord, t, px, py, mx, my, k, mode, generalSolver);
     // Chords above 0.0001 make the system diagonally dominant: it fails only where
     // double precision overflows.
     if (result == TangentResult::Singular)

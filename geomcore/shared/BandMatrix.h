@@ -283,10 +283,8 @@ public:
     {
         if ((b != 0 && b != 1) || n - b < 3)
             return false;
-        OrNoMemory([&] {
-            for (std::vector<double>* v : {&m_diag, &m_lower, &m_upper, &m_row, &m_col})
-                v->assign(static_cast<size_t>(n), 0.0);
-        });
+        // The five diagonals and borders share one store: one fill of zeros.
+        OrNoMemory([&] { m_store.assign(5 * static_cast<size_t>(n), 0.0); });
         m_order = n;
         m_border = b;
         return true;
@@ -300,15 +298,15 @@ public:
     {
         if (i >= 0 && j >= 0 && i < m_order && j < m_order) {
             if (j == i)
-                return m_diag[static_cast<size_t>(i)];
+                return Diagonal(0)[i];
             if (j == i - 1)
-                return m_lower[static_cast<size_t>(i)];
+                return Diagonal(1)[i];
             if (j == i + 1)
-                return m_upper[static_cast<size_t>(i)];
+                return Diagonal(2)[i];
             if (m_border == 1 && i == 0)
-                return m_row[static_cast<size_t>(j)];
+                return Diagonal(3)[j];
             if (m_border == 1 && j == 0)
-                return m_col[static_cast<size_t>(i)];
+                return Diagonal(4)[i];
         }
         m_outside = 0.0;
         return m_outside;
@@ -325,11 +323,11 @@ private:
     int Eliminate(double* x, double* y)
     {
         constexpr double kPivotMin = 1e-12;
-        double* d = m_diag.data();
-        double* lo = m_lower.data();
-        double* up = m_upper.data();
-        double* row = m_row.data();  // (0, j) for j >= 2
-        double* col = m_col.data();  // (i, 0) for i >= 2
+        double* d = Diagonal(0);
+        double* lo = Diagonal(1);
+        double* up = Diagonal(2);
+        double* row = Diagonal(3);  // (0, j) for j >= 2
+        double* col = Diagonal(4);  // (i, 0) for i >= 2
         const bool ring = m_border == 1;
         for (int c = m_order - 1; c >= 1; --c) {
             const double p = d[c];
@@ -401,7 +399,14 @@ private:
         return 0;
     }
 
+    // 0: the diagonal, 1: below it (i, i - 1), 2: above it (i, i + 1), 3: the border row,
+    // 4: the border column; each m_order long.
+    double* Diagonal(int which)
+    {
+        return m_store.data() + static_cast<size_t>(which) * static_cast<size_t>(m_order);
+    }
+
     int m_order = 0, m_border = 0;
-    std::vector<double> m_diag, m_lower, m_upper, m_row, m_col;
+    std::vector<double> m_store;
     double m_outside = 0.0;
 };
