@@ -58,78 +58,109 @@ void ZeroWorkArray(std::vector<double>& v, std::size_t n)
 
 namespace hermite {
 
-// The tangent system's rows, solved into m; the checks are the caller's.
+// The tangent system's matrix: it depends on the chords and the mode alone.
 template <class Matrix>
-TangentResult FillAndSolve(Matrix& a, const double* h, const double* t, const double* y, double* m, int n, int mode)
+void FillMatrix(Matrix& a, const double* h, int n, int mode)
 {
     const int last = n - 1;
-    thread_local std::vector<double> rhs;
-    ZeroWorkArray(rhs, static_cast<size_t>(n));
-    auto yAt = [&](int i) { return i == n ? y[0] : y[i]; };
-    auto interiorRhs = [&](int i) {
-        return 3 * (h[i] * h[i] * (yAt(i + 1) - y[i]) + h[i + 1] * h[i + 1] * (y[i] - y[i - 1])) /
-               (h[i] * h[i + 1]);
-    };
     for (int i = 1; i < last; ++i) {
         a.At(i, i - 1) = h[i + 1];
         a.At(i, i) = 2 * (h[i] + h[i + 1]);
         a.At(i, i + 1) = h[i];
-        rhs[static_cast<size_t>(i)] = interiorRhs(i);
     }
-    // First row.
     switch (mode) {
     case HermiteClosed: {
         const double r = h[n] / h[1];
         a.At(0, last) = 1;
         a.At(0, 0) = 2 * (r + 1);
         a.At(0, 1) = r;
-        rhs[0] = 3 * h[n] * (y[1] - y[0]) / (h[1] * h[1]) - 3 * (y[last] - y[0]) / h[n];
         break;
     }
     case HermiteParabolicEnds:
+    case HermiteGivenStart:
+    case HermiteGivenEnds:
         a.At(0, 0) = 1;
+        break;
+    default:
+        a.At(0, 0) = 1;
+        a.At(0, 1) = 0.5;
+        break;
+    }
+    switch (mode) {
+    case HermiteClosed:
+        a.At(last, last - 1) = h[n];
+        a.At(last, last) = 2 * (h[last] + h[n]);
+        a.At(last, 0) = h[last];
+        break;
+    case HermiteParabolicEnds:
+    case HermiteGivenEnd:
+    case HermiteGivenEnds:
+        a.At(last, last) = 1;
+        break;
+    default:
+        a.At(last, last - 1) = 2;
+        a.At(last, last) = 4;
+        break;
+    }
+}
+
+// The right-hand side of one coordinate's tangent system (n entries).
+void FillRhs(double* rhs, const double* h, const double* t, const double* y, const double* m, int n, int mode)
+{
+    const int last = n - 1;
+    auto yAt = [&](int i) { return i == n ? y[0] : y[i]; };
+    auto interiorRhs = [&](int i) {
+        return 3 * (h[i] * h[i] * (yAt(i + 1) - y[i]) + h[i + 1] * h[i + 1] * (y[i] - y[i - 1])) /
+               (h[i] * h[i + 1]);
+    };
+    for (int i = 1; i < last; ++i)
+        rhs[i] = interiorRhs(i);
+    switch (mode) {
+    case HermiteClosed:
+        rhs[0] = 3 * h[n] * (y[1] - y[0]) / (h[1] * h[1]) - 3 * (y[last] - y[0]) / h[n];
+        break;
+    case HermiteParabolicEnds:
         rhs[0] =
             (y[1] - y[0]) / (t[1] - t[0]) -
             ((t[1] - t[0]) * (y[2] - y[1]) - (y[1] - y[0]) * (t[2] - t[1])) / ((t[2] - t[1]) * (t[2] - t[0]));
         break;
     case HermiteGivenStart:
     case HermiteGivenEnds:
-        a.At(0, 0) = 1;
         rhs[0] = m[0];
         break;
     default:
-        a.At(0, 0) = 1;
-        a.At(0, 1) = 0.5;
         rhs[0] = 1.5 * (y[1] - y[0]) / h[1];
         break;
     }
-    // Last row.
     switch (mode) {
     case HermiteClosed:
-        a.At(last, last - 1) = h[n];
-        a.At(last, last) = 2 * (h[last] + h[n]);
-        a.At(last, 0) = h[last];
-        rhs[static_cast<size_t>(last)] = interiorRhs(last);
+        rhs[last] = interiorRhs(last);
         break;
     case HermiteParabolicEnds: {
         const int A = last, B = last - 1, C = last - 2;
-        a.At(last, last) = 1;
-        rhs[static_cast<size_t>(last)] =
+        rhs[last] =
             (y[A] - y[B]) / (t[A] - t[B]) -
             ((y[B] - y[C]) * (t[A] - t[B]) - (y[A] - y[B]) * (t[B] - t[C])) / ((t[B] - t[C]) * (t[A] - t[C]));
         break;
     }
     case HermiteGivenEnd:
     case HermiteGivenEnds:
-        a.At(last, last) = 1;
-        rhs[static_cast<size_t>(last)] = m[last];
+        rhs[last] = m[last];
         break;
     default:
-        a.At(last, last - 1) = 2;
-        a.At(last, last) = 4;
-        rhs[static_cast<size_t>(last)] = 6 * (y[last] - y[last - 1]) / h[last];
+        rhs[last] = 6 * (y[last] - y[last - 1]) / h[last];
         break;
     }
+}
+
+// The tangent system's rows, solved into m; the checks are the caller's.
+template <class Matrix>
+TangentResult FillAndSolve(Matrix& a, const double* h, const double* t, const double* y, double* m, int n, int mode)
+{
+    thread_local std::vector<double> rhs;
+    ZeroWorkArray(rhs, static_cast<size_t>(n));
+    FillMatrix(a, h, n, mode);
+    FillRhs(rhs.data(), h, t, y, m, n, mode);
     // A failed solve leaves the caller's tangents as they were.
     if (a.Solve(rhs.data()) != 0)
         return TangentResult::Singular;
@@ -138,9 +169,11 @@ TangentResult FillAndSolve(Matrix& a, const double* h, const double* t, const do
     return TangentResult::Solved;
 }
 
-TangentResult SolveTangents(const double* h, const double* t, const double* y, double* m, int n, int mode,
-                            bool generalSolver)
+// What SolveTangents answers before it solves anything; Solved here means "solve".
+TangentResult CheckSystem(const double* h, const double* t, const double* y, const double* m, int n, int mode,
+                          bool& nothingToSolve)
 {
+    nothingToSolve = false;
     if (h == nullptr || y == nullptr || m == nullptr || n < 2)
         throw AlgoInvalidInput;
     if (!KnownMode(mode))
@@ -158,9 +191,18 @@ TangentResult SolveTangents(const double* h, const double* t, const double* y, d
         for (int i = 1; i < n; ++i)
             if (!(t[i] > t[i - 1]))
                 return TangentResult::Singular;
-    if (mode == HermiteGivenEnds && n == 2)
-        return TangentResult::Solved;  // both unknowns are given
+    nothingToSolve = mode == HermiteGivenEnds && n == 2;  // both unknowns are given
+    return TangentResult::Solved;
+}
 
+TangentResult SolveTangents(const double* h, const double* t, const double* y, double* m, int n, int mode,
+                            bool generalSolver)
+{
+    bool nothingToSolve = false;
+    const TangentResult checked = CheckSystem(h, t, y, m, n, mode, nothingToSolve);
+    if (checked != TangentResult::Solved || nothingToSolve)
+        return checked;
+    const bool closed = mode == HermiteClosed;
     // Kept between calls: a contour's curve runs are solved by the thousand. The flat
     // tridiagonal form gives the band matrix's bits at a fraction of its cost.
     thread_local BorderedTridiagonal ring;
@@ -169,6 +211,37 @@ TangentResult SolveTangents(const double* h, const double* t, const double* y, d
     thread_local BorderedBandMatrix a(1, 0, 1);
     a.Reshape(n, closed ? 1 : 0, 2);
     return FillAndSolve(a, h, t, y, m, n, mode);
+}
+
+// Both coordinates' systems share their matrix (and with it every check and pivot): the
+// flat form eliminates it once for the two right-hand sides, each solution the bits of
+// its own solve.
+TangentResult SolveTangentPair(const double* h, const double* t, const double* x, const double* y, double* mx,
+                               double* my, int n, int mode, bool generalSolver)
+{
+    bool nothingToSolve = false;
+    const TangentResult checked = CheckSystem(h, t, x, mx, n, mode, nothingToSolve);
+    if (checked != TangentResult::Solved || nothingToSolve)
+        return checked;
+    thread_local BorderedTridiagonal ring;
+    if (generalSolver || !ring.Reshape(n, mode == HermiteClosed ? 1 : 0)) {
+        const TangentResult result = SolveTangents(h, t, x, mx, n, mode, generalSolver);
+        return result == TangentResult::Solved ? SolveTangents(h, t, y, my, n, mode, generalSolver) : result;
+    }
+    thread_local std::vector<double> rhs;
+    ZeroWorkArray(rhs, 2 * static_cast<size_t>(n));
+    double* rx = rhs.data();
+    double* ry = rx + n;
+    FillMatrix(ring, h, n, mode);
+    FillRhs(rx, h, t, x, mx, n, mode);
+    FillRhs(ry, h, t, y, my, n, mode);
+    if (ring.Solve(rx, ry) != 0)
+        return TangentResult::Singular;
+    for (int i = 0; i < n; ++i) {
+        mx[i] = rx[i];
+        my[i] = ry[i];
+    }
+    return TangentResult::Solved;
 }
 
 TangentResult ParamAndTangents(const double* x, const double* y, int n, double* tanX, double* tanY,
@@ -218,9 +291,15 @@ TangentResult ParamAndTangents(const double* x, const double* y, int n, double* 
         throw AlgoInvalidInput;
 
     const size_t size = static_cast<size_t>(k) + 1;
-    thread_local std::vector<double> px, py, chord, t, mx, my;
-    for (std::vector<double>* v : {&px, &py, &chord, &t, &mx, &my})
-        ZeroWorkArray(*v, size);
+    // The six work arrays of `size` zeros share one store (one fill, not six).
+    thread_local std::vector<double> work;
+    ZeroWorkArray(work, 6 * size);
+    double* const px = work.data();
+    double* const py = px + size;
+    double* const chord = py + size;
+    double* const t = chord + size;
+    double* const mx = t + size;
+    double* const my = mx + size;
     for (int j = 0; j < k; ++j) {
         px[static_cast<size_t>(j)] = x[retained[static_cast<size_t>(j)]];
         py[static_cast<size_t>(j)] = y[retained[static_cast<size_t>(j)]];
@@ -247,9 +326,8 @@ TangentResult ParamAndTangents(const double* x, const double* y, int n, double* 
     my[0] = tanY[0];
     mx[static_cast<size_t>(k - 1)] = tanX[n - 1];
     my[static_cast<size_t>(k - 1)] = tanY[n - 1];
-    TangentResult result = SolveTangents(chord.data(), t.data(), px.data(), mx.data(), k, mode, generalSolver);
-    if (result == TangentResult::Solved)
-        result = SolveTangents(chord.data(), t.data(), py.data(), my.data(), k, mode, generalSolver);
+    TangentResult result =
+        SolveTangentPair(chord, t, px, py, mx, my, k, mode, generalSolver);
     // Chords above 0.0001 make the system diagonally dominant: it fails only where
     // double precision overflows.
     if (result == TangentResult::Singular)

@@ -127,9 +127,10 @@ TEST(AlgoLumTangentSolver, FlatEliminationMatchesOnRawSystems)
                 ASSERT_TRUE(flat.Reshape(n, b));
                 BorderedBandMatrix band(n, b, 2);
                 ASSERT_TRUE(band.IsCompact());
-                std::vector<double> x1(static_cast<size_t>(n)), x2;
+                std::vector<double> x1(static_cast<size_t>(n)), x2, y1(static_cast<size_t>(n)), y2;
                 for (int i = 0; i < n; ++i) {
                     x1[static_cast<size_t>(i)] = 100 * u(rng);
+                    y1[static_cast<size_t>(i)] = 100 * u(rng);
                     for (int j = 0; j < n; ++j) {
                         if (!band.IsStored(i, j))
                             continue;
@@ -147,11 +148,16 @@ TEST(AlgoLumTangentSolver, FlatEliminationMatchesOnRawSystems)
                     }
                 }
                 x2 = x1;
-                const int r1 = band.Solve(x1.data()), r2 = flat.Solve(x2.data());
+                y2 = y1;
+                // The flat form solves two right-hand sides at once, each as its own solve.
+                BorderedBandMatrix second = band;
+                const int r1 = band.Solve(x1.data()), r2 = flat.Solve(x2.data(), y2.data());
                 SCOPED_TRACE(testing::Message() << "b " << b << " n " << n << " trial " << trial);
                 ASSERT_EQ(r1, r2);
+                ASSERT_EQ(second.Solve(y1.data()), r1);
                 if (r1 == 0) {
                     ASSERT_TRUE(SameBits(x1, x2));
+                    ASSERT_TRUE(SameBits(y1, y2));
                 }
                 singular += r1 != 0;
             }

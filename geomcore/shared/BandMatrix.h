@@ -283,10 +283,8 @@ public:
     {
         if ((b != 0 && b != 1) || n - b < 3)
             return false;
-        OrNoMemory([&] {
-            for (std::vector<double>* v : {&m_diag, &m_lower, &m_upper, &m_row, &m_col})
-                v->assign(static_cast<size_t>(n), 0.0);
-        });
+        // The five diagonals and borders share one store: one fill of zeros.
+        OrNoMemory([&] { m_store.assign(5 * static_cast<size_t>(n), 0.0); });
         m_order = n;
         m_border = b;
         return true;
@@ -300,29 +298,36 @@ public:
     {
         if (i >= 0 && j >= 0 && i < m_order && j < m_order) {
             if (j == i)
-                return m_diag[static_cast<size_t>(i)];
+                return Diagonal(0)[i];
             if (j == i - 1)
-                return m_lower[static_cast<size_t>(i)];
+                return Diagonal(1)[i];
             if (j == i + 1)
-                return m_upper[static_cast<size_t>(i)];
+                return Diagonal(2)[i];
             if (m_border == 1 && i == 0)
-                return m_row[static_cast<size_t>(j)];
+                return Diagonal(3)[j];
             if (m_border == 1 && j == 0)
-                return m_col[static_cast<size_t>(i)];
+                return Diagonal(4)[i];
         }
         m_outside = 0.0;
         return m_outside;
     }
 
     // As BorderedBandMatrix::Solve.
-    int Solve(double* x)
+    int Solve(double* x) { return Eliminate<false>(x, nullptr); }
+    // Two right-hand sides at once: each gets the bits a solve of its own on the same
+    // matrix gives (the same operations in the same order), the matrix is eliminated once.
+    int Solve(double* x, double* y) { return Eliminate<true>(x, y); }
+
+private:
+    template <bool Pair>
+    int Eliminate(double* x, double* y)
     {
         constexpr double kPivotMin = 1e-12;
-        double* d = m_diag.data();
-        double* lo = m_lower.data();
-        double* up = m_upper.data();
-        double* row = m_row.data();  // (0, j) for j >= 2
-        double* col = m_col.data();  // (i, 0) for i >= 2
+        double* d = Diagonal(0);
+        double* lo = Diagonal(1);
+        double* up = Diagonal(2);
+        double* row = Diagonal(3);  // (0, j) for j >= 2
+        double* col = Diagonal(4);  // (i, 0) for i >= 2
         const bool ring = m_border == 1;
         for (int c = m_order - 1; c >= 1; --c) {
             const double p = d[c];
@@ -334,11 +339,15 @@ public:
                 d[1] -= f * lo[2];
                 lo[1] -= f * col[2];
                 x[1] -= f * x[2];
+                if constexpr (Pair)
+                    y[1] -= f * y[2];
                 f = row[2] / p;
                 row[2] = 0.0;
                 up[0] -= f * lo[2];
                 d[0] -= f * col[2];
                 x[0] -= f * x[2];
+                if constexpr (Pair)
+                    y[0] -= f * y[2];
                 continue;
             }
             if (c == 1) {
@@ -346,6 +355,8 @@ public:
                 up[0] = 0.0;
                 d[0] -= f * lo[1];
                 x[0] -= f * x[1];
+                if constexpr (Pair)
+                    y[0] -= f * y[1];
                 continue;
             }
             double f = up[c - 1] / p;
@@ -354,6 +365,8 @@ public:
             if (ring)
                 col[c - 1] -= f * col[c];
             x[c - 1] -= f * x[c];
+            if constexpr (Pair)
+                y[c - 1] -= f * y[c];
             if (!ring)
                 continue;
             f = row[c] / p;
@@ -361,22 +374,39 @@ public:
             row[c - 1] -= f * lo[c];
             d[0] -= f * col[c];
             x[0] -= f * x[c];
+            if constexpr (Pair)
+                y[0] -= f * y[c];
         }
         if (std::fabs(d[0]) < kPivotMin)
             return -1;
         x[0] = x[0] / d[0];
+        if constexpr (Pair)
+            y[0] = y[0] / d[0];
         for (int i = 1; i < m_order; ++i) {
             double sum = x[i];
             if (ring && i >= 2)
                 sum -= col[i] * x[0];
             sum -= lo[i] * x[i - 1];
             x[i] = sum / d[i];
+            if constexpr (Pair) {
+                double other = y[i];
+                if (ring && i >= 2)
+                    other -= col[i] * y[0];
+                other -= lo[i] * y[i - 1];
+                y[i] = other / d[i];
+            }
         }
         return 0;
     }
 
-private:
+    // 0: the diagonal, 1: below it (i, i - 1), 2: above it (i, i + 1), 3: the border row,
+    // 4: the border column; each m_order long.
+    double* Diagonal(int which)
+    {
+        return m_store.data() + static_cast<size_t>(which) * static_cast<size_t>(m_order);
+    }
+
     int m_order = 0, m_border = 0;
-    std::vector<double> m_diag, m_lower, m_upper, m_row, m_col;
+    std::vector<double> m_store;
     double m_outside = 0.0;
 };

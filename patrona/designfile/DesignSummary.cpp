@@ -169,8 +169,10 @@ private:
                 for (int s = 0; s < sizes; ++s) {
                     if (s > 0)
                         outline.MoveToSize(positions, s, 0);
-                    measures[i * static_cast<size_t>(sizes) + static_cast<size_t>(s)] = {
-                        outline.GetArea() / 10000.0, outline.LengthBetween(0, 0)};
+                    double area = 0.0, length = 0.0;
+                    outline.GetAreaAndLength(area, length);
+                    const size_t slot = i * static_cast<size_t>(sizes) + static_cast<size_t>(s);
+                    measures[slot] = {area / 10000.0, length};
                 }
             }
         } catch (...) {

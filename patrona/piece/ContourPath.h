@@ -192,6 +192,8 @@ public:
     int NextCornerIndex(int start) const;
     int PrevCornerIndex(int index) const;
     double SegmentLengthAt(int index);
+    // The same with the design's tolerance read once by a caller that walks many segments.
+    double SegmentLengthAt(int index, double tolerance);
     double GetSegmentLength(int relative);
     int StoreSegmentLengths();
     void SetStoredSegmentLength(double length, int index);
@@ -201,6 +203,8 @@ public:
     double LengthBetween(int from, int to);
     double LengthAlongSegment(int relative, double chordDistance);
     double GetArea();  // never negative
+    // GetArea() and LengthBetween(0, 0) to the bit, from one walk of the segments.
+    void GetAreaAndLength(double& area, double& length);
 
     // Walking (ContourPathWalk.cpp). Directions are unit vectors, (1, 0) when none.
     Cpoint_type PointAtDistance(int relative, double distance, double* walked = nullptr,

@@ -2,6 +2,7 @@
 // of a contour path.
 
 #include <cmath>
+#include <vector>
 
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/ContourPathEditing.h"
@@ -142,13 +143,14 @@ int CContourPath::PrevCornerIndex(int index) const
     return 0;
 }
 
-double CContourPath::SegmentLengthAt(int index)
+double CContourPath::SegmentLengthAt(int index) { return SegmentLengthAt(index, CurrentTolerance()); }
+
+double CContourPath::SegmentLengthAt(int index, double tolerance)
 {
     if (GetCount() <= 0)
         return 0.0;
     const int p = Wrap(index - 1, GetCount()), q = Wrap(index, GetCount());
     const size_t ip = static_cast<size_t>(p), iq = static_cast<size_t>(q);
-    const double tolerance = CurrentTolerance();
     const bool curve = CurveFlags[ip] || CurveFlags[iq];
     // A curve segment's chord only decides whether its arc counts: a chord of at least the
     // tolerance is not below 0.4 of it either.
@@ -193,12 +195,13 @@ double CContourPath::LengthBetween(int from, int to)
     int d = Wrap(from + StartIndex, GetCount());
     const int e = Wrap(to + StartIndex, GetCount());
     const bool marks = !DartMarks.empty();
+    const double tolerance = CurrentTolerance();
     double sum = 0.0;
     // At most one round: from == to walks the whole path once.
     for (int steps = 0; steps < GetCount(); ++steps) {
         const int k = (d + 1) % GetCount();
         if (!marks || DartMarks[static_cast<size_t>(k)] < 2)
-            sum += SegmentLengthAt(k);
+            sum += SegmentLengthAt(k, tolerance);
         if (k == e)
             break;
         d = k;
@@ -241,4 +244,49 @@ double CContourPath::GetArea()
         sum += (WorldX[sj] - WorldX[si]) * (WorldY[sj] + WorldY[si]);
     }
     return std::fabs(sum) / 2.0;
+}
+
+void CContourPath::GetAreaAndLength(double& area, double& length)
+{
+    const int n = GetCount();
+    if (n <= 0) {
+        area = length = 0.0;
+        return;
+    }
+    const double tolerance = CurrentTolerance();
+    // Each segment's length as SegmentLengthAt gives it, noted in the area's walk (a curve
+    // segment counts in both when its chord reaches the tolerance), then summed in the
+    // order LengthBetween sums them.
+    thread_local std::vector<double> lengths;
+    lengths.resize(static_cast<size_t>(n));
+    double sum = 0.0;
+    for (int i = 0; i < n; ++i) {
+        const int j = (i + 1) % n;
+        const size_t si = static_cast<size_t>(i), sj = static_cast<size_t>(j);
+        if ((CurveFlags[si] || CurveFlags[sj]) &&
+            DistanceAtLeast(WorldX[si], WorldY[si], WorldX[sj], WorldY[sj], tolerance)) {
+            if (const CCurveSegment* segment = GetCurveSegment(i)) {
+                sum += segment->AreaTerm();
+                lengths[si] = segment->GetLength();
+                continue;
+            }
+        }
+        sum += (WorldX[sj] - WorldX[si]) * (WorldY[sj] + WorldY[si]);
+        const double chord = Distance(WorldX[si], WorldY[si], WorldX[sj], WorldY[sj]);
+        lengths[si] = chord < 0.4 * tolerance ? 0.0 : chord;
+    }
+    area = std::fabs(sum) / 2.0;
+    // Segment k runs from point k - 1 to k: once round from the point after the start.
+    const int e = Wrap(StartIndex, n);
+    const bool marks = !DartMarks.empty();
+    double walked = 0.0;
+    for (int d = e, steps = 0; steps < n; ++steps) {
+        const int k = (d + 1) % n;
+        if (!marks || DartMarks[static_cast<size_t>(k)] < 2)
+            walked += lengths[static_cast<size_t>(d)];
+        if (k == e)
+            break;
+        d = k;
+    }
+    length = walked;
 }

@@ -418,8 +418,10 @@ void CCurveSegment::PointAtFraction(double t, double* x, double* y, double* dx, 
 
 double CCurveSegment::Speed(double t) const
 {
-    double dx, dy;
-    PointAtFraction(t, nullptr, nullptr, &dx, &dy);
+    // PointAtFraction's derivative, written here so that the arc length's sums take it
+    // inline.
+    const double dx = m_lx + t * (2.0 * m_qx + 3.0 * t * m_cx);
+    const double dy = m_ly + t * (2.0 * m_qy + 3.0 * t * m_cy);
     return std::sqrt(dx * dx + dy * dy);
 }
 
@@ -549,12 +551,23 @@ double CCurveSegment::AreaTerm() const
     // Twice the integral of y dx over the cubic, exactly: the sampled trapezoid sum it
     // stands for converges to this value.
     // x'(t) = l + 2q t + 3c t^2, y(t) = y0 + ly t + qy t^2 + cy t^3.
-    const double yc[4] = {m_y0, m_ly, m_qy, m_cy};
-    const double xd[3] = {m_lx, 2.0 * m_qx, 3.0 * m_cx};
+    // The terms yc[i] * xd[j] / (i + j + 1) summed row by row, written out: the loop with
+    // its conversions cost as much as the rest of a segment's area.
+    const double y0 = m_y0, y1 = m_ly, y2 = m_qy, y3 = m_cy;
+    const double d0 = m_lx, d1 = 2.0 * m_qx, d2 = 3.0 * m_cx;
     double integral = 0.0;
-    for (int i = 0; i < 4; ++i)
-        for (int j = 0; j < 3; ++j)
-            integral += yc[i] * xd[j] / static_cast<double>(i + j + 1);
+    integral += y0 * d0 / 1.0;
+    integral += y0 * d1 / 2.0;
+    integral += y0 * d2 / 3.0;
+    integral += y1 * d0 / 2.0;
+    integral += y1 * d1 / 3.0;
+    integral += y1 * d2 / 4.0;
+    integral += y2 * d0 / 3.0;
+    integral += y2 * d1 / 4.0;
+    integral += y2 * d2 / 5.0;
+    integral += y3 * d0 / 4.0;
+    integral += y3 * d1 / 5.0;
+    integral += y3 * d2 / 6.0;
     return 2.0 * integral;
 }
 

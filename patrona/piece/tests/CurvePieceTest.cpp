@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <random>
 #include <vector>
 
 #include "patrona/piece/tests/PathMeasureTestUtil.h"
@@ -87,6 +89,34 @@ TEST_F(CurvePieceTest, SegmentFractionsAndEnds)
         EXPECT_NEAR(p.x, px, 0.01) << d;
         EXPECT_NEAR(p.y, py, 0.01) << d;
         EXPECT_NEAR(std::hypot(dir.x, dir.y), 1.0, 1e-9);
+    }
+}
+
+// A segment's area term is the integral's twelve terms summed in row order, to the bit,
+// over segments from tiny to huge.
+TEST_F(CurvePieceTest, AreaTermSumsItsTermsInOrder)
+{
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<double> u(-1.0, 1.0);
+    for (int trial = 0; trial < 2000; ++trial) {
+        const double scale = std::pow(10.0, trial % 13 - 6);
+        double v[8];
+        for (double& e : v)
+            e = scale * u(rng);
+        if (trial % 7 == 0)
+            v[5] = 0.0;
+        const CCurveSegment s(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]);
+        const double len = std::hypot(v[2], v[3]);
+        const double yc[4] = {v[1], len * v[5], 3.0 * v[3] - 3.0 * len * v[5] - len * v[7],
+                              -2.0 * v[3] + 2.0 * len * v[5] + len * v[7]};
+        const double xd[3] = {len * v[4], 2.0 * (3.0 * v[2] - 3.0 * len * v[4] - len * v[6]),
+                              3.0 * (-2.0 * v[2] + 2.0 * len * v[4] + len * v[6])};
+        double integral = 0.0;
+        for (int i = 0; i < 4; ++i)
+            for (int j = 0; j < 3; ++j)
+                integral += yc[i] * xd[j] / static_cast<double>(i + j + 1);
+        const double expected = 2.0 * integral, got = s.AreaTerm();
+        ASSERT_EQ(std::memcmp(&expected, &got, sizeof got), 0) << trial;
     }
 }
 

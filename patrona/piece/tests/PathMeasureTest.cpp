@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <numbers>
 #include <vector>
 
@@ -89,6 +90,31 @@ TEST_F(PathMeasure, SegmentLengthRules)
     open->SetXY(3, 8, 2);
     EXPECT_DOUBLE_EQ(open->GetStoredSegmentLength(2), 4.0);  // stored values stay
     EXPECT_DOUBLE_EQ(open->GetSegmentLength(2), 8.0);
+}
+
+// One walk for both measures gives GetArea's and LengthBetween(0, 0)'s bits: curve runs,
+// closed loops, a chord below the tolerance, dart interiors, an open path, another start.
+TEST_F(PathMeasure, AreaAndLengthInOneWalkAreTheirOwnBits)
+{
+    auto same = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    std::vector<std::unique_ptr<CContourPath>> paths;
+    paths.push_back(Circle(64, 10.0));
+    paths.push_back(Circle(7, 10.0, 3.0, -4.0));
+    paths.push_back(Dome());
+    paths.push_back(Make({0, 0.01, 5, 5, 2}, {0, 0, 0, 3, 4}, 1, {0, 1, 1, 0, 1}));
+    paths.push_back(Make({0, 10, 12, 14, 24, 24, 0}, {0, 0, 5, 0, 0, 10, 10}, 1, {0, 0, 1, 0, 1, 1, 0}));
+    paths.back()->SetDartMarks({0, 1, 3, 2, 0, 0, 0});
+    paths.push_back(Make({0, 3, 6, 9, 9}, {0, 2, 1, 3, 8}, 0, {0, 1, 1, 0, 0}));
+    paths.push_back(Dome());
+    paths.back()->StartIndex = 4;
+    paths.push_back(Make({}, {}, 1));
+    for (size_t i = 0; i < paths.size(); ++i) {
+        CContourPath& path = *paths[i];
+        double area = -1.0, length = -1.0;
+        path.GetAreaAndLength(area, length);
+        EXPECT_TRUE(same(area, path.GetArea())) << i;
+        EXPECT_TRUE(same(length, path.LengthBetween(0, 0))) << i;
+    }
 }
 
 TEST_F(PathMeasure, DartInteriorsAreLeftOut)
