@@ -76,6 +76,105 @@ void SolveSplineSlopes(const double* chord, const double* /*cumulative*/, const 
         slope[i] = (slope[i] - lower[i] * slope[i - 1]) / diag[i];
 }
 
+namespace {
+
+// One stretch's two-coordinate solve, a step at a time: the matrix and right-hand
+// sides set up as SolveSplineSlopes does, then the elimination from the last column
+// back and the forward substitution, each step SolveSplineSlopes's step for both
+// coordinates. Each step takes the value the step before made: kept here (not read
+// back from memory, which the compiler cannot rule out the outputs overlap), the
+// chains of dependent divisions run without a store and reload between steps, and
+// two solves stepped in turn run their independent chains side by side.
+struct SlopeChain {
+    std::vector<double> lower, diag, upper;
+    double* slopeX = nullptr;
+    double* slopeY = nullptr;
+    double p = 0.0, sx = 0.0, sy = 0.0;
+    int m = 0;
+    int c = 0;          // the elimination's column while > 0, then the substitution's row
+    bool back = true;   // eliminating; else substituting
+    bool done = false;  // solved, or stopped at a tiny pivot where the band matrix stops
+
+    void Setup(const double* hh, const double* x, const double* y, double* outX, double* outY, int count)
+    {
+        m = count - 1;
+        slopeX = outX;
+        slopeY = outY;
+        lower.resize(static_cast<size_t>(count));
+        diag.resize(static_cast<size_t>(count));
+        upper.resize(static_cast<size_t>(count));
+        diag[0] = 1.0;
+        upper[0] = 0.5;
+        slopeX[0] = 1.5 * (x[1] - x[0]) / hh[1];
+        slopeY[0] = 1.5 * (y[1] - y[0]) / hh[1];
+        for (int i = 1; i < m; ++i) {
+            lower[i] = hh[i + 1];
+            diag[i] = 2.0 * (hh[i] + hh[i + 1]);
+            upper[i] = hh[i];
+            slopeX[i] = 3.0 * ((x[i] - x[i - 1]) * hh[i + 1] * hh[i + 1] + (x[i + 1] - x[i]) * hh[i] * hh[i]) /
+                        (hh[i] * hh[i + 1]);
+            slopeY[i] = 3.0 * ((y[i] - y[i - 1]) * hh[i + 1] * hh[i + 1] + (y[i + 1] - y[i]) * hh[i] * hh[i]) /
+                        (hh[i] * hh[i + 1]);
+        }
+        lower[m] = 2.0;
+        diag[m] = 4.0;
+        slopeX[m] = 6.0 * (x[m] - x[m - 1]) / hh[m];
+        slopeY[m] = 6.0 * (y[m] - y[m - 1]) / hh[m];
+        p = diag[m];
+        sx = slopeX[m];
+        sy = slopeY[m];
+        c = m;
+        back = true;
+        done = false;
+    }
+
+    // One step; false once the solve has ended.
+    bool Step()
+    {
+        constexpr double kPivotMin = 1e-12;
+        if (done)
+            return false;
+        if (back) {
+            if (std::fabs(p) < kPivotMin) {
+                done = true;
+                return false;
+            }
+            if (c >= 1) {
+                const double f = upper[c - 1] / p;
+                p = diag[c - 1] - f * lower[c];
+                sx = slopeX[c - 1] - f * sx;
+                sy = slopeY[c - 1] - f * sy;
+                diag[c - 1] = p;
+                slopeX[c - 1] = sx;
+                slopeY[c - 1] = sy;
+                --c;
+                return true;
+            }
+            sx = sx / p;
+            sy = sy / p;
+            slopeX[0] = sx;
+            slopeY[0] = sy;
+            back = false;
+            c = 1;
+            return true;
+        }
+        if (c > m) {
+            done = true;
+            return false;
+        }
+        sx = (slopeX[c] - lower[c] * sx) / diag[c];
+        sy = (slopeY[c] - lower[c] * sy) / diag[c];
+        slopeX[c] = sx;
+        slopeY[c] = sy;
+        ++c;
+        return true;
+    }
+};
+
+thread_local SlopeChain chainA, chainB;
+
+}  // namespace
+
 void SolveSplineSlopesXY(const double* chord, const double* x, const double* y, double* slopeX, double* slopeY,
                          short count)
 {
@@ -86,56 +185,25 @@ void SolveSplineSlopesXY(const double* chord, const double* x, const double* y, 
     }
     // The steps of SolveSplineSlopes, each coordinate's in the same order: the
     // matrix depends on the chords alone, so one elimination of it serves both.
-    const int m = count - 1;
-    const double* hh = chord;
-    thread_local std::vector<double> lower, diag, upper;
-    lower.resize(static_cast<size_t>(count));
-    diag.resize(static_cast<size_t>(count));
-    upper.resize(static_cast<size_t>(count));
-    diag[0] = 1.0;
-    upper[0] = 0.5;
-    slopeX[0] = 1.5 * (x[1] - x[0]) / hh[1];
-    slopeY[0] = 1.5 * (y[1] - y[0]) / hh[1];
-    for (int i = 1; i < m; ++i) {
-        lower[i] = hh[i + 1];
-        diag[i] = 2.0 * (hh[i] + hh[i + 1]);
-        upper[i] = hh[i];
-        slopeX[i] = 3.0 * ((x[i] - x[i - 1]) * hh[i + 1] * hh[i + 1] + (x[i + 1] - x[i]) * hh[i] * hh[i]) /
-                    (hh[i] * hh[i + 1]);
-        slopeY[i] = 3.0 * ((y[i] - y[i - 1]) * hh[i + 1] * hh[i + 1] + (y[i + 1] - y[i]) * hh[i] * hh[i]) /
-                    (hh[i] * hh[i + 1]);
+    chainA.Setup(chord, x, y, slopeX, slopeY, count);
+    while (chainA.Step()) {
     }
-    lower[m] = 2.0;
-    diag[m] = 4.0;
-    slopeX[m] = 6.0 * (x[m] - x[m - 1]) / hh[m];
-    slopeY[m] = 6.0 * (y[m] - y[m - 1]) / hh[m];
-    // Each step takes the value the step before made: kept in a register (not read
-    // back from memory, which the compiler cannot rule out the outputs overlap), the
-    // chains of dependent divisions run without a store and reload between steps.
-    constexpr double kPivotMin = 1e-12;
-    double p = diag[m], sx = slopeX[m], sy = slopeY[m];
-    for (int c = m; c >= 1; --c) {
-        if (std::fabs(p) < kPivotMin)
-            return;
-        const double f = upper[c - 1] / p;
-        p = diag[c - 1] - f * lower[c];
-        sx = slopeX[c - 1] - f * sx;
-        sy = slopeY[c - 1] - f * sy;
-        diag[c - 1] = p;
-        slopeX[c - 1] = sx;
-        slopeY[c - 1] = sy;
-    }
-    if (std::fabs(p) < kPivotMin)
+}
+
+void SolveSplineSlopesXYPair(const SplineSolve& a, const SplineSolve& b)
+{
+    if (a.count < 3 || b.count < 3) {
+        SolveSplineSlopesXY(a.chord, a.x, a.y, a.slopeX, a.slopeY, a.count);
+        SolveSplineSlopesXY(b.chord, b.x, b.y, b.slopeX, b.slopeY, b.count);
         return;
-    sx = sx / p;
-    sy = sy / p;
-    slopeX[0] = sx;
-    slopeY[0] = sy;
-    for (int i = 1; i <= m; ++i) {
-        sx = (slopeX[i] - lower[i] * sx) / diag[i];
-        sy = (slopeY[i] - lower[i] * sy) / diag[i];
-        slopeX[i] = sx;
-        slopeY[i] = sy;
+    }
+    chainA.Setup(a.chord, a.x, a.y, a.slopeX, a.slopeY, a.count);
+    chainB.Setup(b.chord, b.x, b.y, b.slopeX, b.slopeY, b.count);
+    for (;;) {
+        const bool moreA = chainA.Step();
+        const bool moreB = chainB.Step();
+        if (!moreA && !moreB)
+            break;
     }
 }
 

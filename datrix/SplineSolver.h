@@ -32,6 +32,20 @@ void SolveSplineSlopes(const double* chord, const double* cumulative, const doub
 void SolveSplineSlopesXY(const double* chord, const double* x, const double* y, double* slopeX, double* slopeY,
                          short count);
 
+// One stretch's SolveSplineSlopesXY arguments.
+struct SplineSolve {
+    const double* chord;
+    const double* x;
+    const double* y;
+    double* slopeX;
+    double* slopeY;
+    short count;
+};
+
+// SolveSplineSlopesXY of two stretches (their outputs apart), stepped in turn so that
+// their chains of dependent divisions overlap; each gets the bits its own solve gives.
+void SolveSplineSlopesXYPair(const SplineSolve& a, const SplineSolve& b);
+
 // Fills slopeX, slopeY (dx/dt, dy/dt) and param (t) of every input point. Points within
 // 0.0001 of their predecessor in both coordinates collapse into it and share its values.
 // When chords is given and no point collapsed, chords[i] (0 < i < n) receives the
