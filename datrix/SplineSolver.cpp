@@ -8,6 +8,25 @@
 
 namespace {
 constexpr double kSamePoint = 0.0001;
+
+// Whether every point stands apart from the one before it (mostly so).
+bool AllApart(const double* x, const double* y, int n)
+{
+    int kept = 1;
+    while (kept < n && (std::fabs(x[kept] - x[kept - 1]) > kSamePoint || std::fabs(y[kept] - y[kept - 1]) > kSamePoint))
+        ++kept;
+    return kept == n;
+}
+
+// The chord lengths and their running sums of points all apart.
+void MeasureChords(const double* x, const double* y, int n, double* chords, double* param)
+{
+    param[0] = 0.0;
+    for (int j = 1; j < n; ++j) {
+        chords[j] = std::hypot(x[j] - x[j - 1], y[j] - y[j - 1]);
+        param[j] = param[j - 1] + chords[j];
+    }
+}
 }  // namespace
 
 void SolveSplineSlopes(const double* chord, const double* /*cumulative*/, const double* value, double* slope,
@@ -91,9 +110,8 @@ struct SlopeChain {
     double* slopeY = nullptr;
     double p = 0.0, sx = 0.0, sy = 0.0;
     int m = 0;
-    int c = 0;          // the elimination's column while > 0, then the substitution's row
-    bool back = true;   // eliminating; else substituting
-    bool done = false;  // solved, or stopped at a tiny pivot where the band matrix stops
+    int c = 0;          // the elimination's column, then the substitution's row
+    bool done = false;  // stopped at a tiny pivot
 
     void Setup(const double* hh, const double* x, const double* y, double* outX, double* outY, int count)
     {
@@ -124,50 +142,56 @@ struct SlopeChain {
         sx = slopeX[m];
         sy = slopeY[m];
         c = m;
-        back = true;
         done = false;
     }
 
-    // One step; false once the solve has ended.
-    bool Step()
+    static constexpr double kPivotMin = 1e-12;
+
+    // Whether the next elimination step may run: a column left and its pivot sound
+    // (a tiny one stops the solve where the band matrix stops).
+    bool Eliminating() const { return c >= 1 && std::fabs(p) >= kPivotMin; }
+    void EliminationStep()
     {
-        constexpr double kPivotMin = 1e-12;
-        if (done)
-            return false;
-        if (back) {
-            if (std::fabs(p) < kPivotMin) {
-                done = true;
-                return false;
-            }
-            if (c >= 1) {
-                const double f = upper[c - 1] / p;
-                p = diag[c - 1] - f * lower[c];
-                sx = slopeX[c - 1] - f * sx;
-                sy = slopeY[c - 1] - f * sy;
-                diag[c - 1] = p;
-                slopeX[c - 1] = sx;
-                slopeY[c - 1] = sy;
-                --c;
-                return true;
-            }
-            sx = sx / p;
-            sy = sy / p;
-            slopeX[0] = sx;
-            slopeY[0] = sy;
-            back = false;
-            c = 1;
-            return true;
-        }
-        if (c > m) {
+        const double f = upper[c - 1] / p;
+        p = diag[c - 1] - f * lower[c];
+        sx = slopeX[c - 1] - f * sx;
+        sy = slopeY[c - 1] - f * sy;
+        diag[c - 1] = p;
+        slopeX[c - 1] = sx;
+        slopeY[c - 1] = sy;
+        --c;
+    }
+    // After the elimination: the first row solved, or the solve stopped. True when
+    // the substitution follows.
+    bool EndElimination()
+    {
+        if (c >= 1 || std::fabs(p) < kPivotMin) {
             done = true;
             return false;
         }
+        sx = sx / p;
+        sy = sy / p;
+        slopeX[0] = sx;
+        slopeY[0] = sy;
+        c = 1;
+        return true;
+    }
+    bool Substituting() const { return !done && c <= m; }
+    void SubstitutionStep()
+    {
         sx = (slopeX[c] - lower[c] * sx) / diag[c];
         sy = (slopeY[c] - lower[c] * sy) / diag[c];
         slopeX[c] = sx;
         slopeY[c] = sy;
         ++c;
-        return true;
+    }
+    void Solve()
+    {
+        while (Eliminating())
+            EliminationStep();
+        if (EndElimination())
+            while (c <= m)
+                SubstitutionStep();
     }
 };
 
@@ -186,8 +210,7 @@ void SolveSplineSlopesXY(const double* chord, const double* x, const double* y, 
     // The steps of SolveSplineSlopes, each coordinate's in the same order: the
     // matrix depends on the chords alone, so one elimination of it serves both.
     chainA.Setup(chord, x, y, slopeX, slopeY, count);
-    while (chainA.Step()) {
-    }
+    chainA.Solve();
 }
 
 void SolveSplineSlopesXYPair(const SplineSolve& a, const SplineSolve& b)
@@ -197,14 +220,30 @@ void SolveSplineSlopesXYPair(const SplineSolve& a, const SplineSolve& b)
         SolveSplineSlopesXY(b.chord, b.x, b.y, b.slopeX, b.slopeY, b.count);
         return;
     }
-    chainA.Setup(a.chord, a.x, a.y, a.slopeX, a.slopeY, a.count);
-    chainB.Setup(b.chord, b.x, b.y, b.slopeX, b.slopeY, b.count);
-    for (;;) {
-        const bool moreA = chainA.Step();
-        const bool moreB = chainB.Step();
-        if (!moreA && !moreB)
-            break;
+    SlopeChain& A = chainA;
+    SlopeChain& B = chainB;
+    A.Setup(a.chord, a.x, a.y, a.slopeX, a.slopeY, a.count);
+    B.Setup(b.chord, b.x, b.y, b.slopeX, b.slopeY, b.count);
+    // Side by side while both have steps of the same phase left; the longer one's
+    // remaining steps alone.
+    while (A.Eliminating() && B.Eliminating()) {
+        A.EliminationStep();
+        B.EliminationStep();
     }
+    while (A.Eliminating())
+        A.EliminationStep();
+    while (B.Eliminating())
+        B.EliminationStep();
+    A.EndElimination();
+    B.EndElimination();
+    while (A.Substituting() && B.Substituting()) {
+        A.SubstitutionStep();
+        B.SubstitutionStep();
+    }
+    while (A.Substituting())
+        A.SubstitutionStep();
+    while (B.Substituting())
+        B.SubstitutionStep();
 }
 
 bool CalcCurveSlopes(const double* x, const double* y, short n, double* slopeX, double* slopeY, double* param,
@@ -217,21 +256,13 @@ bool CalcCurveSlopes(const double* x, const double* y, short n, double* slopeX, 
         thread_local std::vector<double> px, py, chord, cumulative, sx, sy;
         // Mostly every point stands apart from the one before it: then every point is
         // kept, and the results go straight where they are asked for.
-        int kept = 1;
-        while (kept < n && (std::fabs(x[kept] - x[kept - 1]) > kSamePoint ||
-                            std::fabs(y[kept] - y[kept - 1]) > kSamePoint))
-            ++kept;
-        if (n >= 2 && kept == n) {
+        if (n >= 2 && AllApart(x, y, n)) {
             const bool asked = chords != nullptr;
             if (!asked) {
                 chord.resize(static_cast<size_t>(n));
                 chords = chord.data();
             }
-            param[0] = 0.0;
-            for (int j = 1; j < n; ++j) {
-                chords[j] = std::hypot(x[j] - x[j - 1], y[j] - y[j - 1]);
-                param[j] = param[j - 1] + chords[j];
-            }
+            MeasureChords(x, y, n, chords, param);
             SolveSplineSlopesXY(chords, x, y, slopeX, slopeY, n);
             return asked;
         }
@@ -285,4 +316,23 @@ bool CalcCurveSlopes(const double* x, const double* y, short n, double* slopeX, 
     } catch (const std::bad_alloc&) {
         throw AlgoNoMemory;
     }
+}
+
+void CalcCurveSlopesPair(CurveStretch& a, CurveStretch& b)
+{
+    const auto plain = [](const CurveStretch& c) { return c.n >= 2 && c.chords && AllApart(c.x, c.y, c.n); };
+    if (!plain(a) || !plain(b)) {
+        for (CurveStretch* c : {&a, &b})
+            c->measured = CalcCurveSlopes(c->x, c->y, c->n, c->slopeX, c->slopeY, c->param, 0, c->chords);
+        return;
+    }
+    try {
+        MeasureChords(a.x, a.y, a.n, a.chords, a.param);
+        MeasureChords(b.x, b.y, b.n, b.chords, b.param);
+        SolveSplineSlopesXYPair({a.chords, a.x, a.y, a.slopeX, a.slopeY, a.n},
+                                {b.chords, b.x, b.y, b.slopeX, b.slopeY, b.n});
+    } catch (const std::bad_alloc&) {
+        throw AlgoNoMemory;
+    }
+    a.measured = b.measured = true;
 }
