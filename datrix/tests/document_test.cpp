@@ -893,9 +893,13 @@ TEST(Document, PointsReadAlikeAcrossFileBlocksAndFromMemory)
     // Enough points for their records to straddle the file stream's blocks: a record
     // cut by a block boundary is read field by field, the others in one step, to the
     // same points, in both formats (named points too: the full record's name sits
-    // between the parts read in one step).
+    // between the parts read in one step), and in the full one their grade arrays' steps.
     CAllData doc;
     doc.CreateObjects();
+    constexpr int kSizes = 3;
+    for (int s = 0; s < kSizes; ++s)
+        doc.GetSizeList()->AddSize(CGenString("S"), 0, 0, 1);
+    doc.GetSizeList()->SetBaseSize(doc.GetSizeList()->GetAt(1));
     CElement* piece = doc.GetElementArray()->AddNewElem();
     auto* outer = static_cast<CContour*>(piece->CreateGeomArray(OBJ_CONTOUR_OUTER));
     outer->SetClosed(1);
@@ -916,7 +920,15 @@ TEST(Document, PointsReadAlikeAcrossFileBlocksAndFromMemory)
         p.SetNotchReal2(2.5 * (i % 29));
         if (i % 9 == 0)
             p.SetName(CGenString(std::string(static_cast<size_t>(i % 5 + 1), 'n').c_str()));
-        outer->AddPoint(&p);
+        CPointType* q = outer->AddPoint(&p);
+        if (i % 4 == 0) {
+            auto* g = new CGradeArray(doc.GetSizeList());
+            for (int s = 0; s < kSizes; ++s) {
+                g->Val(s)->Dx(0.01 * i + s);
+                g->Val(s)->Dy(-0.03 * i - s);
+            }
+            q->SetGradeArray(g);
+        }
     }
     doc.AddElementToMap(piece);
     for (const bool compact : {true, false}) {
@@ -955,7 +967,17 @@ TEST(Document, PointsReadAlikeAcrossFileBlocksAndFromMemory)
                 ASSERT_EQ(p->GetGradeOff() != 0, src->GetGradeOff() != 0) << i;
                 ASSERT_EQ(p->GetContourIndex(), i);
                 if (compact)
-                    continue;
+                    continue;  // the compact form keeps no grading
+                // The load grades the other points from these.
+                if (src->IsGrade()) {
+                    const CGradeArray* g = p->GetGradeArray();
+                    ASSERT_NE(g, nullptr) << i;
+                    ASSERT_EQ(g->GetSize(), kSizes) << i;
+                    for (int s = 0; s < kSizes; ++s) {
+                        ASSERT_EQ(g->Val(s)->Dx(), src->GetGradeArray()->Val(s)->Dx()) << i;
+                        ASSERT_EQ(g->Val(s)->Dy(), src->GetGradeArray()->Val(s)->Dy()) << i;
+                    }
+                }
                 ASSERT_EQ(p->z, src->z) << i;
                 ASSERT_EQ(text(p->GetName()), text(src->GetName())) << i;
                 ASSERT_EQ(p->GetSeamValue(), src->GetSeamValue()) << i;
