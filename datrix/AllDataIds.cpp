@@ -32,8 +32,16 @@ void* CAllData::AddQRObjectToMap(CQRObject* object)
 void CAllData::AddQRObjectsToMap(CQRObject* const* objects, int n)
 {
     m_map.Reserve(n);
-    for (int i = 0; i < n; ++i)
-        AddQRObjectToMap(objects[i]);
+    // AddQRObjectToMap written out: a load maps every contour point through here.
+    for (int i = 0; i < n; ++i) {
+        CQRObject* object = objects[i];
+        if (!object)
+            continue;
+        if (object->GetID() < 0)
+            object->SetID(GetNextId());
+        if (const int id = object->GetID(); id >= 0)
+            m_map.Insert(id, object);
+    }
 }
 
 int CAllData::RemoveQRObjectFromMap(CQRObject* object)

@@ -20,6 +20,8 @@ class CButtn;
 class CLineArray;
 class CSizeT;
 
+struct ContourStretchWork;  // a curved stretch's nodes and work arrays (ContourGrade.cpp)
+
 class CContour : public CGeometryArray {
 public:
     static constexpr double kFlatness = 0.005;        // twice a triangle area
@@ -263,6 +265,12 @@ private:
     // The size list that Refresh and CalcGrade work with, or null.
     CSizeList* DocSizes() const;
     void StraightHandles(int a, int b, CSizeT* size);
+    // A curved stretch's nodes in one size, gathered for its handles (false: the
+    // stretch does not lie on this contour's points).
+    bool GatherStretch(int a, int b, CSizeT* size, ContourStretchWork& w) const;
+    // Refresh(a1, b1, size) and Refresh(a2, b2, size) of two stretches apart from
+    // each other, their spline solves run side by side.
+    void RefreshPair(int a1, int b1, int a2, int b2, CSizeT* size);
     int HitTestBezierAt(const CPointType& p, const PointXYZ bez[4], double& tolerance, int depth);
     static int IntersectBezierAt(const PointXYZ bez[4], CLine* line, CPointType& out, CDblRect& limits,
                                  int depth);

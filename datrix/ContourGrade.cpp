@@ -90,6 +90,31 @@ void ChordTangents(const double* nx, const double* ny, int m, double* tx, double
 
 }  // namespace
 
+namespace {
+
+// The handles of nodes first..last from their slopes: the chord from k to k + 1 sets
+// k's outgoing handle and k + 1's incoming one, its length worked out once for both
+// (the solver's when it measured every chord).
+void HandlesFromSlopes(const double* nx, const double* ny, int first, int last, const double* tx,
+                       const double* ty, const double* chords, bool measured, double* vpx, double* vpy,
+                       double* vmx, double* vmy)
+{
+    double back = 0.0;  // the chord from k - 1 to k
+    for (int k = first; k <= last; ++k) {
+        if (k > first) {
+            vmx[k] = -tx[k] * back / 3.0;
+            vmy[k] = -ty[k] * back / 3.0;
+        }
+        if (k < last) {
+            back = measured ? chords[static_cast<size_t>(k) + 1] : std::hypot(nx[k + 1] - nx[k], ny[k + 1] - ny[k]);
+            vpx[k] = tx[k] * back / 3.0;
+            vpy[k] = ty[k] * back / 3.0;
+        }
+    }
+}
+
+}  // namespace
+
 void ContourChainHandles(const double* nx, const double* ny, int m, int first, int last, double* vpx,
                          double* vpy, double* vmx, double* vmy)
 {
@@ -107,20 +132,7 @@ void ContourChainHandles(const double* nx, const double* ny, int m, int first, i
                                    chords.data());
     else
         ChordTangents(nx, ny, m, tx.data(), ty.data());
-    // The chord from k to k + 1 sets k's outgoing handle and k + 1's incoming one:
-    // its length is worked out once for both.
-    double back = 0.0;  // the chord from k - 1 to k
-    for (int k = first; k <= last; ++k) {
-        if (k > first) {
-            vmx[k] = -tx[k] * back / 3.0;
-            vmy[k] = -ty[k] * back / 3.0;
-        }
-        if (k < last) {
-            back = measured ? chords[static_cast<size_t>(k) + 1] : std::hypot(nx[k + 1] - nx[k], ny[k + 1] - ny[k]);
-            vpx[k] = tx[k] * back / 3.0;
-            vpy[k] = ty[k] * back / 3.0;
-        }
-    }
+    HandlesFromSlopes(nx, ny, first, last, tx.data(), ty.data(), chords.data(), measured, vpx, vpy, vmx, vmy);
 }
 
 CSizeList* CContour::DocSizes() const
@@ -181,19 +193,30 @@ void CContour::Refresh(int withGrading)
                 continue;
             }
         }
+        // Curved stretches go in pairs, their spline solves side by side: stretches
+        // share only their end points, whose handles on either side are each set by
+        // one stretch, and read nothing another sets.
         int a = start;
+        int heldA = -1, heldB = -1;  // a curved stretch waiting for a partner
         for (int guard = 0; guard <= n; ++guard) {
             int b = Next(a);
             for (int steps = 0; CurveAt(b) && steps < n; ++steps)
                 b = Next(b);
-            if (b != Next(a))
-                Refresh(a, b, size);
-            else
+            if (b == Next(a)) {
                 StraightHandles(a, b, size);
+            } else if (heldA < 0) {
+                heldA = a;
+                heldB = b;
+            } else {
+                RefreshPair(heldA, heldB, a, b, size);
+                heldA = heldB = -1;
+            }
             if (m_closed ? b == start : b == n - 1)
                 break;
             a = b;
         }
+        if (heldA >= 0)
+            Refresh(heldA, heldB, size);
     }
     m_changed = 0;
 }
@@ -222,50 +245,120 @@ void CContour::StraightHandles(int a, int b, CSizeT* size)
     A.SetVpy(ey / l / 3.0);
 }
 
-void CContour::Refresh(int a, int b, CSizeT* size)
+// Work arrays kept per thread: a refresh gathers nodes once per curve stretch and
+// size (two sets: stretches are refreshed in pairs). The handles read back are those
+// ContourChainHandles writes.
+struct ContourStretchWork {
+    std::vector<CSizePoint> node;
+    std::vector<double> nx, ny, vpx, vpy, vmx, vmy, tx, ty, param, chords;
+    int m = 0, first = 0, last = 0;
+};
+
+namespace {
+thread_local ContourStretchWork stretchWork[2];
+
+void WriteStretch(const ContourStretchWork& w);
+}  // namespace
+
+bool CContour::GatherStretch(int a, int b, CSizeT* size, ContourStretchWork& w) const
 {
     const int n = Count();
     if (n == 0 || a < 0 || a >= n || b < 0 || b >= n)
-        return;
+        return false;
     const bool periodic = a == b && CurveAt(a);
-    int m, first, last, shift;
+    int m, shift;
     if (periodic) {
         // Two extra nodes at each end close the spline on itself.
         m = n + 4;
-        first = 2;
-        last = n + 2;
+        w.first = 2;
+        w.last = n + 2;
         shift = n - 2;  // node k is point (a + k - 2) mod n
     } else {
         m = a == b ? n + 1 : (n - a + b) % n + 1;
-        first = 0;
-        last = m - 1;
+        w.first = 0;
+        w.last = m - 1;
         shift = 0;
     }
-    // Work arrays kept per thread: a refresh runs this once per curve stretch and
-    // size. The handles read back are those ContourChainHandles writes.
-    thread_local std::vector<CSizePoint> node;
-    thread_local std::vector<double> nx, ny, vpx, vpy, vmx, vmy;
-    node.resize(static_cast<size_t>(m));
-    for (std::vector<double>* v : {&nx, &ny, &vpx, &vpy, &vmx, &vmy})
+    w.m = m;
+    w.node.resize(static_cast<size_t>(m));
+    for (std::vector<double>* v : {&w.nx, &w.ny, &w.vpx, &w.vpy, &w.vmx, &w.vmy})
         v->resize(static_cast<size_t>(m));
     for (int k = 0; k < m; ++k) {
         CPointType* p = GetPoint((a + k + shift) % n);
         if (!p)
-            return;
-        node[k] = p->Abs(size);
-        nx[k] = node[k].X();
-        ny[k] = node[k].Y();
+            return false;
+        w.node[k] = p->Abs(size);
+        w.nx[k] = w.node[k].X();
+        w.ny[k] = w.node[k].Y();
     }
-    ContourChainHandles(nx.data(), ny.data(), m, first, last, vpx.data(), vpy.data(), vmx.data(), vmy.data());
-    for (int k = first; k <= last; ++k) {
-        if (k < last) {
-            node[k].SetVpx(vpx[k]);
-            node[k].SetVpy(vpy[k]);
+    return true;
+}
+
+namespace {
+
+void SingleStretchHandles(ContourStretchWork& w)
+{
+    ContourChainHandles(w.nx.data(), w.ny.data(), w.m, w.first, w.last, w.vpx.data(), w.vpy.data(), w.vmx.data(),
+                        w.vmy.data());
+}
+
+void WriteStretch(const ContourStretchWork& w)
+{
+    for (int k = w.first; k <= w.last; ++k) {
+        if (k < w.last) {
+            w.node[k].SetVpx(w.vpx[k]);
+            w.node[k].SetVpy(w.vpy[k]);
         }
-        if (k > first) {
-            node[k].SetVmx(vmx[k]);
-            node[k].SetVmy(vmy[k]);
+        if (k > w.first) {
+            w.node[k].SetVmx(w.vmx[k]);
+            w.node[k].SetVmy(w.vmy[k]);
         }
+    }
+}
+
+}  // namespace
+
+void CContour::Refresh(int a, int b, CSizeT* size)
+{
+    ContourStretchWork& w = stretchWork[0];
+    if (!GatherStretch(a, b, size, w))
+        return;
+    SingleStretchHandles(w);
+    WriteStretch(w);
+}
+
+void CContour::RefreshPair(int a1, int b1, int a2, int b2, CSizeT* size)
+{
+    ContourStretchWork& w1 = stretchWork[0];
+    ContourStretchWork& w2 = stretchWork[1];
+    const bool ok1 = GatherStretch(a1, b1, size, w1);
+    const bool ok2 = GatherStretch(a2, b2, size, w2);
+    // Plain stretches only go side by side; anything else takes the single way.
+    const auto plain = [](const ContourStretchWork& w) { return w.m >= 2 && w.m <= SHRT_MAX && w.first == 0; };
+    if (!ok1 || !ok2 || !plain(w1) || !plain(w2)) {
+        for (auto [ok, w] : {std::pair{ok1, &w1}, std::pair{ok2, &w2}}) {
+            if (!ok)
+                continue;
+            SingleStretchHandles(*w);
+            WriteStretch(*w);
+        }
+        return;
+    }
+    CurveStretch c[2];
+    ContourStretchWork* ws[2] = {&w1, &w2};
+    for (int i = 0; i < 2; ++i) {
+        ContourStretchWork& w = *ws[i];
+        for (std::vector<double>* v : {&w.tx, &w.ty, &w.param, &w.chords})
+            v->resize(static_cast<size_t>(w.m));
+        c[i] = {w.nx.data(), w.ny.data(), static_cast<short>(w.m), w.tx.data(), w.ty.data(), w.param.data(),
+                w.chords.data(), false};
+    }
+    CalcCurveSlopesPair(c[0], c[1]);
+    for (int i = 0; i < 2; ++i) {
+        ContourStretchWork& w = *ws[i];
+        HandlesFromSlopes(w.nx.data(), w.ny.data(), w.first, w.last, w.tx.data(), w.ty.data(), w.chords.data(),
+                          c[i].measured, w.vpx.data(), w.vpy.data(), w.vmx.data(), w.vmy.data());
+        WriteStretch(w);
     }
 }
 

@@ -1,3 +1,5 @@
+#include <bit>
+#include <cstdint>
 #include <vector>
 
 #include "datrix/GenFile.h"
@@ -258,9 +260,23 @@ void CGradeArray::LoadItem(int i, CGenFile& f)
 {
     int type;
     double dx, dy;
-    f >> type >> dx >> dy;  // the type is not checked
-    if (f.Failed())
-        ThrowStreamError(kGradeArrayReadError);
+    // The item's type (not checked) and step, decoded in place when the stream holds
+    // them all, else read one by one.
+    const bool compact = f.CompactFrmt();
+    if (const unsigned char* b = f.Peek(compact ? 12 : 20)) {
+        if (compact) {
+            dx = static_cast<double>(std::bit_cast<float>(genfile::GetLE<uint32_t>(b + 4)));
+            dy = static_cast<double>(std::bit_cast<float>(genfile::GetLE<uint32_t>(b + 8)));
+        } else {
+            dx = genfile::BitsDouble(genfile::GetLE<uint64_t>(b + 4));
+            dy = genfile::BitsDouble(genfile::GetLE<uint64_t>(b + 12));
+        }
+        f.Pass(compact ? 12 : 20);
+    } else {
+        f >> type >> dx >> dy;
+        if (f.Failed())
+            ThrowStreamError(kGradeArrayReadError);
+    }
     // The reader sized the array (its base count) before the first value.
     if (m_vals.size() != static_cast<size_t>(GetSize()))
         m_vals.resize(static_cast<size_t>(GetSize()));

@@ -136,7 +136,38 @@ void CPointInfo::Load(CGenFile& f)
             ThrowStreamError(kGeometryReadError);
         return;
     }
-    f >> x >> y >> z >> m_name >> m_id >> m_curvePoint >> m_gradePoint >> m_gradeOff;
+    // The place, and the fields after the name in the form Store writes them, decoded
+    // in place when the stream holds them; a record cut by a file block or the
+    // stream's end, or one of another form, is read field by field from where this
+    // stopped, with the same checks.
+    if (const unsigned char* b = f.Peek(24)) {
+        x = genfile::BitsDouble(genfile::GetLE<uint64_t>(b));
+        y = genfile::BitsDouble(genfile::GetLE<uint64_t>(b + 8));
+        z = genfile::BitsDouble(genfile::GetLE<uint64_t>(b + 16));
+        f.Pass(24);
+    } else {
+        f >> x >> y >> z;
+    }
+    f >> m_name;
+    // id, three flags, two doubles, the seam code, the notch block and the end tag
+    constexpr unsigned kFullTail = 68;
+    if (const unsigned char* b = f.Peek(kFullTail); b && genfile::GetLE<uint32_t>(b + 36) == kNotchTag &&
+                                                    genfile::GetLE<uint32_t>(b + 64) == OBJ_END) {
+        m_id = static_cast<int>(genfile::GetLE<uint32_t>(b));
+        m_curvePoint = static_cast<int>(genfile::GetLE<uint32_t>(b + 4));
+        m_gradePoint = static_cast<int>(genfile::GetLE<uint32_t>(b + 8));
+        m_gradeOff = static_cast<int>(genfile::GetLE<uint32_t>(b + 12));
+        m_seamValue = genfile::BitsDouble(genfile::GetLE<uint64_t>(b + 16));
+        m_secondValue = genfile::BitsDouble(genfile::GetLE<uint64_t>(b + 24));
+        m_seamCode = static_cast<int>(genfile::GetLE<uint32_t>(b + 32));
+        m_notchReal1 = genfile::BitsDouble(genfile::GetLE<uint64_t>(b + 40));
+        m_notchInt1 = static_cast<int>(genfile::GetLE<uint32_t>(b + 48));
+        m_notchInt2 = static_cast<int>(genfile::GetLE<uint32_t>(b + 52));
+        m_notchReal2 = genfile::BitsDouble(genfile::GetLE<uint64_t>(b + 56));
+        f.Pass(kFullTail);
+        return;
+    }
+    f >> m_id >> m_curvePoint >> m_gradePoint >> m_gradeOff;
     f >> m_seamValue >> m_secondValue >> m_seamCode;
     for (int tag; ReadBlockTag(f, tag, kGeometryReadError);) {
         // Unknown tags carry nothing.

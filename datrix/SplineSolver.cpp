@@ -8,6 +8,25 @@
 
 namespace {
 constexpr double kSamePoint = 0.0001;
+
+// Whether every point stands apart from the one before it (mostly so).
+bool AllApart(const double* x, const double* y, int n)
+{
+    int kept = 1;
+    while (kept < n && (std::fabs(x[kept] - x[kept - 1]) > kSamePoint || std::fabs(y[kept] - y[kept - 1]) > kSamePoint))
+        ++kept;
+    return kept == n;
+}
+
+// The chord lengths and their running sums of points all apart.
+void MeasureChords(const double* x, const double* y, int n, double* chords, double* param)
+{
+    param[0] = 0.0;
+    for (int j = 1; j < n; ++j) {
+        chords[j] = std::hypot(x[j] - x[j - 1], y[j] - y[j - 1]);
+        param[j] = param[j - 1] + chords[j];
+    }
+}
 }  // namespace
 
 void SolveSplineSlopes(const double* chord, const double* /*cumulative*/, const double* value, double* slope,
@@ -76,6 +95,110 @@ void SolveSplineSlopes(const double* chord, const double* /*cumulative*/, const 
         slope[i] = (slope[i] - lower[i] * slope[i - 1]) / diag[i];
 }
 
+namespace {
+
+// One stretch's two-coordinate solve, a step at a time: the matrix and right-hand
+// sides set up as SolveSplineSlopes does, then the elimination from the last column
+// back and the forward substitution, each step SolveSplineSlopes's step for both
+// coordinates. Each step takes the value the step before made: kept here (not read
+// back from memory, which the compiler cannot rule out the outputs overlap), the
+// chains of dependent divisions run without a store and reload between steps, and
+// two solves stepped in turn run their independent chains side by side.
+struct SlopeChain {
+    std::vector<double> lower, diag, upper;
+    double* slopeX = nullptr;
+    double* slopeY = nullptr;
+    double p = 0.0, sx = 0.0, sy = 0.0;
+    int m = 0;
+    int c = 0;          // the elimination's column, then the substitution's row
+    bool done = false;  // stopped at a tiny pivot
+
+    void Setup(const double* hh, const double* x, const double* y, double* outX, double* outY, int count)
+    {
+        m = count - 1;
+        slopeX = outX;
+        slopeY = outY;
+        lower.resize(static_cast<size_t>(count));
+        diag.resize(static_cast<size_t>(count));
+        upper.resize(static_cast<size_t>(count));
+        diag[0] = 1.0;
+        upper[0] = 0.5;
+        slopeX[0] = 1.5 * (x[1] - x[0]) / hh[1];
+        slopeY[0] = 1.5 * (y[1] - y[0]) / hh[1];
+        for (int i = 1; i < m; ++i) {
+            lower[i] = hh[i + 1];
+            diag[i] = 2.0 * (hh[i] + hh[i + 1]);
+            upper[i] = hh[i];
+            slopeX[i] = 3.0 * ((x[i] - x[i - 1]) * hh[i + 1] * hh[i + 1] + (x[i + 1] - x[i]) * hh[i] * hh[i]) /
+                        (hh[i] * hh[i + 1]);
+            slopeY[i] = 3.0 * ((y[i] - y[i - 1]) * hh[i + 1] * hh[i + 1] + (y[i + 1] - y[i]) * hh[i] * hh[i]) /
+                        (hh[i] * hh[i + 1]);
+        }
+        lower[m] = 2.0;
+        diag[m] = 4.0;
+        slopeX[m] = 6.0 * (x[m] - x[m - 1]) / hh[m];
+        slopeY[m] = 6.0 * (y[m] - y[m - 1]) / hh[m];
+        p = diag[m];
+        sx = slopeX[m];
+        sy = slopeY[m];
+        c = m;
+        done = false;
+    }
+
+    static constexpr double kPivotMin = 1e-12;
+
+    // Whether the next elimination step may run: a column left and its pivot sound
+    // (a tiny one stops the solve where the band matrix stops).
+    bool Eliminating() const { return c >= 1 && std::fabs(p) >= kPivotMin; }
+    void EliminationStep()
+    {
+        const double f = upper[c - 1] / p;
+        p = diag[c - 1] - f * lower[c];
+        sx = slopeX[c - 1] - f * sx;
+        sy = slopeY[c - 1] - f * sy;
+        diag[c - 1] = p;
+        slopeX[c - 1] = sx;
+        slopeY[c - 1] = sy;
+        --c;
+    }
+    // After the elimination: the first row solved, or the solve stopped. True when
+    // the substitution follows.
+    bool EndElimination()
+    {
+        if (c >= 1 || std::fabs(p) < kPivotMin) {
+            done = true;
+            return false;
+        }
+        sx = sx / p;
+        sy = sy / p;
+        slopeX[0] = sx;
+        slopeY[0] = sy;
+        c = 1;
+        return true;
+    }
+    bool Substituting() const { return !done && c <= m; }
+    void SubstitutionStep()
+    {
+        sx = (slopeX[c] - lower[c] * sx) / diag[c];
+        sy = (slopeY[c] - lower[c] * sy) / diag[c];
+        slopeX[c] = sx;
+        slopeY[c] = sy;
+        ++c;
+    }
+    void Solve()
+    {
+        while (Eliminating())
+            EliminationStep();
+        if (EndElimination())
+            while (c <= m)
+                SubstitutionStep();
+    }
+};
+
+thread_local SlopeChain chainA, chainB;
+
+}  // namespace
+
 void SolveSplineSlopesXY(const double* chord, const double* x, const double* y, double* slopeX, double* slopeY,
                          short count)
 {
@@ -86,57 +209,41 @@ void SolveSplineSlopesXY(const double* chord, const double* x, const double* y, 
     }
     // The steps of SolveSplineSlopes, each coordinate's in the same order: the
     // matrix depends on the chords alone, so one elimination of it serves both.
-    const int m = count - 1;
-    const double* hh = chord;
-    thread_local std::vector<double> lower, diag, upper;
-    lower.resize(static_cast<size_t>(count));
-    diag.resize(static_cast<size_t>(count));
-    upper.resize(static_cast<size_t>(count));
-    diag[0] = 1.0;
-    upper[0] = 0.5;
-    slopeX[0] = 1.5 * (x[1] - x[0]) / hh[1];
-    slopeY[0] = 1.5 * (y[1] - y[0]) / hh[1];
-    for (int i = 1; i < m; ++i) {
-        lower[i] = hh[i + 1];
-        diag[i] = 2.0 * (hh[i] + hh[i + 1]);
-        upper[i] = hh[i];
-        slopeX[i] = 3.0 * ((x[i] - x[i - 1]) * hh[i + 1] * hh[i + 1] + (x[i + 1] - x[i]) * hh[i] * hh[i]) /
-                    (hh[i] * hh[i + 1]);
-        slopeY[i] = 3.0 * ((y[i] - y[i - 1]) * hh[i + 1] * hh[i + 1] + (y[i + 1] - y[i]) * hh[i] * hh[i]) /
-                    (hh[i] * hh[i + 1]);
-    }
-    lower[m] = 2.0;
-    diag[m] = 4.0;
-    slopeX[m] = 6.0 * (x[m] - x[m - 1]) / hh[m];
-    slopeY[m] = 6.0 * (y[m] - y[m - 1]) / hh[m];
-    // Each step takes the value the step before made: kept in a register (not read
-    // back from memory, which the compiler cannot rule out the outputs overlap), the
-    // chains of dependent divisions run without a store and reload between steps.
-    constexpr double kPivotMin = 1e-12;
-    double p = diag[m], sx = slopeX[m], sy = slopeY[m];
-    for (int c = m; c >= 1; --c) {
-        if (std::fabs(p) < kPivotMin)
-            return;
-        const double f = upper[c - 1] / p;
-        p = diag[c - 1] - f * lower[c];
-        sx = slopeX[c - 1] - f * sx;
-        sy = slopeY[c - 1] - f * sy;
-        diag[c - 1] = p;
-        slopeX[c - 1] = sx;
-        slopeY[c - 1] = sy;
-    }
-    if (std::fabs(p) < kPivotMin)
+    chainA.Setup(chord, x, y, slopeX, slopeY, count);
+    chainA.Solve();
+}
+
+void SolveSplineSlopesXYPair(const SplineSolve& a, const SplineSolve& b)
+{
+    if (a.count < 3 || b.count < 3) {
+        SolveSplineSlopesXY(a.chord, a.x, a.y, a.slopeX, a.slopeY, a.count);
+        SolveSplineSlopesXY(b.chord, b.x, b.y, b.slopeX, b.slopeY, b.count);
         return;
-    sx = sx / p;
-    sy = sy / p;
-    slopeX[0] = sx;
-    slopeY[0] = sy;
-    for (int i = 1; i <= m; ++i) {
-        sx = (slopeX[i] - lower[i] * sx) / diag[i];
-        sy = (slopeY[i] - lower[i] * sy) / diag[i];
-        slopeX[i] = sx;
-        slopeY[i] = sy;
     }
+    SlopeChain& A = chainA;
+    SlopeChain& B = chainB;
+    A.Setup(a.chord, a.x, a.y, a.slopeX, a.slopeY, a.count);
+    B.Setup(b.chord, b.x, b.y, b.slopeX, b.slopeY, b.count);
+    // Side by side while both have steps of the same phase left; the longer one's
+    // remaining steps alone.
+    while (A.Eliminating() && B.Eliminating()) {
+        A.EliminationStep();
+        B.EliminationStep();
+    }
+    while (A.Eliminating())
+        A.EliminationStep();
+    while (B.Eliminating())
+        B.EliminationStep();
+    A.EndElimination();
+    B.EndElimination();
+    while (A.Substituting() && B.Substituting()) {
+        A.SubstitutionStep();
+        B.SubstitutionStep();
+    }
+    while (A.Substituting())
+        A.SubstitutionStep();
+    while (B.Substituting())
+        B.SubstitutionStep();
 }
 
 bool CalcCurveSlopes(const double* x, const double* y, short n, double* slopeX, double* slopeY, double* param,
@@ -149,21 +256,13 @@ bool CalcCurveSlopes(const double* x, const double* y, short n, double* slopeX, 
         thread_local std::vector<double> px, py, chord, cumulative, sx, sy;
         // Mostly every point stands apart from the one before it: then every point is
         // kept, and the results go straight where they are asked for.
-        int kept = 1;
-        while (kept < n && (std::fabs(x[kept] - x[kept - 1]) > kSamePoint ||
-                            std::fabs(y[kept] - y[kept - 1]) > kSamePoint))
-            ++kept;
-        if (n >= 2 && kept == n) {
+        if (n >= 2 && AllApart(x, y, n)) {
             const bool asked = chords != nullptr;
             if (!asked) {
                 chord.resize(static_cast<size_t>(n));
                 chords = chord.data();
             }
-            param[0] = 0.0;
-            for (int j = 1; j < n; ++j) {
-                chords[j] = std::hypot(x[j] - x[j - 1], y[j] - y[j - 1]);
-                param[j] = param[j - 1] + chords[j];
-            }
+            MeasureChords(x, y, n, chords, param);
             SolveSplineSlopesXY(chords, x, y, slopeX, slopeY, n);
             return asked;
         }
@@ -217,4 +316,23 @@ bool CalcCurveSlopes(const double* x, const double* y, short n, double* slopeX, 
     } catch (const std::bad_alloc&) {
         throw AlgoNoMemory;
     }
+}
+
+void CalcCurveSlopesPair(CurveStretch& a, CurveStretch& b)
+{
+    const auto plain = [](const CurveStretch& c) { return c.n >= 2 && c.chords && AllApart(c.x, c.y, c.n); };
+    if (!plain(a) || !plain(b)) {
+        for (CurveStretch* c : {&a, &b})
+            c->measured = CalcCurveSlopes(c->x, c->y, c->n, c->slopeX, c->slopeY, c->param, 0, c->chords);
+        return;
+    }
+    try {
+        MeasureChords(a.x, a.y, a.n, a.chords, a.param);
+        MeasureChords(b.x, b.y, b.n, b.chords, b.param);
+        SolveSplineSlopesXYPair({a.chords, a.x, a.y, a.slopeX, a.slopeY, a.n},
+                                {b.chords, b.x, b.y, b.slopeX, b.slopeY, b.n});
+    } catch (const std::bad_alloc&) {
+        throw AlgoNoMemory;
+    }
+    a.measured = b.measured = true;
 }

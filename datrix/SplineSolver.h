@@ -32,6 +32,37 @@ void SolveSplineSlopes(const double* chord, const double* cumulative, const doub
 void SolveSplineSlopesXY(const double* chord, const double* x, const double* y, double* slopeX, double* slopeY,
                          short count);
 
+// One stretch's SolveSplineSlopesXY arguments.
+struct SplineSolve {
+    const double* chord;
+    const double* x;
+    const double* y;
+    double* slopeX;
+    double* slopeY;
+    short count;
+};
+
+// SolveSplineSlopesXY of two stretches (their outputs apart), stepped in turn so that
+// their chains of dependent divisions overlap; each gets the bits its own solve gives.
+void SolveSplineSlopesXYPair(const SplineSolve& a, const SplineSolve& b);
+
+// One stretch's CalcCurveSlopes arguments (chords given), and its result.
+struct CurveStretch {
+    const double* x;
+    const double* y;
+    short n;
+    double* slopeX;
+    double* slopeY;
+    double* param;
+    double* chords;
+    bool measured;
+};
+
+// CalcCurveSlopes of two stretches (their outputs apart): when both keep every point
+// their solves run side by side (SolveSplineSlopesXYPair), else one after the other;
+// each stretch's outputs and result are those of its own call.
+void CalcCurveSlopesPair(CurveStretch& a, CurveStretch& b);
+
 // Fills slopeX, slopeY (dx/dt, dy/dt) and param (t) of every input point. Points within
 // 0.0001 of their predecessor in both coordinates collapse into it and share its values.
 // When chords is given and no point collapsed, chords[i] (0 < i < n) receives the

@@ -106,13 +106,8 @@ void CWordToPtrHtbl::RebuildIndex(size_t size)
         }
 }
 
-CWordToPtrHtbl::Entry* CWordToPtrHtbl::GetAssocAt(int key, unsigned& bucket) const
+CWordToPtrHtbl::Entry* CWordToPtrHtbl::ChainEntry(int key, unsigned bucket) const
 {
-    bucket = HashKey(key) % m_hashTableSize;
-    if (!m_table)
-        return nullptr;
-    if (key >= 0 && static_cast<size_t>(key) < IndexSize())
-        return Indexed(static_cast<size_t>(key));
     for (Entry* e = m_table[bucket]; e; e = e->next)
         if (e->key == key)
             return e;
@@ -137,34 +132,9 @@ void CWordToPtrHtbl::Reserve(int n)
     }
 }
 
-CWordToPtrHtbl::Entry* CWordToPtrHtbl::NewAssoc()
+void CWordToPtrHtbl::MakeTable()
 {
-    Entry* e = m_freeList;
-    if (e) {
-        m_freeList = e->next;
-    } else {
-        if (m_spareCount == 0)
-            Reserve(1);
-        e = m_spare++;
-        --m_spareCount;
-    }
-    ++m_count;
-    return e;
-}
-
-CWordToPtrHtbl::Entry* CWordToPtrHtbl::AddEntry(int key, void* value, unsigned bucket)
-{
-    if (!m_table)
-        m_table.reset(new Entry*[m_hashTableSize]());
-    Entry* e = NewAssoc();
-    e->key = key;
-    e->value = value;
-    e->next = m_table[bucket];
-    m_table[bucket] = e;
-    IndexKey(key, e);
-    if (m_maxKnown && key > m_maxKey)
-        m_maxKey = key;
-    return e;
+    m_table.reset(new Entry*[m_hashTableSize]());
 }
 
 int CWordToPtrHtbl::Lookup(int key, void*& value) const
@@ -183,15 +153,6 @@ void*& CWordToPtrHtbl::operator[](int key)
     if (Entry* e = GetAssocAt(key, bucket))
         return e->value;
     return AddEntry(key, nullptr, bucket)->value;
-}
-
-void* CWordToPtrHtbl::Insert(int key, void* value)
-{
-    unsigned bucket;
-    if (Entry* e = GetAssocAt(key, bucket))
-        return e->value;
-    AddEntry(key, value, bucket);
-    return value;
 }
 
 int CWordToPtrHtbl::MaxKey() const

@@ -25,7 +25,15 @@ public:
     int Lookup(int key, void*& value) const;
     void*& operator[](int key);
     // The value held under key, which a new key gets first: value itself then.
-    void* Insert(int key, void* value);
+    // Inline: a document's load registers every object through it.
+    void* Insert(int key, void* value)
+    {
+        unsigned bucket;
+        if (Entry* e = GetAssocAt(key, bucket))
+            return e->value;
+        AddEntry(key, value, bucket);
+        return value;
+    }
     // Room for n more entries made before the next allocation (a document's load
     // maps a contour's points at once).
     void Reserve(int n);
@@ -49,10 +57,49 @@ private:
         void* value;
     };
 
-    Entry* GetAssocAt(int key, unsigned& bucket) const;
-    Entry* NewAssoc();
+    Entry* GetAssocAt(int key, unsigned& bucket) const
+    {
+        bucket = HashKey(key) % m_hashTableSize;
+        if (!m_table)
+            return nullptr;
+        if (key >= 0 && static_cast<size_t>(key) < IndexSize())
+            return Indexed(static_cast<size_t>(key));
+        return ChainEntry(key, bucket);
+    }
+    Entry* ChainEntry(int key, unsigned bucket) const;
+    Entry* NewAssoc()
+    {
+        Entry* e = m_freeList;
+        if (e) {
+            m_freeList = e->next;
+        } else {
+            if (m_spareCount == 0)
+                Reserve(1);
+            e = m_spare++;
+            --m_spareCount;
+        }
+        ++m_count;
+        return e;
+    }
     // A new entry at the head of its chain, in the key index where it reaches.
-    Entry* AddEntry(int key, void* value, unsigned bucket);
+    Entry* AddEntry(int key, void* value, unsigned bucket)
+    {
+        if (!m_table)
+            MakeTable();
+        Entry* e = NewAssoc();
+        e->key = key;
+        e->value = value;
+        e->next = m_table[bucket];
+        m_table[bucket] = e;
+        if (key >= 0 && static_cast<size_t>(key) < IndexSize())
+            Indexed(static_cast<size_t>(key)) = e;
+        else
+            IndexKey(key, e);
+        if (m_maxKnown && key > m_maxKey)
+            m_maxKey = key;
+        return e;
+    }
+    void MakeTable();
     // The key index: the entry of every key below its size (null: no entry), so
     // that a lookup of a document's dense ids walks no chain. It covers keys up to a
     // few times the entry count; larger keys (a damaged file's) are found by their

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <numbers>
 #include <vector>
 
 #include "ContourTestUtil.h"
@@ -293,4 +297,41 @@ TEST(ContourGrade, ChangingTheBaseSizeNeedsNewHandles)
     c->ChangeBaseSize(doc->GetSizeList()->GetAt(2));
     EXPECT_DOUBLE_EQ(c->GetP(1)->x, 5.0);
     EXPECT_EQ(c->GetChanged(), 1);
+}
+
+TEST(ContourGrade, StretchesRefreshedTogetherGetTheHandlesOfTheirOwnRefresh)
+{
+    // Five curved stretches and a straight segment around a closed outline: the
+    // stretches are refreshed two at a time (one with coincident points, which
+    // collapse in its spline) and the last alone; each point's handles must be, bit
+    // for bit, those of its stretch refreshed on its own.
+    const int corners[] = {0, 5, 9, 10, 16, 20};
+    const auto build = [&] {
+        auto c = std::make_unique<CContour>(OBJ_CONTOUR_INTERNAL);
+        c->SetClosed(1);
+        for (int i = 0; i < 24; ++i) {
+            const double a = 2 * std::numbers::pi * (i == 7 ? 6 : i) / 24;
+            CPointInfo p((10 + std::sin(3 * a)) * std::cos(a), (10 + std::sin(3 * a)) * std::sin(a));
+            p.SetCurvePoint(std::find(std::begin(corners), std::end(corners), i) == std::end(corners));
+            c->AddPoint(&p);
+        }
+        return c;
+    };
+    auto together = build();
+    together->Refresh(0);
+    auto alone = build();
+    const std::pair<int, int> curved[] = {{0, 5}, {5, 9}, {10, 16}, {16, 20}, {20, 0}};
+    for (auto [a, b] : curved)
+        alone->Refresh(a, b, nullptr);
+    const auto bits = [](double v) { return std::bit_cast<uint64_t>(v); };
+    for (auto [a, b] : curved) {
+        for (int i = a; i != b; i = (i + 1) % 24) {
+            const int j = (i + 1) % 24;
+            EXPECT_EQ(bits(together->GetP(i)->GetVpx()), bits(alone->GetP(i)->GetVpx())) << i;
+            EXPECT_EQ(bits(together->GetP(i)->GetVpy()), bits(alone->GetP(i)->GetVpy())) << i;
+            EXPECT_EQ(bits(together->GetP(j)->GetVmx()), bits(alone->GetP(j)->GetVmx())) << j;
+            EXPECT_EQ(bits(together->GetP(j)->GetVmy()), bits(alone->GetP(j)->GetVmy())) << j;
+        }
+    }
+    EXPECT_NE(together->GetP(2)->GetVpx(), 0.0);
 }

@@ -888,54 +888,106 @@ TEST(Document, FuzzSeedsLoadAndHoldEveryRecordKind)
     }
 }
 
-TEST(Document, CompactPointsReadAlikeAcrossFileBlocksAndFromMemory)
+TEST(Document, PointsReadAlikeAcrossFileBlocksAndFromMemory)
 {
-    // Enough points for their records (30 bytes each) to straddle the file stream's
-    // blocks: a record cut by a block boundary is read field by field, the others in
-    // one step, to the same points.
+    // Enough points for their records to straddle the file stream's blocks: a record
+    // cut by a block boundary is read field by field, the others in one step, to the
+    // same points, in both formats (named points too: the full record's name sits
+    // between the parts read in one step), and in the full one their grade arrays' steps.
     CAllData doc;
     doc.CreateObjects();
+    constexpr int kSizes = 3;
+    for (int s = 0; s < kSizes; ++s)
+        doc.GetSizeList()->AddSize(CGenString("S"), 0, 0, 1);
+    doc.GetSizeList()->SetBaseSize(doc.GetSizeList()->GetAt(1));
     CElement* piece = doc.GetElementArray()->AddNewElem();
     auto* outer = static_cast<CContour*>(piece->CreateGeomArray(OBJ_CONTOUR_OUTER));
     outer->SetClosed(1);
     constexpr int kPoints = 5000;
     for (int i = 0; i < kPoints; ++i) {
         CPointInfo p(0.37 * i, 1000.0 / (i + 1));
+        p.z = 0.5 * (i % 7);
         p.SetCurvePoint(i % 3 != 0);
         p.SetGradePoint(i % 4 == 0);
         p.SetGrade(i % 8 == 0);
         p.SetFixed(i % 5);
-        outer->AddPoint(&p);
+        p.SetSeamValue(0.1 * (i % 11));
+        p.SetSecondValue(-0.25 * (i % 13));
+        p.SetSeamCode(100 + i % 3);
+        p.SetNotchReal1(1.5 * (i % 17));
+        p.SetNotchInt1(i % 19);
+        p.SetNotchInt2(-(i % 23));
+        p.SetNotchReal2(2.5 * (i % 29));
+        if (i % 9 == 0)
+            p.SetName(CGenString(std::string(static_cast<size_t>(i % 5 + 1), 'n').c_str()));
+        CPointType* q = outer->AddPoint(&p);
+        if (i % 4 == 0) {
+            auto* g = new CGradeArray(doc.GetSizeList());
+            for (int s = 0; s < kSizes; ++s) {
+                g->Val(s)->Dx(0.01 * i + s);
+                g->Val(s)->Dy(-0.03 * i - s);
+            }
+            q->SetGradeArray(g);
+        }
     }
     doc.AddElementToMap(piece);
-    TempDir dir;
-    const std::string path = dir.File("many-points.dsn");
-    {
-        CGenFile f;
-        f.SetFrmt(CGenFile::kMagicCompact);
-        ASSERT_EQ(f.Open(path.c_str(), 2), 1);
-        doc.Store(f);
-        f.Close();
-        ASSERT_EQ(f.Failed(), 0);
-    }
-    CAllData fromFile, fromMemory;
-    double version = 0;
-    ASSERT_EQ(fromFile.Load(path.c_str(), version), 1) << fromFile.GetLoadError();
-    ASSERT_EQ(LoadFromMemory(fromMemory, ReadAll(path)), 1) << fromMemory.GetLoadError();
-    for (CAllData* back : {&fromFile, &fromMemory}) {
-        CContour* c = Contour(back->GetElementArray()->GetAt(0), 0);
-        ASSERT_EQ(c->GetSize(), kPoints);
-        for (int i = 0; i < kPoints; ++i) {
-            const CPointInfo* src = outer->GetP(i);
-            const CPointInfo* p = c->GetP(i);
-            ASSERT_EQ(p->x, static_cast<double>(static_cast<float>(src->x))) << i;
-            ASSERT_EQ(p->y, static_cast<double>(static_cast<float>(src->y))) << i;
-            ASSERT_EQ(p->GetID(), src->GetID()) << i;
-            ASSERT_EQ(p->GetFixed(), src->GetFixed()) << i;
-            ASSERT_EQ(p->GetCurvePoint() != 0, src->GetCurvePoint() != 0) << i;
-            ASSERT_EQ(p->GetGradePoint() != 0, src->GetGradePoint() != 0) << i;
-            ASSERT_EQ(p->GetGradeOff() != 0, src->GetGradeOff() != 0) << i;
-            ASSERT_EQ(p->GetContourIndex(), i);
+    for (const bool compact : {true, false}) {
+        SCOPED_TRACE(compact ? "compact" : "full");
+        const auto stored = [&](double v) { return compact ? static_cast<double>(static_cast<float>(v)) : v; };
+        const auto text = [](const CGenString& t) {
+            const char* c = t;
+            return std::string(c ? c : "");
+        };
+        TempDir dir;
+        const std::string path = dir.File("many-points.dsn");
+        {
+            CGenFile f;
+            f.SetFrmt(compact ? CGenFile::kMagicCompact : CGenFile::kMagicFull);
+            ASSERT_EQ(f.Open(path.c_str(), 2), 1);
+            doc.Store(f);
+            f.Close();
+            ASSERT_EQ(f.Failed(), 0);
+        }
+        CAllData fromFile, fromMemory;
+        double version = 0;
+        ASSERT_EQ(fromFile.Load(path.c_str(), version), 1) << fromFile.GetLoadError();
+        ASSERT_EQ(LoadFromMemory(fromMemory, ReadAll(path)), 1) << fromMemory.GetLoadError();
+        for (CAllData* back : {&fromFile, &fromMemory}) {
+            CContour* c = Contour(back->GetElementArray()->GetAt(0), 0);
+            ASSERT_EQ(c->GetSize(), kPoints);
+            for (int i = 0; i < kPoints; ++i) {
+                CPointInfo* src = outer->GetP(i);
+                CPointInfo* p = c->GetP(i);
+                ASSERT_EQ(p->x, stored(src->x)) << i;
+                ASSERT_EQ(p->y, stored(src->y)) << i;
+                ASSERT_EQ(p->GetID(), src->GetID()) << i;
+                ASSERT_EQ(p->GetFixed(), src->GetFixed()) << i;
+                ASSERT_EQ(p->GetCurvePoint() != 0, src->GetCurvePoint() != 0) << i;
+                ASSERT_EQ(p->GetGradePoint() != 0, src->GetGradePoint() != 0) << i;
+                ASSERT_EQ(p->GetGradeOff() != 0, src->GetGradeOff() != 0) << i;
+                ASSERT_EQ(p->GetContourIndex(), i);
+                if (compact)
+                    continue;  // the compact form keeps no grading
+                // The load grades the other points from these.
+                if (src->IsGrade()) {
+                    const CGradeArray* g = p->GetGradeArray();
+                    ASSERT_NE(g, nullptr) << i;
+                    ASSERT_EQ(g->GetSize(), kSizes) << i;
+                    for (int s = 0; s < kSizes; ++s) {
+                        ASSERT_EQ(g->Val(s)->Dx(), src->GetGradeArray()->Val(s)->Dx()) << i;
+                        ASSERT_EQ(g->Val(s)->Dy(), src->GetGradeArray()->Val(s)->Dy()) << i;
+                    }
+                }
+                ASSERT_EQ(p->z, src->z) << i;
+                ASSERT_EQ(text(p->GetName()), text(src->GetName())) << i;
+                ASSERT_EQ(p->GetSeamValue(), src->GetSeamValue()) << i;
+                ASSERT_EQ(p->GetSecondValue(), src->GetSecondValue()) << i;
+                ASSERT_EQ(p->GetSeamCode(), src->GetSeamCode()) << i;
+                ASSERT_EQ(p->GetNotchReal1(), src->GetNotchReal1()) << i;
+                ASSERT_EQ(p->GetNotchInt1(), src->GetNotchInt1()) << i;
+                ASSERT_EQ(p->GetNotchInt2(), src->GetNotchInt2()) << i;
+                ASSERT_EQ(p->GetNotchReal2(), src->GetNotchReal2()) << i;
+            }
         }
     }
 }

@@ -353,7 +353,7 @@ TEST(SplineSlopes, PointSets)
     EXPECT_EQ(out, -7);
 }
 
-TEST(SplineSlopes, BothCoordinatesAtOnceKeepTheBitsOfSingleSolves)
+TEST(SplineSlopes, BothCoordinatesAtOnceAndTwoStretchesInTurnKeepTheBitsOfSingleSolves)
 {
     std::mt19937 gen(41);
     std::uniform_real_distribution<double> chordOf(1e-4, 50.0), valueOf(-500.0, 500.0);
@@ -372,6 +372,27 @@ TEST(SplineSlopes, BothCoordinatesAtOnceKeepTheBitsOfSingleSolves)
             SolveSplineSlopes(h.data(), nullptr, y.data(), ey.data(), static_cast<short>(n), 0);
             ASSERT_EQ(std::memcmp(sx.data(), ex.data(), sx.size() * sizeof(double)), 0) << n << " " << round;
             ASSERT_EQ(std::memcmp(sy.data(), ey.data(), sy.size() * sizeof(double)), 0) << n << " " << round;
+            // Two stretches solved in turn (of another length, the second without a
+            // tiny chord) keep the bits of their own solves.
+            const int n2 = 1 + (7 * n + round) % 40;
+            std::vector<double> h2(static_cast<size_t>(n2)), x2(h2.size()), y2(h2.size());
+            for (int i = 0; i < n2; ++i) {
+                h2[i] = i ? chordOf(gen) : 0.0;
+                x2[i] = valueOf(gen);
+                y2[i] = valueOf(gen);
+            }
+            std::vector<double> px(h.size(), -7.0), py(h.size(), -7.0), qx(h2.size(), -7.0), qy(h2.size(), -7.0);
+            std::vector<double> fx(h2.size(), -7.0), fy(h2.size(), -7.0);
+            SolveSplineSlopesXY(h2.data(), x2.data(), y2.data(), fx.data(), fy.data(), static_cast<short>(n2));
+            for (const bool swap : {false, true}) {
+                const SplineSolve first{h.data(), x.data(), y.data(), px.data(), py.data(), static_cast<short>(n)};
+                const SplineSolve second{h2.data(), x2.data(), y2.data(), qx.data(), qy.data(), static_cast<short>(n2)};
+                SolveSplineSlopesXYPair(swap ? second : first, swap ? first : second);
+                ASSERT_EQ(std::memcmp(px.data(), sx.data(), sx.size() * sizeof(double)), 0) << n << " " << round;
+                ASSERT_EQ(std::memcmp(py.data(), sy.data(), sy.size() * sizeof(double)), 0) << n << " " << round;
+                ASSERT_EQ(std::memcmp(qx.data(), fx.data(), fx.size() * sizeof(double)), 0) << n2 << " " << round;
+                ASSERT_EQ(std::memcmp(qy.data(), fy.data(), fy.size() * sizeof(double)), 0) << n2 << " " << round;
+            }
         }
     }
 }
