@@ -279,14 +279,10 @@ TEST_F(BoardDrawTest, ARepaintDrawsWhatAFreshPathDrawsAfterTheMappingOrThePoints
         int movedPoint;  // -1: none
         int from, to;    // the span drawn; from == to: the whole path
     } steps[] = {
-        {"first paint", 0, 0, 100, 100, -1, 0, 0},
-        {"the same again", 0, 0, 100, 100, -1, 0, 0},
-        {"zoomed in", 10, 10, 60, 60, -1, 0, 0},
-        {"panned", 15, 5, 65, 55, -1, 0, 0},
-        {"back to the first", 0, 0, 100, 100, -1, 0, 0},
-        {"a curve point moved", 0, 0, 100, 100, 2, 0, 0},
-        {"a corner moved", 0, 0, 100, 100, 4, 0, 0},
-        {"part of a run", 0, 0, 100, 100, -1, 2, 6},
+        {"first paint", 0, 0, 100, 100, -1, 0, 0},       {"the same again", 0, 0, 100, 100, -1, 0, 0},
+        {"zoomed in", 10, 10, 60, 60, -1, 0, 0},         {"panned", 15, 5, 65, 55, -1, 0, 0},
+        {"back to the first", 0, 0, 100, 100, -1, 0, 0}, {"a curve point moved", 0, 0, 100, 100, 2, 0, 0},
+        {"a corner moved", 0, 0, 100, 100, 4, 0, 0},     {"part of a run", 0, 0, 100, 100, -1, 2, 6},
         {"the whole again", 0, 0, 100, 100, -1, 0, 0},
     };
     for (const auto& s : steps) {
