@@ -127,8 +127,15 @@ int CContourPath::DrawCurveRunInView(CViewTransform& view, int f, int g, int che
         view.LineTo(WorldX[size_t(innerEnd)], WorldY[size_t(innerEnd)]);
         return 1;
     }
+    if (!SampledCurves && !MetafileDrawing) {
+        // The board's own case, straight to the view without the sampling's callbacks.
+        int first = 0, last = 0;
+        RunNodeOffsets(*piece, f, g, innerStart, innerEnd, first, last);
+        view.DrawCurve(*piece, first, last);
+        return 1;
+    }
     EmitRun(
-        *piece, f, g, innerStart, innerEnd, SampledCurves || MetafileDrawing, basePath,
+        *piece, f, g, innerStart, innerEnd, true, basePath,
         [&view](double x, double y, int) { view.LineTo(x, y); },
         [&view, piece](int first, int last) { view.DrawCurve(*piece, first, last); });
     return 1;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "patrona/canvas/BoardMouse.h"
@@ -66,6 +67,63 @@ platform::Point LimitedDevicePoint(Pair world, Pair origin, Pair w0, Pair scale)
     v = v > limit ? Pair{limit, limit} : v;
     const IntPair r = __builtin_convertvector(v >= 0.0 ? v + 0.5 : v - 0.5, IntPair);
     return {r[0], r[1]};
+}
+
+// The device Beziers of the piece's nodes from..to (from < to) and the box of their points.
+// Segments that start and end on one pixel carry nothing; when every one is such, the
+// first stays (kept until a segment that carries something takes its place).
+void MapCurve(const CCurvePiece& piece, int from, int to, Pair origin, Pair w0, Pair scale,
+              std::vector<platform::Point>& pts, platform::Rect& reach)
+{
+    auto dev = [=](Pair world) { return LimitedDevicePoint(world, origin, w0, scale); };
+    const size_t most = 1 + 3 * size_t(to - from);
+    if (pts.size() < most)
+        pts.resize(most);
+    platform::Point* out = pts.data();
+    // One pass over the nodes: each node is read once and its device point serves as the
+    // end of one segment and the start of the next.
+    auto nodeAt = [&piece](int i) { return Pair{piece.GetNodeX(i), piece.GetNodeY(i)}; };
+    auto tangentAt = [&piece](int i) { return Pair{piece.GetNodeTangentX(i), piece.GetNodeTangentY(i)}; };
+    Pair node = nodeAt(from), tangent = tangentAt(from);
+    double param = piece.GetNodeParam(from);
+    platform::Point start = dev(node);
+    out[0] = start;
+    reach = {start.x, start.y, start.x, start.y};
+    auto reaches = [&reach](platform::Point p) {
+        reach.left = std::min(reach.left, p.x);
+        reach.right = std::max(reach.right, p.x);
+        reach.top = std::min(reach.top, p.y);
+        reach.bottom = std::max(reach.bottom, p.y);
+    };
+    size_t kept = 1;
+    bool anyDrawn = false;
+    for (int i = from; i < to; ++i) {
+        const Pair p = node, pt = tangent;
+        const double pparam = param;
+        node = nodeAt(i + 1);
+        tangent = tangentAt(i + 1);
+        param = piece.GetNodeParam(i + 1);
+        const double dt = (param - pparam) / 3.0;
+        const platform::Point c1 = dev(p + pt * dt);
+        const platform::Point c2 = dev(node - tangent * dt);
+        const platform::Point end = dev(node);
+        reaches(c1);
+        reaches(c2);
+        reaches(end);
+        const bool drawn = end != start;
+        start = end;
+        if (drawn && !anyDrawn) {
+            anyDrawn = true;
+            kept = 1;
+        } else if (!drawn && i != from) {
+            continue;
+        }
+        out[kept] = c1;
+        out[kept + 1] = c2;
+        out[kept + 2] = end;
+        kept += 3;
+    }
+    pts.resize(kept);
 }
 
 int64_t NowMs()
@@ -451,64 +509,27 @@ void CViewTransform::DrawCurve(const CCurvePiece& piece, int a, int b)
         b = intervals;
     if (a >= b)
         return;
-    // The mapping in locals: the points written below would otherwise have it read anew
-    // for each of them.
     const Pair origin{double(left), double(bottom)}, w0{wx0, wy0}, scale{xScale, -yScale};
-    auto dev = [=](Pair world) { return LimitedDevicePoint(world, origin, w0, scale); };
     const int from = first + a, to = first + b;
-    std::vector<platform::Point>& pts = curvePoints;
-    const size_t most = 1 + 3 * size_t(to - from);
-    if (pts.size() < most)
-        pts.resize(most);
-    platform::Point* out = pts.data();
-    // One pass over the nodes: each node is read once and its device point serves as the
-    // end of one segment and the start of the next.
-    auto nodeAt = [&piece](int i) { return Pair{piece.GetNodeX(i), piece.GetNodeY(i)}; };
-    auto tangentAt = [&piece](int i) { return Pair{piece.GetNodeTangentX(i), piece.GetNodeTangentY(i)}; };
-    Pair node = nodeAt(from), tangent = tangentAt(from);
-    double param = piece.GetNodeParam(from);
-    platform::Point start = dev(node);
-    out[0] = start;
-    platform::Rect reach{start.x, start.y, start.x, start.y};
-    auto reaches = [&reach](platform::Point p) {
-        reach.left = std::min(reach.left, p.x);
-        reach.right = std::max(reach.right, p.x);
-        reach.top = std::min(reach.top, p.y);
-        reach.bottom = std::max(reach.bottom, p.y);
-    };
-    // Segments that start and end on one pixel carry nothing; when every one is such, the
-    // first stays (kept until a segment that carries something takes its place).
-    size_t kept = 1;
-    bool anyDrawn = false;
-    for (int i = from; i < to; ++i) {
-        const Pair p = node, pt = tangent;
-        const double pparam = param;
-        node = nodeAt(i + 1);
-        tangent = tangentAt(i + 1);
-        param = piece.GetNodeParam(i + 1);
-        const double dt = (param - pparam) / 3.0;
-        const platform::Point c1 = dev(p + pt * dt);
-        const platform::Point c2 = dev(node - tangent * dt);
-        const platform::Point end = dev(node);
-        reaches(c1);
-        reaches(c2);
-        reaches(end);
-        const bool drawn = end != start;
-        start = end;
-        if (drawn && !anyDrawn) {
-            anyDrawn = true;
-            kept = 1;
-        } else if (!drawn && i != from) {
-            continue;
-        }
-        out[kept] = c1;
-        out[kept + 1] = c2;
-        out[kept + 2] = end;
-        kept += 3;
+    // Boards are mostly repainted at the mapping they were last painted at: the Beziers
+    // worked out then, for the same nodes and the same six numbers, are these very ones.
+    CCurvePiece::DeviceBeziers& memo = piece.BoardBeziers();
+    const double mapping[6] = {origin[0], origin[1], w0[0], w0[1], scale[0], scale[1]};
+    if (!memo.valid || memo.from != from || memo.to != to ||
+        std::memcmp(memo.mapping, mapping, sizeof mapping) != 0) {
+        memo.valid = false;
+        MapCurve(piece, from, to, origin, w0, scale, memo.points, memo.reach);
+        std::memcpy(memo.mapping, mapping, sizeof mapping);
+        memo.from = from;
+        memo.to = to;
+        memo.endX = piece.GetNodeX(to);
+        memo.endY = piece.GetNodeY(to);
+        memo.valid = true;
     }
+    const std::vector<platform::Point>& pts = memo.points;
+    const platform::Rect reach = memo.reach;
     ExtendDeviceBounds(reach.left, reach.top);
     ExtendDeviceBounds(reach.right, reach.bottom);
-    pts.resize(kept);
     // A curve lies within its control points: one wholly beyond a side of the clip box
     // cannot show.
     const platform::Rect box = ClipBox();
@@ -518,7 +539,7 @@ void CViewTransform::DrawCurve(const CCurvePiece& piece, int a, int b)
         FlushLineRun();
         dc->PolyBezier(pts);
     }
-    MoveTo(piece.GetNodeX(first + b), piece.GetNodeY(first + b));
+    MoveTo(memo.endX, memo.endY);
 }
 
 void CViewTransform::BeginOffscreenPaint(std::function<void()> copyToScreen)

@@ -103,7 +103,6 @@ private:
     double threePixels = 3.0;
     bool lineRunOpen = false;
     std::vector<platform::Point> lineRun;      // gathered PolylineTo points
-    std::vector<platform::Point> curvePoints;  // DrawCurve's Beziers, kept between calls
 };
 
 // The board's transform.

@@ -347,6 +347,9 @@ private:
                            int innerStart, int innerEnd);
     // The run from corner f to corner g as samples (world points).
     void SampleCurveRun(int f, int g, std::vector<Cpoint_type>& points);
+    // The node offsets (from the piece's first node) of the run's inner start and end.
+    void RunNodeOffsets(const CCurvePiece& piece, int f, int g, int innerStart, int innerEnd, int& first,
+                        int& last);
     // Receives world samples with their spline-vertex flag.
     using SampleOut = std::function<void(double x, double y, int splineVertex)>;
     // The run's nodes from the inner start to the inner end: sampled (paced like the base

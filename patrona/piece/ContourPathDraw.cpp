@@ -238,18 +238,26 @@ void CContourPath::EmitRun(CCurvePiece& piece, int f, int g, int innerStart, int
                            CContourPath* basePath, const SampleOut& out,
                            const std::function<void(int first, int last)>& curve)
 {
-    int p = Wrap(innerStart - f, GetCount());
-    int q = Wrap(g - innerEnd, GetCount());
-    piece.NodeOffsets(p, q);
-    const int intervals = piece.LastNode() - piece.FirstNode();
+    int first = 0, last = 0;
+    RunNodeOffsets(piece, f, g, innerStart, innerEnd, first, last);
     if (!sampled) {
-        curve(p, intervals - q);
+        curve(first, last);
         return;
     }
     if (MetafileDrawing)
         CurveStep = 0.1;
     CCurvePiece* source = basePath && basePath != this ? basePath->GetCurvePiece(f, g) : nullptr;
-    EmitSamples(piece, source, p, intervals - q, f, out);
+    EmitSamples(piece, source, first, last, f, out);
+}
+
+void CContourPath::RunNodeOffsets(const CCurvePiece& piece, int f, int g, int innerStart, int innerEnd,
+                                  int& first, int& last)
+{
+    int p = Wrap(innerStart - f, GetCount());
+    int q = Wrap(g - innerEnd, GetCount());
+    piece.NodeOffsets(p, q);
+    first = p;
+    last = piece.LastNode() - piece.FirstNode() - q;
 }
 
 void CContourPath::EmitSamples(CCurvePiece& piece, CCurvePiece* stepSource, int firstNode, int lastNode,

@@ -82,6 +82,8 @@ void CCurvePiece::Assign(int a, int b, const double* x, const double* y, int cou
     m_closed = 0;
     m_first = 0;
     m_last = -1;
+    m_board.valid = false;
+    m_wholeFirst = m_wholeLast = 0;  // what an empty piece answers
     m_x.clear();
     m_y.clear();
     m_tx.clear();
@@ -150,6 +152,11 @@ void CCurvePiece::Assign(int a, int b, const double* x, const double* y, int cou
     m_ty.assign(size, 0.0);
     m_param.assign(size, 0.0);
     ComputeNodeTangents();
+    m_wholeFirst = -1;  // worked out below, not read back
+    int p = 0, q = 0;
+    NodeOffsets(p, q);
+    m_wholeFirst = p;
+    m_wholeLast = q;
 }
 
 void CCurvePiece::ComputeNodeTangents()
@@ -296,6 +303,11 @@ double CCurvePiece::DY(double t) const
 
 void CCurvePiece::NodeOffsets(int& p, int& q) const
 {
+    if (p == 0 && q == 0 && m_wholeFirst >= 0) {
+        p = m_wholeFirst;
+        q = m_wholeLast;
+        return;
+    }
     int a = 0, b = 0;
     int sumStart = 0, sumEnd = 0;
     for (int i = m_first; i < m_last; ++i) {

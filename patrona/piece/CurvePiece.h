@@ -76,15 +76,33 @@ public:
     // offset, never past the last node.
     int NodeAtPointOffset(int offset) const;
 
+    // The device Beziers a board drew of this piece last, with what they were worked out
+    // from (the mapping's six numbers, bit for bit, and the node range): a repaint at the
+    // same mapping hands them over again instead of mapping every node anew. Emptied
+    // whenever the piece is built again.
+    struct DeviceBeziers {
+        bool valid = false;
+        int from = 0, to = 0;
+        double mapping[6] = {};
+        double endX = 0.0, endY = 0.0;  // node `to`, where the pen stays
+        platform::Rect reach;
+        std::vector<platform::Point> points;
+    };
+    DeviceBeziers& BoardBeziers() const { return m_board; }
+
 private:
     void ComputeNodeTangents();
 
-    int m_closed = 0;
+    // What a repaint reads of a piece comes first, so that it takes few cache lines.
+    int m_first = 0;
+    int m_last = -1;
+    // NodeOffsets of (0, 0), the whole run every draw of it asks for, worked out once.
+    int m_wholeFirst = 0, m_wholeLast = 0;
+    mutable DeviceBeziers m_board;
     std::vector<double> m_x, m_y, m_tx, m_ty, m_param;
     std::vector<int> m_counts;
     std::vector<int> m_prefix;  // point counts of the nodes from the first one before each
-    int m_first = 0;
-    int m_last = -1;
+    int m_closed = 0;
 };
 
 class CCurveSegment {

@@ -265,4 +265,48 @@ TEST_F(BoardDrawTest, AClippedRepaintShowsWhatAWholeOneShowsInsideTheClip)
     }
 }
 
+TEST_F(BoardDrawTest, ARepaintDrawsWhatAFreshPathDrawsAfterTheMappingOrThePointsChanged)
+{
+    // One path repainted over and over, each time against a path built anew from its
+    // points: a zoom, a pan, a step back to an earlier mapping, a moved point, a part.
+    std::vector<double> x = {10, 20, 30, 40, 50, 60, 70, 60, 40};
+    std::vector<double> y = {20, 30, 25, 35, 20, 30, 60, 75, 70};
+    const std::vector<int> curves = {0, 1, 1, 1, 0, 1, 1, 0, 1};
+    auto kept = Path(x, y, curves);
+    const struct {
+        const char* name;
+        double x0, y0, x1, y1;
+        int movedPoint;  // -1: none
+        int from, to;    // the span drawn; from == to: the whole path
+    } steps[] = {
+        {"first paint", 0, 0, 100, 100, -1, 0, 0},       {"the same again", 0, 0, 100, 100, -1, 0, 0},
+        {"zoomed in", 10, 10, 60, 60, -1, 0, 0},         {"panned", 15, 5, 65, 55, -1, 0, 0},
+        {"back to the first", 0, 0, 100, 100, -1, 0, 0}, {"a curve point moved", 0, 0, 100, 100, 2, 0, 0},
+        {"a corner moved", 0, 0, 100, 100, 4, 0, 0},     {"part of a run", 0, 0, 100, 100, -1, 2, 6},
+        {"the whole again", 0, 0, 100, 100, -1, 0, 0},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.name);
+        view.SetWorldWindow(s.x0, s.y0, s.x1, s.y1, 1);
+        if (s.movedPoint >= 0) {
+            x[size_t(s.movedPoint)] += 3.7;
+            y[size_t(s.movedPoint)] -= 2.2;
+            kept->SetXY(x[size_t(s.movedPoint)], y[size_t(s.movedPoint)], s.movedPoint);
+        }
+        auto fresh = Path(x, y, curves);
+        RecordingDC again(100, 100), anew(100, 100);
+        for (auto [path, dc] : {std::pair{kept.get(), &again}, std::pair{fresh.get(), &anew}}) {
+            view.SetDC(dc, 0);
+            path->DrawRange(view, s.from, s.to, 0, nullptr);
+            view.SetDC(nullptr, 0);
+        }
+        ASSERT_GT(Count(anew, RecordingDC::Op::PolyBezier), 0u);
+        ASSERT_EQ(again.Records().size(), anew.Records().size());
+        for (size_t k = 0; k < anew.Records().size(); ++k) {
+            EXPECT_EQ(again.Records()[k].op, anew.Records()[k].op) << k;
+            EXPECT_EQ(again.Records()[k].pts, anew.Records()[k].pts) << k;
+        }
+    }
+}
+
 }  // namespace
