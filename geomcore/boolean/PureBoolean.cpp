@@ -14,6 +14,16 @@
 
 namespace {
 std::atomic<long> g_pieceRuns{0};
+
+// A result loop's signed area (positive counter-clockwise), its pieces chained in
+// `chain`.
+double LoopArea(const ResultLoop& loop, std::deque<GeomSegment*>& chain)
+{
+    chain.clear();
+    for (const LoopPiece& piece : loop.pieces)
+        chain.push_back(piece.segment);
+    return ContourArea(chain, chain.front()->start);
+}
 }  // namespace
 
 long Pure_Boolean::PieceRuns() { return g_pieceRuns.load(); }
@@ -77,10 +87,7 @@ bool Pure_Boolean::DropSlivers()
         ResultLoop& loop = loops[i];
         if (loop.parent != static_cast<int32_t>(i) || loop.pieces.empty())
             continue;
-        chain.clear();
-        for (const LoopPiece& piece : loop.pieces)
-            chain.push_back(piece.segment);
-        const double area = ContourArea(chain, chain.front()->start);
+        const double area = LoopArea(loop, chain);
         const bool turned = loop.container == -1 ? area > 0.0 : area < 0.0;
         if (holds[i] || (area != 0.0 && !turned)) {
             turnTheirWay = turnTheirWay && !turned;
@@ -106,10 +113,7 @@ bool Pure_Boolean::LoopsTurnTheirWay() const
         const ResultLoop& loop = loops[i];
         if (loop.parent != static_cast<int32_t>(i) || loop.pieces.empty())
             continue;
-        chain.clear();
-        for (const LoopPiece& piece : loop.pieces)
-            chain.push_back(piece.segment);
-        const double area = ContourArea(chain, chain.front()->start);
+        const double area = LoopArea(loop, chain);
         if (loop.container == -1 ? area > 0.0 : area < 0.0)
             return false;
     }
