@@ -201,6 +201,17 @@ void BuildDimensionDocument(CAllData& doc)
     doc.GetElementArray()->SetAbsVals();
 }
 
+// The document stored into a file on disk in one format.
+void StoreToFile(CAllData& doc, const std::string& path, bool compact)
+{
+    CGenFile f;
+    f.SetFrmt(compact ? CGenFile::kMagicCompact : CGenFile::kMagicFull);
+    ASSERT_EQ(f.Open(path.c_str(), 2), 1);
+    doc.Store(f);
+    f.Close();
+    ASSERT_EQ(f.Failed(), 0);
+}
+
 Bytes StoreToMemory(CAllData& doc, bool compact)
 {
     CGenFileMem m;
@@ -445,14 +456,7 @@ TEST(Document, WholeDocumentRoundTripsThroughFilesInBothFormats)
     for (bool compact : {false, true}) {
         SCOPED_TRACE(compact ? "compact" : "full");
         const std::string path = dir.File(compact ? "skirt-compact.dsn" : "skirt.dsn");
-        {
-            CGenFile f;
-            f.SetFrmt(compact ? CGenFile::kMagicCompact : CGenFile::kMagicFull);
-            ASSERT_EQ(f.Open(path.c_str(), 2), 1);
-            doc.Store(f);
-            f.Close();
-            ASSERT_EQ(f.Failed(), 0);
-        }
+        ASSERT_NO_FATAL_FAILURE(StoreToFile(doc, path, compact));
         EXPECT_EQ(ReadAll(path), StoreToMemory(doc, compact));
         CAllData back;
         double version = 0;
@@ -940,14 +944,7 @@ TEST(Document, PointsReadAlikeAcrossFileBlocksAndFromMemory)
         };
         TempDir dir;
         const std::string path = dir.File("many-points.dsn");
-        {
-            CGenFile f;
-            f.SetFrmt(compact ? CGenFile::kMagicCompact : CGenFile::kMagicFull);
-            ASSERT_EQ(f.Open(path.c_str(), 2), 1);
-            doc.Store(f);
-            f.Close();
-            ASSERT_EQ(f.Failed(), 0);
-        }
+        ASSERT_NO_FATAL_FAILURE(StoreToFile(doc, path, compact));
         CAllData fromFile, fromMemory;
         double version = 0;
         ASSERT_EQ(fromFile.Load(path.c_str(), version), 1) << fromFile.GetLoadError();
