@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "datrix/ShareOut.h"
 #include "patrona/designfile/DesignState.h"
 #include "patrona/designfile/DesignStream.h"
 #include "patrona/piece/ContourPath.h"
@@ -108,8 +109,7 @@ public:
         if (sizes <= 0)
             return;
         // A few pieces are not worth a thread.
-        const size_t wanted =
-            std::min<size_t>({std::max(1u, std::thread::hardware_concurrency()), 8, pieces.size() / 4});
+        const size_t wanted = shareout::ThreadsFor(pieces.size(), 4, pieces.size());
         for (size_t t = 1; t < wanted; ++t) {
             try {
                 helpers.emplace_back([this] { Work(); });
@@ -191,9 +191,6 @@ private:
     std::mutex failureLock;
     std::vector<std::thread> helpers;
 };
-
-namespace {
-}  // namespace
 
 std::string CopyAsToken(const std::string& text, size_t size)
 {

@@ -48,6 +48,16 @@ protected:
         o.view = &view;
         return CContourPath::FromWorld(x, y, 1, curves.data(), nullptr, o);
     }
+    // The points of the one Bezier call the board makes of the whole piece, or none.
+    std::vector<Point> DrawnBeziers(const CCurvePiece& piece)
+    {
+        RecordingDC dc(100, 100);
+        view.SetDC(&dc, 0);
+        view.DrawCurve(piece, 0, -1);
+        view.SetDC(nullptr, 0);
+        EXPECT_EQ(Count(dc, RecordingDC::Op::PolyBezier), 1u);
+        return Count(dc, RecordingDC::Op::PolyBezier) == 1 ? dc.Records()[0].pts : std::vector<Point>{};
+    }
     static size_t Count(const RecordingDC& dc, RecordingDC::Op op)
     {
         size_t n = 0;
@@ -181,12 +191,7 @@ TEST_F(BoardDrawTest, CurvesDropSegmentsThatStayOnOnePixel)
         std::vector<int> curves(n, 1);
         curves.front() = curves.back() = 0;
         CCurvePiece piece(0, int(n - 1), r.x.data(), y.data(), int(n), curves.data());
-        RecordingDC dc(100, 100);
-        view.SetDC(&dc, 0);
-        view.DrawCurve(piece, 0, -1);
-        view.SetDC(nullptr, 0);
-        ASSERT_EQ(Count(dc, RecordingDC::Op::PolyBezier), 1u);
-        const std::vector<Point>& pts = dc.Records()[0].pts;
+        const std::vector<Point> pts = DrawnBeziers(piece);
         ASSERT_EQ(pts.size(), 3 * r.segments + 1);
         auto node = [&](int i) {
             return Point{view.WorldToDeviceX(piece.GetNodeX(i)), view.WorldToDeviceY(piece.GetNodeY(i))};
@@ -209,12 +214,7 @@ TEST_F(BoardDrawTest, CurveNodesFarOffTheBoardStopAtTheDeviceLimit)
     std::vector<int> curves(x.size(), 1);
     curves.front() = curves.back() = 0;
     CCurvePiece piece(0, int(x.size() - 1), x.data(), y.data(), int(x.size()), curves.data());
-    RecordingDC dc(100, 100);
-    view.SetDC(&dc, 0);
-    view.DrawCurve(piece, 0, -1);
-    view.SetDC(nullptr, 0);
-    ASSERT_EQ(Count(dc, RecordingDC::Op::PolyBezier), 1u);
-    const std::vector<Point>& pts = dc.Records()[0].pts;
+    const std::vector<Point> pts = DrawnBeziers(piece);
     ASSERT_EQ(pts.size(), 3 * (nodes.size() - 1) + 1);
     for (size_t k = 0; k < nodes.size(); ++k)
         EXPECT_EQ(pts[3 * k], nodes[k]) << k;
