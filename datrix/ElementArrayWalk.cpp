@@ -1,6 +1,7 @@
 // The piece array's walks over all pieces for the document-wide operations.
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "datrix/AllData.h"
@@ -237,16 +238,38 @@ void CElementArray::SizesAndRefresh(CAllData* mapInto, CSizeList* list, int mark
         }
         return;
     }
+    // The ids go into the document's map on this thread while the others start on
+    // the pieces: the map takes only ids (and hands out new ones), which nothing of
+    // a piece's places or refresh reads.
+    std::function<void()> mapIds;
     if (mapInto)
-        SetDataPtrAndIDs(mapInto);
-    // The list's shown flag is shared: set for all the absolute places, then put
-    // back for all the refreshes.
+        mapIds = [&pieces, mapInto] {
+            for (CElement* piece : pieces)
+                mapInto->AddElementToMap(piece);
+        };
+    auto place = [&pieces, mapInto, list](size_t i) {
+        if (mapInto)
+            pieces[i]->SetDataPtr(mapInto);
+        SetPieceSizeList(pieces[i], list);
+        pieces[i]->SetAbsVals();
+    };
+    // The absolute places are worked out with every size shown. Of the shown flags
+    // they read only the whole list's: where that is set already (or the list shown
+    // is not the one graded), a piece takes its places and its refresh in one go.
+    // Else the list is shown for all the places, and put back for the refreshes.
+    if (!shownList || shownList != list || shownList->GetVisible()) {
+        shareout::Run(
+            pieces.size(), threads,
+            [&pieces, &place, mark](size_t i) {
+                place(i);
+                RefreshPieceContours(pieces[i], mark);
+            },
+            mapIds);
+        return;
+    }
     {
         CShowAllSizes shown(shownList);
-        shareout::Run(pieces.size(), threads, [&pieces, list](size_t i) {
-            SetPieceSizeList(pieces[i], list);
-            pieces[i]->SetAbsVals();
-        });
+        shareout::Run(pieces.size(), threads, place, mapIds);
     }
     shareout::Run(pieces.size(), threads, [&pieces, mark](size_t i) { RefreshPieceContours(pieces[i], mark); });
 }

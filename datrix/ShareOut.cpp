@@ -39,27 +39,39 @@ std::size_t ThreadsFor(std::size_t work, std::size_t perThread, std::size_t part
 
 void Run(std::size_t count, std::size_t threads, const std::function<void(std::size_t)>& job)
 {
+    Run(count, threads, job, {});
+}
+
+void Run(std::size_t count, std::size_t threads, const std::function<void(std::size_t)>& job,
+         const std::function<void()>& first)
+{
     threads = std::min(threads, count);
     if (threads <= 1) {
+        if (first)
+            first();
         for (std::size_t i = 0; i < count; ++i)
             job(i);
         return;
     }
     std::atomic<std::size_t> next{0};
     std::mutex failureLock;
-    std::size_t failedAt = count;
+    // A failure's rank: 0 for first(), i + 1 for part i; the lowest is passed on.
+    std::size_t failedRank = count + 1;
     std::exception_ptr failure;
+    auto fail = [&](std::size_t rank) {
+        next = count;
+        const std::lock_guard<std::mutex> hold(failureLock);
+        if (rank < failedRank) {
+            failedRank = rank;
+            failure = std::current_exception();
+        }
+    };
     auto work = [&] {
         for (std::size_t i; (i = next.fetch_add(1)) < count;) {
             try {
                 job(i);
             } catch (...) {
-                next = count;
-                const std::lock_guard<std::mutex> hold(failureLock);
-                if (i < failedAt) {
-                    failedAt = i;
-                    failure = std::current_exception();
-                }
+                fail(i + 1);
             }
         }
     };
@@ -69,6 +81,13 @@ void Run(std::size_t count, std::size_t threads, const std::function<void(std::s
             helpers.emplace_back(work);
         } catch (const std::system_error&) {
             break;  // fewer threads, the same results
+        }
+    }
+    if (first) {
+        try {
+            first();
+        } catch (...) {
+            fail(0);
         }
     }
     work();

@@ -18,4 +18,10 @@ std::size_t ThreadsFor(std::size_t work, std::size_t perThread, std::size_t part
 // passed on.
 void Run(std::size_t count, std::size_t threads, const std::function<void(std::size_t)>& job);
 
+// The same, with first() run by this thread while the others start on the parts;
+// this thread takes parts once first() is done. A failure of first() stops new
+// parts and is passed on before any part's.
+void Run(std::size_t count, std::size_t threads, const std::function<void(std::size_t)>& job,
+         const std::function<void()>& first);
+
 }  // namespace shareout
