@@ -280,14 +280,15 @@ TEST(GradedDocumentDigest, ALargeLoadGradesAsOneThread)
 TEST(GradedDocumentDigest, PiecesOneByOneOrOnThreadsGiveWhatTheThreeWalksGive)
 {
     const Bytes full = Stored(*MakeGradedDocument(), false);
-    // A loaded document with a size hidden, a graded button (which only the
+    // A loaded document with a size hidden (or the whole list), a graded button (which only the
     // absolute places reach) and the pieces turned: the refresh has new places and
     // handles to work out in every size.
-    auto refreshed = [&](int how) {
+    auto refreshed = [&](int how, int listShown) {
         std::unique_ptr<CAllData> doc = Loaded(full);
         CSizeList* sizes = doc->GetSizeList();
         CElementArray* pieces = doc->GetElementArray();
         sizes->GetAt(2)->SetVisible(0);
+        sizes->SetVisible(listShown);
         auto* buttons = static_cast<CContour*>(pieces->GetAt(1)->CreateGeomArray(OBJ_CONTOUR_POINTGROUP));
         CPointType* button = buttons->AddPoint(nullptr);
         auto* g = new CGradeArray();
@@ -330,12 +331,15 @@ TEST(GradedDocumentDigest, PiecesOneByOneOrOnThreadsGiveWhatTheThreeWalksGive)
         ids.Add(doc->GetLastId());
         return std::pair{GradingDigest(*doc), ids.Value()};
     };
-    const auto walks = refreshed(0);
-    EXPECT_NE(walks.first, GradingDigest(*Loaded(full)));
-    EXPECT_EQ(refreshed(1), walks);
-    EXPECT_EQ(refreshed(2), walks);
-    const auto mapped = refreshed(3);
-    EXPECT_EQ(mapped.first, walks.first);
-    EXPECT_NE(mapped.second, walks.second);  // new ids
-    EXPECT_EQ(refreshed(4), mapped);
+    for (int listShown : {1, 0}) {
+        SCOPED_TRACE(listShown);
+        const auto walks = refreshed(0, listShown);
+        EXPECT_NE(walks.first, GradingDigest(*Loaded(full)));
+        EXPECT_EQ(refreshed(1, listShown), walks);
+        EXPECT_EQ(refreshed(2, listShown), walks);
+        const auto mapped = refreshed(3, listShown);
+        EXPECT_EQ(mapped.first, walks.first);
+        EXPECT_NE(mapped.second, walks.second);  // new ids
+        EXPECT_EQ(refreshed(4, listShown), mapped);
+    }
 }
