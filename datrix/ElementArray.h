@@ -117,7 +117,7 @@ public:
     // results: one piece at a time (a large document's objects are visited once for
     // all three), or, when the refresh has more than workPerThread turns (an object
     // in a size) for each of several threads, the pieces spread over them.
-    static constexpr size_t kRefreshWorkPerThread = 400000;
+    static constexpr size_t kRefreshWorkPerThread = 200000;
     void SetSizesAndRefresh(CSizeList* list, int mark, size_t workPerThread = kRefreshWorkPerThread)
     {
         SizesAndRefresh(nullptr, list, mark, workPerThread);
