@@ -131,6 +131,23 @@ void CGradeArray::PrepareSteps(CSizeList* list, int n)
         SetNumSizes(n);
 }
 
+void CGradeArray::FetchSteps(int n)
+{
+    if (m_vals.empty() && n > 0)
+        m_vals.reserve(static_cast<size_t>(n));
+    else if (GetSize() != n)
+        return;  // PrepareSteps makes the values anew
+    const char* p = reinterpret_cast<const char*>(m_vals.data());
+    for (size_t b = 0; b < static_cast<size_t>(n) * sizeof(CGradeVal); b += 64) {
+#if defined(__GNUC__) && defined(__x86_64__)
+        // Fetched for writing; a processor without the instruction takes it as a no-op.
+        asm volatile("prefetchw %0" : : "m"(p[b]));
+#else
+        __builtin_prefetch(p + b, 1);
+#endif
+    }
+}
+
 int CGradeArray::SetSizeList(CSizeList* list)
 {
     if (!list)
