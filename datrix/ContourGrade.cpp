@@ -564,7 +564,13 @@ void CContour::CalcGrade()
         CPointInfo* P = GetP(i);
         if (!P || !P->IsGrade())
             continue;
-        CPointInfo* Q = GetNextGradePoint(P, 0);
+        // The next grade point round the contour (GetNextGradePoint, from i).
+        CPointInfo* Q = P;
+        for (int j = Next(i); j != i; j = Next(j))
+            if (CPointInfo* q = GetP(j); q && q->IsGrade()) {
+                Q = q;
+                break;
+            }
         P->SetAbsVals();
         Q->SetAbsVals();
         // A grade point without grading leaves the rest as it was.
