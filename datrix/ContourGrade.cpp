@@ -463,6 +463,7 @@ namespace {
 struct GradeWork {
     std::vector<CSizeT*> shown;  // null for a hidden size
     std::vector<ChordMove> moves;
+    std::vector<int> turning;      // the sizes whose chord turns the points with it
     std::vector<double> sin, cos;  // of a point's turn in each size
 };
 thread_local GradeWork gradeWork;
@@ -494,9 +495,8 @@ void GradeBetween(const Chord& chord, GradeWork& w, CPointInfo* R, CSizeList* li
     const ChordMove* moves = w.moves.data();
     double* sinT = w.sin.data();
     double* cosT = w.cos.data();
-    for (int s = 0; s < count; ++s)
-        if (shown[s] && moves[s].follows && s != base)
-            SinCos(pa + moves[s].turn, sinT[s], cosT[s]);
+    for (const int s : w.turning)
+        SinCos(pa + moves[s].turn, sinT[s], cosT[s]);
     // The point's own array takes the steps in place; a count that differs starts
     // from zero values.
     CGradeArray* g = R->GetGradeArray();
@@ -578,14 +578,18 @@ void CContour::CalcGrade()
             return;
         // The chord between two grade points moves the same way in a size for every
         // point between them: it is worked out once per chord and size.
+        // The base size takes no step.
         const Chord chord = ChordFrom(P->x, P->y, Q->x, Q->y);
+        w.turning.clear();
         for (int s = 0; s < count; ++s) {
-            if (!w.shown[s])
+            if (!w.shown[s] || s == base)
                 continue;
             double px, py, qx, qy;
             AbsXY(P, w.shown[s], px, py);
             AbsXY(Q, w.shown[s], qx, qy);
             w.moves[s] = MoveOf(chord, MoveChord(chord, Q->x, Q->y, px - P->x, py - P->y, qx - Q->x, qy - Q->y));
+            if (w.moves[s].follows)
+                w.turning.push_back(s);
         }
         // Each point between them gets its array (a new one from the pool when it
         // has none) a point before its grading, and the processor is asked for
