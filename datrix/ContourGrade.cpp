@@ -270,7 +270,13 @@ void CContour::StraightHandles(int a, int b, CSizeT* size)
 // size (two sets: stretches are refreshed in pairs). The handles read back are those
 // ContourChainHandles writes.
 struct ContourStretchWork {
-    std::vector<CSizePoint> node;
+    // A node's point and the grade value that holds its place in the size (null:
+    // the point's own fields), as CPointType::Abs views them.
+    struct Node {
+        CPointType* point;
+        CGradeVal* val;
+    };
+    std::vector<Node> node;
     std::vector<double> nx, ny, vpx, vpy, vmx, vmy, tx, ty, param, chords;
     int m = 0, first = 0, last = 0;
 };
@@ -308,9 +314,10 @@ bool CContour::GatherStretch(int a, int b, CSizeT* size, ContourStretchWork& w) 
         CPointType* p = GetPoint((a + k + shift) % n);
         if (!p)
             return false;
-        w.node[k] = p->Abs(size);
-        w.nx[k] = w.node[k].X();
-        w.ny[k] = w.node[k].Y();
+        CGradeVal* v = p->AbsVal(size);
+        w.node[k] = {p, v};
+        w.nx[k] = v ? v->AbsX() : p->x;
+        w.ny[k] = v ? v->AbsY() : p->y;
     }
     return true;
 }
@@ -326,13 +333,15 @@ void SingleStretchHandles(ContourStretchWork& w)
 void WriteStretch(const ContourStretchWork& w)
 {
     for (int k = w.first; k <= w.last; ++k) {
+        const ContourStretchWork::Node& at = w.node[k];
+        const CSizePoint place = at.val ? at.val->Place() : at.point->Place();
         if (k < w.last) {
-            w.node[k].SetVpx(w.vpx[k]);
-            w.node[k].SetVpy(w.vpy[k]);
+            place.SetVpx(w.vpx[k]);
+            place.SetVpy(w.vpy[k]);
         }
         if (k > w.first) {
-            w.node[k].SetVmx(w.vmx[k]);
-            w.node[k].SetVmy(w.vmy[k]);
+            place.SetVmx(w.vmx[k]);
+            place.SetVmy(w.vmy[k]);
         }
     }
 }
