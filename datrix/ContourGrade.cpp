@@ -558,7 +558,7 @@ void CContour::CalcGrade()
     const int base = listBase >= 0 && listBase < count ? listBase : 0;
     // A point's places follow its steps (SetAbsVals) when the list is shown and its
     // base lies inside.
-    const bool places = list->GetVisible() && listBase == base && list->GetBaseSize();
+    const bool places = list->GetVisible() && listBase == base;
     GradeWork& w = gradeWork;
     w.shown.resize(static_cast<size_t>(count));
     for (std::vector<double>* v : {&w.sin, &w.cos})
@@ -586,8 +586,8 @@ void CContour::CalcGrade()
         if (!P->GetGradeArray())
             return;
         // The chord between two grade points moves the same way in a size for every
-        // point between them: it is worked out once per chord and size.
-        // The base size takes no step.
+        // point between them: it is worked out once per chord and size (but the
+        // base size, which takes no step).
         const Chord chord = ChordFrom(P->x, P->y, Q->x, Q->y);
         w.turning.clear();
         for (int s = 0; s < count; ++s) {
