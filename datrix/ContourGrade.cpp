@@ -192,6 +192,27 @@ void CContour::Refresh(int withGrading)
         list = nullptr;
     const bool perSize = list && list->GetSize() > 1 && list->GetVisible();
     const int passes = perSize ? list->GetSize() : 1;
+    // The stretches between corner points are the same in every size: found once.
+    // Only curve points: one periodic stretch (start -1).
+    int start = 0;
+    if (m_closed && CurveAt(0)) {
+        start = -1;
+        for (int i = 1; i < n; ++i)
+            if (!CurveAt(i)) {
+                start = i;
+                break;
+            }
+    }
+    std::vector<std::pair<int, int>> stretches;
+    for (int a = start, guard = 0; start >= 0 && guard <= n; ++guard) {
+        int b = Next(a);
+        for (int steps = 0; CurveAt(b) && steps < n; ++steps)
+            b = Next(b);
+        stretches.emplace_back(a, b);
+        if (m_closed ? b == start : b == n - 1)
+            break;
+        a = b;
+    }
     for (int s = 0; s < passes; ++s) {
         CSizeT* size = nullptr;
         if (perSize) {
@@ -199,30 +220,16 @@ void CContour::Refresh(int withGrading)
             if (!size || !size->GetVisible())
                 continue;
         }
-        int start = 0;
-        if (m_closed && CurveAt(0)) {
-            start = -1;
-            for (int i = 1; i < n; ++i)
-                if (!CurveAt(i)) {
-                    start = i;
-                    break;
-                }
-            if (start < 0) {
-                // Only curve points: one periodic stretch. The other sizes still get
-                // their own handles.
-                Refresh(0, 0, size);
-                continue;
-            }
+        if (start < 0) {
+            // The other sizes still get their own handles.
+            Refresh(0, 0, size);
+            continue;
         }
         // Curved stretches go in pairs, their spline solves side by side: stretches
         // share only their end points, whose handles on either side are each set by
         // one stretch, and read nothing another sets.
-        int a = start;
         int heldA = -1, heldB = -1;  // a curved stretch waiting for a partner
-        for (int guard = 0; guard <= n; ++guard) {
-            int b = Next(a);
-            for (int steps = 0; CurveAt(b) && steps < n; ++steps)
-                b = Next(b);
+        for (const auto& [a, b] : stretches) {
             if (b == Next(a)) {
                 StraightHandles(a, b, size);
             } else if (heldA < 0) {
@@ -232,9 +239,6 @@ void CContour::Refresh(int withGrading)
                 RefreshPair(heldA, heldB, a, b, size);
                 heldA = heldB = -1;
             }
-            if (m_closed ? b == start : b == n - 1)
-                break;
-            a = b;
         }
         if (heldA >= 0)
             Refresh(heldA, heldB, size);
