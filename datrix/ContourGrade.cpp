@@ -41,27 +41,45 @@ MovedChord MoveChord(const Chord& c, double bx, double by, double dax, double da
     return {ax1, ay1, l1, a1, dax, day, dbx, dby};
 }
 
-// How P, at distance pr and direction pa from A, moves with the chord: it keeps its
-// place relative to the chord while the chord turns and stretches. Inline: the
-// grading of a document runs it once per point and size.
-[[gnu::always_inline]] inline void FollowChord(const Chord& c, const MovedChord& m, double px, double py, double pr, double pa, double& ox,
-                 double& oy)
+// What the points between a chord's ends take from its move in one size.
+struct ChordMove {
+    bool follows;        // the chord has a length before and after the move
+    double l1, turn;     // its new length; how far it turned
+    double ax1, ay1;     // where A went
+    double midX, midY;   // the mean of both ends' moves
+};
+
+ChordMove MoveOf(const Chord& c, const MovedChord& m)
 {
-    if (c.l0 > kTiny && m.l1 > kTiny) {
-        const double r = pr * m.l1 / c.l0;
-        const double t = pa + (m.a1 - c.a0);
-        double cosT = std::cos(t), sinT = std::sin(t);
-#if defined(__GNUC__) && defined(__x86_64__)
-        // Each taken into a register of its own: the pair that sincos leaves in
-        // memory, read back as one 16-byte load, stalls on store forwarding once
-        // per point and size.
-        asm("" : "+x"(cosT), "+x"(sinT));
+    return {c.l0 > kTiny && m.l1 > kTiny, m.l1, m.a1 - c.a0, m.ax1, m.ay1, (m.dax + m.dbx) / 2.0,
+            (m.day + m.dby) / 2.0};
+}
+
+// sin and cos of t, as one call.
+inline void SinCos(double t, double& sinT, double& cosT)
+{
+#if defined(__GLIBC__)
+    ::sincos(t, &sinT, &cosT);
+#else
+    sinT = std::sin(t);
+    cosT = std::cos(t);
 #endif
+}
+
+// How P, at distance pr from A, moves with the chord: it keeps its place relative
+// to the chord while the chord turns (by t: the chord's turn plus P's direction
+// from A, whose sine and cosine are given) and stretches. Inline: the grading of a
+// document runs it once per point and size.
+[[gnu::always_inline]] inline void FollowChord(double l0, const ChordMove& m, double px, double py, double pr,
+                                               double cosT, double sinT, double& ox, double& oy)
+{
+    if (m.follows) {
+        const double r = pr * m.l1 / l0;
         ox = m.ax1 + r * cosT - px;
         oy = m.ay1 + r * sinT - py;
     } else {
-        ox = (m.dax + m.dbx) / 2.0;
-        oy = (m.day + m.dby) / 2.0;
+        ox = m.midX;
+        oy = m.midY;
     }
 }
 
@@ -70,8 +88,11 @@ void GradeXY(double ax, double ay, double bx, double by, double px, double py, d
              double dbx, double dby, double& ox, double& oy)
 {
     const Chord c = ChordFrom(ax, ay, bx, by);
-    const MovedChord m = MoveChord(c, bx, by, dax, day, dbx, dby);
-    FollowChord(c, m, px, py, std::hypot(px - ax, py - ay), std::atan2(py - ay, px - ax), ox, oy);
+    const ChordMove m = MoveOf(c, MoveChord(c, bx, by, dax, day, dbx, dby));
+    double sinT = 0.0, cosT = 0.0;
+    if (m.follows)
+        SinCos(std::atan2(py - ay, px - ax) + m.turn, sinT, cosT);
+    FollowChord(c.l0, m, px, py, std::hypot(px - ax, py - ay), cosT, sinT, ox, oy);
 }
 
 // Tangents where the spline solver cannot take the stretch (more nodes than its
@@ -171,6 +192,27 @@ void CContour::Refresh(int withGrading)
         list = nullptr;
     const bool perSize = list && list->GetSize() > 1 && list->GetVisible();
     const int passes = perSize ? list->GetSize() : 1;
+    // The stretches between corner points are the same in every size: found once.
+    // Only curve points: one periodic stretch (start -1).
+    int start = 0;
+    if (m_closed && CurveAt(0)) {
+        start = -1;
+        for (int i = 1; i < n; ++i)
+            if (!CurveAt(i)) {
+                start = i;
+                break;
+            }
+    }
+    std::vector<std::pair<int, int>> stretches;
+    for (int a = start, guard = 0; start >= 0 && guard <= n; ++guard) {
+        int b = Next(a);
+        for (int steps = 0; CurveAt(b) && steps < n; ++steps)
+            b = Next(b);
+        stretches.emplace_back(a, b);
+        if (m_closed ? b == start : b == n - 1)
+            break;
+        a = b;
+    }
     for (int s = 0; s < passes; ++s) {
         CSizeT* size = nullptr;
         if (perSize) {
@@ -178,30 +220,16 @@ void CContour::Refresh(int withGrading)
             if (!size || !size->GetVisible())
                 continue;
         }
-        int start = 0;
-        if (m_closed && CurveAt(0)) {
-            start = -1;
-            for (int i = 1; i < n; ++i)
-                if (!CurveAt(i)) {
-                    start = i;
-                    break;
-                }
-            if (start < 0) {
-                // Only curve points: one periodic stretch. The other sizes still get
-                // their own handles.
-                Refresh(0, 0, size);
-                continue;
-            }
+        if (start < 0) {
+            // The other sizes still get their own handles.
+            Refresh(0, 0, size);
+            continue;
         }
         // Curved stretches go in pairs, their spline solves side by side: stretches
         // share only their end points, whose handles on either side are each set by
         // one stretch, and read nothing another sets.
-        int a = start;
         int heldA = -1, heldB = -1;  // a curved stretch waiting for a partner
-        for (int guard = 0; guard <= n; ++guard) {
-            int b = Next(a);
-            for (int steps = 0; CurveAt(b) && steps < n; ++steps)
-                b = Next(b);
+        for (const auto& [a, b] : stretches) {
             if (b == Next(a)) {
                 StraightHandles(a, b, size);
             } else if (heldA < 0) {
@@ -211,9 +239,6 @@ void CContour::Refresh(int withGrading)
                 RefreshPair(heldA, heldB, a, b, size);
                 heldA = heldB = -1;
             }
-            if (m_closed ? b == start : b == n - 1)
-                break;
-            a = b;
         }
         if (heldA >= 0)
             Refresh(heldA, heldB, size);
@@ -249,7 +274,13 @@ void CContour::StraightHandles(int a, int b, CSizeT* size)
 // size (two sets: stretches are refreshed in pairs). The handles read back are those
 // ContourChainHandles writes.
 struct ContourStretchWork {
-    std::vector<CSizePoint> node;
+    // A node's point and the grade value that holds its place in the size (null:
+    // the point's own fields), as CPointType::Abs views them.
+    struct Node {
+        CPointType* point;
+        CGradeVal* val;
+    };
+    std::vector<Node> node;
     std::vector<double> nx, ny, vpx, vpy, vmx, vmy, tx, ty, param, chords;
     int m = 0, first = 0, last = 0;
 };
@@ -287,9 +318,10 @@ bool CContour::GatherStretch(int a, int b, CSizeT* size, ContourStretchWork& w) 
         CPointType* p = GetPoint((a + k + shift) % n);
         if (!p)
             return false;
-        w.node[k] = p->Abs(size);
-        w.nx[k] = w.node[k].X();
-        w.ny[k] = w.node[k].Y();
+        CGradeVal* v = p->AbsVal(size);
+        w.node[k] = {p, v};
+        w.nx[k] = v ? v->AbsX() : p->x;
+        w.ny[k] = v ? v->AbsY() : p->y;
     }
     return true;
 }
@@ -305,13 +337,15 @@ void SingleStretchHandles(ContourStretchWork& w)
 void WriteStretch(const ContourStretchWork& w)
 {
     for (int k = w.first; k <= w.last; ++k) {
+        const ContourStretchWork::Node& at = w.node[k];
+        const CSizePoint place = at.val ? at.val->Place() : at.point->Place();
         if (k < w.last) {
-            w.node[k].SetVpx(w.vpx[k]);
-            w.node[k].SetVpy(w.vpy[k]);
+            place.SetVpx(w.vpx[k]);
+            place.SetVpy(w.vpy[k]);
         }
         if (k > w.first) {
-            w.node[k].SetVmx(w.vmx[k]);
-            w.node[k].SetVmy(w.vmy[k]);
+            place.SetVmx(w.vmx[k]);
+            place.SetVmy(w.vmy[k]);
         }
     }
 }
@@ -435,6 +469,87 @@ void CContour::MoveIntermediatePoints()
     }
 }
 
+namespace {
+
+// Work of a contour's grading, kept per thread: the shown sizes and a chord's move
+// in each.
+struct GradeWork {
+    std::vector<CSizeT*> shown;  // null for a hidden size
+    std::vector<ChordMove> moves;
+    std::vector<int> turning;      // the sizes whose chord turns the points with it
+    std::vector<double> sin, cos;  // of a point's turn in each size
+};
+thread_local GradeWork gradeWork;
+
+// x and y of p's place in size, as p->Abs(size) views them.
+void AbsXY(CPointType* p, CSizeT* size, double& x, double& y)
+{
+    const CGradeVal* v = p->AbsVal(size);
+    x = v ? v->AbsX() : p->x;
+    y = v ? v->AbsY() : p->y;
+}
+
+// R's steps in every size (and with `places`, its places: what SetAbsVals gives
+// them) written into its array g, as an assignment from a fresh array of steps
+// leaves them: step and place of every size; the base's step zero, a hidden size's
+// step zero with the next size's measured from the last shown one.
+void GradeBetween(const Chord& chord, GradeWork& w, CPointInfo* R, CSizeList* list, int base, int count,
+                  bool places)
+{
+    double pr = 0.0, pa = 0.0;
+    if (chord.l0 > kTiny) {
+        pr = std::hypot(R->x - chord.ax, R->y - chord.ay);
+        pa = std::atan2(R->y - chord.ay, R->x - chord.ax);
+    }
+    // The turns' sines and cosines first, in a loop of their own: a call keeps no
+    // floating-point value in a register, so the sums below would be stored and
+    // read back around every call. The base size has no step.
+    CSizeT* const* shown = w.shown.data();
+    const ChordMove* moves = w.moves.data();
+    double* sinT = w.sin.data();
+    double* cosT = w.cos.data();
+    for (const int s : w.turning)
+        SinCos(pa + moves[s].turn, sinT[s], cosT[s]);
+    // The point's own array takes the steps in place; a count that differs starts
+    // from zero values.
+    CGradeArray* g = R->GetGradeArray();
+    g->PrepareSteps(list, count);
+    g->SetOwner(R);
+    const double x = R->x, y = R->y, l0 = chord.l0;
+    const PointXYZ at = places ? R->GetPosition() : PointXYZ{};
+    CGradeVal* vals = g->Val(0);
+    // From the base outwards in either direction: each step from the place of the
+    // size before it, each place the sum of the steps from the base, in that order.
+    const auto steps = [&](int from, int to, int dir) {
+        double prevX = 0.0, prevY = 0.0, sx = 0.0, sy = 0.0;
+        for (int s = from; s != to; s += dir) {
+            double dx = 0.0, dy = 0.0;
+            if (shown[s]) {
+                double ox, oy;
+                FollowChord(l0, moves[s], x, y, pr, cosT[s], sinT[s], ox, oy);
+                dx = ox - prevX;
+                dy = oy - prevY;
+                prevX = ox;
+                prevY = oy;
+            }
+            CGradeVal& v = vals[s];
+            v = CGradeVal(dx, dy);
+            if (places) {
+                sx += dx;
+                sy += dy;
+                v.SetAbs(at.x + sx, at.y + sy, 0.0);
+            }
+        }
+    };
+    steps(base + 1, count, 1);
+    vals[base] = CGradeVal();
+    if (places)
+        vals[base].SetAbs(at.x, at.y, 0.0);
+    steps(base - 1, -1, -1);
+}
+
+}  // namespace
+
 void CContour::CalcGrade()
 {
     CSizeList* list = DocSizes();
@@ -443,74 +558,74 @@ void CContour::CalcGrade()
     const int count = list->GetSize();
     // Read from the base size itself: GetBaseIndex would also write the list's copy
     // of it, and contours of one list are graded on several threads at once.
-    int base = list->GetBaseSize() ? list->GetBaseSize()->GetIndex() : 0;
-    if (base < 0 || base >= count)
-        base = 0;
-    std::vector<CSizeT*> shown(count);
+    const int listBase = list->GetBaseSize() ? list->GetBaseSize()->GetIndex() : -1;
+    const int base = listBase >= 0 && listBase < count ? listBase : 0;
+    // A point's places follow its steps (SetAbsVals) when the list is shown and its
+    // base lies inside.
+    const bool places = list->GetVisible() && listBase == base;
+    GradeWork& w = gradeWork;
+    w.shown.resize(static_cast<size_t>(count));
+    for (std::vector<double>* v : {&w.sin, &w.cos})
+        v->resize(static_cast<size_t>(count));
+    w.moves.resize(static_cast<size_t>(count));
     for (int s = 0; s < count; ++s) {
         CSizeT* size = list->GetAt(s);
-        shown[s] = size && size->GetVisible() ? size : nullptr;
+        w.shown[s] = size && size->GetVisible() ? size : nullptr;
     }
-    // The chord between two grade points moves the same way in a size for every
-    // point between them: it is worked out once per chord and size.
-    std::vector<MovedChord> moved(count);
     const int n = Count();
     for (int i = 0; i < n; ++i) {
         CPointInfo* P = GetP(i);
         if (!P || !P->IsGrade())
             continue;
-        CPointInfo* Q = GetNextGradePoint(P, 0);
+        // The next grade point round the contour (GetNextGradePoint, from i).
+        CPointInfo* Q = P;
+        for (int j = Next(i); j != i; j = Next(j))
+            if (CPointInfo* q = GetP(j); q && q->IsGrade()) {
+                Q = q;
+                break;
+            }
         P->SetAbsVals();
         Q->SetAbsVals();
         // A grade point without grading leaves the rest as it was.
         if (!P->GetGradeArray())
             return;
+        // The chord between two grade points moves the same way in a size for every
+        // point between them: it is worked out once per chord and size (but the
+        // base size, which takes no step).
         const Chord chord = ChordFrom(P->x, P->y, Q->x, Q->y);
+        w.turning.clear();
         for (int s = 0; s < count; ++s) {
-            if (!shown[s])
+            if (!w.shown[s] || s == base)
                 continue;
-            const CSizePoint ps = P->Abs(shown[s]);
-            const CSizePoint qs = Q->Abs(shown[s]);
-            moved[s] = MoveChord(chord, Q->x, Q->y, ps.X() - P->x, ps.Y() - P->y, qs.X() - Q->x, qs.Y() - Q->y);
+            double px, py, qx, qy;
+            AbsXY(P, w.shown[s], px, py);
+            AbsXY(Q, w.shown[s], qx, qy);
+            w.moves[s] = MoveOf(chord, MoveChord(chord, Q->x, Q->y, px - P->x, py - P->y, qx - Q->x, qy - Q->y));
+            if (w.moves[s].follows)
+                w.turning.push_back(s);
         }
-        for (int j = Next(i); j != i && GetP(j) != Q; j = Next(j)) {
+        // Each point between them gets its array (a new one from the pool when it
+        // has none) a point before its grading, and the processor is asked for
+        // the array's memory then: the grading of the point before hides the wait.
+        const auto ready = [&](int j) {
             CPointInfo* R = GetP(j);
             if (!R)
-                continue;
-            double pr = 0.0, pa = 0.0;
-            if (chord.l0 > kTiny) {
-                pr = std::hypot(R->x - P->x, R->y - P->y);
-                pa = std::atan2(R->y - P->y, R->x - P->x);
-            }
-            // The point's own array takes the steps in place, as a copy of a fresh
-            // array holding them would: step and place (zero until SetAbsVals) of
-            // every size; a count that differs starts from zero values.
+                return;
             CGradeArray* g = R->GetGradeArray();
             if (!g) {
-                g = new CGradeArray(list);
+                g = new CGradeArray();
                 R->SetGradeArray(g);
             }
-            g->PrepareSteps(list, count);
-            g->SetOwner(R);
-            auto step = [&](int s, double& prevX, double& prevY) {
-                if (!shown[s]) {
-                    *g->Val(s) = CGradeVal();
-                    return;
-                }
-                double ox, oy;
-                FollowChord(chord, moved[s], R->x, R->y, pr, pa, ox, oy);
-                *g->Val(s) = CGradeVal(ox - prevX, oy - prevY);
-                prevX = ox;
-                prevY = oy;
-            };
-            double px = 0.0, py = 0.0;
-            for (int s = base + 1; s < count; ++s)
-                step(s, px, py);
-            *g->Val(base) = CGradeVal();
-            px = py = 0.0;
-            for (int s = base - 1; s >= 0; --s)
-                step(s, px, py);
-            R->SetAbsVals();
+            g->FetchSteps(count);
+        };
+        const auto between = [&](int j) { return j != i && GetP(j) != Q; };
+        if (between(Next(i)))
+            ready(Next(i));
+        for (int j = Next(i); between(j); j = Next(j)) {
+            if (between(Next(j)))
+                ready(Next(j));
+            if (CPointInfo* R = GetP(j))
+                GradeBetween(chord, w, R, list, base, count, places);
         }
     }
 }

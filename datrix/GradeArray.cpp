@@ -131,6 +131,33 @@ void CGradeArray::PrepareSteps(CSizeList* list, int n)
         SetNumSizes(n);
 }
 
+namespace {
+
+// Asks the processor for the memory of n values at p, to be written.
+void FetchForWriting(const CGradeVal* p, size_t n)
+{
+    const char* b = reinterpret_cast<const char*>(p);
+    for (size_t at = 0; at < n * sizeof(CGradeVal); at += 64) {
+#if defined(__GNUC__) && defined(__x86_64__)
+        // A processor without the instruction takes it as a no-op.
+        asm volatile("prefetchw %0" : : "m"(b[at]));
+#else
+        __builtin_prefetch(b + at, 1);
+#endif
+    }
+}
+
+}  // namespace
+
+void CGradeArray::FetchSteps(int n)
+{
+    if (m_vals.empty() && n > 0)
+        m_vals.reserve(static_cast<size_t>(n));
+    else if (GetSize() != n)
+        return;  // PrepareSteps makes the values anew
+    FetchForWriting(m_vals.data(), static_cast<size_t>(n));
+}
+
 int CGradeArray::SetSizeList(CSizeList* list)
 {
     if (!list)
@@ -183,6 +210,9 @@ int CGradeArray::SetAbsVals(CGeometry* owner)
     const int b = BaseIndexInside();
     if (!m_pOwner || b < 0 || !m_pSizeList->GetVisible())
         return 0;
+    // The walk below runs from the base both ways: every value's memory is asked
+    // for at once.
+    FetchForWriting(m_vals.data(), m_vals.size());
     const PointXYZ p = m_pOwner->GetPosition();
     if (Val(b))
         Val(b)->SetAbs(p.x, p.y, 0.0);

@@ -200,6 +200,10 @@ public:
     // old ones: the state an assignment from an array of n values leaves before
     // they are written.
     void PrepareSteps(CSizeList* list, int n);
+    // Asks the processor for the memory that PrepareSteps(list, n) and the steps
+    // after it will write (room for n values is made in an array without values),
+    // so that it arrives while other work goes on. Changes no value.
+    void FetchSteps(int n);
     // Grows (never shrinks) to the list's count, then keeps the list.
     virtual int SetSizeList(CSizeList* list);
     CSizeList* GetSizeList() const { return m_pSizeList; }

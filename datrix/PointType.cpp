@@ -354,12 +354,17 @@ int CPointType::GetContourPoint()
     return (t == OBJ_POINTINFO || t == OBJ_NOTCH) ? 1 : 0;
 }
 
-CSizePoint CPointType::GradedAbs(CSizeT* size)
+CGradeVal* CPointType::GradedVal(CSizeT* size)
 {
     CSizeList* list = m_pGrade->GetSizeList();
     if (list && list->GetBaseSize() == size)
-        return Place();
-    CGradeVal* v = SizeVal(size);
+        return nullptr;
+    return SizeVal(size);
+}
+
+CSizePoint CPointType::GradedAbs(CSizeT* size)
+{
+    CGradeVal* v = GradedVal(size);
     return v ? v->Place() : Place();
 }
 

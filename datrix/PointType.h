@@ -150,6 +150,8 @@ public:
     // without a grade value.
     CSizePoint Abs(CSizeT* size) { return (size && m_pGrade) ? GradedAbs(size) : Place(); }
     CSizePoint Place() { return {x, y, z, Vpx, Vpy, Vmx, Vmy}; }
+    // The grade value whose fields Abs(size) views; null when it views the point's own.
+    CGradeVal* AbsVal(CSizeT* size) { return (size && m_pGrade) ? GradedVal(size) : nullptr; }
 
     double GetX() const { return x; }
     double GetY() const { return y; }
@@ -215,8 +217,9 @@ protected:
     int contourIndex = -1;
 
 private:
-    // Abs of a graded point in a size.
+    // Abs and AbsVal of a graded point in a size.
     CSizePoint GradedAbs(CSizeT* size);
+    CGradeVal* GradedVal(CSizeT* size);
     virtual void LoadData(CGenFile&) {}
     virtual void StoreData(CGenFile&) {}
 };

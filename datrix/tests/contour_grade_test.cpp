@@ -335,3 +335,117 @@ TEST(ContourGrade, StretchesRefreshedTogetherGetTheHandlesOfTheirOwnRefresh)
     }
     EXPECT_NE(together->GetP(2)->GetVpx(), 0.0);
 }
+
+namespace {
+
+// R's grading between grade points P and Q the long way: each size's step from the
+// point-by-point rule (Grade) assigned into an array of the size list's count (R's
+// own when it has that count), then SetAbsVals.
+CGradeArray GradedOneByOne(CContour& c, CSizeList* list, CPointInfo* P, CPointInfo* Q, CPointInfo* R,
+                           const CGradeArray* before)
+{
+    const int count = list->GetSize();
+    CGradeArray ref = before && before->GetSize() == count ? *before : CGradeArray();
+    ref.PrepareSteps(list, count);
+    const int base = list->GetBaseSize()->GetIndex();
+    const auto step = [&](int s, double& prevX, double& prevY) {
+        CSizeT* size = list->GetAt(s);
+        if (!size->GetVisible()) {
+            *ref.Val(s) = CGradeVal();
+            return;
+        }
+        const CSizePoint a = P->Abs(size), b = Q->Abs(size);
+        const CPointType dA(a.X() - P->x, a.Y() - P->y, 0.0), dB(b.X() - Q->x, b.Y() - Q->y, 0.0);
+        CPointType out;
+        c.Grade(P, Q, R, dA, dB, out);
+        *ref.Val(s) = CGradeVal(out.x - prevX, out.y - prevY);
+        prevX = out.x;
+        prevY = out.y;
+    };
+    double px = 0.0, py = 0.0;
+    for (int s = base + 1; s < count; ++s)
+        step(s, px, py);
+    *ref.Val(base) = CGradeVal();
+    px = py = 0.0;
+    for (int s = base - 1; s >= 0; --s)
+        step(s, px, py);
+    ref.SetAbsVals(R);
+    return ref;
+}
+
+}  // namespace
+
+TEST(ContourGrade, CalcGradeWritesStepsAndPlacesInOnePassAsTheSeparatePassesDid)
+{
+    // A closed outline of three grade points: a chord that collapses in the sizes two
+    // steps from the base (its ends meet), one of coincident grade points, and one
+    // graded unevenly. Every value of each point between them must equal, bit for
+    // bit, the point-by-point rule followed by SetAbsVals, with the base at either
+    // end or inside, sizes hidden, the list shown or not, and the point's array
+    // missing, of the list's count (handles and z kept) or of another.
+    struct Case {
+        int base;
+        std::vector<int> hidden;
+        int listShown;
+        int oldCount;  // 0: no array before
+    } cases[] = {{0, {}, 1, 0}, {4, {}, 1, 0}, {2, {0, 3}, 1, 0}, {2, {1, 4}, 0, 0},
+                 {4, {3}, 1, 5},  {0, {1}, 1, 3},  {2, {}, 0, 5},     {1, {0, 2}, 1, 5}};
+    const auto bits = [](double v) { return std::bit_cast<uint64_t>(v); };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << "base " << k.base << " old " << k.oldCount << " shown " << k.listShown);
+        auto doc = MakeDoc(5, k.base, k.listShown);
+        CSizeList* list = doc->GetSizeList();
+        auto c = MakeContour({{0, 0, 1, 1}, {3, 1, 1}, {6, -1}, {10, 0, 0, 1}, {12, 4, 1}, {10, 0, 0, 1}, {5, -6, 1}},
+                             1);
+        c->SetDataPtr(doc.get());
+        GradePoint(doc.get(), c->GetP(0), {{2.5, 0}, {2.5, 0}, {2.5, 0}, {2.5, 0}, {2.5, 0}});
+        GradePoint(doc.get(), c->GetP(3), {{-2.5, 0}, {-2.5, 0}, {-2.5, 0}, {-2.5, 0}, {-2.5, 0}});
+        GradePoint(doc.get(), c->GetP(5), {{0.3, -0.7}, {-0.1, 0.2}, {0.9, 0.4}, {0.25, -1.5}, {-0.6, 0.05}});
+        for (int s : k.hidden)
+            list->GetAt(s)->SetVisible(0);
+        const int between[] = {1, 2, 4, 6};
+        std::vector<CGradeArray> before;
+        for (int j : between) {
+            if (k.oldCount) {
+                auto* old = new CGradeArray();
+                old->SetNumSizes(k.oldCount);
+                for (int s = 0; s < k.oldCount; ++s) {
+                    old->Val(s)->SetDelta(9, 8, 0.25 * s);
+                    old->Val(s)->SetAbs(7, 6, 0.5 + s);
+                    old->Val(s)->Place().SetVpx(1.0 + s);
+                    old->Val(s)->Place().SetVmy(-2.0 - s);
+                }
+                c->GetP(j)->SetGradeArray(old);
+            }
+            before.push_back(c->GetP(j)->GetGradeArray() ? *c->GetP(j)->GetGradeArray() : CGradeArray());
+        }
+        c->CalcGrade();
+        for (int i = 0; i < 4; ++i) {
+            const int j = between[i];
+            CPointInfo* P = c->GetP(j < 3 ? 0 : (j < 5 ? 3 : 5));
+            CPointInfo* Q = c->GetP(j < 3 ? 3 : (j < 5 ? 5 : 0));
+            const CGradeArray ref = GradedOneByOne(*c, list, P, Q, c->GetP(j), k.oldCount ? &before[i] : nullptr);
+            const CGradeArray* g = c->GetP(j)->GetGradeArray();
+            ASSERT_NE(g, nullptr) << j;
+            ASSERT_EQ(g->GetSize(), 5) << j;
+            EXPECT_EQ(g->GetSizeList(), list);
+            EXPECT_EQ(g->GetOwner(), c->GetP(j));
+            for (int s = 0; s < 5; ++s) {
+                CGradeVal* v = g->Val(s);
+                CGradeVal* r = ref.Val(s);
+                const CSizePoint a = v->Place(), b = r->Place();
+                const double got[] = {v->Dx(), v->Dy(), v->Dz(), a.X(), a.Y(), a.Z(),
+                                      a.GetVpx(), a.GetVpy(), a.GetVmx(), a.GetVmy()};
+                const double want[] = {r->Dx(), r->Dy(), r->Dz(), b.X(), b.Y(), b.Z(),
+                                       b.GetVpx(), b.GetVpy(), b.GetVmx(), b.GetVmy()};
+                for (int f = 0; f < 10; ++f)
+                    EXPECT_EQ(bits(got[f]), bits(want[f])) << "point " << j << " size " << s << " field " << f;
+            }
+        }
+        // The collapsing chord's points follow the mean of its ends' moves there.
+        const int collapsed = k.base == 2 ? 0 : 2;
+        if (list->GetAt(collapsed)->GetVisible() && k.listShown) {
+            EXPECT_EQ(c->GetP(1)->Abs(list->GetAt(collapsed)).X(), 3.0);
+        }
+    }
+}
