@@ -140,15 +140,23 @@ void CElementArray::ChangeBaseSize(CSizeT* s)
 
 namespace {
 
-void SetPieceSizeList(CElement* piece, CSizeList* list)
+// The piece's objects take the size list; with `places` also their absolute places,
+// as SetAbsVals gives them while CShowAllSizes(shown) holds: an array of that list
+// takes them as if the list were shown, whatever its flag.
+void SetPieceSizeList(CElement* piece, CSizeList* list, bool places = false, CSizeList* shown = nullptr)
 {
     for (int j = 0; piece && j < piece->GetSize(); ++j) {
         CGeometryArray* a = piece->GetObj(j);
         for (int k = 0; a && k < a->GetSize(); ++k) {
             // The refresh that follows reads every part of a contour point.
             a->PrefetchAhead(k, CPointrArray::kPrefetchDistanceWhole, sizeof(CPointInfo));
-            if (CGeometry* g = a->GetGeometry(k))
-                g->SetSizeList(list);
+            CGeometry* g = a->GetGeometry(k);
+            if (!g)
+                continue;
+            g->SetSizeList(list);
+            // CGeometry::SetAbsVals, with the list's flag given.
+            if (CGradeArray* grade = places ? g->GetGradeArray() : nullptr)
+                grade->SetAbsVals(nullptr, shown && grade->GetSizeList() == shown);
         }
     }
 }
@@ -222,19 +230,21 @@ void CElementArray::SizesAndRefresh(CAllData* mapInto, CSizeList* list, int mark
     // The grading and the handles take a turn per object and size.
     const size_t work = objects * static_cast<size_t>(std::max(1, list ? list->GetSize() : 0));
     const size_t threads = workPerThread > 0 ? shareout::ThreadsFor(work, workPerThread, pieces.size()) : 1;
+    // The absolute places are worked out with the document's sizes shown, of whose
+    // flags they read only the list's: taken in the same walk as the size list, as
+    // if it were shown, they change no flag that the pieces' refreshes read.
+    auto place = [&pieces, mapInto, list, shownList](size_t i) {
+        if (mapInto)
+            pieces[i]->SetDataPtr(mapInto);
+        SetPieceSizeList(pieces[i], list, true, shownList);
+    };
     if (threads <= 1) {
         // One walk: each piece's objects are still in the cache for the refresh.
-        for (CElement* piece : pieces) {
-            if (mapInto) {
-                piece->SetDataPtr(mapInto);
-                mapInto->AddElementToMap(piece);
-            }
-            SetPieceSizeList(piece, list);
-            {
-                CShowAllSizes shown(shownList);
-                piece->SetAbsVals();
-            }
-            RefreshPieceContours(piece, mark);
+        for (size_t i = 0; i < pieces.size(); ++i) {
+            if (mapInto)
+                mapInto->AddElementToMap(pieces[i]);
+            place(i);
+            RefreshPieceContours(pieces[i], mark);
         }
         return;
     }
@@ -247,31 +257,13 @@ void CElementArray::SizesAndRefresh(CAllData* mapInto, CSizeList* list, int mark
             for (CElement* piece : pieces)
                 mapInto->AddElementToMap(piece);
         };
-    auto place = [&pieces, mapInto, list](size_t i) {
-        if (mapInto)
-            pieces[i]->SetDataPtr(mapInto);
-        SetPieceSizeList(pieces[i], list);
-        pieces[i]->SetAbsVals();
-    };
-    // The absolute places are worked out with every size shown. Of the shown flags
-    // they read only the whole list's: where that is set already (or the list shown
-    // is not the one graded), a piece takes its places and its refresh in one go.
-    // Else the list is shown for all the places, and put back for the refreshes.
-    if (!shownList || shownList != list || shownList->GetVisible()) {
-        shareout::Run(
-            pieces.size(), threads,
-            [&pieces, &place, mark](size_t i) {
-                place(i);
-                RefreshPieceContours(pieces[i], mark);
-            },
-            mapIds);
-        return;
-    }
-    {
-        CShowAllSizes shown(shownList);
-        shareout::Run(pieces.size(), threads, place, mapIds);
-    }
-    shareout::Run(pieces.size(), threads, [&pieces, mark](size_t i) { RefreshPieceContours(pieces[i], mark); });
+    shareout::Run(
+        pieces.size(), threads,
+        [&pieces, &place, mark](size_t i) {
+            place(i);
+            RefreshPieceContours(pieces[i], mark);
+        },
+        mapIds);
 }
 
 void CElementArray::SetAbsVals()

@@ -203,12 +203,12 @@ int CGradeArray::GetDeltaBySize(CSizeT* size, CPointType& out)
     return 1;
 }
 
-int CGradeArray::SetAbsVals(CGeometry* owner)
+int CGradeArray::SetAbsVals(CGeometry* owner, bool asShown)
 {
     if (owner)
         m_pOwner = owner;
     const int b = BaseIndexInside();
-    if (!m_pOwner || b < 0 || !m_pSizeList->GetVisible())
+    if (!m_pOwner || b < 0 || !(asShown || m_pSizeList->GetVisible()))
         return 0;
     // The walk below runs from the base both ways: every value's memory is asked
     // for at once.

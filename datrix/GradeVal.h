@@ -214,8 +214,9 @@ public:
 
     // Offset of size from the base position; 0 (out untouched) when unknown.
     int GetDeltaBySize(CSizeT* size, CPointType& out);
-    // Absolute positions from the owner's position and the steps.
-    int SetAbsVals(CGeometry* owner = nullptr);
+    // Absolute positions from the owner's position and the steps, when the size
+    // list is shown (asShown: as if it were, whatever its flag).
+    int SetAbsVals(CGeometry* owner = nullptr, bool asShown = false);
     // Steps from the absolute positions.
     void DeltasFromAbs();
     void BaseSizeChanged();
