@@ -136,34 +136,54 @@ void CPointInfo::Load(CGenFile& f)
             ThrowStreamError(kGeometryReadError);
         return;
     }
-    // The place, and the fields after the name in the form Store writes them, decoded
-    // in place when the stream holds them; a record cut by a file block or the
-    // stream's end, or one of another form, is read field by field from where this
-    // stopped, with the same checks.
-    if (const unsigned char* b = f.Peek(24)) {
+    // id, three flags, two doubles, the seam code, the notch block and the end tag
+    constexpr unsigned kFullPlace = 24;
+    constexpr unsigned kFullTail = 68;
+    const auto tailInForm = [](const unsigned char* t) {
+        return genfile::GetLE<uint32_t>(t + 36) == kNotchTag && genfile::GetLE<uint32_t>(t + 64) == OBJ_END;
+    };
+    const auto decodePlace = [this](const unsigned char* b) {
         x = genfile::BitsDouble(genfile::GetLE<uint64_t>(b));
         y = genfile::BitsDouble(genfile::GetLE<uint64_t>(b + 8));
         z = genfile::BitsDouble(genfile::GetLE<uint64_t>(b + 16));
-        f.Pass(24);
+    };
+    const auto decodeTail = [this](const unsigned char* t) {
+        m_id = static_cast<int>(genfile::GetLE<uint32_t>(t));
+        m_curvePoint = static_cast<int>(genfile::GetLE<uint32_t>(t + 4));
+        m_gradePoint = static_cast<int>(genfile::GetLE<uint32_t>(t + 8));
+        m_gradeOff = static_cast<int>(genfile::GetLE<uint32_t>(t + 12));
+        m_seamValue = genfile::BitsDouble(genfile::GetLE<uint64_t>(t + 16));
+        m_secondValue = genfile::BitsDouble(genfile::GetLE<uint64_t>(t + 24));
+        m_seamCode = static_cast<int>(genfile::GetLE<uint32_t>(t + 32));
+        m_notchReal1 = genfile::BitsDouble(genfile::GetLE<uint64_t>(t + 40));
+        m_notchInt1 = static_cast<int>(genfile::GetLE<uint32_t>(t + 48));
+        m_notchInt2 = static_cast<int>(genfile::GetLE<uint32_t>(t + 52));
+        m_notchReal2 = genfile::BitsDouble(genfile::GetLE<uint64_t>(t + 56));
+    };
+    // Most points have no name: the whole record in one step. An empty name is kept
+    // as no text at all (which reads, copies and stores as the empty text does), so
+    // such a point costs no allocation.
+    constexpr unsigned kUnnamed = kFullPlace + 1 + kFullTail;
+    if (const unsigned char* b = f.Peek(kUnnamed); b && b[kFullPlace] == 0 && tailInForm(b + kFullPlace + 1)) {
+        decodePlace(b);
+        m_name.Adopt(nullptr);
+        decodeTail(b + kFullPlace + 1);
+        f.Pass(kUnnamed);
+        return;
+    }
+    // A named point: the place, and the fields after the name in the form Store
+    // writes them, decoded in place when the stream holds them; a record cut by a
+    // file block or the stream's end, or one of another form, is read field by field
+    // from where this stopped, with the same checks.
+    if (const unsigned char* b = f.Peek(kFullPlace)) {
+        decodePlace(b);
+        f.Pass(kFullPlace);
     } else {
         f >> x >> y >> z;
     }
     f >> m_name;
-    // id, three flags, two doubles, the seam code, the notch block and the end tag
-    constexpr unsigned kFullTail = 68;
-    if (const unsigned char* b = f.Peek(kFullTail); b && genfile::GetLE<uint32_t>(b + 36) == kNotchTag &&
-                                                    genfile::GetLE<uint32_t>(b + 64) == OBJ_END) {
-        m_id = static_cast<int>(genfile::GetLE<uint32_t>(b));
-        m_curvePoint = static_cast<int>(genfile::GetLE<uint32_t>(b + 4));
-        m_gradePoint = static_cast<int>(genfile::GetLE<uint32_t>(b + 8));
-        m_gradeOff = static_cast<int>(genfile::GetLE<uint32_t>(b + 12));
-        m_seamValue = genfile::BitsDouble(genfile::GetLE<uint64_t>(b + 16));
-        m_secondValue = genfile::BitsDouble(genfile::GetLE<uint64_t>(b + 24));
-        m_seamCode = static_cast<int>(genfile::GetLE<uint32_t>(b + 32));
-        m_notchReal1 = genfile::BitsDouble(genfile::GetLE<uint64_t>(b + 40));
-        m_notchInt1 = static_cast<int>(genfile::GetLE<uint32_t>(b + 48));
-        m_notchInt2 = static_cast<int>(genfile::GetLE<uint32_t>(b + 52));
-        m_notchReal2 = genfile::BitsDouble(genfile::GetLE<uint64_t>(b + 56));
+    if (const unsigned char* t = f.Peek(kFullTail); t && tailInForm(t)) {
+        decodeTail(t);
         f.Pass(kFullTail);
         return;
     }
