@@ -186,6 +186,8 @@ public:
 
     ObjectType GetType() override { return OBJ_GRADEARRAY; }
     void LoadItem(int i, CGenFile& f) override;
+    // Every value decoded in one step when the stream's window holds them all.
+    void LoadItems(int count, CGenFile& f) override;
     void StoreItem(int i, CGenFile& f) override;
     void StoreData(CGenFile& f) override;
     void LoadData(CGenFile& f) override;

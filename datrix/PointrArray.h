@@ -41,6 +41,9 @@ public:
     virtual void ResetItemIndex(int) {}
     virtual void Reverse();
     virtual void LoadItem(int, CGenFile&) {}
+    // The record's count items after the array was sized to them: LoadItem for
+    // each, in order. An array whose items have a fixed form may decode them at once.
+    virtual void LoadItems(int count, CGenFile& f);
     virtual void StoreItem(int, CGenFile&) {}
     virtual void StoreData(CGenFile&) {}
     virtual void LoadData(CGenFile&) {}
