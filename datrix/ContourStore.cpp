@@ -1,6 +1,7 @@
 // The contour model: construction, copying, its points and their navigation, ids,
 // segments, texture, and the contour's record in the object stream.
 
+#include <typeinfo>
 #include <vector>
 
 #include "datrix/AllData.h"
@@ -400,6 +401,35 @@ void CContour::SetTextureCoords(CPointType* offset, double scale)
 // Data part: id, name, number, closed, attribute, layer; then tagged blocks (350 the
 // segment array record, 420 the texture offset's geometry record and the texture
 // scale) and 999.
+
+void CContour::LoadItems(int count, CGenFile& f)
+{
+    if (!HoldsContourPoints() || f.CompactFrmt() || f.GetVersion() < CGeometry::kGradeGroupVersion) {
+        CGeometryArray::LoadItems(count, f);
+        return;
+    }
+    // An item: its object type, then the geometry record.
+    constexpr unsigned kItem = 4 + CPointInfo::kUnnamedRecord;
+    for (int i = 0; i < count; ++i) {
+        const unsigned char* b = f.Peek(kItem);
+        if (!b || genfile::GetLE<uint32_t>(b) != OBJ_POINTINFO || !CPointInfo::IsUnnamedRecord(b + 4)) {
+            LoadItem(i, f);
+            continue;
+        }
+        CGeometry* g = CreateNewGeometry(nullptr, OBJ_POINTINFO);
+        if (!g)
+            ThrowStreamError(kGeometryReadError);
+        SetAt(i, g);
+        // A point of another class (a derived factory's) reads its record itself.
+        if (typeid(*g) != typeid(CPointInfo)) {
+            f.Pass(4);
+            g->LoadGeometry(f);
+            continue;
+        }
+        static_cast<CPointInfo*>(g)->LoadUnnamedRecord(b + 4);
+        f.Pass(kItem);
+    }
+}
 
 void CContour::StoreData(CGenFile& f)
 {

@@ -11,7 +11,23 @@ constexpr int kNotchTag = 21;
 constexpr uint16_t kBitGradePoint = 0x001;
 constexpr uint16_t kBitGradeOff = 0x002;
 constexpr uint16_t kBitCurvePoint = 0x100;
+
+// A full-format body: the place, the name, then the id, three flags, two doubles, the
+// seam code, the notch block and the end tag.
+constexpr unsigned kFullPlace = 24;
+constexpr unsigned kFullTail = 68;
+constexpr unsigned kUnnamedBody = kFullPlace + 1 + kFullTail;
+
+// The fields after the name in the form Store writes them.
+bool TailInForm(const unsigned char* t)
+{
+    return genfile::GetLE<uint32_t>(t + 36) == kNotchTag && genfile::GetLE<uint32_t>(t + 64) == OBJ_END;
+}
+
+bool IsUnnamedBody(const unsigned char* b) { return b[kFullPlace] == 0 && TailInForm(b + kFullPlace + 1); }
 }  // namespace
+
+static_assert(CPointInfo::kUnnamedRecord == 8 + kUnnamedBody);
 
 // ---- CPointInfo ----
 
@@ -136,39 +152,10 @@ void CPointInfo::Load(CGenFile& f)
             ThrowStreamError(kGeometryReadError);
         return;
     }
-    // id, three flags, two doubles, the seam code, the notch block and the end tag
-    constexpr unsigned kFullPlace = 24;
-    constexpr unsigned kFullTail = 68;
-    const auto tailInForm = [](const unsigned char* t) {
-        return genfile::GetLE<uint32_t>(t + 36) == kNotchTag && genfile::GetLE<uint32_t>(t + 64) == OBJ_END;
-    };
-    const auto decodePlace = [this](const unsigned char* b) {
-        x = genfile::BitsDouble(genfile::GetLE<uint64_t>(b));
-        y = genfile::BitsDouble(genfile::GetLE<uint64_t>(b + 8));
-        z = genfile::BitsDouble(genfile::GetLE<uint64_t>(b + 16));
-    };
-    const auto decodeTail = [this](const unsigned char* t) {
-        m_id = static_cast<int>(genfile::GetLE<uint32_t>(t));
-        m_curvePoint = static_cast<int>(genfile::GetLE<uint32_t>(t + 4));
-        m_gradePoint = static_cast<int>(genfile::GetLE<uint32_t>(t + 8));
-        m_gradeOff = static_cast<int>(genfile::GetLE<uint32_t>(t + 12));
-        m_seamValue = genfile::BitsDouble(genfile::GetLE<uint64_t>(t + 16));
-        m_secondValue = genfile::BitsDouble(genfile::GetLE<uint64_t>(t + 24));
-        m_seamCode = static_cast<int>(genfile::GetLE<uint32_t>(t + 32));
-        m_notchReal1 = genfile::BitsDouble(genfile::GetLE<uint64_t>(t + 40));
-        m_notchInt1 = static_cast<int>(genfile::GetLE<uint32_t>(t + 48));
-        m_notchInt2 = static_cast<int>(genfile::GetLE<uint32_t>(t + 52));
-        m_notchReal2 = genfile::BitsDouble(genfile::GetLE<uint64_t>(t + 56));
-    };
-    // Most points have no name: the whole record in one step. An empty name is kept
-    // as no text at all (which reads, copies and stores as the empty text does), so
-    // such a point costs no allocation.
-    constexpr unsigned kUnnamed = kFullPlace + 1 + kFullTail;
-    if (const unsigned char* b = f.Peek(kUnnamed); b && b[kFullPlace] == 0 && tailInForm(b + kFullPlace + 1)) {
-        decodePlace(b);
-        m_name.Adopt(nullptr);
-        decodeTail(b + kFullPlace + 1);
-        f.Pass(kUnnamed);
+    // Most points have no name: the whole record in one step.
+    if (const unsigned char* b = f.Peek(kUnnamedBody); b && IsUnnamedBody(b)) {
+        LoadUnnamedBody(b);
+        f.Pass(kUnnamedBody);
         return;
     }
     // A named point: the place, and the fields after the name in the form Store
@@ -176,14 +163,14 @@ void CPointInfo::Load(CGenFile& f)
     // file block or the stream's end, or one of another form, is read field by field
     // from where this stopped, with the same checks.
     if (const unsigned char* b = f.Peek(kFullPlace)) {
-        decodePlace(b);
+        DecodePlace(b);
         f.Pass(kFullPlace);
     } else {
         f >> x >> y >> z;
     }
     f >> m_name;
-    if (const unsigned char* t = f.Peek(kFullTail); t && tailInForm(t)) {
-        decodeTail(t);
+    if (const unsigned char* t = f.Peek(kFullTail); t && TailInForm(t)) {
+        DecodeTail(t);
         f.Pass(kFullTail);
         return;
     }
@@ -194,6 +181,48 @@ void CPointInfo::Load(CGenFile& f)
         if (tag == kNotchTag)
             f >> m_notchReal1 >> m_notchInt1 >> m_notchInt2 >> m_notchReal2;
     }
+}
+
+inline void CPointInfo::DecodePlace(const unsigned char* b)
+{
+    x = genfile::BitsDouble(genfile::GetLE<uint64_t>(b));
+    y = genfile::BitsDouble(genfile::GetLE<uint64_t>(b + 8));
+    z = genfile::BitsDouble(genfile::GetLE<uint64_t>(b + 16));
+}
+
+inline void CPointInfo::DecodeTail(const unsigned char* t)
+{
+    m_id = static_cast<int>(genfile::GetLE<uint32_t>(t));
+    m_curvePoint = static_cast<int>(genfile::GetLE<uint32_t>(t + 4));
+    m_gradePoint = static_cast<int>(genfile::GetLE<uint32_t>(t + 8));
+    m_gradeOff = static_cast<int>(genfile::GetLE<uint32_t>(t + 12));
+    m_seamValue = genfile::BitsDouble(genfile::GetLE<uint64_t>(t + 16));
+    m_secondValue = genfile::BitsDouble(genfile::GetLE<uint64_t>(t + 24));
+    m_seamCode = static_cast<int>(genfile::GetLE<uint32_t>(t + 32));
+    m_notchReal1 = genfile::BitsDouble(genfile::GetLE<uint64_t>(t + 40));
+    m_notchInt1 = static_cast<int>(genfile::GetLE<uint32_t>(t + 48));
+    m_notchInt2 = static_cast<int>(genfile::GetLE<uint32_t>(t + 52));
+    m_notchReal2 = genfile::BitsDouble(genfile::GetLE<uint64_t>(t + 56));
+}
+
+inline void CPointInfo::LoadUnnamedBody(const unsigned char* b)
+{
+    DecodePlace(b);
+    // An empty name is kept as no text at all (which reads, copies and stores as the
+    // empty text does), so such a point costs no allocation.
+    m_name.Adopt(nullptr);
+    DecodeTail(b + kFullPlace + 1);
+}
+
+bool CPointInfo::IsUnnamedRecord(const unsigned char* b)
+{
+    return genfile::GetLE<uint32_t>(b + 4) == OBJ_END && IsUnnamedBody(b + 8);
+}
+
+void CPointInfo::LoadUnnamedRecord(const unsigned char* b)
+{
+    m_fixed = static_cast<int>(genfile::GetLE<uint32_t>(b));
+    LoadUnnamedBody(b + 8);
 }
 
 // ---- CNotch ----

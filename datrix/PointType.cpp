@@ -8,7 +8,6 @@ const char* const kGeometryReadError = "Geometry read error";
 
 namespace {
 constexpr double kTiny = 1e-5;
-constexpr double kGradeGroupVersion = 1.2;
 }  // namespace
 
 // ---- CGeometry ----

@@ -109,7 +109,9 @@ public:
     void SetGradeArray(CGradeArray* g);
     void DeleteGradeArray() { SetGradeArray(nullptr); }
 
-    // The geometry record around the class body.
+    // The geometry record around the class body; its grade groups come with
+    // streams of this version on.
+    static constexpr double kGradeGroupVersion = 1.2;
     void StoreGeometry(CGenFile& f);
     void LoadGeometry(CGenFile& f);
 
@@ -272,9 +274,22 @@ public:
     // The seam value, the seam code and the four notch values of tag 21.
     void CopyNotchSeamData(const CPointInfo& from);
 
+    // The full-format geometry record of a point without grade groups or a name, as
+    // StoreGeometry writes it (fixed flag, end of the groups, place, an empty name and
+    // the rest of the body): the bytes it takes, whether b starts with one, and the
+    // point read from those bytes, as LoadGeometry reads it.
+    static constexpr unsigned kUnnamedRecord = 8 + 93;
+    static bool IsUnnamedRecord(const unsigned char* b);
+    void LoadUnnamedRecord(const unsigned char* b);
+
 protected:
     // The grade-point, grade-off and curve flags from a compact stream's bits.
     void SetCompactBits(uint16_t bits);
+    // The parts of a full-format body around the name, and a body without a name,
+    // from their bytes.
+    void DecodePlace(const unsigned char* b);
+    void DecodeTail(const unsigned char* t);
+    void LoadUnnamedBody(const unsigned char* b);
 
     int m_curvePoint = 0;
     int m_gradePoint = 0;

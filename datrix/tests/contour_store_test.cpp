@@ -189,6 +189,59 @@ TEST(ContourStore, DamagedRecordsFailCleanly)
     }
 }
 
+namespace {
+
+// A contour whose factory makes points of a class of its own, which count the
+// records they read.
+class CountingPoint : public CPointInfo {
+public:
+    void Load(CGenFile& f) override
+    {
+        CPointInfo::Load(f);
+        ++loads;
+    }
+    int loads = 0;
+};
+
+class CountingContour : public CContour {
+public:
+    CountingContour() : CContour(OBJ_CONTOUR_INTERNAL) {}
+    CGeometry* CreateNewGeometry(CGeometry* source, ObjectType type) override
+    {
+        if (!source && type == OBJ_POINTINFO)
+            return new CountingPoint();
+        return CContour::CreateNewGeometry(source, type);
+    }
+};
+
+}  // namespace
+
+TEST(ContourStore, PointsOfADerivedFactoryReadTheirOwnRecords)
+{
+    // Plain points are read straight from the stream; a derived factory's points
+    // still read their records themselves, to the same fields.
+    ReadStream plainIn(false, FullRecord());
+    ReadStream derivedIn(false, FullRecord());
+    CContour plain(OBJ_CONTOUR_INTERNAL);
+    CountingContour derived;
+    ReadInto(plainIn, plain);
+    ReadInto(derivedIn, derived);
+    EXPECT_EQ(derivedIn.Left(), 0u);
+    ASSERT_EQ(derived.GetSize(), plain.GetSize());
+    for (int i = 0; i < plain.GetSize(); ++i) {
+        auto* p = dynamic_cast<CountingPoint*>(derived.GetP(i));
+        ASSERT_NE(p, nullptr) << i;
+        EXPECT_EQ(p->loads, 1) << i;
+        EXPECT_EQ(p->x, plain.GetP(i)->x) << i;
+        EXPECT_EQ(p->y, plain.GetP(i)->y) << i;
+        EXPECT_EQ(p->GetID(), plain.GetP(i)->GetID()) << i;
+        EXPECT_EQ(p->GetCurvePoint(), plain.GetP(i)->GetCurvePoint()) << i;
+        EXPECT_EQ(p->GetGradePoint(), plain.GetP(i)->GetGradePoint()) << i;
+        EXPECT_EQ(p->GetSeamCode(), plain.GetP(i)->GetSeamCode()) << i;
+        EXPECT_EQ(p->GetContourIndex(), i);
+    }
+}
+
 TEST(ContourStore, PointFactoryByKind)
 {
     CContour pointGroup(OBJ_CONTOUR_POINTGROUP);
