@@ -39,12 +39,6 @@ void CPointInfo::SetCompactBits(uint16_t bits)
     m_curvePoint = bits & kBitCurvePoint;
 }
 
-CPointInfo::CPointInfo(const CPointInfo* source)
-{
-    if (source)
-        *this = *source;
-}
-
 CPointInfo::CPointInfo(double x_, double y_) : CPointType(x_, y_, 0.0) {}
 
 CPointInfo& CPointInfo::operator=(const CPointInfo& s)

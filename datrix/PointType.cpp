@@ -12,8 +12,6 @@ constexpr double kTiny = 1e-5;
 
 // ---- CGeometry ----
 
-CGeometry::CGeometry(int fixed) : m_fixed(fixed) {}
-
 CGeometry::CGeometry(const CGeometry& s)
     : CQRObject(s), m_pGNode(s.m_pGNode), m_solverStatus(s.m_solverStatus), m_fixed(s.m_fixed),
       m_selected(s.m_selected), m_propertyMask(s.m_propertyMask), m_name(s.m_name)
@@ -135,12 +133,6 @@ void CGeometry::LoadGeometry(CGenFile& f)
 }
 
 // ---- CPointType ----
-
-CPointType::CPointType(const CPointType* source)
-{
-    if (source)
-        *this = *source;
-}
 
 CPointType::CPointType(double x_, double y_, double z_) : x(x_), y(y_), z(z_) {}
 

@@ -65,9 +65,10 @@ private:
     double* m_vmy = nullptr;
 };
 
+// The plain constructors are inline: a load makes a point per record.
 class CGeometry : public CQRObject {
 public:
-    explicit CGeometry(int fixed = 0);
+    explicit CGeometry(int fixed = 0) : m_fixed(fixed) {}
     // Every field; the copy owns its own copy of the grade array.
     CGeometry(const CGeometry& source);
     // The CQRObject part and the fixed flag; the solver node is cleared. Name, solver
@@ -127,7 +128,11 @@ protected:
 
 class CPointType : public CGeometry {
 public:
-    explicit CPointType(const CPointType* source = nullptr);
+    explicit CPointType(const CPointType* source = nullptr)
+    {
+        if (source)
+            *this = *source;
+    }
     CPointType(const CPointType&) = default;
     CPointType(double x_, double y_, double z_);
     explicit CPointType(const PointXYZ& p);
@@ -228,7 +233,11 @@ class CPointInfo : public CPointType {
 public:
     static constexpr int kDefaultSeamCode = 100;
 
-    explicit CPointInfo(const CPointInfo* source = nullptr);
+    explicit CPointInfo(const CPointInfo* source = nullptr)
+    {
+        if (source)
+            *this = *source;
+    }
     CPointInfo(const CPointInfo&) = default;
     CPointInfo(double x_, double y_);
     CPointInfo& operator=(const CPointInfo& source);
