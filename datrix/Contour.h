@@ -53,7 +53,10 @@ public:
     // Appends a copy of source (a point for the point kinds; a button or nothing for
     // the point group) and returns it; null when the kind takes no such point.
     CPointType* AddPoint(CGeometry* source);
-    void ResetItemIndex(int i) override;
+    // Sets the changed flag and the point's index. Final: ResetIndexes does the same
+    // for every point in one loop.
+    void ResetItemIndex(int i) final;
+    void ResetIndexes() override;
     // Destroys the points (and the segments) only when the contour owns them.
     void DeleteAll() override;
     // Destroys the points whether or not the contour owns them; the segments stay.

@@ -101,6 +101,20 @@ void CContour::ResetItemIndex(int i)
         p->SetContourIndex(i);
 }
 
+void CContour::ResetIndexes()
+{
+    MarkChanged();
+    const int n = Count();
+    if (n == 0)
+        return;
+    m_changed = 1;
+    if (!HoldsContourPoints())
+        return;
+    for (int i = 0; i < n; ++i)
+        if (CPointType* p = GetPoint(i))
+            p->SetContourIndex(i);
+}
+
 void CContour::ForgetOwnHitPoints()
 {
     if (FindSlot(m_pHitStart) >= 0)

@@ -78,7 +78,8 @@ public:
     int Append(const CPointrArray& src);
     void Copy(const CPointrArray& src);
     void FreeExtra();
-    void ResetIndexes();
+    // ResetItemIndex for every item.
+    virtual void ResetIndexes();
     // Asks the processor to fetch the first `bytes` bytes of the item `ahead` slots
     // after i (at i == 0, of every item up to there): a walk over a document too
     // large for the caches then finds its next items there instead of waiting for
