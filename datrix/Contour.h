@@ -47,8 +47,9 @@ public:
     CButtn* GetButton(int i) const;
     CPointType* GetPoint(int i) const { return static_cast<CPointType*>(CPointrArray::GetAt(i)); }
     CGeometry* CreateNewGeometry(CGeometry* source, ObjectType type) override;
-    // A full-format record's points without grading or a name are read straight from
-    // the stream's window, each in one step (the others as LoadItem reads them).
+    // A full-format record's points without grading or a name are made and read
+    // straight from the stream's window, each in one step (the others, and a derived
+    // contour's, as LoadItem reads them).
     void LoadItems(int count, CGenFile& f) override;
     // Appends a copy of source (a point for the point kinds; a button or nothing for
     // the point group) and returns it; null when the kind takes no such point.

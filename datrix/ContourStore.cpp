@@ -418,7 +418,10 @@ void CContour::SetTextureCoords(CPointType* offset, double scale)
 
 void CContour::LoadItems(int count, CGenFile& f)
 {
-    if (!HoldsContourPoints() || f.CompactFrmt() || f.GetVersion() < CGeometry::kGradeGroupVersion) {
+    // A derived contour's factory may make points of its own classes: they read their
+    // records themselves.
+    if (typeid(*this) != typeid(CContour) || !HoldsContourPoints() || f.CompactFrmt() ||
+        f.GetVersion() < CGeometry::kGradeGroupVersion) {
         CGeometryArray::LoadItems(count, f);
         return;
     }
@@ -426,22 +429,13 @@ void CContour::LoadItems(int count, CGenFile& f)
     constexpr unsigned kItem = 4 + CPointInfo::kUnnamedRecord;
     for (int i = 0; i < count; ++i) {
         const unsigned char* b = f.Peek(kItem);
-        if (!b || genfile::GetLE<uint32_t>(b) != OBJ_POINTINFO || !CPointInfo::IsUnnamedRecord(b + 4)) {
+        if (b && genfile::GetLE<uint32_t>(b) == OBJ_POINTINFO && CPointInfo::IsUnnamedRecord(b + 4)) {
+            // What CreateNewGeometry makes for the type, read as LoadGeometry reads it.
+            SetAt(i, CPointInfo::NewFromUnnamedRecord(b + 4));
+            f.Pass(kItem);
+        } else {
             LoadItem(i, f);
-            continue;
         }
-        CGeometry* g = CreateNewGeometry(nullptr, OBJ_POINTINFO);
-        if (!g)
-            ThrowStreamError(kGeometryReadError);
-        SetAt(i, g);
-        // A point of another class (a derived factory's) reads its record itself.
-        if (typeid(*g) != typeid(CPointInfo)) {
-            f.Pass(4);
-            g->LoadGeometry(f);
-            continue;
-        }
-        static_cast<CPointInfo*>(g)->LoadUnnamedRecord(b + 4);
-        f.Pass(kItem);
     }
 }
 

@@ -213,10 +213,13 @@ bool CPointInfo::IsUnnamedRecord(const unsigned char* b)
     return genfile::GetLE<uint32_t>(b + 4) == OBJ_END && IsUnnamedBody(b + 8);
 }
 
-void CPointInfo::LoadUnnamedRecord(const unsigned char* b)
+CPointInfo* CPointInfo::NewFromUnnamedRecord(const unsigned char* b)
 {
-    m_fixed = static_cast<int>(genfile::GetLE<uint32_t>(b));
-    LoadUnnamedBody(b + 8);
+    // Made and read in one place, so that the fields the record sets are written once.
+    auto* p = new CPointInfo();
+    p->m_fixed = static_cast<int>(genfile::GetLE<uint32_t>(b));
+    p->LoadUnnamedBody(b + 8);
+    return p;
 }
 
 // ---- CNotch ----

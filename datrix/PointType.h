@@ -286,10 +286,11 @@ public:
     // The full-format geometry record of a point without grade groups or a name, as
     // StoreGeometry writes it (fixed flag, end of the groups, place, an empty name and
     // the rest of the body): the bytes it takes, whether b starts with one, and the
-    // point read from those bytes, as LoadGeometry reads it.
+    // point made and read from those bytes, as new CPointInfo() and LoadGeometry make
+    // and read it.
     static constexpr unsigned kUnnamedRecord = 8 + 93;
     static bool IsUnnamedRecord(const unsigned char* b);
-    void LoadUnnamedRecord(const unsigned char* b);
+    static CPointInfo* NewFromUnnamedRecord(const unsigned char* b);
 
 protected:
     // The grade-point, grade-off and curve flags from a compact stream's bits.
