@@ -426,16 +426,25 @@ void CContour::LoadItems(int count, CGenFile& f)
         return;
     }
     // An item: its object type, then the geometry record.
-    constexpr unsigned kItem = 4 + CPointInfo::kUnnamedRecord;
     for (int i = 0; i < count; ++i) {
-        const unsigned char* b = f.Peek(kItem);
-        if (b && genfile::GetLE<uint32_t>(b) == OBJ_POINTINFO && CPointInfo::IsUnnamedRecord(b + 4)) {
+        const unsigned char* b = f.Peek(4);
+        if (b && genfile::GetLE<uint32_t>(b) == OBJ_POINTINFO) {
             // What CreateNewGeometry makes for the type, read as LoadGeometry reads it.
-            SetAt(i, CPointInfo::NewFromUnnamedRecord(b + 4));
-            f.Pass(kItem);
-        } else {
-            LoadItem(i, f);
+            const unsigned long left = f.PeekLimit() - 4;
+            if (left >= CPointInfo::kUnnamedRecord && CPointInfo::IsUnnamedRecord(b + 4)) {
+                SetAt(i, CPointInfo::NewFromUnnamedRecord(b + 4));
+                f.Pass(4 + CPointInfo::kUnnamedRecord);
+                continue;
+            }
+            if (const unsigned bytes = CPointInfo::GradedUnnamedRecordBytes(b + 4, left)) {
+                auto* p = new CPointInfo();
+                SetAt(i, p);
+                p->LoadGradedUnnamedRecord(b + 4, bytes);
+                f.Pass(4 + bytes);
+                continue;
+            }
         }
+        LoadItem(i, f);
     }
 }
 

@@ -296,6 +296,18 @@ void CGradeArray::LoadItem(int i, CGenFile& f)
     m_vals[static_cast<size_t>(i)].SetDelta(dx, dy, 0.0);
 }
 
+void CGradeArray::DecodeValues(const unsigned char* b, int count, bool compact)
+{
+    const unsigned bytes = compact ? kCompactValue : kFullValue;
+    if (m_vals.size() != static_cast<size_t>(GetSize()))
+        m_vals.resize(static_cast<size_t>(GetSize()));
+    for (int i = 0; i < count; ++i, b += bytes) {
+        double dx, dy;
+        DecodeValue(b, compact, dx, dy);
+        m_vals[static_cast<size_t>(i)].SetDelta(dx, dy, 0.0);
+    }
+}
+
 void CGradeArray::LoadItems(int count, CGenFile& f)
 {
     // A record cut by a file block or the stream's end goes value by value, to the
@@ -307,12 +319,36 @@ void CGradeArray::LoadItems(int count, CGenFile& f)
         CPointrArray::LoadItems(count, f);
         return;
     }
-    if (m_vals.size() != static_cast<size_t>(GetSize()))
-        m_vals.resize(static_cast<size_t>(GetSize()));
-    for (int i = 0; i < count; ++i, b += bytes) {
-        double dx, dy;
-        DecodeValue(b, compact, dx, dy);
-        m_vals[static_cast<size_t>(i)].SetDelta(dx, dy, 0.0);
-    }
+    DecodeValues(b, count, compact);
     f.Pass(static_cast<unsigned>(count) * bytes);
+}
+
+namespace {
+// The record's type (not checked), id, data end tag and count.
+constexpr unsigned kRecordFront = 14;
+}  // namespace
+
+unsigned CGradeArray::FullRecordBytes(const unsigned char* b, unsigned long left)
+{
+    if (left < kRecordFront || genfile::GetLE<uint32_t>(b + 8) != OBJ_END)
+        return 0;
+    const int count = static_cast<int16_t>(genfile::GetLE<uint16_t>(b + 12));
+    if (count < 0)
+        return 0;
+    const unsigned long bytes = kRecordFront + static_cast<unsigned long>(count) * kFullValue + 4;
+    if (left < bytes || genfile::GetLE<uint32_t>(b + bytes - 4) != OBJ_END)
+        return 0;
+    return static_cast<unsigned>(bytes);
+}
+
+void CGradeArray::LoadFullRecord(const unsigned char* b)
+{
+    // The steps of operator>> and LoadData, with the bytes at hand.
+    DeleteAll();
+    m_id = static_cast<int>(genfile::GetLE<uint32_t>(b + 4));
+    const int count = static_cast<int16_t>(genfile::GetLE<uint16_t>(b + 12));
+    Clear();
+    SetSize(count);
+    DecodeValues(b + kRecordFront, count, false);
+    ResetIndexes();
 }

@@ -222,6 +222,27 @@ CPointInfo* CPointInfo::NewFromUnnamedRecord(const unsigned char* b)
     return p;
 }
 
+unsigned CPointInfo::GradedUnnamedRecordBytes(const unsigned char* b, unsigned long left)
+{
+    // fixed flag, the group's tag, the grade array's record, the end of the groups, the body
+    if (left < 8 || genfile::GetLE<uint32_t>(b + 4) != OBJ_GRADEARRAY)
+        return 0;
+    const unsigned array = CGradeArray::FullRecordBytes(b + 8, left - 8);
+    const unsigned long bytes = 8ul + array + 4 + kUnnamedBody;
+    if (array == 0 || left < bytes || genfile::GetLE<uint32_t>(b + 8 + array) != OBJ_END ||
+        !IsUnnamedBody(b + 8 + array + 4))
+        return 0;
+    return static_cast<unsigned>(bytes);
+}
+
+void CPointInfo::LoadGradedUnnamedRecord(const unsigned char* b, unsigned bytes)
+{
+    m_fixed = static_cast<int>(genfile::GetLE<uint32_t>(b));
+    SetGradeArray(new CGradeArray());
+    m_pGrade->LoadFullRecord(b + 8);
+    LoadUnnamedBody(b + bytes - kUnnamedBody);
+}
+
 // ---- CNotch ----
 
 CNotch::CNotch(const CNotch* source)

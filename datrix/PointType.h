@@ -291,6 +291,12 @@ public:
     static constexpr unsigned kUnnamedRecord = 8 + 93;
     static bool IsUnnamedRecord(const unsigned char* b);
     static CPointInfo* NewFromUnnamedRecord(const unsigned char* b);
+    // The same with one grade group (its tag and the grade array's record after the
+    // fixed flag), from b where `left` bytes are at hand: its bytes when they hold one
+    // whole that LoadGeometry reads without an error, else 0; and reading one so
+    // measured into this point, as LoadGeometry reads it.
+    static unsigned GradedUnnamedRecordBytes(const unsigned char* b, unsigned long left);
+    void LoadGradedUnnamedRecord(const unsigned char* b, unsigned bytes);
 
 protected:
     // The grade-point, grade-off and curve flags from a compact stream's bits.
