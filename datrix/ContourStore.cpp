@@ -402,12 +402,14 @@ void CContour::SetTextureCoords(CPointType* offset, double scale)
     }
     if (scale > 0.0)
         m_textureScale *= scale;
+    // Held apart from the points, which the stores below could otherwise reach.
+    const double offX = off.x, offY = off.y, textureScale = m_textureScale;
     for (int i = 0; i < Count(); ++i) {
         CPointType* p = GetPoint(i);
         if (!p)
             continue;
-        p->SetU((p->x + off.x - r.xmin) * m_textureScale);
-        p->SetV((p->y + off.y - r.ymin) * m_textureScale);
+        p->SetU((p->x + offX - r.xmin) * textureScale);
+        p->SetV((p->y + offY - r.ymin) * textureScale);
     }
 }
 
@@ -431,10 +433,12 @@ void CContour::LoadItems(int count, CGenFile& f)
         if (b && genfile::GetLE<uint32_t>(b) == OBJ_POINTINFO) {
             // What CreateNewGeometry makes for the type, read as LoadGeometry reads it.
             const unsigned long left = f.PeekLimit() - 4;
-            if (left >= CPointInfo::kUnnamedRecord && CPointInfo::IsUnnamedRecord(b + 4)) {
-                SetAt(i, CPointInfo::NewFromUnnamedRecord(b + 4));
-                f.Pass(4 + CPointInfo::kUnnamedRecord);
-                continue;
+            if (left >= CPointInfo::kUnnamedRecord) {
+                if (CPointInfo* p = CPointInfo::NewFromUnnamedRecord(b + 4)) {
+                    SetAt(i, p);
+                    f.Pass(4 + CPointInfo::kUnnamedRecord);
+                    continue;
+                }
             }
             if (const unsigned bytes = CPointInfo::GradedUnnamedRecordBytes(b + 4, left)) {
                 auto* p = new CPointInfo();

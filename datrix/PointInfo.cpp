@@ -208,13 +208,10 @@ inline void CPointInfo::LoadUnnamedBody(const unsigned char* b)
     DecodeTail(b + kFullPlace + 1);
 }
 
-bool CPointInfo::IsUnnamedRecord(const unsigned char* b)
-{
-    return genfile::GetLE<uint32_t>(b + 4) == OBJ_END && IsUnnamedBody(b + 8);
-}
-
 CPointInfo* CPointInfo::NewFromUnnamedRecord(const unsigned char* b)
 {
+    if (genfile::GetLE<uint32_t>(b + 4) != OBJ_END || !IsUnnamedBody(b + 8))
+        return nullptr;
     // Made and read in one place, so that the fields the record sets are written once.
     auto* p = new CPointInfo();
     p->m_fixed = static_cast<int>(genfile::GetLE<uint32_t>(b));

@@ -285,11 +285,10 @@ public:
 
     // The full-format geometry record of a point without grade groups or a name, as
     // StoreGeometry writes it (fixed flag, end of the groups, place, an empty name and
-    // the rest of the body): the bytes it takes, whether b starts with one, and the
-    // point made and read from those bytes, as new CPointInfo() and LoadGeometry make
-    // and read it.
+    // the rest of the body): the bytes it takes, and the point made and read from
+    // those bytes at b, as new CPointInfo() and LoadGeometry make and read it (null,
+    // and nothing made, when b holds no such record).
     static constexpr unsigned kUnnamedRecord = 8 + 93;
-    static bool IsUnnamedRecord(const unsigned char* b);
     static CPointInfo* NewFromUnnamedRecord(const unsigned char* b);
     // The same with one grade group (its tag and the grade array's record after the
     // fixed flag), from b where `left` bytes are at hand: its bytes when they hold one
