@@ -47,10 +47,17 @@ public:
     CButtn* GetButton(int i) const;
     CPointType* GetPoint(int i) const { return static_cast<CPointType*>(CPointrArray::GetAt(i)); }
     CGeometry* CreateNewGeometry(CGeometry* source, ObjectType type) override;
+    // A full-format record's points without grading or a name are made and read
+    // straight from the stream's window, each in one step (the others, and a derived
+    // contour's, as LoadItem reads them).
+    void LoadItems(int count, CGenFile& f) override;
     // Appends a copy of source (a point for the point kinds; a button or nothing for
     // the point group) and returns it; null when the kind takes no such point.
     CPointType* AddPoint(CGeometry* source);
-    void ResetItemIndex(int i) override;
+    // Sets the changed flag and the point's index. Final: ResetIndexes does the same
+    // for every point in one loop.
+    void ResetItemIndex(int i) final;
+    void ResetIndexes() override;
     // Destroys the points (and the segments) only when the contour owns them.
     void DeleteAll() override;
     // Destroys the points whether or not the contour owns them; the segments stay.

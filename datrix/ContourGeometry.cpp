@@ -268,7 +268,7 @@ CDblRect CContour::GetMinMax()
     CDblRect r(first->x, first->y, first->x, first->y);
     for (int i = 0; i < n; ++i)
         if (CPointType* p = GetPoint(i))
-            r.ReSizeByPoint(p);
+            r.ReSizeByPoint(p->x, p->y);
     CGradeArray* grade = first->GetGradeArray();
     CSizeList* list = grade ? grade->GetSizeList() : nullptr;
     if (list && list->GetVisible()) {

@@ -1,6 +1,7 @@
 // The contour model: construction, copying, its points and their navigation, ids,
 // segments, texture, and the contour's record in the object stream.
 
+#include <typeinfo>
 #include <vector>
 
 #include "datrix/AllData.h"
@@ -98,6 +99,20 @@ void CContour::ResetItemIndex(int i)
         return;
     if (CPointType* p = GetPoint(i))
         p->SetContourIndex(i);
+}
+
+void CContour::ResetIndexes()
+{
+    MarkChanged();
+    const int n = Count();
+    if (n == 0)
+        return;
+    m_changed = 1;
+    if (!HoldsContourPoints())
+        return;
+    for (int i = 0; i < n; ++i)
+        if (CPointType* p = GetPoint(i))
+            p->SetContourIndex(i);
 }
 
 void CContour::ForgetOwnHitPoints()
@@ -387,12 +402,14 @@ void CContour::SetTextureCoords(CPointType* offset, double scale)
     }
     if (scale > 0.0)
         m_textureScale *= scale;
+    // Held apart from the points, which the stores below could otherwise reach.
+    const double offX = off.x, offY = off.y, textureScale = m_textureScale;
     for (int i = 0; i < Count(); ++i) {
         CPointType* p = GetPoint(i);
         if (!p)
             continue;
-        p->SetU((p->x + off.x - r.xmin) * m_textureScale);
-        p->SetV((p->y + off.y - r.ymin) * m_textureScale);
+        p->SetU((p->x + offX - r.xmin) * textureScale);
+        p->SetV((p->y + offY - r.ymin) * textureScale);
     }
 }
 
@@ -400,6 +417,40 @@ void CContour::SetTextureCoords(CPointType* offset, double scale)
 // Data part: id, name, number, closed, attribute, layer; then tagged blocks (350 the
 // segment array record, 420 the texture offset's geometry record and the texture
 // scale) and 999.
+
+void CContour::LoadItems(int count, CGenFile& f)
+{
+    // A derived contour's factory may make points of its own classes: they read their
+    // records themselves.
+    if (typeid(*this) != typeid(CContour) || !HoldsContourPoints() || f.CompactFrmt() ||
+        f.GetVersion() < CGeometry::kGradeGroupVersion) {
+        CGeometryArray::LoadItems(count, f);
+        return;
+    }
+    // An item: its object type, then the geometry record.
+    for (int i = 0; i < count; ++i) {
+        const unsigned char* b = f.Peek(4);
+        if (b && genfile::GetLE<uint32_t>(b) == OBJ_POINTINFO) {
+            // What CreateNewGeometry makes for the type, read as LoadGeometry reads it.
+            const unsigned long left = f.PeekLimit() - 4;
+            if (left >= CPointInfo::kUnnamedRecord) {
+                if (CPointInfo* p = CPointInfo::NewFromUnnamedRecord(b + 4)) {
+                    SetAt(i, p);
+                    f.Pass(4 + CPointInfo::kUnnamedRecord);
+                    continue;
+                }
+            }
+            if (const unsigned bytes = CPointInfo::GradedUnnamedRecordBytes(b + 4, left)) {
+                auto* p = new CPointInfo();
+                SetAt(i, p);
+                p->LoadGradedUnnamedRecord(b + 4, bytes);
+                f.Pass(4 + bytes);
+                continue;
+            }
+        }
+        LoadItem(i, f);
+    }
+}
 
 void CContour::StoreData(CGenFile& f)
 {

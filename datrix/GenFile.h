@@ -108,6 +108,8 @@ public:
         return (!m_failed && m_pos <= m_length && n <= m_length - m_pos) ? m_buffer + m_pos : nullptr;
     }
     void Pass(unsigned n) { m_pos += n; }
+    // How many bytes Peek may hand over now (none after a failed read).
+    unsigned long PeekLimit() const { return (!m_failed && m_pos <= m_length) ? m_length - m_pos : 0; }
 
     CGenFile& operator<<(ObjectType v);
     CGenFile& operator<<(int v);

@@ -286,22 +286,35 @@ void CGradeArray::StoreItem(int i, CGenFile& f)
     f << OBJ_GRADEVAL << (v ? v->Dx() : 0.0) << (v ? v->Dy() : 0.0);
 }
 
+namespace {
+
+// A stored value: its type (not checked) and its step, as floats in a compact stream.
+constexpr unsigned kFullValue = 20;
+constexpr unsigned kCompactValue = 12;
+
+void DecodeValue(const unsigned char* b, bool compact, double& dx, double& dy)
+{
+    if (compact) {
+        dx = static_cast<double>(std::bit_cast<float>(genfile::GetLE<uint32_t>(b + 4)));
+        dy = static_cast<double>(std::bit_cast<float>(genfile::GetLE<uint32_t>(b + 8)));
+    } else {
+        dx = genfile::BitsDouble(genfile::GetLE<uint64_t>(b + 4));
+        dy = genfile::BitsDouble(genfile::GetLE<uint64_t>(b + 12));
+    }
+}
+
+}  // namespace
+
 void CGradeArray::LoadItem(int i, CGenFile& f)
 {
     int type;
     double dx, dy;
-    // The item's type (not checked) and step, decoded in place when the stream holds
-    // them all, else read one by one.
+    // Decoded in place when the stream holds the value, else read field by field.
     const bool compact = f.CompactFrmt();
-    if (const unsigned char* b = f.Peek(compact ? 12 : 20)) {
-        if (compact) {
-            dx = static_cast<double>(std::bit_cast<float>(genfile::GetLE<uint32_t>(b + 4)));
-            dy = static_cast<double>(std::bit_cast<float>(genfile::GetLE<uint32_t>(b + 8)));
-        } else {
-            dx = genfile::BitsDouble(genfile::GetLE<uint64_t>(b + 4));
-            dy = genfile::BitsDouble(genfile::GetLE<uint64_t>(b + 12));
-        }
-        f.Pass(compact ? 12 : 20);
+    const unsigned bytes = compact ? kCompactValue : kFullValue;
+    if (const unsigned char* b = f.Peek(bytes)) {
+        DecodeValue(b, compact, dx, dy);
+        f.Pass(bytes);
     } else {
         f >> type >> dx >> dy;
         if (f.Failed())
@@ -311,4 +324,61 @@ void CGradeArray::LoadItem(int i, CGenFile& f)
     if (m_vals.size() != static_cast<size_t>(GetSize()))
         m_vals.resize(static_cast<size_t>(GetSize()));
     m_vals[static_cast<size_t>(i)].SetDelta(dx, dy, 0.0);
+}
+
+void CGradeArray::DecodeValues(const unsigned char* b, int count, bool compact)
+{
+    const unsigned bytes = compact ? kCompactValue : kFullValue;
+    if (m_vals.size() != static_cast<size_t>(GetSize()))
+        m_vals.resize(static_cast<size_t>(GetSize()));
+    for (int i = 0; i < count; ++i, b += bytes) {
+        double dx, dy;
+        DecodeValue(b, compact, dx, dy);
+        m_vals[static_cast<size_t>(i)].SetDelta(dx, dy, 0.0);
+    }
+}
+
+void CGradeArray::LoadItems(int count, CGenFile& f)
+{
+    // A record cut by a file block or the stream's end goes value by value, to the
+    // same values and the same error.
+    const bool compact = f.CompactFrmt();
+    const unsigned bytes = compact ? kCompactValue : kFullValue;
+    const unsigned char* b = count > 0 ? f.Peek(static_cast<unsigned>(count) * bytes) : nullptr;
+    if (!b) {
+        CPointrArray::LoadItems(count, f);
+        return;
+    }
+    DecodeValues(b, count, compact);
+    f.Pass(static_cast<unsigned>(count) * bytes);
+}
+
+namespace {
+// The record's type (not checked), id, data end tag and count.
+constexpr unsigned kRecordFront = 14;
+}  // namespace
+
+unsigned CGradeArray::FullRecordBytes(const unsigned char* b, unsigned long left)
+{
+    if (left < kRecordFront || genfile::GetLE<uint32_t>(b + 8) != OBJ_END)
+        return 0;
+    const int count = static_cast<int16_t>(genfile::GetLE<uint16_t>(b + 12));
+    if (count < 0)
+        return 0;
+    const unsigned long bytes = kRecordFront + static_cast<unsigned long>(count) * kFullValue + 4;
+    if (left < bytes || genfile::GetLE<uint32_t>(b + bytes - 4) != OBJ_END)
+        return 0;
+    return static_cast<unsigned>(bytes);
+}
+
+void CGradeArray::LoadFullRecord(const unsigned char* b)
+{
+    // The steps of operator>> and LoadData, with the bytes at hand.
+    DeleteAll();
+    m_id = static_cast<int>(genfile::GetLE<uint32_t>(b + 4));
+    const int count = static_cast<int16_t>(genfile::GetLE<uint16_t>(b + 12));
+    Clear();
+    SetSize(count);
+    DecodeValues(b + kRecordFront, count, false);
+    ResetIndexes();
 }

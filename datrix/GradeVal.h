@@ -186,6 +186,13 @@ public:
 
     ObjectType GetType() override { return OBJ_GRADEARRAY; }
     void LoadItem(int i, CGenFile& f) override;
+    // Every value decoded in one step when the stream's window holds them all.
+    void LoadItems(int count, CGenFile& f) override;
+    // A full-format record as operator<< writes it, from b where `left` bytes are at
+    // hand: its bytes when they hold one whole that operator>> reads without an error,
+    // else 0; and reading one so measured, as operator>> reads it.
+    static unsigned FullRecordBytes(const unsigned char* b, unsigned long left);
+    void LoadFullRecord(const unsigned char* b);
     void StoreItem(int i, CGenFile& f) override;
     void StoreData(CGenFile& f) override;
     void LoadData(CGenFile& f) override;
@@ -225,6 +232,8 @@ public:
 private:
     // n zero values; the base's count follows.
     void Resize(int n);
+    // The values of a record sized to count, from their bytes.
+    void DecodeValues(const unsigned char* b, int count, bool compact);
     // Index of the list's base size when it lies inside this array, else -1.
     int BaseIndexInside() const;
 

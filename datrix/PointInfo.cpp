@@ -11,7 +11,23 @@ constexpr int kNotchTag = 21;
 constexpr uint16_t kBitGradePoint = 0x001;
 constexpr uint16_t kBitGradeOff = 0x002;
 constexpr uint16_t kBitCurvePoint = 0x100;
+
+// A full-format body: the place, the name, then the id, three flags, two doubles, the
+// seam code, the notch block and the end tag.
+constexpr unsigned kFullPlace = 24;
+constexpr unsigned kFullTail = 68;
+constexpr unsigned kUnnamedBody = kFullPlace + 1 + kFullTail;
+
+// The fields after the name in the form Store writes them.
+bool TailInForm(const unsigned char* t)
+{
+    return genfile::GetLE<uint32_t>(t + 36) == kNotchTag && genfile::GetLE<uint32_t>(t + 64) == OBJ_END;
+}
+
+bool IsUnnamedBody(const unsigned char* b) { return b[kFullPlace] == 0 && TailInForm(b + kFullPlace + 1); }
 }  // namespace
+
+static_assert(CPointInfo::kUnnamedRecord == 8 + kUnnamedBody);
 
 // ---- CPointInfo ----
 
@@ -21,12 +37,6 @@ void CPointInfo::SetCompactBits(uint16_t bits)
     m_gradePoint = bits & kBitGradePoint;
     m_gradeOff = bits & kBitGradeOff;
     m_curvePoint = bits & kBitCurvePoint;
-}
-
-CPointInfo::CPointInfo(const CPointInfo* source)
-{
-    if (source)
-        *this = *source;
 }
 
 CPointInfo::CPointInfo(double x_, double y_) : CPointType(x_, y_, 0.0) {}
@@ -136,34 +146,25 @@ void CPointInfo::Load(CGenFile& f)
             ThrowStreamError(kGeometryReadError);
         return;
     }
-    // The place, and the fields after the name in the form Store writes them, decoded
-    // in place when the stream holds them; a record cut by a file block or the
-    // stream's end, or one of another form, is read field by field from where this
-    // stopped, with the same checks.
-    if (const unsigned char* b = f.Peek(24)) {
-        x = genfile::BitsDouble(genfile::GetLE<uint64_t>(b));
-        y = genfile::BitsDouble(genfile::GetLE<uint64_t>(b + 8));
-        z = genfile::BitsDouble(genfile::GetLE<uint64_t>(b + 16));
-        f.Pass(24);
+    // Most points have no name: the whole record in one step.
+    if (const unsigned char* b = f.Peek(kUnnamedBody); b && IsUnnamedBody(b)) {
+        LoadUnnamedBody(b);
+        f.Pass(kUnnamedBody);
+        return;
+    }
+    // A named point: the place, and the fields after the name in the form Store
+    // writes them, decoded in place when the stream holds them; a record cut by a
+    // file block or the stream's end, or one of another form, is read field by field
+    // from where this stopped, with the same checks.
+    if (const unsigned char* b = f.Peek(kFullPlace)) {
+        DecodePlace(b);
+        f.Pass(kFullPlace);
     } else {
         f >> x >> y >> z;
     }
     f >> m_name;
-    // id, three flags, two doubles, the seam code, the notch block and the end tag
-    constexpr unsigned kFullTail = 68;
-    if (const unsigned char* b = f.Peek(kFullTail); b && genfile::GetLE<uint32_t>(b + 36) == kNotchTag &&
-                                                    genfile::GetLE<uint32_t>(b + 64) == OBJ_END) {
-        m_id = static_cast<int>(genfile::GetLE<uint32_t>(b));
-        m_curvePoint = static_cast<int>(genfile::GetLE<uint32_t>(b + 4));
-        m_gradePoint = static_cast<int>(genfile::GetLE<uint32_t>(b + 8));
-        m_gradeOff = static_cast<int>(genfile::GetLE<uint32_t>(b + 12));
-        m_seamValue = genfile::BitsDouble(genfile::GetLE<uint64_t>(b + 16));
-        m_secondValue = genfile::BitsDouble(genfile::GetLE<uint64_t>(b + 24));
-        m_seamCode = static_cast<int>(genfile::GetLE<uint32_t>(b + 32));
-        m_notchReal1 = genfile::BitsDouble(genfile::GetLE<uint64_t>(b + 40));
-        m_notchInt1 = static_cast<int>(genfile::GetLE<uint32_t>(b + 48));
-        m_notchInt2 = static_cast<int>(genfile::GetLE<uint32_t>(b + 52));
-        m_notchReal2 = genfile::BitsDouble(genfile::GetLE<uint64_t>(b + 56));
+    if (const unsigned char* t = f.Peek(kFullTail); t && TailInForm(t)) {
+        DecodeTail(t);
         f.Pass(kFullTail);
         return;
     }
@@ -174,6 +175,69 @@ void CPointInfo::Load(CGenFile& f)
         if (tag == kNotchTag)
             f >> m_notchReal1 >> m_notchInt1 >> m_notchInt2 >> m_notchReal2;
     }
+}
+
+inline void CPointInfo::DecodePlace(const unsigned char* b)
+{
+    x = genfile::BitsDouble(genfile::GetLE<uint64_t>(b));
+    y = genfile::BitsDouble(genfile::GetLE<uint64_t>(b + 8));
+    z = genfile::BitsDouble(genfile::GetLE<uint64_t>(b + 16));
+}
+
+inline void CPointInfo::DecodeTail(const unsigned char* t)
+{
+    m_id = static_cast<int>(genfile::GetLE<uint32_t>(t));
+    m_curvePoint = static_cast<int>(genfile::GetLE<uint32_t>(t + 4));
+    m_gradePoint = static_cast<int>(genfile::GetLE<uint32_t>(t + 8));
+    m_gradeOff = static_cast<int>(genfile::GetLE<uint32_t>(t + 12));
+    m_seamValue = genfile::BitsDouble(genfile::GetLE<uint64_t>(t + 16));
+    m_secondValue = genfile::BitsDouble(genfile::GetLE<uint64_t>(t + 24));
+    m_seamCode = static_cast<int>(genfile::GetLE<uint32_t>(t + 32));
+    m_notchReal1 = genfile::BitsDouble(genfile::GetLE<uint64_t>(t + 40));
+    m_notchInt1 = static_cast<int>(genfile::GetLE<uint32_t>(t + 48));
+    m_notchInt2 = static_cast<int>(genfile::GetLE<uint32_t>(t + 52));
+    m_notchReal2 = genfile::BitsDouble(genfile::GetLE<uint64_t>(t + 56));
+}
+
+inline void CPointInfo::LoadUnnamedBody(const unsigned char* b)
+{
+    DecodePlace(b);
+    // An empty name is kept as no text at all (which reads, copies and stores as the
+    // empty text does), so such a point costs no allocation.
+    m_name.Adopt(nullptr);
+    DecodeTail(b + kFullPlace + 1);
+}
+
+CPointInfo* CPointInfo::NewFromUnnamedRecord(const unsigned char* b)
+{
+    if (genfile::GetLE<uint32_t>(b + 4) != OBJ_END || !IsUnnamedBody(b + 8))
+        return nullptr;
+    // Made and read in one place, so that the fields the record sets are written once.
+    auto* p = new CPointInfo();
+    p->m_fixed = static_cast<int>(genfile::GetLE<uint32_t>(b));
+    p->LoadUnnamedBody(b + 8);
+    return p;
+}
+
+unsigned CPointInfo::GradedUnnamedRecordBytes(const unsigned char* b, unsigned long left)
+{
+    // fixed flag, the group's tag, the grade array's record, the end of the groups, the body
+    if (left < 8 || genfile::GetLE<uint32_t>(b + 4) != OBJ_GRADEARRAY)
+        return 0;
+    const unsigned array = CGradeArray::FullRecordBytes(b + 8, left - 8);
+    const unsigned long bytes = 8ul + array + 4 + kUnnamedBody;
+    if (array == 0 || left < bytes || genfile::GetLE<uint32_t>(b + 8 + array) != OBJ_END ||
+        !IsUnnamedBody(b + 8 + array + 4))
+        return 0;
+    return static_cast<unsigned>(bytes);
+}
+
+void CPointInfo::LoadGradedUnnamedRecord(const unsigned char* b, unsigned bytes)
+{
+    m_fixed = static_cast<int>(genfile::GetLE<uint32_t>(b));
+    SetGradeArray(new CGradeArray());
+    m_pGrade->LoadFullRecord(b + 8);
+    LoadUnnamedBody(b + bytes - kUnnamedBody);
 }
 
 // ---- CNotch ----

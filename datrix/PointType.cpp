@@ -8,12 +8,9 @@ const char* const kGeometryReadError = "Geometry read error";
 
 namespace {
 constexpr double kTiny = 1e-5;
-constexpr double kGradeGroupVersion = 1.2;
 }  // namespace
 
 // ---- CGeometry ----
-
-CGeometry::CGeometry(int fixed) : m_fixed(fixed) {}
 
 CGeometry::CGeometry(const CGeometry& s)
     : CQRObject(s), m_pGNode(s.m_pGNode), m_solverStatus(s.m_solverStatus), m_fixed(s.m_fixed),
@@ -136,12 +133,6 @@ void CGeometry::LoadGeometry(CGenFile& f)
 }
 
 // ---- CPointType ----
-
-CPointType::CPointType(const CPointType* source)
-{
-    if (source)
-        *this = *source;
-}
 
 CPointType::CPointType(double x_, double y_, double z_) : x(x_), y(y_), z(z_) {}
 

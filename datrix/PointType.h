@@ -65,9 +65,10 @@ private:
     double* m_vmy = nullptr;
 };
 
+// The plain constructors are inline: a load makes a point per record.
 class CGeometry : public CQRObject {
 public:
-    explicit CGeometry(int fixed = 0);
+    explicit CGeometry(int fixed = 0) : m_fixed(fixed) {}
     // Every field; the copy owns its own copy of the grade array.
     CGeometry(const CGeometry& source);
     // The CQRObject part and the fixed flag; the solver node is cleared. Name, solver
@@ -109,7 +110,9 @@ public:
     void SetGradeArray(CGradeArray* g);
     void DeleteGradeArray() { SetGradeArray(nullptr); }
 
-    // The geometry record around the class body.
+    // The geometry record around the class body; its grade groups come with
+    // streams of this version on.
+    static constexpr double kGradeGroupVersion = 1.2;
     void StoreGeometry(CGenFile& f);
     void LoadGeometry(CGenFile& f);
 
@@ -125,7 +128,11 @@ protected:
 
 class CPointType : public CGeometry {
 public:
-    explicit CPointType(const CPointType* source = nullptr);
+    explicit CPointType(const CPointType* source = nullptr)
+    {
+        if (source)
+            *this = *source;
+    }
     CPointType(const CPointType&) = default;
     CPointType(double x_, double y_, double z_);
     explicit CPointType(const PointXYZ& p);
@@ -229,7 +236,11 @@ class CPointInfo : public CPointType {
 public:
     static constexpr int kDefaultSeamCode = 100;
 
-    explicit CPointInfo(const CPointInfo* source = nullptr);
+    explicit CPointInfo(const CPointInfo* source = nullptr)
+    {
+        if (source)
+            *this = *source;
+    }
     CPointInfo(const CPointInfo&) = default;
     CPointInfo(double x_, double y_);
     CPointInfo& operator=(const CPointInfo& source);
@@ -275,9 +286,28 @@ public:
     // The seam value, the seam code and the four notch values of tag 21.
     void CopyNotchSeamData(const CPointInfo& from);
 
+    // The full-format geometry record of a point without grade groups or a name, as
+    // StoreGeometry writes it (fixed flag, end of the groups, place, an empty name and
+    // the rest of the body): the bytes it takes, and the point made and read from
+    // those bytes at b, as new CPointInfo() and LoadGeometry make and read it (null,
+    // and nothing made, when b holds no such record).
+    static constexpr unsigned kUnnamedRecord = 8 + 93;
+    static CPointInfo* NewFromUnnamedRecord(const unsigned char* b);
+    // The same with one grade group (its tag and the grade array's record after the
+    // fixed flag), from b where `left` bytes are at hand: its bytes when they hold one
+    // whole that LoadGeometry reads without an error, else 0; and reading one so
+    // measured into this point, as LoadGeometry reads it.
+    static unsigned GradedUnnamedRecordBytes(const unsigned char* b, unsigned long left);
+    void LoadGradedUnnamedRecord(const unsigned char* b, unsigned bytes);
+
 protected:
     // The grade-point, grade-off and curve flags from a compact stream's bits.
     void SetCompactBits(uint16_t bits);
+    // The parts of a full-format body around the name, and a body without a name,
+    // from their bytes.
+    void DecodePlace(const unsigned char* b);
+    void DecodeTail(const unsigned char* t);
+    void LoadUnnamedBody(const unsigned char* b);
 
     int m_curvePoint = 0;
     int m_gradePoint = 0;

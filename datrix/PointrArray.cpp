@@ -238,8 +238,16 @@ void CPointrArray::FreeExtra()
 void CPointrArray::ResetIndexes()
 {
     MarkChanged();
+    if (m_noSlots)
+        return;  // no items to tell their places
     for (int i = 0; i < m_count; ++i)
         ResetItemIndex(i);
+}
+
+void CPointrArray::LoadItems(int count, CGenFile& f)
+{
+    for (int i = 0; i < count; ++i)
+        LoadItem(i, f);
 }
 
 void CPointrArray::Skip(CGenFile& f)
@@ -263,8 +271,7 @@ CGenFile& operator>>(CGenFile& f, CPointrArray& a)
         ThrowStreamError(kEndMissing);
     a.Clear();
     a.SetSize(count);
-    for (int i = 0; i < count; ++i)
-        a.LoadItem(i, f);
+    a.LoadItems(count, f);
     a.ResetIndexes();
     int end;
     f >> end;

@@ -41,6 +41,9 @@ public:
     virtual void ResetItemIndex(int) {}
     virtual void Reverse();
     virtual void LoadItem(int, CGenFile&) {}
+    // The record's count items after the array was sized to them: LoadItem for
+    // each, in order. An array whose items have a fixed form may decode them at once.
+    virtual void LoadItems(int count, CGenFile& f);
     virtual void StoreItem(int, CGenFile&) {}
     virtual void StoreData(CGenFile&) {}
     virtual void LoadData(CGenFile&) {}
@@ -75,7 +78,8 @@ public:
     int Append(const CPointrArray& src);
     void Copy(const CPointrArray& src);
     void FreeExtra();
-    void ResetIndexes();
+    // ResetItemIndex for every item.
+    virtual void ResetIndexes();
     // Asks the processor to fetch the first `bytes` bytes of the item `ahead` slots
     // after i (at i == 0, of every item up to there): a walk over a document too
     // large for the caches then finds its next items there instead of waiting for

@@ -1,6 +1,7 @@
 #include "datrix/SlotPool.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstdlib>
 #include <mutex>
@@ -85,13 +86,16 @@ public:
             }
             Block* b = m_blocks[i];
             for (std::size_t& w = b->firstWord; b->freeCount > 0 && got < n; ++w) {
-                std::uint64_t& word = b->bits[w];
-                while (word != 0 && got < n) {
-                    const int bit = __builtin_ctzll(word);
+                // The word's free slots in a local, lowest first, as many as the batch takes.
+                std::uint64_t word = b->bits[w];
+                const int take = std::min(std::popcount(word), n - got);
+                std::byte* const first = b->Base() + b->first + w * 64 * b->bytes;
+                for (int k = 0; k < take; ++k) {
+                    out[got++] = first + static_cast<std::size_t>(__builtin_ctzll(word)) * b->bytes;
                     word &= word - 1;
-                    --b->freeCount;
-                    out[got++] = b->Base() + b->first + (w * 64 + static_cast<std::size_t>(bit)) * b->bytes;
                 }
+                b->bits[w] = word;
+                b->freeCount -= static_cast<std::size_t>(take);
                 if (word != 0)
                     break;  // the batch is full; this word keeps free slots
             }
@@ -177,7 +181,7 @@ thread_local Handback t_handback;
 
 // The thread's slots of pool, made on first use; null once the thread is ending
 // (or when there was no memory for them).
-Local* LocalOf(int pool)
+[[gnu::noinline]] Local* MakeLocal(int pool)
 {
     Local*& l = t_local[pool];
     if (!l && !t_ended) {
@@ -187,9 +191,15 @@ Local* LocalOf(int pool)
     return l;
 }
 
-}  // namespace
+Local* LocalOf(int pool)
+{
+    Local* l = t_local[pool];
+    return l ? l : MakeLocal(pool);
+}
 
-void* Take(int pool, std::size_t bytes)
+// A slot when the thread holds none: a new batch from the pool, or one slot
+// straight from it for a thread without its own.
+[[gnu::noinline]] void* TakeFromPool(int pool, std::size_t bytes)
 {
     bytes = (bytes + 15) / 16 * 16;  // every slot aligned as the heap aligns
     Local* l = LocalOf(pool);
@@ -198,7 +208,6 @@ void* Take(int pool, std::size_t bytes)
         PoolOf(pool).TakeBatch(bytes, &slot, 1);
         return slot;
     }
-    // A slot this thread freed lately is likely still in the cache.
     if (l->givenCount > 0)
         return l->given[--l->givenCount];
     if (l->next == l->end) {
@@ -206,6 +215,21 @@ void* Take(int pool, std::size_t bytes)
         l->next = 0;
     }
     return l->take[l->next++];
+}
+
+}  // namespace
+
+void* Take(int pool, std::size_t bytes)
+{
+    // Most takes end in this thread's own slots, without a call or a lock.
+    if (Local* l = t_local[pool]) {
+        // A slot this thread freed lately is likely still in the cache.
+        if (l->givenCount > 0)
+            return l->given[--l->givenCount];
+        if (l->next != l->end)
+            return l->take[l->next++];
+    }
+    return TakeFromPool(pool, bytes);
 }
 
 void Give(int pool, void* slot)

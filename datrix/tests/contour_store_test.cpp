@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -186,6 +187,149 @@ TEST(ContourStore, DamagedRecordsFailCleanly)
         ReadStream in(false, k.record);
         CContour c(OBJ_CONTOUR_INTERNAL);
         EXPECT_EQ(ErrorText([&] { ReadInto(in, c); }), k.text) << k.what;
+    }
+}
+
+namespace {
+
+// A contour whose factory makes points of a class of its own, which count the
+// records they read.
+class CountingPoint : public CPointInfo {
+public:
+    void Load(CGenFile& f) override
+    {
+        CPointInfo::Load(f);
+        ++loads;
+    }
+    int loads = 0;
+};
+
+class CountingContour : public CContour {
+public:
+    CountingContour() : CContour(OBJ_CONTOUR_INTERNAL) {}
+    CGeometry* CreateNewGeometry(CGeometry* source, ObjectType type) override
+    {
+        if (!source && type == OBJ_POINTINFO)
+            return new CountingPoint();
+        return CContour::CreateNewGeometry(source, type);
+    }
+};
+
+}  // namespace
+
+TEST(ContourStore, PointsOfADerivedFactoryReadTheirOwnRecords)
+{
+    // Plain points are read straight from the stream; a derived factory's points
+    // still read their records themselves, to the same fields.
+    ReadStream plainIn(false, FullRecord());
+    ReadStream derivedIn(false, FullRecord());
+    CContour plain(OBJ_CONTOUR_INTERNAL);
+    CountingContour derived;
+    ReadInto(plainIn, plain);
+    ReadInto(derivedIn, derived);
+    EXPECT_EQ(derivedIn.Left(), 0u);
+    ASSERT_EQ(derived.GetSize(), plain.GetSize());
+    for (int i = 0; i < plain.GetSize(); ++i) {
+        auto* p = dynamic_cast<CountingPoint*>(derived.GetP(i));
+        ASSERT_NE(p, nullptr) << i;
+        EXPECT_EQ(p->loads, 1) << i;
+        EXPECT_EQ(p->x, plain.GetP(i)->x) << i;
+        EXPECT_EQ(p->y, plain.GetP(i)->y) << i;
+        EXPECT_EQ(p->GetID(), plain.GetP(i)->GetID()) << i;
+        EXPECT_EQ(p->GetCurvePoint(), plain.GetP(i)->GetCurvePoint()) << i;
+        EXPECT_EQ(p->GetGradePoint(), plain.GetP(i)->GetGradePoint()) << i;
+        EXPECT_EQ(p->GetSeamCode(), plain.GetP(i)->GetSeamCode()) << i;
+        EXPECT_EQ(p->GetContourIndex(), i);
+    }
+}
+
+namespace {
+
+// A contour point's item as the full format holds it: type, fixed flag, the grade
+// groups, their end, then the body (place, name, the fields after it).
+Bytes PointItem(int id, const Bytes& groups, const std::string& name = "", int notchTag = 21)
+{
+    return Cat({I32(20), I32(id % 3), groups, I32(999), F64(0.5 * id), F64(-1.0 * id), F64(0.25), Str(name),
+                I32(id), I32(id % 2), I32(1), I32(0), F64(0.125), F64(2.5), I32(101), I32(notchTag), F64(1.5),
+                I32(7), I32(-8), F64(3.5), I32(999)});
+}
+
+// A grade group: its tag, then the grade array's record with steps k, k + 1, ...
+Bytes Group(int id, int count, int k, int dataEnd = 999, int valuesEnd = 999, int type = 375)
+{
+    Bytes values;
+    for (int i = 0; i < std::max(count, 0); ++i)
+        values = Cat({values, I32(380), F64(0.5 * (k + i)), F64(-0.25 * (k + i))});
+    return Cat({I32(375), I32(type), I32(id), I32(dataEnd), I16(static_cast<int16_t>(count)), values, I32(valuesEnd)});
+}
+
+std::string Summary(CContour& c)
+{
+    std::string out;
+    for (int i = 0; i < c.GetSize(); ++i) {
+        CPointInfo* p = c.GetP(i);
+        const CGenString text = p->GetName();
+        const char* name = text;
+        out += std::to_string(p->x) + " " + std::to_string(p->y) + " " + std::to_string(p->z) + " " +
+               std::to_string(p->GetID()) + " " + std::to_string(p->GetFixed()) + " '" + name + "' " +
+               std::to_string(p->GetCurvePoint()) + std::to_string(p->GetGradePoint()) +
+               std::to_string(p->GetGradeOff()) + " " + std::to_string(p->GetSeamValue()) + " " +
+               std::to_string(p->GetSecondValue()) + " " + std::to_string(p->GetSeamCode()) + " " +
+               std::to_string(p->GetNotchReal1()) + " " + std::to_string(p->GetNotchInt1()) + " " +
+               std::to_string(p->GetNotchInt2()) + " " + std::to_string(p->GetNotchReal2()) + " @" +
+               std::to_string(p->GetContourIndex());
+        if (const CGradeArray* g = p->GetGradeArray()) {
+            out += " grade " + std::to_string(g->GetID()) + " " + std::to_string(g->GetSize()) + " " +
+                   std::to_string(g->GetAllocSize()) + " " + std::to_string(g->GetFlags());
+            for (int v = 0; v < g->GetSize(); ++v)
+                out += " " + std::to_string(g->Val(v)->Dx()) + "," + std::to_string(g->Val(v)->Dy()) + "," +
+                       std::to_string(g->Val(v)->Dz()) + "," + std::to_string(g->Val(v)->AbsX());
+        }
+        out += "\n";
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(ContourStore, PointsReadStraightFromTheStreamReadAsTheirFactorysPoints)
+{
+    // Points a plain contour reads straight from the stream's window, and records it
+    // leaves to the field by field reader: each read as a derived contour (whose
+    // points all read themselves) reads it, to the same fields or the same error.
+    const struct {
+        const char* what;
+        Bytes point;
+    } cases[] = {
+        {"ungraded", PointItem(5, {})},
+        {"graded", PointItem(5, Group(9, 3, 1))},
+        {"graded and named", PointItem(5, Group(9, 3, 1), "pt")},
+        {"named", PointItem(5, {}, "pt")},
+        {"a group without values", PointItem(5, Group(9, 0, 1))},
+        {"two groups", PointItem(5, Cat({Group(9, 2, 1), Group(10, 4, 6)}))},
+        {"another array type", PointItem(5, Group(9, 2, 1, 999, 999, 0))},
+        {"another notch tag", PointItem(5, Group(9, 2, 1), "", 22)},
+        {"the array's data end tag", PointItem(5, Group(9, 2, 1, 998))},
+        {"a negative count", PointItem(5, Group(9, -2, 1))},
+        {"the values' end tag", PointItem(5, Group(9, 2, 1, 999, 998))},
+        {"another tag for a group", PointItem(5, Cat({I32(376), Group(9, 2, 1)}))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Bytes record = Cat({I32(220), Head6(), I32(999), I16(3), PointItem(4, Group(8, 2, 3)), c.point,
+                                  PointItem(6, {}), I32(999)});
+        ReadStream plainIn(false, record);
+        ReadStream derivedIn(false, record);
+        CContour plain(OBJ_CONTOUR_INTERNAL);
+        CountingContour derived;
+        const std::string plainError = ErrorText([&] { ReadInto(plainIn, plain); });
+        const std::string derivedError = ErrorText([&] { ReadInto(derivedIn, derived); });
+        EXPECT_EQ(plainError, derivedError);
+        if (!plainError.empty() || !derivedError.empty())
+            continue;
+        EXPECT_EQ(plainIn.Left(), derivedIn.Left());
+        EXPECT_EQ(Summary(plain), Summary(derived));
+        EXPECT_EQ(plain.GetSize(), 3);
     }
 }
 

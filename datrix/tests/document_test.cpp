@@ -896,8 +896,9 @@ TEST(Document, PointsReadAlikeAcrossFileBlocksAndFromMemory)
 {
     // Enough points for their records to straddle the file stream's blocks: a record
     // cut by a block boundary is read field by field, the others in one step, to the
-    // same points, in both formats (named points too: the full record's name sits
-    // between the parts read in one step), and in the full one their grade arrays' steps.
+    // same points, in both formats (named points too: a full record with a name is
+    // read in two steps around it, one without in one), and in the full one their
+    // grade arrays' steps.
     CAllData doc;
     doc.CreateObjects();
     constexpr int kSizes = 3;
@@ -977,6 +978,8 @@ TEST(Document, PointsReadAlikeAcrossFileBlocksAndFromMemory)
                 }
                 ASSERT_EQ(p->z, src->z) << i;
                 ASSERT_EQ(text(p->GetName()), text(src->GetName())) << i;
+                // An unnamed point's name reads as an empty text, never as none.
+                ASSERT_NE(static_cast<char*>(p->GetName()), nullptr) << i;
                 ASSERT_EQ(p->GetSeamValue(), src->GetSeamValue()) << i;
                 ASSERT_EQ(p->GetSecondValue(), src->GetSecondValue()) << i;
                 ASSERT_EQ(p->GetSeamCode(), src->GetSeamCode()) << i;

@@ -520,6 +520,61 @@ TEST(GradeArray, DamagedRecordsFail)
     }
 }
 
+TEST(GradeArray, ValuesReadAlikeWhereAFileBlockOrTheStreamCutsThem)
+{
+    // A record of several values, decoded at once when the stream's window holds
+    // them: from a file whose 64 KB block ends at every place among the values it
+    // reads value by value to the same numbers; cut short at every place it fails
+    // with the error of the field it cuts.
+    constexpr unsigned kFileBlock = 1 << 16;
+    constexpr int kValues = 4;
+    for (const bool compact : {false, true}) {
+        SCOPED_TRACE(compact ? "compact" : "full");
+        Bytes values;
+        for (int i = 0; i < kValues; ++i)
+            values = Cat({values, I32(380), Dbl(compact, 0.1 * i - 3), Dbl(compact, 7.25 / (i + 1))});
+        const Bytes front = Cat({I32(375), I32(9), I32(999), I16(kValues)});
+        const Bytes record = Cat({front, values, I32(999)});
+        const auto check = [&](CGradeArray& g) {
+            ASSERT_EQ(g.GetSize(), kValues);
+            for (int i = 0; i < kValues; ++i) {
+                EXPECT_EQ(g.Val(i)->Dx(), compact ? double(float(0.1 * i - 3)) : 0.1 * i - 3) << i;
+                EXPECT_EQ(g.Val(i)->Dy(), compact ? double(float(7.25 / (i + 1))) : 7.25 / (i + 1)) << i;
+                EXPECT_EQ(g.Val(i)->Dz(), 0.0) << i;
+            }
+        };
+        TempDir dir;
+        const std::string path = dir.File("values.dsn");
+        const size_t head = Head(compact, 1.3).size();
+        for (size_t edge = 0; edge <= values.size(); ++edge) {
+            SCOPED_TRACE(edge);
+            const size_t pad = kFileBlock - head - front.size() - edge;
+            WriteAll(path, Cat({Head(compact, 1.3), Bytes(pad, 0), record}));
+            CGenFile f;
+            ASSERT_EQ(f.Open(path.c_str(), 1), 1);
+            f.SeekCur(static_cast<long>(pad));
+            CGradeArray g;
+            f >> g;
+            ASSERT_FALSE(f.Failed());
+            check(g);
+        }
+        ReadStream whole(compact, record);
+        CGradeArray g;
+        whole.f() >> g;
+        check(g);
+        // A count the rest cannot hold (12 bytes a value at least, and the end tag)
+        // is refused before any value; a cut among the values fails on the one it
+        // cuts; a cut end tag is a missing one.
+        for (size_t left = 0; left + front.size() < record.size(); ++left) {
+            ReadStream r(compact, Prefix(record, front.size() + left));
+            CGradeArray cut;
+            const bool fits = left >= kValues * 12 + 4;
+            const char* text = fits && left < values.size() ? "Grade Array read error" : kEndMissing;
+            EXPECT_EQ(ErrorText([&] { r.f() >> cut; }), text) << left;
+        }
+    }
+}
+
 TEST(SizeList, RecordAndBaseIndex)
 {
     CSizeList list;
