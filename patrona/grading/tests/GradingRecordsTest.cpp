@@ -16,6 +16,19 @@ protected:
         Design().SizeCount = 2;
         Design().BaseSizeIndex = 0;
     }
+
+    // A second set of three sizes switched on, and p given a step and a rule link in
+    // each set.
+    void GradeInBothSets(CPointPosition& p)
+    {
+        Design().SecondSizeSetEnabled = 1;
+        Design().SecondSetSizeCount = 3;
+        p.DX()[1] = 0.1;
+        p.DY()[1] = -0.3;
+        p.SetRuleLink("Side", 2, -1, 1, "row");
+        p.GetSecondSetData().DX()[2] = 0.7;
+        p.GetSecondSetData().RuleLink().Assign("Other", -1, 1, 0, "");
+    }
 };
 
 // Position record of two sizes in floats and 2-byte ints: id 7, marked, step of size 1
@@ -97,16 +110,10 @@ TEST_F(GradingRecords, StepsBlockIsEverySizeWrittenInTurnAndGrowsShortArrays)
 // the rule links of both sets (written by their own writer) in their places.
 TEST_F(GradingRecords, PositionRecordWithBothSetsAndRuleLinksIsItsValuesInTurn)
 {
-    Design().SecondSizeSetEnabled = 1;
-    Design().SecondSetSizeCount = 3;
     CPointPosition p;
     p.SetId(0x01020304);
     p.SetMarked(1);
-    p.DX()[1] = 0.1;
-    p.DY()[1] = -0.3;
-    p.SetRuleLink("Side", 2, -1, 1, "row");
-    p.GetSecondSetData().DX()[2] = 0.7;
-    p.GetSecondSetData().RuleLink().Assign("Other", -1, 1, 0, "");
+    GradeInBothSets(p);
     auto grades = [](const CPointPositionData& block, int count, FILE* f) {
         WriteDesignByte(17, f);
         WriteDesignReal(block.GetGradeAngle(), f);
@@ -268,16 +275,10 @@ TEST_F(GradingRecords, OlderLayoutRefusesARowItCannotHold)
 
 TEST_F(GradingRecords, RoundTripThroughMemoryWithBothSetsInDoubles)
 {
-    Design().SecondSizeSetEnabled = 1;
-    Design().SecondSetSizeCount = 3;
     CPointPosition p;
     p.SetX(4.0);
     p.SetGradeAngle(0.25);
-    p.DX()[1] = 0.1;
-    p.DY()[1] = -0.3;
-    p.SetRuleLink("Side", 2, -1, 1, "row");
-    p.GetSecondSetData().DX()[2] = 0.7;
-    p.GetSecondSetData().RuleLink().Assign("Other", -1, 1, 0, "");
+    GradeInBothSets(p);
 
     CDesignMemoryStream ms;
     ms.SetRealMode(1);
