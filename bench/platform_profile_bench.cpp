@@ -1,5 +1,6 @@
 // Listing the names of a large settings file: 40,000 keys in one section, and
-// 40,000 sections. Both stay linear in the number of names.
+// 40,000 sections; deleting a section that appears 40,000 times, and a key that
+// appears 40,000 times in one section. All stay linear in the number of lines.
 
 #include <benchmark/benchmark.h>
 
@@ -16,29 +17,36 @@ constexpr int kNames = 40000;
 // A settings file in a folder of its own, removed when the holder goes.
 class LargeIni {
 public:
-    explicit LargeIni(bool sections) : m_path(m_folder.File("large.ini"))
+    enum Shape { ManyKeys, ManySections, OneSectionRepeated, OneKeyRepeated };
+
+    explicit LargeIni(Shape shape) : m_shape(shape), m_path(m_folder.File("large.ini")) { Rewrite(); }
+
+    void Rewrite() const
     {
         std::ofstream out(m_path, std::ios::binary);
-        if (!sections)
+        if (m_shape == ManyKeys || m_shape == OneKeyRepeated)
             out << "[Keys]\n";
         for (int i = 0; i < kNames; ++i) {
-            if (sections)
-                out << "[Section" << i << "]\nkey=" << i << "\n";
-            else
-                out << "Key" << i << "=" << i << "\n";
+            switch (m_shape) {
+            case ManyKeys: out << "Key" << i << "=" << i << "\n"; break;
+            case ManySections: out << "[Section" << i << "]\nkey=" << i << "\n"; break;
+            case OneSectionRepeated: out << "[Other" << i << "]\nkey=" << i << "\n[Gone]\nkey=" << i << "\n"; break;
+            case OneKeyRepeated: out << "Gone=" << i << "\nKey" << i << "=" << i << "\n"; break;
+            }
         }
     }
 
     const std::string& Path() const { return m_path; }
 
 private:
+    Shape m_shape;
     platform::testing::TempFolder m_folder{"velmora-profile-bench"};
     std::string m_path;
 };
 
 void BM_ListKeys(benchmark::State& state)
 {
-    const LargeIni ini(false);
+    const LargeIni ini(LargeIni::ManyKeys);
     for (auto _ : state) {
         const auto keys = platform::GetProfileKeys(ini.Path(), "keys");
         if (keys.size() != kNames)
@@ -50,7 +58,7 @@ BENCHMARK(BM_ListKeys)->Unit(benchmark::kMillisecond);
 
 void BM_ListSections(benchmark::State& state)
 {
-    const LargeIni ini(true);
+    const LargeIni ini(LargeIni::ManySections);
     for (auto _ : state) {
         const auto sections = platform::GetProfileSections(ini.Path());
         if (sections.size() != kNames)
@@ -59,5 +67,36 @@ void BM_ListSections(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ListSections)->Unit(benchmark::kMillisecond);
+
+// Each round deletes from a fresh copy of the file; writing the copy is not timed.
+void BM_DeleteRepeatedSection(benchmark::State& state)
+{
+    const LargeIni ini(LargeIni::OneSectionRepeated);
+    for (auto _ : state) {
+        state.PauseTiming();
+        ini.Rewrite();
+        state.ResumeTiming();
+        if (!platform::DeleteProfileSection(ini.Path(), "gone"))
+            state.SkipWithError("delete failed");
+    }
+    if (platform::GetProfileSections(ini.Path()).size() != kNames)
+        state.SkipWithError("wrong sections left");
+}
+BENCHMARK(BM_DeleteRepeatedSection)->Unit(benchmark::kMillisecond);
+
+void BM_DeleteRepeatedKey(benchmark::State& state)
+{
+    const LargeIni ini(LargeIni::OneKeyRepeated);
+    for (auto _ : state) {
+        state.PauseTiming();
+        ini.Rewrite();
+        state.ResumeTiming();
+        if (!platform::DeleteProfileKey(ini.Path(), "keys", "gone"))
+            state.SkipWithError("delete failed");
+    }
+    if (platform::GetProfileKeys(ini.Path(), "Keys").size() != kNames)
+        state.SkipWithError("wrong keys left");
+}
+BENCHMARK(BM_DeleteRepeatedKey)->Unit(benchmark::kMillisecond);
 
 }  // namespace

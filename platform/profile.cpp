@@ -86,6 +86,19 @@ struct IniFile {
                 return i;
         return npos;
     }
+    // Removes the marked lines in one pass, keeping the order of the rest: a name
+    // repeated thousands of times costs no more than one pass over the file.
+    void Erase(const std::vector<bool>& drop)
+    {
+        size_t kept = 0;
+        for (size_t i = 0; i < lines.size(); ++i)
+            if (!drop[i]) {
+                if (kept != i)
+                    lines[kept] = std::move(lines[i]);
+                ++kept;
+            }
+        lines.resize(kept);
+    }
     static constexpr size_t npos = static_cast<size_t>(-1);
 };
 
@@ -374,10 +387,10 @@ bool DeleteProfileKey(const std::string& file, const std::string& section, const
         if (s == IniFile::npos)
             return;
         std::string_view k = TrimView(key);
-        size_t end = ini.SectionEnd(s);
-        for (size_t i = end; i-- > s + 1;)
-            if (ini.lines[i].kind == Line::Key && EqualNoCase(ini.lines[i].name, k))
-                ini.lines.erase(ini.lines.begin() + static_cast<std::ptrdiff_t>(i));
+        std::vector<bool> drop(ini.lines.size());
+        for (size_t i = s + 1, end = ini.SectionEnd(s); i < end; ++i)
+            drop[i] = ini.lines[i].kind == Line::Key && EqualNoCase(ini.lines[i].name, k);
+        ini.Erase(drop);
     });
 }
 
@@ -385,8 +398,14 @@ bool DeleteProfileSection(const std::string& file, const std::string& section)
 {
     return ChangeProfile(file, [&](IniFile& ini) {
         std::string_view sec = TrimView(section);
-        for (size_t s; (s = ini.FindSection(sec)) != IniFile::npos;) {
-            size_t end = ini.SectionEnd(s);
+        std::vector<bool> drop(ini.lines.size());
+        for (size_t s = 0; s < ini.lines.size();) {
+            if (ini.lines[s].kind != Line::Section || !EqualNoCase(ini.lines[s].name, sec)) {
+                ++s;
+                continue;
+            }
+            const size_t next = ini.SectionEnd(s);
+            size_t end = next;
             // Comments right before the next header describe that section: they stay.
             if (end < ini.lines.size()) {
                 while (end > s + 1) {
@@ -396,9 +415,11 @@ bool DeleteProfileSection(const std::string& file, const std::string& section)
                     --end;
                 }
             }
-            ini.lines.erase(ini.lines.begin() + static_cast<std::ptrdiff_t>(s),
-                            ini.lines.begin() + static_cast<std::ptrdiff_t>(end));
+            std::fill(drop.begin() + static_cast<std::ptrdiff_t>(s), drop.begin() + static_cast<std::ptrdiff_t>(end),
+                      true);
+            s = next;
         }
+        ini.Erase(drop);
     });
 }
 

@@ -216,6 +216,16 @@ TEST_F(ProfileTest, DeletesKeysAndSections)
     EXPECT_EQ(GetProfileSections("d.ini"), std::vector<std::string>{"B"});
 }
 
+// Every repeat goes, whatever its case; the lines between them keep their order.
+TEST_F(ProfileTest, DeletesEveryRepeatOfAKeyOrASection)
+{
+    Put("r.ini", "[S]\nk=1\n; about T\n[T]\nk=1\nj=0\nK=5\n[s]\nK=2\nx=3\nk=4\n\n[ S ]\n;c\n");
+    EXPECT_TRUE(DeleteProfileKey("r.ini", "t", "K"));
+    EXPECT_EQ(Get("r.ini"), "[S]\nk=1\n; about T\n[T]\nj=0\n[s]\nK=2\nx=3\nk=4\n\n[ S ]\n;c\n");
+    EXPECT_TRUE(DeleteProfileSection("r.ini", " s"));
+    EXPECT_EQ(Get("r.ini"), "; about T\n[T]\nj=0\n\n");
+}
+
 TEST_F(ProfileTest, ChangesByOthersAreSeenAtOnce)
 {
     Put("c.ini", "[S]\nk=1\n");
