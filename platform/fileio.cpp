@@ -1,10 +1,16 @@
 #include "platform/fileio.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
 
 namespace platform {
@@ -59,33 +65,192 @@ std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t ma
     return data;
 }
 
-bool WriteFileAtomically(const std::string& target, std::string_view data)
+namespace {
+
+constexpr std::string_view kTempMark = ".save-";
+constexpr size_t kSuffixLength = 6;
+constexpr std::string_view kSuffixChars = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+
+// ".<name>.save-": the fixed part of the temporary names of one target. A name too
+// long to take the additions is cut and told apart from its neighbours by a hash.
+std::string TempStem(std::string_view name)
 {
-    std::string path = target;
-    std::error_code ec;
-    if (std::filesystem::is_symlink(path, ec)) {
-        auto resolved = std::filesystem::weakly_canonical(path, ec);
-        if (!ec)
-            path = resolved.string();
-    }
-    mode_t mode = 0644;
-    struct stat st {};
-    if (::stat(path.c_str(), &st) == 0) {
-        if (!S_ISREG(st.st_mode))
-            return false;
-        mode = st.st_mode & 07777;
-    }
-    std::string tmp = path + ".XXXXXX";
-    int fd = ::mkstemp(tmp.data());
-    if (fd < 0)
+    constexpr size_t kNameMax = 255, kKept = 200;
+    if (1 + name.size() + kTempMark.size() + kSuffixLength <= kNameMax)
+        return "." + std::string(name) + std::string(kTempMark);
+    uint64_t hash = 14695981039346656037ull;  // FNV-1a: the same on every build
+    for (unsigned char c : name)
+        hash = (hash ^ c) * 1099511628211ull;
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+    return "." + std::string(name.substr(0, kKept)) + "~" + hex + std::string(kTempMark);
+}
+
+bool IsTempName(std::string_view entry, std::string_view stem)
+{
+    if (entry.size() != stem.size() + kSuffixLength || entry.substr(0, stem.size()) != stem)
         return false;
-    bool ok = WriteAll(fd, data) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (ok)
-        ok = ::rename(tmp.c_str(), path.c_str()) == 0;
-    if (!ok)
-        ::unlink(tmp.c_str());
-    return ok;
+    for (char c : entry.substr(stem.size()))
+        if (kSuffixChars.find(c) == std::string_view::npos)
+            return false;
+    return true;
+}
+
+std::string RandomSuffix()
+{
+    unsigned char bytes[kSuffixLength];
+    if (::getrandom(bytes, sizeof bytes, GRND_NONBLOCK) != ssize_t(sizeof bytes)) {
+        static std::atomic<uint64_t> counter{0};
+        uint64_t v = counter.fetch_add(0x9E3779B97F4A7C15ull) ^ uint64_t(::getpid()) << 32 ^
+                     uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
+        for (unsigned char& b : bytes) {
+            v = (v ^ (v >> 29)) * 0xBF58476D1CE4E5B9ull;
+            b = static_cast<unsigned char>(v >> 56);
+        }
+    }
+    std::string suffix;
+    for (unsigned char b : bytes)
+        suffix += kSuffixChars[b % kSuffixChars.size()];
+    return suffix;
+}
+
+// Removes what killed saves of one target left: temporary files of its pattern
+// whose lock can be taken at once. A live save holds its lock, whatever its process
+// id; a file under the name that is not the one locked is left alone.
+void RemoveStaleTemps(const std::string& folder, std::string_view stem)
+{
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return;
+    const int dfd = ::dirfd(dir);
+    while (const dirent* e = ::readdir(dir)) {
+        if (!IsTempName(e->d_name, stem))
+            continue;
+        int fd = ::openat(dfd, e->d_name, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (fd < 0 && errno == EACCES)
+            fd = ::openat(dfd, e->d_name, O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (fd < 0)
+            continue;
+        struct stat held {}, named {};
+        if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            ::fstatat(dfd, e->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == held.st_dev &&
+            named.st_ino == held.st_ino)
+            ::unlinkat(dfd, e->d_name, 0);
+        ::close(fd);
+    }
+    ::closedir(dir);
+}
+
+}  // namespace
+
+AtomicFile::AtomicFile(const std::string& target) : m_target(target)
+{
+    std::error_code ec;
+    if (std::filesystem::is_symlink(m_target, ec)) {
+        auto resolved = std::filesystem::weakly_canonical(m_target, ec);
+        if (!ec)
+            m_target = resolved.string();
+    }
+    const size_t slash = m_target.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? std::string() : m_target.substr(0, slash + 1);
+    const std::string name = m_target.substr(folder.size());
+    if (name.empty() || name == "." || name == "..")
+        return;
+    struct stat st {};
+    const bool exists = ::stat(m_target.c_str(), &st) == 0;
+    if (exists && !S_ISREG(st.st_mode))
+        return;
+    const std::string stem = TempStem(name);
+    RemoveStaleTemps(folder.empty() ? "." : folder, stem);
+    for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
+        std::string temp = folder + stem + RandomSuffix();
+        // Created with 0666: the kernel takes the umask off, as for any new file.
+        const int fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (fd < 0) {
+            if (errno == EEXIST || errno == EINTR)
+                continue;
+            return;
+        }
+        // Another save's cleaner may have opened the new file before it was locked:
+        // it then holds the lock or has removed the file, and this one starts over.
+        // Where the file system has no locks the save goes on without one.
+        struct stat own {};
+        const bool lockTaken = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+        if ((!lockTaken && errno == EWOULDBLOCK) || ::fstat(fd, &own) != 0 || own.st_nlink == 0) {
+            ::close(fd);
+            continue;
+        }
+        if (exists && ::fchmod(fd, st.st_mode & 07777) != 0) {
+            ::unlink(temp.c_str());
+            ::close(fd);
+            return;
+        }
+        m_fd = fd;
+        m_temp = std::move(temp);
+    }
+}
+
+AtomicFile::~AtomicFile() { Discard(); }
+
+bool AtomicFile::Write(std::string_view data)
+{
+    if (m_fd < 0 || m_failed)
+        return false;
+    if (!WriteAll(m_fd, data))
+        m_failed = true;
+    return !m_failed;
+}
+
+FILE* AtomicFile::Stream()
+{
+    if (!m_stream && m_fd >= 0) {
+        const int fd = DuplicateDescriptor();
+        if (fd >= 0 && !(m_stream = ::fdopen(fd, "w+b")))
+            ::close(fd);
+    }
+    return m_stream;
+}
+
+int AtomicFile::DuplicateDescriptor() const { return m_fd < 0 ? -1 : ::fcntl(m_fd, F_DUPFD_CLOEXEC, 0); }
+
+bool AtomicFile::Commit()
+{
+    if (m_fd < 0)
+        return false;
+    bool ok = !m_failed;
+    if (m_stream) {
+        ok = std::fflush(m_stream) == 0 && !std::ferror(m_stream) && ok;
+        ok = std::fclose(m_stream) == 0 && ok;
+        m_stream = nullptr;
+    }
+    // Renamed while still locked, so that no cleaner takes the finished file.
+    ok = ok && ::fsync(m_fd) == 0 && ::rename(m_temp.c_str(), m_target.c_str()) == 0;
+    if (!ok) {
+        Discard();
+        return false;
+    }
+    ::close(m_fd);
+    m_fd = -1;
+    return true;
+}
+
+void AtomicFile::Discard()
+{
+    if (m_stream) {
+        std::fclose(m_stream);
+        m_stream = nullptr;
+    }
+    if (m_fd >= 0) {
+        ::unlink(m_temp.c_str());
+        ::close(m_fd);
+        m_fd = -1;
+    }
+}
+
+bool WriteFileAtomically(const std::string& path, std::string_view data)
+{
+    AtomicFile file(path);
+    return file.IsOpen() && file.Write(data) && file.Commit();
 }
 
 }  // namespace platform

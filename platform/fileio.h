@@ -1,6 +1,7 @@
 // Whole-file reads and atomic writes, for every file the suite saves.
 #pragma once
 #include <cstddef>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,9 +13,56 @@ namespace platform {
 std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t maxBytes = std::size_t(1) << 30,
                                          bool* missing = nullptr);
 
-// Writes a temporary file beside the target and renames it over the target only
-// when all of it is on disk, so a failed save leaves the old file as it was. The
-// target's permissions are kept, and a link is followed so that it stays a link.
+// One save of a file: the new contents go to a temporary file beside the target,
+// which Commit renames over the target once all of it is on disk. Until then the
+// old file stays as it was, and a save that fails (a write error, an exception, a
+// refused rename, or Commit never called) removes its temporary file.
+//
+// A link is followed so that it stays a link; the new file takes the old one's
+// permissions, or the usual ones (0666 less the umask) for a new file.
+//
+// The temporary file is named ".<name>.save-XXXXXX" in the target's folder and is
+// locked (flock) by the save for as long as it lives. A writer killed mid-save
+// leaves it behind unlocked; the next save of the same target removes such files,
+// and leaves alone the ones whose lock another live save holds.
+class AtomicFile {
+public:
+    explicit AtomicFile(const std::string& target);
+    ~AtomicFile();
+    AtomicFile(const AtomicFile&) = delete;
+    AtomicFile& operator=(const AtomicFile&) = delete;
+
+    // False when the target is no regular file or no temporary file could be made.
+    bool IsOpen() const { return m_fd >= 0; }
+    // The target after following a link: the file Commit replaces.
+    const std::string& Target() const { return m_target; }
+    const std::string& TempPath() const { return m_temp; }
+
+    // Appends to the temporary file; false on a write error (the save then fails).
+    bool Write(std::string_view data);
+    // A stdio stream over the temporary file, owned by this object (Commit and
+    // Discard close it). Null when it cannot be made.
+    FILE* Stream();
+    // A descriptor of the temporary file for a stream that closes its own; -1 on
+    // failure. The lock stays with this object.
+    int DuplicateDescriptor() const;
+
+    // Flushes, syncs and renames over the target: true when the target now holds
+    // the new contents. Any failure removes the temporary file.
+    bool Commit();
+    // Removes the temporary file; the target keeps its old contents.
+    void Discard();
+
+private:
+    std::string m_target;
+    std::string m_temp;
+    int m_fd = -1;
+    FILE* m_stream = nullptr;
+    bool m_failed = false;
+};
+
+// Writes data through an AtomicFile: false when any step fails, the target then
+// left as it was.
 bool WriteFileAtomically(const std::string& path, std::string_view data);
 
 }  // namespace platform

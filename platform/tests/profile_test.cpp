@@ -1,17 +1,16 @@
 #include "platform/profile.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "platform/testing/SaveFaults.h"
 #include "platform/testing/TestEnv.h"
 
 namespace fs = std::filesystem;
@@ -32,15 +31,6 @@ protected:
         std::stringstream ss;
         ss << in.rdbuf();
         return ss.str();
-    }
-    // Only the settings files themselves: a write leaves no temporary behind.
-    std::vector<std::string> Entries() const
-    {
-        std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(m_home))
-            names.push_back(e.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
     }
     platform::testing::TestEnv m_env{"velmora-profile"};
     std::string m_home = m_env.Home();
@@ -144,7 +134,7 @@ TEST_F(ProfileTest, MissingOrUnusableFilesReadAsEmptyAndAreNotCreated)
         EXPECT_EQ(DeleteProfileSection(name, "A"), readable);
     }
     EXPECT_FALSE(fs::exists(PathOf("missing.ini")));
-    EXPECT_EQ(Entries(), (std::vector<std::string>{"dir.ini", "empty.ini"}));
+    EXPECT_EQ(platform::testing::FolderEntries(m_home), (std::vector<std::string>{"dir.ini", "empty.ini"}));
     EXPECT_FALSE(WriteProfileString("dir.ini", "A", "b", "c"));
 }
 
@@ -172,7 +162,7 @@ TEST_F(ProfileTest, WritingKeepsLayoutCommentsAndLineEndings)
         EXPECT_EQ(GetProfileInt("w.ini", "Units", "Decimals", 9), 3);
         EXPECT_EQ(GetProfileString("w.ini", "Colours", "Back"), "255");
     }
-    EXPECT_EQ(Entries(), (std::vector<std::string>{"w.ini"}));
+    EXPECT_EQ(platform::testing::FolderEntries(m_home), (std::vector<std::string>{"w.ini"}));
 }
 
 TEST_F(ProfileTest, WriteCreatesTheFileAndValuesReadBack)
@@ -268,18 +258,12 @@ TEST_F(ProfileTest, FailedWriteLeavesTheOldFileUntouched)
 {
     const std::string good = "[S]\nk=1\n";
     Put("f.ini", good);
-    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit old{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
-    rlimit small = old;
-    small.rlim_cur = 16;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool ok = WriteProfileString("f.ini", "S", "long", std::string(100, 'x'));
-    ::setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldHandler);
-    EXPECT_FALSE(ok);
+    {
+        platform::testing::FileSizeLimit full(16);
+        EXPECT_FALSE(WriteProfileString("f.ini", "S", "long", std::string(100, 'x')));
+    }
     EXPECT_EQ(Get("f.ini"), good);
-    EXPECT_EQ(Entries(), std::vector<std::string>{"f.ini"});
+    EXPECT_EQ(platform::testing::FolderEntries(m_home), std::vector<std::string>{"f.ini"});
 
     if (::geteuid() != 0) {  // root reads every file
         ::chmod(PathOf("f.ini").c_str(), 0200);
