@@ -5,10 +5,12 @@
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <utility>
 
 #include "misc/AsciiReportWriter.h"
+#include "platform/fileio.h"
 #include "platform/profile.h"
 #include "platform/resources.h"
 #include "platform/ui.h"
@@ -88,15 +90,6 @@ bool ReadLine(FILE* in, std::string& line)
 class ReportFile {
 public:
     explicit ReportFile(std::string path) : m_path(std::move(path)) {}
-    ~ReportFile()
-    {
-        if (m_file)
-            std::fclose(m_file);
-        if (!m_temp.empty())
-            ::unlink(m_temp.c_str());
-    }
-    ReportFile(const ReportFile&) = delete;
-    ReportFile& operator=(const ReportFile&) = delete;
 
     FILE* Open(bool append)
     {
@@ -104,17 +97,9 @@ public:
         const bool exists = ::stat(m_path.c_str(), &st) == 0;
         if (exists && (!S_ISREG(st.st_mode) || ::access(m_path.c_str(), W_OK) != 0))
             return nullptr;
-        std::string temp = m_path + ".XXXXXX";
-        const int fd = ::mkstemp(temp.data());
-        if (fd < 0)
+        FILE* file = m_save.emplace(m_path).Stream();
+        if (!file)
             return nullptr;
-        m_temp = temp;
-        ::fchmod(fd, exists ? (st.st_mode & 07777) : 0644);
-        m_file = ::fdopen(fd, "wb");
-        if (!m_file) {
-            ::close(fd);
-            return nullptr;
-        }
         if (append && exists) {
             FILE* old = std::fopen(m_path.c_str(), "rb");
             if (!old)
@@ -123,31 +108,20 @@ public:
             size_t n;
             bool ok = true;
             while ((n = std::fread(buf, 1, sizeof buf, old)) > 0)
-                ok = ok && std::fwrite(buf, 1, n, m_file) == n;
+                ok = ok && std::fwrite(buf, 1, n, file) == n;
             ok = ok && !std::ferror(old);
             std::fclose(old);
             if (!ok)
                 return nullptr;
         }
-        return m_file;
+        return file;
     }
 
-    bool Commit()
-    {
-        bool ok = std::fflush(m_file) == 0 && !std::ferror(m_file);
-        ok = ::fsync(::fileno(m_file)) == 0 && ok;
-        ok = std::fclose(m_file) == 0 && ok;
-        m_file = nullptr;
-        if (!ok || std::rename(m_temp.c_str(), m_path.c_str()) != 0)
-            return false;
-        m_temp.clear();
-        return true;
-    }
+    bool Commit() { return m_save && m_save->Commit(); }
 
 private:
     std::string m_path;
-    std::string m_temp;
-    FILE* m_file = nullptr;
+    std::optional<platform::AtomicFile> m_save;
 };
 
 }  // namespace

@@ -14,6 +14,7 @@
 
 #include "misc/CLocaleText.h"
 #include "misc/Material.h"
+#include "platform/fileio.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 
@@ -337,27 +338,13 @@ bool CMaterialArray::SaveMaterial(const char* fileName) const
     const std::string path = MaterialFilePath(fileName);
     if (path.empty())
         return false;
-    std::string temp = path + ".XXXXXX";
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0)
+    platform::AtomicFile save(path);
+    FILE* file = save.Stream();
+    if (!file)
         return false;
-    struct stat st {};
-    ::fchmod(fd, ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644);
-    FILE* file = ::fdopen(fd, "wb");
-    if (!file) {
-        ::close(fd);
-        ::unlink(temp.c_str());
-        return false;
-    }
     bool ok = true;
     for (const CMaterialBlock& block : m_blocks)
         ok = ok && WriteMaterialBlock(block, file);
     ok = ok && std::fputs("End\n", file) >= 0;
-    ok = std::fflush(file) == 0 && ok;
-    ok = ::fsync(::fileno(file)) == 0 && ok;
-    ok = std::fclose(file) == 0 && ok;
-    if (ok && std::rename(temp.c_str(), path.c_str()) == 0)
-        return true;
-    ::unlink(temp.c_str());
-    return false;
+    return ok && save.Commit();
 }

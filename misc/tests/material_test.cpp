@@ -12,6 +12,7 @@
 #include "DataTestEnv.h"
 #include "misc/Material.h"
 #include "platform/image.h"
+#include "platform/testing/SaveFaults.h"
 
 namespace {
 
@@ -333,6 +334,27 @@ TEST_F(MaterialTest, CheckMaterialFile)
     for (const auto& e : std::filesystem::directory_iterator(m_env.Home()))
         files += e.path().filename().string().find("material.fpf") == 0;
     EXPECT_EQ(files, 1);
+}
+
+// A save that fails midway keeps the old file and leaves no temporary file; a
+// temporary file a killed save left goes with the next save of that file.
+TEST_F(MaterialTest, FailedOrKilledSavesLeaveNoTemporaryFile)
+{
+    m_env.Write("m.fpf", kBlockA);
+    CMaterialArray a;
+    {
+        platform::testing::FileSizeLimit full(8);
+        EXPECT_FALSE(a.SaveMaterial(m_env.Path("m.fpf").c_str()));
+    }
+    EXPECT_EQ(m_env.Read("m.fpf"), kBlockA);
+    EXPECT_EQ(platform::testing::FolderEntries(m_env.Home()), std::vector<std::string>{"m.fpf"});
+
+    platform::testing::SaveInChild killed(m_env.Path("m.fpf"));
+    ASSERT_TRUE(killed.Kill());
+    ASSERT_TRUE(std::filesystem::exists(killed.TempPath()));
+    EXPECT_TRUE(a.SaveMaterial(m_env.Path("m.fpf").c_str()));
+    EXPECT_NE(m_env.Read("m.fpf"), kBlockA);
+    EXPECT_EQ(platform::testing::FolderEntries(m_env.Home()), std::vector<std::string>{"m.fpf"});
 }
 
 TEST_F(MaterialTest, NumbersInTheCLocale)

@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "misc/AsciiReport.h"
 #include "platform/headless.h"
 #include "platform/profile.h"
+#include "platform/testing/SaveFaults.h"
 
 namespace {
 
@@ -96,6 +98,28 @@ TEST_F(ReportTest, EmptyInputAndFailures)
     std::string expected = L(60348);
     expected.replace(expected.find("%s"), 2, bad);
     EXPECT_EQ(platform::headless::MessageBoxes()[0].text, expected);
+}
+
+// A report that fails midway keeps the old one and leaves no temporary file; a
+// temporary file a killed export left goes with the next export of that report.
+TEST_F(ReportTest, FailedOrKilledExportsLeaveNoTemporaryFile)
+{
+    m_env.Write("report.txt", "old");
+    m_env.Write("in.dsn", "-T x\n");
+    {
+        platform::testing::FileSizeLimit full(2);
+        EXPECT_EQ(ExportToAscii(In().data(), Out().data(), 0), 0);
+    }
+    EXPECT_EQ(m_env.Read("report.txt"), "old");
+    EXPECT_EQ(platform::testing::FolderEntries(m_env.Home()), (std::vector<std::string>{"in.dsn", "report.txt"}));
+
+    platform::testing::SaveInChild killed(Out());
+    ASSERT_TRUE(killed.Kill());
+    ASSERT_TRUE(std::filesystem::exists(killed.TempPath()));
+    int r = 0;
+    EXPECT_NE(Export("-T x\n", 0, &r), "old");
+    EXPECT_EQ(r, 1);
+    EXPECT_EQ(platform::testing::FolderEntries(m_env.Home()), (std::vector<std::string>{"in.dsn", "report.txt"}));
 }
 
 TEST_F(ReportTest, DesignFileDescriptionInPlainMode)
