@@ -9,6 +9,8 @@
 #include <exception>
 #include <memory>
 
+#include "platform/fileio.h"
+
 const char* const kStreamEndText = "Unexpected end of file";
 
 void ThrowStreamError(const char* text) { throw CDatrixError(text); }
@@ -44,7 +46,7 @@ CGenFile::~CGenFile()
     if (m_external)
         return;
     // A write cut short by an exception must not replace the target.
-    if (!m_tempPath.empty() && std::uncaught_exceptions() > m_openExceptions)
+    if (m_save && std::uncaught_exceptions() > m_openExceptions)
         m_failed = 1;
     Close();
 }
@@ -138,7 +140,7 @@ void CGenFile::Close()
         m_file = nullptr;
         return;
     }
-    if (m_tempPath.empty()) {
+    if (!m_save) {
         std::fclose(m_file);
         m_file = nullptr;
         DropBlock();
@@ -149,24 +151,22 @@ void CGenFile::Close()
 
 void CGenFile::Commit()
 {
-    bool ok = !m_failed && Flush() && std::fflush(m_file) == 0 && ::fsync(fileno(m_file)) == 0;
-    if (std::fclose(m_file) != 0)
-        ok = false;
-    m_file = nullptr;
+    const bool written = !m_failed && Flush();
+    m_file = nullptr;  // the save's own stream: it closes it
     DropBlock();
-    if (ok && std::rename(m_tempPath.c_str(), m_target.c_str()) != 0)
-        ok = false;
-    if (!ok) {
-        std::remove(m_tempPath.c_str());
+    bool ok = written;
+    if (ok)
+        ok = m_save->Commit();
+    else
+        m_save->Discard();
+    m_save.reset();
+    if (!ok)
         m_failed = 1;
-    }
-    m_tempPath.clear();
-    m_target.clear();
 }
 
 void CGenFile::Discard()
 {
-    if (m_tempPath.empty())
+    if (!m_save)
         return;
     m_failed = 1;
     Close();
@@ -189,31 +189,11 @@ int CGenFile::Open(const char* path, unsigned char mode)
         m_sizeKnown = ::fstat(fileno(m_file), &st) == 0 && S_ISREG(st.st_mode);
         m_fileSize = m_sizeKnown ? static_cast<unsigned long>(st.st_size) : 0;
     } else {
-        std::string tmpl = std::string(path) + ".XXXXXX";
-        std::unique_ptr<char[]> name(new char[tmpl.size() + 1]);
-        std::memcpy(name.get(), tmpl.c_str(), tmpl.size() + 1);
-        int fd = ::mkstemp(name.get());
-        if (fd < 0)
+        auto save = std::make_unique<platform::AtomicFile>(path);
+        m_file = save->Stream();
+        if (!m_file)
             return 0;
-        // The new file takes the target's permissions, or the usual ones for a new file.
-        struct stat st;
-        mode_t perm;
-        if (::stat(path, &st) == 0) {
-            perm = st.st_mode & 07777;
-        } else {
-            mode_t mask = ::umask(0);
-            ::umask(mask);
-            perm = 0666 & ~mask;
-        }
-        ::fchmod(fd, perm);
-        m_file = ::fdopen(fd, "wb");
-        if (!m_file) {
-            ::close(fd);
-            std::remove(name.get());
-            return 0;
-        }
-        m_tempPath = name.get();
-        m_target = path;
+        m_save = std::move(save);
         m_openExceptions = std::uncaught_exceptions();
         m_writing = 1;
     }

@@ -18,6 +18,10 @@
 
 #include "datrix/QRObject.h"
 
+namespace platform {
+class AtomicFile;
+}
+
 // The one exception type of Datrix loaders: it carries the record reader's text
 // ("Illegal file type", "End object missing in object type", ...). The top-level
 // load catches it.
@@ -164,8 +168,7 @@ protected:
     unsigned long m_magic = kMagicFull;
     int m_failed = 0;
     int m_readsAfterFailure = 0;
-    std::string m_target;    // file a pending write replaces
-    std::string m_tempPath;  // temporary file of that write
+    std::unique_ptr<platform::AtomicFile> m_save;  // a pending write's temporary file
     int m_openExceptions = 0;
 
 private:

@@ -2,10 +2,6 @@
 // error manager; ours formats the message and jumps back to the calling function, so
 // a corrupt file fails that call instead of ending the program.
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <csetjmp>
 #include <cstddef>
 #include <cstdio>
@@ -19,9 +15,11 @@
 #include <atomic>
 #include <new>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "datrix/ImageFile.h"
+#include "platform/fileio.h"
 
 namespace {
 
@@ -34,44 +32,6 @@ struct ErrorMgr {
 };
 
 void Fail(const char* text) { g_lastError = text; }
-
-bool WriteFileAtomic(const char* path, const unsigned char* data, size_t size)
-{
-    std::string tmpl = std::string(path) + ".XXXXXX";
-    std::vector<char> name(tmpl.begin(), tmpl.end());
-    name.push_back('\0');
-    const int fd = ::mkstemp(name.data());
-    if (fd < 0)
-        return false;
-    struct stat st;
-    if (::stat(path, &st) == 0) {
-        ::fchmod(fd, st.st_mode & 07777);
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        ::fchmod(fd, 0666 & ~mask);
-    }
-    bool ok = true;
-    size_t done = 0;
-    while (ok && done < size) {
-        const ssize_t n = ::write(fd, data + done, size - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            ok = false;
-        else
-            done += static_cast<size_t>(n);
-    }
-    if (ok && ::fsync(fd) != 0)
-        ok = false;
-    if (::close(fd) != 0)
-        ok = false;
-    if (ok && std::rename(name.data(), path) != 0)
-        ok = false;
-    if (!ok)
-        std::remove(name.data());
-    return ok;
-}
 
 [[noreturn]] void JpegErrorExit(j_common_ptr c)
 {
@@ -302,7 +262,8 @@ int WriteJpegFile(const char* path, const unsigned char* data, int width, int he
     const std::vector<unsigned char> jpeg = WriteJpegMemory(data, width, height, colour, quality);
     if (jpeg.empty())
         return 0;
-    if (!WriteFileAtomic(path, jpeg.data(), jpeg.size())) {
+    const std::string_view bytes(reinterpret_cast<const char*>(jpeg.data()), jpeg.size());
+    if (!platform::WriteFileAtomically(path, bytes)) {
         Fail("Cannot write the file");
         return 0;
     }

@@ -7,6 +7,7 @@
 
 #include "StreamTestUtil.h"
 #include "datrix/GenFile.h"
+#include "platform/testing/SaveFaults.h"
 
 namespace {
 
@@ -443,6 +444,37 @@ TEST(GenFile, SaveReplacesTargetOnlyWhenComplete)
     CGenFile none;
     EXPECT_EQ(none.Open(dir.File("missing/x.dat").c_str(), 2), 0);
     EXPECT_EQ(none.Open(dir.File("absent.dat").c_str(), 1), 0);
+}
+
+// A store that cannot be written whole keeps the old file and leaves no temporary
+// file; a temporary file a killed writer left goes with the next store of the file.
+TEST(GenFile, FailedOrKilledSavesLeaveNoTemporaryFile)
+{
+    TempDir dir;
+    const std::string path = dir.File("doc.dat");
+    const Bytes good = {1, 2, 3};
+    WriteAll(path, good);
+    {
+        platform::testing::FileSizeLimit full(8);
+        CGenFile out;
+        ASSERT_EQ(out.Open(path.c_str(), 2), 1);
+        out << 5;
+        out.Close();
+        EXPECT_TRUE(out.Failed());
+    }
+    EXPECT_EQ(ReadAll(path), good);
+    EXPECT_EQ(platform::testing::FolderEntries(dir.Path()), std::vector<std::string>{"doc.dat"});
+
+    platform::testing::SaveInChild killed(path);
+    ASSERT_TRUE(killed.Kill());
+    ASSERT_TRUE(std::filesystem::exists(killed.TempPath()));
+    {
+        CGenFile out;
+        ASSERT_EQ(out.Open(path.c_str(), 2), 1);
+        out << 5;
+    }
+    EXPECT_EQ(ReadAll(path), Cat({kHeadFull, I32(5)}));
+    EXPECT_EQ(platform::testing::FolderEntries(dir.Path()), std::vector<std::string>{"doc.dat"});
 }
 
 TEST(GenFile, WrappedFileIsNeverClosed)

@@ -7,6 +7,7 @@
 #include <utime.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -16,6 +17,7 @@
 #include "StreamTestUtil.h"
 #include "datrix/AllData.h"
 #include "datrix/ImageFile.h"
+#include "platform/testing/SaveFaults.h"
 
 namespace {
 
@@ -91,6 +93,29 @@ TEST(ImageJpeg, ColourAndGreyRoundTripThroughFileAndMemory)
     EXPECT_FALSE(WriteJpegMemory(rgb.data(), 24, 16, 1, 500).empty());
     EXPECT_TRUE(WriteJpegMemory(nullptr, 24, 16, 1, 75).empty());
     EXPECT_EQ(WriteJpegFile(dir.File("x.jpg").c_str(), rgb.data(), 0, 16, 1, 75), 0);
+}
+
+// A picture that cannot be written whole keeps the old file and leaves no temporary
+// file; a temporary file a killed writer left goes with the next save of the picture.
+TEST(ImageJpeg, FailedOrKilledSavesLeaveNoTemporaryFile)
+{
+    TempDir dir;
+    const std::string path = dir.File("p.jpg");
+    const Bytes old = {1, 2, 3};
+    WriteAll(path, old);
+    const std::vector<unsigned char> rgb = Gradient(24, 16);
+    {
+        platform::testing::FileSizeLimit full(16);
+        EXPECT_EQ(WriteJpegFile(path.c_str(), rgb.data(), 24, 16, 1, 95), 0);
+    }
+    EXPECT_EQ(ReadAll(path), old);
+    EXPECT_EQ(platform::testing::FolderEntries(dir.Path()), std::vector<std::string>{"p.jpg"});
+
+    platform::testing::SaveInChild killed(path);
+    ASSERT_TRUE(killed.Kill());
+    ASSERT_TRUE(std::filesystem::exists(killed.TempPath()));
+    EXPECT_EQ(WriteJpegFile(path.c_str(), rgb.data(), 24, 16, 1, 95), 1);
+    EXPECT_EQ(platform::testing::FolderEntries(dir.Path()), std::vector<std::string>{"p.jpg"});
 }
 
 TEST(ImageJpeg, CorruptStreamsFailTheCallAndTheProgramGoesOn)
