@@ -36,6 +36,7 @@
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/PieceRecords.h"
+#include "platform/fileio.h"
 #include "platform/types.h"
 #include "platform/ui.h"
 
@@ -1097,18 +1098,14 @@ int SaveDesignFile(const std::string& path, int scope, int noSummary, int sideCo
         return 0;
     }
     // The new contents go to a file beside the target and replace it only when complete.
-    const auto slash = path.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
-    std::string temp = folder + "/.dsnsave.XXXXXX";
-    const int fd = mkstemp(temp.data());
+    platform::AtomicFile save(path);
+    const int fd = save.DuplicateDescriptor();
     // The disk writing runs along with the save: the flush at the end waits for little.
     CWriteBehindThread* writer = nullptr;
     FILE* file = fd >= 0 ? OpenWriteBehindFile(fd, &writer) : nullptr;
     if (!file) {
-        if (fd >= 0) {
+        if (fd >= 0)
             ::close(fd);
-            std::remove(temp.c_str());
-        }
         MessageBox(WithPath(MsgCannotCreate, "The design %s cannot be written.", path), platform::MB_ICONERROR);
         return 0;
     }
@@ -1119,18 +1116,11 @@ int SaveDesignFile(const std::string& path, int scope, int noSummary, int sideCo
     else
         WriteDesignStream(file, scope, noSummary, sideCopy, 1, 1);
     pathBeingWritten.clear();
-    if (FinishWriteBehindFile(file, writer) != 0 || fsync(fd) != 0)
+    if (FinishWriteBehindFile(file, writer) != 0)
         MarkDesignWriteError();
-    // Keep the old file's permissions on the new one.
-    struct stat old {};
-    if (::stat(path.c_str(), &old) == 0)
-        fchmod(fd, old.st_mode & 07777);
-    else
-        fchmod(fd, 0644);
     if (std::fclose(file) != 0)
         MarkDesignWriteError();
-    if (!s.DesignWriteOk || std::rename(temp.c_str(), path.c_str()) != 0) {
-        std::remove(temp.c_str());
+    if (!s.DesignWriteOk || !save.Commit()) {
         MessageBox(LoadResText(MsgWriteFailed, "The design could not be saved completely."), platform::MB_ICONERROR);
         return 0;
     }
