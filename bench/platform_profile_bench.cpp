@@ -69,33 +69,37 @@ void BM_ListSections(benchmark::State& state)
 BENCHMARK(BM_ListSections)->Unit(benchmark::kMillisecond);
 
 // Each round deletes from a fresh copy of the file; writing the copy is not timed.
-void BM_DeleteRepeatedSection(benchmark::State& state)
+// left counts the names the deletes must leave.
+template <class Delete, class Left>
+void RunDeletes(benchmark::State& state, LargeIni::Shape shape, Delete erase, Left left)
 {
-    const LargeIni ini(LargeIni::OneSectionRepeated);
+    const LargeIni ini(shape);
     for (auto _ : state) {
         state.PauseTiming();
         ini.Rewrite();
         state.ResumeTiming();
-        if (!platform::DeleteProfileSection(ini.Path(), "gone"))
+        if (!erase(ini.Path()))
             state.SkipWithError("delete failed");
     }
-    if (platform::GetProfileSections(ini.Path()).size() != kNames)
-        state.SkipWithError("wrong sections left");
+    if (left(ini.Path()) != kNames)
+        state.SkipWithError("wrong names left");
+}
+
+void BM_DeleteRepeatedSection(benchmark::State& state)
+{
+    RunDeletes(
+        state, LargeIni::OneSectionRepeated,
+        [](const std::string& path) { return platform::DeleteProfileSection(path, "gone"); },
+        [](const std::string& path) { return platform::GetProfileSections(path).size(); });
 }
 BENCHMARK(BM_DeleteRepeatedSection)->Unit(benchmark::kMillisecond);
 
 void BM_DeleteRepeatedKey(benchmark::State& state)
 {
-    const LargeIni ini(LargeIni::OneKeyRepeated);
-    for (auto _ : state) {
-        state.PauseTiming();
-        ini.Rewrite();
-        state.ResumeTiming();
-        if (!platform::DeleteProfileKey(ini.Path(), "keys", "gone"))
-            state.SkipWithError("delete failed");
-    }
-    if (platform::GetProfileKeys(ini.Path(), "Keys").size() != kNames)
-        state.SkipWithError("wrong keys left");
+    RunDeletes(
+        state, LargeIni::OneKeyRepeated,
+        [](const std::string& path) { return platform::DeleteProfileKey(path, "keys", "gone"); },
+        [](const std::string& path) { return platform::GetProfileKeys(path, "Keys").size(); });
 }
 BENCHMARK(BM_DeleteRepeatedKey)->Unit(benchmark::kMillisecond);
 

@@ -19,26 +19,15 @@ namespace {
 using platform::testing::FolderEntries;
 using platform::testing::ReadAll;
 
-class DesignSaveFaults : public PatronaTest {
-protected:
-    void SetUp() override
-    {
-        PatronaTest::SetUp();
-        ModelHooks().AppMessageBox = [this](const std::string& text, int) {
-            messages.push_back(text);
-            return platform::IDOK;
-        };
-    }
-    void TearDown() override
-    {
-        CloseHeldDesignFile();
-        PatronaTest::TearDown();
-    }
-    std::vector<std::string> messages;
-};
+using DesignSaveFaults = PatronaTest;
 
 TEST_F(DesignSaveFaults, FailedOrKilledSavesLeaveNoTemporaryFile)
 {
+    std::vector<std::string> messages;
+    ModelHooks().AppMessageBox = [&](const std::string& text, int) {
+        messages.push_back(text);
+        return platform::IDOK;
+    };
     BuildSampleDesign();
     const std::string path = env.Path("d.dsn");
     ASSERT_EQ(SaveDesignFile(path, SaveScopeDesign, 0, 0), 1);
