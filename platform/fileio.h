@@ -39,6 +39,7 @@ public:
     const std::string& TempPath() const { return m_temp; }
 
     // Appends to the temporary file; false on a write error (the save then fails).
+    // One save writes either through Write or through Stream, not both.
     bool Write(std::string_view data);
     // A stdio stream over the temporary file, owned by this object (Commit and
     // Discard close it). Null when it cannot be made.
