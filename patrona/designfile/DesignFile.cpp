@@ -1109,6 +1109,15 @@ int SaveDesignFile(const std::string& path, int scope, int noSummary, int sideCo
         MessageBox(WithPath(MsgCannotCreate, "The design %s cannot be written.", path), platform::MB_ICONERROR);
         return 0;
     }
+    // A write that throws still closes the stream, which stops its writer thread.
+    struct StreamCloser {
+        FILE*& file;
+        ~StreamCloser()
+        {
+            if (file)
+                std::fclose(file);
+        }
+    } closer{file};
     std::setvbuf(file, nullptr, _IOFBF, 1 << 20);
     pathBeingWritten = path;
     if (!noSummary && OutlinesStayPut())
@@ -1118,7 +1127,9 @@ int SaveDesignFile(const std::string& path, int scope, int noSummary, int sideCo
     pathBeingWritten.clear();
     if (FinishWriteBehindFile(file, writer) != 0)
         MarkDesignWriteError();
-    if (std::fclose(file) != 0)
+    const int closed = std::fclose(file);
+    file = nullptr;
+    if (closed != 0)
         MarkDesignWriteError();
     if (!s.DesignWriteOk || !save.Commit()) {
         MessageBox(LoadResText(MsgWriteFailed, "The design could not be saved completely."), platform::MB_ICONERROR);
