@@ -393,6 +393,16 @@ bool CDesignReader::Piece(int tag)
         // One record per size: the first becomes the piece, the others its sizes. A
         // linked record of the same index keeps records of its own.
         const int key = tag == TagLinkedPiece ? -2 - index : index;
+        // A second record of a size, or a piece index out of the writer's order (0, 1,
+        // 2, ... in each set), is a damaged record: merged or added it would change a
+        // piece or make one up without a word.
+        if (const auto it = sizeRecords.pieces.find(key); it != sizeRecords.pieces.end()) {
+            if (it->second.sizes.count(sizeIndex) != 0)
+                return false;
+        } else if (key >= 0 &&
+                   key != static_cast<int>(std::distance(sizeRecords.pieces.lower_bound(0), sizeRecords.pieces.end()))) {
+            return false;
+        }
         if (MergeSizeRecord(sizeRecords, *owned, key, sizeIndex))
             return true;
         Celement* placed = owned.release();

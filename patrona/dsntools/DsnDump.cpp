@@ -11,7 +11,6 @@
 
 #include "patrona/designfile/DesignFile.h"
 #include "patrona/designfile/DesignState.h"
-#include "patrona/internals/SpecialList.h"
 #include "patrona/piece/ContourPoint.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
@@ -19,6 +18,7 @@
 #include "patrona/piece/EqualSegments.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
+#include "patrona/piece/PieceRecords.h"
 #include "patrona/shell/FileCommands.h"
 #include "patrona/shell/PatronaState.h"
 #include "platform/types.h"
@@ -65,12 +65,8 @@ std::string Summary(const std::string& path)
 void PrintPiece(int index, Celement& piece, const char* role)
 {
     const CDesignContext& d = Design();
-    int notches = 0;
-    for (int k = 0; k < piece.GetPointCount(); ++k)
-        notches += piece.GetPointAt(k)->GetNotches().GetSize();
-    int specials = 0;
-    for (Cspecial_list* s = piece.GetFirstSpecial(); s; s = s->GetNextSpecial())
-        ++specials;
+    const int notches = NotchCount(piece);
+    const int specials = SpecialCount(piece);
     std::printf("%s %d: \"%s\" code \"%s\" quantity %d, %d points, %d notches, %d internal elements%s\n", role,
                 index + 1, piece.GetName().c_str(), piece.GetCode().c_str(), piece.GetQuantity(),
                 piece.GetPointCount(), notches, specials, piece.IsTemplate() ? ", template" : "");

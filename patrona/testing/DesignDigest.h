@@ -8,23 +8,17 @@
 #include <string>
 #include <vector>
 
-#include "patrona/internals/SpecialList.h"
 #include "patrona/piece/ContourPoint.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
+#include "patrona/piece/PieceRecords.h"
 
 // A piece's points, notches and internal elements counted.
-inline std::string PieceShape(Celement& piece)
+inline std::string PieceShape(const Celement& piece)
 {
-    int notches = 0;
-    for (int k = 0; k < piece.GetPointCount(); ++k)
-        notches += piece.GetPointAt(k)->GetNotches().GetSize();
-    int specials = 0;
-    for (Cspecial_list* s = piece.GetFirstSpecial(); s; s = s->GetNextSpecial())
-        ++specials;
-    return std::to_string(piece.GetPointCount()) + " points, " + std::to_string(notches) + " notches, " +
-           std::to_string(specials) + " internal";
+    return std::to_string(piece.GetPointCount()) + " points, " + std::to_string(NotchCount(piece)) + " notches, " +
+           std::to_string(SpecialCount(piece)) + " internal";
 }
 
 inline void AddPieceDigest(std::vector<std::string>& out, Celement& piece)

@@ -69,6 +69,19 @@ protected:
         return at;
     }
 
+    // damaged.dsn: the sample with the tag of its last piece (at lastPiece) turned into an
+    // end byte, where the second piece section declared a later end.
+    std::string DamagedSample(long& lastPiece)
+    {
+        const std::string sample = SamplePath();
+        lastPiece = LastRecord(sample, 4);
+        std::string bytes = TestEnv::ReadFile(sample);
+        bytes[static_cast<size_t>(lastPiece)] = 0;
+        const std::string path = env.Path("damaged.dsn");
+        Write(path, bytes);
+        return path;
+    }
+
     size_t seen = 0;
 };
 
@@ -81,8 +94,13 @@ TEST_F(DamagedDesignTest, MutatedSamplesReadWholeOrSaySo)
 {
     const std::string sample = SamplePath();
     const std::string original = TestEnv::ReadFile(sample);
-    ASSERT_EQ(OpenDesignFile(sample), DesignReadOk);
-    const std::vector<std::string> whole = DesignShapeDigest();
+    std::vector<std::string> whole[2];  // read the plain way and from the first sections
+    for (int first : {0, 1}) {
+        ClearDesign(1, 0, 0);
+        UseFirstSections() = first;
+        ASSERT_EQ(OpenDesignFile(sample), DesignReadOk);
+        whole[first] = DesignShapeDigest();
+    }
     CloseHeldDesignFile();
     ASSERT_EQ(Pieces(), 4);
 
@@ -112,10 +130,7 @@ TEST_F(DamagedDesignTest, MutatedSamplesReadWholeOrSaySo)
             const int r = OpenDesignFile(path);
             ++reads;
             if (r == DesignReadOk) {
-                // The first sections are the older readers' copy; only a read of them that
-                // stands in for a failed plain read is kept, and then it is said.
-                if (!first)
-                    EXPECT_EQ(DesignShapeDigest(), whole);
+                EXPECT_EQ(DesignShapeDigest(), whole[first]) << (first ? "first sections" : "plain read");
             } else {
                 ++failedReads;
                 EXPECT_EQ(r, DesignReadFailed);
@@ -127,7 +142,7 @@ TEST_F(DamagedDesignTest, MutatedSamplesReadWholeOrSaySo)
         NewMessages();
         OpenDesign(path, 0);
         if (NewMessages().empty()) {
-            EXPECT_EQ(DesignShapeDigest(), whole);
+            EXPECT_EQ(DesignShapeDigest(), whole[0]);
             EXPECT_EQ(DesignReadDamaged(), 0);
         } else {
             EXPECT_TRUE(DesignReadDamaged() || (Pieces() == 0 && DesignPath().empty()));
@@ -168,25 +183,41 @@ TEST_F(DamagedDesignTest, AZeroFilledFileIsRefused)
 // is kept, but not as a whole design.
 TEST_F(DamagedDesignTest, AnEndBeforeTheDeclaredEndIsDamage)
 {
-    const std::string sample = SamplePath();
-    const std::string original = TestEnv::ReadFile(sample);
-    const long lastPiece = LastRecord(sample, 4);
+    long lastPiece = 0;
+    const std::string path = DamagedSample(lastPiece);
     ASSERT_GT(lastPiece, 0);
-    const std::string path = env.Path("early-end.dsn");
-    std::string bytes = original;
-    bytes[static_cast<size_t>(lastPiece)] = 0;
-    Write(path, bytes);
     EXPECT_EQ(OpenDesignFile(path), DesignReadFailed);
     EXPECT_EQ(LastDesignOpenProblem(), DesignOpenProblem::Damaged);
     EXPECT_EQ(LastDesignReadErrorPosition(), lastPiece);
     EXPECT_EQ(Pieces(), 3);
     CloseHeldDesignFile();
 
+    const std::string original = TestEnv::ReadFile(SamplePath());
     for (const std::string& tail : {std::string(1, '\x05'), std::string("\0\0", 2), std::string("more")}) {
         ClearDesign(1, 0, 0);
         Write(path, original.substr(0, original.size() - 1) + tail);
         EXPECT_EQ(OpenDesignFile(path), DesignReadFailed) << tail.size() << " bytes after the end";
         EXPECT_EQ(Pieces(), 4);
+        CloseHeldDesignFile();
+    }
+}
+
+// A piece record that holds another number of points than its point count (tag 8)
+// declared lost points to damage, or took those of the next record.
+TEST_F(DamagedDesignTest, APieceWithOtherPointsThanItsCountIsDamage)
+{
+    const std::string sample = SamplePath();
+    const long lastPiece = LastRecord(sample, 4);
+    std::string bytes = TestEnv::ReadFile(sample);
+    const size_t count = bytes.find(std::string("\x08\x04\x00", 3), static_cast<size_t>(lastPiece));
+    ASSERT_LT(count, static_cast<size_t>(lastPiece) + 40);  // the last piece has 4 points
+    for (const char declared : {'\x03', '\x05'}) {
+        bytes[count + 1] = declared;
+        const std::string path = env.Path("count.dsn");
+        Write(path, bytes);
+        ClearDesign(1, 0, 0);
+        EXPECT_EQ(OpenDesignFile(path), DesignReadFailed) << int(declared);
+        EXPECT_EQ(Pieces(), 3);
         CloseHeldDesignFile();
     }
 }
@@ -285,12 +316,9 @@ TEST_F(DamagedDesignTest, TheFallBackReadThatRecoveredMoreStays)
 // overwrite it. The question's default is not to; No saves under another name.
 TEST_F(DamagedDesignTest, SaveAsksBeforeItWritesOverADamagedFile)
 {
-    const std::string sample = SamplePath();
-    const long lastPiece = LastRecord(sample, 4);
-    std::string bytes = TestEnv::ReadFile(sample);
-    bytes[static_cast<size_t>(lastPiece)] = 0;
-    const std::string path = env.Path("damaged.dsn");
-    Write(path, bytes);
+    long lastPiece = 0;
+    const std::string path = DamagedSample(lastPiece);
+    const std::string bytes = TestEnv::ReadFile(path);
 
     Start(path);
     const std::vector<std::string> opened = NewMessages();
@@ -330,12 +358,9 @@ TEST_F(DamagedDesignTest, SaveAsksBeforeItWritesOverADamagedFile)
 
 TEST_F(DamagedDesignTest, OverwritingADamagedFileIsTheUsersChoice)
 {
-    const std::string sample = SamplePath();
-    const long lastPiece = LastRecord(sample, 4);
-    std::string bytes = TestEnv::ReadFile(sample);
-    bytes[static_cast<size_t>(lastPiece)] = 0;
-    const std::string path = env.Path("damaged.dsn");
-    Write(path, bytes);
+    long lastPiece = 0;
+    const std::string path = DamagedSample(lastPiece);
+    const std::string bytes = TestEnv::ReadFile(path);
     Start(path);
     const int pieces = Pieces();
     NewMessages();
