@@ -181,9 +181,9 @@ DesignOpenProblem ProblemOfMode(mode_t mode)
     return S_ISREG(mode) ? DesignOpenProblem::None : DesignOpenProblem::NotRegular;
 }
 
-// A stream on a regular file (mode "rbe" or "r+be"), or null with the problem. The open
-// does not block on what is no file (a pipe opened for reading waits for a writer); the
-// descriptor blocks again once it is known to be a file.
+// A stream on a regular file (read only, or read and write), or null with the problem.
+// The open does not block on what is no file (a pipe opened for reading waits for a
+// writer); the descriptor blocks again once it is known to be a file.
 FILE* OpenRegularFile(const std::string& path, bool forWriting, DesignOpenProblem& problem, int* error = nullptr)
 {
     const int fd = ::open(path.c_str(), (forWriting ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_CLOEXEC);
@@ -394,13 +394,13 @@ bool CDesignReader::Piece(int tag)
         // linked record of the same index keeps records of its own.
         const int key = tag == TagLinkedPiece ? -2 - index : index;
         // A second record of a size, or a piece index out of the writer's order (0, 1,
-        // 2, ... in each set), is a damaged record: merged or added it would change a
-        // piece or make one up without a word.
+        // 2, ... in each set, after the pieces the document held), is a damaged record:
+        // merged or added it would change a piece or make one up without a word.
         if (const auto it = sizeRecords.pieces.find(key); it != sizeRecords.pieces.end()) {
             if (it->second.sizes.count(sizeIndex) != 0)
                 return false;
-        } else if (key >= 0 &&
-                   key != static_cast<int>(std::distance(sizeRecords.pieces.lower_bound(0), sizeRecords.pieces.end()))) {
+        } else if (key >= 0 && key != firstPiece + static_cast<int>(std::distance(
+                                                     sizeRecords.pieces.lower_bound(0), sizeRecords.pieces.end()))) {
             return false;
         }
         if (MergeSizeRecord(sizeRecords, *owned, key, sizeIndex))

@@ -222,6 +222,21 @@ TEST_F(DamagedDesignTest, APieceWithOtherPointsThanItsCountIsDamage)
     }
 }
 
+// The first sections' piece order is checked from the pieces the document already holds:
+// read into a design (a merge), the sample's records still count as in order.
+TEST_F(DamagedDesignTest, FirstSectionsMergedIntoADesignAreInOrder)
+{
+    const std::string sample = SamplePath();
+    ASSERT_EQ(OpenDesignFile(sample), DesignReadOk);
+    CloseHeldDesignFile();
+    FILE* file = std::fopen(sample.c_str(), "rb");
+    ASSERT_NE(file, nullptr);
+    UseFirstSections() = 1;
+    EXPECT_EQ(ReadDesignStream(file), DesignReadOk);
+    std::fclose(file);
+    EXPECT_EQ(Pieces(), 8);
+}
+
 // What is no design file is refused at once, the reason named under the path, and the
 // design that was open stays open. A pipe is never read: nothing would ever come.
 TEST_F(DamagedDesignTest, APathThatIsNoDesignFileIsNamedAndKeepsTheOpenDesign)
