@@ -150,7 +150,9 @@ CRecovery ReadWithFallbacks(const std::string& path)
     if (other > first || (other == first && second == DesignReadOk)) {
         out.result = second;
         // The other sections read to their end: the file is still damaged.
-        const int recovered = second == DesignReadOk && !firstWay ? MsgRecoveredFirstSections : MsgRecoveredUpToDamage;
+        const int recovered = second != DesignReadOk ? MsgRecoveredUpToDamage
+                              : firstWay             ? MsgRecoveredSecondSections
+                                                     : MsgRecoveredFirstSections;
         out.text =
             damaged + "\n" + platform::FillPlaceholder(platform::ResText(recovered), std::to_string(other.first));
         return out;
@@ -199,8 +201,9 @@ int OpenDesignFrom(const std::string& path)
             DesignPath() = path;
         Design().DocumentModified = 0;
         g_readDamaged = damaged || r != DesignReadOk ? 1 : 0;
-    } else if (r != DesignOpenCancelled) {
-        // The design that was open is gone: the empty one has no file to be saved over.
+    } else {
+        // The design that was open is gone (also when the user declined a file in use):
+        // the empty one has no file to be saved over.
         if (MainWindow)
             MainWindow->UpdateMainTitle("");
         else

@@ -44,6 +44,7 @@ constexpr int MsgRecoveredFirstSections = 61527;
 constexpr int MsgRecoveredUpToDamage = 61528;
 constexpr int MsgNothingRecovered = 61529;
 constexpr int MsgSaveOverDamaged = 61530;
+constexpr int MsgRecoveredSecondSections = 61531;
 
 // When the design is modified, asks Save / Discard / Cancel (and saves on Save). True
 // when the caller may go on (saved or discarded), false on Cancel or a failed save.

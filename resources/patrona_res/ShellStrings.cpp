@@ -55,6 +55,7 @@ void AddPatronaShellStrings(platform::ResourceModule& m)
         {61527, "It was read from its first sections: %s pieces."},
         {61528, "What could be read up to the damage is shown: %s pieces."},
         {61529, "Nothing could be recovered."},
+        {61531, "It was read from its second sections: %s pieces."},
         {61530, "%s was read from a damaged file: saving writes only what was recovered over it.\n"
                 "Overwrite the file? No saves the design under another name."},
         // Help.

@@ -300,7 +300,7 @@ TEST_F(DamagedDesignTest, AFileThatCannotBeReadIsNamed)
 // A design with a copy in a group (which the first sections, the older readers' copy,
 // leave out), damaged after its last piece: the plain read recovers all five pieces, the
 // first sections read to their end with four. The read that recovered more stays, and the
-// message says what it holds.
+// message says what it holds; so for Open first sections on a file damaged there.
 TEST_F(DamagedDesignTest, TheFallBackReadThatRecoveredMoreStays)
 {
     Start(SamplePath());
@@ -324,6 +324,28 @@ TEST_F(DamagedDesignTest, TheFallBackReadThatRecoveredMoreStays)
     EXPECT_EQ(NewMessages(), std::vector<std::string>{path + "\n" + DamagedAt(end + 1) + "\n" +
                                                       platform::FillPlaceholder(Reason(MsgRecoveredUpToDamage), "5")});
     EXPECT_EQ(DesignReadDamaged(), 1);
+
+    // Open first sections on a file damaged only there (the first piece's tag an end
+    // byte inside the first section): the second sections read whole and stay.
+    const std::string sample = SamplePath();
+    long firstPiece = -1;
+    DesignRecordTrace() = [&](int tag, long offset) {
+        if (tag == 4 && firstPiece < 0)
+            firstPiece = offset;
+    };
+    UseFirstSections() = 1;
+    ASSERT_EQ(OpenDesignFile(sample), DesignReadOk);
+    DesignRecordTrace() = nullptr;
+    CloseHeldDesignFile();
+    bytes = TestEnv::ReadFile(sample);
+    bytes[static_cast<size_t>(firstPiece)] = 0;
+    Write(path, bytes);
+    NewMessages();
+    UseFirstSections() = 1;
+    OpenDesign(path, 0);
+    EXPECT_EQ(Pieces(), 4);
+    EXPECT_EQ(NewMessages(), std::vector<std::string>{path + "\n" + DamagedAt(firstPiece) + "\n" +
+                                                      platform::FillPlaceholder(Reason(MsgRecoveredSecondSections), "4")});
 }
 
 // The program started on a damaged design (the last piece's tag turned into an end byte),
