@@ -284,17 +284,27 @@ TEST_F(DamagedDesignTest, APathThatIsNoDesignFileIsNamedAndKeepsTheOpenDesign)
     CloseHeldDesignFile();
 }
 
+// A file without read permission is named as such. Root reads every file: there the
+// case runs in a process of another user.
 TEST_F(DamagedDesignTest, AFileThatCannotBeReadIsNamed)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root reads every file";
     const std::string path = env.Path("locked.dsn");
     Write(path, TestEnv::ReadFile(SamplePath()));
     ASSERT_EQ(chmod(path.c_str(), 0), 0);
-    EXPECT_EQ(OpenDesignFile(path), DesignReadFailed);
-    EXPECT_EQ(LastDesignOpenProblem(), DesignOpenProblem::NoPermission);
-    OpenDesign(path, 0);
-    EXPECT_EQ(NewMessages(), std::vector<std::string>{path + "\n" + Reason(MsgFileNoPermission)});
+    const std::string expected = path + "\n" + Reason(MsgFileNoPermission);
+    const pid_t child = fork();
+    if (child == 0) {
+        if (geteuid() == 0 && setuid(65534) != 0)
+            _exit(2);
+        const bool refused =
+            OpenDesignFile(path) == DesignReadFailed && LastDesignOpenProblem() == DesignOpenProblem::NoPermission;
+        OpenDesign(path, 0);
+        const auto& boxes = platform::headless::MessageBoxes();
+        _exit(refused && !boxes.empty() && boxes.back().text == expected ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
 }
 
 // A design with a copy in a group (which the first sections, the older readers' copy,
