@@ -112,6 +112,7 @@ CHeldFile& Held()
 int useFirstSections = 0;
 std::string pathBeingWritten;  // named in the text summary
 long lastErrorPosition = -1;
+DesignOpenProblem lastOpenProblem = DesignOpenProblem::None;
 
 std::string Cut(std::string text, size_t n)
 {
@@ -151,7 +152,7 @@ bool LockWhole(FILE* file, short type)
 // Whether another process holds a lock on the file at the path.
 bool LockedByOther(const std::string& path)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return false;
     struct flock lock {};
@@ -162,14 +163,62 @@ bool LockedByOther(const std::string& path)
     return locked;
 }
 
+DesignOpenProblem ProblemOfError(int error)
+{
+    switch (error) {
+    case ENOENT:
+    case ENOTDIR: return DesignOpenProblem::Missing;
+    case EACCES:
+    case EPERM: return DesignOpenProblem::NoPermission;
+    case EISDIR: return DesignOpenProblem::Folder;
+    default: return DesignOpenProblem::Unreadable;
+    }
+}
+
+DesignOpenProblem ProblemOfMode(mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return DesignOpenProblem::Folder;
+    return S_ISREG(mode) ? DesignOpenProblem::None : DesignOpenProblem::NotRegular;
+}
+
+// A stream on a regular file (read only, or read and write), or null with the problem.
+// The open does not block on what is no file (a pipe opened for reading waits for a
+// writer); the descriptor blocks again once it is known to be a file.
+FILE* OpenRegularFile(const std::string& path, bool forWriting, DesignOpenProblem& problem, int* error = nullptr)
+{
+    const int fd = ::open(path.c_str(), (forWriting ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (error)
+            *error = errno;
+        problem = ProblemOfError(errno);
+        return nullptr;
+    }
+    struct stat st {};
+    problem = fstat(fd, &st) == 0 ? ProblemOfMode(st.st_mode) : DesignOpenProblem::Unreadable;
+    FILE* file = nullptr;
+    if (problem == DesignOpenProblem::None && fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0)
+        file = fdopen(fd, forWriting ? "r+b" : "rb");
+    if (!file) {
+        if (problem == DesignOpenProblem::None)
+            problem = DesignOpenProblem::Unreadable;
+        ::close(fd);
+    }
+    return file;
+}
+
 enum class OpenResult { Ok, Denied, InUse, Failed };
 
 // Opens for reading and updating with writing denied to others.
-OpenResult OpenLocked(const std::string& path, FILE*& file)
+OpenResult OpenLocked(const std::string& path, FILE*& file, DesignOpenProblem* why = nullptr)
 {
-    file = std::fopen(path.c_str(), "r+be");
+    DesignOpenProblem problem = DesignOpenProblem::None;
+    int error = 0;
+    file = OpenRegularFile(path, true, problem, &error);
+    if (why)
+        *why = problem;
     if (!file)
-        return errno == EACCES || errno == EROFS || errno == EPERM ? OpenResult::Denied : OpenResult::Failed;
+        return error == EACCES || error == EROFS || error == EPERM ? OpenResult::Denied : OpenResult::Failed;
     if (!LockWhole(file, F_WRLCK)) {
         std::fclose(file);
         file = nullptr;
@@ -209,6 +258,19 @@ bool SeekToOffset(FILE* file, long target)
 
 // ---- the reader -------------------------------------------------------------------------
 
+// Whether a file holds nothing after the end record read last but the closing end byte
+// (the writer ends the second piece section with an end byte of its own, which the
+// reader takes for the end).
+bool EndsHere(FILE* file)
+{
+    const long remaining = DesignRemaining(file);
+    if (remaining == LONG_MAX)
+        return true;  // not seekable: nothing to compare with
+    if (remaining == 0)
+        return true;
+    return remaining == 1 && ReadDesignByte(file) == TagEnd;
+}
+
 class CDesignReader {
 public:
     explicit CDesignReader(FILE* f) : file(f) {}
@@ -240,6 +302,7 @@ private:
     int fileSecondCount = 0;
     int idCounterBefore = 0;
     bool baseSeen = false;
+    long sectionEnd = -1;  // the furthest end that a section read through declared
     CSizeRecords sizeRecords;
     CLinkedData linkedData;  // the last pieces of kinds 0 and 1 that other writers' records named
 };
@@ -331,6 +394,16 @@ bool CDesignReader::Piece(int tag)
         // One record per size: the first becomes the piece, the others its sizes. A
         // linked record of the same index keeps records of its own.
         const int key = tag == TagLinkedPiece ? -2 - index : index;
+        // A second record of a size, or a piece index out of the writer's order (0, 1,
+        // 2, ... in each set, after the pieces the document held), is a damaged record:
+        // merged or added it would change a piece or make one up without a word.
+        if (const auto it = sizeRecords.pieces.find(key); it != sizeRecords.pieces.end()) {
+            if (it->second.sizes.count(sizeIndex) != 0)
+                return false;
+        } else if (key >= 0 && key != firstPiece + static_cast<int>(std::distance(
+                                                     sizeRecords.pieces.lower_bound(0), sizeRecords.pieces.end()))) {
+            return false;
+        }
         if (MergeSizeRecord(sizeRecords, *owned, key, sizeIndex))
             return true;
         Celement* placed = owned.release();
@@ -506,14 +579,19 @@ bool CDesignReader::Record(int tag)
             skippedFirstSection = true;
             return SeekDesign(file, length, 1) == 0;
         }
+        sectionEnd = std::max(sectionEnd, TellDesign(file) + length);
         return true;
     }
     case TagSecondSection: {
         const int end = ReadDesignLong(file);
         if (UseFirstSections())
             return SeekToOffset(file, end);
-        // Read through: its records are checked one by one.
-        return end >= TellDesign(file);
+        // Read through: its records are checked one by one, and the stream may not end
+        // before it does.
+        if (end < TellDesign(file))
+            return false;
+        sectionEnd = std::max(sectionEnd, static_cast<long>(end));
+        return true;
     }
     case TagGuides: return Guides();
     case TagMaterialsFile: {
@@ -647,21 +725,32 @@ int CDesignReader::Run()
     lastErrorPosition = -1;
 
     const bool onMemory = DesignStreamState().CurrentDesignMemoryStream != nullptr;
-    for (;;) {
+    const bool onFile = file && !onMemory && !DesignStreamState().ClipboardStream;
+    long errorAt = -1;
+    for (int records = 0;; ++records) {
         const unsigned mark = DesignReadMark();
         const long offset = TellDesign(file);
         const int tag = ReadDesignByte(file);
         if (DesignRecordTrace() && !DesignReadFailedSince(mark))
             DesignRecordTrace()(tag, offset);
-        if (tag == TagEnd && !DesignReadFailedSince(mark))
+        if (tag == TagEnd && !DesignReadFailedSince(mark)) {
+            // An end byte where no end can be (first, or inside a section) is a damaged
+            // byte: what follows it would be lost without a word.
+            if (records == 0 || TellDesign(file) < sectionEnd) {
+                error = true;
+                errorAt = offset;
+            } else if (onFile && !EndsHere(file)) {
+                error = true;
+            }
             break;
+        }
         if (tag >= 127 || !Record(tag) || DesignReadFailedSince(mark) || (!onMemory && IsDesignEnd(file))) {
             error = true;
             break;
         }
     }
     if (error)
-        lastErrorPosition = TellDesign(file);
+        lastErrorPosition = errorAt >= 0 ? errorAt : TellDesign(file);
 
     const int added = pieces.GetCount(1) - firstPiece;
     SetObjectIdCounter(merging ? idCounterBefore : GetStartObjectId());
@@ -721,6 +810,19 @@ const std::string& HeldDesignPath() { return Held().path; }
 FILE* HeldDesignFile() { return Held().file; }
 int DesignOpenedReadOnly() { return Held().readOnly; }
 long LastDesignReadErrorPosition() { return lastErrorPosition; }
+DesignOpenProblem LastDesignOpenProblem() { return lastOpenProblem; }
+
+DesignOpenProblem ProbeDesignPath(const std::string& path)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return ProblemOfError(errno);
+    if (const DesignOpenProblem kind = ProblemOfMode(st.st_mode); kind != DesignOpenProblem::None)
+        return kind;
+    if (::access(path.c_str(), R_OK) != 0)
+        return ProblemOfError(errno);
+    return st.st_size == 0 ? DesignOpenProblem::Empty : DesignOpenProblem::None;
+}
 
 std::function<void(int tag, long offset)>& DesignRecordTrace()
 {
@@ -734,6 +836,7 @@ void ResetDesignFileState()
     CloseHeldDesignFile();
     useFirstSections = 0;
     lastErrorPosition = -1;
+    lastOpenProblem = DesignOpenProblem::None;
     PieceRecordVersion() = 0.0;
 }
 
@@ -755,14 +858,20 @@ int OpenDesignFile(const std::string& path)
     DesignStreamState().DesignKey = 0;
     PieceRecordVersion() = 0.0;
     CloseHeldDesignFile();
+    lastErrorPosition = -1;
+    // What cannot be a design is refused before a message offers to read it read-only.
+    lastOpenProblem = ProbeDesignPath(path);
+    if (lastOpenProblem != DesignOpenProblem::None)
+        return DesignReadFailed;
     FILE* file = nullptr;
     int readOnly = 0;
-    switch (OpenLocked(path, file)) {
+    DesignOpenProblem problem = DesignOpenProblem::None;
+    switch (OpenLocked(path, file, &problem)) {
     case OpenResult::Ok: break;
     case OpenResult::Denied:
         MessageBox(WithPath(MsgAccessDenied, "The design %s can only be read.", path),
                    platform::MB_ICONWARNING | platform::MB_TASKMODAL);
-        file = std::fopen(path.c_str(), "rbe");
+        file = OpenRegularFile(path, false, lastOpenProblem);
         if (!file)
             return DesignReadFailed;
         break;
@@ -770,17 +879,22 @@ int OpenDesignFile(const std::string& path)
         if (MessageBox(WithPath(MsgFileInUse, "The design %s is in use elsewhere. Open it read-only?", path),
                        platform::MB_OKCANCEL | platform::MB_ICONWARNING) == platform::IDCANCEL)
             return DesignOpenCancelled;
-        file = std::fopen(path.c_str(), "rbe");
+        file = OpenRegularFile(path, false, lastOpenProblem);
         if (!file)
             return DesignReadFailed;
         readOnly = 1;
         break;
-    case OpenResult::Failed: return DesignReadFailed;
+    case OpenResult::Failed:
+        // Replaced or changed since the look at it.
+        lastOpenProblem = problem == DesignOpenProblem::None ? DesignOpenProblem::Unreadable : problem;
+        return DesignReadFailed;
     }
     Held().file = file;
     Held().path = path;
     Held().readOnly = readOnly;
     const int result = ReadDesignStream(file);
+    if (result == DesignReadFailed)
+        lastOpenProblem = DesignOpenProblem::Damaged;
     return result;
 }
 
@@ -1167,7 +1281,8 @@ int ReadDesignSizeNames(const std::string& path, std::vector<std::string>* first
         heldPosition = std::ftell(file);
         std::rewind(file);
     } else if (!path.empty()) {
-        file = std::fopen(path.c_str(), "rbe");
+        DesignOpenProblem problem = DesignOpenProblem::None;
+        file = OpenRegularFile(path, false, problem);
         if (!file)
             return 0;
         ownFile = true;

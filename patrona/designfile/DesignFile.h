@@ -36,7 +36,7 @@ constexpr int MsgAccessDenied = 60325;
 constexpr int MsgWriteFailed = 60422;
 
 // Opens and reads a design file into the document (empty, unless the caller merges).
-// DesignReadOk, DesignReadFailed or DesignOpenCancelled. A file that another process
+// DesignReadOk, DesignReadFailed (LastDesignOpenProblem says why) or DesignOpenCancelled. A file that another process
 // holds is offered read-only (OK) or not opened (Cancel).
 int OpenDesignFile(const std::string& path);
 // Reads the records of the current target (memory stream, clipboard stream or file)
@@ -77,6 +77,17 @@ FILE* HeldDesignFile();
 int DesignOpenedReadOnly();
 // The stream position where the last read failed (-1 when it did not).
 long LastDesignReadErrorPosition();
+
+// What stopped the last OpenDesignFile. A path that is no readable regular file is
+// refused before anything is read: it is never opened for reading blocking (a pipe would
+// wait for a writer). A design stream is damaged when a record fails, when it ends
+// before the end a section declared, when its first record is the end (a file of zero
+// bytes), or when a file holds more than the end record and its closing byte.
+enum class DesignOpenProblem { None, Missing, Folder, NotRegular, NoPermission, Empty, Damaged, Unreadable };
+DesignOpenProblem LastDesignOpenProblem();
+// What stands at a path, looked at without opening it: None for a regular file that can
+// be read, else why it cannot be opened as a design file.
+DesignOpenProblem ProbeDesignPath(const std::string& path);
 
 // Called by the reader with every top-level tag and the stream offset of its byte (for
 // tools that list a file's records); empty when nobody listens.

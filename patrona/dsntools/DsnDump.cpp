@@ -1,7 +1,8 @@
 // dsn-dump FILE: prints what a design file holds (its text summary, its top-level records
 // and the design read from it: style, sizes, pieces with their points, notches and
 // internal elements). Exit status 0 when the file reads, 2 when the read fails (what was
-// read up to the fault is still printed), 1 when the file cannot be opened.
+// read up to the fault is still printed), 1 when the file cannot be opened: missing, a
+// folder, no regular file (a pipe is refused at once, never read), unreadable or empty.
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -10,7 +11,6 @@
 
 #include "patrona/designfile/DesignFile.h"
 #include "patrona/designfile/DesignState.h"
-#include "patrona/internals/SpecialList.h"
 #include "patrona/piece/ContourPoint.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
@@ -18,8 +18,11 @@
 #include "patrona/piece/EqualSegments.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
+#include "patrona/piece/PieceRecords.h"
+#include "patrona/shell/FileCommands.h"
 #include "patrona/shell/PatronaState.h"
 #include "platform/types.h"
+#include "resources/patrona_res/patrona_res.h"
 
 namespace {
 
@@ -62,12 +65,8 @@ std::string Summary(const std::string& path)
 void PrintPiece(int index, Celement& piece, const char* role)
 {
     const CDesignContext& d = Design();
-    int notches = 0;
-    for (int k = 0; k < piece.GetPointCount(); ++k)
-        notches += piece.GetPointAt(k)->GetNotches().GetSize();
-    int specials = 0;
-    for (Cspecial_list* s = piece.GetFirstSpecial(); s; s = s->GetNextSpecial())
-        ++specials;
+    const int notches = NotchCount(piece);
+    const int specials = SpecialCount(piece);
     std::printf("%s %d: \"%s\" code \"%s\" quantity %d, %d points, %d notches, %d internal elements%s\n", role,
                 index + 1, piece.GetName().c_str(), piece.GetCode().c_str(), piece.GetQuantity(),
                 piece.GetPointCount(), notches, specials, piece.IsTemplate() ? ", template" : "");
@@ -94,15 +93,15 @@ int main(int argc, char** argv)
     }
     const std::string path = argv[1];
     ResetPatronaState();
+    platform::SetAppResourceModule(LoadPatronaRes());  // the program's message texts
     std::vector<std::string> messages;
     ModelHooks().AppMessageBox = [&](const std::string& text, int) {
         messages.push_back(text);
         return platform::IDOK;
     };
-    if (FILE* probe = std::fopen(path.c_str(), "rb")) {
-        std::fclose(probe);
-    } else {
-        std::fprintf(stderr, "dsn-dump: cannot open %s\n", path.c_str());
+    // Looked at before anything opens it: a pipe would hold the read until a writer came.
+    if (const DesignOpenProblem problem = ProbeDesignPath(path); problem != DesignOpenProblem::None) {
+        std::fprintf(stderr, "dsn-dump: %s: %s\n", path.c_str(), DesignOpenProblemText(problem, -1).c_str());
         return 1;
     }
 
@@ -148,6 +147,11 @@ int main(int argc, char** argv)
     for (const std::string& m : messages)
         std::printf("Message: %s\n", m.c_str());
     if (result != DesignReadOk) {
+        const DesignOpenProblem problem = LastDesignOpenProblem();
+        std::fprintf(stderr, "dsn-dump: %s: %s\n", path.c_str(),
+                     DesignOpenProblemText(problem, LastDesignReadErrorPosition()).c_str());
+        if (problem != DesignOpenProblem::Damaged)
+            return 1;  // went or changed after the look at it
         std::printf("Read failed at offset %ld\n", LastDesignReadErrorPosition());
         return 2;
     }

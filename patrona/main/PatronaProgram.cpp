@@ -1,7 +1,9 @@
 // The pattern program's run. `patrona [file.dsn]` opens the main window (with the design);
 // `patrona --screenshot out.png [file.dsn]` starts the same program, writes a picture
 // of its main window once the design is shown, prints the picture's path and a line
-// about the design, and ends.
+// about the design, and ends. Nobody answers in that run: a message (a file that does
+// not open, a damaged design) goes to stderr, and the run ends with status 2 without a
+// picture.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -72,6 +74,7 @@ int PatronaMain(int argc, char** argv)
         commandLine += (commandLine.empty() ? "" : " ") + a;
 
     platform::qt::Install(argc, argv);
+    platform::qt::SetUnattended(!screenshot.empty());
     ResetPatronaState();
     int status = 0;
     {
@@ -80,7 +83,9 @@ int PatronaMain(int argc, char** argv)
         if (!app.InitInstance(commandLine, argv[0]))
             return 1;
         if (!screenshot.empty()) {
-            status = WriteScreenshot(*app.MainWnd(), screenshot);
+            status = platform::qt::UnattendedPrompts() > 0 ? 2 : WriteScreenshot(*app.MainWnd(), screenshot);
+            if (status == 0 && platform::qt::UnattendedPrompts() > 0)
+                status = 2;
             app.MainWnd()->DestroyWindow();
         } else {
             MainWindowDestroyed() = [] { platform::qt::QuitEventLoop(0); };

@@ -143,23 +143,6 @@ constexpr int AnnotationChars = 255;
 constexpr int MaterialChars = 254;
 constexpr int MovieChars = 127;
 
-int NotchCount(const Celement& piece)
-{
-    int count = 0;
-    for (int i = 0; i < piece.GetPointCount(); ++i)
-        if (const CContourPoint* p = piece.GetPointAt(i))
-            count += p->GetNotches().GetSize();
-    return count;
-}
-
-int SpecialCount(const Celement& piece)
-{
-    int count = 0;
-    for (const Cspecial_list* s = piece.GetFirstSpecial(); s; s = s->GetNextSpecial())
-        ++count;
-    return count;
-}
-
 // Whether the notch repeats one written before it at the size: same code, kind and
 // length, and both geometry points within the length tolerance.
 bool RepeatsNotch(const Cnotch& a, const Cnotch& b, int size)
@@ -328,6 +311,23 @@ int ReadElementRecord(Celement& piece, FILE* file)
 
 }  // namespace
 
+int NotchCount(const Celement& piece)
+{
+    int count = 0;
+    for (int i = 0; i < piece.GetPointCount(); ++i)
+        if (const CContourPoint* p = piece.GetPointAt(i))
+            count += p->GetNotches().GetSize();
+    return count;
+}
+
+int SpecialCount(const Celement& piece)
+{
+    int count = 0;
+    for (const Cspecial_list* s = piece.GetFirstSpecial(); s; s = s->GetNextSpecial())
+        ++count;
+    return count;
+}
+
 void WritePieceHeader(const Celement& piece, FILE* file, int swapped, int linked, int secondForm)
 {
     const bool toFile = !DesignStreamState().CurrentDesignMemoryStream && !DesignStreamState().ClipboardStream;
@@ -468,6 +468,8 @@ int ReadPieceRecords(FILE* file, int baseIndex, Celement*& result, int& index, i
     double version = 0.0;
     int linkMode = 0;
     int recordKind = -1;
+    int declaredPoints = -1;
+    int pointRecords = 0;
     std::vector<double> radii;  // of the outline data of a linked-data record
     auto linkedTarget = [&]() -> Celement* {
         if (!linked || linkMode >= 0 || (recordKind != 3 && recordKind != 4))
@@ -491,7 +493,7 @@ int ReadPieceRecords(FILE* file, int baseIndex, Celement*& result, int& index, i
             break;
         case TagIndex: index = baseIndex + ReadDesignInt(file); break;
         case TagMeasureBase: piece->SetMeasureValue(ReadDesignReal(file)); break;
-        case TagPointCount:
+        case TagPointCount: declaredPoints = ReadDesignInt(file); break;
         case TagElementCount:
         case TagIgnoredInt:
         case TagIgnoredInt2:
@@ -562,6 +564,7 @@ int ReadPieceRecords(FILE* file, int baseIndex, Celement*& result, int& index, i
             break;
         }
         case TagPoint:
+            ++pointRecords;
             if (linkedTarget()) {
                 double radius = 0.0;
                 ok = ReadContourPoints(*piece, file, &radius) != 0;
@@ -606,6 +609,10 @@ int ReadPieceRecords(FILE* file, int baseIndex, Celement*& result, int& index, i
         if (tag == 0)
             break;
     }
+    // Points lost to a damaged tag, or taken from the next record past a damaged end (an
+    // arc's point records may become more points).
+    if (declaredPoints >= 0 && declaredPoints != pointRecords)
+        return 0;
     if (linked) {
         linked->reportedKind = linkMode > 0 ? recordKind : -1;
         if (Celement* target = linkedTarget()) {

@@ -14,6 +14,11 @@ constexpr double PieceRecordVersionWritten = 8.4;
 // The version of the last piece record read (tag 111); 0 at each open of a design file.
 double& PieceRecordVersion();
 
+// The notches on the piece's own points, and its internal elements, counted (what a
+// record's element count holds).
+int NotchCount(const Celement& piece);
+int SpecialCount(const Celement& piece);
+
 // The descriptive records (template flag through the help movie).
 void WritePieceHeader(const Celement& piece, FILE* file, int swapped, int linked, int secondForm);
 // Room that the first form's records reuse from one piece to the next: the positions at
@@ -32,7 +37,8 @@ void WritePieceRecords(Celement& piece, int index, FILE* file, int secondSetInde
 // Reads one piece record, from the byte after its tag 4 through its tag 0, into a new
 // piece handed to the caller (owned by it) with the index and size index the record
 // carries (-1 when absent). 0, with nothing handed over, when the record fails: the
-// data ends inside it, a sub-record fails, or the piece has fewer than 3 points.
+// data ends inside it, a sub-record fails, the piece has fewer than 3 points, or another
+// number of point records than its point count record (tag 8) declared.
 // secondSection: the record stands in a second section (stored ids are kept, and a
 // quantity of 0 stays 0).
 // Linked data of other writers, for one top-level read: a record with a positive link

@@ -1,6 +1,7 @@
 #include "patrona/shell/FileCommands.h"
 
 #include <algorithm>
+#include <utility>
 #include <strings.h>
 
 #include "lumdialogs/FileSelect.h"
@@ -12,6 +13,7 @@
 #include "patrona/designfile/DesignState.h"
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/piece/DesignContext.h"
+#include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/PieceRecords.h"
 #include "patrona/rules/bar/RuleLibraryBarFile.h"
@@ -33,6 +35,7 @@ constexpr int kRecentCount = 4;
 
 std::vector<std::string> g_recent;
 bool g_recentLoaded = false;
+int g_readDamaged = 0;
 
 int PieceCount() { return Design().PieceArray ? Design().PieceArray->GetSize() : 0; }
 int PieceCountWithoutTemplate() { return Design().PieceArray ? Design().PieceArray->GetCount(1) : 0; }
@@ -109,41 +112,85 @@ std::vector<std::string> SplitCommandLine(const std::string& line)
     return words;
 }
 
-// Opens a file with the first-sections fall-back reads; the result of the read that stands.
-int ReadWithFallbacks(const std::string& path, bool thirdRead)
+// What a damaged file gave: the design stands in the document, the text says how it
+// was read. Empty for a file that read whole.
+struct CRecovery {
+    int result = DesignReadOk;
+    std::string text;
+};
+
+// What a read recovered: its pieces, then their points.
+std::pair<int, int> RecoveredAmount()
 {
-    int r = OpenDesignFile(path);
-    if (r == DesignReadOk || r == DesignOpenCancelled)
-        return r;
-    const int n = PieceCountWithoutTemplate();
+    int points = 0;
+    for (int i = 0; i < PieceCountWithoutTemplate(); ++i)
+        if (const Celement* piece = Design().PieceArray->GetAt(i))
+            points += piece->GetPointCount();
+    return {PieceCountWithoutTemplate(), points};
+}
+
+// Reads a file; a damaged one a second time the other way (first sections or all), and
+// a third time the first way when the second recovered less: the read that recovered more
+// pieces (then points) stands, on a tie the second when it read to its end.
+CRecovery ReadWithFallbacks(const std::string& path)
+{
+    const int firstWay = UseFirstSections();
+    CRecovery out;
+    out.result = OpenDesignFile(path);
+    if (out.result != DesignReadFailed || LastDesignOpenProblem() != DesignOpenProblem::Damaged)
+        return out;
+    const std::pair<int, int> first = RecoveredAmount();
+    const long offset = LastDesignReadErrorPosition();
+    const std::string damaged = DesignOpenProblemText(DesignOpenProblem::Damaged, offset);
     ClearDesign(1, 0, 0);
-    UseFirstSections() = 1;
+    UseFirstSections() = firstWay ? 0 : 1;
     const int second = OpenDesignFile(path);
+    UseFirstSections() = 0;  // also when the file went before it was read
+    const std::pair<int, int> other = RecoveredAmount();
+    if (other > first || (other == first && second == DesignReadOk)) {
+        out.result = second;
+        // The other sections read to their end: the file is still damaged.
+        const int recovered = second != DesignReadOk ? MsgRecoveredUpToDamage
+                              : firstWay             ? MsgRecoveredSecondSections
+                                                     : MsgRecoveredFirstSections;
+        out.text =
+            damaged + "\n" + platform::FillPlaceholder(platform::ResText(recovered), std::to_string(other.first));
+        return out;
+    }
+    ClearDesign(1, 0, 0);
+    UseFirstSections() = firstWay;
+    out.result = OpenDesignFile(path);
     UseFirstSections() = 0;
-    if (second == DesignReadOk) {
-        AppMessageBox(platform::ResText(MsgFirstSectionsRead), platform::MB_OK | platform::MB_ICONEXCLAMATION);
-        return second;
-    }
-    r = second;
-    if (thirdRead && PieceCountWithoutTemplate() <= n && n > 0) {
-        ClearDesign(1, 0, 0);
-        r = OpenDesignFile(path);
-    }
-    return r;
+    const int kept = PieceCountWithoutTemplate();
+    out.text = damaged + "\n" +
+               (kept > 0 ? platform::FillPlaceholder(platform::ResText(MsgRecoveredUpToDamage), std::to_string(kept))
+                         : platform::ResText(MsgNothingRecovered));
+    if (out.result == DesignReadOk)
+        out.result = DesignReadFailed;  // changed under the reads: still a damaged file
+    return out;
 }
 
 // Open, shared by the dialog, the command line and the recent-file list.
-int OpenDesignFrom(const std::string& path, bool recent)
+int OpenDesignFrom(const std::string& path)
 {
+    // What is no design file is refused before the open design goes.
+    if (const DesignOpenProblem problem = ProbeDesignPath(path); problem != DesignOpenProblem::None) {
+        AppMessageBox(path + "\n" + DesignOpenProblemText(problem, -1), platform::MB_OK | platform::MB_ICONEXCLAMATION);
+        return DesignReadFailed;
+    }
     CreateUndoManager();
     ClearDesign(1, 0, 0);
-    const int r = ReadWithFallbacks(path, !recent);
-    if (r != DesignReadOk) {
+    const CRecovery read = ReadWithFallbacks(path);
+    const int r = read.result;
+    const bool damaged = !read.text.empty();
+    if (r != DesignReadOk || damaged) {
         if (PieceCountWithoutTemplate() == 0)
             ClearDesign(1, 0, 0);
-        if (r != DesignOpenCancelled)
-            AppMessageBox(platform::ResText(r == DesignNoTarget ? MsgOpenFailed : MsgOpenDamaged),
-                          platform::MB_OK | platform::MB_ICONEXCLAMATION);
+        if (r != DesignOpenCancelled) {
+            const std::string why =
+                damaged ? read.text : DesignOpenProblemText(LastDesignOpenProblem(), LastDesignReadErrorPosition());
+            AppMessageBox(path + "\n" + why, platform::MB_OK | platform::MB_ICONEXCLAMATION);
+        }
     }
     if (r == DesignReadOk || PieceCountWithoutTemplate() > 0) {
         AddToRecentFiles(path);
@@ -153,6 +200,16 @@ int OpenDesignFrom(const std::string& path, bool recent)
         else
             DesignPath() = path;
         Design().DocumentModified = 0;
+        g_readDamaged = damaged || r != DesignReadOk ? 1 : 0;
+    } else {
+        // The design that was open is gone (also when the user declined a file in use):
+        // the empty one has no file to be saved over.
+        if (MainWindow)
+            MainWindow->UpdateMainTitle("");
+        else
+            DesignPath().clear();
+        ReadOnlyDesign() = 0;
+        g_readDamaged = 0;
     }
     FitViewToBoardPieces();
     RefreshDesignWindows();
@@ -181,6 +238,7 @@ void OnNewDesign()
         return;
     CreateUndoManager();
     ReadOnlyDesign() = 0;
+    g_readDamaged = 0;
     if (MainWindow)
         MainWindow->UpdateMainTitle("");
     else
@@ -202,9 +260,27 @@ void OnNewDesign()
 int OpenDesign(const std::string& path, int fromDialog)
 {
     (void)fromDialog;
-    OpenDesignFrom(path, false);
+    OpenDesignFrom(path);
     return 0;
 }
+
+std::string DesignOpenProblemText(DesignOpenProblem problem, long offset)
+{
+    switch (problem) {
+    case DesignOpenProblem::None: return {};
+    case DesignOpenProblem::Missing: return platform::ResText(MsgFileMissing);
+    case DesignOpenProblem::Folder: return platform::ResText(MsgFileIsFolder);
+    case DesignOpenProblem::NotRegular: return platform::ResText(MsgFileNotRegular);
+    case DesignOpenProblem::NoPermission: return platform::ResText(MsgFileNoPermission);
+    case DesignOpenProblem::Empty: return platform::ResText(MsgFileEmpty);
+    case DesignOpenProblem::Damaged:
+        return platform::FillPlaceholder(platform::ResText(MsgFileDamagedAt), std::to_string(std::max(0L, offset)));
+    case DesignOpenProblem::Unreadable: break;
+    }
+    return platform::ResText(MsgFileUnreadable);
+}
+
+int& DesignReadDamaged() { return g_readDamaged; }
 
 namespace {
 
@@ -227,9 +303,10 @@ bool AskAndOpenDesign(bool firstSections)
     const int previous = UseFirstSections();
     if (firstSections)
         UseFirstSections() = 1;
-    OpenDesign(path, 1);
+    const int r = OpenDesignFrom(path);
     UseFirstSections() = previous;
-    ReportEmptyOpen(templates);
+    if (r == DesignReadOk)
+        ReportEmptyOpen(templates);
     OfferSaveAsForBackup();
     return true;
 }
@@ -254,7 +331,7 @@ int OnOpenRecentFile(int id)
     if (!QuerySaveModified())
         return 1;
     const std::string path = RecentFiles()[size_t(entry)];
-    const int r = OpenDesignFrom(path, true);
+    const int r = OpenDesignFrom(path);
     if (r == DesignReadOk)
         ReportEmptyOpen(TemplatePieceIndex() >= 0 ? 1 : 0);
     OfferSaveAsForBackup();
@@ -313,6 +390,7 @@ int SaveDesignTo(const std::string& path)
     if (!SaveDesignFile(path, SaveScopeDesign, 0, 0))
         return 0;
     ReadOnlyDesign() = 0;
+    g_readDamaged = 0;
     if (MainWindow)
         MainWindow->UpdateMainTitle(path);
     else
@@ -329,6 +407,15 @@ int OnSaveDesign()
 {
     if (DesignPath().empty() || ReadOnlyDesign())
         return OnSaveDesignAs();
+    if (g_readDamaged) {
+        // The file holds more than was recovered: overwriting it is the user's choice.
+        const std::string text = platform::FillPlaceholder(platform::ResText(MsgSaveOverDamaged), FileTitle(DesignPath()));
+        switch (AppMessageBox(text, platform::MB_YESNOCANCEL | platform::MB_ICONEXCLAMATION | platform::MB_DEFBUTTON2)) {
+        case platform::IDYES: break;
+        case platform::IDNO: return OnSaveDesignAs();
+        default: return 0;
+        }
+    }
     return SaveDesignTo(DesignPath());
 }
 
@@ -423,5 +510,6 @@ void ResetFileCommands()
 {
     g_recent.clear();
     g_recentLoaded = false;
+    g_readDamaged = 0;
     StyleDatabaseHooks() = CStyleDatabaseHooks();
 }

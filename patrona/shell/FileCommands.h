@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "patrona/designfile/DesignFile.h"
+
 enum FileCommandId {
     FileCmdNew = 8202,
     FileCmdOpen = 8203,
@@ -30,6 +32,19 @@ constexpr int MsgFirstSectionsTitle = 61405;
 constexpr int MsgOverwriteDesign = 60312;
 constexpr int MsgSaveChanges = 61442;
 constexpr int MsgAfterSaveFailed = 61443;
+// Why a design file did not open, and what a damaged one gave.
+constexpr int MsgFileMissing = 61520;
+constexpr int MsgFileIsFolder = 61521;
+constexpr int MsgFileNoPermission = 61522;
+constexpr int MsgFileNotRegular = 61523;
+constexpr int MsgFileEmpty = 61524;
+constexpr int MsgFileDamagedAt = 61525;
+constexpr int MsgFileUnreadable = 61526;
+constexpr int MsgRecoveredFirstSections = 61527;
+constexpr int MsgRecoveredUpToDamage = 61528;
+constexpr int MsgNothingRecovered = 61529;
+constexpr int MsgSaveOverDamaged = 61530;
+constexpr int MsgRecoveredSecondSections = 61531;
 
 // When the design is modified, asks Save / Discard / Cancel (and saves on Save). True
 // when the caller may go on (saved or discarded), false on Cancel or a failed save.
@@ -37,8 +52,20 @@ bool QuerySaveModified();
 
 // New design: a fresh undo history and an empty design (keeping the template piece).
 void OnNewDesign();
-// Opens a design file (fromDialog only tells where the call came from); 0.
+// Opens a design file (fromDialog only tells where the call came from); 0. A path that
+// is no readable design file (missing, a folder, a pipe, unreadable, empty) is reported
+// and the open design stays. A damaged file is read a second time the other way (first
+// sections, or all sections when the first read took the first ones); the read that
+// recovered more pieces stays, and one message names the damage's offset and what was
+// recovered.
 int OpenDesign(const std::string& path, int fromDialog);
+// The reason of a failed open as the messages give it, without the path: the problem of
+// LastDesignOpenProblem, with the offset of a damaged file.
+std::string DesignOpenProblemText(DesignOpenProblem problem, long offset);
+// Set while the design was read from a damaged file: Save then asks before it writes
+// over that file (Yes overwrites, No saves under another name, the default; Cancel).
+// Cleared by a save, New and an open that reads the whole file.
+int& DesignReadDamaged();
 // The Open command: asks for a file, then opens it; false when cancelled.
 bool OnOpenDesign(bool firstSections = false);
 // A shared-model document file converted into pieces of the design (one undo step); a

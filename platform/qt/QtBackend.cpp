@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
+#include <cstdio>
 #include <map>
 #include <vector>
 
@@ -66,6 +67,10 @@ void Place(QtPeer& peer)
     g.moveCenter(area.center());
     top->move(g.topLeft());
 }
+
+// Unattended runs: what nobody could answer, told on stderr.
+bool g_unattended = false;
+int g_unattendedPrompts = 0;
 
 class QtUiBackend final : public UiBackend {
 public:
@@ -122,6 +127,13 @@ public:
 
     void RunModal(Dialog& d) override
     {
+        if (g_unattended) {
+            ++g_unattendedPrompts;
+            std::fprintf(stderr, "%s: a window nobody can answer was cancelled\n",
+                         QGuiApplication::applicationDisplayName().toStdString().c_str());
+            d.EndDialog(IDCANCEL);
+            return;
+        }
         QtPeer* peer = QtPeerOf(d);
         QPointer<QWidget> top = peer ? peer->TopWidget() : nullptr;
         if (!top) {
@@ -168,6 +180,15 @@ public:
         };
         const unsigned k = type & MB_TYPEMASK;
         const Kind& kind = k < kinds.size() ? kinds[k] : kinds[0];
+        const size_t def = (type & MB_DEFMASK) >> 8;
+        if (g_unattended) {
+            // Nobody can press a button: the text goes where a log is read, the default answers.
+            ++g_unattendedPrompts;
+            const std::string title =
+                caption.empty() ? QGuiApplication::applicationDisplayName().toStdString() : caption;
+            std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
+            return kind.buttons[def < kind.buttons.size() ? def : 0].second;
+        }
         QMessageBox::Icon icon = QMessageBox::NoIcon;
         switch (type & MB_ICONMASK) {
         case MB_ICONHAND: icon = QMessageBox::Critical; break;
@@ -184,7 +205,6 @@ public:
         std::vector<QPushButton*> made;
         for (const auto& [sb, id] : kind.buttons)
             made.push_back(box.addButton(sb));
-        const size_t def = (type & MB_DEFMASK) >> 8;
         box.setDefaultButton(made[def < made.size() ? def : 0]);
         // Escape answers Cancel where there is one, and OK in a box with only OK.
         for (size_t i = 0; i < made.size(); ++i)
@@ -382,6 +402,14 @@ void Install(int& argc, char** argv)
 }
 
 bool IsInstalled() { return g_installed; }
+
+void SetUnattended(bool on)
+{
+    g_unattended = on;
+    g_unattendedPrompts = 0;
+}
+
+int UnattendedPrompts() { return g_unattendedPrompts; }
 
 int RunEventLoop() { return QApplication::instance() ? QApplication::exec() : 0; }
 

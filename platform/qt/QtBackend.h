@@ -14,6 +14,13 @@ namespace platform::qt {
 void Install(int& argc, char** argv);
 bool IsInstalled();
 
+// An unattended run (a picture taken without a display): nobody can answer a window. A
+// message box writes its caption and text to stderr and answers its default button; a
+// modal dialog is cancelled at once, said on stderr. UnattendedPrompts counts both since
+// the switch was set, for the run's exit status.
+void SetUnattended(bool on);
+int UnattendedPrompts();
+
 // Adds the picture formats Qt's plug-ins read (TIFF, GIF, WebP, ...) to LoadImage*.
 void InstallImageCodec();
 

@@ -44,6 +44,20 @@ void AddPatronaShellStrings(platform::ResourceModule& m)
         {61443, "The program after saving could not be started: %s"},
         {61405, "Open first sections"},
         {61444, "The design could not be copied for mailing: %s"},
+        // Why a design file did not open (a line under its path), and what was recovered.
+        {61520, "The file does not exist."},
+        {61521, "This is a folder, not a design file."},
+        {61522, "The file cannot be read: permission denied."},
+        {61523, "This is not a regular file (a pipe, socket or device): it was not read."},
+        {61524, "The file is empty."},
+        {61525, "The design file is damaged at offset %s."},
+        {61526, "The file could not be opened."},
+        {61527, "It was read from its first sections: %s pieces."},
+        {61528, "What could be read up to the damage is shown: %s pieces."},
+        {61529, "Nothing could be recovered."},
+        {61531, "It was read from its second sections: %s pieces."},
+        {61530, "%s was read from a damaged file: saving writes only what was recovered over it.\n"
+                "Overwrite the file? No saves the design under another name."},
         // Help.
         {40001, "No help viewer is available."},
         {61430, "The help file could not be opened."},

@@ -25,32 +25,13 @@
 #include "patrona/shell/PiecePlacement.h"
 #include "patrona/shell/ShellCommands.h"
 #include "patrona/shell/tests/ProgramFixture.h"
+#include "patrona/testing/DesignDigest.h"
 #include "platform/keys.h"
 #include "platform/profile.h"
 
 namespace {
 
 using platform::MouseEvent;
-
-// Every point of every piece at every size, with the names: what a design file keeps.
-std::vector<std::string> DesignRecordsText()
-{
-    std::vector<std::string> out;
-    for (int i = 0; i < Design().PieceArray->GetCount(1); ++i) {
-        Celement& piece = *Design().PieceArray->GetAt(i);
-        out.push_back(piece.GetName() + "|" + piece.GetCode() + "|" + piece.GetMaterial() + "|" +
-                      std::to_string(piece.GetQuantity()));
-        for (int k = 0; k < piece.GetPointCount(); ++k)
-            for (int q = 0; q < Design().SizeCount; ++q) {
-                double x = 0, y = 0;
-                piece.GetPointAt(k)->GetXYAtSize(q, &x, &y);
-                char text[64];
-                std::snprintf(text, sizeof text, "%.6f,%.6f", x, y);
-                out.push_back(text);
-            }
-    }
-    return out;
-}
 
 TEST_F(ProgramTest, StartsWithTheDesignOfTheCommandLine)
 {
@@ -272,7 +253,7 @@ TEST_F(ProgramTest, SavedUnderANewNameAndOpenedAgainTheDesignIsTheSame)
     Start(SamplePath());
     PieceListBar->SortByColumn(3, false);
     ClickCell(2);
-    const auto records = DesignRecordsText();
+    const auto records = DesignDigest();
     const std::string copy = env.Path("copy.dsn");
     AnswerFileDialog(copy);
     ASSERT_TRUE(main->UserCommand(8205));
@@ -285,7 +266,7 @@ TEST_F(ProgramTest, SavedUnderANewNameAndOpenedAgainTheDesignIsTheSame)
     EXPECT_EQ(GetGroupCount(), 0);
     EXPECT_EQ(main->GetWindowText(), "Patrona - Untitled");
     ASSERT_TRUE(main->UserCommand(57616));
-    EXPECT_EQ(DesignRecordsText(), records);
+    EXPECT_EQ(DesignDigest(), records);
     EXPECT_EQ(main->GetWindowText(), "Patrona - copy.dsn");
 }
 
