@@ -79,7 +79,8 @@ std::string CheckOutline(const NShape& outline)
         return "its outline has no area (its points coincide or lie on one line)";
     const double thickness = 2 * area / Perimeter(outline.Outer());
     if (!(thickness >= kMinPieceThickness))
-        return "it is a sliver (" + Num(thickness) + " thick, the engine needs " + Num(kMinPieceThickness) + ")";
+        return "it is too thin or too small (twice its area over its perimeter is " + Num(thickness) +
+               ", the engine needs " + Num(kMinPieceThickness) + ")";
     return {};
 }
 
