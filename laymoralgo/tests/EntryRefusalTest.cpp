@@ -1,0 +1,197 @@
+// The flat entry refuses what the engine cannot hold with its error result and a
+// reason, and what it takes nests soundly. Each refused case once crashed a nest or ran
+// it to its time limit without a word.
+
+#include "laymoralgo/core/EngineServices.h"
+#include "laymoralgo/core/NLaymorCol.h"
+#include "laymoralgo/core/NWorld.h"
+#include "laymoralgo/run/LaymorMain.h"
+#include "laymoralgo/tests/EngineTestUtil.h"
+#include "laymoralgo/tests/GeosOracle.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+int AddRing(int id, std::vector<NPoint> ring, int quantity = 1, int rotations = 1, int foldMask = 0)
+{
+    NPoint* contours[1] = {ring.data()};
+    int counts[1] = {static_cast<int>(ring.size())};
+    return NAddComp(id, contours, counts, 1, quantity, -1, 1, rotations, 0, foldMask, 0, 0, 0);
+}
+
+std::vector<NPoint> Box(double w, double h) { return {{0, 0}, {0, h}, {w, h}, {w, 0}}; }
+
+void ExpectRefusal(const char* pattern, const std::string& what)
+{
+    EXPECT_TRUE(std::regex_search(NRefusal(), std::regex(pattern)))
+        << what << ": \"" << NRefusal() << "\" does not match " << pattern;
+}
+
+class EntryRefusalTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // One second a read: a run by time ends after a fixed number of reads.
+        auto now = std::make_shared<long long>(0);
+        SetEngineClock([now] { return (*now)++; });
+    }
+    void TearDown() override { ResetLaymorAlgoState(); }
+};
+
+}  // namespace
+
+TEST_F(EntryRefusalTest, DegenerateOutlinesAreRefused)
+{
+    const struct {
+        const char* name;
+        std::vector<NPoint> ring;
+        const char* reason;
+    } cases[] = {
+        {"coincident points", {{1, 1}, {1, 1}, {1, 1}, {1, 1}}, "no area"},
+        {"1e-9 square", Box(1e-9, 1e-9), "too thin or too small"},
+        {"points on a line", {{0, 0}, {5, 0}, {10, 0}}, "no area"},
+        {"sliver", Box(100, 0.001), "too thin"},
+        {"two points", {{0, 0}, {10, 10}}, "fewer than 3 points"},
+        {"not a number", {{0, 0}, {0, kNaN}, {10, 10}, {10, 0}}, "not a finite number"},
+        {"infinite", {{0, 0}, {0, 10}, {kInf, 10}, {10, 0}}, "not a finite number"},
+        {"absurd coordinate", {{0, 0}, {0, 5}, {1e200, 5}, {5, 0}}, "beyond the engine's limit of 1e\\+06"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(NInit(1.0, 150, 1, 2), 1);
+        EXPECT_EQ(AddRing(1, c.ring), -1) << c.name;
+        ExpectRefusal(c.reason, c.name);
+        EXPECT_EQ(LaymorWorld()->GetNofComps(), 0) << c.name;
+    }
+    NPoint* none[1] = {nullptr};
+    int counts[1] = {4};
+    EXPECT_EQ(NAddComp(1, none, counts, 1, 1, -1, 1, 1, 0, 0, 0, 0, 0), -1);
+    EXPECT_EQ(NAddComp(1, nullptr, nullptr, 1, 1, -1, 1, 1, 0, 0, 0, 0, 0), -1);
+    // A sound piece clears the reason.
+    EXPECT_EQ(AddRing(1, Box(10, 10)), 0);
+    EXPECT_STREQ(NRefusal(), "");
+}
+
+TEST_F(EntryRefusalTest, AbsurdMarkerSizesAreRefused)
+{
+    const struct {
+        double length, width;
+        int layers;
+        const char* reason;
+    } cases[] = {{1, 1e300, 1, "past the engine's limit of 1e\\+06"},
+                 {kNaN, 10, 1, "not a finite number"},
+                 {1, kInf, 1, "not a finite number"},
+                 {-5, 10, 1, "negative"},
+                 {10, 10, 0, "layers 0 outside"},
+                 {10, 10, 100000, "layers 100000 outside"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(NInit(c.length, c.width, c.layers, 2), 0) << c.reason;
+        ExpectRefusal(c.reason, "marker size");
+        EXPECT_EQ(LaymorWorld(), nullptr);
+    }
+    double length = 0;
+    int count = 0;
+    EXPECT_EQ(NAutoNest(0, 2, 100, 1, &length, nullptr, nullptr, nullptr, nullptr, nullptr, &count), 0);
+}
+
+TEST_F(EntryRefusalTest, PieceWiderThanTheMarkerInEveryAllowedTurnIsRefused)
+{
+    const struct {
+        double w, h;
+        int rotations, foldMask;
+        bool taken;
+    } cases[] = {
+        {60, 30, 1, 0, true},   // 30 across
+        {30, 60, 1, 0, false},  // 60 across and no turn
+        {30, 60, 4, 0, true},   // a quarter turn lays it 30 across
+        {60, 50, 4, 0, false},  // 50 or 60 across
+        {30, 60, 2, 0, false},  // a half turn keeps it 60 across
+        {30, 60, 1, 4, true},   // folded up it is 30 across
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(NInit(1.0, 40, 1, 2), 1);
+        const int r = AddRing(7, Box(c.w, c.h), 2, c.rotations, c.foldMask);
+        EXPECT_EQ(r >= 0, c.taken) << c.w << " x " << c.h << " rotations " << c.rotations;
+        if (!c.taken)
+            ExpectRefusal("wider than the marker in every allowed turn", "wide piece");
+    }
+}
+
+TEST_F(EntryRefusalTest, CountsPastTheWorldLimitsAreRefused)
+{
+    ASSERT_EQ(NInit(1.0, 40, 1, 2), 1);
+    EXPECT_EQ(AddRing(1, Box(1, 1), NWorld::kMaxInsts + 1), -1);
+    ExpectRefusal("at most 4096 instances", "quantity");
+    EXPECT_EQ(AddRing(1, Box(1, 1), -1), -1);
+    EXPECT_EQ(AddRing(1, Box(1, 1), 1, 5), -1);
+    for (int i = 0; i < NWorld::kMaxComps; ++i)
+        ASSERT_EQ(AddRing(i, Box(1, 1)), i);
+    EXPECT_EQ(AddRing(NWorld::kMaxComps, Box(1, 1)), -1);
+    ExpectRefusal("at most 2048 components", "components");
+}
+
+TEST_F(EntryRefusalTest, FixedInstancesNeedFiniteCentresAndKnownFolds)
+{
+    ASSERT_EQ(NInit(100, 40, 1, 2), 1);
+    ASSERT_EQ(AddRing(3, Box(4, 2)), 0);
+    NPoint bad{kNaN, 5}, far{1e300, 5}, good{10, 5};
+    EXPECT_EQ(NAddInst(3, &bad, 0, 0, 0), -1);
+    EXPECT_EQ(NAddInst(3, &far, 0, 0, 0), -1);
+    EXPECT_EQ(NAddInst(3, &good, kInf, 0, 0), -1);
+    EXPECT_EQ(NAddInst(3, &good, 0, 0, 3), -1);
+    ExpectRefusal("fold code 3", "fold");
+    EXPECT_EQ(NAddInst(4, &good, 0, 0, 0), -1);
+    ExpectRefusal("no component has id 4", "unknown id");
+    EXPECT_EQ(LaymorWorld()->GetNofInsts(), 0);
+    EXPECT_EQ(NAddInst(3, &good, 0, 0, 0), 0);
+}
+
+// The smallest instance that crashed the nest, beside sound pieces: the degenerate one is
+// refused and the rest lie inside the strip without overlapping.
+TEST_F(EntryRefusalTest, RefusedPieceLeavesASoundMarker)
+{
+    ASSERT_EQ(NInit(1.0, 150, 1, 2), 1);
+    EXPECT_EQ(AddRing(0, {{1, 1}, {1, 1}, {1, 1}, {1, 1}}), -1);
+    ASSERT_EQ(AddRing(1, Box(40, 30), 4, 4), 0);
+    ASSERT_EQ(AddRing(2, {{0, 0}, {10, 50}, {30, 50}, {40, 0}}, 3, 2), 1);
+    std::vector<int> ids(64), flips(64), folds(64);
+    std::vector<NPoint> centres(64);
+    std::vector<double> angles(64);
+    double length = 0;
+    int count = 0;
+    ASSERT_EQ(NAutoNest(0, 3, 100, 1, &length, ids.data(), centres.data(), angles.data(), flips.data(),
+                        folds.data(), &count),
+              1);
+    const NWorld& w = *LaymorWorld();
+    EXPECT_TRUE(w.IsAllPlaced());
+    EXPECT_EQ(count, 7);
+    laymortest::ExpectSoundMarker(w, "refused piece beside sound ones");
+}
+
+// A component of no height (made directly, past the entry's checks) gives the column
+// builder no width to divide by: it builds nothing rather than counting past an int.
+TEST(ColumnBuilder, FlatComponentBuildsNoColumn)
+{
+    laymortest::TestWorld t(200, 100);
+    auto* flat = new NComp(NShape(NPolygon(NBox(0, 0, 20, 0))));
+    flat->owned = 1;
+    flat->quantity = 6;
+    t.w.AddComp(flat);
+    NLaymorCol builder(&t.w, NBox(0, 0, 200, 100), 128);
+    builder.SetColumn(false, 20, 40, 1.0);
+    NCol col;
+    builder.GetComps(col, -1, 15, 25, 100);
+    ASSERT_GT(col.nofComps, 0);
+    builder.Choose(col);
+    EXPECT_LE(col.nofInsts, col.nofComps);
+}
