@@ -6,7 +6,9 @@
 // The input is read by NestInput.h. An instance the engine cannot hold is refused at
 // once, exit 1, with the item and the limit named: a piece of no area, a sliver, a
 // non-finite or absurd coordinate (past 1e6), a piece wider than the strip in every
-// allowed turn, more than 2,048 items or 4,096 pieces, an id outside the int range.
+// allowed turn, more than 2,048 items or 4,096 pieces, an id outside the int range,
+// pieces that laid end to end reach past 10,000 strip heights (a round would outlast
+// any time limit).
 
 #include "bench/laymor_nest/NestInput.h"
 #include "laymoralgo/core/NWorld.h"
@@ -112,7 +114,8 @@ constexpr const char* kUsage =
     "usage: laymor-nest FILE.json [--time SECONDS(1..59999)] [--seed N] [--svg OUT.svg] [--json OUT.json]\n"
     "  Refused at once (exit 1, naming the item and the limit): pieces of no area, slivers thinner\n"
     "  than 0.01, coordinates that are not finite or lie past 1e6, pieces wider than the strip in\n"
-    "  every allowed turn, more than 2048 items or 4096 pieces, ids outside the int range.\n";
+    "  every allowed turn, more than 2048 items or 4096 pieces, ids outside the int range,\n"
+    "  pieces that laid end to end reach past 10000 strip heights.\n";
 
 }  // namespace
 
@@ -181,7 +184,11 @@ int main(int argc, char** argv)
     std::fprintf(stderr, "\n");
     const NWorld* w = LaymorWorld();
     if (!ok || !w) {
-        std::fprintf(stderr, "laymor-nest: the engine found no marker\n");
+        if (*NRefusal())
+            std::fprintf(stderr, "laymor-nest: %s: %s\n", file.c_str(), NRefusal());
+        else
+            std::fprintf(stderr, "laymor-nest: the engine found no marker\n");
+        NInit(0, 0, 1, 0);
         return 1;
     }
     const bool complete = w->IsAllPlaced();

@@ -1,6 +1,7 @@
 #include "laymoralgo/run/EntryChecks.h"
 
 #include "laymoralgo/core/NWorld.h"
+#include "laymoralgo/geometry/NTolerance.h"
 #include "laymoralgo/run/LaymorMain.h"
 
 #include <algorithm>
@@ -42,6 +43,16 @@ std::string CheckMarkerSize(double length, double width, int layers)
                Num(kMaxCoordinate);
     if (layers < 1 || layers > kMaxLayers)
         return "layers " + std::to_string(layers) + " outside 1.." + std::to_string(kMaxLayers);
+    return {};
+}
+
+std::string CheckMarkerAspect(double length, double width)
+{
+    if (!(width > kTol))
+        return "the marker has no width (" + Num(width) + ")";
+    if (!(length / width <= kMaxMarkerAspect))
+        return "the marker is " + Num(length) + " long and " + Num(width) + " wide, past the engine's limit of " +
+               Num(kMaxMarkerAspect) + " widths";
     return {};
 }
 

@@ -17,8 +17,13 @@ inline constexpr double kMinPieceThickness = 0.01;
 inline constexpr int kMaxOutlinePoints = 100000;
 inline constexpr int kMaxContours = 1000;
 inline constexpr int kMaxLayers = 10000;
+// A nest's rounds take time in proportion to the marker's length over its width (its
+// raster has a fixed number of cells across): past this one round outlasts any limit.
+inline constexpr double kMaxMarkerAspect = 10000;
 
 std::string CheckMarkerSize(double length, double width, int layers);
+// The marker a nest runs on: some width, and a length within kMaxMarkerAspect widths.
+std::string CheckMarkerAspect(double length, double width);
 // Every point finite and within kMaxCoordinate, counts within their limits.
 std::string CheckContours(const NPoint* const* contours, const int* pointCounts, int contourCount);
 // The outline as the engine keeps it (normalised, thinned): some area, not a sliver.

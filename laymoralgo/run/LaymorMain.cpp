@@ -278,12 +278,14 @@ int NAddComp(int compId, NPoint** contours, int* pointCounts, int contourCount, 
         std::vector<NPos> pts;
         for (int k = 0; k < pointCounts[i]; ++k)
             pts.emplace_back(contours[i][k].x, contours[i][k].y);
+        RemoveSpikes(pts, kTol);
         return NPolygon(pts.data(), static_cast<int>(pts.size()));
     };
     NShape outline(ring(0));
     for (int i = 1; i < contourCount; ++i)
         if (pointCounts[i] >= 3)
-            outline.AddHole(ring(i));
+            if (NPolygon hole = ring(i); hole.Count() >= 3 && hole.Area() > 0)
+                outline.AddHole(hole);
     outline.Normalise();
     SimplifyOutline(outline, kOutlineThinning);
     if (why = CheckOutline(outline); !why.empty())
@@ -372,8 +374,14 @@ void NSetTime(int maxTime, double stopEfficiency)
 int NDoNest()
 {
     EngineState& s = State();
+    s.refusal.clear();
     if (!s.world)
         return 0;
+    if (const NInst* b = s.world->GetBoundsInst()) {
+        const NBox r = b->GetPlacedBox();
+        if (std::string why = CheckMarkerAspect(r.Width(), r.Height()); !why.empty())
+            return Refuse(0, std::move(why));
+    }
     int t = s.maxTime;
     int strategy = 0;
     switch (t) {
@@ -466,8 +474,10 @@ int NAutoNest(int bySets, int maxTime, double stopEfficiency, int extend, double
         w.SetBounds(NBox(0, 0, total, H >= 1 ? std::trunc(H) : H));
     NSetBySets(bySets);
     NSetTime(maxTime, stopEfficiency);
-    if (!NDoNest())
+    if (!NDoNest()) {
+        w.SetBounds(NBox(0, 0, W, H));
         return 0;
+    }
     const int r = NGetNest(0, length, compIds, centres, angles, flips, folds, count);
     if (grow && *length >= W)
         return r;

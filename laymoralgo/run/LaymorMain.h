@@ -35,8 +35,9 @@ int NAddComp(int compId, NPoint** contours, int* pointCounts, int contourCount, 
              int sizeIndex, int pieceNumber);
 // -1 when no component has compId.
 int NAddInst(int compId, NPoint* centre, double angle, int flip, int foldMask);
-// Why the last NInit, NAddComp or NAddInst answered its error result; empty when it
-// did not.
+// Why the last NInit, NAddComp, NAddInst, NDoNest or NAutoNest answered its error
+// result; empty when it did not. A nest is refused on a marker of no width or longer
+// than 10,000 widths (as NAutoNest grows it: every piece laid end to end).
 const char* NRefusal();
 void NSetUpdateCB(NUpdateCB cb);
 void NSetProgressCB(NProgressCB cb);

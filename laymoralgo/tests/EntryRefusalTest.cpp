@@ -4,6 +4,8 @@
 
 #include "laymoralgo/core/EngineServices.h"
 #include "laymoralgo/core/NLaymorCol.h"
+#include "laymoralgo/core/OutlineSimplify.h"
+#include "laymoralgo/geometry/NTolerance.h"
 #include "laymoralgo/core/NWorld.h"
 #include "laymoralgo/run/LaymorMain.h"
 #include "laymoralgo/tests/EngineTestUtil.h"
@@ -140,6 +142,29 @@ TEST_F(EntryRefusalTest, CountsPastTheWorldLimitsAreRefused)
     ExpectRefusal("at most 2048 components", "components");
 }
 
+// Rounds take time in proportion to the marker's length over its width: a marker grown
+// past 10,000 widths once ran a round of a minute on a two-second limit.
+TEST_F(EntryRefusalTest, NestOnAMarkerPastTenThousandWidthsIsRefused)
+{
+    ASSERT_EQ(NInit(1.0, 10, 1, 2), 1);
+    ASSERT_EQ(AddRing(0, Box(10000, 2), 50), 0);
+    double length = 0;
+    int count = 0;
+    std::vector<int> ids(64), flips(64), folds(64);
+    std::vector<NPoint> centres(64);
+    std::vector<double> angles(64);
+    EXPECT_EQ(NAutoNest(0, 2, 100, 1, &length, ids.data(), centres.data(), angles.data(), flips.data(), folds.data(),
+                        &count),
+              0);
+    ExpectRefusal("past the engine's limit of 10000 widths", "long marker");
+    EXPECT_NEAR(LaymorWorld()->GetBoundsInst()->GetPlacedBox().Width(), 1.0, 1e-12);
+    NInit(5e5, 10, 1, 2);
+    ASSERT_EQ(AddRing(0, Box(10, 2), 5), 0);
+    NSetTime(2, 100);
+    EXPECT_EQ(NDoNest(), 0);
+    ExpectRefusal("past the engine's limit of 10000 widths", "long marker");
+}
+
 TEST_F(EntryRefusalTest, FixedInstancesNeedFiniteCentresAndKnownFolds)
 {
     ASSERT_EQ(NInit(100, 40, 1, 2), 1);
@@ -194,4 +219,37 @@ TEST(ColumnBuilder, FlatComponentBuildsNoColumn)
     ASSERT_GT(col.nofComps, 0);
     builder.Choose(col);
     EXPECT_LE(col.nofInsts, col.nofComps);
+}
+
+// Repeated points and spikes (out and back along one line) enclose nothing: the entry
+// drops them, wherever they sit in the ring. A spike once made a run of two pieces spend
+// many times its time limit in the fit search.
+TEST(OutlineSimplify, RemoveSpikesKeepsTheBody)
+{
+    const struct {
+        const char* name;
+        std::vector<NPos> ring;
+        size_t kept;
+    } cases[] = {
+        {"spike closing the ring", {{5, 0}, {5, 8}, {10, 0}, {0, 0}}, 3},
+        {"spike first", {{0, 0}, {5, 0}, {5, 8}, {10, 0}}, 3},
+        {"spike inside", {{0, 0}, {0, 10}, {5, 10}, {5, 20}, {5, 10.0005}, {10, 10}, {10, 0}}, 5},
+        {"repeated points", {{0, 0}, {0, 0}, {0, 10}, {10, 10}, {10, 10}, {10, 0}, {0, 0}}, 4},
+        {"zigzag on a line", {{0, 0}, {10, 0}, {2, 0}, {8, 0}, {4, 0}}, 0},
+        {"square", {{0, 0}, {0, 10}, {10, 10}, {10, 0}}, 4},
+    };
+    for (const auto& c : cases) {
+        std::vector<NPos> ring = c.ring;
+        RemoveSpikes(ring, kTol);
+        EXPECT_EQ(ring.size() < 3 ? 0 : ring.size(), c.kept) << c.name;
+    }
+}
+
+TEST_F(EntryRefusalTest, SpikedPieceEntersAsItsBody)
+{
+    ASSERT_EQ(NInit(1.0, 51, 1, 2), 1);
+    ASSERT_EQ(AddRing(0, {{5, 0}, {5, 8}, {10, 0}, {0, 0}}, 2, 4), 0);
+    const NComp& c = *LaymorWorld()->GetComp(0);
+    EXPECT_EQ(c.GetOutline().Outer().Count(), 3);
+    EXPECT_NEAR(c.GetRect().Width(), 5, 1e-12);
 }
