@@ -87,7 +87,7 @@ std::string CheckOutline(const NShape& outline)
 {
     const double area = outline.Area();
     if (outline.Outer().Count() < 3 || !(area > 0))
-        return "its outline has no area (its points coincide or lie on one line)";
+        return "its outline encloses no area (its points coincide or lie on one line, or crossing edges cancel it)";
     const double thickness = 2 * area / Perimeter(outline.Outer());
     if (!(thickness >= kMinPieceThickness))
         return "it is too thin or too small (twice its area over its perimeter is " + Num(thickness) +

@@ -469,9 +469,14 @@ int NAutoNest(int bySets, int maxTime, double stopEfficiency, int extend, double
         total += c->quantity * std::max(c->GetRect().Width(), c->GetRect().Height());
     }
     const bool grow = (extend & 0xff) != 0;
-    // Whole units across, unless that would leave no width at all.
-    if (grow && std::trunc(W) < total)
-        w.SetBounds(NBox(0, 0, total, H >= 1 ? std::trunc(H) : H));
+    if (grow && std::trunc(W) < total) {
+        // Whole units across, unless a piece would then fit in no turn.
+        double across = std::trunc(H);
+        for (int i = 0; i < w.GetNofComps() && across < H; ++i)
+            if (NarrowestAcross(*w.GetComp(i)) > across + kTol)
+                across = H;
+        w.SetBounds(NBox(0, 0, total, across));
+    }
     NSetBySets(bySets);
     NSetTime(maxTime, stopEfficiency);
     if (!NDoNest()) {

@@ -63,6 +63,7 @@ TEST_F(EntryRefusalTest, DegenerateOutlinesAreRefused)
         {"coincident points", {{1, 1}, {1, 1}, {1, 1}, {1, 1}}, "no area"},
         {"1e-9 square", Box(1e-9, 1e-9), "too thin or too small"},
         {"points on a line", {{0, 0}, {5, 0}, {10, 0}}, "no area"},
+        {"bow tie", {{0, 0}, {10, 10}, {10, 0}, {0, 10}}, "no area"},
         {"sliver", Box(100, 0.001), "too thin"},
         {"two points", {{0, 0}, {10, 10}}, "fewer than 3 points"},
         {"not a number", {{0, 0}, {0, kNaN}, {10, 10}, {10, 0}}, "not a finite number"},
@@ -163,6 +164,27 @@ TEST_F(EntryRefusalTest, NestOnAMarkerPastTenThousandWidthsIsRefused)
     NSetTime(2, 100);
     EXPECT_EQ(NDoNest(), 0);
     ExpectRefusal("past the engine's limit of 10000 widths", "long marker");
+}
+
+// The grown marker is whole units across, but not at the cost of a piece that fits only
+// in the fraction: such a piece once stayed out for the whole time limit.
+TEST_F(EntryRefusalTest, GrownMarkerKeepsTheWidthAPieceNeeds)
+{
+    for (const double piece : {40.2, 39.5}) {
+        ASSERT_EQ(NInit(1.0, 40.5, 1, 2), 1);
+        ASSERT_EQ(AddRing(1, Box(10, piece), 2), 0);
+        std::vector<int> ids(8), flips(8), folds(8);
+        std::vector<NPoint> centres(8);
+        std::vector<double> angles(8);
+        double length = 0;
+        int count = 0;
+        ASSERT_EQ(NAutoNest(0, 2, 100, 1, &length, ids.data(), centres.data(), angles.data(), flips.data(),
+                            folds.data(), &count),
+                  1);
+        EXPECT_EQ(count, 2) << piece;
+        EXPECT_TRUE(LaymorWorld()->IsAllPlaced()) << piece;
+        laymortest::ExpectSoundMarker(*LaymorWorld(), "piece in the fraction");
+    }
 }
 
 TEST_F(EntryRefusalTest, FixedInstancesNeedFiniteCentresAndKnownFolds)
