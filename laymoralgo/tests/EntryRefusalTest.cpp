@@ -34,6 +34,21 @@ int AddRing(int id, std::vector<NPoint> ring, int quantity = 1, int rotations = 
 
 std::vector<NPoint> Box(double w, double h) { return {{0, 0}, {0, h}, {w, h}, {w, 0}}; }
 
+// NAutoNest growing the marker, with room for the instances of a small world; the count
+// of instances it reports, or -1 when it answers 0.
+int AutoNest(int seconds)
+{
+    std::vector<int> ids(64), flips(64), folds(64);
+    std::vector<NPoint> centres(64);
+    std::vector<double> angles(64);
+    double length = 0;
+    int count = 0;
+    return NAutoNest(0, seconds, 100, 1, &length, ids.data(), centres.data(), angles.data(), flips.data(),
+                     folds.data(), &count) == 1
+               ? count
+               : -1;
+}
+
 void ExpectRefusal(const char* pattern, const std::string& what)
 {
     EXPECT_TRUE(std::regex_search(NRefusal(), std::regex(pattern)))
@@ -102,9 +117,7 @@ TEST_F(EntryRefusalTest, AbsurdMarkerSizesAreRefused)
         ExpectRefusal(c.reason, "marker size");
         EXPECT_EQ(LaymorWorld(), nullptr);
     }
-    double length = 0;
-    int count = 0;
-    EXPECT_EQ(NAutoNest(0, 2, 100, 1, &length, nullptr, nullptr, nullptr, nullptr, nullptr, &count), 0);
+    EXPECT_EQ(AutoNest(2), -1);
 }
 
 TEST_F(EntryRefusalTest, PieceWiderThanTheMarkerInEveryAllowedTurnIsRefused)
@@ -149,14 +162,7 @@ TEST_F(EntryRefusalTest, NestOnAMarkerPastTenThousandWidthsIsRefused)
 {
     ASSERT_EQ(NInit(1.0, 10, 1, 2), 1);
     ASSERT_EQ(AddRing(0, Box(10000, 2), 50), 0);
-    double length = 0;
-    int count = 0;
-    std::vector<int> ids(64), flips(64), folds(64);
-    std::vector<NPoint> centres(64);
-    std::vector<double> angles(64);
-    EXPECT_EQ(NAutoNest(0, 2, 100, 1, &length, ids.data(), centres.data(), angles.data(), flips.data(), folds.data(),
-                        &count),
-              0);
+    EXPECT_EQ(AutoNest(2), -1);
     ExpectRefusal("past the engine's limit of 10000 widths", "long marker");
     EXPECT_NEAR(LaymorWorld()->GetBoundsInst()->GetPlacedBox().Width(), 1.0, 1e-12);
     NInit(5e5, 10, 1, 2);
@@ -173,15 +179,7 @@ TEST_F(EntryRefusalTest, GrownMarkerKeepsTheWidthAPieceNeeds)
     for (const double piece : {40.2, 39.5}) {
         ASSERT_EQ(NInit(1.0, 40.5, 1, 2), 1);
         ASSERT_EQ(AddRing(1, Box(10, piece), 2), 0);
-        std::vector<int> ids(8), flips(8), folds(8);
-        std::vector<NPoint> centres(8);
-        std::vector<double> angles(8);
-        double length = 0;
-        int count = 0;
-        ASSERT_EQ(NAutoNest(0, 2, 100, 1, &length, ids.data(), centres.data(), angles.data(), flips.data(),
-                            folds.data(), &count),
-                  1);
-        EXPECT_EQ(count, 2) << piece;
+        EXPECT_EQ(AutoNest(2), 2) << piece;
         EXPECT_TRUE(LaymorWorld()->IsAllPlaced()) << piece;
         laymortest::ExpectSoundMarker(*LaymorWorld(), "piece in the fraction");
     }
@@ -211,17 +209,9 @@ TEST_F(EntryRefusalTest, RefusedPieceLeavesASoundMarker)
     EXPECT_EQ(AddRing(0, {{1, 1}, {1, 1}, {1, 1}, {1, 1}}), -1);
     ASSERT_EQ(AddRing(1, Box(40, 30), 4, 4), 0);
     ASSERT_EQ(AddRing(2, {{0, 0}, {10, 50}, {30, 50}, {40, 0}}, 3, 2), 1);
-    std::vector<int> ids(64), flips(64), folds(64);
-    std::vector<NPoint> centres(64);
-    std::vector<double> angles(64);
-    double length = 0;
-    int count = 0;
-    ASSERT_EQ(NAutoNest(0, 3, 100, 1, &length, ids.data(), centres.data(), angles.data(), flips.data(),
-                        folds.data(), &count),
-              1);
+    ASSERT_EQ(AutoNest(3), 7);
     const NWorld& w = *LaymorWorld();
     EXPECT_TRUE(w.IsAllPlaced());
-    EXPECT_EQ(count, 7);
     laymortest::ExpectSoundMarker(w, "refused piece beside sound ones");
 }
 
