@@ -298,7 +298,10 @@ bool NLaymorCol::Choose(NCol& col)
     col.score = 1e9;
     col.nofInsts = 0;
     const int first = q.nofInsts;
-    const int extra = std::min(static_cast<int>(m_span / x * 1.2 + 4), q.nofComps) - first;
+    // Counted in doubles: a piece of no height makes the quotient infinite, and an int
+    // cast of that would be undefined.
+    const double fit = x > 0 ? m_span / x * 1.2 + 4 : q.nofComps;
+    const int extra = (fit < q.nofComps ? static_cast<int>(fit) : q.nofComps) - first;
     DebugLine("           nofExtraInsts = %d\n", extra);
     for (int k = 0; k <= extra; ++k) {
         const int size = first + k;

@@ -1,5 +1,8 @@
 #include "laymoralgo/core/OutlineSimplify.h"
 
+#include <algorithm>
+#include <cmath>
+#include <deque>
 #include <vector>
 
 namespace {
@@ -80,4 +83,36 @@ void SimplifyOutline(NShape& outline, double tol)
     if (RingPointCount(thin) < RingPointCount(outline) - 5)
         for (int h = 0; h < outline.HoleCount(); ++h)
             outline.Hole(h) = thin.Hole(h);
+}
+
+void RemoveSpikes(std::vector<NPos>& ring, double tol)
+{
+    // b is a tip when its two edges leave it in one direction: the far end of the
+    // shorter edge lies within tol of the longer edge's line.
+    const auto tip = [tol](const NPos& a, const NPos& b, const NPos& c) {
+        const double ux = a.x - b.x, uy = a.y - b.y, vx = c.x - b.x, vy = c.y - b.y;
+        if (ux * vx + uy * vy <= 0)
+            return false;
+        return std::fabs(ux * vy - uy * vx) <= tol * std::max(std::hypot(ux, uy), std::hypot(vx, vy));
+    };
+    const auto same = [](const NPos& a, const NPos& b) { return a.x == b.x && a.y == b.y; };
+    std::deque<NPos> out;
+    for (const NPos& p : ring) {
+        while (out.size() >= 2 && tip(out[out.size() - 2], out.back(), p))
+            out.pop_back();
+        if (out.empty() || !same(out.back(), p))
+            out.push_back(p);
+    }
+    // Where the ring closes: the last point against the first and the first against the second.
+    for (bool changed = true; changed && out.size() >= 3;) {
+        const size_t n = out.size();
+        changed = true;
+        if (same(out[n - 1], out[0]) || tip(out[n - 2], out[n - 1], out[0]))
+            out.pop_back();
+        else if (tip(out[n - 1], out[0], out[1]))
+            out.pop_front();
+        else
+            changed = false;
+    }
+    ring.assign(out.begin(), out.end());
 }

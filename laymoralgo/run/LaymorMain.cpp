@@ -4,11 +4,16 @@
 #include "laymoralgo/core/EngineServices.h"
 #include "laymoralgo/core/NWorld.h"
 #include "laymoralgo/core/OutlineSimplify.h"
+#include "laymoralgo/geometry/NTolerance.h"
+#include "laymoralgo/run/EntryChecks.h"
 #include "laymoralgo/run/NLaymorRun.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <limits>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -22,6 +27,8 @@ struct EngineState {
     int maxTime = 0;
     double stopEfficiency = 0.0;
     int seedOffset = 0;
+    // Why the last call refused its input (NRefusal); empty after one that did not.
+    std::string refusal;
     // Components that were taken out of the run to keep it within the instance limit;
     // freed with the world.
     std::vector<NComp*> unlinked;
@@ -179,6 +186,27 @@ void CapInstances(NWorld& w)
     }
 }
 
+// The entry's error result, with the reason kept for NRefusal.
+int Refuse(int result, std::string why)
+{
+    State().refusal = std::move(why);
+    return result;
+}
+
+// The narrowest the piece lies across the marker in the turns and folds it may take.
+double NarrowestAcross(const NComp& c)
+{
+    double least = std::numeric_limits<double>::infinity();
+    for (int o = 0; o < 8; ++o) {
+        if (!c.IsOrientAllowed(o))
+            continue;
+        for (int fold : {0, 1, 2, 4, 8, 5, 6, 9, 10})
+            if (fold == 0 || c.IsFoldAllowed(fold))
+                least = std::min(least, c.GetOrientHeight(o, fold));
+    }
+    return least;
+}
+
 }  // namespace
 
 NWorld* LaymorWorld() { return State().world; }
@@ -186,10 +214,13 @@ NLaymorRun* LaymorRunner() { return State().runner; }
 
 void NReinit() { World()->DeleteInstsFrom(0); }
 
+const char* NRefusal() { return State().refusal.c_str(); }
+
 void ResetLaymorAlgoState()
 {
     NInit(0, 0, 1, 0);
     EngineState& s = State();
+    s.refusal.clear();
     s.update = nullptr;
     s.progress = nullptr;
     s.trace = nullptr;
@@ -204,11 +235,19 @@ void ResetLaymorAlgoState()
     NLaymorRun::itter = 0;
 }
 
-void NInit(double length, double width, int layers, int mode)
+int NInit(double length, double width, int layers, int mode)
 {
     EngineState& s = State();
+    s.refusal.clear();
     DeleteRunner();
-    if (length > 0.001 || width > 0.001) {
+    const bool make = length > 0.001 || width > 0.001;
+    std::string why = make || !std::isfinite(length) || !std::isfinite(width) ? CheckMarkerSize(length, width, layers)
+                                                                               : std::string();
+    if (!why.empty()) {
+        NInit(0, 0, 1, 0);
+        return Refuse(0, std::move(why));
+    }
+    if (make) {
         NWorld* w = World();
         FreeWorld(*w);
         w->SetBounds(NBox(0, 0, length, width));
@@ -219,27 +258,38 @@ void NInit(double length, double width, int layers, int mode)
         delete s.world;
         s.world = nullptr;
     }
+    return 1;
 }
 
 int NAddComp(int compId, NPoint** contours, int* pointCounts, int contourCount, int quantity, int familyKey,
              int piecesPerBundle, int rotations, int flipAllowance, int foldMask, int styleIndex,
              int sizeIndex, int pieceNumber)
 {
+    State().refusal.clear();
     NWorld* w = World();
-    if (!contours || !pointCounts || contourCount < 1 || pointCounts[0] < 3)
-        return -1;
+    std::string why = CheckContours(contours, pointCounts, contourCount);
+    if (why.empty())
+        why = CheckFreedoms(quantity, w->GetLayers(), rotations, flipAllowance, foldMask);
+    if (why.empty() && w->GetNofComps() >= NWorld::kMaxComps)
+        why = "the engine holds at most " + std::to_string(NWorld::kMaxComps) + " components";
+    if (!why.empty())
+        return Refuse(-1, std::move(why));
     auto ring = [&](int i) {
         std::vector<NPos> pts;
         for (int k = 0; k < pointCounts[i]; ++k)
             pts.emplace_back(contours[i][k].x, contours[i][k].y);
+        RemoveSpikes(pts, kTol);
         return NPolygon(pts.data(), static_cast<int>(pts.size()));
     };
     NShape outline(ring(0));
     for (int i = 1; i < contourCount; ++i)
         if (pointCounts[i] >= 3)
-            outline.AddHole(ring(i));
+            if (NPolygon hole = ring(i); hole.Count() >= 3 && hole.Area() > 0)
+                outline.AddHole(hole);
     outline.Normalise();
     SimplifyOutline(outline, kOutlineThinning);
+    if (why = CheckOutline(outline); !why.empty())
+        return Refuse(-1, std::move(why));
     auto* c = new NComp(outline);
     c->owned = 1;
     c->itsID = compId;
@@ -252,6 +302,17 @@ int NAddComp(int compId, NPoint** contours, int* pointCounts, int contourCount, 
     c->styleIndex = styleIndex;
     c->sizeIndex = sizeIndex;
     c->pieceNumber = pieceNumber;
+    // A piece wider than the marker in every turn it may take can never be laid.
+    if (const NInst* b = w->GetBoundsInst()) {
+        const double across = b->GetPlacedBox().Height(), need = NarrowestAcross(*c);
+        if (need > across + kTol) {
+            delete c;
+            char buf[160];
+            std::snprintf(buf, sizeof buf, "it is wider than the marker in every allowed turn (%g across, the marker %g)",
+                          need, across);
+            return Refuse(-1, buf);
+        }
+    }
     const int index = w->AddComp(c);
     if (index < 0)
         delete c;
@@ -260,10 +321,18 @@ int NAddComp(int compId, NPoint** contours, int* pointCounts, int contourCount, 
 
 int NAddInst(int compId, NPoint* centre, double angle, int flip, int foldMask)
 {
+    State().refusal.clear();
     NWorld* w = World();
     NComp* comp = w->GetCompById(compId);
-    if (!comp || !centre)
-        return -1;
+    if (!comp)
+        return Refuse(-1, "no component has id " + std::to_string(compId));
+    if (!centre || !std::isfinite(centre->x) || !std::isfinite(centre->y) || !std::isfinite(angle) ||
+        std::fabs(centre->x) > kMaxCoordinate || std::fabs(centre->y) > kMaxCoordinate)
+        return Refuse(-1, "its centre or angle is not a finite number within the engine's limit");
+    if (std::string why = CheckFoldCode(foldMask); !why.empty())
+        return Refuse(-1, std::move(why));
+    if (w->GetNofInsts() >= NWorld::kMaxInsts)
+        return Refuse(-1, "the engine holds at most " + std::to_string(NWorld::kMaxInsts) + " instances");
     auto* inst = new NInst(comp);
     const NBox& r = comp->GetRect();
     const NPos c0(r.minx + r.Width() / 2, r.miny + r.Height() / 2);
@@ -305,8 +374,14 @@ void NSetTime(int maxTime, double stopEfficiency)
 int NDoNest()
 {
     EngineState& s = State();
+    s.refusal.clear();
     if (!s.world)
         return 0;
+    if (const NInst* b = s.world->GetBoundsInst()) {
+        const NBox r = b->GetPlacedBox();
+        if (std::string why = CheckMarkerAspect(r.Width(), r.Height()); !why.empty())
+            return Refuse(0, std::move(why));
+    }
     int t = s.maxTime;
     int strategy = 0;
     switch (t) {
@@ -394,12 +469,20 @@ int NAutoNest(int bySets, int maxTime, double stopEfficiency, int extend, double
         total += c->quantity * std::max(c->GetRect().Width(), c->GetRect().Height());
     }
     const bool grow = (extend & 0xff) != 0;
-    if (grow && std::trunc(W) < total)
-        w.SetBounds(NBox(0, 0, total, std::trunc(H)));
+    if (grow && std::trunc(W) < total) {
+        // Whole units across, unless a piece would then fit in no turn.
+        double across = std::trunc(H);
+        for (int i = 0; i < w.GetNofComps() && across < H; ++i)
+            if (NarrowestAcross(*w.GetComp(i)) > across + kTol)
+                across = H;
+        w.SetBounds(NBox(0, 0, total, across));
+    }
     NSetBySets(bySets);
     NSetTime(maxTime, stopEfficiency);
-    if (!NDoNest())
+    if (!NDoNest()) {
+        w.SetBounds(NBox(0, 0, W, H));
         return 0;
+    }
     const int r = NGetNest(0, length, compIds, centres, angles, flips, folds, count);
     if (grow && *length >= W)
         return r;

@@ -1,7 +1,10 @@
 #pragma once
 // The engine's flat entry for the marker program: one process-wide world and runner,
-// made on demand, and plain arrays in and out. Results: 1 done, 0 not available; no
-// call throws.
+// made on demand, and plain arrays in and out. Results: 1 done, 0 not available (-1 for
+// the adding calls); no call throws. Input past the engine's limits (non-finite or
+// absurd coordinates, pieces of no area, slivers, pieces wider than the marker in every
+// allowed turn, counts past the world's 2,048 components and 4,096 instances) is refused
+// with the error result, and NRefusal says why.
 
 #include "laymoralgo/core/NTrace.h"
 
@@ -24,12 +27,18 @@ inline constexpr int kNestByIrregular = 740640;
 inline constexpr int kNestByRectIrregular = 740700;
 
 void NReinit();
-void NInit(double length, double width, int layers, int mode);
+// 0 for a size that is not finite or past the engine's limit, or layers outside
+// 1..10,000: the world is then freed.
+int NInit(double length, double width, int layers, int mode);
 int NAddComp(int compId, NPoint** contours, int* pointCounts, int contourCount, int quantity, int familyKey,
              int piecesPerBundle, int rotations, int flipAllowance, int foldMask, int styleIndex,
              int sizeIndex, int pieceNumber);
 // -1 when no component has compId.
 int NAddInst(int compId, NPoint* centre, double angle, int flip, int foldMask);
+// Why the last NInit, NAddComp, NAddInst, NDoNest or NAutoNest answered its error
+// result; empty when it did not. A nest is refused on a marker of no width or longer
+// than 10,000 widths (as NAutoNest grows it: every piece laid end to end).
+const char* NRefusal();
 void NSetUpdateCB(NUpdateCB cb);
 void NSetProgressCB(NProgressCB cb);
 void NSetTraceCB(NTraceCB cb);

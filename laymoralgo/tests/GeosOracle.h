@@ -1,9 +1,12 @@
 #pragma once
 // GEOS as an independent check of the engine's outline answers (tests only).
 
+#include "laymoralgo/core/NInst.h"
+#include "laymoralgo/core/NWorld.h"
 #include "laymoralgo/geometry/NPolygon.h"
 
 #include <geos_c.h>
+#include <gtest/gtest.h>
 
 namespace laymortest {
 
@@ -92,5 +95,25 @@ private:
 
     GEOSContextHandle_t m_h;
 };
+
+// Every placed outline inside the marker and no two sharing interior.
+// Pieces must keep apart; with a tolerance, pieces that touch edge on edge (lattices are
+// learnt touching) pass when what they share is below that area.
+inline void ExpectSoundMarker(const NWorld& w, const char* name, double touching = 0)
+{
+    Geos geos;
+    const NPolygon area(w.GetBoundsInst()->GetPlacedBox());
+    for (int i = 0; i < w.GetNofInsts(); ++i) {
+        const NShape& a = w.GetInst(i)->GetPlacedOutline();
+        EXPECT_TRUE(geos.Within(a, area, 0.01)) << name << ": instance " << i << " leaves the marker";
+        for (int j = i + 1; j < w.GetNofInsts(); ++j) {
+            const NShape& b = w.GetInst(j)->GetPlacedOutline();
+            if (!BoxesOverlap(w.GetInst(i)->GetPlacedBox(), b.BoundingBox()))
+                continue;
+            const bool meet = touching > 0 ? geos.OverlapArea(a, b) >= touching : geos.InteriorsMeet(a, b);
+            EXPECT_FALSE(meet) << name << ": instances " << i << " and " << j << " overlap";
+        }
+    }
+}
 
 }  // namespace laymortest

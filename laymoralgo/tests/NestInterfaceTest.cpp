@@ -107,26 +107,6 @@ struct Marker {
     }
 };
 
-// Every placed outline inside the marker and no two sharing interior.
-// Pieces must keep apart; with a tolerance, pieces that touch edge on edge (lattices are
-// learnt touching) pass when what they share is below that area.
-void ExpectSoundMarker(const NWorld& w, const char* name, double touching = 0)
-{
-    Geos geos;
-    const NPolygon area(w.GetBoundsInst()->GetPlacedBox());
-    for (int i = 0; i < w.GetNofInsts(); ++i) {
-        const NShape& a = w.GetInst(i)->GetPlacedOutline();
-        EXPECT_TRUE(geos.Within(a, area, 0.01)) << name << ": instance " << i << " leaves the marker";
-        for (int j = i + 1; j < w.GetNofInsts(); ++j) {
-            const NShape& b = w.GetInst(j)->GetPlacedOutline();
-            if (!BoxesOverlap(w.GetInst(i)->GetPlacedBox(), b.BoundingBox()))
-                continue;
-            const bool meet = touching > 0 ? geos.OverlapArea(a, b) >= touching : geos.InteriorsMeet(a, b);
-            EXPECT_FALSE(meet) << name << ": instances " << i << " and " << j << " overlap";
-        }
-    }
-}
-
 class NestInterfaceTest : public ::testing::Test {
 protected:
     void SetUp() override

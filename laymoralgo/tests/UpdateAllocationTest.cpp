@@ -1,5 +1,10 @@
 // Reporting a better marker to the host must not allocate: the update arrays are the
-// engine's own, sized once. A counting allocator for this test binary tells.
+// engine's own, sized once.
+//
+// Allocations are counted where every one of them passes, malloc, and only while a
+// measured scope is open: operator new is left as the library has it, so the other cases
+// of this binary (and AddressSanitizer's pairing of new with delete) see nothing of the
+// count. Under AddressSanitizer malloc is its own; its allocator hooks count instead.
 
 #include "laymoralgo/core/EngineServices.h"
 #include "laymoralgo/run/LaymorMain.h"
@@ -8,22 +13,81 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <cstdlib>
-#include <new>
+#include <cstddef>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define LAYMOR_COUNT_BY_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define LAYMOR_COUNT_BY_SANITIZER 1
+#endif
+#endif
 
 namespace {
+
+std::atomic<bool> g_allocCounting{false};
 std::atomic<long> g_allocations{0};
+
+void CountAllocation()
+{
+    if (g_allocCounting.load(std::memory_order_relaxed))
+        g_allocations.fetch_add(1, std::memory_order_relaxed);
+}
+
 }  // namespace
 
-void* operator new(std::size_t n)
+#ifdef LAYMOR_COUNT_BY_SANITIZER
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, std::size_t),
+                                                         void (*free_hook)(const volatile void*));
+namespace {
+void MallocHook(const volatile void*, std::size_t) { CountAllocation(); }
+void FreeHook(const volatile void*) {}
+}  // namespace
+#else
+// glibc's allocator under its own name: this binary's malloc counts and hands on.
+extern "C" void* __libc_malloc(std::size_t size);
+extern "C" void* malloc(std::size_t size)
 {
-    ++g_allocations;
-    if (void* p = std::malloc(n ? n : 1))
-        return p;
-    throw std::bad_alloc();
+    CountAllocation();
+    return __libc_malloc(size);
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#endif
+
+namespace {
+
+// Counts the allocations of the calls made while it is open.
+class AllocationCount {
+public:
+    AllocationCount()
+    {
+#ifdef LAYMOR_COUNT_BY_SANITIZER
+        static const bool installed = __sanitizer_install_malloc_and_free_hooks(MallocHook, FreeHook) != 0;
+        EXPECT_TRUE(installed);
+#endif
+        m_before = g_allocations.load();
+        g_allocCounting = true;
+    }
+    ~AllocationCount() { g_allocCounting = false; }
+    long Made() const { return g_allocations.load() - m_before; }
+
+private:
+    long m_before = 0;
+};
+
+}  // namespace
+
+TEST(UpdateAllocation, CountingSeesAnAllocation)
+{
+    long made = 0;
+    {
+        AllocationCount count;
+        static int* volatile sink = nullptr;  // kept, so that the pair is not optimised away
+        sink = new int[64];
+        made = count.Made();
+        delete[] sink;
+    }
+    EXPECT_GE(made, 1);
+}
 
 TEST(UpdateAllocation, ReportingAMarkerAllocatesNothing)
 {
@@ -45,10 +109,17 @@ TEST(UpdateAllocation, ReportingAMarkerAllocatesNothing)
     SetEngineClock(nullptr);
     NLaymorRun* run = LaymorRunner();
     ASSERT_NE(run, nullptr);
-    const long before = g_allocations.load();
-    EXPECT_TRUE(run->UpdateCB(true));
-    EXPECT_TRUE(run->UpdateCB(false));
-    EXPECT_EQ(g_allocations.load(), before);
+    long made = 0;
+    bool reported = false, asked = false;
+    {
+        AllocationCount count;
+        reported = run->UpdateCB(true);
+        asked = run->UpdateCB(false);
+        made = count.Made();
+    }
+    EXPECT_TRUE(reported);
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(made, 0);
     EXPECT_EQ(seen, 30);
-    NInit(0, 0, 1, 0);
+    ResetLaymorAlgoState();
 }
