@@ -151,10 +151,11 @@ bool DecodeInto(jpeg_decompress_struct* cinfo, ErrorMgr* err, const Source* src,
     const JDIMENSION w = cinfo->output_width;
     const JDIMENSION h = cinfo->output_height;
     const size_t rowBytes = static_cast<size_t>(w) * 3;
-    // Rows are taken into use as they are decoded: a damaged stream that claims a large
-    // picture ends before its memory is touched.
+    // Rows are taken into use as they are decoded, and room is made ahead only for what
+    // the stream's bytes plausibly hold: a damaged stream that claims a large picture
+    // ends before much memory is asked for.
     out->clear();
-    out->reserve(rowBytes * h);
+    out->reserve(std::min(rowBytes * h, std::max(src->size * 192, size_t(3) << 20)));
     while (cinfo->output_scanline < h) {
         out->resize(rowBytes * (cinfo->output_scanline + 1));
         JSAMPROW row = out->data() + rowBytes * cinfo->output_scanline;

@@ -114,9 +114,10 @@ std::optional<Bitmap> DecodeJpeg(std::span<const uint8_t> bytes)
         return std::nullopt;
     s->bmp.width = int(w);
     s->bmp.height = int(h);
-    // Rows are taken into use as they are decoded: a damaged file that claims a large
-    // picture ends before its memory is touched.
-    s->bmp.pixels.reserve(size_t(w) * h);
+    // Rows are taken into use as they are decoded, and room is made ahead only for what
+    // the file's bytes plausibly hold: a damaged file that claims a large picture ends
+    // before much memory is asked for.
+    s->bmp.pixels.reserve(std::min(size_t(w) * h, std::max(bytes.size() * 64, size_t(1) << 20)));
     s->row.resize(size_t(w) * size_t(comps));
     // Adobe writes CMYK inverted (0 = full ink); that is the usual case.
     const bool inverted = s->cinfo.saw_Adobe_marker;
