@@ -41,14 +41,16 @@ void Fail(const char* text) { g_lastError = text; }
     std::longjmp(reinterpret_cast<ErrorMgr*>(c->err)->jump, 1);
 }
 
-// Warnings are counted, not printed; a stream that ends early is corrupt, not a
-// picture with a grey tail.
+// Warnings are counted, not printed; compressed data that ends early (at the end of
+// the stream, at a marker, or in a code no table holds) is corrupt, not a picture with
+// a grey tail worked out for every pixel a few damaged bytes claim.
 void JpegEmitMessage(j_common_ptr c, int level)
 {
     if (level >= 0)
         return;
     ++c->err->num_warnings;
-    if (c->err->msg_code == JWRN_JPEG_EOF)
+    const int code = c->err->msg_code;
+    if (code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER || code == JWRN_HUFF_BAD_CODE)
         JpegErrorExit(c);
 }
 
@@ -109,8 +111,13 @@ bool DecodeInto(jpeg_decompress_struct* cinfo, ErrorMgr* err, const Source* src,
     const JDIMENSION w = cinfo->output_width;
     const JDIMENSION h = cinfo->output_height;
     const size_t rowBytes = static_cast<size_t>(w) * 3;
-    out->assign(rowBytes * h, 0);
+    // Rows are taken into use as they are decoded, and room is made ahead only for what
+    // the stream's bytes plausibly hold: a damaged stream that claims a large picture
+    // ends before much memory is asked for.
+    out->clear();
+    out->reserve(std::min(rowBytes * h, std::max(src->size * 192, size_t(3) << 20)));
     while (cinfo->output_scanline < h) {
+        out->resize(rowBytes * (cinfo->output_scanline + 1));
         JSAMPROW row = out->data() + rowBytes * cinfo->output_scanline;
         if (jpeg_read_scanlines(cinfo, &row, 1) != 1) {
             Fail("JPEG stream suspended");

@@ -29,12 +29,15 @@ struct ErrorManager {
     std::longjmp(err->jump, 1);
 }
 
-// Warnings are not printed; a file that ends early is remembered, since libjpeg
-// would otherwise hand back a picture with its missing part painted grey.
+// Warnings are not printed; compressed data that ends early (at the end of the file,
+// at a marker, or in a code no table holds) is remembered, since libjpeg would
+// otherwise hand back a picture with its missing part painted grey, working through
+// every pixel a few damaged bytes claim.
 void OnMessage(j_common_ptr cinfo, int level)
 {
     auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
-    if (level < 0 && err->pub.msg_code == JWRN_JPEG_EOF)
+    const int code = err->pub.msg_code;
+    if (level < 0 && (code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER || code == JWRN_HUFF_BAD_CODE))
         err->truncated = true;
 }
 
@@ -106,11 +109,15 @@ std::optional<Bitmap> DecodeJpeg(std::span<const uint8_t> bytes)
     jpeg_start_decompress(&s->cinfo);
     const unsigned w = s->cinfo.output_width, h = s->cinfo.output_height;
     const int comps = s->cinfo.output_components;
-    if (!AcceptableSize(w, h) || (comps != 1 && comps != 3 && comps != 4))
+    // A progressive file has been read whole by now.
+    if (s->err.truncated || !AcceptableSize(w, h) || (comps != 1 && comps != 3 && comps != 4))
         return std::nullopt;
     s->bmp.width = int(w);
     s->bmp.height = int(h);
-    s->bmp.pixels.resize(size_t(w) * h);
+    // Rows are taken into use as they are decoded, and room is made ahead only for what
+    // the file's bytes plausibly hold: a damaged file that claims a large picture ends
+    // before much memory is asked for.
+    s->bmp.pixels.reserve(std::min(size_t(w) * h, std::max(bytes.size() * 64, size_t(1) << 20)));
     s->row.resize(size_t(w) * size_t(comps));
     // Adobe writes CMYK inverted (0 = full ink); that is the usual case.
     const bool inverted = s->cinfo.saw_Adobe_marker;
@@ -118,8 +125,9 @@ std::optional<Bitmap> DecodeJpeg(std::span<const uint8_t> bytes)
     while (s->cinfo.output_scanline < h) {
         const unsigned y = s->cinfo.output_scanline;
         JSAMPROW rows[1] = {s->row.data()};
-        if (jpeg_read_scanlines(&s->cinfo, rows, 1) != 1)
+        if (jpeg_read_scanlines(&s->cinfo, rows, 1) != 1 || s->err.truncated)
             return std::nullopt;
+        s->bmp.pixels.resize(size_t(y + 1) * w);
         uint32_t* out = s->bmp.pixels.data() + size_t(y) * w;
         const uint8_t* in = s->row.data();
         for (unsigned x = 0; x < w; ++x) {
@@ -144,8 +152,6 @@ std::optional<Bitmap> DecodeJpeg(std::span<const uint8_t> bytes)
             }
             out[x] = 0xFF000000u | (r << 16) | (g << 8) | b;
         }
-        if (s->err.truncated)
-            return std::nullopt;
     }
     jpeg_finish_decompress(&s->cinfo);
     if (s->err.truncated)

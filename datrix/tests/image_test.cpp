@@ -126,7 +126,16 @@ TEST(ImageJpeg, CorruptStreamsFailTheCallAndTheProgramGoesOn)
     std::vector<unsigned char> garbage(200, 0x5A);
     std::vector<unsigned char> badMarker = good;
     badMarker[3] ^= 0xFF;  // the first segment's marker
-    for (const auto& bytes : {head, truncated, garbage, badMarker}) {
+    // A frame of 4000 x 4000 over the 32 x 32 picture's data, which ends at the closing
+    // marker: no grey picture of 16 megapixels.
+    std::vector<unsigned char> claimsMore = good;
+    for (size_t i = 0; i + 9 < claimsMore.size(); ++i)
+        if (claimsMore[i] == 0xFF && claimsMore[i + 1] == 0xC0) {
+            claimsMore[i + 5] = claimsMore[i + 7] = 4000 >> 8;
+            claimsMore[i + 6] = claimsMore[i + 8] = 4000 & 0xFF;
+            break;
+        }
+    for (const auto& bytes : {head, truncated, garbage, badMarker, claimsMore}) {
         int w = -1, h = -1;
         EXPECT_TRUE(ReadJpegMemory(bytes.data(), bytes.size(), w, h).empty());
         EXPECT_EQ(w, 0);

@@ -241,7 +241,8 @@ int CRuleLibrary::SizeNamesMatchDocument() const
 
 void CRuleLibrary::SortRules()
 {
-    // A bubble sort: rules with equal keys keep their order.
+    // Rules with equal keys keep their order. A merge sort: a library file may hold tens
+    // of thousands of rules, and the list sorts them whenever it is filled.
     const auto after = [this](const CGradeRule& a, const CGradeRule& b) {
         switch (sortKey) {
         case 1: return a.GetBaseNeighbourStep(true) < b.GetBaseNeighbourStep(true);
@@ -249,9 +250,6 @@ void CRuleLibrary::SortRules()
         default: return a.IsNameGreater(b);
         }
     };
-    const std::size_t n = rules.size();
-    for (std::size_t pass = 0; pass < n; ++pass)
-        for (std::size_t j = 0; j + 1 < n; ++j)
-            if (after(*rules[j], *rules[j + 1]))
-                std::swap(rules[j], rules[j + 1]);
+    std::stable_sort(rules.begin(), rules.end(),
+                     [&](const auto& a, const auto& b) { return after(*b, *a); });
 }

@@ -104,6 +104,14 @@ bool CRuleReader::Count(int64_t n, int64_t minBytes, const char* what)
     return true;
 }
 
+bool CRuleReader::Dataless(int64_t n, const char* what)
+{
+    if (n < 0 || n > datalessLeft)
+        return Fail(std::string("a count of ") + std::to_string(n) + " " + what + " beyond what the file can hold");
+    datalessLeft -= n;
+    return true;
+}
+
 void CGradeRule::Write(CRuleWriter& out, bool olderFormat) const
 {
     out.Int(0);
@@ -136,6 +144,10 @@ bool CGradeRule::Read(CRuleReader& in, bool withRowNames)
     // A step takes 16 bytes, a row name at least 13.
     const int64_t stepCount = int64_t(std::max(s - 1, 0)) * r;
     if (!in.Count(stepCount, 16, "steps") || (withRowNames && !in.Count(r, 13, "row names")))
+        return false;
+    // The rows of a one-size rule in the older format hold nothing in the file, yet each
+    // takes memory.
+    if (stepCount == 0 && !withRowNames && !in.Dataless(r, "rows"))
         return false;
     SetSteps(s, r);
     for (CRuleStep& step : steps)

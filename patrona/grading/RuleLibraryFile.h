@@ -36,6 +36,9 @@ public:
     bool Text(std::string& text, int32_t tag);
     // n items of at least `minBytes` each fit in what remains.
     bool Count(int64_t n, int64_t minBytes, const char* what);
+    // n items that take nothing from the file: all of them together may number no
+    // more than the file has bytes.
+    bool Dataless(int64_t n, const char* what);
     bool Fail(const std::string& message);
     std::size_t Remaining() const { return data.size() - pos; }
     std::size_t Offset() const { return pos; }
@@ -44,6 +47,7 @@ public:
 private:
     std::string_view data;
     std::size_t pos = 0;
+    int64_t datalessLeft = static_cast<int64_t>(data.size());
     std::string error;
 };
 

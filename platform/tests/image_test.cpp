@@ -423,13 +423,22 @@ TEST_F(ImageTest, AbsurdSizesAreRefusedBeforeAllocating)
     EXPECT_FALSE(LoadImageMemory(withSize(10000, 10000)));
     EXPECT_FALSE(LoadImageMemory(withSize(0x7FFFFFFF, 1)));
 
-    Bytes jpg = SaveAndRead(MakeBitmap(8, 8, std::vector<uint32_t>(64, 0xFF808080)), "s.jpg");
-    for (size_t i = 0; i + 9 < jpg.size(); ++i)
-        if (jpg[i] == 0xFF && jpg[i + 1] == 0xC0) {
-            jpg[i + 5] = jpg[i + 6] = jpg[i + 7] = jpg[i + 8] = 0xFF;  // 65535 x 65535
-            break;
-        }
-    EXPECT_FALSE(LoadImageMemory(jpg));
+    const Bytes small = SaveAndRead(MakeBitmap(8, 8, std::vector<uint32_t>(64, 0xFF808080)), "s.jpg");
+    auto jpegOfSize = [&](int w, int h) {
+        Bytes jpg = small;
+        for (size_t i = 0; i + 9 < jpg.size(); ++i)
+            if (jpg[i] == 0xFF && jpg[i + 1] == 0xC0) {
+                jpg[i + 5] = uint8_t(h >> 8), jpg[i + 6] = uint8_t(h);
+                jpg[i + 7] = uint8_t(w >> 8), jpg[i + 8] = uint8_t(w);
+                break;
+            }
+        return jpg;
+    };
+    EXPECT_TRUE(LoadImageMemory(jpegOfSize(8, 8)));  // the patch itself is sound
+    EXPECT_FALSE(LoadImageMemory(jpegOfSize(65535, 65535)));
+    // Within the limits, but its data ends at the marker after the first blocks: no
+    // grey picture of a hundred megapixels.
+    EXPECT_FALSE(LoadImageMemory(jpegOfSize(10000, 10000)));
 }
 
 TEST_F(ImageTest, GarbageIsNotAPicture)

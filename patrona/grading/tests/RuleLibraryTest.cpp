@@ -120,6 +120,25 @@ TEST_F(RuleLibrary, LabelsSortingAndFinding)
     EXPECT_EQ(library.GetRule(0)->GetName() + library.GetRule(1)->GetName() + library.GetRule(2)->GetName(), "Abc");
 }
 
+// A library file may hold tens of thousands of rules, and the rule list sorts them each
+// time it is filled: sorting them pair by pair held the program for minutes.
+TEST_F(RuleLibrary, ManyRulesSortKeepingTheOrderOfEqualKeys)
+{
+    RuleBaseIndex = 0;
+    CRuleLibrary library;
+    const int count = 100000;
+    for (int i = 0; i < count; ++i)
+        library.AddRule(MakeRule(std::to_string(i), 2, 1, double(i % 7), 0));
+    library.SetSortMode(1);
+    library.SortRules();
+    for (int i = 1; i < count; ++i) {
+        const CGradeRule& a = *library.GetRule(i - 1);
+        const CGradeRule& b = *library.GetRule(i);
+        const double xa = a.GetBaseNeighbourStep(true), xb = b.GetBaseNeighbourStep(true);
+        ASSERT_TRUE(xa > xb || (xa == xb && std::stoi(a.GetName()) < std::stoi(b.GetName()))) << i;
+    }
+}
+
 TEST_F(RuleLibrary, TextBlockInTheCurrentUnit)
 {
     LengthUnits().linear = 2;
@@ -221,6 +240,8 @@ TEST_F(RuleLibrary, DamagedFilesGiveAnErrorNeverACrash)
     const std::string good = RuleLibraryFileBytes(library, 0, false);
     const Bytes head = Cat({U32(0x12345678), I32(0), I32(0), I32(3), I32(1), I32(5)});
     const Bytes ruleHead = Cat({head, I32(0), I32(1), I32(1), Text("A"), {0}, I32(2)});
+    const Bytes olderHead = Cat({U32(0x12345678), I32(0), I32(0), I32(3), I32(1), I32(4)});
+    const Bytes olderRuleHead = Cat({olderHead, I32(0), I32(1), I32(1), Text("A"), {0}, I32(2)});
 
     struct Case { const char* what; std::string bytes; RuleFileStatus status; };
     std::vector<Case> cases = {
@@ -234,6 +255,9 @@ TEST_F(RuleLibrary, DamagedFilesGiveAnErrorNeverACrash)
          RuleFileStatus::Damaged},
         {"huge step count", Str(Cat({ruleHead, I32(0x40000000), I32(3), I32(0x40000000)})), RuleFileStatus::Damaged},
         {"rows without sizes", Str(Cat({ruleHead, I32(0), I32(3), I32(2)})), RuleFileStatus::Damaged},
+        // An older-format rule of one size: its rows are in no byte of the file.
+        {"huge row count of one size", Str(Cat({olderRuleHead, I32(1), I32(3), I32(0x7FFFFFFF), I32(0)})),
+         RuleFileStatus::Damaged},
     };
     // Every cut of a good file inside its library record.
     for (std::size_t n = 4; n + 4 < good.size(); ++n)
@@ -244,6 +268,12 @@ TEST_F(RuleLibrary, DamagedFilesGiveAnErrorNeverACrash)
         EXPECT_EQ(ReadRuleLibraryBytes(c.bytes, back, &error), c.status) << c.what << " " << c.bytes.size();
         EXPECT_FALSE(error.empty()) << c.what;
     }
+    // A few rows of one size read.
+    CRuleLibrary oneSize;
+    EXPECT_EQ(ReadRuleLibraryBytes(Str(Cat({olderRuleHead, I32(1), I32(3), I32(3), I32(0)})), oneSize),
+              RuleFileStatus::Ok);
+    ASSERT_EQ(oneSize.GetRuleCount(), 1);
+    EXPECT_EQ(oneSize.GetRule(0)->GetRowCount(), 3);
 }
 
 TEST_F(RuleLibrary, FailedReadKeepsWhatCameBefore)
