@@ -35,6 +35,7 @@
 #include "patrona/piece/PieceRecords.h"
 #include "patrona/testing/PatronaTest.h"
 #include "patrona/testing/SpecialFromData.h"
+#include "patrona/testing/ScratchContour.h"
 
 namespace {
 
@@ -115,7 +116,7 @@ protected:
             piece->AppendNewPoint(x, y);
         for (int j = 0; j < 3; ++j)
             piece->GetPointAt(j)->SyncSizes();
-        Ccont square;
+        ScratchContour square;
         for (const auto& [x, y] : {std::pair{2.0, 2.0}, {8.0, 2.0}, {8.0, 8.0}, {2.0, 8.0}})
             square.AppendNewPoint(x, y);
         CspContour* contour = NewInternalContourFrom(square, 1);
@@ -377,7 +378,7 @@ TEST_F(InternalNotchSnapshot, EveryInternalKindComesBackThroughEveryStream)
         {"dart on the outline", [&](Celement& p) { dart(p.GetPointAt(0), 1); }},
         {"clockwise contour with a notch",
          [&](Celement& p) {
-             Ccont square;
+             ScratchContour square;
              for (const auto& [x, y] : {std::pair{2.0, 2.0}, {2.0, 8.0}, {8.0, 8.0}, {8.0, 2.0}})
                  square.AppendNewPoint(x, y);
              CspContour* c = NewInternalContourFrom(square, 1);

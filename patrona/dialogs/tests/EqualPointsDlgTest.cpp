@@ -30,6 +30,9 @@ protected:
         m_piece = CreateRectanglePiece(4, 4, 0);
         m_piece->SetName("Front");
         m_piece->SetOnBoard(1);
+        // The button in place of the base line: deleted first, as the setter only relinks.
+        while (Cspecial_list* s = m_piece->GetFirstSpecial())
+            m_piece->DeleteSpecial(s, 0);
         m_piece->SetFirstSpecial(new CspButton(4.3, 4, 10090, nullptr, "", 0.5, 0, ""));
         Design().CurrentPieceIndex = Design().PieceArray->IndexOfExact(m_piece);
         m_piece->SetPickedRange(m_piece->GetPointAt(2), nullptr);
