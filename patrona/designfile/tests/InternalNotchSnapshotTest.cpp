@@ -34,8 +34,9 @@
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/PieceRecords.h"
 #include "patrona/testing/PatronaTest.h"
-#include "patrona/testing/SpecialFromData.h"
+#include "patrona/testing/ReplaceSpecials.h"
 #include "patrona/testing/ScratchContour.h"
+#include "patrona/testing/SpecialFromData.h"
 
 namespace {
 
@@ -367,12 +368,12 @@ TEST_F(InternalNotchSnapshot, EveryInternalKindComesBackThroughEveryStream)
         {"circle", [&](Celement& p) { p.AddSpecial(special(SpecialDataCircle, 5, 5, 6, 5).get(), 0, 0, 0, 0); }},
         {"open contour with a notch",
          [&](Celement& p) {
-             Ccont line;
+             ScratchContour line;
              for (const double x : {2.0, 5.0, 9.0})
                  line.AppendNewPoint(x, 3.0);
              CspContour* c = NewInternalContourFrom(line, 0);
              CreateNotch(c->GetPointAt(1), NotchKindT, NotchModeDefault, 5, 3, Design().SizeCount);
-             p.SetFirstSpecial(c);
+             ReplaceSpecials(p, c);
              c->SetPiece(&p);
          }},
         {"dart on the outline", [&](Celement& p) { dart(p.GetPointAt(0), 1); }},
@@ -383,7 +384,7 @@ TEST_F(InternalNotchSnapshot, EveryInternalKindComesBackThroughEveryStream)
                  square.AppendNewPoint(x, y);
              CspContour* c = NewInternalContourFrom(square, 1);
              CreateNotch(c->GetPointAt(2), NotchKindV, NotchModeDefault, 8, 8, Design().SizeCount);
-             p.SetFirstSpecial(c);
+             ReplaceSpecials(p, c);
              c->SetPiece(&p);
          }},
     };
