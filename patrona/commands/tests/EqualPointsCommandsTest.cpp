@@ -14,6 +14,7 @@
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/tests/PieceTestEnv.h"
+#include "patrona/testing/ReplaceSpecials.h"
 #include "platform/types.h"
 
 namespace {
@@ -26,7 +27,7 @@ protected:
         PieceModelFixture::SetUp();
         m_piece = CreateRectanglePiece(4, 4, 0);
         m_button = new CspButton(4.3, 4, 10090, nullptr, "", 0.5, 0, "");
-        m_piece->SetFirstSpecial(m_button);
+        ReplaceSpecials(*m_piece, m_button);
         Design().CurrentPieceIndex = Design().PieceArray->IndexOfExact(m_piece);
         ModelHooks().AppMessageBox = [this](const std::string&, int) {
             ++m_questions;

@@ -170,8 +170,6 @@ TEST_F(PreciseInputTest, DistanceAndAngleNeedsARunningDraftLine)
 
 TEST_F(PreciseInputTest, PositionAlongTheContourStartsTheDraftThere)
 {
-    CContourPath* path = FindNearestPath(10, 30);
-    ASSERT_NE(path, nullptr);
     struct Case {
         int field;
         const char* text;
@@ -199,6 +197,9 @@ TEST_F(PreciseInputTest, PositionAlongTheContourStartsTheDraftThere)
             EXPECT_TRUE(DraftPoints().empty());
             continue;
         }
+        // Looked up again: Escape recalculates the piece, which drops its cached outlines.
+        CContourPath* path = FindNearestPath(10, 30);
+        ASSERT_NE(path, nullptr);
         const Cpoint_type p = path->PointAtDistance(0, c.position);
         EXPECT_EQ(DraftPoints(), (std::vector<std::pair<double, double>>{
                                      {std::round(p.x * 1000) / 1000, std::round(p.y * 1000) / 1000}}));

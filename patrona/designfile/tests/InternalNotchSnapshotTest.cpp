@@ -34,6 +34,8 @@
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/PieceRecords.h"
 #include "patrona/testing/PatronaTest.h"
+#include "patrona/testing/ReplaceSpecials.h"
+#include "patrona/testing/ScratchContour.h"
 #include "patrona/testing/SpecialFromData.h"
 
 namespace {
@@ -115,7 +117,7 @@ protected:
             piece->AppendNewPoint(x, y);
         for (int j = 0; j < 3; ++j)
             piece->GetPointAt(j)->SyncSizes();
-        Ccont square;
+        ScratchContour square;
         for (const auto& [x, y] : {std::pair{2.0, 2.0}, {8.0, 2.0}, {8.0, 8.0}, {2.0, 8.0}})
             square.AppendNewPoint(x, y);
         CspContour* contour = NewInternalContourFrom(square, 1);
@@ -366,23 +368,23 @@ TEST_F(InternalNotchSnapshot, EveryInternalKindComesBackThroughEveryStream)
         {"circle", [&](Celement& p) { p.AddSpecial(special(SpecialDataCircle, 5, 5, 6, 5).get(), 0, 0, 0, 0); }},
         {"open contour with a notch",
          [&](Celement& p) {
-             Ccont line;
+             ScratchContour line;
              for (const double x : {2.0, 5.0, 9.0})
                  line.AppendNewPoint(x, 3.0);
              CspContour* c = NewInternalContourFrom(line, 0);
              CreateNotch(c->GetPointAt(1), NotchKindT, NotchModeDefault, 5, 3, Design().SizeCount);
-             p.SetFirstSpecial(c);
+             ReplaceSpecials(p, c);
              c->SetPiece(&p);
          }},
         {"dart on the outline", [&](Celement& p) { dart(p.GetPointAt(0), 1); }},
         {"clockwise contour with a notch",
          [&](Celement& p) {
-             Ccont square;
+             ScratchContour square;
              for (const auto& [x, y] : {std::pair{2.0, 2.0}, {2.0, 8.0}, {8.0, 8.0}, {8.0, 2.0}})
                  square.AppendNewPoint(x, y);
              CspContour* c = NewInternalContourFrom(square, 1);
              CreateNotch(c->GetPointAt(2), NotchKindV, NotchModeDefault, 8, 8, Design().SizeCount);
-             p.SetFirstSpecial(c);
+             ReplaceSpecials(p, c);
              c->SetPiece(&p);
          }},
     };

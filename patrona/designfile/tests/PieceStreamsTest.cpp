@@ -23,6 +23,7 @@
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/PieceRecords.h"
 #include "patrona/testing/PatronaTest.h"
+#include "patrona/testing/ScratchContour.h"
 
 namespace {
 
@@ -233,7 +234,7 @@ TEST_F(PieceStreams, EqualListsAreWrittenWhenAskedAndPassedOverOnUndo)
 TEST_F(PieceStreams, DamagedStreamsFailCleanly)
 {
     std::unique_ptr<Celement> piece(NewPiece("front", 0));
-    Ccont inner;
+    ScratchContour inner;
     for (const double x : {2.0, 4.0, 3.0})
         inner.AppendNewPoint(x, x == 3.0 ? 1.0 : 5.0);
     Cspecial_list* contour = NewInternalContourFrom(inner, 1);

@@ -5,6 +5,7 @@
 
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/piece/DesignContext.h"
+#include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/testing/PatronaTest.h"
 #include "platform/resources.h"
@@ -344,10 +345,10 @@ TEST_F(UndoManager, SavePieceBuildsTheOperationOfItsKind)
     bool asked = false;
     ModelHooks().PieceHasEqualSegments = [&](const Celement&) { return asked = true; };
 
-    alignas(8) static unsigned char fakePiece[64];
-    auto* piece = reinterpret_cast<Celement*>(fakePiece);
+    // A piece outside the design: the equal-points check reads the piece itself.
+    Celement piece;
     manager->BeginStep("Pieces", 1);
-    manager->SavePiece(3, 1, piece);  // a piece about to be removed
+    manager->SavePiece(3, 1, &piece);  // a piece about to be removed
     manager->SavePiece(4, 2);         // about to be added: no piece looked at
     manager->SavePiece(0, 0);         // no piece at that index in an empty design
     manager->SavePiece(1, 9);         // no such kind

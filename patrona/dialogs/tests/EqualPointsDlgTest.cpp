@@ -17,6 +17,7 @@
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/tests/PieceTestEnv.h"
+#include "patrona/testing/ReplaceSpecials.h"
 #include "platform/gdi.h"
 
 namespace {
@@ -30,7 +31,7 @@ protected:
         m_piece = CreateRectanglePiece(4, 4, 0);
         m_piece->SetName("Front");
         m_piece->SetOnBoard(1);
-        m_piece->SetFirstSpecial(new CspButton(4.3, 4, 10090, nullptr, "", 0.5, 0, ""));
+        ReplaceSpecials(*m_piece, new CspButton(4.3, 4, 10090, nullptr, "", 0.5, 0, ""));
         Design().CurrentPieceIndex = Design().PieceArray->IndexOfExact(m_piece);
         m_piece->SetPickedRange(m_piece->GetPointAt(2), nullptr);
     }
@@ -98,7 +99,7 @@ TEST_F(EqualPointsDlgTest, ClosingHidesTheWindowAndShowingRefreshesIt)
     EXPECT_EQ(Markers(), 0);
     // A set made meanwhile is listed on the next show; the first row is chosen and marked.
     m_piece->SetPickedRange(m_piece->GetPointAt(0), nullptr);
-    m_piece->SetFirstSpecial(new CspButton(0, 0, 10091, nullptr, "", 0.5, 0, ""));
+    ReplaceSpecials(*m_piece, new CspButton(0, 0, 10091, nullptr, "", 0.5, 0, ""));
     CreateEqualPointsCommand();
     ASSERT_EQ(CountRecords(EqualPointSets()), 2);
     ShowEqualPointsDialog();

@@ -19,6 +19,7 @@
 #include "patrona/piece/PieceArray.h"
 #include "patrona/testing/InternalContourPiece.h"
 #include "patrona/testing/PatronaTest.h"
+#include "patrona/testing/ScratchContour.h"
 
 namespace {
 
@@ -156,7 +157,7 @@ TEST_F(AddPointToolTest, NotchesReachingPastTheNewPointMoveOntoIt)
     // A closed 25 x 25 square (perimeter 100). A notch 70 ahead of point 1 lies on the
     // far side of a point inserted 40 along from point 1, and is then 30 ahead of it;
     // a notch 10 ahead stays.
-    Ccont square;
+    ScratchContour square;
     for (const P& p : std::vector<P>{{0, 0}, {0, 25}, {25, 25}, {25, 0}})
         square.AppendNewPoint(p.first, p.second);
     square.SetClosed(1);
@@ -177,7 +178,7 @@ TEST_F(AddPointToolTest, NotchesReachingPastTheNewPointMoveOntoIt)
     EXPECT_NEAR(near->Shape(false).PointDistance.ElementAt(0), 10, 1e-9);
 
     // An open contour: a notch 5 behind the first point is not moved by a point ahead.
-    Ccont open;
+    ScratchContour open;
     open.SetClosed(0);
     for (const P& p : std::vector<P>{{0, 0}, {0, 20}, {0, 40}})
         open.AppendNewPoint(p.first, p.second);

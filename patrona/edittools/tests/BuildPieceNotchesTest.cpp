@@ -11,6 +11,7 @@
 #include "patrona/piece/Contour.h"
 #include "patrona/piece/ContourPoint.h"
 #include "patrona/testing/PatronaTest.h"
+#include "patrona/testing/ScratchContour.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ protected:
 
 TEST_F(BuildPieceNotchesTest, ForwardCarryAndDropSplitASegmentsNotches)
 {
-    Ccont c;
+    ScratchContour c;
     CContourPoint& a = *Add(c, 0, 0);
     CContourPoint& cut = *Add(c, 0, 10);
     Notch(a, 0, 0);
@@ -71,7 +72,7 @@ TEST_F(BuildPieceNotchesTest, ForwardCarryAndDropSplitASegmentsNotches)
 
 TEST_F(BuildPieceNotchesTest, ReversedCarriesMeasureBackwardsPerSize)
 {
-    Ccont c;
+    ScratchContour c;
     CContourPoint& a = *Add(c, 0, 0);
     CContourPoint& cut = *Add(c, 0, 10);
     CContourPoint& b = *Add(c, 0, 20);
@@ -87,7 +88,7 @@ TEST_F(BuildPieceNotchesTest, ReversedCarriesMeasureBackwardsPerSize)
 
 TEST_F(BuildPieceNotchesTest, ReverseToPreviousMovesFittingNotchesAndDropsTheRest)
 {
-    Ccont c;
+    ScratchContour c;
     CContourPoint& p0 = *Add(c, 0, 0);
     CContourPoint& p1 = *Add(c, 0, 20);
     Add(c, 0, 40);
@@ -103,7 +104,7 @@ TEST_F(BuildPieceNotchesTest, ReverseToPreviousMovesFittingNotchesAndDropsTheRes
 TEST_F(BuildPieceNotchesTest, NormalizeWrapsAndRehomesOnAClosedOutline)
 {
     // A 25 x 25 square at the base size (perimeter 100; 125 at size 1).
-    Ccont c;
+    ScratchContour c;
     for (const P& p : std::vector<P>{{0, 0}, {0, 25}, {25, 25}, {25, 0}})
         Add(c, p.first, p.second);
     c.SetClosed(1);
@@ -117,7 +118,7 @@ TEST_F(BuildPieceNotchesTest, NormalizeWrapsAndRehomesOnAClosedOutline)
     EXPECT_EQ(Distances(*c.GetPointAt(3), 0), (std::vector<double>{15}));
     EXPECT_EQ(Distances(*c.GetPointAt(3), 1), (std::vector<double>{15}));
 
-    Ccont tiny;  // a degenerate outline keeps its notches as they are
+    ScratchContour tiny;  // a degenerate outline keeps its notches as they are
     Add(tiny, 1, 1);
     Add(tiny, 1, 1);
     Notch(*tiny.GetPointAt(0), -10, -10);
@@ -127,7 +128,7 @@ TEST_F(BuildPieceNotchesTest, NormalizeWrapsAndRehomesOnAClosedOutline)
 
 TEST_F(BuildPieceNotchesTest, NotchesGatherOnTheGradePointBefore)
 {
-    Ccont c;
+    ScratchContour c;
     for (const P& p : std::vector<P>{{0, 0}, {0, 10}, {0, 30}, {20, 30}})
         Add(c, p.first, p.second)->SetGradePoint(0);
     c.SetClosed(1);

@@ -40,6 +40,9 @@ protected:
     // Holds a region made of the points, with a scratch piece that matches it.
     void Hold(const std::vector<P>& points)
     {
+        // An earlier case of the same test left its own.
+        delete ToolScratchPiece;
+        delete ToolPathOutline;
         ToolScratchPiece = CreateNewPiece(0);
         std::vector<double> x, y;
         for (const P& p : points) {

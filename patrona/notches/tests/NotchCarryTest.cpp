@@ -160,7 +160,7 @@ TEST_F(NotchCarry, ScalingTouchesTheSecondSetOnlyForEqualFactors)
     for (const Case& c : cases) {
         auto piece = Square();
         CContourPoint* p = piece->GetPointAt(0);
-        Cnotch* notch = CopyNotchToPoint(p, Loose(0.0, 3.0), false);
+        Cnotch* notch = CopyNotchToPoint(p, std::unique_ptr<Cnotch>(Loose(0.0, 3.0)).get(), false);
         for (int s = 0; s < 3; ++s)
             notch->FirstSetShape.PointDistance.SetAt(s, 3.0);
         for (int s = 0; s < 2; ++s) {
@@ -178,7 +178,7 @@ TEST_F(NotchCarry, MovesTurnsAndSizeCopies)
 {
     auto piece = Square();
     CContourPoint* p = piece->GetPointAt(0);
-    Cnotch* notch = CopyNotchToPoint(p, Loose(1.0, 0.0), false);
+    Cnotch* notch = CopyNotchToPoint(p, std::unique_ptr<Cnotch>(Loose(1.0, 0.0)).get(), false);
     TranslateNotchesAtSize(p, 1.0, 2.0, 2, false);
     EXPECT_DOUBLE_EQ(notch->FirstSetShape.BaseX.GetAt(2), 2.0);
     EXPECT_DOUBLE_EQ(notch->FirstSetShape.BaseX.GetAt(0), 1.0);
@@ -203,8 +203,8 @@ TEST_F(NotchCarry, DetachingAndDistributingBetweenTwoPieces)
         q->SetSizeCount(3);
         q->SetGradePoint(1);
     }
-    CopyNotchToPoint(left->GetPointAt(0), Loose(0.0, 3.0), false);
-    CopyNotchToPoint(left->GetPointAt(1), Loose(21.0, 10.0), false);
+    CopyNotchToPoint(left->GetPointAt(0), std::unique_ptr<Cnotch>(Loose(0.0, 3.0)).get(), false);
+    CopyNotchToPoint(left->GetPointAt(1), std::unique_ptr<Cnotch>(Loose(21.0, 10.0)).get(), false);
     CNotchArray list;
     EXPECT_EQ(DetachAllNotches(left.get(), &list, false), 4);
     EXPECT_EQ(list.GetSize(), 2);

@@ -7,6 +7,7 @@
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/EqualPoints.h"
 #include "patrona/testing/StubSpecial.h"
+#include "patrona/testing/ReplaceSpecials.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ protected:
         inner->contour.AppendNewPoint(2, 3)->SetGradePoint(0);
         inner->contour.AppendNewPoint(0, 0)->SetGradePoint(1);
         inner->InsertAfter(button);
-        piece->SetFirstSpecial(button);
+        ReplaceSpecials(*piece, button);
         return piece;
     }
     static int Index(const Celement* piece) { return Design().PieceArray->IndexOf(piece); }

@@ -15,6 +15,7 @@
 #include "patrona/internals/InternalContour.h"
 #include "patrona/piece/EqualPoints.h"
 #include "patrona/piece/EqualSegments.h"
+#include "patrona/testing/ReplaceSpecials.h"
 
 namespace {
 
@@ -87,7 +88,7 @@ TEST_F(PieceInternals, EqualPointsTakeRealButtonsWithinTheirRadiusAndInternalCon
     auto* button = new CspButton(4.3, 4, 10090, nullptr, "", 0.5, 0, "");  // radius 0.5
     CspContour* inner = Inner({{4, 4}, {0, 0}});
     inner->InsertAfter(button);
-    piece->SetFirstSpecial(button);
+    ReplaceSpecials(*piece, button);
 
     CEqualPointSet* set =
         CreateEqualPointSet(Design().PieceArray->IndexOf(piece), piece, 4, 4, nullptr, 0, nullptr);
@@ -121,7 +122,7 @@ TEST_F(PieceInternals, EqualSegmentsTakeAnInternalContoursSelectedRange)
         SCOPED_TRACE(c.first);
         Celement* piece = CreateRectanglePiece(4, 4, 0);
         CspContour* inner = Inner({{1, 1}, {1, 3}, {3, 3}, {3, 1}});
-        piece->SetFirstSpecial(inner);
+        ReplaceSpecials(*piece, inner);
         inner->SetSelection(-1);
         if (c.first >= 0) {
             inner->Contour().SetMarkedPointA(inner->GetPointAt(c.first));

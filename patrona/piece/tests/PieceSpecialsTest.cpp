@@ -4,6 +4,7 @@
 
 #include "PieceTestEnv.h"
 #include "patrona/testing/StubSpecial.h"
+#include "patrona/testing/ReplaceSpecials.h"
 
 namespace {
 
@@ -356,7 +357,7 @@ TEST_F(PieceSpecials, CurrentSelectedElementPassesTheFilter)
     auto* dim = Make(SpecialKindBlockDim, "dim");
     auto* text = Make(SpecialKindText, "text");
     auto* contour = Make(SpecialKindContour, "contour");
-    piece->SetFirstSpecial(Chain({base, dim, text, contour}));
+    ReplaceSpecials(*piece, Chain({base, dim, text, contour}));
     for (Cspecial_list* s : {static_cast<Cspecial_list*>(base), static_cast<Cspecial_list*>(dim),
                              static_cast<Cspecial_list*>(text), static_cast<Cspecial_list*>(contour)})
         s->SetSelection(1);
