@@ -70,8 +70,13 @@ CAttachedObject* Cmatper::Clone(CListNode* before) const { return new Cmatper(*t
 CContourPoint* Cmatper::FindEndPoint(const Ccont& contour, const CContourPoint& start) const
 {
     const CContourPoint* p = &start;
-    const int steps = std::abs(PointOffset);
-    for (int i = 0; i < steps && p; ++i)
+    // The walk wraps round the contour: an offset of many rounds (as a damaged file may
+    // give) lands where its remainder does.
+    const int n = contour.GetSize();
+    long long steps = std::llabs(static_cast<long long>(PointOffset));
+    if (n > 0 && steps > n)
+        steps = (steps - 1) % n + 1;
+    for (long long i = 0; i < steps && p; ++i)
         p = PointOffset > 0 ? contour.GetNextPoint(p) : contour.GetPrevPoint(p);
     if (!p || p == &start)
         return nullptr;
