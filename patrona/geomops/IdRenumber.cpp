@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "datrix/GenFile.h"
 #include "datrix/LineArray.h"
 #include "datrix/Segment.h"
 #include "patrona/geomops/DocumentRenumber.h"
@@ -220,6 +221,22 @@ void RenumberInternalNotches(Celement& piece, CIdRenumberMap& map)
     });
 }
 
+// The texture block starts with the id of the document image the piece is textured with
+// (-1 for none); it must name the image by its new id, or the piece would point at
+// another object once saved.
+void RemapTextureImage(Celement& piece, const CIdRenumberMap& map)
+{
+    CPieceModelBlocks& blocks = piece.GetModelBlocks();
+    std::vector<unsigned char>& bytes = blocks.bytes[CPieceModelBlocks::Values];
+    if (!blocks.present[CPieceModelBlocks::Values] || bytes.size() < 4)
+        return;  // none, or too short to hold the id: left as it stands
+    const int image = static_cast<int>(genfile::GetLE<uint32_t>(bytes.data()));
+    if (image == -1)
+        return;
+    const int fresh = map.NewIdOf(RenumberDocumentImage, image, map.DocumentImagesKept ? image : -1);
+    genfile::PutLE<uint32_t>(bytes.data(), static_cast<uint32_t>(fresh));
+}
+
 }  // namespace
 
 void RenumberIds(Celement& piece, CIdRenumberMap& map, int kindBase)
@@ -250,6 +267,7 @@ void RenumberIds(Celement& piece, CIdRenumberMap& map, int kindBase)
             line->SetID(-1);
             line->SetID(map.Add(RenumberLine, old));
         }
+    RemapTextureImage(piece, map);
     RenumberSegArrIds(piece, piece.GetId(), map, piece.GetSegments());
 }
 
@@ -331,6 +349,7 @@ void RenumberObjectIds(int first, int end)
         document.Renumber(map);
     }
     map.DocumentObjectsKept = first == 0 && !document.HasStitches();
+    map.DocumentImagesKept = first == 0 && !document.HasImages();
     for (int i = first; i < end; ++i)
         if (Celement* piece = pieces.GetAt(i))
             RenumberPieceFamily(*piece, map);

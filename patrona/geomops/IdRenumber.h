@@ -57,6 +57,8 @@ public:
     // stay under their own ids: references to them are kept. After a merge the merged
     // design's document-level objects are not taken, and references to them become -1.
     bool DocumentObjectsKept = false;
+    // The same for the document's images, which the pieces' textures name.
+    bool DocumentImagesKept = false;
 
 private:
     // Open-addressed table from a 64-bit key to the first entry index entered under it:
@@ -93,7 +95,8 @@ private:
 // and their references to the pieces follow too (geomops/DocumentRenumber.h).
 // A first index outside the array becomes 0, an end outside it the piece count.
 void RenumberObjectIds(int first, int end);
-// One piece and everything it holds, entered with the kind base.
+// One piece and everything it holds, entered with the kind base; its texture's image
+// follows the document's images in the map.
 void RenumberIds(Celement& piece, CIdRenumberMap& map, int kindBase);
 // The piece's segments (kinds 96 and 97): their piece becomes the piece's new id, their
 // stitch and point references follow the map (-1 when not in it).

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "datrix/DimensionArray.h"
+#include "datrix/GenFile.h"
 #include "datrix/ImageFile.h"
 #include "datrix/Segment.h"
 #include "datrix/Stitch.h"
@@ -164,16 +165,46 @@ void KeepDocumentBlocks()
     ASSERT_FALSE(r.ImageBlock.empty());
 }
 
+// The texture block a piece record keeps: the image it names, then its three values.
+void SetTexture(Celement& piece, int image)
+{
+    CGenFileMem f(64);
+    f << image << 0.5 << 2.0 << 3.0;
+    CPieceModelBlocks& blocks = piece.GetModelBlocks();
+    blocks.bytes[CPieceModelBlocks::Values].assign(f.GetBuffer(), f.GetBuffer() + f.GetLength());
+    blocks.present[CPieceModelBlocks::Values] = true;
+}
+
+int TextureImage(const Celement& piece)
+{
+    const std::vector<unsigned char>& bytes = piece.GetModelBlocks().bytes[CPieceModelBlocks::Values];
+    CGenFileMem f(64);
+    f.WriteD(bytes.data(), static_cast<unsigned>(bytes.size()));
+    f.SeekBeg(0);
+    int image = 0;
+    double values[3] = {};
+    f >> image >> values[0] >> values[1] >> values[2];
+    EXPECT_EQ(values[0], 0.5);  // the values stay
+    EXPECT_EQ(values[2], 3.0);
+    return image;
+}
+
 TEST_F(IdRenumberTest, AWholeReadRenumbersTheDocumentObjectsFirstAndTheirReferencesFollow)
 {
     Celement* piece = AddSquare(50);
     auto* segment = new CSegment(50, 52, 53, 77);
     segment->SetID(70);
     piece->GetSegments().Add(segment);
+    SetTexture(*piece, 95);
+    // Textures naming no image, and an image the document does not hold.
+    Celement* plain = AddSquare(150);
+    SetTexture(*plain, -1);
+    Celement* stray = AddSquare(250);
+    SetTexture(*stray, 96);
     KeepDocumentBlocks();
 
     const int base = GetObjectIdCounter();
-    RenumberObjectIds(0, 1);
+    RenumberObjectIds(0, 3);
     CDocumentObjects document;
     document.Decode();
     ASSERT_TRUE(document.HasDimensions() && document.HasStitches() && document.HasImages());
@@ -189,6 +220,10 @@ TEST_F(IdRenumberTest, AWholeReadRenumbersTheDocumentObjectsFirstAndTheirReferen
     // base + 5 went to the image array, whose stored form carries no id.
     EXPECT_EQ(document.Images()->GetAt(0)->GetID(), base + 6);
     EXPECT_EQ(piece->GetId(), base + 7);
+    // The piece's texture names its image by the image's new id.
+    EXPECT_EQ(TextureImage(*piece), base + 6);
+    EXPECT_EQ(TextureImage(*plain), -1);
+    EXPECT_EQ(TextureImage(*stray), -1);
 
     const int point52 = piece->GetPointAt(1)->GetId(), point53 = piece->GetPointAt(2)->GetId();
     EXPECT_EQ(dims.GetDimension(0)->GetFirstGeomId(), point52);
@@ -215,9 +250,11 @@ TEST_F(IdRenumberTest, DocumentBlocksThatDoNotDecodeAreLeftAsTheyStand)
     r.StitchBlock.pop_back();                        // truncated
     r.DimensionBlock.push_back(0);                   // a byte too many
     r.ImageBlock[0] ^= 0xFF;                         // wrong object type
+    SetTexture(*piece, 95);
     const CDesignRecords before = r;
     const int base = GetObjectIdCounter();
     RenumberObjectIds(0, 1);
+    EXPECT_EQ(TextureImage(*piece), 95);  // the images stay under their own ids
     EXPECT_EQ(r.StitchBlock, before.StitchBlock);
     EXPECT_EQ(r.DimensionBlock, before.DimensionBlock);
     EXPECT_EQ(r.ImageBlock, before.ImageBlock);
@@ -294,9 +331,14 @@ TEST_F(IdRenumberTest, MergeTouchesOnlyTheNewPieces)
     auto* mergedSegment = new CSegment(50, 52, 53, 77);
     merged->GetSegments().Add(mergedSegment);
     CEqualSegment* incoming = AddMember(*set, 50, 51, 53);
+    SetTexture(*old, 95);
+    SetTexture(*merged, 95);
 
     const int base = GetObjectIdCounter();
     RenumberObjectIds(1, 2);
+    EXPECT_EQ(TextureImage(*old), 95);
+    // Nor are its images.
+    EXPECT_EQ(TextureImage(*merged), -1);
     EXPECT_EQ(old->GetId(), 50);
     EXPECT_EQ(merged->GetId(), base);
     EXPECT_EQ(kept->PieceId, 50);
