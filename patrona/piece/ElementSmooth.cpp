@@ -80,8 +80,10 @@ void Celement::RemoveCollinearPoints(double tolerance, int includeGrade, int kee
             bool mRemoved = false;
             CContourPoint* follow = nullptr;  // set when P itself went
             for (int size : sizes) {
-                const Cpoint_type a = PositionAt(*p, size), b = PositionAt(*m, size), c = PositionAt(*n, size);
+                // M is read only while it exists: once gone, the later sizes look at P and N alone.
+                const Cpoint_type a = PositionAt(*p, size), c = PositionAt(*n, size);
                 if (!mRemoved && !Kept(*m, includeGrade)) {
+                    const Cpoint_type b = PositionAt(*m, size);
                     const bool nearLine = Distance(a, b) < tol || DistancePointLine(a.x, a.y, b.x, b.y, c.x, c.y) < tol;
                     const bool doublesBack = IsPointOnSegment(a.x, a.y, b.x, b.y, c.x, c.y, tol) ||
                                              IsPointOnSegment(c.x, c.y, b.x, b.y, a.x, a.y, tol);

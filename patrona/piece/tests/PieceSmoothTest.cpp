@@ -80,6 +80,36 @@ TEST_F(PieceSmoothTest, ACoincidentPointGivesItsSeamGradeAndCornerToItsNeighbour
     EXPECT_EQ(p->IsCurve(), 0);
 }
 
+TEST_F(PieceSmoothTest, CleanUpOverSeveralSizesRemovesEachPointOnceAndKeepsTheRing)
+{
+    // Every size is the base shape moved by (size, 0): the contour doubles back at (4, 0)
+    // and two points coincide at (2, -3) at all three sizes, so both go at the first size
+    // and the later sizes must not look at them again.
+    Sizes(3, 0);
+    auto piece = MakePiece({{0, 0}, {4, 0}, {2, 0}, {2, -3}, {2, -3}, {0, -3}});
+    for (int i = 0; i < piece->GetPointCount(); ++i) {
+        CContourPoint* p = piece->GetPointAt(i);
+        for (int size = 1; size < 3; ++size)
+            p->SetXAtSize(size, p->GetX() + size);
+    }
+    const std::vector<CContourPoint*> kept = {piece->GetPointAt(0), piece->GetPointAt(2), piece->GetPointAt(4),
+                                              piece->GetPointAt(5)};
+    piece->RemoveCollinearPoints(0, 1, 0, 0);
+
+    ASSERT_EQ(piece->GetPointCount(), 4);
+    EXPECT_EQ(Positions(*piece), (Points{{0, 0}, {2, 0}, {2, -3}, {0, -3}}));
+    const int n = piece->GetPointCount();
+    for (int i = 0; i < n; ++i) {
+        CContourPoint* p = piece->GetPointAt(i);
+        EXPECT_EQ(p, kept[size_t(i)]) << i;
+        EXPECT_EQ(p->GetIndex(), i);
+        EXPECT_EQ(piece->GetNextPoint(p), piece->GetPointAt((i + 1) % n)) << i;
+        EXPECT_EQ(piece->GetPrevPoint(p), piece->GetPointAt((i + n - 1) % n)) << i;
+        for (int size = 1; size < 3; ++size)
+            EXPECT_EQ(At(*p, size).x, p->GetX() + size) << i << " size " << size;
+    }
+}
+
 TEST_F(PieceSmoothTest, SmoothingThinsADigitisedCurveButKeepsCarriedPoints)
 {
     auto piece = DigitisedArc(40);
