@@ -18,7 +18,6 @@
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
 #include "platform/keys.h"
-#include "platform/profile.h"
 
 namespace {
 
@@ -35,12 +34,6 @@ std::string AngleText(double degrees)
 }
 
 }  // namespace
-
-bool LabelsAcrossBaseLine()
-{
-    const std::string value = platform::GetProfileString(platform::kVelmoraIni, "Patrona", "PlotTextDirection", "NO", 8);
-    return !value.empty() && (value[0] == 'Y' || value[0] == 'y');
-}
 
 CLabelPlacementDlg::CLabelPlacementDlg(Celement& piece, double centreX, double centreY, double labelScale,
                                        platform::Window* parent)

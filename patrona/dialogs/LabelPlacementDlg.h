@@ -48,6 +48,3 @@ private:
 
     Celement& m_piece;
 };
-
-// The labels stand across the base line (the PlotTextDirection setting starts with Y).
-bool LabelsAcrossBaseLine();

@@ -153,13 +153,18 @@ CCommandState GradingCommandUpdate(int id)
 void ApplyRuleLibrary()
 {
     const CGradingCommandHooks& hooks = HookStore();
+    // Without a library nothing changes, so no undo step is opened (an empty one would
+    // also cost the redo history).
+    const bool loaded = LibraryLoaded();
     CUndoManager* manager = GetUndoManager();
-    manager->BeginStep(static_cast<unsigned>(ApplyRuleLibraryStringId), 1);
+    if (loaded)
+        manager->BeginStep(static_cast<unsigned>(ApplyRuleLibraryStringId), 1);
     CallHook(hooks.BeginWaitCursor);
     const int mode = CallHook(hooks.GetDisplayModeFlags, 0) & 3;
-    if (LibraryLoaded())
+    if (loaded) {
         CallHook(hooks.ApplyRuleLibraryToPieces);
-    manager->EndStep();
+        manager->EndStep();
+    }
     if (mode != 0) {
         // Switching the display mode off and on rebuilds the graded display.
         CallHook(hooks.SetDisplayMode, 0);

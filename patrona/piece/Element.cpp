@@ -138,6 +138,13 @@ void WriteSizeColor(uint32_t colour, int penStyle, const std::string& name)
     ForgetSizeColours();
 }
 
+bool LabelsAcrossBaseLine()
+{
+    const std::string value =
+        platform::GetProfileString(platform::kVelmoraIni, "Patrona", "PlotTextDirection", "NO", 8);
+    return !value.empty() && (value[0] == 'Y' || value[0] == 'y');
+}
+
 // ---- construction, copy, destruction -------------------------------------------------
 
 void Celement::MakeSharedDataRecords()

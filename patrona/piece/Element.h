@@ -480,6 +480,9 @@ Celement* CreateRectanglePiece(double width, double height, int centreMark);
 void ReadSizeColor(uint32_t& colour, int& penStyle, const std::string& name);
 // Stores the colour and pen style of a size name in the settings.
 void WriteSizeColor(uint32_t colour, int penStyle, const std::string& name);
+// Piece labels stand across the base line (the program's PlotTextDirection setting starts
+// with Y): placing a label and unfolding a piece add a quarter turn.
+bool LabelsAcrossBaseLine();
 
 // The first selected element of the current piece's chain: filter 0 any, 1 no base
 // lines or dimensions, 2 internal contours only.

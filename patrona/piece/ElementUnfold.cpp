@@ -13,7 +13,6 @@
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PlaneGeometry.h"
-#include "platform/profile.h"
 
 namespace {
 
@@ -377,9 +376,7 @@ Celement* Celement::Unfold(CContourPoint** join1, CContourPoint** join2, int kee
         const CDoubleLine g = c->GetGrainLine();
         double extra[4] = {c->GetExtraValues()[0], (g.x1 + g.x2) / 2, (g.y1 + g.y2) / 2,
                            myArctan2(g.y2 - g.y1, g.x2 - g.x1)};
-        const std::string direction =
-            platform::GetProfileString(platform::kVelmoraIni, "Plotter", "PlotTextDirection", "", 8);
-        if (!direction.empty() && (direction[0] == 'Y' || direction[0] == 'y'))
+        if (LabelsAcrossBaseLine())
             extra[3] += 1.5707963267948966;
         c->SetExtraValues(extra);
     }

@@ -441,8 +441,12 @@ TEST_F(CombineTest, ApplyingTheRuleLibraryRebuildsTheGradedDisplay)
                 EXPECT_TRUE(GetUndoManager()->IsStepOpen());
                 log += "apply ";
             };
+            CreateUndoManager();
             GradingCommand(gradingcmd::ApplyRuleLibraryCommand);
             EXPECT_FALSE(GetUndoManager()->IsStepOpen());
+            // Only an applied library leaves a step to undo.
+            EXPECT_EQ(GetUndoManager()->GetStepCount(), loaded ? 1 : 0);
+            EXPECT_EQ(GetUndoManager()->CanUndo(), loaded ? 1 : 0);
             const std::string apply = loaded ? "apply " : "";
             const std::string modes = (mode & 3) ? "mode0 mode" + std::to_string(mode & 3) + " " : "";
             EXPECT_EQ(log, "wait " + apply + modes + "cursor ");

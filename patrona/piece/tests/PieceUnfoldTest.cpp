@@ -1,9 +1,11 @@
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "PieceTestEnv.h"
 #include "patrona/piece/Axis.h"
+#include "platform/profile.h"
 
 namespace {
 
@@ -146,4 +148,33 @@ TEST_F(PieceUnfoldTest, ANotchAtTheFoldStartGoesToTheGradePointBefore)
     ASSERT_EQ(half->GetPointAt(3)->GetNotches().GetSize(), 1);
     EXPECT_EQ(half->GetPointAt(3)->GetNotches()[0], n);
     EXPECT_NEAR(n->FirstSetShape.PointDistance.GetAt(0), 2.0, 1e-12);
+}
+
+TEST_F(PieceUnfoldTest, TheLabelTurnsAcrossTheBaseLineByTheProgramsOwnSetting)
+{
+    struct Case {
+        const char* program;
+        const char* plotter;
+        double turn;
+    } cases[] = {
+        {"NO", "NO", 0.0},
+        {"Y", "NO", 1.5707963267948966},
+        {"yes", "NO", 1.5707963267948966},
+        {"NO", "Y", 0.0},
+    };
+    double plain = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.program) + " " + c.plotter);
+        platform::WriteProfileString(platform::kVelmoraIni, "Patrona", "PlotTextDirection", c.program);
+        platform::WriteProfileString(platform::kVelmoraIni, "Plotter", "PlotTextDirection", c.plotter);
+        auto half = Half();
+        half->GetPointAt(0)->SetSelected(1);
+        half->GetPointAt(1)->SetSelected(1);
+        std::unique_ptr<Celement> whole(half->Unfold(nullptr, nullptr, 0));
+        ASSERT_NE(whole, nullptr);
+        const double angle = whole->GetExtraValues()[3];
+        if (&c == cases)
+            plain = angle;
+        EXPECT_NEAR(angle - plain, c.turn, 1e-12);
+    }
 }
