@@ -1,5 +1,6 @@
-// What the file readers' fuzz targets share: a settings folder of their own and one
-// file per name in it to hand the input to a reader that only takes a path.
+// What the file readers' fuzz targets share: a settings folder of their own (made in
+// the target's LLVMFuzzerInitialize, defined here) and one file per name in it to hand
+// the input to a reader that only takes a path.
 #pragma once
 #include <cstdint>
 #include <cstdio>
@@ -33,3 +34,10 @@ inline std::string WriteInput(const std::string& name, const uint8_t* data, size
 }
 
 }  // namespace fuzz
+
+// Each target includes this header once: its settings folder is made before the first input.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    fuzz::Home();
+    return 0;
+}
