@@ -1,8 +1,8 @@
 #pragma once
 // What the piece commands (scope, properties, rotation, scaling, seams, axes, relative
-// point) need from the program above them: the main window's menu texts, the state of the
-// keyboard, the bars and windows to refresh. A hook that is not installed does nothing
-// (Shift reads as not held, menu texts as empty).
+// point) need from the program above them: the main window's menu texts, the bars and
+// windows to refresh. A hook that is not installed does nothing (menu texts read as
+// empty).
 
 #include <functional>
 #include <string>
@@ -14,7 +14,6 @@ class Window;
 struct CPieceCommandHooks {
     // The main window's menu text of a command.
     std::function<std::string(int commandId)> MenuText;
-    std::function<bool()> ShiftHeld;
     // The graded-nest display, told which command changed the pieces.
     std::function<void(int commandId)> RefreshGradedNest;
     std::function<void()> RefreshGradeBar;
@@ -28,8 +27,6 @@ struct CPieceCommandHooks {
     std::function<void(int pieceIndex, const std::string& file)> PrintPieceReport;
     // Picks the text file of the report (false: the user cancelled).
     std::function<bool(std::string& file)> ChooseReportFile;
-    // Leaves the walk pairing when a paired piece is turned.
-    std::function<void(int pieceIndex)> PieceTurned;
     // Puts the keyboard focus into a dialog's field whose text was refused.
     std::function<void(platform::Window& dialog, int fieldId)> PointAtField;
 };

@@ -6,9 +6,11 @@
 #include <numbers>
 
 #include "patrona/commands/EditCommands.h"
-#include "patrona/commands/PieceCommandHooks.h"
 #include "patrona/designfile/UndoManager.h"
+#include "patrona/edittools/PieceToolSupport.h"
+#include "patrona/edittools/Walking.h"
 #include "patrona/grading/GradeBetween.h"
+#include "patrona/grading/GradingCommands.h"
 #include "patrona/internals/InternalContour.h"
 #include "patrona/internals/InternalLine.h"
 #include "patrona/notches/Notch.h"
@@ -19,6 +21,7 @@
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/PieceBoard.h"
+#include "patrona/piece/PlacementGroups.h"
 
 namespace {
 
@@ -71,6 +74,16 @@ void TurnOne(Celement& piece, double angle, int kind, double cx, double cy)
     piece.InvalidatePaths();
 }
 
+// The outline refuses turns below a thousandth of a radian (Celement::Rotate); the base
+// line, label and grain line must not turn without it.
+bool TurnsAtAll(double angle) { return std::fabs(angle) >= 0.001; }
+
+Cpoint_type FirstPointOf(const Celement& piece)
+{
+    const CContourPoint* p = piece.GetFirstPoint();
+    return p ? Cpoint_type(p->GetX(), p->GetY()) : Cpoint_type();
+}
+
 bool Direction(double x1, double y1, double x2, double y2, double& angle)
 {
     if (std::hypot(x2 - x1, y2 - y1) < 0.001)
@@ -95,14 +108,15 @@ bool ContourDirection(CspContour& contour, double& angle)
 
 }  // namespace
 
-void RotatePiece(Celement* piece, double angle, int kind, int quiet)
+int RotatePiece(Celement* piece, double angle, int kind, int quiet)
 {
-    if (!piece)
-        return;
-    const CDesignContext& d = Design();
+    if (!piece || !TurnsAtAll(angle))
+        return 0;
+    CDesignContext& d = Design();
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     piece->GetExtents(0, x0, y0, x1, y1, 0, 0, 0, 0);
     const double cx = (x0 + x1) / 2.0, cy = (y0 + y1) / 2.0;
+    const Cpoint_type first0 = FirstPointOf(*piece);
     if (!quiet)
         piece->Recalc(-1, 0);
     TurnOne(*piece, angle, kind, cx, cy);
@@ -115,32 +129,42 @@ void RotatePiece(Celement* piece, double angle, int kind, int quiet)
             linked->Recalc(-1, 1);
     }
     if (quiet)
-        return;
+        return 1;
     piece->Recalc(-1, 1);
     const int index = d.PieceArray ? d.PieceArray->IndexOf(piece) : -1;
     if (kind != RotateSelectedInternals)
-        CallHook(PieceCommandHooks().PieceTurned, index);
+        EndWalkPairingOnTurn(*piece);
     if (kind != RotateAgainstBaseLine && index >= 0)
         InvalidatePieceBarCell(index);
+    // On the skewed snap grid the piece lands on the grid; the hidden members of its
+    // placement group follow its first point.
+    const bool nested = (CallHook(GradingCommandHooks().GetDisplayModeFlags, 0) & 3) == 3;
+    if (kind != RotateSelectedInternals && !nested && index >= 0 && IsSnapGridActive()) {
+        SnapPieceToGrid(index);
+        MoveHiddenGroupMembers(*piece, FirstPointOf(*piece) - first0, kind == RotateAgainstBaseLine);
+    }
+    return 1;
 }
 
-void RotatePieceByDegrees(double degrees, int kind, int pieceIndex)
+int RotatePieceByDegrees(double degrees, int kind, int pieceIndex)
 {
     CDesignContext& d = Design();
     if (pieceIndex < 0)
         pieceIndex = d.CurrentPieceIndex;
     Celement* piece = d.PieceArray ? d.PieceArray->GetAt(pieceIndex) : nullptr;
-    if (!piece)
-        return;
+    const double angle = degrees * std::numbers::pi / 180.0;
+    if (!piece || !TurnsAtAll(angle))
+        return 0;
     if (CUndoManager* undo = GetUndoManager())
         undo->SavePiece(pieceIndex, 0);
     const int keep = KeepRuleLinks;
     KeepRuleLinks = 1;
-    RotatePiece(piece, degrees * std::numbers::pi / 180.0, kind, 0);
+    RotatePiece(piece, angle, kind, 0);
     KeepRuleLinks = keep;
     if (kind != RotateWholePiece)
         RebuildPieceGroup(pieceIndex, 0);
     d.DocumentModified = 1;
+    return 1;
 }
 
 int GetSelectionDirection(double& angle)

@@ -18,6 +18,7 @@
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
+#include "platform/keys.h"
 #include "platform/types.h"
 
 CRotateDlg* RotateDialog = nullptr;
@@ -103,7 +104,7 @@ void CRotateDlg::Turn(int sign)
         for (int k : Kinds)
             if (IsDlgButtonChecked(k) == platform::BST_CHECKED)
                 kind = k;
-        const bool shift = CallHook(PieceCommandHooks().ShiftHeld, false);
+        const bool shift = (platform::HeldKeyModifiers() & platform::MK_SHIFT) != 0;
         int answer = PieceScopeCurrentPiece;
         if (std::fabs(a) > 0.001 && (kind == RotateAgainstBaseLine || (kind == RotateWholePiece && shift))) {
             const int button = sign > 0 ? TurnLeftButton : TurnRightButton;
@@ -117,20 +118,15 @@ void CRotateDlg::Turn(int sign)
         }
         const double turn = sign * a;
         if (kind == RotateSelectedInternals) {
-            changed = GetCurrentPiece() != nullptr;
-            RotatePieceByDegrees(turn, kind, -1);
+            changed = RotatePieceByDegrees(turn, kind, -1) != 0;
         } else {
             const CPieceArray& pieces = *Design().PieceArray;
             for (int i = 0; i < pieces.GetSize(); ++i) {
                 if (!PieceInScope(answer, i))
                     continue;
-                changed = true;
-                if (kind == RotateAgainstBaseLine) {
-                    RotatePieceByDegrees(-turn, RotateAgainstBaseLine, i);
-                    RotatePieceByDegrees(turn, RotateWholePiece, i);
-                } else {
-                    RotatePieceByDegrees(turn, RotateWholePiece, i);
-                }
+                if (kind == RotateAgainstBaseLine)
+                    changed |= RotatePieceByDegrees(-turn, RotateAgainstBaseLine, i) != 0;
+                changed |= RotatePieceByDegrees(turn, RotateWholePiece, i) != 0;
             }
         }
     }

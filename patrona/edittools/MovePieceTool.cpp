@@ -9,6 +9,7 @@
 #include "patrona/edittools/MovePointTool.h"
 #include "patrona/edittools/PieceToolSupport.h"
 #include "patrona/edittools/SelectTool.h"
+#include "patrona/edittools/Walking.h"
 #include "patrona/grading/GradingCommands.h"
 #include "patrona/grading/PointSelection.h"
 #include "patrona/notches/Notch.h"
@@ -16,6 +17,7 @@
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
+#include "patrona/piece/PlacementGroups.h"
 #include "patrona/piece/PlaneGeometry.h"
 #include "platform/ui.h"
 
@@ -51,7 +53,7 @@ int NotchIndexOf(const CContourPoint* point, const Cnotch* notch)
 void SetMoving(int piece, CContourPoint* point, Cnotch* notch)
 {
     MovingIndex = piece;
-    CallHook(WalkPairingHooks().SetMoving, piece, point, notch);
+    SetWalkMovingSide(piece, point, notch);
 }
 
 // From the handle h to the point at the size, in pixels and in world units.
@@ -160,7 +162,7 @@ void FindPartner(double& dx, double& dy)
 {
     CPieceArray* array = Design().PieceArray.get();
     if (PartnerIndex != -1)
-        CallHook(WalkPairingHooks().SetPartner, -1, nullptr, nullptr);
+        SetWalkPartnerSide(-1, nullptr, nullptr);
     PartnerIndex = -1;
     const double x = dx, y = dy;
     double best = -1.0;
@@ -179,7 +181,7 @@ void FindPartner(double& dx, double& dy)
         dx = position.x;
         dy = position.y;
         PartnerIndex = i;
-        CallHook(WalkPairingHooks().SetPartner, i, ::PickedPoint, ::PickedNotch);
+        SetWalkPartnerSide(i, ::PickedPoint, ::PickedNotch);
     }
     if (PartnerIndex == -1)
         SetMoving(-1, nullptr, nullptr);
@@ -225,7 +227,7 @@ void Drop(unsigned flags, int x, int y)
     else
         SetMoving(-1, nullptr, nullptr);
     if (MovingIndex != -1)
-        CallHook(WalkPairingHooks().ResetWalked);
+        ResetWalkedDistances();
     CContourPoint* first = piece->GetFirstPoint();
     const Cpoint_type f0(first->GetX(), first->GetY());
     if (!ctrl)
@@ -251,27 +253,20 @@ void Drop(unsigned flags, int x, int y)
         if (index < 0)
             index = GetCurrentPieceIndex();
         // The snapshot holds no walk role: undoing the move also drops the pairing.
-        const int role = CallHook(WalkPairingHooks().GetRole, -1, *piece);
-        CallHook(WalkPairingHooks().SetRole, *piece, -1);
+        int& role = WalkFieldsOf(*piece).role;
+        const int kept = role;
+        role = 0;
         undo->SavePiece(index, 0);
-        CallHook(WalkPairingHooks().SetRole, *piece, role);
+        role = kept;
         piece->Recalc(-1, 0, 0);
         piece->Move(mx, my, 1);
         Design().DocumentModified = 1;
         const int nested = (CallHook(GradingCommandHooks().GetDisplayModeFlags, 0) & 3) == 3;
-        if (!nested && CallHook(PieceToolHooks().IsSnapGridActive, false))
-            CallHook(PieceToolHooks().SnapPieceToGrid, *piece);
+        if (!nested && IsSnapGridActive())
+            SnapPieceToGrid(index);
         // Hidden members of the placement group follow by the same total shift.
         const Cpoint_type shift(piece->GetFirstPoint()->GetX() - f0.x, piece->GetFirstPoint()->GetY() - f0.y);
-        const int group = piece->GetPlacement().groupId;
-        CPieceArray* array = Design().PieceArray.get();
-        for (int i = 0; group != 0 && array && i < array->GetSize(); ++i) {
-            Celement* member = array->GetAt(i);
-            if (!member || member == piece || member->IsOnBoard() || member->GetPlacement().groupId != group)
-                continue;
-            undo->SavePiece(i, 0);
-            member->Move(shift.x, shift.y, 0);
-        }
+        MoveHiddenGroupMembers(*piece, shift, false);
         undo->EndStep();
         CallHook(PointSelectionHooks().RefreshGradedNest);
     }

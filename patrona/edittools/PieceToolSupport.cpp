@@ -8,6 +8,7 @@
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/commands/MasterPlacement.h"
+#include "patrona/designfile/UndoManager.h"
 #include "patrona/edittools/MovePointTool.h"
 #include "patrona/internals/InternalContour.h"
 #include "patrona/internals/SpecialList.h"
@@ -15,6 +16,7 @@
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
+#include "patrona/piece/PlaneGeometry.h"
 #include "platform/profile.h"
 
 int SkipMoveDialog = 1;
@@ -32,10 +34,19 @@ CPieceToolHooks& PieceToolHooks()
     return hooks;
 }
 
-CWalkPairingHooks& WalkPairingHooks()
+void MoveHiddenGroupMembers(const Celement& piece, const Cpoint_type& shift, bool rebuildGroups)
 {
-    static CWalkPairingHooks hooks;
-    return hooks;
+    const int group = const_cast<Celement&>(piece).GetPlacement().groupId;
+    CPieceArray* array = Design().PieceArray.get();
+    for (int i = 0; group != 0 && array && i < array->GetSize(); ++i) {
+        Celement* member = array->GetAt(i);
+        if (!member || member == &piece || member->IsOnBoard() || member->GetPlacement().groupId != group)
+            continue;
+        GetUndoManager()->SavePiece(i, 0);
+        member->Move(shift.x, shift.y, 0);
+        if (rebuildGroups)
+            RebuildPieceGroup(i, 0);
+    }
 }
 
 bool AskMoveDisplacement(double& dx, double& dy, int captionId, bool forced, bool* edited)
@@ -160,5 +171,4 @@ void ResetPieceToolSupport()
     ClearDragOutlines();
     ResumeAutoReseam();
     PieceToolHooks() = CPieceToolHooks{};
-    WalkPairingHooks() = CWalkPairingHooks{};
 }

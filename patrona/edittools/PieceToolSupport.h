@@ -26,11 +26,8 @@ extern int DragInternals;
 extern std::vector<CContourPath*> DragOutlineList;
 
 struct CPieceToolHooks {
-    // The snap grid of the board: a dropped point onto it; whether it is active; a moved
-    // piece shifted onto it (returns the shift); a new piece aligned on it.
+    // The snap grid of the board: a dropped point onto it; a new piece aligned on it.
     std::function<void(double& x, double& y)> SnapPointToGrid;
-    std::function<bool()> IsSnapGridActive;
-    std::function<void(Celement& piece)> SnapPieceToGrid;
     std::function<void(Celement& piece)> AlignPieceToSnapGrid;
     // The pieces bar lists the pieces again (a piece was added).
     std::function<void()> RefreshPiecesBar;
@@ -40,22 +37,9 @@ struct CPieceToolHooks {
 };
 CPieceToolHooks& PieceToolHooks();
 
-// The walk pairing the Move Piece tool records for the walking tools (kept by them): the
-// grabbed point (or notch) of the moving piece and the point it was dropped on.
-struct CWalkPairingHooks {
-    // The moving side: piece index -1 drops the pairing (the old moving mark is cleared).
-    std::function<void(int piece, CContourPoint* point, Cnotch* notch)> SetMoving;
-    // The partner side: piece index -1 clears the old partner's mark.
-    std::function<void(int piece, CContourPoint* point, Cnotch* notch)> SetPartner;
-    // Both walked distances back to 0.
-    std::function<void()> ResetWalked;
-    // The walk role of a piece (1 moving, 2 partner, -1 none): read, and write.
-    std::function<int(const Celement& piece)> GetRole;
-    std::function<void(Celement& piece, int role)> SetRole;
-    // Whether the walk tool (32) is current or remembered: a rotated partner ends it.
-    std::function<void(const Celement& piece)> PieceRotated;
-};
-CWalkPairingHooks& WalkPairingHooks();
+// The members of the piece's placement group that are off the board follow it by the
+// shift, each recorded for undo first; rebuildGroups makes their group copies again.
+void MoveHiddenGroupMembers(const Celement& piece, const Cpoint_type& shift, bool rebuildGroups);
 
 // The moving tools' coordinate dialog (through MovePointHooks().CoordinateDialog), with
 // SkipMoveDialog standing in for SkipCoordinateDialog and taking its changed value back.

@@ -10,9 +10,11 @@
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/commands/EditCommands.h"
 #include "patrona/designfile/UndoManager.h"
+#include "patrona/dialogs/AngleChordDlg.h"
 #include "patrona/edittools/MovePointTool.h"
 #include "patrona/edittools/PieceToolSupport.h"
 #include "patrona/edittools/SelectTool.h"
+#include "patrona/edittools/Walking.h"
 #include "patrona/grading/GradingCommands.h"
 #include "patrona/grading/PointSelection.h"
 #include "patrona/internals/InternalContour.h"
@@ -21,6 +23,7 @@
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
+#include "patrona/piece/PlacementGroups.h"
 #include "platform/ui.h"
 
 Cpoint_type RotationCentre;
@@ -40,13 +43,8 @@ constexpr int DragPrompt = 28835;
 constexpr int HandlePrompt = 28836;
 constexpr int TurnPrompt = 28837;
 constexpr int DialogPrompt = 60243;
+constexpr int AngleCaption = 28795;
 constexpr double TwoPi = 2.0 * std::numbers::pi;
-
-CRotateSegmentHooks& Hooks()
-{
-    static CRotateSegmentHooks hooks;
-    return hooks;
-}
 
 Cpoint_type WorldOf(int x, int y) { return {ViewTransform.DeviceToWorldX(x), ViewTransform.DeviceToWorldY(y)}; }
 
@@ -345,6 +343,18 @@ void TurnPreview(int x, int y)
             turn(*path, 0, path->GetCount() - 1);
 }
 
+// The angle dialog with the chord the handle travels about the centre; false when
+// cancelled.
+bool AskTurnAngle(const Cpoint_type& handle, double& degrees)
+{
+    CAngleChordDlg dialog(RotationCentre.x, RotationCentre.y, handle.x, handle.y, nullptr,
+                          LoadResText(AngleCaption, "Rotate"), degrees);
+    if (dialog.DoModal() != platform::IDOK)
+        return false;
+    degrees = dialog.Angle();
+    return true;
+}
+
 void ApplyContourTurn(Celement& piece, CspContour& contour, double angle)
 {
     CUndoManager* undo = GetUndoManager();
@@ -378,8 +388,8 @@ void ApplyPieceTurn(Celement& piece, double angle, bool whole)
     if (nested)
         piece.GetNestData().angle += angle;
     piece.Rotate(angle, RotationCentre.x, RotationCentre.y, first, last, -1, whole ? 1 : 0, whole ? 0 : 1);
-    if (!nested && CallHook(PieceToolHooks().IsSnapGridActive, false))
-        CallHook(PieceToolHooks().SnapPieceToGrid, piece);
+    if (!nested && IsSnapGridActive())
+        SnapPieceToGrid(index);
     if (!wholeRun)
         ReseamAfterEdit(piece);
     if (!whole)
@@ -388,7 +398,7 @@ void ApplyPieceTurn(Celement& piece, double angle, bool whole)
     piece.Recalc(-1, 1, 0);
     Design().DocumentModified = 1;
     CallHook(PointSelectionHooks().RefreshGradedNest);
-    CallHook(WalkPairingHooks().PieceRotated, piece);
+    EndWalkPairingOnTurn(piece);
 }
 
 void Drop(unsigned flags, int x, int y)
@@ -410,12 +420,13 @@ void Drop(unsigned flags, int x, int y)
     ClearDragOutlines();
     SetStatusPaneTextId(DialogPrompt);
     const bool canAsk = contour || (piece && piece->GetMarkedPointA() && piece->GetMarkedPointB());
-    double degrees = proposed * 180.0 / std::numbers::pi;
-    const int ok = canAsk && piece ? CallHook(Hooks().AngleDialog, 1, RotationCentre, h, drop, degrees) : 0;
-    if (ok) {
+    const double proposedDegrees = proposed * 180.0 / std::numbers::pi;
+    double degrees = proposedDegrees;
+    if (canAsk && piece && AskTurnAngle(h, degrees)) {
+        // The dialog shows the angle within half a turn either way and to a tenth.
         double angle = degrees;
-        if (std::fabs(degrees - proposed * 180.0 / std::numbers::pi) < 0.1 && snapped)
-            angle = proposed * 180.0 / std::numbers::pi;
+        if (std::fabs(AngleIntoHalfTurns(degrees - proposedDegrees)) < 0.1 && snapped)
+            angle = proposedDegrees;
         if (angle < 0)
             angle += 360.0;
         if (std::fabs(angle) > Design().Tolerance && std::fabs(angle - 360.0) > Design().Tolerance) {
@@ -449,8 +460,6 @@ void Drop(unsigned flags, int x, int y)
 }
 
 }  // namespace
-
-CRotateSegmentHooks& RotateSegmentHooks() { return Hooks(); }
 
 double TurnAngle(const Cpoint_type& centre, const Cpoint_type& from, const Cpoint_type& to)
 {
@@ -509,5 +518,4 @@ void InstallRotateSegmentTool()
 void ResetRotateSegmentTool()
 {
     RotationCentre = Cpoint_type();
-    Hooks() = CRotateSegmentHooks{};
 }

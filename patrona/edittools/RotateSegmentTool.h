@@ -6,21 +6,10 @@
 // A right double click on a piece while no step runs turns the whole piece for one
 // rotation and then gives the previous tool back. Each rotation is one undo step.
 
-#include <functional>
-
 #include "patrona/piece/PlaneGeometry.h"
 
 // The centre of rotation (world).
 extern Cpoint_type RotationCentre;
-
-struct CRotateSegmentHooks {
-    // The angle dialog: centre, handle and drop, the proposed angle in degrees (changed in
-    // place); 1 OK, 0 cancelled. Not installed: the proposed angle stands.
-    std::function<int(const Cpoint_type& centre, const Cpoint_type& handle, const Cpoint_type& drop,
-                      double& degrees)>
-        AngleDialog;
-};
-CRotateSegmentHooks& RotateSegmentHooks();
 
 // The counter-clockwise angle (0 .. 2 pi) that turns the direction centre -> from into
 // centre -> to; 0 when either has no length.

@@ -489,60 +489,65 @@ struct CPendingPair {
 };
 CPendingPair g_moving;
 
-// Move Piece pairs the piece it drops with the piece it lands on; walking takes them.
-void InstallWalkPairing()
+void DropWalkPartner()
 {
-    CWalkPairingHooks& h = WalkPairingHooks();
-    // No piece on either side drops the pairing.
-    const auto dropPartner = [] {
-        if (Celement* e = PieceAt(WalkState().partnerPiece))
-            WalkFieldsOf(*e).role = 0;
-        WalkState().partnerPiece = -1;
-        WalkState().partnerPoint = nullptr;
-        WalkState().partnerNotch = nullptr;
-    };
-    h.SetMoving = [dropPartner](int piece, CContourPoint* point, Cnotch* notch) {
-        g_moving = {piece, point, notch};
-        if (piece >= 0)
-            return;
-        dropPartner();
-        if (Celement* e = PieceAt(WalkState().walkingPiece))
-            WalkFieldsOf(*e).role = 0;
-        WalkState().walkingPiece = -1;
-        WalkState().walkingPoint = nullptr;
-        WalkState().walkingNotch = nullptr;
-    };
-    h.SetPartner = [dropPartner](int piece, CContourPoint* point, Cnotch* notch) {
-        if (piece < 0 || g_moving.piece < 0 || !g_moving.point || !point)
-            dropPartner();
-        else
-            SetWalkPartners(g_moving.piece, g_moving.point, g_moving.notch, piece, point, notch);
-    };
-    h.ResetWalked = [] {
-        WalkState().walkingDistance = WalkState().partnerDistance = 0.0;
-        for (int index : {WalkState().walkingPiece, WalkState().partnerPiece})
-            if (Celement* e = PieceAt(index))
-                WalkFieldsOf(*e).distance = 0.0;
-    };
-    h.GetRole = [](const Celement& piece) {
-        const int role = WalkFieldsOf(piece).role;
-        return role == 1 || role == 2 ? role : -1;
-    };
-    h.SetRole = [](Celement& piece, int role) { WalkFieldsOf(piece).role = role == 1 || role == 2 ? role : 0; };
-    // A turned partner no longer lies along the walking piece: walking ends.
-    h.PieceRotated = [](const Celement& piece) {
-        if (WalkFieldsOf(piece).role != 2)
-            return;
-        if (ToolMode == ToolModeWalk || RememberedToolMode == ToolModeWalk)
-            ResetToSelectTool();
-    };
+    if (Celement* e = PieceAt(WalkState().partnerPiece))
+        WalkFieldsOf(*e).role = 0;
+    WalkState().partnerPiece = -1;
+    WalkState().partnerPoint = nullptr;
+    WalkState().partnerNotch = nullptr;
+}
+
+void DropWalkPairing()
+{
+    DropWalkPartner();
+    if (Celement* e = PieceAt(WalkState().walkingPiece))
+        WalkFieldsOf(*e).role = 0;
+    WalkState().walkingPiece = -1;
+    WalkState().walkingPoint = nullptr;
+    WalkState().walkingNotch = nullptr;
 }
 
 }  // namespace
 
+void SetWalkMovingSide(int piece, CContourPoint* point, Cnotch* notch)
+{
+    g_moving = {piece, point, notch};
+    if (piece < 0)
+        DropWalkPairing();
+}
+
+void SetWalkPartnerSide(int piece, CContourPoint* point, Cnotch* notch)
+{
+    if (piece < 0 || g_moving.piece < 0 || !g_moving.point || !point)
+        DropWalkPartner();
+    else
+        SetWalkPartners(g_moving.piece, g_moving.point, g_moving.notch, piece, point, notch);
+}
+
+void ResetWalkedDistances()
+{
+    WalkState().walkingDistance = WalkState().partnerDistance = 0.0;
+    for (int index : {WalkState().walkingPiece, WalkState().partnerPiece})
+        if (Celement* e = PieceAt(index))
+            WalkFieldsOf(*e).distance = 0.0;
+}
+
+// A turned piece no longer lies along the other one at the walk points.
+void EndWalkPairingOnTurn(const Celement& piece)
+{
+    const int index = PieceIndexOf(&piece);
+    const CWalkState& w = WalkState();
+    if (index < 0 || (index != w.walkingPiece && index != w.partnerPiece))
+        return;
+    DropWalkPairing();
+    g_moving = {};
+    if (ToolMode == ToolModeWalk || RememberedToolMode == ToolModeWalk)
+        ResetToSelectTool();
+}
+
 void InstallWalking()
 {
-    InstallWalkPairing();
     ToolHandlers().click[ToolModeWalk] = [](unsigned, int x, int y, int finish) {
         if (finish)
             return;

@@ -58,6 +58,16 @@ int AreWalkPartnersValid();
 // direction from the outlines there; the Move Piece drop's part.
 void SetWalkPartners(int walkingPiece, CContourPoint* walkingPoint, Cnotch* walkingNotch, int partnerPiece,
                      CContourPoint* partnerPoint, Cnotch* partnerNotch);
+// Move Piece's drop pairs the piece it drops (the moving side, remembered until the
+// partner is known) with the piece it lands on. A moving side of -1 drops the pairing, a
+// partner side of -1 only the partner.
+void SetWalkMovingSide(int piece, CContourPoint* point, Cnotch* notch);
+void SetWalkPartnerSide(int piece, CContourPoint* point, Cnotch* notch);
+// Both walked distances back to 0.
+void ResetWalkedDistances();
+// A turned piece of the pair ends the pairing, and the walk tool (current or remembered)
+// gives way to the Select tool.
+void EndWalkPairingOnTurn(const Celement& piece);
 // After undo and redo: the state again from the pieces' walk fields; 1 when one piece of
 // each role was found.
 int RestoreWalkPartners();

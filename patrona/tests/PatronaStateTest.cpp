@@ -533,7 +533,7 @@ TEST_F(PatronaState, ResetForgetsThePieceTools)
     ToolAltHeld = 1;
     FullnessChord1 = 2.5;
     TracedPiece = new Celement();
-    WalkPairingHooks().SetMoving = [](int, CContourPoint*, Cnotch*) {};
+    WalkState().walkingPiece = 3;
     PleatHooks().RunDialog = [](CPleatDlg&) { return 1; };
     SuspendAutoReseam();
 
@@ -546,7 +546,7 @@ TEST_F(PatronaState, ResetForgetsThePieceTools)
     EXPECT_EQ(ToolAltHeld, 0);
     EXPECT_EQ(FullnessChord1, 0.0);
     EXPECT_EQ(TracedPiece, nullptr);
-    EXPECT_FALSE(WalkPairingHooks().SetMoving);
+    EXPECT_EQ(WalkState().walkingPiece, -1);
     EXPECT_FALSE(PleatHooks().RunDialog);
     ResumeAutoReseam();  // nothing held off any more
     EXPECT_EQ(AutoReseamFlags(), 0);
@@ -585,7 +585,7 @@ TEST_F(PatronaState, ResetClosesThePieceCommandWindowsAndForgetsTheirValues)
     BeginDartPress(true);
     PieceInfoSizeIndex = 3;
     ScalePercentX = ScalePercentY = 5.0;
-    PieceCommandHooks().ShiftHeld = [] { return true; };
+    PieceCommandHooks().MenuText = [](int) { return std::string("x"); };
     PieceLabelHooks().LabelLines = [](const Celement&) { return std::vector<std::string>{"x"}; };
     LabelPlacementHooks().DefaultPlacement = [](const Celement&, const std::string&, double*) { return true; };
     LabelScale = 2.5;
@@ -601,7 +601,7 @@ TEST_F(PatronaState, ResetClosesThePieceCommandWindowsAndForgetsTheirValues)
     EXPECT_EQ(PieceInfoSizeIndex, 0);
     EXPECT_EQ(ScalePercentX, 0.0);
     EXPECT_EQ(ScalePercentY, 0.0);
-    EXPECT_FALSE(PieceCommandHooks().ShiftHeld);
+    EXPECT_FALSE(PieceCommandHooks().MenuText);
     EXPECT_FALSE(PieceLabelHooks().LabelLines);
     EXPECT_FALSE(LabelPlacementHooks().DefaultPlacement);
     EXPECT_EQ(LabelScale, 1.0);

@@ -10,10 +10,14 @@
 #include "patrona/commands/tests/PieceCommandTestEnv.h"
 #include "patrona/dialogs/RotateDlg.h"
 #include "patrona/dialogs/ScalePartDlg.h"
+#include "patrona/canvas/ToolDispatch.h"
+#include "patrona/edittools/Walking.h"
+#include "patrona/piece/PlacementGroups.h"
 #include "patrona/internals/InternalLine.h"
 #include "patrona/internals/SpecialFactory.h"
 #include "patrona/internals/SpecialList.h"
 #include "patrona/canvas/Zoom.h"
+#include "platform/keys.h"
 #include "platform/profile.h"
 
 namespace {
@@ -42,6 +46,22 @@ protected:
         RotateDialog->SetDlgItemText(CRotateDlg::AngleEdit, degrees);
         RotateDialog->SendCommand(button);
     }
+    static void ChooseKind(int kind)
+    {
+        for (int k : {RotateWholePiece, RotateSelectedInternals, RotateAgainstBaseLine})
+            RotateDialog->CheckDlgButton(k, k == kind);
+    }
+    // Answers the next piece scope question with one choice; asked counts the questions.
+    void AnswerScope(int choice)
+    {
+        platform::headless::PushDialogHandler([this, choice](Dialog& d) {
+            ++asked;
+            for (int id : {1512, 1513, 1514, 1517})
+                d.CheckDlgButton(id, id == choice);
+            d.SendCommand(platform::IDOK);
+        });
+    }
+    int asked = 0;
 };
 
 TEST_F(RotateScaleTest, TheButtonsTurnTheCurrentPieceAndItsCutLineAboutItsCentre)
@@ -109,6 +129,101 @@ TEST_F(RotateScaleTest, TheProposedAngleFollowsTheSelectedRange)
         CommandTable().Run(RotateCommand);
         EXPECT_EQ(RotateDialog->GetDlgItemText(CRotateDlg::AngleEdit), c.shown) << c.a << c.b;
     }
+}
+
+// Below a thousandth of a radian the outline does not turn, so in no kind does anything
+// else turn without it, and no undo step is recorded.
+TEST_F(RotateScaleTest, AnAngleTooSmallToTurnTheOutlineTurnsNothingAndRecordsNoStep)
+{
+    Celement* piece = Box(0, 0, 20, 10);
+    CspBaseLine* base = AddBaseLine(piece, 2, 5, 18, 5);
+    ASSERT_NE(base, nullptr);
+    piece->SetGrainLine({2, 2, 12, 2});
+    const double label[4] = {1.0, 10.0, 5.0, 0.0};
+    piece->SetExtraValues(label);
+    CommandTable().Run(RotateCommand);
+    for (int kind : {RotateWholePiece, RotateAgainstBaseLine}) {
+        ChooseKind(kind);
+        if (kind == RotateAgainstBaseLine)
+            AnswerScope(1513);  // 0.05 still asks: the question's limit is in degrees
+        Turn(CRotateDlg::TurnLeftButton, "0.05");
+        EXPECT_EQ(Steps(), 0) << kind;
+        ExpectAt(piece->GetPointAt(0), 0, 0);
+        EXPECT_EQ(base->EndAt(1, 0).y, 5.0) << kind;
+        EXPECT_EQ(base->EndAt(2, 0).y, 5.0) << kind;
+        EXPECT_EQ(piece->GetGrainLine().y2, 2.0) << kind;
+        EXPECT_EQ(piece->GetExtraValues()[3], 0.0) << kind;
+    }
+}
+
+// Shift widens the whole-piece turn to the pieces the scope question names.
+TEST_F(RotateScaleTest, ShiftAsksForTheScopeOfAWholePieceTurn)
+{
+    Box(0, 0, 20, 10);
+    Box(30, 0, 40, 10);
+    SetCurrentPieceIndex(0);
+    CommandTable().Run(RotateCommand);
+    Turn(CRotateDlg::TurnLeftButton, "90");
+    EXPECT_EQ(asked, 0);
+    ExpectAt(At(0)->GetPointAt(0), 15, -5);
+    ExpectAt(At(1)->GetPointAt(0), 30, 0);
+
+    platform::SetHeldKeyModifiersSource([] { return unsigned(platform::MK_SHIFT); });
+    AnswerScope(1512);
+    Turn(CRotateDlg::TurnRightButton, "90");
+    platform::SetHeldKeyModifiersSource({});
+    EXPECT_EQ(asked, 1);
+    ExpectAt(At(0)->GetPointAt(0), 0, 0);
+    ExpectAt(At(1)->GetPointAt(0), 30, 10);  // (30, 0) a quarter clockwise about (35, 5)
+    EXPECT_EQ(Steps(), 2);
+}
+
+// Either piece of a walk pairing, once turned, no longer lies along the other: the pairing
+// ends, and the walk tool with it.
+TEST_F(RotateScaleTest, TurningAPieceOfTheWalkPairingEndsThePairingAndTheWalkTool)
+{
+    constexpr int WalkTool = 32;
+    Celement* partner = Box(0, 0, 20, 10);
+    Celement* walking = Box(20, 0, 40, 10);
+    CommandTable().Run(RotateCommand);
+    for (int turned : {1, 0}) {
+        SCOPED_TRACE(turned);
+        SetWalkPartners(1, walking->GetPointAt(0), nullptr, 0, partner->GetPointAt(3), nullptr);
+        ASSERT_EQ(WalkState().partnerPiece, 0);
+        SetToolMode(WalkTool);
+        SetCurrentPieceIndex(turned);
+        Turn(CRotateDlg::TurnLeftButton, "90");
+        EXPECT_EQ(WalkState().walkingPiece, -1);
+        EXPECT_EQ(WalkState().partnerPiece, -1);
+        EXPECT_EQ(WalkFieldsOf(*partner).role, 0);
+        EXPECT_EQ(WalkFieldsOf(*walking).role, 0);
+        EXPECT_EQ(ToolMode, ToolModeSelect);
+    }
+}
+
+// On the skewed snap grid a turned piece lands on the grid, and the members of its
+// placement group that are off the board move by what its first point moved.
+TEST_F(RotateScaleTest, ATurnedPieceSnapsToTheGridAndItsHiddenGroupFollows)
+{
+    Celement* piece = Box(0, 0, 20, 10);
+    Celement* hidden = Box(50, 0, 60, 10);
+    Celement* shown = Box(70, 0, 80, 10);
+    hidden->SetOnBoard(0);
+    piece->GetPlacement() = {0.0, 0.0, 7, 3};
+    hidden->GetPlacement().groupId = 7;
+    shown->GetPlacement().groupId = 7;
+    *GetGridSettings() = {3.0, 3.0, 0.0, 0.0, GridXOn | GridYOn};
+    SetCurrentPieceIndex(0);
+    CommandTable().Run(RotateCommand);
+    Turn(CRotateDlg::TurnLeftButton, "90");
+    // (0, 0) turns about (10, 5) to (15, -5), the nearest grid line below is y = -6.
+    ExpectAt(piece->GetPointAt(0), 15, -6);
+    ExpectAt(hidden->GetPointAt(0), 65, -6);
+    ExpectAt(shown->GetPointAt(0), 70, 0);  // on the board: it keeps its place
+    EXPECT_EQ(Steps(), 1);
+    Undo();
+    ExpectAt(At(0)->GetPointAt(0), 0, 0);
+    ExpectAt(At(1)->GetPointAt(0), 50, 0);
 }
 
 TEST_F(RotateScaleTest, ScalingTheCurrentPieceKeepsItsFirstPointAndShowsTheNewSizes)

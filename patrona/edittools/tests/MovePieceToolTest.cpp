@@ -29,20 +29,12 @@ protected:
         for (Celement* p : {m_a, m_b})
             p->RecalcBounds(0);
         ToolHandlers().mainCommand = [](int id) { RunEditCommand(id); };
-        WalkPairingHooks().SetMoving = [this](int piece, CContourPoint*, Cnotch*) { m_moving.push_back(piece); };
-        WalkPairingHooks().SetPartner = [this](int piece, CContourPoint* point, Cnotch*) {
-            m_partner = piece;
-            m_partnerPoint = point;
-        };
         SetToolMode(ToolModeMovePiece);
     }
     static int Steps() { return GetUndoManager()->GetStepCount(); }
     static Celement* At(int i) { return Design().PieceArray->GetAt(i); }
 
     Celement *m_a = nullptr, *m_b = nullptr;
-    std::vector<int> m_moving;
-    int m_partner = -1;
-    CContourPoint* m_partnerPoint = nullptr;
 };
 
 TEST_F(MovePieceToolTest, AGrabbedPointLandsExactlyOnAPointOfAnotherPieceAndPairsWithIt)
@@ -58,10 +50,9 @@ TEST_F(MovePieceToolTest, AGrabbedPointLandsExactlyOnAPointOfAnotherPieceAndPair
     EXPECT_NEAR(At(1)->GetPointAt(2)->GetY(), 20.0, 1e-9);
     EXPECT_NEAR(At(1)->GetPointAt(0)->GetX(), 20.0, 1e-9);
     EXPECT_EQ(Steps(), 1);
-    ASSERT_FALSE(m_moving.empty());
-    EXPECT_EQ(m_moving.back(), 1);  // the moving piece's index
-    EXPECT_EQ(m_partner, 0);
-    EXPECT_EQ(m_partnerPoint, m_b->GetPointAt(1));
+    EXPECT_EQ(WalkState().walkingPiece, 1);  // the moving piece's index
+    EXPECT_EQ(WalkState().partnerPiece, 0);
+    EXPECT_EQ(WalkState().partnerPoint, m_b->GetPointAt(1));
     EXPECT_EQ(ToolMode, ToolModeMovePiece);
 
     RunEditCommand(EditCmdUndo);
@@ -70,7 +61,6 @@ TEST_F(MovePieceToolTest, AGrabbedPointLandsExactlyOnAPointOfAnotherPieceAndPair
 
 TEST_F(MovePieceToolTest, TheDroppedPairWalksAfterwards)
 {
-    InstallWalking();  // the walking tools take the pairing in place of the test's hooks
     Click(20, 20);
     Click(30.4, 20.3);
     const CWalkState& w = WalkState();
@@ -93,8 +83,7 @@ TEST_F(MovePieceToolTest, CtrlMovesByTheMouseWithoutSnappingOrPairing)
 {
     Click(15, 15, platform::MK_CONTROL);
     Click(30.6, 15, platform::MK_CONTROL);  // inside B: no snap onto it
-    ASSERT_FALSE(m_moving.empty());
-    EXPECT_EQ(m_moving.back(), -1);
+    EXPECT_EQ(WalkState().walkingPiece, -1);
     const double dx = At(1)->GetPointAt(0)->GetX() - 10.0;
     EXPECT_NEAR(dx, 15.6, 0.35);  // a pixel is 0.3 cm
     EXPECT_NEAR(At(1)->GetPointAt(0)->GetY(), 10.0, 0.35);

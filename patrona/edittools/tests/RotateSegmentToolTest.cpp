@@ -9,12 +9,14 @@
 
 #include "patrona/commands/EditCommands.h"
 #include "patrona/designfile/UndoManager.h"
+#include "patrona/dialogs/AngleChordDlg.h"
 #include "patrona/edittools/RotateSegmentTool.h"
 #include "patrona/grading/GradingCommands.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/testing/BoardEvents.h"
 #include "patrona/testing/BoxPiece.h"
+#include "platform/headless.h"
 
 namespace {
 
@@ -25,13 +27,20 @@ protected:
         BoardEventTest::SetUp();
         AddBoxPiece(10, 10, 40, 40)->RecalcBounds(0);
         ToolHandlers().mainCommand = [](int id) { RunEditCommand(id); };
-        RotateSegmentHooks().AngleDialog = [this](const Cpoint_type&, const Cpoint_type&, const Cpoint_type&,
-                                                  double& degrees) {
-            m_proposed = degrees;
-            degrees = m_typed < -999 ? degrees : m_typed;
-            return 1;
-        };
         SetToolMode(ToolModeRotateSegment);
+    }
+    // The angle dialog of the next drop: the proposed angle is read, m_typed typed over it
+    // (unless below -999), then OK.
+    void AnswerAngleDialog()
+    {
+        platform::headless::PushDialogHandler([this](platform::Dialog& d) {
+            m_proposed = std::stod(d.GetDlgItemText(CAngleChordDlg::AngleEdit));
+            if (m_typed > -999) {
+                d.SetDlgItemText(CAngleChordDlg::AngleEdit, std::to_string(m_typed));
+                d.SendCommand(CAngleChordDlg::AngleEdit, platform::EN_CHANGE);
+            }
+            d.SendCommand(platform::IDOK);
+        });
     }
     static Celement* Piece() { return Design().PieceArray->GetAt(0); }
     static int Steps() { return GetUndoManager()->GetStepCount(); }
@@ -45,6 +54,7 @@ protected:
         ASSERT_EQ(ToolState, 24);
         Click(10, 40);
         ASSERT_EQ(ToolState, 18);
+        AnswerAngleDialog();
         Click(dropX, dropY);
     }
 
@@ -98,6 +108,7 @@ TEST_F(RotateSegmentToolTest, ARightDoubleClickTurnsTheWholePieceOnceAndTheToolC
     }
     EXPECT_EQ(ToolMode, ToolModeRotateSegment);
     EXPECT_EQ(ToolState, 26);
+    AnswerAngleDialog();
     Click(50, 50);
     EXPECT_EQ(ToolMode, ToolModeSelect);
     EXPECT_EQ(ToolState, 0);
@@ -121,6 +132,7 @@ TEST_F(RotateSegmentToolTest, AShownGradedNestTurnsAlongWithThePiece)
             Send(platform::MouseEvent::RUp, 25, 25);
             m_now += 100;
         }
+        AnswerAngleDialog();
         Click(50, 50);
         EXPECT_NEAR(Piece()->GetNestData().angle, flags == 3 ? 0.25 + std::numbers::pi : 0.25, 1e-9);
     }
