@@ -10,6 +10,7 @@
 #include "patrona/commands/PieceCommandSupport.h"
 #include "patrona/commands/RotatePiece.h"
 #include "patrona/designfile/UndoManager.h"
+#include "patrona/dialogs/GradeDialog.h"
 #include "patrona/dialogs/PieceScopeDlg.h"
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/internals/InternalLine.h"
@@ -130,7 +131,8 @@ void CRotateDlg::Turn(int sign)
             }
         }
     }
-    CallHook(PieceCommandHooks().RefreshGradeBar);
+    if (CgradeDialog* bar = GradeDialogBar())
+        bar->UpdateFromData();
     CallHook(PieceCommandHooks().RefreshGradedNest, int(RotateCommand));
     FinishStep(changed);
 }

@@ -6,6 +6,7 @@
 #include "patrona/dialogs/CalculatorBar.h"
 #include "patrona/dialogs/CurveBar.h"
 #include "patrona/dialogs/GradeDialog.h"
+#include "patrona/dialogs/RotateDlg.h"
 #include "patrona/dialogs/SizesSheet.h"
 #include "patrona/edittools/SelectTool.h"
 #include "patrona/grading/GradingCommands.h"
@@ -232,6 +233,9 @@ void UpdateDockBars()
         CurveBar->OnIdleUpdate();
     if (RuleLibraryBar)
         RuleLibraryBar->OnIdleUpdate();
+    // The rotate window's selected-internals choice follows the current piece.
+    if (RotateDialog)
+        RotateDialog->OnActivate();
 }
 
 void DestroyDockBars()

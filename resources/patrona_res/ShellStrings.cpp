@@ -16,6 +16,16 @@ void AddPatronaShellStrings(platform::ResourceModule& m)
         {60038, "Change piece order"},
         {60490, "Add piece copy"},
         {60491, "Remove piece copy"},
+        // Turning pieces and axes.
+        {60010, "Rotate"},
+        {60071, "Rotate left"},
+        {60072, "Rotate right"},
+        {28795, "Rotate"},
+        {60034, "Add axis"},
+        {60035, "Axes at an angle"},
+        {60036, "Delete axes"},
+        {8233, "Axes at an angle"},
+        {60323, "Axes added"},
         // Piece list columns.
         {61406, "Code"},
         {61407, "Name"},
