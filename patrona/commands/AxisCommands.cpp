@@ -122,10 +122,15 @@ void AddBetweenRange(Celement& piece, int index)
 
 void ShootAxes(Celement& piece, int index)
 {
+    // From the axis tool: its line (start and the mouse) gives the angle, and the start is
+    // selected again afterwards for the next line.
     double degrees = 0.0;
-    if (ToolPath && ToolPathPointCount == 2 && ToolPath->GetCount() >= 2)
+    CContourPoint* lineStart = nullptr;
+    if (ToolPath && ToolPath->GetCount() == 2) {
         degrees = std::atan2(ToolPath->GetY(1) - ToolPath->GetY(0), ToolPath->GetX(1) - ToolPath->GetX(0)) * 180.0 /
                   std::numbers::pi;
+        lineStart = piece.GetMarkedPointA();
+    }
     CAngleChordDlg dialog(LoadResText(ShootTitle, "Axes at an angle"), degrees, nullptr);
     if (dialog.DoModal() != platform::IDOK)
         return;
@@ -167,7 +172,12 @@ void ShootAxes(Celement& piece, int index)
             break;
     }
     DeselectAllContourPoints(1, &piece);
-    DeselectAll(piece);
+    ReplacePieceNotches(piece, 0, 0);
+    Cspecial_list::DeselectAll(piece.GetFirstSpecial(), base);
+    if (lineStart) {
+        UnselectAttachedObjects(&piece, 1);
+        SelectContourPointRange(lineStart, lineStart, 0, 1);
+    }
     ClearToolPreview(0);
     RestoreToolMode();
     SetStatusPaneTextId(1, AxesAddedStatus);

@@ -95,6 +95,7 @@ TEST_F(AxisCommandsTest, ALineAtTheTypedAngleEndsInANewPointWithAnAxis)
     ASSERT_NE(end, nullptr);
     EXPECT_NEAR(end->GetX(), 10, 1e-9);
     EXPECT_NEAR(end->GetY(), 5, 1e-9);
+    EXPECT_TRUE(axes[0]->IsSelected());  // the new axes stay selected outside the axis tool
     EXPECT_EQ(Steps(), 1);
 }
 

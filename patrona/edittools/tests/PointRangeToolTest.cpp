@@ -145,3 +145,43 @@ TEST_F(PointRangeToolTest, ACutOfNoLengthIsRefusedAndGradedEndsAsk)
 }
 
 }  // namespace
+
+#include "patrona/commands/CommandTable.h"
+#include "patrona/dialogs/AngleChordDlg.h"
+#include "platform/headless.h"
+
+namespace {
+
+// F2 in the axis tool shoots axes from the selected points along the tool's line: the
+// line gives the proposed angle, and the point the line started from is selected again
+// for the next line.
+TEST_F(PointRangeToolTest, F2ShootsAxesAlongTheLineAndKeepsItsStartSelected)
+{
+    InstallCommandTable();
+    ToolHandlers().mainCommand = [](int id) { CommandTable().Run(id); };
+    SetToolMode(ToolModeAddAxis);
+    CContourPoint* start = Piece()->GetPointAt(0);  // (10, 10)
+    start->SetSelected(1);
+    Click(10, 10);
+    ASSERT_EQ(ToolState, RangeEndStep);
+    Send(platform::MouseEvent::Move, 25, 25);
+    std::string proposed;
+    platform::headless::PushDialogHandler([&](platform::Dialog& d) {
+        proposed = d.GetDlgItemText(CAngleChordDlg::AngleEdit);
+        d.SendCommand(platform::IDOK);
+    });
+    Key(VkF2);
+    EXPECT_EQ(platform::headless::PendingDialogHandlers(), 0);
+    EXPECT_NE(proposed.find("45.0"), std::string::npos) << proposed;
+    auto* axis = dynamic_cast<Caxe*>(start->GetFirstAttached());
+    ASSERT_NE(axis, nullptr);
+    const CContourPoint* end = axis->GetEndPoint(*start, *Piece());
+    ASSERT_NE(end, nullptr);
+    EXPECT_NEAR(end->GetX(), 40, 1e-9);
+    EXPECT_NEAR(end->GetY(), 40, 1e-9);
+    EXPECT_TRUE(start->IsSelected());
+    EXPECT_EQ(Piece()->GetMarkedPointA(), start);
+    EXPECT_FALSE(axis->IsSelected());
+}
+
+}  // namespace
