@@ -131,6 +131,35 @@ TEST_F(RotateScaleTest, TheProposedAngleFollowsTheSelectedRange)
     }
 }
 
+// Only the selected internal elements turn, base lines never; the choice is offered only
+// while the current piece has such an element selected.
+TEST_F(RotateScaleTest, TheSelectedInternalsKindTurnsSelectedElementsButNotBaseLines)
+{
+    Celement* piece = Box(0, 0, 20, 10);
+    CSpecialData data;
+    data.x = 5, data.y = 5, data.value3 = 15, data.value4 = 5;
+    CspLine line(data);
+    Cspecial_list* added = piece->AddSpecial(&line, 0, 0, 0, 0);
+    CspBaseLine* base = AddBaseLine(piece, 2, 2, 18, 2);
+    ASSERT_TRUE(added && base);
+    base->SetSelection(1);
+    CommandTable().Run(RotateCommand);
+    EXPECT_FALSE(RotateDialog->GetDlgItem(RotateSelectedInternals)->IsWindowEnabled());
+    added->SetSelection(1);
+    CommandTable().Run(RotateCommand);
+    EXPECT_TRUE(RotateDialog->GetDlgItem(RotateSelectedInternals)->IsWindowEnabled());
+    ChooseKind(RotateSelectedInternals);
+    Turn(CRotateDlg::TurnLeftButton, "90");
+    auto* turned = dynamic_cast<CspLine*>(added);
+    ASSERT_NE(turned, nullptr);
+    // About the middle of the piece (10, 5): (5, 5) goes to (10, 0).
+    EXPECT_NEAR(turned->EndAt(1, 0).x, 10, 1e-9);
+    EXPECT_NEAR(turned->EndAt(1, 0).y, 0, 1e-9);
+    EXPECT_NEAR(base->EndAt(1, 0).x, 2, 1e-12);
+    ExpectAt(piece->GetPointAt(0), 0, 0);
+    EXPECT_EQ(Steps(), 1);
+}
+
 // Below a thousandth of a radian the outline does not turn, so in no kind does anything
 // else turn without it, and no undo step is recorded.
 TEST_F(RotateScaleTest, AnAngleTooSmallToTurnTheOutlineTurnsNothingAndRecordsNoStep)
