@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "patrona/dialogs/DartDlg.h"
+#include "patrona/dialogs/DartRowDlg.h"
 #include "patrona/dialogs/DartTransferDlg.h"
 #include "patrona/dialogs/FormWindow.h"
 #include "patrona/grading/LengthUnits.h"
@@ -54,6 +55,61 @@ bool RunDartWindow(CDartDlg& dlg)
     };
     model.ok = [&] { return dlg.OnOK(); };
     return Closed(dlg, RunFormWindow("Dart", controls, model));
+}
+
+bool RunDartRowWindow(CDartRowDlg& dlg)
+{
+    using R = CDartRowDlg;
+    using D = CDartDlg;
+    using K = ControlKind;
+    const std::vector<CFormControl> controls = {
+        FormLabel("Darts", {10, 12, 130, 30}),
+        {R::CountEdit, K::Edit, "", {140, 10, 200, 32}},
+        FormLabel("First", {140, 40, 240, 58}),
+        FormLabel("Last", {250, 40, 350, 58}),
+        FormLabel("Angle", {10, 64, 130, 82}),
+        {R::AngleEdit, K::Edit, "", {140, 62, 240, 84}},
+        {R::LastAngleEdit, K::Edit, "", {250, 62, 350, 84}},
+        FormLabel("Depth", {10, 94, 130, 112}),
+        {R::DepthEdit, K::Edit, "", {140, 92, 240, 114}},
+        {R::LastDepthEdit, K::Edit, "", {250, 92, 350, 114}},
+        FormLabel("Width", {10, 124, 130, 142}),
+        {R::WidthEdit, K::Edit, "", {140, 122, 240, 144}},
+        {R::LastWidthEdit, K::Edit, "", {250, 122, 350, 144}},
+        FormLabel("Drill distance", {10, 154, 130, 172}),
+        {R::DistanceEdit, K::Edit, "", {140, 152, 240, 174}},
+        {R::LastDistanceEdit, K::Edit, "", {250, 152, 350, 174}},
+        {R::OverlapBox, K::CheckBox, "Fold-over", {10, 186, 130, 204}},
+        {R::OverlapSideA, K::RadioButton, "Towards the end", {140, 186, 290, 204}},
+        {R::OverlapSideB, K::RadioButton, "Towards the start", {140, 208, 290, 226}},
+        FormLabel("Drill hole", {10, 238, 130, 256}),
+        {D::ModeCut, K::RadioButton, "Cut", {140, 238, 240, 256}},
+        {D::ModeDraw, K::RadioButton, "Draw", {140, 260, 240, 278}},
+        {D::ModeDrill, K::RadioButton, "Drill", {140, 282, 240, 300}},
+        {D::ModeAux, K::RadioButton, "Auxiliary drill", {140, 304, 290, 322}},
+        {D::ModeNone, K::RadioButton, "None", {140, 326, 240, 344}},
+        FormLabel("Radius", {10, 356, 130, 374}),
+        {R::RadiusEdit, K::Edit, "", {140, 354, 240, 376}},
+        FormLabel("Layer", {10, 386, 130, 404}),
+        {R::LayerCombo, K::Edit, "", {140, 384, 330, 406}},
+        {R::KeepShapeBox, K::CheckBox, "Same shape in all sizes", {10, 416, 290, 434}},
+    };
+    CFormModel model;
+    model.text = [&](int id) { return dlg.Text(id); };
+    model.setText = [&](int id, const std::string& text) { dlg.SetText(id, text); };
+    model.checked = [&](int id) { return dlg.Checked(id); };
+    model.enabled = [&](int id) { return dlg.Enabled(id); };
+    model.click = [&](int id) {
+        switch (id) {
+        case R::OverlapBox: dlg.OnOverlap(!dlg.Checked(id)); break;
+        case R::OverlapSideA:
+        case R::OverlapSideB: dlg.ChooseSide(id); break;
+        case R::KeepShapeBox: dlg.SetKeepShape(!dlg.Checked(id)); break;
+        default: dlg.OnDrillMode(id); break;
+        }
+    };
+    model.ok = [&] { return dlg.OnOK(); };
+    return Closed(dlg, RunFormWindow("Row of Darts", controls, model));
 }
 
 bool RunDartLegsWindow(CDartLegsDlg& dlg)

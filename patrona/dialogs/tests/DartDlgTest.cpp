@@ -1,5 +1,5 @@
-// The dart dialog played by a script: what OK keeps and writes as the next dart's
-// defaults; the legs dialog and the command that trues the selected darts.
+// The dart dialog: what OK keeps and writes as the next dart's defaults; the legs dialog
+// and the command that trues the selected darts, answered at their windows.
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,9 @@
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/tests/PieceTestEnv.h"
+#include "platform/headless.h"
 #include "platform/profile.h"
+#include "platform/ui.h"
 
 namespace {
 
@@ -63,18 +65,17 @@ TEST_F(DartDialog, OkKeepsTheValuesAndWritesTheNextDartsDefaults)
         platform::WriteProfileString(platform::kVelmoraIni, "Import", "ButtonSize", "1.0");
         platform::WriteProfileString(platform::kVelmoraIni, NotchSettingsSection(), "DartDrillMode", "?");
         CDartDlg dlg(1.0, 1, 1, 1, DartDrillNone, 0.0, 0.5, -1, 0, "", 0);
-        DartDialogHooks().RunDartDialog = [&](CDartDlg& d) {
-            d.OnDrillMode(c.mode);
-            EXPECT_EQ(d.Enabled(CDartDlg::RadiusEdit), c.mode != CDartDlg::ModeNone);
-            d.OnOverlap(c.overlap);
-            d.ChooseSide(c.side);
-            d.SetText(CDartDlg::RadiusEdit, c.radius);
-            d.SetText(CDartDlg::DistanceEdit, c.distance);
-            d.SetText(CDartDlg::DepthEdit, c.depth);
-            d.SetText(CDartDlg::NameEdit, "  Waist dart ");
-            EXPECT_EQ(d.OnOK(), c.closes);
-        };
-        EXPECT_EQ(RunDartDialog(dlg), c.closes);
+        dlg.OnInitDialog();
+        dlg.OnDrillMode(c.mode);
+        EXPECT_EQ(dlg.Enabled(CDartDlg::RadiusEdit), c.mode != CDartDlg::ModeNone);
+        dlg.OnOverlap(c.overlap);
+        dlg.ChooseSide(c.side);
+        dlg.SetText(CDartDlg::RadiusEdit, c.radius);
+        dlg.SetText(CDartDlg::DistanceEdit, c.distance);
+        dlg.SetText(CDartDlg::DepthEdit, c.depth);
+        dlg.SetText(CDartDlg::NameEdit, "  Waist dart ");
+        EXPECT_EQ(dlg.OnOK(), c.closes);
+        EXPECT_EQ(dlg.accepted != 0, c.closes);
         EXPECT_EQ(dlg.drillMode, c.wantMode);
         EXPECT_EQ(dlg.overlap, c.wantOverlap);
         EXPECT_EQ(Main("DartOverlap"), c.wantOverlapText);
@@ -140,16 +141,23 @@ protected:
             m_messages.push_back(text);
             return 1;
         };
-        DartDialogHooks().RunDartLegsDialog = [this](CDartLegsDlg& d) {
+    }
+    // The legs dialog's next showing: the choice clicked and OK, or Cancel without one; the
+    // label of the second choice tells which leg is the longer.
+    void AnswerLegs()
+    {
+        platform::headless::PushDialogHandler([this](platform::Dialog& d) {
             ++m_shown;
-            m_startLonger = d.startLonger;
+            CDartLegsDlg startLonger(1);
+            startLonger.OnInitDialog();
+            m_startLonger = d.GetDlgItemText(CDartLegsDlg::StartToEnd) == startLonger.Label(CDartLegsDlg::StartToEnd);
             if (m_choice) {
-                d.Choose(m_choice);
-                d.OnOK();
+                d.SendCommand(m_choice);
+                d.SendCommand(platform::IDOK);
             } else {
-                d.OnCancel();
+                d.SendCommand(platform::IDCANCEL);
             }
-        };
+        });
     }
     Cmatper* AddDart(int point, Cpoint_type tip, bool selected, int offset = 2)
     {
@@ -180,6 +188,7 @@ TEST_F(DartLegsCommand, OneChoiceTruesEverySelectedDartInOneStep)
     Cmatper* unselected = AddDart(7, {4, -8}, false, 1);
     ASSERT_TRUE(UpdateDartLegsCommand());
     const int steps = GetUndoManager()->GetStepCount();
+    AnswerLegs();
     RunDartLegsCommand();
     EXPECT_EQ(m_shown, 1);
     EXPECT_EQ(m_startLonger, 1);
@@ -195,6 +204,7 @@ TEST_F(DartLegsCommand, CancelChangesNothingAndEqualLegsAreReported)
     Cmatper* dart = AddDart(1, {2.5, -4}, true);
     m_choice = 0;
     const int steps = GetUndoManager()->GetStepCount();
+    AnswerLegs();
     RunDartLegsCommand();
     EXPECT_EQ(m_shown, 1);
     EXPECT_EQ(Equal(dart, 1), 0);
@@ -202,9 +212,12 @@ TEST_F(DartLegsCommand, CancelChangesNothingAndEqualLegsAreReported)
 
     dart->SetSelected(nullptr, nullptr, 0, 1);
     EXPECT_FALSE(UpdateDartLegsCommand());
+    AnswerLegs();
     RunDartLegsCommand();
     EXPECT_EQ(m_messages.size(), 1u);
     EXPECT_EQ(m_shown, 1);
+    EXPECT_EQ(platform::headless::PendingDialogHandlers(), 1);
+    platform::headless::Reset();
 }
 
 }  // namespace
@@ -244,15 +257,18 @@ protected:
     // Runs the rebuild with the dialog answering depth (empty: Cancel).
     void Run(Cmatper* dart, const std::string& depth)
     {
-        DartDialogHooks().RunDartDialog = [&](CDartDlg& d) {
+        platform::headless::PushDialogHandler([depth](platform::Dialog& d) {
             if (depth.empty()) {
-                d.OnCancel();
+                d.SendCommand(platform::IDCANCEL);
                 return;
             }
-            d.SetText(CDartDlg::DepthEdit, depth);
-            EXPECT_TRUE(d.OnOK());
-        };
+            d.SetDlgItemText(CDartDlg::DepthEdit, depth);
+            d.OnCommand(CDartDlg::DepthEdit, platform::EN_CHANGE);
+            d.SendCommand(platform::IDOK);
+            EXPECT_TRUE(d.ModalEnded());
+        });
         RebuildDart(m_piece->GetPointAt(1), dart, 0, nullptr, -1);
+        EXPECT_EQ(platform::headless::PendingDialogHandlers(), 0);
     }
     Celement* m_piece = nullptr;
 };
