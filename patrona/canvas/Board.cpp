@@ -26,6 +26,7 @@
 #include "patrona/piece/DrawTarget.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
+#include "patrona/notches/DartBuild.h"
 #include "patrona/notches/NotchKinds.h"
 #include "platform/gdi.h"
 #include "platform/profile.h"
@@ -555,6 +556,11 @@ void CBoard::DoubleClickEdit(int x, int y, int fromMouse)
             SendToParent(8684);  // the point editor
             return;
         }
+    }
+    // A selected dart is rebuilt through the dart dialog.
+    if (FindSelectedDart(nullptr)) {
+        SendToParent(659);
+        return;
     }
     // The one selected element of the piece (two or more count as none): a text opens
     // its editor.

@@ -8,6 +8,8 @@
 #include "patrona/commands/PieceCommandHooks.h"
 #include "patrona/commands/ScalePieces.h"
 #include "patrona/commands/SeamCommands.h"
+#include "patrona/dialogs/DartDlg.h"
+#include "patrona/dialogs/DartScopeDlg.h"
 #include "patrona/dialogs/EqualPointsDlg.h"
 #include "patrona/dialogs/EqualSegmentsDlg.h"
 #include "patrona/dialogs/EqualSegmentsWindow.h"
@@ -76,6 +78,9 @@ void AddPieceCommandRows(CCommandTable& table)
     table.AddRow(PasteDartCommand, RunDartClipboardCommand, [](int, CCommandUi& ui) { ui.enabled = PasteDartCommandEnabled(); });
     for (int id : {DeleteDartsCommand, CloseDartsCommand})
         table.AddRow(id, RunSelectedDartsCommand, [](int, CCommandUi& ui) { ui.enabled = SelectedDartsCommandEnabled(); });
+    AddWindowRow(table, EditDartCommandId, RunEditDartCommand, EditDartCommandEnabled);
+    AddWindowRow(table, RebuildDartsCommandId, RunRebuildDartsCommand, RebuildDartsCommandEnabled);
+    AddWindowRow(table, DartLegsCommandId, RunDartLegsCommand, UpdateDartLegsCommand);
     AddWindowRow(table, ShowEqualPointsCommandId, [] { ShowEqualPointsDialog(); }, [] { return true; });
     AddWindowRow(table, CreateEqualPointsCommandId, CreateEqualPointsCommand, [] { return CanCreateEqualPoints() != 0; });
     AddWindowRow(table, DeleteEqualPointsCommandId, DeleteEqualPointsCommand,

@@ -16,6 +16,11 @@ void AddPatronaShellStrings(platform::ResourceModule& m)
         {60038, "Change piece order"},
         {60490, "Add piece copy"},
         {60491, "Remove piece copy"},
+        // Undo steps of the dart commands.
+        {60039, "Dart"},
+        {60339, "No selected dart has legs of different lengths."},
+        {60340, "Equal dart legs"},
+        {60489, "Rebuild darts"},
         // Piece list columns.
         {61406, "Code"},
         {61407, "Name"},
