@@ -234,6 +234,7 @@ TEST_F(DartSpreadToolTest, WithAltThePieceIsSpreadAndTheDartPlacedInTheOpening)
     const double ux = 30 - st.midX, uy = 10 - st.midY, l = std::hypot(ux, uy);
     const double bx = st.bisectorX - st.midX, by = st.bisectorY - st.midY;
     EXPECT_NEAR((bx * uy - by * ux) / (std::hypot(bx, by) * l), 0.0, 1e-6);
+    AnswerDartDialog();
     Click(st.midX + 10 * ux / l, st.midY + 10 * uy / l);
     EXPECT_EQ(ToolState, 0);
     std::vector<int> starts;
@@ -347,6 +348,7 @@ TEST_F(DartSpreadToolTest, TheSelectedDartIsDeletedOrClosedInOneStep)
         Celement* piece = Piece();
         piece->SetMarkedPointA(piece->GetPointAt(2));
         piece->SetMarkedPointB(piece->GetPointAt(2));
+        AnswerDartDialog();
         ASSERT_TRUE(CommandTable().Run(SpreadDartOnRangeCommand));
         ASSERT_EQ(Darts().size(), 1u);
         const int points = Piece()->GetPointCount();
@@ -436,6 +438,7 @@ TEST_F(DartSpreadToolTest, ACopiedDartIsPastedAtAPointOrInPlaceOfTheSelectedDart
     Celement* piece = Piece();
     piece->SetMarkedPointA(piece->GetPointAt(2));
     piece->SetMarkedPointB(piece->GetPointAt(2));
+    AnswerDartDialog();
     ASSERT_TRUE(CommandTable().Run(SpreadDartOnRangeCommand));
     CCommandUi ui;
     CommandTable().UpdateState(PasteDartCommand, ui);

@@ -147,8 +147,8 @@ TEST_F(DartProgramTest, ADoubleClickedDartIsRebuiltThroughItsDialogAndUndone)
     EXPECT_NE(main->QueryCommand(8212).text.find("Dart"), std::string::npos);
     EXPECT_EQ(Design().DocumentModified, 1);
 
-    // Enter on the board opens the dialog of the selected dart; Cancel changes nothing.
-    Click(Tip());
+    // The rebuilt dart stays selected: Enter on the board opens its dialog again; Cancel
+    // changes nothing.
     ASSERT_NE(FindSelectedDart(nullptr), nullptr);
     asked = AnswerDepth("");
     platform::KeyEvent enter;
