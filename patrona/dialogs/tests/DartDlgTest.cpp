@@ -10,6 +10,7 @@
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/dialogs/DartDlg.h"
 #include "patrona/dialogs/DartRowDlg.h"
+#include "patrona/dialogs/DartScopeDlg.h"
 #include "patrona/notches/Dart.h"
 #include "patrona/notches/DartBuild.h"
 #include "patrona/notches/DartLegs.h"
@@ -342,6 +343,53 @@ TEST_F(DartRebuild, OverlapIsMeasuredFromTheMiddlePoint)
         if (!c.cap) {
             EXPECT_NEAR(middleY, 0.0, 1e-9);
         }
+    }
+}
+
+struct ScopeCase {
+    std::string name;
+    int scope;
+    bool wantCurrent, wantOnBoard, wantInList;
+};
+
+// Three pieces with one dart each, folded over by the rebuild where the scope takes them:
+// the current piece (its dart selected), one on the board, one selected in the piece list.
+TEST_F(DartRebuild, TheScopeChoosesThePiecesWhoseDartsAreRebuilt)
+{
+    using S = CDartScopeDlg;
+    const std::vector<ScopeCase> cases = {
+        {"selected darts of the current piece", S::CurrentPieceSelected, true, false, false},
+        {"all darts of the current piece", S::CurrentPieceAll, true, false, false},
+        {"pieces on the board", S::OnBoard, false, true, false},
+        {"pieces selected in the list", S::ListSelected, false, false, true},
+        {"all pieces", S::AllPieces, true, true, true},
+    };
+    for (const ScopeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Design().PieceArray->DeleteAll();
+        SetUp();
+        Celement* current = m_piece;
+        Dart(-4)->SetSelected(nullptr, nullptr, 1, 1);
+        auto another = [this] {
+            m_piece = CreateNewPiece(1);
+            for (auto [x, y] : Points{{0, 0}, {4, 0}, {6, 0}, {10, 0}, {10, -10}, {0, -10}})
+                m_piece->AppendNewPoint(x, y);
+            Dart(-4);
+            return m_piece;
+        };
+        Celement* onBoard = another();
+        onBoard->SetOnBoard(1);
+        Celement* inList = another();
+        inList->SetSelected(1);
+        Design().CurrentPieceIndex = Design().PieceArray->IndexOfExact(current);
+        ASSERT_TRUE(RebuildDartsCommandEnabled());
+        const int steps = GetUndoManager()->GetStepCount();
+        RebuildDartsInScope(c.scope, 1);
+        auto folded = [](Celement* p) { return p->GetPointAt(2)->GetY() > 0.1; };
+        EXPECT_EQ(folded(current), c.wantCurrent);
+        EXPECT_EQ(folded(onBoard), c.wantOnBoard);
+        EXPECT_EQ(folded(inList), c.wantInList);
+        EXPECT_EQ(GetUndoManager()->GetStepCount(), steps + 1);
     }
 }
 
