@@ -405,6 +405,10 @@ void RebuildDart(CContourPoint* start, Cmatper* dart, int batch, Celement* piece
         rebuilt->DartPoint().CopyRuleNames(rules);
     }
     if (!batch) {
+        // An edit of the outline: the cut-line piece follows (as the automatic re-seam
+        // setting says) before the piece and its group are brought up to date.
+        ReseamPiece(piece, -1, 0);
+        piece->Recalc(-1, 1);
         RebuildPieceGroup(Design().CurrentPieceIndex, 0);
         undo->EndStep();
         Design().DocumentModified = 1;

@@ -15,6 +15,7 @@
 #include "patrona/notches/DartBuild.h"
 #include "patrona/notches/DartLegs.h"
 #include "patrona/notches/NotchKinds.h"
+#include "patrona/notches/SeamValues.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/tests/PieceTestEnv.h"
@@ -305,6 +306,18 @@ TEST_F(DartRebuild, NewDepthMovesTheTipAlongTheCentreLine)
         EXPECT_EQ(GetUndoManager()->GetStepCount(), steps + 1);
         EXPECT_EQ(m_piece->GetPointCount(), 7);
     }
+}
+
+TEST_F(DartRebuild, TheCutLinePieceFollowsARebuiltDart)
+{
+    for (int i = 0; i < m_piece->GetPointCount(); ++i)
+        m_piece->GetPointAt(i)->SetSeamWidth(1.0);
+    Cmatper* dart = Dart(-4);
+    AutoReseamFlags() = AutoReseamRebuild;
+    ASSERT_EQ(m_piece->GetSeamPiece(), nullptr);
+    Run(dart, "6");
+    EXPECT_NEAR(Tip().y, -6.0, 1e-9);
+    EXPECT_NE(m_piece->GetSeamPiece(), nullptr);
 }
 
 TEST_F(DartRebuild, CancelLeavesTheDart)
