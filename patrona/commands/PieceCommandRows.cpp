@@ -14,6 +14,7 @@
 #include "patrona/dialogs/EqualSegmentsDlg.h"
 #include "patrona/dialogs/EqualSegmentsWindow.h"
 #include "patrona/dialogs/PieceDlg.h"
+#include "patrona/dialogs/PointPropertiesDlg.h"
 #include "patrona/dialogs/RotateDlg.h"
 #include "patrona/dialogs/ScalePartDlg.h"
 #include "patrona/edittools/DartCreate.h"
@@ -78,6 +79,7 @@ void AddPieceCommandRows(CCommandTable& table)
     table.AddRow(PasteDartCommand, RunDartClipboardCommand, [](int, CCommandUi& ui) { ui.enabled = PasteDartCommandEnabled(); });
     for (int id : {DeleteDartsCommand, CloseDartsCommand})
         table.AddRow(id, RunSelectedDartsCommand, [](int, CCommandUi& ui) { ui.enabled = SelectedDartsCommandEnabled(); });
+    AddWindowRow(table, PointPropertiesCommand, [] { RunPointPropertiesDialog(nullptr); }, HasCurrentPiece);
     AddWindowRow(table, EditDartCommandId, RunEditDartCommand, EditDartCommandEnabled);
     AddWindowRow(table, RebuildDartsCommandId, RunRebuildDartsCommand, RebuildDartsCommandEnabled);
     AddWindowRow(table, DartLegsCommandId, RunDartLegsCommand, UpdateDartLegsCommand);

@@ -163,6 +163,24 @@ TEST_F(DartProgramTest, ADoubleClickedDartIsRebuiltThroughItsDialogAndUndone)
     EXPECT_NEAR(Depth(), DartDepth, 1e-9);
 }
 
+// The double click's other editor: a selected contour point opens the point properties.
+TEST_F(DartProgramTest, ADoubleClickedPointOpensItsProperties)
+{
+    StartWithDart();
+    const CContourPoint& p = *Piece()->GetPointAt(0);
+    const Cpoint_type at{p.GetX(), p.GetY()};
+    Click(at);
+    ASSERT_TRUE(Piece()->GetPointAt(0)->IsSelected());
+    std::string caption;
+    auto asked = AnswerDialog([&caption](platform::Dialog& d) {
+        caption = d.GetWindowText();
+        d.SendCommand(platform::IDCANCEL);
+    });
+    DoubleClick(at);
+    EXPECT_TRUE(*asked);
+    EXPECT_FALSE(caption.empty());
+}
+
 TEST_F(DartProgramTest, TheMenuOpensTheSelectedDartsDialog)
 {
     StartWithDart();
