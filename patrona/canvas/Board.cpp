@@ -27,6 +27,7 @@
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/notches/DartBuild.h"
+#include "patrona/notches/Notch.h"
 #include "patrona/notches/NotchKinds.h"
 #include "platform/gdi.h"
 #include "platform/profile.h"
@@ -557,7 +558,11 @@ void CBoard::DoubleClickEdit(int x, int y, int fromMouse)
             return;
         }
     }
-    // A selected dart is rebuilt through the dart dialog.
+    // Selected notches go to Properties; a selected dart is rebuilt through its dialog.
+    if (FindSelectedNotches(nullptr, nullptr, nullptr, nullptr, nullptr)) {
+        SendToParent(8220);
+        return;
+    }
     if (FindSelectedDart(nullptr)) {
         SendToParent(659);
         return;

@@ -6,6 +6,7 @@
 #include "patrona/commands/EqualPointsCommands.h"
 #include "patrona/commands/MirrorPieceCommand.h"
 #include "patrona/commands/PieceCommandHooks.h"
+#include "patrona/commands/PropertiesCommand.h"
 #include "patrona/commands/ScalePieces.h"
 #include "patrona/commands/SeamCommands.h"
 #include "patrona/dialogs/DartDlg.h"
@@ -80,6 +81,7 @@ void AddPieceCommandRows(CCommandTable& table)
     for (int id : {DeleteDartsCommand, CloseDartsCommand})
         table.AddRow(id, RunSelectedDartsCommand, [](int, CCommandUi& ui) { ui.enabled = SelectedDartsCommandEnabled(); });
     AddWindowRow(table, PointPropertiesCommand, [] { RunPointPropertiesDialog(nullptr); }, HasCurrentPiece);
+    AddPropertiesCommandRow(table);
     AddWindowRow(table, EditDartCommandId, RunEditDartCommand, EditDartCommandEnabled);
     AddWindowRow(table, RebuildDartsCommandId, RunRebuildDartsCommand, RebuildDartsCommandEnabled);
     AddWindowRow(table, DartLegsCommandId, RunDartLegsCommand, UpdateDartLegsCommand);

@@ -24,7 +24,7 @@ std::vector<MenuItem> MainMenu()
                         Item(57665, "E&xit")}),
         Popup("&Edit", {Item(8212, "&Undo\tCtrl+Z"), Item(8249, "&Redo\tCtrl+Y"), Sep(), Item(8213, "Cu&t\tCtrl+X"),
                         Item(8214, "&Copy\tCtrl+C"), Item(8215, "&Paste\tCtrl+V"),
-                        Item(8216, "&Delete piece\tDel")}),
+                        Item(8216, "&Delete piece\tDel"), Sep(), Item(8220, "P&roperties ...\tEnter")}),
         Popup("&View", {Item(8222, "&Pieces bar"), Item(567, "&Rulers"), Item(8232, "&Grading bar"), Item(308, "C&urve bar"),
                         Item(8248, "C&oordinates"), Item(665, "Pieces at &one scale"),
                         Item(8693, "Guide &lines"), Sep(), Item(639, "&Customise tool bars...")}),

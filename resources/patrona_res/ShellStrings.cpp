@@ -16,6 +16,13 @@ void AddPatronaShellStrings(platform::ResourceModule& m)
         {60038, "Change piece order"},
         {60490, "Add piece copy"},
         {60491, "Remove piece copy"},
+        // What Properties opens.
+        {58542, "Properties"},
+        {58543, "Point properties"},
+        {58544, "Notch properties"},
+        {58545, "Element properties "},
+        {58546, "Dart properties"},
+        {58549, "Axis properties"},
         // Undo steps of the dart commands.
         {60039, "Dart"},
         {60339, "No selected dart has legs of different lengths."},

@@ -7,6 +7,7 @@
 #include "patrona/canvas/Board.h"
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewTransform.h"
+#include "patrona/commands/PropertiesCommand.h"
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/dialogs/DartDlg.h"
 #include "patrona/dialogs/DartScopeDlg.h"
@@ -185,8 +186,15 @@ TEST_F(DartProgramTest, TheMenuOpensTheSelectedDartsDialog)
 {
     StartWithDart();
     EXPECT_EQ(main->FindMenuItemText(EditDartCommandId), "&Edit dart...");
+    EXPECT_FALSE(main->QueryCommand(PropertiesCommandId).enabled);
     Click(Tip());
-    auto asked = AnswerDepth(FormatLength(-2.0));
+    // Properties names the dart and opens the same dialog; Cancel leaves the dart.
+    EXPECT_EQ(main->QueryCommand(PropertiesCommandId).text, "Dart properties ...\tEnter");
+    auto asked = AnswerDepth("");
+    EXPECT_TRUE(main->UserCommand(PropertiesCommandId));
+    EXPECT_TRUE(*asked);
+    EXPECT_NEAR(Depth(), DartDepth, 1e-9);
+    asked = AnswerDepth(FormatLength(-2.0));
     EXPECT_TRUE(main->UserCommand(EditDartCommandId));
     EXPECT_TRUE(*asked);
     // A depth of the other sign puts the tip on the other side of the mouth.
