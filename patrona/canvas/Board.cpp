@@ -26,6 +26,8 @@
 #include "patrona/piece/DrawTarget.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
+#include "patrona/notches/DartBuild.h"
+#include "patrona/notches/Notch.h"
 #include "patrona/notches/NotchKinds.h"
 #include "platform/gdi.h"
 #include "platform/profile.h"
@@ -555,6 +557,15 @@ void CBoard::DoubleClickEdit(int x, int y, int fromMouse)
             SendToParent(8684);  // the point editor
             return;
         }
+    }
+    // Selected notches go to Properties; a selected dart is rebuilt through its dialog.
+    if (FindSelectedNotches(nullptr, nullptr, nullptr, nullptr, nullptr)) {
+        SendToParent(8220);
+        return;
+    }
+    if (FindSelectedDart(nullptr)) {
+        SendToParent(659);
+        return;
     }
     // The one selected element of the piece (two or more count as none): a text opens
     // its editor.

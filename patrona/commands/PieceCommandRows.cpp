@@ -6,12 +6,16 @@
 #include "patrona/commands/EqualPointsCommands.h"
 #include "patrona/commands/MirrorPieceCommand.h"
 #include "patrona/commands/PieceCommandHooks.h"
+#include "patrona/commands/PropertiesCommand.h"
 #include "patrona/commands/ScalePieces.h"
 #include "patrona/commands/SeamCommands.h"
+#include "patrona/dialogs/DartDlg.h"
+#include "patrona/dialogs/DartScopeDlg.h"
 #include "patrona/dialogs/EqualPointsDlg.h"
 #include "patrona/dialogs/EqualSegmentsDlg.h"
 #include "patrona/dialogs/EqualSegmentsWindow.h"
 #include "patrona/dialogs/PieceDlg.h"
+#include "patrona/dialogs/PointPropertiesDlg.h"
 #include "patrona/dialogs/RotateDlg.h"
 #include "patrona/dialogs/ScalePartDlg.h"
 #include "patrona/edittools/DartCreate.h"
@@ -76,6 +80,11 @@ void AddPieceCommandRows(CCommandTable& table)
     table.AddRow(PasteDartCommand, RunDartClipboardCommand, [](int, CCommandUi& ui) { ui.enabled = PasteDartCommandEnabled(); });
     for (int id : {DeleteDartsCommand, CloseDartsCommand})
         table.AddRow(id, RunSelectedDartsCommand, [](int, CCommandUi& ui) { ui.enabled = SelectedDartsCommandEnabled(); });
+    AddWindowRow(table, PointPropertiesCommand, [] { RunPointPropertiesDialog(nullptr); }, HasCurrentPiece);
+    AddPropertiesCommandRow(table);
+    AddWindowRow(table, EditDartCommandId, RunEditDartCommand, EditDartCommandEnabled);
+    AddWindowRow(table, RebuildDartsCommandId, RunRebuildDartsCommand, RebuildDartsCommandEnabled);
+    AddWindowRow(table, DartLegsCommandId, RunDartLegsCommand, UpdateDartLegsCommand);
     AddWindowRow(table, ShowEqualPointsCommandId, [] { ShowEqualPointsDialog(); }, [] { return true; });
     AddWindowRow(table, CreateEqualPointsCommandId, CreateEqualPointsCommand, [] { return CanCreateEqualPoints() != 0; });
     AddWindowRow(table, DeleteEqualPointsCommandId, DeleteEqualPointsCommand,

@@ -28,8 +28,6 @@
 
 namespace {
 
-CDartDialogHooks dartDialogHooks;
-
 constexpr int CentimetreUnit = 2;
 constexpr size_t NameLength = 127;
 constexpr size_t LayerTextLength = 79;
@@ -71,9 +69,6 @@ int DartRadioOfMode(int mode)
     default: return CDartDlg::ModeNone;
     }
 }
-
-CDartDialogHooks& DartDialogHooks() { return dartDialogHooks; }
-void ResetDartDialogHooks() { dartDialogHooks = CDartDialogHooks(); }
 
 // ---- the dart dialog --------------------------------------------------------------------
 
@@ -205,10 +200,7 @@ bool RunDartDialog(CDartDlg& dlg)
 {
     dlg.OnInitDialog();
     dlg.accepted = 0;
-    if (dartDialogHooks.RunDartDialog)
-        dartDialogHooks.RunDartDialog(dlg);
-    else
-        RunDartWindow(dlg);
+    RunDartWindow(dlg);
     return dlg.accepted != 0;
 }
 
@@ -240,10 +232,7 @@ int RunDartLegsDialog(int startLonger)
 {
     CDartLegsDlg dlg(startLonger);
     dlg.OnInitDialog();
-    if (dartDialogHooks.RunDartLegsDialog)
-        dartDialogHooks.RunDartLegsDialog(dlg);
-    else
-        RunDartLegsWindow(dlg);
+    RunDartLegsWindow(dlg);
     return dlg.mode;
 }
 
@@ -416,6 +405,10 @@ void RebuildDart(CContourPoint* start, Cmatper* dart, int batch, Celement* piece
         rebuilt->DartPoint().CopyRuleNames(rules);
     }
     if (!batch) {
+        // An edit of the outline: the cut-line piece follows (as the automatic re-seam
+        // setting says) before the piece and its group are brought up to date.
+        ReseamPiece(piece, -1, 0);
+        piece->Recalc(-1, 1);
         RebuildPieceGroup(Design().CurrentPieceIndex, 0);
         undo->EndStep();
         Design().DocumentModified = 1;

@@ -2,10 +2,8 @@
 // The dart dialog (depth, overlap, name, drill hole, layer of the next or rebuilt dart,
 // stored as the next dart's defaults on OK) and the dart legs dialog (how to true legs
 // of different lengths). Both hold what their controls show and the rules between them;
-// their windows are reached through DartDialogHooks(), which play the user and end with
-// OnOK or OnCancel.
+// their windows (DartWindows.h) show them and end with OnOK or OnCancel.
 
-#include <functional>
 #include <string>
 
 class CDartDlg {
@@ -95,19 +93,9 @@ int DartRadioOfMode(int mode);
 void WriteDartSetting(const char* key, const std::string& value);
 std::string TrimmedDartText(const std::string& text, size_t length);
 
-struct CDartDialogHooks {
-    std::function<void(CDartDlg& dlg)> RunDartDialog;
-    std::function<void(CDartLegsDlg& dlg)> RunDartLegsDialog;
-    // Unset: the transfer window asks.
-    std::function<void(class CDartTransferDlg& dlg)> RunDartTransferDialog;
-    std::function<void(class CDartRowDlg& dlg)> RunDartRowDialog;
-};
-CDartDialogHooks& DartDialogHooks();
-void ResetDartDialogHooks();
-
-// Runs the dart dialog; true when the user closed it with OK.
+// Runs the dart dialog's window; true when the user closed it with OK.
 bool RunDartDialog(CDartDlg& dlg);
-// Runs the legs dialog; the chosen mode, -1 when cancelled.
+// Runs the legs dialog's window; the chosen mode, -1 when cancelled.
 int RunDartLegsDialog(int startLonger);
 
 class Celement;

@@ -5,6 +5,7 @@
 
 #include "misc/MiscDLL.h"
 #include "patrona/dialogs/DartDlg.h"
+#include "patrona/dialogs/DartWindows.h"
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/internals/ButtonSpecial.h"
 #include "patrona/notches/Dart.h"
@@ -148,6 +149,6 @@ bool RunDartRowDialog(CDartRowDlg& dlg)
 {
     dlg.OnInitDialog();
     dlg.accepted = 0;
-    CallHook(DartDialogHooks().RunDartRowDialog, dlg);
+    RunDartRowWindow(dlg);
     return dlg.accepted != 0;
 }

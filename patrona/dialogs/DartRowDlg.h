@@ -2,8 +2,8 @@
 // The dart row dialog: how many darts a run gets and, from the first to the last, their
 // axis angle, depth, width and drill distance, with one fold-over, drill mode, drill
 // radius and layer for all; OK writes the dart settings back. The class holds what the
-// controls show and the rules between them; its window comes through
-// DartDialogHooks().RunDartRowDialog, which plays the user and ends with OnOK or OnCancel.
+// controls show and the rules between them; its window (DartWindows.h) shows them and ends
+// with OnOK or OnCancel.
 
 #include <map>
 #include <string>
@@ -70,5 +70,5 @@ private:
     int m_modeRadio = 0;
 };
 
-// Runs the row dialog; true when the user closed it with OK.
+// Runs the row dialog's window; true when the user closed it with OK.
 bool RunDartRowDialog(CDartRowDlg& dlg);

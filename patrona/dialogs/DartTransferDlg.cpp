@@ -78,9 +78,6 @@ bool RunDartTransferDialog(CDartTransferDlg& dlg)
 {
     dlg.OnInitDialog();
     dlg.accepted = 0;
-    if (DartDialogHooks().RunDartTransferDialog)
-        DartDialogHooks().RunDartTransferDialog(dlg);
-    else
-        RunDartTransferWindow(dlg);
+    RunDartTransferWindow(dlg);
     return dlg.accepted != 0;
 }

@@ -1,7 +1,6 @@
 #pragma once
 // The share of a dart that a transfer moves, as a percent or as the matching arc length at
-// the pivot's radius; each field follows the other. The window comes through
-// DartDialogHooks().RunDartTransferDialog.
+// the pivot's radius; each field follows the other. Its window is in DartWindows.h.
 
 #include <string>
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "patrona/dialogs/DartDlg.h"
+#include "patrona/dialogs/DartRowDlg.h"
 #include "patrona/dialogs/DartTransferDlg.h"
 #include "patrona/dialogs/FormWindow.h"
 #include "patrona/grading/LengthUnits.h"
@@ -12,24 +13,66 @@
 
 using platform::ControlKind;
 
+namespace {
+
+// The fold-over box with its two sides and the drill-hole radios the dart and the dart row
+// windows share, from `top` down (164 pixels).
+void AddFoldAndDrill(std::vector<CFormControl>& controls, int top)
+{
+    using D = CDartDlg;
+    using K = ControlKind;
+    const std::vector<CFormControl> shared = {
+        {D::OverlapBox, K::CheckBox, "Fold-over", {10, top, 130, top + 18}},
+        {D::OverlapSideA, K::RadioButton, "Towards the end", {140, top, 290, top + 18}},
+        {D::OverlapSideB, K::RadioButton, "Towards the start", {140, top + 22, 290, top + 40}},
+        FormLabel("Drill hole", {10, top + 52, 130, top + 70}),
+        {D::ModeCut, K::RadioButton, "Cut", {140, top + 52, 240, top + 70}},
+        {D::ModeDraw, K::RadioButton, "Draw", {140, top + 74, 240, top + 92}},
+        {D::ModeDrill, K::RadioButton, "Drill", {140, top + 96, 240, top + 114}},
+        {D::ModeAux, K::RadioButton, "Auxiliary drill", {140, top + 118, 290, top + 136}},
+        {D::ModeNone, K::RadioButton, "None", {140, top + 140, 240, top + 158}},
+    };
+    controls.insert(controls.end(), shared.begin(), shared.end());
+}
+
+// Both dart dialogs hold their texts and checks the same way and share the ids of the
+// fold-over, the drill radios and the one check box (all sizes, or the same shape).
+template <class Dlg>
+CFormModel DartFormModel(Dlg& dlg, void (Dlg::*setBox)(bool))
+{
+    using D = CDartDlg;
+    CFormModel model;
+    model.text = [&dlg](int id) { return dlg.Text(id); };
+    model.setText = [&dlg](int id, const std::string& text) { dlg.SetText(id, text); };
+    model.checked = [&dlg](int id) { return dlg.Checked(id); };
+    model.enabled = [&dlg](int id) { return dlg.Enabled(id); };
+    model.click = [&dlg, setBox](int id) {
+        switch (id) {
+        case D::OverlapBox: dlg.OnOverlap(!dlg.Checked(id)); break;
+        case D::OverlapSideA:
+        case D::OverlapSideB: dlg.ChooseSide(id); break;
+        case D::AllSizesBox: (dlg.*setBox)(!dlg.Checked(id)); break;
+        default: dlg.OnDrillMode(id); break;
+        }
+    };
+    model.ok = [&dlg] { return dlg.OnOK(); };
+    return model;
+}
+
+}  // namespace
+
 bool RunDartWindow(CDartDlg& dlg)
 {
     using D = CDartDlg;
     using K = ControlKind;
-    const std::vector<CFormControl> controls = {
+    std::vector<CFormControl> controls = {
         FormLabel("Name", {10, 12, 130, 30}),
         {D::NameEdit, K::Edit, "", {140, 10, 330, 32}},
         FormLabel("Depth", {10, 42, 130, 60}),
         {D::DepthEdit, K::Edit, "", {140, 40, 240, 62}},
-        {D::OverlapBox, K::CheckBox, "Fold-over", {10, 72, 130, 90}},
-        {D::OverlapSideA, K::RadioButton, "Towards the end", {140, 72, 290, 90}},
-        {D::OverlapSideB, K::RadioButton, "Towards the start", {140, 94, 290, 112}},
-        FormLabel("Drill hole", {10, 124, 130, 142}),
-        {D::ModeCut, K::RadioButton, "Cut", {140, 124, 240, 142}},
-        {D::ModeDraw, K::RadioButton, "Draw", {140, 146, 240, 164}},
-        {D::ModeDrill, K::RadioButton, "Drill", {140, 168, 240, 186}},
-        {D::ModeAux, K::RadioButton, "Auxiliary drill", {140, 190, 290, 208}},
-        {D::ModeNone, K::RadioButton, "None", {140, 212, 240, 230}},
+    };
+    AddFoldAndDrill(controls, 72);
+    controls.insert(controls.end(), {
         FormLabel("Distance", {10, 242, 130, 260}),
         {D::DistanceEdit, K::Edit, "", {140, 240, 240, 262}},
         FormLabel("Radius", {10, 272, 130, 290}),
@@ -37,23 +80,45 @@ bool RunDartWindow(CDartDlg& dlg)
         FormLabel("Layer", {10, 302, 130, 320}),
         {D::LayerCombo, K::Edit, "", {140, 300, 330, 322}},
         {D::AllSizesBox, K::CheckBox, "All sizes", {10, 332, 240, 350}},
+    });
+    return Closed(dlg, RunFormWindow("Dart", controls, DartFormModel(dlg, &CDartDlg::SetAllSizes)));
+}
+
+bool RunDartRowWindow(CDartRowDlg& dlg)
+{
+    using R = CDartRowDlg;
+    using K = ControlKind;
+    std::vector<CFormControl> controls = {
+        FormLabel("Darts", {10, 12, 130, 30}),
+        {R::CountEdit, K::Edit, "", {140, 10, 200, 32}},
+        FormLabel("First", {140, 40, 240, 58}),
+        FormLabel("Last", {250, 40, 350, 58}),
     };
-    CFormModel model;
-    model.text = [&](int id) { return dlg.Text(id); };
-    model.setText = [&](int id, const std::string& text) { dlg.SetText(id, text); };
-    model.checked = [&](int id) { return dlg.Checked(id); };
-    model.enabled = [&](int id) { return dlg.Enabled(id); };
-    model.click = [&](int id) {
-        switch (id) {
-        case D::OverlapBox: dlg.OnOverlap(!dlg.Checked(id)); break;
-        case D::OverlapSideA:
-        case D::OverlapSideB: dlg.ChooseSide(id); break;
-        case D::AllSizesBox: dlg.SetAllSizes(!dlg.Checked(id)); break;
-        default: dlg.OnDrillMode(id); break;
-        }
-    };
-    model.ok = [&] { return dlg.OnOK(); };
-    return Closed(dlg, RunFormWindow("Dart", controls, model));
+    // The row's first and last values, one line each.
+    const struct {
+        const char* label;
+        int first, last;
+    } rows[] = {{"Angle", R::AngleEdit, R::LastAngleEdit},
+                {"Depth", R::DepthEdit, R::LastDepthEdit},
+                {"Width", R::WidthEdit, R::LastWidthEdit},
+                {"Drill distance", R::DistanceEdit, R::LastDistanceEdit}};
+    int top = 62;
+    for (const auto& row : rows) {
+        controls.push_back(FormLabel(row.label, {10, top + 2, 130, top + 20}));
+        controls.push_back({row.first, K::Edit, "", {140, top, 240, top + 22}});
+        controls.push_back({row.last, K::Edit, "", {250, top, 350, top + 22}});
+        top += 30;
+    }
+    AddFoldAndDrill(controls, top + 4);
+    top += 4 + 170;
+    controls.insert(controls.end(), {
+        FormLabel("Radius", {10, top + 2, 130, top + 20}),
+        {R::RadiusEdit, K::Edit, "", {140, top, 240, top + 22}},
+        FormLabel("Layer", {10, top + 32, 130, top + 50}),
+        {R::LayerCombo, K::Edit, "", {140, top + 30, 330, top + 52}},
+        {R::KeepShapeBox, K::CheckBox, "Same shape in all sizes", {10, top + 62, 290, top + 80}},
+    });
+    return Closed(dlg, RunFormWindow("Row of Darts", controls, DartFormModel(dlg, &CDartRowDlg::SetKeepShape)));
 }
 
 bool RunDartLegsWindow(CDartLegsDlg& dlg)

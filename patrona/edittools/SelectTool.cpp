@@ -17,6 +17,7 @@
 #include "patrona/internals/InternalContour.h"
 #include "patrona/internals/InternalLine.h"
 #include "patrona/internals/TextSpecial.h"
+#include "patrona/notches/DartPick.h"
 #include "patrona/notches/Notch.h"
 #include "patrona/piece/ContourPoint.h"
 #include "patrona/piece/ModelHooks.h"
@@ -90,28 +91,9 @@ std::vector<int> EnabledSizesFrom(int first)
 
 struct CAttachedHit {
     CAttachedObject* object = nullptr;
-    CContourPoint* anchor = nullptr;
     int size = 0;
     double distance = None;
 };
-
-// The axis or dart nearest the world point within the pick radius, over the enabled sizes.
-CAttachedHit PickAttached(Celement& piece, double x, double y)
-{
-    CAttachedHit hit;
-    const double r = DefaultPickRadius();
-    const std::vector<int> sizes = EnabledSizesFrom(Design().BaseSizeIndex);
-    for (int i = 0; i < piece.GetPointCount(); ++i) {
-        CContourPoint* p = piece.GetPointAt(i);
-        for (CAttachedObject* o = p->GetFirstAttached(); o; o = o->GetNextAttached())
-            for (int s : sizes) {
-                const double d = o->DistanceTo(piece, *p, s, x, y);
-                if (d < r && d < hit.distance)
-                    hit = {o, p, s, d};
-            }
-    }
-    return hit;
-}
 
 bool AttachedShown(const CAttachedObject* o)
 {
@@ -199,9 +181,10 @@ void QueryNonPoints(Celement& piece, int x, int y, double wx, double wy, double 
         }
     }
     if (attached) {
-        c.attached = PickAttached(piece, wx, wy);
-        if (c.attached.object && filtered && !AttachedShown(c.attached.object))
-            c.attached = {};
+        CAttachedHit& hit = c.attached;
+        if (!PickAttachedObject(&piece, x, y, 0, &hit.size, 1, &hit.distance, &hit.object) ||
+            (filtered && !AttachedShown(hit.object)))
+            hit = {};
     }
     if (internals) {
         int size = 0;
@@ -224,11 +207,12 @@ void QueryNonPoints(Celement& piece, int x, int y, double wx, double wy, double 
 double HalfSnap() { return std::max(SnapTolerance() / 2.0, 0.001); }
 
 // Selects a found notch or attached object; the size it was found at becomes current.
-void SelectNotchOrAttached(Celement& piece, const CCandidates& c, Winner w)
+void SelectNotchOrAttached(Celement& piece, int x, int y, int toggle, const CCandidates& c, Winner w)
 {
     if (w == Winner::Attached) {
-        c.attached.object->SetSelected(c.attached.anchor, &piece, 1, 0);
-        PickedSizeIndex = c.attached.size;
+        int size = c.attached.size;
+        if (PickAttachedObject(&piece, x, y, toggle, &size, 0, nullptr, nullptr))
+            PickedSizeIndex = size;
     } else if (w == Winner::Notch) {
         SelectNotch(c.notch, true, nullptr, -1);
         CallHook(Hooks().ShowNotchWindow);
@@ -373,7 +357,7 @@ int SelectAtPoint(int shift, int ctrl, int x, int y, int points, int notches, in
 
     const Winner w = Arbitrate(c);
     if (w == Winner::Notch || w == Winner::Attached) {
-        SelectNotchOrAttached(*piece, c, w);
+        SelectNotchOrAttached(*piece, x, y, shift, c, w);
     } else if (w == Winner::Internal) {
         int size = 0;
         double d = None;
@@ -501,7 +485,7 @@ int SelectForContextMenu(int x, int y)
     DeselectSpecialsExcept(*piece, nullptr);
     int selected = 1;
     if (w == Winner::Notch || w == Winner::Attached) {
-        SelectNotchOrAttached(*piece, c, w);
+        SelectNotchOrAttached(*piece, x, y, 0, c, w);
     } else if (w == Winner::Internal) {
         int size = 0;
         double d = None;

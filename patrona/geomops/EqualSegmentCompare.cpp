@@ -110,18 +110,25 @@ bool NotchesEqual(const Cnotch& a, const Cnotch& b)
     return equal;
 }
 
-const Cmatper* FirstDart(const CContourPoint& point)
+// The first dart on the point at position t of a stretch of k points whose end point lies
+// inside the stretch: only those belong to the stretch's shape (the reference keeps no
+// other).
+const Cmatper* FirstDartInside(const CContourPoint& point, int t, int k)
 {
     for (const CAttachedObject* o = point.GetFirstAttached(); o; o = o->GetNextAttached())
-        if (const auto* dart = dynamic_cast<const Cmatper*>(o))
-            return dart;
+        if (const auto* dart = dynamic_cast<const Cmatper*>(o)) {
+            const int d = dart->GetPointOffset();
+            if ((d < 0 && -t <= d) || (d > 0 && d < k - t))
+                return dart;
+        }
     return nullptr;
 }
 
-bool DartsEqual(const CContourPoint& reference, const CContourPoint& member, const CStretchTransform& t)
+bool DartsEqual(const CContourPoint& reference, const CContourPoint& member, const CStretchTransform& t,
+                int position, int k)
 {
-    const Cmatper* a = FirstDart(reference);
-    const Cmatper* b = FirstDart(member);
+    const Cmatper* a = FirstDartInside(reference, position, k);
+    const Cmatper* b = FirstDartInside(member, position, k);
     if (!a || !b)
         return !a && !b;
     if (a->GetPointOffset() != b->GetPointOffset() || a->GetDrillMode() != b->GetDrillMode())
@@ -141,25 +148,13 @@ std::vector<const Caxe*> AxesOf(const CContourPoint& point)
     return out;
 }
 
-// The member axis span seen from stretch position t of a stretch of k points on a
-// contour of n points.
-int NormalisedSpan(int span, int n, int k, int t)
-{
-    span %= n;
-    if (span < -t)
-        span += n;
-    else if (span >= k - t)
-        span -= n;
-    return span;
-}
-
 bool AxesEqual(const CContourPoint& reference, const CContourPoint& member, int n, int k, int t)
 {
     const std::vector<const Caxe*> ours = AxesOf(reference);
     const std::vector<const Caxe*> theirs = AxesOf(member);
     auto memberHas = [&](int kind, int span) {
         for (const Caxe* a : theirs)
-            if (a->GetKind() == kind && NormalisedSpan(a->GetSpan(), n, k, t) == span)
+            if (a->GetKind() == kind && StretchRelativeSpan(a->GetSpan(), n, k, t) == span)
                 return true;
         return false;
     };
@@ -167,7 +162,7 @@ bool AxesEqual(const CContourPoint& reference, const CContourPoint& member, int 
         if (!memberHas(a->GetKind(), a->GetSpan()))
             return false;
     for (const Caxe* a : theirs) {
-        const int span = NormalisedSpan(a->GetSpan(), n, k, t);
+        const int span = StretchRelativeSpan(a->GetSpan(), n, k, t);
         if (span < -t || span >= k - t)
             continue;
         bool found = false;
@@ -243,7 +238,7 @@ int ShapeEqual(const Celement& copy, Ccont& contour, int start, int end, bool wi
                 return 0;
             if (!ArePointNotchesEqual(r, m, t == 0, false))
                 return 0;
-            if (withAttached && !DartsEqual(r, m, tr))
+            if (withAttached && !DartsEqual(r, m, tr, t, k))
                 return 0;
         }
         if (withAttached && !AxesEqual(r, m, n, k, t))

@@ -13,6 +13,7 @@
 #include "patrona/notches/Dart.h"
 #include "patrona/notches/Notch.h"
 #include "patrona/notches/SeamValues.h"
+#include "patrona/piece/Axis.h"
 #include "patrona/piece/DesignBlockUndoOp.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/LinkedRecords.h"
@@ -809,6 +810,18 @@ void ReversePiece(Celement& piece)
     piece.InvalidatePaths();
 }
 
+int StretchRelativeSpan(int span, int n, int k, int t)
+{
+    if (n <= 0)
+        return span;
+    span %= n;
+    if (span < -t)
+        span += n;
+    else if (span >= k - t)
+        span -= n;
+    return span;
+}
+
 void CopyStretchToReference(Celement& reference, Ccont& source, int startIndex, int endIndex, int kind,
                             int mirrored, int reversed, bool withAttached)
 {
@@ -842,21 +855,28 @@ void CopyStretchToReference(Celement& reference, Ccont& source, int startIndex, 
                 delete dropped;
             }
         }
-        // Darts whose other end lies inside the stretch.
+        // Darts and axes whose other end lies inside the stretch; an axis takes its span
+        // as the stretch sees it (the comparison reads it so).
+        CAttachedObject* last = nullptr;
+        auto append = [&](CAttachedObject* clone) {
+            if (last)
+                clone->InsertAfter(last);
+            else
+                copy->SetFirstAttached(clone);
+            last = clone;
+        };
         if (withAttached)
             for (CAttachedObject* o = from->GetFirstAttached(); o; o = o->GetNextAttached()) {
-                const auto* dart = dynamic_cast<const Cmatper*>(o);
-                if (!dart)
-                    continue;
-                const int d = dart->GetPointOffset();
-                if ((d < 0 && -k <= d) || (d > 0 && d < m - k)) {
-                    CAttachedObject* clone = dart->Clone(nullptr);
-                    if (CAttachedObject* last = copy->GetFirstAttached()) {
-                        while (last->GetNextAttached())
-                            last = last->GetNextAttached();
-                        clone->InsertAfter(last);
-                    } else {
-                        copy->SetFirstAttached(clone);
+                if (const auto* dart = dynamic_cast<const Cmatper*>(o)) {
+                    const int d = dart->GetPointOffset();
+                    if ((d < 0 && -k <= d) || (d > 0 && d < m - k))
+                        append(dart->Clone(nullptr));
+                } else if (const auto* axis = dynamic_cast<const Caxe*>(o)) {
+                    const int span = StretchRelativeSpan(axis->GetSpan(), n, m, k);
+                    if (span >= -k && span < m - k) {
+                        CAttachedObject* clone = axis->Clone(nullptr);
+                        clone->SetSpan(span);
+                        append(clone);
                     }
                 }
             }

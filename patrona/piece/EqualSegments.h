@@ -165,6 +165,10 @@ void RetargetEqualSegments(const Celement& sourcePiece, Celement& targetPiece);
 // The reference piece filled from a stretch (mirrored and reversed as asked).
 void CopyStretchToReference(Celement& reference, Ccont& source, int startIndex, int endIndex, int kind,
                             int mirrored, int reversed, bool withAttached);
+// An attached object's span as seen from position t of a stretch of k points on a contour
+// of n points: reduced into (-n, n), then moved once by n towards the stretch. Its other
+// end lies inside the stretch when the result is in [-t, k - t).
+int StretchRelativeSpan(int span, int n, int k, int t);
 // The piece mirrored on the vertical axis; its point order reversed.
 void MirrorPieceX(Celement& piece);
 void ReversePiece(Celement& piece);

@@ -94,7 +94,6 @@
 #include "patrona/dialogs/SizesSheet.h"
 #include "patrona/geomops/SegmentBuffer.h"
 #include "patrona/geomops/SwapContours.h"
-#include "patrona/dialogs/DartDlg.h"
 #include "patrona/dialogs/GridPlacementDlg.h"
 #include "patrona/dialogs/GuideDlg.h"
 #include "patrona/dialogs/SnapGridDlg.h"
@@ -218,7 +217,6 @@ void ResetPatronaState()
     ResetSwapState();
     ClearContourSegment();
     ResetSwapContoursHooks();
-    ResetDartDialogHooks();
     DestroyNotchDialog();
     NotchGradePointSwitch() = true;
     ResetNotchAnglePick();

@@ -89,7 +89,6 @@
 #include "patrona/dialogs/SwapContoursDlg.h"
 #include "patrona/geomops/SegmentBuffer.h"
 #include "patrona/geomops/SwapContours.h"
-#include "patrona/dialogs/DartDlg.h"
 #include "patrona/dialogs/NotchDlg.h"
 #include "patrona/dialogs/LengthTableDlg.h"
 #include "patrona/internals/InternalContourProperties.h"
@@ -262,7 +261,6 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     ContourSegmentBuffer().useNotches = 1;
     SwapContoursHooks().ShowStatus = [&](int) { ++calls; };
     DesignStreamState().GradeStoreLimit = 3;
-    DartDialogHooks().RunDartLegsDialog = [&](CDartLegsDlg&) { ++calls; };
     AllDataImportHooks().ClearPointMarkers = [&] { ++calls; };
     StyleDatabaseHooks().GetMultiDimSet = [&](std::vector<std::string>&) { return ++calls; };
     ShowNotchDialog(1, 0);
@@ -433,7 +431,6 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     EXPECT_EQ(ContourSegmentBuffer().useNotches, 0);
     EXPECT_FALSE(SwapContoursHooks().ShowStatus);
     EXPECT_EQ(DesignStreamState().GradeStoreLimit, -1);
-    EXPECT_FALSE(DartDialogHooks().RunDartLegsDialog);
     EXPECT_FALSE(AllDataImportHooks().ClearPointMarkers);
     EXPECT_FALSE(StyleDatabaseHooks().GetMultiDimSet);
     EXPECT_EQ(NotchDialog(), nullptr);

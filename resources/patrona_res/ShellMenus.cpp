@@ -24,12 +24,17 @@ std::vector<MenuItem> MainMenu()
                         Item(57665, "E&xit")}),
         Popup("&Edit", {Item(8212, "&Undo\tCtrl+Z"), Item(8249, "&Redo\tCtrl+Y"), Sep(), Item(8213, "Cu&t\tCtrl+X"),
                         Item(8214, "&Copy\tCtrl+C"), Item(8215, "&Paste\tCtrl+V"),
-                        Item(8216, "&Delete piece\tDel")}),
+                        Item(8216, "&Delete piece\tDel"), Sep(), Item(8220, "P&roperties ...\tEnter")}),
         Popup("&View", {Item(8222, "&Pieces bar"), Item(567, "&Rulers"), Item(8232, "&Grading bar"), Item(308, "C&urve bar"),
                         Item(8248, "C&oordinates"), Item(665, "Pieces at &one scale"),
                         Item(8693, "Guide &lines"), Sep(), Item(639, "&Customise tool bars...")}),
         Popup("&Pieces", {Item(8223, "Piece &properties..."), Item(105, "Place &button at point"),
+<<<<<<< HEAD
                           Item(735, "&Guide through selected points"), Item(8227, "&Rotate...")}),
+=======
+                          Item(735, "&Guide through selected points"), Sep(), Item(659, "&Edit dart..."),
+                          Item(591, "Dart &legs equal..."), Item(691, "&Rebuild darts...")}),
+>>>>>>> h/dart
         Popup("&Tools", {Item(178, "&Select"), Item(194, "&Draft"), Item(180, "&Add point"),
                          Item(210, "Add &notch"), Sep(), Item(137, "S&nap settings..."),
                          Item(690, "&Bubble information...")}),
@@ -45,8 +50,8 @@ std::vector<MenuItem> ContextMenus()
 {
     std::vector<MenuItem> menus(17, Popup("", {}));
     menus[0] = Popup("Board", {Item(178, "&Select"), Item(8215, "&Paste")});
-    menus[3] = Popup("&Piece\tcontext", {Item(8223, "Piece &properties..."), Sep(), Item(8213, "Cu&t"),
-                                         Item(8214, "&Copy"), Item(8216, "&Delete piece"), Sep()});
+    menus[3] = Popup("&Piece\tcontext", {Item(8223, "Piece &properties..."), Item(659, "&Edit dart..."), Sep(),
+                                         Item(8213, "Cu&t"), Item(8214, "&Copy"), Item(8216, "&Delete piece"), Sep()});
     menus[5] = Popup("Pieces bar", {Item(8223, "Piece &properties..."), Sep(), Item(8213, "Cu&t"),
                                     Item(8214, "&Copy"), Item(8215, "&Paste"), Sep(), Item(8216, "&Delete piece"),
                                     Sep(), Item(665, "Pieces at &one scale")});

@@ -26,6 +26,18 @@ void AddPatronaShellStrings(platform::ResourceModule& m)
         {60036, "Delete axes"},
         {8233, "Axes at an angle"},
         {60323, "Axes added"},
+        // What Properties opens.
+        {58542, "Properties"},
+        {58543, "Point properties"},
+        {58544, "Notch properties"},
+        {58545, "Element properties "},
+        {58546, "Dart properties"},
+        {58549, "Axis properties"},
+        // Undo steps of the dart commands.
+        {60039, "Dart"},
+        {60339, "No selected dart has legs of different lengths."},
+        {60340, "Equal dart legs"},
+        {60489, "Rebuild darts"},
         // Piece list columns.
         {61406, "Code"},
         {61407, "Name"},

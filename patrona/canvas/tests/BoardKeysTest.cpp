@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "patrona/notches/Dart.h"
 #include "patrona/canvas/Board.h"
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewTransform.h"
@@ -134,6 +135,23 @@ TEST_F(BoardKeysTest, DoubleClicksOpenTheEditorOfWhatIsSelected)
     piece->GetPointAt(1)->SetSelected(1);
     DoubleClick(80, 80);
     EXPECT_EQ(m_commands, (std::vector<int>{8223, 8684}));
+    // Selected notches go to Properties, a selected dart to its own dialog.
+    piece->GetPointAt(1)->SetSelected(0);
+    auto* notch = new Cnotch();
+    piece->GetPointAt(0)->GetNotches().Add(notch);
+    notch->Selected = 1;
+    DoubleClick(80, 80);
+    notch->Selected = 0;
+    CDartRecord r;
+    r.x.SetAt(0, 17);
+    r.y.SetAt(0, 25);
+    r.pointOffset = 1;
+    auto* dart = new Cmatper(r);
+    piece->GetPointAt(1)->SetFirstAttached(dart);
+    dart->SetSelected(nullptr, nullptr, 1, 1);
+    DoubleClick(80, 80);
+    EXPECT_EQ(m_commands, (std::vector<int>{8223, 8684, 8220, 659}));
+    dart->SetSelected(nullptr, nullptr, 0, 1);
     // Another tool ignores the double click.
     SetToolMode(ToolModeDraft);
     m_commands.clear();

@@ -1,5 +1,5 @@
-// The dart dialog played by a script: what OK keeps and writes as the next dart's
-// defaults; the legs dialog and the command that trues the selected darts.
+// The dart dialog: what OK keeps and writes as the next dart's defaults; the legs dialog
+// and the command that trues the selected darts, answered at their windows.
 
 #include <gtest/gtest.h>
 
@@ -10,14 +10,18 @@
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/dialogs/DartDlg.h"
 #include "patrona/dialogs/DartRowDlg.h"
+#include "patrona/dialogs/DartScopeDlg.h"
 #include "patrona/notches/Dart.h"
 #include "patrona/notches/DartBuild.h"
 #include "patrona/notches/DartLegs.h"
 #include "patrona/notches/NotchKinds.h"
+#include "patrona/notches/SeamValues.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/tests/PieceTestEnv.h"
+#include "platform/headless.h"
 #include "platform/profile.h"
+#include "platform/ui.h"
 
 namespace {
 
@@ -63,18 +67,17 @@ TEST_F(DartDialog, OkKeepsTheValuesAndWritesTheNextDartsDefaults)
         platform::WriteProfileString(platform::kVelmoraIni, "Import", "ButtonSize", "1.0");
         platform::WriteProfileString(platform::kVelmoraIni, NotchSettingsSection(), "DartDrillMode", "?");
         CDartDlg dlg(1.0, 1, 1, 1, DartDrillNone, 0.0, 0.5, -1, 0, "", 0);
-        DartDialogHooks().RunDartDialog = [&](CDartDlg& d) {
-            d.OnDrillMode(c.mode);
-            EXPECT_EQ(d.Enabled(CDartDlg::RadiusEdit), c.mode != CDartDlg::ModeNone);
-            d.OnOverlap(c.overlap);
-            d.ChooseSide(c.side);
-            d.SetText(CDartDlg::RadiusEdit, c.radius);
-            d.SetText(CDartDlg::DistanceEdit, c.distance);
-            d.SetText(CDartDlg::DepthEdit, c.depth);
-            d.SetText(CDartDlg::NameEdit, "  Waist dart ");
-            EXPECT_EQ(d.OnOK(), c.closes);
-        };
-        EXPECT_EQ(RunDartDialog(dlg), c.closes);
+        dlg.OnInitDialog();
+        dlg.OnDrillMode(c.mode);
+        EXPECT_EQ(dlg.Enabled(CDartDlg::RadiusEdit), c.mode != CDartDlg::ModeNone);
+        dlg.OnOverlap(c.overlap);
+        dlg.ChooseSide(c.side);
+        dlg.SetText(CDartDlg::RadiusEdit, c.radius);
+        dlg.SetText(CDartDlg::DistanceEdit, c.distance);
+        dlg.SetText(CDartDlg::DepthEdit, c.depth);
+        dlg.SetText(CDartDlg::NameEdit, "  Waist dart ");
+        EXPECT_EQ(dlg.OnOK(), c.closes);
+        EXPECT_EQ(dlg.accepted != 0, c.closes);
         EXPECT_EQ(dlg.drillMode, c.wantMode);
         EXPECT_EQ(dlg.overlap, c.wantOverlap);
         EXPECT_EQ(Main("DartOverlap"), c.wantOverlapText);
@@ -140,16 +143,23 @@ protected:
             m_messages.push_back(text);
             return 1;
         };
-        DartDialogHooks().RunDartLegsDialog = [this](CDartLegsDlg& d) {
+    }
+    // The legs dialog's next showing: the choice clicked and OK, or Cancel without one; the
+    // label of the second choice tells which leg is the longer.
+    void AnswerLegs()
+    {
+        platform::headless::PushDialogHandler([this](platform::Dialog& d) {
             ++m_shown;
-            m_startLonger = d.startLonger;
+            CDartLegsDlg startLonger(1);
+            startLonger.OnInitDialog();
+            m_startLonger = d.GetDlgItemText(CDartLegsDlg::StartToEnd) == startLonger.Label(CDartLegsDlg::StartToEnd);
             if (m_choice) {
-                d.Choose(m_choice);
-                d.OnOK();
+                d.SendCommand(m_choice);
+                d.SendCommand(platform::IDOK);
             } else {
-                d.OnCancel();
+                d.SendCommand(platform::IDCANCEL);
             }
-        };
+        });
     }
     Cmatper* AddDart(int point, Cpoint_type tip, bool selected, int offset = 2)
     {
@@ -180,6 +190,7 @@ TEST_F(DartLegsCommand, OneChoiceTruesEverySelectedDartInOneStep)
     Cmatper* unselected = AddDart(7, {4, -8}, false, 1);
     ASSERT_TRUE(UpdateDartLegsCommand());
     const int steps = GetUndoManager()->GetStepCount();
+    AnswerLegs();
     RunDartLegsCommand();
     EXPECT_EQ(m_shown, 1);
     EXPECT_EQ(m_startLonger, 1);
@@ -195,6 +206,7 @@ TEST_F(DartLegsCommand, CancelChangesNothingAndEqualLegsAreReported)
     Cmatper* dart = AddDart(1, {2.5, -4}, true);
     m_choice = 0;
     const int steps = GetUndoManager()->GetStepCount();
+    AnswerLegs();
     RunDartLegsCommand();
     EXPECT_EQ(m_shown, 1);
     EXPECT_EQ(Equal(dart, 1), 0);
@@ -202,9 +214,12 @@ TEST_F(DartLegsCommand, CancelChangesNothingAndEqualLegsAreReported)
 
     dart->SetSelected(nullptr, nullptr, 0, 1);
     EXPECT_FALSE(UpdateDartLegsCommand());
+    AnswerLegs();
     RunDartLegsCommand();
     EXPECT_EQ(m_messages.size(), 1u);
     EXPECT_EQ(m_shown, 1);
+    EXPECT_EQ(platform::headless::PendingDialogHandlers(), 1);
+    platform::headless::Reset();
 }
 
 }  // namespace
@@ -244,15 +259,18 @@ protected:
     // Runs the rebuild with the dialog answering depth (empty: Cancel).
     void Run(Cmatper* dart, const std::string& depth)
     {
-        DartDialogHooks().RunDartDialog = [&](CDartDlg& d) {
+        platform::headless::PushDialogHandler([depth](platform::Dialog& d) {
             if (depth.empty()) {
-                d.OnCancel();
+                d.SendCommand(platform::IDCANCEL);
                 return;
             }
-            d.SetText(CDartDlg::DepthEdit, depth);
-            EXPECT_TRUE(d.OnOK());
-        };
+            d.SetDlgItemText(CDartDlg::DepthEdit, depth);
+            d.OnCommand(CDartDlg::DepthEdit, platform::EN_CHANGE);
+            d.SendCommand(platform::IDOK);
+            EXPECT_TRUE(d.ModalEnded());
+        });
         RebuildDart(m_piece->GetPointAt(1), dart, 0, nullptr, -1);
+        EXPECT_EQ(platform::headless::PendingDialogHandlers(), 0);
     }
     Celement* m_piece = nullptr;
 };
@@ -288,6 +306,18 @@ TEST_F(DartRebuild, NewDepthMovesTheTipAlongTheCentreLine)
         EXPECT_EQ(GetUndoManager()->GetStepCount(), steps + 1);
         EXPECT_EQ(m_piece->GetPointCount(), 7);
     }
+}
+
+TEST_F(DartRebuild, TheCutLinePieceFollowsARebuiltDart)
+{
+    for (int i = 0; i < m_piece->GetPointCount(); ++i)
+        m_piece->GetPointAt(i)->SetSeamWidth(1.0);
+    Cmatper* dart = Dart(-4);
+    AutoReseamFlags() = AutoReseamRebuild;
+    ASSERT_EQ(m_piece->GetSeamPiece(), nullptr);
+    Run(dart, "6");
+    EXPECT_NEAR(Tip().y, -6.0, 1e-9);
+    EXPECT_NE(m_piece->GetSeamPiece(), nullptr);
 }
 
 TEST_F(DartRebuild, CancelLeavesTheDart)
@@ -326,6 +356,53 @@ TEST_F(DartRebuild, OverlapIsMeasuredFromTheMiddlePoint)
         if (!c.cap) {
             EXPECT_NEAR(middleY, 0.0, 1e-9);
         }
+    }
+}
+
+struct ScopeCase {
+    std::string name;
+    int scope;
+    bool wantCurrent, wantOnBoard, wantInList;
+};
+
+// Three pieces with one dart each, folded over by the rebuild where the scope takes them:
+// the current piece (its dart selected), one on the board, one selected in the piece list.
+TEST_F(DartRebuild, TheScopeChoosesThePiecesWhoseDartsAreRebuilt)
+{
+    using S = CDartScopeDlg;
+    const std::vector<ScopeCase> cases = {
+        {"selected darts of the current piece", S::CurrentPieceSelected, true, false, false},
+        {"all darts of the current piece", S::CurrentPieceAll, true, false, false},
+        {"pieces on the board", S::OnBoard, false, true, false},
+        {"pieces selected in the list", S::ListSelected, false, false, true},
+        {"all pieces", S::AllPieces, true, true, true},
+    };
+    for (const ScopeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Design().PieceArray->DeleteAll();
+        SetUp();
+        Celement* current = m_piece;
+        Dart(-4)->SetSelected(nullptr, nullptr, 1, 1);
+        auto another = [this] {
+            m_piece = CreateNewPiece(1);
+            for (auto [x, y] : Points{{0, 0}, {4, 0}, {6, 0}, {10, 0}, {10, -10}, {0, -10}})
+                m_piece->AppendNewPoint(x, y);
+            Dart(-4);
+            return m_piece;
+        };
+        Celement* onBoard = another();
+        onBoard->SetOnBoard(1);
+        Celement* inList = another();
+        inList->SetSelected(1);
+        Design().CurrentPieceIndex = Design().PieceArray->IndexOfExact(current);
+        ASSERT_TRUE(RebuildDartsCommandEnabled());
+        const int steps = GetUndoManager()->GetStepCount();
+        RebuildDartsInScope(c.scope, 1);
+        auto folded = [](Celement* p) { return p->GetPointAt(2)->GetY() > 0.1; };
+        EXPECT_EQ(folded(current), c.wantCurrent);
+        EXPECT_EQ(folded(onBoard), c.wantOnBoard);
+        EXPECT_EQ(folded(inList), c.wantInList);
+        EXPECT_EQ(GetUndoManager()->GetStepCount(), steps + 1);
     }
 }
 

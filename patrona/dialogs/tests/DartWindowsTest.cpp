@@ -7,6 +7,7 @@
 #include <string>
 
 #include "patrona/dialogs/DartDlg.h"
+#include "patrona/dialogs/DartRowDlg.h"
 #include "patrona/dialogs/DartTransferDlg.h"
 #include "patrona/dialogs/DartWindows.h"
 #include "patrona/grading/LengthUnits.h"
@@ -101,6 +102,38 @@ TEST_F(DartWindows, TheTransferWindowsFieldsFollowEachOther)
     CDartTransferDlg cancelled(100.0, 1.0, 2.0, 1.0);
     AnswerDialog([](Dialog& d) { d.SendCommand(platform::IDCANCEL); });
     EXPECT_FALSE(RunDartTransferDialog(cancelled));
+}
+
+TEST_F(DartWindows, TheRowWindowAsksForTheDartsOfARun)
+{
+    using R = CDartRowDlg;
+    CDartRowDlg dlg(1.0, 4.0, 1, 1, 1, DartDrillNone, 0.0, 0.5, -1, 0);
+    auto ran = AnswerDialog([](Dialog& d) {
+        EXPECT_EQ(d.GetDlgItemText(R::CountEdit), "2");
+        EXPECT_EQ(d.GetDlgItemText(R::DepthEdit), FormatLength(4.0));
+        EXPECT_FALSE(DlgEnabled(d, R::DistanceEdit));
+        DlgType(d, R::CountEdit, "3");
+        DlgType(d, R::DepthEdit, FormatLength(6.0));
+        DlgType(d, R::WidthEdit, FormatLength(1.5));
+        d.SendCommand(R::OverlapBox);
+        EXPECT_TRUE(DlgEnabled(d, R::OverlapSideB));
+        // A count that is not a number keeps the window open.
+        DlgType(d, R::CountEdit, "many");
+        d.SendCommand(platform::IDOK);
+        EXPECT_FALSE(d.ModalEnded());
+        DlgType(d, R::CountEdit, "3");
+        d.SendCommand(platform::IDOK);
+        EXPECT_TRUE(d.ModalEnded());
+    });
+    ASSERT_TRUE(RunDartRowDialog(dlg));
+    EXPECT_TRUE(*ran);
+    EXPECT_EQ(dlg.count, 3);
+    EXPECT_DOUBLE_EQ(dlg.depth, 6.0);
+    EXPECT_DOUBLE_EQ(dlg.width, 1.5);
+    EXPECT_EQ(dlg.overlap, 2);
+    CDartRowDlg cancelled(1.0, 4.0, 1, 1, 1, DartDrillNone, 0.0, 0.5, -1, 0);
+    AnswerDialog([](Dialog& d) { d.SendCommand(platform::IDCANCEL); });
+    EXPECT_FALSE(RunDartRowDialog(cancelled));
 }
 
 TEST_F(DartWindows, TheSpreadWindowRefusesAWidthItCannotRead)

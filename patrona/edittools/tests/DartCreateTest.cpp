@@ -17,13 +17,16 @@
 #include "patrona/edittools/DartTool.h"
 #include "patrona/edittools/MovePointTool.h"
 #include "patrona/edittools/PointRangeTool.h"
+#include "patrona/grading/LengthUnits.h"
 #include "patrona/notches/Dart.h"
 #include "patrona/notches/NotchKinds.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/testing/BoardEvents.h"
+#include "platform/headless.h"
 #include "platform/profile.h"
+#include "platform/ui.h"
 
 namespace {
 
@@ -45,12 +48,16 @@ protected:
         ToolHandlers().mainCommand = [](int id) { RunEditCommand(id); };
         SetToolMode(ToolModeDart);
         Design().ShowModeInternal &= ~0x8u;
-        DartDialogHooks().RunDartDialog = [this](CDartDlg& dlg) {
-            shownDepth = dlg.depth;
-            if (acceptDialog)
-                dlg.OnOK();
-        };
     }
+    // The dart dialog's next showing: the depth it proposes noted, then OK or Cancel.
+    void AnswerDartDialog()
+    {
+        platform::headless::PushDialogHandler([this](platform::Dialog& d) {
+            ParseLength(d.GetDlgItemText(CDartDlg::DepthEdit), &shownDepth);
+            d.SendCommand(acceptDialog ? platform::IDOK : platform::IDCANCEL);
+        });
+    }
+    static int Pending() { return platform::headless::PendingDialogHandlers(); }
     static Celement* Piece() { return Design().PieceArray->GetAt(0); }
     static int Steps() { return GetUndoManager()->GetStepCount(); }
     static std::vector<Cmatper*> Darts(std::vector<int>* starts = nullptr)
@@ -103,7 +110,9 @@ TEST_F(DartCreateTest, ThreePressesBuildTheDartAsOneUndoStep)
         ASSERT_EQ(ToolState, DartStepApex);
         const double mid = (c.x1 + c.x2) / 2;
         EXPECT_NEAR(DartCreationState().midX, mid, 0.31);  // a device pixel is 0.3 cm
+        AnswerDartDialog();
         Click(mid, c.apexY);
+        EXPECT_EQ(Pending(), 0);
         EXPECT_EQ(ToolState, 0);
         EXPECT_NEAR(shownDepth, c.depth, 0.31);
         std::vector<int> starts;
@@ -155,6 +164,8 @@ TEST_F(DartCreateTest, GivingUpLeavesNothingBehind)
         SCOPED_TRACE(c.name);
         SnapToContoursLines = 1;
         acceptDialog = c.acceptDialog;
+        if (!acceptDialog)
+            AnswerDartDialog();
         PointRangeHooks().EditPointPosition = nullptr;
         for (size_t i = 0; i < c.presses.size(); ++i) {
             if (static_cast<int>(i) == c.pointDialogCancelledFrom)
@@ -163,6 +174,7 @@ TEST_F(DartCreateTest, GivingUpLeavesNothingBehind)
         }
         if (c.escape)
             CancelToolStep();
+        EXPECT_EQ(Pending(), 0);
         ExpectUntouched();
         EXPECT_EQ(Design().ShowModeInternal & 0x8u, 0u);
     }
@@ -222,6 +234,7 @@ TEST_F(DartSpreadToolTest, WithAltThePieceIsSpreadAndTheDartPlacedInTheOpening)
     const double ux = 30 - st.midX, uy = 10 - st.midY, l = std::hypot(ux, uy);
     const double bx = st.bisectorX - st.midX, by = st.bisectorY - st.midY;
     EXPECT_NEAR((bx * uy - by * ux) / (std::hypot(bx, by) * l), 0.0, 1e-6);
+    AnswerDartDialog();
     Click(st.midX + 10 * ux / l, st.midY + 10 * uy / l);
     EXPECT_EQ(ToolState, 0);
     std::vector<int> starts;
@@ -292,7 +305,10 @@ TEST_F(DartSpreadToolTest, TheRangeCommandsPlaceADartAsOneUndoStep)
         ASSERT_TRUE(CommandTable().UpdateState(c.command, ui));
         EXPECT_EQ(ui.enabled, c.enabled);
         const int steps = Steps();
+        if (c.enabled)
+            AnswerDartDialog();
         EXPECT_TRUE(CommandTable().Run(c.command));
+        EXPECT_EQ(Pending(), 0);
         EXPECT_EQ(Darts().size(), static_cast<size_t>(c.darts));
         EXPECT_FALSE(GetUndoManager()->IsStepOpen());
         if (c.darts == 0) {
@@ -332,6 +348,7 @@ TEST_F(DartSpreadToolTest, TheSelectedDartIsDeletedOrClosedInOneStep)
         Celement* piece = Piece();
         piece->SetMarkedPointA(piece->GetPointAt(2));
         piece->SetMarkedPointB(piece->GetPointAt(2));
+        AnswerDartDialog();
         ASSERT_TRUE(CommandTable().Run(SpreadDartOnRangeCommand));
         ASSERT_EQ(Darts().size(), 1u);
         const int points = Piece()->GetPointCount();
@@ -362,13 +379,16 @@ TEST_F(DartSpreadToolTest, ARowOfDartsAlongTheSelectedRunIsOneUndoStep)
     InstallCommandTable();
     SetToolMode(ToolModeSelect);
     int asked = 0;
-    DartDialogHooks().RunDartRowDialog = [&](CDartRowDlg& dlg) {
+    platform::headless::PushDialogHandler([&](platform::Dialog& d) {
         ++asked;
-        dlg.SetText(CDartRowDlg::CountEdit, "2");
-        dlg.SetText(CDartRowDlg::DepthEdit, "6");
-        dlg.SetText(CDartRowDlg::WidthEdit, "1");
-        EXPECT_TRUE(dlg.OnOK());
-    };
+        for (const auto& [id, text] : {std::pair{int(CDartRowDlg::CountEdit), "2"}, {CDartRowDlg::DepthEdit, "6"},
+                                       {CDartRowDlg::WidthEdit, "1"}}) {
+            d.SetDlgItemText(id, text);
+            d.OnCommand(id, platform::EN_CHANGE);
+        }
+        d.SendCommand(platform::IDOK);
+        EXPECT_TRUE(d.ModalEnded());
+    });
     Celement* piece = Piece();
     piece->SetMarkedPointA(piece->GetPointAt(2));
     piece->SetMarkedPointB(piece->GetPointAt(3));
@@ -418,6 +438,7 @@ TEST_F(DartSpreadToolTest, ACopiedDartIsPastedAtAPointOrInPlaceOfTheSelectedDart
     Celement* piece = Piece();
     piece->SetMarkedPointA(piece->GetPointAt(2));
     piece->SetMarkedPointB(piece->GetPointAt(2));
+    AnswerDartDialog();
     ASSERT_TRUE(CommandTable().Run(SpreadDartOnRangeCommand));
     CCommandUi ui;
     CommandTable().UpdateState(PasteDartCommand, ui);

@@ -18,6 +18,7 @@
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/testing/BoardEvents.h"
+#include "platform/headless.h"
 
 namespace {
 
@@ -207,11 +208,13 @@ TEST_F(DartToolTest, TheShareDialogsFieldsFollowEachOther)
     // In the tool the dialog's percent is the share that moves.
     ResetDartTool();
     InstallDartTool();
-    DartDialogHooks().RunDartTransferDialog = [](CDartTransferDlg& d) {
-        d.SetText(CDartTransferDlg::PercentEdit, "100");
-        d.OnOK();
-    };
+    platform::headless::PushDialogHandler([](platform::Dialog& d) {
+        d.SetDlgItemText(CDartTransferDlg::PercentEdit, "100");
+        d.OnCommand(CDartTransferDlg::PercentEdit, platform::EN_CHANGE);
+        d.SendCommand(platform::IDOK);
+    });
     MoveDart(opening / 2);
+    EXPECT_EQ(platform::headless::PendingDialogHandlers(), 0);
     ASSERT_EQ(Darts().size(), 1u);
     EXPECT_NEAR(Darts()[0].second, opening, 1e-6);
 }

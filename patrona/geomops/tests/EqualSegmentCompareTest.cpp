@@ -10,7 +10,9 @@
 
 #include "patrona/geomops/ContourLength.h"
 #include "patrona/geomops/EqualSegmentCompare.h"
+#include "patrona/notches/Dart.h"
 #include "patrona/notches/Notch.h"
+#include "patrona/piece/Axis.h"
 #include "patrona/piece/EqualSegments.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/geomops/tests/EqualSegmentTestEnv.h"
@@ -329,6 +331,95 @@ TEST_F(EqualSegmentCompare, ScalingAboutTheAnchorKeepsTheOtherSizes)
     ExpectAt(*piece->GetPointAt(0), 4, 0);
     EXPECT_NEAR(piece->GetPointAt(2)->GetXAtSize(1), 10.0, 1e-9);
     EXPECT_NEAR(piece->GetPointAt(0)->GetXAtSize(1), 0.0, 1e-9);
+}
+
+// What hangs on a stretch: an axis from one point to another, a dart over the next point.
+struct AttachedCase {
+    std::string name;
+    int from, to;                       // the head's stretch on kBulge
+    std::vector<std::pair<int, int>> axes;  // anchor point, span
+    std::vector<std::pair<int, int>> darts;  // start point, point offset
+};
+
+Caxe* AddAxis(Celement& piece, int anchor, int span)
+{
+    auto* axis = new Caxe(span, 1, nullptr, 0, "");
+    CContourPoint& p = *piece.GetPointAt(anchor);
+    if (CAttachedObject* first = p.GetFirstAttached())
+        axis->InsertBefore(first);
+    p.SetFirstAttached(axis);
+    return axis;
+}
+
+void AddDart(Celement& piece, int start, int offset)
+{
+    CDartRecord r;
+    r.x.SetAt(0, piece.GetPointAt(start)->GetX() + 0.5);
+    r.y.SetAt(0, piece.GetPointAt(start)->GetY() - 3.0);
+    r.pointOffset = offset;
+    CContourPoint& p = *piece.GetPointAt(start);
+    auto* dart = new Cmatper(r);
+    if (CAttachedObject* first = p.GetFirstAttached())
+        dart->InsertBefore(first);
+    p.SetFirstAttached(dart);
+}
+
+int AxisCount(const Celement& piece)
+{
+    int n = 0;
+    for (int i = 0; i < piece.GetPointCount(); ++i)
+        for (const CAttachedObject* o = piece.GetPointAt(i)->GetFirstAttached(); o; o = o->GetNextAttached())
+            n += dynamic_cast<const Caxe*>(o) != nullptr;
+    return n;
+}
+
+TEST_F(EqualSegmentCompare, TheHeadEqualsItsOwnReferenceWhateverHangsOnIt)
+{
+    const std::vector<AttachedCase> cases = {
+        {"bare", 1, 4, {}, {}},
+        {"an axis inside", 1, 4, {{1, 2}}, {}},
+        {"an axis backwards inside", 1, 4, {{4, -3}}, {}},
+        {"an axis leaving the stretch", 1, 4, {{2, 3}}, {}},
+        {"a dart inside", 1, 4, {}, {{2, 1}}},
+        {"a dart leaving the stretch", 1, 4, {}, {{3, 2}}},
+        {"an axis and a dart", 1, 4, {{1, 3}}, {{2, 1}}},
+        {"an axis across the wrap", 4, 1, {{5, -4}}, {}},
+        {"an axis spanning the wrap", 4, 1, {{4, 3}}, {}},
+    };
+    for (const AttachedCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Celement* a = AddPiece(kBulge);
+        for (const auto& [at, span] : c.axes)
+            AddAxis(*a, at, span);
+        for (const auto& [at, offset] : c.darts)
+            AddDart(*a, at, offset);
+        CEqualSegmentSet* set = MakeSet(EqualSegmentShape, a, c.from, c.to);
+        ASSERT_NE(set, nullptr);
+        ASSERT_EQ(set->Members->Resolve(), 1);
+        EXPECT_EQ(IsEqual(set, set->Members), 1);
+        // Refilled by a validation, the reference still matches its head.
+        UpdateEqualSegments(1);
+        EXPECT_EQ(IsEqual(set, set->Members), 1);
+        DeleteEqualSegmentSet(set);
+        Design().PieceArray->DeleteAll();
+    }
+}
+
+TEST_F(EqualSegmentCompare, AMemberMadeEqualTakesTheHeadsAxes)
+{
+    Celement* a = AddPiece(kBulge);
+    Celement* b = AddPiece(Shifted(kBulge, 20, 5));
+    AddAxis(*a, 1, 2);
+    CEqualSegmentSet* set = MakeSet(EqualSegmentShape, a, 1, 4);
+    CEqualSegment* m = AddRawMember(set, b, 1, 4);
+    EXPECT_EQ(IsEqual(set, m), 0);
+    Apply(set, m);
+    EXPECT_EQ(AxisCount(*b), 1);
+    EXPECT_EQ(IsEqual(set, m), 1);
+    // A member with the axis already keeps it and stays equal.
+    Apply(set, m);
+    EXPECT_EQ(AxisCount(*b), 1);
+    EXPECT_EQ(IsEqual(set, m), 1);
 }
 
 }  // namespace
