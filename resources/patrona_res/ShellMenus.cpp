@@ -29,12 +29,9 @@ std::vector<MenuItem> MainMenu()
                         Item(8248, "C&oordinates"), Item(665, "Pieces at &one scale"),
                         Item(8693, "Guide &lines"), Sep(), Item(639, "&Customise tool bars...")}),
         Popup("&Pieces", {Item(8223, "Piece &properties..."), Item(105, "Place &button at point"),
-<<<<<<< HEAD
-                          Item(735, "&Guide through selected points"), Item(8227, "&Rotate...")}),
-=======
-                          Item(735, "&Guide through selected points"), Sep(), Item(659, "&Edit dart..."),
-                          Item(591, "Dart &legs equal..."), Item(691, "&Rebuild darts...")}),
->>>>>>> h/dart
+                          Item(735, "&Guide through selected points"), Item(8227, "&Rotate..."), Sep(),
+                          Item(659, "&Edit dart..."), Item(591, "Dart &legs equal..."),
+                          Item(691, "&Rebuild darts...")}),
         Popup("&Tools", {Item(178, "&Select"), Item(194, "&Draft"), Item(180, "&Add point"),
                          Item(210, "Add &notch"), Sep(), Item(137, "S&nap settings..."),
                          Item(690, "&Bubble information...")}),
