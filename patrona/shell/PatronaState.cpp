@@ -152,7 +152,6 @@ void ResetPatronaState()
     ResetZoom();
     ResetCommandTable();
     ResetGradedNestTool();
-    ResetSizesSheetHooks();
     ResetBoardMouse();
     ResetTraceSource();
     ResetConstructionTools();
