@@ -234,6 +234,12 @@ void UpdateDockBars()
         RuleLibraryBar->OnIdleUpdate();
 }
 
+void RefreshGradingBar()
+{
+    if (CgradeDialog* grading = GradeDialogBar())
+        grading->UpdateFromData();
+}
+
 void DestroyDockBars()
 {
     SelectToolHooks().ShowContourLength = nullptr;
