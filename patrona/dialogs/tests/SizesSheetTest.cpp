@@ -134,6 +134,28 @@ TEST_F(SizesSheetTest, ThePageTakesTheSizeItWasLastClosedWith)
         EXPECT_EQ(now.top, opened.top);
         EXPECT_EQ(now.Width(), opened.Width() + 30);
         EXPECT_EQ(now.Height(), opened.Height() + 20);
+        // The button column keeps its width 10 pixels inside the right edge; the grid
+        // reaches to 10 pixels before it and above the bottom.
+        CSizesPage& page = sheet.SizesPage();
+        const platform::Rect insert = page.GetDlgItem(CSizesPage::InsertBefore)->GetWindowRect();
+        const int b = insert.Width();
+        EXPECT_EQ(insert.right, now.Width() - 10);
+        for (int id : {CSizesPage::InsertAfter, CSizesPage::DeleteSize}) {
+            EXPECT_EQ(page.GetDlgItem(id)->GetWindowRect().left, insert.left) << id;
+            EXPECT_EQ(page.GetDlgItem(id)->GetWindowRect().Width(), b) << id;
+        }
+        const platform::Rect up = page.GetDlgItem(CSizesPage::MoveUp)->GetWindowRect();
+        const platform::Rect down = page.GetDlgItem(CSizesPage::MoveDown)->GetWindowRect();
+        EXPECT_EQ(up.left, insert.left);
+        EXPECT_EQ(down.right, insert.right);
+        EXPECT_EQ(up.Width(), static_cast<int>(b / 2.5));
+        EXPECT_EQ(down.Width(), static_cast<int>(b / 2.5));
+        const platform::Rect grid = page.GetDlgItem(CSizesPage::GridId)->GetWindowRect();
+        EXPECT_EQ(grid.right, insert.left - 10);
+        EXPECT_EQ(grid.bottom, now.Height() - 10);
+        // Every row is 20 pixels high, the title row too.
+        EXPECT_EQ(page.Grid().GetRowHeight(0), 20);
+        EXPECT_EQ(page.Grid().GetRowHeight(1), 20);
     });
 }
 
