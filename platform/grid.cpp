@@ -33,18 +33,20 @@ std::map<const Window*, const CellGrid*>& ShownTables()
     static std::map<const Window*, const CellGrid*> tables;
     return tables;
 }
+// A table that leaves its control forgets it, unless a later table shows there now.
+void Forget(const Window* control, const CellGrid* table)
+{
+    const auto at = ShownTables().find(control);
+    if (at != ShownTables().end() && at->second == table)
+        ShownTables().erase(at);
+}
 }  // namespace
 
-CellGrid::~CellGrid()
-{
-    if (m_pControl)
-        ShownTables().erase(m_pControl);
-}
+CellGrid::~CellGrid() { Forget(m_pControl, this); }
 
 void CellGrid::Attach(Window* control)
 {
-    if (m_pControl)
-        ShownTables().erase(m_pControl);
+    Forget(m_pControl, this);
     m_pControl = control;
     if (m_pControl)
         ShownTables()[m_pControl] = this;

@@ -174,6 +174,17 @@ TEST_F(GridTest, ListAndRadioCellsTakeTheUsersChoiceFromTheControl)
     }
     grid.Attach(control.get());
     EXPECT_EQ(CellGrid::ShownIn(*control), &grid);
+    {
+        // A table destroyed after another took its control over leaves the later one
+        // shown there.
+        auto earlier = std::make_unique<CellGrid>();
+        auto other = std::make_unique<Window>();
+        earlier->Attach(other.get());
+        CellGrid later;
+        later.Attach(other.get());
+        earlier.reset();
+        EXPECT_EQ(CellGrid::ShownIn(*other), &later);
+    }
     EXPECT_EQ(grid.ShownChoices(1, 1), styles);
     EXPECT_EQ(grid.ShownChoices(1, 3), nullptr);
     // The radio shows which row is set; a colour cell shows its swatch, not its index.
