@@ -328,6 +328,8 @@ TEST_F(DockBarsTest, OnScreenShownBarsComeBackAtTheNextStart)
     ASSERT_NE(GradeDialogBar(), nullptr);
     EXPECT_TRUE(GradeDialogBar()->IsWindowVisible());
     EXPECT_TRUE(main->QueryCommand(8232).checked);
+    // Docked at the start, it lists the sizes of the design the program started with.
+    EXPECT_EQ(GradeDialogBar()->Grid().GetRowCount(), 3);
     EXPECT_FALSE(CurveBar->IsWindowVisible());
     main->DestroyWindow();
     platform::PumpMessages();
