@@ -3,6 +3,8 @@
 #include "platform/grid.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <map>
 #include <sstream>
 
 #include "platform/clipboard.h"
@@ -24,12 +26,46 @@ CellGrid::CellGrid()
       m_selected(1, 0)
 {}
 
-CellGrid::~CellGrid() = default;
+namespace {
+// Which table each grid control shows.
+std::map<const Window*, const CellGrid*>& ShownTables()
+{
+    static std::map<const Window*, const CellGrid*> tables;
+    return tables;
+}
+// A table that leaves its control forgets it, unless a later table shows there now.
+void Forget(const Window* control, const CellGrid* table)
+{
+    const auto at = ShownTables().find(control);
+    if (at != ShownTables().end() && at->second == table)
+        ShownTables().erase(at);
+}
+}  // namespace
+
+CellGrid::~CellGrid() { Forget(m_pControl, this); }
 
 void CellGrid::Attach(Window* control)
 {
+    Forget(m_pControl, this);
     m_pControl = control;
+    if (m_pControl)
+        ShownTables()[m_pControl] = this;
     Show();
+}
+
+const CellGrid* CellGrid::ShownIn(const Window& control)
+{
+    const auto at = ShownTables().find(&control);
+    return at == ShownTables().end() ? nullptr : at->second;
+}
+
+std::shared_ptr<const CellGrid::Choices> CellGrid::ShownChoices(int row, int shownCol) const
+{
+    if (shownCol < 0 || shownCol >= static_cast<int>(m_shownCols.size()))
+        return nullptr;
+    const CellStyle style = GetStyle(row, m_shownCols[static_cast<std::size_t>(shownCol)]);
+    const bool list = style.kind == CellKind::DropList || style.kind == CellKind::ColourList;
+    return list ? style.choices : nullptr;
 }
 
 void CellGrid::LockUpdate(bool lock)
@@ -91,7 +127,7 @@ bool CellGrid::IsCellEditable(int row, int col) const
     if (!ValidCell(row, col) || row < (m_titleRowEditable ? 0 : 1))
         return false;
     const CellStyle& st = m_cells[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)].style;
-    return st.enabled && (st.kind == CellKind::Edit || st.kind == CellKind::CheckBox);
+    return st.enabled && st.kind != CellKind::Header && st.kind != CellKind::PushButton && st.kind != CellKind::Static;
 }
 
 void CellGrid::SetColCount(int cols)
@@ -443,6 +479,28 @@ void CellGrid::UserClickCell(int row, int col)
         SetValueRange(row, col, GetValueRowCol(row, col) == "1" ? "0" : "1");
         OnModifyCell(row, col);
     }
+    // A radio button is set by a click and never cleared by one.
+    if (GetStyle(row, col).kind == CellKind::Radio && IsCellEditable(row, col) && GetValueRowCol(row, col) != "0") {
+        SetValueRange(row, col, "0");
+        OnModifyCell(row, col);
+    }
+}
+
+void CellGrid::UserChooseInCell(int row, int col, int item)
+{
+    const CellStyle style = GetStyle(row, col);
+    if ((style.kind != CellKind::DropList && style.kind != CellKind::ColourList) || !style.choices ||
+        item < 0 || item >= static_cast<int>(style.choices->items.size()) || !IsCellEditable(row, col))
+        return;
+    if (!SetCurrentCell(row, col))
+        return;
+    const std::string value =
+        style.kind == CellKind::DropList ? style.choices->items[static_cast<std::size_t>(item)] : std::to_string(item);
+    if (GetValueRowCol(row, col) == value)
+        return;
+    SetValueRange(row, col, value);
+    OnModifyCell(row, col);
+    OnEndEditing(row, col);
 }
 
 void CellGrid::UserDblClickCell(int row, int col)
@@ -475,8 +533,21 @@ void CellGrid::OnControlNotify(int code)
         const Window::CellEdit& e = m_pControl->LastCellEdit();
         if (e.col >= 0 && e.col < static_cast<int>(m_shownCols.size())) {
             const int col = m_shownCols[static_cast<std::size_t>(e.col)];
-            if (GetStyle(e.row, col).kind == CellKind::CheckBox) {
+            const CellStyle style = GetStyle(e.row, col);
+            if (style.kind == CellKind::CheckBox || style.kind == CellKind::Radio) {
                 UserClickCell(e.row, col);
+            } else if (style.kind == CellKind::DropList || style.kind == CellKind::ColourList) {
+                // The control's list commits the item's text (a colour list its index).
+                const auto& items = style.choices ? style.choices->items : std::vector<std::string>{};
+                int item = -1;
+                if (style.kind == CellKind::DropList) {
+                    const auto at = std::find(items.begin(), items.end(), e.text);
+                    item = at == items.end() ? -1 : static_cast<int>(at - items.begin());
+                } else if (!e.text.empty() && e.text.size() < 6 &&
+                           std::all_of(e.text.begin(), e.text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+                    item = std::stoi(e.text);
+                }
+                UserChooseInCell(e.row, col, item);
             } else {
                 UserTypeInCell(e.row, col, e.text);
                 TransferCurrentCell();
@@ -539,8 +610,16 @@ void CellGrid::Show()
         widths.push_back(m_colWidths[static_cast<std::size_t>(c)]);
     std::vector<std::vector<Color>> backgrounds(m_cells.size());
     for (std::size_t r = 0; r < m_cells.size(); ++r)
-        for (int c : m_shownCols)
-            backgrounds[r].push_back(m_cells[r][static_cast<std::size_t>(c)].style.interior);
+        for (int c : m_shownCols) {
+            const Cell& cell = m_cells[r][static_cast<std::size_t>(c)];
+            Color interior = cell.style.interior;
+            if (cell.style.kind == CellKind::ColourList && cell.style.choices) {
+                const std::size_t item = static_cast<std::size_t>(std::atoi(cell.value.c_str()));
+                if (item < cell.style.choices->swatches.size())
+                    interior = cell.style.choices->swatches[item];
+            }
+            backgrounds[r].push_back(interior);
+        }
     m_pControl->SetGridLook(std::move(widths), std::move(backgrounds));
     std::vector<std::string> lines;
     lines.reserve(m_cells.size());
@@ -558,6 +637,10 @@ void CellGrid::Show()
             std::string text = m_editing && r == m_curRow && c == m_curCol ? m_editText : cell.value;
             if (cell.style.kind == CellKind::CheckBox)
                 text = (text == "1" ? "[x] " : "[ ] ") + cell.style.label;
+            else if (cell.style.kind == CellKind::Radio)
+                text = (text == "0" ? "(o) " : "( ) ") + cell.style.label;
+            else if (cell.style.kind == CellKind::ColourList)
+                text.clear();  // the swatch is the cell's background
             std::replace(text.begin(), text.end(), '\t', ' ');
             line += text;
         }

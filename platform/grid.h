@@ -8,6 +8,7 @@
 // control (one line per row, cells separated by tabs; row 0 holds the titles) and
 // takes the user's clicks, typing and keys from there or from a test.
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,16 @@ namespace platform {
 
 class CellGrid {
 public:
-    enum class CellKind { Header, PushButton, Edit, CheckBox, Static };
+    // The items a drop list or colour list cell offers; a colour list has a swatch per
+    // item.
+    struct Choices {
+        std::vector<std::string> items;
+        std::vector<Color> swatches;
+    };
+    // A drop list cell holds the chosen item's text, a colour list cell the chosen
+    // item's index in decimal (and shows its swatch); a radio cell holds "0" while its
+    // button is set and "-1" while it is not.
+    enum class CellKind { Header, PushButton, Edit, CheckBox, Static, DropList, ColourList, Radio };
     enum class Frame { None, Raised, Sunken };
     struct CellStyle {
         CellStyle(CellKind k = CellKind::Edit, Color in = RGB(255, 255, 255), bool centre = false)
@@ -29,7 +39,8 @@ public:
         bool enabled = true;
         bool bold = false;
         Frame frame = Frame::None;
-        std::string label;  // the text beside a check box
+        std::string label;  // the text beside a check box or radio button
+        std::shared_ptr<const Choices> choices;  // the items of a drop list or colour list
         friend bool operator==(const CellStyle&, const CellStyle&) = default;
     };
     // A block of cells, first and last row and column included.
@@ -47,6 +58,10 @@ public:
     // Shows the table in a grid control (it replaces a placeholder control).
     void Attach(Window* control);
     Window* Control() const { return m_pControl; }
+    // The table a grid control shows, or null; the drop-down list of a cell as the
+    // control shows it (null: the cell is typed into), for the control's backend.
+    static const CellGrid* ShownIn(const Window& control);
+    std::shared_ptr<const Choices> ShownChoices(int row, int shownCol) const;
     // Defers showing changes until the lock is released (for many changes at once).
     void LockUpdate(bool lock);
 
@@ -74,7 +89,7 @@ public:
     void SetColWidth(int col1, int col2, int width);
     void SetFrozenCols(int cols) { m_frozenCols = cols; }
     int GetFrozenCols() const { return m_frozenCols; }
-    // A cell the user may change: enabled, and an edit or check box cell.
+    // A cell the user may change: enabled, and not a title, button or static cell.
     bool IsCellEditable(int row, int col) const;
     // Whether the title row's edit cells take typing (they never do by default).
     void SetTitleRowEditable(bool on) { m_titleRowEditable = on; }
@@ -124,6 +139,8 @@ public:
     void UserClickCell(int row, int col);
     void UserDblClickCell(int row, int col);
     void UserTypeInCell(int row, int col, const std::string& text);
+    // An item chosen from a drop list or colour list cell.
+    void UserChooseInCell(int row, int col, int item);
     void UserSelectRows(int first, int last);
     void UserSelectRange(const Range& range);
     // A key pressed in the grid (VK_ code, MK_ flags): goes through ProcessKeys.

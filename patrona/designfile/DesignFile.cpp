@@ -303,6 +303,7 @@ private:
     int idCounterBefore = 0;
     bool baseSeen = false;
     long sectionEnd = -1;  // the furthest end that a section read through declared
+    long firstSectionEnd = -1;  // the end of the first section while it is read
     CSizeRecords sizeRecords;
     CLinkedData linkedData;  // the last pieces of kinds 0 and 1 that other writers' records named
 };
@@ -363,6 +364,7 @@ bool CDesignReader::Piece(int tag)
     int index = -1;
     int sizeIndex = -1;
     const int secondSection = skippedFirstSection ? 1 : 0;
+    const bool inFirstSection = firstSectionEnd >= 0 && TellDesign(file) < firstSectionEnd;
     // A merged file may have fewer sizes than the document: its pieces are read with its
     // own count and given the document's further sizes afterwards.
     const int documentSizes = d.SizeCount;
@@ -376,6 +378,12 @@ bool CDesignReader::Piece(int tag)
     d.SizeCount = documentSizes;
     if (!read)
         return false;
+    // The first section holds one record per piece and size, each naming both: one that
+    // names neither is damaged, and added as a piece of its own it would make one up.
+    if (inFirstSection && piece && (index < 0 || sizeIndex < 0)) {
+        delete piece;
+        return false;
+    }
     if (!piece)
         return true;  // outline data added to an earlier piece
     std::unique_ptr<Celement> owned(piece);
@@ -580,6 +588,7 @@ bool CDesignReader::Record(int tag)
             return SeekDesign(file, length, 1) == 0;
         }
         sectionEnd = std::max(sectionEnd, TellDesign(file) + length);
+        firstSectionEnd = TellDesign(file) + length;
         return true;
     }
     case TagSecondSection: {

@@ -11,6 +11,7 @@
 #include "patrona/designfile/DesignState.h"
 #include "patrona/internals/SpecialFactory.h"
 #include "patrona/internals/SpecialList.h"
+#include "patrona/internals/SpecialTransfer.h"
 #include "patrona/notches/Notch.h"
 #include "patrona/notches/NotchKinds.h"
 #include "patrona/piece/ContourPoint.h"
@@ -159,6 +160,12 @@ void BuildSampleDesign()
     AddNotch(*sleeve, 4, NotchKindV);
     AddLine(*sleeve, 18, 0, 18, 40);
     AddPiece("Collar", "C1", 1, {{0, 0, 0, 0, 0}, {0, 6, 0, 0, 0}, {22, 6, 0.6, 0, 0}, {22, 0, 0.6, 0, 0}});
+    // Every piece the program makes carries its base line along its grain line, so that
+    // putting a piece on the board finds it there and leaves the piece as it is.
+    const int modified = Design().DocumentModified;
+    for (int i = 0; i < Design().PieceArray->GetSize(); ++i)
+        RebuildBaseLine(*Design().PieceArray->GetAt(i));
+    Design().DocumentModified = modified;
     Design().CurrentPieceIndex = 0;
 }
 

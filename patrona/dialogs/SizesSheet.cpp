@@ -101,9 +101,20 @@ int NearestSizePaletteIndex(uint32_t colour)
 // ---- the grid ----
 
 SizesGridCtrl::SizesGridCtrl()
+    : m_colourStyle(CellKind::ColourList), m_styleStyle(CellKind::DropList), m_baseStyle(CellKind::Radio, platform::RGB(255, 255, 255), true)
 {
-    for (int i = 0; i < 5; ++i)
+    auto styles = std::make_shared<Choices>();
+    for (int i = 0; i < 5; ++i) {
         m_styleNames[i] = LoadResText(LineStyleStringIds[i], LineStyleFallbacks[i]);
+        styles->items.push_back(m_styleNames[i]);
+    }
+    m_styleStyle.choices = std::move(styles);
+    auto palette = std::make_shared<Choices>();
+    for (int i = 0; i < SizePaletteCount; ++i) {
+        palette->items.push_back(std::to_string(i));
+        palette->swatches.push_back(SizePaletteColour(i));
+    }
+    m_colourStyle.choices = std::move(palette);
 }
 
 const std::string& SizesGridCtrl::StyleName(int style) const { return m_styleNames[style >= 0 && style < 5 ? style : 0]; }
@@ -114,7 +125,10 @@ void SizesGridCtrl::Fill()
     LockUpdate(true);
     SetColCount(4);
     SetRowCount(m_sizes.GetCount());
-    SetStyleRange(1, BaseCol, GetRowCount(), BaseCol, CellStyle(CellKind::CheckBox));
+    SetStyleRange(1, ColourCol, GetRowCount(), ColourCol, m_colourStyle);
+    SetStyleRange(1, NameCol, GetRowCount(), NameCol, CellStyle(CellKind::Edit));
+    SetStyleRange(1, StyleCol, GetRowCount(), StyleCol, m_styleStyle);
+    SetStyleRange(1, BaseCol, GetRowCount(), BaseCol, m_baseStyle);
     for (int i = 0; i < m_sizes.GetCount(); ++i) {
         const CSizeRecord* record = m_sizes.GetAt(i);
         SetValueRange(i + 1, BaseCol, i == m_sizes.baseIndex ? "0" : "-1");
@@ -147,7 +161,7 @@ void SizesGridCtrl::OnModifyCell(int row, int col)
     CLumGXGridWnd::OnModifyCell(row, col);
     if (!m_filled || !m_page)
         return;
-    if (col == BaseCol && GetValueRowCol(row, col) != "-1")
+    if (col == BaseCol && GetValueRowCol(row, col) == "0")
         m_page->OnBaseRadio(row);
     else if (col == NameCol)
         m_page->OnNameEdited(row);
@@ -197,8 +211,11 @@ bool CSizesPage::OnInitDialog()
     m_grid->SetValueRange(0, SizesGridCtrl::NameCol, LoadResText(117, "Size"));
     m_grid->SetValueRange(0, SizesGridCtrl::StyleCol, LoadResText(60440, "Line"));
     m_grid->SetValueRange(0, SizesGridCtrl::BaseCol, LoadResText(119, "Base"));
+    m_grid->SetStyleRange(0, 0, 0, SizesGridCtrl::BaseCol, platform::CellGrid::CellStyle(platform::CellGrid::CellKind::Header));
     m_grid->Fill();
     UpdateButtons();
+    if (platform::Window* column = GetDlgItem(InsertBefore))
+        m_buttonColumn = column->GetWindowRect().Width();
     const int width = platform::GetProfileInt(PatronaProfileFile, PageSizeSection, "Width", -1);
     const int height = platform::GetProfileInt(PatronaProfileFile, PageSizeSection, "Hight", -1);
     if (width > 0 && height > 0) {
@@ -206,6 +223,31 @@ bool CSizesPage::OnInitDialog()
         MoveWindow(rect.left, rect.top, width, height);
     }
     return true;
+}
+
+void CSizesPage::OnSize(int cx, int cy)
+{
+    platform::PropertyPage::OnSize(cx, cy);
+    if (m_buttonColumn <= 0)
+        return;
+    constexpr int margin = 10;
+    const int b = m_buttonColumn;
+    const int left = cx - margin - b;
+    auto place = [this](int id, int x, int width) {
+        if (platform::Window* w = GetDlgItem(id)) {
+            const platform::Rect r = w->GetWindowRect();
+            w->MoveWindow(x, r.top, width, r.Height());
+        }
+    };
+    if (platform::Window* grid = GetDlgItem(GridId)) {
+        const platform::Rect r = grid->GetWindowRect();
+        grid->MoveWindow(r.left, r.top, std::max(left - margin - r.left, 0), std::max(cy - margin - r.top, 0));
+    }
+    for (int id : {InsertBefore, DeleteSize, InsertAfter, MoveControl})
+        place(id, left, b);
+    const int half = static_cast<int>(b / 2.5);
+    place(MoveUp, left, half);
+    place(MoveDown, left + b - half, half);
 }
 
 void CSizesPage::UpdateButtons()
@@ -262,19 +304,9 @@ void CSizesPage::Insert(bool after)
     const int rows = m_grid->GetRowCount();
     const int index = after ? (current ? r : rows) : (current ? r - 1 : 0);
     int count = 1;
-    const bool control = SizesSheetHooks().ControlHeld ? SizesSheetHooks().ControlHeld()
-                                                        : (platform::HeldKeyModifiers() & platform::MK_CONTROL) != 0;
-    if (control) {
-        const std::string prompt = PromptString(MultiInsertPromptStringId);
-        if (!prompt.empty()) {
-            count = 0;
-            if (SizesSheetHooks().PromptNumber)
-                count = SizesSheetHooks().PromptNumber(prompt);
-            else if (!CPromptDlg(this).AskInt(MultiInsertPromptStringId, &count))
-                count = 0;
-            if (count <= 0)
-                return;  // cancelled
-        }
+    if ((platform::HeldKeyModifiers() & platform::MK_CONTROL) != 0 && !PromptString(MultiInsertPromptStringId).empty()) {
+        if (!CPromptDlg(this).AskInt(MultiInsertPromptStringId, &count) || count <= 0)
+            return;  // cancelled
     }
     const int before = Design().SizeCount;
     InsertSizesCommand(index, count);
@@ -297,14 +329,6 @@ void CSizesPage::Insert(bool after)
     UpdateButtons();
     ApplySizesPage();
 }
-
-CSizesSheetHooks& SizesSheetHooks()
-{
-    static CSizesSheetHooks hooks;
-    return hooks;
-}
-
-void ResetSizesSheetHooks() { SizesSheetHooks() = CSizesSheetHooks(); }
 
 void CSizesPage::Delete()
 {

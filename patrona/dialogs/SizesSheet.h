@@ -30,18 +30,6 @@ constexpr int SizeSetExchangeStringId = 60342;
 
 constexpr int MultiInsertPromptStringId = 61432;
 
-// What the sizes page asks of the program around it.
-struct CSizesSheetHooks {
-    // The Ctrl key is held (an insert then asks how many sizes); without it the held
-    // keys of the platform tell.
-    std::function<bool()> ControlHeld;
-    // The number prompt with its text; 0 when cancelled. Without it the prompt dialog
-    // asks.
-    std::function<int(const std::string& prompt)> PromptNumber;
-};
-CSizesSheetHooks& SizesSheetHooks();
-void ResetSizesSheetHooks();
-
 class CSizesPage;
 
 class SizesGridCtrl : public CLumGXGridWnd {
@@ -49,10 +37,14 @@ public:
     static constexpr const char* ClassName = "SizesGridCtrl";
     enum Column { ColourCol = 1, NameCol = 2, StyleCol = 3, BaseCol = 4 };
 
+    // The drop-down lists registered with the grid: the colour palette and the line styles.
+    static constexpr int ColourListControl = 52517, StyleListControl = 52527, BaseRadioControl = 52524;
+
     SizesGridCtrl();
     CSizeArray& Sizes() { return m_sizes; }
     void SetPage(CSizesPage* page) { m_page = page; }
-    // One row per size: base radio, name, palette index, line-style name.
+    // One row per size: palette index (a colour list), name, line-style name (a drop
+    // list) and the base radio ("0" on the base size's row, "-1" elsewhere).
     void Fill();
     // The cells back into the array (names cut to 15 characters).
     void ReadBack();
@@ -67,6 +59,7 @@ private:
     CSizesPage* m_page = nullptr;
     bool m_filled = false;  // clear while the grid is being filled
     std::string m_styleNames[5];
+    CellStyle m_colourStyle, m_styleStyle, m_baseStyle;
 };
 
 class CSizesPage : public platform::PropertyPage {
@@ -83,6 +76,9 @@ public:
     bool OnCommand(int id, int code) override;
     void OnOK() override;
     bool DestroyWindow() override;
+    // The grid fills the page up to the button column, which keeps its width at the
+    // page's right edge.
+    void OnSize(int cx, int cy) override;
 
     void UpdateButtons();
     void ApplySizesPage();
@@ -102,6 +98,7 @@ private:
 
     std::unique_ptr<SizesGridCtrl> m_grid;
     bool m_stepOpen = false;
+    int m_buttonColumn = 0;  // the button column's width, from the template
 };
 
 class CSizesGroupNamesDlg : public platform::PropertyPage {

@@ -623,10 +623,7 @@ namespace {
 void FinishShapePiece(Celement& piece, int centreMark, double cx, double cy)
 {
     const CModelHooks& hooks = ModelHooks();
-    if (hooks.RebuildBaseLine)
-        hooks.RebuildBaseLine(piece);
-    else
-        RebuildBaseLine(piece);
+    RebuildBaseLine(piece);
     if (centreMark)
         CallHook(hooks.AddCentreMark, piece, cx, cy);
     piece.UpdatePreviewPath();

@@ -166,10 +166,12 @@ int Celement::AddCurveSupportPoints(CContourPoint* a, CContourPoint* b)
             continue;
         const Cpoint_type t = tangentAt(e);
         CContourPoint* prev = GetPrevPoint(e);
-        // A segment shared by A and B is handled once, from A's side.
+        // A segment shared by A and B is handled once, from A's side, whichever of the two
+        // comes first along the contour.
         const bool skipBefore = e == b && prev == a;
+        const bool skipAfter = e == b && GetNextPoint(e) == a;
         for (int side : {-1, 1}) {
-            if (side < 0 && skipBefore)
+            if ((side < 0 && skipBefore) || (side > 0 && skipAfter))
                 continue;
             const CContourPoint* from = side < 0 ? prev : e;
             const double length = path->LengthBetween(from->GetIndex(), from->GetIndex() + 1);
@@ -186,6 +188,13 @@ int Celement::AddCurveSupportPoints(CContourPoint* a, CContourPoint* b)
                 const Cpoint_type corner(e->GetX() + side * TangentPointFactor * tol * t.x,
                                          e->GetY() + side * TangentPointFactor * tol * t.y);
                 if (side < 0) {
+                    // B right before A on this segment skips it: its tangent point comes here.
+                    if (e == a && prev == b && b->IsCurve()) {
+                        const Cpoint_type tb = tangentAt(b);
+                        plans.push_back({b, b->GetX() + TangentPointFactor * tol * tb.x,
+                                         b->GetY() + TangentPointFactor * tol * tb.y, 0});
+                        after = nullptr;  // after B's tangent point
+                    }
                     plans.push_back({after, mid.x, mid.y, 1});
                     plans.push_back({nullptr, corner.x, corner.y, 0});  // after the support point
                 } else {

@@ -9,6 +9,7 @@
 
 #include "misc/Point.h"
 #include "patrona/internals/SpecialList.h"
+#include "patrona/internals/SpecialTransfer.h"
 #include "patrona/notches/Notch.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
@@ -372,7 +373,7 @@ Celement* Celement::Unfold(CContourPoint** join1, CContourPoint** join2, int kee
     if (keepBaseLine) {
         c->SetGrainLine(GetGrainLine());
     } else {
-        CallHook(ModelHooks().RebuildBaseLine, *c);
+        RebuildBaseLine(*c);
         const CDoubleLine g = c->GetGrainLine();
         double extra[4] = {c->GetExtraValues()[0], (g.x1 + g.x2) / 2, (g.y1 + g.y2) / 2,
                            myArctan2(g.y2 - g.y1, g.x2 - g.x1)};

@@ -52,7 +52,6 @@ struct CModelHooks {
     std::function<void(Celement& target, const Celement& source, int flag)> CopySpecials;
     // The contours embedded in the piece's internal contour elements.
     std::function<std::vector<Ccont*>(Celement& piece)> InternalContours;
-    std::function<void(Celement& piece)> RebuildBaseLine;
     std::function<void(Celement& piece, double x, double y)> AddCentreMark;
 
     // Piece recalculation, drawing and editing of later parts.

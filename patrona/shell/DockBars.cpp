@@ -238,6 +238,12 @@ void UpdateDockBars()
         RotateDialog->OnActivate();
 }
 
+void RefreshGradingBar()
+{
+    if (CgradeDialog* grading = GradeDialogBar())
+        grading->UpdateFromData();
+}
+
 void DestroyDockBars()
 {
     SelectToolHooks().ShowContourLength = nullptr;

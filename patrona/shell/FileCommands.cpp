@@ -18,6 +18,7 @@
 #include "patrona/piece/PieceRecords.h"
 #include "patrona/rules/bar/RuleLibraryBarFile.h"
 #include "patrona/shell/DesignPictures.h"
+#include "patrona/shell/DockBars.h"
 #include "patrona/shell/MainWindow.h"
 #include "patrona/shell/PieceListBar.h"
 #include "patrona/shell/PiecePlacement.h"
@@ -59,6 +60,7 @@ void RefreshDesignWindows()
     if (PieceListBar)
         PieceListBar->Refresh();
     RefreshPiecesBar();
+    RefreshGradingBar();
     if (BoardWindow)
         BoardWindow->Invalidate(false);
     if (MainWindow) {

@@ -151,7 +151,6 @@ void ResetPatronaState()
     ResetZoom();
     ResetCommandTable();
     ResetGradedNestTool();
-    ResetSizesSheetHooks();
     ResetBoardMouse();
     ResetTraceSource();
     ResetConstructionTools();

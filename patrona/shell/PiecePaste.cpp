@@ -13,6 +13,7 @@
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
+#include "patrona/shell/DockBars.h"
 #include "patrona/shell/MainWindow.h"
 #include "patrona/shell/PieceClipboard.h"
 #include "platform/text.h"
@@ -237,7 +238,7 @@ bool PastePiecesFromClipboard()
         undo->SavePiece(i, 2);
     if (matchSizes) {
         FinishSizeMatch(choice.mode, choice.dropSecondSet, lists, firstPasted);
-        CallHook(PieceClipboardHooks().RefreshGradingBar);
+        RefreshGradingBar();
     }
     RenumberPastedObjects(firstPasted);
     CallHook(PieceClipboardHooks().ComputeLargestPieceSize);

@@ -9,6 +9,7 @@
 #include "patrona/designfile/DesignState.h"
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/geomops/EqualSegmentUpkeep.h"
+#include "patrona/internals/InternalLine.h"
 #include "patrona/internals/SpecialTransfer.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
@@ -71,9 +72,18 @@ int OnBoardCount()
     return n;
 }
 
-void RebuildMissingBaseLine(Celement& piece)
+// A placement changes a piece only when it lacks its base line (or, at the common end of a
+// placement, has one too short to show at the base size): a piece that has one stays as
+// it was, and the design is not marked modified.
+void RebuildMissingBaseLine(Celement& piece, bool orTooShort = false)
 {
-    if (!piece.FindBaseLine())
+    const auto* line = dynamic_cast<const CspLine*>(piece.FindBaseLine());
+    bool rebuild = !line;
+    if (line && orTooShort) {
+        const Cpoint_type a = line->EndAt(1, Design().BaseSizeIndex), b = line->EndAt(2, Design().BaseSizeIndex);
+        rebuild = std::hypot(b.x - a.x, b.y - a.y) < Design().Tolerance;
+    }
+    if (rebuild)
         RebuildBaseLine(piece);
 }
 
@@ -252,7 +262,7 @@ void PlacePieceAfterBringing(int index, int callerRepaints, int asIs)
         SetExtents(bounds);
     }
     SetView(DocumentExtents);
-    RebuildMissingBaseLine(*p);
+    RebuildMissingBaseLine(*p, true);
     if (BoardWindow && !callerRepaints)
         BoardWindow->Invalidate(false);
 }

@@ -141,7 +141,6 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     };
     RuleLinkHooks().GradingDialogFrameSwitch = [&] { return ++calls; };
     PointSelectionHooks().RefreshGradedNest = [&] { ++calls; };
-    SizesSheetHooks().ControlHeld = [&] { return ++calls > 0; };
     GradeBetweenHooks().GradeAngleSetting = [&] { return ++calls > 0; };
     SizeTableHooks().DiscardInternalContourWork = [&] { ++calls; };
     GradeProportionalHooks().SelectAtClick = [&](int, int, int) { ++calls; };
@@ -311,7 +310,6 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     EXPECT_FALSE(UndoHooks().makeEqualPointsOp);
     EXPECT_FALSE(RuleLinkHooks().GradingDialogFrameSwitch);
     EXPECT_FALSE(PointSelectionHooks().RefreshGradedNest);
-    EXPECT_FALSE(SizesSheetHooks().ControlHeld);
     EXPECT_FALSE(GradeBetweenHooks().GradeAngleSetting);
     EXPECT_FALSE(SizeTableHooks().DiscardInternalContourWork);
     EXPECT_FALSE(GradeProportionalHooks().SelectAtClick);

@@ -9,7 +9,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPixmap>
 #include <QPlainTextEdit>
+#include <QIcon>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
@@ -20,6 +22,7 @@
 
 #include <algorithm>
 
+#include "platform/grid.h"
 #include "platform/qt/QtPeers.h"
 
 namespace platform::qt {
@@ -124,6 +127,72 @@ public:
     }
 
 private:
+    PeerLink m_link;
+};
+
+// Grid cells with a drop-down list are edited in a combo box of its items (a colour
+// list's items are swatches); the chosen item goes back as the cell's text (a colour
+// list's as its index), which the model takes through its cell-edit notification.
+class GridChoiceDelegate : public QStyledItemDelegate {
+public:
+    GridChoiceDelegate(QObject* parent, PeerLink link) : QStyledItemDelegate(parent), m_link(std::move(link)) {}
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& opt, const QModelIndex& index) const override
+    {
+        const std::shared_ptr<const CellGrid::Choices> choices = ChoicesAt(index);
+        if (!choices)
+            return QStyledItemDelegate::createEditor(parent, opt, index);
+        auto* box = new QComboBox(parent);
+        for (size_t i = 0; i < choices->items.size(); ++i) {
+            if (i < choices->swatches.size()) {
+                QPixmap swatch(24, 12);
+                swatch.fill(ToQColor(choices->swatches[i]));
+                box->addItem(QIcon(swatch), QString());
+            } else {
+                box->addItem(ToQ(choices->items[i]));
+            }
+        }
+        return box;
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        auto* box = qobject_cast<QComboBox*>(editor);
+        const std::shared_ptr<const CellGrid::Choices> choices = ChoicesAt(index);
+        if (!box || !choices) {
+            QStyledItemDelegate::setEditorData(editor, index);
+            return;
+        }
+        int current = -1;
+        if (choices->swatches.empty()) {
+            current = box->findText(index.data().toString());
+        } else {
+            const QColor shown = index.data(Qt::BackgroundRole).value<QBrush>().color();
+            for (size_t i = 0; i < choices->swatches.size() && current < 0; ++i)
+                if (ToQColor(choices->swatches[i]) == shown)
+                    current = int(i);
+        }
+        box->setCurrentIndex(current);
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
+    {
+        auto* box = qobject_cast<QComboBox*>(editor);
+        const std::shared_ptr<const CellGrid::Choices> choices = ChoicesAt(index);
+        if (!box || !choices) {
+            QStyledItemDelegate::setModelData(editor, model, index);
+            return;
+        }
+        const int i = box->currentIndex();
+        if (i < 0)
+            return;
+        model->setData(index, choices->swatches.empty() ? box->currentText() : QString::number(i));
+    }
+
+private:
+    std::shared_ptr<const CellGrid::Choices> ChoicesAt(const QModelIndex& index) const
+    {
+        QtPeer* p = *m_link;
+        const CellGrid* table = p ? CellGrid::ShownIn(p->Win()) : nullptr;
+        return table ? table->ShownChoices(index.row(), index.column()) : nullptr;
+    }
     PeerLink m_link;
 };
 
@@ -417,6 +486,7 @@ QWidget* ControlPeer::Create(QWidget* container)
         m_grid->horizontalHeader()->setVisible(false);
         m_grid->verticalHeader()->setVisible(false);
         m_grid->horizontalHeader()->setStretchLastSection(true);
+        m_grid->setItemDelegate(new GridChoiceDelegate(m_grid, m_link));
         QObject::connect(m_grid, &QTableWidget::currentCellChanged, Guard(),
                          [this](int row, int, int prevRow, int) {
                              if (row == prevRow)

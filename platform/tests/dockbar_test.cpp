@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QAction>
+#include <QComboBox>
 #include <QDockWidget>
 #include <QKeyEvent>
 #include <QMainWindow>
@@ -108,6 +109,65 @@ TEST_F(DockBarTest, ShownUnderQtAsDockWidgetWithItsGrid)
         for (int i = 0; i < 5; ++i)
             QApplication::processEvents();
         EXPECT_EQ(grid.GetValueRowCol(1, 2), "7.5");
+        bar.DestroyWindow();
+    }
+    PumpMessages();
+    headless::Install();
+}
+
+// On screen a drop list or colour list cell is edited in a combo box of its items, and the
+// item chosen there reaches the table (a colour list's as its index).
+TEST_F(DockBarTest, ListCellsAreChosenFromAComboBoxOnScreen)
+{
+    platform::testing::InstallQtOffscreen();
+    {
+        RelayBar bar;
+        CellGrid grid;
+        bar.grid = &grid;
+        ASSERT_TRUE(bar.CreateBar(BarTemplate(), nullptr, 59407, DockingBar::Side::Bottom));
+        grid.SetColCount(3);
+        grid.SetRowCount(2);
+        CellGrid::CellStyle list(CellGrid::CellKind::DropList), swatch(CellGrid::CellKind::ColourList);
+        list.choices = std::make_shared<CellGrid::Choices>(CellGrid::Choices{{"Solid", "Dashed"}, {}});
+        swatch.choices =
+            std::make_shared<CellGrid::Choices>(CellGrid::Choices{{"0", "1"}, {RGB(255, 0, 0), RGB(0, 0, 255)}});
+        grid.SetStyleRange(1, 1, 2, 1, list);
+        grid.SetStyleRange(1, 2, 2, 2, swatch);
+        grid.SetValueRange(1, 1, "Solid");
+        grid.SetValueRange(1, 2, "0");
+        grid.Attach(bar.GetDlgItem(11));
+        for (int i = 0; i < 20; ++i)
+            QApplication::processEvents();
+        QTableWidget* table = nullptr;
+        for (auto* t : QApplication::allWidgets())
+            if (auto* w = qobject_cast<QTableWidget*>(t); w && w->objectName() == "11" && w->window()->isVisible())
+                table = w;
+        ASSERT_NE(table, nullptr);
+        struct Case {
+            int col;
+            int item;
+            const char* want;
+        } cases[] = {{1, 1, "Dashed"}, {2, 1, "1"}, {3, -1, ""}};
+        for (const Case& c : cases) {
+            const QModelIndex index = table->model()->index(1, c.col);
+            QWidget* editor = table->itemDelegate()->createEditor(table->viewport(), QStyleOptionViewItem(), index);
+            auto* box = qobject_cast<QComboBox*>(editor);
+            if (c.item < 0) {
+                EXPECT_EQ(box, nullptr) << "a plain cell is typed into";
+                delete editor;
+                continue;
+            }
+            ASSERT_NE(box, nullptr) << c.col;
+            EXPECT_EQ(box->count(), 2);
+            table->itemDelegate()->setEditorData(box, index);
+            EXPECT_EQ(box->currentIndex(), 0) << c.col;
+            box->setCurrentIndex(c.item);
+            table->itemDelegate()->setModelData(box, table->model(), index);
+            delete editor;
+            for (int i = 0; i < 5; ++i)
+                QApplication::processEvents();
+            EXPECT_EQ(grid.GetValueRowCol(1, c.col), c.want) << c.col;
+        }
         bar.DestroyWindow();
     }
     PumpMessages();

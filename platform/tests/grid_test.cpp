@@ -156,4 +156,64 @@ TEST_F(GridTest, CellEditedInTheControlLandsInItsColumnAndRefusalsShowAgain)
     }
 }
 
+TEST_F(GridTest, ListAndRadioCellsTakeTheUsersChoiceFromTheControl)
+{
+    auto control = std::make_unique<Window>();
+    auto styles = std::make_shared<CellGrid::Choices>(CellGrid::Choices{{"Solid", "Dashed"}, {}});
+    auto colours = std::make_shared<CellGrid::Choices>(CellGrid::Choices{{"0", "1"}, {RGB(255, 0, 0), RGB(0, 255, 0)}});
+    CellGrid::CellStyle list(CellGrid::CellKind::DropList), swatch(CellGrid::CellKind::ColourList);
+    list.choices = styles;
+    swatch.choices = colours;
+    grid.SetStyleRange(1, 1, 3, 1, list);
+    grid.SetStyleRange(1, 2, 3, 2, swatch);
+    grid.SetStyleRange(1, 3, 3, 3, CellGrid::CellStyle(CellGrid::CellKind::Radio));
+    for (int r = 1; r <= 3; ++r) {
+        grid.SetValueRange(r, 1, "Solid");
+        grid.SetValueRange(r, 2, "0");
+        grid.SetValueRange(r, 3, r == 1 ? "0" : "-1");
+    }
+    grid.Attach(control.get());
+    EXPECT_EQ(CellGrid::ShownIn(*control), &grid);
+    {
+        // A table destroyed after another took its control over leaves the later one
+        // shown there.
+        auto earlier = std::make_unique<CellGrid>();
+        auto other = std::make_unique<Window>();
+        earlier->Attach(other.get());
+        CellGrid later;
+        later.Attach(other.get());
+        earlier.reset();
+        EXPECT_EQ(CellGrid::ShownIn(*other), &later);
+    }
+    EXPECT_EQ(grid.ShownChoices(1, 1), styles);
+    EXPECT_EQ(grid.ShownChoices(1, 3), nullptr);
+    // The radio shows which row is set; a colour cell shows its swatch, not its index.
+    EXPECT_EQ(control->GetItemText(1), "\tSolid\t\t(o) ");
+    EXPECT_EQ(control->GetItemText(2), "\tSolid\t\t( ) ");
+    EXPECT_EQ(control->GridBackgrounds()[1][2], RGB(255, 0, 0));
+    struct Case {
+        int row, col;
+        const char* text;
+        const char* want;
+        bool heard;
+    } cases[] = {
+        {2, 1, "Dashed", "Dashed", true}, {2, 1, "Wavy", "Dashed", false}, {2, 2, "1", "1", true},
+        {2, 2, "7", "1", false},          {2, 2, "x", "1", false},         {2, 3, "", "0", true},
+        {2, 3, "", "0", false},  // a set radio stays set
+    };
+    for (const Case& c : cases) {
+        grid.modified.clear();
+        control->UserEditCell(c.row, c.col, c.text);
+        grid.OnControlNotify(GN_CELLEDIT);
+        EXPECT_EQ(grid.GetValueRowCol(c.row, c.col), c.want) << c.col << " " << c.text;
+        EXPECT_EQ(!grid.modified.empty(), c.heard) << c.col << " " << c.text;
+    }
+    EXPECT_EQ(control->GetItemText(2), "\tDashed\t\t(o) ");
+    EXPECT_EQ(control->GridBackgrounds()[2][2], RGB(0, 255, 0));
+    // Typing does not reach a list cell.
+    grid.UserTypeInCell(3, 1, "Dashed");
+    grid.UserKey(13);
+    EXPECT_EQ(grid.GetValueRowCol(3, 1), "Solid");
+}
+
 }  // namespace

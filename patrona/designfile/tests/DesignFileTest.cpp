@@ -522,7 +522,7 @@ TEST_F(DesignFile, TheBundledSampleOpensWithEverythingInIt)
             ++specials;
     }
     EXPECT_EQ(notches, 5);
-    EXPECT_EQ(specials, 4);
+    EXPECT_EQ(specials, 8);  // two lines, two texts and every piece's base line
 }
 
 }  // namespace

@@ -134,6 +134,28 @@ TEST_F(SizesSheetTest, ThePageTakesTheSizeItWasLastClosedWith)
         EXPECT_EQ(now.top, opened.top);
         EXPECT_EQ(now.Width(), opened.Width() + 30);
         EXPECT_EQ(now.Height(), opened.Height() + 20);
+        // The button column keeps its width 10 pixels inside the right edge; the grid
+        // reaches to 10 pixels before it and above the bottom.
+        CSizesPage& page = sheet.SizesPage();
+        const platform::Rect insert = page.GetDlgItem(CSizesPage::InsertBefore)->GetWindowRect();
+        const int b = insert.Width();
+        EXPECT_EQ(insert.right, now.Width() - 10);
+        for (int id : {CSizesPage::InsertAfter, CSizesPage::DeleteSize}) {
+            EXPECT_EQ(page.GetDlgItem(id)->GetWindowRect().left, insert.left) << id;
+            EXPECT_EQ(page.GetDlgItem(id)->GetWindowRect().Width(), b) << id;
+        }
+        const platform::Rect up = page.GetDlgItem(CSizesPage::MoveUp)->GetWindowRect();
+        const platform::Rect down = page.GetDlgItem(CSizesPage::MoveDown)->GetWindowRect();
+        EXPECT_EQ(up.left, insert.left);
+        EXPECT_EQ(down.right, insert.right);
+        EXPECT_EQ(up.Width(), static_cast<int>(b / 2.5));
+        EXPECT_EQ(down.Width(), static_cast<int>(b / 2.5));
+        const platform::Rect grid = page.GetDlgItem(CSizesPage::GridId)->GetWindowRect();
+        EXPECT_EQ(grid.right, insert.left - 10);
+        EXPECT_EQ(grid.bottom, now.Height() - 10);
+        // Every row is 20 pixels high, the title row too.
+        EXPECT_EQ(page.Grid().GetRowHeight(0), 20);
+        EXPECT_EQ(page.Grid().GetRowHeight(1), 20);
     });
 }
 
@@ -182,8 +204,6 @@ TEST_F(SizesSheetTest, ButtonsInsertDeleteMoveAndChooseTheBaseOnTheDesign)
         EXPECT_EQ(Design().BaseSizeIndex, 0);
         // The base radio of the last row makes it the design's base size at once.
         grid.UserClickCell(3, SizesGridCtrl::BaseCol);
-        grid.SetValueRange(3, SizesGridCtrl::BaseCol, "0");
-        page.OnBaseRadio(3);
         EXPECT_EQ(Design().BaseSizeIndex, 2);
         EXPECT_EQ(Column(grid, SizesGridCtrl::BaseCol), (Names{"-1", "-1", "0"}));
         EXPECT_FALSE(page.GetDlgItem(CSizesPage::DeleteSize)->IsWindowEnabled());
@@ -191,60 +211,31 @@ TEST_F(SizesSheetTest, ButtonsInsertDeleteMoveAndChooseTheBaseOnTheDesign)
     EXPECT_EQ(Table(), (Names{"M", "L", "ML"}));
 }
 
-TEST_F(SizesSheetTest, CtrlAsksHowManySizesToInsert)
-{
-    struct Case {
-        bool prompt;  // the prompt string exists
-        int entered;
-        int rows;
-        int prompts;
-    };
-    const Case cases[] = {{true, 2, 5, 1}, {true, 0, 3, 1}, {false, 2, 4, 0}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.entered);
-        SetUp();  // a fresh design for every case
-        int prompts = 0;
-        ModelHooks().LoadResString = [&](int id) {
-            return id == MultiInsertPromptStringId && c.prompt ? std::string("How many?") : std::string();
-        };
-        SizesSheetHooks().ControlHeld = [] { return true; };
-        SizesSheetHooks().PromptNumber = [&](const std::string& text) {
-            EXPECT_EQ(text, "How many?");
-            ++prompts;
-            return c.entered;
-        };
-        Run([&](CSizesMasterDlg& sheet) {
-            sheet.SizesPage().Grid().SetCurrentCell(1, SizesGridCtrl::NameCol);
-            sheet.SizesPage().SendCommand(CSizesPage::InsertBefore);
-            EXPECT_EQ(sheet.SizesPage().Grid().GetRowCount(), c.rows);
-            for (int r = 1; r <= c.rows - 3; ++r)
-                sheet.SizesPage().Grid().SetValueRange(r, SizesGridCtrl::NameCol, "N" + std::to_string(r));
-        });
-        EXPECT_EQ(Design().SizeCount, c.rows);
-        EXPECT_EQ(prompts, c.prompts);
-    }
-}
-
 TEST_F(SizesSheetTest, HeldCtrlOpensThePromptDialogForTheCount)
 {
     const struct {
+        bool prompt;  // the prompt string exists
         const char* typed;
         bool ok;
         int rows;
-    } cases[] = {{"2", true, 5}, {"2", false, 3}, {"none", true, 3}};
+    } cases[] = {{true, "2", true, 5}, {true, "2", false, 3}, {true, "none", true, 3}, {true, "0", true, 3},
+                 {false, "", true, 4}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.typed);
+        SCOPED_TRACE(std::string(c.typed) + (c.prompt ? "" : " without the prompt string"));
         SetUp();
-        ModelHooks().LoadResString = [](int id) {
-            return id == MultiInsertPromptStringId ? std::string("How many?") : std::string();
+        ModelHooks().LoadResString = [&](int id) {
+            return id == MultiInsertPromptStringId && c.prompt ? std::string("How many?") : std::string();
         };
         platform::SetHeldKeyModifiersSource([] { return unsigned(platform::MK_CONTROL); });
+        int prompts = 0;
         Run([&](CSizesMasterDlg& sheet) {
-            platform::headless::PushDialogHandler([&](platform::Dialog& d) {
-                EXPECT_EQ(d.GetDlgItemText(CPromptDlg::PromptText), "How many?");
-                d.SetDlgItemText(CPromptDlg::ValueEdit, c.typed);
-                d.SendCommand(c.ok ? platform::IDOK : platform::IDCANCEL);
-            });
+            if (c.prompt)
+                platform::headless::PushDialogHandler([&](platform::Dialog& d) {
+                    ++prompts;
+                    EXPECT_EQ(d.GetDlgItemText(CPromptDlg::PromptText), "How many?");
+                    d.SetDlgItemText(CPromptDlg::ValueEdit, c.typed);
+                    d.SendCommand(c.ok ? platform::IDOK : platform::IDCANCEL);
+                });
             sheet.SizesPage().Grid().SetCurrentCell(1, SizesGridCtrl::NameCol);
             sheet.SizesPage().SendCommand(CSizesPage::InsertBefore);
             EXPECT_EQ(sheet.SizesPage().Grid().GetRowCount(), c.rows);
@@ -253,6 +244,7 @@ TEST_F(SizesSheetTest, HeldCtrlOpensThePromptDialogForTheCount)
         });
         platform::SetHeldKeyModifiersSource({});
         EXPECT_EQ(Design().SizeCount, c.rows);
+        EXPECT_EQ(prompts, c.prompt ? 1 : 0);
     }
 }
 

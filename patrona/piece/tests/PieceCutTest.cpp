@@ -264,19 +264,38 @@ TEST_F(PieceCutTest, CurveEndsGetSupportAndTangentPoints)
 TEST_F(PieceCutTest, NeighbouringCurveEndsShareTheirLongSegment)
 {
     Sizes(1, 0);
-    auto curved = MakePiece({{0, 0}, {0, 10}, {10, 11}, {20, 10}, {20, 0}});
-    for (int i : {1, 2, 3})
-        curved->GetPointAt(i)->SetCurve(1);
-    CContourPoint* a = curved->GetPointAt(1);
-    CContourPoint* b = curved->GetPointAt(2);
-    ASSERT_EQ(curved->AddCurveSupportPoints(a, b), 1);
-    // Between A and B: A's tangent point, the support point, B's tangent point.
-    ASSERT_EQ(b->GetIndex() - a->GetIndex(), 4);
-    const double t = Design().Tolerance;
-    CContourPoint* beforeB = curved->GetPointAt(b->GetIndex() - 1);
-    EXPECT_EQ(beforeB->IsCurve(), 0);
-    EXPECT_NEAR(std::hypot(beforeB->GetX() - b->GetX(), beforeB->GetY() - b->GetY()), 20 * t, 1e-9);
-    EXPECT_EQ(curved->GetPointAt(a->GetIndex() + 2)->IsCurve(), 1);
+    // The second cut end right after the first, and right before it.
+    const struct {
+        int a, b;
+    } cases[] = {{1, 2}, {2, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.a) + " to " + std::to_string(c.b));
+        auto curved = MakePiece({{0, 0}, {0, 10}, {10, 11}, {20, 10}, {20, 0}});
+        for (int i : {1, 2, 3})
+            curved->GetPointAt(i)->SetCurve(1);
+        CContourPoint* a = curved->GetPointAt(c.a);
+        CContourPoint* b = curved->GetPointAt(c.b);
+        CContourPoint* first = c.a < c.b ? a : b;
+        CContourPoint* second = c.a < c.b ? b : a;
+        ASSERT_EQ(curved->AddCurveSupportPoints(a, b), 1);
+        // The shared segment once: the first end's tangent point, the support point, the
+        // second end's tangent point; the two outer segments two points each.
+        EXPECT_EQ(curved->GetPointCount(), 12);
+        ASSERT_EQ(second->GetIndex() - first->GetIndex(), 4);
+        const double t = Design().Tolerance;
+        CContourPoint* afterFirst = curved->GetPointAt(first->GetIndex() + 1);
+        CContourPoint* beforeSecond = curved->GetPointAt(second->GetIndex() - 1);
+        EXPECT_NEAR(std::hypot(afterFirst->GetX() - first->GetX(), afterFirst->GetY() - first->GetY()), 20 * t, 1e-9);
+        EXPECT_NEAR(std::hypot(beforeSecond->GetX() - second->GetX(), beforeSecond->GetY() - second->GetY()), 20 * t,
+                    1e-9);
+        EXPECT_EQ(curved->GetPointAt(first->GetIndex() + 2)->IsCurve(), 1);
+        // No two points at one place.
+        for (int i = 0; i < curved->GetPointCount(); ++i) {
+            const CContourPoint* p = curved->GetPointAt(i);
+            const CContourPoint* q = curved->GetPointAt((i + 1) % curved->GetPointCount());
+            EXPECT_GT(std::hypot(p->GetX() - q->GetX(), p->GetY() - q->GetY()), t) << i;
+        }
+    }
 }
 
 TEST_F(PieceCutTest, InternalObjectsGoToThePartTheyLieIn)

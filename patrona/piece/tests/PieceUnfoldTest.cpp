@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "PieceTestEnv.h"
+#include "patrona/internals/SpecialList.h"
 #include "patrona/piece/Axis.h"
 #include "platform/profile.h"
 
@@ -172,6 +173,11 @@ TEST_F(PieceUnfoldTest, TheLabelTurnsAcrossTheBaseLineByTheProgramsOwnSetting)
         half->GetPointAt(1)->SetSelected(1);
         std::unique_ptr<Celement> whole(half->Unfold(nullptr, nullptr, 0));
         ASSERT_NE(whole, nullptr);
+        // The whole piece has its own base line, rebuilt across it.
+        int baseLines = 0;
+        for (Cspecial_list* s = whole->GetFirstSpecial(); s; s = s->GetNextSpecial())
+            baseLines += s->GetSpecialKind() == SpecialKindBaseLine;
+        EXPECT_EQ(baseLines, 1);
         const double angle = whole->GetExtraValues()[3];
         if (&c == cases)
             plain = angle;

@@ -222,6 +222,34 @@ TEST_F(DamagedDesignTest, APieceWithOtherPointsThanItsCountIsDamage)
     }
 }
 
+// A record of the first section that lost its piece index or size (here its version tag
+// is damaged, and the bytes after it read as other records) is damage, not a piece of its
+// own.
+TEST_F(DamagedDesignTest, AFirstSectionRecordWithoutItsIndexIsDamage)
+{
+    const std::string sample = SamplePath();
+    long firstPiece = -1;
+    DesignRecordTrace() = [&](int t, long offset) {
+        if (t == 4 && firstPiece < 0)
+            firstPiece = offset;
+    };
+    UseFirstSections() = 1;
+    ASSERT_EQ(OpenDesignFile(sample), DesignReadOk);
+    DesignRecordTrace() = nullptr;
+    CloseHeldDesignFile();
+    ASSERT_EQ(Pieces(), 4);
+    ASSERT_GT(firstPiece, 0);
+    std::string bytes = TestEnv::ReadFile(sample);
+    bytes[static_cast<size_t>(firstPiece) + 1] ^= 1;
+    const std::string path = env.Path("unnamed.dsn");
+    Write(path, bytes);
+    ClearDesign(1, 0, 0);
+    UseFirstSections() = 1;
+    EXPECT_EQ(OpenDesignFile(path), DesignReadFailed);
+    EXPECT_LT(Pieces(), 4);
+    CloseHeldDesignFile();
+}
+
 // The first sections' piece order is checked from the pieces the document already holds:
 // read into a design (a merge), the sample's records still count as in order.
 TEST_F(DamagedDesignTest, FirstSectionsMergedIntoADesignAreInOrder)

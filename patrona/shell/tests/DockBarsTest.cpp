@@ -13,6 +13,7 @@
 #include "patrona/dialogs/CalculatorBar.h"
 #include "patrona/dialogs/CurveBar.h"
 #include "patrona/dialogs/GradeDialog.h"
+#include "patrona/dialogs/SizesSheet.h"
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/geomops/ContourLength.h"
 #include "patrona/grading/LengthUnits.h"
@@ -123,6 +124,85 @@ TEST_F(DockBarsTest, TheGradingBarFollowsAPickedPointAndGradesIt)
     EXPECT_TRUE(main->QueryCommand(248).enabled);
     EXPECT_TRUE(main->UserCommand(248));
     EXPECT_DOUBLE_EQ(point->GetDX(size), 0.0);
+}
+
+TEST_F(DockBarsTest, TheGradingBarListsTheSizesOfTheDesignItShows)
+{
+    // The size names as the bar's grid shows them: the base row's text, the others'
+    // check box labels.
+    auto shown = [] {
+        std::vector<std::string> names;
+        platform::CellGrid& grid = GradeDialogBar()->Grid();
+        for (int r = 1; r <= grid.GetRowCount(); ++r) {
+            const auto style = grid.GetStyle(r, gradegrid::ShownCol);
+            names.push_back(style.kind == platform::CellGrid::CellKind::CheckBox ? style.label
+                                                                                 : grid.GetValueRowCol(r, gradegrid::ShownCol));
+        }
+        return names;
+    };
+    auto table = [] {
+        std::vector<std::string> names;
+        for (int i = 0; i < Design().SizeCount; ++i)
+            names.emplace_back(Design().SizeTable[i].GetName());
+        return names;
+    };
+    const std::string sample = SamplePath();
+    Start(sample);
+    ASSERT_NE(GradeDialogBar(), nullptr);
+    ASSERT_GT(Design().SizeCount, 1);
+    EXPECT_EQ(shown(), table());
+    // A new design and a design opened from the File menu.
+    ASSERT_TRUE(main->UserCommand(8202));
+    EXPECT_EQ(shown(), table());
+    AnswerFileDialog(sample);
+    ASSERT_TRUE(main->UserCommand(8203));
+    ASSERT_GT(Design().SizeCount, 1);
+    EXPECT_EQ(shown(), table());
+}
+
+TEST_F(DockBarsTest, TheSizesSheetShowsTheBaseSizeAndOffersColoursAndLineStyles)
+{
+    Start(SamplePath());
+    ASSERT_TRUE(main->UserCommand(8232));
+    ASSERT_EQ(Design().SizeCount, 3);
+    const int base = Design().BaseSizeIndex;
+    const int other = base == 0 ? 2 : 0;
+    bool ran = false;
+    platform::headless::PushDialogHandler([&](platform::Dialog& d) {
+        auto& sheet = dynamic_cast<CSizesMasterDlg&>(d);
+        SizesGridCtrl& grid = sheet.SizesPage().Grid();
+        platform::Window& control = *grid.Control();
+        // The control shows one radio set, on the base size's row (its last cell).
+        auto radio = [&](int row) {
+            const std::string line = control.GetItemText(row);
+            return line.substr(line.rfind('\t') + 1, 3);
+        };
+        for (int row = 1; row <= 3; ++row)
+            EXPECT_EQ(radio(row), row == base + 1 ? "(o)" : "( )") << row;
+        // The colour cell shows its palette colour; both lists offer their items.
+        EXPECT_EQ(control.GridBackgrounds()[size_t(base + 1)][1],
+                  SizePaletteColour(NearestSizePaletteIndex(Design().SizeTable[base].colour)));
+        ASSERT_NE(grid.ShownChoices(1, SizesGridCtrl::ColourCol), nullptr);
+        EXPECT_EQ(grid.ShownChoices(1, SizesGridCtrl::ColourCol)->swatches.size(), size_t(SizePaletteCount));
+        ASSERT_NE(grid.ShownChoices(1, SizesGridCtrl::StyleCol), nullptr);
+        EXPECT_EQ(grid.ShownChoices(1, SizesGridCtrl::StyleCol)->items.size(), 5u);
+        EXPECT_EQ(grid.ShownChoices(1, SizesGridCtrl::NameCol), nullptr);
+        // Chosen from the lists and the radio, as a person does on the control.
+        control.UserEditCell(other + 1, SizesGridCtrl::ColourCol, "5");
+        control.UserEditCell(other + 1, SizesGridCtrl::StyleCol, grid.StyleName(3));
+        control.UserEditCell(other + 1, SizesGridCtrl::BaseCol, "");
+        EXPECT_EQ(radio(other + 1), "(o)");
+        EXPECT_EQ(radio(base + 1), "( )");
+        EXPECT_EQ(Design().BaseSizeIndex, other);
+        EXPECT_FALSE(sheet.SizesPage().GetDlgItem(CSizesPage::DeleteSize)->IsWindowEnabled());
+        ran = true;
+        d.SendCommand(platform::IDOK);
+    });
+    ASSERT_TRUE(GradeDialogBar()->RunCommand(gradebar::Sizes));
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(Design().BaseSizeIndex, other);
+    EXPECT_EQ(Design().SizeTable[other].colour, SizePaletteColour(5));
+    EXPECT_EQ(Design().SizeTable[other].lineStyle, 3);
 }
 
 TEST_F(DockBarsTest, TheCalculatorTakesTheLengthOfAPickedRange)
@@ -248,6 +328,8 @@ TEST_F(DockBarsTest, OnScreenShownBarsComeBackAtTheNextStart)
     ASSERT_NE(GradeDialogBar(), nullptr);
     EXPECT_TRUE(GradeDialogBar()->IsWindowVisible());
     EXPECT_TRUE(main->QueryCommand(8232).checked);
+    // Docked at the start, it lists the sizes of the design the program started with.
+    EXPECT_EQ(GradeDialogBar()->Grid().GetRowCount(), 3);
     EXPECT_FALSE(CurveBar->IsWindowVisible());
     main->DestroyWindow();
     platform::PumpMessages();

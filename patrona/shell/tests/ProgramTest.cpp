@@ -115,6 +115,44 @@ TEST_F(ProgramTest, PiecesBarPutsPiecesOnTheBoardAndSelectsGroups)
     EXPECT_TRUE(platform::headless::PopupMenus().empty());
 }
 
+TEST_F(ProgramTest, PuttingAPieceOnTheBoardLeavesItAsItIs)
+{
+    // What a piece holds: its internal elements by kind, its points.
+    auto content = [](const Celement& piece) {
+        std::vector<int> kinds;
+        for (Cspecial_list* s = piece.GetFirstSpecial(); s; s = s->GetNextSpecial())
+            kinds.push_back(s->GetSpecialKind());
+        kinds.push_back(piece.GetPointCount());
+        return kinds;
+    };
+    auto baseLines = [](const Celement& piece) {
+        int n = 0;
+        for (Cspecial_list* s = piece.GetFirstSpecial(); s; s = s->GetNextSpecial())
+            n += s->GetSpecialKind() == SpecialKindBaseLine;
+        return n;
+    };
+    Start(SamplePath());
+    for (int cell = 0; cell < 3; ++cell) {
+        Celement* piece = Design().PieceArray->GetAt(cell);
+        const auto before = content(*piece);
+        EXPECT_EQ(baseLines(*piece), 1) << piece->GetName();
+        ClickCell(cell);
+        ASSERT_TRUE(piece->IsOnBoard());
+        EXPECT_EQ(content(*piece), before) << piece->GetName();
+    }
+    EXPECT_EQ(Design().DocumentModified, 0);
+    // A piece without its base line gets one when it comes on the board, once.
+    Celement* collar = Design().PieceArray->GetAt(3);
+    DeleteSpecialFromPiece(collar, collar->FindBaseLine());
+    ClickCell(3);
+    EXPECT_EQ(baseLines(*collar), 1);
+    EXPECT_EQ(Design().DocumentModified, 1);
+    const auto placed = content(*collar);
+    ClickCell(0);
+    ClickCell(3);
+    EXPECT_EQ(content(*collar), placed);
+}
+
 TEST_F(ProgramTest, TheOnlyPieceOnTheBoardIsFittedIntoView)
 {
     Start("");
@@ -429,3 +467,4 @@ TEST_F(ProgramTest, TheTextToolAsksForTheTextInItsWindow)
 }
 
 }  // namespace
+
