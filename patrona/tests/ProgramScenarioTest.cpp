@@ -221,7 +221,7 @@ TEST_F(ProgramScenario, AGradeEditedInTheGradingBarMovesThePointInTheOtherSizes)
     // Size L (the third row) steps 3 cm out in x instead of 1.
     platform::Window* grid = GradeDialogBar()->GetDlgItem(gradebar::GridId);
     ASSERT_NE(grid, nullptr);
-    grid->UserEditCell(3, GridColumn(*grid, "dx"), "3");
+    ASSERT_TRUE(platform::qt::TypeInCell(*grid, 3, GridColumn(*grid, "dx"), "3"));
     Pump();
     double lx2 = 0, ly2 = 0, sx2 = 0, sy2 = 0;
     corner->GetXYAtSize(2, &lx2, &ly2);

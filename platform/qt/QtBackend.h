@@ -56,6 +56,10 @@ bool ClickToolBarButton(Window& frame, int command);
 // A mouse event at a client point of a window, as the window system delivers it: kind
 // gives the button that changed, flags the buttons held and MK_SHIFT / MK_CONTROL.
 bool SendMouse(Window& w, MouseEvent::Kind kind, Point clientPt, unsigned flags = 0);
+// Types into a cell of a grid control (row and column as it shows them) and ends the edit
+// with Enter; the window has taken the edit when this returns. False for a cell the user
+// cannot type into (hidden, read-only, out of the grid).
+bool TypeInCell(Window& grid, int row, int col, const std::string& text);
 // The updates the program makes while it idles (the bars' controls, the buttons' states)
 // run now, as they do when a person pauses.
 void RunIdleUpdates();

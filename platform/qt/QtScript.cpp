@@ -5,10 +5,12 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QTableWidget>
 #include <QTimer>
 #include <QToolBar>
 
@@ -164,6 +166,40 @@ bool SendMouse(Window& w, MouseEvent::Kind kind, Point clientPt, unsigned flags)
         mods |= Qt::ControlModifier;
     QMouseEvent e(type, local, widget->mapToGlobal(local), ButtonOf(kind), held, mods);
     QApplication::sendEvent(widget, &e);
+    return true;
+}
+
+bool TypeInCell(Window& grid, int row, int col, const std::string& text)
+{
+    QtPeer* peer = QtPeerOf(grid);
+    auto* table = peer ? qobject_cast<QTableWidget*>(peer->Widget()) : nullptr;
+    if (!table || !table->isEnabled() || row < 0 || col < 0 || row >= table->rowCount() ||
+        col >= table->columnCount() || table->isColumnHidden(col) || table->columnWidth(col) == 0)
+        return false;
+    if (!table->item(row, col))
+        return false;
+    // The click on the cell: the window hears of the row and may fill the table again.
+    table->setCurrentCell(row, col);
+    RunQueuedCommands();
+    QTableWidgetItem* item = table->item(row, col);
+    if (!item || !(item->flags() & Qt::ItemIsEditable))
+        return false;
+    table->editItem(item);
+    QLineEdit* editor = nullptr;
+    for (QLineEdit* e : table->viewport()->findChildren<QLineEdit*>())
+        if (e->isVisible())
+            editor = e;
+    if (!editor)
+        return false;
+    editor->selectAll();
+    for (QChar c : ToQ(text)) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(editor, &press);
+    }
+    // Enter ends the edit: the table takes the text and tells the window.
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(editor, &enter);
+    RunQueuedCommands();
     return true;
 }
 

@@ -124,6 +124,37 @@ TEST_F(QtScriptTest, IdleUpdatesRunWhenAsked)
     qt::RunIdleUpdates();  // a bar that has gone is not asked
 }
 
+// A window with a grid that keeps the cell edits it hears.
+class GridDialog : public Dialog {
+public:
+    static constexpr int GridId = 20;
+    bool OnCommand(int id, int code) override
+    {
+        if (id == GridId && code == GN_CELLEDIT)
+            edits.push_back(GetDlgItem(id)->LastCellEdit());
+        return true;
+    }
+    std::vector<Window::CellEdit> edits;
+};
+
+TEST_F(QtScriptTest, TypingInACellReachesTheWindowAsOneEdit)
+{
+    GridDialog d;
+    ASSERT_TRUE(d.CreateIndirect({"Grid", {0, 0, 300, 200}, {{GridDialog::GridId, ControlKind::Grid, "", {10, 10, 290, 190}}}},
+                                 nullptr));
+    d.ShowWindow(SW_SHOW);
+    Window* grid = d.GetDlgItem(GridDialog::GridId);
+    grid->SetItems({"Size\tdx", "S\t1", "M\t2"});
+    PumpMessages();
+    EXPECT_TRUE(qt::TypeInCell(*grid, 2, 1, "3.5"));
+    EXPECT_FALSE(qt::TypeInCell(*grid, 5, 1, "4"));  // no such row
+    ASSERT_EQ(d.edits.size(), 1u);
+    EXPECT_EQ(d.edits[0].row, 2);
+    EXPECT_EQ(d.edits[0].col, 1);
+    EXPECT_EQ(d.edits[0].text, "3.5");
+    d.DestroyWindow();
+}
+
 TEST_F(QtScriptTest, TheMouseArrivesAtTheClientPointOfAChildWindow)
 {
     Pad pad;
