@@ -160,6 +160,16 @@ protected:
         Mouse(MouseEvent::LUp, x1, y1, flags);
         Pump();
     }
+    // A right click (a context menu opens at its release).
+    void RightClick(double x, double y)
+    {
+        using platform::MouseEvent;
+        m_now += 1000;
+        Mouse(MouseEvent::Move, x, y);
+        Mouse(MouseEvent::RDown, x, y, platform::MK_RBUTTON);
+        Mouse(MouseEvent::RUp, x, y);
+        Pump();
+    }
     // Two right clicks at one point in quick succession: the polyline tools' finish.
     void RightDoubleClick(double x, double y)
     {
@@ -179,6 +189,7 @@ protected:
         platform::qt::PushDialogAnswer(std::move(answer));
     }
     static void AnswerMessageBox(int button) { platform::qt::PushMessageBoxAnswer(button); }
+    static void AnswerContextMenu(int command) { platform::qt::PushPopupMenuAnswer(command); }
     // The next file dialog picks a path and confirms it.
     static void AnswerFileDialog(const std::string& path)
     {

@@ -119,6 +119,26 @@ TEST_F(ProgramScenario, ADraftedPieceShowsUndoesRedoesAndComesBackFromItsFile)
     EXPECT_EQ(DesignDigest(FileDecimals), made);
 }
 
+TEST_F(ProgramScenario, AContextMenuOnAPieceDeletesItAndUndoBringsItBack)
+{
+    Start("");
+    Celement* piece = DraftBox();
+    ASSERT_NE(piece, nullptr);
+    const platform::Bitmap drafted = GrabBoard();
+    ASSERT_TRUE(Choose({"Tools", "Select"}));
+    // A menu opens on the bare board too (dismissed here); the piece's own deletes it.
+    const WorldPoint inside = OnBoard(0.5, 0.5), outside = OnBoard(0.9, 0.9);
+    AnswerContextMenu(0);
+    RightClick(outside.x, outside.y);
+    EXPECT_EQ(Design().PieceArray->GetCount(1), 1);
+    AnswerContextMenu(8216);  // Delete piece
+    RightClick(inside.x, inside.y);
+    EXPECT_EQ(Design().PieceArray->GetCount(1), 0);
+    ASSERT_TRUE(Key('Z', platform::MK_CONTROL));
+    EXPECT_EQ(Design().PieceArray->GetCount(1), 1);
+    EXPECT_EQ(ChangedPixels(drafted, GrabBoard()), 0);
+}
+
 // The board draws the pieces' outlines only: the point, the notch and the internal contour
 // are judged in the design and in its file.
 TEST_F(ProgramScenario, APointANotchAndAnInternalContourAreAddedAsStepsAndKeptInTheFile)
