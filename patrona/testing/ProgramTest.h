@@ -32,7 +32,8 @@ protected:
     {
         const char* root = std::getenv("VELMORA_SOURCE_DIR");
         const std::filesystem::path base =
-            root ? std::filesystem::path(root) : std::filesystem::path(__FILE__).parent_path() / ".." / ".." / "..";
+            root ? std::filesystem::path(root)
+                 : std::filesystem::path(__FILE__).parent_path() / ".." / ".." / "..";
         const std::string copy = env.Path("sample.dsn");
         std::filesystem::copy_file(base / "samples" / "designs" / "sample.dsn", copy,
                                    std::filesystem::copy_options::overwrite_existing);
@@ -129,9 +130,15 @@ protected:
     }
 
     // Menus, bars and keys (on the board), each followed by a pause.
-    bool Choose(const std::vector<std::string>& texts) { return Settled(platform::qt::ChooseMenuItem(*main, texts)); }
+    bool Choose(const std::vector<std::string>& texts)
+    {
+        return Settled(platform::qt::ChooseMenuItem(*main, texts));
+    }
     bool Press(int command) { return Settled(platform::qt::ClickToolBarButton(*main, command)); }
-    bool Key(int vk, unsigned flags = 0) { return Settled(platform::qt::PressKey(*main->Board(), vk, flags)); }
+    bool Key(int vk, unsigned flags = 0)
+    {
+        return Settled(platform::qt::PressKey(*main->Board(), vk, flags));
+    }
     static bool Settled(bool done)
     {
         Pump();

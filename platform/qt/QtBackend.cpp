@@ -153,19 +153,16 @@ public:
         top->activateWindow();
         QEventLoop loop;
         m_loops.push_back({&d, &loop});
-        // The scripted answer runs inside the loop, once the dialog shows; never after it.
-        auto running = std::make_shared<bool>(true);
+        // The scripted answer runs inside the loop once the dialog shows (never after the
+        // loop: the timer goes with it).
         if (answer && !d.ModalEnded())
-            QTimer::singleShot(0, &loop, [&d, answer, running] {
-                if (!*running)
-                    return;
+            QTimer::singleShot(0, &loop, [&d, answer] {
                 Guarded("dialog answer", [&] { answer(d); });
-                if (*running && !d.ModalEnded())
+                if (!d.ModalEnded())
                     d.EndDialog(IDCANCEL);
             });
         if (!d.ModalEnded())
             loop.exec(QEventLoop::DialogExec);
-        *running = false;
         m_loops.pop_back();
         if (top)
             top->hide();

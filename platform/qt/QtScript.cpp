@@ -1,7 +1,7 @@
 // A person's input played into the program for scripted runs: menu items chosen by their
-// texts, tool bar buttons clicked, the mouse on a window, and answers for the modal windows
-// that open next. Everything goes through the widgets, so the program sees what a user's
-// input gives it.
+// texts, tool bar buttons clicked, the mouse on a window, typing into a grid's cell, the
+// idle updates of a pause, and answers for the modal windows that open next. Everything
+// goes through the widgets, so the program sees what a user's input gives it.
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -221,7 +221,10 @@ void RunIdleUpdates()
 void PushDialogAnswer(std::function<void(Dialog&)> answer) { g_dialogAnswers.push_back(std::move(answer)); }
 void PushMessageBoxAnswer(int id) { g_messageBoxAnswers.push_back(id); }
 void PushPopupMenuAnswer(int commandId) { g_popupMenuAnswers.push_back(commandId); }
-int PendingAnswers() { return int(g_dialogAnswers.size() + g_messageBoxAnswers.size() + g_popupMenuAnswers.size()); }
+int PendingAnswers()
+{
+    return int(g_dialogAnswers.size() + g_messageBoxAnswers.size() + g_popupMenuAnswers.size());
+}
 void ClearAnswers()
 {
     g_dialogAnswers.clear();

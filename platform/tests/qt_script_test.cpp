@@ -45,7 +45,10 @@ protected:
     {
         platform::testing::InstallQtOffscreen();
         ASSERT_TRUE(frame.CreateFrame("Frame", {0, 0, 640, 480}));
-        frame.SetMenu({MenuItem{0, "&File", {MenuItem{1, "&Undo\tCtrl+Z", {}}, MenuItem{0, "", {}}, MenuItem{2, "&Two\tCtrl+T", {}}}},
+        frame.SetMenu({MenuItem{0,
+                                "&File",
+                                {MenuItem{1, "&Undo\tCtrl+Z", {}}, MenuItem{0, "", {}},
+                                 MenuItem{2, "&Two\tCtrl+T", {}}}},
                        MenuItem{0, "&View", {MenuItem{0, "&More", {MenuItem{3, "&Three", {}}}}}}});
         frame.AddToolBar({7, "Tools", {1, 0, 2, 3}, DockingBar::Side::Top, true});
         frame.ShowWindow(SW_SHOW);
@@ -71,9 +74,10 @@ TEST_F(QtScriptTest, MenuItemsAndButtonsRunTheirCommandsOnlyWhenAPersonCould)
     // The item shows the text its state gives when the menu opens; marks and shortcut
     // texts are not part of the match; a disabled, missing or pop-up item is not chosen.
     const Case cases[] = {
-        {{"File", "Undo move"}, true}, {{"&File", "&Undo move\tCtrl+Z"}, true}, {{"File", "Two"}, false},
-        {{"File", "Nothing"}, false},  {{"View", "More", "Three"}, true},         {{"View", "More"}, false},
-        {{"Edit", "Undo"}, false},     {{}, false},
+        {{"File", "Undo move"}, true},     {{"&File", "&Undo move\tCtrl+Z"}, true},
+        {{"File", "Two"}, false},          {{"File", "Nothing"}, false},
+        {{"View", "More", "Three"}, true}, {{"View", "More"}, false},
+        {{"Edit", "Undo"}, false},         {{}, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(qt::ChooseMenuItem(frame, c.texts), c.chosen) << (c.texts.empty() ? "" : c.texts.back());
@@ -85,7 +89,7 @@ TEST_F(QtScriptTest, MenuItemsAndButtonsRunTheirCommandsOnlyWhenAPersonCould)
     EXPECT_FALSE(qt::ClickToolBarButton(frame, 99));  // on no bar
     frame.ShowToolBar(7, false);
     PumpMessages();
-    EXPECT_FALSE(qt::ClickToolBarButton(frame, 1));   // its bar is hidden
+    EXPECT_FALSE(qt::ClickToolBarButton(frame, 1));  // its bar is hidden
     EXPECT_EQ(frame.ran, std::vector<int>{3});
 }
 
@@ -140,8 +144,9 @@ public:
 TEST_F(QtScriptTest, TypingInACellReachesTheWindowAsOneEdit)
 {
     GridDialog d;
-    ASSERT_TRUE(d.CreateIndirect({"Grid", {0, 0, 300, 200}, {{GridDialog::GridId, ControlKind::Grid, "", {10, 10, 290, 190}}}},
-                                 nullptr));
+    ASSERT_TRUE(d.CreateIndirect(
+        {"Grid", {0, 0, 300, 200}, {{GridDialog::GridId, ControlKind::Grid, "", {10, 10, 290, 190}}}},
+        nullptr));
     d.ShowWindow(SW_SHOW);
     Window* grid = d.GetDlgItem(GridDialog::GridId);
     grid->SetItems({"Size\tdx", "S\t1", "M\t2"});
@@ -195,8 +200,10 @@ public:
     AskingDialog() : Dialog(77, nullptr) {}
     static DialogTemplate Template()
     {
-        return {"Asking", {0, 0, 300, 120}, {{Name, ControlKind::Edit, "", {10, 10, 200, 32}},
-                                              {IDOK, ControlKind::DefButton, "OK", {210, 10, 290, 34}}}};
+        return {"Asking",
+                {0, 0, 300, 120},
+                {{Name, ControlKind::Edit, "", {10, 10, 200, 32}},
+                 {IDOK, ControlKind::DefButton, "OK", {210, 10, 290, 34}}}};
     }
     void OnOK() override
     {
