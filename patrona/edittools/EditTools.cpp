@@ -22,9 +22,16 @@
 #include "patrona/edittools/TraceSegmentsTool.h"
 #include "patrona/edittools/ConstructionTools.h"
 #include "patrona/dialogs/NotchDlg.h"
+#include "patrona/grading/NotchGrading.h"
 #include "patrona/edittools/DartTool.h"
 #include "patrona/edittools/JoinTool.h"
 #include "patrona/edittools/TextTool.h"
+
+namespace {
+
+constexpr int ToolModeAddNotch = 5;
+
+}  // namespace
 
 void InstallEditTools()
 {
@@ -51,6 +58,10 @@ void InstallEditTools()
             FinishNotchAnglePick(int(flags), x, y);
     };
     ToolHandlers().cancelNotchPick = [] { TrackNotchAnglePick(0, 0, 0, 1); };
+    ToolHandlers().click[ToolModeAddNotch] = [](unsigned flags, int x, int y, int finish) {
+        if (!finish)
+            AddNotchCommand(flags, x, y);
+    };
     InstallWalking();
     InstallDartTool();
     InstallJoinTool();

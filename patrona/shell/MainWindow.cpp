@@ -19,6 +19,7 @@
 #include "patrona/dialogs/MasterPlacementDlg.h"
 #include "patrona/dialogs/TextDlg.h"
 #include "patrona/edittools/EditTools.h"
+#include "patrona/notches/SeamValues.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
@@ -258,6 +259,8 @@ void CMainWindow::ReadWindowSettings()
     if (ShellServiceHooks().ReadDisplaySettings)
         ShellServiceHooks().ReadDisplaySettings();
     ReadPieceToolSettings(app);
+    // Edits re-seam their piece while AutoReseam is on (its default).
+    LoadAutoReseamFlags();
 }
 
 void CMainWindow::InstallWindowHooks()
@@ -270,9 +273,14 @@ void CMainWindow::InstallWindowHooks()
     BoardHooks().SetProgressText = [this](const std::string& text) { SetPaneText(1, text); };
     BoardHooks().Command = [](int id) { DispatchShellCommand(id); };
     BoardHooks().ContextMenu = [this](int kind, int x, int y) {
+        // Kind 0: a piece under the point; 1: a tool step under way; 2: the bare board. The
+        // tool-step menu is empty: a right click must not interrupt the right double
+        // click that finishes a step.
         std::vector<platform::MenuItem> menu;
-        const int position = kind == 0 ? 3 : 0;
+        const int position = kind == 0 ? 3 : kind == 1 ? 1 : 0;
         const auto items = GetContextMenu(position, menu, false);
+        if (items.empty())
+            return;
         if (const int id = platform::TrackPopupMenu(items, *m_board, {x, y}))
             DispatchShellCommand(id);
     };

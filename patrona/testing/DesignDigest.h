@@ -21,7 +21,8 @@ inline std::string PieceShape(const Celement& piece)
            std::to_string(SpecialCount(piece)) + " internal";
 }
 
-inline void AddPieceDigest(std::vector<std::string>& out, Celement& piece)
+// decimals: how many places of each coordinate count (a design file keeps single precision).
+inline void AddPieceDigest(std::vector<std::string>& out, Celement& piece, int decimals = 6)
 {
     out.push_back(piece.GetName() + "|" + piece.GetCode() + "|" + piece.GetMaterial() + "|" +
                   std::to_string(piece.GetQuantity()) + "|" + PieceShape(piece));
@@ -30,12 +31,12 @@ inline void AddPieceDigest(std::vector<std::string>& out, Celement& piece)
             double x = 0, y = 0;
             piece.GetPointAt(k)->GetXYAtSize(q, &x, &y);
             char text[64];
-            std::snprintf(text, sizeof text, "%.6f,%.6f", x, y);
+            std::snprintf(text, sizeof text, "%.*f,%.*f", decimals, x, decimals, y);
             out.push_back(text);
         }
 }
 
-inline std::vector<std::string> DesignDigest()
+inline std::vector<std::string> DesignDigest(int decimals = 6)
 {
     const CDesignContext& d = Design();
     std::vector<std::string> out;
@@ -45,10 +46,10 @@ inline std::vector<std::string> DesignDigest()
     out.push_back(sizes + " base " + std::to_string(d.BaseSizeIndex));
     for (int i = 0; i < d.PieceArray->GetCount(1); ++i) {
         Celement& piece = *d.PieceArray->GetAt(i);
-        AddPieceDigest(out, piece);
+        AddPieceDigest(out, piece, decimals);
         if (Celement* linked = piece.GetLinkedPiece()) {
             out.push_back("linked:");
-            AddPieceDigest(out, *linked);
+            AddPieceDigest(out, *linked, decimals);
         }
     }
     return out;

@@ -127,7 +127,9 @@ public:
 
     void RunModal(Dialog& d) override
     {
-        if (g_unattended) {
+        // A scripted answer comes before the unattended cancel.
+        std::function<void(Dialog&)> answer = TakeDialogAnswer();
+        if (g_unattended && !answer) {
             ++g_unattendedPrompts;
             std::fprintf(stderr, "%s: a window nobody can answer was cancelled\n",
                          QGuiApplication::applicationDisplayName().toStdString().c_str());
@@ -137,8 +139,11 @@ public:
         QtPeer* peer = QtPeerOf(d);
         QPointer<QWidget> top = peer ? peer->TopWidget() : nullptr;
         if (!top) {
-            // Nothing to show the dialog with: it cannot be answered.
-            d.EndDialog(IDCANCEL);
+            // Nothing to show the dialog with: only a scripted answer can answer it.
+            if (answer)
+                Guarded("dialog answer", [&] { answer(d); });
+            if (!d.ModalEnded())
+                d.EndDialog(IDCANCEL);
             return;
         }
         top->setWindowModality(Qt::ApplicationModal);
@@ -148,6 +153,14 @@ public:
         top->activateWindow();
         QEventLoop loop;
         m_loops.push_back({&d, &loop});
+        // The scripted answer runs inside the loop once the dialog shows (never after the
+        // loop: the timer goes with it).
+        if (answer && !d.ModalEnded())
+            QTimer::singleShot(0, &loop, [&d, answer] {
+                Guarded("dialog answer", [&] { answer(d); });
+                if (!d.ModalEnded())
+                    d.EndDialog(IDCANCEL);
+            });
         if (!d.ModalEnded())
             loop.exec(QEventLoop::DialogExec);
         m_loops.pop_back();
@@ -181,6 +194,8 @@ public:
         const unsigned k = type & MB_TYPEMASK;
         const Kind& kind = k < kinds.size() ? kinds[k] : kinds[0];
         const size_t def = (type & MB_DEFMASK) >> 8;
+        if (const std::optional<int> scripted = TakeMessageBoxAnswer())
+            return *scripted;
         if (g_unattended) {
             // Nobody can press a button: the text goes where a log is read, the default answers.
             ++g_unattendedPrompts;
@@ -293,6 +308,15 @@ public:
 
     int TrackPopupMenu(const std::vector<MenuItem>& items, Window& w, Point clientPt) override
     {
+        if (const std::optional<int> scripted = TakePopupMenuAnswer())
+            return *scripted;
+        if (g_unattended) {
+            // Nobody picks an item: the menu is dismissed.
+            ++g_unattendedPrompts;
+            std::fprintf(stderr, "%s: a context menu nobody can answer was dismissed\n",
+                         QGuiApplication::applicationDisplayName().toStdString().c_str());
+            return 0;
+        }
         return TrackPopup(items, w, clientPt);
     }
 
@@ -380,6 +404,7 @@ void Install(int& argc, char** argv)
     SetHeldKeyModifiersSource([] { return MouseFlags(Qt::NoButton, QGuiApplication::queryKeyboardModifiers()); });
     InstallImageCodec();
     InstallHelpKey();
+    ClearAnswers();
     // Where the user moved the bars: the main window's own saved state, as hex digits.
     auto mainWindowOf = [](FrameWindow& frame) -> QMainWindow* {
         QtPeer* peer = QtPeerOf(frame);
@@ -426,6 +451,18 @@ std::optional<Bitmap> GrabWindow(Window& w)
     if (!top)
         return std::nullopt;
     const QPixmap pix = top->grab();
+    if (pix.isNull())
+        return std::nullopt;
+    return FromQImage(pix.toImage().convertToFormat(QImage::Format_RGB32));
+}
+
+std::optional<Bitmap> GrabWidget(Window& w)
+{
+    QtPeer* p = QtPeerOf(w);
+    QWidget* widget = p ? p->Widget() : nullptr;
+    if (!widget)
+        return std::nullopt;
+    const QPixmap pix = widget->grab();
     if (pix.isNull())
         return std::nullopt;
     return FromQImage(pix.toImage().convertToFormat(QImage::Format_RGB32));

@@ -2,8 +2,10 @@
 // window model. Programs call Install once at start; everything else goes through
 // platform/ui.h. No Qt type shows here.
 #pragma once
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/ui.h"
 
@@ -32,10 +34,44 @@ void QuitEventLoop(int status = 0);
 // A top-level window as it shows on screen (for screenshots); nullopt when the
 // window has no widget.
 std::optional<Bitmap> GrabWindow(Window& w);
+// A window's own area as it shows: a child window (the board, a bar) without the
+// top-level window around it; nullopt when the window has no widget.
+std::optional<Bitmap> GrabWidget(Window& w);
 // A key (VK_ code, MK_SHIFT / MK_CONTROL) pressed and released on a window's widget as
 // the window system delivers it: shortcuts first, then the widget and the windows above
 // it. For scripted runs; false for a window without a widget or a key it cannot play.
 bool PressKey(Window& w, int vk, unsigned flags = 0);
 bool SaveWindowPng(Window& w, const std::string& path);
+
+// A person's input for scripted runs (program tests), through the widgets as a user's
+// input arrives (QtScript.cpp).
+// Chooses a menu bar item by the texts on its way ({"File", "Save"}; the '&' marks and
+// the shortcut text are not matched): each menu on the way asks its items' states, as when
+// it opens, and the command has run when this returns. False when no item has the texts
+// or it is disabled.
+bool ChooseMenuItem(Window& frame, const std::vector<std::string>& texts);
+// Clicks a command's button on a shown tool bar once the buttons asked for their states;
+// the command has run when this returns. False when no shown bar has it or it is disabled.
+bool ClickToolBarButton(Window& frame, int command);
+// A mouse event at a client point of a window, as the window system delivers it: kind
+// gives the button that changed, flags the buttons held and MK_SHIFT / MK_CONTROL.
+bool SendMouse(Window& w, MouseEvent::Kind kind, Point clientPt, unsigned flags = 0);
+// Types into a cell of a grid control (row and column as it shows them) and ends the edit
+// with Enter; the window has taken the edit when this returns. False for a cell the user
+// cannot type into (hidden, read-only, out of the grid).
+bool TypeInCell(Window& grid, int row, int col, const std::string& text);
+// The updates the program makes while it idles (the bars' controls, the buttons' states)
+// run now, as they do when a person pauses.
+void RunIdleUpdates();
+// Answers for the modal windows that open next, in order of opening. A dialog's answer
+// runs once the dialog shows, from inside its modal loop (set controls, press a button);
+// a dialog still open after it is cancelled. A message box takes the next button id, a
+// context menu the next command id (0: dismissed), without showing. Without a queued
+// answer a window waits for the user (or, unattended, is cancelled or dismissed).
+void PushDialogAnswer(std::function<void(Dialog&)> answer);
+void PushMessageBoxAnswer(int id);
+void PushPopupMenuAnswer(int commandId);
+int PendingAnswers();
+void ClearAnswers();
 
 }  // namespace platform::qt

@@ -98,6 +98,7 @@ public:
                 Guarded("OnIdleUpdate", [&] { m_bar.OnIdleUpdate(); });
         });
         idle->start();
+        RegisterIdleTimer(idle);
         // The bar's controls are laid out for the room the dock gives it.
         surface->installEventFilter(new ResizeRelay(guard, [this](QSize size) { SurfaceResized(size); }));
     }

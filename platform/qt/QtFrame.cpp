@@ -130,6 +130,7 @@ public:
         m_idle->setInterval(300);
         QObject::connect(m_idle, &QTimer::timeout, Guard(), [this] { RefreshButtons(); });
         m_idle->start();
+        RegisterIdleTimer(m_idle);
     }
 
     QWidget* ChildContainer() override { return m_client; }
@@ -169,11 +170,16 @@ private:
                 QAction* a = menu->addAction(ItemLabel(m.text));
                 const size_t tab = m.text.find('\t');
                 const QKeySequence keys(tab == std::string::npos ? QString() : ToQ(m.text.substr(tab + 1)));
-                // F1 asks the window that has it for help (help.h): the item only names the key.
-                if (keys == QKeySequence(Qt::Key_F1))
-                    a->setText(ItemLabel(m.text) + '\t' + keys.toString(QKeySequence::NativeText));
-                else if (!keys.isEmpty())
-                    a->setShortcut(keys);
+                // The item only names its key. The key itself works whatever the item showed
+                // when its menu was last open: the command asks for its state when the key
+                // comes, as an accelerator did. F1 asks the window that has it for help
+                // (help.h).
+                if (!keys.isEmpty()) {
+                    a->setProperty("keys", keys.toString(QKeySequence::NativeText));
+                    a->setText(WithKeys(a, ItemLabel(m.text)));
+                    if (keys != QKeySequence(Qt::Key_F1))
+                        AddKey(keys, m.id);
+                }
                 a->setData(m.id);
                 const int id = m.id;
                 QObject::connect(a, &QAction::triggered, Guard(), [this, id] { Chosen(id); });
@@ -199,7 +205,27 @@ private:
         a->setCheckable(ui.checked || a->isCheckable());
         a->setChecked(ui.checked);
         if (menuText && !ui.text.empty())
-            a->setText(ItemLabel(ui.text));
+            a->setText(WithKeys(a, ItemLabel(ui.text)));
+    }
+
+    // A menu text with the item's key beside it.
+    static QString WithKeys(const QAction* a, const QString& label)
+    {
+        const QString keys = a->property("keys").toString();
+        return keys.isEmpty() ? label : label + '\t' + keys;
+    }
+
+    void AddKey(const QKeySequence& keys, int id)
+    {
+        QMainWindow* main = Main();
+        if (!main)
+            return;
+        auto* key = new QAction(main);
+        key->setShortcut(keys);
+        key->setShortcutContext(Qt::WindowShortcut);
+        main->addAction(key);
+        m_keys.push_back(key);
+        QObject::connect(key, &QAction::triggered, Guard(), [this, id] { Chosen(id); });
     }
 
     void BuildMenu()
@@ -209,6 +235,9 @@ private:
             return;
         QMenuBar* bar = main->menuBar();
         bar->clear();
+        for (QPointer<QAction>& key : m_keys)
+            delete key.data();
+        m_keys.clear();
         for (const MenuItem& top : m_frame.GetMenu()) {
             if (top.popup.empty()) {
                 if (top.id == 0)
@@ -291,6 +320,7 @@ private:
     QTimer* m_idle = nullptr;
     std::map<int, QPointer<QToolBar>> m_toolBars;
     std::vector<QPointer<QLabel>> m_panes;
+    std::vector<QPointer<QAction>> m_keys;  // the menu items' keys
 };
 
 void AddPopupItems(QMenu* menu, const std::vector<MenuItem>& items)

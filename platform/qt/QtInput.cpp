@@ -185,6 +185,11 @@ bool PressKey(Window& w, int vk, unsigned flags)
     QString text;
     if (key < 0x100 && !(flags & MK_CONTROL))
         text = (flags & MK_SHIFT) ? QString(QChar(key)) : QString(QChar(key)).toLower();
+    // Keys reach the active window only: its shortcuts, then the widget with the key.
+    if (QWidget* top = widget->window(); top != QApplication::activeWindow()) {
+        QApplication::setActiveWindow(top);
+        QCoreApplication::processEvents();
+    }
     QPointer<QWidget> target = widget;
     if (!qt_sendShortcutOverrideEvent(target, 0, key, mods, text, false, 1)) {
         QKeyEvent press(QEvent::KeyPress, key, mods, text);

@@ -9,11 +9,13 @@
 #include <QObject>
 #include <QPaintEvent>
 #include <QPointer>
+#include <QTimer>
 #include <QWheelEvent>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "platform/dockbar.h"
 #include "platform/dragdrop.h"
@@ -262,5 +264,14 @@ int TrackPopup(const std::vector<MenuItem>& items, Window& w, Point clientPt);
 // draws nothing still shows something.
 void OwnerDraw(Window& control, int item, unsigned state, QPainter& painter, const QRect& rect,
                const QColor& background, const QColor& textColour, const QString& fallbackText);
+
+// A timer that keeps a window's controls in step with the program while it idles;
+// RunIdleUpdates fires them at once (QtScript.cpp).
+void RegisterIdleTimer(QTimer* timer);
+
+// The queued answers of scripted runs (QtScript.cpp): empty or null when none is queued.
+std::function<void(Dialog&)> TakeDialogAnswer();
+std::optional<int> TakeMessageBoxAnswer();
+std::optional<int> TakePopupMenuAnswer();
 
 }  // namespace platform::qt

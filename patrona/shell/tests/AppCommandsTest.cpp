@@ -13,7 +13,7 @@
 #include "patrona/shell/FileCommands.h"
 #include "patrona/shell/ShellCommands.h"
 #include "patrona/shell/SplashWnd.h"
-#include "patrona/shell/tests/ProgramFixture.h"
+#include "patrona/testing/ProgramTest.h"
 #include "platform/paths.h"
 #include "platform/popup.h"
 #include "platform/process.h"

@@ -17,7 +17,7 @@
 #include "patrona/designfile/DesignFile.h"
 #include "patrona/designfile/DesignState.h"
 #include "patrona/shell/FileCommands.h"
-#include "patrona/shell/tests/ProgramFixture.h"
+#include "patrona/testing/ProgramTest.h"
 #include "patrona/testing/DesignDigest.h"
 #include "platform/text.h"
 #include "resources/patrona_res/patrona_res.h"

@@ -10,7 +10,7 @@
 #include "patrona/shell/FileCommands.h"
 #include "patrona/shell/PieceClipboard.h"
 #include "patrona/shell/ShellServices.h"
-#include "patrona/shell/tests/ProgramFixture.h"
+#include "patrona/testing/ProgramTest.h"
 #include "platform/clipboard.h"
 #include "platform/image.h"
 #include "platform/testing/QtOffscreen.h"

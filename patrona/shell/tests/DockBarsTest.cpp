@@ -20,7 +20,7 @@
 #include "patrona/grading/SizeTableOps.h"
 #include "patrona/piece/ContourPoint.h"
 #include "patrona/shell/DockBars.h"
-#include "patrona/shell/tests/ProgramFixture.h"
+#include "patrona/testing/ProgramTest.h"
 #include "platform/clipboard.h"
 #include "platform/qt/QtBackend.h"
 #include "platform/testing/QtOffscreen.h"

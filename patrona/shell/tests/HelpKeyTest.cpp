@@ -4,7 +4,7 @@
 #include "patrona/dialogs/FormWindow.h"
 #include "patrona/shell/AppCommands.h"
 #include "patrona/shell/SnapSettingsDlg.h"
-#include "patrona/shell/tests/ProgramFixture.h"
+#include "patrona/testing/ProgramTest.h"
 #include "platform/help.h"
 #include "platform/qt/QtBackend.h"
 #include "platform/testing/QtOffscreen.h"

@@ -3,48 +3,11 @@
 
 #include "patrona/canvas/Board.h"
 #include "patrona/canvas/ViewTransform.h"
-#include "patrona/shell/tests/ProgramFixture.h"
+#include "patrona/testing/ProgramTest.h"
 #include "platform/qt/QtBackend.h"
 #include "platform/testing/QtOffscreen.h"
 
 namespace {
-
-class ProgramScreenTest : public ProgramTest {
-protected:
-    void SetUp() override
-    {
-        ProgramTest::SetUp();
-        platform::testing::InstallQtOffscreen();
-    }
-    // Dark pixels: lines and texts.
-    static int InkPixels(const platform::Bitmap& b)
-    {
-        int n = 0;
-        for (uint32_t p : b.pixels) {
-            const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, bl = p & 0xFF;
-            if (r < 100 && g < 100 && bl < 100)
-                ++n;
-        }
-        return n;
-    }
-    static int ChangedPixels(const platform::Bitmap& a, const platform::Bitmap& b)
-    {
-        if (a.pixels.size() != b.pixels.size())
-            return -1;
-        int n = 0;
-        for (size_t i = 0; i < a.pixels.size(); ++i)
-            n += (a.pixels[i] & 0xFFFFFF) != (b.pixels[i] & 0xFFFFFF);
-        return n;
-    }
-    platform::Bitmap Grab()
-    {
-        for (int i = 0; i < 3; ++i)
-            platform::PumpMessages();
-        auto b = platform::qt::GrabWindow(*main);
-        EXPECT_TRUE(b.has_value());
-        return b ? *b : platform::Bitmap{};
-    }
-};
 
 TEST_F(ProgramScreenTest, PiecesShowInTheBarAndOnTheBoard)
 {

@@ -24,7 +24,7 @@
 #include "patrona/shell/FileCommands.h"
 #include "patrona/shell/PiecePlacement.h"
 #include "patrona/shell/ShellCommands.h"
-#include "patrona/shell/tests/ProgramFixture.h"
+#include "patrona/testing/ProgramTest.h"
 #include "patrona/testing/DesignDigest.h"
 #include "platform/keys.h"
 #include "platform/profile.h"

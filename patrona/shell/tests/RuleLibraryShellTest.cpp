@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "ProgramFixture.h"
+#include "patrona/testing/ProgramTest.h"
 #include "patrona/designfile/DesignFile.h"
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/designfile/DesignState.h"

@@ -4,7 +4,7 @@
 #include "patrona/canvas/Board.h"
 #include "patrona/canvas/Rulers.h"
 #include "patrona/shell/ShellCommands.h"
-#include "patrona/shell/tests/ProgramFixture.h"
+#include "patrona/testing/ProgramTest.h"
 #include "platform/framelayout.h"
 #include "platform/profile.h"
 

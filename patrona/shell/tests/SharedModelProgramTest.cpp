@@ -16,7 +16,7 @@
 #include "patrona/piece/ContourPoint.h"
 #include "patrona/shell/FileCommands.h"
 #include "patrona/shell/ShellCommands.h"
-#include "patrona/shell/tests/ProgramFixture.h"
+#include "patrona/testing/ProgramTest.h"
 #include "patrona/testing/SharedModelDocument.h"
 #include "platform/clipboard.h"
 #include "platform/dragdrop.h"

@@ -7,7 +7,7 @@
 #include "patrona/shell/FileCommands.h"
 #include "patrona/shell/ShellServices.h"
 #include "patrona/shell/SnapSettingsDlg.h"
-#include "patrona/shell/tests/ProgramFixture.h"
+#include "patrona/testing/ProgramTest.h"
 #include "patrona/testing/BoxPiece.h"
 #include "patrona/testing/DialogInput.h"
 #include "patrona/testing/InternalContourPiece.h"

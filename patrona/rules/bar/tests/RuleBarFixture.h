@@ -11,7 +11,7 @@
 #include "patrona/grading/RuleSizeTable.h"
 #include "patrona/rules/bar/RuleLibraryBar.h"
 #include "patrona/rules/bar/RulLibPointsGrid.h"
-#include "patrona/shell/tests/ProgramFixture.h"
+#include "patrona/testing/ProgramTest.h"
 
 class RuleBarFixture : public ProgramTest {
 protected:

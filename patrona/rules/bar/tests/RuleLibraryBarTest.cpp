@@ -6,7 +6,7 @@
 #include "patrona/grading/GradingCommands.h"
 #include "patrona/grading/RuleLibrary.h"
 #include "patrona/rules/bar/RuleLibraryBar.h"
-#include "patrona/shell/tests/ProgramFixture.h"
+#include "patrona/testing/ProgramTest.h"
 
 namespace {
 

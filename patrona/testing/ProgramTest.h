@@ -1,0 +1,270 @@
+#pragma once
+// The pattern program started as a person starts it: the application object, its main
+// window with the bars, and (optionally) a design named on the command line. ProgramTest
+// runs it on the headless backend; ProgramScreenTest on Qt's off-screen platform, driven
+// through its menus, tool bars, mouse and keys and judged by its pixels and files.
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "patrona/canvas/Board.h"
+#include "patrona/canvas/ViewTransform.h"
+#include "patrona/piece/DesignContext.h"
+#include "patrona/piece/Element.h"
+#include "patrona/piece/PieceArray.h"
+#include "patrona/shell/MainWindow.h"
+#include "patrona/shell/PatternApp.h"
+#include "patrona/shell/PieceListBar.h"
+#include "patrona/shell/PiecesBar.h"
+#include "patrona/testing/PatronaTest.h"
+#include "platform/headless.h"
+#include "platform/qt/QtBackend.h"
+#include "platform/testing/QtOffscreen.h"
+
+class ProgramTest : public PatronaTest {
+protected:
+    // The bundled sample, copied into the fixture's own folder: the program holds an open
+    // design locked, and other test processes open the sample at the same time.
+    std::string SamplePath() const
+    {
+        const char* root = std::getenv("VELMORA_SOURCE_DIR");
+        const std::filesystem::path base =
+            root ? std::filesystem::path(root)
+                 : std::filesystem::path(__FILE__).parent_path() / ".." / ".." / "..";
+        const std::string copy = env.Path("sample.dsn");
+        std::filesystem::copy_file(base / "samples" / "designs" / "sample.dsn", copy,
+                                   std::filesystem::copy_options::overwrite_existing);
+        return copy;
+    }
+    // The splash and the tip of the day are left out: a tip dialog would take the answers
+    // queued for the test, and on screen the splash takes three seconds.
+    void Start(const std::string& commandLine)
+    {
+        app = std::make_unique<CPatternApp>();
+        app->ShowStartupWindows = false;
+        ASSERT_TRUE(app->InitInstance(commandLine, "patrona"));
+        main = app->MainWnd();
+    }
+    void TearDown() override
+    {
+        if (app)
+            app->ExitInstance();
+        app.reset();
+        PatronaTest::TearDown();
+    }
+    // The piece names in array order.
+    static std::vector<std::string> Names()
+    {
+        std::vector<std::string> names;
+        for (int i = 0; i < Design().PieceArray->GetCount(1); ++i)
+            names.push_back(Design().PieceArray->GetAt(i)->GetName());
+        return names;
+    }
+    // A press (and release) in the middle of a pieces-bar cell.
+    static platform::MouseEvent At(platform::MouseEvent::Kind kind, int cell, unsigned flags = 0)
+    {
+        return {kind, {cell * ThumbnailCellSize + ThumbnailCellSize / 2, ThumbnailCellHeight / 3}, flags, 0};
+    }
+    static void ClickCell(int cell, unsigned flags = 0)
+    {
+        PiecesBar->OnMouse(At(platform::MouseEvent::LDown, cell, flags | platform::MK_LBUTTON));
+        PiecesBar->OnMouse(At(platform::MouseEvent::LUp, cell, flags));
+    }
+    // Answers the next file dialog with a path.
+    static void AnswerFileDialog(const std::string& path)
+    {
+        platform::headless::PushDialogHandler([path](platform::Dialog& d) {
+            auto& fd = dynamic_cast<platform::FileDialog&>(d);
+            fd.UserSetFolder(std::filesystem::path(path).parent_path().string());
+            fd.UserSelect(path);
+            fd.UserConfirm();
+        });
+    }
+
+    std::unique_ptr<CPatternApp> app;
+    CMainWindow* main = nullptr;
+};
+
+// The program on Qt's off-screen platform. Modal windows the test does not answer
+// (AnswerDialog, AnswerMessageBox) are cancelled and fail the test, so nothing waits for a
+// person. The board's double-click clock is the test's: each gesture comes a second after
+// the last, so two clicks are a double click only when the test says so.
+class ProgramScreenTest : public ProgramTest {
+protected:
+    void SetUp() override
+    {
+        ProgramTest::SetUp();
+        platform::testing::InstallQtOffscreen();
+        platform::qt::SetUnattended(true);
+    }
+    void TearDown() override
+    {
+        if (main && main->IsWindow())
+            main->DestroyWindow();
+        Pump();
+        EXPECT_EQ(platform::qt::UnattendedPrompts(), 0) << "a window nobody answered (its text is on stderr)";
+        EXPECT_EQ(platform::qt::PendingAnswers(), 0) << "answers queued for windows that never opened";
+        platform::qt::ClearAnswers();
+        ProgramTest::TearDown();
+        platform::qt::SetUnattended(false);
+        platform::headless::Install();
+    }
+    // Starts the program (see ProgramTest::Start) with the test's clock on the board.
+    void Start(const std::string& commandLine)
+    {
+        ProgramTest::Start(commandLine);
+        ASSERT_NE(main, nullptr);
+        ASSERT_NE(main->Board(), nullptr);
+        BoardHooks().Clock = [this] { return m_now; };
+        Pump();
+    }
+    // The program settles as when a person pauses: pending events, then its idle updates.
+    static void Pump()
+    {
+        for (int i = 0; i < 3; ++i)
+            platform::PumpMessages();
+        platform::qt::RunIdleUpdates();
+    }
+
+    // Menus, bars and keys (on the board), each followed by a pause.
+    bool Choose(const std::vector<std::string>& texts)
+    {
+        return Settled(platform::qt::ChooseMenuItem(*main, texts));
+    }
+    bool Press(int command) { return Settled(platform::qt::ClickToolBarButton(*main, command)); }
+    bool Key(int vk, unsigned flags = 0)
+    {
+        return Settled(platform::qt::PressKey(*main->Board(), vk, flags));
+    }
+    static bool Settled(bool done)
+    {
+        Pump();
+        return done;
+    }
+
+    // The mouse on the board at world points.
+    static platform::Point At(double x, double y)
+    {
+        return {ViewTransform.WorldToDeviceX(x), ViewTransform.WorldToDeviceY(y)};
+    }
+    void Mouse(platform::MouseEvent::Kind kind, double x, double y, unsigned flags = 0)
+    {
+        ASSERT_TRUE(platform::qt::SendMouse(*main->Board(), kind, At(x, y), flags));
+    }
+    // Move, press and release of the left button.
+    void Click(double x, double y, unsigned flags = 0) { Drag(x, y, x, y, flags); }
+    // Press at one point, move to and release at another.
+    void Drag(double x0, double y0, double x1, double y1, unsigned flags = 0)
+    {
+        using platform::MouseEvent;
+        m_now += 1000;
+        Mouse(MouseEvent::Move, x0, y0, flags);
+        Mouse(MouseEvent::LDown, x0, y0, flags | platform::MK_LBUTTON);
+        Mouse(MouseEvent::Move, x1, y1, flags | platform::MK_LBUTTON);
+        Mouse(MouseEvent::LUp, x1, y1, flags);
+        Pump();
+    }
+    // A right click (a context menu opens at its release).
+    void RightClick(double x, double y)
+    {
+        using platform::MouseEvent;
+        m_now += 1000;
+        Mouse(MouseEvent::Move, x, y);
+        Mouse(MouseEvent::RDown, x, y, platform::MK_RBUTTON);
+        Mouse(MouseEvent::RUp, x, y);
+        Pump();
+    }
+    // Two right clicks at one point in quick succession: the polyline tools' finish.
+    void RightDoubleClick(double x, double y)
+    {
+        using platform::MouseEvent;
+        m_now += 1000;
+        for (int i = 0; i < 2; ++i) {
+            Mouse(MouseEvent::RDown, x, y, platform::MK_RBUTTON);
+            Mouse(MouseEvent::RUp, x, y);
+            m_now += 100;
+        }
+        Pump();
+    }
+
+    // Answers for the next windows, in the order they open.
+    static void AnswerDialog(std::function<void(platform::Dialog&)> answer)
+    {
+        platform::qt::PushDialogAnswer(std::move(answer));
+    }
+    static void AnswerMessageBox(int button) { platform::qt::PushMessageBoxAnswer(button); }
+    static void AnswerContextMenu(int command) { platform::qt::PushPopupMenuAnswer(command); }
+    // The next file dialog picks a path and confirms it.
+    static void AnswerFileDialog(const std::string& path)
+    {
+        AnswerDialog([path](platform::Dialog& d) {
+            auto& fd = dynamic_cast<platform::FileDialog&>(d);
+            fd.UserSetFolder(std::filesystem::path(path).parent_path().string());
+            fd.UserSelect(path);
+            fd.UserConfirm();
+        });
+    }
+    // File > Save As and File > Open with the file dialog answered.
+    bool SaveAs(const std::string& path)
+    {
+        AnswerFileDialog(path);
+        return Choose({"File", "Save As..."});
+    }
+    bool Open(const std::string& path)
+    {
+        AnswerFileDialog(path);
+        return Choose({"File", "Open..."});
+    }
+
+    // Pixels as they show: the whole window, or the board alone.
+    platform::Bitmap Grab()
+    {
+        Pump();
+        auto b = platform::qt::GrabWindow(*main);
+        EXPECT_TRUE(b.has_value());
+        return b ? *b : platform::Bitmap{};
+    }
+    platform::Bitmap GrabBoard()
+    {
+        main->Board()->UpdateWindow();
+        Pump();
+        auto b = platform::qt::GrabWidget(*main->Board());
+        EXPECT_TRUE(b.has_value());
+        return b ? *b : platform::Bitmap{};
+    }
+    // With VELMORA_SHOT_DIR set, the main window's picture is kept there as <name>.png (to
+    // look at what a scenario saw).
+    void Shot(const std::string& name)
+    {
+        if (const char* dir = std::getenv("VELMORA_SHOT_DIR")) {
+            Pump();
+            platform::qt::SaveWindowPng(*main, std::string(dir) + "/" + name + ".png");
+        }
+    }
+    // Dark pixels: lines and texts.
+    static int InkPixels(const platform::Bitmap& b)
+    {
+        int n = 0;
+        for (uint32_t p : b.pixels) {
+            const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, bl = p & 0xFF;
+            if (r < 100 && g < 100 && bl < 100)
+                ++n;
+        }
+        return n;
+    }
+    // Pixels that differ between two pictures of one size (-1 for pictures of two sizes).
+    static int ChangedPixels(const platform::Bitmap& a, const platform::Bitmap& b)
+    {
+        if (a.pixels.size() != b.pixels.size())
+            return -1;
+        int n = 0;
+        for (size_t i = 0; i < a.pixels.size(); ++i)
+            n += (a.pixels[i] & 0xFFFFFF) != (b.pixels[i] & 0xFFFFFF);
+        return n;
+    }
+
+    int m_now = 100000;
+};

@@ -1,0 +1,262 @@
+// The pattern program used as a person uses it: started as `patrona` starts, on Qt's
+// off-screen platform, driven only through its menus, tool bars, mouse and keys, and
+// judged by what it draws and the files it writes. Each scenario is a short session.
+#include <array>
+#include <filesystem>
+
+#include "patrona/canvas/ToolDispatch.h"
+#include "patrona/dialogs/GradeDialog.h"
+#include "patrona/dialogs/GradeGrid.h"
+#include "patrona/dialogs/SeamCornerDlg.h"
+#include "patrona/internals/InternalContour.h"
+#include "patrona/piece/ContourPoint.h"
+#include "patrona/piece/PieceRecords.h"
+#include "patrona/testing/DesignDigest.h"
+#include "patrona/testing/ProgramTest.h"
+
+namespace {
+
+using platform::MouseEvent;
+
+// A design file keeps single precision: what comes back from it is compared to 1/1000 cm.
+constexpr int FileDecimals = 3;
+
+class ProgramScenario : public ProgramScreenTest {
+protected:
+    struct WorldPoint {
+        double x, y;
+    };
+    // The world point at a fraction of the board's visible area (0, 0 top left).
+    WorldPoint OnBoard(double fx, double fy) const
+    {
+        const platform::Rect c = main->Board()->GetClientRect();
+        const int dx = c.left + int(fx * c.Width()), dy = c.top + int(fy * c.Height());
+        return {ViewTransform.DeviceToWorldX(dx), ViewTransform.DeviceToWorldY(dy)};
+    }
+    void ClickAt(WorldPoint p, unsigned flags = 0) { Click(p.x, p.y, flags); }
+
+    // Tools > Draft, a click at each corner and the right double click on the last.
+    void DraftPolyline(const std::vector<WorldPoint>& corners, unsigned flags = 0)
+    {
+        ASSERT_TRUE(Choose({"Tools", "Draft"}));
+        ASSERT_EQ(ToolMode, ToolModeDraft);
+        for (const WorldPoint& p : corners)
+            ClickAt(p, flags);
+        RightDoubleClick(corners.back().x, corners.back().y);
+        EXPECT_EQ(ToolState, 0);
+    }
+    // A closed piece over the middle of the board.
+    Celement* DraftBox()
+    {
+        const int before = Design().PieceArray->GetCount(1);
+        DraftPolyline({OnBoard(0.3, 0.3), OnBoard(0.7, 0.3), OnBoard(0.7, 0.7), OnBoard(0.3, 0.7)});
+        if (Design().PieceArray->GetCount(1) != before + 1)
+            return nullptr;
+        return Design().PieceArray->GetAt(before);
+    }
+    // The Edit menu names the step it undoes or redoes.
+    std::string EditItem(int command) const
+    {
+        std::string text = main->QueryCommand(command).text;
+        return text.substr(0, text.find('\t'));
+    }
+    std::string TempPath(const std::string& name) const { return env.Path(name); }
+    // The world box of a piece's seam outline (left, bottom, right, top).
+    static std::array<double, 4> SeamBounds(Celement& piece)
+    {
+        std::array<double, 4> box{};
+        Celement* seam = piece.GetSeamPiece();
+        seam->RecalcBounds(0);
+        seam->GetWorldBounds(box[0], box[1], box[2], box[3]);
+        return box;
+    }
+    // The column of a grid control under a header text, as a person finds it.
+    static int GridColumn(const platform::Window& grid, const std::string& header)
+    {
+        const std::string row = grid.GetItemText(0) + '\t';
+        int col = 0;
+        for (size_t from = 0, tab; (tab = row.find('\t', from)) != std::string::npos; from = tab + 1, ++col)
+            if (row.substr(from, tab - from) == header)
+                return col;
+        ADD_FAILURE() << "no column " << header << " in " << row;
+        return -1;
+    }
+};
+
+TEST_F(ProgramScenario, ADraftedPieceShowsUndoesRedoesAndComesBackFromItsFile)
+{
+    Start("");
+    const platform::Bitmap empty = GrabBoard();
+    Celement* piece = DraftBox();
+    ASSERT_NE(piece, nullptr);
+    EXPECT_TRUE(piece->IsClosed());
+    EXPECT_EQ(piece->GetPointCount(), 4);
+    EXPECT_TRUE(piece->IsOnBoard());
+    const platform::Bitmap drafted = GrabBoard();
+    EXPECT_GT(ChangedPixels(empty, drafted), 200) << "the outline shows on the board";
+
+    // Undo by the Edit menu, which names the step; Redo by its tool bar button.
+    const std::string undo = EditItem(8212);
+    ASSERT_NE(undo, "&Undo");
+    ASSERT_TRUE(Choose({"Edit", undo}));
+    EXPECT_EQ(Design().PieceArray->GetCount(1), 0);
+    EXPECT_EQ(ChangedPixels(empty, GrabBoard()), 0) << "the board is empty again";
+    ASSERT_TRUE(Press(8249));
+    ASSERT_EQ(Design().PieceArray->GetCount(1), 1);
+    EXPECT_EQ(Design().PieceArray->GetAt(0)->GetPointCount(), 4);
+    EXPECT_EQ(ChangedPixels(drafted, GrabBoard()), 0) << "the piece is back where it was";
+
+    // Saved under a name, the design is opened again unchanged.
+    const std::vector<std::string> made = DesignDigest(FileDecimals);
+    const std::string path = TempPath("drafted.dsn");
+    ASSERT_TRUE(SaveAs(path));
+    ASSERT_TRUE(std::filesystem::exists(path));
+    EXPECT_EQ(Design().DocumentModified, 0);
+    EXPECT_EQ(main->GetWindowText(), "Patrona - drafted.dsn");
+    ASSERT_TRUE(Choose({"File", "New..."}));
+    EXPECT_EQ(Design().PieceArray->GetCount(1), 0);
+    ASSERT_TRUE(Open(path));
+    EXPECT_EQ(DesignDigest(FileDecimals), made);
+}
+
+TEST_F(ProgramScenario, AContextMenuOnAPieceDeletesItAndUndoBringsItBack)
+{
+    Start("");
+    Celement* piece = DraftBox();
+    ASSERT_NE(piece, nullptr);
+    const platform::Bitmap drafted = GrabBoard();
+    ASSERT_TRUE(Choose({"Tools", "Select"}));
+    // A menu opens on the bare board too (dismissed here); the piece's own deletes it.
+    const WorldPoint inside = OnBoard(0.5, 0.5), outside = OnBoard(0.9, 0.9);
+    AnswerContextMenu(0);
+    RightClick(outside.x, outside.y);
+    EXPECT_EQ(Design().PieceArray->GetCount(1), 1);
+    AnswerContextMenu(8216);  // Delete piece
+    RightClick(inside.x, inside.y);
+    EXPECT_EQ(Design().PieceArray->GetCount(1), 0);
+    ASSERT_TRUE(Key('Z', platform::MK_CONTROL));
+    EXPECT_EQ(Design().PieceArray->GetCount(1), 1);
+    EXPECT_EQ(ChangedPixels(drafted, GrabBoard()), 0);
+}
+
+// The board draws the pieces' outlines only: the point, the notch and the internal contour
+// are judged in the design and in its file.
+TEST_F(ProgramScenario, APointANotchAndAnInternalContourAreAddedAsStepsAndKeptInTheFile)
+{
+    Start("");
+    Celement* piece = DraftBox();
+    ASSERT_NE(piece, nullptr);
+
+    // A point on the top edge, then a notch on the right one.
+    ASSERT_TRUE(Choose({"Tools", "Add point"}));
+    ClickAt(OnBoard(0.5, 0.3));
+    EXPECT_EQ(piece->GetPointCount(), 5);
+    ASSERT_TRUE(Choose({"Tools", "Add notch"}));
+    ClickAt(OnBoard(0.7, 0.5));
+    EXPECT_EQ(NotchCount(*piece), 1);
+
+    // An open line drafted inside the piece becomes its internal contour.
+    DraftPolyline({OnBoard(0.4, 0.45), OnBoard(0.5, 0.55), OnBoard(0.6, 0.45)});
+    ASSERT_EQ(Design().PieceArray->GetCount(1), 1);
+    ASSERT_EQ(InternalContoursOf(*piece).size(), 1u);
+    EXPECT_EQ(InternalContoursOf(*piece)[0]->GetPointCount(), 3);
+
+    // Each edit was one step: undone by its key one by one back to the bare outline.
+    const std::vector<std::string> made = DesignDigest(FileDecimals);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(Key('Z', platform::MK_CONTROL));
+    ASSERT_EQ(Design().PieceArray->GetCount(1), 1);
+    piece = Design().PieceArray->GetAt(0);
+    EXPECT_EQ(PieceShape(*piece), "4 points, 0 notches, 0 internal");
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(Key('Y', platform::MK_CONTROL));
+    EXPECT_EQ(DesignDigest(FileDecimals), made);
+
+    const std::string path = TempPath("details.dsn");
+    ASSERT_TRUE(SaveAs(path));
+    ASSERT_TRUE(Choose({"File", "New..."}));
+    ASSERT_TRUE(Open(path));
+    EXPECT_EQ(DesignDigest(FileDecimals), made);
+}
+
+TEST_F(ProgramScenario, AMovedPointTakesItsSeamAllowanceAlong)
+{
+    Start("");
+    Celement* piece = DraftBox();
+    ASSERT_NE(piece, nullptr);
+    // Add Seam from the tool bar: the whole outline (a range from a point to itself), 1 cm.
+    const CContourPoint* corner = piece->GetPointAt(0);
+    const WorldPoint start{corner->GetX(), corner->GetY()};
+    ASSERT_TRUE(Press(205));
+    AnswerDialog([](platform::Dialog& d) {
+        d.SetDlgItemText(CSeamCornerDlg::WidthEdit, "1");
+        d.OnCommand(CSeamCornerDlg::WidthEdit, platform::EN_CHANGE);
+        d.SendCommand(platform::IDOK);
+    });
+    ClickAt(start);
+    ClickAt(start);
+    ASSERT_NE(piece->GetSeamPiece(), nullptr) << "the seam outline was built";
+    const double seamLeft = SeamBounds(*piece)[0];
+    EXPECT_NEAR(seamLeft, start.x - 1.0, 0.05);
+    const platform::Bitmap seamed = GrabBoard();
+
+    // Move Point: the first click picks the corner, the second drops it 2 cm to the left,
+    // and the exact-place window is taken as it is.
+    ASSERT_TRUE(Choose({"Tools", "Move point"}));
+    ClickAt(start);
+    AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDOK); });
+    ClickAt({start.x - 2.0, start.y});
+    EXPECT_NEAR(piece->GetPointAt(0)->GetX(), start.x - 2.0, 0.05);
+    ASSERT_NE(piece->GetSeamPiece(), nullptr);
+    EXPECT_NEAR(SeamBounds(*piece)[0], seamLeft - 2.0, 0.05) << "the seam allowance follows the point";
+    EXPECT_GT(ChangedPixels(seamed, GrabBoard()), 0) << "the outline moved on the board";
+
+    // Undone from the tool bar: the point and its seam go back.
+    ASSERT_TRUE(Press(8212));
+    piece = Design().PieceArray->GetAt(0);  // the piece as it was before the step
+    EXPECT_NEAR(piece->GetPointAt(0)->GetX(), start.x, 1e-9);
+    ASSERT_NE(piece->GetSeamPiece(), nullptr);
+    EXPECT_NEAR(SeamBounds(*piece)[0], seamLeft, 0.05);
+    EXPECT_EQ(ChangedPixels(seamed, GrabBoard()), 0);
+}
+
+TEST_F(ProgramScenario, AGradeEditedInTheGradingBarMovesThePointInTheOtherSizes)
+{
+    Start(SamplePath());
+    ClickCell(0);
+    Celement* front = Design().PieceArray->GetAt(0);
+    ASSERT_EQ(Design().SizeCount, 3);
+    ASSERT_TRUE(Choose({"View", "Grading bar"}));
+    ASSERT_NE(GradeDialogBar(), nullptr);
+    // The board draws the base size only: the sizes are judged in the design and its file.
+    // The select tool picks the corner at the hem's side (a grade point, 1 cm per size).
+    CContourPoint* corner = front->GetPointAt(2);
+    ASSERT_TRUE(Choose({"Tools", "Select"}));
+    Click(corner->GetX(), corner->GetY());
+    Pump();
+    double sx = 0, sy = 0, lx = 0, ly = 0;
+    corner->GetXYAtSize(0, &sx, &sy);
+    corner->GetXYAtSize(2, &lx, &ly);
+
+    // Size L (the third row) steps 3 cm out in x instead of 1.
+    platform::Window* grid = GradeDialogBar()->GetDlgItem(gradebar::GridId);
+    ASSERT_NE(grid, nullptr);
+    ASSERT_TRUE(platform::qt::TypeInCell(*grid, 3, GridColumn(*grid, "dx"), "3"));
+    Pump();
+    double lx2 = 0, ly2 = 0, sx2 = 0, sy2 = 0;
+    corner->GetXYAtSize(2, &lx2, &ly2);
+    corner->GetXYAtSize(0, &sx2, &sy2);
+    EXPECT_NEAR(lx2, lx + 2.0, 1e-6);
+    EXPECT_NEAR(ly2, ly, 1e-6);
+    EXPECT_NEAR(sx2, sx, 1e-6) << "the other sizes keep their steps";
+
+    // The file keeps the new grading.
+    const std::vector<std::string> made = DesignDigest(FileDecimals);
+    const std::string path = TempPath("graded.dsn");
+    ASSERT_TRUE(SaveAs(path));
+    ASSERT_TRUE(Choose({"File", "New..."}));
+    ASSERT_TRUE(Open(path));
+    EXPECT_EQ(DesignDigest(FileDecimals), made);
+}
+
+}  // namespace

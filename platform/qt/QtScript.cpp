@@ -1,0 +1,247 @@
+// A person's input played into the program for scripted runs: menu items chosen by their
+// texts, tool bar buttons clicked, the mouse on a window, typing into a grid's cell, the
+// idle updates of a pause, and answers for the modal windows that open next. Everything
+// goes through the widgets, so the program sees what a user's input gives it.
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QTableWidget>
+#include <QTimer>
+#include <QToolBar>
+
+#include <deque>
+
+#include "platform/qt/QtBackend.h"
+#include "platform/qt/QtPeers.h"
+
+namespace platform::qt {
+
+namespace {
+
+std::deque<std::function<void(Dialog&)>> g_dialogAnswers;
+std::deque<int> g_messageBoxAnswers;
+std::deque<int> g_popupMenuAnswers;
+std::vector<QPointer<QTimer>> g_idleTimers;
+
+std::optional<int> TakeFront(std::deque<int>& queue)
+{
+    if (queue.empty())
+        return std::nullopt;
+    const int id = queue.front();
+    queue.pop_front();
+    return id;
+}
+
+// A menu text as the user reads it: no access-key marks, no shortcut text.
+QString Plain(QString text)
+{
+    if (const qsizetype tab = text.indexOf('\t'); tab >= 0)
+        text.truncate(tab);
+    text.remove('&');
+    return text.trimmed();
+}
+
+QMainWindow* MainOf(Window& frame)
+{
+    QtPeer* peer = QtPeerOf(frame);
+    return peer ? qobject_cast<QMainWindow*>(peer->Widget()) : nullptr;
+}
+
+// Commands run after the menu or button has gone (a queued call): let them run now.
+void RunQueuedCommands()
+{
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+Qt::MouseButton ButtonOf(MouseEvent::Kind kind)
+{
+    switch (kind) {
+    case MouseEvent::RDown:
+    case MouseEvent::RUp: return Qt::RightButton;
+    case MouseEvent::MDown:
+    case MouseEvent::MUp: return Qt::MiddleButton;
+    case MouseEvent::LDown:
+    case MouseEvent::LUp:
+    case MouseEvent::LDblClk: return Qt::LeftButton;
+    default: return Qt::NoButton;
+    }
+}
+
+}  // namespace
+
+bool ChooseMenuItem(Window& frame, const std::vector<std::string>& texts)
+{
+    QMainWindow* main = MainOf(frame);
+    if (!main || texts.empty())
+        return false;
+    QList<QAction*> actions = main->menuBar()->actions();
+    for (size_t level = 0; level < texts.size(); ++level) {
+        QAction* found = nullptr;
+        for (QAction* a : actions)
+            if (!a->isSeparator() && a->isVisible() && Plain(a->text()) == Plain(ToQ(texts[level]))) {
+                found = a;
+                break;
+            }
+        if (!found)
+            return false;
+        if (level + 1 == texts.size()) {
+            if (found->menu() || !found->isEnabled())
+                return false;
+            found->trigger();
+            RunQueuedCommands();
+            return true;
+        }
+        QMenu* menu = found->menu();
+        if (!menu || !found->isEnabled())
+            return false;
+        // The menu opens: its items ask for their states.
+        emit menu->aboutToShow();
+        actions = menu->actions();
+    }
+    return false;
+}
+
+bool ClickToolBarButton(Window& frame, int command)
+{
+    QMainWindow* main = MainOf(frame);
+    if (!main)
+        return false;
+    if (auto* f = dynamic_cast<FrameWindow*>(&frame))
+        f->UpdateCommandUI();
+    for (QToolBar* bar : main->findChildren<QToolBar*>()) {
+        if (bar->isHidden())
+            continue;
+        for (QAction* a : bar->actions()) {
+            if (a->isSeparator() || a->data().toInt() != command)
+                continue;
+            auto* button = qobject_cast<QAbstractButton*>(bar->widgetForAction(a));
+            if (!button || !button->isEnabled())
+                return false;
+            button->click();
+            RunQueuedCommands();
+            return true;
+        }
+    }
+    return false;
+}
+
+bool SendMouse(Window& w, MouseEvent::Kind kind, Point clientPt, unsigned flags)
+{
+    QtPeer* peer = QtPeerOf(w);
+    QWidget* widget = peer ? peer->Widget() : nullptr;
+    if (!widget)
+        return false;
+    QPointF local(clientPt.x, clientPt.y);
+    if (SurfaceCore* s = peer->Surface())
+        local -= QPointF(s->Origin());
+    QEvent::Type type = QEvent::MouseMove;
+    switch (kind) {
+    case MouseEvent::LDown:
+    case MouseEvent::RDown:
+    case MouseEvent::MDown: type = QEvent::MouseButtonPress; break;
+    case MouseEvent::LUp:
+    case MouseEvent::RUp:
+    case MouseEvent::MUp: type = QEvent::MouseButtonRelease; break;
+    case MouseEvent::LDblClk: type = QEvent::MouseButtonDblClick; break;
+    case MouseEvent::Move: break;
+    default: return false;
+    }
+    Qt::MouseButtons held;
+    if (flags & MK_LBUTTON)
+        held |= Qt::LeftButton;
+    if (flags & MK_RBUTTON)
+        held |= Qt::RightButton;
+    if (flags & MK_MBUTTON)
+        held |= Qt::MiddleButton;
+    Qt::KeyboardModifiers mods;
+    if (flags & MK_SHIFT)
+        mods |= Qt::ShiftModifier;
+    if (flags & MK_CONTROL)
+        mods |= Qt::ControlModifier;
+    QMouseEvent e(type, local, widget->mapToGlobal(local), ButtonOf(kind), held, mods);
+    QApplication::sendEvent(widget, &e);
+    return true;
+}
+
+bool TypeInCell(Window& grid, int row, int col, const std::string& text)
+{
+    QtPeer* peer = QtPeerOf(grid);
+    auto* table = peer ? qobject_cast<QTableWidget*>(peer->Widget()) : nullptr;
+    if (!table || !table->isEnabled() || row < 0 || col < 0 || row >= table->rowCount() ||
+        col >= table->columnCount() || table->isColumnHidden(col) || table->columnWidth(col) == 0)
+        return false;
+    if (!table->item(row, col))
+        return false;
+    // The click on the cell: the window hears of the row and may fill the table again.
+    table->setCurrentCell(row, col);
+    RunQueuedCommands();
+    QTableWidgetItem* item = table->item(row, col);
+    if (!item || !(item->flags() & Qt::ItemIsEditable))
+        return false;
+    table->editItem(item);
+    QLineEdit* editor = nullptr;
+    for (QLineEdit* e : table->viewport()->findChildren<QLineEdit*>())
+        if (e->isVisible())
+            editor = e;
+    if (!editor)
+        return false;
+    editor->selectAll();
+    for (QChar c : ToQ(text)) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(editor, &press);
+    }
+    // Enter ends the edit: the table takes the text and tells the window.
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(editor, &enter);
+    RunQueuedCommands();
+    return true;
+}
+
+void RegisterIdleTimer(QTimer* timer)
+{
+    std::erase_if(g_idleTimers, [](const QPointer<QTimer>& t) { return t.isNull(); });
+    g_idleTimers.emplace_back(timer);
+}
+
+void RunIdleUpdates()
+{
+    std::erase_if(g_idleTimers, [](const QPointer<QTimer>& t) { return t.isNull(); });
+    const std::vector<QPointer<QTimer>> timers = g_idleTimers;
+    for (const QPointer<QTimer>& t : timers)
+        if (t && t->isActive())
+            QMetaObject::invokeMethod(t.data(), "timeout", Qt::DirectConnection);
+}
+
+void PushDialogAnswer(std::function<void(Dialog&)> answer) { g_dialogAnswers.push_back(std::move(answer)); }
+void PushMessageBoxAnswer(int id) { g_messageBoxAnswers.push_back(id); }
+void PushPopupMenuAnswer(int commandId) { g_popupMenuAnswers.push_back(commandId); }
+int PendingAnswers()
+{
+    return int(g_dialogAnswers.size() + g_messageBoxAnswers.size() + g_popupMenuAnswers.size());
+}
+void ClearAnswers()
+{
+    g_dialogAnswers.clear();
+    g_messageBoxAnswers.clear();
+    g_popupMenuAnswers.clear();
+}
+
+std::function<void(Dialog&)> TakeDialogAnswer()
+{
+    if (g_dialogAnswers.empty())
+        return {};
+    auto answer = std::move(g_dialogAnswers.front());
+    g_dialogAnswers.pop_front();
+    return answer;
+}
+
+std::optional<int> TakeMessageBoxAnswer() { return TakeFront(g_messageBoxAnswers); }
+std::optional<int> TakePopupMenuAnswer() { return TakeFront(g_popupMenuAnswers); }
+
+}  // namespace platform::qt

@@ -1,0 +1,251 @@
+// A person's input played through the Qt widgets for scripted runs: menu items by their
+// texts, tool bar buttons, the mouse on a child window, and queued answers for the modal
+// windows that open next.
+#include <gtest/gtest.h>
+
+#include "platform/frame.h"
+#include "platform/headless.h"
+#include "platform/qt/QtBackend.h"
+#include "platform/resources.h"
+#include "platform/testing/QtOffscreen.h"
+#include "platform/testing/TestEnv.h"
+
+using namespace platform;
+
+namespace {
+
+// Command 2 is disabled until twoEnabled; 1 names its last step, as an Undo item does.
+class ScriptFrame : public FrameWindow {
+public:
+    bool OnCommand(int id, int) override
+    {
+        ran.push_back(id);
+        return true;
+    }
+    void OnUpdateCommand(int id, CommandUI& ui) override
+    {
+        ui.enabled = id != 2 || twoEnabled;
+        if (id == 1)
+            ui.text = "&Undo move\tCtrl+Z";
+    }
+    std::vector<int> ran;
+    bool twoEnabled = false;
+};
+
+class Pad : public Window {
+public:
+    void OnPaint(DC& dc) override { dc.FillRect(GetClientRect(), RGB(10, 200, 30)); }
+    void OnMouse(const MouseEvent& e) override { mice.push_back(e); }
+    std::vector<MouseEvent> mice;
+};
+
+class QtScriptTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        platform::testing::InstallQtOffscreen();
+        ASSERT_TRUE(frame.CreateFrame("Frame", {0, 0, 640, 480}));
+        frame.SetMenu({MenuItem{0,
+                                "&File",
+                                {MenuItem{1, "&Undo\tCtrl+Z", {}}, MenuItem{0, "", {}},
+                                 MenuItem{2, "&Two\tCtrl+T", {}}}},
+                       MenuItem{0, "&View", {MenuItem{0, "&More", {MenuItem{3, "&Three", {}}}}}}});
+        frame.AddToolBar({7, "Tools", {1, 0, 2, 3}, DockingBar::Side::Top, true});
+        frame.ShowWindow(SW_SHOW);
+        PumpMessages();
+    }
+    void TearDown() override
+    {
+        frame.DestroyWindow();
+        PumpMessages();
+        EXPECT_EQ(qt::PendingAnswers(), 0);
+        headless::Install();
+    }
+    platform::testing::TestEnv env{"velmora-qt-script"};
+    ScriptFrame frame;
+};
+
+TEST_F(QtScriptTest, MenuItemsAndButtonsRunTheirCommandsOnlyWhenAPersonCould)
+{
+    struct Case {
+        std::vector<std::string> texts;
+        bool chosen;
+    };
+    // The item shows the text its state gives when the menu opens; marks and shortcut
+    // texts are not part of the match; a disabled, missing or pop-up item is not chosen.
+    const Case cases[] = {
+        {{"File", "Undo move"}, true},     {{"&File", "&Undo move\tCtrl+Z"}, true},
+        {{"File", "Two"}, false},          {{"File", "Nothing"}, false},
+        {{"View", "More", "Three"}, true}, {{"View", "More"}, false},
+        {{"Edit", "Undo"}, false},         {{}, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(qt::ChooseMenuItem(frame, c.texts), c.chosen) << (c.texts.empty() ? "" : c.texts.back());
+    EXPECT_EQ(frame.ran, (std::vector<int>{1, 1, 3}));
+
+    frame.ran.clear();
+    EXPECT_TRUE(qt::ClickToolBarButton(frame, 3));
+    EXPECT_FALSE(qt::ClickToolBarButton(frame, 2));   // disabled
+    EXPECT_FALSE(qt::ClickToolBarButton(frame, 99));  // on no bar
+    frame.ShowToolBar(7, false);
+    PumpMessages();
+    EXPECT_FALSE(qt::ClickToolBarButton(frame, 1));  // its bar is hidden
+    EXPECT_EQ(frame.ran, std::vector<int>{3});
+}
+
+TEST_F(QtScriptTest, AMenuKeyAsksForTheCommandsStateWhenItIsPressed)
+{
+    // The menu showed Two disabled when it was last open; by the time the key comes the
+    // command is enabled, and later disabled again.
+    ASSERT_TRUE(qt::ChooseMenuItem(frame, {"File", "Undo move"}));
+    frame.twoEnabled = true;
+    ASSERT_TRUE(qt::PressKey(frame, 'T', MK_CONTROL));
+    PumpMessages();
+    frame.twoEnabled = false;
+    ASSERT_TRUE(qt::PressKey(frame, 'T', MK_CONTROL));
+    PumpMessages();
+    EXPECT_EQ(frame.ran, (std::vector<int>{1, 2}));
+}
+
+class IdleBar : public DockingBar {
+public:
+    void OnIdleUpdate() override { ++updates; }
+    int updates = 0;
+};
+
+TEST_F(QtScriptTest, IdleUpdatesRunWhenAsked)
+{
+    IdleBar bar;
+    DialogTemplate t;
+    t.caption = "Bar";
+    t.rect = {0, 0, 120, 200};
+    ASSERT_TRUE(bar.CreateBar(t, &frame, 133, DockingBar::Side::Left));
+    PumpMessages();
+    const int before = bar.updates;
+    qt::RunIdleUpdates();
+    EXPECT_EQ(bar.updates, before + 1);
+    bar.DestroyWindow();
+    qt::RunIdleUpdates();  // a bar that has gone is not asked
+}
+
+// A window with a grid that keeps the cell edits it hears.
+class GridDialog : public Dialog {
+public:
+    static constexpr int GridId = 20;
+    bool OnCommand(int id, int code) override
+    {
+        if (id == GridId && code == GN_CELLEDIT)
+            edits.push_back(GetDlgItem(id)->LastCellEdit());
+        return true;
+    }
+    std::vector<Window::CellEdit> edits;
+};
+
+TEST_F(QtScriptTest, TypingInACellReachesTheWindowAsOneEdit)
+{
+    GridDialog d;
+    ASSERT_TRUE(d.CreateIndirect(
+        {"Grid", {0, 0, 300, 200}, {{GridDialog::GridId, ControlKind::Grid, "", {10, 10, 290, 190}}}},
+        nullptr));
+    d.ShowWindow(SW_SHOW);
+    Window* grid = d.GetDlgItem(GridDialog::GridId);
+    grid->SetItems({"Size\tdx", "S\t1", "M\t2"});
+    PumpMessages();
+    EXPECT_TRUE(qt::TypeInCell(*grid, 2, 1, "3.5"));
+    EXPECT_FALSE(qt::TypeInCell(*grid, 5, 1, "4"));  // no such row
+    ASSERT_EQ(d.edits.size(), 1u);
+    EXPECT_EQ(d.edits[0].row, 2);
+    EXPECT_EQ(d.edits[0].col, 1);
+    EXPECT_EQ(d.edits[0].text, "3.5");
+    d.DestroyWindow();
+}
+
+TEST_F(QtScriptTest, TheMouseArrivesAtTheClientPointOfAChildWindow)
+{
+    Pad pad;
+    ASSERT_TRUE(pad.CreateWindowFrom(DialogTemplate{"Pad", {20, 30, 220, 180}, {}, true}, &frame));
+    PumpMessages();
+    const struct {
+        MouseEvent::Kind kind;
+        Point pt;
+        unsigned flags;
+    } events[] = {{MouseEvent::Move, {5, 6}, 0},
+                  {MouseEvent::LDown, {30, 40}, MK_LBUTTON | MK_SHIFT},
+                  {MouseEvent::LUp, {31, 41}, MK_CONTROL},
+                  {MouseEvent::LDblClk, {31, 41}, MK_LBUTTON},
+                  {MouseEvent::RDown, {100, 90}, MK_RBUTTON},
+                  {MouseEvent::RUp, {100, 90}, 0}};
+    for (const auto& e : events)
+        ASSERT_TRUE(qt::SendMouse(pad, e.kind, e.pt, e.flags));
+    ASSERT_EQ(pad.mice.size(), std::size(events));
+    for (size_t i = 0; i < pad.mice.size(); ++i) {
+        EXPECT_EQ(pad.mice[i].kind, events[i].kind) << i;
+        EXPECT_EQ(pad.mice[i].pt, events[i].pt) << i;
+        EXPECT_EQ(pad.mice[i].flags, events[i].flags) << i;
+    }
+    // Its pixels are its own, without the frame around it.
+    const std::optional<Bitmap> shot = qt::GrabWidget(pad);
+    ASSERT_TRUE(shot.has_value());
+    EXPECT_EQ(shot->width, 200);
+    EXPECT_EQ(shot->height, 150);
+    for (uint32_t px : shot->pixels)
+        ASSERT_EQ(px & 0xFFFFFF, 0x0AC81Eu);
+    pad.DestroyWindow();
+}
+
+// A dialog whose OK asks first.
+class AskingDialog : public Dialog {
+public:
+    static constexpr int Name = 10;
+    AskingDialog() : Dialog(77, nullptr) {}
+    static DialogTemplate Template()
+    {
+        return {"Asking",
+                {0, 0, 300, 120},
+                {{Name, ControlKind::Edit, "", {10, 10, 200, 32}},
+                 {IDOK, ControlKind::DefButton, "OK", {210, 10, 290, 34}}}};
+    }
+    void OnOK() override
+    {
+        shownWhenAnswered = IsWindowVisible();
+        name = GetDlgItemText(Name);
+        if (MessageBox(this, "Keep " + name + "?", "Asking", MB_YESNO) == IDYES)
+            EndDialog(IDOK);
+    }
+    std::string name;
+    bool shownWhenAnswered = false;
+};
+
+TEST_F(QtScriptTest, ModalWindowsTakeTheQueuedAnswersInOrder)
+{
+    // The answer types and presses OK; OK's question takes the next answer; the dialog
+    // still open after its answer is cancelled; a box alone takes its own.
+    qt::PushDialogAnswer([](Dialog& d) {
+        d.SetDlgItemText(AskingDialog::Name, "typed");
+        d.SendCommand(IDOK);
+    });
+    qt::PushMessageBoxAnswer(IDYES);
+    qt::PushDialogAnswer([](Dialog& d) { d.SendCommand(IDOK); });
+    qt::PushMessageBoxAnswer(IDNO);
+    qt::PushMessageBoxAnswer(IDCANCEL);
+    EXPECT_EQ(qt::PendingAnswers(), 5);
+    auto res = std::make_unique<ResourceModule>("qt_script_test_res");
+    res->AddDialog(77, AskingDialog::Template());
+    SetCurrentResourceModule(RegisterResourceModule(std::move(res)));
+    AskingDialog first, second;
+    EXPECT_EQ(first.DoModal(), IDOK);
+    EXPECT_EQ(first.name, "typed");
+    EXPECT_TRUE(first.shownWhenAnswered);
+    EXPECT_EQ(second.DoModal(), IDCANCEL);
+    EXPECT_EQ(MessageBox(&frame, "Save?", "Frame", MB_YESNOCANCEL), IDCANCEL);
+    // A context menu takes a command id; unattended, one nobody answers is dismissed.
+    const std::vector<MenuItem> items{MenuItem{3, "&Three", {}}, MenuItem{4, "&Four", {}}};
+    qt::PushPopupMenuAnswer(4);
+    EXPECT_EQ(TrackPopupMenu(items, frame, {10, 10}), 4);
+    qt::SetUnattended(true);
+    EXPECT_EQ(TrackPopupMenu(items, frame, {10, 10}), 0);
+    EXPECT_EQ(qt::UnattendedPrompts(), 1);
+    qt::SetUnattended(false);
+}
+
+}  // namespace
