@@ -16,7 +16,7 @@
 #include "patrona/notches/DartBuild.h"
 #include "patrona/piece/ContourPoint.h"
 #include "patrona/shell/ShellCommands.h"
-#include "patrona/shell/tests/ProgramFixture.h"
+#include "patrona/testing/ProgramTest.h"
 #include "patrona/testing/DialogInput.h"
 
 namespace {

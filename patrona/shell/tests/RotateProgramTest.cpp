@@ -8,7 +8,7 @@
 #include "patrona/dialogs/AngleChordDlg.h"
 #include "patrona/dialogs/RotateDlg.h"
 #include "patrona/piece/ContourPoint.h"
-#include "patrona/shell/tests/ProgramFixture.h"
+#include "patrona/testing/ProgramTest.h"
 
 namespace {
 
