@@ -21,6 +21,7 @@
 #include "patrona/internals/TextCommands.h"
 #include "patrona/internals/TextSpecial.h"
 #include "patrona/piece/ModelHooks.h"
+#include "platform/HookSlots.h"
 #include "platform/dragdrop.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/DrawTarget.h"
@@ -56,6 +57,9 @@ double Divisor(double d) { return std::fabs(d) < 1e-9 ? 1.0 : d; }
 }  // namespace
 
 CBoardHooks& BoardHooks() { return Hooks(); }
+VELMORA_HOOK_TABLE(CBoardHooks, BoardHooks,
+    MakeMemoryCanvas, DrawContents, Clock, SetScrollBar, ContextMenu, Beep, Command, SizeSetsSwapped,
+    GetProgressText, SetProgressText);
 
 void DrawBoardContents(CViewTransform& view)
 {
@@ -582,6 +586,8 @@ CBoardKeyHooks& BoardKeyHooks()
     static CBoardKeyHooks hooks;
     return hooks;
 }
+VELMORA_HOOK_TABLE(CBoardKeyHooks, BoardKeyHooks,
+    ToolKey);
 
 void ResetBoardKeyHooks() { BoardKeyHooks() = CBoardKeyHooks(); }
 

@@ -22,6 +22,7 @@
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/PlaneGeometry.h"
+#include "platform/HookSlots.h"
 #include "platform/profile.h"
 #include "platform/types.h"
 #include "platform/ui.h"
@@ -73,6 +74,8 @@ int DartRadioOfMode(int mode)
 }
 
 CDartDialogHooks& DartDialogHooks() { return dartDialogHooks; }
+VELMORA_HOOK_TABLE(CDartDialogHooks, DartDialogHooks,
+    RunDartDialog, RunDartLegsDialog, RunDartTransferDialog, RunDartRowDialog);
 void ResetDartDialogHooks() { dartDialogHooks = CDartDialogHooks(); }
 
 // ---- the dart dialog --------------------------------------------------------------------

@@ -17,6 +17,7 @@
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/notches/NotchKinds.h"
+#include "platform/HookSlots.h"
 #include "platform/profile.h"
 #include "platform/ui.h"
 
@@ -197,6 +198,8 @@ bool AddDraftedContour(Celement& piece, Celement& points, int closed)
 }  // namespace
 
 CDraftHooks& DraftHooks() { return Hooks(); }
+VELMORA_HOOK_TABLE(CDraftHooks, DraftHooks,
+    Snap, AddInternalContour, ConnectionDialog, CreateEqualPointSet);
 
 void CopyPointGrading(const CPointPosition* from, CPointPosition* to)
 {

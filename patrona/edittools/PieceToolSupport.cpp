@@ -15,6 +15,7 @@
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
+#include "platform/HookSlots.h"
 #include "platform/profile.h"
 
 int SkipMoveDialog = 1;
@@ -31,12 +32,16 @@ CPieceToolHooks& PieceToolHooks()
     static CPieceToolHooks hooks;
     return hooks;
 }
+VELMORA_HOOK_TABLE(CPieceToolHooks, PieceToolHooks,
+    SnapPointToGrid, IsSnapGridActive, SnapPieceToGrid, AlignPieceToSnapGrid, RefreshPiecesBar, YesNoCancel);
 
 CWalkPairingHooks& WalkPairingHooks()
 {
     static CWalkPairingHooks hooks;
     return hooks;
 }
+VELMORA_HOOK_TABLE(CWalkPairingHooks, WalkPairingHooks,
+    SetMoving, SetPartner, ResetWalked, GetRole, SetRole, PieceRotated);
 
 bool AskMoveDisplacement(double& dx, double& dy, int captionId, bool forced, bool* edited)
 {

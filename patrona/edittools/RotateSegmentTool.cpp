@@ -21,6 +21,7 @@
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
+#include "platform/HookSlots.h"
 #include "platform/ui.h"
 
 Cpoint_type RotationCentre;
@@ -451,6 +452,8 @@ void Drop(unsigned flags, int x, int y)
 }  // namespace
 
 CRotateSegmentHooks& RotateSegmentHooks() { return Hooks(); }
+VELMORA_HOOK_TABLE(CRotateSegmentHooks, RotateSegmentHooks,
+    AngleDialog);
 
 double TurnAngle(const Cpoint_type& centre, const Cpoint_type& from, const Cpoint_type& to)
 {

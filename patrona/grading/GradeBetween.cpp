@@ -15,6 +15,7 @@
 #include "patrona/piece/PlaneGeometry.h"
 #include "patrona/notches/NotchPlacement.h"
 #include "patrona/notches/SeamBuilder.h"
+#include "platform/HookSlots.h"
 
 namespace {
 
@@ -262,6 +263,9 @@ CGradeBetweenHooks& GradeBetweenHooks()
     static CGradeBetweenHooks hooks;
     return hooks;
 }
+VELMORA_HOOK_TABLE(CGradeBetweenHooks, GradeBetweenHooks,
+    GradeAngleSetting, GradeInternalRun, UpdateContourNotches, MirrorSelectedSpecialGrading, ReseamIfAuto,
+    PointsRenumbered);
 
 void ResetGradeBetweenState()
 {

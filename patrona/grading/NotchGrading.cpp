@@ -18,6 +18,7 @@
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/PlaneGeometry.h"
+#include "platform/HookSlots.h"
 #include "platform/profile.h"
 
 CNotchPlacementHooks& NotchPlacementHooks()
@@ -25,6 +26,8 @@ CNotchPlacementHooks& NotchPlacementHooks()
     static CNotchPlacementHooks hooks;
     return hooks;
 }
+VELMORA_HOOK_TABLE(CNotchPlacementHooks, NotchPlacementHooks,
+    RefreshNotchWindow, ActivatePieceAt, PickNotch, SnapDevicePoint, StatusText, OpenNotchDialog);
 
 void ResetNotchPlacementHooks() { NotchPlacementHooks() = CNotchPlacementHooks{}; }
 

@@ -11,12 +11,16 @@
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
+#include "platform/HookSlots.h"
 
 CPointSelectionHooks& PointSelectionHooks()
 {
     static CPointSelectionHooks hooks;
     return hooks;
 }
+VELMORA_HOOK_TABLE(CPointSelectionHooks, PointSelectionHooks,
+    RepaintPoint, ShowPointGrading, StepSpecialSelection, FindNotchRange, StoreNotchParameters,
+    PlaceNotchesPerSize, RefreshGradedNest, WaitCursor, SetSeamValues);
 
 void ResetPointSelectionHooks() { PointSelectionHooks() = CPointSelectionHooks(); }
 

@@ -1,4 +1,5 @@
 #include "patrona/piece/ModelHooks.h"
+#include "platform/HookSlots.h"
 
 namespace {
 CModelHooks& Hooks()
@@ -9,6 +10,21 @@ CModelHooks& Hooks()
 }  // namespace
 
 CModelHooks& ModelHooks() { return Hooks(); }
+VELMORA_HOOK_TABLE(CModelHooks, ModelHooks,
+    NotchesBeforePointRemoval, NotchesAfterPointRemoval, WidenByPointLabels, PickMarginPixels,
+    FindDartContaining, ShrinkAxesAtRemovedPoint, UnselectAttachedObjects, CopySpecials, InternalContours,
+    RebuildBaseLine, AddCentreMark, MovePiece, RotatePiece, ScalePiece, FlipPieceInPlace,
+    ReplacePieceNotches, GradeIntermediatePoints, SnapToSkewGrid, WidenLargestPiece, ErasePiece,
+    WidenBoundsByInternals, ClearButtonSlotDigits, SavePieceForUndo, SaveEqualPointsForUndo,
+    SaveEqualSegmentsForUndo, PieceHasEqualPoints, LeaveEqualPoints, JoinEqualPoints, ValidateEqualPoints,
+    PieceHasEqualSegments, JoinEqualSegments, UpdateEqualSegments, UpdateEqualSegmentLengths,
+    ConstrainToEqualSegments, PointLabelsShown, GradeAnglesShown, BoardView, BoardWindow, LoadResString,
+    AppMessageBox, ActivatePiece, PlacePieceOnBoard, TakePieceOffBoard, RefreshPieceList, UpdateBoardExtent,
+    InvalidatePiecesBarCell, UpdatePiecesBar, FirstShownPiecesBarCell, JoinInternalContour,
+    NewInternalContour, EnsureClockwise, ContourOfSpecial, SelectedContourRange, ButtonRadius,
+    EqualSegmentMemberIsEqual, ApplyEqualSegmentsToMember, RemapSpecialPointRefs, ReverseEqualSegments,
+    RebuildDarts, LeaveEqualSegmentsAt, ShareOutAlongCut, SeamCornerDialog, MakeCutEqualSegments,
+    AskSeamPartnerQuestion, SeamPartnerTakesOver, PickPieceAt, AxisKindDialog, UpdateFixedDimension);
 
 void ResetModelHooks() { Hooks() = CModelHooks(); }
 

@@ -24,6 +24,7 @@
 #include "patrona/shell/PiecesBar.h"
 #include "patrona/shell/ShellCommands.h"
 #include "patrona/shell/ShellServices.h"
+#include "platform/HookSlots.h"
 #include "platform/process.h"
 #include "platform/profile.h"
 #include "platform/text.h"
@@ -353,6 +354,8 @@ CStyleDatabaseHooks& StyleDatabaseHooks()
     static CStyleDatabaseHooks hooks;
     return hooks;
 }
+VELMORA_HOOK_TABLE(CStyleDatabaseHooks, StyleDatabaseHooks,
+    GetMultiDimSet);
 
 int OnStyleDatabaseSelect()
 {

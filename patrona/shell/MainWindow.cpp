@@ -34,6 +34,7 @@
 #include "patrona/shell/ShellServices.h"
 #include "patrona/shell/SnapSettingsDlg.h"
 #include "platform/framelayout.h"
+#include "platform/HookSlots.h"
 #include "platform/help.h"
 #include "platform/profile.h"
 #include "patrona/edittools/PieceLabelBox.h"
@@ -506,6 +507,7 @@ bool CMainWindow::DestroyWindow()
 }
 
 std::function<void()>& MainWindowDestroyed() { return g_destroyed; }
+VELMORA_HOOK_FUNCTION(MainWindowDestroyed);
 
 void ResetMainWindowState()
 {
