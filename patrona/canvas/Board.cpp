@@ -27,6 +27,7 @@
 #include "patrona/piece/DrawTarget.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
+#include "patrona/piece/PieceBoard.h"
 #include "patrona/notches/NotchKinds.h"
 #include "platform/gdi.h"
 #include "platform/profile.h"
@@ -642,10 +643,7 @@ void ShowOnlyCurrentPiece()
             continue;
         DissolvePieceGroup(i);
         undo->SavePiece(i, 0);
-        if (ModelHooks().TakePieceOffBoard)
-            ModelHooks().TakePieceOffBoard(i);
-        else
-            p->SetOnBoard(0, 0);
+        TakePieceOffBoard(i, 0, 0, 1);
     }
     if (BoardWindow)
         BoardWindow->Invalidate(false);

@@ -197,17 +197,6 @@ void GradeIntermediatePoints(Celement& piece, int keepNotches)
         ReplaceNotchesAfterEdit(piece);
 
     const CGradeBetweenHooks& hooks = GradeBetweenHooks();
-    if (ModelHooks().InternalContours) {
-        for (Ccont* contour : ModelHooks().InternalContours(piece)) {
-            if (!contour)
-                continue;
-            contour->InvalidatePaths();
-            GradeInternalContour(*contour);
-            if (!keepNotches)
-                hooks.UpdateContourNotches ? hooks.UpdateContourNotches(*contour) : UpdateContourNotches(*contour, 0);
-        }
-        return;
-    }
     for (CspContour* special : InternalContoursOf(piece)) {
         Ccont& contour = special->Contour();
         contour.InvalidatePaths();

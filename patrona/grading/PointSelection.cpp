@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "patrona/notches/DartBuild.h"
 #include "patrona/grading/GradeBetween.h"
 #include "patrona/grading/NotchGrading.h"
 #include "patrona/internals/InternalLine.h"
@@ -114,7 +115,7 @@ int SelectContourPointRange(CContourPoint* from, CContourPoint* to, int toggle, 
 
     // A point selection excludes every other kind of selection on the piece.
     DeselectNotches(*piece);
-    CallHook(ModelHooks().UnselectAttachedObjects, *piece);
+    UnselectAttachedObjects(piece, 0);
     DeselectAllSpecials();
     if (!noDialog)
         CallHook(PointSelectionHooks().ShowPointGrading, *to);

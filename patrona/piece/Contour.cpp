@@ -5,6 +5,7 @@
 
 #include "misc/Point.h"
 #include "patrona/notches/Notch.h"
+#include "patrona/notches/NotchPlacement.h"
 #include "patrona/piece/Axis.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/DeviceMapping.h"
@@ -436,7 +437,7 @@ void Ccont::RemovePoint(CContourPoint* point, int keepNotches, int noNotchFix, i
         }
     }
     if (fixNotches && prev->GetNotches().GetSize() > 0)
-        CallHook(hooks.NotchesBeforePointRemoval, *this, *prev, *point);
+        NotchesBeforePointRemoval(*this, *prev);
     InvalidatePaths();
 
     if (hooks.FindDartContaining) {
@@ -449,10 +450,7 @@ void Ccont::RemovePoint(CContourPoint* point, int keepNotches, int noNotchFix, i
             }
         }
     }
-    if (hooks.ShrinkAxesAtRemovedPoint)
-        hooks.ShrinkAxesAtRemovedPoint(*point, *this, attachedFlag);
-    else
-        ShrinkAxesAtRemovedPoint(*point, *this, attachedFlag);
+    ShrinkAxesAtRemovedPoint(*point, *this, attachedFlag);
 
     point->DeleteNotches();
     point->DeleteAttached();
@@ -463,7 +461,7 @@ void Ccont::RemovePoint(CContourPoint* point, int keepNotches, int noNotchFix, i
         closed = 0;
     InvalidatePaths();
     if (fixNotches && prev->GetNotches().GetSize() > 0)
-        CallHook(hooks.NotchesAfterPointRemoval, *this, *prev);
+        NotchesAfterPointRemoval(*this, *prev);
 }
 
 int Ccont::CollectPositions(std::vector<CPointPosition*>& positions, int gradedOnly)

@@ -11,20 +11,15 @@ CModelHooks& Hooks()
 
 CModelHooks& ModelHooks() { return Hooks(); }
 VELMORA_HOOK_TABLE(CModelHooks, ModelHooks,
-    NotchesBeforePointRemoval, NotchesAfterPointRemoval, WidenByPointLabels, PickMarginPixels,
-    FindDartContaining, ShrinkAxesAtRemovedPoint, UnselectAttachedObjects, CopySpecials, InternalContours,
-    RebuildBaseLine, AddCentreMark, MovePiece, RotatePiece, ScalePiece, FlipPieceInPlace,
-    ReplacePieceNotches, GradeIntermediatePoints, SnapToSkewGrid, WidenLargestPiece, ErasePiece,
-    WidenBoundsByInternals, ClearButtonSlotDigits, SavePieceForUndo, SaveEqualPointsForUndo,
-    SaveEqualSegmentsForUndo, PieceHasEqualPoints, LeaveEqualPoints, JoinEqualPoints, ValidateEqualPoints,
-    PieceHasEqualSegments, JoinEqualSegments, UpdateEqualSegments, UpdateEqualSegmentLengths,
-    ConstrainToEqualSegments, PointLabelsShown, GradeAnglesShown, BoardView, BoardWindow, LoadResString,
-    AppMessageBox, ActivatePiece, PlacePieceOnBoard, TakePieceOffBoard, RefreshPieceList, UpdateBoardExtent,
-    InvalidatePiecesBarCell, UpdatePiecesBar, FirstShownPiecesBarCell, JoinInternalContour,
-    NewInternalContour, EnsureClockwise, ContourOfSpecial, SelectedContourRange, ButtonRadius,
-    EqualSegmentMemberIsEqual, ApplyEqualSegmentsToMember, RemapSpecialPointRefs, ReverseEqualSegments,
-    RebuildDarts, LeaveEqualSegmentsAt, ShareOutAlongCut, SeamCornerDialog, MakeCutEqualSegments,
-    AskSeamPartnerQuestion, SeamPartnerTakesOver, PickPieceAt, AxisKindDialog, UpdateFixedDimension);
+    WidenByPointLabels, PickMarginPixels,
+    FindDartContaining, ReplacePieceNotches, GradeIntermediatePoints, SnapToSkewGrid,
+    WidenLargestPiece, WidenBoundsByInternals, SavePieceForUndo, SaveEqualPointsForUndo,
+    UpdateEqualSegments, ConstrainToEqualSegments, PointLabelsShown, GradeAnglesShown,
+    BoardView, BoardWindow, LoadResString, AppMessageBox, ActivatePiece, PlacePieceOnBoard, RefreshPieceList,
+    UpdateBoardExtent, InvalidatePiecesBarCell, UpdatePiecesBar, FirstShownPiecesBarCell,
+    JoinInternalContour, NewInternalContour, EnsureClockwise, ContourOfSpecial, ButtonRadius,
+    EqualSegmentMemberIsEqual, ApplyEqualSegmentsToMember, RemapSpecialPointRefs, SeamCornerDialog,
+    MakeCutEqualSegments, AskSeamPartnerQuestion, PickPieceAt, AxisKindDialog, UpdateFixedDimension);
 
 void ResetModelHooks() { Hooks() = CModelHooks(); }
 

@@ -335,6 +335,8 @@ void CMainWindow::InstallWindowHooks()
     InstallCoordinateDialogs();
     InstallTextDialog();
     ModelHooks().WidenBoundsByInternals = [](Celement& piece, int, double box[4]) { WidenBoundsForDisplay(piece, box); };
+    ModelHooks().PickMarginPixels = [] { return SnapPixelsValue; };
+    ModelHooks().LoadResString = [](int id) { return platform::ResText(id); };
 }
 
 int CMainWindow::CreateSubWindows()
