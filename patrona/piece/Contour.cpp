@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "misc/Point.h"
+#include "patrona/notches/Dart.h"
 #include "patrona/notches/Notch.h"
 #include "patrona/notches/NotchPlacement.h"
 #include "patrona/piece/Axis.h"
@@ -440,14 +441,12 @@ void Ccont::RemovePoint(CContourPoint* point, int keepNotches, int noNotchFix, i
         NotchesBeforePointRemoval(*this, *prev);
     InvalidatePaths();
 
-    if (hooks.FindDartContaining) {
-        CContourPoint* anchor = nullptr;
-        if (CAttachedObject* dart = hooks.FindDartContaining(*this, *point, attachedFlag, anchor)) {
-            if (!dart->DecreaseSpan(1)) {
-                if (anchor && anchor->GetFirstAttached() == dart)
-                    anchor->SetFirstAttached(dart->GetNextAttached());
-                delete dart;
-            }
+    CContourPoint* anchor = nullptr;
+    if (Cmatper* dart = FindDartSpanning(point, *this, attachedFlag, &anchor)) {
+        if (!dart->DecreaseSpan(1)) {
+            if (anchor && anchor->GetFirstAttached() == dart)
+                anchor->SetFirstAttached(dart->GetNextAttached());
+            delete dart;
         }
     }
     ShrinkAxesAtRemovedPoint(*point, *this, attachedFlag);

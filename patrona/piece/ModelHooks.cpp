@@ -12,7 +12,7 @@ CModelHooks& Hooks()
 CModelHooks& ModelHooks() { return Hooks(); }
 VELMORA_HOOK_TABLE(CModelHooks, ModelHooks,
     WidenByPointLabels, PickMarginPixels,
-    FindDartContaining, ReplacePieceNotches, GradeIntermediatePoints, SnapToSkewGrid,
+    ReplacePieceNotches, GradeIntermediatePoints, SnapToSkewGrid,
     WidenLargestPiece, WidenBoundsByInternals, SavePieceForUndo, SaveEqualPointsForUndo,
     UpdateEqualSegments, ConstrainToEqualSegments, PointLabelsShown, GradeAnglesShown,
     BoardView, BoardWindow, LoadResString, AppMessageBox, ActivatePiece, PlacePieceOnBoard, RefreshPieceList,

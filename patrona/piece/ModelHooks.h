@@ -33,10 +33,6 @@ struct CModelHooks {
     // The pick margin in pixels (the SnapPixels setting).
     std::function<int()> PickMarginPixels;
 
-    // Attached objects: the dart covering a point (with its anchor).
-    std::function<CAttachedObject*(const Ccont& contour, const CContourPoint& point, int innerOnly,
-                                   CContourPoint*& anchor)>
-        FindDartContaining;
 
     // Piece recalculation, drawing and editing of later parts.
     std::function<void(Celement& piece)> ReplacePieceNotches;

@@ -268,6 +268,22 @@ TEST_F(PieceQueryTest, FixedDimensionsGetTheValuesInChainOrder)
     EXPECT_EQ(updated, (std::vector<int>{1, 3}));
 }
 
+// A point inside a dart's span leaves the contour: the dart spans one point less, and a
+// dart left without a span goes with its point.
+TEST_F(PieceQueryTest, RemovingAPointInsideADartShortensIt)
+{
+    auto piece = MakePiece({{0, 0}, {0, 2}, {1, 2}, {2, 2}, {3, 2}, {3, 0}});
+    CDartRecord r;
+    r.x.SetAt(0, 1.5);
+    r.y.SetAt(0, 1.0);
+    r.pointOffset = 2;  // from point 2 to point 4
+    auto* dart = new Cmatper(r);
+    piece->GetPointAt(2)->SetFirstAttached(dart);
+    piece->Ccont::RemovePoint(piece->GetPointAt(3), 0, 0, 0);
+    ASSERT_EQ(piece->GetPointAt(2)->GetFirstAttached(), dart);
+    EXPECT_EQ(dart->GetPointOffset(), 1);
+}
+
 TEST_F(PieceQueryTest, TheDartEndingAtAPoint)
 {
     auto piece = MakePiece({{0, 0}, {0, 2}, {1, 2}, {2, 2}, {3, 2}, {3, 0}});

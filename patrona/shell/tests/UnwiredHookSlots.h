@@ -80,7 +80,6 @@ inline const std::map<std::string, std::string>& UnwiredHookSlots()
         {"ModelHooks.ContourOfSpecial", "to be wired: a test override of the model's own service"},
         {"ModelHooks.EnsureClockwise", "to be wired: a test override of the model's own service"},
         {"ModelHooks.EqualSegmentMemberIsEqual", "to be wired: a test override of the model's own service"},
-        {"ModelHooks.FindDartContaining", "to be wired: the dart covering a point, to be built in the model (then the slot goes)"},
         {"ModelHooks.GradeIntermediatePoints", "to be wired: a test override of the model's own grading"},
         {"ModelHooks.JoinInternalContour", "to be wired: a test override of the model's own service"},
         {"ModelHooks.MakeCutEqualSegments", "to be wired: a test override of the model's own service"},
