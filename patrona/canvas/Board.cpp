@@ -21,6 +21,7 @@
 #include "patrona/internals/TextCommands.h"
 #include "patrona/internals/TextSpecial.h"
 #include "patrona/piece/ModelHooks.h"
+#include "platform/HookSlots.h"
 #include "platform/dragdrop.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/DrawTarget.h"
@@ -28,6 +29,7 @@
 #include "patrona/piece/PieceArray.h"
 #include "patrona/notches/DartBuild.h"
 #include "patrona/notches/Notch.h"
+#include "patrona/piece/PieceBoard.h"
 #include "patrona/notches/NotchKinds.h"
 #include "platform/gdi.h"
 #include "platform/profile.h"
@@ -58,6 +60,9 @@ double Divisor(double d) { return std::fabs(d) < 1e-9 ? 1.0 : d; }
 }  // namespace
 
 CBoardHooks& BoardHooks() { return Hooks(); }
+VELMORA_HOOK_TABLE(CBoardHooks, BoardHooks,
+    MakeMemoryCanvas, DrawContents, Clock, SetScrollBar, ContextMenu, Beep, Command, SizeSetsSwapped,
+    GetProgressText, SetProgressText);
 
 void DrawBoardContents(CViewTransform& view)
 {
@@ -593,6 +598,8 @@ CBoardKeyHooks& BoardKeyHooks()
     static CBoardKeyHooks hooks;
     return hooks;
 }
+VELMORA_HOOK_TABLE(CBoardKeyHooks, BoardKeyHooks,
+    ToolKey);
 
 void ResetBoardKeyHooks() { BoardKeyHooks() = CBoardKeyHooks(); }
 
@@ -647,10 +654,7 @@ void ShowOnlyCurrentPiece()
             continue;
         DissolvePieceGroup(i);
         undo->SavePiece(i, 0);
-        if (ModelHooks().TakePieceOffBoard)
-            ModelHooks().TakePieceOffBoard(i);
-        else
-            p->SetOnBoard(0, 0);
+        TakePieceOffBoard(i, 0, 0, 1);
     }
     if (BoardWindow)
         BoardWindow->Invalidate(false);

@@ -11,6 +11,7 @@
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/piece/ContourPath.h"
+#include "platform/HookSlots.h"
 
 CCoordinateDlg* CoordinateWindow = nullptr;
 int CoordinateSkipCount = 0;
@@ -37,6 +38,8 @@ bool IsPointOneState(int state)
 }  // namespace
 
 CBoardMouseHooks& BoardMouseHooks() { return Hooks(); }
+VELMORA_HOOK_TABLE(CBoardMouseHooks, BoardMouseHooks,
+    move, release);
 
 bool CCoordinateDlg::Open(platform::Window* parent)
 {

@@ -23,6 +23,7 @@
 #include "patrona/piece/PathPieces.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/PlacementGroups.h"
+#include "platform/HookSlots.h"
 #include "platform/gdi.h"
 #include "platform/ui.h"
 
@@ -114,6 +115,8 @@ CGuideHooks& GuideHooks()
     static CGuideHooks hooks;
     return hooks;
 }
+VELMORA_HOOK_TABLE(CGuideHooks, GuideHooks,
+    EditGuide, OriginShifted);
 
 double GuideSnapDistance() { return PixelsAlongX(SnapPixels()); }
 

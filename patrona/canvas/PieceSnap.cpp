@@ -6,6 +6,8 @@
 #include <numbers>
 #include <vector>
 
+#include "patrona/internals/InternalContour.h"
+#include "patrona/notches/DartBuild.h"
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewTransform.h"
 #include "platform/ui.h"
@@ -252,7 +254,7 @@ int SnapToContourLines(double& x, double& y, double tolerance, int* pieceIndex, 
                     d = NearestPointOnLineSpecial(*s, -1, x, y, &fx, &fy);
                 } else if (dynamic_cast<const CspCircle*>(s)) {
                     d = NearestPointOnCircleSpecial(*s, -1, x, y, &fx, &fy);
-                } else if (Ccont* contour = CallHook(ModelHooks().ContourOfSpecial, static_cast<Ccont*>(nullptr), *s)) {
+                } else if (Ccont* contour = ContourOfSpecial(*s)) {
                     CContourPath* path = contour->GetPointCount() >= 2 ? contour->GetSizePath(Design().BaseSizeIndex)
                                                                          : nullptr;
                     if (path)
@@ -340,8 +342,7 @@ int SnapToContourIntersections(double& x, double& y, double tolerance, int onePa
         } else if (const auto* arc = dynamic_cast<const CspArc*>(&s)) {
             if (std::fabs(arc->GetRadius()) > 0.001)
                 curve.pieces = arc->GetPathPieces(size);
-        } else if (Ccont* contour = CallHook(ModelHooks().ContourOfSpecial, static_cast<Ccont*>(nullptr),
-                                             const_cast<Cspecial_list&>(s))) {
+        } else if (Ccont* contour = ContourOfSpecial(const_cast<Cspecial_list&>(s))) {
             if (CContourPath* path = contour->GetPointCount() >= 2 ? contour->GetSizePath(size) : nullptr)
                 curve.pieces = path->BuildPieceList();
         }
@@ -465,7 +466,7 @@ int ActivatePiece(int index, int redraw, int, int)
     Celement* oldPiece = array ? array->GetAt(old) : nullptr;
     if (oldPiece) {
         ReplacePieceNotches(*oldPiece, 0, 0);
-        CallHook(ModelHooks().UnselectAttachedObjects, *oldPiece);
+        UnselectAttachedObjects(oldPiece, 0);
         DeselectAllContourPoints(1, oldPiece);
         Cspecial_list::DeselectAll(oldPiece->GetFirstSpecial(), Design().BaseSizeIndex);
     }

@@ -7,6 +7,7 @@
 #include "patrona/grading/InchFractions.h"
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/piece/ColorTable.h"
+#include "platform/HookSlots.h"
 #include "platform/frame.h"
 
 CRulerView* HorizontalRuler = nullptr;
@@ -112,6 +113,8 @@ double InchStep(double v)
 }  // namespace
 
 CRulerHooks& RulerHooks() { return Hooks(); }
+VELMORA_HOOK_TABLE(CRulerHooks, RulerHooks,
+    ButtonDown);
 
 void ComputeRulerTicks(CRulerTicks& t, double lo, double hi, double ppm, int length, int linearUnit,
                        const std::function<int(const std::string&)>& textWidth)

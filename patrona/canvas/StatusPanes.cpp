@@ -3,6 +3,7 @@
 #include <map>
 
 #include "patrona/piece/ModelHooks.h"
+#include "platform/HookSlots.h"
 
 namespace {
 
@@ -19,6 +20,8 @@ CStatusPaneHooks& StatusPaneHooks()
     static CStatusPaneHooks hooks;
     return hooks;
 }
+VELMORA_HOOK_TABLE(CStatusPaneHooks, StatusPaneHooks,
+    ShowPaneText);
 
 void SetStatusPaneText(int pane, const std::string& text)
 {

@@ -9,6 +9,7 @@
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
+#include "platform/HookSlots.h"
 #include "platform/ui.h"
 
 int ActiveToolButton = 0;
@@ -155,6 +156,8 @@ bool Allowed(Needs needs)
 }  // namespace
 
 CToolCommandHooks& ToolCommandHooks() { return Hooks(); }
+VELMORA_HOOK_TABLE(CToolCommandHooks, ToolCommandHooks,
+    FindHelpMovies, ReleaseTemplateButton, WalkingPartnersValid, ShowToolCursor);
 
 void SetActiveToolButton(int index)
 {

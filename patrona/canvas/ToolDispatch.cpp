@@ -18,6 +18,7 @@
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/PlacementGroups.h"
+#include "platform/HookSlots.h"
 #include "platform/ui.h"
 
 int& ToolState = ToolSubState;
@@ -73,6 +74,9 @@ bool WorksWithoutPiece(int mode)
 }  // namespace
 
 CToolHandlers& ToolHandlers() { return Handlers(); }
+VELMORA_HOOK_TABLE(CToolHandlers, ToolHandlers,
+    click, finishClick, polylineKey, pickPieceAt, statusText, mainCommand, setCursor, resetDraftTarget,
+    question, lengthAngle, beep, contextSelect, cancelStep, sizesKey, cancelNotchPick);
 
 void SetSnapTargets(int points, int notches, int internals, int free)
 {

@@ -11,6 +11,7 @@
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/PieceBoard.h"
+#include "platform/HookSlots.h"
 #include "platform/keys.h"
 #include "platform/ui.h"
 
@@ -84,6 +85,8 @@ int DisplayFlags() { return Hooks().DisplayModeFlags ? Hooks().DisplayModeFlags(
 }  // namespace
 
 CViewCommandHooks& ViewCommandHooks() { return Hooks(); }
+VELMORA_HOOK_TABLE(CViewCommandHooks, ViewCommandHooks,
+    DisplayModeFlags, SetDisplayMode, ToggleHoverInfo);
 
 bool RunViewCommand(int command)
 {

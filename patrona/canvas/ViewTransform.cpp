@@ -12,6 +12,8 @@
 #include "patrona/canvas/PointMarkers.h"
 #include "patrona/canvas/StatusPanes.h"
 #include "patrona/canvas/ToolDispatch.h"
+#include "patrona/canvas/Zoom.h"
+#include "patrona/designfile/DesignState.h"
 #include "patrona/grading/GradeProportional.h"
 #include "patrona/internals/SpecialList.h"
 #include "patrona/notches/NotchPicking.h"
@@ -33,6 +35,17 @@ void InstallBoardHooks()
     ModelHooks().BoardWindow = [] { return BoardWindow; };
     SpecialHooks().ViewSurface = [](CViewTransform& view) { return CDrawSurface{view.GetDC(), &view, view.IsScreen() != 0}; };
     ModelHooks().ActivatePiece = [](int index) { ActivatePiece(index, 1, 0, 0); };
+    ModelHooks().UpdateBoardExtent = [] { UpdateDocumentExtents(); };
+    ModelHooks().PickPieceAt = [](int x, int y, int hint) { return PickPieceAt(x, y, hint); };
+    // An emptied design leaves the board with the selection tool, without markers and
+    // guides, repainted.
+    DesignStateHooks().ClearBoard = [] {
+        SetToolMode(ToolModeSelect);
+        ClearPointMarkers();
+        BoardGuides().RemoveAll();
+        if (BoardWindow)
+            BoardWindow->Invalidate(false);
+    };
     PlaneShellHooks().SetStatusPaneTextId = [](int pane, int id) { SetStatusPaneTextId(pane, id); };
     GradeProportionalHooks().PickPieceAt = [](int x, int y, int excludeTemplate) {
         return PickPieceAt(x, y, excludeTemplate);

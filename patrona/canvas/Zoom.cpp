@@ -16,6 +16,7 @@
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
+#include "platform/HookSlots.h"
 #include "platform/gdi.h"
 #include "platform/ui.h"
 
@@ -172,6 +173,8 @@ void BackToSelectTool()
 }  // namespace
 
 CZoomHooks& ZoomHooks() { return Hooks(); }
+VELMORA_HOOK_TABLE(CZoomHooks, ZoomHooks,
+    InvalidateRulers, ShiftDown, FinishSelectRect, ScreenSizeCm);
 
 int ComputeBoardExtents(double& xMin, double& xMax, double& yMin, double& yMax)
 {

@@ -9,6 +9,7 @@
 #include "patrona/piece/EqualSegments.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
+#include "platform/HookSlots.h"
 #include "platform/ui.h"
 
 int KeepRuleLinks = 0;
@@ -96,6 +97,8 @@ CEditCommandHooks& EditCommandHooks()
     static CEditCommandHooks hooks;
     return hooks;
 }
+VELMORA_HOOK_TABLE(CEditCommandHooks, EditCommandHooks,
+    CopyPieces, PastePieces, DeletePiece, ClipboardHasPieces, AfterReplay, Beep);
 
 bool RunEditCommand(int command)
 {

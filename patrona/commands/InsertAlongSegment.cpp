@@ -24,6 +24,7 @@
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/PlaneGeometry.h"
+#include "platform/HookSlots.h"
 #include "platform/ui.h"
 
 namespace {
@@ -230,6 +231,8 @@ bool DartInRange(const Celement& piece, CContourPoint* from, CContourPoint* to, 
 }  // namespace
 
 CInsertAlongHooks& InsertAlongHooks() { return Hooks(); }
+VELMORA_HOOK_TABLE(CInsertAlongHooks, InsertAlongHooks,
+    Dialog);
 
 CInsertAlongSegmentDlg::CInsertAlongSegmentDlg(int onContour, int dartInRange, int rangeMode)
     : OnContour(onContour),

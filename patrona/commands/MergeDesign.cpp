@@ -7,6 +7,7 @@
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
+#include "platform/HookSlots.h"
 
 namespace {
 constexpr int PieceListWindowCommand = 8223;
@@ -33,6 +34,9 @@ void CloseMerge()
 }  // namespace
 
 CMergeDesignHooks& MergeDesignHooks() { return HookStore(); }
+VELMORA_HOOK_TABLE(CMergeDesignHooks, MergeDesignHooks,
+    SelectDesignFile, ReadDesignSizeNames, ReadDesignForMerge, CloseCommandWindow, RelockDesignFile,
+    OpenRuleLibrary, DesignRuleLibraryPath, UpdateSnapLimit, WaitCursor);
 void ResetMergeDesign() { HookStore() = CMergeDesignHooks{}; }
 
 bool CanMergeDesign()

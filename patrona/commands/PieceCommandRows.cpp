@@ -23,6 +23,7 @@
 #include "patrona/edittools/PieceLabelBox.h"
 #include "patrona/piece/EqualSegments.h"
 #include "patrona/piece/PieceArray.h"
+#include "platform/HookSlots.h"
 
 namespace {
 
@@ -46,6 +47,9 @@ void AddWindowRow(CCommandTable& table, int id, void (*open)(), bool (*enabled)(
 }  // namespace
 
 CPieceCommandHooks& PieceCommandHooks() { return pieceCommandHooks; }
+VELMORA_HOOK_TABLE(CPieceCommandHooks, PieceCommandHooks,
+    MenuText, ShiftHeld, RefreshGradedNest, RefreshGradeBar, InvalidateBoard, InvalidatePiecesBar,
+    PutOnBoard, RefreshPieceList, PrintPieceReport, ChooseReportFile, PieceTurned, PointAtField);
 void ResetPieceCommandState()
 {
     pieceCommandHooks = CPieceCommandHooks();

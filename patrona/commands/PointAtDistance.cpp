@@ -17,6 +17,7 @@
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/PlaneGeometry.h"
+#include "platform/HookSlots.h"
 #include "platform/ui.h"
 
 namespace {
@@ -86,6 +87,8 @@ double NotchLengthFrom(Ccont& contour, CContourPoint* point, const Cnotch& notch
 }  // namespace
 
 CPointAtDistanceHooks& PointAtDistanceHooks() { return Hooks(); }
+VELMORA_HOOK_TABLE(CPointAtDistanceHooks, PointAtDistanceHooks,
+    Dialog);
 
 void CPointAtDistanceDlg::ChooseNotch()
 {

@@ -19,6 +19,7 @@
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/PlaneGeometry.h"
 #include "patrona/piece/ToolState.h"
+#include "platform/HookSlots.h"
 #include "platform/ui.h"
 
 namespace {
@@ -404,6 +405,8 @@ CPreciseInputHooks& PreciseInputHooks()
     static CPreciseInputHooks hooks;
     return hooks;
 }
+VELMORA_HOOK_TABLE(CPreciseInputHooks, PreciseInputHooks,
+    DistanceAngle, ContourPosition, ContourAngle, NoPointFound);
 
 void HandPointToTool(double x, double y)
 {

@@ -23,6 +23,7 @@
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
+#include "platform/HookSlots.h"
 
 namespace {
 
@@ -253,6 +254,8 @@ CAllDataImportHooks& AllDataImportHooks()
     static CAllDataImportHooks hooks;
     return hooks;
 }
+VELMORA_HOOK_TABLE(CAllDataImportHooks, AllDataImportHooks,
+    ClearPointMarkers);
 
 void ResetAllDataImportHooks() { AllDataImportHooks() = CAllDataImportHooks(); }
 

@@ -12,6 +12,7 @@
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/PieceBoard.h"
+#include "platform/HookSlots.h"
 #include "platform/profile.h"
 
 namespace {
@@ -36,6 +37,8 @@ CDesignStateHooks& DesignStateHooks()
     static CDesignStateHooks hooks;
     return hooks;
 }
+VELMORA_HOOK_TABLE(CDesignStateHooks, DesignStateHooks,
+    SetBoardWindow, ClearBoard, GuidesRead, RuleLibraryCleared, ReadSizeColours);
 
 void ResetDesignRecords()
 {

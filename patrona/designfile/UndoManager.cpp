@@ -6,6 +6,7 @@
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/EqualPoints.h"
 #include "patrona/piece/EqualSegments.h"
+#include "platform/HookSlots.h"
 #include "platform/resources.h"
 
 // ---- operations and stacks ----
@@ -91,6 +92,8 @@ private:
 }  // namespace
 
 CUndoHooks& UndoHooks() { return HookStore(); }
+VELMORA_HOOK_TABLE(CUndoHooks, UndoHooks,
+    makePieceOp, makeEqualPointsOp, makeEqualSegmentsOp, resolveEqualPoints);
 
 void ResetUndoHooks()
 {

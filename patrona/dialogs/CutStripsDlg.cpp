@@ -22,6 +22,7 @@
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/PieceBoard.h"
+#include "platform/HookSlots.h"
 #include "platform/profile.h"
 #include "platform/types.h"
 #include "platform/ui.h"
@@ -113,6 +114,8 @@ void RemoveCutPiece(Celement* piece)
 }  // namespace
 
 CCutStripsHooks& CutStripsHooks() { return cutStripsHooks; }
+VELMORA_HOOK_TABLE(CCutStripsHooks, CutStripsHooks,
+    RunDialog);
 void ResetCutStripsHooks() { cutStripsHooks = CCutStripsHooks(); }
 
 CCutStripsDlg::CCutStripsDlg() : piece(GetCurrentPiece()) {}

@@ -19,6 +19,7 @@
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
+#include "platform/HookSlots.h"
 #include "platform/profile.h"
 
 using platform::ControlKind;
@@ -181,6 +182,9 @@ CGradeDialogHooks& GradeDialogHooks()
     static CGradeDialogHooks hooks;
     return hooks;
 }
+VELMORA_HOOK_TABLE(CGradeDialogHooks, GradeDialogHooks,
+    ModifierKeys, TrackContextMenu, InvalidateBoard, ToolSizeIndex, FindEqualSegmentPartner,
+    ConstrainGradingToPartner, LookUpRule, StepRule, RuleKindChanged, OpenSizesSheet);
 
 CGradeDialogState& GradeDialogState() { return State(); }
 

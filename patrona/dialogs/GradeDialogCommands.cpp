@@ -322,7 +322,7 @@ void ChangeSelectedPositions(CgradeDialog& bar, int undoId, Change change, Finis
 // Selected internal contours drop their cached paths.
 void InvalidateSelectedContourPaths(Celement& piece)
 {
-    for (Ccont* contour : CallHook(ModelHooks().InternalContours, std::vector<Ccont*>{}, piece))
+    for (Ccont* contour : InternalContourContainers(piece))
         contour->InvalidatePaths();
 }
 

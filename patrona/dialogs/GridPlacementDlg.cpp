@@ -13,6 +13,7 @@
 #include "patrona/piece/DrawTarget.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/PlacementGroups.h"
+#include "platform/HookSlots.h"
 #include "platform/gdi.h"
 #include "platform/ui.h"
 
@@ -209,6 +210,8 @@ CGridPlacementDlgHooks& GridPlacementDlgHooks()
     static CGridPlacementDlgHooks hooks;
     return hooks;
 }
+VELMORA_HOOK_TABLE(CGridPlacementDlgHooks, GridPlacementDlgHooks,
+    RunDialog);
 
 CGridPlacementDlg::CGridPlacementDlg(Celement& piece) : piece(piece)
 {

@@ -7,6 +7,7 @@
 #include "patrona/dialogs/SizeMatchDlg.h"
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/piece/DesignContext.h"
+#include "platform/HookSlots.h"
 #include "platform/ui.h"
 
 namespace {
@@ -91,6 +92,8 @@ CGuideDlgHooks& GuideDlgHooks()
     static CGuideDlgHooks hooks;
     return hooks;
 }
+VELMORA_HOOK_TABLE(CGuideDlgHooks, GuideDlgHooks,
+    RunDialog);
 
 void CGuideDlg::OnInitDialog()
 {

@@ -14,6 +14,7 @@
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
+#include "platform/HookSlots.h"
 #include "platform/types.h"
 #include "platform/ui.h"
 
@@ -28,6 +29,8 @@ int SizeCount() { return Design().SizeCount; }
 
 std::vector<double>& StoredLengths() { return storedLengths; }
 CLengthTableHooks& LengthTableHooks() { return lengthTableHooks; }
+VELMORA_HOOK_TABLE(CLengthTableHooks, LengthTableHooks,
+    RunDialog);
 
 void ResetLengthTableState()
 {

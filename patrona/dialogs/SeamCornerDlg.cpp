@@ -14,6 +14,7 @@
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
+#include "platform/HookSlots.h"
 #include "platform/types.h"
 #include "platform/ui.h"
 
@@ -156,6 +157,8 @@ void ReadLength(const std::string& text, double& value)
 
 CSeamCornerValues& SeamCornerValues() { return seamCornerValues; }
 CSeamCornerHooks& SeamCornerHooks() { return seamCornerHooks; }
+VELMORA_HOOK_TABLE(CSeamCornerHooks, SeamCornerHooks,
+    RunDialog);
 
 void ResetSeamCornerState()
 {

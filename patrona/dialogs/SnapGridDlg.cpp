@@ -10,6 +10,7 @@
 #include "patrona/dialogs/SizeMatchDlg.h"
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/piece/DesignContext.h"
+#include "platform/HookSlots.h"
 #include "platform/gdi.h"
 #include "platform/ui.h"
 
@@ -205,6 +206,8 @@ CSnapGridDlgHooks& SnapGridDlgHooks()
     static CSnapGridDlgHooks hooks;
     return hooks;
 }
+VELMORA_HOOK_TABLE(CSnapGridDlgHooks, SnapGridDlgHooks,
+    RunDialog);
 
 const std::string& CSnapGridDlg::Text(int id) const
 {

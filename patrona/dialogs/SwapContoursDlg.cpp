@@ -16,6 +16,7 @@
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/ToolState.h"
+#include "platform/HookSlots.h"
 
 namespace {
 
@@ -104,6 +105,8 @@ std::unique_ptr<CContourPath> ResultPreview(const CSwapState& s, bool startCut, 
 }  // namespace
 
 CSwapContoursHooks& SwapContoursHooks() { return swapHooks; }
+VELMORA_HOOK_TABLE(CSwapContoursHooks, SwapContoursHooks,
+    RunSwapDialog, RunEndsDialog, ShowStatus, AddMarker, ClearMarkers);
 void ResetSwapContoursHooks() { swapHooks = CSwapContoursHooks(); }
 
 // ---- the swap dialog ----------------------------------------------------------------

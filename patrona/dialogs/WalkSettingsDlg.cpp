@@ -4,6 +4,7 @@
 #include "patrona/edittools/Walking.h"
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/piece/DesignContext.h"
+#include "platform/HookSlots.h"
 #include "platform/ui.h"
 
 namespace {
@@ -124,6 +125,8 @@ CWalkSettingsDlgHooks& WalkSettingsDlgHooks()
     static CWalkSettingsDlgHooks hooks;
     return hooks;
 }
+VELMORA_HOOK_TABLE(CWalkSettingsDlgHooks, WalkSettingsDlgHooks,
+    RunDialog);
 
 const std::string& CWalkSettingsDlg::Text(int id) const
 {

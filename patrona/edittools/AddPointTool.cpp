@@ -14,6 +14,7 @@
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
+#include "platform/HookSlots.h"
 
 namespace {
 
@@ -160,6 +161,8 @@ void AddPointToContour(Celement& piece, CspContour& contour, unsigned flags, dou
 }  // namespace
 
 CAddPointHooks& AddPointHooks() { return Hooks(); }
+VELMORA_HOOK_TABLE(CAddPointHooks, AddPointHooks,
+    EditNewPoint);
 
 void MoveNotchToPoint(Ccont& contour, CContourPoint& newPoint, CContourPoint& oldPoint, Cnotch& notch,
                       int forwards)

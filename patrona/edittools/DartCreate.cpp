@@ -33,6 +33,7 @@
 #include "patrona/piece/PathIntersection.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/PlaneGeometry.h"
+#include "platform/HookSlots.h"
 #include "platform/ui.h"
 
 namespace {
@@ -188,6 +189,8 @@ bool SpreadRangeForDart(Celement& piece)
 }
 
 CDartCreationHooks& DartCreationHooks() { return Hooks; }
+VELMORA_HOOK_TABLE(CDartCreationHooks, DartCreationHooks,
+    SpreadWidths);
 const CDartCreationState& DartCreationState() { return State; }
 
 int StartDartAt(int x, int y, double radius, unsigned flags)

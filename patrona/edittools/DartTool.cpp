@@ -32,6 +32,7 @@
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/PlaneGeometry.h"
+#include "platform/HookSlots.h"
 #include "platform/ui.h"
 
 namespace {
@@ -512,6 +513,8 @@ Cmatper* FindDartNear(Celement& piece, double x, double y, double radius, CConto
 }
 
 CDartToolHooks& DartToolHooks() { return Hooks; }
+VELMORA_HOOK_TABLE(CDartToolHooks, DartToolHooks,
+    TransferDialog, AskLength);
 const CDartTransferState& DartTransferState() { return State; }
 
 double DartShareFromPath(int& ask)

@@ -5,6 +5,7 @@
 #include <numbers>
 #include <vector>
 
+#include "patrona/grading/GradeBetween.h"
 #include "patrona/canvas/Board.h"
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewTransform.h"
@@ -17,6 +18,7 @@
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/notches/NotchKinds.h"
+#include "platform/HookSlots.h"
 #include "platform/profile.h"
 #include "platform/ui.h"
 
@@ -197,6 +199,8 @@ bool AddDraftedContour(Celement& piece, Celement& points, int closed)
 }  // namespace
 
 CDraftHooks& DraftHooks() { return Hooks(); }
+VELMORA_HOOK_TABLE(CDraftHooks, DraftHooks,
+    Snap, AddInternalContour, ConnectionDialog, CreateEqualPointSet);
 
 void CopyPointGrading(const CPointPosition* from, CPointPosition* to)
 {
@@ -363,7 +367,7 @@ void FinishDraftAsPiece(Celement** piece, int x, int y, int ask)
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     made->GetExtents(1, x0, y0, x1, y1, 0, 0, 0, 0);
     made->SetWorldBounds(x0, y0, x1, y1);
-    CallHook(ModelHooks().GradeIntermediatePoints, *made, 1);
+    RegradeIntermediatePoints(*made, 1);
     made->UpdatePreviewPath();
     const int index = Design().PieceArray->AddPiece(made);
     made->SetOnBoard(1, 0);
@@ -462,9 +466,8 @@ CContourPoint* FindNonGradePointAt(Celement* piece, double x, double y)
     if (!piece)
         return nullptr;
     std::vector<Ccont*> contours{piece};
-    if (ModelHooks().InternalContours)
-        for (Ccont* c : ModelHooks().InternalContours(*piece))
-            contours.push_back(c);
+    for (Ccont* c : InternalContourContainers(*piece))
+        contours.push_back(c);
     for (Ccont* c : contours) {
         for (int i = 0; c && i < c->GetPointCount(); ++i) {
             CContourPoint* p = c->GetPointAt(i);

@@ -24,6 +24,7 @@
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/PathIntersection.h"
 #include "patrona/piece/PlaneGeometry.h"
+#include "platform/HookSlots.h"
 
 double FullnessChord1 = 0.0;
 double FullnessChord2 = 0.0;
@@ -57,6 +58,8 @@ CFullnessHooks& FullnessHooks()
     static CFullnessHooks hooks;
     return hooks;
 }
+VELMORA_HOOK_TABLE(CFullnessHooks, FullnessHooks,
+    RunDialog);
 
 void CFullnessDlg::OnInitDialog()
 {

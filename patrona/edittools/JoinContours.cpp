@@ -8,6 +8,7 @@
 #include "patrona/piece/ContourPoint.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/EqualSegments.h"
+#include "platform/HookSlots.h"
 
 std::vector<Cspecial_list*> CoMovedSpecials;
 
@@ -16,6 +17,8 @@ CJoinContoursHooks& JoinContoursHooks()
     static CJoinContoursHooks hooks;
     return hooks;
 }
+VELMORA_HOOK_TABLE(CJoinContoursHooks, JoinContoursHooks,
+    RunDialog);
 
 void CJoinContoursDlg::OnInitDialog()
 {

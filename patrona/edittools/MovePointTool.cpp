@@ -24,6 +24,7 @@
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/PlaneGeometry.h"
+#include "platform/HookSlots.h"
 #include "platform/ui.h"
 
 Celement* PickedPiece = nullptr;
@@ -397,6 +398,8 @@ double Cross(double ax, double ay, double bx, double by) { return ax * by - ay *
 }  // namespace
 
 CMovePointHooks& MovePointHooks() { return Hooks(); }
+VELMORA_HOOK_TABLE(CMovePointHooks, MovePointHooks,
+    AltDown, CoordinateDialog, PlacementSheet);
 
 CspContour* PickedContourOf(const Celement* piece)
 {

@@ -7,12 +7,15 @@
 #include "patrona/internals/InternalLine.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
+#include "platform/HookSlots.h"
 
 namespace {
 CPieceLabelHooks labelHooks;
 }  // namespace
 
 CPieceLabelHooks& PieceLabelHooks() { return labelHooks; }
+VELMORA_HOOK_TABLE(CPieceLabelHooks, PieceLabelHooks,
+    LabelLines);
 void ResetPieceLabelHooks() { labelHooks = CPieceLabelHooks(); }
 
 CPieceLabelBox GetPieceLabelBox(const Celement& piece)

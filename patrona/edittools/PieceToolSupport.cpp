@@ -17,6 +17,7 @@
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/PlaneGeometry.h"
+#include "platform/HookSlots.h"
 #include "platform/profile.h"
 
 int SkipMoveDialog = 1;
@@ -33,6 +34,8 @@ CPieceToolHooks& PieceToolHooks()
     static CPieceToolHooks hooks;
     return hooks;
 }
+VELMORA_HOOK_TABLE(CPieceToolHooks, PieceToolHooks,
+    SnapPointToGrid, IsSnapGridActive, SnapPieceToGrid, AlignPieceToSnapGrid, RefreshPiecesBar, YesNoCancel);
 
 void MoveHiddenGroupMembers(const Celement& piece, const Cpoint_type& shift, bool rebuildGroups)
 {
@@ -48,6 +51,8 @@ void MoveHiddenGroupMembers(const Celement& piece, const Cpoint_type& shift, boo
             RebuildPieceGroup(i, 0);
     }
 }
+VELMORA_HOOK_TABLE(CWalkPairingHooks, WalkPairingHooks,
+    SetMoving, SetPartner, ResetWalked, GetRole, SetRole, PieceRotated);
 
 bool AskMoveDisplacement(double& dx, double& dy, int captionId, bool forced, bool* edited)
 {

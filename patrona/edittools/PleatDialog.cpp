@@ -19,6 +19,7 @@
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/Pleat.h"
+#include "platform/HookSlots.h"
 
 namespace {
 
@@ -37,6 +38,8 @@ CPleatHooks& PleatHooks()
     static CPleatHooks hooks;
     return hooks;
 }
+VELMORA_HOOK_TABLE(CPleatHooks, PleatHooks,
+    RunDialog);
 
 CPleatDlg::CPleatDlg(Celement& piece) : m_piece(piece) {}
 

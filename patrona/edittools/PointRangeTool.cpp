@@ -22,6 +22,7 @@
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
+#include "platform/HookSlots.h"
 #include "platform/ui.h"
 
 int ToolAltHeld = 0;
@@ -371,6 +372,8 @@ void EndRange(unsigned flags, int x, int y)
 }  // namespace
 
 CPointRangeHooks& PointRangeHooks() { return Hooks(); }
+VELMORA_HOOK_TABLE(CPointRangeHooks, PointRangeHooks,
+    EditPointPosition, Pleat, Fullness, FoldIn, PlaceCutPoint);
 
 void RemoveInsertedPoint(Celement& piece, CContourPoint*& point)
 {

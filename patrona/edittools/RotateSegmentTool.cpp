@@ -24,6 +24,7 @@
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/PlacementGroups.h"
+#include "platform/HookSlots.h"
 #include "platform/ui.h"
 
 Cpoint_type RotationCentre;

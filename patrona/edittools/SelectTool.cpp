@@ -23,6 +23,7 @@
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
+#include "platform/HookSlots.h"
 #include "platform/ui.h"
 
 int SelectExtendMode = 0;
@@ -234,6 +235,8 @@ void SelectButton(Celement& piece, int x, int y, double adjust, int extend, int 
 }  // namespace
 
 CSelectToolHooks& SelectToolHooks() { return Hooks(); }
+VELMORA_HOOK_TABLE(CSelectToolHooks, SelectToolHooks,
+    ReloadInfoWindow, ReloadEqualWindows, ShowContourLength, ShowNotchWindow, ShowWorldPoint);
 
 bool ContourHasPoint(const Ccont& contour, const CContourPoint* point)
 {

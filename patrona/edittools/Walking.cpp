@@ -24,6 +24,7 @@
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
+#include "platform/HookSlots.h"
 #include "platform/profile.h"
 #include "platform/ui.h"
 
@@ -156,6 +157,8 @@ CWalkingHooks& WalkingHooks()
     static CWalkingHooks hooks;
     return hooks;
 }
+VELMORA_HOOK_TABLE(CWalkingHooks, WalkingHooks,
+    ShowWalkSettings);
 
 void ReadWalkSettings()
 {

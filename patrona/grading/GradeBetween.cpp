@@ -15,6 +15,7 @@
 #include "patrona/piece/PlaneGeometry.h"
 #include "patrona/notches/NotchPlacement.h"
 #include "patrona/notches/SeamBuilder.h"
+#include "platform/HookSlots.h"
 
 namespace {
 
@@ -196,17 +197,6 @@ void GradeIntermediatePoints(Celement& piece, int keepNotches)
         ReplaceNotchesAfterEdit(piece);
 
     const CGradeBetweenHooks& hooks = GradeBetweenHooks();
-    if (ModelHooks().InternalContours) {
-        for (Ccont* contour : ModelHooks().InternalContours(piece)) {
-            if (!contour)
-                continue;
-            contour->InvalidatePaths();
-            GradeInternalContour(*contour);
-            if (!keepNotches)
-                hooks.UpdateContourNotches ? hooks.UpdateContourNotches(*contour) : UpdateContourNotches(*contour, 0);
-        }
-        return;
-    }
     for (CspContour* special : InternalContoursOf(piece)) {
         Ccont& contour = special->Contour();
         contour.InvalidatePaths();
@@ -262,6 +252,9 @@ CGradeBetweenHooks& GradeBetweenHooks()
     static CGradeBetweenHooks hooks;
     return hooks;
 }
+VELMORA_HOOK_TABLE(CGradeBetweenHooks, GradeBetweenHooks,
+    GradeAngleSetting, GradeInternalRun, UpdateContourNotches, MirrorSelectedSpecialGrading, ReseamIfAuto,
+    PointsRenumbered);
 
 void ResetGradeBetweenState()
 {

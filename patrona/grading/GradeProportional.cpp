@@ -21,6 +21,7 @@
 #include "patrona/piece/PlaneGeometrySelection.h"
 #include "patrona/piece/ToolState.h"
 #include "patrona/notches/SeamBuilder.h"
+#include "platform/HookSlots.h"
 
 namespace {
 constexpr int MessageBoxExclamation = 8240;  // exclamation, OK, task-modal
@@ -148,6 +149,8 @@ Cpoint_type Minus(const Cpoint_type& a, const Cpoint_type& b) { return {a.x - b.
 }  // namespace
 
 CGradeProportionalHooks& GradeProportionalHooks() { return State().hooks; }
+VELMORA_HOOK_TABLE(CGradeProportionalHooks, GradeProportionalHooks,
+    PickPieceAt, SelectAtClick, SetToolCursor, AddPointMarker, ClearPointMarkers, SelectTool, OfferHelpMovies);
 
 void ResetGradeProportionalState()
 {

@@ -8,6 +8,7 @@
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
+#include "platform/HookSlots.h"
 
 namespace {
 using namespace gradingcmd;
@@ -77,6 +78,11 @@ bool HasCurrentPiece() { return GetCurrentPiece() != nullptr; }
 }  // namespace
 
 CGradingCommandHooks& GradingCommandHooks() { return HookStore(); }
+VELMORA_HOOK_TABLE(CGradingCommandHooks, GradingCommandHooks,
+    GradeBarCommand, GradeBarUpdate, RuleLibraryCommand, RuleLibraryUpdate, RuleLibraryLoaded,
+    RuleLibraryHasRules, ApplyRuleLibraryToPieces, RuleLibraryPath, OpenSizesDialog, GetDisplayModeFlags,
+    SetDisplayMode, BeginWaitCursor, EndWaitCursor, GradeBarDockingFlag, SetGradeBarDocking,
+    FloatOrDockGradeBar, HideGradeBar);
 
 void ResetGradingCommandHooks() { HookStore() = CGradingCommandHooks{}; }
 

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "patrona/notches/DartBuild.h"
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/grading/PointSelection.h"
 #include "patrona/internals/InternalContour.h"
@@ -18,6 +19,7 @@
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/PlaneGeometry.h"
+#include "platform/HookSlots.h"
 #include "platform/profile.h"
 
 CNotchPlacementHooks& NotchPlacementHooks()
@@ -25,6 +27,8 @@ CNotchPlacementHooks& NotchPlacementHooks()
     static CNotchPlacementHooks hooks;
     return hooks;
 }
+VELMORA_HOOK_TABLE(CNotchPlacementHooks, NotchPlacementHooks,
+    RefreshNotchWindow, ActivatePieceAt, PickNotch, SnapDevicePoint, StatusText, OpenNotchDialog);
 
 void ResetNotchPlacementHooks() { NotchPlacementHooks() = CNotchPlacementHooks{}; }
 
@@ -455,7 +459,7 @@ bool AddNotchAtCursor(double x, double y)
     // Everything else deselected; the notch's internal contour selects its point and notch.
     DeselectAllContourPoints(1, piece);
     CallHook(NotchHooks().DeselectPieceNotches);
-    CallHook(ModelHooks().UnselectAttachedObjects, *piece);
+    UnselectAttachedObjects(piece, 0);
     Cspecial_list::DeselectAll(piece->GetFirstSpecial(), Design().BaseSizeIndex);
     CspContour* owner = nullptr;
     for (CspContour* c : InternalContoursOf(*piece))

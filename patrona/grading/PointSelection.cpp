@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "patrona/notches/DartBuild.h"
 #include "patrona/grading/GradeBetween.h"
 #include "patrona/grading/NotchGrading.h"
 #include "patrona/internals/InternalLine.h"
@@ -11,12 +12,16 @@
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
+#include "platform/HookSlots.h"
 
 CPointSelectionHooks& PointSelectionHooks()
 {
     static CPointSelectionHooks hooks;
     return hooks;
 }
+VELMORA_HOOK_TABLE(CPointSelectionHooks, PointSelectionHooks,
+    RepaintPoint, ShowPointGrading, StepSpecialSelection, FindNotchRange, StoreNotchParameters,
+    PlaceNotchesPerSize, RefreshGradedNest, WaitCursor, SetSeamValues);
 
 void ResetPointSelectionHooks() { PointSelectionHooks() = CPointSelectionHooks(); }
 
@@ -110,7 +115,7 @@ int SelectContourPointRange(CContourPoint* from, CContourPoint* to, int toggle, 
 
     // A point selection excludes every other kind of selection on the piece.
     DeselectNotches(*piece);
-    CallHook(ModelHooks().UnselectAttachedObjects, *piece);
+    UnselectAttachedObjects(piece, 0);
     DeselectAllSpecials();
     if (!noDialog)
         CallHook(PointSelectionHooks().ShowPointGrading, *to);

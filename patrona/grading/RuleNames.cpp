@@ -5,6 +5,7 @@
 #include <strings.h>
 
 #include "patrona/piece/DesignContext.h"
+#include "platform/HookSlots.h"
 
 namespace {
 bool SameNoCase(const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()) == 0; }
@@ -91,6 +92,8 @@ CRuleLinkHooks& RuleLinkHooks()
     static CRuleLinkHooks hooks;
     return hooks;
 }
+VELMORA_HOOK_TABLE(CRuleLinkHooks, RuleLinkHooks,
+    RuleColumnOfSize, GradingDialogFrameSwitch);
 
 void ResetRuleLinkHooks() { RuleLinkHooks() = CRuleLinkHooks{}; }
 

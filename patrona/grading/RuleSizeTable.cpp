@@ -8,6 +8,7 @@
 #include "patrona/grading/SizeNameLists.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/ModelHooks.h"
+#include "platform/HookSlots.h"
 
 namespace {
 constexpr int MessageBoxYesNoCancelQuestion = 8227;  // task-modal, question icon
@@ -48,6 +49,9 @@ bool LibraryQualifiesForAdapting(int sizeCount, int baseSize)
 }  // namespace
 
 CRuleSizeTableHooks& RuleSizeTableHooks() { return HookStore(); }
+VELMORA_HOOK_TABLE(CRuleSizeTableHooks, RuleSizeTableHooks,
+    LibraryLoaded, LibrarySizeNames, LibraryBaseSize, LibraryRules, BarHoldsLibrary, ResetRuleBar,
+    ImportInProgress);
 void ResetRuleSizeTableHooks() { HookStore() = CRuleSizeTableHooks{}; }
 
 int CRuleSizeTable::GetDesignSize(int ruleSize) const { return At(ruleToDesign, ruleSize); }

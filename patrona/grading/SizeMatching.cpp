@@ -19,6 +19,7 @@
 #include "patrona/piece/EqualSegments.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
+#include "platform/HookSlots.h"
 #include "platform/text.h"
 
 namespace {
@@ -726,6 +727,8 @@ void RebasePastedGrading(Celement& piece, int firstBase, int secondBase)
 // ---- the decision and the whole run ----
 
 CSizeMatchHooks& SizeMatchHooks() { return State().hooks; }
+VELMORA_HOOK_TABLE(CSizeMatchHooks, SizeMatchHooks,
+    AskSizeMatch, RefreshAfterMerge, ReportEmptyMerge);
 
 void ResetSizeMatchState() { State() = CSizeMatchState{}; }
 

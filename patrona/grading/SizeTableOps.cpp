@@ -16,6 +16,7 @@
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/PlacementGroups.h"
 #include "patrona/piece/EqualSegments.h"
+#include "platform/HookSlots.h"
 
 namespace {
 constexpr int MessageBoxExclamation = 8240;  // exclamation, OK, task-modal
@@ -145,6 +146,11 @@ void ForPieceAndFamily(F&& f)
 }  // namespace
 
 CSizeTableHooks& SizeTableHooks() { return HookStore(); }
+VELMORA_HOOK_TABLE(CSizeTableHooks, SizeTableHooks,
+    DiscardInternalContourWork, DiscardClipboardScratchPiece, RefreshGradeDialog, CloseNotchWindow,
+    RefreshCurveBarGrids, SizeWindowOpen, SendMainWindowCommand, InvalidateBoard, ComputeLargestPieceSize,
+    AlignPieceToSnapGrid, SetFixedDimensionBase, RuleLibrarySizeCount, SetRuleLibraryBase,
+    StoreNotchParameters, PlaceNotchesPerSize, SetToolSizeIndex);
 
 void ResetSizeTableHooks() { HookStore() = CSizeTableHooks{}; }
 

@@ -12,6 +12,7 @@
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/DrawTarget.h"
 #include "patrona/piece/ExportJob.h"
+#include "platform/HookSlots.h"
 #include "platform/profile.h"
 
 CSpecialPlotHooks& SpecialPlotHooks()
@@ -19,6 +20,8 @@ CSpecialPlotHooks& SpecialPlotHooks()
     static CSpecialPlotHooks hooks;
     return hooks;
 }
+VELMORA_HOOK_TABLE(CSpecialPlotHooks, SpecialPlotHooks,
+    Drill, Text);
 
 void ResetSpecialPlotHooks() { SpecialPlotHooks() = CSpecialPlotHooks{}; }
 

@@ -844,8 +844,6 @@ std::vector<CspContour*> InternalContoursOf(const Celement& piece)
 
 std::vector<Ccont*> InternalContourContainers(Celement& piece)
 {
-    if (ModelHooks().InternalContours)
-        return ModelHooks().InternalContours(piece);
     std::vector<Ccont*> out;
     for (CspContour* c : InternalContoursOf(piece))
         out.push_back(&c->Contour());
@@ -871,8 +869,6 @@ Ccont* ContourOfSpecial(Cspecial_list& element)
 
 bool SelectedContourRange(Cspecial_list& element, int& first, int& last)
 {
-    if (ModelHooks().SelectedContourRange)
-        return ModelHooks().SelectedContourRange(element, first, last);
     auto* contour = dynamic_cast<CspContour*>(&element);
     if (!contour)
         return false;

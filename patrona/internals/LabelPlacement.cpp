@@ -4,12 +4,15 @@
 
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
+#include "platform/HookSlots.h"
 
 CLabelPlacementHooks& LabelPlacementHooks()
 {
     static CLabelPlacementHooks hooks;
     return hooks;
 }
+VELMORA_HOOK_TABLE(CLabelPlacementHooks, LabelPlacementHooks,
+    DefaultPlacement);
 
 void ResetLabelPlacementHooks() { LabelPlacementHooks() = CLabelPlacementHooks{}; }
 

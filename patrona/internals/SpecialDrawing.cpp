@@ -8,6 +8,7 @@
 #include "patrona/piece/DeviceMapping.h"
 #include "patrona/piece/DrawTarget.h"
 #include "patrona/piece/ModelHooks.h"
+#include "platform/HookSlots.h"
 #include "platform/gdi.h"
 
 CSpecialDrawHooks& SpecialDrawHooks()
@@ -15,6 +16,9 @@ CSpecialDrawHooks& SpecialDrawHooks()
     static CSpecialDrawHooks hooks;
     return hooks;
 }
+VELMORA_HOOK_TABLE(CSpecialDrawHooks, SpecialDrawHooks,
+    ColourByType, PieceColour, ReportOrBitmapOutput, ToolPerElement, IsCutter, SelectToolByNumber,
+    SelectTool, CurrentTool, SelectToolObject, GradeAxesShown);
 
 int& NestNextSize()
 {

@@ -9,6 +9,7 @@
 #include "patrona/piece/DeviceMapping.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PlaneGeometry.h"
+#include "platform/HookSlots.h"
 #include "platform/text.h"
 
 CSpecialHooks& SpecialHooks()
@@ -16,6 +17,10 @@ CSpecialHooks& SpecialHooks()
     static CSpecialHooks hooks;
     return hooks;
 }
+VELMORA_HOOK_TABLE(CSpecialHooks, SpecialHooks,
+    BoardTransform, InvalidateBoardRect, GradeAngleDisplayShown, SnapPixels, HitTestContour,
+    DeleteSelectedContourPoints, AdjustContourAfterMirror, RecalcPieceDimensions, PublishPickedPosition,
+    ViewSurface);
 
 void ResetSpecialHooks() { SpecialHooks() = CSpecialHooks{}; }
 

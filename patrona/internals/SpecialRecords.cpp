@@ -10,6 +10,7 @@
 #include "patrona/internals/InternalLine.h"
 #include "patrona/internals/SpecialFactory.h"
 #include "patrona/internals/SpecialList.h"
+#include "patrona/internals/SpecialTransfer.h"
 #include "patrona/notches/Notch.h"
 #include "patrona/piece/ContourPoint.h"
 #include "patrona/piece/Element.h"
@@ -202,17 +203,6 @@ int ReadElementFields(FILE* file, int size, CElementRecord& r)
     }
 }
 
-void AppendToChain(Celement& piece, Cspecial_list* special)
-{
-    Cspecial_list* last = piece.GetFirstSpecial();
-    while (last && last->GetNextSpecial())
-        last = last->GetNextSpecial();
-    if (last)
-        special->InsertAfter(last);
-    else
-        piece.SetFirstSpecial(special);
-    special->SetPiece(&piece);
-}
 
 // The special of a record that is neither a notch nor an internal contour, with its
 // layer and stored id; null when the factory refuses the kind.
@@ -285,7 +275,7 @@ int ReadInternalElements(Celement& piece, FILE* file, int size)
     if (IsContourVersion(kind)) {
         // A contour of fewer than two points is dropped; the record still counts.
         if (r.contour)
-            AppendToChain(piece, FinishContour(r));
+            AppendSpecialToPiece(piece, FinishContour(r));
         return kind;
     }
     Cspecial_list* special = BuildSpecial(r);
@@ -301,7 +291,7 @@ int ReadInternalElements(Celement& piece, FILE* file, int size)
         const CPointPosition& b = base->End(2);
         piece.SetGrainLine(CDoubleLine{a.GetX(), a.GetY(), b.GetX(), b.GetY()});
     }
-    AppendToChain(piece, special);
+    AppendSpecialToPiece(piece, special);
     return kind;
 }
 
@@ -350,4 +340,16 @@ Cspecial_list* ReadSpecial(FILE* file)
     if (IsContourVersion(r.data.kind))
         return r.contour ? FinishContour(r) : nullptr;
     return BuildSpecial(r);
+}
+
+void AppendSpecialToPiece(Celement& piece, Cspecial_list* special)
+{
+    Cspecial_list* last = piece.GetFirstSpecial();
+    while (last && last->GetNextSpecial())
+        last = last->GetNextSpecial();
+    if (last)
+        special->InsertAfter(last);
+    else
+        piece.SetFirstSpecial(special);
+    special->SetPiece(&piece);
 }

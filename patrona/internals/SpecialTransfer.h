@@ -36,6 +36,8 @@ void SplitSpecialsAfterCut(Celement& first, Celement& second, CContourPath* cut)
 // (0, 0)-(100, 0)), laid across the piece and fitted inside every size; the grain line
 // then follows the base line.
 void RebuildBaseLine(Celement& piece);
+// An element put at the end of a piece's chain of internal elements, owned by the piece.
+void AppendSpecialToPiece(Celement& piece, Cspecial_list* special);
 // Takes the reference's steps off every graded position of the current piece's specials
 // (x and/or y), in every size but the base.
 void SubtractGradingFromSpecials(const CPointPosition& reference, bool xAxis, bool yAxis);

@@ -11,6 +11,7 @@
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/ToolState.h"
+#include "platform/HookSlots.h"
 #include "platform/profile.h"
 
 CTextCommandHooks& TextCommandHooks()
@@ -18,6 +19,8 @@ CTextCommandHooks& TextCommandHooks()
     static CTextCommandHooks hooks;
     return hooks;
 }
+VELMORA_HOOK_TABLE(CTextCommandHooks, TextCommandHooks,
+    TextDialog, ActivatePieceAt, SnapToPiece, CoordinateDialog);
 
 void ResetTextCommandHooks() { TextCommandHooks() = CTextCommandHooks{}; }
 

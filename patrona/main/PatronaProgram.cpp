@@ -58,6 +58,14 @@ int WriteScreenshot(CMainWindow& main, const std::string& png)
 
 }  // namespace
 
+bool StartPatrona(CPatternApp& app, const std::string& commandLine, const std::string& programPath)
+{
+    if (!app.InitInstance(commandLine, programPath))
+        return false;
+    MainWindowDestroyed() = [] { platform::qt::QuitEventLoop(0); };
+    return true;
+}
+
 int PatronaMain(int argc, char** argv)
 {
     std::string screenshot;
@@ -80,7 +88,7 @@ int PatronaMain(int argc, char** argv)
     {
         CPatternApp app;
         app.ShowStartupWindows = screenshot.empty();
-        if (!app.InitInstance(commandLine, argv[0]))
+        if (!StartPatrona(app, commandLine, argv[0]))
             return 1;
         if (!screenshot.empty()) {
             status = platform::qt::UnattendedPrompts() > 0 ? 2 : WriteScreenshot(*app.MainWnd(), screenshot);
@@ -88,7 +96,6 @@ int PatronaMain(int argc, char** argv)
                 status = 2;
             app.MainWnd()->DestroyWindow();
         } else {
-            MainWindowDestroyed() = [] { platform::qt::QuitEventLoop(0); };
             status = platform::qt::RunEventLoop();
         }
         app.ExitInstance();

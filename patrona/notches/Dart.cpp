@@ -10,12 +10,17 @@
 #include "patrona/piece/Contour.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PlaneGeometry.h"
+#include "platform/HookSlots.h"
 
 CDartHooks& DartHooks()
 {
     static CDartHooks hooks;
     return hooks;
 }
+VELMORA_HOOK_TABLE(CDartHooks, DartHooks,
+    GradeBarExists, GradeBarShowsAxes, ShowObjectGrading, DeselectAllContourPoints, DeselectAllSpecials,
+    DeselectPieceNotches, RefreshGradeBar, GetScreenRect, IsAttachedObjectVisible, SelectSize,
+    MoveCursorToWorld, ColourModeEntry);
 
 void ResetDartHooks() { DartHooks() = CDartHooks{}; }
 

@@ -12,6 +12,7 @@
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/ModelHooks.h"
+#include "platform/HookSlots.h"
 #include "platform/gdi.h"
 #include "platform/ui.h"
 
@@ -20,6 +21,8 @@ CNotchHooks& NotchHooks()
     static CNotchHooks hooks;
     return hooks;
 }
+VELMORA_HOOK_TABLE(CNotchHooks, NotchHooks,
+    DeselectPieceNotches, SetContourNotch, GetContourNotch, InvalidateBoardRect, NotchPicked);
 
 void ResetNotchHooks() { NotchHooks() = CNotchHooks{}; }
 

@@ -13,6 +13,7 @@
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/PlaneGeometry.h"
+#include "platform/HookSlots.h"
 
 namespace {
 
@@ -78,6 +79,8 @@ CNotchPickHooks& NotchPickHooks()
     static CNotchPickHooks hooks;
     return hooks;
 }
+VELMORA_HOOK_TABLE(CNotchPickHooks, NotchPickHooks,
+    ShowPickedPoint);
 
 void ResetNotchPickState()
 {

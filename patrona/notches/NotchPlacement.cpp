@@ -3,8 +3,10 @@
 #include <cmath>
 #include <vector>
 
+#include "patrona/internals/InternalContour.h"
 #include "patrona/notches/Notch.h"
 #include "patrona/piece/Contour.h"
+#include "patrona/piece/DesignContext.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
@@ -44,9 +46,12 @@ void PlaceAtSize(Cnotch& notch, CContourPath& path, int pointIndex, int size, bo
     notch.SetShapeAtSize(size, direction, secondSet);
 }
 
-// Walks a size's path from the notch's point by a length along the contour; the straight
-// distance reached becomes the notch's distance.
-void PlaceAtLength(Cnotch& notch, CContourPath& path, int pointIndex, int size, double length, int bisector)
+// Length of the segment starting at point index p (paths address segments by their end).
+double SegmentLength(CContourPath& path, int p) { return path.GetSegmentLength(p + 1); }
+
+}  // namespace
+
+void PlaceNotchAtLength(Cnotch& notch, CContourPath& path, int pointIndex, int size, double length, int bisector)
 {
     double walked = 0.0;
     Cpoint_type direction(1.0, 0.0);
@@ -58,10 +63,38 @@ void PlaceAtLength(Cnotch& notch, CContourPath& path, int pointIndex, int size, 
     notch.SetShapeAtSize(size, direction, false);
 }
 
-// Length of the segment starting at point index p (paths address segments by their end).
-double SegmentLength(CContourPath& path, int p) { return path.GetSegmentLength(p + 1); }
+void NotchesBeforePointRemoval(Ccont& contour, CContourPoint& prev)
+{
+    const int n = contour.GetPointCount();
+    const int i = prev.GetIndex();
+    if (n < 3 || i < 0)
+        return;
+    for (int size = 0; size < Design().SizeCount; ++size) {
+        CContourPath* path = contour.GetSizePath(size);
+        if (!path || path->GetCount() != n)
+            continue;
+        const double across = path->LengthBetween(i, (i + 2) % n);
+        for (Cnotch* notch : prev.GetNotches()) {
+            CGradedValueArray& d = notch->FirstSetShape.PointDistance;
+            d.SetAt(size, across - path->LocateDistance(i, d.GetAt(size)));
+        }
+    }
+}
 
-}  // namespace
+void NotchesAfterPointRemoval(Ccont& contour, CContourPoint& prev)
+{
+    const int i = prev.GetIndex();
+    if (contour.GetPointCount() < 2 || i < 0)
+        return;
+    for (int size = 0; size < Design().SizeCount; ++size) {
+        CContourPath* path = contour.GetSizePath(size);
+        if (!path || path->GetCount() != contour.GetPointCount())
+            continue;
+        const double segment = path->GetSegmentLength(i + 1);
+        for (Cnotch* notch : prev.GetNotches())
+            PlaceNotchAtLength(*notch, *path, i, size, segment - notch->FirstSetShape.PointDistance.GetAt(size), 0);
+    }
+}
 
 bool NotchAngleDirectionOn()
 {
@@ -100,7 +133,7 @@ void UpdateContourNotches(Ccont& contour, int resetStripe)
 void ReplacePieceNotches(Celement& piece, int withPartner, int resetStripe)
 {
     UpdateContourNotches(piece, resetStripe);
-    for (Ccont* contour : CallHook(ModelHooks().InternalContours, std::vector<Ccont*>{}, piece))
+    for (Ccont* contour : InternalContourContainers(piece))
         if (contour)
             UpdateContourNotches(*contour, resetStripe);
     if (withPartner)
@@ -119,7 +152,7 @@ void ReplaceNotchesAfterEdit(Celement& piece)
 void InvalidatePiecePaths(Celement& piece)
 {
     piece.InvalidatePaths();
-    for (Ccont* contour : CallHook(ModelHooks().InternalContours, std::vector<Ccont*>{}, piece))
+    for (Ccont* contour : InternalContourContainers(piece))
         if (contour)
             contour->InvalidatePaths();
     if (Celement* seam = piece.GetLinkedPiece())
@@ -159,7 +192,7 @@ void RegradeNotchFromBase(Cnotch& notch, CContourPoint& point, int skipBase, Cco
         case 3: s = sB + segW - segB; break;
         default: s = 0.0; break;
         }
-        PlaceAtLength(notch, *path, p, w, s, bisector);
+        PlaceNotchAtLength(notch, *path, p, w, s, bisector);
         // Exactly on a point stays exactly on it.
         const double distance = shape.PointDistance.GetAt(w);
         if (std::fabs(distance) <= tolerance)
@@ -241,7 +274,7 @@ void RegradeNotches(Ccont& contour, CContourPoint* from, CContourPoint* to, int 
                 } else if (mode == 2) {
                     s = t.seg + t.next - (b.seg + b.next - sB);
                 }
-                PlaceAtLength(*notch, *path, p->GetIndex(), g, s, bisector);
+                PlaceNotchAtLength(*notch, *path, p->GetIndex(), g, s, bisector);
             }
         }
     }

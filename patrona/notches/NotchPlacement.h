@@ -8,6 +8,7 @@ class Ccont;
 class Celement;
 class CContourPoint;
 class Cnotch;
+class CContourPath;
 class CNotchShape;
 
 // The Import switch NotchAngleDirection: a notch on a contour point points along the
@@ -22,6 +23,15 @@ void ReplacePieceNotches(Celement& piece, int withPartner, int resetStripe);
 // What the model runs after an edit: ReplacePieceNotches with the cut-line piece, or the
 // ReplacePieceNotches model hook where one is installed.
 void ReplaceNotchesAfterEdit(Celement& piece);
+// Walks a size's path from the notch's point by a length along the contour: the place
+// reached, its straight distance and the notch's symbol at that size.
+void PlaceNotchAtLength(Cnotch& notch, CContourPath& path, int pointIndex, int size, double length, int bisector);
+// The point after `prev` leaves its contour: before (old paths) the notches of prev
+// measure from the far end of the two segments across the point; after (new paths) they
+// are placed again from the far end of prev's new segment, so they keep their distance
+// from the point after the removed one.
+void NotchesBeforePointRemoval(Ccont& contour, CContourPoint& prev);
+void NotchesAfterPointRemoval(Ccont& contour, CContourPoint& prev);
 // Drops the cached paths of a piece, its internal contours and its cut-line piece.
 void InvalidatePiecePaths(Celement& piece);
 

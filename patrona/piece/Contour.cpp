@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "misc/Point.h"
+#include "patrona/notches/Dart.h"
 #include "patrona/notches/Notch.h"
+#include "patrona/notches/NotchPlacement.h"
 #include "patrona/piece/Axis.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/DeviceMapping.h"
@@ -436,23 +438,18 @@ void Ccont::RemovePoint(CContourPoint* point, int keepNotches, int noNotchFix, i
         }
     }
     if (fixNotches && prev->GetNotches().GetSize() > 0)
-        CallHook(hooks.NotchesBeforePointRemoval, *this, *prev, *point);
+        NotchesBeforePointRemoval(*this, *prev);
     InvalidatePaths();
 
-    if (hooks.FindDartContaining) {
-        CContourPoint* anchor = nullptr;
-        if (CAttachedObject* dart = hooks.FindDartContaining(*this, *point, attachedFlag, anchor)) {
-            if (!dart->DecreaseSpan(1)) {
-                if (anchor && anchor->GetFirstAttached() == dart)
-                    anchor->SetFirstAttached(dart->GetNextAttached());
-                delete dart;
-            }
+    CContourPoint* anchor = nullptr;
+    if (Cmatper* dart = FindDartSpanning(point, *this, attachedFlag, &anchor)) {
+        if (!dart->DecreaseSpan(1)) {
+            if (anchor && anchor->GetFirstAttached() == dart)
+                anchor->SetFirstAttached(dart->GetNextAttached());
+            delete dart;
         }
     }
-    if (hooks.ShrinkAxesAtRemovedPoint)
-        hooks.ShrinkAxesAtRemovedPoint(*point, *this, attachedFlag);
-    else
-        ShrinkAxesAtRemovedPoint(*point, *this, attachedFlag);
+    ShrinkAxesAtRemovedPoint(*point, *this, attachedFlag);
 
     point->DeleteNotches();
     point->DeleteAttached();
@@ -463,7 +460,7 @@ void Ccont::RemovePoint(CContourPoint* point, int keepNotches, int noNotchFix, i
         closed = 0;
     InvalidatePaths();
     if (fixNotches && prev->GetNotches().GetSize() > 0)
-        CallHook(hooks.NotchesAfterPointRemoval, *this, *prev);
+        NotchesAfterPointRemoval(*this, *prev);
 }
 
 int Ccont::CollectPositions(std::vector<CPointPosition*>& positions, int gradedOnly)

@@ -18,6 +18,7 @@
 #include "datrix/SimParams.h"
 #include "datrix/VectorT.h"
 #include "misc/Point.h"
+#include "patrona/internals/ButtonSpecial.h"
 #include "patrona/internals/SpecialList.h"
 #include "patrona/internals/SpecialTransfer.h"
 #include "patrona/notches/Notch.h"
@@ -306,7 +307,6 @@ void Celement::CopyPieceAttributes(const Celement& s)
 
 Celement::~Celement()
 {
-    const CModelHooks& hooks = ModelHooks();
     if (!keepLinks && ModelPieceHasEqualPoints(*this)) {
         ModelSaveEqualPointsForUndo();
         ModelLeaveEqualPoints(*this);
@@ -320,7 +320,7 @@ Celement::~Celement()
 
     stateFlag = 1;
     if (onBoard)
-        CallHook(hooks.ErasePiece, *this);
+        Recalc(-1, 0);  // erased: its area repainted
     // The piece is going: its points leave without the edits' fix-ups.
     for (int i = GetPointCount() - 1; i >= 0; --i) {
         CContourPoint* point = GetPointAt(i);
@@ -358,11 +358,6 @@ void Celement::SetSpecialChain(CListNode* first) { specials = static_cast<Cspeci
 
 void Celement::CopySpecialsFrom(const Celement& source, int flag)
 {
-    const CModelHooks& hooks = ModelHooks();
-    if (hooks.CopySpecials) {
-        hooks.CopySpecials(*this, source, flag);
-        return;
-    }
     Cspecial_list* tail = specials;
     while (tail && tail->GetNextSpecial())
         tail = tail->GetNextSpecial();
@@ -541,7 +536,9 @@ void Celement::ClearSlotDigits()
     for (CContourPoint* p : points)
         for (Cnotch* notch : p->GetNotches())
             notch->ModeCode = notch->ModeCode / 10 * 10;
-    CallHook(ModelHooks().ClearButtonSlotDigits, *this);
+    for (Cspecial_list* s = specials; s; s = s->GetNextSpecial())
+        if (s->GetSpecialKind() == SpecialKindButton)
+            s->SetAttributeCode(s->GetCode() / 10 * 10);
 }
 
 // ---- attributes ----------------------------------------------------------------------
@@ -620,12 +617,15 @@ Celement* CreateNewPiece(int addToDesign)
 }
 
 namespace {
+// The centre mark of a drawn shape: a button element whose code asks for a cross.
+constexpr int CentreMarkCode = 10090;
+
 void FinishShapePiece(Celement& piece, int centreMark, double cx, double cy)
 {
     const CModelHooks& hooks = ModelHooks();
     RebuildBaseLine(piece);
     if (centreMark)
-        CallHook(hooks.AddCentreMark, piece, cx, cy);
+        AppendSpecialToPiece(piece, new CspButton(cx, cy, CentreMarkCode, nullptr, "", DefaultButtonSize(), 0, ""));
     piece.UpdatePreviewPath();
     Design().DocumentModified = 1;
     CallHook(hooks.UpdatePiecesBar);

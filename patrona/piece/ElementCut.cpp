@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "patrona/grading/GradeBetween.h"
+#include "patrona/notches/NotchPlacement.h"
 #include "patrona/internals/SpecialList.h"
 #include "patrona/internals/SpecialTransfer.h"
 #include "patrona/notches/Notch.h"
@@ -310,7 +311,7 @@ Celement* Celement::CutAlongLine(CContourPoint* a, CContourPoint* b, int n, cons
     }
     // Nothing is cut: the notches the tool took off go back onto this piece.
     auto refuse = [&]() -> Celement* {
-        if (notches && !hooks.ShareOutAlongCut)
+        if (notches)
             ReattachNotches(this, notches, -1.0, false, false, false);
         return nullptr;
     };
@@ -365,25 +366,22 @@ Celement* Celement::CutAlongLine(CContourPoint* a, CContourPoint* b, int n, cons
     InsertLine(*piece, b2, line, n - 1, 1, -1);
     RegradeIntermediatePoints(*piece, 1);
 
-    if (hooks.ShareOutAlongCut) {
-        hooks.ShareOutAlongCut(*this, *piece, line, notches);
-    } else {
-        // The internal elements go with the part they lie in; lines and internal contours
-        // the cut crosses are split between both.
+    // The internal elements go with the part they lie in; lines and internal contours
+    // the cut crosses are split between both.
+    {
         CContourPath cut(line);
         SplitSpecialsAfterCut(*this, *piece, &cut);
     }
     const int reversed = EnsureClockwise(0);
     const int newReversed = piece->EnsureClockwise(0);
-    if (!hooks.ShareOutAlongCut)
-        DistributeNotches(this, piece, notches);
+    DistributeNotches(this, piece, notches);
 
     const int corners[3] = {std::fabs(GetPrevPoint(a)->GetSeamWidth()) >= tol ? 2 : 1,
                             std::fabs(b->GetSeamWidth()) >= tol ? 2 : 1, GetNextPoint(a) == b ? 0 : 2};
     const int cancelReseam =
         CallHook(hooks.SeamCornerDialog, 0, *this, *a, *b, *piece, *a2, *b2, corners, a->GetSeamWidth());
-    CallHook(hooks.ReplacePieceNotches, *this);
-    CallHook(hooks.ReplacePieceNotches, *piece);
+    ReplaceNotchesAfterEdit(*this);
+    ReplaceNotchesAfterEdit(*piece);
     if (kind != 0 && hooks.MakeCutEqualSegments)
         hooks.MakeCutEqualSegments(*this, *piece, kind, reversed, newReversed, MakeNextName("Cut"));
     else if (kind != 0)

@@ -9,6 +9,7 @@
 #include "datrix/LineArray.h"
 #include "datrix/PointType.h"
 #include "patrona/grading/GradeBetween.h"
+#include "patrona/notches/NotchPlacement.h"
 #include "patrona/grading/SizeTableOps.h"
 #include "patrona/internals/Dimensions.h"
 #include "patrona/internals/SpecialList.h"
@@ -68,7 +69,7 @@ void MoveCarried(CContourPoint& p, double dx, double dy)
         o->MoveBy(dx, dy, -1, 0);
 }
 
-void ReplaceNotches(Celement& piece) { CallHook(ModelHooks().ReplacePieceNotches, piece); }
+void ReplaceNotches(Celement& piece) { ReplaceNotchesAfterEdit(piece); }
 
 }  // namespace
 

@@ -170,10 +170,7 @@ int Celement::EnsureClockwise(int force)
     for (CContourPoint* p : points)
         for (CAttachedObject* o = p->GetFirstAttached(); o; o = o->GetNextAttached())
             o->ReverseDirection();
-    if (ModelHooks().RebuildDarts)
-        ModelHooks().RebuildDarts(*this);
-    else
-        RebuildDartsAfterRead(*this);
+    RebuildDartsAfterRead(*this);
     InvalidatePaths();
     return 1;
 }
@@ -351,7 +348,7 @@ void Celement::MirrorAcrossLinePerSize(const CGradedValueArray& x1, const CGrade
     for (Cspecial_list* s = specials; s; s = s->GetNextSpecial())
         s->MirrorAcrossLinePerSize(px1, py1, px2, py2);
     EnsureClockwise(0);
-    CallHook(ModelHooks().ReplacePieceNotches, *this);
+    ReplaceNotchesAfterEdit(*this);
 }
 
 // ---- comparison -------------------------------------------------------------------------

@@ -116,15 +116,7 @@ CContourPoint* Celement::FindPointNear(double x, double y, int& size, Cpoint_typ
     Cpoint_type bestPosition;
     const auto selectedPoint = [&](int i) { return skipSelected && GetPointAt(i)->IsSelected(); };
     SearchContour(*this, x, y, r, sizes, selectedPoint, best, bestSize, bestPosition, distance);
-    if (internal && ModelHooks().InternalContours) {
-        // The override answers the contours that are shown.
-        for (Ccont* contour : InternalContoursOf(*this)) {
-            const auto selected = [&](int i) { return skipSelected && contour->GetPointAt(i)->IsSelected(); };
-            if (SearchContour(*contour, x, y, r, sizes, selected, best, bestSize, bestPosition, distance) &&
-                internalContour)
-                *internalContour = contour;
-        }
-    } else if (internal) {
+    if (internal) {
         // An internal contour's selection is its own (a point number or a range), not its
         // points' flags; a wholly selected contour is left out when selected ones are.
         for (CspContour* c : ::InternalContoursOf(static_cast<const Celement&>(*this))) {

@@ -9,6 +9,7 @@
 
 #include "misc/Point.h"
 #include "patrona/internals/SpecialList.h"
+#include "patrona/notches/NotchPlacement.h"
 #include "patrona/internals/SpecialTransfer.h"
 #include "patrona/notches/Notch.h"
 #include "patrona/piece/Element.h"
@@ -310,7 +311,7 @@ Celement* Celement::Unfold(CContourPoint** join1, CContourPoint** join2, int kee
         zero2.SetAt(s, 0.0);
     }
     c->RotatePerSize(angle, angle2, zero, zero, zero2, zero2, 1, 1, 1);
-    CallHook(ModelHooks().ReplacePieceNotches, *c);
+    ReplaceNotchesAfterEdit(*c);
     const int bIndex = b->GetIndex();
     CContourPoint* bCopy = c->GetPointAt(bIndex);
     for (CContourPoint* p = c->GetPrevPoint(bCopy); p != c->GetFirstPoint();) {
@@ -332,7 +333,7 @@ Celement* Celement::Unfold(CContourPoint** join1, CContourPoint** join2, int kee
         dy2.SetAt(s, pa.y - pc.y);
     }
     c->MovePerSize(dx, dy, dx2, dy2, 1, 1, 1);
-    CallHook(ModelHooks().ReplacePieceNotches, *c);
+    ReplaceNotchesAfterEdit(*c);
 
     // Join the halves.
     SetFirstPoint(b);

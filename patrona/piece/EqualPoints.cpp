@@ -641,12 +641,7 @@ CUndoOp* NewEqualPointsUndoOp()
 
 // ---- the model's services ---------------------------------------------------------------
 
-bool ModelPieceHasEqualPoints(const Celement& piece)
-{
-    if (const auto& hook = ModelHooks().PieceHasEqualPoints)
-        return hook(piece);
-    return PieceHasEqualPoints(&piece) != 0;
-}
+bool ModelPieceHasEqualPoints(const Celement& piece) { return PieceHasEqualPoints(&piece) != 0; }
 
 void ModelSaveEqualPointsForUndo()
 {
@@ -656,20 +651,10 @@ void ModelSaveEqualPointsForUndo()
         GetUndoManager()->SaveEqualPoints();
 }
 
-void ModelLeaveEqualPoints(Celement& piece)
-{
-    if (const auto& hook = ModelHooks().LeaveEqualPoints)
-        hook(piece);
-    else
-        DeleteEqualPointsOfPiece(&piece);
-}
+void ModelLeaveEqualPoints(Celement& piece) { DeleteEqualPointsOfPiece(&piece); }
 
 void ModelJoinEqualPoints(Celement& copy, const Celement& source, int index)
 {
-    if (const auto& hook = ModelHooks().JoinEqualPoints) {
-        hook(copy, source, index);
-        return;
-    }
     auto& from = const_cast<Celement&>(source);  // resolving refreshes the sets' caches only
     if (index < 0)
         CopyEqualPoints(&from, &copy, nullptr);
@@ -677,13 +662,7 @@ void ModelJoinEqualPoints(Celement& copy, const Celement& source, int index)
         ShiftCopyEqualPoints(&from, &copy, index, nullptr, nullptr, 0);
 }
 
-void ModelValidateEqualPoints()
-{
-    if (const auto& hook = ModelHooks().ValidateEqualPoints)
-        hook();
-    else
-        ValidateEqualPoints(0);
-}
+void ModelValidateEqualPoints() { ValidateEqualPoints(0); }
 
 // ---- enforcement --------------------------------------------------------------------------
 

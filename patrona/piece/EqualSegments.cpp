@@ -661,20 +661,9 @@ void UpdateEqualSegments(int rebuild)
     }
 }
 
-bool ModelPieceHasEqualSegments(const Celement& piece)
-{
-    if (const auto& hook = ModelHooks().PieceHasEqualSegments)
-        return hook(piece);
-    return piece.HasEqualSegments() != 0;
-}
+bool ModelPieceHasEqualSegments(const Celement& piece) { return piece.HasEqualSegments() != 0; }
 
-void ModelSaveEqualSegmentsForUndo()
-{
-    if (const auto& hook = ModelHooks().SaveEqualSegmentsForUndo)
-        hook();
-    else
-        GetUndoManager()->SaveEqualSegments();
-}
+void ModelSaveEqualSegmentsForUndo() { GetUndoManager()->SaveEqualSegments(); }
 
 void ModelUpdateEqualSegments(int rebuild)
 {
@@ -686,26 +675,18 @@ void ModelUpdateEqualSegments(int rebuild)
 
 void ModelJoinEqualSegments(Celement& copy, Celement& source, int mirrored)
 {
-    if (ModelHooks().JoinEqualSegments)
-        ModelHooks().JoinEqualSegments(copy, source, mirrored);
-    else
-        CopyEqualSegmentsToPiece(source, copy, mirrored);
+    CopyEqualSegmentsToPiece(source, copy, mirrored);
 }
 
 void ModelUpdateEqualSegmentLengths(int pieceIndex, int flag)
 {
-    if (ModelHooks().UpdateEqualSegmentLengths)
-        ModelHooks().UpdateEqualSegmentLengths(pieceIndex, flag);
-    else
-        PropagateEqualSegments(pieceIndex, 0);
+    (void)flag;
+    PropagateEqualSegments(pieceIndex, 0);
 }
 
 void ModelLeaveEqualSegmentsAt(Celement& piece, CContourPoint& a, CContourPoint& b)
 {
-    if (ModelHooks().LeaveEqualSegmentsAt)
-        ModelHooks().LeaveEqualSegmentsAt(piece, a, b);
-    else
-        DropEqualSegmentsAcrossCut(piece, &a, &b);
+    DropEqualSegmentsAcrossCut(piece, &a, &b);
 }
 
 void ReverseEqualSegmentsOfPiece(Celement& piece, int pointCount)
@@ -729,13 +710,7 @@ void ReverseEqualSegmentsOfPiece(Celement& piece, int pointCount)
         }
 }
 
-void ModelReverseEqualSegments(Celement& piece, int pointCount)
-{
-    if (const auto& hook = ModelHooks().ReverseEqualSegments)
-        hook(piece, pointCount);
-    else
-        ReverseEqualSegmentsOfPiece(piece, pointCount);
-}
+void ModelReverseEqualSegments(Celement& piece, int pointCount) { ReverseEqualSegmentsOfPiece(piece, pointCount); }
 
 void RetargetEqualSegments(const Celement& sourcePiece, Celement& targetPiece)
 {

@@ -1,4 +1,5 @@
 #include "patrona/piece/ModelHooks.h"
+#include "platform/HookSlots.h"
 
 namespace {
 CModelHooks& Hooks()
@@ -9,6 +10,16 @@ CModelHooks& Hooks()
 }  // namespace
 
 CModelHooks& ModelHooks() { return Hooks(); }
+VELMORA_HOOK_TABLE(CModelHooks, ModelHooks,
+    WidenByPointLabels, PickMarginPixels,
+    ReplacePieceNotches, GradeIntermediatePoints, SnapToSkewGrid,
+    WidenLargestPiece, WidenBoundsByInternals, SavePieceForUndo, SaveEqualPointsForUndo,
+    UpdateEqualSegments, ConstrainToEqualSegments, PointLabelsShown, GradeAnglesShown,
+    BoardView, BoardWindow, LoadResString, AppMessageBox, ActivatePiece, PlacePieceOnBoard, RefreshPieceList,
+    UpdateBoardExtent, InvalidatePiecesBarCell, UpdatePiecesBar, FirstShownPiecesBarCell,
+    JoinInternalContour, NewInternalContour, EnsureClockwise, ContourOfSpecial, ButtonRadius,
+    EqualSegmentMemberIsEqual, ApplyEqualSegmentsToMember, RemapSpecialPointRefs, SeamCornerDialog,
+    MakeCutEqualSegments, AskSeamPartnerQuestion, PickPieceAt, AxisKindDialog, UpdateFixedDimension);
 
 void ResetModelHooks() { Hooks() = CModelHooks(); }
 

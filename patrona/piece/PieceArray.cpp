@@ -148,7 +148,7 @@ void CPieceArray::ScalePiece(double xPercent, double yPercent, int index, int fl
     if (!piece)
         return;
     const CModelHooks& hooks = ModelHooks();
-    CallHook(hooks.ScalePiece, *piece, 1.0 + xPercent / 100.0, 1.0 + yPercent / 100.0, flag1, flag2);
+    piece->ScaleXY(xPercent, yPercent, flag1, flag2);
     if (index >= CallHook(hooks.FirstShownPiecesBarCell, 0))
         CallHook(hooks.InvalidatePiecesBarCell, index);
 }

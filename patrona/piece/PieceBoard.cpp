@@ -55,12 +55,8 @@ void NegateEqualSegmentIds(int from, int to)
 
 }  // namespace
 
-void SeamPartnerTakesOver(Celement& piece, Celement& partner)
+void SeamPartnerTakesOver(Celement& /*piece*/, Celement& partner)
 {
-    if (const auto& hook = ModelHooks().SeamPartnerTakesOver) {
-        hook(piece, partner);
-        return;
-    }
     NegateEqualSegmentIds(-partner.GetId(), partner.GetId());
     if (const Celement* linked = partner.GetLinkedPiece())
         NegateEqualSegmentIds(-linked->GetId(), linked->GetId());
@@ -130,8 +126,7 @@ int TakePieceOffBoard(int index, int code, int allPieces, int keepCurrent)
                     // A mirror pair of the partner becomes a set of its own.
                     CEqualSegmentSet* set = nullptr;
                     CEqualSegment *first = nullptr, *second = nullptr;
-                    if (!ModelHooks().SeamPartnerTakesOver &&
-                        FindMirrorSetOfPiece(partner->GetId(), set, first, second))
+                    if (FindMirrorSetOfPiece(partner->GetId(), set, first, second))
                         SplitMirrorSet(*partner, *set, *first, *second);
                     piece->SetSeamPartner(nullptr);
                     piece->UpdatePreviewPath();
@@ -189,11 +184,9 @@ int ExchangePieceWithSeamPartner(int keepCentre)
         ModelSaveEqualPointsForUndo();
     SeamPartnerTakesOver(*piece, *partner);
     // The piece becomes the seam partner: out of play.
-    if (!ModelHooks().SeamPartnerTakesOver) {
-        NegateEqualSegmentIds(piece->GetId(), -piece->GetId());
-        if (points)
-            ToggleEqualPointsOfPiece(piece);
-    }
+    NegateEqualSegmentIds(piece->GetId(), -piece->GetId());
+    if (points)
+        ToggleEqualPointsOfPiece(piece);
     CallHook(hooks.SavePieceForUndo, index, 0, piece);
     piece->Recalc(-1, 0);
     const int selected = piece->IsSelected();

@@ -4,11 +4,13 @@
 #include <cstdlib>
 
 #include "patrona/internals/InternalContour.h"
+#include "patrona/notches/DartBuild.h"
 #include "patrona/notches/Notch.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
+#include "patrona/piece/PieceBoard.h"
 #include "patrona/notches/NotchPlacement.h"
 #include "patrona/piece/EqualPoints.h"
 #include "patrona/piece/EqualSegments.h"
@@ -41,14 +43,9 @@ void PlaceOnBoard(int index)
         piece->SetOnBoard(1, 0);
 }
 
-void TakeOffBoard(int index)
-{
-    const CModelHooks& hooks = ModelHooks();
-    if (hooks.TakePieceOffBoard)
-        hooks.TakePieceOffBoard(index);
-    else if (Celement* piece = Pieces().GetAt(index))
-        piece->SetOnBoard(0, 0);
-}
+// A group copy leaves the board without the seam-partner question; the caller decides
+// which piece is current afterwards.
+void TakeOffBoard(int index) { TakePieceOffBoard(index, 0, 0, 1); }
 
 void Centre(Celement& piece, double& cx, double& cy)
 {
@@ -79,13 +76,16 @@ Celement* CopyWithLinked(const Celement& source)
     return copy;
 }
 
-void FlipWithPartner(Celement& piece, int axis)
+// A pair copy flipped where it lies (Celement::Mirror keeps the piece's place): pair
+// axis 1 (orientation value 4) mirrors the x coordinates, 2 (8 or 12) the y coordinates.
+void FlipInPlace(Celement& piece, int pairAxis) { piece.Mirror(pairAxis == 1 ? 0 : 1, 0); }
+
+void FlipWithPartner(Celement& piece, int pairAxis)
 {
-    const CModelHooks& hooks = ModelHooks();
-    CallHook(hooks.FlipPieceInPlace, piece, axis);
+    FlipInPlace(piece, pairAxis);
     piece.UpdatePreviewPath();
     if (Celement* partner = piece.GetSeamPartner()) {
-        CallHook(hooks.FlipPieceInPlace, *partner, axis);
+        FlipInPlace(*partner, pairAxis);
         partner->UpdatePreviewPath();
     }
 }
@@ -196,7 +196,7 @@ void RebuildPieceGroup(int index, int flag)
             }
             const bool wasOnBoard = old->IsOnBoard() != 0;
             if (wasOnBoard)
-                CallHook(hooks.ErasePiece, *old);
+                old->Recalc(-1, 0);  // erased: its area repainted
             CallHook(hooks.SavePieceForUndo, i, 0, old);
             double cx, cy;
             Centre(*old, cx, cy);
@@ -204,7 +204,7 @@ void RebuildPieceGroup(int index, int flag)
             const int oldQuantity = old->GetQuantity();
 
             Celement* copy = new Celement(*a, 0, nullptr, 0);
-            CallHook(hooks.UnselectAttachedObjects, *copy);
+            UnselectAttachedObjects(copy, 1);
             Celement* partner = copy->GetSeamPartner();
             copy->SetSeamPartner(old->GetSeamPartner());
             old->SetSeamPartner(partner);
@@ -236,10 +236,10 @@ void RebuildPieceGroup(int index, int flag)
             pieces.ElementAt(i) = copy;
             delete old;
 
-            CallHook(hooks.RotatePiece, *copy, oldAngle - copy->GetGrainAngle(), cx, cy);
+            copy->Rotate(oldAngle - copy->GetGrainAngle(), cx, cy, nullptr, nullptr, -1, 1, 0);
             double nx, ny;
             Centre(*copy, nx, ny);
-            CallHook(hooks.MovePiece, *copy, cx - nx, cy - ny);
+            copy->Move(cx - nx, cy - ny, 1);
 
             copy->SetSelected(a->IsSelected());
             copy->SetOnBoard(wasOnBoard ? 1 : 0, 0);
@@ -275,7 +275,7 @@ void SyncPieceGroup(int index)
             linkedCopy->SetSeamPartner(nullptr);
             work->LinkPiece(linkedCopy);
         }
-        CallHook(hooks.FlipPieceInPlace, *work, pairAxis);
+        FlipInPlace(*work, pairAxis);
     }
     const int head = FindPieceGroupHead(index);
     const int end = head < 0 ? -1 : FindNextPieceGroup(head);
@@ -284,7 +284,7 @@ void SyncPieceGroup(int index)
         if (i == index || !target)
             continue;
         if (target->IsOnBoard())
-            CallHook(hooks.ErasePiece, *target);
+            target->Recalc(-1, 0);
         CallHook(hooks.SavePieceForUndo, i, 0, target);
         Celement& source = (work && std::abs(i - index) % 2 == 1) ? *work : *a;
         if (CopyPieceNotches(*target, source)) {

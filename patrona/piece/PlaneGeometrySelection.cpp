@@ -9,12 +9,15 @@
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
+#include "platform/HookSlots.h"
 
 CPlaneShellHooks& PlaneShellHooks()
 {
     static CPlaneShellHooks hooks;
     return hooks;
 }
+VELMORA_HOOK_TABLE(CPlaneShellHooks, PlaneShellHooks,
+    SetStatusPaneTextId, CurrentSize);
 
 void ResetPlaneShellHooks() { PlaneShellHooks() = CPlaneShellHooks{}; }
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "patrona/notches/NotchPlacement.h"
 #include "patrona/grading/GradeBetween.h"
 #include "patrona/internals/SpecialList.h"
 #include "patrona/notches/Notch.h"
@@ -391,7 +392,7 @@ int InsertPleat(CContourPoint* p1, CContourPoint* p2, Celement& piece, double x,
     if (dInserted)
         piece.RemovePoint(dPoint, 0, 1, 0, 1);
     piece.InvalidatePaths();
-    CallHook(ModelHooks().ReplacePieceNotches, piece);
+    ReplaceNotchesAfterEdit(piece);
     piece.Recalc(-1, 1);
     return 1;
 }

@@ -9,6 +9,7 @@
 #include "patrona/piece/DrawTarget.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PlaneGeometry.h"
+#include "platform/HookSlots.h"
 #include "platform/profile.h"
 
 CPlotSession* CurrentPlotSession = nullptr;
@@ -41,6 +42,8 @@ CPlotOutputHooks& PlotOutputHooks()
     static CPlotOutputHooks hooks;
     return hooks;
 }
+VELMORA_HOOK_TABLE(CPlotOutputHooks, PlotOutputHooks,
+    CutNotch);
 
 double CPlotSession::GetSmoothTolerance() const
 {

@@ -8,6 +8,7 @@
 #include "patrona/piece/ContourPoint.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
+#include "platform/HookSlots.h"
 
 namespace {
 
@@ -236,6 +237,8 @@ CParamRuleHooks& ParamRuleHooks()
     static CParamRuleHooks hooks;
     return hooks;
 }
+VELMORA_HOOK_TABLE(CParamRuleHooks, ParamRuleHooks,
+    SolvePieceRules, EditFixedRule, EditMeasureValues);
 
 void ResetParamRuleHooks()
 {

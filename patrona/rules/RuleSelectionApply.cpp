@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "patrona/internals/InternalContour.h"
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/grading/GradeBetween.h"
 #include "patrona/grading/NotchGrading.h"
@@ -108,7 +109,7 @@ void DropInternalContourPaths(Celement& piece, const CPositionList& touched)
         const auto& owners = touched.GetOwners();
         if (std::find(owners.begin(), owners.end(), static_cast<void*>(s)) == owners.end())
             continue;
-        if (Ccont* contour = CallHook(ModelHooks().ContourOfSpecial, static_cast<Ccont*>(nullptr), *s))
+        if (Ccont* contour = ContourOfSpecial(*s))
             contour->InvalidatePaths();
     }
 }

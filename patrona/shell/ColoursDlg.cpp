@@ -9,6 +9,7 @@
 #include "patrona/piece/EqualSegments.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
+#include "platform/HookSlots.h"
 #include "platform/profile.h"
 #include "platform/text.h"
 
@@ -48,6 +49,8 @@ bool ReadFour(const std::string& section, const std::string& key, uint32_t& colo
 }  // namespace
 
 CColoursDlgHooks& ColoursDlgHooks() { return Hooks(); }
+VELMORA_HOOK_TABLE(CColoursDlgHooks, ColoursDlgHooks,
+    RepaintAfterApply);
 void ResetColoursDlg() { Hooks() = CColoursDlgHooks(); }
 
 CColoursDlg::CColoursDlg(platform::Window* parent)

@@ -25,6 +25,7 @@
 #include "patrona/shell/PiecesBar.h"
 #include "patrona/shell/ShellCommands.h"
 #include "patrona/shell/ShellServices.h"
+#include "platform/HookSlots.h"
 #include "platform/process.h"
 #include "platform/profile.h"
 #include "platform/text.h"
@@ -355,6 +356,8 @@ CStyleDatabaseHooks& StyleDatabaseHooks()
     static CStyleDatabaseHooks hooks;
     return hooks;
 }
+VELMORA_HOOK_TABLE(CStyleDatabaseHooks, StyleDatabaseHooks,
+    GetMultiDimSet);
 
 int OnStyleDatabaseSelect()
 {

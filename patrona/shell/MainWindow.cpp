@@ -35,6 +35,7 @@
 #include "patrona/shell/ShellServices.h"
 #include "patrona/shell/SnapSettingsDlg.h"
 #include "platform/framelayout.h"
+#include "platform/HookSlots.h"
 #include "platform/help.h"
 #include "platform/profile.h"
 #include "patrona/edittools/PieceLabelBox.h"
@@ -342,6 +343,8 @@ void CMainWindow::InstallWindowHooks()
     InstallCoordinateDialogs();
     InstallTextDialog();
     ModelHooks().WidenBoundsByInternals = [](Celement& piece, int, double box[4]) { WidenBoundsForDisplay(piece, box); };
+    ModelHooks().PickMarginPixels = [] { return SnapPixelsValue; };
+    ModelHooks().LoadResString = [](int id) { return platform::ResText(id); };
 }
 
 int CMainWindow::CreateSubWindows()
@@ -514,6 +517,7 @@ bool CMainWindow::DestroyWindow()
 }
 
 std::function<void()>& MainWindowDestroyed() { return g_destroyed; }
+VELMORA_HOOK_FUNCTION(MainWindowDestroyed);
 
 void ResetMainWindowState()
 {

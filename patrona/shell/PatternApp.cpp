@@ -27,6 +27,7 @@
 #include "patrona/dialogs/EqualPointsDlg.h"
 #include "patrona/dialogs/GuideDlg.h"
 #include "patrona/dialogs/NotchWindow.h"
+#include "patrona/dialogs/SeamCornerDlg.h"
 #include "patrona/dialogs/WalkSettingsDlg.h"
 #include "patrona/edittools/Walking.h"
 #include "patrona/shell/PiecesBar.h"
@@ -212,6 +213,7 @@ bool CPatternApp::InitInstance(const std::string& commandLine, const std::string
         BoardGuides().OnButtonDown(flags, x, y, &side);
     };
     InstallWalkSettingsDialog();
+    InstallSeamCornerDialog();
     InstallNotchWindow();
     ReadWalkSettings();
     ThumbnailCellSize = ThumbnailCellHeight = 64;

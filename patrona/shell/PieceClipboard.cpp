@@ -17,6 +17,7 @@
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/PieceBoard.h"
+#include "platform/HookSlots.h"
 
 namespace {
 
@@ -186,6 +187,8 @@ int RegisterClipboardFormat(const std::string& name)
 const CLastCopiedPiece& LastCopiedPiece() { return State().lastPiece; }
 
 CPieceClipboardHooks& PieceClipboardHooks() { return State().hooks; }
+VELMORA_HOOK_TABLE(CPieceClipboardHooks, PieceClipboardHooks,
+    ScopePicture, ScopeVectorPicture, WaitCursor, ForgetLastPiece, RefreshGradingBar, ComputeLargestPieceSize);
 
 // ---- copy -----------------------------------------------------------------------------
 

@@ -4,6 +4,7 @@
 
 #include "patrona/canvas/ToolCommands.h"
 #include "patrona/commands/EditCommands.h"
+#include "platform/HookSlots.h"
 
 namespace {
 
@@ -47,6 +48,8 @@ void RegisterShellCommand(int id, CShellCommandRun run, CShellCommandUpdate upda
 }
 
 CCommandTableHooks& CommandTableHooks() { return g_tableHooks; }
+VELMORA_HOOK_TABLE(CCommandTableHooks, CommandTableHooks,
+    Run, Update);
 
 platform::CommandUI QueryShellCommand(int id)
 {

@@ -7,12 +7,15 @@
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
+#include "platform/HookSlots.h"
 
 namespace {
 CShellServiceHooks g_hooks;
 }
 
 CShellServiceHooks& ShellServiceHooks() { return g_hooks; }
+VELMORA_HOOK_TABLE(CShellServiceHooks, ShellServiceHooks,
+    ProgramColor, ReadDisplaySettings);
 
 platform::Color ProgramColor(int entry)
 {

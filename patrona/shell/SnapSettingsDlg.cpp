@@ -9,6 +9,7 @@
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/dialogs/FormWindow.h"
 #include "patrona/shell/MainWindow.h"
+#include "platform/HookSlots.h"
 #include "platform/profile.h"
 
 namespace {
@@ -90,6 +91,8 @@ void CSnapSettingsDlg::OnOK()
 }
 
 CSnapSettingsDlgHooks& SnapSettingsDlgHooks() { return g_hooks; }
+VELMORA_HOOK_TABLE(CSnapSettingsDlgHooks, SnapSettingsDlgHooks,
+    RunDialog);
 
 bool RunSnapSettingsWindow(CSnapSettingsDlg& dlg, platform::Window* parent)
 {

@@ -26,16 +26,18 @@
 
 class ProgramTest : public PatronaTest {
 protected:
+    // The source tree: VELMORA_SOURCE_DIR (CTest sets it), else found from this file.
+    static std::filesystem::path SourceRoot()
+    {
+        const char* root = std::getenv("VELMORA_SOURCE_DIR");
+        return root ? std::filesystem::path(root) : std::filesystem::path(__FILE__).parent_path() / ".." / "..";
+    }
     // The bundled sample, copied into the fixture's own folder: the program holds an open
     // design locked, and other test processes open the sample at the same time.
     std::string SamplePath() const
     {
-        const char* root = std::getenv("VELMORA_SOURCE_DIR");
-        const std::filesystem::path base =
-            root ? std::filesystem::path(root)
-                 : std::filesystem::path(__FILE__).parent_path() / ".." / ".." / "..";
         const std::string copy = env.Path("sample.dsn");
-        std::filesystem::copy_file(base / "samples" / "designs" / "sample.dsn", copy,
+        std::filesystem::copy_file(SourceRoot() / "samples" / "designs" / "sample.dsn", copy,
                                    std::filesystem::copy_options::overwrite_existing);
         return copy;
     }

@@ -342,11 +342,9 @@ TEST_F(UndoManager, SavePieceBuildsTheOperationOfItsKind)
         ++equalSegments;
         return Op();
     };
-    bool asked = false;
-    ModelHooks().PieceHasEqualSegments = [&](const Celement&) { return asked = true; };
-
-    // A piece outside the design: the equal-points check reads the piece itself.
+    // A piece outside the design, in equal segments: the checks read the piece itself.
     Celement piece;
+    piece.SetEqualSegments(1);
     manager->BeginStep("Pieces", 1);
     manager->SavePiece(3, 1, &piece);  // a piece about to be removed
     manager->SavePiece(4, 2);         // about to be added: no piece looked at
@@ -354,7 +352,6 @@ TEST_F(UndoManager, SavePieceBuildsTheOperationOfItsKind)
     manager->SavePiece(1, 9);         // no such kind
     manager->EndStep();
     EXPECT_EQ(log, "3:1p 4:2- 0:0- ");
-    EXPECT_TRUE(asked);
     EXPECT_EQ(equalSegments, 1);
     EXPECT_EQ(manager->GetUndoStack().GetSize(), 6);  // markers, equal segments, three pieces
 }

@@ -1,10 +1,12 @@
 // Grading between grade points, the grade clipboard and the whole-grading operations.
 
 #include <cmath>
+#include <span>
 #include <vector>
 
 #include "patrona/grading/GradeBetween.h"
 #include "patrona/grading/tests/GradingTestEnv.h"
+#include "patrona/internals/InternalContour.h"
 #include "patrona/notches/Dart.h"
 #include "patrona/piece/DeviceMapping.h"
 #include "patrona/piece/Element.h"
@@ -224,17 +226,17 @@ TEST_F(GradeBetweenTest, InternalContoursFollowTheirGradePoints)
     line.AppendNewPoint(0, 0);
     line.AppendNewPoint(5, 0)->SetGradePoint(0);
     line.AppendNewPoint(10, 0);
-    line.SetClosed(0);
-    SetSteps(*line.GetPointAt(2), 2, 2, 0);
-    ModelHooks().InternalContours = [&](Celement&) { return std::vector<Ccont*>{&line}; };
-    int notchUpdates = 0;
-    GradeBetweenHooks().UpdateContourNotches = [&](Ccont&) { ++notchUpdates; };
-    GradeIntermediatePoints(*piece, 0);
-    ExpectSteps(*line.GetPointAt(1), 2, 1, 0, "internal");
-    EXPECT_EQ(notchUpdates, 1);
-    GradeIntermediatePoints(*piece, 1);
-    EXPECT_EQ(notchUpdates, 1);
+    const std::vector<const CContourPoint*> points{line.GetPointAt(0), line.GetPointAt(1), line.GetPointAt(2)};
+    auto* special = new CspContour(std::span<const CContourPoint* const>(points), false, nullptr, 0, 0, "");
     line.DeleteAll();
+    piece->SetFirstSpecial(special);
+    Ccont& inner = special->Contour();
+    for (int keepNotches : {0, 1}) {
+        SetSteps(*inner.GetPointAt(1), 2, 0, 0);
+        SetSteps(*inner.GetPointAt(2), 2, 2, 0);
+        GradeIntermediatePoints(*piece, keepNotches);
+        ExpectSteps(*inner.GetPointAt(1), 2, 1, 0, "internal");
+    }
 }
 
 TEST_F(GradeBetweenTest, SizeSetSyncRegradesIntermediatePoints)

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "patrona/grading/PointSelection.h"
+#include "patrona/piece/Axis.h"
 #include "patrona/notches/Notch.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
@@ -134,16 +135,15 @@ TEST_F(PointSelection, SelectingDeselectsOtherObjectsRepaintsAndShows)
     auto* notch = new Cnotch();
     notch->Selected = 1;
     P(4)->GetNotches().Add(notch);
-    int unselectCalls = 0;
-    ModelHooks().UnselectAttachedObjects = [&](Celement& p) {
-        EXPECT_EQ(&p, piece);
-        ++unselectCalls;
-    };
+    auto* axis = new Caxe(2, Design().SizeCount, nullptr, -1, "");
+    P(0)->SetFirstAttached(axis);
+    axis->SetSelected(P(0), piece, 1, 1);
+    ASSERT_TRUE(axis->IsSelected());
     Select({5});
 
     SelectContourPointRange(P(1), P(2), 0, /*noDialog*/ 1, /*invalidate*/ 1, 0);
     EXPECT_EQ(notch->Selected, 0);
-    EXPECT_EQ(unselectCalls, 1);
+    EXPECT_FALSE(axis->IsSelected()) << "the piece's attached objects lose their selection";
     EXPECT_TRUE(shown.empty()) << "noDialog";
     const std::vector<std::pair<int, int>> painted = {{1, 1}, {2, 1}, {5, 1}};
     EXPECT_EQ(repaints, painted) << "the range and the point that lost its selection";

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <memory>
 #include <tuple>
 
@@ -251,4 +252,22 @@ TEST_F(NotchPlacement, ProportionalNotchOnASpanWithoutLengthLandsOnItsGradePoint
     RegradeNotches(*c, nullptr, nullptr, 0, 0);
     EXPECT_NEAR(notch->FirstSetShape.PointDistance.GetAt(1), -4.0, 1e-9);
     ExpectBase(*notch, 1, 0, 0);
+}
+
+// A point leaves the contour: the notches of the point before it keep their distance from
+// the point after it, measured along the contour, and stand on the new segment.
+TEST_F(NotchPlacement, NotchesBeforeARemovedPointKeepTheirDistanceFromTheNextPoint)
+{
+    Cnotch* notch = Notch(0, {3.0, 6.0});
+    UpdateContourNotches(*piece, 0);
+    ExpectBase(*notch, 0, 0, 3);
+    piece->RemovePoint(piece->GetPointAt(1), 0, 0, 0, 0);
+    ASSERT_EQ(piece->GetPointCount(), 3);
+    // Size 0: 8 - 3 = 5 from (4, 4) along the new diagonal of length 4 * sqrt(2); size 1 twice that.
+    for (int size : {0, 1}) {
+        const double side = 4.0 * (size + 1);
+        const double fromStart = std::sqrt(2.0) * side - (2 * side - (size ? 6.0 : 3.0));
+        ExpectBase(*notch, size, fromStart / std::sqrt(2.0), fromStart / std::sqrt(2.0));
+        EXPECT_NEAR(notch->FirstSetShape.PointDistance.GetAt(size), fromStart, 1e-9) << "size " << size;
+    }
 }

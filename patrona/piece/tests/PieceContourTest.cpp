@@ -209,7 +209,8 @@ TEST_F(PieceContourTest, RemovingPointsOpensSmallContoursAndMovesNotches)
     EXPECT_EQ(liveObjects, 0);
     ASSERT_EQ(c.GetPointAt(0)->GetNotches().GetSize(), 1);
     EXPECT_EQ(c.GetPointAt(0)->GetNotches()[0], notch);
-    EXPECT_DOUBLE_EQ(notch->FirstSetShape.PointDistance.GetAt(0), 6.0);  // 1 + |(0,0)-(3,4)|
+    // 1 past the removed point was 4 before (6, 0) along the contour; it stays 4 before it.
+    EXPECT_DOUBLE_EQ(notch->FirstSetShape.PointDistance.GetAt(0), 2.0);
     EXPECT_EQ(c.GetPointAt(1)->GetIndex(), 1);
 
     // Two points: the neighbours coincide, so no notch moves.

@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "PieceTestEnv.h"
+#include "patrona/internals/ButtonSpecial.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/SizeColours.h"
 #include "datrix/Line.h"
@@ -42,6 +43,31 @@ TEST_F(PieceElementTest, FactoriesBuildClockwiseShapesInTheDesign)
     EXPECT_EQ(Design().PieceArray->IndexOf(poly), 1);
     EXPECT_EQ(Design().DocumentModified, 1);
     EXPECT_EQ(Design().PieceArray->FindById(rect->GetId()), rect);
+}
+
+// A drawn shape asked for a centre mark gets a button at its middle; the slot digit of
+// a button's code is cleared with the notches'.
+TEST_F(PieceElementTest, ShapesGetTheirCentreMarkAndButtonsLoseTheirSlotDigit)
+{
+    struct Case {
+        Celement* piece;
+        double x, y;
+    };
+    for (const Case& c : {Case{CreateRectanglePiece(4, 2, 1), 2, 1}, Case{CreateRegularPolygonPiece(5, 3, 0, 0, 1), 0, 0}}) {
+        std::vector<CspButton*> buttons;
+        for (Cspecial_list* s = c.piece->GetFirstSpecial(); s; s = s->GetNextSpecial())
+            if (auto* b = dynamic_cast<CspButton*>(s))
+                buttons.push_back(b);
+        ASSERT_EQ(buttons.size(), 1u);
+        EXPECT_EQ(buttons[0]->GetCode(), 10090);
+        EXPECT_DOUBLE_EQ(buttons[0]->Position().GetX(), c.x);
+        EXPECT_DOUBLE_EQ(buttons[0]->Position().GetY(), c.y);
+        buttons[0]->SetAttributeCode(10097);
+        c.piece->ClearSlotDigits();
+        EXPECT_EQ(buttons[0]->GetCode(), 10090);
+    }
+    for (Cspecial_list* s = CreateRectanglePiece(4, 2, 0)->GetFirstSpecial(); s; s = s->GetNextSpecial())
+        EXPECT_EQ(dynamic_cast<CspButton*>(s), nullptr) << "no mark unless asked";
 }
 
 TEST_F(PieceElementTest, SizeColoursFallBackFromNameToDefaultToBaseSize)

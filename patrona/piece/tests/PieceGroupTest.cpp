@@ -1,3 +1,5 @@
+#include <cmath>
+#include <utility>
 #include <cstdlib>
 
 #include "PieceTestEnv.h"
@@ -107,37 +109,31 @@ TEST_F(PieceGroupTest, CopiesMaterialiseOneAtATimeAndGoAgain)
 
 TEST_F(PieceGroupTest, RebuildCarriesAnEditIntoEveryMemberAndMirrorsPairs)
 {
-    int flips = 0;
-    // Flipping mirrors x within the piece's extent; moving shifts every point.
-    ModelHooks().FlipPieceInPlace = [&](Celement& p, int axis) {
-        EXPECT_EQ(axis, 1);
-        ++flips;
-        double x0, y0, x1, y1;
-        p.GetExtents(1, x0, y0, x1, y1, 0, 0, 0, 0);
-        for (int i = 0; i < p.GetPointCount(); ++i)
-            p.GetPointAt(i)->SetX(x0 + x1 - p.GetPointAt(i)->GetX());
-    };
-    ModelHooks().MovePiece = [](Celement& p, double dx, double dy) {
-        for (int i = 0; i < p.GetPointCount(); ++i) {
-            p.GetPointAt(i)->SetX(p.GetPointAt(i)->GetX() + dx);
-            p.GetPointAt(i)->SetY(p.GetPointAt(i)->GetY() + dy);
-        }
-    };
     Celement* head = AddPiece(4, 10.0);
     head->SetOrientationFlags(4);
     for (int i = 0; i < 3; ++i)
         AddGroupCopy(0);
     ASSERT_EQ(Quantities(), (std::vector<int>{-4, 0, 0, 0}));
-    EXPECT_EQ(flips, 2);  // copies 1 and 3
+    // The triangle's top corner: over its right angle on the left, mirrored on the right
+    // (the point order may change with a flip, so corners are found by place).
+    const auto top = [&](int i) {
+        CContourPoint* best = Pieces().GetAt(i)->GetPointAt(0);
+        for (int k = 1; k < Pieces().GetAt(i)->GetPointCount(); ++k)
+            if (Pieces().GetAt(i)->GetPointAt(k)->GetY() > best->GetY())
+                best = Pieces().GetAt(i)->GetPointAt(k);
+        return best;
+    };
     auto mirrored = [&](int i) {
-        const Celement* p = Pieces().GetAt(i);
-        return p->GetPointAt(0)->GetX() > p->GetPointAt(2)->GetX();
+        double x0, y0, x1, y1;
+        Pieces().GetAt(i)->GetExtents(1, x0, y0, x1, y1, 0, 0, 0, 0);
+        return std::fabs(top(i)->GetX() - x1) < 1e-9;
     };
     EXPECT_EQ((std::vector<bool>{mirrored(0), mirrored(1), mirrored(2), mirrored(3)}),
               (std::vector<bool>{false, true, false, true}));
 
     Celement* edited = Pieces().GetAt(3);
-    edited->GetPointAt(1)->SetY(7.0);
+    top(3)->SetY(7.0);
+    edited->InvalidatePaths();
     std::vector<Celement*> before{Pieces().GetAt(0), Pieces().GetAt(1), Pieces().GetAt(2)};
     RebuildPieceGroup(3, 0);
     EXPECT_EQ(Quantities(), (std::vector<int>{-4, 0, 0, 0}));
@@ -145,12 +141,45 @@ TEST_F(PieceGroupTest, RebuildCarriesAnEditIntoEveryMemberAndMirrorsPairs)
     for (int i = 0; i < 3; ++i)
         EXPECT_NE(Pieces().GetAt(i), before[static_cast<size_t>(i)]);
     for (int i = 0; i < 4; ++i) {
-        const Celement* p = Pieces().GetAt(i);
-        EXPECT_DOUBLE_EQ(p->GetPointAt(1)->GetY() - p->GetPointAt(0)->GetY(), 7.0) << i;
+        double x0, y0, x1, y1;
+        Pieces().GetAt(i)->GetExtents(1, x0, y0, x1, y1, 0, 0, 0, 0);
+        EXPECT_DOUBLE_EQ(y1 - y0, 7.0) << i;
     }
     // Odd distance from the edited (mirrored) copy flips again: 0 and 2 stay unmirrored.
     EXPECT_EQ((std::vector<bool>{mirrored(0), mirrored(1), mirrored(2), mirrored(3)}),
               (std::vector<bool>{false, true, false, true}));
+}
+
+// A copy moved and turned on the board keeps its place and angle when the group is
+// rebuilt from an edit of its head.
+TEST_F(PieceGroupTest, RebuiltCopiesKeepTheirPlaceAndAngle)
+{
+    const auto centre = [](const Celement& p) {
+        double x0, y0, x1, y1;
+        const_cast<Celement&>(p).GetExtents(1, x0, y0, x1, y1, 0, 0, 0, 0);
+        return std::pair<double, double>{(x0 + x1) / 2, (y0 + y1) / 2};
+    };
+    Celement* head = AddPiece(3);
+    AddGroupCopy(0);
+    AddGroupCopy(0);
+    Celement* copy = Pieces().GetAt(2);
+    copy->Move(50, 20, 1);
+    const auto [cx, cy] = centre(*copy);
+    copy->Rotate(std::acos(-1.0) / 2, cx, cy, nullptr, nullptr, -1, 1, 0);
+    const double angle = copy->GetGrainAngle();
+
+    head->GetPointAt(1)->SetY(7.0);
+    head->InvalidatePaths();
+    RebuildPieceGroup(0, 0);
+    const Celement* rebuilt = Pieces().GetAt(2);
+    const auto [rx, ry] = centre(*rebuilt);
+    EXPECT_NEAR(rx, cx, 1e-9);
+    EXPECT_NEAR(ry, cy, 1e-9);
+    EXPECT_NEAR(rebuilt->GetGrainAngle(), angle, 1e-9);
+    // The edit came along: the copy's side that was 5 long is 7 long now.
+    const double dx = rebuilt->GetPointAt(1)->GetX() - rebuilt->GetPointAt(0)->GetX();
+    const double dy = rebuilt->GetPointAt(1)->GetY() - rebuilt->GetPointAt(0)->GetY();
+    EXPECT_NEAR(std::hypot(dx, dy), 7.0, 1e-9);
 }
 
 TEST_F(PieceGroupTest, SyncCarriesNotchesIntoTheCopies)

@@ -22,6 +22,17 @@ protected:
     }
     // Clockwise rectangle 4 by 2: (0,0) (0,2) (4,2) (4,0).
     static std::unique_ptr<Celement> Rectangle() { return MakePiece({{0, 0}, {0, 2}, {4, 2}, {4, 0}}); }
+    // A piece with a dart from point 2 (1, 2) to point 4 (3, 2), its tip at (1.5, 1).
+    static std::unique_ptr<Celement> PieceWithDart()
+    {
+        auto piece = MakePiece({{0, 0}, {0, 2}, {1, 2}, {2, 2}, {3, 2}, {3, 0}});
+        CDartRecord r;
+        r.x.SetAt(0, 1.5);
+        r.y.SetAt(0, 1.0);
+        r.pointOffset = 2;
+        piece->GetPointAt(2)->SetFirstAttached(new Cmatper(r));
+        return piece;
+    }
 };
 
 }  // namespace
@@ -268,15 +279,20 @@ TEST_F(PieceQueryTest, FixedDimensionsGetTheValuesInChainOrder)
     EXPECT_EQ(updated, (std::vector<int>{1, 3}));
 }
 
+// A point inside a dart's span leaves the contour: the dart spans one point less.
+TEST_F(PieceQueryTest, RemovingAPointInsideADartShortensIt)
+{
+    auto piece = PieceWithDart();
+    auto* dart = static_cast<Cmatper*>(piece->GetPointAt(2)->GetFirstAttached());
+    piece->Ccont::RemovePoint(piece->GetPointAt(3), 0, 0, 0);
+    ASSERT_EQ(piece->GetPointAt(2)->GetFirstAttached(), dart);
+    EXPECT_EQ(dart->GetPointOffset(), 1);
+}
+
 TEST_F(PieceQueryTest, TheDartEndingAtAPoint)
 {
-    auto piece = MakePiece({{0, 0}, {0, 2}, {1, 2}, {2, 2}, {3, 2}, {3, 0}});
-    CDartRecord r;
-    r.x.SetAt(0, 1.5);
-    r.y.SetAt(0, 1.0);
-    r.pointOffset = 2;  // from point 2 to point 4
-    auto* dart = new Cmatper(r);
-    piece->GetPointAt(2)->SetFirstAttached(dart);
+    auto piece = PieceWithDart();
+    auto* dart = static_cast<Cmatper*>(piece->GetPointAt(2)->GetFirstAttached());
     struct Case {
         int point;
         int found;

@@ -16,6 +16,7 @@
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/rules/bar/RulLibPointsGrid.h"
+#include "platform/HookSlots.h"
 #include "platform/frame.h"
 
 CRulLibDlg* RuleLibraryBar = nullptr;
@@ -109,6 +110,8 @@ void InstallBarServices()
 }  // namespace
 
 CRuleBarHooks& RuleBarHooks() { return HookStore(); }
+VELMORA_HOOK_TABLE(CRuleBarHooks, RuleBarHooks,
+    NewRuleDialog);
 
 // ---- creation and destruction ---------------------------------------------------------
 

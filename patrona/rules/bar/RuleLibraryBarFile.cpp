@@ -18,6 +18,7 @@
 #include "patrona/rules/RuleSelectionApply.h"
 #include "patrona/rules/bar/RulLibPointsGrid.h"
 #include "patrona/rules/bar/RuleLibraryBar.h"
+#include "platform/HookSlots.h"
 #include "platform/fileio.h"
 #include "platform/ui.h"
 
@@ -87,6 +88,8 @@ std::string FileStem(const std::string& path)
 
 CRuleLibraryHost*& RuleLibraryHost() { return g_host; }
 CRuleLibraryFileHooks& RuleLibraryFileHooks() { return g_hooks; }
+VELMORA_HOOK_TABLE(CRuleLibraryFileHooks, RuleLibraryFileHooks,
+    AdoptLibrarySizes, CheckPoints);
 
 std::string RuleLibraryTitle(const std::string& path)
 {

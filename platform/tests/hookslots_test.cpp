@@ -1,0 +1,105 @@
+// The hook slot registry: slots named by table, empty ones found, and a table whose list
+// leaves out or repeats a member reported.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/HookSlots.h"
+
+namespace {
+
+struct CSoundHooks {
+    std::function<void()> First;
+    bool Flag = false;  // data: padded up to the next slot
+    std::function<int(int)> Second;
+    std::function<void(int)> Keys[2];
+};
+CSoundHooks& SoundHooks()
+{
+    static CSoundHooks hooks;
+    return hooks;
+}
+VELMORA_HOOK_TABLE(CSoundHooks, SoundHooks, First, Flag, Second, Keys);
+
+struct CShortHooks {
+    std::function<void()> Listed;
+    std::function<void()> Forgotten;
+    std::function<void()> Last;
+};
+CShortHooks& ShortHooks()
+{
+    static CShortHooks hooks;
+    return hooks;
+}
+VELMORA_HOOK_TABLE(CShortHooks, ShortHooks, Listed, Last);
+
+struct CTailHooks {
+    std::function<void()> Listed;
+    std::function<void()> Forgotten;
+};
+CTailHooks& TailHooks()
+{
+    static CTailHooks hooks;
+    return hooks;
+}
+VELMORA_HOOK_TABLE(CTailHooks, TailHooks, Listed);
+
+struct CTwiceHooks {
+    std::function<void()> Once;
+};
+CTwiceHooks& TwiceHooks()
+{
+    static CTwiceHooks hooks;
+    return hooks;
+}
+VELMORA_HOOK_TABLE(CTwiceHooks, TwiceHooks, Once, Once);
+
+std::function<void()>& LoneHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+VELMORA_HOOK_FUNCTION(LoneHook);
+
+bool Contains(const std::vector<std::string>& list, const std::string& s)
+{
+    return std::find(list.begin(), list.end(), s) != list.end();
+}
+
+TEST(HookSlots, EmptySlotsAreNamedByTableAndFollowInstallation)
+{
+    SoundHooks() = {};
+    LoneHook() = nullptr;
+    SoundHooks().Second = [](int v) { return v; };
+    SoundHooks().Keys[1] = [](int) {};
+    const std::vector<std::string> empty = platform::EmptyHookSlots();
+    for (const char* name : {"SoundHooks.First", "LoneHook"})
+        EXPECT_TRUE(Contains(empty, name)) << name;
+    // Data and the entries of a dispatch array by mode are never empty slots.
+    for (const char* name : {"SoundHooks.Second", "SoundHooks.Keys[0]", "SoundHooks.Keys[1]", "SoundHooks.Flag"})
+        EXPECT_FALSE(Contains(empty, name)) << name;
+
+    LoneHook() = [] {};
+    EXPECT_FALSE(Contains(platform::EmptyHookSlots(), "LoneHook"));
+    SoundHooks() = {};
+    LoneHook() = nullptr;
+}
+
+TEST(HookSlots, AListThatLeavesOutOrRepeatsAMemberIsReported)
+{
+    const std::vector<std::string> faults = platform::MisregisteredHookTables();
+    const auto reported = [&](const std::string& table) {
+        return std::any_of(faults.begin(), faults.end(),
+                           [&](const std::string& f) { return f.rfind(table + ":", 0) == 0; });
+    };
+    EXPECT_FALSE(reported("SoundHooks"));
+    EXPECT_FALSE(reported("LoneHook"));
+    EXPECT_TRUE(reported("ShortHooks"));  // a gap in the middle
+    EXPECT_TRUE(reported("TailHooks"));   // the last member left out
+    EXPECT_TRUE(reported("TwiceHooks"));  // one member listed twice
+}
+
+}  // namespace
