@@ -48,8 +48,8 @@ void AddWindowRow(CCommandTable& table, int id, void (*open)(), bool (*enabled)(
 
 CPieceCommandHooks& PieceCommandHooks() { return pieceCommandHooks; }
 VELMORA_HOOK_TABLE(CPieceCommandHooks, PieceCommandHooks,
-    MenuText, ShiftHeld, RefreshGradedNest, RefreshGradeBar, InvalidateBoard, InvalidatePiecesBar,
-    PutOnBoard, RefreshPieceList, PrintPieceReport, ChooseReportFile, PieceTurned, PointAtField);
+    MenuText, RefreshGradedNest, RefreshGradeBar, InvalidateBoard, InvalidatePiecesBar,
+    PutOnBoard, RefreshPieceList, PrintPieceReport, ChooseReportFile, PointAtField);
 void ResetPieceCommandState()
 {
     pieceCommandHooks = CPieceCommandHooks();

@@ -35,7 +35,7 @@ CPieceToolHooks& PieceToolHooks()
     return hooks;
 }
 VELMORA_HOOK_TABLE(CPieceToolHooks, PieceToolHooks,
-    SnapPointToGrid, IsSnapGridActive, SnapPieceToGrid, AlignPieceToSnapGrid, RefreshPiecesBar, YesNoCancel);
+    SnapPointToGrid, AlignPieceToSnapGrid, RefreshPiecesBar, YesNoCancel);
 
 void MoveHiddenGroupMembers(const Celement& piece, const Cpoint_type& shift, bool rebuildGroups)
 {
@@ -51,8 +51,6 @@ void MoveHiddenGroupMembers(const Celement& piece, const Cpoint_type& shift, boo
             RebuildPieceGroup(i, 0);
     }
 }
-VELMORA_HOOK_TABLE(CWalkPairingHooks, WalkPairingHooks,
-    SetMoving, SetPartner, ResetWalked, GetRole, SetRole, PieceRotated);
 
 bool AskMoveDisplacement(double& dx, double& dy, int captionId, bool forced, bool* edited)
 {

@@ -188,7 +188,7 @@ const CLastCopiedPiece& LastCopiedPiece() { return State().lastPiece; }
 
 CPieceClipboardHooks& PieceClipboardHooks() { return State().hooks; }
 VELMORA_HOOK_TABLE(CPieceClipboardHooks, PieceClipboardHooks,
-    ScopePicture, ScopeVectorPicture, WaitCursor, ForgetLastPiece, RefreshGradingBar, ComputeLargestPieceSize);
+    ScopePicture, ScopeVectorPicture, WaitCursor, ForgetLastPiece, ComputeLargestPieceSize);
 
 // ---- copy -----------------------------------------------------------------------------
 
