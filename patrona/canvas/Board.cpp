@@ -13,6 +13,7 @@
 #include "patrona/canvas/Rulers.h"
 #include "patrona/canvas/ToolCursors.h"
 #include "patrona/canvas/ToolDispatch.h"
+#include "patrona/canvas/DisplayMode.h"
 #include "patrona/canvas/ViewCommands.h"
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/designfile/AllDataImporter.h"
@@ -56,6 +57,12 @@ double Divisor(double d) { return std::fabs(d) < 1e-9 ? 1.0 : d; }
 }  // namespace
 
 CBoardHooks& BoardHooks() { return Hooks(); }
+
+void InvalidateBoard()
+{
+    if (BoardWindow)
+        BoardWindow->Invalidate(false);
+}
 
 void DrawBoardContents(CViewTransform& view)
 {
@@ -673,7 +680,7 @@ bool CBoard::PrintPages(platform::DC& dc, int deviceWidth, int deviceHeight, con
         ViewTransform.SetDeviceRect(0, 0, deviceWidth, deviceHeight);
         ViewTransform.SetWorldWindow(left, top - m_pageHeight, left + m_pageWidth, top, 1);
         ViewTransform.SetDC(&dc, 0);
-        const int mode = ViewCommandHooks().DisplayModeFlags ? ViewCommandHooks().DisplayModeFlags() & 3 : 0;
+        const int mode = int(GetDisplayModeFlags() & 3);
         if (mode == 0 || int64_t(deviceWidth) * deviceHeight <= BandPixels || deviceWidth <= 0) {
             DrawPage();
             continue;

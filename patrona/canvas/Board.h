@@ -88,6 +88,9 @@ struct CBoardHooks {
 };
 CBoardHooks& BoardHooks();
 
+// Repaints the board (without erasing) while it exists.
+void InvalidateBoard();
+
 // A progress text with the percentage done: what stood before its first " (" and
 // " ( percent % )".
 std::string ProgressPercentText(const std::string& text, int percent);

@@ -195,6 +195,8 @@ CgradeDialog* GradeDialogBar();
 // Creates the bar (once) and installs it into the model's hooks; answers it.
 CgradeDialog* CreateGradeDialogBar(platform::Window* parent);
 void DestroyGradeDialogBar();
+// The grading bar shows the current selection again (after its object changed).
+void RefreshGradeDialogBar();
 
 // Globals of the bar.
 struct CGradeDialogState {

@@ -9,6 +9,7 @@
 
 #include "misc/Point.h"
 #include "patrona/canvas/BoardMouse.h"
+#include "patrona/canvas/DisplayMode.h"
 #include "patrona/canvas/PieceSnap.h"
 #include "patrona/canvas/PointMarkers.h"
 #include "patrona/canvas/ToolCommands.h"
@@ -237,7 +238,7 @@ void Finish(Celement& piece)
     piece.Recalc(-1, 1, 0);
     RebuildPieceGroup(index, 0);
     GetUndoManager()->EndStep();
-    CallHook(PointSelectionHooks().RefreshGradedNest);
+    RefreshGradedNest();
     Design().DocumentModified = 1;
 }
 

@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "patrona/canvas/BoardMouse.h"
+#include "patrona/canvas/DisplayMode.h"
 #include "patrona/canvas/PieceSnap.h"
 #include "patrona/canvas/PointMarkers.h"
 #include "patrona/canvas/ToolDispatch.h"
@@ -21,6 +22,7 @@
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
+#include "patrona/piece/PlacementGroups.h"
 #include "platform/ui.h"
 
 Cpoint_type RotationCentre;
@@ -374,12 +376,12 @@ void ApplyPieceTurn(Celement& piece, double angle, bool whole)
     const int n = piece.GetPointCount();
     const bool wholeRun = (last->GetIndex() - first->GetIndex() + n) % n + 1 >= n;
     // While the graded nest is shown, its sizes turn along with the piece.
-    const bool nested = (CallHook(GradingCommandHooks().GetDisplayModeFlags, 0) & 3) == 3;
+    const bool nested = (GetDisplayModeFlags() & 3) == 3;
     if (nested)
         piece.GetNestData().angle += angle;
     piece.Rotate(angle, RotationCentre.x, RotationCentre.y, first, last, -1, whole ? 1 : 0, whole ? 0 : 1);
-    if (!nested && CallHook(PieceToolHooks().IsSnapGridActive, false))
-        CallHook(PieceToolHooks().SnapPieceToGrid, piece);
+    if (!nested && IsSnapGridActive())
+        SnapPieceToGrid(index);
     if (!wholeRun)
         ReseamAfterEdit(piece);
     if (!whole)
@@ -387,7 +389,7 @@ void ApplyPieceTurn(Celement& piece, double angle, bool whole)
     undo->EndStep();
     piece.Recalc(-1, 1, 0);
     Design().DocumentModified = 1;
-    CallHook(PointSelectionHooks().RefreshGradedNest);
+    RefreshGradedNest();
     CallHook(WalkPairingHooks().PieceRotated, piece);
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "patrona/canvas/Board.h"
+#include "patrona/canvas/DisplayMode.h"
 #include "patrona/canvas/PieceSnap.h"
 #include "patrona/canvas/PointMarkers.h"
 #include "patrona/canvas/ToolDispatch.h"
@@ -20,6 +21,7 @@
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
+#include "patrona/piece/PlacementGroups.h"
 #include "platform/ui.h"
 
 namespace {
@@ -156,11 +158,12 @@ void FinishScissorsCut(Celement& piece, CContourPoint* s, CContourPoint* p)
                 part->Recalc(-1, 1, 0);
             }
         }
-        CallHook(PieceToolHooks().AlignPieceToSnapGrid, *cut);
+        if (IsSnapGridActive())
+            SnapPieceToGrid(PieceIndexOf(cut));
         RebuildPieceGroup(PieceIndexOf(cut), 0);
         RebuildPieceGroup(PieceIndexOf(&piece), 0);
         GetUndoManager()->EndStep();
     }
-    CallHook(PointSelectionHooks().RefreshGradedNest);
+    RefreshGradedNest();
     SetStatusPaneTextId(60257);
 }

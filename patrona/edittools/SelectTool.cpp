@@ -5,12 +5,19 @@
 #include <limits>
 #include <vector>
 
+#include "patrona/canvas/Board.h"
 #include "patrona/canvas/BoardMouse.h"
 #include "patrona/canvas/Guides.h"
 #include "patrona/canvas/PieceSnap.h"
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/canvas/Zoom.h"
+#include "patrona/dialogs/EqualPointsDlg.h"
+#include "patrona/dialogs/EqualSegmentsDlg.h"
+#include "patrona/dialogs/EqualSegmentsWindow.h"
+#include "patrona/dialogs/FormWindow.h"
+#include "patrona/dialogs/GradeDialog.h"
+#include "patrona/dialogs/NotchWindow.h"
 #include "patrona/grading/PointSelection.h"
 #include "patrona/internals/ButtonSpecial.h"
 #include "patrona/internals/CircleSpecial.h"
@@ -47,7 +54,32 @@ CSelectToolHooks& Hooks()
     return hooks;
 }
 
-void ReloadEqualWindows() { CallHook(Hooks().ReloadEqualWindows); }
+// The equal-segments and equal-points windows show the new selection when they are shown.
+void ReloadEqualWindows()
+{
+    RefreshEqualPointsDialog();
+    const CFormPanel* panel = EqualSegmentsPanel();
+    const platform::Dialog* window = panel ? panel->Window() : nullptr;
+    if (window && window->IsWindowVisible() && EqualSegmentsDialog())
+        EqualSegmentsDialog()->FillSetList();
+}
+
+// The grading bar follows the selection; with clearGrading it shows no point.
+void ReloadInfoWindow(int clearGrading)
+{
+    if (CgradeDialog* bar = GradeDialogBar()) {
+        if (clearGrading)
+            bar->ShowPointGrading(nullptr, 0);
+        else
+            bar->UpdateFromData();
+    }
+}
+
+void ShowWorldPoint(double x, double y)
+{
+    if (CoordinateWindow)
+        CoordinateWindow->ShowWorldPoint(x, y);
+}
 
 bool IsButton(const Cspecial_list* s) { return dynamic_cast<const CspButton*>(s) != nullptr; }
 
@@ -140,12 +172,6 @@ void DeselectSpecialsExcept(Celement& piece, const Cspecial_list* keep)
             s->Select(0, nullptr);
 }
 
-void InvalidateBoard()
-{
-    if (BoardWindow)
-        BoardWindow->Invalidate(false);
-}
-
 // What lies under a click, each kind with its distance (None when not found).
 struct CCandidates {
     CContourPoint* point = nullptr;
@@ -231,7 +257,7 @@ void SelectNotchOrAttached(Celement& piece, const CCandidates& c, Winner w)
         PickedSizeIndex = c.attached.size;
     } else if (w == Winner::Notch) {
         SelectNotch(c.notch, true, nullptr, -1);
-        CallHook(Hooks().ShowNotchWindow);
+        ShowNotchWindow(0, 0);
         PickedSizeIndex = c.notchSize;
     }
 }
@@ -322,12 +348,12 @@ int PickInternalElementAt(Celement* piece, int x, int y, int extend, int* sizeIn
             }
             SetCursorToBoardPoint(ViewTransform.WorldToDeviceX(out.x), ViewTransform.WorldToDeviceY(out.y));
             CoordinateSkipCount = 2;
-            CallHook(Hooks().ShowWorldPoint, out.x, out.y);
+            ShowWorldPoint(out.x, out.y);
         }
         if (Celement* current = GetCurrentPiece())
             DeselectPieceObjects(*current);
         PickedSizeIndex = winnerSize;
-        CallHook(Hooks().ReloadInfoWindow, 0);
+        ReloadInfoWindow(0);
         ReloadEqualWindows();
     }
     if (sizeIndex)
@@ -410,7 +436,7 @@ int SelectAtPoint(int shift, int ctrl, int x, int y, int points, int notches, in
         platform::Window::ReleaseCapture();
         ClearToolPreview(0);
         PreviousSelectedPoint = rangeStart;
-        CallHook(Hooks().ShowWorldPoint, point->GetX(), point->GetY());
+        ShowWorldPoint(point->GetX(), point->GetY());
     } else {
         if (shift)
             SelectContourPointRange(point, point, 1);
@@ -424,7 +450,7 @@ int SelectAtPoint(int shift, int ctrl, int x, int y, int points, int notches, in
         if (BoardMousePoint.x == x && BoardMousePoint.y == y)
             SetCursorToBoardPoint(ViewTransform.WorldToDeviceX(point->GetX()),
                                   ViewTransform.WorldToDeviceY(point->GetY()));
-        CallHook(Hooks().ShowWorldPoint, point->GetX(), point->GetY());
+        ShowWorldPoint(point->GetX(), point->GetY());
         double px = 0, py = 0;
         point->GetXYAtSize(PickedSizeIndex, &px, &py);
         StartToolPathAtWorld(px, py);
@@ -519,7 +545,7 @@ int SelectForContextMenu(int x, int y)
     } else {
         selected = 0;
     }
-    CallHook(Hooks().ReloadInfoWindow, 0);
+    ReloadInfoWindow(0);
     ReloadEqualWindows();
     return selected;
 }
@@ -594,7 +620,7 @@ int SelectTool(unsigned flags, int x, int y, int /*kind*/)
         ToolState = 1;
         return 1;
     }
-    CallHook(Hooks().ReloadInfoWindow, 1);
+    ReloadInfoWindow(1);
     return 0;
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "patrona/canvas/BoardKeys.h"
+#include "patrona/canvas/DisplayMode.h"
 #include "patrona/canvas/PieceSnap.h"
 #include "patrona/canvas/ToolCommands.h"
 #include "patrona/canvas/ToolDispatch.h"
@@ -333,7 +334,7 @@ void WalkPieces(int notchOnPartner, int notchOnWalking)
         NotchAt(w.walkingPiece, pb);
     SetCurrentPieceIndex(current);
     StoreDistancesInPieces();
-    CallHook(PointSelectionHooks().RefreshGradedNest);
+    RefreshGradedNest();
 }
 
 void WalkToolClick(int x, int y)

@@ -269,12 +269,10 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     NotchGradePointSwitch() = false;
     StoredLengths() = {1.0};
     SelectExtendMode = 1;
-    SelectToolHooks().ReloadEqualWindows = [&] { ++calls; };
     GradeEditMode = 1;
     PointInserted = 1;
     MovePointHooks().AltDown = [] { return true; };
     ZoomHistoryIndex = 4;
-    ZoomHooks().InvalidateRulers = [&] { ++calls; };
     InstallCommandTable();
     NotchPickState().sizeInUse = 3;
     ParamRuleHooks().SolvePieceRules = [&](int, int, int) { return ++calls; };
@@ -387,12 +385,10 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     EXPECT_EQ(PointMarkerList, nullptr);
     EXPECT_EQ(GetStatusPaneText(1), "");
     EXPECT_EQ(SelectExtendMode, 0);
-    EXPECT_FALSE(SelectToolHooks().ReloadEqualWindows);
     EXPECT_EQ(GradeEditMode, 0);
     EXPECT_EQ(PointInserted, 0);
     EXPECT_FALSE(MovePointHooks().AltDown);
     EXPECT_EQ(ZoomHistoryIndex, 0);
-    EXPECT_FALSE(ZoomHooks().InvalidateRulers);
     EXPECT_TRUE(CommandTable().Ids().empty());
     EXPECT_FALSE(StatusPaneHooks().ShowPaneText);
     EXPECT_FALSE(EditCommandHooks().CopyPieces);
@@ -609,8 +605,6 @@ TEST_F(PatronaState, ResetClosesThePieceCommandWindowsAndForgetsTheirValues)
 
 TEST_F(PatronaState, ResetForgetsTheRulersAndTheSuspendedReseaming)
 {
-    int calls = 0;
-    RulerHooks().ButtonDown = [&](unsigned, int, int, CRulerView&) { ++calls; };
     CHorzRulerView ruler(nullptr);
     HorizontalRuler = &ruler;
     GridClickFlag = 1;
@@ -619,11 +613,9 @@ TEST_F(PatronaState, ResetForgetsTheRulersAndTheSuspendedReseaming)
 
     ResetPatronaState();
 
-    EXPECT_FALSE(RulerHooks().ButtonDown);
     EXPECT_EQ(HorizontalRuler, nullptr);
     EXPECT_EQ(GridClickFlag, 0);
     EXPECT_EQ(ResumeAutoReseam(), 0);
-    EXPECT_EQ(calls, 0);
 }
 
 }  // namespace
