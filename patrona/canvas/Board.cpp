@@ -22,6 +22,7 @@
 #include "patrona/internals/TextCommands.h"
 #include "patrona/internals/TextSpecial.h"
 #include "patrona/piece/ModelHooks.h"
+#include "platform/cursor.h"
 #include "platform/dragdrop.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/DrawTarget.h"
@@ -62,6 +63,20 @@ void InvalidateBoard()
 {
     if (BoardWindow)
         BoardWindow->Invalidate(false);
+}
+
+CBoardWaitCursor::CBoardWaitCursor() : previous(static_cast<int>(platform::Cursor::Arrow))
+{
+    if (BoardWindow) {
+        previous = static_cast<int>(platform::GetWindowCursor(*BoardWindow));
+        platform::SetWindowCursor(*BoardWindow, platform::Cursor::Wait);
+    }
+}
+
+CBoardWaitCursor::~CBoardWaitCursor()
+{
+    if (BoardWindow)
+        platform::SetWindowCursor(*BoardWindow, static_cast<platform::Cursor>(previous));
 }
 
 void DrawBoardContents(CViewTransform& view)

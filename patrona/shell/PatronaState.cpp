@@ -83,7 +83,6 @@
 #include "patrona/grading/RuleSizeTable.h"
 #include "patrona/grading/SizeNameLists.h"
 #include "patrona/grading/SizeMatching.h"
-#include "patrona/commands/MergeDesign.h"
 #include "patrona/edittools/BuildPieceRegion.h"
 #include "patrona/edittools/BuildPieceCells.h"
 #include "patrona/edittools/BuildPieceMake.h"
@@ -202,7 +201,6 @@ void ResetPatronaState()
     ResetPieceClipboard();
     ResetColourTable();
     ResetColoursDlg();
-    ResetPreciseInput();
     ResetMasterPlacement();
     ResetDesignFileState();
     ResetDesignRecords();
@@ -211,7 +209,6 @@ void ResetPatronaState()
     ResetCurrentRuleTable();
     ResetCurrentSizeNameLists();
     ResetSizeMatchState();
-    ResetMergeDesign();
     WalkingSkipDart() = 0;
     ResetSeamCornerState();
     ResetCutStripsHooks();

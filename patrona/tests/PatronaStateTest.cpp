@@ -75,14 +75,12 @@
 #include "patrona/testing/PatronaTest.h"
 #include "platform/ui.h"
 #include "patrona/commands/EditCommands.h"
-#include "patrona/commands/PreciseInput.h"
 #include "patrona/commands/MasterPlacement.h"
 #include "patrona/designfile/DesignFile.h"
 #include "patrona/designfile/DesignState.h"
 #include "patrona/grading/RuleSizeTable.h"
 #include "patrona/grading/SizeNameLists.h"
 #include "patrona/grading/SizeMatching.h"
-#include "patrona/commands/MergeDesign.h"
 #include "patrona/geomops/ContourLength.h"
 #include "patrona/dialogs/CutStripsDlg.h"
 #include "patrona/dialogs/SeamCornerDlg.h"
@@ -232,7 +230,6 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     EditCommandHooks().CopyPieces = [&](bool) { ++calls; };
     KeepRuleLinks = 1;
     PlacementReferenceMode = 2;
-    PreciseInputHooks().DistanceAngle = [&](CDistanceAngleDlg&) { return ++calls > 0; };
     DesignRecords().DesignName = "Last run";
     DesignRecords().Guides.push_back({});
     BoardGuides().visible = 0;
@@ -394,7 +391,6 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     EXPECT_FALSE(EditCommandHooks().CopyPieces);
     EXPECT_EQ(KeepRuleLinks, 0);
     EXPECT_EQ(PlacementReferenceMode, 0);
-    EXPECT_FALSE(PreciseInputHooks().DistanceAngle);
     EXPECT_TRUE(DesignRecords().DesignName.empty());
     EXPECT_TRUE(DesignRecords().Guides.empty());
     EXPECT_EQ(BoardGuides().visible, 1);
@@ -461,13 +457,11 @@ TEST_F(PatronaState, ResetForgetsTheRuleTableSizeNameListsAndSizeMatching)
     GetCurrentSizeNameLists().AddName("A", 0);
     SizeMatchHooks().AskSizeMatch = [](CSizeMatchChoice&) {};
     SizesMatchedForRead() = 1;
-    MergeDesignHooks().UpdateSnapLimit = [] {};
     InternalLineMode = 30008;
 
     ResetPatronaState();
 
     EXPECT_EQ(InternalLineMode, DefaultInternalLineMode);
-    EXPECT_FALSE(MergeDesignHooks().UpdateSnapLimit);
     EXPECT_FALSE(SizeMatchHooks().AskSizeMatch);
     EXPECT_EQ(SizesMatchedForRead(), 0);
     EXPECT_FALSE(RuleSizeTableHooks().LibraryLoaded);
