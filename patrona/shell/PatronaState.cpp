@@ -200,7 +200,6 @@ void ResetPatronaState()
     ResetEditCommands();
     ResetPieceClipboard();
     ResetColourTable();
-    ResetColoursDlg();
     ResetMasterPlacement();
     ResetDesignFileState();
     ResetDesignRecords();

@@ -8,6 +8,7 @@
 #include "patrona/designfile/DesignMemoryStream.h"
 #include "patrona/designfile/PieceStreams.h"
 #include "patrona/designfile/UndoManager.h"
+#include "patrona/dialogs/GradeDialog.h"
 #include "patrona/grading/PointPosition.h"
 #include "patrona/grading/SizeMatching.h"
 #include "patrona/piece/DesignContext.h"
@@ -230,10 +231,9 @@ bool PastePiecesFromClipboard()
         undo->SavePiece(i, 2);
     if (matchSizes) {
         FinishSizeMatch(choice.mode, choice.dropSecondSet, lists, firstPasted);
-        CallHook(PieceClipboardHooks().RefreshGradingBar);
+        RefreshGradeDialogBar();
     }
     RenumberPastedObjects(firstPasted);
-    CallHook(PieceClipboardHooks().ComputeLargestPieceSize);
     CallHook(ModelHooks().UpdatePiecesBar);
     d.DocumentModified = 1;
     for (int i = firstPasted; i < firstPasted + added; ++i)

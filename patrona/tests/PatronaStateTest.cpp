@@ -211,8 +211,6 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     ColourMode().display = 1;
     ColourMode().colours[4] = 0x123456;
     BeginClipboardWrite("probe");
-    PieceClipboardHooks().WaitCursor = [&](bool) { ++calls; };
-    ColoursDlgHooks().RepaintAfterApply = [&] { ++calls; };
     CPlotSession session(nullptr);
     CurrentPlotSession = &session;
     PlotOutputHooks().CutNotch = [&](platform::DC*, int, int, const Cpoint_type&, const Cpoint_type&, int) {
@@ -370,8 +368,6 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     EXPECT_EQ(ColourMode().colours[4], 0u);
     EXPECT_EQ(IsClipboardStreamActive(), 0);
     EXPECT_EQ(DesignStreamState().ClipboardStream, nullptr);
-    EXPECT_FALSE(PieceClipboardHooks().WaitCursor);
-    EXPECT_FALSE(ColoursDlgHooks().RepaintAfterApply);
     EXPECT_EQ(CurrentPlotSession, nullptr);
     EXPECT_FALSE(PlotOutputHooks().CutNotch);
     EXPECT_EQ(GetCurrentMaterial()->placement[0], 0.0);
