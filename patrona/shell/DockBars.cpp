@@ -61,11 +61,6 @@ void CheckVisible(platform::DockingBar* bar, platform::CommandUI& ui)
 void InstallGradeBarServices()
 {
     CGradeDialogHooks& hooks = GradeDialogHooks();
-    hooks.ModifierKeys = [] { return platform::HeldKeyModifiers(); };
-    hooks.InvalidateBoard = [] {
-        if (BoardWindow)
-            BoardWindow->Invalidate(false);
-    };
     hooks.TrackContextMenu = [](int subMenu, platform::Window& owner, platform::Point at,
                                 const std::function<bool(int)>& enabled) {
         std::vector<platform::MenuItem> menu;

@@ -176,7 +176,6 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     BinaryDigits = 2;
     LengthUnits().linear = 3;
     ASSERT_NE(CreateGradeDialogBar(nullptr), nullptr);
-    GradeDialogHooks().InvalidateBoard = [&] { ++calls; };
     ASSERT_TRUE(RegisterSpecialBuilder(SpecialDataText, [&](const CSpecialData&) -> Cspecial_list* {
         ++calls;
         return nullptr;
@@ -325,7 +324,6 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     EXPECT_EQ(BinaryDigits, DefaultBinaryDigits);
     EXPECT_EQ(LengthUnits().linear, CLengthUnits{}.linear);
     EXPECT_EQ(GradeDialogBar(), nullptr);
-    EXPECT_FALSE(GradeDialogHooks().InvalidateBoard);
     EXPECT_FALSE(IsGridWindowClassRegistered("CGridTestControl"));
 
     EXPECT_EQ(BoardWindow, nullptr);
