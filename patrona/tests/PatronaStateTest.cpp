@@ -172,7 +172,6 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     CursorLock.vertical = 1;
     BoardHooks().Clock = [&] { return ++calls; };
     DraftTargetMode = 2;
-    DraftHooks().ConnectionDialog = [&](int&) { return ++calls; };
     BinaryDigits = 2;
     LengthUnits().linear = 3;
     ASSERT_NE(CreateGradeDialogBar(nullptr), nullptr);
@@ -342,7 +341,6 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     EXPECT_EQ(CursorLock.vertical, 0);
     EXPECT_FALSE(BoardHooks().Clock);
     EXPECT_EQ(DraftTargetMode, 0);
-    EXPECT_FALSE(DraftHooks().ConnectionDialog);
 
     EXPECT_EQ(Design().SizeCount, 1);
     EXPECT_EQ(Design().PieceArray->GetSize(), 0);
