@@ -18,6 +18,7 @@
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/dialogs/DartDlg.h"
 #include "patrona/dialogs/DartTransferDlg.h"
+#include "patrona/dialogs/PromptDlg.h"
 #include "patrona/edittools/DartCreate.h"
 #include "patrona/edittools/MovePointTool.h"
 #include "patrona/grading/PointInsertion.h"
@@ -328,7 +329,8 @@ void PickDepth(double qx, double qy)
     if ((x - p.x) * (m.x - p.x) + (y - p.y) * (m.y - p.y) > 0)
         change = -change;
     platform::Window::ReleaseCapture();
-    if (Hooks.AskLength && !Hooks.AskLength(change, DepthPrompt)) {
+    CPromptDlg prompt(BoardWindow);
+    if (!prompt.AskLength(DepthPrompt, &change)) {
         EndToIdle();
         return;
     }
