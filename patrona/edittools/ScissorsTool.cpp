@@ -9,7 +9,9 @@
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/commands/MasterPlacement.h"
+#include "patrona/commands/PreciseInput.h"
 #include "patrona/designfile/UndoManager.h"
+#include "patrona/dialogs/MasterPlacementDlg.h"
 #include "patrona/edittools/MovePointTool.h"
 #include "patrona/edittools/PieceToolSupport.h"
 #include "patrona/edittools/PointRangeTool.h"
@@ -53,6 +55,30 @@ void UndoOpenStep(Celement& piece)
         CallHook(ToolHandlers().mainCommand, UndoCommand);
 }
 
+// The placement sheet for an inner point of the cut line at w, the last fixed point q:
+// the offset from q (changed in place) in the frame of the cut line so far; 1 on OK.
+int PlaceCutPoint(double& dx, double& dy, int mask, int altOpened, const Cpoint_type& q, const Cpoint_type& w)
+{
+    constexpr int CutPointCaption = 58533;
+    const std::string caption = LoadResText(CutPointCaption, "Cut line point");
+    const Cpoint_type start(ToolPath->GetX(0), ToolPath->GetY(0));
+    double baseAngle = 0.0;
+    if (RangeEndOffset >= 2) {
+        const Cpoint_type before(ToolPath->GetX(RangeEndOffset - 2), ToolPath->GetY(RangeEndOffset - 2));
+        baseAngle = std::atan2(before.y - q.y, before.x - q.x);
+    }
+    ResetPlacementReference();
+    Cpoint_type offset(dx, dy);
+    CMasterPlacementDlg sheet(caption.c_str(), BoardWindow, 0, &offset, altOpened, mask, nullptr,
+                              start.x - q.x, start.y - q.y, -q.x, -q.y, baseAngle, FindNearestPath(w.x, w.y),
+                              nullptr, nullptr, 0, FindNearestPath(q.x, q.y), w.x, w.y);
+    if (sheet.DoModal() != platform::IDOK)
+        return 0;
+    dx = offset.x;
+    dy = offset.y;
+    return 1;
+}
+
 }  // namespace
 
 void AddCutLinePoint(unsigned flags, int x, int y)
@@ -87,7 +113,7 @@ void AddCutLinePoint(unsigned flags, int x, int y)
         platform::Window::ReleaseCapture();
         double dx = w.x - q.x, dy = w.y - q.y;
         const int mask = 3 | (snapped ? 8 : 0) | (RangeEndOffset > 1 ? 0x14 : 0);
-        if (!CallHook(PointRangeHooks().PlaceCutPoint, 1, dx, dy, mask, alt ? 1 : 0)) {
+        if (!PlaceCutPoint(dx, dy, mask, alt ? 1 : 0, q, w)) {
             ClearPointMarkers();
             return;
         }
