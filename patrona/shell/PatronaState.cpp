@@ -213,7 +213,6 @@ void ResetPatronaState()
     ResetCutStripsHooks();
     ResetSwapState();
     ClearContourSegment();
-    ResetSwapContoursHooks();
     ResetDartDialogHooks();
     DestroyNotchDialog();
     NotchGradePointSwitch() = true;

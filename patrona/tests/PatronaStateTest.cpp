@@ -253,7 +253,6 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     CutStripsHooks().RunDialog = [&](CCutStripsDlg&) { ++calls; };
     SwapState().cutStart = true;
     ContourSegmentBuffer().useNotches = 1;
-    SwapContoursHooks().ShowStatus = [&](int) { ++calls; };
     DesignStreamState().GradeStoreLimit = 3;
     DartDialogHooks().RunDartLegsDialog = [&](CDartLegsDlg&) { ++calls; };
     AllDataImportHooks().ClearPointMarkers = [&] { ++calls; };
@@ -415,7 +414,6 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     EXPECT_FALSE(CutStripsHooks().RunDialog);
     EXPECT_FALSE(SwapState().cutStart);
     EXPECT_EQ(ContourSegmentBuffer().useNotches, 0);
-    EXPECT_FALSE(SwapContoursHooks().ShowStatus);
     EXPECT_EQ(DesignStreamState().GradeStoreLimit, -1);
     EXPECT_FALSE(DartDialogHooks().RunDartLegsDialog);
     EXPECT_FALSE(AllDataImportHooks().ClearPointMarkers);
