@@ -17,6 +17,7 @@
 #include "patrona/commands/EditCommands.h"
 #include "patrona/commands/PreciseInput.h"
 #include "patrona/designfile/UndoManager.h"
+#include "patrona/dialogs/WalkSettingsDlg.h"
 #include "patrona/edittools/PieceToolSupport.h"
 #include "patrona/grading/NotchGrading.h"
 #include "patrona/grading/PointSelection.h"
@@ -150,12 +151,6 @@ CWalkState& WalkState()
 {
     static CWalkState state;
     return state;
-}
-
-CWalkingHooks& WalkingHooks()
-{
-    static CWalkingHooks hooks;
-    return hooks;
 }
 
 void ReadWalkSettings()
@@ -450,7 +445,7 @@ int RunWalkCommand(int id)
         if (ToolMode == ToolModeWalk)
             WalkPieces(0, 0);
         return 1;
-    case 246: CallHook(WalkingHooks().ShowWalkSettings); return 1;
+    case 246: ShowWalkSettingsDialog(); return 1;
     default: return 0;
     }
 }
@@ -558,6 +553,5 @@ void ResetWalking()
 {
     g_moving = {};
     WalkState() = CWalkState();
-    WalkingHooks() = CWalkingHooks();
     WalkFieldTable().clear();
 }

@@ -204,7 +204,6 @@ bool CPatternApp::InitInstance(const std::string& commandLine, const std::string
     InstallCommandRouting();
     InstallGuideDialog();
     GuideDlgHooks().RunDialog = RunGuideDialogWindow;
-    InstallWalkSettingsDialog();
     InstallNotchWindow();
     ReadWalkSettings();
     ThumbnailCellSize = ThumbnailCellHeight = 64;

@@ -238,7 +238,6 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     platform::SetApplicationHelpHandler([&](const platform::HelpInfo&) { return ++calls > 0; });
     GridPlacementDlgHooks().RunDialog = [&](CGridPlacementDlg&) { return ++calls > 0; };
     WalkSettingsDlgHooks().RunDialog = [&](CWalkSettingsDlg&) { ++calls; };
-    WalkingHooks().ShowWalkSettings = [&] { ++calls; };
     WalkState().walkingPiece = 2;
     WalkState().ratio = 2.0;
     BoardKeyHooks().ToolKey = [&](int, unsigned) { return ++calls; };
@@ -397,7 +396,6 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     EXPECT_EQ(calls, callsBeforeHelp);
     EXPECT_FALSE(GridPlacementDlgHooks().RunDialog);
     EXPECT_FALSE(WalkSettingsDlgHooks().RunDialog);
-    EXPECT_FALSE(WalkingHooks().ShowWalkSettings);
     EXPECT_EQ(WalkState().walkingPiece, -1);
     EXPECT_EQ(WalkState().ratio, 1.0);
     EXPECT_FALSE(BoardKeyHooks().ToolKey);
