@@ -13,6 +13,7 @@
 #include "patrona/canvas/Rulers.h"
 #include "patrona/canvas/ToolCursors.h"
 #include "patrona/canvas/ToolDispatch.h"
+#include "patrona/canvas/DisplayMode.h"
 #include "patrona/canvas/ViewCommands.h"
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/designfile/AllDataImporter.h"
@@ -22,6 +23,7 @@
 #include "patrona/internals/TextSpecial.h"
 #include "patrona/piece/ModelHooks.h"
 #include "platform/HookSlots.h"
+#include "platform/cursor.h"
 #include "platform/dragdrop.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/DrawTarget.h"
@@ -63,6 +65,26 @@ CBoardHooks& BoardHooks() { return Hooks(); }
 VELMORA_HOOK_TABLE(CBoardHooks, BoardHooks,
     MakeMemoryCanvas, DrawContents, Clock, SetScrollBar, ContextMenu, Beep, Command, SizeSetsSwapped,
     GetProgressText, SetProgressText);
+
+void InvalidateBoard()
+{
+    if (BoardWindow)
+        BoardWindow->Invalidate(false);
+}
+
+CBoardWaitCursor::CBoardWaitCursor() : previous(static_cast<int>(platform::Cursor::Arrow))
+{
+    if (BoardWindow) {
+        previous = static_cast<int>(platform::GetWindowCursor(*BoardWindow));
+        platform::SetWindowCursor(*BoardWindow, platform::Cursor::Wait);
+    }
+}
+
+CBoardWaitCursor::~CBoardWaitCursor()
+{
+    if (BoardWindow)
+        platform::SetWindowCursor(*BoardWindow, static_cast<platform::Cursor>(previous));
+}
 
 void DrawBoardContents(CViewTransform& view)
 {
@@ -688,7 +710,7 @@ bool CBoard::PrintPages(platform::DC& dc, int deviceWidth, int deviceHeight, con
         ViewTransform.SetDeviceRect(0, 0, deviceWidth, deviceHeight);
         ViewTransform.SetWorldWindow(left, top - m_pageHeight, left + m_pageWidth, top, 1);
         ViewTransform.SetDC(&dc, 0);
-        const int mode = ViewCommandHooks().DisplayModeFlags ? ViewCommandHooks().DisplayModeFlags() & 3 : 0;
+        const int mode = int(GetDisplayModeFlags() & 3);
         if (mode == 0 || int64_t(deviceWidth) * deviceHeight <= BandPixels || deviceWidth <= 0) {
             DrawPage();
             continue;

@@ -88,6 +88,22 @@ struct CBoardHooks {
 };
 CBoardHooks& BoardHooks();
 
+// Repaints the board (without erasing) while it exists.
+void InvalidateBoard();
+
+// The wait cursor over the board for a long step; the previous shape comes back when it
+// ends. Nothing while there is no board.
+class CBoardWaitCursor {
+public:
+    CBoardWaitCursor();
+    ~CBoardWaitCursor();
+    CBoardWaitCursor(const CBoardWaitCursor&) = delete;
+    CBoardWaitCursor& operator=(const CBoardWaitCursor&) = delete;
+
+private:
+    int previous;
+};
+
 // A progress text with the percentage done: what stood before its first " (" and
 // " ( percent % )".
 std::string ProgressPercentText(const std::string& text, int percent);

@@ -9,6 +9,7 @@
 #include "patrona/canvas/Board.h"
 #include "patrona/canvas/BoardMouse.h"
 #include "patrona/canvas/PieceSnap.h"
+#include "patrona/canvas/Rulers.h"
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/designfile/DesignState.h"
@@ -542,7 +543,7 @@ void ShiftOrigin(double dx, double dy)
     ViewTransform.SetWorldWindow(x0 + dx, y0 + dy, x1 + dx, y1 + dy, 1);
     ViewTransform.GetWorldWindow(BoardWorldWindow[0], BoardWorldWindow[1], BoardWorldWindow[2], BoardWorldWindow[3]);
     Design().DocumentModified = 1;
-    CallHook(GuideHooks().OriginShifted, dx, dy);
+    InvalidateRulers();
     if (BoardWindow)
         BoardWindow->Invalidate(false);
 }

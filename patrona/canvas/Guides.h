@@ -29,8 +29,6 @@ struct CGuideHooks {
     // The guide dialog on the guide: kind and angle are edited in place, offset is the
     // entered distance across the line. False on Cancel. Unset: always Cancel.
     std::function<bool(CBoardGuide& guide, double& offset)> EditGuide;
-    // The rulers follow a shift of the world origin by (dx, dy).
-    std::function<void(double dx, double dy)> OriginShifted;
 };
 CGuideHooks& GuideHooks();
 

@@ -14,6 +14,13 @@ extern int SnapToContoursIntersections;
 // Both settings on again.
 void ResetPieceSnap();
 
+// Intersection snapping costs a search over every outline and internal contour at each
+// mouse move: a large design (a piece with 100 internal contours or more, or more than
+// 299 outlines and internal contours in all, at most 100 counted a piece) switches it
+// off. onlyOff 0 also switches it on for a small design. The open and merge commands call
+// it with 1 after reading a design.
+void LimitIntersectionSnapping(int onlyOff);
+
 // The snap radius in pixels (the SnapPixels setting, 1..100, default 5).
 int SnapPixels();
 // The snap radius in world units: the diagonal of a square of SnapPixels pixels.

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "patrona/canvas/Guides.h"
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/grading/InchFractions.h"
 #include "patrona/grading/LengthUnits.h"
@@ -22,12 +23,6 @@ constexpr int SysColorScrollBar = 0;  // COLOR_SCROLLBAR
 constexpr int LongTick = 16;
 // A walk that would put more ticks on a ruler than pixels on any screen is cut short.
 constexpr int MaxMarks = 20000;
-
-CRulerHooks& Hooks()
-{
-    static CRulerHooks hooks;
-    return hooks;
-}
 
 bool IsWhole(double v)
 {
@@ -111,10 +106,6 @@ double InchStep(double v)
 }
 
 }  // namespace
-
-CRulerHooks& RulerHooks() { return Hooks(); }
-VELMORA_HOOK_TABLE(CRulerHooks, RulerHooks,
-    ButtonDown);
 
 void ComputeRulerTicks(CRulerTicks& t, double lo, double hi, double ppm, int length, int linearUnit,
                        const std::function<int(const std::string&)>& textWidth)
@@ -312,8 +303,15 @@ void CRulerView::OnPaint(platform::DC& dc)
 
 void CRulerView::OnMouse(const platform::MouseEvent& e)
 {
-    if (e.kind == platform::MouseEvent::LDown && Hooks().ButtonDown)
-        Hooks().ButtonDown(e.flags, e.pt.x, e.pt.y, *this);
+    // A left press starts a new guide dragged out of the ruler across the board.
+    if (e.kind != platform::MouseEvent::LDown)
+        return;
+    struct CSide : CGuideRuler {
+        int horizontal = 0;
+        int IsHorizontalRuler() const override { return horizontal; }
+    } side;
+    side.horizontal = IsHorizontal();
+    BoardGuides().OnButtonDown(e.flags, e.pt.x, e.pt.y, &side);
 }
 
 void CRulerView::FillBackground(platform::DC& dc, const platform::Rect& client)
@@ -517,5 +515,4 @@ void ResetRulerState()
     HorizontalRuler = nullptr;
     VerticalRuler = nullptr;
     RulerCorner = nullptr;
-    Hooks() = CRulerHooks{};
 }

@@ -3,7 +3,7 @@
 // one down its left side and a corner piece where they meet. They show ticks and values
 // of the board's world coordinates in the working unit, recomputed from ViewTransform at
 // every paint (so they follow zoom and scroll), and a dotted XOR mark where the pointer
-// is on the board. A press on a ruler goes to RulerHooks().ButtonDown.
+// is on the board. A press on a ruler drags a new guide out of it.
 //
 // Ruler units are millimetres: world centimetres times 10.
 
@@ -141,12 +141,5 @@ void ShowRulerCursors(platform::Point boardPt);
 void HideRulerCursors();
 // The three rulers repaint (after a zoom, a scroll or a unit change).
 void InvalidateRulers();
-
-struct CRulerHooks {
-    // A left press on a ruler or the corner (ruler client pixels): the start of a drag
-    // out of the ruler. The ruler tells whether it is the horizontal one.
-    std::function<void(unsigned flags, int x, int y, CRulerView& ruler)> ButtonDown;
-};
-CRulerHooks& RulerHooks();
 
 void ResetRulerState();

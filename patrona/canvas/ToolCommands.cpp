@@ -243,10 +243,7 @@ bool RunToolCommand(int command)
     if (c->command == 195 || c->command == 592 || c->command == 603 || c->command == 564 || c->command == 699 ||
         c->command == 16397)
     {
-        if (Hooks().ShowToolCursor)
-            Hooks().ShowToolCursor(c->mode);
-        else
-            ShowBoardToolCursor(c->mode);
+        ShowBoardToolCursor(c->mode);
     }
     if (c->command == 603)
         platform::Window::ReleaseCapture();

@@ -19,8 +19,6 @@ struct CToolCommandHooks {
     std::function<void()> ReleaseTemplateButton;
     // Both walking partners are set and still valid.
     std::function<bool()> WalkingPartnersValid;
-    // Shows a tool's own cursor at once (by mode).
-    std::function<void(int mode)> ShowToolCursor;
 };
 CToolCommandHooks& ToolCommandHooks();
 

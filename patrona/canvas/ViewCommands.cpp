@@ -1,6 +1,7 @@
 #include "patrona/canvas/ViewCommands.h"
 
 #include "patrona/canvas/Board.h"
+#include "patrona/canvas/DisplayMode.h"
 #include "patrona/canvas/StatusPanes.h"
 #include "patrona/canvas/ToolCommands.h"
 #include "patrona/canvas/ToolDispatch.h"
@@ -27,15 +28,8 @@ enum : int {
     CmdBubbles = 270,
 };
 constexpr int HomeStatus = 28768, TakeOffStatus = 28775, OnlyCurrentStatus = 60514, TakeOffStep = 60064;
-constexpr int BubblesBit = 0x4;
 // The caller's answer "discard the partner" of TakePieceOffBoard.
 constexpr int TakeOffDiscardPartnerCode = 2;
-
-CViewCommandHooks& Hooks()
-{
-    static CViewCommandHooks hooks;
-    return hooks;
-}
 
 // Pane 1 shows a text while the command runs and its previous text afterwards.
 template <class F>
@@ -80,13 +74,7 @@ void TakeCurrentPieceOff()
         BoardWindow->Invalidate(false);
 }
 
-int DisplayFlags() { return Hooks().DisplayModeFlags ? Hooks().DisplayModeFlags() : 0; }
-
 }  // namespace
-
-CViewCommandHooks& ViewCommandHooks() { return Hooks(); }
-VELMORA_HOOK_TABLE(CViewCommandHooks, ViewCommandHooks,
-    DisplayModeFlags, SetDisplayMode, ToggleHoverInfo);
 
 bool RunViewCommand(int command)
 {
@@ -107,17 +95,11 @@ bool RunViewCommand(int command)
         return true;
     case CmdTakeOff: WithStatus(TakeOffStatus, [] { TakeCurrentPieceOff(); }); return true;
     case CmdOnlyCurrent: WithStatus(OnlyCurrentStatus, [] { ShowOnlyCurrentPiece(); }); return true;
-    case CmdBubbles:
-        if (!Hooks().ToggleHoverInfo)
-            return false;
-        Hooks().ToggleHoverInfo();
-        return true;
+    case CmdBubbles: ToggleFullPieceDrawing(); return true;
     default: break;
     }
     if (command >= CmdModeFirst && command <= CmdModeLast) {
-        if (!Hooks().SetDisplayMode)
-            return false;
-        Hooks().SetDisplayMode(command - CmdModeFirst);
+        SetDisplayMode(command - CmdModeFirst);
         return true;
     }
     return false;
@@ -133,15 +115,15 @@ bool UpdateViewCommand(int command, int& enabled, int& checked)
     case CmdTakeOff: enabled = GetCurrentPiece() != nullptr; return true;
     case CmdOnlyCurrent: enabled = PiecesOnBoard(true) > 1; return true;
     case CmdBubbles:
-        enabled = GetCurrentPiece() != nullptr && Hooks().ToggleHoverInfo != nullptr;
-        checked = (DisplayFlags() & BubblesBit) != 0;
+        enabled = GetCurrentPiece() != nullptr;
+        checked = (GetDisplayModeFlags() & FullPieceDrawingBit) != 0;
         return true;
     default: break;
     }
     if (command >= CmdModeFirst && command <= CmdModeLast) {
         // Mode 3 (the graded nest) is entered through its tool, never from the menu.
-        enabled = command != CmdModeLast && Hooks().SetDisplayMode != nullptr;
-        checked = (DisplayFlags() & 3) == command - CmdModeFirst;
+        enabled = command != CmdModeLast;
+        checked = int(GetDisplayModeFlags() & 3) == command - CmdModeFirst;
         return true;
     }
     return false;
@@ -152,4 +134,4 @@ std::vector<int> ViewCommandIds()
     return {CmdRealSize, CmdHome, CmdTakeOff, CmdOnlyCurrent, 266, 267, 268, 269, CmdBubbles};
 }
 
-void ResetViewCommands() { Hooks() = CViewCommandHooks{}; }
+void ResetViewCommands() { InitDisplayMode(); }

@@ -17,7 +17,9 @@
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
 #include "platform/HookSlots.h"
+#include "patrona/canvas/Rulers.h"
 #include "platform/gdi.h"
+#include "platform/keys.h"
 #include "platform/ui.h"
 
 double (&ViewWindow)[4] = BoardWorldWindow;
@@ -217,7 +219,7 @@ void ApplyViewWindow()
         ToolPath->UpdateDeviceCoords();
     if (BoardWindow)
         BoardWindow->Invalidate(false);
-    CallHook(Hooks().InvalidateRulers);
+    InvalidateRulers();
 }
 
 void UpdateDocumentExtents()
@@ -347,7 +349,7 @@ void ZoomStep(int in)
     }
 }
 
-void ZoomStepByShift() { ZoomStep(CallHook(Hooks().ShiftDown, false) ? 1 : 0); }
+void ZoomStepByShift() { ZoomStep((platform::HeldKeyModifiers() & platform::MK_SHIFT) ? 1 : 0); }
 
 void BeginRubberRect(int x, int y)
 {

@@ -19,10 +19,6 @@ extern int ZoomHistoryIndex;
 extern int RubberRect[4];
 
 struct CZoomHooks {
-    // The rulers beside the board repaint.
-    std::function<void()> InvalidateRulers;
-    // Whether Shift is held (command 254 zooms in while it is).
-    std::function<bool()> ShiftDown;
     // The release of the select-by-rectangle tool (the selection lives above the board).
     std::function<void(int x, int y, unsigned flags)> FinishSelectRect;
     // The physical size of the screen in centimetres; false when no device answers.

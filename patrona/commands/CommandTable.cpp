@@ -13,6 +13,7 @@
 #include "patrona/commands/EditCommands.h"
 #include "patrona/commands/PieceCommandHooks.h"
 #include "patrona/commands/InsertAlongSegment.h"
+#include "patrona/commands/MergeDesign.h"
 #include "patrona/commands/PointAtDistance.h"
 #include "patrona/commands/PreciseInput.h"
 #include "patrona/dialogs/GridPlacementDlg.h"
@@ -217,6 +218,13 @@ void InstallCommandTable()
     t.AddRow(
         CmdGridPlacement, [](int) { return RunGridPlacementCommand() >= 0; },
         [](int, CCommandUi& ui) { ui.enabled = IsGridPlacementEnabled(); });
+    t.AddRow(
+        MergeDesignCommand,
+        [](int) {
+            OnMergeDesign();
+            return true;
+        },
+        [](int, CCommandUi& ui) { ui.enabled = CanMergeDesign(); });
     for (int id : {717, 718, 719, 720, 446, 246})
         t.AddRow(
             id, [](int command) { return RunWalkCommand(command) != 0; },

@@ -2,70 +2,99 @@
 
 #include "patrona/commands/MergeDesign.h"
 
+#include <algorithm>
+
+#include "lumdialogs/FileSelect.h"
+#include "patrona/canvas/Board.h"
+#include "patrona/canvas/PieceSnap.h"
+#include "patrona/canvas/ViewTransform.h"
+#include "patrona/designfile/DesignFile.h"
+#include "patrona/designfile/HeldDesignFile.h"
+#include "patrona/dialogs/GradeDialog.h"
+#include "patrona/dialogs/PieceDlg.h"
+#include "patrona/dialogs/RotateDlg.h"
 #include "patrona/grading/RuleSizeTable.h"
 #include "patrona/grading/SizeMatching.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
-#include "platform/HookSlots.h"
+#include "patrona/rules/bar/RuleLibraryBarFile.h"
+#include "platform/ui.h"
 
 namespace {
-constexpr int PieceListWindowCommand = 8223;
-constexpr int SizesWindowCommand = 8227;
 
-CMergeDesignHooks& HookStore()
-{
-    static CMergeDesignHooks hooks;
-    return hooks;
-}
+int Count(const CSizeNameList& list) { return static_cast<int>(list.size()); }
 
-// After no file was chosen or a read took place: the design's lock, the rule table and
-// library, the snapping limit.
-void CloseMerge()
+// After no file was chosen or a read took place: the design's own file held again after
+// a read (the reader held the merged file), the rule table and library, the grading bar,
+// the snapping limit.
+void CloseMerge(const std::string& designFile, bool read)
 {
-    const CMergeDesignHooks& hooks = HookStore();
-    CallHook(hooks.RelockDesignFile);
+    if (read && (designFile.empty() || !HoldDesignFile(designFile)))
+        CloseHeldDesignFile();
     ReloadRuleTable(GetCurrentRuleTable(), nullptr, 0);
-    const std::string library = CallHook(hooks.DesignRuleLibraryPath, std::string());
-    if (!library.empty())
-        CallHook(hooks.OpenRuleLibrary, library);
-    CallHook(hooks.UpdateSnapLimit);
+    DesignRuleLibraryOpen();
+    RefreshGradeDialogBar();
+    LimitIntersectionSnapping(1);
 }
+
+// The reader's answer as the merge reports it: 1 when the file could not be read at all,
+// 2 when it is damaged.
+int ReadForMerge(const std::string& path)
+{
+    const int result = OpenDesignFile(path);
+    if (result == DesignReadOk)
+        return 0;
+    return result == DesignReadFailed && LastDesignOpenProblem() == DesignOpenProblem::Damaged ? 2 : 1;
+}
+
 }  // namespace
 
-CMergeDesignHooks& MergeDesignHooks() { return HookStore(); }
-VELMORA_HOOK_TABLE(CMergeDesignHooks, MergeDesignHooks,
-    SelectDesignFile, ReadDesignSizeNames, ReadDesignForMerge, CloseCommandWindow, RelockDesignFile,
-    OpenRuleLibrary, DesignRuleLibraryPath, UpdateSnapLimit, WaitCursor);
-void ResetMergeDesign() { HookStore() = CMergeDesignHooks{}; }
+bool ReadIncomingSizeLists(const std::string& path, CSizeMatchLists& lists)
+{
+    CDesignSizeInfo info;
+    if (!ReadDesignSizeNames(path, &lists.incoming1, &lists.incoming2, info) || lists.incoming1.empty() ||
+        Count(lists.incoming1) > MaxSizeCount || Count(lists.incoming2) > MaxSizeCount)
+        return false;
+    if (!info.secondEnabled)
+        lists.incoming2.clear();
+    lists.incomingBase1 = std::clamp(info.baseIndex, 0, std::max(0, Count(lists.incoming1) - 1));
+    lists.incomingBase2 = std::clamp(info.secondBase, 0, std::max(0, Count(lists.incoming2) - 1));
+    return true;
+}
 
 bool CanMergeDesign()
 {
     const CPieceArray* pieces = Design().PieceArray.get();
-    return pieces && pieces->GetCount(1) > 0 && HookStore().ReadDesignForMerge;
+    return pieces && pieces->GetCount(1) > 0;
 }
 
 void OnMergeDesign()
 {
-    const CMergeDesignHooks& hooks = HookStore();
     if (!CanMergeDesign())
         return;
+    const std::string designFile = HeldDesignPath();
     const std::string title = LoadResText(MergeDesignTitleStringId, "Merge design");
-    CallHook(hooks.CloseCommandWindow, PieceListWindowCommand);
-    CallHook(hooks.CloseCommandWindow, SizesWindowCommand);
-    const std::string path = CallHook(hooks.SelectDesignFile, std::string(), title);
-    if (path.empty()) {
-        CloseMerge();
+    // Their fields follow the current piece and the sizes, which the merge changes.
+    DestroyPieceDialog();
+    DestroyRotateDialog();
+    std::string path;
+    if (!SelectFileDsn(1, "", title.c_str(), nullptr, BoardWindow, path) || path.empty()) {
+        CloseMerge(designFile, false);
         return;
     }
     CSizeMatchLists lists;
-    if (!CallHook(hooks.ReadDesignSizeNames, false, path, lists))
+    if (!ReadIncomingSizeLists(path, lists)) {
+        CallHook(ModelHooks().AppMessageBox, 0,
+                 path + "\n" + LoadResText(MergeReadFailedStringId, "The design file could not be read."),
+                 platform::MB_ICONEXCLAMATION | platform::MB_TASKMODAL);
         return;
-    CallHook(hooks.WaitCursor, true);
-    const SizeMatchRun run = MergeWithSizeMatching(lists, [&](bool identical) {
-        return CallHook(hooks.ReadDesignForMerge, 1, path, identical);
-    });
-    CallHook(hooks.WaitCursor, false);
+    }
+    SizeMatchRun run;
+    {
+        const CBoardWaitCursor wait;
+        run = MergeWithSizeMatching(lists, [&](bool) { return ReadForMerge(path); });
+    }
     if (run == SizeMatchRun::Merged || run == SizeMatchRun::ReadFailed)
-        CloseMerge();
+        CloseMerge(designFile, true);
 }

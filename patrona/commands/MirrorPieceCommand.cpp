@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "patrona/canvas/Board.h"
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/commands/CommandTable.h"
 #include "patrona/commands/FoldMirror.h"
@@ -114,7 +115,7 @@ bool RunMirrorPieceCommand()
     SetCurrentPieceIndex(pieces.GetCount(1) - 1);
     DeselectAllContourPoints(1, nullptr);
     RecalcPieceDimensions(added, 0);
-    CallHook(hooks.InvalidateBoard);
+    InvalidateBoard();
     if (undo)
         undo->EndStep();
     return true;

@@ -14,10 +14,6 @@ class Window;
 struct CPieceCommandHooks {
     // The main window's menu text of a command.
     std::function<std::string(int commandId)> MenuText;
-    // The graded-nest display, told which command changed the pieces.
-    std::function<void(int commandId)> RefreshGradedNest;
-    std::function<void()> RefreshGradeBar;
-    std::function<void()> InvalidateBoard;
     std::function<void()> InvalidatePiecesBar;
     // Puts a new piece on the board at a free place.
     std::function<void(int pieceIndex)> PutOnBoard;

@@ -400,14 +400,6 @@ int FindContourPointByAngle(CContourPath& path, double fx, double fy, double lo,
     return 1;
 }
 
-CPreciseInputHooks& PreciseInputHooks()
-{
-    static CPreciseInputHooks hooks;
-    return hooks;
-}
-VELMORA_HOOK_TABLE(CPreciseInputHooks, PreciseInputHooks,
-    DistanceAngle, ContourPosition, ContourAngle, NoPointFound);
-
 void HandPointToTool(double x, double y)
 {
     if (ToolPath && ToolPathPointCount >= 0 && ToolPathPointCount < ToolPath->GetCount())
@@ -429,7 +421,7 @@ bool PositionAlongContour(double cx, double cy)
         return false;
     const CPathPosition at = ContourPathPosition(*path, cx, cy);
     CContourPositionDlg dialog(at.total, at.position);
-    const bool ok = PreciseInputHooks().ContourPosition ? PreciseInputHooks().ContourPosition(dialog) : RunContourPositionWindow(dialog);
+    const bool ok = RunContourPositionWindow(dialog);
     if (!ok || dialog.Validate())
         return false;
     const Cpoint_type p = PathPoint(*path, dialog.Position());
@@ -456,7 +448,7 @@ bool DistanceAndAngle(double cx, double cy)
         w = 0.0;
     }
     CDistanceAngleDlg dialog(a, Gap(cursor, last), w, 1);
-    const bool ok = PreciseInputHooks().DistanceAngle ? PreciseInputHooks().DistanceAngle(dialog) : RunDistanceAngleWindow(dialog);
+    const bool ok = RunDistanceAngleWindow(dialog);
     if (!ok || dialog.Validate())
         return false;
     const double direction = n1 + dialog.ResultAngle();
@@ -482,18 +474,15 @@ bool ContourAngle(double cx, double cy)
     const double n = Direction(pp, pm) + Pi / 2;
     const double c = Normalise(Direction(Cpoint_type(cx, cy), last) - n);
     CContourAngleDlg dialog(c);
-    const bool ok = PreciseInputHooks().ContourAngle ? PreciseInputHooks().ContourAngle(dialog) : RunContourAngleWindow(dialog);
+    const bool ok = RunContourAngleWindow(dialog);
     if (!ok || dialog.Validate())
         return false;
     double x = 0.0, y = 0.0;
     if (!FindContourPointByAngle(*path, last.x, last.y, std::max(0.0, at.position - r),
                                  std::min(at.total, at.position + r), at.position, c, p0.x, p0.y, dialog.Mode(),
                                  dialog.Angle(), x, y)) {
-        if (PreciseInputHooks().NoPointFound)
-            PreciseInputHooks().NoPointFound();
-        else
-            CallHook(ModelHooks().AppMessageBox, 0, LoadResText(60392, "No such point was found on the contour."),
-                     platform::MB_OK | platform::MB_ICONEXCLAMATION | platform::MB_TASKMODAL);
+        CallHook(ModelHooks().AppMessageBox, 0, LoadResText(60392, "No such point was found on the contour."),
+                 platform::MB_OK | platform::MB_ICONEXCLAMATION | platform::MB_TASKMODAL);
         return false;
     }
     HandPointToTool(x, y);
@@ -512,5 +501,3 @@ bool RunPreciseInputCommand(int command, int deviceX, int deviceY)
     default: return false;
     }
 }
-
-void ResetPreciseInput() { PreciseInputHooks() = CPreciseInputHooks(); }

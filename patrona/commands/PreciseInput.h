@@ -6,7 +6,6 @@
 // through the dispatcher, with the exact world point attached, so nothing depends on
 // warping the system cursor.
 
-#include <functional>
 #include <string>
 
 class CContourPath;
@@ -128,18 +127,6 @@ int FindContourPointByAngle(CContourPath& path, double fx, double fy, double lo,
                             double startAngle, double startX, double startY, int mode, double target, double& outX,
                             double& outY);
 
-struct CPreciseInputHooks {
-    // The modal dialogs: true on OK with the dialog's values final. OK is refused while
-    // Validate() names a field (the dialog puts the focus there); a dialog that closes
-    // with an unreadable field anyway places no point.
-    std::function<bool(CDistanceAngleDlg& dialog)> DistanceAngle;
-    std::function<bool(CContourPositionDlg& dialog)> ContourPosition;
-    std::function<bool(CContourAngleDlg& dialog)> ContourAngle;
-    // The search found no such point (a warning message).
-    std::function<void()> NoPointFound;
-};
-CPreciseInputHooks& PreciseInputHooks();
-
 enum PreciseInputCommandId {
     PreciseCmdDistanceAngle = 606,
     PreciseCmdContourAngle = 607,
@@ -148,8 +135,8 @@ enum PreciseInputCommandId {
 
 // Runs a precise-input command at the board point the mouse is over (client pixels);
 // false when the id is none of them. A command whose conditions do not hold does nothing.
+// Its dialog refuses OK while a field cannot be read; a search that finds no such point
+// says so in a message.
 bool RunPreciseInputCommand(int command, int deviceX, int deviceY);
 // Hands a world point to the running tool as a left press there.
 void HandPointToTool(double x, double y);
-
-void ResetPreciseInput();

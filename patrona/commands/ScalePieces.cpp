@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "patrona/canvas/Board.h"
+#include "patrona/canvas/DisplayMode.h"
 #include "patrona/canvas/Zoom.h"
 #include "patrona/commands/PieceCommandHooks.h"
 #include "patrona/designfile/UndoManager.h"
@@ -59,7 +60,7 @@ void ScalePieceSet(double px, double py, int keepGrading, int seam, bool offBoar
         if (Celement* piece = pieces.GetAt(i); piece && piece->GetQuantity() != 0 && take(*piece))
             PropagateEqualSegments(i, 0);
     UpdateDocumentExtents();
-    CallHook(PieceCommandHooks().InvalidateBoard);
+    InvalidateBoard();
 }
 
 // The points strictly between a and b, following the contour (wrapping).
@@ -135,7 +136,7 @@ void ScaleCurrentPiece(double xPercent, double yPercent, int keepGrading, int se
     double x1 = 0.0, y1 = 0.0;
     piece->GetPointAt(0)->GetXYAtSize(0, &x1, &y1);
     piece->Move(x0 - x1, y0 - y1, 1);
-    CallHook(PieceCommandHooks().RefreshGradedNest, 8230);
+    RefreshGradedNest();
     RebuildPieceGroup(index, 0);
     piece->Recalc(-1, 1);
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "patrona/canvas/DisplayMode.h"
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/commands/PieceCommandHooks.h"
 #include "patrona/commands/PieceCommandSupport.h"
@@ -95,7 +96,7 @@ void SwapCurrentWithCutLine(int index)
     if (Celement* swapped = GetCurrentPiece())
         for (int i = 0; i < swapped->GetPointCount(); ++i)
             swapped->GetPointAt(i)->SetSelected(0);
-    CallHook(PieceCommandHooks().RefreshGradedNest, int(SeamCmdSwapCutLine));
+    RefreshGradedNest();
     RebuildPieceGroup(index, 0);
     undo.EndStep();
     Design().DocumentModified = 1;
@@ -117,7 +118,7 @@ void SwapSideWithCutLine(int side)
         SwapPieceWithSeamPiece(i);
         Design().DocumentModified = 1;
     }
-    CallHook(PieceCommandHooks().RefreshGradedNest, int(SeamCmdSwapCutLine));
+    RefreshGradedNest();
     FinishStep(changed);
 }
 

@@ -204,6 +204,12 @@ CgradeDialog* CreateGradeDialogBar(platform::Window* parent)
     return BarSlot().get();
 }
 
+void RefreshGradeDialogBar()
+{
+    if (GradeDialogBar())
+        GradeDialogBar()->UpdateFromData();
+}
+
 void DestroyGradeDialogBar()
 {
     if (std::unique_ptr<CgradeDialog> bar = std::move(BarSlot()))

@@ -52,20 +52,13 @@ constexpr int ShownHeaderStringId = 4368, XHeaderStringId = 4369, YHeaderStringI
 
 // Services the bar calls in parts built later. An unset hook does nothing (answers 0).
 struct CGradeDialogHooks {
-    // Shift and Ctrl held now (MK_SHIFT, MK_CONTROL).
-    std::function<unsigned()> ModifierKeys;
     // Runs a sub-menu of the program's context menu at a point of a window; the chosen
     // command (0: none). enabled answers for each item.
     std::function<int(int subMenu, platform::Window& owner, platform::Point at,
                       const std::function<bool(int id)>& enabled)>
         TrackContextMenu;
-    std::function<void()> InvalidateBoard;
     // The size the tool dialogs remember.
     std::function<int()> ToolSizeIndex;
-    // The equal-segment partner of a contour point (null: none).
-    std::function<CContourPoint*(Celement& piece, CContourPoint& point)> FindEqualSegmentPartner;
-    // Keeps a point's grading in step with its equal-segment partner.
-    std::function<void(Celement& piece, CPointPosition& position)> ConstrainGradingToPartner;
     // The rule-table controls: a look-up of the rule named (typing: while it is typed),
     // a step to the next or previous rule, the rule kind's change.
     std::function<void(const std::string& name, bool typing)> LookUpRule;
@@ -190,11 +183,17 @@ private:
     std::unique_ptr<CGridTestControl> m_grid;
 };
 
+// A contour point of the piece among the edited positions grades only along the line
+// to its equal-segment partner; other positions are left as they are.
+void ConstrainPositionToPartner(Celement& piece, CPointPosition& position);
+
 // The one bar, null while none exists.
 CgradeDialog* GradeDialogBar();
 // Creates the bar (once) and installs it into the model's hooks; answers it.
 CgradeDialog* CreateGradeDialogBar(platform::Window* parent);
 void DestroyGradeDialogBar();
+// The grading bar shows the current selection again (after its object changed).
+void RefreshGradeDialogBar();
 
 // Globals of the bar.
 struct CGradeDialogState {

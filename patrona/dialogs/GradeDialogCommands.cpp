@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "patrona/designfile/UndoManager.h"
+#include "patrona/canvas/Board.h"
 #include "patrona/dialogs/GradeDialog.h"
 #include "patrona/grading/ContourPointGrading.h"
 #include "patrona/grading/GradeBetween.h"
@@ -17,8 +18,10 @@
 #include "patrona/notches/NotchKinds.h"
 #include "patrona/piece/ContourPoint.h"
 #include "patrona/piece/Element.h"
+#include "patrona/piece/EqualSegments.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
+#include "platform/keys.h"
 #include "platform/profile.h"
 
 namespace {
@@ -26,7 +29,7 @@ namespace {
 using namespace gradebar;
 namespace cmd = gradingcmd;
 
-bool Held(unsigned mask) { return (CallHook(GradeDialogHooks().ModifierKeys, 0u) & mask) != 0; }
+bool Held(unsigned mask) { return (platform::HeldKeyModifiers() & mask) != 0; }
 
 int SelectedPositionCount(Celement* piece, int gradableOnly)
 {
@@ -328,13 +331,22 @@ void InvalidateSelectedContourPaths(Celement& piece)
 
 }  // namespace
 
+void ConstrainPositionToPartner(Celement& piece, CPointPosition& position)
+{
+    for (int i = 0; i < piece.GetPointCount(); ++i)
+        if (CContourPoint* p = piece.GetPointAt(i); static_cast<CPointPosition*>(p) == &position) {
+            ConstrainGradingToPartner(piece, *p);
+            return;
+        }
+}
+
 void CgradeDialog::MirrorSelection(bool xAxis)
 {
     ChangeSelectedPositions(
         *this, MirrorStringId,
         [xAxis](Celement& piece, CPointPosition& position, bool turned) {
             position.MirrorAxis(xAxis, turned, false, true);
-            CallHook(GradeDialogHooks().ConstrainGradingToPartner, piece, position);
+            ConstrainPositionToPartner(piece, position);
         },
         [xAxis](Celement& piece) {
             for (int i = 0; i < piece.GetPointCount(); ++i)
@@ -399,7 +411,7 @@ void CgradeDialog::ToggleShowOnlyBase()
     CallHook(SizeTableHooks().SetToolSizeIndex, base);
     ShownSizeCount = shown ? n : 1;
     st.onlyBaseShown = ShownSizeCount < 2 ? 1 : 0;
-    CallHook(GradeDialogHooks().InvalidateBoard);
+    InvalidateBoard();
     for (Celement* piece : ArrayPieces())
         piece->Recalc(-1, 1, 0);
 }

@@ -15,8 +15,10 @@
 #include "patrona/notches/NotchKinds.h"
 #include "patrona/piece/ContourPoint.h"
 #include "patrona/piece/Element.h"
+#include "patrona/piece/EqualSegments.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
+#include "platform/keys.h"
 #include "platform/profile.h"
 
 namespace {
@@ -138,7 +140,7 @@ int CgradeDialog::PasteToSelectedObjects(int index, Celement& piece, bool pasteX
             record();
             pasted = byCentre ? PasteByCentreSide(*this, *p, pasteX, pasteY, cx, cy)
                               : PasteByDirection(*this, *p, pasteX, pasteY, cx, cy, piece);
-            CallHook(GradeDialogHooks().ConstrainGradingToPartner, piece, *static_cast<CPointPosition*>(p));
+            ConstrainGradingToPartner(piece, *p);
         }
     } else {
         for (int i = 0; i < piece.GetPointCount(); ++i) {
@@ -195,7 +197,7 @@ int CgradeDialog::PasteSelectionGrading(bool pasteX, bool pasteY)
         return 0;
     const int index = GetCurrentPieceIndex();
     const int notches = PointSelectionHooksStoreNotches(*piece);
-    bool byCentre = (CallHook(GradeDialogHooks().ModifierKeys, 0u) & platform::MK_SHIFT) != 0;
+    bool byCentre = (platform::HeldKeyModifiers() & platform::MK_SHIFT) != 0;
     if (platform::GetProfileInt(platform::kVelmoraIni, NotchSettingsSection(), "NewPasteRelativeDefault", 0) == 0)
         byCentre = !byCentre;
     int changed = 0;
@@ -226,7 +228,7 @@ int CgradeDialog::PasteSelectionGrading(bool pasteX, bool pasteY)
                 p->SetArray(keepY, false, true, true);
             if (turned)
                 p->TurnDeltas(angle, 0, true, true);
-            CallHook(GradeDialogHooks().ConstrainGradingToPartner, *piece, *p);
+            ConstrainPositionToPartner(*piece, *p);
         }
     }
     if (changed) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "patrona/canvas/Board.h"
 #include "patrona/dialogs/GradeDialog.h"
 #include "patrona/grading/GradeBetween.h"
 #include "patrona/grading/LengthUnits.h"
@@ -150,7 +151,7 @@ void CGridTestControl::OnModifyCell(int row, int col)
     if (m_owner)
         m_owner->ShownSizeCount += shown ? 1 : -1;
     if (changed) {
-        CallHook(GradeDialogHooks().InvalidateBoard);
+        InvalidateBoard();
         for (Celement* piece : ArrayPieces())
             piece->Recalc(-1, 1, 0);
     }

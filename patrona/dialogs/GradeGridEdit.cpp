@@ -14,8 +14,10 @@
 #include "patrona/notches/Dart.h"
 #include "patrona/piece/ContourPoint.h"
 #include "patrona/piece/Element.h"
+#include "patrona/piece/EqualSegments.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
+#include "platform/keys.h"
 
 using namespace gradegrid;
 
@@ -24,7 +26,7 @@ namespace {
 constexpr int NotGradePointStringId = 60413;
 constexpr int KeptValueStringId = 60414;
 
-bool Held(unsigned mask) { return (CallHook(GradeDialogHooks().ModifierKeys, 0u) & mask) != 0; }
+bool Held(unsigned mask) { return (platform::HeldKeyModifiers() & mask) != 0; }
 
 // The point whose edges give the edge offsets, with its neighbours; null when none fits:
 // the selected range's end, or else the selected point of the one selected internal
@@ -216,9 +218,8 @@ void CgradeDialog::CommitGridEdits()
     if (CContourPoint* p = piece->GetMarkedPointB()) {
         if (!p->IsGradePoint())
             return;
-        CContourPoint* partner = CallHook(GradeDialogHooks().FindEqualSegmentPartner,
-                                          static_cast<CContourPoint*>(nullptr), *piece, *p);
-        if (partner) {
+        CContourPoint* partner = nullptr;
+        if (FindEqualSegmentPartner(*piece, *p, partner) && partner) {
             const double ux = partner->GetX() - p->GetX(), uy = partner->GetY() - p->GetY();
             const double len = std::hypot(ux, uy);
             if (len > Design().Tolerance) {

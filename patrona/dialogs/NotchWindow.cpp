@@ -199,7 +199,6 @@ CFormPanel* NotchWindow() { return panel.get(); }
 
 void InstallNotchWindow()
 {
-    SelectToolHooks().ShowNotchWindow = [] { ShowNotchWindow(0, 0); };
     NotchPlacementHooks().RefreshNotchWindow = RefreshNotchWindow;
     NotchPlacementHooks().OpenNotchDialog = [] { ShowNotchWindow(0, 0); };
     SizeTableHooks().CloseNotchWindow = CloseNotchWindow;

@@ -9,6 +9,7 @@
 
 #include "misc/LumCombo.h"
 #include "misc/MiscDLL.h"
+#include "patrona/canvas/Board.h"
 #include "patrona/commands/PieceCommandHooks.h"
 #include "patrona/dialogs/ModelessDialog.h"
 #include "patrona/designfile/UndoManager.h"
@@ -341,7 +342,7 @@ bool CPieceDlg::Apply()
         if (Checked(*this, RotationRadios + i))
             rotation = RotationCodes[i];
     if (rotation != piece->GetRotation())
-        CallHook(hooks.InvalidateBoard);
+        InvalidateBoard();
     ForEach(piece, linked, partner, [&](Celement& p) { p.SetRotation(rotation); });
     const std::string material = Trim(Limit(GetDlgItemText(MaterialCombo), 511)).substr(0, 199);
     if (material != piece->GetMaterial()) {
@@ -356,7 +357,7 @@ bool CPieceDlg::Apply()
         DissolvePieceGroup(h);
     ForEach(piece, linked, partner, [&](Celement& p) { p.SetOrientationFlags(orientation); });
     if (m_annotationModified) {
-        CallHook(hooks.InvalidateBoard);
+        InvalidateBoard();
         m_annotationModified = 0;
     }
     const int flip = Checked(*this, 1556) ? 1 : Checked(*this, 1557) ? 2 : 0;

@@ -5,7 +5,9 @@
 #include <cmath>
 #include <numbers>
 
+#include "patrona/canvas/DisplayMode.h"
 #include "patrona/commands/PieceCommandHooks.h"
+#include "patrona/dialogs/GradeDialog.h"
 #include "patrona/dialogs/ModelessDialog.h"
 #include "patrona/commands/PieceCommandSupport.h"
 #include "patrona/commands/RotatePiece.h"
@@ -131,9 +133,8 @@ void CRotateDlg::Turn(int sign)
             }
         }
     }
-    if (CgradeDialog* bar = GradeDialogBar())
-        bar->UpdateFromData();
-    CallHook(PieceCommandHooks().RefreshGradedNest, int(RotateCommand));
+    RefreshGradeDialogBar();
+    RefreshGradedNest();
     FinishStep(changed);
 }
 

@@ -7,10 +7,12 @@
 #include <limits>
 #include <vector>
 
+#include "patrona/canvas/DisplayMode.h"
 #include "patrona/commands/PieceCommandHooks.h"
 #include "patrona/commands/PieceCommandSupport.h"
 #include "patrona/commands/ScalePieces.h"
 #include "patrona/designfile/UndoManager.h"
+#include "patrona/dialogs/GradeDialog.h"
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/internals/InternalContour.h"
 #include "patrona/piece/ContourPath.h"
@@ -359,7 +361,7 @@ void CScalePartDlg::OnOK()
                 ScaleSelectedPieces(px, py, keep, withSeam);
             else
                 ScaleAllPieces(px, py, keep, withSeam);
-            CallHook(PieceCommandHooks().RefreshGradedNest, int(ScaleCommand));
+            RefreshGradedNest();
             m_scaled = 1;
             break;
         case ChoiceInternal: m_scaled = ScaleSelectedInternals(px, py, keep) > 0; break;
@@ -367,7 +369,7 @@ void CScalePartDlg::OnOK()
         default: break;
         }
         if (withGrading)
-            CallHook(PieceCommandHooks().RefreshGradeBar);
+            RefreshGradeDialogBar();
     }
     EndDialog(platform::IDOK);
 }

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <vector>
 
+#include "patrona/canvas/PointMarkers.h"
+#include "patrona/canvas/StatusPanes.h"
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/dialogs/DialogWindows.h"
 #include "patrona/geomops/SwapContours.h"
@@ -20,19 +22,17 @@
 
 namespace {
 
-CSwapContoursHooks swapHooks;
-
-void Status(int id) { CallHook(swapHooks.ShowStatus, id); }
+void Status(int id) { SetStatusPaneTextId(1, id); }
 
 void Mark(const CContourPoint* p)
 {
-    if (p && swapHooks.AddMarker)
-        swapHooks.AddMarker(p->GetX(), p->GetY());
+    if (p)
+        AddPointMarker(p->GetX(), p->GetY());
 }
 
 void MarkEnds()
 {
-    CallHook(swapHooks.ClearMarkers);
+    ClearPointMarkers();
     const CSwapState& s = SwapState();
     for (const CContourPoint* p : {s.aStart, s.aEnd, s.bStart, s.bEnd})
         Mark(p);
@@ -103,11 +103,6 @@ std::unique_ptr<CContourPath> ResultPreview(const CSwapState& s, bool startCut, 
 }
 
 }  // namespace
-
-CSwapContoursHooks& SwapContoursHooks() { return swapHooks; }
-VELMORA_HOOK_TABLE(CSwapContoursHooks, SwapContoursHooks,
-    RunSwapDialog, RunEndsDialog, ShowStatus, AddMarker, ClearMarkers);
-void ResetSwapContoursHooks() { swapHooks = CSwapContoursHooks(); }
 
 // ---- the swap dialog ----------------------------------------------------------------
 
@@ -221,7 +216,7 @@ void CSwapEndsDlg::Move(int buttonId)
     if (!contour || !p || !Enabled(buttonId))
         return;
     p = buttonId == Previous ? contour->GetPrevPoint(p) : contour->GetNextPoint(p);
-    CallHook(swapHooks.ClearMarkers);
+    ClearPointMarkers();
     for (const CContourPoint* e : m_ends)
         Mark(e);
 }
@@ -240,10 +235,7 @@ void CSwapEndsDlg::OnOK()
 bool RunSwapEndsDialog()
 {
     CSwapEndsDlg dlg;
-    if (swapHooks.RunEndsDialog)
-        swapHooks.RunEndsDialog(dlg);
-    else
-        RunSwapEndsWindow(dlg);
+    RunSwapEndsWindow(dlg);
     return dlg.accepted != 0;
 }
 
@@ -352,7 +344,7 @@ void SwapContoursClick(double x, double y, double radius)
         Status(SwapStatusStart);
         ToolSubState = 0;
         ClearEnds(s, true);
-        CallHook(swapHooks.ClearMarkers);
+        ClearPointMarkers();
         s.previewA.reset();
         s.previewB.reset();
         return;
@@ -365,10 +357,7 @@ bool OnSwapContoursCommand()
 {
     CSwapContoursDlg dlg;
     dlg.OnInitDialog();
-    if (swapHooks.RunSwapDialog)
-        swapHooks.RunSwapDialog(dlg);
-    else
-        RunSwapContoursWindow(dlg);
+    RunSwapContoursWindow(dlg);
     CSwapState& s = SwapState();
     s.previewA.reset();
     s.previewB.reset();

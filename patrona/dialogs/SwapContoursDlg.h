@@ -68,16 +68,6 @@ private:
 // The ends dialog run modally; true on OK.
 bool RunSwapEndsDialog();
 
-struct CSwapContoursHooks {
-    std::function<void(CSwapContoursDlg& dlg)> RunSwapDialog;
-    std::function<void(CSwapEndsDlg& dlg)> RunEndsDialog;
-    std::function<void(int stringId)> ShowStatus;
-    std::function<void(double x, double y)> AddMarker;
-    std::function<void()> ClearMarkers;
-};
-CSwapContoursHooks& SwapContoursHooks();
-void ResetSwapContoursHooks();
-
 // Of the contour's points, the last whose base position lies closer than the radius.
 CContourPoint* FindContourPointNear(double x, double y, Ccont& contour, double radius);
 // Kind 1 closed contours (the outline first), kind 2 open internal contours; the last

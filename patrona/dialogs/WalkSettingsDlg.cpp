@@ -232,16 +232,14 @@ void CWalkSettingsDlg::OnOK()
     }
 }
 
-void InstallWalkSettingsDialog()
+void ShowWalkSettingsDialog()
 {
-    WalkingHooks().ShowWalkSettings = [] {
-        CWalkSettingsDlg dlg;
-        dlg.OnInitDialog();
-        if (WalkSettingsDlgHooks().RunDialog)
-            WalkSettingsDlgHooks().RunDialog(dlg);
-        else
-            RunWalkSettingsWindow(dlg);
-    };
+    CWalkSettingsDlg dlg;
+    dlg.OnInitDialog();
+    if (WalkSettingsDlgHooks().RunDialog)
+        WalkSettingsDlgHooks().RunDialog(dlg);
+    else
+        RunWalkSettingsWindow(dlg);
 }
 
 void ResetWalkSettingsDialog() { WalkSettingsDlgHooks() = CWalkSettingsDlgHooks(); }

@@ -47,8 +47,8 @@ struct CWalkSettingsDlgHooks {
     std::function<void(CWalkSettingsDlg& dlg)> RunDialog;
 };
 CWalkSettingsDlgHooks& WalkSettingsDlgHooks();
-// Command 246 opens the dialog.
-void InstallWalkSettingsDialog();
+// Command 246: the dialog, modal.
+void ShowWalkSettingsDialog();
 // The dialog's window (template built in code); true on OK.
 bool RunWalkSettingsWindow(CWalkSettingsDlg& dlg);
 void ResetWalkSettingsDialog();

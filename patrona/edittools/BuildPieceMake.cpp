@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "patrona/canvas/DisplayMode.h"
 #include "patrona/canvas/PieceSnap.h"
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewTransform.h"
@@ -336,7 +337,7 @@ int BuildPieceFromRegion()
         BoardWindow->Invalidate(false);
     Design().DocumentModified = 1;
     undo->EndStep();
-    CallHook(PointSelectionHooks().RefreshGradedNest);
+    RefreshGradedNest();
     ReturnToIdle();
     return 1;
 }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "patrona/canvas/Board.h"
 #include "patrona/canvas/Guides.h"
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewTransform.h"
@@ -19,31 +20,8 @@
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PathPieces.h"
 #include "patrona/piece/PieceArray.h"
-#include "platform/cursor.h"
 
 namespace {
-
-// The wait cursor over the board for the whole search, the previous one back after.
-class WaitCursor {
-public:
-    WaitCursor()
-    {
-        if (BoardWindow) {
-            previous = platform::GetWindowCursor(*BoardWindow);
-            platform::SetWindowCursor(*BoardWindow, platform::Cursor::Wait);
-        }
-    }
-    ~WaitCursor()
-    {
-        if (BoardWindow)
-            platform::SetWindowCursor(*BoardWindow, previous);
-    }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-
-private:
-    platform::Cursor previous = platform::Cursor::Arrow;
-};
 
 struct PieceListDeleter {
     void operator()(CPathPieceNode* list) const { FreePathPieceList(list); }
@@ -275,7 +253,7 @@ double RegionPickRadius()
 
 void PickRegionAt(int x, int y)
 {
-    WaitCursor wait;
+    const CBoardWaitCursor wait;
     Pick pick;
     pick.x = ViewTransform.DeviceToWorldX(x);
     pick.y = ViewTransform.DeviceToWorldY(y);

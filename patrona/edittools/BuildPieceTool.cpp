@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "patrona/canvas/Board.h"
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/edittools/BuildPieceCells.h"
@@ -18,12 +19,6 @@ namespace {
 
 constexpr int HoldingStatus = 60574;
 constexpr unsigned ShiftFlag = 4;
-
-void InvalidateBoard()
-{
-    if (BoardWindow)
-        BoardWindow->Invalidate(false);
-}
 
 // The region held before a further cell was picked.
 struct CHeld {

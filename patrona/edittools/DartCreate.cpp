@@ -8,6 +8,7 @@
 
 #include "misc/Point.h"
 #include "patrona/canvas/BoardMouse.h"
+#include "patrona/canvas/DisplayMode.h"
 #include "patrona/canvas/PieceSnap.h"
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewTransform.h"
@@ -342,7 +343,7 @@ void EndNewDartStep(Celement& piece)
     piece.Recalc(-1, 1, 0);
     RebuildPieceGroup(IndexOf(piece), 0);
     GetUndoManager()->EndStep();
-    CallHook(PointSelectionHooks().RefreshGradedNest);
+    RefreshGradedNest();
     d.DocumentModified = 1;
     if (!wereShown) {
         d.PieceArray->RecalcAll(1);

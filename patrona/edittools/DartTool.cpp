@@ -9,6 +9,7 @@
 
 #include "misc/Point.h"
 #include "patrona/canvas/BoardMouse.h"
+#include "patrona/canvas/DisplayMode.h"
 #include "patrona/canvas/PieceSnap.h"
 #include "patrona/canvas/PointMarkers.h"
 #include "patrona/canvas/ToolCommands.h"
@@ -17,6 +18,7 @@
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/dialogs/DartDlg.h"
 #include "patrona/dialogs/DartTransferDlg.h"
+#include "patrona/dialogs/PromptDlg.h"
 #include "patrona/edittools/DartCreate.h"
 #include "patrona/edittools/MovePointTool.h"
 #include "patrona/grading/PointInsertion.h"
@@ -238,7 +240,7 @@ void Finish(Celement& piece)
     piece.Recalc(-1, 1, 0);
     RebuildPieceGroup(index, 0);
     GetUndoManager()->EndStep();
-    CallHook(PointSelectionHooks().RefreshGradedNest);
+    RefreshGradedNest();
     Design().DocumentModified = 1;
 }
 
@@ -328,7 +330,8 @@ void PickDepth(double qx, double qy)
     if ((x - p.x) * (m.x - p.x) + (y - p.y) * (m.y - p.y) > 0)
         change = -change;
     platform::Window::ReleaseCapture();
-    if (Hooks.AskLength && !Hooks.AskLength(change, DepthPrompt)) {
+    CPromptDlg prompt(BoardWindow);
+    if (!prompt.AskLength(DepthPrompt, &change)) {
         EndToIdle();
         return;
     }

@@ -27,8 +27,6 @@ struct CDartToolHooks {
     // The share in percent (proposed in, chosen out); the allowed angle range, the pivot's
     // distance from the centre and the moving dart's opening. False on Cancel.
     std::function<bool(double& percent, double range, double radius, double opening)> TransferDialog;
-    // The change of the dart's depth (proposed in, chosen out) under a prompt string id.
-    std::function<bool(double& length, int promptId)> AskLength;
 };
 CDartToolHooks& DartToolHooks();
 

@@ -10,11 +10,13 @@
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/designfile/UndoManager.h"
+#include "patrona/dialogs/FormWindow.h"
 #include "patrona/grading/PointPosition.h"
 #include "patrona/internals/InternalContour.h"
 #include "misc/Point.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/Element.h"
+#include "patrona/piece/EqualPoints.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/notches/NotchKinds.h"
@@ -42,10 +44,47 @@ constexpr int FinishQuestion = 58529;
 constexpr int NewPiecePrompt = 28838;
 constexpr int InternalContourPrompt = 28824;
 
-CDraftHooks& Hooks()
+// The draft-point connection window: connect or not, once or always; Cancel ends the
+// draft. 1 connect, 2 do not, 3 cancel; remember set for the "always" answers.
+int RunConnectionWindow(int& remember)
 {
-    static CDraftHooks hooks;
-    return hooks;
+    enum : int { Connect = 1655, ConnectAlways = 1656, Separate = 4232, SeparateAlways = 1658 };
+    using platform::ControlKind;
+    const std::vector<CFormControl> controls = {
+        FormLabel("Connect the draft points with the piece points under them?", {10, 10, 330, 28}),
+        {Connect, ControlKind::DefButton, "Connect", {10, 40, 160, 66}},
+        {ConnectAlways, ControlKind::Button, "Always connect", {170, 40, 330, 66}},
+        {Separate, ControlKind::Button, "Do not connect", {10, 72, 160, 98}},
+        {SeparateAlways, ControlKind::Button, "Never connect", {170, 72, 330, 98}},
+        {platform::IDCANCEL, ControlKind::Button, "Cancel", {170, 108, 330, 134}},
+    };
+    int answer = 3;
+    remember = 0;
+    CFormModel model;
+    model.closes = [&](int id) {
+        answer = id == Connect || id == ConnectAlways ? 1 : 2;
+        remember = id == ConnectAlways || id == SeparateAlways ? 1 : 0;
+        return true;
+    };
+    // Enter is the default button.
+    model.ok = [&] {
+        answer = 1;
+        return true;
+    };
+    if (!RunFormWindow("Draft Points", controls, model)) {
+        remember = 0;
+        return 3;
+    }
+    return answer;
+}
+
+// The last set of the design's equal-point list (null when it is empty).
+CEqualPointSet* LastEqualPointSet()
+{
+    CEqualPointSet* last = EqualPointSets();
+    while (last && last->Next)
+        last = last->Next;
+    return last;
 }
 
 // The nearest contour point of the current piece strictly within the radius.
@@ -198,10 +237,6 @@ bool AddDraftedContour(Celement& piece, Celement& points, int closed)
 
 }  // namespace
 
-CDraftHooks& DraftHooks() { return Hooks(); }
-VELMORA_HOOK_TABLE(CDraftHooks, DraftHooks,
-    Snap, AddInternalContour, ConnectionDialog, CreateEqualPointSet);
-
 void CopyPointGrading(const CPointPosition* from, CPointPosition* to)
 {
     if (!from || !to)
@@ -224,7 +259,7 @@ int AskDraftPointConnection()
         return DraftPointConnectionMode;
     platform::Window::ReleaseCapture();
     int remember = 0;
-    const int answer = Hooks().ConnectionDialog ? Hooks().ConnectionDialog(remember) : 3;
+    const int answer = RunConnectionWindow(remember);
     if (answer != 3 && remember) {
         DraftPointConnectionMode = answer;
         platform::WriteProfileString(platform::kVelmoraIni, NotchSettingsSection(), "DraftPointConnection",
@@ -256,9 +291,7 @@ void DraftToolClick(unsigned flags, int x, int y)
     CPointPosition* picked = nullptr;
     if (GetCurrentPiece()) {
         bool snapped = false;
-        if (Hooks().Snap) {
-            snapped = Hooks().Snap(flags, px, py, picked);
-        } else if (!(flags & ControlFlag)) {
+        if (!(flags & ControlFlag)) {
             if (CContourPoint* p = NearestPiecePoint(px, py, radius)) {
                 px = p->GetX();
                 py = p->GetY();
@@ -434,8 +467,7 @@ void FinishDraftAsInternalContour(int closeOnStart, int x, int y, int ask)
     }
     points.SetClosed(closeOnStart ? 1 : 0);
     piece->Recalc(-1, 0, 0);
-    const bool added = Hooks().AddInternalContour ? Hooks().AddInternalContour(*piece, points, closeOnStart)
-                                                  : AddDraftedContour(*piece, points, closeOnStart);
+    const bool added = AddDraftedContour(*piece, points, closeOnStart);
     if (!added) {
         // Nothing changed: no empty undo step is left behind.
         undo->CancelStep();
@@ -453,7 +485,8 @@ void FinishDraftAsInternalContour(int closeOnStart, int x, int y, int ask)
             undo->SaveEqualPoints();
             saved = true;
         }
-        CallHook(Hooks().CreateEqualPointSet, GetCurrentPieceIndex(), p->GetX(), p->GetY());
+        CreateEqualPointSet(GetCurrentPieceIndex(), piece, p->GetX(), p->GetY(), LastEqualPointSet(), 0,
+                            nullptr);
     }
     Design().DocumentModified = 1;
     RebuildPieceGroup(GetCurrentPieceIndex(), 0);
@@ -627,5 +660,4 @@ void ResetDraftTool()
     DraftPointConnectionMode = 2;
     CreateSnappedPointMode = 0;
     DraftConnectMarks.clear();
-    Hooks() = CDraftHooks{};
 }

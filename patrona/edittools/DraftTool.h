@@ -27,22 +27,6 @@ extern int DraftPointConnectionMode;
 // 0 ask, 1 always, 2 never create the point a click snapped to on a contour line.
 extern int CreateSnappedPointMode;
 
-struct CDraftHooks {
-    // Snaps a click of the current piece (points, crossings, lines); true with the
-    // snapped world point and, for a contour point, its position. Not installed: the
-    // tool snaps to the current piece's contour points itself.
-    std::function<bool(unsigned flags, double& x, double& y, CPointPosition*& picked)> Snap;
-    // Replaces adding the drafted polyline as an internal contour of the piece (points
-    // with their grading in `points`); false when nothing was added.
-    std::function<bool(Celement& piece, Celement& points, int closed)> AddInternalContour;
-    // The draft-point connection dialog: 1 connect, 2 do not, 3 cancel; remember set when
-    // the user wants the answer kept.
-    std::function<int(int& remember)> ConnectionDialog;
-    // Joins the piece points at a place into one equal-point set (they move together).
-    std::function<void(int pieceIndex, double x, double y)> CreateEqualPointSet;
-};
-CDraftHooks& DraftHooks();
-
 void DraftToolClick(unsigned flags, int x, int y);
 int PolylineToolKey(int vk);
 int ToolFinishClick(unsigned flags, int x, int y, int kind);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 
+#include "patrona/canvas/DisplayMode.h"
 #include "patrona/canvas/PieceSnap.h"
 #include "patrona/canvas/PointMarkers.h"
 #include "patrona/canvas/ToolCommands.h"
@@ -217,7 +218,7 @@ int FlipAlongLine(double x, double y, unsigned flags)
         CancelToolStep();
         platform::Window::ReleaseCapture();
     }
-    CallHook(PointSelectionHooks().RefreshGradedNest);
+    RefreshGradedNest();
     piece->Recalc(-1, 1, 0);
     RebuildPieceGroup(GetCurrentPieceIndex(), 0);
     undo->EndStep();

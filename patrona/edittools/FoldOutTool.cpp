@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "patrona/canvas/BoardMouse.h"
+#include "patrona/canvas/DisplayMode.h"
 #include "patrona/canvas/PieceSnap.h"
 #include "patrona/canvas/PointMarkers.h"
 #include "patrona/canvas/StatusPanes.h"
@@ -432,7 +433,7 @@ int FoldOutPiece(int pieceIndex, CspContour* innerLine, CContourPoint* segmentSt
     AutoReseamFlags() = reseam;
     if (reseam & AutoReseamRebuild)
         ReseamPiece(piece, -1, 0);
-    CallHook(PointSelectionHooks().RefreshGradedNest);
+    RefreshGradedNest();
     piece->Recalc(-1, 1, 0);
     RebuildPieceGroup(pieceIndex, 0);
     undo->EndStep();

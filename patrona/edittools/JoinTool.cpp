@@ -5,6 +5,7 @@
 
 #include "patrona/canvas/Board.h"
 #include "patrona/canvas/BoardMouse.h"
+#include "patrona/canvas/DisplayMode.h"
 #include "patrona/canvas/PieceSnap.h"
 #include "patrona/canvas/StatusPanes.h"
 #include "patrona/canvas/ToolDispatch.h"
@@ -148,7 +149,7 @@ void Join(int first, int second, double x1, double y1, double x2, double y2, con
             DissolveJoinedGroup(Design().PieceArray->IndexOfExact(a), oddPair);
     }
     undo->EndStep();
-    CallHook(PointSelectionHooks().RefreshGradedNest);
+    RefreshGradedNest();
     if (BoardWindow)
         BoardWindow->Invalidate(false);
 }

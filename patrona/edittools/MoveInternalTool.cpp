@@ -4,6 +4,7 @@
 #include <memory>
 #include <numbers>
 
+#include "patrona/canvas/GridSnap.h"
 #include "patrona/canvas/PieceSnap.h"
 #include "patrona/canvas/ToolCursors.h"
 #include "patrona/canvas/ToolDispatch.h"
@@ -276,7 +277,7 @@ void Drop(unsigned flags, int x, int y)
     const int base = Design().BaseSizeIndex;
     PickedSizeIndex = base;
     Cpoint_type d = WorldOf(x, y);
-    CallHook(PieceToolHooks().SnapPointToGrid, d.x, d.y);
+    d = SnapPointToGrid(d.x, d.y);
     Celement* source = PickedPiece;
     if (JoinMode) {
         if (auto* contour = dynamic_cast<CspContour*>(PickedElement); contour && PieceIndexOf(source) >= 0)

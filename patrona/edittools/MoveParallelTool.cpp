@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "patrona/canvas/BoardMouse.h"
+#include "patrona/canvas/DisplayMode.h"
 #include "patrona/canvas/PieceSnap.h"
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewTransform.h"
@@ -331,7 +332,7 @@ void Drop(unsigned flags, int x, int y)
     ReseamAfterEdit(*piece);
     piece->Recalc(-1, 1, 0);
     SetStatusPaneTextId(ToolPrompt);
-    CallHook(PointSelectionHooks().RefreshGradedNest);
+    RefreshGradedNest();
     Design().DocumentModified = 1;
     RebuildPieceGroup(index, h->GetId());
     undo->EndStep();

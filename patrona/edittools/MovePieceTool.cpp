@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "patrona/canvas/DisplayMode.h"
+#include "patrona/canvas/GridSnap.h"
 #include "patrona/canvas/PieceSnap.h"
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewTransform.h"
@@ -221,7 +223,9 @@ void Drop(unsigned flags, int x, int y)
     const bool ctrl = (flags & platform::MK_CONTROL) != 0;
     const int devX = ToolSnapped ? x : x + DragOffset.dx, devY = ToolSnapped ? y : y + DragOffset.dy;
     double dx = ViewTransform.DeviceToWorldX(devX), dy = ViewTransform.DeviceToWorldY(devY);
-    CallHook(PieceToolHooks().SnapPointToGrid, dx, dy);
+    const Cpoint_type onGrid = SnapPointToGrid(dx, dy);
+    dx = onGrid.x;
+    dy = onGrid.y;
     if (!ctrl && ToolSnapped)
         FindPartner(dx, dy);
     else
@@ -261,14 +265,14 @@ void Drop(unsigned flags, int x, int y)
         piece->Recalc(-1, 0, 0);
         piece->Move(mx, my, 1);
         Design().DocumentModified = 1;
-        const int nested = (CallHook(GradingCommandHooks().GetDisplayModeFlags, 0) & 3) == 3;
+        const bool nested = (GetDisplayModeFlags() & 3) == 3;
         if (!nested && IsSnapGridActive())
             SnapPieceToGrid(index);
         // Hidden members of the placement group follow by the same total shift.
         const Cpoint_type shift(piece->GetFirstPoint()->GetX() - f0.x, piece->GetFirstPoint()->GetY() - f0.y);
         MoveHiddenGroupMembers(*piece, shift, false);
         undo->EndStep();
-        CallHook(PointSelectionHooks().RefreshGradedNest);
+        RefreshGradedNest();
     }
     piece->Recalc(-1, 1, 0);
     ToolState = 0;

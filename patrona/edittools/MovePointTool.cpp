@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "patrona/canvas/BoardMouse.h"
+#include "patrona/canvas/DisplayMode.h"
 #include "patrona/canvas/GridSnap.h"
 #include "patrona/canvas/PieceSnap.h"
 #include "patrona/canvas/PointMarkers.h"
@@ -359,7 +360,7 @@ void DropSingle(unsigned flags, int x, int y)
         RebuildPieceGroup(index, moved ? moved->GetId() : 0);
         GetUndoManager()->EndStep();
         if (!InternalPointMove)
-            CallHook(PointSelectionHooks().RefreshGradedNest);
+            RefreshGradedNest();
     } else {
         EndMoveCancelled();
     }
@@ -383,7 +384,7 @@ void DropRange(unsigned flags, int x, int y)
     if (FinishRangeMove(x, y, flags)) {
         RebuildPieceGroup(GetCurrentPieceIndex(), 0);
         GetUndoManager()->EndStep();
-        CallHook(PointSelectionHooks().RefreshGradedNest);
+        RefreshGradedNest();
     } else {
         EndMoveCancelled();
     }

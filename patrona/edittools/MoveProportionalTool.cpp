@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "patrona/canvas/BoardMouse.h"
+#include "patrona/canvas/DisplayMode.h"
 #include "patrona/canvas/PieceSnap.h"
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewTransform.h"
@@ -297,7 +298,7 @@ void Drop(unsigned flags, int x, int y)
     if (FinishRangeMove(x, y, flags)) {
         RebuildPieceGroup(GetCurrentPieceIndex(), handle ? handle->GetId() : 0);
         undo->EndStep();
-        CallHook(PointSelectionHooks().RefreshGradedNest);
+        RefreshGradedNest();
     } else {
         undo->CancelStep();
     }

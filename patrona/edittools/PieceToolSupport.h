@@ -26,14 +26,8 @@ extern int DragInternals;
 extern std::vector<CContourPath*> DragOutlineList;
 
 struct CPieceToolHooks {
-    // The snap grid of the board: a dropped point onto it; a new piece aligned on it.
-    std::function<void(double& x, double& y)> SnapPointToGrid;
-    std::function<void(Celement& piece)> AlignPieceToSnapGrid;
     // The pieces bar lists the pieces again (a piece was added).
     std::function<void()> RefreshPiecesBar;
-    // The message box of the tools' Yes/No/Cancel questions by string id: IDYES 6, IDNO 7,
-    // IDCANCEL 2.
-    std::function<int(int stringId)> YesNoCancel;
 };
 CPieceToolHooks& PieceToolHooks();
 

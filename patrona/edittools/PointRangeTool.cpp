@@ -4,6 +4,7 @@
 
 #include "patrona/canvas/Board.h"
 #include "patrona/canvas/BoardMouse.h"
+#include "patrona/canvas/DisplayMode.h"
 #include "patrona/canvas/PieceSnap.h"
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewTransform.h"
@@ -118,7 +119,7 @@ void Succeed(Celement& piece)
     }
     RebuildPieceGroup(PieceIndexOf(&piece), 0);
     GetUndoManager()->EndStep();
-    CallHook(PointSelectionHooks().RefreshGradedNest);
+    RefreshGradedNest();
 }
 
 // A failed operation: the snapshot of the open step comes back through Undo.
@@ -193,7 +194,7 @@ bool OneClickFold()
             undo->CancelStep();
         ResumeAutoReseam();
     }
-    CallHook(PointSelectionHooks().RefreshGradedNest);
+    RefreshGradedNest();
     return true;
 }
 

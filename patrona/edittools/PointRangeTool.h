@@ -34,10 +34,6 @@ struct CPointRangeHooks {
     std::function<int(Celement& piece)> Pleat;
     std::function<int(Celement& piece)> Fullness;
     std::function<int(Celement& piece)> FoldIn;
-    // The placement sheet for an inner point of the cut line: the offset from the last
-    // fixed point (changed in place), the sheet's mode mask and whether Alt opened it; 1
-    // OK, 0 cancelled. Not installed: the offset stands.
-    std::function<int(double& dx, double& dy, int modeMask, int altOpened)> PlaceCutPoint;
 };
 CPointRangeHooks& PointRangeHooks();
 

@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "patrona/canvas/BoardMouse.h"
+#include "patrona/canvas/DisplayMode.h"
 #include "patrona/canvas/PieceSnap.h"
 #include "patrona/canvas/PointMarkers.h"
 #include "patrona/canvas/ToolDispatch.h"
@@ -24,7 +25,6 @@
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/PlacementGroups.h"
-#include "platform/HookSlots.h"
 #include "platform/ui.h"
 
 Cpoint_type RotationCentre;
@@ -385,7 +385,7 @@ void ApplyPieceTurn(Celement& piece, double angle, bool whole)
     const int n = piece.GetPointCount();
     const bool wholeRun = (last->GetIndex() - first->GetIndex() + n) % n + 1 >= n;
     // While the graded nest is shown, its sizes turn along with the piece.
-    const bool nested = (CallHook(GradingCommandHooks().GetDisplayModeFlags, 0) & 3) == 3;
+    const bool nested = (GetDisplayModeFlags() & 3) == 3;
     if (nested)
         piece.GetNestData().angle += angle;
     piece.Rotate(angle, RotationCentre.x, RotationCentre.y, first, last, -1, whole ? 1 : 0, whole ? 0 : 1);
@@ -398,8 +398,8 @@ void ApplyPieceTurn(Celement& piece, double angle, bool whole)
     undo->EndStep();
     piece.Recalc(-1, 1, 0);
     Design().DocumentModified = 1;
-    CallHook(PointSelectionHooks().RefreshGradedNest);
-    EndWalkPairingOnTurn(piece);
+    RefreshGradedNest();
+    CallHook(WalkPairingHooks().PieceRotated, piece);
 }
 
 void Drop(unsigned flags, int x, int y)

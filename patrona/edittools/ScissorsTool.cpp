@@ -3,12 +3,15 @@
 #include <cmath>
 
 #include "patrona/canvas/Board.h"
+#include "patrona/canvas/DisplayMode.h"
 #include "patrona/canvas/PieceSnap.h"
 #include "patrona/canvas/PointMarkers.h"
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/commands/MasterPlacement.h"
+#include "patrona/commands/PreciseInput.h"
 #include "patrona/designfile/UndoManager.h"
+#include "patrona/dialogs/MasterPlacementDlg.h"
 #include "patrona/edittools/MovePointTool.h"
 #include "patrona/edittools/PieceToolSupport.h"
 #include "patrona/edittools/PointRangeTool.h"
@@ -20,6 +23,7 @@
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
+#include "patrona/piece/PlacementGroups.h"
 #include "platform/ui.h"
 
 namespace {
@@ -49,6 +53,30 @@ void UndoOpenStep(Celement& piece)
     RebuildPieceGroup(PieceIndexOf(&piece), 0);
     if (GetUndoManager()->EndStepIfOpen())
         CallHook(ToolHandlers().mainCommand, UndoCommand);
+}
+
+// The placement sheet for an inner point of the cut line at w, the last fixed point q:
+// the offset from q (changed in place) in the frame of the cut line so far; 1 on OK.
+int PlaceCutPoint(double& dx, double& dy, int mask, int altOpened, const Cpoint_type& q, const Cpoint_type& w)
+{
+    constexpr int CutPointCaption = 58533;
+    const std::string caption = LoadResText(CutPointCaption, "Cut line point");
+    const Cpoint_type start(ToolPath->GetX(0), ToolPath->GetY(0));
+    double baseAngle = 0.0;
+    if (RangeEndOffset >= 2) {
+        const Cpoint_type before(ToolPath->GetX(RangeEndOffset - 2), ToolPath->GetY(RangeEndOffset - 2));
+        baseAngle = std::atan2(before.y - q.y, before.x - q.x);
+    }
+    ResetPlacementReference();
+    Cpoint_type offset(dx, dy);
+    CMasterPlacementDlg sheet(caption.c_str(), BoardWindow, 0, &offset, altOpened, mask, nullptr,
+                              start.x - q.x, start.y - q.y, -q.x, -q.y, baseAngle, FindNearestPath(w.x, w.y),
+                              nullptr, nullptr, 0, FindNearestPath(q.x, q.y), w.x, w.y);
+    if (sheet.DoModal() != platform::IDOK)
+        return 0;
+    dx = offset.x;
+    dy = offset.y;
+    return 1;
 }
 
 }  // namespace
@@ -85,7 +113,7 @@ void AddCutLinePoint(unsigned flags, int x, int y)
         platform::Window::ReleaseCapture();
         double dx = w.x - q.x, dy = w.y - q.y;
         const int mask = 3 | (snapped ? 8 : 0) | (RangeEndOffset > 1 ? 0x14 : 0);
-        if (!CallHook(PointRangeHooks().PlaceCutPoint, 1, dx, dy, mask, alt ? 1 : 0)) {
+        if (!PlaceCutPoint(dx, dy, mask, alt ? 1 : 0, q, w)) {
             ClearPointMarkers();
             return;
         }
@@ -156,11 +184,12 @@ void FinishScissorsCut(Celement& piece, CContourPoint* s, CContourPoint* p)
                 part->Recalc(-1, 1, 0);
             }
         }
-        CallHook(PieceToolHooks().AlignPieceToSnapGrid, *cut);
+        if (IsSnapGridActive())
+            SnapPieceToGrid(PieceIndexOf(cut));
         RebuildPieceGroup(PieceIndexOf(cut), 0);
         RebuildPieceGroup(PieceIndexOf(&piece), 0);
         GetUndoManager()->EndStep();
     }
-    CallHook(PointSelectionHooks().RefreshGradedNest);
+    RefreshGradedNest();
     SetStatusPaneTextId(60257);
 }

@@ -5,12 +5,19 @@
 #include <limits>
 #include <vector>
 
+#include "patrona/canvas/Board.h"
 #include "patrona/canvas/BoardMouse.h"
 #include "patrona/canvas/Guides.h"
 #include "patrona/canvas/PieceSnap.h"
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/canvas/Zoom.h"
+#include "patrona/dialogs/EqualPointsDlg.h"
+#include "patrona/dialogs/EqualSegmentsDlg.h"
+#include "patrona/dialogs/EqualSegmentsWindow.h"
+#include "patrona/dialogs/FormWindow.h"
+#include "patrona/dialogs/GradeDialog.h"
+#include "patrona/dialogs/NotchWindow.h"
 #include "patrona/grading/PointSelection.h"
 #include "patrona/internals/ButtonSpecial.h"
 #include "patrona/internals/CircleSpecial.h"
@@ -49,7 +56,32 @@ CSelectToolHooks& Hooks()
     return hooks;
 }
 
-void ReloadEqualWindows() { CallHook(Hooks().ReloadEqualWindows); }
+// The equal-segments and equal-points windows show the new selection when they are shown.
+void ReloadEqualWindows()
+{
+    RefreshEqualPointsDialog();
+    const CFormPanel* panel = EqualSegmentsPanel();
+    const platform::Dialog* window = panel ? panel->Window() : nullptr;
+    if (window && window->IsWindowVisible() && EqualSegmentsDialog())
+        EqualSegmentsDialog()->FillSetList();
+}
+
+// The grading bar follows the selection; with clearGrading it shows no point.
+void ReloadInfoWindow(int clearGrading)
+{
+    if (CgradeDialog* bar = GradeDialogBar()) {
+        if (clearGrading)
+            bar->ShowPointGrading(nullptr, 0);
+        else
+            bar->UpdateFromData();
+    }
+}
+
+void ShowWorldPoint(double x, double y)
+{
+    if (CoordinateWindow)
+        CoordinateWindow->ShowWorldPoint(x, y);
+}
 
 bool IsButton(const Cspecial_list* s) { return dynamic_cast<const CspButton*>(s) != nullptr; }
 
@@ -121,12 +153,6 @@ void DeselectSpecialsExcept(Celement& piece, const Cspecial_list* keep)
     for (Cspecial_list* s = piece.GetFirstSpecial(); s; s = s->GetNextSpecial())
         if (s != keep && s->GetSelection() != 0)
             s->Select(0, nullptr);
-}
-
-void InvalidateBoard()
-{
-    if (BoardWindow)
-        BoardWindow->Invalidate(false);
 }
 
 // What lies under a click, each kind with its distance (None when not found).
@@ -216,7 +242,7 @@ void SelectNotchOrAttached(Celement& piece, int x, int y, int toggle, const CCan
             PickedSizeIndex = size;
     } else if (w == Winner::Notch) {
         SelectNotch(c.notch, true, nullptr, -1);
-        CallHook(Hooks().ShowNotchWindow);
+        ShowNotchWindow(0, 0);
         PickedSizeIndex = c.notchSize;
     }
 }
@@ -309,12 +335,12 @@ int PickInternalElementAt(Celement* piece, int x, int y, int extend, int* sizeIn
             }
             SetCursorToBoardPoint(ViewTransform.WorldToDeviceX(out.x), ViewTransform.WorldToDeviceY(out.y));
             CoordinateSkipCount = 2;
-            CallHook(Hooks().ShowWorldPoint, out.x, out.y);
+            ShowWorldPoint(out.x, out.y);
         }
         if (Celement* current = GetCurrentPiece())
             DeselectPieceObjects(*current);
         PickedSizeIndex = winnerSize;
-        CallHook(Hooks().ReloadInfoWindow, 0);
+        ReloadInfoWindow(0);
         ReloadEqualWindows();
     }
     if (sizeIndex)
@@ -397,7 +423,7 @@ int SelectAtPoint(int shift, int ctrl, int x, int y, int points, int notches, in
         platform::Window::ReleaseCapture();
         ClearToolPreview(0);
         PreviousSelectedPoint = rangeStart;
-        CallHook(Hooks().ShowWorldPoint, point->GetX(), point->GetY());
+        ShowWorldPoint(point->GetX(), point->GetY());
     } else {
         if (shift)
             SelectContourPointRange(point, point, 1);
@@ -411,7 +437,7 @@ int SelectAtPoint(int shift, int ctrl, int x, int y, int points, int notches, in
         if (BoardMousePoint.x == x && BoardMousePoint.y == y)
             SetCursorToBoardPoint(ViewTransform.WorldToDeviceX(point->GetX()),
                                   ViewTransform.WorldToDeviceY(point->GetY()));
-        CallHook(Hooks().ShowWorldPoint, point->GetX(), point->GetY());
+        ShowWorldPoint(point->GetX(), point->GetY());
         double px = 0, py = 0;
         point->GetXYAtSize(PickedSizeIndex, &px, &py);
         StartToolPathAtWorld(px, py);
@@ -506,7 +532,7 @@ int SelectForContextMenu(int x, int y)
     } else {
         selected = 0;
     }
-    CallHook(Hooks().ReloadInfoWindow, 0);
+    ReloadInfoWindow(0);
     ReloadEqualWindows();
     return selected;
 }
@@ -581,7 +607,7 @@ int SelectTool(unsigned flags, int x, int y, int /*kind*/)
         ToolState = 1;
         return 1;
     }
-    CallHook(Hooks().ReloadInfoWindow, 1);
+    ReloadInfoWindow(1);
     return 0;
 }
 

@@ -29,16 +29,8 @@ extern CspContour* PickedContour;
 
 // What the selection tells the windows around the board; unset hooks do nothing.
 struct CSelectToolHooks {
-    // The info window shows the new selection (with clearGrading its point grading goes).
-    std::function<void(int clearGrading)> ReloadInfoWindow;
-    // The equal-segments and equal-points windows reload when they are visible.
-    std::function<void()> ReloadEqualWindows;
     // The calculator bar shows the contour length between two selected points.
     std::function<void(double length)> ShowContourLength;
-    // The notch window shows the selected notch when it is visible.
-    std::function<void()> ShowNotchWindow;
-    // The coordinate window shows a world point.
-    std::function<void(double x, double y)> ShowWorldPoint;
 };
 CSelectToolHooks& SelectToolHooks();
 

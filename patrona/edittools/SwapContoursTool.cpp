@@ -2,8 +2,6 @@
 
 #include "patrona/edittools/SwapContoursTool.h"
 
-#include "patrona/canvas/PointMarkers.h"
-#include "patrona/canvas/StatusPanes.h"
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/dialogs/SwapContoursDlg.h"
 #include "patrona/piece/DeviceMapping.h"
@@ -15,8 +13,4 @@ void InstallSwapContoursTool()
         const CDeviceMapping& board = BoardMapping();
         SwapContoursClick(board.DeviceToWorldX(x), board.DeviceToWorldY(y), DefaultPickRadius());
     };
-    CSwapContoursHooks& hooks = SwapContoursHooks();
-    hooks.ShowStatus = [](int id) { SetStatusPaneTextId(1, id); };
-    hooks.AddMarker = [](double x, double y) { AddPointMarker(x, y); };
-    hooks.ClearMarkers = [] { ClearPointMarkers(); };
 }

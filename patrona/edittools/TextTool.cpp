@@ -15,6 +15,7 @@
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/commands/PieceCommandHooks.h"
 #include "patrona/designfile/UndoManager.h"
+#include "patrona/dialogs/GradeDialog.h"
 #include "patrona/dialogs/LabelPlacementDlg.h"
 #include "patrona/edittools/PieceLabelBox.h"
 #include "patrona/edittools/PieceToolSupport.h"
@@ -218,7 +219,7 @@ void TextToolClick(double x, double y, unsigned flags)
     else
         Press(x, y, flags);
     if (!ToolPath)
-        CallHook(PieceCommandHooks().RefreshGradeBar);
+        RefreshGradeDialogBar();
     ClearPointMarkers();
 }
 

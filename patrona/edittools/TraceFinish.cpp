@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "patrona/canvas/PieceSnap.h"
+#include "patrona/canvas/DisplayMode.h"
 #include "patrona/canvas/PointMarkers.h"
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewTransform.h"
@@ -216,7 +217,7 @@ void FinishTrace()
     if (BoardWindow)
         BoardWindow->Invalidate(false);
     undo->EndStep();
-    CallHook(PointSelectionHooks().RefreshGradedNest);
+    RefreshGradedNest();
     TraceFirstRunOnly = 0;
     TraceStartGradeRef = TraceEndGradeRef = nullptr;
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "patrona/canvas/DisplayMode.h"
 #include "patrona/canvas/PieceSnap.h"
 #include "patrona/canvas/PointMarkers.h"
 #include "patrona/canvas/ToolDispatch.h"
@@ -240,7 +241,7 @@ void FinishTrace()
     if (AutoReseamOn())
         ReseamPiece(piece, -1, 0);
     GetUndoManager()->EndStep();
-    CallHook(PointSelectionHooks().RefreshGradedNest);
+    RefreshGradedNest();
     piece->SetOnBoard(0);
     PickedPiece = nullptr;
     PickedPoint = nullptr;

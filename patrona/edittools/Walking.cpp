@@ -9,6 +9,7 @@
 #include <string>
 
 #include "patrona/canvas/BoardKeys.h"
+#include "patrona/canvas/DisplayMode.h"
 #include "patrona/canvas/PieceSnap.h"
 #include "patrona/canvas/ToolCommands.h"
 #include "patrona/canvas/ToolDispatch.h"
@@ -16,6 +17,7 @@
 #include "patrona/commands/EditCommands.h"
 #include "patrona/commands/PreciseInput.h"
 #include "patrona/designfile/UndoManager.h"
+#include "patrona/dialogs/WalkSettingsDlg.h"
 #include "patrona/edittools/PieceToolSupport.h"
 #include "patrona/grading/NotchGrading.h"
 #include "patrona/grading/PointSelection.h"
@@ -151,14 +153,6 @@ CWalkState& WalkState()
     static CWalkState state;
     return state;
 }
-
-CWalkingHooks& WalkingHooks()
-{
-    static CWalkingHooks hooks;
-    return hooks;
-}
-VELMORA_HOOK_TABLE(CWalkingHooks, WalkingHooks,
-    ShowWalkSettings);
 
 void ReadWalkSettings()
 {
@@ -336,7 +330,7 @@ void WalkPieces(int notchOnPartner, int notchOnWalking)
         NotchAt(w.walkingPiece, pb);
     SetCurrentPieceIndex(current);
     StoreDistancesInPieces();
-    CallHook(PointSelectionHooks().RefreshGradedNest);
+    RefreshGradedNest();
 }
 
 void WalkToolClick(int x, int y)
@@ -452,7 +446,7 @@ int RunWalkCommand(int id)
         if (ToolMode == ToolModeWalk)
             WalkPieces(0, 0);
         return 1;
-    case 246: CallHook(WalkingHooks().ShowWalkSettings); return 1;
+    case 246: ShowWalkSettingsDialog(); return 1;
     default: return 0;
     }
 }
@@ -565,6 +559,5 @@ void ResetWalking()
 {
     g_moving = {};
     WalkState() = CWalkState();
-    WalkingHooks() = CWalkingHooks();
     WalkFieldTable().clear();
 }

@@ -6,8 +6,6 @@
 // typed in the settings dialog, and by commands that also notch the meeting point. Each
 // walk is one undo step on the walking piece; each notch one more on its piece.
 
-#include <functional>
-
 class CContourPoint;
 class Celement;
 class Cnotch;
@@ -41,12 +39,6 @@ struct CWalkState {
     int sameDirection = 0;  // the walking piece runs the partner's way
 };
 CWalkState& WalkState();
-
-// The settings dialog's window; unset: nothing opens.
-struct CWalkingHooks {
-    std::function<void()> ShowWalkSettings;
-};
-CWalkingHooks& WalkingHooks();
 
 void ReadWalkSettings();
 void WriteWalkSettings();

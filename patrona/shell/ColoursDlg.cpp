@@ -2,14 +2,16 @@
 
 #include <cstdio>
 
+#include "patrona/canvas/Rulers.h"
 #include "patrona/canvas/ViewTransform.h"
+#include "patrona/dialogs/GradeDialog.h"
 #include "patrona/piece/ColorTable.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/EqualSegments.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
-#include "platform/HookSlots.h"
+#include "patrona/shell/PiecesBar.h"
 #include "platform/profile.h"
 #include "platform/text.h"
 
@@ -18,12 +20,6 @@ namespace {
 using platform::ControlKind;
 
 constexpr const char* StyleFallbacks[5] = {"Solid", "Dash", "Dot", "Dash dot", "Dash dot dot"};
-
-CColoursDlgHooks& Hooks()
-{
-    static CColoursDlgHooks hooks;
-    return hooks;
-}
 
 std::string ColourText(uint32_t colour, int style)
 {
@@ -47,11 +43,6 @@ bool ReadFour(const std::string& section, const std::string& key, uint32_t& colo
 }
 
 }  // namespace
-
-CColoursDlgHooks& ColoursDlgHooks() { return Hooks(); }
-VELMORA_HOOK_TABLE(CColoursDlgHooks, ColoursDlgHooks,
-    RepaintAfterApply);
-void ResetColoursDlg() { Hooks() = CColoursDlgHooks(); }
 
 CColoursDlg::CColoursDlg(platform::Window* parent)
 {
@@ -289,7 +280,12 @@ void CColoursDlg::Apply()
     if (BoardWindow)
         BoardWindow->Invalidate();
     CallHook(ModelHooks().UpdatePiecesBar);
-    CallHook(Hooks().RepaintAfterApply);
+    // Where the size colours show besides the board.
+    if (LastPieceFrame)
+        LastPieceFrame->Invalidate(false);
+    InvalidateRulers();
+    if (CgradeDialog* bar = GradeDialogBar())
+        bar->Invalidate(false);
     if (platform::Window* cancel = GetDlgItem(platform::IDCANCEL))
         cancel->SetWindowText(LoadResText(CloseButtonStringId, "Close"));
 }

@@ -17,13 +17,6 @@ constexpr int LineStyleFirstStringId = 60435;
 constexpr int SizesListStringId = 4368;
 constexpr int PieceNamesListStringId = 60516;
 
-struct CColoursDlgHooks {
-    // Repaints the pieces bar's last-piece frame, the rulers and the grading bar's sizes.
-    std::function<void()> RepaintAfterApply;
-};
-CColoursDlgHooks& ColoursDlgHooks();
-void ResetColoursDlg();
-
 class CColoursDlg final : public CInMemoryDialog {
 public:
     static constexpr int TemplateId = 307;

@@ -62,11 +62,6 @@ void CheckVisible(platform::DockingBar* bar, platform::CommandUI& ui)
 void InstallGradeBarServices()
 {
     CGradeDialogHooks& hooks = GradeDialogHooks();
-    hooks.ModifierKeys = [] { return platform::HeldKeyModifiers(); };
-    hooks.InvalidateBoard = [] {
-        if (BoardWindow)
-            BoardWindow->Invalidate(false);
-    };
     hooks.TrackContextMenu = [](int subMenu, platform::Window& owner, platform::Point at,
                                 const std::function<bool(int)>& enabled) {
         std::vector<platform::MenuItem> menu;
@@ -236,12 +231,6 @@ void UpdateDockBars()
     // The rotate window's selected-internals choice follows the current piece.
     if (RotateDialog)
         RotateDialog->OnActivate();
-}
-
-void RefreshGradingBar()
-{
-    if (CgradeDialog* grading = GradeDialogBar())
-        grading->UpdateFromData();
 }
 
 void DestroyDockBars()

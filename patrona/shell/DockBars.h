@@ -15,9 +15,6 @@ bool CreateDockBars(CMainWindow& frame);
 void RegisterDockBarCommands();
 // After a command: the grading bar follows the current piece, the bars' buttons their rules.
 void UpdateDockBars();
-// After the design's sizes were replaced (a design opened, a new one, sizes matched on
-// paste): the grading bar lists the sizes of the size table again.
-void RefreshGradingBar();
 void DestroyDockBars();
 
 // A bar title from a menu text: without '&', cut at a tab, backspace or bell.

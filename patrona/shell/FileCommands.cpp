@@ -18,6 +18,7 @@
 #include "patrona/piece/PieceRecords.h"
 #include "patrona/rules/bar/RuleLibraryBarFile.h"
 #include "patrona/shell/DesignPictures.h"
+#include "patrona/dialogs/GradeDialog.h"
 #include "patrona/shell/DockBars.h"
 #include "patrona/shell/MainWindow.h"
 #include "patrona/shell/PieceListBar.h"
@@ -61,7 +62,7 @@ void RefreshDesignWindows()
     if (PieceListBar)
         PieceListBar->Refresh();
     RefreshPiecesBar();
-    RefreshGradingBar();
+    RefreshGradeDialogBar();
     if (BoardWindow)
         BoardWindow->Invalidate(false);
     if (MainWindow) {

@@ -268,7 +268,6 @@ void CMainWindow::InstallWindowHooks()
 {
     InstallBoardHooks();
     InstallEditTools();
-    ZoomHooks().InvalidateRulers = [] { InvalidateRulers(); };
     // A long print tells its progress in the status bar's first pane.
     BoardHooks().GetProgressText = [this] { return GetPaneText(1); };
     BoardHooks().SetProgressText = [this](const std::string& text) { SetPaneText(1, text); };
@@ -314,10 +313,8 @@ void CMainWindow::InstallWindowHooks()
     PieceCommandHooks().PutOnBoard = [](int index) { CallHook(ModelHooks().PlacePieceOnBoard, index); };
     PieceCommandHooks().RefreshPieceList = [] { CallHook(ModelHooks().RefreshPieceList); };
     PieceCommandHooks().InvalidatePiecesBar = [] { RefreshPiecesBar(); };
-    PieceCommandHooks().InvalidateBoard = [] {
-        if (BoardWindow)
-            BoardWindow->Invalidate(false);
-    };
+    PieceToolHooks().RefreshPiecesBar = [] { RefreshPiecesBar(); };
+    PieceCommandHooks().MenuText = [this](int id) { return FindMenuItemText(id); };
     ModelHooks().InvalidatePiecesBarCell = [](int index) {
         if (PiecesBar)
             PiecesBar->InvalidateCell(index, 0);

@@ -83,7 +83,6 @@
 #include "patrona/grading/RuleSizeTable.h"
 #include "patrona/grading/SizeNameLists.h"
 #include "patrona/grading/SizeMatching.h"
-#include "patrona/commands/MergeDesign.h"
 #include "patrona/edittools/BuildPieceRegion.h"
 #include "patrona/edittools/BuildPieceCells.h"
 #include "patrona/edittools/BuildPieceMake.h"
@@ -199,8 +198,6 @@ void ResetPatronaState()
     ResetEditCommands();
     ResetPieceClipboard();
     ResetColourTable();
-    ResetColoursDlg();
-    ResetPreciseInput();
     ResetMasterPlacement();
     ResetDesignFileState();
     ResetDesignRecords();
@@ -209,13 +206,11 @@ void ResetPatronaState()
     ResetCurrentRuleTable();
     ResetCurrentSizeNameLists();
     ResetSizeMatchState();
-    ResetMergeDesign();
     WalkingSkipDart() = 0;
     ResetSeamCornerState();
     ResetCutStripsHooks();
     ResetSwapState();
     ClearContourSegment();
-    ResetSwapContoursHooks();
     DestroyNotchDialog();
     NotchGradePointSwitch() = true;
     ResetNotchAnglePick();

@@ -5,6 +5,7 @@
 #include "lumdialogs/LumDialogsDLL.h"
 #include "misc/MiscDLL.h"
 #include "patrona/canvas/Board.h"
+#include "patrona/canvas/DisplayMode.h"
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/commands/CommandTable.h"
 #include "patrona/designfile/DesignFile.h"
@@ -195,6 +196,7 @@ bool CPatternApp::InitInstance(const std::string& commandLine, const std::string
     platform::SetAppResourceModule(res);
     platform::SetCurrentResourceModule(res);
     CreateUndoManager();
+    InitDisplayMode();
     RegisterFileCommands();
     RegisterAppCommands();
     InstallDisplayServices();
@@ -203,16 +205,6 @@ bool CPatternApp::InitInstance(const std::string& commandLine, const std::string
     InstallCommandRouting();
     InstallGuideDialog();
     GuideDlgHooks().RunDialog = RunGuideDialogWindow;
-    // A press on a ruler starts a new guide across the board.
-    RulerHooks().ButtonDown = [](unsigned flags, int x, int y, CRulerView& ruler) {
-        struct CSide : CGuideRuler {
-            int horizontal = 0;
-            int IsHorizontalRuler() const override { return horizontal; }
-        } side;
-        side.horizontal = ruler.IsHorizontal() ? 1 : 0;
-        BoardGuides().OnButtonDown(flags, x, y, &side);
-    };
-    InstallWalkSettingsDialog();
     InstallSeamCornerDialog();
     InstallNotchWindow();
     ReadWalkSettings();

@@ -5,6 +5,7 @@
 #include <map>
 #include <new>
 
+#include "patrona/canvas/Board.h"
 #include "patrona/commands/EditCommands.h"
 #include "patrona/designfile/DesignFile.h"
 #include "patrona/designfile/DesignMemoryStream.h"
@@ -33,14 +34,6 @@ CPieceClipboardState& State()
     static CPieceClipboardState state;
     return state;
 }
-
-class WaitCursorScope {
-public:
-    WaitCursorScope() { CallHook(State().hooks.WaitCursor, true); }
-    ~WaitCursorScope() { CallHook(State().hooks.WaitCursor, false); }
-    WaitCursorScope(const WaitCursorScope&) = delete;
-    WaitCursorScope& operator=(const WaitCursorScope&) = delete;
-};
 
 CPieceArray& Pieces() { return *Design().PieceArray; }
 
@@ -270,7 +263,7 @@ void CopyPiecesToClipboard(int scope, int cut)
         return;
     if (scope == PieceScopeCurrent && !GetCurrentGroupHead())
         return;
-    const WaitCursorScope wait;
+    const CBoardWaitCursor wait;
     if (scope != PieceScopeNone) {
         const CDesignKeyScope key;
         BeginClipboardWrite(ClipFormatDesign);
@@ -333,10 +326,7 @@ void DeleteCurrentPiece(int keepGroup)
         TakePieceOffBoard(i, 0, 0, 1);
         if (undo)
             undo->SavePiece(i, 1, Pieces().GetAt(i));
-        Celement* piece = Pieces().RemoveAt(i);
-        if (piece)
-            CallHook(State().hooks.ForgetLastPiece, *piece);
-        delete piece;
+        delete Pieces().RemoveAt(i);
         if (i < d.CurrentPieceIndex)
             --d.CurrentPieceIndex;
         if (d.CurrentPieceIndex >= Pieces().GetSize())

@@ -98,10 +98,6 @@ struct CPieceClipboardHooks {
     std::function<std::optional<platform::ClipboardBytes>(int scope)> ScopePicture;
     // The same pieces as a vector drawing (SVG); empty when none.
     std::function<std::optional<platform::ClipboardBytes>(int scope)> ScopeVectorPicture;
-    std::function<void(bool wait)> WaitCursor;
-    // The pieces bar forgets a piece it shows in its last-piece frame.
-    std::function<void(const Celement& piece)> ForgetLastPiece;
-    std::function<void()> ComputeLargestPieceSize;
 };
 CPieceClipboardHooks& PieceClipboardHooks();
 

@@ -2,11 +2,13 @@
 // "CLP_DSN_FOR_DSN"; the sizes are matched as a merge matches them.
 #include <algorithm>
 
+#include "patrona/commands/MergeDesign.h"
 #include "patrona/designfile/AllDataImporter.h"
 #include "patrona/designfile/DesignFile.h"
 #include "patrona/designfile/DesignMemoryStream.h"
 #include "patrona/designfile/PieceStreams.h"
 #include "patrona/designfile/UndoManager.h"
+#include "patrona/dialogs/GradeDialog.h"
 #include "patrona/grading/PointPosition.h"
 #include "patrona/grading/SizeMatching.h"
 #include "patrona/piece/DesignContext.h"
@@ -26,22 +28,15 @@ constexpr const char* PasteStepName = "Paste pieces";
 
 int Count(const CSizeNameList& list) { return static_cast<int>(list.size()); }
 
-// The incoming names, base indices and second-set switch from "CLP_DSN".
-bool ReadIncomingSizes(CSizeMatchLists& lists, CDesignSizeInfo& info)
+// The incoming names, base indices and second-set switch from "CLP_DSN". Clipboard data
+// come from outside: no size table, or one no design can hold, is refused before any
+// list work.
+bool ReadIncomingSizes(CSizeMatchLists& lists)
 {
     OpenClipboardRead(ClipFormatDesign);
-    const int ok = ReadDesignSizeNames(std::string(), &lists.incoming1, &lists.incoming2, info);
+    const bool ok = ReadIncomingSizeLists(std::string(), lists);
     CloseClipboardRead();
-    // Clipboard data come from outside: no size table, or one no design can hold, is
-    // refused before any list work.
-    if (!ok || lists.incoming1.empty() || Count(lists.incoming1) > MaxSizeCount ||
-        Count(lists.incoming2) > MaxSizeCount)
-        return false;
-    if (!info.secondEnabled)
-        lists.incoming2.clear();
-    lists.incomingBase1 = std::clamp(info.baseIndex, 0, std::max(0, Count(lists.incoming1) - 1));
-    lists.incomingBase2 = std::clamp(info.secondBase, 0, std::max(0, Count(lists.incoming2) - 1));
-    return true;
+    return ok;
 }
 
 struct CPasteDecision {
@@ -180,17 +175,16 @@ bool PastePiecesFromClipboard()
     const CDesignKeyScope key;
     CSizeMatchLists lists;
     ReadCurrentSizeLists(lists);
-    CDesignSizeInfo info;
     const bool emptyDesign = d.PieceArray->GetSize() == 0;
     CPasteDecision decision;
     CSizeMatchChoice choice;
     bool matchSizes = false;
     if (emptyDesign) {
         // The copied design's size tables, taken as they are (the pieces come below).
-        if (!ReadIncomingSizes(lists, info))
+        if (!ReadIncomingSizes(lists))
             return false;
         TakeSizeTables(lists);
-    } else if (!ReadIncomingSizes(lists, info)) {
+    } else if (!ReadIncomingSizes(lists)) {
         return false;
     } else {
         decision = DecidePaste(lists);
@@ -238,10 +232,9 @@ bool PastePiecesFromClipboard()
         undo->SavePiece(i, 2);
     if (matchSizes) {
         FinishSizeMatch(choice.mode, choice.dropSecondSet, lists, firstPasted);
-        RefreshGradingBar();
+        RefreshGradeDialogBar();
     }
     RenumberPastedObjects(firstPasted);
-    CallHook(PieceClipboardHooks().ComputeLargestPieceSize);
     CallHook(ModelHooks().UpdatePiecesBar);
     d.DocumentModified = 1;
     for (int i = firstPasted; i < firstPasted + added; ++i)

@@ -30,41 +30,4 @@ platform::Color ProgramColor(int entry)
     }
 }
 
-namespace {
-
-constexpr int CountedContoursPerPiece = 100;
-constexpr int MostContoursOfASmallDesign = 299;
-
-bool IsLargeDesign()
-{
-    const CPieceArray* pieces = Design().PieceArray.get();
-    if (!pieces)
-        return false;
-    int total = 0;
-    for (int i = 0; i < pieces->GetSize(); ++i) {
-        const Celement* piece = pieces->GetAt(i);
-        if (!piece)
-            continue;
-        int internals = 0;
-        for (const Cspecial_list* s = piece->GetFirstSpecial(); s && internals < CountedContoursPerPiece;
-             s = s->GetNextSpecial())
-            internals += s->GetSpecialKind() == SpecialKindContour ? 1 : 0;
-        if (internals >= CountedContoursPerPiece)
-            return true;
-        total += 1 + internals;
-    }
-    return total > MostContoursOfASmallDesign;
-}
-
-}  // namespace
-
-void LimitIntersectionSnapping(int onlyOff)
-{
-    const bool large = IsLargeDesign();
-    if (large)
-        SnapToContoursIntersections = 0;
-    else if (!onlyOff)
-        SnapToContoursIntersections = 1;
-}
-
 void ResetShellServices() { g_hooks = {}; }

@@ -19,11 +19,4 @@ CShellServiceHooks& ShellServiceHooks();
 
 platform::Color ProgramColor(int entry);
 
-// Intersection snapping costs a search over every outline and internal contour at each
-// mouse move: a large design (a piece with 100 internal contours or more, or more than
-// 299 outlines and internal contours in all, at most 100 counted a piece) switches it
-// off. onlyOff 0 also switches it on for a small design. The open commands call it with
-// 1 after reading a design.
-void LimitIntersectionSnapping(int onlyOff);
-
 void ResetShellServices();

@@ -75,14 +75,12 @@
 #include "patrona/testing/PatronaTest.h"
 #include "platform/ui.h"
 #include "patrona/commands/EditCommands.h"
-#include "patrona/commands/PreciseInput.h"
 #include "patrona/commands/MasterPlacement.h"
 #include "patrona/designfile/DesignFile.h"
 #include "patrona/designfile/DesignState.h"
 #include "patrona/grading/RuleSizeTable.h"
 #include "patrona/grading/SizeNameLists.h"
 #include "patrona/grading/SizeMatching.h"
-#include "patrona/commands/MergeDesign.h"
 #include "patrona/geomops/ContourLength.h"
 #include "patrona/dialogs/CutStripsDlg.h"
 #include "patrona/dialogs/SeamCornerDlg.h"
@@ -172,11 +170,9 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     CursorLock.vertical = 1;
     BoardHooks().Clock = [&] { return ++calls; };
     DraftTargetMode = 2;
-    DraftHooks().ConnectionDialog = [&](int&) { return ++calls; };
     BinaryDigits = 2;
     LengthUnits().linear = 3;
     ASSERT_NE(CreateGradeDialogBar(nullptr), nullptr);
-    GradeDialogHooks().InvalidateBoard = [&] { ++calls; };
     ASSERT_TRUE(RegisterSpecialBuilder(SpecialDataText, [&](const CSpecialData&) -> Cspecial_list* {
         ++calls;
         return nullptr;
@@ -211,8 +207,6 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     ColourMode().display = 1;
     ColourMode().colours[4] = 0x123456;
     BeginClipboardWrite("probe");
-    PieceClipboardHooks().WaitCursor = [&](bool) { ++calls; };
-    ColoursDlgHooks().RepaintAfterApply = [&] { ++calls; };
     CPlotSession session(nullptr);
     CurrentPlotSession = &session;
     PlotOutputHooks().CutNotch = [&](platform::DC*, int, int, const Cpoint_type&, const Cpoint_type&, int) {
@@ -230,7 +224,6 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     EditCommandHooks().CopyPieces = [&](bool) { ++calls; };
     KeepRuleLinks = 1;
     PlacementReferenceMode = 2;
-    PreciseInputHooks().DistanceAngle = [&](CDistanceAngleDlg&) { return ++calls > 0; };
     DesignRecords().DesignName = "Last run";
     DesignRecords().Guides.push_back({});
     BoardGuides().visible = 0;
@@ -243,7 +236,6 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     platform::SetApplicationHelpHandler([&](const platform::HelpInfo&) { return ++calls > 0; });
     GridPlacementDlgHooks().RunDialog = [&](CGridPlacementDlg&) { return ++calls > 0; };
     WalkSettingsDlgHooks().RunDialog = [&](CWalkSettingsDlg&) { ++calls; };
-    WalkingHooks().ShowWalkSettings = [&] { ++calls; };
     WalkState().walkingPiece = 2;
     WalkState().ratio = 2.0;
     BoardKeyHooks().ToolKey = [&](int, unsigned) { return ++calls; };
@@ -258,7 +250,6 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     CutStripsHooks().RunDialog = [&](CCutStripsDlg&) { ++calls; };
     SwapState().cutStart = true;
     ContourSegmentBuffer().useNotches = 1;
-    SwapContoursHooks().ShowStatus = [&](int) { ++calls; };
     DesignStreamState().GradeStoreLimit = 3;
     AllDataImportHooks().ClearPointMarkers = [&] { ++calls; };
     StyleDatabaseHooks().GetMultiDimSet = [&](std::vector<std::string>&) { return ++calls; };
@@ -266,12 +257,10 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     NotchGradePointSwitch() = false;
     StoredLengths() = {1.0};
     SelectExtendMode = 1;
-    SelectToolHooks().ReloadEqualWindows = [&] { ++calls; };
     GradeEditMode = 1;
     PointInserted = 1;
     MovePointHooks().AltDown = [] { return true; };
     ZoomHistoryIndex = 4;
-    ZoomHooks().InvalidateRulers = [&] { ++calls; };
     InstallCommandTable();
     NotchPickState().sizeInUse = 3;
     ParamRuleHooks().SolvePieceRules = [&](int, int, int) { return ++calls; };
@@ -328,7 +317,6 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     EXPECT_EQ(BinaryDigits, DefaultBinaryDigits);
     EXPECT_EQ(LengthUnits().linear, CLengthUnits{}.linear);
     EXPECT_EQ(GradeDialogBar(), nullptr);
-    EXPECT_FALSE(GradeDialogHooks().InvalidateBoard);
     EXPECT_FALSE(IsGridWindowClassRegistered("CGridTestControl"));
 
     EXPECT_EQ(BoardWindow, nullptr);
@@ -347,7 +335,6 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     EXPECT_EQ(CursorLock.vertical, 0);
     EXPECT_FALSE(BoardHooks().Clock);
     EXPECT_EQ(DraftTargetMode, 0);
-    EXPECT_FALSE(DraftHooks().ConnectionDialog);
 
     EXPECT_EQ(Design().SizeCount, 1);
     EXPECT_EQ(Design().PieceArray->GetSize(), 0);
@@ -371,8 +358,6 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     EXPECT_EQ(ColourMode().colours[4], 0u);
     EXPECT_EQ(IsClipboardStreamActive(), 0);
     EXPECT_EQ(DesignStreamState().ClipboardStream, nullptr);
-    EXPECT_FALSE(PieceClipboardHooks().WaitCursor);
-    EXPECT_FALSE(ColoursDlgHooks().RepaintAfterApply);
     EXPECT_EQ(CurrentPlotSession, nullptr);
     EXPECT_FALSE(PlotOutputHooks().CutNotch);
     EXPECT_EQ(GetCurrentMaterial()->placement[0], 0.0);
@@ -383,18 +368,15 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     EXPECT_EQ(PointMarkerList, nullptr);
     EXPECT_EQ(GetStatusPaneText(1), "");
     EXPECT_EQ(SelectExtendMode, 0);
-    EXPECT_FALSE(SelectToolHooks().ReloadEqualWindows);
     EXPECT_EQ(GradeEditMode, 0);
     EXPECT_EQ(PointInserted, 0);
     EXPECT_FALSE(MovePointHooks().AltDown);
     EXPECT_EQ(ZoomHistoryIndex, 0);
-    EXPECT_FALSE(ZoomHooks().InvalidateRulers);
     EXPECT_TRUE(CommandTable().Ids().empty());
     EXPECT_FALSE(StatusPaneHooks().ShowPaneText);
     EXPECT_FALSE(EditCommandHooks().CopyPieces);
     EXPECT_EQ(KeepRuleLinks, 0);
     EXPECT_EQ(PlacementReferenceMode, 0);
-    EXPECT_FALSE(PreciseInputHooks().DistanceAngle);
     EXPECT_TRUE(DesignRecords().DesignName.empty());
     EXPECT_TRUE(DesignRecords().Guides.empty());
     EXPECT_EQ(BoardGuides().visible, 1);
@@ -410,7 +392,6 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     EXPECT_EQ(calls, callsBeforeHelp);
     EXPECT_FALSE(GridPlacementDlgHooks().RunDialog);
     EXPECT_FALSE(WalkSettingsDlgHooks().RunDialog);
-    EXPECT_FALSE(WalkingHooks().ShowWalkSettings);
     EXPECT_EQ(WalkState().walkingPiece, -1);
     EXPECT_EQ(WalkState().ratio, 1.0);
     EXPECT_FALSE(BoardKeyHooks().ToolKey);
@@ -427,7 +408,6 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     EXPECT_FALSE(CutStripsHooks().RunDialog);
     EXPECT_FALSE(SwapState().cutStart);
     EXPECT_EQ(ContourSegmentBuffer().useNotches, 0);
-    EXPECT_FALSE(SwapContoursHooks().ShowStatus);
     EXPECT_EQ(DesignStreamState().GradeStoreLimit, -1);
     EXPECT_FALSE(AllDataImportHooks().ClearPointMarkers);
     EXPECT_FALSE(StyleDatabaseHooks().GetMultiDimSet);
@@ -460,13 +440,11 @@ TEST_F(PatronaState, ResetForgetsTheRuleTableSizeNameListsAndSizeMatching)
     GetCurrentSizeNameLists().AddName("A", 0);
     SizeMatchHooks().AskSizeMatch = [](CSizeMatchChoice&) {};
     SizesMatchedForRead() = 1;
-    MergeDesignHooks().UpdateSnapLimit = [] {};
     InternalLineMode = 30008;
 
     ResetPatronaState();
 
     EXPECT_EQ(InternalLineMode, DefaultInternalLineMode);
-    EXPECT_FALSE(MergeDesignHooks().UpdateSnapLimit);
     EXPECT_FALSE(SizeMatchHooks().AskSizeMatch);
     EXPECT_EQ(SizesMatchedForRead(), 0);
     EXPECT_FALSE(RuleSizeTableHooks().LibraryLoaded);
@@ -604,8 +582,6 @@ TEST_F(PatronaState, ResetClosesThePieceCommandWindowsAndForgetsTheirValues)
 
 TEST_F(PatronaState, ResetForgetsTheRulersAndTheSuspendedReseaming)
 {
-    int calls = 0;
-    RulerHooks().ButtonDown = [&](unsigned, int, int, CRulerView&) { ++calls; };
     CHorzRulerView ruler(nullptr);
     HorizontalRuler = &ruler;
     GridClickFlag = 1;
@@ -614,11 +590,9 @@ TEST_F(PatronaState, ResetForgetsTheRulersAndTheSuspendedReseaming)
 
     ResetPatronaState();
 
-    EXPECT_FALSE(RulerHooks().ButtonDown);
     EXPECT_EQ(HorizontalRuler, nullptr);
     EXPECT_EQ(GridClickFlag, 0);
     EXPECT_EQ(ResumeAutoReseam(), 0);
-    EXPECT_EQ(calls, 0);
 }
 
 }  // namespace

@@ -13,8 +13,8 @@ std::vector<MenuItem> MainMenu()
     return {
         Popup("&File", {Item(8202, "&New...\tCtrl+N"), Item(8203, "&Open...\tCtrl+O"),
                         Item(779, "Open &first sections..."), Item(8204, "&Save\tCtrl+S"),
-                        Item(8205, "Save &As..."), Sep(), Item(602, "Stored &versions..."),
-                        Item(566, "Design &picture..."), Sep(), Item(8207, "&Import..."),
+                        Item(8205, "Save &As..."), Item(133, "&Merge design..."), Sep(),
+                        Item(602, "Stored &versions..."), Item(566, "Design &picture..."), Sep(), Item(8207, "&Import..."),
                         Item(8242, "&Digitize pieces..."), Item(8247, "Digiti&zer..."), Sep(),
                         Item(605, "&Export..."), Item(8208, "Export &current piece..."),
                         Item(8209, "P&rinter setup..."), Item(6034, "Plo&tter setup..."),

@@ -7,7 +7,9 @@
 #include <optional>
 
 #include "patrona/canvas/Board.h"
+#include "patrona/canvas/Guides.h"
 #include "patrona/canvas/Rulers.h"
+#include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/testing/PatronaTest.h"
@@ -271,24 +273,23 @@ TEST_F(RulersOnScreen, PointerMarkFollowsTheMouseAndGoesOnAPress)
     EXPECT_TRUE(horizontal->IsMarkerHidden());
 }
 
-TEST_F(RulersOnScreen, APressOnARulerOrTheCornerStartsADragThroughTheHook)
+TEST_F(RulersOnScreen, APressOnARulerOrTheCornerStartsAGuideDrag)
 {
-    std::vector<std::pair<int, platform::Point>> presses;
-    for (CRulerView* r : {horizontal.get(), vertical.get(), corner.get()})
-        r->OnMouse({platform::MouseEvent::LDown, {3, 4}, platform::MK_LBUTTON, 0});  // no hook: nothing
-    RulerHooks().ButtonDown = [&](unsigned flags, int x, int y, CRulerView& ruler) {
-        EXPECT_TRUE(flags & platform::MK_LBUTTON);
-        presses.push_back({ruler.IsHorizontal(), {x, y}});
-    };
-    horizontal->OnMouse({platform::MouseEvent::LDown, {30, 8}, platform::MK_LBUTTON, 0});
-    vertical->OnMouse({platform::MouseEvent::LDown, {8, 30}, platform::MK_LBUTTON, 0});
-    corner->OnMouse({platform::MouseEvent::LDown, {5, 5}, platform::MK_LBUTTON, 0});
-    horizontal->OnMouse({platform::MouseEvent::RDown, {30, 8}, platform::MK_RBUTTON, 0});
-    ASSERT_EQ(presses.size(), 3u);
-    EXPECT_EQ(presses[0].first, 1);
-    EXPECT_EQ(presses[0].second.x, 30);
-    EXPECT_EQ(presses[1].first, 0);
-    EXPECT_EQ(presses[2].first, 0);
+    struct Case {
+        CRulerView* ruler;
+        platform::Point at;
+        int kind;
+    } cases[] = {{horizontal.get(), {30, 8}, GuideHorizontal},
+                 {vertical.get(), {8, 30}, GuideVertical},
+                 {corner.get(), {5, 5}, GuideOrigin}};
+    for (const Case& c : cases) {
+        SetToolMode(ToolModeSelect);
+        c.ruler->OnMouse({platform::MouseEvent::RDown, c.at, platform::MK_RBUTTON, 0});
+        EXPECT_NE(ToolMode, ToolModeDragGuide);
+        c.ruler->OnMouse({platform::MouseEvent::LDown, c.at, platform::MK_LBUTTON, 0});
+        EXPECT_EQ(ToolMode, ToolModeDragGuide);
+        EXPECT_EQ(BoardGuides().dragGuide.kind, c.kind);
+    }
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 // The view commands beside the tools: real size at once with Ctrl, Home, taking the
-// current piece off the board in one undo step, only the current piece, display modes.
+// current piece off the board in one undo step, only the current piece, display modes
+// with the graded nest.
 #include <gtest/gtest.h>
 
 #include "patrona/canvas/Board.h"
+#include "patrona/canvas/DisplayMode.h"
 #include "patrona/canvas/StatusPanes.h"
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewCommands.h"
@@ -111,29 +113,67 @@ TEST_F(ViewCommandsTest, TakingThePieceOffIsOneUndoStep)
     EXPECT_TRUE(Design().PieceArray->GetAt(0)->IsOnBoard());
 }
 
-TEST_F(ViewCommandsTest, DisplayModesNeedTheirDrawingAndCheckTheMode)
+TEST_F(ViewCommandsTest, DisplayModeCommandsSwitchTheModeAndCheckIt)
 {
-    int mode = 0;
-    for (int id : {266, 267, 268, 269, 270}) {
-        EXPECT_FALSE(RunViewCommand(id)) << id;
-        EXPECT_FALSE(Enabled(id)) << id;
-    }
-    ViewCommandHooks().DisplayModeFlags = [&] { return mode; };
-    ViewCommandHooks().SetDisplayMode = [&](int m) { mode = (mode & ~3) | m; };
-    ViewCommandHooks().ToggleHoverInfo = [&] { mode ^= 4; };
     AddBoxPiece(0, 0, 1, 1);
-    EXPECT_TRUE(RunViewCommand(268));
-    EXPECT_TRUE(RunViewCommand(270));
-    EXPECT_EQ(mode, 6);
-    int enabled = 0, checked = 0;
-    UpdateViewCommand(268, enabled, checked);
-    EXPECT_EQ(checked, 1);
-    UpdateViewCommand(266, enabled, checked);
-    EXPECT_EQ(checked, 0);
-    UpdateViewCommand(270, enabled, checked);
-    EXPECT_EQ(enabled + checked, 2);
-    UpdateViewCommand(269, enabled, checked);
-    EXPECT_EQ(enabled, 0);
+    EXPECT_EQ(GetDisplayModeFlags(), FullPieceDrawingBit);
+    // command, mode bits after it, full drawing after it
+    const struct {
+        int id;
+        unsigned mode;
+        bool full;
+    } cases[] = {{268, 2, true}, {270, 2, false}, {267, 1, false}, {270, 1, true}, {266, 0, true}};
+    for (const auto& c : cases) {
+        EXPECT_TRUE(RunViewCommand(c.id)) << c.id;
+        EXPECT_EQ(GetDisplayModeFlags() & 3, c.mode) << c.id;
+        EXPECT_EQ((GetDisplayModeFlags() & FullPieceDrawingBit) != 0, c.full) << c.id;
+        for (int id = 266; id <= 269; ++id) {
+            int enabled = 0, checked = 0;
+            UpdateViewCommand(id, enabled, checked);
+            EXPECT_EQ(checked, unsigned(id - 266) == c.mode) << id;
+            EXPECT_EQ(enabled, id != 269) << id;  // the graded nest has its own tool
+        }
+        int enabled = 0, checked = 0;
+        UpdateViewCommand(270, enabled, checked);
+        EXPECT_EQ(checked, c.full);
+    }
+}
+
+TEST_F(ViewCommandsTest, LeavingTheGradedNestPutsEveryPieceBackWhereItStood)
+{
+    Celement* piece = AddBoxPiece(2, 3, 4, 2);
+    Celement* off = AddBoxPiece(20, 20, 1, 1);
+    off->SetOnBoard(0, 0);
+    SetDisplayMode(3);
+    const CGradedNestData nest = piece->GetNestData();
+    EXPECT_EQ(nest.originX, 2.0);
+    EXPECT_EQ(nest.originY, 3.0);
+    EXPECT_EQ(nest.angle, 0.0);
+    EXPECT_EQ(nest.left, 2.0);
+    EXPECT_EQ(nest.top, 3.0);
+    EXPECT_EQ(nest.right, 4.0);
+    EXPECT_EQ(nest.bottom, 2.0);
+    // The nest tool turns and moves the piece; leaving the mode undoes both.
+    piece->GetNestData().angle = 0.5;
+    piece->Rotate(0.5, 2.0, 3.0, piece->GetFirstPoint(), piece->GetLastPoint(), -1, 1, 0);
+    piece->Move(7.0, -1.5, 1);
+    off->Move(1.0, 1.0, 1);
+    SetDisplayMode(0);
+    const Cpoint_type p = PositionAt(*piece->GetFirstPoint(), 0);
+    EXPECT_NEAR(p.x, 2.0, 1e-9);
+    EXPECT_NEAR(p.y, 3.0, 1e-9);
+    const Cpoint_type q = PositionAt(*piece->GetNextPoint(piece->GetFirstPoint()), 0);  // the turn is undone too
+    EXPECT_NEAR(q.x, 2.0, 1e-9);
+    EXPECT_NEAR(q.y, 2.0, 1e-9);
+    EXPECT_EQ(PositionAt(*off->GetFirstPoint(), 0).x, 21.0);  // not on the board: not in the nest
+    // Outside the graded nest a refresh does nothing; inside it the present place becomes the nest.
+    EXPECT_EQ(RefreshGradedNest(), 0);
+    SetDisplayMode(3);
+    piece->Move(1.0, 0.0, 1);
+    EXPECT_EQ(RefreshGradedNest(), 1);
+    EXPECT_NEAR(piece->GetNestData().originX, 3.0, 1e-9);
+    SetDisplayMode(0);
+    EXPECT_NEAR(PositionAt(*piece->GetFirstPoint(), 0).x, 3.0, 1e-9);
 }
 
 TEST_F(ViewCommandsTest, LargePagesOfAGradedDisplayPrintInBandsWithProgress)
@@ -154,7 +194,7 @@ TEST_F(ViewCommandsTest, LargePagesOfAGradedDisplayPrintInBandsWithProgress)
     platform::RecordingDC dc;
     EXPECT_TRUE(board.PrintPages(dc, 4000, 3000, nullptr));
     EXPECT_EQ(clips.size(), 1u);  // the plain display mode draws the page at once
-    ViewCommandHooks().DisplayModeFlags = [] { return 1; };
+    SetDisplayMode(1);
     clips.clear();
     EXPECT_TRUE(board.PrintPages(dc, 4000, 3000, nullptr));
     ASSERT_EQ(clips.size(), 2u);  // 8 Mi pixels are 2097 rows of 4000

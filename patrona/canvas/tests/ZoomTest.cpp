@@ -185,11 +185,9 @@ TEST_F(ZoomTest, TheRealSizeToolCentresOnTheClickAndReturnsToSelect)
 TEST_F(ZoomTest, ZoomStateResets)
 {
     ZoomStep(1);
-    ZoomHooks().InvalidateRulers = [] {};
     ResetPatronaState();
     EXPECT_EQ(ZoomHistoryIndex, 0);
     EXPECT_EQ(ZoomHistory[0][2], 0.0);
-    EXPECT_FALSE(ZoomHooks().InvalidateRulers);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "patrona/piece/PieceArray.h"
 #include "patrona/testing/BoardEvents.h"
 #include "patrona/testing/BoxPiece.h"
+#include "platform/keys.h"
 
 namespace {
 
@@ -81,8 +82,9 @@ TEST_F(CommandTableTest, RowsEnableCheckAndActOnTheLiveState)
     EXPECT_NEAR(ViewWindow[2] - ViewWindow[0], 48.0, 1e-9);
     CommandTable().Run(641);
     EXPECT_NEAR(ViewWindow[2] - ViewWindow[0], 60.0, 1e-9);
-    ZoomHooks().ShiftDown = [] { return true; };
+    platform::SetHeldKeyModifiersSource([] { return unsigned(platform::MK_SHIFT); });
     CommandTable().Run(254);
+    platform::SetHeldKeyModifiersSource(nullptr);
     EXPECT_NEAR(ViewWindow[2] - ViewWindow[0], 48.0, 1e-9);
 
     EXPECT_TRUE(CommandTable().Run(194));

@@ -134,18 +134,20 @@ TEST_F(PreciseInputTest, DistanceAndAngleAgainstTheContourNormalPlaceTheNextPoin
         ToolKeyDown(0x1B);
         Click(30, 10);
         ASSERT_EQ(ToolState, 9);
-        int field = -1;
-        PreciseInputHooks().DistanceAngle = [&](CDistanceAngleDlg& dialog) {
-            EXPECT_NEAR(dialog.Distance(), 4.0, 1e-9);
-            EXPECT_EQ(dialog.SideChoiceDisabled(), 1);
-            dialog.SetAngleText(c.angle);
-            dialog.SetDistanceText(c.distance);
-            field = dialog.Validate();
-            return true;
-        };
+        // A field that cannot be read keeps the window open: the person cancels.
+        auto ran = AnswerDialog([&](platform::Dialog& d) {
+            EXPECT_EQ(d.GetDlgItemText(CDistanceAngleDlg::DistanceField), FormatLength(4.0));
+            EXPECT_FALSE(DlgEnabled(d, 1479));
+            DlgType(d, CDistanceAngleDlg::AngleField, c.angle);
+            DlgType(d, CDistanceAngleDlg::DistanceField,
+                    std::string(c.distance) == "5" ? FormatLength(5.0) : std::string(c.distance));
+            d.SendCommand(platform::IDOK);
+            EXPECT_EQ(d.ModalEnded(), c.placed);
+            if (!d.ModalEnded())
+                d.SendCommand(platform::IDCANCEL);
+        });
         Command(PreciseCmdDistanceAngle, 30, c.cursorY);
-        EXPECT_EQ(field, c.placed ? 0 : (std::string(c.distance) == "five" ? CDistanceAngleDlg::DistanceField
-                                                                             : CDistanceAngleDlg::AngleField));
+        EXPECT_TRUE(*ran);
         // Angle 0 points to the cursor's side of the edge, whichever way the outline runs.
         const double a = (c.cursorY > 10 ? Pi / 2 : -Pi / 2) + std::atof(c.angle) * Pi / 180;
         std::vector<std::pair<double, double>> expected{{30, 10}};
@@ -159,12 +161,11 @@ TEST_F(PreciseInputTest, DistanceAndAngleAgainstTheContourNormalPlaceTheNextPoin
 
 TEST_F(PreciseInputTest, DistanceAndAngleNeedsARunningDraftLine)
 {
-    int asked = 0;
-    PreciseInputHooks().DistanceAngle = [&](CDistanceAngleDlg&) { return ++asked > 0; };
+    auto asked = AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDCANCEL); });
     Command(PreciseCmdDistanceAngle, 30, 14);
     SetToolMode(0);
     Command(PreciseCmdDistanceAngle, 30, 14);
-    EXPECT_EQ(asked, 0);
+    EXPECT_FALSE(*asked);
     EXPECT_TRUE(DraftPoints().empty());
 }
 
@@ -186,13 +187,18 @@ TEST_F(PreciseInputTest, PositionAlongTheContourStartsTheDraftThere)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.field << " " << c.text);
         ToolKeyDown(0x1B);
-        PreciseInputHooks().ContourPosition = [&](CContourPositionDlg& dialog) {
-            EXPECT_NEAR(dialog.Total(), 160.0, 1e-9);
-            dialog.SetFieldText(c.field, c.text);
-            EXPECT_EQ(dialog.Validate(), c.position < 0 ? c.field : 0);
-            return true;
-        };
+        auto ran = AnswerDialog([&](platform::Dialog& d) {
+            const bool length = c.field == CContourPositionDlg::FromStartField ||
+                                c.field == CContourPositionDlg::FromEndField;
+            const bool readable = c.position >= 0;
+            DlgType(d, c.field, length && readable ? FormatLength(std::atof(c.text)) : std::string(c.text));
+            d.SendCommand(platform::IDOK);
+            EXPECT_EQ(d.ModalEnded(), readable);
+            if (!d.ModalEnded())
+                d.SendCommand(platform::IDCANCEL);
+        });
         Command(PreciseCmdPositionAlong, 10.5, 30);
+        EXPECT_TRUE(*ran);
         if (c.position < 0) {
             EXPECT_TRUE(DraftPoints().empty());
             continue;
@@ -233,13 +239,20 @@ TEST_F(PreciseInputTest, AnAngleAgainstTheContourUnderTheCursorFindsWhereTheLine
         Click(30, 20);
         ASSERT_EQ(ToolState, 9);
         int warnings = 0;
-        PreciseInputHooks().NoPointFound = [&] { ++warnings; };
-        PreciseInputHooks().ContourAngle = [&](CContourAngleDlg& dialog) {
-            if (c.typed)
-                dialog.SetAngleText(c.typed);
-            return c.button == 5 ? dialog.Perpendicular() : dialog.UseAngle();
+        ModelHooks().AppMessageBox = [&](const std::string&, int) {
+            ++warnings;
+            return platform::IDOK;
         };
+        // The buttons: 3 meets the contour at the typed angle, 5 at right angles.
+        auto ran = AnswerDialog([&](platform::Dialog& d) {
+            if (c.typed)
+                DlgType(d, CContourAngleDlg::AngleField, c.typed);
+            d.SendCommand(c.button);
+            if (!d.ModalEnded())
+                d.SendCommand(platform::IDCANCEL);
+        });
         Command(PreciseCmdContourAngle, 50.5, 25);
+        EXPECT_TRUE(*ran);
         const auto points = DraftPoints();
         ASSERT_EQ(points.size(), c.placed ? 2u : 1u);
         if (c.placed) {

@@ -20,9 +20,11 @@
 #include "patrona/notches/Dart.h"
 #include "patrona/piece/ContourPoint.h"
 #include "patrona/piece/Element.h"
+#include "patrona/piece/EqualSegments.h"
 #include "patrona/piece/PieceArray.h"
 #include "platform/clipboard.h"
 #include "platform/headless.h"
+#include "platform/keys.h"
 #include "platform/profile.h"
 
 namespace {
@@ -451,6 +453,26 @@ TEST_F(GradeDialogTest, RightClickCutsTheSelectionBackToTheValueCells)
     EXPECT_EQ(bar->Grid().GetSelectedRange(), (Range{1, XCol, 2, 4}));
 }
 
+TEST_F(GradeDialogTest, MirroringAFoldPointKeepsItsGradingOnTheFold)
+{
+    // The square halved along its left edge: point 0's partner is point 1 straight above,
+    // so point 0 grades only up and down.
+    Build(3, 1);
+    auto* set = new CEqualSegmentSet("Mirror", EqualSegmentShape);
+    auto* q = new CEqualSegment;
+    q->Init(piece->GetId(), 0, Point(0)->GetId(), Point(1)->GetId(), 3, 0, 0, 0, -1.0);
+    auto* p = new CEqualSegment;
+    p->Init(piece->GetId(), 0, Point(1)->GetId(), Point(0)->GetId(), 3, 1, 0, 0, -1.0);
+    set->AppendMember(q);
+    set->AppendMember(p);
+    Point(0)->SetXAtSize(2, 0.5);
+    Point(0)->SetYAtSize(2, 1.0);
+    Select(0);
+    bar->RunCommand(gradebar::MirrorY);
+    EXPECT_NEAR(Point(0)->GetXAtSize(2), 0.0, 1e-12);
+    EXPECT_NEAR(Point(0)->GetYAtSize(2), -1.0, 1e-12);
+}
+
 TEST_F(GradeDialogTest, MirrorTogglesNameMarksAndIsOneUndoStep)
 {
     Build(3, 1);
@@ -646,7 +668,7 @@ TEST_F(GradeDialogTest, CtrlTurnsTheGridIntoEdgeOffsetsAndBack)
     Point(0)->SetDX(2, 1.0);
     Select(0);  // the corner (0,0): in from (10,0), out to (0,10)
     unsigned keys = platform::MK_CONTROL | platform::MK_SHIFT;
-    GradeDialogHooks().ModifierKeys = [&keys] { return keys; };
+    platform::SetHeldKeyModifiersSource([&keys] { return keys; });
     bar->RunCommand(gradebar::Cumulative);
     EXPECT_EQ(bar->CumulativeDisplay, 0);
     EXPECT_EQ(Cell(-1, XCol), "->|");
@@ -675,7 +697,7 @@ TEST_F(GradeDialogTest, CtrlWithApplyTakesTypedOffsetsOnlyWhenNotApplyingAtOnce)
         Build(3, 1);
         Select(0);
         bar->ApplyImmediately = c.immediately;
-        GradeDialogHooks().ModifierKeys = [] { return unsigned(platform::MK_CONTROL); };
+        platform::SetHeldKeyModifiersSource([] { return unsigned(platform::MK_CONTROL); });
         bar->Grid().SetValueRange(3, XCol, "0");
         bar->Grid().SetValueRange(3, YCol, "-1");
         bar->ApplyGridEdits();
@@ -702,7 +724,7 @@ TEST_F(GradeDialogTest, NoOffsetsAtAPointBetweenNearlyParallelEdges)
     Build(3, 1, true, {{0, 0}, {0, 5}, {0, 10}, {10, 10}, {10, 0}});
     Point(1)->SetDX(2, 1.0);
     Select(1);
-    GradeDialogHooks().ModifierKeys = [] { return unsigned(platform::MK_CONTROL | platform::MK_SHIFT); };
+    platform::SetHeldKeyModifiersSource([] { return unsigned(platform::MK_CONTROL | platform::MK_SHIFT); });
     bar->RunCommand(gradebar::Cumulative);
     EXPECT_EQ(Cell(2, XCol), "1");
     EXPECT_EQ(Cell(-1, XCol), "dx");
@@ -862,7 +884,7 @@ TEST_F(InternalContourGradeTest, EdgeOffsetsAtAnInternalContourPointUseItsNeighb
     inner->GetPointAt(0)->SetDX(2, 1.0);
     inner->SetSelection(1);
     bar->UpdateFromData();
-    GradeDialogHooks().ModifierKeys = [] { return unsigned(platform::MK_CONTROL | platform::MK_SHIFT); };
+    platform::SetHeldKeyModifiersSource([] { return unsigned(platform::MK_CONTROL | platform::MK_SHIFT); });
     bar->RunCommand(gradebar::Cumulative);
     EXPECT_EQ(Cell(-1, XCol), "->|");
     EXPECT_EQ(Cell(2, XCol), "0");
@@ -947,7 +969,7 @@ protected:
         Select(from);
         bar->RunCommand(gradebar::Copy);
         Select(to);
-        GradeDialogHooks().ModifierKeys = [keys] { return keys; };
+        platform::SetHeldKeyModifiersSource([keys] { return keys; });
         bar->RunCommand(gradebar::PasteXY);
     }
 };
@@ -1023,7 +1045,7 @@ TEST_F(GradeDialogPasteTest, InternalContourPointPastesByTheWayItsContourRuns)
         bar->RunCommand(gradebar::Copy);
         inner->SetSelection(2);
         bar->UpdateFromData();
-        GradeDialogHooks().ModifierKeys = [k = c.keys] { return k; };
+        platform::SetHeldKeyModifiersSource([k = c.keys] { return k; });
         ASSERT_TRUE(bar->UpdateCommand(gradebar::PasteXY).enabled) << c.name;
         const int steps = UndoSteps();
         bar->RunCommand(gradebar::PasteXY);

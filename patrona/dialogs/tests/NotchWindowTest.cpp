@@ -45,7 +45,7 @@ protected:
 TEST_F(NotchWindowTest, PickingANotchShowsItsWindowWhoseApplyWritesTheNotch)
 {
     notch->Selected = 1;
-    SelectToolHooks().ShowNotchWindow();
+    ShowNotchWindow();
     ASSERT_NE(NotchWindow(), nullptr);
     platform::Dialog& d = *NotchWindow()->Window();
     EXPECT_TRUE(d.IsWindowVisible());

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <span>
+#include <string>
 #include <vector>
 
 #include "patrona/canvas/PointMarkers.h"
+#include "patrona/canvas/StatusPanes.h"
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/dialogs/SwapContoursDlg.h"
@@ -15,6 +17,7 @@
 #include "patrona/internals/InternalContour.h"
 #include "patrona/piece/ToolState.h"
 #include "patrona/piece/tests/PieceTestEnv.h"
+#include "patrona/testing/DialogInput.h"
 
 namespace {
 
@@ -30,7 +33,6 @@ protected:
         SetCurrentPieceIndex(Design().PieceArray->IndexOfExact(piece));
         b = Add(Points{{-2, 10}, {0, 12}, {5, 14}, {10, 12}, {12, 10}}, false);
         Add(Points{{3, 3}, {3, 5}, {5, 5}}, true);
-        SwapContoursHooks().ShowStatus = [this](int id) { status.push_back(id); };
         OnSwapContours();
     }
     CspContour* Add(const Points& points, bool closed)
@@ -42,30 +44,42 @@ protected:
         CspContour c(std::span<const CContourPoint* const>(list), closed, nullptr, 10001, -1, "");
         return dynamic_cast<CspContour*>(piece->AddSpecial(&c, 0, 0, 0, 0));
     }
-    static void Click(double x, double y) { SwapContoursClick(x, y, 0.3); }
+    // A click, and the prompt it leaves in the status line.
+    void Click(double x, double y)
+    {
+        SwapContoursClick(x, y, 0.3);
+        status.push_back(GetStatusPaneText(1));
+    }
+    static std::string Prompt(int id)
+    {
+        SetStatusPaneTextId(1, id);
+        return GetStatusPaneText(1);
+    }
 
     Celement* piece = nullptr;
     CspContour* b = nullptr;
-    std::vector<int> status;
+    std::vector<std::string> status;
 };
 
 TEST_F(SwapContoursDlgTest, FourClicksAndOkSwapInOneUndoStep)
 {
     EXPECT_EQ(ToolMode, ToolModeSwapContours);
     bool okEnabled = false;
-    SwapContoursHooks().RunSwapDialog = [&](CSwapContoursDlg& dlg) {
-        okEnabled = dlg.Enabled(CSwapContoursDlg::OkButton);
-        EXPECT_TRUE(dlg.Checked(CSwapContoursDlg::StartKeep));
-        dlg.OnOK();
-    };
+    const std::vector<std::string> prompts{Prompt(SwapStatusAEnd), Prompt(SwapStatusBStart),
+                                           Prompt(SwapStatusBEnd), Prompt(SwapStatusStart)};
+    auto ran = AnswerDialog([&](platform::Dialog& d) {
+        okEnabled = DlgEnabled(d, CSwapContoursDlg::OkButton);
+        EXPECT_TRUE(DlgChecked(d, CSwapContoursDlg::StartKeep));
+        d.SendCommand(platform::IDOK);
+    });
     Click(0, 10);
     Click(10, 10);
     Click(0, 12);
     Click(10, 12);
+    EXPECT_TRUE(*ran);
     EXPECT_TRUE(okEnabled);
     EXPECT_EQ(ToolSubState, 0);
-    EXPECT_EQ(status, (std::vector<int>{SwapStatusStart, SwapStatusAEnd, SwapStatusBStart, SwapStatusBEnd,
-                                        SwapStatusStart}));
+    EXPECT_EQ(status, prompts);
     ASSERT_EQ(piece->GetPointCount(), 5);
     EXPECT_EQ(piece->GetPointAt(2)->GetY(), 14.0);
     GetUndoManager()->Undo();
@@ -89,15 +103,16 @@ TEST_F(SwapContoursDlgTest, WrongKindsOfContourAreIgnored)
 TEST_F(SwapContoursDlgTest, CancelAndDisabledOk)
 {
     bool okEnabled = true;
-    SwapContoursHooks().RunSwapDialog = [&](CSwapContoursDlg& dlg) {
-        okEnabled = dlg.Enabled(CSwapContoursDlg::OkButton);
-        dlg.OnCancel();
-    };
+    auto ran = AnswerDialog([&](platform::Dialog& d) {
+        okEnabled = DlgEnabled(d, CSwapContoursDlg::OkButton);
+        d.SendCommand(platform::IDCANCEL);
+    });
     // A's stretch from a point to itself: OK stays disabled.
     Click(0, 10);
     Click(0, 10);
     Click(0, 12);
     Click(10, 12);
+    EXPECT_TRUE(*ran);
     EXPECT_FALSE(okEnabled);
     EXPECT_EQ(ToolSubState, 0);
     EXPECT_EQ(piece->GetPointCount(), 4);
@@ -123,14 +138,14 @@ TEST_F(SwapContoursDlgTest, EndsDialogMovesAnEnd)
     s.aEnd = piece->GetPointAt(2);
     s.bStart = b->GetPointAt(0);
     s.bEnd = b->GetPointAt(4);
-    SwapContoursHooks().RunEndsDialog = [](CSwapEndsDlg& dlg) {
-        dlg.Choose(CSwapEndsDlg::BStart);
-        EXPECT_FALSE(dlg.Enabled(CSwapEndsDlg::Previous));
-        dlg.Move(CSwapEndsDlg::Next);
-        dlg.Choose(CSwapEndsDlg::AStart);
-        dlg.Move(CSwapEndsDlg::Previous);
-        dlg.OnOK();
-    };
+    AnswerDialog([](platform::Dialog& d) {
+        d.SendCommand(CSwapEndsDlg::BStart);
+        EXPECT_FALSE(DlgEnabled(d, CSwapEndsDlg::Previous));
+        d.SendCommand(CSwapEndsDlg::Next);
+        d.SendCommand(CSwapEndsDlg::AStart);
+        d.SendCommand(CSwapEndsDlg::Previous);
+        d.SendCommand(platform::IDOK);
+    });
     EXPECT_TRUE(RunSwapEndsDialog());
     EXPECT_EQ(s.bStart, b->GetPointAt(1));
     EXPECT_EQ(s.aStart, piece->GetPointAt(0));

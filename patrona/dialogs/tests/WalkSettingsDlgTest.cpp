@@ -63,7 +63,6 @@ TEST_F(WalkSettingsDlgTest, WithoutPartnersTheDistancesAreOff)
 
 TEST_F(WalkSettingsDlgTest, TheWindowTiesTheDistancesAndStoresOnOk)
 {
-    InstallWalkSettingsDialog();
     platform::headless::PushDialogHandler([](platform::Dialog& d) {
         using D = CWalkSettingsDlg;
         EXPECT_EQ(d.IsDlgButtonChecked(D::Same), platform::BST_CHECKED);

@@ -11,14 +11,17 @@
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/dialogs/DartDlg.h"
 #include "patrona/dialogs/DartTransferDlg.h"
+#include "patrona/dialogs/PromptDlg.h"
 #include "patrona/edittools/DartTool.h"
 #include "patrona/edittools/MovePointTool.h"
+#include "patrona/grading/LengthUnits.h"
 #include "patrona/notches/Dart.h"
 #include "patrona/notches/DartBuild.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/testing/BoardEvents.h"
 #include "platform/headless.h"
+#include "patrona/testing/DialogInput.h"
 
 namespace {
 
@@ -126,16 +129,19 @@ TEST_F(DartToolTest, ASecondMoveOntoTheFirstOnesDartMergesThem)
 TEST_F(DartToolTest, WithAltTheDartIsMovedAtAnotherDepthAndBothDartsTakeTheirsBack)
 {
     MovePointHooks().AltDown = [] { return true; };
-    double proposed = 0;
-    DartToolHooks().AskLength = [&](double& length, int) {
-        proposed = length;
-        length = 4.0;  // half as deep again: the centre at (25, 28)
-        return true;
-    };
+    std::string proposed;
+    // The change of depth is asked in the prompt window: half as deep again puts the
+    // centre at (25, 28).
+    auto asked = AnswerDialog([&](platform::Dialog& d) {
+        proposed = d.GetDlgItemText(CPromptDlg::ValueEdit);
+        DlgType(d, CPromptDlg::ValueEdit, FormatLength(4.0));
+        d.SendCommand(platform::IDOK);
+    });
     Click(Tip[0], Tip[1]);
     ASSERT_EQ(ToolState, DartStepScale);
     Click(25, 26);
-    EXPECT_NEAR(proposed, 6, 0.2);
+    EXPECT_TRUE(*asked);
+    EXPECT_NEAR(std::atof(proposed.c_str()), 6, 0.2);
     ASSERT_EQ(ToolState, DartStepTarget);
     EXPECT_NEAR(DartTransferState().depthRatio, 1.5, 1e-12);
     Click(50, 25);

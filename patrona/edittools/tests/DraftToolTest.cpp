@@ -16,9 +16,11 @@
 #include "patrona/internals/InternalContour.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/Element.h"
+#include "patrona/piece/EqualPoints.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/testing/BoxPiece.h"
+#include "patrona/testing/DialogInput.h"
 #include "patrona/testing/PatronaTest.h"
 
 namespace {
@@ -257,14 +259,6 @@ TEST_F(DraftToolTest, DeleteTakesBackTheLastPointButNeverTheFirst)
 TEST_F(DraftToolTest, OpenDraftOnAPieceBecomesItsInternalContour)
 {
     Celement* piece = AddBoxPiece(10, 10, 90, 90);
-    std::vector<std::pair<double, double>> added;
-    int closedFlag = -1;
-    DraftHooks().AddInternalContour = [&](Celement& target, Celement& points, int closed) {
-        EXPECT_EQ(&target, piece);
-        added = Points(points);
-        closedFlag = closed;
-        return true;
-    };
     const int steps = Steps();
     Click(30, 30);
     EXPECT_EQ(DraftNewPiece, 0);
@@ -272,8 +266,10 @@ TEST_F(DraftToolTest, OpenDraftOnAPieceBecomesItsInternalContour)
     Click(70, 30, platform::MK_SHIFT);  // the last point is a curve point
     RightDoubleClick(70, 30);
     using P = std::pair<double, double>;
-    EXPECT_EQ(added, (std::vector<P>{{30, 30}, {50, 40}, {70, 30}}));
-    EXPECT_EQ(closedFlag, 0);
+    const std::vector<CspContour*> contours = InternalContoursOf(*piece);
+    ASSERT_EQ(contours.size(), 1u);
+    EXPECT_EQ(Points(contours[0]->Contour()), (std::vector<P>{{30, 30}, {50, 40}, {70, 30}}));
+    EXPECT_EQ(contours[0]->Contour().IsClosed(), 0);
     EXPECT_EQ(Steps(), steps + 1);
     EXPECT_EQ(Design().PieceArray->GetSize(), 1);
     EXPECT_EQ(ToolState, 0);
@@ -322,21 +318,6 @@ TEST_F(DraftToolTest, DraftsOnAPieceAddRealInternalContoursClosedOnesClockwise)
         EXPECT_EQ(Design().PieceArray->GetSize(), 1);
         EXPECT_EQ(ToolState, 0);
     }
-}
-
-TEST_F(DraftToolTest, AnInternalContourThatCannotBeAddedLeavesNoUndoStep)
-{
-    AddBoxPiece(10, 10, 90, 90);
-    DraftHooks().AddInternalContour = [](Celement&, Celement&, int) { return false; };
-    Design().DocumentModified = 0;
-    const int steps = Steps();
-    Click(30, 30);
-    Click(50, 40);
-    RightDoubleClick(50, 40);
-    EXPECT_EQ(Steps(), steps);
-    EXPECT_EQ(GetUndoManager()->IsStepOpen(), 0);
-    EXPECT_EQ(Design().DocumentModified, 0);
-    EXPECT_EQ(ToolState, 0);
 }
 
 TEST_F(DraftToolTest, ClicksSnapToThePiecePointsUnlessCtrlIsHeld)
@@ -473,18 +454,33 @@ TEST_F(DraftSettingsTest, TheConnectionSettingIsReadAndARememberedAnswerWritten)
         InstallDraftTool();
         EXPECT_EQ(DraftPointConnectionMode, c.mode);
     }
-    // Asking: no dialog answers cancel; a remembered answer is kept and written.
+    // Asking: a closed window answers cancel; each button its answer, the "always" and
+    // "never" ones kept and written.
     EXPECT_EQ(AskDraftPointConnection(), 3);
-    DraftHooks().ConnectionDialog = [](int& remember) {
-        remember = 1;
-        return 1;
-    };
-    EXPECT_EQ(AskDraftPointConnection(), 1);
-    EXPECT_EQ(DraftPointConnectionMode, 1);
-    EXPECT_EQ(platform::GetProfileString(platform::kVelmoraIni, NotchSettingsSection(), "DraftPointConnection"),
-              "Y");
-    DraftHooks().ConnectionDialog = [](int&) { return 2; };
-    EXPECT_EQ(AskDraftPointConnection(), 1);  // remembered: no dialog
+    const struct {
+        int button;
+        int answer;
+        int mode;
+        const char* stored;
+    } buttons[] = {{4232, 2, 0, "Q"},
+                   {1655, 1, 0, "Q"},
+                   {platform::IDCANCEL, 3, 0, "Q"},
+                   {1658, 2, 2, "N"},
+                   {1656, 1, 1, "Y"}};
+    platform::WriteProfileString(platform::kVelmoraIni, NotchSettingsSection(), "DraftPointConnection", "Q");
+    for (const auto& b : buttons) {
+        SCOPED_TRACE(b.button);
+        DraftPointConnectionMode = 0;
+        auto ran = AnswerDialog([&](platform::Dialog& d) { d.SendCommand(b.button); });
+        EXPECT_EQ(AskDraftPointConnection(), b.answer);
+        EXPECT_TRUE(*ran);
+        EXPECT_EQ(DraftPointConnectionMode, b.mode);
+        EXPECT_EQ(
+            platform::GetProfileString(platform::kVelmoraIni, NotchSettingsSection(), "DraftPointConnection"),
+            b.stored);
+    }
+    EXPECT_EQ(AskDraftPointConnection(), 1);  // remembered: no window
+    EXPECT_EQ(platform::headless::PendingDialogHandlers(), 0);
 }
 
 TEST_F(DraftSettingsTest, TheBoardReadsItsPaintingSetting)
@@ -506,14 +502,15 @@ TEST_F(DraftToolTest, DraftPointsOnPiecePointsJoinThemAsTheSettingSays)
     struct Case {
         const char* name;
         int mode;
-        int dialogAnswer;
+        int button;  // of the connection window when it asks
         std::vector<std::pair<double, double>> joined;
         bool drafted;
     };
     const Case cases[] = {
         {"always", 1, 0, {{10, 10}, {10, 50}}, true},
         {"never", 2, 0, {}, true},
-        {"asked, cancelled", 0, 3, {}, false},
+        {"asked, cancelled", 0, platform::IDCANCEL, {}, false},
+        {"asked, connected", 0, 1655, {{10, 10}, {10, 50}}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -523,13 +520,9 @@ TEST_F(DraftToolTest, DraftPointsOnPiecePointsJoinThemAsTheSettingSays)
         CContourPoint* plain = piece->InsertPointCopyAt(0, CContourPoint(10, 50, 0, 0), 1);
         plain->SetGradePoint(0);
         DraftPointConnectionMode = c.mode;
-        DraftHooks().ConnectionDialog = [&](int&) { return c.dialogAnswer; };
-        DraftHooks().AddInternalContour = [](Celement&, Celement&, int) { return true; };
-        std::vector<std::pair<double, double>> joined;
-        DraftHooks().CreateEqualPointSet = [&](int index, double x, double y) {
-            EXPECT_EQ(index, 0);
-            joined.emplace_back(x, y);
-        };
+        // Asked at the first click and again for the ends when the draft is finished.
+        for (int asked = 0; c.mode == 0 && asked < (c.drafted ? 2 : 1); ++asked)
+            AnswerDialog([&](platform::Dialog& d) { d.SendCommand(c.button); });
         DraftTargetMode = 2;
         const int steps = Steps();
         Click(10, 10);  // on the grade corner: the question comes at once
@@ -540,7 +533,16 @@ TEST_F(DraftToolTest, DraftPointsOnPiecePointsJoinThemAsTheSettingSays)
         } else {
             EXPECT_EQ(ToolPath, nullptr);
         }
+        // Each joined place is one equal-point set of the piece point and the contour's.
+        std::vector<std::pair<double, double>> joined;
+        for (CEqualPointSet* set = EqualPointSets(); set; set = set->Next) {
+            EXPECT_EQ(set->PieceIndex, 0);
+            EXPECT_EQ(set->MemberCount(), 2);
+            if (set->Members && set->Members->Position)
+                joined.emplace_back(set->Members->Position->GetX(), set->Members->Position->GetY());
+        }
         EXPECT_EQ(joined, c.joined);
+        EXPECT_EQ(platform::headless::PendingDialogHandlers(), 0);
         EXPECT_EQ(Steps(), steps + (c.drafted ? 1 : 0));
         EXPECT_EQ(ToolState, 0);
         if (c.mode == 1) {

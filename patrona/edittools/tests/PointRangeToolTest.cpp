@@ -7,18 +7,22 @@
 #include "patrona/commands/EditCommands.h"
 #include "patrona/commands/MasterPlacement.h"
 #include "patrona/designfile/UndoManager.h"
+#include "patrona/dialogs/CoordinateEntryDlg.h"
+#include "patrona/dialogs/MasterPlacementDlg.h"
 #include "patrona/edittools/MovePointTool.h"
 #include "patrona/edittools/PieceToolSupport.h"
 #include "patrona/edittools/PointRangeTool.h"
 #include "patrona/notches/Notch.h"
 #include "patrona/notches/SeamValues.h"
 #include "patrona/piece/Axis.h"
+#include "patrona/piece/ContourPath.h"
 #include "patrona/piece/ContourPoint.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/testing/BoardEvents.h"
 #include "patrona/testing/BoxPiece.h"
+#include "platform/headless.h"
 
 namespace {
 
@@ -97,6 +101,36 @@ TEST_F(PointRangeToolTest, ScissorsCutThePieceInTwoAlongTheCutLine)
     RunEditCommand(EditCmdUndo);
     ASSERT_EQ(Pieces(), 1);
     EXPECT_EQ(Piece()->GetPointCount(), 4);
+}
+
+TEST_F(PointRangeToolTest, AnInnerCutPointIsPlacedThroughThePlacementSheet)
+{
+    // Typed as an offset from the cut line's start; Cancel adds no point.
+    SkipCoordinateDialog = 0;
+    SetToolMode(ToolModeScissors);
+    Click(10, 25);
+    ASSERT_EQ(ToolState, RangeEndStep);
+    const struct {
+        bool ok;
+        int offset;
+    } answers[] = {{false, 1}, {true, 2}};
+    for (const auto& a : answers) {
+        platform::headless::PushDialogHandler([&](platform::Dialog& d) {
+            auto& sheet = dynamic_cast<CMasterPlacementDlg&>(d);
+            platform::Window& page = sheet.OffsetPage();
+            page.SetDlgItemText(CCoordinateEntryDlg::XField, "12");
+            page.SendCommand(CCoordinateEntryDlg::XField, platform::EN_CHANGE);
+            page.SetDlgItemText(CCoordinateEntryDlg::YField, "3");
+            page.SendCommand(CCoordinateEntryDlg::YField, platform::EN_CHANGE);
+            d.SendCommand(a.ok ? platform::IDOK : platform::IDCANCEL);
+        });
+        Click(25, 30);
+        EXPECT_EQ(platform::headless::PendingDialogHandlers(), 0);
+        EXPECT_EQ(RangeEndOffset, a.offset) << a.ok;
+    }
+    EXPECT_NEAR(ToolPath->GetX(1) - ToolPath->GetX(0), 12, 1e-9);
+    EXPECT_NEAR(ToolPath->GetY(1) - ToolPath->GetY(0), 3, 1e-9);
+    CancelToolStep();
 }
 
 TEST_F(PointRangeToolTest, ScissorsKeepEveryNotchOnThePartItsCornerWentTo)

@@ -8,6 +8,7 @@
 #include <numbers>
 
 #include "patrona/commands/EditCommands.h"
+#include "patrona/canvas/DisplayMode.h"
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/dialogs/AngleChordDlg.h"
 #include "patrona/edittools/RotateSegmentTool.h"
@@ -118,11 +119,11 @@ TEST_F(RotateSegmentToolTest, ARightDoubleClickTurnsTheWholePieceOnceAndTheToolC
     EXPECT_NEAR(Piece()->GetPointAt(0)->GetY(), 40.0, 1e-9);
 }
 
-TEST_F(RotateSegmentToolTest, AShownGradedNestTurnsAlongWithThePiece)
+TEST_F(RotateSegmentToolTest, AShownGradedNestFollowsTheTurnedPiece)
 {
     for (int flags : {0, 3}) {
         SCOPED_TRACE(flags);
-        GradingCommandHooks().GetDisplayModeFlags = [flags] { return flags; };
+        SetDisplayMode(flags);
         Piece()->GetNestData().angle = 0.25;
         SetToolMode(ToolModeSelect);
         m_typed = 180;
@@ -134,7 +135,13 @@ TEST_F(RotateSegmentToolTest, AShownGradedNestTurnsAlongWithThePiece)
         }
         AnswerAngleDialog();
         Click(50, 50);
-        EXPECT_NEAR(Piece()->GetNestData().angle, flags == 3 ? 0.25 + std::numbers::pi : 0.25, 1e-9);
+        // In the graded nest the turned piece's present place becomes its nest.
+        const CGradedNestData& nest = Piece()->GetNestData();
+        EXPECT_NEAR(nest.angle, flags == 3 ? 0.0 : 0.25, 1e-9);
+        if (flags == 3) {
+            EXPECT_NEAR(nest.originX, Piece()->GetPointAt(0)->GetX(), 1e-9);
+            EXPECT_NEAR(nest.originY, Piece()->GetPointAt(0)->GetY(), 1e-9);
+        }
     }
 }
 

@@ -255,12 +255,10 @@ TEST_F(SelectToolTest, ADragOverAnInternalContourSelectsTheRangeOfItsPoints)
 TEST_F(SelectToolTest, TheSelectToolResetsWithTheProgramState)
 {
     Click(10, 10);
-    SelectToolHooks().ReloadEqualWindows = [] {};
     ResetPatronaState();
     EXPECT_EQ(SelectExtendMode, 0);
     EXPECT_EQ(PreviousSelectedPoint, nullptr);
     EXPECT_EQ(PickedContour, nullptr);
-    EXPECT_FALSE(SelectToolHooks().ReloadEqualWindows);
     EXPECT_FALSE(ZoomHooks().FinishSelectRect);
 }
 

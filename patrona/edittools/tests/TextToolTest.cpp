@@ -114,14 +114,10 @@ TEST_F(TextTool, TheLabelDialogPlacesTheLabelInOneUndoStep)
     piece = Design().PieceArray->GetAt(0);
     ExpectStored(2.0, 24.0, 24.0, 0.0);
 
-    // Shift places it at the press without a drag; the template piece takes no label. The
-    // grading bar is refreshed once no frame is left.
-    int refreshed = 0;
-    PieceCommandHooks().RefreshGradeBar = [&] { ++refreshed; };
+    // Shift places it at the press without a drag; the template piece takes no label.
     AnswerLabelDialog(true);
     Click(15, 33, platform::MK_SHIFT);
     ExpectStored(2.0, 15.0, 33.0, 0.0);
-    EXPECT_EQ(refreshed, 1);
     piece->SetTemplate(1);
     AnswerLabelDialog(true);
     Click(36, 15, platform::MK_SHIFT);

@@ -75,8 +75,7 @@ TEST_F(ProgramTest, APressOnARulerStartsAGuide)
     Start("\"" + SamplePath() + "\"");
     ASSERT_NE(main, nullptr);
     ASSERT_NE(HorizontalRuler, nullptr);
-    ASSERT_TRUE(RulerHooks().ButtonDown);
-    RulerHooks().ButtonDown(0, 30, 5, *HorizontalRuler);
+    HorizontalRuler->OnMouse({platform::MouseEvent::LDown, {30, 5}, platform::MK_LBUTTON, 0});
     EXPECT_EQ(ToolMode, ToolModeDragGuide);
     CancelToolStep();
 }
