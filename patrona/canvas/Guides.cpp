@@ -117,7 +117,7 @@ CGuideHooks& GuideHooks()
     return hooks;
 }
 VELMORA_HOOK_TABLE(CGuideHooks, GuideHooks,
-    EditGuide, OriginShifted);
+    EditGuide);
 
 double GuideSnapDistance() { return PixelsAlongX(SnapPixels()); }
 

@@ -157,7 +157,7 @@ bool Allowed(Needs needs)
 
 CToolCommandHooks& ToolCommandHooks() { return Hooks(); }
 VELMORA_HOOK_TABLE(CToolCommandHooks, ToolCommandHooks,
-    FindHelpMovies, ReleaseTemplateButton, WalkingPartnersValid, ShowToolCursor);
+    FindHelpMovies, ReleaseTemplateButton, WalkingPartnersValid);
 
 void SetActiveToolButton(int index)
 {

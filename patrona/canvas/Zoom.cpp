@@ -175,8 +175,7 @@ void BackToSelectTool()
 }  // namespace
 
 CZoomHooks& ZoomHooks() { return Hooks(); }
-VELMORA_HOOK_TABLE(CZoomHooks, ZoomHooks,
-    InvalidateRulers, ShiftDown, FinishSelectRect, ScreenSizeCm);
+VELMORA_HOOK_TABLE(CZoomHooks, ZoomHooks, FinishSelectRect, ScreenSizeCm);
 
 int ComputeBoardExtents(double& xMin, double& xMax, double& yMin, double& yMax)
 {

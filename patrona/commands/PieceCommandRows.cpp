@@ -48,7 +48,7 @@ void AddWindowRow(CCommandTable& table, int id, void (*open)(), bool (*enabled)(
 
 CPieceCommandHooks& PieceCommandHooks() { return pieceCommandHooks; }
 VELMORA_HOOK_TABLE(CPieceCommandHooks, PieceCommandHooks,
-    MenuText, RefreshGradedNest, RefreshGradeBar, InvalidateBoard, InvalidatePiecesBar,
+    MenuText, InvalidatePiecesBar,
     PutOnBoard, RefreshPieceList, PrintPieceReport, ChooseReportFile, PointAtField);
 void ResetPieceCommandState()
 {

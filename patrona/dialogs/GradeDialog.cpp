@@ -182,9 +182,7 @@ CGradeDialogHooks& GradeDialogHooks()
     static CGradeDialogHooks hooks;
     return hooks;
 }
-VELMORA_HOOK_TABLE(CGradeDialogHooks, GradeDialogHooks,
-    ModifierKeys, TrackContextMenu, InvalidateBoard, ToolSizeIndex, FindEqualSegmentPartner,
-    ConstrainGradingToPartner, LookUpRule, StepRule, RuleKindChanged, OpenSizesSheet);
+VELMORA_HOOK_TABLE(CGradeDialogHooks, GradeDialogHooks, TrackContextMenu, ToolSizeIndex, LookUpRule, StepRule, RuleKindChanged, OpenSizesSheet);
 
 CGradeDialogState& GradeDialogState() { return State(); }
 

@@ -517,7 +517,7 @@ Cmatper* FindDartNear(Celement& piece, double x, double y, double radius, CConto
 
 CDartToolHooks& DartToolHooks() { return Hooks; }
 VELMORA_HOOK_TABLE(CDartToolHooks, DartToolHooks,
-    TransferDialog, AskLength);
+    TransferDialog);
 const CDartTransferState& DartTransferState() { return State; }
 
 double DartShareFromPath(int& ask)

@@ -34,8 +34,7 @@ CPieceToolHooks& PieceToolHooks()
     static CPieceToolHooks hooks;
     return hooks;
 }
-VELMORA_HOOK_TABLE(CPieceToolHooks, PieceToolHooks,
-    SnapPointToGrid, AlignPieceToSnapGrid, RefreshPiecesBar, YesNoCancel);
+VELMORA_HOOK_TABLE(CPieceToolHooks, PieceToolHooks, RefreshPiecesBar);
 
 void MoveHiddenGroupMembers(const Celement& piece, const Cpoint_type& shift, bool rebuildGroups)
 {

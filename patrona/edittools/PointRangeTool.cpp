@@ -374,7 +374,7 @@ void EndRange(unsigned flags, int x, int y)
 
 CPointRangeHooks& PointRangeHooks() { return Hooks(); }
 VELMORA_HOOK_TABLE(CPointRangeHooks, PointRangeHooks,
-    EditPointPosition, Pleat, Fullness, FoldIn, PlaceCutPoint);
+    EditPointPosition, Pleat, Fullness, FoldIn);
 
 void RemoveInsertedPoint(Celement& piece, CContourPoint*& point)
 {

@@ -399,7 +399,7 @@ void ApplyPieceTurn(Celement& piece, double angle, bool whole)
     piece.Recalc(-1, 1, 0);
     Design().DocumentModified = 1;
     RefreshGradedNest();
-    CallHook(WalkPairingHooks().PieceRotated, piece);
+    EndWalkPairingOnTurn(piece);
 }
 
 void Drop(unsigned flags, int x, int y)

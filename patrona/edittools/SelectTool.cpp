@@ -261,8 +261,7 @@ void SelectButton(Celement& piece, int x, int y, double adjust, int extend, int 
 }  // namespace
 
 CSelectToolHooks& SelectToolHooks() { return Hooks(); }
-VELMORA_HOOK_TABLE(CSelectToolHooks, SelectToolHooks,
-    ReloadInfoWindow, ReloadEqualWindows, ShowContourLength, ShowNotchWindow, ShowWorldPoint);
+VELMORA_HOOK_TABLE(CSelectToolHooks, SelectToolHooks, ShowContourLength);
 
 bool ContourHasPoint(const Ccont& contour, const CContourPoint* point)
 {

@@ -181,7 +181,7 @@ const CLastCopiedPiece& LastCopiedPiece() { return State().lastPiece; }
 
 CPieceClipboardHooks& PieceClipboardHooks() { return State().hooks; }
 VELMORA_HOOK_TABLE(CPieceClipboardHooks, PieceClipboardHooks,
-    ScopePicture, ScopeVectorPicture, WaitCursor, ForgetLastPiece, ComputeLargestPieceSize);
+    ScopePicture, ScopeVectorPicture);
 
 // ---- copy -----------------------------------------------------------------------------
 

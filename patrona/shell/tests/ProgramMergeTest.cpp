@@ -5,7 +5,7 @@
 
 #include "patrona/commands/MergeDesign.h"
 #include "patrona/designfile/DesignFile.h"
-#include "patrona/shell/tests/ProgramFixture.h"
+#include "patrona/testing/ProgramTest.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/piece/ContourPoint.h"
-#include "patrona/shell/tests/ProgramFixture.h"
+#include "patrona/testing/ProgramTest.h"
 
 namespace {
 
