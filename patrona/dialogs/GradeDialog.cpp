@@ -14,6 +14,7 @@
 #include "patrona/internals/SpecialList.h"
 #include "patrona/notches/Dart.h"
 #include "patrona/notches/NotchKinds.h"
+#include "patrona/notches/SeamBuilder.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/ContourPoint.h"
 #include "patrona/piece/Element.h"
@@ -410,7 +411,7 @@ void CgradeDialog::RefreshAfterGrading(int replaceNotches)
     if (replaceNotches)
         CallHook(PointSelectionHooks().PlaceNotchesPerSize, *piece, static_cast<CContourPoint*>(nullptr),
                  static_cast<CContourPoint*>(nullptr));
-    CallHook(GradeBetweenHooks().ReseamIfAuto, *piece);
+    ReseamAfterEdit(*piece);
     piece->Recalc(-1, 1, 0);
     CPositionList list;
     CollectPiecePositions(list, 0, 1, piece);

@@ -61,8 +61,6 @@ struct CGradeBetweenHooks {
     // The current piece's selected internal element mirrors its points' grading on
     // the axis; true when there was one.
     std::function<bool(Celement& piece, int axis)> MirrorSelectedSpecialGrading;
-    // Rebuilds the seam of a piece when automatic re-seaming is on.
-    std::function<void(Celement& piece)> ReseamIfAuto;
     // The piece's points were renumbered: old index i is now newIndex[i]. Internal
     // elements that refer to points by index follow (or go).
     std::function<void(Celement& piece, const std::vector<int>& newIndex)> PointsRenumbered;

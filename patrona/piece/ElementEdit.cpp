@@ -13,6 +13,7 @@
 #include "patrona/internals/Dimensions.h"
 #include "patrona/internals/SpecialList.h"
 #include "patrona/notches/Notch.h"
+#include "patrona/notches/SeamBuilder.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
@@ -108,7 +109,7 @@ void Celement::RemovePoint(CContourPoint* point, int carry, int bulk, int furthe
     if (!point)
         return;
     RemovePointNoReseam(point, carry, bulk, further, noRecalc);
-    CallHook(GradeBetweenHooks().ReseamIfAuto, *this);
+    ReseamAfterEdit(*this);
 }
 
 void Celement::RemovePointNoReseam(CContourPoint* point, int carry, int bulk, int further, int noRecalc)

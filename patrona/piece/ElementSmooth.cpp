@@ -8,6 +8,7 @@
 #include "patrona/grading/ContourPointGrading.h"
 #include "patrona/grading/GradeBetween.h"
 #include "patrona/grading/SizeTableOps.h"
+#include "patrona/notches/SeamBuilder.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PlaneGeometry.h"
@@ -131,7 +132,7 @@ void Celement::RemoveCollinearPoints(double tolerance, int includeGrade, int kee
                 break;
         }
     }
-    CallHook(GradeBetweenHooks().ReseamIfAuto, *this);
+    ReseamAfterEdit(*this);
 }
 
 void Celement::SmoothRange(double tolerance, int includeGrade, double minDistance, CContourPoint* first,
@@ -239,6 +240,6 @@ void Celement::SmoothRange(double tolerance, int includeGrade, double minDistanc
     }
     InvalidatePaths();
     CallHook(SizeTableHooks().PlaceNotchesPerSize, *this);
-    CallHook(GradeBetweenHooks().ReseamIfAuto, *this);
+    ReseamAfterEdit(*this);
     Recalc(-1, 1);
 }

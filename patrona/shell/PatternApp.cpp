@@ -13,6 +13,7 @@
 #include "patrona/grading/InchFractions.h"
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/internals/Dimensions.h"
+#include "patrona/notches/SeamValues.h"
 #include "patrona/piece/ColorTable.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/shell/AppCommands.h"
@@ -214,6 +215,8 @@ bool CPatternApp::InitInstance(const std::string& commandLine, const std::string
     InstallWalkSettingsDialog();
     InstallNotchWindow();
     ReadWalkSettings();
+    // Every edit re-seams its piece when the setting asks for it.
+    LoadAutoReseamFlags();
     ThumbnailCellSize = ThumbnailCellHeight = 64;
     PiecesBarScrollHeight = ThumbnailCellHeight + 16;
     m_main = std::make_unique<CMainWindow>();
