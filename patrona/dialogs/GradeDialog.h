@@ -60,8 +60,6 @@ struct CGradeDialogHooks {
                       const std::function<bool(int id)>& enabled)>
         TrackContextMenu;
     std::function<void()> InvalidateBoard;
-    // The size the tool dialogs remember.
-    std::function<int()> ToolSizeIndex;
     // The equal-segment partner of a contour point (null: none).
     std::function<CContourPoint*(Celement& piece, CContourPoint& point)> FindEqualSegmentPartner;
     // Keeps a point's grading in step with its equal-segment partner.

@@ -85,13 +85,6 @@ private:
 
 }  // namespace
 
-void DiscardSizeCaches()
-{
-    const CSizeTableHooks& hooks = SizeTableHooks();
-    CallHook(hooks.DiscardInternalContourWork);
-    CallHook(hooks.DiscardClipboardScratchPiece);
-}
-
 // Frame steps 2 and 3: the old table, the pieces, the new table, so that undo
 // restores the table around the piece snapshots whichever way it runs.
 void RecordSizeChange(int newBase, const std::vector<CSizeRecord>& newRecords)
@@ -146,7 +139,17 @@ void ForPieceAndFamily(F&& f)
 
 CSizeTableHooks& SizeTableHooks() { return HookStore(); }
 
-void ResetSizeTableHooks() { HookStore() = CSizeTableHooks{}; }
+namespace {
+int rememberedToolSize = 0;
+}
+
+int& RememberedToolSize() { return rememberedToolSize; }
+
+void ResetSizeTableHooks()
+{
+    HookStore() = CSizeTableHooks{};
+    rememberedToolSize = 0;
+}
 
 // ---- undo records ----
 
@@ -228,7 +231,6 @@ void InsertSizes(int index, const char* name, int count)
         CallHook(ModelHooks().AppMessageBox, 0, text, MessageBoxExclamation);
         return;
     }
-    DiscardSizeCaches();
 
     std::vector<CSizeRecord> records = CurrentRecords();
     CSizeRecord fresh;
@@ -264,7 +266,6 @@ void DeleteSizeFromTable(int index)
         // Without a main window to ask, the other sizes keep their places.
         keep = answer == ButtonNo ? 0 : 1;
     }
-    DiscardSizeCaches();
 
     std::vector<CSizeRecord> records = CurrentRecords();
     records.erase(records.begin() + index);
@@ -303,7 +304,6 @@ void MoveSizeInTable(int from, int to)
         newBase = base + 1;
     else if (from < to && from < base && base <= to)
         newBase = base - 1;
-    DiscardSizeCaches();
 
     std::vector<CSizeRecord> records = CurrentRecords();
     const CSizeRecord moved = records[static_cast<size_t>(from)];
@@ -327,7 +327,6 @@ void SetBaseSize(int index, int noUndo, int show)
     CDesignContext& d = Design();
     if (index == d.BaseSizeIndex || index < 0 || index >= d.SizeCount)
         return;
-    DiscardSizeCaches();
     const std::vector<Celement*> pieces = ArrayPieces();
     std::unique_ptr<CSizeUndoStep> step;
     if (!noUndo) {
@@ -353,12 +352,9 @@ void SetBaseSize(int index, int noUndo, int show)
 
     const CSizeTableHooks& hooks = SizeTableHooks();
     d.BaseSizeIndex = index;
-    for (Celement* piece : pieces) {
-        if (hooks.AlignPieceToSnapGrid)
-            hooks.AlignPieceToSnapGrid(*piece);
-        else if (IsSnapGridActive())
+    if (IsSnapGridActive())
+        for (Celement* piece : pieces)
             SnapPieceToGrid(d.PieceArray->IndexOf(piece));
-    }
     if (!noUndo)
         ModelUpdateEqualSegments(1);
 

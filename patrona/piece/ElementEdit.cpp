@@ -9,6 +9,7 @@
 #include "datrix/LineArray.h"
 #include "datrix/PointType.h"
 #include "patrona/grading/GradeBetween.h"
+#include "patrona/grading/NotchGrading.h"
 #include "patrona/grading/SizeTableOps.h"
 #include "patrona/internals/Dimensions.h"
 #include "patrona/internals/SpecialList.h"
@@ -459,7 +460,7 @@ int Celement::ScaleXY(double px, double py, int baseOnly, int seam)
     const int index = d.PieceArray ? d.PieceArray->IndexOf(this) : -1;
     if (index >= 0)
         CallHook(ModelHooks().SavePieceForUndo, index, 0, this);
-    CallHook(SizeTableHooks().StoreNotchParameters, *this);
+    StoreNotchParameters(*this, nullptr, nullptr);
     for (CContourPoint* p : points) {
         p->SetX(p->GetX() * fx);
         p->SetY(p->GetY() * fy);
@@ -489,7 +490,7 @@ int Celement::ScaleXY(double px, double py, int baseOnly, int seam)
     }
     for (Cspecial_list* s = specials; s; s = s->GetNextSpecial())
         s->Scale(px, py, baseOnly ? d.BaseSizeIndex : -1);
-    CallHook(SizeTableHooks().PlaceNotchesPerSize, *this);
+    PlaceNotchesPerSize(*this, nullptr, nullptr);
     d.DocumentModified = 1;
     return 1;
 }

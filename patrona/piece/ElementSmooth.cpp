@@ -7,6 +7,7 @@
 #include "algolum/AlgoLum.h"
 #include "patrona/grading/ContourPointGrading.h"
 #include "patrona/grading/GradeBetween.h"
+#include "patrona/grading/NotchGrading.h"
 #include "patrona/grading/SizeTableOps.h"
 #include "patrona/notches/SeamBuilder.h"
 #include "patrona/piece/Element.h"
@@ -144,7 +145,7 @@ void Celement::SmoothRange(double tolerance, int includeGrade, double minDistanc
         first = GetFirstPoint();
     if (!last)
         last = GetFirstPoint();
-    CallHook(SizeTableHooks().StoreNotchParameters, *this);
+    StoreNotchParameters(*this, nullptr, nullptr);
     Recalc(-1, 0);
     const int firstCurve = first->IsCurve(), firstGrade = first->IsGradePoint();
     const int lastCurve = last->IsCurve(), lastGrade = last->IsGradePoint();
@@ -239,7 +240,7 @@ void Celement::SmoothRange(double tolerance, int includeGrade, double minDistanc
         last->SetGradePoint(lastGrade);
     }
     InvalidatePaths();
-    CallHook(SizeTableHooks().PlaceNotchesPerSize, *this);
+    PlaceNotchesPerSize(*this, nullptr, nullptr);
     ReseamAfterEdit(*this);
     Recalc(-1, 1);
 }

@@ -23,11 +23,13 @@
 #include "patrona/shell/FileCommands.h"
 #include "patrona/shell/MainWindow.h"
 #include "patrona/shell/PieceClipboard.h"
+#include "patrona/canvas/GradingBoardHooks.h"
 #include "patrona/canvas/Guides.h"
 #include "patrona/canvas/Rulers.h"
 #include "patrona/dialogs/EqualPointsDlg.h"
 #include "patrona/dialogs/GuideDlg.h"
 #include "patrona/dialogs/NotchWindow.h"
+#include "patrona/dialogs/SizeMatchDlg.h"
 #include "patrona/dialogs/WalkSettingsDlg.h"
 #include "patrona/edittools/Walking.h"
 #include "patrona/shell/PiecesBar.h"
@@ -214,6 +216,8 @@ bool CPatternApp::InitInstance(const std::string& commandLine, const std::string
     };
     InstallWalkSettingsDialog();
     InstallNotchWindow();
+    InstallSizeMatchDialog();
+    InstallGradingBoardHooks();
     ReadWalkSettings();
     // Every edit re-seams its piece when the setting asks for it.
     LoadAutoReseamFlags();

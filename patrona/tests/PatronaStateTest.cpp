@@ -144,7 +144,7 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     PointSelectionHooks().RefreshGradedNest = [&] { ++calls; };
     SizesSheetHooks().ControlHeld = [&] { return ++calls > 0; };
     GradeBetweenHooks().GradeAngleSetting = [&] { return ++calls > 0; };
-    SizeTableHooks().DiscardInternalContourWork = [&] { ++calls; };
+    SizeTableHooks().RefreshGradeDialog = [&] { ++calls; };
     GradeProportionalHooks().SelectAtClick = [&](int, int, int) { ++calls; };
     GradingCommandHooks().GradeBarCommand = [&](int) { ++calls; };
     NotchPlacementHooks().RefreshNotchWindow = [&] { ++calls; };
@@ -315,7 +315,7 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     EXPECT_FALSE(PointSelectionHooks().RefreshGradedNest);
     EXPECT_FALSE(SizesSheetHooks().ControlHeld);
     EXPECT_FALSE(GradeBetweenHooks().GradeAngleSetting);
-    EXPECT_FALSE(SizeTableHooks().DiscardInternalContourWork);
+    EXPECT_FALSE(SizeTableHooks().RefreshGradeDialog);
     EXPECT_FALSE(GradeProportionalHooks().SelectAtClick);
     EXPECT_FALSE(GradingCommandHooks().GradeBarCommand);
     EXPECT_FALSE(NotchPlacementHooks().RefreshNotchWindow);

@@ -7,12 +7,18 @@
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/dialogs/MasterPlacementDlg.h"
+#include "patrona/grading/GradingCommands.h"
+#include "patrona/grading/RuleLibrary.h"
+#include "patrona/grading/RuleLibraryFile.h"
+#include "patrona/grading/SizeTableOps.h"
 #include "patrona/edittools/MovePointTool.h"
 #include "patrona/edittools/PieceToolSupport.h"
 #include "patrona/notches/NotchKinds.h"
 #include "patrona/notches/SeamBuilder.h"
 #include "patrona/notches/SeamValues.h"
 #include "patrona/piece/ContourPoint.h"
+#include "patrona/piece/ModelHooks.h"
+#include "patrona/rules/bar/RuleLibraryBar.h"
 #include "patrona/shell/tests/ProgramFixture.h"
 #include "platform/profile.h"
 
@@ -90,6 +96,31 @@ TEST_F(GradingProgramTest, AMovedPointReseamsThePieceWhenTheSettingIsOn)
         app->ExitInstance();
         app.reset();
     }
+}
+
+// A library over the design's own sizes keeps its base on the design's base size: a new
+// base size moves the library's base along and marks the library changed.
+TEST_F(GradingProgramTest, ANewBaseSizeMovesTheOpenRuleLibrarysBase)
+{
+    Start(SamplePath());
+    ASSERT_GE(Design().SizeCount, 2);
+    CRuleLibrary library;
+    for (int i = 0; i < Design().SizeCount; ++i)
+        library.SizeNames().push_back(Design().SizeTable[i].GetName());
+    auto rule = std::make_unique<CGradeRule>();
+    rule->SetName("Side");
+    rule->SetSteps(Design().SizeCount, 1);
+    library.AddRule(std::move(rule));
+    env.Write("sizes.rul", RuleLibraryFileBytes(library, Design().BaseSizeIndex, false));
+    AnswerFileDialog(env.Path("sizes.rul"));
+    ASSERT_TRUE(main->UserCommand(gradingcmd::OpenRuleLibrary));
+    ASSERT_TRUE(CallHook(GradingCommandHooks().RuleLibraryLoaded, false));
+    RuleLibraryModified = 0;
+    const int newBase = Design().BaseSizeIndex == 0 ? 1 : 0;
+    SetBaseSizeCommand(newBase, 1);
+    EXPECT_EQ(Design().BaseSizeIndex, newBase);
+    EXPECT_EQ(RuleBaseIndex, newBase);
+    EXPECT_EQ(RuleLibraryModified, 1);
 }
 
 }  // namespace

@@ -1,0 +1,60 @@
+#include "patrona/canvas/GradingBoardHooks.h"
+
+#include <vector>
+
+#include "patrona/canvas/ViewCommands.h"
+#include "patrona/canvas/ViewTransform.h"
+#include "patrona/grading/GradingCommands.h"
+#include "patrona/grading/PointSelection.h"
+#include "patrona/grading/SizeTableOps.h"
+#include "patrona/piece/ModelHooks.h"
+#include "platform/cursor.h"
+#include "platform/ui.h"
+
+namespace {
+// The cursors the open wait pairs replaced, innermost last.
+std::vector<platform::Cursor>& SavedCursors()
+{
+    static std::vector<platform::Cursor> saved;
+    return saved;
+}
+}  // namespace
+
+void BeginBoardWaitCursor()
+{
+    if (!BoardWindow)
+        return;
+    SavedCursors().push_back(platform::GetWindowCursor(*BoardWindow));
+    platform::SetWindowCursor(*BoardWindow, platform::Cursor::Wait);
+}
+
+void EndBoardWaitCursor()
+{
+    if (SavedCursors().empty())
+        return;
+    const platform::Cursor previous = SavedCursors().back();
+    SavedCursors().pop_back();
+    if (BoardWindow)
+        platform::SetWindowCursor(*BoardWindow, previous);
+}
+
+void InstallGradingBoardHooks()
+{
+    SavedCursors().clear();
+    SizeTableHooks().InvalidateBoard = [] {
+        if (BoardWindow)
+            BoardWindow->Invalidate(false);
+    };
+    CGradingCommandHooks& commands = GradingCommandHooks();
+    commands.BeginWaitCursor = BeginBoardWaitCursor;
+    commands.EndWaitCursor = EndBoardWaitCursor;
+    // The display mode is the board's; the view commands own its switch.
+    commands.GetDisplayModeFlags = [] { return CallHook(ViewCommandHooks().DisplayModeFlags, 0); };
+    commands.SetDisplayMode = [](int mode) { CallHook(ViewCommandHooks().SetDisplayMode, mode); };
+    PointSelectionHooks().WaitCursor = [](bool on) {
+        if (on)
+            BeginBoardWaitCursor();
+        else
+            EndBoardWaitCursor();
+    };
+}
