@@ -2,11 +2,14 @@
 
 #include <vector>
 
+#include "patrona/canvas/PieceSnap.h"
 #include "patrona/canvas/ViewCommands.h"
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/grading/GradingCommands.h"
 #include "patrona/grading/PointSelection.h"
 #include "patrona/grading/SizeTableOps.h"
+#include "patrona/internals/SpecialList.h"
+#include "patrona/notches/Notch.h"
 #include "patrona/piece/ModelHooks.h"
 #include "platform/cursor.h"
 #include "platform/ui.h"
@@ -51,6 +54,23 @@ void InstallGradingBoardHooks()
     // The display mode is the board's; the view commands own its switch.
     commands.GetDisplayModeFlags = [] { return CallHook(ViewCommandHooks().DisplayModeFlags, 0); };
     commands.SetDisplayMode = [](int mode) { CallHook(ViewCommandHooks().SetDisplayMode, mode); };
+    // Internal elements and notches repaint their own stretch of the board.
+    SpecialHooks().BoardTransform = []() -> CViewTransform* { return BoardWindow ? &ViewTransform : nullptr; };
+    SpecialHooks().InvalidateBoardRect = [](const platform::Rect& rect) {
+        if (BoardWindow)
+            BoardWindow->InvalidateRect(&rect, false);
+    };
+    NotchHooks().InvalidateBoardRect = [](int left, int top, int right, int bottom) {
+        const platform::Rect rect{left, top, right, bottom};
+        if (BoardWindow)
+            BoardWindow->InvalidateRect(&rect, false);
+    };
+    SpecialHooks().SnapPixels = SnapPixels;
+    // Inside a piece as the board picks it: on its base-size contour within its pick
+    // margin counts.
+    SpecialHooks().HitTestContour = [](Celement& piece, double x, double y) {
+        return HitTestContour(x, y, piece) != 0;
+    };
     PointSelectionHooks().WaitCursor = [](bool on) {
         if (on)
             BeginBoardWaitCursor();

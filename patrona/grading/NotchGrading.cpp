@@ -8,6 +8,7 @@
 #include "patrona/grading/PointSelection.h"
 #include "patrona/internals/InternalContour.h"
 #include "patrona/notches/Notch.h"
+#include "patrona/notches/NotchPicking.h"
 #include "patrona/notches/NotchPlacement.h"
 #include "patrona/notches/NotchKinds.h"
 #include "patrona/piece/Contour.h"
@@ -454,7 +455,7 @@ bool AddNotchAtCursor(double x, double y)
         return false;
     // Everything else deselected; the notch's internal contour selects its point and notch.
     DeselectAllContourPoints(1, piece);
-    CallHook(NotchHooks().DeselectPieceNotches);
+    DeselectPieceNotches(piece, false);
     CallHook(ModelHooks().UnselectAttachedObjects, *piece);
     Cspecial_list::DeselectAll(piece->GetFirstSpecial(), Design().BaseSizeIndex);
     CspContour* owner = nullptr;

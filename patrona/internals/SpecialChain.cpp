@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "patrona/internals/Dimensions.h"
 #include "patrona/internals/SpecialList.h"
 #include "patrona/piece/DeviceMapping.h"
 #include "patrona/piece/Element.h"
@@ -88,8 +89,8 @@ bool DeleteSelectedSpecials(Celement* piece, int points)
         }
         s = next;
     }
-    if (hadDimensions && SpecialHooks().RecalcPieceDimensions)
-        SpecialHooks().RecalcPieceDimensions(*piece);
+    if (hadDimensions && Design().PieceArray)
+        RecalcPieceDimensions(Design().PieceArray->IndexOf(piece), 0);
     return deleted;
 }
 

@@ -131,7 +131,7 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     ModelHooks().PickMarginPixels = [&] { return ++calls; };
     PlaneShellHooks().CurrentSize = [&] { return ++calls; };
     DartHooks().GradeBarExists = [&] { return ++calls > 0; };
-    NotchHooks().DeselectPieceNotches = [&] { ++calls; };
+    NotchHooks().NotchPicked = [&] { ++calls; };
     SpecialHooks().BoardTransform = [&] {
         ++calls;
         return &ViewTransform;
@@ -308,7 +308,7 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     EXPECT_FALSE(ModelHooks().PickMarginPixels);
     EXPECT_FALSE(PlaneShellHooks().CurrentSize);
     EXPECT_FALSE(DartHooks().GradeBarExists);
-    EXPECT_FALSE(NotchHooks().DeselectPieceNotches);
+    EXPECT_FALSE(NotchHooks().NotchPicked);
     EXPECT_FALSE(SpecialHooks().BoardTransform);
     EXPECT_FALSE(UndoHooks().makeEqualPointsOp);
     EXPECT_FALSE(RuleLinkHooks().GradingDialogFrameSwitch);

@@ -16,10 +16,12 @@
 #include "patrona/notches/NotchKinds.h"
 #include "patrona/notches/SeamBuilder.h"
 #include "patrona/notches/SeamValues.h"
+#include "patrona/internals/SpecialList.h"
 #include "patrona/piece/ContourPoint.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/rules/bar/RuleLibraryBar.h"
 #include "patrona/shell/tests/ProgramFixture.h"
+#include "platform/gdi.h"
 #include "platform/profile.h"
 
 namespace {
@@ -121,6 +123,25 @@ TEST_F(GradingProgramTest, ANewBaseSizeMovesTheOpenRuleLibrarysBase)
     EXPECT_EQ(Design().BaseSizeIndex, newBase);
     EXPECT_EQ(RuleBaseIndex, newBase);
     EXPECT_EQ(RuleLibraryModified, 1);
+}
+
+// An internal element repaints its own stretch of the board: after it asks, the board's
+// next update paints again.
+TEST_F(GradingProgramTest, AnInternalElementRepaintsItsStretchOfTheBoard)
+{
+    Start(SamplePath());
+    ClickCell(0);
+    Celement* piece = Design().PieceArray->GetAt(0);
+    Cspecial_list* special = piece->GetFirstSpecial();
+    ASSERT_NE(special, nullptr);
+    platform::RecordingDC& recording = platform::headless::WindowRecording(*BoardWindow);
+    BoardWindow->UpdateWindow();
+    recording.Clear();
+    BoardWindow->UpdateWindow();
+    ASSERT_TRUE(recording.Records().empty());
+    special->Invalidate();
+    BoardWindow->UpdateWindow();
+    EXPECT_FALSE(recording.Records().empty());
 }
 
 }  // namespace
