@@ -53,9 +53,6 @@ int& GradeClipboardValid();
 struct CGradeBetweenHooks {
     // The grade bar shows its values in the grade-angle frame.
     std::function<bool()> GradeAngleSetting;
-    // Grades the run of non-grade points after point index of an internal contour;
-    // without it the run is graded between the grade points around it.
-    std::function<void(Ccont& contour, int index)> GradeInternalRun;
     // Places the notches of an internal contour again at every size.
     std::function<void(Ccont& contour)> UpdateContourNotches;
     // The current piece's selected internal element mirrors its points' grading on
