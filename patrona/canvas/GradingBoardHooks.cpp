@@ -3,9 +3,12 @@
 #include <vector>
 
 #include "patrona/canvas/PieceSnap.h"
+#include "patrona/canvas/StatusPanes.h"
+#include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewCommands.h"
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/grading/GradingCommands.h"
+#include "patrona/grading/NotchGrading.h"
 #include "patrona/grading/PointSelection.h"
 #include "patrona/grading/SizeTableOps.h"
 #include "patrona/internals/SpecialList.h"
@@ -71,6 +74,22 @@ void InstallGradingBoardHooks()
     SpecialHooks().HitTestContour = [](Celement& piece, double x, double y) {
         return HitTestContour(x, y, piece) != 0;
     };
+    // The notch tool's clicks: the piece under the cursor made current, the click snapped
+    // as the tools snap, and its prompts in the status bar.
+    CNotchPlacementHooks& notches = NotchPlacementHooks();
+    notches.ActivatePieceAt = [](int x, int y) {
+        const int index = PickPieceAt(x, y, 0);
+        if (index < 0)
+            return false;
+        ActivatePiece(index, 1, 0, 0);
+        return true;
+    };
+    notches.SnapDevicePoint = [](int x, int y, double& wx, double& wy) {
+        wx = ViewTransform.DeviceToWorldX(x);
+        wy = ViewTransform.DeviceToWorldY(y);
+        SnapClickPoint(0, wx, wy);
+    };
+    notches.StatusText = [](int id) { SetStatusPaneTextId(1, id); };
     PointSelectionHooks().WaitCursor = [](bool on) {
         if (on)
             BeginBoardWaitCursor();
