@@ -4,9 +4,12 @@
 
 #include "patrona/canvas/PieceSnap.h"
 #include "patrona/canvas/StatusPanes.h"
+#include "patrona/canvas/ToolCommands.h"
+#include "patrona/canvas/ToolCursors.h"
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewCommands.h"
 #include "patrona/canvas/ViewTransform.h"
+#include "patrona/grading/GradeProportional.h"
 #include "patrona/grading/GradingCommands.h"
 #include "patrona/grading/NotchGrading.h"
 #include "patrona/grading/PointSelection.h"
@@ -90,6 +93,13 @@ void InstallGradingBoardHooks()
         SnapClickPoint(0, wx, wy);
     };
     notches.StatusText = [](int id) { SetStatusPaneTextId(1, id); };
+    // The Grade Proportionally tool: its palette button shown as the active tool, and the
+    // cursor of each step.
+    GradeProportionalHooks().SelectTool = [](int mode, int paletteButton) {
+        SetActiveToolButton(paletteButton);
+        ShowBoardToolCursor(mode);
+    };
+    GradeProportionalHooks().SetToolCursor = [](int) { ShowBoardToolCursor(ToolMode); };
     PointSelectionHooks().WaitCursor = [](bool on) {
         if (on)
             BeginBoardWaitCursor();
