@@ -13,6 +13,7 @@
 #include "patrona/notches/DartBuild.h"
 #include "patrona/notches/Notch.h"
 #include "patrona/notches/NotchPlacement.h"
+#include "patrona/notches/SeamBuilder.h"
 #include "patrona/notches/SeamValues.h"
 #include "patrona/piece/Axis.h"
 #include "patrona/piece/ContourPoint.h"
@@ -129,7 +130,7 @@ int DeleteSelectionCommand(bool ctrlHeld)
             deleted = true;
         }
     if (deleted) {
-        CallHook(GradeBetweenHooks().ReseamIfAuto, *piece);
+        ReseamAfterEdit(*piece);
         Finish(*piece, index, undo);
         return 1;
     }
@@ -213,7 +214,7 @@ int DeleteSelectionCommand(bool ctrlHeld)
     reseam = savedReseam;
     if (anything) {
         if (reseam)
-            CallHook(GradeBetweenHooks().ReseamIfAuto, *piece);
+            ReseamAfterEdit(*piece);
         (void)removed;
         Finish(*piece, index, undo);
         return 1;

@@ -11,9 +11,11 @@
 #include "patrona/grading/RuleNames.h"
 #include "patrona/grading/SizeTableOps.h"
 #include "patrona/internals/InternalContour.h"
+#include "patrona/internals/SpecialDrawing.h"
 #include "patrona/internals/SpecialList.h"
 #include "patrona/notches/Dart.h"
 #include "patrona/notches/NotchKinds.h"
+#include "patrona/notches/SeamBuilder.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/ContourPoint.h"
 #include "patrona/piece/Element.h"
@@ -115,6 +117,23 @@ void InstallBarHooks()
     GradingCommandHooks().HideGradeBar = [] {
         if (CgradeDialog* bar = GradeDialogBar())
             bar->ShowWindow(platform::SW_HIDE);
+    };
+    // The shown bar's grade-angle frame draws axes round the selection: the model widens
+    // its repaints and draws the axes of internal elements.
+    const auto axesShown = [] {
+        return GradeDialogBar() && GradeDialogBar()->IsWindowVisible() && GradeDialogBar()->ShowGradeAngle;
+    };
+    SpecialHooks().GradeAngleDisplayShown = axesShown;
+    SpecialDrawHooks().GradeAxesShown = axesShown;
+    DartHooks().GradeBarShowsAxes = axesShown;
+    DartHooks().GradeBarExists = [] { return GradeDialogBar() != nullptr; };
+    DartHooks().ShowObjectGrading = [](CPointPosition& position) {
+        if (CgradeDialog* bar = GradeDialogBar())
+            bar->ShowPointGrading(&position, 1);
+    };
+    DartHooks().RefreshGradeBar = [] {
+        if (CgradeDialog* bar = GradeDialogBar())
+            bar->UpdateControls();
     };
 }
 
@@ -418,7 +437,7 @@ void CgradeDialog::RefreshAfterGrading(int replaceNotches)
     if (replaceNotches)
         CallHook(PointSelectionHooks().PlaceNotchesPerSize, *piece, static_cast<CContourPoint*>(nullptr),
                  static_cast<CContourPoint*>(nullptr));
-    CallHook(GradeBetweenHooks().ReseamIfAuto, *piece);
+    ReseamAfterEdit(*piece);
     piece->Recalc(-1, 1, 0);
     CPositionList list;
     CollectPiecePositions(list, 0, 1, piece);

@@ -57,8 +57,6 @@ struct CGradeDialogHooks {
     std::function<int(int subMenu, platform::Window& owner, platform::Point at,
                       const std::function<bool(int id)>& enabled)>
         TrackContextMenu;
-    // The size the tool dialogs remember.
-    std::function<int()> ToolSizeIndex;
     // The rule-table controls: a look-up of the rule named (typing: while it is typed),
     // a step to the next or previous rule, the rule kind's change.
     std::function<void(const std::string& name, bool typing)> LookUpRule;

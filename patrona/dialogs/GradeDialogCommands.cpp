@@ -408,7 +408,7 @@ void CgradeDialog::ToggleShowOnlyBase()
             m_grid->SetValueRange(k + 1, gradegrid::ShownCol, shown ? "1" : "0");
     }
     m_grid->LockUpdate(false);
-    CallHook(SizeTableHooks().SetToolSizeIndex, base);
+    RememberedToolSize() = base;
     ShownSizeCount = shown ? n : 1;
     st.onlyBaseShown = ShownSizeCount < 2 ? 1 : 0;
     InvalidateBoard();

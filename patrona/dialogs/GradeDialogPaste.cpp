@@ -13,6 +13,7 @@
 #include "patrona/internals/SpecialList.h"
 #include "patrona/notches/Dart.h"
 #include "patrona/notches/NotchKinds.h"
+#include "patrona/notches/SeamBuilder.h"
 #include "patrona/piece/ContourPoint.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/EqualSegments.h"
@@ -290,7 +291,7 @@ void CgradeDialog::PastePerpendicular()
                 PasteAlongNormal(*piece, *p);
         }
         GradeIntermediatePoints(*piece, 1);
-        CallHook(GradeBetweenHooks().ReseamIfAuto, *piece);
+        ReseamAfterEdit(*piece);
     }
     for (auto& [contour, points] : inner) {
         for (CContourPoint* p : points)

@@ -146,8 +146,8 @@ void CGridTestControl::OnModifyCell(int row, int col)
     const int shown = GetValueRowCol(row, col) == "1" ? 1 : 0;
     const bool changed = size.IsEnabled() != shown;
     size.SetEnabled(shown);
-    if (!shown && CallHook(GradeDialogHooks().ToolSizeIndex, -1) == row - 1)
-        CallHook(SizeTableHooks().SetToolSizeIndex, Design().BaseSizeIndex);
+    if (!shown && RememberedToolSize() == row - 1)
+        RememberedToolSize() = Design().BaseSizeIndex;
     if (m_owner)
         m_owner->ShownSizeCount += shown ? 1 : -1;
     if (changed) {

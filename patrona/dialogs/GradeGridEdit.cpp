@@ -12,6 +12,7 @@
 #include "patrona/internals/InternalContour.h"
 #include "patrona/internals/SpecialList.h"
 #include "patrona/notches/Dart.h"
+#include "patrona/notches/SeamBuilder.h"
 #include "patrona/piece/ContourPoint.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/EqualSegments.h"
@@ -254,7 +255,7 @@ void CgradeDialog::CommitGridEdits()
         dart->CopyGradingFrom(work, true, true);
     }
     if (reseam)
-        CallHook(GradeBetweenHooks().ReseamIfAuto, *piece);
+        ReseamAfterEdit(*piece);
     piece->Recalc(-1, 1, 0);
     RebuildPieceGroup(index, 0);
 }

@@ -111,10 +111,7 @@ void CombineContourSizeSets(Celement& piece, int n)
     const CSizeTableHooks& hooks = SizeTableHooks();
     const std::vector<Ccont*> contours = piece.NotchContours();
     for (Ccont* contour : contours) {
-        if (hooks.StoreNotchParameters)
-            hooks.StoreNotchParameters(*contour);
-        else
-            StoreNotchParameters(*contour, nullptr, nullptr);
+        StoreNotchParameters(*contour, nullptr, nullptr);
         contour->InvalidatePaths();
     }
     std::vector<CPointPosition*> positions;
@@ -126,10 +123,7 @@ void CombineContourSizeSets(Celement& piece, int n)
             for (Cnotch* notch : contour->GetPointAt(k)->GetNotches())
                 if (notch)
                     CombineNotchSizeSets(*notch, n);
-        if (hooks.PlaceNotchesPerSize)
-            hooks.PlaceNotchesPerSize(*contour);
-        else
-            PlaceNotchesPerSize(*contour, nullptr, nullptr);
+        PlaceNotchesPerSize(*contour, nullptr, nullptr);
     }
     ReplaceNotchesAfterEdit(piece);
 }
@@ -155,7 +149,6 @@ void CombineSizeSets()
 
     CUndoManager* manager = GetUndoManager();
     manager->BeginStep(static_cast<unsigned>(CombineSizeSetsStringId), 1);
-    DiscardSizeCaches();
     const std::vector<CSizeRecord> records = CombinedSizeRecords(n, m);
     const int newBase = n * q + p;
     // Recorded before the temporary base change below, so that undo brings back the
@@ -202,5 +195,5 @@ void CombineSizeSets()
         ReseamAfterEdit(*piece);
         piece->Recalc(-1, 1, 0);
     }
-    CallHook(hooks.SetToolSizeIndex, d.SizeCount);
+    RememberedToolSize() = d.SizeCount;
 }

@@ -156,19 +156,14 @@ namespace {
 // around it (a lone grade point moves the whole contour rigidly).
 void GradeInternalContour(Ccont& contour)
 {
-    const CGradeBetweenHooks& hooks = GradeBetweenHooks();
     const int n = contour.GetPointCount();
     for (int i = 0; i < n; ++i) {
         CContourPoint* p = contour.GetPointAt(i);
         if (p->IsGradePoint())
             continue;
-        if (hooks.GradeInternalRun) {
-            hooks.GradeInternalRun(contour, i);
-        } else {
-            CContourPoint* before = contour.PrevGradePoint(p);
-            CContourPoint* after = before ? contour.NextGradePoint(before) : nullptr;
-            GradeBetweenPoints(contour, before, after ? after : before);
-        }
+        CContourPoint* before = contour.PrevGradePoint(p);
+        CContourPoint* after = before ? contour.NextGradePoint(before) : nullptr;
+        GradeBetweenPoints(contour, before, after ? after : before);
         while (i + 1 < n && !contour.GetPointAt(i + 1)->IsGradePoint())
             ++i;
     }
@@ -205,10 +200,7 @@ void GradeIntermediatePoints(Celement& piece, int keepNotches)
         for (int i = 0; i < n; ++i) {
             if (contour.GetPointAt(i)->IsGradePoint())
                 continue;
-            if (hooks.GradeInternalRun)
-                hooks.GradeInternalRun(contour, i);
-            else
-                special->RegradeAroundPoint(i, false);
+            special->RegradeAroundPoint(i, false);
             while (i + 1 < n && !contour.GetPointAt(i + 1)->IsGradePoint())
                 ++i;
         }

@@ -53,16 +53,11 @@ int& GradeClipboardValid();
 struct CGradeBetweenHooks {
     // The grade bar shows its values in the grade-angle frame.
     std::function<bool()> GradeAngleSetting;
-    // Grades the run of non-grade points after point index of an internal contour;
-    // without it the run is graded between the grade points around it.
-    std::function<void(Ccont& contour, int index)> GradeInternalRun;
     // Places the notches of an internal contour again at every size.
     std::function<void(Ccont& contour)> UpdateContourNotches;
     // The current piece's selected internal element mirrors its points' grading on
     // the axis; true when there was one.
     std::function<bool(Celement& piece, int axis)> MirrorSelectedSpecialGrading;
-    // Rebuilds the seam of a piece when automatic re-seaming is on.
-    std::function<void(Celement& piece)> ReseamIfAuto;
     // The piece's points were renumbered: old index i is now newIndex[i]. Internal
     // elements that refer to points by index follow (or go).
     std::function<void(Celement& piece, const std::vector<int>& newIndex)> PointsRenumbered;

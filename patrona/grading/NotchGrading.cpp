@@ -9,6 +9,7 @@
 #include "patrona/grading/PointSelection.h"
 #include "patrona/internals/InternalContour.h"
 #include "patrona/notches/Notch.h"
+#include "patrona/notches/NotchPicking.h"
 #include "patrona/notches/NotchPlacement.h"
 #include "patrona/notches/NotchKinds.h"
 #include "patrona/piece/Contour.h"
@@ -458,7 +459,7 @@ bool AddNotchAtCursor(double x, double y)
         return false;
     // Everything else deselected; the notch's internal contour selects its point and notch.
     DeselectAllContourPoints(1, piece);
-    CallHook(NotchHooks().DeselectPieceNotches);
+    DeselectPieceNotches(piece, false);
     UnselectAttachedObjects(piece, 0);
     Cspecial_list::DeselectAll(piece->GetFirstSpecial(), Design().BaseSizeIndex);
     CspContour* owner = nullptr;

@@ -11,6 +11,7 @@
 #include "patrona/notches/Notch.h"
 #include "patrona/notches/NotchPicking.h"
 #include "patrona/notches/NotchPlacement.h"
+#include "patrona/notches/SeamBuilder.h"
 #include "patrona/piece/Axis.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/ContourPoint.h"
@@ -149,7 +150,7 @@ CContourPoint* InsertPiecePoint(CContourPoint* after, double x, double y, Celeme
         RegradeNotches(*piece, nullptr, nullptr, 1, 0);
     }
     Design().DocumentModified = 1;
-    CallHook(GradeBetweenHooks().ReseamIfAuto, *piece);
+    ReseamAfterEdit(*piece);
     return point;
 }
 

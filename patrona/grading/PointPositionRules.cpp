@@ -20,13 +20,10 @@ int CPointPosition::GetRuleText(std::string& text) const
 
 bool CPointPosition::MatchesRule(int row, const CGradeRuleSource& rule) const
 {
-    std::function<int(int)> column = RuleLinkHooks().RuleColumnOfSize;
-    if (!column) {
-        const CRuleSizeTable* table = GetCurrentRuleTable();
-        if (!table)
-            return true;  // no current rule table: nothing to compare
-        column = [table](int size) { return table->GetRuleSize(size); };
-    }
+    const CRuleSizeTable* table = GetCurrentRuleTable();
+    if (!table)
+        return true;  // no current rule table: nothing to compare
+    const auto column = [table](int size) { return table->GetRuleSize(size); };
     const double tol = Design().Tolerance;
     const bool turn = std::fabs(gradeAngle) > tol && DialogFrameSwitch() != 0;
     for (int i = 0; i < GetSizeCount(); ++i) {

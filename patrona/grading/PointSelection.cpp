@@ -5,6 +5,7 @@
 #include "patrona/notches/DartBuild.h"
 #include "patrona/grading/GradeBetween.h"
 #include "patrona/grading/NotchGrading.h"
+#include "patrona/internals/InternalContour.h"
 #include "patrona/internals/InternalLine.h"
 #include "patrona/internals/SpecialList.h"
 #include "patrona/notches/Notch.h"
@@ -133,8 +134,8 @@ void MoveSelectionAlongContour(int forward, int extend, int gradeOnly)
     if (!piece)
         return;
     if (Cspecial_list* special = Cspecial_list::FirstSelected(piece->GetFirstSpecial())) {
-        if (PointSelectionHooks().StepSpecialSelection)
-            PointSelectionHooks().StepSpecialSelection(*special, forward, gradeOnly);
+        if (auto* contour = dynamic_cast<CspContour*>(special))
+            contour->SelectNextGradePoint(forward != 0, gradeOnly != 0);
         else if (auto* line = dynamic_cast<CspLine*>(special))
             line->SelectNextPoint();
         return;

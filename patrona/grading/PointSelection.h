@@ -19,9 +19,6 @@ struct CPointSelectionHooks {
     std::function<void(Celement& piece, CContourPoint& point, int allShownSizes)> RepaintPoint;
     // The grade bar, when it exists, shows the point's grading.
     std::function<void(CContourPoint& point)> ShowPointGrading;
-    // A selected internal element takes a selection step (an internal contour moves its
-    // selected point, a line passes the selection to its other end).
-    std::function<void(Cspecial_list& special, int forward, int gradeOnly)> StepSpecialSelection;
     // Widens first..last to the enclosing grade points; true when notches in it need
     // updating after a flag change.
     std::function<bool(Celement& piece, CContourPoint* first, CContourPoint* last, CContourPoint*& from,

@@ -53,8 +53,6 @@ public:
 // Services of the rule library and the grading dialog used by the link tests.
 // Unset hooks mean: no current rule table, grading dialog closed.
 struct CRuleLinkHooks {
-    // Rule column of a first-set size in the current rule table, -1 for none.
-    std::function<int(int size)> RuleColumnOfSize;
     // -1 grading dialog closed, else its grade-frame switch (0 off, 1 on).
     std::function<int()> GradingDialogFrameSwitch;
 };

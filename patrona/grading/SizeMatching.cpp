@@ -185,11 +185,7 @@ void RefreshAfterLayoutChange()
     ModelUpdateEqualSegments(1);
 }
 
-void DiscardPerSizeCaches()
-{
-    DiscardSizeCaches();
-    GradeClipboardValid() = 0;
-}
+void DiscardPerSizeCaches() { GradeClipboardValid() = 0; }
 
 // ---- the per-set steps (on the first set; the second is exchanged in first) ----
 

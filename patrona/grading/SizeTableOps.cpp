@@ -86,13 +86,6 @@ private:
 
 }  // namespace
 
-void DiscardSizeCaches()
-{
-    const CSizeTableHooks& hooks = SizeTableHooks();
-    CallHook(hooks.DiscardInternalContourWork);
-    CallHook(hooks.DiscardClipboardScratchPiece);
-}
-
 // Frame steps 2 and 3: the old table, the pieces, the new table, so that undo
 // restores the table around the piece snapshots whichever way it runs.
 void RecordSizeChange(int newBase, const std::vector<CSizeRecord>& newRecords)
@@ -152,7 +145,17 @@ VELMORA_HOOK_TABLE(CSizeTableHooks, SizeTableHooks,
     AlignPieceToSnapGrid, SetFixedDimensionBase, RuleLibrarySizeCount, SetRuleLibraryBase,
     StoreNotchParameters, PlaceNotchesPerSize, SetToolSizeIndex);
 
-void ResetSizeTableHooks() { HookStore() = CSizeTableHooks{}; }
+namespace {
+int rememberedToolSize = 0;
+}
+
+int& RememberedToolSize() { return rememberedToolSize; }
+
+void ResetSizeTableHooks()
+{
+    HookStore() = CSizeTableHooks{};
+    rememberedToolSize = 0;
+}
 
 // ---- undo records ----
 
@@ -234,7 +237,6 @@ void InsertSizes(int index, const char* name, int count)
         CallHook(ModelHooks().AppMessageBox, 0, text, MessageBoxExclamation);
         return;
     }
-    DiscardSizeCaches();
 
     std::vector<CSizeRecord> records = CurrentRecords();
     CSizeRecord fresh;
@@ -270,7 +272,6 @@ void DeleteSizeFromTable(int index)
         // Without a main window to ask, the other sizes keep their places.
         keep = answer == ButtonNo ? 0 : 1;
     }
-    DiscardSizeCaches();
 
     std::vector<CSizeRecord> records = CurrentRecords();
     records.erase(records.begin() + index);
@@ -309,7 +310,6 @@ void MoveSizeInTable(int from, int to)
         newBase = base + 1;
     else if (from < to && from < base && base <= to)
         newBase = base - 1;
-    DiscardSizeCaches();
 
     std::vector<CSizeRecord> records = CurrentRecords();
     const CSizeRecord moved = records[static_cast<size_t>(from)];
@@ -333,7 +333,6 @@ void SetBaseSize(int index, int noUndo, int show)
     CDesignContext& d = Design();
     if (index == d.BaseSizeIndex || index < 0 || index >= d.SizeCount)
         return;
-    DiscardSizeCaches();
     const std::vector<Celement*> pieces = ArrayPieces();
     std::unique_ptr<CSizeUndoStep> step;
     if (!noUndo) {
@@ -359,12 +358,9 @@ void SetBaseSize(int index, int noUndo, int show)
 
     const CSizeTableHooks& hooks = SizeTableHooks();
     d.BaseSizeIndex = index;
-    for (Celement* piece : pieces) {
-        if (hooks.AlignPieceToSnapGrid)
-            hooks.AlignPieceToSnapGrid(*piece);
-        else if (IsSnapGridActive())
+    if (IsSnapGridActive())
+        for (Celement* piece : pieces)
             SnapPieceToGrid(d.PieceArray->IndexOf(piece));
-    }
     if (!noUndo)
         ModelUpdateEqualSegments(1);
 

@@ -19,9 +19,6 @@ class Cspecial_list;
 // Services of parts built elsewhere (grade dialog, clipboard commands, notch window,
 // curve bar, main window, rule library). An unset hook does nothing.
 struct CSizeTableHooks {
-    // The two caches that hold per-size data between commands.
-    std::function<void()> DiscardInternalContourWork;
-    std::function<void()> DiscardClipboardScratchPiece;
     // Windows that show per-size data.
     std::function<void()> RefreshGradeDialog;
     std::function<void()> CloseNotchWindow;
@@ -31,22 +28,19 @@ struct CSizeTableHooks {
     std::function<void(int command)> SendMainWindowCommand;
     std::function<void()> InvalidateBoard;
     std::function<void(int flag)> ComputeLargestPieceSize;
-    std::function<void(Celement& piece)> AlignPieceToSnapGrid;
     // A fixed dimension's rule follows a new base size.
     std::function<void(Cspecial_list& dimension, int newBase)> SetFixedDimensionBase;
     // The rule library bar: the size count of its rule tables (-1 without a library),
     // and the move of their base index (the bar refreshes its size list).
     std::function<int()> RuleLibrarySizeCount;
     std::function<void(int newBase)> SetRuleLibraryBase;
-    // Notch upkeep of a contour whose sizes are rebuilt: the notch parameters stored,
-    // and the notches placed again at every size afterwards.
-    std::function<void(Ccont& contour)> StoreNotchParameters;
-    std::function<void(Ccont& contour)> PlaceNotchesPerSize;
-    // The size index the tool dialogs remember.
-    std::function<void(int index)> SetToolSizeIndex;
 };
 CSizeTableHooks& SizeTableHooks();
 void ResetSizeTableHooks();
+
+// The size index the tool dialogs remember (the base, or after combining the size sets
+// the new size count).
+int& RememberedToolSize();
 
 // Message ids.
 constexpr int DeleteSizeQuestionStringId = 28724;
@@ -128,8 +122,6 @@ std::vector<Celement*> PieceFamily(Celement& piece);
 // Shared steps of the operations that rebuild the size table.
 // The pieces of the design's piece array.
 std::vector<Celement*> ArrayPieces();
-// Drops the two caches that hold per-size data between commands.
-void DiscardSizeCaches();
 // Records the table change into the open undo step: the old table, every piece, the new
 // table, so that undo restores the table around the piece snapshots either way.
 void RecordSizeChange(int newBase, const std::vector<CSizeRecord>& newRecords);

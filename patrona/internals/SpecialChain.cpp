@@ -3,6 +3,8 @@
 #include <cmath>
 #include <vector>
 
+#include "patrona/internals/Dimensions.h"
+#include "patrona/internals/InternalContour.h"
 #include "patrona/internals/SpecialList.h"
 #include "patrona/piece/DeviceMapping.h"
 #include "patrona/piece/Element.h"
@@ -64,6 +66,21 @@ Cspecial_list* DeleteSpecialFromPiece(Celement* piece, Cspecial_list* special)
     return next;
 }
 
+namespace {
+// An internal contour with a point or a stretch selected loses just those points; the
+// count it keeps, or -1 when its selection is no point selection (none, the whole
+// contour or the whole loop) and the element itself goes.
+int DeleteSelectedContourPoints(Cspecial_list& special)
+{
+    auto* contour = dynamic_cast<CspContour*>(&special);
+    const int s = special.GetSelection();
+    if (!contour || s == 0 || s == -2 || (s == -1 && contour->GetRangeStart() == contour->GetRangeEnd()))
+        return -1;
+    contour->DeleteSelection();
+    return contour->GetPointCount();
+}
+}  // namespace
+
 bool DeleteSelectedSpecials(Celement* piece, int points)
 {
     if (!piece)
@@ -75,10 +92,9 @@ bool DeleteSelectedSpecials(Celement* piece, int points)
         Cspecial_list* next = s->GetNextSpecial();
         if (s->GetSelection() && s->GetSpecialKind() != SpecialKindBaseLine) {
             s->Invalidate();
-            const auto& deletePoints = SpecialHooks().DeleteSelectedContourPoints;
             int remaining = -1;
-            if (points && s->GetSpecialKind() == SpecialKindContour && deletePoints)
-                remaining = deletePoints(*s);  // -1: not a point selection
+            if (points && s->GetSpecialKind() == SpecialKindContour)
+                remaining = DeleteSelectedContourPoints(*s);  // -1: not a point selection
             if (remaining > 1) {
                 s->SetSelection(0);
             } else {
@@ -88,8 +104,8 @@ bool DeleteSelectedSpecials(Celement* piece, int points)
         }
         s = next;
     }
-    if (hadDimensions && SpecialHooks().RecalcPieceDimensions)
-        SpecialHooks().RecalcPieceDimensions(*piece);
+    if (hadDimensions && Design().PieceArray)
+        RecalcPieceDimensions(Design().PieceArray->IndexOf(piece), 0);
     return deleted;
 }
 

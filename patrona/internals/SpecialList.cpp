@@ -147,16 +147,11 @@ void Cspecial_list::MirrorAcrossLinePerSize(const CGradedValueArray& x1, const C
 }
 
 namespace {
-// Internal contours set their notch angles and order right after a mirror themselves; the
-// hook, where installed, overrides.
+// Internal contours set their notch angles and order right after a mirror themselves.
 void AdjustContourAfterMirror(Cspecial_list& special)
 {
-    if (SpecialHooks().AdjustContourAfterMirror) {
-        if (special.GetSpecialKind() == SpecialKindContour)
-            SpecialHooks().AdjustContourAfterMirror(special);
-    } else if (auto* contour = dynamic_cast<CspContour*>(&special)) {
+    if (auto* contour = dynamic_cast<CspContour*>(&special))
         contour->AdjustAfterMirror();
-    }
 }
 }  // namespace
 

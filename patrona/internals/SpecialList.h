@@ -60,10 +60,6 @@ struct CSpecialHooks {
     std::function<int()> SnapPixels;
     // Whether a world point lies inside a piece's contour.
     std::function<bool(Celement& piece, double x, double y)> HitTestContour;
-    // An internal contour deletes its selected points; returns its remaining point count.
-    std::function<int(Cspecial_list& contour)> DeleteSelectedContourPoints;
-    std::function<void(Cspecial_list& contour)> AdjustContourAfterMirror;
-    std::function<void(Celement& piece)> RecalcPieceDimensions;
     // The graded position picked on a special, handed to the editing tools.
     std::function<void(Cspecial_list& special, int pointNumber)> PublishPickedPosition;
     // The surface a view draws on (the canvas answers it for its views).

@@ -41,18 +41,13 @@ struct CDartHooks {
     // The bar is visible and shows grade axes (wider redraw around the point).
     std::function<bool()> GradeBarShowsAxes;
     std::function<void(CPointPosition& position)> ShowObjectGrading;
-    std::function<void()> DeselectAllContourPoints;
-    std::function<void()> DeselectAllSpecials;
-    std::function<void()> DeselectPieceNotches;
     std::function<void()> RefreshGradeBar;
     // Device rectangle of the dart's drawing at a size (drawing installs it).
     std::function<bool(const class Cmatper& dart, const Ccont& contour, const CContourPoint& start, int size,
                        int& l, int& t, int& r, int& b)>
         GetScreenRect;
-    // Picking: whether an attached object is shown (unset: darts with the darts display
-    // bit, everything else), the board's size made the picked one, and the mouse cursor
-    // and coordinate window brought to a world point.
-    std::function<bool(const CAttachedObject& object)> IsAttachedObjectVisible;
+    // Picking: the board's size made the picked one, and the mouse cursor and coordinate
+    // window brought to a world point.
     std::function<void(int size)> SelectSize;
     std::function<void(double x, double y)> MoveCursorToWorld;
     // The program's colour mode: an entry's colour (0xBBGGRR) and pen style; false while

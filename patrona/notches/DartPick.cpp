@@ -1,3 +1,6 @@
+#include "patrona/grading/AttachedChains.h"
+#include "patrona/grading/PointSelection.h"
+#include "patrona/internals/SpecialList.h"
 #include "patrona/notches/DartPick.h"
 
 #include <cmath>
@@ -5,6 +8,7 @@
 
 #include "patrona/notches/Dart.h"
 #include "patrona/notches/DartDrawing.h"
+#include "patrona/notches/NotchPicking.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/DeviceMapping.h"
 #include "patrona/piece/Element.h"
@@ -15,12 +19,7 @@
 
 namespace {
 
-bool IsVisible(const CAttachedObject& object)
-{
-    if (const auto& hook = DartHooks().IsAttachedObjectVisible)
-        return hook(object);
-    return !object.IsDart() || (Design().ShowModeInternal & ShowDarts) != 0;
-}
+bool IsVisible(const CAttachedObject& object) { return IsAttachedObjectVisible(object); }
 
 // The selected size first, then every other shown size in order.
 std::vector<int> SizesToVisit()
@@ -147,9 +146,9 @@ int PickAttachedObject(Celement* piece, int x, int y, int toggle, int* outSize, 
     CallHook(hooks.SelectSize, winner->size);
     if (winner == &dart)
         static_cast<Cmatper*>(o)->Invalidate(*piece, *winner->anchor);
-    CallHook(hooks.DeselectAllContourPoints);
-    CallHook(hooks.DeselectAllSpecials);
-    CallHook(hooks.DeselectPieceNotches);
+    DeselectAllContourPoints();
+    DeselectAllSpecials();
+    DeselectPieceNotches(nullptr, false);
     if (outSize)
         *outSize = winner->size;
     if (winner == &dart && winner->hasTarget)

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "patrona/grading/PointSelection.h"
+#include "patrona/internals/SpecialList.h"
 #include "patrona/notches/Dart.h"
 #include "patrona/notches/Notch.h"
+#include "patrona/notches/NotchPicking.h"
 #include "patrona/piece/Contour.h"
 #include "patrona/piece/DeviceMapping.h"
 #include "patrona/piece/Element.h"
@@ -19,9 +22,9 @@ void Cmatper::SetSelected(CContourPoint* /*anchor*/, Ccont* /*contour*/, int on,
         if (on) {
             // The grading bar edits one thing at a time: the dart alone stays selected.
             CallHook(hooks.ShowObjectGrading, static_cast<CPointPosition&>(*this));
-            CallHook(hooks.DeselectAllContourPoints);
-            CallHook(hooks.DeselectAllSpecials);
-            CallHook(hooks.DeselectPieceNotches);
+            DeselectAllContourPoints();
+            DeselectAllSpecials();
+            DeselectPieceNotches(nullptr, false);
             selected = 1;
         }
         CallHook(hooks.RefreshGradeBar);

@@ -5,6 +5,7 @@
 #include <numbers>
 #include <utility>
 
+#include "patrona/notches/NotchPicking.h"
 #include "patrona/piece/ContourPoint.h"
 #include "patrona/piece/ModelHooks.h"
 
@@ -244,7 +245,7 @@ void Cnotch::SwapSizeSets()
         }
         SecondSetPending = 0;
     }
-    CallHook(NotchHooks().DeselectPieceNotches);
+    DeselectPieceNotches(nullptr, false);
 }
 
 void Cnotch::Translate(const CGradedValueArray& dx, const CGradedValueArray& dy, const CGradedValueArray& dx2,

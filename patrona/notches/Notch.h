@@ -168,12 +168,6 @@ double NotchDistanceFromParam(int mode, double prev, double seg, double next, do
 // Services of the board, the grading bar and internal contours that notches call;
 // the subsystems that own them install these. Unset hooks do nothing.
 struct CNotchHooks {
-    // Clears the selection of every notch of the current piece.
-    std::function<void()> DeselectPieceNotches;
-    // An internal contour records (or, with a null notch, forgets) its selected notch.
-    std::function<void(Cspecial_list& contour, Cnotch* notch, int selectedPoint)> SetContourNotch;
-    // The notch an internal contour records as selected, with its point.
-    std::function<Cnotch*(Cspecial_list& contour, CContourPoint*& point)> GetContourNotch;
     // Invalidates a device rectangle of the board without erasing.
     std::function<void(int left, int top, int right, int bottom)> InvalidateBoardRect;
     // Tells the delete tool that a notch is picked.

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "patrona/notches/Notch.h"
+#include "patrona/internals/InternalContour.h"
 #include "patrona/internals/SpecialList.h"
 #include "patrona/piece/ContourPoint.h"
 #include "patrona/piece/DeviceMapping.h"
@@ -85,14 +86,34 @@ void DeleteNotch(Cnotch* notch, CContourPoint* point)
     delete notch;
 }
 
+namespace {
+// An internal contour's selection is its selected point's number + 1 (0: none); its
+// selected notch hangs on that point.
+void SetContourNotch(Cspecial_list& special, Cnotch* notch, int selection)
+{
+    if (auto* contour = dynamic_cast<CspContour*>(&special)) {
+        contour->SelectedNotch = notch;
+        contour->SetSelection(selection);
+    }
+}
+
+Cnotch* GetContourNotch(Cspecial_list& special, CContourPoint*& point)
+{
+    auto* contour = dynamic_cast<CspContour*>(&special);
+    if (!contour || !contour->SelectedNotch || contour->GetSelection() <= 0)
+        return nullptr;
+    point = contour->Contour().GetPointAt(contour->GetSelection() - 1);
+    return point ? contour->SelectedNotch : nullptr;
+}
+}  // namespace
+
 void SelectNotch(Cnotch* notch, bool on, Cspecial_list* internalContour, int pointIndex)
 {
     if (!notch)
         return;
     notch->Selected = on ? 1 : 0;
     if (internalContour)
-        CallHook(NotchHooks().SetContourNotch, *internalContour, on ? notch : nullptr,
-                 on ? pointIndex + 1 : 0);
+        SetContourNotch(*internalContour, on ? notch : nullptr, on ? pointIndex + 1 : 0);
     InvalidateNotch(*notch, Design().BaseSizeIndex);
     CallHook(NotchHooks().NotchPicked);
 }
@@ -215,15 +236,12 @@ Cnotch* FindSelectedNotches(CContourPoint** point, int* count, std::vector<Cnotc
         return first;
     }
 
-    const auto& contourNotch = NotchHooks().GetContourNotch;
-    if (!contourNotch)
-        return nullptr;
     for (Cspecial_list* s = static_cast<Cspecial_list*>(piece->GetSpecialChain()); s;
          s = s->GetNextSpecial()) {
         if (s->GetSelection() == 0)
             continue;
         CContourPoint* p = nullptr;
-        Cnotch* n = contourNotch(*s, p);
+        Cnotch* n = GetContourNotch(*s, p);
         if (!n)
             continue;
         if (point)

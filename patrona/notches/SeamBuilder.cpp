@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "patrona/grading/GradeBetween.h"
 #include "patrona/internals/SpecialList.h"
 #include "patrona/notches/SeamContour.h"
 #include "patrona/notches/SeamOffset.h"
@@ -149,13 +148,7 @@ void ReseamPiece(Celement* piece, int flags, int force)
     BuildSeamPiece(piece);
 }
 
-void ReseamAfterEdit(Celement& piece)
-{
-    if (const auto& hook = GradeBetweenHooks().ReseamIfAuto)
-        hook(piece);
-    else
-        ReseamPiece(&piece, -1, 0);
-}
+void ReseamAfterEdit(Celement& piece) { ReseamPiece(&piece, -1, 0); }
 
 void UpdateSeamPieceNotches(Celement* piece, int force)
 {

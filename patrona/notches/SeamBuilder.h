@@ -10,8 +10,8 @@ class Celement;
 void ReseamPiece(Celement* piece, int flags, int force);
 // The rebuild steps without any flag check.
 void BuildSeamPiece(Celement* piece);
-// What the model runs after an edit: GradeBetweenHooks().ReseamIfAuto where installed,
-// else ReseamPiece(piece, -1, 0).
+// What every edit ends with: ReseamPiece(piece, -1, 0), which follows the automatic
+// re-seam setting.
 void ReseamAfterEdit(Celement& piece);
 void UpdateSeamPieceNotches(Celement* piece, int force);
 // A fresh, linked copy of the piece to become its cut-line piece (the old one goes); null

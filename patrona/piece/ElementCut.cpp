@@ -17,6 +17,7 @@
 #include "patrona/internals/SpecialTransfer.h"
 #include "patrona/notches/Notch.h"
 #include "patrona/notches/NotchCarry.h"
+#include "patrona/notches/SeamBuilder.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/EqualPoints.h"
@@ -387,8 +388,8 @@ Celement* Celement::CutAlongLine(CContourPoint* a, CContourPoint* b, int n, cons
     else if (kind != 0)
         CreateCutEqualSegments(*this, a, b, *piece, b2, a2, kind, reversed, newReversed);
     if (!cancelReseam) {
-        CallHook(GradeBetweenHooks().ReseamIfAuto, *piece);
-        CallHook(GradeBetweenHooks().ReseamIfAuto, *this);
+        ReseamAfterEdit(*piece);
+        ReseamAfterEdit(*this);
     }
     if (equalSpots) {
         RecreateEqualPoints(*equalSpots, index, this, d.PieceArray->IndexOf(piece), piece);

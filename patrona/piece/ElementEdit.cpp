@@ -10,10 +10,12 @@
 #include "datrix/PointType.h"
 #include "patrona/grading/GradeBetween.h"
 #include "patrona/notches/NotchPlacement.h"
+#include "patrona/grading/NotchGrading.h"
 #include "patrona/grading/SizeTableOps.h"
 #include "patrona/internals/Dimensions.h"
 #include "patrona/internals/SpecialList.h"
 #include "patrona/notches/Notch.h"
+#include "patrona/notches/SeamBuilder.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
@@ -109,7 +111,7 @@ void Celement::RemovePoint(CContourPoint* point, int carry, int bulk, int furthe
     if (!point)
         return;
     RemovePointNoReseam(point, carry, bulk, further, noRecalc);
-    CallHook(GradeBetweenHooks().ReseamIfAuto, *this);
+    ReseamAfterEdit(*this);
 }
 
 void Celement::RemovePointNoReseam(CContourPoint* point, int carry, int bulk, int further, int noRecalc)
@@ -459,7 +461,7 @@ int Celement::ScaleXY(double px, double py, int baseOnly, int seam)
     const int index = d.PieceArray ? d.PieceArray->IndexOf(this) : -1;
     if (index >= 0)
         CallHook(ModelHooks().SavePieceForUndo, index, 0, this);
-    CallHook(SizeTableHooks().StoreNotchParameters, *this);
+    StoreNotchParameters(*this, nullptr, nullptr);
     for (CContourPoint* p : points) {
         p->SetX(p->GetX() * fx);
         p->SetY(p->GetY() * fy);
@@ -489,7 +491,7 @@ int Celement::ScaleXY(double px, double py, int baseOnly, int seam)
     }
     for (Cspecial_list* s = specials; s; s = s->GetNextSpecial())
         s->Scale(px, py, baseOnly ? d.BaseSizeIndex : -1);
-    CallHook(SizeTableHooks().PlaceNotchesPerSize, *this);
+    PlaceNotchesPerSize(*this, nullptr, nullptr);
     d.DocumentModified = 1;
     return 1;
 }

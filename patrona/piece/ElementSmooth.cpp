@@ -7,7 +7,9 @@
 #include "algolum/AlgoLum.h"
 #include "patrona/grading/ContourPointGrading.h"
 #include "patrona/grading/GradeBetween.h"
+#include "patrona/grading/NotchGrading.h"
 #include "patrona/grading/SizeTableOps.h"
+#include "patrona/notches/SeamBuilder.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PlaneGeometry.h"
@@ -131,7 +133,7 @@ void Celement::RemoveCollinearPoints(double tolerance, int includeGrade, int kee
                 break;
         }
     }
-    CallHook(GradeBetweenHooks().ReseamIfAuto, *this);
+    ReseamAfterEdit(*this);
 }
 
 void Celement::SmoothRange(double tolerance, int includeGrade, double minDistance, CContourPoint* first,
@@ -143,7 +145,7 @@ void Celement::SmoothRange(double tolerance, int includeGrade, double minDistanc
         first = GetFirstPoint();
     if (!last)
         last = GetFirstPoint();
-    CallHook(SizeTableHooks().StoreNotchParameters, *this);
+    StoreNotchParameters(*this, nullptr, nullptr);
     Recalc(-1, 0);
     const int firstCurve = first->IsCurve(), firstGrade = first->IsGradePoint();
     const int lastCurve = last->IsCurve(), lastGrade = last->IsGradePoint();
@@ -238,7 +240,7 @@ void Celement::SmoothRange(double tolerance, int includeGrade, double minDistanc
         last->SetGradePoint(lastGrade);
     }
     InvalidatePaths();
-    CallHook(SizeTableHooks().PlaceNotchesPerSize, *this);
-    CallHook(GradeBetweenHooks().ReseamIfAuto, *this);
+    PlaceNotchesPerSize(*this, nullptr, nullptr);
+    ReseamAfterEdit(*this);
     Recalc(-1, 1);
 }

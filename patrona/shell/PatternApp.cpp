@@ -14,6 +14,7 @@
 #include "patrona/grading/InchFractions.h"
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/internals/Dimensions.h"
+#include "patrona/notches/SeamValues.h"
 #include "patrona/piece/ColorTable.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/shell/AppCommands.h"
@@ -23,12 +24,14 @@
 #include "patrona/shell/FileCommands.h"
 #include "patrona/shell/MainWindow.h"
 #include "patrona/shell/PieceClipboard.h"
+#include "patrona/canvas/GradingBoardHooks.h"
 #include "patrona/canvas/Guides.h"
 #include "patrona/canvas/Rulers.h"
 #include "patrona/dialogs/EqualPointsDlg.h"
 #include "patrona/dialogs/GuideDlg.h"
 #include "patrona/dialogs/NotchWindow.h"
 #include "patrona/dialogs/SeamCornerDlg.h"
+#include "patrona/dialogs/SizeMatchDlg.h"
 #include "patrona/dialogs/WalkSettingsDlg.h"
 #include "patrona/edittools/Walking.h"
 #include "patrona/shell/PiecesBar.h"
@@ -207,7 +210,11 @@ bool CPatternApp::InitInstance(const std::string& commandLine, const std::string
     GuideDlgHooks().RunDialog = RunGuideDialogWindow;
     InstallSeamCornerDialog();
     InstallNotchWindow();
+    InstallSizeMatchDialog();
+    InstallGradingBoardHooks();
     ReadWalkSettings();
+    // Every edit re-seams its piece when the setting asks for it.
+    LoadAutoReseamFlags();
     ThumbnailCellSize = ThumbnailCellHeight = 64;
     PiecesBarScrollHeight = ThumbnailCellHeight + 16;
     m_main = std::make_unique<CMainWindow>();

@@ -128,7 +128,7 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     ModelHooks().PickMarginPixels = [&] { return ++calls; };
     PlaneShellHooks().CurrentSize = [&] { return ++calls; };
     DartHooks().GradeBarExists = [&] { return ++calls > 0; };
-    NotchHooks().DeselectPieceNotches = [&] { ++calls; };
+    NotchHooks().NotchPicked = [&] { ++calls; };
     SpecialHooks().BoardTransform = [&] {
         ++calls;
         return &ViewTransform;
@@ -140,7 +140,7 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     RuleLinkHooks().GradingDialogFrameSwitch = [&] { return ++calls; };
     PointSelectionHooks().RefreshGradedNest = [&] { ++calls; };
     GradeBetweenHooks().GradeAngleSetting = [&] { return ++calls > 0; };
-    SizeTableHooks().DiscardInternalContourWork = [&] { ++calls; };
+    SizeTableHooks().RefreshGradeDialog = [&] { ++calls; };
     GradeProportionalHooks().SelectAtClick = [&](int, int, int) { ++calls; };
     GradingCommandHooks().GradeBarCommand = [&](int) { ++calls; };
     NotchPlacementHooks().RefreshNotchWindow = [&] { ++calls; };
@@ -294,13 +294,13 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     EXPECT_FALSE(ModelHooks().PickMarginPixels);
     EXPECT_FALSE(PlaneShellHooks().CurrentSize);
     EXPECT_FALSE(DartHooks().GradeBarExists);
-    EXPECT_FALSE(NotchHooks().DeselectPieceNotches);
+    EXPECT_FALSE(NotchHooks().NotchPicked);
     EXPECT_FALSE(SpecialHooks().BoardTransform);
     EXPECT_FALSE(UndoHooks().makeEqualPointsOp);
     EXPECT_FALSE(RuleLinkHooks().GradingDialogFrameSwitch);
     EXPECT_FALSE(PointSelectionHooks().RefreshGradedNest);
     EXPECT_FALSE(GradeBetweenHooks().GradeAngleSetting);
-    EXPECT_FALSE(SizeTableHooks().DiscardInternalContourWork);
+    EXPECT_FALSE(SizeTableHooks().RefreshGradeDialog);
     EXPECT_FALSE(GradeProportionalHooks().SelectAtClick);
     EXPECT_FALSE(GradingCommandHooks().GradeBarCommand);
     EXPECT_FALSE(NotchPlacementHooks().RefreshNotchWindow);

@@ -377,13 +377,11 @@ TEST_F(GradeDialogTest, UnreadableTextKeepsTheOldValueAndSaysSo)
 TEST_F(GradeDialogTest, UncheckingTheRememberedSizeRemembersTheBase)
 {
     Build(4, 1);
-    int remembered = 3;
-    GradeDialogHooks().ToolSizeIndex = [&] { return remembered; };
-    SizeTableHooks().SetToolSizeIndex = [&](int i) { remembered = i; };
+    RememberedToolSize() = 3;
     const int shown = bar->ShownSizeCount;
     bar->Grid().UserClickCell(4, ShownCol);
     EXPECT_EQ(Design().SizeTable[3].enabled, 0);
-    EXPECT_EQ(remembered, 1);
+    EXPECT_EQ(RememberedToolSize(), 1);
     EXPECT_EQ(bar->ShownSizeCount, shown - 1);
 }
 

@@ -292,19 +292,15 @@ TEST_F(CombineTest, WindowsAndWorkPointFollowTheCombinedTable)
     work.GetSecondSetData().SetDX(2, 0.25);
     std::string log;
     CSizeTableHooks& hooks = SizeTableHooks();
-    hooks.DiscardInternalContourWork = [&] { log += "work "; };
-    hooks.DiscardClipboardScratchPiece = [&] { log += "scratch "; };
-    hooks.StoreNotchParameters = [&](Ccont&) { log += "store "; };
-    hooks.PlaceNotchesPerSize = [&](Ccont&) { log += "place "; };
     hooks.RefreshGradeDialog = [&] { log += "grade "; };
     hooks.CloseNotchWindow = [&] { log += "notch "; };
     hooks.InvalidateBoard = [&] { log += "board "; };
-    hooks.SetToolSizeIndex = [&](int index) { log += "tools" + std::to_string(index) + " "; };
     ModelHooks().UpdateEqualSegments = [&](int reEqualise) {
         log += "equal" + std::to_string(reEqualise) + " ";
     };
     CombineSizeSets();
-    EXPECT_EQ(log, "work scratch work scratch work scratch store place equal1 grade notch board tools9 ");
+    EXPECT_EQ(log, "equal1 grade notch board ");
+    EXPECT_EQ(RememberedToolSize(), 9);
     ASSERT_EQ(work.GetSizeCount(), 9);
     const double x = work.GetX();
     ExpectNear(AbsX(work, 9), {x - 1.5, x - 0.5, x + 1.5,  //

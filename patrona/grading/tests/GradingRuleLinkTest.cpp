@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "GradingTestEnv.h"
+#include "patrona/grading/RuleSizeTable.h"
 
 namespace {
 // A rule with one value pair per column, the same for every row.
@@ -119,7 +120,14 @@ TEST_F(GradingRuleLink, MatchesRuleComparesLinkedAxesOfMappedSizes)
     rule.columns = {{0, 0}, {1, 2}, {3, 4}};
     CPointPosition p;
     EXPECT_TRUE(p.MatchesRule(0, rule)) << "no rule table: nothing compared";
-    RuleLinkHooks().RuleColumnOfSize = [](int size) { return size == 2 ? -1 : size; };
+    // A rule table pairing sizes 0 and 1 with the library's; size 2 has no column.
+    for (int i = 0; i < 3; ++i)
+        Design().SizeTable[i].SetName(std::string(1, "SML"[i]).c_str());
+    RuleSizeTableHooks().LibraryLoaded = [] { return true; };
+    RuleSizeTableHooks().LibrarySizeNames = [] { return std::vector<std::string>{"S", "M"}; };
+    ReloadRuleTable(nullptr, nullptr, 1);
+    ASSERT_NE(GetCurrentRuleTable(), nullptr);
+    ASSERT_EQ(GetCurrentRuleTable()->GetRuleSize(2), -1);
     p.ApplyRule(3, rule, false, 0.0);
     EXPECT_EQ(p.RuleLink().rowNumber, 3);
     EXPECT_EQ(p.RuleLink().xLink, 1);

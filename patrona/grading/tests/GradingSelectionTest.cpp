@@ -14,6 +14,7 @@
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
+#include "patrona/testing/InternalContourPiece.h"
 #include "patrona/testing/PatronaTest.h"
 
 namespace {
@@ -203,6 +204,20 @@ TEST_F(PointSelection, StepWithoutCurrentPieceOrPointsDoesNothing)
     Design().CurrentPieceIndex = Design().PieceArray->AddPiece(new Celement());
     MoveSelectionAlongContour(1, 0, 0);
     EXPECT_TRUE(repaints.empty());
+}
+
+// A selected internal contour takes the step itself: its selected point moves on, the
+// piece's points stay as they are.
+TEST_F(PointSelection, StepMovesTheSelectedInternalContoursPoint)
+{
+    CspContour* contour = AddInternalContour(*piece, {{1, 1}, {2, 1}, {3, 2}}, false);
+    ASSERT_NE(contour, nullptr);
+    contour->SetSelection(1);
+    MoveSelectionAlongContour(1, 0, 0);
+    EXPECT_EQ(contour->GetSelection(), 2);
+    MoveSelectionAlongContour(0, 0, 0);
+    EXPECT_EQ(contour->GetSelection(), 1);
+    EXPECT_TRUE(Selected().empty());
 }
 
 TEST_F(PointSelection, DeselectAllClearsRangeAndReports)

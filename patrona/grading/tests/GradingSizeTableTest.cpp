@@ -405,8 +405,6 @@ TEST_F(SizeTableTest, WindowsAndWorkPointFollowTheTable)
     std::string log;
     CSizeTableHooks& hooks = SizeTableHooks();
     hooks.RefreshGradeDialog = [&] { log += "grade "; };
-    hooks.DiscardInternalContourWork = [&] { log += "work "; };
-    hooks.DiscardClipboardScratchPiece = [&] { log += "scratch "; };
     hooks.CloseNotchWindow = [&] { log += "notch "; };
     hooks.RefreshCurveBarGrids = [&] { log += "curve "; };
     hooks.SizeWindowOpen = [] { return true; };
@@ -419,19 +417,19 @@ TEST_F(SizeTableTest, WindowsAndWorkPointFollowTheTable)
 
     GradeClipboardValid() = 1;
     InsertSizesCommand(5, 1);
-    EXPECT_EQ(log, "work scratch notch curve 143 equal1 grade ");
+    EXPECT_EQ(log, "notch curve 143 equal1 grade ");
     EXPECT_EQ(GradeClipboardValid(), 0);
     EXPECT_EQ(work.GetSizeCount(), 6);
     log.clear();
     GradeClipboardValid() = 1;
     MoveSizeInTable(0, 5);
-    EXPECT_EQ(log, "work scratch notch curve grade 143 equal1 ");
+    EXPECT_EQ(log, "notch curve grade 143 equal1 ");
     EXPECT_EQ(GradeClipboardValid(), 0);
     EXPECT_EQ(work.GetSizeCount(), 6);
     log.clear();
     GradeClipboardValid() = 1;
     SetBaseSizeCommand(0, 1);
-    EXPECT_EQ(log, "work scratch equal1 rules0 grade ");
+    EXPECT_EQ(log, "equal1 rules0 grade ");
     EXPECT_EQ(GradeClipboardValid(), 0);
     log.clear();
     DeleteSizeCommand(-1);

@@ -11,6 +11,7 @@
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
 #include "platform/headless.h"
+#include "patrona/testing/InternalContourPiece.h"
 #include "patrona/testing/PatronaTest.h"
 #include "patrona/testing/StubSpecial.h"
 #include "platform/ui.h"
@@ -198,6 +199,23 @@ TEST_F(SpecialListTest, BaseLinesAreNeverDeletedAndCountedOnce)
     EXPECT_EQ(Cspecial_list::FindKindOf(head, SpecialKindLine), base);  // a base line is a line
     EXPECT_TRUE(DeselectAllSpecials());
     EXPECT_EQ(base->GetSelection(), 0);
+}
+
+// With points asked for, an internal contour with one point selected loses that point
+// and stays; one selected as a whole goes.
+TEST_F(SpecialListTest, DeletingSelectedContourPointsKeepsTheContour)
+{
+    Celement* piece = MakeCurrentPiece();
+    CspContour* contour = AddInternalContour(*piece, {{1, 1}, {2, 1}, {3, 2}, {4, 2}}, false);
+    ASSERT_NE(contour, nullptr);
+    contour->SetSelection(2);
+    EXPECT_TRUE(DeleteSelectedSpecials(piece, 1));
+    ASSERT_EQ(piece->GetSpecialChain(), contour);
+    EXPECT_EQ(contour->GetPointCount(), 3);
+    EXPECT_EQ(contour->GetSelection(), 0);
+    contour->SetSelection(-2);
+    EXPECT_TRUE(DeleteSelectedSpecials(piece, 1));
+    EXPECT_EQ(piece->GetSpecialChain(), nullptr);
 }
 
 TEST_F(SpecialListTest, DeleteAllOfKindReturnsNewHead)

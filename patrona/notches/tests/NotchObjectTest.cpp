@@ -153,15 +153,12 @@ TEST_F(NotchObjectTest, SwapSizeSetsOfNeverFilledSecondSet)
     Design().BaseSizeIndex = 1;
     Design().SecondSetSizeCount = 3;
     Design().SecondSetBaseIndex = 1;
-    int deselected = 0;
-    NotchHooks().DeselectPieceNotches = [&] { ++deselected; };
     Cnotch n;
     FillSize(n.FirstSetShape, 0, 3, 0.5, 0, 0, 0, 0);
     FillSize(n.FirstSetShape, 1, 2, 1.5, 10, 11, 12, 13);
     FillSize(n.FirstSetShape, 2, 1, 2.5, 20, 21, 22, 23);
     n.SwapSizeSets();
     EXPECT_EQ(n.SecondSetPending, 0);
-    EXPECT_EQ(deselected, 1);
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(n.FirstSetShape.GetModeAt(i), 2) << i;
         EXPECT_DOUBLE_EQ(n.FirstSetShape.PointDistance.GetAt(i), 1.5) << i;

@@ -116,6 +116,33 @@ TEST_F(NotchPicking, ToggleOnAnInternalContoursSelectedNotchClearsItsSelection)
     EXPECT_FALSE(notch->Selected);
 }
 
+TEST_F(NotchPicking, ANotchSelectedOnAnInternalContourIsFoundThroughTheContour)
+{
+    std::vector<std::unique_ptr<CContourPoint>> owned;
+    std::vector<const CContourPoint*> raw;
+    for (auto [x, y] : {std::pair{6.0, 6.0}, {6.0, 12.0}, {12.0, 12.0}}) {
+        owned.push_back(std::make_unique<CContourPoint>(x, y, 0, 0));
+        owned.back()->SetSizeCount(3);
+        raw.push_back(owned.back().get());
+    }
+    CspContour made(raw, false, nullptr, 10001, -1, "");
+    auto* contour = static_cast<CspContour*>(AddSpecialsToPiece(*piece, &made, false, false, false));
+    Cnotch* notch = NotchAt(contour->GetPointAt(1), 9.0, 12.0);
+    SelectNotch(notch, true, contour, 1);
+    EXPECT_EQ(contour->SelectedNotch, notch);
+    EXPECT_EQ(contour->GetSelection(), 2);
+    CContourPoint* point = nullptr;
+    int count = 0;
+    Cspecial_list* in = nullptr;
+    EXPECT_EQ(FindSelectedNotches(&point, &count, nullptr, nullptr, &in), notch);
+    EXPECT_EQ(point, contour->GetPointAt(1));
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(in, contour);
+    SelectNotch(notch, false, contour, 1);
+    EXPECT_EQ(contour->SelectedNotch, nullptr);
+    EXPECT_EQ(FindSelectedNotches(&point, &count, nullptr, nullptr, &in), nullptr);
+}
+
 }  // namespace
 
 namespace {

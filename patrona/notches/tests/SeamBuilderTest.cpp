@@ -245,16 +245,13 @@ TEST_F(SeamBuilder, SwappingTwiceBringsThePieceBack)
     SwapPieceWithSeamPiece(99);  // ignored
 }
 
-TEST_F(SeamBuilder, EditsReseamThroughTheBuilderUnlessAHookOverrides)
+TEST_F(SeamBuilder, EditsReseamThroughTheBuilderWhenTheSettingIsOn)
 {
     Celement* piece = Piece({{0, 0}, {0, 10}, {10, 10}, {10, 0}}, 1.0);
-    AutoReseamFlags() = AutoReseamRebuild;
-    int calls = 0;
-    GradeBetweenHooks().ReseamIfAuto = [&](Celement&) { ++calls; };
+    AutoReseamFlags() = 0;
     ReseamAfterEdit(*piece);
-    EXPECT_EQ(calls, 1);
     EXPECT_EQ(piece->GetSeamPiece(), nullptr);
-    GradeBetweenHooks().ReseamIfAuto = nullptr;
+    AutoReseamFlags() = AutoReseamRebuild;
     ReseamAfterEdit(*piece);
     EXPECT_NE(piece->GetSeamPiece(), nullptr);
 }

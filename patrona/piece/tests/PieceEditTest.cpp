@@ -4,6 +4,7 @@
 
 #include "PieceTestEnv.h"
 #include "patrona/grading/GradeBetween.h"
+#include "patrona/notches/SeamValues.h"
 #include "patrona/piece/PlaneGeometry.h"
 
 namespace {
@@ -55,21 +56,29 @@ TEST_F(PieceEditTest, RemovingAPointRenumbersReferencesAndKeepsTheContourClosed)
 {
     std::vector<int> map;
     ModelHooks().RemapSpecialPointRefs = [&](Celement&, const std::vector<int>& m) { map = m; };
-    int reseams = 0;
-    GradeBetweenHooks().ReseamIfAuto = [&](Celement&) { ++reseams; };
+    AutoReseamFlags() = AutoReseamRebuild;
     auto piece = MakePiece({{0, 0}, {0, 1}, {1, 1}, {1, 0}});
+    for (int i = 0; i < 4; ++i)
+        piece->GetPointAt(i)->SetSeamWidth(0.1);
+    // A rebuilt cut-line piece is a fresh copy named after the piece.
+    const auto rebuilt = [&] {
+        const bool fresh = piece->GetSeamPiece() && piece->GetSeamPiece()->GetName() != "stale";
+        if (piece->GetSeamPiece())
+            piece->GetSeamPiece()->SetName("stale");
+        return fresh;
+    };
     piece->RemovePoint(piece->GetPointAt(1), 0, 0, 0, 0);
     EXPECT_EQ(piece->GetPointCount(), 3);
     EXPECT_EQ(map, (std::vector<int>{0, -1, 1, 2}));
     EXPECT_EQ(piece->IsClosed(), 1);
-    EXPECT_EQ(reseams, 1);
+    EXPECT_TRUE(rebuilt());
     piece->RemovePoint(nullptr, 0, 0, 0, 0);
-    EXPECT_EQ(reseams, 1);
+    EXPECT_FALSE(rebuilt());
 
     piece->RemoveAllPoints();
     EXPECT_EQ(piece->GetPointCount(), 0);
     EXPECT_EQ(map, (std::vector<int>{-1, -1, -1}));
-    EXPECT_EQ(reseams, 1);  // a piece that is going is not re-seamed
+    EXPECT_FALSE(rebuilt());  // a piece that is going is not re-seamed
 }
 
 TEST_F(PieceEditTest, MovingAStretchAtOneSizeLeavesTheOtherSizes)

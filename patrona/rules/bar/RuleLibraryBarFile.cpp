@@ -13,6 +13,7 @@
 #include "patrona/grading/RuleLibrary.h"
 #include "patrona/grading/RuleLibraryFile.h"
 #include "patrona/grading/RuleSizeTable.h"
+#include "patrona/grading/SizeTableOps.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/rules/RuleSelectionApply.h"
@@ -406,6 +407,19 @@ void InstallRuleLibraryHooks()
             g_host->SelectFirstRule();
             g_host->OnSelectRule();
         }
+    };
+    // A new base size of the design becomes the rule tables' base when their sizes pair
+    // one to one with the design's.
+    CSizeTableHooks& sizes = SizeTableHooks();
+    sizes.RuleLibrarySizeCount = [active] {
+        const CRuleLibrary* library = active();
+        return library ? static_cast<int>(library->SizeNames().size()) : -1;
+    };
+    sizes.SetRuleLibraryBase = [](int newBase) {
+        RuleBaseIndex = newBase;
+        RuleLibraryModified = 1;
+        if (g_host)
+            g_host->OnSelectRule();
     };
     DesignStateHooks().RuleLibraryCleared = [] {
         if (g_host)

@@ -1,0 +1,109 @@
+#include "patrona/canvas/GradingBoardHooks.h"
+
+#include <vector>
+
+#include "patrona/canvas/PieceSnap.h"
+#include "patrona/canvas/StatusPanes.h"
+#include "patrona/canvas/ToolCommands.h"
+#include "patrona/canvas/ToolCursors.h"
+#include "patrona/canvas/ToolDispatch.h"
+#include "patrona/canvas/ViewCommands.h"
+#include "patrona/canvas/ViewTransform.h"
+#include "patrona/grading/GradeProportional.h"
+#include "patrona/grading/GradingCommands.h"
+#include "patrona/grading/NotchGrading.h"
+#include "patrona/grading/PointSelection.h"
+#include "patrona/grading/SizeTableOps.h"
+#include "patrona/internals/SpecialList.h"
+#include "patrona/notches/Notch.h"
+#include "patrona/piece/ModelHooks.h"
+#include "platform/cursor.h"
+#include "platform/ui.h"
+
+namespace {
+// The cursors the open wait pairs replaced, innermost last.
+std::vector<platform::Cursor>& SavedCursors()
+{
+    static std::vector<platform::Cursor> saved;
+    return saved;
+}
+}  // namespace
+
+void BeginBoardWaitCursor()
+{
+    if (!BoardWindow)
+        return;
+    SavedCursors().push_back(platform::GetWindowCursor(*BoardWindow));
+    platform::SetWindowCursor(*BoardWindow, platform::Cursor::Wait);
+}
+
+void EndBoardWaitCursor()
+{
+    if (SavedCursors().empty())
+        return;
+    const platform::Cursor previous = SavedCursors().back();
+    SavedCursors().pop_back();
+    if (BoardWindow)
+        platform::SetWindowCursor(*BoardWindow, previous);
+}
+
+void InstallGradingBoardHooks()
+{
+    SavedCursors().clear();
+    SizeTableHooks().InvalidateBoard = [] {
+        if (BoardWindow)
+            BoardWindow->Invalidate(false);
+    };
+    CGradingCommandHooks& commands = GradingCommandHooks();
+    commands.BeginWaitCursor = BeginBoardWaitCursor;
+    commands.EndWaitCursor = EndBoardWaitCursor;
+    // The display mode is the board's; the view commands own its switch.
+    commands.GetDisplayModeFlags = [] { return CallHook(ViewCommandHooks().DisplayModeFlags, 0); };
+    commands.SetDisplayMode = [](int mode) { CallHook(ViewCommandHooks().SetDisplayMode, mode); };
+    // Internal elements and notches repaint their own stretch of the board.
+    SpecialHooks().BoardTransform = []() -> CViewTransform* { return BoardWindow ? &ViewTransform : nullptr; };
+    SpecialHooks().InvalidateBoardRect = [](const platform::Rect& rect) {
+        if (BoardWindow)
+            BoardWindow->InvalidateRect(&rect, false);
+    };
+    NotchHooks().InvalidateBoardRect = [](int left, int top, int right, int bottom) {
+        const platform::Rect rect{left, top, right, bottom};
+        if (BoardWindow)
+            BoardWindow->InvalidateRect(&rect, false);
+    };
+    SpecialHooks().SnapPixels = SnapPixels;
+    // Inside a piece as the board picks it: on its base-size contour within its pick
+    // margin counts.
+    SpecialHooks().HitTestContour = [](Celement& piece, double x, double y) {
+        return HitTestContour(x, y, piece) != 0;
+    };
+    // The notch tool's clicks: the piece under the cursor made current, the click snapped
+    // as the tools snap, and its prompts in the status bar.
+    CNotchPlacementHooks& notches = NotchPlacementHooks();
+    notches.ActivatePieceAt = [](int x, int y) {
+        const int index = PickPieceAt(x, y, 0);
+        if (index < 0)
+            return false;
+        ActivatePiece(index, 1, 0, 0);
+        return true;
+    };
+    notches.SnapDevicePoint = [](int x, int y, double& wx, double& wy) {
+        wx = ViewTransform.DeviceToWorldX(x);
+        wy = ViewTransform.DeviceToWorldY(y);
+        SnapClickPoint(0, wx, wy);
+    };
+    notches.StatusText = [](int id) { SetStatusPaneTextId(1, id); };
+    // The Grade Proportionally tool: its palette button shown as the active tool, and the
+    // cursor of each step.
+    GradeProportionalHooks().SelectTool = [](int mode, int paletteButton) {
+        SetActiveToolButton(paletteButton);
+        ShowBoardToolCursor(mode);
+    };
+    GradeProportionalHooks().SetToolCursor = [](int) { ShowBoardToolCursor(ToolMode); };
+    PointSelectionHooks().WaitCursor = [](bool on) {
+        if (on)
+            BeginBoardWaitCursor();
+        else
+            EndBoardWaitCursor();
+    };
+}
