@@ -1,3 +1,4 @@
+#include "patrona/canvas/DisplayMode.h"
 #include "patrona/canvas/GradingBoardHooks.h"
 
 #include <vector>
@@ -50,16 +51,13 @@ void EndBoardWaitCursor()
 void InstallGradingBoardHooks()
 {
     SavedCursors().clear();
-    SizeTableHooks().InvalidateBoard = [] {
-        if (BoardWindow)
-            BoardWindow->Invalidate(false);
-    };
+    SizeTableHooks().InvalidateBoard = [] { InvalidateBoard(); };
     CGradingCommandHooks& commands = GradingCommandHooks();
     commands.BeginWaitCursor = BeginBoardWaitCursor;
     commands.EndWaitCursor = EndBoardWaitCursor;
     // The display mode is the board's; the view commands own its switch.
-    commands.GetDisplayModeFlags = [] { return CallHook(ViewCommandHooks().DisplayModeFlags, 0); };
-    commands.SetDisplayMode = [](int mode) { CallHook(ViewCommandHooks().SetDisplayMode, mode); };
+    commands.GetDisplayModeFlags = [] { return static_cast<int>(GetDisplayModeFlags()); };
+    commands.SetDisplayMode = [](int mode) { SetDisplayMode(mode); };
     // Internal elements and notches repaint their own stretch of the board.
     SpecialHooks().BoardTransform = []() -> CViewTransform* { return BoardWindow ? &ViewTransform : nullptr; };
     SpecialHooks().InvalidateBoardRect = [](const platform::Rect& rect) {

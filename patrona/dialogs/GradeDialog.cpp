@@ -201,7 +201,7 @@ CGradeDialogHooks& GradeDialogHooks()
     static CGradeDialogHooks hooks;
     return hooks;
 }
-VELMORA_HOOK_TABLE(CGradeDialogHooks, GradeDialogHooks, TrackContextMenu, ToolSizeIndex, LookUpRule, StepRule, RuleKindChanged, OpenSizesSheet);
+VELMORA_HOOK_TABLE(CGradeDialogHooks, GradeDialogHooks, TrackContextMenu, LookUpRule, StepRule, RuleKindChanged, OpenSizesSheet);
 
 CGradeDialogState& GradeDialogState() { return State(); }
 

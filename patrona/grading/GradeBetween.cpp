@@ -245,7 +245,7 @@ CGradeBetweenHooks& GradeBetweenHooks()
     return hooks;
 }
 VELMORA_HOOK_TABLE(CGradeBetweenHooks, GradeBetweenHooks,
-    GradeAngleSetting, GradeInternalRun, UpdateContourNotches, MirrorSelectedSpecialGrading, ReseamIfAuto,
+    GradeAngleSetting, UpdateContourNotches, MirrorSelectedSpecialGrading,
     PointsRenumbered);
 
 void ResetGradeBetweenState()

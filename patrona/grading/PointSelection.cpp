@@ -21,7 +21,7 @@ CPointSelectionHooks& PointSelectionHooks()
     return hooks;
 }
 VELMORA_HOOK_TABLE(CPointSelectionHooks, PointSelectionHooks,
-    RepaintPoint, ShowPointGrading, StepSpecialSelection, FindNotchRange, StoreNotchParameters,
+    RepaintPoint, ShowPointGrading, FindNotchRange, StoreNotchParameters,
     PlaceNotchesPerSize, RefreshGradedNest, WaitCursor, SetSeamValues);
 
 void ResetPointSelectionHooks() { PointSelectionHooks() = CPointSelectionHooks(); }

@@ -92,8 +92,7 @@ CRuleLinkHooks& RuleLinkHooks()
     static CRuleLinkHooks hooks;
     return hooks;
 }
-VELMORA_HOOK_TABLE(CRuleLinkHooks, RuleLinkHooks,
-    RuleColumnOfSize, GradingDialogFrameSwitch);
+VELMORA_HOOK_TABLE(CRuleLinkHooks, RuleLinkHooks, GradingDialogFrameSwitch);
 
 void ResetRuleLinkHooks() { RuleLinkHooks() = CRuleLinkHooks{}; }
 

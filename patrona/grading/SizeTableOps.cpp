@@ -139,11 +139,8 @@ void ForPieceAndFamily(F&& f)
 }  // namespace
 
 CSizeTableHooks& SizeTableHooks() { return HookStore(); }
-VELMORA_HOOK_TABLE(CSizeTableHooks, SizeTableHooks,
-    DiscardInternalContourWork, DiscardClipboardScratchPiece, RefreshGradeDialog, CloseNotchWindow,
-    RefreshCurveBarGrids, SizeWindowOpen, SendMainWindowCommand, InvalidateBoard, ComputeLargestPieceSize,
-    AlignPieceToSnapGrid, SetFixedDimensionBase, RuleLibrarySizeCount, SetRuleLibraryBase,
-    StoreNotchParameters, PlaceNotchesPerSize, SetToolSizeIndex);
+VELMORA_HOOK_TABLE(CSizeTableHooks, SizeTableHooks, RefreshGradeDialog, CloseNotchWindow,
+    RefreshCurveBarGrids, SizeWindowOpen, SendMainWindowCommand, InvalidateBoard, ComputeLargestPieceSize, SetFixedDimensionBase, RuleLibrarySizeCount, SetRuleLibraryBase);
 
 namespace {
 int rememberedToolSize = 0;

@@ -18,8 +18,7 @@ CSpecialHooks& SpecialHooks()
     return hooks;
 }
 VELMORA_HOOK_TABLE(CSpecialHooks, SpecialHooks,
-    BoardTransform, InvalidateBoardRect, GradeAngleDisplayShown, SnapPixels, HitTestContour,
-    DeleteSelectedContourPoints, AdjustContourAfterMirror, RecalcPieceDimensions, PublishPickedPosition,
+    BoardTransform, InvalidateBoardRect, GradeAngleDisplayShown, SnapPixels, HitTestContour, PublishPickedPosition,
     ViewSurface);
 
 void ResetSpecialHooks() { SpecialHooks() = CSpecialHooks{}; }

@@ -18,8 +18,7 @@ CDartHooks& DartHooks()
     return hooks;
 }
 VELMORA_HOOK_TABLE(CDartHooks, DartHooks,
-    GradeBarExists, GradeBarShowsAxes, ShowObjectGrading, DeselectAllContourPoints, DeselectAllSpecials,
-    DeselectPieceNotches, RefreshGradeBar, GetScreenRect, IsAttachedObjectVisible, SelectSize,
+    GradeBarExists, GradeBarShowsAxes, ShowObjectGrading, RefreshGradeBar, GetScreenRect, SelectSize,
     MoveCursorToWorld, ColourModeEntry);
 
 void ResetDartHooks() { DartHooks() = CDartHooks{}; }

@@ -22,8 +22,7 @@ CNotchHooks& NotchHooks()
     static CNotchHooks hooks;
     return hooks;
 }
-VELMORA_HOOK_TABLE(CNotchHooks, NotchHooks,
-    DeselectPieceNotches, SetContourNotch, GetContourNotch, InvalidateBoardRect, NotchPicked);
+VELMORA_HOOK_TABLE(CNotchHooks, NotchHooks, InvalidateBoardRect, NotchPicked);
 
 void ResetNotchHooks() { NotchHooks() = CNotchHooks{}; }
 

@@ -20,7 +20,7 @@
 #include "patrona/piece/ContourPoint.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/rules/bar/RuleLibraryBar.h"
-#include "patrona/shell/tests/ProgramFixture.h"
+#include "patrona/testing/ProgramTest.h"
 #include "platform/gdi.h"
 #include "platform/profile.h"
 
