@@ -9,36 +9,19 @@
 #include <fstream>
 #include <optional>
 
-#include "platform/testing/TempFolder.h"
+#include "platform/testing/TestEnv.h"
 
 namespace fs = std::filesystem;
 using namespace platform;
 
 namespace {
 
-// Saves the variables a test changes and puts them back afterwards.
+// The test environment puts back the variables a test changes (VELMORA_HOME,
+// XDG_CONFIG_HOME, HOME, TMPDIR) afterwards.
 class PathsTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        for (const char* name : kVars) {
-            const char* v = std::getenv(name);
-            m_saved.push_back(v ? std::optional<std::string>(v) : std::nullopt);
-        }
-    }
-    void TearDown() override
-    {
-        for (size_t i = 0; i < std::size(kVars); ++i) {
-            if (m_saved[i])
-                ::setenv(kVars[i], m_saved[i]->c_str(), 1);
-            else
-                ::unsetenv(kVars[i]);
-        }
-    }
-    static constexpr const char* kVars[] = {"VELMORA_HOME", "XDG_CONFIG_HOME", "HOME", "TMPDIR"};
-    std::vector<std::optional<std::string>> m_saved;
-    platform::testing::TempFolder m_folder{"velmora-paths"};
-    std::string m_root = m_folder.Path().string();
+    platform::testing::TestEnv m_env{"velmora-paths"};
+    std::string m_root = m_env.Home();
 };
 
 TEST_F(PathsTest, WindowsDirectoryFollowsTheEnvironmentAndIsCreated)
