@@ -49,8 +49,8 @@ CContourPoint* PivotAlongNormal(Celement& piece, CContourPoint* s)
     CContourPoint* v = nullptr;
     if (far && Distance({far->GetX(), far->GetY()}, p) > Design().Tolerance) {
         const int n = piece.GetPointCount();
-        v = InsertPiecePoint(piece.GetPointAt(((far->GetSegmentIndex() % n) + n) % n), far->GetX(), far->GetY(),
-                             &piece, PointInsertOptions{.keepNotches = true});
+        v = InsertPiecePoint(piece.GetPointAt(CContourPath::Wrap(far->GetSegmentIndex(), n)), far->GetX(),
+                             far->GetY(), &piece, PointInsertOptions{.keepNotches = true});
     }
     if (chain)
         chain->DeleteChain();

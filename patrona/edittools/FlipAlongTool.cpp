@@ -79,7 +79,7 @@ void OfferSpecials(Celement& piece, double x, double y, CLineCandidate& best)
                 continue;
             int k = 0;
             const double d = path->NearestPoint(x, y, &k);
-            k = ((k % n) + n) % n;
+            k = CContourPath::Wrap(k, n);
             best.Offer(d, [contour, k, n](int size, double& x1, double& y1, double& x2, double& y2) {
                 contour->GetPointXYAtSize(k, size, &x1, &y1);
                 contour->GetPointXYAtSize((k + 1) % n, size, &x2, &y2);

@@ -401,7 +401,7 @@ void ReverseTrace()
     for (int k = 0; k < n; ++k) {
         CContourPoint* p = s.GetPointAt(k);
         const CPointData& g = data[static_cast<size_t>(n - 1 - k)];
-        const CPointData& seam = data[static_cast<size_t>(((n - 2 - k) % n + n) % n)];
+        const CPointData& seam = data[static_cast<size_t>(CContourPath::Wrap(n - 2 - k, n))];
         p->SetCurve(g.curve);
         p->SetGradePoint(g.grade);
         p->SetPositionsPerSize(g.xs, g.ys);

@@ -215,7 +215,7 @@ void CloseDartGeometry(CContourPoint* s, CContourPoint* e, Celement& piece, cons
     if (!FarCrossing(piece, base, a, m, at, &segment))
         return;
     const int n = piece.GetPointCount();
-    CContourPoint* v = InsertPiecePoint(piece.GetPointAt(((segment % n) + n) % n), at.x, at.y, &piece,
+    CContourPoint* v = InsertPiecePoint(piece.GetPointAt(CContourPath::Wrap(segment, n)), at.x, at.y, &piece,
                                         PointInsertOptions{.keepNotches = true});
     if (!v)
         return;
