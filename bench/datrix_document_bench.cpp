@@ -25,6 +25,7 @@
 #include "datrix/ElementArray.h"
 #include "datrix/GenFile.h"
 #include "datrix/GradeVal.h"
+#include "platform/testing/TempFolder.h"
 
 namespace {
 
@@ -201,15 +202,11 @@ BENCHMARK(BM_LoadDocument)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMi
 // A document file written once into a scratch folder, removed afterwards.
 class StoredFile {
 public:
-    explicit StoredFile(bool compact)
+    explicit StoredFile(bool compact) : m_dir("datrix-bench")
     {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "datrix-bench-XXXXXX").string();
-        std::vector<char> name(tmpl.begin(), tmpl.end());
-        name.push_back('\0');
-        if (!::mkdtemp(name.data()))
+        if (m_dir.Path().empty())
             return;
-        m_dir = name.data();
-        m_path = (m_dir / "document.dat").string();
+        m_path = m_dir.File("document.dat");
         CGenFile f;
         f.SetFrmt(compact ? CGenFile::kMagicCompact : CGenFile::kMagicFull);
         if (!f.Open(m_path.c_str(), 2))
@@ -221,18 +218,13 @@ public:
     }
     StoredFile(const StoredFile&) = delete;
     StoredFile& operator=(const StoredFile&) = delete;
-    ~StoredFile()
-    {
-        if (!m_dir.empty())
-            std::filesystem::remove_all(m_dir);
-    }
 
     bool Ok() const { return m_ok; }
     const char* Path() const { return m_path.c_str(); }
     uintmax_t Bytes() const { return m_bytes; }
 
 private:
-    std::filesystem::path m_dir;
+    platform::testing::TempFolder m_dir;
     std::string m_path;
     uintmax_t m_bytes = 0;
     bool m_ok = false;

@@ -14,12 +14,15 @@
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/shell/PatronaState.h"
+#include "platform/testing/TempFolder.h"
 
 namespace {
 
+// In a folder of the run's own, removed when the run ends.
 std::string BenchPath()
 {
-    return (std::filesystem::temp_directory_path() / "velmora-design-file-bench.dsn").string();
+    static const platform::testing::TempFolder folder("velmora-design-file-bench");
+    return folder.File("large.dsn");
 }
 
 // Argument 1: with the text summary (the area and length of every piece at every size),

@@ -18,18 +18,16 @@
 #include "patrona/shell/PatronaState.h"
 #include "patrona/shell/PatternApp.h"
 #include "platform/qt/QtBackend.h"
+#include "platform/testing/TempFolder.h"
 
 namespace {
 
+// The settings and the design in a folder of the run's own, removed when the run ends.
 std::filesystem::path BenchHome()
 {
-    static const std::filesystem::path home = [] {
-        auto p = std::filesystem::temp_directory_path() / ("velmora-shell-bench-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(p);
-        ::setenv("VELMORA_HOME", p.c_str(), 1);
-        return p;
-    }();
-    return home;
+    static const platform::testing::TempFolder folder("velmora-shell-bench");
+    ::setenv("VELMORA_HOME", folder.Path().c_str(), 1);
+    return folder.Path();
 }
 
 void StartUpToFirstPaint(benchmark::State& state)
@@ -56,7 +54,13 @@ void StartUpToFirstPaint(benchmark::State& state)
             break;
         }
         platform::PumpMessages();
-        benchmark::DoNotOptimize(platform::qt::GrabWindow(*app.MainWnd()));
+        // The window drawn once, the board with its pieces inside it.
+        auto picture = platform::qt::GrabWindow(*app.MainWnd());
+        if (!picture) {
+            state.SkipWithError("the main window could not be drawn");
+            break;
+        }
+        benchmark::DoNotOptimize(picture);
         state.PauseTiming();
         app.ExitInstance();
         state.ResumeTiming();

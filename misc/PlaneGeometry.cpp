@@ -67,6 +67,8 @@ double tfArcDens(double radius, double tolerance)
 
 double Distance(double x1, double y1, double x2, double y2) { return std::hypot(x2 - x1, y2 - y1); }
 
+double Distance(const Cpoint_type& a, const Cpoint_type& b) { return Distance(a.x, a.y, b.x, b.y); }
+
 void tfLineABC(double x1, double y1, double x2, double y2, double* a, double* b, double* c, int normalise)
 {
     double la = y2 - y1;

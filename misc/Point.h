@@ -55,6 +55,7 @@ double tfArcDens(double radius, double tolerance);
 // Lines and points (a line is a*x + b*y + c = 0)
 // Euclidean distance of two points, computed as a hypotenuse.
 double Distance(double x1, double y1, double x2, double y2);
+double Distance(const Cpoint_type& a, const Cpoint_type& b);
 void tfLineABC(double x1, double y1, double x2, double y2, double* a, double* b, double* c, int normalise);
 void tfSimPoint(double x, double y, double a, double b, double c, double* xs, double* ys);
 int tfSameSide(double x1, double y1, double x2, double y2, double a, double b, double c);

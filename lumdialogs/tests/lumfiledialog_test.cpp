@@ -344,6 +344,8 @@ TEST_F(LumFileDialogTest, ReadOnlySaveIsRefused)
 {
     const std::string file = Touch("locked.dsn");
     ASSERT_EQ(chmod(file.c_str(), 0444), 0);
+    // The ordinary user below must reach the file: its folder lies in the environment's.
+    ASSERT_EQ(chmod(m_env.Home().c_str(), 0755), 0);
     ASSERT_EQ(chmod(DataDir().c_str(), 0755), 0);
 
     // Root may write anything: run the refusal as an ordinary user in a child.

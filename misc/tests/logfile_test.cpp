@@ -116,16 +116,12 @@ TEST_F(LogFileTest, EveryLineOfARunGoesToTheFileOfTheFirst)
 TEST_F(LogFileTest, WithoutVelmoraHomeTheStateFolderServes)
 {
     const std::string state = m_env.Path("state");
-    const char* oldState = std::getenv("XDG_STATE_HOME");
-    const std::string keptState = oldState ? oldState : "";
-    ::setenv("XDG_STATE_HOME", state.c_str(), 1);
-    ::unsetenv("VELMORA_HOME");
-    const std::string dir = CLogFile::LogDirectory();
-    ::setenv("VELMORA_HOME", m_env.Home().c_str(), 1);
-    if (oldState)
-        ::setenv("XDG_STATE_HOME", keptState.c_str(), 1);
-    else
-        ::unsetenv("XDG_STATE_HOME");
+    std::string dir;
+    {
+        const platform::testing::ScopedEnvVar stateHome("XDG_STATE_HOME", state);
+        const platform::testing::ScopedEnvVar noHome("VELMORA_HOME", nullptr);
+        dir = CLogFile::LogDirectory();
+    }
 
     EXPECT_EQ(dir, state + "/velmora");
     struct stat st {};

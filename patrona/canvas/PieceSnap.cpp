@@ -25,6 +25,7 @@
 #include "patrona/internals/InternalLine.h"
 #include "patrona/internals/SpecialList.h"
 #include "patrona/notches/NotchPlacement.h"
+#include "patrona/piece/PlaneGeometry.h"
 #include "misc/Point.h"
 
 int SnapToContoursLines = 1;
@@ -492,14 +493,7 @@ double NearestPointOnLineSpecial(const Cspecial_list& line, int size, double x, 
     Cpoint_type a, b;
     line.GetPointPosition(a, size, 1);
     line.GetPointPosition(b, size, 2);
-    const double dx = b.x - a.x, dy = b.y - a.y, len2 = dx * dx + dy * dy;
-    const double t = len2 > 0.0 ? std::clamp(((x - a.x) * dx + (y - a.y) * dy) / len2, 0.0, 1.0) : 0.0;
-    const double fx = a.x + t * dx, fy = a.y + t * dy;
-    if (outX)
-        *outX = fx;
-    if (outY)
-        *outY = fy;
-    return std::hypot(fx - x, fy - y);
+    return NearestOnSegment(a.x, a.y, b.x, b.y, x, y, outX, outY);
 }
 
 double NearestPointOnCircleSpecial(const Cspecial_list& circle, int size, double x, double y, double* outX,

@@ -25,8 +25,6 @@ constexpr uint32_t PointsShown = 0x800000 | 0x1000000;
 constexpr uint32_t AllInternalPointsShown = 0x10000000;
 constexpr uint32_t InternalPointsShown = 0x10000000 | 0x20000000;
 
-int Wrap(int i, int n) { return ((i % n) + n) % n; }
-
 void Repaint()
 {
     if (BoardWindow)
@@ -60,7 +58,7 @@ bool StepSwapPick(int backward)
     const int n = contour->GetPointCount();
     int next = at + (backward ? -1 : 1);
     if (contour->IsClosed())
-        next = Wrap(next, n);
+        next = CContourPath::Wrap(next, n);
     else if (next < 0 || next >= n)
         return true;  // an open contour stops at its ends
     picked = contour->GetPointAt(next);
@@ -99,7 +97,7 @@ bool StepAttached(Celement& piece, int backward)
     if (selected < 0)
         return false;
     UnselectAttachedObjects(&piece, 1);
-    const Item& next = items[size_t(Wrap(selected + (backward ? -1 : 1), int(items.size())))];
+    const Item& next = items[size_t(CContourPath::Wrap(selected + (backward ? -1 : 1), int(items.size())))];
     next.object->SetSelected(next.anchor, &piece, 1, 0);
     Repaint();
     return true;
@@ -140,7 +138,8 @@ bool StepNotches(Celement& piece, int backward)
     if (run.selected < 0)
         return false;
     DeselectPieceNotches(&piece, true);
-    const auto& [notch, point] = run.notches[size_t(Wrap(run.selected + (backward ? -1 : 1), int(run.notches.size())))];
+    const auto& [notch, point] =
+        run.notches[size_t(CContourPath::Wrap(run.selected + (backward ? -1 : 1), int(run.notches.size())))];
     SelectNotch(notch, true, owner, point);
     if (owner)
         owner->SelectPoint(point + 1);
@@ -166,7 +165,7 @@ void StepContourPoint(CspContour& contour, Cspecial_list* chain, int backward, b
     for (int step = 0; step < n; ++step) {
         at += backward ? -1 : 1;
         if (contour.IsClosed()) {
-            at = Wrap(at - 1, n) + 1;
+            at = CContourPath::Wrap(at - 1, n) + 1;
         } else if (at < 1 || at > n) {
             return;  // an open contour stops at its ends
         }
@@ -202,7 +201,7 @@ bool StepInternals(Celement& piece, int backward, int pointLevel)
         return true;
     }
     Cspecial_list::DeselectAll(chain, Design().BaseSizeIndex);
-    shown[size_t(Wrap(selected + (backward ? -1 : 1), int(shown.size())))]->Select(1, nullptr);
+    shown[size_t(CContourPath::Wrap(selected + (backward ? -1 : 1), int(shown.size())))]->Select(1, nullptr);
     Repaint();
     return true;
 }
@@ -219,7 +218,7 @@ void StepContourPoints(Celement& piece, int backward)
             from = i;
     // Only grade points count while the plain points are hidden.
     for (int step = 1; step <= n; ++step) {
-        const int i = Wrap(from + (backward ? -step : step), n);
+        const int i = CContourPath::Wrap(from + (backward ? -step : step), n);
         CContourPoint* p = piece.GetPointAt(i);
         if (!(show & AllPointsShown) && !p->IsGradePoint())
             continue;

@@ -285,7 +285,7 @@ CContourPath* PickTraceSource(double x, double y, std::vector<int>& gradeFlags)
                     continue;
                 int segment = 0;
                 const double d = path->NearestPoint(x, y, &segment);
-                offer(d, {TraceKindContour, piece, ((segment % n) + n) % n, s, nullptr, nullptr});
+                offer(d, {TraceKindContour, piece, CContourPath::Wrap(segment, n), s, nullptr, nullptr});
             } else if (dynamic_cast<CspLine*>(s)) {
                 offer(s->DistanceTo(x, y, base), {TraceKindLine, piece, -1, s, nullptr, nullptr});
             }

@@ -31,7 +31,7 @@ int GradeNeighbour(const Ccont& contour, int from, int stop, int step)
     for (int guard = 0; guard < n; ++guard) {
         if (contour.GetPointAt(i)->IsGradePoint() || i == stop)
             return i;
-        i = ((i + step) % n + n) % n;
+        i = CContourPath::Wrap(i + step, n);
     }
     return from;
 }

@@ -23,7 +23,7 @@
 
 namespace {
 
-bool Near(double ax, double ay, double bx, double by, double limit) { return std::hypot(ax - bx, ay - by) <= limit; }
+bool Near(double ax, double ay, double bx, double by, double limit) { return Distance(ax, ay, bx, by) <= limit; }
 
 bool SnapToLinesOn()
 {

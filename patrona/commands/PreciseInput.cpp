@@ -31,8 +31,6 @@ double Normalise(double a) { return NormaliseAngle(a); }
 
 double Direction(const Cpoint_type& from, const Cpoint_type& to) { return myArctan2(to.y - from.y, to.x - from.x); }
 
-double Gap(const Cpoint_type& a, const Cpoint_type& b) { return std::hypot(a.x - b.x, a.y - b.y); }
-
 bool ReadNumber(const std::string& text, double& value) { return ReadPlainNumber(text, value); }
 
 bool ReadLength(const std::string& text, double& cm)
@@ -88,9 +86,10 @@ CPathPosition ContourPathPosition(CContourPath& path, double x, double y)
     int k = v;
     if (v >= segments)
         k = segments - 1;
-    else if (v > 0 && Gap(path.GetPoint(v + 1), at) > Gap(path.GetPoint(v - 1), at))
+    else if (v > 0 && Distance(path.GetPoint(v + 1), at) > Distance(path.GetPoint(v - 1), at))
         k = v - 1;
-    else if (v == 0 && path.IsClosed() && Gap(path.GetPoint(1), at) > Gap(path.GetPoint(segments - 1), at))
+    else if (v == 0 && path.IsClosed() &&
+             Distance(path.GetPoint(1), at) > Distance(path.GetPoint(segments - 1), at))
         k = segments - 1;  // on the closing segment, just before the start
     for (int i = 1; i <= segments; ++i) {
         const double length = path.GetSegmentLength(i);
@@ -99,7 +98,7 @@ CPathPosition ContourPathPosition(CContourPath& path, double x, double y)
         result.total += length;
     }
     const Cpoint_type q = path.ProjectOnSegment(k, x, y);
-    result.position += path.LengthAlongSegment(k, Gap(q, path.GetPoint(k)));
+    result.position += path.LengthAlongSegment(k, Distance(q, path.GetPoint(k)));
     return result;
 }
 
@@ -140,8 +139,8 @@ bool ContourNormalsAt(CContourPath& path, double x, double y, double& n1, double
     }
     const Cpoint_type p0 = PathPoint(path, at.position);
     const Cpoint_type pm = PathPoint(path, before), pp = PathPoint(path, after);
-    haveFirst = haveFirst && Gap(pm, p0) > 0.001;
-    haveSecond = haveSecond && Gap(pp, p0) > 0.001;
+    haveFirst = haveFirst && Distance(pm, p0) > 0.001;
+    haveSecond = haveSecond && Distance(pp, p0) > 0.001;
     if (!haveFirst && !haveSecond)
         return false;
     n1 = Direction(p0, pm) + Pi / 2;
@@ -314,7 +313,7 @@ int GetContourLineAngle(CContourPath& path, double fx, double fy, double lo, dou
     py = p.y;
     const Cpoint_type pm = s < lo + tolerance ? p : Cpoint_type(p.x - tolerance * t.x, p.y - tolerance * t.y);
     const Cpoint_type pp = s > hi - tolerance ? p : Cpoint_type(p.x + tolerance * t.x, p.y + tolerance * t.y);
-    if (Gap(pm, pp) < 0.001)
+    if (Distance(pm, pp) < 0.001)
         return 0;
     const Cpoint_type f(fx, fy);
     angle = Within(Direction(p, f) - (Direction(pp, pm) + Pi / 2), centre);
@@ -394,7 +393,7 @@ int FindContourPointByAngle(CContourPath& path, double fx, double fy, double lo,
     };
     const Cpoint_type low = extreme(vMinus > vPlus ? rightStep : leftStep, true);
     const Cpoint_type high = extreme(vMinus < vPlus ? rightStep : leftStep, false);
-    const Cpoint_type& result = Gap(low, p0) > Gap(high, p0) ? high : low;
+    const Cpoint_type& result = Distance(low, p0) > Distance(high, p0) ? high : low;
     outX = result.x;
     outY = result.y;
     return 1;
@@ -447,7 +446,7 @@ bool DistanceAndAngle(double cx, double cy)
         a += w / 2;
         w = 0.0;
     }
-    CDistanceAngleDlg dialog(a, Gap(cursor, last), w, 1);
+    CDistanceAngleDlg dialog(a, Distance(cursor, last), w, 1);
     const bool ok = RunDistanceAngleWindow(dialog);
     if (!ok || dialog.Validate())
         return false;
@@ -469,7 +468,7 @@ bool ContourAngle(double cx, double cy)
     const double r = std::max(8 * SnapTolerance(), 2 * tolerance);
     const Cpoint_type p0 = PathPoint(*path, at.position);
     const Cpoint_type pm = PathPoint(*path, at.position - tolerance), pp = PathPoint(*path, at.position + tolerance);
-    if (Gap(pp, pm) <= 0.001)
+    if (Distance(pp, pm) <= 0.001)
         return false;
     const double n = Direction(pp, pm) + Pi / 2;
     const double c = Normalise(Direction(Cpoint_type(cx, cy), last) - n);

@@ -12,6 +12,7 @@
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/grading/SizeTableOps.h"
+#include "patrona/piece/ContourPath.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
@@ -160,7 +161,7 @@ COffsetContourDlg::COffsetContourDlg(Celement*, CspContour* contour, platform::W
     if (n > 0) {
         auto at = [&](int i) {
             Cpoint_type p{};
-            contour->GetPointBaseXY(((i % n) + n) % n, &p.x, &p.y);
+            contour->GetPointBaseXY(CContourPath::Wrap(i, n), &p.x, &p.y);
             return p;
         };
         m_a = at(m_first);

@@ -11,6 +11,7 @@
 #include "patrona/internals/InternalContour.h"
 #include "patrona/notches/Notch.h"
 #include "patrona/notches/NotchCarry.h"
+#include "patrona/piece/ContourPath.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
@@ -207,7 +208,7 @@ void ReassignNotchesToNewPoint(Ccont& contour, CContourPoint& point)
         double walked = 0.0;
         // Backwards from the point before the new one round to the point after it.
         for (int step = 1; step < n; ++step) {
-            const int k = ((i - step) % n + n) % n;
+            const int k = CContourPath::Wrap(i - step, n);
             walked += BaseLength(contour, k, (k + 1) % n);
             CContourPoint* p = contour.GetPointAt(k);
             for (Cnotch* notch : notchesOf(p)) {

@@ -15,19 +15,6 @@ namespace {
 
 double Tol() { return Design().Tolerance; }
 
-double DistanceAt(const CContourPoint& a, const CContourPoint& b, int size, bool second)
-{
-    double ax = 0, ay = 0, bx = 0, by = 0;
-    a.GetXYAtSize(size, &ax, &ay, nullptr, second);
-    b.GetXYAtSize(size, &bx, &by, nullptr, second);
-    return std::hypot(bx - ax, by - ay);
-}
-
-double BaseDistance(const CContourPoint& a, const CContourPoint& b)
-{
-    return DistanceAt(a, b, Design().BaseSizeIndex, false);
-}
-
 double& BaseOf(Cnotch& notch) { return notch.Shape(false).PointDistance.ElementAt(Design().BaseSizeIndex); }
 
 std::vector<Cnotch*> NotchesOf(const CContourPoint& point)
@@ -75,7 +62,7 @@ void CarryNotchesForward(CContourPoint& newPoint, const CContourPoint& source)
     const double gap = BaseDistance(newPoint, source);
     CarryCopies(
         newPoint, source, [gap](double d) { return d > gap; },
-        [&](double d, int s, bool second) { return d - DistanceAt(newPoint, source, s, second); });
+        [&](double d, int s, bool second) { return d - DistanceAtSize(newPoint, source, s, second); });
 }
 
 void DropNotchesBeyond(CContourPoint& point, const CContourPoint* next)
@@ -93,7 +80,7 @@ void CarryNotchesReversed(CContourPoint& point, const CContourPoint& other)
     const double gap = BaseDistance(point, other);
     CarryCopies(
         point, other, [gap](double d) { return d < gap; },
-        [&](double d, int s, bool second) { return DistanceAt(point, other, s, second) - d; });
+        [&](double d, int s, bool second) { return DistanceAtSize(point, other, s, second) - d; });
 }
 
 void CarryNotchesReversedBeyond(CContourPoint& point, const CContourPoint& source, const CContourPoint& limit)
@@ -101,7 +88,7 @@ void CarryNotchesReversedBeyond(CContourPoint& point, const CContourPoint& sourc
     const double gap = BaseDistance(limit, source);
     CarryCopies(
         point, source, [gap](double d) { return d > gap; },
-        [&](double d, int s, bool second) { return DistanceAt(point, source, s, second) - d; });
+        [&](double d, int s, bool second) { return DistanceAtSize(point, source, s, second) - d; });
 }
 
 void ReverseNotchesToPrevious(CContourPoint& point, Ccont& contour)
@@ -118,7 +105,9 @@ void ReverseNotchesToPrevious(CContourPoint& point, Ccont& contour)
             continue;
         Remove(point, notch);
         if (d <= h - Tol()) {
-            ForEachNotchDistance(*notch, [&](double& v, int s, bool second) { v = DistanceAt(point, previous, s, second) - v; });
+            ForEachNotchDistance(*notch, [&](double& v, int s, bool second) {
+                v = DistanceAtSize(point, previous, s, second) - v;
+            });
             previous.GetNotches().Add(notch);
         } else {
             delete notch;
@@ -133,7 +122,7 @@ void NormalizeScratchNotches(Ccont& contour)
         return;
     const CDesignContext& design = Design();
     auto segment = [&](int i, int s, bool second) {
-        return DistanceAt(*contour.GetPointAt(i), *contour.GetPointAt((i + 1) % n), s, second);
+        return DistanceAtSize(*contour.GetPointAt(i), *contour.GetPointAt((i + 1) % n), s, second);
     };
     std::vector<double> perimeter[2];
     for (int set = 0; set < 2; ++set) {

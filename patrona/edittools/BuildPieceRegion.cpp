@@ -13,6 +13,7 @@
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PathIntersection.h"
 #include "patrona/piece/PathPieces.h"
+#include "patrona/piece/PlaneGeometry.h"
 
 CSampledOutline* ToolPathOutline = nullptr;
 
@@ -23,19 +24,6 @@ void ResetBuildPieceRegion()
 }
 
 double RegionSpacing(double radius) { return std::min(radius, Design().Tolerance); }
-
-namespace {
-
-double SegmentDistance(double ax, double ay, double bx, double by, double x, double y)
-{
-    const double vx = bx - ax, vy = by - ay;
-    const double len2 = vx * vx + vy * vy;
-    double t = len2 > 0 ? ((x - ax) * vx + (y - ay) * vy) / len2 : 0.0;
-    t = std::clamp(t, 0.0, 1.0);
-    return std::hypot(ax + t * vx - x, ay + t * vy - y);
-}
-
-}  // namespace
 
 CSampledOutline::CSampledOutline(CContourPath& path, double spacing)
 {
@@ -71,7 +59,7 @@ int CSampledOutline::TestPoint(double x, double y, double radius) const
         return 0;
     bool inside = false;
     for (size_t i = 0, j = n - 1; i < n; j = i++) {
-        if (SegmentDistance(xs[j], ys[j], xs[i], ys[i], x, y) < radius)
+        if (NearestOnSegment(xs[j], ys[j], xs[i], ys[i], x, y) < radius)
             return 2;
         if ((ys[i] > y) != (ys[j] > y) && x < (xs[j] - xs[i]) * (y - ys[i]) / (ys[j] - ys[i]) + xs[i])
             inside = !inside;

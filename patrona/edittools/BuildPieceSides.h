@@ -42,7 +42,7 @@ struct Track {
     CContourPath* path = nullptr;
     Celement* points = nullptr;
     int n = 0;
-    int Wrap(int i) const { return ((i % n) + n) % n; }
+    int Wrap(int i) const { return CContourPath::Wrap(i, n); }
     double Chord(int i) const
     {
         const size_t a = size_t(Wrap(i)), b = size_t(Wrap(i + 1));

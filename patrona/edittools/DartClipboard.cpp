@@ -26,16 +26,15 @@ namespace {
 constexpr int UndoCommand = 8212;
 CCopiedDart Copied;
 
-Cpoint_type Base(const CPointPosition& p) { return PositionAt(p, Design().BaseSizeIndex); }
-double Length(const Cpoint_type& a, const Cpoint_type& b) { return std::hypot(a.x - b.x, a.y - b.y); }
 int IndexOf(const Celement& piece) { return Design().PieceArray->IndexOfExact(&piece); }
 
 // The far crossing of the outline with the line through S along the sum of its two
 // segments' directions turned inwards; null when it lies within the tolerance of S.
 CContourPoint* PivotAlongNormal(Celement& piece, CContourPoint* s)
 {
-    const Cpoint_type p = Base(*s), a = Base(*piece.GetPrevPoint(s)), b = Base(*piece.GetNextPoint(s));
-    const double la = Length(p, a), lb = Length(b, p);
+    const Cpoint_type p = BasePosition(*s), a = BasePosition(*piece.GetPrevPoint(s)),
+                      b = BasePosition(*piece.GetNextPoint(s));
+    const double la = Distance(p, a), lb = Distance(b, p);
     if (la <= 0.0 || lb <= 0.0)
         return nullptr;
     const Cpoint_type t{(p.x - a.x) / la + (b.x - p.x) / lb, (p.y - a.y) / la + (b.y - p.y) / lb};
@@ -45,13 +44,13 @@ CContourPoint* PivotAlongNormal(Celement& piece, CContourPoint* s)
     CPathIntersection* chain = path->IntersectLine(p.x, p.y, p.x + t.y, p.y - t.x);
     const CPathIntersection* far = nullptr;
     for (const CPathIntersection* c = chain; c; c = c->Next())
-        if (!far || Length({c->GetX(), c->GetY()}, p) > Length({far->GetX(), far->GetY()}, p))
+        if (!far || Distance({c->GetX(), c->GetY()}, p) > Distance({far->GetX(), far->GetY()}, p))
             far = c;
     CContourPoint* v = nullptr;
-    if (far && Length({far->GetX(), far->GetY()}, p) > Design().Tolerance) {
+    if (far && Distance({far->GetX(), far->GetY()}, p) > Design().Tolerance) {
         const int n = piece.GetPointCount();
-        v = InsertPiecePoint(piece.GetPointAt(((far->GetSegmentIndex() % n) + n) % n), far->GetX(), far->GetY(),
-                             &piece, PointInsertOptions{.keepNotches = true});
+        v = InsertPiecePoint(piece.GetPointAt(CContourPath::Wrap(far->GetSegmentIndex(), n)), far->GetX(),
+                             far->GetY(), &piece, PointInsertOptions{.keepNotches = true});
     }
     if (chain)
         chain->DeleteChain();
@@ -78,7 +77,7 @@ void TakeBack(Celement& piece)
 // The pasted dart in the opening spread about E; false when the opening is too narrow.
 bool PlacePastedDart(Celement& piece, CContourPoint* s, CContourPoint* e)
 {
-    const double distance = Length(Base(*s), Base(*e));
+    const double distance = BaseDistance(*s, *e);
     if (!SpreadAtPoint(piece, s, e, Copied.width / 2, Copied.width / 2, distance))
         return false;
     DeselectAllContourPoints(1, &piece);
@@ -87,8 +86,8 @@ bool PlacePastedDart(Celement& piece, CContourPoint* s, CContourPoint* e)
     piece.SetMarkedPointB(f);
     s->SetSelected(1);
     f->SetSelected(1);
-    const Cpoint_type a = Base(*s), b = Base(*f);
-    if (Length(a, b) < Design().Tolerance)
+    const Cpoint_type a = BasePosition(*s), b = BasePosition(*f);
+    if (Distance(a, b) < Design().Tolerance)
         return false;
     const int overlap = !Copied.hasCap ? 1 : Copied.capAtEnd ? 2 : -2;
     CDartDlg dlg(Copied.depth, 1, Copied.pointOffset > 0, overlap, Copied.drillMode, Copied.drillDistance,
@@ -123,9 +122,9 @@ void CopySelectedDart()
     Copied.keepShape = DartDepthIsUniform(*dart, *s, *piece);
     Copied.pointOffset = dart->GetPointOffset();
     Copied.layer = dart->GetSizeIndex();
-    const Cpoint_type a = Base(*s), b = Base(*e), tip = Base(*dart);
-    Copied.width = Length(a, b);
-    Copied.depth = Length(tip, {(a.x + b.x) / 2, (a.y + b.y) / 2});
+    const Cpoint_type a = BasePosition(*s), b = BasePosition(*e), tip = BasePosition(*dart);
+    Copied.width = Distance(a, b);
+    Copied.depth = Distance(tip, {(a.x + b.x) / 2, (a.y + b.y) / 2});
     const CMeasuredOverlap cap = MeasureDartOverlap(*dart, *piece, *s, *e);
     Copied.hasCap = cap.mode == 2;
     Copied.capAtEnd = Copied.hasCap && cap.side == 1;
@@ -143,7 +142,7 @@ bool PasteDartCommandEnabled()
     if (!s && e)
         return FindSelectedDart(&start) != nullptr;
     if (s && e && s != e)
-        return piece->GetPointCount() > 2 && Length(Base(*s), Base(*e)) > Design().Tolerance;
+        return piece->GetPointCount() > 2 && BaseDistance(*s, *e) > Design().Tolerance;
     return true;
 }
 
@@ -176,8 +175,8 @@ void PasteCopiedDart()
         e = PivotAlongNormal(*piece, s);
     }
     bool placed = false;
-    if (s && e && s != e && Copied.width / 2 < Length(Base(*s), Base(*e)) &&
-        Length(Base(*s), Base(*e)) > Design().Tolerance) {
+    if (s && e && s != e && Copied.width / 2 < BaseDistance(*s, *e) &&
+        BaseDistance(*s, *e) > Design().Tolerance) {
         OpenPasteStep(*piece, open);
         placed = PlacePastedDart(*piece, s, e);
     }

@@ -30,12 +30,9 @@ namespace {
 
 constexpr int UndoCommand = 8212;
 
-Cpoint_type Base(const CPointPosition& p) { return PositionAt(p, Design().BaseSizeIndex); }
-
 bool FarApart(const CContourPoint& a, const CContourPoint& b)
 {
-    const Cpoint_type p = Base(a), q = Base(b);
-    return std::hypot(p.x - q.x, p.y - q.y) > Design().Tolerance;
+    return BaseDistance(a, b) > Design().Tolerance;
 }
 
 bool FarApartRange(const Celement& piece)
@@ -67,7 +64,7 @@ bool AskNewDart(CDartDlg& dlg)
 // the right of the way from start to end.
 void PlaceOnRange(const CDartDlg& dlg, Celement& piece)
 {
-    const Cpoint_type s = Base(*piece.GetMarkedPointA()), e = Base(*piece.GetMarkedPointB());
+    const Cpoint_type s = BasePosition(*piece.GetMarkedPointA()), e = BasePosition(*piece.GetMarkedPointB());
     PlaceDartFromDialog(dlg, piece, (s.x + e.x) / 2, (s.y + e.y) / 2, s.y - e.y, e.x - s.x);
 }
 
@@ -82,7 +79,7 @@ void TakeBack(Celement& piece)
 // S: the crossing nearest S + n that lies at least the tolerance from S.
 CContourPoint* PivotAcross(Celement& piece, CContourPoint* s)
 {
-    const Cpoint_type a = Base(*s), b = Base(*piece.GetNextPoint(s));
+    const Cpoint_type a = BasePosition(*s), b = BasePosition(*piece.GetNextPoint(s));
     const double l = std::hypot(b.x - a.x, b.y - a.y);
     CContourPath* path = piece.GetSizePath(Design().BaseSizeIndex);
     if (l <= 0.0 || !path)

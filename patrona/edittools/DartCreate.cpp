@@ -49,8 +49,6 @@ constexpr uint32_t WalkingDisplayBit = 0x2000000;
 CDartCreationState State;
 CDartCreationHooks Hooks;
 
-Cpoint_type Base(const CPointPosition& p) { return PositionAt(p, Design().BaseSizeIndex); }
-
 int IndexOf(const Celement& piece) { return Design().PieceArray->IndexOfExact(&piece); }
 
 void OpenStep(const Celement& piece)
@@ -141,7 +139,7 @@ void OntoOutlineFrom(Celement& piece, const CContourPoint& s, double& x, double&
     CContourPath* path = piece.GetSizePath(Design().BaseSizeIndex);
     if (!path)
         return;
-    const Cpoint_type from = Base(s);
+    const Cpoint_type from = BasePosition(s);
     CPathIntersection* chain = path->IntersectLine(from.x, from.y, x, y);
     double best = -1.0, bx = x, by = y;
     for (const CPathIntersection* c = chain; c; c = c->Next()) {
@@ -182,7 +180,7 @@ bool SpreadRangeForDart(Celement& piece)
         return false;
     if (!(Hooks.SpreadWidths ? Hooks.SpreadWidths(startWidth, endWidth) : RunSpreadWidthsWindow(startWidth, endWidth)))
         return false;
-    const Cpoint_type c = Base(*cut), v = Base(*pivot);
+    const Cpoint_type c = BasePosition(*cut), v = BasePosition(*pivot);
     if (!SpreadAtPoint(piece, cut, pivot, startWidth, endWidth, std::hypot(c.x - v.x, c.y - v.y)))
         return false;
     SelectEnds(piece, cut, piece.GetNextPoint(cut));
@@ -238,7 +236,7 @@ int SetDartAxisPreview(Celement& piece)
     CContourPoint* e = piece.GetMarkedPointB();
     if (!s || !e || s == e)
         return 0;
-    const Cpoint_type a = Base(*s), b = Base(*e);
+    const Cpoint_type a = BasePosition(*s), b = BasePosition(*e);
     if (std::hypot(a.x - b.x, a.y - b.y) < Design().Tolerance)
         return 0;
     State.midX = (a.x + b.x) / 2;

@@ -58,8 +58,6 @@ CDartToolHooks Hooks;
 
 int BaseSize() { return Design().BaseSizeIndex; }
 
-Cpoint_type Base(const CPointPosition& p) { return PositionAt(p, BaseSize()); }
-
 Cpoint_type DartPointAt(const Cmatper& dart, int size, bool second = false)
 {
     double x = 0, y = 0;
@@ -147,7 +145,7 @@ double OpeningAbout(Celement& piece, const Cmatper* dart, CContourPoint* start, 
     const CContourPoint* end = dart->FindEndPoint(piece, *start);
     if (!end)
         return 0.0;
-    double a = Angle(c, Base(*start)) - Angle(c, Base(*end));
+    double a = Angle(c, BasePosition(*start)) - Angle(c, BasePosition(*end));
     if (a < 0)
         a += TwoPi;
     return a;
@@ -160,7 +158,7 @@ CContourPoint* PointNear(Celement& piece, double x, double y, double radius)
     CContourPoint* best = nullptr;
     double bestDistance = radius < 0 ? HUGE_VAL : radius;
     for (int i = 0; i < piece.GetPointCount(); ++i) {
-        const Cpoint_type p = Base(*piece.GetPointAt(i));
+        const Cpoint_type p = BasePosition(*piece.GetPointAt(i));
         const double d = std::hypot(p.x - x, p.y - y);
         if (d < bestDistance) {
             bestDistance = d;
@@ -256,7 +254,7 @@ void MoveDartPoint(unsigned flags, double qx, double qy)
             SnapToContourLines(qx, qy, SnapTolerance(), &pieceIndex, &segment, &element, 0, 0, 1);
         }
     }
-    const Cpoint_type d = Base(*State.movingDart);
+    const Cpoint_type d = BasePosition(*State.movingDart);
     double dx = qx - d.x, dy = qy - d.y;
     if (State.scaling) {
         State.scaling = false;
@@ -321,7 +319,7 @@ void PickTarget(unsigned flags, double qx, double qy)
 void PickDepth(double qx, double qy)
 {
     const Celement& piece = *State.piece;
-    const Cpoint_type p = Base(*State.movingDart);
+    const Cpoint_type p = BasePosition(*State.movingDart);
     const Cpoint_type m = MouthMid(piece, *State.movingDart, *State.movingPoint, BaseSize(), false);
     double x = qx, y = qy;
     ProjectPointOnLineThrough(m.x, m.y, p.x, p.y, &x, &y);
@@ -356,7 +354,7 @@ void PickPivot(double qx, double qy)
     CContourPoint* pivot = piece ? PointNear(*piece, qx, qy, -1) : nullptr;
     if (!pivot || IsPointInsideDart(pivot, *piece))
         return;
-    const Cpoint_type c = RotationCentre(*piece), pv = Base(*pivot);
+    const Cpoint_type c = RotationCentre(*piece), pv = BasePosition(*pivot);
     if (std::hypot(pv.x - c.x, pv.y - c.y) < 0.001)
         return;
     State.pivotPoint = pivot;
@@ -383,7 +381,7 @@ void PickPivot(double qx, double qy)
     // The turning section as straight chords through its points, closed through the centre.
     std::vector<double> xs, ys;
     for (CContourPoint* p = from;; p = piece->GetNextPoint(p)) {
-        const Cpoint_type b = Base(*p);
+        const Cpoint_type b = BasePosition(*p);
         xs.push_back(b.x);
         ys.push_back(b.y);
         if (p == to || xs.size() > static_cast<size_t>(piece->GetPointCount()))
@@ -557,7 +555,7 @@ int StartDartTransfer(Celement* piece, CContourPoint* start, Cmatper* dart, bool
     State.movingPoint = start;
     State.movingDart = dart;
     State.scaling = scaling;
-    const Cpoint_type d = Base(*dart);
+    const Cpoint_type d = BasePosition(*dart);
     StartToolPathAtWorld(d.x, d.y);
     ToolPathPointCount = 1;
     SetStatusPaneTextId(scaling ? ScalingPicked : DartPicked);
@@ -609,7 +607,7 @@ void DartToolClick(unsigned flags, int x, int y)
     if (!dart)
         return;
     // Alt on a dart whose point lies off its mouth's middle asks for a new depth first.
-    const Cpoint_type d = Base(*dart), m = MouthMid(*piece, *dart, *start, BaseSize(), false);
+    const Cpoint_type d = BasePosition(*dart), m = MouthMid(*piece, *dart, *start, BaseSize(), false);
     const bool scaling = alt && std::hypot(d.x - m.x, d.y - m.y) > 0.001;
     StartDartTransfer(piece, start, dart, scaling);
 }
@@ -625,7 +623,7 @@ Cmatper* MovableDart(int id, CContourPoint** start)
     Cmatper* dart = FindSelectedDart(start);
     if (!dart || !*start || id != MoveDartScaledCommand)
         return dart;
-    const Cpoint_type d = Base(*dart), m = MouthMid(*piece, *dart, **start, BaseSize(), false);
+    const Cpoint_type d = BasePosition(*dart), m = MouthMid(*piece, *dart, **start, BaseSize(), false);
     return std::hypot(d.x - m.x, d.y - m.y) > 0.001 ? dart : nullptr;
 }
 

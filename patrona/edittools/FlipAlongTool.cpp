@@ -40,8 +40,6 @@ constexpr double Degenerate = 0.001;
 // The line's two ends at one size.
 using EndsAtSize = std::function<void(int size, double& x1, double& y1, double& x2, double& y2)>;
 
-double Length(double ax, double ay, double bx, double by) { return std::hypot(bx - ax, by - ay); }
-
 // The best candidate of the pick so far and how to read its ends per size.
 struct CLineCandidate {
     double distance;
@@ -82,7 +80,7 @@ void OfferSpecials(Celement& piece, double x, double y, CLineCandidate& best)
                 continue;
             int k = 0;
             const double d = path->NearestPoint(x, y, &k);
-            k = ((k % n) + n) % n;
+            k = CContourPath::Wrap(k, n);
             best.Offer(d, [contour, k, n](int size, double& x1, double& y1, double& x2, double& y2) {
                 contour->GetPointXYAtSize(k, size, &x1, &y1);
                 contour->GetPointXYAtSize((k + 1) % n, size, &x2, &y2);
@@ -154,7 +152,7 @@ int PickFlipLine(double x, double y)
     for (int s = 0; s < sizes; ++s) {
         const auto i = static_cast<size_t>(s);
         best.ends(s, line.x1[i], line.y1[i], line.x2[i], line.y2[i]);
-        if (Length(line.x1[i], line.y1[i], line.x2[i], line.y2[i]) < Degenerate) {
+        if (Distance(line.x1[i], line.y1[i], line.x2[i], line.y2[i]) < Degenerate) {
             FlipLine.Clear();
             return 0;
         }

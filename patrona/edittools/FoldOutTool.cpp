@@ -48,8 +48,6 @@ constexpr int RangePickRunning = 1;
 constexpr int CornerPP = 101;
 constexpr double MinSegment = 0.001;
 
-double Length(double ax, double ay, double bx, double by) { return std::hypot(bx - ax, by - ay); }
-
 // The crossing of the ray from (fx, fy) through (tx, ty) with the closed path nearest to
 // (tx, ty); false when the ray meets no segment of it.
 bool RayCrossing(CContourPath& path, double fx, double fy, double tx, double ty, double& outX, double& outY)
@@ -61,7 +59,7 @@ bool RayCrossing(CContourPath& path, double fx, double fy, double tx, double ty,
     for (const CPathIntersection* c = chain; c; c = c->Next()) {
         if ((c->GetX() - fx) * dx + (c->GetY() - fy) * dy <= 0.0)
             continue;
-        const double d = Length(c->GetX(), c->GetY(), tx, ty);
+        const double d = Distance(c->GetX(), c->GetY(), tx, ty);
         if (!found || d < best) {
             found = true;
             best = d;
@@ -85,7 +83,7 @@ void MoveLineEndOntoOutline(Celement& piece, CspContour& line, int end, bool sec
         double ex = 0, ey = 0, ix = 0, iy = 0;
         line.GetPointXYAtSize(end, s, &ex, &ey, secondSet);
         line.GetPointXYAtSize(inner, s, &ix, &iy, secondSet);
-        if (!(Length(ex, ey, ix, iy) > MinSegment))
+        if (!(Distance(ex, ey, ix, iy) > MinSegment))
             continue;
         // Negative sizes address the second set.
         CContourPath path(&piece, piece.GetFirstPoint(), piece.GetFirstPoint(), secondSet ? -s - 1 : s);
@@ -206,7 +204,7 @@ CContourPoint* ContourPointAt(Celement& piece, int x, int y)
     double bestDistance = pick;
     for (int i = 0; i < piece.GetPointCount(); ++i) {
         CContourPoint* p = piece.GetPointAt(i);
-        const double d = Length(p->GetX(), p->GetY(), wx, wy);
+        const double d = Distance(p->GetX(), p->GetY(), wx, wy);
         if (d < bestDistance) {
             best = p;
             bestDistance = d;
@@ -275,7 +273,7 @@ CContourPoint* FindFoldSegment(Celement& piece, double x, double y, double pickD
         for (int i = 0; i < n; ++i) {
             double px = 0, py = 0;
             piece.GetPointAt(i)->GetXYAtSize(s, &px, &py);
-            if (Length(px, py, x, y) < pickDistance)
+            if (Distance(px, py, x, y) < pickDistance)
                 return piece.GetPointAt(i);
         }
         return nullptr;
@@ -297,7 +295,7 @@ CContourPoint* FindFoldSegment(Celement& piece, double x, double y, double pickD
         double ax = 0, ay = 0, bx = 0, by = 0;
         found->GetXYAtSize(s, &ax, &ay);
         next->GetXYAtSize(s, &bx, &by);
-        if (Length(ax, ay, bx, by) < MinSegment)
+        if (Distance(ax, ay, bx, by) < MinSegment)
             return nullptr;
     }
     return found;
@@ -306,7 +304,7 @@ CContourPoint* FindFoldSegment(Celement& piece, double x, double y, double pickD
 CspContour* FindFoldInnerLine(Celement& piece, double x, double y, double ax, double ay, double bx, double by,
                               double pickDistance)
 {
-    if (Length(ax, ay, bx, by) < pickDistance)
+    if (Distance(ax, ay, bx, by) < pickDistance)
         return nullptr;
     for (Cspecial_list* s = piece.GetFirstSpecial(); s; s = s->GetNextSpecial()) {
         auto* c = dynamic_cast<CspContour*>(s);

@@ -40,7 +40,7 @@ XY At(const CContourPoint* p, int size)
 bool Coincide(const CContourPoint* p, const CContourPoint* q, int size, double tolerance)
 {
     const XY a = At(p, size), b = At(q, size);
-    return std::hypot(a.x - b.x, a.y - b.y) <= tolerance;
+    return Distance(a.x, a.y, b.x, b.y) <= tolerance;
 }
 
 // The turn and the shift that lay B's closing edge on A's at one size: B turns by `angle`

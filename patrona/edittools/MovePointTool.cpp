@@ -657,7 +657,7 @@ void MoveContourParallel(CspContour& contour, int start, int end, double dx, dou
     const bool openStart = start < 0, openEnd = end < 0 || end >= n;
     if (n == 0)
         return;
-    auto at = [&](int i) { return points.GetPointAt(((i % n) + n) % n); };
+    auto at = [&](int i) { return points.GetPointAt(CContourPath::Wrap(i, n)); };
     auto shift = [&](CContourPoint* z, const Cpoint_type& to) {
         z->SetX(to.x);
         z->SetY(to.y);
@@ -691,7 +691,7 @@ void MoveContourParallel(CspContour& contour, int start, int end, double dx, dou
         MapPointBetweenAnchors(near.x, near.y, m.x, m.y, m.x + dx, m.y + dy, q.x, q.y, nx, ny, far.x, far.y);
         shift(z, Cpoint_type(nx, ny));
     };
-    auto steps = [n](int from, int to) { return ((to - from) % n + n) % n; };
+    auto steps = [n](int from, int to) { return CContourPath::Wrap(to - from, n); };
     if (anchorA)
         for (int k = 1; k <= steps(start, innerStart); ++k)
             follow(at(start + k), pa, anchorB != nullptr, pb, rs);

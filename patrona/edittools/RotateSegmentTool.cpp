@@ -96,7 +96,7 @@ void ContourRun(const CspContour& contour, int& before, int& after)
         return;
     }
     if (contour.IsClosed()) {
-        const int count = ((last - first) % n + n) % n + 1;
+        const int count = CContourPath::Wrap(last - first, n) + 1;
         before = count >= n ? -1 : (first - 1 + n) % n;
         after = count >= n ? -1 : (last + 1) % n;
         return;
@@ -317,7 +317,7 @@ void TurnPreview(int x, int y)
     if (!ToolPath || ToolPath->GetCount() == 0)
         return;
     const int n = ToolPath->GetCount();
-    const int handle = ((PickedPointOffset % n) + n) % n;
+    const int handle = CContourPath::Wrap(PickedPointOffset, n);
     const Cpoint_type h(ToolPath->GetX(handle), ToolPath->GetY(handle));
     const double angle = TurnAngle(RotationCentre, h, WorldOf(x, y));
     if (angle == 0.0)

@@ -30,8 +30,10 @@ namespace {
 constexpr unsigned FinishStep = 60083;
 
 Celement& Scratch() { return *ToolScratchPiece; }
-double Dist(double ax, double ay, double bx, double by) { return std::hypot(bx - ax, by - ay); }
-bool Near(const CContourPoint* p, double x, double y) { return Dist(p->GetX(), p->GetY(), x, y) < Design().Tolerance; }
+bool Near(const CContourPoint* p, double x, double y)
+{
+    return Distance(p->GetX(), p->GetY(), x, y) < Design().Tolerance;
+}
 
 // Trims the ends of an open trace back to the crossing of its last run, carried forward,
 // with its first part, carried backward, and closes it there.
@@ -58,7 +60,8 @@ void CloseAtCrossing()
         const CJunction& c = crossings[i];
         if (Near(pa, c.x, c.y))
             continue;
-        if (!chosen || Dist(c.x, c.y, pl->GetX(), pl->GetY()) < Dist(chosen->x, chosen->y, pl->GetX(), pl->GetY()))
+        if (!chosen || Distance(c.x, c.y, pl->GetX(), pl->GetY()) <
+                           Distance(chosen->x, chosen->y, pl->GetX(), pl->GetY()))
             chosen = &c;
     }
     if (!chosen)

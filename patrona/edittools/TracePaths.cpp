@@ -9,8 +9,6 @@ namespace {
 constexpr double Meet = 0.001;
 constexpr double NearEnough = 0.02;
 
-double Dist(double ax, double ay, double bx, double by) { return std::hypot(bx - ax, by - ay); }
-
 }  // namespace
 
 void CTracePath::Insert(int at, double px, double py, int c, int g)
@@ -32,7 +30,7 @@ bool ExtendPathEnd(const CTracePath& path, bool atStart, CTracePath& out, int* s
     const int end = atStart ? 0 : n - 1;
     const int step = atStart ? 1 : -1;
     int k = end + step, count = 0;
-    for (; k >= 0 && k < n && Dist(path.x[k], path.y[k], path.x[end], path.y[end]) < tolerance; k += step)
+    for (; k >= 0 && k < n && Distance(path.x[k], path.y[k], path.x[end], path.y[end]) < tolerance; k += step)
         ++count;
     if (k < 0 || k >= n)
         return false;
@@ -97,7 +95,7 @@ std::vector<CJunction> PathCrossings(const CTracePath& trace, const CTracePath& 
             // A crossing at a shared vertex is found on both segments: keep one.
             bool seen = false;
             for (const CJunction& o : out)
-                seen = seen || Dist(o.x, o.y, j0.x, j0.y) < 1e-9;
+                seen = seen || Distance(o.x, o.y, j0.x, j0.y) < 1e-9;
             if (!seen)
                 out.push_back(j0);
         }
@@ -108,7 +106,7 @@ std::vector<CJunction> PathCrossings(const CTracePath& trace, const CTracePath& 
 std::vector<CJunction> FindJunctions(const CTracePath& trace, const CTracePath& run)
 {
     const int n = trace.Count();
-    if (n > 2 && run.Count() > 2 && Dist(trace.x[n - 2], trace.y[n - 2], run.x[1], run.y[1]) < Meet) {
+    if (n > 2 && run.Count() > 2 && Distance(trace.x[n - 2], trace.y[n - 2], run.x[1], run.y[1]) < Meet) {
         CJunction j;
         j.x = run.x[1];
         j.y = run.y[1];
@@ -124,7 +122,7 @@ const CJunction* NearestJunction(const std::vector<CJunction>& candidates, doubl
     const CJunction* best = nullptr;
     double bestDistance = 0.0;
     for (const CJunction& c : candidates) {
-        const double d = Dist(c.x, c.y, rx, ry);
+        const double d = Distance(c.x, c.y, rx, ry);
         if (!best || d <= bestDistance - NearEnough ||
             (std::fabs(d - bestDistance) < NearEnough &&
              c.traceParam + c.newParam < best->traceParam + best->newParam)) {
@@ -138,7 +136,7 @@ const CJunction* NearestJunction(const std::vector<CJunction>& candidates, doubl
 const CJunction* PickJunction(const std::vector<CJunction>& candidates, double rx, double ry, double ex, double ey)
 {
     for (const CJunction& c : candidates)
-        if (Dist(c.x, c.y, ex, ey) < Meet)
+        if (Distance(c.x, c.y, ex, ey) < Meet)
             return &c;
     return NearestJunction(candidates, rx, ry);
 }
@@ -149,7 +147,7 @@ bool AllJunctionsAtPoint(const std::vector<CJunction>& candidates, double px, do
         if (std::hypot(c.x, c.y) > 30000.0)
             return true;
     for (const CJunction& c : candidates)
-        if (!(Dist(c.x, c.y, px, py) < Design().Tolerance))
+        if (!(Distance(c.x, c.y, px, py) < Design().Tolerance))
             return false;
     return true;
 }
@@ -157,8 +155,8 @@ bool AllJunctionsAtPoint(const std::vector<CJunction>& candidates, double px, do
 bool IsJunctionAtTraceEnd(const std::vector<CJunction>& candidates, double nx, double ny, double ex, double ey)
 {
     for (const CJunction& c : candidates)
-        if (Dist(c.x, c.y, ex, ey) < Meet)
-            return Dist(nx, ny, ex, ey) < Design().Tolerance;
+        if (Distance(c.x, c.y, ex, ey) < Meet)
+            return Distance(nx, ny, ex, ey) < Design().Tolerance;
     return AllJunctionsAtPoint(candidates, nx, ny);
 }
 

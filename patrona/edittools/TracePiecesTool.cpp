@@ -33,8 +33,10 @@ constexpr int CloseQuestion = 58528;
 constexpr int IdYes = 6;
 constexpr int IdNo = 7;
 
-double Dist(double ax, double ay, double bx, double by) { return std::hypot(bx - ax, by - ay); }
-bool Near(double ax, double ay, double bx, double by) { return Dist(ax, ay, bx, by) < Design().Tolerance; }
+bool Near(double ax, double ay, double bx, double by)
+{
+    return Distance(ax, ay, bx, by) < Design().Tolerance;
+}
 bool NearPoint(const CPointPosition* p, double x, double y) { return p && Near(p->GetX(), p->GetY(), x, y); }
 
 Celement& Scratch() { return *ToolScratchPiece; }
@@ -303,7 +305,7 @@ void ApplyJunction(const CFound& f, CNotchArray& heldNotches)
     for (int i = std::max(firstOfRun, 1); i < f.run.Count(); ++i) {
         const bool lastPoint = i == f.run.Count() - 1;
         CContourPoint* t = Scratch().GetLastPoint();
-        if (!(Dist(t->GetX(), t->GetY(), f.run.x[i], f.run.y[i]) > Design().Tolerance))
+        if (!(Distance(t->GetX(), t->GetY(), f.run.x[i], f.run.y[i]) > Design().Tolerance))
             continue;
         CContourPoint* made = AppendScratchPoint(f.run.x[i], f.run.y[i], lastPoint ? 0 : f.run.curve[i], 0);
         TakeSourceAttributes(*made, f.run.x[i], f.run.y[i]);
@@ -399,7 +401,7 @@ void ReverseTrace()
     for (int k = 0; k < n; ++k) {
         CContourPoint* p = s.GetPointAt(k);
         const CPointData& g = data[static_cast<size_t>(n - 1 - k)];
-        const CPointData& seam = data[static_cast<size_t>(((n - 2 - k) % n + n) % n)];
+        const CPointData& seam = data[static_cast<size_t>(CContourPath::Wrap(n - 2 - k, n))];
         p->SetCurve(g.curve);
         p->SetGradePoint(g.grade);
         p->SetPositionsPerSize(g.xs, g.ys);
@@ -438,7 +440,8 @@ void TracePiecesToolClick(unsigned /*flags*/, int x, int y)
         const int n = Scratch().GetPointCount();
         const CContourPoint* first = Scratch().GetFirstPoint();
         const CContourPoint* last = Scratch().GetLastPoint();
-        if (n > 3 && Dist(first->GetX(), first->GetY(), last->GetX(), last->GetY()) < ToolPickDistance()) {
+        if (n > 3 &&
+            Distance(first->GetX(), first->GetY(), last->GetX(), last->GetY()) < ToolPickDistance()) {
             const int answer = AskQuestion(CloseQuestion, IdNo);
             if (answer == IdYes)
                 FinishTrace();

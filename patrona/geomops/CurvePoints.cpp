@@ -12,6 +12,7 @@
 #include "patrona/piece/CurvePiece.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
+#include "patrona/piece/PlaneGeometry.h"
 
 namespace {
 
@@ -20,15 +21,6 @@ constexpr int StraySamples = 48;
 // Every pass at most halves the longest stray chord; this bounds the passes whatever the
 // geometry.
 constexpr int MaxPasses = 64;
-
-double DistanceToChord(double x, double y, double x0, double y0, double dx, double dy)
-{
-    const double len2 = dx * dx + dy * dy;
-    if (len2 <= 0.0)
-        return std::hypot(x - x0, y - y0);
-    const double t = std::clamp(((x - x0) * dx + (y - y0) * dy) / len2, 0.0, 1.0);
-    return std::hypot(x - (x0 + t * dx), y - (y0 + t * dy));
-}
 
 // The curve object of a segment, null when the segment is drawn straight.
 CCurveSegment* CurveOf(CContourPath& path, int index)
@@ -86,7 +78,7 @@ double CurveStrayOfSegment(Ccont& contour, int index, double* chord)
     for (int k = 1; k < StraySamples; ++k) {
         double x = 0.0, y = 0.0;
         curve->PointAtFraction(static_cast<double>(k) / StraySamples, &x, &y);
-        stray = std::max(stray, DistanceToChord(x, y, x0, y0, x1 - x0, y1 - y0));
+        stray = std::max(stray, NearestOnSegment(x0, y0, x1, y1, x, y));
     }
     return stray;
 }

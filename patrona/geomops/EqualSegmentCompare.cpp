@@ -34,10 +34,6 @@ constexpr double DegenerateLength = 0.001;
 
 double Tolerance() { return Design().Tolerance; }
 
-Cpoint_type BaseXY(const CPointPosition& p) { return {p.GetX(), p.GetY()}; }
-
-double Distance(const Cpoint_type& a, const Cpoint_type& b) { return std::hypot(a.x - b.x, a.y - b.y); }
-
 // rot of the rigid transform: the reference chord's direction onto the member's.
 Cpoint_type Turn(double dx, double dy, double angle)
 {
@@ -80,10 +76,10 @@ struct CStretchTransform {
 
 CStretchTransform StretchTransform(const Ccont& copy, const Ccont& contour, int start, int end, bool atEnd)
 {
-    const Cpoint_type cf = BaseXY(*copy.GetPointAt(0));
-    const Cpoint_type cl = BaseXY(*copy.GetPointAt(copy.GetPointCount() - 1));
-    const Cpoint_type mf = BaseXY(*contour.GetPointAt(start));
-    const Cpoint_type ml = BaseXY(*contour.GetPointAt(end));
+    const Cpoint_type cf = BasePosition(*copy.GetPointAt(0));
+    const Cpoint_type cl = BasePosition(*copy.GetPointAt(copy.GetPointCount() - 1));
+    const Cpoint_type mf = BasePosition(*contour.GetPointAt(start));
+    const Cpoint_type ml = BasePosition(*contour.GetPointAt(end));
     CStretchTransform t;
     t.angle = std::atan2(cl.y - cf.y, cl.x - cf.x) - std::atan2(ml.y - mf.y, ml.x - mf.x);
     t.referenceAnchor = atEnd ? cl : cf;
@@ -215,10 +211,11 @@ int ShapeEqual(const Celement& copy, Ccont& contour, int start, int end, bool wi
     if (k == 0 || StretchCount(contour, start, end) != k)
         return 0;
     const double tol = Tolerance();
-    const double copyChord = Distance(BaseXY(*copy.GetPointAt(0)), BaseXY(*copy.GetPointAt(k - 1)));
+    const double copyChord =
+        Distance(BasePosition(*copy.GetPointAt(0)), BasePosition(*copy.GetPointAt(k - 1)));
     if (copyChord < tol)
         return 1;
-    const double memberChord = Distance(BaseXY(*contour.GetPointAt(start)), BaseXY(*contour.GetPointAt(end)));
+    const double memberChord = BaseDistance(*contour.GetPointAt(start), *contour.GetPointAt(end));
     if (std::fabs(memberChord - copyChord) > tol)
         return 0;
     const CStretchTransform tr = StretchTransform(copy, contour, start, end, false);
@@ -380,7 +377,7 @@ void CarryShape(const CEqualSegment& member, Celement& copy, CShapeTarget& targe
     }
     if (target.withAttached)
         ClearStretchAttached(contour, start, k);
-    if (Distance(BaseXY(*copy.GetPointAt(0)), BaseXY(*copy.GetPointAt(k - 1))) < Tolerance())
+    if (Distance(BasePosition(*copy.GetPointAt(0)), BasePosition(*copy.GetPointAt(k - 1))) < Tolerance())
         return;
     const CStretchTransform tr = StretchTransform(copy, contour, start, end, member.AnchorAtEnd != 0);
     const int n = contour.GetPointCount();
@@ -431,7 +428,7 @@ bool BringToBaseLength(const CEqualSegment& member, Celement& copy, Ccont& conto
     const double length = PathLength(contour, base, start, end);
     if (std::fabs(length) >= DegenerateLength) {
         const double ratio = referenceLength / length;
-        const double chord = Distance(BaseXY(first), BaseXY(last));
+        const double chord = BaseDistance(first, last);
         if (chord >= referenceLength || count == 2) {
             ScaleStretchAboutAnchor(contour, start, end, ratio, base, false, member.AnchorAtEnd != 0);
         } else {
@@ -446,7 +443,8 @@ bool BringToBaseLength(const CEqualSegment& member, Celement& copy, Ccont& conto
                     if (a == v + 1 || a == count - 2 || !p.IsGradePoint() || p.IsCurve())
                         continue;
                     const double target = (along[static_cast<size_t>(a)] - along[static_cast<size_t>(v)]) * ratio;
-                    if (Distance(BaseXY(*contour.GetPointAt((start + v) % n)), BaseXY(p)) <= target)
+                    if (Distance(BasePosition(*contour.GetPointAt((start + v) % n)), BasePosition(p)) <=
+                        target)
                         break;
                 }
                 const double target = (along[static_cast<size_t>(a)] - along[static_cast<size_t>(v)]) * ratio;
@@ -523,7 +521,8 @@ int IsPointTransformedEqual(const CPointPosition& referencePoint, const CPointPo
                             const Cpoint_type& referenceAnchor, const Cpoint_type& memberAnchor)
 {
     const double tol = Tolerance();
-    if (Distance(Transform(BaseXY(referencePoint), angle, referenceAnchor, memberAnchor), BaseXY(memberPoint)) > tol)
+    if (Distance(Transform(BasePosition(referencePoint), angle, referenceAnchor, memberAnchor),
+                 BasePosition(memberPoint)) > tol)
         return 0;
     bool equal = true;
     ForEachStepBlock([&](bool second, int count, int base) {
@@ -542,7 +541,7 @@ int IsPointTransformedEqual(const CPointPosition& referencePoint, const CPointPo
 void SetPointTransformed(const CPointPosition& referencePoint, CPointPosition& memberPoint, double angle,
                          const Cpoint_type& referenceAnchor, const Cpoint_type& memberAnchor)
 {
-    const Cpoint_type at = Transform(BaseXY(referencePoint), angle, referenceAnchor, memberAnchor);
+    const Cpoint_type at = Transform(BasePosition(referencePoint), angle, referenceAnchor, memberAnchor);
     memberPoint.SetX(at.x);
     memberPoint.SetY(at.y);
     ForEachStepBlock([&](bool second, int count, int base) {

@@ -195,11 +195,6 @@ void ForEachResolvedMemberOf(const Celement& piece, F&& visit)
         visit(*set, *m);
 }
 
-double BaseDistance(const CContourPoint& a, const CContourPoint& b)
-{
-    return std::hypot(b.GetX() - a.GetX(), b.GetY() - a.GetY());
-}
-
 }  // namespace
 
 // ---- queries and renumbering ------------------------------------------------------------

@@ -15,13 +15,6 @@
 
 namespace {
 
-double BaseDistance(const CContourPoint* a, const CContourPoint* b)
-{
-    return std::hypot(a->GetX() - b->GetX(), a->GetY() - b->GetY());
-}
-
-int Wrap(int i, int n) { return ((i % n) + n) % n; }
-
 // Removal without a redraw; notches move to a neighbour.
 void Remove(Celement& piece, CContourPoint* point) { piece.RemovePoint(point, 1, 0, 0, 1); }
 
@@ -56,7 +49,7 @@ void MergeNearNeighbours(Celement& piece, double t)
             continue;
         CContourPoint* d = piece.GetPointAt(k);
         CContourPoint* e = piece.GetPointAt((k + 1) % n);
-        if (BaseDistance(d, e) >= 2.0 * t)
+        if (BaseDistance(*d, *e) >= 2.0 * t)
             continue;
         if (d->IsGradePoint() && !e->IsGradePoint())
             e->SetGradePoint(1);
@@ -82,7 +75,7 @@ int TwinTouchingVertices(Celement& piece, double t)
                 continue;
             const CContourPoint* a = piece.GetPointAt(m);
             const CContourPoint* b = piece.GetPointAt((m + 1) % n);
-            if (BaseDistance(p, a) < t || BaseDistance(p, b) < t) {
+            if (BaseDistance(*p, *a) < t || BaseDistance(*p, *b) < t) {
                 ++touching;
                 break;
             }
@@ -119,9 +112,9 @@ bool CutDoubledStretch(Celement& piece, int k, int m, double t)
 {
     const int n = piece.GetPointCount();
     auto near = [&](int a, int b) {
-        a = Wrap(a, n);
-        b = Wrap(b, n);
-        return a != b && BaseDistance(piece.GetPointAt(a), piece.GetPointAt(b)) < t;
+        a = CContourPath::Wrap(a, n);
+        b = CContourPath::Wrap(b, n);
+        return a != b && BaseDistance(*piece.GetPointAt(a), *piece.GetPointAt(b)) < t;
     };
     int l = 0;
     for (int s = 1; s < n - 2 && near(k + s, m - s); ++s)
@@ -130,10 +123,10 @@ bool CutDoubledStretch(Celement& piece, int k, int m, double t)
     for (int s = 1; s < n - 2 && near(k - s, m + s); ++s)
         ++mm;
     if (l + mm >= 2) {
-        CContourPoint* first1 = piece.GetPointAt(Wrap(k - mm + 1, n));
-        CContourPoint* end1 = piece.GetPointAt(Wrap(k + l, n));
-        CContourPoint* first2 = piece.GetPointAt(Wrap(m - l + 1, n));
-        CContourPoint* end2 = piece.GetPointAt(Wrap(m + mm, n));
+        CContourPoint* first1 = piece.GetPointAt(CContourPath::Wrap(k - mm + 1, n));
+        CContourPoint* end1 = piece.GetPointAt(CContourPath::Wrap(k + l, n));
+        CContourPoint* first2 = piece.GetPointAt(CContourPath::Wrap(m - l + 1, n));
+        CContourPoint* end2 = piece.GetPointAt(CContourPath::Wrap(m + mm, n));
         RemoveRun(piece, first1, end1);
         if (first2 != first1 && first2->GetIndex() >= 0 && end2->GetIndex() >= 0)
             RemoveRun(piece, first2, end2);
@@ -148,7 +141,7 @@ bool CutDoubledStretch(Celement& piece, int k, int m, double t)
         Remove(piece, back);
         return true;
     }
-    if (m == Wrap(k - 2, n)) {
+    if (m == CContourPath::Wrap(k - 2, n)) {
         CContourPoint* tip = piece.GetPointAt((m + 1) % n);
         CContourPoint* back = piece.GetPointAt(k);
         Remove(piece, tip);
@@ -166,7 +159,7 @@ void CutDoubledStretches(Celement& piece, double t)
         const int n = piece.GetPointCount();
         for (int k = 0; k < n && !changed; ++k)
             for (int m = k + 1; m < n && !changed; ++m)
-                if (BaseDistance(piece.GetPointAt(k), piece.GetPointAt(m)) < t)
+                if (BaseDistance(*piece.GetPointAt(k), *piece.GetPointAt(m)) < t)
                     changed = CutDoubledStretch(piece, k, m, t);
     }
 }
@@ -190,12 +183,12 @@ void CutPinch(Celement& piece, CContourPoint* g, CContourPoint* j, double t)
     int kind = 0;
     CContourPoint* l = piece.GetNextPoint(g);
     CContourPoint* m = piece.GetPrevPoint(j);
-    if (BaseDistance(l, m) < t) {
+    if (BaseDistance(*l, *m) < t) {
         kind = 1;
     } else {
         l = piece.GetPrevPoint(g);
         m = piece.GetNextPoint(j);
-        if (BaseDistance(l, m) < t) {
+        if (BaseDistance(*l, *m) < t) {
             kind = 2;
         } else {
             l = g;
@@ -223,7 +216,7 @@ bool FindClosePair(const Ccont& contour, double t, int& k, int& m)
     const int n = contour.GetPointCount();
     for (k = 0; k < n; ++k)
         for (m = k + 2; m < n; ++m)
-            if (!(k == 0 && m == n - 1) && BaseDistance(contour.GetPointAt(k), contour.GetPointAt(m)) < t)
+            if (!(k == 0 && m == n - 1) && BaseDistance(*contour.GetPointAt(k), *contour.GetPointAt(m)) < t)
                 return true;
     return false;
 }
@@ -284,9 +277,9 @@ void SplitInternalContourLoops(Celement& piece, CspContour& contour, double tole
         return;
     auto near = [&](int a, int b) {
         double ax = 0, ay = 0, bx = 0, by = 0;
-        contour.GetPointBaseXY(Wrap(a, n), &ax, &ay);
-        contour.GetPointBaseXY(Wrap(b, n), &bx, &by);
-        return std::hypot(ax - bx, ay - by) < tolerance;
+        contour.GetPointBaseXY(CContourPath::Wrap(a, n), &ax, &ay);
+        contour.GetPointBaseXY(CContourPath::Wrap(b, n), &bx, &by);
+        return Distance(ax, ay, bx, by) < tolerance;
     };
     int q = 0, r = 0;
     bool found = false;
@@ -310,7 +303,7 @@ void SplitInternalContourLoops(Celement& piece, CspContour& contour, double tole
         if (CspContour* added = AddLoopContour(piece, positions))
             SplitInternalContourLoops(piece, *added, tolerance);
     if (kind == 2)
-        contour.DeletePointRange(q, Wrap(r + 1, n));
+        contour.DeletePointRange(q, CContourPath::Wrap(r + 1, n));
     else
         contour.DeletePointRange(q + 1, r);
     // A refused range would find the same pinch again.

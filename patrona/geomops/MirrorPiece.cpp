@@ -5,6 +5,7 @@
 #include "patrona/piece/ContourPoint.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
+#include "patrona/piece/PlaneGeometry.h"
 
 namespace {
 
@@ -14,8 +15,7 @@ struct CLine {
 
 double DistanceFromLine(const CLine& line, const Cpoint_type& x)
 {
-    const double dx = line.q.x - line.p.x, dy = line.q.y - line.p.y;
-    return std::fabs(dx * (x.y - line.p.y) - dy * (x.x - line.p.x)) / std::hypot(dx, dy);
+    return PerpendicularDistance(line.p.x, line.p.y, line.q.x, line.q.y, x.x, x.y);
 }
 
 Cpoint_type FootOnLine(const CLine& line, const Cpoint_type& x)

@@ -25,11 +25,6 @@ constexpr double Far = 50000.0;
 
 double Tol() { return Design().Tolerance; }
 
-double Dist(const CContourPoint* a, const CContourPoint* b)
-{
-    return std::hypot(a->GetX() - b->GetX(), a->GetY() - b->GetY());
-}
-
 // The point `Far` beyond `from` on the line from `away` through `from`.
 Cpoint_type Beyond(const CContourPoint* from, const CContourPoint* away)
 {
@@ -52,11 +47,11 @@ std::unique_ptr<CContourPath> ProlongedB(const CSwapState& s)
     // (a segment of no length keeps the indices in step).
     const CContourPoint* awayFirst = nullptr;
     for (int i = lo + 1; i <= hi && !awayFirst; ++i)
-        if (Dist(b.GetPointAt(i), first) > Tol())
+        if (BaseDistance(*b.GetPointAt(i), *first) > Tol())
             awayFirst = b.GetPointAt(i);
     const CContourPoint* awayLast = nullptr;
     for (int i = hi - 1; i >= lo && !awayLast; --i)
-        if (Dist(b.GetPointAt(i), last) > Tol())
+        if (BaseDistance(*b.GetPointAt(i), *last) > Tol())
             awayLast = b.GetPointAt(i);
     const Cpoint_type before = awayFirst ? Beyond(first, awayFirst) : Cpoint_type(first->GetX(), first->GetY());
     const Cpoint_type after = awayLast ? Beyond(last, awayLast) : Cpoint_type(last->GetX(), last->GetY());
@@ -107,7 +102,7 @@ const CContourPoint* FarNeighbour(const Ccont& contour, const CContourPoint* fro
     const CContourPoint* p = from;
     for (int k = 0; k < contour.GetPointCount(); ++k) {
         p = forward ? contour.GetNextPoint(p) : contour.GetPrevPoint(p);
-        if (Dist(p, from) > 0.001)
+        if (BaseDistance(*p, *from) > 0.001)
             return p;
     }
     return nullptr;
@@ -209,13 +204,13 @@ void ComputeSwapJoinCrossings(CSwapState& s)
     if (s.bStart == s.bEnd)
         return;
     int segment = 0;
-    if (Dist(s.bStart, s.aStart) > Tol())
+    if (BaseDistance(*s.bStart, *s.aStart) > Tol())
         if (const CContourPoint* q = FarNeighbour(*s.contourA, s.aStart, false);
             q && JoinCrossing(*prolonged, s.aStart, q, s.startCrossing, segment)) {
             s.startCrossing.index = segment == 0 ? -1 : segment + s.lowIndex;
             s.startCrossingPoint = pointAt(s.startCrossing.index);
         }
-    if (Dist(s.bEnd, s.aEnd) > Tol())
+    if (BaseDistance(*s.bEnd, *s.aEnd) > Tol())
         if (const CContourPoint* q = FarNeighbour(*s.contourA, s.aEnd, true);
             q && JoinCrossing(*prolonged, s.aEnd, q, s.endCrossing, segment)) {
             s.endCrossing.index = segment == 0 ? -1 : segment + s.lowIndex - 1;

@@ -70,8 +70,6 @@ void FindCrossingsAround(const std::vector<CTraceCrossing>& crossings, int c, in
     }
 }
 
-double Distance(const Cpoint_type& p, const CContourPoint* q) { return std::hypot(p.x - q->GetX(), p.y - q->GetY()); }
-
 // The crossings A (on segment t) and B (on segment w) that bound the traced stretch.
 void ChooseEnds(const std::vector<CTraceCrossing>& crossings, CContourPath& otherPath, Ccont& other, int t, int w,
                 const CContourPoint* clicked, const CTraceCrossing*& a, const CTraceCrossing*& b)
@@ -83,14 +81,14 @@ void ChooseEnds(const std::vector<CTraceCrossing>& crossings, CContourPath& othe
         double bestA = 0.0, bestB = 0.0;
         for (const CTraceCrossing& e : crossings) {
             if (e.otherSegment == t) {
-                const double d = Distance(project(e, t), other.GetPointAt((t + 1) % n));
+                const double d = Distance(project(e, t), BasePosition(*other.GetPointAt((t + 1) % n)));
                 if (!a || d < bestA) {
                     a = &e;
                     bestA = d;
                 }
             }
             if (e.otherSegment == w) {
-                const double d = Distance(project(e, w), other.GetPointAt(w));
+                const double d = Distance(project(e, w), BasePosition(*other.GetPointAt(w)));
                 if (!b || d < bestB) {
                     b = &e;
                     bestB = d;

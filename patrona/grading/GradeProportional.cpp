@@ -142,7 +142,6 @@ bool PickFromSpecials(Celement& piece, CContourPoint& reference)
 }
 
 Cpoint_type At(const CPointPosition& p, int k) { return {p.GetXAtSize(k), p.GetYAtSize(k)}; }
-Cpoint_type Base(const CPointPosition& p) { return {p.GetX(), p.GetY()}; }
 double AngleOf(const Cpoint_type& v) { return myArctan2(v.y, v.x); }
 double LengthOf(const Cpoint_type& v) { return std::hypot(v.x, v.y); }
 Cpoint_type Minus(const Cpoint_type& a, const Cpoint_type& b) { return {a.x - b.x, a.y - b.y}; }
@@ -260,7 +259,7 @@ int PickProportionalReference(int which)
         found = PickFromSpecials(*piece, reference);
     if (!found)
         return 0;
-    CallHook(State().hooks.AddPointMarker, Base(reference));
+    CallHook(State().hooks.AddPointMarker, BasePosition(reference));
     CallHook(SizeTableHooks().RefreshGradeDialog);
     return 1;
 }
@@ -307,7 +306,7 @@ int ApplyProportionalGrading()
             reference->SetSizeCount(d.SizeCount);
 
     CPointPosition& p = *list.GetPositions().front();
-    const Cpoint_type r1 = Base(first), r2 = Base(second), q = Base(p);
+    const Cpoint_type r1 = BasePosition(first), r2 = BasePosition(second), q = BasePosition(p);
     for (int k = 0; k < d.SizeCount; ++k) {
         if (k == d.BaseSizeIndex)
             continue;

@@ -35,12 +35,10 @@ void ResetNotchPlacementHooks() { NotchPlacementHooks() = CNotchPlacementHooks{}
 
 namespace {
 
-int Wrap(int i, int n) { return CContourPath::Wrap(i, n); }
-
 // Length of the segment from point i to the point after it.
 double SegmentAfter(const CContourPath& path, int i)
 {
-    return path.GetStoredSegmentLength(Wrap(i + 1, path.GetCount()));
+    return path.GetStoredSegmentLength(CContourPath::Wrap(i + 1, path.GetCount()));
 }
 
 double Chord(const CContourPath& path, int i, int j)
@@ -95,7 +93,7 @@ void ForEachAffectedNotch(const Ccont& contour, const CContourPath& path, const 
 {
     const int n = contour.GetPointCount();
     for (int k = 0; k < n; ++k) {
-        const int i = Wrap(range.from + k, n);
+        const int i = CContourPath::Wrap(range.from + k, n);
         CContourPoint* point = contour.GetPointAt(i);
         if (!point || point->GetNotches().GetSize() == 0)
             continue;
@@ -176,12 +174,12 @@ void GradeSpanLengths(const Ccont& contour, const CContourPoint& point, const CC
     const int i = point.GetIndex();
     if (n == 0 || i < 0 || i >= n)
         return;
-    auto isGrade = [&](int k) { return contour.GetPointAt(Wrap(k, n))->IsGradePoint() != 0; };
+    auto isGrade = [&](int k) { return contour.GetPointAt(CContourPath::Wrap(k, n))->IsGradePoint() != 0; };
     if (!point.IsGradePoint()) {
         bool found = false;
         for (int k = i, steps = 0; steps < n; ++steps) {
             before += path.GetStoredSegmentLength(k);  // the segment ending at k
-            k = Wrap(k - 1, n);
+            k = CContourPath::Wrap(k - 1, n);
             if (k == i)
                 break;
             if (isGrade(k)) {
@@ -194,9 +192,9 @@ void GradeSpanLengths(const Ccont& contour, const CContourPoint& point, const CC
             return;
         }
     }
-    for (int k = Wrap(i + 1, n), steps = 0; steps < n && !isGrade(k); ++steps) {
+    for (int k = CContourPath::Wrap(i + 1, n), steps = 0; steps < n && !isGrade(k); ++steps) {
         after += SegmentAfter(path, k);
-        k = Wrap(k + 1, n);
+        k = CContourPath::Wrap(k + 1, n);
     }
 }
 
@@ -206,7 +204,7 @@ bool IsNotchInRange(const Ccont& contour, const CContourPath& path, int pointInd
     const int n = contour.GetPointCount();
     if (n == 0 || from == to || pointIndex == from || pointIndex == to)
         return true;
-    if (Wrap(pointIndex - from, n) < Wrap(to - from, n))
+    if (CContourPath::Wrap(pointIndex - from, n) < CContourPath::Wrap(to - from, n))
         return true;
     // Walk the straight segments by the distance and see whether the walk reaches the
     // near end of the range.
@@ -215,7 +213,7 @@ bool IsNotchInRange(const Ccont& contour, const CContourPath& path, int pointInd
     const double length = std::fabs(distance);
     double walked = 0.0;
     for (int k = pointIndex, steps = 0; steps < n; ++steps) {
-        const int next = Wrap(k + (forward ? 1 : -1), n);
+        const int next = CContourPath::Wrap(k + (forward ? 1 : -1), n);
         walked += Chord(path, k, next);
         if (walked > length)
             return false;
@@ -292,9 +290,9 @@ bool FindNotchRange(Ccont& contour, CContourPoint* first, CContourPoint* last, C
     const int a = from->GetIndex();
     const int b = to->GetIndex();
     // Points inside the range (the whole contour when its ends meet).
-    const int inside = a == b ? n : Wrap(b - a, n);
+    const int inside = a == b ? n : CContourPath::Wrap(b - a, n);
     for (int k = 0; k < inside; ++k)
-        if (contour.GetPointAt(Wrap(a + k, n))->GetNotches().GetSize() > 0)
+        if (contour.GetPointAt(CContourPath::Wrap(a + k, n))->GetNotches().GetSize() > 0)
             return true;
     if (a == b)
         return false;
@@ -302,7 +300,7 @@ bool FindNotchRange(Ccont& contour, CContourPoint* first, CContourPoint* last, C
         CContourPath* path = contour.GetSizePath(size);
         if (!path || path->GetCount() != n)
             continue;
-        for (int k = b; k != a; k = Wrap(k + 1, n))
+        for (int k = b; k != a; k = CContourPath::Wrap(k + 1, n))
             for (Cnotch* notch : contour.GetPointAt(k)->GetNotches())
                 if (IsNotchInRange(contour, *path, k, notch->FirstSetShape.PointDistance.GetAt(size), a, b))
                     return true;
@@ -429,7 +427,7 @@ bool FindNotchSegment(Celement& piece, double x, double y, Ccont*& found, CConto
             continue;
         const int segments = c->IsClosed() ? n : n - 1;
         for (int i = 0; i < segments; ++i) {
-            const int j = Wrap(i + 1, n);
+            const int j = CContourPath::Wrap(i + 1, n);
             if (Chord(*path, i, j) < 1e-9)
                 continue;
             const Cpoint_type on = path->ProjectOnSegment(i, x, y);

@@ -291,7 +291,7 @@ Cpoint_type WalkAlong(const Ccont& contour, int i, double distance, double& rema
     const int base = Design().BaseSizeIndex;
     auto at = [&](int k) {
         double x = 0, y = 0;
-        contour.GetPointAt(((k % n) + n) % n)->GetXYAtSize(base, &x, &y, nullptr, false);
+        contour.GetPointAt(CContourPath::Wrap(k, n))->GetXYAtSize(base, &x, &y, nullptr, false);
         return Cpoint_type(x, y);
     };
     Cpoint_type p = at(i);

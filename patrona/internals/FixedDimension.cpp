@@ -39,8 +39,8 @@ std::vector<Cpoint_type> ContourRun(const Celement& piece, int from, int to, std
     const int n = piece.GetPointCount();
     if (n == 0)
         return out;
-    from = ((from % n) + n) % n;
-    to = ((to % n) + n) % n;
+    from = CContourPath::Wrap(from, n);
+    to = CContourPath::Wrap(to, n);
     const int base = Design().BaseSizeIndex;
     for (int i = from, guard = 0; guard <= n; i = (i + 1) % n, ++guard) {
         double x = 0, y = 0;

@@ -439,7 +439,7 @@ void CspContour::DeletePointRange(int first, int last)
     const int n = GetPointCount();
     if (first < 0 || last < 0 || first >= n || last >= n)
         return;
-    if (n - ((((last - first) % n) + n) % n + 1) < 2)
+    if (n - (CContourPath::Wrap(last - first, n) + 1) < 2)
         return;
     if (last < first && !contour.IsClosed())
         return;

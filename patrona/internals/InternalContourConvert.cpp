@@ -11,18 +11,11 @@
 #include "patrona/internals/InternalLine.h"
 #include "patrona/piece/Contour.h"
 #include "patrona/piece/Element.h"
+#include "patrona/piece/PlaneGeometry.h"
 
 namespace {
 constexpr double Coincide = 1.0 / 30.0;
 constexpr double NoCircle = 0.001;
-
-double DistanceFromLine(const Cpoint_type& a, const Cpoint_type& b, const Cpoint_type& p)
-{
-    const double length = std::hypot(b.x - a.x, b.y - a.y);
-    if (length <= 0.0)
-        return std::hypot(p.x - a.x, p.y - a.y);
-    return std::fabs((b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x)) / length;
-}
 
 // The centre of the circle through three points; false when their determinant is below
 // the limit (collinear or nearly so).
@@ -83,7 +76,8 @@ Cspecial_list* CspContour::ToLineOrCircle()
         if (i == S || i == E || (g >= 3 && !IsGradePoint(i)))
             continue;
         const Cpoint_type& p = at[size_t(i)];
-        if (DistanceFromLine(at[size_t(S)], at[size_t(E)], p) < Coincide)
+        if (PerpendicularDistance(at[size_t(S)].x, at[size_t(S)].y, at[size_t(E)].x, at[size_t(E)].y, p.x,
+                                  p.y) < Coincide)
             continue;
         const double score = std::min(std::hypot(p.x - at[size_t(S)].x, p.y - at[size_t(S)].y),
                                       std::hypot(p.x - at[size_t(E)].x, p.y - at[size_t(E)].y));

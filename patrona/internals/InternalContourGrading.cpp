@@ -11,8 +11,6 @@
 
 namespace {
 
-double Length(const Cpoint_type& a, const Cpoint_type& b) { return std::hypot(a.x - b.x, a.y - b.y); }
-
 // Above the tolerance: a length that counts.
 bool Counts(double length) { return CompareWithTolerance(length, 0.0) != 0; }
 
@@ -252,11 +250,11 @@ void CspContour::GradeRunBetween(int g0, int g1)
     const int r = std::min(Design().BaseSizeIndex, sizes - 1);
     const Cpoint_type a = GetPointAtSize(g0, r);
     const Cpoint_type b = GetPointAtSize(g1, r);
-    const double chord = Length(a, b);
+    const double chord = Distance(a, b);
     const double alpha = Direction(a, b);
     for (int i = (g0 + 1) % n; i != g1; i = (i + 1) % n) {
         const Cpoint_type p = GetPointAtSize(i, r);
-        const double d = Length(a, p);
+        const double d = Distance(a, p);
         const bool polar = Counts(chord) && Counts(d);
         const double beta = Direction(a, p);
         for (int s = 0; s < sizes; ++s) {
@@ -264,7 +262,7 @@ void CspContour::GradeRunBetween(int g0, int g1)
                 continue;
             const Cpoint_type as = GetPointAtSize(g0, s);
             const Cpoint_type bs = GetPointAtSize(g1, s);
-            const double ls = Length(as, bs);
+            const double ls = Distance(as, bs);
             // The similarity that carries the reference chord onto this size's chord.
             const Cpoint_type to =
                 polar && Counts(ls) ? Polar(as, d / chord * ls, Direction(as, bs) + beta - alpha) : as;
@@ -311,12 +309,12 @@ void CspContour::RegradeAroundPoint(int i, bool updateNotches)
     const Cpoint_type A = GetPointAtSize(i, r);
     const Cpoint_type Q = GetPointAtSize(q, r);
     const Cpoint_type P = GetPointAtSize(p, r);
-    const double lq = Length(Q, A);
+    const double lq = Distance(Q, A);
     const double thetaQ = Counts(lq) ? Direction(A, Q) : 0.0;
-    double lp = Length(P, A);
+    double lp = Distance(P, A);
     double thetaP = Counts(lp) ? Direction(A, P) : 0.0;
     if (!grade) {
-        lp = Length(Q, P);
+        lp = Distance(Q, P);
         thetaP = Counts(lp) ? Direction(Q, P) : 0.0;
     }
     // Reference places of the points to move, read before any size is written.
@@ -339,7 +337,7 @@ void CspContour::RegradeAroundPoint(int i, bool updateNotches)
                 const Cpoint_type x = reference[static_cast<size_t>(k)];
                 Cpoint_type to_;
                 if (Counts(l) && Counts(ls))
-                    to_ = Polar(hingeS, Length(x, hinge) * ls / l, thetaS - theta + Direction(hinge, x));
+                    to_ = Polar(hingeS, Distance(x, hinge) * ls / l, thetaS - theta + Direction(hinge, x));
                 else
                     to_ = Cpoint_type(x.x + ((hingeS.x + farS.x) - (hinge.x + far.x)) / 2.0,
                                       x.y + ((hingeS.y + farS.y) - (hinge.y + far.y)) / 2.0);
@@ -347,14 +345,14 @@ void CspContour::RegradeAroundPoint(int i, bool updateNotches)
             }
         };
         if (grade) {
-            const double lqs = Length(Qs, As);
+            const double lqs = Distance(Qs, As);
             const double thetaQs = Counts(lqs) ? Direction(As, Qs) : 0.0;
-            const double lps = Length(Ps, As);
+            const double lps = Distance(Ps, As);
             const double thetaPs = Counts(lps) ? Direction(As, Ps) : 0.0;
             move(i, q, A, As, Q, Qs, lq, thetaQ, lqs, thetaQs);
             move(p, i, A, As, P, Ps, lp, thetaP, lps, thetaPs);
         } else {
-            const double lps = Length(Ps, Qs);
+            const double lps = Distance(Ps, Qs);
             const double thetaPs = Counts(lps) ? Direction(Qs, Ps) : 0.0;
             move(p, q, Q, Qs, P, Ps, lp, thetaP, lps, thetaPs);
         }

@@ -28,8 +28,6 @@ constexpr int KindRemovable = 0;
 constexpr int KindSmooth = 1;
 constexpr int KindCorner = 2;
 
-int Wrap(int i, int n) { return ((i % n) + n) % n; }
-
 double Cross(const Cpoint_type& a, const Cpoint_type& b, const Cpoint_type& p)
 {
     return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
@@ -69,8 +67,8 @@ void CspContour::SelectRange(int first, int last)
     const int n = GetPointCount();
     if (n == 0)
         return;
-    first = Wrap(first - 1, n) + 1;
-    last = Wrap(last - 1, n) + 1;
+    first = CContourPath::Wrap(first - 1, n) + 1;
+    last = CContourPath::Wrap(last - 1, n) + 1;
     Selection = -1;
     m_rangeStart = first;
     m_rangeEnd = last;
@@ -100,7 +98,7 @@ void CspContour::PasteSegment()
 
     // The points strictly between the ends go; the ends' indices follow.
     int fi = first - 1, li = last - 1;
-    for (int k = Wrap(fi + 1, n); k != li; k = Wrap(fi + 1, n)) {
+    for (int k = CContourPath::Wrap(fi + 1, n); k != li; k = CContourPath::Wrap(fi + 1, n)) {
         DeletePoint(k, true);
         if (k < fi)
             --fi;
@@ -192,8 +190,8 @@ void CspContour::PasteSegment()
     PlaceNotchesPerSize(contour, nullptr, nullptr);
     if (buffer.hasNotches && buffer.useNotches) {
         n = GetPointCount();
-        const int end = Wrap(fi + m - 1, n);
-        for (int k = 0, i = fi; i != end && k < m - 1; ++k, i = Wrap(i + 1, n)) {
+        const int end = CContourPath::Wrap(fi + m - 1, n);
+        for (int k = 0, i = fi; i != end && k < m - 1; ++k, i = CContourPath::Wrap(i + 1, n)) {
             CContourPoint* target = GetPointAt(i);
             for (const Cnotch* notch : copied.GetPointAt(k)->GetNotches()) {
                 Cnotch* copy = CopyNotchToPoint(target, notch, false);
@@ -241,13 +239,13 @@ void CspContour::AlignRangeOnLine(double angle, bool fromFirst)
         p->SetY(y);
     };
     if (fromFirst) {
-        for (int i = Wrap(fi + 1, n);; i = Wrap(i + 1, n)) {
+        for (int i = CContourPath::Wrap(fi + 1, n);; i = CContourPath::Wrap(i + 1, n)) {
             project(i);
             if (i == li)
                 break;
         }
     } else {
-        for (int i = Wrap(li - 1, n);; i = Wrap(i - 1, n)) {
+        for (int i = CContourPath::Wrap(li - 1, n);; i = CContourPath::Wrap(i - 1, n)) {
             project(i);
             if (i == fi)
                 break;
@@ -374,9 +372,9 @@ void CspContour::StretchMovePoint(int a, int b, double dx, double dy, int moved,
         firstAnchor = 1;
         secondAnchor = n - 2;
     } else {
-        start = Wrap(a + 1, n);
-        firstAnchor = Wrap(a, n);
-        secondAnchor = Wrap(b, n);
+        start = CContourPath::Wrap(a + 1, n);
+        firstAnchor = CContourPath::Wrap(a, n);
+        secondAnchor = CContourPath::Wrap(b, n);
     }
     auto base = [&](int i) { return Cpoint_type(GetPointAt(i)->GetX(), GetPointAt(i)->GetY()); };
     Cpoint_type A = (a >= 0 && a < n) ? base(a) : (b >= 0 && b < n ? base(b) : base(1));
@@ -393,7 +391,8 @@ void CspContour::StretchMovePoint(int a, int b, double dx, double dy, int moved,
     mp->SetY(Pd.y);
 
     auto between = [&](auto&& visit) {
-        for (int i = start, guard = 0; i != secondAnchor && guard < n; i = Wrap(i + 1, n), ++guard)
+        for (int i = start, guard = 0; i != secondAnchor && guard < n;
+             i = CContourPath::Wrap(i + 1, n), ++guard)
             if (i != moved)
                 visit(i);
     };
@@ -413,11 +412,12 @@ void CspContour::StretchMovePoint(int a, int b, double dx, double dy, int moved,
     };
     if (twoSided) {
         int i = start;
-        for (int guard = 0; i != moved && i != secondAnchor && guard < n; i = Wrap(i + 1, n), ++guard)
+        for (int guard = 0; i != moved && i != secondAnchor && guard < n;
+             i = CContourPath::Wrap(i + 1, n), ++guard)
             set(i, MapPointToNewBase(A, P, Pd, base(i)));
         if (i == moved) {
-            for (int k = Wrap(secondAnchor - 1, n), guard = 0; k != moved && k != firstAnchor && guard < n;
-                 k = Wrap(k - 1, n), ++guard)
+            for (int k = CContourPath::Wrap(secondAnchor - 1, n), guard = 0;
+                 k != moved && k != firstAnchor && guard < n; k = CContourPath::Wrap(k - 1, n), ++guard)
                 set(k, MapPointToNewBase(B, P, Pd, base(k)));
         }
     } else {
@@ -439,14 +439,14 @@ void CspContour::StretchMoveRun(int a, int b, double dx, double dy, int e, int f
     if (b < 0) {
         a = 0;
     } else {
-        rangeStart = Wrap(a + 1, n);
-        rangeEnd = Wrap(b - 1, n);
+        rangeStart = CContourPath::Wrap(a + 1, n);
+        rangeEnd = CContourPath::Wrap(b - 1, n);
     }
     a = std::clamp(a, 0, n - 1);
     int runStart = 0, runEnd = n - 1;
     if (f >= 0) {
-        runStart = Wrap(e + 1, n);
-        runEnd = Wrap(f - 1, n);
+        runStart = CContourPath::Wrap(e + 1, n);
+        runEnd = CContourPath::Wrap(f - 1, n);
     }
     CContourPoint* from = nullptr;
     CContourPoint* to = nullptr;
@@ -477,15 +477,16 @@ void CspContour::StretchMoveRun(int a, int b, double dx, double dy, int e, int f
         const Cpoint_type C1 = base(runStart), C2 = base(runEnd);
         const Cpoint_type C1d(C1.x + dx, C1.y + dy), C2d(C2.x + dx, C2.y + dy);
         int i = rangeStart, guard = 0;
-        for (; i != runStart && guard < n; i = Wrap(i + 1, n), ++guard)
+        for (; i != runStart && guard < n; i = CContourPath::Wrap(i + 1, n), ++guard)
             set(i, noSecondAnchor ? MapPointToNewBase(A, C1, C1d, base(i)) : StretchPoint(A, C1, C1d, base(i), B));
-        for (guard = 0;; i = Wrap(i + 1, n), ++guard) {
+        for (guard = 0;; i = CContourPath::Wrap(i + 1, n), ++guard) {
             shift(i);
             if (i == runEnd || guard >= n)
                 break;
         }
         if (i != rangeEnd)
-            for (i = Wrap(i + 1, n), guard = 0; guard < n; i = Wrap(i + 1, n), ++guard) {
+            for (i = CContourPath::Wrap(i + 1, n), guard = 0; guard < n;
+                 i = CContourPath::Wrap(i + 1, n), ++guard) {
                 set(i, StretchPoint(A, C2, C2d, base(i), B));
                 if (i == rangeEnd)
                     break;
@@ -508,7 +509,8 @@ void CspContour::RotateRun(double angle, double cx, double cy, int d, int e)
         for (int i = 0; i < n; ++i)
             run.push_back(i);
     } else {
-        for (int i = Wrap(d + 1, n), guard = 0; i != Wrap(e, n) && guard < n; i = Wrap(i + 1, n), ++guard)
+        for (int i = CContourPath::Wrap(d + 1, n), guard = 0; i != CContourPath::Wrap(e, n) && guard < n;
+             i = CContourPath::Wrap(i + 1, n), ++guard)
             run.push_back(i);
     }
     for (int i : run) {

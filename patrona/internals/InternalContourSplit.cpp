@@ -30,8 +30,6 @@ struct Crossing {
     double paramA = 0.0, paramB = 0.0;
 };
 
-double Apart(double ax, double ay, double bx, double by) { return std::hypot(ax - bx, ay - by); }
-
 // 1 strictly inside the piece's base-size outline, 2 on it, 0 outside.
 int PieceSide(Celement& piece, const Cpoint_type& p)
 {
@@ -225,7 +223,7 @@ bool ChoosePair(const std::vector<CspContour::CutCrossing>& c, bool byDistanceOn
     double best = -1.0;
     for (size_t h = 0; h < c.size(); ++h)
         for (size_t t = h + 1; t < c.size(); ++t) {
-            double score = Apart(c[h].x, c[h].y, c[t].x, c[t].y);
+            double score = Distance(c[h].x, c[h].y, c[t].x, c[t].y);
             if (!byDistanceOnly)
                 for (double param : {c[h].paramA, c[h].paramB, c[t].paramA, c[t].paramB})
                     if (param < AtStart)
@@ -265,8 +263,8 @@ CspContour* CspContour::SplitClosed(Celement& a, Celement& b, CContourPath& cut,
     for (const CutCrossing& x : {crossings[size_t(d)], crossings[size_t(f)]}) {
         const int t0 = x.segment, t1 = (x.segment + 1) % n;
         const Cpoint_type p0 = GetPointAtSize(t0, s), p1 = GetPointAtSize(t1, s);
-        const int nearIndex = Apart(p0.x, p0.y, x.x, x.y) < Coincide ? (t0 + n - 1) % n : t0;
-        const int farIndex = Apart(p1.x, p1.y, x.x, x.y) < Coincide ? (t1 + 1) % n : t1;
+        const int nearIndex = Distance(p0.x, p0.y, x.x, x.y) < Coincide ? (t0 + n - 1) % n : t0;
+        const int farIndex = Distance(p1.x, p1.y, x.x, x.y) < Coincide ? (t1 + 1) % n : t1;
         if (IsCurvePointChecked(t0) || IsCurvePointChecked(nearIndex) || IsCurvePointChecked(t1)) {
             const Cpoint_type pn = GetPointAtSize(nearIndex, s), pf = GetPointAtSize(farIndex, s);
             support.push_back({(pn.x + x.x) / 2.0, (pn.y + x.y) / 2.0});
@@ -447,7 +445,7 @@ CspContour* CspContour::SplitOpen(Celement& a, Celement& b, CContourPath& cut, b
         const int n = GetPointCount();
         const Cpoint_type p0 = GetPointAtSize(0, size), pn = GetPointAtSize(n - 1, size);
         for (const CutCrossing& x : CutCrossings(cut, size))
-            if (Apart(x.x, x.y, p0.x, p0.y) >= Coincide && Apart(x.x, x.y, pn.x, pn.y) >= Coincide) {
+            if (Distance(x.x, x.y, p0.x, p0.y) >= Coincide && Distance(x.x, x.y, pn.x, pn.y) >= Coincide) {
                 out = x;
                 return true;
             }
@@ -461,7 +459,7 @@ CspContour* CspContour::SplitOpen(Celement& a, Celement& b, CContourPath& cut, b
     Cpoint_type D(d.x, d.y);
     auto coincides = [&](int i) {
         const Cpoint_type p = GetPointAtSize(i, s);
-        return Apart(p.x, p.y, D.x, D.y) < Coincide;
+        return Distance(p.x, p.y, D.x, D.y) < Coincide;
     };
     int nearIndex = coincides(f) && f > 0 ? f - 1 : f;
     bool pointsAdded = false;

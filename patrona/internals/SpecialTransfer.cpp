@@ -91,8 +91,6 @@ bool Near(const CspContour& a, int i, const CspContour& b, int j)
     return std::hypot(p.x - q.x, p.y - q.y) < Design().Tolerance;
 }
 
-int Mod(int i, int n) { return ((i % n) + n) % n; }
-
 int IndexOfPointId(const CspContour& c, int id)
 {
     for (int i = 0; i < c.GetPointCount(); ++i)
@@ -119,8 +117,8 @@ int StretchStep(const CspContour& c, const CEqualSegment& m, int index)
     if (start < 0 || end < 0 || index < 0)
         return -1;
     const int n = c.GetPointCount();
-    const int step = Mod(index - start, n);
-    return step <= Mod(end - start, n) ? step : -1;
+    const int step = CContourPath::Wrap(index - start, n);
+    return step <= CContourPath::Wrap(end - start, n) ? step : -1;
 }
 
 bool PassesThrough(const CspContour& c, const CEqualSegment& m, int index)
@@ -180,14 +178,16 @@ void RemoveDuplicatePoints(CspContour& c)
 void InsertFarSide(CspContour& target, int at, const CspContour& source, int from, int to)
 {
     const int v = source.GetPointCount();
-    const bool forward = Mod(to - from, v) > v / 2;
-    const int count = (forward ? Mod(to - from, v) : Mod(from - to, v)) - 1;
+    const bool forward = CContourPath::Wrap(to - from, v) > v / 2;
+    const int count = (forward ? CContourPath::Wrap(to - from, v) : CContourPath::Wrap(from - to, v)) - 1;
     if (count < 1)
         return;
     if (forward)
-        target.InsertPointsFrom(&source, at, true, Mod(from + 1, v), Mod(to - 1, v), true);
+        target.InsertPointsFrom(&source, at, true, CContourPath::Wrap(from + 1, v),
+                                CContourPath::Wrap(to - 1, v), true);
     else
-        target.InsertPointsFrom(&source, at, false, Mod(to + 1, v), Mod(from - 1, v), true);
+        target.InsertPointsFrom(&source, at, false, CContourPath::Wrap(to + 1, v),
+                                CContourPath::Wrap(from - 1, v), true);
 }
 
 bool JoinClosed(CspContour& target, const CspContour& source)
@@ -212,7 +212,7 @@ bool JoinClosed(CspContour& target, const CspContour& source)
     const bool keepFToG = g - f > d / 2;
     const int targetRun[2] = {keepFToG ? g : f, keepFToG ? f : g};
     const int farFrom = keepFToG ? l : h, farTo = keepFToG ? h : l;
-    const bool farForward = Mod(farTo - farFrom, v) > v / 2;
+    const bool farForward = CContourPath::Wrap(farTo - farFrom, v) > v / 2;
     const int sourceRun[2] = {farForward ? farTo : farFrom, farForward ? farFrom : farTo};
     ReviseMembersOn(target.GetId(),
                     [&](CEqualSegment& m) { return CoversRun(target, m, targetRun[0], targetRun[1]); });
@@ -234,7 +234,7 @@ bool JoinClosed(CspContour& target, const CspContour& source)
         // Keep f .. g, then turn the contour so that f comes first and g last.
         CContourPoint* first = target.GetPointAt(f);
         std::vector<CContourPoint*> drop;
-        for (int k = Mod(g + 1, d); k != f; k = Mod(k + 1, d))
+        for (int k = CContourPath::Wrap(g + 1, d); k != f; k = CContourPath::Wrap(k + 1, d))
             drop.push_back(target.GetPointAt(k));
         for (CContourPoint* p : drop)
             DeleteJoinedPoint(target, p->GetIndex(), 0);

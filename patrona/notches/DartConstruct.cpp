@@ -21,7 +21,6 @@
 namespace {
 
 Cpoint_type Mid(const Cpoint_type& a, const Cpoint_type& b) { return {(a.x + b.x) / 2.0, (a.y + b.y) / 2.0}; }
-double Length(const Cpoint_type& a, const Cpoint_type& b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
 // One size of one set; the second set's base takes the first set's base values.
 struct SizeSlot {
@@ -85,7 +84,7 @@ double RunLength(const Celement& piece, const CContourPoint* from, const CContou
     const CContourPoint* p = from;
     for (int i = 0; i < n && p != to; ++i) {
         const CContourPoint* next = piece.GetNextPoint(p);
-        length += Length(At(*p, slot), At(*next, slot));
+        length += Distance(At(*p, slot), At(*next, slot));
         p = next;
     }
     return length;
@@ -124,9 +123,9 @@ CapResult CapAt(int overlap, const Cpoint_type& a, const Cpoint_type& s, const C
     double w = 0.0;
     Cpoint_type k = m;
     if (IntersectLines(a.x, a.y, m.x, m.y, leg.x, leg.y, mirrored.x, mirrored.y, &k.x, &k.y)) {
-        w = Length(k, leg);
+        w = Distance(k, leg);
     } else {
-        const double span = Length(mirrored, leg);
+        const double span = Distance(mirrored, leg);
         if (span >= Design().Tolerance) {
             w = reach + 1.0;
             k = {leg.x + (mirrored.x - leg.x) * w / span, leg.y + (mirrored.y - leg.y) * w / span};
@@ -263,7 +262,7 @@ Cmatper* BuildDart(CContourPoint* start, CContourPoint* end, int overlap, double
         if (allCurve)
             reach = RunLength(*piece, e, s, slot) / 4.0;
         else
-            reach = toStart ? Length(At(*n0, slot), ps) : Length(At(*n1, slot), pe);
+            reach = toStart ? Distance(At(*n0, slot), ps) : Distance(At(*n1, slot), pe);
         const CapResult r = CapAt(overlap, a, ps, pe, At(toStart ? *u : *t, slot), reach);
         cap.Set(slot, r.k);
         twin.Set(slot, r.x);

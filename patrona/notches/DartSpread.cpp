@@ -20,8 +20,6 @@
 
 namespace {
 
-double Length(const Cpoint_type& a, const Cpoint_type& b) { return std::hypot(a.x - b.x, a.y - b.y); }
-
 // The angle that opens a chord of `width` at `distance` from the centre; 0 when it cannot.
 double OpeningAngle(double width, double distance)
 {
@@ -129,7 +127,7 @@ Cmatper* SpreadDartAtPoint(Celement& piece, CContourPoint* p, double angleDegree
     const Cpoint_type pb = PositionAt(*p, base);
     const Cpoint_type prev = PositionAt(*piece.GetPrevPoint(p), base), next = PositionAt(*piece.GetNextPoint(p), base);
     auto towards = [&](const Cpoint_type& q) {
-        const double l = Length(q, pb);
+        const double l = Distance(q, pb);
         return l > 0.0 ? Cpoint_type{pb.x + (q.x - pb.x) * d.Tolerance / l, pb.y + (q.y - pb.y) * d.Tolerance / l}
                        : pb;
     };
@@ -167,16 +165,16 @@ Cmatper* SpreadDartAtPoint(Celement& piece, CContourPoint* p, double angleDegree
     CContourPoint* after0 = piece.GetPointAt(((segment % piece.GetPointCount()) + piece.GetPointCount()) %
                                              piece.GetPointCount());
     CContourPoint* v = InsertPiecePoint(after0, vb.x, vb.y, &piece, PointInsertOptions{.keepNotches = true});
-    if (!v || Length(vb, pb) < d.Tolerance)
+    if (!v || Distance(vb, pb) < d.Tolerance)
         return nullptr;
     v->SetSelected(0);
-    const double distance = Length(vb, pb);
+    const double distance = Distance(vb, pb);
     if (!SpreadAtPoint(piece, p, v, 0.0, width, distance))
         return nullptr;
     CContourPoint* f = piece.GetNextPoint(p);
     const Cpoint_type fb = PositionAt(*f, base), vNow = PositionAt(*v, base);
     const Cpoint_type m{(pb.x + fb.x) / 2.0, (pb.y + fb.y) / 2.0};
-    const double mv = Length(vNow, m);
+    const double mv = Distance(vNow, m);
     const Cpoint_type apex = mv > 0.0 ? Cpoint_type{m.x + (vNow.x - m.x) * depth / mv, m.y + (vNow.y - m.y) * depth / mv}
                                       : m;
     if (values.keepShape)
@@ -210,14 +208,14 @@ void CloseDartGeometry(CContourPoint* s, CContourPoint* e, Celement& piece, cons
         return Cpoint_type{(a.x + b.x) / 2.0, (a.y + b.y) / 2.0};
     };
     const Cpoint_type a = PositionAt(dartPoint, base), m = mid(base);
-    if (Length(a, m) < d.Tolerance)
+    if (Distance(a, m) < d.Tolerance)
         return;
     Cpoint_type at;
     int segment = -1;
     if (!FarCrossing(piece, base, a, m, at, &segment))
         return;
     const int n = piece.GetPointCount();
-    CContourPoint* v = InsertPiecePoint(piece.GetPointAt(((segment % n) + n) % n), at.x, at.y, &piece,
+    CContourPoint* v = InsertPiecePoint(piece.GetPointAt(CContourPath::Wrap(segment, n)), at.x, at.y, &piece,
                                         PointInsertOptions{.keepNotches = true});
     if (!v)
         return;
@@ -228,7 +226,7 @@ void CloseDartGeometry(CContourPoint* s, CContourPoint* e, Celement& piece, cons
         places[size] = PositionAt(*v, size);
         const Cpoint_type as = PositionAt(dartPoint, size), ms = mid(size);
         Cpoint_type here;
-        if (size != base && Length(as, ms) >= d.Tolerance && FarCrossing(piece, size, as, ms, here))
+        if (size != base && Distance(as, ms) >= d.Tolerance && FarCrossing(piece, size, as, ms, here))
             places[size] = here;
     }
     for (int size = 0; size < d.SizeCount; ++size)

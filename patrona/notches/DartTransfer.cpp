@@ -67,8 +67,10 @@ void MapPositions(CPointPosition& point, const std::function<Cpoint_type(SizeSlo
     point.SetPositionsPerSizeSecondSet(xs, ys);
 }
 
-double Angle(const Cpoint_type& from, const Cpoint_type& to) { return std::atan2(to.y - from.y, to.x - from.x); }
-double Length(const Cpoint_type& a, const Cpoint_type& b) { return std::hypot(b.x - a.x, b.y - a.y); }
+double Angle(const Cpoint_type& from, const Cpoint_type& to)
+{
+    return std::atan2(to.y - from.y, to.x - from.x);
+}
 
 // A copy of `after` (its grading, without its notches and attached objects) inserted right
 // behind it.
@@ -101,10 +103,10 @@ void EqualizeLeg(Celement& piece, CContourPoint* keep, CContourPoint* leg, SetTa
     MapPositions(*leg, [&](SizeSlot s, Cpoint_type q) {
         const Cpoint_type d{dx.Of(s.secondSet).GetAt(s.size), dy.Of(s.secondSet).GetAt(s.size)};
         const Cpoint_type k = PositionAt(*keep, s.size, s.secondSet);
-        const double r = Length(d, q);
+        const double r = Distance(d, q);
         if (r <= 0.001)
             return q;
-        const double f = Length(d, k) / r;
+        const double f = Distance(d, k) / r;
         return Cpoint_type{d.x + (q.x - d.x) * f, d.y + (q.y - d.y) * f};
     });
 }
@@ -202,8 +204,8 @@ Cmatper* TransferDart(Celement* piece, CContourPoint* a, Cmatper* b, CContourPoi
         const Cpoint_type D{dx.Of(s.secondSet).GetAt(s.size), dy.Of(s.secondSet).GetAt(s.size)};
         const Cpoint_type A = PositionAt(*a, s.size, s.secondSet), L = PositionAt(*l, s.size, s.secondSet);
         const Cpoint_type C = PositionAt(*c, s.size, s.secondSet), O = PositionAt(*o, s.size, s.secondSet);
-        sourceUnequal = sourceUnequal || std::fabs(Length(A, D) - Length(L, D)) > tolerance;
-        targetUnequal = targetUnequal || std::fabs(Length(C, D) - Length(O, D)) > tolerance;
+        sourceUnequal = sourceUnequal || std::fabs(Distance(A, D) - Distance(L, D)) > tolerance;
+        targetUnequal = targetUnequal || std::fabs(Distance(C, D) - Distance(O, D)) > tolerance;
         double vs = Angle(D, A) - Angle(D, L);
         if (vs < -0.001)
             vs += kTwoPi;

@@ -266,7 +266,7 @@ Cnotch* HangNotchCopy(Ccont* contour, CContourPoint* point, const Cnotch* notch,
         const double bx = shape.BaseX.GetAt(s), by = shape.BaseY.GetAt(s);
         int segment = 0;
         path->NearestPoint(bx, by, &segment);
-        segment = ((segment % n) + n) % n;
+        segment = CContourPath::Wrap(segment, n);
         // Grade points met walking each way to the segment.
         int ahead = 0, behind = 0;
         for (int i = (from + 1) % n; i != segment && i != from; i = (i + 1) % n)
@@ -318,7 +318,8 @@ void ReattachNotches(Ccont* contour, CNotchArray* list, double maxDistance, bool
         if (!(d < threshold))
             continue;
         notch->Selected = 0;
-        HangNotchCopy(contour, contour->GetPointAt(((segment % n) + n) % n), notch, resetDigits, forward, nullptr);
+        HangNotchCopy(contour, contour->GetPointAt(CContourPath::Wrap(segment, n)), notch, resetDigits,
+                      forward, nullptr);
     }
     list->DeleteAll();
 }

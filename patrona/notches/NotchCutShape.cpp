@@ -16,14 +16,13 @@ namespace {
 
 constexpr int CutTogetherWithOutline = 2;
 
-int Wrap(int i, int n) { return ((i % n) + n) % n; }
-
 Cpoint_type At(const Ccont& contour, int i, int size) { return PositionAt(*contour.GetPointAt(i), size); }
 
 double SegmentLength(const Ccont& contour, int i, int size)
 {
     const int n = contour.GetPointCount();
-    const Cpoint_type a = At(contour, Wrap(i, n), size), b = At(contour, Wrap(i + 1, n), size);
+    const Cpoint_type a = At(contour, CContourPath::Wrap(i, n), size),
+                      b = At(contour, CContourPath::Wrap(i + 1, n), size);
     return std::hypot(b.x - a.x, b.y - a.y);
 }
 
@@ -67,12 +66,12 @@ CNotchCutShape::CNotchCutShape(const Cnotch& notch, int pointIndex, const Ccont&
     // The anchor segment is the one that holds the base point.
     int a = pointIndex;
     for (int guard = 0; guard < 2 * n && h < -tol / 3.0; ++guard) {
-        a = Wrap(a - 1, n);
+        a = CContourPath::Wrap(a - 1, n);
         h += SegmentLength(contour, a, size);
     }
     for (int guard = 0; guard < 2 * n && h > SegmentLength(contour, a, size) - tol / 3.0; ++guard) {
         h -= SegmentLength(contour, a, size);
-        a = Wrap(a + 1, n);
+        a = CContourPath::Wrap(a + 1, n);
     }
     anchorIndex = startSegment = endSegment = a;
     distance = startOffset = endOffset = h;
@@ -146,22 +145,23 @@ CNotchCutShape::CNotchCutShape(const Cnotch& notch, int pointIndex, const Ccont&
 
     // The corners may lie on the neighbouring segments.
     for (int guard = 0; guard < 2 * n && startOffset < 0.0; ++guard) {
-        startSegment = Wrap(startSegment - 1, n);
+        startSegment = CContourPath::Wrap(startSegment - 1, n);
         startOffset += SegmentLength(contour, startSegment, size);
     }
     for (int guard = 0; guard < 2 * n && endOffset > SegmentLength(contour, endSegment, size); ++guard) {
         endOffset -= SegmentLength(contour, endSegment, size);
-        endSegment = Wrap(endSegment + 1, n);
+        endSegment = CContourPath::Wrap(endSegment + 1, n);
     }
 
     // Across a corner the straight distance between the corners is the width.
     const int own = notch.Kind;
     const bool wide = own == NotchKindV || own == NotchKindL || own == NotchKindU || own == NotchKindBox;
-    if (Wrap(startSegment + 1, n) != endSegment || !wide || contour.GetPointAt(endSegment)->IsCurvePoint())
+    if (CContourPath::Wrap(startSegment + 1, n) != endSegment || !wide ||
+        contour.GetPointAt(endSegment)->IsCurvePoint())
         return;
     const Cpoint_type q = At(contour, endSegment, size);
     const Cpoint_type before = At(contour, startSegment, size);
-    const Cpoint_type after = At(contour, Wrap(endSegment + 1, n), size);
+    const Cpoint_type after = At(contour, CContourPath::Wrap(endSegment + 1, n), size);
     const double t = std::atan2(after.y - q.y, after.x - q.x) - std::atan2(q.y - before.y, q.x - before.x);
     if (std::fabs(std::sin(t)) <= 0.1)
         return;
@@ -329,10 +329,10 @@ void PlotPathWithNotchShapes(CContourPath& path, const Ccont& contour, int size,
     const int n = contour.GetPointCount();
     for (const CNotchCutShape& s : shapes) {
         cuts.push_back({s.startSegment, s.startOffset, s.endSegment, s.endOffset});
-        starts.push_back(Toward(At(contour, s.startSegment, size), At(contour, Wrap(s.startSegment + 1, n), size),
-                                s.startOffset));
-        ends.push_back(
-            Toward(At(contour, s.endSegment, size), At(contour, Wrap(s.endSegment + 1, n), size), s.endOffset));
+        starts.push_back(Toward(At(contour, s.startSegment, size),
+                                At(contour, CContourPath::Wrap(s.startSegment + 1, n), size), s.startOffset));
+        ends.push_back(Toward(At(contour, s.endSegment, size),
+                              At(contour, CContourPath::Wrap(s.endSegment + 1, n), size), s.endOffset));
     }
     // Each cut the path reaches is the shape whose corner lies where the cut begins (or,
     // for the rest of a cut, ends).

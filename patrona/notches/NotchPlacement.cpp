@@ -27,12 +27,6 @@ int SetCount(bool secondSet)
     return secondSet ? d.SecondSetSizeCount : d.SizeCount;
 }
 
-double StraightDistance(const CContourPoint& a, const CContourPoint& b, int size, bool secondSet)
-{
-    return std::hypot(b.GetXAtSize(size, nullptr, secondSet) - a.GetXAtSize(size, nullptr, secondSet),
-                      b.GetYAtSize(size, nullptr, secondSet) - a.GetYAtSize(size, nullptr, secondSet));
-}
-
 // Walks a size's path from the notch's point by a straight-segment distance and shapes the
 // notch there.
 void PlaceAtSize(Cnotch& notch, CContourPath& path, int pointIndex, int size, bool secondSet, double distance,
@@ -183,7 +177,7 @@ void RegradeNotchFromBase(Cnotch& notch, CContourPoint& point, int skipBase, Cco
         CContourPath* path = contour->GetSizePath(w);
         if (!path)
             continue;
-        const double chord = StraightDistance(point, *next, w, false);
+        const double chord = DistanceAtSize(point, *next, w, false);
         const double segW = SegmentLength(*path, p);
         double s = 0.0;
         switch (shape.GetModeAt(w)) {
@@ -290,7 +284,6 @@ void Cnotch::ReshapeAtSize(CContourPoint& point, int size, Ccont& contour, doubl
     auto xy = [&](const CContourPoint& p) {
         return Cpoint_type(p.GetXAtSize(size, nullptr, secondSet), p.GetYAtSize(size, nullptr, secondSet));
     };
-    auto Distance = [](const Cpoint_type& a, const Cpoint_type& b) { return std::hypot(b.x - a.x, b.y - a.y); };
     const Cpoint_type origin = xy(point);
     CContourPoint* next = contour.GetNextPoint(&point);
     int steps = 0;
@@ -345,7 +338,7 @@ int IsNotchOutsideRangeAtSize(Ccont& contour, CContourPoint* from, CContourPoint
             CContourPoint* prev = contour.GetPrevPoint(p);
             if (prev == to)
                 return 0;
-            remaining += StraightDistance(*prev, *p, size, false);
+            remaining += DistanceAtSize(*prev, *p, size, false);
             p = prev;
         }
         return 1;
@@ -354,7 +347,7 @@ int IsNotchOutsideRangeAtSize(Ccont& contour, CContourPoint* from, CContourPoint
         CContourPoint* next = contour.GetNextPoint(p);
         if (next == from)
             return 0;
-        remaining -= StraightDistance(*p, *next, size, false);
+        remaining -= DistanceAtSize(*p, *next, size, false);
         p = next;
     }
     return 1;
@@ -390,7 +383,8 @@ int NormaliseNotchDistances(Ccont& contour)
         for (int size = 0; size < SetCount(secondSet); ++size) {
             double perimeter = 0.0;
             for (int i = 0; i < n; ++i)
-                perimeter += StraightDistance(*contour.GetPointAt(i), *contour.GetPointAt((i + 1) % n), size, secondSet);
+                perimeter +=
+                    DistanceAtSize(*contour.GetPointAt(i), *contour.GetPointAt((i + 1) % n), size, secondSet);
             if (perimeter < d.Tolerance)
                 continue;
             for (int i = 0; i < n; ++i) {
@@ -442,7 +436,7 @@ double GetPolylineLength(const Ccont* contour, const CContourPoint* from, const 
     const CContourPoint* p = from;
     for (int steps = 0; steps < contour->GetPointCount() && p != to; ++steps) {
         const CContourPoint* next = contour->GetNextPoint(p);
-        sum += StraightDistance(*p, *next, size, secondSet != 0);
+        sum += DistanceAtSize(*p, *next, size, secondSet != 0);
         p = next;
     }
     return sum;

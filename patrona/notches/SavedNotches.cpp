@@ -148,7 +148,7 @@ int RestoreSavedNotches(Ccont& contour, const SavedNotch* list)
                     path->NearestPoint(SavedAt(r->baseXs, s, r->baseIndex), SavedAt(r->baseYs, s, r->baseIndex),
                                        &segment, &ox, &oy);
                     const int n = contour.GetPointCount();
-                    const CContourPoint* start = contour.GetPointAt(((segment % n) + n) % n);
+                    const CContourPoint* start = contour.GetPointAt(CContourPath::Wrap(segment, n));
                     double sx = 0, sy = 0;
                     start->GetXYAtSize(s, &sx, &sy, nullptr, false);
                     distance = GetPolylineLength(&contour, hang, start, s, 0) + std::hypot(ox - sx, oy - sy);

@@ -19,11 +19,6 @@ namespace {
 
 constexpr double NearlyStraight = 2.748893571891069;  // 157.5 degrees
 
-double Dist(const CContourPoint& a, const CContourPoint& b)
-{
-    return std::hypot(b.GetX() - a.GetX(), b.GetY() - a.GetY());
-}
-
 double Dir(const CContourPoint& from, const CContourPoint& to)
 {
     return std::atan2(to.GetY() - from.GetY(), to.GetX() - from.GetX());
@@ -52,7 +47,7 @@ const CContourPoint* MatchOf(const Celement& piece, const CContourPoint& p, doub
             continue;
         if (!otherCodesOnly && std::fabs(s->GetSeamWidth() + p.GetSeamWidth()) >= tolerance)
             continue;
-        const double d = Dist(*s, p);
+        const double d = BaseDistance(*s, p);
         if (d < distance) {
             distance = d;
             best = s;
@@ -65,7 +60,7 @@ const CContourPoint* MatchOf(const Celement& piece, const CContourPoint& p, doub
 // or an angle of at least 157.5 degrees between the directions to its neighbours.
 bool NearlyStraightAt(const CContourPoint& at, const CContourPoint& a, const CContourPoint& b)
 {
-    if (at.IsCurvePoint() && (Dist(at, a) <= 0.001 || Dist(at, b) <= 0.001))
+    if (at.IsCurvePoint() && (BaseDistance(at, a) <= 0.001 || BaseDistance(at, b) <= 0.001))
         return true;
     return std::fabs(WrapAngle(Dir(at, a) - Dir(at, b), std::numbers::pi)) >= NearlyStraight;
 }
@@ -95,7 +90,7 @@ void SeparateCoincidentPoints(Celement& piece)
     for (int i = 0; i < n; ++i) {
         CContourPoint* p = piece.GetPointAt(i);
         CContourPoint* q = Next(piece, p);
-        if (q == p || Dist(*p, *q) < tolerance)
+        if (q == p || BaseDistance(*p, *q) < tolerance)
             continue;
         for (int j = 0; j < d.SizeCount; ++j) {
             if (j == d.BaseSizeIndex)
@@ -144,7 +139,7 @@ void PrepareSeamContour(Celement& z, const Celement& piece)
         s->SetRuleNo2(0);
         CContourPoint* p = Next(z, s);
         CContourPoint* before = Prev(z, s);
-        const double m = Dist(*s, *p);
+        const double m = BaseDistance(*s, *p);
         const bool seamed = std::fabs(s->GetSeamWidth()) >= tolerance || std::fabs(p->GetSeamWidth()) >= tolerance ||
                             std::fabs(before->GetSeamWidth()) >= tolerance;
         if (!(m < q - 0.001 && (m <= tolerance || seamed)))
@@ -169,7 +164,7 @@ void PrepareSeamContour(Celement& z, const Celement& piece)
         const CContourPoint* nb = Next(z, s);
         const CContourPoint* bf = Prev(z, s);
         double e = std::numbers::pi / 2.0;
-        if (Dist(*s, *nb) < 0.001 || Dist(*s, *bf) < 0.001)
+        if (BaseDistance(*s, *nb) < 0.001 || BaseDistance(*s, *bf) < 0.001)
             e = 0.0;
         else if (!s->IsCurvePoint())
             e = std::fabs(AngleAtPoint(s->GetX(), s->GetY(), nb->GetX(), nb->GetY(), bf->GetX(), bf->GetY()));
@@ -185,7 +180,8 @@ void PrepareSeamContour(Celement& z, const Celement& piece)
             if (std::cos(e) + 0.01 > r)
                 code = SeamCornerPP;
         } else if (code == SeamCornerPP && std::fabs(ws) > 0.001) {
-            const bool together = Dist(*s, *nb) < 0.001 && Dist(*s, *bf) < 0.001 && Dist(*nb, *bf) < 0.001;
+            const bool together = BaseDistance(*s, *nb) < 0.001 && BaseDistance(*s, *bf) < 0.001 &&
+                                  BaseDistance(*nb, *bf) < 0.001;
             const double v = (s->GetX() - bf->GetX()) * (s->GetY() + bf->GetY()) +
                              (nb->GetX() - s->GetX()) * (s->GetY() + nb->GetY()) +
                              (bf->GetX() - nb->GetX()) * (bf->GetY() + nb->GetY());
@@ -226,7 +222,7 @@ int SubdivideCurveSegments(Ccont& contour, double threshold, Cspecial_list* inte
     for (int k = first;; k = (k + 1) % count) {
         CContourPoint* p = contour.GetPointAt(k);
         CContourPoint* q = contour.GetPointAt((k + 1) % count);
-        nodes.push_back({k, p->GetX(), p->GetY(), Dist(*p, *q), 0.0, p->IsCurvePoint() != 0, p});
+        nodes.push_back({k, p->GetX(), p->GetY(), BaseDistance(*p, *q), 0.0, p->IsCurvePoint() != 0, p});
         if (k == last)
             break;
     }
@@ -377,7 +373,7 @@ void RemovePointsInsideSeamBand(Celement& z, CContourPath& reference)
             after->SetCurve(0);
         }
         if (p->IsGradePoint() && !before->IsGradePoint() && !after->IsGradePoint())
-            (Dist(*p, *before) < Dist(*p, *after) ? before : after)->SetGradePoint(1);
+            (BaseDistance(*p, *before) < BaseDistance(*p, *after) ? before : after)->SetGradePoint(1);
         Remove(z, p);
     }
 }
@@ -394,10 +390,11 @@ void PropagateSeamCornerCodes(Celement& z, const Celement& piece)
         if (std::fabs(wp) < tolerance || std::fabs(wq - wp) < tolerance)
             continue;
         const double o = std::max(std::fabs(wp), std::fabs(wq));
-        if (2.0 * o < Dist(*p, *q) || !NearlyStraightAt(*q, *r, *p))
+        if (2.0 * o < BaseDistance(*p, *q) || !NearlyStraightAt(*q, *r, *p))
             continue;
         double md = 0.0;
-        if (const CContourPoint* s = MatchOf(piece, *q, 3.0 * o, false, md); s && Dist(*s, *p) < 1.5 * md) {
+        if (const CContourPoint* s = MatchOf(piece, *q, 3.0 * o, false, md);
+            s && BaseDistance(*s, *p) < 1.5 * md) {
             p->SetSeamWidth(wq);
             p->SetCornerCode(q->GetCornerCode());
         }
@@ -410,10 +407,11 @@ void PropagateSeamCornerCodes(Celement& z, const Celement& piece)
         if (std::fabs(wp) < tolerance || std::fabs(wr - wp) < tolerance)
             continue;
         const double o = std::max(std::fabs(wp), std::fabs(wr));
-        if (2.0 * o < Dist(*p, *q) || !NearlyStraightAt(*p, *q, *r))
+        if (2.0 * o < BaseDistance(*p, *q) || !NearlyStraightAt(*p, *q, *r))
             continue;
         double md = 0.0;
-        if (const CContourPoint* s = MatchOf(piece, *p, 3.0 * o, false, md); s && Dist(*s, *q) < 1.5 * md) {
+        if (const CContourPoint* s = MatchOf(piece, *p, 3.0 * o, false, md);
+            s && BaseDistance(*s, *q) < 1.5 * md) {
             p->SetSeamWidth(wr);
             q->SetCornerCode(p->GetCornerCode());
         }
@@ -425,11 +423,11 @@ void PropagateSeamCornerCodes(Celement& z, const Celement& piece)
             continue;
         const CContourPoint* before = Prev(z, p);
         const CContourPoint* after = Next(z, p);
-        if (2.0 * h < Dist(*p, *after) && 2.0 * h < Dist(*p, *before))
+        if (2.0 * h < BaseDistance(*p, *after) && 2.0 * h < BaseDistance(*p, *before))
             continue;
         double md = 0.0;
         if (const CContourPoint* s = MatchOf(piece, *p, 3.0 * h, true, md))
-            if (3.0 * h > Dist(*s, *before) || 3.0 * h > Dist(*s, *after))
+            if (3.0 * h > BaseDistance(*s, *before) || 3.0 * h > BaseDistance(*s, *after))
                 p->SetCornerCode(s->GetCornerCode());
     }
 }
@@ -451,7 +449,7 @@ void SetSeamPieceFirstPoint(Celement& z, const Celement& piece)
             continue;
         if (!first->IsCurvePoint() && p->IsCurvePoint())
             continue;
-        const double d = Dist(*p, *first);
+        const double d = BaseDistance(*p, *first);
         if (!best || d < bestDistance) {
             best = p;
             bestDistance = d;

@@ -308,7 +308,7 @@ std::vector<CNotchPlacement> CollectSeamNotchPlacements(Celement& piece)
             // The segment the notch lies on, and its seam width.
             int segment = 0;
             basePath->NearestPoint(r.baseX, r.baseY, &segment);
-            CContourPoint* w = piece.GetPointAt(((segment % n) + n) % n);
+            CContourPoint* w = piece.GetPointAt(CContourPath::Wrap(segment, n));
             if (std::hypot(w->GetX() - r.baseX, w->GetY() - r.baseY) <= tolerance && w->IsGradePoint())
                 w = piece.GetPrevPoint(w);
             const double width = w->GetSeamWidth();

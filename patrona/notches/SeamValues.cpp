@@ -4,6 +4,7 @@
 
 #include "patrona/notches/NotchKinds.h"
 #include "patrona/piece/Contour.h"
+#include "patrona/piece/ContourPath.h"
 #include "platform/profile.h"
 
 namespace {
@@ -73,7 +74,7 @@ CSegmentSeam SegmentSeamAt(const Ccont& contour, int index)
     const int n = contour.GetPointCount();
     if (n == 0)
         return {};
-    index = ((index % n) + n) % n;
+    index = CContourPath::Wrap(index, n);
     return SegmentSeam(*contour.GetPointAt(index), *contour.GetPointAt((index + 1) % n));
 }
 

@@ -708,8 +708,8 @@ void Ccont::UpdateLayerSectionAnchors()
         return;
     for (CLayerSection* s = layerSections; s; s = s->next) {
         const bool backward = s->start < 0;
-        const int start = (((backward ? -s->start - 1 : s->start) % n) + n) % n;
-        const int span = ((s->span % n) + n) % n;
+        const int start = CContourPath::Wrap(backward ? -s->start - 1 : s->start, n);
+        const int span = CContourPath::Wrap(s->span, n);
         const int end = backward ? (start + n - span) % n : (start + span) % n;
         s->startId = points[static_cast<size_t>(start)]->GetId();
         s->endId = points[static_cast<size_t>(end)]->GetId();

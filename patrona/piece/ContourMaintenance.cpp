@@ -12,6 +12,7 @@
 #include "patrona/notches/Dart.h"
 #include "patrona/notches/NotchPlacement.h"
 #include "patrona/piece/Contour.h"
+#include "patrona/piece/ContourPath.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PlaneGeometry.h"
 
@@ -187,7 +188,7 @@ bool SegmentsCrossOf(const Ccont& contour, int i, int j, double& x, double& y, i
     const int n = contour.GetPointCount();
     if (n == 0)
         return false;
-    auto at = [&](int k) { return contour.GetPointAt(((k % n) + n) % n); };
+    auto at = [&](int k) { return contour.GetPointAt(CContourPath::Wrap(k, n)); };
     auto px = [&](const CContourPoint* p) { return size < 0 ? p->GetX() : p->GetXAtSize(size); };
     auto py = [&](const CContourPoint* p) { return size < 0 ? p->GetY() : p->GetYAtSize(size); };
     const CContourPoint *a = at(i), *a1 = at(i + 1), *b = at(j), *b1 = at(j + 1);
@@ -212,8 +213,8 @@ double Ccont::LoopAreaSum(int from, int to) const
     const int n = GetPointCount();
     if (n == 0)
         return 0.0;
-    from = ((from % n) + n) % n;
-    to = ((to % n) + n) % n;
+    from = CContourPath::Wrap(from, n);
+    to = CContourPath::Wrap(to, n);
     auto edge = [&](int k, int l) {
         const CContourPoint* p = GetPointAt(k);
         const CContourPoint* q = GetPointAt(l);

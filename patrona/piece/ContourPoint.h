@@ -263,3 +263,15 @@ inline Cpoint_type PositionAt(const CPointPosition& point, int size, bool second
     point.GetXYAtSize(size, &x, &y, nullptr, secondSet);
     return {x, y};
 }
+// The position the point stores: PositionAt the base size, to the bit.
+inline Cpoint_type BasePosition(const CPointPosition& point) { return {point.GetX(), point.GetY()}; }
+// Straight distance of two points at the base size, and at a size of a set.
+inline double BaseDistance(const CPointPosition& a, const CPointPosition& b)
+{
+    return Distance(BasePosition(a), BasePosition(b));
+}
+inline double DistanceAtSize(const CPointPosition& a, const CPointPosition& b, int size,
+                             bool secondSet = false)
+{
+    return Distance(PositionAt(a, size, secondSet), PositionAt(b, size, secondSet));
+}

@@ -18,8 +18,6 @@ namespace {
 
 enum SmoothKind { KindRemovable = 0, KindSmooth = 1, KindCorner = 2 };
 
-double Distance(const Cpoint_type& a, const Cpoint_type& b) { return std::hypot(a.x - b.x, a.y - b.y); }
-
 // Hangs the attached objects of `from` on its previous point `to`; a backward span then
 // starts one step nearer its end.
 void MoveAttachedToPrevious(CContourPoint& from, CContourPoint& to)

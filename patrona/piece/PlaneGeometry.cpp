@@ -138,6 +138,15 @@ double DistancePointLine(double x1, double y1, double x2, double y2, double px, 
     return Distance(fx, fy, px, py);
 }
 
+double PerpendicularDistance(double x1, double y1, double x2, double y2, double px, double py)
+{
+    const double dx = x2 - x1, dy = y2 - y1;
+    const double length = std::hypot(dx, dy);
+    if (length <= 0.0)
+        return Distance(x1, y1, px, py);
+    return std::fabs(dx * (py - y1) - dy * (px - x1)) / length;
+}
+
 void MirrorPointOverLine(double x1, double y1, double x2, double y2, double px, double py, double* outX,
                          double* outY)
 {
@@ -212,6 +221,19 @@ double DistancePointSegment(double x1, double y1, double x2, double y2, double p
     double qx = px, qy = py;
     ProjectPointOnSegment(&x1, &y1, &x2, &y2, &qx, &qy);
     return Distance(qx, qy, px, py);
+}
+
+double NearestOnSegment(double x1, double y1, double x2, double y2, double px, double py, double* outX,
+                        double* outY)
+{
+    const double dx = x2 - x1, dy = y2 - y1, len2 = dx * dx + dy * dy;
+    const double t = len2 > 0.0 ? std::clamp(((px - x1) * dx + (py - y1) * dy) / len2, 0.0, 1.0) : 0.0;
+    const double fx = x1 + t * dx, fy = y1 + t * dy;
+    if (outX)
+        *outX = fx;
+    if (outY)
+        *outY = fy;
+    return Distance(fx, fy, px, py);
 }
 
 int IntersectSegmentPair(const double* x1, const double* y1, const double* x2, const double* y2,

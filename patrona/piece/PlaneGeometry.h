@@ -42,6 +42,9 @@ int IntersectLineCoefficients(const double* a1, const double* b1, const double* 
 int ProjectPointOnLine(const double* a, const double* b, const double* c, double* x, double* y);
 int ProjectPointOnLineThrough(double x1, double y1, double x2, double y2, double* x, double* y);
 double DistancePointLine(double x1, double y1, double x2, double y2, double px, double py);
+// The same by the cross product, no tolerance; a line of two coinciding points answers the
+// distance to that point.
+double PerpendicularDistance(double x1, double y1, double x2, double y2, double px, double py);
 void MirrorPointOverLine(double x1, double y1, double x2, double y2, double px, double py, double* outX,
                          double* outY);
 // 0 only for parallel lines without a common point.
@@ -57,6 +60,11 @@ int IsPointOnSegment(const double* x1, const double* y1, const double* x2, const
 int ProjectPointOnSegment(const double* x1, const double* y1, const double* x2, const double* y2, double* px,
                           double* py);
 double DistancePointSegment(double x1, double y1, double x2, double y2, double px, double py);
+// The exact nearest point of the segment, no tolerance: the foot's parameter clamped to
+// [0, 1] (a segment of two coinciding points answers its first end). Returns the distance;
+// the point goes to the outputs that are not null.
+double NearestOnSegment(double x1, double y1, double x2, double y2, double px, double py,
+                        double* outX = nullptr, double* outY = nullptr);
 // Two points coincide when both coordinates compare equal; an end of the first
 // segment meeting an end of the second is the answer as it is. Otherwise (x, y)
 // receives the lines' crossing even when 0 is returned because it lies off a segment.

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "patrona/geomops/ContourLength.h"
+#include "patrona/piece/ContourPath.h"
 #include "patrona/piece/ContourPoint.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
@@ -54,7 +55,7 @@ CContourPoint* CPdElemPoint::GetContourPoint() const
     const int n = piece ? piece->GetPointCount() : 0;
     if (n == 0)
         return nullptr;
-    return piece->GetPointAt(((index % n) + n) % n);
+    return piece->GetPointAt(CContourPath::Wrap(index, n));
 }
 
 void CPdElemPoint::SetPoint(const CContourPoint& point) { index = point.GetIndex(); }
@@ -166,7 +167,7 @@ int CPdElemContour::NextFixed(int from, int axes) const
 {
     const int n = GetCount();
     for (int i = 1; i <= n; ++i) {
-        const int c = ((from + i) % n + n) % n;
+        const int c = CContourPath::Wrap(from + i, n);
         if (ElementAt(c).IsFixed(axes))
             return c;
     }

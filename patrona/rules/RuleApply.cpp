@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "patrona/geomops/ContourLength.h"
+#include "patrona/piece/ContourPath.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/rules/Formula.h"
 #include "patrona/rules/ParamRules.h"
@@ -35,8 +36,8 @@ void FixRun(const CPdElemContour& contour, int a, int b, int level)
     const int n = contour.GetCount();
     if (n == 0)
         return;
-    a = ((a % n) + n) % n;
-    b = ((b % n) + n) % n;
+    a = CContourPath::Wrap(a, n);
+    b = CContourPath::Wrap(b, n);
     for (int i = a, k = 0; k < n; i = (i + 1) % n, ++k) {
         contour.ElementAt(i).Fix(RuleAxesBoth, level);
         if (i == b)

@@ -8,6 +8,7 @@
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/grading/NotchGrading.h"
 #include "patrona/internals/Dimensions.h"
+#include "patrona/piece/ContourPath.h"
 #include "patrona/piece/ContourPoint.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
@@ -42,8 +43,6 @@ std::vector<int> Between(int count, int a, int b)
         out.push_back(i);
     return out;
 }
-
-int Wrap(int i, int n) { return n > 0 ? ((i % n) + n) % n : 0; }
 
 // Walks the points fixed on the axes from one to the next, all the way round.
 template <class F>
@@ -268,8 +267,8 @@ void RemapRun(const CPdElemContour& src, const CPdElemContour& dst, int a, int b
     const int n = dst.GetCount();
     if (n == 0 || src.GetCount() != n)
         return;
-    a = Wrap(a, n);
-    b = Wrap(b, n);
+    a = CContourPath::Wrap(a, n);
+    b = CContourPath::Wrap(b, n);
     if (RunOutsideBand(src, a, b, 0.5))
         RemapRunSimilar(src, dst, a, b);
     else
@@ -298,7 +297,8 @@ void EqualiseRuleLevels(const CPdElemContour& src, const CPdElemContour& dst, in
     std::vector<std::pair<int, int>> pairs;
     for (const CPdRule* rule : rules)
         if (const auto* fixed = dynamic_cast<const CPdFixedRule*>(rule); fixed && fixed->GetKind() == 3) {
-            const int a = Wrap(fixed->GetFirstElement().GetIndex(), n), b = Wrap(fixed->GetSecondElement().GetIndex(), n);
+            const int a = CContourPath::Wrap(fixed->GetFirstElement().GetIndex(), n),
+                      b = CContourPath::Wrap(fixed->GetSecondElement().GetIndex(), n);
             if (a != b)
                 pairs.emplace_back(a, b);
         }

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 
 #include "platform/headless.h"
@@ -15,15 +16,44 @@
 
 namespace platform::testing {
 
+// Sets (or, given null, unsets) an environment variable for a scope and puts back what
+// was there.
+class ScopedEnvVar {
+public:
+    ScopedEnvVar(const char* name, const char* value) : m_name(name)
+    {
+        if (const char* old = std::getenv(name))
+            m_old = old;
+        if (value)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
+    }
+    ScopedEnvVar(const char* name, const std::string& value) : ScopedEnvVar(name, value.c_str()) {}
+    ~ScopedEnvVar()
+    {
+        if (m_old)
+            ::setenv(m_name, m_old->c_str(), 1);
+        else
+            ::unsetenv(m_name);
+    }
+    ScopedEnvVar(const ScopedEnvVar&) = delete;
+    ScopedEnvVar& operator=(const ScopedEnvVar&) = delete;
+
+private:
+    const char* m_name;
+    std::optional<std::string> m_old;
+};
+
 class TestEnv {
 public:
-    explicit TestEnv(const char* prefix = "velmora-test") : m_folder(prefix), m_home(m_folder.Path().string())
+    // The home, the configuration home and the temporary folder point into the test's folder
+    // too: code that finds its files through them never writes beside the user's own.
+    explicit TestEnv(const char* prefix = "velmora-test")
+        : m_folder(prefix), m_home(m_folder.Path().string()), m_velmoraHome("VELMORA_HOME", m_home),
+          m_userHome("HOME", m_home), m_configHome("XDG_CONFIG_HOME", m_home + "/.config"),
+          m_temp("TMPDIR", m_home)
     {
-        if (const char* old = std::getenv("VELMORA_HOME")) {
-            m_hadHome = true;
-            m_oldHome = old;
-        }
-        ::setenv("VELMORA_HOME", m_home.c_str(), 1);
         headless::Install();
         ResetResourcesForTests();
     }
@@ -31,10 +61,6 @@ public:
     {
         ResetResourcesForTests();
         headless::Reset();
-        if (m_hadHome)
-            ::setenv("VELMORA_HOME", m_oldHome.c_str(), 1);
-        else
-            ::unsetenv("VELMORA_HOME");
     }
     TestEnv(const TestEnv&) = delete;
     TestEnv& operator=(const TestEnv&) = delete;
@@ -53,10 +79,9 @@ public:
     }
 
 private:
-    TempFolder m_folder;  // removed last, after VELMORA_HOME points back
+    TempFolder m_folder;  // removed last, after the variables point back
     std::string m_home;
-    std::string m_oldHome;
-    bool m_hadHome = false;
+    ScopedEnvVar m_velmoraHome, m_userHome, m_configHome, m_temp;
 };
 
 }  // namespace platform::testing

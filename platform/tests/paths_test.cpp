@@ -8,37 +8,22 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <string>
+#include <vector>
 
-#include "platform/testing/TempFolder.h"
+#include "platform/testing/TestEnv.h"
 
 namespace fs = std::filesystem;
 using namespace platform;
 
 namespace {
 
-// Saves the variables a test changes and puts them back afterwards.
+// The test environment puts back the variables a test changes (VELMORA_HOME,
+// XDG_CONFIG_HOME, HOME, TMPDIR) afterwards.
 class PathsTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        for (const char* name : kVars) {
-            const char* v = std::getenv(name);
-            m_saved.push_back(v ? std::optional<std::string>(v) : std::nullopt);
-        }
-    }
-    void TearDown() override
-    {
-        for (size_t i = 0; i < std::size(kVars); ++i) {
-            if (m_saved[i])
-                ::setenv(kVars[i], m_saved[i]->c_str(), 1);
-            else
-                ::unsetenv(kVars[i]);
-        }
-    }
-    static constexpr const char* kVars[] = {"VELMORA_HOME", "XDG_CONFIG_HOME", "HOME", "TMPDIR"};
-    std::vector<std::optional<std::string>> m_saved;
-    platform::testing::TempFolder m_folder{"velmora-paths"};
-    std::string m_root = m_folder.Path().string();
+    platform::testing::TestEnv m_env{"velmora-paths"};
+    std::string m_root = m_env.Home();
 };
 
 TEST_F(PathsTest, WindowsDirectoryFollowsTheEnvironmentAndIsCreated)
@@ -96,6 +81,34 @@ TEST_F(PathsTest, TempAndProgramDirectory)
     const std::string exe = fs::read_symlink("/proc/self/exe").string();
     EXPECT_EQ(ProgramDirectory(), fs::path(exe).parent_path().string());
     EXPECT_TRUE(fs::is_directory(ProgramDirectory()));
+}
+
+// Code that finds its files through HOME, XDG_CONFIG_HOME or TMPDIR writes into the test's
+// own folder too; afterwards the variables are as they were and the folder is gone.
+TEST(TestEnvironment, PointsTheHomesAndTheTemporaryFolderIntoItsFolder)
+{
+    const char* names[] = {"VELMORA_HOME", "HOME", "XDG_CONFIG_HOME", "TMPDIR"};
+    auto values = [&] {
+        std::vector<std::optional<std::string>> v;
+        for (const char* name : names)
+            v.push_back(std::getenv(name) ? std::optional<std::string>(std::getenv(name)) : std::nullopt);
+        return v;
+    };
+    const auto before = values();
+    std::string folder;
+    {
+        platform::testing::TestEnv env;
+        folder = env.Home();
+        const platform::testing::ScopedEnvVar noVelmoraHome("VELMORA_HOME", nullptr);
+        EXPECT_EQ(WindowsDirectory(), folder + "/.config/velmora");
+        EXPECT_EQ(TempDirectory(), folder);
+        const platform::testing::TempFolder inner("inner");
+        EXPECT_EQ(inner.Path().parent_path().string(), folder);
+        const char* home = std::getenv("HOME");
+        EXPECT_EQ(home ? std::string(home) : "", folder);
+    }
+    EXPECT_EQ(values(), before);
+    EXPECT_FALSE(fs::exists(folder));
 }
 
 TEST(PathsMap, MapPathTable)

@@ -10,8 +10,18 @@
 #include <vector>
 
 #include "patrona/designfile/WriteBehindFile.h"
+#include "platform/testing/TempFolder.h"
 
 namespace {
+
+using platform::testing::TempFolder;
+
+// A new empty file in the test's own folder, open for reading and writing.
+int NewFile(const TempFolder& folder, std::string& name)
+{
+    name = folder.File("design.dsn");
+    return open(name.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
+}
 
 // The stream writing on the caller's thread, and with a writer thread of its own.
 FILE* OpenInMode(int fd, bool threaded, CWriteBehindThread*& thread)
@@ -28,8 +38,9 @@ TEST(WriteBehindFile, HoldsWhatWasWrittenWithPatchesAcrossTheDiskStarts)
     for (const bool threaded : {false, true})
     for (const size_t length : lengths) {
         SCOPED_TRACE(testing::Message() << length << (threaded ? " writer thread" : ""));
-        char name[] = "/tmp/write-behind.XXXXXX";
-        const int fd = mkstemp(name);
+        const TempFolder folder("write-behind");
+        std::string name;
+        const int fd = NewFile(folder, name);
         ASSERT_GE(fd, 0);
         CWriteBehindThread* thread = nullptr;
         FILE* file = OpenInMode(fd, threaded, thread);
@@ -56,14 +67,14 @@ TEST(WriteBehindFile, HoldsWhatWasWrittenWithPatchesAcrossTheDiskStarts)
         EXPECT_EQ(std::fclose(file), 0);  // closes fd too
         EXPECT_EQ(fcntl(fd, F_GETFD), -1);
 
-        FILE* back = std::fopen(name, "rb");
+        FILE* back = std::fopen(name.c_str(), "rb");
         ASSERT_NE(back, nullptr);
         std::vector<unsigned char> got(expected.size() + 1);
         EXPECT_EQ(std::fread(got.data(), 1, got.size(), back), expected.size());
         std::fclose(back);
         got.resize(expected.size());
         EXPECT_TRUE(got == expected);
-        std::remove(name);
+        std::remove(name.c_str());
     }
 }
 
@@ -72,8 +83,9 @@ TEST(WriteBehindFile, ReadsBackThroughTheStream)
 {
     for (const bool threaded : {false, true}) {
         SCOPED_TRACE(threaded ? "writer thread" : "caller's thread");
-        char name[] = "/tmp/write-behind.XXXXXX";
-        const int fd = mkstemp(name);
+        const TempFolder folder("write-behind");
+        std::string name;
+        const int fd = NewFile(folder, name);
         ASSERT_GE(fd, 0);
         CWriteBehindThread* thread = nullptr;
         FILE* file = OpenInMode(fd, threaded, thread);
@@ -85,7 +97,7 @@ TEST(WriteBehindFile, ReadsBackThroughTheStream)
         EXPECT_EQ(std::fread(got, 1, sizeof got, file), text.size());
         EXPECT_EQ(std::string(got), text);
         std::fclose(file);
-        std::remove(name);
+        std::remove(name.c_str());
     }
 }
 
@@ -94,13 +106,14 @@ TEST(WriteBehindFile, ReadsBackThroughTheStream)
 // the finish and the close.
 TEST(WriteBehindFile, AWriteTheDescriptorRefusesFailsTheFinish)
 {
-    char name[] = "/tmp/write-behind.XXXXXX";
-    const int made = mkstemp(name);
+    const TempFolder folder("write-behind");
+    std::string name;
+    const int made = NewFile(folder, name);
     ASSERT_GE(made, 0);
     close(made);
     for (const bool threaded : {false, true}) {
         SCOPED_TRACE(threaded ? "writer thread" : "caller's thread");
-        const int fd = open(name, O_RDONLY);
+        const int fd = open(name.c_str(), O_RDONLY);
         ASSERT_GE(fd, 0);
         CWriteBehindThread* thread = nullptr;
         FILE* file = OpenInMode(fd, threaded, thread);
@@ -121,7 +134,7 @@ TEST(WriteBehindFile, AWriteTheDescriptorRefusesFailsTheFinish)
             EXPECT_NE(closed, 0);
         }
     }
-    std::remove(name);
+    std::remove(name.c_str());
 }
 
 }  // namespace

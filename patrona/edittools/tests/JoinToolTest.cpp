@@ -353,9 +353,12 @@ TEST_F(JoinToolTest, AnEdgeCrossedInOnePieceOnlyKeepsBothOrders)
     EXPECT_NEAR(m_b->GetFirstPoint()->GetY(), 10, 1e-9);
 }
 
+// Pieces read the program's settings: the fixture keeps them in the test's own folder.
+class JoinSpans : public PatronaTest {};
+
 // The spans of axes after a piece was appended behind point J: own points (index < c)
 // and appended points, forward, at J, and wrapping backwards.
-TEST(JoinSpans, AppendedPiecesKeepTheirAxisEnds)
+TEST_F(JoinSpans, AppendedPiecesKeepTheirAxisEnds)
 {
     struct Case {
         int anchor, span, expected;
@@ -384,7 +387,7 @@ TEST(JoinSpans, AppendedPiecesKeepTheirAxisEnds)
     }
 }
 
-TEST(JoinSpans, AChainMovedForwardShrinksAndJoinsTheNextPoint)
+TEST_F(JoinSpans, AChainMovedForwardShrinksAndJoinsTheNextPoint)
 {
     Celement piece;
     for (int i = 0; i < 5; ++i)

@@ -220,4 +220,23 @@ TEST_F(ContourRangeEdit, RotatingARunTurnsOnlyThePointsBetweenItsEnds)
     EXPECT_NEAR(c->GetPointAt(2)->GetGradeAngle(), 0.0, 1e-12);
 }
 
+// Range ends wrap round the contour's points; with no points there is nothing to wrap
+// round, and every range edit leaves the contour as it is.
+TEST_F(ContourRangeEdit, AnEmptyContourTakesEveryRangeEditUnchanged)
+{
+    for (const bool closed : {false, true}) {
+        SCOPED_TRACE(closed ? "closed" : "open");
+        auto c = Make({}, closed);
+        c->SelectRange(2, 5);
+        c->CopySegment();
+        c->PasteSegment();
+        c->AlignRangeOnLine(0.5, true);
+        c->SmoothRange(0.1, false, 0.1, -1, -1);
+        c->StretchMovePoint(0, 3, 1.0, 1.0, 1, true);
+        c->StretchMoveRun(0, 3, 1.0, 1.0, 1, 2);
+        c->RotateRun(1.0, 0.0, 0.0, 1, 3);
+        EXPECT_EQ(c->GetPointCount(), 0);
+    }
+}
+
 }  // namespace

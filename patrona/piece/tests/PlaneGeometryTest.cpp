@@ -263,10 +263,8 @@ TEST_F(PlaneGeometry, DistanceToSegmentMatchesSampling)
     struct Case {
         double x1, y1, x2, y2, px, py;
     } cases[] = {
-        {0, 0, 4, 3, 1, 5},
-        {0, 0, 4, 3, 9, 1},
-        {-1, 2, 3, -2, -4, -4},
-        {2, 2, 2.5, 7, 0, 4},
+        {0, 0, 4, 3, 1, 5},   {0, 0, 4, 3, 9, 1},   {-1, 2, 3, -2, -4, -4},
+        {2, 2, 2.5, 7, 0, 4}, {3, -1, 3, -1, 0, 3},  // both ends at one place
     };
     for (const Case& c : cases) {
         double best = 1e300;
@@ -276,7 +274,30 @@ TEST_F(PlaneGeometry, DistanceToSegmentMatchesSampling)
                 std::min(best, std::hypot(c.x1 + t * (c.x2 - c.x1) - c.px, c.y1 + t * (c.y2 - c.y1) - c.py));
         }
         EXPECT_NEAR(DistancePointSegment(c.x1, c.y1, c.x2, c.y2, c.px, c.py), best, 1e-3);
+        // The exact nearest point lies on the segment at the distance it answers.
+        double fx = NAN, fy = NAN;
+        const double d = NearestOnSegment(c.x1, c.y1, c.x2, c.y2, c.px, c.py, &fx, &fy);
+        EXPECT_NEAR(d, best, 1e-3);
+        EXPECT_DOUBLE_EQ(d, Distance(fx, fy, c.px, c.py));
+        EXPECT_NEAR(Distance(c.x1, c.y1, fx, fy) + Distance(fx, fy, c.x2, c.y2),
+                    Distance(c.x1, c.y1, c.x2, c.y2), 1e-12);
     }
+}
+
+// No tolerance: a point a hair off the line is that hair away, and a line of one point
+// measures to that point.
+TEST_F(PlaneGeometry, PerpendicularDistanceIsExact)
+{
+    struct Case {
+        double x1, y1, x2, y2, px, py, expected;
+    } cases[] = {
+        {0, 0, 4, 3, 3, -4, 5},          {0, 0, 4, 3, -3, 4, 5}, {0, 0, 4, 3, 8, 6, 0},
+        {1, 1, 1, 5, 1 + 1e-9, 9, 1e-9}, {2, 2, 2, 2, 5, 6, 5},  {-1, 0, 1, 0, 100, -2, 2},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(PerpendicularDistance(c.x1, c.y1, c.x2, c.y2, c.px, c.py), c.expected,
+                    1e-15 + 1e-12 * c.expected)
+            << c.px << ", " << c.py;
 }
 
 TEST_F(PlaneGeometry, SegmentPairIntersection)
