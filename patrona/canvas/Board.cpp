@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "patrona/canvas/BoardKeys.h"
 #include "patrona/canvas/BoardMouse.h"
@@ -72,18 +73,31 @@ void InvalidateBoard()
         BoardWindow->Invalidate(false);
 }
 
-CBoardWaitCursor::CBoardWaitCursor() : previous(static_cast<int>(platform::Cursor::Arrow))
+namespace {
+// The cursors the open wait pairs replaced, innermost last (an arrow for a pair begun
+// without a board, so that every end finds its own begin).
+std::vector<platform::Cursor>& SavedCursors()
 {
-    if (BoardWindow) {
-        previous = static_cast<int>(platform::GetWindowCursor(*BoardWindow));
+    static std::vector<platform::Cursor> saved;
+    return saved;
+}
+}  // namespace
+
+void BeginBoardWaitCursor()
+{
+    SavedCursors().push_back(BoardWindow ? platform::GetWindowCursor(*BoardWindow) : platform::Cursor::Arrow);
+    if (BoardWindow)
         platform::SetWindowCursor(*BoardWindow, platform::Cursor::Wait);
-    }
 }
 
-CBoardWaitCursor::~CBoardWaitCursor()
+void EndBoardWaitCursor()
 {
+    if (SavedCursors().empty())
+        return;
+    const platform::Cursor previous = SavedCursors().back();
+    SavedCursors().pop_back();
     if (BoardWindow)
-        platform::SetWindowCursor(*BoardWindow, static_cast<platform::Cursor>(previous));
+        platform::SetWindowCursor(*BoardWindow, previous);
 }
 
 void DrawBoardContents(CViewTransform& view)
@@ -747,4 +761,5 @@ void ResetBoardState()
     CursorLock = {};
     BoardPointRequest = {};
     Hooks() = CBoardHooks{};
+    SavedCursors().clear();
 }

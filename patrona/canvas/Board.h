@@ -91,17 +91,16 @@ CBoardHooks& BoardHooks();
 // Repaints the board (without erasing) while it exists.
 void InvalidateBoard();
 
-// The wait cursor over the board for a long step; the previous shape comes back when it
-// ends. Nothing while there is no board.
+// The wait cursor over the board for a long step; nested pairs give back the cursor of
+// the outer one. Nothing shows while there is no board.
+void BeginBoardWaitCursor();
+void EndBoardWaitCursor();
 class CBoardWaitCursor {
 public:
-    CBoardWaitCursor();
-    ~CBoardWaitCursor();
+    CBoardWaitCursor() { BeginBoardWaitCursor(); }
+    ~CBoardWaitCursor() { EndBoardWaitCursor(); }
     CBoardWaitCursor(const CBoardWaitCursor&) = delete;
     CBoardWaitCursor& operator=(const CBoardWaitCursor&) = delete;
-
-private:
-    int previous;
 };
 
 // A progress text with the percentage done: what stood before its first " (" and

@@ -1,3 +1,4 @@
+#include "patrona/canvas/Board.h"
 #include "patrona/canvas/DisplayMode.h"
 #include "patrona/canvas/GradingBoardHooks.h"
 
@@ -21,36 +22,8 @@
 #include "platform/cursor.h"
 #include "platform/ui.h"
 
-namespace {
-// The cursors the open wait pairs replaced, innermost last.
-std::vector<platform::Cursor>& SavedCursors()
-{
-    static std::vector<platform::Cursor> saved;
-    return saved;
-}
-}  // namespace
-
-void BeginBoardWaitCursor()
-{
-    if (!BoardWindow)
-        return;
-    SavedCursors().push_back(platform::GetWindowCursor(*BoardWindow));
-    platform::SetWindowCursor(*BoardWindow, platform::Cursor::Wait);
-}
-
-void EndBoardWaitCursor()
-{
-    if (SavedCursors().empty())
-        return;
-    const platform::Cursor previous = SavedCursors().back();
-    SavedCursors().pop_back();
-    if (BoardWindow)
-        platform::SetWindowCursor(*BoardWindow, previous);
-}
-
 void InstallGradingBoardHooks()
 {
-    SavedCursors().clear();
     SizeTableHooks().InvalidateBoard = [] { InvalidateBoard(); };
     CGradingCommandHooks& commands = GradingCommandHooks();
     commands.BeginWaitCursor = BeginBoardWaitCursor;

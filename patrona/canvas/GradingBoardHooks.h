@@ -6,7 +6,3 @@
 
 // Installed by the program's start-up.
 void InstallGradingBoardHooks();
-
-// The wait cursor over the board; nested pairs give back the cursor of the outer one.
-void BeginBoardWaitCursor();
-void EndBoardWaitCursor();
