@@ -22,6 +22,7 @@
 #include "patrona/internals/TextCommands.h"
 #include "patrona/internals/TextSpecial.h"
 #include "patrona/piece/ModelHooks.h"
+#include "platform/beep.h"
 #include "platform/HookSlots.h"
 #include "platform/cursor.h"
 #include "platform/dragdrop.h"
@@ -63,7 +64,7 @@ double Divisor(double d) { return std::fabs(d) < 1e-9 ? 1.0 : d; }
 
 CBoardHooks& BoardHooks() { return Hooks(); }
 VELMORA_HOOK_TABLE(CBoardHooks, BoardHooks,
-    MakeMemoryCanvas, DrawContents, Clock, SetScrollBar, ContextMenu, Beep, Command, SizeSetsSwapped,
+    MakeMemoryCanvas, DrawContents, Clock, SetScrollBar, ContextMenu, Command, SizeSetsSwapped,
     GetProgressText, SetProgressText);
 
 void InvalidateBoard()
@@ -612,7 +613,7 @@ void CBoard::DoubleClickEdit(int x, int y, int fromMouse)
     if (!fromMouse || onPiece)
         SendToParent(8223);
     else
-        CallHook(Hooks().Beep);
+        platform::Beep();
 }
 
 CBoardKeyHooks& BoardKeyHooks()

@@ -18,6 +18,7 @@
 #include <map>
 #include <vector>
 
+#include "platform/beep.h"
 #include "platform/cursor.h"
 #include "platform/dockbar.h"
 #include "platform/frame.h"
@@ -401,7 +402,10 @@ void Install(int& argc, char** argv)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         return int(clock.elapsed());
     });
-    SetHeldKeyModifiersSource([] { return MouseFlags(Qt::NoButton, QGuiApplication::queryKeyboardModifiers()); });
+    SetHeldKeyModifiersSource([] {
+        const Qt::KeyboardModifiers mods = QGuiApplication::queryKeyboardModifiers();
+        return MouseFlags(Qt::NoButton, mods) | (mods & Qt::AltModifier ? unsigned(MK_ALT) : 0u);
+    });
     InstallImageCodec();
     InstallHelpKey();
     ClearAnswers();
@@ -418,6 +422,7 @@ void Install(int& argc, char** argv)
                                QMainWindow* main = mainWindowOf(frame);
                                return main && main->restoreState(QByteArray::fromHex(QByteArray::fromStdString(text)));
                            }});
+    SetBeepSink([] { QApplication::beep(); });
     SetCursorSink([](Window& w, Cursor shape) {
         if (QtPeer* peer = QtPeerOf(w))
             if (QWidget* widget = peer->Widget())
