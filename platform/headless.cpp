@@ -10,6 +10,7 @@
 #include "platform/beep.h"
 #include "platform/clipboard.h"
 #include "platform/cursor.h"
+#include "platform/focus.h"
 #include "platform/framelayout.h"
 #include "platform/picture.h"
 #include "platform/popup.h"
@@ -235,6 +236,7 @@ void Install()
     SetHeldKeyModifiersSource({});
     SetCursorSink({});
     SetBeepSink([] { ++S().beeps; });
+    SetFocusSink({});
     SetFrameLayoutBackend({});
     SetPictureSurfaces({});
     // Time passes at once: a wait fires the running timers.

@@ -1,6 +1,7 @@
 // The window model, data exchange, dialogs and the backend switch.
 #include "platform/ui.h"
 #include "platform/beep.h"
+#include "platform/focus.h"
 #include "platform/text.h"
 
 #include <algorithm>
@@ -705,5 +706,30 @@ void Beep()
 }
 
 void SetBeepSink(std::function<void()> sink) { BeepSink() = std::move(sink); }
+
+namespace {
+struct FocusState {
+    const Window* dialog = nullptr;
+    int id = 0;
+    std::function<void(Window&)> sink;
+};
+FocusState& Focus()
+{
+    static FocusState state;
+    return state;
+}
+}  // namespace
+
+void FocusControl(Window& dialog, int id)
+{
+    Focus().dialog = &dialog;
+    Focus().id = id;
+    if (Window* control = dialog.GetDlgItem(id); control && Focus().sink)
+        Focus().sink(*control);
+}
+
+int FocusedControl(const Window& dialog) { return Focus().dialog == &dialog ? Focus().id : 0; }
+
+void SetFocusSink(std::function<void(Window& control)> sink) { Focus().sink = std::move(sink); }
 
 }  // namespace platform

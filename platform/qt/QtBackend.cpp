@@ -6,6 +6,7 @@
 #include <QCursor>
 #include <QApplication>
 #include <QEventLoop>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPixmap>
@@ -20,6 +21,7 @@
 
 #include "platform/beep.h"
 #include "platform/cursor.h"
+#include "platform/focus.h"
 #include "platform/dockbar.h"
 #include "platform/frame.h"
 #include "platform/framelayout.h"
@@ -423,6 +425,15 @@ void Install(int& argc, char** argv)
                                return main && main->restoreState(QByteArray::fromHex(QByteArray::fromStdString(text)));
                            }});
     SetBeepSink([] { QApplication::beep(); });
+    SetFocusSink([](Window& control) {
+        QtPeer* peer = QtPeerOf(control);
+        QWidget* widget = peer ? peer->Widget() : nullptr;
+        if (!widget)
+            return;
+        widget->setFocus(Qt::OtherFocusReason);
+        if (auto* edit = qobject_cast<QLineEdit*>(widget))
+            edit->selectAll();
+    });
     SetCursorSink([](Window& w, Cursor shape) {
         if (QtPeer* peer = QtPeerOf(w))
             if (QWidget* widget = peer->Widget())

@@ -52,7 +52,6 @@ inline const std::map<std::string, std::string>& UnwiredHookSlots()
         {"ParamRuleHooks.EditMeasureValues", "measure values dialog"},
         {"ParamRuleHooks.SolvePieceRules", "to be wired: a test override of the model's own rule solver"},
         {"PieceCommandHooks.ChooseReportFile", "piece reports"},
-        {"PieceCommandHooks.PointAtField", "to be wired"},
         {"PieceCommandHooks.PrintPieceReport", "piece reports"},
         {"PieceLabelHooks.LabelLines", "to be wired"},
         {"PlaneShellHooks.CurrentSize", "the board's tool size"},
