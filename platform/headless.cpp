@@ -7,8 +7,10 @@
 #include <map>
 #include <memory>
 
+#include "platform/beep.h"
 #include "platform/clipboard.h"
 #include "platform/cursor.h"
+#include "platform/focus.h"
 #include "platform/framelayout.h"
 #include "platform/picture.h"
 #include "platform/popup.h"
@@ -27,6 +29,7 @@ struct Timer {
 // detach through it.
 struct State {
     std::deque<DialogHandler> handlers;
+    int beeps = 0;
     std::deque<int> answers;
     std::deque<int> menuAnswers;
     std::vector<std::vector<MenuItem>> menus;
@@ -232,6 +235,8 @@ void Install()
     SetClipboardBackend(nullptr);
     SetHeldKeyModifiersSource({});
     SetCursorSink({});
+    SetBeepSink([] { ++S().beeps; });
+    SetFocusSink({});
     SetFrameLayoutBackend({});
     SetPictureSurfaces({});
     // Time passes at once: a wait fires the running timers.
@@ -246,6 +251,7 @@ void Reset()
 {
     auto& s = S();
     s.handlers.clear();
+    s.beeps = 0;
     s.answers.clear();
     s.boxes.clear();
     s.menuAnswers.clear();
@@ -281,6 +287,8 @@ void FireTimers()
 }
 
 int RunningTimers() { return int(S().timers.size()); }
+
+int Beeps() { return S().beeps; }
 
 RecordingDC& WindowRecording(Window& w) { return *RecordingOf(w); }
 

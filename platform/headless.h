@@ -44,6 +44,9 @@ const std::vector<std::vector<MenuItem>>& PopupMenus();
 void FireTimers();
 int RunningTimers();
 
+// The warning beeps sounded since the last Reset.
+int Beeps();
+
 // Every DC a window gets headless records into the window's own recording.
 RecordingDC& WindowRecording(Window& w);
 

@@ -1,11 +1,14 @@
-// The modifier keys held right now (GetKeyState of Shift and Ctrl), for handlers that
+// The modifier keys held right now (Shift, Ctrl and Alt), for handlers that
 // hear of a click without its flags (a list's selection change).
 #pragma once
 #include <functional>
 
 namespace platform {
 
-// MK_SHIFT and MK_CONTROL bits; 0 while no backend tells.
+// Alt, in the held-key state only; a mouse event's flags (MK_SHIFT...) never carry it.
+enum : unsigned { MK_ALT = 0x1000 };
+
+// MK_SHIFT, MK_CONTROL and MK_ALT bits; 0 while no backend tells.
 unsigned HeldKeyModifiers();
 // The backend's (or a test's) source of the state; an empty function tells nothing.
 void SetHeldKeyModifiersSource(std::function<unsigned()> source);

@@ -1,5 +1,7 @@
 // The window model, data exchange, dialogs and the backend switch.
 #include "platform/ui.h"
+#include "platform/beep.h"
+#include "platform/focus.h"
 #include "platform/text.h"
 
 #include <algorithm>
@@ -688,5 +690,46 @@ void SetBackend(std::unique_ptr<UiBackend> backend)
     }
     BackendSlot() = std::move(backend);
 }
+
+namespace {
+std::function<void()>& BeepSink()
+{
+    static std::function<void()> sink;
+    return sink;
+}
+}  // namespace
+
+void Beep()
+{
+    if (BeepSink())
+        BeepSink()();
+}
+
+void SetBeepSink(std::function<void()> sink) { BeepSink() = std::move(sink); }
+
+namespace {
+struct FocusState {
+    const Window* dialog = nullptr;
+    int id = 0;
+    std::function<void(Window&)> sink;
+};
+FocusState& Focus()
+{
+    static FocusState state;
+    return state;
+}
+}  // namespace
+
+void FocusControl(Window& dialog, int id)
+{
+    Focus().dialog = &dialog;
+    Focus().id = id;
+    if (Window* control = dialog.GetDlgItem(id); control && Focus().sink)
+        Focus().sink(*control);
+}
+
+int FocusedControl(const Window& dialog) { return Focus().dialog == &dialog ? Focus().id : 0; }
+
+void SetFocusSink(std::function<void(Window& control)> sink) { Focus().sink = std::move(sink); }
 
 }  // namespace platform

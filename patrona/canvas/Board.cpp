@@ -23,6 +23,7 @@
 #include "patrona/internals/TextCommands.h"
 #include "patrona/internals/TextSpecial.h"
 #include "patrona/piece/ModelHooks.h"
+#include "platform/beep.h"
 #include "platform/HookSlots.h"
 #include "platform/cursor.h"
 #include "platform/dragdrop.h"
@@ -64,7 +65,7 @@ double Divisor(double d) { return std::fabs(d) < 1e-9 ? 1.0 : d; }
 
 CBoardHooks& BoardHooks() { return Hooks(); }
 VELMORA_HOOK_TABLE(CBoardHooks, BoardHooks,
-    MakeMemoryCanvas, DrawContents, Clock, SetScrollBar, ContextMenu, Beep, Command, SizeSetsSwapped,
+    MakeMemoryCanvas, DrawContents, Clock, SetScrollBar, ContextMenu, Command, SizeSetsSwapped,
     GetProgressText, SetProgressText);
 
 void InvalidateBoard()
@@ -626,7 +627,7 @@ void CBoard::DoubleClickEdit(int x, int y, int fromMouse)
     if (!fromMouse || onPiece)
         SendToParent(8223);
     else
-        CallHook(Hooks().Beep);
+        platform::Beep();
 }
 
 CBoardKeyHooks& BoardKeyHooks()

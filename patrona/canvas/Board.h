@@ -75,8 +75,6 @@ struct CBoardHooks {
     // Opens context menu `kind` (0 piece, 1 tool step, 2 board) at a board point; its
     // commands go to the main window.
     std::function<void(int kind, int x, int y)> ContextMenu;
-    // The warning beep of a double click that finds nothing to edit.
-    std::function<void()> Beep;
     // The main window's commands (the board's parent when it has one gets them first).
     std::function<void(int id)> Command;
     // The size sets were exchanged: the rule window hears the flag; with the flag set the

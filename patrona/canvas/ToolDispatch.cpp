@@ -76,7 +76,7 @@ bool WorksWithoutPiece(int mode)
 CToolHandlers& ToolHandlers() { return Handlers(); }
 VELMORA_HOOK_TABLE(CToolHandlers, ToolHandlers,
     click, finishClick, polylineKey, pickPieceAt, statusText, mainCommand, setCursor, resetDraftTarget,
-    question, lengthAngle, beep, contextSelect, cancelStep, sizesKey, cancelNotchPick);
+    question, lengthAngle, contextSelect, cancelStep, sizesKey, cancelNotchPick);
 
 void SetSnapTargets(int points, int notches, int internals, int free)
 {

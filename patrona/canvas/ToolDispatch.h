@@ -106,8 +106,6 @@ struct CToolHandlers {
     // The length and angle dialog of the polyline tools: from the last fixed point, the
     // distance and direction (degrees) of the floating point; false when cancelled.
     std::function<bool(double x, double y, double& length, double& angleDegrees)> lengthAngle;
-    // The warning beep.
-    std::function<void()> beep;
     // The selection made before the board's context menu opens on a piece: 1 when a
     // selection exists under the point.
     std::function<int(int x, int y)> contextSelect;

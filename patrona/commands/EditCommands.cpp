@@ -9,15 +9,13 @@
 #include "patrona/piece/EqualSegments.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
+#include "platform/beep.h"
 #include "platform/HookSlots.h"
 #include "platform/ui.h"
 
 int KeepRuleLinks = 0;
 
 namespace {
-
-constexpr int BeepHertz = 110;
-constexpr int BeepMilliseconds = 150;
 
 const char* const UndoLabel = "&Undo";
 const char* const RedoLabel = "&Redo";
@@ -84,11 +82,6 @@ void Replay(bool undo)
         BoardWindow->Invalidate();
 }
 
-void Beep()
-{
-    if (EditCommandHooks().Beep)
-        EditCommandHooks().Beep(BeepHertz, BeepMilliseconds);
-}
 
 }  // namespace
 
@@ -98,7 +91,7 @@ CEditCommandHooks& EditCommandHooks()
     return hooks;
 }
 VELMORA_HOOK_TABLE(CEditCommandHooks, EditCommandHooks,
-    CopyPieces, PastePieces, DeletePiece, ClipboardHasPieces, AfterReplay, Beep);
+    CopyPieces, PastePieces, DeletePiece, ClipboardHasPieces, AfterReplay);
 
 bool RunEditCommand(int command)
 {
@@ -116,7 +109,7 @@ bool RunEditCommand(int command)
         if (Enabled(undo ? EditCmdUndo : EditCmdRedo))
             Replay(undo);
         else
-            Beep();
+            platform::Beep();
         return true;
     }
     default: return false;

@@ -24,8 +24,6 @@ struct CEditCommandHooks {
     std::function<bool()> ClipboardHasPieces;
     // Refreshes the windows that show the design after Undo or Redo replayed a step.
     std::function<void()> AfterReplay;
-    // The warning beep of the alternate Undo and Redo with nothing to do.
-    std::function<void(int hertz, int milliseconds)> Beep;
 };
 CEditCommandHooks& EditCommandHooks();
 

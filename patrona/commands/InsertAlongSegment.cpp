@@ -24,7 +24,6 @@
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/PlaneGeometry.h"
-#include "platform/HookSlots.h"
 #include "platform/ui.h"
 
 namespace {
@@ -32,11 +31,6 @@ namespace {
 constexpr unsigned InsertStep = 60384;
 constexpr double Pi = 3.14159265358979323846;
 
-CInsertAlongHooks& Hooks()
-{
-    static CInsertAlongHooks hooks;
-    return hooks;
-}
 
 // ShowModeInternal bits of the object types and of the operation kinds.
 uint32_t TypeBit(int type)
@@ -230,9 +224,6 @@ bool DartInRange(const Celement& piece, CContourPoint* from, CContourPoint* to, 
 
 }  // namespace
 
-CInsertAlongHooks& InsertAlongHooks() { return Hooks(); }
-VELMORA_HOOK_TABLE(CInsertAlongHooks, InsertAlongHooks,
-    Dialog);
 
 CInsertAlongSegmentDlg::CInsertAlongSegmentDlg(int onContour, int dartInRange, int rangeMode)
     : OnContour(onContour),
@@ -429,7 +420,7 @@ void OnInsertAlongSegment()
     CInsertAlongSegmentDlg dialog(contour ? 0 : 1, darts ? 1 : 0, rangeMode);
     dialog.Length = NotchKindDefaults(NotchKindI).Length;
     dialog.Angle = NotchKindDefaults(NotchKindI).Angle * Pi / 180.0;
-    const bool ok = Hooks().Dialog ? Hooks().Dialog(dialog) : RunInsertAlongWindow(dialog);
+    const bool ok = RunInsertAlongWindow(dialog);
     if (!ok || (dialog.Count < 1 && dialog.Type != InsertCurvePoints))
         return;
     CInsertAlongParams params;
@@ -472,5 +463,3 @@ void OnInsertAlongSegment()
     undo->EndStep();
     Design().DocumentModified = 1;
 }
-
-void ResetInsertAlongSegment() { Hooks() = CInsertAlongHooks{}; }

@@ -75,12 +75,6 @@ private:
     bool m_countReadable = true;
 };
 
-struct CInsertAlongHooks {
-    // The modal dialog: true on OK with the values final.
-    std::function<bool(CInsertAlongSegmentDlg& dialog)> Dialog;
-};
-CInsertAlongHooks& InsertAlongHooks();
-
 struct CInsertAlongParams {
     int count = 2;
     int type = InsertNotches;
@@ -104,5 +98,3 @@ int InsertAlongInternalContour(CspContour& contour, const CInsertAlongParams& pa
 // Command 604 and its update entry.
 void OnInsertAlongSegment();
 bool OnUpdateInsertAlongSegment();
-
-void ResetInsertAlongSegment();

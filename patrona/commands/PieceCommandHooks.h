@@ -23,8 +23,6 @@ struct CPieceCommandHooks {
     std::function<void(int pieceIndex, const std::string& file)> PrintPieceReport;
     // Picks the text file of the report (false: the user cancelled).
     std::function<bool(std::string& file)> ChooseReportFile;
-    // Puts the keyboard focus into a dialog's field whose text was refused.
-    std::function<void(platform::Window& dialog, int fieldId)> PointAtField;
 };
 CPieceCommandHooks& PieceCommandHooks();
 // The hooks, the open piece and rotate dialogs and the remembered values of these commands.

@@ -49,7 +49,7 @@ void AddWindowRow(CCommandTable& table, int id, void (*open)(), bool (*enabled)(
 CPieceCommandHooks& PieceCommandHooks() { return pieceCommandHooks; }
 VELMORA_HOOK_TABLE(CPieceCommandHooks, PieceCommandHooks,
     MenuText, InvalidatePiecesBar,
-    PutOnBoard, RefreshPieceList, PrintPieceReport, ChooseReportFile, PointAtField);
+    PutOnBoard, RefreshPieceList, PrintPieceReport, ChooseReportFile);
 void ResetPieceCommandState()
 {
     pieceCommandHooks = CPieceCommandHooks();

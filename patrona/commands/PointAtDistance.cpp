@@ -17,7 +17,6 @@
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/PlaneGeometry.h"
-#include "platform/HookSlots.h"
 #include "platform/ui.h"
 
 namespace {
@@ -27,11 +26,6 @@ constexpr int ClashQuestion = 60507;
 constexpr int IdYes = 6;
 constexpr double Negligible = 0.001;
 
-CPointAtDistanceHooks& Hooks()
-{
-    static CPointAtDistanceHooks hooks;
-    return hooks;
-}
 
 // The base-size walk along the contour's segments from point: the point that starts the
 // segment where it ends and the distance left within that segment.
@@ -86,9 +80,6 @@ double NotchLengthFrom(Ccont& contour, CContourPoint* point, const Cnotch& notch
 
 }  // namespace
 
-CPointAtDistanceHooks& PointAtDistanceHooks() { return Hooks(); }
-VELMORA_HOOK_TABLE(CPointAtDistanceHooks, PointAtDistanceHooks,
-    Dialog);
 
 void CPointAtDistanceDlg::ChooseNotch()
 {
@@ -209,7 +200,7 @@ void OnPointAtDistance()
     undo->SavePiece(index, 0);
     CPointAtDistanceDlg dialog;
     bool changed = false;
-    if (Hooks().Dialog ? Hooks().Dialog(dialog) : RunPointAtDistanceWindow(dialog)) {
+    if (RunPointAtDistanceWindow(dialog)) {
         piece->Recalc(-1, 0, 0);
         const double a = dialog.First, b = dialog.AlongContour ? 0.0 : dialog.Second;
         if (!dialog.Notch) {
@@ -239,5 +230,3 @@ void OnPointAtDistance()
     RebuildPieceGroup(index, 0);
     undo->EndStep();
 }
-
-void ResetPointAtDistance() { Hooks() = CPointAtDistanceHooks{}; }

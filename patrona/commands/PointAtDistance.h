@@ -28,12 +28,6 @@ public:
     double Second = 0.0;  // the y offset (cm)
 };
 
-struct CPointAtDistanceHooks {
-    // The modal dialog: true on OK with the values final.
-    std::function<bool(CPointAtDistanceDlg& dialog)> Dialog;
-};
-CPointAtDistanceHooks& PointAtDistanceHooks();
-
 // A notch the distance along the contour (backwards when negative) from the point, with
 // the current notch settings; a notch landing on another one is kept only when the user
 // says Yes. Null when none was placed.
@@ -45,5 +39,3 @@ Cnotch* PlaceNotchAtDistance(double distance);
 
 bool OnUpdatePointAtDistance();
 void OnPointAtDistance();
-
-void ResetPointAtDistance();

@@ -22,6 +22,7 @@
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
+#include "platform/beep.h"
 
 namespace {
 
@@ -132,7 +133,7 @@ void RunPropertiesCommand()
         return;
     }
     case PropertiesTarget::Axis:
-    case PropertiesTarget::None: CallHook(BoardHooks().Beep); return;
+    case PropertiesTarget::None: platform::Beep(); return;
     }
 }
 

@@ -22,14 +22,12 @@
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/PieceBoard.h"
-#include "platform/HookSlots.h"
 #include "platform/profile.h"
 #include "platform/types.h"
 #include "platform/ui.h"
 
 namespace {
 
-CCutStripsHooks cutStripsHooks;
 
 constexpr const char* KeyDistance = "CutDistanceFromEdge";
 constexpr const char* KeySpacing = "CutLineDelta";
@@ -113,10 +111,6 @@ void RemoveCutPiece(Celement* piece)
 
 }  // namespace
 
-CCutStripsHooks& CutStripsHooks() { return cutStripsHooks; }
-VELMORA_HOOK_TABLE(CCutStripsHooks, CutStripsHooks,
-    RunDialog);
-void ResetCutStripsHooks() { cutStripsHooks = CCutStripsHooks(); }
 
 CCutStripsDlg::CCutStripsDlg() : piece(GetCurrentPiece()) {}
 
@@ -208,10 +202,7 @@ int OnCutStrips()
     DissolvePieceGroup(FindPieceGroupHead(pieces.IndexOfExact(piece)));
     CCutStripsDlg dlg;
     dlg.OnInitDialog();
-    if (cutStripsHooks.RunDialog)
-        cutStripsHooks.RunDialog(dlg);
-    else
-        RunCutStripsWindow(dlg);
+    RunCutStripsWindow(dlg);
     if (undo) {
         if (dlg.accepted)
             undo->EndStep();

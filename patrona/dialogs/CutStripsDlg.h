@@ -2,8 +2,8 @@
 // The cut into strips dialog: the distance of the first cut line from the piece's left
 // edge, the spacing of the lines and the seam the cut edges get. OK cuts the current
 // piece into strips (new pieces of the design) and removes it. The class holds what the
-// controls show and the rules between them; the window is reached through
-// CutStripsHooks().RunDialog, which plays the user and ends with OnOK or OnCancel.
+// controls show and the rules between them; its window ends with OnOK
+// or OnCancel.
 
 #include <functional>
 #include <string>
@@ -39,11 +39,6 @@ private:
     std::string m_distance, m_spacing, m_seam;
 };
 
-struct CCutStripsHooks {
-    std::function<void(CCutStripsDlg& dlg)> RunDialog;
-};
-CCutStripsHooks& CutStripsHooks();
-void ResetCutStripsHooks();
 
 // The command: one undo step round the dialog (cancelled when the dialog is cancelled);
 // 1 when the piece was cut.

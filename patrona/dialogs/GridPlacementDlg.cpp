@@ -13,7 +13,6 @@
 #include "patrona/piece/DrawTarget.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/PlacementGroups.h"
-#include "platform/HookSlots.h"
 #include "platform/gdi.h"
 #include "platform/ui.h"
 
@@ -205,14 +204,6 @@ void DrawGridPlacementPreview(const CGridPlacementDlg& dlg, platform::DC& dc, co
     dc.SelectBrush(oldBrush);
 }
 
-CGridPlacementDlgHooks& GridPlacementDlgHooks()
-{
-    static CGridPlacementDlgHooks hooks;
-    return hooks;
-}
-VELMORA_HOOK_TABLE(CGridPlacementDlgHooks, GridPlacementDlgHooks,
-    RunDialog);
-
 CGridPlacementDlg::CGridPlacementDlg(Celement& piece) : piece(piece)
 {
     CGridSettings& g = Grid();
@@ -333,7 +324,7 @@ int RunGridPlacementCommand()
     undo->SavePiece(index, 0);
     CGridPlacementDlg dlg(*piece);
     dlg.Fill();
-    const bool ok = GridPlacementDlgHooks().RunDialog ? GridPlacementDlgHooks().RunDialog(dlg) : RunGridPlacementWindow(dlg);
+    const bool ok = RunGridPlacementWindow(dlg);
     if (!ok) {
         undo->CancelStep();
         return 0;
@@ -351,5 +342,3 @@ int RunGridPlacementCommand()
         BoardWindow->Invalidate(false);
     return 1;
 }
-
-void ResetGridPlacementDialog() { GridPlacementDlgHooks() = CGridPlacementDlgHooks(); }

@@ -3,8 +3,8 @@
 // the two families of the snap grid, and those offsets, shown for a marker point (the
 // first selected point or notch, else the piece's first point) as distances from the
 // grid line before it. OK stores the placement and snaps the piece. The class holds what
-// the controls show and the rules between them; the window is reached through
-// GridPlacementDlgHooks().RunDialog, which plays the user and returns true after OnOK.
+// the controls show and the rules between them; its window returns true
+// after OnOK.
 
 #include <functional>
 #include <string>
@@ -46,10 +46,6 @@ private:
     int m_filling = 0;
 };
 
-struct CGridPlacementDlgHooks {
-    std::function<bool(CGridPlacementDlg& dlg)> RunDialog;
-};
-CGridPlacementDlgHooks& GridPlacementDlgHooks();
 // Command 8234 (a current piece on an active snap grid): one undo step round the dialog,
 // the rest of the piece's group snapped after it.
 int RunGridPlacementCommand();
@@ -59,4 +55,3 @@ bool RunGridPlacementWindow(CGridPlacementDlg& dlg);
 // them, and the marker point, fitted into the item's rectangle.
 void DrawGridPlacementPreview(const CGridPlacementDlg& dlg, platform::DC& dc, const platform::Rect& item);
 int IsGridPlacementEnabled();
-void ResetGridPlacementDialog();

@@ -14,28 +14,22 @@
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
-#include "platform/HookSlots.h"
 #include "platform/types.h"
 #include "platform/ui.h"
 
 namespace {
 
 std::vector<double> storedLengths;
-CLengthTableHooks lengthTableHooks;
 
 int SizeCount() { return Design().SizeCount; }
 
 }  // namespace
 
 std::vector<double>& StoredLengths() { return storedLengths; }
-CLengthTableHooks& LengthTableHooks() { return lengthTableHooks; }
-VELMORA_HOOK_TABLE(CLengthTableHooks, LengthTableHooks,
-    RunDialog);
 
 void ResetLengthTableState()
 {
     storedLengths.clear();
-    lengthTableHooks = CLengthTableHooks();
 }
 
 CLengthTableDlg::CLengthTableDlg(const std::vector<double>& lengths, int adjacent, int endsAreGrade, int innerGrade)
@@ -227,10 +221,7 @@ void RunLengthCommand()
         RegisterGridLengthClass();
     std::unique_ptr<CLumGXGridWnd> grid = CreateRegisteredGrid("CGridLength", nullptr);
     dlg.AttachGrid(dynamic_cast<CGridLength*>(grid.get()));
-    if (lengthTableHooks.RunDialog)
-        lengthTableHooks.RunDialog(dlg);
-    else
-        RunLengthTableWindow(dlg);
+    RunLengthTableWindow(dlg);
     dlg.AttachGrid(nullptr);
     if (!dlg.accepted)
         return;

@@ -63,10 +63,6 @@ private:
 // The column of lengths kept between runs.
 std::vector<double>& StoredLengths();
 
-struct CLengthTableHooks {
-    std::function<void(CLengthTableDlg& dlg)> RunDialog;
-};
-CLengthTableHooks& LengthTableHooks();
 void ResetLengthTableState();
 
 // Main-window command 307: the selected run of the current piece (its marked first and last

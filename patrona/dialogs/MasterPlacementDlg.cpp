@@ -540,7 +540,7 @@ void InstallCoordinateDialogs()
     TextCommandHooks().CoordinateDialog = [](double& dx, double& dy, bool label) {
         Cpoint_type point(dx, dy);
         const std::string caption = label ? LoadResText(60577, "Label position") : LoadResText(58398, "Text position");
-        const int force = MovePointHooks().AltDown && MovePointHooks().AltDown() ? 1 : 0;
+        const int force = AltHeld() ? 1 : 0;
         if (DoCoordinateDialog(point, BoardWindow, caption.c_str(), force) != platform::IDOK)
             return false;
         dx = point.x;

@@ -20,6 +20,7 @@
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
+#include "platform/focus.h"
 #include "platform/types.h"
 #include "platform/ui.h"
 
@@ -280,7 +281,7 @@ bool CPieceDlg::Apply()
     for (int id : {BufferWidthEdit, LabelHeightEdit})
         if (Unreadable(*this, id)) {
             m_focusField = id;
-            CallHook(PieceCommandHooks().PointAtField, static_cast<platform::Window&>(*this), id);
+            platform::FocusControl(*this, id);
             return false;
         }
     Celement* linked = piece->GetLinkedPiece();

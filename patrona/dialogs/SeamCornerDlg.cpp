@@ -14,14 +14,12 @@
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
-#include "platform/HookSlots.h"
 #include "platform/types.h"
 #include "platform/ui.h"
 
 namespace {
 
 CSeamCornerValues seamCornerValues;
-CSeamCornerHooks seamCornerHooks;
 
 // Signs and small magnitudes: 0.001 is the threshold of a width that counts.
 constexpr double Small = 0.001;
@@ -156,14 +154,10 @@ void ReadLength(const std::string& text, double& value)
 }  // namespace
 
 CSeamCornerValues& SeamCornerValues() { return seamCornerValues; }
-CSeamCornerHooks& SeamCornerHooks() { return seamCornerHooks; }
-VELMORA_HOOK_TABLE(CSeamCornerHooks, SeamCornerHooks,
-    RunDialog);
 
 void ResetSeamCornerState()
 {
     seamCornerValues = CSeamCornerValues();
-    seamCornerHooks = CSeamCornerHooks();
 }
 
 int CornerCodeToIndex(int code, bool twoSided)
@@ -487,10 +481,7 @@ int EditSeamRange(Celement* piece, CContourPoint* first, CContourPoint* last)
     dlg.LastA = last;
     dlg.Mode = 1;
     dlg.OnInitDialog();
-    if (seamCornerHooks.RunDialog)
-        seamCornerHooks.RunDialog(dlg);
-    else
-        RunSeamCornerWindow(dlg);
+    RunSeamCornerWindow(dlg);
     if (!dlg.Applied)
         return 0;
     Design().DocumentModified = 1;
@@ -517,10 +508,7 @@ int EditCutEdgeSeam(Celement& piece, CContourPoint& a, CContourPoint& b, Celemen
     dlg.EdgeCleared = 0;
     dlg.Mode = 2;
     dlg.OnInitDialog();
-    if (seamCornerHooks.RunDialog)
-        seamCornerHooks.RunDialog(dlg);
-    else
-        RunSeamCornerWindow(dlg);
+    RunSeamCornerWindow(dlg);
     return dlg.EdgeCleared;
 }
 

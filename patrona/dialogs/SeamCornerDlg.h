@@ -5,9 +5,8 @@
 // on both halves (Cancel then takes the seam off that edge). Every apply writes the
 // values and rebuilds the cut-line pieces at once.
 //
-// The class holds what the controls show and the rules between them; the window that
-// shows it is reached through SeamCornerHooks().RunDialog, which plays the user and ends
-// with OnOK or OnCancel, or else is its own window.
+// The class holds what the controls show and the rules between them; its window ends
+// with OnOK or OnCancel.
 
 #include <functional>
 #include <string>
@@ -133,11 +132,6 @@ private:
 int CornerCodeToIndex(int code, bool twoSided);
 int CornerIndexToCode(int index, bool twoSided);
 
-struct CSeamCornerHooks {
-    // Shows the dialog modally: the user's answers end with dlg.OnOK() or dlg.OnCancel().
-    std::function<void(CSeamCornerDlg& dlg)> RunDialog;
-};
-CSeamCornerHooks& SeamCornerHooks();
 // Uninstalls the hooks and puts the kept values back to their start.
 void ResetSeamCornerState();
 

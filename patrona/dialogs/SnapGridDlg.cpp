@@ -10,7 +10,6 @@
 #include "patrona/dialogs/SizeMatchDlg.h"
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/piece/DesignContext.h"
-#include "platform/HookSlots.h"
 #include "platform/gdi.h"
 #include "platform/ui.h"
 
@@ -201,14 +200,6 @@ double GridShownSide(const CGridSettings& g, int yFamily)
     return period * std::fabs(own / between);
 }
 
-CSnapGridDlgHooks& SnapGridDlgHooks()
-{
-    static CSnapGridDlgHooks hooks;
-    return hooks;
-}
-VELMORA_HOOK_TABLE(CSnapGridDlgHooks, SnapGridDlgHooks,
-    RunDialog);
-
 const std::string& CSnapGridDlg::Text(int id) const
 {
     static const std::string none;
@@ -363,9 +354,7 @@ void ShowSnapGridDialog()
 {
     CSnapGridDlg dlg;
     dlg.OnInitDialog();
-    const bool ok = SnapGridDlgHooks().RunDialog ? SnapGridDlgHooks().RunDialog(dlg) : RunSnapGridWindow(dlg);
+    const bool ok = RunSnapGridWindow(dlg);
     if (ok && BoardWindow)
         BoardWindow->Invalidate(false);
 }
-
-void ResetSnapGridDialog() { SnapGridDlgHooks() = CSnapGridDlgHooks(); }

@@ -3,8 +3,8 @@
 // each family shown as its cell side and its angle in degrees. It works on a copy of the
 // program's grid record and writes it back on OK, which it refuses for a family tilted
 // more than about 72.5 degrees. The class holds what the controls show and the rules
-// between them; the window is reached through SnapGridDlgHooks().RunDialog, which plays
-// the user and returns true when OnOK closed it.
+// between them; its window returns true when OnOK closed
+// it.
 
 #include <functional>
 #include <string>
@@ -56,14 +56,9 @@ private:
 // (sy, ay) against the x family's; angles of families that are off count as 0.
 double GridShownSide(const CGridSettings& g, int yFamily);
 
-struct CSnapGridDlgHooks {
-    std::function<bool(CSnapGridDlg& dlg)> RunDialog;
-};
-CSnapGridDlgHooks& SnapGridDlgHooks();
 // Command 8685: the dialog, then the board repainted after OK.
 void ShowSnapGridDialog();
 // The dialog's window (template built in code); true on OK.
 bool RunSnapGridWindow(CSnapGridDlg& dlg);
 // The sample: the dialog's grid at the board's current scale, drawn into the item's rectangle.
 void DrawGridSample(const CSnapGridDlg& dlg, platform::DC& dc, const platform::Rect& item);
-void ResetSnapGridDialog();

@@ -4,7 +4,6 @@
 #include "patrona/edittools/Walking.h"
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/piece/DesignContext.h"
-#include "platform/HookSlots.h"
 #include "platform/ui.h"
 
 namespace {
@@ -120,14 +119,6 @@ bool RunWalkSettingsWindow(CWalkSettingsDlg& dlg)
     return window.accepted;
 }
 
-CWalkSettingsDlgHooks& WalkSettingsDlgHooks()
-{
-    static CWalkSettingsDlgHooks hooks;
-    return hooks;
-}
-VELMORA_HOOK_TABLE(CWalkSettingsDlgHooks, WalkSettingsDlgHooks,
-    RunDialog);
-
 const std::string& CWalkSettingsDlg::Text(int id) const
 {
     static const std::string none;
@@ -236,10 +227,5 @@ void ShowWalkSettingsDialog()
 {
     CWalkSettingsDlg dlg;
     dlg.OnInitDialog();
-    if (WalkSettingsDlgHooks().RunDialog)
-        WalkSettingsDlgHooks().RunDialog(dlg);
-    else
-        RunWalkSettingsWindow(dlg);
+    RunWalkSettingsWindow(dlg);
 }
-
-void ResetWalkSettingsDialog() { WalkSettingsDlgHooks() = CWalkSettingsDlgHooks(); }

@@ -1,9 +1,8 @@
 #pragma once
 // The walking settings dialog: the direction, the ratio as a fraction, both distances (tied
 // by the ratio while the partners are valid), the key step and whether darts are walked
-// round. The class holds what the controls show and the rules between them; the window is
-// reached through WalkSettingsDlgHooks().RunDialog, which plays the user and ends with
-// OnOK or OnCancel.
+// round. The class holds what the controls show and the rules between them; its window ends
+// with OnOK or OnCancel.
 
 #include <functional>
 #include <string>
@@ -43,12 +42,7 @@ private:
     int m_writing = 0;
 };
 
-struct CWalkSettingsDlgHooks {
-    std::function<void(CWalkSettingsDlg& dlg)> RunDialog;
-};
-CWalkSettingsDlgHooks& WalkSettingsDlgHooks();
 // Command 246: the dialog, modal.
 void ShowWalkSettingsDialog();
 // The dialog's window (template built in code); true on OK.
 bool RunWalkSettingsWindow(CWalkSettingsDlg& dlg);
-void ResetWalkSettingsDialog();

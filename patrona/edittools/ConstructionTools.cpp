@@ -20,6 +20,4 @@ void ResetConstructionTools()
     ResetFlipAlongTool();
     ResetFoldOutTool();
     ResetTracePiecesTool();
-    ResetInsertAlongSegment();
-    ResetPointAtDistance();
 }

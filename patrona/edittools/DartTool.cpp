@@ -589,7 +589,7 @@ void DartToolClick(unsigned flags, int x, int y)
         break;
     }
     // Idle: a press on the outline starts a new dart, a press on a dart moves it.
-    const bool alt = CallHook(MovePointHooks().AltDown, false);
+    const bool alt = AltHeld();
     BeginDartPress(alt);
     if (StartDartAt(x, y, ToolPickDistance(), flags) && GetCurrentPiece() && !GetCurrentPiece()->IsTemplate()) {
         ToolState = DartStepSecondEnd;

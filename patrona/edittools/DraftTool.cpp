@@ -20,6 +20,7 @@
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/notches/NotchKinds.h"
+#include "platform/beep.h"
 #include "platform/HookSlots.h"
 #include "platform/profile.h"
 #include "platform/ui.h"
@@ -563,7 +564,7 @@ int AimAlongAngle()
     if (best > 1.0) {
         ExactClickPoint.pending = 0;
         back();
-        CallHook(ToolHandlers().beep);
+        platform::Beep();
         return 0;
     }
     ExactClickPoint = {1, x0 + best * (x1 - x0), y0 + best * (y1 - y0)};

@@ -76,7 +76,6 @@ void ResetPieceTools()
     ResetJoinContours();
     ResetPointRangeTool();
     ResetTraceSegmentsTool();
-    ResetPleatCommand();
     ResetFullnessFold();
     ResetPieceToolSupport();
     ResetTextTool();

@@ -24,7 +24,6 @@
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/PathIntersection.h"
 #include "patrona/piece/PlaneGeometry.h"
-#include "platform/HookSlots.h"
 
 double FullnessChord1 = 0.0;
 double FullnessChord2 = 0.0;
@@ -52,14 +51,6 @@ int SlotOf(int id)
 }
 
 }  // namespace
-
-CFullnessHooks& FullnessHooks()
-{
-    static CFullnessHooks hooks;
-    return hooks;
-}
-VELMORA_HOOK_TABLE(CFullnessHooks, FullnessHooks,
-    RunDialog);
 
 void CFullnessDlg::OnInitDialog()
 {
@@ -133,7 +124,7 @@ int CFullnessDlg::OnOK()
 int CFullnessDlg::DoModal()
 {
     OnInitDialog();
-    return FullnessHooks().RunDialog ? FullnessHooks().RunDialog(*this) : RunFullnessWindow(*this);
+    return RunFullnessWindow(*this);
 }
 
 namespace {
@@ -351,5 +342,4 @@ void ResetFullnessFold()
 {
     FullnessChord1 = 0.0;
     FullnessChord2 = 0.0;
-    FullnessHooks() = CFullnessHooks{};
 }

@@ -4,7 +4,6 @@
 // opposite directions, opening a wedge there; fold in folds the outline between S and P
 // inward about the line S-P and keeps the folded part as an internal contour.
 
-#include <functional>
 #include <string>
 
 class Celement;
@@ -31,7 +30,7 @@ public:
     // OK: 0 when both chords read (stored in FullnessChord1, FullnessChord2), else the id of
     // the first field that cannot be read (the dialog stays open with the focus there).
     int OnOK();
-    // 1 OK, 0 cancelled: the window through FullnessHooks().RunDialog.
+    // 1 OK, 0 cancelled: the fullness window.
     int DoModal();
 
 private:
@@ -41,13 +40,6 @@ private:
     double m_angle[2] = {0.0, 0.0};
     std::string m_text[4];  // chord 1, angle 1, chord 2, angle 2
 };
-
-struct CFullnessHooks {
-    // Shows the dialog modally (it calls OnInitDialog, SetText, OnOK); 1 OK, 0 cancel.
-    // Not installed: the fullness window.
-    std::function<int(CFullnessDlg& dlg)> RunDialog;
-};
-CFullnessHooks& FullnessHooks();
 
 // The dialog on the current piece's range and the spread: 1 when the piece was spread.
 int RunFullness(int dartForm);

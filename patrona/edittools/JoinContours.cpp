@@ -8,17 +8,8 @@
 #include "patrona/piece/ContourPoint.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/EqualSegments.h"
-#include "platform/HookSlots.h"
 
 std::vector<Cspecial_list*> CoMovedSpecials;
-
-CJoinContoursHooks& JoinContoursHooks()
-{
-    static CJoinContoursHooks hooks;
-    return hooks;
-}
-VELMORA_HOOK_TABLE(CJoinContoursHooks, JoinContoursHooks,
-    RunDialog);
 
 void CJoinContoursDlg::OnInitDialog()
 {
@@ -57,7 +48,7 @@ void CJoinContoursDlg::OnOK()
 int CJoinContoursDlg::DoModal()
 {
     OnInitDialog();
-    return JoinContoursHooks().RunDialog ? JoinContoursHooks().RunDialog(*this) : RunJoinContoursWindow(*this);
+    return RunJoinContoursWindow(*this);
 }
 
 void JoinInternalContours(CspContour* kept, CspContour* other, Celement* piece, int type)
@@ -97,5 +88,4 @@ void JoinInternalContours(CspContour* kept, CspContour* other, Celement* piece, 
 void ResetJoinContours()
 {
     CoMovedSpecials.clear();
-    JoinContoursHooks() = CJoinContoursHooks{};
 }

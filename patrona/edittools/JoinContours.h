@@ -3,7 +3,6 @@
 // tool's join), the small dialog that confirms the join and says how the joint is
 // finished, and the list of selected internal elements that travel with a dragged one.
 
-#include <functional>
 #include <vector>
 
 class Celement;
@@ -29,7 +28,7 @@ public:
     bool Checked(int id) const;
     bool Enabled(int id) const;
     void OnOK();
-    // 1 for OK, 0 for Cancel; the window through JoinContoursHooks().RunDialog.
+    // 1 for OK, 0 for Cancel; the join window.
     int DoModal();
 
     int align = 0;
@@ -39,13 +38,6 @@ public:
 private:
     bool m_align = false, m_smooth = false, m_extra = false;
 };
-
-struct CJoinContoursHooks {
-    // Shows the dialog modally (it calls OnInitDialog, Toggle and OnOK); 1 OK, 0 cancel.
-    // Not installed: the join window.
-    std::function<int(CJoinContoursDlg& dlg)> RunDialog;
-};
-CJoinContoursHooks& JoinContoursHooks();
 
 // The other selected internal elements that move with the grabbed one (not owned).
 extern std::vector<Cspecial_list*> CoMovedSpecials;

@@ -37,7 +37,7 @@ constexpr unsigned MoveStepName = 60007;
 constexpr unsigned JoinStepName = 60559;
 constexpr int MoveCaption = 58522;
 
-bool AltDown() { return CallHook(MovePointHooks().AltDown, false); }
+bool AltDown() { return AltHeld(); }
 Cpoint_type WorldOf(int x, int y) { return {ViewTransform.DeviceToWorldX(x), ViewTransform.DeviceToWorldY(y)}; }
 bool IsDimension(const Cspecial_list* s)
 {

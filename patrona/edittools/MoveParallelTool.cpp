@@ -268,7 +268,7 @@ void Drop(unsigned flags, int x, int y)
         snapped = SnapToContourLines(wx, wy, SnapTolerance(), &pieceIndex, &segment, &element, 0, 0, 1) != 0;
     }
     double dx = wx - rx, dy = wy - ry;
-    const bool forced = CallHook(MovePointHooks().AltDown, false);
+    const bool forced = AltHeld();
     platform::Window::ReleaseCapture();
     double ax = dx, ay = dy;
     if (forced || !SkipCoordinateDialog) {

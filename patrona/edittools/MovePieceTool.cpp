@@ -39,7 +39,7 @@ CContourPoint* ReferencePoint = nullptr;
 int MovingIndex = -1;
 int PartnerIndex = -1;
 
-bool AltDown() { return CallHook(MovePointHooks().AltDown, false); }
+bool AltDown() { return AltHeld(); }
 
 int NotchIndexOf(const CContourPoint* point, const Cnotch* notch)
 {

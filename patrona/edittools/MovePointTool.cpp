@@ -26,6 +26,7 @@
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/PlaneGeometry.h"
 #include "platform/HookSlots.h"
+#include "platform/keys.h"
 #include "platform/ui.h"
 
 Celement* PickedPiece = nullptr;
@@ -69,7 +70,7 @@ CMovePointHooks& Hooks()
 
 uint32_t Show() { return Design().ShowModePiece; }
 bool OutlinePointsShown() { return (Show() & (OutlineGradePoints | OutlineAllPoints)) != 0; }
-bool AltDown() { return CallHook(Hooks().AltDown, false); }
+bool AltDown() { return AltHeld(); }
 
 // The drop position of a point: the press snapped onto a point of a piece (unless Ctrl;
 // the selected points of the current piece are no targets), else onto an intersection,
@@ -400,7 +401,9 @@ double Cross(double ax, double ay, double bx, double by) { return ax * by - ay *
 
 CMovePointHooks& MovePointHooks() { return Hooks(); }
 VELMORA_HOOK_TABLE(CMovePointHooks, MovePointHooks,
-    AltDown, CoordinateDialog, PlacementSheet);
+    CoordinateDialog, PlacementSheet);
+
+bool AltHeld() { return (platform::HeldKeyModifiers() & platform::MK_ALT) != 0; }
 
 CspContour* PickedContourOf(const Celement* piece)
 {

@@ -40,9 +40,10 @@ extern int FirstMoveHint;
 // base position (only with two sizes or more).
 extern int GradeEditMode;
 
+// Whether Alt is held right now (it forces the coordinate dialog).
+bool AltHeld();
+
 struct CMovePointHooks {
-    // Whether Alt is held (it forces the coordinate dialog).
-    std::function<bool()> AltDown;
     // The dialog on a displacement, captioned by a string id: 1 OK (the values edited), 0
     // cancelled. Not installed: the displacement stands as snapped.
     std::function<int(double& dx, double& dy, int captionId)> CoordinateDialog;

@@ -17,6 +17,7 @@
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
+#include "platform/beep.h"
 #include "platform/ui.h"
 
 int PieceRangePick = 0;
@@ -332,7 +333,7 @@ void EndRangePick(unsigned flags, int x, int y, double tolerance)
         const int sel = c->GetSelection();
         if (c->GetPointCount() <= 2 || (sel < 1 && sel != -1)) {
             ToolState = 0;
-            CallHook(ToolHandlers().beep);
+            platform::Beep();
             PickedContour = nullptr;
             return;
         }
@@ -349,7 +350,7 @@ void EndRangePick(unsigned flags, int x, int y, double tolerance)
     const int run = piece && a && b ? RunLength(*piece, a, b) : 0;
     if (run < 1 || piece->GetPointCount() - run < 2) {
         ToolState = 0;
-        CallHook(ToolHandlers().beep);
+        platform::Beep();
         PickedContour = nullptr;
         return;
     }

@@ -19,7 +19,7 @@
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/Pleat.h"
-#include "platform/HookSlots.h"
+#include "platform/beep.h"
 
 namespace {
 
@@ -29,17 +29,9 @@ constexpr int PleatFailedText = 59394;
 constexpr int UndoCommand = 8212;
 constexpr int IdOk = 1, IdCancel = 2, IdNo = 7;
 
-void Beep() { CallHook(ToolHandlers().beep); }
+void Beep() { platform::Beep(); }
 
 }  // namespace
-
-CPleatHooks& PleatHooks()
-{
-    static CPleatHooks hooks;
-    return hooks;
-}
-VELMORA_HOOK_TABLE(CPleatHooks, PleatHooks,
-    RunDialog);
 
 CPleatDlg::CPleatDlg(Celement& piece) : m_piece(piece) {}
 
@@ -230,7 +222,7 @@ bool CPleatDlg::InsertPleats(double d1, double d2, double s1, double s2, int n)
 int CPleatDlg::DoModal()
 {
     OnInitDialog();
-    return PleatHooks().RunDialog ? PleatHooks().RunDialog(*this) : RunPleatWindow(*this);
+    return RunPleatWindow(*this);
 }
 
 namespace {
@@ -318,5 +310,3 @@ void InstallPleatCommand()
         return dlg.DoModal() == IdOk ? 1 : 0;
     };
 }
-
-void ResetPleatCommand() { PleatHooks() = CPleatHooks{}; }

@@ -51,7 +51,7 @@ public:
     // IDCANCEL (one could not be made).
     bool OnOK();
     int Result() const { return m_result; }
-    // Runs the dialog through the hook; IDOK 1 or IDCANCEL 2.
+    // Runs the dialog's window; IDOK 1 or IDCANCEL 2.
     int DoModal();
 
 private:
@@ -65,17 +65,9 @@ private:
     int m_result = 2;
 };
 
-struct CPleatHooks {
-    // Shows the dialog modally: the window calls OnInitDialog, Click, SetText and OnOK and
-    // answers the result. Not installed: the pleat window.
-    std::function<int(CPleatDlg& dlg)> RunDialog;
-};
-CPleatHooks& PleatHooks();
-
 // Command 657 and its update handler.
 void OnPleatCommand();
 bool CanRunPleatCommand();
 
 // Makes the Add Pleat tool run the dialog.
 void InstallPleatCommand();
-void ResetPleatCommand();

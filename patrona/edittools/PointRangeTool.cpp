@@ -71,7 +71,7 @@ bool IsRangeMode(int mode)
     return false;
 }
 
-bool AltDown() { return CallHook(MovePointHooks().AltDown, false); }
+bool AltDown() { return AltHeld(); }
 
 // The world point of a press, with an active lock of the board in its place.
 Cpoint_type WorldPoint(int x, int y)

@@ -108,7 +108,7 @@ void AddCutLinePoint(unsigned flags, int x, int y)
     if (snapped)
         SetCursorToBoardPoint(ViewTransform.WorldToDeviceX(w.x), ViewTransform.WorldToDeviceY(w.y));
     const Cpoint_type q(ToolPath->GetX(RangeEndOffset - 1), ToolPath->GetY(RangeEndOffset - 1));
-    const bool alt = CallHook(MovePointHooks().AltDown, false);
+    const bool alt = AltHeld();
     if (!SkipCoordinateDialog || alt) {
         platform::Window::ReleaseCapture();
         double dx = w.x - q.x, dy = w.y - q.y;

@@ -158,9 +158,6 @@ void ResetPatronaState()
     ResetWalking();
     ResetBoardKeyHooks();
     ResetGuideDialog();
-    ResetWalkSettingsDialog();
-    ResetSnapGridDialog();
-    ResetGridPlacementDialog();
     ResetDartTool();
     ResetBuildPieceRegion();
     ResetBuildPieceCells();
@@ -208,7 +205,6 @@ void ResetPatronaState()
     ResetSizeMatchState();
     WalkingSkipDart() = 0;
     ResetSeamCornerState();
-    ResetCutStripsHooks();
     ResetSwapState();
     ClearContourSegment();
     DestroyNotchDialog();
@@ -220,7 +216,6 @@ void ResetPatronaState()
     // The program shell.
     ResetShellCommands();
     ResetShellServices();
-    ResetSnapSettingsDialog();
     ResetMainWindowState();
     ResetPiecesBarState();
     ResetFileCommands();

@@ -9,12 +9,10 @@
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/dialogs/FormWindow.h"
 #include "patrona/shell/MainWindow.h"
-#include "platform/HookSlots.h"
 #include "platform/profile.h"
 
 namespace {
 
-CSnapSettingsDlgHooks g_hooks;
 
 using D = CSnapSettingsDlg;
 constexpr int BoxIds[] = {D::TargetPoints, D::TargetNotches, D::TargetInternals,
@@ -90,9 +88,6 @@ void CSnapSettingsDlg::OnOK()
     platform::WriteProfileString(platform::kVelmoraIni, app, "SnapPixels", std::to_string(SnapPixelsValue));
 }
 
-CSnapSettingsDlgHooks& SnapSettingsDlgHooks() { return g_hooks; }
-VELMORA_HOOK_TABLE(CSnapSettingsDlgHooks, SnapSettingsDlgHooks,
-    RunDialog);
 
 bool RunSnapSettingsWindow(CSnapSettingsDlg& dlg, platform::Window* parent)
 {
@@ -130,7 +125,5 @@ bool ShowSnapSettingsDialog(platform::Window* parent)
 {
     CSnapSettingsDlg dlg;
     dlg.OnInitDialog();
-    return g_hooks.RunDialog ? g_hooks.RunDialog(dlg) : RunSnapSettingsWindow(dlg, parent);
+    return RunSnapSettingsWindow(dlg, parent);
 }
-
-void ResetSnapSettingsDialog() { g_hooks = {}; }

@@ -3,9 +3,8 @@
 // notches, internal objects, the free position), whether they also snap to contour
 // lines and to their intersections, and the snap distance in pixels. The switches of
 // lines, intersections and the distance are kept in velmora.ini at OK; the four targets
-// last until the next tool is chosen. The class holds what the controls show; the
-// window is reached through SnapSettingsDlgHooks().RunDialog when a script plays the
-// user, else the dialog's own window opens.
+// last until the next tool is chosen. The class holds what the controls show; its
+// own window shows it.
 
 #include <functional>
 #include <string>
@@ -46,12 +45,7 @@ private:
     const int* Box(int id) const;
 };
 
-struct CSnapSettingsDlgHooks {
-    std::function<bool(CSnapSettingsDlg& dlg)> RunDialog;
-};
-CSnapSettingsDlgHooks& SnapSettingsDlgHooks();
 // Command 137: the dialog over parent; true when it closed by OK.
 bool ShowSnapSettingsDialog(platform::Window* parent);
 // The dialog's own window; true on OK (the class then holds the outcome of OnOK).
 bool RunSnapSettingsWindow(CSnapSettingsDlg& dlg, platform::Window* parent);
-void ResetSnapSettingsDialog();

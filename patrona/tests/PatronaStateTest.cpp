@@ -230,12 +230,8 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     BoardGuides().movingStored = 1;
     GuideHooks().EditGuide = [&](CBoardGuide&, double&) { return ++calls > 0; };
     GuideDlgHooks().RunDialog = [&](CGuideDlg&) { return ++calls > 0; };
-    SnapGridDlgHooks().RunDialog = [&](CSnapGridDlg&) { return ++calls > 0; };
-    SnapSettingsDlgHooks().RunDialog = [&](CSnapSettingsDlg&) { return ++calls > 0; };
     SetHelpViewer([&](int) { return ++calls; });
     platform::SetApplicationHelpHandler([&](const platform::HelpInfo&) { return ++calls > 0; });
-    GridPlacementDlgHooks().RunDialog = [&](CGridPlacementDlg&) { return ++calls > 0; };
-    WalkSettingsDlgHooks().RunDialog = [&](CWalkSettingsDlg&) { ++calls; };
     WalkState().walkingPiece = 2;
     WalkState().ratio = 2.0;
     BoardKeyHooks().ToolKey = [&](int, unsigned) { return ++calls; };
@@ -246,8 +242,6 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     UseFirstSections() = 1;
     WalkingSkipDart() = 1;
     SeamCornerValues().Width = 2.5;
-    SeamCornerHooks().RunDialog = [&](CSeamCornerDlg&) { ++calls; };
-    CutStripsHooks().RunDialog = [&](CCutStripsDlg&) { ++calls; };
     SwapState().cutStart = true;
     ContourSegmentBuffer().useNotches = 1;
     DesignStreamState().GradeStoreLimit = 3;
@@ -259,7 +253,6 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     SelectExtendMode = 1;
     GradeEditMode = 1;
     PointInserted = 1;
-    MovePointHooks().AltDown = [] { return true; };
     ZoomHistoryIndex = 4;
     InstallCommandTable();
     NotchPickState().sizeInUse = 3;
@@ -370,7 +363,6 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     EXPECT_EQ(SelectExtendMode, 0);
     EXPECT_EQ(GradeEditMode, 0);
     EXPECT_EQ(PointInserted, 0);
-    EXPECT_FALSE(MovePointHooks().AltDown);
     EXPECT_EQ(ZoomHistoryIndex, 0);
     EXPECT_TRUE(CommandTable().Ids().empty());
     EXPECT_FALSE(StatusPaneHooks().ShowPaneText);
@@ -383,15 +375,11 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     EXPECT_EQ(BoardGuides().movingStored, 0);
     EXPECT_FALSE(GuideHooks().EditGuide);
     EXPECT_FALSE(GuideDlgHooks().RunDialog);
-    EXPECT_FALSE(SnapGridDlgHooks().RunDialog);
-    EXPECT_FALSE(SnapSettingsDlgHooks().RunDialog);
     const int callsBeforeHelp = calls;
     ShowHelp(5);
     platform::Window lone;
     EXPECT_FALSE(platform::RequestHelp(lone));
     EXPECT_EQ(calls, callsBeforeHelp);
-    EXPECT_FALSE(GridPlacementDlgHooks().RunDialog);
-    EXPECT_FALSE(WalkSettingsDlgHooks().RunDialog);
     EXPECT_EQ(WalkState().walkingPiece, -1);
     EXPECT_EQ(WalkState().ratio, 1.0);
     EXPECT_FALSE(BoardKeyHooks().ToolKey);
@@ -404,8 +392,6 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     EXPECT_EQ(HeldDesignFile(), nullptr);
     EXPECT_EQ(WalkingSkipDart(), 0);
     EXPECT_EQ(SeamCornerValues().Width, 0.0);
-    EXPECT_FALSE(SeamCornerHooks().RunDialog);
-    EXPECT_FALSE(CutStripsHooks().RunDialog);
     EXPECT_FALSE(SwapState().cutStart);
     EXPECT_EQ(ContourSegmentBuffer().useNotches, 0);
     EXPECT_EQ(DesignStreamState().GradeStoreLimit, -1);
@@ -507,7 +493,6 @@ TEST_F(PatronaState, ResetForgetsThePieceTools)
     FullnessChord1 = 2.5;
     TracedPiece = new Celement();
     WalkState().walkingPiece = 3;
-    PleatHooks().RunDialog = [](CPleatDlg&) { return 1; };
     SuspendAutoReseam();
 
     ResetPatronaState();
@@ -520,7 +505,6 @@ TEST_F(PatronaState, ResetForgetsThePieceTools)
     EXPECT_EQ(FullnessChord1, 0.0);
     EXPECT_EQ(TracedPiece, nullptr);
     EXPECT_EQ(WalkState().walkingPiece, -1);
-    EXPECT_FALSE(PleatHooks().RunDialog);
     ResumeAutoReseam();  // nothing held off any more
     EXPECT_EQ(AutoReseamFlags(), 0);
 }

@@ -6,6 +6,7 @@
 #include <QCursor>
 #include <QApplication>
 #include <QEventLoop>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPixmap>
@@ -18,7 +19,9 @@
 #include <map>
 #include <vector>
 
+#include "platform/beep.h"
 #include "platform/cursor.h"
+#include "platform/focus.h"
 #include "platform/dockbar.h"
 #include "platform/frame.h"
 #include "platform/framelayout.h"
@@ -401,7 +404,10 @@ void Install(int& argc, char** argv)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         return int(clock.elapsed());
     });
-    SetHeldKeyModifiersSource([] { return MouseFlags(Qt::NoButton, QGuiApplication::queryKeyboardModifiers()); });
+    SetHeldKeyModifiersSource([] {
+        const Qt::KeyboardModifiers mods = QGuiApplication::queryKeyboardModifiers();
+        return MouseFlags(Qt::NoButton, mods) | (mods & Qt::AltModifier ? unsigned(MK_ALT) : 0u);
+    });
     InstallImageCodec();
     InstallHelpKey();
     ClearAnswers();
@@ -418,6 +424,16 @@ void Install(int& argc, char** argv)
                                QMainWindow* main = mainWindowOf(frame);
                                return main && main->restoreState(QByteArray::fromHex(QByteArray::fromStdString(text)));
                            }});
+    SetBeepSink([] { QApplication::beep(); });
+    SetFocusSink([](Window& control) {
+        QtPeer* peer = QtPeerOf(control);
+        QWidget* widget = peer ? peer->Widget() : nullptr;
+        if (!widget)
+            return;
+        widget->setFocus(Qt::OtherFocusReason);
+        if (auto* edit = qobject_cast<QLineEdit*>(widget))
+            edit->selectAll();
+    });
     SetCursorSink([](Window& w, Cursor shape) {
         if (QtPeer* peer = QtPeerOf(w))
             if (QWidget* widget = peer->Widget())

@@ -18,6 +18,7 @@
 #include "patrona/piece/PieceArray.h"
 #include "patrona/testing/InternalContourPiece.h"
 #include "patrona/testing/PatronaTest.h"
+#include "platform/headless.h"
 
 namespace {
 
@@ -31,7 +32,6 @@ protected:
         PatronaTest::SetUp();
         InstallBoardHooks();
         BoardHooks().Command = [this](int id) { m_commands.push_back(id); };
-        BoardHooks().Beep = [this] { ++m_beeps; };
         BoardHooks().Clock = [this] { return m_now; };
         ToolHandlers().question = [this](int id) {
             m_questions.push_back(id);
@@ -85,7 +85,6 @@ protected:
     std::vector<int> m_commands;
     std::vector<int> m_questions;
     int m_answer = 6;
-    int m_beeps = 0;
     int m_now = 50000;
 };
 
@@ -131,7 +130,7 @@ TEST_F(BoardKeysTest, DoubleClicksOpenTheEditorOfWhatIsSelected)
     DoubleClick(15, 25);  // inside the current piece
     EXPECT_EQ(m_commands, (std::vector<int>{8223}));
     DoubleClick(80, 80);  // beside it
-    EXPECT_EQ(m_beeps, 1);
+    EXPECT_EQ(platform::headless::Beeps(), 1);
     piece->GetPointAt(1)->SetSelected(1);
     DoubleClick(80, 80);
     EXPECT_EQ(m_commands, (std::vector<int>{8223, 8684}));

@@ -14,6 +14,7 @@
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/testing/PatronaTest.h"
+#include "platform/headless.h"
 
 namespace {
 
@@ -42,7 +43,6 @@ protected:
         InstallBoardHooks();
         // As the main window routes the board's commands.
         BoardHooks().Command = [](int id) { RunEditCommand(id); };
-        EditCommandHooks().Beep = [this](int hz, int ms) { m_beeps.push_back(hz * 1000 + ms); };
         board = std::make_unique<CBoard>();
         ASSERT_TRUE(board->Create({0, 0, 240, 240}, nullptr));
         ViewTransform.SetWorldWindow(0, 0, 100, 100, 1);
@@ -94,7 +94,6 @@ protected:
 
     std::unique_ptr<CBoard> board;
     std::vector<std::string> m_calls;
-    std::vector<int> m_beeps;
     std::vector<int> m_seen;
     bool m_clipboardHasPieces = true;
 };
@@ -225,7 +224,7 @@ TEST_F(EditCommandsTest, UndoReplaysKeepingRuleLinksRedoLeavesTheSwitch)
     RunEditCommand(EditCmdUndo);
     EXPECT_EQ(piece->IsSelected(), 0);
     EXPECT_EQ(refreshed, 5);
-    EXPECT_TRUE(m_beeps.empty());
+    EXPECT_EQ(platform::headless::Beeps(), 0);
 }
 
 TEST_F(EditCommandsTest, AlternatesBeepWithNothingToDo)
@@ -234,7 +233,7 @@ TEST_F(EditCommandsTest, AlternatesBeepWithNothingToDo)
     RunEditCommand(EditCmdRedoAlternate);
     // Disabled menu commands stay silent.
     RunEditCommand(EditCmdUndo);
-    EXPECT_EQ(m_beeps, (std::vector<int>{110150, 110150}));
+    EXPECT_EQ(platform::headless::Beeps(), 2);
     EXPECT_TRUE(m_seen.empty());
 }
 

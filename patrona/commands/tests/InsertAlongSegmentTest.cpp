@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -16,11 +18,39 @@
 #include "patrona/notches/Notch.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
+#include "patrona/grading/LengthUnits.h"
+#include "patrona/testing/DialogInput.h"
 #include "patrona/testing/PatronaTest.h"
+#include "platform/ui.h"
 
 namespace {
 
 using P = std::pair<double, double>;
+using platform::Dialog;
+
+// The insert-along window's controls.
+enum : int {
+    NotchesRadio = 1467, ButtonsRadio = 1480, LinesRadio = 1468, PointsRadio = 1481, CurvePointsRadio = 1483,
+    CountEdit = 1470, DivideBox = 1471, SpacingEdit = 1473, BackwardRadio = 1308, LengthEdit = 1476,
+    AngleEdit = 1478, ReverseLineRadio = 1312,
+};
+
+int TypeRadio(int type)
+{
+    switch (type) {
+    case InsertButtons: return ButtonsRadio;
+    case InsertLines: return LinesRadio;
+    case InsertContourPoints: return PointsRadio;
+    case InsertCurvePoints: return CurvePointsRadio;
+    default: return NotchesRadio;
+    }
+}
+
+void SetDivide(Dialog& d, bool on)
+{
+    if (DlgChecked(d, DivideBox) != on)
+        d.SendCommand(DivideBox);
+}
 
 class InsertAlongSegmentTest : public PatronaTest {
 protected:
@@ -37,17 +67,6 @@ protected:
         for (int i : {2, 3})
             m_piece->GetPointAt(i)->SetXYAtSize(1, 60, m_piece->GetPointAt(i)->GetY());
         m_piece->SetOnBoard(1);
-        InsertAlongHooks().Dialog = [this](CInsertAlongSegmentDlg& d) {
-            m_rangeMode = d.RangeMode;
-            d.ChooseType(m_type);
-            d.Count = m_count;
-            d.DivideEqually = m_divide;
-            d.Distance = m_distance;
-            d.Length = 2.0;
-            d.Angle = m_angle;
-            d.ReverseLine = m_reverse;
-            return m_ok;
-        };
     }
     static std::vector<P> NotchPlaces()
     {
@@ -66,11 +85,36 @@ protected:
         return out;
     }
     static int Steps() { return GetUndoManager()->GetStepCount(); }
+    // The command with the fixture's answers typed into its window (Cancel when not m_ok).
+    void Run()
+    {
+        AnswerDialog([this](Dialog& d) {
+            m_divideShown = DlgChecked(d, DivideBox);
+            if (!m_ok) {
+                d.SendCommand(platform::IDCANCEL);
+                return;
+            }
+            d.SendCommand(TypeRadio(m_type));
+            DlgType(d, CountEdit, std::to_string(m_count));
+            SetDivide(d, m_divide != 0);
+            DlgType(d, SpacingEdit, FormatLength(m_distance));
+            DlgType(d, LengthEdit, FormatLength(2.0));
+            char angle[32];
+            std::snprintf(angle, sizeof angle, "%.12g", m_angle * 180.0 / 3.14159265358979323846);
+            DlgType(d, AngleEdit, angle);
+            if (m_reverse)
+                d.SendCommand(ReverseLineRadio);
+            d.SendCommand(platform::IDOK);
+            EXPECT_TRUE(d.ModalEnded());
+        });
+        OnInsertAlongSegment();
+    }
 
     Celement* m_piece = nullptr;
-    int m_type = InsertNotches, m_count = 4, m_divide = 1, m_reverse = 0, m_rangeMode = -1;
+    int m_type = InsertNotches, m_count = 4, m_divide = 1, m_reverse = 0;
     double m_distance = 0.0, m_angle = 0.0;
     bool m_ok = true;
+    bool m_divideShown = false;  // the window opened dividing equally (a range of points)
 };
 
 void ExpectPlaces(const std::vector<P>& actual, const std::vector<P>& expected)
@@ -86,8 +130,8 @@ TEST_F(InsertAlongSegmentTest, EqualDivisionOnceRoundFromASelectedPoint)
 {
     SelectContourPointRange(m_piece->GetPointAt(1), m_piece->GetPointAt(1), 0, 1, 0);
     const int steps = Steps();
-    OnInsertAlongSegment();
-    EXPECT_EQ(m_rangeMode, 1);
+    Run();
+    EXPECT_FALSE(m_divideShown);
     EXPECT_EQ(Steps(), steps + 1);
     // A quarter of the loop each from (10, 50); the last lies on the selected point.
     std::vector<P> places = NotchPlaces();
@@ -102,21 +146,22 @@ TEST_F(InsertAlongSegmentTest, ARangeIsSharedOutStrictlyInsideAndABackwardWalkSt
 {
     SelectContourPointRange(m_piece->GetPointAt(0), m_piece->GetPointAt(2), 0, 1, 0);
     m_count = 3;
-    OnInsertAlongSegment();
-    EXPECT_EQ(m_rangeMode, 2);
+    Run();
+    EXPECT_TRUE(m_divideShown);
     std::vector<P> places = NotchPlaces();
     std::sort(places.begin(), places.end());
     ExpectPlaces(places, {{10, 30}, {10, 50}, {30, 50}});
     GetUndoManager()->Undo();
     m_piece = GetCurrentPiece();
     SelectContourPointRange(m_piece->GetPointAt(0), m_piece->GetPointAt(2), 0, 1, 0);
-    InsertAlongHooks().Dialog = [](CInsertAlongSegmentDlg& d) {
-        d.DivideEqually = 0;
-        d.Forward = 0;
-        d.Distance = 5;
-        d.Count = 1;
-        return true;
-    };
+    AnswerDialog([](Dialog& d) {
+        SetDivide(d, false);
+        d.SendCommand(BackwardRadio);
+        DlgType(d, SpacingEdit, FormatLength(5.0));
+        DlgType(d, CountEdit, "1");
+        d.SendCommand(platform::IDOK);
+        EXPECT_TRUE(d.ModalEnded());
+    });
     OnInsertAlongSegment();
     ExpectPlaces(NotchPlaces(), {{45, 50}});
 }
@@ -125,7 +170,7 @@ TEST_F(InsertAlongSegmentTest, ButtonsFollowEachSizesOwnLength)
 {
     m_type = InsertButtons;
     m_count = 2;
-    OnInsertAlongSegment();  // the whole outline: 160 at size 0, 180 at size 1, halves
+    Run();  // the whole outline: 160 at size 0, 180 at size 1, halves
     const std::vector<Cspecial_list*> made = Specials();
     ASSERT_EQ(made.size(), 2u);
     Cpoint_type at;
@@ -156,7 +201,7 @@ TEST_F(InsertAlongSegmentTest, LinesStandOutToTheRightOfTravel)
         m_reverse = c.reverse;
         m_angle = c.angleDegrees * 3.14159265358979323846 / 180.0;
         const size_t before = Specials().size();
-        OnInsertAlongSegment();
+        Run();
         ASSERT_EQ(Specials().size(), before + 1);
         auto* line = dynamic_cast<CspContour*>(Specials().back());
         ASSERT_NE(line, nullptr);
@@ -182,8 +227,8 @@ TEST_F(InsertAlongSegmentTest, ASelectedOpenInternalContourIsSharedOutAsARun)
     m_type = InsertButtons;
     m_count = 3;
     const int steps = Steps();
-    OnInsertAlongSegment();
-    EXPECT_EQ(m_rangeMode, 0);
+    Run();
+    EXPECT_FALSE(m_divideShown);
     EXPECT_EQ(Steps(), steps + 1);
     std::vector<P> places;
     for (Cspecial_list* s : Specials())
@@ -202,7 +247,7 @@ TEST_F(InsertAlongSegmentTest, ContourPointsGoIntoTheOutlineAsPlainPoints)
     m_count = 2;
     m_divide = 0;
     m_distance = 15;
-    OnInsertAlongSegment();
+    Run();
     ASSERT_EQ(m_piece->GetPointCount(), 6);
     EXPECT_NEAR(m_piece->GetPointAt(1)->GetY(), 25, 1e-6);
     EXPECT_NEAR(m_piece->GetPointAt(2)->GetY(), 40, 1e-6);
@@ -213,10 +258,10 @@ TEST_F(InsertAlongSegmentTest, RunsThatPlaceNothingLeaveNoStep)
 {
     const int steps = Steps();
     m_ok = false;
-    OnInsertAlongSegment();
+    Run();
     m_ok = true;
     m_count = 0;
-    OnInsertAlongSegment();
+    Run();
     EXPECT_EQ(Steps(), steps);
     EXPECT_FALSE(GetUndoManager()->IsStepOpen());
     EXPECT_TRUE(NotchPlaces().empty());

@@ -13,7 +13,10 @@
 #include "patrona/notches/Notch.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
+#include "patrona/grading/LengthUnits.h"
+#include "patrona/testing/DialogInput.h"
 #include "patrona/testing/PatronaTest.h"
+#include "platform/ui.h"
 
 namespace {
 
@@ -29,11 +32,6 @@ protected:
         for (const P& p : std::vector<P>{{10, 10}, {10, 50}, {50, 50}, {50, 10}})
             m_piece->AppendNewPoint(p.first, p.second)->SyncSizes();
         m_piece->SetOnBoard(1);
-        PointAtDistanceHooks().Dialog = [this](CPointAtDistanceDlg& d) {
-            d.ChooseNotch();
-            d.First = m_distance;
-            return true;
-        };
         ToolHandlers().question = [this](int id) {
             m_questions.push_back(id);
             return m_answer;
@@ -52,6 +50,18 @@ protected:
     static int Steps() { return GetUndoManager()->GetStepCount(); }
 
     Celement* m_piece = nullptr;
+    // The command with a notch at m_distance typed into its window.
+    void Run()
+    {
+        enum : int { NotchRadio = 139, FirstEdit = 23484 };
+        AnswerDialog([this](platform::Dialog& d) {
+            d.SendCommand(NotchRadio);
+            DlgType(d, FirstEdit, FormatLength(m_distance));
+            d.SendCommand(platform::IDOK);
+            EXPECT_TRUE(d.ModalEnded());
+        });
+        OnPointAtDistance();
+    }
     double m_distance = 3.0;
     int m_answer = 7;
     std::vector<int> m_questions;
@@ -62,8 +72,8 @@ TEST_F(PointAtDistanceTest, RepeatedRunsChainNotchesAlongTheContour)
     SelectContourPointRange(m_piece->GetPointAt(0), m_piece->GetPointAt(0), 0, 1, 0);
     EXPECT_TRUE(OnUpdatePointAtDistance());
     const int steps = Steps();
-    OnPointAtDistance();
-    OnPointAtDistance();
+    Run();
+    Run();
     EXPECT_EQ(Steps(), steps + 2);
     const auto notches = Notches();
     ASSERT_EQ(notches.size(), 2u);
@@ -78,10 +88,10 @@ TEST_F(PointAtDistanceTest, RepeatedRunsChainNotchesAlongTheContour)
 TEST_F(PointAtDistanceTest, ANotchOnAnotherAsksAndGoesOnNo)
 {
     SelectContourPointRange(m_piece->GetPointAt(0), m_piece->GetPointAt(0), 0, 1, 0);
-    OnPointAtDistance();
+    Run();
     SelectContourPointRange(m_piece->GetPointAt(0), m_piece->GetPointAt(0), 0, 1, 0);
     const int steps = Steps();
-    OnPointAtDistance();  // 3 cm again from the same point
+    Run();  // 3 cm again from the same point
     EXPECT_EQ(m_questions, (std::vector<int>{60507}));
     EXPECT_EQ(Notches().size(), 1u);
     EXPECT_EQ(Steps(), steps);  // nothing placed, no step

@@ -10,6 +10,7 @@
 #include "patrona/dialogs/GridPlacementDlg.h"
 #include "patrona/piece/PlacementGroups.h"
 #include "patrona/testing/BoxPiece.h"
+#include "patrona/testing/DialogInput.h"
 #include "patrona/testing/PatronaTest.h"
 #include "platform/gdi.h"
 #include "platform/headless.h"
@@ -62,12 +63,13 @@ TEST_F(GridPlacementDlgTest, TheCommandIsOneUndoStep)
     EXPECT_EQ(RunGridPlacementCommand(), 0);  // cancelled: nothing changes
     EXPECT_EQ(GetUndoManager()->GetStepCount(), 0);
     EXPECT_EQ(m_piece->GetPlacement().flags, 0);
-    GridPlacementDlgHooks().RunDialog = [](CGridPlacementDlg& dlg) {
-        dlg.SetCheck(CGridPlacementDlg::KeepU, 1);
-        dlg.SetText(CGridPlacementDlg::OffsetU, "0.5");
-        dlg.OnOK();
-        return true;
-    };
+    AnswerDialog([](platform::Dialog& d) {
+        d.CheckDlgButton(CGridPlacementDlg::KeepU, platform::BST_CHECKED);
+        d.SendCommand(CGridPlacementDlg::KeepU);
+        DlgType(d, CGridPlacementDlg::OffsetU, "0.5");
+        d.SendCommand(platform::IDOK);
+        EXPECT_TRUE(d.ModalEnded());
+    });
     EXPECT_EQ(RunGridPlacementCommand(), 1);
     EXPECT_EQ(GetUndoManager()->GetStepCount(), 1);
     const Cpoint_type r = GridResidue(Cpoint_type(m_piece->GetPointAt(0)->GetX(), m_piece->GetPointAt(0)->GetY()));

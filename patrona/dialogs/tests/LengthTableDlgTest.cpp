@@ -3,19 +3,35 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/dialogs/LengthGrid.h"
 #include "patrona/dialogs/LengthTableDlg.h"
+#include "patrona/dialogs/LumGridWnd.h"
 #include "patrona/geomops/ContourLength.h"
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/tests/PieceTestEnv.h"
+#include "patrona/testing/DialogInput.h"
+#include "platform/ui.h"
 
 namespace {
+
+using platform::Dialog;
+
+// The length window's grid of sizes and its list of methods.
+enum : int { LengthGridId = 1451, MethodListId = 1171 };
+
+// The length a row of the window's grid shows (its last column).
+std::string ShownLength(Dialog& w, int row)
+{
+    const std::string line = w.GetDlgItem(LengthGridId)->GetItemText(row);
+    return line.substr(line.rfind('\t') + 1);
+}
 
 class LengthTable : public PieceModelFixture {};
 
@@ -133,16 +149,19 @@ protected:
 TEST_F(LengthCommand, EverySizeReachesItsLengthInOneStep)
 {
     std::vector<std::string> shown;
-    LengthTableHooks().RunDialog = [&](CLengthTableDlg& d) {
+    AnswerDialog([&](Dialog& w) {
         for (int s = 0; s < 3; ++s)
-            shown.push_back(d.CellText(s));
-        d.OnSelectMethod(6);  // the end moved along its chord
-        d.OnBaseOnly(false);
-        d.TypeLengthCell(0, "11");
-        d.TypeLengthCell(1, "12");
-        d.TypeLengthCell(2, "13");
-        EXPECT_TRUE(d.OnOK());
-    };
+            shown.push_back(ShownLength(w, s + 1));
+        DlgSelect(w, MethodListId, 6);  // the end moved along its chord
+        if (DlgChecked(w, CLengthTableDlg::BaseOnlyBox))
+            w.SendCommand(CLengthTableDlg::BaseOnlyBox);
+        platform::Window& grid = *w.GetDlgItem(LengthGridId);
+        grid.UserEditCell(1, 2, "11");
+        grid.UserEditCell(2, 2, "12");
+        grid.UserEditCell(3, 2, "13");
+        w.SendCommand(platform::IDOK);
+        EXPECT_TRUE(w.ModalEnded());
+    });
     const std::string before = FormatLength(Length(1));
     const int steps = GetUndoManager()->GetStepCount();
     RunLengthCommand();
@@ -159,10 +178,11 @@ TEST_F(LengthCommand, EverySizeReachesItsLengthInOneStep)
 
 TEST_F(LengthCommand, UnreachableBaseLengthIsReportedAndNothingRecorded)
 {
-    LengthTableHooks().RunDialog = [&](CLengthTableDlg& d) {
-        d.TypeLengthCell(1, "500");
-        EXPECT_TRUE(d.OnOK());
-    };
+    AnswerDialog([&](Dialog& w) {
+        w.GetDlgItem(LengthGridId)->UserEditCell(2, 2, "500");
+        w.SendCommand(platform::IDOK);
+        EXPECT_TRUE(w.ModalEnded());
+    });
     const double before = Length(1);
     const int steps = GetUndoManager()->GetStepCount();
     RunLengthCommand();
@@ -175,36 +195,74 @@ TEST_F(LengthCommand, UnreachableBaseLengthIsReportedAndNothingRecorded)
 
 namespace {
 
+// The table's own grid class, attached to the dialog: its columns, the sizes' colours, the
+// base row in bold, the editable cells following the method, typing reaching the dialog.
+TEST_F(LengthCommand, TheLengthGridShowsTheDialogsCells)
+{
+    for (int s = 0; s < 3; ++s)
+        Design().SizeTable[s].colour = platform::RGB(10 * s, 0, 0);
+    CLengthTableDlg d({10.0, 12.0, 14.0}, 0, 1, 0);
+    d.OnInitDialog();
+    if (!IsGridWindowClassRegistered("CGridLength"))
+        RegisterGridLengthClass();
+    std::unique_ptr<CLumGXGridWnd> owned = CreateRegisteredGrid("CGridLength", nullptr);
+    CGridLength* grid = dynamic_cast<CGridLength*>(owned.get());
+    ASSERT_NE(grid, nullptr);
+    d.AttachGrid(grid);
+    ASSERT_EQ(grid->GetRowCount(), 3);
+    ASSERT_EQ(grid->GetColCount(), lengthgrid::ColCount);
+    EXPECT_EQ(grid->GetColWidth(lengthgrid::NameCol), 70);
+    EXPECT_EQ(grid->GetColWidth(lengthgrid::LengthCol), 70);
+    EXPECT_EQ(grid->GetValueRowCol(2, lengthgrid::LengthCol), d.CellText(1));
+    EXPECT_EQ(grid->GetStyle(3, lengthgrid::ColourCol).interior, platform::RGB(20, 0, 0));
+    EXPECT_TRUE(grid->GetStyle(2, lengthgrid::LengthCol).bold);
+    auto rows = [&] {
+        std::vector<bool> e;
+        for (int row = 1; row <= 3; ++row)
+            e.push_back(grid->IsCellEditable(row, lengthgrid::LengthCol));
+        return e;
+    };
+    EXPECT_EQ(rows(), (std::vector<bool>{false, true, false}));  // base size only at opening
+    d.OnSelectMethod(6);
+    d.OnBaseOnly(false);
+    EXPECT_EQ(rows(), (std::vector<bool>{true, true, true}));
+    grid->UserTypeInCell(1, lengthgrid::LengthCol, "11");
+    grid->UserTypeInCell(3, lengthgrid::LengthCol, "13");
+    EXPECT_TRUE(d.OnOK());
+    d.AttachGrid(nullptr);
+    EXPECT_EQ(d.Lengths, (std::vector<double>{11.0, 12.0, 13.0}));
+}
+
 TEST_F(LengthCommand, TheGridShowsTheSizesAndTakesTheTypedLengths)
 {
     for (int s = 0; s < 3; ++s)
         Design().SizeTable[s].colour = platform::RGB(10 * s, 0, 0);
+    constexpr platform::Color grey = platform::RGB(192, 192, 192), white = platform::RGB(255, 255, 255);
     std::vector<std::vector<bool>> editable;
-    LengthTableHooks().RunDialog = [&](CLengthTableDlg& d) {
-        CGridLength* grid = d.Grid();
-        ASSERT_NE(grid, nullptr);
-        ASSERT_EQ(grid->GetRowCount(), 3);
-        ASSERT_EQ(grid->GetColCount(), lengthgrid::ColCount);
-        EXPECT_EQ(grid->GetColWidth(lengthgrid::NameCol), 70);
-        EXPECT_EQ(grid->GetColWidth(lengthgrid::LengthCol), 70);
-        EXPECT_EQ(grid->GetValueRowCol(2, lengthgrid::LengthCol), d.CellText(1));
-        EXPECT_EQ(grid->GetStyle(3, lengthgrid::ColourCol).interior, platform::RGB(20, 0, 0));
-        EXPECT_TRUE(grid->GetStyle(2, lengthgrid::LengthCol).bold);
+    AnswerDialog([&](Dialog& w) {
+        platform::Window& grid = *w.GetDlgItem(LengthGridId);
+        ASSERT_EQ(grid.GetCount(), 4);  // the titles and a row a size
+        EXPECT_EQ(grid.GetItemText(2).substr(0, grid.GetItemText(2).find('\t')), Design().SizeTable[1].GetName());
+        EXPECT_EQ(ShownLength(w, 2), FormatLength(Length(1)));
+        ASSERT_EQ(grid.GridBackgrounds().size(), 4u);
+        EXPECT_EQ(grid.GridBackgrounds()[3][1], platform::RGB(20, 0, 0));
         auto rows = [&] {
             std::vector<bool> e;
             for (int row = 1; row <= 3; ++row)
-                e.push_back(grid->IsCellEditable(row, lengthgrid::LengthCol));
+                e.push_back(grid.GridBackgrounds()[static_cast<size_t>(row)][2] == white);
             return e;
         };
+        EXPECT_EQ(grid.GridBackgrounds()[1][0], grey);
         editable.push_back(rows());  // base size only at opening
-        d.OnSelectMethod(6);
-        d.OnBaseOnly(false);
+        DlgSelect(w, MethodListId, 6);
+        if (DlgChecked(w, CLengthTableDlg::BaseOnlyBox))
+            w.SendCommand(CLengthTableDlg::BaseOnlyBox);
         editable.push_back(rows());
-        grid->UserTypeInCell(1, lengthgrid::LengthCol, "11");
-        grid->UserTypeInCell(2, lengthgrid::LengthCol, "12");
-        grid->UserTypeInCell(3, lengthgrid::LengthCol, "13");
-        EXPECT_TRUE(d.OnOK());
-    };
+        grid.UserEditCell(1, 2, "11");
+        grid.UserEditCell(2, 2, "12");
+        grid.UserEditCell(3, 2, "13");
+        w.SendCommand(platform::IDOK);
+    });
     RunLengthCommand();
     ASSERT_EQ(editable.size(), 2u);
     EXPECT_EQ(editable[0], (std::vector<bool>{false, true, false}));

@@ -17,6 +17,7 @@
 #include "patrona/piece/PieceArray.h"
 #include "patrona/testing/BoardEvents.h"
 #include "patrona/testing/BoxPiece.h"
+#include "platform/keys.h"
 #include "platform/gdi.h"
 #include "platform/headless.h"
 #include "platform/resources.h"
@@ -256,7 +257,7 @@ TEST_F(MasterPlacementDlgTest, TheTextToolsOffsetComesFromTheCoordinateDialog)
     dx = dy = 0;
     EXPECT_TRUE(TextCommandHooks().CoordinateDialog(dx, dy, false));
     EXPECT_EQ(dx, 0);
-    MovePointHooks().AltDown = [] { return true; };
+    platform::SetHeldKeyModifiersSource([] { return unsigned(platform::MK_ALT); });
     platform::headless::PushDialogHandler([](platform::Dialog& d) { d.SendCommand(platform::IDCANCEL); });
     EXPECT_FALSE(TextCommandHooks().CoordinateDialog(dx, dy, false));
     EXPECT_EQ(platform::headless::PendingDialogHandlers(), 0);

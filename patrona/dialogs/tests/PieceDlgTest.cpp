@@ -6,6 +6,7 @@
 #include "patrona/commands/tests/PieceCommandTestEnv.h"
 #include "patrona/commands/PieceCommandHooks.h"
 #include "patrona/dialogs/PieceDlg.h"
+#include "platform/focus.h"
 
 namespace {
 
@@ -89,13 +90,11 @@ TEST_F(PieceDlgTest, UnreadableLengthsAreRefusedAndNothingChanges)
     for (int field : {CPieceDlg::BufferWidthEdit, CPieceDlg::LabelHeightEdit}) {
         SCOPED_TRACE(field);
         PieceDialog->Refresh();
-        int pointed = 0;
-        PieceCommandHooks().PointAtField = [&](platform::Window&, int id) { pointed = id; };
         Set(CPieceDlg::MaterialCombo, "Silk");
         Set(field, "1,5cm?");
         Ok();
         EXPECT_EQ(PieceDialog->FocusField(), field);
-        EXPECT_EQ(pointed, field);
+        EXPECT_EQ(platform::FocusedControl(*PieceDialog), field);
         EXPECT_EQ(Steps(), 0);
         EXPECT_EQ(piece->GetBufferWidth(), 0.7);
         EXPECT_EQ(piece->GetExtraValues()[0], 1.5);

@@ -1,4 +1,4 @@
-// The seam corner dialog played by a script: its lists, the width field's effect on them,
+// The seam corner dialog and its window played by a person: its lists, the width field's effect on them,
 // validation, and what OK, Apply and Cancel write onto the points and cut-line pieces.
 
 #include <gtest/gtest.h>
@@ -13,9 +13,22 @@
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/tests/PieceTestEnv.h"
+#include "patrona/testing/DialogInput.h"
 #include "platform/types.h"
+#include "platform/ui.h"
 
 namespace {
+
+using platform::Dialog;
+using Window = std::function<void(Dialog&)>;
+using S = CSeamCornerDlg;
+
+// OK pressed: whether it closed the window.
+bool PressOk(Dialog& w)
+{
+    w.SendCommand(platform::IDOK);
+    return w.ModalEnded();
+}
 
 class SeamCorner : public PieceModelFixture {
 protected:
@@ -31,10 +44,10 @@ protected:
         Design().CurrentPieceIndex = Design().PieceArray->IndexOfExact(piece);
         return piece;
     }
-    // Runs mode 1 on first..last with the script playing the user.
-    static int Edit(Celement* piece, int first, int last, const std::function<void(CSeamCornerDlg&)>& script)
+    // Runs mode 1 on first..last with the person at its window.
+    static int Edit(Celement* piece, int first, int last, const Window& person)
     {
-        SeamCornerHooks().RunDialog = script;
+        AnswerDialog(person);
         return EditSeamRange(piece, piece->GetPointAt(first), piece->GetPointAt(last));
     }
     std::vector<std::string> m_messages;
@@ -145,19 +158,22 @@ TEST_F(SeamCorner, OkWritesTheRunAndBuildsTheCutLinePiece)
 {
     Celement* piece = Current(kHexagon);
     std::string cancel;
-    const int result = Edit(piece, 1, 4, [&](CSeamCornerDlg& d) {
+    const int result = Edit(piece, 1, 4, [&](Dialog& w) {
         // Nothing is seamed yet: the end lists open idle until a width is typed.
         EXPECT_EQ(SeamCornerValues().StartListState, ListOneSidedIdle);
         EXPECT_EQ(SeamCornerValues().MiddleListState, ListTwoSided);
-        d.OnWidthChange("1.5");
+        EXPECT_EQ(w.GetDlgItemText(platform::IDCANCEL), "Cancel");
+        DlgType(w, S::WidthEdit, "1.5");
         EXPECT_EQ(SeamCornerValues().StartListState, ListOneSided);
-        d.SelectCorner(CSeamCornerDlg::StartList, 1);   // Along
-        d.SelectCorner(CSeamCornerDlg::MiddleList, 6);  // BS
-        EXPECT_TRUE(d.ParamEnabled());
-        d.SetParamText("0.5");
-        d.SelectCorner(CSeamCornerDlg::EndList, 2);  // Mirror
-        EXPECT_TRUE(d.OnOK());
-        cancel = d.CancelCaption();
+        DlgSelect(w, S::StartList, 1);   // Along
+        DlgSelect(w, S::MiddleList, 6);  // BS
+        EXPECT_TRUE(DlgEnabled(w, S::ParamEdit));
+        DlgType(w, S::ParamEdit, "0.5");
+        DlgSelect(w, S::EndList, 2);  // Mirror
+        // Applied once, the settings stay: Cancel no longer undoes them.
+        w.SendCommand(S::ApplyButton);
+        cancel = w.GetDlgItemText(platform::IDCANCEL);
+        EXPECT_TRUE(PressOk(w));
     });
     EXPECT_EQ(result, 1);
     EXPECT_EQ(Design().DocumentModified, 1);
@@ -180,12 +196,12 @@ TEST_F(SeamCorner, OkWritesTheRunAndBuildsTheCutLinePiece)
 TEST_F(SeamCorner, RunOfTheWholeContourOrOfOneSegment)
 {
     Celement* piece = Current(kSquare);
-    Edit(piece, 2, 2, [&](CSeamCornerDlg& d) {
-        EXPECT_FALSE(d.List(CSeamCornerDlg::StartList).enabled);
-        EXPECT_FALSE(d.List(CSeamCornerDlg::EndList).enabled);
-        d.OnWidthChange("1");
-        d.SelectCorner(CSeamCornerDlg::MiddleList, 1);  // PP
-        EXPECT_TRUE(d.OnOK());
+    Edit(piece, 2, 2, [&](Dialog& w) {
+        EXPECT_FALSE(DlgEnabled(w, S::StartList));
+        EXPECT_FALSE(DlgEnabled(w, S::EndList));
+        DlgType(w, S::WidthEdit, "1");
+        DlgSelect(w, S::MiddleList, 1);  // PP
+        EXPECT_TRUE(PressOk(w));
     });
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(piece->GetPointAt(i)->GetCornerCode(), SeamCornerPP) << i;
@@ -194,10 +210,10 @@ TEST_F(SeamCorner, RunOfTheWholeContourOrOfOneSegment)
     EXPECT_NE(piece->GetSeamPiece(), nullptr);
 
     Celement* other = Current(kSquare);
-    Edit(other, 0, 1, [&](CSeamCornerDlg& d) {
-        EXPECT_FALSE(d.List(CSeamCornerDlg::MiddleList).enabled);
-        d.OnWidthChange("1");
-        EXPECT_TRUE(d.OnOK());
+    Edit(other, 0, 1, [&](Dialog& w) {
+        EXPECT_FALSE(DlgEnabled(w, S::MiddleList));
+        DlgType(w, S::WidthEdit, "1");
+        EXPECT_TRUE(PressOk(w));
     });
     EXPECT_EQ(SeamCornerValues().MiddleCode, SeamCornerCommon);
     EXPECT_EQ(other->GetPointAt(0)->GetSeamWidth(), 1.0);
@@ -209,9 +225,9 @@ TEST_F(SeamCorner, WidthOnTheWrongSideIsRefusedAndNothingStored)
     Celement* piece = Current(kSquare);
     piece->SetSeamSide(1);
     bool closed = true;
-    const int result = Edit(piece, 0, 2, [&](CSeamCornerDlg& d) {
-        d.OnWidthChange("-1");
-        closed = d.OnOK();
+    const int result = Edit(piece, 0, 2, [&](Dialog& w) {
+        DlgType(w, S::WidthEdit, "-1");
+        closed = PressOk(w);
     });
     EXPECT_FALSE(closed);
     EXPECT_EQ(result, 0);
@@ -264,13 +280,13 @@ TEST_F(SeamCorner, GraduatedWidthsRunFromWidthToEndWidth)
     for (const GradCase& c : cases) {
         SCOPED_TRACE(c.name);
         Celement* piece = Current(c.points);
-        Edit(piece, 0, 3, [&](CSeamCornerDlg& d) {
-            d.OnWidthChange("1");
-            d.OnTaperClicked(true);
-            EXPECT_TRUE(d.GraduatedChecked());
-            EXPECT_TRUE(d.EndWidthEnabled());
-            d.SetEndWidthText("2");
-            EXPECT_TRUE(d.OnOK());
+        Edit(piece, 0, 3, [&](Dialog& w) {
+            DlgType(w, S::WidthEdit, "1");
+            w.SendCommand(S::TaperBox);
+            EXPECT_TRUE(DlgChecked(w, S::GraduatedBox));
+            EXPECT_TRUE(DlgEnabled(w, S::EndWidthEdit));
+            DlgType(w, S::EndWidthEdit, "2");
+            EXPECT_TRUE(PressOk(w));
         });
         for (int i = 0; i < 3; ++i) {
             const CContourPoint& p = *piece->GetPointAt(i);
@@ -288,16 +304,16 @@ TEST_F(SeamCorner, CurveQuestionCancelledStoresNothing)
     Celement* piece = Current(kHexagon);
     piece->GetPointAt(1)->SetCurve(1);
     m_answer = platform::IDCANCEL;
-    const int result = Edit(piece, 1, 4, [&](CSeamCornerDlg& d) {
-        d.OnWidthChange("1");
-        EXPECT_TRUE(d.OnOK());
+    const int result = Edit(piece, 1, 4, [&](Dialog& w) {
+        DlgType(w, S::WidthEdit, "1");
+        EXPECT_TRUE(PressOk(w));
     });
     EXPECT_EQ(result, 0);
     EXPECT_EQ(m_messages.size(), 1u);
     EXPECT_EQ(piece->GetPointAt(2)->GetSeamWidth(), 0.0);
 
     m_answer = platform::IDYES;
-    EXPECT_EQ(Edit(piece, 1, 4, [&](CSeamCornerDlg& d) { d.OnWidthChange("1"), d.OnOK(); }), 1);
+    EXPECT_EQ(Edit(piece, 1, 4, [&](Dialog& w) { DlgType(w, S::WidthEdit, "1"), PressOk(w); }), 1);
     EXPECT_EQ(piece->GetPointAt(1)->IsCurvePoint(), 0);
     EXPECT_EQ(piece->GetPointAt(2)->GetSeamWidth(), 1.0);
 }
@@ -306,9 +322,9 @@ TEST_F(SeamCorner, NoWidthLeftRemovesTheSeamAllowance)
 {
     Celement* piece = Current(kSquare, 1.0);
     piece->GetPointAt(2)->SetCornerCode(SeamCornerPP);
-    Edit(piece, 0, 0, [&](CSeamCornerDlg& d) { d.OnWidthChange("1"), d.OnOK(); });
+    Edit(piece, 0, 0, [&](Dialog& w) { DlgType(w, S::WidthEdit, "1"), PressOk(w); });
     ASSERT_NE(piece->GetSeamPiece(), nullptr);
-    Edit(piece, 0, 0, [&](CSeamCornerDlg& d) { d.OnWidthChange("0"), d.OnOK(); });
+    Edit(piece, 0, 0, [&](Dialog& w) { DlgType(w, S::WidthEdit, "0"), PressOk(w); });
     EXPECT_EQ(piece->GetSeamPiece(), nullptr);
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(piece->GetPointAt(i)->GetCornerCode(), 0) << i;
@@ -325,9 +341,9 @@ protected:
         m_right = Current({{5, 0}, {5, 5}, {5, 10}, {10, 10}, {10, 0}}, 1.0);
         InstallSeamCornerDialog();
     }
-    int Cut(const std::function<void(CSeamCornerDlg&)>& script)
+    int Cut(const Window& person)
     {
-        SeamCornerHooks().RunDialog = script;
+        AnswerDialog(person);
         const int corners[3] = {ListTwoSided, ListTwoSided, ListTwoSided};
         return ModelHooks().SeamCornerDialog(*m_left, *m_left->GetPointAt(2), *m_left->GetPointAt(4), *m_right,
                                              *m_right->GetPointAt(2), *m_right->GetPointAt(0), corners, 1.0);
@@ -345,10 +361,10 @@ TEST_F(SeamCornerCut, InnerCodesAreMirroredOnTheOtherHalf)
                                                       {2, SeamCornerL1, SeamCornerL2},
                                                       {1, SeamCornerPP, SeamCornerPP}}) {
         SCOPED_TRACE(c.left);
-        EXPECT_EQ(Cut([&](CSeamCornerDlg& d) {
-                      d.SelectCorner(CSeamCornerDlg::MiddleList, c.index);
-                      d.OnWidthChange("2");
-                      EXPECT_TRUE(d.OnOK());
+        EXPECT_EQ(Cut([&](Dialog& w) {
+                      DlgSelect(w, S::MiddleList, c.index);
+                      DlgType(w, S::WidthEdit, "2");
+                      EXPECT_TRUE(PressOk(w));
                   }),
                   0);
         EXPECT_EQ(m_left->GetPointAt(3)->GetCornerCode(), c.left);
@@ -362,7 +378,7 @@ TEST_F(SeamCornerCut, InnerCodesAreMirroredOnTheOtherHalf)
 
 TEST_F(SeamCornerCut, CancelTakesTheSeamOffTheNewEdge)
 {
-    EXPECT_EQ(Cut([&](CSeamCornerDlg& d) { d.OnCancel(); }), 1);
+    EXPECT_EQ(Cut([&](Dialog& w) { w.SendCommand(platform::IDCANCEL); }), 1);
     for (int i : {2, 3}) {
         EXPECT_EQ(m_left->GetPointAt(i)->GetSeamWidth(), 0.0) << i;
         EXPECT_EQ(m_left->GetPointAt(i)->GetCornerCode(), 0) << i;

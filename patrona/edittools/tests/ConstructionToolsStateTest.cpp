@@ -27,8 +27,6 @@ TEST_F(ConstructionToolsState, ResetForgetsTheToolsState)
     TraceFirstRunOnly = 1;
     TraceStartGradeRef = &point;
     CancelledToolState = 29;
-    InsertAlongHooks().Dialog = [](CInsertAlongSegmentDlg&) { return true; };
-    PointAtDistanceHooks().Dialog = [](CPointAtDistanceDlg&) { return true; };
     AutoReseamFlags() = 1;
     SuspendAutoReseam();
     ToolSavedScratchPiece = CreateNewPiece(0);
@@ -41,8 +39,6 @@ TEST_F(ConstructionToolsState, ResetForgetsTheToolsState)
     EXPECT_EQ(TraceFirstRunOnly, 0);
     EXPECT_EQ(TraceStartGradeRef, nullptr);
     EXPECT_EQ(CancelledToolState, 0);
-    EXPECT_FALSE(InsertAlongHooks().Dialog);
-    EXPECT_FALSE(PointAtDistanceHooks().Dialog);
     EXPECT_EQ(ToolSavedScratchPiece, nullptr);
     // A suspension left open by the last run does not hold the next one.
     AutoReseamFlags() = 1;

@@ -24,6 +24,7 @@
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/testing/BoardEvents.h"
+#include "platform/keys.h"
 #include "platform/headless.h"
 #include "platform/profile.h"
 #include "platform/ui.h"
@@ -207,7 +208,7 @@ protected:
     void SetUp() override
     {
         DartCreateTest::SetUp();
-        MovePointHooks().AltDown = [this] { return alt; };
+        platform::SetHeldKeyModifiersSource([this] { return alt ? unsigned(platform::MK_ALT) : 0u; });
         SnapToContoursLines = 1;
     }
     bool alt = true;

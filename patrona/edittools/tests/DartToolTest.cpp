@@ -20,6 +20,7 @@
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/testing/BoardEvents.h"
+#include "platform/keys.h"
 #include "platform/headless.h"
 #include "patrona/testing/DialogInput.h"
 
@@ -128,7 +129,7 @@ TEST_F(DartToolTest, ASecondMoveOntoTheFirstOnesDartMergesThem)
 
 TEST_F(DartToolTest, WithAltTheDartIsMovedAtAnotherDepthAndBothDartsTakeTheirsBack)
 {
-    MovePointHooks().AltDown = [] { return true; };
+    platform::SetHeldKeyModifiersSource([] { return unsigned(platform::MK_ALT); });
     std::string proposed;
     // The change of depth is asked in the prompt window: half as deep again puts the
     // centre at (25, 28).

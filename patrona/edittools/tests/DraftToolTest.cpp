@@ -380,8 +380,6 @@ TEST_F(DraftToolTest, F2AimsTheNextPointAlongATypedAngleAtTheOutline)
         angle = typed;
         return true;
     };
-    int beeps = 0;
-    ToolHandlers().beep = [&] { ++beeps; };
     struct Case {
         const char* name;
         P start;
@@ -405,7 +403,7 @@ TEST_F(DraftToolTest, F2AimsTheNextPointAlongATypedAngleAtTheOutline)
         EXPECT_EQ(Points(*ToolScratchPiece), c.points);
         EXPECT_EQ(ExactClickPoint.pending, 0);
     }
-    EXPECT_EQ(beeps, 1);
+    EXPECT_EQ(platform::headless::Beeps(), 1);
     // A new-piece draft ignores the key.
     Key(VkEscape);
     DraftTargetMode = 1;
@@ -432,6 +430,7 @@ TEST_F(DraftToolTest, SpaceMovesThePieceUnderTheMouseAndComesBack)
 }  // namespace
 
 #include "patrona/notches/NotchKinds.h"
+#include "platform/headless.h"
 #include "platform/profile.h"
 
 namespace {

@@ -19,8 +19,10 @@
 #include "patrona/internals/InternalContour.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
+#include "platform/keys.h"
 #include "patrona/testing/BoardEvents.h"
 #include "patrona/testing/BoxPiece.h"
+#include "patrona/testing/DialogInput.h"
 
 namespace {
 
@@ -107,17 +109,12 @@ TEST_F(MoveInternalToolTest, AltAtAnEndJoinsTheContourToTheEndItIsDroppedOn)
 {
     AddContour({{15, 15}, {20, 20}});
     AddContour({{25, 30}, {30, 30}});
-    MovePointHooks().AltDown = [] { return true; };
-    int dialogs = 0;
-    JoinContoursHooks().RunDialog = [&](CJoinContoursDlg& dlg) {
-        ++dialogs;
-        dlg.OnOK();
-        return 1;
-    };
+    platform::SetHeldKeyModifiersSource([] { return unsigned(platform::MK_ALT); });
+    const auto shown = AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDOK); });
     Click(20, 20);
     EXPECT_EQ(JoinMode, 1);
     Click(25.2, 29.9);
-    EXPECT_EQ(dialogs, 1);
+    EXPECT_TRUE(*shown);
     ASSERT_EQ(Contours().size(), 1u);
     // The moved contour went onto the target's first point and came in front of it.
     EXPECT_EQ(PointsOf(*Contours()[0]), (Points{{20, 25}, {25, 30}, {30, 30}}));
@@ -125,7 +122,7 @@ TEST_F(MoveInternalToolTest, AltAtAnEndJoinsTheContourToTheEndItIsDroppedOn)
 
     // Cancelling the dialog changes nothing.
     AddContour({{12, 35}, {14, 35}});
-    JoinContoursHooks().RunDialog = [](CJoinContoursDlg&) { return 0; };
+    AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDCANCEL); });
     Click(14, 35);
     Click(20.2, 25.1);
     EXPECT_EQ(Contours().size(), 2u);

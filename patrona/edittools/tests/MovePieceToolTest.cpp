@@ -14,6 +14,7 @@
 #include "patrona/edittools/Walking.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
+#include "platform/keys.h"
 #include "patrona/testing/BoardEvents.h"
 #include "patrona/testing/BoxPiece.h"
 
@@ -115,7 +116,7 @@ TEST_F(MovePieceToolTest, TheMoveDialogKeepsItsOwnSkipSwitchAndACancelLeavesNoSt
         dy = -1;
         return 1;
     };
-    MovePointHooks().AltDown = [] { return true; };
+    platform::SetHeldKeyModifiersSource([] { return unsigned(platform::MK_ALT); });
     Click(15, 15, platform::MK_CONTROL);
     Click(25, 25, platform::MK_CONTROL);
     EXPECT_NEAR(At(1)->GetPointAt(0)->GetX(), 12.0, 1e-12);

@@ -19,6 +19,7 @@
 #include "patrona/piece/PieceArray.h"
 #include "patrona/testing/BoardEvents.h"
 #include "patrona/testing/BoxPiece.h"
+#include "platform/headless.h"
 
 namespace {
 
@@ -398,8 +399,6 @@ TEST_F(MoveProportionalToolTest, TheRunFollowsItsHandleBetweenFixedAnchorsAsOneS
 
 TEST_F(MoveProportionalToolTest, ARunLeavingFewerThanTwoPointsIsRefusedAndEscapeChangesNothing)
 {
-    int beeps = 0;
-    ToolHandlers().beep = [&] { ++beeps; };
     Click(10, 25);
     Click(40, 40);  // points 1 to 4: only 0 and 5 are left outside
     EXPECT_EQ(ToolState, 24);
@@ -407,7 +406,7 @@ TEST_F(MoveProportionalToolTest, ARunLeavingFewerThanTwoPointsIsRefusedAndEscape
     Click(10, 25);
     Click(40, 10);  // 1 to 5 leaves one point
     EXPECT_EQ(ToolState, 0);
-    EXPECT_EQ(beeps, 1);
+    EXPECT_EQ(platform::headless::Beeps(), 1);
 
     // Shift takes the pressed point alone as run and handle at once.
     Click(25, 40, platform::MK_SHIFT);

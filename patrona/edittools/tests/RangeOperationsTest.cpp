@@ -17,8 +17,20 @@
 #include "patrona/piece/PieceArray.h"
 #include "patrona/testing/BoardEvents.h"
 #include "patrona/testing/BoxPiece.h"
+#include "patrona/testing/DialogInput.h"
+#include "platform/headless.h"
 
 namespace {
+
+// The pleat window answered: a depth typed, then OK, which closes it.
+void AnswerPleatDepth()
+{
+    AnswerDialog([](platform::Dialog& d) {
+        DlgType(d, CPleatDlg::Depth1, "2");
+        d.SendCommand(platform::IDOK);
+        EXPECT_TRUE(d.ModalEnded());
+    });
+}
 
 class RangeOperationsTest : public BoardEventTest {
 protected:
@@ -27,12 +39,10 @@ protected:
         BoardEventTest::SetUp();
         AddBoxPiece(10, 10, 40, 40)->RecalcBounds(0);
         ToolHandlers().mainCommand = [](int id) { RunEditCommand(id); };
-        ToolHandlers().beep = [this] { ++m_beeps; };
         SkipCoordinateDialog = 1;
     }
     static Celement* Piece() { return Design().PieceArray->GetAt(0); }
     static int Steps() { return GetUndoManager()->GetStepCount(); }
-    int m_beeps = 0;
 };
 
 TEST_F(RangeOperationsTest, ThePleatDialogEnablesBySeriesAndSideAndRefusesBadValues)
@@ -54,7 +64,7 @@ TEST_F(RangeOperationsTest, ThePleatDialogEnablesBySeriesAndSideAndRefusesBadVal
 
     // An unreadable depth beeps and keeps the dialog open.
     EXPECT_FALSE(dlg.OnOK());
-    EXPECT_EQ(m_beeps, 1);
+    EXPECT_EQ(platform::headless::Beeps(), 1);
 
     // A box series spaced exactly twice the depth passes; closer asks, and No goes back.
     CPleatDlg box(*Piece());
@@ -74,11 +84,7 @@ TEST_F(RangeOperationsTest, ThePleatDialogEnablesBySeriesAndSideAndRefusesBadVal
 
 TEST_F(RangeOperationsTest, ABoxPleatAcrossThePieceIsOneStep)
 {
-    PleatHooks().RunDialog = [](CPleatDlg& dlg) {
-        dlg.SetText(CPleatDlg::Depth1, "2");
-        EXPECT_TRUE(dlg.OnOK());
-        return dlg.Result();
-    };
+    AnswerPleatDepth();
     SetToolMode(ToolModeAddPleat);
     Click(10, 25);
     Click(40, 25);
@@ -89,7 +95,7 @@ TEST_F(RangeOperationsTest, ABoxPleatAcrossThePieceIsOneStep)
     EXPECT_EQ(Piece()->GetPointCount(), 4);
 
     // A cancelled dialog leaves the piece as it was.
-    PleatHooks().RunDialog = [](CPleatDlg&) { return 2; };
+    AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDCANCEL); });
     Click(10, 25);
     Click(40, 25);
     EXPECT_EQ(Piece()->GetPointCount(), 4);
@@ -107,11 +113,7 @@ TEST_F(RangeOperationsTest, ThePleatCommandTakesASelectedAxisAsItsRangeAndDelete
     Caxe* axis = CreateAxisBetween(piece->GetPointAt(1), piece->GetPointAt(4), *piece);
     axis->SetSelected(piece->GetPointAt(1), piece, 1, 1);
     EXPECT_TRUE(CanRunPleatCommand());
-    PleatHooks().RunDialog = [](CPleatDlg& dlg) {
-        dlg.SetText(CPleatDlg::Depth1, "2");
-        EXPECT_TRUE(dlg.OnOK());
-        return dlg.Result();
-    };
+    AnswerPleatDepth();
     OnPleatCommand();
     EXPECT_EQ(Steps(), 1);
     EXPECT_GT(Piece()->GetPointCount(), 6);
@@ -141,11 +143,11 @@ TEST_F(RangeOperationsTest, TheFullnessDialogKeepsChordsAndAnglesInStep)
 
 TEST_F(RangeOperationsTest, FullnessOpensAWedgeAtTheSlash)
 {
-    FullnessHooks().RunDialog = [](CFullnessDlg& dlg) {
-        dlg.SetText(CFullnessDlg::Chord1, "5");
-        dlg.SetText(CFullnessDlg::Chord2, "5");
-        return dlg.OnOK() == 0 ? 1 : 0;
-    };
+    AnswerDialog([](platform::Dialog& d) {
+        DlgType(d, CFullnessDlg::Chord1, "5");
+        DlgType(d, CFullnessDlg::Chord2, "5");
+        d.SendCommand(platform::IDOK);
+    });
     SetToolMode(ToolModeFullness);
     Click(40, 40);
     Click(10, 10);

@@ -20,11 +20,26 @@
 #include "patrona/piece/CurvePiece.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
+#include "patrona/testing/DialogInput.h"
 #include "patrona/testing/PatronaTest.h"
+#include "platform/ui.h"
 
 namespace {
 
 using P = std::pair<double, double>;
+
+// The insert-along window answered: curve points chosen (no count needed), then OK.
+void AnswerCurvePoints()
+{
+    enum : int { CurvePointsRadio = 1483, CountEdit = 1470 };
+    AnswerDialog([](platform::Dialog& d) {
+        d.SendCommand(CurvePointsRadio);
+        EXPECT_FALSE(DlgEnabled(d, CountEdit));
+        DlgType(d, CountEdit, "");
+        d.SendCommand(platform::IDOK);
+        EXPECT_TRUE(d.ModalEnded());
+    });
+}
 
 class CurvePointsTest : public PatronaTest {
 protected:
@@ -232,17 +247,14 @@ TEST_F(CurvePointsTest, CommandMakesOneUndoStepAndNoneWhenNothingIsAdded)
 {
     Celement* piece = MakePiece(Arch, {2});
     piece->SetOnBoard(1);
-    InsertAlongHooks().Dialog = [](CInsertAlongSegmentDlg& d) {
-        d.ChooseType(InsertCurvePoints);
-        d.SetCountText("");
-        return d.CanClose();
-    };
+    AnswerCurvePoints();
     const int steps = GetUndoManager()->GetStepCount();
     OnInsertAlongSegment();
     piece = GetCurrentPiece();
     EXPECT_EQ(GetUndoManager()->GetStepCount(), steps + 1);
     EXPECT_GT(piece->GetPointCount(), 5);
     EXPECT_LE(WorstLongChordStray(*piece, 32 * Design().Tolerance), 4 * Design().Tolerance * 1.001);
+    AnswerCurvePoints();
     OnInsertAlongSegment();
     EXPECT_EQ(GetUndoManager()->GetStepCount(), steps + 1);
     EXPECT_FALSE(GetUndoManager()->IsStepOpen());
@@ -262,11 +274,7 @@ TEST_F(CurvePointsTest, ASelectedInternalContourGetsItsOwnPoints)
     arc.SetSizeCount(2);
     auto* contour = static_cast<CspContour*>(piece->AddSpecial(&arc, 0, 0, 0, 0));
     contour->SetSelection(-2);
-    InsertAlongHooks().Dialog = [](CInsertAlongSegmentDlg& d) {
-        EXPECT_FALSE(d.OnContour);
-        d.ChooseType(InsertCurvePoints);
-        return true;
-    };
+    AnswerCurvePoints();
     const int steps = GetUndoManager()->GetStepCount();
     OnInsertAlongSegment();
     EXPECT_EQ(GetUndoManager()->GetStepCount(), steps + 1);

@@ -14,7 +14,9 @@
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/internals/InternalContour.h"
 #include "patrona/piece/tests/PieceTestEnv.h"
+#include "patrona/testing/DialogInput.h"
 #include "platform/types.h"
+#include "platform/ui.h"
 
 namespace {
 
@@ -229,11 +231,12 @@ TEST_F(CutStripsTest, CommandIsOneUndoStep)
 {
     CreateUndoManager();
     CurrentPiece(Rectangle10x5);
-    CutStripsHooks().RunDialog = [](CCutStripsDlg& dlg) {
-        dlg.SetText(CCutStripsDlg::SpacingEdit, FormatLength(4.0));
-        dlg.SetText(CCutStripsDlg::DistanceEdit, FormatLength(0.0));
-        ASSERT_TRUE(dlg.OnOK());
-    };
+    AnswerDialog([](platform::Dialog& d) {
+        DlgType(d, CCutStripsDlg::SpacingEdit, FormatLength(4.0));
+        DlgType(d, CCutStripsDlg::DistanceEdit, FormatLength(0.0));
+        d.SendCommand(platform::IDOK);
+        ASSERT_TRUE(d.ModalEnded());
+    });
     EXPECT_EQ(OnCutStrips(), 1);
     EXPECT_EQ(Design().PieceArray->GetSize(), 3);
     GetUndoManager()->Undo();

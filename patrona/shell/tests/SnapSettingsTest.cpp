@@ -113,19 +113,18 @@ TEST_F(SnapSettingsTest, TheDialogShowsAndKeepsTheSnapSettings)
         int pixels;
     } cases[] = {{"42", 42}, {"0", 5}, {"101", 5}, {"abc", 5}, {"-3", 5}, {"1", 1}, {"100", 100}, {" 12", 12}};
     for (const auto& c : cases) {
-        SnapSettingsDlgHooks().RunDialog = [&](CSnapSettingsDlg& dlg) {
-            EXPECT_EQ(dlg.GetCheck(CSnapSettingsDlg::TargetNotches), SnapTargets.notches);
-            EXPECT_EQ(dlg.GetCheck(CSnapSettingsDlg::Lines), SnapToContoursLines);
-            EXPECT_EQ(dlg.pixelsText, std::to_string(SnapPixelsValue));
-            dlg.pixelsText = c.typed;
-            dlg.OnOK();
-            return true;
-        };
+        auto shown = AnswerDialog([&](platform::Dialog& d) {
+            EXPECT_EQ(DlgChecked(d, CSnapSettingsDlg::TargetNotches), SnapTargets.notches != 0);
+            EXPECT_EQ(DlgChecked(d, CSnapSettingsDlg::Lines), SnapToContoursLines != 0);
+            EXPECT_EQ(d.GetDlgItemText(CSnapSettingsDlg::Pixels), std::to_string(SnapPixelsValue));
+            DlgType(d, CSnapSettingsDlg::Pixels, c.typed);
+            d.SendCommand(platform::IDOK);
+        });
         ASSERT_TRUE(main->UserCommand(SnapSettingsCommand));
+        EXPECT_TRUE(*shown);
         EXPECT_EQ(SnapPixelsValue, c.pixels) << c.typed;
         EXPECT_EQ(Setting("SnapPixels"), std::to_string(c.pixels)) << c.typed;
     }
-    SnapSettingsDlgHooks().RunDialog = nullptr;
 
     // The window: All checks the four targets, the boxes and the distance are kept at OK.
     auto ran = AnswerDialog([](platform::Dialog& d) {

@@ -1,0 +1,16 @@
+// The keyboard focus put into a dialog's control (an edit's text selected, so the user
+// types over what was refused). The backend moves the focus; the call is remembered.
+#pragma once
+#include <functional>
+
+namespace platform {
+
+class Window;
+
+void FocusControl(Window& dialog, int id);
+// The control last focused in the dialog through FocusControl; 0 when none.
+int FocusedControl(const Window& dialog);
+// The backend's way of moving the focus to a control; an empty function moves nothing.
+void SetFocusSink(std::function<void(Window& control)> sink);
+
+}  // namespace platform
