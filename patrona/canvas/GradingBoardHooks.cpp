@@ -71,6 +71,8 @@ void InstallGradingBoardHooks()
         ShowBoardToolCursor(mode);
     };
     GradeProportionalHooks().SetToolCursor = [](int) { ShowBoardToolCursor(ToolMode); };
+    // A changed curve flag reshapes the sizes: a graded nest on the board is laid out again.
+    PointSelectionHooks().RefreshGradedNest = [] { RefreshGradedNest(); };
     PointSelectionHooks().WaitCursor = [](bool on) {
         if (on)
             BeginBoardWaitCursor();

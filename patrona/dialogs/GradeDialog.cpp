@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "patrona/grading/GradeBetween.h"
+#include "patrona/grading/NotchGrading.h"
 #include "patrona/grading/PointSelection.h"
 #include "patrona/grading/PositionList.h"
 #include "patrona/grading/RuleNames.h"
@@ -435,8 +436,7 @@ void CgradeDialog::RefreshAfterGrading(int replaceNotches)
         return;
     GradeIntermediatePoints(*piece, 0);
     if (replaceNotches)
-        CallHook(PointSelectionHooks().PlaceNotchesPerSize, *piece, static_cast<CContourPoint*>(nullptr),
-                 static_cast<CContourPoint*>(nullptr));
+        PlaceNotchesPerSize(*piece, nullptr, nullptr);
     ReseamAfterEdit(*piece);
     piece->Recalc(-1, 1, 0);
     CPositionList list;

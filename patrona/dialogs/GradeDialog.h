@@ -171,7 +171,7 @@ public:
 
 private:
     void ShowAngleControls(bool show);
-    int PointSelectionHooksStoreNotches(Celement& piece);
+    int StoreSelectionNotches(Celement& piece);
     bool m_inExchange = false;
     bool m_inApply = false;
     bool m_unreadable = false;

@@ -8,6 +8,7 @@
 #include "patrona/dialogs/GradeDialog.h"
 #include "patrona/grading/ContourPointGrading.h"
 #include "patrona/grading/GradeBetween.h"
+#include "patrona/grading/NotchGrading.h"
 #include "patrona/grading/PointSelection.h"
 #include "patrona/grading/PositionList.h"
 #include "patrona/grading/SizeTableOps.h"
@@ -305,9 +306,8 @@ void ChangeSelectedPositions(CgradeDialog& bar, int undoId, Change change, Finis
     if (list.GetCount() == 0)
         return;
     const int index = GetCurrentPieceIndex();
-    const int notches = PointSelectionHooks().StoreNotchParameters ? 1 : 0;
-    CallHook(PointSelectionHooks().StoreNotchParameters, *piece, static_cast<CContourPoint*>(nullptr),
-             static_cast<CContourPoint*>(nullptr));
+    const int notches = 1;
+    StoreNotchParameters(*piece, nullptr, nullptr);
     piece->Recalc(-1, 0, 0);
     GetUndoManager()->BeginStep(static_cast<unsigned>(undoId), 1);
     GetUndoManager()->SavePiece(index, 0, piece);

@@ -7,6 +7,7 @@
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/dialogs/GradeDialog.h"
 #include "patrona/grading/GradeBetween.h"
+#include "patrona/grading/NotchGrading.h"
 #include "patrona/grading/PointSelection.h"
 #include "patrona/grading/PositionList.h"
 #include "patrona/internals/InternalContour.h"
@@ -197,7 +198,7 @@ int CgradeDialog::PasteSelectionGrading(bool pasteX, bool pasteY)
     if (!GradeClipboardValid() || !piece)
         return 0;
     const int index = GetCurrentPieceIndex();
-    const int notches = PointSelectionHooksStoreNotches(*piece);
+    const int notches = StoreSelectionNotches(*piece);
     bool byCentre = (platform::HeldKeyModifiers() & platform::MK_SHIFT) != 0;
     if (platform::GetProfileInt(platform::kVelmoraIni, NotchSettingsSection(), "NewPasteRelativeDefault", 0) == 0)
         byCentre = !byCentre;
@@ -241,14 +242,14 @@ int CgradeDialog::PasteSelectionGrading(bool pasteX, bool pasteY)
     return changed;
 }
 
-int CgradeDialog::PointSelectionHooksStoreNotches(Celement& piece)
+int CgradeDialog::StoreSelectionNotches(Celement& piece)
 {
     bool grade = false;
     for (int i = 0; i < piece.GetPointCount(); ++i)
         grade = grade || (piece.GetPointAt(i)->IsSelected() && piece.GetPointAt(i)->IsGradePoint());
-    if (!grade || !PointSelectionHooks().StoreNotchParameters)
+    if (!grade)
         return 0;
-    PointSelectionHooks().StoreNotchParameters(piece, nullptr, nullptr);
+    StoreNotchParameters(piece, nullptr, nullptr);
     return 1;
 }
 

@@ -6,6 +6,7 @@
 #include "patrona/dialogs/GradeDialog.h"
 #include "patrona/grading/GradeBetween.h"
 #include "patrona/grading/LengthUnits.h"
+#include "patrona/grading/NotchGrading.h"
 #include "patrona/grading/PointSelection.h"
 #include "patrona/grading/PositionList.h"
 #include "patrona/grading/RuleNames.h"
@@ -233,12 +234,10 @@ void CgradeDialog::CommitGridEdits()
                 }
             }
         }
-        CallHook(PointSelectionHooks().StoreNotchParameters, *piece, static_cast<CContourPoint*>(nullptr),
-                 static_cast<CContourPoint*>(nullptr));
+        StoreNotchParameters(*piece, nullptr, nullptr);
         p->CopyGradingFrom(work, true, true);
         RegradeIntermediatePoints(*piece, 1);
-        CallHook(PointSelectionHooks().PlaceNotchesPerSize, *piece, static_cast<CContourPoint*>(nullptr),
-                 static_cast<CContourPoint*>(nullptr));
+        PlaceNotchesPerSize(*piece, nullptr, nullptr);
         reseam = true;
     } else if (Cspecial_list* special = Cspecial_list::FirstSelected(piece->GetFirstSpecial())) {
         auto* contour = dynamic_cast<CspContour*>(special);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "patrona/grading/ContourPointGrading.h"
+#include "patrona/internals/Dimensions.h"
 #include "patrona/internals/InternalContour.h"
 #include "patrona/notches/Dart.h"
 #include "patrona/piece/Contour.h"
@@ -133,7 +134,7 @@ void SetContourFirstPoint(Ccont& contour, CContourPoint* point)
         std::vector<int> newIndex(static_cast<size_t>(n));
         for (int i = 0; i < n; ++i)
             newIndex[static_cast<size_t>(i)] = (i - k + n) % n;
-        CallHook(GradeBetweenHooks().PointsRenumbered, *piece, newIndex);
+        RemapSpecialPointRefs(*piece, newIndex);
     }
 }
 
@@ -245,8 +246,7 @@ CGradeBetweenHooks& GradeBetweenHooks()
     return hooks;
 }
 VELMORA_HOOK_TABLE(CGradeBetweenHooks, GradeBetweenHooks,
-    GradeAngleSetting, UpdateContourNotches, MirrorSelectedSpecialGrading,
-    PointsRenumbered);
+    GradeAngleSetting);
 
 void ResetGradeBetweenState()
 {
@@ -313,6 +313,28 @@ void PasteGrading(int symmetric, CPointPosition& point, Ccont& piece, int pasteX
 
 // ---- whole gradings -----------------------------------------------------------------
 
+namespace {
+// The selected internal elements of the piece mirror the grading of their selected grade
+// positions; true when an element was selected.
+bool MirrorSelectedSpecialGrading(Celement& piece, bool xAxis, bool secondSet)
+{
+    bool selected = false;
+    for (Cspecial_list* s = piece.GetFirstSpecial(); s; s = s->GetNextSpecial()) {
+        if (!s->GetSelection())
+            continue;
+        selected = true;
+        std::vector<CPointPosition*> positions;
+        s->CollectPositions(positions, 1);
+        for (CPointPosition* position : positions)
+            if (position->IsGradePoint())
+                position->MirrorAxis(xAxis, false, secondSet, true);
+        if (auto* contour = dynamic_cast<CspContour*>(s))
+            contour->GradeIntermediatePoints();
+    }
+    return selected;
+}
+}  // namespace
+
 void MirrorSelectedGrading(int axis)
 {
     const int index = GetCurrentPieceIndex();
@@ -320,12 +342,11 @@ void MirrorSelectedGrading(int axis)
     if (!piece)
         return;
     const CModelHooks& model = ModelHooks();
-    const CGradeBetweenHooks& hooks = GradeBetweenHooks();
     const bool xAxis = axis == 0;
     const bool secondSet = Design().SecondSizeSetEnabled != 0;
     CallHook(model.SavePieceForUndo, index, 0, piece);
 
-    if (!CallHook(hooks.MirrorSelectedSpecialGrading, false, *piece, axis)) {
+    if (!MirrorSelectedSpecialGrading(*piece, xAxis, secondSet)) {
         Cmatper* dart = nullptr;
         for (int i = 0; i < piece->GetPointCount() && !dart; ++i)
             for (CAttachedObject* o = piece->GetPointAt(i)->GetFirstAttached(); o && !dart;

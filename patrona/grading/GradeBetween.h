@@ -23,7 +23,7 @@ void GradeBetweenPoints(Ccont& contour, CContourPoint* from, CContourPoint* to);
 CContourPoint* EnsureFirstGradePoint(Ccont& contour);
 
 // Turns the contour so that point becomes its first point; the order is kept and the
-// indices renumbered (a piece tells its internal elements through PointsRenumbered).
+// indices renumbered (a piece's internal elements follow: RemapSpecialPointRefs).
 // Nothing happens for the current first point or a stranger.
 void SetContourFirstPoint(Ccont& contour, CContourPoint* point);
 
@@ -53,14 +53,6 @@ int& GradeClipboardValid();
 struct CGradeBetweenHooks {
     // The grade bar shows its values in the grade-angle frame.
     std::function<bool()> GradeAngleSetting;
-    // Places the notches of an internal contour again at every size.
-    std::function<void(Ccont& contour)> UpdateContourNotches;
-    // The current piece's selected internal element mirrors its points' grading on
-    // the axis; true when there was one.
-    std::function<bool(Celement& piece, int axis)> MirrorSelectedSpecialGrading;
-    // The piece's points were renumbered: old index i is now newIndex[i]. Internal
-    // elements that refer to points by index follow (or go).
-    std::function<void(Celement& piece, const std::vector<int>& newIndex)> PointsRenumbered;
 };
 CGradeBetweenHooks& GradeBetweenHooks();
 // Empties the clipboard and the work point and uninstalls the hooks above.

@@ -537,9 +537,7 @@ void FillNotchModesOfPieces(int first, int count)
             changed = (c && FillNotchModes(*c)) || changed;
         if (!changed)
             continue;
-        if (ModelHooks().ReplacePieceNotches)
-            ModelHooks().ReplacePieceNotches(*piece);
-        else
+        if (!DeferNotchPlacement(*piece))
             ReplacePieceNotches(*piece, 0, 0);
     }
 }

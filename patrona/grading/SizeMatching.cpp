@@ -77,40 +77,10 @@ void RecordMatchUndo()
             manager->SavePiece(i, 0);
 }
 
-// Notches are placed once per piece after a run of size edits instead of after each
-// edit: placing them builds the paths of every size. Place() runs the program's own
-// placement (or its override) for each piece touched; the hook is restored on every
-// way out.
-class CBatchedNotchPlacement {
-public:
-    CBatchedNotchPlacement() : kept(ModelHooks().ReplacePieceNotches)
-    {
-        ModelHooks().ReplacePieceNotches = [this](Celement& piece) {
-            if (std::find(touched.begin(), touched.end(), &piece) == touched.end())
-                touched.push_back(&piece);
-        };
-    }
-    ~CBatchedNotchPlacement() { ModelHooks().ReplacePieceNotches = kept; }
-    CBatchedNotchPlacement(const CBatchedNotchPlacement&) = delete;
-    CBatchedNotchPlacement& operator=(const CBatchedNotchPlacement&) = delete;
-
-    void Place()
-    {
-        ModelHooks().ReplacePieceNotches = kept;
-        for (Celement* piece : touched)
-            ReplaceNotchesAfterEdit(*piece);
-        touched.clear();
-    }
-
-private:
-    std::function<void(Celement&)> kept;
-    std::vector<Celement*> touched;
-};
-
 template <class F>
 void WithBatchedNotches(F&& f)
 {
-    CBatchedNotchPlacement batch;
+    CNotchPlacementBatch batch;
     f();
     batch.Place();
 }
@@ -191,7 +161,7 @@ void DiscardPerSizeCaches() { GradeClipboardValid() = 0; }
 
 void KeepCurrentPrepareSet(int incomingBase)
 {
-    CBatchedNotchPlacement batch;
+    CNotchPlacementBatch batch;
     CDesignContext& d = Design();
     if (d.BaseSizeIndex < incomingBase) {
         while (d.BaseSizeIndex < incomingBase)
@@ -228,7 +198,7 @@ void NameAppendedSizes(int oldCount, int currentBase, int incomingBase, const CS
 void KeepCurrentFinishSet(int currentBase, int incomingBase, int oldCount, const CSizeNameList& incoming,
                           int firstNewPiece)
 {
-    CBatchedNotchPlacement batch;
+    CNotchPlacementBatch batch;
     CDesignContext& d = Design();
     if (currentBase < incomingBase) {
         for (int k = 0; k < incomingBase - currentBase; ++k)
@@ -265,7 +235,7 @@ void KeepCurrentFinishSet(int currentBase, int incomingBase, int oldCount, const
 
 void TakeIncomingSet(const CSizeNameList& incoming, int incomingBase)
 {
-    CBatchedNotchPlacement batch;
+    CNotchPlacementBatch batch;
     CDesignContext& d = Design();
     std::vector<CSizeRecord> work;
     FillSizeRecords(incoming, work);
@@ -285,7 +255,7 @@ void TakeIncomingSet(const CSizeNameList& incoming, int incomingBase)
 // Tables in the order of names, pieces reordered by map (when given), base moved.
 void MergeNamesSet(const CSizeNameList& names, const std::vector<int>* map, int base)
 {
-    CBatchedNotchPlacement batch;
+    CNotchPlacementBatch batch;
     CDesignContext& d = Design();
     std::vector<CSizeRecord> work;
     FillSizeRecords(names, work);
@@ -302,7 +272,7 @@ void MergeNamesSet(const CSizeNameList& names, const std::vector<int>* map, int 
 // placed between their incoming neighbours, in name order inside a gap.
 void InsertMissingIntoSet(const CSizeNameList& incoming, CSizeNameList& current)
 {
-    CBatchedNotchPlacement batch;
+    CNotchPlacementBatch batch;
     CSizeNameList work = current;
     for (int n = 0; n < Count(incoming); ++n) {
         const std::string& name = incoming[static_cast<size_t>(n)];

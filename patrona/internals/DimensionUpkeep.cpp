@@ -50,8 +50,6 @@ int RecalcPieceDimensions(int pieceIndex, int flag)
     const CDesignContext& design = Design();
     if (!design.PieceArray || pieceIndex < 0 || pieceIndex >= design.PieceArray->GetSize())
         return 0;
-    if (ParamRuleHooks().SolvePieceRules)
-        return ParamRuleHooks().SolvePieceRules(pieceIndex, design.BaseSizeIndex, flag) ? 1 : 0;
     // Analysis only: the points stay where they are and get fresh fix marks.
     CMeasureTable values;
     CollectRuleVariables(values, design.BaseSizeIndex);
@@ -214,8 +212,5 @@ void RemapDimensionPoints(Celement& piece, const std::vector<int>& newIndexOfOld
 
 void RemapSpecialPointRefs(Celement& piece, const std::vector<int>& newIndexOfOld)
 {
-    if (ModelHooks().RemapSpecialPointRefs)
-        ModelHooks().RemapSpecialPointRefs(piece, newIndexOfOld);
-    else
-        RemapDimensionPoints(piece, newIndexOfOld);
+    RemapDimensionPoints(piece, newIndexOfOld);
 }

@@ -203,6 +203,5 @@ void UpdateFixedDimensionsAfterDelete(int removedIndex, Celement* piece, int fla
 // deleted from the piece.
 void RemapDimensionPoints(Celement& piece, const std::vector<int>& newIndexOfOld);
 // Every internal element that refers to contour points by index follows a new point order
-// (map[old] = new, -1 gone; what cannot follow is deleted); an installed
-// ModelHooks().RemapSpecialPointRefs does it instead.
+// (map[old] = new, -1 gone; what cannot follow is deleted).
 void RemapSpecialPointRefs(Celement& piece, const std::vector<int>& newIndexOfOld);

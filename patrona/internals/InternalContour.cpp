@@ -307,10 +307,7 @@ int CspContour::CopyPointTo(CContourPoint& target, int i) const
 
 void CspContour::UpdateContourNotches()
 {
-    if (GradeBetweenHooks().UpdateContourNotches)
-        GradeBetweenHooks().UpdateContourNotches(contour);
-    else
-        ::UpdateContourNotches(contour, 0);
+    ::UpdateContourNotches(contour, 0);
 }
 
 // ---- point editing ----------------------------------------------------------------------
@@ -861,8 +858,6 @@ CspContour* NewInternalContourFrom(const Ccont& points, int closed)
 
 Ccont* ContourOfSpecial(Cspecial_list& element)
 {
-    if (ModelHooks().ContourOfSpecial)
-        return ModelHooks().ContourOfSpecial(element);
     auto* contour = dynamic_cast<CspContour*>(&element);
     return contour ? &contour->Contour() : nullptr;
 }

@@ -1,5 +1,6 @@
 #include "patrona/notches/NotchPlacement.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -135,11 +136,50 @@ void ReplacePieceNotches(Celement& piece, int withPartner, int resetStripe)
             UpdateContourNotches(*seam, resetStripe);
 }
 
+namespace {
+CNotchPlacementBatch*& OpenNotchBatch()
+{
+    static CNotchPlacementBatch* batch = nullptr;
+    return batch;
+}
+}  // namespace
+
+CNotchPlacementBatch::CNotchPlacementBatch() : outer(OpenNotchBatch()) { OpenNotchBatch() = this; }
+
+CNotchPlacementBatch::~CNotchPlacementBatch() { Close(); }
+
+void CNotchPlacementBatch::Close()
+{
+    if (!open)
+        return;
+    open = false;
+    if (OpenNotchBatch() == this)
+        OpenNotchBatch() = outer;
+}
+
+void CNotchPlacementBatch::Place()
+{
+    Close();
+    const std::vector<Celement*> pieces = std::move(touched);
+    touched.clear();
+    for (Celement* piece : pieces)
+        ReplaceNotchesAfterEdit(*piece);
+}
+
+bool DeferNotchPlacement(Celement& piece)
+{
+    CNotchPlacementBatch* batch = OpenNotchBatch();
+    if (!batch)
+        return false;
+    ++batch->requests;
+    if (std::find(batch->touched.begin(), batch->touched.end(), &piece) == batch->touched.end())
+        batch->touched.push_back(&piece);
+    return true;
+}
+
 void ReplaceNotchesAfterEdit(Celement& piece)
 {
-    if (const auto& hook = ModelHooks().ReplacePieceNotches)
-        hook(piece);
-    else
+    if (!DeferNotchPlacement(piece))
         ReplacePieceNotches(piece, 1, 0);
 }
 

@@ -4,6 +4,8 @@
 // modes; plus the range test for local changes, the normalisation of distances on closed
 // contours and two lengths along a contour.
 
+#include <vector>
+
 class Ccont;
 class Celement;
 class CContourPoint;
@@ -20,9 +22,37 @@ bool NotchAngleDirectionOn();
 void UpdateContourNotches(Ccont& contour, int resetStripe);
 // The same on a piece, its internal contours and (withPartner) its cut-line piece.
 void ReplacePieceNotches(Celement& piece, int withPartner, int resetStripe);
-// What the model runs after an edit: ReplacePieceNotches with the cut-line piece, or the
-// ReplacePieceNotches model hook where one is installed.
+// What the model runs after an edit: ReplacePieceNotches with the cut-line piece, or (while
+// a notch placement batch is open) a note of the piece for the batch.
 void ReplaceNotchesAfterEdit(Celement& piece);
+// Notes the piece in the open batch; false (nothing noted) while none is open.
+bool DeferNotchPlacement(Celement& piece);
+
+// Notches placed once per piece after a run of edits instead of after each edit: placing
+// them builds the paths of every size. While the batch is open (the innermost of nested
+// ones), the edits only note their pieces; Place() closes it and places the notches of each
+// piece noted (into the enclosing batch, if any). A batch closed without Place() (an error
+// on the way) places nothing.
+class CNotchPlacementBatch {
+public:
+    CNotchPlacementBatch();
+    ~CNotchPlacementBatch();
+    CNotchPlacementBatch(const CNotchPlacementBatch&) = delete;
+    CNotchPlacementBatch& operator=(const CNotchPlacementBatch&) = delete;
+
+    void Place();
+    // The pieces noted so far, each once, and how many placements were asked for.
+    const std::vector<Celement*>& Pending() const { return touched; }
+    int Requests() const { return requests; }
+
+private:
+    friend bool DeferNotchPlacement(Celement& piece);
+    void Close();
+    CNotchPlacementBatch* outer = nullptr;
+    bool open = true;
+    std::vector<Celement*> touched;
+    int requests = 0;
+};
 // Walks a size's path from the notch's point by a length along the contour: the place
 // reached, its straight distance and the notch's symbol at that size.
 void PlaceNotchAtLength(Cnotch& notch, CContourPath& path, int pointIndex, int size, double length, int bisector);

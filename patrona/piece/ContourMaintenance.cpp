@@ -301,12 +301,6 @@ CContourPoint* Celement::InsertPoint(const CContourPoint& source, const CContour
             if (!dynamic_cast<Cmatper*>(o) && o->ContainsPoint(point, *anchor, *this, 0, point))
                 o->IncreaseSpan(1);
     // Elements that refer to points by index move on past the new point.
-    if (const auto& renumbered = GradeBetweenHooks().PointsRenumbered) {
-        std::vector<int> newIndex(static_cast<size_t>(GetPointCount() - 1));
-        for (int i = 0; i < static_cast<int>(newIndex.size()); ++i)
-            newIndex[static_cast<size_t>(i)] = i < point->GetIndex() ? i : i + 1;
-        renumbered(*this, newIndex);
-    }
     ShiftBlockDimensionsAfterInsert(point->GetIndex(), this);
     ShiftFixedDimensionsAfterInsert(point->GetIndex(), this);
     return point;

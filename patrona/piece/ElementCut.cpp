@@ -383,9 +383,7 @@ Celement* Celement::CutAlongLine(CContourPoint* a, CContourPoint* b, int n, cons
         CallHook(hooks.SeamCornerDialog, 0, *this, *a, *b, *piece, *a2, *b2, corners, a->GetSeamWidth());
     ReplaceNotchesAfterEdit(*this);
     ReplaceNotchesAfterEdit(*piece);
-    if (kind != 0 && hooks.MakeCutEqualSegments)
-        hooks.MakeCutEqualSegments(*this, *piece, kind, reversed, newReversed, MakeNextName("Cut"));
-    else if (kind != 0)
+    if (kind != 0)
         CreateCutEqualSegments(*this, a, b, *piece, b2, a2, kind, reversed, newReversed);
     if (!cancelReseam) {
         ReseamAfterEdit(*piece);

@@ -125,12 +125,6 @@ void Celement::RemovePointNoReseam(CContourPoint* point, int carry, int bulk, in
     Ccont::RemovePoint(point, carry, bulk, further);
     closed = 1;
     InvalidatePaths();
-    if (removed >= 0 && ModelHooks().RemapSpecialPointRefs) {
-        std::vector<int> map(static_cast<size_t>(n));
-        for (int i = 0; i < n; ++i)
-            map[static_cast<size_t>(i)] = i < removed ? i : (i == removed ? -1 : i - 1);
-        ModelHooks().RemapSpecialPointRefs(*this, map);
-    }
     if (removed >= 0) {
         UpdateBlockDimensionsAfterDelete(removed, this, 0);
         UpdateFixedDimensionsAfterDelete(removed, this, 0);

@@ -59,13 +59,12 @@ Cspecial_list* Celement::AddSpecial(Cspecial_list* list, int skipBaseLines, int 
         return nullptr;
     Cspecial_list* last = LastOf(specials);
     Cspecial_list* first = nullptr;
-    const auto& join = ModelHooks().JoinInternalContour;
     for (const Cspecial_list* s = list; s; s = s->GetNextSpecial()) {
         if (merge) {
             if (s->GetSpecialKind() == SpecialKindBaseLine)
                 continue;
             if (s->GetSpecialKind() == SpecialKindContour &&
-                (join ? join(*this, *s) : JoinInternalContourInto(*this, *s)))
+                JoinInternalContourInto(*this, *s))
                 continue;
         } else if (IsSkipped(*s, skipBaseLines, skipDimensions)) {
             continue;
@@ -280,18 +279,13 @@ Cspecial_list* Celement::MakeInternalContour(int closed)
 {
     if (GetPointCount() < 2)
         return nullptr;
-    const CModelHooks& hooks = ModelHooks();
     if (closed) {
-        if (hooks.EnsureClockwise)
-            hooks.EnsureClockwise(*this, 0);
-        else
-            EnsureClockwise(0);
+        EnsureClockwise(0);
     } else {
         GetFirstPoint()->SetCurve(0);
         GetLastPoint()->SetCurve(0);
     }
-    Cspecial_list* contour = hooks.NewInternalContour ? hooks.NewInternalContour(*this, closed)
-                                                      : NewInternalContourFrom(*this, closed);
+    Cspecial_list* contour = NewInternalContourFrom(*this, closed);
     if (contour)
         contour->SetAttributeCode(10001);
     return contour;

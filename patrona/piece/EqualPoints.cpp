@@ -242,10 +242,7 @@ CEqualPointSet* CreateEqualPointSet(int pieceIndex, Celement* piece, double x, d
         set->AddMember(outline->GetPointAt(index), EqualPointContour, outline, outline->GetId(), index);
 
     const double tolerance = Design().Tolerance;
-    const auto& radius = ModelHooks().ButtonRadius;
-    const auto buttonRadius = [&](Cspecial_list& s) {
-        if (radius)
-            return radius(s);
+    const auto buttonRadius = [](Cspecial_list& s) {
         const auto* button = dynamic_cast<const CspButton*>(&s);
         return button ? button->GetRadius() : 0.0;
     };
@@ -643,13 +640,7 @@ CUndoOp* NewEqualPointsUndoOp()
 
 bool ModelPieceHasEqualPoints(const Celement& piece) { return PieceHasEqualPoints(&piece) != 0; }
 
-void ModelSaveEqualPointsForUndo()
-{
-    if (const auto& hook = ModelHooks().SaveEqualPointsForUndo)
-        hook();
-    else
-        GetUndoManager()->SaveEqualPoints();
-}
+void ModelSaveEqualPointsForUndo() { GetUndoManager()->SaveEqualPoints(); }
 
 void ModelLeaveEqualPoints(Celement& piece) { DeleteEqualPointsOfPiece(&piece); }
 

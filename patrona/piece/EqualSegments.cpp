@@ -401,22 +401,17 @@ int CEqualSegmentSet::AddMember(Celement* piece, Cspecial_list* contour, int mir
     piece->SetEqualSegments(1);
     if (!member->Resolve())
         return 0;
-    const CModelHooks& hooks = ModelHooks();
     Celement* located = nullptr;
     Ccont* stretch = nullptr;
     int start = 0, end = 0;
-    const bool equal = hooks.EqualSegmentMemberIsEqual ? hooks.EqualSegmentMemberIsEqual(*this, *member)
-                       : !member->Locate(located, stretch, start, end) ||
-                             IsMemberEqual(*member, located, stretch, start, end);
+    const bool equal =
+        !member->Locate(located, stretch, start, end) || IsMemberEqual(*member, located, stretch, start, end);
     if (equal)
         return 1;
     const int index = Design().PieceArray->IndexOfExact(piece);
     if (index >= 0)
         GetUndoManager()->SavePiece(index, 0, piece);
-    if (hooks.ApplyEqualSegmentsToMember)
-        hooks.ApplyEqualSegmentsToMember(*this, *member);
-    else
-        ApplyToMember(*member, located, stretch, start, end);
+    ApplyToMember(*member, located, stretch, start, end);
     return 1;
 }
 

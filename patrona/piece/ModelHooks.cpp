@@ -12,14 +12,12 @@ CModelHooks& Hooks()
 CModelHooks& ModelHooks() { return Hooks(); }
 VELMORA_HOOK_TABLE(CModelHooks, ModelHooks,
     WidenByPointLabels, PickMarginPixels,
-    ReplacePieceNotches, GradeIntermediatePoints, SnapToSkewGrid,
-    WidenLargestPiece, WidenBoundsByInternals, SavePieceForUndo, SaveEqualPointsForUndo,
+    GradeIntermediatePoints, SnapToSkewGrid,
+    WidenLargestPiece, WidenBoundsByInternals, SavePieceForUndo,
     UpdateEqualSegments, ConstrainToEqualSegments, PointLabelsShown, GradeAnglesShown,
     BoardView, BoardWindow, LoadResString, AppMessageBox, ActivatePiece, PlacePieceOnBoard, RefreshPieceList,
     UpdateBoardExtent, InvalidatePiecesBarCell, UpdatePiecesBar, FirstShownPiecesBarCell,
-    JoinInternalContour, NewInternalContour, EnsureClockwise, ContourOfSpecial, ButtonRadius,
-    EqualSegmentMemberIsEqual, ApplyEqualSegmentsToMember, RemapSpecialPointRefs, SeamCornerDialog,
-    MakeCutEqualSegments, AskSeamPartnerQuestion, PickPieceAt, AxisKindDialog, UpdateFixedDimension);
+    SeamCornerDialog, AskSeamPartnerQuestion, PickPieceAt, AxisKindDialog, UpdateFixedDimension);
 
 void ResetModelHooks() { Hooks() = CModelHooks(); }
 

@@ -35,7 +35,6 @@ struct CModelHooks {
 
 
     // Piece recalculation, drawing and editing of later parts.
-    std::function<void(Celement& piece)> ReplacePieceNotches;
     // Stands in for the model's own grading between points where installed.
     std::function<void(Celement& piece, int flag)> GradeIntermediatePoints;
     std::function<void(Celement& piece)> SnapToSkewGrid;
@@ -46,7 +45,6 @@ struct CModelHooks {
 
     // Undo of the open step: piece snapshots (kind 0 changed, 1 removed, 2 added).
     std::function<void(int index, int kind, Celement* piece)> SavePieceForUndo;
-    std::function<void()> SaveEqualPointsForUndo;
 
     // Equal points and equal segments.
     std::function<void(int reEqualise)> UpdateEqualSegments;
@@ -71,33 +69,11 @@ struct CModelHooks {
     std::function<void()> UpdatePiecesBar;
     std::function<int()> FirstShownPiecesBarCell;
 
-    // Overrides of the model's own internal-contour services: joins `contour` into a
-    // touching internal contour of the piece in place (true when joined); builds a new
-    // internal contour from a copy of a contour's points; turns a piece clockwise.
-    std::function<bool(Celement& piece, const Cspecial_list& contour)> JoinInternalContour;
-    std::function<Cspecial_list*(const Ccont& points, int closed)> NewInternalContour;
-    std::function<void(Celement& piece, int flag)> EnsureClockwise;
-    // The contour an internal contour element embeds (null for other kinds).
-    std::function<Ccont*(Cspecial_list& element)> ContourOfSpecial;
-    // The radius of a button element.
-    std::function<double(Cspecial_list& button)> ButtonRadius;
-    // Override the model's own comparison of an equal-segment member with its set and
-    // its making it equal.
-    std::function<bool(const CEqualSegmentSet& set, const CEqualSegment& member)> EqualSegmentMemberIsEqual;
-    std::function<void(CEqualSegmentSet& set, CEqualSegment& member)> ApplyEqualSegmentsToMember;
-    // Internal elements that refer to contour points by index follow a new point order:
-    // map[old index] is the new index, -1 for a point that is gone (such references are
-    // deleted).
-    std::function<void(Celement& piece, const std::vector<int>& map)> RemapSpecialPointRefs;
-
     // Cutting a piece in two: the seam corner dialog answers 1 when it cancelled
-    // re-seaming; the two cut edges become an equal-segment set of a kind (1 or 2).
+    // re-seaming.
     std::function<int(Celement& piece, CContourPoint& a, CContourPoint& b, Celement& newPiece, CContourPoint& a2,
                       CContourPoint& b2, const int corners[3], double width)>
         SeamCornerDialog;
-    std::function<void(Celement& piece, Celement& newPiece, int kind, int reversed, int newReversed,
-                       const std::string& name)>
-        MakeCutEqualSegments;
 
     // Taking pieces off the board: the seam-partner question (answers 6, 7, 3; anything
     // else cancels) with a caption suffix.

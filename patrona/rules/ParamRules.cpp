@@ -239,7 +239,7 @@ CParamRuleHooks& ParamRuleHooks()
     return hooks;
 }
 VELMORA_HOOK_TABLE(CParamRuleHooks, ParamRuleHooks,
-    SolvePieceRules, EditFixedRule, EditMeasureValues);
+    EditFixedRule, EditMeasureValues);
 
 void ResetParamRuleHooks()
 {

@@ -313,8 +313,6 @@ struct CFixedRuleValues {
 };
 
 struct CParamRuleHooks {
-    // Replaces the solver for the piece at an index at a size (tests); 1 when solved.
-    std::function<int(int pieceIndex, int size, int flag)> SolvePieceRules;
     // The fixed rule dialog on the values; true when confirmed (the values edited).
     std::function<bool(CFixedRuleValues& values)> EditFixedRule;
     // The measure values dialog of the size command: the per-size values of the table and

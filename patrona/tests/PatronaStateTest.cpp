@@ -256,7 +256,7 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     ZoomHistoryIndex = 4;
     InstallCommandTable();
     NotchPickState().sizeInUse = 3;
-    ParamRuleHooks().SolvePieceRules = [&](int, int, int) { return ++calls; };
+    ParamRuleHooks().EditFixedRule = [](CFixedRuleValues&) { return true; };
     SetRuleApplyMode(1);
     SetFailedRuleFormula("w/2");
     MeasureLabelFont().height = 3;
@@ -401,7 +401,7 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     EXPECT_TRUE(NotchGradePointSwitch());
     EXPECT_TRUE(StoredLengths().empty());
     EXPECT_EQ(NotchPickState().sizeInUse, 0);
-    EXPECT_FALSE(ParamRuleHooks().SolvePieceRules);
+    EXPECT_FALSE(ParamRuleHooks().EditFixedRule);
     EXPECT_EQ(GetRuleApplyMode(), 0);
     EXPECT_EQ(GetFailedRuleFormula(), "");
     EXPECT_EQ(MeasureLabelFont().height, 0.5);

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "patrona/notches/Notch.h"
+#include "patrona/commands/PointAtDistance.h"
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/dialogs/GradeDialog.h"
 #include "patrona/grading/GradeBetween.h"
@@ -416,6 +418,22 @@ TEST_F(GradeDialogTest, NegatingAWholeColumnMirrorsTheGrading)
     bar->Grid().OnGridCommand(Negate);
     EXPECT_EQ(Cell(2, XCol), "2");
     EXPECT_EQ(Cell(2, YCol), "0");
+}
+
+TEST_F(GradeDialogTest, GradingEditedInTheGridCarriesTheNotchesAlong)
+{
+    Build(3, 1);
+    Point(0)->SetDY(2, 2.0);
+    Cnotch* notch = AddNotchAtDistance(*piece, Point(0), 4.0);
+    ASSERT_NE(notch, nullptr);
+    Select(0);
+    bar->Grid().SelectRange(Range{1, YCol, 3, YCol});
+    bar->Grid().OnGridCommand(Negate);
+    ASSERT_DOUBLE_EQ(Point(0)->GetDY(2), -2.0);
+    // The notch keeps its place on the edge (4 of its 10) at the edited size.
+    const double from = Point(0)->GetYAtSize(2), to = Point(1)->GetYAtSize(2);
+    EXPECT_NEAR(notch->FirstSetShape.BaseY.GetAt(2), from + 0.4 * (to - from), 1e-9);
+    EXPECT_NEAR(notch->FirstSetShape.BaseY.GetAt(1), 4.0, 1e-9);
 }
 
 TEST_F(GradeDialogTest, PastingALargerBlockKeepsTheGridAndTheBaseRowAtZero)

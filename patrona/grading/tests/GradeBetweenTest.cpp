@@ -4,6 +4,9 @@
 #include <span>
 #include <vector>
 
+#include "patrona/testing/ReplaceSpecials.h"
+#include "patrona/internals/ButtonSpecial.h"
+#include "patrona/testing/BlockDimensionRefs.h"
 #include "patrona/grading/GradeBetween.h"
 #include "patrona/grading/tests/GradingTestEnv.h"
 #include "patrona/internals/InternalContour.h"
@@ -171,23 +174,18 @@ TEST_F(GradeBetweenTest, FirstGradePointLeadsAndTheOrderStays)
     std::vector<CContourPoint*> before;
     for (int i = 0; i < piece->GetPointCount(); ++i)
         before.push_back(piece->GetPointAt(i));
-    std::vector<int> told;
-    GradeBetweenHooks().PointsRenumbered = [&](Celement& p, const std::vector<int>& map) {
-        EXPECT_EQ(&p, piece);
-        told = map;
-    };
+    AddBlockDimension(*piece, {0, 1, 2, 3, 4});
     GradeIntermediatePoints(*piece, 1);
     const int order[] = {2, 3, 4, 0, 1};
     for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(piece->GetPointAt(i), before[static_cast<size_t>(order[i])]) << i;
         EXPECT_EQ(piece->GetPointAt(i)->GetIndex(), i);
     }
-    EXPECT_EQ(told, (std::vector<int>{3, 4, 0, 1, 2}));
+    EXPECT_EQ(ReferencedPoints(*piece), (std::vector<int>{3, 4, 0, 1, 2}));
 
-    // Already led by a grade point: no turn, nobody told.
-    told.clear();
+    // Already led by a grade point: no turn, the references stay.
     GradeIntermediatePoints(*piece, 1);
-    EXPECT_TRUE(told.empty());
+    EXPECT_EQ(ReferencedPoints(*piece), (std::vector<int>{3, 4, 0, 1, 2}));
 }
 
 TEST_F(GradeBetweenTest, LayerSectionsStayOnTheirPointsWhenTheContourTurns)
@@ -390,13 +388,13 @@ TEST_F(GradeBetweenTest, MirrorTakesTheSelectedDartBeforeThePoints)
     ExpectSteps(*p, 2, 2, 3, "point under the dart");
 
     // A selected internal element goes first of all.
-    int asked = 0;
-    GradeBetweenHooks().MirrorSelectedSpecialGrading = [&](Celement&, int axis) {
-        asked = axis + 1;
-        return true;
-    };
+    auto* button = new CspButton(5, 5, 0, nullptr, "", 0.2, 0, "");
+    button->Position().SyncSizes();
+    SetSteps(button->Position(), 2, 1, 4);
+    button->SetSelection(1);
+    ReplaceSpecials(*piece, button);
     MirrorSelectedGrading(1);
-    EXPECT_EQ(asked, 2);
+    ExpectSteps(button->Position(), 2, 1, -4, "button");
     ExpectSteps(*dart, 2, -1, -1, "dart");
     p->DeleteAttached();
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "patrona/piece/EqualSegments.h"
 #include "GradingTestEnv.h"
 #include "PieceSnapshotOp.h"
 #include "patrona/designfile/UndoManager.h"
@@ -291,15 +292,24 @@ TEST_F(CombineTest, WindowsAndWorkPointFollowTheCombinedTable)
     work.GetSecondSetData().SetDX(0, -0.5);
     work.GetSecondSetData().SetDX(2, 0.25);
     std::string log;
-    CSizeTableHooks& hooks = SizeTableHooks();
-    hooks.RefreshGradeDialog = [&] { log += "grade "; };
-    hooks.CloseNotchWindow = [&] { log += "notch "; };
-    hooks.InvalidateBoard = [&] { log += "board "; };
-    ModelHooks().UpdateEqualSegments = [&](int reEqualise) {
-        log += "equal" + std::to_string(reEqualise) + " ";
+    // A set whose only member's piece is gone: the equal-segment update drops it, which the
+    // log notes at the next step it sees.
+    auto* stale = new CEqualSegmentSet("Stale", EqualSegmentShape);
+    auto* lost = new CEqualSegment;
+    lost->Init(999999, 0, 1, 2, 2, 0, 0, 0, -1.0);
+    stale->AppendMember(lost);
+    const auto note = [&](const std::string& step) {
+        if (!EqualSegmentSets() && log.find("equal ") == std::string::npos)
+            log += "equal ";
+        log += step;
     };
+    CSizeTableHooks& hooks = SizeTableHooks();
+    hooks.RefreshGradeDialog = [&] { note("grade "); };
+    hooks.CloseNotchWindow = [&] { note("notch "); };
+    hooks.InvalidateBoard = [&] { note("board "); };
     CombineSizeSets();
-    EXPECT_EQ(log, "equal1 grade notch board ");
+    note("");
+    EXPECT_EQ(log, "equal grade notch board ");
     EXPECT_EQ(RememberedToolSize(), 9);
     ASSERT_EQ(work.GetSizeCount(), 9);
     const double x = work.GetX();

@@ -1,3 +1,4 @@
+#include <functional>
 // Size-table operations over the whole design: the table, every graded position and
 // notch of every piece, and their undo and redo.
 
@@ -5,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "patrona/piece/EqualSegments.h"
 #include "GradingTestEnv.h"
 #include "PieceSnapshotOp.h"
 #include "TwoPointSpecial.h"
@@ -403,38 +405,54 @@ TEST_F(SizeTableTest, WindowsAndWorkPointFollowTheTable)
     for (int k = 0; k < 5; ++k)
         work.SetDX(k, k == 2 ? 0.0 : 1.0);
     std::string log;
-    CSizeTableHooks& hooks = SizeTableHooks();
-    hooks.RefreshGradeDialog = [&] { log += "grade "; };
-    hooks.CloseNotchWindow = [&] { log += "notch "; };
-    hooks.RefreshCurveBarGrids = [&] { log += "curve "; };
-    hooks.SizeWindowOpen = [] { return true; };
-    hooks.SendMainWindowCommand = [&](int command) { log += std::to_string(command) + " "; };
-    ModelHooks().UpdateEqualSegments = [&](int reEqualise) {
-        log += "equal" + std::to_string(reEqualise) + " ";
+    // A set whose only member's piece is gone stands in the list before each command: the
+    // equal-segment update drops it, which the log notes at the next step it sees.
+    const auto addStaleSet = [] {
+        auto* set = new CEqualSegmentSet("Stale", EqualSegmentShape);
+        auto* lost = new CEqualSegment;
+        lost->Init(999999, 0, 1, 2, 2, 0, 0, 0, -1.0);
+        set->AppendMember(lost);
     };
+    const auto note = [&](const std::string& step) {
+        if (!log.ends_with("equal ") && !EqualSegmentSets() && log.find("equal ") == std::string::npos)
+            log += "equal ";
+        log += step;
+    };
+    CSizeTableHooks& hooks = SizeTableHooks();
+    hooks.RefreshGradeDialog = [&] { note("grade "); };
+    hooks.CloseNotchWindow = [&] { note("notch "); };
+    hooks.RefreshCurveBarGrids = [&] { note("curve "); };
+    hooks.SizeWindowOpen = [] { return true; };
+    hooks.SendMainWindowCommand = [&](int command) { note(std::to_string(command) + " "); };
     hooks.RuleLibrarySizeCount = [] { return 6; };
-    hooks.SetRuleLibraryBase = [&](int base) { log += "rules" + std::to_string(base) + " "; };
+    hooks.SetRuleLibraryBase = [&](int base) { note("rules" + std::to_string(base) + " "); };
+    const auto run = [&](const std::function<void()>& command) {
+        log.clear();
+        addStaleSet();
+        command();
+        note("");
+        ClearEqualSegments();
+    };
 
     GradeClipboardValid() = 1;
-    InsertSizesCommand(5, 1);
-    EXPECT_EQ(log, "notch curve 143 equal1 grade ");
+    run([] { InsertSizesCommand(5, 1); });
+    EXPECT_EQ(log, "notch curve 143 equal grade ");
     EXPECT_EQ(GradeClipboardValid(), 0);
     EXPECT_EQ(work.GetSizeCount(), 6);
-    log.clear();
     GradeClipboardValid() = 1;
-    MoveSizeInTable(0, 5);
-    EXPECT_EQ(log, "notch curve grade 143 equal1 ");
+    run([] { MoveSizeInTable(0, 5); });
+    EXPECT_EQ(log, "notch curve grade 143 equal ");
     EXPECT_EQ(GradeClipboardValid(), 0);
     EXPECT_EQ(work.GetSizeCount(), 6);
-    log.clear();
     GradeClipboardValid() = 1;
-    SetBaseSizeCommand(0, 1);
-    EXPECT_EQ(log, "equal1 rules0 grade ");
+    run([] { SetBaseSizeCommand(0, 1); });
+    EXPECT_EQ(log, "equal rules0 grade ");
     EXPECT_EQ(GradeClipboardValid(), 0);
-    log.clear();
-    DeleteSizeCommand(-1);
-    InsertSizesCommand(-1, 2);
-    SetBaseSizeCommand(-1, 1);
+    run([] {
+        DeleteSizeCommand(-1);
+        InsertSizesCommand(-1, 2);
+        SetBaseSizeCommand(-1, 1);
+    });
     EXPECT_EQ(log, "");
     DeleteSizeCommand(5);
     EXPECT_EQ(work.GetSizeCount(), 5);

@@ -517,28 +517,6 @@ TEST_F(SizeMatchingTest, LetterNamesMissingInsertInNameOrderWithinTheirGap)
     EXPECT_EQ(lists.map1, (std::vector<int>{0, 2, 1}));
 }
 
-TEST_F(SizeMatchingTest, AnErrorWhileTheSetsAreExchangedLeavesThemInPlace)
-{
-    NameSizes({"S", "M"}, 0);
-    NameSizes({"10", "30"}, 1, true);
-    Design().PieceArray->AddPiece(MakePiece({"S", "M"}, 0.0, {"10", "30"}));
-    const Snapshot before = Take();
-    // The notches are placed again after each size inserted into the exchanged sets.
-    ModelHooks().ReplacePieceNotches = [](Celement&) { throw std::runtime_error("out of memory"); };
-    CSizeMatchLists lists = Incoming({"S", "M"}, 0, {"20", "40", "60"}, 0);
-    ReadCurrentSizeLists(lists);
-    GetUndoManager()->BeginStep("Merge", 1);
-    EXPECT_THROW(PrepareSizeMatch(SizeMatchTakeIncoming, 0, lists), std::runtime_error);
-    EXPECT_EQ(TableNames(), (Names{"S", "M"}));
-    EXPECT_EQ(Design().SizeCount, 2);
-    EXPECT_EQ(TableNames(true), (Names{"20", "40", "60"}));  // the second set's work is in the second table
-    // What the step did before the error is taken back with it.
-    ModelHooks().ReplacePieceNotches = nullptr;
-    GetUndoManager()->EndStep();
-    GetUndoManager()->Undo();
-    EXPECT_EQ(Take(), before);
-}
-
 TEST_F(SizeMatchingTest, MoreThan600SizesAreRefusedWithNothingChanged)
 {
     Names current, incoming;

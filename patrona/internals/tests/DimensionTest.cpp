@@ -250,13 +250,6 @@ TEST_F(Dimension, RecalculationMarksTheRulePointsWithoutMovingThem)
         EXPECT_DOUBLE_EQ(p->GetY(), i % 3);
     }
     EXPECT_EQ(GetRuleApplyMode(), 0);
-    int asked = -1;
-    ParamRuleHooks().SolvePieceRules = [&](int index, int, int) {
-        asked = index;
-        return 0;
-    };
-    EXPECT_EQ(RecalcPieceDimensions(ruledIndex, 0), 0);
-    EXPECT_EQ(asked, ruledIndex);
 }
 
 // Records: the body of each kind between the chain's tag 13 and its closing fields.

@@ -72,15 +72,25 @@ TEST_F(NotchPlacement, SecondSetTakesTheBaseDistanceAndIsPlacedToo)
     ExpectBase(*notch, 1, 5, 8);
 }
 
-TEST_F(NotchPlacement, ModelEditsPlaceNotchesUnlessAHookOverrides)
+TEST_F(NotchPlacement, ModelEditsPlaceNotchesAtOnceOrAtTheEndOfABatch)
 {
     Cnotch* notch = Notch(0, {1.0, 3.0});
-    int calls = 0;
-    ModelHooks().ReplacePieceNotches = [&](Celement&) { ++calls; };
-    ReplaceNotchesAfterEdit(*piece);
-    EXPECT_EQ(calls, 1);
+    {
+        CNotchPlacementBatch outer;
+        {
+            CNotchPlacementBatch batch;
+            ReplaceNotchesAfterEdit(*piece);
+            ReplaceNotchesAfterEdit(*piece);
+            EXPECT_EQ(batch.Requests(), 2);
+            EXPECT_EQ(batch.Pending(), std::vector<Celement*>{piece.get()});
+            EXPECT_EQ(notch->FirstSetShape.BaseY.GetAt(1), 0.0);
+            batch.Place();  // into the enclosing batch
+        }
+        EXPECT_EQ(notch->FirstSetShape.BaseY.GetAt(1), 0.0);
+        EXPECT_EQ(outer.Pending(), std::vector<Celement*>{piece.get()});
+        // Closed without placing (an error on the way): nothing placed.
+    }
     EXPECT_EQ(notch->FirstSetShape.BaseY.GetAt(1), 0.0);
-    ModelHooks().ReplacePieceNotches = nullptr;
     ReplaceNotchesAfterEdit(*piece);
     ExpectBase(*notch, 1, 0, 3);
 }

@@ -2,6 +2,7 @@
 #include <utility>
 #include <vector>
 
+#include "patrona/testing/BlockDimensionRefs.h"
 #include "PieceTestEnv.h"
 #include "patrona/grading/GradeBetween.h"
 #include "patrona/notches/Dart.h"
@@ -209,17 +210,15 @@ TEST_F(ContourMaintenance, PositionsComeInAFixedOrder)
 TEST_F(ContourMaintenance, InsertedPointsShiftIndexReferencesWhenAsked)
 {
     auto piece = Piece({{0, 0}, {0, 4}, {4, 4}, {4, 0}});
-    std::vector<std::vector<int>> renumbered;
-    GradeBetweenHooks().PointsRenumbered = [&](Celement&, const std::vector<int>& map) { renumbered.push_back(map); };
+    AddBlockDimension(*piece, {0, 1, 2, 3});
     CContourPoint source(1, 1, 0, 0);
     source.SetTraceMark(1);
     CContourPoint* added = piece->InsertPoint(source, piece->GetPointAt(1), 1, 1);
     EXPECT_EQ(added->GetIndex(), 2);
     EXPECT_EQ(added->GetTraceMark(), 0);
-    ASSERT_EQ(renumbered.size(), 1u);
-    EXPECT_EQ(renumbered[0], (std::vector<int>{0, 1, 3, 4}));
+    EXPECT_EQ(ReferencedPoints(*piece), (std::vector<int>{0, 1, 3, 4}));
     piece->InsertPoint(source, piece->GetPointAt(4), 1, 0);
-    EXPECT_EQ(renumbered.size(), 1u);
+    EXPECT_EQ(ReferencedPoints(*piece), (std::vector<int>{0, 1, 3, 4}));
     EXPECT_EQ(piece->GetPointCount(), 6);
 }
 

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "PieceTestEnv.h"
@@ -6,37 +7,20 @@
 #include "patrona/designfile/tests/DesignStreamTestUtil.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/EqualPoints.h"
-#include "patrona/testing/StubSpecial.h"
+#include "patrona/piece/ModelHooks.h"
+#include "patrona/internals/ButtonSpecial.h"
+#include "patrona/internals/InternalContour.h"
 #include "patrona/testing/ReplaceSpecials.h"
 
 namespace {
 
-// An internal contour: an embedded contour of its own.
-class ContourSpecial : public StubSpecial {
-public:
-    ContourSpecial() : StubSpecial(nullptr, 0, SpecialKindContour) { contour.SetClosed(0); }
-    ~ContourSpecial() override { contour.DeleteAll(); }
-    Cspecial_list* Clone(int) const override { return nullptr; }
-    Ccont contour;
-};
-
-// A button with one graded position.
-class ButtonSpecial : public StubSpecial {
-public:
-    ButtonSpecial(double x, double y) : StubSpecial(nullptr, 0, SpecialKindButton)
-    {
-        position.SyncSizes();
-        position.SetX(x);
-        position.SetY(y);
-    }
-    Cspecial_list* Clone(int) const override { return nullptr; }
-    int CollectPositions(std::vector<CPointPosition*>& out, int) override
-    {
-        out.push_back(&position);
-        return 1;
-    }
-    CPointPosition position;
-};
+// A button of radius 0.2 in step with the size table.
+CspButton* NewButton(double x, double y)
+{
+    auto* button = new CspButton(x, y, 0, nullptr, "", 0.2, 0, "");
+    button->Position().SyncSizes();
+    return button;
+}
 
 class EqualPoints : public PieceModelFixture {
 protected:
@@ -44,22 +28,19 @@ protected:
     {
         PieceModelFixture::SetUp();
         Sizes(2, 0);
-        ModelHooks().ContourOfSpecial = [](Cspecial_list& s) -> Ccont* {
-            auto* c = dynamic_cast<ContourSpecial*>(&s);
-            return c ? &c->contour : nullptr;
-        };
-        ModelHooks().ButtonRadius = [](Cspecial_list&) { return 0.2; };
     }
     // A 4 x 4 square (all grade points) with a button at its corner (4, 4) and an open
     // internal contour from (4, 4) over a non-grade point to (0, 0).
     Celement* PieceWithExtras()
     {
         Celement* piece = CreateRectanglePiece(4, 4, 0);
-        button = new ButtonSpecial(4.1, 4);
-        inner = new ContourSpecial;
-        inner->contour.AppendNewPoint(4, 4)->SetGradePoint(1);
-        inner->contour.AppendNewPoint(2, 3)->SetGradePoint(0);
-        inner->contour.AppendNewPoint(0, 0)->SetGradePoint(1);
+        button = NewButton(4.1, 4);
+        Ccont points;
+        points.AppendNewPoint(4, 4)->SetGradePoint(1);
+        points.AppendNewPoint(2, 3)->SetGradePoint(0);
+        points.AppendNewPoint(0, 0)->SetGradePoint(1);
+        inner = NewInternalContourFrom(points, 0);
+        points.DeleteAll();
         inner->InsertAfter(button);
         ReplaceSpecials(*piece, button);
         return piece;
@@ -79,8 +60,8 @@ protected:
         return n;
     }
 
-    ButtonSpecial* button = nullptr;
-    ContourSpecial* inner = nullptr;
+    CspButton* button = nullptr;
+    CspContour* inner = nullptr;
 };
 
 }  // namespace
@@ -99,7 +80,7 @@ TEST_F(EqualPoints, ASetTakesOutlineButtonsAndInternalPointsInThatOrder)
     EXPECT_EQ(set->Members->Contour, piece);
     EXPECT_EQ(set->Members->Next->Next->OwnerId, inner->GetId());
     EXPECT_TRUE(piece->GetPointAt(2)->IsMarked());
-    EXPECT_TRUE(button->position.IsGradeChanged());
+    EXPECT_TRUE(button->Position().IsGradeChanged());
 
     // Marked points are taken only when asked.
     CEqualPointSet* again = CreateEqualPointSet(Index(piece), piece, 4, 4, set, 0, nullptr);
@@ -193,7 +174,7 @@ TEST_F(EqualPoints, ValidationRemovesDuplicatesLoneMembersAndLostPieces)
     CreateEqualPointSet(Index(other), other, 0, 0, nullptr, 1, nullptr)->Members->Kind = EqualPointUnknown;
     ASSERT_EQ(SetCount(), 5);
 
-    inner->contour.GetPointAt(2)->SetGradePoint(0);
+    inner->Contour().GetPointAt(2)->SetGradePoint(0);
     delete Design().PieceArray->RemoveAt(Index(other));
     ValidateEqualPoints();
     ASSERT_EQ(SetCount(), 1);
@@ -267,8 +248,8 @@ TEST_F(EqualPoints, ACutMakesTheSetsAgainOnThePartThatKeepsTheirPoints)
     auto made = MakePiece({{0, 0}, {0, 4}, {4, 4}, {8, 4}, {8, 0}, {4, 0}});
     Celement* piece = made.release();
     Design().PieceArray->AddPiece(piece);
-    auto* left = new ButtonSpecial(0, 4);
-    auto* right = new ButtonSpecial(8, 4);
+    auto* left = NewButton(0, 4);
+    auto* right = NewButton(8, 4);
     right->InsertAfter(left);
     piece->SetFirstSpecial(left);
     ASSERT_NE(CreateEqualPointSet(Index(piece), piece, 0, 4, nullptr, 0, nullptr), nullptr);
@@ -277,20 +258,31 @@ TEST_F(EqualPoints, ACutMakesTheSetsAgainOnThePartThatKeepsTheirPoints)
 
     const std::vector<double> xs{4, 4}, ys{4, 0};
     auto line = CContourPath::FromWorld(xs, ys, 0);
-    int saved = 0;
-    ModelHooks().SaveEqualPointsForUndo = [&] { ++saved; };
+    const DesignBytes before = Written();
+    // The pieces are recorded as the program records them.
+    ModelHooks().SavePieceForUndo = [](int index, int kind, Celement* p) { GetUndoManager()->SavePiece(index, kind, p); };
+    GetUndoManager()->BeginStep("cut", 1);
     Celement* half = piece->CutAlongLine(piece->GetPointAt(2), piece->GetPointAt(5), 1, *line, nullptr);
+    GetUndoManager()->EndStep();
     ASSERT_NE(half, nullptr);
-    EXPECT_EQ(saved, 1);
-    // The corner (8, 4) went to the new part, which has no button there: that set is gone,
-    // and no set is left naming a point the piece lost.
-    ASSERT_EQ(SetCount(), 1);
-    CEqualPointSet& set = *EqualPointSets();
+    // The corner (8, 4) went to the new part with its button: that set is made again on the
+    // new part, and no set is left naming a point the piece lost.
+    ASSERT_EQ(SetCount(), 2);
+    CEqualPointSet* kept = EqualPointSets();
+    CEqualPointSet* moved = kept->Next;
+    if (kept->PieceId != piece->GetId())
+        std::swap(kept, moved);
+    EXPECT_EQ(moved->PieceId, half->GetId());
+    CEqualPointSet& set = *kept;
     EXPECT_EQ(set.PieceId, piece->GetId());
     EXPECT_EQ(ResolveEqualPointSet(set, *piece), 1);
     ASSERT_NE(set.Members->Position, nullptr);
     EXPECT_EQ(set.Members->Position->GetX(), 0.0);
     EXPECT_EQ(set.Members->Position->GetY(), 4.0);
+    // The step kept the sets as they were before the cut.
+    GetUndoManager()->Undo();
+    EXPECT_EQ(SetCount(), 2);
+    EXPECT_EQ(Written(), before);
 }
 
 TEST_F(EqualPoints, UndoRestoresTheSets)
@@ -320,15 +312,15 @@ TEST_F(EqualPoints, TheChangedMemberPassesItsPositionsToTheOthers)
     corner->SetYAtSize(1, 5);
     corner->SetGradeChanged(1);
     EXPECT_EQ(EnforceEqualPoints(Index(piece)), 1);
-    EXPECT_NEAR(button->position.GetXAtSize(1), 5, 1e-9);
-    EXPECT_NEAR(button->position.GetYAtSize(1), 5, 1e-9);
-    EXPECT_NEAR(button->position.GetX(), 4, 1e-9);  // the base size stays
-    CContourPoint* end = inner->contour.GetPointAt(0);
+    EXPECT_NEAR(button->Position().GetXAtSize(1), 5, 1e-9);
+    EXPECT_NEAR(button->Position().GetYAtSize(1), 5, 1e-9);
+    EXPECT_NEAR(button->Position().GetX(), 4, 1e-9);  // the base size stays
+    CContourPoint* end = inner->Contour().GetPointAt(0);
     EXPECT_NEAR(end->GetXAtSize(1), 5, 1e-9);
     EXPECT_NEAR(end->GetYAtSize(1), 5, 1e-9);
     // The non-grade point turns and stretches about the next grade point (0, 0): its
     // place relative to the segment stays.
-    const CContourPoint* mid = inner->contour.GetPointAt(1);
+    const CContourPoint* mid = inner->Contour().GetPointAt(1);
     EXPECT_NEAR(mid->GetXAtSize(1), 2.5, 1e-9);
     EXPECT_NEAR(mid->GetYAtSize(1), 3.75, 1e-9);
     EXPECT_FALSE(corner->IsGradeChanged());
@@ -339,7 +331,7 @@ TEST_F(EqualPoints, TheChangedMemberPassesItsPositionsToTheOthers)
 TEST_F(EqualPoints, TheOnlyGradePointMovesItsContourRigidly)
 {
     Celement* piece = PieceWithExtras();
-    inner->contour.GetPointAt(2)->SetGradePoint(0);
+    inner->Contour().GetPointAt(2)->SetGradePoint(0);
     CreateEqualPointSet(Index(piece), piece, 4, 4, nullptr, 0, nullptr);
     ResolveAllEqualPoints();
     CContourPoint* corner = piece->GetPointAt(2);
@@ -347,7 +339,7 @@ TEST_F(EqualPoints, TheOnlyGradePointMovesItsContourRigidly)
     corner->SetGradeChanged(1);
     EnforceEqualPoints(Index(piece));
     for (int i = 0; i < 3; ++i) {
-        const CContourPoint* p = inner->contour.GetPointAt(i);
+        const CContourPoint* p = inner->Contour().GetPointAt(i);
         EXPECT_NEAR(p->GetXAtSize(1) - p->GetX(), 2.0, 1e-9) << i;
         EXPECT_NEAR(p->GetYAtSize(1) - p->GetY(), 0.0, 1e-9) << i;
     }
@@ -375,7 +367,7 @@ TEST_F(EqualPoints, RebuildingThePieceGroupEnforcesTheSets)
     corner->SetYAtSize(1, 7);
     corner->SetGradeChanged(1);
     RebuildPieceGroup(Index(piece), 0);
-    EXPECT_NEAR(inner->contour.GetPointAt(0)->GetYAtSize(1), 7, 1e-9);
+    EXPECT_NEAR(inner->Contour().GetPointAt(0)->GetYAtSize(1), 7, 1e-9);
 }
 
 TEST_F(EqualPoints, PiecesTakeTheirSetsAlongAndAway)

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -298,19 +299,26 @@ TEST_F(EqualSegments, AddedMembersAreMadeEqualWhenTheyDiffer)
     Celement* a = Square();
     Celement* b = Square(10);
     CEqualSegmentSet* set = CreateEqualSegmentSet("S", EqualSegmentShape, a, nullptr);
-    int applied = 0;
-    bool equal = true;
-    ModelHooks().EqualSegmentMemberIsEqual = [&](const CEqualSegmentSet&, const CEqualSegment&) { return equal; };
-    ModelHooks().ApplyEqualSegmentsToMember = [&](CEqualSegmentSet&, CEqualSegment& m) {
-        ++applied;
-        EXPECT_EQ(m.PieceIndex, Design().PieceArray->IndexOf(b));
+    const auto length = [&](int i, int j) {
+        return std::hypot(b->GetPointAt(j)->GetX() - b->GetPointAt(i)->GetX(),
+                          b->GetPointAt(j)->GetY() - b->GetPointAt(i)->GetY());
     };
+    const auto corners = [&] {
+        std::vector<double> xy;
+        for (int i = 0; i < b->GetPointCount(); ++i)
+            xy.insert(xy.end(), {b->GetPointAt(i)->GetX(), b->GetPointAt(i)->GetY()});
+        return xy;
+    };
+    const std::vector<double> before = corners();
     EXPECT_EQ(set->AddMember(b, nullptr, 1, 0, 1), 1);
-    EXPECT_EQ(applied, 0);
-    equal = false;
+    EXPECT_EQ(corners(), before);  // already equal: left as it is
+    // A stretch longer than the set's takes the set's shape.
+    b->GetPointAt(3)->SetY(b->GetPointAt(3)->GetY() + (b->GetPointAt(3)->GetY() > b->GetPointAt(2)->GetY() ? 2 : -2));
+    b->InvalidatePaths();
+    ASSERT_NEAR(length(2, 3), 6.0, 1e-9);
     Select(*b, 2, 3);
     EXPECT_EQ(set->AddMember(b, nullptr, 0, 1, 0), 1);
-    EXPECT_EQ(applied, 1);
+    EXPECT_NEAR(length(2, 3), 4.0, 1e-9);
     ASSERT_EQ(set->MemberCount(), 3);
     const CEqualSegment* m = set->Members->Next;
     EXPECT_EQ(m->Mirrored, 1);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "patrona/piece/EqualSegments.h"
 #include "PieceTestEnv.h"
 #include "patrona/notches/Dart.h"
 #include "patrona/notches/NotchCarry.h"
@@ -204,16 +205,16 @@ TEST_F(PieceCutTest, EqualSegmentKindFromTheSetting)
         MakeFront();
         if (c.value)
             platform::WriteProfileString(platform::kVelmoraIni, "Patrona", "EquSegmentCut", c.value);
-        int made = 0;
-        ModelHooks().MakeCutEqualSegments = [&](Celement&, Celement&, int kind, int, int,
-                                                const std::string& name) {
-            made = kind;
-            EXPECT_EQ(name, "Cut1");
-        };
+        ClearEqualSegments();
         auto line = Line({{5, 4}, {5, 0}});
         std::unique_ptr<Celement> right(piece->CutAlongLine(a, b, 1, *line, nullptr));
         ASSERT_NE(right, nullptr);
-        EXPECT_EQ(made, c.kind) << (c.value ? c.value : "absent");
+        // The two cut edges become a set of that kind.
+        const CEqualSegmentSet* set = EqualSegmentSets();
+        EXPECT_EQ(set ? set->Kind : 0, c.kind) << (c.value ? c.value : "absent");
+        if (set)
+            EXPECT_EQ(set->Name, "Cut");
+        ClearEqualSegments();
     }
 }
 

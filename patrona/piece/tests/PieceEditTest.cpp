@@ -4,6 +4,7 @@
 
 #include "PieceTestEnv.h"
 #include "patrona/grading/GradeBetween.h"
+#include "patrona/testing/BlockDimensionRefs.h"
 #include "patrona/notches/SeamValues.h"
 #include "patrona/piece/PlaneGeometry.h"
 
@@ -36,30 +37,27 @@ protected:
 
 TEST_F(PieceEditTest, FirstPointRotatesTheOrderAndRemapsInternalReferences)
 {
-    std::vector<std::vector<int>> maps;
-    ModelHooks().RemapSpecialPointRefs = [&](Celement&, const std::vector<int>& map) { maps.push_back(map); };
     auto piece = MakePiece({{0, 0}, {0, 1}, {1, 1}, {1, 0}});
+    AddBlockDimension(*piece, {0, 1, 2, 3});
     CContourPoint* third = piece->GetPointAt(2);
     CContourPoint* first = piece->GetPointAt(0);
     piece->SetFirstPoint(first);  // already first: nothing
     piece->SetFirstPoint(nullptr);
-    EXPECT_TRUE(maps.empty());
+    EXPECT_EQ(ReferencedPoints(*piece), (std::vector<int>{0, 1, 2, 3}));
     piece->SetFirstPoint(third);
     EXPECT_EQ(piece->GetFirstPoint(), third);
     EXPECT_EQ(third->GetIndex(), 0);
     EXPECT_EQ(first->GetIndex(), 2);
-    ASSERT_EQ(maps.size(), 1u);
-    EXPECT_EQ(maps[0], (std::vector<int>{2, 3, 0, 1}));
+    EXPECT_EQ(ReferencedPoints(*piece), (std::vector<int>{2, 3, 0, 1}));
 }
 
 TEST_F(PieceEditTest, RemovingAPointRenumbersReferencesAndKeepsTheContourClosed)
 {
-    std::vector<int> map;
-    ModelHooks().RemapSpecialPointRefs = [&](Celement&, const std::vector<int>& m) { map = m; };
     AutoReseamFlags() = AutoReseamRebuild;
     auto piece = MakePiece({{0, 0}, {0, 1}, {1, 1}, {1, 0}});
     for (int i = 0; i < 4; ++i)
         piece->GetPointAt(i)->SetSeamWidth(0.1);
+    AddBlockDimension(*piece, {0, 2, 3});
     // A rebuilt cut-line piece is a fresh copy named after the piece.
     const auto rebuilt = [&] {
         const bool fresh = piece->GetSeamPiece() && piece->GetSeamPiece()->GetName() != "stale";
@@ -69,7 +67,7 @@ TEST_F(PieceEditTest, RemovingAPointRenumbersReferencesAndKeepsTheContourClosed)
     };
     piece->RemovePoint(piece->GetPointAt(1), 0, 0, 0, 0);
     EXPECT_EQ(piece->GetPointCount(), 3);
-    EXPECT_EQ(map, (std::vector<int>{0, -1, 1, 2}));
+    EXPECT_EQ(ReferencedPoints(*piece), (std::vector<int>{0, 1, 2}));
     EXPECT_EQ(piece->IsClosed(), 1);
     EXPECT_TRUE(rebuilt());
     piece->RemovePoint(nullptr, 0, 0, 0, 0);
@@ -77,7 +75,7 @@ TEST_F(PieceEditTest, RemovingAPointRenumbersReferencesAndKeepsTheContourClosed)
 
     piece->RemoveAllPoints();
     EXPECT_EQ(piece->GetPointCount(), 0);
-    EXPECT_EQ(map, (std::vector<int>{-1, -1, -1}));
+    EXPECT_TRUE(ReferencedPoints(*piece).empty());  // a dimension whose points went goes too
     EXPECT_FALSE(rebuilt());  // a piece that is going is not re-seamed
 }
 

@@ -2,6 +2,7 @@
 #include <utility>
 #include <cstdlib>
 
+#include "patrona/notches/NotchPlacement.h"
 #include "PieceTestEnv.h"
 
 namespace {
@@ -188,8 +189,7 @@ TEST_F(PieceGroupTest, SyncCarriesNotchesIntoTheCopies)
     AddGroupCopy(0);
     AddGroupCopy(0);
     AddNotch(*head->GetPointAt(1), {2.5})->Selected = 1;
-    int replaced = 0;
-    ModelHooks().ReplacePieceNotches = [&](Celement&) { ++replaced; };
+    CNotchPlacementBatch batch;  // the placements asked for, held back
     SyncPieceGroup(0);
     for (int i = 1; i < 3; ++i) {
         const CNotchArray& notches = Pieces().GetAt(i)->GetPointAt(1)->GetNotches();
@@ -198,11 +198,11 @@ TEST_F(PieceGroupTest, SyncCarriesNotchesIntoTheCopies)
         EXPECT_EQ(notches[0]->Selected, 0);
         EXPECT_EQ(notches[0]->IndexInPoint, 0);
     }
-    EXPECT_EQ(replaced, 2);
+    EXPECT_EQ(batch.Requests(), 2);
     head->SetQuantity(5);
     AddPiece(1);
     SyncPieceGroup(0);  // a lone head: nothing to do
-    EXPECT_EQ(replaced, 2);
+    EXPECT_EQ(batch.Requests(), 2);
 }
 
 TEST_F(PieceGroupTest, SizesAreAddedToEveryPieceWithinTheLimit)

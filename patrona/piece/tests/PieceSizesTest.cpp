@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "patrona/notches/NotchPlacement.h"
 #include "PieceTestEnv.h"
 #include "patrona/piece/PieceSizes.h"
 
@@ -122,8 +123,8 @@ TEST_F(PieceSizesTest, SizeEditsReachEveryPointAndNotchOfAPiece)
         p->SetDX(2, 1.0);
         AddNotch(*p, {5, 6, 7});
     }
-    int replaced = 0;
-    ModelHooks().ReplacePieceNotches = [&](Celement&) { ++replaced; };
+    // The placements asked for, held back (the distances checked are the stored ones).
+    CNotchPlacementBatch batch;
 
     // One size inserted between sizes 0 and 1: the step is split.
     Sizes(4, 0);
@@ -134,7 +135,7 @@ TEST_F(PieceSizesTest, SizeEditsReachEveryPointAndNotchOfAPiece)
         EXPECT_NEAR(p->GetXAtSize(3) - p->GetX(), 2.0, 1e-12);
         ExpectNear(Distances(*p->GetNotches()[0]), {5, 5.5, 6, 7});
     }
-    EXPECT_EQ(replaced, 1);
+    EXPECT_EQ(batch.Requests(), 1);
 
     // Deleting it again with keep: every other size stays where it was.
     piece->DeleteSize(1, 1);
@@ -150,16 +151,16 @@ TEST_F(PieceSizesTest, SizeEditsReachEveryPointAndNotchOfAPiece)
     piece->SwapSizes(1, 2, 0);
     EXPECT_NEAR(piece->GetPointAt(2)->GetXAtSize(1) - piece->GetPointAt(2)->GetX(), 2.0, 1e-12);
     ExpectNear(Distances(*piece->GetPointAt(2)->GetNotches()[0]), {5, 6, 7});
-    EXPECT_EQ(replaced, 2);
+    EXPECT_EQ(batch.Requests(), 2);
     for (auto [a, b] : {std::pair{1, 1}, std::pair{-1, 2}, std::pair{0, 3}})
         piece->SwapSizes(a, b, 0);
-    EXPECT_EQ(replaced, 2);
+    EXPECT_EQ(batch.Requests(), 2);
 
     piece->PermuteSizes({0, 2, 1}, 0);
     EXPECT_NEAR(piece->GetPointAt(0)->GetXAtSize(2) - piece->GetPointAt(0)->GetX(), 2.0, 1e-12);
     ExpectNear(Distances(*piece->GetPointAt(0)->GetNotches()[0]), {5, 7, 6});
     piece->PermuteSizes({0, 1, 1}, 0);  // not a permutation
-    EXPECT_EQ(replaced, 3);
+    EXPECT_EQ(batch.Requests(), 3);
 }
 
 TEST_F(PieceSizesTest, AppendedSizesStayWithinTheTable)

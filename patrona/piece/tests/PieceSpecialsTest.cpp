@@ -1,3 +1,4 @@
+#include "patrona/internals/InternalContour.h"
 #include <memory>
 #include <string>
 #include <vector>
@@ -207,24 +208,33 @@ TEST_F(PieceSpecials, AFailedCloneEndsCloningAndKeepsTheClonesBeforeIt)
     Clear(*piece);
 }
 
+// An open internal contour through the points.
+static CspContour* OpenContour(std::initializer_list<std::pair<double, double>> points)
+{
+    Ccont source;
+    for (const auto& [x, y] : points)
+        source.AppendNewPoint(x, y);
+    CspContour* contour = NewInternalContourFrom(source, 0);
+    source.DeleteAll();
+    return contour;
+}
+
 TEST_F(PieceSpecials, MergingDropsBaseLinesAndJoinsTouchingContours)
 {
     auto piece = Piece();
-    std::vector<std::string> joined;
-    ModelHooks().JoinInternalContour = [&](Celement&, const Cspecial_list& c) {
-        const auto& tag = static_cast<const ChainSpecial&>(c).tag;
-        if (tag != "touching")
-            return false;
-        joined.push_back(tag);
-        return true;
-    };
-    auto* apart = Make(SpecialKindContour, "apart");
-    Cspecial_list* list = Chain({Make(SpecialKindBaseLine, "base"), Make(SpecialKindContour, "touching"), apart,
-                                 Make(SpecialKindFixedDim, "dim")});
+    CspContour* existing = OpenContour({{0, 0}, {2, 0}});
+    piece->SetFirstSpecial(existing);
+    auto* apart = OpenContour({{10, 10}, {12, 10}});
+    auto* touching = OpenContour({{2, 0}, {4, 0}});
+    Cspecial_list* list = Chain({Make(SpecialKindBaseLine, "base"), touching, apart, Make(SpecialKindFixedDim, "dim")});
     Cspecial_list* first = piece->AddSpecial(list, 0, 0, 1, 0);
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(Tags(piece->GetFirstSpecial()), "apart dim");
-    EXPECT_EQ(joined, std::vector<std::string>{"touching"});
+    std::vector<int> kinds;
+    for (const Cspecial_list* s = piece->GetFirstSpecial(); s; s = s->GetNextSpecial())
+        kinds.push_back(s->GetSpecialKind());
+    EXPECT_EQ(kinds, (std::vector<int>{SpecialKindContour, SpecialKindContour, SpecialKindFixedDim}));
+    EXPECT_EQ(piece->GetFirstSpecial(), existing);
+    EXPECT_EQ(existing->GetPointCount(), 3);  // the touching contour went into it
     EXPECT_EQ(first->GetId(), apart->GetId());  // merged contours keep their ids
     DeleteChain(list);
     Clear(*piece);
@@ -397,26 +407,26 @@ TEST_F(PieceSpecials, OutlineBecomesAnUnattachedInternalContour)
     EXPECT_EQ(piece->MakeInternalContour(0), nullptr);  // one point
     piece->AppendNewPoint(3, 0)->SetCurve(1);
 
-    int built = 0, closedArg = -1, turned = 0;
-    ModelHooks().EnsureClockwise = [&](Celement&, int) { ++turned; };
-    ModelHooks().NewInternalContour = [&](const Ccont& points, int closed) -> Cspecial_list* {
-        ++built;
-        closedArg = closed;
-        EXPECT_EQ(points.GetPointCount(), 2);
-        return Make(SpecialKindContour, "outline");
-    };
     std::unique_ptr<Cspecial_list> open(piece->MakeInternalContour(0));
     ASSERT_NE(open, nullptr);
     EXPECT_EQ(open->GetCode(), 10001);
-    EXPECT_EQ(closedArg, 0);
-    EXPECT_EQ(turned, 0);
+    auto* openContour = dynamic_cast<CspContour*>(open.get());
+    ASSERT_NE(openContour, nullptr);
+    EXPECT_FALSE(openContour->IsClosed());
+    EXPECT_EQ(openContour->GetPointCount(), 2);
     EXPECT_FALSE(piece->GetPointAt(0)->IsCurve());
     EXPECT_FALSE(piece->GetPointAt(1)->IsCurve());
     EXPECT_EQ(open->GetPrev(), nullptr);
     EXPECT_EQ(piece->GetFirstSpecial(), nullptr);
 
+    // A closed outline is turned clockwise first; the contour follows its order.
+    piece->AppendNewPoint(3, 3);
     std::unique_ptr<Cspecial_list> closed(piece->MakeInternalContour(1));
-    EXPECT_EQ(closedArg, 1);
-    EXPECT_EQ(turned, 1);
-    EXPECT_EQ(built, 2);
+    auto* closedContour = dynamic_cast<CspContour*>(closed.get());
+    ASSERT_NE(closedContour, nullptr);
+    EXPECT_TRUE(closedContour->IsClosed());
+    ASSERT_EQ(closedContour->GetPointCount(), 3);
+    EXPECT_EQ(piece->EnsureClockwise(0), 0);
+    EXPECT_EQ(closedContour->Contour().GetPointAt(1)->GetX(), piece->GetPointAt(1)->GetX());
+    EXPECT_EQ(closedContour->Contour().GetPointAt(1)->GetY(), piece->GetPointAt(1)->GetY());
 }
