@@ -82,7 +82,6 @@ inline const std::map<std::string, std::string>& UnwiredHookSlots()
         {"SeamCornerHooks.RunDialog", "to be wired"},
         {"SizeTableHooks.ComputeLargestPieceSize", "largest piece size"},
         {"SizeTableHooks.SendMainWindowCommand", "to be wired"},
-        {"SizeTableHooks.SetFixedDimensionBase", "to be wired"},
         {"SizeTableHooks.SizeWindowOpen", "to be wired"},
         {"SnapGridDlgHooks.RunDialog", "to be wired"},
         {"SnapSettingsDlgHooks.RunDialog", "to be wired"},
