@@ -55,8 +55,6 @@ inline const std::map<std::string, std::string>& UnwiredHookSlots()
         {"ModelHooks.WidenByPointLabels", "board: the point labels' boxes in a contour's extents"},
         {"ModelHooks.WidenLargestPiece", "largest piece size"},
         {"MovePointHooks.AltDown", "to be wired"},
-        {"NotchHooks.NotchPicked", "to be wired"},
-        {"NotchPlacementHooks.PickNotch", "to be wired"},
         {"ParamRuleHooks.EditFixedRule", "fixed rule dialog"},
         {"ParamRuleHooks.EditMeasureValues", "measure values dialog"},
         {"ParamRuleHooks.SolvePieceRules", "to be wired: a test override of the model's own rule solver"},
