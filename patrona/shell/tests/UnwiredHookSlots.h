@@ -16,7 +16,6 @@ inline const std::map<std::string, std::string>& UnwiredHookSlots()
         {"BoardHooks.SetScrollBar", "to be wired"},
         {"CutStripsHooks.RunDialog", "to be wired"},
         {"DartCreationHooks.SpreadWidths", "to be wired"},
-        {"DartHooks.GetScreenRect", "to be wired"},
         {"DartHooks.SelectSize", "to be wired"},
         {"EditCommandHooks.Beep", "to be wired"},
         {"FullnessHooks.RunDialog", "to be wired"},
