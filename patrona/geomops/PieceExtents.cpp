@@ -137,9 +137,6 @@ int GetNotchesCanvasRect(platform::Rect& rect, const Celement& piece)
 
 int GetDartsScreenRect(platform::Rect& rect, const Celement& piece)
 {
-    const auto& dartRect = DartHooks().GetScreenRect;
-    if (!dartRect)
-        return 0;
     int any = 0;
     for (int i = 0; i < piece.GetPointCount(); ++i) {
         const CContourPoint* point = piece.GetPointAt(i);
@@ -149,7 +146,7 @@ int GetDartsScreenRect(platform::Rect& rect, const Celement& piece)
                 continue;
             for (int s = 0; s < Design().SizeCount; ++s) {
                 platform::Rect r;
-                if (SizeShown(s) && dartRect(*dart, piece, *point, s, r.left, r.top, r.right, r.bottom))
+                if (SizeShown(s) && dart->GetScreenRectAtSize(piece, *point, s, r.left, r.top, r.right, r.bottom))
                     Gather(rect, r, any);
             }
         }

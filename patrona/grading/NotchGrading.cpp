@@ -29,7 +29,7 @@ CNotchPlacementHooks& NotchPlacementHooks()
     return hooks;
 }
 VELMORA_HOOK_TABLE(CNotchPlacementHooks, NotchPlacementHooks,
-    RefreshNotchWindow, ActivatePieceAt, PickNotch, SnapDevicePoint, StatusText, OpenNotchDialog);
+    RefreshNotchWindow, ActivatePieceAt, SnapDevicePoint, StatusText, OpenNotchDialog);
 
 void ResetNotchPlacementHooks() { NotchPlacementHooks() = CNotchPlacementHooks{}; }
 
@@ -500,7 +500,7 @@ bool AddNotchCommand(unsigned flags, int x, int y)
         return false;
     }
     if (flags & 4) {
-        if (CallHook(hooks.PickNotch, false, x, y))
+        if (PickNotch(nullptr, x, y, false, nullptr, false, nullptr, nullptr, nullptr))
             CallHook(hooks.OpenNotchDialog);
         return false;
     }

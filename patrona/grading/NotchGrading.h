@@ -19,10 +19,9 @@ struct CNotchPlacementHooks {
     // The notch window is open and shows the selected notch again from its data.
     std::function<void()> RefreshNotchWindow;
     // The notch tool's board services: the piece under a device point made current (false
-    // when there is none), the notch under it picked (false when none), the click snapped
+    // when there is none), the click snapped
     // into world coordinates, a status-bar text by resource id, and the notch dialog.
     std::function<bool(int x, int y)> ActivatePieceAt;
-    std::function<bool(int x, int y)> PickNotch;
     std::function<void(int x, int y, double& wx, double& wy)> SnapDevicePoint;
     std::function<void(int stringId)> StatusText;
     std::function<void()> OpenNotchDialog;

@@ -685,9 +685,7 @@ void RebasePastedGrading(Celement& piece, int firstBase, int secondBase)
         contour->InvalidatePaths();
     if (positions.empty())
         return;
-    for (Cspecial_list* s = piece.GetFirstSpecial(); s; s = s->GetNextSpecial())
-        if (s->GetSpecialKind() == SpecialKindFixedDim)
-            CallHook(SizeTableHooks().SetFixedDimensionBase, *s, firstBase);
+    SetFixedDimensionsBase(piece, firstBase);
 }
 
 // ---- the decision and the whole run ----

@@ -10,6 +10,7 @@
 #include "patrona/designfile/PieceUndoOps.h"
 #include "patrona/grading/GradeBetween.h"
 #include "patrona/grading/PointPosition.h"
+#include "patrona/internals/Dimensions.h"
 #include "patrona/internals/SpecialList.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
@@ -140,7 +141,7 @@ void ForPieceAndFamily(F&& f)
 
 CSizeTableHooks& SizeTableHooks() { return HookStore(); }
 VELMORA_HOOK_TABLE(CSizeTableHooks, SizeTableHooks, RefreshGradeDialog, CloseNotchWindow,
-    RefreshCurveBarGrids, SizeWindowOpen, SendMainWindowCommand, InvalidateBoard, ComputeLargestPieceSize, SetFixedDimensionBase, RuleLibrarySizeCount, SetRuleLibraryBase);
+    RefreshCurveBarGrids, SizeWindowOpen, SendMainWindowCommand, InvalidateBoard, ComputeLargestPieceSize, RuleLibrarySizeCount, SetRuleLibraryBase);
 
 namespace {
 int rememberedToolSize = 0;
@@ -460,9 +461,14 @@ void RebasePieceGrading(Celement& piece, int newBase)
     }
     piece.InvalidatePaths();
 
+    SetFixedDimensionsBase(piece, newBase);
+}
+
+void SetFixedDimensionsBase(Celement& piece, int newBase)
+{
     for (Cspecial_list* s = piece.GetFirstSpecial(); s; s = s->GetNextSpecial())
-        if (s->GetSpecialKind() == SpecialKindFixedDim)
-            CallHook(SizeTableHooks().SetFixedDimensionBase, *s, newBase);
+        if (auto* fixed = dynamic_cast<CspFixedDim*>(s))
+            fixed->GetRule().SetSize(&piece, newBase);
 }
 
 bool BaseLinesHaveGrading(Celement& piece)

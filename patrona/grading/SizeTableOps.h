@@ -28,14 +28,14 @@ struct CSizeTableHooks {
     std::function<void(int command)> SendMainWindowCommand;
     std::function<void()> InvalidateBoard;
     std::function<void(int flag)> ComputeLargestPieceSize;
-    // A fixed dimension's rule follows a new base size.
-    std::function<void(Cspecial_list& dimension, int newBase)> SetFixedDimensionBase;
     // The rule library bar: the size count of its rule tables (-1 without a library),
     // and the move of their base index (the bar refreshes its size list).
     std::function<int()> RuleLibrarySizeCount;
     std::function<void(int newBase)> SetRuleLibraryBase;
 };
 CSizeTableHooks& SizeTableHooks();
+// The rules of the piece's fixed dimensions follow a new base size.
+void SetFixedDimensionsBase(Celement& piece, int newBase);
 void ResetSizeTableHooks();
 
 // The size index the tool dialogs remember (the base, or after combining the size sets

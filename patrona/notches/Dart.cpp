@@ -18,7 +18,7 @@ CDartHooks& DartHooks()
     return hooks;
 }
 VELMORA_HOOK_TABLE(CDartHooks, DartHooks,
-    GradeBarExists, GradeBarShowsAxes, ShowObjectGrading, RefreshGradeBar, GetScreenRect, SelectSize,
+    GradeBarExists, GradeBarShowsAxes, ShowObjectGrading, RefreshGradeBar, SelectSize,
     MoveCursorToWorld, ColourModeEntry);
 
 void ResetDartHooks() { DartHooks() = CDartHooks{}; }

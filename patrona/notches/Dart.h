@@ -42,10 +42,6 @@ struct CDartHooks {
     std::function<bool()> GradeBarShowsAxes;
     std::function<void(CPointPosition& position)> ShowObjectGrading;
     std::function<void()> RefreshGradeBar;
-    // Device rectangle of the dart's drawing at a size (drawing installs it).
-    std::function<bool(const class Cmatper& dart, const Ccont& contour, const CContourPoint& start, int size,
-                       int& l, int& t, int& r, int& b)>
-        GetScreenRect;
     // Picking: the board's size made the picked one, and the mouse cursor and coordinate
     // window brought to a world point.
     std::function<void(int size)> SelectSize;
@@ -156,6 +152,11 @@ public:
     void DrawShape(CViewTransform& transform, CContourPoint& anchor, Celement* piece, int size,
                    int pictureMode) override;
     void DrawOutput(platform::DC& dc, CContourPoint& anchor, Celement* piece, int size, int highlight) override;
+    // The board's device rectangle of the drawing at a size: the legs, the points inside
+    // the span and the drill hole, room for the marks round the dart point. False
+    // without an end point.
+    bool GetScreenRectAtSize(const Ccont& contour, const CContourPoint& start, int size, int& l, int& t, int& r,
+                             int& b) const;
     // CAD export (DartExport.cpp): the legs as two lines, the drill hole as a circle (or a
     // point with [Export] ExportDrillRadius for Drill and AuxDrill), the tip's grading.
     void ExportToBlock(CExportBlock& block, double dx, double dy, const char* layer, int size,

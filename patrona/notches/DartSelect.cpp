@@ -51,8 +51,7 @@ void Cmatper::InvalidateMark(int size) const
 void Cmatper::Invalidate(const Ccont& contour, const CContourPoint& start) const
 {
     const auto& invalidate = NotchHooks().InvalidateBoardRect;
-    const auto& rectOf = DartHooks().GetScreenRect;
-    if (!invalidate || !rectOf)
+    if (!invalidate)
         return;
     bool any = false;
     int l = 0, t = 0, r = 0, b = 0;
@@ -61,7 +60,7 @@ void Cmatper::Invalidate(const Ccont& contour, const CContourPoint& start) const
         if (!Design().SizeTable[s].enabled)
             continue;
         int sl, st, sr, sb;
-        if (!rectOf(*this, contour, start, s, sl, st, sr, sb))
+        if (!GetScreenRectAtSize(contour, start, s, sl, st, sr, sb))
             continue;
         if (!any) {
             l = sl, t = st, r = sr, b = sb;

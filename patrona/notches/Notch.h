@@ -170,8 +170,6 @@ double NotchDistanceFromParam(int mode, double prev, double seg, double next, do
 struct CNotchHooks {
     // Invalidates a device rectangle of the board without erasing.
     std::function<void(int left, int top, int right, int bottom)> InvalidateBoardRect;
-    // Tells the delete tool that a notch is picked.
-    std::function<void()> NotchPicked;
 };
 CNotchHooks& NotchHooks();
 void ResetNotchHooks();

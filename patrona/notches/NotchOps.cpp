@@ -6,6 +6,7 @@
 #include <new>
 
 #include "patrona/notches/Notch.h"
+#include "patrona/notches/NotchPicking.h"
 #include "patrona/internals/InternalContour.h"
 #include "patrona/internals/SpecialList.h"
 #include "patrona/piece/ContourPoint.h"
@@ -22,7 +23,7 @@ CNotchHooks& NotchHooks()
     static CNotchHooks hooks;
     return hooks;
 }
-VELMORA_HOOK_TABLE(CNotchHooks, NotchHooks, InvalidateBoardRect, NotchPicked);
+VELMORA_HOOK_TABLE(CNotchHooks, NotchHooks, InvalidateBoardRect);
 
 void ResetNotchHooks() { NotchHooks() = CNotchHooks{}; }
 
@@ -114,7 +115,9 @@ void SelectNotch(Cnotch* notch, bool on, Cspecial_list* internalContour, int poi
     if (internalContour)
         SetContourNotch(*internalContour, on ? notch : nullptr, on ? pointIndex + 1 : 0);
     InvalidateNotch(*notch, Design().BaseSizeIndex);
-    CallHook(NotchHooks().NotchPicked);
+    // The delete tool reads it.
+    if (on)
+        NotchPickState().notchSelected = true;
 }
 
 int ComputeNotchScreenQuad(const CDeviceMapping& view, const Cnotch& notch, int devicePoints[4][2], int size,

@@ -19,6 +19,8 @@
 #include "patrona/dialogs/MasterPlacementDlg.h"
 #include "patrona/dialogs/TextDlg.h"
 #include "patrona/edittools/EditTools.h"
+#include "patrona/grading/SizeMatching.h"
+#include "patrona/grading/SizeTableOps.h"
 #include "patrona/notches/SeamValues.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/ModelHooks.h"
@@ -342,6 +344,13 @@ void CMainWindow::InstallWindowHooks()
     ModelHooks().WidenBoundsByInternals = [](Celement& piece, int, double box[4]) { WidenBoundsForDisplay(piece, box); };
     ModelHooks().PickMarginPixels = [] { return SnapPixelsValue; };
     ModelHooks().LoadResString = [](int id) { return platform::ResText(id); };
+    // A merge's closing refresh, and the report of a merge that added no piece.
+    SizeMatchHooks().RefreshAfterMerge = [] {
+        CallHook(SizeTableHooks().ComputeLargestPieceSize, 1);
+        RefreshPiecesBar();
+        InvalidateBoard();
+    };
+    SizeMatchHooks().ReportEmptyMerge = [] { ReportEmptyOpen(Design().PieceArray ? Design().PieceArray->GetSize() : 0); };
 }
 
 int CMainWindow::CreateSubWindows()

@@ -128,7 +128,6 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     ModelHooks().PickMarginPixels = [&] { return ++calls; };
     PlaneShellHooks().CurrentSize = [&] { return ++calls; };
     DartHooks().GradeBarExists = [&] { return ++calls > 0; };
-    NotchHooks().NotchPicked = [&] { ++calls; };
     SpecialHooks().BoardTransform = [&] {
         ++calls;
         return &ViewTransform;
@@ -287,7 +286,6 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     EXPECT_FALSE(ModelHooks().PickMarginPixels);
     EXPECT_FALSE(PlaneShellHooks().CurrentSize);
     EXPECT_FALSE(DartHooks().GradeBarExists);
-    EXPECT_FALSE(NotchHooks().NotchPicked);
     EXPECT_FALSE(SpecialHooks().BoardTransform);
     EXPECT_FALSE(UndoHooks().makeEqualPointsOp);
     EXPECT_FALSE(RuleLinkHooks().GradingDialogFrameSwitch);

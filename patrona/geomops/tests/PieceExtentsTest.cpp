@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 #include "patrona/geomops/PieceExtents.h"
+#include "patrona/notches/Dart.h"
+#include "patrona/piece/ContourPoint.h"
 #include "patrona/piece/DeviceMapping.h"
 #include "patrona/piece/tests/PieceTestEnv.h"
 #include "patrona/testing/StubSpecial.h"
@@ -140,6 +143,33 @@ TEST_F(PieceExtentsTest, DisplayBoundsByLabelFrameAndRuleNumbers)
     seam->GetWorldBounds(x0, y0, x1, y1);
     EXPECT_NEAR(x0, 0.0, unit);
     EXPECT_NEAR(x1, 10.0, unit);
+}
+
+}  // namespace
+
+namespace {
+
+// A dart's rectangle holds its legs, the points inside its span and the room of the
+// marks round its dart point.
+TEST_F(PieceExtentsTest, ADartsRectangleHoldsItsDrawing)
+{
+    auto piece = MakePiece({{0, 0}, {0, 4}, {4, 4}, {4, 0}});
+    CDartRecord record;
+    record.x.SetAt(0, 2);
+    record.y.SetAt(0, 2);
+    record.pointOffset = 2;  // from (0, 4) over (4, 4) to (4, 0)
+    piece->GetPointAt(1)->SetFirstAttached(new Cmatper(record));
+    platform::Rect rect;
+    ASSERT_EQ(GetDartsScreenRect(rect, *piece), 1);
+    const CDeviceMapping& view = BoardMapping();
+    for (const auto& [x, y] : {std::pair{0.0, 4.0}, {2.0, 2.0}, {4.0, 4.0}, {4.0, 0.0}}) {
+        EXPECT_LT(rect.left, view.WorldToDeviceX(x));
+        EXPECT_GT(rect.right, view.WorldToDeviceX(x));
+        EXPECT_LT(std::min(rect.top, rect.bottom), view.WorldToDeviceY(y));
+        EXPECT_GT(std::max(rect.top, rect.bottom), view.WorldToDeviceY(y));
+    }
+    EXPECT_LT(rect.left, view.WorldToDeviceX(2.0) - 21);
+    EXPECT_GT(rect.right, view.WorldToDeviceX(2.0) + 21);
 }
 
 }  // namespace

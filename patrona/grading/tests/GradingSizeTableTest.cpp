@@ -14,6 +14,7 @@
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/grading/GradeBetween.h"
 #include "patrona/grading/SizeTableOps.h"
+#include "patrona/internals/Dimensions.h"
 #include "patrona/notches/Notch.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
@@ -517,16 +518,16 @@ TEST_F(SizeTableTest, BaseLinesLoseGradingAndOnlyTheirPiecesAreSnapshotted)
 TEST_F(SizeTableTest, FixedDimensionsTakeTheNewBase)
 {
     MakeDesign(4, 0, 1);
-    auto* dimension = new TwoPointSpecial(nullptr, SpecialKindFixedDim);
-    Design().PieceArray->GetAt(0)->SetSpecialChain(dimension);
-    std::vector<int> bases;
-    SizeTableHooks().SetFixedDimensionBase = [&](Cspecial_list& s, int base) {
-        EXPECT_EQ(&s, dimension);
-        bases.push_back(base);
-    };
-    SetBaseSize(2, 0, 0);
-    SetBaseSize(1, 1, 0);
-    EXPECT_EQ(bases, (std::vector<int>{2, 1}));
+    Celement& piece = *Design().PieceArray->GetAt(0);
+    auto* dimension = new CspFixedDim(1, false, false, "", "", 0.0, "", &piece, nullptr, "", "");
+    piece.SetSpecialChain(dimension);
+    const CPdFixedRule& rule = dimension->GetRule();
+    for (int base : {2, 1}) {
+        SetBaseSize(base, 0, 0);
+        EXPECT_EQ(rule.GetFirstElement().GetSize(), base);
+        EXPECT_EQ(rule.GetSecondElement().GetSize(), base);
+        EXPECT_EQ(rule.GetFirstElement().GetPiece(), &piece);
+    }
 }
 
 TEST_F(SizeTableTest, CompanionPiecesFollowEachEditOnce)

@@ -7,6 +7,7 @@
 #include "patrona/notches/Notch.h"
 #include "patrona/notches/NotchPlacement.h"
 #include "patrona/notches/NotchKinds.h"
+#include "patrona/piece/DeviceMapping.h"
 #include "patrona/piece/Contour.h"
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/piece/ContourPath.h"
@@ -334,10 +335,15 @@ TEST_F(NotchAtClick, TheNotchToolsClick)
     EXPECT_TRUE(GetUndoManager()->CanUndo());
     // Bit 4 picks a notch for the dialog and adds none.
     int dialogs = 0;
-    NotchPlacementHooks().PickNotch = [](int, int) { return true; };
     NotchPlacementHooks().OpenNotchDialog = [&] { ++dialogs; };
-    EXPECT_FALSE(AddNotchCommand(4, 0, 0));
+    EXPECT_FALSE(AddNotchCommand(4, 0, 0));  // no notch there
+    EXPECT_EQ(dialogs, 0);
+    Cnotch* added = piece->GetPointAt(2)->GetNotches()[0];
+    const CDeviceMapping& view = BoardMapping();
+    EXPECT_FALSE(AddNotchCommand(4, view.WorldToDeviceX(added->FirstSetShape.EndX.GetAt(1)),
+                                 view.WorldToDeviceY(added->FirstSetShape.EndY.GetAt(1))));
     EXPECT_EQ(dialogs, 1);
+    EXPECT_TRUE(added->Selected);
     // No piece at all: a status text and nothing else.
     SetCurrentPieceIndex(-1);
     status.clear();

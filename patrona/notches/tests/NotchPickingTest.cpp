@@ -90,6 +90,16 @@ TEST_F(NotchPicking, PickSelectsOneAndCountsStopAboveOne)
     EXPECT_EQ(on, piece->GetPointAt(2));
 }
 
+// Selecting a notch by hand tells the delete tool, as a pick does.
+TEST_F(NotchPicking, SelectingANotchMarksANotchPicked)
+{
+    Cnotch* notch = NotchAt(piece->GetPointAt(1), 10.0, 18.0);
+    ASSERT_FALSE(NotchPickState().notchSelected);
+    SelectNotch(notch, true, nullptr, 0);
+    EXPECT_TRUE(notch->Selected);
+    EXPECT_TRUE(NotchPickState().notchSelected);
+}
+
 TEST_F(NotchPicking, ToggleOnAnInternalContoursSelectedNotchClearsItsSelection)
 {
     std::vector<std::unique_ptr<CContourPoint>> owned;

@@ -5,6 +5,8 @@
 
 #include "patrona/commands/MergeDesign.h"
 #include "patrona/designfile/DesignFile.h"
+#include "patrona/shell/FileCommands.h"
+#include "platform/ui.h"
 #include "patrona/testing/ProgramTest.h"
 
 namespace {
@@ -62,6 +64,31 @@ TEST_F(ProgramTest, AMergeThatReadsNothingLeavesTheDesignAsItWas)
         EXPECT_EQ(platform::headless::MessageBoxes().size() - messagesBefore, c.messages) << c.what;
         EXPECT_EQ(platform::headless::PendingDialogHandlers(), 0) << c.what;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A design with sizes and no piece merges without a change of pieces and says so.
+TEST_F(ProgramTest, AMergeThatAddsNoPieceIsReported)
+{
+    Start("");
+    ASSERT_NE(main, nullptr);
+    const std::string empty = env.Path("empty.dsn");
+    ASSERT_EQ(SaveDesignTo(empty), 1);
+    app->ExitInstance();
+    app.reset();
+    Start("\"" + SamplePath() + "\"");
+    ASSERT_NE(main, nullptr);
+
+    AnswerFileDialog(empty);
+    const size_t messagesBefore = platform::headless::MessageBoxes().size();
+    ASSERT_TRUE(main->UserCommand(MergeDesignCommand));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Front", "Back", "Sleeve", "Collar"}));
+    ASSERT_EQ(platform::headless::MessageBoxes().size(), messagesBefore + 1);
+    EXPECT_EQ(platform::headless::MessageBoxes().back().text.substr(0, platform::ResText(60425).size()),
+              platform::ResText(60425));
 }
 
 }  // namespace
