@@ -36,6 +36,19 @@ protected:
         }
         return notch;
     }
+    // An open internal contour (6, 6) - (6, 12) - (12, 12) added to the piece.
+    CspContour* AddOpenContour()
+    {
+        std::vector<std::unique_ptr<CContourPoint>> owned;
+        std::vector<const CContourPoint*> raw;
+        for (auto [x, y] : {std::pair{6.0, 6.0}, {6.0, 12.0}, {12.0, 12.0}}) {
+            owned.push_back(std::make_unique<CContourPoint>(x, y, 0, 0));
+            owned.back()->SetSizeCount(3);
+            raw.push_back(owned.back().get());
+        }
+        CspContour made(raw, false, nullptr, 10001, -1, "");
+        return static_cast<CspContour*>(AddSpecialsToPiece(*piece, &made, false, false, false));
+    }
     ScopedBoard board;
     Celement* piece = nullptr;
 };
@@ -102,15 +115,7 @@ TEST_F(NotchPicking, SelectingANotchMarksANotchPicked)
 
 TEST_F(NotchPicking, ToggleOnAnInternalContoursSelectedNotchClearsItsSelection)
 {
-    std::vector<std::unique_ptr<CContourPoint>> owned;
-    std::vector<const CContourPoint*> raw;
-    for (auto [x, y] : {std::pair{6.0, 6.0}, {6.0, 12.0}, {12.0, 12.0}}) {
-        owned.push_back(std::make_unique<CContourPoint>(x, y, 0, 0));
-        owned.back()->SetSizeCount(3);
-        raw.push_back(owned.back().get());
-    }
-    CspContour made(raw, false, nullptr, 10001, -1, "");
-    auto* contour = static_cast<CspContour*>(AddSpecialsToPiece(*piece, &made, false, false, false));
+    CspContour* contour = AddOpenContour();
     Cnotch* notch = NotchAt(contour->GetPointAt(1), 9.0, 12.0);
     const CDeviceMapping& view = BoardMapping();
     const int x = view.WorldToDeviceX(9.0), y = view.WorldToDeviceY(12.0);
@@ -128,15 +133,7 @@ TEST_F(NotchPicking, ToggleOnAnInternalContoursSelectedNotchClearsItsSelection)
 
 TEST_F(NotchPicking, ANotchSelectedOnAnInternalContourIsFoundThroughTheContour)
 {
-    std::vector<std::unique_ptr<CContourPoint>> owned;
-    std::vector<const CContourPoint*> raw;
-    for (auto [x, y] : {std::pair{6.0, 6.0}, {6.0, 12.0}, {12.0, 12.0}}) {
-        owned.push_back(std::make_unique<CContourPoint>(x, y, 0, 0));
-        owned.back()->SetSizeCount(3);
-        raw.push_back(owned.back().get());
-    }
-    CspContour made(raw, false, nullptr, 10001, -1, "");
-    auto* contour = static_cast<CspContour*>(AddSpecialsToPiece(*piece, &made, false, false, false));
+    CspContour* contour = AddOpenContour();
     Cnotch* notch = NotchAt(contour->GetPointAt(1), 9.0, 12.0);
     SelectNotch(notch, true, contour, 1);
     EXPECT_EQ(contour->SelectedNotch, notch);
