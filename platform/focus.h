@@ -11,6 +11,7 @@ void FocusControl(Window& dialog, int id);
 // The control last focused in the dialog through FocusControl; 0 when none.
 int FocusedControl(const Window& dialog);
 // The backend's way of moving the focus to a control; an empty function moves nothing.
+// Setting it forgets the control last focused (a backend installed anew starts clean).
 void SetFocusSink(std::function<void(Window& control)> sink);
 
 }  // namespace platform

@@ -730,6 +730,10 @@ void FocusControl(Window& dialog, int id)
 
 int FocusedControl(const Window& dialog) { return Focus().dialog == &dialog ? Focus().id : 0; }
 
-void SetFocusSink(std::function<void(Window& control)> sink) { Focus().sink = std::move(sink); }
+void SetFocusSink(std::function<void(Window& control)> sink)
+{
+    Focus() = FocusState{};
+    Focus().sink = std::move(sink);
+}
 
 }  // namespace platform
