@@ -8,7 +8,6 @@
 #include "patrona/grading/InchFractions.h"
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/piece/ColorTable.h"
-#include "platform/HookSlots.h"
 #include "platform/frame.h"
 
 CRulerView* HorizontalRuler = nullptr;

@@ -12,7 +12,6 @@
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/PieceBoard.h"
-#include "platform/HookSlots.h"
 #include "platform/keys.h"
 #include "platform/ui.h"
 

@@ -19,7 +19,6 @@
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/PlaneGeometry.h"
 #include "patrona/piece/ToolState.h"
-#include "platform/HookSlots.h"
 #include "platform/ui.h"
 
 namespace {

@@ -22,7 +22,6 @@
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/PlaneGeometry.h"
-#include "platform/HookSlots.h"
 #include "platform/profile.h"
 #include "platform/types.h"
 #include "platform/ui.h"

@@ -17,7 +17,6 @@
 #include "patrona/piece/Element.h"
 #include "patrona/piece/EqualSegments.h"
 #include "patrona/piece/ModelHooks.h"
-#include "platform/HookSlots.h"
 #include "platform/keys.h"
 #include "platform/profile.h"
 #include "platform/resources.h"

@@ -18,7 +18,6 @@
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/ToolState.h"
-#include "platform/HookSlots.h"
 
 namespace {
 

@@ -21,7 +21,6 @@
 #include "patrona/piece/PieceArray.h"
 #include "patrona/notches/NotchKinds.h"
 #include "platform/beep.h"
-#include "platform/HookSlots.h"
 #include "platform/profile.h"
 #include "platform/ui.h"
 

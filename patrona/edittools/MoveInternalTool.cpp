@@ -37,7 +37,6 @@ constexpr unsigned MoveStepName = 60007;
 constexpr unsigned JoinStepName = 60559;
 constexpr int MoveCaption = 58522;
 
-bool AltDown() { return AltHeld(); }
 Cpoint_type WorldOf(int x, int y) { return {ViewTransform.DeviceToWorldX(x), ViewTransform.DeviceToWorldY(y)}; }
 bool IsDimension(const Cspecial_list* s)
 {
@@ -76,7 +75,7 @@ CContourPath* MemberOutline(Cspecial_list& s)
 
 void Grab(unsigned flags, int x, int y)
 {
-    const bool ctrl = flags & platform::MK_CONTROL, shift = flags & platform::MK_SHIFT, alt = AltDown();
+    const bool ctrl = flags & platform::MK_CONTROL, shift = flags & platform::MK_SHIFT, alt = AltHeld();
     MoveGroupActive = ctrl && !alt;
     DragOffset = {};
     const int under = PickPieceAt(x, y, 0);
@@ -317,7 +316,7 @@ void Drop(unsigned flags, int x, int y)
         }
     }
     double dx = d.x - a.x, dy = d.y - a.y;
-    if (!AskMoveDisplacement(dx, dy, MoveCaption, AltDown(), nullptr)) {
+    if (!AskMoveDisplacement(dx, dy, MoveCaption, AltHeld(), nullptr)) {
         EndTool();
         return;
     }

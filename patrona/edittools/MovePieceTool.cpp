@@ -39,8 +39,6 @@ CContourPoint* ReferencePoint = nullptr;
 int MovingIndex = -1;
 int PartnerIndex = -1;
 
-bool AltDown() { return AltHeld(); }
-
 int NotchIndexOf(const CContourPoint* point, const Cnotch* notch)
 {
     if (!point || !notch)
@@ -245,7 +243,7 @@ void Drop(unsigned flags, int x, int y)
     const double exactX = dx - rx, exactY = dy - ry;
     double mx = exactX, my = exactY;
     bool edited = false;
-    const bool ok = AskMoveDisplacement(mx, my, MoveCaption, AltDown(), &edited);
+    const bool ok = AskMoveDisplacement(mx, my, MoveCaption, AltHeld(), &edited);
     if (ok && !edited && ToolSnapped) {
         mx = exactX;
         my = exactY;

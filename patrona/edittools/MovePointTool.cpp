@@ -70,8 +70,6 @@ CMovePointHooks& Hooks()
 
 uint32_t Show() { return Design().ShowModePiece; }
 bool OutlinePointsShown() { return (Show() & (OutlineGradePoints | OutlineAllPoints)) != 0; }
-bool AltDown() { return AltHeld(); }
-
 // The drop position of a point: the press snapped onto a point of a piece (unless Ctrl;
 // the selected points of the current piece are no targets), else onto an intersection,
 // else onto a line. includeCurrent keeps the current piece's outline a line target.
@@ -455,7 +453,7 @@ int FinishPointMove(unsigned flags, int x, int y, int /*snapMode*/, int pieceInd
     SnapDrop(flags, dx, dy, 0);
     dx -= rx;
     dy -= ry;
-    const bool forced = AltDown() && !grade;
+    const bool forced = AltHeld() && !grade;
     const bool asked = AskDisplacement(dx, dy, grade ? GradeCaption : MoveCaption, forced, rx, ry);
     ClearPointMarkers();
     if (!asked)
@@ -480,7 +478,7 @@ int FinishPointMove(unsigned flags, int x, int y, int /*snapMode*/, int pieceInd
         }
         CGradedValueArray xs, ys;
         q->GetPositionsPerSize(xs, ys);
-        const bool shift = flags & platform::MK_SHIFT, alt = AltDown();
+        const bool shift = flags & platform::MK_SHIFT, alt = AltHeld();
         for (int s = 0; s < Design().SizeCount; ++s) {
             const bool picked = s == PickedSizeIndex;
             const bool enabled = Design().SizeTable[s].IsEnabled();
@@ -543,7 +541,7 @@ int FinishInternalPointMoveAt(unsigned flags, double wx, double wy, int /*snapMo
     double px = 0, py = 0;
     contour->GetPointXYAtSize(i, h, &px, &py);
     double dx = wx - px, dy = wy - py;
-    if (!AskDisplacement(dx, dy, grade ? GradeCaption : MoveCaption, AltDown() && !grade))
+    if (!AskDisplacement(dx, dy, grade ? GradeCaption : MoveCaption, AltHeld() && !grade))
         return 0;
     bool notches = false;
     for (int k = 0; k < points.GetPointCount() && !notches; ++k)
@@ -552,7 +550,7 @@ int FinishInternalPointMoveAt(unsigned flags, double wx, double wy, int /*snapMo
         StoreNotchParameters(points, nullptr, nullptr);
     CContourPoint* point = points.GetPointAt(i);
     if (grade) {
-        const bool shift = flags & platform::MK_SHIFT, alt = AltDown();
+        const bool shift = flags & platform::MK_SHIFT, alt = AltHeld();
         for (int s = 0; s < std::min(Design().SizeCount, contour->GetSizeCount()); ++s) {
             const bool enabled = Design().SizeTable[s].IsEnabled();
             if (s == h || (shift && s > h && enabled) || (alt && s < h && enabled)) {
@@ -735,7 +733,7 @@ int FinishRangeMove(int x, int y, unsigned flags)
     double wx = ViewTransform.DeviceToWorldX(x), wy = ViewTransform.DeviceToWorldY(y);
     const bool snapped = SnapDrop(flags, wx, wy, 1, 0);
     double dx = wx - rx, dy = wy - ry;
-    const bool forced = AltDown();
+    const bool forced = AltHeld();
     if (forced || !SkipCoordinateDialog)
         SetStatusPaneTextId(RangeDialogPrompt);
     double ax = dx, ay = dy;

@@ -71,8 +71,6 @@ bool IsRangeMode(int mode)
     return false;
 }
 
-bool AltDown() { return AltHeld(); }
-
 // The world point of a press, with an active lock of the board in its place.
 Cpoint_type WorldPoint(int x, int y)
 {
@@ -397,7 +395,7 @@ void PointRangeTool(unsigned flags, int x, int y, int /*kind*/)
         SelectAtPoint((flags & platform::MK_SHIFT) != 0, (flags & platform::MK_CONTROL) != 0, x, y,
                       SnapTargets.points, SnapTargets.notches, SnapTargets.internals, SnapTargets.free, 0);
         FinishSelectionDrag(x, y);
-        ToolAltHeld = AltDown();
+        ToolAltHeld = AltHeld();
         if (ToolMode == ToolModeFoldIn && OneClickFold()) {
             ToolBusy = 0;
             return;

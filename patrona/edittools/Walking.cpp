@@ -26,7 +26,6 @@
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
-#include "platform/HookSlots.h"
 #include "platform/profile.h"
 #include "platform/ui.h"
 
