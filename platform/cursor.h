@@ -3,6 +3,8 @@
 #pragma once
 #include <functional>
 
+#include "platform/types.h"
+
 namespace platform {
 
 class Window;
@@ -32,5 +34,14 @@ void SetWindowCursor(Window& w, Cursor shape);
 Cursor GetWindowCursor(const Window& w);
 // The backend's way of showing a shape; an empty function shows nothing.
 void SetCursorSink(std::function<void(Window&, Cursor)> sink);
+
+// Moves the mouse pointer to a client point of the window (a tool that puts the pointer
+// on the point it just made). The point last asked for is remembered.
+void SetCursorPosition(Window& w, Point clientPt);
+// The client point last passed to SetCursorPosition, and its window (null when none).
+Point LastCursorPosition(const Window** w = nullptr);
+// The backend's way of moving the pointer; an empty function moves nothing. Setting it
+// forgets the point last asked for.
+void SetCursorPositionSink(std::function<void(Window&, Point)> sink);
 
 }  // namespace platform

@@ -9,6 +9,7 @@
 
 #include "platform/beep.h"
 #include "platform/clipboard.h"
+#include "platform/clock.h"
 #include "platform/cursor.h"
 #include "platform/focus.h"
 #include "platform/framelayout.h"
@@ -35,6 +36,7 @@ struct State {
     std::vector<std::vector<MenuItem>> menus;
     std::vector<MessageBoxRecord> boxes;
     Size screen{1280, 1024};
+    double screenCm[2] = {0.0, 0.0};
     std::vector<Timer> timers;
     std::map<const Window*, std::shared_ptr<RecordingDC>> recordings;
 };
@@ -180,6 +182,14 @@ public:
     }
 
     Size ScreenSize() override { return S().screen; }
+    bool ScreenSizeCm(double& widthCm, double& heightCm) override
+    {
+        if (S().screenCm[0] <= 0 || S().screenCm[1] <= 0)
+            return false;
+        widthCm = S().screenCm[0];
+        heightCm = S().screenCm[1];
+        return true;
+    }
 
     std::unique_ptr<DC> GetDC(Window& w) override { return std::make_unique<WindowDC>(RecordingOf(w)); }
 
@@ -235,6 +245,7 @@ void Install()
     SetClipboardBackend(nullptr);
     SetHeldKeyModifiersSource({});
     SetCursorSink({});
+    SetCursorPositionSink({});
     SetBeepSink([] { ++S().beeps; });
     SetFocusSink({});
     SetFrameLayoutBackend({});
@@ -257,6 +268,9 @@ void Reset()
     s.menuAnswers.clear();
     s.menus.clear();
     s.screen = {1280, 1024};
+    s.screenCm[0] = s.screenCm[1] = 0.0;
+    SetMillisecondsOfDaySource({});
+    SetCursorPositionSink({});
     s.timers.clear();
     s.recordings.clear();
 }
@@ -268,6 +282,11 @@ void PushMessageBoxAnswer(int answer) { S().answers.push_back(answer); }
 const std::vector<MessageBoxRecord>& MessageBoxes() { return S().boxes; }
 
 void SetScreenSize(Size s) { S().screen = s; }
+void SetScreenSizeCm(double widthCm, double heightCm)
+{
+    S().screenCm[0] = widthCm;
+    S().screenCm[1] = heightCm;
+}
 
 void PushPopupMenuAnswer(int commandId) { S().menuAnswers.push_back(commandId); }
 const std::vector<std::vector<MenuItem>>& PopupMenus() { return S().menus; }

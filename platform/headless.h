@@ -34,6 +34,8 @@ void PushMessageBoxAnswer(int answer);
 const std::vector<MessageBoxRecord>& MessageBoxes();
 
 void SetScreenSize(Size s);
+// The screen's physical size; 0 x 0 (the default) tells none.
+void SetScreenSizeCm(double widthCm, double heightCm);
 
 // Pop-up menus are recorded and answered from a queue of command ids (0: dismissed);
 // with an empty queue a menu is dismissed.

@@ -26,6 +26,15 @@ std::optional<std::vector<uint8_t>> DrawVectorPicture(Size size, const std::func
     return Surfaces().vector(size, draw);
 }
 
+MemoryCanvas CreateMemoryCanvas(Size size)
+{
+    if (!Surfaces().memory || size.cx <= 0 || size.cy <= 0)
+        return {};
+    return Surfaces().memory(size);
+}
+
 void SetPictureSurfaces(PictureSurfaces surfaces) { Surfaces() = std::move(surfaces); }
+
+const PictureSurfaces& CurrentPictureSurfaces() { return Surfaces(); }
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,10 +18,22 @@ std::optional<Bitmap> DrawRasterPicture(Size size, Color background, const std::
 // The SVG document's bytes.
 std::optional<std::vector<uint8_t>> DrawVectorPicture(Size size, const std::function<void(DC&)>& draw);
 
+// A raster picture to paint into and show in one go (flicker-free painting); its
+// picture can be read at any time, also while it is still being painted.
+struct MemoryCanvas {
+    std::unique_ptr<DC> dc;
+    std::function<Bitmap()> picture;
+};
+// An empty canvas (no dc) when none can be made.
+MemoryCanvas CreateMemoryCanvas(Size size);
+
 struct PictureSurfaces {
     std::function<std::optional<Bitmap>(Size, Color, const std::function<void(DC&)>&)> raster;
     std::function<std::optional<std::vector<uint8_t>>(Size, const std::function<void(DC&)>&)> vector;
+    std::function<MemoryCanvas(Size)> memory;
 };
+// The surfaces installed now (a test may wrap one and put them back).
+const PictureSurfaces& CurrentPictureSurfaces();
 // Installed by a backend; empty functions take them away.
 void SetPictureSurfaces(PictureSurfaces surfaces);
 

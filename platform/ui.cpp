@@ -195,6 +195,17 @@ void Window::UserContextCell(int row, int col, Point pt)
     NotifyParent(GN_CONTEXTMENU);
 }
 
+void Window::SetScrollBar(bool vertical, int maxPos, int pos)
+{
+    ScrollBar& bar = m_scrollBars[vertical ? 1 : 0];
+    maxPos = std::max(maxPos, 0);
+    pos = std::clamp(pos, 0, maxPos);
+    if (bar.maxPos == maxPos && bar.pos == pos)
+        return;
+    bar = {maxPos, pos};
+    Changed(WindowPeer::Change::ScrollBars);
+}
+
 void Window::UserEditCell(int row, int col, const std::string& text)
 {
     m_cellEdit = CellEdit{row, col, text};
@@ -631,6 +642,7 @@ int MessageBox(Window* owner, const std::string& text, const std::string& captio
 }
 
 Size ScreenSize() { return Backend().ScreenSize(); }
+bool ScreenSizeCm(double& widthCm, double& heightCm) { return Backend().ScreenSizeCm(widthCm, heightCm); }
 
 void PumpMessages() { Backend().PumpMessages(); }
 

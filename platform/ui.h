@@ -42,6 +42,26 @@ enum Notify : int {
 // ShowWindow commands.
 enum : int { SW_HIDE = 0, SW_SHOW = 5 };
 
+// What the user did with a scroll bar (Window::OnScroll); the first four codes serve
+// either bar.
+enum ScrollCode : int {
+    SB_LINEUP = 0,
+    SB_LINELEFT = 0,
+    SB_LINEDOWN = 1,
+    SB_LINERIGHT = 1,
+    SB_PAGEUP = 2,
+    SB_PAGELEFT = 2,
+    SB_PAGEDOWN = 3,
+    SB_PAGERIGHT = 3,
+    SB_THUMBPOSITION = 4,  // the thumb was let go at a position
+    SB_THUMBTRACK = 5,     // the thumb is being dragged
+    SB_TOP = 6,
+    SB_LEFT = 6,
+    SB_BOTTOM = 7,
+    SB_RIGHT = 7,
+    SB_ENDSCROLL = 8,
+};
+
 // Check states.
 enum : int { BST_UNCHECKED = 0, BST_CHECKED = 1, BST_INDETERMINATE = 2 };
 
@@ -117,7 +137,22 @@ struct DrawItem {
 // What a backend keeps of a window: it is told about every change of the model.
 class WindowPeer {
 public:
-    enum class Change { Text, Rect, Enabled, Visible, Check, Items, Selection, Icon, Children, Caption, Menu, Bars, Status };
+    enum class Change {
+        Text,
+        Rect,
+        Enabled,
+        Visible,
+        Check,
+        Items,
+        Selection,
+        Icon,
+        Children,
+        Caption,
+        Menu,
+        Bars,
+        Status,
+        ScrollBars
+    };
     virtual ~WindowPeer() = default;
     virtual void Changed(Window& w, Change what) = 0;
     virtual void Invalidate(const Rect* r) = 0;
@@ -213,6 +248,21 @@ public:
     const std::vector<int>& GridColumnWidths() const { return m_gridWidths; }
     const std::vector<std::vector<Color>>& GridBackgrounds() const { return m_gridBackgrounds; }
 
+    // The window's own scroll bars (at its right and bottom edges): a range 0..maxPos
+    // (0 hides the bar) and the thumb's position.
+    struct ScrollBar {
+        int maxPos = 0, pos = 0;
+    };
+    void SetScrollBar(bool vertical, int maxPos, int pos);
+    ScrollBar GetScrollBar(bool vertical) const { return m_scrollBars[vertical ? 1 : 0]; }
+    // The user worked a scroll bar: an SB_ code and, for the thumb, its position.
+    virtual void OnScroll(bool vertical, int code, int pos)
+    {
+        (void)vertical;
+        (void)code;
+        (void)pos;
+    }
+
     // Icons of a top-level window.
     void SetIcon(const Bitmap* icon, bool big);
     const Bitmap* GetIcon(bool big) const { return big ? m_bigIcon : m_smallIcon; }
@@ -277,6 +327,7 @@ protected:
     std::vector<int> m_gridWidths;
     std::vector<std::vector<Color>> m_gridBackgrounds;
     int m_sel = -1;
+    ScrollBar m_scrollBars[2];
     const Bitmap* m_bigIcon = nullptr;
     const Bitmap* m_smallIcon = nullptr;
     std::vector<std::unique_ptr<Window>> m_children;
@@ -470,6 +521,8 @@ int MessageBox(Window* owner, const std::string& text, const std::string& captio
 
 // Size of the screen in pixels.
 Size ScreenSize();
+// The screen's physical size in centimetres; false when the device does not tell.
+bool ScreenSizeCm(double& widthCm, double& heightCm);
 
 // A context menu at a client point of a window (TrackPopupMenu): the chosen command
 // id, 0 when the menu was dismissed. The caller sends the command where it belongs.
@@ -491,6 +544,12 @@ public:
     virtual int MessageBox(Window* owner, const std::string& text, const std::string& caption,
                            unsigned type) = 0;
     virtual Size ScreenSize() = 0;
+    virtual bool ScreenSizeCm(double& widthCm, double& heightCm)
+    {
+        (void)widthCm;
+        (void)heightCm;
+        return false;
+    }
     virtual std::unique_ptr<DC> GetDC(Window& w) = 0;
     virtual void StartTimer(Window& w, int id, int ms) = 0;
     virtual void StopTimer(Window& w, int id) = 0;

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/beep.h"
+#include "platform/clock.h"
 #include "platform/cursor.h"
 #include "platform/focus.h"
 #include "platform/dockbar.h"
@@ -250,6 +251,16 @@ public:
         return {s->size().width(), s->size().height()};
     }
 
+    bool ScreenSizeCm(double& widthCm, double& heightCm) override
+    {
+        QScreen* s = QGuiApplication::primaryScreen();
+        if (!s || s->physicalSize().width() <= 0 || s->physicalSize().height() <= 0)
+            return false;
+        widthCm = s->physicalSize().width() / 10.0;
+        heightCm = s->physicalSize().height() / 10.0;
+        return true;
+    }
+
     std::unique_ptr<DC> GetDC(Window& w) override
     {
         // The window's own surface, or the surface it lies on, clipped to the window.
@@ -433,6 +444,12 @@ void Install(int& argc, char** argv)
         widget->setFocus(Qt::OtherFocusReason);
         if (auto* edit = qobject_cast<QLineEdit*>(widget))
             edit->selectAll();
+    });
+    SetMillisecondsOfDaySource({});
+    SetCursorPositionSink([](Window& w, Point clientPt) {
+        if (QtPeer* peer = QtPeerOf(w))
+            if (QWidget* widget = peer->Widget())
+                QCursor::setPos(widget->mapToGlobal(QPoint(clientPt.x, clientPt.y)));
     });
     SetCursorSink([](Window& w, Cursor shape) {
         if (QtPeer* peer = QtPeerOf(w))

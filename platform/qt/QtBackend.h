@@ -56,6 +56,9 @@ bool ClickToolBarButton(Window& frame, int command);
 // A mouse event at a client point of a window, as the window system delivers it: kind
 // gives the button that changed, flags the buttons held and MK_SHIFT / MK_CONTROL.
 bool SendMouse(Window& w, MouseEvent::Kind kind, Point clientPt, unsigned flags = 0);
+// Works a window's own scroll bar as a person does: an SB_ code (a line, a page, an end;
+// SB_THUMBPOSITION drags the thumb to pos and lets it go). False when the bar is not shown.
+bool WorkScrollBar(Window& w, bool vertical, int code, int pos = 0);
 // Types into a cell of a grid control (row and column as it shows them) and ends the edit
 // with Enter; the window has taken the edit when this returns. False for a cell the user
 // cannot type into (hidden, read-only, out of the grid).

@@ -4,9 +4,12 @@
 #include <QApplication>
 #include <QMimeData>
 #include <QPushButton>
+#include <QSignalBlocker>
+#include <QStyle>
 #include <QTabBar>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <exception>
@@ -136,6 +139,68 @@ void QtPeer::WidgetGeometryChanged()
     m_fromWidget = false;
 }
 
+namespace {
+
+// The code of a scroll-bar action, or -1 for none the model hears.
+int ScrollCodeOf(int action)
+{
+    switch (action) {
+    case QAbstractSlider::SliderSingleStepSub: return SB_LINEUP;
+    case QAbstractSlider::SliderSingleStepAdd: return SB_LINEDOWN;
+    case QAbstractSlider::SliderPageStepSub: return SB_PAGEUP;
+    case QAbstractSlider::SliderPageStepAdd: return SB_PAGEDOWN;
+    case QAbstractSlider::SliderToMinimum: return SB_TOP;
+    case QAbstractSlider::SliderToMaximum: return SB_BOTTOM;
+    case QAbstractSlider::SliderMove: return SB_THUMBTRACK;
+    default: return -1;
+    }
+}
+
+}  // namespace
+
+void QtPeer::SyncScrollBars()
+{
+    if (!m_widget)
+        return;
+    const int extent = m_widget->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const Window::ScrollBar state[2] = {m_win.GetScrollBar(false), m_win.GetScrollBar(true)};
+    const bool shown[2] = {state[0].maxPos > 0, state[1].maxPos > 0};
+    const QSize size = m_widget->size();
+    for (int v = 0; v < 2; ++v) {
+        QPointer<QScrollBar>& bar = m_scrollBars[v];
+        if (!bar) {
+            if (!shown[v])
+                continue;
+            const bool vertical = v == 1;
+            bar = new QScrollBar(vertical ? Qt::Vertical : Qt::Horizontal, m_widget);
+            bar->setObjectName(vertical ? "VerticalScrollBar" : "HorizontalScrollBar");
+            bar->setFocusPolicy(Qt::NoFocus);
+            // The model moves its view and sets the bar back; Qt then keeps that position.
+            QObject::connect(bar, &QAbstractSlider::actionTriggered, m_guard.get(), [this, vertical](int action) {
+                const int code = ScrollCodeOf(action);
+                QScrollBar* b = m_scrollBars[vertical ? 1 : 0];
+                if (code >= 0 && b)
+                    Guarded("OnScroll", [&] { m_win.OnScroll(vertical, code, b->sliderPosition()); });
+            });
+            QObject::connect(bar, &QAbstractSlider::sliderReleased, m_guard.get(), [this, vertical] {
+                if (QScrollBar* b = m_scrollBars[vertical ? 1 : 0])
+                    Guarded("OnScroll", [&] { m_win.OnScroll(vertical, SB_THUMBPOSITION, b->sliderPosition()); });
+            });
+        }
+        const QSignalBlocker quiet(bar);
+        bar->setRange(0, state[v].maxPos);
+        bar->setPageStep(std::max(1, state[v].maxPos / 10));
+        bar->setValue(state[v].pos);
+        if (v == 1)
+            bar->setGeometry(size.width() - extent, 0, extent, size.height() - (shown[0] ? extent : 0));
+        else
+            bar->setGeometry(0, size.height() - extent, size.width() - (shown[1] ? extent : 0), extent);
+        bar->setVisible(shown[v]);
+        if (shown[v])
+            bar->raise();
+    }
+}
+
 void QtPeer::Changed(Window& w, Change what)
 {
     (void)w;
@@ -145,6 +210,7 @@ void QtPeer::Changed(Window& w, Change what)
     case Change::Rect:
         if (!m_fromWidget)
             ApplyGeometry();
+        SyncScrollBars();
         if (SurfaceCore* s = Surface())
             s->Invalidate(nullptr);
         break;
@@ -164,6 +230,7 @@ void QtPeer::Changed(Window& w, Change what)
         }
         break;
     case Change::Children: BuildChildren(); break;
+    case Change::ScrollBars: SyncScrollBars(); break;
     case Change::Caption:
         if (m_topLevel)
             m_widget->setWindowTitle(ToQ(m_win.GetWindowText()));

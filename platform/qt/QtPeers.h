@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QPaintEvent>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTimer>
 #include <QWheelEvent>
 #include <QWidget>
@@ -70,6 +71,10 @@ public:
     // A child window was shown or hidden (a property sheet follows its pages).
     virtual void ChildVisibilityChanged() {}
 
+    // The window's own scroll bars, made when first needed, at the widget's right and
+    // bottom edges (again after every resize).
+    void SyncScrollBars();
+
 protected:
     virtual void Sync(Change what) { (void)what; }
     // The widget's rectangle for the model's (a combo box's template includes its list).
@@ -87,6 +92,7 @@ protected:
     bool m_followGeometry = true;      // false: the widget keeps its own size and place
     std::unique_ptr<QObject> m_guard;  // context of every connection made for this window
     PeerLink m_link;
+    QPointer<QScrollBar> m_scrollBars[2];  // horizontal, vertical
 };
 
 QtPeer* QtPeerOf(const Window& w);
@@ -181,9 +187,11 @@ protected:
     void resizeEvent(QResizeEvent* e) override
     {
         Base::resizeEvent(e);
-        if (this->isWindow())
-            if (QtPeer* p = *m_link)
+        if (QtPeer* p = *m_link) {
+            if (this->isWindow())
                 p->WidgetGeometryChanged();
+            p->SyncScrollBars();
+        }
     }
     void moveEvent(QMoveEvent* e) override
     {

@@ -44,8 +44,17 @@ std::optional<std::vector<uint8_t>> Vector(Size size, const std::function<void(D
     return bytes;
 }
 
+MemoryCanvas Memory(Size size)
+{
+    auto dc = std::make_unique<RasterDC>(size.cx, size.cy);
+    if (dc->Width() <= 0)
+        return {};
+    RasterDC* raw = dc.get();
+    return {std::move(dc), [raw] { return raw->ToBitmap(); }};
+}
+
 }  // namespace
 
-void InstallPictureSurfaces() { SetPictureSurfaces({Raster, Vector}); }
+void InstallPictureSurfaces() { SetPictureSurfaces({Raster, Vector, Memory}); }
 
 }  // namespace platform::qt

@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolBar>
@@ -129,6 +130,33 @@ bool ClickToolBarButton(Window& frame, int command)
         }
     }
     return false;
+}
+
+bool WorkScrollBar(Window& w, bool vertical, int code, int pos)
+{
+    QtPeer* peer = QtPeerOf(w);
+    QWidget* widget = peer ? peer->Widget() : nullptr;
+    auto* bar = widget ? widget->findChild<QScrollBar*>(vertical ? "VerticalScrollBar" : "HorizontalScrollBar",
+                                                        Qt::FindDirectChildrenOnly)
+                       : nullptr;
+    if (!bar || !bar->isVisibleTo(widget))
+        return false;
+    switch (code) {
+    case SB_LINEUP: bar->triggerAction(QAbstractSlider::SliderSingleStepSub); break;
+    case SB_LINEDOWN: bar->triggerAction(QAbstractSlider::SliderSingleStepAdd); break;
+    case SB_PAGEUP: bar->triggerAction(QAbstractSlider::SliderPageStepSub); break;
+    case SB_PAGEDOWN: bar->triggerAction(QAbstractSlider::SliderPageStepAdd); break;
+    case SB_TOP: bar->triggerAction(QAbstractSlider::SliderToMinimum); break;
+    case SB_BOTTOM: bar->triggerAction(QAbstractSlider::SliderToMaximum); break;
+    case SB_THUMBPOSITION:
+        // The thumb pressed, dragged to the position and let go.
+        bar->setSliderDown(true);
+        bar->setSliderPosition(pos);
+        bar->setSliderDown(false);
+        break;
+    default: return false;
+    }
+    return true;
 }
 
 bool SendMouse(Window& w, MouseEvent::Kind kind, Point clientPt, unsigned flags)

@@ -21,6 +21,7 @@ void AddPatronaShellStrings(platform::ResourceModule& m)
         {60071, "Rotate left"},
         {60072, "Rotate right"},
         {28795, "Rotate"},
+        {28793, "Length and Angle"},
         {60034, "Add axis"},
         {60035, "Axes at an angle"},
         {60036, "Delete axes"},
