@@ -18,6 +18,8 @@
 #include "patrona/piece/PieceArray.h"
 #include "patrona/shell/PatronaState.h"
 #include "platform/qt/RasterDC.h"
+#include "platform/clock.h"
+#include "platform/picture.h"
 
 namespace {
 
@@ -33,14 +35,14 @@ struct BoardDesign {
         InstallDraftTool();
         AddWavyPieces(PieceCount, PointsPerPiece, 12.0);  // a 20 x 10 grid
         SetCurrentPieceIndex(0);
-        BoardHooks().MakeMemoryCanvas = [](int w, int h) {
-            CMemoryCanvas canvas;
-            auto dc = std::make_unique<platform::qt::RasterDC>(w, h);
+        // The board paints into a Qt raster picture, as on screen.
+        platform::PictureSurfaces surfaces;
+        surfaces.memory = [](platform::Size size) {
+            auto dc = std::make_unique<platform::qt::RasterDC>(size.cx, size.cy);
             platform::qt::RasterDC* raw = dc.get();
-            canvas.dc = std::move(dc);
-            canvas.picture = [raw] { return raw->ToBitmap(); };
-            return canvas;
+            return platform::MemoryCanvas{std::move(dc), [raw] { return raw->ToBitmap(); }};
         };
+        platform::SetPictureSurfaces(surfaces);
         board = std::make_unique<CBoard>();
         board->Create({0, 0, Width, Height}, nullptr);
         ViewTransform.SetWorldWindow(0, 0, 600, 300, 1);
@@ -88,7 +90,7 @@ void BM_RubberBandMoves(benchmark::State& state)
         design.board->OnMouse(e);
     };
     int now = 0;
-    BoardHooks().Clock = [&] { return now += 1000; };
+    platform::SetMillisecondsOfDaySource([&] { return now += 1000; });
     press(300, 300);
     press(900, 320);
     press(900, 700);

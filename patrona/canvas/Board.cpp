@@ -1,7 +1,6 @@
 #include "patrona/canvas/Board.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -24,9 +23,11 @@
 #include "patrona/internals/TextSpecial.h"
 #include "patrona/piece/ModelHooks.h"
 #include "platform/beep.h"
+#include "platform/clock.h"
 #include "platform/HookSlots.h"
 #include "platform/cursor.h"
 #include "platform/dragdrop.h"
+#include "platform/picture.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/DrawTarget.h"
 #include "patrona/piece/Element.h"
@@ -65,7 +66,7 @@ double Divisor(double d) { return std::fabs(d) < 1e-9 ? 1.0 : d; }
 
 CBoardHooks& BoardHooks() { return Hooks(); }
 VELMORA_HOOK_TABLE(CBoardHooks, BoardHooks,
-    MakeMemoryCanvas, DrawContents, Clock, SetScrollBar, ContextMenu, Command, SizeSetsSwapped,
+    ContextMenu, Command, SizeSetsSwapped,
     GetProgressText, SetProgressText);
 
 void InvalidateBoard()
@@ -184,13 +185,7 @@ bool CBoard::Create(const platform::Rect& rect, platform::Window* parent)
     return true;
 }
 
-int CBoard::Now() const
-{
-    if (Hooks().Clock)
-        return Hooks().Clock();
-    using namespace std::chrono;
-    return int(duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count() % 86400000);
-}
+int CBoard::Now() const { return platform::MillisecondsOfDay(); }
 
 void CBoard::PaintContents(platform::DC& dc, int screen)
 {
@@ -198,10 +193,7 @@ void CBoard::PaintContents(platform::DC& dc, int screen)
     const platform::Rect client = GetClientRect();
     dc.FillRect(client, CColorTable::GetColor(0));
     dc.SetBkColor(CColorTable::GetColor(0));
-    if (Hooks().DrawContents)
-        Hooks().DrawContents(ViewTransform);
-    else
-        DrawBoardContents(ViewTransform);
+    DrawBoardContents(ViewTransform);
     DrawPointMarkersDC(client, dc, 0);
 }
 
@@ -209,11 +201,16 @@ void CBoard::OnPaint(platform::DC& dc)
 {
     if (m_printing || m_busy)
         return;
-    m_busy = 1;
+    // A paint that fails part way must not leave the board marked busy for good.
+    struct BusyScope {
+        int& busy;
+        explicit BusyScope(int& b) : busy(b) { busy = 1; }
+        ~BusyScope() { busy = 0; }
+    } scope(m_busy);
     const platform::Rect client = GetClientRect();
-    CMemoryCanvas memory;
-    if (m_offPaint && Hooks().MakeMemoryCanvas)
-        memory = Hooks().MakeMemoryCanvas(client.Width(), client.Height());
+    platform::MemoryCanvas memory;
+    if (m_offPaint)
+        memory = platform::CreateMemoryCanvas({client.Width(), client.Height()});
     if (memory.dc && memory.picture) {
         ViewTransform.BeginOffscreenPaint([&] { dc.DrawBitmap(memory.picture(), client); });
         PaintContents(*memory.dc, 1);
@@ -225,7 +222,6 @@ void CBoard::OnPaint(platform::DC& dc)
         PaintContents(dc, 1);
     }
     ViewTransform.SetDC(nullptr, 1);
-    m_busy = 0;
     // The paint covered the rubber band: drawn again, the next move's erase finds it.
     if (ToolPath && ToolPath->GetLiveWindow() == this)
         ToolPath->DrawWholeLive();
@@ -295,6 +291,14 @@ void CBoard::SwapSizeSets(int flag, int index, Celement* piece)
     Invalidate(false);
 }
 
+void CBoard::OnScroll(bool vertical, int code, int pos)
+{
+    if (vertical)
+        OnVScroll(code, pos);
+    else
+        OnHScroll(code, pos);
+}
+
 void CBoard::OnHScroll(int code, int pos)
 {
     if (m_busy)
@@ -347,9 +351,7 @@ void CBoard::OnVScroll(int code, int pos)
 
 void CBoard::UpdateScrollBars()
 {
-    auto& bar = Hooks().SetScrollBar;
-    if (!bar)
-        return;
+    auto bar = [this](int vertical, int maxPos, int pos) { SetScrollBar(vertical != 0, maxPos, pos); };
     if (!GetCurrentPiece()) {
         bar(0, 0, 0);
         bar(1, 0, 0);
@@ -704,12 +706,7 @@ void ShowOnlyCurrentPiece()
 bool CBoard::PrintPages(platform::DC& dc, int deviceWidth, int deviceHeight, const std::function<bool()>& newPage)
 {
     CViewTransform saved = ViewTransform;
-    auto DrawPage = [] {
-        if (Hooks().DrawContents)
-            Hooks().DrawContents(ViewTransform);
-        else
-            DrawBoardContents(ViewTransform);
-    };
+    auto DrawPage = [] { DrawBoardContents(ViewTransform); };
     m_printing = 1;
     bool ok = true;
     const int pages = m_pagesAcross * m_pagesDown;

@@ -13,24 +13,22 @@
 class CViewTransform;
 class Celement;
 
-// Scroll-bar codes of the board's scroll handlers.
-enum BoardScrollCode : int {
-    SB_LINELEFT = 0,
-    SB_LINEUP = 0,
-    SB_LINERIGHT = 1,
-    SB_LINEDOWN = 1,
-    SB_PAGELEFT = 2,
-    SB_PAGEUP = 2,
-    SB_PAGERIGHT = 3,
-    SB_PAGEDOWN = 3,
-    SB_THUMBPOSITION = 4,
-    SB_THUMBTRACK = 5,
-    SB_LEFT = 6,
-    SB_TOP = 6,
-    SB_RIGHT = 7,
-    SB_BOTTOM = 7,
-    SB_ENDSCROLL = 8,
-};
+// The scroll-bar codes of the board's scroll handlers are the platform's.
+using platform::SB_BOTTOM;
+using platform::SB_ENDSCROLL;
+using platform::SB_LEFT;
+using platform::SB_LINEDOWN;
+using platform::SB_LINELEFT;
+using platform::SB_LINERIGHT;
+using platform::SB_LINEUP;
+using platform::SB_PAGEDOWN;
+using platform::SB_PAGELEFT;
+using platform::SB_PAGERIGHT;
+using platform::SB_PAGEUP;
+using platform::SB_RIGHT;
+using platform::SB_THUMBPOSITION;
+using platform::SB_THUMBTRACK;
+using platform::SB_TOP;
 
 // The world rectangle over which the scroll bars range (x0, y0, x1, y1; y up).
 extern double DocumentExtents[4];
@@ -55,23 +53,7 @@ struct CBoardPointRequest {
 };
 extern CBoardPointRequest BoardPointRequest;
 
-// A picture to paint into before it is copied to the window in one go.
-struct CMemoryCanvas {
-    std::unique_ptr<platform::DC> dc;
-    std::function<platform::Bitmap()> picture;
-};
-
 struct CBoardHooks {
-    // A memory canvas of the client size for flicker-free painting; an empty one when
-    // none can be made (the board then paints straight onto the window).
-    std::function<CMemoryCanvas(int width, int height)> MakeMemoryCanvas;
-    // Everything the board shows, drawn through the view (default: the base-size
-    // outline of each piece on the board in its colour).
-    std::function<void(CViewTransform& view)> DrawContents;
-    // Milliseconds of the day, for the board's own double-click test.
-    std::function<int()> Clock;
-    // The board's scroll bars: range (0..0 hides the bar) and position.
-    std::function<void(int vertical, int maxPos, int pos)> SetScrollBar;
     // Opens context menu `kind` (0 piece, 1 tool step, 2 board) at a board point; its
     // commands go to the main window.
     std::function<void(int kind, int x, int y)> ContextMenu;
@@ -133,6 +115,7 @@ public:
     // or of the piece given, each with its linked piece and seam partner.
     void SwapSizeSets(int flag, int index, Celement* piece);
 
+    void OnScroll(bool vertical, int code, int pos) override;
     void OnHScroll(int code, int pos);
     void OnVScroll(int code, int pos);
     void UpdateScrollBars();

@@ -19,6 +19,7 @@
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/PlacementGroups.h"
 #include "platform/HookSlots.h"
+#include "platform/cursor.h"
 #include "platform/ui.h"
 
 int& ToolState = ToolSubState;
@@ -75,8 +76,8 @@ bool WorksWithoutPiece(int mode)
 
 CToolHandlers& ToolHandlers() { return Handlers(); }
 VELMORA_HOOK_TABLE(CToolHandlers, ToolHandlers,
-    click, finishClick, polylineKey, pickPieceAt, statusText, mainCommand, setCursor, resetDraftTarget,
-    question, lengthAngle, contextSelect, cancelStep, sizesKey, cancelNotchPick);
+    click, finishClick, polylineKey, statusText, mainCommand, resetDraftTarget,
+    question, contextSelect, cancelStep, sizesKey, cancelNotchPick);
 
 void SetSnapTargets(int points, int notches, int internals, int free)
 {
@@ -100,7 +101,8 @@ int AskQuestion(int stringId, int unanswered)
 void SetCursorToBoardPoint(int x, int y)
 {
     BoardCursorPoint = {x, y};
-    CallHook(Handlers().setCursor, x, y);
+    if (BoardWindow)
+        platform::SetCursorPosition(*BoardWindow, {x, y});
 }
 
 double ToolPickDistance()
@@ -135,8 +137,6 @@ int NearestChord(const Ccont& contour, double x, double y, double& distance, dou
 
 int PickPieceAt(int x, int y, int excludeTemplate)
 {
-    if (Handlers().pickPieceAt)
-        return Handlers().pickPieceAt(x, y, excludeTemplate);
     return FindPieceAtWorldPoint(ViewTransform.DeviceToWorldX(x), ViewTransform.DeviceToWorldY(y), excludeTemplate);
 }
 

@@ -88,24 +88,16 @@ struct CToolHandlers {
     std::function<int(unsigned flags, int x, int y, int kind)> finishClick;
     // Keys of the polyline steps (9, 23, 29); 1 when used.
     std::function<int(int vk)> polylineKey;
-    // The piece under a board point, or -1 (default: the first piece on the board whose
-    // world bounds hold the point).
-    std::function<int(int x, int y, int excludeTemplate)> pickPieceAt;
     // The status text of pane 1, by string id.
     std::function<void(int id)> statusText;
     // The main window's commands (8212 undo after an abandoned step, 178 select tool).
     std::function<void(int id)> mainCommand;
-    // Moves the mouse cursor to a board point (default: remembered in BoardCursorPoint).
-    std::function<void(int x, int y)> setCursor;
     // The Select command sends the draft tool's target choice back to "the piece under
     // the first click".
     std::function<void()> resetDraftTarget;
     // The tools' questions (message boxes captioned with the program's title) by string
     // id: IDYES 6, IDNO 7, IDCANCEL 2.
     std::function<int(int stringId)> question;
-    // The length and angle dialog of the polyline tools: from the last fixed point, the
-    // distance and direction (degrees) of the floating point; false when cancelled.
-    std::function<bool(double x, double y, double& length, double& angleDegrees)> lengthAngle;
     // The selection made before the board's context menu opens on a piece: 1 when a
     // selection exists under the point.
     std::function<int(int x, int y)> contextSelect;
@@ -117,7 +109,7 @@ struct CToolHandlers {
     std::function<void()> cancelNotchPick;
 };
 CToolHandlers& ToolHandlers();
-// Where SetCursorToBoardPoint last put the cursor.
+// Where SetCursorToBoardPoint last put the mouse pointer (board client pixels).
 extern platform::Point BoardCursorPoint;
 // Where the mouse last moved over the board (client pixels).
 extern platform::Point BoardMousePoint;
@@ -131,6 +123,7 @@ void CancelToolStep();
 void ClearToolPreview(int keepScreen);
 int ToolKeyDown(int vk);
 void SetCursorToBoardPoint(int x, int y);
+// The piece under a board point, or -1.
 int PickPieceAt(int x, int y, int excludeTemplate);
 void SetStatusPaneTextId(int id);
 // A tool's question by string id; `unanswered` while nobody can ask it.

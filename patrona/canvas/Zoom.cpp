@@ -111,7 +111,7 @@ void PhysicalScreen(double& widthCm, double& heightCm, int& widthPx, int& height
     widthPx = 0;
     heightPx = 0;
     double w = 0, h = 0;
-    if (Hooks().ScreenSizeCm && Hooks().ScreenSizeCm(w, h) && w > 0 && h > 0) {
+    if (platform::ScreenSizeCm(w, h) && w > 0 && h > 0) {
         widthCm = w;
         heightCm = h;
     } else if (BoardWindow) {
@@ -175,7 +175,7 @@ void BackToSelectTool()
 }  // namespace
 
 CZoomHooks& ZoomHooks() { return Hooks(); }
-VELMORA_HOOK_TABLE(CZoomHooks, ZoomHooks, FinishSelectRect, ScreenSizeCm);
+VELMORA_HOOK_TABLE(CZoomHooks, ZoomHooks, FinishSelectRect);
 
 int ComputeBoardExtents(double& xMin, double& xMax, double& yMin, double& yMax)
 {

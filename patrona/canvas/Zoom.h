@@ -21,8 +21,6 @@ extern int RubberRect[4];
 struct CZoomHooks {
     // The release of the select-by-rectangle tool (the selection lives above the board).
     std::function<void(int x, int y, unsigned flags)> FinishSelectRect;
-    // The physical size of the screen in centimetres; false when no device answers.
-    std::function<bool(double& widthCm, double& heightCm)> ScreenSizeCm;
 };
 CZoomHooks& ZoomHooks();
 

@@ -10,6 +10,7 @@
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/designfile/UndoManager.h"
+#include "patrona/dialogs/AngleChordDlg.h"
 #include "patrona/dialogs/FormWindow.h"
 #include "patrona/grading/PointPosition.h"
 #include "patrona/internals/InternalContour.h"
@@ -43,6 +44,7 @@ constexpr unsigned InternalContourStep = 60067;
 constexpr int FinishQuestion = 58529;
 constexpr int NewPiecePrompt = 28838;
 constexpr int InternalContourPrompt = 28824;
+constexpr int LengthAngleCaption = 28793;
 
 // The draft-point connection window: connect or not, once or always; Cancel ends the
 // draft. 1 connect, 2 do not, 3 cancel; remember set for the "always" answers.
@@ -525,7 +527,6 @@ int AimAlongAngle()
     const int last = ToolPathPointCount - 1;
     const double x0 = ToolPath->GetX(last), y0 = ToolPath->GetY(last);
     const double fx = ToolPath->GetX(ToolPathPointCount), fy = ToolPath->GetY(ToolPathPointCount);
-    double length = std::hypot(fx - x0, fy - y0);
     double angle = std::atan2(fy - y0, fx - x0) * 180.0 / std::numbers::pi;
     const int backX = ViewTransform.WorldToDeviceX(fx), backY = ViewTransform.WorldToDeviceY(fy);
     platform::Window::ReleaseCapture();
@@ -534,10 +535,12 @@ int AimAlongAngle()
         if (BoardWindow)
             BoardWindow->SetCapture();
     };
-    if (!ToolHandlers().lengthAngle || !ToolHandlers().lengthAngle(x0, y0, length, angle)) {
+    CAngleChordDlg dialog(LoadResText(LengthAngleCaption, "Length and Angle"), angle, nullptr);
+    if (dialog.DoModal() != platform::IDOK) {
         back();
         return 0;
     }
+    angle = dialog.Angle();
     Celement* piece = GetCurrentPiece();
     CContourPath* outline = piece ? piece->GetSizePath(Design().BaseSizeIndex) : nullptr;
     if (!outline)

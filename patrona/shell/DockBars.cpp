@@ -1,7 +1,9 @@
 #include "patrona/shell/DockBars.h"
 
+#include <algorithm>
 #include <memory>
 
+#include "patrona/canvas/Board.h"
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/dialogs/CalculatorBar.h"
 #include "patrona/dialogs/CurveBar.h"
@@ -11,6 +13,7 @@
 #include "patrona/edittools/SelectTool.h"
 #include "patrona/grading/GradingCommands.h"
 #include "patrona/grading/SizeTableOps.h"
+#include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
@@ -231,6 +234,29 @@ void UpdateDockBars()
     // The rotate window's selected-internals choice follows the current piece.
     if (RotateDialog)
         RotateDialog->OnActivate();
+}
+
+void ToggleShownSizes()
+{
+    if (CgradeDialog* grading = GradeDialogBar(); grading && grading->IsWindow() && grading->IsWindowVisible()) {
+        // The grading bar does it itself, its size list following.
+        grading->SendCommand(gradebar::ShowOnlyBase);
+        return;
+    }
+    CDesignContext& d = Design();
+    const int n = std::clamp(d.SizeCount, 0, SizeTableSlots), base = d.BaseSizeIndex;
+    bool onlyBase = true;
+    for (int k = 0; k < n; ++k)
+        if (k != base && d.SizeTable[k].IsEnabled())
+            onlyBase = false;
+    for (int k = 0; k < n; ++k)
+        if (k != base)
+            d.SizeTable[k].SetEnabled(onlyBase ? 1 : 0);
+    GradeDialogState().onlyBaseShown = onlyBase ? 0 : 1;
+    RememberedToolSize() = base;
+    InvalidateBoard();
+    for (Celement* piece : ArrayPieces())
+        piece->Recalc(-1, 1, 0);
 }
 
 void DestroyDockBars()

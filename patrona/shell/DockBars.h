@@ -17,6 +17,10 @@ void RegisterDockBarCommands();
 void UpdateDockBars();
 void DestroyDockBars();
 
+// F4: every size shown, or only the base size (whichever is not shown now); with the
+// grading bar showing, the bar's own command does it.
+void ToggleShownSizes();
+
 // A bar title from a menu text: without '&', cut at a tab, backspace or bell.
 std::string BarTitleFromMenuText(const std::string& text);
 

@@ -288,6 +288,7 @@ void CMainWindow::InstallWindowHooks()
     };
     ToolHandlers().mainCommand = [](int id) { DispatchShellCommand(id); };
     ToolHandlers().statusText = [](int id) { SetStatusPaneTextId(1, id); };
+    ToolHandlers().sizesKey = [] { ToggleShownSizes(); };
     ToolHandlers().question = [](int id) {
         return AppMessageBox(platform::ResText(id), platform::MB_YESNOCANCEL | platform::MB_ICONQUESTION);
     };

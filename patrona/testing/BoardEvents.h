@@ -10,6 +10,7 @@
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/edittools/EditTools.h"
 #include "patrona/testing/PatronaTest.h"
+#include "platform/clock.h"
 #include "platform/ui.h"
 
 class BoardEventTest : public PatronaTest {
@@ -21,7 +22,7 @@ protected:
         PatronaTest::SetUp();
         InstallBoardHooks();
         InstallEditTools();
-        BoardHooks().Clock = [this] { return m_now; };
+        platform::SetMillisecondsOfDaySource([this] { return m_now; });
         m_board = std::make_unique<CBoard>();
         ASSERT_TRUE(m_board->Create({0, 0, 240, 240}, nullptr));
         ViewTransform.SetWorldWindow(0, 0, 60, 60, 1);

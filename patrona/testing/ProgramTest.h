@@ -20,6 +20,7 @@
 #include "patrona/shell/PieceListBar.h"
 #include "patrona/shell/PiecesBar.h"
 #include "patrona/testing/PatronaTest.h"
+#include "platform/clock.h"
 #include "platform/headless.h"
 #include "platform/qt/QtBackend.h"
 #include "platform/testing/QtOffscreen.h"
@@ -120,7 +121,7 @@ protected:
         ProgramTest::Start(commandLine);
         ASSERT_NE(main, nullptr);
         ASSERT_NE(main->Board(), nullptr);
-        BoardHooks().Clock = [this] { return m_now; };
+        platform::SetMillisecondsOfDaySource([this] { return m_now; });
         Pump();
     }
     // The program settles as when a person pauses: pending events, then its idle updates.

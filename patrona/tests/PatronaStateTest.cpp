@@ -167,7 +167,7 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     ToolHandlers().finishClick = [&](unsigned, int, int, int) { return ++calls; };
     DocumentExtents[2] = 50.0;
     CursorLock.vertical = 1;
-    BoardHooks().Clock = [&] { return ++calls; };
+    BoardHooks().ContextMenu = [&](int, int, int) { ++calls; };
     DraftTargetMode = 2;
     BinaryDigits = 2;
     LengthUnits().linear = 3;
@@ -324,7 +324,7 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     EXPECT_FALSE(ToolHandlers().finishClick);
     EXPECT_EQ(DocumentExtents[2], 0.0);
     EXPECT_EQ(CursorLock.vertical, 0);
-    EXPECT_FALSE(BoardHooks().Clock);
+    EXPECT_FALSE(BoardHooks().ContextMenu);
     EXPECT_EQ(DraftTargetMode, 0);
 
     EXPECT_EQ(Design().SizeCount, 1);

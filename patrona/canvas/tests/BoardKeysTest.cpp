@@ -18,6 +18,7 @@
 #include "patrona/piece/PieceArray.h"
 #include "patrona/testing/InternalContourPiece.h"
 #include "patrona/testing/PatronaTest.h"
+#include "platform/clock.h"
 #include "platform/headless.h"
 
 namespace {
@@ -32,7 +33,7 @@ protected:
         PatronaTest::SetUp();
         InstallBoardHooks();
         BoardHooks().Command = [this](int id) { m_commands.push_back(id); };
-        BoardHooks().Clock = [this] { return m_now; };
+        platform::SetMillisecondsOfDaySource([this] { return m_now; });
         ToolHandlers().question = [this](int id) {
             m_questions.push_back(id);
             return m_answer;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "patrona/canvas/Board.h"
@@ -135,14 +136,14 @@ namespace {
 
 TEST_F(BoardMouseTest, ScrollBarsShowOnlyWhenTheExtentsReachBeyondTheView)
 {
-    struct Bar {
-        int vertical, maxPos, pos;
+    auto bar = [&](bool vertical) {
+        const platform::Window::ScrollBar b = board->GetScrollBar(vertical);
+        return std::pair{b.maxPos, b.pos};
     };
-    std::vector<Bar> bars;
-    BoardHooks().SetScrollBar = [&](int vertical, int maxPos, int pos) { bars.push_back({vertical, maxPos, pos}); };
+    board->SetScrollBar(false, 100, 10);
     board->UpdateScrollBars();  // no current piece: both hidden
-    ASSERT_EQ(bars.size(), 2u);
-    EXPECT_EQ(bars[0].maxPos + bars[1].maxPos, 0);
+    EXPECT_EQ(bar(false), (std::pair{0, 0}));
+    EXPECT_EQ(bar(true), (std::pair{0, 0}));
     auto* piece = new Celement();
     SetCurrentPieceIndex(Design().PieceArray->AddPiece(piece));
     ViewTransform.GetWorldWindow(BoardWorldWindow[0], BoardWorldWindow[1], BoardWorldWindow[2], BoardWorldWindow[3]);
@@ -151,13 +152,13 @@ TEST_F(BoardMouseTest, ScrollBarsShowOnlyWhenTheExtentsReachBeyondTheView)
     DocumentExtents[2] = BoardWorldWindow[2] + 100;
     DocumentExtents[1] = BoardWorldWindow[1] + 1;
     DocumentExtents[3] = BoardWorldWindow[3] - 1;
-    bars.clear();
     board->UpdateScrollBars();
-    ASSERT_EQ(bars.size(), 2u);
-    EXPECT_EQ(bars[0].vertical, 0);
-    EXPECT_EQ(bars[0].maxPos, 100);
-    EXPECT_EQ(bars[0].pos, 50);
-    EXPECT_EQ(bars[1].maxPos, 0);
+    EXPECT_EQ(bar(false), (std::pair{100, 50}));
+    EXPECT_EQ(bar(true), (std::pair{0, 0}));
+    // The user drags the thumb to the left end: the view moves there and the bar follows.
+    board->OnScroll(false, SB_THUMBPOSITION, 0);
+    EXPECT_NEAR(BoardWorldWindow[0], DocumentExtents[0], 1e-6);
+    EXPECT_EQ(bar(false), (std::pair{100, 0}));
 }
 
 TEST_F(BoardMouseTest, APointRequestTakesTheNextPressAndNothingElse)

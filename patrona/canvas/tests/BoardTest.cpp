@@ -16,8 +16,10 @@
 #include "patrona/piece/PieceArray.h"
 #include "patrona/testing/BoxPiece.h"
 #include "patrona/testing/PatronaTest.h"
+#include "platform/clock.h"
 #include "platform/gdi.h"
 #include "platform/headless.h"
+#include "platform/picture.h"
 #include "platform/qt/QtBackend.h"
 #include "platform/qt/RasterDC.h"
 #include "platform/testing/QtOffscreen.h"
@@ -89,17 +91,15 @@ TEST_F(BoardTest, PiecesShowAtTheirWorldPlacesWithOrWithoutAMemoryCanvas)
         SCOPED_TRACE(c.name);
         ResetPatronaState();
         InstallBoardHooks();
+        // Qt's own memory canvas, counted, or none (as when none can be made).
         int canvases = 0;
-        BoardHooks().MakeMemoryCanvas = [&](int w, int h) {
+        const platform::PictureSurfaces qtSurfaces = platform::CurrentPictureSurfaces();
+        platform::PictureSurfaces surfaces = qtSurfaces;
+        surfaces.memory = [&](platform::Size size) {
             ++canvases;
-            CMemoryCanvas canvas;
-            if (!c.memoryCanvas)
-                return canvas;  // none could be made
-            canvas.dc = std::make_unique<platform::qt::RasterDC>(w, h);
-            auto* dc = static_cast<platform::qt::RasterDC*>(canvas.dc.get());
-            canvas.picture = [dc] { return dc->ToBitmap(); };
-            return canvas;
+            return c.memoryCanvas ? qtSurfaces.memory(size) : platform::MemoryCanvas{};
         };
+        platform::SetPictureSurfaces(surfaces);
         AddBoxPiece(10, 10, 30, 20);
         Design().DocumentModified = 1;
         ShowBoard();
@@ -121,6 +121,7 @@ TEST_F(BoardTest, PiecesShowAtTheirWorldPlacesWithOrWithoutAMemoryCanvas)
         // Painting never drops the user's unsaved changes.
         EXPECT_EQ(Design().DocumentModified, 1);
         board.reset();
+        platform::SetPictureSurfaces(qtSurfaces);
     }
 }
 
@@ -226,13 +227,16 @@ TEST_F(BoardTest, TheDraftsRubberBandShowsOverRepaintsAndGoesWithEscape)
     InstallDraftTool();
     ShowBoard();
     int now = 0;
-    BoardHooks().Clock = [&] { return now += 1000; };
+    platform::SetMillisecondsOfDaySource([&] { return now += 1000; });
     SetToolMode(ToolModeDraft);
     auto mouse = [&](platform::MouseEvent::Kind kind, double x, double y) {
         platform::MouseEvent e;
         e.kind = kind;
         e.pt = {ViewTransform.WorldToDeviceX(x), ViewTransform.WorldToDeviceY(y)};
         board->OnMouse(e);
+        // What the event set off arrives before the next (a tool that puts the pointer on
+        // its point hears the pointer's move there).
+        platform::PumpMessages();
     };
     const uint32_t background = CColorTable::GetColor(0) & 0xFFFFFF;
     auto inkAt = [&](const Bitmap& shot, double x, double y) {

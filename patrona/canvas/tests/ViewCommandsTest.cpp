@@ -52,11 +52,7 @@ TEST_F(ViewCommandsTest, RealSizeWithCtrlKeepsTheCentreAndShowsCentimetresAtThei
 {
     // A 1024 x 768 screen of 27.0 x 20.25 cm (square pixels: the window needs no widening).
     platform::headless::SetScreenSize({1024, 768});
-    ZoomHooks().ScreenSizeCm = [](double& w, double& h) {
-        w = 27.0;
-        h = 20.25;
-        return true;
-    };
+    platform::headless::SetScreenSizeCm(27.0, 20.25);
     HoldCtrl(true);
     const int saved = ZoomHistoryIndex;
     EXPECT_TRUE(RunViewCommand(774));
@@ -178,10 +174,16 @@ TEST_F(ViewCommandsTest, LeavingTheGradedNestPutsEveryPieceBackWhereItStood)
 
 TEST_F(ViewCommandsTest, LargePagesOfAGradedDisplayPrintInBandsWithProgress)
 {
+    // A piece over the whole page: each band draws its outline within the band's clip.
+    AddBoxPiece(-1, -11, 11, 1);
     std::vector<platform::Rect> clips;
-    BoardHooks().DrawContents = [&](CViewTransform& view) {
-        const platform::Rect* clip = view.GetDC()->GetClipRect();
-        clips.push_back(clip ? *clip : platform::Rect{});
+    platform::RecordingDC dc;
+    auto drawn = [&] {
+        for (const auto& r : dc.Records())
+            if (r.op != platform::RecordingDC::Op::FillRect &&
+                (clips.empty() || clips.back() != (r.clipped ? r.clip : platform::Rect{})))
+                clips.push_back(r.clipped ? r.clip : platform::Rect{});
+        dc.Clear();
     };
     std::string progress = "Printing page 1 ( 10 % )";
     std::vector<std::string> shown;
@@ -191,12 +193,13 @@ TEST_F(ViewCommandsTest, LargePagesOfAGradedDisplayPrintInBandsWithProgress)
         shown.push_back(text);
     };
     board.m_pageWidth = board.m_pageHeight = 10;
-    platform::RecordingDC dc;
     EXPECT_TRUE(board.PrintPages(dc, 4000, 3000, nullptr));
-    EXPECT_EQ(clips.size(), 1u);  // the plain display mode draws the page at once
+    drawn();
+    EXPECT_EQ(clips, (std::vector<platform::Rect>{{}}));  // the plain display mode draws the page at once
     SetDisplayMode(1);
     clips.clear();
     EXPECT_TRUE(board.PrintPages(dc, 4000, 3000, nullptr));
+    drawn();
     ASSERT_EQ(clips.size(), 2u);  // 8 Mi pixels are 2097 rows of 4000
     EXPECT_EQ(clips[0], (platform::Rect{0, 0, 4000, 2097}));
     EXPECT_EQ(clips[1], (platform::Rect{0, 2097, 4000, 3000}));
@@ -204,7 +207,8 @@ TEST_F(ViewCommandsTest, LargePagesOfAGradedDisplayPrintInBandsWithProgress)
     EXPECT_EQ(dc.GetClipRect(), nullptr);
     clips.clear();
     EXPECT_TRUE(board.PrintPages(dc, 2000, 1000, nullptr));
-    EXPECT_EQ(clips.size(), 1u);
+    drawn();
+    EXPECT_EQ(clips, (std::vector<platform::Rect>{{}}));
     EXPECT_EQ(ProgressPercentText("Ready", 5), "Ready ( 5 % )");
 }
 

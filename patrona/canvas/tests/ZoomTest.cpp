@@ -150,11 +150,7 @@ TEST_F(ZoomTest, TheZoomRectangleZoomsPansOrShowsRealSize)
     EXPECT_NEAR(Width(), 2.0, 1e-9);
 
     // Ctrl: real size around the rectangle's centre.
-    ZoomHooks().ScreenSizeCm = [](double& w, double& h) {
-        w = 40.0;
-        h = 30.0;
-        return true;
-    };
+    platform::headless::SetScreenSizeCm(40.0, 30.0);
     platform::headless::SetScreenSize({1200, 900});
     ViewWindow[0] = ViewWindow[1] = 0;
     ViewWindow[2] = ViewWindow[3] = 60;
@@ -167,11 +163,7 @@ TEST_F(ZoomTest, TheZoomRectangleZoomsPansOrShowsRealSize)
 
 TEST_F(ZoomTest, TheRealSizeToolCentresOnTheClickAndReturnsToSelect)
 {
-    ZoomHooks().ScreenSizeCm = [](double& w, double& h) {
-        w = 30.0;
-        h = 20.0;
-        return true;
-    };
+    platform::headless::SetScreenSizeCm(30.0, 20.0);
     platform::headless::SetScreenSize({1500, 1000});
     SetToolMode(46);
     Click(30, 15);

@@ -21,6 +21,7 @@
 #include "patrona/testing/BoxPiece.h"
 #include "patrona/testing/DialogInput.h"
 #include "patrona/testing/PatronaTest.h"
+#include "platform/clock.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ protected:
         PatronaTest::SetUp();
         InstallBoardHooks();
         InstallDraftTool();
-        BoardHooks().Clock = [this] { return m_now; };
+        platform::SetMillisecondsOfDaySource([this] { return m_now; });
         // 2 px a cm over the world 0..100.
         m_board = std::make_unique<CBoard>();
         ASSERT_TRUE(m_board->Create({0, 0, 240, 240}, nullptr));

@@ -20,6 +20,7 @@
 #include "patrona/testing/InternalContourPiece.h"
 #include "patrona/testing/PatronaTest.h"
 #include "patrona/testing/ScratchContour.h"
+#include "platform/clock.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ protected:
         PatronaTest::SetUp();
         InstallBoardHooks();
         InstallAddPointTool();
-        BoardHooks().Clock = [this] { return m_now += 1000; };
+        platform::SetMillisecondsOfDaySource([this] { return m_now += 1000; });
         ToolHandlers().question = [this](int id) {
             m_questions.push_back(id);
             return m_answer;

@@ -20,6 +20,7 @@
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/testing/PatronaTest.h"
+#include "platform/clock.h"
 
 class ConstructionToolTest : public PatronaTest {
 protected:
@@ -30,7 +31,7 @@ protected:
         PatronaTest::SetUp();
         InstallBoardHooks();
         InstallEditTools();
-        BoardHooks().Clock = [this] { return m_now += 1000; };
+        platform::SetMillisecondsOfDaySource([this] { return m_now += 1000; });
         // As the program does: pieces added to the design are recorded for undo.
         ModelHooks().SavePieceForUndo = [](int index, int kind, Celement* piece) {
             GetUndoManager()->SavePiece(index, kind, piece);

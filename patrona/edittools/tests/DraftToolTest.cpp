@@ -6,12 +6,14 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "patrona/canvas/Board.h"
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/designfile/UndoManager.h"
+#include "patrona/dialogs/AngleChordDlg.h"
 #include "patrona/edittools/DraftTool.h"
 #include "patrona/internals/InternalContour.h"
 #include "patrona/piece/ContourPath.h"
@@ -57,7 +59,7 @@ protected:
         m_answer = IdYes;
         InstallBoardHooks();
         InstallDraftTool();
-        BoardHooks().Clock = [this] { return m_now; };
+        platform::SetMillisecondsOfDaySource([this] { return m_now; });
         ModelHooks().SavePieceForUndo = [](int index, int kind, Celement* piece) {
             GetUndoManager()->SavePiece(index, kind, piece);
         };
@@ -375,11 +377,6 @@ TEST_F(DraftToolTest, F2AimsTheNextPointAlongATypedAngleAtTheOutline)
     using P = std::pair<double, double>;
     AddBoxPiece(10, 10, 50, 50);
     DraftTargetMode = 2;  // into the current piece
-    double typed = 0.0;
-    ToolHandlers().lengthAngle = [&](double, double, double&, double& angle) {
-        angle = typed;
-        return true;
-    };
     struct Case {
         const char* name;
         P start;
@@ -395,15 +392,31 @@ TEST_F(DraftToolTest, F2AimsTheNextPointAlongATypedAngleAtTheOutline)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Key(VkEscape);
-        typed = c.angle;
         Click(c.start.first, c.start.second, platform::MK_CONTROL);
         Send(MouseEvent::Move, c.start.first + 5, c.start.second);
         ASSERT_EQ(ToolState, 9);
+        // The dialog offers the direction towards the floating point; the person types theirs.
+        std::string offered;
+        const auto asked = AnswerDialog([&](platform::Dialog& d) {
+            offered = d.GetDlgItemText(CAngleChordDlg::AngleEdit);
+            DlgType(d, CAngleChordDlg::AngleEdit, std::to_string(c.angle));
+            d.SendCommand(platform::IDOK);
+        });
         EXPECT_EQ(PolylineToolKey(0x71), c.handled);
+        EXPECT_TRUE(*asked);
+        EXPECT_EQ(std::stod(offered), 0.0);
         EXPECT_EQ(Points(*ToolScratchPiece), c.points);
         EXPECT_EQ(ExactClickPoint.pending, 0);
     }
     EXPECT_EQ(platform::headless::Beeps(), 1);
+    // Cancelled: the cursor goes back to the floating point and nothing is added.
+    Key(VkEscape);
+    Click(30, 30, platform::MK_CONTROL);
+    Send(MouseEvent::Move, 35, 30);
+    const auto cancelled = AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDCANCEL); });
+    EXPECT_EQ(PolylineToolKey(0x71), 0);
+    EXPECT_TRUE(*cancelled);
+    EXPECT_EQ(Points(*ToolScratchPiece), (std::vector<P>{{30, 30}}));
     // A new-piece draft ignores the key.
     Key(VkEscape);
     DraftTargetMode = 1;
@@ -430,6 +443,7 @@ TEST_F(DraftToolTest, SpaceMovesThePieceUnderTheMouseAndComesBack)
 }  // namespace
 
 #include "patrona/notches/NotchKinds.h"
+#include "platform/clock.h"
 #include "platform/headless.h"
 #include "platform/profile.h"
 

@@ -3,6 +3,7 @@
 // first point.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <utility>
@@ -20,6 +21,7 @@
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/testing/PatronaTest.h"
+#include "platform/clock.h"
 #include "platform/ui.h"
 
 namespace {
@@ -33,7 +35,7 @@ protected:
         PatronaTest::SetUp();
         InstallBoardHooks();
         InstallGradedNestTool();
-        BoardHooks().Clock = [this] { return m_now += m_step; };
+        platform::SetMillisecondsOfDaySource([this] { return m_now += m_step; });
         m_messages.clear();
         m_flags.clear();
         ModelHooks().LoadResString = [](int id) {
@@ -94,9 +96,17 @@ protected:
         if (!last)
             piece.SetFirstSpecial(made);
     }
+    // A press in the middle of the piece's box.
     void Pick(int index)
     {
-        m_pick = index;
+        const Celement& piece = Piece(index);
+        double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+        for (int i = 0; i < piece.GetPointCount(); ++i) {
+            const CContourPoint* p = piece.GetPointAt(i);
+            x0 = std::fmin(x0, p->GetX()), x1 = std::fmax(x1, p->GetX());
+            y0 = std::fmin(y0, p->GetY()), y1 = std::fmax(y1, p->GetY());
+        }
+        m_at = {ViewTransform.WorldToDeviceX((x0 + x1) / 2), ViewTransform.WorldToDeviceY((y0 + y1) / 2)};
         Press(platform::MouseEvent::LDown);
     }
     void RightDoubleClick()
@@ -110,12 +120,11 @@ protected:
     {
         platform::MouseEvent e;
         e.kind = kind;
-        e.pt = {50, 50};
+        e.pt = m_at;
         m_board->OnMouse(e);
     }
     void Start()
     {
-        ToolHandlers().pickPieceAt = [this](int, int, int) { return m_pick; };
         SetToolMode(ToolModeGradedNest);
     }
     static std::vector<P> AtSize(const Celement& piece, int size)
@@ -140,7 +149,7 @@ protected:
     std::unique_ptr<CBoard> m_board;
     int m_now = 0;
     int m_step = 1000;
-    int m_pick = -1;
+    platform::Point m_at{50, 50};
     std::vector<int> m_answers;
     std::vector<int> m_messages;
     std::vector<int> m_flags;

@@ -11,6 +11,7 @@
 #include "patrona/internals/InternalContour.h"
 #include "patrona/notches/SeamValues.h"
 #include "patrona/piece/Axis.h"
+#include "platform/clock.h"
 #include "platform/headless.h"
 
 namespace {
@@ -313,7 +314,7 @@ TEST_F(JoinToolTest, CancelInTheOptionsAndEscapeLeaveNoStep)
     // The right double click ends the pick as well; the tool stays.
     SetToolMode(ToolModeJoin);
     int now = 100000;
-    BoardHooks().Clock = [&now] { return now; };
+    platform::SetMillisecondsOfDaySource([&now] { return now; });
     Press(25, 20);
     ASSERT_EQ(ToolState, JoinFirstPicked);
     for (int i = 0; i < 2; ++i, now += 150) {

@@ -18,6 +18,7 @@
 #include "patrona/shell/ShellCommands.h"
 #include "patrona/testing/ProgramTest.h"
 #include "patrona/testing/DialogInput.h"
+#include "platform/clock.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ protected:
         ClickCell(0);
         m_piece = Design().PieceArray->GetAt(0);
         ASSERT_TRUE(m_piece->IsOnBoard());
-        BoardHooks().Clock = [this] { return m_now; };
+        platform::SetMillisecondsOfDaySource([this] { return m_now; });
         const CContourPoint& a = *m_piece->GetPointAt(0);
         const CContourPoint& b = *m_piece->GetPointAt(1);
         const double dx = b.GetX() - a.GetX(), dy = b.GetY() - a.GetY();

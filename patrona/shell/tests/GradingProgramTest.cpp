@@ -21,6 +21,7 @@
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/rules/bar/RuleLibraryBar.h"
 #include "patrona/testing/ProgramTest.h"
+#include "platform/clock.h"
 #include "platform/gdi.h"
 #include "platform/profile.h"
 
@@ -42,7 +43,7 @@ protected:
     // Moves a point by an offset through the move-point tool and its placement sheet.
     void MovePoint(const CContourPoint& p, double dx, double dy)
     {
-        BoardHooks().Clock = [this] { return now += 1000; };
+        platform::SetMillisecondsOfDaySource([this] { return now += 1000; });
         SkipCoordinateDialog = 0;
         SetToolMode(ToolModeMovePoint);
         const double x = p.GetX(), y = p.GetY();

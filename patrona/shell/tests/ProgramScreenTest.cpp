@@ -1,9 +1,15 @@
 // The program on Qt's off-screen platform: the main window as it shows, judged by its pixels.
 #include <stdexcept>
+#include <string>
 
 #include "patrona/canvas/Board.h"
+#include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewTransform.h"
+#include "patrona/canvas/Zoom.h"
+#include "patrona/dialogs/GradeDialog.h"
+#include "patrona/dialogs/GradeGrid.h"
 #include "patrona/testing/ProgramTest.h"
+#include "platform/picture.h"
 #include "platform/qt/QtBackend.h"
 #include "platform/testing/QtOffscreen.h"
 
@@ -22,17 +28,84 @@ TEST_F(ProgramScreenTest, PiecesShowInTheBarAndOnTheBoard)
     main->DestroyWindow();
 }
 
-TEST_F(ProgramScreenTest, AFailedPaintKeepsTheDesignAndTheWindow)
+TEST_F(ProgramScreenTest, AFailedPaintKeepsTheDesignAndTheWindowAndTheNextPaintDraws)
 {
     Start(SamplePath());
+    const platform::Bitmap empty = GrabBoard();
     ClickCell(0);
     Design().DocumentModified = 1;
-    BoardHooks().DrawContents = [](CViewTransform&) { throw std::runtime_error("no paint"); };
+    // The board's memory canvas cannot be made: its paint fails.
+    const platform::PictureSurfaces qtSurfaces = platform::CurrentPictureSurfaces();
+    platform::PictureSurfaces failing = qtSurfaces;
+    failing.memory = [](platform::Size) -> platform::MemoryCanvas { throw std::runtime_error("no paint"); };
+    platform::SetPictureSurfaces(failing);
     BoardWindow->Invalidate(false);
     const platform::Bitmap shot = Grab();
     EXPECT_FALSE(shot.IsNull());
     EXPECT_EQ(Design().DocumentModified, 1);
     EXPECT_TRUE(main->IsWindow());
+    // Once the canvas can be made again, the board paints the piece.
+    platform::SetPictureSurfaces(qtSurfaces);
+    BoardWindow->Invalidate(false);
+    EXPECT_GT(ChangedPixels(empty, GrabBoard()), 200);
+    main->DestroyWindow();
+}
+
+// F4 on the board: only the base size, then every size again; with the grading bar
+// showing, the bar does it and its size list shows it.
+TEST_F(ProgramScreenTest, F4ShowsOnlyTheBaseSizeAndEverySizeAgain)
+{
+    Start(SamplePath());
+    ClickCell(0);
+    const int n = Design().SizeCount, base = Design().BaseSizeIndex;
+    ASSERT_GT(n, 1);
+    auto shown = [n] {
+        std::string flags;
+        for (int k = 0; k < n; ++k)
+            flags += Design().SizeTable[k].IsEnabled() ? '1' : '0';
+        return flags;
+    };
+    std::string all(size_t(n), '1'), onlyBase(size_t(n), '0');
+    onlyBase[size_t(base)] = '1';
+    ASSERT_EQ(shown(), all);
+    ASSERT_TRUE(Key(VkF4));
+    EXPECT_EQ(shown(), onlyBase);
+    ASSERT_TRUE(Key(VkF4));
+    EXPECT_EQ(shown(), all);
+
+    ASSERT_TRUE(Choose({"View", "Grading bar"}));
+    ASSERT_TRUE(GradeDialogBar() && GradeDialogBar()->IsWindowVisible());
+    ASSERT_TRUE(Key(VkF4));
+    EXPECT_EQ(shown(), onlyBase);
+    const int other = base == 0 ? 1 : 0;
+    EXPECT_EQ(GradeDialogBar()->Grid().GetValueRowCol(other + 1, gradegrid::ShownCol), "0");
+    main->DestroyWindow();
+}
+
+// Closer than all pieces: the board's scroll bars show, and a click on one moves the view.
+TEST_F(ProgramScreenTest, TheBoardsScrollBarsShowOverAViewCloserThanThePiecesAndMoveIt)
+{
+    Start(SamplePath());
+    ClickCell(0);
+    CBoard& board = *main->Board();
+    EXPECT_FALSE(platform::qt::WorkScrollBar(board, false, SB_LINERIGHT));  // all pieces in view
+    for (int i = 0; i < 3; ++i)
+        ZoomStep(1);
+    Pump();
+    ASSERT_EQ(board.GetScrollBar(false).maxPos, 100);
+    ASSERT_EQ(board.GetScrollBar(true).maxPos, 100);
+    const double left = BoardWorldWindow[0], top = BoardWorldWindow[3], width = BoardWorldWindow[2] - left;
+    const int pos = board.GetScrollBar(false).pos;
+    ASSERT_TRUE(platform::qt::WorkScrollBar(board, false, SB_LINERIGHT));
+    Pump();
+    EXPECT_NEAR(BoardWorldWindow[0], left + width / 10, 1e-6 * width);
+    EXPECT_GT(board.GetScrollBar(false).pos, pos);
+    // The thumb let go at the top: the top of the pieces shows.
+    ASSERT_TRUE(platform::qt::WorkScrollBar(board, true, SB_THUMBPOSITION, 0));
+    Pump();
+    EXPECT_NEAR(BoardWorldWindow[3], DocumentExtents[3], 1e-6 * width);
+    EXPECT_GT(BoardWorldWindow[3], top);
+    EXPECT_EQ(board.GetScrollBar(true).pos, 0);
     main->DestroyWindow();
 }
 

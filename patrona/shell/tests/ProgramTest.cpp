@@ -26,6 +26,7 @@
 #include "patrona/shell/ShellCommands.h"
 #include "patrona/testing/ProgramTest.h"
 #include "patrona/testing/DesignDigest.h"
+#include "platform/clock.h"
 #include "platform/keys.h"
 #include "platform/profile.h"
 
@@ -386,7 +387,7 @@ TEST_F(ProgramTest, AMovedPointIsPlacedThroughThePlacementSheet)
     Celement* piece = Design().PieceArray->GetAt(0);
     ASSERT_TRUE(piece->IsOnBoard());
     int now = 0;
-    BoardHooks().Clock = [&] { return now += 1000; };
+    platform::SetMillisecondsOfDaySource([&] { return now += 1000; });
     SkipCoordinateDialog = 0;
     SetToolMode(ToolModeMovePoint);
     const CContourPoint* p = piece->GetPointAt(0);
@@ -425,7 +426,7 @@ TEST_F(ProgramTest, TheTextToolAsksForTheTextInItsWindow)
     Celement* piece = Design().PieceArray->GetAt(0);
     ASSERT_TRUE(piece->IsOnBoard());
     int now = 0;
-    BoardHooks().Clock = [&] { return now += 1000; };
+    platform::SetMillisecondsOfDaySource([&] { return now += 1000; });
     SkipCoordinateDialog = 1;
     SetToolMode(3);
     // A point on the piece, off its label block.

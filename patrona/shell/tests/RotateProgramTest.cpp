@@ -9,6 +9,7 @@
 #include "patrona/dialogs/RotateDlg.h"
 #include "patrona/piece/ContourPoint.h"
 #include "patrona/testing/ProgramTest.h"
+#include "platform/clock.h"
 
 namespace {
 
@@ -62,7 +63,7 @@ TEST_F(ProgramTest, ARightDoubleClickTurnsAPieceByTheAngleTypedInTheAngleDialog)
     ClickCell(0);
     const Cpoint_type c = ExtentsMiddle(*Design().PieceArray->GetAt(0)), p = FirstPoint(0);
     int now = 0;
-    BoardHooks().Clock = [&] { return now += 100; };
+    platform::SetMillisecondsOfDaySource([&] { return now += 100; });
     const platform::Point at{ViewTransform.WorldToDeviceX(c.x), ViewTransform.WorldToDeviceY(c.y)};
     for (int i = 0; i < 2; ++i) {
         BoardWindow->OnMouse({MouseEvent::RDown, at, platform::MK_RBUTTON, 0});

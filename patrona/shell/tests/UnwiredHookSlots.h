@@ -9,10 +9,6 @@ inline const std::map<std::string, std::string>& UnwiredHookSlots()
 {
     static const std::map<std::string, std::string> slots = {
         {"AddPointHooks.EditNewPoint", "to be wired"},
-        {"BoardHooks.Clock", "to be wired"},
-        {"BoardHooks.DrawContents", "to be wired"},
-        {"BoardHooks.MakeMemoryCanvas", "to be wired"},
-        {"BoardHooks.SetScrollBar", "to be wired"},
         {"DartCreationHooks.SpreadWidths", "to be wired"},
         {"DartHooks.SelectSize", "the board's tool size"},
         {"GradeDialogHooks.LookUpRule", "to be wired"},
@@ -66,14 +62,9 @@ inline const std::map<std::string, std::string>& UnwiredHookSlots()
         {"StyleDatabaseHooks.GetMultiDimSet", "style database"},
         {"ToolCommandHooks.FindHelpMovies", "help movies"},
         {"ToolCommandHooks.ReleaseTemplateButton", "template tool bars"},
-        {"ToolHandlers.lengthAngle", "to be wired"},
-        {"ToolHandlers.pickPieceAt", "to be wired"},
-        {"ToolHandlers.setCursor", "to be wired"},
-        {"ToolHandlers.sizesKey", "to be wired"},
         {"UndoHooks.makeEqualPointsOp", "to be wired: a test override of the undo manager's own operation"},
         {"UndoHooks.makeEqualSegmentsOp", "to be wired: a test override of the undo manager's own operation"},
         {"UndoHooks.makePieceOp", "to be wired: a test override of the undo manager's own operation"},
-        {"ZoomHooks.ScreenSizeCm", "to be wired"},
     };
     return slots;
 }
