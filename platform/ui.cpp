@@ -195,6 +195,12 @@ void Window::UserContextCell(int row, int col, Point pt)
     NotifyParent(GN_CONTEXTMENU);
 }
 
+void Window::UserDragRows(int first, int last, int before)
+{
+    m_rowDrag = RowDrag{first, last, before};
+    NotifyParent(GN_ROWSMOVED);
+}
+
 void Window::UserEditCell(int row, int col, const std::string& text)
 {
     m_cellEdit = CellEdit{row, col, text};
