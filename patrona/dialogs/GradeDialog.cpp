@@ -66,6 +66,7 @@ platform::DialogTemplate GradeTableTemplate()
         button(id, text, x, 44);
         x += 29;
     }
+    button(Sizes, "Sizes", x, 44, 38);
     button(Apply, "Apply", 194, 14, 90);
     t.controls.push_back({AngleEdit, ControlKind::Edit, "0", {14, 78, 74, 100}, platform::kStyleHidden});
     t.controls.push_back({AngleSpin, ControlKind::Static, "", {74, 78, 90, 100}, platform::kStyleHidden});
