@@ -477,7 +477,9 @@ void CgradeDialog::LookUpRule(bool typing)
     shown.CPointPosition::CopyFrom(GradeWorkPoint());
     rule->ApplyToGrading(0, shown, false);
     ShowPointGrading(&shown, 0);
-    ApplyIfImmediate();
+    // Without one picked object there is nothing the grading could go to.
+    if (HasSingleSelectedPosition(0))
+        ApplyIfImmediate();
 }
 
 void CgradeDialog::ApplyRuleToPiece(const CGradeRule& rule)

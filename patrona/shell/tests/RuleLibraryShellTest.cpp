@@ -247,6 +247,15 @@ TEST_F(ProgramScreenTest, TheGradingBarLooksRulesUpByName)
     ASSERT_TRUE(main->UserCommand(8232));  // the grading bar
     ClickCell(0);
     SetToolMode(ToolModeSelect);
+    // Nothing picked: a rule typed while edits apply at once has nothing to grade and
+    // leaves no undo step.
+    CgradeDialog* bar = GradeDialogBar();
+    ASSERT_EQ(bar->ApplyImmediately, 1);
+    const int unpicked = GetUndoManager()->GetStepCount();
+    bar->SetDlgItemText(gradebar::RuleEdit, "Side");
+    bar->OnCommand(gradebar::RuleEdit, platform::EN_CHANGE);
+    EXPECT_EQ(GetUndoManager()->GetStepCount(), unpicked);
+    bar->SetDlgItemText(gradebar::RuleEdit, "");
     Celement* piece = GetCurrentPiece();
     ASSERT_NE(piece, nullptr);
     std::vector<int> grade;
@@ -258,7 +267,6 @@ TEST_F(ProgramScreenTest, TheGradingBarLooksRulesUpByName)
     Click(picked->GetX(), picked->GetY());
     ASSERT_TRUE(picked->IsSelected());
 
-    CgradeDialog* bar = GradeDialogBar();
     ASSERT_TRUE(main->UserCommand(gradebar::ApplyNow));  // edits wait for Apply
     ASSERT_EQ(bar->ApplyImmediately, 0);
     platform::Window* field = bar->GetDlgItem(gradebar::RuleEdit);
