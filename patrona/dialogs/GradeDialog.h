@@ -141,8 +141,9 @@ public:
     void StepRule(int step);
     int RuleKindChoice() const { return m_ruleKind; }
     // A vertical scroll bar of the bar moved (SB_LINEUP 0, SB_LINEDOWN 1, ...): the rule
-    // scroll bar steps through the rules (as Up and Down in the rule field do), the angle spin is left alone, any other
-    // refreshes the bar keeping the work point's grading on a shown dart.
+    // scroll bar steps through the rules (as Up and Down in the rule field do), the angle
+    // spin is left alone, any other refreshes the bar keeping the work point's grading
+    // on a shown dart.
     void OnVScroll(int barId, int code);
 
     // Copy and paste of grading (GradeDialogPaste.cpp).
