@@ -48,8 +48,10 @@ void CellGrid::Attach(Window* control)
 {
     Forget(m_pControl, this);
     m_pControl = control;
-    if (m_pControl)
+    if (m_pControl) {
         ShownTables()[m_pControl] = this;
+        m_pControl->SetGridRowsMovable(m_rowsMovable);
+    }
     Show();
 }
 
@@ -160,6 +162,60 @@ void CellGrid::InsertRows(int row, int count)
     if (m_curRow >= row)
         m_curRow += count;
     Show();
+}
+
+void CellGrid::MoveRows(int first, int last, int to)
+{
+    const int n = GetRowCount();
+    first = std::max(first, 1);
+    last = std::min(last, n);
+    const int count = last - first + 1;
+    if (count < 1 || to < 1 || to + count - 1 > n || to == first)
+        return;
+    Record();
+    // The block and the rows it passes swap places: one rotation of the range both span.
+    const int lo = std::min(first, to), hi = std::max(last, to + count - 1);
+    const int middle = to < first ? first : last + 1;
+    const auto rotate = [&](auto& v) { std::rotate(v.begin() + lo, v.begin() + middle, v.begin() + hi + 1); };
+    rotate(m_cells);
+    rotate(m_rowHeights);
+    rotate(m_selected);
+    if (m_curRow >= first && m_curRow <= last)
+        m_curRow += to - first;
+    else if (m_curRow >= lo && m_curRow <= hi)
+        m_curRow += to < first ? count : -count;
+    Show();
+}
+
+void CellGrid::SetRowsMovable(bool on)
+{
+    m_rowsMovable = on;
+    if (m_pControl)
+        m_pControl->SetGridRowsMovable(on);
+    Show();
+}
+
+void CellGrid::UserDragRows(int first, int last, int before)
+{
+    const int n = GetRowCount();
+    if (!m_rowsMovable || first < 1 || last < first || last > n || before < 1 || before > n + 1)
+        return;
+    // Dropped within the block, or right after it: the rows stay where they are.
+    if (before >= first && before <= last + 1)
+        return;
+    const int to = before < first ? before : before - (last - first + 1);
+    if (m_editing)
+        TransferCurrentCell();
+    if (!OnMoveRows(first, last, to))
+        MoveRows(first, last, to);
+}
+
+bool CellGrid::OnMoveRows(int first, int last, int to)
+{
+    (void)first;
+    (void)last;
+    (void)to;
+    return false;
 }
 
 void CellGrid::RemoveRows(int from, int to)
@@ -554,6 +610,13 @@ void CellGrid::OnControlNotify(int code)
             }
         }
         // The control shows the table again, refused edits included.
+        Show();
+        return;
+    }
+    if (code == GN_ROWSMOVED) {
+        const Window::RowDrag& d = m_pControl->LastRowDrag();
+        UserDragRows(d.first, d.last, d.before);
+        // The control shows the table again, a refused move included.
         Show();
         return;
     }

@@ -75,6 +75,12 @@ public:
     // Inserts count rows before row (row count + 1 appends).
     void InsertRows(int row, int count);
     void RemoveRows(int from, int to);
+    // Moves rows first..last (cells and heights; the current cell and the selection go
+    // with them) so that the first of them stands at row `to`.
+    void MoveRows(int first, int last, int to);
+    // Whether the user may drag whole rows to another place (the control offers it).
+    void SetRowsMovable(bool on);
+    bool AreRowsMovable() const { return m_rowsMovable; }
 
     std::string GetValueRowCol(int row, int col) const;
     void SetValueRange(int row, int col, const std::string& value);
@@ -143,6 +149,9 @@ public:
     void UserChooseInCell(int row, int col, int item);
     void UserSelectRows(int first, int last);
     void UserSelectRange(const Range& range);
+    // Rows first..last dragged and dropped in front of row `before` (row count + 1: after
+    // the last row); nothing unless rows are movable. Goes through OnMoveRows.
+    void UserDragRows(int first, int last, int before);
     // A key pressed in the grid (VK_ code, MK_ flags): goes through ProcessKeys.
     void UserKey(int vk, unsigned flags = 0);
     // A notification of the grid control: a row clicked or double-clicked, a cell
@@ -165,6 +174,10 @@ protected:
     virtual void OnEndEditing(int row, int col);
     // Keys: the default commits the edit in progress on Enter.
     virtual bool ProcessKeys(int vk, unsigned flags);
+    // The user dragged rows first..last so that the first would stand at row `to`: true
+    // when the table has moved them itself (or refuses the move), false to let the kit
+    // move them (MoveRows), as the default does.
+    virtual bool OnMoveRows(int first, int last, int to);
 
 private:
     struct Cell {
@@ -196,6 +209,7 @@ private:
     Range m_range;
     bool m_lockFlag = false;
     bool m_titleRowEditable = false;
+    bool m_rowsMovable = false;
     bool m_recording = true;
     int m_transDepth = 0;
     std::vector<Snapshot> m_undo;

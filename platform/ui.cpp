@@ -206,6 +206,12 @@ void Window::SetScrollBar(bool vertical, int maxPos, int pos)
     Changed(WindowPeer::Change::ScrollBars);
 }
 
+void Window::UserDragRows(int first, int last, int before)
+{
+    m_rowDrag = RowDrag{first, last, before};
+    NotifyParent(GN_ROWSMOVED);
+}
+
 void Window::UserEditCell(int row, int col, const std::string& text)
 {
     m_cellEdit = CellEdit{row, col, text};

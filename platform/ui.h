@@ -37,6 +37,7 @@ enum Notify : int {
     EN_CHANGE = 0x300,
     GN_CELLEDIT = 0x400,     // a grid control's cell was edited (Window::LastCellEdit)
     GN_CONTEXTMENU = 0x500,  // a grid control's cell was right-clicked (Window::LastCellClick)
+    GN_ROWSMOVED = 0x600,    // a grid control's rows were dragged elsewhere (Window::LastRowDrag)
 };
 
 // ShowWindow commands.
@@ -242,6 +243,16 @@ public:
     };
     void UserContextCell(int row, int col, Point pt);
     const CellClick& LastCellClick() const { return m_cellClick; }
+    // The user dragged rows first..last of a grid control and dropped them in front of
+    // row `before` (rows as the control shows them, the title row 0); the parent hears
+    // GN_ROWSMOVED. The control offers the drag only while rows are movable.
+    struct RowDrag {
+        int first = -1, last = -1, before = -1;
+    };
+    void UserDragRows(int first, int last, int before);
+    const RowDrag& LastRowDrag() const { return m_rowDrag; }
+    void SetGridRowsMovable(bool on) { m_gridRowsMovable = on; }
+    bool GridRowsMovable() const { return m_gridRowsMovable; }
     // How a grid control draws its items: column widths in pixels and each cell's
     // background ([row][column], as the control shows them). Set before the items.
     void SetGridLook(std::vector<int> widths, std::vector<std::vector<Color>> backgrounds);
@@ -323,6 +334,8 @@ protected:
     std::vector<std::string> m_items;
     std::vector<intptr_t> m_itemData;
     CellEdit m_cellEdit;
+    RowDrag m_rowDrag;
+    bool m_gridRowsMovable = false;
     CellClick m_cellClick;
     std::vector<int> m_gridWidths;
     std::vector<std::vector<Color>> m_gridBackgrounds;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "patrona/canvas/ToolDispatch.h"
 #include "patrona/grading/GradeBetween.h"
 #include "patrona/grading/NotchGrading.h"
 #include "patrona/grading/PointSelection.h"
@@ -65,6 +66,7 @@ platform::DialogTemplate GradeTableTemplate()
         button(id, text, x, 44);
         x += 29;
     }
+    button(Sizes, "Sizes", x, 44, 38);
     button(Apply, "Apply", 194, 14, 90);
     t.controls.push_back({AngleEdit, ControlKind::Edit, "0", {14, 78, 74, 100}, platform::kStyleHidden});
     t.controls.push_back({AngleSpin, ControlKind::Static, "", {74, 78, 90, 100}, platform::kStyleHidden});
@@ -202,7 +204,7 @@ CGradeDialogHooks& GradeDialogHooks()
     static CGradeDialogHooks hooks;
     return hooks;
 }
-VELMORA_HOOK_TABLE(CGradeDialogHooks, GradeDialogHooks, TrackContextMenu, LookUpRule, StepRule, RuleKindChanged, OpenSizesSheet);
+VELMORA_HOOK_TABLE(CGradeDialogHooks, GradeDialogHooks, TrackContextMenu, OpenSizesSheet);
 
 CGradeDialogState& GradeDialogState() { return State(); }
 
@@ -243,7 +245,12 @@ void ResetGradeDialogState()
     GradeDialogHooks() = CGradeDialogHooks{};
 }
 
-CgradeDialog::CgradeDialog() { State().gridFormatting = 1; }
+CgradeDialog::CgradeDialog()
+{
+    State().gridFormatting = 1;
+    // Enter and the rule field's Up and Down reach OnKey.
+    m_takesKeys = true;
+}
 
 CgradeDialog::~CgradeDialog() = default;
 
@@ -275,6 +282,7 @@ int CgradeDialog::Create(platform::Window* parent)
     FormatGradeGrid();
     if (setting)
         ToggleGradeAngle();
+    ShowRuleKind();
     return 1;
 }
 
@@ -301,6 +309,9 @@ void CgradeDialog::OnKey(const platform::KeyEvent& e)
 {
     if (e.down && e.vk == 13)
         ApplyGridEdits();
+    // The rule field leaves Up and Down to the bar.
+    if (e.down && (e.vk == VkUp || e.vk == VkDown))
+        StepRule(e.vk == VkUp ? -1 : 1);
 }
 
 void CgradeDialog::OnMouse(const platform::MouseEvent& e)

@@ -6,9 +6,8 @@
 //
 // The bar works on GradeWorkPoint (grading/GradeBetween.h): the show operations copy
 // the chosen grading into it, the grid shows it, and a commit writes it back into the
-// chosen object in one undo step. Services of parts built later (board, context
-// menus, notch upkeep, re-seaming, equal segments, rule tables) go through
-// GradeDialogHooks().
+// chosen object in one undo step. The program's context menus and the sizes sheet
+// are reached through GradeDialogHooks().
 
 #include <functional>
 #include <memory>
@@ -20,6 +19,7 @@
 #include "platform/dockbar.h"
 
 class CContourPoint;
+class CGradeRule;
 class CPointPosition;
 class Ccont;
 class Celement;
@@ -57,11 +57,6 @@ struct CGradeDialogHooks {
     std::function<int(int subMenu, platform::Window& owner, platform::Point at,
                       const std::function<bool(int id)>& enabled)>
         TrackContextMenu;
-    // The rule-table controls: a look-up of the rule named (typing: while it is typed),
-    // a step to the next or previous rule, the rule kind's change.
-    std::function<void(const std::string& name, bool typing)> LookUpRule;
-    std::function<void(int step)> StepRule;
-    std::function<void(int kind)> RuleKindChanged;
     // The sizes property sheet, modal over the bar.
     std::function<void(platform::Window& parent)> OpenSizesSheet;
 };
@@ -135,9 +130,20 @@ public:
     void ToggleShowOnlyBase();
     void StepCurrentPoint(bool forward);
     void OnContextMenu(platform::Point at);
+    // The rule field (the rules of the rule library bar's library): the rule named in
+    // the field is looked up; a rule of one row shows its grading in the grid (Apply
+    // gives it to the selection), a rule of several rows grades the current piece's
+    // grade points in contour order, one row each, as one undo step; not while the name
+    // is being typed. StepRule puts the next (step > 0) or previous rule's name into the
+    // field and looks it up as typed. The kind button's choice (0 point, 1 piece, 2
+    // both) is kept for the captures.
+    void LookUpRule(bool typing);
+    void StepRule(int step);
+    int RuleKindChoice() const { return m_ruleKind; }
     // A vertical scroll bar of the bar moved (SB_LINEUP 0, SB_LINEDOWN 1, ...): the rule
-    // table's bar steps through its rules, the angle spin is left alone, any other
-    // refreshes the bar keeping the work point's grading on a shown dart.
+    // scroll bar steps through the rules (as Up and Down in the rule field do), the angle
+    // spin is left alone, any other refreshes the bar keeping the work point's grading
+    // on a shown dart.
     void OnVScroll(int barId, int code);
 
     // Copy and paste of grading (GradeDialogPaste.cpp).
@@ -166,11 +172,14 @@ public:
 
     // The grid follows the bar's size: its right and bottom edges 4 pixels inside.
     void OnSize(int cx, int cy) override;
+    // Enter applies the grid's edits; Up and Down in the rule field step the rule.
     void OnKey(const platform::KeyEvent& e) override;
     void OnMouse(const platform::MouseEvent& e) override;
 
 private:
     void ShowAngleControls(bool show);
+    void ShowRuleKind();
+    void ApplyRuleToPiece(const CGradeRule& rule);
     int StoreSelectionNotches(Celement& piece);
     bool m_inExchange = false;
     bool m_inApply = false;

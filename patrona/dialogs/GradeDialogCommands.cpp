@@ -11,17 +11,22 @@
 #include "patrona/grading/NotchGrading.h"
 #include "patrona/grading/PointSelection.h"
 #include "patrona/grading/PositionList.h"
+#include "patrona/grading/RuleLibrary.h"
 #include "patrona/grading/SizeTableOps.h"
 #include "patrona/internals/InternalContour.h"
 #include "patrona/internals/SpecialList.h"
 #include "patrona/notches/Dart.h"
 #include "patrona/notches/Notch.h"
 #include "patrona/notches/NotchKinds.h"
+#include "patrona/notches/SeamBuilder.h"
 #include "patrona/piece/ContourPoint.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/EqualSegments.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
+#include "patrona/rules/RuleSelectionApply.h"
+#include "patrona/rules/bar/RuleLibraryBar.h"
+#include "platform/focus.h"
 #include "platform/keys.h"
 #include "platform/profile.h"
 
@@ -101,7 +106,7 @@ bool CgradeDialog::OnCommand(int id, int code)
         return true;
     }
     if (id == RuleEdit && code == platform::EN_CHANGE) {
-        CallHook(GradeDialogHooks().LookUpRule, GetDlgItemText(RuleEdit), true);
+        LookUpRule(true);
         return true;
     }
     if (code == platform::BN_CLICKED && (id == platform::IDOK || id == platform::IDCANCEL)) {
@@ -278,12 +283,13 @@ bool CgradeDialog::RunCommand(int id)
     case AnglePlus90:
     case AngleMinus90:
     case AngleMenuButton: AngleCommand(id); break;
-    case RuleLookUp: CallHook(GradeDialogHooks().LookUpRule, GetDlgItemText(RuleEdit), false); break;
+    case RuleLookUp:
+        LookUpRule(false);
+        platform::FocusControl(*this, RuleEdit);
+        break;
     case RuleKind:
         m_ruleKind = (m_ruleKind + 1) % 3;
-        SetDlgItemText(RuleKind, LoadResText(m_ruleKind == 0 ? 28757 : m_ruleKind == 1 ? 28756 : 28758,
-                                             m_ruleKind == 0 ? "Point" : m_ruleKind == 1 ? "Piece" : "Both"));
-        CallHook(GradeDialogHooks().RuleKindChanged, m_ruleKind);
+        ShowRuleKind();
         break;
     default: return false;
     }
@@ -437,11 +443,75 @@ void CgradeDialog::OnVScroll(int barId, int code)
     constexpr int LineUp = 0, LineDown = 1;
     if (barId == RuleScroll) {
         if (code == LineUp || code == LineDown)
-            CallHook(GradeDialogHooks().StepRule, code == LineUp ? -1 : 1);
+            StepRule(code == LineUp ? -1 : 1);
         return;
     }
     if (barId == AngleSpin)
         return;
     GradeDialogState().keepWorkPointOnDart = 1;
     UpdateFromData();
+}
+
+void CgradeDialog::ShowRuleKind()
+{
+    SetDlgItemText(RuleKind, LoadResText(m_ruleKind == 0 ? 28757 : m_ruleKind == 1 ? 28756 : 28758,
+                                         m_ruleKind == 0 ? "Point" : m_ruleKind == 1 ? "Piece" : "Both"));
+}
+
+void CgradeDialog::LookUpRule(bool typing)
+{
+    CRulLibDlg* rules = RuleLibraryBar;
+    const CGradeRule* rule = rules ? rules->SelectRuleNamed(GetDlgItemText(RuleEdit)) : nullptr;
+    if (!rule || rule->GetRowCount() < 1)
+        return;
+    if (rule->GetRowCount() > 1) {
+        SetDlgItemText(RuleKindText, "G_");
+        // A piece rule changes the piece: not while the name is still being typed.
+        if (!typing)
+            ApplyRuleToPiece(*rule);
+        return;
+    }
+    SetDlgItemText(RuleKindText, "P_");
+    // The grid shows the rule's grading beside the work point's, so Apply sees it as an edit.
+    CContourPoint shown;
+    shown.CPointPosition::CopyFrom(GradeWorkPoint());
+    rule->ApplyToGrading(0, shown, false);
+    ShowPointGrading(&shown, 0);
+    // Without one picked object there is nothing the grading could go to.
+    if (HasSingleSelectedPosition(0))
+        ApplyIfImmediate();
+}
+
+void CgradeDialog::ApplyRuleToPiece(const CGradeRule& rule)
+{
+    Celement* piece = GetCurrentPiece();
+    if (!piece || piece->IsTemplate())
+        return;
+    const int index = GetCurrentPieceIndex();
+    StoreNotchParameters(*piece, nullptr, nullptr);
+    GetUndoManager()->BeginStep(static_cast<unsigned>(ApplyRuleUndoStringId), 1);
+    GetUndoManager()->SavePiece(index, 0, piece);
+    int row = 0;
+    for (int i = 0; i < piece->GetPointCount() && row < rule.GetRowCount(); ++i)
+        if (CContourPoint* p = piece->GetPointAt(i); p->IsGradePoint())
+            rule.ApplyToGrading(row++, *p, false);
+    RegradeIntermediatePoints(*piece, 1);
+    PlaceNotchesPerSize(*piece, nullptr, nullptr);
+    ReseamAfterEdit(*piece);
+    piece->Recalc(-1, 1, 0);
+    RebuildPieceGroup(index, 0);
+    GetUndoManager()->EndStep();
+    Design().DocumentModified = 1;
+    ResetDisplayCache();
+    UpdateFromData();
+    InvalidateBoard();
+}
+
+void CgradeDialog::StepRule(int step)
+{
+    const std::string name = RuleLibraryBar ? RuleLibraryBar->NeighbourRuleName(step) : std::string();
+    if (name.empty())
+        return;
+    SetDlgItemText(RuleEdit, name);
+    LookUpRule(true);
 }

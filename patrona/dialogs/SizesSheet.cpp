@@ -176,6 +176,13 @@ bool SizesGridCtrl::OnLButtonClickedRowCol(int row, int col)
     return handled;
 }
 
+bool SizesGridCtrl::OnMoveRows(int first, int last, int to)
+{
+    if (m_page)
+        m_page->MoveRows(first, last, to);
+    return true;
+}
+
 // ---- the sizes page ----
 
 CSizesPage::CSizesPage() : platform::PropertyPage(TemplateId, "Sizes") {}
@@ -201,6 +208,7 @@ bool CSizesPage::OnInitDialog()
     const CDesignContext& d = Design();
     m_grid->Sizes().SetFrom(d.SizeTable, d.SizeCount, d.BaseSizeIndex);
     m_grid->SetDefaultRowHeight(20);
+    m_grid->SetRowsMovable(true);
     m_grid->SetColCount(4);
     m_grid->SetColWidth(0, 0, 20);
     m_grid->SetColWidth(SizesGridCtrl::ColourCol, SizesGridCtrl::ColourCol, 40);
@@ -287,7 +295,7 @@ bool CSizesPage::OnCommand(int id, int code)
         return true;
     }
     case GridId:
-        if (code == platform::GN_CELLEDIT) {
+        if (code == platform::GN_CELLEDIT || code == platform::GN_ROWSMOVED) {
             m_grid->OnControlNotify(code);
             return true;
         }
@@ -366,6 +374,20 @@ void CSizesPage::Move(int from, int to)
     m_grid->Sizes().SetFrom(d.SizeTable, d.SizeCount, d.BaseSizeIndex);
     m_grid->Fill();
     m_grid->SetCurrentCell(to + 1, SizesGridCtrl::NameCol);
+    UpdateButtons();
+}
+
+void CSizesPage::MoveRows(int first, int last, int to)
+{
+    const int count = last - first + 1;
+    if (count < 1 || to == first)
+        return;
+    // Each size goes straight to its place; the order keeps the others' indices valid.
+    for (int k = 0; k < count; ++k) {
+        const int i = to < first ? k : count - 1 - k;
+        Move(first - 1 + i, to - 1 + i);
+    }
+    m_grid->SetCurrentCell(to, SizesGridCtrl::NameCol);
     UpdateButtons();
 }
 

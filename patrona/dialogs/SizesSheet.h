@@ -53,6 +53,8 @@ public:
 protected:
     void OnModifyCell(int row, int col) override;
     bool OnLButtonClickedRowCol(int row, int col) override;
+    // Rows dragged within the grid move their sizes in the design (the page does it).
+    bool OnMoveRows(int first, int last, int to) override;
 
 private:
     CSizeArray m_sizes;
@@ -89,6 +91,9 @@ public:
     void ReloadSizesPage();
     void OnBaseRadio(int row);
     void OnNameEdited(int row);
+    // Rows first..last dragged so that the first stands at row `to`: their sizes move in
+    // the design one by one, as the move buttons move them.
+    void MoveRows(int first, int last, int to);
 
 private:
     void Insert(bool after);

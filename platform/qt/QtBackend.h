@@ -63,6 +63,10 @@ bool WorkScrollBar(Window& w, bool vertical, int code, int pos = 0);
 // with Enter; the window has taken the edit when this returns. False for a cell the user
 // cannot type into (hidden, read-only, out of the grid).
 bool TypeInCell(Window& grid, int row, int col, const std::string& text);
+// Drags rows first..last of a grid control (as it shows them) and drops them on row
+// `before`'s upper half (past the last row: below it); the window has taken the move when
+// this returns. False when the grid does not offer its rows for dragging.
+bool DragGridRows(Window& grid, int first, int last, int before);
 // The updates the program makes while it idles (the bars' controls, the buttons' states)
 // run now, as they do when a person pauses.
 void RunIdleUpdates();

@@ -2,12 +2,14 @@
 // user input fed back through the model's setters and the parent's notifications.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDropEvent>
 #include <QFileDialog>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QListWidget>
 #include <QPixmap>
 #include <QPlainTextEdit>
@@ -194,6 +196,41 @@ private:
         return table ? table->ShownChoices(index.row(), index.column()) : nullptr;
     }
     PeerLink m_link;
+};
+
+// A grid whose whole rows may be dragged elsewhere: the drop does not move Qt's items but
+// tells the window which rows went where (in front of which row); the window's table
+// then shows itself again. Only drags of its own rows count.
+class GridTable : public QTableWidget {
+public:
+    using QTableWidget::QTableWidget;
+    std::function<void(int first, int last, int before)> rowsDropped;
+
+protected:
+    void dropEvent(QDropEvent* e) override
+    {
+        const bool own = e->source() == this || e->source() == nullptr;
+        const QModelIndexList rows = selectionModel() ? selectionModel()->selectedRows() : QModelIndexList{};
+        if (!own || rows.isEmpty() || !rowsDropped || !e->mimeData() ||
+            !e->mimeData()->hasFormat(QStringLiteral("application/x-qabstractitemmodeldatalist"))) {
+            e->ignore();
+            return;
+        }
+        int first = rows.front().row(), last = first;
+        for (const QModelIndex& r : rows) {
+            first = std::min(first, r.row());
+            last = std::max(last, r.row());
+        }
+        const QPoint at = e->position().toPoint();
+        const QModelIndex target = indexAt(at);
+        int before = rowCount();
+        if (target.isValid())
+            before = target.row() + (at.y() > visualRect(target).center().y() ? 1 : 0);
+        // Copy, not move: Qt would otherwise remove the dragged rows after the drop.
+        e->setDropAction(Qt::CopyAction);
+        e->accept();
+        rowsDropped(first, last, before);
+    }
 };
 
 // Items of owner-drawn lists and combo boxes are drawn by the parent window.
@@ -477,7 +514,14 @@ QWidget* ControlPeer::Create(QWidget* container)
         return m_list;
     }
     case ControlKind::Grid: {
-        m_grid = new QTableWidget(container);
+        auto* table = new GridTable(container);
+        table->rowsDropped = [this](int first, int last, int before) {
+            // After the drop has ended: the model refills the table.
+            QTimer::singleShot(0, Guard(), [this, first, last, before] {
+                Guarded("UserDragRows", [&] { m_win.UserDragRows(first, last, before); });
+            });
+        };
+        m_grid = table;
         // Cells are typed into; the table model decides what it takes (GN_CELLEDIT).
         m_grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                                 QAbstractItemView::AnyKeyPressed);
@@ -657,6 +701,11 @@ void ControlPeer::SyncItems()
         const auto& widths = m_win.GridColumnWidths();
         for (int c = 0; c < int(widths.size()) && c < cols; ++c)
             m_grid->setColumnWidth(c, widths[size_t(c)]);
+        const bool movable = m_win.GridRowsMovable();
+        m_grid->setDragEnabled(movable);
+        m_grid->viewport()->setAcceptDrops(movable);
+        m_grid->setDropIndicatorShown(movable);
+        m_grid->setDragDropMode(movable ? QAbstractItemView::DragDrop : QAbstractItemView::NoDragDrop);
     }
 }
 

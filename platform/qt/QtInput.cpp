@@ -153,6 +153,10 @@ int QtKeyOf(int vk)
     case 0x0D: return Qt::Key_Return;
     case 0x1B: return Qt::Key_Escape;
     case 0x20: return Qt::Key_Space;
+    case 0x25: return Qt::Key_Left;
+    case 0x26: return Qt::Key_Up;
+    case 0x27: return Qt::Key_Right;
+    case 0x28: return Qt::Key_Down;
     case 0x2E: return Qt::Key_Delete;
     default: return 0;
     }

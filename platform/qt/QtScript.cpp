@@ -7,10 +7,12 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMimeData>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QDropEvent>
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolBar>
@@ -195,6 +197,38 @@ bool SendMouse(Window& w, MouseEvent::Kind kind, Point clientPt, unsigned flags)
     QMouseEvent e(type, local, widget->mapToGlobal(local), ButtonOf(kind), held, mods);
     QApplication::sendEvent(widget, &e);
     return true;
+}
+
+bool DragGridRows(Window& grid, int first, int last, int before)
+{
+    QtPeer* peer = QtPeerOf(grid);
+    auto* table = peer ? qobject_cast<QTableWidget*>(peer->Widget()) : nullptr;
+    if (!table || !table->isEnabled() || table->dragDropMode() == QAbstractItemView::NoDragDrop || first < 0 ||
+        last < first || last >= table->rowCount() || before < 0 || before > table->rowCount())
+        return false;
+    // The press on the first row selects it (the window hears of it), then the drag.
+    table->setCurrentCell(first, 0);
+    RunQueuedCommands();
+    QItemSelection rows(table->model()->index(first, 0), table->model()->index(last, table->columnCount() - 1));
+    table->selectionModel()->select(rows, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    std::unique_ptr<QMimeData> data(table->model()->mimeData(table->selectionModel()->selectedIndexes()));
+    QPoint at;
+    if (before < table->rowCount()) {
+        const QRect r = table->visualRect(table->model()->index(before, 0));
+        at = QPoint(r.center().x(), r.top() + 1);
+    } else {
+        const QRect r = table->visualRect(table->model()->index(table->rowCount() - 1, 0));
+        at = QPoint(r.center().x(), r.bottom() - 1);
+    }
+    // The drag enters the rows, moves to the point and is let go there.
+    QDragEnterEvent enter(at, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(table->viewport(), &enter);
+    QDragMoveEvent move(at, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(table->viewport(), &move);
+    QDropEvent drop(QPointF(at), Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(table->viewport(), &drop);
+    RunQueuedCommands();
+    return drop.isAccepted();
 }
 
 bool TypeInCell(Window& grid, int row, int col, const std::string& text)

@@ -2,6 +2,8 @@
 // and what the grid control shows.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "platform/clipboard.h"
 #include "platform/grid.h"
 #include "platform/testing/TestEnv.h"
@@ -217,3 +219,77 @@ TEST_F(GridTest, ListAndRadioCellsTakeTheUsersChoiceFromTheControl)
 }
 
 }  // namespace
+
+namespace {
+
+// The first column of every row, top to bottom.
+std::string FirstColumn(const CellGrid& g)
+{
+    std::string v;
+    for (int r = 1; r <= g.GetRowCount(); ++r)
+        v += g.GetValueRowCol(r, 1) + " ";
+    return v;
+}
+
+// A table that takes the moves itself.
+class MovingGrid : public CellGrid {
+public:
+    std::vector<std::array<int, 3>> moves;
+
+protected:
+    bool OnMoveRows(int first, int last, int to) override
+    {
+        moves.push_back({first, last, to});
+        return true;
+    }
+};
+
+}  // namespace
+
+TEST_F(GridTest, RowsDraggedInTheControlMoveWithTheirHeightsAndTheCurrentCell)
+{
+    grid.SetRowCount(5);
+    for (int r = 4; r <= 5; ++r)
+        grid.SetValueRange(r, 1, std::to_string(r * 10 + 1));
+    auto control = std::make_unique<Window>();
+    grid.Attach(control.get());
+    control->UserDragRows(1, 1, 4);
+    grid.OnControlNotify(GN_ROWSMOVED);
+    EXPECT_EQ(FirstColumn(grid), "11 21 31 41 51 ");  // rows are not movable yet
+    grid.SetRowsMovable(true);
+    EXPECT_TRUE(control->GridRowsMovable());
+
+    struct Case {
+        int first, last, before;
+        const char* rows;
+        int current;  // where the current cell (on the row first 21) ends up
+    } cases[] = {
+        {2, 2, 5, "11 31 41 21 51 ", 4},  // down, in front of a row
+        {3, 4, 1, "41 21 11 31 51 ", 2},  // a block up to the top
+        {1, 2, 6, "11 31 51 41 21 ", 5},  // a block past the last row
+        {2, 3, 3, "11 31 51 41 21 ", 5},  // dropped within the block: stays
+        {2, 3, 4, "11 31 51 41 21 ", 5},  // right after itself: stays
+        {0, 1, 3, "11 31 51 41 21 ", 5},  // the title row does not move
+    };
+    grid.SetRowHeight(2, 2, 33);
+    grid.SetCurrentCell(2, 1);
+    for (const Case& c : cases) {
+        control->UserDragRows(c.first, c.last, c.before);
+        grid.OnControlNotify(GN_ROWSMOVED);
+        EXPECT_EQ(FirstColumn(grid), c.rows) << c.first << ".." << c.last << " before " << c.before;
+        int row = 0, col = 0;
+        ASSERT_TRUE(grid.GetCurrentCell(row, col));
+        EXPECT_EQ(row, c.current) << c.first << ".." << c.last << " before " << c.before;
+        EXPECT_EQ(grid.GetRowHeight(row), 33);  // the height goes with its row
+        EXPECT_NE(control->GetItemText(row).find("21\t22"), std::string::npos);  // the control shows the move
+    }
+
+    // A table that moves the rows itself hears where they were to go; the kit leaves them.
+    MovingGrid own;
+    own.SetColCount(1);
+    own.SetRowCount(3);
+    own.SetRowsMovable(true);
+    own.UserDragRows(3, 3, 1);
+    own.UserDragRows(1, 2, 4);
+    EXPECT_EQ(own.moves, (std::vector<std::array<int, 3>>{{3, 3, 1}, {1, 2, 2}}));
+}

@@ -128,7 +128,7 @@ TEST_F(QtScriptTest, IdleUpdatesRunWhenAsked)
     qt::RunIdleUpdates();  // a bar that has gone is not asked
 }
 
-// A window with a grid that keeps the cell edits it hears.
+// A window with a grid that keeps the cell edits and row drags it hears.
 class GridDialog : public Dialog {
 public:
     static constexpr int GridId = 20;
@@ -136,9 +136,12 @@ public:
     {
         if (id == GridId && code == GN_CELLEDIT)
             edits.push_back(GetDlgItem(id)->LastCellEdit());
+        if (id == GridId && code == GN_ROWSMOVED)
+            drags.push_back(GetDlgItem(id)->LastRowDrag());
         return true;
     }
     std::vector<Window::CellEdit> edits;
+    std::vector<Window::RowDrag> drags;
 };
 
 TEST_F(QtScriptTest, TypingInACellReachesTheWindowAsOneEdit)
@@ -157,6 +160,33 @@ TEST_F(QtScriptTest, TypingInACellReachesTheWindowAsOneEdit)
     EXPECT_EQ(d.edits[0].row, 2);
     EXPECT_EQ(d.edits[0].col, 1);
     EXPECT_EQ(d.edits[0].text, "3.5");
+    d.DestroyWindow();
+}
+
+// A grid's rows dragged on screen: the window hears which rows went in front of which,
+// and only while it lets its rows move.
+TEST_F(QtScriptTest, RowsDraggedInAGridReachTheWindowAsOneMove)
+{
+    GridDialog d;
+    ASSERT_TRUE(d.CreateIndirect(
+        {"Grid", {0, 0, 300, 200}, {{GridDialog::GridId, ControlKind::Grid, "", {10, 10, 290, 190}}}}, nullptr));
+    d.ShowWindow(SW_SHOW);
+    Window* grid = d.GetDlgItem(GridDialog::GridId);
+    grid->SetItems({"Size", "S", "M", "L"});
+    PumpMessages();
+    EXPECT_FALSE(qt::DragGridRows(*grid, 1, 1, 3));  // rows are not movable
+    grid->SetGridRowsMovable(true);
+    grid->SetItems({"Size", "S", "M", "L"});
+    PumpMessages();
+    EXPECT_TRUE(qt::DragGridRows(*grid, 1, 1, 3));
+    EXPECT_TRUE(qt::DragGridRows(*grid, 3, 3, 4));  // below the last row
+    ASSERT_EQ(d.drags.size(), 2u);
+    EXPECT_EQ(d.drags[0].first, 1);
+    EXPECT_EQ(d.drags[0].last, 1);
+    EXPECT_EQ(d.drags[0].before, 3);
+    EXPECT_EQ(d.drags[1].before, 4);
+    // The drop moved nothing by itself: the table shows what its window says.
+    EXPECT_EQ(grid->GetCount(), 4);
     d.DestroyWindow();
 }
 

@@ -601,27 +601,24 @@ TEST_F(GradeDialogTest, BarStartsWithTheAngleControlsTheSettingAsks)
     }
 }
 
-TEST_F(GradeDialogTest, RuleTableControlsReachTheRuleLibrary)
+TEST_F(GradeDialogTest, RuleKindButtonCyclesThroughItsThreeKinds)
 {
     Build(3, 1);
-    std::vector<std::string> looked;
-    std::vector<int> steps, kinds;
-    GradeDialogHooks().LookUpRule = [&](const std::string& name, bool typing) {
-        looked.push_back(name + (typing ? "+" : ""));
-    };
-    GradeDialogHooks().StepRule = [&](int step) { steps.push_back(step); };
-    GradeDialogHooks().RuleKindChanged = [&](int kind) { kinds.push_back(kind); };
+    EXPECT_EQ(bar->GetDlgItemText(gradebar::RuleKind), "Point");
+    for (const char* text : {"Piece", "Both", "Point"}) {
+        bar->RunCommand(gradebar::RuleKind);
+        EXPECT_EQ(bar->GetDlgItemText(gradebar::RuleKind), text);
+    }
+    EXPECT_EQ(bar->RuleKindChoice(), 0);
+    // Without a rule library the rule field looks nothing up and changes nothing.
+    Point(0)->SetDX(2, 1.0);
     bar->SetDlgItemText(gradebar::RuleEdit, "WAIST");
     bar->OnCommand(gradebar::RuleEdit, platform::EN_CHANGE);
     bar->RunCommand(gradebar::RuleLookUp);
-    bar->OnVScroll(gradebar::RuleScroll, 0);
     bar->OnVScroll(gradebar::RuleScroll, 1);
-    bar->OnVScroll(gradebar::AngleSpin, 1);
-    for (int i = 0; i < 3; ++i)
-        bar->RunCommand(gradebar::RuleKind);
-    EXPECT_EQ(looked, (std::vector<std::string>{"WAIST+", "WAIST"}));
-    EXPECT_EQ(steps, (std::vector<int>{-1, 1}));
-    EXPECT_EQ(kinds, (std::vector<int>{1, 2, 0}));
+    EXPECT_EQ(bar->GetDlgItemText(gradebar::RuleKindText), "");
+    EXPECT_EQ(bar->GetDlgItemText(gradebar::RuleEdit), "WAIST");
+    EXPECT_DOUBLE_EQ(Point(0)->GetDX(2), 1.0);
 }
 
 TEST_F(GradeDialogTest, MainWindowCommandsReachTheBar)

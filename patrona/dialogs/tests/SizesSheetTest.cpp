@@ -211,6 +211,45 @@ TEST_F(SizesSheetTest, ButtonsInsertDeleteMoveAndChooseTheBaseOnTheDesign)
     EXPECT_EQ(Table(), (Names{"M", "L", "ML"}));
 }
 
+// Rows dragged within the grid move their sizes in the design, as the move buttons do;
+// the base size goes with its row.
+TEST_F(SizesSheetTest, RowsDraggedInTheGridMoveTheSizesOnTheDesign)
+{
+    Run([&](CSizesMasterDlg& sheet) {
+        SizesGridCtrl& grid = sheet.SizesPage().Grid();
+        platform::Window* control = grid.Control();
+        ASSERT_NE(control, nullptr);
+        EXPECT_TRUE(control->GridRowsMovable());
+        struct Case {
+            int first, last, before;
+            Names sizes;
+            int base;  // M's index
+        } cases[] = {
+            {1, 1, 4, {"M", "L", "S"}, 0},  // S past the last row
+            {2, 3, 1, {"L", "S", "M"}, 2},  // a block to the top
+            {3, 3, 2, {"L", "M", "S"}, 1},
+            {1, 1, 2, {"L", "M", "S"}, 1},  // dropped right after itself: stays
+        };
+        for (const Case& c : cases) {
+            control->UserDragRows(c.first, c.last, c.before);
+            EXPECT_EQ(Table(), c.sizes) << c.first << " before " << c.before;
+            EXPECT_EQ(Column(grid, SizesGridCtrl::NameCol), c.sizes) << c.first << " before " << c.before;
+            EXPECT_EQ(Design().BaseSizeIndex, c.base) << c.first << " before " << c.before;
+            EXPECT_EQ(Column(grid, SizesGridCtrl::BaseCol)[static_cast<std::size_t>(c.base)], "0");
+        }
+        // The moved row stays the current one.
+        int row = 0, col = 0;
+        ASSERT_TRUE(grid.GetCurrentCell(row, col));
+        EXPECT_EQ(grid.GetValueRowCol(row, SizesGridCtrl::NameCol), "M");
+    });
+    EXPECT_EQ(Table(), (Names{"L", "M", "S"}));
+    // The piece's grading went with its sizes: L (1 right of M) now stands below the base
+    // and S (1 left of it) above.
+    const CContourPoint* p = Design().PieceArray->GetAt(0)->GetPointAt(0);
+    EXPECT_DOUBLE_EQ(p->GetDX(0), 1.0);
+    EXPECT_DOUBLE_EQ(p->GetDX(2), -1.0);
+}
+
 TEST_F(SizesSheetTest, HeldCtrlOpensThePromptDialogForTheCount)
 {
     const struct {

@@ -78,6 +78,12 @@ public:
     void OnPasteGradingToRow();
     void OnCopyCells();
     void OnPasteCells();
+    // The grade bar's rule field: the rule of that name (any case) becomes the selected
+    // and current rule; null when there is none, or no rule table to map its sizes.
+    CGradeRule* SelectRuleNamed(const std::string& name);
+    // The name of the rule after (step > 0) or before the current one in the list, the
+    // first rule's when none is current; empty past either end.
+    std::string NeighbourRuleName(int step) const;
 
     // ---- file commands of the bar (RuleLibraryBarFile.cpp) ----
     // 0 when the user cancelled the question about unsaved changes, else 1.

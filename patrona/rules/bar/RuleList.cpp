@@ -7,6 +7,7 @@
 
 #include "patrona/dialogs/PromptDlg.h"
 #include "patrona/grading/RuleLibrary.h"
+#include "patrona/grading/RuleSizeTable.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/rules/bar/RuleLibraryBar.h"
@@ -56,6 +57,30 @@ void CRulLibDlg::OnSelectRule()
         m_currentRule = RuleOfEntry(m_library.get(), m_ruleList, m_ruleList->GetCurSel());
     if (m_grid)
         m_grid->ShowRule(m_currentRule);
+}
+
+CGradeRule* CRulLibDlg::SelectRuleNamed(const std::string& name)
+{
+    CGradeRule* rule = m_library && GetCurrentRuleTable() ? m_library->FindRule(name) : nullptr;
+    if (!rule)
+        return nullptr;
+    if (m_ruleList && rule != m_currentRule) {
+        m_ruleList->SetCurSel(EntryOfRule(m_ruleList, rule));
+        OnSelectRule();
+    }
+    return rule;
+}
+
+std::string CRulLibDlg::NeighbourRuleName(int step) const
+{
+    if (!m_library || m_library->GetRuleCount() == 0)
+        return {};
+    int at = -1;
+    for (int i = 0; i < m_library->GetRuleCount(); ++i)
+        if (m_library->GetRule(i) == m_currentRule)
+            at = i;
+    const int next = at < 0 ? 0 : at + (step > 0 ? 1 : -1);
+    return next >= 0 && next < m_library->GetRuleCount() ? m_library->GetRule(next)->GetName() : std::string();
 }
 
 void CRulLibDlg::RefillRuleList()

@@ -12,6 +12,8 @@
 #include "patrona/designfile/DesignFile.h"
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/designfile/DesignState.h"
+#include "patrona/canvas/ToolDispatch.h"
+#include "patrona/dialogs/GradeDialog.h"
 #include "patrona/grading/RuleLibraryFile.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/shell/FileCommands.h"
@@ -20,6 +22,7 @@
 #include "patrona/rules/bar/RuleLibraryBar.h"
 #include "patrona/testing/FakeRuleBar.h"
 #include "platform/headless.h"
+#include "platform/qt/QtBackend.h"
 
 namespace {
 
@@ -208,6 +211,113 @@ TEST_F(ProgramTest, TheSelectedRuleGoesToTheSelectedPoints)
     EXPECT_NE(grading(), before);
     ASSERT_EQ(GetUndoManager()->Undo(), 1);
     EXPECT_EQ(grading(), before);
+}
+
+}  // namespace
+
+namespace {
+
+// The grading bar's rule field, typed into on screen: a rule of one row shows in the grid
+// and Apply gives it to the picked point; Up steps to the rule before it, which is only
+// looked up while its name stands in the field and grades the piece's grade points at the
+// look-up button.
+TEST_F(ProgramScreenTest, TheGradingBarLooksRulesUpByName)
+{
+    Start(SamplePath());
+    ASSERT_NE(RuleLibraryBar, nullptr);
+    const int n = Design().SizeCount, base = Design().BaseSizeIndex;
+    ASSERT_GT(n, 2);
+    CRuleLibrary fixture;
+    for (int i = 0; i < n; ++i)
+        fixture.SizeNames().push_back(Design().SizeTable[i].GetName());
+    const auto rule = [n](const std::string& name, std::vector<CRuleStep> rows) {
+        auto r = std::make_unique<CGradeRule>();
+        r->SetName(name);
+        r->SetSteps(n, static_cast<int>(rows.size()));
+        for (int row = 0; row < static_cast<int>(rows.size()); ++row)
+            for (int k = 0; k + 1 < n; ++k)
+                *r->GetStep(row, k) = rows[static_cast<std::size_t>(row)];
+        return r;
+    };
+    fixture.AddRule(rule("Side", {{0.5, 0.0}}));
+    fixture.AddRule(rule("Front", {{0.0, 0.25}, {0.0, 0.75}}));
+    env.Write("rules.rul", RuleLibraryFileBytes(fixture, base, false));
+    ASSERT_EQ(RuleLibraryBar->LoadLibraryWithCheck(env.Path("rules.rul"), 1), 1);
+
+    ASSERT_TRUE(main->UserCommand(8232));  // the grading bar
+    ClickCell(0);
+    SetToolMode(ToolModeSelect);
+    // Nothing picked: a rule typed while edits apply at once has nothing to grade and
+    // leaves no undo step.
+    CgradeDialog* bar = GradeDialogBar();
+    ASSERT_EQ(bar->ApplyImmediately, 1);
+    const int unpicked = GetUndoManager()->GetStepCount();
+    bar->SetDlgItemText(gradebar::RuleEdit, "Side");
+    bar->OnCommand(gradebar::RuleEdit, platform::EN_CHANGE);
+    EXPECT_EQ(GetUndoManager()->GetStepCount(), unpicked);
+    bar->SetDlgItemText(gradebar::RuleEdit, "");
+    Celement* piece = GetCurrentPiece();
+    ASSERT_NE(piece, nullptr);
+    std::vector<int> grade;
+    for (int i = 0; i < piece->GetPointCount(); ++i)
+        if (piece->GetPointAt(i)->IsGradePoint())
+            grade.push_back(i);
+    ASSERT_GE(grade.size(), 3u);
+    CContourPoint* picked = piece->GetPointAt(grade[2]);
+    Click(picked->GetX(), picked->GetY());
+    ASSERT_TRUE(picked->IsSelected());
+
+    ASSERT_TRUE(main->UserCommand(gradebar::ApplyNow));  // edits wait for Apply
+    ASSERT_EQ(bar->ApplyImmediately, 0);
+    platform::Window* field = bar->GetDlgItem(gradebar::RuleEdit);
+    const auto type = [&](const std::string& keys) {
+        for (char c : keys)
+            ASSERT_TRUE(platform::qt::PressKey(*field, c, platform::MK_SHIFT));
+        Pump();
+    };
+    const int above = base + 1 < n ? base + 1 : base - 1;
+    const double sign = above > base ? 1.0 : -1.0;
+    const int steps = GetUndoManager()->GetStepCount();
+    // Looked up while typed (any case): the grid shows the rule, the point is not yet graded.
+    type("SIDE");
+    EXPECT_EQ(field->GetWindowText(), "SIDE");
+    EXPECT_EQ(bar->GetDlgItemText(gradebar::RuleKindText), "P_");
+    EXPECT_EQ(bar->Grid().GetValueRowCol(above + 1, gradegrid::XCol), sign > 0 ? "0.5" : "-0.5");
+    EXPECT_EQ(GetUndoManager()->GetStepCount(), steps);
+    ASSERT_TRUE(platform::qt::SendMouse(*bar->GetDlgItem(gradebar::Apply), platform::MouseEvent::LDown, {4, 4},
+                                        platform::MK_LBUTTON));
+    ASSERT_TRUE(platform::qt::SendMouse(*bar->GetDlgItem(gradebar::Apply), platform::MouseEvent::LUp, {4, 4}));
+    Pump();
+    piece = GetCurrentPiece();
+    EXPECT_DOUBLE_EQ(piece->GetPointAt(grade[2])->GetDX(above), sign * 0.5);
+    EXPECT_EQ(GetUndoManager()->GetStepCount(), steps + 1);
+
+    // Up: the rule before it in the list (sorted by name) comes into the field; a rule of
+    // several rows waits for the look-up button.
+    const auto grading = [&] {
+        std::vector<double> v;
+        for (int g : {grade[0], grade[1], grade[2]})
+            v.push_back(GetCurrentPiece()->GetPointAt(g)->GetDY(above));
+        return v;
+    };
+    const std::vector<double> before = grading();
+    ASSERT_TRUE(platform::qt::PressKey(*field, VkUp));
+    Pump();
+    EXPECT_EQ(field->GetWindowText(), "Front");
+    EXPECT_EQ(bar->GetDlgItemText(gradebar::RuleKindText), "G_");
+    EXPECT_EQ(grading(), before);
+    ASSERT_TRUE(platform::qt::PressKey(*field, VkUp));  // nothing before the first rule
+    Pump();
+    EXPECT_EQ(field->GetWindowText(), "Front");
+    platform::Window* lookUp = bar->GetDlgItem(gradebar::RuleLookUp);
+    ASSERT_TRUE(platform::qt::SendMouse(*lookUp, platform::MouseEvent::LDown, {4, 4}, platform::MK_LBUTTON));
+    ASSERT_TRUE(platform::qt::SendMouse(*lookUp, platform::MouseEvent::LUp, {4, 4}));
+    Pump();
+    EXPECT_EQ(grading(), (std::vector<double>{sign * 0.25, sign * 0.75, before[2]}));
+    EXPECT_EQ(GetUndoManager()->GetStepCount(), steps + 2);
+    ASSERT_TRUE(platform::qt::PressKey(*field, VkDown));
+    Pump();
+    EXPECT_EQ(field->GetWindowText(), "Side");
 }
 
 }  // namespace
