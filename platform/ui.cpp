@@ -1,6 +1,5 @@
 // The window model, data exchange, dialogs and the backend switch.
 #include "platform/ui.h"
-#include "platform/beep.h"
 #include "platform/focus.h"
 #include "platform/text.h"
 
@@ -690,22 +689,6 @@ void SetBackend(std::unique_ptr<UiBackend> backend)
     }
     BackendSlot() = std::move(backend);
 }
-
-namespace {
-std::function<void()>& BeepSink()
-{
-    static std::function<void()> sink;
-    return sink;
-}
-}  // namespace
-
-void Beep()
-{
-    if (BeepSink())
-        BeepSink()();
-}
-
-void SetBeepSink(std::function<void()> sink) { BeepSink() = std::move(sink); }
 
 namespace {
 struct FocusState {
