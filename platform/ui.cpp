@@ -688,6 +688,10 @@ void SetBackend(std::unique_ptr<UiBackend> backend)
         return;
     }
     BackendSlot() = std::move(backend);
+    // Code without windows asks its message boxes through the core: this backend answers.
+    SetMessageSink([](const std::string& text, const std::string& caption, unsigned type) {
+        return Backend().MessageBox(nullptr, text, caption, type);
+    });
 }
 
 namespace {
