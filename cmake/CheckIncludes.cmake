@@ -8,12 +8,17 @@ if(NOT ROOT OR NOT RULES)
 endif()
 include(${RULES})
 
-# Owners, longest folder first, so that a nested library wins over its parent folder.
+# Owners, longest folder first, so that a nested library wins over its parent folder;
+# within a shared folder, the libraries that own files by name (FILES_<target>) first.
 set(owners "")
 foreach(t IN LISTS LIBRARIES)
   string(LENGTH "${FOLDER_${t}}" n)
   math(EXPR key "10000 - ${n}")
-  list(APPEND owners "${key}|${t}")
+  if(DEFINED FILES_${t})
+    list(APPEND owners "${key}|0|${t}")
+  else()
+    list(APPEND owners "${key}|1|${t}")
+  endif()
   # Layers: LAYER_<target>_<folder> is the index of the folder's layer.
   set(i 0)
   foreach(entry IN LISTS LAYERS_${t})
@@ -28,12 +33,15 @@ foreach(t IN LISTS LIBRARIES)
   endforeach()
 endforeach()
 list(SORT owners)
-list(TRANSFORM owners REPLACE "^[0-9]+\\|" "")
+list(TRANSFORM owners REPLACE "^[0-9]+\\|[01]\\|" "")
 
 # owner of a path relative to ROOT, or "" when no library owns it.
 function(owner_of path out)
   foreach(t IN LISTS owners)
     string(FIND "${path}" "${FOLDER_${t}}/" at)
+    if(at EQUAL 0 AND DEFINED FILES_${t} AND NOT path IN_LIST FILES_${t})
+      continue()
+    endif()
     if(at EQUAL 0)
       set(${out} ${t} PARENT_SCOPE)
       return()

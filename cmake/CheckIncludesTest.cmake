@@ -14,8 +14,10 @@ endfunction()
 # model below view; gui is GUI glue; build/ holds no CMakeLists.txt and is not scanned.
 put(base/CMakeLists.txt "")
 put(base/Base.h "#pragma once")
+# baseui shares base's folder and owns Extra.h by name.
+put(base/Extra.h "#pragma once")
 put(lib/CMakeLists.txt "")
-put(lib/Lib.h "#pragma once" "#include \"base/Base.h\"")
+put(lib/Lib.h "#pragma once" "#include \"base/Base.h\"" "#include \"base/Extra.h\"")
 put(lib/nested/CMakeLists.txt "")
 put(lib/nested/Nested.h "#pragma once")
 put(lib/Uses.cpp "// #include \"app/model/Model.h\" in a comment is no include"
@@ -37,9 +39,11 @@ put(build/Stray.cpp "#include <QWidget>")
 # The rules of the small tree; lib links libDeps.
 function(write_rules libDeps)
   file(WRITE ${WORK}/rules.cmake "
-set(LIBRARIES \"base;lib;nested;app;gui\")
+set(LIBRARIES \"base;baseui;lib;nested;app;gui\")
 set(QT_FOLDERS \"gui\")
 set(FOLDER_base \"base\")
+set(FOLDER_baseui \"base\")
+set(FILES_baseui \"base/Extra.h\")
 set(FOLDER_lib \"lib\")
 set(DEPS_lib \"${libDeps}\")
 set(FOLDER_nested \"lib/nested\")
@@ -76,11 +80,12 @@ run(OFF
   "app/model/Model.cpp:3: the model layer includes app/view/View.h of the view layer above it"
   "app/model/Model.h:3: Qt header <QString> outside the GUI glue (gui)"
   "app/view/View.cpp:2: includes base/Base.h of base, which app does not link"
+  "lib/Lib.h:3: includes base/Extra.h of baseui, which lib does not link"
   "lib/Uses.cpp:3: includes lib/nested/Nested.h of nested, which lib does not link")
 
 file(REMOVE ${tree}/app/Loose.cpp ${tree}/app/model/Deep.cpp)
 put(app/model/Model.cpp "#include \"app/model/Model.h\"")
 put(app/model/Model.h "#pragma once" "#include \"lib/Lib.h\"")
 put(app/view/View.cpp "#include \"app/view/View.h\"")
-write_rules("base;nested")
+write_rules("base;baseui;nested")
 run(ON "")

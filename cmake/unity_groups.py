@@ -6,7 +6,7 @@ Prints one line per source: "<batch number> <source>".
 
 A file's private names are those it declares at the left margin that no header it
 includes (directly or not) declares: the contents of unnamed namespaces, static
-functions, its own macros. Two files may share a batch when neither's private names are declared by
+functions, the members of its unscoped enums, its own macros. Two files may share a batch when neither's private names are declared by
 the other, or by a header the other includes (which would make a name ambiguous, or
 worse, quietly pick another overload), and when both open the same namespaces with
 using-directives. The reading is coarse on purpose: a name too many only costs a
@@ -26,6 +26,10 @@ TYPE = re.compile(r'^(?:struct|class|union|enum|enum +class|enum +struct) +([A-Z
 # A qualified one (Class::Method) is skipped: it is defined once in the program anyway.
 DECL = re.compile(r'^([^(=\[{;]*[^A-Za-z0-9_:(=\[{;])?([A-Za-z_]\w*) *[(=\[{;]')
 MORE = re.compile(r', *([A-Za-z_]\w*) *=[^=]')
+# An unscoped enum opened at the left margin of a source file: its members are names of
+# the file (enum class members stay inside their type).
+ENUM_OPEN = re.compile(r'^enum(?! +(?:class|struct)\b)[^;{]*\{([^}]*)(\})?')
+ENUM_MEMBER = re.compile(r'^\s*([A-Za-z_]\w*)\s*(?:=|,|$)')
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 DEFINE = re.compile(r'^\s*#\s*define\s+([A-Za-z_]\w*)')
 
@@ -42,7 +46,18 @@ def scan(rel):
         text = open(os.path.join(root, rel), encoding='utf-8', errors='replace').read()
     except OSError:
         text = ''
+    in_enum = False
     for line in text.splitlines():
+        if in_enum:
+            if line.startswith('}'):
+                in_enum = False
+            elif ENUM_MEMBER.match(line):
+                names.add(ENUM_MEMBER.match(line).group(1))
+            continue
+        m = ENUM_OPEN.match(line) if rel.endswith('.cpp') else None
+        if m:
+            names.update(re.findall(r'(?:^|,)\s*([A-Za-z_]\w*)', m.group(1)))
+            in_enum = m.group(2) is None
         m = INCLUDE.match(line)
         if m:
             if os.path.isfile(os.path.join(root, m.group(1))):

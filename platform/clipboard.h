@@ -4,6 +4,7 @@
 // backend, the system clipboard, where each format travels under a MIME type of its
 // own so that another process can read it.
 #pragma once
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -53,5 +54,34 @@ bool SetClipboardData(const std::string& format, const ClipboardBytes& bytes, bo
 std::optional<ClipboardBytes> GetClipboardData(const std::string& format);
 bool ClipboardHasFormat(const std::string& format);
 bool IsClipboardAvailable();
+
+// Data offered in formats named as the clipboard's are: what a drag carries (dragdrop.h)
+// and what a paste reads, so that the code taking it need not know which it was.
+class DropData {
+public:
+    virtual ~DropData() = default;
+    virtual bool Has(const std::string& format) const = 0;
+    // The bytes under the format; nothing when it is not offered.
+    virtual std::optional<ClipboardBytes> Get(const std::string& format) const = 0;
+};
+
+// Drop data held in memory: what a test drops, or a copy of a drag's data.
+class MemoryDropData : public DropData {
+public:
+    MemoryDropData() = default;
+    MemoryDropData(const std::string& format, ClipboardBytes bytes) { Put(format, std::move(bytes)); }
+    void Put(const std::string& format, ClipboardBytes bytes) { m_formats[format] = std::move(bytes); }
+    bool Has(const std::string& format) const override { return m_formats.count(format) != 0; }
+    std::optional<ClipboardBytes> Get(const std::string& format) const override
+    {
+        auto it = m_formats.find(format);
+        if (it == m_formats.end())
+            return std::nullopt;
+        return it->second;
+    }
+
+private:
+    std::map<std::string, ClipboardBytes> m_formats;
+};
 
 }  // namespace platform

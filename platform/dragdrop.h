@@ -5,8 +5,6 @@
 // under its clipboard MIME type, and delivers drops through DropOnWindow, which tests
 // call as a user's drop would arrive.
 #pragma once
-#include <map>
-#include <optional>
 #include <string>
 
 #include "platform/clipboard.h"
@@ -16,33 +14,6 @@ namespace platform {
 
 // What a drop would do (DROPEFFECT_ codes).
 enum DropEffect : int { DROPEFFECT_NONE = 0, DROPEFFECT_COPY = 1 };
-
-class DropData {
-public:
-    virtual ~DropData() = default;
-    virtual bool Has(const std::string& format) const = 0;
-    // The bytes under the format; nothing when it is not offered.
-    virtual std::optional<ClipboardBytes> Get(const std::string& format) const = 0;
-};
-
-// Drop data held in memory: what a test drops, or a copy of a drag's data.
-class MemoryDropData : public DropData {
-public:
-    MemoryDropData() = default;
-    MemoryDropData(const std::string& format, ClipboardBytes bytes) { Put(format, std::move(bytes)); }
-    void Put(const std::string& format, ClipboardBytes bytes) { m_formats[format] = std::move(bytes); }
-    bool Has(const std::string& format) const override { return m_formats.count(format) != 0; }
-    std::optional<ClipboardBytes> Get(const std::string& format) const override
-    {
-        auto it = m_formats.find(format);
-        if (it == m_formats.end())
-            return std::nullopt;
-        return it->second;
-    }
-
-private:
-    std::map<std::string, ClipboardBytes> m_formats;
-};
 
 class Window;
 

@@ -303,4 +303,17 @@ private:
     std::vector<Record> m_records;
 };
 
+// A surface shown on the screen, known by what drawing code below the windows asks of
+// it: a DC for drawing outside a paint (rubber bands, text measures), a repaint of an
+// area, whether it holds the mouse. A window is one (ui.h); the model takes a Surface.
+class Surface {
+public:
+    virtual ~Surface() = default;
+    virtual std::unique_ptr<DC> GetDC() = 0;
+    // The area (all of it when null) is painted anew at the next paint.
+    virtual void InvalidateRect(const Rect* r, bool erase = true) = 0;
+    // The mouse is captured by this surface (a drag is going on in it).
+    virtual bool HasCapture() const = 0;
+};
+
 }  // namespace platform

@@ -147,18 +147,6 @@ void Forget(Window& w)
         Forget(*c);
 }
 
-int DefaultAnswer(unsigned type)
-{
-    static const std::vector<std::vector<int>> buttons = {
-        {IDOK},        {IDOK, IDCANCEL},    {IDABORT, IDRETRY, IDIGNORE}, {IDYES, IDNO, IDCANCEL},
-        {IDYES, IDNO}, {IDRETRY, IDCANCEL},
-    };
-    unsigned kind = type & MB_TYPEMASK;
-    const auto& b = kind < buttons.size() ? buttons[kind] : buttons[0];
-    size_t def = (type & MB_DEFMASK) >> 8;
-    return def < b.size() ? b[def] : b[0];
-}
-
 class HeadlessBackend final : public UiBackend {
 public:
     void Attach(Window& w) override { GivePeers(w); }

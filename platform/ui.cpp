@@ -1,6 +1,5 @@
 // The window model, data exchange, dialogs and the backend switch.
 #include "platform/ui.h"
-#include "platform/beep.h"
 #include "platform/focus.h"
 #include "platform/text.h"
 
@@ -707,23 +706,11 @@ void SetBackend(std::unique_ptr<UiBackend> backend)
         return;
     }
     BackendSlot() = std::move(backend);
+    // Code without windows asks its message boxes through the core: this backend answers.
+    SetMessageSink([](const std::string& text, const std::string& caption, unsigned type) {
+        return Backend().MessageBox(nullptr, text, caption, type);
+    });
 }
-
-namespace {
-std::function<void()>& BeepSink()
-{
-    static std::function<void()> sink;
-    return sink;
-}
-}  // namespace
-
-void Beep()
-{
-    if (BeepSink())
-        BeepSink()();
-}
-
-void SetBeepSink(std::function<void()> sink) { BeepSink() = std::move(sink); }
 
 namespace {
 struct FocusState {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/gdi.h"
+#include "platform/messagebox.h"
 #include "platform/resources.h"
 #include "platform/types.h"
 
@@ -68,33 +69,6 @@ enum : int { BST_UNCHECKED = 0, BST_CHECKED = 1, BST_INDETERMINATE = 2 };
 
 // List and combo answers.
 enum : int { LB_ERR = -1, CB_ERR = -1 };
-
-// Message box types and icons (MB_ codes of the original).
-enum : unsigned {
-    MB_OK = 0x0,
-    MB_OKCANCEL = 0x1,
-    MB_ABORTRETRYIGNORE = 0x2,
-    MB_YESNOCANCEL = 0x3,
-    MB_YESNO = 0x4,
-    MB_RETRYCANCEL = 0x5,
-    MB_TYPEMASK = 0xF,
-    MB_ICONHAND = 0x10,
-    MB_ICONSTOP = 0x10,
-    MB_ICONERROR = 0x10,
-    MB_ICONQUESTION = 0x20,
-    MB_ICONEXCLAMATION = 0x30,
-    MB_ICONWARNING = 0x30,
-    MB_ICONASTERISK = 0x40,
-    MB_ICONINFORMATION = 0x40,
-    MB_ICONMASK = 0xF0,
-    MB_DEFBUTTON1 = 0x0,
-    MB_DEFBUTTON2 = 0x100,
-    MB_DEFBUTTON3 = 0x200,
-    MB_DEFMASK = 0xF00,
-    MB_APPLMODAL = 0x0,
-    MB_SYSTEMMODAL = 0x1000,
-    MB_TASKMODAL = 0x2000,
-};
 
 // System colours (COLOR_ indexes).
 enum SysColor : int {
@@ -160,7 +134,7 @@ public:
     virtual void Update() = 0;  // paint pending invalid areas now
 };
 
-class Window {
+class Window : public Surface {
 public:
     Window();
     virtual ~Window();
@@ -281,9 +255,9 @@ public:
     // Painting. Invalidate asks the backend for a paint; OnPaint receives a DC on the
     // window's surface. GetDC gives a DC for drawing outside a paint (rubber bands).
     void Invalidate(bool erase = true);
-    void InvalidateRect(const Rect* r, bool erase = true);
+    void InvalidateRect(const Rect* r, bool erase = true) override;
     void UpdateWindow();
-    std::unique_ptr<DC> GetDC();
+    std::unique_ptr<DC> GetDC() override;
     virtual void OnPaint(DC& dc);
     virtual void OnDrawItem(DrawItem& item);  // owner-drawn children, sent to the parent
 
@@ -293,6 +267,7 @@ public:
     void SetCapture();
     static void ReleaseCapture();
     static Window* GetCapture();
+    bool HasCapture() const override { return GetCapture() == this; }
 
     // Commands: a control reports to its parent with its id and a notification code.
     // The default handling looks up handlers bound with OnCommandId.

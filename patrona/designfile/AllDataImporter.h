@@ -24,7 +24,7 @@
 #include <string>
 
 #include "misc/Point.h"
-#include "platform/dragdrop.h"
+#include "platform/clipboard.h"
 #include "platform/types.h"
 
 class CAllData;

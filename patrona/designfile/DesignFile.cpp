@@ -37,8 +37,8 @@
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/PieceRecords.h"
 #include "platform/fileio.h"
+#include "platform/messagebox.h"
 #include "platform/types.h"
-#include "platform/ui.h"
 
 namespace {
 

@@ -345,8 +345,8 @@ void EndNewDartStep(Celement& piece)
     d.DocumentModified = 1;
     if (!wereShown) {
         d.PieceArray->RecalcAll(1);
-        if (platform::Window* board = GetBoardWindow())
-            board->Invalidate();
+        if (platform::Surface* board = GetBoardWindow())
+            board->InvalidateRect(nullptr);
     }
 }
 

@@ -7,7 +7,6 @@
 
 #include "patrona/grading/InchFractions.h"
 #include "platform/profile.h"
-#include "platform/ui.h"
 
 namespace {
 
@@ -203,11 +202,6 @@ std::string FormatLengthAs(double cm, int decimalForm, int digits)
     std::string text = FormatLength(cm);
     units = kept;
     return text;
-}
-
-int GetDlgItemLength(const platform::Window& dialog, int item, double& cm, int unit)
-{
-    return ParseLength(dialog.GetDlgItemText(item).substr(0, 29), &cm, unit);
 }
 
 int ParseInchFraction(const std::string& text, double& value) { return ReadFraction(text, value) ? 1 : 0; }

@@ -33,12 +33,6 @@ int ParseLength(const std::string& text, double* cm, int unit = -1);
 // The smallest step the current unit shows, in cm.
 double LengthDisplayStep();
 
-namespace platform {
-class Window;
-}
-// A dialog item's text (its first 29 characters) read as a length in the unit.
-int GetDlgItemLength(const platform::Window& dialog, int item, double& cm, int unit = -1);
-
 // "n/d" or "w.n/d" (also "w n/d") into a number: 1 when read.
 int ParseInchFraction(const std::string& text, double& value);
 

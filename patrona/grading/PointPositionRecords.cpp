@@ -5,7 +5,7 @@
 #include "patrona/designfile/DesignStream.h"
 #include "patrona/grading/PointPosition.h"
 #include "patrona/piece/ModelHooks.h"
-#include "platform/ui.h"
+#include "platform/messagebox.h"
 
 namespace {
 // Rows that one byte holds, read back sign-extended; -1 is "no row".

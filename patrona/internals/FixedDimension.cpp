@@ -19,7 +19,6 @@
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PlaneGeometry.h"
 #include "platform/gdi.h"
-#include "platform/ui.h"
 
 namespace {
 
@@ -215,7 +214,7 @@ bool CspFixedDim::LabelBox(double& x0, double& y0, double& x1, double& y1) const
         return false;
     platform::Size extent{0, 0};
     const CDeviceMapping& view = BoardMapping();
-    if (platform::Window* board = GetBoardWindow())
+    if (platform::Surface* board = GetBoardWindow())
         if (std::unique_ptr<platform::DC> dc = board->GetDC()) {
             dc->SelectFont(MeasureLabelFontOn(view));
             extent = dc->GetTextExtent(label);

@@ -23,7 +23,7 @@
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PlaneGeometry.h"
-#include "platform/ui.h"
+#include "platform/messagebox.h"
 
 CspContour::CspContour(std::span<const CContourPoint* const> points, bool closed, CListNode* previous,
                        int code, int layer, const std::string& name)

@@ -17,7 +17,7 @@
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/PlaneGeometry.h"
 #include "patrona/piece/ToolState.h"
-#include "platform/ui.h"
+#include "platform/gdi.h"
 
 // ---- selection --------------------------------------------------------------------------
 

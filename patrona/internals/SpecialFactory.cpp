@@ -12,7 +12,7 @@
 #include "patrona/internals/SpecialList.h"
 #include "patrona/internals/TextSpecial.h"
 #include "patrona/piece/ModelHooks.h"
-#include "platform/ui.h"
+#include "platform/messagebox.h"
 
 CSpecialData::CSpecialData() { Reset(); }
 
@@ -134,7 +134,7 @@ Cspecial_list* CreateSpecialFromData(const CSpecialData& record)
         if (ModelHooks().AppMessageBox)
             ModelHooks().AppMessageBox(text, 0);
         else
-            platform::MessageBox(nullptr, text, "", 0);
+            platform::ShowMessage(text, "", 0);
         return nullptr;
     }
     const auto it = Builders().find(record.kind);

@@ -16,7 +16,6 @@
 #include "patrona/piece/ModelHooks.h"
 #include "platform/HookSlots.h"
 #include "platform/gdi.h"
-#include "platform/ui.h"
 
 CNotchHooks& NotchHooks()
 {
@@ -173,7 +172,7 @@ void InvalidateNotch(const Cnotch& notch, int size)
     GetNotchScreenRect(device, l, t, r, b);
     if (size == Design().BaseSizeIndex) {
         // Room for the notch's number label, measured on the board.
-        platform::Window* board = GetBoardWindow();
+        platform::Surface* board = GetBoardWindow();
         const std::unique_ptr<platform::DC> dc = board ? board->GetDC() : nullptr;
         int dx = 0, dy = 0;
         GetNotchLabelMargin(dc.get(), dx, dy);

@@ -240,7 +240,7 @@ void CContourPath::BuildFromContour(const Ccont& contour, const CContourPoint* s
 
 std::unique_ptr<CContourPath> CContourPath::FoldedBaseOutline(const Ccont* contour,
                                                               const CContourPoint* start,
-                                                              platform::Window* liveWindow,
+                                                              platform::Surface* liveWindow,
                                                               const CDeviceMapping* view)
 {
     auto path = std::make_unique<CContourPath>();
@@ -411,7 +411,7 @@ void CContourPath::CopyFrom(const CContourPath& s)
 
 CContourPath::CContourPath(const CContourPath& source) { CopyFrom(source); }
 
-CContourPath::CContourPath(const CContourPath& source, platform::Window* liveWindow)
+CContourPath::CContourPath(const CContourPath& source, platform::Surface* liveWindow)
 {
     CopyFrom(source);
     EndIndex = 0;

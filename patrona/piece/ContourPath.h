@@ -28,12 +28,12 @@ class CPointPosition;
 class CViewTransform;
 class Cpoint_type;
 namespace platform {
-class Window;
+class Surface;
 }
 
 // Settings a path is built with (all constructors take them; defaults draw nothing).
 struct CPathOptions {
-    platform::Window* liveWindow = nullptr;  // XOR previews go here; not owned
+    platform::Surface* liveWindow = nullptr;  // XOR previews go here; not owned
     // The view of the device coordinates and previews (not owned); null: the board's.
     const CDeviceMapping* view = nullptr;
     bool drawEnabled = false;
@@ -68,7 +68,7 @@ public:
     // Closed base-size outline round the contour from start, each dart's interior
     // replaced by the dart's own point.
     static std::unique_ptr<CContourPath> FoldedBaseOutline(const Ccont* contour, const CContourPoint* start,
-                                                           platform::Window* liveWindow = nullptr,
+                                                           platform::Surface* liveWindow = nullptr,
                                                            const CDeviceMapping* view = nullptr);
     // From coordinate arrays (count = the shorter array; empty when 0). Null flags: all 0.
     static std::unique_ptr<CContourPath> FromWorld(std::span<const double> x, std::span<const double> y,
@@ -99,7 +99,7 @@ public:
     // Deep copy, caches included; nothing drawn.
     CContourPath(const CContourPath& source);
     // Copy bound to another live window (EndIndex 0); drawn on it when not null.
-    CContourPath(const CContourPath& source, platform::Window* liveWindow);
+    CContourPath(const CContourPath& source, platform::Surface* liveWindow);
     CContourPath& operator=(const CContourPath&) = delete;
     // Erases a live preview by drawing it once more.
     ~CContourPath();
@@ -125,7 +125,7 @@ public:
     void SetDrawEnabled(int flag) { DrawEnabled = flag; }
     void SetCurveStep(double step) { CurveStep = step; }
     void SetSampledCurves(int flag) { SampledCurves = flag; }
-    platform::Window* GetLiveWindow() const { return LiveWindow; }
+    platform::Surface* GetLiveWindow() const { return LiveWindow; }
     // The view the device coordinates follow: the path's own, else the board's.
     const CDeviceMapping& Mapping() const;
     // Another view (null: the board's); the device coordinates follow it.
@@ -266,7 +266,7 @@ public:
     void RemoveFirstPoint();
     void RotateToStart(int index);
     void Reverse();
-    void SetLiveWindow(platform::Window* window);
+    void SetLiveWindow(platform::Surface* window);
     // Transforms.
     void Rotate(double angle, double cx, double cy);
     void Mirror(int negateX);
@@ -307,7 +307,7 @@ public:
     int CacheOnly = 0;
     int WorldOutput = 0;
     int SampledCurves = 0;
-    platform::Window* LiveWindow = nullptr;
+    platform::Surface* LiveWindow = nullptr;
     const CDeviceMapping* View = nullptr;  // null: the board's
     CDrawTarget* Target = nullptr;
     int Closed = 0;

@@ -17,7 +17,6 @@
 #include "patrona/piece/DrawTarget.h"
 #include "patrona/piece/PlotOutput.h"
 #include "platform/gdi.h"
-#include "platform/ui.h"
 
 using pathspan::EndFlagGuard;
 using pathspan::HasCorner;
@@ -31,7 +30,7 @@ struct LiveTarget {
     std::unique_ptr<CDrawTarget> target;
     platform::Pen oldPen;
     int oldRop = 0;
-    LiveTarget(platform::Window& window, const CDeviceMapping& view, int entry)
+    LiveTarget(platform::Surface& window, const CDeviceMapping& view, int entry)
     {
         dc = window.GetDC();
         if (!dc)

@@ -170,7 +170,7 @@ void CContourPath::Reverse()
     ReversePoints();
 }
 
-void CContourPath::SetLiveWindow(platform::Window* window)
+void CContourPath::SetLiveWindow(platform::Surface* window)
 {
     LiveWindow = window;
     for (int i = 0; i < GetCount(); ++i)

@@ -28,9 +28,9 @@ const CDeviceMapping& BoardMapping()
     return view ? *view : unset;
 }
 
-platform::Window* GetBoardWindow()
+platform::Surface* GetBoardWindow()
 {
-    return CallHook(ModelHooks().BoardWindow, static_cast<platform::Window*>(nullptr));
+    return CallHook(ModelHooks().BoardWindow, static_cast<platform::Surface*>(nullptr));
 }
 
 bool BoardWorldToDevice(double x, double y, int& dx, int& dy)

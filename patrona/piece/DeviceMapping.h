@@ -6,7 +6,7 @@
 #include "misc/Point.h"
 
 namespace platform {
-class Window;
+class Surface;
 }
 
 // Device coordinates handed to a DC stay within this range: far points are clipped in
@@ -51,7 +51,7 @@ protected:
 // default mapping (a view that was never set up).
 const CDeviceMapping& BoardMapping();
 // The board window (invalidations, mouse capture); null while there is none.
-platform::Window* GetBoardWindow();
+platform::Surface* GetBoardWindow();
 // A point through the board's mapping; false, with nothing converted, while there is no
 // board window.
 bool BoardWorldToDevice(double x, double y, int& dx, int& dy);

@@ -9,7 +9,7 @@
 #include "patrona/piece/DeviceMapping.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
-#include "platform/ui.h"
+#include "platform/gdi.h"
 
 namespace {
 
@@ -45,8 +45,8 @@ void Celement::Recalc(int, int recompute, int force)
     if (!IsOnBoard())
         return;
     // During a drag the dragging tool paints the piece itself.
-    platform::Window* boardWindow = GetBoardWindow();
-    if (!force && boardWindow && platform::Window::GetCapture() == boardWindow)
+    platform::Surface* boardWindow = GetBoardWindow();
+    if (!force && boardWindow && boardWindow->HasCapture())
         return;
     const CDeviceMapping& board = BoardMapping();
     double b[4];

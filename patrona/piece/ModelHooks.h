@@ -22,7 +22,7 @@ class CPointPosition;
 class Cnotch;
 class CNotchArray;
 namespace platform {
-class Window;
+class Surface;
 }
 
 struct CModelHooks {
@@ -58,7 +58,7 @@ struct CModelHooks {
     // Shell, bars and board.
     // The board's view (its world-to-device mapping) and window; null while there is none.
     std::function<const CDeviceMapping*()> BoardView;
-    std::function<platform::Window*()> BoardWindow;
+    std::function<platform::Surface*()> BoardWindow;
     std::function<std::string(int id)> LoadResString;
     std::function<int(const std::string& text, int flags)> AppMessageBox;
     std::function<void(int index)> ActivatePiece;

@@ -18,7 +18,7 @@
 #include "patrona/piece/EqualSegments.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
-#include "platform/ui.h"
+#include "platform/messagebox.h"
 
 namespace {
 

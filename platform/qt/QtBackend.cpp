@@ -206,7 +206,7 @@ public:
             const std::string title =
                 caption.empty() ? QGuiApplication::applicationDisplayName().toStdString() : caption;
             std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
-            return kind.buttons[def < kind.buttons.size() ? def : 0].second;
+            return DefaultAnswer(type);
         }
         QMessageBox::Icon icon = QMessageBox::NoIcon;
         switch (type & MB_ICONMASK) {

@@ -304,6 +304,24 @@ TEST_F(UiTest, MessageBoxAnswers)
     EXPECT_EQ(boxes[2].answer, IDOK);
 }
 
+// Code without windows asks through the core: the installed backend answers it, and with
+// no UI at all the default button does.
+TEST_F(UiTest, BoxesWithoutOwnerGoThroughTheBackend)
+{
+    headless::PushMessageBoxAnswer(IDNO);
+    EXPECT_EQ(ShowMessage("Replace?", "Patrona", MB_YESNO), IDNO);
+    ASSERT_EQ(headless::MessageBoxes().size(), 1u);
+    EXPECT_EQ(headless::MessageBoxes()[0].owner, nullptr);
+    EXPECT_EQ(headless::MessageBoxes()[0].text, "Replace?");
+
+    SetMessageSink({});
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(ShowMessage("Replace?", "Patrona", MB_YESNOCANCEL | MB_DEFBUTTON3), IDCANCEL);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Patrona: Replace?\n");
+    EXPECT_EQ(headless::MessageBoxes().size(), 1u);
+    headless::Install();
+}
+
 TEST_F(UiTest, ListAndComboModel)
 {
     Window dlg;
@@ -462,6 +480,22 @@ struct Painter : Window {
         dc.Rectangle(Rect{0, 0, 5, 5});
     }
 };
+
+// The model draws on the board, and asks whether it holds the mouse, through its Surface.
+TEST_F(UiTest, AWindowIsASurface)
+{
+    Window p;
+    ASSERT_TRUE(p.CreateWindowFrom(SmallTemplate(), nullptr));
+    Surface& surface = p;
+    EXPECT_FALSE(surface.HasCapture());
+    p.SetCapture();
+    EXPECT_TRUE(surface.HasCapture());
+    Window::ReleaseCapture();
+    EXPECT_FALSE(surface.HasCapture());
+    surface.GetDC()->Rectangle({1, 1, 3, 3});
+    ASSERT_EQ(headless::WindowRecording(p).Records().size(), 1u);
+    EXPECT_EQ(headless::WindowRecording(p).Records()[0].op, RecordingDC::Op::Rectangle);
+}
 
 TEST_F(UiTest, PaintAndWindowDCsRecordPerWindow)
 {

@@ -2,6 +2,7 @@
 // decimal commas, and what counts as unreadable.
 
 #include "patrona/grading/InchFractions.h"
+#include "patrona/dialogs/DialogLength.h"
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/testing/PatronaTest.h"
 #include "platform/ui.h"

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "lumdialogs/FileSelect.h"
+#include "patrona/canvas/ViewTransform.h"
 #include "patrona/designfile/DesignFile.h"
 #include "patrona/designfile/DesignState.h"
 #include "patrona/grading/GradingCommands.h"
@@ -37,7 +38,7 @@ int Message(int id, const char* fallback, int flags)
 
 std::string AllFilesFilter() { return LoadResText(AllFilesFilterId, "All files (*.*)|*.*||"); }
 
-platform::Window* DialogParent() { return CallHook(ModelHooks().BoardWindow, static_cast<platform::Window*>(nullptr)); }
+platform::Window* DialogParent() { return BoardWindow; }
 
 bool SameNameIgnoringCase(const std::string& a, const std::string& b)
 {
