@@ -30,6 +30,7 @@ struct Timer {
 // detach through it.
 struct State {
     std::deque<DialogHandler> handlers;
+    StandingDialogHandler standing;
     int beeps = 0;
     std::deque<int> answers;
     std::deque<int> menuAnswers;
@@ -213,6 +214,11 @@ private:
     static void Run(Dialog& d)
     {
         auto& s = S();
+        if (s.standing && s.standing(d)) {
+            if (!d.ModalEnded())
+                d.EndDialog(IDCANCEL);
+            return;
+        }
         if (!s.handlers.empty()) {
             DialogHandler h = std::move(s.handlers.front());
             s.handlers.pop_front();
@@ -250,6 +256,7 @@ void Reset()
 {
     auto& s = S();
     s.handlers.clear();
+    s.standing = {};
     s.beeps = 0;
     s.answers.clear();
     s.boxes.clear();
@@ -265,6 +272,7 @@ void Reset()
 
 void PushDialogHandler(DialogHandler h) { S().handlers.push_back(std::move(h)); }
 int PendingDialogHandlers() { return int(S().handlers.size()); }
+void SetStandingDialogHandler(StandingDialogHandler h) { S().standing = std::move(h); }
 
 void PushMessageBoxAnswer(int answer) { S().answers.push_back(answer); }
 const std::vector<MessageBoxRecord>& MessageBoxes() { return S().boxes; }

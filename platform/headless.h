@@ -21,6 +21,11 @@ void Reset();
 using DialogHandler = std::function<void(Dialog&)>;
 void PushDialogHandler(DialogHandler h);
 int PendingDialogHandlers();
+// Asked first by every modal dialog: true when it answered the dialog, which then takes
+// nothing from the queue. For a dialog that shows at every click of what a test drives
+// (cleared by Reset).
+using StandingDialogHandler = std::function<bool(Dialog&)>;
+void SetStandingDialogHandler(StandingDialogHandler h);
 
 // Message boxes are recorded and answered from a queue; with an empty queue the
 // answer is the default button (IDOK, IDYES, IDABORT or IDRETRY by type and MB_DEFBUTTON).

@@ -71,6 +71,10 @@ void InstallGradingBoardHooks()
         ShowBoardToolCursor(mode);
     };
     GradeProportionalHooks().SetToolCursor = [](int) { ShowBoardToolCursor(ToolMode); };
+    ToolHandlers().click[ToolModeGradeProportionally] = [](unsigned flags, int x, int y, int finish) {
+        if (!finish)
+            GradeProportionallyClick(int(flags), x, y);
+    };
     // A changed curve flag reshapes the sizes: a graded nest on the board is laid out again.
     PointSelectionHooks().RefreshGradedNest = [] { RefreshGradedNest(); };
     PointSelectionHooks().WaitCursor = [](bool on) {

@@ -6,6 +6,7 @@
 #include "patrona/canvas/ToolCursors.h"
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewTransform.h"
+#include "patrona/grading/GradeProportional.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
@@ -245,8 +246,11 @@ bool RunToolCommand(int command)
     {
         ShowBoardToolCursor(c->mode);
     }
-    if (c->command == 603)
+    if (c->command == 603) {
         platform::Window::ReleaseCapture();
+        // The references of an earlier run are gone: the first press picks the first one.
+        ResetGradeProportionallyTool();
+    }
     if (c->command == 184 && !GetCurrentPiece())
         ResetEmptyView(1);
     return true;

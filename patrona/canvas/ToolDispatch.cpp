@@ -12,6 +12,7 @@
 #include "patrona/canvas/Zoom.h"
 #include "patrona/designfile/DesignState.h"
 #include "patrona/designfile/UndoManager.h"
+#include "patrona/grading/GradeProportional.h"
 #include "patrona/notches/SeamValues.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/Element.h"
@@ -234,6 +235,8 @@ void CancelToolStep()
         if (p.mode == ToolMode)
             SetStatusPaneTextId(p.status);
     ToolState = 0;
+    if (ToolMode == ToolModeGradeProportionally)
+        ResetProportionalReferences();
     if (step == 2 && (ToolMode == ToolModeZoomIn || ToolMode == ToolModeSelectInternalRect)) {
         EraseRubberRect();
         platform::Window::ReleaseCapture();

@@ -6,7 +6,10 @@
 #include "patrona/canvas/ToolCommands.h"
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewTransform.h"
+#include "patrona/commands/MasterPlacement.h"
 #include "patrona/designfile/UndoManager.h"
+#include "patrona/dialogs/RelativePointDlg.h"
+#include "patrona/edittools/MovePointTool.h"
 #include "patrona/internals/Dimensions.h"
 #include "patrona/internals/InternalContour.h"
 #include "patrona/notches/Notch.h"
@@ -15,7 +18,6 @@
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
-#include "platform/HookSlots.h"
 
 namespace {
 
@@ -27,12 +29,6 @@ constexpr uint32_t OutlinePointsShown = 0x800000 | 0x1000000;
 constexpr uint32_t AllOutlinePointsShown = 0x800000;
 constexpr uint32_t ContourPointsShown = 0x10000000 | 0x20000000;
 constexpr uint32_t AllContourPointsShown = 0x10000000;
-
-CAddPointHooks& Hooks()
-{
-    static CAddPointHooks hooks;
-    return hooks;
-}
 
 // Straight length between consecutive points from `from` to `to` (forwards, wrapping)
 // at a size of one size set.
@@ -103,12 +99,13 @@ bool HasPointAt(const Ccont& contour, const CContourPoint& point)
     return false;
 }
 
-// The new point after the point dialog and the coincidence question: false when the user
-// refused it.
-bool ConfirmNewPoint(const Ccont& contour, CContourPoint& point)
+// The point dialog opens for a new point with Alt held or while the coordinate dialogs
+// are not skipped.
+bool NewPointDialogShown() { return AltHeld() || !SkipCoordinateDialog; }
+
+// The coincidence question for the new point: false when the user refused it.
+bool ConfirmPlace(const Ccont& contour, const CContourPoint& point)
 {
-    if (Hooks().EditNewPoint && !Hooks().EditNewPoint(point))
-        return false;
     return !HasPointAt(contour, point) || AskQuestion(CoincidenceQuestion, IdYes) == IdYes;
 }
 
@@ -142,8 +139,15 @@ void AddPointToContour(Celement& piece, CspContour& contour, unsigned flags, dou
     point->SetGradePoint(grade);
     point->SetCurve(curve);
     contour.SetSelection(number);
-    if (!ConfirmNewPoint(contour.Contour(), *point)) {
-        contour.DeletePoint(number - 1, true);
+    // The dialog may put the point elsewhere on the contour: it stays the selected one.
+    bool accepted = !NewPointDialogShown() || EditInternalPointPosition(&contour, 1, 0, 1, 1);
+    int index = number - 1;
+    if (accepted && contour.GetSelection() >= 1 && contour.GetSelection() <= contour.GetPointCount())
+        index = contour.GetSelection() - 1;
+    point = contour.GetPointAt(index);
+    accepted = accepted && ConfirmPlace(contour.Contour(), *point);
+    if (!accepted) {
+        contour.DeletePoint(index, true);
         contour.SetSelection(-2);
     } else {
         if (point->IsGradePoint())
@@ -160,10 +164,6 @@ void AddPointToContour(Celement& piece, CspContour& contour, unsigned flags, dou
 }
 
 }  // namespace
-
-CAddPointHooks& AddPointHooks() { return Hooks(); }
-VELMORA_HOOK_TABLE(CAddPointHooks, AddPointHooks,
-    EditNewPoint);
 
 void MoveNotchToPoint(Ccont& contour, CContourPoint& newPoint, CContourPoint& oldPoint, Cnotch& notch,
                       int forwards)
@@ -310,7 +310,10 @@ void AddPointTool(unsigned flags, int x, int y)
     for (int k = 0; k < piece->GetPointCount(); ++k)
         piece->GetPointAt(k)->SetSelected(0);
     point->SetSelected(1);
-    if (!ConfirmNewPoint(*piece, *point)) {
+    // The dialog may re-create the point further along the outline.
+    const bool accepted = (!NewPointDialogShown() || EditPointPosition(point, OnSegmentFlag, 0, &point, 1, 1)) &&
+                          ConfirmPlace(*piece, *point);
+    if (!accepted) {
         piece->RemovePoint(point, 1, 0, 0);
     } else {
         if (point->IsGradePoint())
@@ -327,5 +330,3 @@ void InstallAddPointTool()
 {
     ToolHandlers().click[ToolModeAddPoint] = [](unsigned flags, int x, int y, int) { AddPointTool(flags, x, y); };
 }
-
-void ResetAddPointTool() { Hooks() = CAddPointHooks{}; }

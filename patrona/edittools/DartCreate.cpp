@@ -15,6 +15,7 @@
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/dialogs/DartDlg.h"
 #include "patrona/dialogs/DartWindows.h"
+#include "patrona/dialogs/RelativePointDlg.h"
 #include "patrona/edittools/DartTool.h"
 #include "patrona/geomops/ContourLength.h"
 #include "patrona/edittools/MovePointTool.h"
@@ -97,7 +98,8 @@ CContourPoint* InsertLegEnd(Celement& piece, double x, double y)
     CContourPoint* p = AddPointAtCursor(x, y, true, &piece, false, false, true);
     if (!p)
         return nullptr;
-    if (!CallHook(PointRangeHooks().EditPointPosition, 1, piece, *p)) {
+    // Along the outline only; the point may come back re-created further along.
+    if (!EditPointPosition(p, 1, 1, &p, 0, 0)) {
         piece.RemovePoint(p, 1, 0, 0, 1);
         return nullptr;
     }

@@ -9,6 +9,7 @@
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/designfile/UndoManager.h"
+#include "patrona/dialogs/RelativePointDlg.h"
 #include "patrona/dialogs/SeamCornerDlg.h"
 #include "patrona/edittools/DraftTool.h"
 #include "patrona/edittools/MovePointTool.h"
@@ -98,9 +99,11 @@ void SnapOntoOutlineCrossing(Cpoint_type& w)
         SnapToContourIntersections(w.x, w.y, SnapTolerance(), 1, GetCurrentPieceIndex(), nullptr, 0, 1);
 }
 
-int EditPosition(Celement& piece, CContourPoint& point)
+// The relative point dialog on a range end of the current piece, along the outline only;
+// the point may come back re-created further along.
+int EditPosition(CContourPoint*& point)
 {
-    return CallHook(Hooks().EditPointPosition, 1, piece, point);
+    return EditPointPosition(point, 1, 1, &point, 0, 0);
 }
 
 void PutCursorOn(const CContourPoint& p)
@@ -226,7 +229,7 @@ void StartRange(unsigned flags, int x, int y)
         }
         SetStatusPaneTextId(60261);
         SelectContourPointRange(p, p);
-        if (!EditPosition(*piece, *p)) {
+        if (!EditPosition(p)) {
             piece->RemovePoint(p, 1, 0, 0, 0);
             SetCursorToBoardPoint(x, y);
             undo->CancelStep();
@@ -348,7 +351,7 @@ void EndRange(unsigned flags, int x, int y)
     EndPoint = p;
     platform::Window::ReleaseCapture();
     const bool existingSeamOrAxis = (ToolMode == ToolModeAddSeam || ToolMode == ToolModeAddAxis) && !EndInserted;
-    if (!existingSeamOrAxis && !EditPosition(*piece, *p)) {
+    if (!existingSeamOrAxis && !EditPosition(p)) {
         if (EndInserted)
             RemoveInsertedPoint(*piece, EndPoint);
         EndInserted = 0;
@@ -356,6 +359,7 @@ void EndRange(unsigned flags, int x, int y)
         SetStatusPaneTextId(60251);
         return;
     }
+    EndPoint = p;
     SetStatusPaneTextId(60250);
     if (ToolPath)
         ToolPath->MovePointWorld(p->GetX(), p->GetY(), RangeEndOffset, 0);
@@ -372,7 +376,7 @@ void EndRange(unsigned flags, int x, int y)
 
 CPointRangeHooks& PointRangeHooks() { return Hooks(); }
 VELMORA_HOOK_TABLE(CPointRangeHooks, PointRangeHooks,
-    EditPointPosition, Pleat, Fullness, FoldIn);
+    Pleat, Fullness, FoldIn);
 
 void RemoveInsertedPoint(Celement& piece, CContourPoint*& point)
 {
@@ -392,9 +396,7 @@ void PointRangeTool(unsigned flags, int x, int y, int /*kind*/)
     if (!ToolPath)
         ToolState = 0;
     if (ToolState == 0) {
-        SelectAtPoint((flags & platform::MK_SHIFT) != 0, (flags & platform::MK_CONTROL) != 0, x, y,
-                      SnapTargets.points, SnapTargets.notches, SnapTargets.internals, SnapTargets.free, 0);
-        FinishSelectionDrag(x, y);
+        SelectAtClick(flags, x, y);
         ToolAltHeld = AltHeld();
         if (ToolMode == ToolModeFoldIn && OneClickFold()) {
             ToolBusy = 0;

@@ -26,9 +26,6 @@ extern int ToolAltHeld;
 extern int ToolBusy;
 
 struct CPointRangeHooks {
-    // The point-position dialog on a point of the piece (it may shift it): 1 OK, 0
-    // cancelled. Not installed: the point stays as it is.
-    std::function<int(Celement& piece, CContourPoint& point)> EditPointPosition;
     // The operations of the range modes: 1 done, 0 failed or cancelled. The range is in
     // the piece's selected point and selection end.
     std::function<int(Celement& piece)> Pleat;

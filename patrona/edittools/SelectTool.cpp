@@ -18,6 +18,7 @@
 #include "patrona/dialogs/FormWindow.h"
 #include "patrona/dialogs/GradeDialog.h"
 #include "patrona/dialogs/NotchWindow.h"
+#include "patrona/grading/GradeProportional.h"
 #include "patrona/grading/PointSelection.h"
 #include "patrona/internals/ButtonSpecial.h"
 #include "patrona/internals/CircleSpecial.h"
@@ -488,6 +489,13 @@ void FinishSelectionDrag(int x, int y)
     ClearToolPreview(0);
 }
 
+void SelectAtClick(unsigned flags, int x, int y)
+{
+    SelectAtPoint((flags & platform::MK_SHIFT) != 0, (flags & platform::MK_CONTROL) != 0, x, y, SnapTargets.points,
+                  SnapTargets.notches, SnapTargets.internals, SnapTargets.free, 0);
+    FinishSelectionDrag(x, y);
+}
+
 int SelectForContextMenu(int x, int y)
 {
     const double h = HalfSnap();
@@ -619,6 +627,8 @@ void InstallSelectTool()
     };
     ZoomHooks().FinishSelectRect = [](int x, int y, unsigned flags) { FinishSelectRect(x, y, flags); };
     ToolHandlers().contextSelect = [](int x, int y) { return SelectForContextMenu(x, y); };
+    // The Grade Proportionally tool picks its references and points by this selection.
+    GradeProportionalHooks().SelectAtClick = [](int flags, int x, int y) { SelectAtClick(unsigned(flags), x, y); };
     BoardMouseHooks().release[1] = [](unsigned, int x, int y) {
         if (ToolMode != ToolModeSelect)
             return;

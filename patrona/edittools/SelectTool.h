@@ -53,6 +53,9 @@ int SelectAtPoint(int shift, int ctrl, int x, int y, int points, int notches, in
                   int withoutTemplate);
 // The release of a select drag: the range from the selected point to the point under it.
 void FinishSelectionDrag(int x, int y);
+// A click that selects what lies under it (Shift and Ctrl in flags) as a press and a
+// release in one place: no drag stays started.
+void SelectAtClick(unsigned flags, int x, int y);
 // Before the board's context menu: keeps a selection under the cursor, else selects what
 // is there. 1 when a selection exists under the cursor or was just made.
 int SelectForContextMenu(int x, int y);

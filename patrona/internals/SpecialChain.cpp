@@ -5,6 +5,7 @@
 
 #include "patrona/internals/Dimensions.h"
 #include "patrona/internals/InternalContour.h"
+#include "patrona/internals/SinglePointSpecial.h"
 #include "patrona/internals/SpecialList.h"
 #include "patrona/piece/DeviceMapping.h"
 #include "patrona/piece/Element.h"
@@ -122,6 +123,27 @@ double PickDistance()
 }
 }  // namespace
 
+CPointPosition* PickedPositionOn(Cspecial_list& special, int size, const Cpoint_type& at)
+{
+    if (auto* single = dynamic_cast<CspSinglePoint*>(&special))
+        return &single->Position();
+    auto* contour = dynamic_cast<CspContour*>(&special);
+    if (!contour)
+        return nullptr;
+    // The pick found a vertex of the contour's path: the contour point standing there.
+    CPointPosition* nearest = nullptr;
+    double best = 0.0;
+    for (int i = 0; i < contour->GetPointCount(); ++i) {
+        const Cpoint_type p = contour->GetPointAtSize(i, size);
+        const double d = std::hypot(p.x - at.x, p.y - at.y);
+        if (!nearest || d < best) {
+            nearest = contour->GetPointAt(i);
+            best = d;
+        }
+    }
+    return nearest;
+}
+
 Cspecial_list* PickSpecialPointAllSizes(CSpecialPick& pick)
 {
     if (!pick.piece)
@@ -137,7 +159,6 @@ Cspecial_list* PickSpecialPointAllSizes(CSpecialPick& pick)
 
     double best = PickDistance();
     Cspecial_list* found = nullptr;
-    int foundNumber = 0;
     for (Cspecial_list* s = static_cast<Cspecial_list*>(pick.piece->GetSpecialChain()); s;
          s = s->GetNextSpecial()) {
         if (skipSelected && s->GetSelection())
@@ -150,14 +171,13 @@ Cspecial_list* PickSpecialPointAllSizes(CSpecialPick& pick)
             if (d < best) {
                 best = d;
                 found = s;
-                foundNumber = number;
                 pick.outSize = size;
                 pick.outPoint = near;
             }
         }
     }
-    if (found && SpecialHooks().PublishPickedPosition)
-        SpecialHooks().PublishPickedPosition(*found, foundNumber);
+    if (found)
+        PickedPosition = PickedPositionOn(*found, pick.outSize, pick.outPoint);
     return found;
 }
 

@@ -18,7 +18,7 @@ CSpecialHooks& SpecialHooks()
     return hooks;
 }
 VELMORA_HOOK_TABLE(CSpecialHooks, SpecialHooks,
-    BoardTransform, InvalidateBoardRect, GradeAngleDisplayShown, SnapPixels, HitTestContour, PublishPickedPosition,
+    BoardTransform, InvalidateBoardRect, GradeAngleDisplayShown, SnapPixels, HitTestContour,
     ViewSurface);
 
 void ResetSpecialHooks() { SpecialHooks() = CSpecialHooks{}; }

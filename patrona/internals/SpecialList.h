@@ -60,8 +60,6 @@ struct CSpecialHooks {
     std::function<int()> SnapPixels;
     // Whether a world point lies inside a piece's contour.
     std::function<bool(Celement& piece, double x, double y)> HitTestContour;
-    // The graded position picked on a special, handed to the editing tools.
-    std::function<void(Cspecial_list& special, int pointNumber)> PublishPickedPosition;
     // The surface a view draws on (the canvas answers it for its views).
     std::function<CDrawSurface(CViewTransform& view)> ViewSurface;
 };
@@ -248,8 +246,12 @@ struct CSpecialPick {
     Cpoint_type outPoint;
 };
 // The special with the point nearest the pick (closer than the pick distance), visiting
-// the base size first; publishes the picked position to the editing tools.
+// the base size first; the graded position picked goes to the editing tools in
+// PickedPosition.
 Cspecial_list* PickSpecialPointAllSizes(CSpecialPick& pick);
+// The graded position of a special at a point picked on it at a size: the point of a
+// button, circle or text, the contour point of an internal contour; null for the others.
+CPointPosition* PickedPositionOn(Cspecial_list& special, int size, const Cpoint_type& at);
 // Writes one internal-element record for each special of the chain, in chain order: the
 // element's body at the size (clamped to its last size), attribute code, layer, id.
 void SaveSpecialChain(Cspecial_list* chain, FILE* file, int size, int a, int b);

@@ -7,6 +7,7 @@
 
 #include "patrona/designfile/DesignState.h"
 #include "patrona/dialogs/SizesSheet.h"
+#include "patrona/internals/SpecialDrawing.h"
 #include "patrona/notches/Dart.h"
 #include "patrona/piece/ColorTable.h"
 #include "patrona/piece/DesignContext.h"
@@ -170,6 +171,15 @@ void InstallColourTable()
         colour = mode.colours[entry];
         style = mode.styles[entry];
         return true;
+    };
+    // Internal elements are drawn in their piece's pen, unless the colour mode colours
+    // them by type.
+    SpecialDrawHooks().ColourByType = [] { return ColourMode().display == 1; };
+    SpecialDrawHooks().PieceColour = [](Celement* piece, int size) {
+        uint32_t colour = 0;
+        int style = 0;
+        GetPieceDrawColor(size, colour, style, piece);
+        return colour;
     };
 }
 

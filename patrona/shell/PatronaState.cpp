@@ -142,7 +142,6 @@ void ResetPatronaState()
     ResetBoardState();
     ResetDraftTool();
     ResetToolCommands();
-    ResetAddPointTool();
     ResetSelectTool();
     ResetMovePointTool();
     ResetMoveProportionalTool();

@@ -35,3 +35,16 @@ inline std::shared_ptr<bool> AnswerDialog(platform::headless::DialogHandler answ
     });
     return ran;
 }
+
+// Answers every showing of the dialogs of class T with a button, leaving the queued answers
+// to the other dialogs: for a dialog that shows at each click of what a test drives.
+template <class T>
+inline void AnswerEveryDialogOf(int button)
+{
+    platform::headless::SetStandingDialogHandler([button](platform::Dialog& d) {
+        if (!dynamic_cast<T*>(&d))
+            return false;
+        d.SendCommand(button);
+        return true;
+    });
+}

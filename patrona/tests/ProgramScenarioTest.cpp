@@ -149,6 +149,8 @@ TEST_F(ProgramScenario, APointANotchAndAnInternalContourAreAddedAsStepsAndKeptIn
 
     // A point on the top edge, then a notch on the right one.
     ASSERT_TRUE(Choose({"Tools", "Add point"}));
+    // The point dialog offers the new point for exact placement: taken as it is.
+    AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDOK); });
     ClickAt(OnBoard(0.5, 0.3));
     EXPECT_EQ(piece->GetPointCount(), 5);
     ASSERT_TRUE(Choose({"Tools", "Add notch"}));

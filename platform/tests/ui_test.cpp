@@ -149,6 +149,34 @@ TEST_F(UiTest, ModalDialogExchangesDataAndIsDestroyed)
     EXPECT_EQ(dlg.m_destroyed, 2);
 }
 
+// A standing handler answers the dialogs it takes at every showing; the others still take
+// the queued answers in order.
+TEST_F(UiTest, AStandingHandlerAnswersItsDialogsAndLeavesTheQueue)
+{
+    TestDialog dlg;
+    int standing = 0;
+    headless::SetStandingDialogHandler([&](Dialog& d) {
+        if (d.GetDlgItemText(IDC_NAME) != "standing")
+            return false;
+        ++standing;
+        d.SendCommand(IDCANCEL);
+        return true;
+    });
+    headless::PushDialogHandler([](Dialog& d) {
+        d.SetDlgItemText(IDC_NAME, "standing");
+        d.SendCommand(IDOK);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_EQ(standing, 2);
+    EXPECT_EQ(headless::PendingDialogHandlers(), 0);
+    headless::Reset();
+    headless::PushDialogHandler([](Dialog& d) { d.SendCommand(IDOK); });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(standing, 2);
+}
+
 TEST_F(UiTest, FailedValidationKeepsTheDialogOpen)
 {
     TestDialog dlg;

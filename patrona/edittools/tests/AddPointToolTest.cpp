@@ -5,22 +5,27 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "patrona/canvas/Board.h"
 #include "patrona/canvas/ToolCommands.h"
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewTransform.h"
+#include "patrona/commands/MasterPlacement.h"
 #include "patrona/designfile/UndoManager.h"
+#include "patrona/dialogs/RelativePointDlg.h"
 #include "patrona/edittools/AddPointTool.h"
 #include "patrona/internals/InternalContour.h"
 #include "patrona/notches/Notch.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
+#include "patrona/testing/DialogInput.h"
 #include "patrona/testing/InternalContourPiece.h"
 #include "patrona/testing/PatronaTest.h"
 #include "patrona/testing/ScratchContour.h"
 #include "platform/clock.h"
+#include "platform/keys.h"
 
 namespace {
 
@@ -47,9 +52,12 @@ protected:
             m_piece->AppendNewPoint(p.first, p.second);
         m_piece->SetOnBoard(1);
         RunToolCommand(196);
+        // The point dialog has its own tests below; the other clicks place points plainly.
+        SkipCoordinateDialog = 1;
     }
     void TearDown() override
     {
+        platform::SetHeldKeyModifiersSource({});
         m_board.reset();
         PatronaTest::TearDown();
     }
@@ -204,6 +212,52 @@ TEST_F(AddPointToolTest, ShiftAlwaysMakesAGradePoint)
     EXPECT_TRUE(m_piece->GetPointAt(m_piece->GetPointCount() - 1)->IsGradePoint());
 }
 
+// The relative point dialog opens for the new point with Alt held or while the coordinate
+// dialogs are not skipped; an offset typed there moves the point, Cancel takes it out.
+TEST_F(AddPointToolTest, TheNewPointIsPlacedThroughThePointDialog)
+{
+    struct Case {
+        const char* name;
+        int skip;
+        unsigned held;
+        const char* button;  // "ok", "cancel" or null: no dialog expected
+        std::vector<P> points;
+    };
+    const std::vector<P> square{{10, 10}, {10, 50}, {50, 50}, {50, 10}};
+    const std::vector<P> clicked{{10, 10}, {10, 50}, {30, 50}, {50, 50}, {50, 10}};
+    const std::vector<P> moved{{10, 10}, {10, 50}, {35, 50}, {50, 50}, {50, 10}};
+    const Case cases[] = {
+        {"skipped", 1, 0, nullptr, clicked},
+        {"shown, offset typed", 0, 0, "ok", moved},
+        {"skipped, but Alt held", 1, platform::MK_ALT, "ok", moved},
+        {"shown, cancelled", 0, 0, "cancel", square},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SkipCoordinateDialog = c.skip;
+        platform::SetHeldKeyModifiersSource([held = c.held] { return held; });
+        const bool ok = c.button && std::string(c.button) == "ok";
+        const auto asked = AnswerDialog([ok](platform::Dialog& d) {
+            ASSERT_NE(dynamic_cast<CRelativePointDlg*>(&d), nullptr);
+            if (!ok) {
+                d.SendCommand(platform::IDCANCEL);
+                return;
+            }
+            DlgType(d, CRelativePointDlg::OffsetX, "5");
+            d.SendCommand(platform::IDOK);
+        });
+        const int steps = Steps();
+        Press(30, 50);
+        EXPECT_EQ(*asked, c.button != nullptr);
+        EXPECT_EQ(Points(), c.points);
+        EXPECT_EQ(Steps(), steps + 1);
+        EXPECT_EQ(GetUndoManager()->IsStepOpen(), 0);
+        platform::headless::Reset();
+        while (m_piece->GetPointCount() > 4)
+            m_piece->RemovePoint(m_piece->GetPointAt(2), 1, 0, 0);
+    }
+}
+
 // The piece with a closed clockwise internal contour around (20..40, 20..40).
 class AddPointOnContourTest : public AddPointToolTest {
 protected:
@@ -253,9 +307,12 @@ TEST_F(AddPointOnContourTest, TheSelectedOrNearestInternalContourTakesThePoint)
         RunToolCommand(c.command);
         const uint32_t show = Design().ShowModePiece;
         Design().ShowModePiece &= ~c.clearShow;
-        AddPointHooks().EditNewPoint = [&](CContourPoint&) { return !c.refuse; };
+        SkipCoordinateDialog = c.refuse ? 0 : 1;
+        const auto asked = AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDCANCEL); });
         const int steps = Steps();
         Press(c.at.first, c.at.second);
+        EXPECT_EQ(*asked, c.refuse);
+        platform::headless::Reset();
         EXPECT_EQ(ContourPoints(), c.contour);
         EXPECT_EQ(m_piece->GetPointCount(), c.outlinePoints);
         EXPECT_EQ(Steps(), steps + c.steps);

@@ -13,6 +13,7 @@
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/dialogs/DartDlg.h"
 #include "patrona/dialogs/DartRowDlg.h"
+#include "patrona/dialogs/RelativePointDlg.h"
 #include "patrona/edittools/DartCreate.h"
 #include "patrona/edittools/DartTool.h"
 #include "patrona/edittools/MovePointTool.h"
@@ -24,6 +25,7 @@
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/testing/BoardEvents.h"
+#include "patrona/testing/DialogInput.h"
 #include "platform/keys.h"
 #include "platform/headless.h"
 #include "platform/profile.h"
@@ -37,6 +39,8 @@ protected:
     void SetUp() override
     {
         BoardEventTest::SetUp();
+        // The relative point dialog of each range end: confirmed as it opens.
+        AnswerEveryDialogOf<CRelativePointDlg>(platform::IDOK);
         auto* piece = new Celement();
         const int index = Design().PieceArray->AddPiece(piece);
         for (auto [x, y] : {std::pair{10.0, 10.0}, {10, 40}, {24, 40}, {36, 40}, {50, 40}, {50, 10}})
@@ -167,10 +171,10 @@ TEST_F(DartCreateTest, GivingUpLeavesNothingBehind)
         acceptDialog = c.acceptDialog;
         if (!acceptDialog)
             AnswerDartDialog();
-        PointRangeHooks().EditPointPosition = nullptr;
+        AnswerEveryDialogOf<CRelativePointDlg>(platform::IDOK);
         for (size_t i = 0; i < c.presses.size(); ++i) {
             if (static_cast<int>(i) == c.pointDialogCancelledFrom)
-                PointRangeHooks().EditPointPosition = [](Celement&, CContourPoint&) { return 0; };
+                AnswerEveryDialogOf<CRelativePointDlg>(platform::IDCANCEL);
             Click(c.presses[i].x, c.presses[i].y, c.presses[i].flags);
         }
         if (c.escape)

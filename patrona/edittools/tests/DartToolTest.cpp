@@ -12,6 +12,7 @@
 #include "patrona/dialogs/DartDlg.h"
 #include "patrona/dialogs/DartTransferDlg.h"
 #include "patrona/dialogs/PromptDlg.h"
+#include "patrona/dialogs/RelativePointDlg.h"
 #include "patrona/edittools/DartTool.h"
 #include "patrona/edittools/MovePointTool.h"
 #include "patrona/grading/LengthUnits.h"
@@ -35,6 +36,8 @@ protected:
     void SetUp() override
     {
         BoardEventTest::SetUp();
+        // The relative point dialog of each range end: confirmed as it opens.
+        AnswerEveryDialogOf<CRelativePointDlg>(platform::IDOK);
         auto* piece = new Celement();
         const int index = Design().PieceArray->AddPiece(piece);
         for (auto [x, y] : {std::pair{10.0, 10.0}, {10, 40}, {24, 40}, {26, 40}, {50, 40}, {50, 25}, {50, 10}})

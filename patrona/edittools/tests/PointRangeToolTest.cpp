@@ -9,6 +9,7 @@
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/dialogs/CoordinateEntryDlg.h"
 #include "patrona/dialogs/MasterPlacementDlg.h"
+#include "patrona/dialogs/RelativePointDlg.h"
 #include "patrona/edittools/MovePointTool.h"
 #include "patrona/edittools/PieceToolSupport.h"
 #include "patrona/edittools/PointRangeTool.h"
@@ -21,6 +22,7 @@
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/testing/BoardEvents.h"
+#include "patrona/testing/DialogInput.h"
 #include "patrona/testing/BoxPiece.h"
 #include "platform/headless.h"
 
@@ -31,6 +33,8 @@ protected:
     void SetUp() override
     {
         BoardEventTest::SetUp();
+        // The relative point dialog of each range end: confirmed as it opens.
+        AnswerEveryDialogOf<CRelativePointDlg>(platform::IDOK);
         AddBoxPiece(10, 10, 40, 40)->RecalcBounds(0);
         ToolHandlers().mainCommand = [](int id) { RunEditCommand(id); };
         ModelHooks().SavePieceForUndo = [](int index, int kind, Celement* piece) {

@@ -8,6 +8,7 @@
 #include "patrona/commands/EditCommands.h"
 #include "patrona/commands/MasterPlacement.h"
 #include "patrona/designfile/UndoManager.h"
+#include "patrona/dialogs/RelativePointDlg.h"
 #include "patrona/edittools/FullnessFold.h"
 #include "patrona/edittools/PleatDialog.h"
 #include "patrona/edittools/PointRangeTool.h"
@@ -37,6 +38,8 @@ protected:
     void SetUp() override
     {
         BoardEventTest::SetUp();
+        // The relative point dialog of each range end: confirmed as it opens.
+        AnswerEveryDialogOf<CRelativePointDlg>(platform::IDOK);
         AddBoxPiece(10, 10, 40, 40)->RecalcBounds(0);
         ToolHandlers().mainCommand = [](int id) { RunEditCommand(id); };
         SkipCoordinateDialog = 1;

@@ -5,6 +5,7 @@
 
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/designfile/tests/DesignStreamTestUtil.h"
+#include "patrona/internals/ButtonSpecial.h"
 #include "patrona/internals/SpecialFactory.h"
 #include "patrona/internals/SpecialList.h"
 #include "patrona/piece/Element.h"
@@ -362,8 +363,6 @@ public:
 TEST_F(SpecialListTest, PickOverSizesVisitsTheBaseFirstAndHonoursTheMode)
 {
     OnePixelBoard board;
-    int published = 0;
-    SpecialHooks().PublishPickedPosition = [&](Cspecial_list&, int number) { published = number; };
     Design().SizeCount = 4;
     Design().BaseSizeIndex = 2;
     Design().SizeTable[3].enabled = 0;
@@ -391,14 +390,44 @@ TEST_F(SpecialListTest, PickOverSizesVisitsTheBaseFirstAndHonoursTheMode)
     };
     for (const Case& c : cases) {
         first->SetSelection(c.selectFirst);
-        published = 0;
         CSpecialPick pick;
         pick.point = Cpoint_type(c.x, 0);
         pick.piece = &piece;
         pick.mode = c.mode;
         EXPECT_EQ(PickSpecialPointAllSizes(pick), c.special) << c.x << " mode " << c.mode;
         EXPECT_EQ(pick.outSize, c.size) << c.x << " mode " << c.mode;
-        EXPECT_EQ(published, c.special ? 7 : 0);
+    }
+}
+
+// The tools read the graded position picked on an internal element: the button's point,
+// the internal contour's point under the pick.
+TEST_F(SpecialListTest, APickOnAnElementHandsItsGradedPointToTheTools)
+{
+    OnePixelBoard board;
+    Celement piece;
+    for (auto [x, y] : {std::pair{0.0, 0.0}, {0, 100}, {100, 100}, {100, 0}})
+        piece.AppendNewPoint(x, y);
+    CspContour* contour = AddInternalContour(piece, {{20, 20}, {20, 40}, {40, 40}}, false);
+    ASSERT_NE(contour, nullptr);
+    CspButton made(70, 70, 0, nullptr, "", 1.0, -1, "");
+    auto* button = static_cast<CspButton*>(piece.AddSpecial(&made, 0, 0, 0, 0));
+    ASSERT_NE(button, nullptr);
+    const struct {
+        Cpoint_type at;
+        CPointPosition* expected;
+    } cases[] = {
+        {{71, 70}, &button->Position()},
+        {{20, 41}, contour->GetPointAt(1)},
+        {{41, 40}, contour->GetPointAt(2)},
+    };
+    for (const auto& c : cases) {
+        PickedPosition = nullptr;
+        CSpecialPick pick;
+        pick.point = c.at;
+        pick.piece = &piece;
+        pick.mode = 1;
+        ASSERT_NE(PickSpecialPointAllSizes(pick), nullptr) << c.at.x << ", " << c.at.y;
+        EXPECT_EQ(PickedPosition, c.expected) << c.at.x << ", " << c.at.y;
     }
 }
 
