@@ -273,7 +273,7 @@ void SetSelectedPointsFlag(int kind, int value, std::span<const double> seamValu
             piece->Recalc(-1, 1, 0);
     }
     if (changed && kind == PointFlagGrade && value == 0 && !noRedraw)
-        RegradeIntermediatePoints(*piece, 1);
+        GradeIntermediatePoints(*piece, 1);
     if (notchesToPlace) {
         if (hooks.PlaceNotchesPerSize)
             hooks.PlaceNotchesPerSize(*piece, notchFrom, notchTo);
