@@ -435,14 +435,17 @@ TEST_F(PointFlags, OnePointAloneAndAnotherPiece)
 TEST_F(PointFlags, SeamValuesAndCornerTypeAlwaysChange)
 {
     Select({0, 3});
-    std::vector<std::pair<int, double>> written;
-    PointSelectionHooks().SetSeamValues = [&](CContourPoint& p, std::span<const double, 8> v) {
-        written.push_back({p.GetIndex(), v[0] + v[7]});
-    };
-    const double values[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    // Width, corner parameter, option, second-width flag, second width.
+    const double values[5] = {1.5, 0.25, 2, 1, -0.5};
     SetSelectedPointsFlag(PointFlagSeamValues, 0, values);
-    const std::vector<std::pair<int, double>> expected = {{0, 9.0}, {3, 9.0}};
-    EXPECT_EQ(written, expected);
+    for (int i : {0, 3}) {
+        EXPECT_EQ(P(i)->GetSeamWidth(), 1.5) << i;
+        EXPECT_EQ(P(i)->GetCornerParam(), 0.25) << i;
+        EXPECT_EQ(P(i)->GetSeamFlag(), 2) << i;
+        EXPECT_EQ(P(i)->HasSecondSeamWidth(), 1) << i;
+        EXPECT_EQ(P(i)->GetSecondSeamWidth(), -0.5) << i;
+    }
+    EXPECT_EQ(P(1)->GetSeamWidth(), 0.0);
 
     P(3)->SetCornerType(104);
     SetSelectedPointsFlag(PointFlagCornerType, 104);

@@ -38,7 +38,6 @@ inline const std::map<std::string, std::string>& UnwiredHookSlots()
         {"PointSelectionHooks.FindNotchRange", "to be wired"},
         {"PointSelectionHooks.PlaceNotchesPerSize", "to be wired"},
         {"PointSelectionHooks.RepaintPoint", "to be wired"},
-        {"PointSelectionHooks.SetSeamValues", "to be wired"},
         {"PointSelectionHooks.StoreNotchParameters", "to be wired"},
         {"RuleBarHooks.NewRuleDialog", "new-rule dialog"},
         {"RuleLibraryFileHooks.AdoptLibrarySizes", "rule library: the design takes the library's sizes"},
