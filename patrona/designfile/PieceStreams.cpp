@@ -154,7 +154,7 @@ int ReadPiecesFromMemory(CDesignMemoryStream& stream, int pasting)
     for (Celement* piece : added)
         piece->Recalc();
     if (pasting) {
-        ModelUpdateEqualSegments(1);
+        UpdateEqualSegments(1);
         ModelValidateEqualPoints();
     }
     return array->GetSize() - before;

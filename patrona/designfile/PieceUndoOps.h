@@ -83,6 +83,7 @@ public:
     void Undo() override;
     int IsComplete() const { return snapshot && snapshot->IsComplete(); }
     int IsDuplicateOf(const CUndoOp* newer) const override;
+    int GetIndex() const { return index; }
 
 private:
     std::unique_ptr<CPieceSnapshotPair> snapshot;

@@ -93,7 +93,7 @@ private:
 
 CUndoHooks& UndoHooks() { return HookStore(); }
 VELMORA_HOOK_TABLE(CUndoHooks, UndoHooks,
-    makePieceOp, makeEqualPointsOp, makeEqualSegmentsOp, resolveEqualPoints);
+    makePieceOp, resolveEqualPoints);
 
 void ResetUndoHooks()
 {
@@ -217,10 +217,7 @@ void CUndoManager::SaveEqualPoints()
     if (equalPointsSaved)
         return;
     equalPointsSaved = 1;
-    if (const auto& make = UndoHooks().makeEqualPointsOp)
-        AddOp(make());
-    else
-        AddOp(std::unique_ptr<CUndoOp>(NewEqualPointsUndoOp()));
+    AddOp(std::unique_ptr<CUndoOp>(NewEqualPointsUndoOp()));
 }
 
 void CUndoManager::SaveEqualSegments()
@@ -228,15 +225,11 @@ void CUndoManager::SaveEqualSegments()
     if (equalSegmentsSaved)
         return;
     equalSegmentsSaved = 1;
-    if (const auto& make = UndoHooks().makeEqualSegmentsOp)
-        AddOp(make());
-    else
-        AddOp(std::unique_ptr<CUndoOp>(NewEqualSegmentsUndoOp()));
+    AddOp(std::unique_ptr<CUndoOp>(NewEqualSegmentsUndoOp()));
 }
 
 void CUndoManager::SavePiece(int index, int kind, Celement* piece)
 {
-    const CUndoHooks& hooks = UndoHooks();
     if (kind == 0 || kind == 1) {
         if (kind == 0 || !piece)
             piece = PieceAtIndex(index);
@@ -251,8 +244,8 @@ void CUndoManager::SavePiece(int index, int kind, Celement* piece)
     } else {
         piece = nullptr;
     }
-    if (hooks.makePieceOp)
-        AddOp(hooks.makePieceOp(index, kind, piece));
+    if (const auto& make = UndoHooks().makePieceOp)
+        AddOp(make(index, kind, piece));
     else
         AddOp(NewPieceUndoOp(index, kind, piece));
 }

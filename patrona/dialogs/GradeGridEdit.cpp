@@ -236,7 +236,7 @@ void CgradeDialog::CommitGridEdits()
         }
         StoreNotchParameters(*piece, nullptr, nullptr);
         p->CopyGradingFrom(work, true, true);
-        RegradeIntermediatePoints(*piece, 1);
+        GradeIntermediatePoints(*piece, 1);
         PlaceNotchesPerSize(*piece, nullptr, nullptr);
         reseam = true;
     } else if (Cspecial_list* special = Cspecial_list::FirstSelected(piece->GetFirstSpecial())) {

@@ -241,7 +241,7 @@ void RunLengthCommand()
         undo->CancelStep();
         return;
     }
-    RegradeIntermediatePoints(*piece, 0);
+    GradeIntermediatePoints(*piece, 0);
     if (!dlg.BaseOnly) {
         bool failed = false;
         for (int s = 0; s < n; ++s)

@@ -568,7 +568,7 @@ bool CSizesGroupNamesDlg::OnCommand(int id, int code)
         d.SecondSizeSetEnabled = d.SecondSizeSetEnabled ? 0 : 1;
         CheckDlgButton(SecondSetCheck, d.SecondSizeSetEnabled ? platform::BST_CHECKED : platform::BST_UNCHECKED);
         UpdateStates();
-        ModelUpdateEqualSegments(1);
+        UpdateEqualSegments(1);
         manager->EndStep();
         if (nested)
             manager->BeginStep(LoadResText(SizesUndoStringId, "Sizes"), 0);

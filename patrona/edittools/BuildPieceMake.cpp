@@ -174,7 +174,7 @@ bool PreparePiece(Celement& p)
     if (!Sound(p))
         return false;
     CCrossingNotches crossingNotches(p);
-    RegradeIntermediatePoints(p, 0);
+    GradeIntermediatePoints(p, 0);
     crossingNotches.Remeasure();
     GradeMarkedPoints(p);
     bool graded = false;

@@ -48,7 +48,6 @@ constexpr uint32_t DartsShown = 0x8;
 constexpr uint32_t WalkingDisplayBit = 0x2000000;
 
 CDartCreationState State;
-CDartCreationHooks Hooks;
 
 int IndexOf(const Celement& piece) { return Design().PieceArray->IndexOfExact(&piece); }
 
@@ -180,7 +179,7 @@ bool SpreadRangeForDart(Celement& piece)
     double startWidth = 0.0, endWidth = 0.0;
     if (!cut || !pivot)
         return false;
-    if (!(Hooks.SpreadWidths ? Hooks.SpreadWidths(startWidth, endWidth) : RunSpreadWidthsWindow(startWidth, endWidth)))
+    if (!RunSpreadWidthsWindow(startWidth, endWidth))
         return false;
     const Cpoint_type c = BasePosition(*cut), v = BasePosition(*pivot);
     if (!SpreadAtPoint(piece, cut, pivot, startWidth, endWidth, std::hypot(c.x - v.x, c.y - v.y)))
@@ -189,9 +188,6 @@ bool SpreadRangeForDart(Celement& piece)
     return true;
 }
 
-CDartCreationHooks& DartCreationHooks() { return Hooks; }
-VELMORA_HOOK_TABLE(CDartCreationHooks, DartCreationHooks,
-    SpreadWidths);
 const CDartCreationState& DartCreationState() { return State; }
 
 int StartDartAt(int x, int y, double radius, unsigned flags)
@@ -398,7 +394,6 @@ void InstallDartCreation()
 void ResetDartCreation()
 {
     State = CDartCreationState{};
-    Hooks = CDartCreationHooks{};
     ResetCopiedDart();
 }
 

@@ -5,8 +5,6 @@
 // shows the values and the dart is built. Everything the interaction inserted and the dart
 // itself are one undo step; a cancel anywhere leaves nothing behind.
 
-#include <functional>
-
 class CDartDlg;
 class Celement;
 
@@ -15,14 +13,6 @@ constexpr int DartStepSecondEnd = 14;
 constexpr int DartStepApex = 15;
 constexpr int DartStepName = 60039;
 constexpr int SpreadDartStepName = 60501;
-
-// The spread dialog of slash and spread: the opening widths on the start side (the outline
-// before the cut point) and on the end side, proposed in, chosen out. False when refused;
-// unset: the spread window asks.
-struct CDartCreationHooks {
-    std::function<bool(double& startWidth, double& endWidth)> SpreadWidths;
-};
-CDartCreationHooks& DartCreationHooks();
 
 struct CDartCreationState {
     bool spreadMode = false;

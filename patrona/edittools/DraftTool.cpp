@@ -402,7 +402,7 @@ void FinishDraftAsPiece(Celement** piece, int x, int y, int ask)
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     made->GetExtents(1, x0, y0, x1, y1, 0, 0, 0, 0);
     made->SetWorldBounds(x0, y0, x1, y1);
-    RegradeIntermediatePoints(*made, 1);
+    GradeIntermediatePoints(*made, 1);
     made->UpdatePreviewPath();
     const int index = Design().PieceArray->AddPiece(made);
     made->SetOnBoard(1, 0);

@@ -424,7 +424,7 @@ int FoldOutPiece(int pieceIndex, CspContour* innerLine, CContourPoint* segmentSt
     MirrorNotchList(&notches, fold.first.x1.data(), fold.first.y1.data(), fold.first.x2.data(),
                     fold.first.y2.data());
     ReattachNotches(piece, &notches, Design().Tolerance, false, true, false);
-    RegradeIntermediatePoints(*piece, 0);
+    GradeIntermediatePoints(*piece, 0);
     CopyObjectsInRegion(*piece, &l, *region, fold);
 
     DeselectAllContourPoints(1, piece);

@@ -199,7 +199,7 @@ void FinishTrace()
     made->RemoveCollinearPoints(Design().Tolerance, 0, 1, 0);
     made->EnsureClockwise(0);
     RebuildBaseLine(*made);
-    RegradeIntermediatePoints(*made, 0);
+    GradeIntermediatePoints(*made, 0);
     made->UpdatePreviewPath();
     made->CopySeamPartner(nullptr, 0);
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;

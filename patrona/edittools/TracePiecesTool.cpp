@@ -311,7 +311,7 @@ void ApplyJunction(const CFound& f, CNotchArray& heldNotches)
         TakeSourceAttributes(*made, f.run.x[i], f.run.y[i]);
         made->SetGradePoint(TakeRunEndGrading(*made) || lastPoint ? 1 : 0);
     }
-    RegradeIntermediatePoints(Scratch(), 0);
+    GradeIntermediatePoints(Scratch(), 0);
     ReattachNotches(&Scratch(), &TraceNotchList(), Design().Tolerance, false, true, true);
     ShowEndMarkers();
     if (TraceFirstRunOnly) {

@@ -106,7 +106,7 @@ public:
     {
         return GetContourDistance(*m_piece, m_size, m_piece->GetPointAt(from), m_piece->GetPointAt(to));
     }
-    void Regrade() override { RegradeIntermediatePoints(*m_piece, 0); }
+    void Regrade() override { GradeIntermediatePoints(*m_piece, 0); }
     Celement& Piece() { return *m_piece; }
 
 private:

@@ -182,7 +182,7 @@ void CombineSizeSets()
 
     manager->AddOp(std::make_unique<CUndoSizeVarOp>());
     d.SecondSizeSetEnabled = 0;
-    ModelUpdateEqualSegments(1);
+    UpdateEqualSegments(1);
     manager->EndStep();
 
     const CSizeTableHooks& hooks = SizeTableHooks();

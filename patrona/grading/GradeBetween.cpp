@@ -254,13 +254,6 @@ void ResetGradeBetweenState()
     GradeBetweenHooks() = CGradeBetweenHooks();
 }
 
-void RegradeIntermediatePoints(Celement& piece, int keepNotches)
-{
-    if (ModelHooks().GradeIntermediatePoints)
-        ModelHooks().GradeIntermediatePoints(piece, keepNotches);
-    else
-        GradeIntermediatePoints(piece, keepNotches);
-}
 
 void CopyGradingToClipboard()
 {

@@ -57,9 +57,6 @@ struct CGradeBetweenHooks {
 CGradeBetweenHooks& GradeBetweenHooks();
 // Empties the clipboard and the work point and uninstalls the hooks above.
 void ResetGradeBetweenState();
-// What every editing operation calls after it changed grade points or their grading:
-// ModelHooks().GradeIntermediatePoints where installed, else GradeIntermediatePoints.
-void RegradeIntermediatePoints(Celement& piece, int keepNotches);
 
 // The clipboard becomes a copy of the work point (turned into the work point's grade
 // frame when the grade bar shows grade angles) and is valid.

@@ -315,7 +315,7 @@ int ApplyProportionalGrading()
         p.SetYAtSize(k, to.y);
     }
 
-    RegradeIntermediatePoints(*piece, 0);
+    GradeIntermediatePoints(*piece, 0);
     Design().DocumentModified = 1;
     ReseamAfterEdit(*piece);
     piece->Recalc(-1, 1, 0);

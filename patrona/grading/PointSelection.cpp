@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "patrona/notches/DartBuild.h"
+#include "patrona/grading/ContourPointGrading.h"
 #include "patrona/grading/GradeBetween.h"
 #include "patrona/grading/NotchGrading.h"
 #include "patrona/internals/InternalContour.h"
@@ -22,7 +23,7 @@ CPointSelectionHooks& PointSelectionHooks()
 }
 VELMORA_HOOK_TABLE(CPointSelectionHooks, PointSelectionHooks,
     RepaintPoint, ShowPointGrading, FindNotchRange, StoreNotchParameters,
-    PlaceNotchesPerSize, RefreshGradedNest, WaitCursor, SetSeamValues);
+    PlaceNotchesPerSize, RefreshGradedNest, WaitCursor);
 
 void ResetPointSelectionHooks() { PointSelectionHooks() = CPointSelectionHooks(); }
 
@@ -248,8 +249,9 @@ void SetSelectedPointsFlag(int kind, int value, std::span<const double> seamValu
             }
             break;
         case PointFlagSeamValues:
-            if (seamValues.size() >= 8)
-                CallHook(hooks.SetSeamValues, *p, seamValues.first<8>());
+            if (seamValues.size() >= 5)
+                SetSeamValues(*p, seamValues[0], seamValues[1], static_cast<int>(seamValues[2]),
+                              static_cast<int>(seamValues[3]), seamValues[4]);
             changed = true;
             break;
         case PointFlagCornerType:
@@ -273,7 +275,7 @@ void SetSelectedPointsFlag(int kind, int value, std::span<const double> seamValu
             piece->Recalc(-1, 1, 0);
     }
     if (changed && kind == PointFlagGrade && value == 0 && !noRedraw)
-        RegradeIntermediatePoints(*piece, 1);
+        GradeIntermediatePoints(*piece, 1);
     if (notchesToPlace) {
         if (hooks.PlaceNotchesPerSize)
             hooks.PlaceNotchesPerSize(*piece, notchFrom, notchTo);

@@ -31,8 +31,6 @@ struct CPointSelectionHooks {
     std::function<void()> RefreshGradedNest;
     // Shows the wait cursor (on) or gives the previous cursor back (off).
     std::function<void(bool on)> WaitCursor;
-    // Writes the eight seam values of the seam dialogs into a point.
-    std::function<void(CContourPoint& point, std::span<const double, 8> values)> SetSeamValues;
 };
 CPointSelectionHooks& PointSelectionHooks();
 void ResetPointSelectionHooks();
@@ -61,7 +59,8 @@ enum PointFlagKind {
 };
 // Sets a flag (value), the seam values or the corner type (value) on every selected point
 // of the piece (null: the current piece), or on onePoint alone, with the regrading and
-// notch upkeep that the change needs.
+// notch upkeep that the change needs. The seam values are SetSeamValues' five: width,
+// corner parameter, option, second-width flag, second width.
 void SetSelectedPointsFlag(int kind, int value, std::span<const double> seamValues = {},
                            Celement* piece = nullptr, CContourPoint* onePoint = nullptr, int noRedraw = 0);
 // The first selected point of the current piece with a seam width above the tolerance.

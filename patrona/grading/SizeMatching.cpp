@@ -152,7 +152,7 @@ void RefreshAfterLayoutChange()
     RecalcAllPieces();
     CallHook(hooks.RefreshGradeDialog);
     CallHook(hooks.CloseNotchWindow);
-    ModelUpdateEqualSegments(1);
+    UpdateEqualSegments(1);
 }
 
 void DiscardPerSizeCaches() { GradeClipboardValid() = 0; }
@@ -570,7 +570,7 @@ int PrepareSizeMatch(int mode, int dropSecondSet, const CSizeMatchLists& lists)
     if (dropSecondSet && d.SecondSizeSetEnabled) {
         RecordMatchUndo();
         d.SecondSizeSetEnabled = 0;
-        ModelUpdateEqualSegments(1);
+        UpdateEqualSegments(1);
     }
     const bool second = !dropSecondSet && d.SecondSizeSetEnabled;
 

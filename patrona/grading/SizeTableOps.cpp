@@ -114,7 +114,7 @@ void FinishSizeChange(bool refreshGradeDialog)
         CallHook(hooks.RefreshGradeDialog);
     if (CallHook(hooks.SizeWindowOpen, false))
         CallHook(hooks.SendMainWindowCommand, MoreSizesCommand);
-    ModelUpdateEqualSegments(1);
+    UpdateEqualSegments(1);
 }
 
 std::string DeleteQuestion(const char* sizeName)
@@ -360,7 +360,7 @@ void SetBaseSize(int index, int noUndo, int show)
         for (Celement* piece : pieces)
             SnapPieceToGrid(d.PieceArray->IndexOf(piece));
     if (!noUndo)
-        ModelUpdateEqualSegments(1);
+        UpdateEqualSegments(1);
 
     if (show) {
         CSizeRecord& record = d.SizeTable[index];

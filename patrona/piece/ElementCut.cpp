@@ -288,7 +288,7 @@ void Celement::GradeCutEnds(CContourPoint* a, CContourPoint* b, const Cpoint_typ
         end.point->SetPositionsPerSize(xs, ys);
     }
     InvalidatePaths();
-    RegradeIntermediatePoints(*this, 0);
+    ::GradeIntermediatePoints(*this, 0);
 }
 
 Celement* Celement::CutAlongLine(CContourPoint* a, CContourPoint* b, int n, const CContourPath& line,
@@ -363,9 +363,9 @@ Celement* Celement::CutAlongLine(CContourPoint* a, CContourPoint* b, int n, cons
     RemoveBetween(*piece, b2, a2);
 
     InsertLine(*this, a, line, 1, n - 1, 1);
-    RegradeIntermediatePoints(*this, 1);
+    ::GradeIntermediatePoints(*this, 1);
     InsertLine(*piece, b2, line, n - 1, 1, -1);
-    RegradeIntermediatePoints(*piece, 1);
+    ::GradeIntermediatePoints(*piece, 1);
 
     // The internal elements go with the part they lie in; lines and internal contours
     // the cut crosses are split between both.

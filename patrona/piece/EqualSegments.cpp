@@ -660,13 +660,6 @@ bool ModelPieceHasEqualSegments(const Celement& piece) { return piece.HasEqualSe
 
 void ModelSaveEqualSegmentsForUndo() { GetUndoManager()->SaveEqualSegments(); }
 
-void ModelUpdateEqualSegments(int rebuild)
-{
-    if (const auto& hook = ModelHooks().UpdateEqualSegments)
-        hook(rebuild);
-    else
-        UpdateEqualSegments(rebuild);
-}
 
 void ModelJoinEqualSegments(Celement& copy, Celement& source, int mirrored)
 {

@@ -146,10 +146,9 @@ void ClearEqualSegments();
 // Drops members that no longer resolve and sets without a locatable head, marks the
 // pieces that hold members, and (rebuild) refills every reference from its head.
 void UpdateEqualSegments(int rebuild);
-// What the piece model runs: the ModelHooks override where installed, else the sets here.
+// Whether a piece takes part in the sets, and their snapshot in the open undo step.
 bool ModelPieceHasEqualSegments(const Celement& piece);
 void ModelSaveEqualSegmentsForUndo();
-void ModelUpdateEqualSegments(int rebuild);
 // A group copy (or cut-line piece) takes the members of its source; a rebuilt group passes
 // its edits on to the other members; a cut drops the members holding a cut end.
 void ModelJoinEqualSegments(Celement& copy, Celement& source, int mirrored);

@@ -12,9 +12,9 @@ CModelHooks& Hooks()
 CModelHooks& ModelHooks() { return Hooks(); }
 VELMORA_HOOK_TABLE(CModelHooks, ModelHooks,
     WidenByPointLabels, PickMarginPixels,
-    GradeIntermediatePoints, SnapToSkewGrid,
+    SnapToSkewGrid,
     WidenLargestPiece, WidenBoundsByInternals, SavePieceForUndo,
-    UpdateEqualSegments, ConstrainToEqualSegments, PointLabelsShown, GradeAnglesShown,
+    PointLabelsShown, GradeAnglesShown,
     BoardView, BoardWindow, LoadResString, AppMessageBox, ActivatePiece, PlacePieceOnBoard, RefreshPieceList,
     UpdateBoardExtent, InvalidatePiecesBarCell, UpdatePiecesBar, FirstShownPiecesBarCell,
     SeamCornerDialog, AskSeamPartnerQuestion, PickPieceAt, AxisKindDialog, UpdateFixedDimension);

@@ -35,8 +35,6 @@ struct CModelHooks {
 
 
     // Piece recalculation, drawing and editing of later parts.
-    // Stands in for the model's own grading between points where installed.
-    std::function<void(Celement& piece, int flag)> GradeIntermediatePoints;
     std::function<void(Celement& piece)> SnapToSkewGrid;
     std::function<void(Celement& piece)> WidenLargestPiece;
     // Widens a piece's bounds by its shown internal elements (labels: world extents,
@@ -47,8 +45,6 @@ struct CModelHooks {
     std::function<void(int index, int kind, Celement* piece)> SavePieceForUndo;
 
     // Equal points and equal segments.
-    std::function<void(int reEqualise)> UpdateEqualSegments;
-    std::function<void(Celement& piece)> ConstrainToEqualSegments;
 
     // The board shows point labels; the grade dialog is visible with its grade angles
     // (recalculation then repaints 60 pixels round a piece instead of 10).

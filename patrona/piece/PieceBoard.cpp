@@ -162,7 +162,7 @@ int TakePieceOffBoard(int index, int code, int allPieces, int keepCurrent)
             break;
     }
     ModelValidateEqualPoints();
-    ModelUpdateEqualSegments(1);
+    UpdateEqualSegments(1);
     return 1;
 }
 

@@ -174,8 +174,10 @@ void RebuildPieceGroup(int index, int flag)
     EnforceEqualPoints(index);
     const CModelHooks& hooks = ModelHooks();
     Celement& segmentPiece = EqualSegmentPiece(*a);
+    // A point on the fold of a mirrored piece grades only along the fold.
     if (Design().SizeCount >= 2 && segmentPiece.HasEqualSegments())
-        CallHook(hooks.ConstrainToEqualSegments, segmentPiece);
+        for (int i = 0; i < segmentPiece.GetPointCount(); ++i)
+            ConstrainGradingToPartner(segmentPiece, *segmentPiece.GetPointAt(i));
 
     const int q = a->GetQuantity();
     if (q == 0 || q < -1) {
@@ -247,7 +249,7 @@ void RebuildPieceGroup(int index, int flag)
             if (wasOnBoard)
                 copy->Recalc(-1, 1, 0);
             if (withSegments)
-                ModelUpdateEqualSegments(0);
+                UpdateEqualSegments(0);
         }
         CallHook(hooks.UpdateBoardExtent);
     }
@@ -327,7 +329,7 @@ void InsertGroupCopy(int afterIndex, Celement* source, int mirror)
     if (withPoints)
         ModelValidateEqualPoints();
     if (withSegments)
-        ModelUpdateEqualSegments(0);
+        UpdateEqualSegments(0);
     CallHook(hooks.RefreshPieceList);
 }
 

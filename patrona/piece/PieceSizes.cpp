@@ -344,7 +344,7 @@ void Celement::SyncSizeSets(int regrade)
     ForEachPosition(*this, [&](CPointPosition& p) { p.SyncSizes(); });
     ForEachNotch(*this, [&](Cnotch& n) { NotchTakeBaseFromSecondSet(n); });
     if (regrade)
-        RegradeIntermediatePoints(*this, 1);
+        ::GradeIntermediatePoints(*this, 1);
     ReplaceNotches(*this);
     if (onBoard && regrade)
         RecalcBounds(0);

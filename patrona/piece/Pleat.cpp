@@ -408,7 +408,7 @@ void MarkFold(Celement& piece, CContourPoint* from, CContourPoint* to)
 void FinishPleats(Celement& piece)
 {
     piece.RemoveCollinearPoints(Design().Tolerance, 1, 0, 0);
-    RegradeIntermediatePoints(piece, 0);
+    GradeIntermediatePoints(piece, 0);
 }
 
 }  // namespace

@@ -169,7 +169,7 @@ int ApplyRuleToSelectedPoints(const CGradeRule* rule, int first, int last)
     const bool onePoint = selected.GetCount() == 1;
     CContourPoint* shown = piece->GetMarkedPointA();
     piece->InvalidatePaths();
-    RegradeIntermediatePoints(*piece, 1);
+    GradeIntermediatePoints(*piece, 1);
     PlaceNotchesPerSize(*piece, nullptr, nullptr);
     ReseamAfterEdit(*piece);
     piece->Recalc(-1, 1, 0);

@@ -292,7 +292,7 @@ void RefreshSeamPartners(Celement& piece)
         AddSeamPartnerEqualSegments(piece, *partner);
         if (linked)
             AddSeamPartnerEqualSegments(*linked, *linkedCopy);
-        ModelUpdateEqualSegments(0);
+        UpdateEqualSegments(0);
     }
     if (ModelPieceHasEqualPoints(piece) || PieceHasEqualPoints(partner, linkedCopy)) {
         GetUndoManager()->SaveEqualPoints();

@@ -132,10 +132,6 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
         ++calls;
         return &ViewTransform;
     };
-    UndoHooks().makeEqualPointsOp = [&] {
-        ++calls;
-        return std::unique_ptr<CUndoOp>();
-    };
     RuleLinkHooks().GradingDialogFrameSwitch = [&] { return ++calls; };
     PointSelectionHooks().RefreshGradedNest = [&] { ++calls; };
     GradeBetweenHooks().GradeAngleSetting = [&] { return ++calls > 0; };
@@ -287,7 +283,6 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     EXPECT_FALSE(PlaneShellHooks().CurrentSize);
     EXPECT_FALSE(DartHooks().GradeBarExists);
     EXPECT_FALSE(SpecialHooks().BoardTransform);
-    EXPECT_FALSE(UndoHooks().makeEqualPointsOp);
     EXPECT_FALSE(RuleLinkHooks().GradingDialogFrameSwitch);
     EXPECT_FALSE(PointSelectionHooks().RefreshGradedNest);
     EXPECT_FALSE(GradeBetweenHooks().GradeAngleSetting);
@@ -536,7 +531,6 @@ TEST_F(PatronaState, ResetClosesThePieceCommandWindowsAndForgetsTheirValues)
     ASSERT_NE(PieceDialog, nullptr);
     ASSERT_NE(RotateDialog, nullptr);
     ASSERT_NE(EqualPointsDialog, nullptr);
-    DartCreationHooks().SpreadWidths = [](double&, double&) { return true; };
     BeginDartPress(true);
     PieceInfoSizeIndex = 3;
     ScalePercentX = ScalePercentY = 5.0;
@@ -550,7 +544,6 @@ TEST_F(PatronaState, ResetClosesThePieceCommandWindowsAndForgetsTheirValues)
     EXPECT_EQ(PieceDialog, nullptr);
     EXPECT_EQ(RotateDialog, nullptr);
     EXPECT_EQ(EqualPointsDialog, nullptr);
-    EXPECT_FALSE(DartCreationHooks().SpreadWidths);
     EXPECT_FALSE(DartCreationState().spreadMode);
     EXPECT_FALSE(CopiedDart().valid);
     EXPECT_EQ(PieceInfoSizeIndex, 0);

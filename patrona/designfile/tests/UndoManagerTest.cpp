@@ -2,10 +2,13 @@
 
 #include <memory>
 #include <string>
+#include <typeinfo>
 
+#include "patrona/designfile/PieceUndoOps.h"
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
+#include "patrona/piece/EqualSegments.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/testing/PatronaTest.h"
 #include "platform/resources.h"
@@ -165,18 +168,9 @@ TEST_F(UndoManager, OpsOutsideAStepAreDeleted)
 
 TEST_F(UndoManager, EqualSetSnapshotsOncePerStep)
 {
-    int pointOps = 0, segmentOps = 0;
-    UndoHooks().makeEqualPointsOp = [&] {
-        ++pointOps;
-        return Op();
-    };
-    UndoHooks().makeEqualSegmentsOp = [&] {
-        ++segmentOps;
-        return Op();
-    };
     manager->SaveEqualSegments();  // outside a step: nothing
     manager->SaveEqualPoints();
-    EXPECT_EQ(segmentOps + pointOps, 0);
+    EXPECT_TRUE(manager->GetUndoStack().IsEmpty());
 
     manager->BeginStep("Step", 1);
     for (int i = 0; i < 3; ++i) {
@@ -184,12 +178,11 @@ TEST_F(UndoManager, EqualSetSnapshotsOncePerStep)
         manager->SaveEqualPoints();
     }
     manager->EndStep();
-    EXPECT_EQ(segmentOps, 1);
-    EXPECT_EQ(pointOps, 1);
+    EXPECT_EQ(manager->GetUndoStack().GetSize(), 4);  // markers, one snapshot of each kind
     manager->BeginStep("Next", 1);  // a new step records again
     manager->SaveEqualSegments();
     manager->EndStep();
-    EXPECT_EQ(segmentOps, 2);
+    EXPECT_EQ(manager->GetUndoStack().GetSize(), 7);
 }
 
 TEST_F(UndoManager, UndoDuringOpenStepDropsNewestEntryUnreplayed)
@@ -332,16 +325,6 @@ TEST_F(UndoManager, UndoOfAStepLargerThanTheBoundStillReplays)
 
 TEST_F(UndoManager, SavePieceBuildsTheOperationOfItsKind)
 {
-    std::string log;
-    UndoHooks().makePieceOp = [&](int index, int kind, Celement* piece) {
-        log += std::to_string(index) + ":" + std::to_string(kind) + (piece ? "p " : "- ");
-        return Op();
-    };
-    int equalSegments = 0;
-    UndoHooks().makeEqualSegmentsOp = [&] {
-        ++equalSegments;
-        return Op();
-    };
     // A piece outside the design, in equal segments: the checks read the piece itself.
     Celement piece;
     piece.SetEqualSegments(1);
@@ -351,9 +334,12 @@ TEST_F(UndoManager, SavePieceBuildsTheOperationOfItsKind)
     manager->SavePiece(0, 0);         // no piece at that index in an empty design
     manager->SavePiece(1, 9);         // no such kind
     manager->EndStep();
-    EXPECT_EQ(log, "3:1p 4:2- 0:0- ");
-    EXPECT_EQ(equalSegments, 1);
-    EXPECT_EQ(manager->GetUndoStack().GetSize(), 6);  // markers, equal segments, three pieces
+    const CUndoOpStack& stack = manager->GetUndoStack();
+    ASSERT_EQ(stack.GetSize(), 5);  // markers, the equal segments, two pieces
+    const std::unique_ptr<CUndoOp> segments(NewEqualSegmentsUndoOp());
+    EXPECT_EQ(typeid(*stack.GetAt(1)), typeid(*segments));
+    EXPECT_NE(dynamic_cast<CUndoAddElemOp*>(stack.GetAt(2)), nullptr);
+    EXPECT_NE(dynamic_cast<CUndoRemElemOp*>(stack.GetAt(3)), nullptr);
 }
 
 TEST_F(UndoManager, ApplicationManagerIsReplaceable)

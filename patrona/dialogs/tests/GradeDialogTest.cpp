@@ -15,7 +15,6 @@
 #include "patrona/grading/PointSelection.h"
 #include "patrona/grading/SizeTableOps.h"
 #include "patrona/grading/tests/GradingTestEnv.h"
-#include "patrona/grading/tests/PieceSnapshotOp.h"
 #include "patrona/grading/tests/TwoPointSpecial.h"
 #include "patrona/internals/ButtonSpecial.h"
 #include "patrona/internals/InternalContour.h"
@@ -57,10 +56,10 @@ protected:
             Design().SizeTable[k].enabled = 1;
         }
         piece = new Celement();
+        piece->SetOnBoard(1);  // the current piece is one on the board
         SetCurrentPieceIndex(Design().PieceArray->AddPiece(piece));
         for (auto [x, y] : points)
             piece->AppendNewPoint(x, y);
-        InstallPieceSnapshots();
         if (createBar) {
             bar = CreateGradeDialogBar(nullptr);
             ASSERT_NE(bar, nullptr);

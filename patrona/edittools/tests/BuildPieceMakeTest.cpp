@@ -164,13 +164,13 @@ TEST_F(BuildPieceMakeTest, AFailedStepLeavesNoPieceNoStepAndTellsTheUser)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         m_messages = 0;
-        if (c.failingGrading)
-            ModelHooks().GradeIntermediatePoints = [](Celement& piece, int) {
-                piece.GetPointAt(1)->SetXYAtSize(1, std::nan(""), 0);
-            };
         std::vector<int> pending(c.points.size(), 0);
         pending[1] = 1;
-        Hold(c.points, pending, std::vector<double>(c.points.size(), 0));
+        // A grade point without a number at size 1 leaves its neighbour none either.
+        std::vector<double> dx(c.points.size(), 0);
+        if (c.failingGrading)
+            dx[0] = std::nan("");
+        Hold(c.points, pending, dx);
         AutoReseamFlags() = 1;
         SuspendAutoReseam();
         const int steps = Steps();
@@ -186,7 +186,6 @@ TEST_F(BuildPieceMakeTest, AFailedStepLeavesNoPieceNoStepAndTellsTheUser)
         EXPECT_EQ(ToolPath, nullptr);
         EXPECT_EQ(ToolMode, 44);
         EXPECT_EQ(AutoReseamFlags(), 1);  // re-seaming is back
-        ModelHooks().GradeIntermediatePoints = nullptr;
     }
     // Without a held region there is nothing to build and nothing to say.
     m_messages = 0;

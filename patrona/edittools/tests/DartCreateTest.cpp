@@ -62,6 +62,18 @@ protected:
             d.SendCommand(acceptDialog ? platform::IDOK : platform::IDCANCEL);
         });
     }
+    // The spread window's answer: the end side's width typed in, or a cancel; the widths
+    // it showed are kept.
+    void AnswerSpread(double endWidth, bool accept = true)
+    {
+        platform::headless::PushDialogHandler([this, endWidth, accept](platform::Dialog& d) {
+            ParseLength(d.GetDlgItemText(1001), &shownSpread[0]);
+            ParseLength(d.GetDlgItemText(1002), &shownSpread[1]);
+            d.SetDlgItemText(1002, FormatLength(endWidth));
+            d.OnCommand(1002, platform::EN_CHANGE);
+            d.SendCommand(accept ? platform::IDOK : platform::IDCANCEL);
+        });
+    }
     static int Pending() { return platform::headless::PendingDialogHandlers(); }
     static Celement* Piece() { return Design().PieceArray->GetAt(0); }
     static int Steps() { return GetUndoManager()->GetStepCount(); }
@@ -86,6 +98,7 @@ protected:
         EXPECT_FALSE(GetUndoManager()->IsStepOpen());
     }
     double shownDepth = 0.0;
+    double shownSpread[2] = {-1, -1};
     bool acceptDialog = true;
 };
 
@@ -220,20 +233,15 @@ protected:
 
 TEST_F(DartSpreadToolTest, WithAltThePieceIsSpreadAndTheDartPlacedInTheOpening)
 {
-    double asked[2] = {-1, -1};
-    DartCreationHooks().SpreadWidths = [&](double& startWidth, double& endWidth) {
-        asked[0] = startWidth;
-        asked[1] = endWidth;
-        endWidth = 4.0;
-        return true;
-    };
+    AnswerSpread(4.0);
     // The cut at (30, 40); the second press inside is carried down onto the bottom edge.
     Click(30, 40);
     ASSERT_EQ(ToolState, DartStepSecondEnd);
     alt = false;
     Click(30, 14);
     ASSERT_EQ(ToolState, DartStepApex);
-    EXPECT_EQ(asked[0], 0.0);
+    EXPECT_EQ(shownSpread[0], 0.0);
+    EXPECT_EQ(Pending(), 0);
     const CDartCreationState& st = DartCreationState();
     // The pivot (30, 10) lies on the opening's bisector; the dart point 10 from the opening.
     const double ux = 30 - st.midX, uy = 10 - st.midY, l = std::hypot(ux, uy);
@@ -258,10 +266,10 @@ TEST_F(DartSpreadToolTest, WithAltThePieceIsSpreadAndTheDartPlacedInTheOpening)
 
 TEST_F(DartSpreadToolTest, ARefusedSpreadLeavesNothingBehind)
 {
-    for (bool installed : {false, true}) {
-        SCOPED_TRACE(installed);
-        if (installed)
-            DartCreationHooks().SpreadWidths = [](double&, double&) { return false; };
+    for (bool refused : {false, true}) {
+        SCOPED_TRACE(refused);
+        if (refused)
+            AnswerSpread(4.0, false);
         alt = true;
         Click(30, 40);
         alt = false;
@@ -288,10 +296,6 @@ TEST_F(DartSpreadToolTest, TheRangeCommandsPlaceADartAsOneUndoStep)
     InstallCommandTable();
     SetToolMode(ToolModeSelect);
     platform::WriteProfileString(platform::kVelmoraIni, NotchSettingsSection(), "DartDepth", "5");
-    DartCreationHooks().SpreadWidths = [](double&, double& endWidth) {
-        endWidth = 2.0;
-        return true;
-    };
     const std::vector<RangeCommandCase> cases = {
         {"dart between two points", DartOnRangeCommand, 2, 3, true, true, 1},
         {"dart dialog cancelled", DartOnRangeCommand, 2, 3, true, false, 0},
@@ -310,6 +314,8 @@ TEST_F(DartSpreadToolTest, TheRangeCommandsPlaceADartAsOneUndoStep)
         ASSERT_TRUE(CommandTable().UpdateState(c.command, ui));
         EXPECT_EQ(ui.enabled, c.enabled);
         const int steps = Steps();
+        if (c.enabled && c.command == SpreadDartOnRangeCommand)
+            AnswerSpread(2.0);
         if (c.enabled)
             AnswerDartDialog();
         EXPECT_TRUE(CommandTable().Run(c.command));
@@ -344,15 +350,12 @@ TEST_F(DartSpreadToolTest, TheSelectedDartIsDeletedOrClosedInOneStep)
 {
     InstallCommandTable();
     SetToolMode(ToolModeSelect);
-    DartCreationHooks().SpreadWidths = [](double&, double& endWidth) {
-        endWidth = 2.0;
-        return true;
-    };
     for (int command : {DeleteDartsCommand, CloseDartsCommand}) {
         SCOPED_TRACE(command);
         Celement* piece = Piece();
         piece->SetMarkedPointA(piece->GetPointAt(2));
         piece->SetMarkedPointB(piece->GetPointAt(2));
+        AnswerSpread(2.0);
         AnswerDartDialog();
         ASSERT_TRUE(CommandTable().Run(SpreadDartOnRangeCommand));
         ASSERT_EQ(Darts().size(), 1u);
@@ -436,13 +439,10 @@ TEST_F(DartSpreadToolTest, ACopiedDartIsPastedAtAPointOrInPlaceOfTheSelectedDart
     InstallCommandTable();
     SetToolMode(ToolModeSelect);
     platform::WriteProfileString(platform::kVelmoraIni, NotchSettingsSection(), "DartDepth", "5");
-    DartCreationHooks().SpreadWidths = [](double&, double& endWidth) {
-        endWidth = 2.0;
-        return true;
-    };
     Celement* piece = Piece();
     piece->SetMarkedPointA(piece->GetPointAt(2));
     piece->SetMarkedPointB(piece->GetPointAt(2));
+    AnswerSpread(2.0);
     AnswerDartDialog();
     ASSERT_TRUE(CommandTable().Run(SpreadDartOnRangeCommand));
     CCommandUi ui;

@@ -33,16 +33,6 @@ constexpr int VkDelete = 0x2E;
 constexpr int VkEscape = 0x1B;
 constexpr int IdYes = 6, IdNo = 7, IdCancel = 2;
 
-// Undoing the addition of a piece takes it out of the design again.
-class AddedPieceOp : public CUndoOp {
-public:
-    explicit AddedPieceOp(int index) : m_index(index) {}
-    void Undo() override { delete Design().PieceArray->RemoveAt(m_index); }
-
-private:
-    int m_index;
-};
-
 class DraftToolTest : public PatronaTest {
 protected:
     void SetUp() override
@@ -62,11 +52,6 @@ protected:
         platform::SetMillisecondsOfDaySource([this] { return m_now; });
         ModelHooks().SavePieceForUndo = [](int index, int kind, Celement* piece) {
             GetUndoManager()->SavePiece(index, kind, piece);
-        };
-        UndoHooks().makePieceOp = [](int index, int kind, Celement*) -> std::unique_ptr<CUndoOp> {
-            if (kind == 2)
-                return std::make_unique<AddedPieceOp>(index);
-            return nullptr;
         };
         ToolHandlers().question = [this](int) {
             ++m_questions;

@@ -7,7 +7,6 @@
 
 #include "patrona/piece/EqualSegments.h"
 #include "GradingTestEnv.h"
-#include "PieceSnapshotOp.h"
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/grading/CombineSizeSets.h"
 #include "patrona/grading/GradeBetween.h"
@@ -34,7 +33,6 @@ protected:
     void SetUp() override
     {
         GradingTestBase::SetUp();
-        InstallPieceSnapshots();
         ModelHooks().AppMessageBox = [this](const std::string& text, int) {
             messages.push_back(text);
             return 1;

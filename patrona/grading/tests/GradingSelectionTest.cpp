@@ -266,11 +266,26 @@ protected:
     void SetUp() override
     {
         PointSelection::SetUp();
-        ModelHooks().GradeIntermediatePoints = [this](Celement& p, int keepNotches) {
-            EXPECT_EQ(&p, piece);
-            EXPECT_EQ(keepNotches, 1);
-            ++regrades;
-        };
+        Design().SizeCount = 2;
+        Design().BaseSizeIndex = 0;
+        for (int i = 0; i < piece->GetPointCount(); ++i)
+            P(i)->SyncSizes();
+        MarkSecondSize();
+    }
+    // Every point at the second size gets an offset that no grading between grade points
+    // gives back, so a regrading of the non-grade points shows.
+    static double Offset(int i) { return 100.0 + i * i * i; }
+    void MarkSecondSize() const
+    {
+        for (int i = 0; i < piece->GetPointCount(); ++i)
+            P(i)->SetXYAtSize(1, P(i)->GetX(), P(i)->GetY() + Offset(i));
+    }
+    int Regraded() const
+    {
+        for (int i = 0; i < piece->GetPointCount(); ++i)
+            if (P(i)->GetYAtSize(1) != P(i)->GetY() + Offset(i))
+                return 1;
+        return 0;
     }
     Indices GradeFlags() const
     {
@@ -280,7 +295,6 @@ protected:
     {
         return Where([](const CContourPoint& p) { return p.IsCurvePoint() != 0; });
     }
-    int regrades = 0;
 };
 
 struct FlagCase {
@@ -324,7 +338,7 @@ TEST_F(PointFlags, GradeAndCurveFlagTable)
         }
         Select(c.selected);
         Design().DocumentModified = 0;
-        regrades = 0;
+        MarkSecondSize();
         int askedFirst = -1, askedLast = -1;
         PointSelectionHooks().FindNotchRange = [&](Celement&, CContourPoint* first, CContourPoint* last,
                                                    CContourPoint*&, CContourPoint*&) {
@@ -335,7 +349,7 @@ TEST_F(PointFlags, GradeAndCurveFlagTable)
         SetSelectedPointsFlag(c.kind, c.value);
         EXPECT_EQ(c.kind == PointFlagGrade ? GradeFlags() : CurveFlags(), c.after);
         EXPECT_EQ(Design().DocumentModified, c.modified);
-        EXPECT_EQ(regrades, c.regrades);
+        EXPECT_EQ(Regraded(), c.regrades);
         EXPECT_EQ(askedFirst, c.notchFirst);
         EXPECT_EQ(askedLast, c.notchLast);
     }
@@ -358,19 +372,19 @@ TEST_F(PointFlags, NotchesAreStoredBeforeAndPlacedAfterTheChange)
     };
     hooks.PlaceNotchesPerSize = [&](Celement&, CContourPoint* from, CContourPoint* to) {
         calls.push_back("place " + std::to_string(IndexOf(from)) + "-" + std::to_string(IndexOf(to)) +
-                        (P(2)->IsGradePoint() ? " before" : " after"));
+                        (P(2)->IsGradePoint() ? " before" : " after") + (Regraded() ? ", regraded" : ""));
     };
     hooks.WaitCursor = [&](bool on) { calls.push_back(on ? "wait" : "restore"); };
-    ModelHooks().GradeIntermediatePoints = [&](Celement&, int) { calls.push_back("regrade"); };
 
     SetSelectedPointsFlag(PointFlagGrade, 0);
-    const std::vector<std::string> expected = {"wait", "store 1-4 before", "regrade", "place 1-4 after",
+    const std::vector<std::string> expected = {"wait", "store 1-4 before", "place 1-4 after, regraded",
                                                "restore"};
     EXPECT_EQ(calls, expected);
 
     // Without redraw: no cursor and no regrading, but the notches are still kept.
     calls.clear();
     GradePoints({0, 1, 2, 3, 4, 5});
+    MarkSecondSize();
     repaints.clear();
     SetSelectedPointsFlag(PointFlagGrade, 0, {}, nullptr, nullptr, /*noRedraw*/ 1);
     const std::vector<std::string> quiet = {"store 1-4 before", "place 1-4 after"};
@@ -421,21 +435,24 @@ TEST_F(PointFlags, OnePointAloneAndAnotherPiece)
 TEST_F(PointFlags, SeamValuesAndCornerTypeAlwaysChange)
 {
     Select({0, 3});
-    std::vector<std::pair<int, double>> written;
-    PointSelectionHooks().SetSeamValues = [&](CContourPoint& p, std::span<const double, 8> v) {
-        written.push_back({p.GetIndex(), v[0] + v[7]});
-    };
-    const double values[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    // Width, corner parameter, option, second-width flag, second width.
+    const double values[5] = {1.5, 0.25, 2, 1, -0.5};
     SetSelectedPointsFlag(PointFlagSeamValues, 0, values);
-    const std::vector<std::pair<int, double>> expected = {{0, 9.0}, {3, 9.0}};
-    EXPECT_EQ(written, expected);
+    for (int i : {0, 3}) {
+        EXPECT_EQ(P(i)->GetSeamWidth(), 1.5) << i;
+        EXPECT_EQ(P(i)->GetCornerParam(), 0.25) << i;
+        EXPECT_EQ(P(i)->GetSeamFlag(), 2) << i;
+        EXPECT_EQ(P(i)->HasSecondSeamWidth(), 1) << i;
+        EXPECT_EQ(P(i)->GetSecondSeamWidth(), -0.5) << i;
+    }
+    EXPECT_EQ(P(1)->GetSeamWidth(), 0.0);
 
     P(3)->SetCornerType(104);
     SetSelectedPointsFlag(PointFlagCornerType, 104);
     EXPECT_EQ(P(0)->GetCornerType(), 104);
     EXPECT_EQ(P(3)->GetCornerType(), 104);
     EXPECT_EQ(P(1)->GetCornerType(), 0);
-    EXPECT_EQ(regrades, 0);
+    EXPECT_EQ(Regraded(), 0);
 }
 
 TEST_F(PointFlags, FirstSelectedSeamPoint)

@@ -1,11 +1,13 @@
 #include <cmath>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "PieceTestEnv.h"
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/designfile/tests/DesignStreamTestUtil.h"
 #include "patrona/piece/EqualSegments.h"
+#include "patrona/piece/PieceArray.h"
 #include "platform/profile.h"
 
 namespace {
@@ -294,6 +296,30 @@ TEST_F(EqualSegments, FoldPointsGradeAlongTheFold)
     EXPECT_NEAR(fold->GetYAtSize(1), -1.0, 1e-12);
 }
 
+TEST_F(EqualSegments, RebuildingAnEditedMirroredPieceGradesItsFoldAlongTheFold)
+{
+    Sizes(2, 0);
+    Celement* piece = Square();
+    // The halves of a piece folded between points 0 (0, 0) and 1 (0, 4).
+    auto* set = new CEqualSegmentSet("Mirror", EqualSegmentShape);
+    const int id0 = piece->GetPointAt(0)->GetId();
+    const int id1 = piece->GetPointAt(1)->GetId();
+    for (auto [start, end, mirrored] : {std::tuple{id0, id1, 0}, std::tuple{id1, id0, 1}}) {
+        auto* member = new CEqualSegment;
+        member->Init(piece->GetId(), 0, start, end, 2, mirrored, 0, 0, -1.0);
+        member->PieceIndex = EqualMemberToResolve;
+        set->AppendMember(member);
+    }
+    UpdateEqualSegments(0);
+    ASSERT_TRUE(piece->HasEqualSegments());
+    CContourPoint* fold = piece->GetPointAt(0);
+    fold->SetXAtSize(1, 0.5);
+    fold->SetYAtSize(1, -1.0);
+    RebuildPieceGroup(Design().PieceArray->IndexOfExact(piece), 0);
+    EXPECT_NEAR(fold->GetXAtSize(1), 0.0, 1e-12);
+    EXPECT_NEAR(fold->GetYAtSize(1), -1.0, 1e-12);
+}
+
 TEST_F(EqualSegments, AddedMembersAreMadeEqualWhenTheyDiffer)
 {
     Celement* a = Square();
@@ -339,12 +365,8 @@ TEST_F(EqualSegments, SizeTableEditsRevalidateTheSets)
     auto* lost = new CEqualSegment;
     lost->Init(999999, 0, 1, 2, 2, 0, 0, 0, -1.0);
     EqualSegmentSets()->AppendMember(lost);
-    ModelUpdateEqualSegments(1);
+    UpdateEqualSegments(1);
     EXPECT_EQ(EqualSegmentSets()->MemberCount(), 1);
-    int calls = 0;
-    ModelHooks().UpdateEqualSegments = [&](int) { ++calls; };
-    ModelUpdateEqualSegments(1);
-    EXPECT_EQ(calls, 1);
     EXPECT_TRUE(ModelPieceHasEqualSegments(*a));
 }
 

@@ -103,13 +103,13 @@ TEST_F(PieceBoardTest, ASeparatedPartnersMirrorPairGetsASetOfItsOwn)
     for (auto [start, end, flip] : std::vector<std::tuple<int, int, int>>{{p0, p2, 0}, {p2, p0, 1}}) {
         auto* member = new CEqualSegment;
         member->Init(-partner->GetId(), 0, start, end, 3, flip, flip, flip, -1.0);
+        member->PieceIndex = EqualMemberToResolve;  // as a design read back leaves it
         set->AppendMember(member);
     }
     auto* own = new CEqualSegment;
     own->Init(piece->GetId(), 0, piece->GetPointAt(0)->GetId(), piece->GetPointAt(1)->GetId(), 2, 0, 0, 0, -1.0);
+    own->PieceIndex = EqualMemberToResolve;
     set->AppendMember(own);
-    // The sets as the take-off leaves them, before the closing validation re-measures them.
-    ModelHooks().UpdateEqualSegments = [](int) {};
     ASSERT_EQ(TakePieceOffBoard(0, 4, 0, 0), 1);
     ASSERT_EQ(Pieces().GetAt(0), partner);
     std::map<std::string, std::multiset<int>> holders;

@@ -8,17 +8,13 @@
 inline const std::map<std::string, std::string>& UnwiredHookSlots()
 {
     static const std::map<std::string, std::string> slots = {
-        {"DartCreationHooks.SpreadWidths", "to be wired"},
         {"DartHooks.SelectSize", "the board's tool size"},
         {"GradeProportionalHooks.OfferHelpMovies", "help movies"},
         {"LabelPlacementHooks.DefaultPlacement", "plot output"},
         {"ModelHooks.AskSeamPartnerQuestion", "seam-partner question dialog"},
         {"ModelHooks.AxisKindDialog", "axis kind dialog"},
-        {"ModelHooks.ConstrainToEqualSegments", "to be wired: a grading constrained to its equal-segment partners, to be built in the model"},
-        {"ModelHooks.GradeIntermediatePoints", "to be wired: a test override of the model's own grading"},
         {"ModelHooks.PointLabelsShown", "display settings: the point-label switch"},
         {"ModelHooks.SnapToSkewGrid", "skewed snap grid"},
-        {"ModelHooks.UpdateEqualSegments", "to be wired: a test override of the model's own update"},
         {"ModelHooks.UpdateFixedDimension", "parametric rules: the fixed dimensions' update"},
         {"ModelHooks.WidenByPointLabels", "board: the point labels' boxes in a contour's extents"},
         {"ModelHooks.WidenLargestPiece", "largest piece size"},
@@ -32,7 +28,6 @@ inline const std::map<std::string, std::string>& UnwiredHookSlots()
         {"PointSelectionHooks.FindNotchRange", "to be wired"},
         {"PointSelectionHooks.PlaceNotchesPerSize", "to be wired"},
         {"PointSelectionHooks.RepaintPoint", "to be wired"},
-        {"PointSelectionHooks.SetSeamValues", "to be wired"},
         {"PointSelectionHooks.StoreNotchParameters", "to be wired"},
         {"RuleBarHooks.NewRuleDialog", "new-rule dialog"},
         {"RuleLibraryFileHooks.AdoptLibrarySizes", "rule library: the design takes the library's sizes"},
@@ -53,8 +48,6 @@ inline const std::map<std::string, std::string>& UnwiredHookSlots()
         {"StyleDatabaseHooks.GetMultiDimSet", "style database"},
         {"ToolCommandHooks.FindHelpMovies", "help movies"},
         {"ToolCommandHooks.ReleaseTemplateButton", "template tool bars"},
-        {"UndoHooks.makeEqualPointsOp", "to be wired: a test override of the undo manager's own operation"},
-        {"UndoHooks.makeEqualSegmentsOp", "to be wired: a test override of the undo manager's own operation"},
         {"UndoHooks.makePieceOp", "to be wired: a test override of the undo manager's own operation"},
     };
     return slots;
