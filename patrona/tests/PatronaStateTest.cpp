@@ -519,7 +519,7 @@ TEST_F(PatronaState, ResetForgetsThePieceTools)
 #include "patrona/notches/DartBuild.h"
 #include "patrona/edittools/PieceLabelBox.h"
 #include "patrona/edittools/TextTool.h"
-#include "patrona/testing/BoxPiece.h"
+#include "patrona/testing/PieceBuilder.h"
 
 namespace {
 

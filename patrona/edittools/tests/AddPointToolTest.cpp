@@ -17,8 +17,8 @@
 #include "patrona/notches/Notch.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
-#include "patrona/testing/InternalContourPiece.h"
 #include "patrona/testing/PatronaTest.h"
+#include "patrona/testing/PieceBuilder.h"
 #include "patrona/testing/ScratchContour.h"
 
 namespace {

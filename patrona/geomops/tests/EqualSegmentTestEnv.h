@@ -9,11 +9,7 @@ protected:
     // A piece of the design through the points.
     static Celement* AddPiece(const Points& points)
     {
-        auto* piece = new Celement();
-        for (const auto& [x, y] : points)
-            piece->AppendNewPoint(x, y);
-        Design().PieceArray->AddPiece(piece);
-        return piece;
+        return PieceBuilder(points).Add();
     }
     // A member on the piece's outline from..to, resolved and not yet compared.
     static CEqualSegment* AddRawMember(CEqualSegmentSet* set, Celement* piece, int from, int to, int mirrored = 0,

@@ -21,6 +21,7 @@
 #include "patrona/piece/ContourPoint.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
+#include "patrona/testing/PieceBuilder.h"
 
 namespace {
 
@@ -35,12 +36,10 @@ protected:
     // A piece of n points on a circle-ish row, (i, i % 3), held by the design.
     Celement* Piece(int n)
     {
-        auto* piece = new Celement();
-        Design().PieceArray->AddPiece(piece);
+        PieceBuilder piece;
         for (int i = 0; i < n; ++i)
-            piece->AppendNewPoint(i, i % 3);
-        piece->InvalidatePaths();
-        return piece;
+            piece.Point(i, i % 3);
+        return piece.FreshPaths().Add();
     }
     static CspFixedDim* Fixed(Celement* piece, int a, int b, int kind = 3, double offset = 2.0)
     {

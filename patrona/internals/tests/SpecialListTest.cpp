@@ -11,7 +11,7 @@
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
 #include "platform/headless.h"
-#include "patrona/testing/InternalContourPiece.h"
+#include "patrona/testing/PieceBuilder.h"
 #include "patrona/testing/PatronaTest.h"
 #include "patrona/testing/StubSpecial.h"
 #include "platform/ui.h"

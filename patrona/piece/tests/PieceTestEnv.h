@@ -14,6 +14,7 @@
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/testing/PatronaTest.h"
+#include "patrona/testing/PieceBuilder.h"
 
 // Base positions of the points of a test piece, in order.
 using Points = std::vector<std::pair<double, double>>;
@@ -23,10 +24,7 @@ protected:
     // A loose piece (not in the design) through the points, in order.
     static std::unique_ptr<Celement> MakePiece(const Points& points)
     {
-        auto piece = std::make_unique<Celement>();
-        for (const auto& [x, y] : points)
-            piece->AppendNewPoint(x, y);
-        return piece;
+        return PieceBuilder(points).Loose();
     }
     static Cpoint_type At(const CContourPoint& p, int size) { return PositionAt(p, size); }
 
