@@ -40,11 +40,7 @@ protected:
         m_board = std::make_unique<CBoard>();
         ASSERT_TRUE(m_board->Create({0, 0, 240, 240}, nullptr));
         ViewTransform.SetWorldWindow(0, 0, 100, 100, 1);
-        m_piece = new Celement();
-        SetCurrentPieceIndex(Design().PieceArray->AddPiece(m_piece));
-        for (const P& p : std::vector<P>{{10, 10}, {10, 50}, {50, 50}, {50, 10}})
-            m_piece->AppendNewPoint(p.first, p.second);
-        m_piece->SetOnBoard(1);
+        m_piece = PieceBuilder().Box(10, 10, 50, 50).OnBoard().Current().Add();
         RunToolCommand(196);
     }
     void TearDown() override
