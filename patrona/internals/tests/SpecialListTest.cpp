@@ -93,12 +93,7 @@ struct OnePixelBoard {
 class SpecialListTest : public PatronaTest {
 protected:
     // A current piece whose chain holds the given specials, in order.
-    Celement* MakeCurrentPiece()
-    {
-        auto* piece = new Celement();
-        SetCurrentPieceIndex(Design().PieceArray->AddPiece(piece));
-        return piece;
-    }
+    Celement* MakeCurrentPiece() { return PieceBuilder().Current().Add(); }
     FakeSpecial* Add(Celement* piece, int kind, int code = 0, double x = 0, double y = 0)
     {
         auto* head = static_cast<Cspecial_list*>(piece->GetSpecialChain());
