@@ -48,7 +48,12 @@ protected:
     }
     static Celement* AddPiece(double x, bool onBoard = true)
     {
-        return PieceBuilder({{x, 10}, {x, 30}, {x + 15, 30}}).Grade(1).GradeAt(1, 0).OnBoard(onBoard).Current().Add();
+        return PieceBuilder({{x, 10}, {x, 30}, {x + 15, 30}})
+            .Grade(1)
+            .GradeAt(1, 0)
+            .OnBoard(onBoard)
+            .Current()
+            .Add();
     }
     void Key(int vk, unsigned flags = 0)
     {

@@ -73,7 +73,8 @@ TEST_F(ToolCommandTest, AToolCommandMakesItsToolCurrent)
 
 TEST_F(ToolCommandTest, CommandsThatCannotWorkKeepThePreviousTool)
 {
-    PieceBuilder({{0, 0}, {0, 10}, {10, 10}}).OnBoard().Current().Add();  // one piece, one size, dimensions hidden
+    // One piece, one size, dimensions hidden.
+    PieceBuilder({{0, 0}, {0, 10}, {10, 10}}).OnBoard().Current().Add();
     Design().ShowModePiece &= ~0x20000u;
     RunToolCommand(184);
     ASSERT_EQ(ToolMode, ToolModeDraft);

@@ -21,7 +21,12 @@ protected:
     void SetUp() override
     {
         PieceCommandTest::SetUp();
-        piece = PieceBuilder({{0, 0}, {0, 5}, {0, 10}, {10, 10}, {10, 0}}).AsNewPiece().Grade(1).OnBoard().Current().Add();
+        piece = PieceBuilder({{0, 0}, {0, 5}, {0, 10}, {10, 10}, {10, 0}})
+                    .AsNewPiece()
+                    .Grade(1)
+                    .OnBoard()
+                    .Current()
+                    .Add();
     }
     std::vector<Caxe*> Axes() const
     {

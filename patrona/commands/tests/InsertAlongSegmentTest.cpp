@@ -61,7 +61,14 @@ protected:
         Design().SizeCount = 2;
         Design().BaseSizeIndex = 0;
         // Clockwise from (10, 10) up the left side; at size 1 the right side stands at x = 60.
-        m_piece = PieceBuilder().Box(10, 10, 50, 50).SyncSizes().At(2, 1, 60, 50).At(3, 1, 60, 10).OnBoard().Current().Add();
+        m_piece = PieceBuilder()
+                      .Box(10, 10, 50, 50)
+                      .SyncSizes()
+                      .At(2, 1, 60, 50)
+                      .At(3, 1, 60, 10)
+                      .OnBoard()
+                      .Current()
+                      .Add();
     }
     static std::vector<P> NotchPlaces()
     {

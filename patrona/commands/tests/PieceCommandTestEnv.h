@@ -35,7 +35,8 @@ protected:
     // A clockwise box on the board, made current; with a seam width its cut line is built.
     static Celement* Box(double x0, double y0, double x1, double y1, double seam = 0.0)
     {
-        Celement* piece = PieceBuilder().AsNewPiece().Box(x0, y0, x1, y1).Grade(1).Seam(seam).OnBoard().Current().Add();
+        Celement* piece =
+            PieceBuilder().AsNewPiece().Box(x0, y0, x1, y1).Grade(1).Seam(seam).OnBoard().Current().Add();
         if (seam != 0.0)
             ReseamPiece(piece, 1, 1);
         return piece;

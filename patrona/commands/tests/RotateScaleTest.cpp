@@ -313,7 +313,8 @@ TEST_F(RotateScaleTest, ScalingAllPiecesScalesTheViewAlong)
 
 TEST_F(RotateScaleTest, AScaledStretchKeepsItsEndsAndChord)
 {
-    Celement* piece = PieceBuilder({{0, 0}, {0, 10}, {5, 12}, {10, 10}, {10, 0}}).AsNewPiece().Current().Add();
+    Celement* piece =
+        PieceBuilder({{0, 0}, {0, 10}, {5, 12}, {10, 10}, {10, 0}}).AsNewPiece().Current().Add();
     piece->SetMarkedPointA(piece->GetPointAt(1));
     piece->SetMarkedPointB(piece->GetPointAt(3));
     EXPECT_EQ(ScaleSelectedStretch(0, 100, 0), 1);

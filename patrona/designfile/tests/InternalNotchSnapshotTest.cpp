@@ -112,7 +112,8 @@ protected:
     // made by CreateNotch (one of them named and layered) and a layer section.
     static Celement* NewPiece()
     {
-        Celement* piece = PieceBuilder({{0, 0}, {0, 20}, {20, 0}}).Name("front").SyncSizes().Loose().release();
+        Celement* piece =
+            PieceBuilder({{0, 0}, {0, 20}, {20, 0}}).Name("front").SyncSizes().Loose().release();
         CspContour* contour = PieceBuilder({{2, 2}, {8, 2}, {8, 8}, {2, 8}}).InternalContour(1);
         for (int i = 0; i < 4; ++i) {
             CContourPoint* p = contour->GetPointAt(i);

@@ -42,7 +42,12 @@ protected:
     // A graded triangle with a notch and a text.
     static Celement* NewPiece(const std::string& name, double x)
     {
-        Celement* piece = PieceBuilder({{x, 0}, {x, 10}, {x + 10, 0}}).Name(name).SyncSizes().GradeAt(1, 1).Loose().release();
+        Celement* piece = PieceBuilder({{x, 0}, {x, 10}, {x + 10, 0}})
+                              .Name(name)
+                              .SyncSizes()
+                              .GradeAt(1, 1)
+                              .Loose()
+                              .release();
         piece->GetPointAt(1)->SetDX(1, 0.5);
         CreateNotch(piece->GetPointAt(1), NotchKindT, NotchModeDefault, x, 10, Design().SizeCount);
         CSpecialData text;

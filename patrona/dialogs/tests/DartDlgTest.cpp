@@ -136,7 +136,10 @@ protected:
     void SetUp() override
     {
         PieceModelFixture::SetUp();
-        m_piece = PieceBuilder({{0, 0}, {2, 0}, {3, 0}, {5, 0}, {7, 0}, {8, 0}, {10, 0}, {10, -6}, {0, -6}}).AsNewPiece().Current().Add();
+        m_piece = PieceBuilder({{0, 0}, {2, 0}, {3, 0}, {5, 0}, {7, 0}, {8, 0}, {10, 0}, {10, -6}, {0, -6}})
+                      .AsNewPiece()
+                      .Current()
+                      .Add();
         ModelHooks().AppMessageBox = [this](const std::string& text, int) {
             m_messages.push_back(text);
             return 1;
@@ -229,7 +232,8 @@ protected:
     void SetUp() override
     {
         PieceModelFixture::SetUp();
-        m_piece = PieceBuilder({{0, 0}, {4, 0}, {6, 0}, {10, 0}, {10, -10}, {0, -10}}).AsNewPiece().Current().Add();
+        m_piece =
+            PieceBuilder({{0, 0}, {4, 0}, {6, 0}, {10, 0}, {10, -10}, {0, -10}}).AsNewPiece().Current().Add();
     }
     // A dart over (4, 0) - (5, middleY) - (6, 0) with its tip at (5, tipY).
     Cmatper* Dart(double tipY, double middleY = 0.0)

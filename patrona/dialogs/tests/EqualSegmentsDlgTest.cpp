@@ -20,7 +20,10 @@ class EqualSegmentsDialog : public PieceModelFixture {
 protected:
     Celement* Current(double dx = 0.0)
     {
-        return PieceBuilder({{dx, 0}, {dx, 10}, {5 + dx, 12}, {10 + dx, 10}, {10 + dx, 0}}).AsNewPiece().Current().Add();
+        return PieceBuilder({{dx, 0}, {dx, 10}, {5 + dx, 12}, {10 + dx, 10}, {10 + dx, 0}})
+            .AsNewPiece()
+            .Current()
+            .Add();
     }
     static void Select(Celement& piece, int a, int b)
     {

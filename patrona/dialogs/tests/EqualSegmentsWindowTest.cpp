@@ -50,7 +50,8 @@ protected:
 TEST_F(EqualSegmentsWindowTest, TheWindowMakesASetAndColoursIt)
 {
     enum : int { SetList = 1568, ColourCombo = 1375 };
-    Celement* piece = PieceBuilder({{0, 0}, {0, 10}, {5, 12}, {10, 10}, {10, 0}}).AsNewPiece().Current().Add();
+    Celement* piece =
+        PieceBuilder({{0, 0}, {0, 10}, {5, 12}, {10, 10}, {10, 0}}).AsNewPiece().Current().Add();
     piece->SetMarkedPointA(piece->GetPointAt(1));
     piece->SetMarkedPointB(piece->GetPointAt(3));
     EXPECT_FALSE(Ui(DrawEqualSegmentsCommandId).enabled);

@@ -837,8 +837,8 @@ TEST_F(GradeDialogTest, ButtonsFollowTheirRulesWhenGradingIsRefreshed)
 // Copy and paste between the two side seams of a symmetric piece.
 // An internal contour through the points, hung on the piece; the points listed in
 // nonGrade follow the grade points around them.
-CspContour* HangInternalContour(Celement& piece, const std::vector<std::pair<double, double>>& points, bool closed,
-                                const std::vector<int>& nonGrade = {})
+CspContour* HangInternalContour(Celement& piece, const std::vector<std::pair<double, double>>& points,
+                                bool closed, const std::vector<int>& nonGrade = {})
 {
     Celement scratch;
     for (auto [x, y] : points)
@@ -1051,7 +1051,8 @@ TEST_F(GradeDialogPasteTest, InternalContourPointPastesByTheWayItsContourRuns)
     };
     for (const Case& c : cases) {
         BuildSymmetric();
-        CspContour* inner = HangInternalContour(*piece, {{1, 1}, {1, 2}, {1, 4}, {4, 4}, {4, 2}, {4, 1}}, c.closed);
+        CspContour* inner =
+            HangInternalContour(*piece, {{1, 1}, {1, 2}, {1, 4}, {4, 4}, {4, 2}, {4, 1}}, c.closed);
         inner->GetPointAt(4)->SetDX(2, 1.0);
         inner->GetPointAt(4)->SetDY(2, 0.5);
         inner->SetSelection(5);

@@ -38,8 +38,11 @@ protected:
     void SetUp() override
     {
         BoardEventTest::SetUp();
-        Celement* piece =
-            PieceBuilder({{10, 10}, {10, 40}, {24, 40}, {36, 40}, {50, 40}, {50, 10}}).Grade(1).OnBoard().Current().Add();
+        Celement* piece = PieceBuilder({{10, 10}, {10, 40}, {24, 40}, {36, 40}, {50, 40}, {50, 10}})
+                              .Grade(1)
+                              .OnBoard()
+                              .Current()
+                              .Add();
         piece->RecalcBounds(0);
         ToolHandlers().mainCommand = [](int id) { RunEditCommand(id); };
         SetToolMode(ToolModeDart);

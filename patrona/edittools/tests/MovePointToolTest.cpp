@@ -298,8 +298,10 @@ TEST_F(MovePointToolTest, GradeEditMovesThePickedSizeAndWithShiftTheLargerShownO
 
 TEST_F(MovePointToolTest, HiddenInternalPointsFollowAMovedInternalPoint)
 {
-    CspContour* contour =
-        PieceBuilder({{20, 20}, {22, 24}, {25, 28}, {28, 24}, {30, 20}}).Grade(1).GradeAt(1, 0).InternalContour(0);
+    CspContour* contour = PieceBuilder({{20, 20}, {22, 24}, {25, 28}, {28, 24}, {30, 20}})
+                              .Grade(1)
+                              .GradeAt(1, 0)
+                              .InternalContour(0);
     Piece()->SetFirstSpecial(contour);
     Design().ShowModePiece &= ~0x10000000u;  // only the grade points of internal contours
     SkipCoordinateDialog = 1;
@@ -469,7 +471,8 @@ TEST_F(MoveProportionalToolTest, HiddenPointsBeforeAParallelRunFollowByTheChordR
 
 TEST_F(MoveProportionalToolTest, ARunOfAnInternalContourMovesBetweenItsAnchors)
 {
-    CspContour* contour = PieceBuilder({{20, 20}, {22, 24}, {25, 28}, {28, 24}, {30, 20}}).Grade(1).InternalContour(0);
+    CspContour* contour =
+        PieceBuilder({{20, 20}, {22, 24}, {25, 28}, {28, 24}, {30, 20}}).Grade(1).InternalContour(0);
     Piece()->SetFirstSpecial(contour);
     const Ccont& points = contour->Contour();
 
@@ -508,8 +511,10 @@ TEST_F(MoveProportionalToolTest, ARunOfAnInternalContourMovesBetweenItsAnchors)
 
 TEST_F(MoveProportionalToolTest, AParallelMoveOfAnInternalRunTakesTheHiddenPointsToTheAnchorsAlong)
 {
-    CspContour* contour =
-        PieceBuilder({{20, 20}, {22, 24}, {25, 28}, {28, 24}, {30, 20}}).Grade(1).GradeAt(1, 0).InternalContour(0);
+    CspContour* contour = PieceBuilder({{20, 20}, {22, 24}, {25, 28}, {28, 24}, {30, 20}})
+                              .Grade(1)
+                              .GradeAt(1, 0)
+                              .InternalContour(0);
     Piece()->SetFirstSpecial(contour);
     const Ccont& points = contour->Contour();
     SetToolMode(ToolModeMoveParallel);
@@ -534,8 +539,9 @@ TEST_F(MoveProportionalToolTest, AParallelMoveOfAnInternalRunTakesTheHiddenPoint
 
 TEST_F(MoveProportionalToolTest, TheContourParallelMoveKeepsAnchorsAndShiftsOpenEndsWhole)
 {
-    CspContour* contour =
-        PieceBuilder({{10, 10}, {12, 10}, {14, 10}, {16, 10}, {18, 10}, {20, 10}}).Grade(1).InternalContour(0);
+    CspContour* contour = PieceBuilder({{10, 10}, {12, 10}, {14, 10}, {16, 10}, {18, 10}, {20, 10}})
+                              .Grade(1)
+                              .InternalContour(0);
     std::unique_ptr<CspContour> owned(contour);
     const Ccont& points = contour->Contour();
     // Anchors 0 and 5, the run 2..3, followers 1 and 4.

@@ -73,7 +73,8 @@ protected:
     // sits at (8,0) in size 0 and (12,0) in size 2.
     Celement* MakeSquare()
     {
-        Celement* piece = PieceBuilder({{0, 0}, {10, 0}, {10, 10}, {0, 10}}).SizeCount(3).Grade(1).Current().Add();
+        Celement* piece =
+            PieceBuilder({{0, 0}, {10, 0}, {10, 10}, {0, 10}}).SizeCount(3).Grade(1).Current().Add();
         SetAbs(*piece->GetPointAt(1), {8, 10, 12}, {0, 0, 0});
         return piece;
     }

@@ -21,7 +21,8 @@ protected:
     // A current piece whose top edge runs from (0, 0) over (4, 0) to (10, 0).
     Celement* Edge()
     {
-        Celement* piece = PieceBuilder({{0, 0}, {4, 0}, {6, 0}, {10, 0}, {10, -10}, {0, -10}}).AsNewPiece().Current().Add();
+        Celement* piece =
+            PieceBuilder({{0, 0}, {4, 0}, {6, 0}, {10, 0}, {10, -10}, {0, -10}}).AsNewPiece().Current().Add();
         return piece;
     }
 };

@@ -27,8 +27,10 @@ protected:
     Celement* Edge(int sizes, double x4 = 10.0)
     {
         Sizes(sizes, sizes > 1 ? 1 : 0);
-        Celement* piece =
-            PieceBuilder({{0, 0}, {4, 0}, {5, 0.3}, {6, 0}, {x4, 0}, {10, -10}, {0, -10}}).AsNewPiece().Current().Add();
+        Celement* piece = PieceBuilder({{0, 0}, {4, 0}, {5, 0.3}, {6, 0}, {x4, 0}, {10, -10}, {0, -10}})
+                              .AsNewPiece()
+                              .Current()
+                              .Add();
         for (int s = 0; s < sizes; ++s)
             for (int i = 3; i <= 5; ++i) {
                 const Cpoint_type b = At(*piece->GetPointAt(i), 1 % sizes);

@@ -31,7 +31,8 @@ protected:
     std::vector<std::string> Export(int mode, double radius, int layersTab = 0, int drillAsPoint = 0)
     {
         Design().ShowModeInternal |= ShowDarts;
-        Celement* piece = PieceBuilder({{0, 0}, {4, 0}, {6, 0}, {10, 0}, {10, -10}, {0, -10}}).AsNewPiece().Add();
+        Celement* piece =
+            PieceBuilder({{0, 0}, {4, 0}, {6, 0}, {10, 0}, {10, -10}, {0, -10}}).AsNewPiece().Add();
         Cmatper* dart = CreateDart(piece->GetPointAt(1), piece->GetPointAt(2), 1, 5, -4, piece, mode, 1.0, radius,
                                    -1, "");
         if (!dart)

@@ -36,7 +36,10 @@ protected:
         ModelHooks().PickMarginPixels = [] { return 5; };
         Design().ShowModeInternal |= ShowDarts;
         // A square with a dart on its top edge, tip (5, -4), and a point (5, -10) below it.
-        piece = PieceBuilder({{0, 0}, {4, 0}, {6, 0}, {10, 0}, {10, -10}, {5, -10}, {0, -10}}).AsNewPiece().Current().Add();
+        piece = PieceBuilder({{0, 0}, {4, 0}, {6, 0}, {10, 0}, {10, -10}, {5, -10}, {0, -10}})
+                    .AsNewPiece()
+                    .Current()
+                    .Add();
         dart = CreateDart(piece->GetPointAt(1), piece->GetPointAt(2), 1, 5, -4, piece, DartDrillNone, 0, 0, -1, "");
         dart->SetSelected(piece->GetPointAt(1), piece, 0, 1);
     }

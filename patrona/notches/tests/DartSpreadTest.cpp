@@ -21,7 +21,8 @@ protected:
     Celement* Square()
     {
         Sizes(1, 0);
-        Celement* piece = PieceBuilder({{0, 0}, {0, 10}, {5, 10}, {10, 10}, {10, 0}}).AsNewPiece().Current().Add();
+        Celement* piece =
+            PieceBuilder({{0, 0}, {0, 10}, {5, 10}, {10, 10}, {10, 0}}).AsNewPiece().Current().Add();
         return piece;
     }
 };
@@ -146,7 +147,8 @@ TEST_F(DartSpread, ADartPointOnItsMouthOnlyLosesTheMiddlePoints)
 TEST_F(DartSpread, ARowOfThreeSharesItsValuesOutAlongTheRun)
 {
     Sizes(1, 0);
-    Celement* piece = PieceBuilder({{0, 0}, {0, 20}, {5, 20}, {25, 20}, {30, 20}, {30, 0}}).AsNewPiece().Current().Add();
+    Celement* piece =
+        PieceBuilder({{0, 0}, {0, 20}, {5, 20}, {25, 20}, {30, 20}, {30, 0}}).AsNewPiece().Current().Add();
     CDartRowValues row;
     row.count = 3;
     row.depth = 4, row.lastDepth = 8;

@@ -23,7 +23,8 @@ protected:
     // tip (5, -4); then 4 (10, 0), 5 (10, -10), 6 (0, -10).
     Celement* Piece()
     {
-        Celement* piece = PieceBuilder({{0, 0}, {4, 0}, {6, 0}, {10, 0}, {10, -10}, {0, -10}}).AsNewPiece().Current().Add();
+        Celement* piece =
+            PieceBuilder({{0, 0}, {4, 0}, {6, 0}, {10, 0}, {10, -10}, {0, -10}}).AsNewPiece().Current().Add();
         source = CreateDart(piece->GetPointAt(1), piece->GetPointAt(2), 1, 5, -4, piece, DartDrillNone, 0, 0, -1,
                             "D");
         return piece;

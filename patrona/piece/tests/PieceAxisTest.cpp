@@ -16,7 +16,8 @@ protected:
     // Ten points round a 4 by 1 box, clockwise.
     static std::unique_ptr<Celement> Ten()
     {
-        return PieceBuilder({{0, 0}, {0, 1}, {1, 1}, {2, 1}, {3, 1}, {4, 1}, {4, 0}, {3, 0}, {2, 0}, {1, 0}}).Loose();
+        return PieceBuilder({{0, 0}, {0, 1}, {1, 1}, {2, 1}, {3, 1}, {4, 1}, {4, 0}, {3, 0}, {2, 0}, {1, 0}})
+            .Loose();
     }
     static Caxe* Hang(CContourPoint& anchor, int span)
     {

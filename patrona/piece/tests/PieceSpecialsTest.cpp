@@ -109,10 +109,7 @@ void DeleteChain(Cspecial_list* head)
 class PieceSpecials : public PieceModelFixture {
 protected:
     // A loose square piece; the test owns it.
-    std::unique_ptr<Celement> Piece()
-    {
-        return PieceBuilder().Box(0, 0, 4, 4).AsNewPiece().Loose();
-    }
+    std::unique_ptr<Celement> Piece() { return PieceBuilder().Box(0, 0, 4, 4).AsNewPiece().Loose(); }
     static void Clear(Celement& piece)
     {
         DeleteChain(piece.GetFirstSpecial());

@@ -22,10 +22,7 @@ using Points = std::vector<std::pair<double, double>>;
 class PieceModelFixture : public PatronaTest {
 protected:
     // A loose piece (not in the design) through the points, in order.
-    static std::unique_ptr<Celement> MakePiece(const Points& points)
-    {
-        return PieceBuilder(points).Loose();
-    }
+    static std::unique_ptr<Celement> MakePiece(const Points& points) { return PieceBuilder(points).Loose(); }
     static Cpoint_type At(const CContourPoint& p, int size) { return PositionAt(p, size); }
 
     // A first size set of n sizes with the base at `base`.

@@ -189,7 +189,11 @@ protected:
         DesignSizes({"S", "M", "L"}, 1);
         Library({"S", "M", "L"}, 1);
         CreateUndoManager();
-        piece = PieceBuilder({{0, 0}, {10, 0}, {20, 0}, {20, 20}, {10, 20}, {0, 20}}).Grade(1).OnBoard().Current().Add();
+        piece = PieceBuilder({{0, 0}, {10, 0}, {20, 0}, {20, 20}, {10, 20}, {0, 20}})
+                    .Grade(1)
+                    .OnBoard()
+                    .Current()
+                    .Add();
         ModelHooks().AppMessageBox = [this](const std::string& text, int) {
             questions.push_back(text);
             return reply;
