@@ -155,10 +155,8 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
         const double ox[] = {0, 0, 1}, oy[] = {0, 1, 1};
         ToolPathOutline = new CSampledOutline(*CContourPath::FromWorld(ox, oy, 1), 0.1);
     }
-    auto* nestBase = new Celement();
-    for (int k = 0; k < 3; ++k)
-        nestBase->AppendNewPoint(k, k * k);
-    ASSERT_EQ(StartGradedNest(Design().PieceArray->AddPiece(nestBase)), 1);
+    Celement* nestBase = PieceBuilder({{0, 0}, {1, 1}, {2, 4}}).Add();
+    ASSERT_EQ(StartGradedNest(Design().PieceArray->IndexOfExact(nestBase)), 1);
     CurrentPieceOnly = 1;
     ToolHandlers().finishClick = [&](unsigned, int, int, int) { return ++calls; };
     DocumentExtents[2] = 50.0;
@@ -514,7 +512,7 @@ TEST_F(PatronaState, ResetForgetsThePieceTools)
 #include "patrona/notches/DartBuild.h"
 #include "patrona/edittools/PieceLabelBox.h"
 #include "patrona/edittools/TextTool.h"
-#include "patrona/testing/BoxPiece.h"
+#include "patrona/testing/PieceBuilder.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "patrona/notches/Notch.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
-#include "patrona/testing/InternalContourPiece.h"
+#include "patrona/testing/PieceBuilder.h"
 #include "patrona/testing/PatronaTest.h"
 #include "platform/clock.h"
 #include "platform/headless.h"
@@ -49,14 +49,12 @@ protected:
     }
     static Celement* AddPiece(double x, bool onBoard = true)
     {
-        auto* piece = new Celement();
-        const int index = Design().PieceArray->AddPiece(piece);
-        piece->AppendNewPoint(x, 10)->SetGradePoint(1);
-        piece->AppendNewPoint(x, 30)->SetGradePoint(0);
-        piece->AppendNewPoint(x + 15, 30)->SetGradePoint(1);
-        piece->SetOnBoard(onBoard ? 1 : 0);
-        SetCurrentPieceIndex(index);
-        return piece;
+        return PieceBuilder({{x, 10}, {x, 30}, {x + 15, 30}})
+            .Grade(1)
+            .GradeAt(1, 0)
+            .OnBoard(onBoard)
+            .Current()
+            .Add();
     }
     void Key(int vk, unsigned flags = 0)
     {

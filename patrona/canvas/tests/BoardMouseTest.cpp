@@ -20,6 +20,7 @@
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/testing/PatronaTest.h"
+#include "patrona/testing/PieceBuilder.h"
 #include "platform/cursor.h"
 
 namespace {
@@ -231,12 +232,7 @@ TEST_F(BoardMouseTest, APickedNotchShowsItsEndInTheCoordinateWindow)
 {
     Design().SizeCount = 3;
     Design().BaseSizeIndex = 1;
-    auto* piece = new Celement();
-    Design().PieceArray->AddPiece(piece);
-    for (auto [x, y] : {std::pair{10.0, 10.0}, {10.0, 90.0}, {90.0, 90.0}, {90.0, 10.0}})
-        piece->AppendNewPoint(x, y)->SetSizeCount(3);
-    piece->InvalidatePaths();
-    Design().CurrentPieceIndex = Design().PieceArray->IndexOf(piece);
+    Celement* piece = PieceBuilder().Box(10, 10, 90, 90).SizeCount(3).FreshPaths().Current().Add();
     // The notch's end lies 20 cm further right in each size.
     Cnotch* notch = CreateNotch(piece->GetPointAt(0), NotchKindT, NotchModeDefault, 40.0, 50.0, 3);
     for (int s = 0; s < 3; ++s) {

@@ -14,7 +14,7 @@
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/piece/PathPieces.h"
 #include "patrona/testing/BoardEvents.h"
-#include "patrona/testing/BoxPiece.h"
+#include "patrona/testing/PieceBuilder.h"
 #include "platform/gdi.h"
 
 namespace {

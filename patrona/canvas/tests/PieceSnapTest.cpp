@@ -24,7 +24,7 @@
 #include "patrona/piece/ModelHooks.h"
 #include "misc/Point.h"
 #include "patrona/piece/PieceArray.h"
-#include "patrona/testing/BoxPiece.h"
+#include "patrona/testing/PieceBuilder.h"
 #include "patrona/testing/PatronaTest.h"
 
 namespace {

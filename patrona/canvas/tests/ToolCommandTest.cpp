@@ -12,6 +12,7 @@
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/testing/PatronaTest.h"
+#include "patrona/testing/PieceBuilder.h"
 
 namespace {
 
@@ -26,17 +27,6 @@ protected:
             ++m_boxes;
             return 1;
         };
-    }
-    static Celement* AddPiece(bool onBoard)
-    {
-        auto* piece = new Celement();
-        const int index = Design().PieceArray->AddPiece(piece);
-        piece->AppendNewPoint(0, 0);
-        piece->AppendNewPoint(0, 10);
-        piece->AppendNewPoint(10, 10);
-        piece->SetOnBoard(onBoard ? 1 : 0);
-        SetCurrentPieceIndex(index);
-        return piece;
     }
     std::vector<int> m_status;
     std::vector<std::string> m_help;
@@ -58,7 +48,7 @@ TEST_F(ToolCommandTest, AToolCommandMakesItsToolCurrent)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
-        AddPiece(true);
+        PieceBuilder({{0, 0}, {0, 10}, {10, 10}}).OnBoard().Current().Add();
         SetSnapTargets(0, 0, 0, 0);
         m_status.clear();
         m_help.clear();
@@ -83,7 +73,8 @@ TEST_F(ToolCommandTest, AToolCommandMakesItsToolCurrent)
 
 TEST_F(ToolCommandTest, CommandsThatCannotWorkKeepThePreviousTool)
 {
-    AddPiece(true);  // one piece, one size, dimensions hidden
+    // One piece, one size, dimensions hidden.
+    PieceBuilder({{0, 0}, {0, 10}, {10, 10}}).OnBoard().Current().Add();
     Design().ShowModePiece &= ~0x20000u;
     RunToolCommand(184);
     ASSERT_EQ(ToolMode, ToolModeDraft);
@@ -120,7 +111,7 @@ TEST_F(ToolCommandTest, UpdateHandlersEnableByWhatTheDesignHolds)
         SCOPED_TRACE(c.name);
         ResetPatronaState();
         for (int i = 0; i < c.pieces; ++i)
-            AddPiece(true);
+            PieceBuilder({{0, 0}, {0, 10}, {10, 10}}).OnBoard().Current().Add();
         if (!c.current)
             SetCurrentPieceIndex(-1);
         if (!c.pointsShown)
@@ -135,7 +126,7 @@ TEST_F(ToolCommandTest, UpdateHandlersEnableByWhatTheDesignHolds)
 
 TEST_F(ToolCommandTest, SelectCancelsTheStepAndRepaintsWhenAlreadyActive)
 {
-    AddPiece(true);
+    PieceBuilder({{0, 0}, {0, 10}, {10, 10}}).OnBoard().Current().Add();
     RunToolCommand(184);
     ToolState = 9;
     m_status.clear();

@@ -15,6 +15,7 @@
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/testing/PatronaTest.h"
+#include "patrona/testing/PieceBuilder.h"
 
 namespace {
 
@@ -28,12 +29,6 @@ protected:
             ToolHandlers().click[mode] = [this, mode](unsigned, int, int, int finish) {
                 presses.push_back(mode * 10 + finish);
             };
-    }
-    static void AddPiece()
-    {
-        auto* piece = new Celement();
-        SetCurrentPieceIndex(Design().PieceArray->AddPiece(piece));
-        piece->AppendNewPoint(0, 0);
     }
     std::vector<int> presses;
     std::vector<int> commands;
@@ -51,7 +46,7 @@ TEST_F(ToolDispatchTest, WithoutACurrentPieceOnlyFourModesTakePresses)
         presses.clear();
         SetToolMode(c.mode);
         if (c.mode == 40)
-            AddPiece();  // with a piece every mode takes it
+            PieceBuilder().Point(0, 0).Current().Add();  // with a piece every mode takes it
         ToolDispatch(0, 5, 6, 0);
         EXPECT_EQ(presses.size(), c.taken ? 1u : 0u);
         if (c.taken) {
@@ -62,7 +57,7 @@ TEST_F(ToolDispatchTest, WithoutACurrentPieceOnlyFourModesTakePresses)
 
 TEST_F(ToolDispatchTest, AFinishEventTheHandlerLeavesGoesToTheTool)
 {
-    AddPiece();
+    PieceBuilder().Point(0, 0).Current().Add();
     SetToolMode(22);
     int offered = 0;
     ToolHandlers().finishClick = [&](unsigned, int, int, int kind) {
@@ -96,7 +91,7 @@ TEST_F(ToolDispatchTest, EscapeDropsOrClosesTheOpenUndoStep)
         ResetPatronaState();
         commands.clear();
         SetUp();
-        AddPiece();
+        PieceBuilder().Point(0, 0).Current().Add();
         SetToolMode(c.mode);
         ToolState = c.state;
         ToolKeepUndoStep = c.keep;
@@ -122,7 +117,7 @@ TEST_F(ToolDispatchTest, TemporaryModesReturnToTheRememberedOne)
     // F3 toggles the current-piece-only picking, never without a current piece.
     EXPECT_EQ(ToolKeyDown(0x72), 1);
     EXPECT_EQ(CurrentPieceOnly, 0);
-    AddPiece();
+    PieceBuilder().Point(0, 0).Current().Add();
     ToolKeyDown(0x72);
     EXPECT_EQ(CurrentPieceOnly, 1);
 }
@@ -138,7 +133,7 @@ TEST_F(ToolDispatchTest, SuspendedReseamingComesBackOnceWithTheCancelledStep)
     EXPECT_EQ(AutoReseamFlags(), 3);
     EXPECT_EQ(ResumeAutoReseam(), 0);
     // A tool step given up puts the flags back.
-    AddPiece();
+    PieceBuilder().Point(0, 0).Current().Add();
     SetToolMode(ToolModeMovePoint);
     ToolState = 3;
     SuspendAutoReseam();
@@ -148,7 +143,7 @@ TEST_F(ToolDispatchTest, SuspendedReseamingComesBackOnceWithTheCancelledStep)
 
 TEST_F(ToolDispatchTest, FunctionKeysReachTheirHandlers)
 {
-    AddPiece();
+    PieceBuilder().Point(0, 0).Current().Add();
     // F2 in mode 36 hands selected points to command 154; with none it is not used.
     SetToolMode(36);
     EXPECT_EQ(ToolKeyDown(VkF2), 0);
@@ -168,7 +163,7 @@ TEST_F(ToolDispatchTest, FunctionKeysReachTheirHandlers)
 
 TEST_F(ToolDispatchTest, F7PressesTheToolAtTheNearestGridPoint)
 {
-    AddPiece();
+    PieceBuilder().Point(0, 0).Current().Add();
     CBoard board;
     ASSERT_TRUE(board.Create({0, 0, 440, 340}, nullptr));
     ViewTransform.SetWorldWindow(0, 0, 40, 30, 1);  // 10 pixels per centimetre

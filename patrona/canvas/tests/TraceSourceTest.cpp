@@ -14,6 +14,7 @@
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/testing/PatronaTest.h"
+#include "patrona/testing/PieceBuilder.h"
 
 namespace {
 
@@ -26,11 +27,7 @@ protected:
         PatronaTest::SetUp();
         ViewTransform.SetDeviceRect(0, 0, 200, 200);
         ViewTransform.SetWorldWindow(0, 0, 100, 100, 1);  // 2 pixels a cm
-        piece = new Celement();
-        SetCurrentPieceIndex(Design().PieceArray->AddPiece(piece));
-        for (const P& p : std::vector<P>{{10, 10}, {10, 50}, {50, 50}, {50, 10}})
-            piece->AppendNewPoint(p.first, p.second)->SetGradePoint(1);
-        piece->SetOnBoard(1);
+        piece = PieceBuilder().Box(10, 10, 50, 50).Grade(1).OnBoard().Current().Add();
     }
     static std::vector<P> PathPoints(CContourPath& path)
     {

@@ -10,6 +10,7 @@
 #include "patrona/internals/InternalLine.h"
 #include "patrona/internals/SpecialFactory.h"
 #include "patrona/piece/Axis.h"
+#include "patrona/testing/PieceBuilder.h"
 
 namespace {
 
@@ -20,11 +21,12 @@ protected:
     void SetUp() override
     {
         PieceCommandTest::SetUp();
-        piece = CreateNewPiece(1);
-        for (auto [x, y] : {std::pair{0.0, 0.0}, {0.0, 5.0}, {0.0, 10.0}, {10.0, 10.0}, {10.0, 0.0}})
-            piece->AppendNewPoint(x, y)->SetGradePoint(1);
-        piece->SetOnBoard(1);
-        SetCurrentPieceIndex(0);
+        piece = PieceBuilder({{0, 0}, {0, 5}, {0, 10}, {10, 10}, {10, 0}})
+                    .AsNewPiece()
+                    .Grade(1)
+                    .OnBoard()
+                    .Current()
+                    .Add();
     }
     std::vector<Caxe*> Axes() const
     {

@@ -18,6 +18,7 @@
 #include "patrona/piece/PieceArray.h"
 #include "patrona/testing/DialogInput.h"
 #include "patrona/testing/PatronaTest.h"
+#include "patrona/testing/PieceBuilder.h"
 
 namespace {
 
@@ -29,11 +30,7 @@ protected:
     void SetUp() override
     {
         PatronaTest::SetUp();
-        m_piece = new Celement();
-        SetCurrentPieceIndex(Design().PieceArray->AddPiece(m_piece));
-        for (const P& p : std::vector<P>{{10, 10}, {10, 50}, {50, 50}, {50, 10}})
-            m_piece->AppendNewPoint(p.first, p.second)->SyncSizes();
-        m_piece->SetOnBoard(1);
+        m_piece = PieceBuilder().Box(10, 10, 50, 50).SyncSizes().OnBoard().Current().Add();
     }
     void TearDown() override
     {

@@ -8,6 +8,7 @@
 #include "patrona/piece/ContourPoint.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
+#include "patrona/testing/PieceBuilder.h"
 
 namespace {
 
@@ -17,15 +18,12 @@ protected:
     void SetUp() override
     {
         ThreeSizeTest::SetUp();
-        piece = new Celement();
-        Design().PieceArray->AddPiece(piece);
-        for (auto [x, y] : {std::pair{0.0, 0.0}, {0.0, 5.0}, {0.0, 10.0}, {10.0, 10.0}, {10.0, 5.0}, {10.0, 0.0}}) {
-            CContourPoint* p = piece->AppendNewPoint(x, y);
-            p->SetSizeCount(3);
-            p->SetGradePoint(1);
-        }
-        piece->InvalidatePaths();
-        Design().CurrentPieceIndex = Design().PieceArray->IndexOf(piece);
+        piece = PieceBuilder({{0, 0}, {0, 5}, {0, 10}, {10, 10}, {10, 5}, {10, 0}})
+                    .SizeCount(3)
+                    .Grade(1)
+                    .FreshPaths()
+                    .Current()
+                    .Add();
     }
     Celement* piece = nullptr;
 };
@@ -73,15 +71,12 @@ class DeleteMerge : public ThreeSizeTest {};
 
 TEST_F(DeleteMerge, CtrlMergesARangeIntoOnePointBelowItsChord)
 {
-    auto* piece = new Celement();
-    Design().PieceArray->AddPiece(piece);
-    for (auto [x, y] : {std::pair{0.0, 0.0}, {1.0, 1.0}, {2.0, 0.0}, {2.0, 5.0}, {1.0, 6.0}, {0.0, 5.0}}) {
-        CContourPoint* p = piece->AppendNewPoint(x, y);
-        p->SetSizeCount(3);
-        p->SetGradePoint(1);
-    }
-    piece->InvalidatePaths();
-    Design().CurrentPieceIndex = Design().PieceArray->IndexOf(piece);
+    Celement* piece = PieceBuilder({{0, 0}, {1, 1}, {2, 0}, {2, 5}, {1, 6}, {0, 5}})
+                          .SizeCount(3)
+                          .Grade(1)
+                          .FreshPaths()
+                          .Current()
+                          .Add();
     for (int i = 0; i < 3; ++i)
         piece->GetPointAt(i)->SetSelected(1);
     piece->SetMarkedPointA(piece->GetPointAt(0));

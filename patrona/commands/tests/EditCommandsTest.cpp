@@ -14,6 +14,7 @@
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/testing/PatronaTest.h"
+#include "patrona/testing/PieceBuilder.h"
 #include "platform/headless.h"
 
 namespace {
@@ -62,15 +63,9 @@ protected:
     }
     static Celement* AddPiece(bool isTemplate = false)
     {
-        auto* piece = new Celement();
-        const int index = Design().PieceArray->AddPiece(piece);
-        piece->AppendNewPoint(10, 10)->SetGradePoint(1);
-        piece->AppendNewPoint(10, 30)->SetGradePoint(1);
-        piece->AppendNewPoint(25, 30)->SetGradePoint(1);
-        piece->SetOnBoard(1);
+        Celement* piece = PieceBuilder({{10, 10}, {10, 30}, {25, 30}}).Grade(1).OnBoard().Current().Add();
         if (isTemplate)
             piece->SetTemplate(1);
-        SetCurrentPieceIndex(index);
         return piece;
     }
     void Key(int vk, unsigned flags)

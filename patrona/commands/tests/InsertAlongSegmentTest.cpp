@@ -21,6 +21,7 @@
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/testing/DialogInput.h"
 #include "patrona/testing/PatronaTest.h"
+#include "patrona/testing/PieceBuilder.h"
 #include "platform/ui.h"
 
 namespace {
@@ -59,14 +60,15 @@ protected:
         PatronaTest::SetUp();
         Design().SizeCount = 2;
         Design().BaseSizeIndex = 0;
-        m_piece = new Celement();
-        SetCurrentPieceIndex(Design().PieceArray->AddPiece(m_piece));
         // Clockwise from (10, 10) up the left side; at size 1 the right side stands at x = 60.
-        for (const P& p : std::vector<P>{{10, 10}, {10, 50}, {50, 50}, {50, 10}})
-            m_piece->AppendNewPoint(p.first, p.second)->SyncSizes();
-        for (int i : {2, 3})
-            m_piece->GetPointAt(i)->SetXYAtSize(1, 60, m_piece->GetPointAt(i)->GetY());
-        m_piece->SetOnBoard(1);
+        m_piece = PieceBuilder()
+                      .Box(10, 10, 50, 50)
+                      .SyncSizes()
+                      .At(2, 1, 60, 50)
+                      .At(3, 1, 60, 10)
+                      .OnBoard()
+                      .Current()
+                      .Add();
     }
     static std::vector<P> NotchPlaces()
     {

@@ -13,6 +13,7 @@
 #include "patrona/notches/Notch.h"
 #include "patrona/piece/EqualPoints.h"
 #include "patrona/piece/EqualSegments.h"
+#include "patrona/testing/PieceBuilder.h"
 #include "platform/types.h"
 
 namespace {
@@ -147,11 +148,8 @@ TEST_F(MirrorPieceCommand, GroupQuantityAndANegativeSeamSide)
     WriteEqualSegmentSettings({1, 2});
     Celement* half = Half();
     half->SetQuantity(-3);
-    for (int i = 0; i < 2; ++i) {
-        Celement* copy = CreateNewPiece(1);
-        copy->AppendNewPoint(5, 5);
-        copy->SetQuantity(0);
-    }
+    for (int i = 0; i < 2; ++i)
+        PieceBuilder().Point(5, 5).AsNewPiece().Quantity(0).Add();
     half->SetSeamSide(-1);
     SetCurrentPieceIndex(0);
     ASSERT_TRUE(CommandTable().Run(MirrorPieceCommandId));
@@ -207,9 +205,7 @@ TEST_F(MirrorPieceCommand, DisabledWithoutMirrorLineAndAFailedMirrorLeavesNothin
     EXPECT_EQ(a, half->GetPointAt(3));
     EXPECT_EQ(b, half->GetPointAt(0));
     // A straight marked stretch over three points would unfold elsewhere: nothing is made.
-    Celement* longer = CreateNewPiece(1);
-    for (auto [x, y] : std::vector<std::pair<double, double>>{{0, 0}, {0, 1}, {0, 2}, {1, 2}, {1, 0}})
-        longer->AppendNewPoint(x, y)->SetGradePoint(1);
+    Celement* longer = PieceBuilder({{0, 0}, {0, 1}, {0, 2}, {1, 2}, {1, 0}}).AsNewPiece().Grade(1).Add();
     longer->SetMarkedPointA(longer->GetPointAt(0));
     longer->SetMarkedPointB(longer->GetPointAt(2));
     longer->GetPointAt(2)->SetSelected(1);

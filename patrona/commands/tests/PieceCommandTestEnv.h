@@ -12,6 +12,7 @@
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/testing/PatronaTest.h"
+#include "patrona/testing/PieceBuilder.h"
 #include "platform/headless.h"
 
 class PieceCommandTest : public PatronaTest {
@@ -34,16 +35,10 @@ protected:
     // A clockwise box on the board, made current; with a seam width its cut line is built.
     static Celement* Box(double x0, double y0, double x1, double y1, double seam = 0.0)
     {
-        Celement* piece = CreateNewPiece(1);
-        for (auto [x, y] : {std::pair{x0, y0}, {x0, y1}, {x1, y1}, {x1, y0}}) {
-            CContourPoint* p = piece->AppendNewPoint(x, y);
-            p->SetGradePoint(1);
-            p->SetSeamWidth(seam);
-        }
-        piece->SetOnBoard(1);
+        Celement* piece =
+            PieceBuilder().AsNewPiece().Box(x0, y0, x1, y1).Grade(1).Seam(seam).OnBoard().Current().Add();
         if (seam != 0.0)
             ReseamPiece(piece, 1, 1);
-        SetCurrentPieceIndex(Design().PieceArray->IndexOfExact(piece));
         return piece;
     }
     static Celement* At(int index) { return Design().PieceArray->GetAt(index); }

@@ -16,6 +16,7 @@
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/testing/DialogInput.h"
 #include "patrona/testing/PatronaTest.h"
+#include "patrona/testing/PieceBuilder.h"
 #include "platform/ui.h"
 
 namespace {
@@ -27,11 +28,7 @@ protected:
     void SetUp() override
     {
         PatronaTest::SetUp();
-        m_piece = new Celement();
-        SetCurrentPieceIndex(Design().PieceArray->AddPiece(m_piece));
-        for (const P& p : std::vector<P>{{10, 10}, {10, 50}, {50, 50}, {50, 10}})
-            m_piece->AppendNewPoint(p.first, p.second)->SyncSizes();
-        m_piece->SetOnBoard(1);
+        m_piece = PieceBuilder().Box(10, 10, 50, 50).SyncSizes().OnBoard().Current().Add();
         ToolHandlers().question = [this](int id) {
             m_questions.push_back(id);
             return m_answer;

@@ -18,7 +18,7 @@
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
-#include "patrona/testing/BoxPiece.h"
+#include "patrona/testing/PieceBuilder.h"
 #include "patrona/testing/DialogInput.h"
 #include "patrona/testing/PatronaTest.h"
 #include "platform/clock.h"

@@ -17,6 +17,7 @@
 #include "patrona/internals/SpecialFactory.h"
 #include "patrona/internals/SpecialList.h"
 #include "patrona/canvas/Zoom.h"
+#include "patrona/testing/PieceBuilder.h"
 #include "platform/keys.h"
 #include "platform/profile.h"
 
@@ -312,10 +313,8 @@ TEST_F(RotateScaleTest, ScalingAllPiecesScalesTheViewAlong)
 
 TEST_F(RotateScaleTest, AScaledStretchKeepsItsEndsAndChord)
 {
-    Celement* piece = CreateNewPiece(1);
-    for (auto [x, y] : {std::pair{0.0, 0.0}, {0.0, 10.0}, {5.0, 12.0}, {10.0, 10.0}, {10.0, 0.0}})
-        piece->AppendNewPoint(x, y);
-    SetCurrentPieceIndex(0);
+    Celement* piece =
+        PieceBuilder({{0, 0}, {0, 10}, {5, 12}, {10, 10}, {10, 0}}).AsNewPiece().Current().Add();
     piece->SetMarkedPointA(piece->GetPointAt(1));
     piece->SetMarkedPointB(piece->GetPointAt(3));
     EXPECT_EQ(ScaleSelectedStretch(0, 100, 0), 1);

@@ -34,6 +34,7 @@
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/PieceRecords.h"
 #include "patrona/testing/PatronaTest.h"
+#include "patrona/testing/PieceBuilder.h"
 #include "patrona/testing/ReplaceSpecials.h"
 #include "patrona/testing/ScratchContour.h"
 #include "patrona/testing/SpecialFromData.h"
@@ -111,16 +112,9 @@ protected:
     // made by CreateNotch (one of them named and layered) and a layer section.
     static Celement* NewPiece()
     {
-        auto* piece = new Celement(nullptr);
-        piece->SetName("front");
-        for (const auto& [x, y] : {std::pair{0.0, 0.0}, {0.0, 20.0}, {20.0, 0.0}})
-            piece->AppendNewPoint(x, y);
-        for (int j = 0; j < 3; ++j)
-            piece->GetPointAt(j)->SyncSizes();
-        ScratchContour square;
-        for (const auto& [x, y] : {std::pair{2.0, 2.0}, {8.0, 2.0}, {8.0, 8.0}, {2.0, 8.0}})
-            square.AppendNewPoint(x, y);
-        CspContour* contour = NewInternalContourFrom(square, 1);
+        Celement* piece =
+            PieceBuilder({{0, 0}, {0, 20}, {20, 0}}).Name("front").SyncSizes().Loose().release();
+        CspContour* contour = PieceBuilder({{2, 2}, {8, 2}, {8, 8}, {2, 8}}).InternalContour(1);
         for (int i = 0; i < 4; ++i) {
             CContourPoint* p = contour->GetPointAt(i);
             p->SyncSizes();

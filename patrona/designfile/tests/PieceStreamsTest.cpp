@@ -23,6 +23,7 @@
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/PieceRecords.h"
 #include "patrona/testing/PatronaTest.h"
+#include "patrona/testing/PieceBuilder.h"
 #include "patrona/testing/ScratchContour.h"
 
 namespace {
@@ -41,13 +42,12 @@ protected:
     // A graded triangle with a notch and a text.
     static Celement* NewPiece(const std::string& name, double x)
     {
-        auto* piece = new Celement(nullptr);
-        piece->SetName(name);
-        for (int j = 0; j < 3; ++j)
-            piece->AppendNewPoint(x + (j == 2 ? 10 : 0), j == 1 ? 10.0 : 0.0);
-        for (int j = 0; j < 3; ++j)
-            piece->GetPointAt(j)->SyncSizes();
-        piece->GetPointAt(1)->SetGradePoint(1);
+        Celement* piece = PieceBuilder({{x, 0}, {x, 10}, {x + 10, 0}})
+                              .Name(name)
+                              .SyncSizes()
+                              .GradeAt(1, 1)
+                              .Loose()
+                              .release();
         piece->GetPointAt(1)->SetDX(1, 0.5);
         CreateNotch(piece->GetPointAt(1), NotchKindT, NotchModeDefault, x, 10, Design().SizeCount);
         CSpecialData text;

@@ -14,6 +14,7 @@
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/testing/PatronaTest.h"
+#include "patrona/testing/PieceBuilder.h"
 
 namespace {
 
@@ -21,11 +22,7 @@ class PieceUndoOps : public PatronaTest {
 protected:
     static Celement* NewPiece(const std::string& name, double x)
     {
-        auto* piece = new Celement(nullptr);
-        piece->SetName(name);
-        for (int j = 0; j < 3; ++j)
-            piece->AppendNewPoint(x + j, j * 2.0);
-        return piece;
+        return PieceBuilder({{x, 0}, {x + 1, 2}, {x + 2, 4}}).Name(name).Loose().release();
     }
 
     // Per piece: name, point places, linked piece name, seam partner name.

@@ -5,7 +5,7 @@
 #include "patrona/dialogs/CalculatorBar.h"
 #include "patrona/grading/LengthUnits.h"
 #include "platform/clipboard.h"
-#include "patrona/testing/BoxPiece.h"
+#include "patrona/testing/PieceBuilder.h"
 #include "patrona/testing/PatronaTest.h"
 
 namespace {

@@ -10,9 +10,8 @@
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/internals/InternalContour.h"
 #include "patrona/piece/ContourPoint.h"
-#include "patrona/testing/BoxPiece.h"
-#include "patrona/testing/InternalContourPiece.h"
 #include "patrona/testing/PatronaTest.h"
+#include "patrona/testing/PieceBuilder.h"
 #include "platform/headless.h"
 #include "resources/patrona_res/patrona_res.h"
 

@@ -19,6 +19,7 @@
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/tests/PieceTestEnv.h"
+#include "patrona/testing/PieceBuilder.h"
 #include "platform/headless.h"
 #include "platform/profile.h"
 #include "platform/ui.h"
@@ -135,10 +136,10 @@ protected:
     void SetUp() override
     {
         PieceModelFixture::SetUp();
-        m_piece = CreateNewPiece(1);
-        for (auto [x, y] : Points{{0, 0}, {2, 0}, {3, 0}, {5, 0}, {7, 0}, {8, 0}, {10, 0}, {10, -6}, {0, -6}})
-            m_piece->AppendNewPoint(x, y);
-        Design().CurrentPieceIndex = Design().PieceArray->IndexOfExact(m_piece);
+        m_piece = PieceBuilder({{0, 0}, {2, 0}, {3, 0}, {5, 0}, {7, 0}, {8, 0}, {10, 0}, {10, -6}, {0, -6}})
+                      .AsNewPiece()
+                      .Current()
+                      .Add();
         ModelHooks().AppMessageBox = [this](const std::string& text, int) {
             m_messages.push_back(text);
             return 1;
@@ -231,10 +232,8 @@ protected:
     void SetUp() override
     {
         PieceModelFixture::SetUp();
-        m_piece = CreateNewPiece(1);
-        for (auto [x, y] : Points{{0, 0}, {4, 0}, {6, 0}, {10, 0}, {10, -10}, {0, -10}})
-            m_piece->AppendNewPoint(x, y);
-        Design().CurrentPieceIndex = Design().PieceArray->IndexOfExact(m_piece);
+        m_piece =
+            PieceBuilder({{0, 0}, {4, 0}, {6, 0}, {10, 0}, {10, -10}, {0, -10}}).AsNewPiece().Current().Add();
     }
     // A dart over (4, 0) - (5, middleY) - (6, 0) with its tip at (5, tipY).
     Cmatper* Dart(double tipY, double middleY = 0.0)
@@ -384,9 +383,7 @@ TEST_F(DartRebuild, TheScopeChoosesThePiecesWhoseDartsAreRebuilt)
         Celement* current = m_piece;
         Dart(-4)->SetSelected(nullptr, nullptr, 1, 1);
         auto another = [this] {
-            m_piece = CreateNewPiece(1);
-            for (auto [x, y] : Points{{0, 0}, {4, 0}, {6, 0}, {10, 0}, {10, -10}, {0, -10}})
-                m_piece->AppendNewPoint(x, y);
+            m_piece = PieceBuilder({{0, 0}, {4, 0}, {6, 0}, {10, 0}, {10, -10}, {0, -10}}).AsNewPiece().Add();
             Dart(-4);
             return m_piece;
         };

@@ -21,6 +21,7 @@
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/tests/PieceTestEnv.h"
 #include "patrona/testing/DialogInput.h"
+#include "patrona/testing/PieceBuilder.h"
 
 namespace {
 
@@ -41,11 +42,7 @@ protected:
     }
     static Celement* CurrentPiece(const Points& points)
     {
-        Celement* piece = CreateNewPiece(1);
-        for (auto [x, y] : points)
-            piece->AppendNewPoint(x, y);
-        SetCurrentPieceIndex(Design().PieceArray->IndexOfExact(piece));
-        return piece;
+        return PieceBuilder(points).AsNewPiece().Current().Add();
     }
     static int PieceCount() { return Design().PieceArray->GetSize(); }
 };

@@ -12,6 +12,7 @@
 #include "patrona/piece/LinkedRecords.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/tests/PieceTestEnv.h"
+#include "patrona/testing/PieceBuilder.h"
 
 namespace {
 
@@ -19,11 +20,10 @@ class EqualSegmentsDialog : public PieceModelFixture {
 protected:
     Celement* Current(double dx = 0.0)
     {
-        Celement* piece = CreateNewPiece(1);
-        for (auto [x, y] : Points{{0, 0}, {0, 10}, {5, 12}, {10, 10}, {10, 0}})
-            piece->AppendNewPoint(x + dx, y);
-        Design().CurrentPieceIndex = Design().PieceArray->IndexOfExact(piece);
-        return piece;
+        return PieceBuilder({{dx, 0}, {dx, 10}, {5 + dx, 12}, {10 + dx, 10}, {10 + dx, 0}})
+            .AsNewPiece()
+            .Current()
+            .Add();
     }
     static void Select(Celement& piece, int a, int b)
     {

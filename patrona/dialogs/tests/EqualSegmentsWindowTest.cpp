@@ -17,6 +17,7 @@
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/tests/PieceTestEnv.h"
 #include "patrona/testing/DialogInput.h"
+#include "patrona/testing/PieceBuilder.h"
 
 namespace {
 
@@ -49,10 +50,8 @@ protected:
 TEST_F(EqualSegmentsWindowTest, TheWindowMakesASetAndColoursIt)
 {
     enum : int { SetList = 1568, ColourCombo = 1375 };
-    Celement* piece = CreateNewPiece(1);
-    for (auto [x, y] : Points{{0, 0}, {0, 10}, {5, 12}, {10, 10}, {10, 0}})
-        piece->AppendNewPoint(x, y);
-    Design().CurrentPieceIndex = Design().PieceArray->IndexOfExact(piece);
+    Celement* piece =
+        PieceBuilder({{0, 0}, {0, 10}, {5, 12}, {10, 10}, {10, 0}}).AsNewPiece().Current().Add();
     piece->SetMarkedPointA(piece->GetPointAt(1));
     piece->SetMarkedPointB(piece->GetPointAt(3));
     EXPECT_FALSE(Ui(DrawEqualSegmentsCommandId).enabled);

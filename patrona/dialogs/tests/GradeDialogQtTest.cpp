@@ -10,6 +10,7 @@
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/testing/PatronaTest.h"
+#include "patrona/testing/PieceBuilder.h"
 #include "platform/headless.h"
 #include "platform/qt/QtBackend.h"
 #include "platform/testing/QtOffscreen.h"
@@ -28,11 +29,8 @@ TEST_F(GradeDialogQtTest, BarShowsItsGridOnScreen)
         Design().SizeTable[k].SetName(("S" + std::to_string(k)).c_str());
         Design().SizeTable[k].colour = platform::RGB(40 * k, 200 - 30 * k, 120);
     }
-    auto* piece = new Celement();
-    SetCurrentPieceIndex(Design().PieceArray->AddPiece(piece));
-    piece->AppendNewPoint(0, 0)->SetDX(4, 1.25);
-    piece->AppendNewPoint(0, 10);
-    piece->AppendNewPoint(10, 5);
+    Celement* piece = PieceBuilder({{0, 0}, {0, 10}, {10, 5}}).Current().Add();
+    piece->GetPointAt(0)->SetDX(4, 1.25);
     CgradeDialog* bar = CreateGradeDialogBar(nullptr);
     ASSERT_NE(bar, nullptr);
     SelectContourPointRange(piece->GetPointAt(0), piece->GetPointAt(0));

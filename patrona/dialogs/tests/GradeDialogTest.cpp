@@ -23,6 +23,7 @@
 #include "patrona/piece/Element.h"
 #include "patrona/piece/EqualSegments.h"
 #include "patrona/piece/PieceArray.h"
+#include "patrona/testing/PieceBuilder.h"
 #include "platform/clipboard.h"
 #include "platform/headless.h"
 #include "platform/keys.h"
@@ -55,11 +56,7 @@ protected:
             Design().SizeTable[k].SetName(("s" + std::to_string(k)).c_str());
             Design().SizeTable[k].enabled = 1;
         }
-        piece = new Celement();
-        piece->SetOnBoard(1);  // the current piece is one on the board
-        SetCurrentPieceIndex(Design().PieceArray->AddPiece(piece));
-        for (auto [x, y] : points)
-            piece->AppendNewPoint(x, y);
+        piece = PieceBuilder(points).OnBoard().Current().Add();  // the current piece is one on the board
         if (createBar) {
             bar = CreateGradeDialogBar(nullptr);
             ASSERT_NE(bar, nullptr);
@@ -835,8 +832,8 @@ TEST_F(GradeDialogTest, ButtonsFollowTheirRulesWhenGradingIsRefreshed)
 // Copy and paste between the two side seams of a symmetric piece.
 // An internal contour through the points, hung on the piece; the points listed in
 // nonGrade follow the grade points around them.
-CspContour* AddInternalContour(Celement& piece, const std::vector<std::pair<double, double>>& points, bool closed,
-                               const std::vector<int>& nonGrade = {})
+CspContour* HangInternalContour(Celement& piece, const std::vector<std::pair<double, double>>& points,
+                                bool closed, const std::vector<int>& nonGrade = {})
 {
     Celement scratch;
     for (auto [x, y] : points)
@@ -873,7 +870,7 @@ TEST_F(InternalContourGradeTest, EditAtAnInternalContourPointRegradesTheRunsBesi
     for (const Case& c : cases) {
         Build(3, 1);
         CspContour* inner =
-            AddInternalContour(*piece, {{2, 2}, {2, 6}, {4, 6}, {6, 6}, {6, 2}, {4, 2}}, true, {2, 5});
+            HangInternalContour(*piece, {{2, 2}, {2, 6}, {4, 6}, {6, 6}, {6, 2}, {4, 2}}, true, {2, 5});
         inner->SetSelection(c.selected);
         bar->UpdateFromData();
         bar->Grid().SetGridReadOnly(0);
@@ -892,7 +889,7 @@ TEST_F(InternalContourGradeTest, EdgeOffsetsAtAnInternalContourPointUseItsNeighb
 {
     Build(3, 1);
     // The corner (2,2): in from (6,2), out to (2,6), as the piece corner (0,0).
-    CspContour* inner = AddInternalContour(*piece, {{2, 2}, {2, 6}, {6, 6}, {6, 2}}, true);
+    CspContour* inner = HangInternalContour(*piece, {{2, 2}, {2, 6}, {6, 6}, {6, 2}}, true);
     inner->GetPointAt(0)->SetDX(2, 1.0);
     inner->SetSelection(1);
     bar->UpdateFromData();
@@ -916,7 +913,7 @@ TEST_F(InternalContourGradeTest, MirrorFlipsTheNameMarksOfTheSelectedInternalEle
     };
     for (const Case& c : cases) {
         Build(3, 1);
-        CspContour* inner = AddInternalContour(*piece, {{2, 2}, {2, 6}, {6, 6}, {6, 2}}, true);
+        CspContour* inner = HangInternalContour(*piece, {{2, 2}, {2, 6}, {6, 6}, {6, 2}}, true);
         for (int i = 0; i < 3; ++i)
             inner->GetPointAt(i)->SetName("P" + std::to_string(i));
         inner->Contour().SetMarkedPointA(inner->GetPointAt(c.rangeStart));
@@ -948,7 +945,7 @@ TEST_F(InternalContourGradeTest, AngleCommandsTakeTheDirectionAlongTheInternalCo
     };
     for (const Case& c : cases) {
         Build(3, 1);
-        CspContour* inner = AddInternalContour(*piece, {{2, 2}, {2, 4}, {2, 6}, {6, 6}, {6, 2}}, true);
+        CspContour* inner = HangInternalContour(*piece, {{2, 2}, {2, 4}, {2, 6}, {6, 6}, {6, 2}}, true);
         inner->SetSelection(c.point);
         bar->UpdateFromData();
         ASSERT_TRUE(bar->UpdateCommand(c.command).enabled) << c.name;
@@ -1049,7 +1046,8 @@ TEST_F(GradeDialogPasteTest, InternalContourPointPastesByTheWayItsContourRuns)
     };
     for (const Case& c : cases) {
         BuildSymmetric();
-        CspContour* inner = AddInternalContour(*piece, {{1, 1}, {1, 2}, {1, 4}, {4, 4}, {4, 2}, {4, 1}}, c.closed);
+        CspContour* inner =
+            HangInternalContour(*piece, {{1, 1}, {1, 2}, {1, 4}, {4, 4}, {4, 2}, {4, 1}}, c.closed);
         inner->GetPointAt(4)->SetDX(2, 1.0);
         inner->GetPointAt(4)->SetDY(2, 0.5);
         inner->SetSelection(5);
@@ -1071,7 +1069,7 @@ TEST_F(GradeDialogPasteTest, InternalContourPointPastesByTheWayItsContourRuns)
 TEST_F(GradeDialogPasteTest, PerpendicularPasteOnAnInternalContourRangeWrapsPastItsLastPoint)
 {
     BuildSymmetric();
-    CspContour* inner = AddInternalContour(*piece, {{2, 2}, {2, 6}, {6, 6}, {6, 2}}, true);
+    CspContour* inner = HangInternalContour(*piece, {{2, 2}, {2, 6}, {6, 6}, {6, 2}}, true);
     for (int k : {0, 2}) {
         Point(6)->SetDX(k, 0.3);
         Point(6)->SetDY(k, 0.4);

@@ -15,6 +15,7 @@
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/testing/PatronaTest.h"
+#include "patrona/testing/PieceBuilder.h"
 #include "platform/headless.h"
 #include "platform/profile.h"
 
@@ -42,10 +43,7 @@ protected:
     void SetUp() override
     {
         PatronaTest::SetUp();
-        piece = new Celement(nullptr);
-        for (auto [x, y] : {std::pair{0.0, 0.0}, {50.0, 0.0}, {50.0, 50.0}, {0.0, 50.0}})
-            piece->AppendNewPoint(x, y);
-        Design().PieceArray->AddPiece(piece);
+        piece = PieceBuilder({{0, 0}, {50, 0}, {50, 50}, {0, 50}}).Add();
     }
     // A contour through the points (counter-clockwise as given), added to the piece.
     CspContour* AddContour(std::initializer_list<std::pair<double, double>> points, bool closed)

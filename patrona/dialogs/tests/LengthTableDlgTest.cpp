@@ -17,6 +17,7 @@
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/tests/PieceTestEnv.h"
 #include "patrona/testing/DialogInput.h"
+#include "patrona/testing/PieceBuilder.h"
 #include "platform/ui.h"
 
 namespace {
@@ -119,9 +120,7 @@ protected:
     {
         PieceModelFixture::SetUp();
         Sizes(3, 1);
-        m_piece = CreateNewPiece(1);
-        for (auto [x, y] : Points{{0, 0}, {0, 10}, {5, 12}, {10, 10}, {10, 0}})
-            m_piece->AppendNewPoint(x, y);
+        m_piece = PieceBuilder({{0, 0}, {0, 10}, {5, 12}, {10, 10}, {10, 0}}).AsNewPiece().Add();
         for (int s : {0, 2}) {
             const double k = s == 0 ? 0.95 : 1.05;
             for (int i = 0; i < 5; ++i) {

@@ -16,6 +16,7 @@
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/ToolState.h"
 #include "patrona/piece/tests/PieceTestEnv.h"
+#include "patrona/testing/PieceBuilder.h"
 #include "platform/profile.h"
 #include "platform/types.h"
 
@@ -26,10 +27,7 @@ protected:
     void SetUp() override
     {
         PieceModelFixture::SetUp();
-        m_piece = CreateNewPiece(1);
-        for (auto [x, y] : Points{{0, 0}, {0, 10}, {10, 10}, {10, 0}})
-            m_piece->AppendNewPoint(x, y);
-        Design().CurrentPieceIndex = Design().PieceArray->IndexOfExact(m_piece);
+        m_piece = PieceBuilder({{0, 0}, {0, 10}, {10, 10}, {10, 0}}).AsNewPiece().Current().Add();
         ModelHooks().AppMessageBox = [this](const std::string& text, int) {
             m_messages.push_back(text);
             return m_answer;

@@ -12,6 +12,7 @@
 #include "patrona/notches/NotchPlacement.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/tests/PieceTestEnv.h"
+#include "patrona/testing/PieceBuilder.h"
 
 namespace {
 
@@ -22,14 +23,14 @@ protected:
     Celement* Current()
     {
         Sizes(2, 0);
-        Celement* piece = CreateNewPiece(1);
-        for (auto [x, y] : Points{{0, 0}, {0, 10}, {4, 10}, {10, 10}, {10, 0}})
-            piece->AppendNewPoint(x, y)->SetGradePoint(1);
-        piece->GetPointAt(2)->SetGradePoint(0);
-        piece->GetPointAt(3)->SetXYAtSize(1, 12, 10);
-        piece->GetPointAt(2)->SetXYAtSize(1, 5, 10);
-        Design().CurrentPieceIndex = Design().PieceArray->IndexOfExact(piece);
-        return piece;
+        return PieceBuilder({{0, 0}, {0, 10}, {4, 10}, {10, 10}, {10, 0}})
+            .AsNewPiece()
+            .Grade(1)
+            .GradeAt(2, 0)
+            .At(3, 1, 12, 10)
+            .At(2, 1, 5, 10)
+            .Current()
+            .Add();
     }
     static Cnotch* Selected(Celement& piece, int point, std::initializer_list<double> d)
     {

@@ -16,6 +16,7 @@
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/tests/PieceTestEnv.h"
 #include "patrona/testing/DialogInput.h"
+#include "patrona/testing/PieceBuilder.h"
 
 namespace {
 
@@ -29,10 +30,7 @@ protected:
         CreateUndoManager();
         InstallNotchWindow();
         Sizes(2, 0);
-        piece = CreateNewPiece(1);
-        for (auto [x, y] : Points{{0, 0}, {0, 10}, {10, 10}, {10, 0}})
-            piece->AppendNewPoint(x, y)->SetGradePoint(1);
-        Design().CurrentPieceIndex = Design().PieceArray->IndexOfExact(piece);
+        piece = PieceBuilder({{0, 0}, {0, 10}, {10, 10}, {10, 0}}).AsNewPiece().Grade(1).Current().Add();
         notch = AddNotch(*piece->GetPointAt(1), {2.0, 2.0});
         notch->Kind = NotchKindV;
         notch->Length = 0.5;

@@ -17,6 +17,7 @@
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/testing/PatronaTest.h"
+#include "patrona/testing/PieceBuilder.h"
 #include "platform/headless.h"
 
 namespace {
@@ -55,15 +56,9 @@ protected:
     {
         PatronaTest::SetUp();
         Design().SizeCount = 2;
-        piece = new Celement(nullptr);
-        for (auto [x, y] : {std::pair{0.0, 0.0}, {10.0, 0.0}, {10.0, 10.0}, {0.0, 10.0}}) {
-            CContourPoint* p = piece->AppendNewPoint(x, y);
-            p->SetSeamWidth(1.0);
-            p->SetCornerCode(100);
-        }
+        piece = PieceBuilder({{0, 0}, {10, 0}, {10, 10}, {0, 10}}).Seam(1.0).Corner(100).Current().Add();
         piece->GetPointAt(2)->SetDX(1, 5.0);  // wider in size 1
         piece->SetSeamSide(1);
-        SetCurrentPieceIndex(Design().PieceArray->AddPiece(piece));
         ModelHooks().AppMessageBox = [this](const std::string& text, int) {
             messages.push_back(text);
             return 1;

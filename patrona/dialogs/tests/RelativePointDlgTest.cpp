@@ -6,6 +6,7 @@
 #include "patrona/commands/tests/PieceCommandTestEnv.h"
 #include "patrona/dialogs/RelativePointDlg.h"
 #include "patrona/internals/InternalContour.h"
+#include "patrona/testing/PieceBuilder.h"
 
 namespace {
 
@@ -18,12 +19,13 @@ protected:
     {
         PieceCommandTest::SetUp();
         // Points 0..4: (0,0) (0,10) (10,10) (20,10) (20,0); 1 and 3 are not grade points.
-        piece = CreateNewPiece(1);
-        for (auto [x, y] : {std::pair{0.0, 0.0}, {0.0, 10.0}, {10.0, 10.0}, {20.0, 10.0}, {20.0, 0.0}})
-            piece->AppendNewPoint(x, y)->SetGradePoint(1);
-        piece->GetPointAt(1)->SetGradePoint(0);
-        piece->GetPointAt(3)->SetGradePoint(0);
-        SetCurrentPieceIndex(0);
+        piece = PieceBuilder({{0, 0}, {0, 10}, {10, 10}, {20, 10}, {20, 0}})
+                    .AsNewPiece()
+                    .Grade(1)
+                    .GradeAt(1, 0)
+                    .GradeAt(3, 0)
+                    .Current()
+                    .Add();
     }
     static void Answer(const std::function<void(Dialog&)>& play)
     {

@@ -14,6 +14,7 @@
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/tests/PieceTestEnv.h"
 #include "patrona/testing/DialogInput.h"
+#include "patrona/testing/PieceBuilder.h"
 #include "platform/types.h"
 #include "platform/ui.h"
 
@@ -35,14 +36,7 @@ protected:
     // A current piece of the design through the points, all grade corners.
     static Celement* Current(const Points& points, double width = 0.0)
     {
-        Celement* piece = CreateNewPiece(1);
-        for (const auto& [x, y] : points) {
-            CContourPoint* p = piece->AppendNewPoint(x, y);
-            p->SetGradePoint(1);
-            p->SetSeamWidth(width);
-        }
-        Design().CurrentPieceIndex = Design().PieceArray->IndexOfExact(piece);
-        return piece;
+        return PieceBuilder(points).AsNewPiece().Grade(1).Seam(width).Current().Add();
     }
     // Runs mode 1 on first..last with the person at its window.
     static int Edit(Celement* piece, int first, int last, const Window& person)

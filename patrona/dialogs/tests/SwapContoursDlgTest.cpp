@@ -18,6 +18,7 @@
 #include "patrona/piece/ToolState.h"
 #include "patrona/piece/tests/PieceTestEnv.h"
 #include "patrona/testing/DialogInput.h"
+#include "patrona/testing/PieceBuilder.h"
 
 namespace {
 
@@ -27,10 +28,7 @@ protected:
     {
         PieceModelFixture::SetUp();
         CreateUndoManager();
-        piece = CreateNewPiece(1);
-        for (auto [x, y] : Points{{0, 0}, {0, 10}, {10, 10}, {10, 0}})
-            piece->AppendNewPoint(x, y);
-        SetCurrentPieceIndex(Design().PieceArray->IndexOfExact(piece));
+        piece = PieceBuilder({{0, 0}, {0, 10}, {10, 10}, {10, 0}}).AsNewPiece().Current().Add();
         b = Add(Points{{-2, 10}, {0, 12}, {5, 14}, {10, 12}, {12, 10}}, false);
         Add(Points{{3, 3}, {3, 5}, {5, 5}}, true);
         OnSwapContours();

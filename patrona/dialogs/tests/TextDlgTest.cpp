@@ -17,7 +17,7 @@
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
 #include "patrona/testing/BoardEvents.h"
-#include "patrona/testing/BoxPiece.h"
+#include "patrona/testing/PieceBuilder.h"
 #include "platform/headless.h"
 #include "platform/keys.h"
 #include "platform/profile.h"

@@ -21,8 +21,8 @@
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/testing/DialogInput.h"
-#include "patrona/testing/InternalContourPiece.h"
 #include "patrona/testing/PatronaTest.h"
+#include "patrona/testing/PieceBuilder.h"
 #include "patrona/testing/ScratchContour.h"
 #include "platform/clock.h"
 #include "platform/keys.h"
@@ -46,11 +46,7 @@ protected:
         m_board = std::make_unique<CBoard>();
         ASSERT_TRUE(m_board->Create({0, 0, 240, 240}, nullptr));
         ViewTransform.SetWorldWindow(0, 0, 100, 100, 1);
-        m_piece = new Celement();
-        SetCurrentPieceIndex(Design().PieceArray->AddPiece(m_piece));
-        for (const P& p : std::vector<P>{{10, 10}, {10, 50}, {50, 50}, {50, 10}})
-            m_piece->AppendNewPoint(p.first, p.second);
-        m_piece->SetOnBoard(1);
+        m_piece = PieceBuilder().Box(10, 10, 50, 50).OnBoard().Current().Add();
         RunToolCommand(196);
         // The point dialog has its own tests below; the other clicks place points plainly.
         SkipCoordinateDialog = 1;

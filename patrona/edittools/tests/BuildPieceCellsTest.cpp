@@ -15,6 +15,7 @@
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/Element.h"
 #include "patrona/testing/PatronaTest.h"
+#include "patrona/testing/PieceBuilder.h"
 
 namespace {
 
@@ -31,21 +32,19 @@ protected:
     static Cell Make(const std::vector<P>& points, Celement*& scratch, const std::vector<int>& curves = {})
     {
         delete scratch;
-        scratch = CreateNewPiece(0);
+        PieceBuilder outline(points);
+        outline.AsNewPiece().SyncSizes().Grade(1).CurveAt(curves);
         std::vector<double> x, y;
         for (const P& p : points) {
-            CContourPoint* point = scratch->AppendNewPoint(p.first, p.second);
-            point->SyncSizes();
-            point->SetGradePoint(1);
             x.push_back(p.first);
             y.push_back(p.second);
         }
         std::vector<int> curve(points.size(), 0);
         for (int i : curves) {
             curve[size_t(i)] = 1;
-            scratch->GetPointAt(i)->SetCurve(1);
-            scratch->GetPointAt(i)->SetGradePoint(0);
+            outline.GradeAt(i, 0);
         }
+        scratch = outline.Loose().release();
         Cell cell;
         cell.path = CContourPath::FromWorld(x, y, 1, curve.data());
         cell.outline = std::make_unique<CSampledOutline>(*cell.path, 0.01);

@@ -16,6 +16,7 @@
 #include "patrona/internals/LabelPlacement.h"
 #include "patrona/notches/SeamValues.h"
 #include "patrona/piece/ContourPath.h"
+#include "patrona/testing/PieceBuilder.h"
 
 namespace {
 

@@ -19,6 +19,7 @@
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PathPieces.h"
 #include "patrona/testing/PatronaTest.h"
+#include "patrona/testing/PieceBuilder.h"
 
 namespace {
 
@@ -43,10 +44,9 @@ protected:
         // An earlier case of the same test left its own.
         delete ToolScratchPiece;
         delete ToolPathOutline;
-        ToolScratchPiece = CreateNewPiece(0);
+        ToolScratchPiece = PieceBuilder(points).AsNewPiece().Grade(1).Loose().release();
         std::vector<double> x, y;
         for (const P& p : points) {
-            ToolScratchPiece->AppendNewPoint(p.first, p.second)->SetGradePoint(1);
             x.push_back(p.first);
             y.push_back(p.second);
         }

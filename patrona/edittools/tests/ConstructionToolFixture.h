@@ -21,6 +21,7 @@
 #include "patrona/piece/PieceArray.h"
 #include "patrona/testing/PatronaTest.h"
 #include "platform/clock.h"
+#include "patrona/testing/PieceBuilder.h"
 
 class ConstructionToolTest : public PatronaTest {
 protected:
@@ -56,13 +57,7 @@ protected:
     // A closed piece on the board through the corners, made current.
     Celement* AddPiece(const std::vector<P>& corners)
     {
-        auto* piece = new Celement();
-        const int index = Design().PieceArray->AddPiece(piece);
-        for (const P& p : corners)
-            piece->AppendNewPoint(p.first, p.second)->SyncSizes();
-        piece->SetOnBoard(1);
-        SetCurrentPieceIndex(index);
-        return piece;
+        return PieceBuilder(corners).SyncSizes().OnBoard().Current().Add();
     }
     void Mouse(platform::MouseEvent::Kind kind, double x, double y, unsigned flags)
     {

@@ -26,6 +26,7 @@
 #include "patrona/piece/PieceArray.h"
 #include "patrona/testing/BoardEvents.h"
 #include "patrona/testing/DialogInput.h"
+#include "patrona/testing/PieceBuilder.h"
 #include "platform/keys.h"
 #include "platform/headless.h"
 #include "platform/profile.h"
@@ -41,15 +42,12 @@ protected:
         BoardEventTest::SetUp();
         // The relative point dialog of each range end: confirmed as it opens.
         AnswerEveryDialogOf<CRelativePointDlg>(platform::IDOK);
-        auto* piece = new Celement();
-        const int index = Design().PieceArray->AddPiece(piece);
-        for (auto [x, y] : {std::pair{10.0, 10.0}, {10, 40}, {24, 40}, {36, 40}, {50, 40}, {50, 10}})
-            piece->AppendNewPoint(x, y);
-        for (int i = 0; i < piece->GetPointCount(); ++i)
-            piece->GetPointAt(i)->SetGradePoint(1);
-        piece->SetOnBoard(1);
+        Celement* piece = PieceBuilder({{10, 10}, {10, 40}, {24, 40}, {36, 40}, {50, 40}, {50, 10}})
+                              .Grade(1)
+                              .OnBoard()
+                              .Current()
+                              .Add();
         piece->RecalcBounds(0);
-        SetCurrentPieceIndex(index);
         ToolHandlers().mainCommand = [](int id) { RunEditCommand(id); };
         SetToolMode(ToolModeDart);
         Design().ShowModeInternal &= ~0x8u;

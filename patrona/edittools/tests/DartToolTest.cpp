@@ -24,6 +24,7 @@
 #include "platform/keys.h"
 #include "platform/headless.h"
 #include "patrona/testing/DialogInput.h"
+#include "patrona/testing/PieceBuilder.h"
 
 namespace {
 
@@ -38,14 +39,11 @@ protected:
         BoardEventTest::SetUp();
         // The relative point dialog of each range end: confirmed as it opens.
         AnswerEveryDialogOf<CRelativePointDlg>(platform::IDOK);
-        auto* piece = new Celement();
-        const int index = Design().PieceArray->AddPiece(piece);
-        for (auto [x, y] : {std::pair{10.0, 10.0}, {10, 40}, {24, 40}, {26, 40}, {50, 40}, {50, 25}, {50, 10}})
-            piece->AppendNewPoint(x, y);
-        for (int i = 0; i < piece->GetPointCount(); ++i)
-            piece->GetPointAt(i)->SetGradePoint(1);
-        piece->SetOnBoard(1);
-        SetCurrentPieceIndex(index);
+        Celement* piece = PieceBuilder({{10, 10}, {10, 40}, {24, 40}, {26, 40}, {50, 40}, {50, 25}, {50, 10}})
+                              .Grade(1)
+                              .OnBoard()
+                              .Current()
+                              .Add();
         ASSERT_NE(CreateDart(piece->GetPointAt(2), piece->GetPointAt(3), 1, Tip[0], Tip[1], piece, DartDrillNone, 0,
                              0, -1, "D"),
                   nullptr);

@@ -21,9 +21,9 @@
 #include "patrona/piece/EqualPoints.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
-#include "patrona/testing/BoxPiece.h"
 #include "patrona/testing/DialogInput.h"
 #include "patrona/testing/PatronaTest.h"
+#include "patrona/testing/PieceBuilder.h"
 
 namespace {
 

@@ -22,6 +22,7 @@
 #include "patrona/piece/PieceArray.h"
 #include "patrona/testing/PatronaTest.h"
 #include "platform/clock.h"
+#include "patrona/testing/PieceBuilder.h"
 #include "platform/ui.h"
 
 namespace {
@@ -70,13 +71,7 @@ protected:
     // A piece of the given outline; the picker finds it under its first point's world spot.
     int AddPiece(const std::vector<P>& points)
     {
-        auto* piece = new Celement();
-        const int index = Design().PieceArray->AddPiece(piece);
-        for (const P& p : points)
-            piece->AppendNewPoint(p.first, p.second);
-        piece->SetOnBoard(1);
-        SetCurrentPieceIndex(index);
-        return index;
+        return Design().PieceArray->IndexOfExact(PieceBuilder(points).OnBoard().Current().Add());
     }
     static std::vector<P> Box(double x0, double y0, double w, double h)
     {

@@ -21,7 +21,7 @@
 #include "patrona/piece/PieceArray.h"
 #include "platform/keys.h"
 #include "patrona/testing/BoardEvents.h"
-#include "patrona/testing/BoxPiece.h"
+#include "patrona/testing/PieceBuilder.h"
 #include "patrona/testing/DialogInput.h"
 
 namespace {
@@ -41,11 +41,7 @@ protected:
     static int Steps() { return GetUndoManager()->GetStepCount(); }
     static void AddContour(const Points& points, int closed = 0)
     {
-        Ccont source;
-        for (auto [x, y] : points)
-            source.AppendNewPoint(x, y)->SetGradePoint(1);
-        CspContour* contour = NewInternalContourFrom(source, closed);
-        source.DeleteAll();
+        CspContour* contour = PieceBuilder(points).Grade(1).InternalContour(closed);
         Piece()->AddSpecial(contour, 0, 0, 0, 1);
         delete contour;
     }

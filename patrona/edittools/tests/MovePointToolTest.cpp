@@ -18,7 +18,7 @@
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/testing/BoardEvents.h"
-#include "patrona/testing/BoxPiece.h"
+#include "patrona/testing/PieceBuilder.h"
 #include "platform/headless.h"
 
 namespace {
@@ -229,11 +229,7 @@ TEST_F(MovePointToolTest, TheRangeRulesKeepAnchorsAndChooseMappingForPointsAcros
 
 TEST_F(MovePointToolTest, AnInternalContourPointMovesAlone)
 {
-    Ccont source;
-    for (auto [x, y] : {std::pair{20.0, 20.0}, {25.0, 28.0}, {30.0, 20.0}})
-        source.AppendNewPoint(x, y)->SetGradePoint(1);
-    CspContour* contour = NewInternalContourFrom(source, 0);
-    source.DeleteAll();
+    CspContour* contour = PieceBuilder({{20, 20}, {25, 28}, {30, 20}}).Grade(1).InternalContour(0);
     Piece()->SetFirstSpecial(contour);
     SkipCoordinateDialog = 1;
 
@@ -302,12 +298,10 @@ TEST_F(MovePointToolTest, GradeEditMovesThePickedSizeAndWithShiftTheLargerShownO
 
 TEST_F(MovePointToolTest, HiddenInternalPointsFollowAMovedInternalPoint)
 {
-    Ccont source;
-    const double xs[] = {20, 22, 25, 28, 30}, ys[] = {20, 24, 28, 24, 20};
-    for (int i = 0; i < 5; ++i)
-        source.AppendNewPoint(xs[i], ys[i])->SetGradePoint(i != 1);
-    CspContour* contour = NewInternalContourFrom(source, 0);
-    source.DeleteAll();
+    CspContour* contour = PieceBuilder({{20, 20}, {22, 24}, {25, 28}, {28, 24}, {30, 20}})
+                              .Grade(1)
+                              .GradeAt(1, 0)
+                              .InternalContour(0);
     Piece()->SetFirstSpecial(contour);
     Design().ShowModePiece &= ~0x10000000u;  // only the grade points of internal contours
     SkipCoordinateDialog = 1;
@@ -477,12 +471,8 @@ TEST_F(MoveProportionalToolTest, HiddenPointsBeforeAParallelRunFollowByTheChordR
 
 TEST_F(MoveProportionalToolTest, ARunOfAnInternalContourMovesBetweenItsAnchors)
 {
-    Ccont source;
-    const double xs[] = {20, 22, 25, 28, 30}, ys[] = {20, 24, 28, 24, 20};
-    for (int i = 0; i < 5; ++i)
-        source.AppendNewPoint(xs[i], ys[i])->SetGradePoint(1);
-    CspContour* contour = NewInternalContourFrom(source, 0);
-    source.DeleteAll();
+    CspContour* contour =
+        PieceBuilder({{20, 20}, {22, 24}, {25, 28}, {28, 24}, {30, 20}}).Grade(1).InternalContour(0);
     Piece()->SetFirstSpecial(contour);
     const Ccont& points = contour->Contour();
 
@@ -521,12 +511,10 @@ TEST_F(MoveProportionalToolTest, ARunOfAnInternalContourMovesBetweenItsAnchors)
 
 TEST_F(MoveProportionalToolTest, AParallelMoveOfAnInternalRunTakesTheHiddenPointsToTheAnchorsAlong)
 {
-    Ccont source;
-    const double xs[] = {20, 22, 25, 28, 30}, ys[] = {20, 24, 28, 24, 20};
-    for (int i = 0; i < 5; ++i)
-        source.AppendNewPoint(xs[i], ys[i])->SetGradePoint(i != 1);
-    CspContour* contour = NewInternalContourFrom(source, 0);
-    source.DeleteAll();
+    CspContour* contour = PieceBuilder({{20, 20}, {22, 24}, {25, 28}, {28, 24}, {30, 20}})
+                              .Grade(1)
+                              .GradeAt(1, 0)
+                              .InternalContour(0);
     Piece()->SetFirstSpecial(contour);
     const Ccont& points = contour->Contour();
     SetToolMode(ToolModeMoveParallel);
@@ -551,11 +539,9 @@ TEST_F(MoveProportionalToolTest, AParallelMoveOfAnInternalRunTakesTheHiddenPoint
 
 TEST_F(MoveProportionalToolTest, TheContourParallelMoveKeepsAnchorsAndShiftsOpenEndsWhole)
 {
-    Ccont source;
-    for (int i = 0; i < 6; ++i)
-        source.AppendNewPoint(10 + 2 * i, 10)->SetGradePoint(1);
-    CspContour* contour = NewInternalContourFrom(source, 0);
-    source.DeleteAll();
+    CspContour* contour = PieceBuilder({{10, 10}, {12, 10}, {14, 10}, {16, 10}, {18, 10}, {20, 10}})
+                              .Grade(1)
+                              .InternalContour(0);
     std::unique_ptr<CspContour> owned(contour);
     const Ccont& points = contour->Contour();
     // Anchors 0 and 5, the run 2..3, followers 1 and 4.
@@ -578,12 +564,11 @@ TEST_F(MoveProportionalToolTest, TheContourParallelMoveKeepsAnchorsAndShiftsOpen
 
 TEST_F(MoveProportionalToolTest, ShiftOnAnInternalPointShiftsTheRunBetweenItsGradePointsAtOnce)
 {
-    Ccont source;
     const double xs[] = {20, 22, 25, 28, 30}, ys[] = {20, 24, 28, 24, 20};
+    PieceBuilder run;
     for (int i = 0; i < 5; ++i)
-        source.AppendNewPoint(xs[i], ys[i])->SetGradePoint(i == 0 || i >= 3);
-    CspContour* contour = NewInternalContourFrom(source, 0);
-    source.DeleteAll();
+        run.Point(xs[i], ys[i], i == 0 || i >= 3);
+    CspContour* contour = run.InternalContour(0);
     Piece()->SetFirstSpecial(contour);
     const Ccont& points = contour->Contour();
     SetToolMode(ToolModeMoveParallel);

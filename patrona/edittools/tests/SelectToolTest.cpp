@@ -16,7 +16,7 @@
 #include "patrona/piece/GradedArray.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/testing/BoardEvents.h"
-#include "patrona/testing/BoxPiece.h"
+#include "patrona/testing/PieceBuilder.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "patrona/internals/TextSpecial.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/testing/BoardEvents.h"
-#include "patrona/testing/BoxPiece.h"
+#include "patrona/testing/PieceBuilder.h"
 #include "platform/headless.h"
 #include "platform/keys.h"
 #include "platform/profile.h"

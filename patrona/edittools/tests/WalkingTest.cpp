@@ -11,7 +11,7 @@
 #include "patrona/edittools/Walking.h"
 #include "patrona/grading/NotchGrading.h"
 #include "patrona/testing/BoardEvents.h"
-#include "patrona/testing/BoxPiece.h"
+#include "patrona/testing/PieceBuilder.h"
 #include "platform/profile.h"
 
 namespace {

@@ -22,6 +22,7 @@
 #include "patrona/piece/PieceArray.h"
 #include "patrona/testing/DialogInput.h"
 #include "patrona/testing/PatronaTest.h"
+#include "patrona/testing/PieceBuilder.h"
 #include "platform/ui.h"
 
 namespace {
@@ -53,20 +54,12 @@ protected:
     // own shift, all points are grade points.
     Celement* MakePiece(const std::vector<P>& pts, const std::vector<int>& curve, const std::vector<P>& shifts = {})
     {
-        auto* piece = new Celement();
-        SetCurrentPieceIndex(Design().PieceArray->AddPiece(piece));
+        PieceBuilder piece(pts);
         for (size_t i = 0; i < pts.size(); ++i) {
-            CContourPoint* p = piece->AppendNewPoint(pts[i].first, pts[i].second);
-            p->SyncSizes();
-            p->SetGradePoint(1);
             const P shift = i < shifts.size() ? shifts[i] : P{0, 0};
-            p->SetXYAtSize(1, pts[i].first + shift.first, pts[i].second + shift.second);
+            piece.At(static_cast<int>(i), 1, pts[i].first + shift.first, pts[i].second + shift.second);
         }
-        for (int i : curve)
-            piece->GetPointAt(i)->SetCurve(1);
-        piece->SetClosed(1);
-        piece->InvalidatePaths();
-        return piece;
+        return piece.SyncSizes().Grade(1).CurveAt(curve).Closed().FreshPaths().Current().Add();
     }
     static std::vector<P> Positions(Ccont& c)
     {

@@ -15,6 +15,7 @@
 #include "patrona/internals/InternalContour.h"
 #include "patrona/piece/tests/PieceTestEnv.h"
 #include "patrona/testing/DialogInput.h"
+#include "patrona/testing/PieceBuilder.h"
 #include "platform/types.h"
 #include "platform/ui.h"
 
@@ -62,15 +63,6 @@ protected:
             list.push_back(ring->GetPointAt(i));
         CspContour loop(std::span<const CContourPoint* const>(list), true, nullptr, 0, -1, "");
         return dynamic_cast<CspContour*>(piece.AddSpecial(&loop, 0, 0, 0, 0));
-    }
-    // The piece added to the design as its current piece.
-    static Celement* CurrentPiece(const Points& points)
-    {
-        Celement* piece = CreateNewPiece(1);
-        for (auto [x, y] : points)
-            piece->AppendNewPoint(x, y);
-        SetCurrentPieceIndex(Design().PieceArray->IndexOfExact(piece));
-        return piece;
     }
 };
 
@@ -194,7 +186,7 @@ TEST_F(CutStripsTest, DialogValidatesWritesAndCuts)
         messages.push_back(text);
         return answer;
     };
-    Celement* piece = CurrentPiece(Rectangle10x5);
+    Celement* piece = PieceBuilder(Rectangle10x5).AsNewPiece().Current().Add();
     CCutStripsDlg dlg;
     dlg.OnInitDialog();
     EXPECT_EQ(dlg.Text(CCutStripsDlg::SpacingEdit), FormatLength(0.0));
@@ -230,7 +222,7 @@ TEST_F(CutStripsTest, DialogValidatesWritesAndCuts)
 TEST_F(CutStripsTest, CommandIsOneUndoStep)
 {
     CreateUndoManager();
-    CurrentPiece(Rectangle10x5);
+    PieceBuilder(Rectangle10x5).AsNewPiece().Current().Add();
     AnswerDialog([](platform::Dialog& d) {
         DlgType(d, CCutStripsDlg::SpacingEdit, FormatLength(4.0));
         DlgType(d, CCutStripsDlg::DistanceEdit, FormatLength(0.0));

@@ -7,14 +7,7 @@
 class EqualSegmentFixture : public PieceModelFixture {
 protected:
     // A piece of the design through the points.
-    static Celement* AddPiece(const Points& points)
-    {
-        auto* piece = new Celement();
-        for (const auto& [x, y] : points)
-            piece->AppendNewPoint(x, y);
-        Design().PieceArray->AddPiece(piece);
-        return piece;
-    }
+    static Celement* AddPiece(const Points& points) { return PieceBuilder(points).Add(); }
     // A member on the piece's outline from..to, resolved and not yet compared.
     static CEqualSegment* AddRawMember(CEqualSegmentSet* set, Celement* piece, int from, int to, int mirrored = 0,
                                        int reversed = 0, int anchorAtEnd = 0)

@@ -30,9 +30,7 @@ protected:
     // A square added to the design, ids 100.. for its points and 200 for the piece.
     static Celement* AddSquare(int pieceId)
     {
-        Celement* piece = CreateNewPiece(1);
-        for (auto [x, y] : Points{{0, 0}, {0, 10}, {10, 10}, {10, 0}})
-            piece->AppendNewPoint(x, y);
+        Celement* piece = PieceBuilder().Box(0, 0, 10, 10).AsNewPiece().Add();
         piece->CUniqueId::SetId(pieceId);
         for (int i = 0; i < 4; ++i)
             piece->GetPointAt(i)->SetId(pieceId + 1 + i);

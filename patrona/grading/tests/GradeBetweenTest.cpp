@@ -4,6 +4,7 @@
 #include <span>
 #include <vector>
 
+#include "patrona/testing/PieceBuilder.h"
 #include "patrona/testing/ReplaceSpecials.h"
 #include "patrona/internals/ButtonSpecial.h"
 #include "patrona/testing/BlockDimensionRefs.h"
@@ -29,11 +30,10 @@ protected:
     Celement* MakePiece(const std::vector<P>& pts)
     {
         Sizes(3, 1);
-        auto* piece = new Celement();
-        SetCurrentPieceIndex(Design().PieceArray->AddPiece(piece));
+        PieceBuilder piece;
         for (const P& p : pts)
-            piece->AppendNewPoint(p.x, p.y)->SetGradePoint(p.grade ? 1 : 0);
-        return piece;
+            piece.Point(p.x, p.y, p.grade ? 1 : 0);
+        return piece.Current().Add();
     }
     static void SetSteps(CPointPosition& p, int k, double dx, double dy)
     {

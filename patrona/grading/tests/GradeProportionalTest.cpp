@@ -18,6 +18,7 @@
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/PlaneGeometrySelection.h"
 #include "patrona/piece/ToolState.h"
+#include "patrona/testing/PieceBuilder.h"
 
 namespace {
 
@@ -72,14 +73,9 @@ protected:
     // sits at (8,0) in size 0 and (12,0) in size 2.
     Celement* MakeSquare()
     {
-        auto* piece = new Celement(nullptr);
-        for (auto [x, y] : {std::pair{0.0, 0.0}, {10.0, 0.0}, {10.0, 10.0}, {0.0, 10.0}}) {
-            CContourPoint* p = piece->AppendNewPoint(x, y);
-            p->SetSizeCount(3);
-            p->SetGradePoint(1);
-        }
+        Celement* piece =
+            PieceBuilder({{0, 0}, {10, 0}, {10, 10}, {0, 10}}).SizeCount(3).Grade(1).Current().Add();
         SetAbs(*piece->GetPointAt(1), {8, 10, 12}, {0, 0, 0});
-        SetCurrentPieceIndex(Design().PieceArray->AddPiece(piece));
         return piece;
     }
 

@@ -14,7 +14,7 @@
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
-#include "patrona/testing/InternalContourPiece.h"
+#include "patrona/testing/PieceBuilder.h"
 #include "patrona/testing/PatronaTest.h"
 
 namespace {
@@ -26,20 +26,20 @@ protected:
     void SetUp() override
     {
         PatronaTest::SetUp();
-        piece = MakePiece(6);
-        Design().CurrentPieceIndex = Design().PieceArray->AddPiece(piece);
+        piece = Parabola(6).Current().Add();
         PointSelectionHooks().RepaintPoint = [this](Celement&, CContourPoint& p, int all) {
             repaints.push_back({p.GetIndex(), all});
         };
         PointSelectionHooks().ShowPointGrading = [this](CContourPoint& p) { shown.push_back(p.GetIndex()); };
     }
 
-    static Celement* MakePiece(int n)
+    // Points (i, i * i) for i = 0 .. n - 1.
+    static PieceBuilder Parabola(int n)
     {
-        auto* p = new Celement();
+        PieceBuilder points;
         for (int i = 0; i < n; ++i)
-            p->AppendNewPoint(i, i * i);
-        return p;
+            points.Point(i, i * i);
+        return points;
     }
     CContourPoint* P(int i) const { return piece->GetPointAt(i); }
     void Select(const Indices& on) const
@@ -116,8 +116,7 @@ TEST_F(PointSelection, SelectRangeTable)
 TEST_F(PointSelection, SelectRangeRefusesWhatIsNotOnTheCurrentPiece)
 {
     Select({3});
-    Celement* other = MakePiece(3);
-    Design().PieceArray->AddPiece(other);
+    Celement* other = Parabola(3).Add();
     // A point of another piece would never end the walk round this contour.
     EXPECT_EQ(SelectContourPointRange(P(0), other->GetPointAt(1)), 0);
     EXPECT_EQ(SelectContourPointRange(other->GetPointAt(1), P(0)), 0);
@@ -234,8 +233,7 @@ TEST_F(PointSelection, DeselectAllClearsRangeAndReports)
     EXPECT_EQ(DeselectAllContourPoints(0, nullptr), 0);
 
     // Another piece, not current, without repainting.
-    Celement* other = MakePiece(3);
-    Design().PieceArray->AddPiece(other);
+    Celement* other = Parabola(3).Add();
     other->GetPointAt(2)->SetSelected(1);
     other->SetMarkedPointB(other->GetPointAt(2));
     Select({0});
@@ -419,8 +417,7 @@ TEST_F(PointFlags, OnePointAloneAndAnotherPiece)
     SetSelectedPointsFlag(PointFlagCurve, 1, {}, nullptr, P(4));
     EXPECT_EQ(CurveFlags(), Indices{4});
 
-    Celement* other = MakePiece(3);
-    Design().PieceArray->AddPiece(other);
+    Celement* other = Parabola(3).Add();
     other->GetPointAt(1)->SetSelected(1);
     SetSelectedPointsFlag(PointFlagCurve, 1, {}, other);
     EXPECT_EQ(other->GetPointAt(1)->IsCurvePoint(), 1);

@@ -6,6 +6,7 @@
 #include "patrona/notches/Dart.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
+#include "patrona/testing/PieceBuilder.h"
 
 using GradingSnapshot = GradingTestBase;
 
@@ -59,10 +60,7 @@ protected:
     void SetUp() override
     {
         GradingTestBase::SetUp();
-        piece = new Celement();
-        for (int i = 0; i < 4; ++i)
-            piece->AppendNewPoint(i, i * i);
-        Design().PieceArray->AddPiece(piece);
+        piece = PieceBuilder({{0, 0}, {1, 1}, {2, 4}, {3, 9}}).Add();
     }
     void TearDown() override
     {

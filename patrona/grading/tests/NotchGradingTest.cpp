@@ -13,6 +13,7 @@
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
+#include "patrona/testing/PieceBuilder.h"
 #include "platform/profile.h"
 
 namespace {
@@ -286,11 +287,7 @@ protected:
     {
         GradingTestBase::SetUp();
         Sizes(3, 1);
-        piece = new Celement();
-        Design().PieceArray->AddPiece(piece);
-        for (Cpoint_type p : {Cpoint_type(0, 0), Cpoint_type(10, 0), Cpoint_type(10, 10), Cpoint_type(0, 10)})
-            piece->AppendNewPoint(p.x, p.y)->SetSizeCount(3);
-        SetCurrentPieceIndex(0);
+        piece = PieceBuilder({{0, 0}, {10, 0}, {10, 10}, {0, 10}}).SizeCount(3).Current().Add();
     }
     Celement* piece = nullptr;
 };

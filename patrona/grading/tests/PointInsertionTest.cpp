@@ -11,6 +11,7 @@
 #include "patrona/piece/ContourPoint.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
+#include "patrona/testing/PieceBuilder.h"
 
 namespace {
 
@@ -20,19 +21,17 @@ protected:
     void SetUp() override
     {
         ThreeSizeTest::SetUp();
-        piece = new Celement();
-        Design().PieceArray->AddPiece(piece);
-        for (auto [x, y] : {std::pair{0.0, 0.0}, {0.0, 10.0}, {10.0, 10.0}, {10.0, 0.0}}) {
-            CContourPoint* p = piece->AppendNewPoint(x, y);
-            p->SetSizeCount(3);
-            p->SetGradePoint(1);
-            if (x > 0) {
-                p->SetXAtSize(0, x - 1);
-                p->SetXAtSize(2, x + 1);
-            }
-        }
-        piece->InvalidatePaths();
-        Design().CurrentPieceIndex = Design().PieceArray->IndexOf(piece);
+        piece = PieceBuilder()
+                    .Box(0, 0, 10, 10)
+                    .SizeCount(3)
+                    .Grade(1)
+                    .XAt(2, 0, 9)
+                    .XAt(2, 2, 11)
+                    .XAt(3, 0, 9)
+                    .XAt(3, 2, 11)
+                    .FreshPaths()
+                    .Current()
+                    .Add();
     }
     Celement* piece = nullptr;
 };

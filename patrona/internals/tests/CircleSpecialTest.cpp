@@ -13,6 +13,7 @@
 #include "patrona/piece/PathPieces.h"
 #include "platform/gdi.h"
 #include "patrona/piece/PieceArray.h"
+#include "patrona/testing/PieceBuilder.h"
 
 namespace {
 
@@ -61,10 +62,7 @@ TEST_F(CircleSpecial, RadiusEdits)
 
     // A rectangle 0..20 by 0..20: the centre comes closest to its bottom edge (5) in
     // every size, and to its left edge in size 0 (9) only when that is nearer.
-    auto* piece = new Celement();
-    Design().PieceArray->AddPiece(piece);
-    for (Cpoint_type p : {Cpoint_type(0, 0), Cpoint_type(20, 0), Cpoint_type(20, 20), Cpoint_type(0, 20)})
-        piece->AppendNewPoint(p.x, p.y)->SetSizeCount(3);
+    Celement* piece = PieceBuilder({{0, 0}, {20, 0}, {20, 20}, {0, 20}}).SizeCount(3).Add();
     auto snapped = Graded(1.0);
     snapped->SnapToContour(piece, 1, 0);
     EXPECT_NEAR(snapped->GetRadius(), 5.0, 1e-9);

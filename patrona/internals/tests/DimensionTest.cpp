@@ -21,6 +21,7 @@
 #include "patrona/piece/ContourPoint.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
+#include "patrona/testing/PieceBuilder.h"
 
 namespace {
 
@@ -35,12 +36,10 @@ protected:
     // A piece of n points on a circle-ish row, (i, i % 3), held by the design.
     Celement* Piece(int n)
     {
-        auto* piece = new Celement();
-        Design().PieceArray->AddPiece(piece);
+        PieceBuilder piece;
         for (int i = 0; i < n; ++i)
-            piece->AppendNewPoint(i, i % 3);
-        piece->InvalidatePaths();
-        return piece;
+            piece.Point(i, i % 3);
+        return piece.FreshPaths().Add();
     }
     static CspFixedDim* Fixed(Celement* piece, int a, int b, int kind = 3, double offset = 2.0)
     {
@@ -169,10 +168,7 @@ TEST_F(Dimension, ABlockWithoutElementsIsHarmless)
 
 TEST_F(Dimension, LayoutPutsAPositiveOffsetOnTheRight)
 {
-    Celement* piece = new Celement();
-    Design().PieceArray->AddPiece(piece);
-    for (auto [x, y] : {std::pair{0.0, 0.0}, {10.0, 5.0}, {10.0, 0.0}})
-        piece->AppendNewPoint(x, y);
+    Celement* piece = PieceBuilder({{0.0, 0.0}, {10.0, 5.0}, {10.0, 0.0}}).Add();
     struct Case {
         int kind;
         int second;
@@ -396,10 +392,7 @@ TEST_F(Dimension, TheBlockCommandKeepsItsDimensionOnlyWhenSolved)
 TEST_F(Dimension, AFixedDimensionDrawsItsLinesArrowsAndLabelAtTheBaseSizeOnly)
 {
     ScopedBoard board;
-    auto* piece = new Celement();
-    Design().PieceArray->AddPiece(piece);
-    for (auto [x, y] : {std::pair{2.0, 2.0}, {12.0, 7.0}, {12.0, 2.0}})
-        piece->AppendNewPoint(x, y);
+    Celement* piece = PieceBuilder({{2.0, 2.0}, {12.0, 7.0}, {12.0, 2.0}}).Add();
     CspFixedDim* dim = Fixed(piece, 0, 1, 1, 2.0);
     platform::RecordingDC dc{200, 200};
     auto count = [&](platform::RecordingDC::Op op) {
@@ -447,10 +440,7 @@ TEST_F(Dimension, InchFractionLabelsWhileDecimalInchesAreOff)
 
 TEST_F(Dimension, TheLabelBoxWidensTheExtents)
 {
-    auto* piece = new Celement();
-    Design().PieceArray->AddPiece(piece);
-    for (auto [x, y] : {std::pair{2.0, 2.0}, {3.0, 2.0}, {3.0, 0.0}})
-        piece->AppendNewPoint(x, y);
+    Celement* piece = PieceBuilder({{2.0, 2.0}, {3.0, 2.0}, {3.0, 0.0}}).Add();
     CspFixedDim* dim = Fixed(piece, 0, 1, 1, 2.0);  // "12.5" at (2.5, 4)
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     dim->GetExtents(0, x0, y0, x1, y1);
@@ -465,10 +455,7 @@ TEST_F(Dimension, TheLabelBoxWidensTheExtents)
 
 TEST_F(Dimension, TheLabelIsMeasuredAndDrawnInTheMeasurementFont)
 {
-    auto* piece = new Celement();
-    Design().PieceArray->AddPiece(piece);
-    for (auto [x, y] : {std::pair{2.0, 2.0}, {3.0, 2.0}, {3.0, 0.0}})
-        piece->AppendNewPoint(x, y);
+    Celement* piece = PieceBuilder({{2.0, 2.0}, {3.0, 2.0}, {3.0, 0.0}}).Add();
     CspFixedDim* dim = Fixed(piece, 0, 1, 1, 2.0);  // "12.5" at (2.5, 4)
     ScopedBoard board;                              // 10 pixels a unit
     MeasureLabelFont().font.face = "Courier";
@@ -500,10 +487,7 @@ TEST_F(Dimension, TheLabelIsMeasuredAndDrawnInTheMeasurementFont)
 TEST_F(Dimension, AlongTheContourTheLineFollowsItsCurves)
 {
     ScopedBoard board;
-    auto* piece = new Celement();
-    Design().PieceArray->AddPiece(piece);
-    for (auto [x, y] : {std::pair{2.0, 2.0}, {6.0, 5.0}, {10.0, 2.0}, {10.0, 0.0}, {2.0, 0.0}})
-        piece->AppendNewPoint(x, y);
+    Celement* piece = PieceBuilder({{2.0, 2.0}, {6.0, 5.0}, {10.0, 2.0}, {10.0, 0.0}, {2.0, 0.0}}).Add();
     piece->GetPointAt(1)->SetCurve(1);
     piece->InvalidatePaths();
     CspFixedDim* dim = Fixed(piece, 0, 2, 4, 1.0);
@@ -554,12 +538,8 @@ protected:
         PatronaTest::SetUp();
         Design().SizeCount = 3;
         Design().BaseSizeIndex = 1;
-        piece = new Celement();
-        Design().PieceArray->AddPiece(piece);
         // Clockwise, as a piece read back from an undo snapshot is.
-        for (auto [x, y] : {std::pair{0.0, 0.0}, {4.0, 3.0}, {8.0, 0.0}, {4.0, -6.0}})
-            piece->AppendNewPoint(x, y)->SetGradePoint(1);
-        piece->InvalidatePaths();
+        piece = PieceBuilder({{0.0, 0.0}, {4.0, 3.0}, {8.0, 0.0}, {4.0, -6.0}}).Grade(1).FreshPaths().Add();
         ModelHooks().AppMessageBox = [this](const std::string& text, int) {
             messages.push_back(text);
             return 1;

@@ -11,6 +11,7 @@
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
+#include "patrona/testing/PieceBuilder.h"
 
 namespace {
 
@@ -31,13 +32,7 @@ protected:
     }
     static Celement* Piece(double x0, double x1)
     {
-        auto* piece = new Celement();
-        Design().PieceArray->AddPiece(piece);
-        const double xs[] = {x0, x0, x1, x1}, ys[] = {0, 20, 20, 0};
-        for (int k = 0; k < 4; ++k)
-            piece->AppendNewPoint(xs[k], ys[k])->SetSizeCount(3);
-        piece->InvalidatePaths();
-        return piece;
+        return PieceBuilder().Box(x0, 0, x1, 20).SizeCount(3).FreshPaths().Add();
     }
     // An ungraded internal contour added to the left piece.
     CspContour* AddContour(std::initializer_list<XY> points, bool closed)

@@ -13,6 +13,7 @@
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
+#include "patrona/testing/PieceBuilder.h"
 #include "platform/gdi.h"
 
 namespace {
@@ -320,10 +321,7 @@ TEST_F(InternalContour, ACloneIsEqualWithoutTheMovieName)
 
 TEST_F(InternalContour, APieceRegradesItsInternalContours)
 {
-    auto* piece = new Celement();
-    Design().PieceArray->AddPiece(piece);
-    for (XY p : {XY{0, 0}, XY{20, 0}, XY{20, 20}, XY{0, 20}})
-        piece->AppendNewPoint(p.x, p.y);
+    Celement* piece = PieceBuilder({{0, 0}, {20, 0}, {20, 20}, {0, 20}}).Add();
     auto inner = Make({{0, 0}, {4, 2}, {10, 0}}, {1, 0, 1}, false);
     Place(*inner, 2, 0, 8, 0);
     piece->SetFirstSpecial(inner.release());

@@ -12,6 +12,7 @@
 #include "patrona/internals/tests/InternalsTestEnv.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
+#include "patrona/testing/PieceBuilder.h"
 
 namespace {
 
@@ -93,11 +94,7 @@ TEST_F(InternalConversionTest, CollinearOrOpenContoursBecomeLines)
 
 TEST_F(InternalConversionTest, TheCommandReversesTheChainAndReplacesTheSelectedLine)
 {
-    auto* piece = new Celement();
-    Design().PieceArray->AddPiece(piece);
-    for (auto [x, y] : {std::pair{0.0, 0.0}, {0.0, 20.0}, {20.0, 20.0}, {20.0, 0.0}})
-        piece->AppendNewPoint(x, y)->SetSizeCount(3);
-    Design().CurrentPieceIndex = Design().PieceArray->IndexOf(piece);
+    Celement* piece = PieceBuilder().Box(0, 0, 20, 20).SizeCount(3).Current().Add();
     CGradedValueArray x1, y1, x2, y2;
     for (int s = 0; s < 3; ++s)
         x1[s] = 2, y1[s] = 2, x2[s] = 8, y2[s] = 2;

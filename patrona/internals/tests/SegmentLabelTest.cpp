@@ -13,6 +13,7 @@
 #include "patrona/internals/SegmentLabel.h"
 #include "patrona/internals/tests/InternalsTestEnv.h"
 #include "patrona/piece/Element.h"
+#include "patrona/testing/PieceBuilder.h"
 #include "platform/gdi.h"
 #include "platform/process.h"
 #include "platform/qt/QtBackend.h"
@@ -36,14 +37,13 @@ protected:
     }
     static std::unique_ptr<Celement> Piece(std::initializer_list<XY> points, std::initializer_list<int> grade)
     {
-        auto piece = std::make_unique<Celement>();
-        auto g = grade.begin();
-        for (const XY& p : points) {
-            CContourPoint* q = piece->AppendNewPoint(p.x, p.y);
-            q->SetSizeCount(Design().SizeCount);
-            q->SetGradePoint(g != grade.end() ? *g++ : 1);
-        }
-        return piece;
+        PieceBuilder piece;
+        for (const XY& p : points)
+            piece.Point(p.x, p.y);
+        int i = 0;
+        for (int g : grade)
+            piece.GradeAt(i++, g);
+        return piece.Grade(1).SizeCount(-1).Loose();
     }
     static std::unique_ptr<CspContour> Contour(std::initializer_list<XY> points, std::initializer_list<int> grade,
                                                bool closed)

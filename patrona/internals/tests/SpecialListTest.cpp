@@ -12,7 +12,7 @@
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
 #include "platform/headless.h"
-#include "patrona/testing/InternalContourPiece.h"
+#include "patrona/testing/PieceBuilder.h"
 #include "patrona/testing/PatronaTest.h"
 #include "patrona/testing/StubSpecial.h"
 #include "platform/ui.h"
@@ -94,12 +94,7 @@ struct OnePixelBoard {
 class SpecialListTest : public PatronaTest {
 protected:
     // A current piece whose chain holds the given specials, in order.
-    Celement* MakeCurrentPiece()
-    {
-        auto* piece = new Celement();
-        SetCurrentPieceIndex(Design().PieceArray->AddPiece(piece));
-        return piece;
-    }
+    Celement* MakeCurrentPiece() { return PieceBuilder().Current().Add(); }
     FakeSpecial* Add(Celement* piece, int kind, int code = 0, double x = 0, double y = 0)
     {
         auto* head = static_cast<Cspecial_list*>(piece->GetSpecialChain());

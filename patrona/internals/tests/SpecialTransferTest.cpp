@@ -17,6 +17,7 @@
 #include "patrona/piece/Element.h"
 #include "patrona/piece/EqualSegments.h"
 #include "patrona/piece/PieceArray.h"
+#include "patrona/testing/PieceBuilder.h"
 
 namespace {
 
@@ -25,19 +26,10 @@ protected:
     // A rectangle x0..x1 by 0..20 that grows by 5 cm to the right per size.
     Celement* Rectangle(double x0, double x1)
     {
-        auto* piece = new Celement();
-        Design().PieceArray->AddPiece(piece);
-        const double xs[] = {x0, x1, x1, x0}, ys[] = {0, 0, 20, 20};
-        for (int k = 0; k < 4; ++k) {
-            CContourPoint* p = piece->AppendNewPoint(xs[k], ys[k]);
-            p->SetSizeCount(3);
-            if (k == 1 || k == 2) {
-                p->SetXAtSize(0, x1 - 5);
-                p->SetXAtSize(2, x1 + 5);
-            }
-        }
-        piece->InvalidatePaths();
-        return piece;
+        PieceBuilder piece({{x0, 0}, {x1, 0}, {x1, 20}, {x0, 20}});
+        for (int k : {1, 2})
+            piece.XAt(k, 0, x1 - 5).XAt(k, 2, x1 + 5);
+        return piece.SizeCount(3).FreshPaths().Add();
     }
     static int CountKind(const Celement& piece, int kind)
     {

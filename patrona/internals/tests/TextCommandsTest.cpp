@@ -11,6 +11,7 @@
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/ToolState.h"
 #include "patrona/internals/tests/InternalsTestEnv.h"
+#include "patrona/testing/PieceBuilder.h"
 #include "platform/ui.h"
 
 namespace {
@@ -22,11 +23,7 @@ protected:
     void SetUp() override
     {
         ThreeSizeTest::SetUp();
-        piece = new Celement();
-        Design().PieceArray->AddPiece(piece);
-        for (Cpoint_type p : {Cpoint_type(0, 0), Cpoint_type(20, 0), Cpoint_type(20, 20), Cpoint_type(0, 20)})
-            piece->AppendNewPoint(p.x, p.y)->SetSizeCount(3);
-        SetCurrentPieceIndex(0);
+        piece = PieceBuilder({{0, 0}, {20, 0}, {20, 20}, {0, 20}}).SizeCount(3).Current().Add();
     }
     Celement* piece = nullptr;
 };

@@ -11,6 +11,7 @@
 #include "patrona/notches/NotchKinds.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/tests/PieceTestEnv.h"
+#include "patrona/testing/PieceBuilder.h"
 #include "platform/profile.h"
 
 namespace {
@@ -20,10 +21,8 @@ protected:
     // A current piece whose top edge runs from (0, 0) over (4, 0) to (10, 0).
     Celement* Edge()
     {
-        Celement* piece = CreateNewPiece(1);
-        for (auto [x, y] : Points{{0, 0}, {4, 0}, {6, 0}, {10, 0}, {10, -10}, {0, -10}})
-            piece->AppendNewPoint(x, y);
-        Design().CurrentPieceIndex = Design().PieceArray->IndexOfExact(piece);
+        Celement* piece =
+            PieceBuilder({{0, 0}, {4, 0}, {6, 0}, {10, 0}, {10, -10}, {0, -10}}).AsNewPiece().Current().Add();
         return piece;
     }
 };

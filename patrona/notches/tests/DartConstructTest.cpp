@@ -14,6 +14,7 @@
 #include "patrona/notches/NotchKinds.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/tests/PieceTestEnv.h"
+#include "patrona/testing/PieceBuilder.h"
 #include "platform/profile.h"
 
 namespace {
@@ -26,15 +27,15 @@ protected:
     Celement* Edge(int sizes, double x4 = 10.0)
     {
         Sizes(sizes, sizes > 1 ? 1 : 0);
-        Celement* piece = CreateNewPiece(1);
-        for (auto [x, y] : Points{{0, 0}, {4, 0}, {5, 0.3}, {6, 0}, {x4, 0}, {10, -10}, {0, -10}})
-            piece->AppendNewPoint(x, y);
+        Celement* piece = PieceBuilder({{0, 0}, {4, 0}, {5, 0.3}, {6, 0}, {x4, 0}, {10, -10}, {0, -10}})
+                              .AsNewPiece()
+                              .Current()
+                              .Add();
         for (int s = 0; s < sizes; ++s)
             for (int i = 3; i <= 5; ++i) {
                 const Cpoint_type b = At(*piece->GetPointAt(i), 1 % sizes);
                 piece->GetPointAt(i)->SetXYAtSize(s, b.x + (sizes > 1 ? s - 1 : 0), b.y);
             }
-        Design().CurrentPieceIndex = Design().PieceArray->IndexOfExact(piece);
         return piece;
     }
     static Cpoint_type Apex(const Cmatper& dart, int size)

@@ -10,6 +10,7 @@
 #include "patrona/notches/DartDrawing.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/tests/PieceTestEnv.h"
+#include "patrona/testing/PieceBuilder.h"
 #include "patrona/testing/RecordingOutput.h"
 #include "platform/profile.h"
 
@@ -30,9 +31,8 @@ protected:
     std::vector<std::string> Export(int mode, double radius, int layersTab = 0, int drillAsPoint = 0)
     {
         Design().ShowModeInternal |= ShowDarts;
-        Celement* piece = CreateNewPiece(1);
-        for (auto [x, y] : Points{{0, 0}, {4, 0}, {6, 0}, {10, 0}, {10, -10}, {0, -10}})
-            piece->AppendNewPoint(x, y);
+        Celement* piece =
+            PieceBuilder({{0, 0}, {4, 0}, {6, 0}, {10, 0}, {10, -10}, {0, -10}}).AsNewPiece().Add();
         Cmatper* dart = CreateDart(piece->GetPointAt(1), piece->GetPointAt(2), 1, 5, -4, piece, mode, 1.0, radius,
                                    -1, "");
         if (!dart)
@@ -89,9 +89,7 @@ TEST_F(DartExport, LegsHoleAndGradingByDrillMode)
 TEST_F(DartExport, HiddenDartsExportNothing)
 {
     Design().ShowModeInternal &= ~ShowDarts;
-    Celement* piece = CreateNewPiece(1);
-    for (auto [x, y] : Points{{0, 0}, {4, 0}, {6, 0}, {10, 0}, {10, -10}, {0, -10}})
-        piece->AppendNewPoint(x, y);
+    Celement* piece = PieceBuilder({{0, 0}, {4, 0}, {6, 0}, {10, 0}, {10, -10}, {0, -10}}).AsNewPiece().Add();
     Cmatper* dart = CreateDart(piece->GetPointAt(1), piece->GetPointAt(2), 1, 5, -4, piece, DartDrillCut, 1, 1,
                                -1, "");
     GradingRecordingJob job;

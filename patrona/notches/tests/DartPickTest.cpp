@@ -14,6 +14,7 @@
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/tests/PieceTestEnv.h"
+#include "patrona/testing/PieceBuilder.h"
 
 namespace {
 
@@ -35,10 +36,10 @@ protected:
         ModelHooks().PickMarginPixels = [] { return 5; };
         Design().ShowModeInternal |= ShowDarts;
         // A square with a dart on its top edge, tip (5, -4), and a point (5, -10) below it.
-        piece = CreateNewPiece(1);
-        for (auto [x, y] : Points{{0, 0}, {4, 0}, {6, 0}, {10, 0}, {10, -10}, {5, -10}, {0, -10}})
-            piece->AppendNewPoint(x, y);
-        Design().CurrentPieceIndex = Design().PieceArray->IndexOfExact(piece);
+        piece = PieceBuilder({{0, 0}, {4, 0}, {6, 0}, {10, 0}, {10, -10}, {5, -10}, {0, -10}})
+                    .AsNewPiece()
+                    .Current()
+                    .Add();
         dart = CreateDart(piece->GetPointAt(1), piece->GetPointAt(2), 1, 5, -4, piece, DartDrillNone, 0, 0, -1, "");
         dart->SetSelected(piece->GetPointAt(1), piece, 0, 1);
     }

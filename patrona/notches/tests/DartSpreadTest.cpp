@@ -11,6 +11,7 @@
 #include "patrona/notches/DartSpread.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/tests/PieceTestEnv.h"
+#include "patrona/testing/PieceBuilder.h"
 
 namespace {
 
@@ -20,10 +21,8 @@ protected:
     Celement* Square()
     {
         Sizes(1, 0);
-        Celement* piece = CreateNewPiece(1);
-        for (auto [x, y] : Points{{0, 0}, {0, 10}, {5, 10}, {10, 10}, {10, 0}})
-            piece->AppendNewPoint(x, y);
-        Design().CurrentPieceIndex = Design().PieceArray->IndexOfExact(piece);
+        Celement* piece =
+            PieceBuilder({{0, 0}, {0, 10}, {5, 10}, {10, 10}, {10, 0}}).AsNewPiece().Current().Add();
         return piece;
     }
 };
@@ -148,10 +147,8 @@ TEST_F(DartSpread, ADartPointOnItsMouthOnlyLosesTheMiddlePoints)
 TEST_F(DartSpread, ARowOfThreeSharesItsValuesOutAlongTheRun)
 {
     Sizes(1, 0);
-    Celement* piece = CreateNewPiece(1);
-    for (auto [x, y] : Points{{0, 0}, {0, 20}, {5, 20}, {25, 20}, {30, 20}, {30, 0}})
-        piece->AppendNewPoint(x, y);
-    Design().CurrentPieceIndex = Design().PieceArray->IndexOfExact(piece);
+    Celement* piece =
+        PieceBuilder({{0, 0}, {0, 20}, {5, 20}, {25, 20}, {30, 20}, {30, 0}}).AsNewPiece().Current().Add();
     CDartRowValues row;
     row.count = 3;
     row.depth = 4, row.lastDepth = 8;

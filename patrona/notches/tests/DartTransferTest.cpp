@@ -13,6 +13,7 @@
 #include "patrona/notches/Notch.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/tests/PieceTestEnv.h"
+#include "patrona/testing/PieceBuilder.h"
 
 namespace {
 
@@ -22,10 +23,8 @@ protected:
     // tip (5, -4); then 4 (10, 0), 5 (10, -10), 6 (0, -10).
     Celement* Piece()
     {
-        Celement* piece = CreateNewPiece(1);
-        for (auto [x, y] : Points{{0, 0}, {4, 0}, {6, 0}, {10, 0}, {10, -10}, {0, -10}})
-            piece->AppendNewPoint(x, y);
-        Design().CurrentPieceIndex = Design().PieceArray->IndexOfExact(piece);
+        Celement* piece =
+            PieceBuilder({{0, 0}, {4, 0}, {6, 0}, {10, 0}, {10, -10}, {0, -10}}).AsNewPiece().Current().Add();
         source = CreateDart(piece->GetPointAt(1), piece->GetPointAt(2), 1, 5, -4, piece, DartDrillNone, 0, 0, -1,
                             "D");
         return piece;

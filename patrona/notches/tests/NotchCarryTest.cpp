@@ -10,6 +10,7 @@
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
 #include "patrona/testing/PatronaTest.h"
+#include "patrona/testing/PieceBuilder.h"
 
 namespace {
 
@@ -24,15 +25,12 @@ protected:
     // A 10 x 10 square (0,0) (0,10) (10,10) (10,0), grade flags as given.
     static std::unique_ptr<Celement> Square(std::initializer_list<int> grade = {1, 1, 1, 1})
     {
-        auto piece = std::make_unique<Celement>();
-        const double xy[4][2] = {{0, 0}, {0, 10}, {10, 10}, {10, 0}};
-        auto g = grade.begin();
-        for (const auto& p : xy) {
-            CContourPoint* q = piece->AppendNewPoint(p[0], p[1]);
-            q->SetSizeCount(3);
-            q->SetGradePoint(*g++);
-        }
-        return piece;
+        PieceBuilder square;
+        square.Box(0, 0, 10, 10).SizeCount(3);
+        int i = 0;
+        for (int g : grade)
+            square.GradeAt(i++, g);
+        return square.Loose();
     }
     // A loose notch with its base point at (x, y) in every size.
     static Cnotch* Loose(double x, double y)
@@ -197,12 +195,7 @@ TEST_F(NotchCarry, MovesTurnsAndSizeCopies)
 TEST_F(NotchCarry, DetachingAndDistributingBetweenTwoPieces)
 {
     auto left = Square();
-    auto right = std::make_unique<Celement>();
-    for (const auto& xy : {std::pair{20.0, 0.0}, {20.0, 10.0}, {30.0, 10.0}, {30.0, 0.0}}) {
-        CContourPoint* q = right->AppendNewPoint(xy.first, xy.second);
-        q->SetSizeCount(3);
-        q->SetGradePoint(1);
-    }
+    auto right = PieceBuilder().Box(20, 0, 30, 10).SizeCount(3).Grade(1).Loose();
     CopyNotchToPoint(left->GetPointAt(0), std::unique_ptr<Cnotch>(Loose(0.0, 3.0)).get(), false);
     CopyNotchToPoint(left->GetPointAt(1), std::unique_ptr<Cnotch>(Loose(21.0, 10.0)).get(), false);
     CNotchArray list;

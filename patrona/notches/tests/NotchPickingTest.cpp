@@ -10,6 +10,7 @@
 #include "patrona/notches/NotchPicking.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
+#include "patrona/testing/PieceBuilder.h"
 
 namespace {
 
@@ -19,12 +20,7 @@ protected:
     void SetUp() override
     {
         ThreeSizeTest::SetUp();
-        piece = new Celement();
-        Design().PieceArray->AddPiece(piece);
-        for (auto [x, y] : {std::pair{2.0, 2.0}, {2.0, 18.0}, {18.0, 18.0}, {18.0, 2.0}})
-            piece->AppendNewPoint(x, y)->SetSizeCount(3);
-        piece->InvalidatePaths();
-        Design().CurrentPieceIndex = Design().PieceArray->IndexOf(piece);
+        piece = PieceBuilder().Box(2, 2, 18, 18).SizeCount(3).FreshPaths().Current().Add();
     }
     // A notch on point i with base and end at (x, y) in every size.
     static Cnotch* NotchAt(CContourPoint* point, double x, double y)
@@ -158,12 +154,7 @@ class NotchMoving : public ThreeSizeTest {};
 
 TEST_F(NotchMoving, SelectedNotchesMoveAndSnapToTheirSegmentEnds)
 {
-    auto* piece = new Celement();
-    Design().PieceArray->AddPiece(piece);
-    for (auto [x, y] : {std::pair{0.0, 0.0}, {0.0, 10.0}, {10.0, 10.0}, {10.0, 0.0}})
-        piece->AppendNewPoint(x, y)->SetSizeCount(3);
-    piece->InvalidatePaths();
-    Design().CurrentPieceIndex = Design().PieceArray->IndexOf(piece);
+    Celement* piece = PieceBuilder().Box(0, 0, 10, 10).SizeCount(3).FreshPaths().Current().Add();
     Cnotch* notch = CreateNotch(piece->GetPointAt(0), NotchKindT, NotchModeDefault, 0.0, 2.0, 3);
     notch->FirstSetShape.PointDistance.SetAt(1, 2.0);
     notch->Selected = 1;

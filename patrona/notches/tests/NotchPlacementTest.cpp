@@ -4,6 +4,7 @@
 
 #include "patrona/notches/NotchPlacement.h"
 #include "patrona/piece/tests/PieceTestEnv.h"
+#include "patrona/testing/PieceBuilder.h"
 
 namespace {
 
@@ -15,13 +16,15 @@ protected:
     {
         PieceModelFixture::SetUp();
         Sizes(2, 0);
-        piece.reset(CreateNewPiece(0));
-        for (auto [x, y] : {std::pair{0.0, 0.0}, {0.0, 4.0}, {4.0, 4.0}, {4.0, 0.0}}) {
-            CContourPoint* p = piece->AppendNewPoint(x, y);
-            p->SetXAtSize(1, 2 * x);
-            p->SetYAtSize(1, 2 * y);
-            p->SetGradePoint(1);
-        }
+        piece = PieceBuilder()
+                    .Box(0, 0, 4, 4)
+                    .At(0, 1, 0, 0)
+                    .At(1, 1, 0, 8)
+                    .At(2, 1, 8, 8)
+                    .At(3, 1, 8, 0)
+                    .AsNewPiece()
+                    .Grade(1)
+                    .Loose();
     }
     // A notch of length 1 on a point, with one distance and one grading mode per size.
     Cnotch* Notch(int point, std::initializer_list<double> distances, int mode = 1)

@@ -10,6 +10,7 @@
 #include "patrona/notches/SeamBuilder.h"
 #include "patrona/notches/SeamValues.h"
 #include "patrona/piece/tests/PieceTestEnv.h"
+#include "patrona/testing/PieceBuilder.h"
 #include "patrona/testing/StubSpecial.h"
 
 namespace {
@@ -26,16 +27,9 @@ class SeamBuilder : public PieceModelFixture {
 protected:
     // A piece in the design, clockwise, every point a grade corner with the given width
     // and code.
-    static Celement* Piece(std::initializer_list<XY> points, double width, int code = SeamCornerCommon)
+    static Celement* Piece(const std::vector<XY>& points, double width, int code = SeamCornerCommon)
     {
-        Celement* piece = CreateNewPiece(1);
-        for (auto [x, y] : points) {
-            CContourPoint* p = piece->AppendNewPoint(x, y);
-            p->SetGradePoint(1);
-            p->SetSeamWidth(width);
-            p->SetCornerCode(code);
-        }
-        return piece;
+        return PieceBuilder(points).AsNewPiece().Grade(1).Seam(width).Corner(code).Add();
     }
     static std::string Text(const std::vector<XY>& points)
     {
@@ -273,13 +267,7 @@ TEST_F(SeamBuilder, AwkwardOutlinesStillGetACutLine)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Celement* piece = CreateNewPiece(1);
-        for (auto [x, y] : c.points) {
-            CContourPoint* p = piece->AppendNewPoint(x, y);
-            p->SetGradePoint(1);
-            p->SetSeamWidth(1.0);
-            p->SetCornerCode(SeamCornerCommon);
-        }
+        Celement* piece = Piece(c.points, 1.0);
         ReseamPiece(piece, 1, 1);
         const Celement* seam = piece->GetSeamPiece();
         ASSERT_NE(seam, nullptr);

@@ -8,6 +8,7 @@
 #include "patrona/notches/SeamValues.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/tests/PieceTestEnv.h"
+#include "patrona/testing/PieceBuilder.h"
 
 namespace {
 
@@ -17,14 +18,7 @@ class SeamContour : public PieceModelFixture {
 protected:
     static std::unique_ptr<Celement> Piece(std::initializer_list<XY> points, double width = 0.0)
     {
-        std::unique_ptr<Celement> piece(CreateNewPiece(0));
-        for (auto [x, y] : points) {
-            CContourPoint* p = piece->AppendNewPoint(x, y);
-            p->SetGradePoint(1);
-            p->SetSeamWidth(width);
-            p->SetCornerCode(SeamCornerCommon);
-        }
-        return piece;
+        return PieceBuilder(points).AsNewPiece().Grade(1).Seam(width).Corner(SeamCornerCommon).Loose();
     }
 };
 
@@ -32,19 +26,16 @@ protected:
 // curve points, and whose bottom side is split into `straightPoints` corner points.
 std::unique_ptr<Celement> BulgePiece(int curvePoints, int straightPoints)
 {
-    std::unique_ptr<Celement> piece(CreateNewPiece(0));
-    piece->AppendNewPoint(0, 0)->SetGradePoint(1);
+    PieceBuilder piece;
+    piece.Point(0, 0);
     for (int i = 1; i <= curvePoints; ++i) {
         const double a = std::numbers::pi * i / (curvePoints + 1);
-        CContourPoint* p = piece->AppendNewPoint(-5.0 * std::sin(a), 5.0 - 5.0 * std::cos(a));
-        p->SetCurve(1);
-        p->SetGradePoint(1);
+        piece.Curve(-5.0 * std::sin(a), 5.0 - 5.0 * std::cos(a));
     }
-    piece->AppendNewPoint(0, 10)->SetGradePoint(1);
-    piece->AppendNewPoint(10, 10)->SetGradePoint(1);
+    piece.Point(0, 10).Point(10, 10);
     for (int i = 0; i < straightPoints; ++i)
-        piece->AppendNewPoint(10.0 - 10.0 * i / straightPoints, 0)->SetGradePoint(1);
-    return piece;
+        piece.Point(10.0 - 10.0 * i / straightPoints, 0);
+    return piece.AsNewPiece().Grade(1).Loose();
 }
 
 }  // namespace

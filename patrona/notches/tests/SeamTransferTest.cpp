@@ -8,6 +8,7 @@
 #include "patrona/notches/SeamTransfer.h"
 #include "patrona/piece/Axis.h"
 #include "patrona/piece/tests/PieceTestEnv.h"
+#include "patrona/testing/PieceBuilder.h"
 
 namespace {
 
@@ -17,13 +18,7 @@ class SeamTransfer : public PieceModelFixture {
 protected:
     static std::unique_ptr<Celement> Piece(std::initializer_list<XY> points, double width)
     {
-        std::unique_ptr<Celement> piece(CreateNewPiece(0));
-        for (auto [x, y] : points) {
-            CContourPoint* p = piece->AppendNewPoint(x, y);
-            p->SetGradePoint(1);
-            p->SetSeamWidth(width);
-        }
-        return piece;
+        return PieceBuilder(points).AsNewPiece().Grade(1).Seam(width).Loose();
     }
     // The square (0, 0)-(10, 10), clockwise, and its cut line 1 outside.
     static std::unique_ptr<Celement> Square(std::initializer_list<XY> extra = {})

@@ -2,6 +2,7 @@
 
 #include "patrona/notches/SeamValues.h"
 #include "patrona/piece/tests/PieceTestEnv.h"
+#include "patrona/testing/PieceBuilder.h"
 #include "platform/profile.h"
 
 namespace {
@@ -45,9 +46,7 @@ TEST_F(SeamValues, SegmentWidthsFollowTheTaperFlag)
 
 TEST_F(SeamValues, CornersAreTwoSidedOneSidedOrUnseamed)
 {
-    std::unique_ptr<Celement> piece(CreateNewPiece(0));
-    for (auto [x, y] : {std::pair{0.0, 0.0}, {0.0, 4.0}, {4.0, 4.0}, {4.0, 0.0}})
-        piece->AppendNewPoint(x, y);
+    std::unique_ptr<Celement> piece = PieceBuilder().Box(0, 0, 4, 4).AsNewPiece().Loose();
     // Seam on segments 0 and 1 only.
     piece->GetPointAt(0)->SetSeamWidth(1.0);
     piece->GetPointAt(1)->SetSeamWidth(1.0);

@@ -16,10 +16,7 @@ class ContourMaintenance : public PieceModelFixture {
 protected:
     std::unique_ptr<Celement> Piece(std::initializer_list<XY> points)
     {
-        std::unique_ptr<Celement> piece(CreateNewPiece(0));
-        for (auto [x, y] : points)
-            piece->AppendNewPoint(x, y)->SetGradePoint(0);
-        return piece;
+        return PieceBuilder(points).AsNewPiece().Grade(0).Loose();
     }
 };
 

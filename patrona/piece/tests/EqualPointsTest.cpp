@@ -10,6 +10,7 @@
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/internals/ButtonSpecial.h"
 #include "patrona/internals/InternalContour.h"
+#include "patrona/testing/PieceBuilder.h"
 #include "patrona/testing/ReplaceSpecials.h"
 
 namespace {

@@ -16,11 +16,8 @@ protected:
     // Ten points round a 4 by 1 box, clockwise.
     static std::unique_ptr<Celement> Ten()
     {
-        auto piece = std::make_unique<Celement>();
-        const double pts[10][2] = {{0, 0}, {0, 1}, {1, 1}, {2, 1}, {3, 1}, {4, 1}, {4, 0}, {3, 0}, {2, 0}, {1, 0}};
-        for (const auto& p : pts)
-            piece->AppendNewPoint(p[0], p[1]);
-        return piece;
+        return PieceBuilder({{0, 0}, {0, 1}, {1, 1}, {2, 1}, {3, 1}, {4, 1}, {4, 0}, {3, 0}, {2, 0}, {1, 0}})
+            .Loose();
     }
     static Caxe* Hang(CContourPoint& anchor, int span)
     {

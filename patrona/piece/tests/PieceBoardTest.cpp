@@ -9,6 +9,7 @@
 #include "patrona/piece/EqualPoints.h"
 #include "patrona/piece/EqualSegments.h"
 #include "patrona/piece/PieceBoard.h"
+#include "patrona/testing/PieceBuilder.h"
 
 namespace {
 
@@ -19,10 +20,7 @@ protected:
     {
         Celement* piece = CreateRectanglePiece(4, 2, 0);
         piece->Move(x, 0, 1);
-        auto* partner = new Celement();
-        for (auto [px, py] : std::vector<std::pair<double, double>>{{-1, -1}, {-1, 3}, {5, 3}, {5, -1}})
-            partner->AppendNewPoint(px + x, py);
-        piece->SetSeamPartner(partner);
+        piece->SetSeamPartner(PieceBuilder().Box(x - 1, -1, x + 5, 3).Loose().release());
         piece->SetOnBoard(1, 1);
         return piece;
     }

@@ -48,14 +48,12 @@ protected:
     void MakeFront()
     {
         Sizes(3, 1);
-        piece = std::make_unique<Celement>();
+        const Points pts = {{0, 0}, {0, 4}, {5, 4}, {10, 4}, {10, 0}, {5, 0}};
+        PieceBuilder front(pts);
+        for (int i = 0; i < 6; ++i)
+            front.At(i, 0, pts[i].first * 0.9, pts[i].second).At(i, 2, pts[i].first * 1.1, pts[i].second);
+        piece = front.Loose();
         piece->SetName("Front");
-        const double pts[6][2] = {{0, 0}, {0, 4}, {5, 4}, {10, 4}, {10, 0}, {5, 0}};
-        for (const auto& p : pts) {
-            CContourPoint* q = piece->AppendNewPoint(p[0], p[1]);
-            q->SetXYAtSize(0, p[0] * 0.9, p[1]);
-            q->SetXYAtSize(2, p[0] * 1.1, p[1]);
-        }
         a = piece->GetPointAt(2);
         b = piece->GetPointAt(5);
     }

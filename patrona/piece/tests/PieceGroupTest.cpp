@@ -10,12 +10,7 @@ class PieceGroupTest : public PieceModelFixture {
 protected:
     Celement* AddPiece(int quantity, double x = 0.0)
     {
-        Celement* p = CreateNewPiece(1);
-        p->AppendNewPoint(x, 0);
-        p->AppendNewPoint(x, 5);
-        p->AppendNewPoint(x + 5, 0);
-        p->SetQuantity(quantity);
-        return p;
+        return PieceBuilder({{x, 0}, {x, 5}, {x + 5, 0}}).AsNewPiece().Quantity(quantity).Add();
     }
     CPieceArray& Pieces() { return *Design().PieceArray; }
     std::vector<int> Quantities()

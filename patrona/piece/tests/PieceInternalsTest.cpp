@@ -15,6 +15,7 @@
 #include "patrona/internals/InternalContour.h"
 #include "patrona/piece/EqualPoints.h"
 #include "patrona/piece/EqualSegments.h"
+#include "patrona/testing/PieceBuilder.h"
 #include "patrona/testing/ReplaceSpecials.h"
 
 namespace {

@@ -16,13 +16,12 @@ protected:
     {
         PieceModelFixture::SetUp();
         Sizes(3, 1);
-        piece = std::make_unique<Celement>();
-        const double pts[6][2] = {{0, 0}, {0, 20}, {5, 20}, {10, 20}, {10, 0}, {5, 0}};
-        for (const auto& p : pts)
-            piece->AppendNewPoint(p[0], p[1]);
+        const Points pts = {{0, 0}, {0, 20}, {5, 20}, {10, 20}, {10, 0}, {5, 0}};
+        PieceBuilder pleated(pts);
         for (int i : {3, 4})
             for (int s : {0, 2})
-                piece->GetPointAt(i)->SetXYAtSize(s, pts[i][0] + (s - 1), pts[i][1]);
+                pleated.At(i, s, pts[i].first + (s - 1), pts[i].second);
+        piece = pleated.Loose();
         p1 = piece->GetPointAt(2);
         p2 = piece->GetPointAt(5);
     }

@@ -10,13 +10,6 @@ namespace {
 
 class PieceSmoothTest : public PieceModelFixture {
 protected:
-    static std::unique_ptr<Celement> MakePiece(const Points& points, int grade = 0)
-    {
-        auto piece = std::make_unique<Celement>();
-        for (const auto& [x, y] : points)
-            piece->AppendNewPoint(x, y)->SetGradePoint(grade);
-        return piece;
-    }
     static Points Positions(const Ccont& c)
     {
         Points out;
@@ -32,7 +25,7 @@ protected:
             const double t = M_PI * i / n;
             points.emplace_back(10 * std::cos(t), 10 * std::sin(t));
         }
-        auto piece = MakePiece(points);
+        auto piece = PieceBuilder(points).Grade(0).Loose();
         for (int i = 1; i < n; ++i)
             piece->GetPointAt(i)->SetCurve(1);
         return piece;
@@ -52,19 +45,19 @@ TEST_F(PieceSmoothTest, CleanUpRemovesOnlyPointsWhereTheContourDoublesBack)
         {"doubling back", {{0, 0}, {4, 0}, {2, 0}, {2, -3}, {0, -3}}, {{0, 0}, {2, 0}, {2, -3}, {0, -3}}},
     };
     for (const Case& c : cases) {
-        auto piece = MakePiece(c.in);
+        auto piece = PieceBuilder(c.in).Grade(0).Loose();
         piece->RemoveCollinearPoints(0, 1, 0, 1);
         EXPECT_EQ(Positions(*piece), c.out) << c.what;
     }
     // Grade points stay unless they are included.
-    auto graded = MakePiece({{0, 0}, {4, 0}, {2, 0}, {2, -3}, {0, -3}}, 1);
+    auto graded = PieceBuilder({{0, 0}, {4, 0}, {2, 0}, {2, -3}, {0, -3}}).Grade(1).Loose();
     graded->RemoveCollinearPoints(0, 0, 0, 1);
     EXPECT_EQ(graded->GetPointCount(), 5);
 }
 
 TEST_F(PieceSmoothTest, ACoincidentPointGivesItsSeamGradeAndCornerToItsNeighbour)
 {
-    auto piece = MakePiece({{0, 2}, {0, 2}, {3, 2}, {3, 0}, {0, 0}});
+    auto piece = PieceBuilder({{0, 2}, {0, 2}, {3, 2}, {3, 0}, {0, 0}}).Grade(0).Loose();
     CContourPoint* p = piece->GetPointAt(0);
     CContourPoint* m = piece->GetPointAt(1);
     p->SetCurve(1);
@@ -86,7 +79,7 @@ TEST_F(PieceSmoothTest, CleanUpOverSeveralSizesRemovesEachPointOnceAndKeepsTheRi
     // and two points coincide at (2, -3) at all three sizes, so both go at the first size
     // and the later sizes must not look at them again.
     Sizes(3, 0);
-    auto piece = MakePiece({{0, 0}, {4, 0}, {2, 0}, {2, -3}, {2, -3}, {0, -3}});
+    auto piece = PieceBuilder({{0, 0}, {4, 0}, {2, 0}, {2, -3}, {2, -3}, {0, -3}}).Grade(0).Loose();
     for (int i = 0; i < piece->GetPointCount(); ++i) {
         CContourPoint* p = piece->GetPointAt(i);
         for (int size = 1; size < 3; ++size)

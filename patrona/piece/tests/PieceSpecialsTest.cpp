@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "PieceTestEnv.h"
+#include "patrona/testing/PieceBuilder.h"
 #include "patrona/testing/StubSpecial.h"
 #include "patrona/testing/ReplaceSpecials.h"
 
@@ -108,13 +109,7 @@ void DeleteChain(Cspecial_list* head)
 class PieceSpecials : public PieceModelFixture {
 protected:
     // A loose square piece; the test owns it.
-    std::unique_ptr<Celement> Piece()
-    {
-        std::unique_ptr<Celement> piece(CreateNewPiece(0));
-        for (auto [x, y] : {std::pair{0.0, 0.0}, {0.0, 4.0}, {4.0, 4.0}, {4.0, 0.0}})
-            piece->AppendNewPoint(x, y);
-        return piece;
-    }
+    std::unique_ptr<Celement> Piece() { return PieceBuilder().Box(0, 0, 4, 4).AsNewPiece().Loose(); }
     static void Clear(Celement& piece)
     {
         DeleteChain(piece.GetFirstSpecial());

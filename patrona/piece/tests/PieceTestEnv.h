@@ -14,6 +14,7 @@
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/testing/PatronaTest.h"
+#include "patrona/testing/PieceBuilder.h"
 
 // Base positions of the points of a test piece, in order.
 using Points = std::vector<std::pair<double, double>>;
@@ -21,13 +22,7 @@ using Points = std::vector<std::pair<double, double>>;
 class PieceModelFixture : public PatronaTest {
 protected:
     // A loose piece (not in the design) through the points, in order.
-    static std::unique_ptr<Celement> MakePiece(const Points& points)
-    {
-        auto piece = std::make_unique<Celement>();
-        for (const auto& [x, y] : points)
-            piece->AppendNewPoint(x, y);
-        return piece;
-    }
+    static std::unique_ptr<Celement> MakePiece(const Points& points) { return PieceBuilder(points).Loose(); }
     static Cpoint_type At(const CContourPoint& p, int size) { return PositionAt(p, size); }
 
     // A first size set of n sizes with the base at `base`.

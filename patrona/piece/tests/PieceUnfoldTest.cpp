@@ -12,14 +12,7 @@ namespace {
 
 class PieceUnfoldTest : public PieceModelFixture {
 protected:
-    static std::unique_ptr<Celement> Half()
-    {
-        auto piece = std::make_unique<Celement>();
-        const double pts[4][2] = {{0, 0}, {0, 2}, {1, 2}, {1, 0}};
-        for (const auto& p : pts)
-            piece->AppendNewPoint(p[0], p[1]);
-        return piece;
-    }
+    static std::unique_ptr<Celement> Half() { return PieceBuilder().Box(0, 0, 1, 2).Loose(); }
 };
 
 }  // namespace

@@ -11,22 +11,13 @@
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/PlaneGeometrySelection.h"
 #include "patrona/testing/PatronaTest.h"
+#include "patrona/testing/PieceBuilder.h"
 #include "platform/ui.h"
 
 namespace {
 
 class PlaneSelection : public PatronaTest {
 protected:
-    // A triangle as the current piece.
-    Celement* MakeCurrentPiece()
-    {
-        auto* piece = new Celement();
-        piece->AppendNewPoint(0, 0);
-        piece->AppendNewPoint(10, 0);
-        piece->AppendNewPoint(10, 5);
-        Design().CurrentPieceIndex = Design().PieceArray->AddPiece(piece);
-        return piece;
-    }
 };
 
 TEST_F(PlaneSelection, NothingWithoutCurrentPieceOrSelection)
@@ -35,14 +26,14 @@ TEST_F(PlaneSelection, NothingWithoutCurrentPieceOrSelection)
     EXPECT_EQ(SelectedElementPosition(&p), 0);
     Design().CurrentPieceIndex = 3;  // beyond the piece count
     EXPECT_EQ(SelectedElementPosition(&p), 0);
-    MakeCurrentPiece();
+    PieceBuilder({{0, 0}, {10, 0}, {10, 5}}).Current().Add();
     EXPECT_EQ(SelectedElementPosition(&p), 0);
     EXPECT_EQ(p.x, 7);
 }
 
 TEST_F(PlaneSelection, MarkedPointComesBeforeSelectedNotch)
 {
-    Celement* piece = MakeCurrentPiece();
+    Celement* piece = PieceBuilder({{0, 0}, {10, 0}, {10, 5}}).Current().Add();
     auto* notch = new Cnotch();
     notch->FirstSetShape.BaseX.SetAt(0, 4.0);
     notch->FirstSetShape.BaseY.SetAt(0, 0.5);

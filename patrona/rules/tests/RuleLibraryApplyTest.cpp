@@ -14,6 +14,7 @@
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/rules/RuleSelectionApply.h"
+#include "patrona/testing/PieceBuilder.h"
 #include "platform/ui.h"
 
 namespace {
@@ -188,12 +189,11 @@ protected:
         DesignSizes({"S", "M", "L"}, 1);
         Library({"S", "M", "L"}, 1);
         CreateUndoManager();
-        piece = new Celement();
-        const int index = Design().PieceArray->AddPiece(piece);
-        for (int i = 0; i < 6; ++i)
-            piece->AppendNewPoint(i < 3 ? 10.0 * i : 10.0 * (5 - i), i < 3 ? 0.0 : 20.0)->SetGradePoint(1);
-        piece->SetOnBoard(1);
-        SetCurrentPieceIndex(index);
+        piece = PieceBuilder({{0, 0}, {10, 0}, {20, 0}, {20, 20}, {10, 20}, {0, 20}})
+                    .Grade(1)
+                    .OnBoard()
+                    .Current()
+                    .Add();
         ModelHooks().AppMessageBox = [this](const std::string& text, int) {
             questions.push_back(text);
             return reply;

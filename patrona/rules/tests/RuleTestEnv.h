@@ -11,6 +11,7 @@
 #include "patrona/piece/PieceArray.h"
 #include "patrona/rules/RuleSolver.h"
 #include "patrona/testing/PatronaTest.h"
+#include "patrona/testing/PieceBuilder.h"
 
 class RuleTest : public PatronaTest {
 protected:
@@ -30,12 +31,7 @@ protected:
     // A piece held by the design, with grade points at the given base positions.
     Celement* Piece(std::initializer_list<std::pair<double, double>> points)
     {
-        auto* piece = new Celement();
-        Design().PieceArray->AddPiece(piece);
-        for (const auto& [x, y] : points)
-            piece->AppendNewPoint(x, y)->SetGradePoint(1);
-        piece->InvalidatePaths();
-        return piece;
+        return PieceBuilder(points).Grade(1).FreshPaths().Add();
     }
     int IndexOf(const Celement* piece) const { return Design().PieceArray->IndexOf(piece); }
     // The working copy of a piece (deleted with the fixture).

@@ -11,6 +11,7 @@
 #include "patrona/piece/PieceArray.h"
 #include "patrona/shell/ColourTable.h"
 #include "patrona/testing/PatronaTest.h"
+#include "patrona/testing/PieceBuilder.h"
 #include "platform/profile.h"
 
 namespace {
@@ -30,14 +31,7 @@ protected:
         platform::WriteProfileString(platform::kVelmoraIni, "ColorsSizes", name,
                                      std::to_string(colour & 0xFF) + " " + std::to_string((colour >> 8) & 0xFF) + " " +
                                          std::to_string((colour >> 16) & 0xFF) + " 1");
-        auto* piece = new Celement();
-        piece->SetName(name);
-        Design().PieceArray->AddPiece(piece);
-        piece->AppendNewPoint(0, 0);
-        piece->AppendNewPoint(0, 10);
-        piece->AppendNewPoint(10, 0);
-        piece->SetOnBoard(onBoard ? 1 : 0);
-        return piece;
+        return PieceBuilder({{0, 0}, {0, 10}, {10, 0}}).Name(name).OnBoard(onBoard).Add();
     }
 };
 

@@ -9,6 +9,7 @@
 #include "patrona/piece/PieceArray.h"
 #include "patrona/shell/ColoursDlg.h"
 #include "patrona/testing/PatronaTest.h"
+#include "patrona/testing/PieceBuilder.h"
 #include "platform/headless.h"
 #include "platform/profile.h"
 
@@ -92,11 +93,8 @@ TEST_F(ColoursDlgTest, SwitchingListsStoresTheShownOneAndSetsTheColourMode)
 TEST_F(ColoursDlgTest, OneSizeListsEachPieceNameOnce)
 {
     platform::WriteProfileString(platform::kVelmoraIni, "ColorsSizes", "Back", "1 2 3 1");
-    for (const char* name : {"Front", "back", "Back", ""}) {
-        auto* piece = new Celement();
-        Design().PieceArray->AddPiece(piece);
-        piece->SetName(name);
-    }
+    for (const char* name : {"Front", "back", "Back", ""})
+        PieceBuilder().Name(name).Add();
     Run([](CColoursDlg& d) {
         ASSERT_EQ(d.Items().size(), 3u);
         EXPECT_EQ(d.Items()[1].name, "Front");

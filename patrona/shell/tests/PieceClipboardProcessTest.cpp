@@ -16,6 +16,7 @@
 #include "patrona/piece/PieceArray.h"
 #include "patrona/shell/PieceClipboard.h"
 #include "patrona/testing/PatronaTest.h"
+#include "patrona/testing/PieceBuilder.h"
 #include "platform/process.h"
 #include "platform/qt/QtBackend.h"
 #include "platform/ui.h"
@@ -76,22 +77,13 @@ TEST_F(PieceClipboardProcessTest, PasteInASecondProcess)
     }
     InstallQtOnX();
     if (std::string(role) == "paste") {
-        auto* mine = new Celement();
-        Design().PieceArray->AddPiece(mine);
-        for (double p : {0.0, 10.0, 20.0})
-            mine->AppendNewPoint(p, p == 10.0 ? 5.0 : 0.0);
-        mine->SetName("Mine");
+        PieceBuilder({{0, 0}, {10, 5}, {20, 0}}).Name("Mine").Add();
         PastePiecesFromClipboard();
         const int n = Design().PieceArray->GetCount(1);
         std::ofstream(result) << n << " " << (n > 1 ? Design().PieceArray->GetAt(n - 1)->GetName() : "") << "\n";
         return;
     }
-    auto* piece = new Celement();
-    Design().PieceArray->AddPiece(piece);
-    for (double p : {0.0, 10.0, 20.0})
-        piece->AppendNewPoint(p, p == 10.0 ? 8.0 : 0.0);
-    piece->SetName("Cuff");
-    SetCurrentPieceIndex(0);
+    PieceBuilder({{0, 0}, {10, 8}, {20, 0}}).Name("Cuff").Current().Add();
     CopyPiecesToClipboard(PieceScopeCurrent, 0);
     setenv(RoleVariable, "paste", 1);
     ASSERT_GT(platform::SpawnDetached({SelfPath(), std::string("--gtest_filter=") + ThisTest}), 0);

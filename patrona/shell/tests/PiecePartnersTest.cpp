@@ -10,6 +10,7 @@
 #include "patrona/internals/InternalContour.h"
 #include "patrona/piece/EqualPoints.h"
 #include "patrona/shell/PiecesBar.h"
+#include "patrona/testing/PieceBuilder.h"
 
 namespace {
 
@@ -29,9 +30,7 @@ protected:
         std::unique_ptr<Cspecial_list> inner(piece->MakeInternalContour(1));
         piece->AddSpecial(inner.get(), 0, 0, 0, 0);
         if (withLinked) {
-            auto* linked = new Celement();
-            for (const auto& [x, y] : Points{{-1, -1}, {-1, 5}, {5, 5}, {5, -1}})
-                linked->AppendNewPoint(x, y)->SetGradePoint(1);
+            Celement* linked = PieceBuilder().Box(-1, -1, 5, 5).Grade(1).Loose().release();
             linked->SetSeamPiece(1);
             piece->LinkPiece(linked);
         }

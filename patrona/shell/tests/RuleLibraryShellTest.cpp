@@ -17,7 +17,7 @@
 #include "patrona/grading/RuleLibraryFile.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/shell/FileCommands.h"
-#include "patrona/testing/BoxPiece.h"
+#include "patrona/testing/PieceBuilder.h"
 #include "patrona/rules/bar/RulLibPointsGrid.h"
 #include "patrona/rules/bar/RuleLibraryBar.h"
 #include "patrona/testing/FakeRuleBar.h"

@@ -8,9 +8,8 @@
 #include "patrona/shell/ShellServices.h"
 #include "patrona/shell/SnapSettingsDlg.h"
 #include "patrona/testing/ProgramTest.h"
-#include "patrona/testing/BoxPiece.h"
+#include "patrona/testing/PieceBuilder.h"
 #include "patrona/testing/DialogInput.h"
-#include "patrona/testing/InternalContourPiece.h"
 #include "platform/profile.h"
 
 namespace {
