@@ -249,6 +249,8 @@ TEST_F(AddPointToolTest, TheNewPointIsPlacedThroughThePointDialog)
         EXPECT_EQ(Steps(), steps + 1);
         EXPECT_EQ(GetUndoManager()->IsStepOpen(), 0);
         platform::headless::Reset();
+        // The reset gives the system clock back: the next press must not read as a double click.
+        platform::SetMillisecondsOfDaySource([this] { return m_now += 1000; });
         while (m_piece->GetPointCount() > 4)
             m_piece->RemovePoint(m_piece->GetPointAt(2), 1, 0, 0);
     }
@@ -309,6 +311,8 @@ TEST_F(AddPointOnContourTest, TheSelectedOrNearestInternalContourTakesThePoint)
         Press(c.at.first, c.at.second);
         EXPECT_EQ(*asked, c.refuse);
         platform::headless::Reset();
+        // The reset gives the system clock back: the next press must not read as a double click.
+        platform::SetMillisecondsOfDaySource([this] { return m_now += 1000; });
         EXPECT_EQ(ContourPoints(), c.contour);
         EXPECT_EQ(m_piece->GetPointCount(), c.outlinePoints);
         EXPECT_EQ(Steps(), steps + c.steps);
