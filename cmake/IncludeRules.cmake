@@ -6,7 +6,10 @@
 # that folder, outside tests/ and testing/, may include headers of its own folder and of
 # the libraries the target links directly. A target with the VELMORA_LAYERS property
 # (a list of "layer: folder folder ...", lowest first) also keeps its folders' includes
-# going down that stack. Qt headers are for the folders in VELMORA_QT_FOLDERS and tests.
+# going down that stack. Libraries defined in one folder (one per layer, as Patrona's)
+# share it: each owns the subfolders its VELMORA_LAYERS name, and an include from one to
+# another must follow their links. Qt headers are for the folders in VELMORA_QT_FOLDERS
+# and tests.
 
 function(_velmora_collect_targets dir out)
   get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
