@@ -12,6 +12,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "patrona/canvas/ContourPathView.h"
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/grading/NotchGrading.h"
 #include "patrona/internals/InternalContour.h"
@@ -90,7 +91,7 @@ struct PieceWithInternals {
         CDrawTarget target(&dc, ViewTransform);
         for (int s = 0; s < Sizes; ++s) {
             if (CContourPath* path = piece.GetSizePath(s))
-                drawn += path->DrawWholeTo(ViewTransform);
+                drawn += DrawPathWhole(*path, ViewTransform);
             for (CspContour* contour : InternalContoursOf(piece)) {
                 contour->Draw(&piece, ViewTransform, s, 0, 0);
                 ++drawn;

@@ -14,6 +14,7 @@
 #include <numbers>
 #include <vector>
 
+#include "patrona/canvas/ContourPathView.h"
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/DesignContext.h"
@@ -66,7 +67,7 @@ struct Design100 {
         for (auto& piece : pieces)
             for (int s = 0; s < SizeCount; ++s)
                 if (CContourPath* path = piece->GetSizePath(s))
-                    drawn += path->DrawWholeTo(ViewTransform);
+                    drawn += DrawPathWhole(*path, ViewTransform);
         return drawn;
     }
     void DropPaths()

@@ -35,11 +35,15 @@ put(app/Loose.cpp "#include \"app/model/Model.h\"")
 put(gui/CMakeLists.txt "")
 put(gui/Glue.cpp "#include <QtWidgets/QWidget>" "#include \"lib/Lib.h\"")
 put(build/Stray.cpp "#include <QWidget>")
+# Two libraries share the folder two/, one layer each: high links low, not the reverse.
+put(two/CMakeLists.txt "")
+put(two/low/Low.h "#pragma once" "#include \"two/high/High.h\"")
+put(two/high/High.h "#pragma once" "#include \"two/low/Low.h\"")
 
 # The rules of the small tree; lib links libDeps.
 function(write_rules libDeps)
   file(WRITE ${WORK}/rules.cmake "
-set(LIBRARIES \"base;baseui;lib;nested;app;gui\")
+set(LIBRARIES \"base;baseui;lib;nested;app;gui;twohigh;twolow\")
 set(QT_FOLDERS \"gui\")
 set(FOLDER_base \"base\")
 set(FOLDER_baseui \"base\")
@@ -52,6 +56,11 @@ set(DEPS_app \"lib\")
 set(LAYERS_app \"model: model;view: view model/ui\")
 set(FOLDER_gui \"gui\")
 set(DEPS_gui \"lib\")
+set(FOLDER_twohigh \"two\")
+set(DEPS_twohigh \"twolow\")
+set(LAYERS_twohigh \"high: high\")
+set(FOLDER_twolow \"two\")
+set(LAYERS_twolow \"low: low\")
 ")
 endfunction()
 write_rules(base)
@@ -81,11 +90,13 @@ run(OFF
   "app/model/Model.h:3: Qt header <QString> outside the GUI glue (gui)"
   "app/view/View.cpp:2: includes base/Base.h of base, which app does not link"
   "lib/Lib.h:3: includes base/Extra.h of baseui, which lib does not link"
-  "lib/Uses.cpp:3: includes lib/nested/Nested.h of nested, which lib does not link")
+  "lib/Uses.cpp:3: includes lib/nested/Nested.h of nested, which lib does not link"
+  "two/low/Low.h:2: includes two/high/High.h of twohigh, which twolow does not link")
 
 file(REMOVE ${tree}/app/Loose.cpp ${tree}/app/model/Deep.cpp)
 put(app/model/Model.cpp "#include \"app/model/Model.h\"")
 put(app/model/Model.h "#pragma once" "#include \"lib/Lib.h\"")
 put(app/view/View.cpp "#include \"app/view/View.h\"")
+put(two/low/Low.h "#pragma once")
 write_rules("base;baseui;nested")
 run(ON "")

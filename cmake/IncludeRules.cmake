@@ -8,7 +8,10 @@
 # tests/ and testing/, may include headers of its own folder and of the libraries the
 # target links directly (linking an INTERFACE library links what it links). A target with the VELMORA_LAYERS property
 # (a list of "layer: folder folder ...", lowest first) also keeps its folders' includes
-# going down that stack. Qt headers are for the folders in VELMORA_QT_FOLDERS and tests.
+# going down that stack. Libraries defined in one folder (one per layer, as Patrona's)
+# share it: each owns the subfolders its VELMORA_LAYERS name, and an include from one to
+# another must follow their links. Qt headers are for the folders in VELMORA_QT_FOLDERS
+# and tests.
 
 function(_velmora_collect_targets dir out)
   get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
@@ -81,7 +84,8 @@ function(velmora_include_rules_test)
     string(APPEND rules "set(DEPS_${t} \"${deps}\")\n")
     string(APPEND rules "set(LAYERS_${t} \"${layers}\")\n")
     get_target_property(sources ${t} SOURCES)
-    if(shared_${t} AND sources)
+    # Layered libraries sharing a folder (Patrona's) own the subfolders their layers name.
+    if(shared_${t} AND sources AND NOT layers)
       set(files "")
       foreach(src IN LISTS sources)
         get_filename_component(path ${src} ABSOLUTE BASE_DIR ${VELMORA_ROOT}/${folder_${t}})

@@ -15,6 +15,7 @@
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/DisplayMode.h"
 #include "patrona/canvas/ViewCommands.h"
+#include "patrona/canvas/ContourPathView.h"
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/designfile/AllDataImporter.h"
 #include "patrona/designfile/PieceListUndoOps.h"
@@ -117,11 +118,11 @@ void DrawBoardContents(CViewTransform& view)
             continue;
         CContourPath* path = piece->GetSizePath(Design().BaseSizeIndex);
         // A piece outside the view (or the clip of this paint) costs no walk of its points.
-        if (!path || !path->IsInView(view))
+        if (!path || !PathIsInView(*path, view))
             continue;
         const platform::Pen old = dc->SelectPen({platform::PS_SOLID, i == GetCurrentPieceIndex() ? 2 : 1,
                                                  piece->GetColor()});
-        path->DrawWholeTo(view);
+        DrawPathWhole(*path, view);
         dc->SelectPen(old);
     }
 }

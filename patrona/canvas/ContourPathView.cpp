@@ -1,5 +1,4 @@
-// Drawing contour paths into a view: visibility against the view's window and clip
-// rectangle, the path's runs through the view's pen, and point markers.
+#include "patrona/canvas/ContourPathView.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -14,13 +13,20 @@
 using pathspan::EndFlagGuard;
 using pathspan::WalkSpan;
 
+namespace {
+
+int DrawCurveRunInView(CContourPath& path, CViewTransform& view, int f, int g, int checkVisibility,
+                       CContourPath* basePath, int innerStart, int innerEnd);
+
+}  // namespace
+
 // ---- visibility ----------------------------------------------------------------------------
 
-int CContourPath::IsInView(CViewTransform& view)
+int PathIsInView(CContourPath& path, CViewTransform& view)
 {
     const double m = view.DeviceToWorldX(20) - view.DeviceToWorldX(0);
     double minX, minY, maxX, maxY;
-    GetBounds(minX, minY, maxX, maxY);
+    path.GetBounds(minX, minY, maxX, maxY);
     double x0, y0, x1, y1;
     view.GetWorldWindow(x0, y0, x1, y1);
     auto out = [&] { return x0 - m > maxX || x1 + m < minX || y0 - m > maxY || y1 + m < minY; };
@@ -38,28 +44,29 @@ int CContourPath::IsInView(CViewTransform& view)
     return 1;
 }
 
-int CContourPath::CurveMeetsView(CViewTransform& view, CCurvePiece* piece)
+int PathCurveMeetsView(CContourPath& path, CViewTransform& view, CCurvePiece* piece)
 {
     double x0, y0, x1, y1;
     view.GetWorldWindow(x0, y0, x1, y1);
-    return CurveMeetsRect(x0, y0, x1, y1, piece);
+    return path.CurveMeetsRect(x0, y0, x1, y1, piece);
 }
 
 // ---- drawing into a view ------------------------------------------------------------------
 
-int CContourPath::DrawRange(CViewTransform& view, int a, int b, int checkVisibility, CContourPath* basePath)
+int DrawPathRange(CContourPath& path, CViewTransform& view, int a, int b, int checkVisibility,
+                  CContourPath* basePath)
 {
-    if (a == b && !Closed) {
+    if (a == b && !path.Closed) {
         a = 0;
-        b = GetCount() - 1;
+        b = path.GetCount() - 1;
     }
-    if (GetCount() <= 1 || !IsInView(view))
+    if (path.GetCount() <= 1 || !PathIsInView(path, view))
         return 0;
-    if (GetCount() == 2 && DeviceX[0] == DeviceX[1] && DeviceY[0] == DeviceY[1])
+    if (path.GetCount() == 2 && path.DeviceX[0] == path.DeviceX[1] && path.DeviceY[0] == path.DeviceY[1])
         return 0;
-    if (!CacheOnly && !DrawEnabled)
+    if (!path.CacheOnly && !path.DrawEnabled)
         return 0;
-    EndFlagGuard ends(*this);
+    EndFlagGuard ends(path);
     struct Emit {
         CContourPath& p;
         CViewTransform& v;
@@ -77,88 +84,96 @@ int CContourPath::DrawRange(CViewTransform& view, int a, int b, int checkVisibil
             v.LineTo(p.WorldX[size_t(h)], p.WorldY[size_t(h)]);
             return 1;
         }
-        int Run(int f, int g, int is, int ie) { return p.DrawCurveRunInView(v, f, g, check, base, is, ie); }
-    } emit{*this, view, checkVisibility, basePath};
+        int Run(int f, int g, int is, int ie) { return DrawCurveRunInView(p, v, f, g, check, base, is, ie); }
+    } emit{path, view, checkVisibility, basePath};
     // Lines between curves reach the device as one call per unbroken stretch.
     view.BeginLineRun();
-    const int drew = WalkSpan(*this, a, b, ends.cleared, emit);
+    const int drew = WalkSpan(path, a, b, ends.cleared, emit);
     view.EndLineRun();
     return drew ? 1 : 0;
 }
 
-int CContourPath::DrawWholeTo(CViewTransform& view, int checkVisibility, CContourPath* basePath)
+int DrawPathWhole(CContourPath& path, CViewTransform& view, int checkVisibility, CContourPath* basePath)
 {
-    const int saved = DrawEnabled;
-    DrawEnabled = 1;
-    const int r = DrawRange(view, 0, Closed ? 0 : GetCount() - 1, checkVisibility, basePath);
-    DrawEnabled = saved;
+    const int saved = path.DrawEnabled;
+    path.DrawEnabled = 1;
+    const int r =
+        DrawPathRange(path, view, 0, path.Closed ? 0 : path.GetCount() - 1, checkVisibility, basePath);
+    path.DrawEnabled = saved;
     return r;
 }
 
-int CContourPath::DrawCurveRunInView(CViewTransform& view, int f, int g, int checkVisibility,
-                                     CContourPath* basePath, int innerStart, int innerEnd)
+namespace {
+
+int DrawCurveRunInView(CContourPath& path, CViewTransform& view, int f, int g, int checkVisibility,
+                       CContourPath* basePath, int innerStart, int innerEnd)
 {
-    CCurvePiece* piece = GetCurvePiece(f, g);
-    if (CacheOnly)
+    CCurvePiece* piece = path.GetCurvePiece(f, g);
+    if (path.CacheOnly)
         return 0;
-    const int n = GetCount();
-    const int span = f == g ? n : Wrap(g - f, n);
+    const int n = path.GetCount();
+    const int span = f == g ? n : CContourPath::Wrap(g - f, n);
+    const auto& worldX = path.WorldX;
+    const auto& worldY = path.WorldY;
     // A run whose every step is under 5 pixels is a polyline.
     const double wx = 5.0 / std::fabs(view.GetXScale()), wy = 5.0 / std::fabs(view.GetYScale());
     bool small = true;
     for (int k = 0; k < span && small; ++k) {
         const int i = (f + k) % n, j = (i + 1) % n;
-        small = std::fabs(WorldX[size_t(j)] - WorldX[size_t(i)]) < wx &&
-                std::fabs(WorldY[size_t(j)] - WorldY[size_t(i)]) < wy;
+        small = std::fabs(worldX[size_t(j)] - worldX[size_t(i)]) < wx &&
+                std::fabs(worldY[size_t(j)] - worldY[size_t(i)]) < wy;
     }
     if (small) {
-        const int steps = innerStart == innerEnd ? n : Wrap(innerEnd - innerStart, n);
+        const int steps = innerStart == innerEnd ? n : CContourPath::Wrap(innerEnd - innerStart, n);
         for (int k = 1; k <= steps; ++k) {
             const int i = (innerStart + k) % n;
-            view.LineTo(WorldX[size_t(i)], WorldY[size_t(i)]);
+            view.LineTo(worldX[size_t(i)], worldY[size_t(i)]);
         }
         return 1;
     }
-    if (checkVisibility && !CurveMeetsView(view, piece)) {
-        view.LineTo(WorldX[size_t(innerEnd)], WorldY[size_t(innerEnd)]);
+    if (checkVisibility && !PathCurveMeetsView(path, view, piece)) {
+        view.LineTo(worldX[size_t(innerEnd)], worldY[size_t(innerEnd)]);
         return 0;
     }
     if (!piece || piece->NodeCount() == 0) {
-        view.LineTo(WorldX[size_t(innerEnd)], WorldY[size_t(innerEnd)]);
+        view.LineTo(worldX[size_t(innerEnd)], worldY[size_t(innerEnd)]);
         return 1;
     }
-    if (!SampledCurves && !MetafileDrawing) {
+    if (!path.SampledCurves && !MetafileDrawing) {
         // The board's own case, straight to the view without the sampling's callbacks.
         int first = 0, last = 0;
-        RunNodeOffsets(*piece, f, g, innerStart, innerEnd, first, last);
+        path.RunNodeOffsets(*piece, f, g, innerStart, innerEnd, first, last);
         view.DrawCurve(*piece, first, last);
         return 1;
     }
-    EmitRun(
+    path.EmitRun(
         *piece, f, g, innerStart, innerEnd, true, basePath,
         [&view](double x, double y, int) { view.LineTo(x, y); },
         [&view, piece](int first, int last) { view.DrawCurve(*piece, first, last); });
     return 1;
 }
 
+}  // namespace
+
 // ---- markers --------------------------------------------------------------------------------
 
-void CContourPath::DrawMarkersInView(int from, int to, CViewTransform& view, int size,
-                                     const CPathMarkerOwner* owner)
+void DrawPathMarkers(CContourPath& path, int from, int to, CViewTransform& view, int size,
+                     const CPathMarkerOwner* owner)
 {
-    if (GetCount() <= 1 || CacheOnly || !DrawEnabled || !IsInView(view))
+    const int count = path.GetCount();
+    if (count <= 1 || path.CacheOnly || !path.DrawEnabled || !PathIsInView(path, view))
         return;
     platform::DC* dc = view.GetDC();
     if (!dc)
         return;
     const uint32_t mode = Design().ShowModePiece;
-    from = Wrap(from, GetCount());
-    to = Wrap(to, GetCount());
-    for (int k = 0, i = from; k < GetCount(); ++k, i = (i + 1) % GetCount()) {
-        const int x = view.WorldToDeviceX(WorldX[size_t(i)]);
-        const int y = view.WorldToDeviceY(WorldY[size_t(i)]);
+    from = CContourPath::Wrap(from, count);
+    to = CContourPath::Wrap(to, count);
+    for (int k = 0, i = from; k < count; ++k, i = (i + 1) % count) {
+        const int x = view.WorldToDeviceX(path.WorldX[size_t(i)]);
+        const int y = view.WorldToDeviceY(path.WorldY[size_t(i)]);
         const bool shown = !owner || owner->ShowsMarker(size, i, view.MarkerDistance);
-        const bool grade = owner ? owner->IsGradePointAt(i) != 0 : GradeFlags[size_t(i)] != 0;
+        const bool grade = owner ? owner->IsGradePointAt(i) != 0 : path.GradeFlags[size_t(i)] != 0;
         if (shown && std::abs(x) < DeviceCoordLimit && std::abs(y) < DeviceCoordLimit) {
             if (grade && (mode & 0x20000000u)) {
                 const platform::Point square[] = {
@@ -176,10 +191,10 @@ void CContourPath::DrawMarkersInView(int from, int to, CViewTransform& view, int
     }
 }
 
-void CContourPath::DrawAllMarkersInView(CViewTransform& view, int size, const CPathMarkerOwner* owner)
+void DrawAllPathMarkers(CContourPath& path, CViewTransform& view, int size, const CPathMarkerOwner* owner)
 {
-    const int saved = DrawEnabled;
-    DrawEnabled = 1;
-    DrawMarkersInView(0, GetCount() - 1, view, size, owner);
-    DrawEnabled = saved;
+    const int saved = path.DrawEnabled;
+    path.DrawEnabled = 1;
+    DrawPathMarkers(path, 0, path.GetCount() - 1, view, size, owner);
+    path.DrawEnabled = saved;
 }

@@ -1,5 +1,6 @@
-// The current-piece frame on the board: its rectangle on a screen view and its dashed
-// exclusive-or drawing.
+// The current-piece frame on the board: its dashed exclusive-or drawing.
+
+#include "patrona/canvas/PieceFrame.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -10,26 +11,21 @@
 #include "platform/gdi.h"
 #include "platform/ui.h"
 
-void Celement::ShowSelectionTracker(const CViewTransform& view)
-{
-    if (view.IsScreen())
-        UpdateFrameRect(view);
-}
-
-void Celement::DrawSelectionFrame(int mode, platform::DC* dc)
+void DrawPieceSelectionFrame(Celement& piece, int mode, platform::DC* dc)
 {
     std::unique_ptr<platform::DC> own;
     if (!dc && BoardWindow) {
         own = BoardWindow->GetDC();
         dc = own.get();
     }
-    UpdateDeviceRect();
-    ShowSelectionTracker(ViewTransform);
+    piece.UpdateDeviceRect();
+    piece.ShowSelectionTracker(ViewTransform, ViewTransform.IsScreen() != 0);
     if (!dc || mode < 0 || mode > 2)
         return;
     const platform::Pen oldPen = dc->SelectPen({platform::PS_SOLID, 0, 0xFFFFFF});
     const int oldRop = dc->SetROP2(platform::R2_XORPEN);
-    const int l = frameRect[0], t = frameRect[1], r = frameRect[2], b = frameRect[3];
+    int l = 0, t = 0, r = 0, b = 0;
+    piece.GetFrameRect(l, t, r, b);
     // 3-pixel dashes with 3-pixel gaps round the frame; drawing it again removes it.
     auto dashes = [&](int x0, int y0, int x1, int y1) {
         const int len = std::max(std::abs(x1 - x0), std::abs(y1 - y0));

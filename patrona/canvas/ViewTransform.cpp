@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "patrona/canvas/BoardMouse.h"
+#include "patrona/canvas/ContourPathView.h"
 #include "patrona/canvas/Guides.h"
 #include "patrona/canvas/PieceSnap.h"
 #include "patrona/canvas/PointMarkers.h"
@@ -34,6 +35,16 @@ void InstallBoardHooks()
     ModelHooks().BoardView = []() -> const CDeviceMapping* { return &ViewTransform; };
     ModelHooks().BoardWindow = [] { return BoardWindow; };
     SpecialHooks().ViewSurface = [](CViewTransform& view) { return CDrawSurface{view.GetDC(), &view, view.IsScreen() != 0}; };
+    SpecialHooks().PathInView = [](CContourPath& path, CViewTransform& view) {
+        return PathIsInView(path, view) != 0;
+    };
+    SpecialHooks().DrawPath = [](CContourPath& path, CViewTransform& view, int pathFlags) {
+        return DrawPathWhole(path, view, pathFlags) != 0;
+    };
+    SpecialHooks().DrawPathMarkers = [](CContourPath& path, CViewTransform& view, int size,
+                                        const CPathMarkerOwner* owner) {
+        DrawAllPathMarkers(path, view, size, owner);
+    };
     ModelHooks().ActivatePiece = [](int index) { ActivatePiece(index, 1, 0, 0); };
     ModelHooks().UpdateBoardExtent = [] { UpdateDocumentExtents(); };
     ModelHooks().PickPieceAt = [](int x, int y, int hint) { return PickPieceAt(x, y, hint); };

@@ -1,7 +1,7 @@
 #include "patrona/designfile/DesignReadWrite.h"
 
 #include "misc/Versions.h"
-#include "patrona/designfile/DesignStream.h"
+#include "patrona/designfile/records/DesignStream.h"
 
 CDesignReadWrite::CDesignReadWrite() : versions(std::make_unique<CVersionsData>(this)) {}
 

@@ -12,13 +12,13 @@
 
 #include "datrix/ShareOut.h"
 #include "patrona/designfile/DesignState.h"
-#include "patrona/designfile/DesignStream.h"
+#include "patrona/designfile/records/DesignStream.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/DeviceMapping.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
-#include "patrona/piece/PointRecords.h"
+#include "patrona/designfile/records/PointRecords.h"
 #include "platform/profile.h"
 
 namespace {

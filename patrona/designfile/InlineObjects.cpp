@@ -9,7 +9,7 @@
 #include "datrix/PointType.h"
 #include "datrix/SimParams.h"
 #include "datrix/VectorT.h"
-#include "patrona/designfile/DesignStream.h"
+#include "patrona/designfile/records/DesignStream.h"
 
 namespace {
 

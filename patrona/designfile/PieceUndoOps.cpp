@@ -1,7 +1,7 @@
 #include "patrona/designfile/PieceUndoOps.h"
 
-#include "patrona/designfile/DesignMemoryStream.h"
-#include "patrona/designfile/PieceStreams.h"
+#include "patrona/designfile/records/DesignMemoryStream.h"
+#include "patrona/designfile/records/PieceStreams.h"
 
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"

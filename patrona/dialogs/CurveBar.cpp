@@ -5,7 +5,7 @@
 
 #include "patrona/dialogs/LengthTableDlg.h"
 #include "patrona/geomops/ContourLength.h"
-#include "patrona/geomops/PositionsRecord.h"
+#include "patrona/designfile/records/PositionsRecord.h"
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/internals/InternalContour.h"
 #include "patrona/piece/ContourPath.h"

@@ -6,7 +6,7 @@
 
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/dialogs/DartDlg.h"
-#include "patrona/geomops/PositionsRecord.h"
+#include "patrona/designfile/records/PositionsRecord.h"
 #include "patrona/notches/Dart.h"
 #include "patrona/notches/DartBuild.h"
 #include "patrona/notches/SeamBuilder.h"

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "patrona/canvas/ContourPathView.h"
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/geomops/SegmentBuffer.h"
 #include "patrona/piece/ContourPath.h"
@@ -21,7 +22,7 @@ void DrawPath(CContourPath& path, CViewTransform& view, platform::DC& dc, uint32
     platform::Pen pen;
     pen.color = colour;
     const platform::Pen old = dc.SelectPen(pen);
-    path.DrawWholeTo(view);
+    DrawPathWhole(path, view);
     dc.SelectPen(old);
 }
 

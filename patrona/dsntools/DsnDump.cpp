@@ -18,7 +18,7 @@
 #include "patrona/piece/EqualSegments.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
-#include "patrona/piece/PieceRecords.h"
+#include "patrona/designfile/records/PieceRecords.h"
 #include "patrona/shell/FileCommands.h"
 #include "patrona/shell/PatronaState.h"
 #include "platform/types.h"

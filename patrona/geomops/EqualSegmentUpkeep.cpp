@@ -15,7 +15,7 @@
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/EqualSegments.h"
-#include "patrona/piece/LinkedRecords.h"
+#include "patrona/designfile/records/LinkedRecords.h"
 #include "patrona/piece/PieceArray.h"
 
 namespace {

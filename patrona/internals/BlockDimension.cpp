@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "patrona/designfile/DesignStream.h"
+#include "patrona/designfile/records/DesignStream.h"
 #include "patrona/internals/ButtonSpecial.h"
 #include "patrona/internals/Dimensions.h"
 #include "patrona/internals/SpecialFactory.h"

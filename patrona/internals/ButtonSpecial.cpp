@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "patrona/designfile/DesignStream.h"
+#include "patrona/designfile/records/DesignStream.h"
 #include "patrona/grading/PointLabels.h"
 #include "patrona/internals/SpecialDrawing.h"
 #include "patrona/internals/SpecialFactory.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <numbers>
 
-#include "patrona/designfile/DesignStream.h"
+#include "patrona/designfile/records/DesignStream.h"
 #include "patrona/grading/PointLabels.h"
 #include "patrona/internals/InternalContour.h"
 #include "patrona/internals/SpecialDrawing.h"

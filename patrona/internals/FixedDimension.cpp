@@ -7,7 +7,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "patrona/designfile/DesignStream.h"
+#include "patrona/designfile/records/DesignStream.h"
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/internals/Dimensions.h"
 #include "patrona/internals/SpecialFactory.h"

@@ -8,7 +8,7 @@
 #include <memory>
 #include <strings.h>
 
-#include "patrona/designfile/DesignStream.h"
+#include "patrona/designfile/records/DesignStream.h"
 #include "patrona/grading/GradeBetween.h"
 #include "patrona/grading/NotchGrading.h"
 #include "patrona/grading/PointPosition.h"

@@ -12,6 +12,7 @@
 #include "patrona/internals/InternalContour.h"
 #include "patrona/internals/SegmentLabel.h"
 #include "patrona/internals/SpecialDrawing.h"
+#include "patrona/internals/SpecialList.h"
 #include "patrona/notches/Notch.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/DeviceMapping.h"
@@ -232,7 +233,8 @@ void CspContour::Draw(Celement* piece, CViewTransform& view, int size, int pathF
     CDrawSurface surface;
     GetViewSurface(view, surface);
     const CDeviceMapping& mapping = surface.view ? *surface.view : BoardMapping();
-    const bool inView = path->IsInView(view) != 0;
+    const CSpecialHooks& hooks = SpecialHooks();
+    const bool inView = CallHook(hooks.PathInView, false, *path, view);
     if (!inView) {
         // A contour off the view still draws when a notch of it lies in the view.
         double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
@@ -253,13 +255,13 @@ void CspContour::Draw(Celement* piece, CViewTransform& view, int size, int pathF
         return;
     path->SetOutputMode(1);
     // Nothing drawn ends the drawing, unless only the notches brought the contour in.
-    if (!path->DrawWholeTo(view, pathFlags) && inView)
+    if (!CallHook(hooks.DrawPath, false, *path, view, pathFlags) && inView)
         return;
     platform::DC* dc = surface.dc;
     const uint32_t piece_ = design.ShowModePiece;
     if ((piece_ & (MarkGradePoints | MarkAllPoints)) && !(piece_ & OutlineOnly)) {
         CNestMarkerOwner owner(*this);
-        path->DrawAllMarkersInView(view, s, &owner);
+        CallHook(hooks.DrawPathMarkers, *path, view, s, &owner);
     }
     if (!dc)
         return;

@@ -19,7 +19,7 @@ CSpecialHooks& SpecialHooks()
 }
 VELMORA_HOOK_TABLE(CSpecialHooks, SpecialHooks,
     BoardTransform, InvalidateBoardRect, GradeAngleDisplayShown, SnapPixels, HitTestContour,
-    ViewSurface);
+    ViewSurface, PathInView, DrawPath, DrawPathMarkers);
 
 void ResetSpecialHooks() { SpecialHooks() = CSpecialHooks{}; }
 

@@ -62,6 +62,13 @@ struct CSpecialHooks {
     std::function<bool(Celement& piece, double x, double y)> HitTestContour;
     // The surface a view draws on (the canvas answers it for its views).
     std::function<CDrawSurface(CViewTransform& view)> ViewSurface;
+    // A contour path on a view, drawn as the board draws paths (the canvas answers them):
+    // whether it can show in the view, drawing it whole (false: nothing drawn), and its
+    // point markers of a size.
+    std::function<bool(CContourPath& path, CViewTransform& view)> PathInView;
+    std::function<bool(CContourPath& path, CViewTransform& view, int pathFlags)> DrawPath;
+    std::function<void(CContourPath& path, CViewTransform& view, int size, const class CPathMarkerOwner* owner)>
+        DrawPathMarkers;
 };
 CSpecialHooks& SpecialHooks();
 void ResetSpecialHooks();

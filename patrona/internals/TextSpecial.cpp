@@ -6,7 +6,7 @@
 #include <numbers>
 #include <strings.h>
 
-#include "patrona/designfile/DesignStream.h"
+#include "patrona/designfile/records/DesignStream.h"
 #include "patrona/grading/PointLabels.h"
 #include "patrona/internals/ButtonSpecial.h"
 #include "patrona/internals/SpecialFactory.h"

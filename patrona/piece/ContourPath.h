@@ -162,18 +162,7 @@ public:
     // Within 20 pixels of the rectangle, in the path's view; the board: its world window.
     int CurveMeetsRect(double x0, double y0, double x1, double y1, CCurvePiece* piece);
     int CurveMeetsBoard(CCurvePiece* piece);
-
-    // ---- drawing into a view (canvas/ContourPathView.cpp) -----------------------------
-    int IsInView(CViewTransform& view);
-    int DrawRange(CViewTransform& view, int from, int to, int checkVisibility = 0,
-                  CContourPath* basePath = nullptr);
-    int DrawWholeTo(CViewTransform& view, int checkVisibility = 0, CContourPath* basePath = nullptr);
-    // Markers of points the owner shows (null owner: every point; grade points from
-    // GradeFlags).
-    void DrawMarkersInView(int from, int to, CViewTransform& view, int size,
-                           const class CPathMarkerOwner* owner);
-    void DrawAllMarkersInView(CViewTransform& view, int size, const class CPathMarkerOwner* owner);
-    int CurveMeetsView(CViewTransform& view, CCurvePiece* piece);
+    // Drawing into a view is the view's: canvas/ContourPathView.h.
 
     // --- measuring: point access, segment lengths, walking, nearest points -------------
 
@@ -294,6 +283,18 @@ public:
 
     // --- end of intersection and editing --------------------------------------------------
 
+    // A curve run's nodes, for whoever draws the path (the board's view among them): the
+    // node offsets (from the piece's first node) of the run's inner start and end.
+    void RunNodeOffsets(const CCurvePiece& piece, int f, int g, int innerStart, int innerEnd, int& first,
+                        int& last);
+    // Receives world samples with their spline-vertex flag.
+    using SampleOut = std::function<void(double x, double y, int splineVertex)>;
+    // The run's nodes from the inner start to the inner end: sampled (paced like the base
+    // path's run) or handed to `curve` as node offsets.
+    void EmitRun(CCurvePiece& piece, int f, int g, int innerStart, int innerEnd, bool sampled,
+                 CContourPath* basePath, const SampleOut& out,
+                 const std::function<void(int first, int last)>& curve);
+
     // ---- data (the per-point arrays: CPathPoints) -------------------------------------
     int ArrayIndex = -1;
     std::vector<CCurvePieceNode> CurvePieces;
@@ -340,23 +341,11 @@ private:
     // A curve run while plotting: evenly sampled in its parameter through the smoothing filter.
     void PlotCurveRun(CCurvePiece& piece, int f, int g, int innerStart, int innerEnd);
     void CopyFrom(const CContourPath& source);
-    // Drawing helpers (ContourPathDraw.cpp, canvas/ContourPathView.cpp).
+    // Drawing helper (ContourPathDraw.cpp).
     void DrawCurveRun(int f, int g, int checkVisibility, CContourPath* basePath, int innerStart,
                       int innerEnd);
-    int DrawCurveRunInView(CViewTransform& view, int f, int g, int checkVisibility, CContourPath* basePath,
-                           int innerStart, int innerEnd);
     // The run from corner f to corner g as samples (world points).
     void SampleCurveRun(int f, int g, std::vector<Cpoint_type>& points);
-    // The node offsets (from the piece's first node) of the run's inner start and end.
-    void RunNodeOffsets(const CCurvePiece& piece, int f, int g, int innerStart, int innerEnd, int& first,
-                        int& last);
-    // Receives world samples with their spline-vertex flag.
-    using SampleOut = std::function<void(double x, double y, int splineVertex)>;
-    // The run's nodes from the inner start to the inner end: sampled (paced like the base
-    // path's run) or handed to `curve` as node offsets.
-    void EmitRun(CCurvePiece& piece, int f, int g, int innerStart, int innerEnd, bool sampled,
-                 CContourPath* basePath, const SampleOut& out,
-                 const std::function<void(int first, int last)>& curve);
     void EmitSamples(CCurvePiece& piece, CCurvePiece* stepSource, int firstNode, int lastNode, int f,
                      const SampleOut& out);
     int PrevDevX = 0;

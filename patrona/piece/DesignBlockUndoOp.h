@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <memory>
 
-#include "patrona/designfile/DesignMemoryStream.h"
-#include "patrona/designfile/DesignStream.h"
+#include "patrona/designfile/records/DesignMemoryStream.h"
+#include "patrona/designfile/records/DesignStream.h"
 #include "patrona/designfile/UndoManager.h"
 
 // Design-stream reads and writes go to a memory stream while one of these lives.

@@ -224,10 +224,9 @@ public:
     void UnionLabelRects(const CDeviceMapping& view, int rect[4]);
     // The pieces bar's thumbnail path from the source's base-size path (null: this piece).
     void UpdatePreviewPath(Celement* source = nullptr);
-    // The current-piece frame on a screen view, and drawn on the board (null dc: the board
-    // window's) as dashes with an exclusive-or pen (canvas/PieceFrame.cpp).
-    void ShowSelectionTracker(const CViewTransform& view);
-    void DrawSelectionFrame(int mode, platform::DC* dc);
+    // The current-piece frame on a screen view (a printer or a picture keeps the old one);
+    // the board draws it with DrawPieceSelectionFrame (canvas/PieceFrame.h).
+    void ShowSelectionTracker(const CDeviceMapping& view, bool screen);
 
     // Internal elements (owned chain).
     Cspecial_list* GetFirstSpecial() const { return specials; }

@@ -122,6 +122,12 @@ void Celement::UpdatePreviewPath(Celement* source)
     SetPreviewPath(path);
 }
 
+void Celement::ShowSelectionTracker(const CDeviceMapping& view, bool screen)
+{
+    if (screen)
+        UpdateFrameRect(view);
+}
+
 void Celement::UpdateFrameRect(const CDeviceMapping& view)
 {
     double b[4];

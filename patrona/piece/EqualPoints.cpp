@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "patrona/designfile/DesignStream.h"
+#include "patrona/designfile/records/DesignStream.h"
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/grading/GradeBetween.h"
 #include "patrona/internals/ButtonSpecial.h"
@@ -14,7 +14,7 @@
 #include "patrona/notches/SeamValues.h"
 #include "patrona/piece/DesignBlockUndoOp.h"
 #include "patrona/piece/Element.h"
-#include "patrona/piece/LinkedRecords.h"
+#include "patrona/designfile/records/LinkedRecords.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/notches/SeamBuilder.h"

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "patrona/designfile/DesignStream.h"
+#include "patrona/designfile/records/DesignStream.h"
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/internals/InternalContour.h"
 #include "patrona/internals/SpecialList.h"
@@ -16,7 +16,7 @@
 #include "patrona/piece/Axis.h"
 #include "patrona/piece/DesignBlockUndoOp.h"
 #include "patrona/piece/Element.h"
-#include "patrona/piece/LinkedRecords.h"
+#include "patrona/designfile/records/LinkedRecords.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/PlaneGeometry.h"

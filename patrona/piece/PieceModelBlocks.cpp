@@ -12,7 +12,7 @@
 #include "datrix/SimParams.h"
 #include "datrix/VectorT.h"
 #include "patrona/designfile/DesignState.h"
-#include "patrona/designfile/DesignStream.h"
+#include "patrona/designfile/records/DesignStream.h"
 #include "patrona/designfile/InlineObjects.h"
 #include "patrona/designfile/ReadFixups.h"
 #include "patrona/internals/SpecialFactory.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "patrona/canvas/Board.h"
+#include "patrona/canvas/ContourPathView.h"
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/designfile/DesignState.h"
 #include "patrona/piece/ContourPath.h"
@@ -51,7 +52,7 @@ void DrawOutlines(platform::DC& dc, CViewTransform& view, const std::vector<Cele
     for (Celement* piece : pieces)
         if (CContourPath* path = piece->GetSizePath(Design().BaseSizeIndex)) {
             const platform::Pen old = dc.SelectPen({platform::PS_SOLID, penWidth, piece->GetColor()});
-            path->DrawWholeTo(view);
+            DrawPathWhole(*path, view);
             dc.SelectPen(old);
         }
     view.SetDC(nullptr, 1);

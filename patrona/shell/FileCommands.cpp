@@ -15,7 +15,7 @@
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
-#include "patrona/piece/PieceRecords.h"
+#include "patrona/designfile/records/PieceRecords.h"
 #include "patrona/rules/bar/RuleLibraryBarFile.h"
 #include "patrona/shell/DesignPictures.h"
 #include "patrona/dialogs/GradeDialog.h"

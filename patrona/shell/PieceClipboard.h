@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "patrona/designfile/AllDataImporter.h"
-#include "patrona/designfile/DesignStream.h"
+#include "patrona/designfile/records/DesignStream.h"
 #include "platform/clipboard.h"
 
 // Which pieces a copy takes.

@@ -6,6 +6,7 @@
 
 #include "patrona/canvas/Board.h"
 #include "patrona/canvas/PieceSnap.h"
+#include "patrona/canvas/ContourPathView.h"
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/designfile/PieceUndoOps.h"
 #include "patrona/designfile/UndoManager.h"
@@ -184,7 +185,7 @@ void DrawPieceThumbnail(platform::DC& dc, int index, const Rect& device, platfor
     view.SetDeviceRect(device.left, device.top, device.right, device.bottom);
     view.SetWorldWindow(x0 - w / 10, y0 - h / 10, x1 + w / 10, y1 + h / 10, 1);
     const platform::Pen old = dc.SelectPen({platform::PS_SOLID, 0, pen});
-    path->DrawWholeTo(view);
+    DrawPathWhole(*path, view);
     dc.SelectPen(old);
     if (grew && PiecesBar)
         PiecesBar->Invalidate(false);

@@ -12,7 +12,7 @@
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
-#include "patrona/piece/PieceRecords.h"
+#include "patrona/designfile/records/PieceRecords.h"
 
 // A piece's points, notches and internal elements counted.
 inline std::string PieceShape(const Celement& piece)

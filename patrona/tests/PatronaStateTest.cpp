@@ -30,7 +30,7 @@
 #include "patrona/dialogs/SizesSheet.h"
 #include "patrona/designfile/AllDataImporter.h"
 #include "patrona/designfile/DesignReadWrite.h"
-#include "patrona/designfile/DesignStream.h"
+#include "patrona/designfile/records/DesignStream.h"
 #include "patrona/edittools/BuildPieceRegion.h"
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/designfile/PieceUndoOps.h"

@@ -10,7 +10,7 @@
 #include "patrona/dialogs/SeamCornerDlg.h"
 #include "patrona/internals/InternalContour.h"
 #include "patrona/piece/ContourPoint.h"
-#include "patrona/piece/PieceRecords.h"
+#include "patrona/designfile/records/PieceRecords.h"
 #include "patrona/testing/DesignDigest.h"
 #include "patrona/testing/ProgramTest.h"
 

@@ -8,6 +8,7 @@
 #include <span>
 #include <vector>
 
+#include "patrona/canvas/ContourPathView.h"
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/CurvePiece.h"
@@ -79,7 +80,7 @@ TEST_F(BoardDrawTest, LinesReachTheDeviceAsOneRunPerStretchRecordedLineByLine)
     auto hexagon = Path(x, y, std::vector<int>(6, 0));
     RunRecordingDC dc(100, 100);
     view.SetDC(&dc, 0);
-    EXPECT_EQ(hexagon->DrawWholeTo(view), 1);
+    EXPECT_EQ(DrawPathWhole(*hexagon, view), 1);
     EXPECT_EQ(dc.runs, (std::vector<size_t>{6}));
     // The same lines drawn one at a time through the view leave the same records.
     RecordingDC single(100, 100);
@@ -98,7 +99,7 @@ TEST_F(BoardDrawTest, LinesReachTheDeviceAsOneRunPerStretchRecordedLineByLine)
     auto mixed = Path({10, 30, 60, 80, 90, 40}, {10, 10, 30, 10, 40, 80}, {0, 0, 1, 1, 0, 0});
     RunRecordingDC m(100, 100);
     view.SetDC(&m, 0);
-    mixed->DrawWholeTo(view);
+    DrawPathWhole(*mixed, view);
     EXPECT_EQ(m.runs, (std::vector<size_t>{1, 2}));
     ASSERT_EQ(m.Records().size(), 4u);
     EXPECT_EQ(m.Records()[0].op, RecordingDC::Op::Line);
@@ -111,7 +112,7 @@ TEST_F(BoardDrawTest, LinesReachTheDeviceAsOneRunPerStretchRecordedLineByLine)
     RunRecordingDC tiny(100, 100);
     view.SetDC(&tiny, 0);
     mixed->SetView(&view);
-    mixed->DrawWholeTo(view);
+    DrawPathWhole(*mixed, view);
     EXPECT_EQ(Count(tiny, RecordingDC::Op::PolyBezier), 0u);
     ASSERT_EQ(tiny.runs.size(), 1u);
     EXPECT_EQ(tiny.runs[0], Count(tiny, RecordingDC::Op::Line));
@@ -251,7 +252,7 @@ TEST_F(BoardDrawTest, AClippedRepaintShowsWhatAWholeOneShowsInsideTheClip)
             dc->SelectPen(pen);
             view.SetDC(dc, 0);
             for (auto& p : paths)
-                p->DrawWholeTo(view);
+                DrawPathWhole(*p, view);
             view.SetDC(nullptr, 0);
         }
         const platform::Bitmap all = whole.ToBitmap(), some = part.ToBitmap();
@@ -297,7 +298,7 @@ TEST_F(BoardDrawTest, ARepaintDrawsWhatAFreshPathDrawsAfterTheMappingOrThePoints
         RecordingDC again(100, 100), anew(100, 100);
         for (auto [path, dc] : {std::pair{kept.get(), &again}, std::pair{fresh.get(), &anew}}) {
             view.SetDC(dc, 0);
-            path->DrawRange(view, s.from, s.to, 0, nullptr);
+            DrawPathRange(*path, view, s.from, s.to, 0, nullptr);
             view.SetDC(nullptr, 0);
         }
         ASSERT_GT(Count(anew, RecordingDC::Op::PolyBezier), 0u);

@@ -10,7 +10,7 @@
 #include "patrona/internals/ButtonSpecial.h"
 #include "patrona/internals/InternalContour.h"
 #include "patrona/piece/EqualPoints.h"
-#include "patrona/piece/LinkedRecords.h"
+#include "patrona/designfile/records/LinkedRecords.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/tests/PieceTestEnv.h"

@@ -14,11 +14,11 @@
 
 #include "misc/Versions.h"
 #include "patrona/designfile/DesignFile.h"
-#include "patrona/designfile/DesignMemoryStream.h"
+#include "patrona/designfile/records/DesignMemoryStream.h"
 #include "patrona/designfile/DesignReadWrite.h"
 #include "patrona/designfile/ReadFixups.h"
 #include "patrona/designfile/DesignState.h"
-#include "patrona/designfile/DesignStream.h"
+#include "patrona/designfile/records/DesignStream.h"
 #include "patrona/designfile/SampleDesign.h"
 #include "patrona/designfile/tests/DesignStreamTestUtil.h"
 #include "patrona/internals/SpecialList.h"

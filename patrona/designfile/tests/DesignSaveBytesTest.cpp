@@ -11,7 +11,7 @@
 
 #include "patrona/designfile/DesignFile.h"
 #include "patrona/designfile/DesignState.h"
-#include "patrona/designfile/DesignStream.h"
+#include "patrona/designfile/records/DesignStream.h"
 #include "patrona/designfile/DesignSummary.h"
 #include "patrona/designfile/SampleDesign.h"
 #include "patrona/designfile/tests/DesignStreamTestUtil.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "patrona/designfile/DesignMemoryStream.h"
+#include "patrona/designfile/records/DesignMemoryStream.h"
 #include "patrona/designfile/tests/DesignStreamTestUtil.h"
 #include "patrona/testing/PatronaTest.h"
 

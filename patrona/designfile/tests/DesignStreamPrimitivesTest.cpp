@@ -6,7 +6,7 @@
 #include <string>
 
 #include "datrix/GenFile.h"
-#include "patrona/designfile/DesignMemoryStream.h"
+#include "patrona/designfile/records/DesignMemoryStream.h"
 #include "patrona/designfile/DesignReadWrite.h"
 #include "patrona/designfile/tests/DesignStreamTestUtil.h"
 #include "patrona/testing/PatronaTest.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "patrona/designfile/DesignStream.h"
+#include "patrona/designfile/records/DesignStream.h"
 #include "platform/testing/Bytes.h"
 
 using DesignBytes = platform::testing::Bytes;

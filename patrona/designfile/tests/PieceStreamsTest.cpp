@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "patrona/designfile/DesignMemoryStream.h"
-#include "patrona/designfile/DesignStream.h"
-#include "patrona/designfile/PieceStreams.h"
+#include "patrona/designfile/records/DesignMemoryStream.h"
+#include "patrona/designfile/records/DesignStream.h"
+#include "patrona/designfile/records/PieceStreams.h"
 #include "patrona/internals/InternalContour.h"
 #include "patrona/internals/SpecialFactory.h"
 #include "patrona/internals/SpecialList.h"
@@ -21,7 +21,7 @@
 #include "patrona/piece/Element.h"
 #include "patrona/piece/EqualPoints.h"
 #include "patrona/piece/PieceArray.h"
-#include "patrona/piece/PieceRecords.h"
+#include "patrona/designfile/records/PieceRecords.h"
 #include "patrona/testing/PatronaTest.h"
 #include "patrona/testing/PieceBuilder.h"
 #include "patrona/testing/ScratchContour.h"

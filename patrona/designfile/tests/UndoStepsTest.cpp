@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "patrona/designfile/DesignMemoryStream.h"
+#include "patrona/designfile/records/DesignMemoryStream.h"
 #include "patrona/designfile/PieceListUndoOps.h"
 #include "patrona/designfile/PieceUndoOps.h"
 #include "patrona/designfile/UndoManager.h"
@@ -26,7 +26,7 @@
 #include "patrona/piece/EqualSegments.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
-#include "patrona/piece/PieceRecords.h"
+#include "patrona/designfile/records/PieceRecords.h"
 #include "patrona/testing/PatronaTest.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include "misc/Versions.h"
 #include "patrona/designfile/DesignReadWrite.h"
-#include "patrona/designfile/DesignStream.h"
+#include "patrona/designfile/records/DesignStream.h"
 #include "patrona/testing/PatronaTest.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "patrona/dialogs/EqualPointsDlg.h"
 #include "patrona/internals/ButtonSpecial.h"
 #include "patrona/piece/EqualPoints.h"
-#include "patrona/piece/LinkedRecords.h"
+#include "patrona/designfile/records/LinkedRecords.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/tests/PieceTestEnv.h"

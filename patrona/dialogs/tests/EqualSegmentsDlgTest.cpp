@@ -9,7 +9,7 @@
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/dialogs/EqualSegmentsDlg.h"
 #include "patrona/piece/EqualSegments.h"
-#include "patrona/piece/LinkedRecords.h"
+#include "patrona/designfile/records/LinkedRecords.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/tests/PieceTestEnv.h"
 #include "patrona/testing/PieceBuilder.h"

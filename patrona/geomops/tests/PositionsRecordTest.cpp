@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "patrona/designfile/tests/DesignStreamTestUtil.h"
-#include "patrona/geomops/PositionsRecord.h"
+#include "patrona/designfile/records/PositionsRecord.h"
 #include "patrona/internals/InternalContour.h"
 #include "patrona/piece/tests/PieceTestEnv.h"
 

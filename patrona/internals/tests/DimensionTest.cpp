@@ -14,7 +14,7 @@
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/internals/Dimensions.h"
-#include "patrona/internals/ElementRecords.h"
+#include "patrona/designfile/records/ElementRecords.h"
 #include "patrona/internals/SpecialFactory.h"
 #include "patrona/internals/SpecialTransfer.h"
 #include "patrona/internals/tests/InternalsTestEnv.h"

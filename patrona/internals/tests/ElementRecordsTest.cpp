@@ -7,7 +7,7 @@
 #include "patrona/designfile/tests/DesignStreamTestUtil.h"
 #include "patrona/internals/ArcSpecial.h"
 #include "patrona/internals/ButtonSpecial.h"
-#include "patrona/internals/ElementRecords.h"
+#include "patrona/designfile/records/ElementRecords.h"
 #include "patrona/internals/InternalContour.h"
 #include "patrona/internals/InternalLine.h"
 #include "patrona/internals/SinglePointSpecial.h"

@@ -6,7 +6,7 @@
 
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/piece/ContourPath.h"
-#include "patrona/piece/PointRecords.h"
+#include "patrona/designfile/records/PointRecords.h"
 #include "patrona/piece/tests/PieceTestEnv.h"
 
 namespace {

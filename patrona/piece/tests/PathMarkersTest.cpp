@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "patrona/canvas/ContourPathView.h"
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/notches/Dart.h"
 #include "patrona/piece/ContourPath.h"
@@ -149,7 +150,7 @@ TEST_F(PathMarksFixture, ViewMarkersFollowTheOwnersTest)
         SCOPED_TRACE(r.name);
         dc.Clear();
         CContourMarkerOwner owner(contour, r.comparison);
-        path.DrawAllMarkersInView(ViewTransform, 0, r.withOwner ? &owner : nullptr);
+        DrawAllPathMarkers(path, ViewTransform, 0, r.withOwner ? &owner : nullptr);
         const auto markers = MarkersOf(dc);
         ASSERT_EQ(markers.size(), r.shown.size());
         for (size_t k = 0; k < markers.size(); ++k) {
@@ -167,7 +168,7 @@ TEST_F(PathMarksFixture, ViewMarkersFollowTheOwnersTest)
         int IsGradePointAt(int) const override { return 0; }
     } noGrades(contour);
     dc.Clear();
-    path.DrawAllMarkersInView(ViewTransform, 0, &noGrades);
+    DrawAllPathMarkers(path, ViewTransform, 0, &noGrades);
     const auto markers = MarkersOf(dc);
     ASSERT_EQ(markers.size(), 4u);
     EXPECT_EQ(markers[3].first.y, ViewTransform.WorldToDeviceY(path.GetY(3)));  // a diamond
@@ -176,7 +177,7 @@ TEST_F(PathMarksFixture, ViewMarkersFollowTheOwnersTest)
     shorter.AppendNewPoint(0, 0);
     CContourMarkerOwner partial(shorter, -1);
     dc.Clear();
-    path.DrawAllMarkersInView(ViewTransform, 0, &partial);
+    DrawAllPathMarkers(path, ViewTransform, 0, &partial);
     EXPECT_EQ(MarkersOf(dc).size(), 1u);
     shorter.DeleteAll();
     ViewTransform.SetDC(nullptr, 0);

@@ -3,11 +3,11 @@
 #include <string>
 
 #include "PieceTestEnv.h"
-#include "patrona/designfile/DesignMemoryStream.h"
-#include "patrona/designfile/DesignStream.h"
+#include "patrona/designfile/records/DesignMemoryStream.h"
+#include "patrona/designfile/records/DesignStream.h"
 #include "patrona/designfile/tests/DesignStreamTestUtil.h"
 #include "patrona/piece/ContourPath.h"
-#include "patrona/piece/ContourPathRecord.h"
+#include "patrona/designfile/records/ContourPathRecord.h"
 
 namespace {
 

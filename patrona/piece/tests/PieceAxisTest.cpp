@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "PieceTestEnv.h"
-#include "patrona/designfile/DesignMemoryStream.h"
-#include "patrona/designfile/DesignStream.h"
+#include "patrona/designfile/records/DesignMemoryStream.h"
+#include "patrona/designfile/records/DesignStream.h"
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/piece/Axis.h"
 #include "patrona/piece/PathPieces.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "patrona/designfile/tests/DesignStreamTestUtil.h"
-#include "patrona/designfile/DesignMemoryStream.h"
+#include "patrona/designfile/records/DesignMemoryStream.h"
 #include "patrona/internals/ButtonSpecial.h"
 #include "patrona/internals/LabelPlacement.h"
 #include "patrona/internals/SpecialFactory.h"
@@ -13,7 +13,7 @@
 #include "patrona/notches/Notch.h"
 #include "patrona/piece/ContourPoint.h"
 #include "patrona/piece/Element.h"
-#include "patrona/piece/PieceRecords.h"
+#include "patrona/designfile/records/PieceRecords.h"
 #include "patrona/testing/PatronaTest.h"
 
 namespace {

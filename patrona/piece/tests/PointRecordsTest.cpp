@@ -7,7 +7,7 @@
 #include "patrona/piece/Axis.h"
 #include "patrona/piece/ContourPoint.h"
 #include "patrona/piece/Element.h"
-#include "patrona/piece/PointRecords.h"
+#include "patrona/designfile/records/PointRecords.h"
 #include "patrona/testing/PatronaTest.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "misc/EmailSupport.h"
 #include "misc/EmailSupportImpl.h"
 #include "patrona/designfile/DesignFile.h"
-#include "patrona/piece/PieceRecords.h"
+#include "patrona/designfile/records/PieceRecords.h"
 #include "patrona/shell/AppCommands.h"
 #include "patrona/shell/FileCommands.h"
 #include "patrona/shell/ShellCommands.h"

@@ -12,7 +12,7 @@
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/commands/EditCommands.h"
-#include "patrona/designfile/DesignMemoryStream.h"
+#include "patrona/designfile/records/DesignMemoryStream.h"
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/grading/SizeMatching.h"
 #include "patrona/grading/tests/GradingTestEnv.h"

@@ -5,7 +5,7 @@
 // form (index -2, without its linked piece), each further piece after a tag 52. The zero
 // bytes after the written data end the stream. Reals in memory are never scrambled.
 
-#include "patrona/designfile/DesignStream.h"
+#include "patrona/designfile/records/DesignStream.h"
 
 class CDesignMemoryStream;
 class Celement;

@@ -1,11 +1,11 @@
 // The positions block of a piece record: writer, reader, skipping reader and the look-ups
 // by object id.
 
-#include "patrona/geomops/PositionsRecord.h"
+#include "patrona/designfile/records/PositionsRecord.h"
 
 #include <vector>
 
-#include "patrona/designfile/DesignStream.h"
+#include "patrona/designfile/records/DesignStream.h"
 #include "patrona/internals/InternalContour.h"
 #include "patrona/notches/Notch.h"
 #include "patrona/piece/Element.h"

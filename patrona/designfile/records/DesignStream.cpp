@@ -1,4 +1,4 @@
-#include "patrona/designfile/DesignStream.h"
+#include "patrona/designfile/records/DesignStream.h"
 
 #include <algorithm>
 #include <climits>
@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "datrix/GenFile.h"
-#include "patrona/designfile/DesignMemoryStream.h"
+#include "patrona/designfile/records/DesignMemoryStream.h"
 
 namespace {
 

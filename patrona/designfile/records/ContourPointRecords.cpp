@@ -1,6 +1,6 @@
 // Design record of a contour point's position: the graded position's block, then
 // the per-size records of the point's notches.
-#include "patrona/designfile/DesignStream.h"
+#include "patrona/designfile/records/DesignStream.h"
 #include "patrona/notches/Notch.h"
 #include "patrona/piece/ContourPoint.h"
 #include "patrona/piece/Element.h"

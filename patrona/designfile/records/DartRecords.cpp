@@ -1,7 +1,7 @@
 // Design record of a dart inside its start point's record.
 #include <string>
 
-#include "patrona/designfile/DesignStream.h"
+#include "patrona/designfile/records/DesignStream.h"
 #include "patrona/notches/Dart.h"
 
 void Cmatper::Save(FILE* file, int size, int secondSetSize) const

@@ -1,10 +1,10 @@
-#include "patrona/designfile/PieceStreams.h"
+#include "patrona/designfile/records/PieceStreams.h"
 
 #include <cstdint>
 #include <vector>
 
-#include "patrona/designfile/DesignMemoryStream.h"
-#include "patrona/designfile/DesignStream.h"
+#include "patrona/designfile/records/DesignMemoryStream.h"
+#include "patrona/designfile/records/DesignStream.h"
 #include "patrona/internals/SpecialList.h"
 #include "patrona/piece/DesignBlockUndoOp.h"
 #include "patrona/piece/DesignContext.h"
@@ -13,7 +13,7 @@
 #include "patrona/piece/EqualSegments.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
-#include "patrona/piece/PieceRecords.h"
+#include "patrona/designfile/records/PieceRecords.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Contour point records of a piece record.
-#include "patrona/piece/PointRecords.h"
+#include "patrona/designfile/records/PointRecords.h"
 
 #include "patrona/designfile/ReadFixups.h"
 #include "patrona/internals/SpecialFactory.h"
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "patrona/designfile/DesignStream.h"
+#include "patrona/designfile/records/DesignStream.h"
 #include "patrona/grading/AttachedChains.h"
 #include "patrona/notches/Dart.h"
 #include "patrona/piece/Axis.h"

@@ -1,5 +1,5 @@
 // Piece records of a design stream.
-#include "patrona/piece/PieceRecords.h"
+#include "patrona/designfile/records/PieceRecords.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "patrona/designfile/DesignState.h"
-#include "patrona/designfile/DesignStream.h"
+#include "patrona/designfile/records/DesignStream.h"
 #include "patrona/internals/LabelPlacement.h"
-#include "patrona/geomops/PositionsRecord.h"
-#include "patrona/internals/ElementRecords.h"
+#include "patrona/designfile/records/PositionsRecord.h"
+#include "patrona/designfile/records/ElementRecords.h"
 #include "patrona/internals/SpecialFactory.h"
 #include "patrona/internals/SpecialList.h"
 #include "patrona/notches/Notch.h"
@@ -18,7 +18,7 @@
 #include "patrona/piece/ContourPoint.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceModelBlocks.h"
-#include "patrona/piece/PointRecords.h"
+#include "patrona/designfile/records/PointRecords.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "patrona/piece/ContourPathRecord.h"
+#include "patrona/designfile/records/ContourPathRecord.h"
 
 #include <cmath>
 
-#include "patrona/designfile/DesignStream.h"
+#include "patrona/designfile/records/DesignStream.h"
 #include "patrona/piece/ContourPath.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <memory>
 
-#include "patrona/designfile/DesignStream.h"
-#include "patrona/internals/ElementRecords.h"
+#include "patrona/designfile/records/DesignStream.h"
+#include "patrona/designfile/records/ElementRecords.h"
 #include "patrona/internals/InternalContour.h"
 #include "patrona/internals/InternalLine.h"
 #include "patrona/internals/SpecialFactory.h"

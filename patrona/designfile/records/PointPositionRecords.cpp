@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <string>
 
-#include "patrona/designfile/DesignStream.h"
+#include "patrona/designfile/records/DesignStream.h"
 #include "patrona/grading/PointPosition.h"
 #include "patrona/piece/ModelHooks.h"
 #include "platform/messagebox.h"

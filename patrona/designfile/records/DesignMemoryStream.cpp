@@ -1,4 +1,4 @@
-#include "patrona/designfile/DesignMemoryStream.h"
+#include "patrona/designfile/records/DesignMemoryStream.h"
 
 #include <cstring>
 #include <new>

@@ -6,7 +6,7 @@
 
 #include <cstdio>
 
-#include "patrona/piece/PointRecords.h"
+#include "patrona/designfile/records/PointRecords.h"
 
 class Celement;
 

@@ -2,7 +2,7 @@
 #include <cmath>
 #include <memory>
 
-#include "patrona/designfile/DesignStream.h"
+#include "patrona/designfile/records/DesignStream.h"
 #include "patrona/notches/Notch.h"
 
 void CNotchShape::Save(FILE* file, int count) const
