@@ -1,6 +1,10 @@
 // Evaluating a Hermite spline at one parameter: the cost must grow with log n (the
 // interval search), not with n, for splines from 16 to 8,192 nodes. Building the
 // spline (parameters and tangents) is linear and timed beside it.
+//
+// Last figures (2026-12): the short runs' tangent solve (BorderedTridiagonal on flat arrays
+// kept between calls) gives the band matrix's bits at about half its instructions for a
+// 5-node run.
 
 #include <benchmark/benchmark.h>
 

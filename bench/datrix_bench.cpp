@@ -1,5 +1,9 @@
 // Speed of the data model's hot paths: refreshing a large curved contour in every
 // size of a long size run, and streaming many points out and back in.
+//
+// Last figures (2026-12, a quiet core of a shared machine): the refresh of the 2000-point
+// contour in 50 shown sizes 3.15 ms without grading, 4.77 ms with it (from 3.65 and
+// 5.17 ms before the curved stretches were solved two at a time).
 
 #include <benchmark/benchmark.h>
 

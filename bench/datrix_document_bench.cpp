@@ -5,6 +5,17 @@
 // timed in the same iterations. A load may share its grading out over threads:
 // cpu_ms is the processor time of a load (every thread's), and cpu_x_compact
 // compares it with the compact load's as x_compact compares wall times.
+//
+// Last figures (2026-12, medians, shared 8-core machine): the compact load (2.9 MB, no
+// sizes) 8.1-9.6 ms from memory and 8.7-9.1 ms from a file; the full load (14.8 MB, 20
+// sizes, about 144 MB of grade values once loaded) with eight cores free 12.8-16 ms from
+// memory and 15.8-18.8 ms from a file, x_compact 1.3-1.5 (on a busy machine 23-28 ms,
+// x_compact 2.3-2.5); on two cores 31-35 ms, x_compact about 3.2. A full load's cpu_ms is
+// 57-75 ms, the grading's sines and cosines alone about 25 ms; the serial read before the
+// grading about 4 ms (29 M instructions, the compact format's 31 M). Of the refresh's
+// 480 M instructions on one thread, 270 M are sincos, atan2 and hypot. Not in these
+// figures: the first large load of a process pays 0.15-0.8 s more for first touching that
+// memory, which the slot pools then keep for the next document.
 
 #include <benchmark/benchmark.h>
 

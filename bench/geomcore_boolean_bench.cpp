@@ -2,6 +2,16 @@
 // union of 1,000 garment-sized outlines laid out so that neighbours overlap, and
 // the intersection and the punch of two 10,000-vertex wavy rings. Building the inputs is not
 // timed. The counter vs_geos is our time over GEOS's, measured side by side.
+//
+// Last figures (2026-12, vs_geos, best of three alternating runs on the shared machine):
+// intersection of the two rings 3.5-3.9, punch 3.5-3.6, union of the outlines 0.72-0.78
+// (faster than GEOS). Instructions per operation (callgrind): intersection 108.5 M (GEOS
+// 27.8 M), punch 110.7 M, union 1,099 M. The intersection stays slower because every one of
+// its 20,000 vertices passes through the sweep's ordered status (insertions with their
+// edge comparisons about 28 % of the run; secant slopes, crossing tests and removals 36 %;
+// result loops 8 %; loading every segment twice 10 %), where GEOS nodes the rings by
+// monotone chains and compares only segments of chains whose boxes overlap: closing the
+// gap takes another noding step, not a faster comparator.
 
 #include <benchmark/benchmark.h>
 #include <geos_c.h>

@@ -2,6 +2,16 @@
 // 150 cell marker with 500 garment-like pieces (beside the same fill testing every
 // column of every row, which span skipping avoids), and the drop distance over 1,000
 // pairs of 200-vertex outlines.
+//
+// Last figures (RelWithDebInfo, shared machine, 2026-12-17): the component run fills the
+// marker in about 45 ms (some 11,000 placements a second); a first fit found by span
+// skipping about 0.05 us, trying every column about 12 us; the 1,000 drops about 45 ms.
+// BM_RunRounds (100-piece garment marker, fixed seed and clock) reaches a density of 0.810
+// after 10 and after 40 rounds; best CPU of nine at a load of 14-18: 10 rounds 112 ms
+// (89 rounds a second), 40 rounds 398 ms (100 rounds a second). What remains is spread
+// out: the first fit's span walks (about 11 %), polygon drops (5 %), the column builder's
+// costs and clearances (10 %), front smoothing and profile merges (7 %), and the random
+// orientation draws, which must stay as they are for the markers to stay the same.
 
 #include <benchmark/benchmark.h>
 

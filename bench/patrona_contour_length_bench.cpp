@@ -1,6 +1,8 @@
 // Setting a run of a piece to a target length: 100 solves on a 200-point piece (every
 // other point on a curve), the run a quarter of the outline, the target alternating
 // between 5 % longer and the length it started with. Every trial copies the piece.
+//
+// Last figures (2026-12, shared machine): about 2 ms a solve.
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,18 @@
 // Saving and opening a large design file: 200 pieces of 500 graded points over 40 sizes,
 // each piece with a notch and an internal line (both must stay well under a second).
 // The save includes writing both piece sections, the summary and the flush to disk.
+//
+// The file is 204 MB, most of it the first section's record per size and point.
+// Last figures (2026-12, shared 8-core machine, wall clock): pinned to two cores, the save
+// with the text summary 0.60 s and the stream alone with it 0.49 s (CPU of every thread
+// 0.80 s); on six cores the save takes 0.38-0.48 s with the summary and about 0.31 s
+// without it, of which about 0.15 s is the disk (the final fsync of 200 MB takes
+// 0.12-0.19 s whatever came before it); opening takes 0.3-0.4 s. With the summary the save
+// waits for its measuring (on threads, beside the records): what is left of that is
+// mostly the Hermite tangents of every curve run at every size (about a quarter), the arc
+// lengths' Simpson sums (a tenth), hypot for every chord and the building of the curve
+// pieces. On a machine loaded well over its cores the summary's threads wait for cores,
+// and the save with it takes over a second.
 
 #include <benchmark/benchmark.h>
 

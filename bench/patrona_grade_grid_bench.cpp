@@ -2,6 +2,9 @@
 // grade points over 600 sizes, the selection stepping from point to point, the bar
 // showing each (headless: the grid model and its control, no screen). It must stay
 // far below one frame (16 ms).
+//
+// Last figures (2026-12, shared machine): about 0.8 ms a refill with relative values,
+// about 1.2 ms with cumulative ones.
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,9 @@
 // Undo snapshots keep a piece as the bytes of its piece record: the cost of taking one
 // (a write into a memory stream) and of rebuilding the piece from it (a read into the
 // piece array and out again), for a piece of 500 graded points over 40 sizes.
+//
+// Last figures (2026-12, shared machine): about 3 ms to take a snapshot, about 4 ms to
+// rebuild the piece from it.
 
 #include <benchmark/benchmark.h>
 

@@ -5,6 +5,13 @@
 // picture through a clip rectangle of a quarter of the board, as after a small window
 // uncovered part of it. The counter vs_frame is the time of one repaint over one frame
 // (16 ms): at most 1 keeps the board smooth.
+//
+// Last figures (2026-12): the Qt picture with cached paths about 10.2 ms of CPU, best on
+// two shared cores (from about 14.3 ms), 59.5 M instructions and 107 K first-level read
+// misses a repaint under callgrind (from 73.9 M and 146 K), after the curve drawing kept
+// each curve piece's device Beziers for the mapping it was last drawn with. The price: a
+// repaint after every path is rebuilt runs about 3 % more instructions (177.3 M against
+// 172.5 M).
 
 #include <benchmark/benchmark.h>
 

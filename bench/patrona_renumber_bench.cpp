@@ -3,6 +3,12 @@
 // equal-point set per piece, so that the references outnumber the pieces; the second run
 // adds a document dimension and stitch per piece. The time per
 // renumbered object shows that the pass is linear: the items processed are the objects.
+//
+// Last figures (2026-12, medians on a loaded machine): 50, 200 and 800 pieces take
+// 1.5-2.3, 12-13 and 54-64 ms, from 10, 51 and 232 ms with node hash maps (the map's
+// look-ups are now flat open-addressed tables sized up front, runs of 16 neighbouring ids
+// in neighbouring slots). The first passes after the design is built can take several
+// times longer while the tables' fresh memory is faulted in.
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,10 @@
 // Scaling every piece of a design over the piece scope with re-seaming on: 200 pieces of
 // 120 points (curve runs between grade points, seam width 1 all round) over 10 sizes.
 // Each round scales by +1 % and back, so the design stays the same size.
+//
+// Last figures (2026-12, RelWithDebInfo, loaded shared 8-core machine): about 6 ms a piece
+// and pass, linear in the piece count, so about 1.3 s for one pass over the 200 pieces;
+// nearly all of it is the cut-line rebuild's path work.
 
 #include <benchmark/benchmark.h>
 

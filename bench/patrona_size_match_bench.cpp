@@ -3,6 +3,9 @@
 // and the base sizes differ) and by reordering (the same names in reverse order). Each
 // piece has 40 graded points; the incoming pieces are built in the incoming layout as
 // the design reader would read them.
+//
+// Last figures (2026-12, shared machine): about 0.2 s by name (50 sizes inserted), about
+// 0.1 s reordered.
 
 #include <benchmark/benchmark.h>
 

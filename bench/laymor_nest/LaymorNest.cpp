@@ -9,6 +9,13 @@
 // allowed turn, more than 2,048 items or 4,096 pieces, an id outside the int range,
 // pieces that laid end to end reach past 10,000 strip heights (a round would outlast
 // any time limit).
+//
+// Last figures (RelWithDebInfo, shared machine, 2026-12-17; the search is chaotic, so single
+// figures move by a point either way): samples/markers/garments.json, 5 s, seeds 0 to 4:
+// 84.0, 84.0, 83.9, 84.4 and 84.0 % (mean 84.1 %), the best marker reached after 0.4-1.4 s.
+// Two public instances (seed 0, before the column step weighed its candidates; the files are
+// not in the repository): shirts (strip 40, 99 pieces) 80.8 % in 5 s and 81.0 % in 60 s;
+// jakobs1 (strip 40.004, 25 pieces) 81.2 % in both.
 
 #include "bench/laymor_nest/NestInput.h"
 #include "laymoralgo/core/NWorld.h"
