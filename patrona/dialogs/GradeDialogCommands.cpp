@@ -495,7 +495,7 @@ void CgradeDialog::ApplyRuleToPiece(const CGradeRule& rule)
     for (int i = 0; i < piece->GetPointCount() && row < rule.GetRowCount(); ++i)
         if (CContourPoint* p = piece->GetPointAt(i); p->IsGradePoint())
             rule.ApplyToGrading(row++, *p, false);
-    RegradeIntermediatePoints(*piece, 1);
+    GradeIntermediatePoints(*piece, 1);
     PlaceNotchesPerSize(*piece, nullptr, nullptr);
     ReseamAfterEdit(*piece);
     piece->Recalc(-1, 1, 0);

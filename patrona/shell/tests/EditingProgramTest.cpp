@@ -17,6 +17,7 @@
 #include "patrona/testing/DialogInput.h"
 #include "patrona/testing/ProgramTest.h"
 #include "patrona/testing/StubSpecial.h"
+#include "platform/clock.h"
 #include "platform/gdi.h"
 
 namespace {
@@ -30,7 +31,7 @@ protected:
         ClickCell(0);
         Celement* piece = Design().PieceArray->GetAt(0);
         EXPECT_TRUE(piece->IsOnBoard());
-        BoardHooks().Clock = [this] { return now += 1000; };
+        platform::SetMillisecondsOfDaySource([this] { return now += 1000; });
         return piece;
     }
     static platform::Point Device(double x, double y)
