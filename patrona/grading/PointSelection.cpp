@@ -22,8 +22,7 @@ CPointSelectionHooks& PointSelectionHooks()
     return hooks;
 }
 VELMORA_HOOK_TABLE(CPointSelectionHooks, PointSelectionHooks,
-    RepaintPoint, ShowPointGrading, FindNotchRange, StoreNotchParameters,
-    PlaceNotchesPerSize, RefreshGradedNest, WaitCursor);
+    RepaintPoint, ShowPointGrading, RefreshGradedNest, WaitCursor);
 
 void ResetPointSelectionHooks() { PointSelectionHooks() = CPointSelectionHooks(); }
 
@@ -219,17 +218,11 @@ void SetSelectedPointsFlag(int kind, int value, std::span<const double> seamValu
                 last = p;
             }
         stretchFound = first != nullptr;
-        const bool inRange = hooks.FindNotchRange
-                                 ? hooks.FindNotchRange(*piece, first, last, notchFrom, notchTo)
-                                 : FindNotchRange(*piece, first, last, notchFrom, notchTo);
-        if (stretchFound && inRange) {
+        if (stretchFound && FindNotchRange(*piece, first, last, notchFrom, notchTo)) {
             notchesToPlace = true;
             if (!noRedraw)
                 CallHook(hooks.WaitCursor, true);
-            if (hooks.StoreNotchParameters)
-                hooks.StoreNotchParameters(*piece, notchFrom, notchTo);
-            else
-                StoreNotchParameters(*piece, notchFrom, notchTo);
+            StoreNotchParameters(*piece, notchFrom, notchTo);
         }
     }
 
@@ -277,10 +270,7 @@ void SetSelectedPointsFlag(int kind, int value, std::span<const double> seamValu
     if (changed && kind == PointFlagGrade && value == 0 && !noRedraw)
         GradeIntermediatePoints(*piece, 1);
     if (notchesToPlace) {
-        if (hooks.PlaceNotchesPerSize)
-            hooks.PlaceNotchesPerSize(*piece, notchFrom, notchTo);
-        else
-            PlaceNotchesPerSize(*piece, notchFrom, notchTo);
+        PlaceNotchesPerSize(*piece, notchFrom, notchTo);
         if (!noRedraw)
             CallHook(hooks.WaitCursor, false);
     }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "patrona/grading/PointSelection.h"
 #include "patrona/piece/Axis.h"
 #include "patrona/notches/Notch.h"
+#include "patrona/notches/NotchKinds.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
@@ -295,6 +297,48 @@ protected:
     {
         return Where([](const CContourPoint& p) { return p.IsCurvePoint() != 0; });
     }
+    // A notch on the point, proportion `along` of the way to the next point at each size,
+    // kept in proportion to its stretch between grade points; its stored parameter starts
+    // at a value no store gives.
+    Cnotch* NotchOn(int i, double along) const
+    {
+        CContourPoint* p = P(i);
+        Cnotch* notch = CreateNotch(p, NotchKindT, NotchModeDefault, p->GetX(), p->GetY(), 2);
+        for (int s = 0; s < 2; ++s) {
+            const CContourPoint* q = piece->GetNextPoint(p);
+            const double dx = q->GetXAtSize(s) - p->GetXAtSize(s), dy = q->GetYAtSize(s) - p->GetYAtSize(s);
+            notch->FirstSetShape.SetAt(s, 1);
+            notch->FirstSetShape.PointDistance.SetAt(s, along * std::hypot(dx, dy));
+            notch->FirstSetShape.GradeParam.SetAt(s, NotStored);
+        }
+        piece->InvalidatePaths();
+        return notch;
+    }
+    static bool Stored(const Cnotch& notch)
+    {
+        return notch.FirstSetShape.GradeParam.GetAt(0) != NotStored ||
+               notch.FirstSetShape.GradeParam.GetAt(1) != NotStored;
+    }
+    // The point half way along the straight stretch from..to at the size.
+    Cpoint_type HalfWay(int from, int to, int size) const
+    {
+        std::vector<Cpoint_type> at;
+        for (int i = from; i <= to; ++i)
+            at.push_back({P(i)->GetXAtSize(size), P(i)->GetYAtSize(size)});
+        double length = 0.0;
+        for (size_t k = 1; k < at.size(); ++k)
+            length += std::hypot(at[k].x - at[k - 1].x, at[k].y - at[k - 1].y);
+        double left = length / 2;
+        for (size_t k = 1; k < at.size(); ++k) {
+            const double d = std::hypot(at[k].x - at[k - 1].x, at[k].y - at[k - 1].y);
+            if (left <= d)
+                return {at[k - 1].x + (at[k].x - at[k - 1].x) * left / d,
+                        at[k - 1].y + (at[k].y - at[k - 1].y) * left / d};
+            left -= d;
+        }
+        return at.back();
+    }
+    static constexpr double NotStored = -7.0;
 };
 
 struct FlagCase {
@@ -304,17 +348,19 @@ struct FlagCase {
     Indices selected;
     Indices after;
     int modified, regrades;
-    int notchFirst, notchLast;  // stretch asked about notches, -1 none
+    Indices stored;  // points whose notch had its parameters stored
 };
 
 TEST_F(PointFlags, GradeAndCurveFlagTable)
 {
     const Indices all = {0, 1, 2, 3, 4, 5};
+    // A notch sits on every point; the changing points' stretch, widened to the grade
+    // points round it, has its notches' parameters stored.
     const std::vector<FlagCase> cases = {
-        {"clearing grade flags regrades", PointFlagGrade, 0, all, {1, 2, 4}, {0, 3, 5}, 1, 1, 1, 4},
-        {"setting grade flags does not regrade", PointFlagGrade, 1, {0}, {2, 3}, {0, 2, 3}, 1, 0, -1, -1},
-        {"grade flags already clear", PointFlagGrade, 0, {0}, {2, 3}, {0}, 0, 0, -1, -1},
-        {"grade flags already set", PointFlagGrade, 1, all, {2, 3}, all, 0, 0, -1, -1},
+        {"clearing grade flags regrades", PointFlagGrade, 0, all, {1, 2, 4}, {0, 3, 5}, 1, 1, all},
+        {"setting grade flags does not regrade", PointFlagGrade, 1, {0}, {2, 3}, {0, 2, 3}, 1, 0, {}},
+        {"grade flags already clear", PointFlagGrade, 0, {0}, {2, 3}, {0}, 0, 0, {}},
+        {"grade flags already set", PointFlagGrade, 1, all, {2, 3}, all, 0, 0, {}},
         {"stretch is that of the changing points",
          PointFlagGrade,
          0,
@@ -323,12 +369,12 @@ TEST_F(PointFlags, GradeAndCurveFlagTable)
          {0},
          1,
          1,
-         3,
-         4},
-        {"curve flags set", PointFlagCurve, 1, {}, {1, 2}, {1, 2}, 1, 0, 1, 2},
-        {"curve flags cleared", PointFlagCurve, 0, {1, 2, 5}, {0, 2, 5}, {1}, 1, 0, 2, 5},
-        {"curve flags already set", PointFlagCurve, 1, {1, 2}, {1, 2}, {1, 2}, 0, 0, -1, -1},
-        {"nothing selected", PointFlagCurve, 1, {}, {}, {}, 0, 0, -1, -1},
+         all},
+        {"only the changing points' stretch", PointFlagGrade, 0, {0, 2, 3, 4, 5}, {1, 3}, {0, 2, 4, 5}, 1, 1, {2, 3, 4}},
+        {"curve flags set", PointFlagCurve, 1, {}, {1, 2}, {1, 2}, 1, 0, {0, 1, 2, 3}},
+        {"curve flags cleared", PointFlagCurve, 0, {1, 2, 5}, {0, 2, 5}, {1}, 1, 0, all},
+        {"curve flags already set", PointFlagCurve, 1, {1, 2}, {1, 2}, {1, 2}, 0, 0, {}},
+        {"nothing selected", PointFlagCurve, 1, {}, {}, {}, 0, 0, {}},
     };
     for (const FlagCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -339,56 +385,62 @@ TEST_F(PointFlags, GradeAndCurveFlagTable)
         Select(c.selected);
         Design().DocumentModified = 0;
         MarkSecondSize();
-        int askedFirst = -1, askedLast = -1;
-        PointSelectionHooks().FindNotchRange = [&](Celement&, CContourPoint* first, CContourPoint* last,
-                                                   CContourPoint*&, CContourPoint*&) {
-            askedFirst = IndexOf(first);
-            askedLast = IndexOf(last);
-            return false;
-        };
+        std::vector<Cnotch*> notches;
+        for (int i = 0; i < piece->GetPointCount(); ++i) {
+            P(i)->DeleteNotches();
+            notches.push_back(NotchOn(i, 0.0));
+        }
         SetSelectedPointsFlag(c.kind, c.value);
         EXPECT_EQ(c.kind == PointFlagGrade ? GradeFlags() : CurveFlags(), c.after);
         EXPECT_EQ(Design().DocumentModified, c.modified);
         EXPECT_EQ(Regraded(), c.regrades);
-        EXPECT_EQ(askedFirst, c.notchFirst);
-        EXPECT_EQ(askedLast, c.notchLast);
+        Indices stored;
+        for (int i = 0; i < piece->GetPointCount(); ++i)
+            if (Stored(*notches[i]))
+                stored.insert(i);
+        EXPECT_EQ(stored, c.stored);
     }
 }
 
+// A notch half way along P2..P3 keeps its proportion of the stretch between grade
+// points as measured before P2 and P3 stop being grade points: it ends half way along
+// the new stretch P1..P4, on the regraded outline.
 TEST_F(PointFlags, NotchesAreStoredBeforeAndPlacedAfterTheChange)
 {
     Select({2, 3});
-    std::vector<std::string> calls;
-    auto& hooks = PointSelectionHooks();
-    hooks.FindNotchRange = [&](Celement&, CContourPoint*, CContourPoint*, CContourPoint*& from,
-                               CContourPoint*& to) {
-        from = P(1);
-        to = P(4);
-        return true;
+    Cnotch* notch = NotchOn(2, 0.5);
+    std::vector<std::string> cursor;
+    PointSelectionHooks().WaitCursor = [&](bool on) {
+        if (on)
+            cursor.push_back(Stored(*notch) ? "wait after the store" : "wait");
+        else
+            cursor.push_back(Stored(*notch) ? "restore" : "restore before the store");
     };
-    hooks.StoreNotchParameters = [&](Celement&, CContourPoint* from, CContourPoint* to) {
-        calls.push_back("store " + std::to_string(IndexOf(from)) + "-" + std::to_string(IndexOf(to)) +
-                        (P(2)->IsGradePoint() ? " before" : " after"));
+    const auto expectHalfWay = [&] {
+        for (int s = 0; s < 2; ++s) {
+            const Cpoint_type want = HalfWay(1, 4, s);
+            EXPECT_NEAR(notch->FirstSetShape.BaseX.GetAt(s), want.x, 1e-9) << s;
+            EXPECT_NEAR(notch->FirstSetShape.BaseY.GetAt(s), want.y, 1e-9) << s;
+            EXPECT_NEAR(notch->FirstSetShape.GradeParam.GetAt(s), 0.5, 1e-12) << s;
+        }
     };
-    hooks.PlaceNotchesPerSize = [&](Celement&, CContourPoint* from, CContourPoint* to) {
-        calls.push_back("place " + std::to_string(IndexOf(from)) + "-" + std::to_string(IndexOf(to)) +
-                        (P(2)->IsGradePoint() ? " before" : " after") + (Regraded() ? ", regraded" : ""));
-    };
-    hooks.WaitCursor = [&](bool on) { calls.push_back(on ? "wait" : "restore"); };
 
     SetSelectedPointsFlag(PointFlagGrade, 0);
-    const std::vector<std::string> expected = {"wait", "store 1-4 before", "place 1-4 after, regraded",
-                                               "restore"};
-    EXPECT_EQ(calls, expected);
+    EXPECT_EQ(Regraded(), 1);
+    expectHalfWay();
+    EXPECT_EQ(cursor, (std::vector<std::string>{"wait", "restore"}));
 
     // Without redraw: no cursor and no regrading, but the notches are still kept.
-    calls.clear();
+    cursor.clear();
+    P(2)->GetNotches().DeleteAll();
     GradePoints({0, 1, 2, 3, 4, 5});
     MarkSecondSize();
+    notch = NotchOn(2, 0.5);
     repaints.clear();
     SetSelectedPointsFlag(PointFlagGrade, 0, {}, nullptr, nullptr, /*noRedraw*/ 1);
-    const std::vector<std::string> quiet = {"store 1-4 before", "place 1-4 after"};
-    EXPECT_EQ(calls, quiet);
+    EXPECT_EQ(Regraded(), 0);
+    expectHalfWay();
+    EXPECT_TRUE(cursor.empty());
     EXPECT_TRUE(repaints.empty());
 }
 
