@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "patrona/canvas/Board.h"
+#include "patrona/canvas/ViewTransform.h"
 #include "patrona/grading/PointSelection.h"
 #include "patrona/piece/Axis.h"
 #include "patrona/notches/Notch.h"
@@ -30,10 +33,44 @@ protected:
         PatronaTest::SetUp();
         piece = MakePiece(6);
         Design().CurrentPieceIndex = Design().PieceArray->AddPiece(piece);
-        PointSelectionHooks().RepaintPoint = [this](Celement&, CContourPoint& p, int all) {
-            repaints.push_back({p.GetIndex(), all});
+        // Two shown sizes, the second 40 to the right of the base.
+        Design().SizeCount = 2;
+        Design().BaseSizeIndex = 0;
+        for (int i = 0; i < piece->GetPointCount(); ++i) {
+            P(i)->SyncSizes();
+            P(i)->SetXYAtSize(1, P(i)->GetX() + 40, P(i)->GetY());
+        }
+        // A board 200 pixels across over the world 0..30: the repaints it is asked for
+        // are told apart by the point and size at their centre.
+        InstallBoardHooks();
+        board = std::make_unique<CBoard>();
+        ASSERT_TRUE(board->Create({0, 0, 240, 240}, nullptr));
+        ViewTransform.SetWorldWindow(0, 0, 30, 30, 1);
+        NotchHooks().InvalidateBoardRect = [this](int l, int t, int r, int b) {
+            for (int s = 0; s < Design().SizeCount; ++s)
+                for (int i = 0; i < piece->GetPointCount(); ++i)
+                    if (ViewTransform.WorldToDeviceX(P(i)->GetXAtSize(s)) == (l + r) / 2 &&
+                        ViewTransform.WorldToDeviceY(P(i)->GetYAtSize(s)) == (t + b) / 2)
+                        painted.push_back({i, s});
         };
         PointSelectionHooks().ShowPointGrading = [this](CContourPoint& p) { shown.push_back(p.GetIndex()); };
+    }
+    void TearDown() override
+    {
+        board.reset();
+        PatronaTest::TearDown();
+    }
+    // The points repainted: (index, 1) at every shown size, (index, 0) at the base size.
+    std::vector<std::pair<int, int>> Repaints() const
+    {
+        std::vector<std::pair<int, int>> out;
+        for (size_t k = 0; k < painted.size(); ++k) {
+            const bool both = painted[k].second == 0 && k + 1 < painted.size() &&
+                              painted[k + 1] == std::pair{painted[k].first, 1};
+            out.push_back({painted[k].first, both ? 1 : painted[k].second == 0 ? 0 : -1});
+            k += both ? 1 : 0;
+        }
+        return out;
     }
 
     static Celement* MakePiece(int n)
@@ -73,7 +110,8 @@ protected:
     int RangeEnd() const { return IndexOf(piece->GetMarkedPointB()); }
 
     Celement* piece = nullptr;
-    std::vector<std::pair<int, int>> repaints;  // point index, all shown sizes
+    std::unique_ptr<CBoard> board;
+    std::vector<std::pair<int, int>> painted;  // point index, size
     std::vector<int> shown;
 };
 
@@ -148,12 +186,12 @@ TEST_F(PointSelection, SelectingDeselectsOtherObjectsRepaintsAndShows)
     EXPECT_EQ(notch->Selected, 0);
     EXPECT_FALSE(axis->IsSelected()) << "the piece's attached objects lose their selection";
     EXPECT_TRUE(shown.empty()) << "noDialog";
-    const std::vector<std::pair<int, int>> painted = {{1, 1}, {2, 1}, {5, 1}};
-    EXPECT_EQ(repaints, painted) << "the range and the point that lost its selection";
+    const std::vector<std::pair<int, int>> want = {{1, 1}, {2, 1}, {5, 1}};
+    EXPECT_EQ(Repaints(), want) << "the range and the point that lost its selection";
 
-    repaints.clear();
+    painted.clear();
     SelectContourPointRange(P(3), P(3), 0, 0, /*invalidate*/ 0, 0);
-    EXPECT_TRUE(repaints.empty());
+    EXPECT_TRUE(painted.empty());
     EXPECT_EQ(shown, std::vector<int>{3});
 }
 
@@ -205,7 +243,7 @@ TEST_F(PointSelection, StepWithoutCurrentPieceOrPointsDoesNothing)
 
     Design().CurrentPieceIndex = Design().PieceArray->AddPiece(new Celement());
     MoveSelectionAlongContour(1, 0, 0);
-    EXPECT_TRUE(repaints.empty());
+    EXPECT_TRUE(painted.empty());
 }
 
 // A selected internal contour takes the step itself: its selected point moves on, the
@@ -231,8 +269,8 @@ TEST_F(PointSelection, DeselectAllClearsRangeAndReports)
     EXPECT_TRUE(Selected().empty());
     EXPECT_EQ(RangeStart(), -1);
     EXPECT_EQ(RangeEnd(), -1);
-    const std::vector<std::pair<int, int>> painted = {{1, 0}, {4, 0}};
-    EXPECT_EQ(repaints, painted) << "at the base size";
+    const std::vector<std::pair<int, int>> want = {{1, 0}, {4, 0}};
+    EXPECT_EQ(Repaints(), want) << "at the base size";
     EXPECT_EQ(DeselectAllContourPoints(0, nullptr), 0);
 
     // Another piece, not current, without repainting.
@@ -241,12 +279,12 @@ TEST_F(PointSelection, DeselectAllClearsRangeAndReports)
     other->GetPointAt(2)->SetSelected(1);
     other->SetMarkedPointB(other->GetPointAt(2));
     Select({0});
-    repaints.clear();
+    painted.clear();
     EXPECT_EQ(DeselectAllContourPoints(1, other), 1);
     EXPECT_EQ(other->GetPointAt(2)->IsSelected(), 0);
     EXPECT_EQ(other->GetMarkedPointB(), nullptr);
     EXPECT_EQ(Selected(), Indices{0}) << "the current piece is left alone";
-    EXPECT_TRUE(repaints.empty());
+    EXPECT_TRUE(painted.empty());
 
     Design().CurrentPieceIndex = -1;
     EXPECT_EQ(DeselectAllContourPoints(0, nullptr), 0);
@@ -436,12 +474,12 @@ TEST_F(PointFlags, NotchesAreStoredBeforeAndPlacedAfterTheChange)
     GradePoints({0, 1, 2, 3, 4, 5});
     MarkSecondSize();
     notch = NotchOn(2, 0.5);
-    repaints.clear();
+    painted.clear();
     SetSelectedPointsFlag(PointFlagGrade, 0, {}, nullptr, nullptr, /*noRedraw*/ 1);
     EXPECT_EQ(Regraded(), 0);
     expectHalfWay();
     EXPECT_TRUE(cursor.empty());
-    EXPECT_TRUE(repaints.empty());
+    EXPECT_TRUE(painted.empty());
 }
 
 TEST_F(PointFlags, CurveChangeDropsPathsAndRefreshesNest)
@@ -455,14 +493,14 @@ TEST_F(PointFlags, CurveChangeDropsPathsAndRefreshesNest)
     EXPECT_EQ(piece->GetCachedPathCount(0), 0);
     EXPECT_EQ(nestRefreshes, 1);
     EXPECT_EQ(Design().DocumentModified, 1);
-    EXPECT_TRUE(repaints.empty());
+    EXPECT_TRUE(painted.empty());
 
     SetSelectedPointsFlag(PointFlagCurve, 1);
     EXPECT_EQ(nestRefreshes, 1) << "no change, no refresh";
     SetSelectedPointsFlag(PointFlagCurve, 0);
     EXPECT_EQ(nestRefreshes, 2);
-    const std::vector<std::pair<int, int>> painted = {{1, 1}, {1, 1}};
-    EXPECT_EQ(repaints, painted) << "every shown size, changed or not";
+    const std::vector<std::pair<int, int>> want = {{1, 1}, {1, 1}};
+    EXPECT_EQ(Repaints(), want) << "every shown size, changed or not";
 }
 
 TEST_F(PointFlags, OnePointAloneAndAnotherPiece)

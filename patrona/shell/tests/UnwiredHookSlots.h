@@ -25,7 +25,6 @@ inline const std::map<std::string, std::string>& UnwiredHookSlots()
         {"PieceLabelHooks.LabelLines", "pattern output: label text"},
         {"PlaneShellHooks.CurrentSize", "the board's tool size"},
         {"PlotOutputHooks.CutNotch", "plot job: notch cuts on the cutter"},
-        {"PointSelectionHooks.RepaintPoint", "to be wired"},
         {"RuleBarHooks.NewRuleDialog", "new-rule dialog"},
         {"RuleLibraryFileHooks.AdoptLibrarySizes", "rule library: the design takes the library's sizes"},
         {"RuleLibraryFileHooks.CheckPoints", "rule library: the check of the design's rule-linked points"},
