@@ -44,7 +44,6 @@ inline const std::map<std::string, std::string>& UnwiredHookSlots()
         {"StyleDatabaseHooks.GetMultiDimSet", "style database"},
         {"ToolCommandHooks.FindHelpMovies", "help movies"},
         {"ToolCommandHooks.ReleaseTemplateButton", "template tool bars"},
-        {"UndoHooks.makePieceOp", "to be wired: a test override of the undo manager's own operation"},
     };
     return slots;
 }
