@@ -93,7 +93,7 @@ private:
 
 CUndoHooks& UndoHooks() { return HookStore(); }
 VELMORA_HOOK_TABLE(CUndoHooks, UndoHooks,
-    makePieceOp, resolveEqualPoints);
+    resolveEqualPoints);
 
 void ResetUndoHooks()
 {
@@ -244,10 +244,7 @@ void CUndoManager::SavePiece(int index, int kind, Celement* piece)
     } else {
         piece = nullptr;
     }
-    if (const auto& make = UndoHooks().makePieceOp)
-        AddOp(make(index, kind, piece));
-    else
-        AddOp(NewPieceUndoOp(index, kind, piece));
+    AddOp(NewPieceUndoOp(index, kind, piece));
 }
 
 // ---- replay ----

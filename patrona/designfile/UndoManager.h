@@ -74,12 +74,8 @@ private:
     std::vector<std::unique_ptr<CUndoOp>> entries;
 };
 
-// The piece operation the undo manager records, where a test replaces the product's own
-// (PieceUndoOps.h), and the upkeep of the equal-point sets asked for after each step.
+// The upkeep of the equal-point sets asked for after each step.
 struct CUndoHooks {
-    // The operation SavePiece records: kind 0 piece changed, 1 piece about to be
-    // removed, 2 piece about to be added (piece null).
-    std::function<std::unique_ptr<CUndoOp>(int index, int kind, Celement* piece)> makePieceOp;
     // Re-binds the equal-point sets to piece indices at the end of every step;
     // refreshDialogs asks for the equal-list dialogs to be refreshed too.
     std::function<void(bool refreshDialogs)> resolveEqualPoints;

@@ -83,7 +83,7 @@ void CgradeDialog::ToggleGradeAngle()
                                  ShowGradeAngle ? "1" : "0");
     // The point's grade-angle mark comes or goes with the display.
     if (p)
-        CallHook(PointSelectionHooks().RepaintPoint, *piece, *p, 0);
+        InvalidatePoint(*p, false);
     ShowAngleControls(ShowGradeAngle != 0);
     if (p) {
         ShowPointGrading(p, ShowGradeAngle);
@@ -115,9 +115,9 @@ void CgradeDialog::OnGradeAngleEdit()
     GetUndoManager()->SavePiece(GetCurrentPieceIndex(), 0, piece);
     const double angle = ReduceDegrees(m_spin) * M_PI / 180.0;
     if (p) {
-        CallHook(PointSelectionHooks().RepaintPoint, *piece, *p, 0);
+        InvalidatePoint(*p, false);
         p->SetGradeAngle(angle);
-        CallHook(PointSelectionHooks().RepaintPoint, *piece, *p, 0);
+        InvalidatePoint(*p, false);
         ShowPointGrading(p, 0);
     } else {
         list.GetPositions()[0]->SetGradeAngle(angle);

@@ -1,5 +1,8 @@
 #include "patrona/grading/PointSelection.h"
 
+#include <algorithm>
+#include <cmath>
+#include <memory>
 #include <vector>
 
 #include "patrona/notches/DartBuild.h"
@@ -14,7 +17,9 @@
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
+#include "patrona/piece/DeviceMapping.h"
 #include "platform/HookSlots.h"
+#include "platform/gdi.h"
 
 CPointSelectionHooks& PointSelectionHooks()
 {
@@ -22,8 +27,7 @@ CPointSelectionHooks& PointSelectionHooks()
     return hooks;
 }
 VELMORA_HOOK_TABLE(CPointSelectionHooks, PointSelectionHooks,
-    RepaintPoint, ShowPointGrading, FindNotchRange, StoreNotchParameters,
-    PlaceNotchesPerSize, RefreshGradedNest, WaitCursor);
+    ShowPointGrading, RefreshGradedNest, WaitCursor);
 
 void ResetPointSelectionHooks() { PointSelectionHooks() = CPointSelectionHooks(); }
 
@@ -38,9 +42,31 @@ bool IsPointOf(const Ccont& contour, const CContourPoint* point)
            contour.GetPointAt(point->GetIndex()) == point;
 }
 
-void Repaint(Celement& piece, CContourPoint& point, int allShownSizes)
+void Repaint(Celement&, CContourPoint& point, int allShownSizes)
 {
-    CallHook(PointSelectionHooks().RepaintPoint, piece, point, allShownSizes);
+    InvalidatePoint(point, allShownSizes != 0);
+}
+
+void Include(platform::Rect& r, int x, int y)
+{
+    r.left = std::min(r.left, x);
+    r.top = std::min(r.top, y);
+    r.right = std::max(r.right, x);
+    r.bottom = std::max(r.bottom, y);
+}
+
+// The grade-angle mark drawn from a grade point while the grade bar shows angles: an
+// arrow 30 pixels along the grade angle and one 60 pixels at right angles to it.
+void IncludeGradeCross(platform::Rect& r, const CContourPoint& point, int x, int y)
+{
+    constexpr int Head = 8;  // room for the arrow heads
+    const double a = point.GetGradeAngle();
+    for (auto [length, angle] : {std::pair{30.0, a}, std::pair{60.0, a + M_PI / 2}}) {
+        const int ex = x + static_cast<int>(std::lround(length * std::cos(angle)));
+        const int ey = y - static_cast<int>(std::lround(length * std::sin(angle)));
+        Include(r, ex - Head, ey - Head);
+        Include(r, ex + Head, ey + Head);
+    }
 }
 
 void DeselectNotches(Celement& piece)
@@ -80,6 +106,41 @@ int FlagOf(const CContourPoint& point, int kind)
 bool Differs(int flag, int value) { return (flag != 0) != (value != 0); }
 
 }  // namespace
+
+void InvalidatePoint(const CContourPoint& point, bool allShownSizes)
+{
+    const auto& invalidate = NotchHooks().InvalidateBoardRect;
+    platform::Surface* board = GetBoardWindow();
+    if (!invalidate || !board)
+        return;
+    const CDeviceMapping& mapping = BoardMapping();
+    const int base = Design().BaseSizeIndex;
+    const int first = allShownSizes ? 0 : base;
+    const int last = allShownSizes ? Design().SizeCount - 1 : base;
+    for (int size = std::max(first, 0); size <= last && size < Design().SizeCount; ++size) {
+        if (!Design().SizeTable[size].enabled)
+            continue;
+        const int x = mapping.WorldToDeviceX(point.GetXAtSize(size));
+        const int y = mapping.WorldToDeviceY(point.GetYAtSize(size));
+        platform::Rect r{x - 5, y - 5, x + 5, y + 5};
+        if (size == base) {
+            for (const Cnotch* notch : point.GetNotches())
+                if (notch)
+                    InvalidateNotch(*notch, size);
+            const auto& angles = SpecialHooks().GradeAngleDisplayShown;
+            if (point.IsGradePoint() && GetCurrentPiece() && angles && angles())
+                IncludeGradeCross(r, point, x, y);
+            r = {r.left - 1, r.top - 1, r.right + 1, r.bottom + 1};
+            // The point's label beside it, on whichever side it is drawn.
+            const std::unique_ptr<platform::DC> dc = board->GetDC();
+            int dx = 0, dy = 0;
+            GetNotchLabelMargin(dc.get(), dx, dy);
+            Include(r, x - 5 - dx, y - 5 - dy);
+            Include(r, x + 5 + dx, y + 5 + dy);
+        }
+        invalidate(r.left, r.top, r.right, r.bottom);
+    }
+}
 
 int SelectContourPointRange(CContourPoint* from, CContourPoint* to, int toggle, int noDialog, int invalidate,
                             int skipFrom)
@@ -219,17 +280,11 @@ void SetSelectedPointsFlag(int kind, int value, std::span<const double> seamValu
                 last = p;
             }
         stretchFound = first != nullptr;
-        const bool inRange = hooks.FindNotchRange
-                                 ? hooks.FindNotchRange(*piece, first, last, notchFrom, notchTo)
-                                 : FindNotchRange(*piece, first, last, notchFrom, notchTo);
-        if (stretchFound && inRange) {
+        if (stretchFound && FindNotchRange(*piece, first, last, notchFrom, notchTo)) {
             notchesToPlace = true;
             if (!noRedraw)
                 CallHook(hooks.WaitCursor, true);
-            if (hooks.StoreNotchParameters)
-                hooks.StoreNotchParameters(*piece, notchFrom, notchTo);
-            else
-                StoreNotchParameters(*piece, notchFrom, notchTo);
+            StoreNotchParameters(*piece, notchFrom, notchTo);
         }
     }
 
@@ -277,10 +332,7 @@ void SetSelectedPointsFlag(int kind, int value, std::span<const double> seamValu
     if (changed && kind == PointFlagGrade && value == 0 && !noRedraw)
         GradeIntermediatePoints(*piece, 1);
     if (notchesToPlace) {
-        if (hooks.PlaceNotchesPerSize)
-            hooks.PlaceNotchesPerSize(*piece, notchFrom, notchTo);
-        else
-            PlaceNotchesPerSize(*piece, notchFrom, notchTo);
+        PlaceNotchesPerSize(*piece, notchFrom, notchTo);
         if (!noRedraw)
             CallHook(hooks.WaitCursor, false);
     }

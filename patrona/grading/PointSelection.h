@@ -11,29 +11,22 @@ class Celement;
 class CContourPoint;
 class Cspecial_list;
 
-// Services of the board, the grade bar, the internal elements and notch upkeep that
-// selection and flag changes call. Unset hooks do nothing and find nothing.
+// Services of the grade bar, the board's cursor and the graded nest that selection and flag
+// changes call. Unset hooks do nothing.
 struct CPointSelectionHooks {
-    // Repaints a point's marker, label and notches: at the base size, or at every
-    // shown size with allShownSizes.
-    std::function<void(Celement& piece, CContourPoint& point, int allShownSizes)> RepaintPoint;
     // The grade bar, when it exists, shows the point's grading.
     std::function<void(CContourPoint& point)> ShowPointGrading;
-    // Widens first..last to the enclosing grade points; true when notches in it need
-    // updating after a flag change.
-    std::function<bool(Celement& piece, CContourPoint* first, CContourPoint* last, CContourPoint*& from,
-                       CContourPoint*& to)>
-        FindNotchRange;
-    // Notch parameters of from..to stored at every size, and the notches placed again
-    // from them at every size of both size sets.
-    std::function<void(Celement& piece, CContourPoint* from, CContourPoint* to)> StoreNotchParameters;
-    std::function<void(Celement& piece, CContourPoint* from, CContourPoint* to)> PlaceNotchesPerSize;
     std::function<void()> RefreshGradedNest;
     // Shows the wait cursor (on) or gives the previous cursor back (off).
     std::function<void(bool on)> WaitCursor;
 };
 CPointSelectionHooks& PointSelectionHooks();
 void ResetPointSelectionHooks();
+
+// Repaints the board round a contour point: its marker, label and notches, and its
+// grade-angle mark while the grade bar shows angles; at the base size, or at every shown
+// size with allShownSizes. Nothing while there is no board.
+void InvalidatePoint(const CContourPoint& point, bool allShownSizes);
 
 // Selects from..to of the current piece (forwards, wrapping, both ends included); see
 // the source for toggle and skipFrom. 1 when done, 0 when from or to is missing or not

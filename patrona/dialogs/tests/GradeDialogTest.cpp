@@ -2,11 +2,14 @@
 // edits typed into the grid committed in one undo step, the refusals of edits that
 // cannot be taken, the grid's cell commands and the bar's commands.
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "patrona/notches/Notch.h"
+#include "patrona/canvas/Board.h"
+#include "patrona/canvas/ViewTransform.h"
 #include "patrona/commands/PointAtDistance.h"
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/dialogs/GradeDialog.h"
@@ -565,12 +568,26 @@ TEST_F(GradeDialogTest, AngleEditAndQuarterTurnsSetTheReducedAngle)
     bar->SetDlgItemText(gradebar::AngleEdit, "200");
     bar->OnCommand(gradebar::AngleEdit, platform::EN_CHANGE);
     EXPECT_NEAR(Point(0)->GetGradeAngle() * 180 / M_PI, -160, 1e-9);
-    int repaints = 0;
-    PointSelectionHooks().RepaintPoint = [&](Celement&, CContourPoint& p, int) { repaints += &p == Point(0); };
+    // A board whose repaints round the point are recorded.
+    InstallBoardHooks();
+    CBoard board;
+    ASSERT_TRUE(board.Create({0, 0, 240, 240}, nullptr));
+    ViewTransform.SetWorldWindow(0, 0, 30, 30, 1);
+    std::vector<platform::Rect> repaints;
+    NotchHooks().InvalidateBoardRect = [&](int l, int t, int r, int b) {
+        const int x = ViewTransform.WorldToDeviceX(Point(0)->GetX());
+        const int y = ViewTransform.WorldToDeviceY(Point(0)->GetY());
+        if (l <= x && x <= r && t <= y && y <= b)
+            repaints.push_back({l, t, r, b});
+    };
     bar->SetSpinPosition(10);
-    EXPECT_EQ(repaints, 2);  // the old mark away, the new one drawn
+    EXPECT_EQ(repaints.size(), 2u);  // the old mark away, the new one drawn
     bar->RunCommand(gradebar::AngleDisplay);
-    EXPECT_EQ(repaints, 3);
+    ASSERT_EQ(repaints.size(), 3u);
+    // Once the bar shows angles the repaint takes in the point's 60-pixel grade-angle mark.
+    const auto span = [](const platform::Rect& r) { return std::max(r.right - r.left, r.bottom - r.top); };
+    EXPECT_LT(span(repaints[1]), 60);
+    EXPECT_GT(span(repaints[2]), 60);
     DeselectAllContourPoints(1);
     const int steps = UndoSteps();
     bar->SetSpinPosition(30);

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "GradingTestEnv.h"
-#include "PieceSnapshotOp.h"
 #include "TwoPointSpecial.h"
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/grading/GradeProportional.h"
@@ -58,7 +57,6 @@ protected:
     {
         GradingTestBase::SetUp();
         Sizes(3, 1);
-        InstallPieceSnapshots();
         ModelHooks().AppMessageBox = [this](const std::string& text, int flags) {
             messages.push_back(text);
             messageFlags.push_back(flags);
@@ -70,12 +68,22 @@ protected:
     }
 
     // The square (0,0) (10,0) (10,10) (0,10) of grade points, current; the second point
-    // sits at (8,0) in size 0 and (12,0) in size 2.
-    Celement* MakeSquare()
+    // sits at (8,0) in size 0 and (12,0) in size 2. Mirrored about the diagonal (x and y
+    // swapped) it runs clockwise, as the program keeps its pieces.
+    Celement* MakeSquare(bool clockwise = false)
     {
-        Celement* piece =
-            PieceBuilder({{0, 0}, {10, 0}, {10, 10}, {0, 10}}).SizeCount(3).Grade(1).Current().Add();
-        SetAbs(*piece->GetPointAt(1), {8, 10, 12}, {0, 0, 0});
+        auto* piece = new Celement(nullptr);
+        for (auto [x, y] : {std::pair{0.0, 0.0}, {10.0, 0.0}, {10.0, 10.0}, {0.0, 10.0}}) {
+            CContourPoint* p = clockwise ? piece->AppendNewPoint(y, x) : piece->AppendNewPoint(x, y);
+            p->SetSizeCount(3);
+            p->SetGradePoint(1);
+        }
+        if (clockwise)
+            SetAbs(*piece->GetPointAt(1), {0, 0, 0}, {8, 10, 12});
+        else
+            SetAbs(*piece->GetPointAt(1), {8, 10, 12}, {0, 0, 0});
+        piece->SetOnBoard(1);  // the current piece is one on the board
+        SetCurrentPieceIndex(Design().PieceArray->AddPiece(piece));
         return piece;
     }
 
@@ -130,7 +138,8 @@ TEST_F(GradeProportionalTest, NonGradePointsFollowTheGradedPoint)
 
 TEST_F(GradeProportionalTest, OneUndoStepPerGradedPoint)
 {
-    Celement* piece = MakeSquare();
+    // Undo puts back the piece as the program keeps it: clockwise, so x and y swap roles.
+    Celement* piece = MakeSquare(/*clockwise*/ true);
     SelectOnly(*piece, 0);
     PickProportionalReference(0);
     SelectOnly(*piece, 1);
@@ -141,18 +150,18 @@ TEST_F(GradeProportionalTest, OneUndoStepPerGradedPoint)
     ASSERT_EQ(ApplyProportionalGrading(), 1);
     SelectOnly(Current(), 2);
     ASSERT_EQ(ApplyProportionalGrading(), 1);
-    ExpectNear(AbsX(*Current().GetPointAt(2), 3), {8, 10, 12});
     ExpectNear(AbsY(*Current().GetPointAt(2), 3), {8, 10, 12});
+    ExpectNear(AbsX(*Current().GetPointAt(2), 3), {8, 10, 12});
     EXPECT_EQ(GetUndoManager()->GetStepCount(), before + 2);
     EXPECT_EQ(GetUndoManager()->IsStepOpen(), 0);
 
-    GetUndoManager()->Undo();  // the second point only
-    ExpectNear(AbsX(*Current().GetPointAt(2), 3), {10, 10, 10});
-    ExpectNear(AbsY(*Current().GetPointAt(3), 3), {8, 10, 12});
+    ASSERT_EQ(GetUndoManager()->Undo(), 1);  // the second point only
+    ExpectNear(AbsY(*Current().GetPointAt(2), 3), {10, 10, 10});
+    ExpectNear(AbsX(*Current().GetPointAt(3), 3), {8, 10, 12});
     GetUndoManager()->Undo();
-    ExpectNear(AbsY(*Current().GetPointAt(3), 3), {10, 10, 10});
+    ExpectNear(AbsX(*Current().GetPointAt(3), 3), {10, 10, 10});
     GetUndoManager()->Redo();
-    ExpectNear(AbsY(*Current().GetPointAt(3), 3), {8, 10, 12});
+    ExpectNear(AbsX(*Current().GetPointAt(3), 3), {8, 10, 12});
 }
 
 TEST_F(GradeProportionalTest, NothingToGradeChangesNothing)
@@ -397,6 +406,7 @@ TEST_F(GradeProportionalTest, OfferedWithAPieceAndTwoSizes)
     EXPECT_EQ(CanGradeProportionally(), 0) << "no piece";
     Celement* piece = MakeSquare();
     EXPECT_EQ(CanGradeProportionally(), 1);
+    piece->SetOnBoard(0);
     EXPECT_EQ(CanGradeProportionally(1), 0) << "no piece on the board";
     piece->SetOnBoard(1);
     EXPECT_EQ(CanGradeProportionally(1), 1);

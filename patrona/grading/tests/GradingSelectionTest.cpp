@@ -3,13 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "patrona/canvas/Board.h"
+#include "patrona/canvas/ViewTransform.h"
 #include "patrona/grading/PointSelection.h"
 #include "patrona/piece/Axis.h"
 #include "patrona/notches/Notch.h"
+#include "patrona/notches/NotchKinds.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
@@ -27,10 +32,44 @@ protected:
     {
         PatronaTest::SetUp();
         piece = Parabola(6).Current().Add();
-        PointSelectionHooks().RepaintPoint = [this](Celement&, CContourPoint& p, int all) {
-            repaints.push_back({p.GetIndex(), all});
+        // Two shown sizes, the second 40 to the right of the base.
+        Design().SizeCount = 2;
+        Design().BaseSizeIndex = 0;
+        for (int i = 0; i < piece->GetPointCount(); ++i) {
+            P(i)->SyncSizes();
+            P(i)->SetXYAtSize(1, P(i)->GetX() + 40, P(i)->GetY());
+        }
+        // A board 200 pixels across over the world 0..30: the repaints it is asked for
+        // are told apart by the point and size at their centre.
+        InstallBoardHooks();
+        board = std::make_unique<CBoard>();
+        ASSERT_TRUE(board->Create({0, 0, 240, 240}, nullptr));
+        ViewTransform.SetWorldWindow(0, 0, 30, 30, 1);
+        NotchHooks().InvalidateBoardRect = [this](int l, int t, int r, int b) {
+            for (int s = 0; s < Design().SizeCount; ++s)
+                for (int i = 0; i < piece->GetPointCount(); ++i)
+                    if (ViewTransform.WorldToDeviceX(P(i)->GetXAtSize(s)) == (l + r) / 2 &&
+                        ViewTransform.WorldToDeviceY(P(i)->GetYAtSize(s)) == (t + b) / 2)
+                        painted.push_back({i, s});
         };
         PointSelectionHooks().ShowPointGrading = [this](CContourPoint& p) { shown.push_back(p.GetIndex()); };
+    }
+    void TearDown() override
+    {
+        board.reset();
+        PatronaTest::TearDown();
+    }
+    // The points repainted: (index, 1) at every shown size, (index, 0) at the base size.
+    std::vector<std::pair<int, int>> Repaints() const
+    {
+        std::vector<std::pair<int, int>> out;
+        for (size_t k = 0; k < painted.size(); ++k) {
+            const bool both = painted[k].second == 0 && k + 1 < painted.size() &&
+                              painted[k + 1] == std::pair{painted[k].first, 1};
+            out.push_back({painted[k].first, both ? 1 : painted[k].second == 0 ? 0 : -1});
+            k += both ? 1 : 0;
+        }
+        return out;
     }
 
     // Points (i, i * i) for i = 0 .. n - 1.
@@ -71,7 +110,8 @@ protected:
     int RangeEnd() const { return IndexOf(piece->GetMarkedPointB()); }
 
     Celement* piece = nullptr;
-    std::vector<std::pair<int, int>> repaints;  // point index, all shown sizes
+    std::unique_ptr<CBoard> board;
+    std::vector<std::pair<int, int>> painted;  // point index, size
     std::vector<int> shown;
 };
 
@@ -145,12 +185,12 @@ TEST_F(PointSelection, SelectingDeselectsOtherObjectsRepaintsAndShows)
     EXPECT_EQ(notch->Selected, 0);
     EXPECT_FALSE(axis->IsSelected()) << "the piece's attached objects lose their selection";
     EXPECT_TRUE(shown.empty()) << "noDialog";
-    const std::vector<std::pair<int, int>> painted = {{1, 1}, {2, 1}, {5, 1}};
-    EXPECT_EQ(repaints, painted) << "the range and the point that lost its selection";
+    const std::vector<std::pair<int, int>> want = {{1, 1}, {2, 1}, {5, 1}};
+    EXPECT_EQ(Repaints(), want) << "the range and the point that lost its selection";
 
-    repaints.clear();
+    painted.clear();
     SelectContourPointRange(P(3), P(3), 0, 0, /*invalidate*/ 0, 0);
-    EXPECT_TRUE(repaints.empty());
+    EXPECT_TRUE(painted.empty());
     EXPECT_EQ(shown, std::vector<int>{3});
 }
 
@@ -202,7 +242,7 @@ TEST_F(PointSelection, StepWithoutCurrentPieceOrPointsDoesNothing)
 
     Design().CurrentPieceIndex = Design().PieceArray->AddPiece(new Celement());
     MoveSelectionAlongContour(1, 0, 0);
-    EXPECT_TRUE(repaints.empty());
+    EXPECT_TRUE(painted.empty());
 }
 
 // A selected internal contour takes the step itself: its selected point moves on, the
@@ -228,8 +268,8 @@ TEST_F(PointSelection, DeselectAllClearsRangeAndReports)
     EXPECT_TRUE(Selected().empty());
     EXPECT_EQ(RangeStart(), -1);
     EXPECT_EQ(RangeEnd(), -1);
-    const std::vector<std::pair<int, int>> painted = {{1, 0}, {4, 0}};
-    EXPECT_EQ(repaints, painted) << "at the base size";
+    const std::vector<std::pair<int, int>> want = {{1, 0}, {4, 0}};
+    EXPECT_EQ(Repaints(), want) << "at the base size";
     EXPECT_EQ(DeselectAllContourPoints(0, nullptr), 0);
 
     // Another piece, not current, without repainting.
@@ -237,12 +277,12 @@ TEST_F(PointSelection, DeselectAllClearsRangeAndReports)
     other->GetPointAt(2)->SetSelected(1);
     other->SetMarkedPointB(other->GetPointAt(2));
     Select({0});
-    repaints.clear();
+    painted.clear();
     EXPECT_EQ(DeselectAllContourPoints(1, other), 1);
     EXPECT_EQ(other->GetPointAt(2)->IsSelected(), 0);
     EXPECT_EQ(other->GetMarkedPointB(), nullptr);
     EXPECT_EQ(Selected(), Indices{0}) << "the current piece is left alone";
-    EXPECT_TRUE(repaints.empty());
+    EXPECT_TRUE(painted.empty());
 
     Design().CurrentPieceIndex = -1;
     EXPECT_EQ(DeselectAllContourPoints(0, nullptr), 0);
@@ -293,6 +333,48 @@ protected:
     {
         return Where([](const CContourPoint& p) { return p.IsCurvePoint() != 0; });
     }
+    // A notch on the point, proportion `along` of the way to the next point at each size,
+    // kept in proportion to its stretch between grade points; its stored parameter starts
+    // at a value no store gives.
+    Cnotch* NotchOn(int i, double along) const
+    {
+        CContourPoint* p = P(i);
+        Cnotch* notch = CreateNotch(p, NotchKindT, NotchModeDefault, p->GetX(), p->GetY(), 2);
+        for (int s = 0; s < 2; ++s) {
+            const CContourPoint* q = piece->GetNextPoint(p);
+            const double dx = q->GetXAtSize(s) - p->GetXAtSize(s), dy = q->GetYAtSize(s) - p->GetYAtSize(s);
+            notch->FirstSetShape.SetAt(s, 1);
+            notch->FirstSetShape.PointDistance.SetAt(s, along * std::hypot(dx, dy));
+            notch->FirstSetShape.GradeParam.SetAt(s, NotStored);
+        }
+        piece->InvalidatePaths();
+        return notch;
+    }
+    static bool Stored(const Cnotch& notch)
+    {
+        return notch.FirstSetShape.GradeParam.GetAt(0) != NotStored ||
+               notch.FirstSetShape.GradeParam.GetAt(1) != NotStored;
+    }
+    // The point half way along the straight stretch from..to at the size.
+    Cpoint_type HalfWay(int from, int to, int size) const
+    {
+        std::vector<Cpoint_type> at;
+        for (int i = from; i <= to; ++i)
+            at.push_back({P(i)->GetXAtSize(size), P(i)->GetYAtSize(size)});
+        double length = 0.0;
+        for (size_t k = 1; k < at.size(); ++k)
+            length += std::hypot(at[k].x - at[k - 1].x, at[k].y - at[k - 1].y);
+        double left = length / 2;
+        for (size_t k = 1; k < at.size(); ++k) {
+            const double d = std::hypot(at[k].x - at[k - 1].x, at[k].y - at[k - 1].y);
+            if (left <= d)
+                return {at[k - 1].x + (at[k].x - at[k - 1].x) * left / d,
+                        at[k - 1].y + (at[k].y - at[k - 1].y) * left / d};
+            left -= d;
+        }
+        return at.back();
+    }
+    static constexpr double NotStored = -7.0;
 };
 
 struct FlagCase {
@@ -302,17 +384,19 @@ struct FlagCase {
     Indices selected;
     Indices after;
     int modified, regrades;
-    int notchFirst, notchLast;  // stretch asked about notches, -1 none
+    Indices stored;  // points whose notch had its parameters stored
 };
 
 TEST_F(PointFlags, GradeAndCurveFlagTable)
 {
     const Indices all = {0, 1, 2, 3, 4, 5};
+    // A notch sits on every point; the changing points' stretch, widened to the grade
+    // points round it, has its notches' parameters stored.
     const std::vector<FlagCase> cases = {
-        {"clearing grade flags regrades", PointFlagGrade, 0, all, {1, 2, 4}, {0, 3, 5}, 1, 1, 1, 4},
-        {"setting grade flags does not regrade", PointFlagGrade, 1, {0}, {2, 3}, {0, 2, 3}, 1, 0, -1, -1},
-        {"grade flags already clear", PointFlagGrade, 0, {0}, {2, 3}, {0}, 0, 0, -1, -1},
-        {"grade flags already set", PointFlagGrade, 1, all, {2, 3}, all, 0, 0, -1, -1},
+        {"clearing grade flags regrades", PointFlagGrade, 0, all, {1, 2, 4}, {0, 3, 5}, 1, 1, all},
+        {"setting grade flags does not regrade", PointFlagGrade, 1, {0}, {2, 3}, {0, 2, 3}, 1, 0, {}},
+        {"grade flags already clear", PointFlagGrade, 0, {0}, {2, 3}, {0}, 0, 0, {}},
+        {"grade flags already set", PointFlagGrade, 1, all, {2, 3}, all, 0, 0, {}},
         {"stretch is that of the changing points",
          PointFlagGrade,
          0,
@@ -321,12 +405,12 @@ TEST_F(PointFlags, GradeAndCurveFlagTable)
          {0},
          1,
          1,
-         3,
-         4},
-        {"curve flags set", PointFlagCurve, 1, {}, {1, 2}, {1, 2}, 1, 0, 1, 2},
-        {"curve flags cleared", PointFlagCurve, 0, {1, 2, 5}, {0, 2, 5}, {1}, 1, 0, 2, 5},
-        {"curve flags already set", PointFlagCurve, 1, {1, 2}, {1, 2}, {1, 2}, 0, 0, -1, -1},
-        {"nothing selected", PointFlagCurve, 1, {}, {}, {}, 0, 0, -1, -1},
+         all},
+        {"only the changing points' stretch", PointFlagGrade, 0, {0, 2, 3, 4, 5}, {1, 3}, {0, 2, 4, 5}, 1, 1, {2, 3, 4}},
+        {"curve flags set", PointFlagCurve, 1, {}, {1, 2}, {1, 2}, 1, 0, {0, 1, 2, 3}},
+        {"curve flags cleared", PointFlagCurve, 0, {1, 2, 5}, {0, 2, 5}, {1}, 1, 0, all},
+        {"curve flags already set", PointFlagCurve, 1, {1, 2}, {1, 2}, {1, 2}, 0, 0, {}},
+        {"nothing selected", PointFlagCurve, 1, {}, {}, {}, 0, 0, {}},
     };
     for (const FlagCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -337,57 +421,63 @@ TEST_F(PointFlags, GradeAndCurveFlagTable)
         Select(c.selected);
         Design().DocumentModified = 0;
         MarkSecondSize();
-        int askedFirst = -1, askedLast = -1;
-        PointSelectionHooks().FindNotchRange = [&](Celement&, CContourPoint* first, CContourPoint* last,
-                                                   CContourPoint*&, CContourPoint*&) {
-            askedFirst = IndexOf(first);
-            askedLast = IndexOf(last);
-            return false;
-        };
+        std::vector<Cnotch*> notches;
+        for (int i = 0; i < piece->GetPointCount(); ++i) {
+            P(i)->DeleteNotches();
+            notches.push_back(NotchOn(i, 0.0));
+        }
         SetSelectedPointsFlag(c.kind, c.value);
         EXPECT_EQ(c.kind == PointFlagGrade ? GradeFlags() : CurveFlags(), c.after);
         EXPECT_EQ(Design().DocumentModified, c.modified);
         EXPECT_EQ(Regraded(), c.regrades);
-        EXPECT_EQ(askedFirst, c.notchFirst);
-        EXPECT_EQ(askedLast, c.notchLast);
+        Indices stored;
+        for (int i = 0; i < piece->GetPointCount(); ++i)
+            if (Stored(*notches[i]))
+                stored.insert(i);
+        EXPECT_EQ(stored, c.stored);
     }
 }
 
+// A notch half way along P2..P3 keeps its proportion of the stretch between grade
+// points as measured before P2 and P3 stop being grade points: it ends half way along
+// the new stretch P1..P4, on the regraded outline.
 TEST_F(PointFlags, NotchesAreStoredBeforeAndPlacedAfterTheChange)
 {
     Select({2, 3});
-    std::vector<std::string> calls;
-    auto& hooks = PointSelectionHooks();
-    hooks.FindNotchRange = [&](Celement&, CContourPoint*, CContourPoint*, CContourPoint*& from,
-                               CContourPoint*& to) {
-        from = P(1);
-        to = P(4);
-        return true;
+    Cnotch* notch = NotchOn(2, 0.5);
+    std::vector<std::string> cursor;
+    PointSelectionHooks().WaitCursor = [&](bool on) {
+        if (on)
+            cursor.push_back(Stored(*notch) ? "wait after the store" : "wait");
+        else
+            cursor.push_back(Stored(*notch) ? "restore" : "restore before the store");
     };
-    hooks.StoreNotchParameters = [&](Celement&, CContourPoint* from, CContourPoint* to) {
-        calls.push_back("store " + std::to_string(IndexOf(from)) + "-" + std::to_string(IndexOf(to)) +
-                        (P(2)->IsGradePoint() ? " before" : " after"));
+    const auto expectHalfWay = [&] {
+        for (int s = 0; s < 2; ++s) {
+            const Cpoint_type want = HalfWay(1, 4, s);
+            EXPECT_NEAR(notch->FirstSetShape.BaseX.GetAt(s), want.x, 1e-9) << s;
+            EXPECT_NEAR(notch->FirstSetShape.BaseY.GetAt(s), want.y, 1e-9) << s;
+            EXPECT_NEAR(notch->FirstSetShape.GradeParam.GetAt(s), 0.5, 1e-12) << s;
+        }
     };
-    hooks.PlaceNotchesPerSize = [&](Celement&, CContourPoint* from, CContourPoint* to) {
-        calls.push_back("place " + std::to_string(IndexOf(from)) + "-" + std::to_string(IndexOf(to)) +
-                        (P(2)->IsGradePoint() ? " before" : " after") + (Regraded() ? ", regraded" : ""));
-    };
-    hooks.WaitCursor = [&](bool on) { calls.push_back(on ? "wait" : "restore"); };
 
     SetSelectedPointsFlag(PointFlagGrade, 0);
-    const std::vector<std::string> expected = {"wait", "store 1-4 before", "place 1-4 after, regraded",
-                                               "restore"};
-    EXPECT_EQ(calls, expected);
+    EXPECT_EQ(Regraded(), 1);
+    expectHalfWay();
+    EXPECT_EQ(cursor, (std::vector<std::string>{"wait", "restore"}));
 
     // Without redraw: no cursor and no regrading, but the notches are still kept.
-    calls.clear();
+    cursor.clear();
+    P(2)->GetNotches().DeleteAll();
     GradePoints({0, 1, 2, 3, 4, 5});
     MarkSecondSize();
-    repaints.clear();
+    notch = NotchOn(2, 0.5);
+    painted.clear();
     SetSelectedPointsFlag(PointFlagGrade, 0, {}, nullptr, nullptr, /*noRedraw*/ 1);
-    const std::vector<std::string> quiet = {"store 1-4 before", "place 1-4 after"};
-    EXPECT_EQ(calls, quiet);
-    EXPECT_TRUE(repaints.empty());
+    EXPECT_EQ(Regraded(), 0);
+    expectHalfWay();
+    EXPECT_TRUE(cursor.empty());
+    EXPECT_TRUE(painted.empty());
 }
 
 TEST_F(PointFlags, CurveChangeDropsPathsAndRefreshesNest)
@@ -401,14 +491,14 @@ TEST_F(PointFlags, CurveChangeDropsPathsAndRefreshesNest)
     EXPECT_EQ(piece->GetCachedPathCount(0), 0);
     EXPECT_EQ(nestRefreshes, 1);
     EXPECT_EQ(Design().DocumentModified, 1);
-    EXPECT_TRUE(repaints.empty());
+    EXPECT_TRUE(painted.empty());
 
     SetSelectedPointsFlag(PointFlagCurve, 1);
     EXPECT_EQ(nestRefreshes, 1) << "no change, no refresh";
     SetSelectedPointsFlag(PointFlagCurve, 0);
     EXPECT_EQ(nestRefreshes, 2);
-    const std::vector<std::pair<int, int>> painted = {{1, 1}, {1, 1}};
-    EXPECT_EQ(repaints, painted) << "every shown size, changed or not";
+    const std::vector<std::pair<int, int>> want = {{1, 1}, {1, 1}};
+    EXPECT_EQ(Repaints(), want) << "every shown size, changed or not";
 }
 
 TEST_F(PointFlags, OnePointAloneAndAnotherPiece)

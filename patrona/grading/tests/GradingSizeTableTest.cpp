@@ -8,9 +8,10 @@
 
 #include "patrona/piece/EqualSegments.h"
 #include "GradingTestEnv.h"
-#include "PieceSnapshotOp.h"
-#include "TwoPointSpecial.h"
 #include "patrona/designfile/PieceUndoOps.h"
+#include "patrona/internals/InternalLine.h"
+#include "patrona/designfile/PieceUndoOps.h"
+#include "patrona/internals/InternalLine.h"
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/grading/GradeBetween.h"
 #include "patrona/grading/SizeTableOps.h"
@@ -40,7 +41,6 @@ protected:
     void SetUp() override
     {
         GradingTestBase::SetUp();
-        InstallPieceSnapshots();
         ModelHooks().AppMessageBox = [this](const std::string& text, int flags) {
             messages.push_back(text);
             messageFlags.push_back(flags);
@@ -187,7 +187,7 @@ TEST_F(SizeTableTest, EachOperationIsOneStepThatUndoesAndRedoesExactly)
     }
 }
 
-// The operations the product records for pieces (no test snapshot installed): each
+// The operations the undo records for pieces: each
 // size step restores every piece, records each piece once per direction, and the
 // pieces it puts back are new objects with the old ids.
 TEST_F(SizeTableTest, ProductPieceRecordsRestoreThePiecesOfEverySizeStep)
@@ -196,7 +196,6 @@ TEST_F(SizeTableTest, ProductPieceRecordsRestoreThePiecesOfEverySizeStep)
         SCOPED_TRACE(op.what);
         ResetPatronaState();
         SetUp();
-        UndoHooks().makePieceOp = nullptr;
         MakeDesign(op.count, op.base);
         Celement* first = Design().PieceArray->GetAt(0);
         const int firstId = first->GetId();
@@ -462,8 +461,9 @@ TEST_F(SizeTableTest, WindowsAndWorkPointFollowTheTable)
 TEST_F(SizeTableTest, BaseLinesLoseGradingAndOnlyTheirPiecesAreSnapshotted)
 {
     auto baseLine = [](Celement& piece, double step) {
-        auto* line = new TwoPointSpecial(nullptr, SpecialKindBaseLine);
-        for (CPointPosition* p : {&line->a, &line->b}) {
+        auto* line = new CspBaseLine(CGradedValueArray(), CGradedValueArray(), CGradedValueArray(),
+                                     CGradedValueArray(), nullptr, 1, "", -1, "");
+        for (CPointPosition* p : {&line->End(1), &line->End(2)}) {
             p->SetSizeCount(Design().SizeCount);
             p->SetDX(3, step);
             p->SetDY(4, -step);
@@ -476,16 +476,10 @@ TEST_F(SizeTableTest, BaseLinesLoseGradingAndOnlyTheirPiecesAreSnapshotted)
         ResetPatronaState();
         SetUp();
         MakeDesign(5, 1, 3);
-        std::vector<int> snapshots;
-        auto make = UndoHooks().makePieceOp;
-        UndoHooks().makePieceOp = [&](int index, int kind, Celement* piece) {
-            snapshots.push_back(index);
-            return make(index, kind, piece);
-        };
         auto* partner = new Celement(nullptr);
         Design().PieceArray->GetAt(0)->SetSeamPartner(partner);
-        TwoPointSpecial* partnerLine = baseLine(*partner, 0.5);
-        TwoPointSpecial* ownLine = baseLine(*Design().PieceArray->GetAt(1), 0.25);
+        CspBaseLine* partnerLine = baseLine(*partner, 0.5);
+        CspBaseLine* ownLine = baseLine(*Design().PieceArray->GetAt(1), 0.25);
         baseLine(*Design().PieceArray->GetAt(2), Design().Tolerance / 2);  // below the tolerance
         EXPECT_TRUE(PieceFamilyHasBaseLineGrading(*Design().PieceArray->GetAt(0)));
         EXPECT_FALSE(BaseLinesHaveGrading(*Design().PieceArray->GetAt(0)));
@@ -494,11 +488,17 @@ TEST_F(SizeTableTest, BaseLinesLoseGradingAndOnlyTheirPiecesAreSnapshotted)
         const DesignState before = Capture();
 
         SetBaseSize(3, noUndo, 0);
+        // The pieces the undo step records.
+        std::vector<int> snapshots;
+        const CUndoOpStack& recorded = GetUndoManager()->GetUndoStack();
+        for (int i = 0; i < recorded.GetSize(); ++i)
+            if (const auto* op = dynamic_cast<const CUndoSetElemOp*>(recorded.GetAt(i)))
+                snapshots.push_back(op->GetIndex());
         EXPECT_EQ(snapshots, (noUndo ? std::vector<int>{} : std::vector<int>{0, 1}));
         for (int k = 0; k < 5; ++k) {
-            EXPECT_EQ(partnerLine->b.GetDX(k), 0.0);
-            EXPECT_EQ(partnerLine->a.GetDY(k), 0.0);
-            EXPECT_EQ(ownLine->a.GetDX(k), 0.0);
+            EXPECT_EQ(partnerLine->End(2).GetDX(k), 0.0);
+            EXPECT_EQ(partnerLine->End(1).GetDY(k), 0.0);
+            EXPECT_EQ(ownLine->End(1).GetDX(k), 0.0);
         }
         EXPECT_TRUE(Point(0, 1).IsRuleLinked());  // rebasing keeps rule links
         if (!noUndo) {
@@ -509,8 +509,8 @@ TEST_F(SizeTableTest, BaseLinesLoseGradingAndOnlyTheirPiecesAreSnapshotted)
             EXPECT_EQ(undone.base, before.base);
             EXPECT_EQ(undone.pieces[0], before.pieces[0]);
             EXPECT_EQ(undone.pieces[1], before.pieces[1]);
-            ownLine = static_cast<TwoPointSpecial*>(Design().PieceArray->GetAt(1)->GetFirstSpecial());
-            EXPECT_EQ(ownLine->a.GetDX(3), 0.25);
+            ownLine = static_cast<CspBaseLine*>(Design().PieceArray->GetAt(1)->GetFirstSpecial());
+            EXPECT_EQ(ownLine->End(1).GetDX(3), 0.25);
         }
     }
 }

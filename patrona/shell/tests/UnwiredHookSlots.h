@@ -25,10 +25,6 @@ inline const std::map<std::string, std::string>& UnwiredHookSlots()
         {"PieceLabelHooks.LabelLines", "pattern output: label text"},
         {"PlaneShellHooks.CurrentSize", "the board's tool size"},
         {"PlotOutputHooks.CutNotch", "plot job: notch cuts on the cutter"},
-        {"PointSelectionHooks.FindNotchRange", "to be wired"},
-        {"PointSelectionHooks.PlaceNotchesPerSize", "to be wired"},
-        {"PointSelectionHooks.RepaintPoint", "to be wired"},
-        {"PointSelectionHooks.StoreNotchParameters", "to be wired"},
         {"RuleBarHooks.NewRuleDialog", "new-rule dialog"},
         {"RuleLibraryFileHooks.AdoptLibrarySizes", "rule library: the design takes the library's sizes"},
         {"RuleLibraryFileHooks.CheckPoints", "rule library: the check of the design's rule-linked points"},
@@ -48,7 +44,6 @@ inline const std::map<std::string, std::string>& UnwiredHookSlots()
         {"StyleDatabaseHooks.GetMultiDimSet", "style database"},
         {"ToolCommandHooks.FindHelpMovies", "help movies"},
         {"ToolCommandHooks.ReleaseTemplateButton", "template tool bars"},
-        {"UndoHooks.makePieceOp", "to be wired: a test override of the undo manager's own operation"},
     };
     return slots;
 }
