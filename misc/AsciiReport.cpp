@@ -11,9 +11,9 @@
 
 #include "misc/AsciiReportWriter.h"
 #include "platform/fileio.h"
+#include "platform/messagebox.h"
 #include "platform/profile.h"
 #include "platform/resources.h"
-#include "platform/ui.h"
 #include "resources/utility_res/utility_res.h"
 
 namespace {
@@ -188,7 +188,7 @@ int ExportToAscii(char* inputPath, char* outputPath, int append)
         const size_t at = text.find("%s");
         if (at != std::string::npos)
             text.replace(at, 2, outputPath);
-        platform::MessageBox(nullptr, text, "Velmora", platform::MB_OK | platform::MB_ICONEXCLAMATION);
+        platform::ShowMessage(text, "Velmora", platform::MB_OK | platform::MB_ICONEXCLAMATION);
         return 0;
     }
 

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "misc/CLocaleText.h"
+#include "platform/messagebox.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
-#include "platform/ui.h"
 
 namespace {
 
@@ -82,7 +82,7 @@ void ReportWriteError(const std::string& path)
 {
     std::string text = kWriteError;
     text.replace(text.find("%s"), 2, path);
-    platform::MessageBox(nullptr, text, "Velmora", platform::MB_OK);
+    platform::ShowMessage(text, "Velmora", platform::MB_OK);
 }
 
 }  // namespace
@@ -229,7 +229,7 @@ int CLogFile::Add(const char* format, ...)
         }
         return static_cast<int>(message.size());
     } catch (const std::exception& e) {
-        platform::MessageBox(nullptr, e.what(), "Velmora", platform::MB_OK | platform::MB_ICONSTOP);
+        platform::ShowMessage(e.what(), "Velmora", platform::MB_OK | platform::MB_ICONSTOP);
         return 0;
     }
 }

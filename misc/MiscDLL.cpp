@@ -1,17 +1,13 @@
-// Misc joining a program, the about text, the maker's web pages and the
-// locate-a-file dialog.
+// Misc joining a program, the about text and the maker's web pages.
 #include "misc/MiscDLL.h"
 
 #include <algorithm>
 #include <cstring>
 #include <utility>
 
+#include "platform/messagebox.h"
 #include "platform/process.h"
 #include "resources/utility_res/utility_res.h"
-
-namespace {
-
-constexpr std::size_t kPathMax = 255;
 
 void CopyLimited(char* dest, const std::string& text, std::size_t max)
 {
@@ -19,6 +15,8 @@ void CopyLimited(char* dest, const std::string& text, std::size_t max)
     std::memcpy(dest, text.data(), n);
     dest[n] = '\0';
 }
+
+namespace {
 
 platform::ResModule MiscModule()
 {
@@ -59,8 +57,8 @@ public:
     {
         platform::ResModule res = platform::GetModuleHandle("utility_res.dll");
         if (!res)
-            platform::MessageBox(nullptr, "Misc resource handle not found.", "Misc",
-                                 platform::MB_OK | platform::MB_ICONEXCLAMATION);
+            platform::ShowMessage("Misc resource handle not found.", "Misc",
+                                  platform::MB_OK | platform::MB_ICONEXCLAMATION);
         m_previous = platform::CurrentResourceModule();
         platform::SetCurrentResourceModule(res);
         m_address = platform::LoadResString(stringId).value_or(std::string());
@@ -82,45 +80,3 @@ CInternetSupportAPI::~CInternetSupportAPI() = default;
 void CInternetSupportAPI::OnWebHome() { m_impl->Open(IDS_MISC_WEB_HOME); }
 
 void CInternetSupportAPI::OnWebSupport() { m_impl->Open(IDS_MISC_WEB_SUPPORT); }
-
-CLocateFileDlg::CLocateFileDlg(platform::Window* parent, const char* path)
-    : CLumDialog(IDD_MISC_LOCATE, parent, 1)
-{
-    if (path)
-        CopyLimited(m_path, std::string(path, strnlen(path, kPathMax)), kPathMax);
-}
-
-bool CLocateFileDlg::OnInitDialog()
-{
-    CLumDialog::OnInitDialog();
-    SetDlgItemText(IDC_MISC_LOCATE_PATH, m_path);
-    OnCommandId(IDC_MISC_LOCATE_BROWSE, [this] { OnBrowse(); });
-    return true;
-}
-
-void CLocateFileDlg::OnOK()
-{
-    CopyLimited(m_path, GetDlgItemText(IDC_MISC_LOCATE_PATH), kPathMax);
-    EndDialog(platform::IDOK);
-}
-
-void CLocateFileDlg::OnBrowse()
-{
-    const std::string current = GetDlgItemText(IDC_MISC_LOCATE_PATH);
-    platform::FileDialog dlg(true, nullptr, current.c_str(),
-                             platform::OFN_HIDEREADONLY | platform::OFN_FILEMUSTEXIST,
-                             "All Files (*.*)|*.*||", this);
-    if (dlg.DoModal() == platform::IDOK)
-        SetDlgItemText(IDC_MISC_LOCATE_PATH, dlg.GetPathName());
-}
-
-int miscLocate(platform::Window* parent, char* path)
-{
-    if (!path)
-        return 0;
-    CLocateFileDlg dlg(parent, path);
-    if (dlg.DoModal() != platform::IDOK)
-        return 0;
-    CopyLimited(path, dlg.Path(), kPathMax);
-    return 1;
-}

@@ -1,24 +1,23 @@
 // How Misc joins a program (its resources come from utility_res), and the small
 // text utilities every program shares: text layers, right-to-left plot text, the
-// about text, the maker's web pages and the locate-a-file dialog.
+// about text and the maker's web pages. The locate-a-file dialog is in LocateFileDlg.h.
 #pragma once
 #include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
 
-#include "lumdialogs/LumDialog.h"
 #include "platform/resources.h"
-#include "platform/ui.h"
+
+namespace platform {
+class Window;
+}
 
 // Resource ids of utility_res used at start-up.
 enum : int {
     IDS_MISC_ABOUT = 60375,
     IDS_MISC_WEB_HOME = 61404,
     IDS_MISC_WEB_SUPPORT = 61405,
-    IDD_MISC_LOCATE = 101,
-    IDC_MISC_LOCATE_PATH = 1456,
-    IDC_MISC_LOCATE_BROWSE = 1457,
 };
 
 // Registers Misc ("misc.dll") and utility_res and makes utility_res the current
@@ -39,6 +38,9 @@ void GetAboutText(std::string& out);
 // Copies at most size - 1 characters and a terminating zero.
 void GetAboutText(char* buffer, std::size_t size);
 
+// Copies at most max characters of text and a terminating zero into dest.
+void CopyLimited(char* dest, const std::string& text, std::size_t max);
+
 class CInternetSupportImpl;
 
 class CInternetSupportAPI {
@@ -55,23 +57,4 @@ public:
 private:
     std::unique_ptr<CInternetSupportImpl> m_impl;
     platform::Window* m_application = nullptr;
-};
-
-// Asks the user to locate a file; path holds at most 255 characters and a zero.
-// 1 and the new path on OK; 0 and path unchanged otherwise.
-int miscLocate(platform::Window* parent, char* path);
-
-class CLocateFileDlg : public CLumDialog {
-public:
-    CLocateFileDlg(platform::Window* parent, const char* path);
-
-    bool OnInitDialog() override;
-    void OnOK() override;
-
-    const char* Path() const { return m_path; }
-
-protected:
-    void OnBrowse();
-
-    char m_path[256] = {};
 };

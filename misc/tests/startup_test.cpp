@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "misc/LocateFileDlg.h"
 #include "misc/MiscDLL.h"
 #include "platform/headless.h"
 #include "platform/profile.h"
