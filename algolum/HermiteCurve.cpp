@@ -78,9 +78,7 @@ void FillMatrix(Matrix& a, const double* h, int n, int mode)
     }
     case HermiteParabolicEnds:
     case HermiteGivenStart:
-    case HermiteGivenEnds:
-        a.At(0, 0) = 1;
-        break;
+    case HermiteGivenEnds: a.At(0, 0) = 1; break;
     default:
         a.At(0, 0) = 1;
         a.At(0, 1) = 0.5;
@@ -94,9 +92,7 @@ void FillMatrix(Matrix& a, const double* h, int n, int mode)
         break;
     case HermiteParabolicEnds:
     case HermiteGivenEnd:
-    case HermiteGivenEnds:
-        a.At(last, last) = 1;
-        break;
+    case HermiteGivenEnds: a.At(last, last) = 1; break;
     default:
         a.At(last, last - 1) = 2;
         a.At(last, last) = 4;
@@ -125,17 +121,11 @@ void FillRhs(double* rhs, const double* h, const double* t, const double* y, con
             ((t[1] - t[0]) * (y[2] - y[1]) - (y[1] - y[0]) * (t[2] - t[1])) / ((t[2] - t[1]) * (t[2] - t[0]));
         break;
     case HermiteGivenStart:
-    case HermiteGivenEnds:
-        rhs[0] = m[0];
-        break;
-    default:
-        rhs[0] = 1.5 * (y[1] - y[0]) / h[1];
-        break;
+    case HermiteGivenEnds: rhs[0] = m[0]; break;
+    default: rhs[0] = 1.5 * (y[1] - y[0]) / h[1]; break;
     }
     switch (mode) {
-    case HermiteClosed:
-        rhs[last] = interiorRhs(last);
-        break;
+    case HermiteClosed: rhs[last] = interiorRhs(last); break;
     case HermiteParabolicEnds: {
         const int A = last, B = last - 1, C = last - 2;
         rhs[last] =
@@ -144,18 +134,15 @@ void FillRhs(double* rhs, const double* h, const double* t, const double* y, con
         break;
     }
     case HermiteGivenEnd:
-    case HermiteGivenEnds:
-        rhs[last] = m[last];
-        break;
-    default:
-        rhs[last] = 6 * (y[last] - y[last - 1]) / h[last];
-        break;
+    case HermiteGivenEnds: rhs[last] = m[last]; break;
+    default: rhs[last] = 6 * (y[last] - y[last - 1]) / h[last]; break;
     }
 }
 
 // The tangent system's rows, solved into m; the checks are the caller's.
 template <class Matrix>
-TangentResult FillAndSolve(Matrix& a, const double* h, const double* t, const double* y, double* m, int n, int mode)
+TangentResult FillAndSolve(Matrix& a, const double* h, const double* t, const double* y, double* m, int n,
+                           int mode)
 {
     thread_local std::vector<double> rhs;
     ZeroWorkArray(rhs, static_cast<size_t>(n));
@@ -326,8 +313,7 @@ TangentResult ParamAndTangents(const double* x, const double* y, int n, double* 
     my[0] = tanY[0];
     mx[static_cast<size_t>(k - 1)] = tanX[n - 1];
     my[static_cast<size_t>(k - 1)] = tanY[n - 1];
-    TangentResult result =
-        SolveTangentPair(chord, t, px, py, mx, my, k, mode, generalSolver);
+    TangentResult result = SolveTangentPair(chord, t, px, py, mx, my, k, mode, generalSolver);
     // Chords above 0.0001 make the system diagonally dominant: it fails only where
     // double precision overflows.
     if (result == TangentResult::Singular)

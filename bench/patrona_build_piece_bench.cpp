@@ -117,9 +117,8 @@ void BM_PickRegionAt(benchmark::State& state)
         }
     state.counters["regions_per_run"] = double(found) / double(state.iterations());
     state.counters["points_per_region"] = found ? points / found : 0.0;
-    state.counters["ms_per_click"] = benchmark::Counter(double(Clicks) / 1000.0,
-                                                        benchmark::Counter::kIsIterationInvariantRate |
-                                                            benchmark::Counter::kInvert);
+    state.counters["ms_per_click"] = benchmark::Counter(
+        double(Clicks) / 1000.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_PickRegionAt)->Unit(benchmark::kMillisecond);
 
@@ -142,7 +141,8 @@ void BM_AddCell(benchmark::State& state)
             if (oldPath) {
                 PickRegionAt(click.x + dx, click.y);
                 if (ToolPath) {
-                    CContourPath* combined = CombineRegions(oldPath, ToolPath, oldOutline, ToolPathOutline, 0);
+                    CContourPath* combined =
+                        CombineRegions(oldPath, ToolPath, oldOutline, ToolPathOutline, 0);
                     joined += combined != nullptr;
                     delete combined;
                 }
@@ -157,9 +157,8 @@ void BM_AddCell(benchmark::State& state)
             ToolScratchPiece = nullptr;
         }
     state.counters["joined_per_run"] = double(joined) / double(state.iterations());
-    state.counters["ms_per_add"] = benchmark::Counter(double(Clicks) / 1000.0,
-                                                      benchmark::Counter::kIsIterationInvariantRate |
-                                                          benchmark::Counter::kInvert);
+    state.counters["ms_per_add"] = benchmark::Counter(
+        double(Clicks) / 1000.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_AddCell)->Unit(benchmark::kMillisecond);
 

@@ -58,7 +58,11 @@ void BM_GradeGridRefreshOnSelection(benchmark::State& state)
     }
     ResetPatronaState();
 }
-BENCHMARK(BM_GradeGridRefreshOnSelection)->Arg(0)->Arg(1)->ArgName("cumulative")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GradeGridRefreshOnSelection)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("cumulative")
+    ->Unit(benchmark::kMillisecond);
 
 // The same point shown again: the display cache finds nothing to rewrite.
 void BM_GradeGridSamePointAgain(benchmark::State& state)

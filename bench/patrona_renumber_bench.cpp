@@ -36,8 +36,8 @@ void AddReferences()
         Celement& piece = *pieces.GetAt(i);
         for (int k = 0; k + 10 < piece.GetPointCount(); k += 10) {
             auto* m = new CEqualSegment;
-            m->Init(piece.GetId(), 0, piece.GetPointAt(k)->GetId(), piece.GetPointAt(k + 10)->GetId(), 11, 0, 0,
-                    0, 1.0);
+            m->Init(piece.GetId(), 0, piece.GetPointAt(k)->GetId(), piece.GetPointAt(k + 10)->GetId(), 11, 0,
+                    0, 0, 1.0);
             set->AppendMember(m);
         }
         auto* points = new CEqualPointSet;
@@ -77,7 +77,8 @@ void AddDocumentObjects()
         d->SetSecondGeomId(piece.GetPointAt(5)->GetId());
         CStitch* stitch = stitches.AddStitch();
         for (int k = 0; k < 2; ++k) {
-            auto* segment = new CSegment(piece.GetId(), piece.GetPointAt(k)->GetId(), piece.GetPointAt(k + 1)->GetId(), -1);
+            auto* segment = new CSegment(piece.GetId(), piece.GetPointAt(k)->GetId(),
+                                         piece.GetPointAt(k + 1)->GetId(), -1);
             segment->SetID(NextObjectId());
             piece.GetSegments().Add(segment);
             stitch->Add(segment);

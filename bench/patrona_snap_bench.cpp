@@ -69,9 +69,9 @@ void RunQueries(benchmark::State& state, Snap snap)
             benchmark::DoNotOptimize(x);
         }
     state.counters["hits_per_run"] = double(hits) / double(state.iterations());
-    state.counters["ms_per_query"] = benchmark::Counter(double(Queries) / 1000.0,
-                                                        benchmark::Counter::kIsIterationInvariantRate |
-                                                            benchmark::Counter::kInvert);
+    state.counters["ms_per_query"] =
+        benchmark::Counter(double(Queries) / 1000.0,
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_SnapToPiecePoint(benchmark::State& state)

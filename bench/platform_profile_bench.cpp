@@ -30,7 +30,9 @@ public:
             switch (m_shape) {
             case ManyKeys: out << "Key" << i << "=" << i << "\n"; break;
             case ManySections: out << "[Section" << i << "]\nkey=" << i << "\n"; break;
-            case OneSectionRepeated: out << "[Other" << i << "]\nkey=" << i << "\n[Gone]\nkey=" << i << "\n"; break;
+            case OneSectionRepeated:
+                out << "[Other" << i << "]\nkey=" << i << "\n[Gone]\nkey=" << i << "\n";
+                break;
             case OneKeyRepeated: out << "Gone=" << i << "\nKey" << i << "=" << i << "\n"; break;
             }
         }

@@ -43,10 +43,10 @@ MovedChord MoveChord(const Chord& c, double bx, double by, double dax, double da
 
 // What the points between a chord's ends take from its move in one size.
 struct ChordMove {
-    bool follows;        // the chord has a length before and after the move
-    double l1, turn;     // its new length; how far it turned
-    double ax1, ay1;     // where A went
-    double midX, midY;   // the mean of both ends' moves
+    bool follows;       // the chord has a length before and after the move
+    double l1, turn;    // its new length; how far it turned
+    double ax1, ay1;    // where A went
+    double midX, midY;  // the mean of both ends' moves
 };
 
 ChordMove MoveOf(const Chord& c, const MovedChord& m)
@@ -127,7 +127,8 @@ void HandlesFromSlopes(const double* nx, const double* ny, int first, int last, 
             vmy[k] = -ty[k] * back / 3.0;
         }
         if (k < last) {
-            back = measured ? chords[static_cast<size_t>(k) + 1] : std::hypot(nx[k + 1] - nx[k], ny[k + 1] - ny[k]);
+            back = measured ? chords[static_cast<size_t>(k) + 1]
+                            : std::hypot(nx[k + 1] - nx[k], ny[k + 1] - ny[k]);
             vpx[k] = tx[k] * back / 3.0;
             vpy[k] = ty[k] * back / 3.0;
         }
@@ -330,8 +331,8 @@ namespace {
 
 void SingleStretchHandles(ContourStretchWork& w)
 {
-    ContourChainHandles(w.nx.data(), w.ny.data(), w.m, w.first, w.last, w.vpx.data(), w.vpy.data(), w.vmx.data(),
-                        w.vmy.data());
+    ContourChainHandles(w.nx.data(), w.ny.data(), w.m, w.first, w.last, w.vpx.data(), w.vpy.data(),
+                        w.vmx.data(), w.vmy.data());
 }
 
 void WriteStretch(const ContourStretchWork& w)
@@ -368,7 +369,9 @@ void CContour::RefreshPair(int a1, int b1, int a2, int b2, CSizeT* size)
     const bool ok1 = GatherStretch(a1, b1, size, w1);
     const bool ok2 = GatherStretch(a2, b2, size, w2);
     // Plain stretches only go side by side; anything else takes the single way.
-    const auto plain = [](const ContourStretchWork& w) { return w.m >= 2 && w.m <= SHRT_MAX && w.first == 0; };
+    const auto plain = [](const ContourStretchWork& w) {
+        return w.m >= 2 && w.m <= SHRT_MAX && w.first == 0;
+    };
     if (!ok1 || !ok2 || !plain(w1) || !plain(w2)) {
         for (auto [ok, w] : {std::pair{ok1, &w1}, std::pair{ok2, &w2}}) {
             if (!ok)
@@ -384,14 +387,15 @@ void CContour::RefreshPair(int a1, int b1, int a2, int b2, CSizeT* size)
         ContourStretchWork& w = *ws[i];
         for (std::vector<double>* v : {&w.tx, &w.ty, &w.param, &w.chords})
             v->resize(static_cast<size_t>(w.m));
-        c[i] = {w.nx.data(), w.ny.data(), static_cast<short>(w.m), w.tx.data(), w.ty.data(), w.param.data(),
-                w.chords.data(), false};
+        c[i] = {w.nx.data(), w.ny.data(),    static_cast<short>(w.m), w.tx.data(),
+                w.ty.data(), w.param.data(), w.chords.data(),         false};
     }
     CalcCurveSlopesPair(c[0], c[1]);
     for (int i = 0; i < 2; ++i) {
         ContourStretchWork& w = *ws[i];
-        HandlesFromSlopes(w.nx.data(), w.ny.data(), w.first, w.last, w.tx.data(), w.ty.data(), w.chords.data(),
-                          c[i].measured, w.vpx.data(), w.vpy.data(), w.vmx.data(), w.vmy.data());
+        HandlesFromSlopes(w.nx.data(), w.ny.data(), w.first, w.last, w.tx.data(), w.ty.data(),
+                          w.chords.data(), c[i].measured, w.vpx.data(), w.vpy.data(), w.vmx.data(),
+                          w.vmy.data());
         WriteStretch(w);
     }
 }
@@ -600,7 +604,8 @@ void CContour::CalcGrade()
             double px, py, qx, qy;
             AbsXY(P, w.shown[s], px, py);
             AbsXY(Q, w.shown[s], qx, qy);
-            w.moves[s] = MoveOf(chord, MoveChord(chord, Q->x, Q->y, px - P->x, py - P->y, qx - Q->x, qy - Q->y));
+            w.moves[s] =
+                MoveOf(chord, MoveChord(chord, Q->x, Q->y, px - P->x, py - P->y, qx - Q->x, qy - Q->y));
             if (w.moves[s].follows)
                 w.turning.push_back(s);
         }

@@ -16,7 +16,7 @@ namespace slotpool {
 namespace {
 
 constexpr std::size_t kBlock = std::size_t{2} << 20;  // one huge page
-constexpr int kBatch = 64;                           // slots moved between a thread and its pool at once
+constexpr int kBatch = 64;                            // slots moved between a thread and its pool at once
 
 // A 2 MB block of one pool's slots, aligned to its size so that a slot finds its
 // block by its address. The header and a bit per slot (set: free) open the block.
@@ -112,7 +112,8 @@ public:
         std::lock_guard<std::mutex> lock(m_mutex);
         for (int k = 0; k < n; ++k) {
             Block* b = BlockOf(slots[k]);
-            const std::size_t i = static_cast<std::size_t>(static_cast<std::byte*>(slots[k]) - b->Base() - b->first) / b->bytes;
+            const std::size_t i =
+                static_cast<std::size_t>(static_cast<std::byte*>(slots[k]) - b->Base() - b->first) / b->bytes;
             b->bits[i / 64] |= std::uint64_t{1} << (i % 64);
             ++b->freeCount;
             if (i / 64 < b->firstWord)
@@ -138,7 +139,7 @@ private:
 
     std::mutex m_mutex;
     std::vector<Block*> m_blocks;  // in address order
-    std::size_t m_lowest = 0;  // no block below it has a free slot
+    std::size_t m_lowest = 0;      // no block below it has a free slot
 };
 
 Pool& PoolOf(int pool)
@@ -185,7 +186,7 @@ thread_local Handback t_handback;
 {
     Local*& l = t_local[pool];
     if (!l && !t_ended) {
-        (void)&t_handback;  // the first use in a thread registers its handback
+        (void)&t_handback;             // the first use in a thread registers its handback
         l = new (std::nothrow) Local;  // without one, the thread goes to the pool each time
     }
     return l;

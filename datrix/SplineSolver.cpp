@@ -13,7 +13,8 @@ constexpr double kSamePoint = 0.0001;
 bool AllApart(const double* x, const double* y, int n)
 {
     int kept = 1;
-    while (kept < n && (std::fabs(x[kept] - x[kept - 1]) > kSamePoint || std::fabs(y[kept] - y[kept - 1]) > kSamePoint))
+    while (kept < n &&
+           (std::fabs(x[kept] - x[kept - 1]) > kSamePoint || std::fabs(y[kept] - y[kept - 1]) > kSamePoint))
         ++kept;
     return kept == n;
 }
@@ -129,9 +130,11 @@ struct SlopeChain {
             lower[i] = hh[i + 1];
             diag[i] = 2.0 * (hh[i] + hh[i + 1]);
             upper[i] = hh[i];
-            slopeX[i] = 3.0 * ((x[i] - x[i - 1]) * hh[i + 1] * hh[i + 1] + (x[i + 1] - x[i]) * hh[i] * hh[i]) /
+            slopeX[i] = 3.0 *
+                        ((x[i] - x[i - 1]) * hh[i + 1] * hh[i + 1] + (x[i + 1] - x[i]) * hh[i] * hh[i]) /
                         (hh[i] * hh[i + 1]);
-            slopeY[i] = 3.0 * ((y[i] - y[i - 1]) * hh[i + 1] * hh[i + 1] + (y[i + 1] - y[i]) * hh[i] * hh[i]) /
+            slopeY[i] = 3.0 *
+                        ((y[i] - y[i - 1]) * hh[i + 1] * hh[i + 1] + (y[i + 1] - y[i]) * hh[i] * hh[i]) /
                         (hh[i] * hh[i + 1]);
         }
         lower[m] = 2.0;
@@ -199,8 +202,8 @@ thread_local SlopeChain chainA, chainB;
 
 }  // namespace
 
-void SolveSplineSlopesXY(const double* chord, const double* x, const double* y, double* slopeX, double* slopeY,
-                         short count)
+void SolveSplineSlopesXY(const double* chord, const double* x, const double* y, double* slopeX,
+                         double* slopeY, short count)
 {
     if (count < 3) {
         SolveSplineSlopes(chord, nullptr, x, slopeX, count, 0);

@@ -29,8 +29,8 @@ void SolveSplineSlopes(const double* chord, const double* cumulative, const doub
 
 // SolveSplineSlopes for x and y at once (the system is the same; the slopes are
 // those the two single solves give, bit for bit).
-void SolveSplineSlopesXY(const double* chord, const double* x, const double* y, double* slopeX, double* slopeY,
-                         short count);
+void SolveSplineSlopesXY(const double* chord, const double* x, const double* y, double* slopeX,
+                         double* slopeY, short count);
 
 // One stretch's SolveSplineSlopesXY arguments.
 struct SplineSolve {

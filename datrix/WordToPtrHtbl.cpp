@@ -6,7 +6,8 @@
 
 #include "datrix/SlotPool.h"
 
-CWordToPtrHtbl::CWordToPtrHtbl(int blockSize) : m_blockSize(blockSize > 0 ? blockSize : 10), m_maxKey(INT_MIN) {}
+CWordToPtrHtbl::CWordToPtrHtbl(int blockSize) : m_blockSize(blockSize > 0 ? blockSize : 10), m_maxKey(INT_MIN)
+{}
 
 void CWordToPtrHtbl::InitHashTable(unsigned size, int allocate)
 {
@@ -80,7 +81,8 @@ void CWordToPtrHtbl::IndexKey(int key, Entry* e)
 void CWordToPtrHtbl::GrowIndex(size_t size)
 {
     while (IndexSize() < size) {
-        auto** chunk = static_cast<Entry**>(slotpool::Take(slotpool::kIdMapIndex, kIndexChunk * sizeof(Entry*)));
+        auto** chunk =
+            static_cast<Entry**>(slotpool::Take(slotpool::kIdMapIndex, kIndexChunk * sizeof(Entry*)));
         std::memset(chunk, 0, kIndexChunk * sizeof(Entry*));
         m_byKey.push_back(chunk);
     }
@@ -132,10 +134,7 @@ void CWordToPtrHtbl::Reserve(int n)
     }
 }
 
-void CWordToPtrHtbl::MakeTable()
-{
-    m_table.reset(new Entry*[m_hashTableSize]());
-}
+void CWordToPtrHtbl::MakeTable() { m_table.reset(new Entry*[m_hashTableSize]()); }
 
 int CWordToPtrHtbl::Lookup(int key, void*& value) const
 {

@@ -22,7 +22,8 @@ void PictureOf(const std::string& path)
     const auto block = ReadPictureBlockFile(path);
     if (!block)
         return;
-    if (block->pictureBytes <= 0 || size_t(block->pictureBytes) > block->buffer.size() || block->pictureKind == 0)
+    if (block->pictureBytes <= 0 || size_t(block->pictureBytes) > block->buffer.size() ||
+        block->pictureKind == 0)
         __builtin_trap();
     if (auto picture = platform::LoadImageMemory(block->Picture()))
         (void)FitPreviewPicture(kFrame, picture->width, picture->height, 2);

@@ -39,8 +39,8 @@ void Nest(const NestInstance& inst)
     static std::vector<double> angles(ids.size());
     double length = 0;
     int count = 0;
-    if (NAutoNest(0, 2, 100.0, 1, &length, ids.data(), centres.data(), angles.data(), flips.data(), folds.data(),
-                  &count) != 1)
+    if (NAutoNest(0, 2, 100.0, 1, &length, ids.data(), centres.data(), angles.data(), flips.data(),
+                  folds.data(), &count) != 1)
         return;
     if (count < 0 || count > NWorld::kMaxInsts || !std::isfinite(length))
         std::abort();

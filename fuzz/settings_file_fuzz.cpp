@@ -52,7 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::string section = "Fuzz";
     if (!before.empty()) {
         const std::string& first = before.begin()->first.first;
-        if (!first.empty() && first.find_first_of("\r\n") == std::string::npos && first == platform::Trim(first))
+        if (!first.empty() && first.find_first_of("\r\n") == std::string::npos &&
+            first == platform::Trim(first))
             section = first;
     }
     const std::string key = "FuzzKey";

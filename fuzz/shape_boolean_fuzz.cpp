@@ -37,7 +37,8 @@ InterfaceShape* ReadShape(Reader& r)
             const uint8_t k = r.Byte();
             s->start = prev;
             s->end = i + 1 == n ? first
-                                : InterfacePoint{static_cast<double>(r.Byte() % 16), static_cast<double>(r.Byte() % 16)};
+                                : InterfacePoint{static_cast<double>(r.Byte() % 16),
+                                                 static_cast<double>(r.Byte() % 16)};
             if (k & 1) {
                 s->kind = InterfaceKindArc;
                 s->bulge = (static_cast<int>(k >> 1) - 64) / 32.0;

@@ -73,7 +73,8 @@ void Add(std::vector<HookSlot>& out, const char* table, T& t, const char* name, 
             out.push_back(std::move(s));
         }
     } else {
-        HookSlot s{std::string(table) + "." + name, false, !IsFunction<M>::value, OffsetIn(&t, &m), sizeof(M)};
+        HookSlot s{std::string(table) + "." + name, false, !IsFunction<M>::value, OffsetIn(&t, &m),
+                   sizeof(M)};
         if constexpr (IsFunction<M>::value)
             s.installed = static_cast<bool>(m);
         out.push_back(std::move(s));
@@ -85,32 +86,36 @@ void Add(std::vector<HookSlot>& out, const char* table, T& t, const char* name, 
 
 // A for-each over the members (C++20 __VA_OPT__; up to 256 names).
 #define VELMORA_HS_PARENS ()
-#define VELMORA_HS_EXPAND(...) VELMORA_HS_EXPAND4(VELMORA_HS_EXPAND4(VELMORA_HS_EXPAND4(VELMORA_HS_EXPAND4(__VA_ARGS__))))
-#define VELMORA_HS_EXPAND4(...) VELMORA_HS_EXPAND3(VELMORA_HS_EXPAND3(VELMORA_HS_EXPAND3(VELMORA_HS_EXPAND3(__VA_ARGS__))))
-#define VELMORA_HS_EXPAND3(...) VELMORA_HS_EXPAND2(VELMORA_HS_EXPAND2(VELMORA_HS_EXPAND2(VELMORA_HS_EXPAND2(__VA_ARGS__))))
-#define VELMORA_HS_EXPAND2(...) VELMORA_HS_EXPAND1(VELMORA_HS_EXPAND1(VELMORA_HS_EXPAND1(VELMORA_HS_EXPAND1(__VA_ARGS__))))
+#define VELMORA_HS_EXPAND(...) \
+    VELMORA_HS_EXPAND4(VELMORA_HS_EXPAND4(VELMORA_HS_EXPAND4(VELMORA_HS_EXPAND4(__VA_ARGS__))))
+#define VELMORA_HS_EXPAND4(...) \
+    VELMORA_HS_EXPAND3(VELMORA_HS_EXPAND3(VELMORA_HS_EXPAND3(VELMORA_HS_EXPAND3(__VA_ARGS__))))
+#define VELMORA_HS_EXPAND3(...) \
+    VELMORA_HS_EXPAND2(VELMORA_HS_EXPAND2(VELMORA_HS_EXPAND2(VELMORA_HS_EXPAND2(__VA_ARGS__))))
+#define VELMORA_HS_EXPAND2(...) \
+    VELMORA_HS_EXPAND1(VELMORA_HS_EXPAND1(VELMORA_HS_EXPAND1(VELMORA_HS_EXPAND1(__VA_ARGS__))))
 #define VELMORA_HS_EXPAND1(...) __VA_ARGS__
 #define VELMORA_HS_FOR_EACH(T, Accessor, ...) \
     __VA_OPT__(VELMORA_HS_EXPAND(VELMORA_HS_FOR_EACH_HELPER(T, Accessor, __VA_ARGS__)))
-#define VELMORA_HS_FOR_EACH_HELPER(T, Accessor, m, ...)                                   \
-    ::platform::hookslots::Add(out, #Accessor, t, #m, &T::m);                             \
+#define VELMORA_HS_FOR_EACH_HELPER(T, Accessor, m, ...)       \
+    ::platform::hookslots::Add(out, #Accessor, t, #m, &T::m); \
     __VA_OPT__(VELMORA_HS_FOR_EACH_AGAIN VELMORA_HS_PARENS(T, Accessor, __VA_ARGS__))
 #define VELMORA_HS_FOR_EACH_AGAIN() VELMORA_HS_FOR_EACH_HELPER
 
 // Registers the table Accessor() of type T with its members, each named once.
-#define VELMORA_HOOK_TABLE(T, Accessor, ...)                                                         \
-    [[maybe_unused]] static const bool velmoraHookTable_##Accessor = ::platform::RegisterHookTable( \
-        {#Accessor, sizeof(T), [] {                                                                 \
-             std::vector<::platform::HookSlot> out;                                                 \
-             T& t = Accessor();                                                                     \
-             VELMORA_HS_FOR_EACH(T, Accessor, __VA_ARGS__)                                          \
-             return out;                                                                            \
-         }})
+#define VELMORA_HOOK_TABLE(T, Accessor, ...)                                             \
+    [[maybe_unused]] static const bool velmoraHookTable_##Accessor =                     \
+        ::platform::RegisterHookTable({#Accessor, sizeof(T), [] {                        \
+                                           std::vector<::platform::HookSlot> out;        \
+                                           T& t = Accessor();                            \
+                                           VELMORA_HS_FOR_EACH(T, Accessor, __VA_ARGS__) \
+                                           return out;                                   \
+                                       }})
 
 // Registers a lone std::function slot reached by Accessor().
-#define VELMORA_HOOK_FUNCTION(Accessor)                                                                 \
-    [[maybe_unused]] static const bool velmoraHookTable_##Accessor = ::platform::RegisterHookTable(    \
-        {#Accessor, sizeof(Accessor()), [] {                                                           \
-             return std::vector<::platform::HookSlot>{                                                 \
-                 {#Accessor, static_cast<bool>(Accessor()), false, 0, sizeof(Accessor())}};            \
+#define VELMORA_HOOK_FUNCTION(Accessor)                                                             \
+    [[maybe_unused]] static const bool velmoraHookTable_##Accessor = ::platform::RegisterHookTable( \
+        {#Accessor, sizeof(Accessor()), [] {                                                        \
+             return std::vector<::platform::HookSlot>{                                              \
+                 {#Accessor, static_cast<bool>(Accessor()), false, 0, sizeof(Accessor())}};         \
          }})

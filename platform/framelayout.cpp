@@ -32,7 +32,8 @@ bool ParseBars(const std::string& text, std::vector<std::pair<int, bool>>& bars)
             return false;
         char* stop = nullptr;
         const long id = std::strtol(item.c_str(), &stop, 10);
-        if (stop != item.c_str() + colon || id <= 0 || id > 0xFFFF || (item.back() != '0' && item.back() != '1'))
+        if (stop != item.c_str() + colon || id <= 0 || id > 0xFFFF ||
+            (item.back() != '0' && item.back() != '1'))
             return false;
         bars.emplace_back(int(id), item.back() == '1');
         at = end + 1;

@@ -22,8 +22,7 @@ constexpr std::size_t kUndoLimit = 100;
 
 CellGrid::CellGrid()
     : m_cells(1, std::vector<Cell>(1)), m_rowHeights(1, kDefaultRowHeight), m_colWidths(1, kDefaultColWidth),
-      m_defaultRowHeight(kDefaultRowHeight),
-      m_selected(1, 0)
+      m_defaultRowHeight(kDefaultRowHeight), m_selected(1, 0)
 {}
 
 namespace {
@@ -129,7 +128,8 @@ bool CellGrid::IsCellEditable(int row, int col) const
     if (!ValidCell(row, col) || row < (m_titleRowEditable ? 0 : 1))
         return false;
     const CellStyle& st = m_cells[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)].style;
-    return st.enabled && st.kind != CellKind::Header && st.kind != CellKind::PushButton && st.kind != CellKind::Static;
+    return st.enabled && st.kind != CellKind::Header && st.kind != CellKind::PushButton &&
+           st.kind != CellKind::Static;
 }
 
 void CellGrid::SetColCount(int cols)
@@ -365,9 +365,10 @@ void CellGrid::ClearSelection()
 
 void CellGrid::SelectRange(const Range& range)
 {
-    m_range = Range{std::max(std::min(range.top, range.bottom), 0), std::max(std::min(range.left, range.right), 0),
-                    std::min(std::max(range.top, range.bottom), GetRowCount()),
-                    std::min(std::max(range.left, range.right), m_colCount)};
+    m_range =
+        Range{std::max(std::min(range.top, range.bottom), 0), std::max(std::min(range.left, range.right), 0),
+              std::min(std::max(range.top, range.bottom), GetRowCount()),
+              std::min(std::max(range.left, range.right), m_colCount)};
     if (m_range.IsEmpty())
         m_range = Range{};
 }
@@ -536,7 +537,8 @@ void CellGrid::UserClickCell(int row, int col)
         OnModifyCell(row, col);
     }
     // A radio button is set by a click and never cleared by one.
-    if (GetStyle(row, col).kind == CellKind::Radio && IsCellEditable(row, col) && GetValueRowCol(row, col) != "0") {
+    if (GetStyle(row, col).kind == CellKind::Radio && IsCellEditable(row, col) &&
+        GetValueRowCol(row, col) != "0") {
         SetValueRange(row, col, "0");
         OnModifyCell(row, col);
     }
@@ -550,8 +552,9 @@ void CellGrid::UserChooseInCell(int row, int col, int item)
         return;
     if (!SetCurrentCell(row, col))
         return;
-    const std::string value =
-        style.kind == CellKind::DropList ? style.choices->items[static_cast<std::size_t>(item)] : std::to_string(item);
+    const std::string value = style.kind == CellKind::DropList
+                                  ? style.choices->items[static_cast<std::size_t>(item)]
+                                  : std::to_string(item);
     if (GetValueRowCol(row, col) == value)
         return;
     SetValueRange(row, col, value);
@@ -600,7 +603,8 @@ void CellGrid::OnControlNotify(int code)
                     const auto at = std::find(items.begin(), items.end(), e.text);
                     item = at == items.end() ? -1 : static_cast<int>(at - items.begin());
                 } else if (!e.text.empty() && e.text.size() < 6 &&
-                           std::all_of(e.text.begin(), e.text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+                           std::all_of(e.text.begin(), e.text.end(),
+                                       [](char c) { return c >= '0' && c <= '9'; })) {
                     item = std::stoi(e.text);
                 }
                 UserChooseInCell(e.row, col, item);

@@ -39,7 +39,7 @@ public:
         bool enabled = true;
         bool bold = false;
         Frame frame = Frame::None;
-        std::string label;  // the text beside a check box or radio button
+        std::string label;                       // the text beside a check box or radio button
         std::shared_ptr<const Choices> choices;  // the items of a drop list or colour list
         friend bool operator==(const CellStyle&, const CellStyle&) = default;
     };

@@ -78,7 +78,10 @@ public:
     TextMetrics GetTextMetrics() override { return Sync().GetTextMetrics(); }
     void DrawBitmap(const Bitmap& bmp, const Rect& dst) override { Sync().DrawBitmap(bmp, dst); }
     int GetDeviceCaps(int cap) const override { return m_target->GetDeviceCaps(cap); }
-    std::unique_ptr<DC> CreateCompatibleDC(int w, int h) override { return m_target->CreateCompatibleDC(w, h); }
+    std::unique_ptr<DC> CreateCompatibleDC(int w, int h) override
+    {
+        return m_target->CreateCompatibleDC(w, h);
+    }
     void BitBlt(Point dst, Size size, DC& src, Point srcAt, unsigned rop) override
     {
         Sync().BitBlt(dst, size, src, srcAt, rop);

@@ -9,8 +9,8 @@ namespace platform {
 class Window;
 
 struct HelpInfo {
-    int ctrlId = 0;             // GetDlgCtrlID of the window that asked
-    Window* window = nullptr;   // that window
+    int ctrlId = 0;            // GetDlgCtrlID of the window that asked
+    Window* window = nullptr;  // that window
 };
 using HelpHandler = std::function<bool(const HelpInfo& info)>;
 

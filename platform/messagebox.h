@@ -40,7 +40,8 @@ enum : unsigned {
 // Shows a message box without an owner; the answer is a button id (IDOK, IDYES, ...).
 int ShowMessage(const std::string& text, const std::string& caption, unsigned type);
 // The UI's way of showing it; an empty function puts the stderr answer back.
-void SetMessageSink(std::function<int(const std::string& text, const std::string& caption, unsigned type)> sink);
+void SetMessageSink(
+    std::function<int(const std::string& text, const std::string& caption, unsigned type)> sink);
 // The button a box of the type answers when nobody chooses (its MB_DEFBUTTON).
 int DefaultAnswer(unsigned type);
 

@@ -415,8 +415,8 @@ bool DeleteProfileSection(const std::string& file, const std::string& section)
                     --end;
                 }
             }
-            std::fill(drop.begin() + static_cast<std::ptrdiff_t>(s), drop.begin() + static_cast<std::ptrdiff_t>(end),
-                      true);
+            std::fill(drop.begin() + static_cast<std::ptrdiff_t>(s),
+                      drop.begin() + static_cast<std::ptrdiff_t>(end), true);
             s = next;
         }
         ini.Erase(drop);

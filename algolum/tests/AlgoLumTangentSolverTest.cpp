@@ -31,12 +31,12 @@ struct CurveRun {
 CurveRun Solve(const std::vector<double>& x, const std::vector<double>& y, int mode, bool general)
 {
     CurveRun r{x, y, std::vector<double>(x.size(), 0.0), std::vector<double>(x.size(), 0.0),
-          std::vector<double>(x.size(), -7.0)};
+               std::vector<double>(x.size(), -7.0)};
     r.tx.front() = 0.75, r.ty.front() = -1.25, r.tx.back() = -3.5, r.ty.back() = 2.0;
     r.code = CodeOf([&] {
-        r.result = static_cast<int>(hermite::ParamAndTangents(r.x.data(), r.y.data(), static_cast<int>(x.size()),
-                                                              r.tx.data(), r.ty.data(), r.param.data(), mode,
-                                                              general));
+        r.result = static_cast<int>(hermite::ParamAndTangents(r.x.data(), r.y.data(),
+                                                              static_cast<int>(x.size()), r.tx.data(),
+                                                              r.ty.data(), r.param.data(), mode, general));
     });
     return r;
 }
@@ -44,7 +44,8 @@ CurveRun Solve(const std::vector<double>& x, const std::vector<double>& y, int m
 enum class Shape { Wavy, Huge, Tiny, Collapsed, Overflowing, Zigzag };
 
 // n points of one shape; a closed run repeats its first point last.
-void MakeRun(Shape shape, int n, bool closed, std::mt19937& rng, std::vector<double>& x, std::vector<double>& y)
+void MakeRun(Shape shape, int n, bool closed, std::mt19937& rng, std::vector<double>& x,
+             std::vector<double>& y)
 {
     std::uniform_real_distribution<double> u(-1.0, 1.0);
     x.assign(static_cast<size_t>(n), 0.0);
@@ -53,11 +54,8 @@ void MakeRun(Shape shape, int n, bool closed, std::mt19937& rng, std::vector<dou
         const double a = 6.283185307179586 * i / (closed ? n - 1 : n);
         double px = 40 * std::cos(a) + u(rng), py = 25 * std::sin(a) + u(rng);
         switch (shape) {
-        case Shape::Wavy:
-            break;
-        case Shape::Huge:
-            px *= 1e150, py *= 3e149;
-            break;
+        case Shape::Wavy: break;
+        case Shape::Huge: px *= 1e150, py *= 3e149; break;
         case Shape::Tiny:  // steps just above the distance at which points merge
             px = 0.00011 * i * (1 + 0.3 * u(rng)), py = 0.00012 * (i % 3) + 1e-9 * u(rng);
             break;
@@ -67,9 +65,7 @@ void MakeRun(Shape shape, int n, bool closed, std::mt19937& rng, std::vector<dou
                 py = y[static_cast<size_t>(i - 1)];
             }
             break;
-        case Shape::Overflowing:
-            px *= 1e307, py *= 1e306;
-            break;
+        case Shape::Overflowing: px *= 1e307, py *= 1e306; break;
         case Shape::Zigzag:  // chords of very different lengths
             px = i + (i % 2 ? 1e-3 : 0.0), py = (i % 2 ? 1e5 : -1e5) * (1 + u(rng));
             break;
@@ -94,8 +90,8 @@ TEST(AlgoLumTangentSolver, FlatEliminationGivesTheBandMatrixBitsForEveryRun)
                 std::vector<double> x, y;
                 MakeRun(shape, n, mode == HermiteClosed, rng, x, y);
                 const CurveRun fast = Solve(x, y, mode, false), general = Solve(x, y, mode, true);
-                SCOPED_TRACE(testing::Message() << "shape " << static_cast<int>(shape) << " n " << n << " mode "
-                                                << mode);
+                SCOPED_TRACE(testing::Message()
+                             << "shape " << static_cast<int>(shape) << " n " << n << " mode " << mode);
                 ASSERT_EQ(fast.code, general.code);
                 ASSERT_EQ(fast.result, general.result);
                 ASSERT_TRUE(SameBits(fast.tx, general.tx));

@@ -95,8 +95,8 @@ std::string JsonText(const std::string& s)
     return out;
 }
 
-std::string PlacementsJson(const NWorld& w, const NestInstance& inst, double length, double density, int count,
-                           const std::vector<int>& ids, const std::vector<NPoint>& centres,
+std::string PlacementsJson(const NWorld& w, const NestInstance& inst, double length, double density,
+                           int count, const std::vector<int>& ids, const std::vector<NPoint>& centres,
                            const std::vector<double>& angles)
 {
     std::ostringstream out;
@@ -209,8 +209,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "laymor-nest: cannot write %s\n", svg.c_str());
         rc = 1;
     }
-    if (!json.empty() &&
-        !platform::WriteFileAtomically(json, PlacementsJson(*w, inst, length, density, count, ids, centres, angles))) {
+    if (!json.empty() && !platform::WriteFileAtomically(
+                             json, PlacementsJson(*w, inst, length, density, count, ids, centres, angles))) {
         std::fprintf(stderr, "laymor-nest: cannot write %s\n", json.c_str());
         rc = 1;
     }

@@ -48,7 +48,8 @@ private:
     }
     void Space()
     {
-        while (m_i < m_s.size() && (m_s[m_i] == ' ' || m_s[m_i] == '\t' || m_s[m_i] == '\r' || m_s[m_i] == '\n'))
+        while (m_i < m_s.size() &&
+               (m_s[m_i] == ' ' || m_s[m_i] == '\t' || m_s[m_i] == '\r' || m_s[m_i] == '\n'))
             ++m_i;
     }
     bool Take(char c)
@@ -176,7 +177,8 @@ int WholeNumber(const Json* v, const std::string& what, double lo, double hi)
 {
     const double d = Number(v, what);
     if (d != std::floor(d) || d < lo || d > hi)
-        throw std::runtime_error(what + " " + Num(d) + " is not a whole number in " + Num(lo) + ".." + Num(hi));
+        throw std::runtime_error(what + " " + Num(d) + " is not a whole number in " + Num(lo) + ".." +
+                                 Num(hi));
     return static_cast<int>(d);
 }
 
@@ -299,7 +301,8 @@ std::string LoadNestInstance(const NestInstance& inst)
         std::vector<NPoint> ring = it.ring;
         NPoint* contours[1] = {ring.data()};
         int counts[1] = {static_cast<int>(ring.size())};
-        if (NAddComp(it.id, contours, counts, 1, it.demand, -1, 1, NestRotations(it.angles), 0, 0, 0, 0, 0) < 0)
+        if (NAddComp(it.id, contours, counts, 1, it.demand, -1, 1, NestRotations(it.angles), 0, 0, 0, 0, 0) <
+            0)
             return name + ": " + NRefusal();
     }
     return {};

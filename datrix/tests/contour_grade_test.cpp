@@ -388,15 +388,16 @@ TEST(ContourGrade, CalcGradeWritesStepsAndPlacesInOnePassAsTheSeparatePassesDid)
         std::vector<int> hidden;
         int listShown;
         int oldCount;  // 0: no array before
-    } cases[] = {{0, {}, 1, 0}, {4, {}, 1, 0}, {2, {0, 3}, 1, 0}, {2, {1, 4}, 0, 0},
-                 {4, {3}, 1, 5},  {0, {1}, 1, 3},  {2, {}, 0, 5},     {1, {0, 2}, 1, 5}};
+    } cases[] = {{0, {}, 1, 0},  {4, {}, 1, 0},  {2, {0, 3}, 1, 0}, {2, {1, 4}, 0, 0},
+                 {4, {3}, 1, 5}, {0, {1}, 1, 3}, {2, {}, 0, 5},     {1, {0, 2}, 1, 5}};
     const auto bits = [](double v) { return std::bit_cast<uint64_t>(v); };
     for (const Case& k : cases) {
-        SCOPED_TRACE(testing::Message() << "base " << k.base << " old " << k.oldCount << " shown " << k.listShown);
+        SCOPED_TRACE(testing::Message()
+                     << "base " << k.base << " old " << k.oldCount << " shown " << k.listShown);
         auto doc = MakeDoc(5, k.base, k.listShown);
         CSizeList* list = doc->GetSizeList();
-        auto c = MakeContour({{0, 0, 1, 1}, {3, 1, 1}, {6, -1}, {10, 0, 0, 1}, {12, 4, 1}, {10, 0, 0, 1}, {5, -6, 1}},
-                             1);
+        auto c = MakeContour(
+            {{0, 0, 1, 1}, {3, 1, 1}, {6, -1}, {10, 0, 0, 1}, {12, 4, 1}, {10, 0, 0, 1}, {5, -6, 1}}, 1);
         c->SetDataPtr(doc.get());
         GradePoint(doc.get(), c->GetP(0), {{2.5, 0}, {2.5, 0}, {2.5, 0}, {2.5, 0}, {2.5, 0}});
         GradePoint(doc.get(), c->GetP(3), {{-2.5, 0}, {-2.5, 0}, {-2.5, 0}, {-2.5, 0}, {-2.5, 0}});
@@ -424,7 +425,8 @@ TEST(ContourGrade, CalcGradeWritesStepsAndPlacesInOnePassAsTheSeparatePassesDid)
             const int j = between[i];
             CPointInfo* P = c->GetP(j < 3 ? 0 : (j < 5 ? 3 : 5));
             CPointInfo* Q = c->GetP(j < 3 ? 3 : (j < 5 ? 5 : 0));
-            const CGradeArray ref = GradedOneByOne(*c, list, P, Q, c->GetP(j), k.oldCount ? &before[i] : nullptr);
+            const CGradeArray ref =
+                GradedOneByOne(*c, list, P, Q, c->GetP(j), k.oldCount ? &before[i] : nullptr);
             const CGradeArray* g = c->GetP(j)->GetGradeArray();
             ASSERT_NE(g, nullptr) << j;
             ASSERT_EQ(g->GetSize(), 5) << j;
@@ -434,12 +436,13 @@ TEST(ContourGrade, CalcGradeWritesStepsAndPlacesInOnePassAsTheSeparatePassesDid)
                 CGradeVal* v = g->Val(s);
                 CGradeVal* r = ref.Val(s);
                 const CSizePoint a = v->Place(), b = r->Place();
-                const double got[] = {v->Dx(), v->Dy(), v->Dz(), a.X(), a.Y(), a.Z(),
-                                      a.GetVpx(), a.GetVpy(), a.GetVmx(), a.GetVmy()};
-                const double want[] = {r->Dx(), r->Dy(), r->Dz(), b.X(), b.Y(), b.Z(),
-                                       b.GetVpx(), b.GetVpy(), b.GetVmx(), b.GetVmy()};
+                const double got[] = {v->Dx(), v->Dy(),    v->Dz(),    a.X(),      a.Y(),
+                                      a.Z(),   a.GetVpx(), a.GetVpy(), a.GetVmx(), a.GetVmy()};
+                const double want[] = {r->Dx(), r->Dy(),    r->Dz(),    b.X(),      b.Y(),
+                                       b.Z(),   b.GetVpx(), b.GetVpy(), b.GetVmx(), b.GetVmy()};
                 for (int f = 0; f < 10; ++f)
-                    EXPECT_EQ(bits(got[f]), bits(want[f])) << "point " << j << " size " << s << " field " << f;
+                    EXPECT_EQ(bits(got[f]), bits(want[f]))
+                        << "point " << j << " size " << s << " field " << f;
             }
         }
         // The collapsing chord's points follow the mean of its ends' moves there.

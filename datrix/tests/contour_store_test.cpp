@@ -249,9 +249,9 @@ namespace {
 // groups, their end, then the body (place, name, the fields after it).
 Bytes PointItem(int id, const Bytes& groups, const std::string& name = "", int notchTag = 21)
 {
-    return Cat({I32(20), I32(id % 3), groups, I32(999), F64(0.5 * id), F64(-1.0 * id), F64(0.25), Str(name),
-                I32(id), I32(id % 2), I32(1), I32(0), F64(0.125), F64(2.5), I32(101), I32(notchTag), F64(1.5),
-                I32(7), I32(-8), F64(3.5), I32(999)});
+    return Cat({I32(20),   I32(id % 3),   groups,      I32(999), F64(0.5 * id), F64(-1.0 * id), F64(0.25),
+                Str(name), I32(id),       I32(id % 2), I32(1),   I32(0),        F64(0.125),     F64(2.5),
+                I32(101),  I32(notchTag), F64(1.5),    I32(7),   I32(-8),       F64(3.5),       I32(999)});
 }
 
 // A grade group: its tag, then the grade array's record with steps k, k + 1, ...
@@ -260,7 +260,8 @@ Bytes Group(int id, int count, int k, int dataEnd = 999, int valuesEnd = 999, in
     Bytes values;
     for (int i = 0; i < std::max(count, 0); ++i)
         values = Cat({values, I32(380), F64(0.5 * (k + i)), F64(-0.25 * (k + i))});
-    return Cat({I32(375), I32(type), I32(id), I32(dataEnd), I16(static_cast<int16_t>(count)), values, I32(valuesEnd)});
+    return Cat({I32(375), I32(type), I32(id), I32(dataEnd), I16(static_cast<int16_t>(count)), values,
+                I32(valuesEnd)});
 }
 
 std::string Summary(CContour& c)

@@ -938,7 +938,9 @@ TEST(Document, PointsReadAlikeAcrossFileBlocksAndFromMemory)
     doc.AddElementToMap(piece);
     for (const bool compact : {true, false}) {
         SCOPED_TRACE(compact ? "compact" : "full");
-        const auto stored = [&](double v) { return compact ? static_cast<double>(static_cast<float>(v)) : v; };
+        const auto stored = [&](double v) {
+            return compact ? static_cast<double>(static_cast<float>(v)) : v;
+        };
         const auto text = [](const CGenString& t) {
             const char* c = t;
             return std::string(c ? c : "");

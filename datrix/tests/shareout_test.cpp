@@ -67,7 +67,8 @@ TEST(ShareOut, FirstRunsOnTheCallingThreadBesideTheParts)
             ASSERT_EQ(runs[i].load(), 1) << threads << " threads, job " << i;
         // Without parts, first still runs.
         firsts = 0;
-        shareout::Run(0, threads, [](size_t) { FAIL() << "no job to run"; }, [&] { ++firsts; });
+        shareout::Run(
+            0, threads, [](size_t) { FAIL() << "no job to run"; }, [&] { ++firsts; });
         EXPECT_EQ(firsts, 1) << threads;
     }
 }

@@ -222,7 +222,8 @@ std::vector<double> BandMatrixSlopes(const std::vector<double>& h, const std::ve
         a.At(i, i - 1) = h[i + 1];
         a.At(i, i) = 2.0 * (h[i] + h[i + 1]);
         a.At(i, i + 1) = h[i];
-        s[i] = 3.0 * ((v[i] - v[i - 1]) * h[i + 1] * h[i + 1] + (v[i + 1] - v[i]) * h[i] * h[i]) / (h[i] * h[i + 1]);
+        s[i] = 3.0 * ((v[i] - v[i - 1]) * h[i + 1] * h[i + 1] + (v[i + 1] - v[i]) * h[i] * h[i]) /
+               (h[i] * h[i + 1]);
     }
     a.At(m, m - 1) = 2.0;
     a.At(m, m) = 4.0;
@@ -238,7 +239,8 @@ TEST(SplineSlopes, SameBitsAsTheBandMatrix)
     std::uniform_real_distribution<double> chordOf(1e-4, 50.0), valueOf(-500.0, 500.0);
     for (int n = 2; n <= 40; ++n) {
         for (int round = 0; round < 20; ++round) {
-            std::vector<double> h(static_cast<size_t>(n)), cum(static_cast<size_t>(n)), v(static_cast<size_t>(n));
+            std::vector<double> h(static_cast<size_t>(n)), cum(static_cast<size_t>(n)),
+                v(static_cast<size_t>(n));
             for (int i = 0; i < n; ++i) {
                 h[i] = i ? chordOf(gen) : 0.0;
                 cum[i] = i ? cum[i - 1] + h[i] : 0.0;
@@ -366,7 +368,8 @@ TEST(SplineSlopes, BothCoordinatesAtOnceAndTwoStretchesInTurnKeepTheBitsOfSingle
                 x[i] = valueOf(gen);
                 y[i] = valueOf(gen);
             }
-            std::vector<double> sx(h.size(), -7.0), sy(h.size(), -7.0), ex(h.size(), -7.0), ey(h.size(), -7.0);
+            std::vector<double> sx(h.size(), -7.0), sy(h.size(), -7.0), ex(h.size(), -7.0),
+                ey(h.size(), -7.0);
             SolveSplineSlopesXY(h.data(), x.data(), y.data(), sx.data(), sy.data(), static_cast<short>(n));
             SolveSplineSlopes(h.data(), nullptr, x.data(), ex.data(), static_cast<short>(n), 0);
             SolveSplineSlopes(h.data(), nullptr, y.data(), ey.data(), static_cast<short>(n), 0);
@@ -381,17 +384,25 @@ TEST(SplineSlopes, BothCoordinatesAtOnceAndTwoStretchesInTurnKeepTheBitsOfSingle
                 x2[i] = valueOf(gen);
                 y2[i] = valueOf(gen);
             }
-            std::vector<double> px(h.size(), -7.0), py(h.size(), -7.0), qx(h2.size(), -7.0), qy(h2.size(), -7.0);
+            std::vector<double> px(h.size(), -7.0), py(h.size(), -7.0), qx(h2.size(), -7.0),
+                qy(h2.size(), -7.0);
             std::vector<double> fx(h2.size(), -7.0), fy(h2.size(), -7.0);
-            SolveSplineSlopesXY(h2.data(), x2.data(), y2.data(), fx.data(), fy.data(), static_cast<short>(n2));
+            SolveSplineSlopesXY(h2.data(), x2.data(), y2.data(), fx.data(), fy.data(),
+                                static_cast<short>(n2));
             for (const bool swap : {false, true}) {
-                const SplineSolve first{h.data(), x.data(), y.data(), px.data(), py.data(), static_cast<short>(n)};
-                const SplineSolve second{h2.data(), x2.data(), y2.data(), qx.data(), qy.data(), static_cast<short>(n2)};
+                const SplineSolve first{h.data(),  x.data(),  y.data(),
+                                        px.data(), py.data(), static_cast<short>(n)};
+                const SplineSolve second{h2.data(), x2.data(), y2.data(),
+                                         qx.data(), qy.data(), static_cast<short>(n2)};
                 SolveSplineSlopesXYPair(swap ? second : first, swap ? first : second);
-                ASSERT_EQ(std::memcmp(px.data(), sx.data(), sx.size() * sizeof(double)), 0) << n << " " << round;
-                ASSERT_EQ(std::memcmp(py.data(), sy.data(), sy.size() * sizeof(double)), 0) << n << " " << round;
-                ASSERT_EQ(std::memcmp(qx.data(), fx.data(), fx.size() * sizeof(double)), 0) << n2 << " " << round;
-                ASSERT_EQ(std::memcmp(qy.data(), fy.data(), fy.size() * sizeof(double)), 0) << n2 << " " << round;
+                ASSERT_EQ(std::memcmp(px.data(), sx.data(), sx.size() * sizeof(double)), 0)
+                    << n << " " << round;
+                ASSERT_EQ(std::memcmp(py.data(), sy.data(), sy.size() * sizeof(double)), 0)
+                    << n << " " << round;
+                ASSERT_EQ(std::memcmp(qx.data(), fx.data(), fx.size() * sizeof(double)), 0)
+                    << n2 << " " << round;
+                ASSERT_EQ(std::memcmp(qy.data(), fy.data(), fy.size() * sizeof(double)), 0)
+                    << n2 << " " << round;
             }
         }
     }
@@ -418,8 +429,8 @@ TEST(SplineSlopes, DistinctPointsGiveTheChordSolveBitForBit)
         SolveSplineSlopes(h.data(), t.data(), y.data(), ey.data(), static_cast<short>(n), 0);
         for (bool askChords : {false, true}) {
             std::vector<double> sx(x.size()), sy(x.size()), p(x.size()), chords(x.size(), -1.0);
-            EXPECT_EQ(CalcCurveSlopes(x.data(), y.data(), static_cast<short>(n), sx.data(), sy.data(), p.data(), 0,
-                                      askChords ? chords.data() : nullptr),
+            EXPECT_EQ(CalcCurveSlopes(x.data(), y.data(), static_cast<short>(n), sx.data(), sy.data(),
+                                      p.data(), 0, askChords ? chords.data() : nullptr),
                       askChords);
             ASSERT_EQ(std::memcmp(sx.data(), ex.data(), sx.size() * sizeof(double)), 0) << n;
             ASSERT_EQ(std::memcmp(sy.data(), ey.data(), sy.size() * sizeof(double)), 0) << n;

@@ -8,7 +8,8 @@
 #include "geomcore/kernel/GeomLine.h"
 #include "geomcore/kernel/SegmentReverse.h"
 
-PieceBoolean::PieceBoolean(double tol, PointDeque* points, GeomSegmentStore* store, const UnionSweep* labeller_)
+PieceBoolean::PieceBoolean(double tol, PointDeque* points, GeomSegmentStore* store,
+                           const UnionSweep* labeller_)
     : SweepPieceEngine(tol, points, store), labeller(labeller_)
 {
     regionIndex[{}] = 0;
@@ -239,10 +240,10 @@ void PieceBoolean::TraceLoops()
         loop.parent = c;
         loop.container = outerOf[c] == c ? -1 : outerOf[c];
         const int label = cycleLabel[c];
-        loop.tagRecord = recordTagMode == 1 && inputRecords && label >= 0 &&
-                                 label < static_cast<int>(inputRecords->size())
-                             ? (*inputRecords)[label]->tagRecord
-                             : tagRecord;
+        loop.tagRecord =
+            recordTagMode == 1 && inputRecords && label >= 0 && label < static_cast<int>(inputRecords->size())
+                ? (*inputRecords)[label]->tagRecord
+                : tagRecord;
         const std::vector<int>& cyc = cycles[c];
         for (auto it = cyc.rbegin(); it != cyc.rend(); ++it) {
             const int p = *it >> 1;
@@ -281,8 +282,8 @@ void PieceBoolean::AddInputVertex(InterfacePoint* point, int startEdge, int endE
     vertexList.push_back(v);
 }
 
-void PieceBoolean::AddInputEdge(int mark, const ShapeTagRecord* tag, int forward, int family, GeomSegment* segment,
-                                int shape)
+void PieceBoolean::AddInputEdge(int mark, const ShapeTagRecord* tag, int forward, int family,
+                                GeomSegment* segment, int shape)
 {
     edgeList.push_back(segment);
     BooleanEdge e;
@@ -301,8 +302,9 @@ void PieceBoolean::LoadInput()
     LoadShapeRecords(
         *inputRecords, segmentStore, static_cast<int>(edgeList.size()),
         [this](GeomSegment* copy, int family, int r) {
-            AddInputEdge(0, recordTagMode == 1 ? (*inputRecords)[static_cast<std::size_t>(r)]->tagRecord : nullptr,
-                         IsForward(copy), family, copy, r);
+            AddInputEdge(
+                0, recordTagMode == 1 ? (*inputRecords)[static_cast<std::size_t>(r)]->tagRecord : nullptr,
+                IsForward(copy), family, copy, r);
         },
         [this](InterfacePoint* p, int edge, int previous) { AddInputVertex(p, edge, previous); });
 }

@@ -29,8 +29,8 @@ public:
     void Run();
 
     void ProcessCluster(int vertexCount, SweepEdgePair* pairs, int endedCount, int* endedIds, int* endedSlots,
-                        int startedCount, int* startedIds, int* startedGroups, int upperId, int lowerId) override;
-
+                        int startedCount, int* startedIds, int* startedGroups, int upperId,
+                        int lowerId) override;
 
     void AddInputVertex(InterfacePoint* point, int startEdge, int endEdge);
     void AddInputEdge(int mark, const ShapeTagRecord* tag, int forward, int family, GeomSegment* segment,

@@ -30,8 +30,7 @@ long Pure_Boolean::PieceRuns() { return g_pieceRuns.load(); }
 
 Pure_Boolean::Pure_Boolean(double tol, PointDeque* points, GeomSegmentStore* store)
     : Pure_Boolean(tol, nullptr, points, store)
-{
-}
+{}
 
 Pure_Boolean::Pure_Boolean(double tol, const ShapeTagRecord* tag, PointDeque* points, GeomSegmentStore* store)
     : UnionSweep(tol, points, store)
@@ -189,18 +188,17 @@ void Pure_Boolean::Reset()
 
 Weld_Or::Weld_Or(double tol, const ShapeTagRecord* tag, PointDeque* points, GeomSegmentStore* store)
     : Pure_Boolean(tol, tag, points, store), ownTolerance(tol)
-{
-}
+{}
 
 int Weld_Or::RegionLabel(const std::vector<int>& records) const
 {
     return records.empty() ? -1 : (recordTagMode == 1 ? records.front() : 0);
 }
 
-Weld_And::Weld_And(double tol, const ShapeTagRecord* tag, PointDeque* points, GeomSegmentStore* store, int need)
+Weld_And::Weld_And(double tol, const ShapeTagRecord* tag, PointDeque* points, GeomSegmentStore* store,
+                   int need)
     : Pure_Boolean(tol, tag, points, store), ownTolerance(tol), coverage(need)
-{
-}
+{}
 
 void Weld_And::CheckTurn(int started) const
 {
@@ -216,8 +214,7 @@ int Weld_And::RegionLabel(const std::vector<int>& records) const
 
 Weld_Combine::Weld_Combine(double tol, const ShapeTagRecord* tag, PointDeque* points, GeomSegmentStore* store)
     : Pure_Boolean(tol, tag, points, store), ownTolerance(tol)
-{
-}
+{}
 
 int Weld_Combine::RegionLabel(const std::vector<int>& records) const
 {
@@ -226,8 +223,7 @@ int Weld_Combine::RegionLabel(const std::vector<int>& records) const
 
 Even_Combine::Even_Combine(double tol, const ShapeTagRecord* tag, PointDeque* points, GeomSegmentStore* store)
     : Pure_Boolean(tol, tag, points, store), ownTolerance(tol)
-{
-}
+{}
 
 int Even_Combine::RegionLabel(const std::vector<int>& records) const
 {

@@ -85,7 +85,8 @@ public:
 class Weld_And : public Pure_Boolean {
 public:
     void* GetFixedTag(const ShapeTagRecord* record) const override { return record ? record->tag : nullptr; }
-    Weld_And(double tol, const ShapeTagRecord* tag, PointDeque* points, GeomSegmentStore* store, int coverage);
+    Weld_And(double tol, const ShapeTagRecord* tag, PointDeque* points, GeomSegmentStore* store,
+             int coverage);
     int RegionLabel(const std::vector<int>& records) const override;
     double ownTolerance;
     int coverage;

@@ -140,7 +140,8 @@ std::unique_ptr<InterfaceContour> FrameContour(bool clockwise)
     auto frame = std::make_unique<InterfaceContour>();
     frame->outer = 1;
     frame->closed = 1;
-    std::vector<InterfacePoint> corners = {{kFrame, kFrame}, {kFrame, -kFrame}, {-kFrame, -kFrame}, {-kFrame, kFrame}};
+    std::vector<InterfacePoint> corners = {
+        {kFrame, kFrame}, {kFrame, -kFrame}, {-kFrame, -kFrame}, {-kFrame, kFrame}};
     if (!clockwise)
         corners = {{kFrame, kFrame}, {-kFrame, kFrame}, {-kFrame, -kFrame}, {kFrame, -kFrame}};
     for (int i = 0; i < 4; ++i) {
@@ -193,7 +194,8 @@ void LoadFramed(const InterfaceShape& original, std::deque<GeomShapeRecord*>& re
         records[i]->tagRecord = tag;
 }
 
-void LoadShape(const InterfaceShape& shape, Work& work, double tolerance, const ShapeTagRecord* tag, bool withFrame)
+void LoadShape(const InterfaceShape& shape, Work& work, double tolerance, const ShapeTagRecord* tag,
+               bool withFrame)
 {
     LoadFramed(shape, work.records, work.points.get(), work.store.get(), tolerance, tag, withFrame);
 }
@@ -315,7 +317,8 @@ void LoadTagged(std::deque<InterfaceShape*>& in, Work& work, double tolerance,
     const int n = static_cast<int>(in.size());
     tags.clear();
     for (int i = 0; i < n; ++i) {
-        tags.push_back(std::make_unique<ShapeTagRecord>(ShapeTagRecord{in[i]->tag, static_cast<int16_t>(n - 1 - i)}));
+        tags.push_back(
+            std::make_unique<ShapeTagRecord>(ShapeTagRecord{in[i]->tag, static_cast<int16_t>(n - 1 - i)}));
         LoadShape(*in[i], work, tolerance, tags.back().get(), false);
         progress.Add(step);
     }
@@ -344,8 +347,8 @@ int RunLadder(Make make, std::unique_ptr<Pure_Boolean>& operation)
 
 // The operation Op over the records of work, with each sweep tolerance in turn.
 template <typename Op, typename... Extra>
-int RunOverRecords(Work& work, const ShapeTagRecord* tag, int recordTagMode, std::unique_ptr<Pure_Boolean>& operation,
-                   Extra... extra)
+int RunOverRecords(Work& work, const ShapeTagRecord* tag, int recordTagMode,
+                   std::unique_ptr<Pure_Boolean>& operation, Extra... extra)
 {
     return RunLadder(
         [&](double t) {
@@ -634,8 +637,8 @@ void CollectResultShapes(Pure_Boolean* operation, std::deque<InterfaceShape*>& o
     }
 }
 
-void CollectResultRecords(Pure_Boolean* operation, std::deque<GeomShapeRecord*>* records, GeomSegmentStore* store,
-                          int direction)
+void CollectResultRecords(Pure_Boolean* operation, std::deque<GeomShapeRecord*>* records,
+                          GeomSegmentStore* store, int direction)
 {
     if (!store || !records)
         throw AlgoInvalidInput;

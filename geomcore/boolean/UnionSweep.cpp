@@ -30,7 +30,6 @@ InterfacePoint* MeanOfVertices(InterfacePoint* out, const std::deque<SweepEvent>
     return out;
 }
 
-
 BooleanSweep::BooleanSweep(double tolerance, PointDeque* pointStore, GeomSegmentStore* segmentStore)
     : SweepLineMethod(tolerance, pointStore, segmentStore)
 {}
@@ -377,7 +376,8 @@ int UnionSweep::Label(int region)
 
 int UnionSweep::Toggle(int region, int record)
 {
-    const uint64_t key = (static_cast<uint64_t>(static_cast<uint32_t>(region)) << 32) | static_cast<uint32_t>(record);
+    const uint64_t key =
+        (static_cast<uint64_t>(static_cast<uint32_t>(region)) << 32) | static_cast<uint32_t>(record);
     const auto hit = m_toggles.find(key);
     if (hit != m_toggles.end())
         return hit->second;
@@ -416,8 +416,10 @@ int UnionSweep::NewLabelledLoop(int container, int label)
 {
     const int l = NewLoop(container);
     if (recordTagMode == 1 && label >= 0 && inputRecords &&
-        static_cast<std::size_t>(label) < inputRecords->size() && (*inputRecords)[static_cast<std::size_t>(label)])
-        loops[static_cast<std::size_t>(l)].tagRecord = (*inputRecords)[static_cast<std::size_t>(label)]->tagRecord;
+        static_cast<std::size_t>(label) < inputRecords->size() &&
+        (*inputRecords)[static_cast<std::size_t>(label)])
+        loops[static_cast<std::size_t>(l)].tagRecord =
+            (*inputRecords)[static_cast<std::size_t>(label)]->tagRecord;
     return l;
 }
 
@@ -571,8 +573,8 @@ void UnionSweep::ConnectAtVertex(int vertex, GroupEnd& d, GroupEnd& a, int topOw
     const bool back = started.departs;  // the loop arrived along the ending edge
     if (ended.edge == started.edge && ended.side == started.side) {
         // The edge passes through with its loop.
-        m_ends[static_cast<std::size_t>(started.edge)][static_cast<std::size_t>(started.side)] = {l, ended.atBack,
-                                                                                                 true};
+        m_ends[static_cast<std::size_t>(started.edge)][static_cast<std::size_t>(started.side)] = {
+            l, ended.atBack, true};
     } else {
         CheckTurn(started.edge);
         CutLoopEnd(l, back, vertex);
@@ -588,8 +590,8 @@ void UnionSweep::ConnectAtVertex(int vertex, GroupEnd& d, GroupEnd& a, int topOw
             pieces.push_front(Piece(started.edge, part));
             started.piece = &pieces.front();
         }
-        m_ends[static_cast<std::size_t>(started.edge)][static_cast<std::size_t>(started.side)] = {l, back ? 1 : 0,
-                                                                                                 true};
+        m_ends[static_cast<std::size_t>(started.edge)][static_cast<std::size_t>(started.side)] = {
+            l, back ? 1 : 0, true};
     }
     d.loop = a.loop = l;
 }
@@ -648,8 +650,9 @@ void UnionSweep::ProcessGeneralCluster(int vertexCount, SweepEdgePair* pairs, in
         std::array<LoopEnd, 2>& ends = m_ends[static_cast<std::size_t>(x)];
         for (int side = 0; side < 2; ++side)
             if (ends[static_cast<std::size_t>(side)].on)
-                m_groupEnds.push_back({x, side, side == 1, false, -1, -1, ends[static_cast<std::size_t>(side)].loop,
-                                       nullptr, ends[static_cast<std::size_t>(side)].atBack});
+                m_groupEnds.push_back({x, side, side == 1, false, -1, -1,
+                                       ends[static_cast<std::size_t>(side)].loop, nullptr,
+                                       ends[static_cast<std::size_t>(side)].atBack});
         ends = {};
         E(x).onResult = 0;
     }
@@ -688,7 +691,8 @@ void UnionSweep::ProcessGeneralCluster(int vertexCount, SweepEdgePair* pairs, in
     for (int g = 0, i = 0; i < startedCount; ++g) {
         int owner = topOwner;
         if (n > 0) {
-            const GroupEnd& before = m_groupEnds[static_cast<std::size_t>((m_bundleAt[static_cast<std::size_t>(g)] + n - 1) % n)];
+            const GroupEnd& before =
+                m_groupEnds[static_cast<std::size_t>((m_bundleAt[static_cast<std::size_t>(g)] + n - 1) % n)];
             if (before.departs)
                 owner = FindLoop(before.loop);
         }

@@ -110,7 +110,10 @@ public:
     int Label(int region);
     // The region on the other side of an edge of the record.
     int Toggle(int region, int record);
-    const std::vector<int>& RegionRecords(int region) const { return m_regions[static_cast<std::size_t>(region)]; }
+    const std::vector<int>& RegionRecords(int region) const
+    {
+        return m_regions[static_cast<std::size_t>(region)];
+    }
 
     // Every group that is not a plain pass-through vertex: the loop ends around the
     // vertex are paired in angular order, each pair enclosing one kept wedge.

@@ -25,8 +25,7 @@ void DeleteResultRecords(std::deque<ResultShapeRecord*>& records)
 
 Weld_Trap::Weld_Trap(double tol, const ShapeTagRecord* tag, PointDeque* points, GeomSegmentStore* store)
     : Weld_And(tol, tag, points, store, 2)
-{
-}
+{}
 
 void Weld_Trap::LoadInput()
 {
@@ -55,7 +54,8 @@ namespace {
 
 // The result of a finished operation as result records, every one with the tag
 // and order given.
-void CollectInto(Pure_Boolean& op, std::vector<std::unique_ptr<ResultShapeRecord>>& out, void* tag, int16_t order)
+void CollectInto(Pure_Boolean& op, std::vector<std::unique_ptr<ResultShapeRecord>>& out, void* tag,
+                 int16_t order)
 {
     while (op.NextResultShape()) {
         auto record = std::make_unique<ResultShapeRecord>();
@@ -81,8 +81,7 @@ void CollectInto(Pure_Boolean& op, std::vector<std::unique_ptr<ResultShapeRecord
 ZeroTrapDriver::ZeroTrapDriver(double tol, const std::deque<InterfaceShape*>* in, PointDeque* pointStore,
                                GeomSegmentStore* segmentStore)
     : tolerance(tol), inputs(in), points(pointStore), store(segmentStore)
-{
-}
+{}
 
 ZeroTrapDriver::~ZeroTrapDriver()
 {
@@ -98,7 +97,8 @@ void ZeroTrapDriver::CombinePieces()
         return;
     }
     for (int i = 0; i < n; ++i) {
-        tags.push_back(std::make_unique<ShapeTagRecord>(ShapeTagRecord{(*inputs)[i]->tag, static_cast<int16_t>(i)}));
+        tags.push_back(
+            std::make_unique<ShapeTagRecord>(ShapeTagRecord{(*inputs)[i]->tag, static_cast<int16_t>(i)}));
         LoadShapeRecords(*(*inputs)[i], pieces, points, store, tolerance, tags.back().get());
     }
 }
@@ -196,12 +196,13 @@ std::unique_ptr<ResultShapeRecord> ZeroTrapDriver::MakeComplement(int k)
     const ResultShapeRecord& piece = *pieceRecords[static_cast<std::size_t>(k)];
     if (frameLines.empty()) {
         constexpr double f = 1e11;
-        for (const InterfacePoint& p : {InterfacePoint{f, f}, InterfacePoint{f, -f}, InterfacePoint{-f, -f},
-                                        InterfacePoint{-f, f}})
+        for (const InterfacePoint& p :
+             {InterfacePoint{f, f}, InterfacePoint{f, -f}, InterfacePoint{-f, -f}, InterfacePoint{-f, f}})
             framePoints.push_back(p);
         for (int i = 0; i < 4; ++i)
-            frameLines.push_back(std::make_unique<GeomLine>(&framePoints[static_cast<std::size_t>(i)],
-                                                            &framePoints[static_cast<std::size_t>((i + 1) % 4)]));
+            frameLines.push_back(
+                std::make_unique<GeomLine>(&framePoints[static_cast<std::size_t>(i)],
+                                           &framePoints[static_cast<std::size_t>((i + 1) % 4)]));
     }
     auto complement = std::make_unique<ResultShapeRecord>();
     complement->tag = piece.tag;

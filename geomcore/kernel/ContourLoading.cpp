@@ -133,7 +133,8 @@ private:
 
     void Build(const InterfaceSegment& record, InterfacePoint* s, InterfacePoint* e)
     {
-        if (m_store && (record.kind == InterfaceKindLine || (record.kind == InterfaceKindArc && record.bulge == 0.0))) {
+        if (m_store &&
+            (record.kind == InterfaceKindLine || (record.kind == InterfaceKindArc && record.bulge == 0.0))) {
             Place(m_store->AddLine(s, e));  // a zero bulge is its chord
             return;
         }

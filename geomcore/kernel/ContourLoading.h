@@ -35,7 +35,7 @@ public:
 class GeomShapeRecord {
 public:
     std::deque<GeomContour*> contours;
-    int orientation = 1;  // +1 as loaded, -1 reversed
+    int orientation = 1;                        // +1 as loaded, -1 reversed
     const ShapeTagRecord* tagRecord = nullptr;  // the tag its results carry (not owned)
 
     GeomShapeRecord() = default;

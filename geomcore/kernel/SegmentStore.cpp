@@ -58,9 +58,7 @@ GeomSegment* GeomSegmentStore::Add(const GeomSegment& segment)
     switch (segment.kind) {
     case GeomKindLine: m_lines.push_back(AsClassOrThrow<GeomLine>(segment)); return &m_lines.back();
     case GeomKindArc: m_arcs.push_back(AsClassOrThrow<GeomArc>(segment)); return &m_arcs.back();
-    case GeomKindBezier3:
-        m_beziers.push_back(AsClassOrThrow<GeomBezier3>(segment));
-        return &m_beziers.back();
+    case GeomKindBezier3: m_beziers.push_back(AsClassOrThrow<GeomBezier3>(segment)); return &m_beziers.back();
     default: ThrowAlgoException(AlgoDegenerate);
     }
 }

@@ -80,8 +80,8 @@ void ForOverlappingBoxes(const std::vector<Box>& boxes, F&& f)
     if (n < 2)
         return;
     auto overlap = [&](int a, int b) {
-        return boxes[a].xmin <= boxes[b].xmax && boxes[b].xmin <= boxes[a].xmax && boxes[a].ymin <= boxes[b].ymax &&
-               boxes[b].ymin <= boxes[a].ymax;
+        return boxes[a].xmin <= boxes[b].xmax && boxes[b].xmin <= boxes[a].xmax &&
+               boxes[a].ymin <= boxes[b].ymax && boxes[b].ymin <= boxes[a].ymax;
     };
     constexpr long kBig = 16;  // cells per side beyond which a box is tried against all
     std::vector<double> sizes;
@@ -95,7 +95,8 @@ void ForOverlappingBoxes(const std::vector<Box>& boxes, F&& f)
     for (const Box& b : boxes) {
         if (std::max(b.xmax - b.xmin, b.ymax - b.ymin) > kBig * cell)
             continue;
-        x0 = std::min(x0, b.xmin), y0 = std::min(y0, b.ymin), x1 = std::max(x1, b.xmax), y1 = std::max(y1, b.ymax);
+        x0 = std::min(x0, b.xmin), y0 = std::min(y0, b.ymin), x1 = std::max(x1, b.xmax),
+        y1 = std::max(y1, b.ymax);
     }
     // At most about 2n cells.
     while (((x1 - x0) / cell + 1) * ((y1 - y0) / cell + 1) > 2.0 * n + 16)
@@ -144,7 +145,8 @@ void ForOverlappingBoxes(const std::vector<Box>& boxes, F&& f)
                 const int b = std::max(members[p], members[q]);
                 if (!overlap(a, b))
                     continue;
-                if (cx(std::max(boxes[a].xmin, boxes[b].xmin)) != i || cy(std::max(boxes[a].ymin, boxes[b].ymin)) != j)
+                if (cx(std::max(boxes[a].xmin, boxes[b].xmin)) != i ||
+                    cy(std::max(boxes[a].ymin, boxes[b].ymin)) != j)
                     continue;
                 f(a, b);
             }
@@ -167,8 +169,7 @@ bool SweepPieceEngine::OnlyTheSharedEnd(GeomSegment* a, GeomSegment* b) const
 
 SweepPieceEngine::SweepPieceEngine(double tol, PointDeque* points, GeomSegmentStore* segments)
     : pointStore(points), segmentStore(segments), tolerance(tol)
-{
-}
+{}
 
 SweepPieceEngine::~SweepPieceEngine() = default;
 
@@ -229,7 +230,8 @@ void SweepPieceEngine::Run()
         const SweepEvent& ev = vertexList[v];
         if (cutOfVertex[v] >= 0)
             groupOfVertex[v] = groupOfCut[cutOfVertex[v]];
-        else if (ev.kind == 1 && ev.edgeA >= 0 && ev.edgeA < firstPiece && ev.point == edgeList[ev.edgeA]->start)
+        else if (ev.kind == 1 && ev.edgeA >= 0 && ev.edgeA < firstPiece &&
+                 ev.point == edgeList[ev.edgeA]->start)
             groupOfVertex[v] = groupOfEnd[2 * ev.edgeA];
     }
     Walk(groupOfVertex);
@@ -239,7 +241,7 @@ void SweepPieceEngine::Run()
 // extremes of an arc, and every contact with another edge. cutPoints holds the
 // place of each cut; the first 2 * edges entries are the edges' own ends.
 void SweepPieceEngine::FindCrossings(std::vector<Cut>& cuts, std::vector<InterfacePoint>& cutPoints,
-                                    std::vector<int>& cutOfVertex)
+                                     std::vector<int>& cutOfVertex)
 {
     const int n = firstPiece;
     cutPoints.reserve(static_cast<std::size_t>(n) * 3);
@@ -328,7 +330,7 @@ void SweepPieceEngine::FindCrossings(std::vector<Cut>& cuts, std::vector<Interfa
 // group stands at one of the loaded points where it holds one, else at the mean of
 // its cuts (a new point of the point store). Groups are numbered in sweep order.
 void SweepPieceEngine::BuildGroups(const std::vector<InterfacePoint>& cutPoints, std::vector<int>& groupOfCut,
-                                  std::vector<int>& groupOfEnd)
+                                   std::vector<int>& groupOfEnd)
 {
     const int m = static_cast<int>(cutPoints.size());
     struct Place {
@@ -420,7 +422,7 @@ void SweepPieceEngine::BuildGroups(const std::vector<InterfacePoint>& cutPoints,
 }
 
 void SweepPieceEngine::CutPieces(std::vector<Cut>& cuts, const std::vector<int>& groupOfCut,
-                                const std::vector<int>& groupOfEnd)
+                                 const std::vector<int>& groupOfEnd)
 {
     // By edge (counting), then by ratio within each edge's few cuts.
     {
@@ -537,7 +539,8 @@ void SweepPieceEngine::BundleStarted(const std::vector<int>& started)
                 continue;
             bool same = lp.kind == GeomKindLine && pc.kind == GeomKindLine;
             if (!same)
-                same = PointsEqual(edgeList[lead]->Midpoint(), edgeList[started[k]]->Midpoint(), 4.0 * tolerance);
+                same = PointsEqual(edgeList[lead]->Midpoint(), edgeList[started[k]]->Midpoint(),
+                                   4.0 * tolerance);
             if (same) {
                 pc.bundle = lead;
                 break;
@@ -549,7 +552,8 @@ void SweepPieceEngine::BundleStarted(const std::vector<int>& started)
 // Whether the group point p lies above the piece (the piece spans p's x).
 bool SweepPieceEngine::GroupAbovePiece(const InterfacePoint& p, const Piece& pc) const
 {
-    if (pc.kind == GeomKindArc && pc.radius < 1e6 * (std::fabs(pc.r.x - pc.l.x) + std::fabs(pc.r.y - pc.l.y))) {
+    if (pc.kind == GeomKindArc &&
+        pc.radius < 1e6 * (std::fabs(pc.r.x - pc.l.x) + std::fabs(pc.r.y - pc.l.y))) {
         const double dx = p.x - pc.centre.x;
         const double dy = p.y - pc.centre.y;
         const double d2 = dx * dx + dy * dy;
@@ -643,13 +647,15 @@ void SweepPieceEngine::Walk(const std::vector<int>& groupOfVertex)
         endedIds.assign(ended.begin(), ended.end());
         endedSlots.assign(ended.size(), 0);
         for (std::size_t i = 1; i < ended.size(); ++i)
-            endedSlots[i] = endedSlots[i - 1] + (piece(ended[i]).bundle == piece(ended[i - 1]).bundle ? 0 : 1);
+            endedSlots[i] =
+                endedSlots[i - 1] + (piece(ended[i]).bundle == piece(ended[i - 1]).bundle ? 0 : 1);
         startedIds.assign(started.begin(), started.end());
         startedGroups.assign(started.size() + 1, -1);
         for (std::size_t i = 0; i < started.size(); ++i)
-            startedGroups[i] =
-                i == 0 ? 0
-                       : startedGroups[i - 1] + (piece(started[i]).bundle == piece(started[i - 1]).bundle ? 0 : 1);
+            startedGroups[i] = i == 0
+                                   ? 0
+                                   : startedGroups[i - 1] +
+                                         (piece(started[i]).bundle == piece(started[i - 1]).bundle ? 0 : 1);
 
         for (int id : ended) {
             if (piece(id).bundle != id)

@@ -78,7 +78,7 @@ private:
         int bundle = -1;
         bool forward = true;  // the segment runs from the left group to the right one
         int kind = 1;
-        InterfacePoint l, r;   // the end points, left first
+        InterfacePoint l, r;    // the end points, left first
         InterfacePoint centre;  // arcs
         double radius = 0.0;
         bool upper = false;  // arc piece above its centre
@@ -95,11 +95,13 @@ private:
         int cut;
     };
 
-    void FindCrossings(std::vector<Cut>& cuts, std::vector<InterfacePoint>& cutPoints, std::vector<int>& cutOfVertex);
+    void FindCrossings(std::vector<Cut>& cuts, std::vector<InterfacePoint>& cutPoints,
+                       std::vector<int>& cutOfVertex);
     bool OnlyTheSharedEnd(GeomSegment* a, GeomSegment* b) const;
     void BuildGroups(const std::vector<InterfacePoint>& cutPoints, std::vector<int>& groupOfCut,
                      std::vector<int>& groupOfEnd);
-    void CutPieces(std::vector<Cut>& cuts, const std::vector<int>& groupOfCut, const std::vector<int>& groupOfEnd);
+    void CutPieces(std::vector<Cut>& cuts, const std::vector<int>& groupOfCut,
+                   const std::vector<int>& groupOfEnd);
     void AddPiece(int origin, GeomSegment* segment, int groupFrom, int groupTo);
     void BundleStarted(const std::vector<int>& started);
     void Walk(const std::vector<int>& groupOfVertex);

@@ -67,7 +67,8 @@ void SortInSweepOrder(const std::deque<SweepEvent>& vertices, int n, std::vector
         while (e < count && keys[e].bits == keys[b].bits)
             ++e;
         if (e - b > 1)
-            std::sort(keys.begin() + static_cast<std::ptrdiff_t>(b), keys.begin() + static_cast<std::ptrdiff_t>(e),
+            std::sort(keys.begin() + static_cast<std::ptrdiff_t>(b),
+                      keys.begin() + static_cast<std::ptrdiff_t>(e),
                       [](const Key& a, const Key& c) { return a.y != c.y ? a.y < c.y : a.id < c.id; });
         b = e;
     }
@@ -394,8 +395,8 @@ int SweepLineMethod::PlaceByVertical(int vertex, double fromY) const
             if (std::find(keys.begin(), at, e) != at)
                 continue;
             IntersectionRecord r[IntersectionCapacity];
-            const int n = std::min<int>(2, IntersectSegments(r, m_edgeList[static_cast<std::size_t>(e)], sv,
-                                                             m_tolerance));
+            const int n = std::min<int>(
+                2, IntersectSegments(r, m_edgeList[static_cast<std::size_t>(e)], sv, m_tolerance));
             for (int i = 0; i < n; ++i) {
                 // Still to cross it: at or above the group about to be worked.
                 if (r[i].point.y <= fromY - m_tolerance)
@@ -446,11 +447,14 @@ void SweepLineMethod::DeferWaitingCrossings()
         if (m_marker == -1)
             m_marker = id;
         const SweepEvent& v = m_vertexList[static_cast<std::size_t>(id)];
-        m_frame.crossings[{std::min(v.edgeA, v.edgeB), std::max(v.edgeA, v.edgeB)}] = SweepFrame::CrossingWaiting;
+        m_frame.crossings[{std::min(v.edgeA, v.edgeB), std::max(v.edgeA, v.edgeB)}] =
+            SweepFrame::CrossingWaiting;
     }
     for (std::size_t k = 0; k < leading.size(); ++k) {
-        m_eventIds.insert(m_eventIds.begin() + m_groupStart + static_cast<std::ptrdiff_t>(k), leading[k].first);
-        m_eventPoints.insert(m_eventPoints.begin() + m_groupStart + static_cast<std::ptrdiff_t>(k), leading[k].second);
+        m_eventIds.insert(m_eventIds.begin() + m_groupStart + static_cast<std::ptrdiff_t>(k),
+                          leading[k].first);
+        m_eventPoints.insert(m_eventPoints.begin() + m_groupStart + static_cast<std::ptrdiff_t>(k),
+                             leading[k].second);
     }
 }
 
@@ -586,7 +590,8 @@ bool SweepLineMethod::FallsIntoGroup(int vertex, const InterfacePoint& c, int gr
             const InterfacePoint& q = m_eventPoints[static_cast<std::size_t>(k)];
             if (!(q.x > c.x && std::fabs(dx * (q.y - l.y) - dy * (q.x - l.x)) <= t * length))
                 continue;
-            const SweepEvent& g = m_vertexList[static_cast<std::size_t>(m_eventIds[static_cast<std::size_t>(k)])];
+            const SweepEvent& g =
+                m_vertexList[static_cast<std::size_t>(m_eventIds[static_cast<std::size_t>(k)])];
             if (PlainCrossing(m_eventIds[static_cast<std::size_t>(k)]) &&
                 LinesCrossClearly(s, m_edgeList[static_cast<std::size_t>(g.edgeA)]) &&
                 LinesCrossClearly(s, m_edgeList[static_cast<std::size_t>(g.edgeB)]))
@@ -932,8 +937,8 @@ void SweepLineMethod::ProcessGroup(int n)
         for (std::size_t j = i + 1; j < m_startedIds.size(); ++j) {
             const auto ej = std::find(m_endedIds.begin(), m_endedIds.end(), m_startedIds[j]);
             if (ej != m_endedIds.end() && ej < ei)
-                m_frame.crossings[{std::min(m_startedIds[i], m_startedIds[j]), std::max(m_startedIds[i], m_startedIds[j])}] =
-                    SweepFrame::CrossingPassed;
+                m_frame.crossings[{std::min(m_startedIds[i], m_startedIds[j]),
+                                   std::max(m_startedIds[i], m_startedIds[j])}] = SweepFrame::CrossingPassed;
         }
     }
     for (int i = 0; i < m_pairCount; ++i) {
@@ -1602,8 +1607,8 @@ int16_t SweepLineMethod::ClassifyCrossings(int a, const SweepEdgePair& da, int i
             // group meets the other one at the vertex already. Two edges that
             // meet once and have passed that crossing at an earlier group (three
             // edges crossing within the tolerance) stand in their order after it.
-            const bool passed =
-                count == 1 && LinesCrossClearly(sa, sb) && m_frame.CrossingOf(a, b) == SweepFrame::CrossingPassed;
+            const bool passed = count == 1 && LinesCrossClearly(sa, sb) &&
+                                m_frame.CrossingOf(a, b) == SweepFrame::CrossingPassed;
             if (!GroupHolds(b) && !passed)
                 MarkCrossingAtVertex(r[i], a, b, true);
         } else if (!atVertex && i != mark) {
@@ -1634,8 +1639,9 @@ bool SweepLineMethod::CrossingApartFromRecords(int a, int b, const InterfacePoin
     if (ra < 0 || rb < 0 || ra == rb)
         return false;
     for (const int r : {ra, rb})
-        if (PointsEqual(*m_vertexList[static_cast<std::size_t>(m_pairs[static_cast<std::size_t>(r)].vertex)].point, c,
-                        m_tolerance))
+        if (PointsEqual(
+                *m_vertexList[static_cast<std::size_t>(m_pairs[static_cast<std::size_t>(r)].vertex)].point, c,
+                m_tolerance))
             return false;
     return true;
 }

@@ -162,7 +162,7 @@ private:
     std::set<int, VertexOrder> m_queue;  // crossings placed during the walk
     std::vector<int> m_sorted;           // the loaded vertices in sweep order
     std::size_t m_sortedAt = 0;          // first of them after the cursor
-    int m_cursor = -1;  // last vertex taken from the queue
+    int m_cursor = -1;                   // last vertex taken from the queue
 
     // The event: vertex ids and points, y ascending once split.
     std::vector<int> m_eventIds;
@@ -178,7 +178,7 @@ private:
     // The group
     std::vector<SweepEdgePair> m_pairs;  // n + 20 records and the terminator
     int m_pairCount = 0;
-    int m_pairLimit = 0;  // records the group may use, the terminator included
+    int m_pairLimit = 0;         // records the group may use, the terminator included
     SweepEdgePair m_neighbours;  // index 0 the upper, index 1 the lower neighbour
     // Most neighbours never cross: their slopes are worked out when they do.
     bool m_neighbourSlopePending[2] = {false, false};

@@ -155,7 +155,8 @@ int SweepFrame::SeparateCrossingsOrder(int a, int b) const
     for (int i = 0; i < count; ++i)
         label[static_cast<std::size_t>(i)] = i;
     auto shares = [](const SweepEdgePair& p, const SweepEdgePair& q) {
-        return p.edge[0] == q.edge[0] || p.edge[0] == q.edge[1] || p.edge[1] == q.edge[0] || p.edge[1] == q.edge[1];
+        return p.edge[0] == q.edge[0] || p.edge[0] == q.edge[1] || p.edge[1] == q.edge[0] ||
+               p.edge[1] == q.edge[1];
     };
     for (bool joined = true; joined;) {
         joined = false;
@@ -238,7 +239,8 @@ inline double SweepEdgeComparator::YAtProbeOf(int slot, int phase)
 double SweepEdgeComparator::Slope(int slot)
 {
     if (m_slopePending[slot]) {
-        m_slope[slot] = m_frame->SecantSlopeIn(m_loadedBox[slot], m_segment[slot], m_leftEnd[slot], m_rightEnd[slot]);
+        m_slope[slot] =
+            m_frame->SecantSlopeIn(m_loadedBox[slot], m_segment[slot], m_leftEnd[slot], m_rightEnd[slot]);
         m_slopePending[slot] = false;
     }
     return m_slope[slot];
@@ -252,7 +254,8 @@ inline bool SweepEdgeComparator::LinesStayApart(double gap) const
     const double dx0 = m_rightEnd[0].x - m_leftEnd[0].x, dx1 = m_rightEnd[1].x - m_leftEnd[1].x;
     if (!(dx0 > 0.0) || !(dx1 > 0.0))
         return false;
-    const double dy0 = std::fabs(m_rightEnd[0].y - m_leftEnd[0].y), dy1 = std::fabs(m_rightEnd[1].y - m_leftEnd[1].y);
+    const double dy0 = std::fabs(m_rightEnd[0].y - m_leftEnd[0].y),
+                 dy1 = std::fabs(m_rightEnd[1].y - m_leftEnd[1].y);
     const double span = ProbeX(1) - ProbeX(0);
     return (dy0 * dx1 + dy1 * dx0) * span < gap * dx0 * dx1;
 }
@@ -553,7 +556,8 @@ bool SweepEdgeComparator::CrossAtGroupVertex()
     const int n = CachedIntersect();
     for (int i = 0; i < n; ++i)
         for (const SweepEdgePair* p = f.pairs; p && p->vertex != -1; ++p)
-            if (PointsEqual(*(*f.vertices)[static_cast<std::size_t>(p->vertex)].point, m_crossings[i].point, m_tolerance))
+            if (PointsEqual(*(*f.vertices)[static_cast<std::size_t>(p->vertex)].point, m_crossings[i].point,
+                            m_tolerance))
                 return true;
     return false;
 }

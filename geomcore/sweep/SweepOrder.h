@@ -35,7 +35,8 @@ enum SweepRelation : int16_t {
 double SweepYAtX(GeomSegment* segment, double x, double tol);
 // SweepYAtX for a line at least the tolerance wide (every comparison of edges asks
 // it, mostly of such lines): false, with y untouched, for any other segment.
-[[gnu::always_inline]] inline bool SweepWideLineYAtX(const GeomSegment* segment, double x, double tol, double* y)
+[[gnu::always_inline]] inline bool SweepWideLineYAtX(const GeomSegment* segment, double x, double tol,
+                                                     double* y)
 {
     if (segment->kind != GeomKindLine)
         return false;
@@ -140,7 +141,10 @@ struct SweepFrame {
         return x > eventMinX - w && x < eventMaxX + w && x <= gatheredMaxX + tolerance;
     }
     // Right of the window: in a later event.
-    bool AfterWindow(double x) const { return x > eventMaxX + 0.9 * tolerance || x > gatheredMaxX + tolerance; }
+    bool AfterWindow(double x) const
+    {
+        return x > eventMaxX + 0.9 * tolerance || x > gatheredMaxX + tolerance;
+    }
     // Secant slope of an edge across the event by the position of its ends.
     double SecantSlope(GeomSegment* segment, const InterfacePoint& left, const InterfacePoint& right) const;
     // The event box as it stands, and the secant slope across an earlier one: a

@@ -20,7 +20,9 @@ double OutlineDistance(const NShape& a, const NShape& b, double limit, NSegment*
     double best = limit;
     NSegment scratch;
     // Ring 0 is the outer one, then the holes: every pair of rings, outer pairs first.
-    const auto ring = [](const NShape& s, int k) -> const NPolygon& { return k == 0 ? s.Outer() : s.Hole(k - 1); };
+    const auto ring = [](const NShape& s, int k) -> const NPolygon& {
+        return k == 0 ? s.Outer() : s.Hole(k - 1);
+    };
     for (int i = 0; i <= a.HoleCount(); ++i)
         for (int j = 0; j <= b.HoleCount(); ++j) {
             const double d = PolygonDropDistance(ring(a, i), ring(b, j), best, &scratch);

@@ -199,7 +199,8 @@ double NLaymorCol::FastFrontScore(const NFront& front, const NComp& c, int o, in
 
 double NLaymorCol::GetScore() const { return FrontScore(*m_world, false); }
 
-void NLaymorCol::FillColParams(const NFront& front, int s, int& top, double& colWidth, double& span, double& ratio)
+void NLaymorCol::FillColParams(const NFront& front, int s, int& top, double& colWidth, double& span,
+                               double& ratio)
 {
     const NFront::Step& st = front.GetStep(s);
     span = st.y1 - st.y0;
@@ -342,9 +343,11 @@ bool NLaymorCol::RunSeg(const NFront& front, SegBest& best)
             double score = kNone;
             if (RunSegComp(front, *c, o, top, p, score))
                 best.Keep(c, top, o, 0, p, score);
-            if (c->IsFoldAllowed(8) && W.miny + 0.001 > m_region.miny && RunSegCompFold(front, *c, o, false, p, score))
+            if (c->IsFoldAllowed(8) && W.miny + 0.001 > m_region.miny &&
+                RunSegCompFold(front, *c, o, false, p, score))
                 best.Keep(c, false, o, 8, p, score);
-            if (c->IsFoldAllowed(4) && W.maxy - 0.001 < m_region.maxy && RunSegCompFold(front, *c, o, true, p, score))
+            if (c->IsFoldAllowed(4) && W.maxy - 0.001 < m_region.maxy &&
+                RunSegCompFold(front, *c, o, true, p, score))
                 best.Keep(c, true, o, 4, p, score);
         }
     }
@@ -555,7 +558,8 @@ void NLaymorCol::CompactCol(NCol& col, double height, double ymin, int maxTime)
     double best = 0;
     for (int i = 1; i < n; ++i) {
         d[i] = R[i - 1].maxy - R[i].miny;
-        const double e = col.comp[i]->GetEdgeGap(3, col.orient[i]) + col.comp[i - 1]->GetEdgeGap(1, col.orient[i - 1]);
+        const double e =
+            col.comp[i]->GetEdgeGap(3, col.orient[i]) + col.comp[i - 1]->GetEdgeGap(1, col.orient[i - 1]);
         const double w = R[i].Width();
         const double v = e - w * d[i];
         double value;
@@ -585,7 +589,8 @@ void NLaymorCol::CompactCol(NCol& col, double height, double ymin, int maxTime)
         oldNext = col.pos[i].x;
         col.pos[i].x = x;
         if (std::fabs(rel - col.pos[i].x + col.pos[i + 1].x) >= 2 * sp) {
-            const double g = PairGap(*col.comp[i], col.orient[i], *col.comp[i + 1], col.orient[i + 1]) + d[i + 1];
+            const double g =
+                PairGap(*col.comp[i], col.orient[i], *col.comp[i + 1], col.orient[i + 1]) + d[i + 1];
             col.pos[i].y -= g;
             free -= g;
             if (free < 0)

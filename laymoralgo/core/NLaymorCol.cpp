@@ -148,7 +148,8 @@ void NLaymorCol::Init(NCol& col)
     double b = EntryWidth(col, 0) / m_ratio;
     int i = 1;
     for (; i < col.nofComps; ++i) {
-        const double c = EntryWidth(col, i) + PairGap(*col.comp[i - 1], col.orient[i - 1], *col.comp[i], col.orient[i]);
+        const double c =
+            EntryWidth(col, i) + PairGap(*col.comp[i - 1], col.orient[i - 1], *col.comp[i], col.orient[i]);
         if (b + c / m_ratio > m_span)
             break;
         b += c;
@@ -460,9 +461,9 @@ double NLaymorCol::ColCost(const NCol& col) const
     }
     double a = m_colWidth;
     for (int i = 0; i <= col.nofInsts; ++i) {
-        const double b = i == col.nofInsts
-                             ? m_colWidth
-                             : col.comp[i]->GetOrientWidth(col.orient[i], col.fold[i]) + col.pos[i].x - m_region.minx;
+        const double b = i == col.nofInsts ? m_colWidth
+                                           : col.comp[i]->GetOrientWidth(col.orient[i], col.fold[i]) +
+                                                 col.pos[i].x - m_region.minx;
         steps += std::fabs(b - a);
         a = b;
     }
@@ -681,7 +682,8 @@ bool NLaymorCol::PutAsBlock(NCol& col, double& out)
             delete inst;
         return false;
     }
-    out = std::min(made[n - 1]->GetPlacedBox().maxy, m_region.maxy) - std::max(made[0]->GetPlacedBox().miny, m_region.miny);
+    out = std::min(made[n - 1]->GetPlacedBox().maxy, m_region.maxy) -
+          std::max(made[0]->GetPlacedBox().miny, m_region.miny);
     DebugLine("<< PutAsBlock\n");
     return true;
 }

@@ -491,8 +491,8 @@ double NRectangle::CoveredArea(const NRectangle& a, const NRectangle& b)
 {
     const auto over = [](const NRectangle& p, const NRectangle& q) {
         // q starts inside p and reaches beyond it on both axes.
-        return p.x0 <= q.x0 && q.x0 < p.x0 + p.w && p.y0 <= q.y0 && q.y0 < p.y0 + p.h && q.x0 + q.w >= p.x0 + p.w &&
-               q.y0 + q.h >= p.y0 + p.h;
+        return p.x0 <= q.x0 && q.x0 < p.x0 + p.w && p.y0 <= q.y0 && q.y0 < p.y0 + p.h &&
+               q.x0 + q.w >= p.x0 + p.w && q.y0 + q.h >= p.y0 + p.h;
     };
     const NRectangle* p = over(a, b) ? &a : over(b, a) ? &b : nullptr;
     if (!p)

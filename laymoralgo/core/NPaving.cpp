@@ -37,9 +37,8 @@ int NPattern::CellOrient(int l, int m) const
     }
     const int o00 = static_cast<int>(At(kOrient, 0, 0));
     const int o01 = static_cast<int>(At(kOrient, 0, 1));
-    const int table[8] = {
-        o00, MirroredOrient(o00, 1), o01, MirroredOrient(o01, 1), MirroredOrient(o01, 0),
-        o00, MirroredOrient(o00, 0), o01};
+    const int table[8] = {o00, MirroredOrient(o00, 1), o01, MirroredOrient(o01, 1), MirroredOrient(o01, 0),
+                          o00, MirroredOrient(o00, 0), o01};
     return table[(2 * (m % t) + (l % u)) & 7];
 }
 

@@ -151,7 +151,8 @@ bool NSpanRow::UnionSpanInPlace(i64 bs, i64 be)
     // The merged span takes the values at m and m + 1; the row goes on with those from j.
     const size_t m = grow ? k - 2 : k, keep = m + 2;
     if (keep < j)
-        m_v.erase(m_v.begin() + static_cast<std::ptrdiff_t>(keep), m_v.begin() + static_cast<std::ptrdiff_t>(j));
+        m_v.erase(m_v.begin() + static_cast<std::ptrdiff_t>(keep),
+                  m_v.begin() + static_cast<std::ptrdiff_t>(j));
     else if (keep > j)
         m_v.insert(m_v.begin() + static_cast<std::ptrdiff_t>(j), keep - j, 0u);
     if (!grow)
@@ -175,8 +176,8 @@ void NSpanRow::UnionWhole(const NSpanRow& other, int d)
 void NSpanRow::UnionValues(const uint32_t* values, size_t count, int d)
 {
     // One span into a merged row, as most rows of a piece are: merged in place.
-    if (m_merged && count == 2 && UnionSpanInPlace(static_cast<i64>(d) + values[0],
-                                                   static_cast<i64>(d) + values[0] + values[1]))
+    if (m_merged && count == 2 &&
+        UnionSpanInPlace(static_cast<i64>(d) + values[0], static_cast<i64>(d) + values[0] + values[1]))
         return;
     // Merged into a buffer kept per thread and swapped in: the row's old storage becomes
     // the next merge's buffer, so painting rasters does not allocate once warm.

@@ -25,7 +25,10 @@ struct NOrients {
     bool empty() const { return n == 0; }
     int operator[](size_t i) const { return code[i]; }
     int front() const { return code[0]; }
-    bool operator==(const std::vector<int>& v) const { return std::equal(begin(), end(), v.begin(), v.end()); }
+    bool operator==(const std::vector<int>& v) const
+    {
+        return std::equal(begin(), end(), v.begin(), v.end());
+    }
 };
 
 class NWorld {

@@ -51,8 +51,8 @@ std::string CheckMarkerAspect(double length, double width)
     if (!(width > kTol))
         return "the marker has no width (" + Num(width) + ")";
     if (!(length / width <= kMaxMarkerAspect))
-        return "the marker is " + Num(length) + " long and " + Num(width) + " wide, past the engine's limit of " +
-               Num(kMaxMarkerAspect) + " widths";
+        return "the marker is " + Num(length) + " long and " + Num(width) +
+               " wide, past the engine's limit of " + Num(kMaxMarkerAspect) + " widths";
     return {};
 }
 
@@ -61,7 +61,8 @@ std::string CheckContours(const NPoint* const* contours, const int* pointCounts,
     if (!contours || !pointCounts || contourCount < 1)
         return "no outline";
     if (contourCount > kMaxContours)
-        return std::to_string(contourCount) + " contours, the engine takes at most " + std::to_string(kMaxContours);
+        return std::to_string(contourCount) + " contours, the engine takes at most " +
+               std::to_string(kMaxContours);
     for (int i = 0; i < contourCount; ++i) {
         const int n = pointCounts[i];
         if (i == 0 && n < 3)
@@ -76,8 +77,8 @@ std::string CheckContours(const NPoint* const* contours, const int* pointCounts,
             if (!std::isfinite(p.x) || !std::isfinite(p.y))
                 return "a coordinate is not a finite number";
             if (!InRange(p.x) || !InRange(p.y))
-                return "a coordinate (" + Num(p.x) + ", " + Num(p.y) + ") lies beyond the engine's limit of " +
-                       Num(kMaxCoordinate);
+                return "a coordinate (" + Num(p.x) + ", " + Num(p.y) +
+                       ") lies beyond the engine's limit of " + Num(kMaxCoordinate);
         }
     }
     return {};
@@ -87,7 +88,8 @@ std::string CheckOutline(const NShape& outline)
 {
     const double area = outline.Area();
     if (outline.Outer().Count() < 3 || !(area > 0))
-        return "its outline encloses no area (its points coincide or lie on one line, or crossing edges cancel it)";
+        return "its outline encloses no area (its points coincide or lie on one line, or crossing edges "
+               "cancel it)";
     const double thickness = 2 * area / Perimeter(outline.Outer());
     if (!(thickness >= kMinPieceThickness))
         return "it is too thin or too small (twice its area over its perimeter is " + Num(thickness) +

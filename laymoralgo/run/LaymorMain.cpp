@@ -241,8 +241,9 @@ int NInit(double length, double width, int layers, int mode)
     s.refusal.clear();
     DeleteRunner();
     const bool make = length > 0.001 || width > 0.001;
-    std::string why = make || !std::isfinite(length) || !std::isfinite(width) ? CheckMarkerSize(length, width, layers)
-                                                                               : std::string();
+    std::string why = make || !std::isfinite(length) || !std::isfinite(width)
+                          ? CheckMarkerSize(length, width, layers)
+                          : std::string();
     if (!why.empty()) {
         NInit(0, 0, 1, 0);
         return Refuse(0, std::move(why));
@@ -308,7 +309,8 @@ int NAddComp(int compId, NPoint** contours, int* pointCounts, int contourCount, 
         if (need > across + kTol) {
             delete c;
             char buf[160];
-            std::snprintf(buf, sizeof buf, "it is wider than the marker in every allowed turn (%g across, the marker %g)",
+            std::snprintf(buf, sizeof buf,
+                          "it is wider than the marker in every allowed turn (%g across, the marker %g)",
                           need, across);
             return Refuse(-1, buf);
         }
@@ -504,7 +506,8 @@ int NFillCol(double x, double y, double width, double height, double maxLength, 
     UpdateRunner();
     *count = 0;
     auto col = std::make_unique<NCol>();
-    if (!s.runner->FillColumn(*col, NBox(x, y, x + width, y + height), top > 0, maxLength, ratio, -1, nullptr))
+    if (!s.runner->FillColumn(*col, NBox(x, y, x + width, y + height), top > 0, maxLength, ratio, -1,
+                              nullptr))
         return 0;
     col->MakeInstances();
     *count = col->nofInsts;

@@ -443,21 +443,25 @@ double NLaymorRun::ImproveEnd(double score)
     }
 }
 
-bool NLaymorRun::FillColumn(NCol& col, const NBox& region, bool top, double maxLength, double ratio, int attempts,
-                            double* scoreOut)
+bool NLaymorRun::FillColumn(NCol& col, const NBox& region, bool top, double maxLength, double ratio,
+                            int attempts, double* scoreOut)
 {
     UpdatePieceAverages(*world);
     // The region stands in for the marker while the column is built, so that the slides
     // keep the pieces inside it; its cells keep the size of the marker's.
     const NBox rect = WorldRect();
-    const NPos corners[4] = {{region.maxx, region.miny}, {region.maxx, region.maxy}, {region.minx, region.maxy},
+    const NPos corners[4] = {{region.maxx, region.miny},
+                             {region.maxx, region.maxy},
+                             {region.minx, region.maxy},
                              {region.minx, region.miny}};
     NComp frame(NShape(NPolygon(corners, 4)));
     NInst frameInst(&frame);
     NInst* bounds = world->GetBoundsInst();
     world->SetBoundsInst(&frameInst);
     const int regionCells =
-        rect.Height() > 0 ? std::max(1, static_cast<int>(std::lround(cells * region.Height() / rect.Height()))) : cells;
+        rect.Height() > 0
+            ? std::max(1, static_cast<int>(std::lround(cells * region.Height() / rect.Height())))
+            : cells;
     // A length of 0 or less sets no cap beyond the region's own.
     if (maxLength <= 0)
         maxLength = region.Width();
@@ -517,8 +521,8 @@ int NLaymorRun::itter = 0;
 namespace {
 
 // Strategies 1 (matching), 2 (rectangles), 3 (irregular) and 4 (rectangles and irregular).
-NLaymorRun::StrategyFn g_strategies[4] = {laymorDmatchInterface, laymorDRectangleInterface, laymorDIrregularInterface,
-                                          laymorDRectIrrInterface};
+NLaymorRun::StrategyFn g_strategies[4] = {laymorDmatchInterface, laymorDRectangleInterface,
+                                          laymorDIrregularInterface, laymorDRectIrrInterface};
 
 }  // namespace
 

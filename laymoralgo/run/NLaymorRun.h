@@ -69,7 +69,8 @@ public:
     // Rounds shared by three slots, each keeping its best marker and its length: a plain
     // round runs for the weakest slot, every second round from the third on reruns the
     // tail of the current slot's marker. The best slot ends in the world.
-    double RunByTimeThree(double length, int maxTime, int maxRounds, int lateTime, int minRounds, int* outRounds);
+    double RunByTimeThree(double length, int maxTime, int maxRounds, int lateTime, int minRounds,
+                          int* outRounds);
     // Closes the front's steps from the leftmost on and shares each closed area among
     // the rounds of instances that touch it.
     void DivideFrontWaist(NFront& front);

@@ -255,7 +255,8 @@ double NLaymorRun::RunStaged(double budget)
         const int width = std::max(1, static_cast<int>(std::floor(budget * kBeam[s])));
         auto next = std::make_unique<NBestList>(width);
         const int entries = list->Count();
-        const int tries = std::max(1, static_cast<int>(std::floor(kTries[s] / kStep[s] * budget / std::max(entries, 1))));
+        const int tries =
+            std::max(1, static_cast<int>(std::floor(kTries[s] / kStep[s] * budget / std::max(entries, 1))));
         for (int e = 0; e < entries && go; ++e) {
             world->DeleteLooseInstsFrom(0);
             world->PutInstCopies(list->Snapshot(e));

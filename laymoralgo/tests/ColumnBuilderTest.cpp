@@ -14,7 +14,7 @@ TEST(ColumnBuilder, CompFitBand)
         double a, b, lo, hi, maxCross;
         bool fit;
     } cases[] = {
-        {10, 5, 8, 12, 6, true},  {8, 5, 8, 12, 6, true},   {12, 6, 8, 12, 6, true},
+        {10, 5, 8, 12, 6, true},    {8, 5, 8, 12, 6, true},      {12, 6, 8, 12, 6, true},
         {7.99, 5, 8, 12, 6, false}, {12.01, 5, 8, 12, 6, false}, {10, 6.01, 8, 12, 6, false},
     };
     for (const Case& c : cases)
@@ -29,7 +29,7 @@ TEST(ColumnBuilder, GathersOneEntryPerWantedPieceInTheBand)
     NComp* crosswise = t.Comp(6, 19, 2, 3);
     crosswise->rotations = 4;
     NComp* crossButFixed = t.Comp(6, 21, 2, 4);  // lengthwise 6 and no quarter turn
-    NComp* tooWide = t.Comp(20, 40, 1, 5);      // cross size beyond the limit
+    NComp* tooWide = t.Comp(20, 40, 1, 5);       // cross size beyond the limit
     t.Place(fits, 150, 0);                       // one of the two already laid
     NLaymorCol builder(&t.w, NBox(0, 0, 200, 100), 128);
     NCol col;

@@ -201,10 +201,12 @@ TEST(ColumnFill, FillingsLeaveTheWorldAloneAndLayAgainSoundly)
         Filling fill;
         int minInsts;
     } fillings[] = {
-        {"column", [](NLaymorCol& b, NCol& c, const NFront& f, int s, double* o) { return b.FillCol(c, f, s, o); },
-         2},
-        {"segment", [](NLaymorCol& b, NCol& c, const NFront& f, int, double* o) { return b.FillSeg(c, f, o); }, 1},
-        {"bound", [](NLaymorCol& b, NCol& c, const NFront& f, int s, double* o) { return b.FillBound(c, f, s, o); },
+        {"column",
+         [](NLaymorCol& b, NCol& c, const NFront& f, int s, double* o) { return b.FillCol(c, f, s, o); }, 2},
+        {"segment",
+         [](NLaymorCol& b, NCol& c, const NFront& f, int, double* o) { return b.FillSeg(c, f, o); }, 1},
+        {"bound",
+         [](NLaymorCol& b, NCol& c, const NFront& f, int s, double* o) { return b.FillBound(c, f, s, o); },
          1},
     };
     for (const auto& filling : fillings) {
@@ -316,8 +318,8 @@ TEST(ColumnFill, CompactColLiftsTheUpperPartOfAFlatColumn)
     } cases[] = {
         {3618, 40, {0, 79.98, 89.98}},  // ranked by interlock: the gap opens above the first
         {3606, 40, {0, 8, 16}},         // rectangles have no edge gaps to rank by
-        {0, 40, {0, 8, 16}},  // the blend: the interlock's cost outweighs it (-0.6)
-        {3612, 40, {0, 8, 16}},  // area freed less the interlock: negative
+        {0, 40, {0, 8, 16}},            // the blend: the interlock's cost outweighs it (-0.6)
+        {3612, 40, {0, 8, 16}},         // area freed less the interlock: negative
         {3618, 19.9, {0, 8, 16}},       // not flat: left alone
     };
     for (const Case& c : cases) {
@@ -360,7 +362,8 @@ TEST(ColumnFill, SinglePiecesComeToRestAtTheSpacing)
             bool ok;
             {
                 NLaymorCol builder(&t.w, NBox(st.x, st.y0, 200, st.y1), 128);
-                ok = which == 0 ? builder.FillSeg(col, front, &score) : builder.FillBound(col, front, s, &score);
+                ok = which == 0 ? builder.FillSeg(col, front, &score)
+                                : builder.FillBound(col, front, s, &score);
             }
             if (!ok)
                 continue;

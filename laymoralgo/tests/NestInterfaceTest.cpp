@@ -549,7 +549,8 @@ TEST_F(NestInterfaceTest, FillColumnFromTheTopEdge)
         for (int a = 0; a < col.nofInsts; ++a) {
             EXPECT_TRUE(geos.Within(col.inst[a]->GetPlacedOutline(), region, 0.01)) << top << " " << a;
             for (int b = a + 1; b < col.nofInsts; ++b)
-                EXPECT_FALSE(geos.InteriorsMeet(col.inst[a]->GetPlacedOutline(), col.inst[b]->GetPlacedOutline()));
+                EXPECT_FALSE(
+                    geos.InteriorsMeet(col.inst[a]->GetPlacedOutline(), col.inst[b]->GetPlacedOutline()));
         }
         for (int a = 0; a < col.nofInsts; ++a)
             delete col.inst[a];

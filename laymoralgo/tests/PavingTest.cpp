@@ -294,7 +294,8 @@ TEST(Paving, TurnedHeadToToeMotifKeepsInterlocking)
             const NShape& a = t.w.GetInst(i)->GetPlacedOutline();
             EXPECT_TRUE(geos.Within(a, block, 0.001)) << kind << " " << i;
             for (int j = i + 1; j < 8; ++j)
-                EXPECT_LT(geos.OverlapArea(a, t.w.GetInst(j)->GetPlacedOutline()), 1e-6) << kind << " " << i << " " << j;
+                EXPECT_LT(geos.OverlapArea(a, t.w.GetInst(j)->GetPlacedOutline()), 1e-6)
+                    << kind << " " << i << " " << j;
         }
     }
 }

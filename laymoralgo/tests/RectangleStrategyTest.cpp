@@ -240,10 +240,10 @@ TEST(RectangleStrategy, ItemAndListHelpers)
         NRectangle a, b;
         double covered;
     } cases[] = {
-        {FreeRect(0, 0, 10, 10, 5), FreeRect(5, 5, 10, 10, 5), 175},    // corner to corner
-        {FreeRect(5, 5, 10, 10, 5), FreeRect(0, 0, 10, 10, 5), 175},    // the other way round
-        {FreeRect(0, 0, 10, 10, 5), FreeRect(20, 0, 5, 5, 5), -1},      // apart
-        {FreeRect(0, 0, 10, 10, 5), FreeRect(2, 2, 3, 3, 5), -1},       // one inside the other
+        {FreeRect(0, 0, 10, 10, 5), FreeRect(5, 5, 10, 10, 5), 175},  // corner to corner
+        {FreeRect(5, 5, 10, 10, 5), FreeRect(0, 0, 10, 10, 5), 175},  // the other way round
+        {FreeRect(0, 0, 10, 10, 5), FreeRect(20, 0, 5, 5, 5), -1},    // apart
+        {FreeRect(0, 0, 10, 10, 5), FreeRect(2, 2, 3, 3, 5), -1},     // one inside the other
     };
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(NRectangle::CoveredArea(c.a, c.b), c.covered) << c.a.x0 << " " << c.b.x0;
@@ -288,7 +288,8 @@ std::vector<int> NestMixed(const MixedCase& c)
             ring.push_back({p.x, p.y});
         NPoint* contours[1] = {ring.data()};
         int counts[1] = {static_cast<int>(ring.size())};
-        EXPECT_GE(NAddComp(100 + k, contours, counts, 1, c.quantity, -1, 1, c.rotations, c.flips, 0, 0, 0, 0), 0);
+        EXPECT_GE(NAddComp(100 + k, contours, counts, 1, c.quantity, -1, 1, c.rotations, c.flips, 0, 0, 0, 0),
+                  0);
     }
     NSetTime(kNestByRectIrregular, 0.0);
     EXPECT_EQ(NDoNest(), 1) << c.name;
@@ -307,7 +308,8 @@ void ExpectSoundWorld(const NWorld& w, const std::string& what)
     const NPolygon marker(w.GetBoundsInst()->GetPlacedBox());
     for (int i = 0; i < w.GetNofInsts(); ++i) {
         const NInst& a = *w.GetInst(i);
-        EXPECT_TRUE(geos.Within(a.GetPlacedOutline(), marker, 1e-6)) << what << ": " << i << " leaves the marker";
+        EXPECT_TRUE(geos.Within(a.GetPlacedOutline(), marker, 1e-6))
+            << what << ": " << i << " leaves the marker";
         EXPECT_TRUE(a.GetComponent()->IsOrientAllowed(a.GetOrient()))
             << what << ": " << i << " lies in orientation " << a.GetOrient();
         // Lattice pieces are learnt touching: edge on edge is not an overlap.

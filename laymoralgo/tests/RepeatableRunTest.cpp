@@ -35,8 +35,9 @@ uint64_t LayoutHash(const NWorld& w)
     char line[128];
     for (int i = 0; i < w.GetNofInsts(); ++i) {
         const NInst* inst = w.GetInst(i);
-        std::snprintf(line, sizeof line, "%d %d %d %.6f %.6f;", inst->GetComponent()->itsID, inst->GetOrient(),
-                      inst->GetFold(), inst->GetPlacedBox().minx, inst->GetPlacedBox().miny);
+        std::snprintf(line, sizeof line, "%d %d %d %.6f %.6f;", inst->GetComponent()->itsID,
+                      inst->GetOrient(), inst->GetFold(), inst->GetPlacedBox().minx,
+                      inst->GetPlacedBox().miny);
         for (const char* c = line; *c; ++c)
             h = (h ^ static_cast<unsigned char>(*c)) * 1099511628211ull;
     }

@@ -37,7 +37,8 @@ void CountAllocation()
 }  // namespace
 
 #ifdef LAYMOR_COUNT_BY_SANITIZER
-extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, std::size_t),
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*,
+                                                                             std::size_t),
                                                          void (*free_hook)(const volatile void*));
 namespace {
 void MallocHook(const volatile void*, std::size_t) { CountAllocation(); }

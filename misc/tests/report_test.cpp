@@ -111,7 +111,8 @@ TEST_F(ReportTest, FailedOrKilledExportsLeaveNoTemporaryFile)
         EXPECT_EQ(ExportToAscii(In().data(), Out().data(), 0), 0);
     }
     EXPECT_EQ(m_env.Read("report.txt"), "old");
-    EXPECT_EQ(platform::testing::FolderEntries(m_env.Home()), (std::vector<std::string>{"in.dsn", "report.txt"}));
+    EXPECT_EQ(platform::testing::FolderEntries(m_env.Home()),
+              (std::vector<std::string>{"in.dsn", "report.txt"}));
 
     platform::testing::SaveInChild killed(Out());
     ASSERT_TRUE(killed.Kill());
@@ -119,7 +120,8 @@ TEST_F(ReportTest, FailedOrKilledExportsLeaveNoTemporaryFile)
     int r = 0;
     EXPECT_NE(Export("-T x\n", 0, &r), "old");
     EXPECT_EQ(r, 1);
-    EXPECT_EQ(platform::testing::FolderEntries(m_env.Home()), (std::vector<std::string>{"in.dsn", "report.txt"}));
+    EXPECT_EQ(platform::testing::FolderEntries(m_env.Home()),
+              (std::vector<std::string>{"in.dsn", "report.txt"}));
 }
 
 TEST_F(ReportTest, DesignFileDescriptionInPlainMode)

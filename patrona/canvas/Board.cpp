@@ -66,9 +66,8 @@ double Divisor(double d) { return std::fabs(d) < 1e-9 ? 1.0 : d; }
 }  // namespace
 
 CBoardHooks& BoardHooks() { return Hooks(); }
-VELMORA_HOOK_TABLE(CBoardHooks, BoardHooks,
-    ContextMenu, Command, SizeSetsSwapped,
-    GetProgressText, SetProgressText);
+VELMORA_HOOK_TABLE(CBoardHooks, BoardHooks, ContextMenu, Command, SizeSetsSwapped, GetProgressText,
+                   SetProgressText);
 
 void InvalidateBoard()
 {
@@ -120,8 +119,8 @@ void DrawBoardContents(CViewTransform& view)
         // A piece outside the view (or the clip of this paint) costs no walk of its points.
         if (!path || !PathIsInView(*path, view))
             continue;
-        const platform::Pen old = dc->SelectPen({platform::PS_SOLID, i == GetCurrentPieceIndex() ? 2 : 1,
-                                                 piece->GetColor()});
+        const platform::Pen old =
+            dc->SelectPen({platform::PS_SOLID, i == GetCurrentPieceIndex() ? 2 : 1, piece->GetColor()});
         DrawPathWhole(*path, view);
         dc->SelectPen(old);
     }
@@ -362,8 +361,10 @@ void CBoard::UpdateScrollBars()
     const double* e = DocumentExtents;
     const platform::Rect c = GetClientRect();
     const double w = v[2] - v[0], h = v[3] - v[1];
-    const bool across = ViewTransform.DeviceToWorldX(c.left) > e[0] || ViewTransform.DeviceToWorldX(c.right) < e[2];
-    const bool down = ViewTransform.DeviceToWorldY(c.bottom) > e[1] || ViewTransform.DeviceToWorldY(c.top) < e[3];
+    const bool across =
+        ViewTransform.DeviceToWorldX(c.left) > e[0] || ViewTransform.DeviceToWorldX(c.right) < e[2];
+    const bool down =
+        ViewTransform.DeviceToWorldY(c.bottom) > e[1] || ViewTransform.DeviceToWorldY(c.top) < e[3];
     bar(0, across ? ScrollStep : 0, across ? int((v[0] - e[0]) * ScrollStep / Divisor(e[2] - e[0] - w)) : 0);
     bar(1, down ? ScrollStep : 0, down ? int((e[3] - v[3]) * ScrollStep / Divisor(e[3] - e[1] - h)) : 0);
 }
@@ -386,8 +387,8 @@ bool CBoard::IsDoubleClick(int& lastTime, platform::Point& lastPt, platform::Poi
 void CBoard::OnMouse(const platform::MouseEvent& e)
 {
     using platform::MouseEvent;
-    const bool press = e.kind == MouseEvent::LDown || e.kind == MouseEvent::LDblClk ||
-                       e.kind == MouseEvent::RDown;
+    const bool press =
+        e.kind == MouseEvent::LDown || e.kind == MouseEvent::LDblClk || e.kind == MouseEvent::RDown;
     if (press && BoardPointRequest.active) {
         BoardPointRequest.active = 0;
         BoardPointRequest.picked = 1;
@@ -452,9 +453,7 @@ void CBoard::OnMouse(const platform::MouseEvent& e)
         ResetToSelectTool();
         platform::SetWindowCursor(*this, platform::Cursor::Arrow);
         break;
-    case MouseEvent::LUp:
-        BoardMouseUp(flags, e.pt.x, e.pt.y);
-        break;
+    case MouseEvent::LUp: BoardMouseUp(flags, e.pt.x, e.pt.y); break;
     case MouseEvent::Move:
         m_cursor = e.pt;
         BoardMousePoint = e.pt;
@@ -527,9 +526,7 @@ void CBoard::OnKey(const platform::KeyEvent& e)
     case VkF3:
     case VkF4:
     case VkF7:
-    case VkSpace:
-        ToolKeyDown(e.vk);
-        return;
+    case VkSpace: ToolKeyDown(e.vk); return;
     case VkDelete:
         if (ToolKeyDown(e.vk))
             return;
@@ -638,8 +635,7 @@ CBoardKeyHooks& BoardKeyHooks()
     static CBoardKeyHooks hooks;
     return hooks;
 }
-VELMORA_HOOK_TABLE(CBoardKeyHooks, BoardKeyHooks,
-    ToolKey);
+VELMORA_HOOK_TABLE(CBoardKeyHooks, BoardKeyHooks, ToolKey);
 
 void ResetBoardKeyHooks() { BoardKeyHooks() = CBoardKeyHooks(); }
 
@@ -704,7 +700,8 @@ void ShowOnlyCurrentPiece()
     }
 }
 
-bool CBoard::PrintPages(platform::DC& dc, int deviceWidth, int deviceHeight, const std::function<bool()>& newPage)
+bool CBoard::PrintPages(platform::DC& dc, int deviceWidth, int deviceHeight,
+                        const std::function<bool()>& newPage)
 {
     CViewTransform saved = ViewTransform;
     auto DrawPage = [] { DrawBoardContents(ViewTransform); };
@@ -731,7 +728,8 @@ bool CBoard::PrintPages(platform::DC& dc, int deviceWidth, int deviceHeight, con
         const int rows = std::max(1, BandPixels / deviceWidth);
         for (int top = 0; top < deviceHeight; top += rows) {
             if (Hooks().GetProgressText && Hooks().SetProgressText)
-                Hooks().SetProgressText(ProgressPercentText(Hooks().GetProgressText(), top * 100 / deviceHeight));
+                Hooks().SetProgressText(
+                    ProgressPercentText(Hooks().GetProgressText(), top * 100 / deviceHeight));
             dc.SaveDC();
             dc.IntersectClipRect({0, top, deviceWidth, std::min(top + rows, deviceHeight)});
             DrawPage();

@@ -125,7 +125,8 @@ public:
     // deviceWidth x deviceHeight pixels); newPage starts each page after the first.
     // In a graded display mode a page over 8 Mi pixels is drawn in bands of rows, the
     // progress text telling how far it is. False when a page could not be started.
-    bool PrintPages(platform::DC& dc, int deviceWidth, int deviceHeight, const std::function<bool()>& newPage);
+    bool PrintPages(platform::DC& dc, int deviceWidth, int deviceHeight,
+                    const std::function<bool()>& newPage);
     double m_printLeft = 0.0, m_printTop = 0.0, m_pageWidth = 0.0, m_pageHeight = 0.0;
     int m_pagesAcross = 1, m_pagesDown = 1;
 

@@ -29,8 +29,21 @@ CBoardMouseHooks& Hooks()
 bool IsPointOneState(int state)
 {
     switch (state) {
-    case 1: case 4: case 5: case 10: case 11: case 13: case 14: case 20: case 21: case 25: case 27: case 36:
-    case 43: case 45: case 50: return true;
+    case 1:
+    case 4:
+    case 5:
+    case 10:
+    case 11:
+    case 13:
+    case 14:
+    case 20:
+    case 21:
+    case 25:
+    case 27:
+    case 36:
+    case 43:
+    case 45:
+    case 50: return true;
     default: return false;
     }
 }
@@ -38,8 +51,7 @@ bool IsPointOneState(int state)
 }  // namespace
 
 CBoardMouseHooks& BoardMouseHooks() { return Hooks(); }
-VELMORA_HOOK_TABLE(CBoardMouseHooks, BoardMouseHooks,
-    move, release);
+VELMORA_HOOK_TABLE(CBoardMouseHooks, BoardMouseHooks, move, release);
 
 bool CCoordinateDlg::Open(platform::Window* parent)
 {
@@ -47,7 +59,10 @@ bool CCoordinateDlg::Open(platform::Window* parent)
     platform::DialogTemplate t{"Coordinates", {0, 0, 220, 120}, {}, false};
     const int ids[] = {IdX, IdY, IdDx, IdDy, IdDistance, IdAngle};
     for (int i = 0; i < 6; ++i)
-        t.controls.push_back({ids[i], ControlKind::Edit, "", {110 * (i % 2), 36 * (i / 2), 110 * (i % 2) + 100, 36 * (i / 2) + 24}});
+        t.controls.push_back({ids[i],
+                              ControlKind::Edit,
+                              "",
+                              {110 * (i % 2), 36 * (i / 2), 110 * (i % 2) + 100, 36 * (i / 2) + 24}});
     if (!CreateIndirect(t, parent))
         return false;
     ShowWindow(platform::SW_SHOW);

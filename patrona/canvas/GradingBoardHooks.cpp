@@ -32,7 +32,9 @@ void InstallGradingBoardHooks()
     commands.GetDisplayModeFlags = [] { return static_cast<int>(GetDisplayModeFlags()); };
     commands.SetDisplayMode = [](int mode) { SetDisplayMode(mode); };
     // Internal elements and notches repaint their own stretch of the board.
-    SpecialHooks().BoardTransform = []() -> CViewTransform* { return BoardWindow ? &ViewTransform : nullptr; };
+    SpecialHooks().BoardTransform = []() -> CViewTransform* {
+        return BoardWindow ? &ViewTransform : nullptr;
+    };
     SpecialHooks().InvalidateBoardRect = [](const platform::Rect& rect) {
         if (BoardWindow)
             BoardWindow->InvalidateRect(&rect, false);

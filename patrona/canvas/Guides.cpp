@@ -116,8 +116,7 @@ CGuideHooks& GuideHooks()
     static CGuideHooks hooks;
     return hooks;
 }
-VELMORA_HOOK_TABLE(CGuideHooks, GuideHooks,
-    EditGuide);
+VELMORA_HOOK_TABLE(CGuideHooks, GuideHooks, EditGuide);
 
 double GuideSnapDistance() { return PixelsAlongX(SnapPixels()); }
 
@@ -126,7 +125,10 @@ platform::Point GuideDevicePoint(const CBoardGuide& guide)
     return {ViewTransform.WorldToDeviceX(guide.point.x), ViewTransform.WorldToDeviceY(guide.point.y)};
 }
 
-void SetGuideDevicePoint(CBoardGuide& guide, int x, int y) { guide.point = ViewTransform.DeviceToWorld(x, y); }
+void SetGuideDevicePoint(CBoardGuide& guide, int x, int y)
+{
+    guide.point = ViewTransform.DeviceToWorld(x, y);
+}
 
 int GuideSnapPoint(const CBoardGuide& guide, const Cpoint_type& src, Cpoint_type& dst, int onto)
 {
@@ -354,8 +356,9 @@ void CBoardGuideArray::OnButtonUp(unsigned, int x, int y)
         bool resolved = false;
         CBoardGuide other;
         Cpoint_type q;
-        if (HitTest(x, y, &other, &q, movingStored ? dragGuide.index : -1) && other.index != dragGuide.index &&
-            other.kind == dragGuide.kind && std::fabs(other.angle - dragGuide.angle) <= 0.00001) {
+        if (HitTest(x, y, &other, &q, movingStored ? dragGuide.index : -1) &&
+            other.index != dragGuide.index && other.kind == dragGuide.kind &&
+            std::fabs(other.angle - dragGuide.angle) <= 0.00001) {
             double offset = 0.0;
             if (GuideHooks().EditGuide && GuideHooks().EditGuide(dragGuide, offset)) {
                 CBoardGuide moved = dragGuide;
@@ -512,7 +515,8 @@ int CBoardGuideArray::SnapToPieces(int x, int y, Cpoint_type& out) const
     for (Celement* e : order) {
         if (!e->IsOnBoard() || !GuideCrossesPieceBounds(work, *e))
             continue;
-        if (VisitPieceCandidates(*e, [&](const Cpoint_type& q) { return GuideSnapPoint(work, q, out, 0) != 0; }))
+        if (VisitPieceCandidates(*e,
+                                 [&](const Cpoint_type& q) { return GuideSnapPoint(work, q, out, 0) != 0; }))
             return 1;
     }
     return 0;
@@ -541,7 +545,8 @@ void ShiftOrigin(double dx, double dy)
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     ViewTransform.GetRequestedWindow(x0, y0, x1, y1);
     ViewTransform.SetWorldWindow(x0 + dx, y0 + dy, x1 + dx, y1 + dy, 1);
-    ViewTransform.GetWorldWindow(BoardWorldWindow[0], BoardWorldWindow[1], BoardWorldWindow[2], BoardWorldWindow[3]);
+    ViewTransform.GetWorldWindow(BoardWorldWindow[0], BoardWorldWindow[1], BoardWorldWindow[2],
+                                 BoardWorldWindow[3]);
     Design().DocumentModified = 1;
     InvalidateRulers();
     if (BoardWindow)

@@ -190,7 +190,8 @@ int SnapToPiecePoint(double x, double y, Cpoint_type* position, int flags, int* 
     return 0;
 }
 
-int SnapDevicePointToPiece(int& x, int& y, Celement& piece, int flags, double* worldX, double* worldY, int mode)
+int SnapDevicePointToPiece(int& x, int& y, Celement& piece, int flags, double* worldX, double* worldY,
+                           int mode)
 {
     const double wx = ViewTransform.DeviceToWorldX(x), wy = ViewTransform.DeviceToWorldY(y);
     Cpoint_type position(wx, wy);
@@ -256,8 +257,9 @@ int SnapToContourLines(double& x, double& y, double tolerance, int* pieceIndex, 
                 } else if (dynamic_cast<const CspCircle*>(s)) {
                     d = NearestPointOnCircleSpecial(*s, -1, x, y, &fx, &fy);
                 } else if (Ccont* contour = ContourOfSpecial(*s)) {
-                    CContourPath* path = contour->GetPointCount() >= 2 ? contour->GetSizePath(Design().BaseSizeIndex)
-                                                                         : nullptr;
+                    CContourPath* path = contour->GetPointCount() >= 2
+                                             ? contour->GetSizePath(Design().BaseSizeIndex)
+                                             : nullptr;
                     if (path)
                         d = path->NearestPoint(x, y, &seg, &fx, &fy);
                 }
@@ -283,7 +285,8 @@ int SnapToContourLines(double& x, double& y, double tolerance, int* pieceIndex, 
                     if (!end || (skip && end->IsSelected()))
                         continue;
                     double fx = x, fy = y;
-                    const double d = axis->NearestPointOnAxis(x, y, Design().BaseSizeIndex, *piece, *point, &fx, &fy);
+                    const double d =
+                        axis->NearestPointOnAxis(x, y, Design().BaseSizeIndex, *piece, *point, &fx, &fy);
                     if (d < best) {
                         best = d, bestX = fx, bestY = fy, winner = i, winnerSegment = -1;
                         winnerElement = nullptr;

@@ -48,7 +48,8 @@ int SnapClickPoint(unsigned flags, double& x, double& y);
 
 // Snaps a board point onto what Celement::PickAt finds in the piece, only when that lies
 // less than SnapPixels away on both axes; the world outputs get PickAt's point.
-int SnapDevicePointToPiece(int& x, int& y, Celement& piece, int flags, double* worldX, double* worldY, int mode);
+int SnapDevicePointToPiece(int& x, int& y, Celement& piece, int flags, double* worldX, double* worldY,
+                           int mode);
 
 int IsNearPieceBounds(double x, double y, Celement& piece, double margin);
 double DistanceToPieceContour(double x, double y, Celement& piece);

@@ -91,7 +91,8 @@ void SetLevels(CRulerLevel* levels, std::initializer_list<std::pair<int, int>> r
 double InchStep(double v)
 {
     if (v < 0.5) {
-        for (double s : {0.0001, 0.0002, 0.0005, 0.001, 0.002, 0.005, 1.0 / 64, 1.0 / 32, 1.0 / 16, 1.0 / 8, 0.25, 0.5})
+        for (double s :
+             {0.0001, 0.0002, 0.0005, 0.001, 0.002, 0.005, 1.0 / 64, 1.0 / 32, 1.0 / 16, 1.0 / 8, 0.25, 0.5})
             if (s > v)
                 return s;
         return 0.5;

@@ -69,7 +69,8 @@ bool StepSwapPick(int backward)
     if (ToolState == SwapFirstPickStep + 1) {
         s.previewA = s.aStart != s.aEnd ? BuildStretchPreviewPath(s.contourA, s.aStart, s.aEnd) : nullptr;
     } else if (ToolState == SwapFirstPickStep + 2) {
-        CContourPoint* to = s.bStart == contour->GetLastPoint() ? contour->GetFirstPoint() : contour->GetLastPoint();
+        CContourPoint* to =
+            s.bStart == contour->GetLastPoint() ? contour->GetFirstPoint() : contour->GetLastPoint();
         s.previewB = to != s.bStart ? BuildStretchPreviewPath(contour, s.bStart, to) : nullptr;
     }
     Repaint();

@@ -20,8 +20,7 @@ CStatusPaneHooks& StatusPaneHooks()
     static CStatusPaneHooks hooks;
     return hooks;
 }
-VELMORA_HOOK_TABLE(CStatusPaneHooks, StatusPaneHooks,
-    ShowPaneText);
+VELMORA_HOOK_TABLE(CStatusPaneHooks, StatusPaneHooks, ShowPaneText);
 
 void SetStatusPaneText(int pane, const std::string& text)
 {

@@ -157,8 +157,8 @@ bool Allowed(Needs needs)
 }  // namespace
 
 CToolCommandHooks& ToolCommandHooks() { return Hooks(); }
-VELMORA_HOOK_TABLE(CToolCommandHooks, ToolCommandHooks,
-    FindHelpMovies, ReleaseTemplateButton, WalkingPartnersValid);
+VELMORA_HOOK_TABLE(CToolCommandHooks, ToolCommandHooks, FindHelpMovies, ReleaseTemplateButton,
+                   WalkingPartnersValid);
 
 void SetActiveToolButton(int index)
 {
@@ -224,8 +224,7 @@ bool RunToolCommand(int command)
         if (!Allowed(c->needs))
             return true;
         break;
-    default:
-        break;
+    default: break;
     }
     if ((c->command == 564 || c->command == 699 || c->command == 16397) && !GetCurrentPiece())
         return true;
@@ -241,9 +240,8 @@ bool RunToolCommand(int command)
     SetStatusPaneTextId(c->status);
     if (*c->help)
         CallHook(Hooks().FindHelpMovies, std::string(c->help));
-    if (c->command == 195 || c->command == 592 || c->command == 603 || c->command == 564 || c->command == 699 ||
-        c->command == 16397)
-    {
+    if (c->command == 195 || c->command == 592 || c->command == 603 || c->command == 564 ||
+        c->command == 699 || c->command == 16397) {
         ShowBoardToolCursor(c->mode);
     }
     if (c->command == 603) {

@@ -76,9 +76,8 @@ bool WorksWithoutPiece(int mode)
 }  // namespace
 
 CToolHandlers& ToolHandlers() { return Handlers(); }
-VELMORA_HOOK_TABLE(CToolHandlers, ToolHandlers,
-    click, finishClick, polylineKey, statusText, mainCommand, resetDraftTarget,
-    question, contextSelect, cancelStep, sizesKey, cancelNotchPick);
+VELMORA_HOOK_TABLE(CToolHandlers, ToolHandlers, click, finishClick, polylineKey, statusText, mainCommand,
+                   resetDraftTarget, question, contextSelect, cancelStep, sizesKey, cancelNotchPick);
 
 void SetSnapTargets(int points, int notches, int internals, int free)
 {
@@ -138,7 +137,8 @@ int NearestChord(const Ccont& contour, double x, double y, double& distance, dou
 
 int PickPieceAt(int x, int y, int excludeTemplate)
 {
-    return FindPieceAtWorldPoint(ViewTransform.DeviceToWorldX(x), ViewTransform.DeviceToWorldY(y), excludeTemplate);
+    return FindPieceAtWorldPoint(ViewTransform.DeviceToWorldX(x), ViewTransform.DeviceToWorldY(y),
+                                 excludeTemplate);
 }
 
 void ToolDispatch(unsigned flags, int x, int y, int finish)

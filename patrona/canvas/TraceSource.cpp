@@ -72,9 +72,9 @@ namespace {
 struct CTraceWinner {
     int kind = 0;
     Celement* piece = nullptr;
-    int segment = -1;                      // outline or internal contour segment
-    Cspecial_list* special = nullptr;      // line or internal contour
-    CContourPoint* anchor = nullptr;       // attached object's contour point
+    int segment = -1;                  // outline or internal contour segment
+    Cspecial_list* special = nullptr;  // line or internal contour
+    CContourPoint* anchor = nullptr;   // attached object's contour point
     CAttachedObject* attached = nullptr;
 };
 
@@ -96,7 +96,8 @@ std::vector<std::array<double, 4>> AttachedSegments(const CAttachedObject& o, in
     return out;
 }
 
-CContourPath* NewRunPath(const std::vector<double>& xs, const std::vector<double>& ys, const std::vector<int>& curves)
+CContourPath* NewRunPath(const std::vector<double>& xs, const std::vector<double>& ys,
+                         const std::vector<int>& curves)
 {
     CPathOptions options;
     options.liveWindow = BoardWindow;
@@ -130,8 +131,8 @@ CContourPath* StraightRun(double x, double y, double ax, double ay, double bx, d
 }
 
 // A single curved segment gets its middle: a path of two points would draw a chord.
-void AddCurveMiddle(CContourPath* source, std::vector<double>& xs, std::vector<double>& ys, std::vector<int>& curves,
-                    std::vector<int>& gradeFlags)
+void AddCurveMiddle(CContourPath* source, std::vector<double>& xs, std::vector<double>& ys,
+                    std::vector<int>& curves, std::vector<int>& gradeFlags)
 {
     const double mx = (xs[0] + xs[1]) / 2, my = (ys[0] + ys[1]) / 2;
     double ox = mx, oy = my;
@@ -221,10 +222,9 @@ CContourPath* OutlineRun(Celement& winner, int segment, double x, double y, std:
         for (int k = 0; k < winner.GetPointAt(i)->GetNotches().GetSize(); ++k)
             TraceNotchList().Add(new Cnotch(*winner.GetPointAt(i)->GetNotches().GetAt(k)));
     }
-    TraceSourceForward = std::hypot(last->GetX() - x, last->GetY() - y) >
-                                 std::hypot(first->GetX() - x, first->GetY() - y)
-                             ? 1
-                             : 0;
+    TraceSourceForward =
+        std::hypot(last->GetX() - x, last->GetY() - y) > std::hypot(first->GetX() - x, first->GetY() - y) ? 1
+                                                                                                          : 0;
     if (!TraceSourceForward)
         std::reverse(run.begin(), run.end());
     std::vector<double> xs, ys;
@@ -300,8 +300,7 @@ CContourPath* PickTraceSource(double x, double y, std::vector<int>& gradeFlags)
     CContourPath* result = nullptr;
     bool swapped = false;
     switch (winner.kind) {
-    case TraceKindOutline:
-        return OutlineRun(*winner.piece, winner.segment, x, y, gradeFlags);
+    case TraceKindOutline: return OutlineRun(*winner.piece, winner.segment, x, y, gradeFlags);
     case TraceKindContour:
         result = ContourRun(*static_cast<CspContour*>(winner.special), winner.segment, x, y, gradeFlags);
         break;

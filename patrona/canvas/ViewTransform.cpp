@@ -34,7 +34,9 @@ void InstallBoardHooks()
     InstallBoardGuides();
     ModelHooks().BoardView = []() -> const CDeviceMapping* { return &ViewTransform; };
     ModelHooks().BoardWindow = [] { return BoardWindow; };
-    SpecialHooks().ViewSurface = [](CViewTransform& view) { return CDrawSurface{view.GetDC(), &view, view.IsScreen() != 0}; };
+    SpecialHooks().ViewSurface = [](CViewTransform& view) {
+        return CDrawSurface{view.GetDC(), &view, view.IsScreen() != 0};
+    };
     SpecialHooks().PathInView = [](CContourPath& path, CViewTransform& view) {
         return PathIsInView(path, view) != 0;
     };

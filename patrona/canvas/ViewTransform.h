@@ -102,7 +102,7 @@ private:
     int64_t paintTicks = 0;
     double threePixels = 3.0;
     bool lineRunOpen = false;
-    std::vector<platform::Point> lineRun;      // gathered PolylineTo points
+    std::vector<platform::Point> lineRun;  // gathered PolylineTo points
 };
 
 // The board's transform.

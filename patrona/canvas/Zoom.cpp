@@ -116,7 +116,8 @@ void PhysicalScreen(double& widthCm, double& heightCm, int& widthPx, int& height
         heightCm = h;
     } else if (BoardWindow) {
         if (auto dc = BoardWindow->GetDC()) {
-            const int mmW = dc->GetDeviceCaps(platform::HORZSIZE), mmH = dc->GetDeviceCaps(platform::VERTSIZE);
+            const int mmW = dc->GetDeviceCaps(platform::HORZSIZE),
+                      mmH = dc->GetDeviceCaps(platform::VERTSIZE);
             if (mmW > 0 && mmH > 0) {
                 widthCm = mmW / 10.0;
                 heightCm = mmH / 10.0;
@@ -138,7 +139,8 @@ void RealSizeAround(double cx, double cy)
     double widthCm = 0, heightCm = 0;
     int widthPx = 0, heightPx = 0;
     PhysicalScreen(widthCm, heightCm, widthPx, heightPx);
-    const platform::Rect c = BoardWindow ? BoardWindow->GetClientRect() : platform::Rect{0, 0, widthPx, heightPx};
+    const platform::Rect c =
+        BoardWindow ? BoardWindow->GetClientRect() : platform::Rect{0, 0, widthPx, heightPx};
     const double halfW = 0.5 * double(c.Width()) / widthPx * widthCm;
     const double halfH = 0.5 * double(c.Height()) / heightPx * heightCm;
     ViewWindow[0] = cx - halfW;
@@ -248,7 +250,8 @@ void ZoomAllPieces(int skipRecalc)
     }
     FitAllExtents(DocumentExtents);
     Copy4(ZoomHistory[0], DocumentExtents);
-    ViewTransform.SetWorldWindow(DocumentExtents[0], DocumentExtents[1], DocumentExtents[2], DocumentExtents[3], 1);
+    ViewTransform.SetWorldWindow(DocumentExtents[0], DocumentExtents[1], DocumentExtents[2],
+                                 DocumentExtents[3], 1);
 }
 
 void ZoomBack(int force, int skipRecalc)
@@ -382,12 +385,13 @@ void FinishZoomRect(int x, int y, unsigned flags)
     SaveView();
     const int mx = (x + RubberRect[0]) / 2, my = (y + RubberRect[1]) / 2;
     const double cx = ViewTransform.DeviceToWorldX(mx), cy = ViewTransform.DeviceToWorldY(my);
-    const double ax = ViewTransform.DeviceToWorldX(RubberRect[0]), ay = ViewTransform.DeviceToWorldY(RubberRect[1]);
+    const double ax = ViewTransform.DeviceToWorldX(RubberRect[0]),
+                 ay = ViewTransform.DeviceToWorldY(RubberRect[1]);
     const double bx = ViewTransform.DeviceToWorldX(x), by = ViewTransform.DeviceToWorldY(y);
     if (flags & platform::MK_CONTROL) {
         RealSizeAround(cx, cy);
-    } else if (std::abs(x - RubberRect[0]) > 3 && std::abs(y - RubberRect[1]) > 3 && std::fabs(bx - ax) >= 0.5 &&
-               std::fabs(by - ay) >= 0.5) {
+    } else if (std::abs(x - RubberRect[0]) > 3 && std::abs(y - RubberRect[1]) > 3 &&
+               std::fabs(bx - ax) >= 0.5 && std::fabs(by - ay) >= 0.5) {
         ViewWindow[0] = std::min(ax, bx);
         ViewWindow[2] = std::max(ax, bx);
         ViewWindow[1] = std::min(ay, by);

@@ -107,7 +107,8 @@ void AddBetweenRange(Celement& piece, int index)
                 break;
             }
     }
-    if (!start || !end || start == end || piece.GetNextPoint(start) == end || piece.GetNextPoint(end) == start)
+    if (!start || !end || start == end || piece.GetNextPoint(start) == end ||
+        piece.GetNextPoint(end) == start)
         return;
     CUndoManager& undo = *GetUndoManager();
     undo.BeginStep(UndoAddAxis, 1);
@@ -127,8 +128,8 @@ void ShootAxes(Celement& piece, int index)
     double degrees = 0.0;
     CContourPoint* lineStart = nullptr;
     if (ToolPath && ToolPath->GetCount() == 2) {
-        degrees = std::atan2(ToolPath->GetY(1) - ToolPath->GetY(0), ToolPath->GetX(1) - ToolPath->GetX(0)) * 180.0 /
-                  std::numbers::pi;
+        degrees = std::atan2(ToolPath->GetY(1) - ToolPath->GetY(0), ToolPath->GetX(1) - ToolPath->GetX(0)) *
+                  180.0 / std::numbers::pi;
         lineStart = piece.GetMarkedPointA();
     }
     CAngleChordDlg dialog(LoadResText(ShootTitle, "Axes at an angle"), degrees, nullptr);
@@ -150,8 +151,9 @@ void ShootAxes(Celement& piece, int index)
             CContourPoint* next = piece.GetNextPoint(p);
             const double x = p->GetX(), y = p->GetY();
             double hx = 0.0, hy = 0.0;
-            CContourPoint* hit = piece.FindLineIntersection(x, y, x + 100.0 * std::cos(theta), y + 100.0 * std::sin(theta),
-                                                            hx, hy, base, next, prev, 1, 0, nullptr, nullptr, 0);
+            CContourPoint* hit =
+                piece.FindLineIntersection(x, y, x + 100.0 * std::cos(theta), y + 100.0 * std::sin(theta), hx,
+                                           hy, base, next, prev, 1, 0, nullptr, nullptr, 0);
             if (hit) {
                 PointInsertOptions options;
                 options.project = true;

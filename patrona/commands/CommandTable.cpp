@@ -112,7 +112,8 @@ void InstallCommandTable()
     // The Edit menu: Undo and Redo name their step; the clipboard commands stay disabled
     // until the piece clipboard exchange is installed.
     for (int id : {EditCmdUndoAlternate, EditCmdRedoAlternate})
-        t.AddRow(id, [](int command) { return RunEditCommand(command); }, nullptr);
+        t.AddRow(
+            id, [](int command) { return RunEditCommand(command); }, nullptr);
     for (int id : {EditCmdUndo, EditCmdCut, EditCmdCopy, EditCmdPaste, EditCmdDeletePiece, EditCmdRedo})
         t.AddRow(
             id, [](int command) { return RunEditCommand(command); },
@@ -121,7 +122,8 @@ void InstallCommandTable()
     // Precise input: the point under the mouse on the board is the reference.
     for (int id : {606, 607, 608})
         t.AddRow(
-            id, [](int command) { return RunPreciseInputCommand(command, BoardMousePoint.x, BoardMousePoint.y); },
+            id,
+            [](int command) { return RunPreciseInputCommand(command, BoardMousePoint.x, BoardMousePoint.y); },
             nullptr);
 
     // The plot command's handler lives in the output subsystem; only its enabling here.

@@ -37,12 +37,14 @@ std::string NumberText(double value)
 bool ReadField(const std::string& text, bool reachable, const std::string& label, bool length, double& value)
 {
     double read = 0.0;
-    const bool readable = length ? ParseLength(text, &read) != 0 : std::sscanf(text.c_str(), "%lf", &read) == 1;
+    const bool readable =
+        length ? ParseLength(text, &read) != 0 : std::sscanf(text.c_str(), "%lf", &read) == 1;
     if (readable)
         value = read;
     else if (reachable) {
         CallHook(ModelHooks().AppMessageBox, 0,
-                 label + (length ? ": this cannot be read as a length." : ": this cannot be read as a number."),
+                 label +
+                     (length ? ": this cannot be read as a length." : ": this cannot be read as a number."),
                  static_cast<int>(platform::MB_OK | platform::MB_ICONEXCLAMATION));
         return false;
     }
@@ -79,15 +81,17 @@ enum : int {
     NormalLineRadio = 1314,
     ReverseLineRadio = 1312,
 };
-constexpr std::pair<int, int> TypeRadios[] = {{TypeNotches, InsertNotches}, {TypeButtons, InsertButtons},
-                                              {TypeLines, InsertLines},     {TypePoints, InsertContourPoints},
+constexpr std::pair<int, int> TypeRadios[] = {{TypeNotches, InsertNotches},
+                                              {TypeButtons, InsertButtons},
+                                              {TypeLines, InsertLines},
+                                              {TypePoints, InsertContourPoints},
                                               {TypeCurvePoints, InsertCurvePoints}};
-constexpr std::pair<int, int> KindRadios[] = {{1445, OperationCut},   {1446, OperationDraw},
-                                              {1447, OperationQuality}, {1448, OperationSew},
-                                              {1449, OperationDrill}, {1450, OperationAuxDrill},
-                                              {1451, OperationPunch}, {1452, OperationNone}};
+constexpr std::pair<int, int> KindRadios[] = {
+    {1445, OperationCut},   {1446, OperationDraw},     {1447, OperationQuality}, {1448, OperationSew},
+    {1449, OperationDrill}, {1450, OperationAuxDrill}, {1451, OperationPunch},   {1452, OperationNone}};
 
-template <std::size_t N> const int* Lookup(const std::pair<int, int> (&table)[N], int id)
+template <std::size_t N>
+const int* Lookup(const std::pair<int, int> (&table)[N], int id)
 {
     for (const auto& [radio, value] : table)
         if (radio == id)

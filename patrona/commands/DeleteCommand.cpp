@@ -111,9 +111,10 @@ int DeleteSelectionCommand(bool ctrlHeld)
     // Internal elements first.
     if (DeleteSelectedSpecials(piece, 1)) {
         if (!RecalcPieceDimensions(index, 0))
-            CallHook(ModelHooks().AppMessageBox, 0,
-                     LoadResText(DimensionSolveFailedStringId, "The dimensions of the piece could not be solved."),
-                     static_cast<int>(platform::MB_OK | platform::MB_ICONEXCLAMATION | platform::MB_TASKMODAL));
+            CallHook(
+                ModelHooks().AppMessageBox, 0,
+                LoadResText(DimensionSolveFailedStringId, "The dimensions of the piece could not be solved."),
+                static_cast<int>(platform::MB_OK | platform::MB_ICONEXCLAMATION | platform::MB_TASKMODAL));
         Finish(*piece, index, undo);
         return 1;
     }

@@ -48,9 +48,10 @@ int EditFixedDimension(CspFixedDim* dim)
     piece->Recalc(-1, 1, 0);
     const int solved = RecalcPieceDimensions(index, 0);
     if (!solved)
-        CallHook(ModelHooks().AppMessageBox, 0,
-                 LoadResText(DimensionSolveFailedStringId, "The dimensions of the piece could not be solved."),
-                 static_cast<int>(platform::MB_OK | platform::MB_ICONEXCLAMATION | platform::MB_TASKMODAL));
+        CallHook(
+            ModelHooks().AppMessageBox, 0,
+            LoadResText(DimensionSolveFailedStringId, "The dimensions of the piece could not be solved."),
+            static_cast<int>(platform::MB_OK | platform::MB_ICONEXCLAMATION | platform::MB_TASKMODAL));
     RebuildPieceGroup(index, 0);
     undo->EndStep();
     if (solved)
@@ -121,7 +122,8 @@ int RunGenerateSizesCommand()
         if (solved)
             continue;
         SetRuleApplyMode(mode);
-        std::string text = LoadResText(DimensionSolveFailedStringId, "The dimensions of the piece could not be solved.");
+        std::string text =
+            LoadResText(DimensionSolveFailedStringId, "The dimensions of the piece could not be solved.");
         if (const std::string failed = GetFailedRuleFormula(); !failed.empty())
             text += " ( " + failed + " )";
         CallHook(ModelHooks().AppMessageBox, 0, text,

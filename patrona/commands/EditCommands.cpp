@@ -82,7 +82,6 @@ void Replay(bool undo)
         BoardWindow->Invalidate();
 }
 
-
 }  // namespace
 
 CEditCommandHooks& EditCommandHooks()
@@ -90,8 +89,8 @@ CEditCommandHooks& EditCommandHooks()
     static CEditCommandHooks hooks;
     return hooks;
 }
-VELMORA_HOOK_TABLE(CEditCommandHooks, EditCommandHooks,
-    CopyPieces, PastePieces, DeletePiece, ClipboardHasPieces, AfterReplay);
+VELMORA_HOOK_TABLE(CEditCommandHooks, EditCommandHooks, CopyPieces, PastePieces, DeletePiece,
+                   ClipboardHasPieces, AfterReplay);
 
 bool RunEditCommand(int command)
 {
@@ -101,8 +100,7 @@ bool RunEditCommand(int command)
     case EditCmdCut:
     case EditCmdCopy:
     case EditCmdPaste:
-    case EditCmdDeletePiece:
-        break;
+    case EditCmdDeletePiece: break;
     case EditCmdUndoAlternate:
     case EditCmdRedoAlternate: {
         const bool undo = command == EditCmdUndoAlternate;
@@ -139,7 +137,8 @@ bool UpdateEditCommand(int command, int& enabled, std::string& text)
         CUndoManager* manager = GetUndoManager();
         const bool undo = command == EditCmdUndo;
         const int can = Enabled(command) ? 1 : 0;
-        const std::string name = can ? (undo ? manager->GetUndoName() : manager->GetRedoName()) : std::string();
+        const std::string name =
+            can ? (undo ? manager->GetUndoName() : manager->GetRedoName()) : std::string();
         text = MenuText(undo ? UndoLabel : RedoLabel, can, name, undo ? UndoShortcut : RedoShortcut);
         enabled = can;
         return true;
@@ -149,9 +148,7 @@ bool UpdateEditCommand(int command, int& enabled, std::string& text)
     case EditCmdCut:
     case EditCmdCopy:
     case EditCmdPaste:
-    case EditCmdDeletePiece:
-        enabled = Enabled(command) ? 1 : 0;
-        return true;
+    case EditCmdDeletePiece: enabled = Enabled(command) ? 1 : 0; return true;
     default: return false;
     }
 }

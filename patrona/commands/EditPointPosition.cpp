@@ -75,7 +75,8 @@ bool NearAnotherPoint(const Celement& piece, const CContourPoint* self, double x
 }
 
 // Regrading round the point, notches placed again, the cut line and the redraw.
-void FinishPieceEdit(Celement& piece, CContourPoint* p, bool notchRange, CContourPoint* from, CContourPoint* to)
+void FinishPieceEdit(Celement& piece, CContourPoint* p, bool notchRange, CContourPoint* from,
+                     CContourPoint* to)
 {
     piece.InvalidatePaths();
     if (p) {
@@ -152,11 +153,13 @@ int EditPointPosition(CContourPoint* point, int initialAlong, int alongLocked, C
         CContourPoint* prev = piece->GetPointAt(nb.prev);
         double remainder = 0.0;
         Cpoint_type target;
-        CContourPoint* segmentStart = piece->PointAtDistanceFrom(prev, d.BaseSizeIndex, data.fromPrev, remainder, target);
+        CContourPoint* segmentStart =
+            piece->PointAtDistanceFrom(prev, d.BaseSizeIndex, data.fromPrev, remainder, target);
         if (!segmentStart)
             return 0;
         if (NearAnotherPoint(*piece, point, target.x, target.y) &&
-            AskQuestion(OntoAnotherPointQuestion, "The point comes to lie on another point. Go on?") != platform::IDYES)
+            AskQuestion(OntoAnotherPointQuestion, "The point comes to lie on another point. Go on?") !=
+                platform::IDYES)
             return 0;
         storeNotches(piece->GetPointAt(nb.prevGrade), piece->GetPointAt(nb.nextGrade));
         point->SetX(target.x);
@@ -170,7 +173,8 @@ int EditPointPosition(CContourPoint* point, int initialAlong, int alongLocked, C
     } else if (!data.alongContour) {
         if (point && (data.offsetX != 0.0 || data.offsetY != 0.0) &&
             NearAnotherPoint(*piece, point, point->GetX() + data.offsetX, point->GetY() + data.offsetY) &&
-            AskQuestion(OntoAnotherPointQuestion, "The point comes to lie on another point. Go on?") != platform::IDYES)
+            AskQuestion(OntoAnotherPointQuestion, "The point comes to lie on another point. Go on?") !=
+                platform::IDYES)
             data.offsetX = data.offsetY = 0.0;
         if (data.offsetX != 0.0 || data.offsetY != 0.0) {
             d.DocumentModified = 1;

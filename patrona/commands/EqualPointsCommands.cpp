@@ -23,7 +23,10 @@
 
 namespace {
 
-bool Near(double ax, double ay, double bx, double by, double limit) { return Distance(ax, ay, bx, by) <= limit; }
+bool Near(double ax, double ay, double bx, double by, double limit)
+{
+    return Distance(ax, ay, bx, by) <= limit;
+}
 
 bool SnapToLinesOn()
 {
@@ -175,11 +178,11 @@ bool OpenEqualPointsCreate(CEqualPointsSpot& spot)
     undo->BeginStep(static_cast<unsigned>(EqualPointsStepStringId), 1);
     undo->SavePiece(spot.pieceIndex, 0, nullptr);
     if (onOutline) {
-        const int answer = CallHook(ModelHooks().AppMessageBox, static_cast<int>(platform::IDNO),
-                                    LoadResText(EqualPointsInsertQuestionStringId,
-                                                "Make a contour grade point at this place of the outline?"),
-                                    static_cast<int>(platform::MB_YESNO | platform::MB_ICONQUESTION |
-                                                     platform::MB_TASKMODAL));
+        const int answer = CallHook(
+            ModelHooks().AppMessageBox, static_cast<int>(platform::IDNO),
+            LoadResText(EqualPointsInsertQuestionStringId,
+                        "Make a contour grade point at this place of the outline?"),
+            static_cast<int>(platform::MB_YESNO | platform::MB_ICONQUESTION | platform::MB_TASKMODAL));
         if (answer == platform::IDYES) {
             double distance = 0.0;
             CContourPoint* point = piece->NearestContourPoint(x, y, distance, nullptr, 0);

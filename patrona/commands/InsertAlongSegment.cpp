@@ -31,7 +31,6 @@ namespace {
 constexpr unsigned InsertStep = 60384;
 constexpr double Pi = 3.14159265358979323846;
 
-
 // ShowModeInternal bits of the object types and of the operation kinds.
 uint32_t TypeBit(int type)
 {
@@ -84,14 +83,16 @@ std::vector<CPlace> PlacesOnPath(CContourPath& path, double step, int count, boo
 void LineEnds(const CPlace& place, const CInsertAlongParams& p, Cpoint_type& a, Cpoint_type& b)
 {
     a = place.at;
-    const Cpoint_type out(place.at.x + p.length * place.direction.y, place.at.y - p.length * place.direction.x);
+    const Cpoint_type out(place.at.x + p.length * place.direction.y,
+                          place.at.y - p.length * place.direction.x);
     b = RotatePointAbout(p.angle, place.at.x, place.at.y, out.x, out.y);
     if (p.reverseLine)
         std::swap(a, b);
 }
 
 // Notches take the slit kind with the dialog's length and angle for their creation only.
-Cnotch* CreateSlitNotch(Ccont& contour, CContourPoint* point, const Cpoint_type& at, const CInsertAlongParams& p)
+Cnotch* CreateSlitNotch(Ccont& contour, CContourPoint* point, const Cpoint_type& at,
+                        const CInsertAlongParams& p)
 {
     CNotchDefaultSettings& settings = NotchDefaults();
     const CNotchDefaultSettings saved = settings;
@@ -137,7 +138,8 @@ int MakeAtBase(Celement& piece, Ccont& contour, bool internal, const std::vector
             break;
         }
         case InsertButtons: {
-            CspButton button(place.at.x, place.at.y, 10000 + 10 * p.kind, nullptr, "", 2.0 * p.length, -1, "");
+            CspButton button(place.at.x, place.at.y, 10000 + 10 * p.kind, nullptr, "", 2.0 * p.length, -1,
+                             "");
             made.buttons.push_back(AppendToPiece(piece, button));
             ++count;
             break;
@@ -158,7 +160,8 @@ int MakeAtBase(Celement& piece, Ccont& contour, bool internal, const std::vector
                 for (CspContour* c : InternalContoursOf(piece))
                     if (&c->Contour() == &contour)
                         owner = c;
-                const int number = owner ? owner->AddPointNear(place.at.x, place.at.y, false, false, false) : 0;
+                const int number =
+                    owner ? owner->AddPointNear(place.at.x, place.at.y, false, false, false) : 0;
                 if (number > 0) {
                     owner->SetGradePoint(number - 1, false);
                     ++count;
@@ -224,16 +227,10 @@ bool DartInRange(const Celement& piece, CContourPoint* from, CContourPoint* to, 
 
 }  // namespace
 
-
 CInsertAlongSegmentDlg::CInsertAlongSegmentDlg(int onContour, int dartInRange, int rangeMode)
-    : OnContour(onContour),
-      DartInRange(dartInRange),
-      RangeMode(rangeMode),
-      SkipDarts(dartInRange),
-      DivideEqually(rangeMode == 2 ? 1 : 0),
-      Type(onContour ? InsertNotches : InsertLines)
-{
-}
+    : OnContour(onContour), DartInRange(dartInRange), RangeMode(rangeMode), SkipDarts(dartInRange),
+      DivideEqually(rangeMode == 2 ? 1 : 0), Type(onContour ? InsertNotches : InsertLines)
+{}
 
 void CInsertAlongSegmentDlg::ChooseType(int type)
 {
@@ -277,7 +274,8 @@ bool CInsertAlongSegmentDlg::KindEnabled(int kind) const
 
 bool CInsertAlongSegmentDlg::CanClose() const { return m_countReadable || Type == InsertCurvePoints; }
 
-int InsertAlongContour(Celement& piece, CContourPoint* from, CContourPoint* to, const CInsertAlongParams& params)
+int InsertAlongContour(Celement& piece, CContourPoint* from, CContourPoint* to,
+                       const CInsertAlongParams& params)
 {
     const CDesignContext& design = Design();
     if (params.type == InsertCurvePoints)
@@ -296,7 +294,9 @@ int InsertAlongContour(Celement& piece, CContourPoint* from, CContourPoint* to, 
     const int segments = rangeMode == 2 ? (to->GetIndex() - from->GetIndex() + n) % n : n;
     CPathOptions options;
     options.wantDartMarks = p.skipDarts != 0;
-    auto pathAt = [&](int size) { return std::make_unique<CContourPath>(&piece, from, rangeMode == 2 ? to : from, size, options); };
+    auto pathAt = [&](int size) {
+        return std::make_unique<CContourPath>(&piece, from, rangeMode == 2 ? to : from, size, options);
+    };
     auto path = pathAt(design.BaseSizeIndex);
     const int backStart = rangeMode == 2 ? segments : 0;
     const std::vector<CPlace> places =
@@ -304,7 +304,8 @@ int InsertAlongContour(Celement& piece, CContourPoint* from, CContourPoint* to, 
     // New contour points shift the notches around them: their places are kept through.
     CContourPoint* notchFrom = nullptr;
     CContourPoint* notchTo = nullptr;
-    const bool keepNotches = p.type == InsertContourPoints && FindNotchRange(piece, from, to, notchFrom, notchTo);
+    const bool keepNotches =
+        p.type == InsertContourPoints && FindNotchRange(piece, from, to, notchFrom, notchTo);
     if (keepNotches)
         StoreNotchParameters(piece, notchFrom, notchTo);
     CMade made;
@@ -316,7 +317,9 @@ int InsertAlongContour(Celement& piece, CContourPoint* from, CContourPoint* to, 
             if (s == design.BaseSizeIndex)
                 continue;
             auto sized = pathAt(s);
-            SetAtSize(made, PlacesOnPath(*sized, StepOf(*sized, segments, rangeMode, p), p.count, p.forward != 0, backStart),
+            SetAtSize(made,
+                      PlacesOnPath(*sized, StepOf(*sized, segments, rangeMode, p), p.count, p.forward != 0,
+                                   backStart),
                       s, p);
         }
     }

@@ -90,7 +90,8 @@ struct CInsertAlongParams {
 
 // The worker on the piece's outline from `from` to `to` (null from: the whole outline
 // from its first point; from == to: once round from it). The number of objects made.
-int InsertAlongContour(Celement& piece, CContourPoint* from, CContourPoint* to, const CInsertAlongParams& params);
+int InsertAlongContour(Celement& piece, CContourPoint* from, CContourPoint* to,
+                       const CInsertAlongParams& params);
 // The worker on an internal contour over its own selection; buttons and lines go to the
 // piece.
 int InsertAlongInternalContour(CspContour& contour, const CInsertAlongParams& params, Celement& piece);

@@ -31,8 +31,9 @@ bool RunInternalConversionCommand(int id)
         return false;
     const int index = Design().CurrentPieceIndex;
     CUndoManager* undo = GetUndoManager();
-    undo->BeginStep(static_cast<unsigned>(id == ConvertContoursToLineCommandId ? ConvertToLineStepStringId
-                                                                                 : ConvertToContoursStepStringId),
+    undo->BeginStep(static_cast<unsigned>(id == ConvertContoursToLineCommandId
+                                              ? ConvertToLineStepStringId
+                                              : ConvertToContoursStepStringId),
                     1);
     undo->SavePiece(index, 0, nullptr);
     ConvertPieceInternals(*piece, how);

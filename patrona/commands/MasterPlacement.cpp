@@ -49,8 +49,7 @@ CPlacementOffsetPage::CPlacementOffsetPage(double offsetX, double offsetY, doubl
                                            double firstX, double firstY, double baseAngle, int mask)
     : m_offsetX(offsetX), m_offsetY(offsetY), m_originX(originX), m_originY(originY), m_firstX(firstX),
       m_firstY(firstY), m_clickedX(offsetX), m_clickedY(offsetY), m_baseAngle(baseAngle), m_mask(mask)
-{
-}
+{}
 
 int CPlacementOffsetPage::IsOffered(int mode) const
 {
@@ -179,8 +178,7 @@ CPlacementOnContourPage::CPlacementOnContourPage(CContourPath& contour, double o
                                                  double liveX, double liveY, int hideAngleChoices)
     : m_contour(contour), m_offsetX(offsetX), m_offsetY(offsetY), m_liveX(liveX), m_liveY(liveY),
       m_hideAngles(hideAngleChoices)
-{
-}
+{}
 
 void CPlacementOnContourPage::Refresh()
 {
@@ -290,12 +288,11 @@ bool CPlacementOnContourPage::OnOK(int checkBox)
     return true;
 }
 
-CPlacementNormalPage::CPlacementNormalPage(CContourPath& contour, double offsetX, double offsetY, double originX,
-                                           double originY, double liveX, double liveY)
+CPlacementNormalPage::CPlacementNormalPage(CContourPath& contour, double offsetX, double offsetY,
+                                           double originX, double originY, double liveX, double liveY)
     : m_contour(contour), m_offsetX(offsetX), m_offsetY(offsetY), m_masterX(-originX), m_masterY(-originY),
       m_liveX(liveX), m_liveY(liveY), m_values(std::make_unique<CDistanceAngleDlg>(0.0, 1.0, 0.0, 1))
-{
-}
+{}
 
 bool CPlacementNormalPage::OnSetActive()
 {
@@ -309,7 +306,8 @@ bool CPlacementNormalPage::OnSetActive()
         a += w / 2;
         w = 0.0;
     }
-    m_values = std::make_unique<CDistanceAngleDlg>(a, std::hypot(m_liveX - m_masterX, m_liveY - m_masterY), w, 1);
+    m_values =
+        std::make_unique<CDistanceAngleDlg>(a, std::hypot(m_liveX - m_masterX, m_liveY - m_masterY), w, 1);
     return true;
 }
 

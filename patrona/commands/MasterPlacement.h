@@ -116,8 +116,8 @@ private:
 class CPlacementNormalPage {
 public:
     // The master point is the negated origin offset.
-    CPlacementNormalPage(CContourPath& contour, double offsetX, double offsetY, double originX, double originY,
-                         double liveX, double liveY);
+    CPlacementNormalPage(CContourPath& contour, double offsetX, double offsetY, double originX,
+                         double originY, double liveX, double liveY);
     // Becoming active: measures the live point against the master point's normals; false
     // when the contour has no direction there (the values are then left as they were).
     bool OnSetActive();

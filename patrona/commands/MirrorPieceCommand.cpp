@@ -66,7 +66,8 @@ bool RunMirrorPieceCommand()
         GetMirrorLine(*copy, a, b);
         if (!SizesAlignedOnLine(a, b)) {
             const unsigned type = platform::MB_OKCANCEL | platform::MB_ICONQUESTION;
-            if (ShowBox(MirrorAlignQuestionStringId, "Align the sizes on the mirror line?", type) != platform::IDOK)
+            if (ShowBox(MirrorAlignQuestionStringId, "Align the sizes on the mirror line?", type) !=
+                platform::IDOK)
                 return false;
             AlignSizesToLine(a, b, copy.get());
         }
@@ -103,7 +104,8 @@ bool RunMirrorPieceCommand()
     if (undo)
         undo->SavePiece(added, 2, whole);
     if (whole->GetSeamSide() < 0 && mode != 2) {
-        ShowBox(MirrorNegativeSeamStringId, "The seam allowance lies on the negative side: the halves are not linked.",
+        ShowBox(MirrorNegativeSeamStringId,
+                "The seam allowance lies on the negative side: the halves are not linked.",
                 platform::MB_OK | platform::MB_ICONEXCLAMATION);
         mode = 2;
     }

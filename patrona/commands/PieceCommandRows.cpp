@@ -47,9 +47,8 @@ void AddWindowRow(CCommandTable& table, int id, void (*open)(), bool (*enabled)(
 }  // namespace
 
 CPieceCommandHooks& PieceCommandHooks() { return pieceCommandHooks; }
-VELMORA_HOOK_TABLE(CPieceCommandHooks, PieceCommandHooks,
-    MenuText, InvalidatePiecesBar,
-    PutOnBoard, RefreshPieceList, PrintPieceReport, ChooseReportFile);
+VELMORA_HOOK_TABLE(CPieceCommandHooks, PieceCommandHooks, MenuText, InvalidatePiecesBar, PutOnBoard,
+                   RefreshPieceList, PrintPieceReport, ChooseReportFile);
 void ResetPieceCommandState()
 {
     pieceCommandHooks = CPieceCommandHooks();
@@ -77,20 +76,28 @@ void AddPieceCommandRows(CCommandTable& table)
     AddWindowRow(table, RotateCommand, OnRotateCommand, HasCurrentPiece);
     AddWindowRow(table, ScaleCommand, OnScaleCommand, HasPieces);
     for (int id : {MoveDartCommand, MoveDartScaledCommand})
-        table.AddRow(id, RunMoveDartCommand, [](int command, CCommandUi& ui) { ui.enabled = MoveDartCommandEnabled(command); });
+        table.AddRow(id, RunMoveDartCommand,
+                     [](int command, CCommandUi& ui) { ui.enabled = MoveDartCommandEnabled(command); });
     for (int id : {DartOnRangeCommand, SpreadDartOnRangeCommand, DartRowOnRangeCommand})
-        table.AddRow(id, RunDartRangeCommand, [](int command, CCommandUi& ui) { ui.enabled = DartRangeCommandEnabled(command); });
-    table.AddRow(CopyDartCommand, RunDartClipboardCommand, [](int, CCommandUi& ui) { ui.enabled = CopyDartCommandEnabled(); });
-    table.AddRow(PasteDartCommand, RunDartClipboardCommand, [](int, CCommandUi& ui) { ui.enabled = PasteDartCommandEnabled(); });
+        table.AddRow(id, RunDartRangeCommand,
+                     [](int command, CCommandUi& ui) { ui.enabled = DartRangeCommandEnabled(command); });
+    table.AddRow(CopyDartCommand, RunDartClipboardCommand,
+                 [](int, CCommandUi& ui) { ui.enabled = CopyDartCommandEnabled(); });
+    table.AddRow(PasteDartCommand, RunDartClipboardCommand,
+                 [](int, CCommandUi& ui) { ui.enabled = PasteDartCommandEnabled(); });
     for (int id : {DeleteDartsCommand, CloseDartsCommand})
-        table.AddRow(id, RunSelectedDartsCommand, [](int, CCommandUi& ui) { ui.enabled = SelectedDartsCommandEnabled(); });
-    AddWindowRow(table, PointPropertiesCommand, [] { RunPointPropertiesDialog(nullptr); }, HasCurrentPiece);
+        table.AddRow(id, RunSelectedDartsCommand,
+                     [](int, CCommandUi& ui) { ui.enabled = SelectedDartsCommandEnabled(); });
+    AddWindowRow(
+        table, PointPropertiesCommand, [] { RunPointPropertiesDialog(nullptr); }, HasCurrentPiece);
     AddPropertiesCommandRow(table);
     AddWindowRow(table, EditDartCommandId, RunEditDartCommand, EditDartCommandEnabled);
     AddWindowRow(table, RebuildDartsCommandId, RunRebuildDartsCommand, RebuildDartsCommandEnabled);
     AddWindowRow(table, DartLegsCommandId, RunDartLegsCommand, UpdateDartLegsCommand);
-    AddWindowRow(table, ShowEqualPointsCommandId, [] { ShowEqualPointsDialog(); }, [] { return true; });
-    AddWindowRow(table, CreateEqualPointsCommandId, CreateEqualPointsCommand, [] { return CanCreateEqualPoints() != 0; });
+    AddWindowRow(
+        table, ShowEqualPointsCommandId, [] { ShowEqualPointsDialog(); }, [] { return true; });
+    AddWindowRow(table, CreateEqualPointsCommandId, CreateEqualPointsCommand,
+                 [] { return CanCreateEqualPoints() != 0; });
     AddWindowRow(table, DeleteEqualPointsCommandId, DeleteEqualPointsCommand,
                  [] { return GetSelectedMarkedPosition(nullptr) != 0; });
     for (int id : {BlockDimensionXCommandId, BlockDimensionYCommandId})
@@ -102,7 +109,8 @@ void AddPieceCommandRows(CCommandTable& table)
         [](int, CCommandUi& ui) { ui.enabled = CanGenerateSizes(); });
     AddMirrorPieceRow(table);
     AddWindowRow(table, ShowEqualSegmentsCommandId, ShowEqualSegmentsWindow, [] { return true; });
-    AddWindowRow(table, EqualSegmentSettingsCommandId, [] { RunEqualSegmentSettingsWindow(); }, [] { return true; });
+    AddWindowRow(
+        table, EqualSegmentSettingsCommandId, [] { RunEqualSegmentSettingsWindow(); }, [] { return true; });
     table.AddRow(
         DrawEqualSegmentsCommandId,
         [](int) {

@@ -26,7 +26,6 @@ constexpr int ClashQuestion = 60507;
 constexpr int IdYes = 6;
 constexpr double Negligible = 0.001;
 
-
 // The base-size walk along the contour's segments from point: the point that starts the
 // segment where it ends and the distance left within that segment.
 CContourPoint* WalkFrom(Ccont& contour, CContourPoint* point, double distance, double& remainder)
@@ -44,7 +43,8 @@ CContourPoint* WalkFrom(Ccont& contour, CContourPoint* point, double distance, d
             if (!closed && k >= n - 1)
                 break;
             const CContourPoint* q = contour.GetPointAt((k + 1) % n);
-            const double length = std::hypot(q->GetX() - contour.GetPointAt(k)->GetX(), q->GetY() - contour.GetPointAt(k)->GetY());
+            const double length = std::hypot(q->GetX() - contour.GetPointAt(k)->GetX(),
+                                             q->GetY() - contour.GetPointAt(k)->GetY());
             if (left < length) {
                 remainder = left;
                 return contour.GetPointAt(k);
@@ -79,7 +79,6 @@ double NotchLengthFrom(Ccont& contour, CContourPoint* point, const Cnotch& notch
 }
 
 }  // namespace
-
 
 void CPointAtDistanceDlg::ChooseNotch()
 {
@@ -124,8 +123,8 @@ Cnotch* AddNotchAtDistance(Ccont& contour, CContourPoint* point, double distance
                 holder = at;
                 continue;
             }
-            if (std::hypot(other->FirstSetShape.BaseX.GetAt(base) - mx, other->FirstSetShape.BaseY.GetAt(base) - my) <
-                Design().Tolerance)
+            if (std::hypot(other->FirstSetShape.BaseX.GetAt(base) - mx,
+                           other->FirstSetShape.BaseY.GetAt(base) - my) < Design().Tolerance)
                 clash = true;
         }
     }
@@ -210,7 +209,11 @@ void OnPointAtDistance()
             changed = true;
             uint32_t& shown = Design().ShowModeInternal;
             const int d = notch->ModeCode / 10 % 10;
-            const uint32_t kindBit = d == 0 ? 0x2000 : d == 1 ? 0x1000 : d == 4 ? 0x4000 : d == 9 ? 0x40000 : 0;
+            const uint32_t kindBit = d == 0   ? 0x2000
+                                     : d == 1 ? 0x1000
+                                     : d == 4 ? 0x4000
+                                     : d == 9 ? 0x40000
+                                              : 0;
             const bool wasShown = kindBit && (shown & 0x2) && (shown & kindBit);
             shown |= 0x2 | kindBit;
             if (!wasShown && Design().PieceArray) {

@@ -28,7 +28,10 @@ constexpr int DraftLineStep = 9;
 
 double Normalise(double a) { return NormaliseAngle(a); }
 
-double Direction(const Cpoint_type& from, const Cpoint_type& to) { return myArctan2(to.y - from.y, to.x - from.x); }
+double Direction(const Cpoint_type& from, const Cpoint_type& to)
+{
+    return myArctan2(to.y - from.y, to.x - from.x);
+}
 
 bool ReadNumber(const std::string& text, double& value) { return ReadPlainNumber(text, value); }
 
@@ -219,8 +222,7 @@ double CDistanceAngleDlg::ResultAngle() const
 
 CContourPositionDlg::CContourPositionDlg(double total, double position)
     : m_total(total), m_position(position < 0.001 ? 1.0 : position)
-{
-}
+{}
 
 void CContourPositionDlg::SetFieldText(int field, const std::string& text)
 {
@@ -302,8 +304,8 @@ double Within(double a, double centre)
 
 }  // namespace
 
-int GetContourLineAngle(CContourPath& path, double fx, double fy, double lo, double hi, double centre, double s,
-                        double& angle, double& slope, double& px, double& py)
+int GetContourLineAngle(CContourPath& path, double fx, double fy, double lo, double hi, double centre,
+                        double s, double& angle, double& slope, double& px, double& py)
 {
     const double tolerance = CurrentTolerance();
     Cpoint_type t;
@@ -329,8 +331,8 @@ int GetContourLineAngle(CContourPath& path, double fx, double fy, double lo, dou
 }
 
 int FindContourPointByAngle(CContourPath& path, double fx, double fy, double lo, double hi, double s0,
-                            double startAngle, double startX, double startY, int mode, double target, double& outX,
-                            double& outY)
+                            double startAngle, double startX, double startY, int mode, double target,
+                            double& outX, double& outY)
 {
     if (s0 < lo || s0 > hi)
         return 0;
@@ -450,7 +452,8 @@ bool DistanceAndAngle(double cx, double cy)
     if (!ok || dialog.Validate())
         return false;
     const double direction = n1 + dialog.ResultAngle();
-    HandPointToTool(last.x + dialog.Distance() * std::cos(direction), last.y + dialog.Distance() * std::sin(direction));
+    HandPointToTool(last.x + dialog.Distance() * std::cos(direction),
+                    last.y + dialog.Distance() * std::sin(direction));
     return true;
 }
 
@@ -466,7 +469,8 @@ bool ContourAngle(double cx, double cy)
     const double tolerance = CurrentTolerance();
     const double r = std::max(8 * SnapTolerance(), 2 * tolerance);
     const Cpoint_type p0 = PathPoint(*path, at.position);
-    const Cpoint_type pm = PathPoint(*path, at.position - tolerance), pp = PathPoint(*path, at.position + tolerance);
+    const Cpoint_type pm = PathPoint(*path, at.position - tolerance),
+                      pp = PathPoint(*path, at.position + tolerance);
     if (Distance(pp, pm) <= 0.001)
         return false;
     const double n = Direction(pp, pm) + Pi / 2;
@@ -477,8 +481,8 @@ bool ContourAngle(double cx, double cy)
         return false;
     double x = 0.0, y = 0.0;
     if (!FindContourPointByAngle(*path, last.x, last.y, std::max(0.0, at.position - r),
-                                 std::min(at.total, at.position + r), at.position, c, p0.x, p0.y, dialog.Mode(),
-                                 dialog.Angle(), x, y)) {
+                                 std::min(at.total, at.position + r), at.position, c, p0.x, p0.y,
+                                 dialog.Mode(), dialog.Angle(), x, y)) {
         CallHook(ModelHooks().AppMessageBox, 0, LoadResText(60392, "No such point was found on the contour."),
                  platform::MB_OK | platform::MB_ICONEXCLAMATION | platform::MB_TASKMODAL);
         return false;

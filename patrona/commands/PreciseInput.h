@@ -118,14 +118,14 @@ private:
 // The angle at distance s of the line from a fixed point against the contour's normal
 // there, kept within a quarter turn of `centre`, with its rate of change along the
 // contour and the contour point; 0 when the contour has no direction there.
-int GetContourLineAngle(CContourPath& path, double fx, double fy, double lo, double hi, double centre, double s,
-                        double& angle, double& slope, double& px, double& py);
+int GetContourLineAngle(CContourPath& path, double fx, double fy, double lo, double hi, double centre,
+                        double s, double& angle, double& slope, double& px, double& py);
 // The contour point within [lo, hi] where the line from the fixed point meets the
 // contour at the target angle (mode 0) or touches it (mode 1), searched from distance
 // s0; 1 with the point in out x, out y.
 int FindContourPointByAngle(CContourPath& path, double fx, double fy, double lo, double hi, double s0,
-                            double startAngle, double startX, double startY, int mode, double target, double& outX,
-                            double& outY);
+                            double startAngle, double startX, double startY, int mode, double target,
+                            double& outX, double& outY);
 
 enum PreciseInputCommandId {
     PreciseCmdDistanceAngle = 606,

@@ -74,7 +74,8 @@ PropertiesTarget FindPropertiesTarget()
     if (!only || dynamic_cast<CspBlockDim*>(only))
         return PropertiesTarget::None;
     if (auto* contour = dynamic_cast<CspContour*>(only))
-        return contour->GetSelection() == -2 ? PropertiesTarget::WholeContour : PropertiesTarget::ContourPoint;
+        return contour->GetSelection() == -2 ? PropertiesTarget::WholeContour
+                                             : PropertiesTarget::ContourPoint;
     return PropertiesTarget::Element;
 }
 

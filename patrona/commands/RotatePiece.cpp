@@ -187,13 +187,15 @@ int GetSelectionDirection(double& angle)
                 return end && Direction(p->GetX(), p->GetY(), end->GetX(), end->GetY(), angle) ? 1 : 0;
             }
             double x1, y1, x2, y2;
-            return o->GetEndPositions(base, x1, y1, x2, y2, *piece, *p) && Direction(x1, y1, x2, y2, angle) ? 1 : 0;
+            return o->GetEndPositions(base, x1, y1, x2, y2, *piece, *p) && Direction(x1, y1, x2, y2, angle)
+                       ? 1
+                       : 0;
         }
         for (Cnotch* notch : p->GetNotches())
             if (notch->Selected) {
                 const CNotchShape& s = *notch->GetFirstSetShape();
-                return Direction(s.BaseX.GetAt(base), s.BaseY.GetAt(base), s.EndX.GetAt(base), s.EndY.GetAt(base),
-                                 angle)
+                return Direction(s.BaseX.GetAt(base), s.BaseY.GetAt(base), s.EndX.GetAt(base),
+                                 s.EndY.GetAt(base), angle)
                            ? 1
                            : 0;
             }

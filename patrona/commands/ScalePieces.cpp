@@ -91,12 +91,14 @@ void ScaleAllPieces(double xPercent, double yPercent, int keepGrading, int seam)
 
 void ScaleSelectedPieces(double xPercent, double yPercent, int keepGrading, int seam)
 {
-    ScalePieceSet(xPercent, yPercent, keepGrading, seam, false, [](const Celement& p) { return p.IsSelected() != 0; });
+    ScalePieceSet(xPercent, yPercent, keepGrading, seam, false,
+                  [](const Celement& p) { return p.IsSelected() != 0; });
 }
 
 void ScaleOnBoardPieces(double xPercent, double yPercent, int keepGrading, int seam)
 {
-    ScalePieceSet(xPercent, yPercent, keepGrading, seam, false, [](const Celement& p) { return p.IsOnBoard() != 0; });
+    ScalePieceSet(xPercent, yPercent, keepGrading, seam, false,
+                  [](const Celement& p) { return p.IsOnBoard() != 0; });
 }
 
 void ScaleViewForPieces(double xPercent, double yPercent)

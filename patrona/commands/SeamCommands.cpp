@@ -129,9 +129,11 @@ void TakeOffBoard(int command)
     if (!piece)
         return;
     if (command == SeamCmdOffBoardPartnerReplaces && d.DocumentModified && !piece->IsTemplate())
-        if (const Celement* partner = piece->GetSeamPartner(); partner && !piece->IsSameAs(partner, 0, 0.0, 0.0))
-            if (AskQuestion(LoseCutLineQuestion, "The piece differs from its seam partner, which takes its place. "
-                                                 "Go on?") != platform::IDYES)
+        if (const Celement* partner = piece->GetSeamPartner();
+            partner && !piece->IsSameAs(partner, 0, 0.0, 0.0))
+            if (AskQuestion(LoseCutLineQuestion,
+                            "The piece differs from its seam partner, which takes its place. "
+                            "Go on?") != platform::IDYES)
                 return;
     CUndoManager& undo = *GetUndoManager();
     undo.BeginStep(UndoOffBoard, 1);
@@ -141,7 +143,9 @@ void TakeOffBoard(int command)
     head = FindPieceGroupHead(head);
     if (command == SeamCmdOffBoardKeepBoth)
         undo.SavePiece(head, 0);
-    const int code = command == SeamCmdOffBoardDeletePartner ? 2 : command == SeamCmdOffBoardPartnerReplaces ? 3 : 4;
+    const int code = command == SeamCmdOffBoardDeletePartner     ? 2
+                     : command == SeamCmdOffBoardPartnerReplaces ? 3
+                                                                 : 4;
     FinishStep(TakePieceOffBoard(head, code, 0, 0) != 0 || grouped);
 }
 
@@ -199,7 +203,8 @@ int RemoveSeamAllowanceInScope()
         Celement* p = pieces.GetAt(i);
         if (!p || p->IsTemplate())
             continue;
-        const bool take = answer == PieceScopeAllPieces || (answer == PieceScopeCurrentPiece && i == GetCurrentPieceIndex()) ||
+        const bool take = answer == PieceScopeAllPieces ||
+                          (answer == PieceScopeCurrentPiece && i == GetCurrentPieceIndex()) ||
                           (answer == PieceScopeOnBoard && p->IsOnBoard()) ||
                           (answer == PieceScopeListSelected && p->IsSelected());
         if (take)

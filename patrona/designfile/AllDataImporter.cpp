@@ -188,7 +188,8 @@ std::string CAllDataImporter::Refusal(CAllData& document) const
     for (int i = 0; i < elements->GetSize(); ++i) {
         const std::string which = "Piece " + std::to_string(i + 1) + " of the shared-model document";
         CElement* element = elements->GetAt(i);
-        CContour* outer = element ? dynamic_cast<CContour*>(element->GetFirstObject(OBJ_CONTOUR_OUTER)) : nullptr;
+        CContour* outer =
+            element ? dynamic_cast<CContour*>(element->GetFirstObject(OBJ_CONTOUR_OUTER)) : nullptr;
         if (!outer || outer->GetSize() < 3)
             return which + " has no outline of three points.";
         for (int k = 0; k < element->GetSize(); ++k)
@@ -254,8 +255,7 @@ CAllDataImportHooks& AllDataImportHooks()
     static CAllDataImportHooks hooks;
     return hooks;
 }
-VELMORA_HOOK_TABLE(CAllDataImportHooks, AllDataImportHooks,
-    ClearPointMarkers);
+VELMORA_HOOK_TABLE(CAllDataImportHooks, AllDataImportHooks, ClearPointMarkers);
 
 void ResetAllDataImportHooks() { AllDataImportHooks() = CAllDataImportHooks(); }
 

@@ -87,7 +87,7 @@ private:
     std::string m_sourceFile;
     int m_sizeIndex = -1;
     std::string m_error;
-    double m_version = 0.0;  // of the object stream read
+    double m_version = 0.0;   // of the object stream read
     int m_textureImage = -1;  // of the element being converted
 };
 

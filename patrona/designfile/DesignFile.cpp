@@ -185,7 +185,8 @@ DesignOpenProblem ProblemOfMode(mode_t mode)
 // A stream on a regular file (read only, or read and write), or null with the problem.
 // The open does not block on what is no file (a pipe opened for reading waits for a
 // writer); the descriptor blocks again once it is known to be a file.
-FILE* OpenRegularFile(const std::string& path, bool forWriting, DesignOpenProblem& problem, int* error = nullptr)
+FILE* OpenRegularFile(const std::string& path, bool forWriting, DesignOpenProblem& problem,
+                      int* error = nullptr)
 {
     const int fd = ::open(path.c_str(), (forWriting ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
@@ -302,7 +303,7 @@ private:
     int fileSecondCount = 0;
     int idCounterBefore = 0;
     bool baseSeen = false;
-    long sectionEnd = -1;  // the furthest end that a section read through declared
+    long sectionEnd = -1;       // the furthest end that a section read through declared
     long firstSectionEnd = -1;  // the end of the first section while it is read
     CSizeRecords sizeRecords;
     CLinkedData linkedData;  // the last pieces of kinds 0 and 1 that other writers' records named
@@ -368,13 +369,15 @@ bool CDesignReader::Piece(int tag)
     // A merged file may have fewer sizes than the document: its pieces are read with its
     // own count and given the document's further sizes afterwards.
     const int documentSizes = d.SizeCount;
-    const int fileSizes = merging && sizeNamesRead > 0 ? std::min(documentSizes, std::max(sizeNamesRead, fileBase + 1))
-                                                         : documentSizes;
+    const int fileSizes = merging && sizeNamesRead > 0
+                              ? std::min(documentSizes, std::max(sizeNamesRead, fileBase + 1))
+                              : documentSizes;
     d.SizeCount = fileSizes;
     // A linked piece follows its owner, read just before.
     const int last = pieces.GetCount(1) - 1;
     Celement* companion = tag == TagLinkedPiece && last >= firstPiece ? pieces.GetAt(last) : nullptr;
-    const int read = ReadPieceRecords(file, firstPiece, piece, index, sizeIndex, secondSection, &linkedData, companion);
+    const int read =
+        ReadPieceRecords(file, firstPiece, piece, index, sizeIndex, secondSection, &linkedData, companion);
     d.SizeCount = documentSizes;
     if (!read)
         return false;
@@ -408,8 +411,9 @@ bool CDesignReader::Piece(int tag)
         if (const auto it = sizeRecords.pieces.find(key); it != sizeRecords.pieces.end()) {
             if (it->second.sizes.count(sizeIndex) != 0)
                 return false;
-        } else if (key >= 0 && key != firstPiece + static_cast<int>(std::distance(
-                                                     sizeRecords.pieces.lower_bound(0), sizeRecords.pieces.end()))) {
+        } else if (key >= 0 &&
+                   key != firstPiece + static_cast<int>(std::distance(sizeRecords.pieces.lower_bound(0),
+                                                                      sizeRecords.pieces.end()))) {
             return false;
         }
         if (MergeSizeRecord(sizeRecords, *owned, key, sizeIndex))
@@ -632,8 +636,9 @@ bool CDesignReader::Record(int tag)
             return false;
         r.DesignHasSharedModelData = 1;
         if (!merging && !bytes.empty())
-            (tag == TagDimensions ? r.DimensionBlock : tag == TagImages ? r.ImageBlock : r.StitchBlock) =
-                std::move(bytes);
+            (tag == TagDimensions ? r.DimensionBlock
+             : tag == TagImages   ? r.ImageBlock
+                                  : r.StitchBlock) = std::move(bytes);
         return true;
     }
     case TagInlineDimensions: {
@@ -801,7 +806,6 @@ void CDesignReader::FixUp()
     }
 }
 
-
 }  // namespace
 
 // ---- held file and switches -------------------------------------------------------------
@@ -963,7 +967,8 @@ std::vector<CShortSteps> ShortStepArrays()
 {
     const CDesignContext& d = Design();
     const int first = std::clamp(d.SizeCount, 0, CGradedValueArray::MaxIndex);
-    const int second = d.SecondSizeSetEnabled ? std::clamp(d.SecondSetSizeCount, 0, CGradedValueArray::MaxIndex) : 0;
+    const int second =
+        d.SecondSizeSetEnabled ? std::clamp(d.SecondSetSizeCount, 0, CGradedValueArray::MaxIndex) : 0;
     std::vector<CShortSteps> shorts;
     auto note = [&shorts](CPointPositionData& set, int n) {
         if (set.DX().GetCount() < n || set.DY().GetCount() < n)
@@ -1033,7 +1038,8 @@ void WriteDesignRecords(FILE* file, int scope, int sideCopy, int withVersions, i
     const CDesignContext& d = Design();
     CDesignRecords& r = DesignRecords();
     const bool whole = scope == SaveScopeDesign;
-    const bool toFile = file && !DesignStreamState().CurrentDesignMemoryStream && !DesignStreamState().ClipboardStream;
+    const bool toFile =
+        file && !DesignStreamState().CurrentDesignMemoryStream && !DesignStreamState().ClipboardStream;
     ResetDesignModes();
     DesignStreamState().DesignKey = 0;
     if (whole) {
@@ -1216,8 +1222,9 @@ int SaveDesignFile(const std::string& path, int scope, int noSummary, int sideCo
     // Another process holding the file keeps it.
     const bool heldHere = Held().file && !Held().readOnly && Held().path == path;
     if (!heldHere && LockedByOther(path)) {
-        MessageBox(WithPath(MsgReadOnlyDesign, "The design %s is in use elsewhere and cannot be saved.", path),
-                   platform::MB_ICONWARNING);
+        MessageBox(
+            WithPath(MsgReadOnlyDesign, "The design %s is in use elsewhere and cannot be saved.", path),
+            platform::MB_ICONWARNING);
         return 0;
     }
     // The new contents go to a file beside the target and replace it only when complete.
@@ -1229,7 +1236,8 @@ int SaveDesignFile(const std::string& path, int scope, int noSummary, int sideCo
     if (!file) {
         if (fd >= 0)
             ::close(fd);
-        MessageBox(WithPath(MsgCannotCreate, "The design %s cannot be written.", path), platform::MB_ICONERROR);
+        MessageBox(WithPath(MsgCannotCreate, "The design %s cannot be written.", path),
+                   platform::MB_ICONERROR);
         return 0;
     }
     // A write that throws still closes the stream, which stops its writer thread.
@@ -1255,7 +1263,8 @@ int SaveDesignFile(const std::string& path, int scope, int noSummary, int sideCo
     if (closed != 0)
         MarkDesignWriteError();
     if (!s.DesignWriteOk || !save.Commit()) {
-        MessageBox(LoadResText(MsgWriteFailed, "The design could not be saved completely."), platform::MB_ICONERROR);
+        MessageBox(LoadResText(MsgWriteFailed, "The design could not be saved completely."),
+                   platform::MB_ICONERROR);
         return 0;
     }
     // The saved file is the held one from now on, locked again.

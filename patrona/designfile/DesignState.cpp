@@ -37,8 +37,8 @@ CDesignStateHooks& DesignStateHooks()
     static CDesignStateHooks hooks;
     return hooks;
 }
-VELMORA_HOOK_TABLE(CDesignStateHooks, DesignStateHooks,
-    SetBoardWindow, ClearBoard, GuidesRead, RuleLibraryCleared, ReadSizeColours);
+VELMORA_HOOK_TABLE(CDesignStateHooks, DesignStateHooks, SetBoardWindow, ClearBoard, GuidesRead,
+                   RuleLibraryCleared, ReadSizeColours);
 
 void ResetDesignRecords()
 {

@@ -12,17 +12,16 @@
 #include "patrona/designfile/BoardGuide.h"
 #include "patrona/piece/PlacementGroups.h"
 
-
 constexpr int DesignNameChars = 19;
 constexpr int RuleLibraryChars = 95;
 constexpr int SizeSetNameChars = 127;
 constexpr int FirstSizeNameStringId = 28725;
 
 struct CDesignRecords {
-    std::string DesignName;          // the style name
-    int DesignValue = 0;             // carried from file to file unchanged
-    std::string DesignRuleLibrary;   // grade-rule library of the design
-    std::string SecondRuleLibrary;   // grade-rule library of the second size set
+    std::string DesignName;         // the style name
+    int DesignValue = 0;            // carried from file to file unchanged
+    std::string DesignRuleLibrary;  // grade-rule library of the design
+    std::string SecondRuleLibrary;  // grade-rule library of the second size set
 
     // The board's world window (x0, y0, x1, y1) and the extents its scroll bars use.
     double WorldWindow[4] = {0.0, 0.0, 1.0, 1.0};

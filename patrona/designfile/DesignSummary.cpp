@@ -279,7 +279,8 @@ void CTextSummary::Lay(const std::vector<CMeasure>* measures)
             RuleLines(line, r.SecondRuleLibrary, 0);
         for (const CSizeLabel& s : sizes) {
             const bool measured = s.second < 0 && s.size < measuredSizes;
-            const size_t slot = i * static_cast<size_t>(std::max(measuredSizes, 0)) + static_cast<size_t>(s.size);
+            const size_t slot =
+                i * static_cast<size_t>(std::max(measuredSizes, 0)) + static_cast<size_t>(s.size);
             CMeasure m;
             if (measured && measures)
                 m = (*measures)[slot];

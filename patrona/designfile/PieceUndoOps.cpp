@@ -287,9 +287,7 @@ std::unique_ptr<CUndoOp> NewPieceUndoOp(int index, int kind, Celement* piece)
         auto op = std::make_unique<CUndoAddElemOp>(index, piece);
         return op->IsComplete() ? std::move(op) : nullptr;
     }
-    case 2:
-        return std::make_unique<CUndoRemElemOp>(index);
-    default:
-        return nullptr;
+    case 2: return std::make_unique<CUndoRemElemOp>(index);
+    default: return nullptr;
     }
 }

@@ -77,7 +77,9 @@ void DiscardReplacedPiece(Celement* piece);
 // Kind 0: piece changed.
 class CUndoSetElemOp final : public CUndoOp {
 public:
-    CUndoSetElemOp(int index, const Celement* piece) : snapshot(std::make_unique<CPieceSnapshotPair>(piece)), index(index) {}
+    CUndoSetElemOp(int index, const Celement* piece)
+        : snapshot(std::make_unique<CPieceSnapshotPair>(piece)), index(index)
+    {}
     ~CUndoSetElemOp() override;
     int Prepare() override;
     void Undo() override;
@@ -94,7 +96,9 @@ private:
 // Kind 1: the piece is about to be removed; undo adds it back at the index.
 class CUndoAddElemOp final : public CUndoOp {
 public:
-    CUndoAddElemOp(int index, const Celement* piece) : snapshot(std::make_unique<CPieceSnapshotPair>(piece)), index(index) {}
+    CUndoAddElemOp(int index, const Celement* piece)
+        : snapshot(std::make_unique<CPieceSnapshotPair>(piece)), index(index)
+    {}
     ~CUndoAddElemOp() override;
     int Prepare() override;
     void Undo() override;

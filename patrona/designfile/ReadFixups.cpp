@@ -51,8 +51,8 @@ std::vector<CSizeRecordNotch> RecordNotches(const Celement& record)
     std::vector<CSizeRecordNotch> values;
     for (const Cnotch* notch : NotchesOf(record)) {
         const CNotchShape& s = notch->FirstSetShape;
-        values.push_back({notch->Id.GetId(), s.GetModeAt(slot), s.PointDistance.GetAt(slot), s.BaseX.GetAt(slot),
-                          s.BaseY.GetAt(slot), s.EndX.GetAt(slot), s.EndY.GetAt(slot)});
+        values.push_back({notch->Id.GetId(), s.GetModeAt(slot), s.PointDistance.GetAt(slot),
+                          s.BaseX.GetAt(slot), s.BaseY.GetAt(slot), s.EndX.GetAt(slot), s.EndY.GetAt(slot)});
     }
     return values;
 }
@@ -95,14 +95,16 @@ void NormalizeNotches(const CSizeRecords::Piece& entry, int count, int base)
     for (size_t k = 0; k < notches.size(); ++k) {
         const int id = own->second[k].id;
         // The base record first: the others fall back on its values.
-        const CSizeRecordNotch* atBase = baseRecord == entry.notches.end()
-                                             ? nullptr
-                                             : FindRecordNotch(baseRecord->second, k, id, byId, notches.size());
+        const CSizeRecordNotch* atBase =
+            baseRecord == entry.notches.end()
+                ? nullptr
+                : FindRecordNotch(baseRecord->second, k, id, byId, notches.size());
         CNotchShape& shape = notches[k]->FirstSetShape;
         for (int q = 0; q < count; ++q) {
             const auto size = entry.notches.find(q);
-            const CSizeRecordNotch* v =
-                size == entry.notches.end() ? nullptr : FindRecordNotch(size->second, k, id, byId, notches.size());
+            const CSizeRecordNotch* v = size == entry.notches.end()
+                                            ? nullptr
+                                            : FindRecordNotch(size->second, k, id, byId, notches.size());
             if (!v)
                 v = atBase;
             if (!v)
@@ -303,10 +305,22 @@ int UpgradeAttributeCode(int code, int otherCutTime)
     int newHundreds = hundreds;
     int cutTime = otherCutTime;
     switch (hundreds) {
-    case 3: newHundreds = 8; cutTime = 1; break;
-    case 4: newHundreds = 8; cutTime = 3; break;
-    case 1: newHundreds = 9; cutTime = 1; break;
-    case 2: newHundreds = 9; cutTime = 3; break;
+    case 3:
+        newHundreds = 8;
+        cutTime = 1;
+        break;
+    case 4:
+        newHundreds = 8;
+        cutTime = 3;
+        break;
+    case 1:
+        newHundreds = 9;
+        cutTime = 1;
+        break;
+    case 2:
+        newHundreds = 9;
+        cutTime = 3;
+        break;
     default: break;
     }
     return code - hundreds * 100 + newHundreds * 100 + cutTime * 10000;

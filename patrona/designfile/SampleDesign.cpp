@@ -41,7 +41,8 @@ void StartDesign(const char* name, const std::vector<std::string>& sizes, int ba
     DesignRecords().DesignName = name;
 }
 
-Celement* AddPiece(const std::string& name, const std::string& code, int quantity, const std::vector<CPointSpec>& points)
+Celement* AddPiece(const std::string& name, const std::string& code, int quantity,
+                   const std::vector<CPointSpec>& points)
 {
     const CDesignContext& d = Design();
     auto* piece = new Celement();

@@ -92,8 +92,7 @@ private:
 }  // namespace
 
 CUndoHooks& UndoHooks() { return HookStore(); }
-VELMORA_HOOK_TABLE(CUndoHooks, UndoHooks,
-    resolveEqualPoints);
+VELMORA_HOOK_TABLE(CUndoHooks, UndoHooks, resolveEqualPoints);
 
 void ResetUndoHooks()
 {

@@ -108,12 +108,16 @@ bool WriteAllAt(int fd, const char* bytes, size_t size, off_t at)
 // offset it belongs at, so that a seek back to patch a length needs no waiting.
 class CWriteBehindThread {
 public:
-    CWriteBehindThread(int fd, off_t at, off_t size) : fd(fd), pos(at), end(std::max(at, size)), kickFrom(at) {}
+    CWriteBehindThread(int fd, off_t at, off_t size) : fd(fd), pos(at), end(std::max(at, size)), kickFrom(at)
+    {}
     CWriteBehindThread(const CWriteBehindThread&) = delete;
     CWriteBehindThread& operator=(const CWriteBehindThread&) = delete;
     ~CWriteBehindThread() { Stop(); }
 
-    void Start() { writer = std::thread([this] { Run(); }); }
+    void Start()
+    {
+        writer = std::thread([this] { Run(); });
+    }
 
     // The stream's writes (stdio's own buffer is small) are gathered into blocks of about
     // a megabyte, so that the thread is woken a few hundred times in a large save.
@@ -266,8 +270,8 @@ private:
     }
 
     const int fd;
-    off_t pos;  // caller's thread
-    off_t end;  // caller's thread
+    off_t pos;                  // caller's thread
+    off_t end;                  // caller's thread
     std::vector<char> pending;  // caller's thread: bytes from pendingAt on, not yet queued
     off_t pendingAt = 0;
     off_t kickFrom;
@@ -286,18 +290,21 @@ namespace {
 
 cookie_io_functions_t ThreadedFunctions()
 {
-    return cookie_io_functions_t{
-        [](void* c, char* buffer, size_t size) { return static_cast<CWriteBehindThread*>(c)->Read(buffer, size); },
-        [](void* c, const char* bytes, size_t size) {
-            return static_cast<CWriteBehindThread*>(c)->Write(bytes, size);
-        },
-        [](void* c, off64_t* offset, int whence) { return static_cast<CWriteBehindThread*>(c)->Seek(offset, whence); },
-        [](void* c) {
-            auto* w = static_cast<CWriteBehindThread*>(c);
-            const int result = w->Close();
-            delete w;
-            return result;
-        }};
+    return cookie_io_functions_t{[](void* c, char* buffer, size_t size) {
+                                     return static_cast<CWriteBehindThread*>(c)->Read(buffer, size);
+                                 },
+                                 [](void* c, const char* bytes, size_t size) {
+                                     return static_cast<CWriteBehindThread*>(c)->Write(bytes, size);
+                                 },
+                                 [](void* c, off64_t* offset, int whence) {
+                                     return static_cast<CWriteBehindThread*>(c)->Seek(offset, whence);
+                                 },
+                                 [](void* c) {
+                                     auto* w = static_cast<CWriteBehindThread*>(c);
+                                     const int result = w->Close();
+                                     delete w;
+                                     return result;
+                                 }};
 }
 
 // The stream with a writer thread of its own, or null when none can be had.

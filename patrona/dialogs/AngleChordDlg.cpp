@@ -146,7 +146,9 @@ bool CAngleChordDlg::OnCommand(int id, int code)
         return true;
     }
     if (code == platform::BN_CLICKED)
-        for (auto [button, angle] : {std::pair{int(Button90), 90.0}, {int(ButtonMinus90), -90.0}, {int(Button0), 0.0},
+        for (auto [button, angle] : {std::pair{int(Button90), 90.0},
+                                     {int(ButtonMinus90), -90.0},
+                                     {int(Button0), 0.0},
                                      {int(Button180), 180.0}})
             if (id == button) {
                 m_angle = angle;

@@ -22,8 +22,8 @@ public:
     // The angle-only form.
     CAngleChordDlg(const std::string& title, double degrees, platform::Window* parent);
     // The form with the chord of the segment from (x1, y1) to (x2, y2).
-    CAngleChordDlg(double x1, double y1, double x2, double y2, platform::Window* parent, const std::string& title,
-                   double degrees);
+    CAngleChordDlg(double x1, double y1, double x2, double y2, platform::Window* parent,
+                   const std::string& title, double degrees);
 
     double Angle() const { return m_angle; }
     double Chord() const { return m_chord; }

@@ -31,7 +31,10 @@ platform::DialogTemplate CalculatorTemplate()
         const int x = col * (KeyWidth + Gap), y = 24 + Gap + row * (KeyHeight + Gap);
         const char c = calcbar::Keys[k];
         const std::string label = c == '<' ? "<-" : std::string(1, c);
-        t.controls.push_back({calcbar::KeyBase + k, platform::ControlKind::Button, label, {x, y, x + KeyWidth, y + KeyHeight}});
+        t.controls.push_back({calcbar::KeyBase + k,
+                              platform::ControlKind::Button,
+                              label,
+                              {x, y, x + KeyWidth, y + KeyHeight}});
     }
     return t;
 }

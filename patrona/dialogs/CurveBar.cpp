@@ -82,10 +82,8 @@ CCurveEntry::CCurveEntry(Celement& piece, const CContourPoint& start, const CCon
 }
 
 CCurveEntry::CCurveEntry(Celement& piece, CspContour& contour, int startIndex, int endIndex)
-    : pieceId(piece.GetId()),
-      startId(contour.GetPointAt(startIndex)->GetId()),
-      endId(contour.GetPointAt(endIndex)->GetId()),
-      contourId(contour.GetId())
+    : pieceId(piece.GetId()), startId(contour.GetPointAt(startIndex)->GetId()),
+      endId(contour.GetPointAt(endIndex)->GetId()), contourId(contour.GetId())
 {
     Compute();
 }
@@ -101,7 +99,8 @@ bool CCurveEntry::Compute()
         CspContour* contour = FindInternalContourById(*piece, contourId);
         if (!contour)
             return false;
-        const int from = LastIndexOfId(contour->Contour(), startId), to = LastIndexOfId(contour->Contour(), endId);
+        const int from = LastIndexOfId(contour->Contour(), startId),
+                  to = LastIndexOfId(contour->Contour(), endId);
         if (from < 0 || to < 0)
             return false;
         for (int i = 0; i < n; ++i) {
@@ -407,7 +406,9 @@ void CCurveDialog::OnSize(int cx, int cy)
     auto rectOf = [this](int id) { return GetDlgItem(id)->GetWindowRect(); };
     platform::Rect clear = rectOf(Clear);
     const int dx = cx - 4 - clear.right, dy = cy - 4 - clear.bottom;
-    auto moved = [](platform::Rect r, int x, int y) { return platform::Rect{r.left + x, r.top + y, r.right + x, r.bottom + y}; };
+    auto moved = [](platform::Rect r, int x, int y) {
+        return platform::Rect{r.left + x, r.top + y, r.right + x, r.bottom + y};
+    };
     platform::Rect plus = moved(rectOf(AddPlus), 0, dy), minus = moved(rectOf(AddMinus), 0, dy);
     plus.left = 4;
     platform::Rect group[4] = {moved(rectOf(AdjustLengths), dx, dy), moved(rectOf(KeepColumn), dx, dy),

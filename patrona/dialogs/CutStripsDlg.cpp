@@ -28,7 +28,6 @@
 
 namespace {
 
-
 constexpr const char* KeyDistance = "CutDistanceFromEdge";
 constexpr const char* KeySpacing = "CutLineDelta";
 constexpr const char* KeySeam = "SeamAfterCuttingSize";
@@ -110,7 +109,6 @@ void RemoveCutPiece(Celement* piece)
 }
 
 }  // namespace
-
 
 CCutStripsDlg::CCutStripsDlg() : piece(GetCurrentPiece()) {}
 

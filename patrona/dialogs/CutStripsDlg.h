@@ -39,7 +39,6 @@ private:
     std::string m_distance, m_spacing, m_seam;
 };
 
-
 // The command: one undo step round the dialog (cancelled when the dialog is cancelled);
 // 1 when the piece was cut.
 int OnCutStrips();

@@ -73,13 +73,12 @@ int DartRadioOfMode(int mode)
 // ---- the dart dialog --------------------------------------------------------------------
 
 CDartDlg::CDartDlg(double depth_, int depthEditable_, int overlapSide_, int overlap_, int drillMode_,
-                   double drillDistance_, double drillRadius_, int layer_, int okDisabled_, const std::string& name_,
-                   int allSizes_)
+                   double drillDistance_, double drillRadius_, int layer_, int okDisabled_,
+                   const std::string& name_, int allSizes_)
     : overlap(overlap_), depth(depth_), depthEditable(depthEditable_), overlapSide(overlapSide_),
       drillDistance(drillDistance_), drillRadius(drillRadius_), drillMode(drillMode_), layer(layer_),
       okDisabled(okDisabled_), name(name_), allSizes(allSizes_)
-{
-}
+{}
 
 void CDartDlg::OnInitDialog()
 {
@@ -328,7 +327,8 @@ CMeasuredOverlap MeasureDartOverlap(const Cmatper& dart, const Celement& piece, 
     double dx = 0, dy = 0;
     dart.GetPosition(dx, dy, base, 0);
     const Cpoint_type m{(ps.x + pe.x) / 2.0, (ps.y + pe.y) / 2.0};
-    const Cpoint_type n = PositionAt(*piece.GetNextPoint(&e), base), p = PositionAt(*piece.GetPrevPoint(&s), base);
+    const Cpoint_type n = PositionAt(*piece.GetNextPoint(&e), base),
+                      p = PositionAt(*piece.GetPrevPoint(&s), base);
     double nx = 0, ny = 0, px = 0, py = 0;
     MirrorPointOverLine(dx, dy, pe.x, pe.y, n.x, n.y, &nx, &ny);
     MirrorPointOverLine(dx, dy, ps.x, ps.y, p.x, p.y, &px, &py);
@@ -346,7 +346,6 @@ CMeasuredOverlap MeasureDartOverlap(const Cmatper& dart, const Celement& piece, 
     o.side = std::hypot(c.x - b.x, c.y - b.y) > std::hypot(c.x - a.x, c.y - a.y) ? 1 : 0;
     return o;
 }
-
 
 void RebuildDart(CContourPoint* start, Cmatper* dart, int batch, Celement* piece, int overlapOverride)
 {

@@ -25,8 +25,9 @@ public:
         AllSizesBox = 1243,
     };
 
-    CDartDlg(double depth, int depthEditable, int overlapSide, int overlap, int drillMode, double drillDistance,
-             double drillRadius, int layer, int okDisabled, const std::string& name, int allSizes);
+    CDartDlg(double depth, int depthEditable, int overlapSide, int overlap, int drillMode,
+             double drillDistance, double drillRadius, int layer, int okDisabled, const std::string& name,
+             int allSizes);
 
     void OnInitDialog();
     // The user's input.

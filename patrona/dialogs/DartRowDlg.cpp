@@ -22,7 +22,8 @@ constexpr size_t LayerTextLength = 79;
 }  // namespace
 
 CDartRowDlg::CDartRowDlg(double width_, double depth_, int depthEditable_, int overlapSide_, int overlap_,
-                         int drillMode_, double drillDistance_, double drillRadius_, int layer_, int okDisabled_)
+                         int drillMode_, double drillDistance_, double drillRadius_, int layer_,
+                         int okDisabled_)
     : overlap(overlap_), depth(depth_), lastDepth(depth_), width(width_), lastWidth(width_),
       depthEditable(depthEditable_), overlapSide(overlapSide_), drillDistance(drillDistance_),
       lastDrillDistance(drillDistance_), drillRadius(drillRadius_), drillMode(drillMode_), layer(layer_),
@@ -119,8 +120,8 @@ bool CDartRowDlg::OnOK()
             drillMode = DartDrillNone;
             drillRadius = halfButton;
         }
-        if (drillMode != DartDrillNone &&
-            (!ParseLength(Text(DistanceEdit), &drillDistance) || !ParseLength(Text(LastDistanceEdit), &lastDrillDistance)))
+        if (drillMode != DartDrillNone && (!ParseLength(Text(DistanceEdit), &drillDistance) ||
+                                           !ParseLength(Text(LastDistanceEdit), &lastDrillDistance)))
             return false;
     }
     double entered = 0.0;

@@ -86,7 +86,8 @@ platform::DialogTemplate CDartScopeDlg::BuildTemplate() const
     t.rect = {0, 0, 320, 300};
     AddControl(t, AllPieces, ControlKind::RadioButton, "Darts of all pieces", {15, 10, 310, 28},
                platform::kStyleGroup);
-    AddControl(t, CurrentPieceAll, ControlKind::RadioButton, "All darts of the current piece", {15, 32, 310, 50});
+    AddControl(t, CurrentPieceAll, ControlKind::RadioButton, "All darts of the current piece",
+               {15, 32, 310, 50});
     AddControl(t, OnBoard, ControlKind::RadioButton, "Darts of the pieces on the board", {15, 54, 310, 72});
     AddControl(t, CurrentPieceSelected, ControlKind::RadioButton, "Selected darts of the current piece",
                {15, 76, 310, 94});
@@ -198,7 +199,8 @@ void RunRebuildDartsCommand()
 
 void RebuildDartsInScope(int scope, int overlap)
 {
-    const bool currentOnly = scope == CDartScopeDlg::CurrentPieceAll || scope == CDartScopeDlg::CurrentPieceSelected;
+    const bool currentOnly =
+        scope == CDartScopeDlg::CurrentPieceAll || scope == CDartScopeDlg::CurrentPieceSelected;
     if (currentOnly && !GetCurrentPiece())
         return;
     int& reseam = AutoReseamFlags();

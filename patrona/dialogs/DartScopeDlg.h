@@ -9,8 +9,8 @@ class CDartScopeDlg : public CInMemoryDialog {
 public:
     static constexpr int TemplateId = 24315;
     // The scopes, also the dialog's answer.
-    static constexpr int AllPieces = 1512, CurrentPieceAll = 1513, OnBoard = 1514, CurrentPieceSelected = 1515,
-                         ListSelected = 1517;
+    static constexpr int AllPieces = 1512, CurrentPieceAll = 1513, OnBoard = 1514,
+                         CurrentPieceSelected = 1515, ListSelected = 1517;
     // Fold-over: as measured, none, towards one leg, towards the other.
     static constexpr int OverlapMeasured = 1589, OverlapNone = 1590, OverlapOne = 1591, OverlapOther = 1592;
 

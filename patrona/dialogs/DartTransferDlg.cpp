@@ -25,8 +25,7 @@ double ReadPercentText(const std::string& text)
 }  // namespace
 
 CDartTransferDlg::CDartTransferDlg(double percent_, double range_, double radius_, double angle_)
-    : percent(ClampPercent(percent_)),
-      range(std::fabs(range_) < 0.001 ? 1.0 : std::fabs(range_)),
+    : percent(ClampPercent(percent_)), range(std::fabs(range_) < 0.001 ? 1.0 : std::fabs(range_)),
       radius(std::fabs(radius_) < 0.001 ? 1.0 : std::fabs(radius_)),
       angle(std::min(std::fabs(angle_), std::fabs(range_) < 0.001 ? 1.0 : std::fabs(range_)))
 {

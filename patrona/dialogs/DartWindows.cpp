@@ -73,14 +73,14 @@ bool RunDartWindow(CDartDlg& dlg)
     };
     AddFoldAndDrill(controls, 72);
     controls.insert(controls.end(), {
-        FormLabel("Distance", {10, 242, 130, 260}),
-        {D::DistanceEdit, K::Edit, "", {140, 240, 240, 262}},
-        FormLabel("Radius", {10, 272, 130, 290}),
-        {D::RadiusEdit, K::Edit, "", {140, 270, 240, 292}},
-        FormLabel("Layer", {10, 302, 130, 320}),
-        {D::LayerCombo, K::Edit, "", {140, 300, 330, 322}},
-        {D::AllSizesBox, K::CheckBox, "All sizes", {10, 332, 240, 350}},
-    });
+                                        FormLabel("Distance", {10, 242, 130, 260}),
+                                        {D::DistanceEdit, K::Edit, "", {140, 240, 240, 262}},
+                                        FormLabel("Radius", {10, 272, 130, 290}),
+                                        {D::RadiusEdit, K::Edit, "", {140, 270, 240, 292}},
+                                        FormLabel("Layer", {10, 302, 130, 320}),
+                                        {D::LayerCombo, K::Edit, "", {140, 300, 330, 322}},
+                                        {D::AllSizesBox, K::CheckBox, "All sizes", {10, 332, 240, 350}},
+                                    });
     return Closed(dlg, RunFormWindow("Dart", controls, DartFormModel(dlg, &CDartDlg::SetAllSizes)));
 }
 
@@ -111,14 +111,17 @@ bool RunDartRowWindow(CDartRowDlg& dlg)
     }
     AddFoldAndDrill(controls, top + 4);
     top += 4 + 170;
-    controls.insert(controls.end(), {
-        FormLabel("Radius", {10, top + 2, 130, top + 20}),
-        {R::RadiusEdit, K::Edit, "", {140, top, 240, top + 22}},
-        FormLabel("Layer", {10, top + 32, 130, top + 50}),
-        {R::LayerCombo, K::Edit, "", {140, top + 30, 330, top + 52}},
-        {R::KeepShapeBox, K::CheckBox, "Same shape in all sizes", {10, top + 62, 290, top + 80}},
-    });
-    return Closed(dlg, RunFormWindow("Row of Darts", controls, DartFormModel(dlg, &CDartRowDlg::SetKeepShape)));
+    controls.insert(
+        controls.end(),
+        {
+            FormLabel("Radius", {10, top + 2, 130, top + 20}),
+            {R::RadiusEdit, K::Edit, "", {140, top, 240, top + 22}},
+            FormLabel("Layer", {10, top + 32, 130, top + 50}),
+            {R::LayerCombo, K::Edit, "", {140, top + 30, 330, top + 52}},
+            {R::KeepShapeBox, K::CheckBox, "Same shape in all sizes", {10, top + 62, 290, top + 80}},
+        });
+    return Closed(dlg,
+                  RunFormWindow("Row of Darts", controls, DartFormModel(dlg, &CDartRowDlg::SetKeepShape)));
 }
 
 bool RunDartLegsWindow(CDartLegsDlg& dlg)
@@ -186,7 +189,8 @@ bool RunSpreadWidthsWindow(double& startWidth, double& endWidth)
         for (int i = 0; i < 2; ++i)
             if (!ParseLength(texts[i], &read[i])) {
                 CallHook(ModelHooks().AppMessageBox, 0,
-                         std::string(fields[i].label) + ": this cannot be read as a length.", platform::MB_OK);
+                         std::string(fields[i].label) + ": this cannot be read as a length.",
+                         platform::MB_OK);
                 return false;
             }
         startWidth = read[0];

@@ -112,9 +112,9 @@ bool RunLengthTableWindow(CLengthTableDlg& dlg)
             dlg.OnCommand(id);
     };
     model.items = [&](int) {
-        static const char* const names[] = {"Move the first point in x",     "Move the last point in x",
-                                            "Move the first point in y",     "Move the last point in y",
-                                            "Move the first point along",    "Move the last point along",
+        static const char* const names[] = {"Move the first point in x",    "Move the last point in x",
+                                            "Move the first point in y",    "Move the last point in y",
+                                            "Move the first point along",   "Move the last point along",
                                             "Change the depth of the curve"};
         std::vector<std::string> items;
         for (int method : dlg.Methods()) {
@@ -127,7 +127,8 @@ bool RunLengthTableWindow(CLengthTableDlg& dlg)
     model.select = [&](int, int index) { dlg.OnSelectMethod(index); };
     // One row a size: its name, its colour and its length.
     model.cells = [&](int) {
-        std::vector<std::vector<std::string>> rows{{LoadResText(4368, "Size"), " ", LoadResText(58426, "Length")}};
+        std::vector<std::vector<std::string>> rows{
+            {LoadResText(4368, "Size"), " ", LoadResText(58426, "Length")}};
         for (int s = 0; s < sizes; ++s)
             rows.push_back({Design().SizeTable[s].GetName(), "", dlg.CellText(s)});
         return rows;
@@ -148,8 +149,10 @@ bool RunLengthTableWindow(CLengthTableDlg& dlg)
         if (id != MenuButton && id != Grid)
             return items;
         items.push_back({L::StoreCommand, "Store the lengths", {}, !dlg.CommandEnabled(L::StoreCommand)});
-        items.push_back({L::PasteLengthsCommand, "Paste the lengths", {}, !dlg.CommandEnabled(L::PasteLengthsCommand)});
-        items.push_back({L::PasteStepsCommand, "Paste the steps", {}, !dlg.CommandEnabled(L::PasteStepsCommand)});
+        items.push_back(
+            {L::PasteLengthsCommand, "Paste the lengths", {}, !dlg.CommandEnabled(L::PasteLengthsCommand)});
+        items.push_back(
+            {L::PasteStepsCommand, "Paste the steps", {}, !dlg.CommandEnabled(L::PasteStepsCommand)});
         return items;
     };
     model.ok = [&] { return dlg.OnOK(); };
@@ -159,7 +162,13 @@ bool RunLengthTableWindow(CLengthTableDlg& dlg)
 bool RunSeamCornerWindow(CSeamCornerDlg& dlg)
 {
     using S = CSeamCornerDlg;
-    enum : int { StartLabel = 1253, EndLabel = 1251, MiddleLabel = 1255, ParamLabel = 1444, EndWidthLabel = 1445 };
+    enum : int {
+        StartLabel = 1253,
+        EndLabel = 1251,
+        MiddleLabel = 1255,
+        ParamLabel = 1444,
+        EndWidthLabel = 1445
+    };
     const std::vector<CFormControl> controls = {
         FormLabel("Seam width", {10, 12, 150, 30}),
         {S::WidthEdit, ControlKind::Edit, "", {160, 10, 260, 32}},
@@ -181,7 +190,9 @@ bool RunSeamCornerWindow(CSeamCornerDlg& dlg)
     };
     CFormModel model;
     model.text = [&](int id) {
-        return id == S::WidthEdit ? dlg.WidthText() : id == S::ParamEdit ? dlg.ParamText() : dlg.EndWidthText();
+        return id == S::WidthEdit   ? dlg.WidthText()
+               : id == S::ParamEdit ? dlg.ParamText()
+                                    : dlg.EndWidthText();
     };
     model.setText = [&](int id, const std::string& text) {
         if (id == S::WidthEdit)

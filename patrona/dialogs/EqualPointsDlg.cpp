@@ -219,18 +219,13 @@ void CEqualPointsDlg::OnCancel()
 bool CEqualPointsDlg::OnCommand(int id, int code)
 {
     switch (id) {
-    case AddButton:
-        OnAdd();
-        return true;
-    case DeleteButton:
-        OnDelete();
-        return true;
+    case AddButton: OnAdd(); return true;
+    case DeleteButton: OnDelete(); return true;
     case SetList:
         if (code == platform::LBN_SELCHANGE)
             OnSelChange();
         return true;
-    default:
-        return CInMemoryDialog::OnCommand(id, code);
+    default: return CInMemoryDialog::OnCommand(id, code);
     }
 }
 
@@ -247,8 +242,8 @@ void CEqualPointsDlg::OnDrawItem(platform::DrawItem& item)
     const int gap = static_cast<int>(0.05 * r.right - r.left);
     dc.FillRect(r, platform::GetSysColor(selected ? platform::COLOR_HIGHLIGHT : platform::COLOR_WINDOW));
     const int oldMode = dc.SetBkMode(platform::TRANSPARENT);
-    const platform::Color oldColour =
-        dc.SetTextColor(platform::GetSysColor(selected ? platform::COLOR_HIGHLIGHTTEXT : platform::COLOR_WINDOWTEXT));
+    const platform::Color oldColour = dc.SetTextColor(
+        platform::GetSysColor(selected ? platform::COLOR_HIGHLIGHTTEXT : platform::COLOR_WINDOWTEXT));
     const int y = r.top + (r.bottom - r.top - dc.GetTextMetrics().height) / 2;
     const size_t i = static_cast<size_t>(item.itemId);
     if (i < SetLabels.size() && !SetLabels[i].empty())

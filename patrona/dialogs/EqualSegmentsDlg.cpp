@@ -166,7 +166,8 @@ CEqualSegment* CEqualSegmentsDlg::NeighbourMember(bool forward) const
 {
     if (!CurrentMember)
         return nullptr;
-    for (CEqualSegment* m = forward ? CurrentMember->Next : CurrentMember->Prev; m; m = forward ? m->Next : m->Prev)
+    for (CEqualSegment* m = forward ? CurrentMember->Next : CurrentMember->Prev; m;
+         m = forward ? m->Next : m->Prev)
         if (m->PieceId > 0)
             return m;
     return nullptr;
@@ -208,8 +209,7 @@ bool CEqualSegmentsDlg::Enabled(int id) const
     case AddMember: return shown && CanCreate;
     case RemoveMember: return CurrentMember != nullptr;
     case MirroredBox:
-    case ReversedBox:
-        return !lengthKind && ((shown && CanCreate) || (CurrentMember && CurrentMember->Prev));
+    case ReversedBox: return !lengthKind && ((shown && CanCreate) || (CurrentMember && CurrentMember->Prev));
     case AnchorBox: return (CanCreate && (shown || !m_name.empty())) || CurrentMember != nullptr;
     case ProportionalBox: return m_length;
     default: return true;
@@ -257,8 +257,9 @@ void CEqualSegmentsDlg::OnCreateSet()
     for (CEqualSegmentSet* s = EqualSegmentSets(); s; s = s->Next)
         if (s->Name == m_name)
             return;
-    const int kind = !m_length ? EqualSegmentShape : m_proportional ? EqualSegmentBaseProportion
-                                                                     : EqualSegmentBaseLength;
+    const int kind = !m_length        ? EqualSegmentShape
+                     : m_proportional ? EqualSegmentBaseProportion
+                                      : EqualSegmentBaseLength;
     Cspecial_list* contour = nullptr;
     if (!SelectedStretch(*piece, contour))
         return;
@@ -415,15 +416,18 @@ CEqualSegmentSettings ReadEqualSegmentSettings()
 {
     const std::string section = NotchSettingsSection();
     CEqualSegmentSettings s;
-    s.mirror = ModeOfText(platform::GetProfileString(platform::kVelmoraIni, section, "EquSegmentMirror", "YES"), false);
-    s.cut = ModeOfText(platform::GetProfileString(platform::kVelmoraIni, section, "EquSegmentCut", "NO"), true);
+    s.mirror = ModeOfText(
+        platform::GetProfileString(platform::kVelmoraIni, section, "EquSegmentMirror", "YES"), false);
+    s.cut =
+        ModeOfText(platform::GetProfileString(platform::kVelmoraIni, section, "EquSegmentCut", "NO"), true);
     return s;
 }
 
 void WriteEqualSegmentSettings(const CEqualSegmentSettings& settings)
 {
     const std::string section = NotchSettingsSection();
-    platform::WriteProfileString(platform::kVelmoraIni, section, "EquSegmentMirror", TextOfMode(settings.mirror));
+    platform::WriteProfileString(platform::kVelmoraIni, section, "EquSegmentMirror",
+                                 TextOfMode(settings.mirror));
     platform::WriteProfileString(platform::kVelmoraIni, section, "EquSegmentCut", TextOfMode(settings.cut));
 }
 

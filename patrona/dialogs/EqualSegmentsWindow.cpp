@@ -56,8 +56,8 @@ std::vector<CFormControl> Controls()
 std::string ColourName(uint32_t colour)
 {
     char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "#%02X%02X%02X", platform::GetRValue(colour), platform::GetGValue(colour),
-                  platform::GetBValue(colour));
+    std::snprintf(buffer, sizeof buffer, "#%02X%02X%02X", platform::GetRValue(colour),
+                  platform::GetGValue(colour), platform::GetBValue(colour));
     return buffer;
 }
 

@@ -26,8 +26,8 @@ bool IsText(ControlKind k) { return k == ControlKind::Edit || k == ControlKind::
 
 class CFormWindow : public CInMemoryDialog {
 public:
-    CFormWindow(const std::string& caption, const std::vector<CFormControl>& controls, const CFormModel& model,
-                bool panel = false)
+    CFormWindow(const std::string& caption, const std::vector<CFormControl>& controls,
+                const CFormModel& model, bool panel = false)
         : m_caption(caption), m_controls(controls), m_model(model), m_panel(panel)
     {
         const bool hasOk = std::any_of(m_controls.begin(), m_controls.end(), [](const CFormControl& c) {
@@ -40,9 +40,14 @@ public:
         }
         if (!hasOk) {
             const int top = bottom + Margin, r = std::max(right, 2 * ButtonWidth + Margin);
-            m_controls.push_back({platform::IDOK, ControlKind::DefButton, "OK",
-                                  {r - 2 * ButtonWidth - Margin, top, r - ButtonWidth - Margin, top + ButtonHeight}});
-            m_controls.push_back({platform::IDCANCEL, ControlKind::Button, "Cancel",
+            m_controls.push_back(
+                {platform::IDOK,
+                 ControlKind::DefButton,
+                 "OK",
+                 {r - 2 * ButtonWidth - Margin, top, r - ButtonWidth - Margin, top + ButtonHeight}});
+            m_controls.push_back({platform::IDCANCEL,
+                                  ControlKind::Button,
+                                  "Cancel",
                                   {r - ButtonWidth, top, r, top + ButtonHeight}});
             right = r;
             bottom = top + ButtonHeight;
@@ -59,7 +64,8 @@ protected:
         t.rect = m_size;
         for (const CFormControl& c : m_controls)
             AddControl(t, c.id, c.kind, c.text, c.rect,
-                       (c.kind == ControlKind::Frame ? platform::kStyleOwnerDraw : platform::kStyleNone) | c.style);
+                       (c.kind == ControlKind::Frame ? platform::kStyleOwnerDraw : platform::kStyleNone) |
+                           c.style);
         return t;
     }
     bool OnInitDialog() override
@@ -172,7 +178,8 @@ private:
     // Shows the control's context menu, if it has one, and hands the choice on.
     bool Menu(int id, platform::Point at)
     {
-        const std::vector<platform::MenuItem> items = m_model.menu ? m_model.menu(id) : std::vector<platform::MenuItem>();
+        const std::vector<platform::MenuItem> items =
+            m_model.menu ? m_model.menu(id) : std::vector<platform::MenuItem>();
         platform::Window* w = GetDlgItem(id);
         if (items.empty() || !w)
             return false;
@@ -202,9 +209,9 @@ private:
                 std::vector<platform::Color> rowColours;
                 for (size_t col = 0; col < rows[r].size(); ++col) {
                     line += (col ? "\t" : "") + rows[r][col];
-                    rowColours.push_back(m_model.cellColour
-                                             ? m_model.cellColour(c.id, static_cast<int>(r), static_cast<int>(col))
-                                             : platform::RGB(255, 255, 255));
+                    rowColours.push_back(m_model.cellColour ? m_model.cellColour(c.id, static_cast<int>(r),
+                                                                                 static_cast<int>(col))
+                                                            : platform::RGB(255, 255, 255));
                 }
                 lines.push_back(std::move(line));
                 colours.push_back(std::move(rowColours));
@@ -265,8 +272,8 @@ private:
 
 }  // namespace
 
-bool RunFormWindow(const std::string& caption, const std::vector<CFormControl>& controls, const CFormModel& model,
-                   platform::Window* owner)
+bool RunFormWindow(const std::string& caption, const std::vector<CFormControl>& controls,
+                   const CFormModel& model, platform::Window* owner)
 {
     CFormWindow window(caption, controls, model);
     window.SetOwner(owner);
@@ -276,8 +283,7 @@ bool RunFormWindow(const std::string& caption, const std::vector<CFormControl>& 
 
 CFormPanel::CFormPanel(std::string caption, std::vector<CFormControl> controls, CFormModel model)
     : m_caption(std::move(caption)), m_controls(std::move(controls)), m_model(std::move(model))
-{
-}
+{}
 
 CFormPanel::~CFormPanel()
 {

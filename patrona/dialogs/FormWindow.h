@@ -16,7 +16,7 @@
 namespace platform {
 class Dialog;
 class Window;
-}
+}  // namespace platform
 
 struct CFormControl {
     int id = -1;  // -1: a label that never changes
@@ -79,8 +79,8 @@ bool Closed(Dlg& dlg, bool ok)
 
 // Runs the form modally; true when it closed by OK (or by a button that closes). OK and
 // Cancel buttons are added below the controls when the list has neither.
-bool RunFormWindow(const std::string& caption, const std::vector<CFormControl>& controls, const CFormModel& model,
-                   platform::Window* owner = nullptr);
+bool RunFormWindow(const std::string& caption, const std::vector<CFormControl>& controls,
+                   const CFormModel& model, platform::Window* owner = nullptr);
 
 // The same form beside the board (modeless): it stays open while the user works on, and
 // OK and Cancel hide it when the class answers true. Refresh shows the class again after

@@ -175,15 +175,14 @@ void CgradeDialog::AngleCommand(int id)
     double angle = 0;
     switch (id) {
     case AnglePlus90:
-    case AngleMinus90:
-        SetSpinPosition(ReduceDegrees(m_spin + (id == AnglePlus90 ? 90 : -90)));
-        return;
+    case AngleMinus90: SetSpinPosition(ReduceDegrees(m_spin + (id == AnglePlus90 ? 90 : -90))); return;
     case AngleMenuButton: {
         platform::Window* button = GetDlgItem(AngleMenuButton);
         const platform::Rect r = button ? button->GetWindowRect() : platform::Rect{};
-        const int chosen = CallHook(GradeDialogHooks().TrackContextMenu, 0, AngleMenu,
-                                    *static_cast<platform::Window*>(this), platform::Point{r.right, r.top},
-                                    std::function<bool(int)>([this](int item) { return UpdateCommand(item).enabled; }));
+        const int chosen =
+            CallHook(GradeDialogHooks().TrackContextMenu, 0, AngleMenu, *static_cast<platform::Window*>(this),
+                     platform::Point{r.right, r.top},
+                     std::function<bool(int)>([this](int item) { return UpdateCommand(item).enabled; }));
         if (chosen && chosen != AngleMenuButton && UpdateCommand(chosen).enabled)
             RunCommand(chosen);
         return;

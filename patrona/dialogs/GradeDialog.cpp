@@ -55,14 +55,24 @@ platform::DialogTemplate GradeTableTemplate()
     };
     using namespace gradebar;
     int x = 14;
-    for (auto [id, text] : {std::pair{Copy, "C"}, {PasteXY, "P"}, {PasteX, "Px"}, {PasteY, "Py"},
-                            {MirrorX, "Mx"}, {MirrorY, "My"}}) {
+    for (auto [id, text] : {std::pair{Copy, "C"},
+                            {PasteXY, "P"},
+                            {PasteX, "Px"},
+                            {PasteY, "Py"},
+                            {MirrorX, "Mx"},
+                            {MirrorY, "My"}}) {
         button(id, text, x, 14);
         x += 29;
     }
     x = 14;
-    for (auto [id, text] : {std::pair{EqualX, "=x"}, {EqualY, "=y"}, {ZeroX, "0x"}, {ZeroY, "0y"}, {ZeroXY, "0"},
-                            {ShowOnlyBase, "B"}, {Cumulative, "S"}, {AngleDisplay, "A"}}) {
+    for (auto [id, text] : {std::pair{EqualX, "=x"},
+                            {EqualY, "=y"},
+                            {ZeroX, "0x"},
+                            {ZeroY, "0y"},
+                            {ZeroXY, "0"},
+                            {ShowOnlyBase, "B"},
+                            {Cumulative, "S"},
+                            {AngleDisplay, "A"}}) {
         button(id, text, x, 44);
         x += 29;
     }
@@ -70,7 +80,10 @@ platform::DialogTemplate GradeTableTemplate()
     button(Apply, "Apply", 194, 14, 90);
     t.controls.push_back({AngleEdit, ControlKind::Edit, "0", {14, 78, 74, 100}, platform::kStyleHidden});
     t.controls.push_back({AngleSpin, ControlKind::Static, "", {74, 78, 90, 100}, platform::kStyleHidden});
-    t.controls.push_back({AngleMenuButton, ControlKind::Button, "v", {92, 78, 116, 100},
+    t.controls.push_back({AngleMenuButton,
+                          ControlKind::Button,
+                          "v",
+                          {92, 78, 116, 100},
                           platform::kStyleHidden | platform::kStyleBitmap});
     t.controls.push_back({GridId, ControlKind::Grid, "CGridTestControl", {4, 79, 296, 420}});
     t.controls.push_back({RuleEdit, ControlKind::Edit, "", {4, 428, 150, 450}});
@@ -90,7 +103,9 @@ void InstallBarHooks()
         if (CgradeDialog* bar = GradeDialogBar())
             bar->UpdateFromData();
     };
-    GradeBetweenHooks().GradeAngleSetting = [] { return GradeDialogBar() && GradeDialogBar()->ShowGradeAngle; };
+    GradeBetweenHooks().GradeAngleSetting = [] {
+        return GradeDialogBar() && GradeDialogBar()->ShowGradeAngle;
+    };
     RuleLinkHooks().GradingDialogFrameSwitch = [] {
         return GradeDialogBar() ? GradeDialogBar()->ShowGradeAngle : -1;
     };
@@ -105,7 +120,9 @@ void InstallBarHooks()
         return GradeDialogBar() ? GradeDialogBar()->UpdateCommand(id) : CCommandState{};
     };
     // The bar's docking flag (set: it may not dock), floating or docking it, hiding it.
-    GradingCommandHooks().GradeBarDockingFlag = [] { return GradeDialogBar() && GradeDialogBar()->DockingFlag; };
+    GradingCommandHooks().GradeBarDockingFlag = [] {
+        return GradeDialogBar() && GradeDialogBar()->DockingFlag;
+    };
     // A set flag forbids docking: the bar then floats until the flag is cleared again.
     GradingCommandHooks().SetGradeBarDocking = [](bool flag) {
         if (CgradeDialog* bar = GradeDialogBar()) {
@@ -275,7 +292,8 @@ int CgradeDialog::Create(platform::Window* parent)
     m_grid->SetColCount(gradegrid::ColCount);
     m_grid->SetColWidth(gradegrid::XCol, gradegrid::LengthCol, 50);
     m_grid->Attach(GetDlgItem(gradebar::GridId));
-    const int setting = platform::GetProfileInt(platform::kVelmoraIni, NotchSettingsSection(), "GradeAngle", 0);
+    const int setting =
+        platform::GetProfileInt(platform::kVelmoraIni, NotchSettingsSection(), "GradeAngle", 0);
     ShowGradeAngle = 1;
     ToggleGradeAngle();
     m_grid->SetDefaultRowHeight(m_grid->GetDefaultRowHeight() + 2);
@@ -495,7 +513,8 @@ std::vector<CContourPoint*> SelectedInternalPoints(CspContour& contour)
     } else if (selection == -1) {
         Ccont& c = contour.Contour();
         CContourPoint* end = c.GetMarkedPointB();
-        for (CContourPoint* p = c.GetMarkedPointA(); p && static_cast<int>(out.size()) < n; p = c.GetNextPoint(p)) {
+        for (CContourPoint* p = c.GetMarkedPointA(); p && static_cast<int>(out.size()) < n;
+             p = c.GetNextPoint(p)) {
             out.push_back(p);
             if (p == end)
                 break;

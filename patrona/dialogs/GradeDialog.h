@@ -31,7 +31,8 @@ namespace gradebar {
 constexpr int BarId = 59407;
 constexpr int GridId = 1274;
 constexpr int AngleMenuButton = 26215, AngleSpin = 1297, AngleEdit = 1293;
-constexpr int RuleEdit = 23390, RuleLookUp = 23391, RuleKind = 20600, RuleKindText = 20601, RuleScroll = 20681;
+constexpr int RuleEdit = 23390, RuleLookUp = 23391, RuleKind = 20600, RuleKindText = 20601,
+              RuleScroll = 20681;
 constexpr int Toolbar1 = 378, Toolbar2 = 379;
 // Commands of the bar's own buttons and menus.
 constexpr int Copy = 23380, PasteXY = 23381, PasteX = 1078, PasteY = 1079;
@@ -47,7 +48,8 @@ constexpr int EditStringId = 60059, PasteStringId = 60060, MirrorStringId = 6006
 constexpr int EqualXStringId = 60062, EqualYStringId = 60063;
 constexpr int ZeroXStringId = 60101, ZeroYStringId = 60100, ZeroXYStringId = 60111;
 constexpr int SizesCaptionStringId = 60378;
-constexpr int ShownHeaderStringId = 4368, XHeaderStringId = 4369, YHeaderStringId = 138, LengthHeaderStringId = 4370;
+constexpr int ShownHeaderStringId = 4368, XHeaderStringId = 4369, YHeaderStringId = 138,
+              LengthHeaderStringId = 4370;
 }  // namespace gradebar
 
 // Services the bar calls in parts built later. An unset hook does nothing (answers 0).
@@ -204,7 +206,7 @@ void RefreshGradeDialogBar();
 
 // Globals of the bar.
 struct CGradeDialogState {
-    double copiedX = 0, copiedY = 0;          // base position of the point last shown
+    double copiedX = 0, copiedY = 0;              // base position of the point last shown
     double copiedOffsetX = 0, copiedOffsetY = 0;  // after a copy: its offset from the piece centre
     int gridFormatting = 1;
     int keepWorkPointOnDart = 0;

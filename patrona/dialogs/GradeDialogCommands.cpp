@@ -131,11 +131,13 @@ CCommandState CgradeDialog::UpdateCommand(int id)
     const bool r2 = piece && n > 1 && GradingEnabled && SelectedPositionCount(piece, 1) > 0;
     const bool r3 = r2 && n > 2;
     auto r4 = [&] {
-        return nonTemplate && GradingEnabled && n > 1 && GradeClipboardValid() && SelectionHasGradePoint(*piece);
+        return nonTemplate && GradingEnabled && n > 1 && GradeClipboardValid() &&
+               SelectionHasGradePoint(*piece);
     };
     auto r5 = [&] { return GradingEnabled && nonTemplate && HasSingleSelectedPosition(0) && n > 1; };
     auto r6 = [&] {
-        return piece && (piece->GetMarkedPointA() || AnyDartSelected(*piece) || SelectedInternalContourPoint(*piece));
+        return piece &&
+               (piece->GetMarkedPointA() || AnyDartSelected(*piece) || SelectedInternalContourPoint(*piece));
     };
     auto r7 = [&] {
         if (!(GradingEnabled && n > 1 && nonTemplate && GradeClipboardValid()))
@@ -382,7 +384,9 @@ void CgradeDialog::EqualStepsSelection(bool xAxis)
 {
     ChangeSelectedPositions(
         *this, xAxis ? EqualXStringId : EqualYStringId,
-        [xAxis](Celement&, CPointPosition& position, bool turned) { position.EqualizeGradeSteps(xAxis, false, turned); },
+        [xAxis](Celement&, CPointPosition& position, bool turned) {
+            position.EqualizeGradeSteps(xAxis, false, turned);
+        },
         InvalidateSelectedContourPaths);
 }
 
@@ -432,8 +436,9 @@ void CgradeDialog::StepCurrentPoint(bool forward)
 void CgradeDialog::OnContextMenu(platform::Point at)
 {
     m_grid->TransferCurrentCell();
-    const int id = CallHook(GradeDialogHooks().TrackContextMenu, 0, BarMenu, *static_cast<platform::Window*>(this),
-                            at, std::function<bool(int)>([this](int item) { return UpdateCommand(item).enabled; }));
+    const int id =
+        CallHook(GradeDialogHooks().TrackContextMenu, 0, BarMenu, *static_cast<platform::Window*>(this), at,
+                 std::function<bool(int)>([this](int item) { return UpdateCommand(item).enabled; }));
     if (id && UpdateCommand(id).enabled)
         RunCommand(id);
 }
@@ -454,8 +459,12 @@ void CgradeDialog::OnVScroll(int barId, int code)
 
 void CgradeDialog::ShowRuleKind()
 {
-    SetDlgItemText(RuleKind, LoadResText(m_ruleKind == 0 ? 28757 : m_ruleKind == 1 ? 28756 : 28758,
-                                         m_ruleKind == 0 ? "Point" : m_ruleKind == 1 ? "Piece" : "Both"));
+    SetDlgItemText(RuleKind, LoadResText(m_ruleKind == 0   ? 28757
+                                         : m_ruleKind == 1 ? 28756
+                                                           : 28758,
+                                         m_ruleKind == 0   ? "Point"
+                                         : m_ruleKind == 1 ? "Piece"
+                                                           : "Both"));
 }
 
 void CgradeDialog::LookUpRule(bool typing)

@@ -44,15 +44,16 @@ bool PasteClipboardInto(const CgradeDialog& bar, CPointPosition& p, bool pasteX,
     return true;
 }
 
-bool PasteByCentreSide(const CgradeDialog& bar, CPointPosition& p, bool pasteX, bool pasteY, double cx, double cy)
+bool PasteByCentreSide(const CgradeDialog& bar, CPointPosition& p, bool pasteX, bool pasteY, double cx,
+                       double cy)
 {
     const CGradeDialogState& st = GradeDialogState();
     return PasteClipboardInto(bar, p, pasteX, pasteY, (p.GetX() - cx) * st.copiedOffsetX < 0,
                               (p.GetY() - cy) * st.copiedOffsetY < 0);
 }
 
-bool PasteByDirection(const CgradeDialog& bar, CContourPoint& point, bool pasteX, bool pasteY, double cx, double cy,
-                      Ccont& contour, CPointPosition* target = nullptr)
+bool PasteByDirection(const CgradeDialog& bar, CContourPoint& point, bool pasteX, bool pasteY, double cx,
+                      double cy, Ccont& contour, CPointPosition* target = nullptr)
 {
     CPointPosition& into = target ? *target : point;
     const CContourPoint *a = nullptr, *b = nullptr;
@@ -152,8 +153,9 @@ int CgradeDialog::PasteToSelectedObjects(int index, Celement& piece, bool pasteX
                 if (!dart || !dart->IsSelected())
                     continue;
                 record();
-                pasted = byCentre ? PasteByCentreSide(*this, dart->DartPoint(), pasteX, pasteY, cx, cy)
-                                  : PasteByDirection(*this, *p, pasteX, pasteY, cx, cy, piece, &dart->DartPoint());
+                pasted = byCentre
+                             ? PasteByCentreSide(*this, dart->DartPoint(), pasteX, pasteY, cx, cy)
+                             : PasteByDirection(*this, *p, pasteX, pasteY, cx, cy, piece, &dart->DartPoint());
             }
         }
     }
@@ -200,7 +202,8 @@ int CgradeDialog::PasteSelectionGrading(bool pasteX, bool pasteY)
     const int index = GetCurrentPieceIndex();
     const int notches = StoreSelectionNotches(*piece);
     bool byCentre = (platform::HeldKeyModifiers() & platform::MK_SHIFT) != 0;
-    if (platform::GetProfileInt(platform::kVelmoraIni, NotchSettingsSection(), "NewPasteRelativeDefault", 0) == 0)
+    if (platform::GetProfileInt(platform::kVelmoraIni, NotchSettingsSection(), "NewPasteRelativeDefault",
+                                0) == 0)
         byCentre = !byCentre;
     int changed = 0;
     if (PasteEachObject) {

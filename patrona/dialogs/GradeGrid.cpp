@@ -202,8 +202,9 @@ void CGridTestControl::OnRButtonDown(platform::Point at)
     TransferCurrentCell();
     if (!Control())
         return;
-    const int id = CallHook(GradeDialogHooks().TrackContextMenu, 0, ContextMenu, *Control(), at,
-                            std::function<bool(int)>([this](int item) { return IsGridCommandEnabled(item); }));
+    const int id =
+        CallHook(GradeDialogHooks().TrackContextMenu, 0, ContextMenu, *Control(), at,
+                 std::function<bool(int)>([this](int item) { return IsGridCommandEnabled(item); }));
     if (id && !OnGridCommand(id) && m_owner)
         m_owner->RunCommand(id);
 }

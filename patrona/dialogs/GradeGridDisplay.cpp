@@ -36,7 +36,7 @@ CDisplayCache& Cache()
 bool AngleApplies(double a) { return std::fabs(a) > 0.001 && 2 * M_PI - std::fabs(a) > 0.001; }
 
 CellGrid::CellStyle CellLook(CellGrid::CellKind kind, platform::Color interior, bool enabled, bool bold,
-                          CellGrid::Frame frame, bool centred = true)
+                             CellGrid::Frame frame, bool centred = true)
 {
     CellGrid::CellStyle s(kind, interior, centred);
     s.enabled = enabled;
@@ -74,12 +74,14 @@ void CgradeDialog::FormatGradeGrid()
         grid.SetColWidth(ShownCol, ShownCol, 50);
         grid.SetColWidth(ColourCol, ColourCol, 10);
     }
-    grid.SetStyleRange(1, ShownCol, n, ShownCol,
-                       CellLook(CellGrid::CellKind::CheckBox, Grey, true, false, CellGrid::Frame::Raised, false));
+    grid.SetStyleRange(
+        1, ShownCol, n, ShownCol,
+        CellLook(CellGrid::CellKind::CheckBox, Grey, true, false, CellGrid::Frame::Raised, false));
     ResetDisplayCache();
     const std::string zero = FormatLength(0);
-    grid.SetStyleRange(0, XCol, n, YCol,
-                       CellLook(CellGrid::CellKind::Edit, ro ? Grey : White, !ro, false, CellGrid::Frame::None));
+    grid.SetStyleRange(
+        0, XCol, n, YCol,
+        CellLook(CellGrid::CellKind::Edit, ro ? Grey : White, !ro, false, CellGrid::Frame::None));
     for (int row = 1; row <= n; ++row) {
         grid.SetValueRange(row, XCol, zero);
         grid.SetValueRange(row, YCol, zero);
@@ -90,8 +92,8 @@ void CgradeDialog::FormatGradeGrid()
     grid.SetStyleRange(base + 1, XCol, base + 1, LengthCol,
                        CellLook(CellGrid::CellKind::Static, Grey, false, fonts, CellGrid::Frame::Sunken));
     grid.SetColWidth(0, 0, 0);
-    grid.SetStyleRange(0, 0, 0, ColCount, CellLook(CellGrid::CellKind::Header, Grey, false, false,
-                                                CellGrid::Frame::Raised));
+    grid.SetStyleRange(0, 0, 0, ColCount,
+                       CellLook(CellGrid::CellKind::Header, Grey, false, false, CellGrid::Frame::Raised));
     grid.SetValueRange(0, ShownCol, LoadResText(gradebar::ShownHeaderStringId, "Size"));
     grid.SetValueRange(0, ColourCol, " ");
     grid.SetValueRange(0, XCol, LoadResText(gradebar::XHeaderStringId, "dx"));
@@ -101,8 +103,9 @@ void CgradeDialog::FormatGradeGrid()
     for (int r = 0; r < n; ++r) {
         const CSizeRecord& size = Design().SizeTable[r];
         if (r == base) {
-            grid.SetStyleRange(r + 1, ShownCol, r + 1, ShownCol,
-                               CellLook(CellGrid::CellKind::Static, Grey, false, fonts, CellGrid::Frame::Raised, false));
+            grid.SetStyleRange(
+                r + 1, ShownCol, r + 1, ShownCol,
+                CellLook(CellGrid::CellKind::Static, Grey, false, fonts, CellGrid::Frame::Raised, false));
             grid.SetValueRange(r + 1, ShownCol, size.GetName());
         } else {
             CellGrid::CellStyle box =
@@ -121,7 +124,8 @@ void CgradeDialog::FormatGradeGrid()
     st.gridFormatting = 0;
 }
 
-void CgradeDialog::DisplayedRow(const CPointPosition& point, int size, double& x, double& y, double& length) const
+void CgradeDialog::DisplayedRow(const CPointPosition& point, int size, double& x, double& y,
+                                double& length) const
 {
     const int base = Design().BaseSizeIndex;
     x = point.GetDX(size);
@@ -208,8 +212,8 @@ int CgradeDialog::IsDisplayCurrent(const CPointPosition& point)
         double x = 0, y = 0, length = 0, gx = 0, gy = 0;
         DisplayedRow(c.position, i, x, y, length);
         if (!ParseLength(m_grid->GetValueRowCol(i + 1, XCol), &gx) ||
-            !ParseLength(m_grid->GetValueRowCol(i + 1, YCol), &gy) || std::fabs(gx - x) > LengthDisplayStep() ||
-            std::fabs(gy - y) > LengthDisplayStep())
+            !ParseLength(m_grid->GetValueRowCol(i + 1, YCol), &gy) ||
+            std::fabs(gx - x) > LengthDisplayStep() || std::fabs(gy - y) > LengthDisplayStep())
             current = false;
     }
     if (current)

@@ -41,7 +41,8 @@ CContourPoint* OffsetPoint(Celement& piece, double& a1, double& a2)
         Cspecial_list* first = Cspecial_list::FirstSelected(piece.GetFirstSpecial());
         auto* inner = dynamic_cast<CspContour*>(first);
         const int n = first ? first->GetSelection() : 0;
-        if (!inner || Cspecial_list::FirstSelected(first->GetNextSpecial()) || n < 1 || n > inner->GetPointCount())
+        if (!inner || Cspecial_list::FirstSelected(first->GetNextSpecial()) || n < 1 ||
+            n > inner->GetPointCount())
             return nullptr;
         contour = &inner->Contour();
         p = inner->GetPointAt(n - 1);
@@ -169,17 +170,19 @@ void CgradeDialog::ApplyGridEdits()
     m_unreadable = false;
     const int cx = GridColumnChanged(1), cy = GridColumnChanged(0);
     if (m_unreadable)
-        platform::MessageBox(this, LoadResText(KeptValueStringId, "A value that is not a length was kept as it was."),
-                             GetWindowText(), platform::MB_OK | platform::MB_ICONEXCLAMATION);
+        platform::MessageBox(
+            this, LoadResText(KeptValueStringId, "A value that is not a length was kept as it was."),
+            GetWindowText(), platform::MB_OK | platform::MB_ICONEXCLAMATION);
     if (!cx && !cy)
         return;
     Celement* piece = GetCurrentPiece();
     if (piece && !TargetTakesGrading(*piece)) {
         // A point that follows its grade points has no grading of its own to take.
-        platform::MessageBox(this,
-                             LoadResText(NotGradePointStringId,
-                                         "The selected point is not a grade point: its grading cannot be edited."),
-                             GetWindowText(), platform::MB_OK | platform::MB_ICONEXCLAMATION);
+        platform::MessageBox(
+            this,
+            LoadResText(NotGradePointStringId,
+                        "The selected point is not a grade point: its grading cannot be edited."),
+            GetWindowText(), platform::MB_OK | platform::MB_ICONEXCLAMATION);
         ResetDisplayCache();
         UpdateFromData();
         return;

@@ -186,17 +186,21 @@ void DrawGridPlacementPreview(const CGridPlacementDlg& dlg, platform::DC& dc, co
     }
     dc.SelectPen(old);
     // The piece at the base size, the frame, the marker.
-    CContourPath outline(&dlg.piece, dlg.piece.GetFirstPoint(), dlg.piece.GetFirstPoint(), Design().BaseSizeIndex);
+    CContourPath outline(&dlg.piece, dlg.piece.GetFirstPoint(), dlg.piece.GetFirstPoint(),
+                         Design().BaseSizeIndex);
     // Through the preview's own mapping, curves as short lines.
     outline.WorldOutput = 1;
     outline.SampledCurves = 1;
     outline.SetDrawEnabled(true);
     CDrawTarget target(&dc, view);
     outline.DrawWhole(&target);
-    for (auto [a, b] : {std::pair{platform::Point{item.left, item.top}, platform::Point{item.right - 1, item.top}},
-                        std::pair{platform::Point{item.right - 1, item.top}, platform::Point{item.right - 1, item.bottom - 1}},
-                        std::pair{platform::Point{item.right - 1, item.bottom - 1}, platform::Point{item.left, item.bottom - 1}},
-                        std::pair{platform::Point{item.left, item.bottom - 1}, platform::Point{item.left, item.top}}})
+    for (auto [a, b] :
+         {std::pair{platform::Point{item.left, item.top}, platform::Point{item.right - 1, item.top}},
+          std::pair{platform::Point{item.right - 1, item.top},
+                    platform::Point{item.right - 1, item.bottom - 1}},
+          std::pair{platform::Point{item.right - 1, item.bottom - 1},
+                    platform::Point{item.left, item.bottom - 1}},
+          std::pair{platform::Point{item.left, item.bottom - 1}, platform::Point{item.left, item.top}}})
         dc.Line(a, b);
     const platform::Brush oldBrush = dc.SelectBrush({platform::BS_SOLID, platform::RGB(0, 0, 0)});
     const int mx = view.WorldToDeviceX(dlg.marker.x), my = view.WorldToDeviceY(dlg.marker.y);
@@ -333,7 +337,8 @@ int RunGridPlacementCommand()
     const int group = piece->GetPlacement().groupId;
     CPieceArray& pieces = *Design().PieceArray;
     for (int i = 0; group != 0 && i < pieces.GetSize(); ++i)
-        if (Celement* e = pieces.GetAt(i); e && i != index && e->IsOnBoard() && e->GetPlacement().groupId == group) {
+        if (Celement* e = pieces.GetAt(i);
+            e && i != index && e->IsOnBoard() && e->GetPlacement().groupId == group) {
             undo->SavePiece(i, 0);
             SnapPieceToGrid(i);
         }

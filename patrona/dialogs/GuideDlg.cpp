@@ -92,8 +92,7 @@ CGuideDlgHooks& GuideDlgHooks()
     static CGuideDlgHooks hooks;
     return hooks;
 }
-VELMORA_HOOK_TABLE(CGuideDlgHooks, GuideDlgHooks,
-    RunDialog);
+VELMORA_HOOK_TABLE(CGuideDlgHooks, GuideDlgHooks, RunDialog);
 
 void CGuideDlg::OnInitDialog()
 {

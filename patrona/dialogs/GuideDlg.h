@@ -11,7 +11,13 @@
 
 class CGuideDlg {
 public:
-    enum : int { KindHorizontal = 1650, KindVertical = 1651, KindAngled = 1652, OffsetEdit = 1240, AngleEdit = 464 };
+    enum : int {
+        KindHorizontal = 1650,
+        KindVertical = 1651,
+        KindAngled = 1652,
+        OffsetEdit = 1240,
+        AngleEdit = 464
+    };
 
     // Edits the guide in place.
     explicit CGuideDlg(CBoardGuide& guide) : guide(guide) {}

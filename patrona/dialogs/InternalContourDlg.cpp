@@ -20,8 +20,8 @@
 
 using platform::ControlKind;
 
-CInternalContourDlg::CInternalContourDlg(platform::Window* parent, int pointCount, const CInternalContourValues& values,
-                                         bool templatePiece)
+CInternalContourDlg::CInternalContourDlg(platform::Window* parent, int pointCount,
+                                         const CInternalContourValues& values, bool templatePiece)
     : m_pointCount(pointCount), m_template(templatePiece), m_values(values)
 {
     SetOwner(parent);
@@ -36,7 +36,7 @@ platform::DialogTemplate CInternalContourDlg::BuildTemplate() const
     const char* types[5] = {"Type 1", "Type 0", "Type 8", "Type 6", "Type 9"};
     for (int i = 0; i < 5; ++i)
         AddControl(t, TypeRadios[i], ControlKind::RadioButton, types[i], {10, 10 + 22 * i, 150, 30 + 22 * i},
-            i == 0 ? static_cast<uint32_t>(platform::kStyleGroup) : 0u);
+                   i == 0 ? static_cast<uint32_t>(platform::kStyleGroup) : 0u);
     AddControl(t, Pass1Radio, ControlKind::RadioButton, "Pass 1", {170, 10, 300, 30}, platform::kStyleGroup);
     AddControl(t, Pass3Radio, ControlKind::RadioButton, "Pass 3", {170, 32, 300, 52});
     AddControl(t, ClosedCheck, ControlKind::CheckBox, "Closed", {170, 60, 300, 80});
@@ -54,7 +54,8 @@ void CInternalContourDlg::ShowCode()
 {
     const int digit = m_values.code % 10;
     for (int i = 0; i < 5; ++i)
-        CheckDlgButton(TypeRadios[i], TypeDigits[i] == digit ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+        CheckDlgButton(TypeRadios[i],
+                       TypeDigits[i] == digit ? platform::BST_CHECKED : platform::BST_UNCHECKED);
     const int pass = (m_values.code / 10000) % 10;
     CheckDlgButton(Pass1Radio, pass == 0 || pass == 1 ? platform::BST_CHECKED : platform::BST_UNCHECKED);
     CheckDlgButton(Pass3Radio, pass == 3 ? platform::BST_CHECKED : platform::BST_UNCHECKED);
@@ -112,7 +113,8 @@ void CInternalContourDlg::OnOK()
 {
     std::string layer = GetDlgItemText(LayerCombo).substr(0, 79);
     const size_t first = layer.find_first_not_of(" \t\r\n");
-    layer = first == std::string::npos ? "" : layer.substr(first, layer.find_last_not_of(" \t\r\n") - first + 1);
+    layer =
+        first == std::string::npos ? "" : layer.substr(first, layer.find_last_not_of(" \t\r\n") - first + 1);
     m_values.layer = check_text_layer(layer.c_str());
     m_values.name = GetDlgItemText(NameEdit).substr(0, 127);
     EndDialog(platform::IDOK);
@@ -149,12 +151,14 @@ void MovedEdge(const Cpoint_type& p, const Cpoint_type& q, double d, Cpoint_type
 }
 }  // namespace
 
-COffsetContourDlg::COffsetContourDlg(Celement*, CspContour* contour, platform::Window* parent) : m_contour(contour)
+COffsetContourDlg::COffsetContourDlg(Celement*, CspContour* contour, platform::Window* parent)
+    : m_contour(contour)
 {
     SetOwner(parent);
     const int n = contour ? contour->GetPointCount() : 0;
     int first = 0, last = 0;
-    if (contour && contour->GetSelection() == -1 && SelectedContourRange(*contour, first, last) && first != last) {
+    if (contour && contour->GetSelection() == -1 && SelectedContourRange(*contour, first, last) &&
+        first != last) {
         m_first = first - 1;
         m_last = last - 1;
     }
@@ -202,7 +206,8 @@ bool COffsetContourDlg::OnInitDialog()
     }
     const CDesignContext& d = Design();
     CheckDlgButton(AllSizesCheck, platform::BST_UNCHECKED);
-    GetDlgItem(AllSizesCheck)->EnableWindow(d.SizeCount > 1 || (d.SecondSizeSetEnabled && d.SecondSetSizeCount > 1));
+    GetDlgItem(AllSizesCheck)
+        ->EnableWindow(d.SizeCount > 1 || (d.SecondSizeSetEnabled && d.SecondSetSizeCount > 1));
     return true;
 }
 

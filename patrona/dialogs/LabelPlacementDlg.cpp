@@ -124,11 +124,13 @@ bool CLabelPlacementDlg::ReadFields(double& height, double& x, double& y, double
         int unit;
         const char* label;
     };
-    for (const Field& f : {Field{HeightEdit, &height, -1, "Height"}, Field{CentreXEdit, &x, -1, "Centre x"},
-                           Field{CentreYEdit, &y, -1, "Centre y"}, Field{AngleEdit, &degrees, PlainNumberUnit, "Angle"}})
+    for (const Field& f :
+         {Field{HeightEdit, &height, -1, "Height"}, Field{CentreXEdit, &x, -1, "Centre x"},
+          Field{CentreYEdit, &y, -1, "Centre y"}, Field{AngleEdit, &degrees, PlainNumberUnit, "Angle"}})
         if (!ParseLength(GetDlgItemText(f.id), f.value, f.unit)) {
-            platform::MessageBox(this, std::string(f.label) + ": this cannot be read as a number.\n" + GetDlgItemText(f.id),
-                                 GetWindowText(), platform::MB_OK | platform::MB_ICONEXCLAMATION);
+            platform::MessageBox(
+                this, std::string(f.label) + ": this cannot be read as a number.\n" + GetDlgItemText(f.id),
+                GetWindowText(), platform::MB_OK | platform::MB_ICONEXCLAMATION);
             return false;
         }
     return true;
@@ -144,7 +146,8 @@ void CLabelPlacementDlg::PreviewOnFrame()
         return;
     const CPieceLabelBox box = GetPieceLabelBox(m_piece);
     const double ratio = height / stored;
-    ReplaceToolFrame(LabelFrame(Cpoint_type(x, y), degrees * Pi / 180.0, box.halfAlong * ratio, box.halfAcross * ratio));
+    ReplaceToolFrame(
+        LabelFrame(Cpoint_type(x, y), degrees * Pi / 180.0, box.halfAlong * ratio, box.halfAcross * ratio));
     AddPointMarker(x, y);
 }
 

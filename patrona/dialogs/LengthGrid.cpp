@@ -51,7 +51,8 @@ void CGridLength::FillLengthGrid(const CLengthTableDlg& table)
         SetColWidth(ColourCol, ColourCol, 10);
     }
     SetColWidth(0, 0, 0);
-    SetStyleRange(0, 0, 0, ColCount, Look(CellGrid::CellKind::Header, Grey, false, false, CellGrid::Frame::Raised));
+    SetStyleRange(0, 0, 0, ColCount,
+                  Look(CellGrid::CellKind::Header, Grey, false, false, CellGrid::Frame::Raised));
     SetValueRange(0, NameCol, LoadResText(SizeHeaderStringId, "Size"));
     SetValueRange(0, ColourCol, " ");
     SetValueRange(0, LengthCol, LoadResText(LengthHeaderStringId, "Length"));
@@ -59,8 +60,9 @@ void CGridLength::FillLengthGrid(const CLengthTableDlg& table)
         const int row = s + 1;
         const bool editable = table.CellEditable(s);
         const bool bold = s == d.BaseSizeIndex;
-        SetStyleRange(row, NameCol, row, NameCol,
-                      Look(CellGrid::CellKind::Static, Grey, false, bold && editable, CellGrid::Frame::Raised));
+        SetStyleRange(
+            row, NameCol, row, NameCol,
+            Look(CellGrid::CellKind::Static, Grey, false, bold && editable, CellGrid::Frame::Raised));
         const bool known = s < SizeTableSlots;
         SetValueRange(row, NameCol, known ? d.SizeTable[s].GetName() : "");
         const platform::Color colour = known ? d.SizeTable[s].colour & 0xFFFFFFu : White;

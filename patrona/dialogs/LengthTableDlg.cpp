@@ -27,12 +27,10 @@ int SizeCount() { return Design().SizeCount; }
 
 std::vector<double>& StoredLengths() { return storedLengths; }
 
-void ResetLengthTableState()
-{
-    storedLengths.clear();
-}
+void ResetLengthTableState() { storedLengths.clear(); }
 
-CLengthTableDlg::CLengthTableDlg(const std::vector<double>& lengths, int adjacent, int endsAreGrade, int innerGrade)
+CLengthTableDlg::CLengthTableDlg(const std::vector<double>& lengths, int adjacent, int endsAreGrade,
+                                 int innerGrade)
     : Lengths(lengths), Adjacent(adjacent), EndsAreGrade(endsAreGrade), InnerGrade(innerGrade)
 {
     Lengths.resize(static_cast<size_t>(SizeCount()), 0.0);
@@ -130,7 +128,8 @@ void CLengthTableDlg::TypeLengthCell(int size, const std::string& text)
 
 bool CLengthTableDlg::CellEditable(int size) const
 {
-    return size >= 0 && size < static_cast<int>(m_cells.size()) && (!BaseOnly || size == Design().BaseSizeIndex);
+    return size >= 0 && size < static_cast<int>(m_cells.size()) &&
+           (!BaseOnly || size == Design().BaseSizeIndex);
 }
 
 bool CLengthTableDlg::CommandEnabled(int id) const
@@ -245,7 +244,8 @@ void RunLengthCommand()
     if (!dlg.BaseOnly) {
         bool failed = false;
         for (int s = 0; s < n; ++s)
-            if (s != base && !SetContourLength(*piece, first, last, dlg.Lengths[static_cast<size_t>(s)], dlg.Method, s))
+            if (s != base &&
+                !SetContourLength(*piece, first, last, dlg.Lengths[static_cast<size_t>(s)], dlg.Method, s))
                 failed = true;
         if (failed)
             report();

@@ -29,10 +29,14 @@
 
 namespace {
 
-constexpr int KindCodes[NotchKindCount] = {NotchKindT, NotchKindV, NotchKindI, NotchKindL, NotchKindU, NotchKindBox};
+constexpr int KindCodes[NotchKindCount] = {NotchKindT, NotchKindV, NotchKindI,
+                                           NotchKindL, NotchKindU, NotchKindBox};
 constexpr size_t NameLength = 127;
 
-int KindOfSelection(int index) { return index >= 0 && index < NotchKindCount ? KindCodes[index] : NotchKindT; }
+int KindOfSelection(int index)
+{
+    return index >= 0 && index < NotchKindCount ? KindCodes[index] : NotchKindT;
+}
 
 std::string Trimmed(const std::string& text)
 {
@@ -100,8 +104,9 @@ bool SamePlaceTaken(const Ccont& contour, const Cnotch& notch)
     const double x = notch.FirstSetShape.BaseX.GetAt(base), y = notch.FirstSetShape.BaseY.GetAt(base);
     for (int i = 0; i < contour.GetPointCount(); ++i)
         for (const Cnotch* other : contour.GetPointAt(i)->GetNotches())
-            if (other != &notch && std::hypot(other->FirstSetShape.BaseX.GetAt(base) - x,
-                                              other->FirstSetShape.BaseY.GetAt(base) - y) <= Design().Tolerance)
+            if (other != &notch &&
+                std::hypot(other->FirstSetShape.BaseX.GetAt(base) - x,
+                           other->FirstSetShape.BaseY.GetAt(base) - y) <= Design().Tolerance)
                 return true;
     return false;
 }
@@ -156,7 +161,8 @@ void CNotchDlg::OnApply()
     defaults.CurrentNotchWidth = width;
     defaults.CurrentNotchAngle = angle;
     const char letter = NotchKindLetter(kind) ? NotchKindLetter(kind) : 'T';
-    platform::WriteProfileString(platform::kVelmoraIni, NotchSettingsSection(), "NotchType", std::string(1, letter));
+    platform::WriteProfileString(platform::kVelmoraIni, NotchSettingsSection(), "NotchType",
+                                 std::string(1, letter));
 
     bool deleted = false;
     if (count == 1) {
@@ -345,8 +351,8 @@ void SetNotchAngleTowards(CNotchDlg& dlg, double x, double y)
     const CNotchShape& shape = dlg.notch->FirstSetShape;
     const double bx = shape.BaseX.GetAt(base), by = shape.BaseY.GetAt(base);
     const double ex = shape.EndX.GetAt(base), ey = shape.EndY.GetAt(base);
-    const double e =
-        (std::atan2(y - by, x - bx) - std::atan2(ey - by, ex - bx)) * 180.0 / std::numbers::pi + dlg.notch->Angle;
+    const double e = (std::atan2(y - by, x - bx) - std::atan2(ey - by, ex - bx)) * 180.0 / std::numbers::pi +
+                     dlg.notch->Angle;
     char text[32];
     std::snprintf(text, sizeof text, "%.1f", NormalizeRecordNotchAngle(e));
     dlg.SetFieldText(CNotchDlg::AngleEdit, text);

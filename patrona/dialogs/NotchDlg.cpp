@@ -224,9 +224,8 @@ void CNotchDlg::OnValueText(int editId, const std::string& text)
     if (k == 0) {
         const std::string t = text.substr(0, 32);
         const size_t first = t.find_first_not_of(" \t");
-        if (first == std::string::npos ||
-            !(std::isdigit(static_cast<unsigned char>(t[first])) || t[first] == '-' || t[first] == '+' ||
-              t[first] == '.'))
+        if (first == std::string::npos || !(std::isdigit(static_cast<unsigned char>(t[first])) ||
+                                            t[first] == '-' || t[first] == '+' || t[first] == '.'))
             return;
         x = std::atof(t.c_str() + first);
     } else if (!ParseLength(text, &x)) {
@@ -305,7 +304,9 @@ bool CNotchDlg::Enabled(int id) const
             return false;
         const int base = Design().BaseSizeIndex;
         const double tol = Design().Tolerance;
-        const double d = std::fabs(Value(2, base)) < tol ? 1.0 : std::fabs(Value(1, base)) < tol ? 0.0 : Value(0, base);
+        const double d = std::fabs(Value(2, base)) < tol   ? 1.0
+                         : std::fabs(Value(1, base)) < tol ? 0.0
+                                                           : Value(0, base);
         return d <= 0.0 || d >= 1.0;
     }
     default: return true;
@@ -319,7 +320,8 @@ bool CNotchDlg::Checked(int id) const
     case FlagBox: return m_flagChecked;
     case ModeProportional:
     case ModeFromPrevious:
-    case ModeToNext: return !m_table.empty() && m_table[static_cast<size_t>(m_size)].mode == id - ModeProportional;
+    case ModeToNext:
+        return !m_table.empty() && m_table[static_cast<size_t>(m_size)].mode == id - ModeProportional;
     default: return false;
     }
 }

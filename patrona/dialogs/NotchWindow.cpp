@@ -55,7 +55,10 @@ std::vector<CFormControl> Controls()
     };
 }
 
-bool IsValueEdit(int id) { return id == N::ProportionEdit || id == N::FromPreviousEdit || id == N::ToNextEdit; }
+bool IsValueEdit(int id)
+{
+    return id == N::ProportionEdit || id == N::FromPreviousEdit || id == N::ToNextEdit;
+}
 
 CFormModel Model()
 {

@@ -85,7 +85,10 @@ void Radios(platform::Window& dlg, std::initializer_list<int> ids, int checked)
         dlg.CheckDlgButton(id, id == checked ? platform::BST_CHECKED : platform::BST_UNCHECKED);
 }
 
-bool Checked(const platform::Window& dlg, int id) { return dlg.IsDlgButtonChecked(id) == platform::BST_CHECKED; }
+bool Checked(const platform::Window& dlg, int id)
+{
+    return dlg.IsDlgButtonChecked(id) == platform::BST_CHECKED;
+}
 
 void ForEach(Celement* piece, Celement* linked, Celement* partner, const auto& set)
 {
@@ -220,7 +223,8 @@ void CPieceDlg::Refresh()
     const int quantity = piece->GetQuantity();
     SetDlgItemText(QuantityEdit, std::to_string(quantity == -1 ? 0 : std::abs(quantity)));
     CheckDlgButton(KeepSeamCheck, piece->GetKeepSeam() ? platform::BST_CHECKED : platform::BST_UNCHECKED);
-    CheckDlgButton(KeepCutPieceCheck, piece->GetKeepSeamNotches() ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+    CheckDlgButton(KeepCutPieceCheck,
+                   piece->GetKeepSeamNotches() ? platform::BST_CHECKED : platform::BST_UNCHECKED);
     const int flip = piece->GetFlipMode();
     Radios(*this, {1555, 1556, 1557}, FlipIds[flip < 1 ? 0 : flip == 1 ? 1 : 2]);
     CheckDlgButton(FoldCheck2, piece->GetFoldFlags() & 2 ? platform::BST_CHECKED : platform::BST_UNCHECKED);
@@ -352,8 +356,12 @@ bool CPieceDlg::Apply()
     }
     ForEach(nullptr, linked, partner, [&](Celement& p) { p.SetMaterial(material); });
 
-    const int orientation = (Checked(*this, 1016) ? 1 : Checked(*this, 1018) ? 2 : 0) |
-                            (Checked(*this, 1559) ? 4 : Checked(*this, 1560) ? 8 : 0);
+    const int orientation = (Checked(*this, 1016)   ? 1
+                             : Checked(*this, 1018) ? 2
+                                                    : 0) |
+                            (Checked(*this, 1559)   ? 4
+                             : Checked(*this, 1560) ? 8
+                                                    : 0);
     if ((orientation & 12) != (piece->GetOrientationFlags() & 12))
         DissolvePieceGroup(h);
     ForEach(piece, linked, partner, [&](Celement& p) { p.SetOrientationFlags(orientation); });

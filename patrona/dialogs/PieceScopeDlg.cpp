@@ -12,8 +12,8 @@ namespace {
 
 using platform::ControlKind;
 
-constexpr int Choices[] = {PieceScopeAllPieces, PieceScopeCurrentPiece, PieceScopeOnBoard, PieceScopeExtraChoice,
-                           PieceScopeListSelected};
+constexpr int Choices[] = {PieceScopeAllPieces, PieceScopeCurrentPiece, PieceScopeOnBoard,
+                           PieceScopeExtraChoice, PieceScopeListSelected};
 
 CPieceArray* Pieces() { return Design().PieceArray.get(); }
 
@@ -69,7 +69,8 @@ platform::DialogTemplate CPieceScopeDlg::BuildTemplate() const
     AddControl(t, PieceScopeAllPieces, ControlKind::RadioButton, "All pieces", {15, 10, 290, 28});
     AddControl(t, PieceScopeCurrentPiece, ControlKind::RadioButton, "Current piece", {15, 32, 290, 50});
     AddControl(t, PieceScopeOnBoard, ControlKind::RadioButton, "Pieces on the board", {15, 54, 290, 72});
-    AddControl(t, PieceScopeListSelected, ControlKind::RadioButton, "Pieces selected in the list", {15, 76, 290, 94});
+    AddControl(t, PieceScopeListSelected, ControlKind::RadioButton, "Pieces selected in the list",
+               {15, 76, 290, 94});
     AddControl(t, PieceScopeExtraChoice, ControlKind::RadioButton, "", {15, 98, 290, 116});
     AddControl(t, PerSizeCheck, ControlKind::CheckBox, "Every shown size separately", {15, 130, 290, 148});
     AddControl(t, platform::IDOK, ControlKind::DefButton, "OK", {110, 190, 195, 218});
@@ -116,13 +117,15 @@ bool CPieceScopeDlg::OnInitDialog()
             w->EnableWindow(on);
     };
     enable(PieceScopeAllPieces, real > 1 || (real == 1 && !currentUsable));
-    enable(PieceScopeOnBoard, count > onBoardAll && (realOnBoard > 1 || (realOnBoard == 1 && !currentUsable)));
+    enable(PieceScopeOnBoard,
+           count > onBoardAll && (realOnBoard > 1 || (realOnBoard == 1 && !currentUsable)));
     enable(PieceScopeCurrentPiece, currentUsable);
     enable(PieceScopeListSelected, listSelected > 0 && listSelected < count &&
                                        !(realSelected == 1 && currentUsable && currentPiece->IsSelected()));
     for (int id : Choices)
-        CheckDlgButton(id, id == (currentUsable ? PieceScopeCurrentPiece : PieceScopeAllPieces) ? platform::BST_CHECKED
-                                                                                              : platform::BST_UNCHECKED);
+        CheckDlgButton(id, id == (currentUsable ? PieceScopeCurrentPiece : PieceScopeAllPieces)
+                               ? platform::BST_CHECKED
+                               : platform::BST_UNCHECKED);
 
     // Only one sensible answer: give it without asking.
     if (count > 0 && onBoardAll == 0 && !m_perSizeOffered && (listSelected == 0 || listSelected == count))

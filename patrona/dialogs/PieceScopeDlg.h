@@ -21,8 +21,8 @@ class CPieceScopeDlg : public CInMemoryDialog {
 public:
     static constexpr int PerSizeCheck = 1719;
 
-    CPieceScopeDlg(const std::string& title, platform::Window* parent, int excludeTemplate, int hideExtraChoice,
-                   int offerPerSize);
+    CPieceScopeDlg(const std::string& title, platform::Window* parent, int excludeTemplate,
+                   int hideExtraChoice, int offerPerSize);
 
     bool OnInitDialog() override;
     void OnOK() override;

@@ -108,7 +108,8 @@ platform::DialogTemplate CPointPropertiesDlg::BuildTemplate() const
 
 void CPointPropertiesDlg::EnableSeamControls(bool on)
 {
-    for (int id : {SeamWidth, 433, OptionCheck, SecondWidthCheck, SecondWidth, OneSideList, 1251, BothList, 1252, 434})
+    for (int id :
+         {SeamWidth, 433, OptionCheck, SecondWidthCheck, SecondWidth, OneSideList, 1251, BothList, 1252, 434})
         if (platform::Window* w = GetDlgItem(id))
             w->EnableWindow(on);
 }
@@ -129,7 +130,7 @@ bool CPointPropertiesDlg::OnInitDialog()
     const bool several = (m_flags & PointSeveral) != 0;
     GetDlgItem(MarkedMark)->ShowWindow((m_flags & PointMarked) ? platform::SW_SHOW : platform::SW_HIDE);
     const std::vector<int> contourPoints = m_contour ? SelectedContourPoints(*m_contour) : std::vector<int>();
-    CContourPoint* single = !m_contour                   ? SingleSelectedPoint(*piece)
+    CContourPoint* single = !m_contour                  ? SingleSelectedPoint(*piece)
                             : contourPoints.size() == 1 ? m_contour->GetPointAt(contourPoints[0])
                                                         : nullptr;
     if (several) {
@@ -141,7 +142,9 @@ bool CPointPropertiesDlg::OnInitDialog()
     auto tri = [&](int id, int some, int none) {
         const bool has = (m_flags & some) != 0;
         const bool differs = several && has && (m_flags & none);
-        CheckDlgButton(id, differs ? platform::BST_INDETERMINATE : has ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+        CheckDlgButton(id, differs ? platform::BST_INDETERMINATE
+                           : has   ? platform::BST_CHECKED
+                                   : platform::BST_UNCHECKED);
     };
     tri(CurveCheck, PointHasCurve, PointHasNoCurve);
     tri(GradeCheck, PointHasGrade, PointHasNoGrade);
@@ -154,7 +157,8 @@ bool CPointPropertiesDlg::OnInitDialog()
         const int index = m_contour ? contourPoints[0] : IndexOf(*piece, single);
         std::vector<std::string> items;
         for (int s = 0; s < Design().SizeCount; ++s) {
-            const double angle = m_contour ? ContourCornerAngle(*m_contour, index, s) : CornerAngle(*piece, index, s, false);
+            const double angle =
+                m_contour ? ContourCornerAngle(*m_contour, index, s) : CornerAngle(*piece, index, s, false);
             items.push_back(FormatCornerAngle(angle * 180.0 / std::numbers::pi));
         }
         angles->SetItems(items);
@@ -171,7 +175,8 @@ bool CPointPropertiesDlg::OnInitDialog()
         if (m_flags & PointCornerBits) {
             SetDlgItemText(SeamWidth, FormatLength(m_values.width));
             CheckDlgButton(OptionCheck, m_values.option ? platform::BST_CHECKED : platform::BST_UNCHECKED);
-            CheckDlgButton(SecondWidthCheck, m_values.hasSecondWidth ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+            CheckDlgButton(SecondWidthCheck,
+                           m_values.hasSecondWidth ? platform::BST_CHECKED : platform::BST_UNCHECKED);
             GetDlgItem(SecondWidthCheck)->EnableWindow(m_values.option != 0);
             GetDlgItem(SecondWidth)->EnableWindow(m_values.option && m_values.hasSecondWidth);
             if (m_values.hasSecondWidth)
@@ -180,7 +185,8 @@ bool CPointPropertiesDlg::OnInitDialog()
             GetDlgItem(CornerParam)->EnableWindow(bs);
             GetDlgItem(437)->EnableWindow(bs);
             if (bs)
-                SetDlgItemText(CornerParam, FormatLength(m_values.cornerParam != 0.0 ? m_values.cornerParam : m_values.width));
+                SetDlgItemText(CornerParam, FormatLength(m_values.cornerParam != 0.0 ? m_values.cornerParam
+                                                                                     : m_values.width));
             CheckDlgButton(SeamCheck, platform::BST_CHECKED);
             GetDlgItem(OneSideList)->SetCurSel(ItemOfCornerCode(CornerListOneSide, single->GetCornerCode()));
             GetDlgItem(BothList)->SetCurSel(ItemOfCornerCode(CornerListBoth, single->GetCornerCode()));
@@ -259,8 +265,9 @@ void CPointPropertiesDlg::OnSeamCheck()
         GetDlgItem(OptionCheck)->EnableWindow(true);
         CheckDlgButton(OptionCheck, m_values.option ? platform::BST_CHECKED : platform::BST_UNCHECKED);
         GetDlgItem(SecondWidthCheck)->EnableWindow(m_values.option != 0);
-        CheckDlgButton(SecondWidthCheck,
-                       m_values.option && m_values.hasSecondWidth ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+        CheckDlgButton(SecondWidthCheck, m_values.option && m_values.hasSecondWidth
+                                             ? platform::BST_CHECKED
+                                             : platform::BST_UNCHECKED);
         GetDlgItem(SecondWidth)->EnableWindow(m_values.option && m_values.hasSecondWidth);
         if (m_values.option && m_values.hasSecondWidth)
             SetDlgItemText(SecondWidth, FormatLength(m_values.secondWidth));
@@ -285,7 +292,8 @@ void CPointPropertiesDlg::OnOptionCheck()
 {
     if (IsDlgButtonChecked(OptionCheck) == platform::BST_CHECKED) {
         GetDlgItem(SecondWidthCheck)->EnableWindow(true);
-        CheckDlgButton(SecondWidthCheck, m_values.hasSecondWidth ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+        CheckDlgButton(SecondWidthCheck,
+                       m_values.hasSecondWidth ? platform::BST_CHECKED : platform::BST_UNCHECKED);
         GetDlgItem(SecondWidth)->EnableWindow(m_values.hasSecondWidth != 0);
         if (m_values.hasSecondWidth)
             SetDlgItemText(SecondWidth, FormatLength(m_values.secondWidth));
@@ -356,17 +364,20 @@ int CPointPropertiesDlg::Apply()
     entered.cornerParam = ReadLength(CornerParam, 0.0);
     entered.option = IsDlgButtonChecked(OptionCheck) == platform::BST_CHECKED;
     entered.hasSecondWidth = IsDlgButtonChecked(SecondWidthCheck) == platform::BST_CHECKED;
-    const bool seamDiffers = m_seamChanged || entered.width != m_values.width ||
-                             entered.secondWidth != m_values.secondWidth || entered.cornerParam != m_values.cornerParam ||
-                             entered.option != m_values.option || entered.hasSecondWidth != m_values.hasSecondWidth;
+    const bool seamDiffers =
+        m_seamChanged || entered.width != m_values.width || entered.secondWidth != m_values.secondWidth ||
+        entered.cornerParam != m_values.cornerParam || entered.option != m_values.option ||
+        entered.hasSecondWidth != m_values.hasSecondWidth;
     if (single && seamDiffers) {
         const int side = piece->GetSeamSide();
-        const bool wrong = (side == 1 && (entered.width < -SignTolerance || entered.secondWidth < -SignTolerance)) ||
-                           (side == -1 && (entered.width > SignTolerance || entered.secondWidth > SignTolerance));
+        const bool wrong =
+            (side == 1 && (entered.width < -SignTolerance || entered.secondWidth < -SignTolerance)) ||
+            (side == -1 && (entered.width > SignTolerance || entered.secondWidth > SignTolerance));
         if (wrong) {
-            CallHook(ModelHooks().AppMessageBox, 0,
-                     LoadResText(SeamSideMismatchStringId, "The seam width lies on the wrong side of the piece."),
-                     MessageBoxExclamation);
+            CallHook(
+                ModelHooks().AppMessageBox, 0,
+                LoadResText(SeamSideMismatchStringId, "The seam width lies on the wrong side of the piece."),
+                MessageBoxExclamation);
             return 0;
         }
     }
@@ -374,7 +385,8 @@ int CPointPropertiesDlg::Apply()
     auto openStep = [] { OpenPointPropertiesStep(); };
     const bool curveSet = curve != platform::BST_INDETERMINATE;
     const bool gradeSet = grade != platform::BST_INDETERMINATE;
-    if ((curveSet && AnySelectedPointDiffers(*piece, 2, curve)) || (gradeSet && AnySelectedPointDiffers(*piece, 1, grade)))
+    if ((curveSet && AnySelectedPointDiffers(*piece, 2, curve)) ||
+        (gradeSet && AnySelectedPointDiffers(*piece, 1, grade)))
         openStep();
     if (curveSet && AnySelectedPointDiffers(*piece, 2, curve))
         SetSelectedPointsFlag(PointFlagCurve, curve, {}, piece);

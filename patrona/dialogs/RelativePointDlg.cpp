@@ -15,8 +15,9 @@ namespace {
 using platform::ControlKind;
 
 constexpr int PlainNumberUnit = 2;
-constexpr int AlongFields[] = {CRelativePointDlg::FromEdit, CRelativePointDlg::ToEdit, CRelativePointDlg::RatioEdit,
-                               CRelativePointDlg::RestEdit, CRelativePointDlg::GradePairCheck};
+constexpr int AlongFields[] = {CRelativePointDlg::FromEdit, CRelativePointDlg::ToEdit,
+                               CRelativePointDlg::RatioEdit, CRelativePointDlg::RestEdit,
+                               CRelativePointDlg::GradePairCheck};
 constexpr int OffsetFields[] = {CRelativePointDlg::OffsetX, CRelativePointDlg::OffsetY,
                                 CRelativePointDlg::OffsetDistance, CRelativePointDlg::OffsetAngle};
 
@@ -49,9 +50,10 @@ platform::DialogTemplate CRelativePointDlg::BuildTemplate() const
         int id;
         const char* label;
         int x, y;
-    } edits[] = {{OffsetX, "X", 10, 10},         {OffsetY, "Y", 210, 10},       {OffsetDistance, "Distance", 10, 40},
-                 {OffsetAngle, "Angle", 210, 40}, {FromEdit, "From", 10, 110},   {ToEdit, "To", 210, 110},
-                 {RatioEdit, "Ratio", 10, 140},   {RestEdit, "Rest", 210, 140}};
+    } edits[] = {
+        {OffsetX, "X", 10, 10},          {OffsetY, "Y", 210, 10},     {OffsetDistance, "Distance", 10, 40},
+        {OffsetAngle, "Angle", 210, 40}, {FromEdit, "From", 10, 110}, {ToEdit, "To", 210, 110},
+        {RatioEdit, "Ratio", 10, 140},   {RestEdit, "Rest", 210, 140}};
     for (const auto& e : edits) {
         AddControl(t, -1, ControlKind::Static, e.label, {e.x, e.y + 2, e.x + 70, e.y + 20});
         AddControl(t, e.id, ControlKind::Edit, "", {e.x + 75, e.y, e.x + 195, e.y + 22});
@@ -190,8 +192,12 @@ bool CRelativePointDlg::OnCommand(int id, int code)
         switch (id) {
         case AlongCheck: ApplyAlongState(); return true;
         case GradePairCheck: ShowPair(); return true;
-        case GradeCheck: m_data.gradePoint = IsDlgButtonChecked(GradeCheck) == platform::BST_CHECKED; return true;
-        case CurveCheck: m_data.curvePoint = IsDlgButtonChecked(CurveCheck) == platform::BST_CHECKED; return true;
+        case GradeCheck:
+            m_data.gradePoint = IsDlgButtonChecked(GradeCheck) == platform::BST_CHECKED;
+            return true;
+        case CurveCheck:
+            m_data.curvePoint = IsDlgButtonChecked(CurveCheck) == platform::BST_CHECKED;
+            return true;
         default: break;
         }
     }

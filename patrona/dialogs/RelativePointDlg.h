@@ -10,9 +10,9 @@
 // What the workers fill, the dialog edits and the workers read back.
 struct RelativePointData {
     double offsetX = 0.0, offsetY = 0.0;
-    double fromPrev = 0.0, toNext = 0.0;          // the neighbouring points
+    double fromPrev = 0.0, toNext = 0.0;            // the neighbouring points
     double fromPrevGrade = 0.0, toNextGrade = 0.0;  // the neighbouring grade points
-    int alongContour = 0;  // in: the mode can be offered; out: check box 466
+    int alongContour = 0;                           // in: the mode can be offered; out: check box 466
     int initialAlong = 0;
     int alongLocked = 0;
     int flagsEditable = 0;

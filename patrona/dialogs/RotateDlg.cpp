@@ -37,8 +37,8 @@ constexpr int Kinds[3] = {RotateWholePiece, RotateSelectedInternals, RotateAgain
 bool HasTurnableInternal(const Celement& piece)
 {
     for (Cspecial_list* s = piece.GetFirstSpecial(); s; s = s->GetNextSpecial())
-        if (s->GetSelection() != 0 && !dynamic_cast<CspBaseLine*>(s) && s->GetSpecialKind() != SpecialKindFixedDim &&
-            s->GetSpecialKind() != SpecialKindBlockDim)
+        if (s->GetSelection() != 0 && !dynamic_cast<CspBaseLine*>(s) &&
+            s->GetSpecialKind() != SpecialKindFixedDim && s->GetSpecialKind() != SpecialKindBlockDim)
             return true;
     return false;
 }
@@ -112,7 +112,8 @@ void CRotateDlg::Turn(int sign)
         if (std::fabs(a) > 0.001 && (kind == RotateAgainstBaseLine || (kind == RotateWholePiece && shift))) {
             const int button = sign > 0 ? TurnLeftButton : TurnRightButton;
             const platform::Window* caption = GetDlgItem(button);
-            CPieceScopeDlg scope((caption ? caption->GetWindowText() : std::string()) + " - " + text, nullptr, 0, 1, 1);
+            CPieceScopeDlg scope((caption ? caption->GetWindowText() : std::string()) + " - " + text, nullptr,
+                                 0, 1, 1);
             answer = scope.DoModal();
             if (answer == platform::IDCANCEL || answer <= 0) {
                 undo.CancelStep();

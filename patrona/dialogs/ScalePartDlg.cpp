@@ -31,10 +31,12 @@ using platform::ControlKind;
 constexpr int PlainNumberUnit = 2;
 constexpr int UndoScale = 60013;
 constexpr double MinPercent = -99.0;
-constexpr int Choices[] = {CScalePartDlg::ChoiceAll, CScalePartDlg::ChoiceCurrent, CScalePartDlg::ChoiceOnBoard,
-                           CScalePartDlg::ChoiceInternal, CScalePartDlg::ChoiceStretch, CScalePartDlg::ChoiceSelected};
-constexpr int LengthFields[] = {CScalePartDlg::NewWidth, CScalePartDlg::NewHeight, CScalePartDlg::ChangeWidth,
-                                CScalePartDlg::ChangeHeight, CScalePartDlg::WidthLabel, CScalePartDlg::HeightLabel};
+constexpr int Choices[] = {CScalePartDlg::ChoiceAll,     CScalePartDlg::ChoiceCurrent,
+                           CScalePartDlg::ChoiceOnBoard, CScalePartDlg::ChoiceInternal,
+                           CScalePartDlg::ChoiceStretch, CScalePartDlg::ChoiceSelected};
+constexpr int LengthFields[] = {CScalePartDlg::NewWidth,    CScalePartDlg::NewHeight,
+                                CScalePartDlg::ChangeWidth, CScalePartDlg::ChangeHeight,
+                                CScalePartDlg::WidthLabel,  CScalePartDlg::HeightLabel};
 
 std::string Section() { return LoadResText(28719, "Patrona"); }
 
@@ -94,8 +96,10 @@ platform::DialogTemplate CScalePartDlg::BuildTemplate() const
     AddControl(t, ChoiceAll, ControlKind::RadioButton, "All pieces", {10, 105, 220, 123});
     AddControl(t, ChoiceCurrent, ControlKind::RadioButton, "Current piece", {10, 127, 220, 145});
     AddControl(t, ChoiceOnBoard, ControlKind::RadioButton, "Pieces on the board", {10, 149, 220, 167});
-    AddControl(t, ChoiceSelected, ControlKind::RadioButton, "Pieces selected in the list", {10, 171, 220, 189});
-    AddControl(t, ChoiceInternal, ControlKind::RadioButton, "Selected internal element", {230, 105, 450, 123});
+    AddControl(t, ChoiceSelected, ControlKind::RadioButton, "Pieces selected in the list",
+               {10, 171, 220, 189});
+    AddControl(t, ChoiceInternal, ControlKind::RadioButton, "Selected internal element",
+               {230, 105, 450, 123});
     AddControl(t, ChoiceStretch, ControlKind::RadioButton, "Selected stretch", {230, 127, 450, 145});
     AddControl(t, WithGrading, ControlKind::CheckBox, "With grading", {230, 160, 450, 178});
     AddControl(t, WithSeam, ControlKind::CheckBox, "With seam allowance", {230, 182, 450, 200});
@@ -147,7 +151,8 @@ bool CScalePartDlg::OnInitDialog()
                     path->GetBounds(box.x0, box.y0, box.x1, box.y1);
                 int a = 0, b = 0;
                 const int n = contour->GetPointCount();
-                if (first->GetSelection() != 0 && n > 1 && SelectedContourRange(*contour, a, b) && b != a % n + 1) {
+                if (first->GetSelection() != 0 && n > 1 && SelectedContourRange(*contour, a, b) &&
+                    b != a % n + 1) {
                     const CBox seg = StretchBox(contour->Contour(), a - 1, b - 1);
                     m_segmentWidth = seg.x1 - seg.x0;
                     m_segmentHeight = seg.y1 - seg.y0;
@@ -182,7 +187,8 @@ bool CScalePartDlg::OnInitDialog()
     enable(ChoiceCurrent, current != nullptr);
     enable(ChoiceAll, real > 1 || (real == 1 && !current));
     enable(ChoiceOnBoard, onBoard > 1 && onBoard < count);
-    enable(ChoiceSelected, selected >= 1 && selected < count && !(realSelected == 1 && current && current->IsSelected()));
+    enable(ChoiceSelected,
+           selected >= 1 && selected < count && !(realSelected == 1 && current && current->IsSelected()));
     enable(ChoiceInternal, m_internalUsable != 0);
     const int start = current ? ChoiceCurrent : ChoiceAll;
     for (int id : Choices)
@@ -192,7 +198,8 @@ bool CScalePartDlg::OnInitDialog()
     const int sizes = d.SizeCount;
     enable(WithGrading, sizes > 1);
     const std::string section = Section();
-    CheckDlgButton(WithGrading, sizes >= 2 && platform::GetProfileInt(platform::kVelmoraIni, section, "ScaleWithGrading", 0) >= 1);
+    CheckDlgButton(WithGrading, sizes >= 2 && platform::GetProfileInt(platform::kVelmoraIni, section,
+                                                                      "ScaleWithGrading", 0) >= 1);
     CheckDlgButton(WithSeam, platform::GetProfileInt(platform::kVelmoraIni, section, "ScaleWithSeam", 0) > 0);
     return true;
 }
@@ -217,8 +224,8 @@ void CScalePartDlg::OnChoice(int id)
             w->EnableWindow(on);
     };
     double px = 0.0, py = 0.0;
-    const bool percents = ReadPlain(*this, PercentX, px) && ReadPlain(*this, PercentY, py) && px >= MinPercent &&
-                          py >= MinPercent;
+    const bool percents = ReadPlain(*this, PercentX, px) && ReadPlain(*this, PercentY, py) &&
+                          px >= MinPercent && py >= MinPercent;
     switch (id) {
     case ChoiceCurrent: {
         EnableLengths(true);
@@ -291,7 +298,8 @@ void CScalePartDlg::OnChange(int axis)
 {
     const double ref = axis == 0 ? m_refWidth : m_refHeight;
     double c = 0.0;
-    if (ref < 0.001 || !ParseLength(GetDlgItemText(axis == 0 ? ChangeWidth : ChangeHeight), &c) || c + ref < 0.001)
+    if (ref < 0.001 || !ParseLength(GetDlgItemText(axis == 0 ? ChangeWidth : ChangeHeight), &c) ||
+        c + ref < 0.001)
         return;
     Write(axis == 0 ? PercentX : PercentY, c / ref * 100.0, PlainNumberUnit);
     Write(axis == 0 ? NewWidth : NewHeight, c + ref, -1);
@@ -312,7 +320,8 @@ bool CScalePartDlg::OnCommand(int id, int code)
         default: break;
         }
     }
-    if (code == platform::BN_CLICKED && std::find(std::begin(Choices), std::end(Choices), id) != std::end(Choices)) {
+    if (code == platform::BN_CLICKED &&
+        std::find(std::begin(Choices), std::end(Choices), id) != std::end(Choices)) {
         for (int c : Choices)
             CheckDlgButton(c, c == id ? platform::BST_CHECKED : platform::BST_UNCHECKED);
         OnChoice(id);
@@ -332,7 +341,8 @@ int CScalePartDlg::Choice() const
 void CScalePartDlg::OnOK()
 {
     double px = 0.0, py = 0.0;
-    if (!ReadPlain(*this, PercentX, px) || !ReadPlain(*this, PercentY, py) || px < MinPercent || py < MinPercent)
+    if (!ReadPlain(*this, PercentX, px) || !ReadPlain(*this, PercentY, py) || px < MinPercent ||
+        py < MinPercent)
         return;  // stays open
     ScalePercentX = px;
     ScalePercentY = py;
@@ -342,10 +352,12 @@ void CScalePartDlg::OnOK()
         const int choice = Choice();
         const bool withGrading = IsDlgButtonChecked(WithGrading) == platform::BST_CHECKED && d.SizeCount > 1;
         if (d.SizeCount > 1)
-            platform::WriteProfileString(platform::kVelmoraIni, section, "ScaleWithGrading", withGrading ? "1" : "0");
+            platform::WriteProfileString(platform::kVelmoraIni, section, "ScaleWithGrading",
+                                         withGrading ? "1" : "0");
         const bool withSeam = IsDlgButtonChecked(WithSeam) == platform::BST_CHECKED;
         if (choice != ChoiceStretch && choice != ChoiceInternal)
-            platform::WriteProfileString(platform::kVelmoraIni, section, "ScaleWithSeam", withSeam ? "1" : "0");
+            platform::WriteProfileString(platform::kVelmoraIni, section, "ScaleWithSeam",
+                                         withSeam ? "1" : "0");
         const int keep = withGrading ? 0 : 1;
         switch (choice) {
         case ChoiceCurrent:

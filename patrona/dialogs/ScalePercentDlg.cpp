@@ -24,7 +24,8 @@ double Read(const platform::Window& dlg, int id, int unit = -1)
 
 }  // namespace
 
-CScalePercentDlg::CScalePercentDlg(platform::Window* parent, CContourPath* outline, double xPercent, double yPercent)
+CScalePercentDlg::CScalePercentDlg(platform::Window* parent, CContourPath* outline, double xPercent,
+                                   double yPercent)
     : m_outline(outline), m_xPercent(xPercent), m_yPercent(yPercent)
 {
     SetOwner(parent);
@@ -110,12 +111,26 @@ bool CScalePercentDlg::OnCommand(int id, int code)
     if (m_updating)
         return true;
     // Without a width or height the sizes give no percentage: the percent stays.
-    auto ratio = [](double part, double whole, double current) { return whole > 0.0 ? part / whole : current; };
+    auto ratio = [](double part, double whole, double current) {
+        return whole > 0.0 ? part / whole : current;
+    };
     switch (id) {
-    case PercentX: m_xPercent = Read(*this, PercentX, PlainNumberUnit); Rewrite(0, id); break;
-    case PercentY: m_yPercent = Read(*this, PercentY, PlainNumberUnit); Rewrite(1, id); break;
-    case ChangeWidth: m_xPercent = ratio(Read(*this, id) * 100.0, m_width, m_xPercent); Rewrite(0, id); break;
-    case ChangeHeight: m_yPercent = ratio(Read(*this, id) * 100.0, m_height, m_yPercent); Rewrite(1, id); break;
+    case PercentX:
+        m_xPercent = Read(*this, PercentX, PlainNumberUnit);
+        Rewrite(0, id);
+        break;
+    case PercentY:
+        m_yPercent = Read(*this, PercentY, PlainNumberUnit);
+        Rewrite(1, id);
+        break;
+    case ChangeWidth:
+        m_xPercent = ratio(Read(*this, id) * 100.0, m_width, m_xPercent);
+        Rewrite(0, id);
+        break;
+    case ChangeHeight:
+        m_yPercent = ratio(Read(*this, id) * 100.0, m_height, m_yPercent);
+        Rewrite(1, id);
+        break;
     case NewWidth:
         m_xPercent = m_width > 0.0 ? (std::fabs(Read(*this, id) / m_width) - 1.0) * 100.0 : m_xPercent;
         Rewrite(0, id);

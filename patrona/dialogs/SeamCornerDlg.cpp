@@ -155,10 +155,7 @@ void ReadLength(const std::string& text, double& value)
 
 CSeamCornerValues& SeamCornerValues() { return seamCornerValues; }
 
-void ResetSeamCornerState()
-{
-    seamCornerValues = CSeamCornerValues();
-}
+void ResetSeamCornerState() { seamCornerValues = CSeamCornerValues(); }
 
 int CornerCodeToIndex(int code, bool twoSided)
 {
@@ -213,9 +210,10 @@ void CSeamCornerDlg::UpdateParamField()
     // A "BS" choice in any two-sided list opens the value field.
     const CSeamCornerValues& v = seamCornerValues;
     const int bsIndex = CornerCodeToIndex(BS, true);
-    m_paramEnabled = (v.MiddleListState == ListTwoSided && m_middle.enabled && m_middle.selection == bsIndex) ||
-                     (v.StartListState == ListTwoSided && m_start.enabled && m_start.selection == bsIndex) ||
-                     (v.EndListState == ListTwoSided && m_end.enabled && m_end.selection == bsIndex);
+    m_paramEnabled =
+        (v.MiddleListState == ListTwoSided && m_middle.enabled && m_middle.selection == bsIndex) ||
+        (v.StartListState == ListTwoSided && m_start.enabled && m_start.selection == bsIndex) ||
+        (v.EndListState == ListTwoSided && m_end.enabled && m_end.selection == bsIndex);
 }
 
 void CSeamCornerDlg::OnInitDialog()
@@ -365,7 +363,8 @@ int CSeamCornerDlg::ApplyToRange(Celement* piece, CContourPoint* first, CContour
     int answer = platform::IDNO;
     if (first != last && (first->IsCurvePoint() || last->IsCurvePoint())) {
         answer = Ask(SeamCurveQuestionStringId, "Make the ends of the run corners?",
-                     platform::MB_YESNOCANCEL | platform::MB_ICONQUESTION | platform::MB_TASKMODAL, platform::IDNO);
+                     platform::MB_YESNOCANCEL | platform::MB_ICONQUESTION | platform::MB_TASKMODAL,
+                     platform::IDNO);
         if (answer == platform::IDCANCEL)
             return 0;
     }
@@ -407,7 +406,8 @@ int CSeamCornerDlg::ApplyToRange(Celement* piece, CContourPoint* first, CContour
 
     int notchesDeleted = 0;
     Celement* savedCopy = nullptr;
-    Celement* seam = CreateSeamPieceCopy(*piece, notchesDeleted, savedCopy, 1, last->GetIndex(), first->GetIndex());
+    Celement* seam =
+        CreateSeamPieceCopy(*piece, notchesDeleted, savedCopy, 1, last->GetIndex(), first->GetIndex());
     if (!seam) {
         // No width anywhere: the piece has no seam allowance at all.
         delete savedCopy;
@@ -430,8 +430,8 @@ int CSeamCornerDlg::ApplyToRange(Celement* piece, CContourPoint* first, CContour
     return 1;
 }
 
-int CSeamCornerDlg::ApplyToCutEdge(Celement* pieceA, CContourPoint* firstA, CContourPoint* lastA, Celement* pieceB,
-                                   CContourPoint* lastB, CContourPoint* firstB)
+int CSeamCornerDlg::ApplyToCutEdge(Celement* pieceA, CContourPoint* firstA, CContourPoint* lastA,
+                                   Celement* pieceB, CContourPoint* lastB, CContourPoint* firstB)
 {
     if (!pieceA || !firstA || !lastA || !pieceB || !firstB || !lastB)
         return 0;
@@ -488,8 +488,8 @@ int EditSeamRange(Celement* piece, CContourPoint* first, CContourPoint* last)
     return 1;
 }
 
-int EditCutEdgeSeam(Celement& piece, CContourPoint& a, CContourPoint& b, Celement& newPiece, CContourPoint& a2,
-                    CContourPoint& b2, const int corners[3], double width)
+int EditCutEdgeSeam(Celement& piece, CContourPoint& a, CContourPoint& b, Celement& newPiece,
+                    CContourPoint& a2, CContourPoint& b2, const int corners[3], double width)
 {
     CSeamCornerValues& v = seamCornerValues;
     v.StartListState = corners[0];

@@ -16,7 +16,7 @@ class CContourPoint;
 
 // What a corner list offers.
 enum CornerListState {
-    ListNone = 0,          // no corner at this end (the run is the whole contour)
+    ListNone = 0,  // no corner at this end (the run is the whole contour)
     ListOneSided = 1,
     ListTwoSided = 2,
     ListOneSidedIdle = 3,  // one-sided, nothing chosen: no seam meets here (width 0)
@@ -141,7 +141,7 @@ int EditSeamRange(Celement* piece, CContourPoint* first, CContourPoint* last);
 // Mode 2, after a cut: the new edge a..b on piece and its twin a2..b2 on newPiece
 // (running the other way). corners are the states of the start, end and inner lists;
 // answers 1 when Cancel took the seam off the edge.
-int EditCutEdgeSeam(Celement& piece, CContourPoint& a, CContourPoint& b, Celement& newPiece, CContourPoint& a2,
-                    CContourPoint& b2, const int corners[3], double width);
+int EditCutEdgeSeam(Celement& piece, CContourPoint& a, CContourPoint& b, Celement& newPiece,
+                    CContourPoint& a2, CContourPoint& b2, const int corners[3], double width);
 // The cut operation's seam dialog answered by EditCutEdgeSeam.
 void InstallSeamCornerDialog();

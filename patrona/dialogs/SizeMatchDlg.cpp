@@ -23,7 +23,10 @@ int CInMemoryDialog::DoModal()
     return m_modalResult;
 }
 
-bool CInMemoryDialog::CreateModeless(platform::Window* parent) { return CreateIndirect(BuildTemplate(), parent); }
+bool CInMemoryDialog::CreateModeless(platform::Window* parent)
+{
+    return CreateIndirect(BuildTemplate(), parent);
+}
 
 namespace {
 int Clamp(int base, const CSizeNameList& list)
@@ -57,11 +60,14 @@ platform::DialogTemplate CSizeMatchDlg::BuildTemplate() const
     AddControl(t, CurrentSecondCount, ControlKind::Static, "", {185, 180, 220, 198});
     AddControl(t, IncomingSecondList, ControlKind::ListBox, "", {230, 180, 400, 270});
     AddControl(t, IncomingSecondCount, ControlKind::Static, "", {405, 180, 435, 198});
-    AddControl(t, KeepCurrentRadio, ControlKind::RadioButton, "Keep the sizes of this design", {10, 280, 430, 298},
-        platform::kStyleGroup);
-    AddControl(t, TakeIncomingRadio, ControlKind::RadioButton, "Take the sizes being added", {10, 300, 430, 318});
-    AddControl(t, MergeNamesRadio, ControlKind::RadioButton, "Add the missing sizes and pair them by name", {10, 320, 430, 338});
-    AddControl(t, DropSecondSetCheck, ControlKind::CheckBox, "Switch the second size set off", {10, 345, 430, 363});
+    AddControl(t, KeepCurrentRadio, ControlKind::RadioButton, "Keep the sizes of this design",
+               {10, 280, 430, 298}, platform::kStyleGroup);
+    AddControl(t, TakeIncomingRadio, ControlKind::RadioButton, "Take the sizes being added",
+               {10, 300, 430, 318});
+    AddControl(t, MergeNamesRadio, ControlKind::RadioButton, "Add the missing sizes and pair them by name",
+               {10, 320, 430, 338});
+    AddControl(t, DropSecondSetCheck, ControlKind::CheckBox, "Switch the second size set off",
+               {10, 345, 430, 363});
     AddControl(t, platform::IDOK, ControlKind::DefButton, "OK", {250, 380, 335, 408});
     AddControl(t, platform::IDCANCEL, ControlKind::Button, "Cancel", {345, 380, 430, 408});
     return t;
@@ -88,7 +94,8 @@ void CSizeMatchDlg::SelectBases()
             list->SetCurSel(m_bases[i]);
 }
 
-int CSizeMatchDlg::DefaultRadio(int mode, int currentFirst, int incomingFirst, int currentSecond, int incomingSecond)
+int CSizeMatchDlg::DefaultRadio(int mode, int currentFirst, int incomingFirst, int currentSecond,
+                                int incomingSecond)
 {
     if (mode == SizeMatchKeepCurrent ||
         (mode != SizeMatchMergeNames && (currentFirst == incomingFirst || currentSecond != incomingSecond)))
@@ -119,10 +126,9 @@ bool CSizeMatchDlg::OnInitDialog()
         off(IncomingSecondList);
         off(IncomingSecondCount);
     }
-    const int radio = DefaultRadio(m_mode, static_cast<int>(m_lists.current1.size()),
-                                   static_cast<int>(m_lists.incoming1.size()),
-                                   static_cast<int>(m_lists.current2.size()),
-                                   static_cast<int>(m_lists.incoming2.size()));
+    const int radio = DefaultRadio(
+        m_mode, static_cast<int>(m_lists.current1.size()), static_cast<int>(m_lists.incoming1.size()),
+        static_cast<int>(m_lists.current2.size()), static_cast<int>(m_lists.incoming2.size()));
     CheckDlgButton(radio, platform::BST_CHECKED);
     if (platform::Window* merge = GetDlgItem(MergeNamesRadio))
         merge->EnableWindow(m_mode != SizeMatchKeepCurrent);
@@ -131,7 +137,8 @@ bool CSizeMatchDlg::OnInitDialog()
 
 bool CSizeMatchDlg::OnCommand(int id, int code)
 {
-    if (code == platform::BN_CLICKED && (id == KeepCurrentRadio || id == TakeIncomingRadio || id == MergeNamesRadio)) {
+    if (code == platform::BN_CLICKED &&
+        (id == KeepCurrentRadio || id == TakeIncomingRadio || id == MergeNamesRadio)) {
         for (int radio : {KeepCurrentRadio, TakeIncomingRadio, MergeNamesRadio})
             CheckDlgButton(radio, radio == id ? platform::BST_CHECKED : platform::BST_UNCHECKED);
         SelectBases();

@@ -20,8 +20,8 @@ public:
 protected:
     virtual platform::DialogTemplate BuildTemplate() const = 0;
     // Appends a control to a template being built.
-    static void AddControl(platform::DialogTemplate& t, int id, platform::ControlKind kind, const std::string& text,
-                           platform::Rect rect, uint32_t style = 0)
+    static void AddControl(platform::DialogTemplate& t, int id, platform::ControlKind kind,
+                           const std::string& text, platform::Rect rect, uint32_t style = 0)
     {
         t.controls.push_back({id, kind, text, rect, style});
     }
@@ -50,7 +50,8 @@ public:
     bool OnCommand(int id, int code) override;
 
     // The radio button preset for a mode and the four list counts (0 for none).
-    static int DefaultRadio(int mode, int currentFirst, int incomingFirst, int currentSecond, int incomingSecond);
+    static int DefaultRadio(int mode, int currentFirst, int incomingFirst, int currentSecond,
+                            int incomingSecond);
 
 protected:
     platform::DialogTemplate BuildTemplate() const override;

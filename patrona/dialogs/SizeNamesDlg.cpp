@@ -15,7 +15,10 @@ constexpr int MessageBoxExclamation = 8240;
 constexpr int VkDelete = 0x2E;
 constexpr int SectionNamesBuffer = 256;  // section names, each with its terminator
 
-void Warn(int id, const char* fallback) { CallHook(ModelHooks().AppMessageBox, 0, LoadResText(id, fallback), MessageBoxExclamation); }
+void Warn(int id, const char* fallback)
+{
+    CallHook(ModelHooks().AppMessageBox, 0, LoadResText(id, fallback), MessageBoxExclamation);
+}
 
 // The set names as far as they fit the buffer the dialog reads them into.
 std::vector<std::string> SetNames()
@@ -140,10 +143,7 @@ void RegisterSizesNamesGridClass()
 
 // ---- the dialog ----
 
-CSizeNameListsDlg::CSizeNameListsDlg(platform::Window* parent) : CInMemoryDialog()
-{
-    SetOwner(parent);
-}
+CSizeNameListsDlg::CSizeNameListsDlg(platform::Window* parent) : CInMemoryDialog() { SetOwner(parent); }
 
 CSizeNameListsDlg::~CSizeNameListsDlg() = default;
 
@@ -165,7 +165,8 @@ bool CSizeNameListsDlg::OnInitDialog()
     CInMemoryDialog::OnInitDialog();
     if (!IsGridWindowClassRegistered(CSizesNamesGrid::ClassName))
         RegisterSizesNamesGridClass();
-    std::unique_ptr<CLumGXGridWnd> made = CreateRegisteredGrid(CSizesNamesGrid::ClassName, GetDlgItem(GridId));
+    std::unique_ptr<CLumGXGridWnd> made =
+        CreateRegisteredGrid(CSizesNamesGrid::ClassName, GetDlgItem(GridId));
     if (auto* grid = dynamic_cast<CSizesNamesGrid*>(made.get())) {
         made.release();
         m_grid.reset(grid);
@@ -174,7 +175,7 @@ bool CSizeNameListsDlg::OnInitDialog()
         m_grid->Attach(GetDlgItem(GridId));
     }
     m_grid->SetUndoRecording(false);
-    m_grid->SetColWidth(0, 0, 0);  // no header column
+    m_grid->SetColWidth(0, 0, 0);   // no header column
     m_grid->SetRowHeight(0, 0, 0);  // no header row
     m_grid->SetRowCount(2);
     m_grid->SetColCount(2);
@@ -183,7 +184,8 @@ bool CSizeNameListsDlg::OnInitDialog()
     platform::Window* combo = GetDlgItem(SetCombo);
     const std::vector<std::string> names = SetNames();
     combo->SetItems(names);
-    const std::string inUse = platform::GetProfileString(PatronaProfileFile, PreferenceSection, SizesNameListKey);
+    const std::string inUse =
+        platform::GetProfileString(PatronaProfileFile, PreferenceSection, SizesNameListKey);
     int selected = combo->FindStringExact(-1, inUse);
     if (selected < 0 && !names.empty())
         selected = 0;

@@ -56,7 +56,10 @@ void EnsurePageTemplates()
     platform::DialogTemplate sets{"Size sets", {0, 0, 420, 200}, {}, true};
     sets.controls = {
         {CSizesGroupNamesDlg::SecondSetCheck, ControlKind::CheckBox, "Second size set", {10, 10, 300, 30}},
-        {CSizesGroupNamesDlg::SetOneFirstRadio, ControlKind::RadioButton, "Set one first", {10, 40, 200, 60},
+        {CSizesGroupNamesDlg::SetOneFirstRadio,
+         ControlKind::RadioButton,
+         "Set one first",
+         {10, 40, 200, 60},
          platform::kStyleGroup},
         {CSizesGroupNamesDlg::SetTwoFirstRadio, ControlKind::RadioButton, "Set two first", {10, 65, 200, 85}},
         {-1, ControlKind::Static, "Name of set one", {10, 100, 150, 120}},
@@ -101,7 +104,8 @@ int NearestSizePaletteIndex(uint32_t colour)
 // ---- the grid ----
 
 SizesGridCtrl::SizesGridCtrl()
-    : m_colourStyle(CellKind::ColourList), m_styleStyle(CellKind::DropList), m_baseStyle(CellKind::Radio, platform::RGB(255, 255, 255), true)
+    : m_colourStyle(CellKind::ColourList), m_styleStyle(CellKind::DropList),
+      m_baseStyle(CellKind::Radio, platform::RGB(255, 255, 255), true)
 {
     auto styles = std::make_shared<Choices>();
     for (int i = 0; i < 5; ++i) {
@@ -117,7 +121,10 @@ SizesGridCtrl::SizesGridCtrl()
     m_colourStyle.choices = std::move(palette);
 }
 
-const std::string& SizesGridCtrl::StyleName(int style) const { return m_styleNames[style >= 0 && style < 5 ? style : 0]; }
+const std::string& SizesGridCtrl::StyleName(int style) const
+{
+    return m_styleNames[style >= 0 && style < 5 ? style : 0];
+}
 
 void SizesGridCtrl::Fill()
 {
@@ -219,7 +226,8 @@ bool CSizesPage::OnInitDialog()
     m_grid->SetValueRange(0, SizesGridCtrl::NameCol, LoadResText(117, "Size"));
     m_grid->SetValueRange(0, SizesGridCtrl::StyleCol, LoadResText(60440, "Line"));
     m_grid->SetValueRange(0, SizesGridCtrl::BaseCol, LoadResText(119, "Base"));
-    m_grid->SetStyleRange(0, 0, 0, SizesGridCtrl::BaseCol, platform::CellGrid::CellStyle(platform::CellGrid::CellKind::Header));
+    m_grid->SetStyleRange(0, 0, 0, SizesGridCtrl::BaseCol,
+                          platform::CellGrid::CellStyle(platform::CellGrid::CellKind::Header));
     m_grid->Fill();
     UpdateButtons();
     if (platform::Window* column = GetDlgItem(InsertBefore))
@@ -249,7 +257,8 @@ void CSizesPage::OnSize(int cx, int cy)
     };
     if (platform::Window* grid = GetDlgItem(GridId)) {
         const platform::Rect r = grid->GetWindowRect();
-        grid->MoveWindow(r.left, r.top, std::max(left - margin - r.left, 0), std::max(cy - margin - r.top, 0));
+        grid->MoveWindow(r.left, r.top, std::max(left - margin - r.left, 0),
+                         std::max(cy - margin - r.top, 0));
     }
     for (int id : {InsertBefore, DeleteSize, InsertAfter, MoveControl})
         place(id, left, b);
@@ -312,7 +321,8 @@ void CSizesPage::Insert(bool after)
     const int rows = m_grid->GetRowCount();
     const int index = after ? (current ? r : rows) : (current ? r - 1 : 0);
     int count = 1;
-    if ((platform::HeldKeyModifiers() & platform::MK_CONTROL) != 0 && !PromptString(MultiInsertPromptStringId).empty()) {
+    if ((platform::HeldKeyModifiers() & platform::MK_CONTROL) != 0 &&
+        !PromptString(MultiInsertPromptStringId).empty()) {
         if (!CPromptDlg(this).AskInt(MultiInsertPromptStringId, &count) || count <= 0)
             return;  // cancelled
     }
@@ -440,7 +450,8 @@ void CSizesPage::ApplySizesPage()
     for (int i = 0; i < sizes.GetCount(); ++i) {
         const CSizeRecord& r = *sizes.GetAt(i);
         char value[64];
-        std::snprintf(value, sizeof value, "%u %u %u %d", static_cast<unsigned>(platform::GetRValue(r.colour)),
+        std::snprintf(value, sizeof value, "%u %u %u %d",
+                      static_cast<unsigned>(platform::GetRValue(r.colour)),
                       static_cast<unsigned>(platform::GetGValue(r.colour)),
                       static_cast<unsigned>(platform::GetBValue(r.colour)), r.lineStyle);
         if (platform::GetProfileString(platform::kVelmoraIni, "ColorsSizes", r.GetName()) != value)
@@ -482,7 +493,8 @@ int CSizesPage::ValidateSizesPage()
             if (platform::EqualNoCase(m_grid->GetValueRowCol(k, SizesGridCtrl::NameCol), name))
                 bad = SizeNameDuplicateStringId;
         if (bad) {
-            Warn(bad, bad == SizeNameEmptyStringId ? "Every size needs a name." : "Two sizes have the same name.");
+            Warn(bad,
+                 bad == SizeNameEmptyStringId ? "Every size needs a name." : "Two sizes have the same name.");
             m_grid->SetCurrentCell(r, SizesGridCtrl::NameCol);
             return 0;
         }
@@ -551,8 +563,10 @@ void CSizesGroupNamesDlg::UpdateStates()
     for (int id : {SetOneFirstRadio, SetTwoFirstRadio, SetOneName, SetTwoName})
         if (platform::Window* w = GetDlgItem(id))
             w->EnableWindow(on);
-    CheckDlgButton(SetOneFirstRadio, on && d.CurrentSizeSet == 0 ? platform::BST_CHECKED : platform::BST_UNCHECKED);
-    CheckDlgButton(SetTwoFirstRadio, on && d.CurrentSizeSet == 1 ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+    CheckDlgButton(SetOneFirstRadio,
+                   on && d.CurrentSizeSet == 0 ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+    CheckDlgButton(SetTwoFirstRadio,
+                   on && d.CurrentSizeSet == 1 ? platform::BST_CHECKED : platform::BST_UNCHECKED);
 }
 
 bool CSizesGroupNamesDlg::OnCommand(int id, int code)
@@ -566,7 +580,8 @@ bool CSizesGroupNamesDlg::OnCommand(int id, int code)
         manager->BeginStep(LoadResText(SecondSetSwitchStringId, "Second size set"), 1);
         manager->AddOp(std::make_unique<CUndoSizeVarOp>());
         d.SecondSizeSetEnabled = d.SecondSizeSetEnabled ? 0 : 1;
-        CheckDlgButton(SecondSetCheck, d.SecondSizeSetEnabled ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+        CheckDlgButton(SecondSetCheck,
+                       d.SecondSizeSetEnabled ? platform::BST_CHECKED : platform::BST_UNCHECKED);
         UpdateStates();
         UpdateEqualSegments(1);
         manager->EndStep();

@@ -303,12 +303,14 @@ void CSnapGridDlg::Changed(int id)
     case DrawY: drawY = v; break;
     case XSide: {
         const double c = std::cos(grid.xAngle);
-        grid.xSpacing = std::fabs(c) > SmallCos ? std::fabs(v) * std::fabs(std::cos(grid.xAngle - b) / c) : std::fabs(v);
+        grid.xSpacing =
+            std::fabs(c) > SmallCos ? std::fabs(v) * std::fabs(std::cos(grid.xAngle - b) / c) : std::fabs(v);
         break;
     }
     case YSide: {
         const double c = std::cos(grid.yAngle);
-        grid.ySpacing = std::fabs(c) > SmallCos ? std::fabs(v) * std::fabs(std::cos(a - grid.yAngle) / c) : std::fabs(v);
+        grid.ySpacing =
+            std::fabs(c) > SmallCos ? std::fabs(v) * std::fabs(std::cos(a - grid.yAngle) / c) : std::fabs(v);
         break;
     }
     case XAngle:
@@ -337,9 +339,9 @@ bool CSnapGridDlg::OnOK()
         return false;
     CGridSettings& g = *GetGridSettings();
     CDesignRecords& r = DesignRecords();
-    const bool changed = g.xSpacing != grid.xSpacing || g.ySpacing != grid.ySpacing || g.xAngle != grid.xAngle ||
-                         g.yAngle != grid.yAngle || g.flags != grid.flags || r.DrawGridX != drawX ||
-                         r.DrawGridY != drawY || r.DrawGridOn != drawOn;
+    const bool changed = g.xSpacing != grid.xSpacing || g.ySpacing != grid.ySpacing ||
+                         g.xAngle != grid.xAngle || g.yAngle != grid.yAngle || g.flags != grid.flags ||
+                         r.DrawGridX != drawX || r.DrawGridY != drawY || r.DrawGridOn != drawOn;
     if (changed) {
         g = grid;
         r.DrawGridX = drawX;

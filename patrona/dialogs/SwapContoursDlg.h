@@ -24,7 +24,14 @@ constexpr int SwapStatusBEnd = 61400;
 
 class CSwapContoursDlg {
 public:
-    enum : int { StartKeep = 1681, StartCut = 1682, EndKeep = 1685, EndCut = 1686, AdjustEnds = 1699, OkButton = 1 };
+    enum : int {
+        StartKeep = 1681,
+        StartCut = 1682,
+        EndKeep = 1685,
+        EndCut = 1686,
+        AdjustEnds = 1699,
+        OkButton = 1
+    };
     void OnInitDialog();
     // A radio button chosen (its pair's other button is cleared), or the ends adjusted.
     void Choose(int id);

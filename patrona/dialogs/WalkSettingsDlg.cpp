@@ -26,7 +26,8 @@ double Length(const std::string& text)
 
 using platform::ControlKind;
 using D = CWalkSettingsDlg;
-constexpr int EditIds[] = {D::RatioNumerator, D::RatioDenominator, D::WalkingDistance, D::PartnerDistance, D::Step};
+constexpr int EditIds[] = {D::RatioNumerator, D::RatioDenominator, D::WalkingDistance, D::PartnerDistance,
+                           D::Step};
 
 class CWalkSettingsWindow : public CInMemoryDialog {
 public:

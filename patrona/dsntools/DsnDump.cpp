@@ -28,20 +28,55 @@ namespace {
 
 const char* TagName(int tag)
 {
-    static const std::map<int, const char*> names = {
-        {0, "end"}, {1, "style name"}, {2, "design value"}, {3, "size name"}, {4, "piece"},
-        {5, "base size"}, {6, "rule library"}, {7, "unused int"}, {8, "drawing grid"},
-        {9, "material picture"}, {10, "key"}, {11, "text summary"}, {12, "second-set mode"},
-        {13, "first-set name"}, {14, "second-set name"}, {15, "second-set base"},
-        {16, "second-set rule library"}, {18, "second set on"}, {19, "second-set count"},
-        {36, "first section"}, {41, "guides"}, {43, "materials file"}, {47, "version list"},
-        {48, "version data"}, {52, "separator"}, {53, "dimensions block"}, {56, "second section"},
-        {57, "equal segments"}, {60, "object id counter"}, {70, "second-set size"}, {71, "unused text"},
-        {72, "linked piece"}, {73, "link end"}, {74, "snap grid"}, {75, "snap angles"},
-        {76, "material placement"}, {77, "material placement"}, {99, "view"}, {100, "current piece"},
-        {106, "equal points"}, {112, "doubles"}, {113, "4-byte ints"}, {114, "floats"}, {115, "2-byte ints"},
-        {116, "object-stream version"}, {120, "stitches block"}, {121, "inline dimensions"},
-        {124, "preview"}, {126, "images block"}};
+    static const std::map<int, const char*> names = {{0, "end"},
+                                                     {1, "style name"},
+                                                     {2, "design value"},
+                                                     {3, "size name"},
+                                                     {4, "piece"},
+                                                     {5, "base size"},
+                                                     {6, "rule library"},
+                                                     {7, "unused int"},
+                                                     {8, "drawing grid"},
+                                                     {9, "material picture"},
+                                                     {10, "key"},
+                                                     {11, "text summary"},
+                                                     {12, "second-set mode"},
+                                                     {13, "first-set name"},
+                                                     {14, "second-set name"},
+                                                     {15, "second-set base"},
+                                                     {16, "second-set rule library"},
+                                                     {18, "second set on"},
+                                                     {19, "second-set count"},
+                                                     {36, "first section"},
+                                                     {41, "guides"},
+                                                     {43, "materials file"},
+                                                     {47, "version list"},
+                                                     {48, "version data"},
+                                                     {52, "separator"},
+                                                     {53, "dimensions block"},
+                                                     {56, "second section"},
+                                                     {57, "equal segments"},
+                                                     {60, "object id counter"},
+                                                     {70, "second-set size"},
+                                                     {71, "unused text"},
+                                                     {72, "linked piece"},
+                                                     {73, "link end"},
+                                                     {74, "snap grid"},
+                                                     {75, "snap angles"},
+                                                     {76, "material placement"},
+                                                     {77, "material placement"},
+                                                     {99, "view"},
+                                                     {100, "current piece"},
+                                                     {106, "equal points"},
+                                                     {112, "doubles"},
+                                                     {113, "4-byte ints"},
+                                                     {114, "floats"},
+                                                     {115, "2-byte ints"},
+                                                     {116, "object-stream version"},
+                                                     {120, "stitches block"},
+                                                     {121, "inline dimensions"},
+                                                     {124, "preview"},
+                                                     {126, "images block"}};
     const auto it = names.find(tag);
     return it == names.end() ? "unknown" : it->second;
 }
@@ -57,7 +92,8 @@ std::string Summary(const std::string& path)
     std::fclose(f);
     const auto begin = head.find("@ Begin");
     const auto end = head.find("@ End");
-    if (head.empty() || head[0] != 11 || begin == std::string::npos || end == std::string::npos || end < begin)
+    if (head.empty() || head[0] != 11 || begin == std::string::npos || end == std::string::npos ||
+        end < begin)
         return {};
     return head.substr(begin + 8, end - begin - 8);
 }
@@ -67,8 +103,8 @@ void PrintPiece(int index, Celement& piece, const char* role)
     const CDesignContext& d = Design();
     const int notches = NotchCount(piece);
     const int specials = SpecialCount(piece);
-    std::printf("%s %d: \"%s\" code \"%s\" quantity %d, %d points, %d notches, %d internal elements%s\n", role,
-                index + 1, piece.GetName().c_str(), piece.GetCode().c_str(), piece.GetQuantity(),
+    std::printf("%s %d: \"%s\" code \"%s\" quantity %d, %d points, %d notches, %d internal elements%s\n",
+                role, index + 1, piece.GetName().c_str(), piece.GetCode().c_str(), piece.GetQuantity(),
                 piece.GetPointCount(), notches, specials, piece.IsTemplate() ? ", template" : "");
     for (int k = 0; k < piece.GetPointCount(); ++k) {
         const CContourPoint& p = *piece.GetPointAt(k);
@@ -109,7 +145,9 @@ int main(int argc, char** argv)
     if (!summary.empty())
         std::printf("Summary:%s\n", summary.c_str());
     std::printf("Records:\n");
-    DesignRecordTrace() = [](int tag, long offset) { std::printf("  %8ld  %3d  %s\n", offset, tag, TagName(tag)); };
+    DesignRecordTrace() = [](int tag, long offset) {
+        std::printf("  %8ld  %3d  %s\n", offset, tag, TagName(tag));
+    };
     const int result = OpenDesignFile(path);
     DesignRecordTrace() = nullptr;
 

@@ -121,8 +121,8 @@ void AddPointToContour(Celement& piece, CspContour& contour, unsigned flags, dou
     // The flags of the selected point (the first point when a range or nothing is).
     const int n = contour.GetPointCount();
     const int selection = contour.GetSelection();
-    const CContourPoint* selected = n > 0 ? contour.GetPointAt(selection > 0 && selection <= n ? selection - 1 : 0)
-                                          : nullptr;
+    const CContourPoint* selected =
+        n > 0 ? contour.GetPointAt(selection > 0 && selection <= n ? selection - 1 : 0) : nullptr;
     int grade = 1;
     if (!(flags & ShiftFlag) && (show & AllContourPointsShown) && selected)
         grade = selected->IsGradePoint();
@@ -193,7 +193,9 @@ void ReassignNotchesToNewPoint(Ccont& contour, CContourPoint& point)
         return;
     const int base = Design().BaseSizeIndex;
     const double tolerance = Design().Tolerance;
-    auto distanceOf = [&](Cnotch* notch) -> double& { return notch->Shape(false).PointDistance.ElementAt(base); };
+    auto distanceOf = [&](Cnotch* notch) -> double& {
+        return notch->Shape(false).PointDistance.ElementAt(base);
+    };
     // The notches of one point, copied first: moving one changes the list.
     auto notchesOf = [](CContourPoint* p) {
         std::vector<Cnotch*> list;
@@ -311,8 +313,9 @@ void AddPointTool(unsigned flags, int x, int y)
         piece->GetPointAt(k)->SetSelected(0);
     point->SetSelected(1);
     // The dialog may re-create the point further along the outline.
-    const bool accepted = (!NewPointDialogShown() || EditPointPosition(point, OnSegmentFlag, 0, &point, 1, 1)) &&
-                          ConfirmPlace(*piece, *point);
+    const bool accepted =
+        (!NewPointDialogShown() || EditPointPosition(point, OnSegmentFlag, 0, &point, 1, 1)) &&
+        ConfirmPlace(*piece, *point);
     if (!accepted) {
         piece->RemovePoint(point, 1, 0, 0);
     } else {
@@ -328,5 +331,7 @@ void AddPointTool(unsigned flags, int x, int y)
 
 void InstallAddPointTool()
 {
-    ToolHandlers().click[ToolModeAddPoint] = [](unsigned flags, int x, int y, int) { AddPointTool(flags, x, y); };
+    ToolHandlers().click[ToolModeAddPoint] = [](unsigned flags, int x, int y, int) {
+        AddPointTool(flags, x, y);
+    };
 }

@@ -90,7 +90,8 @@ CContourPath* CombineRegions(CContourPath* oldPath, CContourPath* newPath, const
 CContourPath* CombineRegions(CContourPath* oldPath, CContourPath* newPath, const CSampledOutline* oldOutline,
                              const CSampledOutline* newOutline, int remove, double radius)
 {
-    if (!oldPath || !newPath || !oldOutline || !newOutline || oldPath->GetCount() <= 2 || newPath->GetCount() <= 2)
+    if (!oldPath || !newPath || !oldOutline || !newOutline || oldPath->GetCount() <= 2 ||
+        newPath->GetCount() <= 2)
         return nullptr;
     if (!ToolSavedScratchPiece || ToolSavedScratchPiece->GetPointCount() != oldPath->GetCount() ||
         !ToolScratchPiece || ToolScratchPiece->GetPointCount() != newPath->GetCount())

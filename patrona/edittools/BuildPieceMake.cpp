@@ -37,7 +37,6 @@ constexpr unsigned BuildStepName = 60110;
 constexpr int BuildPieceMode = 44;
 constexpr int IdleStatus = 60573;
 
-
 bool StrictlyInside(CContourPath& outline, double x, double y)
 {
     return outline.ContainsPoint(x, y, 0.0, Design().Tolerance) == 1;
@@ -147,7 +146,8 @@ private:
         const CDesignContext& d = Design();
         std::vector<Cpoint_type> out;
         for (int set = 0; set < 2; ++set)
-            for (int s = 0; s < (set ? (d.SecondSizeSetEnabled ? d.SecondSetSizeCount : 0) : d.SizeCount); ++s) {
+            for (int s = 0; s < (set ? (d.SecondSizeSetEnabled ? d.SecondSetSizeCount : 0) : d.SizeCount);
+                 ++s) {
                 double x = 0, y = 0;
                 p.GetXYAtSize(s, &x, &y, nullptr, set == 1);
                 out.emplace_back(x, y);
@@ -156,7 +156,6 @@ private:
     }
     std::vector<Held> held;
 };
-
 
 // The build's work on the scratch piece before it joins the design; false at the first
 // step whose result leaves no sound piece.
@@ -202,7 +201,8 @@ bool PreparePiece(Celement& p)
 
 void TellBuildFailed()
 {
-    CallHook(ModelHooks().AppMessageBox, 0, LoadResText(PieceFailedStringId, "The piece could not be created."),
+    CallHook(ModelHooks().AppMessageBox, 0,
+             LoadResText(PieceFailedStringId, "The piece could not be created."),
              int(platform::MB_OK | platform::MB_ICONEXCLAMATION | platform::MB_TASKMODAL));
 }
 
@@ -220,7 +220,6 @@ void ReturnToIdle()
 }
 
 }  // namespace
-
 
 bool InternalContourInside(const CspContour& contour, CContourPath& outline)
 {

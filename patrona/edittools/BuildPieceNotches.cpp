@@ -53,8 +53,7 @@ void CarryCopies(CContourPoint& target, const CContourPoint& source, const std::
 void CopyNotchesAtPoint(CContourPoint& target, const CContourPoint& source)
 {
     CarryCopies(
-        target, source, [](double d) { return std::fabs(d) < Tol(); },
-        [](double d, int, bool) { return d; });
+        target, source, [](double d) { return std::fabs(d) < Tol(); }, [](double d, int, bool) { return d; });
 }
 
 void CarryNotchesForward(CContourPoint& newPoint, const CContourPoint& source)
@@ -160,7 +159,8 @@ void NormalizeScratchNotches(Ccont& contour)
             // the wrap above keeps the walk within one round.
             int at = i;
             for (int step = 0; step < n; ++step) {
-                ForEachNotchDistance(*notch, [&](double& d, int s, bool second) { d -= segment(at, s, second); });
+                ForEachNotchDistance(*notch,
+                                     [&](double& d, int s, bool second) { d -= segment(at, s, second); });
                 at = (at + 1) % n;
                 if (segment(at, design.BaseSizeIndex, false) > BaseOf(*notch))
                     break;

@@ -16,7 +16,8 @@ void DropNotchesBeyond(CContourPoint& point, const CContourPoint* next);
 // Copies of other's notches that lie before point, measured backwards from point.
 void CarryNotchesReversed(CContourPoint& point, const CContourPoint& other);
 // Copies of source's notches beyond limit, measured backwards from point.
-void CarryNotchesReversedBeyond(CContourPoint& point, const CContourPoint& source, const CContourPoint& limit);
+void CarryNotchesReversedBeyond(CContourPoint& point, const CContourPoint& source,
+                                const CContourPoint& limit);
 // The notches of point (not those at the point itself) move to the point before it in the
 // contour, measured from there; those that do not fit on that segment are deleted.
 void ReverseNotchesToPrevious(CContourPoint& point, Ccont& contour);

@@ -70,8 +70,8 @@ CContourPath* SeedFromInternals(Celement& piece, const Pick& pick)
         } else if (auto* circle = dynamic_cast<CspCircle*>(s)) {
             const Cpoint_type c = circle->PositionAt(-1);
             const double r = std::fabs(circle->GetRadius());
-            if (pick.x < c.x - r + pick.radius || pick.x > c.x + r - pick.radius || pick.y < c.y - r + pick.radius ||
-                pick.y > c.y + r - pick.radius)
+            if (pick.x < c.x - r + pick.radius || pick.x > c.x + r - pick.radius ||
+                pick.y < c.y - r + pick.radius || pick.y > c.y + r - pick.radius)
                 continue;
             std::unique_ptr<CContourPath> path(circle->CreateOutline(BaseSize()));
             if (!path)
@@ -145,11 +145,11 @@ int CutByOutline(CContourPath*& region, CPathPieceNode* regionPieces, CContourPa
     if (!list)
         return 0;
     std::unique_ptr<Celement> scratch;
-    const int result = SplitRegionByOutline(region, regionPieces, list.get(), pick.x, pick.y, pick.radius, cutter,
-                                            [&] {
-                                                scratch.reset(makePoints());
-                                                return scratch.get();
-                                            });
+    const int result =
+        SplitRegionByOutline(region, regionPieces, list.get(), pick.x, pick.y, pick.radius, cutter, [&] {
+            scratch.reset(makePoints());
+            return scratch.get();
+        });
     if (result == 2)
         used.push_back(object);
     return result;
@@ -165,8 +165,8 @@ bool BoundsOverlap(CContourPath& region, const Celement& piece)
 
 // The piece's axes, internal contours, circles and own outline against the region; true
 // when one of them cut it (the pass ends there).
-bool CutByPiece(CContourPath*& region, CPathPieceNode* regionPieces, Celement& piece, int index, int seedPiece,
-                const Pick& pick, std::vector<const void*>& used)
+bool CutByPiece(CContourPath*& region, CPathPieceNode* regionPieces, Celement& piece, int index,
+                int seedPiece, const Pick& pick, std::vector<const void*>& used)
 {
     CContourPath* outline = piece.GetSizePath(BaseSize());
     const bool apart = !outline || PathBoxesApart(*region, *outline, pick.radius);
@@ -192,22 +192,25 @@ bool CutByPiece(CContourPath*& region, CPathPieceNode* regionPieces, Celement& p
                 PathsCoincide(*region, *path, pick.radius))
                 continue;
             const Ccont& points = contour->Contour();
-            if (CutByOutline(region, regionPieces, *path, [&] { return MakeScratchFromContour(points); }, pick, s,
-                             used))
+            if (CutByOutline(
+                    region, regionPieces, *path, [&] { return MakeScratchFromContour(points); }, pick, s,
+                    used))
                 return true;
         } else if (auto* circle = dynamic_cast<CspCircle*>(s)) {
             if (CircleBoxApart(*region, *circle, pick.radius))
                 continue;
             std::unique_ptr<CContourPath> path(circle->CreateOutline(BaseSize()));
-            if (path && CutByOutline(region, regionPieces, *path, [&] { return MakeScratchFromCircle(*circle); }, pick,
-                                     s, used))
+            if (path && CutByOutline(
+                            region, regionPieces, *path, [&] { return MakeScratchFromCircle(*circle); }, pick,
+                            s, used))
                 return true;
         }
     }
     if (apart || index == seedPiece || ArrayHoldsObject(used, &piece))
         return false;
-    return CutByOutline(region, regionPieces, *outline, [&] { return MakeScratchFromContour(piece); }, pick, &piece,
-                        used) > 0;
+    return CutByOutline(
+               region, regionPieces, *outline, [&] { return MakeScratchFromContour(piece); }, pick, &piece,
+               used) > 0;
 }
 
 // A guide's segment whose box stands clear of the region's box cannot cross the region; a
@@ -215,7 +218,8 @@ bool CutByPiece(CContourPath*& region, CPathPieceNode* regionPieces, Celement& p
 bool GuideMissesBox(const CPathPiece& guide, double x0, double y0, double x1, double y1)
 {
     constexpr double slack = 0.01;
-    return guide.maxX < x0 - slack || guide.minX > x1 + slack || guide.maxY < y0 - slack || guide.minY > y1 + slack;
+    return guide.maxX < x0 - slack || guide.minX > x1 + slack || guide.maxY < y0 - slack ||
+           guide.minY > y1 + slack;
 }
 
 // One pass over every cutter; true when one of them cut the region.
@@ -279,7 +283,6 @@ void PickRegionAt(int x, int y)
     std::vector<const void*> used;
     // Every cut leaves a smaller region; the bound only guards against a cutter that
     // keeps finding a sliver to cut off.
-    for (int pass = 0; pass < 10000 && RefinePass(region, seedPiece, pick, used); ++pass) {
-    }
+    for (int pass = 0; pass < 10000 && RefinePass(region, seedPiece, pick, used); ++pass) {}
     ToolPath = region;
 }

@@ -141,7 +141,8 @@ int CircleBoxApart(CContourPath& a, const CspCircle& circle, double margin)
     a.GetBounds(ax0, ay0, ax1, ay1);
     const Cpoint_type c = circle.PositionAt(-1);
     const double r = std::fabs(circle.GetRadius());
-    return (ax0 + margin > c.x + r || ax1 - margin < c.x - r || ay0 + margin > c.y + r || ay1 - margin < c.y - r)
+    return (ax0 + margin > c.x + r || ax1 - margin < c.x - r || ay0 + margin > c.y + r ||
+            ay1 - margin < c.y - r)
                ? 1
                : 0;
 }

@@ -35,8 +35,8 @@ double RegionSpacing(double radius);
 
 // Splits the region by a straight cutter (a guide or a piece axis). The side that holds
 // (x, y) replaces region, ToolScratchPiece and ToolPathOutline; 1 when replaced, else 0.
-int SplitRegionByLine(CContourPath*& region, CPathPieceNode* regionPieces, CPathPieceNode* cutterPieces, double x,
-                      double y, double radius);
+int SplitRegionByLine(CContourPath*& region, CPathPieceNode* regionPieces, CPathPieceNode* cutterPieces,
+                      double x, double y, double radius);
 
 // Splits the region by a contour path (an internal contour, open or closed, a circle's
 // outline or a piece outline) whose points the cutter's scratch piece carries: the

@@ -104,7 +104,8 @@ CContourPoint* AddCrossing(Side& side, const Split& s, const Crossing& c, bool s
         made = AppendVertex(side, s.cutter.Point(c.cutter.vertex));
         DropNotchesBeyond(*made, nullptr);
     } else {
-        const CContourPoint* before = side.scratch->GetPointCount() > 0 ? side.scratch->GetLastPoint() : nullptr;
+        const CContourPoint* before =
+            side.scratch->GetPointCount() > 0 ? side.scratch->GetLastPoint() : nullptr;
         made = side.scratch->AppendNewPoint(c.x, c.y);
         made->SyncSizes();
         made->SetGradePoint(0);
@@ -253,9 +254,11 @@ bool Before(const Crossing& a, const Crossing& b)
 // a stretch of it cuts. 0 unchanged, 1 replaced, 2 replaced by an outline that crossed
 // exactly twice.
 int SplitRegion(CContourPath*& region, CPathPieceNode* regionPieces, CPathPieceNode* cutterPieces, double x,
-                double y, double radius, CContourPath* cutterPath, const std::function<Celement*()>& cutterPoints)
+                double y, double radius, CContourPath* cutterPath,
+                const std::function<Celement*()>& cutterPoints)
 {
-    if (!region || !regionPieces || !cutterPieces || !cutterPieces->piece || !ToolScratchPiece || !ToolPathOutline)
+    if (!region || !regionPieces || !cutterPieces || !cutterPieces->piece || !ToolScratchPiece ||
+        !ToolPathOutline)
         return 0;
     Split s;
     s.sigma = RegionSpacing(radius);
@@ -319,7 +322,8 @@ int SplitRegion(CContourPath*& region, CPathPieceNode* regionPieces, CPathPieceN
             Side side = BuildSide(s, c1, c2, which == 1);
             if (!side.scratch)
                 continue;
-            std::unique_ptr<CContourPath> path = CContourPath::FromWorld(side.x, side.y, 1, side.curve.data());
+            std::unique_ptr<CContourPath> path =
+                CContourPath::FromWorld(side.x, side.y, 1, side.curve.data());
             std::unique_ptr<CSampledOutline> outline;
             if (path->GetCount() >= 3 && int(side.x.size()) == side.scratch->GetPointCount())
                 outline = std::make_unique<CSampledOutline>(*path, s.sigma);
@@ -341,8 +345,8 @@ int SplitRegion(CContourPath*& region, CPathPieceNode* regionPieces, CPathPieceN
 
 }  // namespace
 
-int SplitRegionByLine(CContourPath*& region, CPathPieceNode* regionPieces, CPathPieceNode* cutterPieces, double x,
-                      double y, double radius)
+int SplitRegionByLine(CContourPath*& region, CPathPieceNode* regionPieces, CPathPieceNode* cutterPieces,
+                      double x, double y, double radius)
 {
     return SplitRegion(region, regionPieces, cutterPieces, x, y, radius, nullptr, {});
 }

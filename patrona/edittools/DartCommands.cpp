@@ -56,7 +56,8 @@ bool AskNewDart(CDartDlg& dlg)
     int mode = 0;
     double distance = 0.0, radius = 0.0;
     ReadDartDrillSettings(mode, distance, &radius);
-    dlg = CDartDlg(SettingLength("DartDepth"), 1, 0, ReadDartOverlap(0), mode, distance, radius, -1, 0, "", 0);
+    dlg =
+        CDartDlg(SettingLength("DartDepth"), 1, 0, ReadDartOverlap(0), mode, distance, radius, -1, 0, "", 0);
     return RunDartDialog(dlg);
 }
 
@@ -162,8 +163,8 @@ void DartRowOnRange(Celement& piece)
     int mode = 0;
     double distance = 0.0, radius = 0.0;
     ReadDartDrillSettings(mode, distance, &radius);
-    CDartRowDlg dlg(SettingLength("DartWidth"), SettingLength("DartDepth"), 1, 0, ReadDartOverlap(0), mode, distance,
-                    radius, -1, 0);
+    CDartRowDlg dlg(SettingLength("DartWidth"), SettingLength("DartDepth"), 1, 0, ReadDartOverlap(0), mode,
+                    distance, radius, -1, 0);
     if (!RunDartRowDialog(dlg))
         return;
     CDartRowValues row;

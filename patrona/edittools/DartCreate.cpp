@@ -361,8 +361,8 @@ Cmatper* PlaceDartFromDialog(const CDartDlg& dlg, Celement& piece, double midX, 
         piece.Recalc(-1, 1, 0);
         KeepDartShapeInAllSizes(piece, *s, *e, apexX, apexY, true);
     }
-    return BuildDart(s, e, dlg.overlap, apexX, apexY, &piece, dlg.drillMode, dlg.drillDistance, dlg.drillRadius,
-                     dlg.layer, dlg.name);
+    return BuildDart(s, e, dlg.overlap, apexX, apexY, &piece, dlg.drillMode, dlg.drillDistance,
+                     dlg.drillRadius, dlg.layer, dlg.name);
 }
 
 int FinishNewDart()

@@ -65,12 +65,16 @@ Cpoint_type DartPointAt(const Cmatper& dart, int size, bool second = false)
     return {x, y};
 }
 
-double Angle(const Cpoint_type& from, const Cpoint_type& to) { return std::atan2(to.y - from.y, to.x - from.x); }
+double Angle(const Cpoint_type& from, const Cpoint_type& to)
+{
+    return std::atan2(to.y - from.y, to.x - from.x);
+}
 
 bool SameDartPointEverywhere(const Cmatper& a, const Cmatper& b, double r);
 
 // The middle of the dart's mouth at a size (of the second set with the flag).
-Cpoint_type MouthMid(const Celement& piece, const Cmatper& dart, const CContourPoint& start, int size, bool second)
+Cpoint_type MouthMid(const Celement& piece, const Cmatper& dart, const CContourPoint& start, int size,
+                     bool second)
 {
     const CContourPoint* end = dart.FindEndPoint(piece, start);
     if (!end)
@@ -122,7 +126,8 @@ Cpoint_type RotationCentre(const Celement& piece)
     const Cpoint_type d = PositionAt(*State.movingDart, Design().BaseSizeIndex);
     if (!State.scaling)
         return d;
-    const Cpoint_type m = MouthMid(piece, *State.movingDart, *State.movingPoint, Design().BaseSizeIndex, false);
+    const Cpoint_type m =
+        MouthMid(piece, *State.movingDart, *State.movingPoint, Design().BaseSizeIndex, false);
     return {m.x + (d.x - m.x) * State.depthRatio, m.y + (d.y - m.y) * State.depthRatio};
 }
 
@@ -150,7 +155,6 @@ double OpeningAbout(Celement& piece, const Cmatper* dart, CContourPoint* start, 
         a += TwoPi;
     return a;
 }
-
 
 // The contour point nearest the world point at the base size, within the radius (< 0: any).
 CContourPoint* PointNear(Celement& piece, double x, double y, double radius)
@@ -247,7 +251,8 @@ void MoveDartPoint(unsigned flags, double qx, double qy)
 {
     Celement& piece = *State.piece;
     if (!(flags & CtrlFlag)) {
-        if (!(SnapToContoursIntersections && SnapToContourIntersections(qx, qy, SnapTolerance(), 0, -1, nullptr, 0, 1)) &&
+        if (!(SnapToContoursIntersections &&
+              SnapToContourIntersections(qx, qy, SnapTolerance(), 0, -1, nullptr, 0, 1)) &&
             SnapToContoursLines) {
             int pieceIndex = -1, segment = -1;
             Cspecial_list* element = nullptr;
@@ -292,7 +297,8 @@ void PickTarget(unsigned flags, double qx, double qy)
         if (SnapToContoursIntersections)
             SnapToContourIntersections(qx, qy, radius, 0, index, nullptr, 0, 1);
         double distance = 0, fraction = 0;
-        if (SnapToContoursLines && NearestChord(*piece, qx, qy, distance, fraction) >= 0 && distance < radius) {
+        if (SnapToContoursLines && NearestChord(*piece, qx, qy, distance, fraction) >= 0 &&
+            distance < radius) {
             BeginTransferStep(index);
             t = AddPointAtCursor(qx, qy, true, piece, false, false, true);
             ReseamAfterEdit(*piece);
@@ -373,7 +379,8 @@ void PickPivot(double qx, double qy)
     } else {
         State.angleFrom = alpha - aM;
         State.angleTo = alpha + aP;
-        from = State.partnerDart ? State.partnerDart->FindEndPoint(*piece, *State.partnerPoint) : State.targetPoint;
+        from = State.partnerDart ? State.partnerDart->FindEndPoint(*piece, *State.partnerPoint)
+                                 : State.targetPoint;
         to = State.movingPoint;
     }
     if (!from)
@@ -461,7 +468,8 @@ void Transfer()
         ScaleDartPoint(piece, *State.movingDart, *State.movingPoint, ratio);
         if (State.partnerDart)
             ForEverySize([&](int size, bool second) {
-                MoveDartPointTo(*State.partnerDart, size, second, DartPointAt(*State.movingDart, size, second));
+                MoveDartPointTo(*State.partnerDart, size, second,
+                                DartPointAt(*State.movingDart, size, second));
             });
     }
     Cmatper* moving = State.movingDart;
@@ -514,8 +522,7 @@ Cmatper* FindDartNear(Celement& piece, double x, double y, double radius, CConto
 }
 
 CDartToolHooks& DartToolHooks() { return Hooks; }
-VELMORA_HOOK_TABLE(CDartToolHooks, DartToolHooks,
-    TransferDialog);
+VELMORA_HOOK_TABLE(CDartToolHooks, DartToolHooks, TransferDialog);
 const CDartTransferState& DartTransferState() { return State; }
 
 double DartShareFromPath(int& ask)
@@ -529,7 +536,8 @@ double DartShareFromPath(int& ask)
     const Cpoint_type c{State.centreX, State.centreY};
     const Cpoint_type pivot{ToolPath->GetX(State.pathPivotIndex), ToolPath->GetY(State.pathPivotIndex)};
     const double r = std::hypot(pivot.x - c.x, pivot.y - c.y);
-    const double g = r > 0 ? std::fabs(ViewTransform.DeviceToWorldX(2) - ViewTransform.DeviceToWorldX(0)) / r : 0.0;
+    const double g =
+        r > 0 ? std::fabs(ViewTransform.DeviceToWorldX(2) - ViewTransform.DeviceToWorldX(0)) / r : 0.0;
     double theta = Angle(c, pivot);
     if (State.angleFrom - g > theta)
         theta += TwoPi;
@@ -567,31 +575,19 @@ void DartToolClick(unsigned flags, int x, int y)
 {
     const double qx = ViewTransform.DeviceToWorldX(x), qy = ViewTransform.DeviceToWorldY(y);
     switch (ToolState) {
-    case DartStepScale:
-        PickDepth(qx, qy);
-        return;
-    case DartStepTarget:
-        PickTarget(flags, qx, qy);
-        return;
-    case DartStepPivot:
-        PickPivot(qx, qy);
-        return;
-    case DartStepShare:
-        Transfer();
-        return;
-    case DartStepSecondEnd:
-        DartSecondEndClick(flags, x, y);
-        return;
-    case DartStepApex:
-        DartApexClick();
-        return;
-    default:
-        break;
+    case DartStepScale: PickDepth(qx, qy); return;
+    case DartStepTarget: PickTarget(flags, qx, qy); return;
+    case DartStepPivot: PickPivot(qx, qy); return;
+    case DartStepShare: Transfer(); return;
+    case DartStepSecondEnd: DartSecondEndClick(flags, x, y); return;
+    case DartStepApex: DartApexClick(); return;
+    default: break;
     }
     // Idle: a press on the outline starts a new dart, a press on a dart moves it.
     const bool alt = AltHeld();
     BeginDartPress(alt);
-    if (StartDartAt(x, y, ToolPickDistance(), flags) && GetCurrentPiece() && !GetCurrentPiece()->IsTemplate()) {
+    if (StartDartAt(x, y, ToolPickDistance(), flags) && GetCurrentPiece() &&
+        !GetCurrentPiece()->IsTemplate()) {
         ToolState = DartStepSecondEnd;
         SetStatusPaneTextId(alt ? SpreadPointTaken : FirstEndTaken);
         return;

@@ -451,8 +451,9 @@ void FinishDraftAsInternalContour(int closeOnStart, int x, int y, int ask)
         // Open ends on plain piece points may join them (which become grade points).
         const size_t lastIndex = size_t(points.GetPointCount() - 1);
         CContourPoint* atEnd[2] = {
-            DraftConnectMarks[0] ? nullptr
-                                 : FindNonGradePointAt(piece, points.GetFirstPoint()->GetX(), points.GetFirstPoint()->GetY()),
+            DraftConnectMarks[0]
+                ? nullptr
+                : FindNonGradePointAt(piece, points.GetFirstPoint()->GetX(), points.GetFirstPoint()->GetY()),
             DraftConnectMarks[lastIndex]
                 ? nullptr
                 : FindNonGradePointAt(piece, points.GetLastPoint()->GetX(), points.GetLastPoint()->GetY())};
@@ -570,7 +571,8 @@ int AimAlongAngle()
         return 0;
     }
     ExactClickPoint = {1, x0 + best * (x1 - x0), y0 + best * (y1 - y0)};
-    const int x = ViewTransform.WorldToDeviceX(ExactClickPoint.x), y = ViewTransform.WorldToDeviceY(ExactClickPoint.y);
+    const int x = ViewTransform.WorldToDeviceX(ExactClickPoint.x),
+              y = ViewTransform.WorldToDeviceY(ExactClickPoint.y);
     SetCursorToBoardPoint(x, y);
     ToolDispatch(0, x, y, 0);
     return 1;
@@ -637,7 +639,8 @@ int ToolFinishClick(unsigned flags, int x, int y, int kind)
 // "Y..." 1, "N..." 2, anything else 0 (ask).
 int ReadYesNoSetting(const char* key, const char* missing)
 {
-    const std::string value = platform::GetProfileString(platform::kVelmoraIni, NotchSettingsSection(), key, missing, 15);
+    const std::string value =
+        platform::GetProfileString(platform::kVelmoraIni, NotchSettingsSection(), key, missing, 15);
     const char c = value.empty() ? ' ' : value[0];
     return c == 'Y' || c == 'y' ? 1 : c == 'N' || c == 'n' ? 2 : 0;
 }

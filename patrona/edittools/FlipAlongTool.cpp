@@ -86,13 +86,14 @@ void OfferSpecials(Celement& piece, double x, double y, CLineCandidate& best)
                 contour->GetPointXYAtSize((k + 1) % n, size, &x2, &y2);
             });
         } else if (dynamic_cast<CspLine*>(s)) {
-            best.Offer(s->DistanceTo(x, y, base), [s](int size, double& x1, double& y1, double& x2, double& y2) {
-                Cpoint_type p;
-                s->GetPointPosition(p, size, 1);
-                x1 = p.x, y1 = p.y;
-                s->GetPointPosition(p, size, 2);
-                x2 = p.x, y2 = p.y;
-            });
+            best.Offer(s->DistanceTo(x, y, base),
+                       [s](int size, double& x1, double& y1, double& x2, double& y2) {
+                           Cpoint_type p;
+                           s->GetPointPosition(p, size, 1);
+                           x1 = p.x, y1 = p.y;
+                           s->GetPointPosition(p, size, 2);
+                           x2 = p.x, y2 = p.y;
+                       });
         }
     }
 }
@@ -129,7 +130,6 @@ void MirrorPiece(Celement& piece)
     piece.MirrorAcrossLinePerSize(ToGraded(FlipLine.x1), ToGraded(FlipLine.y1), ToGraded(FlipLine.x2),
                                   ToGraded(FlipLine.y2));
 }
-
 
 }  // namespace
 
@@ -176,7 +176,8 @@ int FlipAlongLine(double x, double y, unsigned flags)
     const double pick = ToolPickDistance();
     Cspecial_list* nearest = nullptr;
     double best = 2.0 * pick;
-    for (Cspecial_list* s = piece->IsTemplate() ? nullptr : piece->GetFirstSpecial(); s; s = s->GetNextSpecial()) {
+    for (Cspecial_list* s = piece->IsTemplate() ? nullptr : piece->GetFirstSpecial(); s;
+         s = s->GetNextSpecial()) {
         const int kind = s->GetSpecialKind();
         if (kind == SpecialKindFixedDim || kind == SpecialKindBlockDim || kind == SpecialKindBaseLine)
             continue;

@@ -137,7 +137,8 @@ CContourPoint* InsertMirror(Celement& piece, const CContourPoint& source, CConto
     return piece.InsertPoint(copy, after, 1, 1);
 }
 
-CContourPoint* InsertLineMirror(Celement& piece, CspContour& l, int i, CContourPoint* after, const CFoldLine& line)
+CContourPoint* InsertLineMirror(Celement& piece, CspContour& l, int i, CContourPoint* after,
+                                const CFoldLine& line)
 {
     CContourPoint copy(*l.GetPointAt(i), 1, 1);
     copy.SetName(std::string());
@@ -178,8 +179,9 @@ void CopyObjectsInRegion(Celement& piece, const CspContour* line, CContourPath& 
             if (region.ContainsPoint(test.x, test.y, 0.0, Design().Tolerance) != 0) {
                 std::unique_ptr<Cspecial_list> clone(s->Clone(0));
                 clone->MirrorPerSizeBothSets(fold.first.x1.data(), fold.first.y1.data(), fold.first.x2.data(),
-                                             fold.first.y2.data(), fold.second.x1.data(), fold.second.y1.data(),
-                                             fold.second.x2.data(), fold.second.y2.data());
+                                             fold.first.y2.data(), fold.second.x1.data(),
+                                             fold.second.y1.data(), fold.second.x2.data(),
+                                             fold.second.y2.data());
                 if (auto* c = dynamic_cast<CspContour*>(clone.get()))
                     c->InvalidateCaches();
                 if (dynamic_cast<CspButton*>(clone.get()))
@@ -213,10 +215,7 @@ CContourPoint* ContourPointAt(Celement& piece, int x, int y)
     return best;
 }
 
-void ShowStep(int status)
-{
-    SetStatusPaneTextId(status);
-}
+void ShowStep(int status) { SetStatusPaneTextId(status); }
 
 }  // namespace
 
@@ -541,7 +540,8 @@ void InstallFoldOutTool()
             return;
         Celement* piece = GetCurrentPiece();
         CContourPoint* end = piece ? ContourPointAt(*piece, x, y) : nullptr;
-        if (piece && end && RangePickStart && end != RangePickStart && ContourHoldsPoint(*piece, RangePickStart))
+        if (piece && end && RangePickStart && end != RangePickStart &&
+            ContourHoldsPoint(*piece, RangePickStart))
             SelectContourPointRange(RangePickStart, end, 0, 1, 1);
         RangePickStart = nullptr;
         platform::Window::ReleaseCapture();

@@ -141,7 +141,8 @@ void MakeCorner(Celement& piece, CContourPoint* point)
         CContourPoint* neighbour = a == point ? b : a;
         if (neighbour->IsCurvePoint())
             continue;
-        if (CContourPoint* mid = InsertPiecePoint(piece, a, (a->GetX() + b->GetX()) / 2, (a->GetY() + b->GetY()) / 2))
+        if (CContourPoint* mid =
+                InsertPiecePoint(piece, a, (a->GetX() + b->GetX()) / 2, (a->GetY() + b->GetY()) / 2))
             mid->SetCurve(1);
     }
     point->SetCurve(0);
@@ -232,8 +233,8 @@ int RunFullness(int dartForm)
     return 1;
 }
 
-void FullnessSpread(Celement& piece, CContourPoint* p, CContourPoint* s, double chord1, double chord2, double d,
-                    int dartForm)
+void FullnessSpread(Celement& piece, CContourPoint* p, CContourPoint* s, double chord1, double chord2,
+                    double d, int dartForm)
 {
     if (std::fabs(chord1) > 2 * std::fabs(d))
         chord1 = 0.0;

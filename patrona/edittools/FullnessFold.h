@@ -43,8 +43,8 @@ private:
 
 // The dialog on the current piece's range and the spread: 1 when the piece was spread.
 int RunFullness(int dartForm);
-void FullnessSpread(Celement& piece, CContourPoint* p, CContourPoint* s, double chord1, double chord2, double d,
-                    int dartForm);
+void FullnessSpread(Celement& piece, CContourPoint* p, CContourPoint* s, double chord1, double chord2,
+                    double d, int dartForm);
 // Folds the current piece's range in (about the bisector of S and P while ToolAltHeld);
 // 1 when folded, 0 when nothing was done.
 int FoldIn();

@@ -115,7 +115,8 @@ std::vector<T*> SpecialsOf(const Celement& piece)
 bool SameTextIgnoringCase(const std::string& a, const std::string& b)
 {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
            });
 }
 
@@ -225,7 +226,8 @@ void TransferNotchPositions(Celement& made, const GradedNestState& state, int n,
             CNotchShape& to = *mine[j]->GetFirstSetShape();
             CNotchShape& from = *theirs[j]->GetFirstSetShape();
             to.SetAt(i, from.GetAt(base));
-            double offset = from.GradeParam.GetAt(base) + from.PointDistance.GetAt(base) - to.GradeParam.GetAt(i);
+            double offset =
+                from.GradeParam.GetAt(base) + from.PointDistance.GetAt(base) - to.GradeParam.GetAt(i);
             if (perimeter > 0) {
                 while (offset > perimeter / 2)
                     offset -= perimeter;

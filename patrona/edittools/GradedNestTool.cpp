@@ -47,8 +47,9 @@ void Warn(int id)
 
 int Ask(int id)
 {
-    return CallHook(ModelHooks().AppMessageBox, 7, LoadResText(id, ""),
-                    static_cast<int>(platform::MB_YESNOCANCEL | platform::MB_ICONQUESTION | platform::MB_TASKMODAL));
+    return CallHook(
+        ModelHooks().AppMessageBox, 7, LoadResText(id, ""),
+        static_cast<int>(platform::MB_YESNOCANCEL | platform::MB_ICONQUESTION | platform::MB_TASKMODAL));
 }
 
 Celement* PieceAt(int index)
@@ -297,9 +298,6 @@ void OnGradedNestClick(unsigned, int x, int y, int finish)
     }
 }
 
-void InstallGradedNestTool()
-{
-    ToolHandlers().click[ToolModeGradedNest] = OnGradedNestClick;
-}
+void InstallGradedNestTool() { ToolHandlers().click[ToolModeGradedNest] = OnGradedNestClick; }
 
 void ResetGradedNestTool() { State.reset(); }

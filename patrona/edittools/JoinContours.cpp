@@ -85,7 +85,4 @@ void JoinInternalContours(CspContour* kept, CspContour* other, Celement* piece, 
     piece->DeleteSpecial(other, 0);
 }
 
-void ResetJoinContours()
-{
-    CoMovedSpecials.clear();
-}
+void ResetJoinContours() { CoMovedSpecials.clear(); }

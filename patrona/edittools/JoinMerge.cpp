@@ -113,7 +113,8 @@ void FixSpan(CAttachedObject& o, int d, int start, int own, int other, int last)
 
 }  // namespace
 
-CContourPoint* FindCrossedEdge(Celement& piece, double x1, double y1, double x2, double y2, double& ix, double& iy)
+CContourPoint* FindCrossedEdge(Celement& piece, double x1, double y1, double x2, double y2, double& ix,
+                               double& iy)
 {
     const int n = piece.GetPointCount();
     const int base = Design().BaseSizeIndex;
@@ -315,8 +316,8 @@ int MergePieces(int first, int second)
     CContourPoint* tail = a->GetLastPoint();
     CContourPoint* afterJunction = a->GetNextPoint(junction);
     const int base = Design().BaseSizeIndex;
-    if (head != tail && head != junction && head != afterJunction && tail != junction && tail != afterJunction &&
-        junction != afterJunction) {
+    if (head != tail && head != junction && head != afterJunction && tail != junction &&
+        tail != afterJunction && junction != afterJunction) {
         if (Coincide(tail, head, base, t))
             DeleteJoinPoint(*a, tail);
         if (Coincide(junction, afterJunction, base, t))

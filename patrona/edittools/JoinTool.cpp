@@ -201,7 +201,8 @@ bool CJoinOptionsDlg::OnInitDialog()
 bool CJoinOptionsDlg::OnCommand(int id, int code)
 {
     if (code == platform::BN_CLICKED && (id == RemoveSeamBox || id == AlignOnlyBox)) {
-        (id == RemoveSeamBox ? removeSeam : alignOnly) = IsDlgButtonChecked(id) == platform::BST_CHECKED ? 1 : 0;
+        (id == RemoveSeamBox ? removeSeam : alignOnly) =
+            IsDlgButtonChecked(id) == platform::BST_CHECKED ? 1 : 0;
         return true;
     }
     return CInMemoryDialog::OnCommand(id, code);

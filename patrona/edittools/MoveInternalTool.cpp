@@ -37,7 +37,10 @@ constexpr unsigned MoveStepName = 60007;
 constexpr unsigned JoinStepName = 60559;
 constexpr int MoveCaption = 58522;
 
-Cpoint_type WorldOf(int x, int y) { return {ViewTransform.DeviceToWorldX(x), ViewTransform.DeviceToWorldY(y)}; }
+Cpoint_type WorldOf(int x, int y)
+{
+    return {ViewTransform.DeviceToWorldX(x), ViewTransform.DeviceToWorldY(y)};
+}
 bool IsDimension(const Cspecial_list* s)
 {
     return s->GetSpecialKind() == SpecialKindFixedDim || s->GetSpecialKind() == SpecialKindBlockDim;
@@ -135,7 +138,8 @@ void Grab(unsigned flags, int x, int y)
     const int kind = PickedElement->GetSpecialKind();
     auto* contour = dynamic_cast<CspContour*>(PickedElement);
     const int selection = PickedElement->GetSelection();
-    JoinMode = alt && contour && !contour->IsClosed() && (selection == 1 || selection == contour->GetPointCount());
+    JoinMode =
+        alt && contour && !contour->IsClosed() && (selection == 1 || selection == contour->GetPointCount());
     PickedSelection = selection;
     PickedSizeIndex = base;
     Cpoint_type anchor;
@@ -149,7 +153,9 @@ void Grab(unsigned flags, int x, int y)
         ToolPath->SetDrawEnabled(BoardWindow != nullptr);
     }
     RangeEndOffset = -1;
-    PickedPointOffset = kind == SpecialKindArc ? 3 : kind == SpecialKindFixedDim ? 1 : std::max(0, selection - 1);
+    PickedPointOffset = kind == SpecialKindArc        ? 3
+                        : kind == SpecialKindFixedDim ? 1
+                                                      : std::max(0, selection - 1);
     if (kind == SpecialKindFixedDim)
         MoveGroupActive = 0;
     DragMovesOnly = kind == SpecialKindBaseLine || IsDimension(PickedElement);

@@ -60,7 +60,8 @@ void StartInternalDrag(CspContour& c, const CContourRun& run)
     InnerEndOffset = bothOpen ? -1 : wrap(run.i2 - run.a);
     const int base = Design().BaseSizeIndex;
     ClearToolPreview(1);
-    ToolPath = RubberBand(points, points.GetPointAt(run.a - 1), points.GetPointAt(std::min(run.b, n) - 1), base);
+    ToolPath =
+        RubberBand(points, points.GetPointAt(run.a - 1), points.GetPointAt(std::min(run.b, n) - 1), base);
     PickedSizeIndex = base;
     PickedPoint = points.GetPointAt(run.k - 1);
     ToolState = Dragging;
@@ -243,7 +244,8 @@ void Drop(unsigned flags, int x, int y)
         PickedPiece = nullptr;
     };
     CspContour* contour = PickedContourOf(piece);
-    const bool known = piece && (contour ? ContourHasPoint(contour->Contour(), h) : ContourHasPoint(*piece, h));
+    const bool known =
+        piece && (contour ? ContourHasPoint(contour->Contour(), h) : ContourHasPoint(*piece, h));
     if (!piece || !h || piece->IsTemplate() || !known) {
         end();
         return;
@@ -273,7 +275,8 @@ void Drop(unsigned flags, int x, int y)
     double ax = dx, ay = dy;
     if (forced || !SkipCoordinateDialog) {
         SetStatusPaneTextId(DialogPrompt);
-        if (MovePointHooks().CoordinateDialog && MovePointHooks().CoordinateDialog(ax, ay, DialogCaption) != 1) {
+        if (MovePointHooks().CoordinateDialog &&
+            MovePointHooks().CoordinateDialog(ax, ay, DialogCaption) != 1) {
             end();
             return;
         }
@@ -365,7 +368,8 @@ void InstallMoveParallelTool()
         if (PickedContour)
             ToolPath->MovePointDevice(x, y, PickedPointOffset, 0);
         else
-            ToolPath->MoveSpan(x, y, RangeStartOffset, InnerStartOffset, InnerEndOffset, 0, 0, RangeEndOffset, 0);
+            ToolPath->MoveSpan(x, y, RangeStartOffset, InnerStartOffset, InnerEndOffset, 0, 0, RangeEndOffset,
+                               0);
     };
 }
 

@@ -110,8 +110,8 @@ void Grab(unsigned flags, int x, int y)
         int size = 0;
         double distance = 0;
         Cpoint_type position(wx, wy);
-        if (CContourPoint* p =
-                piece->FindPointNear(wx, wy, size, &position, distance, 0, SnapTolerance(), 0, 0, nullptr, 1)) {
+        if (CContourPoint* p = piece->FindPointNear(wx, wy, size, &position, distance, 0, SnapTolerance(), 0,
+                                                    0, nullptr, 1)) {
             ToolSnapped = 1;
             grabbedPoint = true;
             h = position;
@@ -137,7 +137,8 @@ void Grab(unsigned flags, int x, int y)
                     ToolSnapped = 1;
                 } else if (SnapToContoursLines) {
                     int pieceIndex = -1, segment = -1;
-                    ToolSnapped = SnapToContourLines(sx, sy, SnapTolerance(), &pieceIndex, &segment, nullptr, 0, 0, 1);
+                    ToolSnapped =
+                        SnapToContourLines(sx, sy, SnapTolerance(), &pieceIndex, &segment, nullptr, 0, 0, 1);
                 }
                 if (ToolSnapped)
                     h = Cpoint_type(sx, sy);
@@ -204,7 +205,8 @@ void SnapDrop(double& x, double& y)
             return;
         }
     }
-    if (SnapToContoursIntersections && SnapToContourIntersections(x, y, SnapTolerance(), 0, -1, nullptr, 1, 1))
+    if (SnapToContoursIntersections &&
+        SnapToContourIntersections(x, y, SnapTolerance(), 0, -1, nullptr, 1, 1))
         return;
     if (SnapToContoursLines) {
         int pieceIndex = -1, segment = -1;
@@ -297,7 +299,9 @@ void MovePieceTool(unsigned flags, int x, int y, int /*kind*/)
 
 void InstallMovePieceTool()
 {
-    ToolHandlers().click[ToolModeMovePiece] = [](unsigned flags, int x, int y, int) { MovePieceTool(flags, x, y, 0); };
+    ToolHandlers().click[ToolModeMovePiece] = [](unsigned flags, int x, int y, int) {
+        MovePieceTool(flags, x, y, 0);
+    };
     ChainBoardMove(Dragging, [](unsigned, int x, int y) {
         if (ToolMode == ToolModeMovePiece && ToolPath)
             ToolPath->MoveSpan(x + DragOffset.dx, y + DragOffset.dy, 0, 0, -1, 1, -1, -1, 1);

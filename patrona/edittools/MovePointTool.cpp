@@ -268,14 +268,17 @@ void FirstPress(unsigned flags, int x, int y)
     if (under >= 0 && under != GetCurrentPieceIndex())
         ActivatePiece(under, 1, 0, 0);
     PickedContour = nullptr;
-    SelectAtPoint(0, 0, x, y, SnapTargets.points, SnapTargets.notches, SnapTargets.internals, SnapTargets.free, 0);
+    SelectAtPoint(0, 0, x, y, SnapTargets.points, SnapTargets.notches, SnapTargets.internals,
+                  SnapTargets.free, 0);
     FinishSelectionDrag(x, y);
     Celement* piece = GetCurrentPiece();
     if (!piece || piece->IsTemplate())
         return;
     const int index = GetCurrentPieceIndex();
     const int grade = GradeEditActive();
-    auto usable = [&](CContourPoint* p) { return p && (!grade || p->IsGradePoint()) && OutlinePointsShown(); };
+    auto usable = [&](CContourPoint* p) {
+        return p && (!grade || p->IsGradePoint()) && OutlinePointsShown();
+    };
     CContourPoint* candidate = piece->GetMarkedPointA();
     if (candidate && !candidate->IsSelected())
         candidate = nullptr;
@@ -297,7 +300,8 @@ void FirstPress(unsigned flags, int x, int y)
     }
     MoveAnchorIndex = 1;
     GetUndoManager()->BeginStep(MoveStepName, 1);
-    if (!candidate && !grade && !(flags & platform::MK_CONTROL) && SnapToContoursLines && OutlinePointsShown())
+    if (!candidate && !grade && !(flags & platform::MK_CONTROL) && SnapToContoursLines &&
+        OutlinePointsShown())
         candidate = InsertOnOutline(*piece, index, x, y);
     if (!candidate) {
         GetUndoManager()->CancelStep();
@@ -398,8 +402,7 @@ double Cross(double ax, double ay, double bx, double by) { return ax * by - ay *
 }  // namespace
 
 CMovePointHooks& MovePointHooks() { return Hooks(); }
-VELMORA_HOOK_TABLE(CMovePointHooks, MovePointHooks,
-    CoordinateDialog, PlacementSheet);
+VELMORA_HOOK_TABLE(CMovePointHooks, MovePointHooks, CoordinateDialog, PlacementSheet);
 
 bool AltHeld() { return (platform::HeldKeyModifiers() & platform::MK_ALT) != 0; }
 
@@ -448,7 +451,8 @@ int FinishPointMove(unsigned flags, int x, int y, int /*snapMode*/, int pieceInd
     const int grade = GradeEditActive();
     double rx = 0, ry = 0;
     q->GetXYAtSize(PickedSizeIndex, &rx, &ry);
-    const Cpoint_type drop = SnapPointToGrid(ViewTransform.DeviceToWorldX(x), ViewTransform.DeviceToWorldY(y));
+    const Cpoint_type drop =
+        SnapPointToGrid(ViewTransform.DeviceToWorldX(x), ViewTransform.DeviceToWorldY(y));
     double dx = drop.x, dy = drop.y;
     SnapDrop(flags, dx, dy, 0);
     dx -= rx;
@@ -482,7 +486,8 @@ int FinishPointMove(unsigned flags, int x, int y, int /*snapMode*/, int pieceInd
         for (int s = 0; s < Design().SizeCount; ++s) {
             const bool picked = s == PickedSizeIndex;
             const bool enabled = Design().SizeTable[s].IsEnabled();
-            if (picked || (shift && s > PickedSizeIndex && enabled) || (alt && s < PickedSizeIndex && enabled)) {
+            if (picked || (shift && s > PickedSizeIndex && enabled) ||
+                (alt && s < PickedSizeIndex && enabled)) {
                 xs[s] += dx;
                 ys[s] += dy;
             }
@@ -515,7 +520,8 @@ int FinishPointMove(unsigned flags, int x, int y, int /*snapMode*/, int pieceInd
 
 int FinishInternalPointMove(unsigned flags, int x, int y, int snapMode, int pieceIndex)
 {
-    const Cpoint_type drop = SnapPointToGrid(ViewTransform.DeviceToWorldX(x), ViewTransform.DeviceToWorldY(y));
+    const Cpoint_type drop =
+        SnapPointToGrid(ViewTransform.DeviceToWorldX(x), ViewTransform.DeviceToWorldY(y));
     return FinishInternalPointMoveAt(flags, drop.x, drop.y, snapMode, pieceIndex);
 }
 
@@ -573,8 +579,8 @@ int FinishInternalPointMoveAt(unsigned flags, double wx, double wy, int /*snapMo
     return 1;
 }
 
-void MoveOutlineRange(Ccont& piece, CContourPoint* s, CContourPoint* e, CContourPoint* p, double p1x, double p1y,
-                      int mapping)
+void MoveOutlineRange(Ccont& piece, CContourPoint* s, CContourPoint* e, CContourPoint* p, double p1x,
+                      double p1y, int mapping)
 {
     const double sx = s->GetX(), sy = s->GetY(), ex = e->GetX(), ey = e->GetY();
     const Cpoint_type p0(p->GetX(), p->GetY()), p1(p1x, p1y);
@@ -589,7 +595,9 @@ void MoveOutlineRange(Ccont& piece, CContourPoint* s, CContourPoint* e, CContour
     }
     if (s == e) {
         for (CContourPoint* z = piece.GetNextPoint(s); z != s; z = piece.GetNextPoint(z)) {
-            const Cpoint_type to = z == p ? p1 : MapPointToNewBase(Cpoint_type(sx, sy), p0, p1, Cpoint_type(z->GetX(), z->GetY()));
+            const Cpoint_type to =
+                z == p ? p1
+                       : MapPointToNewBase(Cpoint_type(sx, sy), p0, p1, Cpoint_type(z->GetX(), z->GetY()));
             z->SetX(to.x);
             z->SetY(to.y);
         }
@@ -632,7 +640,8 @@ void MoveContourRange(CspContour& contour, int start, int end, double dx, double
     };
     if (openStart && openEnd) {
         for (int i = 0; i < n; ++i)
-            place(points.GetPointAt(i), Cpoint_type(points.GetPointAt(i)->GetX() + dx, points.GetPointAt(i)->GetY() + dy));
+            place(points.GetPointAt(i),
+                  Cpoint_type(points.GetPointAt(i)->GetX() + dx, points.GetPointAt(i)->GetY() + dy));
         return;
     }
     if (!openStart && !openEnd) {

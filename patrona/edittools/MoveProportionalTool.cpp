@@ -100,16 +100,19 @@ bool FindContourRun(const CspContour& c, int x, int y, CContourRun& run)
     Cpoint_type out;
     int k = 0;
     const_cast<CspContour&>(c).HitTestPoint(
-        out, Design().BaseSizeIndex, Cpoint_type(ViewTransform.DeviceToWorldX(x), ViewTransform.DeviceToWorldY(y)), k);
+        out, Design().BaseSizeIndex,
+        Cpoint_type(ViewTransform.DeviceToWorldX(x), ViewTransform.DeviceToWorldY(y)), k);
     if (k < 1 || k > n || !ContourPointSelected(c, k))
         return false;
     const int sel = c.GetSelection();
     const bool whole = sel == -1 && c.GetRangeStart() == c.GetRangeEnd();
-    ContourRunAnchors(c, k, sel >= 1 ? sel : c.GetRangeStart(), sel >= 1 ? sel : c.GetRangeEnd(), sel >= 1, whole, run);
+    ContourRunAnchors(c, k, sel >= 1 ? sel : c.GetRangeStart(), sel >= 1 ? sel : c.GetRangeEnd(), sel >= 1,
+                      whole, run);
     return true;
 }
 
-void ContourRunAnchors(const CspContour& c, int k, int s, int e, bool singlePoint, bool whole, CContourRun& run)
+void ContourRunAnchors(const CspContour& c, int k, int s, int e, bool singlePoint, bool whole,
+                       CContourRun& run)
 {
     const Ccont& points = c.Contour();
     const int n = points.GetPointCount();
@@ -183,7 +186,8 @@ void InternalHandlePress(int x, int y)
     PickedPointOffset = wrap(run.k - run.a);
     ClearToolPreview(1);
     const int base = Design().BaseSizeIndex;
-    ToolPath = RubberBand(points, points.GetPointAt(run.a - 1), points.GetPointAt(std::min(run.b, n) - 1), base);
+    ToolPath =
+        RubberBand(points, points.GetPointAt(run.a - 1), points.GetPointAt(std::min(run.b, n) - 1), base);
     PickedSizeIndex = base;
     ToolState = Dragging;
     FirstMoveHint = 1;
@@ -219,7 +223,8 @@ void FirstPress(unsigned flags, int x, int y)
     CspContour* contour = StartContourRunPick(*piece);
     if (!contour)
         return;
-    if ((flags & platform::MK_SHIFT) && GradePointCount(contour->Contour()) >= 2 && contour->GetSelection() >= 1) {
+    if ((flags & platform::MK_SHIFT) && GradePointCount(contour->Contour()) >= 2 &&
+        contour->GetSelection() >= 1) {
         ToolState = WaitingForHandle;
         InternalHandlePress(x, y);
     }
@@ -294,7 +299,8 @@ void Drop(unsigned flags, int x, int y)
         RangeStartOffset = dropStart;
         RangeEndOffset = dropEnd;
         CspContour* contour = PickedContourOf(GetCurrentPiece());
-        handle = contour && dropHandle < contour->GetPointCount() ? contour->Contour().GetPointAt(dropHandle) : nullptr;
+        handle = contour && dropHandle < contour->GetPointCount() ? contour->Contour().GetPointAt(dropHandle)
+                                                                  : nullptr;
     }
     if (FinishRangeMove(x, y, flags)) {
         RebuildPieceGroup(GetCurrentPieceIndex(), handle ? handle->GetId() : 0);

@@ -14,8 +14,7 @@ CPieceLabelHooks labelHooks;
 }  // namespace
 
 CPieceLabelHooks& PieceLabelHooks() { return labelHooks; }
-VELMORA_HOOK_TABLE(CPieceLabelHooks, PieceLabelHooks,
-    LabelLines);
+VELMORA_HOOK_TABLE(CPieceLabelHooks, PieceLabelHooks, LabelLines);
 void ResetPieceLabelHooks() { labelHooks = CPieceLabelHooks(); }
 
 CPieceLabelBox GetPieceLabelBox(const Celement& piece)

@@ -24,10 +24,7 @@ int SkipMoveDialog = 1;
 int DragInternals = 0;
 std::vector<CContourPath*> DragOutlineList;
 
-namespace {
-
-
-}  // namespace
+namespace {}  // namespace
 
 CPieceToolHooks& PieceToolHooks()
 {

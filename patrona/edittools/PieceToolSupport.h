@@ -46,7 +46,6 @@ void BuildPieceDragOutlines(Celement& piece);
 void AddDragOutline(CContourPath* path);
 void ClearDragOutlines();
 
-
 // The handlers of a board step (move of the mouse) and of a cancelled step, put in front
 // of the ones installed before.
 void ChainBoardMove(int step, std::function<void(unsigned flags, int x, int y)> handler);

@@ -206,13 +206,13 @@ bool CPleatDlg::InsertPleats(double d1, double d2, double s1, double s2, int n)
             return false;
     }
     for (int i = 0; i < n; ++i) {
-        const bool made = m_knife ? (d1 >= 0.001 || d2 >= 0.001) &&
-                                        InsertPleatOneSide(ends[size_t(i)], starts[size_t(i)], m_piece, d1, d2,
-                                                           m_direction ? 1 : 0)
-                                  : InsertPleatPair(ends[size_t(i)], starts[size_t(i)], m_piece, d1, d2) != 0;
+        const bool made =
+            m_knife ? (d1 >= 0.001 || d2 >= 0.001) && InsertPleatOneSide(ends[size_t(i)], starts[size_t(i)],
+                                                                         m_piece, d1, d2, m_direction ? 1 : 0)
+                    : InsertPleatPair(ends[size_t(i)], starts[size_t(i)], m_piece, d1, d2) != 0;
         if (!made) {
-            CallHook(ModelHooks().AppMessageBox, 0, LoadResText(PleatFailedText, "The pleat could not be made."),
-                     0x30);
+            CallHook(ModelHooks().AppMessageBox, 0,
+                     LoadResText(PleatFailedText, "The pleat could not be made."), 0x30);
             return false;
         }
     }

@@ -87,7 +87,8 @@ CContourPoint* PointNear(Celement& piece, const Cpoint_type& w)
 {
     int size = 0;
     double distance = 0;
-    CContourPoint* p = piece.FindPointNear(w.x, w.y, size, nullptr, distance, 0, SnapTolerance(), 0, 0, nullptr, 0);
+    CContourPoint* p =
+        piece.FindPointNear(w.x, w.y, size, nullptr, distance, 0, SnapTolerance(), 0, 0, nullptr, 0);
     if (p)
         PickedSizeIndex = size;
     return p;
@@ -101,10 +102,7 @@ void SnapOntoOutlineCrossing(Cpoint_type& w)
 
 // The relative point dialog on a range end of the current piece, along the outline only;
 // the point may come back re-created further along.
-int EditPosition(CContourPoint*& point)
-{
-    return EditPointPosition(point, 1, 1, &point, 0, 0);
-}
+int EditPosition(CContourPoint*& point) { return EditPointPosition(point, 1, 1, &point, 0, 0); }
 
 void PutCursorOn(const CContourPoint& p)
 {
@@ -350,7 +348,8 @@ void EndRange(unsigned flags, int x, int y)
     }
     EndPoint = p;
     platform::Window::ReleaseCapture();
-    const bool existingSeamOrAxis = (ToolMode == ToolModeAddSeam || ToolMode == ToolModeAddAxis) && !EndInserted;
+    const bool existingSeamOrAxis =
+        (ToolMode == ToolModeAddSeam || ToolMode == ToolModeAddAxis) && !EndInserted;
     if (!existingSeamOrAxis && !EditPosition(p)) {
         if (EndInserted)
             RemoveInsertedPoint(*piece, EndPoint);
@@ -375,8 +374,7 @@ void EndRange(unsigned flags, int x, int y)
 }  // namespace
 
 CPointRangeHooks& PointRangeHooks() { return Hooks(); }
-VELMORA_HOOK_TABLE(CPointRangeHooks, PointRangeHooks,
-    Pleat, Fullness, FoldIn);
+VELMORA_HOOK_TABLE(CPointRangeHooks, PointRangeHooks, Pleat, Fullness, FoldIn);
 
 void RemoveInsertedPoint(Celement& piece, CContourPoint*& point)
 {
@@ -416,7 +414,9 @@ void PointRangeTool(unsigned flags, int x, int y, int /*kind*/)
 void InstallPointRangeTool()
 {
     for (const CModeTexts& t : ModeTexts)
-        ToolHandlers().click[t.mode] = [](unsigned flags, int x, int y, int) { PointRangeTool(flags, x, y, 0); };
+        ToolHandlers().click[t.mode] = [](unsigned flags, int x, int y, int) {
+            PointRangeTool(flags, x, y, 0);
+        };
     ChainCancelStep([] {
         if (!IsRangeMode(ToolMode))
             return;

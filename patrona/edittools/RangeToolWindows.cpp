@@ -83,10 +83,14 @@ int RunFullnessWindow(CFullnessDlg& dlg)
 {
     using F = CFullnessDlg;
     const std::vector<CFormControl> controls = {
-        Label("Chord at the start", {10, 12, 150, 30}),  {F::Chord1, ControlKind::Edit, "", {160, 10, 260, 32}},
-        Label("Angle (degrees)", {10, 40, 150, 58}),     {F::Angle1, ControlKind::Edit, "", {160, 38, 260, 60}},
-        Label("Chord at the end", {10, 72, 150, 90}),    {F::Chord2, ControlKind::Edit, "", {160, 70, 260, 92}},
-        Label("Angle (degrees)", {10, 100, 150, 118}),   {F::Angle2, ControlKind::Edit, "", {160, 98, 260, 120}},
+        Label("Chord at the start", {10, 12, 150, 30}),
+        {F::Chord1, ControlKind::Edit, "", {160, 10, 260, 32}},
+        Label("Angle (degrees)", {10, 40, 150, 58}),
+        {F::Angle1, ControlKind::Edit, "", {160, 38, 260, 60}},
+        Label("Chord at the end", {10, 72, 150, 90}),
+        {F::Chord2, ControlKind::Edit, "", {160, 70, 260, 92}},
+        Label("Angle (degrees)", {10, 100, 150, 118}),
+        {F::Angle2, ControlKind::Edit, "", {160, 98, 260, 120}},
     };
     CFormModel model;
     model.text = [&](int id) { return dlg.Text(id); };

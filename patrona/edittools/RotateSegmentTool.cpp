@@ -47,7 +47,10 @@ constexpr int DialogPrompt = 60243;
 constexpr int AngleCaption = 28795;
 constexpr double TwoPi = 2.0 * std::numbers::pi;
 
-Cpoint_type WorldOf(int x, int y) { return {ViewTransform.DeviceToWorldX(x), ViewTransform.DeviceToWorldY(y)}; }
+Cpoint_type WorldOf(int x, int y)
+{
+    return {ViewTransform.DeviceToWorldX(x), ViewTransform.DeviceToWorldY(y)};
+}
 
 // The press snapped as the tools do: a point of the current piece (not with Ctrl), an
 // intersection, a line.
@@ -61,10 +64,12 @@ bool SnapCentre(unsigned flags, Celement* piece, Cpoint_type& w)
             return true;
         }
     }
-    if (SnapToContoursIntersections && SnapToContourIntersections(w.x, w.y, SnapTolerance(), 0, -1, nullptr, 0, 1))
+    if (SnapToContoursIntersections &&
+        SnapToContourIntersections(w.x, w.y, SnapTolerance(), 0, -1, nullptr, 0, 1))
         return true;
     int pieceIndex = -1, segment = -1;
-    return SnapToContoursLines && SnapToContourLines(w.x, w.y, SnapTolerance(), &pieceIndex, &segment, nullptr, 0, 0, 1);
+    return SnapToContoursLines &&
+           SnapToContourLines(w.x, w.y, SnapTolerance(), &pieceIndex, &segment, nullptr, 0, 0, 1);
 }
 
 void MarkCentre(const Cpoint_type& c)
@@ -89,7 +94,8 @@ void ContourRun(const CspContour& contour, int& before, int& after)
 {
     const int n = contour.GetPointCount();
     const int s = contour.GetSelection();
-    int first = s >= 1 ? s - 1 : contour.GetRangeStart() - 1, last = s >= 1 ? s - 1 : contour.GetRangeEnd() - 1;
+    int first = s >= 1 ? s - 1 : contour.GetRangeStart() - 1,
+        last = s >= 1 ? s - 1 : contour.GetRangeEnd() - 1;
     if (s == -2 || (s == -1 && first == last) || n == 0) {
         before = -1;
         after = -1;
@@ -204,7 +210,8 @@ void PressCentre(unsigned flags, int x, int y, int kind)
 
 void PressPart(unsigned flags, int x, int y)
 {
-    if (SelectAtPoint((flags & platform::MK_SHIFT) != 0, (flags & platform::MK_CONTROL) != 0, x, y, 1, 1, 1, 1, 0)) {
+    if (SelectAtPoint((flags & platform::MK_SHIFT) != 0, (flags & platform::MK_CONTROL) != 0, x, y, 1, 1, 1,
+                      1, 0)) {
         ToolState = SelectDrag;
         PickedContour = nullptr;
         SetStatusPaneTextId(DragPrompt);
@@ -325,7 +332,8 @@ void TurnPreview(int x, int y)
     auto turn = [&](CContourPath& path, int first, int last) {
         path.DrawWholeLive();
         for (int i = first; i <= last; ++i) {
-            const Cpoint_type p = RotatePointAbout(angle, RotationCentre.x, RotationCentre.y, path.GetX(i), path.GetY(i));
+            const Cpoint_type p =
+                RotatePointAbout(angle, RotationCentre.x, RotationCentre.y, path.GetX(i), path.GetY(i));
             path.SetXY(p.x, p.y, i);
         }
         path.DropCurvePieces();
@@ -516,7 +524,4 @@ void InstallRotateSegmentTool()
     });
 }
 
-void ResetRotateSegmentTool()
-{
-    RotationCentre = Cpoint_type();
-}
+void ResetRotateSegmentTool() { RotationCentre = Cpoint_type(); }

@@ -149,8 +149,8 @@ void FinishScissorsCut(Celement& piece, CContourPoint* s, CContourPoint* p)
                            Cpoint_type(line->GetX(std::max(0, n - 1)), line->GetY(std::max(0, n - 1))));
     }
     line->SetXY(p->GetX(), p->GetY(), n);
-    const bool tooShort = n < 1 || (n == 1 && std::hypot(line->GetX(1) - line->GetX(0),
-                                                         line->GetY(1) - line->GetY(0)) < 0.001);
+    const bool tooShort =
+        n < 1 || (n == 1 && std::hypot(line->GetX(1) - line->GetX(0), line->GetY(1) - line->GetY(0)) < 0.001);
     if (tooShort) {
         RemoveInsertedRangeEnds(piece);
         GetUndoManager()->CancelStep();

@@ -195,8 +195,8 @@ Winner Arbitrate(const CCandidates& c)
 
 // The notch, attached object and internal element queries of a click; with `filtered`
 // the kinds hidden on the board are left out.
-void QueryNonPoints(Celement& piece, int x, int y, double wx, double wy, double adjust, bool notches, bool attached,
-                    bool internals, bool filtered, CCandidates& c)
+void QueryNonPoints(Celement& piece, int x, int y, double wx, double wy, double adjust, bool notches,
+                    bool attached, bool internals, bool filtered, CCandidates& c)
 {
     const uint32_t shown = Design().ShowModeInternal;
     if (notches && (!filtered || (shown & NotchesShown))) {
@@ -218,7 +218,8 @@ void QueryNonPoints(Celement& piece, int x, int y, double wx, double wy, double 
         int size = 0;
         double d = None;
         Cspecial_list* e = nullptr;
-        const int found = PickInternalElementAt(&piece, x, y, 0, &size, 1, &d, &e, 0, nullptr, adjust, PickNoButtons);
+        const int found =
+            PickInternalElementAt(&piece, x, y, 0, &size, 1, &d, &e, 0, nullptr, adjust, PickNoButtons);
         if (found && (!filtered || KindShown(e))) {
             c.internal = e;
             c.internalSize = size;
@@ -272,9 +273,9 @@ bool ContourHasPoint(const Ccont& contour, const CContourPoint* point)
     return false;
 }
 
-int PickInternalElementAt(Celement* piece, int x, int y, int extend, int* sizeIndex, int query, double* distance,
-                          Cspecial_list** element, int keep, Cspecial_list* only, double radiusAdjust,
-                          int kindFilter)
+int PickInternalElementAt(Celement* piece, int x, int y, int extend, int* sizeIndex, int query,
+                          double* distance, Cspecial_list** element, int keep, Cspecial_list* only,
+                          double radiusAdjust, int kindFilter)
 {
     if (!piece)
         return 0;
@@ -289,7 +290,8 @@ int PickInternalElementAt(Celement* piece, int x, int y, int extend, int* sizeIn
         for (Cspecial_list* s = piece->GetFirstSpecial(); s; s = s->GetNextSpecial()) {
             if ((only && s != only) || !s->IsVisible())
                 continue;
-            if ((kindFilter == PickNoButtons && IsButton(s)) || (kindFilter == PickButtonsOnly && !IsButton(s)))
+            if ((kindFilter == PickNoButtons && IsButton(s)) ||
+                (kindFilter == PickButtonsOnly && !IsButton(s)))
                 continue;
             const bool selected = s->GetSelection() != 0;
             for (int size : sizes) {
@@ -393,7 +395,8 @@ int SelectAtPoint(int shift, int ctrl, int x, int y, int points, int notches, in
         Cspecial_list* e = nullptr;
         if (PickInternalElementAt(piece, x, y, shift, &size, 0, &d, &e, ctrl, nullptr, adjust, PickNoButtons))
             PickedSizeIndex = size;
-        if (auto* contour = dynamic_cast<CspContour*>(Cspecial_list::FirstSelected(piece->GetFirstSpecial()))) {
+        if (auto* contour =
+                dynamic_cast<CspContour*>(Cspecial_list::FirstSelected(piece->GetFirstSpecial()))) {
             if (!(Design().ShowModePiece & ContourPointsShown))
                 contour->SetSelection(-2, false);
             const int n = contour->GetSelection();
@@ -467,10 +470,12 @@ void FinishSelectionDrag(int x, int y)
         CContourPoint* s = piece->GetMarkedPointA();
         if (s && s->IsSelected() && p) {
             SelectContourPointRange(s, p, p == s || SelectExtendMode, 0, 1, 1);
-            if (SelectExtendMode && ContourHasPoint(*piece, PreviousSelectedPoint) && PreviousSelectedPoint->IsSelected())
+            if (SelectExtendMode && ContourHasPoint(*piece, PreviousSelectedPoint) &&
+                PreviousSelectedPoint->IsSelected())
                 piece->SetMarkedPointA(PreviousSelectedPoint);
             if (CContourPoint* a = piece->GetMarkedPointA())
-                CallHook(Hooks().ShowContourLength, piece->LengthBetweenPoints(Design().BaseSizeIndex, a, p, 0));
+                CallHook(Hooks().ShowContourLength,
+                         piece->LengthBetweenPoints(Design().BaseSizeIndex, a, p, 0));
         } else {
             piece->SetMarkedPointB(p);
             if (SelectExtendMode && ContourHasPoint(*piece, PreviousSelectedPoint))
@@ -479,7 +484,8 @@ void FinishSelectionDrag(int x, int y)
                 int size = 0;
                 double d = None;
                 Cspecial_list* e = nullptr;
-                PickInternalElementAt(piece, x, y, 0, &size, 0, &d, &e, 1, PickedContour, 0.0, PickAllInternals);
+                PickInternalElementAt(piece, x, y, 0, &size, 0, &d, &e, 1, PickedContour, 0.0,
+                                      PickAllInternals);
                 PickedContour = nullptr;
             }
         }
@@ -491,8 +497,8 @@ void FinishSelectionDrag(int x, int y)
 
 void SelectAtClick(unsigned flags, int x, int y)
 {
-    SelectAtPoint((flags & platform::MK_SHIFT) != 0, (flags & platform::MK_CONTROL) != 0, x, y, SnapTargets.points,
-                  SnapTargets.notches, SnapTargets.internals, SnapTargets.free, 0);
+    SelectAtPoint((flags & platform::MK_SHIFT) != 0, (flags & platform::MK_CONTROL) != 0, x, y,
+                  SnapTargets.points, SnapTargets.notches, SnapTargets.internals, SnapTargets.free, 0);
     FinishSelectionDrag(x, y);
 }
 
@@ -511,7 +517,8 @@ int SelectForContextMenu(int x, int y)
     const double wx = ViewTransform.DeviceToWorldX(x), wy = ViewTransform.DeviceToWorldY(y);
     QueryNonPoints(*piece, x, y, wx, wy, adjust, true, true, true, false, c);
     const Winner w = Arbitrate(c);
-    const bool kept = (w == Winner::Point && c.point->IsSelected()) || (w == Winner::Notch && c.notch->Selected) ||
+    const bool kept = (w == Winner::Point && c.point->IsSelected()) ||
+                      (w == Winner::Notch && c.notch->Selected) ||
                       (w == Winner::Attached && c.attached.object->IsSelected()) ||
                       (w == Winner::Internal && c.internal->GetSelection() != 0) ||
                       (w == Winner::Nothing && c.button && c.button->GetSelection() != 0);
@@ -563,8 +570,10 @@ void FinishSelectRect(int x, int y, unsigned flags)
     platform::Window::ReleaseCapture();
     if (std::abs(x - RubberRect[0]) < 4 || std::abs(y - RubberRect[1]) < 4)
         return;
-    const double ax = ViewTransform.DeviceToWorldX(RubberRect[0]), ay = ViewTransform.DeviceToWorldY(RubberRect[1]);
-    const double bx = ViewTransform.DeviceToWorldX(RubberRect[2]), by = ViewTransform.DeviceToWorldY(RubberRect[3]);
+    const double ax = ViewTransform.DeviceToWorldX(RubberRect[0]),
+                 ay = ViewTransform.DeviceToWorldY(RubberRect[1]);
+    const double bx = ViewTransform.DeviceToWorldX(RubberRect[2]),
+                 by = ViewTransform.DeviceToWorldY(RubberRect[3]);
     const double x0 = std::min(ax, bx), x1 = std::max(ax, bx), y0 = std::min(ay, by), y1 = std::max(ay, by);
     const bool toggle = (flags & platform::MK_CONTROL) != 0;
     Celement* piece = GetCurrentPiece();
@@ -607,9 +616,9 @@ int SelectTool(unsigned flags, int x, int y, int /*kind*/)
     if (ToolState != 0 || !GetCurrentPiece())
         return 0;
     PickedContour = nullptr;
-    const int started = SelectAtPoint((flags & platform::MK_SHIFT) != 0, (flags & platform::MK_CONTROL) != 0, x, y,
-                                      SnapTargets.points, SnapTargets.notches, SnapTargets.internals,
-                                      SnapTargets.free, 0);
+    const int started =
+        SelectAtPoint((flags & platform::MK_SHIFT) != 0, (flags & platform::MK_CONTROL) != 0, x, y,
+                      SnapTargets.points, SnapTargets.notches, SnapTargets.internals, SnapTargets.free, 0);
     if (started || PickedContour) {
         ToolState = 1;
         return 1;
@@ -628,7 +637,9 @@ void InstallSelectTool()
     ZoomHooks().FinishSelectRect = [](int x, int y, unsigned flags) { FinishSelectRect(x, y, flags); };
     ToolHandlers().contextSelect = [](int x, int y) { return SelectForContextMenu(x, y); };
     // The Grade Proportionally tool picks its references and points by this selection.
-    GradeProportionalHooks().SelectAtClick = [](int flags, int x, int y) { SelectAtClick(unsigned(flags), x, y); };
+    GradeProportionalHooks().SelectAtClick = [](int flags, int x, int y) {
+        SelectAtClick(unsigned(flags), x, y);
+    };
     BoardMouseHooks().release[1] = [](unsigned, int x, int y) {
         if (ToolMode != ToolModeSelect)
             return;

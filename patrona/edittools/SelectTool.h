@@ -44,9 +44,9 @@ enum InternalPickFilter : int { PickAllInternals = 0, PickNoButtons = 1, PickBut
 // as a whole), toggled off with `extend` when it was selected; without query, extend and
 // keep the other elements are deselected. `only` restricts the search to one element.
 // 1 when an element was found.
-int PickInternalElementAt(Celement* piece, int x, int y, int extend, int* sizeIndex, int query, double* distance,
-                          Cspecial_list** element, int keep, Cspecial_list* only, double radiusAdjust,
-                          int kindFilter);
+int PickInternalElementAt(Celement* piece, int x, int y, int extend, int* sizeIndex, int query,
+                          double* distance, Cspecial_list** element, int keep, Cspecial_list* only,
+                          double radiusAdjust, int kindFilter);
 // Selects what lies under the board point on the piece under it (made current first).
 // 1 when a contour point was picked and its drag started.
 int SelectAtPoint(int shift, int ctrl, int x, int y, int points, int notches, int internals, int attached,

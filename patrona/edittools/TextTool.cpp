@@ -250,7 +250,8 @@ int TextToolArrowKey(int vk)
     const double cy = (ToolPath->GetY(0) + ToolPath->GetY(2)) / 2.0;
     std::array<Cpoint_type, 4> corners;
     for (int i = 0; i < 4; ++i)
-        corners[i] = Cpoint_type(cx + (ToolPath->GetX(i) - cx) * factor, cy + (ToolPath->GetY(i) - cy) * factor);
+        corners[i] =
+            Cpoint_type(cx + (ToolPath->GetX(i) - cx) * factor, cy + (ToolPath->GetY(i) - cy) * factor);
     ReplaceToolFrame(corners);
     if (drag.label) {
         drag.cornerDx = ViewTransform.WorldToDeviceX(corners[0].x) - ViewTransform.WorldToDeviceX(cx);

@@ -38,7 +38,8 @@ void DeselectWholePiece(Celement& piece)
 
 bool AutoReseamOn() { return (AutoReseamFlags() & AutoReseamRebuild) != 0; }
 
-void PositionsPerSize(const CPointPosition& point, bool secondSet, std::vector<double>& xs, std::vector<double>& ys)
+void PositionsPerSize(const CPointPosition& point, bool secondSet, std::vector<double>& xs,
+                      std::vector<double>& ys)
 {
     const CDesignContext& design = Design();
     const int sizes = std::max(1, secondSet ? design.SecondSetSizeCount : design.SizeCount);

@@ -16,7 +16,8 @@ void DeselectWholePiece(Celement& piece);
 // The automatic re-seam setting is on.
 bool AutoReseamOn();
 // The absolute positions of a point at every size of one size set.
-void PositionsPerSize(const CPointPosition& point, bool secondSet, std::vector<double>& xs, std::vector<double>& ys);
+void PositionsPerSize(const CPointPosition& point, bool secondSet, std::vector<double>& xs,
+                      std::vector<double>& ys);
 // A fold line A-B at every size of both size sets, ready for the per-size mirrors.
 struct CSetLine {
     std::vector<double> x1, y1, x2, y2;

@@ -39,7 +39,8 @@ bool ExtendPathEnd(const CTracePath& path, bool atStart, CTracePath& out, int* s
     const double dx = path.x[end] - path.x[k], dy = path.y[end] - path.y[k];
     const double length = std::hypot(dx, dy);
     out = path;
-    const double fx = path.x[end] + dx / length * TraceExtension, fy = path.y[end] + dy / length * TraceExtension;
+    const double fx = path.x[end] + dx / length * TraceExtension,
+                 fy = path.y[end] + dy / length * TraceExtension;
     if (atStart)
         out.Insert(0, fx, fy);
     else
@@ -133,7 +134,8 @@ const CJunction* NearestJunction(const std::vector<CJunction>& candidates, doubl
     return best;
 }
 
-const CJunction* PickJunction(const std::vector<CJunction>& candidates, double rx, double ry, double ex, double ey)
+const CJunction* PickJunction(const std::vector<CJunction>& candidates, double rx, double ry, double ex,
+                              double ey)
 {
     for (const CJunction& c : candidates)
         if (Distance(c.x, c.y, ex, ey) < Meet)
@@ -152,7 +154,8 @@ bool AllJunctionsAtPoint(const std::vector<CJunction>& candidates, double px, do
     return true;
 }
 
-bool IsJunctionAtTraceEnd(const std::vector<CJunction>& candidates, double nx, double ny, double ex, double ey)
+bool IsJunctionAtTraceEnd(const std::vector<CJunction>& candidates, double nx, double ny, double ex,
+                          double ey)
 {
     for (const CJunction& c : candidates)
         if (Distance(c.x, c.y, ex, ey) < Meet)
@@ -165,6 +168,7 @@ bool IsClickBehindJunction(const CJunction& junction, const CTracePath& run, dou
     const int n = run.Count();
     if (n <= 2 || junction.newSegment > n - 2)
         return false;
-    const double dot = (cx - junction.x) * (run.x[n - 1] - junction.x) + (cy - junction.y) * (run.y[n - 1] - junction.y);
+    const double dot =
+        (cx - junction.x) * (run.x[n - 1] - junction.x) + (cy - junction.y) * (run.y[n - 1] - junction.y);
     return dot < -0.001;
 }

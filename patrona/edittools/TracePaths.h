@@ -42,7 +42,9 @@ std::vector<CJunction> PathCrossings(const CTracePath& trace, const CTracePath& 
 // when the trace's end meets the run's start, else every crossing.
 std::vector<CJunction> FindJunctions(const CTracePath& trace, const CTracePath& run);
 const CJunction* NearestJunction(const std::vector<CJunction>& candidates, double rx, double ry);
-const CJunction* PickJunction(const std::vector<CJunction>& candidates, double rx, double ry, double ex, double ey);
+const CJunction* PickJunction(const std::vector<CJunction>& candidates, double rx, double ry, double ex,
+                              double ey);
 bool AllJunctionsAtPoint(const std::vector<CJunction>& candidates, double px, double py);
-bool IsJunctionAtTraceEnd(const std::vector<CJunction>& candidates, double nx, double ny, double ex, double ey);
+bool IsJunctionAtTraceEnd(const std::vector<CJunction>& candidates, double nx, double ny, double ex,
+                          double ey);
 bool IsClickBehindJunction(const CJunction& junction, const CTracePath& run, double cx, double cy);

@@ -68,7 +68,8 @@ void TakeSourceAttributes(CContourPoint& made, double x, double y)
 {
     if (TraceSourceContour) {
         for (int i = 0; i < TraceSourceContour->GetPointCount(); ++i)
-            if (Near(TraceSourceContour->GetPointAt(i)->GetX(), TraceSourceContour->GetPointAt(i)->GetY(), x, y))
+            if (Near(TraceSourceContour->GetPointAt(i)->GetX(), TraceSourceContour->GetPointAt(i)->GetY(), x,
+                     y))
                 made.SetName(TraceSourceContour->GetPointAt(i)->GetName());
         return;
     }
@@ -155,7 +156,8 @@ void FirstClick(std::unique_ptr<CContourPath> picked, const std::vector<int>& gr
     if (TraceGrainPiece)
         Scratch().SetGrainLine(TraceGrainPiece->GetGrainLine());
     for (int i = 0; i < run.Count(); ++i)
-        TakeSourceAttributes(*AppendScratchPoint(run.x[i], run.y[i], run.curve[i], run.grade[i]), run.x[i], run.y[i]);
+        TakeSourceAttributes(*AppendScratchPoint(run.x[i], run.y[i], run.curve[i], run.grade[i]), run.x[i],
+                             run.y[i]);
     while (Scratch().GetPointCount() > 1) {
         const int n = Scratch().GetPointCount();
         const CContourPoint* last = Scratch().GetPointAt(n - 1);
@@ -211,7 +213,9 @@ std::optional<CFound> FindRunJunction(const CTracePath& n, double cx, double cy,
         if (const CJunction* c = NearestJunction(crossings, cx, cy)) {
             const CContourPoint* rp = Scratch().GetPointAt(r);
             if (Near(c->x, c->y, rp->GetX(), rp->GetY()) ||
-                (cx - rp->GetX()) * (TraceFirstClickX - c->x) + (cy - rp->GetY()) * (TraceFirstClickY - c->y) > 0) {
+                (cx - rp->GetX()) * (TraceFirstClickX - c->x) +
+                        (cy - rp->GetY()) * (TraceFirstClickY - c->y) >
+                    0) {
                 ReverseTrace();
                 r = GradeCornerBeforeEnd();
                 s = ScratchPath(r, last);
@@ -327,7 +331,8 @@ void ApplyJunction(const CFound& f, CNotchArray& heldNotches)
             if (!TraceStartGradeRef && NearPoint(c, first->GetX(), first->GetY()))
                 TraceStartGradeRef = c;
     }
-    CPointPosition* candidates[] = {TraceStartGradeRef, TraceEndGradeRef, TraceRunStartGrade, TraceRunEndGrade};
+    CPointPosition* candidates[] = {TraceStartGradeRef, TraceEndGradeRef, TraceRunStartGrade,
+                                    TraceRunEndGrade};
     CPointPosition* endRef = nullptr;
     for (CPointPosition* c : candidates)
         if (!endRef && NearPoint(c, lastPoint->GetX(), lastPoint->GetY()))

@@ -201,8 +201,8 @@ void FurtherPress(unsigned flags, const CPress& press)
     if (!(flags & platform::MK_CONTROL)) {
         int size = 0;
         double distance = 0;
-        own = TracedPiece->FindPointNear(press.point->GetX(), press.point->GetY(), size, nullptr, distance, 2, -1, 1,
-                                         0, nullptr, 0);
+        own = TracedPiece->FindPointNear(press.point->GetX(), press.point->GetY(), size, nullptr, distance, 2,
+                                         -1, 1, 0, nullptr, 0);
     }
     if (own) {
         PickedPoint = own;

@@ -175,8 +175,10 @@ void WriteWalkSettings()
     platform::WriteProfileString(platform::kVelmoraIni, Section, "WalkingRatio", buffer);
     std::snprintf(buffer, sizeof buffer, "%f", w.stepCoef);
     platform::WriteProfileString(platform::kVelmoraIni, Section, "WalkingStepCoef", buffer);
-    platform::WriteProfileString(platform::kVelmoraIni, Section, "WalkingSkipDart", w.skipDarts ? "YES" : "NO");
-    platform::WriteProfileString(platform::kVelmoraIni, Section, "CWwalkingPiece", w.sameDirection ? "YES" : "NO");
+    platform::WriteProfileString(platform::kVelmoraIni, Section, "WalkingSkipDart",
+                                 w.skipDarts ? "YES" : "NO");
+    platform::WriteProfileString(platform::kVelmoraIni, Section, "CWwalkingPiece",
+                                 w.sameDirection ? "YES" : "NO");
 }
 
 int IsWalkPartnerValid(int pieceIndex, const CContourPoint* point, const Cnotch* notch)
@@ -249,12 +251,15 @@ int RestoreWalkPartners()
             continue;
         CContourPoint* point = e->GetPointAt(f.pointIndex);
         const CNotchArray& notches = point->GetNotches();
-        Cnotch* notch = f.notchIndex >= 0 && f.notchIndex < notches.GetSize() ? notches.GetAt(f.notchIndex) : nullptr;
+        Cnotch* notch =
+            f.notchIndex >= 0 && f.notchIndex < notches.GetSize() ? notches.GetAt(f.notchIndex) : nullptr;
         if (f.role == 1) {
-            w.walkingPiece = i, w.walkingPoint = point, w.walkingNotch = notch, w.walkingDistance = f.distance;
+            w.walkingPiece = i, w.walkingPoint = point, w.walkingNotch = notch,
+            w.walkingDistance = f.distance;
             ++walking;
         } else {
-            w.partnerPiece = i, w.partnerPoint = point, w.partnerNotch = notch, w.partnerDistance = f.distance;
+            w.partnerPiece = i, w.partnerPoint = point, w.partnerNotch = notch,
+            w.partnerDistance = f.distance;
             ++partner;
         }
     }

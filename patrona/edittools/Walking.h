@@ -32,7 +32,7 @@ struct CWalkState {
     double partnerDistance = 0.0;
 
     // Settings ("WalkingRatio" and the other keys of the program's section).
-    double ratio = 1.0;  // walking distance / partner distance
+    double ratio = 1.0;      // walking distance / partner distance
     double stepCoef = 16.0;  // a key step in multiples of the tolerance
     double epsCoef = 1.0;    // the smallest step: 4 x tolerance x this
     int skipDarts = 1;

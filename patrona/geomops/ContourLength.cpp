@@ -93,8 +93,7 @@ class CPieceRun : public CLengthRun {
 public:
     CPieceRun(Celement& piece, int fromIndex, int toIndex, int size)
         : CLengthRun(fromIndex, toIndex, size), m_piece(&piece)
-    {
-    }
+    {}
     std::unique_ptr<CLengthRun> Copy() const override
     {
         auto copy = std::make_unique<CPieceRun>(*new Celement(*m_piece, 0, nullptr, 0), from, to, m_size);
@@ -118,8 +117,7 @@ class CInternalRun : public CLengthRun {
 public:
     CInternalRun(CspContour& contour, int fromIndex, int toIndex, int size)
         : CLengthRun(fromIndex, toIndex, size), m_contour(&contour)
-    {
-    }
+    {}
     std::unique_ptr<CLengthRun> Copy() const override
     {
         auto copy = std::make_unique<CInternalRun>(*new CspContour(*m_contour), from, to, m_size);

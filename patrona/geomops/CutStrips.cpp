@@ -128,7 +128,8 @@ void CStripCutter::BuildOutlines(Celement& piece)
     std::vector<std::unique_ptr<CContourPath>> paths;
     const int base = Design().BaseSizeIndex;
     auto pathOf = [base](Celement& outline) {
-        return std::make_unique<CContourPath>(&outline, outline.GetFirstPoint(), outline.GetFirstPoint(), base);
+        return std::make_unique<CContourPath>(&outline, outline.GetFirstPoint(), outline.GetFirstPoint(),
+                                              base);
     };
     paths.push_back(pathOf(*outlines[0]));
     for (CspContour* contour : InternalContoursOf(piece)) {
@@ -171,7 +172,8 @@ bool CStripCutter::FindCrossings(Line& line)
             for (const auto& f : found)
                 repeated = repeated || std::fabs(f.first - c->GetY()) <= Tol();
             if (!repeated)
-                found.emplace_back(c->GetY(), CContourPath::Wrap(c->GetSegmentIndex(), outline.GetPointCount()));
+                found.emplace_back(c->GetY(),
+                                   CContourPath::Wrap(c->GetSegmentIndex(), outline.GetPointCount()));
         }
         if (chain)
             chain->DeleteChain();
@@ -181,8 +183,10 @@ bool CStripCutter::FindCrossings(Line& line)
         for (const auto& [y, segment] : found) {
             const CContourPoint* a = outline.GetPointAt(segment);
             const CContourPoint* b = outline.GetNextPoint(a);
-            const Cpoint_type h1 = path.ProjectOnSegment(segment, (a->GetX() + line.x) / 2, (a->GetY() + y) / 2);
-            const Cpoint_type h2 = path.ProjectOnSegment(segment, (b->GetX() + line.x) / 2, (b->GetY() + y) / 2);
+            const Cpoint_type h1 =
+                path.ProjectOnSegment(segment, (a->GetX() + line.x) / 2, (a->GetY() + y) / 2);
+            const Cpoint_type h2 =
+                path.ProjectOnSegment(segment, (b->GetX() + line.x) / 2, (b->GetY() + y) / 2);
             halves.emplace_back(h1, h2);
         }
         for (size_t k = 0; k < found.size(); ++k) {

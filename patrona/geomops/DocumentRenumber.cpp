@@ -122,7 +122,8 @@ void CDocumentObjects::RemapReferences(const CIdRenumberMap& map, bool keepUnmat
             const int id = end ? d->GetSecondGeomId() : d->GetFirstGeomId();
             if (id == DimensionCodeA || id == DimensionCodeB)
                 continue;
-            (end ? d->SetSecondGeomId(AnyKind(map, id, keepUnmatched)) : d->SetFirstGeomId(AnyKind(map, id, keepUnmatched)));
+            (end ? d->SetSecondGeomId(AnyKind(map, id, keepUnmatched))
+                 : d->SetFirstGeomId(AnyKind(map, id, keepUnmatched)));
         }
         if (d->GetLinkedId() != -1)
             d->SetLinkedId(map.NewIdOf(RenumberDocumentDimension, d->GetLinkedId(), -1));
@@ -162,6 +163,12 @@ std::vector<unsigned char> EncodeDocumentBlock(CDimensionArray& dimensions)
     return ::Encode(dimensions, OBJ_DIMENSIONARRAY);
 }
 
-std::vector<unsigned char> EncodeDocumentBlock(CImageArray& images) { return ::Encode(images, OBJ_IMAGEARRAY); }
+std::vector<unsigned char> EncodeDocumentBlock(CImageArray& images)
+{
+    return ::Encode(images, OBJ_IMAGEARRAY);
+}
 
-std::vector<unsigned char> EncodeDocumentBlock(CStitchArr& stitches) { return ::Encode(stitches, OBJ_STITCHARR); }
+std::vector<unsigned char> EncodeDocumentBlock(CStitchArr& stitches)
+{
+    return ::Encode(stitches, OBJ_STITCHARR);
+}

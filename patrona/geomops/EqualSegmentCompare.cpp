@@ -87,7 +87,10 @@ CStretchTransform StretchTransform(const Ccont& copy, const Ccont& contour, int 
     return t;
 }
 
-double BaseOffset(const Cnotch& notch) { return notch.FirstSetShape.PointDistance.GetAt(Design().BaseSizeIndex); }
+double BaseOffset(const Cnotch& notch)
+{
+    return notch.FirstSetShape.PointDistance.GetAt(Design().BaseSizeIndex);
+}
 
 bool NotchesEqual(const Cnotch& a, const Cnotch& b)
 {
@@ -129,10 +132,12 @@ bool DartsEqual(const CContourPoint& reference, const CContourPoint& member, con
         return !a && !b;
     if (a->GetPointOffset() != b->GetPointOffset() || a->GetDrillMode() != b->GetDrillMode())
         return false;
-    if (a->GetDrillMode() != DartDrillNone && (std::fabs(a->GetDrillDistance() - b->GetDrillDistance()) > Tolerance() ||
-                                               std::fabs(a->GetDrillRadius() - b->GetDrillRadius()) > Tolerance()))
+    if (a->GetDrillMode() != DartDrillNone &&
+        (std::fabs(a->GetDrillDistance() - b->GetDrillDistance()) > Tolerance() ||
+         std::fabs(a->GetDrillRadius() - b->GetDrillRadius()) > Tolerance()))
         return false;
-    return IsPointTransformedEqual(a->DartPoint(), b->DartPoint(), t.angle, t.referenceAnchor, t.memberAnchor) != 0;
+    return IsPointTransformedEqual(a->DartPoint(), b->DartPoint(), t.angle, t.referenceAnchor,
+                                   t.memberAnchor) != 0;
 }
 
 std::vector<const Caxe*> AxesOf(const CContourPoint& point)
@@ -442,7 +447,8 @@ bool BringToBaseLength(const CEqualSegment& member, Celement& copy, Ccont& conto
                     const CContourPoint& p = *contour.GetPointAt((start + a) % n);
                     if (a == v + 1 || a == count - 2 || !p.IsGradePoint() || p.IsCurve())
                         continue;
-                    const double target = (along[static_cast<size_t>(a)] - along[static_cast<size_t>(v)]) * ratio;
+                    const double target =
+                        (along[static_cast<size_t>(a)] - along[static_cast<size_t>(v)]) * ratio;
                     if (Distance(BasePosition(*contour.GetPointAt((start + v) % n)), BasePosition(p)) <=
                         target)
                         break;
@@ -517,8 +523,8 @@ CPieceArray& Pieces() { return *Design().PieceArray; }
 
 // ---- points ---------------------------------------------------------------------------
 
-int IsPointTransformedEqual(const CPointPosition& referencePoint, const CPointPosition& memberPoint, double angle,
-                            const Cpoint_type& referenceAnchor, const Cpoint_type& memberAnchor)
+int IsPointTransformedEqual(const CPointPosition& referencePoint, const CPointPosition& memberPoint,
+                            double angle, const Cpoint_type& referenceAnchor, const Cpoint_type& memberAnchor)
 {
     const double tol = Tolerance();
     if (Distance(Transform(BasePosition(referencePoint), angle, referenceAnchor, memberAnchor),
@@ -548,7 +554,8 @@ void SetPointTransformed(const CPointPosition& referencePoint, CPointPosition& m
         const CPointPositionData& r = Block(referencePoint, second);
         CPointPositionData& m = Block(memberPoint, second);
         for (int s = 0; s < count; ++s) {
-            const Cpoint_type turned = s == base ? Cpoint_type{0.0, 0.0} : Turn(r.GetDX(s), r.GetDY(s), angle);
+            const Cpoint_type turned =
+                s == base ? Cpoint_type{0.0, 0.0} : Turn(r.GetDX(s), r.GetDY(s), angle);
             m.SetDX(s, turned.x);
             m.SetDY(s, turned.y);
         }
@@ -652,12 +659,14 @@ int CEqualSegmentSet::IsMemberEqual(CEqualSegment& member, Celement* piece, Ccon
     return IsPieceStretchEqual(member, piece, startIndex, endIndex);
 }
 
-int CEqualSegmentSet::IsPieceStretchEqual(CEqualSegment& member, Celement* piece, int startIndex, int endIndex)
+int CEqualSegmentSet::IsPieceStretchEqual(CEqualSegment& member, Celement* piece, int startIndex,
+                                          int endIndex)
 {
     return StretchEqual(*this, member, piece, startIndex, endIndex, true);
 }
 
-int CEqualSegmentSet::IsContourStretchEqual(CEqualSegment& member, Ccont* contour, int startIndex, int endIndex)
+int CEqualSegmentSet::IsContourStretchEqual(CEqualSegment& member, Ccont* contour, int startIndex,
+                                            int endIndex)
 {
     return StretchEqual(*this, member, contour, startIndex, endIndex, false);
 }
@@ -717,8 +726,8 @@ void CEqualSegmentSet::TransferShape(CEqualSegment& member, Celement* piece, int
     ReplacePieceNotches(*piece, 0, 0);
 }
 
-void CEqualSegmentSet::TransferContourShape(CEqualSegment& member, Celement* piece, Ccont* contour, int startIndex,
-                                            int endIndex)
+void CEqualSegmentSet::TransferContourShape(CEqualSegment& member, Celement* piece, Ccont* contour,
+                                            int startIndex, int endIndex)
 {
     std::unique_ptr<Celement> copy = ReferenceCopy(*this, member);
     CspContour* internal = InternalContourOf(piece, contour);
@@ -752,9 +761,11 @@ int CEqualSegmentSet::EqualizeBaseLength(CEqualSegment& member, Celement* piece,
         return 1;
     bool ok = true;
     KeepingNotches(*piece, startIndex, endIndex, [&] {
-        ok = BringToBaseLength(member, *copy, *piece, startIndex, endIndex, [piece](int from, int to, double target) {
-            return SetContourLength(*piece, piece->GetPointAt(from), piece->GetPointAt(to), target, AdjustDepth, -1);
-        });
+        ok = BringToBaseLength(member, *copy, *piece, startIndex, endIndex,
+                               [piece](int from, int to, double target) {
+                                   return SetContourLength(*piece, piece->GetPointAt(from),
+                                                           piece->GetPointAt(to), target, AdjustDepth, -1);
+                               });
     });
     if (!ok)
         ReportLengthFailure();
@@ -783,8 +794,8 @@ int CEqualSegmentSet::EqualizeContourBaseLength(CEqualSegment& member, Celement*
     return ok ? 1 : 0;
 }
 
-void CEqualSegmentSet::EqualizeGradedLength(CEqualSegment& member, Celement* piece, int startIndex, int endIndex,
-                                            bool proportional)
+void CEqualSegmentSet::EqualizeGradedLength(CEqualSegment& member, Celement* piece, int startIndex,
+                                            int endIndex, bool proportional)
 {
     std::unique_ptr<Celement> copy = ScaledReferenceCopy(*this, member, proportional);
     if (!piece || !copy || copy->GetPointCount() < 2 || !ValidStretch(piece, startIndex, endIndex))
@@ -843,20 +854,21 @@ int PropagateEqualSegments(int pieceIndex, int movedPointId)
             if (r->PieceId != p->GetId() || !r->LocateInPiece(*p, contour, start, end) ||
                 set->IsMemberEqual(*r, p, contour, start, end))
                 continue;
-            const int c = movedPointId == 0 ? 0
+            const int c = movedPointId == 0                 ? 0
                           : movedPointId == r->StartPointId ? 1
                           : movedPointId == r->EndPointId   ? -1
                                                             : 0;
             if (set->Reference)
-                CopyStretchToReference(*set->Reference, *contour, start, end, set->Kind, r->Mirrored, r->Reversed,
-                                       r->ContourId == 0);
+                CopyStretchToReference(*set->Reference, *contour, start, end, set->Kind, r->Mirrored,
+                                       r->Reversed, r->ContourId == 0);
             if (IsProportionalKind(set->Kind))
                 set->ReferenceLength = r->Factor;
             for (CEqualSegment* s = set->Members; s; s = s->Next) {
                 Celement* piece = nullptr;
                 Ccont* on = nullptr;
                 int i = 0, j = 0;
-                if (s == r || s->PieceId < 0 || !s->Locate(piece, on, i, j) || set->IsMemberEqual(*s, piece, on, i, j))
+                if (s == r || s->PieceId < 0 || !s->Locate(piece, on, i, j) ||
+                    set->IsMemberEqual(*s, piece, on, i, j))
                     continue;
                 const int index = Pieces().IndexOfExact(piece);
                 if (index >= 0)

@@ -15,8 +15,9 @@ constexpr int EqualLengthFailedStringId = 61490;
 
 // The transformed reference point lies within the tolerance of the member point, and so
 // does every turned grade step of both size sets.
-int IsPointTransformedEqual(const CPointPosition& referencePoint, const CPointPosition& memberPoint, double angle,
-                            const Cpoint_type& referenceAnchor, const Cpoint_type& memberAnchor);
+int IsPointTransformedEqual(const CPointPosition& referencePoint, const CPointPosition& memberPoint,
+                            double angle, const Cpoint_type& referenceAnchor,
+                            const Cpoint_type& memberAnchor);
 // The member point takes the transformed base position and the turned grade steps.
 void SetPointTransformed(const CPointPosition& referencePoint, CPointPosition& memberPoint, double angle,
                          const Cpoint_type& referenceAnchor, const Cpoint_type& memberAnchor);

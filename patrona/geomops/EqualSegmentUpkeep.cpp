@@ -143,8 +143,8 @@ CEqualSegment* AddAutomaticMember(CEqualSegmentSet& set, Celement& piece, const 
 {
     auto* m = new CEqualSegment;
     m->Init(piece.GetId(), 0, from->GetId(), to->GetId(),
-            StretchCount(piece.GetPointCount(), from->GetIndex(), to->GetIndex()), mirrored, reversed, anchorAtEnd,
-            -1.0);
+            StretchCount(piece.GetPointCount(), from->GetIndex(), to->GetIndex()), mirrored, reversed,
+            anchorAtEnd, -1.0);
     m->PieceIndex = EqualMemberNew;
     set.AppendMember(m);
     piece.SetEqualSegments(1);
@@ -255,8 +255,8 @@ void MoveEqualSegmentsToContour(int pieceId, int oldContourId, int newContourId)
             continue;
         if (entry->GetId() == pieceId)
             piece = entry;
-        else if (Celement* linked = entry->GetLinkedPiece(); linked && entry->GetSeamSide() < 0 &&
-                                                             linked->GetId() == pieceId)
+        else if (Celement* linked = entry->GetLinkedPiece();
+                 linked && entry->GetSeamSide() < 0 && linked->GetId() == pieceId)
             piece = linked;
     }
     CspContour* target = nullptr;
@@ -318,7 +318,8 @@ void RefreshGroupMemberIds(int pieceIndex)
 
 // ---- copies of members ------------------------------------------------------------------
 
-CEqualSegment* CopyMemberToPiece(Celement& sourcePiece, Celement& targetPiece, int mirrored, CEqualSegment& member)
+CEqualSegment* CopyMemberToPiece(Celement& sourcePiece, Celement& targetPiece, int mirrored,
+                                 CEqualSegment& member)
 {
     (void)sourcePiece;
     CEqualSegmentSet* set = SetOf(member);
@@ -492,8 +493,8 @@ void DropEqualSegmentMembers(const std::function<bool(CEqualSegment&)>& drop) { 
 // ---- automatic sets ---------------------------------------------------------------------
 
 CEqualSegmentSet* CreateCutEqualSegments(Celement& pieceA, CContourPoint* pointA1, CContourPoint* pointA2,
-                                         Celement& pieceB, CContourPoint* pointB1, CContourPoint* pointB2, int kind,
-                                         int swapA, int swapB)
+                                         Celement& pieceB, CContourPoint* pointB1, CContourPoint* pointB2,
+                                         int kind, int swapA, int swapB)
 {
     if (!pointA1 || !pointA2 || !pointB1 || !pointB2)
         return nullptr;
@@ -503,7 +504,8 @@ CEqualSegmentSet* CreateCutEqualSegments(Celement& pieceA, CContourPoint* pointA
     CEqualSegment* head = AddAutomaticMember(*set, pieceA, pointA1, pointA2, 0, swapA ? 1 : 0, 1);
     if (!head)
         return set;
-    CopyStretchToReference(*set->Reference, pieceA, head->StartIndex, head->EndIndex, EqualSegmentShape, 0, 0, true);
+    CopyStretchToReference(*set->Reference, pieceA, head->StartIndex, head->EndIndex, EqualSegmentShape, 0, 0,
+                           true);
     if (swapB)
         std::swap(pointB1, pointB2);
     AddAutomaticMember(*set, pieceB, pointB1, pointB2, 0, swapB ? 0 : 1, 0);
@@ -591,7 +593,8 @@ CEqualSegmentSet* CreateMirrorEqualSegments(Celement& piece, CContourPoint* fold
     CEqualSegment* head = AddAutomaticMember(*set, piece, foldA, foldB, 0, 0, 0);
     if (!head)
         return set;
-    CopyStretchToReference(*set->Reference, piece, head->StartIndex, head->EndIndex, EqualSegmentShape, 0, 0, true);
+    CopyStretchToReference(*set->Reference, piece, head->StartIndex, head->EndIndex, EqualSegmentShape, 0, 0,
+                           true);
     AddAutomaticMember(*set, piece, foldB, foldA, 1, 1, 1);
     return set;
 }
@@ -629,6 +632,6 @@ void SplitMirrorSet(Celement& piece, CEqualSegmentSet& set, CEqualSegment& first
     split->AppendMember(&first);
     split->AppendMember(&second);
     if (Inside(piece, first.StartIndex, first.EndIndex))
-        CopyStretchToReference(*split->Reference, piece, first.StartIndex, first.EndIndex, EqualSegmentShape, 0, 0,
-                               true);
+        CopyStretchToReference(*split->Reference, piece, first.StartIndex, first.EndIndex, EqualSegmentShape,
+                               0, 0, true);
 }

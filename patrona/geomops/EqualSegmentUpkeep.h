@@ -30,7 +30,8 @@ void RefreshGroupMemberIds(int pieceIndex);
 
 // Copies of members. A mirrored copy runs the other way round: stretch i..j of a piece of
 // n points becomes (n - j) mod n .. (n - i) mod n, with Mirrored and Reversed toggled.
-CEqualSegment* CopyMemberToPiece(Celement& sourcePiece, Celement& targetPiece, int mirrored, CEqualSegment& member);
+CEqualSegment* CopyMemberToPiece(Celement& sourcePiece, Celement& targetPiece, int mirrored,
+                                 CEqualSegment& member);
 void CopyEqualSegmentsToPiece(Celement& sourcePiece, Celement& targetPiece, int mirrored);
 void DuplicateEqualSegmentsForPiece(Celement& sourcePiece, Celement& targetPiece);
 void AddGroupCopyMembers(CEqualSegmentSet& set, Celement& piece);
@@ -48,8 +49,8 @@ void DropEqualSegmentMembers(const std::function<bool(CEqualSegment&)>& drop);
 
 // The sets that cutting and mirroring make.
 CEqualSegmentSet* CreateCutEqualSegments(Celement& pieceA, CContourPoint* pointA1, CContourPoint* pointA2,
-                                         Celement& pieceB, CContourPoint* pointB1, CContourPoint* pointB2, int kind,
-                                         int swapA, int swapB);
+                                         Celement& pieceB, CContourPoint* pointB1, CContourPoint* pointB2,
+                                         int kind, int swapA, int swapB);
 void MergeFoldNotches(Celement& piece, CContourPoint* foldA, CContourPoint* foldB);
 CEqualSegmentSet* CreateMirrorEqualSegments(Celement& piece, CContourPoint* foldA, CContourPoint* foldB,
                                             int lengthOnly);

@@ -104,7 +104,10 @@ void CIdRenumberMap::Reserve(std::size_t count)
 
 int CIdRenumberMap::Find(int kind, int oldId) const { return byKind.Find(Key(kind, oldId)); }
 
-int CIdRenumberMap::FindMod10(int kindMod10, int oldId) const { return byKindMod10.Find(Key(kindMod10, oldId)); }
+int CIdRenumberMap::FindMod10(int kindMod10, int oldId) const
+{
+    return byKindMod10.Find(Key(kindMod10, oldId));
+}
 
 int CIdRenumberMap::FindAny(int oldId) const { return byId.Find(static_cast<uint32_t>(oldId)); }
 
@@ -167,7 +170,10 @@ void RemapEqualSegmentRefs(CEqualSegment& m, const CIdRenumberMap& map)
     m.PieceIndex = EqualMemberToResolve;
 }
 
-void RemapEqualPointRefs(CEqualPointSet& set, const CIdRenumberMap& map) { RemapSignedPiece(map, set.PieceId); }
+void RemapEqualPointRefs(CEqualPointSet& set, const CIdRenumberMap& map)
+{
+    RemapSignedPiece(map, set.PieceId);
+}
 
 void RemapEqualPointMemberRefs(CEqualPoint& m, const CIdRenumberMap& map)
 {
@@ -281,7 +287,8 @@ void RenumberSegArrIds(Celement&, int pieceId, CIdRenumberMap& map, CSegArr& seg
         segment->SetID(map.Add(RenumberSegment, segment->GetID()));
         segment->SetIdContour(pieceId);
         const int stitch = segment->GetIdStitch();
-        segment->SetIdStitch(map.NewIdOf(RenumberDocumentStitch, stitch, map.DocumentObjectsKept ? stitch : -1));
+        segment->SetIdStitch(
+            map.NewIdOf(RenumberDocumentStitch, stitch, map.DocumentObjectsKept ? stitch : -1));
         segment->SetIdStart(map.NewIdOfMod10(RenumberPosition, segment->GetIdStart(), -1));
         segment->SetIdEnd(map.NewIdOfMod10(RenumberPosition, segment->GetIdEnd(), -1));
     }

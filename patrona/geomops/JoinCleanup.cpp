@@ -35,7 +35,8 @@ double TrapezoidSum(const std::vector<CContourPoint*>& list)
 // keeps the added element.
 CspContour* AddLoopContour(Celement& piece, const std::vector<const CPointPosition*>& positions)
 {
-    CspContour loop(std::span<const CPointPosition* const>(positions), true, nullptr, 0, piece.GetLayer(), "");
+    CspContour loop(std::span<const CPointPosition* const>(positions), true, nullptr, 0, piece.GetLayer(),
+                    "");
     if (!loop.IsClockwise())
         loop.AdjustAfterMirror();
     return dynamic_cast<CspContour*>(piece.AddSpecial(&loop, 0, 0, 0, 0));
@@ -165,7 +166,8 @@ void CutDoubledStretches(Celement& piece, double t)
 }
 
 // The points from `from` towards `to` (excluded), forwards or backwards.
-std::vector<CContourPoint*> Walk(const Celement& piece, CContourPoint* from, const CContourPoint* to, bool forward)
+std::vector<CContourPoint*> Walk(const Celement& piece, CContourPoint* from, const CContourPoint* to,
+                                 bool forward)
 {
     std::vector<CContourPoint*> list;
     CContourPoint* p = from;

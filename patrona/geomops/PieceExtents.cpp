@@ -15,7 +15,10 @@
 
 namespace {
 
-bool SizeShown(int size) { return size >= 0 && size < SizeTableSlots && Design().SizeTable[size].IsEnabled(); }
+bool SizeShown(int size)
+{
+    return size >= 0 && size < SizeTableSlots && Design().SizeTable[size].IsEnabled();
+}
 
 // The first rectangle is copied, later ones united.
 void Gather(platform::Rect& rect, const platform::Rect& found, int& any)
@@ -146,7 +149,8 @@ int GetDartsScreenRect(platform::Rect& rect, const Celement& piece)
                 continue;
             for (int s = 0; s < Design().SizeCount; ++s) {
                 platform::Rect r;
-                if (SizeShown(s) && dart->GetScreenRectAtSize(piece, *point, s, r.left, r.top, r.right, r.bottom))
+                if (SizeShown(s) &&
+                    dart->GetScreenRectAtSize(piece, *point, s, r.left, r.top, r.right, r.bottom))
                     Gather(rect, r, any);
             }
         }
@@ -181,8 +185,8 @@ void UpdateBoundingBox(Celement& piece)
     piece.UpdateDeviceRect();
 }
 
-void ComputeDisplayBounds(Celement& piece, CViewTransform* transform, const CDeviceMapping& view, int isScreen,
-                          double fontHeight, const CPieceLabelFrame* frame)
+void ComputeDisplayBounds(Celement& piece, CViewTransform* transform, const CDeviceMapping& view,
+                          int isScreen, double fontHeight, const CPieceLabelFrame* frame)
 {
     platform::Rect r;
     if (transform && piece.GetFirstSpecial() && GetSpecialsScreenRect(piece, *transform, r))
@@ -234,8 +238,8 @@ void ComputeDisplayBounds(Celement& piece, CViewTransform* transform, const CDev
         int rect[4] = {view.WorldToDeviceX(x0) - 1, view.WorldToDeviceY(y1) - 1, view.WorldToDeviceX(x1) + 1,
                        view.WorldToDeviceY(y0) + 1};
         piece.UnionLabelRects(view, rect);
-        piece.SetWorldBounds(view.DeviceToWorldX(rect[0]), view.DeviceToWorldY(rect[3]), view.DeviceToWorldX(rect[2]),
-                             view.DeviceToWorldY(rect[1]));
+        piece.SetWorldBounds(view.DeviceToWorldX(rect[0]), view.DeviceToWorldY(rect[3]),
+                             view.DeviceToWorldX(rect[2]), view.DeviceToWorldY(rect[1]));
     }
     piece.UpdateDeviceRect();
 }

@@ -44,5 +44,5 @@ struct CPieceLabelFrame {
 // rule-number labels (fontHeight the measurement font's height); the label frame (when
 // given, shown, and the piece has a base line and is no cut-line piece); the point labels
 // of a piece that is no cut-line piece, to whole device units with one unit of margin.
-void ComputeDisplayBounds(Celement& piece, CViewTransform* transform, const CDeviceMapping& view, int isScreen,
-                          double fontHeight, const CPieceLabelFrame* frame);
+void ComputeDisplayBounds(Celement& piece, CViewTransform* transform, const CDeviceMapping& view,
+                          int isScreen, double fontHeight, const CPieceLabelFrame* frame);

@@ -56,7 +56,8 @@ bool KeepDarts(CContourPoint& copy, int stepsLeft, int copyIndex)
     for (CAttachedObject* o = copy.GetFirstAttached(); o;) {
         CAttachedObject* next = o->GetNextAttached();
         const int span = o->IsDart() ? o->GetSpan() : 0;
-        const bool keep = o->IsDart() && ((span > 0 && stepsLeft >= span) || (span < 0 && copyIndex >= -span));
+        const bool keep =
+            o->IsDart() && ((span > 0 && stepsLeft >= span) || (span < 0 && copyIndex >= -span));
         if (keep) {
             if (!keptHead)
                 keptHead = o;
@@ -137,7 +138,8 @@ void PasteKeepingLength(Celement& owner, CContourPoint* a, const ChordMap& map)
     const double p0x = copy.WorldX[0], p0y = copy.WorldY[0];
     const double plx = copy.WorldX[n - 1], ply = copy.WorldY[n - 1];
     double sinPhi = 0.0;
-    AngleBetweenRays(copy.WorldX[1] - p0x, copy.WorldY[1] - p0y, 0.0, 0.0, buffer.chordX, buffer.chordY, &sinPhi);
+    AngleBetweenRays(copy.WorldX[1] - p0x, copy.WorldY[1] - p0y, 0.0, 0.0, buffer.chordX, buffer.chordY,
+                     &sinPhi);
     copy.Offset(sinPhi * (map.scale * buffer.chordLength - buffer.chordLength) / 2.0);
     std::vector<PathPoint> points;
     for (int i = 0; i < copy.GetCount(); ++i)
@@ -152,7 +154,8 @@ void PasteKeepingLength(Celement& owner, CContourPoint* a, const ChordMap& map)
         const CPathIntersection* first = crossings[0].second;
         const CPathIntersection* next = crossings[1].second;
         std::vector<PathPoint> cut{{first->GetX(), first->GetY(), 0, 1}};
-        for (int i = first->GetSegmentIndex() + 1; i <= next->GetSegmentIndex() && i < static_cast<int>(points.size()); ++i)
+        for (int i = first->GetSegmentIndex() + 1;
+             i <= next->GetSegmentIndex() && i < static_cast<int>(points.size()); ++i)
             cut.push_back(points[static_cast<size_t>(i)]);
         cut.push_back({next->GetX(), next->GetY(), 0, 1});
         points = std::move(cut);
@@ -390,7 +393,8 @@ void PasteContourSegment(Celement& owner, CContourPoint* a, CContourPoint* b, in
             for (const Cnotch* notch : source->GetPointAt(index)->GetNotches()) {
                 auto* copy = new Cnotch(*notch);
                 for (int size = 0; size < copy->FirstSetShape.PointDistance.GetCount(); ++size)
-                    copy->FirstSetShape.PointDistance[size] = notch->FirstSetShape.PointDistance.GetAt(size) * map.scale;
+                    copy->FirstSetShape.PointDistance[size] =
+                        notch->FirstSetShape.PointDistance.GetAt(size) * map.scale;
                 p->GetNotches().Add(copy);
             }
             if (p == b)

@@ -53,7 +53,8 @@ std::unique_ptr<CContourPath> ProlongedB(const CSwapState& s)
     for (int i = hi - 1; i >= lo && !awayLast; --i)
         if (BaseDistance(*b.GetPointAt(i), *last) > Tol())
             awayLast = b.GetPointAt(i);
-    const Cpoint_type before = awayFirst ? Beyond(first, awayFirst) : Cpoint_type(first->GetX(), first->GetY());
+    const Cpoint_type before =
+        awayFirst ? Beyond(first, awayFirst) : Cpoint_type(first->GetX(), first->GetY());
     const Cpoint_type after = awayLast ? Beyond(last, awayLast) : Cpoint_type(last->GetX(), last->GetY());
     xs.push_back(before.x);
     ys.push_back(before.y);
@@ -159,7 +160,8 @@ std::vector<CContourPoint*> Stretch(const Ccont& c, CContourPoint* from, CContou
 }
 
 // The part of B left out of its stretch made into an internal contour of the piece.
-void KeepAsInternalContour(Celement& piece, const CspContour& b, int firstKept, int lastKept, bool clearLastNotches)
+void KeepAsInternalContour(Celement& piece, const CspContour& b, int firstKept, int lastKept,
+                           bool clearLastNotches)
 {
     CspContour copy(b);
     Ccont& c = copy.Contour();

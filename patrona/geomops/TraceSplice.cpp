@@ -71,11 +71,13 @@ void FindCrossingsAround(const std::vector<CTraceCrossing>& crossings, int c, in
 }
 
 // The crossings A (on segment t) and B (on segment w) that bound the traced stretch.
-void ChooseEnds(const std::vector<CTraceCrossing>& crossings, CContourPath& otherPath, Ccont& other, int t, int w,
-                const CContourPoint* clicked, const CTraceCrossing*& a, const CTraceCrossing*& b)
+void ChooseEnds(const std::vector<CTraceCrossing>& crossings, CContourPath& otherPath, Ccont& other, int t,
+                int w, const CContourPoint* clicked, const CTraceCrossing*& a, const CTraceCrossing*& b)
 {
     const int n = other.GetPointCount();
-    auto project = [&](const CTraceCrossing& e, int segment) { return otherPath.ProjectOnSegment(segment, e.x, e.y); };
+    auto project = [&](const CTraceCrossing& e, int segment) {
+        return otherPath.ProjectOnSegment(segment, e.x, e.y);
+    };
     a = b = nullptr;
     if (t != w) {
         double bestA = 0.0, bestB = 0.0;
@@ -153,7 +155,8 @@ bool IsIndexBetween(int k, int u, int p, int n)
     return p < k ? u >= p + n : u >= p;
 }
 
-bool IsPointBetween(const Ccont& contour, const CContourPoint* k, const CContourPoint* u, const CContourPoint* p)
+bool IsPointBetween(const Ccont& contour, const CContourPoint* k, const CContourPoint* u,
+                    const CContourPoint* p)
 {
     if (!k || !u || !p)
         return false;
@@ -167,8 +170,8 @@ void SpliceTracedStretch(Celement& piece, CContourPoint* reference, Ccont& other
         return;
     const int base = Design().BaseSizeIndex;
     CContourPath piecePath(&piece, piece.GetFirstPoint(), piece.GetFirstPoint(), base);
-    CContourPath otherPath(&other, other.GetFirstPoint(), other.IsClosed() ? other.GetFirstPoint() : other.GetLastPoint(),
-                           base);
+    CContourPath otherPath(&other, other.GetFirstPoint(),
+                           other.IsClosed() ? other.GetFirstPoint() : other.GetLastPoint(), base);
     CPathIntersection* chain = piecePath.Intersect(otherPath);
     const std::vector<CTraceCrossing> crossings = LinkCrossings(chain, piece, other);
     if (chain)

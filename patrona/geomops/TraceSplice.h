@@ -15,6 +15,7 @@ void SpliceTracedStretch(Celement& piece, CContourPoint* reference, Ccont& other
 
 // Whether P's index lies on the circular range from K forward to U, both ends included;
 // every point when K is U.
-bool IsPointBetween(const Ccont& contour, const CContourPoint* k, const CContourPoint* u, const CContourPoint* p);
+bool IsPointBetween(const Ccont& contour, const CContourPoint* k, const CContourPoint* u,
+                    const CContourPoint* p);
 // The same on indices k, u, p of a ring of n points.
 bool IsIndexBetween(int k, int u, int p, int n);

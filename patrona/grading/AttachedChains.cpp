@@ -112,8 +112,8 @@ void ShrinkSpans(CContourPoint& point, int n)
     }
 }
 
-void GrowSpansReaching(CContourPoint& anchor, const CContourPoint* point, const Ccont& contour, bool strictlyInside,
-                       const CContourPoint* alternativeAnchor, int n)
+void GrowSpansReaching(CContourPoint& anchor, const CContourPoint* point, const Ccont& contour,
+                       bool strictlyInside, const CContourPoint* alternativeAnchor, int n)
 {
     for (CAttachedObject* o = anchor.GetFirstAttached(); o; o = o->GetNextAttached())
         if (o->ContainsPoint(point, anchor, contour, strictlyInside ? 1 : 0,
@@ -155,8 +155,8 @@ CAttachedObject* PickNearestAttached(Ccont& contour, Take&& take, Measure&& meas
 }
 }  // namespace
 
-CAttachedObject* PickAttachedObject(AttachedKind kind, double x, double y, Ccont* contour, Cpoint_type* outPosition,
-                                    CContourPoint** outPoint, int* outSize)
+CAttachedObject* PickAttachedObject(AttachedKind kind, double x, double y, Ccont* contour,
+                                    Cpoint_type* outPosition, CContourPoint** outPoint, int* outSize)
 {
     if (!contour)
         return nullptr;
@@ -181,7 +181,8 @@ CAttachedObject* PickAttachedObjectAt(double x, double y, Ccont* contour, Cpoint
     auto take = [&](const CAttachedObject& o, int s) {
         if ((dartsOnly && !o.IsDart()) || (skipSelected && o.IsSelected()))
             return false;
-        return !(sizes == 0 && !design.SizeTable[s].IsEnabled()) && !(sizes == 2 && s != design.BaseSizeIndex);
+        return !(sizes == 0 && !design.SizeTable[s].IsEnabled()) &&
+               !(sizes == 2 && s != design.BaseSizeIndex);
     };
     auto measure = [&](const CAttachedObject& o, const CContourPoint& point, int s, Cpoint_type& at) {
         o.NearestPointTo(*contour, point, s, x, y, at.x, at.y);
@@ -293,8 +294,8 @@ void DrawChain(CAttachedObject* head, CViewTransform& view, CContourPoint& ancho
     });
 }
 
-void DrawOutputChain(CAttachedObject* head, platform::DC& dc, CContourPoint& anchor, Celement* piece, int size,
-                     int highlight, int toolIndex)
+void DrawOutputChain(CAttachedObject* head, platform::DC& dc, CContourPoint& anchor, Celement* piece,
+                     int size, int highlight, int toolIndex)
 {
     EachOf(head, [&](CAttachedObject& o) {
         SelectAttachedPlotTool(o, toolIndex);
@@ -302,8 +303,8 @@ void DrawOutputChain(CAttachedObject* head, platform::DC& dc, CContourPoint& anc
     });
 }
 
-void ExportChain(CAttachedObject* head, CExportBlock& block, double dx, double dy, const char* layer, int size,
-                 CContourPoint& anchor, const Ccont& contour)
+void ExportChain(CAttachedObject* head, CExportBlock& block, double dx, double dy, const char* layer,
+                 int size, CContourPoint& anchor, const Ccont& contour)
 {
     EachOf(head, [&](CAttachedObject& o) { o.ExportToBlock(block, dx, dy, layer, size, anchor, contour); });
 }

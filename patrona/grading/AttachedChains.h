@@ -30,11 +30,11 @@ void GrowSpans(CAttachedObject* head, int n);
 // Shrinks every span; objects whose span reaches 0 are deleted (the point's head moves on).
 void ShrinkSpans(CContourPoint& point, int n);
 // Grows the span of every object of the anchor's chain that reaches point.
-void GrowSpansReaching(CContourPoint& anchor, const CContourPoint* point, const Ccont& contour, bool strictlyInside,
-                       const CContourPoint* alternativeAnchor, int n);
+void GrowSpansReaching(CContourPoint& anchor, const CContourPoint* point, const Ccont& contour,
+                       bool strictlyInside, const CContourPoint* alternativeAnchor, int n);
 // The nearest object of the kind within the pick radius, over every size of the first set.
-CAttachedObject* PickAttachedObject(AttachedKind kind, double x, double y, Ccont* contour, Cpoint_type* outPosition,
-                                    CContourPoint** outPoint, int* outSize);
+CAttachedObject* PickAttachedObject(AttachedKind kind, double x, double y, Ccont* contour,
+                                    Cpoint_type* outPosition, CContourPoint** outPoint, int* outSize);
 // The nearest place on an object within the pick radius: mode / 4 == 1 skips selected
 // objects; mode % 4 picks the sizes (0 the shown sizes, 1 all, 2 the base size alone);
 // dartsOnly leaves axes out. A dart found becomes the tools' picked position.
@@ -62,7 +62,7 @@ void SelectAttachedPlotTool(const CAttachedObject& object, int toolIndex);
 // Each object drawn after its plot tool was chosen (toolIndex: the caller's tool).
 void DrawChain(CAttachedObject* head, CViewTransform& view, CContourPoint& anchor, Celement* piece, int size,
                int highlight, int toolIndex = 0);
-void DrawOutputChain(CAttachedObject* head, platform::DC& dc, CContourPoint& anchor, Celement* piece, int size,
-                     int highlight, int toolIndex = 0);
-void ExportChain(CAttachedObject* head, CExportBlock& block, double dx, double dy, const char* layer, int size,
-                 CContourPoint& anchor, const Ccont& contour);
+void DrawOutputChain(CAttachedObject* head, platform::DC& dc, CContourPoint& anchor, Celement* piece,
+                     int size, int highlight, int toolIndex = 0);
+void ExportChain(CAttachedObject* head, CExportBlock& block, double dx, double dy, const char* layer,
+                 int size, CContourPoint& anchor, const Ccont& contour);

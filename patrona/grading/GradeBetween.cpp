@@ -245,15 +245,13 @@ CGradeBetweenHooks& GradeBetweenHooks()
     static CGradeBetweenHooks hooks;
     return hooks;
 }
-VELMORA_HOOK_TABLE(CGradeBetweenHooks, GradeBetweenHooks,
-    GradeAngleSetting);
+VELMORA_HOOK_TABLE(CGradeBetweenHooks, GradeBetweenHooks, GradeAngleSetting);
 
 void ResetGradeBetweenState()
 {
     ClipboardSlot().reset();
     GradeBetweenHooks() = CGradeBetweenHooks();
 }
-
 
 void CopyGradingToClipboard()
 {

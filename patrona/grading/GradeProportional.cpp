@@ -148,8 +148,8 @@ Cpoint_type Minus(const Cpoint_type& a, const Cpoint_type& b) { return {a.x - b.
 }  // namespace
 
 CGradeProportionalHooks& GradeProportionalHooks() { return State().hooks; }
-VELMORA_HOOK_TABLE(CGradeProportionalHooks, GradeProportionalHooks,
-    PickPieceAt, SelectAtClick, SetToolCursor, AddPointMarker, ClearPointMarkers, SelectTool, OfferHelpMovies);
+VELMORA_HOOK_TABLE(CGradeProportionalHooks, GradeProportionalHooks, PickPieceAt, SelectAtClick, SetToolCursor,
+                   AddPointMarker, ClearPointMarkers, SelectTool, OfferHelpMovies);
 
 void ResetGradeProportionalState()
 {

@@ -78,11 +78,11 @@ bool HasCurrentPiece() { return GetCurrentPiece() != nullptr; }
 }  // namespace
 
 CGradingCommandHooks& GradingCommandHooks() { return HookStore(); }
-VELMORA_HOOK_TABLE(CGradingCommandHooks, GradingCommandHooks,
-    GradeBarCommand, GradeBarUpdate, RuleLibraryCommand, RuleLibraryUpdate, RuleLibraryLoaded,
-    RuleLibraryHasRules, ApplyRuleLibraryToPieces, RuleLibraryPath, OpenSizesDialog, GetDisplayModeFlags,
-    SetDisplayMode, BeginWaitCursor, EndWaitCursor, GradeBarDockingFlag, SetGradeBarDocking,
-    FloatOrDockGradeBar, HideGradeBar);
+VELMORA_HOOK_TABLE(CGradingCommandHooks, GradingCommandHooks, GradeBarCommand, GradeBarUpdate,
+                   RuleLibraryCommand, RuleLibraryUpdate, RuleLibraryLoaded, RuleLibraryHasRules,
+                   ApplyRuleLibraryToPieces, RuleLibraryPath, OpenSizesDialog, GetDisplayModeFlags,
+                   SetDisplayMode, BeginWaitCursor, EndWaitCursor, GradeBarDockingFlag, SetGradeBarDocking,
+                   FloatOrDockGradeBar, HideGradeBar);
 
 void ResetGradingCommandHooks() { HookStore() = CGradingCommandHooks{}; }
 

@@ -283,8 +283,8 @@ int ParseSpinLength(const std::string& text, double& cm)
         int den = 0;
         double inches = 0.0;
         bool read = false;
-        if (text.find(' ') != std::string::npos && std::sscanf(text.c_str(), "%d %d/%d", &whole, &num, &den) == 3 &&
-            num >= 0 && den >= 1) {
+        if (text.find(' ') != std::string::npos &&
+            std::sscanf(text.c_str(), "%d %d/%d", &whole, &num, &den) == 3 && num >= 0 && den >= 1) {
             const double fraction = static_cast<double>(num) / den;
             inches = whole < 0 ? whole - fraction : whole + fraction;
             read = true;
@@ -311,7 +311,8 @@ double GetSpinStep()
 {
     const double perUnit = SpinCmPerUnit(GetSpinUnitMode());
     if (spinStepLength == 0.0) {
-        const std::string setting = platform::GetProfileString(platform::kVelmoraIni, AppSection, "SpinStep", "1", 63);
+        const std::string setting =
+            platform::GetProfileString(platform::kVelmoraIni, AppSection, "SpinStep", "1", 63);
         double cm = 0.0;
         spinStepLength = ParseSpinLength(setting, cm) && cm != 0.0 ? cm / perUnit : 1.0;
     }

@@ -6,9 +6,9 @@
 #include <string>
 
 struct CLengthUnits {
-    int linear = 2;         // 1 mm, 2 cm, 3 inch
-    int decimals = 2;       // decimal digits shown
-    int decimalInch = 1;    // 0: inches as binary fractions
+    int linear = 2;       // 1 mm, 2 cm, 3 inch
+    int decimals = 2;     // decimal digits shown
+    int decimalInch = 1;  // 0: inches as binary fractions
 };
 CLengthUnits& LengthUnits();
 void ResetLengthUnits();

@@ -28,8 +28,8 @@ CNotchPlacementHooks& NotchPlacementHooks()
     static CNotchPlacementHooks hooks;
     return hooks;
 }
-VELMORA_HOOK_TABLE(CNotchPlacementHooks, NotchPlacementHooks,
-    RefreshNotchWindow, ActivatePieceAt, SnapDevicePoint, StatusText, OpenNotchDialog);
+VELMORA_HOOK_TABLE(CNotchPlacementHooks, NotchPlacementHooks, RefreshNotchWindow, ActivatePieceAt,
+                   SnapDevicePoint, StatusText, OpenNotchDialog);
 
 void ResetNotchPlacementHooks() { NotchPlacementHooks() = CNotchPlacementHooks{}; }
 
@@ -308,7 +308,6 @@ bool FindNotchRange(Ccont& contour, CContourPoint* first, CContourPoint* last, C
     return false;
 }
 
-
 bool FillNotchModes(Ccont& contour)
 {
     const int count = Design().SizeCount;
@@ -340,7 +339,6 @@ void ShiftNotchDistances(CContourPoint& point, double delta, int size, bool seco
         d.SetAt(size, d.GetAt(size) + delta);
     }
 }
-
 
 Cnotch* CreateNotchWithSettings(Ccont& contour, CContourPoint* point, double x, double y)
 {

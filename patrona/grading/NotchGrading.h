@@ -85,4 +85,3 @@ bool AddNotchAtCursor(double x, double y);
 // for the notch dialog; bit 8 takes the click unsnapped. One undo step; false when no
 // notch was added.
 bool AddNotchCommand(unsigned flags, int x, int y);
-

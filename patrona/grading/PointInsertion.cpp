@@ -175,8 +175,8 @@ CContourPoint* InsertInternalContourPoint(CContourPoint* after, double x, double
     return point;
 }
 
-CContourPoint* AddPointAtCursor(double x, double y, bool project, Celement* piece, bool fromRangeEnd, bool curve,
-                                bool gradePoint)
+CContourPoint* AddPointAtCursor(double x, double y, bool project, Celement* piece, bool fromRangeEnd,
+                                bool curve, bool gradePoint)
 {
     if (!piece)
         piece = GetCurrentPiece();
@@ -197,8 +197,8 @@ CContourPoint* AddPointAtCursor(double x, double y, bool project, Celement* piec
     return point;
 }
 
-CContourPoint* InsertPiecePoint(const CDeviceMapping& view, CContourPoint* after, int x, int y, Celement* piece,
-                                PointInsertOptions options)
+CContourPoint* InsertPiecePoint(const CDeviceMapping& view, CContourPoint* after, int x, int y,
+                                Celement* piece, PointInsertOptions options)
 {
     options.exactPosition = true;
     const Cpoint_type at = view.DeviceToWorld(x, y);
@@ -235,7 +235,8 @@ CContourPoint* InsertPointAtDistance(Celement* piece, CContourPoint* from, doubl
         return nullptr;
     Cpoint_type position(0, 0);
     double remainder = 0.0;
-    CContourPoint* reached = piece->PointAtDistanceFrom(from, Design().BaseSizeIndex, distance, remainder, position);
+    CContourPoint* reached =
+        piece->PointAtDistanceFrom(from, Design().BaseSizeIndex, distance, remainder, position);
     if (!reached)
         return nullptr;
     if (CompareWithTolerance(remainder, 0.0) == 0)
@@ -375,7 +376,8 @@ bool AddPointRelativeToSelection(bool alongContour, double a, double b)
     if (alongContour) {
         Cpoint_type position(0, 0);
         double remainder = 0.0;
-        CContourPoint* reached = piece->PointAtDistanceFrom(point, base, startDistance + a, remainder, position);
+        CContourPoint* reached =
+            piece->PointAtDistanceFrom(point, base, startDistance + a, remainder, position);
         if (!reached || CompareWithTolerance(remainder, 0.0) == 0)
             return false;
         PointInsertOptions o;

@@ -31,14 +31,14 @@ CContourPoint* InsertPiecePoint(CContourPoint* after, double x, double y, Celeme
 CContourPoint* InsertInternalContourPoint(CContourPoint* after, double x, double y, Ccont* contour,
                                           const PointInsertOptions& options);
 // A point in the base-size segment nearest (x, y); null without a piece or points.
-CContourPoint* AddPointAtCursor(double x, double y, bool project, Celement* piece, bool fromRangeEnd, bool curve,
-                                bool gradePoint);
+CContourPoint* AddPointAtCursor(double x, double y, bool project, Celement* piece, bool fromRangeEnd,
+                                bool curve, bool gradePoint);
 
 // The same at a device point of view (a click on the board): the world point under the
 // pixel. The two insertions put the point there exactly (with project, the pixel is not
 // moved onto the contour); the cursor form finds its segment and projects as above.
-CContourPoint* InsertPiecePoint(const CDeviceMapping& view, CContourPoint* after, int x, int y, Celement* piece,
-                                PointInsertOptions options);
+CContourPoint* InsertPiecePoint(const CDeviceMapping& view, CContourPoint* after, int x, int y,
+                                Celement* piece, PointInsertOptions options);
 CContourPoint* InsertInternalContourPoint(const CDeviceMapping& view, CContourPoint* after, int x, int y,
                                           Ccont* contour, PointInsertOptions options);
 CContourPoint* AddPointAtCursor(const CDeviceMapping& view, int x, int y, bool project, Celement* piece,

@@ -276,8 +276,8 @@ double CPointPosition::SumDeltasFromBase(const CGradedValueArray& table, int ind
     return v;
 }
 
-void CPointPosition::SumDeltasAllSizes(const CGradedValueArray& table, int baseIndex, double baseValue, int count,
-                                       int sizes, double* out)
+void CPointPosition::SumDeltasAllSizes(const CGradedValueArray& table, int baseIndex, double baseValue,
+                                       int count, int sizes, double* out)
 {
     if (baseIndex < 0 || baseIndex >= count || table.GetCount() < count) {
         for (int s = 0; s < sizes; ++s)

@@ -26,8 +26,8 @@ CPointSelectionHooks& PointSelectionHooks()
     static CPointSelectionHooks hooks;
     return hooks;
 }
-VELMORA_HOOK_TABLE(CPointSelectionHooks, PointSelectionHooks,
-    ShowPointGrading, RefreshGradedNest, WaitCursor);
+VELMORA_HOOK_TABLE(CPointSelectionHooks, PointSelectionHooks, ShowPointGrading, RefreshGradedNest,
+                   WaitCursor);
 
 void ResetPointSelectionHooks() { PointSelectionHooks() = CPointSelectionHooks(); }
 

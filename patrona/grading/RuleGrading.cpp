@@ -139,7 +139,12 @@ void CGradeRule::ApplyToGrading(int row, CPointPositionData& grading, bool link)
     applying = wasApplying;
 }
 
-bool CGradeRule::GetValues(int row, int column, double& x, double& y) const { return GetDelta(row, column, x, y) != 0; }
+bool CGradeRule::GetValues(int row, int column, double& x, double& y) const
+{
+    return GetDelta(row, column, x, y) != 0;
+}
 
-void CGradeRule::WriteRow(int row, CPointPosition& point, bool link) const { ApplyToGrading(row, point, link); }
-
+void CGradeRule::WriteRow(int row, CPointPosition& point, bool link) const
+{
+    ApplyToGrading(row, point, link);
+}

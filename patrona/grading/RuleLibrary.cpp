@@ -43,7 +43,8 @@ void CGradeRule::SetSteps(int newSizeCount, int newRowCount)
     sizeCount = std::max(newSizeCount, 0);
     rowCount = std::max(newRowCount, 0);
     rowNames.assign(static_cast<std::size_t>(rowCount), std::string());
-    steps.assign(static_cast<std::size_t>(std::max(sizeCount - 1, 0)) * static_cast<std::size_t>(rowCount), CRuleStep{});
+    steps.assign(static_cast<std::size_t>(std::max(sizeCount - 1, 0)) * static_cast<std::size_t>(rowCount),
+                 CRuleStep{});
 }
 
 const CRuleStep* CGradeRule::GetStep(int row, int step) const
@@ -199,7 +200,8 @@ void CRuleLibrary::AddRule(std::unique_ptr<CGradeRule> rule)
 
 std::unique_ptr<CGradeRule> CRuleLibrary::RemoveRule(const CGradeRule* rule)
 {
-    const auto it = std::find_if(rules.begin(), rules.end(), [rule](const auto& r) { return r.get() == rule; });
+    const auto it =
+        std::find_if(rules.begin(), rules.end(), [rule](const auto& r) { return r.get() == rule; });
     if (it == rules.end())
         return nullptr;
     std::unique_ptr<CGradeRule> taken = std::move(*it);
@@ -211,7 +213,8 @@ CGradeRule* CRuleLibrary::FindRule(const std::string& text) const
 {
     const auto same = [&](const std::string& n) {
         return n.size() == text.size() && std::equal(n.begin(), n.end(), text.begin(), [](char a, char b) {
-                   return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+                   return std::tolower(static_cast<unsigned char>(a)) ==
+                          std::tolower(static_cast<unsigned char>(b));
                });
     };
     for (const auto& rule : rules)
@@ -250,6 +253,5 @@ void CRuleLibrary::SortRules()
         default: return a.IsNameGreater(b);
         }
     };
-    std::stable_sort(rules.begin(), rules.end(),
-                     [&](const auto& a, const auto& b) { return after(*b, *a); });
+    std::stable_sort(rules.begin(), rules.end(), [&](const auto& a, const auto& b) { return after(*b, *a); });
 }

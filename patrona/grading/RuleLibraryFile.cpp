@@ -100,14 +100,16 @@ bool CRuleReader::Text(std::string& text, int32_t tag)
 bool CRuleReader::Count(int64_t n, int64_t minBytes, const char* what)
 {
     if (n < 0 || n > static_cast<int64_t>(Remaining()) / minBytes)
-        return Fail(std::string("a count of ") + std::to_string(n) + " " + what + " that the file cannot hold");
+        return Fail(std::string("a count of ") + std::to_string(n) + " " + what +
+                    " that the file cannot hold");
     return true;
 }
 
 bool CRuleReader::Dataless(int64_t n, const char* what)
 {
     if (n < 0 || n > datalessLeft)
-        return Fail(std::string("a count of ") + std::to_string(n) + " " + what + " beyond what the file can hold");
+        return Fail(std::string("a count of ") + std::to_string(n) + " " + what +
+                    " beyond what the file can hold");
     datalessLeft -= n;
     return true;
 }
@@ -252,7 +254,8 @@ std::string RuleLibraryFileBytes(const CRuleLibrary& library, int32_t baseIndex,
     return out.Bytes();
 }
 
-bool WriteRuleLibraryFile(const std::string& path, const CRuleLibrary& library, int32_t baseIndex, bool olderFormat)
+bool WriteRuleLibraryFile(const std::string& path, const CRuleLibrary& library, int32_t baseIndex,
+                          bool olderFormat)
 {
     return platform::WriteFileAtomically(path, RuleLibraryFileBytes(library, baseIndex, olderFormat));
 }

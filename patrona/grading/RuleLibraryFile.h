@@ -59,8 +59,11 @@ enum class RuleFileStatus {
 };
 
 // Reads a whole file into the library and sets RuleBaseIndex (and RuleSizeCount).
-RuleFileStatus ReadRuleLibraryFile(const std::string& path, CRuleLibrary& library, std::string* error = nullptr);
-RuleFileStatus ReadRuleLibraryBytes(std::string_view bytes, CRuleLibrary& library, std::string* error = nullptr);
+RuleFileStatus ReadRuleLibraryFile(const std::string& path, CRuleLibrary& library,
+                                   std::string* error = nullptr);
+RuleFileStatus ReadRuleLibraryBytes(std::string_view bytes, CRuleLibrary& library,
+                                    std::string* error = nullptr);
 // The file's bytes, and the file written beside the target and renamed over it.
 std::string RuleLibraryFileBytes(const CRuleLibrary& library, int32_t baseIndex, bool olderFormat);
-bool WriteRuleLibraryFile(const std::string& path, const CRuleLibrary& library, int32_t baseIndex, bool olderFormat);
+bool WriteRuleLibraryFile(const std::string& path, const CRuleLibrary& library, int32_t baseIndex,
+                          bool olderFormat);

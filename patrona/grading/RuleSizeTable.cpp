@@ -49,9 +49,8 @@ bool LibraryQualifiesForAdapting(int sizeCount, int baseSize)
 }  // namespace
 
 CRuleSizeTableHooks& RuleSizeTableHooks() { return HookStore(); }
-VELMORA_HOOK_TABLE(CRuleSizeTableHooks, RuleSizeTableHooks,
-    LibraryLoaded, LibrarySizeNames, LibraryBaseSize, LibraryRules, BarHoldsLibrary, ResetRuleBar,
-    ImportInProgress);
+VELMORA_HOOK_TABLE(CRuleSizeTableHooks, RuleSizeTableHooks, LibraryLoaded, LibrarySizeNames, LibraryBaseSize,
+                   LibraryRules, BarHoldsLibrary, ResetRuleBar, ImportInProgress);
 void ResetRuleSizeTableHooks() { HookStore() = CRuleSizeTableHooks{}; }
 
 int CRuleSizeTable::GetDesignSize(int ruleSize) const { return At(ruleToDesign, ruleSize); }
@@ -119,8 +118,8 @@ void ReloadRuleTable(CRuleSizeTable*, int* answer, int keepBar)
         return;
 
     const int sizes = Design().SizeCount;
-    const std::string unusable =
-        LoadResText(RuleTableUnusableStringId, "The sizes of the design do not match the sizes of the rule library.");
+    const std::string unusable = LoadResText(
+        RuleTableUnusableStringId, "The sizes of the design do not match the sizes of the rule library.");
     if (!answer) {
         if (sizes > 1)
             CallHook(ModelHooks().AppMessageBox, 0, unusable, 0);
@@ -140,7 +139,8 @@ void ReloadRuleTable(CRuleSizeTable*, int* answer, int keepBar)
         *answer = reply == AnswerYes ? 1 : reply == AnswerNo ? 2 : 0;
     } else {
         const std::string text =
-            unusable + "\n" + LoadResText(RuleTableAdaptStringId, "Use the rules with the sizes of the design anyway?");
+            unusable + "\n" +
+            LoadResText(RuleTableAdaptStringId, "Use the rules with the sizes of the design anyway?");
         *answer = CallHook(ModelHooks().AppMessageBox, 0, text, MessageBoxYesNoQuestion) == AnswerYes ? 1 : 0;
     }
 }

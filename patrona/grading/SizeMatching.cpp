@@ -39,9 +39,9 @@ CSizeMatchState& State()
 
 bool SortsBeforeNoCase(const std::string& a, const std::string& b)
 {
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](unsigned char x, unsigned char y) {
-        return std::tolower(x) < std::tolower(y);
-    });
+    return std::lexicographical_compare(
+        a.begin(), a.end(), b.begin(), b.end(),
+        [](unsigned char x, unsigned char y) { return std::tolower(x) < std::tolower(y); });
 }
 
 int Count(const CSizeNameList& list) { return static_cast<int>(list.size()); }
@@ -299,7 +299,8 @@ void InsertMissingIntoSet(const CSizeNameList& incoming, CSizeNameList& current)
     FillSizeRecords(work, workTable);
     RecordMatchUndo();
     for (int i = 0; i < Count(work); ++i) {
-        if (i < Count(current) && platform::EqualNoCase(current[static_cast<size_t>(i)], work[static_cast<size_t>(i)]))
+        if (i < Count(current) &&
+            platform::EqualNoCase(current[static_cast<size_t>(i)], work[static_cast<size_t>(i)]))
             continue;
         current.insert(current.begin() + i, work[static_cast<size_t>(i)]);
         InsertSizeEverywhere(i);
@@ -308,21 +309,22 @@ void InsertMissingIntoSet(const CSizeNameList& incoming, CSizeNameList& current)
     batch.Place();
 }
 
-int SetNeeds(int mode, int currentCount, int currentBase, int incomingCount, int incomingBase, int mergedCount)
+int SetNeeds(int mode, int currentCount, int currentBase, int incomingCount, int incomingBase,
+             int mergedCount)
 {
     switch (mode) {
     case SizeMatchKeepCurrent:
         return std::max(currentCount + std::max(0, incomingBase - currentBase), incomingCount);
-    case SizeMatchTakeIncoming:
-        return incomingCount;
-    case SizeMatchMergeNames:
-        return std::max(mergedCount, incomingCount);
-    default:
-        return std::max(currentCount, incomingCount);
+    case SizeMatchTakeIncoming: return incomingCount;
+    case SizeMatchMergeNames: return std::max(mergedCount, incomingCount);
+    default: return std::max(currentCount, incomingCount);
     }
 }
 
-void ShowWarning(const std::string& text) { CallHook(ModelHooks().AppMessageBox, 0, text, MessageBoxExclamation); }
+void ShowWarning(const std::string& text)
+{
+    CallHook(ModelHooks().AppMessageBox, 0, text, MessageBoxExclamation);
+}
 }  // namespace
 
 // ---- name lists ----
@@ -510,8 +512,8 @@ void CUndoSizeLayoutOp::Undo()
 bool SizeMatchFits(int mode, int dropSecondSet, const CSizeMatchLists& lists)
 {
     const CDesignContext& d = Design();
-    const int first = SetNeeds(mode, d.SizeCount, d.BaseSizeIndex, Count(lists.incoming1), lists.incomingBase1,
-                               Count(lists.merged1));
+    const int first = SetNeeds(mode, d.SizeCount, d.BaseSizeIndex, Count(lists.incoming1),
+                               lists.incomingBase1, Count(lists.merged1));
     if (first > MaxSizeCount)
         return false;
     if (dropSecondSet || !d.SecondSizeSetEnabled)
@@ -544,9 +546,8 @@ int InsertMissingSizes(CSizeMatchLists& lists)
 
     std::vector<int> flags1, flags2;
     const int spread1 = MarkNewSizes(flags1, kept1, lists.current1);
-    const int spread2 = d.SecondSizeSetEnabled && !lists.current2.empty()
-                            ? MarkNewSizes(flags2, kept2, lists.current2)
-                            : 0;
+    const int spread2 =
+        d.SecondSizeSetEnabled && !lists.current2.empty() ? MarkNewSizes(flags2, kept2, lists.current2) : 0;
     if (spread1 || spread2)
         WithBatchedNotches([&] {
             ForEveryRelatedPiece([&](Celement& p) {
@@ -594,7 +595,8 @@ int PrepareSizeMatch(int mode, int dropSecondSet, const CSizeMatchLists& lists)
         KeepCurrentPrepareSet(lists.incomingBase1);
         break;
     case SizeMatchTakeIncoming:
-        if (second && (d.SecondSetBaseIndex != lists.incomingBase2 || !SameSizeOrder(lists.incoming2, lists.current2))) {
+        if (second && (d.SecondSetBaseIndex != lists.incomingBase2 ||
+                       !SameSizeOrder(lists.incoming2, lists.current2))) {
             const CSizeSetsExchanged exchanged(true);
             TakeIncomingSet(lists.incoming2, lists.incomingBase2);
         }
@@ -606,7 +608,8 @@ int PrepareSizeMatch(int mode, int dropSecondSet, const CSizeMatchLists& lists)
     case SizeMatchMergeNames: {
         std::vector<int> map1, map2;
         const int need1 = BuildSizePermutation(map1, lists.current1, lists.merged1);
-        const int need2 = second && !lists.merged2.empty() ? BuildSizePermutation(map2, lists.current2, lists.merged2) : 0;
+        const int need2 =
+            second && !lists.merged2.empty() ? BuildSizePermutation(map2, lists.current2, lists.merged2) : 0;
         if (need2) {
             const CSizeSetsExchanged exchanged(true);
             MergeNamesSet(lists.merged2, &map2, lists.incomingBase2);
@@ -616,8 +619,7 @@ int PrepareSizeMatch(int mode, int dropSecondSet, const CSizeMatchLists& lists)
         RefreshAfterLayoutChange();
         break;
     }
-    default:
-        break;
+    default: break;
     }
     return 1;
 }
@@ -640,8 +642,8 @@ void FinishSizeMatch(int mode, int dropSecondSet, const CSizeMatchLists& lists, 
     case SizeMatchKeepCurrent:
         if (second) {
             const CSizeSetsExchanged exchanged(true);
-            KeepCurrentFinishSet(lists.currentBase2, lists.incomingBase2, Count(lists.current2), lists.incoming2,
-                                 firstNewPiece);
+            KeepCurrentFinishSet(lists.currentBase2, lists.incomingBase2, Count(lists.current2),
+                                 lists.incoming2, firstNewPiece);
         }
         KeepCurrentFinishSet(lists.currentBase1, lists.incomingBase1, Count(lists.current1), lists.incoming1,
                              firstNewPiece);
@@ -651,10 +653,12 @@ void FinishSizeMatch(int mode, int dropSecondSet, const CSizeMatchLists& lists, 
     case SizeMatchMergeNames: {
         std::vector<int> map1, map2;
         const int need1 = BuildSizePermutation(map1, lists.merged1, lists.current1);
-        const int need2 = second && !lists.merged2.empty() ? BuildSizePermutation(map2, lists.merged2, lists.current2) : 0;
+        const int need2 =
+            second && !lists.merged2.empty() ? BuildSizePermutation(map2, lists.merged2, lists.current2) : 0;
         if (need1 || need2)
             PermuteEveryPiece(need1 ? &map1 : nullptr, need2 ? &map2 : nullptr);
-        if (second && (lists.incomingBase2 != lists.currentBase2 || !SameSizeOrder(lists.incoming2, lists.current2))) {
+        if (second &&
+            (lists.incomingBase2 != lists.currentBase2 || !SameSizeOrder(lists.incoming2, lists.current2))) {
             const CSizeSetsExchanged exchanged(true);
             MergeNamesSet(lists.current2, nullptr, lists.currentBase2);
         }
@@ -663,8 +667,7 @@ void FinishSizeMatch(int mode, int dropSecondSet, const CSizeMatchLists& lists, 
         RefreshAfterLayoutChange();
         break;
     }
-    default:
-        break;
+    default: break;
     }
     State().undoRecorded = 0;
 }
@@ -691,8 +694,7 @@ void RebasePastedGrading(Celement& piece, int firstBase, int secondBase)
 // ---- the decision and the whole run ----
 
 CSizeMatchHooks& SizeMatchHooks() { return State().hooks; }
-VELMORA_HOOK_TABLE(CSizeMatchHooks, SizeMatchHooks,
-    AskSizeMatch, RefreshAfterMerge, ReportEmptyMerge);
+VELMORA_HOOK_TABLE(CSizeMatchHooks, SizeMatchHooks, AskSizeMatch, RefreshAfterMerge, ReportEmptyMerge);
 
 void ResetSizeMatchState() { State() = CSizeMatchState{}; }
 

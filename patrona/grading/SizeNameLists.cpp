@@ -52,8 +52,8 @@ void CSizeNameLists::Load(const std::string& section)
     lists.clear();
     const int num = platform::GetProfileInt(SulmarIniFile, section, "Num", 0);
     for (int i = 0; i < num; ++i) {
-        std::string text = platform::GetProfileString(SulmarIniFile, section, ListKey(i), "",
-                                                      SizeNameListTextLength);
+        std::string text =
+            platform::GetProfileString(SulmarIniFile, section, ListKey(i), "", SizeNameListTextLength);
         if (text.size() < static_cast<size_t>(SizeNameListTextLength))
             text += ';';
         CSizeNameList list;

@@ -141,7 +141,8 @@ void ForPieceAndFamily(F&& f)
 
 CSizeTableHooks& SizeTableHooks() { return HookStore(); }
 VELMORA_HOOK_TABLE(CSizeTableHooks, SizeTableHooks, RefreshGradeDialog, CloseNotchWindow,
-    RefreshCurveBarGrids, SizeWindowOpen, SendMainWindowCommand, InvalidateBoard, ComputeLargestPieceSize, RuleLibrarySizeCount, SetRuleLibraryBase);
+                   RefreshCurveBarGrids, SizeWindowOpen, SendMainWindowCommand, InvalidateBoard,
+                   ComputeLargestPieceSize, RuleLibrarySizeCount, SetRuleLibraryBase);
 
 namespace {
 int rememberedToolSize = 0;

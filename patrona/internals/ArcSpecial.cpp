@@ -31,16 +31,15 @@ double AboveStart(double t, double a0)
 
 // The x (or y) range of the counter-clockwise arc of signed radius r from p0 to p1 round
 // c: the ends' range, widened where the arc passes the circle's extreme points.
-void ArcRange(double c, double r, double a0, double a1, bool xAxis, double p0, double p1, double& lo, double& hi)
+void ArcRange(double c, double r, double a0, double a1, bool xAxis, double p0, double p1, double& lo,
+              double& hi)
 {
     lo = std::min(p0, p1);
     hi = std::max(p0, p1);
     const double R = std::fabs(r);
     // Extreme points: x at 0 (max) and pi (min); y at pi/2 (max) and 3pi/2 (min).
     const double maxAt = xAxis ? 0.0 : std::numbers::pi / 2.0;
-    auto passes = [&](double angle) {
-        return AboveStart(angle, a0) < a1;
-    };
+    auto passes = [&](double angle) { return AboveStart(angle, a0) < a1; };
     if (passes(maxAt))
         hi = std::max(hi, c + R);
     if (passes(maxAt + std::numbers::pi))
@@ -49,7 +48,8 @@ void ArcRange(double c, double r, double a0, double a1, bool xAxis, double p0, d
 }  // namespace
 
 CspArc::CspArc(const double* x, const double* y, double r, const double* a0, const double* a1, int count,
-               CListNode* previous, int code, const std::string& movieName, int layer, const std::string& name)
+               CListNode* previous, int code, const std::string& movieName, int layer,
+               const std::string& name)
     : Cspecial_list(previous, code, movieName, layer, name), radius(r)
 {
     sizeCount = count > 0 ? count : 1;
@@ -98,13 +98,15 @@ Cpoint_type CspArc::CentreAt(int size) const
 Cpoint_type CspArc::StartPoint(int size) const
 {
     const int s = ClampSize(size);
-    return {cx[size_t(s)] + radius * std::cos(start[size_t(s)]), cy[size_t(s)] + radius * std::sin(start[size_t(s)])};
+    return {cx[size_t(s)] + radius * std::cos(start[size_t(s)]),
+            cy[size_t(s)] + radius * std::sin(start[size_t(s)])};
 }
 
 Cpoint_type CspArc::EndPoint(int size) const
 {
     const int s = ClampSize(size);
-    return {cx[size_t(s)] + radius * std::cos(end[size_t(s)]), cy[size_t(s)] + radius * std::sin(end[size_t(s)])};
+    return {cx[size_t(s)] + radius * std::cos(end[size_t(s)]),
+            cy[size_t(s)] + radius * std::sin(end[size_t(s)])};
 }
 
 CDoubleLine CspArc::GetEndPoints(int size) const
@@ -120,8 +122,8 @@ void DrawArcOn(platform::DC& dc, const CDeviceMapping& view, const Cpoint_type& 
                const Cpoint_type& p1)
 {
     const double r = std::hypot(p0.x - c.x, p0.y - c.y);
-    platform::Rect box{view.WorldToDeviceX(c.x - r), view.WorldToDeviceY(c.y + r), view.WorldToDeviceX(c.x + r) + 1,
-                       view.WorldToDeviceY(c.y - r) + 1};
+    platform::Rect box{view.WorldToDeviceX(c.x - r), view.WorldToDeviceY(c.y + r),
+                       view.WorldToDeviceX(c.x + r) + 1, view.WorldToDeviceY(c.y - r) + 1};
     dc.Arc(box, {view.WorldToDeviceX(p0.x), view.WorldToDeviceY(p0.y)},
            {view.WorldToDeviceX(p1.x), view.WorldToDeviceY(p1.y)});
 }
@@ -266,7 +268,10 @@ void CspArc::Rotate(double angle, double px, double py, int size, int, int, int)
 }
 
 namespace {
-double RadiusFactor(double sx, double sy) { return sx != 0.0 ? std::fabs(sx) : sy != 0.0 ? std::fabs(sy) : 1.0; }
+double RadiusFactor(double sx, double sy)
+{
+    return sx != 0.0 ? std::fabs(sx) : sy != 0.0 ? std::fabs(sy) : 1.0;
+}
 }  // namespace
 
 void CspArc::Scale(double sx, double sy, int)
@@ -471,8 +476,8 @@ int CspArc::IsEqual(const Cspecial_list* other, double dx, double dy) const
 
 Cspecial_list* CspArc::Clone(int) const
 {
-    return new CspArc(cx.data(), cy.data(), radius, start.data(), end.data(), sizeCount, nullptr, GetCode(), "",
-                      GetLayer(), GetName());
+    return new CspArc(cx.data(), cy.data(), radius, start.data(), end.data(), sizeCount, nullptr, GetCode(),
+                      "", GetLayer(), GetName());
 }
 
 CContourPath* CspArc::CreateOutline(int size)
@@ -525,14 +530,15 @@ CPathPieceNode* CspArc::GetPathPieces(int size) const
     CPathPieceNode* list = nullptr;
     auto add = [&](double a0, double a1) {
         list = PushPathPiece(list, new CPathPiece(CPathPiece::MakeArc(0, cx[size_t(s)], cy[size_t(s)], radius,
-                                                                       std::min(a0, a1), std::max(a0, a1))));
+                                                                      std::min(a0, a1), std::max(a0, a1))));
     };
     // Quarter turns within the opening; the opening may reach past 2 pi.
     const double quarter = std::numbers::pi / 2.0;
     // At most one turn: five quarter marks (a damaged opening cannot run on).
     int marks = 0;
     if (std::isfinite(lo) && std::isfinite(hi))
-        for (double q = (std::floor(lo / quarter) + 1.0) * quarter; q < hi && marks < 5; q += quarter, ++marks) {
+        for (double q = (std::floor(lo / quarter) + 1.0) * quarter; q < hi && marks < 5;
+             q += quarter, ++marks) {
             add(lo, q);
             lo = q;
         }

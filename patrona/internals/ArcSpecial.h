@@ -28,8 +28,9 @@ struct CDoubleLine;
 class CspArc : public Cspecial_list {
 public:
     // count sizes from the arrays (at least one; null arrays give zeros).
-    CspArc(const double* cx, const double* cy, double radius, const double* start, const double* end, int count,
-           CListNode* previous, int code, const std::string& movieName, int layer, const std::string& name);
+    CspArc(const double* cx, const double* cy, double radius, const double* start, const double* end,
+           int count, CListNode* previous, int code, const std::string& movieName, int layer,
+           const std::string& name);
     // From a record: one size.
     explicit CspArc(const CSpecialData& data);
 
@@ -52,7 +53,8 @@ public:
 
     void Draw(Celement* piece, CViewTransform& transform, int size, int mode, int flag) override;
     void DrawOutput(Celement* piece, platform::DC& dc, int size, int mode, int flag) override;
-    void ExportToBlock(CExportBlock& block, double dx, double dy, const char* layer, int size, int flag) override;
+    void ExportToBlock(CExportBlock& block, double dx, double dy, const char* layer, int size,
+                       int flag) override;
     void CopySizeGrading(int target, int source) override;
     void Flip(int mirrorY, int aboutBase, int unused, int size, int keepRuleLinks) override;
     void Scale(double sx, double sy, int size) override;
@@ -92,7 +94,8 @@ public:
     int CollectPositions(std::vector<CPointPosition*>&, int) override { return 0; }
     void ShiftPerSize(const double*, const double*, const double*, const double*) override {}
     void RotatePerSize(const double*, const double*, const double*, const double*, const double*,
-                       const double*) override {}
+                       const double*) override
+    {}
     void ApplyTransform(const RigidTransform& t);
 
 private:

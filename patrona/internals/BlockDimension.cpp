@@ -28,7 +28,10 @@ CDimensionSpecial::CDimensionSpecial(CListNode* previous, Celement* owner, const
     : Cspecial_list(previous, DimensionCode, movieName, -1, name), piece(owner)
 {}
 
-int CDimensionSpecial::IsDisplayEnabled() const { return (Design().ShowModePiece & DimensionShowBit) ? 1 : 0; }
+int CDimensionSpecial::IsDisplayEnabled() const
+{
+    return (Design().ShowModePiece & DimensionShowBit) ? 1 : 0;
+}
 
 bool CDimensionSpecial::IsShownAt(int size) const
 {
@@ -98,7 +101,10 @@ CspBlockDim::CspBlockDim(const CSpecialData& data)
                   data.name.substr(0, 127))
 {}
 
-Cspecial_list* CspBlockDim::Clone(int) const { return new CspBlockDim(rule, piece, nullptr, GetMovieName(), GetName()); }
+Cspecial_list* CspBlockDim::Clone(int) const
+{
+    return new CspBlockDim(rule, piece, nullptr, GetMovieName(), GetName());
+}
 
 void CspBlockDim::SetPiece(Celement* owner)
 {
@@ -225,7 +231,8 @@ int CspBlockDim::IsEqual(const Cspecial_list* other, double dx, double dy) const
     if (!Cspecial_list::IsEqual(other, dx, dy))
         return 0;
     const auto* o = dynamic_cast<const CspBlockDim*>(other);
-    if (!o || o->rule.GetKind() != rule.GetKind() || o->rule.GetElements().size() != rule.GetElements().size())
+    if (!o || o->rule.GetKind() != rule.GetKind() ||
+        o->rule.GetElements().size() != rule.GetElements().size())
         return 0;
     for (size_t i = 0; i < rule.GetElements().size(); ++i)
         if (o->rule.GetElements()[i].GetIndex() != rule.GetElements()[i].GetIndex())

@@ -20,8 +20,7 @@ CSpecialPlotHooks& SpecialPlotHooks()
     static CSpecialPlotHooks hooks;
     return hooks;
 }
-VELMORA_HOOK_TABLE(CSpecialPlotHooks, SpecialPlotHooks,
-    Drill, Text);
+VELMORA_HOOK_TABLE(CSpecialPlotHooks, SpecialPlotHooks, Drill, Text);
 
 void ResetSpecialPlotHooks() { SpecialPlotHooks() = CSpecialPlotHooks{}; }
 
@@ -130,7 +129,8 @@ void CspButton::Draw(Celement*, CViewTransform& transform, int s, int, int noLab
     const int units = ModeDigit(0);
     const std::string number = (design.ShowModeInternal & 0x100) && units > 0 ? std::to_string(units) : "";
     const bool named = (design.ShowModeInternal & 0x2000000) != 0;
-    DrawLabel(point, *surface.dc, *surface.view, number.c_str(), named ? &GetName() : nullptr, nullptr);    if (GetSelection() > 0 && GradeAxesShown())
+    DrawLabel(point, *surface.dc, *surface.view, number.c_str(), named ? &GetName() : nullptr, nullptr);
+    if (GetSelection() > 0 && GradeAxesShown())
         DrawGradeAxes(*surface.dc, *surface.view, point.GetX(), point.GetY(), point.GetGradeAngle());
 }
 

@@ -71,7 +71,8 @@ void CspCircle::Draw(Celement*, CViewTransform& transform, int size, int, int no
         return;
     // No number; the name under its display bit.
     const bool named = (design.ShowModeInternal & 0x4000000) != 0;
-    DrawLabel(point, *surface.dc, *surface.view, nullptr, named ? &GetName() : nullptr, nullptr);    if (GetSelection() > 0 && GradeAxesShown())
+    DrawLabel(point, *surface.dc, *surface.view, nullptr, named ? &GetName() : nullptr, nullptr);
+    if (GetSelection() > 0 && GradeAxesShown())
         DrawGradeAxes(*surface.dc, *surface.view, point.GetX(), point.GetY(), point.GetGradeAngle());
 }
 

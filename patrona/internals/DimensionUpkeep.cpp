@@ -87,8 +87,8 @@ std::unique_ptr<CspFixedDim> NewFixedDimension(Celement* piece, int kind, const 
     if (!piece || !first || !second)
         return nullptr;
     const int base = Design().BaseSizeIndex;
-    CPdFixedRule rule(kind, CPdElemPoint(piece, base, first->GetIndex()), CPdElemPoint(piece, base, second->GetIndex()),
-                      offset, formula, noValue, bracket);
+    CPdFixedRule rule(kind, CPdElemPoint(piece, base, first->GetIndex()),
+                      CPdElemPoint(piece, base, second->GetIndex()), offset, formula, noValue, bracket);
     return std::make_unique<CspFixedDim>(rule, piece, nullptr, "", "");
 }
 
@@ -96,7 +96,8 @@ Cspecial_list* AddFixedDimension(Celement* piece, int kind, const std::string& f
                                  const CContourPoint* first, const CContourPoint* second, double offset,
                                  bool noValue, bool bracket)
 {
-    std::unique_ptr<CspFixedDim> made = NewFixedDimension(piece, kind, formula, first, second, offset, noValue, bracket);
+    std::unique_ptr<CspFixedDim> made =
+        NewFixedDimension(piece, kind, formula, first, second, offset, noValue, bracket);
     return made ? AddSpecialsToPiece(*piece, made.get(), false, false, false) : nullptr;
 }
 

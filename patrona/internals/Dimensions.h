@@ -25,7 +25,11 @@ class CContourPoint;
 // the height of measurement texts in cm ("FontMeasureHight"); the program reads both at
 // start-up. Dimension labels are measured and drawn with it.
 struct CMeasureLabelFont {
-    platform::Font font{.height = 12, .weight = 400, .italic = false, .underline = false, .escapement = 0,
+    platform::Font font{.height = 12,
+                        .weight = 400,
+                        .italic = false,
+                        .underline = false,
+                        .escapement = 0,
                         .face = "Helvetica"};
     double height = 0.5;
 };
@@ -39,7 +43,8 @@ constexpr double BlockDistanceNone = 999999.0;
 
 class CDimensionSpecial : public Cspecial_list {
 public:
-    CDimensionSpecial(CListNode* previous, Celement* piece, const std::string& movieName, const std::string& name);
+    CDimensionSpecial(CListNode* previous, Celement* piece, const std::string& movieName,
+                      const std::string& name);
 
     Celement* GetPiece() const { return piece; }
     int IsDisplayEnabled() const override;
@@ -63,10 +68,14 @@ public:
     int CollectPositions(std::vector<CPointPosition*>&, int) override { return 0; }
     void ShiftPerSize(const double*, const double*, const double*, const double*) override {}
     void RotatePerSize(const double*, const double*, const double*, const double*, const double*,
-                       const double*) override {}
+                       const double*) override
+    {}
     int LoadPosition(FILE*) override { return 1; }
     Cpoint_type HitTestPoint(Cpoint_type& out, int size, const Cpoint_type&, int& pointNumber) override;
-    Cpoint_type GetPointPosition(Cpoint_type& out, int size, int) const override { return GetAnchor(out, size, 0); }
+    Cpoint_type GetPointPosition(Cpoint_type& out, int size, int) const override
+    {
+        return GetAnchor(out, size, 0);
+    }
     void GetScreenRect(CViewTransform& transform, platform::Rect& rect, int size) override;
     void GetCanvasRect(platform::Rect& rect, int size) override;
     // After the piece's points were renumbered: new index = newIndexOfOld[old index] (-1:
@@ -88,9 +97,9 @@ public:
     CspFixedDim(const CPdFixedRule& rule, Celement* piece, CListNode* previous, const std::string& movieName,
                 const std::string& name);
     // The record's form: elements by name ("PO<number>").
-    CspFixedDim(int kind, bool noValue, bool bracket, const std::string& firstName, const std::string& secondName,
-                double offset, const std::string& formula, Celement* piece, CListNode* previous,
-                const std::string& movieName, const std::string& name);
+    CspFixedDim(int kind, bool noValue, bool bracket, const std::string& firstName,
+                const std::string& secondName, double offset, const std::string& formula, Celement* piece,
+                CListNode* previous, const std::string& movieName, const std::string& name);
     explicit CspFixedDim(const CSpecialData& data);
 
     int GetSpecialKind() const override { return SpecialKindFixedDim; }

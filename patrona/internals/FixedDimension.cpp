@@ -32,7 +32,8 @@ constexpr double CmPerInch = 2.54;
 
 // The base-size positions of the contour points from `from` forward to `to`, and their
 // curve flags when asked.
-std::vector<Cpoint_type> ContourRun(const Celement& piece, int from, int to, std::vector<int>* curves = nullptr)
+std::vector<Cpoint_type> ContourRun(const Celement& piece, int from, int to,
+                                    std::vector<int>* curves = nullptr)
 {
     std::vector<Cpoint_type> out;
     const int n = piece.GetPointCount();
@@ -82,11 +83,12 @@ CspFixedDim::CspFixedDim(const CPdFixedRule& source, Celement* owner, CListNode*
 }
 
 CspFixedDim::CspFixedDim(int kind, bool noValue, bool bracket, const std::string& firstName,
-                         const std::string& secondName, double offset, const std::string& formula, Celement* owner,
-                         CListNode* previous, const std::string& movieName, const std::string& name)
+                         const std::string& secondName, double offset, const std::string& formula,
+                         Celement* owner, CListNode* previous, const std::string& movieName,
+                         const std::string& name)
     : CDimensionSpecial(previous, owner, movieName, name),
-      rule(kind, CPdElemPoint(owner, Design().BaseSizeIndex, 0), CPdElemPoint(owner, Design().BaseSizeIndex, 0),
-           offset, formula, noValue, bracket)
+      rule(kind, CPdElemPoint(owner, Design().BaseSizeIndex, 0),
+           CPdElemPoint(owner, Design().BaseSizeIndex, 0), offset, formula, noValue, bracket)
 {
     if (auto first = FindRuleElement(owner, firstName))
         rule.SetFirstElement(*first);
@@ -101,7 +103,10 @@ CspFixedDim::CspFixedDim(const CSpecialData& data)
                   data.movieName.substr(0, 127), data.name.substr(0, 127))
 {}
 
-Cspecial_list* CspFixedDim::Clone(int) const { return new CspFixedDim(rule, piece, nullptr, GetMovieName(), GetName()); }
+Cspecial_list* CspFixedDim::Clone(int) const
+{
+    return new CspFixedDim(rule, piece, nullptr, GetMovieName(), GetName());
+}
 
 void CspFixedDim::SetPiece(Celement* owner)
 {
@@ -137,7 +142,8 @@ std::string CspFixedDim::GetLabelText(std::string text) const
 bool CspFixedDim::ComputeLayout(CPdPoint& a, CPdPoint& b, CPdPoint& c, CPdPoint& d) const
 {
     const int base = Design().BaseSizeIndex;
-    if (!rule.GetFirstElement().GetPositionAtSize(base, a) || !rule.GetSecondElement().GetPositionAtSize(base, d))
+    if (!rule.GetFirstElement().GetPositionAtSize(base, a) ||
+        !rule.GetSecondElement().GetPositionAtSize(base, d))
         return false;
     const double v = rule.GetOffset();
     switch (rule.GetKind()) {
@@ -333,7 +339,8 @@ platform::Rect CspFixedDim::RectOn(const CDeviceMapping& view)
     const double py = std::fabs(view.DeviceToWorldY(1) - view.DeviceToWorldY(0));
     x1 = std::max({x1, a.x + 17 * px, d.x + 17 * px});
     y1 = std::max({y1, a.y + 22 * py, d.y + 22 * py});
-    return {view.WorldToDeviceX(x0), view.WorldToDeviceY(y1), view.WorldToDeviceX(x1), view.WorldToDeviceY(y0)};
+    return {view.WorldToDeviceX(x0), view.WorldToDeviceY(y1), view.WorldToDeviceX(x1),
+            view.WorldToDeviceY(y0)};
 }
 
 Cpoint_type CspFixedDim::GetAnchor(Cpoint_type& out, int, int secondPathPoint) const

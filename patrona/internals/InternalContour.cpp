@@ -305,10 +305,7 @@ int CspContour::CopyPointTo(CContourPoint& target, int i) const
     return copied;
 }
 
-void CspContour::UpdateContourNotches()
-{
-    ::UpdateContourNotches(contour, 0);
-}
+void CspContour::UpdateContourNotches() { ::UpdateContourNotches(contour, 0); }
 
 // ---- point editing ----------------------------------------------------------------------
 

@@ -246,8 +246,8 @@ public:
     // AAMA points along the curve runs of path: each span cut into as many equal parts as
     // the reference path's span holds curve steps (plus one, at most 100), so every size
     // writes as many points.
-    static void ExportCurvePoints(CContourPath& path, double dx, double dy, CExportBlock& block, const char* layer,
-                                  CContourPath* reference, const Ccont& points);
+    static void ExportCurvePoints(CContourPath& path, double dx, double dy, CExportBlock& block,
+                                  const char* layer, CContourPath* reference, const Ccont& points);
     // The ASTM notches of one point at a size.
     static void ExportPointNotchesAstm(CExportBlock& block, const CContourPoint& point, int size, double dx,
                                        double dy, const char* layer, bool closed);

@@ -119,7 +119,8 @@ Cspecial_list* Convert(Cspecial_list& s, InternalConversion how)
     switch (how) {
     case InternalConversion::SelectedToContours:
     case InternalConversion::AllToContours:
-        if (kind == SpecialKindBaseLine || (how == InternalConversion::SelectedToContours && !s.GetSelection()))
+        if (kind == SpecialKindBaseLine ||
+            (how == InternalConversion::SelectedToContours && !s.GetSelection()))
             return nullptr;
         if (kind != SpecialKindLine && kind != SpecialKindArc && kind != SpecialKindCircle)
             return nullptr;
@@ -144,7 +145,8 @@ bool CanConvertInternals(const Celement* piece, InternalConversion how)
     const Cspecial_list* first = Cspecial_list::FindSelected(piece->GetFirstSpecial(), 0);
     switch (how) {
     case InternalConversion::SelectedToContours: return first && convertible(first);
-    case InternalConversion::SelectedToLineOrCircle: return first && first->GetSpecialKind() == SpecialKindContour;
+    case InternalConversion::SelectedToLineOrCircle:
+        return first && first->GetSpecialKind() == SpecialKindContour;
     case InternalConversion::AllToContours:
         for (const Cspecial_list* s = piece->GetFirstSpecial(); s; s = s->GetNextSpecial())
             if (convertible(s))

@@ -95,7 +95,8 @@ void DrawFocusRect(platform::DC& dc, platform::Rect rect)
     rect.Inflate(2, 2);
     const platform::Brush oldBrush = dc.SelectBrush(platform::Brush{platform::BS_NULL});
     const int oldRop = dc.SetROP2(platform::R2_XORPEN);
-    const platform::Pen oldPen = dc.SelectPen(platform::Pen{platform::PS_DOT, 1, platform::RGB(255, 255, 255)});
+    const platform::Pen oldPen =
+        dc.SelectPen(platform::Pen{platform::PS_DOT, 1, platform::RGB(255, 255, 255)});
     dc.Rectangle(rect);
     dc.SetROP2(oldRop);
     dc.SelectPen(oldPen);
@@ -157,10 +158,7 @@ void DrawGradeAxes(platform::DC& dc, const CDeviceMapping& view, double x, doubl
     arrow(angle + M_PI / 2.0, 60.0);
 }
 
-bool GradeAxesShown()
-{
-    return SpecialDrawHooks().GradeAxesShown && SpecialDrawHooks().GradeAxesShown();
-}
+bool GradeAxesShown() { return SpecialDrawHooks().GradeAxesShown && SpecialDrawHooks().GradeAxesShown(); }
 
 // ---- nests of sizes ---------------------------------------------------------------------
 
@@ -239,13 +237,15 @@ void CspContour::Draw(Celement* piece, CViewTransform& view, int size, int pathF
         // A contour off the view still draws when a notch of it lies in the view.
         double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
         mapping.GetWorldWindow(x0, y0, x1, y1);
-        const double mx = 20.0 / std::max(mapping.GetXScale(), 1e-9), my = 20.0 / std::max(mapping.GetYScale(), 1e-9);
+        const double mx = 20.0 / std::max(mapping.GetXScale(), 1e-9),
+                     my = 20.0 / std::max(mapping.GetYScale(), 1e-9);
         bool touches = false;
         for (int i = 0; i < GetPointCount() && !touches; ++i)
             for (const Cnotch* notch : GetPointAt(i)->GetNotches()) {
-                const double bx = notch->FirstSetShape.BaseX.GetAt(s), by = notch->FirstSetShape.BaseY.GetAt(s);
-                if (bx >= std::min(x0, x1) - mx && bx <= std::max(x0, x1) + mx && by >= std::min(y0, y1) - my &&
-                    by <= std::max(y0, y1) + my)
+                const double bx = notch->FirstSetShape.BaseX.GetAt(s),
+                             by = notch->FirstSetShape.BaseY.GetAt(s);
+                if (bx >= std::min(x0, x1) - mx && bx <= std::max(x0, x1) + mx &&
+                    by >= std::min(y0, y1) - my && by <= std::max(y0, y1) + my)
                     touches = true;
             }
         if (!touches)
@@ -275,7 +275,8 @@ void CspContour::Draw(Celement* piece, CViewTransform& view, int size, int pathF
             ComputeNotchScreenQuad(mapping, *notch, quad, s, corners);
             const bool highlight = k + 1 == GetSelection() && s == base;
             const platform::Pen old =
-                highlight ? dc->SelectPen(platform::Pen{platform::PS_SOLID, 2, dc->GetTextColor()}) : platform::Pen{};
+                highlight ? dc->SelectPen(platform::Pen{platform::PS_SOLID, 2, dc->GetTextColor()})
+                          : platform::Pen{};
             DrawQuad(*dc, quad);
             if (highlight)
                 dc->SelectPen(old);
@@ -336,8 +337,8 @@ void CspContour::DrawOutput(Celement* piece, platform::DC& dc, int size, int pat
         return;
     const CDeviceMapping& mapping = BoardMapping();
     const bool plotting = PlottingInProgress != 0;
-    std::unique_ptr<CDrawTarget> target =
-        plotting ? std::make_unique<CPlotDrawTarget>(&dc, mapping) : std::make_unique<CDrawTarget>(&dc, mapping);
+    std::unique_ptr<CDrawTarget> target = plotting ? std::make_unique<CPlotDrawTarget>(&dc, mapping)
+                                                   : std::make_unique<CDrawTarget>(&dc, mapping);
     path->SetOutputMode(1);
     const int n = GetPointCount();
     if (!plotting || contour.ResolveLayerSections() != 0) {

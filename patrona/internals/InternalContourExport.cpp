@@ -47,7 +47,7 @@ double StretchLength(const CCurvePiece& piece, double t0, double t1)
 }  // namespace
 
 void CspContour::ExportPointNotchesAstm(CExportBlock& block, const CContourPoint& point, int size, double dx,
-                                       double dy, const char* layer, bool closed)
+                                        double dy, const char* layer, bool closed)
 {
     const uint32_t mode = Design().ShowModeInternal;
     if (!Astm(block) || !(mode & 0x2))
@@ -56,7 +56,10 @@ void CspContour::ExportPointNotchesAstm(CExportBlock& block, const CContourPoint
     point.GetXYAtSize(size, &px, &py, nullptr, false);
     for (const Cnotch* notch : point.GetNotches()) {
         const int digit = ModeCodeDigit(notch->ModeCode, 1);
-        const bool shown = digit == 1 ? (mode & 0x1000) : digit == 0 ? (mode & 0x2000) : digit == 4 ? (mode & 0x4000) : 1;
+        const bool shown = digit == 1   ? (mode & 0x1000)
+                           : digit == 0 ? (mode & 0x2000)
+                           : digit == 4 ? (mode & 0x4000)
+                                        : 1;
         if (digit == 9 || !shown)
             continue;
         const CNotchShape& shape = notch->FirstSetShape;
@@ -68,8 +71,8 @@ void CspContour::ExportPointNotchesAstm(CExportBlock& block, const CContourPoint
     }
 }
 
-void CspContour::ExportCurvePoints(CContourPath& path, double dx, double dy, CExportBlock& block, const char* layer,
-                                   CContourPath* reference, const Ccont& points)
+void CspContour::ExportCurvePoints(CContourPath& path, double dx, double dy, CExportBlock& block,
+                                   const char* layer, CContourPath* reference, const Ccont& points)
 {
     const int n = path.GetCount();
     if (n < 2)
@@ -137,7 +140,8 @@ void CspContour::ExportToBlock(CExportBlock& block, double dx, double dy, const 
     options.curveStep = block.CurveStep;
     options.liveWindow = GetBoardWindow();
     const CContourPoint* first = contour.GetFirstPoint();
-    auto path = std::make_unique<CContourPath>(&contour, first, closed ? first : contour.GetLastPoint(), s, options);
+    auto path =
+        std::make_unique<CContourPath>(&contour, first, closed ? first : contour.GetLastPoint(), s, options);
     const int n = path->GetCount();
     const char* turnLayer = block.LayerTurnPoints.c_str();
     const char* curveLayer = block.LayerCurvePoints.c_str();
@@ -163,13 +167,15 @@ void CspContour::ExportToBlock(CExportBlock& block, double dx, double dy, const 
         std::unique_ptr<CContourPath> baseCopy;
         CContourPath* reference = nullptr;
         if (s != Design().BaseSizeIndex) {
-            baseCopy = std::make_unique<CContourPath>(&contour, first, closed ? first : contour.GetLastPoint(),
-                                                      ClampSize(Design().BaseSizeIndex), options);
+            baseCopy =
+                std::make_unique<CContourPath>(&contour, first, closed ? first : contour.GetLastPoint(),
+                                               ClampSize(Design().BaseSizeIndex), options);
             reference = baseCopy.get();
         }
         const int format = block.Format;
-        const bool polyline = n >= 3 && !block.NoPolyline &&
-                              (format == ExportFormatDxf || Aama(block) || Astm(block) || format == ExportFormatIges);
+        const bool polyline =
+            n >= 3 && !block.NoPolyline &&
+            (format == ExportFormatDxf || Aama(block) || Astm(block) || format == ExportFormatIges);
         path->SetCurveStep(block.CurveStep);
         path->SetOutputMode(1);
         target.SetName(layer);

@@ -69,8 +69,8 @@ void OpenAtSelection(CspContour& contour)
 
 void LoadInternalLineMode()
 {
-    InternalLineMode =
-        platform::GetProfileInt(platform::kVelmoraIni, ProgramSection(), "InternalLineMode", DefaultInternalLineMode);
+    InternalLineMode = platform::GetProfileInt(platform::kVelmoraIni, ProgramSection(), "InternalLineMode",
+                                               DefaultInternalLineMode);
 }
 
 int CodeWithElementType(int code, int digit) { return ((code / 10000) % 10 == 3 ? 30000 : 10000) + digit; }
@@ -87,7 +87,8 @@ CInternalContourValues InternalContourValuesOf(const CspContour& contour)
     return v;
 }
 
-void ApplyInternalContourProperties(Celement& piece, CspContour& contour, const CInternalContourValues& values)
+void ApplyInternalContourProperties(Celement& piece, CspContour& contour,
+                                    const CInternalContourValues& values)
 {
     CUndoManager* manager = GetUndoManager();
     manager->BeginStep(LoadResText(InternalContourUndoStringId, "Internal contour"), 1);
@@ -103,7 +104,8 @@ void ApplyInternalContourProperties(Celement& piece, CspContour& contour, const 
         contour.SetAttributeCode(values.code);
         if (values.code != InternalLineMode) {
             InternalLineMode = values.code;
-            platform::WriteProfileInt(platform::kVelmoraIni, ProgramSection(), "InternalLineMode", values.code);
+            platform::WriteProfileInt(platform::kVelmoraIni, ProgramSection(), "InternalLineMode",
+                                      values.code);
         }
     }
     if ((values.closed != 0) != (contour.IsClosed() != 0)) {
@@ -120,7 +122,7 @@ void ApplyInternalContourProperties(Celement& piece, CspContour& contour, const 
     for (int i = 1; i < values.copies; ++i) {
         std::unique_ptr<Cspecial_list> clone(contour.Clone(0));
         clone->Move(i * values.offset.x, i * values.offset.y, -1, 0);
-            piece.AddSpecial(clone.get(), 0, 0, 0, 0);
+        piece.AddSpecial(clone.get(), 0, 0, 0, 0);
     }
     Design().DocumentModified = 1;
     if (const int index = PieceIndex(piece); index >= 0)
@@ -152,8 +154,8 @@ bool OffsetCopyRun(CspContour& contour, int& first, int& last)
     return true;
 }
 
-CspContour* OffsetCopyInternalContour(CspContour& contour, Celement& piece, int first, int last, double offset,
-                                      int allSizes)
+CspContour* OffsetCopyInternalContour(CspContour& contour, Celement& piece, int first, int last,
+                                      double offset, int allSizes)
 {
     const int n = contour.GetPointCount();
     if (n < 2 || first < 1 || last < 1 || first > n || last > n)

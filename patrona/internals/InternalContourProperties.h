@@ -37,7 +37,8 @@ struct CInternalContourValues {
 CInternalContourValues InternalContourValuesOf(const CspContour& contour);
 // Applies the values as one undo step: layer, trimmed name, code (and InternalLineMode),
 // closing (clockwise) or opening at the selected point, and the copies.
-void ApplyInternalContourProperties(Celement& piece, CspContour& contour, const CInternalContourValues& values);
+void ApplyInternalContourProperties(Celement& piece, CspContour& contour,
+                                    const CInternalContourValues& values);
 
 // ---- offset copy ----
 
@@ -50,5 +51,5 @@ bool OffsetCopyRun(CspContour& contour, int& first, int& last);
 // or all points of an open one) moved by offset to the left of the contour's direction
 // (a negative offset to its right), added to the piece; with allSizes every grade point
 // of the copy takes the grading of its source point. The piece's element, or null.
-CspContour* OffsetCopyInternalContour(CspContour& contour, Celement& piece, int first, int last, double offset,
-                                      int allSizes);
+CspContour* OffsetCopyInternalContour(CspContour& contour, Celement& piece, int first, int last,
+                                      double offset, int allSizes);

@@ -164,7 +164,8 @@ void CspContour::PasteSegment()
         point->SetSizeCount(sizes);
         CGradedValueArray xs, ys;
         for (int size = 0; size < sizes; ++size) {
-            const Cpoint_type t = graded ? bufferAt(u, size) : mapped(path.WorldX[size_t(u)], path.WorldY[size_t(u)]);
+            const Cpoint_type t =
+                graded ? bufferAt(u, size) : mapped(path.WorldX[size_t(u)], path.WorldY[size_t(u)]);
             xs.SetAt(size, t.x);
             ys.SetAt(size, t.y);
         }
@@ -180,7 +181,8 @@ void CspContour::PasteSegment()
     if (!graded) {
         GradeIntermediatePoints();
         for (size_t k = 0; k < inserted.size(); ++k)
-            GetPointAt(inserted[k])->SetGradePoint(copied.GetPointAt(static_cast<int>(k) + 1)->IsGradePoint());
+            GetPointAt(inserted[k])
+                ->SetGradePoint(copied.GetPointAt(static_cast<int>(k) + 1)->IsGradePoint());
     } else {
         GradeIntermediatePoints();
     }
@@ -257,7 +259,8 @@ void CspContour::AlignRangeOnLine(double angle, bool fromFirst)
     UpdateContourNotches();
 }
 
-void CspContour::SmoothRange(double tolerance, bool removeGradePoints, double minDistance, int first, int last)
+void CspContour::SmoothRange(double tolerance, bool removeGradePoints, double minDistance, int first,
+                             int last)
 {
     const int n = GetPointCount();
     if (n < 3)
@@ -478,7 +481,8 @@ void CspContour::StretchMoveRun(int a, int b, double dx, double dy, int e, int f
         const Cpoint_type C1d(C1.x + dx, C1.y + dy), C2d(C2.x + dx, C2.y + dy);
         int i = rangeStart, guard = 0;
         for (; i != runStart && guard < n; i = CContourPath::Wrap(i + 1, n), ++guard)
-            set(i, noSecondAnchor ? MapPointToNewBase(A, C1, C1d, base(i)) : StretchPoint(A, C1, C1d, base(i), B));
+            set(i, noSecondAnchor ? MapPointToNewBase(A, C1, C1d, base(i))
+                                  : StretchPoint(A, C1, C1d, base(i), B));
         for (guard = 0;; i = CContourPath::Wrap(i + 1, n), ++guard) {
             shift(i);
             if (i == runEnd || guard >= n)

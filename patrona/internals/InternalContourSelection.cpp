@@ -391,4 +391,7 @@ void CspContour::DrawSelectionMark(CViewTransform& view, int size)
         DrawSelectionMarkOn(*surface.dc, *surface.view, size);
 }
 
-void CspContour::DrawSelectionMarkDC(platform::DC& dc, int size) { DrawSelectionMarkOn(dc, BoardMapping(), size); }
+void CspContour::DrawSelectionMarkDC(platform::DC& dc, int size)
+{
+    DrawSelectionMarkOn(dc, BoardMapping(), size);
+}

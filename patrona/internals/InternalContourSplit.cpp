@@ -127,7 +127,8 @@ bool OnPointInEverySize(const CspContour& c, int i, const std::vector<Cpoint_typ
 {
     for (int size = 0; size < static_cast<int>(at.size()); ++size) {
         const Cpoint_type p = c.GetPointAtSize(i, size);
-        if (std::fabs(p.x - at[size_t(size)].x) > SameCoordinate || std::fabs(p.y - at[size_t(size)].y) > SameCoordinate)
+        if (std::fabs(p.x - at[size_t(size)].x) > SameCoordinate ||
+            std::fabs(p.y - at[size_t(size)].y) > SameCoordinate)
             return false;
     }
     return true;
@@ -142,8 +143,10 @@ void ShareOutNotches(CNotchArray& notches, CspContour* first, CspContour* second
     auto distance = [&](CspContour* part, const Cnotch* notch) {
         if (!part)
             return 1e300;
-        CContourPath* path = part->Contour().GetSizePath(std::min(base, std::max(part->GetSizeCount() - 1, 0)));
-        return path ? path->NearestPoint(notch->FirstSetShape.BaseX.GetAt(base), notch->FirstSetShape.BaseY.GetAt(base))
+        CContourPath* path =
+            part->Contour().GetSizePath(std::min(base, std::max(part->GetSizeCount() - 1, 0)));
+        return path ? path->NearestPoint(notch->FirstSetShape.BaseX.GetAt(base),
+                                         notch->FirstSetShape.BaseY.GetAt(base))
                     : 1e300;
     };
     for (Cnotch* notch : notches) {
@@ -173,8 +176,8 @@ std::vector<CspContour::CutCrossing> CspContour::CutCrossings(CContourPath& cut,
         return out;
     CPathIntersection* chain = path->Intersect(cut);
     for (CPathIntersection* r = chain; r; r = r->Next())
-        out.push_back({r->GetX(), r->GetY(), r->GetOtherIndex(), r->GetSegmentIndex(), r->GetParamA(),
-                       r->GetParamB()});
+        out.push_back(
+            {r->GetX(), r->GetY(), r->GetOtherIndex(), r->GetSegmentIndex(), r->GetParamA(), r->GetParamB()});
     if (chain)
         chain->DeleteChain();
     return out;
@@ -300,9 +303,11 @@ CspContour* CspContour::SplitClosed(Celement& a, Celement& b, CContourPath& cut,
         const std::vector<CutCrossing> here = CutCrossings(cut, size);
         int nd = -1, nf = -1;
         for (int i = 0; i < static_cast<int>(here.size()); ++i) {
-            if (nd < 0 || cyclic(here[size_t(i)].segment, cd.segment) < cyclic(here[size_t(nd)].segment, cd.segment))
+            if (nd < 0 ||
+                cyclic(here[size_t(i)].segment, cd.segment) < cyclic(here[size_t(nd)].segment, cd.segment))
                 nd = i;
-            if (nf < 0 || cyclic(here[size_t(i)].segment, cf.segment) < cyclic(here[size_t(nf)].segment, cf.segment))
+            if (nf < 0 ||
+                cyclic(here[size_t(i)].segment, cf.segment) < cyclic(here[size_t(nf)].segment, cf.segment))
                 nf = i;
         }
         if (nd >= 0 && nf >= 0 && nd != nf) {
@@ -312,7 +317,9 @@ CspContour* CspContour::SplitClosed(Celement& a, Celement& b, CContourPath& cut,
     }
 
     // Existing points reused where the crossing lies on them in every size.
-    auto onPointEverywhere = [&](int i, const std::vector<Cpoint_type>& at) { return OnPointInEverySize(*this, i, at); };
+    auto onPointEverywhere = [&](int i, const std::vector<Cpoint_type>& at) {
+        return OnPointInEverySize(*this, i, at);
+    };
     struct SplitPoint {
         int index;
         bool reused;
@@ -463,7 +470,8 @@ CspContour* CspContour::SplitOpen(Celement& a, Celement& b, CContourPath& cut, b
     };
     int nearIndex = coincides(f) && f > 0 ? f - 1 : f;
     bool pointsAdded = false;
-    if (f + 1 < n && (IsCurvePointChecked(f) || IsCurvePointChecked(nearIndex) || IsCurvePointChecked(f + 1))) {
+    if (f + 1 < n &&
+        (IsCurvePointChecked(f) || IsCurvePointChecked(nearIndex) || IsCurvePointChecked(f + 1))) {
         const int farIndex = coincides(f + 1) && f + 2 < n ? f + 2 : f + 1;
         const Cpoint_type pn = GetPointAtSize(nearIndex, s), pf = GetPointAtSize(farIndex, s);
         for (const Cpoint_type& m : {Cpoint_type((pn.x + D.x) / 2, (pn.y + D.y) / 2),
@@ -498,7 +506,8 @@ CspContour* CspContour::SplitOpen(Celement& a, Celement& b, CContourPath& cut, b
     auto h = CopyWithIds(*this);
     auto ontoCrossing = [&](CspContour& part, int i) {
         for (int size = 0; size < sizes; ++size)
-            part.GetPointAt(i)->SetXAtSize(size, at[size_t(size)].x), part.GetPointAt(i)->SetYAtSize(size, at[size_t(size)].y);
+            part.GetPointAt(i)->SetXAtSize(size, at[size_t(size)].x),
+                part.GetPointAt(i)->SetYAtSize(size, at[size_t(size)].y);
         part.GetPointAt(i)->SetCurve(0);
         part.GetPointAt(i)->SetGradePoint(1);
         part.InvalidateCaches();

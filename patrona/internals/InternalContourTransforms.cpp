@@ -105,7 +105,8 @@ void CspContour::SnapOrExtend(Celement* piece, bool allSizes, int size, bool ext
             y = a.y + (a.y - b.y) * length / d;
         } else {
             const double refX = a.x, refY = a.y;
-            if (!piece->FindLineIntersection(b.x, b.y, a.x, a.y, x, y, s, nullptr, nullptr, 1, 0, &refX, &refY, -1))
+            if (!piece->FindLineIntersection(b.x, b.y, a.x, a.y, x, y, s, nullptr, nullptr, 1, 0, &refX,
+                                             &refY, -1))
                 continue;
         }
         SetPointXYAtSize(p, s, x, y, false, false);

@@ -11,8 +11,7 @@ CLabelPlacementHooks& LabelPlacementHooks()
     static CLabelPlacementHooks hooks;
     return hooks;
 }
-VELMORA_HOOK_TABLE(CLabelPlacementHooks, LabelPlacementHooks,
-    DefaultPlacement);
+VELMORA_HOOK_TABLE(CLabelPlacementHooks, LabelPlacementHooks, DefaultPlacement);
 
 void ResetLabelPlacementHooks() { LabelPlacementHooks() = CLabelPlacementHooks{}; }
 
@@ -59,7 +58,8 @@ void StoreDefaultLabelPlacement(Celement& piece)
         if (!companion)
             continue;
         companion->SetExtraValues(placement);
-        Celement* second = companion == piece.GetSeamPartner() ? companion->GetLinkedPiece() : companion->GetSeamPartner();
+        Celement* second =
+            companion == piece.GetSeamPartner() ? companion->GetLinkedPiece() : companion->GetSeamPartner();
         if (second)
             second->SetExtraValues(placement);
     }

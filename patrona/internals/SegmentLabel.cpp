@@ -228,7 +228,8 @@ void CSegmentLabel::UpdateListLengths(double percentX, double percentY)
         ys.push_back(base->GetY(i) * (1.0 + percentY / 100.0));
         curves.push_back(base->IsCurveAt(i));
     }
-    std::unique_ptr<CContourPath> stretched = CContourPath::FromWorld(xs, ys, base->IsClosed(), curves.data());
+    std::unique_ptr<CContourPath> stretched =
+        CContourPath::FromWorld(xs, ys, base->IsClosed(), curves.data());
     for (CSegmentLabelPoint& entry : m_list)
         entry.halfLength = stretched->LengthBetween(entry.start->GetIndex(), entry.end->GetIndex()) / 2.0;
 }

@@ -16,9 +16,9 @@ CSpecialDrawHooks& SpecialDrawHooks()
     static CSpecialDrawHooks hooks;
     return hooks;
 }
-VELMORA_HOOK_TABLE(CSpecialDrawHooks, SpecialDrawHooks,
-    ColourByType, PieceColour, ReportOrBitmapOutput, ToolPerElement, IsCutter, SelectToolByNumber,
-    SelectTool, CurrentTool, SelectToolObject, GradeAxesShown);
+VELMORA_HOOK_TABLE(CSpecialDrawHooks, SpecialDrawHooks, ColourByType, PieceColour, ReportOrBitmapOutput,
+                   ToolPerElement, IsCutter, SelectToolByNumber, SelectTool, CurrentTool, SelectToolObject,
+                   GradeAxesShown);
 
 int& NestNextSize()
 {
@@ -231,8 +231,8 @@ int DrawAllSizesOutput(Cspecial_list& special, Celement* piece, platform::DC& dc
     return count;
 }
 
-void ExportSpecial(Cspecial_list& special, CExportBlock& block, double dx, double dy, const char* layer, int size,
-                   bool withBaseLine, int flag)
+void ExportSpecial(Cspecial_list& special, CExportBlock& block, double dx, double dy, const char* layer,
+                   int size, bool withBaseLine, int flag)
 {
     if (IsBaseLine(special) && !(withBaseLine && (Design().ShowModeInternal & 0x1)))
         return;

@@ -82,8 +82,8 @@ void SelectPlotToolForSpecial(const Cspecial_list& special, int toolNumber, int 
 bool SelectTableTool(int toolIndex);
 // A special written to a CAD export job at a size (-1: the base size), moved by (dx, dy);
 // a base line only when withBaseLine is set and base lines are shown (ShowModeInternal 0x1).
-void ExportSpecial(Cspecial_list& special, CExportBlock& block, double dx, double dy, const char* layer, int size,
-                   bool withBaseLine, int flag);
+void ExportSpecial(Cspecial_list& special, CExportBlock& block, double dx, double dy, const char* layer,
+                   int size, bool withBaseLine, int flag);
 // Whether an element is drawn in a colour pass.
 bool IsInColourPass(const Cspecial_list& special, int pass);
 // The plot tool code of an element's type: 299 types 1 and 8, 290 type 6, 275 type 2,

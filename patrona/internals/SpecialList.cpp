@@ -17,9 +17,8 @@ CSpecialHooks& SpecialHooks()
     static CSpecialHooks hooks;
     return hooks;
 }
-VELMORA_HOOK_TABLE(CSpecialHooks, SpecialHooks,
-    BoardTransform, InvalidateBoardRect, GradeAngleDisplayShown, SnapPixels, HitTestContour,
-    ViewSurface, PathInView, DrawPath, DrawPathMarkers);
+VELMORA_HOOK_TABLE(CSpecialHooks, SpecialHooks, BoardTransform, InvalidateBoardRect, GradeAngleDisplayShown,
+                   SnapPixels, HitTestContour, ViewSurface, PathInView, DrawPath, DrawPathMarkers);
 
 void ResetSpecialHooks() { SpecialHooks() = CSpecialHooks{}; }
 

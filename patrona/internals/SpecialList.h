@@ -67,7 +67,8 @@ struct CSpecialHooks {
     // point markers of a size.
     std::function<bool(CContourPath& path, CViewTransform& view)> PathInView;
     std::function<bool(CContourPath& path, CViewTransform& view, int pathFlags)> DrawPath;
-    std::function<void(CContourPath& path, CViewTransform& view, int size, const class CPathMarkerOwner* owner)>
+    std::function<void(CContourPath& path, CViewTransform& view, int size,
+                       const class CPathMarkerOwner* owner)>
         DrawPathMarkers;
 };
 CSpecialHooks& SpecialHooks();

@@ -19,8 +19,8 @@ CTextCommandHooks& TextCommandHooks()
     static CTextCommandHooks hooks;
     return hooks;
 }
-VELMORA_HOOK_TABLE(CTextCommandHooks, TextCommandHooks,
-    TextDialog, ActivatePieceAt, SnapToPiece, CoordinateDialog);
+VELMORA_HOOK_TABLE(CTextCommandHooks, TextCommandHooks, TextDialog, ActivatePieceAt, SnapToPiece,
+                   CoordinateDialog);
 
 void ResetTextCommandHooks() { TextCommandHooks() = CTextCommandHooks{}; }
 

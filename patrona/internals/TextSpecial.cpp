@@ -174,8 +174,8 @@ void CspText::ExportToBlock(CExportBlock& block, double dx, double dy, const cha
         return;
     // The job takes the start of the base line: one height below the anchor, across the angle.
     const Cpoint_type p = PositionAt(size);
-    block.exp_text(p.x + dx + height * std::sin(angle), p.y + dy - height * std::cos(angle), height, angle, 0.0, 0,
-                   line.c_str(), layer, 0);
+    block.exp_text(p.x + dx + height * std::sin(angle), p.y + dy - height * std::cos(angle), height, angle,
+                   0.0, 0, line.c_str(), layer, 0);
 }
 
 void CspText::Save(FILE* file, int size, int secondSetSize, int)

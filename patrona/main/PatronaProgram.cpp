@@ -30,8 +30,8 @@ std::string DesignSummary()
     std::string name = DesignPath().empty() ? UntitledName() : DesignPath();
     if (const size_t cut = name.find_last_of("/\\"); cut != std::string::npos)
         name = name.substr(cut + 1);
-    return name + ": " + std::to_string(pieces) + " pieces, " + std::to_string(d.SizeCount) + " sizes (" + sizes +
-           ")";
+    return name + ": " + std::to_string(pieces) + " pieces, " + std::to_string(d.SizeCount) + " sizes (" +
+           sizes + ")";
 }
 
 // The picture of the main window; the design and its modified flag stay as they are

@@ -151,17 +151,17 @@ public:
     // marks; while plotting the drill hole goes to the plot job's drill.
     void DrawShape(CViewTransform& transform, CContourPoint& anchor, Celement* piece, int size,
                    int pictureMode) override;
-    void DrawOutput(platform::DC& dc, CContourPoint& anchor, Celement* piece, int size, int highlight) override;
+    void DrawOutput(platform::DC& dc, CContourPoint& anchor, Celement* piece, int size,
+                    int highlight) override;
     // The board's device rectangle of the drawing at a size: the legs, the points inside
     // the span and the drill hole, room for the marks round the dart point. False
     // without an end point.
-    bool GetScreenRectAtSize(const Ccont& contour, const CContourPoint& start, int size, int& l, int& t, int& r,
-                             int& b) const;
+    bool GetScreenRectAtSize(const Ccont& contour, const CContourPoint& start, int size, int& l, int& t,
+                             int& r, int& b) const;
     // CAD export (DartExport.cpp): the legs as two lines, the drill hole as a circle (or a
     // point with [Export] ExportDrillRadius for Drill and AuxDrill), the tip's grading.
     void ExportToBlock(CExportBlock& block, double dx, double dy, const char* layer, int size,
                        CContourPoint& anchor, const Ccont& contour) override;
-
 
 private:
     int PointOffset = 0;

@@ -30,7 +30,8 @@ int ForwardSteps(const Ccont& contour, const CContourPoint* from, const CContour
 // The tip of a cap folded over the leg from d to `leg`: where the line from d through the
 // mouth's middle m meets the line from `leg` to `beyond` mirrored across d-leg. The middle
 // itself when the lines do not meet.
-Cpoint_type DartCapTip(const Cpoint_type& d, const Cpoint_type& m, const Cpoint_type& leg, const Cpoint_type& beyond)
+Cpoint_type DartCapTip(const Cpoint_type& d, const Cpoint_type& m, const Cpoint_type& leg,
+                       const Cpoint_type& beyond)
 {
     double bx = 0, by = 0;
     MirrorPointOverLine(d.x, d.y, leg.x, leg.y, beyond.x, beyond.y, &bx, &by);
@@ -40,10 +41,11 @@ Cpoint_type DartCapTip(const Cpoint_type& d, const Cpoint_type& m, const Cpoint_
     return {x, y};
 }
 
-
 int DartDrillModeFromText(const std::string& text)
 {
-    auto lower = [&](size_t i) { return i < text.size() ? std::tolower(static_cast<unsigned char>(text[i])) : 0; };
+    auto lower = [&](size_t i) {
+        return i < text.size() ? std::tolower(static_cast<unsigned char>(text[i])) : 0;
+    };
     if (lower(0) == 'c' && lower(1) == 'u')
         return DartDrillCut;
     if (lower(0) == 'a')
@@ -75,7 +77,8 @@ void ReadDartDrillSettings(int& mode, double& distance, double* radius)
         distance = 0.0;
     if (radius)
         *radius = DefaultButtonSize() / 2.0;
-    mode = DartDrillModeFromText(platform::GetProfileString(platform::kVelmoraIni, section, "DartDrillMode", "None"));
+    mode = DartDrillModeFromText(
+        platform::GetProfileString(platform::kVelmoraIni, section, "DartDrillMode", "None"));
 }
 
 Cmatper* CreateDart(CContourPoint* first, CContourPoint* second, int overlapMode, double x, double y,

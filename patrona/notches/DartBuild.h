@@ -42,4 +42,5 @@ int UnselectAttachedObjects(Celement* piece, int noRedraw);
 // The tip of a cap folded over the leg from d to `leg`: where the line from d through the
 // mouth's middle m meets the line from `leg` to `beyond` mirrored across d-leg; m itself
 // when the lines do not meet.
-Cpoint_type DartCapTip(const Cpoint_type& d, const Cpoint_type& m, const Cpoint_type& leg, const Cpoint_type& beyond);
+Cpoint_type DartCapTip(const Cpoint_type& d, const Cpoint_type& m, const Cpoint_type& leg,
+                       const Cpoint_type& beyond);

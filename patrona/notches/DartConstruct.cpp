@@ -77,7 +77,8 @@ double HalfAngleTangent(const Cpoint_type& s, const Cpoint_type& e, const Cpoint
 }
 
 // The outline from `from` forward to `to`, chord by chord, at a size.
-double RunLength(const Celement& piece, const CContourPoint* from, const CContourPoint* to, const SizeSlot& slot)
+double RunLength(const Celement& piece, const CContourPoint* from, const CContourPoint* to,
+                 const SizeSlot& slot)
 {
     double length = 0.0;
     const int n = piece.GetPointCount();
@@ -148,7 +149,8 @@ CapResult CapAt(int overlap, const Cpoint_type& a, const Cpoint_type& s, const C
 int ReadDartOverlap(int flag)
 {
     const std::string text =
-        platform::GetProfileString(platform::kVelmoraIni, NotchSettingsSection(), "DartOverlap", "N").substr(0, 29);
+        platform::GetProfileString(platform::kVelmoraIni, NotchSettingsSection(), "DartOverlap", "N")
+            .substr(0, 29);
     if (!text.empty() && (text[0] == 'N' || text[0] == 'n'))
         return DartNoFold;
     return flag ? DartFoldToEnd : DartFoldToStart;
@@ -220,8 +222,8 @@ Cmatper* BuildDart(CContourPoint* start, CContourPoint* end, int overlap, double
 
     // The dart point in every size, on the bisector at the base opening angle.
     const Cpoint_type apexBase{apexX, apexY};
-    const double tFirst = HalfAngleTangent(PositionAt(*s, design.BaseSizeIndex), PositionAt(*e, design.BaseSizeIndex),
-                                           apexBase, 0.0);
+    const double tFirst = HalfAngleTangent(PositionAt(*s, design.BaseSizeIndex),
+                                           PositionAt(*e, design.BaseSizeIndex), apexBase, 0.0);
     const SizeSlot secondBase{design.SecondSetBaseIndex, true};
     const double tSecond = HalfAngleTangent(At(*s, secondBase), At(*e, secondBase), apexBase, 0.001);
     PositionTables apex;

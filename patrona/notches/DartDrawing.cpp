@@ -27,7 +27,10 @@ constexpr int DrillToolCode = 275;
 constexpr int SecondDrillToolCode = 278;
 constexpr int OtherToolCode = 260;
 
-bool PlotterFlag(const char* key) { return platform::GetProfileInt(platform::kVelmoraIni, "Plotter", key, 0) != 0; }
+bool PlotterFlag(const char* key)
+{
+    return platform::GetProfileInt(platform::kVelmoraIni, "Plotter", key, 0) != 0;
+}
 
 Cpoint_type Along(const Cpoint_type& from, const Cpoint_type& to, double length)
 {
@@ -137,7 +140,10 @@ int DrillEntry(int mode)
 
 int DashFor(const Celement& piece) { return piece.IsSeamPiece() ? SeamPieceDartDashPixels : DartDashPixels; }
 
-double MarkSize(const CDeviceMapping& view) { return std::fabs(view.DeviceToWorldX(5) - view.DeviceToWorldX(0)); }
+double MarkSize(const CDeviceMapping& view)
+{
+    return std::fabs(view.DeviceToWorldX(5) - view.DeviceToWorldX(0));
+}
 
 }  // namespace
 
@@ -168,8 +174,9 @@ CDartPens DartColourPens(const Cmatper& dart, const Celement& piece, bool screen
     return pens;
 }
 
-void DrawDartSymbols(const Cmatper& dart, CDrawTarget& target, const Ccont& contour, const CContourPoint& start,
-                     int size, double markSize, int dashPixels, const CDartPens* pens)
+void DrawDartSymbols(const Cmatper& dart, CDrawTarget& target, const Ccont& contour,
+                     const CContourPoint& start, int size, double markSize, int dashPixels,
+                     const CDartPens* pens)
 {
     const CDesignContext& design = Design();
     if (!(design.ShowModeInternal & ShowDarts) || size < 0)
@@ -198,20 +205,24 @@ void SelectDrillTool(const Cmatper& dart, int size, int mode)
         CallHook(hooks.SelectToolByNumber, false, size + 1))
         return;
     CallHook(hooks.SelectTool, -1,
-             mode == DartDrillDrill ? DrillToolCode : mode == DartDrillAux ? SecondDrillToolCode : OtherToolCode);
+             mode == DartDrillDrill ? DrillToolCode
+             : mode == DartDrillAux ? SecondDrillToolCode
+                                    : OtherToolCode);
 }
 
-void Cmatper::DrawShape(CViewTransform& transform, CContourPoint& anchor, Celement* piece, int size, int pictureMode)
+void Cmatper::DrawShape(CViewTransform& transform, CContourPoint& anchor, Celement* piece, int size,
+                        int pictureMode)
 {
     CDrawSurface surface;
     if (!piece || !GetViewSurface(transform, surface) || !surface.view)
         return;
     CDrawTarget target(surface.dc, *surface.view);
     const CDartPens pens = DartColourPens(*this, *piece, true, !surface.screen, pictureMode ? 2 : 1);
-    DrawDartSymbols(*this, target, *piece, anchor, ClampSize(size), MarkSize(*surface.view), DashFor(*piece), &pens);
+    DrawDartSymbols(*this, target, *piece, anchor, ClampSize(size), MarkSize(*surface.view), DashFor(*piece),
+                    &pens);
     const CDesignContext& design = Design();
-    if (pictureMode || !surface.dc || !(design.ShowModeInternal & ShowDarts) || ClampSize(size) != design.BaseSizeIndex ||
-        (design.ShowModePiece & 0x20))
+    if (pictureMode || !surface.dc || !(design.ShowModeInternal & ShowDarts) ||
+        ClampSize(size) != design.BaseSizeIndex || (design.ShowModePiece & 0x20))
         return;
     // The dart point's label: no number; the dart's name under its display bit.
     const bool named = (design.ShowModeInternal & 0x800000) != 0;
@@ -252,9 +263,9 @@ bool Cmatper::GetScreenRectAtSize(const Ccont& contour, const CContourPoint& sta
     const int dx = view.WorldToDeviceX(xa[1]), dy = view.WorldToDeviceY(ya[1]);
     dl = std::min(dl, dx - MarkRoom), dr = std::max(dr, dx + MarkRoom);
     dt = std::min(dt, dy - MarkRoom), db = std::max(db, dy + MarkRoom);
-    const int grow =
-        static_cast<int>(std::lround(std::fabs(view.WorldToDeviceXd(DefaultButtonSize() / 5) - view.WorldToDeviceXd(0))))
-        + 1;
+    const int grow = static_cast<int>(std::lround(std::fabs(view.WorldToDeviceXd(DefaultButtonSize() / 5) -
+                                                            view.WorldToDeviceXd(0)))) +
+                     1;
     l = dl - grow, t = dt - grow, r = dr + grow, b = db + grow;
     return true;
 }
@@ -280,10 +291,12 @@ void Cmatper::DrawOutput(platform::DC& dc, CContourPoint& anchor, Celement* piec
         Legs(target, g, cutDarts ? 0 : DashFor(*piece));
     double hx = 0, hy = 0;
     const int mode = GetDrillMode();
-    if (mode == DartDrillNone || !GetDrillPosition(anchor, *piece, hx, hy, s) || (noDraw && mode == DartDrillDraw))
+    if (mode == DartDrillNone || !GetDrillPosition(anchor, *piece, hx, hy, s) ||
+        (noDraw && mode == DartDrillDraw))
         return;
     SelectDrillTool(*this, s, mode);
-    CallHook(SpecialPlotHooks().Drill, ToPlotCoordinate(hx), ToPlotCoordinate(hy), mode == DartDrillAux ? 1 : 0,
-             GetDrillRadius(), mode == DartDrillCut || mode == DartDrillDrill || mode == DartDrillAux,
+    CallHook(SpecialPlotHooks().Drill, ToPlotCoordinate(hx), ToPlotCoordinate(hy),
+             mode == DartDrillAux ? 1 : 0, GetDrillRadius(),
+             mode == DartDrillCut || mode == DartDrillDrill || mode == DartDrillAux,
              mode == DartDrillDraw || mode == DartDrillDrill || mode == DartDrillAux);
 }

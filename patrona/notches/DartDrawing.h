@@ -43,8 +43,9 @@ struct CDartPens {
 CDartPens DartColourPens(const Cmatper& dart, const Celement& piece, bool screen, bool printing, int width);
 
 // The symbols of one size; markSize is the world length of 5 pixels.
-void DrawDartSymbols(const Cmatper& dart, CDrawTarget& target, const Ccont& contour, const CContourPoint& start,
-                     int size, double markSize, int dashPixels = DartDashPixels, const CDartPens* pens = nullptr);
+void DrawDartSymbols(const Cmatper& dart, CDrawTarget& target, const Ccont& contour,
+                     const CContourPoint& start, int size, double markSize, int dashPixels = DartDashPixels,
+                     const CDartPens* pens = nullptr);
 // While plotting: the plot tool for the dart's drill hole ([Plotter] ToolPerSize picks the
 // tool of the size on devices that are not cutters; else 275 drill, 278 second drill, 260).
 void SelectDrillTool(const Cmatper& dart, int size, int mode);

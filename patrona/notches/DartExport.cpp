@@ -50,8 +50,8 @@ void Cmatper::ExportToBlock(CExportBlock& block, double dx, double dy, const cha
             block.exp_point(hx + dx, hy + dy, holeLayer, GetDrillRadius());
         else
             block.exp_circle(hx + dx, hy + dy,
-                             GetDrillRadius() > 0.001 ? GetDrillRadius() : block.DefaultDrillSize / 2.0, holeLayer,
-                             mode);
+                             GetDrillRadius() > 0.001 ? GetDrillRadius() : block.DefaultDrillSize / 2.0,
+                             holeLayer, mode);
     }
     block.ExportPointGrading(DartPoint(), layer, dx, dy);
 }

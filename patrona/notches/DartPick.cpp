@@ -40,8 +40,8 @@ struct Hit {
     CAttachedObject* object = nullptr;
     CContourPoint* anchor = nullptr;
     int size = -1;
-    double distance = 0.0;        // squared pixels for darts, world units for axes
-    bool hasTarget = false;       // the cursor goes to the dart point or the drill hole
+    double distance = 0.0;   // squared pixels for darts, world units for axes
+    bool hasTarget = false;  // the cursor goes to the dart point or the drill hole
     Cpoint_type target{};
 };
 

@@ -41,7 +41,8 @@ void TurnRun(Celement& piece, CContourPoint* first, CContourPoint* last, const C
         cx[s] = c.x, cy[s] = c.y;
     }
     for (int s = 0; s < n2; ++s) {
-        const Cpoint_type c = d.SecondSizeSetEnabled ? PositionAt(pivot, s, true) : PositionAt(pivot, d.BaseSizeIndex);
+        const Cpoint_type c =
+            d.SecondSizeSetEnabled ? PositionAt(pivot, s, true) : PositionAt(pivot, d.BaseSizeIndex);
         cx2[s] = c.x, cy2[s] = c.y;
     }
     for (CContourPoint* p = first;; p = piece.GetNextPoint(p)) {
@@ -55,7 +56,8 @@ void TurnRun(Celement& piece, CContourPoint* first, CContourPoint* last, const C
 }
 
 // The same angle in every size of both sets.
-void TurnRun(Celement& piece, CContourPoint* first, CContourPoint* last, const CContourPoint& pivot, double angle)
+void TurnRun(Celement& piece, CContourPoint* first, CContourPoint* last, const CContourPoint& pivot,
+             double angle)
 {
     if (angle == 0.0)
         return;
@@ -99,7 +101,8 @@ bool SpreadAtPoint(Celement& piece, CContourPoint* p, CContourPoint* v, double s
         return false;
     const double a1 = OpeningAngle(startWidth, distance), a2 = OpeningAngle(endWidth, distance);
     const Cpoint_type at = PositionAt(*p, Design().BaseSizeIndex);
-    CContourPoint* f = InsertPiecePoint(p, at.x, at.y, &piece, PointInsertOptions{.keepNotches = true, .noRegrade = true});
+    CContourPoint* f =
+        InsertPiecePoint(p, at.x, at.y, &piece, PointInsertOptions{.keepNotches = true, .noRegrade = true});
     if (!f)
         return false;
     f->SetSelected(0);
@@ -125,11 +128,13 @@ Cmatper* SpreadDartAtPoint(Celement& piece, CContourPoint* p, double angleDegree
     const CDesignContext& d = Design();
     const int base = d.BaseSizeIndex;
     const Cpoint_type pb = PositionAt(*p, base);
-    const Cpoint_type prev = PositionAt(*piece.GetPrevPoint(p), base), next = PositionAt(*piece.GetNextPoint(p), base);
+    const Cpoint_type prev = PositionAt(*piece.GetPrevPoint(p), base),
+                      next = PositionAt(*piece.GetNextPoint(p), base);
     auto towards = [&](const Cpoint_type& q) {
         const double l = Distance(q, pb);
-        return l > 0.0 ? Cpoint_type{pb.x + (q.x - pb.x) * d.Tolerance / l, pb.y + (q.y - pb.y) * d.Tolerance / l}
-                       : pb;
+        return l > 0.0
+                   ? Cpoint_type{pb.x + (q.x - pb.x) * d.Tolerance / l, pb.y + (q.y - pb.y) * d.Tolerance / l}
+                   : pb;
     };
     const Cpoint_type before = towards(prev), after = towards(next);
     const Cpoint_type t{after.x - before.x, after.y - before.y};
@@ -162,8 +167,8 @@ Cmatper* SpreadDartAtPoint(Celement& piece, CContourPoint* p, double angleDegree
     const Cpoint_type vb{far->GetX(), far->GetY()};
     const int segment = far->GetSegmentIndex();
     chain->DeleteChain();
-    CContourPoint* after0 = piece.GetPointAt(((segment % piece.GetPointCount()) + piece.GetPointCount()) %
-                                             piece.GetPointCount());
+    CContourPoint* after0 =
+        piece.GetPointAt(((segment % piece.GetPointCount()) + piece.GetPointCount()) % piece.GetPointCount());
     CContourPoint* v = InsertPiecePoint(after0, vb.x, vb.y, &piece, PointInsertOptions{.keepNotches = true});
     if (!v || Distance(vb, pb) < d.Tolerance)
         return nullptr;
@@ -175,8 +180,8 @@ Cmatper* SpreadDartAtPoint(Celement& piece, CContourPoint* p, double angleDegree
     const Cpoint_type fb = PositionAt(*f, base), vNow = PositionAt(*v, base);
     const Cpoint_type m{(pb.x + fb.x) / 2.0, (pb.y + fb.y) / 2.0};
     const double mv = Distance(vNow, m);
-    const Cpoint_type apex = mv > 0.0 ? Cpoint_type{m.x + (vNow.x - m.x) * depth / mv, m.y + (vNow.y - m.y) * depth / mv}
-                                      : m;
+    const Cpoint_type apex =
+        mv > 0.0 ? Cpoint_type{m.x + (vNow.x - m.x) * depth / mv, m.y + (vNow.y - m.y) * depth / mv} : m;
     if (values.keepShape)
         KeepDartShapeInAllSizes(piece, *p, *f, apex.x, apex.y, true);
     return BuildDart(p, f, values.overlap, apex.x, apex.y, &piece, values.drillMode, drillDistance,
@@ -237,7 +242,8 @@ void CloseDartGeometry(CContourPoint* s, CContourPoint* e, Celement& piece, cons
     const std::vector<double> none(static_cast<size_t>(std::max(d.SecondSetSizeCount, 1)), 0.0);
     for (int size = 0; size < d.SizeCount; ++size) {
         const Cpoint_type pv = PositionAt(*v, size), ps = PositionAt(*s, size), pe = PositionAt(*e, size);
-        const double turn = TurnStep(std::atan2(pe.y - pv.y, pe.x - pv.x) - std::atan2(ps.y - pv.y, ps.x - pv.x));
+        const double turn =
+            TurnStep(std::atan2(pe.y - pv.y, pe.x - pv.x) - std::atan2(ps.y - pv.y, ps.x - pv.x));
         half[size] = turn / 2.0;
         minus[size] = -turn / 2.0;
     }
@@ -310,7 +316,8 @@ void RemoveDartsOverlapping(Celement& piece, int i1, int i2)
 
 }  // namespace
 
-void InsertDartsAlongRange(Celement& piece, CContourPoint* first, CContourPoint* last, const CDartRowValues& row)
+void InsertDartsAlongRange(Celement& piece, CContourPoint* first, CContourPoint* last,
+                           const CDartRowValues& row)
 {
     if (!first || !last)
         return;
@@ -342,13 +349,14 @@ void InsertDartsAlongRange(Celement& piece, CContourPoint* first, CContourPoint*
         CContourPoint* from = piece.PointAtDistanceFrom(p, base, step, remainder, at);
         if (!from)
             break;
-        CContourPoint* made = InsertPiecePoint(from, at.x, at.y, &piece,
-                                               PointInsertOptions{.project = true, .keepNotches = true,
-                                                                  .reuseExisting = true});
+        CContourPoint* made =
+            InsertPiecePoint(from, at.x, at.y, &piece,
+                             PointInsertOptions{.project = true, .keepNotches = true, .reuseExisting = true});
         if (!made)
             break;
         p = made;
     }
-    SpreadDartAtPoint(piece, last, row.lastAngle, row.lastDrillDistance, row.lastDepth, row.lastWidth, row.dart);
+    SpreadDartAtPoint(piece, last, row.lastAngle, row.lastDrillDistance, row.lastDepth, row.lastWidth,
+                      row.dart);
     piece.RemoveCollinearPoints(0.0, 0, 0, 0);
 }

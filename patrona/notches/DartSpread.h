@@ -59,4 +59,5 @@ struct CDartRowValues {
 // The darts overlapping the run from first to last are removed, then the row is spread
 // along it: the first dart at first, the last at last, the others at equal steps of the
 // run's base-size length, each step measured on from the previous dart's end point.
-void InsertDartsAlongRange(Celement& piece, CContourPoint* first, CContourPoint* last, const CDartRowValues& row);
+void InsertDartsAlongRange(Celement& piece, CContourPoint* first, CContourPoint* last,
+                           const CDartRowValues& row);

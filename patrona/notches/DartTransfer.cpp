@@ -120,7 +120,8 @@ void PlaceMiddle(Celement& piece, CContourPoint* start, CContourPoint* end, Cmat
     CContourPoint* middle = InsertCopyAfter(piece, start, mode == 2 ? 1 : 0);
     MapPositions(*middle, [&](SizeSlot s, Cpoint_type) {
         const Cpoint_type d{dx.Of(s.secondSet).GetAt(s.size), dy.Of(s.secondSet).GetAt(s.size)};
-        const Cpoint_type a = PositionAt(*start, s.size, s.secondSet), e = PositionAt(*end, s.size, s.secondSet);
+        const Cpoint_type a = PositionAt(*start, s.size, s.secondSet),
+                          e = PositionAt(*end, s.size, s.secondSet);
         const Cpoint_type m{(a.x + e.x) / 2.0, (a.y + e.y) / 2.0};
         return mode == 2 ? DartCapTip(d, m, e, PositionAt(*beyond, s.size, s.secondSet)) : m;
     });
@@ -129,8 +130,8 @@ void PlaceMiddle(Celement& piece, CContourPoint* start, CContourPoint* end, Cmat
 
 }  // namespace
 
-Cmatper* TransferDart(Celement* piece, CContourPoint* a, Cmatper* b, CContourPoint* c, Cmatper* d, double share,
-                      CContourPoint* p)
+Cmatper* TransferDart(Celement* piece, CContourPoint* a, Cmatper* b, CContourPoint* c, Cmatper* d,
+                      double share, CContourPoint* p)
 {
     if (!piece || !a || !c || !p || !b || a == c)
         return d;
@@ -241,7 +242,9 @@ Cmatper* TransferDart(Celement* piece, CContourPoint* a, Cmatper* b, CContourPoi
             s->RotatePerSize(an, an2, dx.first.GetData(), dy.first.GetData(), dx.second.GetData(),
                              dy.second.GetData());
     }
-    auto span = [](const CGradedValueArray& t) { return std::span<const double>(t.GetData(), size_t(t.GetCount())); };
+    auto span = [](const CGradedValueArray& t) {
+        return std::span<const double>(t.GetData(), size_t(t.GetCount()));
+    };
     for (CContourPoint* q = l; q != o; q = piece->GetNextPoint(q)) {
         q->CPointPosition::RotatePerSize(an, an2, dx.first.GetData(), dy.first.GetData(), dx.second.GetData(),
                                          dy.second.GetData());

@@ -11,5 +11,5 @@ class Cmatper;
 // a and c that holds p turns about b's dart point in every size of both sets. Returns the
 // dart at c: d or the new dart; d unchanged when an argument is missing or nothing moves;
 // null when that dart was closed completely and removed.
-Cmatper* TransferDart(Celement* piece, CContourPoint* a, Cmatper* b, CContourPoint* c, Cmatper* d, double share,
-                      CContourPoint* p);
+Cmatper* TransferDart(Celement* piece, CContourPoint* a, Cmatper* b, CContourPoint* c, Cmatper* d,
+                      double share, CContourPoint* p);

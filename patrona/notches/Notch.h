@@ -143,8 +143,8 @@ public:
 // The notch record of a piece record (tag 13 ... 0) with the notch's values at one size
 // of the first set; a second-set size (>= 0, not the set's base) adds that size's
 // offset from the base to both geometry points.
-void WriteNotchRecord(int size, FILE* file, int secondSetSize, int secondSetBase, const Cnotch& notch, int ordinal,
-                      int pointIndex);
+void WriteNotchRecord(int size, FILE* file, int secondSetSize, int secondSetBase, const Cnotch& notch,
+                      int ordinal, int pointIndex);
 // Reads one notch record from the byte after tag 13 into a new notch (the caller owns
 // it) holding the values at the size, with the index of its contour point and its
 // ordinal there; null when the data ends inside the record or the size is outside the

@@ -231,8 +231,8 @@ int MirrorNotchList(CNotchArray* list, const double* x1, const double* y1, const
     return list->GetSize();
 }
 
-Cnotch* HangNotchCopy(Ccont* contour, CContourPoint* point, const Cnotch* notch, bool resetDigits, bool forward,
-                      CContourPathArray* paths)
+Cnotch* HangNotchCopy(Ccont* contour, CContourPoint* point, const Cnotch* notch, bool resetDigits,
+                      bool forward, CContourPathArray* paths)
 {
     if (!contour || !point || !notch)
         return nullptr;
@@ -241,7 +241,8 @@ Cnotch* HangNotchCopy(Ccont* contour, CContourPoint* point, const Cnotch* notch,
     const double tolerance = design.Tolerance;
     const CNotchShape& source = notch->FirstSetShape;
     if (std::fabs(source.PointDistance.GetAt(base)) > tolerance &&
-        std::hypot(source.BaseX.GetAt(base) - point->GetX(), source.BaseY.GetAt(base) - point->GetY()) < tolerance)
+        std::hypot(source.BaseX.GetAt(base) - point->GetX(), source.BaseY.GetAt(base) - point->GetY()) <
+            tolerance)
         point = contour->GetPrevPoint(point);
     CContourPoint* start = point;
     while (!point->IsGradePoint()) {
@@ -342,7 +343,8 @@ void DistributeNotches(Celement* a, Celement* b, CNotchArray* list)
     list->DeleteAll();
 }
 
-void ForEachNotchDistance(Cnotch& notch, const std::function<void(double& distance, int size, bool second)>& fn)
+void ForEachNotchDistance(Cnotch& notch,
+                          const std::function<void(double& distance, int size, bool second)>& fn)
 {
     const CDesignContext& design = Design();
     for (int set = 0; set < 2; ++set) {

@@ -41,13 +41,14 @@ int DetachAllNotches(Ccont* contour, CNotchArray* list, bool append);
 void CopyNotchesOfRange(CNotchArray* list, Ccont* contour, CContourPoint* from, CContourPoint* to);
 // Each notch reflected across the per-size lines (x1, y1)-(x2, y2): angle negated, modes 2
 // and 3 swapped. Returns the count.
-int MirrorNotchList(CNotchArray* list, const double* x1, const double* y1, const double* x2, const double* y2);
+int MirrorNotchList(CNotchArray* list, const double* x1, const double* y1, const double* x2,
+                    const double* y2);
 // A copy of notch hung on point (or the grade point before it, see the source), its
 // distances measured along the contour in every size of the first set; resetDigits drops
 // the units and thousands digits of its code. paths (may be null) are the contour's
 // per-size paths to measure on.
-Cnotch* HangNotchCopy(Ccont* contour, CContourPoint* point, const Cnotch* notch, bool resetDigits, bool forward,
-                      CContourPathArray* paths);
+Cnotch* HangNotchCopy(Ccont* contour, CContourPoint* point, const Cnotch* notch, bool resetDigits,
+                      bool forward, CContourPathArray* paths);
 // Each notch of list hung on the contour where its base-size base point lies within
 // maxDistance (negative: the tolerance; ten times that for a selected notch) of the
 // contour; the others are dropped. The list is emptied.
@@ -57,4 +58,5 @@ void ReattachNotches(Ccont* contour, CNotchArray* list, double maxDistance, bool
 void DistributeNotches(Celement* a, Celement* b, CNotchArray* list);
 // Each stored distance along the contour of the notch, size by size, in the first size set
 // and in the second while it is in use.
-void ForEachNotchDistance(Cnotch& notch, const std::function<void(double& distance, int size, bool second)>& fn);
+void ForEachNotchDistance(Cnotch& notch,
+                          const std::function<void(double& distance, int size, bool second)>& fn);

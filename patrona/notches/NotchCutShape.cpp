@@ -285,7 +285,8 @@ std::vector<CNotchCutShape> BuildNotchCutShapes(const Ccont& contour, int size, 
     std::vector<CNotchCutShape> shapes;
     for (int i = 0; i < contour.GetPointCount(); ++i)
         for (const Cnotch* notch : contour.GetPointAt(i)->GetNotches())
-            if (NotchOperation(notch->ModeCode) == 0 && NotchCutTime(notch->ModeCode) == CutTogetherWithOutline)
+            if (NotchOperation(notch->ModeCode) == 0 &&
+                NotchCutTime(notch->ModeCode) == CutTogetherWithOutline)
                 shapes.emplace_back(*notch, i, contour, size, m19);
     return shapes;
 }
@@ -300,8 +301,8 @@ void SortNotchCutShapes(std::vector<CNotchCutShape>& shapes)
         if (x.anchorIndex == y.anchorIndex && std::fabs(x.distance - y.distance) <= tol)
             return true;
         if (x.startSegment == y.startSegment && x.endSegment == y.endSegment &&
-            (x.startSegment != x.endSegment ||
-             (std::fabs(x.startOffset - y.startOffset) <= tol && std::fabs(x.endOffset - y.endOffset) <= tol)))
+            (x.startSegment != x.endSegment || (std::fabs(x.startOffset - y.startOffset) <= tol &&
+                                                std::fabs(x.endOffset - y.endOffset) <= tol)))
             return true;
         return false;
     };

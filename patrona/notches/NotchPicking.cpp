@@ -79,8 +79,7 @@ CNotchPickHooks& NotchPickHooks()
     static CNotchPickHooks hooks;
     return hooks;
 }
-VELMORA_HOOK_TABLE(CNotchPickHooks, NotchPickHooks,
-    ShowPickedPoint);
+VELMORA_HOOK_TABLE(CNotchPickHooks, NotchPickHooks, ShowPickedPoint);
 
 void ResetNotchPickState()
 {
@@ -251,8 +250,8 @@ int CountSelectedNotches()
     return count;
 }
 
-void GetNotchByIndex(Cnotch** outNotch, CContourPoint** outPoint, int pointIndex, int notchIndex, int pieceIndex,
-                     bool byPieceIndex, Ccont* contour)
+void GetNotchByIndex(Cnotch** outNotch, CContourPoint** outPoint, int pointIndex, int notchIndex,
+                     int pieceIndex, bool byPieceIndex, Ccont* contour)
 {
     *outNotch = nullptr;
     *outPoint = nullptr;
@@ -313,8 +312,9 @@ Cnotch* PickContourPointOrNotch(Ccont* contour, double x, double y, Cpoint_type*
         for (Cnotch* notch : contour->GetPointAt(i)->GetNotches())
             for (int s : order) {
                 const CNotchShape& shape = notch->FirstSetShape;
-                const double d2 = std::min(Distance2(view, shape.BaseX.GetAt(s), shape.BaseY.GetAt(s), cx, cy),
-                                           Distance2(view, shape.EndX.GetAt(s), shape.EndY.GetAt(s), cx, cy));
+                const double d2 =
+                    std::min(Distance2(view, shape.BaseX.GetAt(s), shape.BaseY.GetAt(s), cx, cy),
+                             Distance2(view, shape.EndX.GetAt(s), shape.EndY.GetAt(s), cx, cy));
                 if (d2 < limit) {
                     limit = d2;
                     bestNotch = notch;
@@ -343,7 +343,8 @@ Cnotch* HitTestPieces(double x, double y, Cpoint_type* outPosition, CContourPoin
         return nullptr;
     std::vector<int> order{design.CurrentPieceIndex};
     for (int i = 0; i < design.PieceArray->GetSize(); ++i)
-        if (i != design.CurrentPieceIndex && design.PieceArray->GetAt(i) && design.PieceArray->GetAt(i)->IsOnBoard())
+        if (i != design.CurrentPieceIndex && design.PieceArray->GetAt(i) &&
+            design.PieceArray->GetAt(i)->IsOnBoard())
             order.push_back(i);
     for (int index : order) {
         Celement* piece = design.PieceArray->GetAt(index);

@@ -46,8 +46,8 @@ bool DeleteSelectedNotchesOfPoint(CContourPoint* point);
 int CountSelectedNotches();
 // The point at pointIndex of the contour (or of piece pieceIndex with byPieceIndex) and its
 // notch at notchIndex; null out of range.
-void GetNotchByIndex(Cnotch** outNotch, CContourPoint** outPoint, int pointIndex, int notchIndex, int pieceIndex,
-                     bool byPieceIndex, Ccont* contour);
+void GetNotchByIndex(Cnotch** outNotch, CContourPoint** outPoint, int pointIndex, int notchIndex,
+                     int pieceIndex, bool byPieceIndex, Ccont* contour);
 // The notch under the world point (null: then outPoint is the point under it, or null); a
 // notch wins over a point only when nearer by more than one squared pixel.
 Cnotch* PickContourPointOrNotch(Ccont* contour, double x, double y, Cpoint_type* outPosition,

@@ -46,7 +46,8 @@ double SegmentLength(CContourPath& path, int p) { return path.GetSegmentLength(p
 
 }  // namespace
 
-void PlaceNotchAtLength(Cnotch& notch, CContourPath& path, int pointIndex, int size, double length, int bisector)
+void PlaceNotchAtLength(Cnotch& notch, CContourPath& path, int pointIndex, int size, double length,
+                        int bisector)
 {
     double walked = 0.0;
     Cpoint_type direction(1.0, 0.0);
@@ -87,13 +88,15 @@ void NotchesAfterPointRemoval(Ccont& contour, CContourPoint& prev)
             continue;
         const double segment = path->GetSegmentLength(i + 1);
         for (Cnotch* notch : prev.GetNotches())
-            PlaceNotchAtLength(*notch, *path, i, size, segment - notch->FirstSetShape.PointDistance.GetAt(size), 0);
+            PlaceNotchAtLength(*notch, *path, i, size,
+                               segment - notch->FirstSetShape.PointDistance.GetAt(size), 0);
     }
 }
 
 bool NotchAngleDirectionOn()
 {
-    const std::string value = platform::GetProfileString(platform::kVelmoraIni, "Import", "NotchAngleDirection", "YES");
+    const std::string value =
+        platform::GetProfileString(platform::kVelmoraIni, "Import", "NotchAngleDirection", "YES");
     return !value.empty() && (value[0] == 'Y' || value[0] == 'y');
 }
 
@@ -117,8 +120,8 @@ void UpdateContourNotches(Ccont& contour, int resetStripe)
                         if (resetStripe)
                             notch->ModeCode -= notch->ModeCode % 10;
                     }
-                    PlaceAtSize(*notch, *path, j, size, secondSet, notch->Shape(secondSet).PointDistance.GetAt(size),
-                                bisector);
+                    PlaceAtSize(*notch, *path, j, size, secondSet,
+                                notch->Shape(secondSet).PointDistance.GetAt(size), bisector);
                 }
             }
         }
@@ -302,7 +305,8 @@ void RegradeNotches(Ccont& contour, CContourPoint* from, CContourPoint* to, int 
                 } else if (mode == 0) {
                     // A span with no length at the base size puts the notch on its grade point.
                     const double span = b.prev + b.seg + b.next;
-                    s = (std::fabs(span) <= 0.001 ? 0.0 : (t.prev + t.seg + t.next) * (b.prev + sB) / span) - t.prev;
+                    s = (std::fabs(span) <= 0.001 ? 0.0 : (t.prev + t.seg + t.next) * (b.prev + sB) / span) -
+                        t.prev;
                 } else if (mode == 1) {
                     s = b.prev + sB - t.prev;
                 } else if (mode == 2) {
@@ -364,8 +368,8 @@ void Cnotch::ReshapeAtSize(CContourPoint& point, int size, Ccont& contour, doubl
     SetShapeAtSize(size, direction, secondSet);
 }
 
-int IsNotchOutsideRangeAtSize(Ccont& contour, CContourPoint* from, CContourPoint* to, const CNotchShape& block,
-                              CContourPoint& point, int size)
+int IsNotchOutsideRangeAtSize(Ccont& contour, CContourPoint* from, CContourPoint* to,
+                              const CNotchShape& block, CContourPoint& point, int size)
 {
     const int n = contour.GetPointCount();
     if (n == 0 || !from || !to)
@@ -447,8 +451,8 @@ int NormaliseNotchDistances(Ccont& contour)
     return changed;
 }
 
-double GetNotchCurveDistance(CContourPoint& point, const Cnotch& notch, Ccont& contour, int size, int fromPoint,
-                             int subPath)
+double GetNotchCurveDistance(CContourPoint& point, const Cnotch& notch, Ccont& contour, int size,
+                             int fromPoint, int subPath)
 {
     const double distance = notch.FirstSetShape.PointDistance.GetAt(size);
     double length = 0.0;

@@ -55,7 +55,8 @@ private:
 };
 // Walks a size's path from the notch's point by a length along the contour: the place
 // reached, its straight distance and the notch's symbol at that size.
-void PlaceNotchAtLength(Cnotch& notch, CContourPath& path, int pointIndex, int size, double length, int bisector);
+void PlaceNotchAtLength(Cnotch& notch, CContourPath& path, int pointIndex, int size, double length,
+                        int bisector);
 // The point after `prev` leaves its contour: before (old paths) the notches of prev
 // measure from the far end of the two segments across the point; after (new paths) they
 // are placed again from the far end of prev's new segment, so they keep their distance
@@ -76,14 +77,14 @@ void RegradeNotches(Ccont& contour, CContourPoint* from, CContourPoint* to, int 
 // 0 when the notch (hung on `point`) reaches into the run from..to at some size.
 int IsNotchOutsideRange(Ccont& contour, CContourPoint* from, CContourPoint* to, const Cnotch& notch,
                         CContourPoint& point);
-int IsNotchOutsideRangeAtSize(Ccont& contour, CContourPoint* from, CContourPoint* to, const CNotchShape& block,
-                              CContourPoint& point, int size);
+int IsNotchOutsideRangeAtSize(Ccont& contour, CContourPoint* from, CContourPoint* to,
+                              const CNotchShape& block, CContourPoint& point, int size);
 // Distances brought within half the perimeter either way; 1 when any changed.
 int NormaliseNotchDistances(Ccont& contour);
 // The length along the contour from the point to the notch (fromPoint), or from the notch
 // to the next point; subPath measures on a path built from the point.
-double GetNotchCurveDistance(CContourPoint& point, const Cnotch& notch, Ccont& contour, int size, int fromPoint,
-                             int subPath);
+double GetNotchCurveDistance(CContourPoint& point, const Cnotch& notch, Ccont& contour, int size,
+                             int fromPoint, int subPath);
 // Sum of the straight distances from `from` forward to `to` at a size.
 double GetPolylineLength(const Ccont* contour, const CContourPoint* from, const CContourPoint* to, int size,
                          int secondSet);

@@ -133,8 +133,9 @@ int RestoreSavedNotches(Ccont& contour, const SavedNotch* list)
         const CContourPoint* after = contour.GetNextPoint(hang);
         const double savedBase = SavedAt(r->distances, base, r->baseIndex);
         const bool keep = std::fabs(hang->GetSeamWidth()) < 0.001 && before && after &&
-                          std::fabs(before->GetSeamWidth()) < 0.001 && std::fabs(after->GetSeamWidth()) < 0.001 &&
-                          savedBase >= 0.0 && savedBase <= Chord(hang, after, base, false);
+                          std::fabs(before->GetSeamWidth()) < 0.001 &&
+                          std::fabs(after->GetSeamWidth()) < 0.001 && savedBase >= 0.0 &&
+                          savedBase <= Chord(hang, after, base, false);
         for (int s = 0; s < design.SizeCount; ++s) {
             notch->FirstSetShape.SetAt(s, SavedAt(r->modes, s, r->baseIndex));
             double distance = SavedAt(r->distances, s, r->baseIndex);
@@ -145,8 +146,8 @@ int RestoreSavedNotches(Ccont& contour, const SavedNotch* list)
                 int segment = 0;
                 double ox = 0, oy = 0;
                 if (path && path->GetCount() > 1) {
-                    path->NearestPoint(SavedAt(r->baseXs, s, r->baseIndex), SavedAt(r->baseYs, s, r->baseIndex),
-                                       &segment, &ox, &oy);
+                    path->NearestPoint(SavedAt(r->baseXs, s, r->baseIndex),
+                                       SavedAt(r->baseYs, s, r->baseIndex), &segment, &ox, &oy);
                     const int n = contour.GetPointCount();
                     const CContourPoint* start = contour.GetPointAt(CContourPath::Wrap(segment, n));
                     double sx = 0, sy = 0;

@@ -13,10 +13,10 @@ class Cnotch;
 
 struct SavedNotch {
     std::unique_ptr<SavedNotch> next;
-    double baseX = 0.0, baseY = 0.0;          // base-size base position
-    double lineX1 = 0.0, lineY1 = 0.0;        // base-size mark line: base point
-    double lineX2 = 0.0, lineY2 = 0.0;        // and end point
-    double angle = 0.0;                       // degrees
+    double baseX = 0.0, baseY = 0.0;    // base-size base position
+    double lineX1 = 0.0, lineY1 = 0.0;  // base-size mark line: base point
+    double lineX2 = 0.0, lineY2 = 0.0;  // and end point
+    double angle = 0.0;                 // degrees
     int kind = 0, layer = -1, flag = 0;
     double width = 0.0, length = 0.0;
     int code = 0;

@@ -50,8 +50,8 @@ int PieceHasSeamWidths(const Celement& piece)
     return 0;
 }
 
-Celement* CreateSeamPieceCopy(Celement& piece, int& notchesDeleted, Celement*& savedCopy, int invalidate, int i1,
-                              int i2)
+Celement* CreateSeamPieceCopy(Celement& piece, int& notchesDeleted, Celement*& savedCopy, int invalidate,
+                              int i1, int i2)
 {
     piece.NormalizeSeamSide();
     savedCopy = nullptr;

@@ -16,8 +16,8 @@ void ReseamAfterEdit(Celement& piece);
 void UpdateSeamPieceNotches(Celement* piece, int force);
 // A fresh, linked copy of the piece to become its cut-line piece (the old one goes); null
 // when the piece has no seam width. The old cut-line piece's saved copy is handed out.
-Celement* CreateSeamPieceCopy(Celement& piece, int& notchesDeleted, Celement*& savedCopy, int invalidate, int i1,
-                              int i2);
+Celement* CreateSeamPieceCopy(Celement& piece, int& notchesDeleted, Celement*& savedCopy, int invalidate,
+                              int i1, int i2);
 void OffsetSeamPiece(Celement* seamPiece, Celement& piece, int notchesDeleted);
 void LinkSeamPiece(Celement& piece, Celement& seamPiece, int recalc, Celement* savedCopy);
 // The cut-line piece of the piece at index takes its place in the piece array.

@@ -35,8 +35,8 @@ double EndWidth(const Ccont& c, const CContourPoint& p) { return SegmentSeam(p, 
 
 // The nearest point of the piece whose width cancels the cut-line point's (cut-line
 // widths are negated), within a radius; null when none.
-const CContourPoint* MatchOf(const Celement& piece, const CContourPoint& p, double radius, bool otherCodesOnly,
-                             double& distance)
+const CContourPoint* MatchOf(const Celement& piece, const CContourPoint& p, double radius,
+                             bool otherCodesOnly, double& distance)
 {
     const double tolerance = Design().Tolerance;
     const CContourPoint* best = nullptr;
@@ -125,8 +125,8 @@ void PrepareSeamContour(Celement& z, const Celement& piece)
             q = fifth;
             any = true;
         }
-        if (std::fabs(p->GetSeamWidth()) > tolerance && p->GetCornerCode() != SeamCornerCommon && i < piece.GetPointCount() &&
-            IsPointInsideDart(piece.GetPointAt(i), piece))
+        if (std::fabs(p->GetSeamWidth()) > tolerance && p->GetCornerCode() != SeamCornerCommon &&
+            i < piece.GetPointCount() && IsPointInsideDart(piece.GetPointAt(i), piece))
             p->SetCornerCode(SeamCornerCommon);
     }
     q = std::max(std::min(any ? q : tolerance, 40.0 * tolerance), tolerance);
@@ -140,7 +140,8 @@ void PrepareSeamContour(Celement& z, const Celement& piece)
         CContourPoint* p = Next(z, s);
         CContourPoint* before = Prev(z, s);
         const double m = BaseDistance(*s, *p);
-        const bool seamed = std::fabs(s->GetSeamWidth()) >= tolerance || std::fabs(p->GetSeamWidth()) >= tolerance ||
+        const bool seamed = std::fabs(s->GetSeamWidth()) >= tolerance ||
+                            std::fabs(p->GetSeamWidth()) >= tolerance ||
                             std::fabs(before->GetSeamWidth()) >= tolerance;
         if (!(m < q - 0.001 && (m <= tolerance || seamed)))
             continue;
@@ -174,8 +175,9 @@ void PrepareSeamContour(Celement& z, const Celement& piece)
         if (s->IsCurvePoint() && code >= SeamCornerPP && code <= SeamCornerLL)
             code = SeamCornerCommon;
         const double ws = s->GetSeamWidth(), wb = bf->GetSeamWidth();
-        if (std::fabs(ws) > 0.001 && std::fabs(wb) > 0.001 && !bf->GetSeamOption() && std::fabs(ws - wb) > 0.001 &&
-            code != SeamCornerPP && code != SeamCornerLL && e > std::numbers::pi / 2.0) {
+        if (std::fabs(ws) > 0.001 && std::fabs(wb) > 0.001 && !bf->GetSeamOption() &&
+            std::fabs(ws - wb) > 0.001 && code != SeamCornerPP && code != SeamCornerLL &&
+            e > std::numbers::pi / 2.0) {
             const double r = std::fabs(wb) >= std::fabs(ws) ? std::fabs(ws / wb) : std::fabs(wb / ws);
             if (std::cos(e) + 0.01 > r)
                 code = SeamCornerPP;
@@ -193,8 +195,8 @@ void PrepareSeamContour(Celement& z, const Celement& piece)
     }
 }
 
-int SubdivideCurveSegments(Ccont& contour, double threshold, Cspecial_list* internalContour, CContourPoint* from,
-                           CContourPoint* to)
+int SubdivideCurveSegments(Ccont& contour, double threshold, Cspecial_list* internalContour,
+                           CContourPoint* from, CContourPoint* to)
 {
     const int count = contour.GetPointCount();
     if (count < 3)
@@ -305,7 +307,8 @@ public:
             ends.push_back({a, b});
             const double length = std::hypot(b.x - a.x, b.y - a.y);
             const Cpoint_type mid = path.PointOnSegmentAtDistance(i, path.GetSegmentLength(i + 1) / 2.0, 1);
-            stray = std::max(stray, DistancePointSegment(a.x, a.y, b.x, b.y, mid.x, mid.y) * 2.0 + 1e-9 * length);
+            stray =
+                std::max(stray, DistancePointSegment(a.x, a.y, b.x, b.y, mid.x, mid.y) * 2.0 + 1e-9 * length);
             for (int cx = Cell(std::min(a.x, b.x)); cx <= Cell(std::max(a.x, b.x)); ++cx)
                 for (int cy = Cell(std::min(a.y, b.y)); cy <= Cell(std::max(a.y, b.y)); ++cy)
                     cells[Key(cx, cy)].push_back(i);
@@ -333,7 +336,10 @@ public:
 
 private:
     int Cell(double v) const { return static_cast<int>(std::floor(v / cell)); }
-    static long long Key(int x, int y) { return (static_cast<long long>(x) << 32) ^ static_cast<unsigned>(y); }
+    static long long Key(int x, int y)
+    {
+        return (static_cast<long long>(x) << 32) ^ static_cast<unsigned>(y);
+    }
 
     double cell;
     double stray = 0.0;

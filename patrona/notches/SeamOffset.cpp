@@ -135,8 +135,8 @@ struct Segment {
 };
 
 // Start and end of one segment's offset line at one size.
-void OffsetSeamSegment(const Segment& g, int set, int size, P P0, P P1, const P& Dp, const P& Pd, const P& En, P& S,
-                       P& T)
+void OffsetSeamSegment(const Segment& g, int set, int size, P P0, P P1, const P& Dp, const P& Pd, const P& En,
+                       P& S, P& T)
 {
     double c = Len(P1 - P0);
     if (c < 0.001) {
@@ -294,12 +294,14 @@ CContourPoint* JoinSeamCorner(Celement& z, CContourPoint* L, Celement& ref, int 
     const bool special = code >= SeamCornerPP && code <= SeamCornerLL;
     const int refN = ref.GetPointCount();
 
-    const SizeXY lp = cache.Of(*L), xpp = cache.Of(*xp), rpp = cache.Of(*rp), rr = cache.Of(*r), xx = cache.Of(*x);
+    const SizeXY lp = cache.Of(*L), xpp = cache.Of(*xp), rpp = cache.Of(*rp), rr = cache.Of(*r),
+                 xx = cache.Of(*x);
     const int base = Design().BaseSizeIndex;
     const double w = L->GetSeamWidth();
     // A smooth curve point with one width moves onto the offset curve.
     if (w > tolerance && L->IsCurvePoint() && std::fabs(w - xp->GetSeamWidth()) <= 0.001 &&
-        std::fabs(w) < Len(xpp.At(0, base) - rpp.At(0, base)) && std::fabs(w) < Len(xx.At(0, base) - rr.At(0, base))) {
+        std::fabs(w) < Len(xpp.At(0, base) - rpp.At(0, base)) &&
+        std::fabs(w) < Len(xx.At(0, base) - rr.At(0, base))) {
         SizeXY moved = lp;
         for (int set = 0; set < SetCount(); ++set)
             for (int i = 0; i < SizesOf(set); ++i) {
@@ -332,7 +334,8 @@ CContourPoint* JoinSeamCorner(Celement& z, CContourPoint* L, Celement& ref, int 
                 const P b(rb->GetXAtSize(i, nullptr, set == 1), rb->GetYAtSize(i, nullptr, set == 1));
                 stands = Cross(Xp, Xp + (b - a), R, X, I);
                 if (stands && set == 0 && Dot(Rp - Xp, R - X) > 0.0) {
-                    const bool folded = std::cos(Dir(Xp, Rp) - Dir(R, X)) < -0.3 && std::cos(Dir(I, Rp) - Dir(I, X)) > 0.7;
+                    const bool folded =
+                        std::cos(Dir(Xp, Rp) - Dir(R, X)) < -0.3 && std::cos(Dir(I, Rp) - Dir(I, X)) > 0.7;
                     const P l = lp.At(set, i);
                     if (folded || 2.0 * (Len(Xp - l) + Len(R - l)) < Len(I - l))
                         stands = false;
@@ -381,8 +384,8 @@ CContourPoint* JoinSeamCorner(Celement& z, CContourPoint* L, Celement& ref, int 
 // "M1" at the first point: once the last segment is known, the first offset segment's
 // start moves to where the last offset line, mirrored across the first segment's
 // contour line, meets the first offset line.
-void RepairFirstStart(Celement& z, CContourPoint* w, const Segment& g, const SizeXY& wPositions, const SizeXY& v,
-                      const SizeXY& S, const SizeXY& T, PositionCache& cache)
+void RepairFirstStart(Celement& z, CContourPoint* w, const Segment& g, const SizeXY& wPositions,
+                      const SizeXY& v, const SizeXY& S, const SizeXY& T, PositionCache& cache)
 {
     if (g.codeC != SeamCornerM1 || !NonZero(w->GetSeamWidth()) || !NonZero(g.G))
         return;
@@ -506,8 +509,8 @@ void BuildSeamContour(Celement& z, Celement& piece, int notchesDeleted)
             T.Resize();
             for (int set = 0; set < SetCount(); ++set)
                 for (int i = 0; i < SizesOf(set); ++i)
-                    OffsetSeamSegment(g, set, i, lPositions.At(set, i), c.At(set, i), dp.At(set, i), pd.At(set, i),
-                                      en.At(set, i), S.At(set, i), T.At(set, i));
+                    OffsetSeamSegment(g, set, i, lPositions.At(set, i), c.At(set, i), dp.At(set, i),
+                                      pd.At(set, i), en.At(set, i), S.At(set, i), T.At(set, i));
             if (last && firstWasW)
                 RepairFirstStart(z, w, g, c, second, S, T, cache);
 

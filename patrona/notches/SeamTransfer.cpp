@@ -99,7 +99,8 @@ bool LegsOnSeamLine(Celement& z, const Cmatper& dart, const CContourPoint& start
             const Cpoint_type a = At(dart.DartPoint(), i, s2);
             CContourPath* path = z.GetSizePath(s2 ? -1 - i : i);
             Cpoint_type p1, p2;
-            if (!path || !RayCrossing(*path, a, At(start, i, s2), p1) || !RayCrossing(*path, a, At(end, i, s2), p2))
+            if (!path || !RayCrossing(*path, a, At(start, i, s2), p1) ||
+                !RayCrossing(*path, a, At(end, i, s2), p2))
                 return false;
             first.of[set].push_back(p1);
             second.of[set].push_back(p2);
@@ -136,7 +137,8 @@ void CarryDart(Celement& z, const Celement& piece, const CContourPoint& anchor, 
     CContourPoint* keep = nullptr;
     double far = 0.0;
     for (CContourPoint* p : between) {
-        const double d = DistancePointLine(p1->GetX(), p1->GetY(), p2->GetX(), p2->GetY(), p->GetX(), p->GetY());
+        const double d =
+            DistancePointLine(p1->GetX(), p1->GetY(), p2->GetX(), p2->GetY(), p->GetX(), p->GetY());
         if (d > far) {
             far = d;
             keep = p;
@@ -388,7 +390,8 @@ void ApplyNotchPlacements(Celement& z, const std::vector<CNotchPlacement>& place
         for (int i = 0; i < n; ++i) {
             const CContourPoint* p = z.GetPointAt(i);
             const CContourPoint* q = z.GetPointAt((i + 1) % n);
-            const double dd = DistancePointSegment(p->GetX(), p->GetY(), q->GetX(), q->GetY(), target.x, target.y);
+            const double dd =
+                DistancePointSegment(p->GetX(), p->GetY(), q->GetX(), q->GetY(), target.x, target.y);
             if (best < 0.0 || dd < best) {
                 best = dd;
                 segment = i;
@@ -413,7 +416,8 @@ void ApplyNotchPlacements(Celement& z, const std::vector<CNotchPlacement>& place
             for (int j = 0; j < SetSize(s2) && j < static_cast<int>(r.seamX[set].size()); ++j) {
                 shape.SetAt(j, r.modes[set][static_cast<size_t>(j)]);
                 const Cpoint_type a = At(*start, j, s2), b = At(*stop, j, s2);
-                const Cpoint_type seam(r.seamX[set][static_cast<size_t>(j)], r.seamY[set][static_cast<size_t>(j)]);
+                const Cpoint_type seam(r.seamX[set][static_cast<size_t>(j)],
+                                       r.seamY[set][static_cast<size_t>(j)]);
                 const Cpoint_type ab = b - a;
                 const double length = Length(ab);
                 double t = length > 1e-12 ? ((seam.x - a.x) * ab.x + (seam.y - a.y) * ab.y) / length : 0.0;

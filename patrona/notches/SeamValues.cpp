@@ -80,7 +80,8 @@ CSegmentSeam SegmentSeamAt(const Ccont& contour, int index)
 
 int SeamCornerSides(const Ccont& contour, int index)
 {
-    return (SegmentSeamAt(contour, index - 1).Seamed() ? 1 : 0) + (SegmentSeamAt(contour, index).Seamed() ? 1 : 0);
+    return (SegmentSeamAt(contour, index - 1).Seamed() ? 1 : 0) +
+           (SegmentSeamAt(contour, index).Seamed() ? 1 : 0);
 }
 
 int& AutoReseamFlags() { return autoReseamFlags; }

@@ -70,8 +70,8 @@ int Caxe::GetEndPositions(int size, double& x1, double& y1, double& x2, double& 
     return 1;
 }
 
-double Caxe::NearestPointOnAxis(double x, double y, int size, const Ccont& contour, const CContourPoint& anchor,
-                                double* outX, double* outY) const
+double Caxe::NearestPointOnAxis(double x, double y, int size, const Ccont& contour,
+                                const CContourPoint& anchor, double* outX, double* outY) const
 {
     double x1, y1, x2, y2;
     if (!GetEndPositions(size, x1, y1, x2, y2, contour, anchor))
@@ -144,8 +144,8 @@ int Caxe::DecreaseSpan(int n)
     return span != 0;
 }
 
-int Caxe::ContainsPoint(const CContourPoint* point, const CContourPoint& anchor, const Ccont& contour, int innerOnly,
-                        const CContourPoint* second) const
+int Caxe::ContainsPoint(const CContourPoint* point, const CContourPoint& anchor, const Ccont& contour,
+                        int innerOnly, const CContourPoint* second) const
 {
     const CContourPoint* sought = second && span < 0 ? second : point;
     const int steps = std::abs(span);

@@ -50,20 +50,18 @@ public:
                       double y) const override;
     void IncreaseSpan(int n) override;
     int DecreaseSpan(int n) override;
-    int ContainsPoint(const CContourPoint* point, const CContourPoint& anchor, const Ccont& contour, int innerOnly,
-                      const CContourPoint* second) const override;
+    int ContainsPoint(const CContourPoint* point, const CContourPoint& anchor, const Ccont& contour,
+                      int innerOnly, const CContourPoint* second) const override;
     void MoveBy(double, double, int, int) override {}
     void ReverseDirection() override { span = -span; }
     int GetEndPositions(int size, double& x1, double& y1, double& x2, double& y2, const Ccont& contour,
                         const CContourPoint& anchor) const override;
     void ShiftPerSize(std::span<const double>, std::span<const double>, std::span<const double>,
                       std::span<const double>) override
-    {
-    }
+    {}
     void RotatePerSize(std::span<const double>, std::span<const double>, std::span<const double>,
                        std::span<const double>, std::span<const double>, std::span<const double>) override
-    {
-    }
+    {}
     int IsEqual(const CAttachedObject* other) const override;
 
 private:

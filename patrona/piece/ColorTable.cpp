@@ -62,15 +62,16 @@ bool InTable(int index) { return index >= 0 && index < CColorTable::Count; }
 std::string FormatValue(uint32_t colour, int style)
 {
     char text[64];
-    std::snprintf(text, sizeof text, "%u %u %u %d", colour & 0xFFu, (colour >> 8) & 0xFFu, (colour >> 16) & 0xFFu,
-                  style);
+    std::snprintf(text, sizeof text, "%u %u %u %d", colour & 0xFFu, (colour >> 8) & 0xFFu,
+                  (colour >> 16) & 0xFFu, style);
     return text;
 }
 
 void WriteEntry(int index)
 {
     const CColorValue& v = State().values[index];
-    platform::WriteProfileString(QuorraIni, ColorTableSection, Entries[index].key, FormatValue(v.colour, v.style));
+    platform::WriteProfileString(QuorraIni, ColorTableSection, Entries[index].key,
+                                 FormatValue(v.colour, v.style));
 }
 
 }  // namespace
@@ -108,7 +109,8 @@ const char* CColorTable::GetKey(int index) { return InTable(index) ? Entries[ind
 void CColorTable::Load()
 {
     for (int i = 0; i < Count; ++i) {
-        const std::string value = platform::GetProfileString(QuorraIni, ColorTableSection, Entries[i].key, "", 127);
+        const std::string value =
+            platform::GetProfileString(QuorraIni, ColorTableSection, Entries[i].key, "", 127);
         unsigned r = 0, g = 0, b = 0;
         int style = 0;
         if (std::sscanf(value.c_str(), "%u %u %u %d", &r, &g, &b, &style) >= 3)

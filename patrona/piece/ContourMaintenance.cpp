@@ -34,7 +34,8 @@ bool CrossAt(const Ccont& contour, int i, int j, const SegmentEnds& e, double& x
     if (i % n == (j + 2) % n && std::hypot(e.b1x - e.ax, e.b1y - e.ay) < limit)
         return false;
     double cx = 0.0, cy = 0.0;
-    if (!IntersectSegmentPair(&e.ax, &e.ay, &e.a1x, &e.a1y, &e.bx, &e.by, &e.b1x, &e.b1y, &cx, &cy, tolerance))
+    if (!IntersectSegmentPair(&e.ax, &e.ay, &e.a1x, &e.a1y, &e.bx, &e.by, &e.b1x, &e.b1y, &cx, &cy,
+                              tolerance))
         return false;
     x = cx;
     y = cy;
@@ -153,8 +154,10 @@ bool RemoveLoopsOf(Ccont& contour)
         const int n = contour.GetPointCount();
         const CContourPoint* a = contour.GetPointAt(i);
         const CContourPoint* a1 = contour.GetPointAt((i + 1) % n);
-        const double ax0 = std::min(a->GetX(), a1->GetX()) - tolerance, ax1 = std::max(a->GetX(), a1->GetX()) + tolerance;
-        const double ay0 = std::min(a->GetY(), a1->GetY()) - tolerance, ay1 = std::max(a->GetY(), a1->GetY()) + tolerance;
+        const double ax0 = std::min(a->GetX(), a1->GetX()) - tolerance,
+                     ax1 = std::max(a->GetX(), a1->GetX()) + tolerance;
+        const double ay0 = std::min(a->GetY(), a1->GetY()) - tolerance,
+                     ay1 = std::max(a->GetY(), a1->GetY()) + tolerance;
         for (int j = (i == 0 ? n - 2 : n - 1); j >= i + 2; --j) {
             // Segments whose boxes lie apart cannot cross.
             const CContourPoint* b = contour.GetPointAt(j);
@@ -289,8 +292,8 @@ bool Celement::CollectPositions(std::vector<CPointPosition*>& positions, int gra
     return positions.size() > before;
 }
 
-CContourPoint* Celement::InsertPoint(const CContourPoint& source, const CContourPoint* after, int withoutAttached,
-                                     int shiftReferences)
+CContourPoint* Celement::InsertPoint(const CContourPoint& source, const CContourPoint* after,
+                                     int withoutAttached, int shiftReferences)
 {
     CContourPoint* point = InsertPointCopyAfter(source, after, withoutAttached);
     if (!shiftReferences)

@@ -85,8 +85,8 @@ CContourPath::CContourPath(const Ccont* contour, const CContourPoint* start, con
         DrawWholeLive();
 }
 
-void CContourPath::Rebuild(const Ccont* contour, const CContourPoint* start, const CContourPoint* end, int size,
-                           const CPathOptions& options)
+void CContourPath::Rebuild(const Ccont* contour, const CContourPoint* start, const CContourPoint* end,
+                           int size, const CPathOptions& options)
 {
     DropCurvePieces();
     ApplyOptions(options);
@@ -481,7 +481,8 @@ CCurvePiece* CContourPath::GetCurvePiece(int from, int to)
         return nullptr;
     std::unique_ptr<CCurvePiece> piece;
     if (SparePieces.empty()) {
-        piece = std::make_unique<CCurvePiece>(from, to, WorldX.data(), WorldY.data(), GetCount(), CurveFlags.data());
+        piece = std::make_unique<CCurvePiece>(from, to, WorldX.data(), WorldY.data(), GetCount(),
+                                              CurveFlags.data());
     } else {
         piece = std::move(SparePieces.back());
         SparePieces.pop_back();

@@ -274,8 +274,9 @@ double CContourPath::NearestPoint(double x, double y, int* segment, double* outX
     const auto first = std::min_element(candidates.begin(), candidates.end(), byBound);
     const int firstIndex = first->index;
     evaluate(*first);
-    const auto keep = std::partition(candidates.begin(), candidates.end(),
-                                     [&](const Candidate& c) { return c.bound <= best && c.index != firstIndex; });
+    const auto keep = std::partition(candidates.begin(), candidates.end(), [&](const Candidate& c) {
+        return c.bound <= best && c.index != firstIndex;
+    });
     std::sort(candidates.begin(), keep, byBound);
     for (auto it = candidates.begin(); it != keep && it->bound <= best; ++it)
         evaluate(*it);

@@ -13,7 +13,8 @@
 // Design-stream reads and writes go to a memory stream while one of these lives.
 class CDesignMemoryTarget {
 public:
-    explicit CDesignMemoryTarget(CDesignMemoryStream& stream) : saved(DesignStreamState().CurrentDesignMemoryStream)
+    explicit CDesignMemoryTarget(CDesignMemoryStream& stream)
+        : saved(DesignStreamState().CurrentDesignMemoryStream)
     {
         DesignStreamState().CurrentDesignMemoryStream = &stream;
     }
@@ -26,11 +27,11 @@ private:
 };
 
 struct CDesignBlockFunctions {
-    int tag;                       // the block's first byte
-    void (*write)(FILE*);          // the whole block, its tag included
-    void (*read)(FILE*);           // replaces the list; called after the tag
-    void (*afterRead)();           // validation after a restore
-    CUndoOp* (*takeAgain)();       // a record of the list as it is now (the inverse)
+    int tag;                  // the block's first byte
+    void (*write)(FILE*);     // the whole block, its tag included
+    void (*read)(FILE*);      // replaces the list; called after the tag
+    void (*afterRead)();      // validation after a restore
+    CUndoOp* (*takeAgain)();  // a record of the list as it is now (the inverse)
 };
 
 class CDesignBlockUndoOp final : public CUndoOp {

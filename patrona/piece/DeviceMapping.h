@@ -33,7 +33,10 @@ public:
     double WorldToDeviceYd(double y) const { return bottom - (y - wy0) * yScale; }
     double DeviceToWorldX(int x) const { return (x - left) / xScale + wx0; }
     double DeviceToWorldY(int y) const { return (bottom - y) / yScale + wy0; }
-    Cpoint_type DeviceToWorld(int x, int y) const { return Cpoint_type(DeviceToWorldX(x), DeviceToWorldY(y)); }
+    Cpoint_type DeviceToWorld(int x, int y) const
+    {
+        return Cpoint_type(DeviceToWorldX(x), DeviceToWorldY(y));
+    }
 
     double GetXScale() const { return xScale; }
     double GetYScale() const { return yScale; }

@@ -67,9 +67,10 @@ struct SettingsFileStamp {
     }
     bool operator==(const SettingsFileStamp& o) const
     {
-        return path == o.path && exists == o.exists && device == o.device && inode == o.inode && size == o.size &&
-               modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec &&
-               changed.tv_sec == o.changed.tv_sec && changed.tv_nsec == o.changed.tv_nsec;
+        return path == o.path && exists == o.exists && device == o.device && inode == o.inode &&
+               size == o.size && modified.tv_sec == o.modified.tv_sec &&
+               modified.tv_nsec == o.modified.tv_nsec && changed.tv_sec == o.changed.tv_sec &&
+               changed.tv_nsec == o.changed.tv_nsec;
     }
 };
 
@@ -625,7 +626,8 @@ void FinishShapePiece(Celement& piece, int centreMark, double cx, double cy)
     const CModelHooks& hooks = ModelHooks();
     RebuildBaseLine(piece);
     if (centreMark)
-        AppendSpecialToPiece(piece, new CspButton(cx, cy, CentreMarkCode, nullptr, "", DefaultButtonSize(), 0, ""));
+        AppendSpecialToPiece(piece,
+                             new CspButton(cx, cy, CentreMarkCode, nullptr, "", DefaultButtonSize(), 0, ""));
     piece.UpdatePreviewPath();
     Design().DocumentModified = 1;
     CallHook(hooks.UpdatePiecesBar);

@@ -288,7 +288,8 @@ public:
     // Contour upkeep (ContourMaintenance.cpp). Positions in a fixed order: contour
     // points, then dart points, then internal elements; true when the list grew.
     using Ccont::CollectPositions;
-    bool CollectPositions(std::vector<CPointPosition*>& positions, int gradePointsOnly, int skipInternalContours);
+    bool CollectPositions(std::vector<CPointPosition*>& positions, int gradePointsOnly,
+                          int skipInternalContours);
     // A copy of `source` inserted after `after`; shiftReferences widens the axes over it
     // and moves point references of dimensions on. Returns the new point.
     CContourPoint* InsertPoint(const CContourPoint& source, const CContourPoint* after, int withoutAttached,
@@ -345,17 +346,18 @@ public:
     // the base size is searched first and ties keep the earlier candidate. A radius below 0
     // is the pick margin's world length. The internal contour found is reported through
     // `internalContour` (null for a point of the piece's own contour).
-    CContourPoint* FindPointNear(double x, double y, int& size, Cpoint_type* position, double& distance, int mode,
-                                 double radius, int noBoundsTest, int internal, Ccont** internalContour,
-                                 int visibleOnly);
+    CContourPoint* FindPointNear(double x, double y, int& size, Cpoint_type* position, double& distance,
+                                 int mode, double radius, int noBoundsTest, int internal,
+                                 Ccont** internalContour, int visibleOnly);
     CContourPoint* FindPointNearDevice(int x, int y, int& size, double& distance);
     CContourPoint* FindPointNearWithin(double x, double y, int& size, double& distance, double radius,
                                        int noBoundsTest);
     // The point that starts the segment hit by the line from (x1, y1) to (x2, y2) on the
     // stretch from `from` to `to` (null: the whole contour from the first point).
-    CContourPoint* FindLineIntersection(double x1, double y1, double x2, double y2, double& outX, double& outY,
-                                        int size, CContourPoint* from, CContourPoint* to, int ray, int last,
-                                        const double* refX, const double* refY, int refIndex);
+    CContourPoint* FindLineIntersection(double x1, double y1, double x2, double y2, double& outX,
+                                        double& outY, int size, CContourPoint* from, CContourPoint* to,
+                                        int ray, int last, const double* refX, const double* refY,
+                                        int refIndex);
     // The point `distance` along the contour from `start` (backward when negative): the
     // start of the segment holding it, the remainder into that segment and the position.
     CContourPoint* PointAtDistanceFrom(CContourPoint* start, int size, double distance, double& remainder,
@@ -366,7 +368,8 @@ public:
                                                    int visibleOnly);
     // The notch whose reference points lie nearest (x, y) on the board, within the pick
     // margin; the nearer reference point, its contour point and the size come out.
-    Cnotch* FindNotchNear(double x, double y, Cpoint_type* position, CContourPoint** point, int& size, int mode);
+    Cnotch* FindNotchNear(double x, double y, Cpoint_type* position, CContourPoint** point, int& size,
+                          int mode);
     // A tool's click: flags 0x80 points, 0x40 notches (with 0x20 also those of internal
     // contours), 0x20 internal elements, 0x10 attached objects; the first hit ends the
     // pick (1) and is published in PickedPoint, PickedNotch and PickedPosition.
@@ -503,15 +506,15 @@ int CountStepsTo(const CContourPoint* target, const CContourPoint* start, const 
 std::string MakeNextName(const std::string& name);
 
 // Searches over the pieces on the board (the template piece skipped when asked).
-CContourPoint* FindPointNearAnyPiece(double x, double y, int& size, Celement** piece, int skipTemplate, int internal,
-                                     Ccont** internalContour, int visibleOnly);
-CContourPoint* NearestContourPointAnyPiece(double x, double y, Celement** piece, int skipTemplate, int internal,
-                                           Ccont** internalContour, int visibleOnly);
+CContourPoint* FindPointNearAnyPiece(double x, double y, int& size, Celement** piece, int skipTemplate,
+                                     int internal, Ccont** internalContour, int visibleOnly);
+CContourPoint* NearestContourPointAnyPiece(double x, double y, Celement** piece, int skipTemplate,
+                                           int internal, Ccont** internalContour, int visibleOnly);
 // The same at a board position in pixels.
-CContourPoint* FindPointNearAnyPieceDevice(int x, int y, int& size, Celement** piece, int skipTemplate, int internal,
-                                           Ccont** internalContour, int visibleOnly);
-CContourPoint* NearestContourPointAnyPieceDevice(int x, int y, Celement** piece, int skipTemplate, int internal,
-                                                 Ccont** internalContour, int visibleOnly);
+CContourPoint* FindPointNearAnyPieceDevice(int x, int y, int& size, Celement** piece, int skipTemplate,
+                                           int internal, Ccont** internalContour, int visibleOnly);
+CContourPoint* NearestContourPointAnyPieceDevice(int x, int y, Celement** piece, int skipTemplate,
+                                                 int internal, Ccont** internalContour, int visibleOnly);
 // The world length of a pick margin of p pixels on the board.
 double DefaultPickRadius();
 // The point of the current piece under a board position (the piece under it becomes

@@ -64,7 +64,8 @@ void MoveCarried(CContourPoint& p, double dx, double dy)
 {
     const CDesignContext& d = Design();
     const CGradedValueArray x = FilledTable(d.SizeCount, dx), y = FilledTable(d.SizeCount, dy);
-    const CGradedValueArray x2 = FilledTable(d.SecondSetSizeCount, dx), y2 = FilledTable(d.SecondSetSizeCount, dy);
+    const CGradedValueArray x2 = FilledTable(d.SecondSetSizeCount, dx),
+                            y2 = FilledTable(d.SecondSetSizeCount, dy);
     for (Cnotch* notch : p.GetNotches())
         notch->Translate(x, y, x2, y2);
     for (CAttachedObject* o = p.GetFirstAttached(); o; o = o->GetNextAttached())
@@ -173,7 +174,8 @@ void Celement::MoveRangeAtSize(CContourPoint* first, CContourPoint* last, int si
         return;
     Recalc(-1, 0);
     const int base = d.BaseSizeIndex;
-    const CGradedValueArray tx = OneSizeTable(d.SizeCount, size, dx), ty = OneSizeTable(d.SizeCount, size, dy);
+    const CGradedValueArray tx = OneSizeTable(d.SizeCount, size, dx),
+                            ty = OneSizeTable(d.SizeCount, size, dy);
     const CGradedValueArray none2 = OneSizeTable(d.SecondSetSizeCount, -1, 0.0);
     for (CContourPoint* p : Stretch(*this, first, last)) {
         if (size == base) {
@@ -220,9 +222,11 @@ void Celement::DragRangeProportionally(CContourPoint* first, CContourPoint* last
             phase = 1;
         double nx = p->GetX() + dx, ny = p->GetY() + dy;
         if (phase == 0)
-            MapPointBetweenAnchors(ax, ay, m1x, m1y, m1x + dx, m1y + dy, p->GetX(), p->GetY(), nx, ny, bx, by);
+            MapPointBetweenAnchors(ax, ay, m1x, m1y, m1x + dx, m1y + dy, p->GetX(), p->GetY(), nx, ny, bx,
+                                   by);
         else if (phase == 2)
-            MapPointBetweenAnchors(bx, by, m2x, m2y, m2x + dx, m2y + dy, p->GetX(), p->GetY(), nx, ny, ax, ay);
+            MapPointBetweenAnchors(bx, by, m2x, m2y, m2x + dx, m2y + dy, p->GetX(), p->GetY(), nx, ny, ax,
+                                   ay);
         MoveCarried(*p, nx - p->GetX(), ny - p->GetY());
         p->SetX(nx);
         p->SetY(ny);
@@ -269,8 +273,9 @@ void Celement::Move(double dx, double dy, int noRedraw)
         lines->Move(CPointType(dx, dy, 0));
 }
 
-void Celement::MovePerSize(const CGradedValueArray& dx, const CGradedValueArray& dy, const CGradedValueArray& dx2,
-                           const CGradedValueArray& dy2, int notches, int attachments, int noRedraw)
+void Celement::MovePerSize(const CGradedValueArray& dx, const CGradedValueArray& dy,
+                           const CGradedValueArray& dx2, const CGradedValueArray& dy2, int notches,
+                           int attachments, int noRedraw)
 {
     if (!noRedraw)
         Recalc(-1, 0);
@@ -297,7 +302,8 @@ void Celement::MovePerSize(const CGradedValueArray& dx, const CGradedValueArray&
         if (attachments)
             for (CAttachedObject* o = p->GetFirstAttached(); o; o = o->GetNextAttached())
                 o->ShiftPerSize({dx.GetData(), size_t(dx.GetCount())}, {dy.GetData(), size_t(dy.GetCount())},
-                                {dx2.GetData(), size_t(dx2.GetCount())}, {dy2.GetData(), size_t(dy2.GetCount())});
+                                {dx2.GetData(), size_t(dx2.GetCount())},
+                                {dy2.GetData(), size_t(dy2.GetCount())});
     }
     if (attachments)
         for (Cspecial_list* s = specials; s; s = s->GetNextSpecial())
@@ -310,8 +316,9 @@ void Celement::MovePerSize(const CGradedValueArray& dx, const CGradedValueArray&
 }
 
 void Celement::RotatePerSize(const CGradedValueArray& angle, const CGradedValueArray& angle2,
-                             const CGradedValueArray& cx, const CGradedValueArray& cy, const CGradedValueArray& cx2,
-                             const CGradedValueArray& cy2, int notches, int attachments, int noRedraw)
+                             const CGradedValueArray& cx, const CGradedValueArray& cy,
+                             const CGradedValueArray& cx2, const CGradedValueArray& cy2, int notches,
+                             int attachments, int noRedraw)
 {
     if (!noRedraw)
         Recalc(-1, 0);
@@ -326,7 +333,9 @@ void Celement::RotatePerSize(const CGradedValueArray& angle, const CGradedValueA
         extraValues[2] = e.y;
         extraValues[3] += a;
     }
-    auto sp = [](const CGradedValueArray& t) { return std::span<const double>(t.GetData(), size_t(t.GetCount())); };
+    auto sp = [](const CGradedValueArray& t) {
+        return std::span<const double>(t.GetData(), size_t(t.GetCount()));
+    };
     for (CContourPoint* p : points) {
         p->CPointPosition::RotatePerSize(angle.GetData(), angle2.GetData(), cx.GetData(), cy.GetData(),
                                          cx2.GetData(), cy2.GetData());
@@ -381,10 +390,12 @@ void Celement::Rotate(double angle, double cx, double cy, CContourPoint* first, 
         if (size == d.BaseSizeIndex)
             p->SetGradeAngle(p->GetGradeAngle() + angle);
         if (whole || !stretch) {
-            const CGradedValueArray a = size < 0 ? FilledTable(d.SizeCount, angle) : OneSizeTable(d.SizeCount, size, angle);
+            const CGradedValueArray a =
+                size < 0 ? FilledTable(d.SizeCount, angle) : OneSizeTable(d.SizeCount, size, angle);
             const CGradedValueArray a2 = FilledTable(d.SecondSetSizeCount, size < 0 ? angle : 0.0);
             const CGradedValueArray x = FilledTable(d.SizeCount, cx), y = FilledTable(d.SizeCount, cy);
-            const CGradedValueArray x2 = FilledTable(d.SecondSetSizeCount, cx), y2 = FilledTable(d.SecondSetSizeCount, cy);
+            const CGradedValueArray x2 = FilledTable(d.SecondSetSizeCount, cx),
+                                    y2 = FilledTable(d.SecondSetSizeCount, cy);
             for (Cnotch* notch : p->GetNotches())
                 notch->Rotate(a, a2, x, y, x2, y2);
         }
@@ -398,7 +409,8 @@ void Celement::Rotate(double angle, double cx, double cy, CContourPoint* first, 
     }
     if (whole)
         if (Celement* linked = GetLinkedPiece()) {
-            linked->Rotate(angle, cx, cy, linked->GetFirstPoint(), linked->GetLastPoint(), size, internals, stretch);
+            linked->Rotate(angle, cx, cy, linked->GetFirstPoint(), linked->GetLastPoint(), size, internals,
+                           stretch);
             linked->Recalc(-1, 0);
         }
     if (!internals)
@@ -435,7 +447,8 @@ void Celement::ScaleByPercent(double percent)
         for (Cnotch* notch : p->GetNotches())
             for (bool second : {false, true}) {
                 CNotchShape& shape = notch->Shape(second);
-                for (CGradedValueArray* t : {&shape.BaseX, &shape.BaseY, &shape.EndX, &shape.EndY, &shape.PointDistance})
+                for (CGradedValueArray* t :
+                     {&shape.BaseX, &shape.BaseY, &shape.EndX, &shape.EndY, &shape.PointDistance})
                     for (int i = 0; i < t->GetCount(); ++i)
                         (*t)[i] *= f;
             }

@@ -25,8 +25,8 @@ namespace {
 int SetSizeCount(bool second) { return second ? Design().SecondSetSizeCount : Design().SizeCount; }
 
 // Adds the polyline length from a to b in every size of both sets to a notch's distances.
-void AddPolylineToDistance(Cnotch& notch, const Ccont& contour, const CContourPoint* a, const CContourPoint* b,
-                           double sign)
+void AddPolylineToDistance(Cnotch& notch, const Ccont& contour, const CContourPoint* a,
+                           const CContourPoint* b, double sign)
 {
     for (bool second : {false, true}) {
         CGradedValueArray& d = notch.Shape(second).PointDistance;
@@ -38,7 +38,8 @@ void AddPolylineToDistance(Cnotch& notch, const Ccont& contour, const CContourPo
 // A notch exactly at its point keeps its place when notch angles follow the direction.
 bool NotchMayMove(const Cnotch& notch, bool keepAtPoint)
 {
-    return !keepAtPoint || std::fabs(notch.FirstSetShape.PointDistance.GetAt(Design().BaseSizeIndex)) > Design().Tolerance;
+    return !keepAtPoint ||
+           std::fabs(notch.FirstSetShape.PointDistance.GetAt(Design().BaseSizeIndex)) > Design().Tolerance;
 }
 
 // Moves the movable notches of `from` (from the last to the first) to the end of `to`.
@@ -116,9 +117,11 @@ void Ccont::MoveNotchesToGradePoints(int value, int valueFilter, int kind, int t
         std::vector<Cnotch*> taken;
         for (int i = notches.GetSize() - 1; i >= 0; --i) {
             Cnotch* notch = notches.GetAt(i);
-            if (!NotchMayMove(*notch, keepAtPoint) || (selectedOnly && !notch->Selected) || (number != -1 && notch->Kind != number) ||
+            if (!NotchMayMove(*notch, keepAtPoint) || (selectedOnly && !notch->Selected) ||
+                (number != -1 && notch->Kind != number) ||
                 (tensDigit != -1 && ModeCodeDigit(notch->ModeCode, 1) != tensDigit) ||
-                (kind != -1 && notch->ModeCode / 10000 != kind) || (valueFilter && notch->LayerIndex != value))
+                (kind != -1 && notch->ModeCode / 10000 != kind) ||
+                (valueFilter && notch->LayerIndex != value))
                 continue;
             notches.RemoveAt(i);
             taken.push_back(notch);
@@ -294,7 +297,8 @@ void Celement::NegateAxis(int axis, int keepNames)
         for (Cnotch* notch : p->GetNotches()) {
             for (bool set : {false, true}) {
                 CNotchShape& shape = notch->Shape(set);
-                CGradedValueArray* tables[2] = {xAxis ? &shape.BaseX : &shape.BaseY, xAxis ? &shape.EndX : &shape.EndY};
+                CGradedValueArray* tables[2] = {xAxis ? &shape.BaseX : &shape.BaseY,
+                                                xAxis ? &shape.EndX : &shape.EndY};
                 for (CGradedValueArray* t : tables)
                     for (int i = 0; i < t->GetCount(); ++i)
                         (*t)[i] = -(*t)[i];
@@ -338,7 +342,8 @@ void Celement::MirrorAcrossLinePerSize(const CGradedValueArray& x1, const CGrade
     MirrorPointOverLine(bx1, by1, bx2, by2, grainLine.x1, grainLine.y1, &grainLine.x1, &grainLine.y1);
     MirrorPointOverLine(bx1, by1, bx2, by2, grainLine.x2, grainLine.y2, &grainLine.x2, &grainLine.y2);
     if (extraValues[0] > 0.001) {
-        MirrorPointOverLine(bx1, by1, bx2, by2, extraValues[1], extraValues[2], &extraValues[1], &extraValues[2]);
+        MirrorPointOverLine(bx1, by1, bx2, by2, extraValues[1], extraValues[2], &extraValues[1],
+                            &extraValues[2]);
         extraValues[3] = 2.0 * std::atan2(by2 - by1, bx2 - bx1) - extraValues[3];
     }
     const CGradedValueArray px1 = Padded(x1), py1 = Padded(y1), px2 = Padded(x2), py2 = Padded(y2);
@@ -357,7 +362,9 @@ int Celement::IsSameAs(const Celement* other, int offsetKnown, double dx, double
 {
     if (!other || other->GetPointCount() != GetPointCount() || other->quantity != quantity)
         return 0;
-    auto differ = [](const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()) != 0; };
+    auto differ = [](const std::string& a, const std::string& b) {
+        return strcasecmp(a.c_str(), b.c_str()) != 0;
+    };
     if (differ(annotation, other->annotation) || differ(name, other->name) || differ(code, other->code))
         return 0;
     if (rotation != other->rotation || differ(material, other->material) || differ(quality, other->quality) ||

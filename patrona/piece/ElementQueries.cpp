@@ -45,16 +45,14 @@ std::vector<int> SearchSizes(int mode)
     return sizes;
 }
 
-std::vector<Ccont*> InternalContoursOf(Celement& piece)
-{
-    return InternalContourContainers(piece);
-}
+std::vector<Ccont*> InternalContoursOf(Celement& piece) { return InternalContourContainers(piece); }
 
 // The point of `contour` nearest (x, y) within r over the sizes; updates the best one.
 // `skip` leaves out the point at an index.
 template <class Skip>
-bool SearchContour(const Ccont& contour, double x, double y, double r, const std::vector<int>& sizes, Skip skip,
-                   CContourPoint*& best, int& bestSize, Cpoint_type& bestPosition, double& bestDistance)
+bool SearchContour(const Ccont& contour, double x, double y, double r, const std::vector<int>& sizes,
+                   Skip skip, CContourPoint*& best, int& bestSize, Cpoint_type& bestPosition,
+                   double& bestDistance)
 {
     bool found = false;
     for (int i = 0; i < contour.GetPointCount(); ++i) {
@@ -85,7 +83,8 @@ double DefaultPickRadius()
     if (p < 1 || p > 100)
         p = 5;
     const CDeviceMapping& view = BoardMapping();
-    return std::hypot(view.DeviceToWorldX(p) - view.DeviceToWorldX(0), view.DeviceToWorldY(p) - view.DeviceToWorldY(0));
+    return std::hypot(view.DeviceToWorldX(p) - view.DeviceToWorldX(0),
+                      view.DeviceToWorldY(p) - view.DeviceToWorldY(0));
 }
 
 // ---- point searches ---------------------------------------------------------------------
@@ -123,7 +122,8 @@ CContourPoint* Celement::FindPointNear(double x, double y, int& size, Cpoint_typ
             if ((visibleOnly && !c->IsVisible()) || (skipSelected && c->GetSelection() == -2))
                 continue;
             const auto selected = [&](int i) { return skipSelected && c->IsPointSelected(i + 1); };
-            if (SearchContour(c->Contour(), x, y, r, sizes, selected, best, bestSize, bestPosition, distance) &&
+            if (SearchContour(c->Contour(), x, y, r, sizes, selected, best, bestSize, bestPosition,
+                              distance) &&
                 internalContour)
                 *internalContour = &c->Contour();
         }
@@ -139,8 +139,8 @@ CContourPoint* Celement::FindPointNear(double x, double y, int& size, Cpoint_typ
 CContourPoint* Celement::FindPointNearDevice(int x, int y, int& size, double& distance)
 {
     const CDeviceMapping& view = BoardMapping();
-    return FindPointNear(view.DeviceToWorldX(x), view.DeviceToWorldY(y), size, nullptr, distance, 0, -1, 0, 0, nullptr,
-                         0);
+    return FindPointNear(view.DeviceToWorldX(x), view.DeviceToWorldY(y), size, nullptr, distance, 0, -1, 0, 0,
+                         nullptr, 0);
 }
 
 CContourPoint* Celement::FindPointNearWithin(double x, double y, int& size, double& distance, double radius,
@@ -149,8 +149,8 @@ CContourPoint* Celement::FindPointNearWithin(double x, double y, int& size, doub
     return FindPointNear(x, y, size, nullptr, distance, 0, radius, noBoundsTest, 0, nullptr, 0);
 }
 
-CContourPoint* FindPointNearAnyPiece(double x, double y, int& size, Celement** piece, int skipTemplate, int internal,
-                                     Ccont** internalContour, int visibleOnly)
+CContourPoint* FindPointNearAnyPiece(double x, double y, int& size, Celement** piece, int skipTemplate,
+                                     int internal, Ccont** internalContour, int visibleOnly)
 {
     CPieceArray* pieces = Design().PieceArray.get();
     CContourPoint* best = nullptr;
@@ -182,9 +182,10 @@ CContourPoint* FindPointNearAnyPiece(double x, double y, int& size, Celement** p
 
 // ---- line intersection ------------------------------------------------------------------
 
-CContourPoint* Celement::FindLineIntersection(double x1, double y1, double x2, double y2, double& outX, double& outY,
-                                              int size, CContourPoint* from, CContourPoint* to, int ray, int last,
-                                              const double* refX, const double* refY, int refIndex)
+CContourPoint* Celement::FindLineIntersection(double x1, double y1, double x2, double y2, double& outX,
+                                              double& outY, int size, CContourPoint* from, CContourPoint* to,
+                                              int ray, int last, const double* refX, const double* refY,
+                                              int refIndex)
 {
     if (!to)
         from = to = GetFirstPoint();
@@ -229,7 +230,8 @@ CContourPoint* Celement::FindLineIntersection(double x1, double y1, double x2, d
             if (c->GetSegmentIndex() < 0 || c->GetSegmentIndex() >= stretch)
                 continue;
             const double cx = c->GetX(), cy = c->GetY();
-            const bool qualifies = IsPointOnSegment(x1, y1, x2, y2, cx, cy) || IsPointOnSegment(x1, y1, cx, cy, x2, y2);
+            const bool qualifies =
+                IsPointOnSegment(x1, y1, x2, y2, cx, cy) || IsPointOnSegment(x1, y1, cx, cy, x2, y2);
             if (!qualifies || std::hypot(cx - x1, cy - y1) <= tolerance)
                 continue;
             const double d = std::hypot(cx - x2, cy - y2);
@@ -281,8 +283,8 @@ int Ccont::CountPointsBetween(const CContourPoint* from, const CContourPoint* to
     return count;
 }
 
-CContourPoint* Celement::PointAtDistanceFrom(CContourPoint* start, int size, double distance, double& remainder,
-                                             Cpoint_type& position)
+CContourPoint* Celement::PointAtDistanceFrom(CContourPoint* start, int size, double distance,
+                                             double& remainder, Cpoint_type& position)
 {
     CContourPath* path = GetSizePath(size);
     const int n = GetPointCount();
@@ -364,7 +366,8 @@ CContourPoint* SkipCoincident(const Ccont& contour, CContourPoint* r, int startI
     const int n = contour.GetPointCount();
     for (int i = 0; i < n; ++i) {
         CContourPoint* next = contour.GetNextPoint(r);
-        if (next->GetIndex() == startIndex || std::hypot(next->GetX() - r->GetX(), next->GetY() - r->GetY()) >= 0.001)
+        if (next->GetIndex() == startIndex ||
+            std::hypot(next->GetX() - r->GetX(), next->GetY() - r->GetY()) >= 0.001)
             break;
         r = next;
     }
@@ -373,7 +376,8 @@ CContourPoint* SkipCoincident(const Ccont& contour, CContourPoint* r, int startI
 
 }  // namespace
 
-CContourPoint* Ccont::NearestContourPoint(double x, double y, double& distance, CContourPath* path, int vertex)
+CContourPoint* Ccont::NearestContourPoint(double x, double y, double& distance, CContourPath* path,
+                                          int vertex)
 {
     if (!path)
         path = GetSizePath(Design().BaseSizeIndex);
@@ -395,8 +399,8 @@ CContourPoint* Ccont::NearestContourPoint(double x, double y, double& distance, 
 }
 
 CContourPoint* Celement::NearestContourPointWithInternal(double x, double y, double& distance, int internal,
-                                                         Ccont** internalContour, CContourPath* path, int vertex,
-                                                         int visibleOnly)
+                                                         Ccont** internalContour, CContourPath* path,
+                                                         int vertex, int visibleOnly)
 {
     (void)visibleOnly;
     if (internalContour)
@@ -424,8 +428,8 @@ CContourPoint* Celement::NearestContourPointWithInternal(double x, double y, dou
     return best;
 }
 
-CContourPoint* NearestContourPointAnyPiece(double x, double y, Celement** piece, int skipTemplate, int internal,
-                                           Ccont** internalContour, int visibleOnly)
+CContourPoint* NearestContourPointAnyPiece(double x, double y, Celement** piece, int skipTemplate,
+                                           int internal, Ccont** internalContour, int visibleOnly)
 {
     (void)visibleOnly;
     CPieceArray* pieces = Design().PieceArray.get();
@@ -498,7 +502,8 @@ void Celement::CollectRuleNames(std::vector<std::string>& names, int firstSet)
     for (CPointPosition* p : positions) {
         if (!p->IsGradePoint())
             continue;
-        const std::string& name = firstSet ? p->RuleLink().ruleName : p->GetSecondSetData().RuleLink().ruleName;
+        const std::string& name =
+            firstSet ? p->RuleLink().ruleName : p->GetSecondSetData().RuleLink().ruleName;
         if (name.empty())
             continue;
         bool known = false;
@@ -526,8 +531,8 @@ namespace {
 
 // The notch search over one contour in device pixels; `limit` is the squared distance to
 // beat and shrinks with every candidate.
-Cnotch* FindNotchOnContour(const Ccont& contour, double x, double y, int mode, double& limit, Cpoint_type* position,
-                           CContourPoint** point, int& size)
+Cnotch* FindNotchOnContour(const Ccont& contour, double x, double y, int mode, double& limit,
+                           Cpoint_type* position, CContourPoint** point, int& size)
 {
     const CDeviceMapping& view = BoardMapping();
     const double cx = view.WorldToDeviceXd(x), cy = view.WorldToDeviceYd(y);
@@ -543,8 +548,10 @@ Cnotch* FindNotchOnContour(const Ccont& contour, double x, double y, int mode, d
             for (int s : sizes) {
                 const double bx = shape.BaseX.GetAt(s), by = shape.BaseY.GetAt(s);
                 const double ex = shape.EndX.GetAt(s), ey = shape.EndY.GetAt(s);
-                const double db = std::pow(view.WorldToDeviceXd(bx) - cx, 2) + std::pow(view.WorldToDeviceYd(by) - cy, 2);
-                const double de = std::pow(view.WorldToDeviceXd(ex) - cx, 2) + std::pow(view.WorldToDeviceYd(ey) - cy, 2);
+                const double db =
+                    std::pow(view.WorldToDeviceXd(bx) - cx, 2) + std::pow(view.WorldToDeviceYd(by) - cy, 2);
+                const double de =
+                    std::pow(view.WorldToDeviceXd(ex) - cx, 2) + std::pow(view.WorldToDeviceYd(ey) - cy, 2);
                 const double d = std::min(db, de);
                 if (d < limit) {
                     limit = d;
@@ -573,7 +580,8 @@ double NotchPickLimit()
 
 }  // namespace
 
-Cnotch* Celement::FindNotchNear(double x, double y, Cpoint_type* position, CContourPoint** point, int& size, int mode)
+Cnotch* Celement::FindNotchNear(double x, double y, Cpoint_type* position, CContourPoint** point, int& size,
+                                int mode)
 {
     double limit = NotchPickLimit();
     return FindNotchOnContour(*this, x, y, mode, limit, position, point, size);
@@ -657,9 +665,8 @@ CContourPoint* PickPointAt(int x, int y, int& size, int hint, int noActivate, do
         return nullptr;
     const CDeviceMapping& view = BoardMapping();
     double found = 0;
-    CContourPoint* p =
-        current->FindPointNear(view.DeviceToWorldX(x), view.DeviceToWorldY(y), size, nullptr, found, 0, -1, 0, 0,
-                               nullptr, 0);
+    CContourPoint* p = current->FindPointNear(view.DeviceToWorldX(x), view.DeviceToWorldY(y), size, nullptr,
+                                              found, 0, -1, 0, 0, nullptr, 0);
     if (p && distance)
         *distance = found;
     return p;
@@ -672,18 +679,18 @@ void Celement::UpdateFixedDimensions(double a, double b)
             CallHook(ModelHooks().UpdateFixedDimension, *s, a, b);
 }
 
-CContourPoint* FindPointNearAnyPieceDevice(int x, int y, int& size, Celement** piece, int skipTemplate, int internal,
-                                           Ccont** internalContour, int visibleOnly)
+CContourPoint* FindPointNearAnyPieceDevice(int x, int y, int& size, Celement** piece, int skipTemplate,
+                                           int internal, Ccont** internalContour, int visibleOnly)
 {
     const CDeviceMapping& view = BoardMapping();
-    return FindPointNearAnyPiece(view.DeviceToWorldX(x), view.DeviceToWorldY(y), size, piece, skipTemplate, internal,
-                                 internalContour, visibleOnly);
+    return FindPointNearAnyPiece(view.DeviceToWorldX(x), view.DeviceToWorldY(y), size, piece, skipTemplate,
+                                 internal, internalContour, visibleOnly);
 }
 
-CContourPoint* NearestContourPointAnyPieceDevice(int x, int y, Celement** piece, int skipTemplate, int internal,
-                                                 Ccont** internalContour, int visibleOnly)
+CContourPoint* NearestContourPointAnyPieceDevice(int x, int y, Celement** piece, int skipTemplate,
+                                                 int internal, Ccont** internalContour, int visibleOnly)
 {
     const CDeviceMapping& view = BoardMapping();
-    return NearestContourPointAnyPiece(view.DeviceToWorldX(x), view.DeviceToWorldY(y), piece, skipTemplate, internal,
-                                       internalContour, visibleOnly);
+    return NearestContourPointAnyPiece(view.DeviceToWorldX(x), view.DeviceToWorldY(y), piece, skipTemplate,
+                                       internal, internalContour, visibleOnly);
 }

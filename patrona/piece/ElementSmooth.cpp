@@ -46,8 +46,8 @@ void MoveAttachedToPrevious(CContourPoint& from, CContourPoint& to)
 
 void TakeSeam(CContourPoint& to, const CContourPoint& from)
 {
-    SetSeamValues(to, from.GetSeamWidth(), from.GetCornerParam(), from.GetSeamFlag(), from.HasSecondSeamWidth(),
-                  from.GetSecondSeamWidth());
+    SetSeamValues(to, from.GetSeamWidth(), from.GetCornerParam(), from.GetSeamFlag(),
+                  from.HasSecondSeamWidth(), from.GetSecondSeamWidth());
     to.SetCornerType(from.GetCornerType());
 }
 
@@ -84,7 +84,8 @@ void Celement::RemoveCollinearPoints(double tolerance, int includeGrade, int kee
                 const Cpoint_type a = PositionAt(*p, size), c = PositionAt(*n, size);
                 if (!mRemoved && !Kept(*m, includeGrade)) {
                     const Cpoint_type b = PositionAt(*m, size);
-                    const bool nearLine = Distance(a, b) < tol || DistancePointLine(a.x, a.y, b.x, b.y, c.x, c.y) < tol;
+                    const bool nearLine =
+                        Distance(a, b) < tol || DistancePointLine(a.x, a.y, b.x, b.y, c.x, c.y) < tol;
                     const bool doublesBack = IsPointOnSegment(a.x, a.y, b.x, b.y, c.x, c.y, tol) ||
                                              IsPointOnSegment(c.x, c.y, b.x, b.y, a.x, a.y, tol);
                     if ((nearLine && doublesBack) || Distance(a, b) < tol) {

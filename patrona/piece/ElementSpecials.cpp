@@ -63,8 +63,7 @@ Cspecial_list* Celement::AddSpecial(Cspecial_list* list, int skipBaseLines, int 
         if (merge) {
             if (s->GetSpecialKind() == SpecialKindBaseLine)
                 continue;
-            if (s->GetSpecialKind() == SpecialKindContour &&
-                JoinInternalContourInto(*this, *s))
+            if (s->GetSpecialKind() == SpecialKindContour && JoinInternalContourInto(*this, *s))
                 continue;
         } else if (IsSkipped(*s, skipBaseLines, skipDimensions)) {
             continue;
@@ -257,7 +256,8 @@ int Celement::SortSpecials()
         GetSpecialAnchor(p, 1, &sx, &sy);
         double d = std::hypot(sx - cx, sy - cy);
         Cspecial_list* candidate = p;
-        for (Cspecial_list* q = p->GetNextSpecial(); q && GetSpecialSortKey(q) == key; q = q->GetNextSpecial()) {
+        for (Cspecial_list* q = p->GetNextSpecial(); q && GetSpecialSortKey(q) == key;
+             q = q->GetNextSpecial()) {
             GetSpecialAnchor(q, 1, &sx, &sy);
             const double dq = std::hypot(sx - cx, sy - cy);
             if (dq < d - 0.001) {

@@ -178,20 +178,11 @@ int CEqualPointSet::AddMember(CPointPosition* position, int kind, Ccont* contour
     return 1;
 }
 
-void CEqualPointSet::AppendMember(CEqualPoint* member)
-{
-    AppendRecord(Members, member);
-}
+void CEqualPointSet::AppendMember(CEqualPoint* member) { AppendRecord(Members, member); }
 
-void CEqualPointSet::UnlinkMember(CEqualPoint* member)
-{
-    UnlinkRecord(Members, member);
-}
+void CEqualPointSet::UnlinkMember(CEqualPoint* member) { UnlinkRecord(Members, member); }
 
-int CEqualPointSet::MemberCount() const
-{
-    return CountRecords(Members);
-}
+int CEqualPointSet::MemberCount() const { return CountRecords(Members); }
 
 void LinkEqualPointSet(CEqualPointSet* set, CEqualPointSet* after)
 {
@@ -222,8 +213,8 @@ void FreeEqualPointSets()
     }
 }
 
-CEqualPointSet* CreateEqualPointSet(int pieceIndex, Celement* piece, double x, double y, CEqualPointSet* after,
-                                    int includeMarked, Celement* cutLinePiece)
+CEqualPointSet* CreateEqualPointSet(int pieceIndex, Celement* piece, double x, double y,
+                                    CEqualPointSet* after, int includeMarked, Celement* cutLinePiece)
 {
     if (!piece)
         return nullptr;
@@ -339,8 +330,8 @@ int EqualPointSetsEqual(const CEqualPointSet* a, const CEqualPointSet* b)
     const CEqualPoint* p = a->Members;
     const CEqualPoint* q = b->Members;
     for (; p && q; p = p->Next, q = q->Next)
-        if (p->Kind != q->Kind || p->OwnerId != q->OwnerId || p->PointId != q->PointId || p->Index != q->Index ||
-            p->Position != q->Position || p->Contour != q->Contour)
+        if (p->Kind != q->Kind || p->OwnerId != q->OwnerId || p->PointId != q->PointId ||
+            p->Index != q->Index || p->Position != q->Position || p->Contour != q->Contour)
             return 0;
     return !p && !q ? 1 : 0;
 }
@@ -462,8 +453,8 @@ void CopyEqualPoints(Celement* source, Celement* target, Celement* targetCutLine
         if (ids.Match(std::abs(set->PieceId))) {
             ResolveEqualPointSet(*set, *source);
             if (const CPointPosition* p = FirstResolved(*set)) {
-                CEqualPointSet* copy = CreateEqualPointSet(set->PieceIndex, target, p->GetX() + dx, p->GetY() + dy,
-                                                           set, 1, targetCutLinePiece);
+                CEqualPointSet* copy = CreateEqualPointSet(set->PieceIndex, target, p->GetX() + dx,
+                                                           p->GetY() + dy, set, 1, targetCutLinePiece);
                 copy->PieceId = -copy->PieceId;
                 if (std::abs(set->PieceId) == ids.seam && targetCutLinePiece)
                     copy->PieceId = -targetCutLinePiece->GetId();
@@ -473,8 +464,8 @@ void CopyEqualPoints(Celement* source, Celement* target, Celement* targetCutLine
     }
 }
 
-void ShiftCopyEqualPoints(Celement* source, Celement* target, int pieceIndex, const double* dx, const double* dy,
-                          int mode)
+void ShiftCopyEqualPoints(Celement* source, Celement* target, int pieceIndex, const double* dx,
+                          const double* dy, int mode)
 {
     if (!source || !target || source == target || !source->GetPointCount())
         return;
@@ -530,8 +521,10 @@ void RecreateEqualPoints(const CEqualPointPositions& positions, int indexA, Cele
 {
     CEqualPointSet* after = equalPointSets;
     for (int i = 0; i < positions.Count(); ++i) {
-        CEqualPointSet* a = CreateEqualPointSet(indexA, pieceA, positions.X[i], positions.Y[i], after, 0, nullptr);
-        after = CreateEqualPointSet(indexB, pieceB, positions.X[i], positions.Y[i], a ? a : after, 0, nullptr);
+        CEqualPointSet* a =
+            CreateEqualPointSet(indexA, pieceA, positions.X[i], positions.Y[i], after, 0, nullptr);
+        after =
+            CreateEqualPointSet(indexB, pieceB, positions.X[i], positions.Y[i], a ? a : after, 0, nullptr);
         if (!after)
             after = a;
     }
@@ -581,7 +574,8 @@ CEqualPointSet* ReadEqualPointSet(FILE* file)
     auto* set = new CEqualPointSet;
     set->PieceId = ReadDesignLong(file);
     set->PieceIndex = ReadDesignInt(file);
-    while (!DesignReadFailedSince(mark) && ReadDesignByte(file) == MemberTag && !DesignReadFailedSince(mark)) {
+    while (!DesignReadFailedSince(mark) && ReadDesignByte(file) == MemberTag &&
+           !DesignReadFailedSince(mark)) {
         CEqualPoint* m = ReadEqualPoint(file);
         if (DesignReadFailedSince(mark)) {
             delete m;
@@ -632,8 +626,8 @@ void ValidateAfterRestore() { ValidateEqualPoints(0); }
 
 CUndoOp* NewEqualPointsUndoOp()
 {
-    return new CDesignBlockUndoOp({BlockTag, WriteEqualPoints, ReadEqualPoints, ValidateAfterRestore,
-                                   NewEqualPointsUndoOp});
+    return new CDesignBlockUndoOp(
+        {BlockTag, WriteEqualPoints, ReadEqualPoints, ValidateAfterRestore, NewEqualPointsUndoOp});
 }
 
 // ---- the model's services ---------------------------------------------------------------
@@ -731,8 +725,8 @@ struct Turn {
 void RotateScale(CPointPosition& p, const Turn& t, const Positions& about, bool scale)
 {
     if (scale)
-        p.RotateScalePerSize(t.angle.First(), t.angle.Second(), about.x.First(), about.y.First(), about.x.Second(),
-                             about.y.Second(), t.scale.First(), t.scale.Second());
+        p.RotateScalePerSize(t.angle.First(), t.angle.Second(), about.x.First(), about.y.First(),
+                             about.x.Second(), about.y.Second(), t.scale.First(), t.scale.Second());
     else
         p.RotatePerSize(t.angle.First(), t.angle.Second(), about.x.First(), about.y.First(), about.x.Second(),
                         about.y.Second());
@@ -852,7 +846,8 @@ int EnforceEqualPoints(int pieceIndex)
         if (!reference)
             continue;
         for (CEqualPoint* m = set->Members; m; m = m->Next) {
-            if (m == reference || !m->Position || !EqualPointPositionsDiffer(*m->Position, *reference->Position))
+            if (m == reference || !m->Position ||
+                !EqualPointPositionsDiffer(*m->Position, *reference->Position))
                 continue;
             if (!changed)
                 piece->Recalc(-1, 0, 0);

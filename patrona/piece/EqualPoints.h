@@ -66,8 +66,8 @@ void FreeEqualPointSets();
 // A set of the points at (x, y) (base size): the first matching outline grade point (or
 // the cut-line piece's; null cutLinePiece: the piece's own), the buttons there and one
 // grade point per internal contour; marked points only with includeMarked.
-CEqualPointSet* CreateEqualPointSet(int pieceIndex, Celement* piece, double x, double y, CEqualPointSet* after,
-                                    int includeMarked, Celement* cutLinePiece);
+CEqualPointSet* CreateEqualPointSet(int pieceIndex, Celement* piece, double x, double y,
+                                    CEqualPointSet* after, int includeMarked, Celement* cutLinePiece);
 // 1 when more than one member resolved against the piece.
 int ResolveEqualPointSet(CEqualPointSet& set, Celement& piece);
 void ResolveAllEqualPoints();
@@ -83,8 +83,8 @@ void RetargetEqualPoints(int oldPieceId, int newPieceId);
 void CopyEqualPoints(Celement* source, Celement* target, Celement* targetCutLinePiece);
 // mode 0 shifts; 4 mirrors top to bottom, any other mirrors left to right about the
 // source's first point. Null offsets: the target's first point minus the source's.
-void ShiftCopyEqualPoints(Celement* source, Celement* target, int pieceIndex, const double* dx, const double* dy,
-                          int mode);
+void ShiftCopyEqualPoints(Celement* source, Celement* target, int pieceIndex, const double* dx,
+                          const double* dy, int mode);
 // The spots of a piece's sets (removed with `remove`), to be made again on the two halves
 // of a cut piece.
 struct CEqualPointPositions {

@@ -180,8 +180,8 @@ int& DrawEqualSegments() { return drawEqualSegments; }
 
 // ---- members --------------------------------------------------------------------------
 
-CEqualSegment::CEqualSegment(Celement* piece, Cspecial_list* contour, int mirrored, int reversed, int anchorAtEnd,
-                             double factor, CEqualSegment* appendTo)
+CEqualSegment::CEqualSegment(Celement* piece, Cspecial_list* contour, int mirrored, int reversed,
+                             int anchorAtEnd, double factor, CEqualSegment* appendTo)
     : Mirrored(mirrored), Reversed(reversed), AnchorAtEnd(anchorAtEnd), Factor(factor)
 {
     if (appendTo) {
@@ -196,7 +196,8 @@ CEqualSegment::CEqualSegment(Celement* piece, Cspecial_list* contour, int mirror
     PieceIndex = ArrayCount();
     for (int i = 0; i < ArrayCount(); ++i) {
         Celement* entry = Pieces().GetAt(i);
-        if (entry == piece || (!contour && entry && entry->GetSeamSide() < 0 && entry->GetLinkedPiece() == piece)) {
+        if (entry == piece ||
+            (!contour && entry && entry->GetSeamSide() < 0 && entry->GetLinkedPiece() == piece)) {
             PieceIndex = i;
             break;
         }
@@ -217,8 +218,8 @@ CEqualSegment::CEqualSegment(Celement* piece, Cspecial_list* contour, int mirror
     PointCount = (last - first + n) % n + 1;
 }
 
-void CEqualSegment::Init(int pieceId, int contourId, int startPointId, int endPointId, int pointCount, int mirrored,
-                         int reversed, int anchorAtEnd, double factor)
+void CEqualSegment::Init(int pieceId, int contourId, int startPointId, int endPointId, int pointCount,
+                         int mirrored, int reversed, int anchorAtEnd, double factor)
 {
     PieceId = pieceId;
     ContourId = contourId;
@@ -367,10 +368,7 @@ CEqualSegmentSet::~CEqualSegmentSet()
     delete Reference;
 }
 
-void CEqualSegmentSet::AppendToList()
-{
-    AppendRecord(equalSegmentSets, this);
-}
+void CEqualSegmentSet::AppendToList() { AppendRecord(equalSegmentSets, this); }
 
 void CEqualSegmentSet::AppendMember(CEqualSegment* member)
 {
@@ -384,10 +382,7 @@ void CEqualSegmentSet::UnlinkMember(CEqualSegment* member)
         UnlinkRecord(Members, member);
 }
 
-int CEqualSegmentSet::MemberCount() const
-{
-    return CountRecords(Members);
-}
+int CEqualSegmentSet::MemberCount() const { return CountRecords(Members); }
 
 int CEqualSegmentSet::AddMember(Celement* piece, Cspecial_list* contour, int mirrored, int reversed,
                                 int anchorAtEnd)
@@ -415,7 +410,8 @@ int CEqualSegmentSet::AddMember(Celement* piece, Cspecial_list* contour, int mir
     return 1;
 }
 
-CEqualSegment* CEqualSegmentSet::FindMember(int pieceIndex, int contourIndex, int startIndex, int endIndex) const
+CEqualSegment* CEqualSegmentSet::FindMember(int pieceIndex, int contourIndex, int startIndex,
+                                            int endIndex) const
 {
     for (CEqualSegment* m = Members; m; m = m->Next)
         if (m->PieceIndex == pieceIndex && m->ContourIndex == contourIndex && m->StartIndex == startIndex &&
@@ -430,8 +426,8 @@ int CEqualSegmentSet::Locate(const CEqualSegment& member, Celement*& piece, Ccon
     return member.Locate(piece, contour, startIndex, endIndex);
 }
 
-int CEqualSegmentSet::LocateInPiece(const CEqualSegment& member, Celement& piece, Ccont*& contour, int& startIndex,
-                                    int& endIndex) const
+int CEqualSegmentSet::LocateInPiece(const CEqualSegment& member, Celement& piece, Ccont*& contour,
+                                    int& startIndex, int& endIndex) const
 {
     return member.LocateInPiece(piece, contour, startIndex, endIndex);
 }
@@ -574,7 +570,8 @@ void SkipEqualSegments(FILE* file)
     ForEachSetRecord(file, [&] { SkipEqualSegmentSet(file); });
 }
 
-CEqualSegmentSet* CreateEqualSegmentSet(const std::string& name, int kind, Celement* piece, Cspecial_list* contour)
+CEqualSegmentSet* CreateEqualSegmentSet(const std::string& name, int kind, Celement* piece,
+                                        Cspecial_list* contour)
 {
     if (name.empty() || !piece || piece->IsTemplate())
         return nullptr;
@@ -660,7 +657,6 @@ bool ModelPieceHasEqualSegments(const Celement& piece) { return piece.HasEqualSe
 
 void ModelSaveEqualSegmentsForUndo() { GetUndoManager()->SaveEqualSegments(); }
 
-
 void ModelJoinEqualSegments(Celement& copy, Celement& source, int mirrored)
 {
     CopyEqualSegmentsToPiece(source, copy, mirrored);
@@ -698,7 +694,10 @@ void ReverseEqualSegmentsOfPiece(Celement& piece, int pointCount)
         }
 }
 
-void ModelReverseEqualSegments(Celement& piece, int pointCount) { ReverseEqualSegmentsOfPiece(piece, pointCount); }
+void ModelReverseEqualSegments(Celement& piece, int pointCount)
+{
+    ReverseEqualSegmentsOfPiece(piece, pointCount);
+}
 
 void RetargetEqualSegments(const Celement& sourcePiece, Celement& targetPiece)
 {
@@ -748,7 +747,8 @@ void ReversePiece(Celement& piece)
     std::vector<CContourPoint*> points;
     for (int i = 0; i < n; ++i) {
         CContourPoint* p = piece.GetPointAt(i);
-        seams.push_back({p->GetSeamWidth(), p->GetSecondSeamWidth(), p->GetSeamFlag(), p->HasSecondSeamWidth()});
+        seams.push_back(
+            {p->GetSeamWidth(), p->GetSecondSeamWidth(), p->GetSeamFlag(), p->HasSecondSeamWidth()});
         points.push_back(p);
     }
     piece.RemoveAt(0, n);
@@ -871,7 +871,8 @@ uint32_t ReadEqualSegmentColour(const std::string& name)
 void WriteEqualSegmentColour(uint32_t colour, const std::string& name)
 {
     char value[40];
-    std::snprintf(value, sizeof value, "%u %u %u", colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+    std::snprintf(value, sizeof value, "%u %u %u", colour & 0xFF, (colour >> 8) & 0xFF,
+                  (colour >> 16) & 0xFF);
     platform::WriteProfileString(ColoursFile, "Colors", name, value);
 }
 
@@ -882,8 +883,8 @@ void RebuildEqualSegments() { UpdateEqualSegments(1); }
 
 CUndoOp* NewEqualSegmentsUndoOp()
 {
-    return new CDesignBlockUndoOp(
-        {BlockTag, WriteEqualSegments, ReadEqualSegmentsToResolve, RebuildEqualSegments, NewEqualSegmentsUndoOp});
+    return new CDesignBlockUndoOp({BlockTag, WriteEqualSegments, ReadEqualSegmentsToResolve,
+                                   RebuildEqualSegments, NewEqualSegmentsUndoOp});
 }
 
 // ---- mirrored pieces --------------------------------------------------------------------
@@ -907,7 +908,8 @@ int FindEqualSegmentPartner(const Celement& piece, const CContourPoint& point, C
         }
         if (!p)
             continue;
-        if (q->StartPointId == q->EndPointId || q->StartPointId != p->EndPointId || p->StartPointId != q->EndPointId)
+        if (q->StartPointId == q->EndPointId || q->StartPointId != p->EndPointId ||
+            p->StartPointId != q->EndPointId)
             return 0;
         const int other = q->EndPointId != id ? q->EndPointId : q->StartPointId;
         const int index = IndexOfPointId(piece, other);

@@ -17,12 +17,12 @@ class Cspecial_list;
 
 // The kinds; the letter is the one stored in designs.
 enum EqualSegmentKind {
-    EqualSegmentShapeOld = 0,          // 'N', any unknown kind
-    EqualSegmentShape = 1,             // 'S'
-    EqualSegmentBaseLength = 2,        // 'B'
-    EqualSegmentBaseProportion = -2,   // 'P'
-    EqualSegmentAllLengths = 3,        // 'L'
-    EqualSegmentAllProportions = -3,   // 'R'
+    EqualSegmentShapeOld = 0,         // 'N', any unknown kind
+    EqualSegmentShape = 1,            // 'S'
+    EqualSegmentBaseLength = 2,       // 'B'
+    EqualSegmentBaseProportion = -2,  // 'P'
+    EqualSegmentAllLengths = 3,       // 'L'
+    EqualSegmentAllProportions = -3,  // 'R'
 };
 char EqualSegmentKindLetter(int kind);
 int EqualSegmentKindFromLetter(int letter);

@@ -38,8 +38,8 @@ public:
     virtual void exp_polyline_line(double x, double y, const char* layer, const std::string& name) = 0;
     virtual void exp_polyline_spline(double x, double y, const char* layer, const std::string& name) = 0;
     virtual void exp_polyline_end() = 0;
-    virtual void exp_notch_astm(double px, double py, double bx, double by, double ex, double ey, double length,
-                                const char* notchLayer, const char* layer, int flip) = 0;
+    virtual void exp_notch_astm(double px, double py, double bx, double by, double ex, double ey,
+                                double length, const char* notchLayer, const char* layer, int flip) = 0;
     virtual void exp_arc(double cx, double cy, double r, double start, double end, const char* layer) = 0;
     // After a button or circle: its grading for AAMA and ASTM jobs (the job numbers the
     // points and writes their rule steps); other jobs write nothing.
@@ -47,10 +47,13 @@ public:
                                     double /*dy*/)
     {}
     // The same for a notch at its base position (AAMA and ASTM).
-    virtual void ExportNotchGrading(const Cnotch& /*notch*/, const char* /*layer*/, double /*dx*/, double /*dy*/) {}
+    virtual void ExportNotchGrading(const Cnotch& /*notch*/, const char* /*layer*/, double /*dx*/,
+                                    double /*dy*/)
+    {}
     // One notch of a contour point at a size, for the formats other than ASTM.
-    virtual void ExportNotch(const Ccont& /*contour*/, const CContourPoint& /*point*/, const Cnotch& /*notch*/,
-                             int /*size*/, double /*dx*/, double /*dy*/, const char* /*notchLayer*/)
+    virtual void ExportNotch(const Ccont& /*contour*/, const CContourPoint& /*point*/,
+                             const Cnotch& /*notch*/, int /*size*/, double /*dx*/, double /*dy*/,
+                             const char* /*notchLayer*/)
     {}
 
     // The job's settings read by the writers.

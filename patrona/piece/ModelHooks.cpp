@@ -10,14 +10,12 @@ CModelHooks& Hooks()
 }  // namespace
 
 CModelHooks& ModelHooks() { return Hooks(); }
-VELMORA_HOOK_TABLE(CModelHooks, ModelHooks,
-    WidenByPointLabels, PickMarginPixels,
-    SnapToSkewGrid,
-    WidenLargestPiece, WidenBoundsByInternals, SavePieceForUndo,
-    PointLabelsShown, GradeAnglesShown,
-    BoardView, BoardWindow, LoadResString, AppMessageBox, ActivatePiece, PlacePieceOnBoard, RefreshPieceList,
-    UpdateBoardExtent, InvalidatePiecesBarCell, UpdatePiecesBar, FirstShownPiecesBarCell,
-    SeamCornerDialog, AskSeamPartnerQuestion, PickPieceAt, AxisKindDialog, UpdateFixedDimension);
+VELMORA_HOOK_TABLE(CModelHooks, ModelHooks, WidenByPointLabels, PickMarginPixels, SnapToSkewGrid,
+                   WidenLargestPiece, WidenBoundsByInternals, SavePieceForUndo, PointLabelsShown,
+                   GradeAnglesShown, BoardView, BoardWindow, LoadResString, AppMessageBox, ActivatePiece,
+                   PlacePieceOnBoard, RefreshPieceList, UpdateBoardExtent, InvalidatePiecesBarCell,
+                   UpdatePiecesBar, FirstShownPiecesBarCell, SeamCornerDialog, AskSeamPartnerQuestion,
+                   PickPieceAt, AxisKindDialog, UpdateFixedDimension);
 
 void ResetModelHooks() { Hooks() = CModelHooks(); }
 

@@ -33,7 +33,6 @@ struct CModelHooks {
     // The pick margin in pixels (the SnapPixels setting).
     std::function<int()> PickMarginPixels;
 
-
     // Piece recalculation, drawing and editing of later parts.
     std::function<void(Celement& piece)> SnapToSkewGrid;
     std::function<void(Celement& piece)> WidenLargestPiece;
@@ -67,8 +66,8 @@ struct CModelHooks {
 
     // Cutting a piece in two: the seam corner dialog answers 1 when it cancelled
     // re-seaming.
-    std::function<int(Celement& piece, CContourPoint& a, CContourPoint& b, Celement& newPiece, CContourPoint& a2,
-                      CContourPoint& b2, const int corners[3], double width)>
+    std::function<int(Celement& piece, CContourPoint& a, CContourPoint& b, Celement& newPiece,
+                      CContourPoint& a2, CContourPoint& b2, const int corners[3], double width)>
         SeamCornerDialog;
 
     // Taking pieces off the board: the seam-partner question (answers 6, 7, 3; anything

@@ -31,7 +31,8 @@ struct CEqualSaves {
     {
         const Celement* linked = piece.GetLinkedPiece();
         const Celement* partner = piece.GetSeamPartner();
-        if (!segments && (ModelPieceHasEqualSegments(piece) || (linked && ModelPieceHasEqualSegments(*linked)))) {
+        if (!segments &&
+            (ModelPieceHasEqualSegments(piece) || (linked && ModelPieceHasEqualSegments(*linked)))) {
             ModelSaveEqualSegmentsForUndo();
             segments = true;
         }

@@ -316,8 +316,7 @@ void InsertGroupCopy(int afterIndex, Celement* source, int mirror)
     const bool withSegments = ModelPieceHasEqualSegments(segmentSource);
     if (withSegments) {
         ModelSaveEqualSegmentsForUndo();
-        ModelJoinEqualSegments(EqualSegmentPiece(*copy), segmentSource,
-                 mirror && pairAxis ? 1 : 0);
+        ModelJoinEqualSegments(EqualSegmentPiece(*copy), segmentSource, mirror && pairAxis ? 1 : 0);
     }
     const bool withPoints = ModelPieceHasEqualPoints(*source);
     if (withPoints) {

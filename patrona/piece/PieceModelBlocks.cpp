@@ -34,8 +34,8 @@ constexpr int TagInlineSimParams = 124;
 constexpr int TagInlineModelValues = 125;
 
 // The block tags in the order a record writes them, by kind of block.
-constexpr int ModelBlockTags[CPieceModelBlocks::Count] = {TagLineArray, TagTransform, TagSimParams, TagModelValues,
-                                                          TagSegments};
+constexpr int ModelBlockTags[CPieceModelBlocks::Count] = {TagLineArray, TagTransform, TagSimParams,
+                                                          TagModelValues, TagSegments};
 
 // Reads a block into the piece's blocks; false when its length is negative or runs past
 // the data.
@@ -70,7 +70,8 @@ bool ReadInlineModelBlock(FILE* file, Celement& piece, int tag)
         if (form.tag != tag)
             continue;
         CPieceModelBlocks& blocks = piece.GetModelBlocks();
-        if (!ReadInlineObjects(file, form.objects, DesignRecords().ObjectStreamVersion, blocks.bytes[form.kind]))
+        if (!ReadInlineObjects(file, form.objects, DesignRecords().ObjectStreamVersion,
+                               blocks.bytes[form.kind]))
             return false;
         blocks.present[form.kind] = true;
         if (form.kind == CPieceModelBlocks::Lines)
@@ -157,7 +158,8 @@ bool ReadPieceModelBlock(FILE* file, Celement& piece, int tag)
     case TagLineArray:
     case TagSegments:
         DesignRecords().DesignHasSharedModelData = 1;
-        return ReadModelBlock(file, piece, tag == TagLineArray ? CPieceModelBlocks::Lines : CPieceModelBlocks::Segments);
+        return ReadModelBlock(file, piece,
+                              tag == TagLineArray ? CPieceModelBlocks::Lines : CPieceModelBlocks::Segments);
     case TagTransform: return ReadModelBlock(file, piece, CPieceModelBlocks::Transform);
     case TagSimParams: return ReadModelBlock(file, piece, CPieceModelBlocks::SimParams);
     case TagModelValues: return ReadModelBlock(file, piece, CPieceModelBlocks::Values);
@@ -204,4 +206,3 @@ void AddOutlineElements(Celement& target, const Celement& outline, const std::ve
         }
     }
 }
-

@@ -93,7 +93,8 @@ int FindGroupPartner(int pieceIndex)
         return -1;
     const int group = const_cast<Celement*>(self)->GetPlacement().groupId;
     for (int i = 0; i < pieces->GetSize(); ++i)
-        if (Celement* e = pieces->GetAt(i); e && i != pieceIndex && e->IsOnBoard() && e->GetPlacement().groupId == group)
+        if (Celement* e = pieces->GetAt(i);
+            e && i != pieceIndex && e->IsOnBoard() && e->GetPlacement().groupId == group)
             return i;
     return -1;
 }

@@ -17,7 +17,7 @@ struct CGridSettings {
     double ySpacing = 0.0;
     double xAngle = 0.0;  // radians
     double yAngle = 0.0;
-    int flags = 0;        // GridXOn, GridYOn
+    int flags = 0;  // GridXOn, GridYOn
 };
 constexpr int GridXOn = 2;
 constexpr int GridYOn = 4;

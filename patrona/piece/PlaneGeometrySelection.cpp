@@ -16,8 +16,7 @@ CPlaneShellHooks& PlaneShellHooks()
     static CPlaneShellHooks hooks;
     return hooks;
 }
-VELMORA_HOOK_TABLE(CPlaneShellHooks, PlaneShellHooks,
-    SetStatusPaneTextId, CurrentSize);
+VELMORA_HOOK_TABLE(CPlaneShellHooks, PlaneShellHooks, SetStatusPaneTextId, CurrentSize);
 
 void ResetPlaneShellHooks() { PlaneShellHooks() = CPlaneShellHooks{}; }
 

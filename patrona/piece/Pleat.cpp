@@ -179,8 +179,8 @@ CContourPoint* CrossingPoint(Celement& piece, const COffsetLine& line, CContourP
     const int base = Design().BaseSizeIndex;
     Cpoint_type a, b;
     line.At(base, a, b);
-    CContourPoint* s = piece.FindLineIntersection(a.x, a.y, b.x, b.y, x, y, base, from, to, 0, last, nullptr,
-                                                  nullptr, 0);
+    CContourPoint* s =
+        piece.FindLineIntersection(a.x, a.y, b.x, b.y, x, y, base, from, to, 0, last, nullptr, nullptr, 0);
     if (!s)
         return nullptr;
     const double tol = Design().Tolerance;
@@ -211,7 +211,8 @@ int Steps(const Celement& piece, const CContourPoint* from, const CContourPoint*
 }
 
 // Inserts new points after `after` at the records' positions, in order; returns them.
-std::vector<CContourPoint*> InsertRecords(Celement& piece, CContourPoint* after, const std::vector<CPerSizeCoords>& records,
+std::vector<CContourPoint*> InsertRecords(Celement& piece, CContourPoint* after,
+                                          const std::vector<CPerSizeCoords>& records,
                                           const std::vector<int>& order, const std::vector<int>& curves)
 {
     const CDesignContext& d = Design();
@@ -256,7 +257,8 @@ std::vector<int> SymmetricCurveFlags(const Celement& piece, CContourPoint* start
 
 }  // namespace
 
-int InsertPleat(CContourPoint* p1, CContourPoint* p2, Celement& piece, double x, double b, CPleatResult& result)
+int InsertPleat(CContourPoint* p1, CContourPoint* p2, Celement& piece, double x, double b,
+                CPleatResult& result)
 {
     const CDesignContext& d = Design();
     const double tol = d.Tolerance;
@@ -439,7 +441,8 @@ int InsertPleatOneSide(CContourPoint* p1, CContourPoint* p2, Celement& piece, do
     if (w1 < 0.001 && w2 < 0.001)
         return 0;
     CPleatResult result;
-    const int ok = side ? InsertPleat(p1, p2, piece, w1, w2, result) : InsertPleat(p2, p1, piece, w2, w1, result);
+    const int ok =
+        side ? InsertPleat(p1, p2, piece, w1, w2, result) : InsertPleat(p2, p1, piece, w2, w1, result);
     if (!ok)
         return 0;
     MarkFold(piece, result.movedP1, result.movedP2);

@@ -6,10 +6,7 @@
 #include "platform/gdi.h"
 
 namespace {
-int Clamped(double v)
-{
-    return RoundToDevice(v < -32000.0 ? -32000.0 : v > 32000.0 ? 32000.0 : v);
-}
+int Clamped(double v) { return RoundToDevice(v < -32000.0 ? -32000.0 : v > 32000.0 ? 32000.0 : v); }
 }  // namespace
 
 void CPlotDrawTarget::LineToWorld(double x, double y, int)
@@ -59,7 +56,8 @@ void CExportDrawTarget::SetName(const char* name)
 void CExportDrawTarget::LineToWorld(double x, double y, int splineVertex)
 {
     if (m_block.NoPolyline)
-        m_block.exp_line(OutputPenX + m_dx, OutputPenY + m_dy, x + m_dx, y + m_dy, m_layer.c_str(), 0, m_name);
+        m_block.exp_line(OutputPenX + m_dx, OutputPenY + m_dy, x + m_dx, y + m_dy, m_layer.c_str(), 0,
+                         m_name);
     else if (splineVertex)
         m_block.exp_polyline_spline(x + m_dx, y + m_dy, m_layer.c_str(), m_name);
     else

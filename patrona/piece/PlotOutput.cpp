@@ -42,8 +42,7 @@ CPlotOutputHooks& PlotOutputHooks()
     static CPlotOutputHooks hooks;
     return hooks;
 }
-VELMORA_HOOK_TABLE(CPlotOutputHooks, PlotOutputHooks,
-    CutNotch);
+VELMORA_HOOK_TABLE(CPlotOutputHooks, PlotOutputHooks, CutNotch);
 
 double CPlotSession::GetSmoothTolerance() const
 {
@@ -52,7 +51,10 @@ double CPlotSession::GetSmoothTolerance() const
     return parms->SmoothNumerator() / parms->SmoothDenominator();
 }
 
-double GetPlotSmoothTolerance() { return CurrentPlotSession ? CurrentPlotSession->GetSmoothTolerance() : 0.0; }
+double GetPlotSmoothTolerance()
+{
+    return CurrentPlotSession ? CurrentPlotSession->GetSmoothTolerance() : 0.0;
+}
 
 void BeginPlotSmoothing(int capacity, double tolerance)
 {

@@ -19,9 +19,9 @@ public:
     virtual ~CPlotParms() = default;
     virtual int SelectTool(int layer, int number) = 0;  // pSelectTool
     virtual void Notch(double x1, double y1, double x2, double y2, double width, int kind, int flag1,
-                       int flag2) = 0;                   // pNotch
-    virtual void SetSmooth(int state) = 0;               // pSetSmooth
-    virtual int FileFormat() const = 0;                  // the device type code
+                       int flag2) = 0;      // pNotch
+    virtual void SetSmooth(int state) = 0;  // pSetSmooth
+    virtual int FileFormat() const = 0;     // the device type code
     // The two parameters whose ratio is the smoothing tolerance.
     virtual double SmoothNumerator() const = 0;
     virtual double SmoothDenominator() const = 0;
@@ -74,8 +74,8 @@ constexpr int CutterDeviceType = 51;
 // forward, 0 backward), the mode (0 whole cut, 1 a cut that ends on a later segment, 2 the
 // rest of such a cut), the cut's start and end points and the overcut flag.
 struct CPlotOutputHooks {
-    std::function<void(platform::DC* dc, int direction, int mode, const Cpoint_type& start, const Cpoint_type& end,
-                       int m19)>
+    std::function<void(platform::DC* dc, int direction, int mode, const Cpoint_type& start,
+                       const Cpoint_type& end, int m19)>
         CutNotch;
 };
 CPlotOutputHooks& PlotOutputHooks();

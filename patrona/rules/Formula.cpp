@@ -137,7 +137,8 @@ int CFormulaParser::Lex(double& val)
             val = LookUp(name);
             return TokNumber;
         }
-        std::fprintf(stderr, "Unknown character '%c' (0x%x)\n", c, static_cast<unsigned>(static_cast<unsigned char>(c)));
+        std::fprintf(stderr, "Unknown character '%c' (0x%x)\n", c,
+                     static_cast<unsigned>(static_cast<unsigned char>(c)));
         ++pos;
     }
 }

@@ -120,7 +120,8 @@ std::string ReadQuorra(const std::string& key, const char* fallback)
 }
 
 // A stored length in cm; none when absent, unreadable or negative.
-std::optional<double> StandardLength(const std::string& country, const std::string& size, const std::string& name)
+std::optional<double> StandardLength(const std::string& country, const std::string& size,
+                                     const std::string& name)
 {
     std::string text = ReadQuorra("Measure of " + country + " " + size + " " + name, "");
     int unit = 2;
@@ -140,8 +141,8 @@ std::optional<double> StandardLength(const std::string& country, const std::stri
 
 }  // namespace
 
-void FillStandardMeasures(CMeasureTable& table, int column, const std::string& country, const std::string& size,
-                          int all)
+void FillStandardMeasures(CMeasureTable& table, int column, const std::string& country,
+                          const std::string& size, int all)
 {
     const std::string c = country.empty() ? ReadQuorra("Country", "USA") : country;
     const std::string s = size.empty() ? ReadQuorra("Size", "12") : size;

@@ -52,5 +52,5 @@ void ResetMeasureTable(CMeasureTable& table);
 // <name>", a length with MM, CM or INCH, centimetres without a word) into a column, as
 // centimetres; an empty country or size is the stored "Country" ("USA") or "Size" ("12").
 // With all 0 only empty values are filled; an unset measure keeps its value.
-void FillStandardMeasures(CMeasureTable& table, int column, const std::string& country, const std::string& size,
-                          int all);
+void FillStandardMeasures(CMeasureTable& table, int column, const std::string& country,
+                          const std::string& size, int all);

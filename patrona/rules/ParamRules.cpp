@@ -70,7 +70,10 @@ bool CPdElemPoint::GetPositionAtSize(int atSize, CPdPoint& out) const
 }
 
 bool CPdElemPoint::GetPosition(CPdPoint& out) const { return GetPositionAtSize(size, out); }
-bool CPdElemPoint::GetBasePosition(CPdPoint& out) const { return GetPositionAtSize(Design().BaseSizeIndex, out); }
+bool CPdElemPoint::GetBasePosition(CPdPoint& out) const
+{
+    return GetPositionAtSize(Design().BaseSizeIndex, out);
+}
 
 void CPdElemPoint::SetPosition(const CPdPoint& p) const
 {
@@ -191,7 +194,8 @@ int LengthMethodOfRuleCode(int method)
 
 }  // namespace
 
-void CPdElemContour::SetLength(const CPdElemPoint& e1, const CPdElemPoint& e2, double length, int method) const
+void CPdElemContour::SetLength(const CPdElemPoint& e1, const CPdElemPoint& e2, double length,
+                               int method) const
 {
     CContourPoint* a = e1.GetContourPoint();
     CContourPoint* b = e2.GetContourPoint();
@@ -238,8 +242,7 @@ CParamRuleHooks& ParamRuleHooks()
     static CParamRuleHooks hooks;
     return hooks;
 }
-VELMORA_HOOK_TABLE(CParamRuleHooks, ParamRuleHooks,
-    EditFixedRule, EditMeasureValues);
+VELMORA_HOOK_TABLE(CParamRuleHooks, ParamRuleHooks, EditFixedRule, EditMeasureValues);
 
 void ResetParamRuleHooks()
 {

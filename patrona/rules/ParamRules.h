@@ -131,7 +131,8 @@ public:
     virtual int GetCount() const = 0;
     // The first index after `from` (wrapping, `from` itself last) fixed on the axes; -1.
     virtual int NextFixed(int from, int axes) const = 0;
-    virtual void SetLength(const CPdElemPoint& e1, const CPdElemPoint& e2, double length, int method) const = 0;
+    virtual void SetLength(const CPdElemPoint& e1, const CPdElemPoint& e2, double length,
+                           int method) const = 0;
     virtual double GetLength(const CPdElemPoint& e1, const CPdElemPoint& e2) const = 0;
     virtual CPdElemPoint ElementAt(int index) const = 0;
     virtual CPdElemPoint ElementLike(const CPdElemPoint& e) const = 0;
@@ -186,7 +187,8 @@ public:
     int IsApplied() const { return applied; }
     void SetApplied(int flag) { applied = flag; }
     // 1 when it fixed one free axis of one of its elements.
-    virtual int SeedFix(const CPdElemContour& contour, int axes, int needOtherAxis, int anyKind, int level) = 0;
+    virtual int SeedFix(const CPdElemContour& contour, int axes, int needOtherAxis, int anyKind,
+                        int level) = 0;
     virtual void SetObject(const CPdElemContour& contour) = 0;
 
 protected:

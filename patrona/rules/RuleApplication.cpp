@@ -166,7 +166,8 @@ void CollectRuleVariables(CMeasureTable& values, int size)
             // A copied dimension may still name the piece it was copied from.
             CPdFixedRule& rule = dim->GetRule();
             rule.SetSize(piece, base);
-            CMeasureRecord* made = rule.RegisterVariable(CPdElemContour(piece, size < 0 ? base : size), values);
+            CMeasureRecord* made =
+                rule.RegisterVariable(CPdElemContour(piece, size < 0 ? base : size), values);
             if (size == -1 && made)
                 for (int k = 0; k < design.SizeCount && k < MeasureColumnCount; ++k)
                     if (k != base)

@@ -53,7 +53,8 @@ int RuleAxisMask(int kind) { return kind == 1 ? RuleAxisX : kind == 2 ? RuleAxis
 
 CPdFixedRule::CPdFixedRule(int kind, const CPdElemPoint& first, const CPdElemPoint& second, double offset,
                            const std::string& formula, bool noValue, bool bracket)
-    : kind(kind), offset(offset), first(first), second(second), formula(formula), noValue(noValue), bracket(bracket)
+    : kind(kind), offset(offset), first(first), second(second), formula(formula), noValue(noValue),
+      bracket(bracket)
 {}
 
 void CPdFixedRule::SetSize(Celement* piece, int size)
@@ -62,7 +63,10 @@ void CPdFixedRule::SetSize(Celement* piece, int size)
     second.Bind(piece, size);
 }
 
-void CPdFixedRule::SetObject(const CPdElemContour& contour) { SetSize(contour.GetPiece(), contour.GetSize()); }
+void CPdFixedRule::SetObject(const CPdElemContour& contour)
+{
+    SetSize(contour.GetPiece(), contour.GetSize());
+}
 
 double CPdFixedRule::Measure(int size) const
 {
@@ -73,7 +77,8 @@ double CPdFixedRule::Measure(int size) const
     case 1: return std::fabs(b.x - a.x);
     case 2: return std::fabs(b.y - a.y);
     case 3: return a.Distance(b);
-    default: return GetContourDistance(*first.GetPiece(), size, first.GetContourPoint(), second.GetContourPoint());
+    default:
+        return GetContourDistance(*first.GetPiece(), size, first.GetContourPoint(), second.GetContourPoint());
     }
 }
 
@@ -134,7 +139,8 @@ int CPdFixedRule::Apply(const CPdElemContour& src, const CPdElemContour& dst, CM
     if (phase == 0)
         admitted = kind == 1 || kind == 2;
     else if (phase == 1)
-        admitted = (kind == 3 || kind == 5 || kind == 6) && (moving.IsFixed(RuleAxisX) || moving.IsFixed(RuleAxisY));
+        admitted =
+            (kind == 3 || kind == 5 || kind == 6) && (moving.IsFixed(RuleAxisX) || moving.IsFixed(RuleAxisY));
     else if (phase == 2)
         admitted = kind == 4;
     if (action == Nothing || !admitted)
@@ -228,8 +234,8 @@ int CPdFixedRule::SeedFix(const CPdElemContour& contour, int axes, int needOther
 
 // ---- proportional rules -------------------------------------------------------------------------
 
-int CPdPropRule::Apply(const CPdElemContour& src, const CPdElemContour& dst, CMeasureTable&, const CMeasureTable&,
-                       int, int level)
+int CPdPropRule::Apply(const CPdElemContour& src, const CPdElemContour& dst, CMeasureTable&,
+                       const CMeasureTable&, int, int level)
 {
     const int m = RuleAxisMask(kind);
     const CPdElemPoint e1 = dst.ElementLike(first), e2 = dst.ElementLike(second);
@@ -258,11 +264,11 @@ int CPdPropRule::Apply(const CPdElemContour& src, const CPdElemContour& dst, CMe
 int CPdPropRule::SeedFix(const CPdElemContour& contour, int axes, int needOtherAxis, int, int level)
 {
     const CPdElemPoint a = contour.ElementLike(first), b = contour.ElementLike(second);
-    if ((axes & RuleAxisX) &&
-        (SeedFixElement(a, RuleAxisX, needOtherAxis, level) || SeedFixElement(a, RuleAxisY, needOtherAxis, level)))
+    if ((axes & RuleAxisX) && (SeedFixElement(a, RuleAxisX, needOtherAxis, level) ||
+                               SeedFixElement(a, RuleAxisY, needOtherAxis, level)))
         return 1;
-    if ((axes & RuleAxisY) &&
-        (SeedFixElement(b, RuleAxisX, needOtherAxis, level) || SeedFixElement(b, RuleAxisY, needOtherAxis, level)))
+    if ((axes & RuleAxisY) && (SeedFixElement(b, RuleAxisX, needOtherAxis, level) ||
+                               SeedFixElement(b, RuleAxisY, needOtherAxis, level)))
         return 1;
     return 0;
 }
@@ -283,10 +289,13 @@ void CPdBlockRule::SetSize(Celement* piece, int size)
         e.Bind(piece, size);
 }
 
-void CPdBlockRule::SetObject(const CPdElemContour& contour) { SetSize(contour.GetPiece(), contour.GetSize()); }
+void CPdBlockRule::SetObject(const CPdElemContour& contour)
+{
+    SetSize(contour.GetPiece(), contour.GetSize());
+}
 
-int CPdBlockRule::Apply(const CPdElemContour& src, const CPdElemContour& dst, CMeasureTable&, const CMeasureTable&,
-                        int, int level)
+int CPdBlockRule::Apply(const CPdElemContour& src, const CPdElemContour& dst, CMeasureTable&,
+                        const CMeasureTable&, int, int level)
 {
     const int m = RuleAxisMask(kind);
     const CPdElemPoint* anchor = nullptr;

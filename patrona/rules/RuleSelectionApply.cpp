@@ -125,8 +125,8 @@ int SpreadRuleRow(int k, int points, int rows, int first)
     return first + static_cast<int>(std::trunc(double(k) * double(rows - 1) / double(points - 1) + 0.45));
 }
 
-void RuleRowsOfGridBlock(bool readable, int firstColumn, int lastColumn, int firstRow, int lastRow, int& first,
-                         int& last)
+void RuleRowsOfGridBlock(bool readable, int firstColumn, int lastColumn, int firstRow, int lastRow,
+                         int& first, int& last)
 {
     if (!readable || (firstColumn == lastColumn && firstRow == lastRow)) {
         first = 0;
@@ -156,8 +156,8 @@ int ApplyRuleToSelectedPoints(const CGradeRule* rule, int first, int last)
     piece->Recalc(-1, 0, 0);
 
     CPositionList touched;
-    const bool applied =
-        first < last ? ApplyRows(*piece, *rule, first, last, touched) : ApplyOneRow(*piece, *rule, first, touched);
+    const bool applied = first < last ? ApplyRows(*piece, *rule, first, last, touched)
+                                      : ApplyOneRow(*piece, *rule, first, touched);
     if (!applied) {
         undo->CancelStep();
         return 0;

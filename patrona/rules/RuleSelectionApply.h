@@ -19,8 +19,8 @@ int SpreadRuleRow(int k, int points, int rows, int first);
 // The rule rows a block of the rule points grid names: row r shows in columns 2r + 1
 // (x) and 2r + 2 (y). A selection that cannot be read, or a single cell, gives every row
 // (first 0, last -1).
-void RuleRowsOfGridBlock(bool readable, int firstColumn, int lastColumn, int firstRow, int lastRow, int& first,
-                         int& last);
+void RuleRowsOfGridBlock(bool readable, int firstColumn, int lastColumn, int firstRow, int lastRow,
+                         int& first, int& last);
 
 // Rows first..last (-1: the rule's last row) of the rule applied to the selected points
 // of the current piece. Several rows go to the selected grade points in contour order

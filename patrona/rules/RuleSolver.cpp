@@ -89,7 +89,8 @@ void RemapRunPerAxis(const CPdElemContour& src, const CPdElemContour& dst, int a
     for (int i : Between(dst.GetCount(), a, b)) {
         const CPdPoint R = PositionOf(src, i);
         SetBaseXY(dst, i,
-                  {A2.x + (R.x - A.x) * (B2.x - A2.x) / (B.x - A.x), A2.y + (R.y - A.y) * (B2.y - A2.y) / (B.y - A.y)});
+                  {A2.x + (R.x - A.x) * (B2.x - A2.x) / (B.x - A.x),
+                   A2.y + (R.y - A.y) * (B2.y - A2.y) / (B.y - A.y)});
     }
 }
 
@@ -114,7 +115,8 @@ void RemapRunSimilar(const CPdElemContour& src, const CPdElemContour& dst, int a
 // The levels of the working copy's points, worked on apart from the points.
 class CLevelGroups {
 public:
-    CLevelGroups(const CPdElemContour& dst, int levelCount) : grp(static_cast<size_t>(std::max(levelCount, 0)) + 1, 0)
+    CLevelGroups(const CPdElemContour& dst, int levelCount)
+        : grp(static_cast<size_t>(std::max(levelCount, 0)) + 1, 0)
     {
         for (int i = 0; i < dst.GetCount(); ++i) {
             const CContourPoint* p = dst.ElementAt(i).GetContourPoint();
@@ -161,8 +163,8 @@ public:
                 const std::array<int, 4> v{lx[a], ly[a], lx[b], ly[b]};
                 if ((v[0] == v[1] && v[1] == v[2] && v[2] == v[3]) || (!v[0] && !v[1] && !v[2] && !v[3]))
                     continue;
-                const size_t at = static_cast<size_t>(std::find_if(v.begin(), v.end(), [](int l) { return l != 0; }) -
-                                                      v.begin());
+                const size_t at = static_cast<size_t>(
+                    std::find_if(v.begin(), v.end(), [](int l) { return l != 0; }) - v.begin());
                 const int g = v[at];
                 for (size_t k = 0; k < 4; ++k)
                     if (k != at)
@@ -187,7 +189,8 @@ public:
                 bool any = false;
                 for (size_t i = 0; i < levels.size(); ++i)
                     if (levels[i] == static_cast<int>(j)) {
-                        const CPdPoint s = PositionOf(src, static_cast<int>(i)), w = PositionOf(dst, static_cast<int>(i));
+                        const CPdPoint s = PositionOf(src, static_cast<int>(i)),
+                                       w = PositionOf(dst, static_cast<int>(i));
                         const double d = axis == RuleAxisX ? s.x - w.x : s.y - w.y;
                         lo = any ? std::min(lo, d) : d;
                         hi = any ? std::max(hi, d) : d;

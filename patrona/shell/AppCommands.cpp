@@ -173,24 +173,31 @@ void RegisterAppCommands()
     auto always = [](platform::CommandUI&) {};
     RegisterShellCommand(AppCmdAbout, OnAbout, always);
     for (int id : {AppCmdHelpIndex, AppCmdHelpFinder})
-        RegisterShellCommand(id, [] { ShowHelp(1); }, always);
+        RegisterShellCommand(
+            id, [] { ShowHelp(1); }, always);
     for (int id : {AppCmdHelpUsing, AppCmdContextHelp})
-        RegisterShellCommand(id, [] { ShowHelp(70000); }, always);
-    RegisterShellCommand(AppCmdWebHome, [] {
-        if (WebSupport())
-            WebSupport()->OnWebHome();
-    }, always);
-    RegisterShellCommand(AppCmdWebSupport, [] {
-        if (WebSupport())
-            WebSupport()->OnWebSupport();
-    }, always);
+        RegisterShellCommand(
+            id, [] { ShowHelp(70000); }, always);
+    RegisterShellCommand(
+        AppCmdWebHome,
+        [] {
+            if (WebSupport())
+                WebSupport()->OnWebHome();
+        },
+        always);
+    RegisterShellCommand(
+        AppCmdWebSupport,
+        [] {
+            if (WebSupport())
+                WebSupport()->OnWebSupport();
+        },
+        always);
     RegisterShellCommand(AppCmdMailDesign, OnMailDesign,
                          [](platform::CommandUI& ui) { ui.enabled = CanMailDesign(); });
-    RegisterShellCommand(AppCmdTipOfTheDay, OnTipOfTheDay,
-                         [](platform::CommandUI& ui) {
-                             std::vector<std::string> tips;
-                             ui.enabled = ReadTipFile(TipFilePath(), tips);
-                         });
+    RegisterShellCommand(AppCmdTipOfTheDay, OnTipOfTheDay, [](platform::CommandUI& ui) {
+        std::vector<std::string> tips;
+        ui.enabled = ReadTipFile(TipFilePath(), tips);
+    });
 }
 
 void ResetAppCommands()

@@ -21,10 +21,17 @@ namespace {
 constexpr const char* SizesSection = "ColorsSizes";
 constexpr const char* ModeSection = "ColorsMode";
 
-constexpr int ModeKeyStringIds[ColourModeEntryCount] = {58465, 60341, 58427, 58428, 58464, 58462, 58430, 58431, 60399};
-constexpr const char* ModeKeyFallbacks[ColourModeEntryCount] = {
-    "Colour mode pieces", "Colour mode second", "Kind 1", "Kind 0", "Colour mode four",
-    "Colour mode five",   "Kind 2",             "Kind 3", "Kind 9"};
+constexpr int ModeKeyStringIds[ColourModeEntryCount] = {58465, 60341, 58427, 58428, 58464,
+                                                        58462, 58430, 58431, 60399};
+constexpr const char* ModeKeyFallbacks[ColourModeEntryCount] = {"Colour mode pieces",
+                                                                "Colour mode second",
+                                                                "Kind 1",
+                                                                "Kind 0",
+                                                                "Colour mode four",
+                                                                "Colour mode five",
+                                                                "Kind 2",
+                                                                "Kind 3",
+                                                                "Kind 9"};
 
 struct CColourState {
     CColourMode mode;
@@ -52,8 +59,8 @@ int ParseColour(const std::string& value, uint32_t& colour, int& style)
 std::string FormatColour(uint32_t colour, int style)
 {
     char text[64];
-    std::snprintf(text, sizeof text, "%u %u %u %d", colour & 0xFFu, (colour >> 8) & 0xFFu, (colour >> 16) & 0xFFu,
-                  style);
+    std::snprintf(text, sizeof text, "%u %u %u %d", colour & 0xFFu, (colour >> 8) & 0xFFu,
+                  (colour >> 16) & 0xFFu, style);
     return text;
 }
 
@@ -72,8 +79,10 @@ void LoadSizeColour(CSizeRecord& record)
     const std::string name = record.GetName();
     uint32_t colour = 0;
     int style = 0;
-    const int n = name.empty() ? 0 : ParseColour(platform::GetProfileString(platform::kVelmoraIni, SizesSection, name),
-                                                 colour, style);
+    const int n = name.empty()
+                      ? 0
+                      : ParseColour(platform::GetProfileString(platform::kVelmoraIni, SizesSection, name),
+                                    colour, style);
     if (n == 3) {
         style = 0;
         platform::WriteProfileString(platform::kVelmoraIni, SizesSection, name, FormatColour(colour, 0));
@@ -112,7 +121,8 @@ void LoadColourModeEntries()
         const char* fallback = "0 0 0";
         if (MariloEdition())
             fallback = i == 0 ? "255 255 64" : i == 1 ? "0 255 255" : "255 255 255";
-        std::string value = platform::GetProfileString(platform::kVelmoraIni, ModeSection, ColourModeKey(i), fallback);
+        std::string value =
+            platform::GetProfileString(platform::kVelmoraIni, ModeSection, ColourModeKey(i), fallback);
         uint32_t colour = 0;
         int style = 0;
         if (ParseColour(value, colour, style) < 3)

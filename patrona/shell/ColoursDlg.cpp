@@ -24,8 +24,8 @@ constexpr const char* StyleFallbacks[5] = {"Solid", "Dash", "Dot", "Dash dot", "
 std::string ColourText(uint32_t colour, int style)
 {
     char text[64];
-    std::snprintf(text, sizeof text, "%u %u %u %d", colour & 0xFFu, (colour >> 8) & 0xFFu, (colour >> 16) & 0xFFu,
-                  style);
+    std::snprintf(text, sizeof text, "%u %u %u %d", colour & 0xFFu, (colour >> 8) & 0xFFu,
+                  (colour >> 16) & 0xFFu, style);
     return text;
 }
 
@@ -80,9 +80,10 @@ bool CColoursDlg::OneSize() const { return Design().SizeCount == 1; }
 platform::DialogTemplate CColoursDlg::BuildTemplate() const
 {
     platform::DialogTemplate t{"Colours", {0, 0, 560, 380}, {}, false};
-    AddControl(t, SizesRadio, ControlKind::RadioButton,
-               LoadResText(OneSize() ? PieceNamesListStringId : SizesListStringId, OneSize() ? "Pieces" : "Sizes"),
-               {10, 10, 130, 30}, platform::kStyleGroup);
+    AddControl(
+        t, SizesRadio, ControlKind::RadioButton,
+        LoadResText(OneSize() ? PieceNamesListStringId : SizesListStringId, OneSize() ? "Pieces" : "Sizes"),
+        {10, 10, 130, 30}, platform::kStyleGroup);
     AddControl(t, TableRadio, ControlKind::RadioButton, "Program colours", {140, 10, 270, 30});
     AddControl(t, ModeRadio, ControlKind::RadioButton, "Colour mode", {280, 10, 400, 30});
     AddControl(t, SetsRadio, ControlKind::RadioButton, "Equal segments", {410, 10, 550, 30});
@@ -134,7 +135,8 @@ void CColoursDlg::Fill()
         break;
     case Mode::Table:
         for (int i = 0; i < CColorTable::GetCount(); ++i)
-            m_items.push_back({CColorTable::GetName(i), CColorTable::GetColor(i), CColorTable::GetStyle(i), false});
+            m_items.push_back(
+                {CColorTable::GetName(i), CColorTable::GetColor(i), CColorTable::GetStyle(i), false});
         break;
     case Mode::ColourMode:
         for (int i = 0; i < ColourModeEntryCount; ++i)
@@ -145,8 +147,8 @@ void CColoursDlg::Fill()
             m_items.push_back({set->Name, set->Colour, 0, false});
         break;
     }
-    const int radio = m_mode == Mode::Sizes ? SizesRadio
-                      : m_mode == Mode::Table ? TableRadio
+    const int radio = m_mode == Mode::Sizes        ? SizesRadio
+                      : m_mode == Mode::Table      ? TableRadio
                       : m_mode == Mode::ColourMode ? ModeRadio
                                                    : SetsRadio;
     for (int id : {SizesRadio, TableRadio, ModeRadio, SetsRadio})
@@ -208,10 +210,13 @@ bool CColoursDlg::OnCommand(int id, int code)
         }
         return true;
     }
-    if (code == platform::BN_CLICKED && (id == SizesRadio || id == TableRadio || id == ModeRadio || id == SetsRadio)) {
+    if (code == platform::BN_CLICKED &&
+        (id == SizesRadio || id == TableRadio || id == ModeRadio || id == SetsRadio)) {
         Store();
-        m_mode = id == SizesRadio ? Mode::Sizes : id == TableRadio ? Mode::Table : id == ModeRadio ? Mode::ColourMode
-                                                                                                     : Mode::Sets;
+        m_mode = id == SizesRadio   ? Mode::Sizes
+                 : id == TableRadio ? Mode::Table
+                 : id == ModeRadio  ? Mode::ColourMode
+                                    : Mode::Sets;
         if (id == SizesRadio)
             ColourMode().display = 0;
         if (id == ModeRadio)

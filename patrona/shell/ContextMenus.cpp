@@ -45,7 +45,8 @@ int RemoveSurplusSeparators(std::vector<MenuItem>& menu)
 
 void RemoveSurplusToolbarSeparators(std::vector<int>& buttons)
 {
-    Tidy(buttons, [](int id) { return id == 0; }, [](int) { return true; });
+    Tidy(
+        buttons, [](int id) { return id == 0; }, [](int) { return true; });
 }
 
 std::string MenuTitleBeforeTab(const std::string& text)

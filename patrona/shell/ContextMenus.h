@@ -11,7 +11,8 @@ constexpr int MainMenuResource = 492;
 
 // Sub-menu `position` of menu 280 (position 0 carries 3, which carries 12), tidied. The
 // menu object is the loaded resource; unless loaded it is (re)loaded first.
-std::vector<platform::MenuItem> GetContextMenu(int position, std::vector<platform::MenuItem>& menu, bool loaded);
+std::vector<platform::MenuItem> GetContextMenu(int position, std::vector<platform::MenuItem>& menu,
+                                               bool loaded);
 // Removes leading, doubled and trailing separators and empty cascades; the item count left.
 int RemoveSurplusSeparators(std::vector<platform::MenuItem>& menu);
 // The same rule over a tool bar's command ids (0 a separator).

@@ -43,7 +43,8 @@ std::vector<Celement*> ScopePieces(int scope)
 
 platform::Rect Unite(const platform::Rect& a, const platform::Rect& b)
 {
-    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+            std::max(a.bottom, b.bottom)};
 }
 
 // The pieces' base-size outlines in their colours through a view.
@@ -148,8 +149,8 @@ std::optional<platform::ClipboardBytes> ScopePicturePng(int scope)
     for (Celement* piece : pieces)
         if (auto box = DeviceBox(ViewTransform, *piece))
             area = Unite(area, *box);
-    const auto picture =
-        platform::DrawRasterPicture({area.Width() + 6, area.Height() + 6}, ProgramColor(0), [&](platform::DC& dc) {
+    const auto picture = platform::DrawRasterPicture(
+        {area.Width() + 6, area.Height() + 6}, ProgramColor(0), [&](platform::DC& dc) {
             DrawPieces(dc, pieces, kRasterOrigin - area.left, kRasterOrigin - area.top, 2);
         });
     if (!picture)

@@ -21,7 +21,8 @@ constexpr const char* InternalKey = "ShowModeInternal";
 uint32_t ReadWord(const char* key, uint32_t fallback)
 {
     unsigned char bytes[4] = {};
-    if (!platform::GetProfileStruct(platform::kVelmoraIni, ProgramSettingsSection(), key, bytes, sizeof bytes))
+    if (!platform::GetProfileStruct(platform::kVelmoraIni, ProgramSettingsSection(), key, bytes,
+                                    sizeof bytes))
         return fallback;
     return bytes[0] | (uint32_t{bytes[1]} << 8) | (uint32_t{bytes[2]} << 16) | (uint32_t{bytes[3]} << 24);
 }
@@ -29,7 +30,8 @@ uint32_t ReadWord(const char* key, uint32_t fallback)
 void WriteWord(const char* key, uint32_t word)
 {
     const unsigned char bytes[4] = {static_cast<unsigned char>(word), static_cast<unsigned char>(word >> 8),
-                                    static_cast<unsigned char>(word >> 16), static_cast<unsigned char>(word >> 24)};
+                                    static_cast<unsigned char>(word >> 16),
+                                    static_cast<unsigned char>(word >> 24)};
     platform::WriteProfileStruct(platform::kVelmoraIni, ProgramSettingsSection(), key, bytes, sizeof bytes);
 }
 
@@ -112,7 +114,10 @@ void EnsurePageTemplates()
     platform::AddToResourceChain(platform::RegisterResourceModule(std::move(module)));
 }
 
-bool Checked(const platform::Window& page, int id) { return page.IsDlgButtonChecked(id) == platform::BST_CHECKED; }
+bool Checked(const platform::Window& page, int id)
+{
+    return page.IsDlgButtonChecked(id) == platform::BST_CHECKED;
+}
 
 }  // namespace
 
@@ -193,9 +198,10 @@ CExternalPage::CExternalPage(uint32_t* pieceWord, uint32_t* internalWord)
 const CDisplayPage::Binding* CExternalPage::Bindings(int& count) const
 {
     static const Binding bindings[] = {
-        {1508, false, 0x400000},   {1509, false, 0x1000000},  {1510, false, 0x800000},  {1511, false, 0x2000000},
-        {1513, false, 0x8000000},  {1514, false, 0x20000000}, {1515, false, 0x10000000}, {1516, false, 0x40000000},
-        {1520, true, 0x100000},    {1546, true, 0x200000},
+        {1508, false, 0x400000},   {1509, false, 0x1000000},  {1510, false, 0x800000},
+        {1511, false, 0x2000000},  {1513, false, 0x8000000},  {1514, false, 0x20000000},
+        {1515, false, 0x10000000}, {1516, false, 0x40000000}, {1520, true, 0x100000},
+        {1546, true, 0x200000},
     };
     count = static_cast<int>(std::size(bindings));
     return bindings;
@@ -227,10 +233,10 @@ CInternalPage::CInternalPage(uint32_t* pieceWord, uint32_t* internalWord)
 const CDisplayPage::Binding* CInternalPage::Bindings(int& count) const
 {
     static const Binding bindings[] = {
-        {1530, true, 0x1000},     {1531, true, 0x2000},     {1532, true, 0x4000},    {1533, true, 0x8000},
-        {1534, true, 0x10000},    {1535, true, 0x20000},    {1536, true, 0x40000},   {1544, true, 0x80000},
-        {1552, true, 0x400000},   {1553, true, 0x800000},   {1548, true, 0x1000000}, {1550, true, 0x2000000},
-        {1549, true, 0x4000000},  {1551, true, 0x8000000},
+        {1530, true, 0x1000},    {1531, true, 0x2000},    {1532, true, 0x4000},    {1533, true, 0x8000},
+        {1534, true, 0x10000},   {1535, true, 0x20000},   {1536, true, 0x40000},   {1544, true, 0x80000},
+        {1552, true, 0x400000},  {1553, true, 0x800000},  {1548, true, 0x1000000}, {1550, true, 0x2000000},
+        {1549, true, 0x4000000}, {1551, true, 0x8000000},
     };
     count = static_cast<int>(std::size(bindings));
     return bindings;
@@ -243,9 +249,9 @@ CSpecialPage::CSpecialPage(uint32_t* pieceWord, uint32_t* internalWord)
 const CDisplayPage::Binding* CSpecialPage::Bindings(int& count) const
 {
     static const Binding bindings[] = {
-        {1522, true, 0x1},  {Notches, true, 0x2}, {Axes, true, 0x4},          {Darts, true, 0x8},
-        {1524, true, 0x10}, {1525, true, 0x20},   {1523, true, 0x40},         {1526, true, 0x80},
-        {NotchDigit, true, 0x100},                {DrawDarts, true, 0x200},
+        {1522, true, 0x1},         {Notches, true, 0x2},     {Axes, true, 0x4},  {Darts, true, 0x8},
+        {1524, true, 0x10},        {1525, true, 0x20},       {1523, true, 0x40}, {1526, true, 0x80},
+        {NotchDigit, true, 0x100}, {DrawDarts, true, 0x200},
     };
     count = static_cast<int>(std::size(bindings));
     return bindings;
@@ -295,8 +301,8 @@ CPlotSpecialPage::CPlotSpecialPage(uint32_t* pieceWord, uint32_t* internalWord)
 const CDisplayPage::Binding* CPlotSpecialPage::Bindings(int& count) const
 {
     static const Binding bindings[] = {
-        {1538, false, 0x1},     {1539, false, 0x2},     {1540, false, 0x4},     {1542, false, 0x8},
-        {1537, false, 0x10},    {1545, false, 0x40},    {138, false, 0x10000},  {1519, false, 0x20000},
+        {1538, false, 0x1},     {1539, false, 0x2},       {1540, false, 0x4},    {1542, false, 0x8},
+        {1537, false, 0x10},    {1545, false, 0x40},      {138, false, 0x10000}, {1519, false, 0x20000},
         {1518, false, 0x40000}, {1543, true, 0x10000000},
     };
     count = static_cast<int>(std::size(bindings));

@@ -104,8 +104,8 @@ protected:
 // The sheet of command 619, bound to the design's two words.
 class CDisplayPieceSheet final : public platform::PropertySheet {
 public:
-    explicit CDisplayPieceSheet(int captionId = DisplaySheetCaptionStringId, platform::Window* parent = nullptr,
-                                int firstPage = 0);
+    explicit CDisplayPieceSheet(int captionId = DisplaySheetCaptionStringId,
+                                platform::Window* parent = nullptr, int firstPage = 0);
     CDisplayPieceSheet(const char* caption, platform::Window* parent, int firstPage);
     int DoModal() override;
     bool OnInitDialog() override;

@@ -32,12 +32,12 @@ std::unique_ptr<CCurveDialog> g_curve;
 std::unique_ptr<CCalculatorDlg> g_calculator;
 
 // The main window's grading commands that the grading bar or the window answer.
-constexpr int GradingIds[] = {221, 222, 223, 224, 225, 226, 227, 228, 229, 230, 231, 232, 241, 248, 249, 316,
-                              323, 624, 631, 632, 650, 757, 758, 775, 1292, 1301, 1305};
+constexpr int GradingIds[] = {221, 222, 223, 224, 225, 226, 227, 228, 229, 230, 231,  232,  241, 248,
+                              249, 316, 323, 624, 631, 632, 650, 757, 758, 775, 1292, 1301, 1305};
 // Commands of the grade-rule library: the rule library bar answers those it has, the
 // others say that they are not available yet.
-constexpr int RuleLibraryIds[] = {288, 289, 293, 295, 304, 399, 406, 550, 551, 552, 568, 571, 589, 599, 600, 601,
-                                  617, 623, 663, 664, 704, 777, 8238, 8239, 8240, 8241, 8254, 8683};
+constexpr int RuleLibraryIds[] = {288, 289, 293, 295, 304, 399, 406, 550, 551,  552,  568,  571,  589,  599,
+                                  600, 601, 617, 623, 663, 664, 704, 777, 8238, 8239, 8240, 8241, 8254, 8683};
 // The file commands whose subsystems are missing: CAD import, the digitizer, the printer
 // and plotter set-ups, the design report and the export, print and plot output (two of
 // them act on the current piece).
@@ -98,15 +98,21 @@ void ReportCommandUnavailable(int id)
 {
     const char* text = "This command is not available in this version of Patrona.";
     switch (id) {
-    case 8207: text = "CAD import is not available in this version of Patrona: it has no import format readers yet."; break;
+    case 8207:
+        text = "CAD import is not available in this version of Patrona: it has no import format readers yet.";
+        break;
     case 8242:
     case 8247: text = "Digitizer input is not available in this version of Patrona."; break;
     case 8209: text = "Printer setup is not available in this version of Patrona."; break;
-    case 6034: text = "Plotter setup is not available in this version of Patrona: it has no plotter output yet."; break;
+    case 6034:
+        text = "Plotter setup is not available in this version of Patrona: it has no plotter output yet.";
+        break;
     case 686: text = "The design report is not available in this version of Patrona."; break;
     case 605:
     case 8208:
-    case 8686: text = "Export, printing and plotting of pieces are not available in this version of Patrona."; break;
+    case 8686:
+        text = "Export, printing and plotting of pieces are not available in this version of Patrona.";
+        break;
     default:
         for (int rule : RuleLibraryIds)
             if (rule == id)
@@ -136,10 +142,9 @@ bool CreateDockBars(CMainWindow& frame)
     if (!g_calculator->Create())
         return false;
     CalculatorBar = g_calculator.get();
-    for (platform::DockingBar* bar : {static_cast<platform::DockingBar*>(CurveBar),
-                                      static_cast<platform::DockingBar*>(rules),
-                                      static_cast<platform::DockingBar*>(grading),
-                                      static_cast<platform::DockingBar*>(CalculatorBar)})
+    for (platform::DockingBar* bar :
+         {static_cast<platform::DockingBar*>(CurveBar), static_cast<platform::DockingBar*>(rules),
+          static_cast<platform::DockingBar*>(grading), static_cast<platform::DockingBar*>(CalculatorBar)})
         bar->DockAt(Side::Left);
     grading->SetWindowText(BarTitleFromMenuText(frame.FindMenuItemText(GradingBarCommand)));
     CurveBar->SetWindowText(BarTitleFromMenuText(frame.FindMenuItemText(curvebar::ShowBarCommand)));
@@ -238,7 +243,8 @@ void UpdateDockBars()
 
 void ToggleShownSizes()
 {
-    if (CgradeDialog* grading = GradeDialogBar(); grading && grading->IsWindow() && grading->IsWindowVisible()) {
+    if (CgradeDialog* grading = GradeDialogBar();
+        grading && grading->IsWindow() && grading->IsWindowVisible()) {
         // The grading bar does it itself, its size list following.
         grading->SendCommand(gradebar::ShowOnlyBase);
         return;

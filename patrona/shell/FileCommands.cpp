@@ -86,8 +86,8 @@ void OfferSaveAsForBackup()
 {
     if (!IsBackupName(DesignPath()))
         return;
-    if (AppMessageBox(platform::ResText(MsgBackupOpened),
-                      platform::MB_YESNO | platform::MB_ICONQUESTION | platform::MB_TASKMODAL) == platform::IDYES)
+    if (AppMessageBox(platform::ResText(MsgBackupOpened), platform::MB_YESNO | platform::MB_ICONQUESTION |
+                                                              platform::MB_TASKMODAL) == platform::IDYES)
         OnSaveDesignAs();
 }
 
@@ -157,8 +157,8 @@ CRecovery ReadWithFallbacks(const std::string& path)
         const int recovered = second != DesignReadOk ? MsgRecoveredUpToDamage
                               : firstWay             ? MsgRecoveredSecondSections
                                                      : MsgRecoveredFirstSections;
-        out.text =
-            damaged + "\n" + platform::FillPlaceholder(platform::ResText(recovered), std::to_string(other.first));
+        out.text = damaged + "\n" +
+                   platform::FillPlaceholder(platform::ResText(recovered), std::to_string(other.first));
         return out;
     }
     ClearDesign(1, 0, 0);
@@ -166,9 +166,10 @@ CRecovery ReadWithFallbacks(const std::string& path)
     out.result = OpenDesignFile(path);
     UseFirstSections() = 0;
     const int kept = PieceCountWithoutTemplate();
-    out.text = damaged + "\n" +
-               (kept > 0 ? platform::FillPlaceholder(platform::ResText(MsgRecoveredUpToDamage), std::to_string(kept))
-                         : platform::ResText(MsgNothingRecovered));
+    out.text =
+        damaged + "\n" +
+        (kept > 0 ? platform::FillPlaceholder(platform::ResText(MsgRecoveredUpToDamage), std::to_string(kept))
+                  : platform::ResText(MsgNothingRecovered));
     if (out.result == DesignReadOk)
         out.result = DesignReadFailed;  // changed under the reads: still a damaged file
     return out;
@@ -179,7 +180,8 @@ int OpenDesignFrom(const std::string& path)
 {
     // What is no design file is refused before the open design goes.
     if (const DesignOpenProblem problem = ProbeDesignPath(path); problem != DesignOpenProblem::None) {
-        AppMessageBox(path + "\n" + DesignOpenProblemText(problem, -1), platform::MB_OK | platform::MB_ICONEXCLAMATION);
+        AppMessageBox(path + "\n" + DesignOpenProblemText(problem, -1),
+                      platform::MB_OK | platform::MB_ICONEXCLAMATION);
         return DesignReadFailed;
     }
     CreateUndoManager();
@@ -192,7 +194,8 @@ int OpenDesignFrom(const std::string& path)
             ClearDesign(1, 0, 0);
         if (r != DesignOpenCancelled) {
             const std::string why =
-                damaged ? read.text : DesignOpenProblemText(LastDesignOpenProblem(), LastDesignReadErrorPosition());
+                damaged ? read.text
+                        : DesignOpenProblemText(LastDesignOpenProblem(), LastDesignReadErrorPosition());
             AppMessageBox(path + "\n" + why, platform::MB_OK | platform::MB_ICONEXCLAMATION);
         }
     }
@@ -278,7 +281,8 @@ std::string DesignOpenProblemText(DesignOpenProblem problem, long offset)
     case DesignOpenProblem::NoPermission: return platform::ResText(MsgFileNoPermission);
     case DesignOpenProblem::Empty: return platform::ResText(MsgFileEmpty);
     case DesignOpenProblem::Damaged:
-        return platform::FillPlaceholder(platform::ResText(MsgFileDamagedAt), std::to_string(std::max(0L, offset)));
+        return platform::FillPlaceholder(platform::ResText(MsgFileDamagedAt),
+                                         std::to_string(std::max(0L, offset)));
     case DesignOpenProblem::Unreadable: break;
     }
     return platform::ResText(MsgFileUnreadable);
@@ -357,8 +361,7 @@ CStyleDatabaseHooks& StyleDatabaseHooks()
     static CStyleDatabaseHooks hooks;
     return hooks;
 }
-VELMORA_HOOK_TABLE(CStyleDatabaseHooks, StyleDatabaseHooks,
-    GetMultiDimSet);
+VELMORA_HOOK_TABLE(CStyleDatabaseHooks, StyleDatabaseHooks, GetMultiDimSet);
 
 int OnStyleDatabaseSelect()
 {
@@ -415,8 +418,10 @@ int OnSaveDesign()
         return OnSaveDesignAs();
     if (g_readDamaged) {
         // The file holds more than was recovered: overwriting it is the user's choice.
-        const std::string text = platform::FillPlaceholder(platform::ResText(MsgSaveOverDamaged), FileTitle(DesignPath()));
-        switch (AppMessageBox(text, platform::MB_YESNOCANCEL | platform::MB_ICONEXCLAMATION | platform::MB_DEFBUTTON2)) {
+        const std::string text =
+            platform::FillPlaceholder(platform::ResText(MsgSaveOverDamaged), FileTitle(DesignPath()));
+        switch (AppMessageBox(text, platform::MB_YESNOCANCEL | platform::MB_ICONEXCLAMATION |
+                                        platform::MB_DEFBUTTON2)) {
         case platform::IDYES: break;
         case platform::IDNO: return OnSaveDesignAs();
         default: return 0;
@@ -491,25 +496,34 @@ void RegisterFileCommands()
 {
     auto always = [](platform::CommandUI&) {};
     RegisterShellCommand(FileCmdNew, OnNewDesign, always);
-    RegisterShellCommand(FileCmdOpen, [] { OnOpenDesign(false); }, always);
-    RegisterShellCommand(FileCmdOpenFirstSections, [] { OnOpenDesign(true); }, always);
-    RegisterShellCommand(FileCmdStyleDatabase, [] { OnStyleDatabaseSelect(); }, always);
-    RegisterShellCommand(FileCmdSave, [] { OnSaveDesign(); },
-                         [](platform::CommandUI& ui) { ui.enabled = PieceCount() > 0; });
-    RegisterShellCommand(FileCmdSaveAs, [] { OnSaveDesignAs(); },
-                         [](platform::CommandUI& ui) { ui.enabled = PieceCountWithoutTemplate() > 0; });
+    RegisterShellCommand(
+        FileCmdOpen, [] { OnOpenDesign(false); }, always);
+    RegisterShellCommand(
+        FileCmdOpenFirstSections, [] { OnOpenDesign(true); }, always);
+    RegisterShellCommand(
+        FileCmdStyleDatabase, [] { OnStyleDatabaseSelect(); }, always);
+    RegisterShellCommand(
+        FileCmdSave, [] { OnSaveDesign(); }, [](platform::CommandUI& ui) { ui.enabled = PieceCount() > 0; });
+    RegisterShellCommand(
+        FileCmdSaveAs, [] { OnSaveDesignAs(); },
+        [](platform::CommandUI& ui) { ui.enabled = PieceCountWithoutTemplate() > 0; });
     for (int id = FileCmdRecentFirst; id <= FileCmdRecentLast; ++id)
-        RegisterShellCommand(id, [id] { OnOpenRecentFile(id); }, [id](platform::CommandUI& ui) {
-            const int entry = id - FileCmdRecentFirst;
-            const auto& files = RecentFiles();
-            ui.enabled = entry < int(files.size());
-            ui.text = ui.enabled ? "&" + std::to_string(entry + 1) + " " + files[size_t(entry)]
-                                 : std::to_string(entry + 1) + " -";
-        });
-    RegisterShellCommand(FileCmdExit, [] {
-        if (MainWindow)
-            MainWindow->OnClose();
-    }, always);
+        RegisterShellCommand(
+            id, [id] { OnOpenRecentFile(id); },
+            [id](platform::CommandUI& ui) {
+                const int entry = id - FileCmdRecentFirst;
+                const auto& files = RecentFiles();
+                ui.enabled = entry < int(files.size());
+                ui.text = ui.enabled ? "&" + std::to_string(entry + 1) + " " + files[size_t(entry)]
+                                     : std::to_string(entry + 1) + " -";
+            });
+    RegisterShellCommand(
+        FileCmdExit,
+        [] {
+            if (MainWindow)
+                MainWindow->OnClose();
+        },
+        always);
 }
 
 void ResetFileCommands()

@@ -93,14 +93,31 @@ const std::vector<ToolBarRow>& ToolBarTable()
     using S = platform::DockingBar::Side;
     static const std::vector<ToolBarRow> rows = {
         {59414, 61418, {178, 0, 8202, 8203, 8204, 0, 8208, 8686, 8242, 0, 8211, 57669}, S::Top, true},
-        {59405, 61411, {292, 254, 255, 774, 693, 0, 8212, 8249, 0, 8213, 8214, 8215, 0, 201, 711, 712, 710}, S::Top,
+        {59405,
+         61411,
+         {292, 254, 255, 774, 693, 0, 8212, 8249, 0, 8213, 8214, 8215, 0, 201, 711, 712, 710},
+         S::Top,
          true},
-        {59415, 61419, {16396, 195, 0, 197, 202, 211, 184, 242, 262, 737, 0, 564, 699, 16397, 773}, S::Top, true},
-        {59412, 61417, {194, 180, 210, 0, 109, 115, 8296, 175, 0, 199, 1718, 696, 0, 209, 467, 0, 8225, 8226}, S::Top,
+        {59415,
+         61419,
+         {16396, 195, 0, 197, 202, 211, 184, 242, 262, 737, 0, 564, 699, 16397, 773},
+         S::Top,
          true},
-        {59404, 61413, {191, 0, 198, 196, 190, 0, 205, 112, 206, 208, 214, 0, 204, 207, 736, 179, 578}, S::Top, true},
-        {59398, 61412, {223, 0, 227, 224, 228, 225, 226, 650, 775, 0, 229, 230, 248, 231, 232, 249, 0, 592, 603, 0, 222},
-         S::Left, false},
+        {59412,
+         61417,
+         {194, 180, 210, 0, 109, 115, 8296, 175, 0, 199, 1718, 696, 0, 209, 467, 0, 8225, 8226},
+         S::Top,
+         true},
+        {59404,
+         61413,
+         {191, 0, 198, 196, 190, 0, 205, 112, 206, 208, 214, 0, 204, 207, 736, 179, 578},
+         S::Top,
+         true},
+        {59398,
+         61412,
+         {223, 0, 227, 224, 228, 225, 226, 650, 775, 0, 229, 230, 248, 231, 232, 249, 0, 592, 603, 0, 222},
+         S::Left,
+         false},
         {59403, 61414, {256, 257, 258, 311}, S::Left, false},
         {59409, 61410, {266, 267, 268, 270}, S::Bottom, false},
         {59411, 61416, {8227, 8228, 134, 122, 8229}, S::Bottom, false},
@@ -116,7 +133,8 @@ void WidenBoundsForDisplay(Celement& piece, double box[4])
 {
     piece.SetWorldBounds(box[0], box[1], box[2], box[3]);
     const CPieceLabelBox label = GetPieceLabelBox(piece);
-    const CPieceLabelFrame frame{label.centreX, label.centreY, label.angle, label.halfAlong, label.halfAcross};
+    const CPieceLabelFrame frame{label.centreX, label.centreY, label.angle, label.halfAlong,
+                                 label.halfAcross};
     ComputeDisplayBounds(piece, &ViewTransform, BoardMapping(), 1,
                          PatternApp ? PatternApp->MeasureTextHeight : 0.5, &frame);
     piece.GetWorldBounds(box[0], box[1], box[2], box[3]);
@@ -202,7 +220,8 @@ void CMainWindow::RegisterWindowCommands()
             RefreshPiecesBar();
         },
         [](platform::CommandUI& ui) { ui.checked = OneScaleThumbnails != 0; });
-    RegisterShellCommand(SnapSettingsCommand, [this] { ShowSnapSettingsDialog(this); }, [](platform::CommandUI&) {});
+    RegisterShellCommand(
+        SnapSettingsCommand, [this] { ShowSnapSettingsDialog(this); }, [](platform::CommandUI&) {});
     RegisterShellCommand(
         567, [this] { ToggleRulers(); },
         [](platform::CommandUI& ui) { ui.checked = VerticalRuler && VerticalRuler->IsWindowVisible(); });
@@ -231,8 +250,8 @@ void CMainWindow::DefineToolBars()
         // Buttons of commands nobody binds yet would only ever show disabled, and a
         // button needs a name to show.
         std::erase_if(bar.buttons, [this](int id) {
-            return id != 0 &&
-                   (!IsShellCommandBound(id) || (FindMenuItemText(id).empty() && platform::ResText(id).empty()));
+            return id != 0 && (!IsShellCommandBound(id) ||
+                               (FindMenuItemText(id).empty() && platform::ResText(id).empty()));
         });
         RemoveSurplusToolbarSeparators(bar.buttons);
         bar.side = row.side;
@@ -296,7 +315,9 @@ void CMainWindow::InstallWindowHooks()
     ModelHooks().SavePieceForUndo = [](int index, int kind, Celement* piece) {
         GetUndoManager()->SavePiece(index, kind, piece);
     };
-    ModelHooks().AppMessageBox = [](const std::string& text, int flags) { return AppMessageBox(text, unsigned(flags)); };
+    ModelHooks().AppMessageBox = [](const std::string& text, int flags) {
+        return AppMessageBox(text, unsigned(flags));
+    };
     // Inside an open step (a copy added to a group) the placement joins that step.
     ModelHooks().PlacePieceOnBoard = [](int index) {
         Cparts::PlacePieceOnBoard(index, GetUndoManager()->IsStepOpen() ? 0 : 1);
@@ -342,7 +363,9 @@ void CMainWindow::InstallWindowHooks()
     AllDataImportHooks().ClearPointMarkers = [] { ClearPointMarkers(); };
     InstallCoordinateDialogs();
     InstallTextDialog();
-    ModelHooks().WidenBoundsByInternals = [](Celement& piece, int, double box[4]) { WidenBoundsForDisplay(piece, box); };
+    ModelHooks().WidenBoundsByInternals = [](Celement& piece, int, double box[4]) {
+        WidenBoundsForDisplay(piece, box);
+    };
     ModelHooks().PickMarginPixels = [] { return SnapPixelsValue; };
     ModelHooks().LoadResString = [](int id) { return platform::ResText(id); };
     // A merge's closing refresh, and the report of a merge that added no piece.
@@ -351,7 +374,9 @@ void CMainWindow::InstallWindowHooks()
         RefreshPiecesBar();
         InvalidateBoard();
     };
-    SizeMatchHooks().ReportEmptyMerge = [] { ReportEmptyOpen(Design().PieceArray ? Design().PieceArray->GetSize() : 0); };
+    SizeMatchHooks().ReportEmptyMerge = [] {
+        ReportEmptyOpen(Design().PieceArray ? Design().PieceArray->GetSize() : 0);
+    };
 }
 
 int CMainWindow::CreateSubWindows()
@@ -364,7 +389,8 @@ int CMainWindow::CreateSubWindows()
     PieceListBar = m_pieceList.get();
     const platform::Size c = ClientSize();
     m_board = std::make_unique<CBoard>();
-    if (!m_board->Create({0, ThumbnailCellSize, std::max(c.cx, 40), std::max(c.cy, ThumbnailCellSize + 40)}, this))
+    if (!m_board->Create({0, ThumbnailCellSize, std::max(c.cx, 40), std::max(c.cy, ThumbnailCellSize + 40)},
+                         this))
         return 0;
     InstallWindowHooks();
     m_pieces = std::make_unique<Cparts>();
@@ -416,7 +442,8 @@ int CMainWindow::LoadLayout()
 
 void CMainWindow::SaveLayout()
 {
-    platform::WriteProfileString(platform::kVelmoraIni, LayoutSection, LayoutKey, platform::SaveFrameLayout(*this));
+    platform::WriteProfileString(platform::kVelmoraIni, LayoutSection, LayoutKey,
+                                 platform::SaveFrameLayout(*this));
 }
 
 void CMainWindow::LayoutClientArea()
@@ -447,7 +474,8 @@ void CMainWindow::LayoutClientArea()
         r.top += t;
     }
     if (m_board)
-        m_board->MoveWindow({r.left, r.top, std::max(r.left + 1, r.right), std::max(r.top + 1, r.bottom)}, true);
+        m_board->MoveWindow({r.left, r.top, std::max(r.left + 1, r.right), std::max(r.top + 1, r.bottom)},
+                            true);
 }
 
 void CMainWindow::OnClientSize(int cx, int cy)

@@ -126,7 +126,8 @@ CPatternApp::~CPatternApp()
 void ReadMeasurementFont(CLogFont& font, double& height)
 {
     font = ReadFont("FontFaceMeasurement", "Helvetica, 12, 400, 0", false);
-    const std::string h = platform::GetProfileString(platform::kVelmoraIni, AppTitle(), "FontMeasureHight", "0.5");
+    const std::string h =
+        platform::GetProfileString(platform::kVelmoraIni, AppTitle(), "FontMeasureHight", "0.5");
     height = std::strtod(h.c_str(), nullptr);
     if (!(height >= 0.1))
         height = 0.5;
@@ -155,14 +156,16 @@ void CPatternApp::InstallDisplayServices()
     CColorTable::Load();
     InstallColourTable();
     InstallEqualPointsDialog();
-    ShellServiceHooks().ProgramColor = [](int entry) { return platform::Color(CColorTable::GetColor(entry)); };
+    ShellServiceHooks().ProgramColor = [](int entry) {
+        return platform::Color(CColorTable::GetColor(entry));
+    };
     ShellServiceHooks().ReadDisplaySettings = [] {
         LoadShowModeWords();
         LoadSizeColours(1);
         LoadColourModeEntries();
     };
-    RegisterShellCommand(DisplaySheetCommand, [this] { RunDisplaySettings(m_main.get()); },
-                         [](platform::CommandUI&) {});
+    RegisterShellCommand(
+        DisplaySheetCommand, [this] { RunDisplaySettings(m_main.get()); }, [](platform::CommandUI&) {});
     RegisterShellCommand(ToggleLinkedPiecesCommand, ToggleLinkedPiecesShown, [](platform::CommandUI& ui) {
         ui.checked = (Design().ShowModePiece & ShowModeLinkedPieces) != 0;
     });
@@ -260,7 +263,8 @@ bool CPatternApp::InitInstance(const std::string& commandLine, const std::string
     if (!path.empty())
         OpenDocumentFile(path);
     // The tips come once the window shows the design, before the user's first input.
-    if (ShowStartupWindows && platform::GetProfileInt(platform::kVelmoraIni, "TipOfTheDay", "ShowAtStartup", 1) != 0)
+    if (ShowStartupWindows &&
+        platform::GetProfileInt(platform::kVelmoraIni, "TipOfTheDay", "ShowAtStartup", 1) != 0)
         DispatchShellCommand(AppCmdTipOfTheDay);
     return true;
 }
@@ -276,7 +280,4 @@ int CPatternApp::ExitInstance()
     return 0;
 }
 
-void ResetPatternAppState()
-{
-    PatternFont = PrinterFont = PanelFont = CLogFont();
-}
+void ResetPatternAppState() { PatternFont = PrinterFont = PanelFont = CLogFont(); }

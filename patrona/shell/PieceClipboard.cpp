@@ -180,8 +180,7 @@ int RegisterClipboardFormat(const std::string& name)
 const CLastCopiedPiece& LastCopiedPiece() { return State().lastPiece; }
 
 CPieceClipboardHooks& PieceClipboardHooks() { return State().hooks; }
-VELMORA_HOOK_TABLE(CPieceClipboardHooks, PieceClipboardHooks,
-    ScopePicture, ScopeVectorPicture);
+VELMORA_HOOK_TABLE(CPieceClipboardHooks, PieceClipboardHooks, ScopePicture, ScopeVectorPicture);
 
 // ---- copy -----------------------------------------------------------------------------
 

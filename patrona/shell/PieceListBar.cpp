@@ -212,7 +212,8 @@ void CPat_list::SortByColumn(int col, bool descending)
     for (size_t i = 0; i < order.size(); ++i)
         order[i] = int(i);
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        return descending ? LessCell(keys[size_t(b)], keys[size_t(a)]) : LessCell(keys[size_t(a)], keys[size_t(b)]);
+        return descending ? LessCell(keys[size_t(b)], keys[size_t(a)])
+                          : LessCell(keys[size_t(a)], keys[size_t(b)]);
     });
     Design().DocumentModified = 1;
     GetUndoManager()->BeginStep(unsigned(StepPieceOrder), 1);

@@ -11,7 +11,11 @@
 
 constexpr int PieceListGridId = 4705;
 constexpr int PieceListBarId = 133;
-enum PieceListCommand { PieceListSortAscending = 770, PieceListSortDescending = 771, PieceListEqualAll = 772 };
+enum PieceListCommand {
+    PieceListSortAscending = 770,
+    PieceListSortDescending = 771,
+    PieceListEqualAll = 772
+};
 
 class CPat_list : public platform::DockingBar {
 public:

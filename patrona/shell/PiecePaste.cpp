@@ -50,7 +50,8 @@ bool BaseNamesDiffer(const CSizeNameList& merged, const CSizeNameList& current, 
                      const CSizeNameList& incoming, int incomingBase)
 {
     return Count(merged) > 1 && Count(current) > 1 && Count(incoming) > 1 &&
-           !platform::EqualNoCase(incoming[static_cast<size_t>(incomingBase)], current[static_cast<size_t>(currentBase)]);
+           !platform::EqualNoCase(incoming[static_cast<size_t>(incomingBase)],
+                                  current[static_cast<size_t>(currentBase)]);
 }
 
 CPasteDecision DecidePaste(CSizeMatchLists& l)
@@ -133,7 +134,8 @@ int ReadPastedPieces(CDesignMemoryStream& stream, const CSizeMatchLists& lists, 
     const int added = ReadPiecesFromMemory(stream, 1);
     d.SizeCount = count;
     if (count > incoming)
-        ForPiecesFrom(firstPasted, [&](Celement& piece) { piece.InsertSizes(incoming, "", count - incoming, 1); });
+        ForPiecesFrom(firstPasted,
+                      [&](Celement& piece) { piece.InsertSizes(incoming, "", count - incoming, 1); });
     return added;
 }
 
@@ -254,7 +256,8 @@ bool PasteFromClipboard()
     if (importer.PasteAllData(nullptr, nullptr))
         return true;
     // A shared-model document first on the clipboard that could not be taken is reported.
-    if (!importer.GetError().empty() && !ClipboardHasPieces() && !platform::ClipboardHasFormat(ClipFormatDesign)) {
+    if (!importer.GetError().empty() && !ClipboardHasPieces() &&
+        !platform::ClipboardHasFormat(ClipFormatDesign)) {
         AppMessageBox(importer.GetError(), platform::MB_OK | platform::MB_ICONEXCLAMATION);
         return false;
     }

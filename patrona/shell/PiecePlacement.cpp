@@ -48,7 +48,8 @@ void SetView(const double window[4])
 {
     double w[4] = {window[0], window[1], window[2], window[3]};
     ViewTransform.SetWorldWindow(w[0], w[1], w[2], w[3], 1);
-    ViewTransform.GetWorldWindow(BoardWorldWindow[0], BoardWorldWindow[1], BoardWorldWindow[2], BoardWorldWindow[3]);
+    ViewTransform.GetWorldWindow(BoardWorldWindow[0], BoardWorldWindow[1], BoardWorldWindow[2],
+                                 BoardWorldWindow[3]);
     for (int i = 0; i < 4; ++i)
         DesignRecords().WorldWindow[i] = BoardWorldWindow[i];
 }
@@ -80,7 +81,8 @@ void RebuildMissingBaseLine(Celement& piece, bool orTooShort = false)
     const auto* line = dynamic_cast<const CspLine*>(piece.FindBaseLine());
     bool rebuild = !line;
     if (line && orTooShort) {
-        const Cpoint_type a = line->EndAt(1, Design().BaseSizeIndex), b = line->EndAt(2, Design().BaseSizeIndex);
+        const Cpoint_type a = line->EndAt(1, Design().BaseSizeIndex),
+                          b = line->EndAt(2, Design().BaseSizeIndex);
         rebuild = std::hypot(b.x - a.x, b.y - a.y) < Design().Tolerance;
     }
     if (rebuild)
@@ -144,7 +146,8 @@ bool FindFreePlace(double w, double h, double& x, double& y, bool testStartFirst
                 boxes.push_back(BoundsOf(*linked));
     }
     auto free = [&](const CPlacementBox& b) {
-        return std::none_of(boxes.begin(), boxes.end(), [&](const CPlacementBox& o) { return o.Overlaps(b); });
+        return std::none_of(boxes.begin(), boxes.end(),
+                            [&](const CPlacementBox& o) { return o.Overlaps(b); });
     };
     if (testStartFirst && free(CPlacementBox(x, y, x + w, y + h)))
         return true;
@@ -224,7 +227,8 @@ void PlacePieceAfterBringing(int index, int callerRepaints, int asIs)
             if (IsSnapGridActive())
                 SnapPieceToGrid(index);
             const CPlacementBox placed(x, y, x + W, y + H);
-            const CPlacementBox doc(DocumentExtents[0], DocumentExtents[1], DocumentExtents[2], DocumentExtents[3]);
+            const CPlacementBox doc(DocumentExtents[0], DocumentExtents[1], DocumentExtents[2],
+                                    DocumentExtents[3]);
             if (viewChanged || callerRepaints || placed.minX < doc.minX || placed.maxX > doc.maxX ||
                 placed.minY < doc.minY || placed.maxY > doc.maxY) {
                 SetExtents(Widen(doc, placed));

@@ -354,7 +354,8 @@ void Cparts::OnPaint(platform::DC& dc)
         dc.FillRect(track, platform::RGB(200, 200, 200));
         const int left = client.Width() * FirstVisibleCell / n;
         const int right = client.Width() * std::min(n, FirstVisibleCell + VisibleCellCount - 1) / n;
-        dc.FillRect({left, track.top + 2, std::max(left + 4, right), track.bottom - 2}, platform::RGB(120, 120, 120));
+        dc.FillRect({left, track.top + 2, std::max(left + 4, right), track.bottom - 2},
+                    platform::RGB(120, 120, 120));
     }
     dc.SelectFont(old);
 }
@@ -450,7 +451,8 @@ void Cparts::LeftDown(unsigned flags, Point pt, bool mayDrag)
     SelectPieceGroup(index, 0);
     PlacePieceOnBoard(index, 1);
     Invalidate(false);
-    if (mayDrag && index < PieceCountWithoutTemplate() && IsWindowVisible() && (flags & platform::MK_LBUTTON)) {
+    if (mayDrag && index < PieceCountWithoutTemplate() && IsWindowVisible() &&
+        (flags & platform::MK_LBUTTON)) {
         CellDragActive = 1;
         BeginCellDrag(pt, cell);
         SetCapture();
@@ -494,9 +496,7 @@ void Cparts::OnMouse(const MouseEvent& e)
             DispatchShellCommand(id);
         break;
     }
-    case MouseEvent::Wheel:
-        OnHScroll(e.wheelDelta > 0 ? SB_LINELEFT : SB_LINERIGHT, 0);
-        break;
+    case MouseEvent::Wheel: OnHScroll(e.wheelDelta > 0 ? SB_LINELEFT : SB_LINERIGHT, 0); break;
     default: break;
     }
 }
@@ -516,7 +516,8 @@ void Cparts::DrawDragFrame()
 void Cparts::BeginCellDrag(Point pt, int sourceCell)
 {
     const int column = pt.x / ThumbnailCellSize;
-    m_dragRect = {column * ThumbnailCellSize, 0, column * ThumbnailCellSize + ThumbnailCellSize, ThumbnailCellHeight};
+    m_dragRect = {column * ThumbnailCellSize, 0, column * ThumbnailCellSize + ThumbnailCellSize,
+                  ThumbnailCellHeight};
     m_dragSource = sourceCell;
     m_pressX = m_lastX = pt.x;
     DrawDragFrame();
@@ -602,7 +603,8 @@ void CLastPieceFrame::OnPaint(platform::DC& dc)
     const int saved = dc.SaveDC();
     dc.SelectFont(ThumbnailFont());
     const platform::Color ink = ProgramColor(3);
-    const Rect device{client.left + 2, client.top + 2, client.right - 2, client.bottom - 2 * ScreenLineHeight - 2};
+    const Rect device{client.left + 2, client.top + 2, client.right - 2,
+                      client.bottom - 2 * ScreenLineHeight - 2};
     DrawPieceThumbnail(dc, index, device, ink);
     if (GetCurrentPieceIndex() == index)
         InvertRect(dc, device);

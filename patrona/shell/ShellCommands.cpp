@@ -48,8 +48,7 @@ void RegisterShellCommand(int id, CShellCommandRun run, CShellCommandUpdate upda
 }
 
 CCommandTableHooks& CommandTableHooks() { return g_tableHooks; }
-VELMORA_HOOK_TABLE(CCommandTableHooks, CommandTableHooks,
-    Run, Update);
+VELMORA_HOOK_TABLE(CCommandTableHooks, CommandTableHooks, Run, Update);
 
 platform::CommandUI QueryShellCommand(int id)
 {

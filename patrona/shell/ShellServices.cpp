@@ -14,8 +14,7 @@ CShellServiceHooks g_hooks;
 }
 
 CShellServiceHooks& ShellServiceHooks() { return g_hooks; }
-VELMORA_HOOK_TABLE(CShellServiceHooks, ShellServiceHooks,
-    ProgramColor, ReadDisplaySettings);
+VELMORA_HOOK_TABLE(CShellServiceHooks, ShellServiceHooks, ProgramColor, ReadDisplaySettings);
 
 platform::Color ProgramColor(int entry)
 {

@@ -13,7 +13,6 @@
 
 namespace {
 
-
 using D = CSnapSettingsDlg;
 constexpr int BoxIds[] = {D::TargetPoints, D::TargetNotches, D::TargetInternals,
                           D::TargetFree,   D::Lines,         D::Intersections};
@@ -49,7 +48,7 @@ const int* CSnapSettingsDlg::Box(int id) const { return const_cast<CSnapSettings
 
 void CSnapSettingsDlg::OnInitDialog()
 {
-    const int values[] = {SnapTargets.points, SnapTargets.notches,        SnapTargets.internals,
+    const int values[] = {SnapTargets.points, SnapTargets.notches, SnapTargets.internals,
                           SnapTargets.free,   SnapToContoursLines, SnapToContoursIntersections};
     for (int i = 0; i < 6; ++i)
         m_checks[i] = values[i] ? 1 : 0;
@@ -82,12 +81,12 @@ void CSnapSettingsDlg::OnOK()
     const int pixels = SignedNumber(pixelsText);
     SnapPixelsValue = pixels < 1 || pixels > 100 ? DefaultPixels : pixels;
     const std::string app = AppTitle();
-    platform::WriteProfileString(platform::kVelmoraIni, app, "SnapToContoursLines", YesNo(SnapToContoursLines));
+    platform::WriteProfileString(platform::kVelmoraIni, app, "SnapToContoursLines",
+                                 YesNo(SnapToContoursLines));
     platform::WriteProfileString(platform::kVelmoraIni, app, "SnapToContoursIntersections",
                                  YesNo(SnapToContoursIntersections));
     platform::WriteProfileString(platform::kVelmoraIni, app, "SnapPixels", std::to_string(SnapPixelsValue));
 }
-
 
 bool RunSnapSettingsWindow(CSnapSettingsDlg& dlg, platform::Window* parent)
 {

@@ -17,7 +17,8 @@ constexpr const char* kSection = "TipOfTheDay";
 
 std::string TipFilePath()
 {
-    const std::string chosen = platform::GetProfileString(platform::kVelmoraIni, kSection, "TipFileName", "", 99);
+    const std::string chosen =
+        platform::GetProfileString(platform::kVelmoraIni, kSection, "TipFileName", "", 99);
     if (!chosen.empty())
         return platform::MapPath(chosen);
     const std::string name = MariloEdition() ? "marilo.tip" : "corvena.tip";
@@ -53,12 +54,14 @@ void OnTipOfTheDay()
     const int show = GetProfileInt(platform::kVelmoraIni, kSection, "ShowAtStartup", 1);
     CTipOfTheDayDlg dlg(MainWindow, std::move(tips), current + 1, show);
     dlg.DoModal();
-    platform::WriteProfileString(platform::kVelmoraIni, kSection, "CurrentTip", std::to_string(dlg.CurrentTip()));
+    platform::WriteProfileString(platform::kVelmoraIni, kSection, "CurrentTip",
+                                 std::to_string(dlg.CurrentTip()));
     platform::WriteProfileString(platform::kVelmoraIni, kSection, "ShowAtStartup",
                                  std::to_string(dlg.ShowAtStartup()));
 }
 
-CTipOfTheDayDlg::CTipOfTheDayDlg(platform::Window* parent, std::vector<std::string> tips, int tip, int showAtStartup)
+CTipOfTheDayDlg::CTipOfTheDayDlg(platform::Window* parent, std::vector<std::string> tips, int tip,
+                                 int showAtStartup)
     : CLumDialog(IddTipOfTheDay, parent, 0, LoadPatronaRes()), m_tips(std::move(tips)), m_tip(tip),
       m_showAtStartup(showAtStartup ? 1 : 0)
 {
@@ -88,7 +91,10 @@ void CTipOfTheDayDlg::ShowNextTip()
     ShowTip();
 }
 
-void CTipOfTheDayDlg::ReadBox() { m_showAtStartup = IsDlgButtonChecked(IdcTipShowAtStartup) == platform::BST_CHECKED; }
+void CTipOfTheDayDlg::ReadBox()
+{
+    m_showAtStartup = IsDlgButtonChecked(IdcTipShowAtStartup) == platform::BST_CHECKED;
+}
 
 void CTipOfTheDayDlg::OnOK()
 {

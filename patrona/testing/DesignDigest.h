@@ -17,8 +17,8 @@
 // A piece's points, notches and internal elements counted.
 inline std::string PieceShape(const Celement& piece)
 {
-    return std::to_string(piece.GetPointCount()) + " points, " + std::to_string(NotchCount(piece)) + " notches, " +
-           std::to_string(SpecialCount(piece)) + " internal";
+    return std::to_string(piece.GetPointCount()) + " points, " + std::to_string(NotchCount(piece)) +
+           " notches, " + std::to_string(SpecialCount(piece)) + " internal";
 }
 
 // decimals: how many places of each coordinate count (a design file keeps single precision).

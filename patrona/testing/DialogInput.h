@@ -10,7 +10,10 @@
 #include "platform/ui.h"
 
 inline bool DlgEnabled(platform::Dialog& d, int id) { return d.GetDlgItem(id)->IsWindowEnabled(); }
-inline bool DlgChecked(platform::Dialog& d, int id) { return d.IsDlgButtonChecked(id) == platform::BST_CHECKED; }
+inline bool DlgChecked(platform::Dialog& d, int id)
+{
+    return d.IsDlgButtonChecked(id) == platform::BST_CHECKED;
+}
 // Typing into an edit: the text changes and the edit tells its dialog.
 inline void DlgType(platform::Dialog& d, int id, const std::string& text)
 {

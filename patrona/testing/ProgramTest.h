@@ -31,7 +31,8 @@ protected:
     static std::filesystem::path SourceRoot()
     {
         const char* root = std::getenv("VELMORA_SOURCE_DIR");
-        return root ? std::filesystem::path(root) : std::filesystem::path(__FILE__).parent_path() / ".." / "..";
+        return root ? std::filesystem::path(root)
+                    : std::filesystem::path(__FILE__).parent_path() / ".." / "..";
     }
     // The bundled sample, copied into the fixture's own folder: the program holds an open
     // design locked, and other test processes open the sample at the same time.

@@ -34,8 +34,8 @@ public:
     void exp_text(double x, double y, double height, double angle, double, int, const char* text,
                   const char* layer, int) override
     {
-        calls.push_back("text " + Num(x) + " " + Num(y) + " " + Num(height) + " " + Num(angle) + " " + Str(text) +
-                        " " + Str(layer));
+        calls.push_back("text " + Num(x) + " " + Num(y) + " " + Num(height) + " " + Num(angle) + " " +
+                        Str(text) + " " + Str(layer));
     }
     void exp_line(double x1, double y1, double x2, double y2, const char* layer, int,
                   const std::string& name) override
@@ -59,14 +59,14 @@ public:
     void exp_notch_astm(double px, double py, double bx, double by, double ex, double ey, double length,
                         const char* notchLayer, const char* layer, int flip) override
     {
-        calls.push_back("astm " + Num(px) + " " + Num(py) + " " + Num(bx) + " " + Num(by) + " " + Num(ex) + " " +
-                        Num(ey) + " " + Num(length) + " " + Str(notchLayer) + " " + Str(layer) + " " +
+        calls.push_back("astm " + Num(px) + " " + Num(py) + " " + Num(bx) + " " + Num(by) + " " + Num(ex) +
+                        " " + Num(ey) + " " + Num(length) + " " + Str(notchLayer) + " " + Str(layer) + " " +
                         std::to_string(flip));
     }
     void exp_arc(double cx, double cy, double r, double start, double end, const char* layer) override
     {
-        calls.push_back("arc " + Num(cx) + " " + Num(cy) + " " + Num(r) + " " + Num(start) + " " + Num(end) + " " +
-                        Str(layer));
+        calls.push_back("arc " + Num(cx) + " " + Num(cy) + " " + Num(r) + " " + Num(start) + " " + Num(end) +
+                        " " + Str(layer));
     }
     std::vector<std::string> calls;
 };

@@ -534,7 +534,9 @@ TEST_F(PatronaState, ResetClosesThePieceCommandWindowsAndForgetsTheirValues)
     ScalePercentX = ScalePercentY = 5.0;
     PieceCommandHooks().MenuText = [](int) { return std::string("x"); };
     PieceLabelHooks().LabelLines = [](const Celement&) { return std::vector<std::string>{"x"}; };
-    LabelPlacementHooks().DefaultPlacement = [](const Celement&, const std::string&, double*) { return true; };
+    LabelPlacementHooks().DefaultPlacement = [](const Celement&, const std::string&, double*) {
+        return true;
+    };
     LabelScale = 2.5;
 
     ResetPatronaState();

@@ -433,7 +433,8 @@ void Install(int& argc, char** argv)
                            },
                            [mainWindowOf](FrameWindow& frame, const std::string& text) {
                                QMainWindow* main = mainWindowOf(frame);
-                               return main && main->restoreState(QByteArray::fromHex(QByteArray::fromStdString(text)));
+                               return main && main->restoreState(
+                                                  QByteArray::fromHex(QByteArray::fromStdString(text)));
                            }});
     SetBeepSink([] { QApplication::beep(); });
     SetFocusSink([](Window& control) {

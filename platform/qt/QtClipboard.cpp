@@ -23,7 +23,8 @@ public:
         if (const QMimeData* old = clipboard->mimeData())
             for (const QString& mime : old->formats())
                 data->setData(mime, old->data(mime));
-        const QByteArray payload(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+        const QByteArray payload(reinterpret_cast<const char*>(bytes.data()),
+                                 static_cast<qsizetype>(bytes.size()));
         if (format == kClipboardTextFormat)
             data->setText(QString::fromUtf8(payload));
         else

@@ -137,8 +137,10 @@ private:
 // list's as its index), which the model takes through its cell-edit notification.
 class GridChoiceDelegate : public QStyledItemDelegate {
 public:
-    GridChoiceDelegate(QObject* parent, PeerLink link) : QStyledItemDelegate(parent), m_link(std::move(link)) {}
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& opt, const QModelIndex& index) const override
+    GridChoiceDelegate(QObject* parent, PeerLink link) : QStyledItemDelegate(parent), m_link(std::move(link))
+    {}
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& opt,
+                          const QModelIndex& index) const override
     {
         const std::shared_ptr<const CellGrid::Choices> choices = ChoicesAt(index);
         if (!choices)
@@ -543,8 +545,9 @@ QWidget* ControlPeer::Create(QWidget* container)
         QObject::connect(m_grid, &QWidget::customContextMenuRequested, Guard(), [this](const QPoint& pos) {
             const QPoint at = m_grid->viewport()->mapTo(m_grid, pos);
             const QModelIndex index = m_grid->indexAt(pos);
-            Guarded("UserContextCell",
-                    [&] { m_win.UserContextCell(index.row(), index.column(), {at.x(), at.y()}); });
+            Guarded("UserContextCell", [&] {
+                m_win.UserContextCell(index.row(), index.column(), {at.x(), at.y()});
+            });
         });
         QObject::connect(m_grid, &QTableWidget::cellChanged, Guard(), [this](int row, int col) {
             const QTableWidgetItem* item = m_grid->item(row, col);

@@ -32,7 +32,9 @@ Qt::DockWidgetArea AreaOf(DockingBar::Side side)
 // parent, the peer's guard, so it never calls a peer that is gone.
 class ResizeRelay : public QObject {
 public:
-    ResizeRelay(QObject* parent, std::function<void(QSize)> resized) : QObject(parent), m_resized(std::move(resized)) {}
+    ResizeRelay(QObject* parent, std::function<void(QSize)> resized)
+        : QObject(parent), m_resized(std::move(resized))
+    {}
     bool eventFilter(QObject* watched, QEvent* e) override
     {
         if (e->type() == QEvent::Resize)
@@ -113,8 +115,9 @@ protected:
         if (r.Width() == size.width() && r.Height() == size.height())
             return;
         m_fromWidget = true;
-        Guarded("MoveWindow",
-                [&] { m_bar.MoveWindow({r.left, r.top, r.left + size.width(), r.top + size.height()}, false); });
+        Guarded("MoveWindow", [&] {
+            m_bar.MoveWindow({r.left, r.top, r.left + size.width(), r.top + size.height()}, false);
+        });
         m_fromWidget = false;
     }
 

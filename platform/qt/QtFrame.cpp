@@ -330,8 +330,7 @@ void AddPopupItems(QMenu* menu, const std::vector<MenuItem>& items)
             AddPopupItems(menu->addMenu(ItemLabel(m.text)), m.popup);
         else if (m.id == 0)
             menu->addSeparator();
-        else
-        {
+        else {
             QAction* a = menu->addAction(ItemLabel(m.text));
             a->setData(m.id);
             a->setEnabled(!m.disabled);

@@ -176,15 +176,17 @@ void QtPeer::SyncScrollBars()
             bar->setObjectName(vertical ? "VerticalScrollBar" : "HorizontalScrollBar");
             bar->setFocusPolicy(Qt::NoFocus);
             // The model moves its view and sets the bar back; Qt then keeps that position.
-            QObject::connect(bar, &QAbstractSlider::actionTriggered, m_guard.get(), [this, vertical](int action) {
-                const int code = ScrollCodeOf(action);
-                QScrollBar* b = m_scrollBars[vertical ? 1 : 0];
-                if (code >= 0 && b)
-                    Guarded("OnScroll", [&] { m_win.OnScroll(vertical, code, b->sliderPosition()); });
-            });
+            QObject::connect(
+                bar, &QAbstractSlider::actionTriggered, m_guard.get(), [this, vertical](int action) {
+                    const int code = ScrollCodeOf(action);
+                    QScrollBar* b = m_scrollBars[vertical ? 1 : 0];
+                    if (code >= 0 && b)
+                        Guarded("OnScroll", [&] { m_win.OnScroll(vertical, code, b->sliderPosition()); });
+                });
             QObject::connect(bar, &QAbstractSlider::sliderReleased, m_guard.get(), [this, vertical] {
                 if (QScrollBar* b = m_scrollBars[vertical ? 1 : 0])
-                    Guarded("OnScroll", [&] { m_win.OnScroll(vertical, SB_THUMBPOSITION, b->sliderPosition()); });
+                    Guarded("OnScroll",
+                            [&] { m_win.OnScroll(vertical, SB_THUMBPOSITION, b->sliderPosition()); });
             });
         }
         const QSignalBlocker quiet(bar);

@@ -29,9 +29,9 @@ std::optional<Bitmap> Raster(Size size, Color background, const std::function<vo
 std::optional<std::vector<uint8_t>> Vector(Size size, const std::function<void(DC&)>& draw)
 {
     static std::atomic<int> serial{0};
-    const std::filesystem::path path = std::filesystem::path(TempDirectory()) /
-                                       ("velmora-picture-" + std::to_string(getpid()) + "-" +
-                                        std::to_string(serial++) + ".svg");
+    const std::filesystem::path path =
+        std::filesystem::path(TempDirectory()) /
+        ("velmora-picture-" + std::to_string(getpid()) + "-" + std::to_string(serial++) + ".svg");
     std::optional<std::vector<uint8_t>> bytes;
     if (RenderToSvg(path.string(), size, draw)) {
         std::ifstream in(path, std::ios::binary);

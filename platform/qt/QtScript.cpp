@@ -138,9 +138,10 @@ bool WorkScrollBar(Window& w, bool vertical, int code, int pos)
 {
     QtPeer* peer = QtPeerOf(w);
     QWidget* widget = peer ? peer->Widget() : nullptr;
-    auto* bar = widget ? widget->findChild<QScrollBar*>(vertical ? "VerticalScrollBar" : "HorizontalScrollBar",
-                                                        Qt::FindDirectChildrenOnly)
-                       : nullptr;
+    auto* bar = widget
+                    ? widget->findChild<QScrollBar*>(vertical ? "VerticalScrollBar" : "HorizontalScrollBar",
+                                                     Qt::FindDirectChildrenOnly)
+                    : nullptr;
     if (!bar || !bar->isVisibleTo(widget))
         return false;
     switch (code) {
@@ -203,13 +204,14 @@ bool DragGridRows(Window& grid, int first, int last, int before)
 {
     QtPeer* peer = QtPeerOf(grid);
     auto* table = peer ? qobject_cast<QTableWidget*>(peer->Widget()) : nullptr;
-    if (!table || !table->isEnabled() || table->dragDropMode() == QAbstractItemView::NoDragDrop || first < 0 ||
-        last < first || last >= table->rowCount() || before < 0 || before > table->rowCount())
+    if (!table || !table->isEnabled() || table->dragDropMode() == QAbstractItemView::NoDragDrop ||
+        first < 0 || last < first || last >= table->rowCount() || before < 0 || before > table->rowCount())
         return false;
     // The press on the first row selects it (the window hears of it), then the drag.
     table->setCurrentCell(first, 0);
     RunQueuedCommands();
-    QItemSelection rows(table->model()->index(first, 0), table->model()->index(last, table->columnCount() - 1));
+    QItemSelection rows(table->model()->index(first, 0),
+                        table->model()->index(last, table->columnCount() - 1));
     table->selectionModel()->select(rows, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     std::unique_ptr<QMimeData> data(table->model()->mimeData(table->selectionModel()->selectedIndexes()));
     QPoint at;

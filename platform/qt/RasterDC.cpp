@@ -382,8 +382,8 @@ public:
         const int ox = m_offset.x(), oy = m_offset.y();
         const Area& in = m_areas[0];
         const Area logical{in.left - ox, in.top - oy, in.right - ox, in.bottom - oy};
-        const bool single = m_areaCount == 1 && in.right - in.left <= kMaxLineSteps &&
-                            in.bottom - in.top <= kMaxLineSteps;
+        const bool single =
+            m_areaCount == 1 && in.right - in.left <= kMaxLineSteps && in.bottom - in.top <= kMaxLineSteps;
         auto* const bits = reinterpret_cast<uint32_t*>(m_bits);
         const ptrdiff_t row = m_stride / ptrdiff_t(sizeof(uint32_t));
         // Mostly the whole run lies inside: then not even its lines need a test.
@@ -394,8 +394,8 @@ public:
             minY = std::min(minY, p.y);
             maxY = std::max(maxY, p.y);
         }
-        const bool allInside = single && minX >= logical.left && maxX < logical.right && minY >= logical.top &&
-                               maxY < logical.bottom;
+        const bool allInside = single && minX >= logical.left && maxX < logical.right &&
+                               minY >= logical.top && maxY < logical.bottom;
         Combining(c, [&](auto combine) {
             if (allInside) {
                 uint32_t* px = bits + (pts[0].y + oy) * row + (pts[0].x + ox);
@@ -681,7 +681,8 @@ static void FlattenBeziers(const std::vector<Point>& pts, std::vector<Point>& ou
         const Pair c0 = pair(p0), c1 = pair(p1), c2 = pair(p2), c3 = pair(p3);
         Point last = out.back();
         auto chordEnd = [&](const BezierWeights& q) {
-            const Pair v = Pair{q.a, q.a} * c0 + Pair{q.b, q.b} * c1 + Pair{q.c, q.c} * c2 + Pair{q.d, q.d} * c3;
+            const Pair v =
+                Pair{q.a, q.a} * c0 + Pair{q.b, q.b} * c1 + Pair{q.c, q.c} * c2 + Pair{q.d, q.d} * c3;
             const IntPair r = __builtin_convertvector(v >= 0 ? v + 0.5 : v - 0.5, IntPair);
             const Point p{r[0], r[1]};
             if (p != last) {

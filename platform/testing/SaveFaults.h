@@ -81,8 +81,7 @@ public:
             ::close(fromChild[1]);
             // Waits until the parent goes; ends without tidying up, as a killed writer.
             char c;
-            while (::read(toChild[0], &c, 1) < 0 && errno == EINTR) {
-            }
+            while (::read(toChild[0], &c, 1) < 0 && errno == EINTR) {}
             ::_exit(0);
         }
         ::close(fromChild[1]);
@@ -111,8 +110,7 @@ public:
             return false;
         ::kill(m_pid, SIGKILL);
         int status = 0;
-        while (::waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {
-        }
+        while (::waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {}
         ::close(m_toChild);
         m_pid = -1;
         return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;

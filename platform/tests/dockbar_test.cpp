@@ -129,8 +129,8 @@ TEST_F(DockBarTest, ListCellsAreChosenFromAComboBoxOnScreen)
         grid.SetRowCount(2);
         CellGrid::CellStyle list(CellGrid::CellKind::DropList), swatch(CellGrid::CellKind::ColourList);
         list.choices = std::make_shared<CellGrid::Choices>(CellGrid::Choices{{"Solid", "Dashed"}, {}});
-        swatch.choices =
-            std::make_shared<CellGrid::Choices>(CellGrid::Choices{{"0", "1"}, {RGB(255, 0, 0), RGB(0, 0, 255)}});
+        swatch.choices = std::make_shared<CellGrid::Choices>(
+            CellGrid::Choices{{"0", "1"}, {RGB(255, 0, 0), RGB(0, 0, 255)}});
         grid.SetStyleRange(1, 1, 2, 1, list);
         grid.SetStyleRange(1, 2, 2, 2, swatch);
         grid.SetValueRange(1, 1, "Solid");
@@ -140,7 +140,8 @@ TEST_F(DockBarTest, ListCellsAreChosenFromAComboBoxOnScreen)
             QApplication::processEvents();
         QTableWidget* table = nullptr;
         for (auto* t : QApplication::allWidgets())
-            if (auto* w = qobject_cast<QTableWidget*>(t); w && w->objectName() == "11" && w->window()->isVisible())
+            if (auto* w = qobject_cast<QTableWidget*>(t);
+                w && w->objectName() == "11" && w->window()->isVisible())
                 table = w;
         ASSERT_NE(table, nullptr);
         struct Case {
@@ -150,7 +151,8 @@ TEST_F(DockBarTest, ListCellsAreChosenFromAComboBoxOnScreen)
         } cases[] = {{1, 1, "Dashed"}, {2, 1, "1"}, {3, -1, ""}};
         for (const Case& c : cases) {
             const QModelIndex index = table->model()->index(1, c.col);
-            QWidget* editor = table->itemDelegate()->createEditor(table->viewport(), QStyleOptionViewItem(), index);
+            QWidget* editor =
+                table->itemDelegate()->createEditor(table->viewport(), QStyleOptionViewItem(), index);
             auto* box = qobject_cast<QComboBox*>(editor);
             if (c.item < 0) {
                 EXPECT_EQ(box, nullptr) << "a plain cell is typed into";

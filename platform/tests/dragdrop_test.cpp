@@ -95,7 +95,8 @@ TEST_F(DropTest, QtDragsAndDropsReachTheTargetByMimeType)
 
     QMimeData mime;
     mime.setData(QString::fromStdString(ClipboardMimeType("Tailora Clip Format")), QByteArray("\x01\x02", 2));
-    QDragEnterEvent enter(QPoint(30, 40), Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QDragEnterEvent enter(QPoint(30, 40), Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton,
+                          Qt::NoModifier);
     QApplication::sendEvent(widget, &enter);
     EXPECT_TRUE(enter.isAccepted());
     EXPECT_EQ(enter.dropAction(), Qt::CopyAction);

@@ -41,30 +41,34 @@ TEST_F(AtomicFileTest, FailedSaveLeavesTheOldFileAndNoTemporary)
         const char* name;
         std::function<bool(const std::string& target)> save;
     } cases[] = {
-        {"write error", [](const std::string& target) {
+        {"write error",
+         [](const std::string& target) {
              platform::testing::FileSizeLimit full(16);
              return WriteFileAtomically(target, std::string(100, 'x'));
          }},
-        {"stream write error", [](const std::string& target) {
+        {"stream write error",
+         [](const std::string& target) {
              platform::testing::FileSizeLimit full(16);
              AtomicFile file(target);
              std::fputs(std::string(100, 'x').c_str(), file.Stream());
              return file.Commit();
          }},
-        {"exception", [](const std::string& target) {
+        {"exception",
+         [](const std::string& target) {
              try {
                  AtomicFile file(target);
                  file.Write("half");
                  throw std::runtime_error("stop");
-             } catch (const std::runtime_error&) {
-             }
+             } catch (const std::runtime_error&) {}
              return false;
          }},
-        {"never committed", [](const std::string& target) {
+        {"never committed",
+         [](const std::string& target) {
              AtomicFile file(target);
              return file.Write("half") && false;
          }},
-        {"discarded", [](const std::string& target) {
+        {"discarded",
+         [](const std::string& target) {
              AtomicFile file(target);
              file.Write("half");
              file.Discard();
@@ -165,10 +169,10 @@ TEST_F(AtomicFileTest, TemporaryOfALiveSaveIsLeftAlone)
 // Only unlocked regular files of the target's exact pattern are taken for stale.
 TEST_F(AtomicFileTest, CleaningRemovesOnlyFilesOfTheTargetsPattern)
 {
-    const std::vector<std::string> others = {
-        ".t.dat.save-abc12",   ".t.dat.save-abc1234", ".t.dat.save-ab-c12", "t.dat.save-abcdef",
-        ".t.dat.save-abcdef~", ".u.dat.save-abcdef",  "t.dat.Ab12Cd",       ".t.data.save-abcdef",
-        ".T.DAT.save-abcdef",  ".t.dat.save-linkss"};
+    const std::vector<std::string> others = {".t.dat.save-abc12", ".t.dat.save-abc1234", ".t.dat.save-ab-c12",
+                                             "t.dat.save-abcdef", ".t.dat.save-abcdef~", ".u.dat.save-abcdef",
+                                             "t.dat.Ab12Cd",      ".t.data.save-abcdef", ".T.DAT.save-abcdef",
+                                             ".t.dat.save-linkss"};
     for (const std::string& name : others)
         if (name != ".t.dat.save-linkss")
             Put(name, "keep");

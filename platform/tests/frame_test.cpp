@@ -38,7 +38,8 @@ public:
 
 std::vector<MenuItem> TestMenu()
 {
-    return {MenuItem{0, "&File", {MenuItem{1, "&Undo\tCtrl+Z", {}}, MenuItem{0, "", {}}, MenuItem{2, "&Two", {}}}},
+    return {MenuItem{
+                0, "&File", {MenuItem{1, "&Undo\tCtrl+Z", {}}, MenuItem{0, "", {}}, MenuItem{2, "&Two", {}}}},
             MenuItem{0, "&View", {MenuItem{3, "&Three", {}}}}};
 }
 

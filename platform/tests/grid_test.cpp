@@ -153,7 +153,8 @@ TEST_F(GridTest, CellEditedInTheControlLandsInItsColumnAndRefusalsShowAgain)
         control->UserEditCell(c.row, c.shownCol, c.text);
         grid.OnControlNotify(GN_CELLEDIT);
         EXPECT_EQ(grid.GetValueRowCol(c.row, c.modelCol), c.want) << c.text;
-        EXPECT_EQ(control->GetItemText(c.row).find(c.text) != std::string::npos, std::string(c.want) == c.text)
+        EXPECT_EQ(control->GetItemText(c.row).find(c.text) != std::string::npos,
+                  std::string(c.want) == c.text)
             << c.text;
     }
 }
@@ -162,7 +163,8 @@ TEST_F(GridTest, ListAndRadioCellsTakeTheUsersChoiceFromTheControl)
 {
     auto control = std::make_unique<Window>();
     auto styles = std::make_shared<CellGrid::Choices>(CellGrid::Choices{{"Solid", "Dashed"}, {}});
-    auto colours = std::make_shared<CellGrid::Choices>(CellGrid::Choices{{"0", "1"}, {RGB(255, 0, 0), RGB(0, 255, 0)}});
+    auto colours =
+        std::make_shared<CellGrid::Choices>(CellGrid::Choices{{"0", "1"}, {RGB(255, 0, 0), RGB(0, 255, 0)}});
     CellGrid::CellStyle list(CellGrid::CellKind::DropList), swatch(CellGrid::CellKind::ColourList);
     list.choices = styles;
     swatch.choices = colours;

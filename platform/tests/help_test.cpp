@@ -87,8 +87,8 @@ TEST_F(HelpTest, ARequestGoesUpToTheFirstWindowThatAnswers)
         std::vector<std::string> heard;
     };
     const Case cases[] = {
-        {edit, {"dialog:1001", "frame:1001"}},  // the control, its dialog, the dialog's owner
-        {&dialog, {"dialog:0", "frame:0"}},     // a dialog without a focused control
+        {edit, {"dialog:1001", "frame:1001"}},     // the control, its dialog, the dialog's owner
+        {&dialog, {"dialog:0", "frame:0"}},        // a dialog without a focused control
         {bar.GetDlgItem(EditId), {"frame:1001"}},  // a bar's control: the bar's frame
         {&frame, {"frame:0"}},
     };

@@ -79,7 +79,8 @@ TEST(HookSlots, EmptySlotsAreNamedByTableAndFollowInstallation)
     for (const char* name : {"SoundHooks.First", "LoneHook"})
         EXPECT_TRUE(Contains(empty, name)) << name;
     // Data and the entries of a dispatch array by mode are never empty slots.
-    for (const char* name : {"SoundHooks.Second", "SoundHooks.Keys[0]", "SoundHooks.Keys[1]", "SoundHooks.Flag"})
+    for (const char* name :
+         {"SoundHooks.Second", "SoundHooks.Keys[0]", "SoundHooks.Keys[1]", "SoundHooks.Flag"})
         EXPECT_FALSE(Contains(empty, name)) << name;
 
     LoneHook() = [] {};

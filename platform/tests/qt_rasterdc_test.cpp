@@ -161,7 +161,8 @@ TEST_F(RasterDCTest, ExclusiveOrTransferDrawnTwiceRestoresThePicture)
     EXPECT_NE(once.pixels, before.pixels);
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 40; ++x)
-            ASSERT_EQ(Px(once, 50 + x, 30 + y) & 0xFFFFFF, (Px(before, 50 + x, 30 + y) ^ Px(text, x, y)) & 0xFFFFFF)
+            ASSERT_EQ(Px(once, 50 + x, 30 + y) & 0xFFFFFF,
+                      (Px(before, 50 + x, 30 + y) ^ Px(text, x, y)) & 0xFFFFFF)
                 << x << "," << y;
     EXPECT_EQ(Px(once, 49, 30), Px(before, 49, 30));  // nothing outside the block
     dc.BitBlt({50, 30}, {40, 16}, *memory, {0, 0}, SRCINVERT);

@@ -169,7 +169,8 @@ TEST_F(QtScriptTest, RowsDraggedInAGridReachTheWindowAsOneMove)
 {
     GridDialog d;
     ASSERT_TRUE(d.CreateIndirect(
-        {"Grid", {0, 0, 300, 200}, {{GridDialog::GridId, ControlKind::Grid, "", {10, 10, 290, 190}}}}, nullptr));
+        {"Grid", {0, 0, 300, 200}, {{GridDialog::GridId, ControlKind::Grid, "", {10, 10, 290, 190}}}},
+        nullptr));
     d.ShowWindow(SW_SHOW);
     Window* grid = d.GetDlgItem(GridDialog::GridId);
     grid->SetItems({"Size", "S", "M", "L"});

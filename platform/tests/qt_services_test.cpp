@@ -83,12 +83,12 @@ TEST_F(QtServicesTest, AltHeldOnTheKeyboardShowsInTheHeldKeys)
 TEST_F(QtServicesTest, FocusGoesToTheControlWithItsTextSelected)
 {
     Window w;
-    ASSERT_TRUE(w.CreateWindowFrom(
-        DialogTemplate{"Focus",
-                       {20, 20, 260, 140},
-                       {{10, ControlKind::Edit, "first", {10, 10, 200, 32}}, {11, ControlKind::Edit, "12.5", {10, 50, 200, 72}}},
-                       false},
-        nullptr));
+    ASSERT_TRUE(w.CreateWindowFrom(DialogTemplate{"Focus",
+                                                  {20, 20, 260, 140},
+                                                  {{10, ControlKind::Edit, "first", {10, 10, 200, 32}},
+                                                   {11, ControlKind::Edit, "12.5", {10, 50, 200, 72}}},
+                                                  false},
+                                   nullptr));
     w.ShowWindow(SW_SHOW);
     PumpMessages();
     auto* edit = qobject_cast<QLineEdit*>(WidgetOf(*w.GetDlgItem(11)));
@@ -174,12 +174,12 @@ TEST_F(QtServicesTest, AWindowsScrollBarsShowItsRangeAndReportTheUsersActions)
         QAbstractSlider::SliderAction action;
         int code;
     };
-    for (const Case& c : {Case{QAbstractSlider::SliderSingleStepAdd, SB_LINEDOWN},
-                          Case{QAbstractSlider::SliderSingleStepSub, SB_LINEUP},
-                          Case{QAbstractSlider::SliderPageStepAdd, SB_PAGEDOWN},
-                          Case{QAbstractSlider::SliderPageStepSub, SB_PAGEUP},
-                          Case{QAbstractSlider::SliderToMinimum, SB_TOP},
-                          Case{QAbstractSlider::SliderToMaximum, SB_BOTTOM}}) {
+    for (const Case& c :
+         {Case{QAbstractSlider::SliderSingleStepAdd, SB_LINEDOWN},
+          Case{QAbstractSlider::SliderSingleStepSub, SB_LINEUP},
+          Case{QAbstractSlider::SliderPageStepAdd, SB_PAGEDOWN},
+          Case{QAbstractSlider::SliderPageStepSub, SB_PAGEUP}, Case{QAbstractSlider::SliderToMinimum, SB_TOP},
+          Case{QAbstractSlider::SliderToMaximum, SB_BOTTOM}}) {
         w.heard.clear();
         v->triggerAction(c.action);
         ASSERT_EQ(w.heard.size(), 1u) << c.code;

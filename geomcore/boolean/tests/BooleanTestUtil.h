@@ -131,7 +131,8 @@ inline bool Inside(const InterfaceShape& s, const InterfacePoint& p)
     return in;
 }
 
-inline int CountInside(const std::deque<InterfaceShape*>& shapes, const InterfacePoint& p, std::size_t from = 0)
+inline int CountInside(const std::deque<InterfaceShape*>& shapes, const InterfacePoint& p,
+                       std::size_t from = 0)
 {
     int n = 0;
     for (std::size_t i = from; i < shapes.size(); ++i)

@@ -124,7 +124,8 @@ void RunCases(const Case& c, uint32_t seed, int cases)
             if (grid && rng.Below(3) == 0) {
                 // A hole in the middle of the rectangle when it is wide enough.
                 const double x0 = pts[0].x, y0 = pts[0].y, x1 = pts[2].x, y1 = pts[2].y;
-                const double xa = std::min(x0, x1), xb = std::max(x0, x1), ya = std::min(y0, y1), yb = std::max(y0, y1);
+                const double xa = std::min(x0, x1), xb = std::max(x0, x1), ya = std::min(y0, y1),
+                             yb = std::max(y0, y1);
                 if (xb - xa >= 1.5 && yb - ya >= 1.5)
                     s.contours.push_back(Polygon(Rect(xa + 0.5, ya + 0.5, xb - 0.5, yb - 0.5)));
             }
@@ -198,19 +199,21 @@ class GeosOracle : public ::testing::TestWithParam<Case> {};
 TEST_P(GeosOracle, AreasAndPointsAgree)
 {
     const Case c = GetParam();
-    RunCases(c, 12345u + static_cast<int>(c.op) * 7 + static_cast<int>(c.kind) * 101, c.kind == Kind::Arcs ? 300 : 1000);
+    RunCases(c, 12345u + static_cast<int>(c.op) * 7 + static_cast<int>(c.kind) * 101,
+             c.kind == Kind::Arcs ? 300 : 1000);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ops, GeosOracle,
-                         ::testing::Values(Case{Op::Or, Kind::Stars}, Case{Op::Or, Kind::Grid}, Case{Op::Or, Kind::Arcs},
-                                           Case{Op::And, Kind::Stars}, Case{Op::And, Kind::Grid},
-                                           Case{Op::And, Kind::Arcs}, Case{Op::Combine, Kind::Stars},
-                                           Case{Op::Combine, Kind::Grid}, Case{Op::Combine, Kind::Arcs},
-                                           Case{Op::Punch, Kind::Stars}, Case{Op::Punch, Kind::Grid},
-                                           Case{Op::Punch, Kind::Arcs}, Case{Op::Separate, Kind::Stars},
-                                           Case{Op::Separate, Kind::Grid}, Case{Op::Separate, Kind::Arcs},
-                                           Case{Op::Or, Kind::Jitter}, Case{Op::And, Kind::Jitter},
-                                           Case{Op::Combine, Kind::Jitter}, Case{Op::Punch, Kind::Jitter}));
+                         ::testing::Values(Case{Op::Or, Kind::Stars}, Case{Op::Or, Kind::Grid},
+                                           Case{Op::Or, Kind::Arcs}, Case{Op::And, Kind::Stars},
+                                           Case{Op::And, Kind::Grid}, Case{Op::And, Kind::Arcs},
+                                           Case{Op::Combine, Kind::Stars}, Case{Op::Combine, Kind::Grid},
+                                           Case{Op::Combine, Kind::Arcs}, Case{Op::Punch, Kind::Stars},
+                                           Case{Op::Punch, Kind::Grid}, Case{Op::Punch, Kind::Arcs},
+                                           Case{Op::Separate, Kind::Stars}, Case{Op::Separate, Kind::Grid},
+                                           Case{Op::Separate, Kind::Arcs}, Case{Op::Or, Kind::Jitter},
+                                           Case{Op::And, Kind::Jitter}, Case{Op::Combine, Kind::Jitter},
+                                           Case{Op::Punch, Kind::Jitter}));
 
 // Many bars crossing in a small area: thousands of crossings, some closer together
 // than the tolerance, chained into vertex groups. The union and the combination

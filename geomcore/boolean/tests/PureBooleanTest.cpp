@@ -86,8 +86,8 @@ TEST(PureBoolean, LoopsAreCheckedForTheWayTheyTurn)
         bool absorbed;
         bool want;
     } rows[] = {
-        {-1, true, false, false, true},  {-1, false, false, false, false}, {0, false, false, false, true},
-        {0, true, false, false, false},  {-1, false, true, false, true},   {-1, false, false, true, true},
+        {-1, true, false, false, true}, {-1, false, false, false, false}, {0, false, false, false, true},
+        {0, true, false, false, false}, {-1, false, true, false, true},   {-1, false, false, true, true},
     };
     for (const auto& row : rows) {
         Loaded in;
@@ -126,12 +126,8 @@ TEST(PureBoolean, SliversAreDropped)
         bool holdsHole;
         bool dropped;
     } rows[] = {
-        {1e-5, false, false, true},
-        {3.0, false, false, false},
-        {1e-5, true, false, false},
-        {1e-5, false, true, false},
-        {0.0, false, false, true},
-        {0.0, true, false, true},
+        {1e-5, false, false, true}, {3.0, false, false, false}, {1e-5, true, false, false},
+        {1e-5, false, true, false}, {0.0, false, false, true},  {0.0, true, false, true},
     };
     for (const auto& row : rows) {
         Loaded in;
@@ -268,7 +264,8 @@ TEST(PureBoolean, ForwardFlagRepairs)
             Check(a.forward == 0, "flip inside the event");
             FlipDirection(4, &a, 1);
             Check(a.forward == 1, "flip with the second edge inside");
-            Check(algotest::CodeOf([&] { FlipDirection(4, &a, 5); }) == AlgoDegenerate, "flip outside the event");
+            Check(algotest::CodeOf([&] { FlipDirection(4, &a, 5); }) == AlgoDegenerate,
+                  "flip outside the event");
         }
     };
     Loaded in;

@@ -31,7 +31,10 @@ struct Fixture {
     Expect orResult, andResult, combineResult;
 };
 
-double LensArea(double r, double d) { return 2 * r * r * std::acos(d / (2 * r)) - 0.5 * d * std::sqrt(4 * r * r - d * d); }
+double LensArea(double r, double d)
+{
+    return 2 * r * r * std::acos(d / (2 * r)) - 0.5 * d * std::sqrt(4 * r * r - d * d);
+}
 
 std::vector<Fixture> Fixtures()
 {
@@ -41,49 +44,65 @@ std::vector<Fixture> Fixtures()
              s.Add({Polygon(Rect(0, 0, 1, 1))}, 1);
              s.Add({Polygon(Rect(1, 0, 2, 1))}, 2);
          },
-         {1, 2.0}, {0, 0.0}, {2, 2.0}},
+         {1, 2.0},
+         {0, 0.0},
+         {2, 2.0}},
         {"touching edge of different length",
          [](Shapes& s) {
              s.Add({Polygon(Rect(0, 0, 1, 3))}, 1);
              s.Add({Polygon(Rect(1, 1, 2, 2))}, 2);
          },
-         {1, 4.0}, {0, 0.0}, {2, 4.0}},
+         {1, 4.0},
+         {0, 0.0},
+         {2, 4.0}},
         {"shared vertex",
          [](Shapes& s) {
              s.Add({Polygon(Rect(0, 0, 1, 1))}, 1);
              s.Add({Polygon(Rect(1, 1, 2, 2))}, 2);
          },
-         {2, 2.0}, {0, 0.0}, {2, 2.0}},
+         {2, 2.0},
+         {0, 0.0},
+         {2, 2.0}},
         {"overlapping collinear edges",
          [](Shapes& s) {
              s.Add({Polygon(Rect(0, 0, 2, 1))}, 1);
              s.Add({Polygon(Rect(1, 0, 3, 1))}, 2);
          },
-         {1, 3.0}, {1, 1.0}, {2, 2.0}},
+         {1, 3.0},
+         {1, 1.0},
+         {2, 2.0}},
         {"identical shapes",
          [](Shapes& s) {
              s.Add({Polygon(Rect(0, 0, 2, 1))}, 1);
              s.Add({Polygon(Rect(0, 0, 2, 1))}, 2);
          },
-         {1, 2.0}, {1, 2.0}, {0, 0.0}},
+         {1, 2.0},
+         {1, 2.0},
+         {0, 0.0}},
         {"island in a hole",
          [](Shapes& s) {
              s.Add({Polygon(Rect(0, 0, 10, 10)), Polygon(Rect(2, 2, 8, 8))}, 1);
              s.Add({Polygon(Rect(4, 4, 6, 6))}, 2);
          },
-         {2, 68.0}, {0, 0.0}, {2, 68.0}},
+         {2, 68.0},
+         {0, 0.0},
+         {2, 68.0}},
         {"hole covered",
          [](Shapes& s) {
              s.Add({Polygon(Rect(0, 0, 10, 10)), Polygon(Rect(2, 2, 8, 8))}, 1);
              s.Add({Polygon(Rect(1, 1, 9, 9))}, 2);
          },
-         {1, 100.0}, {1, 28.0}, {2, 72.0}},
+         {1, 100.0},
+         {1, 28.0},
+         {2, 72.0}},
         {"hole touching the outline",
          [](Shapes& s) {
              s.Add({Polygon(Rect(0, 0, 10, 10)), Polygon(Rect(0, 2, 8, 8))}, 1);
              s.Add({Polygon(Rect(20, 0, 21, 1))}, 2);
          },
-         {2, 53.0}, {0, 0.0}, {2, 53.0}},
+         {2, 53.0},
+         {0, 0.0},
+         {2, 53.0}},
         {"discs crossing",
          [](Shapes& s) {
              s.Add({Disc(0, 0, 1)}, 1);
@@ -97,19 +116,25 @@ std::vector<Fixture> Fixtures()
              s.Add({Disc(0, 0, 1)}, 1);
              s.Add({Disc(2, 0, 1)}, 2);
          },
-         {2, 2 * kPi}, {0, 0.0}, {2, 2 * kPi}},
+         {2, 2 * kPi},
+         {0, 0.0},
+         {2, 2 * kPi}},
         {"disc touching inside",
          [](Shapes& s) {
              s.Add({Disc(0, 0, 2)}, 1);
              s.Add({Disc(1, 0, 1)}, 2);
          },
-         {1, 4 * kPi}, {1, kPi}, {1, 3 * kPi}},
+         {1, 4 * kPi},
+         {1, kPi},
+         {1, 3 * kPi}},
         {"arc tangent to a line",
          [](Shapes& s) {
              s.Add({Disc(0, 1, 1)}, 1);
              s.Add({Polygon(Rect(-2, -1, 2, 0))}, 2);
          },
-         {2, kPi + 4.0}, {0, 0.0}, {2, kPi + 4.0}},
+         {2, kPi + 4.0},
+         {0, 0.0},
+         {2, kPi + 4.0}},
         {"one circle cut into arcs two ways",
          [](Shapes& s) {
              s.Add({Disc(0, 0, 1)}, 1);
@@ -118,13 +143,17 @@ std::vector<Fixture> Fixtures()
              const double b = -std::tan(2 * kPi / 3 / 4);
              s.Add({Contour({Arc({1, 0}, {c, d}, b), Arc({c, d}, {c, -d}, b), Arc({c, -d}, {1, 0}, b)})}, 2);
          },
-         {1, kPi}, {1, kPi}, {0, 0.0}},
+         {1, kPi},
+         {1, kPi},
+         {0, 0.0}},
         {"half disc on a disc",
          [](Shapes& s) {
              s.Add({Disc(0, 0, 1)}, 1);
              s.Add({Contour({Arc({-1, 0}, {1, 0}, 1.0), Line({1, 0}, {-1, 0})})}, 2);
          },
-         {1, kPi}, {1, kPi / 2}, {1, kPi / 2}},
+         {1, kPi},
+         {1, kPi / 2},
+         {1, kPi / 2}},
         {"48 wedges at one vertex",
          [](Shapes& s) {
              for (int i = 0; i < 48; ++i) {
@@ -132,7 +161,9 @@ std::vector<Fixture> Fixtures()
                  s.Add({Polygon({{0, 0}, {std::cos(a), std::sin(a)}, {std::cos(b), std::sin(b)}})}, i + 1);
              }
          },
-         {1, 48 * 0.5 * std::sin(2 * kPi / 48)}, {0, 0.0}, {48, 48 * 0.5 * std::sin(2 * kPi / 48)}},
+         {1, 48 * 0.5 * std::sin(2 * kPi / 48)},
+         {0, 0.0},
+         {48, 48 * 0.5 * std::sin(2 * kPi / 48)}},
         {"40 bars crossing at one point",
          [](Shapes& s) {
              for (int i = 0; i < 40; ++i) {
@@ -146,7 +177,9 @@ std::vector<Fixture> Fixtures()
                        i + 1);
              }
          },
-         {1, -1.0}, {1, -1.0}, {0, -1.0}},
+         {1, -1.0},
+         {1, -1.0},
+         {0, -1.0}},
     };
 }
 
@@ -166,7 +199,9 @@ TEST(ShapeFixtures, UnionOverlapAndCombination)
             const char* op;
             Shapes& out;
             Expect want;
-        } rows[] = {{"or", orOut, f.orResult}, {"and", andOut, f.andResult}, {"combine", combineOut, f.combineResult}};
+        } rows[] = {{"or", orOut, f.orResult},
+                    {"and", andOut, f.andResult},
+                    {"combine", combineOut, f.combineResult}};
         for (const auto& row : rows) {
             SCOPED_TRACE(row.op);
             if (row.want.area < 0.0)
@@ -214,14 +249,18 @@ TEST(ShapeFixtures, PiledUpInputsEnd)
         const char* name;
         double step;  // offset between copies
         int copies;
-    } rows[] = {{"exact copies", 0.0, 30}, {"copies within the tolerance", 3e-5, 30},
-                {"copies just beyond the tolerance", 1.5e-4, 30}, {"copies far apart", 0.01, 30}};
+    } rows[] = {{"exact copies", 0.0, 30},
+                {"copies within the tolerance", 3e-5, 30},
+                {"copies just beyond the tolerance", 1.5e-4, 30},
+                {"copies far apart", 0.01, 30}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         Shapes in;
         for (int i = 0; i < row.copies; ++i) {
             const double o = row.step * i;
-            in.Add({Polygon({{o, o}, {3 + o, o * 0.5}, {2 - o, 2 + o}, {o * 0.3, 3}}), Disc(1.5 + o, 1.2, 0.4)}, i + 1);
+            in.Add(
+                {Polygon({{o, o}, {3 + o, o * 0.5}, {2 - o, 2 + o}, {o * 0.3, 3}}), Disc(1.5 + o, 1.2, 0.4)},
+                i + 1);
         }
         Shapes orOut, andOut, combineOut;
         const int orCode = ShapeOr(in.list, orOut.list, 0.001, nullptr, {});
@@ -256,4 +295,3 @@ TEST(ShapeFixtures, BeziersAreFollowedWithinTheTolerance)
     ASSERT_EQ(ShapeAnd(in.list, both.list, 0.001, -1, false, nullptr, {}), ShapeDone);
     EXPECT_NEAR(TotalArea(both.list), kPi / 2, 2e-3);
 }
-

@@ -36,9 +36,12 @@ TEST(ShapeFunctions, FailuresComeBackAsCodesAndAppendNothing)
         std::function<int(Shapes&, Shapes&)> call;
     } rows[] = {
         {"or", [](Shapes& in, Shapes& out) { return ShapeOr(in.list, out.list, 0.001, nullptr, {}); }},
-        {"and", [](Shapes& in, Shapes& out) { return ShapeAnd(in.list, out.list, 0.001, -1, false, nullptr, {}); }},
-        {"combine", [](Shapes& in, Shapes& out) { return ShapeCombine(in.list, out.list, 0.001, nullptr, {}); }},
-        {"separate", [](Shapes& in, Shapes& out) { return ShapeSeparate(in.list, out.list, 0.001, nullptr, {}); }},
+        {"and",
+         [](Shapes& in, Shapes& out) { return ShapeAnd(in.list, out.list, 0.001, -1, false, nullptr, {}); }},
+        {"combine",
+         [](Shapes& in, Shapes& out) { return ShapeCombine(in.list, out.list, 0.001, nullptr, {}); }},
+        {"separate",
+         [](Shapes& in, Shapes& out) { return ShapeSeparate(in.list, out.list, 0.001, nullptr, {}); }},
         {"punch",
          [](Shapes& in, Shapes& out) {
              return ShapePunch(*in.list[1], *in.list[0], out.list, 0.001, false, nullptr, {});
@@ -141,8 +144,8 @@ TEST(ShapeFunctions, PunchAndStamp)
     const struct {
         const char* name;
         std::vector<std::vector<InterfacePoint>> a;
-        double punched;   // area of b outside a
-        double stamped;   // area of b inside a
+        double punched;  // area of b outside a
+        double stamped;  // area of b inside a
     } rows[] = {
         {"disjoint", {Rect(5, 5, 6, 6)}, 4.0, 0.0},
         {"a covers b", {Rect(-1, -1, 3, 3)}, 0.0, 4.0},
@@ -209,11 +212,13 @@ TEST(ShapeFunctions, GivingUpStopsAtOnce)
     in.Add({Polygon(Rect(0, 0, 2, 2))}, 1);
     in.Add({Polygon(Rect(1, 0, 3, 2))}, 2);
     Shapes out;
-    EXPECT_EQ(ShapeOr(in.list, out.list, 0.001, +[](double v) -> bool {
-                  if (v > 30.0)
-                      throw AlgoGiveUp;
-                  return true;
-              }, {0, 100}),
+    EXPECT_EQ(ShapeOr(in.list, out.list, 0.001,
+                      +[](double v) -> bool {
+                          if (v > 30.0)
+                              throw AlgoGiveUp;
+                          return true;
+                      },
+                      {0, 100}),
               AlgoGiveUp);
     EXPECT_TRUE(out.list.empty());
 }
@@ -225,12 +230,20 @@ TEST(ShapeFunctions, ProgressRunsFromStartToEnd)
         std::function<int(Shapes&, Shapes&)> call;
         std::vector<double> want;
     } rows[] = {
-        {"or", [](Shapes& in, Shapes& out) { return ShapeOr(in.list, out.list, 0.001, Record, {0, 100}); },
+        {"or",
+         [](Shapes& in, Shapes& out) {
+             return ShapeOr(in.list, out.list, 0.001, Record, {0, 100});
+         },
          {0, 22.5, 45, 62.5, 95, 97.5, 100}},
-        {"combine", [](Shapes& in, Shapes& out) { return ShapeCombine(in.list, out.list, 0.001, Record, {0, 100}); },
+        {"combine",
+         [](Shapes& in, Shapes& out) {
+             return ShapeCombine(in.list, out.list, 0.001, Record, {0, 100});
+         },
          {0, 25, 50, 65.75, 97.5, 100}},
         {"separate",
-         [](Shapes& in, Shapes& out) { return ShapeSeparate(in.list, out.list, 0.001, Record, {0, 100}); },
+         [](Shapes& in, Shapes& out) {
+             return ShapeSeparate(in.list, out.list, 0.001, Record, {0, 100});
+         },
          {0, 22.5, 45, 53.75, 70, 72.5, 85, 97.5, 100}},
         {"punch",
          [](Shapes& in, Shapes& out) {

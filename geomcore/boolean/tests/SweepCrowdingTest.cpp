@@ -39,7 +39,8 @@ void Piled(Shapes& s, double step)
 {
     for (int i = 0; i < 30; ++i) {
         const double o = step * i;
-        s.Add({Polygon({{o, o}, {3 + o, o * 0.5}, {2 - o, 2 + o}, {o * 0.3, 3}}), Disc(1.5 + o, 1.2, 0.4)}, i + 1);
+        s.Add({Polygon({{o, o}, {3 + o, o * 0.5}, {2 - o, 2 + o}, {o * 0.3, 3}}), Disc(1.5 + o, 1.2, 0.4)},
+              i + 1);
     }
 }
 

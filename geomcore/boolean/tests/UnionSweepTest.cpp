@@ -312,13 +312,17 @@ TEST(IntersectionOnEvents, HandFixtures)
         {"a cross of two bars", 2, {{Rect(0, 2, 6, 3)}, {Rect(2.5, 0, 3.5, 5)}}},
         {"a square covering another", 2, {{Rect(0, 0, 10, 10)}, {Rect(2, 2.5, 4, 4.5)}}},
         {"overlapping triangles", 2, {{{{0, 0}, {4, 1}, {1, 4}}}, {{{1, 1}, {5, 2}, {2, 5}}}}},
-        {"three bars, two of them over each part", 2,
+        {"three bars, two of them over each part",
+         2,
          {{Rect(0, 0, 4, 1)}, {Rect(2, -1, 6, 0.5)}, {Rect(3, -2, 3.5, 2)}}},
         {"three bars, all three", 3, {{Rect(0, 0, 4, 1)}, {Rect(2, -1, 6, 0.5)}, {Rect(3, -2, 3.5, 2)}}},
         {"a hole covered by another shape", 2, {{Rect(0, 0, 10, 10), Rect(3, 3, 6, 6)}, {Rect(2, 2, 8, 8)}}},
         {"coverage above the number of shapes", 3, {{Rect(0, 0, 2, 2)}, {Rect(1, 1, 3, 3)}}},
-        {"a steep edge crossed near its upper end", 2,
-         {{{{-1, 1.5}, {0, 1}, {1.07e-4, 0}, {-1, -1}}}, {{{-1, 0.7}, {-1, 2}, {1, 2}, {1, -0.1}}}}},        {"triangles sharing a corner and two edge stretches", 2,
+        {"a steep edge crossed near its upper end",
+         2,
+         {{{{-1, 1.5}, {0, 1}, {1.07e-4, 0}, {-1, -1}}}, {{{-1, 0.7}, {-1, 2}, {1, 2}, {1, -0.1}}}}},
+        {"triangles sharing a corner and two edge stretches",
+         2,
          {{{{4, 1}, {5, 1}, {4, 6}}}, {{{4, 1}, {8, 1}, {4, 2}}}}},
         {"squares sharing an edge stretch", 2, {{Rect(4, 4, 9, 5)}, {Rect(4, 3, 7, 7)}}},
     };
@@ -394,18 +398,24 @@ TEST(EvenCombineOnEvents, HandFixtures)
         {"a square covering another", true, {{Rect(0, 0, 10, 10)}, {Rect(2, 2.5, 4, 4.5)}}},
         {"overlapping triangles", true, {{{{0, 0}, {4, 1}, {1, 4}}}, {{{1, 1}, {5, 2}, {2, 5}}}}},
         // What all three cover (odd) splits what two cover into four parts.
-        {"three bars over one place", false,
+        {"three bars over one place",
+         false,
          {{Rect(0, 0, 4, 1)}, {Rect(2, -1, 6, 0.5)}, {Rect(3, -2, 3.5, 2)}}},
         // The kept side is the shallower one on the innermost boundary.
         {"three nested squares", true, {{Rect(0, 0, 10, 10)}, {Rect(1, 1, 9, 9)}, {Rect(3, 3, 6, 6)}}},
-        {"four nested squares", true,
+        {"four nested squares",
+         true,
          {{Rect(0, 0, 10, 10)}, {Rect(1, 1, 9, 9)}, {Rect(3, 3, 6, 6)}, {Rect(4, 4, 5, 5)}}},
-        {"a hole covered by another shape", true, {{Rect(0, 0, 10, 10), Rect(3, 3, 6, 6)}, {Rect(2, 2, 8, 8)}}},
+        {"a hole covered by another shape",
+         true,
+         {{Rect(0, 0, 10, 10), Rect(3, 3, 6, 6)}, {Rect(2, 2, 8, 8)}}},
         {"squares sharing an edge stretch", true, {{Rect(4, 4, 9, 5)}, {Rect(4, 3, 7, 7)}}},
         // Coincident edges are judged by what lies above and below all of them.
-        {"nested rectangles sharing three sides", true,
+        {"nested rectangles sharing three sides",
+         true,
          {{Rect(0, 2, 4, 5)}, {Rect(1, 3, 2, 5)}, {Rect(1, 3, 2, 4)}}},
-        {"a bar over one rectangle touching another", true,
+        {"a bar over one rectangle touching another",
+         true,
          {{Rect(4, 4, 5, 7)}, {Rect(0, 0, 2, 5)}, {Rect(1, 4, 4, 5)}}},
     };
     for (const Case& k : cases)
@@ -439,9 +449,13 @@ TEST(CombineOnEvents, HandFixtures)
         {"two overlapping squares", false, {{Rect(0, 0, 2, 2)}, {Rect(1, 1, 3, 3)}}},
         {"a cross of two bars", true, {{Rect(0, 2, 6, 3)}, {Rect(2.5, 0, 3.5, 5)}}},
         {"a square covering another", true, {{Rect(0, 0, 10, 10)}, {Rect(2, 2.5, 4, 4.5)}}},
-        {"three bars over one place", false, {{Rect(0, 0, 4, 1)}, {Rect(2, -1, 6, 0.5)}, {Rect(3, -2, 3.5, 2)}}},
+        {"three bars over one place",
+         false,
+         {{Rect(0, 0, 4, 1)}, {Rect(2, -1, 6, 0.5)}, {Rect(3, -2, 3.5, 2)}}},
         {"three nested squares", true, {{Rect(0, 0, 10, 10)}, {Rect(1, 1, 9, 9)}, {Rect(3, 3, 6, 6)}}},
-        {"a hole covered by another shape", true, {{Rect(0, 0, 10, 10), Rect(3, 3, 6, 6)}, {Rect(2, 2, 8, 8)}}},
+        {"a hole covered by another shape",
+         true,
+         {{Rect(0, 0, 10, 10), Rect(3, 3, 6, 6)}, {Rect(2, 2, 8, 8)}}},
         {"squares sharing an edge stretch", true, {{Rect(4, 4, 9, 5)}, {Rect(4, 3, 7, 7)}}},
         {"equal squares", true, {{Rect(0, 0, 2, 2)}, {Rect(0, 0, 2, 2)}, {Rect(0, 0, 2, 2)}}},
     };
@@ -481,15 +495,11 @@ void ExpectSameTagged(const Input& input, Tagged kind, const std::string& name)
     const auto make = [kind](Loaded& l) -> std::unique_ptr<Pure_Boolean> {
         std::unique_ptr<Pure_Boolean> op;
         switch (kind) {
-        case Tagged::Combine:
-            op = std::make_unique<Weld_Combine>(1e-4, nullptr, &l.points, &l.store);
-            break;
+        case Tagged::Combine: op = std::make_unique<Weld_Combine>(1e-4, nullptr, &l.points, &l.store); break;
         case Tagged::EvenCombine:
             op = std::make_unique<Even_Combine>(1e-4, nullptr, &l.points, &l.store);
             break;
-        case Tagged::Topmost:
-            op = std::make_unique<Weld_Topmost>(1e-4, nullptr, &l.points, &l.store);
-            break;
+        case Tagged::Topmost: op = std::make_unique<Weld_Topmost>(1e-4, nullptr, &l.points, &l.store); break;
         }
         op->recordTagMode = 1;
         op->inputRecords = &l.records;

@@ -554,7 +554,8 @@ TEST(SweepLine, CrowdedCrossingsAreEachReportedOnce)
                 const double s = ((b.x0 - a.x0) * dby - (b.y0 - a.y0) * dbx) / det;
                 const double t = ((b.x0 - a.x0) * day - (b.y0 - a.y0) * dax) / det;
                 const int expected = s > 0 && s < 1 && t > 0 && t < 1 ? 1 : 0;
-                EXPECT_EQ(reported[std::make_pair(i, j)], expected) << row.name << ": lines " << i << " and " << j;
+                EXPECT_EQ(reported[std::make_pair(i, j)], expected)
+                    << row.name << ": lines " << i << " and " << j;
             }
     }
 }

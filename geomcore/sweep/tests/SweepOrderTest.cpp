@@ -480,7 +480,8 @@ TEST(SweepEdgeOrder, EdgesOfAGroupFollowTheirCrossingVertex)
         int phase;
         int8_t state;
         int risingAgainstFalling;
-    } rows[] = {{1, 0, 1}, {1, SweepFrame::CrossingAhead, -1}, {0, 0, -1}, {0, SweepFrame::CrossingPassed, 1}};
+    } rows[] = {
+        {1, 0, 1}, {1, SweepFrame::CrossingAhead, -1}, {0, 0, -1}, {0, SweepFrame::CrossingPassed, 1}};
     for (const auto& r : rows) {
         e.frame.crossings.clear();
         if (r.state != 0)

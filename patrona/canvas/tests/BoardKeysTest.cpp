@@ -96,9 +96,15 @@ TEST_F(BoardKeysTest, KeysRunTheMainWindowsCommands)
         int command;
     };
     const Case cases[] = {
-        {"Tab", 0x09, 0, 233},         {"Shift+Tab", 0x09, MK_SHIFT, 234}, {"Home", 0x24, 0, 255},
-        {"Delete", 0x2E, 0, 8219},     {"Ctrl+C", 'C', MK_CONTROL, 8214},  {"Ctrl+Insert", 0x2D, MK_CONTROL, 8214},
-        {"Ctrl+V", 'V', MK_CONTROL, 8215}, {"Shift+Insert", 0x2D, MK_SHIFT, 8215}, {"Enter", 0x0D, 0, 8223},
+        {"Tab", 0x09, 0, 233},
+        {"Shift+Tab", 0x09, MK_SHIFT, 234},
+        {"Home", 0x24, 0, 255},
+        {"Delete", 0x2E, 0, 8219},
+        {"Ctrl+C", 'C', MK_CONTROL, 8214},
+        {"Ctrl+Insert", 0x2D, MK_CONTROL, 8214},
+        {"Ctrl+V", 'V', MK_CONTROL, 8215},
+        {"Shift+Insert", 0x2D, MK_SHIFT, 8215},
+        {"Enter", 0x0D, 0, 8223},
     };
     AddPiece(10);
     for (const Case& c : cases) {

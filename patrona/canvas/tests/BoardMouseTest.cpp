@@ -147,7 +147,8 @@ TEST_F(BoardMouseTest, ScrollBarsShowOnlyWhenTheExtentsReachBeyondTheView)
     EXPECT_EQ(bar(true), (std::pair{0, 0}));
     auto* piece = new Celement();
     SetCurrentPieceIndex(Design().PieceArray->AddPiece(piece));
-    ViewTransform.GetWorldWindow(BoardWorldWindow[0], BoardWorldWindow[1], BoardWorldWindow[2], BoardWorldWindow[3]);
+    ViewTransform.GetWorldWindow(BoardWorldWindow[0], BoardWorldWindow[1], BoardWorldWindow[2],
+                                 BoardWorldWindow[3]);
     // Wider than the view, as high as it.
     DocumentExtents[0] = BoardWorldWindow[0] - 100;
     DocumentExtents[2] = BoardWorldWindow[2] + 100;
@@ -169,7 +170,8 @@ TEST_F(BoardMouseTest, APointRequestTakesTheNextPressAndNothingElse)
     ToolHandlers().click[ToolModeDraft] = [&](unsigned, int, int, int) { ++presses; };
     std::vector<int> commands;
     platform::Window parent;
-    ASSERT_TRUE(parent.CreateWindowFrom(platform::DialogTemplate{"Main", {0, 0, 400, 400}, {}, false}, nullptr));
+    ASSERT_TRUE(
+        parent.CreateWindowFrom(platform::DialogTemplate{"Main", {0, 0, 400, 400}, {}, false}, nullptr));
     parent.OnCommandId(244, [&] { commands.push_back(244); });
     CBoard child;
     ASSERT_TRUE(child.Create({10, 10, 250, 250}, &parent));
@@ -204,9 +206,9 @@ TEST_F(BoardMouseTest, TheCursorTellsTheToolAndItsStep)
         Cursor shape;
     };
     const Case cases[] = {
-        {ToolModeSelect, 0, 0, Cursor::Arrow},     {ToolModeDraft, 0, 0, Cursor::Cross},
-        {ToolModeMovePoint, 0, 0, Cursor::OpenHand}, {ToolModeMovePoint, 3, 0, Cursor::ClosedHand},
-        {ToolModeMovePiece, 0, 0, Cursor::SizeAll}, {35, 0, platform::MK_SHIFT, Cursor::SizeAll},
+        {ToolModeSelect, 0, 0, Cursor::Arrow},          {ToolModeDraft, 0, 0, Cursor::Cross},
+        {ToolModeMovePoint, 0, 0, Cursor::OpenHand},    {ToolModeMovePoint, 3, 0, Cursor::ClosedHand},
+        {ToolModeMovePiece, 0, 0, Cursor::SizeAll},     {35, 0, platform::MK_SHIFT, Cursor::SizeAll},
         {35, 33, platform::MK_SHIFT, Cursor::DragCopy}, {35, 33, 0, Cursor::DragMove},
         {ToolModeDragGuide, 0, 0, Cursor::Arrow},
     };
@@ -267,8 +269,8 @@ TEST_F(BoardMouseTest, APickedNotchShowsItsEndInTheCoordinateWindow)
 
     // A hidden window keeps its fields but still skips.
     CoordinateWindow->ShowWindow(platform::SW_HIDE);
-    ASSERT_TRUE(PickNotch(nullptr, ViewTransform.WorldToDeviceX(20.0), y, false, &size, false, nullptr, nullptr,
-                          nullptr));
+    ASSERT_TRUE(PickNotch(nullptr, ViewTransform.WorldToDeviceX(20.0), y, false, &size, false, nullptr,
+                          nullptr, nullptr));
     EXPECT_EQ(size, 0);
     EXPECT_EQ(Field(CCoordinateDlg::IdX), far);
     EXPECT_EQ(CoordinateSkipCount, 2);

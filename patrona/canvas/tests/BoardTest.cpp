@@ -28,7 +28,6 @@ namespace {
 
 using platform::Bitmap;
 
-
 uint32_t PixelAt(const Bitmap& shot, int x, int y)
 {
     return shot.pixels[size_t(y) * size_t(shot.width) + size_t(x)] & 0xFFFFFF;
@@ -108,7 +107,8 @@ TEST_F(BoardTest, PiecesShowAtTheirWorldPlacesWithOrWithoutAMemoryCanvas)
         EXPECT_GT(canvases, 0);
         const uint32_t background = CColorTable::GetColor(0) & 0xFFFFFF;
         auto at = [&](double x, double y) {
-            return InkNear(*shot, ViewTransform.WorldToDeviceX(x), ViewTransform.WorldToDeviceY(y), background);
+            return InkNear(*shot, ViewTransform.WorldToDeviceX(x), ViewTransform.WorldToDeviceY(y),
+                           background);
         };
         // The outline's four sides show; inside and outside the piece the board is empty.
         EXPECT_TRUE(at(20, 10));
@@ -129,7 +129,8 @@ TEST_F(BoardTest, ScrollingMovesTheVisibleWindowWithinTheExtents)
 {
     AddBoxPiece(10, 10, 30, 20);
     ShowBoard();
-    const double start[4] = {BoardWorldWindow[0], BoardWorldWindow[1], BoardWorldWindow[2], BoardWorldWindow[3]};
+    const double start[4] = {BoardWorldWindow[0], BoardWorldWindow[1], BoardWorldWindow[2],
+                             BoardWorldWindow[3]};
     const double w = start[2] - start[0], h = start[3] - start[1];
     DocumentExtents[0] = -100;
     DocumentExtents[1] = -50;
@@ -200,7 +201,7 @@ TEST_F(BoardDrawingTest, PiecesFarOutsideTheViewCostNoDeviceCall)
         bool drawn;
     };
     const Case cases[] = {
-        {"inside", 10, 10, true},     {"far right", 5000, 10, false}, {"far left", -5000, 10, false},
+        {"inside", 10, 10, true},       {"far right", 5000, 10, false},  {"far left", -5000, 10, false},
         {"far above", 10, 9000, false}, {"far below", 10, -9000, false},
     };
     for (const Case& c : cases) {
@@ -274,8 +275,8 @@ TEST_F(BoardTest, PointMarkersShowAsCrossesThatKeepTheirSizeAndPlaceUntilCleared
 {
     ShowBoard();
     const platform::Color c = CColorTable::GetColor(13);  // pixels read back as 0xRRGGBB
-    const uint32_t marker = uint32_t(platform::GetRValue(c) << 16 | platform::GetGValue(c) << 8 |
-                                     platform::GetBValue(c));
+    const uint32_t marker =
+        uint32_t(platform::GetRValue(c) << 16 | platform::GetGValue(c) << 8 | platform::GetBValue(c));
     // Where the cross of a marker at world (x, y) shows: centre, arm ends, beyond them.
     auto crossAt = [&](const Bitmap& shot, double x, double y) {
         const int px = ViewTransform.WorldToDeviceX(x), py = ViewTransform.WorldToDeviceY(y);

@@ -55,7 +55,8 @@ TEST(BoardGuide, KindsIntersectionsAndOffsets)
     g.SetKind(GuideAngled);
     EXPECT_DOUBLE_EQ(g.angle, 0.7);
 
-    const CBoardGuide h1(GuideHorizontal, 0, 5, 3), h2(GuideHorizontal, 0, 1, 8), v(GuideVertical, Pi / 2, 7, 0);
+    const CBoardGuide h1(GuideHorizontal, 0, 5, 3), h2(GuideHorizontal, 0, 1, 8),
+        v(GuideVertical, Pi / 2, 7, 0);
     const CBoardGuide diagonal(GuideAngled, Pi / 4, 0, 0);
     Cpoint_type x;
     EXPECT_EQ(h1.Intersect(h2, x), 0);
@@ -181,10 +182,10 @@ TEST_F(GuidesTest, DroppedAtAnEdgeAGuideGoesOnlyWhereItsKindMatches)
         size_t left;
     };
     const int angledY = Dy(50);
-    for (const Case& c : {Case{GuideHorizontal, 120, 2, 0}, Case{GuideHorizontal, 120, 236, 0},
-                          Case{GuideHorizontal, 2, 120, 1}, Case{GuideVertical, 2, 120, 0},
-                          Case{GuideVertical, 120, 2, 1}, Case{GuideAngled, 120, 2, 0},
-                          Case{GuideAngled, 236, 120, 0}}) {
+    for (const Case& c :
+         {Case{GuideHorizontal, 120, 2, 0}, Case{GuideHorizontal, 120, 236, 0},
+          Case{GuideHorizontal, 2, 120, 1}, Case{GuideVertical, 2, 120, 0}, Case{GuideVertical, 120, 2, 1},
+          Case{GuideAngled, 120, 2, 0}, Case{GuideAngled, 236, 120, 0}}) {
         BoardGuides().RemoveAll();
         Add(c.kind, 50, 50, Pi / 3);
         const CBoardGuide before = Stored()[0];

@@ -149,8 +149,9 @@ TEST_F(PieceSnapTest, LineSnapReportsPieceAndSegmentAndHonoursItsRange)
         SCOPED_TRACE(c.name);
         double x = 41, y = 30;
         int piece = c.pieceIn, segment = -1;
-        EXPECT_EQ(SnapToContourLines(x, y, SnapTolerance(), &piece, &segment, nullptr, 0, c.skip, c.includeCurrent),
-                  c.snapped);
+        EXPECT_EQ(
+            SnapToContourLines(x, y, SnapTolerance(), &piece, &segment, nullptr, 0, c.skip, c.includeCurrent),
+            c.snapped);
         if (c.snapped) {
             EXPECT_EQ(piece, c.pieceOut);
             EXPECT_EQ(segment, c.segment);
@@ -245,7 +246,8 @@ TEST_F(PieceSnapTest, TheClickedPieceFollowsTheCurrentPieceRules)
         SCOPED_TRACE(c.name);
         SetCurrentPieceIndex(c.current);
         CurrentPieceOnly = c.lock;
-        EXPECT_EQ(PickPieceAt(ViewTransform.WorldToDeviceX(c.x), ViewTransform.WorldToDeviceY(c.y), 0), c.expected);
+        EXPECT_EQ(PickPieceAt(ViewTransform.WorldToDeviceX(c.x), ViewTransform.WorldToDeviceY(c.y), 0),
+                  c.expected);
     }
 }
 
@@ -308,7 +310,8 @@ TEST_F(PieceSnapTest, InternalLinesAndCirclesAreLineTargetsOnlyWhenAsked)
         double x = c.x, y = c.y;
         int piece = -1;
         Cspecial_list* element = nullptr;
-        EXPECT_EQ(SnapToContourLines(x, y, SnapTolerance(), &piece, nullptr, c.elements ? &element : nullptr, 0, 0, 1),
+        EXPECT_EQ(SnapToContourLines(x, y, SnapTolerance(), &piece, nullptr, c.elements ? &element : nullptr,
+                                     0, 0, 1),
                   c.snapped);
         EXPECT_NEAR(x, c.ex, 1e-9);
         EXPECT_NEAR(y, c.ey, 1e-9);
@@ -365,7 +368,8 @@ TEST_F(PieceSnapTest, ArcsCrossContoursOnlyWithinTheirOpening)
     // lower half does not reach it.
     const double rightX = 20 + std::sqrt(21.0);
     for (bool upper : {true, false}) {
-        const double cx = 20, cy = 38, a0 = upper ? 0.0 : std::numbers::pi, a1 = upper ? std::numbers::pi : 0.0;
+        const double cx = 20, cy = 38, a0 = upper ? 0.0 : std::numbers::pi,
+                     a1 = upper ? std::numbers::pi : 0.0;
         auto* arc = new CspArc(&cx, &cy, 5.0, &a0, &a1, 1, nullptr, 10001, "", -1, "");
         m_a->SetFirstSpecial(arc);
         double x = 24.9, y = 40.5;
@@ -382,8 +386,12 @@ TEST_F(PieceSnapTest, ArcsCrossContoursOnlyWithinTheirOpening)
 TEST_F(PieceSnapTest, ThePieceLockAndToolPromptsShowInTheStatusBarAtOnce)
 {
     std::vector<std::pair<int, std::string>> shown;
-    StatusPaneHooks().ShowPaneText = [&](int pane, const std::string& text) { shown.emplace_back(pane, text); };
-    ModelHooks().LoadResString = [](int id) { return id == 99999 ? std::string() : "text " + std::to_string(id); };
+    StatusPaneHooks().ShowPaneText = [&](int pane, const std::string& text) {
+        shown.emplace_back(pane, text);
+    };
+    ModelHooks().LoadResString = [](int id) {
+        return id == 99999 ? std::string() : "text " + std::to_string(id);
+    };
     struct Step {
         const char* name;
         int key;       // a board key, or 0 for a tool prompt by id

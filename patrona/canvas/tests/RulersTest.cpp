@@ -21,7 +21,10 @@ namespace {
 
 using platform::Bitmap;
 
-int Every(const CRulerLevel* levels, int n, int i) { return i < n && levels[i].enabled ? levels[i].every : 0; }
+int Every(const CRulerLevel* levels, int n, int i)
+{
+    return i < n && levels[i].enabled ? levels[i].every : 0;
+}
 
 class RulerTicks : public PatronaTest {};
 
@@ -82,9 +85,10 @@ TEST_F(RulerTicks, LabelsShowWholeValuesAndFractionsByUnit)
         int height;
     };
     const Case cases[] = {
-        {15, 0, 0, "15", 15},     {-30, 0, 0, "-30", 15},  {2.5, 0, 0, "2.5", 15},   {1000, 2, 0, "1000", 12},
-        {12.2, 2, 0, ".2", 12},   {0.5, 3, 0, ".50", 12},  {3.5, 2, 1, "1/2", 12},   {3.0, 2, 1, "3", 15},
-        {2.375, 2, 1, "3/8", 12}, {-0.25, 2, 2, ".25", 12}, {-0.00001, 0, 0, "0", 15},
+        {15, 0, 0, "15", 15},     {-30, 0, 0, "-30", 15},    {2.5, 0, 0, "2.5", 15},
+        {1000, 2, 0, "1000", 12}, {12.2, 2, 0, ".2", 12},    {0.5, 3, 0, ".50", 12},
+        {3.5, 2, 1, "1/2", 12},   {3.0, 2, 1, "3", 15},      {2.375, 2, 1, "3/8", 12},
+        {-0.25, 2, 2, ".25", 12}, {-0.00001, 0, 0, "0", 15},
     };
     for (const Case& c : cases) {
         int height = 0;
@@ -146,7 +150,8 @@ protected:
         InstallBoardHooks();
         LengthUnits().linear = 2;
         frame = std::make_unique<Frame>();
-        ASSERT_TRUE(frame->CreateWindowFrom(platform::DialogTemplate{"Rulers", {40, 40, 500, 420}, {}, false}, nullptr));
+        ASSERT_TRUE(frame->CreateWindowFrom(platform::DialogTemplate{"Rulers", {40, 40, 500, 420}, {}, false},
+                                            nullptr));
         board = std::make_unique<CBoard>();
         ASSERT_TRUE(board->Create({20, 20, 460, 380}, frame.get()));
         horizontal = std::make_unique<CHorzRulerView>(frame.get());

@@ -43,8 +43,8 @@ TEST_F(ToolCommandTest, AToolCommandMakesItsToolCurrent)
     };
     const Case cases[] = {
         {196, 9, 9, 28771, "Add Point", 0, true},  {198, 9, 11, 28773, "Add Point on Segment", 1, true},
-        {184, 13, 28, 28839, "Draft", 0, false},    {199, 12, 12, 28774, "Move Piece", 0, false},
-        {205, 17, 18, 28780, "Add Seam", 0, true},  {737, 44, 46, 60573, "Build Piece", 0, false},
+        {184, 13, 28, 28839, "Draft", 0, false},   {199, 12, 12, 28774, "Move Piece", 0, false},
+        {205, 17, 18, 28780, "Add Seam", 0, true}, {737, 44, 46, 60573, "Build Piece", 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
@@ -96,13 +96,17 @@ TEST_F(ToolCommandTest, UpdateHandlersEnableByWhatTheDesignHolds)
 {
     struct Case {
         const char* name;
-        int pieces;   // on the board
+        int pieces;  // on the board
         bool current;
         bool pointsShown;
         std::vector<std::pair<int, int>> enabled;  // command, expected
     };
     const Case cases[] = {
-        {"empty design", 0, false, true, {{196, 0}, {194, 0}, {190, 0}, {191, 0}, {178, 1}, {184, 1}, {202, 0}}},
+        {"empty design",
+         0,
+         false,
+         true,
+         {{196, 0}, {194, 0}, {190, 0}, {191, 0}, {178, 1}, {184, 1}, {202, 0}}},
         {"one piece", 1, true, true, {{196, 1}, {194, 1}, {190, 1}, {191, 1}, {202, 0}, {592, 0}}},
         {"points hidden", 1, true, false, {{196, 0}, {194, 0}, {180, 0}, {190, 1}}},
         {"two pieces", 2, true, true, {{202, 1}, {603, 0}}},

@@ -180,7 +180,8 @@ TEST_F(ToolDispatchTest, F7PressesTheToolAtTheNearestGridPoint)
     ASSERT_EQ(snapped.size(), 1u);
     EXPECT_DOUBLE_EQ(snapped[0].x, 12.5);
     EXPECT_DOUBLE_EQ(snapped[0].y, 7.5);
-    EXPECT_EQ(BoardCursorPoint, (platform::Point{ViewTransform.WorldToDeviceX(12.5), ViewTransform.WorldToDeviceY(7.5)}));
+    EXPECT_EQ(BoardCursorPoint,
+              (platform::Point{ViewTransform.WorldToDeviceX(12.5), ViewTransform.WorldToDeviceY(7.5)}));
     // Outside the press F7 sends, the grid leaves points alone.
     const Cpoint_type free = SnapPointToGrid(1.1, 2.2);
     EXPECT_EQ(free.x, 1.1);

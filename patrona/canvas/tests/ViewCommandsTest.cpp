@@ -158,7 +158,8 @@ TEST_F(ViewCommandsTest, LeavingTheGradedNestPutsEveryPieceBackWhereItStood)
     const Cpoint_type p = PositionAt(*piece->GetFirstPoint(), 0);
     EXPECT_NEAR(p.x, 2.0, 1e-9);
     EXPECT_NEAR(p.y, 3.0, 1e-9);
-    const Cpoint_type q = PositionAt(*piece->GetNextPoint(piece->GetFirstPoint()), 0);  // the turn is undone too
+    const Cpoint_type q =
+        PositionAt(*piece->GetNextPoint(piece->GetFirstPoint()), 0);  // the turn is undone too
     EXPECT_NEAR(q.x, 2.0, 1e-9);
     EXPECT_NEAR(q.y, 2.0, 1e-9);
     EXPECT_EQ(PositionAt(*off->GetFirstPoint(), 0).x, 21.0);  // not on the board: not in the nest

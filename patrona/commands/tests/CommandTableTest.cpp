@@ -36,8 +36,8 @@ protected:
 TEST_F(CommandTableTest, EveryIdReportsItsStateAndRunsWithAndWithoutPieces)
 {
     const std::vector<int> ids = CommandTable().Ids();
-    for (int id : {178, 194, 292, 447, 448, 594, 606, 607, 608, 641, 642, 254, 260, 700, 8212, 8213, 8214, 8215, 8216,
-                   8248, 8249})
+    for (int id : {178, 194, 292, 447,  448,  594,  606,  607,  608,  641, 642,
+                   254, 260, 700, 8212, 8213, 8214, 8215, 8216, 8248, 8249})
         EXPECT_NE(std::find(ids.begin(), ids.end(), id), ids.end()) << id;
     for (int round = 0; round < 2; ++round) {
         if (round == 1)

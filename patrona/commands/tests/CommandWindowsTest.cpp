@@ -52,7 +52,14 @@ protected:
 };
 
 enum : int { Notches = 1467, Buttons = 1480, Lines = 1468, Draw = 1446, Quality = 1447, Drill = 1449 };
-enum : int { Count = 1470, Divide = 1471, Spacing = 1473, LengthLabel = 1475, Angle = 1478, ReverseLine = 1312 };
+enum : int {
+    Count = 1470,
+    Divide = 1471,
+    Spacing = 1473,
+    LengthLabel = 1475,
+    Angle = 1478,
+    ReverseLine = 1312
+};
 
 TEST_F(CommandWindowsTest, TheInsertAlongWindowFollowsTheTypeAndShares)
 {

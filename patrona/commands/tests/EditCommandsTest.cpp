@@ -116,7 +116,8 @@ TEST_F(EditCommandsTest, BoardClipboardKeysReachTheExchangeOnlyWhenItCanAct)
         {VkInsert, MK_SHIFT, false, true, true, ""},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "key " << c.vk << " flags " << c.flags << " exchange " << c.exchange);
+        SCOPED_TRACE(testing::Message()
+                     << "key " << c.vk << " flags " << c.flags << " exchange " << c.exchange);
         ResetPatronaState();
         SetUp();
         if (c.exchange)
@@ -129,7 +130,8 @@ TEST_F(EditCommandsTest, BoardClipboardKeysReachTheExchangeOnlyWhenItCanAct)
         const std::vector<std::string> expected =
             *c.expected ? std::vector<std::string>{c.expected} : std::vector<std::string>{};
         EXPECT_EQ(m_calls, expected);
-        const int command = c.vk == 'C' || (c.vk == VkInsert && c.flags == MK_CONTROL) ? EditCmdCopy : EditCmdPaste;
+        const int command =
+            c.vk == 'C' || (c.vk == VkInsert && c.flags == MK_CONTROL) ? EditCmdCopy : EditCmdPaste;
         EXPECT_EQ(EnabledOf(command), *c.expected ? 1 : 0);
     }
 }
@@ -143,11 +145,8 @@ TEST_F(EditCommandsTest, ClipboardCommandEnabling)
         int cut, copy, paste, del;
     };
     const Case cases[] = {
-        {false, 1, true, 0, 0, 0, 0},
-        {true, 0, true, 0, 0, 1, 0},
-        {true, 1, true, 1, 1, 1, 1},
-        {true, 1, false, 1, 1, 0, 1},
-        {true, 2, true, 1, 1, 1, 0},
+        {false, 1, true, 0, 0, 0, 0}, {true, 0, true, 0, 0, 1, 0}, {true, 1, true, 1, 1, 1, 1},
+        {true, 1, false, 1, 1, 0, 1}, {true, 2, true, 1, 1, 1, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "exchange " << c.exchange << " pieces " << c.pieces);

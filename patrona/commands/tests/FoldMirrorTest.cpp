@@ -20,8 +20,8 @@ TEST_F(FoldMirror, SettingChoosesTheSetKindOrOnlyTheFoldNotches)
         bool set;
         int kind;
     };
-    for (const Case& c : std::vector<Case>{{0, true, EqualSegmentShape}, {1, true, EqualSegmentBaseLength},
-                                           {2, false, 0}}) {
+    for (const Case& c :
+         std::vector<Case>{{0, true, EqualSegmentShape}, {1, true, EqualSegmentBaseLength}, {2, false, 0}}) {
         SCOPED_TRACE(c.mode);
         ResetPatronaState();
         WriteEqualSegmentSettings({c.mode, 2});

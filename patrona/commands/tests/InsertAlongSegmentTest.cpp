@@ -31,9 +31,18 @@ using platform::Dialog;
 
 // The insert-along window's controls.
 enum : int {
-    NotchesRadio = 1467, ButtonsRadio = 1480, LinesRadio = 1468, PointsRadio = 1481, CurvePointsRadio = 1483,
-    CountEdit = 1470, DivideBox = 1471, SpacingEdit = 1473, BackwardRadio = 1308, LengthEdit = 1476,
-    AngleEdit = 1478, ReverseLineRadio = 1312,
+    NotchesRadio = 1467,
+    ButtonsRadio = 1480,
+    LinesRadio = 1468,
+    PointsRadio = 1481,
+    CurvePointsRadio = 1483,
+    CountEdit = 1470,
+    DivideBox = 1471,
+    SpacingEdit = 1473,
+    BackwardRadio = 1308,
+    LengthEdit = 1476,
+    AngleEdit = 1478,
+    ReverseLineRadio = 1312,
 };
 
 int TypeRadio(int type)
@@ -197,7 +206,8 @@ TEST_F(InsertAlongSegmentTest, LinesStandOutToTheRightOfTravel)
         double angleDegrees;
         P first, second;
     };
-    const Case cases[] = {{0, 0, {10, 30}, {12, 30}}, {1, 0, {12, 30}, {10, 30}}, {0, 90, {10, 30}, {10, 32}}};
+    const Case cases[] = {
+        {0, 0, {10, 30}, {12, 30}}, {1, 0, {12, 30}, {10, 30}}, {0, 90, {10, 30}, {10, 32}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.angleDegrees + c.reverse);
         m_reverse = c.reverse;

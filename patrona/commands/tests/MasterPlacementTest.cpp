@@ -18,10 +18,7 @@ class MasterPlacementTest : public PatronaTest {};
 
 // Master point (10, 20); the new point (13, 24); the line's first point (0, 20); the
 // previous segment runs along +y, so mode 4's frame is turned a quarter turn.
-CPlacementOffsetPage MakePage(int mask)
-{
-    return CPlacementOffsetPage(3, 4, -10, -20, -10, 0, Pi / 2, mask);
-}
+CPlacementOffsetPage MakePage(int mask) { return CPlacementOffsetPage(3, 4, -10, -20, -10, 0, Pi / 2, mask); }
 
 TEST_F(MasterPlacementTest, EveryModeDescribesTheSamePoint)
 {

@@ -41,7 +41,8 @@ protected:
         Celement* piece = GetCurrentPiece();
         for (int i = 0; i < piece->GetPointCount(); ++i)
             for (Cnotch* n : piece->GetPointAt(i)->GetNotches())
-                out.push_back({{n->FirstSetShape.BaseX.GetAt(0), n->FirstSetShape.BaseY.GetAt(0)}, n->Selected});
+                out.push_back(
+                    {{n->FirstSetShape.BaseX.GetAt(0), n->FirstSetShape.BaseY.GetAt(0)}, n->Selected});
         return out;
     }
     static int Steps() { return GetUndoManager()->GetStepCount(); }

@@ -68,7 +68,8 @@ protected:
     {
         m_now += 1000;
         Send(MouseEvent::Move, x, y);
-        EXPECT_TRUE(RunPreciseInputCommand(id, ViewTransform.WorldToDeviceX(x), ViewTransform.WorldToDeviceY(y)));
+        EXPECT_TRUE(
+            RunPreciseInputCommand(id, ViewTransform.WorldToDeviceX(x), ViewTransform.WorldToDeviceY(y)));
     }
     static std::vector<std::pair<double, double>> DraftPoints()
     {
@@ -219,7 +220,7 @@ TEST_F(PreciseInputTest, AnAngleAgainstTheContourUnderTheCursorFindsWhereTheLine
     // The draft runs from (30, 20) inside the box; the cursor is on its right edge.
     struct Case {
         const char* name;
-        int button;  // 3 use the angle, 5 perpendicular
+        int button;         // 3 use the angle, 5 perpendicular
         const char* typed;  // nullptr: the angle as shown
         bool placed;
         double x, y;
@@ -280,7 +281,8 @@ TEST_F(PreciseInputTest, TheTangentSearchFindsTheNearerTouchingPoint)
     };
     for (const Case& c : {Case{10, 60}, Case{-25, -60}, Case{40, 60}, Case{-5, -60}}) {
         SCOPED_TRACE(c.startDegrees);
-        const double sx = 10 * std::cos(c.startDegrees * Pi / 180), sy = 10 * std::sin(c.startDegrees * Pi / 180);
+        const double sx = 10 * std::cos(c.startDegrees * Pi / 180),
+                     sy = 10 * std::sin(c.startDegrees * Pi / 180);
         const CPathPosition at = ContourPathPosition(*arc, sx, sy);
         double x = 0, y = 0;
         ASSERT_EQ(FindContourPointByAngle(*arc, 20, 0, 0, at.total, at.position, 0, sx, sy, 1, 0, x, y), 1);
@@ -428,8 +430,8 @@ TEST_F(PreciseInputWindowTest, TheContourPositionWindowKeepsItsFieldsInStep)
     Command(PreciseCmdPositionAlong, 10.5, 30);
     EXPECT_TRUE(*ran);
     const Cpoint_type p = path->PointAtDistance(0, 80.0);
-    EXPECT_EQ(DraftPoints(),
-              (std::vector<std::pair<double, double>>{{std::round(p.x * 1000) / 1000, std::round(p.y * 1000) / 1000}}));
+    EXPECT_EQ(DraftPoints(), (std::vector<std::pair<double, double>>{
+                                 {std::round(p.x * 1000) / 1000, std::round(p.y * 1000) / 1000}}));
     ToolKeyDown(0x1B);
     ran = AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDCANCEL); });
     Command(PreciseCmdPositionAlong, 10.5, 30);

@@ -63,7 +63,8 @@ TEST_F(PropertiesCommand, TheMenuTextNamesWhatItOpens)
              p.GetFirstSpecial()->SetSelection(1);
          },
          "Properties ...\tEnter", false},
-        {"a point", [](Celement& p) { p.GetPointAt(2)->SetSelected(1); }, "Point properties ...\tEnter", true},
+        {"a point", [](Celement& p) { p.GetPointAt(2)->SetSelected(1); }, "Point properties ...\tEnter",
+         true},
         {"a point before a dart",
          [](Celement& p) {
              AddDart(p, true);
@@ -84,7 +85,8 @@ TEST_F(PropertiesCommand, TheMenuTextNamesWhatItOpens)
              axis->SetSelected(p.GetPointAt(0), &p, 1, 1);
          },
          "Axis properties ...\tEnter", false},
-        {"an element without an editor", [](Celement& p) { AddStub(p); }, "Element properties ...\tEnter", false},
+        {"an element without an editor", [](Celement& p) { AddStub(p); }, "Element properties ...\tEnter",
+         false},
         {"two elements",
          [](Celement& p) {
              AddStub(p);

@@ -55,7 +55,8 @@ void CContourPath::Save(FILE* file, const CContourPathPointData& data) const
         WriteDesignLong(k < data.codes.size() ? data.codes[k] : 0, file);
         if (!oldFormat) {
             WriteDesignByte(NameTag, file);
-            const std::string name = k < data.names.size() ? data.names[k].substr(0, MaxNameChars) : std::string();
+            const std::string name =
+                k < data.names.size() ? data.names[k].substr(0, MaxNameChars) : std::string();
             WriteDesignString(name, file);
         }
     }

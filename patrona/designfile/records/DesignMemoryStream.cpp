@@ -46,7 +46,8 @@ int CDesignMemoryStream::Reserve(unsigned n)
 
 void CDesignMemoryStream::SetCapacityLimit(unsigned bytes)
 {
-    const unsigned long long rounded = (static_cast<unsigned long long>(bytes) + BlockSize - 1) / BlockSize * BlockSize;
+    const unsigned long long rounded =
+        (static_cast<unsigned long long>(bytes) + BlockSize - 1) / BlockSize * BlockSize;
     limit = rounded > MaxCapacity ? MaxCapacity : static_cast<unsigned>(rounded);
 }
 

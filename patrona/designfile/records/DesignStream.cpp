@@ -483,23 +483,14 @@ int IsDesignEnd(FILE* file)
 // --- gathered records ------------------------------------------------------------
 
 CDesignRecordBuffer::CDesignRecordBuffer(FILE* file)
-    : file(file),
-      direct(Memory() != nullptr),
-      doubles(State().DesignRealsAreDoubles != 0),
-      longInts(State().DesignIntsAreLong != 0),
-      key(State().DesignKey)
-{
-}
+    : file(file), direct(Memory() != nullptr), doubles(State().DesignRealsAreDoubles != 0),
+      longInts(State().DesignIntsAreLong != 0), key(State().DesignKey)
+{}
 
 CDesignRecordBuffer::CDesignRecordBuffer(FILE* file, std::vector<uint8_t>& capture)
-    : file(file),
-      direct(false),
-      doubles(State().DesignRealsAreDoubles != 0),
-      longInts(State().DesignIntsAreLong != 0),
-      key(State().DesignKey),
-      capture(&capture)
-{
-}
+    : file(file), direct(false), doubles(State().DesignRealsAreDoubles != 0),
+      longInts(State().DesignIntsAreLong != 0), key(State().DesignKey), capture(&capture)
+{}
 
 void CDesignRecordBuffer::Flush()
 {

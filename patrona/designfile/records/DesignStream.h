@@ -296,7 +296,6 @@ private:
     void Pass(int kind, double value);
     void RawLarge(const uint8_t* data, size_t n);
 
-
     FILE* file;
     bool direct;
     bool doubles;

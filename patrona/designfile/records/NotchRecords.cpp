@@ -144,8 +144,8 @@ double NormalizeRecordNotchAngle(double degrees)
     return a;
 }
 
-void WriteNotchRecord(int size, FILE* file, int secondSetSize, int secondSetBase, const Cnotch& notch, int ordinal,
-                      int pointIndex)
+void WriteNotchRecord(int size, FILE* file, int secondSetSize, int secondSetBase, const Cnotch& notch,
+                      int ordinal, int pointIndex)
 {
     const CNotchShape& shape = notch.FirstSetShape;
     double dx = 0.0;

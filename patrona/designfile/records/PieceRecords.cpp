@@ -102,7 +102,8 @@ void CommonDisplacement(Celement& piece, int size, double& dx, double& dy)
                 if (!notch || notch->ModeCode % 10 == 0)
                     continue;
                 const CNotchShape& shape = notch->FirstSetShape;
-                take(shape.BaseX.GetAt(size) - shape.BaseX.GetAt(base), shape.BaseY.GetAt(size) - shape.BaseY.GetAt(base));
+                take(shape.BaseX.GetAt(size) - shape.BaseX.GetAt(base),
+                     shape.BaseY.GetAt(size) - shape.BaseY.GetAt(base));
             }
         }
     for (const Cspecial_list* s = piece.GetFirstSpecial(); s; s = s->GetNextSpecial()) {
@@ -152,7 +153,8 @@ bool RepeatsNotch(const Cnotch& a, const Cnotch& b, int size)
     const CNotchShape& sb = b.FirstSetShape;
     auto near = [tolerance](double u, double v) { return std::fabs(u - v) <= tolerance; };
     return a.ModeCode == b.ModeCode && a.Kind == b.Kind && a.Length == b.Length &&
-           near(sa.BaseX.GetAt(size), sb.BaseX.GetAt(size)) && near(sa.BaseY.GetAt(size), sb.BaseY.GetAt(size)) &&
+           near(sa.BaseX.GetAt(size), sb.BaseX.GetAt(size)) &&
+           near(sa.BaseY.GetAt(size), sb.BaseY.GetAt(size)) &&
            near(sa.EndX.GetAt(size), sb.EndX.GetAt(size)) && near(sa.EndY.GetAt(size), sb.EndY.GetAt(size));
 }
 
@@ -210,8 +212,8 @@ struct CPairWrite {
     bool swapped = false;
 };
 
-void WriteOneRecord(Celement& piece, const CPairWrite& pair, int index, int size, int recordSize, int secondSetSize,
-                    int secondForm, FILE* file, const CContourSizePositions* positions,
+void WriteOneRecord(Celement& piece, const CPairWrite& pair, int index, int size, int recordSize,
+                    int secondSetSize, int secondForm, FILE* file, const CContourSizePositions* positions,
                     CPointRecordStencils* stencils)
 {
     Celement& described = pair.linked && pair.first ? *pair.first : piece;
@@ -330,7 +332,8 @@ int SpecialCount(const Celement& piece)
 
 void WritePieceHeader(const Celement& piece, FILE* file, int swapped, int linked, int secondForm)
 {
-    const bool toFile = !DesignStreamState().CurrentDesignMemoryStream && !DesignStreamState().ClipboardStream;
+    const bool toFile =
+        !DesignStreamState().CurrentDesignMemoryStream && !DesignStreamState().ClipboardStream;
     if (piece.IsTemplate())
         WriteDesignByte(TagTemplate, file);
     if (piece.GetStreamOnlyFlag() && !toFile && linked)
@@ -401,7 +404,8 @@ void WritePieceRecords(Celement& piece, int index, FILE* file, int secondSetInde
     (void)secondSetBase;  // the design's own base is the one the positions measure from
     // Written to a file, a piece without a stored label placement takes the default one;
     // an undo snapshot or the clipboard leaves the piece as it is.
-    const bool toFile = !DesignStreamState().CurrentDesignMemoryStream && !DesignStreamState().ClipboardStream;
+    const bool toFile =
+        !DesignStreamState().CurrentDesignMemoryStream && !DesignStreamState().ClipboardStream;
     double label[4];
     if (toFile && !HasStoredLabelPlacement(piece) && PieceLabelPlacement(piece, label))
         StoreLabelPlacement(piece, label);
@@ -417,8 +421,8 @@ void WritePieceRecords(Celement& piece, int index, FILE* file, int secondSetInde
         WriteOneRecord(*first, {first, false, swapped}, index, size, recordSize, setSize, secondForm, file,
                        room ? &room->first : nullptr, room ? &room->firstStencils : nullptr);
         if (second)
-            WriteOneRecord(*second, {first, true, swapped}, index, size, recordSize, setSize, secondForm, file,
-                           room ? &room->second : nullptr, room ? &room->secondStencils : nullptr);
+            WriteOneRecord(*second, {first, true, swapped}, index, size, recordSize, setSize, secondForm,
+                           file, room ? &room->second : nullptr, room ? &room->secondStencils : nullptr);
     };
     if (secondForm) {
         // One record at the base size; the grading block carries the other sizes.
@@ -450,8 +454,8 @@ double& PieceRecordVersion()
     return version;
 }
 
-int ReadPieceRecords(FILE* file, int baseIndex, Celement*& result, int& index, int& sizeIndex, int secondSection,
-                     CLinkedData* linked, Celement* companion)
+int ReadPieceRecords(FILE* file, int baseIndex, Celement*& result, int& index, int& sizeIndex,
+                     int secondSection, CLinkedData* linked, Celement* companion)
 {
     // Copies made while reading keep the stored ids only inside a second section; every
     // return clears the switch again.

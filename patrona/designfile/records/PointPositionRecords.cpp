@@ -114,7 +114,8 @@ void CPointPositionData::SaveGrades(CDesignRecordBuffer& out, FILE* file, int co
         const int last = std::min(count, CGradedValueArray::MaxIndex) - 1;
         dx.ElementAt(last);
         dy.ElementAt(last);
-        out.RealPairs(count, [this](int i) { return dx.GetAt(i); }, [this](int i) { return dy.GetAt(i); });
+        out.RealPairs(
+            count, [this](int i) { return dx.GetAt(i); }, [this](int i) { return dy.GetAt(i); });
     }
     out.Byte(75);
     if (ruleLink.IsLinked()) {

@@ -98,8 +98,8 @@ struct CPointRecordDesign {
 };
 
 // The first-set position x, y moved by a second-set size's offset from that set's base.
-void AddSecondSetOffset(const CPointRecordDesign& design, const CContourPoint& point, int secondSetSize, double& x,
-                        double& y)
+void AddSecondSetOffset(const CPointRecordDesign& design, const CContourPoint& point, int secondSetSize,
+                        double& x, double& y)
 {
     if (secondSetSize >= 0 && secondSetSize != design.secondSetBase) {
         double sx = 0.0;
@@ -200,8 +200,8 @@ bool CPointRecordStencils::Prepare(const Celement& piece, bool noSeamTags, FILE*
     const bool realsAreDoubles = s.DesignRealsAreDoubles != 0;
     const bool intsAreLong = s.DesignIntsAreLong != 0;
     const size_t count = static_cast<size_t>(std::max(piece.GetPointCount(), 0));
-    if (owner == &piece && spans.size() == count && noSeam == noSeamTags && doubles == realsAreDoubles && longInts == intsAreLong &&
-        key == s.DesignKey)
+    if (owner == &piece && spans.size() == count && noSeam == noSeamTags && doubles == realsAreDoubles &&
+        longInts == intsAreLong && key == s.DesignKey)
         return true;
     Clear();
     owner = &piece;

@@ -20,7 +20,8 @@ constexpr int TagNotch = 9;
 class CBlockScope {
 public:
     explicit CBlockScope(Celement* piece)
-        : sizeCount(Design().SizeCount), limit(DesignStreamState().GradeStoreLimit), held(PositionsRecordPiece())
+        : sizeCount(Design().SizeCount), limit(DesignStreamState().GradeStoreLimit),
+          held(PositionsRecordPiece())
     {
         PositionsRecordPiece() = piece;
     }

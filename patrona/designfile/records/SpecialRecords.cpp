@@ -162,9 +162,7 @@ int ReadElementFields(FILE* file, int size, CElementRecord& r)
             break;
         case TagAttributeCode: setCode(ReadDesignLong(file)); break;
         case 6: setCode(ReadDesignInt(file)); break;
-        case TagLayer:
-            data.layer = r.notch->LayerIndex = ReadDesignInt(file);
-            break;
+        case TagLayer: data.layer = r.notch->LayerIndex = ReadDesignInt(file); break;
         case 16:
             data.gradeAngle = ReadDesignReal(file);
             r.notch->Angle = NormalizeRecordNotchAngle(data.gradeAngle);
@@ -203,7 +201,6 @@ int ReadElementFields(FILE* file, int size, CElementRecord& r)
     }
 }
 
-
 // The special of a record that is neither a notch nor an internal contour, with its
 // layer and stored id; null when the factory refuses the kind.
 Cspecial_list* BuildSpecial(const CElementRecord& r)
@@ -230,7 +227,8 @@ CspContour* FinishContour(CElementRecord& r)
     // A closed contour from a file runs clockwise, as the piece's own does. Only now: the
     // notches and sections of the record name their points by index in the written order.
     // A memory stream (undo snapshot, clipboard) gives the contour back as it was.
-    if (!DesignStreamState().CurrentDesignMemoryStream && contour->IsClosed() && !contour->Contour().IsClockwise())
+    if (!DesignStreamState().CurrentDesignMemoryStream && contour->IsClosed() &&
+        !contour->Contour().IsClockwise())
         contour->ReverseDirection();
     // The sections name their points by index in the record; keep them by id from now on.
     contour->UpdateLayerSectionAnchors();

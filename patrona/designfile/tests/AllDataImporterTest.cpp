@@ -352,7 +352,7 @@ TEST_F(AllDataImport, NotchesStandOnTheirOwnersInEverySize)
     CElement* e = doc.GetElementArray()->AddNewElem();
     CContour* outer = AddContour(*e, OBJ_CONTOUR_OUTER, {{0, 0}, {20, 0}, {20, 10}, {0, 10}}, 1);
     outer->InsertPoint(notch(10, 0, 0.6, 30).get(), outer->GetP(0), outer->GetP(1));  // index 1
-    outer->InsertPoint(notch(20, 5, 0.5, 0).get(), outer->GetP(2), outer->GetP(3));    // index 3
+    outer->InsertPoint(notch(20, 5, 0.5, 0).get(), outer->GetP(2), outer->GetP(3));   // index 3
     CContour* inner = AddContour(*e, OBJ_CONTOUR_INTERNAL, {{5, 5}, {5, 8}, {8, 8}}, 1);
     inner->InsertPoint(notch(5, 6, 0.4, -90).get(), inner->GetP(0), inner->GetP(1));  // index 1
     doc.AddElementToMap(e);

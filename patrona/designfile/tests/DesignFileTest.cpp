@@ -153,7 +153,9 @@ TEST_F(DesignFile, ClearDesignKeepsOnlyTheTemplatePieceWhenAsked)
 
 TEST_F(DesignFile, ResetDesignStateNamesTheFirstSizeAndSetsTheWindow)
 {
-    ModelHooks().LoadResString = [](int id) { return id == FirstSizeNameStringId ? std::string("Base") : ""; };
+    ModelHooks().LoadResString = [](int id) {
+        return id == FirstSizeNameStringId ? std::string("Base") : "";
+    };
     double window[4] = {};
     DesignStateHooks().SetBoardWindow = [&](double w[4]) { std::copy(w, w + 4, window); };
     Design().SizeCount = 5;
@@ -592,8 +594,16 @@ TEST_F(DesignFile, GuideRecordBytesAndWhereReadGuidesGo)
     ASSERT_EQ(SaveDesignFile(path, SaveScopeDesign, 0, 0), 1);
     const DesignBytes saved = ReadAll(path);
     // A save writes short ints and float reals.
-    const Bytes record = Cat({{41}, I16(2), I16(GuideHorizontal), F32(0.0), F32(0.0), F32(12.5), I16(GuideAngled),
-                              F32(0.5), F32(3.0), F32(-4.0)});
+    const Bytes record = Cat({{41},
+                              I16(2),
+                              I16(GuideHorizontal),
+                              F32(0.0),
+                              F32(0.0),
+                              F32(12.5),
+                              I16(GuideAngled),
+                              F32(0.5),
+                              F32(3.0),
+                              F32(-4.0)});
     const auto at = std::search(saved.begin(), saved.end(), record.begin(), record.end());
     ASSERT_NE(at, saved.end());
     EXPECT_EQ(std::search(at + 1, saved.end(), record.begin(), record.end()), saved.end());
@@ -635,10 +645,32 @@ TEST_F(DesignFile, ModesAndTheKeyRecordChangeHowValuesAreRead)
             b[static_cast<size_t>(i)] ^= static_cast<uint8_t>(key >> (8 * i));
         return b;
     };
-    const DesignBytes bytes =
-        Cat({Text("pq"), {1}, Text("S"), {0}, {2}, I32(70000), {3}, Text("A"), {0}, {5}, I32(0), {8}, F64(2.5),
-             F64(4.0), {114, 115}, {10}, I32(1), I32(2), I32(static_cast<int32_t>(key)), I32(4), I32(5), I32(6),
-             {74}, scrambled(1.5f), scrambled(0.0f), {0}});
+    const DesignBytes bytes = Cat({Text("pq"),
+                                   {1},
+                                   Text("S"),
+                                   {0},
+                                   {2},
+                                   I32(70000),
+                                   {3},
+                                   Text("A"),
+                                   {0},
+                                   {5},
+                                   I32(0),
+                                   {8},
+                                   F64(2.5),
+                                   F64(4.0),
+                                   {114, 115},
+                                   {10},
+                                   I32(1),
+                                   I32(2),
+                                   I32(static_cast<int32_t>(key)),
+                                   I32(4),
+                                   I32(5),
+                                   I32(6),
+                                   {74},
+                                   scrambled(1.5f),
+                                   scrambled(0.0f),
+                                   {0}});
     WriteAll(Path("modes.dsn"), bytes);
     ASSERT_EQ(OpenDesignFile(Path("modes.dsn")), DesignReadOk);
     EXPECT_EQ(DesignRecords().DesignValue, 70000);
@@ -696,8 +728,9 @@ TEST(ArcToPointsTable, PointsOnTheArcOrOnTheChord)
         SCOPED_TRACE(c.what);
         double out[3][2];
         ArcToPoints(c.r, c.x1, c.y1, c.x2, c.y2, out);
-        EXPECT_NEAR(std::fabs(out[1][0] - c.middle[0]) + std::fabs(std::fabs(out[1][1]) - std::fabs(c.middle[1])), 0.0,
-                    1e-9);
+        EXPECT_NEAR(std::fabs(out[1][0] - c.middle[0]) +
+                        std::fabs(std::fabs(out[1][1]) - std::fabs(c.middle[1])),
+                    0.0, 1e-9);
         if (c.r == 5.0) {  // on the circle round the chord's midpoint
             for (const auto& p : out)
                 EXPECT_NEAR(std::hypot(p[0] - 5.0, p[1]), 5.0, 1e-9);
@@ -721,8 +754,15 @@ TEST_F(DesignFile, ArcRadiiOfPointRecordsBecomeThreePoints)
         Put(b, {0});
         return b;
     };
-    const DesignBytes piece = Cat({{4}, point(0, 0, 5.0), point(10, 0, 0), point(10, 10, 0), point(0, 10, 0.0),
-                                   Text("\x02"), Text("Arc"), {0}, {0}});
+    const DesignBytes piece = Cat({{4},
+                                   point(0, 0, 5.0),
+                                   point(10, 0, 0),
+                                   point(10, 10, 0),
+                                   point(0, 10, 0.0),
+                                   Text("\x02"),
+                                   Text("Arc"),
+                                   {0},
+                                   {0}});
     WriteAll(Path("arc.dsn"), Cat({Head(), {3}, Text("M"), {0}, {5}, I16(0), piece, {0}}));
     ASSERT_EQ(OpenDesignFile(Path("arc.dsn")), DesignReadOk);
     ASSERT_EQ(PieceCount(), 1);
@@ -750,10 +790,10 @@ TEST(AttributeCodeUpgrade, OldCodesGainTheirCutTimeAndStyle)
         int code, otherCutTime, expected;
     };
     const Case cases[] = {
-        {305, 2, 10805}, {405, 2, 30805}, {105, 2, 10905}, {205, 2, 30905},
-        {505, 2, 20505},  // a notch of another style
-        {505, 1, 10505},  // a button of another style
-        {3305, 2, 13805}, // the thousands digit stays
+        {305, 2, 10805},   {405, 2, 30805}, {105, 2, 10905},
+        {205, 2, 30905},   {505, 2, 20505},  // a notch of another style
+        {505, 1, 10505},                     // a button of another style
+        {3305, 2, 13805},                    // the thousands digit stays
         {12305, 2, 12305}, {-5, 2, -5},
     };
     for (const Case& c : cases)
@@ -953,8 +993,20 @@ TEST_F(DesignFile, ASizeNamedAfterAPieceReachesThatPiece)
     using namespace platform::testing;
     auto point = [](double x, double y) { return Cat({{10, 1}, F32(x), F32(y), {0}}); };
     const DesignBytes piece = Cat({{4}, point(0, 0), point(10, 0), point(10, 10), {0}});
-    WriteAll(Path("late.dsn"), Cat({Head(), {3}, Text("S"), {0}, {3}, Text("M"), {0}, piece, {3}, Text("L"), {0},
-                                    {5}, I16(0), {0}}));
+    WriteAll(Path("late.dsn"), Cat({Head(),
+                                    {3},
+                                    Text("S"),
+                                    {0},
+                                    {3},
+                                    Text("M"),
+                                    {0},
+                                    piece,
+                                    {3},
+                                    Text("L"),
+                                    {0},
+                                    {5},
+                                    I16(0),
+                                    {0}}));
     ASSERT_EQ(OpenDesignFile(Path("late.dsn")), DesignReadOk);
     ASSERT_EQ(Design().SizeCount, 3);
     ASSERT_EQ(PieceCount(), 1);

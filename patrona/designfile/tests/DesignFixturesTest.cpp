@@ -110,8 +110,25 @@ public:
     // a curve point as a grade point.
     Bytes Point(double x, double y, int id, double arcRadius = 0.0) const
     {
-        Bytes out = Cat({{10, 1}, Real(x), Real(y), {39, 0}, {56}, I32(id), {17}, Real(0.0), {120}, Int(0), {5},
-                         {87}, Real(0.0), {88}, Int(0), {15}, Int(0), {16}, Int(0)});
+        Bytes out = Cat({{10, 1},
+                         Real(x),
+                         Real(y),
+                         {39, 0},
+                         {56},
+                         I32(id),
+                         {17},
+                         Real(0.0),
+                         {120},
+                         Int(0),
+                         {5},
+                         {87},
+                         Real(0.0),
+                         {88},
+                         Int(0),
+                         {15},
+                         Int(0),
+                         {16},
+                         Int(0)});
         if (arcRadius != 0.0)
             Put(out, Cat({{2}, Real(arcRadius)}));
         return Cat({out, {0}});
@@ -121,16 +138,40 @@ public:
     Bytes Header(const FixturePiece& p, bool firstForm) const
     {
         const int quantity = p.quantity == -1 && firstForm ? 0 : p.quantity;
-        Bytes out = Cat({{4}, Int(quantity), {2}, Str(p.name), {26}, Str(p.name.substr(0, 1)), {25}, Str(""), {66},
-                         Str("Cotton"), {5}, Int(1), {62}, Int(0)});
+        Bytes out = Cat({{4},
+                         Int(quantity),
+                         {2},
+                         Str(p.name),
+                         {26},
+                         Str(p.name.substr(0, 1)),
+                         {25},
+                         Str(""),
+                         {66},
+                         Str("Cotton"),
+                         {5},
+                         Int(1),
+                         {62},
+                         Int(0)});
         if (p.keepSeam)
             Put(out, {105});
         Put(out, Cat({{30}, Int(100), {15}, Real(0.0), {51}, Real(0.0), {81}, Int(0), {33}, Int(0)}));
         if (p.pieceInts)
             Put(out, Cat({{94}, Int(3), {95}, Int(4), {93}, Int(5), {92}, Real(2.5)}));
         if (p.modelBlocks)
-            Put(out, Cat({{54}, I32(2), {1, 2}, {118}, I32(1), {3}, {119}, I32(0), {117}, I32(3), {4, 5, 6}, {127},
-                          I32(1), {7}}));
+            Put(out, Cat({{54},
+                          I32(2),
+                          {1, 2},
+                          {118},
+                          I32(1),
+                          {3},
+                          {119},
+                          I32(0),
+                          {117},
+                          I32(3),
+                          {4, 5, 6},
+                          {127},
+                          I32(1),
+                          {7}}));
         Put(out, p.blockRecords);
         return out;
     }
@@ -138,11 +179,17 @@ public:
     // One record of a piece: the first form at size q, or the second form with the
     // grading block of every size.
     // at: the size whose positions the record holds; recordSize: its tag 3.
-    Bytes Record(int tag, const FixturePiece& p, const FixturePiece& described, int index, int at, int recordSize,
-                 bool secondForm, int sizes, int base) const
+    Bytes Record(int tag, const FixturePiece& p, const FixturePiece& described, int index, int at,
+                 int recordSize, bool secondForm, int sizes, int base) const
     {
-        Bytes out = Cat({{static_cast<uint8_t>(tag), 111}, Real(8.4), {1}, Int(index), {8},
-                         Int(static_cast<int>(p.points.size())), {84}, I32(p.id)});
+        Bytes out = Cat({{static_cast<uint8_t>(tag), 111},
+                         Real(8.4),
+                         {1},
+                         Int(index),
+                         {8},
+                         Int(static_cast<int>(p.points.size())),
+                         {84},
+                         I32(p.id)});
         if (described.flipCode != 0) {
             // The centre of the described piece's bounds at the record's size (size 0 for
             // the one record of the second form), and the grain line's angle.
@@ -154,7 +201,11 @@ public:
                 y0 = std::min(y0, pt.y[q]);
                 y1 = std::max(y1, pt.y[q]);
             }
-            Put(out, Cat({{90}, Int(described.flipCode), Real((x0 + x1) / 2.0), Real((y0 + y1) / 2.0), Real(0.0)}));
+            Put(out, Cat({{90},
+                          Int(described.flipCode),
+                          Real((x0 + x1) / 2.0),
+                          Real((y0 + y1) / 2.0),
+                          Real(0.0)}));
         }
         Put(out, Cat({{3}, Int(recordSize), p.linkRecords}));
         Put(out, Header(described, !secondForm));
@@ -195,7 +246,8 @@ Bytes BuildDesign(const FixtureDesign& d, Encoding enc, bool withKeyRecord = fal
 {
     FixtureWriter w(enc);
     w.secondSetSizes = static_cast<int>(d.secondSizes.size());
-    Bytes out = Cat({{static_cast<uint8_t>(enc.doubles ? 'p' : 'r'), static_cast<uint8_t>(enc.longInts ? 'q' : 's')}});
+    Bytes out = Cat(
+        {{static_cast<uint8_t>(enc.doubles ? 'p' : 'r'), static_cast<uint8_t>(enc.longInts ? 'q' : 's')}});
     if (withKeyRecord)
         Put(out, Cat({{10}, I32(1), I32(2), I32(static_cast<int32_t>(enc.key)), I32(4), I32(5), I32(6)}));
     else
@@ -206,30 +258,67 @@ Bytes BuildDesign(const FixtureDesign& d, Encoding enc, bool withKeyRecord = fal
         const auto dataEnd = static_cast<int32_t>(dataAt + d.versionCopy.size());
         Put(out, Cat({{48}, I32(dataEnd), Text(d.versionCopy)}));
         // The details place the data in the versions storage, which holds the block's data.
-        Put(out, Cat({{47, 20, 24}, I32(0), {25}, I32(dataEnd - dataAt), {21}, FixtureWriter::Str("Ana"), {23},
-                      FixtureWriter::Str("first fitting"), {22}, I32(1700000000), {26, 0, 0}}));
+        Put(out, Cat({{47, 20, 24},
+                      I32(0),
+                      {25},
+                      I32(dataEnd - dataAt),
+                      {21},
+                      FixtureWriter::Str("Ana"),
+                      {23},
+                      FixtureWriter::Str("first fitting"),
+                      {22},
+                      I32(1700000000),
+                      {26, 0, 0}}));
     }
     Put(out, Cat({{60}, I32(d.idCounter)}));
     if (d.equalSets && !d.pieces.empty()) {
         const FixturePiece& p = d.pieces[0];
         // An outline member: piece, no internal contour (0), its two end points.
-        Put(out, Cat({{57, 58, 'S'}, FixtureWriter::Str("Side"), {59}, I32(p.id), I32(0), I32(p.pointIds[0]),
-                      I32(p.pointIds[1]), w.Int(2), w.Int(0), w.Int(0), {0}, {0}}));
-        Put(out, Cat({{106, 107}, FixtureWriter::Str(""), I32(p.id), w.Int(-1), {108, 'E'}, I32(p.id),
-                      I32(p.pointIds[2]), {0}, {0}}));
+        Put(out, Cat({{57, 58, 'S'},
+                      FixtureWriter::Str("Side"),
+                      {59},
+                      I32(p.id),
+                      I32(0),
+                      I32(p.pointIds[0]),
+                      I32(p.pointIds[1]),
+                      w.Int(2),
+                      w.Int(0),
+                      w.Int(0),
+                      {0},
+                      {0}}));
+        Put(out, Cat({{106, 107},
+                      FixtureWriter::Str(""),
+                      I32(p.id),
+                      w.Int(-1),
+                      {108, 'E'},
+                      I32(p.id),
+                      I32(p.pointIds[2]),
+                      {0},
+                      {0}}));
     } else {
         Put(out, {57, 0, 106, 0});
     }
     const int sizes = static_cast<int>(d.sizes.size());
     if (!d.secondSizes.empty()) {
         const int count2 = static_cast<int>(d.secondSizes.size());
-        Bytes body = Cat({{18}, w.Int(1), {12}, w.Int(d.currentSet), {13}, FixtureWriter::Str(d.setNames[0]), {14},
-                          FixtureWriter::Str(d.setNames[1]), {19}, w.Int(count2), {16}, FixtureWriter::Str("")});
+        Bytes body = Cat({{18},
+                          w.Int(1),
+                          {12},
+                          w.Int(d.currentSet),
+                          {13},
+                          FixtureWriter::Str(d.setNames[0]),
+                          {14},
+                          FixtureWriter::Str(d.setNames[1]),
+                          {19},
+                          w.Int(count2),
+                          {16},
+                          FixtureWriter::Str("")});
         for (const std::string& s : d.sizes)
             Put(body, Cat({{3}, FixtureWriter::Str(s)}));
         Put(body, Cat({{5}, w.Int(d.base)}));
         for (int j = 0; j < count2; ++j)
-            Put(body, Cat({{70}, FixtureWriter::Str(d.secondSizes[static_cast<size_t>(j)]),
+            Put(body, Cat({{70},
+                           FixtureWriter::Str(d.secondSizes[static_cast<size_t>(j)]),
                            I32(d.secondValues[static_cast<size_t>(j)])}));
         Put(body, Cat({{15}, w.Int(d.secondBase)}));
         Put(out, Cat({{56}, I32(static_cast<int32_t>(out.size() + 5 + body.size())), body}));
@@ -245,7 +334,8 @@ Bytes BuildDesign(const FixtureDesign& d, Encoding enc, bool withKeyRecord = fal
         Put(out, Cat({{5}, w.Int(d.base)}));
     }
     if (d.sharedBlocks)
-        Put(out, Cat({{116}, w.Real(1.5), {53}, I32(3), {7, 8, 9}, {126}, I32(2), {1, 2}, {120}, I32(1), {42}}));
+        Put(out,
+            Cat({{116}, w.Real(1.5), {53}, I32(3), {7, 8, 9}, {126}, I32(2), {1, 2}, {120}, I32(1), {42}}));
     Put(out, d.sharedRecords);
 
     // The pieces: a first section of one record per size, a second of one per piece.
@@ -256,7 +346,8 @@ Bytes BuildDesign(const FixtureDesign& d, Encoding enc, bool withKeyRecord = fal
         for (size_t i = 0; i < heads; ++i) {
             for (int q = 0; q < sizes; ++q) {
                 const int record = set * sizes + q;
-                Put(first, w.Record(4, d.pieces[i], d.pieces[i], static_cast<int>(i), q, record, false, sizes, d.base));
+                Put(first, w.Record(4, d.pieces[i], d.pieces[i], static_cast<int>(i), q, record, false, sizes,
+                                    d.base));
                 if (d.linkSecondToFirst)
                     Put(first, w.Record(72, d.pieces[1], d.pieces[0], 0, q, record, false, sizes, d.base));
             }
@@ -266,7 +357,8 @@ Bytes BuildDesign(const FixtureDesign& d, Encoding enc, bool withKeyRecord = fal
     Put(out, Cat({{36}, I32(static_cast<int32_t>(first.size())), first}));
     Bytes second;
     for (size_t i = 0; i < heads; ++i) {
-        Put(second, w.Record(4, d.pieces[i], d.pieces[i], static_cast<int>(i), d.base, 0, true, sizes, d.base));
+        Put(second,
+            w.Record(4, d.pieces[i], d.pieces[i], static_cast<int>(i), d.base, 0, true, sizes, d.base));
         if (d.linkSecondToFirst) {
             Put(second, w.Record(72, d.pieces[1], d.pieces[0], 0, d.base, 0, true, sizes, d.base));
             Put(second, {73});
@@ -553,7 +645,10 @@ Bytes TransformRecord(double corner, int code)
         Put(out, F64(i == 15 ? corner : (i % 5 == 0 ? 1.0 : 0.0)));
     return Cat({out, I32(999), F64(0.0), F64(0.0), F64(0.0), I32(code)});
 }
-Bytes ValuesRecord(int image, double a, double b, double c) { return Cat({I32(image), F64(a), F64(b), F64(c)}); }
+Bytes ValuesRecord(int image, double a, double b, double c)
+{
+    return Cat({I32(image), F64(a), F64(b), F64(c)});
+}
 
 template <class T>
 Bytes Stored(ObjectType tag, T& collection)
@@ -591,8 +686,8 @@ TEST_F(DesignFixtures, OlderInlineFormsReadAsBlocksAndMissingBlocksAreMade)
     out.pieces = {Triangle("Front", start + 1, 0.0), Triangle("Back", start + 7, 20.0)};
     out.idCounter = start + 13;
     out.sharedRecords = Cat({{116}, F32(1.3f), BlockRecord(53, renumberedDims)});
-    out.pieces[0].blockRecords = Cat({BlockRecord(54, lineArray), BlockRecord(118, transform), BlockRecord(119, sim),
-                                      BlockRecord(117, values)});
+    out.pieces[0].blockRecords = Cat({BlockRecord(54, lineArray), BlockRecord(118, transform),
+                                      BlockRecord(119, sim), BlockRecord(117, values)});
     out.pieces[1].blockRecords = Cat({BlockRecord(118, TransformRecord(1.0, 412)), BlockRecord(119, sim),
                                       BlockRecord(117, ValuesRecord(-1, 1.0, 0.0, 0.0))});
     const Bytes expected = BuildDesign(out, {});

@@ -42,7 +42,11 @@ TEST_F(DesignStreamMemory, AValueThatDoesNotFitIsRefusedWhole)
     } refused[] = {
         {"int32", [](MS& m) { return m.WriteInt32(7); }},
         {"string", [](MS& m) { return m.WriteString("ab"); }},
-        {"double", [](MS& m) { m.SetRealMode(1); return m.WriteReal(1.0); }},
+        {"double",
+         [](MS& m) {
+             m.SetRealMode(1);
+             return m.WriteReal(1.0);
+         }},
     };
     for (const Case& c : refused) {
         EXPECT_EQ(c.write(ms), 0) << c.what;

@@ -332,7 +332,8 @@ TEST_F(DesignStreamPrimitives, TwoByteIntsOutsideTheirRangeFailInsteadOfWrapping
     const struct {
         int value;
         bool fits;
-    } values[] = {{-32768, true}, {32767, true}, {32768, false}, {-32769, false}, {40000, false}, {INT_MIN, false}};
+    } values[] = {{-32768, true},  {32767, true},  {32768, false},
+                  {-32769, false}, {40000, false}, {INT_MIN, false}};
     for (const char* target : {"file", "clipboard", "memory"}) {
         for (const auto& v : values) {
             SCOPED_TRACE(std::string(target) + " " + std::to_string(v.value));
@@ -395,8 +396,8 @@ TEST_F(DesignStreamPrimitives, RecordBufferWritesWhatTheSingleValueWritersWrite)
     for (Target target : {File, Clipboard, Memory})
         for (int doubles : {0, 1})
             for (int longInts : {0, 1}) {
-                SCOPED_TRACE(testing::Message() << "target " << target << " doubles " << doubles << " long "
-                                                << longInts);
+                SCOPED_TRACE(testing::Message()
+                             << "target " << target << " doubles " << doubles << " long " << longInts);
                 DesignBytes written[2];
                 int ok[2];
                 for (int pass = 0; pass < 2; ++pass) {

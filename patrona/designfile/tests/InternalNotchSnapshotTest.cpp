@@ -84,14 +84,14 @@ std::string Describe(const Celement& piece, bool file = false)
             out << " (" << x << "," << y << ")";
         }
         for (const Cnotch* n : p->GetNotches()) {
-            out << "\n  notch " << (file ? 0 : n->Id.GetId()) << " kind " << n->Kind << " code " << n->ModeCode << " length "
-                << n->Length << " width " << n->Width << " angle " << n->Angle << " layer " << n->LayerIndex
-                << " name '" << n->Name << "'";
+            out << "\n  notch " << (file ? 0 : n->Id.GetId()) << " kind " << n->Kind << " code "
+                << n->ModeCode << " length " << n->Length << " width " << n->Width << " angle " << n->Angle
+                << " layer " << n->LayerIndex << " name '" << n->Name << "'";
             const CNotchShape& shape = n->FirstSetShape;
             for (int s = 0; s < Design().SizeCount; ++s)
-                out << "\n    size " << s << " mode " << shape.GetAt(s) << " distance " << shape.PointDistance.GetAt(s)
-                    << " base " << shape.BaseX.GetAt(s) << "," << shape.BaseY.GetAt(s) << " end "
-                    << shape.EndX.GetAt(s) << "," << shape.EndY.GetAt(s);
+                out << "\n    size " << s << " mode " << shape.GetAt(s) << " distance "
+                    << shape.PointDistance.GetAt(s) << " base " << shape.BaseX.GetAt(s) << ","
+                    << shape.BaseY.GetAt(s) << " end " << shape.EndX.GetAt(s) << "," << shape.EndY.GetAt(s);
         }
         out << "\n";
     }
@@ -122,8 +122,10 @@ protected:
             p->SetDX(0, -0.25 * i);
             p->SetDY(2, 0.5 * i);
         }
-        Cnotch* a = CreateNotch(contour->GetPointAt(1), NotchKindT, NotchModeDefault, 8, 2, Design().SizeCount);
-        Cnotch* b = CreateNotch(contour->GetPointAt(2), NotchKindV, NotchModeDefault, 8, 8, Design().SizeCount);
+        Cnotch* a =
+            CreateNotch(contour->GetPointAt(1), NotchKindT, NotchModeDefault, 8, 2, Design().SizeCount);
+        Cnotch* b =
+            CreateNotch(contour->GetPointAt(2), NotchKindV, NotchModeDefault, 8, 8, Design().SizeCount);
         a->Length = 0.6;
         b->Length = 0.4;
         b->Width = 0.2;
@@ -242,7 +244,8 @@ std::string DescribeEdgeNotches(const Celement& piece)
                 const CNotchShape& shape = n->FirstSetShape;
                 out << n->Name << " size " << s << " mode " << shape.GetAt(s) << " distance "
                     << shape.PointDistance.GetAt(s) << " base " << shape.BaseX.GetAt(s) << ","
-                    << shape.BaseY.GetAt(s) << " end " << shape.EndX.GetAt(s) << "," << shape.EndY.GetAt(s) << "\n";
+                    << shape.BaseY.GetAt(s) << " end " << shape.EndX.GetAt(s) << "," << shape.EndY.GetAt(s)
+                    << "\n";
             }
     return out.str();
 }
@@ -334,7 +337,9 @@ TEST_F(InternalNotchSnapshot, AStepThatCannotBeRestoredChangesNothing)
 // design file with its elements, notches and attached objects.
 TEST_F(InternalNotchSnapshot, EveryInternalKindComesBackThroughEveryStream)
 {
-    auto special = [](int kind, double x, double y, double x2, double y2) { return MakeSpecial(kind, x, y, x2, y2); };
+    auto special = [](int kind, double x, double y, double x2, double y2) {
+        return MakeSpecial(kind, x, y, x2, y2);
+    };
     auto dart = [](CContourPoint* at, int offset) {
         CDartRecord record;
         for (int s = 0; s < Design().SizeCount; ++s) {
@@ -351,15 +356,18 @@ TEST_F(InternalNotchSnapshot, EveryInternalKindComesBackThroughEveryStream)
         std::function<void(Celement&)> add;
     };
     const Case cases[] = {
-        {"button", [&](Celement& p) { p.AddSpecial(special(SpecialDataButton, 4, 4, 0, 0).get(), 0, 0, 0, 0); }},
+        {"button",
+         [&](Celement& p) { p.AddSpecial(special(SpecialDataButton, 4, 4, 0, 0).get(), 0, 0, 0, 0); }},
         {"base line",
          [&](Celement& p) {
              // The reader takes the grain line from the first base line.
              p.AddSpecial(special(SpecialDataBaseLine, 1, 2, 8, 2).get(), 0, 0, 0, 0);
              p.SetGrainLine(CDoubleLine{1, 2, 8, 2});
          }},
-        {"construction line", [&](Celement& p) { p.AddSpecial(special(SpecialDataLine, 1, 1, 6, 9).get(), 0, 0, 0, 0); }},
-        {"circle", [&](Celement& p) { p.AddSpecial(special(SpecialDataCircle, 5, 5, 6, 5).get(), 0, 0, 0, 0); }},
+        {"construction line",
+         [&](Celement& p) { p.AddSpecial(special(SpecialDataLine, 1, 1, 6, 9).get(), 0, 0, 0, 0); }},
+        {"circle",
+         [&](Celement& p) { p.AddSpecial(special(SpecialDataCircle, 5, 5, 6, 5).get(), 0, 0, 0, 0); }},
         {"open contour with a notch",
          [&](Celement& p) {
              ScratchContour line;
@@ -407,7 +415,8 @@ TEST_F(InternalNotchSnapshot, EveryInternalKindComesBackThroughEveryStream)
                 out += ";";
             }
             for (int i = 0; i < p.GetPointCount(); ++i)
-                for (const CAttachedObject* o = p.GetPointAt(i)->GetFirstAttached(); o; o = o->GetNextAttached())
+                for (const CAttachedObject* o = p.GetPointAt(i)->GetFirstAttached(); o;
+                     o = o->GetNextAttached())
                     out += "attached at " + std::to_string(i) + ";";
             return out;
         };

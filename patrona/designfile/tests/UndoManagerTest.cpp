@@ -179,7 +179,7 @@ TEST_F(UndoManager, EqualSetSnapshotsOncePerStep)
     }
     manager->EndStep();
     EXPECT_EQ(manager->GetUndoStack().GetSize(), 4);  // markers, one snapshot of each kind
-    manager->BeginStep("Next", 1);  // a new step records again
+    manager->BeginStep("Next", 1);                    // a new step records again
     manager->SaveEqualSegments();
     manager->EndStep();
     EXPECT_EQ(manager->GetUndoStack().GetSize(), 7);
@@ -330,9 +330,9 @@ TEST_F(UndoManager, SavePieceBuildsTheOperationOfItsKind)
     piece.SetEqualSegments(1);
     manager->BeginStep("Pieces", 1);
     manager->SavePiece(3, 1, &piece);  // a piece about to be removed
-    manager->SavePiece(4, 2);         // about to be added: no piece looked at
-    manager->SavePiece(0, 0);         // no piece at that index in an empty design
-    manager->SavePiece(1, 9);         // no such kind
+    manager->SavePiece(4, 2);          // about to be added: no piece looked at
+    manager->SavePiece(0, 0);          // no piece at that index in an empty design
+    manager->SavePiece(1, 9);          // no such kind
     manager->EndStep();
     const CUndoOpStack& stack = manager->GetUndoStack();
     ASSERT_EQ(stack.GetSize(), 5);  // markers, the equal segments, two pieces

@@ -189,15 +189,15 @@ TEST_F(UndoSteps, EveryEditIsOneStepThatUndoesAndRedoesExactly)
          }},
         {"one material for every piece", false,
          [] {
-             GetUndoManager()->AddOp(
-                 std::make_unique<CUndoEqualAll>(CUndoEqualAll::CurrentTexts(ColumnMaterial), ColumnMaterial));
+             GetUndoManager()->AddOp(std::make_unique<CUndoEqualAll>(
+                 CUndoEqualAll::CurrentTexts(ColumnMaterial), ColumnMaterial));
              for (Celement* p : ListedPieces())
                  SetPieceListText(*p, ColumnMaterial, "wool");
          }},
         {"one quantity for every piece", false,
          [] {
-             GetUndoManager()->AddOp(
-                 std::make_unique<CUndoEqualAll>(CUndoEqualAll::CurrentTexts(ColumnQuantity), ColumnQuantity));
+             GetUndoManager()->AddOp(std::make_unique<CUndoEqualAll>(
+                 CUndoEqualAll::CurrentTexts(ColumnQuantity), ColumnQuantity));
              for (Celement* p : ListedPieces())
                  SetPieceListText(*p, ColumnQuantity, "0");
          }},

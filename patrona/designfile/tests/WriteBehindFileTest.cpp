@@ -36,46 +36,46 @@ TEST(WriteBehindFile, HoldsWhatWasWrittenWithPatchesAcrossTheDiskStarts)
 {
     const size_t lengths[] = {0, 1, 4096, (size_t(8) << 20) + 5, (size_t(17) << 20) + 3};
     for (const bool threaded : {false, true})
-    for (const size_t length : lengths) {
-        SCOPED_TRACE(testing::Message() << length << (threaded ? " writer thread" : ""));
-        const TempFolder folder("write-behind");
-        std::string name;
-        const int fd = NewFile(folder, name);
-        ASSERT_GE(fd, 0);
-        CWriteBehindThread* thread = nullptr;
-        FILE* file = OpenInMode(fd, threaded, thread);
-        ASSERT_NE(file, nullptr);
-        EXPECT_EQ(thread != nullptr, threaded);
-        std::setvbuf(file, nullptr, _IOFBF, 1 << 16);
-        std::vector<unsigned char> expected(length + 4);
-        for (size_t i = 0; i < expected.size(); ++i)
-            expected[i] = static_cast<unsigned char>((i * 131) ^ (i >> 9));
-        // A placeholder length first, patched once the rest is written.
-        ASSERT_EQ(std::fwrite("\0\0\0\0", 1, 4, file), 4u);
-        for (size_t at = 4; at < expected.size();) {
-            const size_t n = std::min<size_t>(expected.size() - at, 1 + (at % 70001));
-            ASSERT_EQ(std::fwrite(expected.data() + at, 1, n, file), n);
-            at += n;
-        }
-        const long end = std::ftell(file);
-        EXPECT_EQ(end, static_cast<long>(expected.size()));
-        ASSERT_EQ(std::fseek(file, 0, SEEK_SET), 0);
-        ASSERT_EQ(std::fwrite(expected.data(), 1, 4, file), 4u);
-        ASSERT_EQ(std::fseek(file, end, SEEK_SET), 0);
-        ASSERT_EQ(FinishWriteBehindFile(file, thread), 0);
-        EXPECT_EQ(fsync(fd), 0);
-        EXPECT_EQ(std::fclose(file), 0);  // closes fd too
-        EXPECT_EQ(fcntl(fd, F_GETFD), -1);
+        for (const size_t length : lengths) {
+            SCOPED_TRACE(testing::Message() << length << (threaded ? " writer thread" : ""));
+            const TempFolder folder("write-behind");
+            std::string name;
+            const int fd = NewFile(folder, name);
+            ASSERT_GE(fd, 0);
+            CWriteBehindThread* thread = nullptr;
+            FILE* file = OpenInMode(fd, threaded, thread);
+            ASSERT_NE(file, nullptr);
+            EXPECT_EQ(thread != nullptr, threaded);
+            std::setvbuf(file, nullptr, _IOFBF, 1 << 16);
+            std::vector<unsigned char> expected(length + 4);
+            for (size_t i = 0; i < expected.size(); ++i)
+                expected[i] = static_cast<unsigned char>((i * 131) ^ (i >> 9));
+            // A placeholder length first, patched once the rest is written.
+            ASSERT_EQ(std::fwrite("\0\0\0\0", 1, 4, file), 4u);
+            for (size_t at = 4; at < expected.size();) {
+                const size_t n = std::min<size_t>(expected.size() - at, 1 + (at % 70001));
+                ASSERT_EQ(std::fwrite(expected.data() + at, 1, n, file), n);
+                at += n;
+            }
+            const long end = std::ftell(file);
+            EXPECT_EQ(end, static_cast<long>(expected.size()));
+            ASSERT_EQ(std::fseek(file, 0, SEEK_SET), 0);
+            ASSERT_EQ(std::fwrite(expected.data(), 1, 4, file), 4u);
+            ASSERT_EQ(std::fseek(file, end, SEEK_SET), 0);
+            ASSERT_EQ(FinishWriteBehindFile(file, thread), 0);
+            EXPECT_EQ(fsync(fd), 0);
+            EXPECT_EQ(std::fclose(file), 0);  // closes fd too
+            EXPECT_EQ(fcntl(fd, F_GETFD), -1);
 
-        FILE* back = std::fopen(name.c_str(), "rb");
-        ASSERT_NE(back, nullptr);
-        std::vector<unsigned char> got(expected.size() + 1);
-        EXPECT_EQ(std::fread(got.data(), 1, got.size(), back), expected.size());
-        std::fclose(back);
-        got.resize(expected.size());
-        EXPECT_TRUE(got == expected);
-        std::remove(name.c_str());
-    }
+            FILE* back = std::fopen(name.c_str(), "rb");
+            ASSERT_NE(back, nullptr);
+            std::vector<unsigned char> got(expected.size() + 1);
+            EXPECT_EQ(std::fread(got.data(), 1, got.size(), back), expected.size());
+            std::fclose(back);
+            got.resize(expected.size());
+            EXPECT_TRUE(got == expected);
+            std::remove(name.c_str());
+        }
 }
 
 // Reading back through the stream sees what was written.

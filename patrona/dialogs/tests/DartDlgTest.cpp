@@ -26,17 +26,23 @@
 
 namespace {
 
-std::string Main(const char* key) { return platform::GetProfileString(platform::kVelmoraIni, NotchSettingsSection(), key, "?"); }
-std::string ButtonSize() { return platform::GetProfileString(platform::kVelmoraIni, "Import", "ButtonSize", "?"); }
+std::string Main(const char* key)
+{
+    return platform::GetProfileString(platform::kVelmoraIni, NotchSettingsSection(), key, "?");
+}
+std::string ButtonSize()
+{
+    return platform::GetProfileString(platform::kVelmoraIni, "Import", "ButtonSize", "?");
+}
 
 class DartDialog : public PieceModelFixture {};
 
 struct OkCase {
     std::string name;
-    int mode;                       // radio
+    int mode;  // radio
     std::string radius, distance, depth;
     bool overlap;
-    int side;                       // radio of the side
+    int side;  // radio of the side
     bool closes;
     int wantMode, wantOverlap;
     std::string wantModeText, wantOverlapText, wantButtonSize;
@@ -46,20 +52,20 @@ struct OkCase {
 TEST_F(DartDialog, OkKeepsTheValuesAndWritesTheNextDartsDefaults)
 {
     const std::vector<OkCase> cases = {
-        {"no drill hole", CDartDlg::ModeNone, "0.4", "2", "3", false, CDartDlg::OverlapSideA, true, DartDrillNone, 1,
-         "None", "N", "1", 0.5, 0.0},
-        {"radius 0 turns the hole off", CDartDlg::ModeDrill, "0", "2", "3", false, CDartDlg::OverlapSideA, true,
+        {"no drill hole", CDartDlg::ModeNone, "0.4", "2", "3", false, CDartDlg::OverlapSideA, true,
          DartDrillNone, 1, "None", "N", "1", 0.5, 0.0},
-        {"radius sets the button size", CDartDlg::ModeAux, "0.4", "2", "3", true, CDartDlg::OverlapSideA, true,
-         DartDrillAux, 2, "AuxDrill", "Y", "0.8", 0.4, 2.0},
+        {"radius 0 turns the hole off", CDartDlg::ModeDrill, "0", "2", "3", false, CDartDlg::OverlapSideA,
+         true, DartDrillNone, 1, "None", "N", "1", 0.5, 0.0},
+        {"radius sets the button size", CDartDlg::ModeAux, "0.4", "2", "3", true, CDartDlg::OverlapSideA,
+         true, DartDrillAux, 2, "AuxDrill", "Y", "0.8", 0.4, 2.0},
         {"overlap to the other side", CDartDlg::ModeCut, "0.4", "1", "3", true, CDartDlg::OverlapSideB, true,
          DartDrillCut, -2, "Cut", "Y", "0.8", 0.4, 1.0},
-        {"unreadable radius falls back", CDartDlg::ModeDraw, "x", "1", "3", false, CDartDlg::OverlapSideA, true,
-         DartDrillDraw, 1, "Draw", "N", "1", 0.5, 1.0},
-        {"unreadable distance stays open", CDartDlg::ModeDrill, "0.4", "far", "3", false, CDartDlg::OverlapSideA, false,
-         DartDrillDrill, 1, "?", "N", "?", 0.4, 0.0},
-        {"unreadable depth stays open", CDartDlg::ModeNone, "", "", "deep", false, CDartDlg::OverlapSideA, false,
-         DartDrillNone, 1, "?", "N", "?", 0.5, 0.0},
+        {"unreadable radius falls back", CDartDlg::ModeDraw, "x", "1", "3", false, CDartDlg::OverlapSideA,
+         true, DartDrillDraw, 1, "Draw", "N", "1", 0.5, 1.0},
+        {"unreadable distance stays open", CDartDlg::ModeDrill, "0.4", "far", "3", false,
+         CDartDlg::OverlapSideA, false, DartDrillDrill, 1, "?", "N", "?", 0.4, 0.0},
+        {"unreadable depth stays open", CDartDlg::ModeNone, "", "", "deep", false, CDartDlg::OverlapSideA,
+         false, DartDrillNone, 1, "?", "N", "?", 0.5, 0.0},
     };
     for (const OkCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -119,11 +125,16 @@ struct TextCase {
 
 TEST_F(DartDialog, DrillModeSettingIsReadByItsFirstLetters)
 {
-    for (const TextCase& c : std::vector<TextCase>{{"Cut", DartDrillCut},     {"cUT", DartDrillCut},
-                                                   {"AuxDrill", DartDrillAux}, {"aux", DartDrillAux},
-                                                   {"Draw", DartDrillDraw},   {"Drill", DartDrillDrill},
-                                                   {"Dr", DartDrillDrill},    {"None", DartDrillNone},
-                                                   {"", DartDrillNone},       {"C", DartDrillNone}}) {
+    for (const TextCase& c : std::vector<TextCase>{{"Cut", DartDrillCut},
+                                                   {"cUT", DartDrillCut},
+                                                   {"AuxDrill", DartDrillAux},
+                                                   {"aux", DartDrillAux},
+                                                   {"Draw", DartDrillDraw},
+                                                   {"Drill", DartDrillDrill},
+                                                   {"Dr", DartDrillDrill},
+                                                   {"None", DartDrillNone},
+                                                   {"", DartDrillNone},
+                                                   {"C", DartDrillNone}}) {
         EXPECT_EQ(DartDrillModeFromText(c.text), c.mode) << c.text;
         if (c.mode != DartDrillNone || c.text == "None") {
             EXPECT_EQ(DartDrillModeFromText(DartDrillModeText(c.mode)), c.mode);
@@ -153,7 +164,8 @@ protected:
             ++m_shown;
             CDartLegsDlg startLonger(1);
             startLonger.OnInitDialog();
-            m_startLonger = d.GetDlgItemText(CDartLegsDlg::StartToEnd) == startLonger.Label(CDartLegsDlg::StartToEnd);
+            m_startLonger =
+                d.GetDlgItemText(CDartLegsDlg::StartToEnd) == startLonger.Label(CDartLegsDlg::StartToEnd);
             if (m_choice) {
                 d.SendCommand(m_choice);
                 d.SendCommand(platform::IDOK);
@@ -418,19 +430,78 @@ TEST_F(DartDialog, TheRowDialogReadsItsFieldsLikeItsTemplate)
     platform::WriteProfileString(platform::kVelmoraIni, "Import", "ButtonSize", "0.6");
     using R = CDartRowDlg;
     const std::vector<RowCase> cases = {
-        {"negative width stored positive, depth keeps its sign", CDartDlg::ModeNone,
-         {{R::WidthEdit, "-5"}, {R::DepthEdit, "4"}}, true, DartDrillNone, 2, 5, 2, -4, 3, 0.3, "0.6"},
-        {"last values from their fields", CDartDlg::ModeNone,
-         {{R::CountEdit, "4"}, {R::LastWidthEdit, "-7"}, {R::LastDepthEdit, "-9"}}, true, DartDrillNone, 4, 2, 7, -3,
-         9, 0.3, "0.6"},
-        {"a count of 0 keeps the dialog open", CDartDlg::ModeNone, {{R::CountEdit, "0"}}, false, 0, 0, 0, 0, 0, 0, 0,
+        {"negative width stored positive, depth keeps its sign",
+         CDartDlg::ModeNone,
+         {{R::WidthEdit, "-5"}, {R::DepthEdit, "4"}},
+         true,
+         DartDrillNone,
+         2,
+         5,
+         2,
+         -4,
+         3,
+         0.3,
+         "0.6"},
+        {"last values from their fields",
+         CDartDlg::ModeNone,
+         {{R::CountEdit, "4"}, {R::LastWidthEdit, "-7"}, {R::LastDepthEdit, "-9"}},
+         true,
+         DartDrillNone,
+         4,
+         2,
+         7,
+         -3,
+         9,
+         0.3,
+         "0.6"},
+        {"a count of 0 keeps the dialog open",
+         CDartDlg::ModeNone,
+         {{R::CountEdit, "0"}},
+         false,
+         0,
+         0,
+         0,
+         0,
+         0,
+         0,
+         0,
          ""},
-        {"drill without a distance keeps it open", CDartDlg::ModeDrill, {{R::DistanceEdit, ""}}, false, 0, 0, 0, 0, 0,
-         0, 0, ""},
-        {"a tiny radius turns the drill off", CDartDlg::ModeDrill, {{R::RadiusEdit, "0.0005"}}, true, DartDrillNone, 2,
-         2, 2, -3, 3, 0.3, "0.6"},
-        {"a drill with its radius", CDartDlg::ModeAux, {{R::RadiusEdit, "0.4"}}, true, DartDrillAux, 2, 2, 2, -3, 3,
-         0.4, "0.8"},
+        {"drill without a distance keeps it open",
+         CDartDlg::ModeDrill,
+         {{R::DistanceEdit, ""}},
+         false,
+         0,
+         0,
+         0,
+         0,
+         0,
+         0,
+         0,
+         ""},
+        {"a tiny radius turns the drill off",
+         CDartDlg::ModeDrill,
+         {{R::RadiusEdit, "0.0005"}},
+         true,
+         DartDrillNone,
+         2,
+         2,
+         2,
+         -3,
+         3,
+         0.3,
+         "0.6"},
+        {"a drill with its radius",
+         CDartDlg::ModeAux,
+         {{R::RadiusEdit, "0.4"}},
+         true,
+         DartDrillAux,
+         2,
+         2,
+         2,
+         -3,
+         3,
+         0.4,
+         "0.8"},
     };
     for (const RowCase& c : cases) {
         SCOPED_TRACE(c.name);

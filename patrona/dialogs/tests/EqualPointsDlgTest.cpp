@@ -142,7 +142,8 @@ TEST_F(EqualPointsDlgTest, ARowShowsItsLabelAndItsMemberCount)
                 }
             }
             filled |= r.op == platform::RecordingDC::Op::FillRect &&
-                      r.color == platform::GetSysColor(selected ? platform::COLOR_HIGHLIGHT : platform::COLOR_WINDOW);
+                      r.color == platform::GetSysColor(selected ? platform::COLOR_HIGHLIGHT
+                                                                : platform::COLOR_WINDOW);
             framed |= r.op == platform::RecordingDC::Op::Rectangle;
         }
         EXPECT_EQ(texts, (std::vector<std::string>{"   1   Front", "2"}));

@@ -39,8 +39,9 @@ TEST_F(EqualSegmentsDialog, EmptyListEnablesOnlyCreationWithANameAndAStretch)
     CEqualSegmentsDlg dlg;
     dlg.Init();
     EXPECT_FALSE(UpdateDrawEqualSegments());
-    for (int id : {CEqualSegmentsDlg::DeleteSet, CEqualSegmentsDlg::AddMember, CEqualSegmentsDlg::RemoveMember,
-                   CEqualSegmentsDlg::ApplyColour, CEqualSegmentsDlg::ApplyFlags, CEqualSegmentsDlg::CreateSet})
+    for (int id :
+         {CEqualSegmentsDlg::DeleteSet, CEqualSegmentsDlg::AddMember, CEqualSegmentsDlg::RemoveMember,
+          CEqualSegmentsDlg::ApplyColour, CEqualSegmentsDlg::ApplyFlags, CEqualSegmentsDlg::CreateSet})
         EXPECT_FALSE(dlg.Enabled(id)) << id;
     Select(*piece, 1, 3);
     dlg.FillSetList();

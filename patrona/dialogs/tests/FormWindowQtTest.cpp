@@ -33,7 +33,8 @@ TEST_F(FormWindowQtTest, APanelShowsItsGridAndComboOnScreen)
     model.items = [](int) { return std::vector<std::string>{"T", "V", "I"}; };
     model.selection = [&](int) { return kind; };
     model.cells = [&](int) {
-        return std::vector<std::vector<std::string>>{{"Size", "Length"}, {"S", lengths[0]}, {"M", lengths[1]}};
+        return std::vector<std::vector<std::string>>{
+            {"Size", "Length"}, {"S", lengths[0]}, {"M", lengths[1]}};
     };
     // Only the lengths take typing; the model keeps a number.
     model.setCell = [&](int, int row, int col, const std::string& text) {

@@ -24,8 +24,7 @@ TEST_F(GradeDialogQtTest, BarShowsItsGridOnScreen)
     platform::testing::InstallQtOffscreen();
     Design().SizeCount = 5;
     Design().BaseSizeIndex = 2;
-    for (int k = 0; k < 5; ++k)
-    {
+    for (int k = 0; k < 5; ++k) {
         Design().SizeTable[k].SetName(("S" + std::to_string(k)).c_str());
         Design().SizeTable[k].colour = platform::RGB(40 * k, 200 - 30 * k, 120);
     }

@@ -109,7 +109,8 @@ TEST_F(GradeDialogTest, OneSizeDesignHasOnlyTheBaseRowAndNoGradingCommand)
     EXPECT_EQ(bar->Grid().GetRowCount(), 1);
     for (int col = XCol; col <= LengthCol; ++col)
         EXPECT_FALSE(bar->Grid().IsCellEditable(1, col));
-    for (int id : {gradebar::MirrorX, gradebar::EqualX, gradebar::Copy, gradebar::Cumulative, gradebar::AngleDisplay})
+    for (int id :
+         {gradebar::MirrorX, gradebar::EqualX, gradebar::Copy, gradebar::Cumulative, gradebar::AngleDisplay})
         EXPECT_FALSE(bar->UpdateCommand(id).enabled) << id;
 }
 
@@ -457,7 +458,7 @@ TEST_F(GradeDialogTest, RightClickCutsTheSelectionBackToTheValueCells)
     Build(3, 1);
     int menu = -1;
     GradeDialogHooks().TrackContextMenu = [&](int sub, platform::Window&, platform::Point,
-                                             const std::function<bool(int)>& enabled) {
+                                              const std::function<bool(int)>& enabled) {
         menu = sub;
         EXPECT_FALSE(enabled(PasteGradingItem));  // the grade clipboard is empty
         return 0;
@@ -982,8 +983,14 @@ protected:
         delete Design().PieceArray->ElementAt(GetCurrentPieceIndex());
         piece = new Celement();
         Design().PieceArray->ElementAt(GetCurrentPieceIndex()) = piece;
-        for (auto [x, y] : {std::pair{0.0, 0.0}, {0.0, 5.0}, {0.0, 8.0}, {0.0, 10.0}, {5.0, 10.0}, {10.0, 10.0},
-                            {10.0, 5.0}, {10.0, 0.0}})
+        for (auto [x, y] : {std::pair{0.0, 0.0},
+                            {0.0, 5.0},
+                            {0.0, 8.0},
+                            {0.0, 10.0},
+                            {5.0, 10.0},
+                            {10.0, 10.0},
+                            {10.0, 5.0},
+                            {10.0, 0.0}})
             piece->AppendNewPoint(x, y);
         piece->SetWorldBounds(0, 0, 10, 10);
     }

@@ -16,10 +16,18 @@ TEST_F(GradeToolBarTest, ButtonsFollowTheDialogsRules)
 {
     const struct {
         int button, rule;
-    } cases[] = {{227, gradebar::Copy},      {225, gradebar::PasteXY},      {228, gradebar::PasteXY},
-                 {291, gradebar::NextPoint}, {632, gradebar::NextPoint},   {316, gradebar::Apply},
-                 {224, gradebar::PasteEach}, {1292, gradebar::AngleDisplay}, {1301, gradebar::Cumulative},
-                 {1305, gradebar::ApplyNow}, {650, 650},                    {9999, 0}};
+    } cases[] = {{227, gradebar::Copy},
+                 {225, gradebar::PasteXY},
+                 {228, gradebar::PasteXY},
+                 {291, gradebar::NextPoint},
+                 {632, gradebar::NextPoint},
+                 {316, gradebar::Apply},
+                 {224, gradebar::PasteEach},
+                 {1292, gradebar::AngleDisplay},
+                 {1301, gradebar::Cumulative},
+                 {1305, gradebar::ApplyNow},
+                 {650, 650},
+                 {9999, 0}};
     Design().SizeCount = 3;
     CgradeDialog* bar = CreateGradeDialogBar(nullptr);
     ASSERT_NE(bar, nullptr);

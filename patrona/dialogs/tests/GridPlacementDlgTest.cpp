@@ -72,7 +72,8 @@ TEST_F(GridPlacementDlgTest, TheCommandIsOneUndoStep)
     });
     EXPECT_EQ(RunGridPlacementCommand(), 1);
     EXPECT_EQ(GetUndoManager()->GetStepCount(), 1);
-    const Cpoint_type r = GridResidue(Cpoint_type(m_piece->GetPointAt(0)->GetX(), m_piece->GetPointAt(0)->GetY()));
+    const Cpoint_type r =
+        GridResidue(Cpoint_type(m_piece->GetPointAt(0)->GetX(), m_piece->GetPointAt(0)->GetY()));
     EXPECT_NEAR(r.x, 0.5, 1e-9);
 }
 
@@ -101,7 +102,8 @@ TEST_F(GridPlacementDlgTest, ThePreviewShowsWhereTheGridWillLie)
                 d.marker = r.rect;
                 EXPECT_EQ(r.brush.color, platform::RGB(0, 0, 0));
             } else if (r.pen.style == platform::PS_SOLID) {
-                d.solidLines += r.op == platform::RecordingDC::Op::Line || r.op == platform::RecordingDC::Op::Polyline;
+                d.solidLines +=
+                    r.op == platform::RecordingDC::Op::Line || r.op == platform::RecordingDC::Op::Polyline;
             }
         }
         return d;

@@ -28,8 +28,8 @@ TEST_F(GuideDlgTest, AnglesNearTheAxesMakeStraightGuides)
     };
     for (const Case& c : {Case{2, "90", GuideVertical, Pi / 2}, Case{2, "270", GuideVertical, Pi / 2},
                           Case{2, "0", GuideHorizontal, 0}, Case{2, "180", GuideHorizontal, 0},
-                          Case{2, "360", GuideHorizontal, 0},
-                          Case{2, "30", GuideAngled, Pi / 6}, Case{2, "-30", GuideAngled, 11 * Pi / 6},
+                          Case{2, "360", GuideHorizontal, 0}, Case{2, "30", GuideAngled, Pi / 6},
+                          Case{2, "-30", GuideAngled, 11 * Pi / 6},
                           Case{2, "400", GuideAngled, 40 * Pi / 180}, Case{2, "x", GuideHorizontal, 0},
                           Case{0, "30", GuideHorizontal, 0}, Case{1, "30", GuideVertical, Pi / 2}}) {
         CBoardGuide g(GuideAngled, 1.0, 0, 0);

@@ -26,11 +26,9 @@ TEST(InternalContourCode, RadiosSetTheTypeAndPassDigits)
     const struct {
         int code, digit, pass, withType, withPass;
     } cases[] = {
-        {30001, 8, 1, 30008, 10001},
-        {30008, 8, 1, 30008, 10008},
-        {10001, 9, 3, 10009, 30001},
-        {20005, 6, 3, 10006, 30005},  // another pass counts as pass 1
-        {12345, 0, 1, 10000, 10005},  // the other digits go
+        {30001, 8, 1, 30008, 10001}, {30008, 8, 1, 30008, 10008},
+        {10001, 9, 3, 10009, 30001}, {20005, 6, 3, 10006, 30005},  // another pass counts as pass 1
+        {12345, 0, 1, 10000, 10005},                               // the other digits go
     };
     for (const auto& c : cases) {
         EXPECT_EQ(CodeWithElementType(c.code, c.digit), c.withType) << c.code;
@@ -80,7 +78,7 @@ TEST_F(InternalContourDlgTest, OpeningShowsTheCodeAndWhatMayChange)
         bool closedEnabled, okEnabled;
     } cases[] = {
         {30008, 4, 1, false, 21990, 0, 1, true, true},
-        {20005, 4, 0, false, 0, 0, 0, true, true},      // no radio for either digit
+        {20005, 4, 0, false, 0, 0, 0, true, true},       // no radio for either digit
         {10001, 2, 0, false, 21988, 1, 0, false, true},  // two points cannot close
         {10009, 4, 1, true, 21992, 1, 0, false, false},  // the template piece
     };
@@ -94,7 +92,8 @@ TEST_F(InternalContourDlgTest, OpeningShowsTheCodeAndWhatMayChange)
                 EXPECT_EQ(d.IsDlgButtonChecked(id), id == c.typeRadio ? 1 : 0) << c.code << " " << id;
             EXPECT_EQ(d.IsDlgButtonChecked(CInternalContourDlg::Pass1Radio), c.pass1) << c.code;
             EXPECT_EQ(d.IsDlgButtonChecked(CInternalContourDlg::Pass3Radio), c.pass3) << c.code;
-            EXPECT_EQ(d.GetDlgItem(CInternalContourDlg::ClosedCheck)->IsWindowEnabled(), c.closedEnabled) << c.code;
+            EXPECT_EQ(d.GetDlgItem(CInternalContourDlg::ClosedCheck)->IsWindowEnabled(), c.closedEnabled)
+                << c.code;
             EXPECT_EQ(d.GetDlgItem(platform::IDOK)->IsWindowEnabled(), c.okEnabled) << c.code;
             d.SendCommand(platform::IDCANCEL);
         });

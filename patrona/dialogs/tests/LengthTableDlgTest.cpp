@@ -241,7 +241,8 @@ TEST_F(LengthCommand, TheGridShowsTheSizesAndTakesTheTypedLengths)
     AnswerDialog([&](Dialog& w) {
         platform::Window& grid = *w.GetDlgItem(LengthGridId);
         ASSERT_EQ(grid.GetCount(), 4);  // the titles and a row a size
-        EXPECT_EQ(grid.GetItemText(2).substr(0, grid.GetItemText(2).find('\t')), Design().SizeTable[1].GetName());
+        EXPECT_EQ(grid.GetItemText(2).substr(0, grid.GetItemText(2).find('\t')),
+                  Design().SizeTable[1].GetName());
         EXPECT_EQ(ShownLength(w, 2), FormatLength(Length(1)));
         ASSERT_EQ(grid.GridBackgrounds().size(), 4u);
         EXPECT_EQ(grid.GridBackgrounds()[3][1], platform::RGB(20, 0, 0));

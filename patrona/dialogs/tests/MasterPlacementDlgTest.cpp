@@ -147,8 +147,8 @@ TEST_F(MasterPlacementDlgTest, EachPageDrawsThePictureOfItsChoice)
     const double xs[] = {10, 10, 50, 50}, ys[] = {10, 50, 50, 10};
     auto outline = CContourPath::FromWorld(xs, ys, 1);
     Cpoint_type offset(20, 15);
-    CMasterPlacementDlg sheet("Place", nullptr, 0, &offset, 0, 0x3, nullptr, 0, 0, -30, -10, 0.0, outline.get(),
-                              nullptr, nullptr, 0, outline.get(), 50, 25);
+    CMasterPlacementDlg sheet("Place", nullptr, 0, &offset, 0, 0x3, nullptr, 0, 0, -30, -10, 0.0,
+                              outline.get(), nullptr, nullptr, 0, outline.get(), 50, 25);
     // Which picture each page shows, and that it goes stretched into the frame.
     auto drawn = [](CPlacementPageWnd& page) {
         platform::RecordingDC dc(200, 200);

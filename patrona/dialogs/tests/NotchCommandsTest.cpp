@@ -55,8 +55,8 @@ struct AngleCase {
 
 TEST_F(NotchCommands, ApplyStoresTheFieldsWithTheAngleNormalised)
 {
-    for (const AngleCase& c : std::vector<AngleCase>{{"190.04", -170.0}, {"-180", 180.0}, {"45.05", 45.1},
-                                                     {"-45.05", -45.1}, {"720", 0.0}}) {
+    for (const AngleCase& c : std::vector<AngleCase>{
+             {"190.04", -170.0}, {"-180", 180.0}, {"45.05", 45.1}, {"-45.05", -45.1}, {"720", 0.0}}) {
         SCOPED_TRACE(c.typed);
         m_piece->GetPointAt(1)->DeleteNotches();
         Cnotch* notch = Notch(1, 5.0);
@@ -74,7 +74,8 @@ TEST_F(NotchCommands, ApplyStoresTheFieldsWithTheAngleNormalised)
         EXPECT_EQ(notch->Kind, NotchKindBox);
         EXPECT_EQ(notch->Name, "Front");
     }
-    EXPECT_EQ(platform::GetProfileString(platform::kVelmoraIni, NotchSettingsSection(), "NotchType", ""), "P");
+    EXPECT_EQ(platform::GetProfileString(platform::kVelmoraIni, NotchSettingsSection(), "NotchType", ""),
+              "P");
 }
 
 TEST_F(NotchCommands, ApplyRefusesALengthThatCannotBeRead)

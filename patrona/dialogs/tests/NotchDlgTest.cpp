@@ -54,8 +54,8 @@ TEST_F(NotchDialogTest, SeveralNotchesShowMixedValuesAndNoSizeControls)
     EXPECT_EQ(dlg->KindSelection(), NotchKindCount);
     EXPECT_EQ(dlg->Text(CNotchDlg::LengthEdit), dlg->Text(CNotchDlg::AngleEdit));
     EXPECT_NE(dlg->Text(CNotchDlg::LengthEdit), "0.50");
-    for (int id : {CNotchDlg::SizeCombo, CNotchDlg::ModeProportional, CNotchDlg::BaseRuleToAll, CNotchDlg::FlagBox,
-                   CNotchDlg::NameEdit, CNotchDlg::ProportionEdit})
+    for (int id : {CNotchDlg::SizeCombo, CNotchDlg::ModeProportional, CNotchDlg::BaseRuleToAll,
+                   CNotchDlg::FlagBox, CNotchDlg::NameEdit, CNotchDlg::ProportionEdit})
         EXPECT_FALSE(dlg->Enabled(id)) << id;
 }
 

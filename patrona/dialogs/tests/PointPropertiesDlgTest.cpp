@@ -91,7 +91,8 @@ TEST_F(PointPropertiesDlgTest, DifferingGradeFlagsOpenIndeterminateAndStayAsThey
     Select({0, 1});
     CPointSeamValues values;
     const int flags = CollectPointProperties(*piece, values);
-    EXPECT_EQ(flags & (PointHasGrade | PointHasNoGrade | PointSeveral), PointHasGrade | PointHasNoGrade | PointSeveral);
+    EXPECT_EQ(flags & (PointHasGrade | PointHasNoGrade | PointSeveral),
+              PointHasGrade | PointHasNoGrade | PointSeveral);
     Run([&](CPointPropertiesDlg& d) {
         EXPECT_EQ(d.IsDlgButtonChecked(CPointPropertiesDlg::GradeCheck), platform::BST_INDETERMINATE);
         EXPECT_FALSE(d.GetDlgItem(CPointPropertiesDlg::NameBox)->IsWindowEnabled());
@@ -109,7 +110,7 @@ TEST_F(PointPropertiesDlgTest, TheAnglesOfEverySizeAreListed)
     Run([&](CPointPropertiesDlg& d) {
         const platform::Window* angles = d.GetDlgItem(CPointPropertiesDlg::AngleList);
         ASSERT_EQ(angles->GetCount(), 2);
-        EXPECT_EQ(angles->GetItemText(0), "-90");  // counter-clockwise outline: from before to after
+        EXPECT_EQ(angles->GetItemText(0), "-90");    // counter-clockwise outline: from before to after
         EXPECT_EQ(angles->GetItemText(1), "-63.4");  // the point 5 cm further out
         EXPECT_EQ(angles->GetCurSel(), 0);
     });
@@ -216,7 +217,8 @@ TEST_F(PointPropertiesContourTest, APointOfAContourShowsNoSeamAndTakesNameAndFla
     CspContour* contour = AddContour(true);
     contour->SetSelection(2, false);
     CPointSeamValues values;
-    EXPECT_EQ(CollectPointProperties(*piece, values) & ~PointMarked, PointOnInternalContour | PointHasGrade | PointHasCurve);
+    EXPECT_EQ(CollectPointProperties(*piece, values) & ~PointMarked,
+              PointOnInternalContour | PointHasGrade | PointHasCurve);
     contour->SetCurvePoint(1, false);
     Run([&](CPointPropertiesDlg& d) {
         EXPECT_FALSE(d.GetDlgItem(CPointPropertiesDlg::SeamCheck)->IsWindowEnabled());

@@ -25,7 +25,9 @@ protected:
     void SetUp() override
     {
         PatronaTest::SetUp();
-        ModelHooks().LoadResString = [](int id) { return id == PromptId ? std::string("Value?") : std::string(); };
+        ModelHooks().LoadResString = [](int id) {
+            return id == PromptId ? std::string("Value?") : std::string();
+        };
     }
     // The next dialog shows `shown` (when given), gets `typed` (when given) and is ended
     // by OK or Cancel.
@@ -62,8 +64,12 @@ TEST_F(PromptDlgTest, IntReadsTheLeadingNumber)
         bool ok;
         int result, value;
     } cases[] = {
-        {"12abc", true, 1, 12},       {" -3", true, 1, -3},          {"abc", true, 0, 7},
-        {"", true, 1, 7},             {"", false, 0, 7},             {"12", false, 0, 7},
+        {"12abc", true, 1, 12},
+        {" -3", true, 1, -3},
+        {"abc", true, 0, 7},
+        {"", true, 1, 7},
+        {"", false, 0, 7},
+        {"12", false, 0, 7},
         {"99999999999", true, 1, 2147483647},
     };
     for (const auto& c : cases) {
@@ -97,8 +103,8 @@ TEST_F(PromptDlgTest, LengthInTheCurrentUnit)
         int result;
         double cm;
     } cases[] = {
-        {1, "40", true, 1, 4.0},   {2, "1,5", true, 1, 1.5}, {3, "1,5", true, 1, 1.5 * 2.54},
-        {1, "abc", true, 0, 0.0},  {1, "", true, 0, 2.5},    {1, "40", false, 0, 2.5},
+        {1, "40", true, 1, 4.0},  {2, "1,5", true, 1, 1.5}, {3, "1,5", true, 1, 1.5 * 2.54},
+        {1, "abc", true, 0, 0.0}, {1, "", true, 0, 2.5},    {1, "40", false, 0, 2.5},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);

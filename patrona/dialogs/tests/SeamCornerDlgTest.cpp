@@ -339,8 +339,9 @@ protected:
     {
         AnswerDialog(person);
         const int corners[3] = {ListTwoSided, ListTwoSided, ListTwoSided};
-        return ModelHooks().SeamCornerDialog(*m_left, *m_left->GetPointAt(2), *m_left->GetPointAt(4), *m_right,
-                                             *m_right->GetPointAt(2), *m_right->GetPointAt(0), corners, 1.0);
+        return ModelHooks().SeamCornerDialog(*m_left, *m_left->GetPointAt(2), *m_left->GetPointAt(4),
+                                             *m_right, *m_right->GetPointAt(2), *m_right->GetPointAt(0),
+                                             corners, 1.0);
     }
     Celement* m_left = nullptr;
     Celement* m_right = nullptr;
@@ -352,8 +353,8 @@ TEST_F(SeamCornerCut, InnerCodesAreMirroredOnTheOtherHalf)
         int index, left, right;
     };
     for (const MirrorCase& c : std::vector<MirrorCase>{{5, SeamCornerM2, SeamCornerM1},
-                                                      {2, SeamCornerL1, SeamCornerL2},
-                                                      {1, SeamCornerPP, SeamCornerPP}}) {
+                                                       {2, SeamCornerL1, SeamCornerL2},
+                                                       {1, SeamCornerPP, SeamCornerPP}}) {
         SCOPED_TRACE(c.left);
         EXPECT_EQ(Cut([&](Dialog& w) {
                       DlgSelect(w, S::MiddleList, c.index);

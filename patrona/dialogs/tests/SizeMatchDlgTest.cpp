@@ -52,14 +52,14 @@ TEST(SizeMatchDlgPreset, DefaultRadioFollowsModeAndCounts)
     const struct {
         int mode, c1, i1, c2, i2, radio;
     } cases[] = {
-        {SizeMatchKeepCurrent, 3, 5, 0, 0, Keep},
-        {SizeMatchMergeNames, 3, 3, 1, 2, Merge},
+        {SizeMatchKeepCurrent, 3, 5, 0, 0, Keep}, {SizeMatchMergeNames, 3, 3, 1, 2, Merge},
         {SizeMatchReorder, 3, 3, 0, 0, Keep},   // equal first-set counts
         {SizeMatchReorder, 3, 5, 1, 2, Keep},   // second-set counts differ
         {SizeMatchReorder, 3, 5, 2, 2, Merge},  // first counts differ, second equal
     };
     for (const auto& c : cases)
-        EXPECT_EQ(CSizeMatchDlg::DefaultRadio(c.mode, c.c1, c.i1, c.c2, c.i2), c.radio) << c.mode << c.c1 << c.i1;
+        EXPECT_EQ(CSizeMatchDlg::DefaultRadio(c.mode, c.c1, c.i1, c.c2, c.i2), c.radio)
+            << c.mode << c.c1 << c.i1;
 }
 
 TEST_F(SizeMatchDlgTest, ShowsBothSetsWithTheirBasesAndReturnsTheChoice)

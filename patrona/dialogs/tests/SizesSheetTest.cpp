@@ -31,8 +31,9 @@ TEST(SizePalette, CubeOfLevelsThenTheWindowColour)
         int index;
         uint32_t colour;
     } cases[] = {
-        {0, platform::RGB(0, 0, 0)},       {1, platform::RGB(0, 0, 64)},       {5, platform::RGB(64, 0, 0)},
-        {25, platform::RGB(0, 64, 0)},     {124, platform::RGB(255, 255, 255)}, {63, platform::RGB(128, 128, 192)},
+        {0, platform::RGB(0, 0, 0)},         {1, platform::RGB(0, 0, 64)},
+        {5, platform::RGB(64, 0, 0)},        {25, platform::RGB(0, 64, 0)},
+        {124, platform::RGB(255, 255, 255)}, {63, platform::RGB(128, 128, 192)},
     };
     for (const auto& c : cases)
         EXPECT_EQ(SizePaletteColour(c.index), c.colour) << c.index;
@@ -105,7 +106,8 @@ TEST_F(SizesSheetTest, TheGridShowsTheTableAndRenamesApplyWithTheirColours)
         grid.UserTypeInCell(2, SizesGridCtrl::NameCol, "Medium");
         grid.TransferCurrentCell();
         // The settings know the name: its colour (nearest palette entry) and line style.
-        EXPECT_EQ(grid.GetValueRowCol(2, SizesGridCtrl::ColourCol), std::to_string(NearestSizePaletteIndex(platform::RGB(250, 0, 0))));
+        EXPECT_EQ(grid.GetValueRowCol(2, SizesGridCtrl::ColourCol),
+                  std::to_string(NearestSizePaletteIndex(platform::RGB(250, 0, 0))));
         EXPECT_EQ(grid.GetValueRowCol(2, SizesGridCtrl::StyleCol), grid.StyleName(2));
         grid.UserTypeInCell(3, SizesGridCtrl::NameCol, "ExtraLargeSizeName");
         grid.TransferCurrentCell();
@@ -257,7 +259,10 @@ TEST_F(SizesSheetTest, HeldCtrlOpensThePromptDialogForTheCount)
         const char* typed;
         bool ok;
         int rows;
-    } cases[] = {{true, "2", true, 5}, {true, "2", false, 3}, {true, "none", true, 3}, {true, "0", true, 3},
+    } cases[] = {{true, "2", true, 5},
+                 {true, "2", false, 3},
+                 {true, "none", true, 3},
+                 {true, "0", true, 3},
                  {false, "", true, 4}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.typed) + (c.prompt ? "" : " without the prompt string"));

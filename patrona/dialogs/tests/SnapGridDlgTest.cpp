@@ -136,7 +136,8 @@ TEST_F(SnapGridDlgTest, TheSampleDrawsTheGridAtTheBoardsScale)
             ++slanted;
             EXPECT_EQ(a.x, item.left);
             EXPECT_EQ(b.x, item.right);
-            EXPECT_EQ(b.y - a.y, -98);  // 2 q, q = int(-tan 45 degrees x 50) = -49 (tan falls just short of 1)
+            EXPECT_EQ(b.y - a.y,
+                      -98);  // 2 q, q = int(-tan 45 degrees x 50) = -49 (tan falls just short of 1)
         }
     }
     EXPECT_EQ(vertical, 6);  // 0, 20, ..., 100

@@ -42,7 +42,8 @@ TEST_F(WalkSettingsDlgTest, TheRatioTiesTheDistancesAndOkWalks)
     EXPECT_EQ(WalkState().stepCoef, 16.0);
     EXPECT_NEAR(WalkState().partnerDistance, 20.0, 1e-9);
     EXPECT_EQ(GetUndoManager()->GetStepCount(), 1);
-    EXPECT_EQ(platform::GetProfileString(platform::kVelmoraIni, "Patrona", "WalkingRatio", "", 32), "5.000000");
+    EXPECT_EQ(platform::GetProfileString(platform::kVelmoraIni, "Patrona", "WalkingRatio", "", 32),
+              "5.000000");
 }
 
 TEST_F(WalkSettingsDlgTest, WithoutPartnersTheDistancesAreOff)

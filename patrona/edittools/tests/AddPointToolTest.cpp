@@ -290,10 +290,25 @@ TEST_F(AddPointOnContourTest, TheSelectedOrNearestInternalContourTakesThePoint)
         int steps;
     };
     const Case cases[] = {
-        {"plain, contour selected", 196, true, 0, false, {30, 41}, {{20, 20}, {20, 40}, {30, 41}, {40, 40}, {40, 20}}, 4, 1},
+        {"plain, contour selected",
+         196,
+         true,
+         0,
+         false,
+         {30, 41},
+         {{20, 20}, {20, 40}, {30, 41}, {40, 40}, {40, 20}},
+         4,
+         1},
         {"plain, nothing selected", 196, false, 0, false, {30, 41}, square, 5, 1},
-        {"on segment, near the contour", 198, false, 0, false, {30, 40.5},
-         {{20, 20}, {20, 40}, {30, 40.5}, {40, 40}, {40, 20}}, 4, 1},
+        {"on segment, near the contour",
+         198,
+         false,
+         0,
+         false,
+         {30, 40.5},
+         {{20, 20}, {20, 40}, {30, 40.5}, {40, 40}, {40, 20}},
+         4,
+         1},
         {"on segment, near the outline", 198, true, 0, false, {30, 49.5}, square, 5, 1},
         {"on segment, off both", 198, false, 0, false, {30, 45}, square, 4, 0},
         {"contour points hidden", 196, true, 0x30000000, false, {30, 41}, square, 4, 0},
@@ -344,7 +359,8 @@ TEST_F(AddPointOnContourTest, NotchesOfTheContourMoveOntoItsNewGradePoint)
     ASSERT_EQ(made->GetNotches().GetSize(), 1);
     EXPECT_EQ(made->GetNotches().GetAt(0), notch);
     EXPECT_EQ(m_contour->GetPointAt(1)->GetNotches().GetSize(), 0);
-    EXPECT_NEAR(notch->Shape(false).PointDistance.ElementAt(Design().BaseSizeIndex), 30 - std::hypot(10, 1), 1e-9);
+    EXPECT_NEAR(notch->Shape(false).PointDistance.ElementAt(Design().BaseSizeIndex), 30 - std::hypot(10, 1),
+                1e-9);
 }
 
 }  // namespace

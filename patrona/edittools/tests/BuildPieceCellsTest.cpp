@@ -57,15 +57,17 @@ protected:
         piece.GetPointAt(point)->GetNotches().Add(notch);
     }
     // Holds the old region and picks the new cell, then combines them.
-    std::unique_ptr<CContourPath> Combine(const std::vector<P>& region, const std::vector<P>& cell, int remove,
-                                          void (*decorate)(Celement& oldScratch, Celement& newScratch) = nullptr)
+    std::unique_ptr<CContourPath> Combine(const std::vector<P>& region, const std::vector<P>& cell,
+                                          int remove,
+                                          void (*decorate)(Celement& oldScratch,
+                                                           Celement& newScratch) = nullptr)
     {
         m_old = Make(region, ToolSavedScratchPiece);
         m_new = Make(cell, ToolScratchPiece);
         if (decorate)
             decorate(*ToolSavedScratchPiece, *ToolScratchPiece);
-        return std::unique_ptr<CContourPath>(CombineRegions(m_old.path.get(), m_new.path.get(), m_old.outline.get(),
-                                                            m_new.outline.get(), remove, Radius));
+        return std::unique_ptr<CContourPath>(CombineRegions(
+            m_old.path.get(), m_new.path.get(), m_old.outline.get(), m_new.outline.get(), remove, Radius));
     }
     static std::vector<P> Points(const CContourPath& path)
     {
@@ -75,7 +77,8 @@ protected:
         return out;
     }
     // The result matches the scratch piece, runs clockwise and holds or leaves out points.
-    static void ExpectRegion(const CContourPath& path, const std::vector<P>& inside, const std::vector<P>& outside)
+    static void ExpectRegion(const CContourPath& path, const std::vector<P>& inside,
+                             const std::vector<P>& outside)
     {
         ASSERT_NE(ToolScratchPiece, nullptr);
         ASSERT_EQ(ToolScratchPiece->GetPointCount(), path.GetCount());
@@ -185,8 +188,8 @@ TEST_F(BuildPieceCellsTest, ACrossingInACurvedStretchKeepsACurvePointOnTheKeptPa
     // The region's top is a curve through (5, 13); the cell overlaps its right part.
     m_old = Make({{0, 0}, {0, 10}, {5, 13}, {10, 10}, {10, 0}}, ToolSavedScratchPiece, {2});
     m_new = Make({{8, -2}, {8, 20}, {20, 20}, {20, -2}}, ToolScratchPiece);
-    std::unique_ptr<CContourPath> result(
-        CombineRegions(m_old.path.get(), m_new.path.get(), m_old.outline.get(), m_new.outline.get(), 0, Radius));
+    std::unique_ptr<CContourPath> result(CombineRegions(m_old.path.get(), m_new.path.get(),
+                                                        m_old.outline.get(), m_new.outline.get(), 0, Radius));
     ASSERT_TRUE(result);
     ExpectRegion(*result, {{2, 5}, {15, 10}, {5, 12}}, {{-1, 5}, {25, 5}});
     int supports = 0, pending = 0;
@@ -209,7 +212,8 @@ TEST_F(BuildPieceCellsTest, OutlinesThatDoNotCrossTwiceOrDoNotMatchCombineNothin
     m_old = Make(LeftSquare, ToolSavedScratchPiece);
     m_new = Make(RightSquare, ToolScratchPiece);
     ToolSavedScratchPiece->RemovePoint(ToolSavedScratchPiece->GetPointAt(3), 0, 0, 0);
-    EXPECT_EQ(CombineRegions(m_old.path.get(), m_new.path.get(), m_old.outline.get(), m_new.outline.get(), 0, Radius),
+    EXPECT_EQ(CombineRegions(m_old.path.get(), m_new.path.get(), m_old.outline.get(), m_new.outline.get(), 0,
+                             Radius),
               nullptr);
     EXPECT_EQ(CombineRegions(nullptr, m_new.path.get(), m_old.outline.get(), m_new.outline.get(), 0, Radius),
               nullptr);

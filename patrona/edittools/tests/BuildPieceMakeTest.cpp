@@ -95,7 +95,8 @@ TEST_F(BuildPieceMakeTest, TheRegionBecomesAGradedPieceWithTheInternalsInside)
     Design().SizeTable[0].SetName("S");
     Design().SizeTable[1].SetName("M");
     std::string label;
-    LabelPlacementHooks().DefaultPlacement = [&label](const Celement&, const std::string& text, double placement[4]) {
+    LabelPlacementHooks().DefaultPlacement = [&label](const Celement&, const std::string& text,
+                                                      double placement[4]) {
         label = text;
         placement[0] = 0.5;
         placement[1] = 15;

@@ -108,7 +108,7 @@ TEST_F(BuildPieceNotchesTest, NormalizeWrapsAndRehomesOnAClosedOutline)
     for (const P& p : std::vector<P>{{0, 0}, {0, 25}, {25, 25}, {25, 0}})
         Add(c, p.first, p.second);
     c.SetClosed(1);
-    Notch(*c.GetPointAt(0), -10, -10);   // 90 along: on the last segment
+    Notch(*c.GetPointAt(0), -10, -10);    // 90 along: on the last segment
     Notch(*c.GetPointAt(0), 130, 162.5);  // 30 along: on the second segment
     Notch(*c.GetPointAt(0), 20, 30);      // stays
     NormalizeScratchNotches(c);

@@ -78,7 +78,8 @@ protected:
     {
         std::vector<P> out;
         for (int i = 0; ToolPath && i < ToolPath->GetCount(); ++i)
-            out.emplace_back(std::round(ToolPath->GetX(i) * 100) / 100, std::round(ToolPath->GetY(i) * 100) / 100);
+            out.emplace_back(std::round(ToolPath->GetX(i) * 100) / 100,
+                             std::round(ToolPath->GetY(i) * 100) / 100);
         std::sort(out.begin(), out.end());
         return out;
     }
@@ -197,7 +198,7 @@ TEST_F(BuildPiecePickTest, WhereTheClickFallsChoosesTheSeed)
 TEST_F(BuildPiecePickTest, OnlyGuidesInTheViewCut)
 {
     AddPiece({{10, 10}, {10, 90}, {190, 90}, {190, 10}});
-    AddGuide(GuideVertical, 150, 0);  // beyond the view's right edge (x = 100)
+    AddGuide(GuideVertical, 150, 0);   // beyond the view's right edge (x = 100)
     AddGuide(GuideHorizontal, 0, 50);  // its visible part ends inside the piece: one crossing
     Pick(50, 50);
     EXPECT_EQ(Region(), (std::vector<P>{{10, 10}, {10, 90}, {190, 10}, {190, 90}}));

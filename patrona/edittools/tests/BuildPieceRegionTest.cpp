@@ -23,15 +23,15 @@
 
 namespace {
 
-#define EXPECT_POINTS_EQ(actual, expected)                                       \
-    do {                                                                          \
-        const auto& a_ = (actual);                                                \
-        const auto& e_ = (expected);                                              \
-        ASSERT_EQ(a_.size(), e_.size());                                          \
-        for (size_t i_ = 0; i_ < a_.size(); ++i_) {                               \
-            EXPECT_NEAR(a_[i_].first, e_[i_].first, 1e-6) << "point " << i_;      \
-            EXPECT_NEAR(a_[i_].second, e_[i_].second, 1e-6) << "point " << i_;    \
-        }                                                                         \
+#define EXPECT_POINTS_EQ(actual, expected)                                     \
+    do {                                                                       \
+        const auto& a_ = (actual);                                             \
+        const auto& e_ = (expected);                                           \
+        ASSERT_EQ(a_.size(), e_.size());                                       \
+        for (size_t i_ = 0; i_ < a_.size(); ++i_) {                            \
+            EXPECT_NEAR(a_[i_].first, e_[i_].first, 1e-6) << "point " << i_;   \
+            EXPECT_NEAR(a_[i_].second, e_[i_].second, 1e-6) << "point " << i_; \
+        }                                                                      \
     } while (0)
 
 using P = std::pair<double, double>;
@@ -81,16 +81,17 @@ protected:
         CPathPieceNode* pieces = m_region->BuildPieceList();
         if (keep)
             m_keep = std::move(cutterPoints);
-        const int result = SplitRegionByOutline(m_region, pieces, cutter, click.first, click.second, 0.05, *path,
-                                                keep ? m_keep.get() : cutterPoints.get());
+        const int result = SplitRegionByOutline(m_region, pieces, cutter, click.first, click.second, 0.05,
+                                                *path, keep ? m_keep.get() : cutterPoints.get());
         FreePathPieceList(cutter);
         FreePathPieceList(pieces);
         return result;
     }
     static double NotchAt(const CContourPoint* p)
     {
-        return p && p->GetNotches().GetSize() == 1 ? p->GetNotches().GetAt(0)->Shape(false).PointDistance.GetAt(0)
-                                                    : -1;
+        return p && p->GetNotches().GetSize() == 1
+                   ? p->GetNotches().GetAt(0)->Shape(false).PointDistance.GetAt(0)
+                   : -1;
     }
     static const CContourPoint* ScratchPointAt(double x, double y)
     {
@@ -159,13 +160,13 @@ TEST_F(BuildPieceRegionTest, CutsThatDoNotDivideLeaveTheRegion)
 {
     Hold({{0, 0}, {0, 40}, {40, 40}, {40, 0}});
     const std::vector<P> before = Points();
-    EXPECT_EQ(Cut({50, -10}, {50, 50}, {25, 20}), 0);     // misses
-    EXPECT_EQ(Cut({-10, 50}, {50, -10}, {25, 20}) , 1);   // through two corners, reused
+    EXPECT_EQ(Cut({50, -10}, {50, 50}, {25, 20}), 0);   // misses
+    EXPECT_EQ(Cut({-10, 50}, {50, -10}, {25, 20}), 1);  // through two corners, reused
     EXPECT_EQ(m_region->GetCount(), 3);
     EXPECT_EQ(ToolScratchPiece->GetPointCount(), 3);
     for (int i = 0; i < 3; ++i)
         EXPECT_FALSE(ToolScratchPiece->GetPointAt(i)->GetPendingGradePoint());
-    EXPECT_EQ(Cut({-10, 40}, {50, 40}, {25, 20}), 0);     // along an edge only
+    EXPECT_EQ(Cut({-10, 40}, {50, 40}, {25, 20}), 0);  // along an edge only
     EXPECT_NE(before.size(), Points().size());
 }
 
@@ -229,7 +230,10 @@ TEST_F(BuildPieceRegionTest, AClosedContourAcrossTheEdgeCutsAlongItsInsidePart)
     };
     const std::vector<Case> cases{
         // Outside the square: the region less the bite, the notch measured back from (30, 30).
-        {{10, 20}, {{40, 10}, {40, 0}, {0, 0}, {0, 40}, {40, 40}, {40, 30}, {30, 30}, {30, 10}}, {30, 30}, 15},
+        {{10, 20},
+         {{40, 10}, {40, 0}, {0, 0}, {0, 40}, {40, 40}, {40, 30}, {30, 30}, {30, 10}},
+         {30, 30},
+         15},
         // Inside it: the bite itself, the notch where it was.
         {{35, 20}, {{40, 30}, {40, 10}, {30, 10}, {30, 30}}, {30, 10}, 5},
     };
@@ -332,7 +336,8 @@ TEST_F(BuildPieceRegionTest, BoxAndCoincidenceTests)
         std::vector<double> x{x0, x0, x0 + side, x0 + side}, y{y0, y0 + side, y0 + side, y0};
         return CContourPath::FromWorld(x, y, 1);
     };
-    auto a = square(0, 0, 10), touching = square(10, 0, 10), deep = square(9, 2, 10), copy = square(0.01, 0, 10);
+    auto a = square(0, 0, 10), touching = square(10, 0, 10), deep = square(9, 2, 10),
+         copy = square(0.01, 0, 10);
     EXPECT_EQ(PathBoxesApart(*a, *touching, 0.05), 1);  // meets only along an edge
     EXPECT_EQ(PathBoxesApart(*a, *deep, 0.05), 0);
     EXPECT_EQ(PathBoxesApart(*a, *deep, 2), 1);

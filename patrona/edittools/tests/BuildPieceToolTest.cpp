@@ -70,7 +70,8 @@ protected:
         if (!ToolPath)
             return a;
         for (int i = 0, n = ToolPath->GetCount(); i < n; ++i)
-            a += ToolPath->GetX(i) * ToolPath->GetY((i + 1) % n) - ToolPath->GetX((i + 1) % n) * ToolPath->GetY(i);
+            a += ToolPath->GetX(i) * ToolPath->GetY((i + 1) % n) -
+                 ToolPath->GetX((i + 1) % n) * ToolPath->GetY(i);
         return std::fabs(a) / 2;
     }
 
@@ -178,7 +179,7 @@ TEST_F(BuildPieceToolTest, CellsAreAddedAndRemovedAndTheRegionBecomesAPiece)
     EXPECT_EQ(ToolState, BuildPieceHolding);
     EXPECT_EQ(m_status.back(), 60574);
     EXPECT_EQ(AutoReseamFlags(), 0);  // held off while the region is held
-    Press(35, 15);  // the cell to the right joins
+    Press(35, 15);                    // the cell to the right joins
     EXPECT_EQ(Box(), (std::vector<double>{10, 10, 50, 30}));
     EXPECT_NE(ToolScratchPiece->FindBaseLine(), nullptr);  // the base line stays with the region
     EXPECT_NEAR(Area(), 800, 1e-6);

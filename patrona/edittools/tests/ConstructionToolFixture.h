@@ -91,13 +91,13 @@ protected:
 };
 
 // Points compared within a micrometre.
-#define EXPECT_POINTS_NEAR(actual, expected)                                                   \
-    do {                                                                                       \
-        const auto& a_ = (actual);                                                             \
-        const auto& e_ = (expected);                                                           \
-        ASSERT_EQ(a_.size(), e_.size());                                                       \
-        for (size_t i_ = 0; i_ < a_.size(); ++i_) {                                            \
-            EXPECT_NEAR(a_[i_].first, e_[i_].first, 1e-4) << "point " << i_;                   \
-            EXPECT_NEAR(a_[i_].second, e_[i_].second, 1e-4) << "point " << i_;                 \
-        }                                                                                      \
+#define EXPECT_POINTS_NEAR(actual, expected)                                   \
+    do {                                                                       \
+        const auto& a_ = (actual);                                             \
+        const auto& e_ = (expected);                                           \
+        ASSERT_EQ(a_.size(), e_.size());                                       \
+        for (size_t i_ = 0; i_ < a_.size(); ++i_) {                            \
+            EXPECT_NEAR(a_[i_].first, e_[i_].first, 1e-4) << "point " << i_;   \
+            EXPECT_NEAR(a_[i_].second, e_[i_].second, 1e-4) << "point " << i_; \
+        }                                                                      \
     } while (0)

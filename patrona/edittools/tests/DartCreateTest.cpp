@@ -102,10 +102,10 @@ protected:
 
 struct ThreeClicks {
     std::string name;
-    double x1, x2;       // leg ends on the edge y = 40
-    double apexY;        // on the bisector
-    double depth;        // handed to the dialog
-    int pointsAfter;     // outline points: the cap point replaces those between the ends
+    double x1, x2;    // leg ends on the edge y = 40
+    double apexY;     // on the bisector
+    double depth;     // handed to the dialog
+    int pointsAfter;  // outline points: the cap point replaces those between the ends
 };
 
 TEST_F(DartCreateTest, ThreePressesBuildTheDartAsOneUndoStep)
@@ -387,7 +387,8 @@ TEST_F(DartSpreadToolTest, ARowOfDartsAlongTheSelectedRunIsOneUndoStep)
     int asked = 0;
     platform::headless::PushDialogHandler([&](platform::Dialog& d) {
         ++asked;
-        for (const auto& [id, text] : {std::pair{int(CDartRowDlg::CountEdit), "2"}, {CDartRowDlg::DepthEdit, "6"},
+        for (const auto& [id, text] : {std::pair{int(CDartRowDlg::CountEdit), "2"},
+                                       {CDartRowDlg::DepthEdit, "6"},
                                        {CDartRowDlg::WidthEdit, "1"}}) {
             d.SetDlgItemText(id, text);
             d.OnCommand(id, platform::EN_CHANGE);

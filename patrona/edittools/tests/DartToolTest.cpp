@@ -44,8 +44,8 @@ protected:
                               .OnBoard()
                               .Current()
                               .Add();
-        ASSERT_NE(CreateDart(piece->GetPointAt(2), piece->GetPointAt(3), 1, Tip[0], Tip[1], piece, DartDrillNone, 0,
-                             0, -1, "D"),
+        ASSERT_NE(CreateDart(piece->GetPointAt(2), piece->GetPointAt(3), 1, Tip[0], Tip[1], piece,
+                             DartDrillNone, 0, 0, -1, "D"),
                   nullptr);
         piece->RecalcBounds(0);
         ToolHandlers().mainCommand = [](int id) { RunEditCommand(id); };

@@ -447,8 +447,8 @@ TEST_F(DraftSettingsTest, TheConnectionSettingIsReadAndARememberedAnswerWritten)
         ResetPatronaState();
         platform::DeleteProfileKey(platform::kVelmoraIni, NotchSettingsSection(), "DraftPointConnection");
         if (c.stored)
-            platform::WriteProfileString(platform::kVelmoraIni, NotchSettingsSection(), "DraftPointConnection",
-                                         c.stored);
+            platform::WriteProfileString(platform::kVelmoraIni, NotchSettingsSection(),
+                                         "DraftPointConnection", c.stored);
         InstallDraftTool();
         EXPECT_EQ(DraftPointConnectionMode, c.mode);
     }
@@ -556,8 +556,8 @@ TEST_F(DraftToolTest, FindsPlainPiecePointsOnly)
     piece->GetPointAt(2)->SetGradePoint(0);
     piece->GetPointAt(2)->SetMarked(1);
     EXPECT_EQ(FindNonGradePointAt(piece, 10.01, 90), piece->GetPointAt(1));
-    EXPECT_EQ(FindNonGradePointAt(piece, 90, 90), nullptr);  // marked
-    EXPECT_EQ(FindNonGradePointAt(piece, 10, 10), nullptr);  // a grade point
+    EXPECT_EQ(FindNonGradePointAt(piece, 90, 90), nullptr);    // marked
+    EXPECT_EQ(FindNonGradePointAt(piece, 10, 10), nullptr);    // a grade point
     EXPECT_EQ(FindNonGradePointAt(piece, 10.5, 90), nullptr);  // beyond the tolerance
     EXPECT_EQ(FindNonGradePointAt(nullptr, 0, 0), nullptr);
 }

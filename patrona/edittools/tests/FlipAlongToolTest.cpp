@@ -64,7 +64,8 @@ TEST_F(FlipAlongToolTest, EachClickMirrorsThePieceUnderItAcrossItsSizesLine)
     GetUndoManager()->Undo();
     GetUndoManager()->Undo();
     GetUndoManager()->Undo();
-    EXPECT_POINTS_NEAR(Points(*Design().PieceArray->GetAt(1), 0), (std::vector<P>{{40, 10}, {40, 20}, {50, 20}, {50, 10}}));
+    EXPECT_POINTS_NEAR(Points(*Design().PieceArray->GetAt(1), 0),
+                       (std::vector<P>{{40, 10}, {40, 20}, {50, 20}, {50, 10}}));
 }
 
 TEST_F(FlipAlongToolTest, AClickNearAnInternalContourMirrorsItAlone)

@@ -44,11 +44,13 @@ TEST_F(FoldOutToolTest, TheHemIsMirroredBelowTheFoldInEverySize)
     EXPECT_EQ(Steps(), steps + 1);
     EXPECT_EQ(ToolMode, ToolModeSelect);
     EXPECT_EQ(Design().DocumentModified, 1);
-    EXPECT_POINTS_NEAR(Points(*m_piece, 0), (std::vector<P>{{10, 10}, {10, 15}, {10, 40}, {40, 40}, {40, 15},
-                                                            {40, 10}, {40, 5}, {10, 5}}));
+    EXPECT_POINTS_NEAR(
+        Points(*m_piece, 0),
+        (std::vector<P>{{10, 10}, {10, 15}, {10, 40}, {40, 40}, {40, 15}, {40, 10}, {40, 5}, {10, 5}}));
     // Size 1 folds across its own bottom edge at y = 8.
-    EXPECT_POINTS_NEAR(Points(*m_piece, 1), (std::vector<P>{{10, 8}, {10, 15}, {10, 40}, {40, 40}, {40, 15},
-                                                            {40, 8}, {40, 1}, {10, 1}}));
+    EXPECT_POINTS_NEAR(
+        Points(*m_piece, 1),
+        (std::vector<P>{{10, 8}, {10, 15}, {10, 40}, {40, 40}, {40, 15}, {40, 8}, {40, 1}, {10, 1}}));
     // The line's ends now stand on the outline; the mirrored ends are corners of kind PP.
     EXPECT_POINTS_NEAR(Points(m_line->Contour(), 0), (std::vector<P>{{10, 15}, {40, 15}}));
     EXPECT_EQ(m_piece->GetPointAt(6)->GetCornerType(), 101);

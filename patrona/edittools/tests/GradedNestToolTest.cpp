@@ -118,10 +118,7 @@ protected:
         e.pt = m_at;
         m_board->OnMouse(e);
     }
-    void Start()
-    {
-        SetToolMode(ToolModeGradedNest);
-    }
+    void Start() { SetToolMode(ToolModeGradedNest); }
     static std::vector<P> AtSize(const Celement& piece, int size)
     {
         std::vector<P> out;
@@ -204,7 +201,8 @@ TEST_F(GradedNestToolTest, RefusedPiecesKeepThePromptForTheSameSize)
     Pick(flat);
     EXPECT_EQ((std::vector<int>{60348, 60347}), m_messages);
     for (int flags : m_flags)
-        EXPECT_EQ(flags, static_cast<int>(platform::MB_OK | platform::MB_ICONEXCLAMATION | platform::MB_TASKMODAL));
+        EXPECT_EQ(flags,
+                  static_cast<int>(platform::MB_OK | platform::MB_ICONEXCLAMATION | platform::MB_TASKMODAL));
     ASSERT_NE(GetGradedNestState(), nullptr);
     EXPECT_EQ(GetGradedNestState()->current, 0);
     EXPECT_EQ(GetStatusPaneText(1), "Pick size S");
@@ -312,7 +310,8 @@ TEST_F(GradedNestToolTest, NotchesAreCollectedInContourOrderWithTheirRunningLeng
     for (int k = 0; k < 3; ++k) {
         EXPECT_EQ(found[static_cast<size_t>(k)], piece.GetPointAt(k)->GetNotches()[0]) << k;
         for (int size = 0; size < 3; ++size)
-            EXPECT_NEAR(found[static_cast<size_t>(k)]->GetFirstSetShape()->GradeParam.GetAt(size), runs[k], 1e-9);
+            EXPECT_NEAR(found[static_cast<size_t>(k)]->GetFirstSetShape()->GradeParam.GetAt(size), runs[k],
+                        1e-9);
     }
     for (double perimeter : perimeters)
         EXPECT_NEAR(perimeter, 60, 1e-9);

@@ -77,7 +77,7 @@ TEST_F(JoinToolTest, AlignOnlyTurnsTheSecondPieceOntoTheCrossedEdge)
     EXPECT_EQ(ToolState, JoinFirstPicked);
     EXPECT_EQ(m_status.back(), 60304);
     const int steps = Steps();
-    Answer(1, 1);  // the defaults
+    Answer(1, 1);   // the defaults
     Press(60, 65);  // the line crosses A's right side and B's bottom side
     EXPECT_EQ(ToolState, 0);
     EXPECT_EQ(m_status.back(), 60305);
@@ -91,7 +91,8 @@ TEST_F(JoinToolTest, AlignOnlyTurnsTheSecondPieceOntoTheCrossedEdge)
     EXPECT_EQ(SeamSum(*m_b), 0.0);
     EXPECT_EQ(Design().DocumentModified, 1);
     GetUndoManager()->Undo();
-    EXPECT_POINTS_NEAR(Points(*Design().PieceArray->GetAt(1)), (std::vector<P>{{50, 60}, {50, 70}, {70, 70}, {70, 60}}));
+    EXPECT_POINTS_NEAR(Points(*Design().PieceArray->GetAt(1)),
+                       (std::vector<P>{{50, 60}, {50, 70}, {70, 70}, {70, 60}}));
 }
 
 TEST_F(JoinToolTest, AlignOnlyKeepsSeamsWhenAsked)
@@ -118,7 +119,8 @@ TEST_F(JoinToolTest, MergeMakesOneOutlineWithoutTheSharedEdge)
     EXPECT_EQ(merged, m_a);
     EXPECT_EQ(GetCurrentPiece(), merged);
     // A starts after its crossed edge; B's points follow; the joints went.
-    EXPECT_POINTS_NEAR(Points(*merged), (std::vector<P>{{30, 10}, {10, 10}, {10, 30}, {30, 30}, {40, 30}, {40, 10}}));
+    EXPECT_POINTS_NEAR(Points(*merged),
+                       (std::vector<P>{{30, 10}, {10, 10}, {10, 30}, {30, 30}, {40, 30}, {40, 10}}));
     // The axis still joins the same two corners.
     int axes = 0;
     for (int i = 0; i < merged->GetPointCount(); ++i)
@@ -127,15 +129,18 @@ TEST_F(JoinToolTest, MergeMakesOneOutlineWithoutTheSharedEdge)
             ASSERT_NE(axis, nullptr);
             CContourPoint* end = axis->GetEndPoint(*merged->GetPointAt(i), *merged);
             ASSERT_NE(end, nullptr);
-            EXPECT_EQ(Sorted({{merged->GetPointAt(i)->GetX(), merged->GetPointAt(i)->GetY()}, {end->GetX(), end->GetY()}}),
+            EXPECT_EQ(Sorted({{merged->GetPointAt(i)->GetX(), merged->GetPointAt(i)->GetY()},
+                              {end->GetX(), end->GetY()}}),
                       (std::vector<P>{{10, 10}, {30, 30}}));
             ++axes;
         }
     EXPECT_EQ(axes, 1);
     GetUndoManager()->Undo();
     ASSERT_EQ(Count(), 2);
-    EXPECT_POINTS_NEAR(Points(*Design().PieceArray->GetAt(0)), (std::vector<P>{{10, 10}, {10, 30}, {30, 30}, {30, 10}}));
-    EXPECT_POINTS_NEAR(Points(*Design().PieceArray->GetAt(1)), (std::vector<P>{{50, 60}, {50, 70}, {70, 70}, {70, 60}}));
+    EXPECT_POINTS_NEAR(Points(*Design().PieceArray->GetAt(0)),
+                       (std::vector<P>{{10, 10}, {10, 30}, {30, 30}, {30, 10}}));
+    EXPECT_POINTS_NEAR(Points(*Design().PieceArray->GetAt(1)),
+                       (std::vector<P>{{50, 60}, {50, 70}, {70, 70}, {70, 60}}));
 }
 
 TEST_F(JoinToolTest, AutomaticReseamingSeamsTheMergedPieceOnceAtTheEnd)
@@ -175,7 +180,8 @@ TEST_F(JoinToolTest, MergeAlongALongerSharedRunDropsItsInnerPoints)
     const std::vector<P> outline = Points(*m_a);
     // No point of the shared side survives inside the merged outline.
     for (const P& p : outline)
-        EXPECT_FALSE(p.first > 29.99 && p.first < 30.01 && p.second > 10.01 && p.second < 29.99) << p.first << "," << p.second;
+        EXPECT_FALSE(p.first > 29.99 && p.first < 30.01 && p.second > 10.01 && p.second < 29.99)
+            << p.first << "," << p.second;
     // No two neighbours nearer than twice the tolerance.
     const double t = Design().Tolerance;
     for (size_t i = 0; i < outline.size(); ++i) {
@@ -203,8 +209,10 @@ TEST_F(JoinToolTest, AMergeLaysTheSecondPieceOnTheFirstAtEverySize)
     Answer(0, 0);
     Press(60, 65);
     ASSERT_EQ(Count(), 1);
-    EXPECT_POINTS_NEAR(Points(*a, 0), (std::vector<P>{{30, 10}, {10, 10}, {10, 30}, {30, 30}, {40, 30}, {40, 10}}));
-    EXPECT_POINTS_NEAR(Points(*a, 1), (std::vector<P>{{32, 10}, {10, 10}, {10, 30}, {32, 30}, {42, 30}, {42, 10}}));
+    EXPECT_POINTS_NEAR(Points(*a, 0),
+                       (std::vector<P>{{30, 10}, {10, 10}, {10, 30}, {30, 30}, {40, 30}, {40, 10}}));
+    EXPECT_POINTS_NEAR(Points(*a, 1),
+                       (std::vector<P>{{32, 10}, {10, 10}, {10, 30}, {32, 30}, {42, 30}, {42, 10}}));
 }
 
 TEST_F(JoinToolTest, AHoleClosedByTheMergeBecomesAnInternalContour)
@@ -226,7 +234,8 @@ TEST_F(JoinToolTest, AHoleClosedByTheMergeBecomesAnInternalContour)
     for (Cspecial_list* s = u->GetFirstSpecial(); s; s = s->GetNextSpecial())
         if (auto* contour = dynamic_cast<CspContour*>(s)) {
             ++contours;
-            EXPECT_EQ(Sorted(Points(contour->Contour())), (std::vector<P>{{20, 20}, {20, 60}, {40, 20}, {40, 60}}));
+            EXPECT_EQ(Sorted(Points(contour->Contour())),
+                      (std::vector<P>{{20, 20}, {20, 60}, {40, 20}, {40, 60}}));
         }
     EXPECT_EQ(contours, 1);
 }

@@ -93,7 +93,8 @@ TEST_F(MoveInternalToolTest, CtrlAtTheGrabMovesTheOtherSelectedElementsAlong)
     Click(15, 15, platform::MK_CONTROL);
     EXPECT_EQ(MoveGroupActive, 1);
     Click(17, 12);
-    const double dx = Contours()[0]->GetPointAt(0)->GetX() - 15, dy = Contours()[0]->GetPointAt(0)->GetY() - 15;
+    const double dx = Contours()[0]->GetPointAt(0)->GetX() - 15,
+                 dy = Contours()[0]->GetPointAt(0)->GetY() - 15;
     EXPECT_GT(std::hypot(dx, dy), 2.0);
     EXPECT_NEAR(Contours()[1]->GetPointAt(0)->GetX(), 25 + dx, 1e-9);
     EXPECT_NEAR(Contours()[1]->GetPointAt(0)->GetY(), 30 + dy, 1e-9);

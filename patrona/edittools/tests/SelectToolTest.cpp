@@ -135,10 +135,10 @@ TEST_F(SelectToolTest, ThePointWinsUnlessTheOtherObjectIsNearerByHalfTheSnapTole
         double x, y;
         bool point;
     } cases[] = {
-        {10.5, 10.5, true},  // equally far: the point
-        {10.8, 10.8, true},  // the line is nearer, but by less than the half tolerance
-        {11.4, 11.4, false}, // on the line, 2 from the point
-        {20, 20, false},     // on the line, no point near
+        {10.5, 10.5, true},   // equally far: the point
+        {10.8, 10.8, true},   // the line is nearer, but by less than the half tolerance
+        {11.4, 11.4, false},  // on the line, 2 from the point
+        {20, 20, false},      // on the line, no point near
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);

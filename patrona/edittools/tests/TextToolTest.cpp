@@ -70,7 +70,8 @@ protected:
     void AnswerLabelDialog(bool ok, std::vector<std::pair<int, std::string>> typed = {})
     {
         platform::headless::PushDialogHandler([this, ok, typed](platform::Dialog& d) {
-            for (int id : {Dlg::HeightEdit, Dlg::CentreXEdit, Dlg::CentreYEdit, Dlg::AngleEdit, Dlg::NameText})
+            for (int id :
+                 {Dlg::HeightEdit, Dlg::CentreXEdit, Dlg::CentreYEdit, Dlg::AngleEdit, Dlg::NameText})
                 shown[id] = d.GetDlgItemText(id);
             for (const auto& [id, text] : typed)
                 d.SetDlgItemText(id, text);
@@ -150,8 +151,8 @@ TEST_F(TextTool, FromBaseLineFollowsTheLineAndTheTextDirection)
         const char* direction;
         const char* angle;
     };
-    for (const Case& c : {Case{12, 38, "Yes", "90.0"}, Case{38, 12, "Yes", "270.0"}, Case{12, 38, "NO", " 0.0"},
-                          Case{38, 12, "NO", "180.0"}}) {
+    for (const Case& c : {Case{12, 38, "Yes", "90.0"}, Case{38, 12, "Yes", "270.0"},
+                          Case{12, 38, "NO", " 0.0"}, Case{38, 12, "NO", "180.0"}}) {
         platform::WriteProfileString(platform::kVelmoraIni, "Patrona", "PlotTextDirection", c.direction);
         while (Cspecial_list* s = piece->GetFirstSpecial())
             DeleteSpecialFromPiece(piece, s);
@@ -227,7 +228,8 @@ TEST_F(TextTool, TheArrowKeysResizeTheDraggedLabelFrame)
             Key(vk);
         EXPECT_NEAR(LabelScale, c.scale, 1e-9) << c.linear << " " << c.keys.size();
         ASSERT_NE(ToolPath, nullptr);
-        const double along = std::hypot(ToolPath->GetX(3) - ToolPath->GetX(0), ToolPath->GetY(3) - ToolPath->GetY(0));
+        const double along =
+            std::hypot(ToolPath->GetX(3) - ToolPath->GetX(0), ToolPath->GetY(3) - ToolPath->GetY(0));
         EXPECT_NEAR(along, 9.6 * c.scale, 1e-9);
         EXPECT_NEAR((ToolPath->GetX(0) + ToolPath->GetX(2)) / 2.0, 24.0, 1e-9);  // about its centre
         // The dialog offers the stored height times the scale.

@@ -66,7 +66,8 @@ TEST_F(TracePathsTest, ARunStartingWhereTheTraceEndsMeetsItThere)
     EXPECT_EQ(found[0].traceSegment, 1);
     EXPECT_EQ(found[0].newSegment, 1);
     // Two crossing squares' sides cross once.
-    const std::vector<CJunction> crossings = PathCrossings(Path({{0, 5}, {20, 5}}), Path({{10, 0}, {10, 10}}));
+    const std::vector<CJunction> crossings =
+        PathCrossings(Path({{0, 5}, {20, 5}}), Path({{10, 0}, {10, 10}}));
     ASSERT_EQ(crossings.size(), 1u);
     EXPECT_DOUBLE_EQ(crossings[0].x, 10);
     EXPECT_DOUBLE_EQ(crossings[0].traceParam, 0.5);

@@ -59,18 +59,20 @@ TEST_F(TracePiecesToolTest, OverlappingOutlinesAreJoinedAtTheirCrossings)
     for (int i : {2, 3})
         bar->GetPointAt(i)->SetXYAtSize(1, 65, bar->GetPointAt(i)->GetY());
     m_answers = {7};  // No at the closing question: the right double click finishes
-    for (const P& click : std::vector<P>{{10.5, 25}, {25, 39.5}, {40.5, 35}, {50, 30.5}, {59.5, 25}, {50, 19.5},
-                                         {40.5, 15}, {25, 10.5}})
+    for (const P& click : std::vector<P>{
+             {10.5, 25}, {25, 39.5}, {40.5, 35}, {50, 30.5}, {59.5, 25}, {50, 19.5}, {40.5, 15}, {25, 10.5}})
         Press(click.first, click.second);
     EXPECT_EQ(m_questions, (std::vector<int>{58528}));
     EXPECT_EQ(ToolState, TraceUnderWay);
     ToolDispatch(0, ViewTransform.WorldToDeviceX(80), ViewTransform.WorldToDeviceY(80), 1);
     ASSERT_EQ(Design().PieceArray->GetSize(), 3);
-    EXPECT_POINTS_NEAR(Sorted(Points(*Design().PieceArray->GetAt(2))),
-                       (std::vector<P>{{10, 10}, {10, 40}, {40, 10}, {40, 20}, {40, 30}, {40, 40}, {60, 20}, {60, 30}}));
+    EXPECT_POINTS_NEAR(
+        Sorted(Points(*Design().PieceArray->GetAt(2))),
+        (std::vector<P>{{10, 10}, {10, 40}, {40, 10}, {40, 20}, {40, 30}, {40, 40}, {60, 20}, {60, 30}}));
     // The runs' ends keep their grading; the crossings keep one place in every size.
-    EXPECT_POINTS_NEAR(Sorted(Points(*Design().PieceArray->GetAt(2), 1)),
-                       (std::vector<P>{{10, 10}, {10, 40}, {40, 10}, {40, 20}, {40, 30}, {40, 40}, {65, 20}, {65, 30}}));
+    EXPECT_POINTS_NEAR(
+        Sorted(Points(*Design().PieceArray->GetAt(2), 1)),
+        (std::vector<P>{{10, 10}, {10, 40}, {40, 10}, {40, 20}, {40, 30}, {40, 40}, {65, 20}, {65, 30}}));
 }
 
 TEST_F(TracePiecesToolTest, EndsThatDoNotMeetCloseAtTheCrossingOfTheirExtensions)

@@ -101,7 +101,7 @@ TEST_F(WalkingTest, KeysStepAndReverse)
     EXPECT_EQ(WalkState().sameDirection, 0);
     ExpectPoint(0, 10, 10);
     ExpectPoint(1, 10, 0);  // its next point now lies down the partner's outline
-    Key(0x7A);               // F11 turns it back
+    Key(0x7A);              // F11 turns it back
     ExpectPoint(1, 10, 20);
 }
 
@@ -170,7 +170,8 @@ TEST_F(WalkingTest, SettingsReadBackWithTheirFallbacks)
         const char* ratio;
         double expected;
     };
-    for (const Case& c : {Case{"5", 1.05}, Case{"-100", 1.0}, Case{"abc", 1.0}, Case{"5x", 1.0}, Case{"0.0", 1.0}}) {
+    for (const Case& c :
+         {Case{"5", 1.05}, Case{"-100", 1.0}, Case{"abc", 1.0}, Case{"5x", 1.0}, Case{"0.0", 1.0}}) {
         platform::WriteProfileString(platform::kVelmoraIni, "Patrona", "WalkingRatio", c.ratio);
         ReadWalkSettings();
         EXPECT_DOUBLE_EQ(WalkState().ratio, c.expected) << c.ratio;

@@ -110,7 +110,8 @@ TEST_F(ContourLengthTest, OnlyTheMethodsAxisChanges)
     EXPECT_NEAR(piece->GetPointAt(0)->GetX(), 0.0, 1e-9);  // y only
     // Along: the moving end stays on the line through both ends.
     piece = MakePiece(slanted);
-    ASSERT_EQ(SetContourLength(*piece, piece->GetPointAt(0), piece->GetPointAt(3), 20.0, MoveLastAlong, -1), 1);
+    ASSERT_EQ(SetContourLength(*piece, piece->GetPointAt(0), piece->GetPointAt(3), 20.0, MoveLastAlong, -1),
+              1);
     const CContourPoint& end = *piece->GetPointAt(3);
     EXPECT_NEAR(end.GetX() * 9.0 - end.GetY() * 12.0, 0.0, 1e-9);
     EXPECT_GT(end.GetX(), 12.0);
@@ -170,7 +171,8 @@ TEST_F(ContourLengthTest, AtASizeOnlyGradePointsMoveAndTheBaseStays)
     const double smallBefore = Length(*piece, 0, 4, 0);
     const double target = Length(*piece, 0, 4, 2) + 3.0;
 
-    ASSERT_EQ(SetContourLength(*piece, piece->GetPointAt(0), piece->GetPointAt(4), target, AdjustDepth, 2), 1);
+    ASSERT_EQ(SetContourLength(*piece, piece->GetPointAt(0), piece->GetPointAt(4), target, AdjustDepth, 2),
+              1);
     EXPECT_NEAR(Length(*piece, 0, 4, 2), target, Tol());
     EXPECT_EQ(ContourXY(*piece), base);
     EXPECT_NEAR(Length(*piece, 0, 4, 0), smallBefore, 1e-9);
@@ -200,11 +202,11 @@ struct MapCase {
 TEST_F(ContourLengthTest, MapPointToNewBaseKeepsFootFractionAndSide)
 {
     const std::vector<MapCase> cases = {
-        {{0, 0}, {10, 0}, {20, 0}, {5, 0}, {10, 0}},      // foot scaled
-        {{0, 0}, {10, 0}, {20, 0}, {5, 3}, {10, 3}},      // distance kept
-        {{0, 0}, {10, 0}, {0, 10}, {5, 3}, {-3, 5}},      // turned with the base
-        {{1, 1}, {1, 11}, {1, 6}, {0, 11}, {0, 6}},       // shortened, left side
-        {{0, 0}, {10, 0}, {10, 0}, {-2, -1}, {-2, -1}},   // unchanged base
+        {{0, 0}, {10, 0}, {20, 0}, {5, 0}, {10, 0}},     // foot scaled
+        {{0, 0}, {10, 0}, {20, 0}, {5, 3}, {10, 3}},     // distance kept
+        {{0, 0}, {10, 0}, {0, 10}, {5, 3}, {-3, 5}},     // turned with the base
+        {{1, 1}, {1, 11}, {1, 6}, {0, 11}, {0, 6}},      // shortened, left side
+        {{0, 0}, {10, 0}, {10, 0}, {-2, -1}, {-2, -1}},  // unchanged base
     };
     for (const MapCase& c : cases) {
         const Cpoint_type got = MapPointToNewBase(c.q, c.m, c.r, c.point);

@@ -52,7 +52,8 @@ protected:
     }
     // A closed piece; `curve` lists the curve points; at size 1 every point moves by its
     // own shift, all points are grade points.
-    Celement* MakePiece(const std::vector<P>& pts, const std::vector<int>& curve, const std::vector<P>& shifts = {})
+    Celement* MakePiece(const std::vector<P>& pts, const std::vector<int>& curve,
+                        const std::vector<P>& shifts = {})
     {
         PieceBuilder piece(pts);
         for (size_t i = 0; i < pts.size(); ++i) {

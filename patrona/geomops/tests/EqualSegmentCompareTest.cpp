@@ -76,26 +76,38 @@ TEST_F(EqualSegmentCompare, ShapeComparisonSeesEveryDifference)
     Sizes(2, 0);
     const std::vector<MutationCase> cases = {
         {"moved elsewhere", [](Celement&) {}, 1},
-        {"turned a quarter", [](Celement& p) {
+        {"turned a quarter",
+         [](Celement& p) {
              for (int i = 0; i < p.GetPointCount(); ++i) {
                  CContourPoint& q = *p.GetPointAt(i);
                  const double x = q.GetX();
                  q.SetX(-q.GetY());
                  q.SetY(x);
              }
-         }, 1},
+         },
+         1},
         {"inner point moved", [](Celement& p) { p.GetPointAt(2)->SetY(p.GetPointAt(2)->GetY() + 0.1); }, 0},
         {"inner point a curve point", [](Celement& p) { p.GetPointAt(3)->SetCurve(1); }, 0},
         {"end point not a grade point", [](Celement& p) { p.GetPointAt(4)->SetGradePoint(0); }, 0},
         {"seam width", [](Celement& p) { p.GetPointAt(2)->SetSeamWidth(1.0); }, 0},
         {"seam width of the end point", [](Celement& p) { p.GetPointAt(4)->SetSeamWidth(1.0); }, 1},
-        {"a notch inside", [&](Celement& p) { AddNotch(*p.GetPointAt(2), {1.0, 1.0}); }, 0},
-        {"a notch before the start", [&](Celement& p) { AddNotch(*p.GetPointAt(1), {-1.0, -1.0}); }, 1},
+        {"a notch inside",
+         [&](Celement& p) {
+             AddNotch(*p.GetPointAt(2), {1.0, 1.0});
+         },
+         0},
+        {"a notch before the start",
+         [&](Celement& p) {
+             AddNotch(*p.GetPointAt(1), {-1.0, -1.0});
+         },
+         1},
         {"grading of one point", [](Celement& p) { p.GetPointAt(2)->SetXYAtSize(1, 30.0, 30.0); }, 0},
-        {"one point more", [](Celement& p) {
+        {"one point more",
+         [](Celement& p) {
              const CContourPoint extra(25.0, 12.5, 0, 0);
              p.InsertPoint(extra, p.GetPointAt(2), 1, 0);
-         }, 0},
+         },
+         0},
     };
     for (const MutationCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -336,8 +348,8 @@ TEST_F(EqualSegmentCompare, ScalingAboutTheAnchorKeepsTheOtherSizes)
 // What hangs on a stretch: an axis from one point to another, a dart over the next point.
 struct AttachedCase {
     std::string name;
-    int from, to;                       // the head's stretch on kBulge
-    std::vector<std::pair<int, int>> axes;  // anchor point, span
+    int from, to;                            // the head's stretch on kBulge
+    std::vector<std::pair<int, int>> axes;   // anchor point, span
     std::vector<std::pair<int, int>> darts;  // start point, point offset
 };
 

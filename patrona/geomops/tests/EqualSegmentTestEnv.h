@@ -9,8 +9,8 @@ protected:
     // A piece of the design through the points.
     static Celement* AddPiece(const Points& points) { return PieceBuilder(points).Add(); }
     // A member on the piece's outline from..to, resolved and not yet compared.
-    static CEqualSegment* AddRawMember(CEqualSegmentSet* set, Celement* piece, int from, int to, int mirrored = 0,
-                                       int reversed = 0, int anchorAtEnd = 0)
+    static CEqualSegment* AddRawMember(CEqualSegmentSet* set, Celement* piece, int from, int to,
+                                       int mirrored = 0, int reversed = 0, int anchorAtEnd = 0)
     {
         auto* m = new CEqualSegment;
         const int n = piece->GetPointCount();

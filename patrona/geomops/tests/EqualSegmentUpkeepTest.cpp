@@ -23,7 +23,8 @@ protected:
     {
         Points points;
         for (int i = 0; i < n; ++i)
-            points.emplace_back(10 * std::cos(-6.283185307179586 * i / n), 10 * std::sin(-6.283185307179586 * i / n));
+            points.emplace_back(10 * std::cos(-6.283185307179586 * i / n),
+                                10 * std::sin(-6.283185307179586 * i / n));
         return AddPiece(points);
     }
     static std::vector<std::string> Names()
@@ -47,8 +48,9 @@ TEST_F(EqualSegmentUpkeep, CutMakesTheNextFreeNameWithTheHeadAnchoredAtItsEnd)
         SCOPED_TRACE(c.swapB);
         Celement* a = AddPiece({{0, 0}, {0, 10}, {5, 10}, {5, 0}});
         Celement* b = AddPiece({{5, 0}, {5, 10}, {10, 10}, {10, 0}});
-        CEqualSegmentSet* set = CreateCutEqualSegments(*a, a->GetPointAt(2), a->GetPointAt(3), *b, b->GetPointAt(0),
-                                                       b->GetPointAt(1), EqualSegmentBaseLength, 0, c.swapB);
+        CEqualSegmentSet* set =
+            CreateCutEqualSegments(*a, a->GetPointAt(2), a->GetPointAt(3), *b, b->GetPointAt(0),
+                                   b->GetPointAt(1), EqualSegmentBaseLength, 0, c.swapB);
         ASSERT_NE(set, nullptr);
         EXPECT_EQ(set->Name, "Cut2");
         EXPECT_EQ(set->Kind, EqualSegmentBaseLength);
@@ -72,10 +74,12 @@ TEST_F(EqualSegmentUpkeep, CutMakesTheNextFreeNameWithTheHeadAnchoredAtItsEnd)
 TEST_F(EqualSegmentUpkeep, MirroringTwiceLeavesOneMirrorSet)
 {
     Celement* piece = AddPiece({{0, 0}, {0, 10}, {5, 12}, {10, 10}, {10, 0}, {5, -2}});
-    CEqualSegmentSet* first = CreateMirrorEqualSegments(*piece, piece->GetPointAt(2), piece->GetPointAt(5), 0);
+    CEqualSegmentSet* first =
+        CreateMirrorEqualSegments(*piece, piece->GetPointAt(2), piece->GetPointAt(5), 0);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->MemberCount(), 2);
-    CEqualSegmentSet* second = CreateMirrorEqualSegments(*piece, piece->GetPointAt(2), piece->GetPointAt(5), 1);
+    CEqualSegmentSet* second =
+        CreateMirrorEqualSegments(*piece, piece->GetPointAt(2), piece->GetPointAt(5), 1);
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(Names(), std::vector<std::string>{"Mirror"});
     EXPECT_EQ(second->Kind, EqualSegmentBaseLength);
@@ -91,7 +95,8 @@ TEST_F(EqualSegmentUpkeep, MirroringTwiceLeavesOneMirrorSet)
 TEST_F(EqualSegmentUpkeep, MirrorPairIsFoundAndSplitOff)
 {
     Celement* piece = AddPiece({{0, 0}, {0, 10}, {5, 12}, {10, 10}, {10, 0}, {5, -2}});
-    CEqualSegmentSet* mirror = CreateMirrorEqualSegments(*piece, piece->GetPointAt(2), piece->GetPointAt(5), 0);
+    CEqualSegmentSet* mirror =
+        CreateMirrorEqualSegments(*piece, piece->GetPointAt(2), piece->GetPointAt(5), 0);
     CEqualSegmentSet* set = nullptr;
     CEqualSegment* first = nullptr;
     CEqualSegment* second = nullptr;
@@ -219,7 +224,7 @@ TEST_F(EqualSegmentUpkeep, CutDropsTheMembersHoldingACutEnd)
     Celement* b = Ring(12);
     auto* set = new CEqualSegmentSet("S", EqualSegmentShape);
     AddRawMember(set, b, 0, 2);
-    AddRawMember(set, a, 3, 6);  // holds point 4
+    AddRawMember(set, a, 3, 6);   // holds point 4
     AddRawMember(set, a, 8, 10);  // its end point 10 is not part of the stretch
     DropEqualSegmentsAcrossCut(*a, a->GetPointAt(4), a->GetPointAt(10));
     ASSERT_EQ(set->MemberCount(), 2);

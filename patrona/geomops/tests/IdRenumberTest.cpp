@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-
 #include <filesystem>
 #include <set>
 #include <string>
@@ -53,7 +52,8 @@ TEST_F(IdRenumberTest, MapLookupsMatchTheFirstEntryOfEachKey)
     CIdRenumberMap map;
     map.Reserve(8);
     for (int i = 0; i < 5000; ++i) {
-        const int kind = i % 7 == 0 ? RenumberPiece + 10 * (i % 3) : (i % 5 == 0 ? int(RenumberSegment) : int(RenumberPosition));
+        const int kind = i % 7 == 0 ? RenumberPiece + 10 * (i % 3)
+                                    : (i % 5 == 0 ? int(RenumberSegment) : int(RenumberPosition));
         const int oldId = i % 11 == 0 ? -(i % 50) : (i % 4 == 0 ? i / 4 : 100000 + i);
         map.Add(kind, oldId);
     }
@@ -67,8 +67,9 @@ TEST_F(IdRenumberTest, MapLookupsMatchTheFirstEntryOfEachKey)
         for (int kind : {1, 11, 21, 2, 97, 3}) {
             EXPECT_EQ(map.Find(kind, oldId),
                       firstMatch([&](int i) { return map.GetKind(i) == kind && map.GetOldId(i) == oldId; }));
-            EXPECT_EQ(map.FindMod10(kind % 10, oldId),
-                      firstMatch([&](int i) { return map.GetKind(i) % 10 == kind % 10 && map.GetOldId(i) == oldId; }));
+            EXPECT_EQ(map.FindMod10(kind % 10, oldId), firstMatch([&](int i) {
+                          return map.GetKind(i) % 10 == kind % 10 && map.GetOldId(i) == oldId;
+                      }));
         }
         EXPECT_EQ(map.FindAny(oldId), firstMatch([&](int i) { return map.GetOldId(i) == oldId; }));
     }
@@ -245,9 +246,9 @@ TEST_F(IdRenumberTest, DocumentBlocksThatDoNotDecodeAreLeftAsTheyStand)
     piece->GetSegments().Add(segment);
     KeepDocumentBlocks();
     CDesignRecords& r = DesignRecords();
-    r.StitchBlock.pop_back();                        // truncated
-    r.DimensionBlock.push_back(0);                   // a byte too many
-    r.ImageBlock[0] ^= 0xFF;                         // wrong object type
+    r.StitchBlock.pop_back();       // truncated
+    r.DimensionBlock.push_back(0);  // a byte too many
+    r.ImageBlock[0] ^= 0xFF;        // wrong object type
     SetTexture(*piece, 95);
     const CDesignRecords before = r;
     const int base = GetObjectIdCounter();
@@ -324,7 +325,7 @@ TEST_F(IdRenumberTest, MergeTouchesOnlyTheNewPieces)
     old->GetSegments().Add(segment);
     auto* set = new CEqualSegmentSet("A", EqualSegmentShape);
     CEqualSegment* kept = AddMember(*set, 50, 51, 53);
-    kept->PieceIndex = 0;  // resolved against the piece already there
+    kept->PieceIndex = 0;              // resolved against the piece already there
     Celement* merged = AddSquare(50);  // the same ids as the first
     auto* mergedSegment = new CSegment(50, 52, 53, 77);
     merged->GetSegments().Add(mergedSegment);
@@ -352,7 +353,8 @@ TEST_F(IdRenumberTest, MergingADesignTwiceKeepsEveryReferenceResolvable)
     BuildSampleDesign();
     Celement& first = *Design().PieceArray->GetAt(0);
     auto* set = new CEqualSegmentSet("E", EqualSegmentShape);
-    CEqualSegment* member = AddMember(*set, first.GetId(), first.GetPointAt(0)->GetId(), first.GetPointAt(2)->GetId());
+    CEqualSegment* member =
+        AddMember(*set, first.GetId(), first.GetPointAt(0)->GetId(), first.GetPointAt(2)->GetId());
     member->PieceIndex = EqualMemberToResolve;
     ASSERT_EQ(member->Resolve(), 1);
     ASSERT_EQ(SaveDesignFile(path, SaveScopeDesign, 0, 0), 1);
@@ -394,7 +396,8 @@ TEST_F(IdRenumberTest, DocumentObjectsOfADesignReadWholeThenMergedTwiceStillReso
     const std::string path = env.Path("document.dsn");
     BuildSampleDesign();
     Celement& piece = *Design().PieceArray->GetAt(0);
-    const int pieceId = piece.GetId(), point1 = piece.GetPointAt(1)->GetId(), point2 = piece.GetPointAt(2)->GetId();
+    const int pieceId = piece.GetId(), point1 = piece.GetPointAt(1)->GetId(),
+              point2 = piece.GetPointAt(2)->GetId();
     auto* segment = new CSegment(pieceId, point1, point2, 77);
     segment->SetID(70);
     piece.GetSegments().Add(segment);

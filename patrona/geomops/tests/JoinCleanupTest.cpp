@@ -53,11 +53,15 @@ TEST_F(JoinCleanupTest, ContourCases)
          {{0, 0}, {0, 10}, {10, 10}, {10, 4.995}, {10, 0}},
          0},
         // The same closeness between points 0 and 1 is never merged.
-        {"no merge at the start", {{0, 0}, {0, 0.015}, {0, 10}, {10, 10}, {10, 0}},
-         {{0, 0}, {0, 0.015}, {0, 10}, {10, 10}, {10, 0}}, 0},
+        {"no merge at the start",
+         {{0, 0}, {0, 0.015}, {0, 10}, {10, 10}, {10, 0}},
+         {{0, 0}, {0, 0.015}, {0, 10}, {10, 10}, {10, 0}},
+         0},
         // Out to (5, 15) and straight back: the spike goes.
-        {"spike", {{0, 0}, {0, 10}, {5, 10}, {5, 15}, {5, 10.005}, {10, 10}, {10, 0}},
-         {{0, 0}, {0, 10}, {5, 10}, {10, 10}, {10, 0}}, 0},
+        {"spike",
+         {{0, 0}, {0, 10}, {5, 10}, {5, 15}, {5, 10.005}, {10, 10}, {10, 0}},
+         {{0, 0}, {0, 10}, {5, 10}, {10, 10}, {10, 0}},
+         0},
         // A spur out and back over two segments goes spike by spike.
         {"doubled spur",
          {{0, 0}, {0, 10}, {5, 10}, {5, 15}, {5, 20}, {5, 15.005}, {5, 10.005}, {10, 10}, {10, 0}},
@@ -65,8 +69,10 @@ TEST_F(JoinCleanupTest, ContourCases)
          0},
         // A vertex on the far bottom edge: it gets a twin there; the two lobes have equal
         // areas, so the lobe starting at the first pinch point is cut off.
-        {"figure eight, equal lobes", {{0, 0}, {0, 10}, {4, 10}, {5, 0.005}, {6, 10}, {10, 10}, {10, 0}},
-         {{0, 0}, {0, 10}, {4, 10}, {5, 0.005}}, 1},
+        {"figure eight, equal lobes",
+         {{0, 0}, {0, 10}, {4, 10}, {5, 0.005}, {6, 10}, {10, 10}, {10, 0}},
+         {{0, 0}, {0, 10}, {4, 10}, {5, 0.005}},
+         1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

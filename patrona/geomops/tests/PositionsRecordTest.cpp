@@ -119,7 +119,8 @@ TEST_F(PositionsRecordTest, BlockOfAnotherSizeCountIsBounded)
     // Counts no size table can hold fail the block before any grade is read.
     for (int count : {0, -1, MaxSizeCount + 1, 30000}) {
         SCOPED_TRACE(count);
-        EXPECT_FALSE(Load(*piece, Cat({{85}, I16(static_cast<int16_t>(count)), Grades(12, 2, 0.1, false, true), {0}})));
+        EXPECT_FALSE(Load(
+            *piece, Cat({{85}, I16(static_cast<int16_t>(count)), Grades(12, 2, 0.1, false, true), {0}})));
         EXPECT_DOUBLE_EQ(p->GetGradeDX(1), 0.75);
         EXPECT_EQ(Design().SizeCount, 2);
     }

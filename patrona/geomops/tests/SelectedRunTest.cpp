@@ -12,7 +12,8 @@ namespace {
 class SelectedRunTest : public PieceModelFixture {
 protected:
     // A ten-point ring with the given points selected and the others' grade flags.
-    static std::unique_ptr<Celement> Ring(const std::vector<int>& selected, const std::vector<int>& nonGrade = {})
+    static std::unique_ptr<Celement> Ring(const std::vector<int>& selected,
+                                          const std::vector<int>& nonGrade = {})
     {
         Points pts;
         for (int i = 0; i < 10; ++i)

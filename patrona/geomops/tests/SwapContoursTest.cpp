@@ -133,9 +133,11 @@ TEST_F(SwapContoursTest, NotchesBeyondAnOpenContourGo)
 TEST_F(SwapContoursTest, StretchPreviewPath)
 {
     auto piece = MakePiece(Square);
-    EXPECT_EQ(BuildStretchPreviewPath(piece.get(), piece->GetPointAt(1), piece->GetPointAt(3))->GetCount(), 3);
+    EXPECT_EQ(BuildStretchPreviewPath(piece.get(), piece->GetPointAt(1), piece->GetPointAt(3))->GetCount(),
+              3);
     // From a point to itself: the whole loop.
-    EXPECT_EQ(BuildStretchPreviewPath(piece.get(), piece->GetPointAt(1), piece->GetPointAt(1))->GetCount(), 5);
+    EXPECT_EQ(BuildStretchPreviewPath(piece.get(), piece->GetPointAt(1), piece->GetPointAt(1))->GetCount(),
+              5);
     CspContour* b = AddOpen(*piece, {{0, 20}, {5, 20}, {10, 20}});
     // An open contour runs from its lower index.
     EXPECT_EQ(BuildStretchPreviewPath(&b->Contour(), b->GetPointAt(2), b->GetPointAt(0))->GetCount(), 3);

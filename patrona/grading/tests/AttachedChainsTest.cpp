@@ -105,14 +105,14 @@ TEST_F(AttachedPick, TheModeChoosesSizesAndSkipsSelected)
         int mode;
         bool shown1, selected, dartsOnly, found;
     } cases[] = {
-        {24, 8, 0, true, false, false, true},     // shown sizes: size 1's axis
-        {24, 8, 0, false, false, false, false},   // size 1 hidden
-        {24, 8, 1, false, false, false, true},    // all sizes
-        {24, 8, 2, true, false, false, false},    // the base size alone
+        {24, 8, 0, true, false, false, true},    // shown sizes: size 1's axis
+        {24, 8, 0, false, false, false, false},  // size 1 hidden
+        {24, 8, 1, false, false, false, true},   // all sizes
+        {24, 8, 2, true, false, false, false},   // the base size alone
         {5, 6, 2, true, false, false, true},
-        {5, 6, 4, true, true, false, false},      // selected objects skipped
+        {5, 6, 4, true, true, false, false},  // selected objects skipped
         {5, 6, 1, true, true, false, true},
-        {5, 6, 1, true, false, true, false},      // darts only
+        {5, 6, 1, true, false, true, false},  // darts only
     };
     for (const auto& c : cases) {
         Design().SizeTable[1].enabled = c.shown1;

@@ -224,7 +224,8 @@ TEST_F(GradeBetweenTest, InternalContoursFollowTheirGradePoints)
     line.AppendNewPoint(0, 0);
     line.AppendNewPoint(5, 0)->SetGradePoint(0);
     line.AppendNewPoint(10, 0);
-    const std::vector<const CContourPoint*> points{line.GetPointAt(0), line.GetPointAt(1), line.GetPointAt(2)};
+    const std::vector<const CContourPoint*> points{line.GetPointAt(0), line.GetPointAt(1),
+                                                   line.GetPointAt(2)};
     auto* special = new CspContour(std::span<const CContourPoint* const>(points), false, nullptr, 0, 0, "");
     line.DeleteAll();
     piece->SetFirstSpecial(special);

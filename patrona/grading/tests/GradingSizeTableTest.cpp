@@ -588,7 +588,8 @@ TEST_F(SizeTableTest, OneSizeRecordChangeUndoesAndRedoesExactly)
     const Case cases[] = {
         {"rename", [](CSizeRecord& r) { r.SetName("Renamed"); }},
         {"hide", [](CSizeRecord& r) { r.enabled = 0; }},
-        {"colour and line style", [](CSizeRecord& r) {
+        {"colour and line style",
+         [](CSizeRecord& r) {
              r.colour = 0x00FF8040;
              r.lineStyle = 3;
          }},
@@ -600,8 +601,8 @@ TEST_F(SizeTableTest, OneSizeRecordChangeUndoesAndRedoesExactly)
         MakeDesign(4, 1, 1);
         auto record = [] {
             const CSizeRecord& r = Design().SizeTable[2];
-            return std::string(r.name) + "/" + std::to_string(r.enabled) + "/" + std::to_string(r.colour) + "/" +
-                   std::to_string(r.lineStyle);
+            return std::string(r.name) + "/" + std::to_string(r.enabled) + "/" + std::to_string(r.colour) +
+                   "/" + std::to_string(r.lineStyle);
         };
         const std::string before = record();
         GetUndoManager()->RecordStep("Size", std::make_unique<CUndoSizeChOp>(2, Design().SizeTable[2]));

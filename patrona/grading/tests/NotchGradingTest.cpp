@@ -279,7 +279,6 @@ TEST_F(NotchGrading, ANewNotchTakesItsKindsSettingsAndItsPlaceInEverySize)
     EXPECT_EQ(CreateNotchWithSettings(contour, nullptr, 0, 0), nullptr);
 }
 
-
 // A click on the current piece: a square of 10 with an inner open contour.
 class NotchAtClick : public GradingTestBase {
 protected:

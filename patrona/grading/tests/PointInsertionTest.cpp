@@ -113,9 +113,9 @@ struct DeviceClick {
     int width;
     double x0, y0, x1, y1;
     int dx, dy;
-    double wx, wy;          // the world point under the pixel, worked out by hand
-    double onX, onY;        // where the cursor form puts it: projected onto the square
-    int segmentStart;       // the point the new point follows
+    double wx, wy;     // the world point under the pixel, worked out by hand
+    double onX, onY;   // where the cursor form puts it: projected onto the square
+    int segmentStart;  // the point the new point follows
 };
 const DeviceClick Clicks[] = {
     {200, 0, 0, 20, 20, 50, 95, 5.0, 10.5, 5.0, 10.0, 1},
@@ -161,8 +161,8 @@ TEST_F(PointInsertion, DeviceFormOfTheInternalContourInsertion)
         SCOPED_TRACE(c.dx);
         const CViewTransform view = ViewOf(c);
         Ccont& points = contour->Contour();
-        CContourPoint* p = InsertInternalContourPoint(view, points.GetPointAt(c.segmentStart), c.dx, c.dy, &points,
-                                                      PointInsertOptions{.project = true});
+        CContourPoint* p = InsertInternalContourPoint(view, points.GetPointAt(c.segmentStart), c.dx, c.dy,
+                                                      &points, PointInsertOptions{.project = true});
         ASSERT_NE(p, nullptr);
         EXPECT_EQ(p->GetIndex(), c.segmentStart + 1);
         EXPECT_NEAR(p->GetX(), c.wx, 1e-9);

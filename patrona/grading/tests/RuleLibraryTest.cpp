@@ -20,7 +20,8 @@ using RuleLibrary = PatronaTest;
 
 std::string Str(const Bytes& b) { return std::string(b.begin(), b.end()); }
 
-std::unique_ptr<CGradeRule> MakeRule(const std::string& name, int sizes, int rows, double x = 0.0, double y = 0.0)
+std::unique_ptr<CGradeRule> MakeRule(const std::string& name, int sizes, int rows, double x = 0.0,
+                                     double y = 0.0)
 {
     auto rule = std::make_unique<CGradeRule>();
     rule->SetName(name);
@@ -34,8 +35,19 @@ std::unique_ptr<CGradeRule> MakeRule(const std::string& name, int sizes, int row
 // The rule record of a rule named A, two sizes, one row, step (1, 2), no row name.
 Bytes RuleA(bool older)
 {
-    Bytes b = Cat({I32(0), I32(1), I32(1), Text("A"), {0}, I32(2), I32(2), I32(3), I32(1), I32(4), F32(1.0),
-                   I32(5), F32(2.0)});
+    Bytes b = Cat({I32(0),
+                   I32(1),
+                   I32(1),
+                   Text("A"),
+                   {0},
+                   I32(2),
+                   I32(2),
+                   I32(3),
+                   I32(1),
+                   I32(4),
+                   F32(1.0),
+                   I32(5),
+                   F32(2.0)});
     if (!older)
         b = Cat({b, I32(6), I32(0), I32(7), {0}});
     return b;
@@ -44,11 +56,15 @@ Bytes RuleA(bool older)
 TEST_F(RuleLibrary, SignedDeltasAroundTheBase)
 {
     const auto rule = MakeRule("R", 4, 1, 1.0, 0.5);  // steps x 1, 2, 3
-    struct Case { int base, size; double x; int result; };
+    struct Case {
+        int base, size;
+        double x;
+        int result;
+    };
     const Case cases[] = {
-        {0, 0, 0.0, 1}, {0, 1, 1.0, 1}, {0, 3, 3.0, 1},    // above the base: the step below
+        {0, 0, 0.0, 1},  {0, 1, 1.0, 1},  {0, 3, 3.0, 1},   // above the base: the step below
         {3, 0, -1.0, 1}, {3, 2, -3.0, 1}, {1, 0, -1.0, 1},  // below it: the negated step
-        {1, 2, 2.0, 1}, {1, 4, 0.0, 0}, {1, -1, 0.0, 0},    // outside: no step
+        {1, 2, 2.0, 1},  {1, 4, 0.0, 0},  {1, -1, 0.0, 0},  // outside: no step
     };
     for (const Case& c : cases) {
         RuleBaseIndex = c.base;
@@ -114,10 +130,12 @@ TEST_F(RuleLibrary, LabelsSortingAndFinding)
 
     library.SetSortMode(1);  // largest x first, equal keys keep their order
     library.SortRules();
-    EXPECT_EQ(library.GetRule(0)->GetName() + library.GetRule(1)->GetName() + library.GetRule(2)->GetName(), "bcA");
+    EXPECT_EQ(library.GetRule(0)->GetName() + library.GetRule(1)->GetName() + library.GetRule(2)->GetName(),
+              "bcA");
     library.SetSortMode(0);  // ordinal names: capitals first
     library.SortRules();
-    EXPECT_EQ(library.GetRule(0)->GetName() + library.GetRule(1)->GetName() + library.GetRule(2)->GetName(), "Abc");
+    EXPECT_EQ(library.GetRule(0)->GetName() + library.GetRule(1)->GetName() + library.GetRule(2)->GetName(),
+              "Abc");
 }
 
 // A library file may hold tens of thousands of rules, and the rule list sorts them each
@@ -176,14 +194,30 @@ TEST_F(RuleLibrary, DestroyingAnyLibraryLeavesNoCurrentOne)
 TEST_F(RuleLibrary, FileBytesFollowTheLayout)
 {
     CRuleLibrary empty;
-    EXPECT_EQ(RuleLibraryFileBytes(empty, 0, false), Str(Cat({U32(0x12345678), I32(0), I32(0), I32(3), I32(0), I32(0)})));
+    EXPECT_EQ(RuleLibraryFileBytes(empty, 0, false),
+              Str(Cat({U32(0x12345678), I32(0), I32(0), I32(3), I32(0), I32(0)})));
 
     for (const bool older : {false, true}) {
         CRuleLibrary library;
         library.SizeNames() = {"S", "M"};
         library.AddRule(MakeRule("A", 2, 1, 1.0, 2.0));
-        const Bytes expected = Cat({U32(0x12345678), I32(0), I32(2), I32(1), I32(1), I32(2), Text("S"), {0}, I32(1),
-                                    I32(1), I32(2), Text("M"), {0}, I32(3), I32(1), I32(older ? 4 : 5), RuleA(older),
+        const Bytes expected = Cat({U32(0x12345678),
+                                    I32(0),
+                                    I32(2),
+                                    I32(1),
+                                    I32(1),
+                                    I32(2),
+                                    Text("S"),
+                                    {0},
+                                    I32(1),
+                                    I32(1),
+                                    I32(2),
+                                    Text("M"),
+                                    {0},
+                                    I32(3),
+                                    I32(1),
+                                    I32(older ? 4 : 5),
+                                    RuleA(older),
                                     I32(1)});
         EXPECT_EQ(RuleLibraryFileBytes(library, 1, older), Str(expected)) << older;
     }
@@ -222,7 +256,10 @@ TEST_F(RuleLibrary, BaseIndexBeyondTheSizesOrMissingReadsAsZero)
     library.SizeNames() = {"S", "M"};
     const std::string full = RuleLibraryFileBytes(library, 2, false);
     const std::string negative = RuleLibraryFileBytes(library, -1, false);
-    struct Case { std::string bytes; int base; };
+    struct Case {
+        std::string bytes;
+        int base;
+    };
     const Case cases[] = {{full, 0}, {full.substr(0, full.size() - 4), 0}, {negative, -1}};
     for (const Case& c : cases) {
         RuleBaseIndex = 7;
@@ -243,17 +280,24 @@ TEST_F(RuleLibrary, DamagedFilesGiveAnErrorNeverACrash)
     const Bytes olderHead = Cat({U32(0x12345678), I32(0), I32(0), I32(3), I32(1), I32(4)});
     const Bytes olderRuleHead = Cat({olderHead, I32(0), I32(1), I32(1), Text("A"), {0}, I32(2)});
 
-    struct Case { const char* what; std::string bytes; RuleFileStatus status; };
+    struct Case {
+        const char* what;
+        std::string bytes;
+        RuleFileStatus status;
+    };
     std::vector<Case> cases = {
         {"no magic", "ABCD", RuleFileStatus::NotRuleLibrary},
         {"short", "xV", RuleFileStatus::NotRuleLibrary},
         {"huge size count", Str(Cat({U32(0x12345678), I32(0), I32(0x7FFFFFFF)})), RuleFileStatus::Damaged},
         {"negative size count", Str(Cat({U32(0x12345678), I32(0), I32(-3)})), RuleFileStatus::Damaged},
-        {"huge rule count", Str(Cat({U32(0x12345678), I32(0), I32(0), I32(3), I32(1000000)})), RuleFileStatus::Damaged},
-        {"rule tag 6", Str(Bytes(head.begin(), head.end() - 4)) + Str(Cat({I32(6), RuleA(false)})), RuleFileStatus::Damaged},
+        {"huge rule count", Str(Cat({U32(0x12345678), I32(0), I32(0), I32(3), I32(1000000)})),
+         RuleFileStatus::Damaged},
+        {"rule tag 6", Str(Bytes(head.begin(), head.end() - 4)) + Str(Cat({I32(6), RuleA(false)})),
+         RuleFileStatus::Damaged},
         {"long name", Str(Cat({U32(0x12345678), I32(0), I32(1), I32(1), I32(500), I32(2), Bytes(501, 'a')})),
          RuleFileStatus::Damaged},
-        {"huge step count", Str(Cat({ruleHead, I32(0x40000000), I32(3), I32(0x40000000)})), RuleFileStatus::Damaged},
+        {"huge step count", Str(Cat({ruleHead, I32(0x40000000), I32(3), I32(0x40000000)})),
+         RuleFileStatus::Damaged},
         {"rows without sizes", Str(Cat({ruleHead, I32(0), I32(3), I32(2)})), RuleFileStatus::Damaged},
         // An older-format rule of one size: its rows are in no byte of the file.
         {"huge row count of one size", Str(Cat({olderRuleHead, I32(1), I32(3), I32(0x7FFFFFFF), I32(0)})),

@@ -67,7 +67,7 @@ TEST(SizeNameMatching, PermutationCarriesOneListIntoTheOtherOrder)
         std::vector<int> map;  // as left in the map (it starts as {9})
     } cases[] = {
         {{"S", "M", "L"}, {"L", "s", "M"}, 1, {1, 2, 0}},
-        {{"S", "M"}, {"s", "M"}, 0, {0, 1}},   // identity
+        {{"S", "M"}, {"s", "M"}, 0, {0, 1}},    // identity
         {{"S", "M"}, {"S", "M", "L"}, 0, {9}},  // counts differ
         {{"S", "X"}, {"S", "M"}, 0, {9}},       // a name missing
         {{}, {}, 0, {9}},
@@ -134,7 +134,8 @@ protected:
     // A size's place: the number in its name, or its place among the letter sizes.
     static double Code(const std::string& name)
     {
-        static const std::map<std::string, double> letters{{"XS", 1}, {"S", 2}, {"M", 3}, {"L", 4}, {"XL", 5}};
+        static const std::map<std::string, double> letters{
+            {"XS", 1}, {"S", 2}, {"M", 3}, {"L", 4}, {"XL", 5}};
         const auto it = letters.find(name);
         return it != letters.end() ? it->second : std::stod(name);
     }
@@ -169,7 +170,8 @@ protected:
                 CGradedValueArray sx, sy;
                 for (size_t k = 0; k < names2.size(); ++k) {
                     const std::string& base2 = names2[static_cast<size_t>(Design().SecondSetBaseIndex)];
-                    sx[static_cast<int>(k)] = Code(names1[static_cast<size_t>(Design().BaseSizeIndex)]) + offset + j;
+                    sx[static_cast<int>(k)] =
+                        Code(names1[static_cast<size_t>(Design().BaseSizeIndex)]) + offset + j;
                     sy[static_cast<int>(k)] = j + Code(names2[k]) - Code(base2);
                 }
                 p->SetPositionsPerSizeSecondSet(sx, sy);
@@ -194,12 +196,14 @@ protected:
             }
             Names layout;
             for (int i = 0; i < d.SizeCount; ++i)
-                layout.push_back(incoming[static_cast<size_t>(i < static_cast<int>(incoming.size()) ? i : incomingBase)]);
+                layout.push_back(
+                    incoming[static_cast<size_t>(i < static_cast<int>(incoming.size()) ? i : incomingBase)]);
             Names layout2;
             if (d.SecondSizeSetEnabled)
                 for (int i = 0; i < d.SecondSetSizeCount; ++i)
-                    layout2.push_back(i < static_cast<int>(incoming2.size()) ? incoming2[static_cast<size_t>(i)]
-                                                                               : std::string("0"));
+                    layout2.push_back(i < static_cast<int>(incoming2.size())
+                                          ? incoming2[static_cast<size_t>(i)]
+                                          : std::string("0"));
             GetUndoManager()->SavePiece(d.PieceArray->GetSize(), 2);
             d.PieceArray->AddPiece(MakePiece(layout, 1000.0, layout2));
             return readFailure;
@@ -254,8 +258,13 @@ protected:
     static Snapshot Take()
     {
         const CDesignContext& d = Design();
-        Snapshot s{TableNames(), {}, d.BaseSizeIndex, d.SecondSetBaseIndex, d.SecondSizeSetEnabled,
-                   d.PieceArray->GetSize(), {}};
+        Snapshot s{TableNames(),
+                   {},
+                   d.BaseSizeIndex,
+                   d.SecondSetBaseIndex,
+                   d.SecondSizeSetEnabled,
+                   d.PieceArray->GetSize(),
+                   {}};
         for (int i = 0; i < d.SecondSetSizeCount; ++i)
             s.second.emplace_back(d.SecondSizeTable[i].GetName());
         for (int i = 0; i < s.pieces; ++i) {
@@ -309,17 +318,58 @@ struct DecisionCase {
 TEST_F(SizeMatchingTest, DecisionFollowsTheNamesAndBases)
 {
     const DecisionCase cases[] = {
-        {"identical tables", {"S", "M", "L"}, 1, {"s", "M", "L"}, 1, {"A"}, {"A"}, SizeMatchMergeNames, false, true},
+        {"identical tables",
+         {"S", "M", "L"},
+         1,
+         {"s", "M", "L"},
+         1,
+         {"A"},
+         {"A"},
+         SizeMatchMergeNames,
+         false,
+         true},
         {"no second sets", {"S", "M", "L"}, 1, {"M", "L"}, 0, {}, {}, SizeMatchMergeNames, false, false},
-        {"same first names in another order, second sets differ", {"S", "M", "L"}, 1, {"L", "M", "S"}, 1,
-         {"A", "B"}, {"C", "D"}, SizeMatchReorder, false, false},
-        {"same first names in another order, same second set", {"S", "M", "L"}, 1, {"L", "M", "S"}, 1,
-         {"A", "B"}, {"A", "B"}, SizeMatchMergeNames, false, false},
-        {"the base sizes have other names", {"S", "M", "L"}, 1, {"S", "M", "L"}, 0, {}, {},
-         SizeMatchMergeNames, true, false},
+        {"same first names in another order, second sets differ",
+         {"S", "M", "L"},
+         1,
+         {"L", "M", "S"},
+         1,
+         {"A", "B"},
+         {"C", "D"},
+         SizeMatchReorder,
+         false,
+         false},
+        {"same first names in another order, same second set",
+         {"S", "M", "L"},
+         1,
+         {"L", "M", "S"},
+         1,
+         {"A", "B"},
+         {"A", "B"},
+         SizeMatchMergeNames,
+         false,
+         false},
+        {"the base sizes have other names",
+         {"S", "M", "L"},
+         1,
+         {"S", "M", "L"},
+         0,
+         {},
+         {},
+         SizeMatchMergeNames,
+         true,
+         false},
         {"neither contains the other", {"S", "M"}, 1, {"L", "XL"}, 0, {}, {}, SizeMatchReorder, true, false},
-        {"a single incoming size takes the current base name", {"S", "M", "L"}, 2, {"XS"}, 0, {}, {},
-         SizeMatchMergeNames, false, false},
+        {"a single incoming size takes the current base name",
+         {"S", "M", "L"},
+         2,
+         {"XS"},
+         0,
+         {},
+         {},
+         SizeMatchMergeNames,
+         false,
+         false},
     };
     for (const DecisionCase& c : cases) {
         CSizeMatchLists lists = Incoming(c.incoming1, c.incomingBase1, c.incoming2);
@@ -376,8 +426,9 @@ TEST_F(SizeMatchingTest, MissingIncomingSizesAreInsertedBetweenTheirNeighbours)
     const Snapshot before = Take();
 
     chosenMode = SizeMatchMergeNames;
-    ASSERT_EQ(MergeWithSizeMatching(Incoming({"36", "38", "40", "42"}, 1), Reader({"36", "38", "40", "42"}, 1)),
-              SizeMatchRun::Merged);
+    ASSERT_EQ(
+        MergeWithSizeMatching(Incoming({"36", "38", "40", "42"}, 1), Reader({"36", "38", "40", "42"}, 1)),
+        SizeMatchRun::Merged);
     EXPECT_EQ(dialogs, 0);  // every current name is among the incoming ones
     EXPECT_EQ(TableNames(), (Names{"36", "38", "40", "42"}));
     EXPECT_EQ(Design().BaseSizeIndex, 1);  // 38 stays the base, one place up
@@ -407,7 +458,7 @@ struct KeepCase {
     int base;
     Names incoming;
     int incomingBase;
-    Names names;                  // the table afterwards
+    Names names;                     // the table afterwards
     std::vector<double> incomingXs;  // the new piece per size
 };
 
@@ -415,12 +466,22 @@ TEST_F(SizeMatchingTest, KeepCurrentPairsSizesByTheirDistanceFromTheBase)
 {
     const KeepCase cases[] = {
         // The incoming base two sizes above: the two lowest incoming sizes are dropped.
-        {"incoming base above", {"A1", "A2", "A3", "A4", "A5"}, 2, {"1", "2", "3", "4", "5"}, 4,
-         {"A1", "A2", "A3", "A4", "A5"}, {1003, 1004, 1005, 1005, 1005}},
+        {"incoming base above",
+         {"A1", "A2", "A3", "A4", "A5"},
+         2,
+         {"1", "2", "3", "4", "5"},
+         4,
+         {"A1", "A2", "A3", "A4", "A5"},
+         {1003, 1004, 1005, 1005, 1005}},
         // The incoming base below: the incoming sizes move up; the sizes the read appended
         // take the names of the incoming sizes whose data they hold.
-        {"incoming base below", {"A1", "A2", "A3"}, 2, {"1", "2", "3", "4", "5"}, 0,
-         {"A1", "A2", "A3", "2", "3"}, {999, 1000, 1001, 1002, 1003}},
+        {"incoming base below",
+         {"A1", "A2", "A3"},
+         2,
+         {"1", "2", "3", "4", "5"},
+         0,
+         {"A1", "A2", "A3", "2", "3"},
+         {999, 1000, 1001, 1002, 1003}},
     };
     for (const KeepCase& c : cases) {
         ResetPatronaState();
@@ -434,8 +495,9 @@ TEST_F(SizeMatchingTest, KeepCurrentPairsSizesByTheirDistanceFromTheBase)
         Design().PieceArray->AddPiece(MakePiece(codes, 0.0));
         const std::vector<double> oldXs = Xs(0);
         chosenMode = SizeMatchKeepCurrent;
-        ASSERT_EQ(MergeWithSizeMatching(Incoming(c.incoming, c.incomingBase), Reader(c.incoming, c.incomingBase)),
-                  SizeMatchRun::Merged)
+        ASSERT_EQ(
+            MergeWithSizeMatching(Incoming(c.incoming, c.incomingBase), Reader(c.incoming, c.incomingBase)),
+            SizeMatchRun::Merged)
             << c.what;
         EXPECT_EQ(dialogs, 1) << c.what;
         EXPECT_EQ(TableNames(), c.names) << c.what;
@@ -453,8 +515,9 @@ TEST_F(SizeMatchingTest, TakeIncomingReplacesTheTables)
     Design().PieceArray->AddPiece(MakePiece({"S", "M", "L"}, 0.0));
     const Snapshot before = Take();
     chosenMode = SizeMatchTakeIncoming;
-    ASSERT_EQ(MergeWithSizeMatching(Incoming({"36", "38", "40", "42"}, 2), Reader({"36", "38", "40", "42"}, 2)),
-              SizeMatchRun::Merged);
+    ASSERT_EQ(
+        MergeWithSizeMatching(Incoming({"36", "38", "40", "42"}, 2), Reader({"36", "38", "40", "42"}, 2)),
+        SizeMatchRun::Merged);
     EXPECT_EQ(TableNames(), (Names{"36", "38", "40", "42"}));
     EXPECT_EQ(Design().BaseSizeIndex, 2);
     // The old piece's base size M now stands at the new base; S stands below it.
@@ -535,8 +598,9 @@ TEST_F(SizeMatchingTest, MoreThan600SizesAreRefusedWithNothingChanged)
         chosenMode = c.mode;
         messages.clear();
         bool read = false;
-        EXPECT_EQ(MergeWithSizeMatching(Incoming(incoming, c.incomingBase), [&](bool) { return read = true, 0; }),
-                  SizeMatchRun::Refused);
+        EXPECT_EQ(
+            MergeWithSizeMatching(Incoming(incoming, c.incomingBase), [&](bool) { return read = true, 0; }),
+            SizeMatchRun::Refused);
         EXPECT_FALSE(read);
         EXPECT_EQ(messages.size(), 1u);
         EXPECT_EQ(Take(), before);

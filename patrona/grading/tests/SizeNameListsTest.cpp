@@ -25,15 +25,16 @@ TEST(SizeNameListText, SplitReadsRunsBeforeSeparators)
     const std::string name128(128, 'b');
     const SplitCase cases[] = {
         {"S;M;L;", 1, {"S", "M", "L"}},
-        {"36;;S;", 1, {"36"}},           // an empty run ends the list
-        {";S;", 1, {}},                  // so does a separator at the start
-        {"S;M", 1, {"S"}},               // a last run without separator is no name
+        {"36;;S;", 1, {"36"}},  // an empty run ends the list
+        {";S;", 1, {}},         // so does a separator at the start
+        {"S;M", 1, {"S"}},      // a last run without separator is no name
         {"", 1, {}},
-        {"38 ;m;", 1, {"38 ", "m"}},     // names keep their blanks and case
+        {"38 ;m;", 1, {"38 ", "m"}},  // names keep their blanks and case
     };
     for (const SplitCase& c : cases) {
         Names list{"stale"};
-        EXPECT_EQ(SplitNameList(c.text, static_cast<int>(std::string(c.text).size()), list, ';'), c.ok) << c.text;
+        EXPECT_EQ(SplitNameList(c.text, static_cast<int>(std::string(c.text).size()), list, ';'), c.ok)
+            << c.text;
         EXPECT_EQ(list, c.names) << c.text;
     }
     Names list;
@@ -63,7 +64,9 @@ TEST_F(SizeNameListsTest, LoadReadsTheSetsOfSulmarIni)
 {
     const std::string long128(128, 'n');
     WriteSulmar("[Shop]\nNum=3\nSizesNames_0=36;S;\nSizesNames_1=38;;M;\nSizesNames_2=40\n"
-                "[Broken]\nNum=3\nSizesNames_0=36;S;\nSizesNames_1=38;" + long128 + ";\nSizesNames_2=40;L;\n"
+                "[Broken]\nNum=3\nSizesNames_0=36;S;\nSizesNames_1=38;" +
+                long128 +
+                ";\nSizesNames_2=40;L;\n"
                 "[Short]\nNum=2\nSizesNames_0=1;2;\n");
     CSizeNameLists lists;
     lists.Load("shop");  // sections match without regard to case
@@ -145,13 +148,11 @@ TEST_F(SizeNameListsTest, AddNameRefusesNamesHeldAndIndicesBeyondTheLists)
         int index;
         int added;
     } const cases[] = {
-        {"36", 1, 0},  // beyond the lists
-        {"36", 0, 1},  // opens list 0
-        {"S", 0, 1},
-        {"S", 1, 0},   // held by list 0
-        {"s", 1, 1},   // names compare with case
-        {"38", 3, 0},
-        {"38", 2, 1},
+        {"36", 1, 0},               // beyond the lists
+        {"36", 0, 1},               // opens list 0
+        {"S", 0, 1},  {"S", 1, 0},  // held by list 0
+        {"s", 1, 1},                // names compare with case
+        {"38", 3, 0}, {"38", 2, 1},
     };
     for (const Case& c : cases)
         EXPECT_EQ(lists.AddName(c.name, c.index), c.added) << c.name << " " << c.index;

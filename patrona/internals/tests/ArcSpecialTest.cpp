@@ -22,9 +22,10 @@ protected:
     static std::unique_ptr<CspArc> Make(double a0, double a1, double r = 2.0, int count = 1, double x = 0.0,
                                         double y = 0.0)
     {
-        std::vector<double> cx(size_t(count), x), cy(size_t(count), y), s(size_t(count), a0), e(size_t(count), a1);
-        return std::make_unique<CspArc>(cx.data(), cy.data(), r, s.data(), e.data(), count, nullptr, 10001, "m", 3,
-                                        "arc");
+        std::vector<double> cx(size_t(count), x), cy(size_t(count), y), s(size_t(count), a0),
+            e(size_t(count), a1);
+        return std::make_unique<CspArc>(cx.data(), cy.data(), r, s.data(), e.data(), count, nullptr, 10001,
+                                        "m", 3, "arc");
     }
     static void ExpectExtents(CspArc& arc, double x0, double y0, double x1, double y1)
     {

@@ -39,8 +39,8 @@ TEST_F(ButtonSpecial, GradeAxesOfASelectedButtonOrCircleAtTheBaseSize)
     bool shown = true;
     SpecialDrawHooks().GradeAxesShown = [&] { return shown; };
     const double xs[] = {2.0}, ys[] = {3.0};
-    std::unique_ptr<Cspecial_list> specials[] = {Make(10020, 0.4),
-                                                 std::make_unique<CspCircle>(xs, ys, 1.0, 1, nullptr, 10004, "", -1, "")};
+    std::unique_ptr<Cspecial_list> specials[] = {
+        Make(10020, 0.4), std::make_unique<CspCircle>(xs, ys, 1.0, 1, nullptr, 10004, "", -1, "")};
     auto lines = [&](Cspecial_list& s, int selection, int size) {
         dc.Clear();
         s.SetSelection(selection);

@@ -43,8 +43,8 @@ protected:
     }
     static CspFixedDim* Fixed(Celement* piece, int a, int b, int kind = 3, double offset = 2.0)
     {
-        return static_cast<CspFixedDim*>(
-            AddFixedDimension(piece, kind, "12.5", piece->GetPointAt(a), piece->GetPointAt(b), offset, false, false));
+        return static_cast<CspFixedDim*>(AddFixedDimension(piece, kind, "12.5", piece->GetPointAt(a),
+                                                           piece->GetPointAt(b), offset, false, false));
     }
     static CspBlockDim* Block(Celement* piece, std::initializer_list<int> indices, int kind = 1)
     {
@@ -202,7 +202,7 @@ TEST_F(Dimension, FlipsNegateOrExchangeByKind)
         int mirrorY;
         double offset;
         bool exchanged;
-    } const cases[] = {{1, 1, -2, false}, {2, 1, 2, false}, {3, 1, -2, false},
+    } const cases[] = {{1, 1, -2, false}, {2, 1, 2, false},  {3, 1, -2, false},
                        {1, 0, 2, false},  {2, 0, -2, false}, {4, 0, 2, true}};
     for (const Case& k : cases) {
         CspFixedDim* dim = Fixed(piece, 0, 2, k.kind, 2.0);
@@ -235,7 +235,8 @@ TEST_F(Dimension, RecalculationMarksTheRulePointsWithoutMovingThem)
     Celement* bare = Piece(4);
     Celement* ruled = Piece(4);
     Fixed(ruled, 0, 2);
-    const int bareIndex = Design().PieceArray->IndexOf(bare), ruledIndex = Design().PieceArray->IndexOf(ruled);
+    const int bareIndex = Design().PieceArray->IndexOf(bare),
+              ruledIndex = Design().PieceArray->IndexOf(ruled);
     EXPECT_EQ(RecalcPieceDimensions(bareIndex, 0), 1);
     EXPECT_EQ(RecalcPieceDimensions(ruledIndex, 0), 1);
     const std::pair<int, int> marks[] = {{1, 1}, {0, 0}, {2, 2}, {0, 0}};
@@ -265,7 +266,8 @@ TEST_F(Dimension, ABlockMovedOnByAnInsertedPointIsSolvedAgain)
     EXPECT_EQ(marks(), (Marks{{1, 0}, {1, 0}, {0, 0}, {0, 1}, {0, 1}, {0, 0}}));
     CContourPoint extra(2.5, 2.0, 0, 0);
     piece->InsertPoint(extra, piece->GetPointAt(2), 0, 1);
-    EXPECT_EQ(Indices(*Cspecial_list::FindKindOf<CspBlockDim>(piece->GetFirstSpecial())), (std::vector<int>{4, 5}));
+    EXPECT_EQ(Indices(*Cspecial_list::FindKindOf<CspBlockDim>(piece->GetFirstSpecial())),
+              (std::vector<int>{4, 5}));
     EXPECT_EQ(marks(), (Marks{{1, 0}, {1, 0}, {0, 0}, {0, 0}, {0, 1}, {0, 1}, {0, 0}}));
 }
 
@@ -282,12 +284,33 @@ TEST_F(Dimension, RecordsByteForByteAndBack)
         SaveSpecialChain(s, out.get(), 0, -1, 0);
         return out.Bytes();
     };
-    const DesignBytes fixedBytes =
-        Cat({{13, 1}, I16(17), {17}, Text("PO3"), {0, 18}, Text("PO6"), {0, 4}, Text("12.5"), {0, 19}, I16(4), {22},
-             I16(0), {20}, F32(1.5), {23}, I16(1), {39, 0, 127}, Text("W"), {0, 38}, I32(10001), {84},
-             I32(fixed->GetId()), {0}});
-    const DesignBytes blockBytes = Cat({{13, 1}, I16(18), {19}, I16(2), {39, 0, 21}, Text("PO4"), {0, 21}, Text("PO5"),
-                                        {0, 21}, Text("PO9"), {0, 38}, I32(10001), {84}, I32(block.GetId()), {0}});
+    const DesignBytes fixedBytes = Cat({{13, 1},      I16(17),
+                                        {17},         Text("PO3"),
+                                        {0, 18},      Text("PO6"),
+                                        {0, 4},       Text("12.5"),
+                                        {0, 19},      I16(4),
+                                        {22},         I16(0),
+                                        {20},         F32(1.5),
+                                        {23},         I16(1),
+                                        {39, 0, 127}, Text("W"),
+                                        {0, 38},      I32(10001),
+                                        {84},         I32(fixed->GetId()),
+                                        {0}});
+    const DesignBytes blockBytes = Cat({{13, 1},
+                                        I16(18),
+                                        {19},
+                                        I16(2),
+                                        {39, 0, 21},
+                                        Text("PO4"),
+                                        {0, 21},
+                                        Text("PO5"),
+                                        {0, 21},
+                                        Text("PO9"),
+                                        {0, 38},
+                                        I32(10001),
+                                        {84},
+                                        I32(block.GetId()),
+                                        {0}});
     EXPECT_EQ(write(fixed.get()), fixedBytes);
     EXPECT_EQ(write(&block), blockBytes);
 
@@ -466,7 +489,8 @@ TEST_F(Dimension, TheLabelIsMeasuredAndDrawnInTheMeasurementFont)
     } cases[] = {{2.0, false, 2.0}, {0.3, false, 1.0}, {0.3, true, 0.3}, {0.05, true, 0.1}};
     for (const auto& c : cases) {
         MeasureLabelFont().height = c.height;
-        Design().ShowModePiece = c.exact ? (Design().ShowModePiece | 0x40) : (Design().ShowModePiece & ~0x40u);
+        Design().ShowModePiece =
+            c.exact ? (Design().ShowModePiece | 0x40) : (Design().ShowModePiece & ~0x40u);
         double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
         ASSERT_TRUE(dim->LabelBox(x0, y0, x1, y1));
         EXPECT_NEAR(y1 - y0, c.boxHeight, 1e-9) << c.height;

@@ -86,9 +86,10 @@ DesignBytes ContourRecord(int n)
 
 DesignBytes NotchRecord(int pointIndex)
 {
-    return Cat({{13, 1}, I16(NotchKindV), {56}, I32(61), {10}, F32(0.5), {11}, I16(pointIndex), {12}, I16(0), {5},
-                I16(2), {38}, I32(20000), {16}, F32(0), {7}, F32(0.2), {9}, F32(0), {2}, F32(0), F32(5), {3},
-                F32(0.5), F32(5), {0}});
+    return Cat({{13, 1},  I16(NotchKindV), {56}, I32(61), {10}, F32(0.5),   {11},   I16(pointIndex),
+                {12},     I16(0),          {5},  I16(2),  {38}, I32(20000), {16},   F32(0),
+                {7},      F32(0.2),        {9},  F32(0),  {2},  F32(0),     F32(5), {3},
+                F32(0.5), F32(5),          {0}});
 }
 
 DesignBytes Cut(const DesignBytes& bytes, size_t dropped)
@@ -111,7 +112,8 @@ TEST_F(ElementRecords, ButtonRecordByteForByte)
         button->SetLayer(c.layer);
         static_cast<CspButton*>(button.get())->SetSize(c.size, false);
         const int positionId = static_cast<CspSinglePoint*>(button.get())->Position().GetId();
-        DesignBytes expected = Cat({{13, 1}, I16(1), {56}, I32(positionId), {2}, F32(1.5), F32(2.0), {8}, F32(10020)});
+        DesignBytes expected =
+            Cat({{13, 1}, I16(1), {56}, I32(positionId), {2}, F32(1.5), F32(2.0), {8}, F32(10020)});
         if (c.size > 0.001)
             expected = Cat({expected, {20}, F32(c.size)});
         expected = Cat({expected, {75}, I16(0), {39, 0, 38}, I32(10020)});
@@ -136,9 +138,10 @@ TEST_F(ElementRecords, ArcRecordByteForByte)
 {
     const double cx[] = {1.5, 9}, cy[] = {2, 9}, a0[] = {0.5, 9}, a1[] = {1.25, 9};
     CspArc arc(cx, cy, 3.0, a0, a1, 2, nullptr, 10001, "m", 4, "A");
-    const DesignBytes expected = Cat({{13, 1}, I16(5), {2}, F32(1.5), F32(2), {3}, F32(0.5), F32(1.25), {8}, F32(3),
-                                      {39}, Text("m"), {0, 127}, Text("A"), {0, 38}, I32(10001), {15}, I16(4), {84},
-                                      I32(arc.GetId()), {0}});
+    const DesignBytes expected =
+        Cat({{13, 1}, I16(5), {2},  F32(1.5),         F32(2),   {3},       F32(0.5), F32(1.25),
+             {8},     F32(3), {39}, Text("m"),        {0, 127}, Text("A"), {0, 38},  I32(10001),
+             {15},    I16(4), {84}, I32(arc.GetId()), {0}});
     EXPECT_EQ(WrittenChain(&arc), expected);
 
     auto piece = Triangle();
@@ -172,8 +175,8 @@ TEST_F(ElementRecords, ReaderRulesOfOneRecord)
         {"a notch on a point the piece lacks", NotchRecord(3), 0, 0, 0},
         {"a contour of one point is dropped", ContourRecord(1), 123, 0, 0},
         {"a contour of two points is kept", ContourRecord(2), 123, 1, 0},
-        {"tags without an entry are passed over", Cat({{13, 1}, I16(4), {2}, F32(1), F32(1), {8}, F32(2), {200, 0}}),
-         SpecialDataCircle, 1, 0},
+        {"tags without an entry are passed over",
+         Cat({{13, 1}, I16(4), {2}, F32(1), F32(1), {8}, F32(2), {200, 0}}), SpecialDataCircle, 1, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -43,8 +43,8 @@ protected:
         CurrentPlotSession = nullptr;
         ThreeSizeTest::TearDown();
     }
-    static std::unique_ptr<CspContour> Make(std::initializer_list<XY> points, std::initializer_list<int> grade,
-                                            bool closed)
+    static std::unique_ptr<CspContour> Make(std::initializer_list<XY> points,
+                                            std::initializer_list<int> grade, bool closed)
     {
         std::vector<std::unique_ptr<CContourPoint>> owned;
         std::vector<const CContourPoint*> raw;
@@ -207,7 +207,9 @@ protected:
         CurrentPlotSession = &session;
         PlottingInProgress = 1;
         SpecialDrawHooks().CurrentTool = [] { return 7; };
-        SpecialDrawHooks().SelectToolObject = [this](int tool) { job.calls.push_back("object " + std::to_string(tool)); };
+        SpecialDrawHooks().SelectToolObject = [this](int tool) {
+            job.calls.push_back("object " + std::to_string(tool));
+        };
         SpecialDrawHooks().SelectToolByNumber = [this](int n) {
             job.calls.push_back("number " + std::to_string(n));
             return true;
@@ -223,8 +225,8 @@ TEST_F(ContourPlotting, LayerSectionsPlotWithTheirOwnTools)
     c->Contour().AddLayerSection(0, 2, 3);   // 0 -> 2 on layer 3
     c->Contour().AddLayerSection(2, 2, -1);  // 2 -> 0 with tool 299
     c->DrawOutput(nullptr, dc, 1, 0, 0);
-    EXPECT_EQ(job.calls, (Strings{"object 103", "move 0 0 0", "line 0 4", "line 4 4", "number 299", "move 4 4 0",
-                                  "line 4 0", "line 0 0"}));
+    EXPECT_EQ(job.calls, (Strings{"object 103", "move 0 0 0", "line 0 4", "line 4 4", "number 299",
+                                  "move 4 4 0", "line 4 0", "line 0 0"}));
     EXPECT_EQ(Count(Op::Line), 0);  // nothing on the device while plotting
 }
 

@@ -31,8 +31,8 @@ protected:
         job.LayerTNotches = "tnotch";
         job.CurveStep = 0.5;
     }
-    static std::unique_ptr<CspContour> Make(std::initializer_list<XY> points, std::initializer_list<int> curve,
-                                            bool closed)
+    static std::unique_ptr<CspContour> Make(std::initializer_list<XY> points,
+                                            std::initializer_list<int> curve, bool closed)
     {
         std::vector<std::unique_ptr<CContourPoint>> owned;
         std::vector<const CContourPoint*> raw;
@@ -62,7 +62,10 @@ TEST_F(ContourExport, TinyAndTwoPointContoursAreLines)
         bool closed;
         Strings want;
     } cases[] = {
-        {"shorter than the tolerance, open", {{1, 1}, {1.01, 1}, {1.01, 1.01}}, false, {"line 1 1 1.01 1.01 L "}},
+        {"shorter than the tolerance, open",
+         {{1, 1}, {1.01, 1}, {1.01, 1.01}},
+         false,
+         {"line 1 1 1.01 1.01 L "}},
         {"shorter than the tolerance, closed",
          {{1, 1}, {1.005, 1}, {1.005, 1.005}},
          true,
@@ -112,7 +115,10 @@ TEST_F(ContourExport, AstmWritesItsPointsAndNotches)
     // A notch of kind 10 goes on the T-notch layer.
     ASSERT_EQ(Count("astm"), 1);
     EXPECT_NE(std::find_if(job.calls.begin(), job.calls.end(),
-                           [](const std::string& c) { return c.rfind("astm 0 0", 0) == 0 && c.find("tnotch L 0") != std::string::npos; }),
+                           [](const std::string& c) {
+                               return c.rfind("astm 0 0", 0) == 0 &&
+                                      c.find("tnotch L 0") != std::string::npos;
+                           }),
               job.calls.end());
 }
 
@@ -127,8 +133,9 @@ TEST_F(ContourExport, AamaCurvePointsAreTheSameInEverySize)
         job.calls.clear();
         loop->ExportToBlock(job, 0, 0, "L", s, 0);
         counts.push_back(Count("point") - Count("point 0 0 turn"));
-        const auto first = std::find_if(job.calls.begin(), job.calls.end(),
-                                        [](const std::string& c) { return c.rfind("point", 0) == 0 && c.find("curve") != std::string::npos; });
+        const auto first = std::find_if(job.calls.begin(), job.calls.end(), [](const std::string& c) {
+            return c.rfind("point", 0) == 0 && c.find("curve") != std::string::npos;
+        });
         ASSERT_NE(first, job.calls.end());
         EXPECT_EQ(*first, "point 0 0 curve 0") << s;
     }

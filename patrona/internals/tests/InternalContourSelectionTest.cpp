@@ -32,7 +32,8 @@ protected:
         for (int i = 0; i < n; ++i) {
             owned.push_back(std::make_unique<CContourPoint>(1.0 + i, 10.0, 0, 0));
             owned.back()->SetSizeCount(Design().SizeCount);
-            owned.back()->SetGradePoint(i < static_cast<int>(grade.size()) ? grade[static_cast<size_t>(i)] : 1);
+            owned.back()->SetGradePoint(i < static_cast<int>(grade.size()) ? grade[static_cast<size_t>(i)]
+                                                                           : 1);
             raw.push_back(owned.back().get());
         }
         return std::make_unique<CspContour>(raw, closed, nullptr, 10001, 3, "inner");
@@ -292,8 +293,8 @@ TEST_F(ContourSelection, CollectingTheSelectedPositions)
     loop->SetSelection(-1, false);
     std::vector<CPointPosition*> got;
     loop->CollectPositions(got, 1);
-    EXPECT_EQ(got, (std::vector<CPointPosition*>{loop->GetPointAt(2), loop->GetPointAt(3), loop->GetPointAt(0),
-                                                  loop->GetPointAt(1)}));
+    EXPECT_EQ(got, (std::vector<CPointPosition*>{loop->GetPointAt(2), loop->GetPointAt(3),
+                                                 loop->GetPointAt(0), loop->GetPointAt(1)}));
 }
 
 TEST_F(ContourSelection, DeletingTheSelection)

@@ -24,8 +24,8 @@ class InternalConversionTest : public ThreeSizeTest {
 protected:
     // Grade flags per point; size 0 is the base shrunk by 0.8 about the origin, size 2 the
     // base grown by 1.2.
-    static std::unique_ptr<CspContour> Make(std::initializer_list<XY> points, std::initializer_list<int> grade,
-                                            bool closed, int code = 10001)
+    static std::unique_ptr<CspContour> Make(std::initializer_list<XY> points,
+                                            std::initializer_list<int> grade, bool closed, int code = 10001)
     {
         std::vector<std::unique_ptr<CContourPoint>> owned;
         std::vector<const CContourPoint*> raw;
@@ -72,10 +72,14 @@ TEST_F(InternalConversionTest, CollinearOrOpenContoursBecomeLines)
         XY first, last;
     };
     Case cases[] = {
-        {"closed, every point within 1/30 of the chord", Make({{0, 0}, {5, 0.01}, {10, 0}}, {1, 0, 0}, true), {0, 0},
+        {"closed, every point within 1/30 of the chord",
+         Make({{0, 0}, {5, 0.01}, {10, 0}}, {1, 0, 0}, true),
+         {0, 0},
          {10, 0}},
         {"open", Make({{0, 0}, {5, 5}, {10, 0}}, {1, 0, 1}, false), {0, 0}, {10, 0}},
-        {"open with grade points chosen", Make({{0, 0}, {2, 2}, {5, 5}, {10, 0}}, {0, 1, 1, 1}, false), {10, 0},
+        {"open with grade points chosen",
+         Make({{0, 0}, {2, 2}, {5, 5}, {10, 0}}, {0, 1, 1, 1}, false),
+         {10, 0},
          {2, 2}},
     };
     for (Case& c : cases) {
@@ -107,7 +111,8 @@ TEST_F(InternalConversionTest, TheCommandReversesTheChainAndReplacesTheSelectedL
     AddSpecialsToPiece(*piece, &circle, false, false, false);
     piece->GetFirstSpecial()->SetSelection(1);  // a selected base line stays as it is
 
-    EXPECT_FALSE(UpdateInternalConversionCommand(ConvertSelectedToContoursCommandId));  // the first selected is the base line
+    EXPECT_FALSE(UpdateInternalConversionCommand(
+        ConvertSelectedToContoursCommandId));  // the first selected is the base line
     piece->GetFirstSpecial()->SetSelection(0);
     ASSERT_TRUE(UpdateInternalConversionCommand(ConvertSelectedToContoursCommandId));
     EXPECT_FALSE(UpdateInternalConversionCommand(ConvertContoursToLineCommandId));

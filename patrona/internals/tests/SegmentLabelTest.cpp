@@ -45,8 +45,8 @@ protected:
             piece.GradeAt(i++, g);
         return piece.Grade(1).SizeCount(-1).Loose();
     }
-    static std::unique_ptr<CspContour> Contour(std::initializer_list<XY> points, std::initializer_list<int> grade,
-                                               bool closed)
+    static std::unique_ptr<CspContour> Contour(std::initializer_list<XY> points,
+                                               std::initializer_list<int> grade, bool closed)
     {
         std::vector<std::unique_ptr<CContourPoint>> owned;
         std::vector<const CContourPoint*> raw;
@@ -177,7 +177,8 @@ TEST_F(SegmentLabels, ShownLabelsWidenThePiecesDisplayBounds)
     auto inner = Contour({{10, 2}, {10, 8}, {6, 8}}, {1, 1, 1}, false);  // along the right side
     piece->AddSpecial(inner.get(), 0, 0, 0, 0);
     auto widthAfter = [&](uint32_t bits) {
-        Design().ShowModePiece = (Design().ShowModePiece & ~(ShowPieceSegmentLengths | ShowContourSegmentLengths)) | bits;
+        Design().ShowModePiece =
+            (Design().ShowModePiece & ~(ShowPieceSegmentLengths | ShowContourSegmentLengths)) | bits;
         piece->SetWorldBounds(0, 0, 10, 10);
         ComputeDisplayBounds(*piece, &view, view, 1, 0.0, nullptr);
         double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
@@ -261,9 +262,9 @@ TEST_F(SegmentLabels, TheListDrawnTwiceLeavesTheScreenAsItWas)
 {
     if (!std::getenv(RasterChild)) {
         setenv(RasterChild, "1", 1);
-        const int status = platform::RunAndWait(
-            {std::filesystem::read_symlink("/proc/self/exe").string(),
-             "--gtest_brief=1", "--gtest_filter=SegmentLabels.TheListDrawnTwiceLeavesTheScreenAsItWas"});
+        const int status =
+            platform::RunAndWait({std::filesystem::read_symlink("/proc/self/exe").string(), "--gtest_brief=1",
+                                  "--gtest_filter=SegmentLabels.TheListDrawnTwiceLeavesTheScreenAsItWas"});
         unsetenv(RasterChild);
         EXPECT_EQ(status, 0);
         return;

@@ -108,14 +108,14 @@ TEST_F(SpecialExport, TextsStartAtTheirBaseLineTrimmed)
 
 TEST_F(SpecialExport, LinesAtTheSizeBaseLinesAtTheBaseOnlyWhenAsked)
 {
-    CspLine line(Table({0, 0, 0}), Table({0, 0, 0}), Table({5, 6, 7}), Table({1, 1, 1}), nullptr, 10001, "", -1,
-                 "");
+    CspLine line(Table({0, 0, 0}), Table({0, 0, 0}), Table({5, 6, 7}), Table({1, 1, 1}), nullptr, 10001, "",
+                 -1, "");
     ExportSpecial(line, job, 1, 1, "L", 2, false, 0);
     EXPECT_EQ(job.calls, (Strings{"line 1 1 8 2 L "}));
 
     job.calls.clear();
-    CspBaseLine base(Table({0, 0, 0}), Table({0, 0, 0}), Table({5, 6, 7}), Table({0, 0, 0}), nullptr, 1, "", -1,
-                     "");
+    CspBaseLine base(Table({0, 0, 0}), Table({0, 0, 0}), Table({5, 6, 7}), Table({0, 0, 0}), nullptr, 1, "",
+                     -1, "");
     ExportSpecial(base, job, 0, 0, "G", 2, false, 0);
     Design().ShowModeInternal &= ~0x1u;
     ExportSpecial(base, job, 0, 0, "G", 2, true, 0);

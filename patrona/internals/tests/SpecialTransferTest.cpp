@@ -212,8 +212,8 @@ TEST_F(SpecialTransfer, EqualSegmentsOfAJoinedSourceNameTheJoinedContour)
     auto source = Contour({{10, 0}, {20, 0}, {20, 10}, {10, 10}}, true);
     auto* set = new CEqualSegmentSet("S", EqualSegmentShape);
     auto* member = new CEqualSegment;
-    member->Init(7, source->GetId(), source->GetPointAt(1)->GetId(), source->GetPointAt(2)->GetId(), 2, 0, 0, 0,
-                 -1.0);
+    member->Init(7, source->GetId(), source->GetPointAt(1)->GetId(), source->GetPointAt(2)->GetId(), 2, 0, 0,
+                 0, -1.0);
     set->AppendMember(member);
     auto* other = new CEqualSegment;
     other->Init(7, 0, 1, 2, 2, 0, 0, 0, -1.0);
@@ -262,8 +262,8 @@ std::vector<std::optional<std::pair<Cpoint_type, Cpoint_type>>> Join(CspContour&
         const CspContour& c = rows[i].onSource ? source : target;
         auto* set = new CEqualSegmentSet("J" + std::to_string(i), EqualSegmentShape);
         auto* m = new CEqualSegment;
-        m->Init(7, c.GetId(), c.GetPointAt(rows[i].start)->GetId(), c.GetPointAt(rows[i].end)->GetId(), 2, 0, 0, 0,
-                -1.0);
+        m->Init(7, c.GetId(), c.GetPointAt(rows[i].start)->GetId(), c.GetPointAt(rows[i].end)->GetId(), 2, 0,
+                0, 0, -1.0);
         set->AppendMember(m);
     }
     EXPECT_EQ(MergeSpecialChain(&source, &target), nullptr);
@@ -296,15 +296,15 @@ TEST_F(SpecialTransfer, AJoinRevisesTheEqualSegmentsAtMatchedAndDeletedPoints)
     // Target (0,0) (10,0) (10,10) (0,10); source (10,0) (20,0) (20,10) (10,10): they share
     // the edge from (10,0) to (10,10), matched at target 1 and 2, source 0 and 3.
     const Case cases[] = {
-        {{false, 0, 1}, true, {0, 0}, {10, 0}},     // ends at a matched point, outside the run
-        {{false, 1, 2}, false, {}, {}},             // the shared edge
-        {{false, 2, 0}, true, {10, 10}, {0, 0}},    // from a matched point round the kept side
-        {{false, 0, 2}, false, {}, {}},             // over the shared edge
-        {{true, 0, 1}, true, {10, 0}, {20, 0}},     // from the source's matched point
-        {{true, 2, 3}, true, {20, 10}, {10, 10}},   // to the other one
-        {{true, 3, 0}, false, {}, {}},              // the source's side of the shared edge
-        {{true, 1, 2}, true, {20, 0}, {20, 10}},    // far from the join
-        {{true, 3, 1}, false, {}, {}},              // over the source's shared edge
+        {{false, 0, 1}, true, {0, 0}, {10, 0}},    // ends at a matched point, outside the run
+        {{false, 1, 2}, false, {}, {}},            // the shared edge
+        {{false, 2, 0}, true, {10, 10}, {0, 0}},   // from a matched point round the kept side
+        {{false, 0, 2}, false, {}, {}},            // over the shared edge
+        {{true, 0, 1}, true, {10, 0}, {20, 0}},    // from the source's matched point
+        {{true, 2, 3}, true, {20, 10}, {10, 10}},  // to the other one
+        {{true, 3, 0}, false, {}, {}},             // the source's side of the shared edge
+        {{true, 1, 2}, true, {20, 0}, {20, 10}},   // far from the join
+        {{true, 3, 1}, false, {}, {}},             // over the source's shared edge
     };
     std::vector<joined::Member> rows;
     for (const Case& c : cases)
@@ -348,8 +348,8 @@ TEST_F(SpecialTransfer, AJoinOnAPieceIsOneUndoStepWithItsEqualSegments)
     ASSERT_NE(target, nullptr);
     auto* set = new CEqualSegmentSet("Edge", EqualSegmentShape);
     auto* m = new CEqualSegment;
-    m->Init(piece->GetId(), target->GetId(), target->GetPointAt(1)->GetId(), target->GetPointAt(2)->GetId(), 2, 0, 0,
-            0, -1.0);
+    m->Init(piece->GetId(), target->GetId(), target->GetPointAt(1)->GetId(), target->GetPointAt(2)->GetId(),
+            2, 0, 0, 0, -1.0);
     set->AppendMember(m);
     auto source = Contour({{10, 5}, {15, 5}, {15, 10}, {10, 10}}, true);
     CUndoManager* undo = GetUndoManager();
@@ -358,11 +358,13 @@ TEST_F(SpecialTransfer, AJoinOnAPieceIsOneUndoStepWithItsEqualSegments)
     AddSpecialsToPiece(*piece, source.get(), false, false, false, true);
     undo->EndStep();
     EXPECT_EQ(EqualSegmentSets(), nullptr);  // the shared edge is inside now
-    EXPECT_EQ(dynamic_cast<CspContour*>(Design().PieceArray->GetAt(0)->GetFirstSpecial())->GetPointCount(), 6);
+    EXPECT_EQ(dynamic_cast<CspContour*>(Design().PieceArray->GetAt(0)->GetFirstSpecial())->GetPointCount(),
+              6);
     undo->Undo();
     ASSERT_NE(EqualSegmentSets(), nullptr);
     EXPECT_EQ(EqualSegmentSets()->Name, "Edge");
-    EXPECT_EQ(dynamic_cast<CspContour*>(Design().PieceArray->GetAt(0)->GetFirstSpecial())->GetPointCount(), 4);
+    EXPECT_EQ(dynamic_cast<CspContour*>(Design().PieceArray->GetAt(0)->GetFirstSpecial())->GetPointCount(),
+              4);
 }
 
 TEST_F(SpecialTransfer, ARebuiltBaseLineStoresTheDefaultLabelPlacementWhereNoneIsStored)
@@ -382,7 +384,8 @@ TEST_F(SpecialTransfer, ARebuiltBaseLineStoresTheDefaultLabelPlacementWhereNoneI
     };
     RebuildBaseLine(*piece);
     EXPECT_EQ(names, AllSizeNames());
-    for (const Celement* each : {piece, partner, partner->GetLinkedPiece(), linked, linked->GetSeamPartner()}) {
+    for (const Celement* each :
+         {piece, partner, partner->GetLinkedPiece(), linked, linked->GetSeamPartner()}) {
         EXPECT_EQ(each->GetExtraValues()[0], 1.5);
         EXPECT_EQ(each->GetExtraValues()[3], 0.25);
     }

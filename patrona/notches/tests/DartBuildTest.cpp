@@ -45,8 +45,8 @@ TEST_F(DartBuild, NewDartGetsItsMiddlePointAndHangsOnItsStart)
     for (const CreateCase& c : cases) {
         SCOPED_TRACE(c.name);
         Celement* piece = Edge();
-        Cmatper* dart = CreateDart(piece->GetPointAt(c.first), piece->GetPointAt(c.second), c.mode, 5, -4, piece,
-                                   DartDrillDrill, 1.0, 0.25, -1, "D1");
+        Cmatper* dart = CreateDart(piece->GetPointAt(c.first), piece->GetPointAt(c.second), c.mode, 5, -4,
+                                   piece, DartDrillDrill, 1.0, 0.25, -1, "D1");
         ASSERT_NE(dart, nullptr);
         ASSERT_EQ(piece->GetPointCount(), 7);
         EXPECT_EQ(piece->GetPointAt(1)->GetFirstAttached(), dart);
@@ -71,8 +71,8 @@ TEST_F(DartBuild, TipFollowsTheStartPointsGrading)
     Celement* piece = Edge();
     piece->GetPointAt(1)->SetXYAtSize(1, 5, 1);
     piece->GetPointAt(2)->SetXYAtSize(1, 7, 1);
-    Cmatper* dart = CreateDart(piece->GetPointAt(1), piece->GetPointAt(2), 1, 5, -4, piece, DartDrillNone, 0, 0,
-                               -1, "");
+    Cmatper* dart =
+        CreateDart(piece->GetPointAt(1), piece->GetPointAt(2), 1, 5, -4, piece, DartDrillNone, 0, 0, -1, "");
     double x = 0, y = 0;
     dart->GetPosition(x, y, 1, 0);
     EXPECT_NEAR(x, 6.0, 1e-9);
@@ -101,7 +101,8 @@ TEST_F(DartBuild, DrillDefaultsComeFromTheSettings)
                                                      {"aux", "0.5", DartDrillAux, 0.5}}) {
         SCOPED_TRACE(c.mode);
         const std::string section = NotchSettingsSection();
-        platform::WriteProfileString(platform::kVelmoraIni, section, "DartDrillMode", c.mode.empty() ? "" : c.mode);
+        platform::WriteProfileString(platform::kVelmoraIni, section, "DartDrillMode",
+                                     c.mode.empty() ? "" : c.mode);
         platform::WriteProfileString(platform::kVelmoraIni, section, "DartDrillDistance", c.distance);
         int mode = -1;
         double distance = -1, radius = -1;
@@ -116,8 +117,8 @@ TEST_F(DartBuild, SelectedDartIsFoundAndDeselected)
 {
     Celement* piece = Edge();
     EXPECT_EQ(FindSelectedDart(nullptr), nullptr);
-    Cmatper* dart = CreateDart(piece->GetPointAt(1), piece->GetPointAt(2), 1, 5, -4, piece, DartDrillNone, 0, 0,
-                               -1, "");
+    Cmatper* dart =
+        CreateDart(piece->GetPointAt(1), piece->GetPointAt(2), 1, 5, -4, piece, DartDrillNone, 0, 0, -1, "");
     CContourPoint* start = nullptr;
     EXPECT_EQ(FindSelectedDart(&start), dart);
     EXPECT_EQ(start, piece->GetPointAt(1));

@@ -64,16 +64,22 @@ TEST_F(DartConstruct, DartPointAndCapFollowEverySize)
     const std::vector<BuildCase> cases = {
         {"no fold-over", DartNoFold, 1, 3, {{4.5, -2, 4.5, 0}, {5, -4, 5, 0}, {5.5, -6, 5.5, 0}}},
         {"given backwards", DartNoFold, 3, 1, {{4.5, -2, 4.5, 0}, {5, -4, 5, 0}, {5.5, -6, 5.5, 0}}},
-        {"fold to the end", DartFoldToEnd, 1, 3,
+        {"fold to the end",
+         DartFoldToEnd,
+         1,
+         3,
          {{4.5, -2, 4.5, 4.0 / 15}, {5, -4, 5, 8.0 / 15}, {5.5, -6, 5.5, 0.8}}},
-        {"fold to the start", DartFoldToStart, 1, 3,
+        {"fold to the start",
+         DartFoldToStart,
+         1,
+         3,
          {{4.5, -2, 4.5, 4.0 / 15}, {5, -4, 5, 8.0 / 15}, {5.5, -6, 5.5, 0.8}}},
     };
     for (const BuildCase& c : cases) {
         SCOPED_TRACE(c.name);
         Celement* piece = Edge(3);
-        Cmatper* dart = BuildDart(piece->GetPointAt(c.first), piece->GetPointAt(c.second), c.overlap, 5, -4, piece,
-                                  DartDrillDrill, 1.0, 0.25, 4, "D1");
+        Cmatper* dart = BuildDart(piece->GetPointAt(c.first), piece->GetPointAt(c.second), c.overlap, 5, -4,
+                                  piece, DartDrillDrill, 1.0, 0.25, 4, "D1");
         ASSERT_NE(dart, nullptr);
         // The middle point gave way to the cap point: 1, cap, 3.
         ASSERT_EQ(piece->GetPointCount(), 7);
@@ -102,8 +108,8 @@ TEST_F(DartConstruct, ACapReachingPastTheNextCornerGetsAMirroredTwin)
 {
     // The corner after the end leg is only 0.5 away, the cap would stand 17/15 from it.
     Celement* piece = Edge(1, 6.5);
-    Cmatper* dart = BuildDart(piece->GetPointAt(1), piece->GetPointAt(3), DartFoldToEnd, 5, -4, piece, DartDrillNone,
-                              0, 0, -1, "");
+    Cmatper* dart = BuildDart(piece->GetPointAt(1), piece->GetPointAt(3), DartFoldToEnd, 5, -4, piece,
+                              DartDrillNone, 0, 0, -1, "");
     ASSERT_NE(dart, nullptr);
     ASSERT_EQ(piece->GetPointCount(), 8);
     EXPECT_EQ(dart->GetPointOffset(), 3);
@@ -123,7 +129,8 @@ TEST_F(DartConstruct, ACapReachingPastTheNextCornerGetsAMirroredTwin)
 TEST_F(DartConstruct, ANewDartReplacesTheOneOnItsStart)
 {
     Celement* piece = Edge(1);
-    BuildDart(piece->GetPointAt(1), piece->GetPointAt(3), DartNoFold, 5, -4, piece, DartDrillNone, 0, 0, -1, "A");
+    BuildDart(piece->GetPointAt(1), piece->GetPointAt(3), DartNoFold, 5, -4, piece, DartDrillNone, 0, 0, -1,
+              "A");
     Cmatper* second = BuildDart(piece->GetPointAt(1), piece->GetPointAt(3), DartFoldToEnd, 5, -3, piece,
                                 DartDrillNone, 0, 0, -1, "B");
     ASSERT_EQ(piece->GetPointCount(), 7);
@@ -162,11 +169,13 @@ TEST_F(DartConstruct, OverlapSettingReadsItsFirstLetter)
         const char* text;
         int flag, want;
     };
-    for (const Row& r : {Row{nullptr, 0, DartNoFold}, Row{"N", 1, DartNoFold}, Row{"no", 0, DartNoFold},
-                         Row{"Y", 0, DartFoldToStart}, Row{"Y", 1, DartFoldToEnd}, Row{"", 1, DartFoldToEnd}}) {
+    for (const Row& r :
+         {Row{nullptr, 0, DartNoFold}, Row{"N", 1, DartNoFold}, Row{"no", 0, DartNoFold},
+          Row{"Y", 0, DartFoldToStart}, Row{"Y", 1, DartFoldToEnd}, Row{"", 1, DartFoldToEnd}}) {
         SCOPED_TRACE(r.text ? r.text : "(missing)");
         if (r.text)
-            platform::WriteProfileString(platform::kVelmoraIni, NotchSettingsSection(), "DartOverlap", r.text);
+            platform::WriteProfileString(platform::kVelmoraIni, NotchSettingsSection(), "DartOverlap",
+                                         r.text);
         EXPECT_EQ(ReadDartOverlap(r.flag), r.want);
     }
 }

@@ -139,7 +139,8 @@ TEST_F(DartDrawing, DrillHolesByMode)
         ASSERT_EQ(hole, c.mode != DartDrillNone);
         EXPECT_EQ(text.find("O" + Fmt(hx - 0.5, hy - 0.5)) != std::string::npos, c.circle);
         if (c.cross > 0) {
-            EXPECT_NE(text.find("M" + Fmt(hx - c.cross, hy) + " L" + Fmt(hx + c.cross, hy)), std::string::npos);
+            EXPECT_NE(text.find("M" + Fmt(hx - c.cross, hy) + " L" + Fmt(hx + c.cross, hy)),
+                      std::string::npos);
         } else {
             EXPECT_EQ(text.find(" M" + Fmt(hx, hy - 0.5)), std::string::npos);
         }

@@ -33,8 +33,8 @@ protected:
         Design().ShowModeInternal |= ShowDarts;
         Celement* piece =
             PieceBuilder({{0, 0}, {4, 0}, {6, 0}, {10, 0}, {10, -10}, {0, -10}}).AsNewPiece().Add();
-        Cmatper* dart = CreateDart(piece->GetPointAt(1), piece->GetPointAt(2), 1, 5, -4, piece, mode, 1.0, radius,
-                                   -1, "");
+        Cmatper* dart = CreateDart(piece->GetPointAt(1), piece->GetPointAt(2), 1, 5, -4, piece, mode, 1.0,
+                                   radius, -1, "");
         if (!dart)
             return {};
         platform::WriteProfileString(platform::kVelmoraIni, "Export", "ExportDrillRadius",
@@ -90,8 +90,8 @@ TEST_F(DartExport, HiddenDartsExportNothing)
 {
     Design().ShowModeInternal &= ~ShowDarts;
     Celement* piece = PieceBuilder({{0, 0}, {4, 0}, {6, 0}, {10, 0}, {10, -10}, {0, -10}}).AsNewPiece().Add();
-    Cmatper* dart = CreateDart(piece->GetPointAt(1), piece->GetPointAt(2), 1, 5, -4, piece, DartDrillCut, 1, 1,
-                               -1, "");
+    Cmatper* dart =
+        CreateDart(piece->GetPointAt(1), piece->GetPointAt(2), 1, 5, -4, piece, DartDrillCut, 1, 1, -1, "");
     GradingRecordingJob job;
     dart->ExportToBlock(job, 0, 0, "L", 0, *piece->GetPointAt(1), *piece);
     EXPECT_TRUE(job.calls.empty());

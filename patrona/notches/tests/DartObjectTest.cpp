@@ -47,9 +47,18 @@ TEST_F(DartObjectTest, EndPointWalkInBothDirections)
     struct Case {
         int offset;
         int end;  // -1: none
-    } cases[] = {{2, 3},  {-1, 0}, {-2, 5}, {0, -1}, {6, -1}, {-6, -1}, {7, 2},
+    } cases[] = {{2, 3},
+                 {-1, 0},
+                 {-2, 5},
+                 {0, -1},
+                 {6, -1},
+                 {-6, -1},
+                 {7, 2},
                  // Offsets of many rounds (a damaged file's) land where their remainder does.
-                 {INT_MAX, 2}, {INT_MIN, 5}, {6000000, -1}, {-6000001, 0}};
+                 {INT_MAX, 2},
+                 {INT_MIN, 5},
+                 {6000000, -1},
+                 {-6000001, 0}};
     for (const Case& c : cases) {
         auto d = MakeDart(c.offset, 3, -3);
         CContourPoint* end = d->FindEndPoint(contour, P(1));

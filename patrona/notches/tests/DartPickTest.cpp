@@ -40,7 +40,8 @@ protected:
                     .AsNewPiece()
                     .Current()
                     .Add();
-        dart = CreateDart(piece->GetPointAt(1), piece->GetPointAt(2), 1, 5, -4, piece, DartDrillNone, 0, 0, -1, "");
+        dart = CreateDart(piece->GetPointAt(1), piece->GetPointAt(2), 1, 5, -4, piece, DartDrillNone, 0, 0,
+                          -1, "");
         dart->SetSelected(piece->GetPointAt(1), piece, 0, 1);
     }
     void TearDown() override
@@ -63,7 +64,8 @@ TEST_F(DartPick, QueryReportsTheNearestDartsWorldDistance)
         double distance;
     };
     // Device (150, 140) is the tip; (150, 137) lies 0.3 above it on the centre line.
-    for (const Case& c : std::vector<Case>{{150, 140, true, 0.0}, {150, 137, true, 0.3}, {190, 140, false, 0}}) {
+    for (const Case& c :
+         std::vector<Case>{{150, 140, true, 0.0}, {150, 137, true, 0.3}, {190, 140, false, 0}}) {
         SCOPED_TRACE(c.x * 1000 + c.y);
         double distance = -1;
         int size = -1;

@@ -25,8 +25,8 @@ protected:
     {
         Celement* piece =
             PieceBuilder({{0, 0}, {4, 0}, {6, 0}, {10, 0}, {10, -10}, {0, -10}}).AsNewPiece().Current().Add();
-        source = CreateDart(piece->GetPointAt(1), piece->GetPointAt(2), 1, 5, -4, piece, DartDrillNone, 0, 0, -1,
-                            "D");
+        source = CreateDart(piece->GetPointAt(1), piece->GetPointAt(2), 1, 5, -4, piece, DartDrillNone, 0, 0,
+                            -1, "D");
         return piece;
     }
 
@@ -101,10 +101,12 @@ TEST_F(DartTransfer, ZeroShareToAnExistingDartClosesIt)
 {
     Celement* piece = Piece();
     CContourPoint* target = piece->GetPointAt(4);
-    Cmatper* first = TransferDart(piece, piece->GetPointAt(1), source, target, nullptr, 50, piece->GetPointAt(3));
+    Cmatper* first =
+        TransferDart(piece, piece->GetPointAt(1), source, target, nullptr, 50, piece->GetPointAt(3));
     ASSERT_NE(first, nullptr);
     const int before = piece->GetPointCount();
-    Cmatper* back = TransferDart(piece, StartOf(piece, source), source, target, first, 0, piece->GetPointAt(4));
+    Cmatper* back =
+        TransferDart(piece, StartOf(piece, source), source, target, first, 0, piece->GetPointAt(4));
     EXPECT_EQ(back, nullptr);
     EXPECT_EQ(StartOf(piece, first), nullptr);
     // The target lost its middle and its start point; the source lost its middle point.
@@ -117,7 +119,8 @@ TEST_F(DartTransfer, SidePointOnTheOtherSectionTurnsThatSection)
     Celement* piece = Piece();
     CContourPoint* target = piece->GetPointAt(4);
     const Cpoint_type far = PositionAt(*piece->GetPointAt(0), 0);
-    Cmatper* moved = TransferDart(piece, piece->GetPointAt(1), source, target, nullptr, 100, piece->GetPointAt(6));
+    Cmatper* moved =
+        TransferDart(piece, piece->GetPointAt(1), source, target, nullptr, 100, piece->GetPointAt(6));
     ASSERT_NE(moved, nullptr);
     EXPECT_EQ(StartOf(piece, source), nullptr);
     EXPECT_NEAR(Opening(piece, moved), kOpening, 1e-9);
@@ -143,12 +146,15 @@ TEST_F(DartTransfer, UnequalLegsGainAPointAtTheOldEnd)
     Celement* piece = Piece();
     piece->GetPointAt(3)->SetXYAtSize(0, 7, 0);  // end leg longer than the start leg
     const int before = piece->GetPointCount();
-    TransferDart(piece, piece->GetPointAt(1), source, piece->GetPointAt(4), nullptr, 50, piece->GetPointAt(3));
+    TransferDart(piece, piece->GetPointAt(1), source, piece->GetPointAt(4), nullptr, 50,
+                 piece->GetPointAt(3));
     // +1 old end, +1 target end, +1 target middle; the source keeps its (new) middle.
     ASSERT_EQ(piece->GetPointCount(), before + 3);
     // Start 1, middle 2, end 3 on the start leg's length, then the old end point, turned
     // with the section, at its old distance from the tip (5, -4).
-    auto fromTip = [&](int i) { return std::hypot(piece->GetPointAt(i)->GetX() - 5, piece->GetPointAt(i)->GetY() + 4); };
+    auto fromTip = [&](int i) {
+        return std::hypot(piece->GetPointAt(i)->GetX() - 5, piece->GetPointAt(i)->GetY() + 4);
+    };
     EXPECT_NEAR(fromTip(3), std::sqrt(17.0), 1e-9);
     EXPECT_NEAR(fromTip(4), std::sqrt(20.0), 1e-9);
 }

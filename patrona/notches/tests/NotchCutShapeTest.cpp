@@ -22,12 +22,18 @@ namespace {
 
 constexpr int CutWithOutline = 20000;  // operation cut, cut time together with the outline
 
-std::string Fmt(const Cpoint_type& p) { return FmtXY(std::fabs(p.x) < 1e-9 ? 0.0 : p.x, std::fabs(p.y) < 1e-9 ? 0.0 : p.y); }
+std::string Fmt(const Cpoint_type& p)
+{
+    return FmtXY(std::fabs(p.x) < 1e-9 ? 0.0 : p.x, std::fabs(p.y) < 1e-9 ? 0.0 : p.y);
+}
 
 class RecordingOutput : public CNotchCutOutput {
 public:
     void MoveTo(const Cpoint_type& p) override { calls.push_back("M" + Fmt(p)); }
-    void LineTo(const Cpoint_type& p, int overcut) override { calls.push_back((overcut ? "L!" : "L") + Fmt(p)); }
+    void LineTo(const Cpoint_type& p, int overcut) override
+    {
+        calls.push_back((overcut ? "L!" : "L") + Fmt(p));
+    }
     void Arc(const Cpoint_type& from, const Cpoint_type& to) override
     {
         calls.push_back("A" + Fmt(from) + ">" + Fmt(to));
@@ -118,7 +124,7 @@ TEST_F(NotchCutShapes, KindsGiveTheirShapes)
 TEST_F(NotchCutShapes, OnlyNotchesCutWithTheOutlineMakeShapes)
 {
     auto piece = MakePiece(kSquare);
-    Notch(*piece, 1, 2.0, NotchKindV, 0.6, 0.5, 10000);          // cut before the outline
+    Notch(*piece, 1, 2.0, NotchKindV, 0.6, 0.5, 10000);                // cut before the outline
     Notch(*piece, 1, 4.0, NotchKindV, 0.6, 0.5, CutWithOutline + 10);  // drawn
     Notch(*piece, 1, 6.0, NotchKindV, 0.6, 0.5);
     const std::vector<CNotchCutShape> shapes = BuildNotchCutShapes(*piece, 0, 0);

@@ -74,8 +74,8 @@ TEST_F(NotchPicking, PickSelectsOneAndCountsStopAboveOne)
     Cnotch* c = NotchAt(piece->GetPointAt(2), 18.0, 10.0);
     const CDeviceMapping& view = BoardMapping();
     int size = -1;
-    ASSERT_TRUE(PickNotch(nullptr, view.WorldToDeviceX(10.0), view.WorldToDeviceY(18.0), false, &size, false, nullptr,
-                          nullptr, nullptr));
+    ASSERT_TRUE(PickNotch(nullptr, view.WorldToDeviceX(10.0), view.WorldToDeviceY(18.0), false, &size, false,
+                          nullptr, nullptr, nullptr));
     EXPECT_TRUE(b->Selected);
     EXPECT_EQ(NotchPickState().selectedPoint, piece->GetPointAt(1));
     EXPECT_EQ(CountSelectedNotches(), 1);

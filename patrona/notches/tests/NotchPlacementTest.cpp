@@ -254,8 +254,11 @@ TEST_F(NotchPlacement, ProportionalNotchOnASpanWithoutLengthLandsOnItsGradePoint
 {
     // Points 0, 1 and 2 coincide at the base size; at size 1 they stand 4 apart upwards.
     std::unique_ptr<Celement> c(CreateNewPiece(0));
-    for (auto [x, y, y1, grade] : {std::tuple{0.0, 0.0, 0.0, 1}, {0.0, 0.0, 4.0, 0}, {0.0, 0.0, 8.0, 1},
-                                   {10.0, 10.0, 10.0, 1}, {10.0, 0.0, 0.0, 1}}) {
+    for (auto [x, y, y1, grade] : {std::tuple{0.0, 0.0, 0.0, 1},
+                                   {0.0, 0.0, 4.0, 0},
+                                   {0.0, 0.0, 8.0, 1},
+                                   {10.0, 10.0, 10.0, 1},
+                                   {10.0, 0.0, 0.0, 1}}) {
         CContourPoint* p = c->AppendNewPoint(x, y);
         p->SetYAtSize(1, y1);
         p->SetGradePoint(grade);

@@ -127,7 +127,8 @@ TEST_F(SeamBuilder, EveryGradedSizeGetsItsSeamLine)
         CContourPoint* p = piece->GetPointAt(i);
         for (int size : {0, 2}) {
             const double d = size == 0 ? -2.0 : 2.0;
-            p->SetXYAtSize(size, p->GetX() > 0 ? p->GetX() + d : p->GetX(), p->GetY() > 0 ? p->GetY() + d : p->GetY());
+            p->SetXYAtSize(size, p->GetX() > 0 ? p->GetX() + d : p->GetX(),
+                           p->GetY() > 0 ? p->GetY() + d : p->GetY());
         }
     }
     ReseamPiece(piece, 1, 1);
@@ -409,7 +410,8 @@ TEST_F(SeamBuilder, PointsWhereTheOutlineDoublesBackLeaveNoSpikeOnTheCutLine)
     };
     const Case cases[] = {
         // A spike of no width out of the top edge and back.
-        {{{0, 0}, {0, 10}, {5, 10}, {5, 14}, {5, 10}, {10, 10}, {10, 0}}, "(-1 -1)(-1 11)(5 11)(11 11)(11 -1)"},
+        {{{0, 0}, {0, 10}, {5, 10}, {5, 14}, {5, 10}, {10, 10}, {10, 0}},
+         "(-1 -1)(-1 11)(5 11)(11 11)(11 -1)"},
         // The left edge runs up to (0, 5), back to (0, 3) and on.
         {{{0, 0}, {0, 5}, {0, 3}, {0, 10}, {10, 10}, {10, 0}}, "(-1 -1)(-1 3)(-1 11)(11 11)(11 -1)"},
         // A point repeated.

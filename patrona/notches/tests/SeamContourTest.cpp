@@ -49,7 +49,8 @@ TEST_F(SeamContour, CurvesAreCutIntoChordsHoweverLongTheContour)
         SCOPED_TRACE(straight);
         auto piece = BulgePiece(1, straight);
         const int before = piece->GetPointCount();
-        const int inserted = SubdivideCurveSegments(*piece, 4.0 * Design().Tolerance, nullptr, nullptr, nullptr);
+        const int inserted =
+            SubdivideCurveSegments(*piece, 4.0 * Design().Tolerance, nullptr, nullptr, nullptr);
         EXPECT_GT(inserted, 0);
         ASSERT_EQ(piece->GetPointCount(), before + inserted);
         for (int i = 0; i < piece->GetPointCount(); ++i) {

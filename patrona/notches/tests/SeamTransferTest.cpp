@@ -28,7 +28,10 @@ protected:
             piece->AppendNewPoint(x, y)->SetSeamWidth(1.0);
         return piece;
     }
-    static std::unique_ptr<Celement> CutLine() { return Piece({{-1, -1}, {-1, 11}, {11, 11}, {11, -1}}, -1.0); }
+    static std::unique_ptr<Celement> CutLine()
+    {
+        return Piece({{-1, -1}, {-1, 11}, {11, 11}, {11, -1}}, -1.0);
+    }
     // A dart on point 4 to the next point, its own point at (5, 3).
     static void HangDart(Celement& piece)
     {

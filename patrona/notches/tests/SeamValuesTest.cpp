@@ -65,10 +65,20 @@ TEST_F(SeamValues, CornerCodesReadWithinTheirFamily)
         const char* label;
     };
     const Case cases[] = {
-        {100, true, "Common"}, {103, true, "PP"},        {104, true, "M1"},   {105, true, "M2"},
-        {106, true, "L1"},     {107, true, "L2"},        {108, true, "BS"},   {109, true, "LL"},
-        {101, true, "Common"}, {100, false, "Perpendicular"}, {101, false, "Along"}, {102, false, "Mirror"},
-        {105, false, "Perpendicular"}, {0, true, "Common"},
+        {100, true, "Common"},
+        {103, true, "PP"},
+        {104, true, "M1"},
+        {105, true, "M2"},
+        {106, true, "L1"},
+        {107, true, "L2"},
+        {108, true, "BS"},
+        {109, true, "LL"},
+        {101, true, "Common"},
+        {100, false, "Perpendicular"},
+        {101, false, "Along"},
+        {102, false, "Mirror"},
+        {105, false, "Perpendicular"},
+        {0, true, "Common"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(SeamCornerLabel(c.code, c.twoSided), c.label) << c.code << c.twoSided;

@@ -23,7 +23,9 @@ protected:
 // An internal element with one point position per entry.
 class PositionSpecial : public StubSpecial {
 public:
-    PositionSpecial(int kind, int count) : StubSpecial(nullptr, 0, kind), positions(static_cast<size_t>(count)) {}
+    PositionSpecial(int kind, int count)
+        : StubSpecial(nullptr, 0, kind), positions(static_cast<size_t>(count))
+    {}
     Cspecial_list* Clone(int) const override { return nullptr; }
     int CollectPositions(std::vector<CPointPosition*>& out, int flag) override
     {
@@ -192,7 +194,7 @@ TEST_F(ContourMaintenance, PositionsComeInAFixedOrder)
     std::vector<CPointPosition*> all;
     EXPECT_TRUE(piece->CollectPositions(all, 0, 0));
     const std::vector<CPointPosition*> expectAll = {
-        piece->GetPointAt(0), piece->GetPointAt(1), piece->GetPointAt(2), &dart->DartPoint(),
+        piece->GetPointAt(0), piece->GetPointAt(1), piece->GetPointAt(2),   &dart->DartPoint(),
         &base->positions[0],  &base->positions[1],  &contour->positions[0], &button->positions[0]};
     EXPECT_EQ(all, expectAll);
 

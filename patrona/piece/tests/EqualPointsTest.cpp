@@ -134,8 +134,8 @@ TEST_F(EqualPoints, TheBlockMatchesTheFixtureAndKeepsSuspendedSets)
 
 TEST_F(EqualPoints, ReadingAcceptsLowerCaseLettersAndDropsPieceIdZero)
 {
-    const DesignBytes upper = {'k', 0, 9, 0, 0, 0, 0xFF, 0xFF, 'l', 'E', 1, 0, 0, 0, 2, 0, 0, 0,
-                               'l', 'B', 0, 0, 0, 0, 3, 0, 0, 0, 0, 0};
+    const DesignBytes upper = {'k', 0, 9, 0,   0,   0, 0xFF, 0xFF, 'l', 'E', 1, 0, 0, 0, 2,
+                               0,   0, 0, 'l', 'B', 0, 0,    0,    0,   3,   0, 0, 0, 0, 0};
     DesignBytes lower = upper;
     lower[9] = 'e';
     lower[19] = 'b';
@@ -154,8 +154,8 @@ TEST_F(EqualPoints, ReadingAcceptsLowerCaseLettersAndDropsPieceIdZero)
 
     // Piece id 0 is dropped; another letter gives a member that never resolves; merging
     // appends after the sets there.
-    TempDesignFile more({'k', 0, 0, 0, 0, 0, 0xFF, 0xFF, 'l', 'E', 1, 0, 0, 0, 2, 0, 0, 0, 0,
-                         'k', 0, 8, 0, 0, 0, 0xFF, 0xFF, 'l', 'Q', 1, 0, 0, 0, 2, 0, 0, 0, 0, 0});
+    TempDesignFile more({'k', 0, 0, 0, 0, 0,    0xFF, 0xFF, 'l', 'E', 1, 0, 0, 0, 2, 0, 0, 0, 0, 'k',
+                         0,   8, 0, 0, 0, 0xFF, 0xFF, 'l',  'Q', 1,   0, 0, 0, 2, 0, 0, 0, 0, 0});
     ReadMoreEqualPoints(more.get());
     ASSERT_EQ(SetCount(), 2);
     EXPECT_EQ(EqualPointSets()->Next->PieceId, 8);
@@ -261,7 +261,9 @@ TEST_F(EqualPoints, ACutMakesTheSetsAgainOnThePartThatKeepsTheirPoints)
     auto line = CContourPath::FromWorld(xs, ys, 0);
     const DesignBytes before = Written();
     // The pieces are recorded as the program records them.
-    ModelHooks().SavePieceForUndo = [](int index, int kind, Celement* p) { GetUndoManager()->SavePiece(index, kind, p); };
+    ModelHooks().SavePieceForUndo = [](int index, int kind, Celement* p) {
+        GetUndoManager()->SavePiece(index, kind, p);
+    };
     GetUndoManager()->BeginStep("cut", 1);
     Celement* half = piece->CutAlongLine(piece->GetPointAt(2), piece->GetPointAt(5), 1, *line, nullptr);
     GetUndoManager()->EndStep();

@@ -54,13 +54,13 @@ TEST_F(EqualSegments, SetRecordMatchesTheFixture)
     m->Init(0x0102, 0, 5, 6, 2, 1, 0, 1, 0.5);
     set->AppendMember(m);
     const DesignBytes expected = {
-        57,  ':', 'S', 'A', 'B', 0,                  // block, set, kind, name
-        ';', 2,   1,   0,   0,                       // piece id
-        0,   0,   0,   0,                            // contour id
-        5,   0,   0,   0,   6, 0, 0, 0,              // point ids
-        2,   0,   1,   0,   0, 0,                    // count, mirrored, reversed
-        'C', 'U', 0,   0,   0, 0x3F,                 // anchor at the end, factor 0.5
-        0,   0,                                      // end of the set and of the block
+        57,  ':', 'S', 'A', 'B', 0,           // block, set, kind, name
+        ';', 2,   1,   0,   0,                // piece id
+        0,   0,   0,   0,                     // contour id
+        5,   0,   0,   0,   6,   0,    0, 0,  // point ids
+        2,   0,   1,   0,   0,   0,           // count, mirrored, reversed
+        'C', 'U', 0,   0,   0,   0x3F,        // anchor at the end, factor 0.5
+        0,   0,                               // end of the set and of the block
     };
     EXPECT_EQ(Written(), expected);
 
@@ -176,23 +176,24 @@ TEST_F(EqualSegments, MergedSetsTakeTheNextFreeName)
         const char* name;
         const char* next;
     };
-    for (const Case& c : {Case{"A", "A1"}, Case{"A9", "A10"}, Case{"B19", "B20"}, Case{"7", "8"}, Case{"", "1"}})
+    for (const Case& c :
+         {Case{"A", "A1"}, Case{"A9", "A10"}, Case{"B19", "B20"}, Case{"7", "8"}, Case{"", "1"}})
         EXPECT_EQ(MakeNextName(c.name), c.next) << c.name;
 }
 
 TEST_F(EqualSegments, SkippingAndBrokenRecordsLeaveTheListAlone)
 {
     new CEqualSegmentSet("Keep", EqualSegmentShape);
-    const DesignBytes block = {':', 'S', 'Z', 0, ';', 1, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0, 4, 0, 0, 0,
-                               2, 0, 0, 0, 0, 0, 'C', 'U', 0, 0, 0, 0x3F, 0, 0, 7};
+    const DesignBytes block = {':', 'S', 'Z', 0, ';', 1, 0, 0, 0, 2,   0,   0, 0, 3, 0,    0, 0, 4,
+                               0,   0,   0,   2, 0,   0, 0, 0, 0, 'C', 'U', 0, 0, 0, 0x3F, 0, 0, 7};
     TempDesignFile file(block);
     SkipEqualSegments(file.get());
     EXPECT_EQ(ReadDesignByte(file.get()), 7);  // the block was consumed exactly
     EXPECT_EQ(Names(), std::vector<std::string>{"Keep"});
 
     // A set with an empty name yields no set; a record cut short ends the block.
-    TempDesignFile broken({':', 'S', 0, ';', 1, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0, 4, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0,
-                           ':', 'S', 'Q', 0, ';', 1, 0});
+    TempDesignFile broken({':', 'S', 0, ';', 1, 0, 0, 0, 2, 0, 0,   0,   3,   0, 0,   0, 4,
+                           0,   0,   0, 2,   0, 0, 0, 0, 0, 0, ':', 'S', 'Q', 0, ';', 1, 0});
     MergeEqualSegments(broken.get());
     EXPECT_EQ(Names(), (std::vector<std::string>{"Keep", "Q"}));
     EXPECT_EQ(EqualSegmentSets()->Next->MemberCount(), 0);
@@ -339,7 +340,8 @@ TEST_F(EqualSegments, AddedMembersAreMadeEqualWhenTheyDiffer)
     EXPECT_EQ(set->AddMember(b, nullptr, 1, 0, 1), 1);
     EXPECT_EQ(corners(), before);  // already equal: left as it is
     // A stretch longer than the set's takes the set's shape.
-    b->GetPointAt(3)->SetY(b->GetPointAt(3)->GetY() + (b->GetPointAt(3)->GetY() > b->GetPointAt(2)->GetY() ? 2 : -2));
+    b->GetPointAt(3)->SetY(b->GetPointAt(3)->GetY() +
+                           (b->GetPointAt(3)->GetY() > b->GetPointAt(2)->GetY() ? 2 : -2));
     b->InvalidatePaths();
     ASSERT_NEAR(length(2, 3), 6.0, 1e-9);
     Select(*b, 2, 3);

@@ -46,7 +46,10 @@ public:
         tools.push_back(layer * 1000 + number);
         return 1;
     }
-    void Notch(double, double, double, double, double, int kind, int, int) override { notches.push_back(kind); }
+    void Notch(double, double, double, double, double, int kind, int, int) override
+    {
+        notches.push_back(kind);
+    }
     void SetSmooth(int state) override { smooth.push_back(state); }
     int FileFormat() const override { return format; }
     double SmoothNumerator() const override { return 0.2; }
@@ -133,9 +136,9 @@ TEST_F(PathPlotTest, NotchCutsAtTheirPlacesForwardAndBackward)
     // A cut on the top edge and one spanning the corner at (4, 4).
     const std::vector<CPlotNotchCut> cuts{{1, 1.0, 1, 1.5}, {1, 3.5, 2, 0.5}};
     square->PlotWithNotches(&cuts, 1, 0, 0, &target);
-    EXPECT_EQ(target.calls, (std::vector<std::string>{
-                                "M 0 0", "L 0 4", "L 1 4", "C10 1 4 1.5 4 m0", "L 3.5 4", "C11 3.5 4 4 3.5 m0",
-                                "C12 4 4 4 3.5 m0", "L 4 0", "L 0 0"}));
+    EXPECT_EQ(target.calls,
+              (std::vector<std::string>{"M 0 0", "L 0 4", "L 1 4", "C10 1 4 1.5 4 m0", "L 3.5 4",
+                                        "C11 3.5 4 4 3.5 m0", "C12 4 4 4 3.5 m0", "L 4 0", "L 0 0"}));
 
     // Backward: the same cuts at the same places, in the reversed order.
     target.calls.clear();
@@ -144,7 +147,8 @@ TEST_F(PathPlotTest, NotchCutsAtTheirPlacesForwardAndBackward)
     for (const std::string& c : target.calls)
         if (c[0] == 'C')
             cutsOnly.push_back(c);
-    EXPECT_EQ(cutsOnly, (std::vector<std::string>{"C01 4 3.5 3.5 4 m0", "C02 4 4 3.5 4 m0", "C00 1.5 4 1 4 m0"}));
+    EXPECT_EQ(cutsOnly,
+              (std::vector<std::string>{"C01 4 3.5 3.5 4 m0", "C02 4 4 3.5 4 m0", "C00 1.5 4 1 4 m0"}));
 
     // Without notches the span is drawn as on screen, in world coordinates.
     target.calls.clear();

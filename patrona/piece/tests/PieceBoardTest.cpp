@@ -105,7 +105,8 @@ TEST_F(PieceBoardTest, ASeparatedPartnersMirrorPairGetsASetOfItsOwn)
         set->AppendMember(member);
     }
     auto* own = new CEqualSegment;
-    own->Init(piece->GetId(), 0, piece->GetPointAt(0)->GetId(), piece->GetPointAt(1)->GetId(), 2, 0, 0, 0, -1.0);
+    own->Init(piece->GetId(), 0, piece->GetPointAt(0)->GetId(), piece->GetPointAt(1)->GetId(), 2, 0, 0, 0,
+              -1.0);
     own->PieceIndex = EqualMemberToResolve;
     set->AppendMember(own);
     ASSERT_EQ(TakePieceOffBoard(0, 4, 0, 0), 1);

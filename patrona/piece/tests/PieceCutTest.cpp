@@ -284,9 +284,10 @@ TEST_F(PieceCutTest, NeighbouringCurveEndsShareTheirLongSegment)
         const double t = Design().Tolerance;
         CContourPoint* afterFirst = curved->GetPointAt(first->GetIndex() + 1);
         CContourPoint* beforeSecond = curved->GetPointAt(second->GetIndex() - 1);
-        EXPECT_NEAR(std::hypot(afterFirst->GetX() - first->GetX(), afterFirst->GetY() - first->GetY()), 20 * t, 1e-9);
-        EXPECT_NEAR(std::hypot(beforeSecond->GetX() - second->GetX(), beforeSecond->GetY() - second->GetY()), 20 * t,
-                    1e-9);
+        EXPECT_NEAR(std::hypot(afterFirst->GetX() - first->GetX(), afterFirst->GetY() - first->GetY()),
+                    20 * t, 1e-9);
+        EXPECT_NEAR(std::hypot(beforeSecond->GetX() - second->GetX(), beforeSecond->GetY() - second->GetY()),
+                    20 * t, 1e-9);
         EXPECT_EQ(curved->GetPointAt(first->GetIndex() + 2)->IsCurve(), 1);
         // No two points at one place.
         for (int i = 0; i < curved->GetPointCount(); ++i) {
@@ -352,7 +353,8 @@ TEST_F(PieceCutTest, TheToolsNotchesGoToThePartTheyLieOn)
         SCOPED_TRACE(refused);
         MakeFront();
         for (int i : {1, 3, 4}) {
-            std::unique_ptr<Cnotch> notch(LooseNotch(piece->GetPointAt(i)->GetX(), piece->GetPointAt(i)->GetY()));
+            std::unique_ptr<Cnotch> notch(
+                LooseNotch(piece->GetPointAt(i)->GetX(), piece->GetPointAt(i)->GetY()));
             CopyNotchToPoint(piece->GetPointAt(i), notch.get(), false);
         }
         CNotchArray list;

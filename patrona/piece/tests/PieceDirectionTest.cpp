@@ -42,7 +42,10 @@ TEST_F(PieceDirectionTest, ClockwiseByTheShoelaceSum)
         Points points;
         int clockwise;
     } cases[] = {
-        {Clockwise, 1}, {CounterClockwise, 0}, {{{0, 0}, {5, 5}}, 1}, {{{0, 0}, {1, 0}, {2, 0}}, 1},
+        {Clockwise, 1},
+        {CounterClockwise, 0},
+        {{{0, 0}, {5, 5}}, 1},
+        {{{0, 0}, {1, 0}, {2, 0}}, 1},
     };
     for (const Case& c : cases) {
         auto piece = MakePiece(c.points);
@@ -103,7 +106,8 @@ TEST_F(PieceDirectionTest, ForcedReversalTwiceRestoresOrderSeamsCornersSpansAndN
     for (int i = 0; i < 5; ++i) {
         piece->GetPointAt(i)->SetSeamWidth(widths[i]);
         piece->GetPointAt(i)->SetCornerType(corners[i]);
-        piece->GetPointAt(i)->SetXYAtSize(2, piece->GetPointAt(i)->GetX() + 0.1 * i, piece->GetPointAt(i)->GetY());
+        piece->GetPointAt(i)->SetXYAtSize(2, piece->GetPointAt(i)->GetX() + 0.1 * i,
+                                          piece->GetPointAt(i)->GetY());
     }
     AddDart(*piece->GetPointAt(1), 2);
     Cnotch* notch = AddNotch(*piece->GetPointAt(3), {0.5, 0.5, 0.5});
@@ -111,7 +115,9 @@ TEST_F(PieceDirectionTest, ForcedReversalTwiceRestoresOrderSeamsCornersSpansAndN
 
     // The dart (a copy of it) moves to its other end and reaches back to where it began,
     // hanging on its start point with a positive offset.
-    const auto dartOn = [&](int index) { return dynamic_cast<Cmatper*>(piece->GetPointAt(index)->GetFirstAttached()); };
+    const auto dartOn = [&](int index) {
+        return dynamic_cast<Cmatper*>(piece->GetPointAt(index)->GetFirstAttached());
+    };
     piece->EnsureClockwise(1);
     CContourPoint* anchor = nullptr;
     for (int i = 0; i < 5; ++i)
@@ -264,7 +270,8 @@ TEST_F(PieceDirectionTest, MirrorAcrossALinePerSizeKeepsGradingAndNotchesOnTheir
         double ax, ay, bx, by;
         old[0]->GetXYAtSize(s, &ax, &ay);
         old[1]->GetXYAtSize(s, &bx, &by);
-        EXPECT_NEAR(notch->FirstSetShape.PointDistance.GetAt(s), std::hypot(bx - ax, by - ay) - 1.0, 1e-9) << s;
+        EXPECT_NEAR(notch->FirstSetShape.PointDistance.GetAt(s), std::hypot(bx - ax, by - ay) - 1.0, 1e-9)
+            << s;
     }
 }
 

@@ -76,7 +76,7 @@ TEST_F(PieceEditTest, RemovingAPointRenumbersReferencesAndKeepsTheContourClosed)
     piece->RemoveAllPoints();
     EXPECT_EQ(piece->GetPointCount(), 0);
     EXPECT_TRUE(ReferencedPoints(*piece).empty());  // a dimension whose points went goes too
-    EXPECT_FALSE(rebuilt());  // a piece that is going is not re-seamed
+    EXPECT_FALSE(rebuilt());                        // a piece that is going is not re-seamed
 }
 
 TEST_F(PieceEditTest, MovingAStretchAtOneSizeLeavesTheOtherSizes)
@@ -134,7 +134,8 @@ TEST_F(PieceEditTest, AnchoredMappingCases)
     };
     for (const Case& c : cases) {
         double x = 0, y = 0;
-        MapPointBetweenAnchors(c.n[0], c.n[1], c.m[0], c.m[1], c.m2[0], c.m2[1], c.p[0], c.p[1], x, y, c.f[0], c.f[1]);
+        MapPointBetweenAnchors(c.n[0], c.n[1], c.m[0], c.m[1], c.m2[0], c.m2[1], c.p[0], c.p[1], x, y, c.f[0],
+                               c.f[1]);
         EXPECT_NEAR(x, c.out[0], 1e-12) << c.what;
         EXPECT_NEAR(y, c.out[1], 1e-12) << c.what;
     }

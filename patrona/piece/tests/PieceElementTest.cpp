@@ -53,7 +53,8 @@ TEST_F(PieceElementTest, ShapesGetTheirCentreMarkAndButtonsLoseTheirSlotDigit)
         Celement* piece;
         double x, y;
     };
-    for (const Case& c : {Case{CreateRectanglePiece(4, 2, 1), 2, 1}, Case{CreateRegularPolygonPiece(5, 3, 0, 0, 1), 0, 0}}) {
+    for (const Case& c :
+         {Case{CreateRectanglePiece(4, 2, 1), 2, 1}, Case{CreateRegularPolygonPiece(5, 3, 0, 0, 1), 0, 0}}) {
         std::vector<CspButton*> buttons;
         for (Cspecial_list* s = c.piece->GetFirstSpecial(); s; s = s->GetNextSpecial())
             if (auto* b = dynamic_cast<CspButton*>(s))

@@ -102,7 +102,8 @@ TEST_F(PieceInternals, EqualPointsTakeRealButtonsWithinTheirRadiusAndInternalCon
 
     // Beyond the radius the button stays out.
     button->SetSize(0.2, false);
-    CEqualPointSet* narrow = CreateEqualPointSet(Design().PieceArray->IndexOf(piece), piece, 4, 4, nullptr, 1, nullptr);
+    CEqualPointSet* narrow =
+        CreateEqualPointSet(Design().PieceArray->IndexOf(piece), piece, 4, 4, nullptr, 1, nullptr);
     ASSERT_NE(narrow, nullptr);
     EXPECT_EQ(narrow->MemberCount(), 2);
 }
@@ -162,7 +163,12 @@ TEST_F(PieceInternals, ElementsAnchorTheWorkingOrderWhereItReachesAndLeavesThem)
         {"text", [&] { return new CspText(data(7, 8, 0, 0, 0)); }, {7, 8}, {7, 8}},
         {"circle: leftmost point", [&] { return new CspCircle(data(5, 5, 0, 0, 2)); }, {3, 5}, {3, 5}},
         {"base line", [&] { return new CspBaseLine(data(1, 2, 6, 2, 0)); }, {1, 2}, {6, 2}},
-        {"open contour", [] { return Inner({{1, 1}, {4, 4}, {4, 9}}); }, {1, 1}, {4, 9}},
+        {"open contour",
+         [] {
+             return Inner({{1, 1}, {4, 4}, {4, 9}});
+         },
+         {1, 1},
+         {4, 9}},
         {"closed contour",
          [] {
              CspContour* c = Inner({{1, 1}, {4, 4}, {4, 9}});
@@ -204,9 +210,9 @@ TEST_F(PieceInternals, ButtonsAreWorkedNearestFirstFromThePiecesFirstPoint)
 TEST_F(PieceInternals, TurningAPieceRoundLeavesEveryDartOnItsStartPoint)
 {
     struct Case {
-        int offset;    // of the dart hung on point 1 of the square
-        int hungOn;    // old index of the point it hangs on after the turn, -1: gone
-        int reaches;   // old index of its end point
+        int offset;   // of the dart hung on point 1 of the square
+        int hungOn;   // old index of the point it hangs on after the turn, -1: gone
+        int reaches;  // old index of its end point
     };
     const Case cases[] = {{1, 2, 1}, {2, 3, 1}, {-1, 1, 0}};
     for (const Case& c : cases) {
@@ -224,13 +230,15 @@ TEST_F(PieceInternals, TurningAPieceRoundLeavesEveryDartOnItsStartPoint)
         piece->EnsureClockwise(1);  // forced: the order is reversed
         int darts = 0;
         for (int i = 0; i < 4; ++i)
-            for (CAttachedObject* o = old[static_cast<size_t>(i)]->GetFirstAttached(); o; o = o->GetNextAttached()) {
+            for (CAttachedObject* o = old[static_cast<size_t>(i)]->GetFirstAttached(); o;
+                 o = o->GetNextAttached()) {
                 auto* dart = dynamic_cast<Cmatper*>(o);
                 ASSERT_NE(dart, nullptr);
                 ++darts;
                 EXPECT_EQ(i, c.hungOn);
                 EXPECT_GT(dart->GetPointOffset(), 0);
-                EXPECT_EQ(dart->FindEndPoint(*piece, *old[static_cast<size_t>(i)]), old[static_cast<size_t>(c.reaches)]);
+                EXPECT_EQ(dart->FindEndPoint(*piece, *old[static_cast<size_t>(i)]),
+                          old[static_cast<size_t>(c.reaches)]);
             }
         EXPECT_EQ(darts, 1);
     }

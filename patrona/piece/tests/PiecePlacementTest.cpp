@@ -79,7 +79,8 @@ TEST_F(PiecePlacementTest, AMirrorTransformNegatesEveryXOfEverySize)
     Sizes(3, 1);
     Celement* piece = AddPiece(1, 1);
     for (int i = 0; i < piece->GetPointCount(); ++i)
-        piece->GetPointAt(i)->SetXYAtSize(2, piece->GetPointAt(i)->GetX() + 1, piece->GetPointAt(i)->GetY() + 2);
+        piece->GetPointAt(i)->SetXYAtSize(2, piece->GetPointAt(i)->GetX() + 1,
+                                          piece->GetPointAt(i)->GetY() + 2);
     Cnotch* notch = AddNotch(*piece->GetPointAt(1), {0.5, 0.5, 0.5});
     for (int s = 0; s < 3; ++s) {
         notch->FirstSetShape.BaseX[s] = 1 + s;

@@ -35,7 +35,8 @@ protected:
                 const Cpoint_type q = At(*p, s);
                 out.insert(out.end(), {q.x, q.y});
             }
-            out.insert(out.end(), {double(p->IsCurve()), double(p->IsGradePoint()), double(p->GetNotches().GetSize())});
+            out.insert(out.end(),
+                       {double(p->IsCurve()), double(p->IsGradePoint()), double(p->GetNotches().GetSize())});
             for (const Cnotch* n : p->GetNotches())
                 for (int s = 0; s < 3; ++s)
                     out.push_back(n->FirstSetShape.PointDistance.GetAt(s));
@@ -69,8 +70,8 @@ TEST_F(PiecePleatTest, EqualDepthsSpreadTheHalfInEverySizeWithAZFoldedUnderlay)
             int index;
             double x, y;
         } expected[] = {
-            {3, 5 + d, 20}, {4, 5 + 2 * d, 20}, {5, 10 + grow + 2 * d, 20},
-            {6, 10 + grow + 2 * d, 0}, {7, 5 + 2 * d, 0}, {8, 5 + d, 0},
+            {3, 5 + d, 20},    {4, 5 + 2 * d, 20}, {5, 10 + grow + 2 * d, 20}, {6, 10 + grow + 2 * d, 0},
+            {7, 5 + 2 * d, 0}, {8, 5 + d, 0},
         };
         for (const auto& e : expected) {
             const Cpoint_type q = At(*piece->GetPointAt(e.index), s);
@@ -137,7 +138,6 @@ TEST_F(PiecePleatTest, APairMarksFiveFoldLinesWithAxes)
             x1 = std::max(x1, At(*piece->GetPointAt(i), s).x);
         }
         EXPECT_NEAR(x1 - x0, 14 + (s - 1), 1e-9) << s;
-
     }
     EXPECT_EQ(InsertPleatOneSide(p1, p2, *piece, 0.0005, 0.0005, 1), 0);
 }

@@ -42,7 +42,7 @@ TEST_F(PieceQueryTest, PointSearchRadiusSizesAndModes)
     Sizes(3, 1);
     auto piece = Rectangle();
     CContourPoint* corner = piece->GetPointAt(2);  // (4, 2)
-    corner->SetXYAtSize(0, 4, 2);                   // size 0 where the base is
+    corner->SetXYAtSize(0, 4, 2);                  // size 0 where the base is
     corner->SetXYAtSize(2, 5, 3);
     struct Case {
         const char* what;
@@ -52,17 +52,16 @@ TEST_F(PieceQueryTest, PointSearchRadiusSizesAndModes)
         bool found;
         int size;
     } cases[] = {
-        {"exactly at the radius", 4.5, 2, 1, 0.5, false, 0},
-        {"inside the radius", 4.4, 2, 1, 0.5, true, 1},
-        {"tie with the base size", 4, 2, 1, 0.5, true, 1},
-        {"only size 2", 5, 3, 1, 0.5, true, 2},
+        {"exactly at the radius", 4.5, 2, 1, 0.5, false, 0}, {"inside the radius", 4.4, 2, 1, 0.5, true, 1},
+        {"tie with the base size", 4, 2, 1, 0.5, true, 1},   {"only size 2", 5, 3, 1, 0.5, true, 2},
         {"base size only", 5, 3, 2, 0.5, false, 0},
     };
     for (const Case& c : cases) {
         int size = -7;
         double distance = 0;
         Cpoint_type at;
-        CContourPoint* p = piece->FindPointNear(c.x, c.y, size, &at, distance, c.mode, c.radius, 1, 0, nullptr, 0);
+        CContourPoint* p =
+            piece->FindPointNear(c.x, c.y, size, &at, distance, c.mode, c.radius, 1, 0, nullptr, 0);
         EXPECT_EQ(p != nullptr, c.found) << c.what;
         if (!c.found) {
             EXPECT_EQ(distance, 1e10) << c.what;
@@ -92,17 +91,18 @@ TEST_F(PieceQueryTest, WalkingADistanceAlongTheContour)
         int point;
         double remainder, x, y;
     } cases[] = {
-        {0, 0, 0, 0, 0, 0},    // no distance: the start
-        {0, 2, 1, 0, 0, 2},    // exactly the next segment: its end, nothing left
-        {0, 3, 1, 1, 1, 2},    // one into the second segment
-        {0, 11, 3, 3, 1, 0},   // round the corner onto the closing segment
-        {0, -1, 3, 3, 1, 0},   // backward: the start of the segment holding it
+        {0, 0, 0, 0, 0, 0},   // no distance: the start
+        {0, 2, 1, 0, 0, 2},   // exactly the next segment: its end, nothing left
+        {0, 3, 1, 1, 1, 2},   // one into the second segment
+        {0, 11, 3, 3, 1, 0},  // round the corner onto the closing segment
+        {0, -1, 3, 3, 1, 0},  // backward: the start of the segment holding it
         {2, -5, 0, 1, 0, 1},
     };
     for (const Case& c : cases) {
         double remainder = -1;
         Cpoint_type at;
-        CContourPoint* p = piece->PointAtDistanceFrom(piece->GetPointAt(c.start), 0, c.distance, remainder, at);
+        CContourPoint* p =
+            piece->PointAtDistanceFrom(piece->GetPointAt(c.start), 0, c.distance, remainder, at);
         ASSERT_NE(p, nullptr);
         EXPECT_EQ(p->GetIndex(), c.point) << c.start << " " << c.distance;
         EXPECT_NEAR(remainder, c.remainder, 1e-9) << c.start << " " << c.distance;
@@ -125,7 +125,8 @@ TEST_F(PieceQueryTest, LineIntersectionsOnTheContour)
     auto piece = Rectangle();
     double x = 0, y = 0;
     // A vertical line through x = 1 meets segment 1 (the top) and segment 3 (the bottom).
-    CContourPoint* hit = piece->FindLineIntersection(1, -5, 1, 5, x, y, 0, nullptr, nullptr, 0, 0, nullptr, nullptr, 0);
+    CContourPoint* hit =
+        piece->FindLineIntersection(1, -5, 1, 5, x, y, 0, nullptr, nullptr, 0, 0, nullptr, nullptr, 0);
     ASSERT_NE(hit, nullptr);
     EXPECT_EQ(hit->GetIndex(), 1);
     EXPECT_NEAR(y, 2, 1e-9);
@@ -147,8 +148,8 @@ TEST_F(PieceQueryTest, LineIntersectionsOnTheContour)
     hit = piece->FindLineIntersection(1, -5, 1, 5, x, y, 0, nullptr, nullptr, 0, 0, &rx, &ry, -1);
     EXPECT_EQ(hit->GetIndex(), 3);
     // On a stretch: from point 2 to point 0 only the bottom edge (segment 3) is there.
-    hit = piece->FindLineIntersection(1, -5, 1, 5, x, y, 0, piece->GetPointAt(2), piece->GetPointAt(0), 0, 0, nullptr,
-                                      nullptr, 0);
+    hit = piece->FindLineIntersection(1, -5, 1, 5, x, y, 0, piece->GetPointAt(2), piece->GetPointAt(0), 0, 0,
+                                      nullptr, nullptr, 0);
     ASSERT_NE(hit, nullptr);
     EXPECT_EQ(hit->GetIndex(), 3);
 }
@@ -161,7 +162,8 @@ TEST_F(PieceQueryTest, CountsLengthsAndArea)
         int from, to, gradeOnly, count;
     } cases[] = {{0, 2, 0, 3}, {2, 0, 0, 3}, {0, 0, 0, 1}, {0, 2, 1, 2}, {3, 1, 1, 2}};
     for (const Case& c : cases)
-        EXPECT_EQ(piece->CountPointsBetween(piece->GetPointAt(c.from), piece->GetPointAt(c.to), c.gradeOnly), c.count)
+        EXPECT_EQ(piece->CountPointsBetween(piece->GetPointAt(c.from), piece->GetPointAt(c.to), c.gradeOnly),
+                  c.count)
             << c.from << " " << c.to << " " << c.gradeOnly;
     EXPECT_NEAR(piece->LengthBetweenPoints(0, piece->GetPointAt(0), piece->GetPointAt(2), 0), 6, 1e-9);
     EXPECT_NEAR(piece->LengthBetweenPoints(0, piece->GetPointAt(1), piece->GetPointAt(1), 0), 12, 1e-9);
@@ -311,11 +313,13 @@ TEST_F(PieceQueryTest, TheDartEndingAtAPoint)
     const CDeviceMapping& view = BoardMapping();
     int size = -1;
     Celement* found = nullptr;
-    EXPECT_EQ(FindPointNearAnyPieceDevice(view.WorldToDeviceX(3), view.WorldToDeviceY(0), size, &found, 0, 0, nullptr, 0),
+    EXPECT_EQ(FindPointNearAnyPieceDevice(view.WorldToDeviceX(3), view.WorldToDeviceY(0), size, &found, 0, 0,
+                                          nullptr, 0),
               piece->GetPointAt(5));
     EXPECT_EQ(found, piece.get());
     found = nullptr;
-    EXPECT_NE(NearestContourPointAnyPieceDevice(view.WorldToDeviceX(1), view.WorldToDeviceY(1), &found, 0, 0, nullptr, 0),
+    EXPECT_NE(NearestContourPointAnyPieceDevice(view.WorldToDeviceX(1), view.WorldToDeviceY(1), &found, 0, 0,
+                                                nullptr, 0),
               nullptr);
     EXPECT_EQ(found, piece.get());
     Design().PieceArray->RemoveAt(0);
@@ -340,8 +344,8 @@ TEST_F(PieceQueryTest, InternalContourPointsFollowTheContoursOwnSelection)
     EXPECT_EQ(find(5.1, 0), 2);
     EXPECT_EQ(find(5.1, 4), 2);
     struct Case {
-        int first, last;      // the selection: a point, a range (last > 0) or the whole (-2)
-        int found[3];         // what mode 4 finds near points 1, 2 and 3
+        int first, last;  // the selection: a point, a range (last > 0) or the whole (-2)
+        int found[3];     // what mode 4 finds near points 1, 2 and 3
     } cases[] = {{2, 0, {1, 0, 3}}, {1, 2, {0, 0, 3}}, {-2, 0, {0, 0, 0}}};
     for (const Case& c : cases) {
         inner->SetSelection(c.first, false);

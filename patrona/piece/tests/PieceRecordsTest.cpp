@@ -63,8 +63,8 @@ protected:
     }
 
     // Reads one record of the bytes (which start with tag 4).
-    static std::unique_ptr<Celement> Read(const DesignBytes& bytes, int* index = nullptr, int* sizeIndex = nullptr,
-                                          int secondSection = 1)
+    static std::unique_ptr<Celement> Read(const DesignBytes& bytes, int* index = nullptr,
+                                          int* sizeIndex = nullptr, int secondSection = 1)
     {
         TempDesignFile in(bytes);
         if (ReadDesignByte(in.get()) != 4)
@@ -84,8 +84,25 @@ protected:
 
 DesignBytes PlainPoint(double x, double y, int id)
 {
-    return Cat({{10, 1}, F32(x), F32(y), {39, 0}, {56}, I32(id), {17}, F32(0.0), {120}, I16(0), {87}, F32(0.0),
-                {88}, I16(0), {15}, I16(0), {16}, I16(0), {0}});
+    return Cat({{10, 1},
+                F32(x),
+                F32(y),
+                {39, 0},
+                {56},
+                I32(id),
+                {17},
+                F32(0.0),
+                {120},
+                I16(0),
+                {87},
+                F32(0.0),
+                {88},
+                I16(0),
+                {15},
+                I16(0),
+                {16},
+                I16(0),
+                {0}});
 }
 
 DesignBytes PlainGrades(int id)
@@ -95,11 +112,53 @@ DesignBytes PlainGrades(int id)
 
 DesignBytes TriangleSecondForm()
 {
-    return Cat({{4, 111}, F32(8.4), {1}, I16(0), {8}, I16(3), {84}, I32(5), {3}, I16(0), {4}, I16(2), {2},
-                Text("Back"), {0, 26}, Text("B1"), {0, 25, 0, 66}, Text("Wool"), {0, 5}, I16(1), {62}, I16(0),
-                {30}, I16(100), {15}, F32(0.0), {51}, F32(0.0), {81}, I16(0), {33}, I16(0), {20}, F32(0.0),
-                F32(0.0), F32(10.0), F32(0.0), PlainPoint(0, 0, 11), PlainPoint(0, 10, 12), PlainPoint(10, 0, 13),
-                {18, 85}, I16(1), PlainGrades(11), PlainGrades(12), PlainGrades(13), {0}, {0}});
+    return Cat({{4, 111},
+                F32(8.4),
+                {1},
+                I16(0),
+                {8},
+                I16(3),
+                {84},
+                I32(5),
+                {3},
+                I16(0),
+                {4},
+                I16(2),
+                {2},
+                Text("Back"),
+                {0, 26},
+                Text("B1"),
+                {0, 25, 0, 66},
+                Text("Wool"),
+                {0, 5},
+                I16(1),
+                {62},
+                I16(0),
+                {30},
+                I16(100),
+                {15},
+                F32(0.0),
+                {51},
+                F32(0.0),
+                {81},
+                I16(0),
+                {33},
+                I16(0),
+                {20},
+                F32(0.0),
+                F32(0.0),
+                F32(10.0),
+                F32(0.0),
+                PlainPoint(0, 0, 11),
+                PlainPoint(0, 10, 12),
+                PlainPoint(10, 0, 13),
+                {18, 85},
+                I16(1),
+                PlainGrades(11),
+                PlainGrades(12),
+                PlainGrades(13),
+                {0},
+                {0}});
 }
 
 TEST_F(PieceRecords, SecondFormRecordByteForByte)
@@ -269,7 +328,8 @@ TEST_F(PieceRecords, LayerAndLayerSectionsAfterThePointCount)
     const DesignBytes count = Cat({{8}, I16(3)});
     auto at = std::search(expected.begin(), expected.end(), count.begin(), count.end());
     ASSERT_NE(at, expected.end());
-    const DesignBytes records = Cat({{99}, I16(1), I16(2), I16(9), {99}, I16(0), I16(1), I16(8), {82}, I16(4)});
+    const DesignBytes records =
+        Cat({{99}, I16(1), I16(2), I16(9), {99}, I16(0), I16(1), I16(8), {82}, I16(4)});
     expected.insert(at + static_cast<long>(count.size()), records.begin(), records.end());
     EXPECT_EQ(Written(*piece, 1), expected);
     auto back = Read(expected);
@@ -359,17 +419,20 @@ TEST_F(PieceRecords, ReaderRulesForOddValues)
     const Case cases[] = {
         {"buffer mode 150 reads as 200", Cat({F32(8.4), {30}, I16(150), points, {0}}), 1, true, 1, 200},
         {"quantity 0 in a second section stays", Cat({F32(8.4), {4}, I16(0), points, {0}}), 1, true, 0, 100},
-        {"quantity 0 in a first section is none", Cat({F32(8.4), {4}, I16(0), points, {0}}), 0, true, -1, 100},
+        {"quantity 0 in a first section is none", Cat({F32(8.4), {4}, I16(0), points, {0}}), 0, true, -1,
+         100},
         {"quantity 0 of an old record is none", Cat({F32(7.99), {4}, I16(0), points, {0}}), 1, true, -1, 100},
-        {"two points are no piece", Cat({F32(8.4), PlainPoint(0, 0, 1), PlainPoint(0, 5, 2), {0}}), 1, false, 0, 0},
-        {"a notch on a point the piece lacks", Cat({F32(8.4), points, {13, 1}, I16(10), {11}, I16(5), {0}, {0}}),
-         1, false, 0, 0},
+        {"two points are no piece", Cat({F32(8.4), PlainPoint(0, 0, 1), PlainPoint(0, 5, 2), {0}}), 1, false,
+         0, 0},
+        {"a notch on a point the piece lacks",
+         Cat({F32(8.4), points, {13, 1}, I16(10), {11}, I16(5), {0}, {0}}), 1, false, 0, 0},
         {"payloads of records not kept are passed over",
-         Cat({F32(8.4), {90}, I16(100), F32(1.0), F32(2.0), F32(3.0), {128}, I16(101), F32(1.0), F32(2.0), {94},
-              I16(1), {95}, I16(2), {93}, I16(3), {92}, F32(4.0), {96, 105, 54}, I32(3), {1, 2, 3}, {127}, I32(0),
-              points, {0}}),
+         Cat({F32(8.4),      {90},   I16(100),  F32(1.0), F32(2.0), F32(3.0), {128},  I16(101), F32(1.0),
+              F32(2.0),      {94},   I16(1),    {95},     I16(2),   {93},     I16(3), {92},     F32(4.0),
+              {96, 105, 54}, I32(3), {1, 2, 3}, {127},    I32(0),   points,   {0}}),
          1, true, 1, 100},
-        {"a block longer than the data fails", Cat({F32(8.4), points, {118}, I32(1000), {1, 2}}), 1, false, 0, 0},
+        {"a block longer than the data fails", Cat({F32(8.4), points, {118}, I32(1000), {1, 2}}), 1, false, 0,
+         0},
         {"unknown tags are skipped", Cat({F32(8.4), {200}, points, {0}}), 1, true, 1, 100},
     };
     for (const Case& c : cases) {
@@ -413,7 +476,8 @@ TEST_F(PieceRecords, ALinkedRecordsPositionsMayGradeItsOwnersInternalElements)
     DesignBytes record = Written(*linked, 0);
     ASSERT_EQ(record.back(), 0);
     record.pop_back();
-    const DesignBytes bytes = Cat({record, {18, 85}, I16(static_cast<int16_t>(Design().SizeCount)), saved.Bytes(), {0, 0}});
+    const DesignBytes bytes =
+        Cat({record, {18, 85}, I16(static_cast<int16_t>(Design().SizeCount)), saved.Bytes(), {0, 0}});
     auto read = [&](Celement* companion) {
         TempDesignFile in(bytes);
         ReadDesignByte(in.get());

@@ -41,7 +41,9 @@ TEST_F(PieceSmoothTest, CleanUpRemovesOnlyPointsWhereTheContourDoublesBack)
         Points in;
         Points out;
     } cases[] = {
-        {"straight run kept", {{0, 0}, {2, 0}, {4, 0}, {4, -3}, {0, -3}}, {{0, 0}, {2, 0}, {4, 0}, {4, -3}, {0, -3}}},
+        {"straight run kept",
+         {{0, 0}, {2, 0}, {4, 0}, {4, -3}, {0, -3}},
+         {{0, 0}, {2, 0}, {4, 0}, {4, -3}, {0, -3}}},
         {"doubling back", {{0, 0}, {4, 0}, {2, 0}, {2, -3}, {0, -3}}, {{0, 0}, {2, 0}, {2, -3}, {0, -3}}},
     };
     for (const Case& c : cases) {
@@ -85,8 +87,8 @@ TEST_F(PieceSmoothTest, CleanUpOverSeveralSizesRemovesEachPointOnceAndKeepsTheRi
         for (int size = 1; size < 3; ++size)
             p->SetXAtSize(size, p->GetX() + size);
     }
-    const std::vector<CContourPoint*> kept = {piece->GetPointAt(0), piece->GetPointAt(2), piece->GetPointAt(4),
-                                              piece->GetPointAt(5)};
+    const std::vector<CContourPoint*> kept = {piece->GetPointAt(0), piece->GetPointAt(2),
+                                              piece->GetPointAt(4), piece->GetPointAt(5)};
     piece->RemoveCollinearPoints(0, 1, 0, 0);
 
     ASSERT_EQ(piece->GetPointCount(), 4);

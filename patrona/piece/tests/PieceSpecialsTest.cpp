@@ -14,7 +14,8 @@ namespace {
 // be made to fail.
 class ChainSpecial : public StubSpecial {
 public:
-    ChainSpecial(int kind, int code, std::string tag) : StubSpecial(nullptr, code, kind), tag(std::move(tag)) {}
+    ChainSpecial(int kind, int code, std::string tag) : StubSpecial(nullptr, code, kind), tag(std::move(tag))
+    {}
     ChainSpecial(const ChainSpecial&) = default;
 
     Cspecial_list* Clone(int) const override { return failClone ? nullptr : new ChainSpecial(*this); }
@@ -43,10 +44,7 @@ public:
         scaledY = fy;
     }
 
-    ChainSpecial* At(double x, double y)
-    {
-        return From(x, y).To(x, y);
-    }
+    ChainSpecial* At(double x, double y) { return From(x, y).To(x, y); }
     ChainSpecial* FromTo(double x0, double y0, double x1, double y1) { return From(x0, y0).To(x1, y1); }
     ChainSpecial& From(double x, double y)
     {
@@ -72,7 +70,10 @@ public:
     double scaledX = 0.0, scaledY = 0.0;
 };
 
-ChainSpecial* Make(int kind, const std::string& tag, int code = 0) { return new ChainSpecial(kind, code, tag); }
+ChainSpecial* Make(int kind, const std::string& tag, int code = 0)
+{
+    return new ChainSpecial(kind, code, tag);
+}
 
 // Links the elements into one chain, in order; returns the head.
 Cspecial_list* Chain(std::initializer_list<Cspecial_list*> elements)
@@ -221,7 +222,8 @@ TEST_F(PieceSpecials, MergingDropsBaseLinesAndJoinsTouchingContours)
     piece->SetFirstSpecial(existing);
     auto* apart = OpenContour({{10, 10}, {12, 10}});
     auto* touching = OpenContour({{2, 0}, {4, 0}});
-    Cspecial_list* list = Chain({Make(SpecialKindBaseLine, "base"), touching, apart, Make(SpecialKindFixedDim, "dim")});
+    Cspecial_list* list =
+        Chain({Make(SpecialKindBaseLine, "base"), touching, apart, Make(SpecialKindFixedDim, "dim")});
     Cspecial_list* first = piece->AddSpecial(list, 0, 0, 1, 0);
     ASSERT_NE(first, nullptr);
     std::vector<int> kinds;
@@ -229,7 +231,7 @@ TEST_F(PieceSpecials, MergingDropsBaseLinesAndJoinsTouchingContours)
         kinds.push_back(s->GetSpecialKind());
     EXPECT_EQ(kinds, (std::vector<int>{SpecialKindContour, SpecialKindContour, SpecialKindFixedDim}));
     EXPECT_EQ(piece->GetFirstSpecial(), existing);
-    EXPECT_EQ(existing->GetPointCount(), 3);  // the touching contour went into it
+    EXPECT_EQ(existing->GetPointCount(), 3);    // the touching contour went into it
     EXPECT_EQ(first->GetId(), apart->GetId());  // merged contours keep their ids
     DeleteChain(list);
     Clear(*piece);
@@ -272,8 +274,8 @@ TEST_F(PieceSpecials, MovingTheChainRepairsBothHeads)
         SCOPED_TRACE(c.name);
         auto source = Piece();
         auto target = Piece();
-        source->SetFirstSpecial(
-            Chain({Make(SpecialKindBaseLine, "base"), Make(SpecialKindText, "text"), Make(SpecialKindLine, "line")}));
+        source->SetFirstSpecial(Chain({Make(SpecialKindBaseLine, "base"), Make(SpecialKindText, "text"),
+                                       Make(SpecialKindLine, "line")}));
         target->SetFirstSpecial(Make(SpecialKindText, "own"));
         EXPECT_EQ(target->MoveSpecialsFrom(source.get(), c.skipBaseLines, 0), target->GetFirstSpecial());
         EXPECT_EQ(Tags(source->GetFirstSpecial()), c.sourceAfter);
@@ -303,18 +305,18 @@ TEST_F(PieceSpecials, SortKeysFollowKindTypeDigitAndClass)
         int key;
     };
     const Case cases[] = {
-        {SpecialKindBaseLine, 9, 0},          // a base line before any type digit
-        {SpecialKindText, 0, 20},             // kind 1
-        {SpecialKindLine, 9, 40},             // type 9
-        {SpecialKindLine, 8, 60},             // type 8
-        {SpecialKindLine, 6, 80},             // type 6
-        {SpecialKindLine, 1, 100},            // type 1
-        {SpecialKindCircle, 2, 122},          // type 2, circle
-        {SpecialKindContour, 3, 143},         // type 3, internal contour
-        {SpecialKindLine, 0, 180},            // type 0
-        {SpecialKindLine, 5, 200},            // another digit
-        {SpecialKindContour, 20003, 943},     // second class
-        {SpecialKindButton, 1, 101},          // type 1, button
+        {SpecialKindBaseLine, 9, 0},       // a base line before any type digit
+        {SpecialKindText, 0, 20},          // kind 1
+        {SpecialKindLine, 9, 40},          // type 9
+        {SpecialKindLine, 8, 60},          // type 8
+        {SpecialKindLine, 6, 80},          // type 6
+        {SpecialKindLine, 1, 100},         // type 1
+        {SpecialKindCircle, 2, 122},       // type 2, circle
+        {SpecialKindContour, 3, 143},      // type 3, internal contour
+        {SpecialKindLine, 0, 180},         // type 0
+        {SpecialKindLine, 5, 200},         // another digit
+        {SpecialKindContour, 20003, 943},  // second class
+        {SpecialKindButton, 1, 101},       // type 1, button
     };
     for (const Case& c : cases) {
         ChainSpecial s(c.kind, c.code, "");
@@ -345,7 +347,8 @@ TEST_F(PieceSpecials, SortingGroupsByKeyThenWalksEachRunNearestFirst)
     Clear(*piece);
 
     // Candidates nearer than 0.001 to each other keep their order.
-    piece->SetFirstSpecial(Chain({Make(SpecialKindText, "a")->At(3.0005, 0), Make(SpecialKindText, "b")->At(3, 0)}));
+    piece->SetFirstSpecial(
+        Chain({Make(SpecialKindText, "a")->At(3.0005, 0), Make(SpecialKindText, "b")->At(3, 0)}));
     EXPECT_EQ(piece->SortSpecials(), 0);
     EXPECT_EQ(Tags(piece->GetFirstSpecial()), "a b");
     Clear(*piece);

@@ -33,7 +33,8 @@ TEST_F(PlaneGeometry, DistanceAtLeastAnswersAsTheDistance)
     const double inf = std::numeric_limits<double>::infinity();
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double tiny = std::numeric_limits<double>::denorm_min();
-    const double coordinates[] = {0.0, -0.0, 0.1, -0.3, 0.7, 1.0 / 30.0, 3.0, -1e300, 1e300, tiny, inf, -inf, nan};
+    const double coordinates[] = {0.0,    -0.0,  0.1,  -0.3, 0.7,  1.0 / 30.0, 3.0,
+                                  -1e300, 1e300, tiny, inf,  -inf, nan};
     const double limits[] = {0.0, 1.0 / 30.0, 1.0 / 300.0, 0.1, 0.7, -1.0, 1e300, inf, -inf, nan, tiny};
     int agreed = 0;
     for (double x : coordinates)

@@ -91,9 +91,9 @@ protected:
 // in float reals and two-byte ints.
 DesignBytes OnePointRecord()
 {
-    return Cat({{10, 1}, F32(2.5), F32(-4.0), {39, 0}, {127}, Text("A"), {0}, {56}, I32(7), {17}, F32(0.0),
-                {120}, I16(0), {3}, {7}, {87}, F32(1.0), {88}, I16(108), {89}, F32(0.5), {15}, I16(3), {16},
-                I16(-2), {0}});
+    return Cat({{10, 1},  F32(2.5), F32(-4.0), {39, 0}, {127},  Text("A"), {0},     {56},     I32(7),
+                {17},     F32(0.0), {120},     I16(0),  {3},    {7},       {87},    F32(1.0), {88},
+                I16(108), {89},     F32(0.5),  {15},    I16(3), {16},      I16(-2), {0}});
 }
 
 TEST_F(PointRecords, OnePointIsWrittenByteForByteAndReadsBack)
@@ -134,8 +134,21 @@ TEST_F(PointRecords, TemplateEntriesLeaveOutTheSeamTags)
     Celement piece;
     AddPoint(piece, 1.0, 2.0)->SetSeamWidth(1.0);
     piece.GetPointAt(0)->SetId(3);
-    const DesignBytes expected = Cat({{10, 1}, F32(1.0), F32(2.0), {39, 0}, {56}, I32(3), {17}, F32(0.0), {120},
-                                      I16(0), {15}, I16(0), {16}, I16(0), {0}});
+    const DesignBytes expected = Cat({{10, 1},
+                                      F32(1.0),
+                                      F32(2.0),
+                                      {39, 0},
+                                      {56},
+                                      I32(3),
+                                      {17},
+                                      F32(0.0),
+                                      {120},
+                                      I16(0),
+                                      {15},
+                                      I16(0),
+                                      {16},
+                                      I16(0),
+                                      {0}});
     EXPECT_EQ(Written(piece, true), expected);
 }
 
@@ -233,13 +246,15 @@ TEST_F(PointRecords, RecordsFromStencilsAreTheRecordsWrittenValueByValue)
                 DesignStreamState().DesignKey = key;
                 for (int secondSetSize : {-1, 0, 1})
                     for (int size = 0; size < d.SizeCount; ++size) {
-                        SCOPED_TRACE(testing::Message() << "key " << key << " size " << size << " second "
-                                                        << secondSetSize);
+                        SCOPED_TRACE(testing::Message()
+                                     << "key " << key << " size " << size << " second " << secondSetSize);
                         TempDesignFile one;
                         for (int i = 0; i < piece.GetPointCount(); ++i)
-                            WriteContourPointRecord(*piece.GetPointAt(i), size, secondSetSize, one.get(), noSeam);
+                            WriteContourPointRecord(*piece.GetPointAt(i), size, secondSetSize, one.get(),
+                                                    noSeam);
                         TempDesignFile gathered;
-                        WriteContourPoint(piece, size, secondSetSize, gathered.get(), noSeam, &positions, &stencils);
+                        WriteContourPoint(piece, size, secondSetSize, gathered.get(), noSeam, &positions,
+                                          &stencils);
                         EXPECT_EQ(gathered.Bytes(), one.Bytes());
                     }
             }
@@ -287,10 +302,11 @@ TEST_F(PointRecords, ReaderEdgeCases)
 
 TEST_F(PointRecords, ARecordCutAnywhereFailsAndAppendsNothing)
 {
-    const DesignBytes whole = Cat({{1}, F32(1.0), F32(1.0), {9}, I16(1), {86}, I16(3), {84}, I32(5), {126},
-                                   Text("ax"), {0}, {72}, I16(0), F32(2.0), F32(2.0), I16(1), I16(-1), F32(0.0),
-                                   F32(0.0), I32(6), {120}, I16(12), {0, 1, 1, 1, 2, 0xFF, 3}, Text("R"), {0},
-                                   {0}});
+    const DesignBytes whole =
+        Cat({{1},       F32(1.0), F32(1.0),   {9},      I16(1), {86},   I16(3),   {84},
+             I32(5),    {126},    Text("ax"), {0},      {72},   I16(0), F32(2.0), F32(2.0),
+             I16(1),    I16(-1),  F32(0.0),   F32(0.0), I32(6), {120},  I16(12),  {0, 1, 1, 1, 2, 0xFF, 3},
+             Text("R"), {0},      {0}});
     {
         TempDesignFile in(whole);
         Celement back;

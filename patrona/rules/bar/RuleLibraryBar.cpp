@@ -110,8 +110,7 @@ void InstallBarServices()
 }  // namespace
 
 CRuleBarHooks& RuleBarHooks() { return HookStore(); }
-VELMORA_HOOK_TABLE(CRuleBarHooks, RuleBarHooks,
-    NewRuleDialog);
+VELMORA_HOOK_TABLE(CRuleBarHooks, RuleBarHooks, NewRuleDialog);
 
 // ---- creation and destruction ---------------------------------------------------------
 

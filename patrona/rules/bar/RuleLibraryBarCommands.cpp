@@ -54,7 +54,8 @@ bool CanApplyRule(const CRulLibDlg& bar)
 }
 
 constexpr CRulLibCommand Commands[] = {
-    {NewLibrary, [](CRulLibDlg& b) { b.OnNewLibrary(); }, [](const CRulLibDlg&) { return Design().SizeCount > 1; }},
+    {NewLibrary, [](CRulLibDlg& b) { b.OnNewLibrary(); },
+     [](const CRulLibDlg&) { return Design().SizeCount > 1; }},
     {OpenLibrary, [](CRulLibDlg& b) { b.OnOpenLibrary(); }, nullptr},
     {SaveLibrary, [](CRulLibDlg& b) { b.OnSaveLibrary(); }, LibraryLoaded},
     {SaveLibraryAs, [](CRulLibDlg& b) { b.OnSaveLibraryAs(); }, LibraryLoaded},

@@ -43,7 +43,8 @@ platform::Window* DialogParent() { return BoardWindow; }
 bool SameNameIgnoringCase(const std::string& a, const std::string& b)
 {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
            });
 }
 
@@ -90,8 +91,7 @@ std::string FileStem(const std::string& path)
 
 CRuleLibraryHost*& RuleLibraryHost() { return g_host; }
 CRuleLibraryFileHooks& RuleLibraryFileHooks() { return g_hooks; }
-VELMORA_HOOK_TABLE(CRuleLibraryFileHooks, RuleLibraryFileHooks,
-    AdoptLibrarySizes, CheckPoints);
+VELMORA_HOOK_TABLE(CRuleLibraryFileHooks, RuleLibraryFileHooks, AdoptLibrarySizes, CheckPoints);
 
 std::string RuleLibraryTitle(const std::string& path)
 {
@@ -150,7 +150,8 @@ void OpenRuleLibraryCommand(CRuleLibraryHost& bar)
     const std::string title = LoadResText(OpenRuleLibraryTitleId, "Open rule library");
     const std::string filter = "RuleLib(*.RUL)|*.RUL|" + AllFilesFilter();
     std::string path, extension;
-    if (!SelectFileRul(1, "*.rul", title.c_str(), filter.c_str(), "rul", nullptr, DialogParent(), path, extension))
+    if (!SelectFileRul(1, "*.rul", title.c_str(), filter.c_str(), "rul", nullptr, DialogParent(), path,
+                       extension))
         return;
     CurrentRuleFilePath = path;
     int answer = 0;
@@ -201,7 +202,8 @@ int SaveRuleLibraryAsCommand(CRuleLibraryHost& bar)
     const std::string filter = "(*.rul)|*.rul|" + AllFilesFilter();
     std::string path, extension;
     int older = 0;
-    if (!SelectFileRul(0, name.c_str(), title.c_str(), filter.c_str(), "rul", &older, DialogParent(), path, extension))
+    if (!SelectFileRul(0, name.c_str(), title.c_str(), filter.c_str(), "rul", &older, DialogParent(), path,
+                       extension))
         return 0;
     const int keptFormat = OlderFormatFlag;
     if (older)
@@ -444,7 +446,10 @@ void ResetRuleLibraryFiles()
 
 // ---- the bar's side ---------------------------------------------------------------------
 
-std::string CRulLibDlg::GetLibraryLabel() const { return m_libraryName ? m_libraryName->GetWindowText() : std::string(); }
+std::string CRulLibDlg::GetLibraryLabel() const
+{
+    return m_libraryName ? m_libraryName->GetWindowText() : std::string();
+}
 
 void CRulLibDlg::SetLibraryLabel(const std::string& text)
 {
@@ -480,9 +485,15 @@ void CRulLibDlg::OnSaveLibrary() { SaveRuleLibraryCommand(*this); }
 void CRulLibDlg::OnSaveLibraryAs() { SaveRuleLibraryAsCommand(*this); }
 void CRulLibDlg::OnCloseLibrary() { CloseRuleLibraryCommand(*this); }
 
-int CRulLibDlg::LoadLibraryFile(const std::string& path, int* answer) { return ::LoadLibraryFile(*this, path, answer); }
+int CRulLibDlg::LoadLibraryFile(const std::string& path, int* answer)
+{
+    return ::LoadLibraryFile(*this, path, answer);
+}
 
-int CRulLibDlg::RefreshAfterLoad(int show, int* answer) { return ::RefreshAfterLoad(*this, show != 0, answer); }
+int CRulLibDlg::RefreshAfterLoad(int show, int* answer)
+{
+    return ::RefreshAfterLoad(*this, show != 0, answer);
+}
 
 int CRulLibDlg::LoadLibraryWithCheck(const std::string& path, int load, int* answer)
 {
@@ -507,7 +518,8 @@ void CRulLibDlg::OnApplyRuleToSelection()
     int first = 0, last = -1;
     if (m_grid) {
         const CRulLibPointsGrid::Block b = m_grid->GetSelectionBlock(false);
-        RuleRowsOfGridBlock(b.right >= b.left && b.bottom >= b.top, b.left, b.right, b.top, b.bottom, first, last);
+        RuleRowsOfGridBlock(b.right >= b.left && b.bottom >= b.top, b.left, b.right, b.top, b.bottom, first,
+                            last);
     }
     ApplyRuleToSelectedPoints(m_currentRule, first, last);
     Design().DocumentModified = 1;
@@ -515,5 +527,6 @@ void CRulLibDlg::OnApplyRuleToSelection()
 
 bool CRulLibDlg::CanApplyToSelection() const
 {
-    return GetCurrentRuleTable() && m_library && m_library->GetRuleCount() > 0 && CanApplyRuleToSelection(false);
+    return GetCurrentRuleTable() && m_library && m_library->GetRuleCount() > 0 &&
+           CanApplyRuleToSelection(false);
 }

@@ -80,7 +80,8 @@ std::string CRulLibDlg::NeighbourRuleName(int step) const
         if (m_library->GetRule(i) == m_currentRule)
             at = i;
     const int next = at < 0 ? 0 : at + (step > 0 ? 1 : -1);
-    return next >= 0 && next < m_library->GetRuleCount() ? m_library->GetRule(next)->GetName() : std::string();
+    return next >= 0 && next < m_library->GetRuleCount() ? m_library->GetRule(next)->GetName()
+                                                         : std::string();
 }
 
 void CRulLibDlg::RefillRuleList()

@@ -28,12 +28,34 @@ TEST(Formula, EvaluatesTheTableOfFormulas)
 {
     const CMeasureTable table = ChestTable();
     const FormulaCase cases[] = {
-        {"1+2*3", 7},      {"1-2-3", -4},        {"8/2/2", 2},         {"(1+2)*3", 9},     {"square(3)", 9},
-        {"sqrt(4)", 2},    {"SQRT(4)", 2},       {"Square(2)", 4},     {"-2*3", -6},       {"1--2", 3},
-        {"2*-3", -6},      {"-(sqrt(4))", -2},   {"chest/4", 24.125},  {"ease + 1", 3},    {"empty*3", 0},
-        {"neg", -4},       {" \t12.5 ", 12.5},   {"1.3/8", 0.1625},    {"1e2/4", 25},      {"7\nignored", 7},
-        {"1+2+3+4+5+6", 21}, {"1+2*3+4*5*6", 127}, {"1*(2*(3))", 6},   {"1+2*(3+4)", 15},  {"(((((((3)))))))", 3},
-        {"sqrt(sqrt(sqrt(256)))", 2}, {".5*4", 2},  {"chest/4+ease", 26.125},
+        {"1+2*3", 7},
+        {"1-2-3", -4},
+        {"8/2/2", 2},
+        {"(1+2)*3", 9},
+        {"square(3)", 9},
+        {"sqrt(4)", 2},
+        {"SQRT(4)", 2},
+        {"Square(2)", 4},
+        {"-2*3", -6},
+        {"1--2", 3},
+        {"2*-3", -6},
+        {"-(sqrt(4))", -2},
+        {"chest/4", 24.125},
+        {"ease + 1", 3},
+        {"empty*3", 0},
+        {"neg", -4},
+        {" \t12.5 ", 12.5},
+        {"1.3/8", 0.1625},
+        {"1e2/4", 25},
+        {"7\nignored", 7},
+        {"1+2+3+4+5+6", 21},
+        {"1+2*3+4*5*6", 127},
+        {"1*(2*(3))", 6},
+        {"1+2*(3+4)", 15},
+        {"(((((((3)))))))", 3},
+        {"sqrt(sqrt(sqrt(256)))", 2},
+        {".5*4", 2},
+        {"chest/4+ease", 26.125},
     };
     for (const FormulaCase& c : cases)
         EXPECT_DOUBLE_EQ(EvaluateFormula(c.text, &table, 0, 1), c.value) << c.text;
@@ -43,10 +65,25 @@ TEST(Formula, EvaluatesTheTableOfFormulas)
 TEST(Formula, EveryErrorIsWorthZeroAndFailsTheCheck)
 {
     const char* bad[] = {
-        "",          "+3",           "--2",           "-sqrt(4)",         "sqrt 4",         "2(3)",
-        "1 2",       "2^3",          "(1",            "1)",               "1+",             "*2",
-        ".",         "sqrt()",       "((((((((3))))))))", "1*(2*(3*(4)))", "1+2*(3+4*5)",
-        "sqrt(sqrt(sqrt(sqrt(4))))", "chest(2)",
+        "",
+        "+3",
+        "--2",
+        "-sqrt(4)",
+        "sqrt 4",
+        "2(3)",
+        "1 2",
+        "2^3",
+        "(1",
+        "1)",
+        "1+",
+        "*2",
+        ".",
+        "sqrt()",
+        "((((((((3))))))))",
+        "1*(2*(3*(4)))",
+        "1+2*(3+4*5)",
+        "sqrt(sqrt(sqrt(sqrt(4))))",
+        "chest(2)",
     };
     CMeasureTable table = ChestTable();
     for (const char* text : bad) {
@@ -71,7 +108,7 @@ TEST(Formula, MessagesNameTheStrayCharacterAndTheMissingVariable)
         {"2^3", "Unknown character '^' (0x5e)", 0},
         {"Chest/4", "Var 'Chest' does not exist", 0},
         {"2 # + 1", "Unknown character '#' (0x23)", 3},  // a stray character alone is skipped
-        {"_a+1", "Unknown character '_' (0x5f)", 1},  // the underscore goes; a is a name
+        {"_a+1", "Unknown character '_' (0x5f)", 1},     // the underscore goes; a is a name
     };
     for (const auto& c : cases) {
         testing::internal::CaptureStderr();
@@ -180,7 +217,8 @@ TEST(Formula, NameTest)
     const struct {
         const char* text;
         int name;
-    } cases[] = {{"W1", 1}, {"w_2", 1}, {"1W", 0}, {"W 1", 0}, {"W+1", 0}, {"_w", 0}, {"", 0}, {"\xc3\xa9t", 0}};
+    } cases[] = {{"W1", 1},  {"w_2", 1}, {"1W", 0}, {"W 1", 0},
+                 {"W+1", 0}, {"_w", 0},  {"", 0},   {"\xc3\xa9t", 0}};
     for (const auto& c : cases)
         EXPECT_EQ(IsFormulaName(c.text), c.name) << c.text;
 }
@@ -194,9 +232,9 @@ TEST(Formula, NumberTextReadsOnlyTheNumber)
         double value;
         int length;
     } cases[] = {
-        {"12.5cm", 1, 1, 12.5, 4}, {" -4", 1, 1, -4, 3},   {"1.3/8", 0, 1, 1.375, 5}, {"1.3/8", 1, 1, 1.3, 3},
-        {"3/0", 0, 1, 3, 1},       {"3/x", 0, 1, 3, 1},    {"0x10", 1, 1, 0, 1},      {"inf", 1, 0, 0, 0},
-        {"", 1, 0, 0, 0},          {".", 1, 0, 0, 0},      {"5.", 1, 1, 5, 2},        {"2e3x", 1, 1, 2000, 3},
+        {"12.5cm", 1, 1, 12.5, 4}, {" -4", 1, 1, -4, 3}, {"1.3/8", 0, 1, 1.375, 5}, {"1.3/8", 1, 1, 1.3, 3},
+        {"3/0", 0, 1, 3, 1},       {"3/x", 0, 1, 3, 1},  {"0x10", 1, 1, 0, 1},      {"inf", 1, 0, 0, 0},
+        {"", 1, 0, 0, 0},          {".", 1, 0, 0, 0},    {"5.", 1, 1, 5, 2},        {"2e3x", 1, 1, 2000, 3},
     };
     for (const auto& c : cases) {
         double v = -1;

@@ -38,7 +38,8 @@ TEST(MeasureTable, UnknownValuesAndColumnOperations)
     const struct {
         double cm;
         const char* text;
-    } lengths[] = {{5, "5"}, {12.5, "12.5"}, {1.0 / 3, "0.33333"}, {-0.000001, "0"}, {-2.25, "-2.25"}, {100, "100"}};
+    } lengths[] = {{5, "5"},         {12.5, "12.5"},   {1.0 / 3, "0.33333"},
+                   {-0.000001, "0"}, {-2.25, "-2.25"}, {100, "100"}};
     for (const auto& c : lengths)
         EXPECT_EQ(MeasureValueText(c.cm), c.text) << c.cm;
 }
@@ -54,16 +55,17 @@ TEST_F(StandardMeasures, ComeFromQuorraIniInCentimetres)
         const char* stored;
         const char* read;
     } cases[] = {
-        {"w", "38.0000 CM", "38"}, {"hip", "250 MM", "25"}, {"arm", "1 1/2 INCH", "3.81"},
-        {"plain", "25", "25"},     {"neg", "-1 CM", "keep"},     {"empty", "", "keep"},
-        {"bad", "abc CM", "keep"},      {"none", nullptr, "keep"},
+        {"w", "38.0000 CM", "38"}, {"hip", "250 MM", "25"},   {"arm", "1 1/2 INCH", "3.81"},
+        {"plain", "25", "25"},     {"neg", "-1 CM", "keep"},  {"empty", "", "keep"},
+        {"bad", "abc CM", "keep"}, {"none", nullptr, "keep"},
     };
     platform::WriteProfileString(QuorraIni, "Quorra", "Country", "DE");
     platform::WriteProfileString(QuorraIni, "Quorra", "Size", "38");
     CMeasureTable table;
     for (const auto& c : cases) {
         if (c.stored)
-            platform::WriteProfileString(QuorraIni, "Quorra", std::string("Measure of DE 38 ") + c.name, c.stored);
+            platform::WriteProfileString(QuorraIni, "Quorra", std::string("Measure of DE 38 ") + c.name,
+                                         c.stored);
         table.emplace_back(c.name, "keep");
     }
     FillStandardMeasures(table, 0, "", "", 1);

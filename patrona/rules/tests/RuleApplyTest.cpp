@@ -17,10 +17,11 @@ protected:
         rule.SetObject(dst);
         return rule.Apply(src, dst, values, standards, phase, level);
     }
-    CPdFixedRule Fixed(int kind, int a, int b, const char* formula, bool measured = false, bool relative = false)
+    CPdFixedRule Fixed(int kind, int a, int b, const char* formula, bool measured = false,
+                       bool relative = false)
     {
-        return CPdFixedRule(kind, CPdElemPoint(nullptr, 1, a), CPdElemPoint(nullptr, 1, b), 0.0, formula, measured,
-                            relative);
+        return CPdFixedRule(kind, CPdElemPoint(nullptr, 1, a), CPdElemPoint(nullptr, 1, b), 0.0, formula,
+                            measured, relative);
     }
 
     CMeasureTable values, standards;
@@ -138,7 +139,8 @@ TEST_F(RuleApply, ABlockMovesWithItsOneFixedPoint)
 {
     Celement* piece = Piece({{0, 0}, {1, 0}, {2, 1}, {3, 3}});
     const CPdElemContour src(piece, 1), dst = Copy(*piece);
-    CPdBlockRule block(3, {CPdElemPoint(nullptr, 1, 1), CPdElemPoint(nullptr, 1, 2), CPdElemPoint(nullptr, 1, 3)});
+    CPdBlockRule block(
+        3, {CPdElemPoint(nullptr, 1, 1), CPdElemPoint(nullptr, 1, 2), CPdElemPoint(nullptr, 1, 3)});
     EXPECT_EQ(Run(block, src, dst, 0), RulePending);
     {
         ScopedApplyMode apply(1);
@@ -158,7 +160,8 @@ TEST_F(RuleApply, AProportionalPointFollowsBothEndsByItsDistances)
 {
     Celement* piece = Piece({{0, 0}, {5, 0}, {10, 0}, {5, 5}});
     const CPdElemContour src(piece, 1), dst = Copy(*piece);
-    CPdPropRule prop(1, CPdElemPoint(nullptr, 1, 0), CPdElemPoint(nullptr, 1, 2), 0.0, {CPdElemPoint(nullptr, 1, 1)});
+    CPdPropRule prop(1, CPdElemPoint(nullptr, 1, 0), CPdElemPoint(nullptr, 1, 2), 0.0,
+                     {CPdElemPoint(nullptr, 1, 1)});
     EXPECT_EQ(Run(prop, src, dst, 0), RulePending);
     {
         ScopedApplyMode apply(1);

@@ -38,7 +38,8 @@ TEST_F(RuleElements, EveryElementAnswersAsARuleObject)
     Celement* piece = Piece({{0, 0}, {1, 2}, {2, 0}});
     const CPdElemContour contour(piece, 1);
     const CPdElemPoint point = contour.ElementAt(1);
-    for (const CPdObject* e : {static_cast<const CPdObject*>(&contour), static_cast<const CPdObject*>(&point)}) {
+    for (const CPdObject* e :
+         {static_cast<const CPdObject*>(&contour), static_cast<const CPdObject*>(&point)}) {
         const std::unique_ptr<CPdObject> clone = e->Clone();
         CPdPoint a, b;
         e->GetPosition(a);
@@ -118,8 +119,8 @@ TEST_F(RuleElements, PointsMoveOnlyInApplyModeAndOnlyAtTheirSize)
 
     // Lengths along the contour, in either order of asking.
     const CPdElemContour contour(piece, 1);
-    EXPECT_NEAR(contour.GetLength(contour.ElementAt(0), contour.ElementAt(2)), std::hypot(12, 1) + std::hypot(2, 4),
-                1e-6);
+    EXPECT_NEAR(contour.GetLength(contour.ElementAt(0), contour.ElementAt(2)),
+                std::hypot(12, 1) + std::hypot(2, 4), 1e-6);
 }
 
 }  // namespace

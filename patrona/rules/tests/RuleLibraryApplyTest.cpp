@@ -59,7 +59,13 @@ TEST_F(RuleLibraryTest, ApplyMapsLibrarySizesToDesignSizes)
         {"base first", {"S", "M", "L"}, 0, {"S", "M", "L"}, 0, {1, 2}, {0, 1, 2}},
         {"base last", {"S", "M", "L"}, 2, {"S", "M", "L"}, 2, {1, 2}, {-1, -2, 0}},
         // Library XS S M L XL (base M): offsets -3 -2 0 3 7; XXL has no library size.
-        {"subset and unpaired", {"XS", "S", "M", "L", "XL"}, 2, {"S", "M", "L", "XXL"}, 1, {1, 2, 3, 4}, {-2, 0, 3, -3}},
+        {"subset and unpaired",
+         {"XS", "S", "M", "L", "XL"},
+         2,
+         {"S", "M", "L", "XXL"},
+         1,
+         {1, 2, 3, 4},
+         {-2, 0, 3, -3}},
         {"skipped library size", {"S", "M", "L", "XL"}, 1, {"S", "M", "XL"}, 1, {1, 2, 3}, {-1, 0, 5}},
     };
     for (const Case& c : cases) {
@@ -159,10 +165,13 @@ TEST_F(RuleLibraryTest, ApplyByNameNeedsTheBarsRuleAndATable)
 
 TEST(RuleRows, SpreadOverPoints)
 {
-    struct Case { int points, rows, first; std::vector<int> want; };
+    struct Case {
+        int points, rows, first;
+        std::vector<int> want;
+    };
     const Case cases[] = {
         {3, 3, 0, {0, 1, 2}}, {5, 2, 0, {0, 0, 0, 1, 1}}, {2, 5, 0, {0, 4}},
-        {3, 3, 3, {3, 4, 5}}, {4, 3, 3, {3, 4, 4, 5}},   {1, 4, 2, {2}},
+        {3, 3, 3, {3, 4, 5}}, {4, 3, 3, {3, 4, 4, 5}},    {1, 4, 2, {2}},
     };
     for (const Case& c : cases) {
         std::vector<int> got;

@@ -15,7 +15,8 @@ void ExpectAt(const Celement& piece, const std::vector<CPdPoint>& expected)
 {
     for (size_t i = 0; i < expected.size(); ++i) {
         CPdPoint p;
-        CPdElemPoint(const_cast<Celement*>(&piece), Design().BaseSizeIndex, static_cast<int>(i)).GetPosition(p);
+        CPdElemPoint(const_cast<Celement*>(&piece), Design().BaseSizeIndex, static_cast<int>(i))
+            .GetPosition(p);
         EXPECT_NEAR(p.x, expected[i].x, 1e-9) << i;
         EXPECT_NEAR(p.y, expected[i].y, 1e-9) << i;
     }
@@ -151,7 +152,8 @@ TEST_F(RuleSolver, AMeasuredRuleOfOnePieceFeedsAnotherInASecondPass)
     Celement* waiting = Piece({{0, 0}, {5, 0}, {5, 5}});
     Celement* measuring = Piece({{0, 0}, {8, 0}, {0, 8}});
     AddFixedDimension(waiting, 1, "w", waiting->GetPointAt(0), waiting->GetPointAt(1), 1.0, false, false);
-    AddFixedDimension(measuring, 1, "w", measuring->GetPointAt(0), measuring->GetPointAt(1), 1.0, true, false);
+    AddFixedDimension(measuring, 1, "w", measuring->GetPointAt(0), measuring->GetPointAt(1), 1.0, true,
+                      false);
     CMeasureTable values;
     CollectRuleVariables(values, -1);
     ASSERT_EQ(values.size(), 1u);

@@ -44,7 +44,8 @@ protected:
     static CPdPoint At(const Celement& piece, int i, int size = -1)
     {
         CPdPoint p;
-        CPdElemPoint(const_cast<Celement*>(&piece), size < 0 ? Design().BaseSizeIndex : size, i).GetPosition(p);
+        CPdElemPoint(const_cast<Celement*>(&piece), size < 0 ? Design().BaseSizeIndex : size, i)
+            .GetPosition(p);
         return p;
     }
     static std::pair<int, int> Levels(const Celement& piece, int i)

@@ -133,7 +133,8 @@ TEST_F(AppCommandsTest, AboutBoxShowsVersionAndBuildDate)
     });
     EXPECT_TRUE(DispatchShellCommand(AppCmdAbout));
     EXPECT_EQ(shown, "Patrona version 8.4, built 25-Jul-2001");
-    const std::pair<double, const char*> versions[] = {{8.4, " 8.4"}, {8.0, " 8"}, {8.25, " 8.25"}, {10.5, " 10.5"}};
+    const std::pair<double, const char*> versions[] = {
+        {8.4, " 8.4"}, {8.0, " 8"}, {8.25, " 8.25"}, {10.5, " 10.5"}};
     for (const auto& [v, text] : versions)
         EXPECT_EQ(AboutVersionText(v), text) << v;
 }
@@ -313,8 +314,9 @@ TEST_F(AppCommandsTest, OpeningABackupDesignOffersToSaveItElsewhere)
         AnswerFileDialog(env.Path(name));
         platform::headless::PushMessageBoxAnswer(platform::IDNO);
         EXPECT_TRUE(OnOpenDesign());
-        const bool asked = MessageBoxes().size() > before &&
-                           MessageBoxes().back().text == "This is the backup design. Save it under another name?";
+        const bool asked =
+            MessageBoxes().size() > before &&
+            MessageBoxes().back().text == "This is the backup design. Save it under another name?";
         EXPECT_EQ(asked, std::string(name) == "BACKUP.DSN") << name;
     }
     EXPECT_NEAR(PieceRecordVersion(), 8.4, 1e-6);

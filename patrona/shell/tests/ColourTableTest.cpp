@@ -29,7 +29,8 @@ protected:
     {
         const std::string name = "P" + std::to_string(colour);
         platform::WriteProfileString(platform::kVelmoraIni, "ColorsSizes", name,
-                                     std::to_string(colour & 0xFF) + " " + std::to_string((colour >> 8) & 0xFF) + " " +
+                                     std::to_string(colour & 0xFF) + " " +
+                                         std::to_string((colour >> 8) & 0xFF) + " " +
                                          std::to_string((colour >> 16) & 0xFF) + " 1");
         return PieceBuilder({{0, 0}, {0, 10}, {10, 0}}).Name(name).OnBoard(onBoard).Add();
     }

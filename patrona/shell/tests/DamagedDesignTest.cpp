@@ -172,7 +172,7 @@ TEST_F(DamagedDesignTest, AZeroFilledFileIsRefused)
         NewMessages();
         OpenDesign(path, 0);
         EXPECT_EQ(NewMessages(), (std::vector<std::string>{path + "\n" + DamagedAt(0) + "\n" +
-                                                            Reason(MsgNothingRecovered)}));
+                                                           Reason(MsgNothingRecovered)}));
         EXPECT_TRUE(DesignPath().empty());  // nothing to be saved over the file
     }
     std::remove(path.c_str());
@@ -324,8 +324,8 @@ TEST_F(DamagedDesignTest, AFileThatCannotBeReadIsNamed)
     if (child == 0) {
         if (geteuid() == 0 && setuid(65534) != 0)
             _exit(2);
-        const bool refused =
-            OpenDesignFile(path) == DesignReadFailed && LastDesignOpenProblem() == DesignOpenProblem::NoPermission;
+        const bool refused = OpenDesignFile(path) == DesignReadFailed &&
+                             LastDesignOpenProblem() == DesignOpenProblem::NoPermission;
         OpenDesign(path, 0);
         const auto& boxes = platform::headless::MessageBoxes();
         _exit(refused && !boxes.empty() && boxes.back().text == expected ? 0 : 1);
@@ -359,8 +359,9 @@ TEST_F(DamagedDesignTest, TheFallBackReadThatRecoveredMoreStays)
     NewMessages();
     OpenDesign(path, 0);
     EXPECT_EQ(Pieces(), 5);
-    EXPECT_EQ(NewMessages(), std::vector<std::string>{path + "\n" + DamagedAt(end + 1) + "\n" +
-                                                      platform::FillPlaceholder(Reason(MsgRecoveredUpToDamage), "5")});
+    EXPECT_EQ(NewMessages(),
+              std::vector<std::string>{path + "\n" + DamagedAt(end + 1) + "\n" +
+                                       platform::FillPlaceholder(Reason(MsgRecoveredUpToDamage), "5")});
     EXPECT_EQ(DesignReadDamaged(), 1);
 
     // Open first sections on a file damaged only there (the first piece's tag an end
@@ -382,8 +383,9 @@ TEST_F(DamagedDesignTest, TheFallBackReadThatRecoveredMoreStays)
     UseFirstSections() = 1;
     OpenDesign(path, 0);
     EXPECT_EQ(Pieces(), 4);
-    EXPECT_EQ(NewMessages(), std::vector<std::string>{path + "\n" + DamagedAt(firstPiece) + "\n" +
-                                                      platform::FillPlaceholder(Reason(MsgRecoveredSecondSections), "4")});
+    EXPECT_EQ(NewMessages(),
+              std::vector<std::string>{path + "\n" + DamagedAt(firstPiece) + "\n" +
+                                       platform::FillPlaceholder(Reason(MsgRecoveredSecondSections), "4")});
 }
 
 // The program started on a damaged design (the last piece's tag turned into an end byte),

@@ -55,8 +55,8 @@ protected:
         }
         m_mouth = {mx, my};
         m_inward = {nx, ny};
-        ASSERT_NE(CreateDart(s, e, 1, mx + nx * DartDepth, my + ny * DartDepth, m_piece, DartDrillNone, 0.0, 0.5, -1,
-                             "Waist"),
+        ASSERT_NE(CreateDart(s, e, 1, mx + nx * DartDepth, my + ny * DartDepth, m_piece, DartDrillNone, 0.0,
+                             0.5, -1, "Waist"),
                   nullptr);
         UnselectAttachedObjects(m_piece, 1);
         SetToolMode(ToolModeSelect);

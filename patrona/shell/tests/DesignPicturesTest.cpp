@@ -111,7 +111,8 @@ TEST_F(DesignPicturesTest, ACopyPutsAPictureAndADrawingOfThePieces)
     ASSERT_TRUE(svg.has_value());
     const std::string text(svg->begin(), svg->end());
     EXPECT_NE(text.find("<svg"), std::string::npos);
-    EXPECT_TRUE(text.find("<path") != std::string::npos || text.find("<polyline") != std::string::npos) << text;
+    EXPECT_TRUE(text.find("<path") != std::string::npos || text.find("<polyline") != std::string::npos)
+        << text;
     // The pieces' formats are there beside the pictures.
     EXPECT_TRUE(ClipboardHasPieces());
     // The drawing of all the pieces on the board holds more than that of one.

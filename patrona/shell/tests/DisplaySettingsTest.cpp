@@ -35,7 +35,10 @@ protected:
         page.SendCommand(id);
     }
     static bool Enabled(platform::Window& page, int id) { return page.GetDlgItem(id)->IsWindowEnabled(); }
-    static bool Checked(platform::Window& page, int id) { return page.IsDlgButtonChecked(id) == platform::BST_CHECKED; }
+    static bool Checked(platform::Window& page, int id)
+    {
+        return page.IsDlgButtonChecked(id) == platform::BST_CHECKED;
+    }
 };
 
 TEST_F(DisplaySettingsTest, WordsRoundTripInTheStructureForm)
@@ -61,7 +64,8 @@ TEST_F(DisplaySettingsTest, MissingOrDamagedValuesGiveTheDefaults)
     for (const char* value : damaged) {
         SCOPED_TRACE(value);
         platform::WriteProfileString(platform::kVelmoraIni, ProgramSettingsSection(), "ShowModePiece", value);
-        platform::WriteProfileString(platform::kVelmoraIni, ProgramSettingsSection(), "ShowModeInternal", value);
+        platform::WriteProfileString(platform::kVelmoraIni, ProgramSettingsSection(), "ShowModeInternal",
+                                     value);
         Design().ShowModePiece = Design().ShowModeInternal = 0;
         LoadShowModeWords();
         EXPECT_EQ(Design().ShowModePiece, DefaultShowModePiece);

@@ -34,7 +34,8 @@ protected:
     // A press and release of the select tool on a contour point of the piece.
     static void ClickPoint(const CContourPoint& p, unsigned flags = 0)
     {
-        const platform::Point at{ViewTransform.WorldToDeviceX(p.GetX()), ViewTransform.WorldToDeviceY(p.GetY())};
+        const platform::Point at{ViewTransform.WorldToDeviceX(p.GetX()),
+                                 ViewTransform.WorldToDeviceY(p.GetY())};
         BoardWindow->OnMouse({MouseEvent::Move, at, flags, 0});
         BoardWindow->OnMouse({MouseEvent::LDown, at, flags | platform::MK_LBUTTON, 0});
         BoardWindow->OnMouse({MouseEvent::LUp, at, flags, 0});
@@ -135,8 +136,9 @@ TEST_F(DockBarsTest, TheGradingBarListsTheSizesOfTheDesignItShows)
         platform::CellGrid& grid = GradeDialogBar()->Grid();
         for (int r = 1; r <= grid.GetRowCount(); ++r) {
             const auto style = grid.GetStyle(r, gradegrid::ShownCol);
-            names.push_back(style.kind == platform::CellGrid::CellKind::CheckBox ? style.label
-                                                                                 : grid.GetValueRowCol(r, gradegrid::ShownCol));
+            names.push_back(style.kind == platform::CellGrid::CellKind::CheckBox
+                                ? style.label
+                                : grid.GetValueRowCol(r, gradegrid::ShownCol));
         }
         return names;
     };
@@ -268,7 +270,8 @@ TEST_F(DockBarsTest, CommandsOfMissingSubsystemsSaySo)
         EXPECT_TRUE(main->QueryCommand(id).enabled) << id;
         EXPECT_TRUE(main->UserCommand(id)) << id;
         ASSERT_EQ(platform::headless::MessageBoxes().size(), shown + 1) << id;
-        EXPECT_NE(platform::headless::MessageBoxes().back().text.find("not available"), std::string::npos) << id;
+        EXPECT_NE(platform::headless::MessageBoxes().back().text.find("not available"), std::string::npos)
+            << id;
         EXPECT_EQ(platform::headless::MessageBoxes().back().caption, "Patrona");
     }
     EXPECT_EQ(BarTitleFromMenuText("C&urve bar\tF9"), "Curve bar");
@@ -292,9 +295,9 @@ TEST_F(DockBarsTest, OnScreenTheBarsDockAtTheLeft)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     EXPECT_GT(GradeDialogBar()->Grid().GetColWidth(gradegrid::XCol), 0);
-    for (platform::DockingBar* bar : {static_cast<platform::DockingBar*>(CurveBar),
-                                      static_cast<platform::DockingBar*>(GradeDialogBar()),
-                                      static_cast<platform::DockingBar*>(CalculatorBar)}) {
+    for (platform::DockingBar* bar :
+         {static_cast<platform::DockingBar*>(CurveBar), static_cast<platform::DockingBar*>(GradeDialogBar()),
+          static_cast<platform::DockingBar*>(CalculatorBar)}) {
         EXPECT_FALSE(bar->IsFloating()) << bar->BarId();
         EXPECT_EQ(bar->DockSide(), platform::DockingBar::Side::Left) << bar->BarId();
     }

@@ -107,8 +107,8 @@ TEST_F(EditingProgramTest, GradeProportionallyGradesTheClickedPointByTheReferenc
     for (int k = 0; k < Design().SizeCount; ++k) {
         if (k == base)
             continue;
-        const Cpoint_type want = ProportionalPosition(at(*picked[0], base), at(*picked[1], base), at(graded, base),
-                                                      at(*picked[0], k), at(*picked[1], k));
+        const Cpoint_type want = ProportionalPosition(at(*picked[0], base), at(*picked[1], base),
+                                                      at(graded, base), at(*picked[0], k), at(*picked[1], k));
         EXPECT_NEAR(graded.GetXAtSize(k), want.x, 1e-6) << "size " << k;
         EXPECT_NEAR(graded.GetYAtSize(k), want.y, 1e-6) << "size " << k;
         moved += std::hypot(want.x - graded.GetX(), want.y - graded.GetY()) > 1e-3;

@@ -68,8 +68,8 @@ TEST_F(HelpKeyTest, F1OnTheScreenAsksWithTheIdOfTheFocusedControl)
     platform::Window* field = panel.Window()->GetDlgItem(Field);
     ASSERT_NE(field, nullptr);
 
-    for (platform::Window* w : {static_cast<platform::Window*>(board), list, field,
-                                static_cast<platform::Window*>(main)})
+    for (platform::Window* w :
+         {static_cast<platform::Window*>(board), list, field, static_cast<platform::Window*>(main)})
         ASSERT_TRUE(platform::qt::PressKey(*w, VK_F1));
     platform::PumpMessages();
     EXPECT_EQ(asked, (std::vector<int>{board->GetDlgCtrlID(), PieceListGridId, Field, main->GetDlgCtrlID()}));

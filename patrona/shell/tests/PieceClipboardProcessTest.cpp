@@ -60,12 +60,14 @@ TEST_F(PieceClipboardProcessTest, PasteInASecondProcess)
     const std::string result = std::getenv(ResultVariable) ? std::getenv(ResultVariable) : "";
     if (!role) {
         if (!InPath("xvfb-run"))
-            GTEST_SKIP() << "xvfb-run is not installed (Debian package xvfb): the paste into a second process "
-                            "through the X clipboard is not tested";
+            GTEST_SKIP()
+                << "xvfb-run is not installed (Debian package xvfb): the paste into a second process "
+                   "through the X clipboard is not tested";
         const std::string out = env.Path("result.txt");
         setenv(RoleVariable, "copy", 1);
         setenv(ResultVariable, out.c_str(), 1);
-        const int status = platform::RunAndWait({"xvfb-run", "-a", SelfPath(), std::string("--gtest_filter=") + ThisTest});
+        const int status =
+            platform::RunAndWait({"xvfb-run", "-a", SelfPath(), std::string("--gtest_filter=") + ThisTest});
         unsetenv(RoleVariable);
         unsetenv(ResultVariable);
         EXPECT_EQ(status, 0);
@@ -80,7 +82,8 @@ TEST_F(PieceClipboardProcessTest, PasteInASecondProcess)
         PieceBuilder({{0, 0}, {10, 5}, {20, 0}}).Name("Mine").Add();
         PastePiecesFromClipboard();
         const int n = Design().PieceArray->GetCount(1);
-        std::ofstream(result) << n << " " << (n > 1 ? Design().PieceArray->GetAt(n - 1)->GetName() : "") << "\n";
+        std::ofstream(result) << n << " " << (n > 1 ? Design().PieceArray->GetAt(n - 1)->GetName() : "")
+                              << "\n";
         return;
     }
     PieceBuilder({{0, 0}, {10, 8}, {20, 0}}).Name("Cuff").Current().Add();

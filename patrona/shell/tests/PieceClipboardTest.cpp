@@ -125,7 +125,8 @@ TEST_F(PieceClipboardTest, ClipboardStreamGrowsByStepsAndSeeksWithinItsData)
         long start;
         int result;
         int position;
-    } seeks[] = {{10, 2, 0, 0, 90}, {-5, 1, 2, 3, 0}, {200, 0, 0, 2, 100}, {4, 7, 9, 1, 9}, {100, 0, 0, 0, 100}};
+    } seeks[] = {
+        {10, 2, 0, 0, 90}, {-5, 1, 2, 3, 0}, {200, 0, 0, 2, 100}, {4, 7, 9, 1, 9}, {100, 0, 0, 0, 100}};
     for (const auto& s : seeks) {
         SeekClipboard(s.start, 0);
         EXPECT_EQ(SeekClipboard(s.offset, s.origin), s.result) << s.offset << " " << s.origin;

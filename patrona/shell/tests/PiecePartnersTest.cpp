@@ -72,8 +72,10 @@ protected:
         ASSERT_EQ(a.GetPointCount(), b.GetPointCount());
         for (int i = 0; i < a.GetPointCount(); ++i)
             for (int size = 0; size < 2; ++size) {
-                EXPECT_DOUBLE_EQ(At(*a.GetPointAt(i), size).x, At(*b.GetPointAt(i), size).x) << i << " " << size;
-                EXPECT_DOUBLE_EQ(At(*a.GetPointAt(i), size).y, At(*b.GetPointAt(i), size).y) << i << " " << size;
+                EXPECT_DOUBLE_EQ(At(*a.GetPointAt(i), size).x, At(*b.GetPointAt(i), size).x)
+                    << i << " " << size;
+                EXPECT_DOUBLE_EQ(At(*a.GetPointAt(i), size).y, At(*b.GetPointAt(i), size).y)
+                    << i << " " << size;
             }
     }
     CEqualSegmentSet* set = nullptr;

@@ -24,7 +24,7 @@ TEST_F(ProgramScreenTest, PiecesShowInTheBarAndOnTheBoard)
     for (int cell = 0; cell < GetGroupCount(); ++cell)
         ClickCell(cell);
     const platform::Bitmap after = Grab();
-    EXPECT_GT(InkPixels(before), 200);           // the thumbnails, their labels, the menus
+    EXPECT_GT(InkPixels(before), 200);             // the thumbnails, their labels, the menus
     EXPECT_GT(ChangedPixels(before, after), 500);  // the outlines on the board
     main->DestroyWindow();
 }

@@ -95,7 +95,8 @@ TEST_F(ProgramTest, PiecesBarPutsPiecesOnTheBoardAndSelectsGroups)
 
     // The piece shows: it lies in the board's visible area.
     const CPlacementBox seen = VisibleArea(), box = PieceBox(*back);
-    EXPECT_TRUE(box.minX >= seen.minX && box.maxX <= seen.maxX && box.minY >= seen.minY && box.maxY <= seen.maxY);
+    EXPECT_TRUE(box.minX >= seen.minX && box.maxX <= seen.maxX && box.minY >= seen.minY &&
+                box.maxY <= seen.maxY);
 
     // Shift adds the group to the selection; a second click on the bar keeps one group.
     ClickCell(3, platform::MK_SHIFT);
@@ -379,7 +380,6 @@ TEST_F(ProgramTest, CopyPasteAndTheDisplaySwitchRunFromTheMenus)
     EXPECT_TRUE(IsShellCommandBound(DisplaySheetCommand));
 }
 
-
 TEST_F(ProgramTest, AMovedPointIsPlacedThroughThePlacementSheet)
 {
     Start(SamplePath());
@@ -467,4 +467,3 @@ TEST_F(ProgramTest, TheTextToolAsksForTheTextInItsWindow)
 }
 
 }  // namespace
-

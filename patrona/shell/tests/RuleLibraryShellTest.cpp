@@ -65,7 +65,11 @@ protected:
 TEST_F(RuleLibraryShell, OpeningADesignLoadsTheLibraryItNames)
 {
     const std::string library = Fixture("skirt.rul");
-    struct Case { std::string named; std::string kept; size_t rules; };
+    struct Case {
+        std::string named;
+        std::string kept;
+        size_t rules;
+    };
     const Case cases[] = {
         {library, library, 2},
         {env.Path("gone.rul"), "", 0},  // a library that does not load: the design names none
@@ -128,8 +132,9 @@ TEST_F(ProgramTest, AnUnsavedRuleLibraryIsAskedAboutWhenTheWindowCloses)
 
     // A value typed into the grid (not yet entered): size 0's x delta of the first row.
     const int size = Design().BaseSizeIndex == 0 ? 1 : 0;
-    RuleLibraryBar->PointsGrid()->UserTypeInCell(CRulLibPointsGrid::RuleToRow(size), CRulLibPointsGrid::RuleToCol(0, true),
-                                              size == 0 ? "-1.25" : "1.25");
+    RuleLibraryBar->PointsGrid()->UserTypeInCell(CRulLibPointsGrid::RuleToRow(size),
+                                                 CRulLibPointsGrid::RuleToCol(0, true),
+                                                 size == 0 ? "-1.25" : "1.25");
     Design().DocumentModified = 0;
 
     // Closing stores the value still being typed, then asks; Cancel keeps the window.
@@ -138,7 +143,8 @@ TEST_F(ProgramTest, AnUnsavedRuleLibraryIsAskedAboutWhenTheWindowCloses)
     EXPECT_TRUE(main->IsWindow());
     ASSERT_EQ(RuleLibraryModified, 1);
     EXPECT_DOUBLE_EQ(RuleLibraryBar->CurrentRule()->GetStep(0, 0)->x, 1.25);
-    const std::string expected = RuleLibraryFileBytes(*RuleLibraryBar->Library(), Design().BaseSizeIndex, false);
+    const std::string expected =
+        RuleLibraryFileBytes(*RuleLibraryBar->Library(), Design().BaseSizeIndex, false);
     ASSERT_FALSE(platform::headless::MessageBoxes().empty());
     EXPECT_EQ(platform::headless::MessageBoxes().back().text, "The rule library has been changed. Save it?");
     EXPECT_FALSE(fs::exists(env.Path("skirt.RUL")));
@@ -284,9 +290,10 @@ TEST_F(ProgramScreenTest, TheGradingBarLooksRulesUpByName)
     EXPECT_EQ(bar->GetDlgItemText(gradebar::RuleKindText), "P_");
     EXPECT_EQ(bar->Grid().GetValueRowCol(above + 1, gradegrid::XCol), sign > 0 ? "0.5" : "-0.5");
     EXPECT_EQ(GetUndoManager()->GetStepCount(), steps);
-    ASSERT_TRUE(platform::qt::SendMouse(*bar->GetDlgItem(gradebar::Apply), platform::MouseEvent::LDown, {4, 4},
-                                        platform::MK_LBUTTON));
-    ASSERT_TRUE(platform::qt::SendMouse(*bar->GetDlgItem(gradebar::Apply), platform::MouseEvent::LUp, {4, 4}));
+    ASSERT_TRUE(platform::qt::SendMouse(*bar->GetDlgItem(gradebar::Apply), platform::MouseEvent::LDown,
+                                        {4, 4}, platform::MK_LBUTTON));
+    ASSERT_TRUE(
+        platform::qt::SendMouse(*bar->GetDlgItem(gradebar::Apply), platform::MouseEvent::LUp, {4, 4}));
     Pump();
     piece = GetCurrentPiece();
     EXPECT_DOUBLE_EQ(piece->GetPointAt(grade[2])->GetDX(above), sign * 0.5);

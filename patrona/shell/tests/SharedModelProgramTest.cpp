@@ -124,8 +124,8 @@ TEST_F(SharedModelProgram, OpenConvertsAMadeToMeasureFileIntoPieces)
     const std::string path = env.Path("style.cus");
     {
         const std::vector<unsigned char> bytes = SharedModelBytes({{0, 0, 10, 4}});
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                     static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
     auto openCus = [](const std::string& file) {
         platform::headless::PushDialogHandler([file](platform::Dialog& d) {
@@ -161,7 +161,8 @@ TEST_F(SharedModelProgram, StyleSelectionTakesTheFirstChosenStyle)
     const size_t boxes = platform::headless::MessageBoxes().size();
     EXPECT_TRUE(DispatchShellCommand(FileCmdStyleDatabase));
     ASSERT_EQ(platform::headless::MessageBoxes().size(), boxes + 1);
-    EXPECT_EQ(platform::headless::MessageBoxes().back().text, "Find GetMultiDimSet function in Fitora.dll failed");
+    EXPECT_EQ(platform::headless::MessageBoxes().back().text,
+              "Find GetMultiDimSet function in Fitora.dll failed");
     EXPECT_EQ(Count(), 0);
 
     auto write = [&](const std::string& name, const SharedModelRect& r) {

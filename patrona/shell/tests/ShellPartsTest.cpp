@@ -146,7 +146,8 @@ TEST_F(ShellPartsTest, TheMeasurementFontReachesTheDimensionLabels)
     }
     EXPECT_EQ(MeasureLabelFont().font.face, "Times");
     EXPECT_EQ(MeasureLabelFont().font.weight, 0);
-    platform::WriteProfileString(platform::kVelmoraIni, AppTitle(), "FontFaceMeasurement", "Courier, 10, 700, 1");
+    platform::WriteProfileString(platform::kVelmoraIni, AppTitle(), "FontFaceMeasurement",
+                                 "Courier, 10, 700, 1");
     CLogFont font;
     double height = 0;
     ReadMeasurementFont(font, height);
@@ -168,7 +169,8 @@ TEST_F(ShellPartsTest, CommandsGoThroughOneDispatch)
 {
     int ran = 0;
     bool enabled = false;
-    RegisterShellCommand(9001, [&] { ++ran; }, [&](platform::CommandUI& ui) { ui.enabled = enabled; });
+    RegisterShellCommand(
+        9001, [&] { ++ran; }, [&](platform::CommandUI& ui) { ui.enabled = enabled; });
     EXPECT_FALSE(DispatchShellCommand(9001));
     enabled = true;
     EXPECT_TRUE(DispatchShellCommand(9001));

@@ -40,16 +40,13 @@ TEST_F(SnapSettingsTest, LargeDesignsSwitchIntersectionSnappingOff)
     };
     const std::vector<int> many(300, 0), fewer(299, 0);
     const Case cases[] = {
-        {many, 1, 1, 0},          // 300 outlines
-        {fewer, 0, 0, 1},         // 299 outlines: small, switched on
-        {fewer, 1, 0, 0},         // ... but only ever off with 1
-        {fewer, 1, 1, 1},
-        {{100}, 0, 1, 0},         // one piece holding 100 internal contours
-        {{99}, 0, 0, 1},
-        {{99, 99, 98}, 0, 0, 1},  // 3 outlines + 296 contours
-        {{99, 99, 99}, 1, 1, 0},  // 300
-        {{150, 0}, 0, 1, 0},
-        {{}, 0, 0, 1},
+        {many, 1, 1, 0},                                   // 300 outlines
+        {fewer, 0, 0, 1},                                  // 299 outlines: small, switched on
+        {fewer, 1, 0, 0},                                  // ... but only ever off with 1
+        {fewer, 1, 1, 1},        {{100}, 0, 1, 0},         // one piece holding 100 internal contours
+        {{99}, 0, 0, 1},         {{99, 99, 98}, 0, 0, 1},  // 3 outlines + 296 contours
+        {{99, 99, 99}, 1, 1, 0},                           // 300
+        {{150, 0}, 0, 1, 0},     {{}, 0, 0, 1},
     };
     for (const Case& c : cases) {
         ResetPatronaState();
@@ -77,12 +74,11 @@ TEST_F(SnapSettingsTest, OpeningALargeDesignSwitchesItOffAndNewSwitchesItOn)
         int before, after;
     };
     const Step steps[] = {
-        {8203, big, 1, 0},     // Open
-        {8202, "", 0, 1},      // New
-        {57616, "", 1, 0},     // the recent file (big.dsn)
-        {8203, sample, 0, 0},  // a small design leaves it as it was
-        {8203, sample, 1, 1},
-        {779, big, 1, 0},      // Open first sections
+        {8203, big, 1, 0},                       // Open
+        {8202, "", 0, 1},                        // New
+        {57616, "", 1, 0},                       // the recent file (big.dsn)
+        {8203, sample, 0, 0},                    // a small design leaves it as it was
+        {8203, sample, 1, 1}, {779, big, 1, 0},  // Open first sections
     };
     for (const Step& s : steps) {
         Design().DocumentModified = 0;
@@ -110,7 +106,8 @@ TEST_F(SnapSettingsTest, TheDialogShowsAndKeepsTheSnapSettings)
     const struct {
         const char* typed;
         int pixels;
-    } cases[] = {{"42", 42}, {"0", 5}, {"101", 5}, {"abc", 5}, {"-3", 5}, {"1", 1}, {"100", 100}, {" 12", 12}};
+    } cases[] = {{"42", 42}, {"0", 5}, {"101", 5},   {"abc", 5},
+                 {"-3", 5},  {"1", 1}, {"100", 100}, {" 12", 12}};
     for (const auto& c : cases) {
         auto shown = AnswerDialog([&](platform::Dialog& d) {
             EXPECT_EQ(DlgChecked(d, CSnapSettingsDlg::TargetNotches), SnapTargets.notches != 0);

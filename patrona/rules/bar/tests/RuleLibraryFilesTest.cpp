@@ -183,12 +183,18 @@ TEST_F(RuleLibraryFiles, NewLibraryTakesTheDesignSizes)
 
 TEST_F(RuleLibraryFiles, LoadTakesTheDesignBaseForTheSameSizeNames)
 {
-    struct Case { std::vector<std::string> design; int designBase; int fileBase; int base; int modified; };
+    struct Case {
+        std::vector<std::string> design;
+        int designBase;
+        int fileBase;
+        int base;
+        int modified;
+    };
     const Case cases[] = {
-        {{"s", "m", "l"}, 2, 1, 2, 1},  // names equal ignoring case, another base: the design's
-        {{"S", "M", "L"}, 1, 1, 1, 0},  // the same base
-        {{"S", "M", "XL"}, 2, 1, 1, 0}, // other names: the file's base
-        {{"S", "M", "L"}, 1, 7, 1, 1},  // base beyond the sizes reads as 0, then the design's
+        {{"s", "m", "l"}, 2, 1, 2, 1},   // names equal ignoring case, another base: the design's
+        {{"S", "M", "L"}, 1, 1, 1, 0},   // the same base
+        {{"S", "M", "XL"}, 2, 1, 1, 0},  // other names: the file's base
+        {{"S", "M", "L"}, 1, 7, 1, 1},   // base beyond the sizes reads as 0, then the design's
     };
     for (const Case& c : cases) {
         DesignSizes(c.design, c.designBase);
