@@ -33,6 +33,9 @@ std::function<int(int)>& HelpViewer()
     return viewer;
 }
 
+// Told once a run that no help is installed: later requests pass without a message.
+bool g_toldHelpMissing = false;
+
 std::unique_ptr<CInternetSupportAPI>& WebSupport()
 {
     static std::unique_ptr<CInternetSupportAPI> web;
@@ -86,19 +89,32 @@ int HelpContextId(uint32_t data, unsigned command)
 
 void WinHelp(uint32_t data, unsigned command) { ShowHelp(HelpContextId(data, command)); }
 
+std::string HelpPageName(int contextId, const std::string& place)
+{
+    std::string name = place;
+    if (name.empty())
+        name = contextId == 1 ? "Contents" : contextId == 70000 ? "Using Help" : "Patrona";
+    return "\"" + name + "\" (topic " + std::to_string(contextId) + ")";
+}
+
 void SetHelpViewer(std::function<int(int contextId)> viewer) { HelpViewer() = std::move(viewer); }
 
 // The help file is handed to the desktop's viewer for its kind of file. A viewer that
 // takes a topic number from another program is not to be had that way, so every request
 // opens the file at its first topic; the context id only tells which request it was.
-int ShowHelp(int contextId)
+int ShowHelp(int contextId, const std::string& place)
 {
     if (HelpViewer())
         return HelpViewer()(contextId);
     const std::string file = (fs::path(GetProgramFolder()) / HelpFileName).string();
     std::error_code ec;
     if (!fs::is_regular_file(file, ec)) {
-        AppMessageBox(platform::ResText(MsgHelpMissing), platform::MB_OK | platform::MB_ICONEXCLAMATION);
+        if (!g_toldHelpMissing) {
+            g_toldHelpMissing = true;
+            AppMessageBox(
+                platform::FillPlaceholder(platform::ResText(MsgHelpMissing), HelpPageName(contextId, place)),
+                platform::MB_OK | platform::MB_ICONINFORMATION);
+        }
         return 0;
     }
     if (platform::ShellOpen(file))
@@ -204,4 +220,5 @@ void ResetAppCommands()
 {
     WebSupport().reset();
     HelpViewer() = nullptr;
+    g_toldHelpMissing = false;
 }

@@ -196,7 +196,11 @@ bool CMainWindow::CreateMainWindow()
     // F1 anywhere in the program (its dialogs included) opens the help for the control
     // that had the key.
     platform::SetApplicationHelpHandler([](const platform::HelpInfo& info) {
-        ShowHelp(info.ctrlId);
+        // The page is named by the window the request came from: a dialog's title.
+        const platform::Window* top = info.window;
+        while (top && top->GetParent())
+            top = top->GetParent();
+        ShowHelp(info.ctrlId, top && top != MainWindow ? top->GetWindowText() : std::string());
         return true;
     });
     return true;

@@ -61,8 +61,12 @@ std::string DesignPathFromCommandLine(const std::string& args);
 
 // Registers the application commands (about, help, web pages, mail, tips).
 void RegisterAppCommands();
-// Opens the program's help file; 0 after a message when it cannot be shown.
-int ShowHelp(int contextId);
+// Opens the program's help file; 0 when it cannot be shown. Where no help file is
+// installed the user is told so once a run, with the page that would have opened:
+// `place` names what asked (a dialog's title), else the context id's own page.
+int ShowHelp(int contextId, const std::string& place = {});
+// "Contents (topic 1)": the page a help request asks for, as the user is told it.
+std::string HelpPageName(int contextId, const std::string& place);
 void ResetAppCommands();
 
 void ResetPatternAppState();

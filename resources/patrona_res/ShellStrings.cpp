@@ -85,7 +85,8 @@ void AddPatronaShellStrings(platform::ResourceModule& m)
                 "Overwrite the file? No saves the design under another name."},
         // Help.
         {40001, "No help viewer is available."},
-        {61430, "The help file could not be opened."},
+        {61430, "Patrona's help is not installed on this computer, so the help page %s cannot be shown.\n"
+                "Later help requests pass without this message until Patrona starts again."},
         {4152, "Patrona version%s, built %s"},
         // The sizes page's Ctrl insert.
         {61432, "How many sizes shall be inserted?"},

@@ -149,12 +149,19 @@ TEST_F(AppCommandsTest, HelpOpensTheHelpFileOrSaysWhyNot)
         opened.push_back(target);
         return viewerStarts;
     });
-    // No help file beside the program.
+    // No help file beside the program: said once a run, naming the page asked for.
     EXPECT_TRUE(DispatchShellCommand(AppCmdHelpIndex));
     ASSERT_EQ(MessageBoxes().size(), 1u);
-    EXPECT_EQ(MessageBoxes()[0].text, "The help file could not be opened.");
+    EXPECT_EQ(MessageBoxes()[0].text,
+              "Patrona's help is not installed on this computer, so the help page \"Contents\" (topic 1) "
+              "cannot be shown.\nLater help requests pass without this message until Patrona starts again.");
     EXPECT_EQ(MessageBoxes()[0].caption, "Patrona");
+    EXPECT_EQ(ShowHelp(1003, "Snap Settings"), 0);
+    EXPECT_TRUE(DispatchShellCommand(AppCmdHelpUsing));
+    EXPECT_EQ(MessageBoxes().size(), 1u);
     EXPECT_TRUE(opened.empty());
+    EXPECT_EQ(HelpPageName(1003, "Snap Settings"), "\"Snap Settings\" (topic 1003)");
+    EXPECT_EQ(HelpPageName(70000, ""), "\"Using Help\" (topic 70000)");
     // With the file the desktop's viewer gets it.
     fs::create_directories(env.Path("bin"));
     env.Write("bin/Patrona80.chm", "ITSF");

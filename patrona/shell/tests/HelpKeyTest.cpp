@@ -5,7 +5,9 @@
 #include "patrona/shell/AppCommands.h"
 #include "patrona/shell/SnapSettingsDlg.h"
 #include "patrona/testing/ProgramTest.h"
+#include "platform/headless.h"
 #include "platform/help.h"
+#include "platform/profile.h"
 #include "platform/qt/QtBackend.h"
 #include "platform/testing/QtOffscreen.h"
 
@@ -50,6 +52,29 @@ TEST_F(HelpKeyTest, TheHelpOpensForTheControlThatAsked)
     asked.clear();
     EXPECT_FALSE(platform::RequestHelp(*main));
     EXPECT_TRUE(asked.empty());
+}
+
+TEST_F(HelpKeyTest, WithoutAHelpFileTheUserIsToldOnceWhichPageWouldHaveOpened)
+{
+    SetHelpViewer(nullptr);
+    platform::WriteProfileString(platform::kVelmoraIni, "Exec", "Pellix", env.Path("bin") + "/patrona");
+    Start(SamplePath());
+    std::string title;
+    platform::headless::PushDialogHandler([&](platform::Dialog& d) {
+        title = d.GetWindowText();
+        EXPECT_TRUE(platform::RequestHelp(*d.GetDlgItem(CSnapSettingsDlg::Pixels)));
+        d.SendCommand(platform::IDCANCEL);
+    });
+    ASSERT_TRUE(main->UserCommand(SnapSettingsCommand));
+    ASSERT_FALSE(title.empty());
+    ASSERT_EQ(platform::headless::MessageBoxes().size(), 1u);
+    const std::string text = platform::headless::MessageBoxes()[0].text;
+    EXPECT_NE(text.find("help is not installed"), std::string::npos) << text;
+    EXPECT_NE(text.find(HelpPageName(CSnapSettingsDlg::Pixels, title)), std::string::npos) << text;
+    // Later requests are not failures each time.
+    EXPECT_TRUE(platform::RequestHelp(*main->Board()));
+    EXPECT_TRUE(platform::RequestHelp(*main));
+    EXPECT_EQ(platform::headless::MessageBoxes().size(), 1u);
 }
 
 TEST_F(HelpKeyTest, F1OnTheScreenAsksWithTheIdOfTheFocusedControl)
