@@ -433,8 +433,12 @@ void Install(int& argc, char** argv)
                            },
                            [mainWindowOf](FrameWindow& frame, const std::string& text) {
                                QMainWindow* main = mainWindowOf(frame);
-                               return main && main->restoreState(
-                                                  QByteArray::fromHex(QByteArray::fromStdString(text)));
+                               if (!main ||
+                                   !main->restoreState(QByteArray::fromHex(QByteArray::fromStdString(text))))
+                                   return false;
+                               // Bars kept from a larger screen shrink to this one.
+                               FitToScreen(*main);
+                               return true;
                            }});
     SetBeepSink([] { QApplication::beep(); });
     SetFocusSink([](Window& control) {

@@ -6,6 +6,8 @@
 #include <QDockWidget>
 #include <QMainWindow>
 #include <QResizeEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 
 #include <functional>
@@ -46,6 +48,34 @@ private:
     std::function<void(QSize)> m_resized;
 };
 
+// The room between the bar and its dock widget. The bar asks for its whole size and gets
+// it where the frame has the room; where it has not (bars docked side by side, a small
+// screen) the dock shrinks and the bar scrolls, so no bar makes the frame taller or wider
+// than the screen.
+class BarScroller : public QScrollArea {
+public:
+    explicit BarScroller(QWidget* parent) : QScrollArea(parent)
+    {
+        setFrameShape(QFrame::NoFrame);
+        setWidgetResizable(true);
+    }
+    QSize sizeHint() const override
+    {
+        return widget()
+                   ? widget()->minimumSize().expandedTo(widget()->minimumSizeHint()).expandedTo(QSize(1, 1))
+                   : QScrollArea::sizeHint();
+    }
+    QSize minimumSizeHint() const override
+    {
+        // Room for a corner of the bar and both scroll bars.
+        const QSize bars(verticalScrollBar()->sizeHint().width(), horizontalScrollBar()->sizeHint().height());
+        return sizeHint().boundedTo(QSize(MinimumSide, MinimumSide) + bars);
+    }
+
+private:
+    static constexpr int MinimumSide = 60;
+};
+
 DockingBar::Side SideOf(Qt::DockWidgetArea area)
 {
     switch (area) {
@@ -64,14 +94,16 @@ public:
         dock->setObjectName(QString::number(bar.BarId()));
         dock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable |
                           QDockWidget::DockWidgetClosable);
-        auto* surface = new SurfaceWidget<QWidget>(dock, m_link);
+        auto* scroller = new BarScroller(dock);
+        auto* surface = new SurfaceWidget<QWidget>(scroller, m_link);
         surface->m_keysToModel = bar.TakesKeys();  // else the bar's controls take the keys
         surface->Core().SetBackground(QApplication::palette().color(QPalette::Window));
         const Rect r = bar.GetWindowRect();
         surface->setMinimumSize(std::max(1, r.Width()), std::max(1, r.Height()));
         m_core = &surface->Core();
         m_inner = surface;
-        dock->setWidget(surface);
+        scroller->setWidget(surface);
+        dock->setWidget(scroller);
         if (auto* frame = qobject_cast<QMainWindow*>(owner); frame && !bar.IsFloating()) {
             frame->addDockWidget(AreaOf(bar.DockSide()), dock);
         } else {
@@ -80,7 +112,7 @@ public:
         // The dock widget keeps its own size: its title bar sits above the bar's area.
         m_followGeometry = false;
         SetWidget(dock, true, true);
-        dock->resize(surface->minimumSizeHint().expandedTo(surface->minimumSize()));
+        dock->resize(dock->sizeHint());
         // What the user (or a restored layout) does to the dock widget reaches the bar.
         QObject* guard = m_guard.get();
         QObject::connect(dock, &QDockWidget::topLevelChanged, guard, [this](bool floating) {

@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -60,6 +61,11 @@ public:
     explicit FrameWidget(PeerLink link) : m_link(std::move(link)) {}
 
 protected:
+    void showEvent(QShowEvent* e) override
+    {
+        QMainWindow::showEvent(e);
+        FitToScreen(*this);
+    }
     void closeEvent(QCloseEvent* e) override
     {
         e->ignore();
@@ -339,6 +345,31 @@ void AddPopupItems(QMenu* menu, const std::vector<MenuItem>& items)
 }
 
 }  // namespace
+
+void FitToScreen(QWidget& w)
+{
+    // A maximised or full-screen window is the window system's to size.
+    QScreen* screen = w.screen();
+    if (!screen || w.isMaximized() || w.isFullScreen())
+        return;
+    const QRect room = screen->availableGeometry();
+    const QRect outer = w.frameGeometry();
+    const QSize decoration = outer.size() - w.size();
+    const QSize size = w.size().boundedTo(room.size() - decoration).expandedTo(QSize(1, 1));
+    if (size != w.size())
+        w.resize(size);
+    QRect placed(outer.topLeft(), size + decoration);
+    if (placed.right() > room.right())
+        placed.moveRight(room.right());
+    if (placed.bottom() > room.bottom())
+        placed.moveBottom(room.bottom());
+    if (placed.left() < room.left())
+        placed.moveLeft(room.left());
+    if (placed.top() < room.top())
+        placed.moveTop(room.top());
+    if (placed.topLeft() != outer.topLeft())
+        w.move(placed.topLeft());
+}
 
 std::unique_ptr<QtPeer> MakeFramePeer(FrameWindow& f) { return std::make_unique<FramePeer>(f); }
 

@@ -265,6 +265,9 @@ std::unique_ptr<QtPeer> MakeDockBarPeer(DockingBar& bar, QWidget* owner);
 // The peer of a frame window (QtFrame.cpp): a main window with menus, tool bars and
 // status panes around the client area; and a context menu shown at a window's point.
 std::unique_ptr<QtPeer> MakeFramePeer(FrameWindow& f);
+// A top-level window larger than the room its screen leaves shrinks to it, and one partly
+// off that room moves into it.
+void FitToScreen(QWidget& w);
 int TrackPopup(const std::vector<MenuItem>& items, Window& w, Point clientPt);
 
 // Owner drawing of an item into a painter rectangle through the parent's OnDrawItem.

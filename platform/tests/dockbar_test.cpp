@@ -8,6 +8,7 @@
 #include <QDockWidget>
 #include <QKeyEvent>
 #include <QMainWindow>
+#include <QScreen>
 #include <QTableWidget>
 
 #include <cstdlib>
@@ -15,6 +16,7 @@
 
 #include "platform/dockbar.h"
 #include "platform/frame.h"
+#include "platform/framelayout.h"
 #include "platform/grid.h"
 #include "platform/headless.h"
 #include "platform/qt/QtBackend.h"
@@ -277,6 +279,62 @@ TEST_F(DockBarTest, KeysLeftByTheControlsReachABarThatTakesThem)
         bar.DestroyWindow();
         PumpMessages();
     }
+    headless::Install();
+}
+
+// Bars taller than the screen, docked one above the other, leave the frame within the
+// screen: shown, maximised, and with a layout kept from a larger screen put back. The bars
+// shrink to the room and scroll.
+TEST_F(DockBarTest, TheFrameFitsTheScreenWithEveryDockedBar)
+{
+    platform::testing::InstallQtOffscreen();
+    const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+    DialogTemplate tall = BarTemplate();
+    tall.rect = {0, 0, 260, room.height() * 3 / 4};
+    auto mainOf = [](DockingBar& bar) {
+        QDockWidget* dock = nullptr;
+        for (QWidget* w : QApplication::allWidgets())
+            if (auto* d = qobject_cast<QDockWidget*>(w);
+                d && d->isVisible() && d->objectName() == QString::number(bar.BarId()))
+                dock = d;  // an earlier frame's dock may not be deleted yet
+        return dock ? qobject_cast<QMainWindow*>(dock->parentWidget()) : nullptr;
+    };
+    auto fits = [&](const QMainWindow& main) {
+        return room.contains(main.frameGeometry()) && main.minimumSizeHint().height() <= room.height();
+    };
+    // Two runs: the first keeps a layout made where the screen was twice as tall, the
+    // second puts it back.
+    std::string kept;
+    for (int run = 0; run < 2; ++run) {
+        FrameWindow frame;
+        ASSERT_TRUE(frame.CreateFrame("Frame", {0, 0, 640, 480}));
+        DockingBar one, two;
+        ASSERT_TRUE(one.CreateBar(tall, &frame, 59421, DockingBar::Side::Left));
+        ASSERT_TRUE(two.CreateBar(tall, &frame, 59422, DockingBar::Side::Left));
+        frame.ShowWindow(SW_SHOW);
+        PumpMessages();
+        if (run == 1) {
+            ASSERT_TRUE(RestoreFrameLayout(frame, kept));
+            PumpMessages();
+        }
+        QMainWindow* main = mainOf(one);
+        ASSERT_NE(main, nullptr);
+        EXPECT_TRUE(fits(*main)) << run << ": " << main->frameGeometry().height() << " in " << room.height();
+        if (run == 0) {
+            main->showMaximized();
+            PumpMessages();
+            EXPECT_LE(main->frameGeometry().height(), room.height());
+            main->showNormal();
+            main->resize(room.width(), room.height() * 2);
+            PumpMessages();
+            kept = SaveFrameLayout(frame);
+        }
+        one.DestroyWindow();
+        two.DestroyWindow();
+        frame.DestroyWindow();
+        PumpMessages();
+    }
+    PumpMessages();
     headless::Install();
 }
 

@@ -6,10 +6,12 @@
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/canvas/Zoom.h"
+#include "patrona/dialogs/CurveBar.h"
 #include "patrona/dialogs/GradeDialog.h"
 #include "patrona/dialogs/GradeGrid.h"
 #include "patrona/dialogs/SizesSheet.h"
 #include "patrona/testing/ProgramTest.h"
+#include "platform/framelayout.h"
 #include "platform/picture.h"
 #include "platform/qt/QtBackend.h"
 #include "platform/testing/QtOffscreen.h"
@@ -80,6 +82,29 @@ TEST_F(ProgramScreenTest, F4ShowsOnlyTheBaseSizeAndEverySizeAgain)
     EXPECT_EQ(shown(), onlyBase);
     const int other = base == 0 ? 1 : 0;
     EXPECT_EQ(GradeDialogBar()->Grid().GetValueRowCol(other + 1, gradegrid::ShownCol), "0");
+    main->DestroyWindow();
+}
+
+// The grading and curve bars docked together leave the main window within the screen,
+// and a layout kept from a taller window is put back within it.
+TEST_F(ProgramScreenTest, TheMainWindowFitsTheScreenWithTheGradingAndCurveBars)
+{
+    Start(SamplePath());
+    const platform::Size screen = platform::ScreenSize();
+    auto fits = [&] {
+        const platform::Rect r = main->GetWindowRect();
+        return r.left >= 0 && r.top >= 0 && r.right <= screen.cx && r.bottom <= screen.cy;
+    };
+    ASSERT_TRUE(Choose({"View", "Grading bar"}));
+    ASSERT_TRUE(Choose({"View", "Curve bar"}));
+    ASSERT_TRUE(GradeDialogBar()->IsWindowVisible() && CurveBar->IsWindowVisible());
+    EXPECT_TRUE(fits()) << main->GetWindowRect().Height() << " in " << screen.cy;
+    main->MoveWindow({0, 0, screen.cx, screen.cy * 2}, true);
+    Pump();
+    const std::string kept = platform::SaveFrameLayout(*main);
+    ASSERT_TRUE(platform::RestoreFrameLayout(*main, kept));
+    Pump();
+    EXPECT_TRUE(fits()) << main->GetWindowRect().Height() << " in " << screen.cy;
     main->DestroyWindow();
 }
 
