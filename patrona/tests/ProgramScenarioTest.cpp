@@ -4,6 +4,7 @@
 #include <array>
 #include <filesystem>
 
+#include "patrona/canvas/ToolCommands.h"
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/dialogs/GradeDialog.h"
 #include "patrona/dialogs/GradeGrid.h"
@@ -117,6 +118,29 @@ TEST_F(ProgramScenario, ADraftedPieceShowsUndoesRedoesAndComesBackFromItsFile)
     EXPECT_EQ(Design().PieceArray->GetCount(1), 0);
     ASSERT_TRUE(Open(path));
     EXPECT_EQ(DesignDigest(FileDecimals), made);
+}
+
+TEST_F(ProgramScenario, EachToolPromptsInTheStatusBarAndUndoNamesItsStep)
+{
+    Start("");
+    ASSERT_NE(DraftBox(), nullptr);
+    EXPECT_EQ(EditItem(8212), "&Undo Draft piece");
+    ASSERT_TRUE(Choose({"Edit", "&Undo Draft piece"}));
+    EXPECT_EQ(EditItem(8249), "&Redo Draft piece");
+    ASSERT_TRUE(Press(8249));
+    ASSERT_EQ(Design().PieceArray->GetCount(1), 1);
+
+    const struct {
+        const char* item;
+        int command;
+    } tools[] = {
+        {"Draft", 184}, {"Move point", 194}, {"Add point", 196}, {"Add notch", 190}, {"Select", 178}};
+    for (const auto& tool : tools) {
+        ASSERT_TRUE(Choose({"Tools", tool.item})) << tool.item;
+        const std::string prompt = main->GetPaneText(1);
+        EXPECT_FALSE(prompt.empty()) << tool.item;
+        EXPECT_EQ(prompt, platform::ResText(ToolStatusText(tool.command))) << tool.item;
+    }
 }
 
 TEST_F(ProgramScenario, AContextMenuOnAPieceDeletesItAndUndoBringsItBack)
