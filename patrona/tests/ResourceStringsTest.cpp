@@ -198,7 +198,7 @@ TEST_F(ResourceStrings, EveryMenuItemHasAText)
     EXPECT_EQ(empty.str(), "") << "menu items without text";
 }
 
-TEST_F(ResourceStrings, EveryTextLoadedWithoutAFallbackExists)
+TEST_F(ResourceStrings, EveryPromptQuestionStepNameAndTemplateExists)
 {
     const std::vector<CSourceFile> files = ProgramSources(SourceRoot());
     ASSERT_GT(files.size(), 100u) << SourceRoot();
@@ -209,6 +209,13 @@ TEST_F(ResourceStrings, EveryTextLoadedWithoutAFallbackExists)
               false, texts);
     // Local question helpers take the id alone where they have no text of their own.
     ScanCalls(files, {"Ask", "Warn"}, true, texts);
+    // Ids kept in named constants and handed on through tables and helpers.
+    for (const CSourceFile& f : files)
+        for (const auto& [name, id] : Constants(f.text))
+            for (const char* suffix :
+                 {"Prompt", "Status", "StatusText", "Question", "StepName", "StepStringId", "UndoStringId"})
+                if (name.ends_with(suffix) && !name.starts_with("MessageBox"))
+                    texts.push_back({id, f.path + ": " + name});
     ASSERT_FALSE(texts.empty());
     EXPECT_EQ(Missing(texts, Need::String), "") << "texts loaded by id that the resources do not hold";
 
