@@ -205,7 +205,8 @@ TEST_F(ResourceStrings, EveryPromptQuestionStepNameAndTemplateExists)
     std::vector<CUse> texts;
     ScanCalls(files,
               {"SetStatusPaneTextId", "BeginStep", "RecordStep", "AskQuestion", "StepNameFromResource",
-               "ResText", "LoadResString"},
+               "ResText", "LoadResString", "AskText", "AskInt", "AskLength", "PromptString", "WithStatus",
+               "ShowStep"},
               false, texts);
     // Local question helpers take the id alone where they have no text of their own.
     ScanCalls(files, {"Ask", "Warn"}, true, texts);

@@ -1,5 +1,5 @@
-// The texts of the board's tools: the prompts they show in the status bar, the questions
-// they ask and the names of the undo steps they make.
+// The texts of the board's tools and commands: the prompts they show in the status bar and
+// in the prompt window, the questions they ask and the names of the undo steps they make.
 #include "resources/patrona_res/patrona_res.h"
 
 void AddPatronaToolStrings(platform::ResourceModule& m)
@@ -98,6 +98,8 @@ void AddPatronaToolStrings(platform::ResourceModule& m)
         {60241, "Drag the rectangle to zoom to"},
         {60345, "Click the size to nest"},
         {60447, "Enter the depth of the dart"},
+        {60164, "How many rows shall be inserted?"},
+        {60418, "New name of the rule:"},
         {60514, "Showing only the current piece"},
         {60541, "Drag the rectangle around the internal elements"},
         {61397, "Click the first contour to swap"},
