@@ -123,7 +123,16 @@ TEST_F(ProgramScenario, ADraftedPieceShowsUndoesRedoesAndComesBackFromItsFile)
 TEST_F(ProgramScenario, EachToolPromptsInTheStatusBarAndUndoNamesItsStep)
 {
     Start("");
-    ASSERT_NE(DraftBox(), nullptr);
+    // A click on the start point asks whether the draft ends there.
+    ASSERT_TRUE(Choose({"Tools", "Draft"}));
+    const WorldPoint corners[] = {OnBoard(0.3, 0.3), OnBoard(0.7, 0.3), OnBoard(0.5, 0.7)};
+    for (const WorldPoint& p : corners)
+        ClickAt(p);
+    AnswerMessageBox(platform::IDYES);
+    ClickAt(corners[0]);
+    EXPECT_EQ(platform::qt::AnsweredMessageBoxText(), platform::ResText(58529));
+    EXPECT_FALSE(platform::qt::AnsweredMessageBoxText().empty());
+    ASSERT_EQ(Design().PieceArray->GetCount(1), 1);
     EXPECT_EQ(EditItem(8212), "&Undo Draft piece");
     ASSERT_TRUE(Choose({"Edit", "&Undo Draft piece"}));
     EXPECT_EQ(EditItem(8249), "&Redo Draft piece");
