@@ -277,6 +277,14 @@ std::vector<int> ToolCommandIds()
     return ids;
 }
 
+int ToolStatusText(int command)
+{
+    if (command == SelectCommand)
+        return SelectStatus;
+    const CToolCommand* c = Find(command);
+    return c ? c->status : 0;
+}
+
 void ResetToolCommands()
 {
     ActiveToolButton = 0;

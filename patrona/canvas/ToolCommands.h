@@ -31,5 +31,7 @@ bool UpdateToolCommand(int command, int& enabled, int& checked);
 void ResetEmptyView(int flag);
 // The ids RunToolCommand knows (the Select command first).
 std::vector<int> ToolCommandIds();
+// The string id of the prompt a tool command shows in the status bar; 0 for other ids.
+int ToolStatusText(int command);
 
 void ResetToolCommands();

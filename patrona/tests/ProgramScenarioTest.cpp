@@ -4,6 +4,7 @@
 #include <array>
 #include <filesystem>
 
+#include "patrona/canvas/ToolCommands.h"
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/dialogs/GradeDialog.h"
 #include "patrona/dialogs/GradeGrid.h"
@@ -117,6 +118,38 @@ TEST_F(ProgramScenario, ADraftedPieceShowsUndoesRedoesAndComesBackFromItsFile)
     EXPECT_EQ(Design().PieceArray->GetCount(1), 0);
     ASSERT_TRUE(Open(path));
     EXPECT_EQ(DesignDigest(FileDecimals), made);
+}
+
+TEST_F(ProgramScenario, EachToolPromptsInTheStatusBarAndUndoNamesItsStep)
+{
+    Start("");
+    // A click on the start point asks whether the draft ends there.
+    ASSERT_TRUE(Choose({"Tools", "Draft"}));
+    const WorldPoint corners[] = {OnBoard(0.3, 0.3), OnBoard(0.7, 0.3), OnBoard(0.5, 0.7)};
+    for (const WorldPoint& p : corners)
+        ClickAt(p);
+    AnswerMessageBox(platform::IDYES);
+    ClickAt(corners[0]);
+    EXPECT_EQ(platform::qt::AnsweredMessageBoxText(), platform::ResText(58529));
+    EXPECT_FALSE(platform::qt::AnsweredMessageBoxText().empty());
+    ASSERT_EQ(Design().PieceArray->GetCount(1), 1);
+    EXPECT_EQ(EditItem(8212), "&Undo Draft piece");
+    ASSERT_TRUE(Choose({"Edit", "&Undo Draft piece"}));
+    EXPECT_EQ(EditItem(8249), "&Redo Draft piece");
+    ASSERT_TRUE(Press(8249));
+    ASSERT_EQ(Design().PieceArray->GetCount(1), 1);
+
+    const struct {
+        const char* item;
+        int command;
+    } tools[] = {
+        {"Draft", 184}, {"Move point", 194}, {"Add point", 196}, {"Add notch", 190}, {"Select", 178}};
+    for (const auto& tool : tools) {
+        ASSERT_TRUE(Choose({"Tools", tool.item})) << tool.item;
+        const std::string prompt = main->GetPaneText(1);
+        EXPECT_FALSE(prompt.empty()) << tool.item;
+        EXPECT_EQ(prompt, platform::ResText(ToolStatusText(tool.command))) << tool.item;
+    }
 }
 
 TEST_F(ProgramScenario, AContextMenuOnAPieceDeletesItAndUndoBringsItBack)

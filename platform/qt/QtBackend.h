@@ -77,6 +77,8 @@ void RunIdleUpdates();
 // answer a window waits for the user (or, unattended, is cancelled or dismissed).
 void PushDialogAnswer(std::function<void(Dialog&)> answer);
 void PushMessageBoxAnswer(int id);
+// The text of the last message box that took a queued answer (empty after ClearAnswers).
+std::string AnsweredMessageBoxText();
 void PushPopupMenuAnswer(int commandId);
 int PendingAnswers();
 void ClearAnswers();

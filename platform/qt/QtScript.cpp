@@ -28,6 +28,7 @@ namespace {
 
 std::deque<std::function<void(Dialog&)>> g_dialogAnswers;
 std::deque<int> g_messageBoxAnswers;
+std::string g_answeredMessageBoxText;
 std::deque<int> g_popupMenuAnswers;
 std::vector<QPointer<QTimer>> g_idleTimers;
 
@@ -294,6 +295,7 @@ void ClearAnswers()
     g_dialogAnswers.clear();
     g_messageBoxAnswers.clear();
     g_popupMenuAnswers.clear();
+    g_answeredMessageBoxText.clear();
 }
 
 std::function<void(Dialog&)> TakeDialogAnswer()
@@ -305,7 +307,14 @@ std::function<void(Dialog&)> TakeDialogAnswer()
     return answer;
 }
 
-std::optional<int> TakeMessageBoxAnswer() { return TakeFront(g_messageBoxAnswers); }
+std::optional<int> TakeMessageBoxAnswer(const std::string& text)
+{
+    std::optional<int> answer = TakeFront(g_messageBoxAnswers);
+    if (answer)
+        g_answeredMessageBoxText = text;
+    return answer;
+}
+std::string AnsweredMessageBoxText() { return g_answeredMessageBoxText; }
 std::optional<int> TakePopupMenuAnswer() { return TakeFront(g_popupMenuAnswers); }
 
 }  // namespace platform::qt

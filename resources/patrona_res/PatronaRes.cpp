@@ -8,6 +8,7 @@ platform::ResModule LoadPatronaRes()
         return m;
     auto m = std::make_unique<platform::ResourceModule>("patrona_res.dll");
     AddPatronaShellStrings(*m);
+    AddPatronaToolStrings(*m);
     AddPatronaShellMenus(*m);
     AddPatronaShellPictures(*m);
     AddPatronaAppDialogs(*m);
