@@ -567,6 +567,10 @@ void CBoard::OnKey(const platform::KeyEvent& e)
     case VkDown: StepSelection(0, 0); break;
     case VkEnd: ResetToSelectTool(); break;
     case VkHome: SendToParent(255); break;
+    case VkAdd:
+    case VkPlus: SendToParent(642); break;
+    case VkSubtract:
+    case VkMinus: SendToParent(641); break;
     case VkDelete: SendToParent(8219); break;
     case VkF9: ShowOnlyCurrentPiece(); break;
     default: break;
