@@ -17,6 +17,7 @@
 #include "patrona/canvas/ViewCommands.h"
 #include "patrona/canvas/ContourPathView.h"
 #include "patrona/canvas/ViewTransform.h"
+#include "patrona/canvas/Zoom.h"
 #include "patrona/designfile/AllDataImporter.h"
 #include "patrona/designfile/PieceListUndoOps.h"
 #include "patrona/designfile/UndoManager.h"
@@ -207,6 +208,12 @@ void CBoard::OnPaint(platform::DC& dc)
         explicit BusyScope(int& b) : busy(b) { busy = 1; }
         ~BusyScope() { busy = 0; }
     } scope(m_busy);
+    const double mapping[3] = {ViewTransform.DeviceToWorldX(0), ViewTransform.DeviceToWorldX(1000),
+                               ViewTransform.DeviceToWorldY(0)};
+    if (!std::equal(mapping, mapping + 3, m_rulerMapping)) {
+        std::copy(mapping, mapping + 3, m_rulerMapping);
+        InvalidateRulers();
+    }
     const platform::Rect client = GetClientRect();
     platform::MemoryCanvas memory;
     if (m_offPaint)
@@ -454,6 +461,7 @@ void CBoard::OnMouse(const platform::MouseEvent& e)
         platform::SetWindowCursor(*this, platform::Cursor::Arrow);
         break;
     case MouseEvent::LUp: BoardMouseUp(flags, e.pt.x, e.pt.y); break;
+    case MouseEvent::Wheel: ZoomStepAt(e.wheelDelta > 0 ? 1 : 0, e.pt); break;
     case MouseEvent::Move:
         m_cursor = e.pt;
         BoardMousePoint = e.pt;
@@ -559,6 +567,10 @@ void CBoard::OnKey(const platform::KeyEvent& e)
     case VkDown: StepSelection(0, 0); break;
     case VkEnd: ResetToSelectTool(); break;
     case VkHome: SendToParent(255); break;
+    case VkAdd:
+    case VkPlus: SendToParent(642); break;
+    case VkSubtract:
+    case VkMinus: SendToParent(641); break;
     case VkDelete: SendToParent(8219); break;
     case VkF9: ShowOnlyCurrentPiece(); break;
     default: break;

@@ -154,6 +154,9 @@ private:
     platform::Point m_lastRightUpPt;
     platform::Point m_contextMenuPt;
     platform::Point m_cursor;  // where the mouse last moved
+    // The mapping the rulers last showed (world x at two pixels, world y at one): a paint
+    // under another mapping repaints them, whatever changed the view.
+    double m_rulerMapping[3] = {0, 0, 0};
 };
 
 // Page Up / Page Down: the previous or next piece on the board becomes current.

@@ -29,6 +29,10 @@ enum BoardKey : int {
     VkDown = 0x28,
     VkInsert = 0x2D,
     VkDelete = 0x2E,
+    VkAdd = 0x6B,  // + and - on the keypad, then beside the digits
+    VkSubtract = 0x6D,
+    VkPlus = 0xBB,
+    VkMinus = 0xBD,
     VkF2 = 0x71,
     VkF3 = 0x72,
     VkF4 = 0x73,

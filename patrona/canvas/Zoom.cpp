@@ -351,6 +351,20 @@ void ZoomStep(int in)
     }
 }
 
+void ZoomStepAt(int in, platform::Point at)
+{
+    const double x = ViewTransform.DeviceToWorldX(at.x), y = ViewTransform.DeviceToWorldY(at.y);
+    ZoomStep(in);
+    const double dx = x - ViewTransform.DeviceToWorldX(at.x), dy = y - ViewTransform.DeviceToWorldY(at.y);
+    if (dx == 0.0 && dy == 0.0)
+        return;
+    ViewWindow[0] += dx;
+    ViewWindow[2] += dx;
+    ViewWindow[1] += dy;
+    ViewWindow[3] += dy;
+    ApplyViewWindow();
+}
+
 void ZoomStepByShift() { ZoomStep((platform::HeldKeyModifiers() & platform::MK_SHIFT) ? 1 : 0); }
 
 void BeginRubberRect(int x, int y)

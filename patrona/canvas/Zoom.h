@@ -6,6 +6,8 @@
 
 #include <functional>
 
+#include "platform/types.h"
+
 // The board's world window as last applied (x0, y0, x1, y1; one array with
 // BoardWorldWindow).
 extern double (&ViewWindow)[4];
@@ -38,6 +40,8 @@ void ZoomToCurrentPiece();
 // One step out (in = 0: the window grows to 1.25 times) or in (0.8 times); nothing
 // beyond the limits.
 void ZoomStep(int in);
+// One step at a board point (the wheel): the world point under it stays there.
+void ZoomStepAt(int in, platform::Point at);
 void ZoomStepByShift();
 // The view applied: the transform, the effective window read back, scroll bars, pieces
 // recalculated, board and rulers repainted, a rubber band kept at the new scale.

@@ -56,6 +56,9 @@ bool ClickToolBarButton(Window& frame, int command);
 // A mouse event at a client point of a window, as the window system delivers it: kind
 // gives the button that changed, flags the buttons held and MK_SHIFT / MK_CONTROL.
 bool SendMouse(Window& w, MouseEvent::Kind kind, Point clientPt, unsigned flags = 0);
+// Turns the mouse wheel over a client point: delta in eighths of a degree (120 a notch,
+// away from the user positive).
+bool TurnWheel(Window& w, Point clientPt, int delta, unsigned flags = 0);
 // Works a window's own scroll bar as a person does: an SB_ code (a line, a page, an end;
 // SB_THUMBPOSITION drags the thumb to pos and lets it go). False when the bar is not shown.
 bool WorkScrollBar(Window& w, bool vertical, int code, int pos = 0);

@@ -153,11 +153,19 @@ int QtKeyOf(int vk)
     case 0x0D: return Qt::Key_Return;
     case 0x1B: return Qt::Key_Escape;
     case 0x20: return Qt::Key_Space;
+    case 0x21: return Qt::Key_PageUp;
+    case 0x22: return Qt::Key_PageDown;
+    case 0x23: return Qt::Key_End;
+    case 0x24: return Qt::Key_Home;
     case 0x25: return Qt::Key_Left;
     case 0x26: return Qt::Key_Up;
     case 0x27: return Qt::Key_Right;
     case 0x28: return Qt::Key_Down;
     case 0x2E: return Qt::Key_Delete;
+    case 0x6B: return Qt::Key_Plus;  // on the keypad
+    case 0x6D: return Qt::Key_Minus;
+    case 0xBB: return Qt::Key_Equal;
+    case 0xBD: return Qt::Key_Minus;
     default: return 0;
     }
 }
@@ -186,6 +194,8 @@ bool PressKey(Window& w, int vk, unsigned flags)
         mods |= Qt::ShiftModifier;
     if (flags & MK_CONTROL)
         mods |= Qt::ControlModifier;
+    if (vk == 0x6B || vk == 0x6D)
+        mods |= Qt::KeypadModifier;
     QString text;
     if (key < 0x100 && !(flags & MK_CONTROL))
         text = (flags & MK_SHIFT) ? QString(QChar(key)) : QString(QChar(key)).toLower();

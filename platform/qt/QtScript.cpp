@@ -16,6 +16,7 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolBar>
+#include <QWheelEvent>
 
 #include <deque>
 
@@ -197,6 +198,26 @@ bool SendMouse(Window& w, MouseEvent::Kind kind, Point clientPt, unsigned flags)
     if (flags & MK_CONTROL)
         mods |= Qt::ControlModifier;
     QMouseEvent e(type, local, widget->mapToGlobal(local), ButtonOf(kind), held, mods);
+    QApplication::sendEvent(widget, &e);
+    return true;
+}
+
+bool TurnWheel(Window& w, Point clientPt, int delta, unsigned flags)
+{
+    QtPeer* peer = QtPeerOf(w);
+    QWidget* widget = peer ? peer->Widget() : nullptr;
+    if (!widget)
+        return false;
+    QPointF local(clientPt.x, clientPt.y);
+    if (SurfaceCore* s = peer->Surface())
+        local -= QPointF(s->Origin());
+    Qt::KeyboardModifiers mods;
+    if (flags & MK_SHIFT)
+        mods |= Qt::ShiftModifier;
+    if (flags & MK_CONTROL)
+        mods |= Qt::ControlModifier;
+    QWheelEvent e(local, widget->mapToGlobal(local), QPoint(), QPoint(0, delta), Qt::NoButton, mods,
+                  Qt::NoScrollPhase, false);
     QApplication::sendEvent(widget, &e);
     return true;
 }
