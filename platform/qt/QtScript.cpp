@@ -164,15 +164,37 @@ bool WorkScrollBar(Window& w, bool vertical, int code, int pos)
     return true;
 }
 
-bool SendMouse(Window& w, MouseEvent::Kind kind, Point clientPt, unsigned flags)
+namespace {
+// The widget behind a window and a client point in its own coordinates; null: no widget.
+QWidget* WidgetAt(Window& w, Point clientPt, QPointF& local)
 {
     QtPeer* peer = QtPeerOf(w);
     QWidget* widget = peer ? peer->Widget() : nullptr;
     if (!widget)
-        return false;
-    QPointF local(clientPt.x, clientPt.y);
+        return nullptr;
+    local = QPointF(clientPt.x, clientPt.y);
     if (SurfaceCore* s = peer->Surface())
         local -= QPointF(s->Origin());
+    return widget;
+}
+
+Qt::KeyboardModifiers ModifiersOf(unsigned flags)
+{
+    Qt::KeyboardModifiers mods;
+    if (flags & MK_SHIFT)
+        mods |= Qt::ShiftModifier;
+    if (flags & MK_CONTROL)
+        mods |= Qt::ControlModifier;
+    return mods;
+}
+}  // namespace
+
+bool SendMouse(Window& w, MouseEvent::Kind kind, Point clientPt, unsigned flags)
+{
+    QPointF local;
+    QWidget* widget = WidgetAt(w, clientPt, local);
+    if (!widget)
+        return false;
     QEvent::Type type = QEvent::MouseMove;
     switch (kind) {
     case MouseEvent::LDown:
@@ -192,32 +214,19 @@ bool SendMouse(Window& w, MouseEvent::Kind kind, Point clientPt, unsigned flags)
         held |= Qt::RightButton;
     if (flags & MK_MBUTTON)
         held |= Qt::MiddleButton;
-    Qt::KeyboardModifiers mods;
-    if (flags & MK_SHIFT)
-        mods |= Qt::ShiftModifier;
-    if (flags & MK_CONTROL)
-        mods |= Qt::ControlModifier;
-    QMouseEvent e(type, local, widget->mapToGlobal(local), ButtonOf(kind), held, mods);
+    QMouseEvent e(type, local, widget->mapToGlobal(local), ButtonOf(kind), held, ModifiersOf(flags));
     QApplication::sendEvent(widget, &e);
     return true;
 }
 
 bool TurnWheel(Window& w, Point clientPt, int delta, unsigned flags)
 {
-    QtPeer* peer = QtPeerOf(w);
-    QWidget* widget = peer ? peer->Widget() : nullptr;
+    QPointF local;
+    QWidget* widget = WidgetAt(w, clientPt, local);
     if (!widget)
         return false;
-    QPointF local(clientPt.x, clientPt.y);
-    if (SurfaceCore* s = peer->Surface())
-        local -= QPointF(s->Origin());
-    Qt::KeyboardModifiers mods;
-    if (flags & MK_SHIFT)
-        mods |= Qt::ShiftModifier;
-    if (flags & MK_CONTROL)
-        mods |= Qt::ControlModifier;
-    QWheelEvent e(local, widget->mapToGlobal(local), QPoint(), QPoint(0, delta), Qt::NoButton, mods,
-                  Qt::NoScrollPhase, false);
+    QWheelEvent e(local, widget->mapToGlobal(local), QPoint(), QPoint(0, delta), Qt::NoButton,
+                  ModifiersOf(flags), Qt::NoScrollPhase, false);
     QApplication::sendEvent(widget, &e);
     return true;
 }
