@@ -77,6 +77,17 @@ protected:
         PiecesBar->OnMouse(At(platform::MouseEvent::LDown, cell, flags | platform::MK_LBUTTON));
         PiecesBar->OnMouse(At(platform::MouseEvent::LUp, cell, flags));
     }
+    // The board pixel of a world point, and a left click there (move, press, release).
+    static platform::Point BoardPoint(double x, double y)
+    {
+        return {ViewTransform.WorldToDeviceX(x), ViewTransform.WorldToDeviceY(y)};
+    }
+    static void ClickBoard(platform::Point at)
+    {
+        BoardWindow->OnMouse({platform::MouseEvent::Move, at, 0, 0});
+        BoardWindow->OnMouse({platform::MouseEvent::LDown, at, platform::MK_LBUTTON, 0});
+        BoardWindow->OnMouse({platform::MouseEvent::LUp, at, 0, 0});
+    }
     // Answers the next file dialog with a path.
     static void AnswerFileDialog(const std::string& path)
     {

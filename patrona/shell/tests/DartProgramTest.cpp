@@ -91,13 +91,7 @@ protected:
         const CContourPoint& m = *Piece()->GetPointAt(2);
         return std::hypot(m.GetX() - m_mouth.x, m.GetY() - m_mouth.y);
     }
-    void Press(const Cpoint_type& at)
-    {
-        const platform::Point p{ViewTransform.WorldToDeviceX(at.x), ViewTransform.WorldToDeviceY(at.y)};
-        BoardWindow->OnMouse({MouseEvent::Move, p, 0, 0});
-        BoardWindow->OnMouse({MouseEvent::LDown, p, platform::MK_LBUTTON, 0});
-        BoardWindow->OnMouse({MouseEvent::LUp, p, 0, 0});
-    }
+    void Press(const Cpoint_type& at) { ClickBoard(BoardPoint(at.x, at.y)); }
     // A click a second after the last press, never half of a double click.
     void Click(const Cpoint_type& at)
     {

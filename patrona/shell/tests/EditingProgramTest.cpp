@@ -35,16 +35,6 @@ protected:
         platform::SetMillisecondsOfDaySource([this] { return now += 1000; });
         return piece;
     }
-    static platform::Point Device(double x, double y)
-    {
-        return {ViewTransform.WorldToDeviceX(x), ViewTransform.WorldToDeviceY(y)};
-    }
-    static void Click(platform::Point at)
-    {
-        BoardWindow->OnMouse({platform::MouseEvent::Move, at, 0, 0});
-        BoardWindow->OnMouse({platform::MouseEvent::LDown, at, platform::MK_LBUTTON, 0});
-        BoardWindow->OnMouse({platform::MouseEvent::LUp, at, 0, 0});
-    }
     int now = 0;
 };
 
@@ -58,7 +48,7 @@ TEST_F(EditingProgramTest, AnAddedPointIsPlacedThroughThePointDialog)
     const int count = piece->GetPointCount();
     const CContourPoint& a = *piece->GetPointAt(0);
     const CContourPoint& b = *piece->GetPointAt(1);
-    const platform::Point at = Device((a.GetX() + b.GetX()) / 2, (a.GetY() + b.GetY()) / 2);
+    const platform::Point at = BoardPoint((a.GetX() + b.GetX()) / 2, (a.GetY() + b.GetY()) / 2);
     const double x = ViewTransform.DeviceToWorldX(at.x), y = ViewTransform.DeviceToWorldY(at.y);
     const auto asked = AnswerDialog([](platform::Dialog& d) {
         ASSERT_NE(dynamic_cast<CRelativePointDlg*>(&d), nullptr);
@@ -66,7 +56,7 @@ TEST_F(EditingProgramTest, AnAddedPointIsPlacedThroughThePointDialog)
         DlgType(d, CRelativePointDlg::OffsetY, "-2");
         d.SendCommand(platform::IDOK);
     });
-    Click(at);
+    ClickBoard(at);
     EXPECT_TRUE(*asked);
     ASSERT_EQ(piece->GetPointCount(), count + 1);
     bool placed = false;
@@ -88,7 +78,8 @@ TEST_F(EditingProgramTest, GradeProportionallyGradesTheClickedPointByTheReferenc
         CContourPoint* p = piece->GetPointAt(i);
         bool apart = p->IsGradePoint();
         for (CContourPoint* q : picked) {
-            const platform::Point dp = Device(p->GetX(), p->GetY()), dq = Device(q->GetX(), q->GetY());
+            const platform::Point dp = BoardPoint(p->GetX(), p->GetY()),
+                                  dq = BoardPoint(q->GetX(), q->GetY());
             apart = apart && std::abs(dp.x - dq.x) + std::abs(dp.y - dq.y) > 40;
         }
         if (apart)
@@ -99,7 +90,7 @@ TEST_F(EditingProgramTest, GradeProportionallyGradesTheClickedPointByTheReferenc
     graded.ClearGrading();
     ASSERT_TRUE(main->UserCommand(603));
     for (CContourPoint* p : picked)
-        Click(Device(p->GetX(), p->GetY()));
+        ClickBoard(BoardPoint(p->GetX(), p->GetY()));
     EXPECT_EQ(ToolSubState, ProportionalAwaitPoint);
     const int base = Design().BaseSizeIndex;
     auto at = [](const CContourPoint& p, int k) { return Cpoint_type(p.GetXAtSize(k), p.GetYAtSize(k)); };

@@ -47,12 +47,7 @@ protected:
         SkipCoordinateDialog = 0;
         SetToolMode(ToolModeMovePoint);
         const double x = p.GetX(), y = p.GetY();
-        auto click = [](double wx, double wy) {
-            const platform::Point at{ViewTransform.WorldToDeviceX(wx), ViewTransform.WorldToDeviceY(wy)};
-            BoardWindow->OnMouse({platform::MouseEvent::Move, at, 0, 0});
-            BoardWindow->OnMouse({platform::MouseEvent::LDown, at, platform::MK_LBUTTON, 0});
-            BoardWindow->OnMouse({platform::MouseEvent::LUp, at, 0, 0});
-        };
+        auto click = [](double wx, double wy) { ClickBoard(BoardPoint(wx, wy)); };
         platform::headless::PushDialogHandler([dx, dy](platform::Dialog& d) {
             platform::Window& page = dynamic_cast<CMasterPlacementDlg&>(d).OffsetPage();
             page.SetDlgItemText(CCoordinateEntryDlg::XField, std::to_string(dx));

@@ -392,12 +392,7 @@ TEST_F(ProgramTest, AMovedPointIsPlacedThroughThePlacementSheet)
     SetToolMode(ToolModeMovePoint);
     const CContourPoint* p = piece->GetPointAt(0);
     const double x = p->GetX(), y = p->GetY();
-    auto click = [](double wx, double wy) {
-        const platform::Point at{ViewTransform.WorldToDeviceX(wx), ViewTransform.WorldToDeviceY(wy)};
-        BoardWindow->OnMouse({platform::MouseEvent::Move, at, 0, 0});
-        BoardWindow->OnMouse({platform::MouseEvent::LDown, at, platform::MK_LBUTTON, 0});
-        BoardWindow->OnMouse({platform::MouseEvent::LUp, at, 0, 0});
-    };
+    auto click = [](double wx, double wy) { ClickBoard(BoardPoint(wx, wy)); };
     std::string caption;
     platform::headless::PushDialogHandler([&](platform::Dialog& d) {
         auto& sheet = dynamic_cast<CMasterPlacementDlg&>(d);
@@ -452,10 +447,7 @@ TEST_F(ProgramTest, TheTextToolAsksForTheTextInItsWindow)
         d.SendCommand(CTextDlg::TextEdit, platform::EN_CHANGE);
         d.SendCommand(platform::IDOK);
     });
-    const platform::Point at{ViewTransform.WorldToDeviceX(x), ViewTransform.WorldToDeviceY(y)};
-    BoardWindow->OnMouse({platform::MouseEvent::Move, at, 0, 0});
-    BoardWindow->OnMouse({platform::MouseEvent::LDown, at, platform::MK_LBUTTON, 0});
-    BoardWindow->OnMouse({platform::MouseEvent::LUp, at, 0, 0});
+    ClickBoard(BoardPoint(x, y));
     EXPECT_EQ(platform::headless::PendingDialogHandlers(), 0);
     const CspText* text = nullptr;
     for (Cspecial_list* s = piece->GetFirstSpecial(); s; s = s->GetNextSpecial())

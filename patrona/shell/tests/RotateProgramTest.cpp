@@ -64,7 +64,7 @@ TEST_F(ProgramTest, ARightDoubleClickTurnsAPieceByTheAngleTypedInTheAngleDialog)
     const Cpoint_type c = ExtentsMiddle(*Design().PieceArray->GetAt(0)), p = FirstPoint(0);
     int now = 0;
     platform::SetMillisecondsOfDaySource([&] { return now += 100; });
-    const platform::Point at{ViewTransform.WorldToDeviceX(c.x), ViewTransform.WorldToDeviceY(c.y)};
+    const platform::Point at = BoardPoint(c.x, c.y);
     for (int i = 0; i < 2; ++i) {
         BoardWindow->OnMouse({MouseEvent::RDown, at, platform::MK_RBUTTON, 0});
         BoardWindow->OnMouse({MouseEvent::RUp, at, 0, 0});
@@ -78,9 +78,7 @@ TEST_F(ProgramTest, ARightDoubleClickTurnsAPieceByTheAngleTypedInTheAngleDialog)
         d.SendCommand(platform::IDOK);
     });
     const platform::Point drop{at.x + 40, at.y + 25};
-    BoardWindow->OnMouse({MouseEvent::Move, drop, 0, 0});
-    BoardWindow->OnMouse({MouseEvent::LDown, drop, platform::MK_LBUTTON, 0});
-    BoardWindow->OnMouse({MouseEvent::LUp, drop, 0, 0});
+    ClickBoard(drop);
     EXPECT_EQ(platform::headless::PendingDialogHandlers(), 0);
     EXPECT_EQ(caption, "Rotate");
     // Half a turn about the centre picked: the first point lies opposite it.
