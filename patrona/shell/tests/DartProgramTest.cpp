@@ -22,7 +22,6 @@
 
 namespace {
 
-using platform::MouseEvent;
 
 constexpr double DartDepth = 3.0;
 
