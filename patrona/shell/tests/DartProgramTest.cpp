@@ -22,7 +22,6 @@
 
 namespace {
 
-
 constexpr double DartDepth = 3.0;
 
 class DartProgramTest : public ProgramTest {
