@@ -33,6 +33,7 @@
 #include "patrona/designfile/records/DesignStream.h"
 #include "patrona/edittools/BuildPieceRegion.h"
 #include "patrona/designfile/UndoManager.h"
+#include "patrona/testing/PieceBuilder.h"
 #include "patrona/designfile/PieceUndoOps.h"
 #include "patrona/grading/GradeBetween.h"
 #include "patrona/grading/GradeProportional.h"
@@ -512,7 +513,6 @@ TEST_F(PatronaState, ResetForgetsThePieceTools)
 #include "patrona/notches/DartBuild.h"
 #include "patrona/edittools/PieceLabelBox.h"
 #include "patrona/edittools/TextTool.h"
-#include "patrona/testing/PieceBuilder.h"
 
 namespace {
 
