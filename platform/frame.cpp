@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/resources.h"
+
 namespace platform {
 
 namespace {
@@ -110,7 +112,40 @@ void FrameWindow::SetPaneText(int pane, const std::string& text)
     if (pane < 0 || pane >= PaneCount() || m_panes[size_t(pane)].text == text)
         return;
     m_panes[size_t(pane)].text = text;
+    if (pane == m_messagePane)
+        m_prompt.clear();
     Changed(WindowPeer::Change::Status);
+}
+
+void FrameWindow::ShowCommandPrompt(int id)
+{
+    if (m_messagePane < 0 || m_messagePane >= PaneCount())
+        return;
+    const std::string prompt = id ? CommandPrompt(id) : std::string();
+    if (prompt == m_prompt)
+        return;
+    m_prompt = prompt;
+    Changed(WindowPeer::Change::Status);
+}
+
+std::string FrameWindow::ShownPaneText(int pane) const
+{
+    return pane == m_messagePane && !m_prompt.empty() ? m_prompt : GetPaneText(pane);
+}
+
+std::string CommandPrompt(int id)
+{
+    const std::string s = ResText(id);
+    return s.substr(0, s.find('\n'));
+}
+
+std::string CommandName(int id)
+{
+    const std::string s = ResText(id);
+    const size_t nl = s.find('\n');
+    if (nl == std::string::npos)
+        return {};
+    return s.substr(nl + 1, s.find('\n', nl + 1) - nl - 1);
 }
 
 std::string FrameWindow::GetPaneText(int pane) const

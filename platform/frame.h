@@ -55,6 +55,15 @@ public:
     std::string GetPaneText(int pane) const;
     int GetPaneWidth(int pane) const;
     int PaneCount() const { return int(m_panes.size()); }
+    // The pane in which a command's prompt shows while the pointer rests on its menu item
+    // or button (none at first).
+    void SetMessagePane(int pane) { m_messagePane = pane; }
+    // The pointer rests on a command's item or button, or (0) has left them: the command's
+    // prompt shows over the message pane's own text, which comes back afterwards. A text
+    // the program sets in that pane meanwhile ends the prompt.
+    void ShowCommandPrompt(int id);
+    // What a pane shows: its text, or the prompt over it.
+    std::string ShownPaneText(int pane) const;
 
     // The client area between the bars. The backend reports its size; headless it is
     // the window's own size.
@@ -95,7 +104,14 @@ private:
     std::vector<Pane> m_panes;
     Size m_clientSize;
     bool m_clientFromBackend = false;
+    int m_messagePane = -1;
+    std::string m_prompt;  // shown over the message pane while not empty
 };
+
+// A command's texts in its string resource "prompt\nname": the sentence for the status
+// bar, and the short name its button's tip and its menu item carry. Empty where missing.
+std::string CommandPrompt(int id);
+std::string CommandName(int id);
 
 // Every command id of a menu tree (separators and pop-ups left out), in menu order.
 std::vector<int> MenuCommandIds(const std::vector<MenuItem>& menu);

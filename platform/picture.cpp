@@ -33,6 +33,13 @@ MemoryCanvas CreateMemoryCanvas(Size size)
     return Surfaces().memory(size);
 }
 
+std::optional<Bitmap> RenderSvgPicture(const std::string& svg, Size size)
+{
+    if (!Surfaces().svg || size.cx <= 0 || size.cy <= 0 || size.cx > 4096 || size.cy > 4096)
+        return std::nullopt;
+    return Surfaces().svg(svg, size);
+}
+
 void SetPictureSurfaces(PictureSurfaces surfaces) { Surfaces() = std::move(surfaces); }
 
 const PictureSurfaces& CurrentPictureSurfaces() { return Surfaces(); }

@@ -27,10 +27,15 @@ struct MemoryCanvas {
 // An empty canvas (no dc) when none can be made.
 MemoryCanvas CreateMemoryCanvas(Size size);
 
+// An SVG document (a resource's picture) drawn at a size on a transparent ground;
+// nothing when the text is no SVG the renderer can draw.
+std::optional<Bitmap> RenderSvgPicture(const std::string& svg, Size size);
+
 struct PictureSurfaces {
     std::function<std::optional<Bitmap>(Size, Color, const std::function<void(DC&)>&)> raster;
     std::function<std::optional<std::vector<uint8_t>>(Size, const std::function<void(DC&)>&)> vector;
     std::function<MemoryCanvas(Size)> memory;
+    std::function<std::optional<Bitmap>(const std::string&, Size)> svg;
 };
 // The surfaces installed now (a test may wrap one and put them back).
 const PictureSurfaces& CurrentPictureSurfaces();

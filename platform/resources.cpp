@@ -88,6 +88,10 @@ void ResourceModule::AddMenu(ResourceKey key, std::vector<MenuItem> items)
 }
 void ResourceModule::AddBitmap(ResourceKey key, Bitmap b) { m_bitmaps[Norm(key)] = std::move(b); }
 void ResourceModule::AddIcon(ResourceKey key, Bitmap b) { m_icons[Norm(key)] = std::move(b); }
+void ResourceModule::AddSvgPicture(ResourceKey key, std::string svg)
+{
+    m_svgPictures[Norm(key)] = std::move(svg);
+}
 
 namespace {
 template <class M>
@@ -112,6 +116,10 @@ const Bitmap* ResourceModule::FindBitmap(const ResourceKey& key) const
     return Lookup(m_bitmaps, Norm(key));
 }
 const Bitmap* ResourceModule::FindIcon(const ResourceKey& key) const { return Lookup(m_icons, Norm(key)); }
+const std::string* ResourceModule::FindSvgPicture(const ResourceKey& key) const
+{
+    return Lookup(m_svgPictures, Norm(key));
+}
 
 ResModule RegisterResourceModule(std::unique_ptr<ResourceModule> module)
 {
@@ -168,6 +176,11 @@ const Bitmap* FindBitmapResource(const ResourceKey& key)
 const Bitmap* FindIconResource(const ResourceKey& key)
 {
     return FindFirst<Bitmap>([&](ResModule m) { return m->FindIcon(key); });
+}
+
+const std::string* FindSvgPictureResource(const ResourceKey& key)
+{
+    return FindFirst<std::string>([&](ResModule m) { return m->FindSvgPicture(key); });
 }
 
 std::optional<std::string> LoadResString(ResModule m, int id)

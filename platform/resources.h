@@ -56,6 +56,7 @@ struct ControlTemplate {
     std::string text;
     Rect rect;  // pixels, in the dialog's client area
     uint32_t style = kStyleNone;
+    std::string tip;  // shown while the pointer rests on the control; empty: none
 };
 
 struct DialogTemplate {
@@ -93,12 +94,15 @@ public:
     void AddMenu(ResourceKey key, std::vector<MenuItem> items);
     void AddBitmap(ResourceKey key, Bitmap b);
     void AddIcon(ResourceKey key, Bitmap b);
+    // A picture drawn as SVG (the tool bars' buttons), kept as its document's text.
+    void AddSvgPicture(ResourceKey key, std::string svg);
 
     const std::string* FindString(int id) const;
     const DialogTemplate* FindDialog(const ResourceKey& key) const;
     const std::vector<MenuItem>* FindMenu(const ResourceKey& key) const;
     const Bitmap* FindBitmap(const ResourceKey& key) const;
     const Bitmap* FindIcon(const ResourceKey& key) const;
+    const std::string* FindSvgPicture(const ResourceKey& key) const;
 
 private:
     static std::string Norm(const ResourceKey& k);
@@ -108,6 +112,7 @@ private:
     std::map<std::string, std::vector<MenuItem>> m_menus;
     std::map<std::string, Bitmap> m_bitmaps;
     std::map<std::string, Bitmap> m_icons;
+    std::map<std::string, std::string> m_svgPictures;
 };
 
 // The handle by which the suite passes modules around (HINSTANCE of the original).
@@ -153,6 +158,8 @@ const DialogTemplate* FindDialogTemplate(const ResourceKey& key);
 const std::vector<MenuItem>* FindMenuResource(const ResourceKey& key);
 const Bitmap* FindBitmapResource(const ResourceKey& key);
 const Bitmap* FindIconResource(const ResourceKey& key);
+// The SVG text of a picture, or null.
+const std::string* FindSvgPictureResource(const ResourceKey& key);
 
 // Look-ups in one module only (null: the program's module).
 std::optional<std::string> LoadResString(ResModule m, int id);

@@ -68,6 +68,7 @@ Window* Window::AddControl(const ControlTemplate& t)
     w->m_kind = t.kind;
     w->m_style = t.style;
     w->m_text = t.text;
+    w->m_tip = t.tip;
     w->m_rect = t.rect;
     w->m_visible = (t.style & kStyleHidden) == 0;
     w->m_enabled = (t.style & kStyleDisabled) == 0;

@@ -145,6 +145,8 @@ public:
     int GetDlgCtrlID() const { return m_id; }
     ControlKind Kind() const { return m_kind; }
     uint32_t Style() const { return m_style; }
+    // The tip a control shows while the pointer rests on it (from its template).
+    const std::string& Tip() const { return m_tip; }
     Window* GetParent() const { return m_parent; }
     bool IsWindow() const { return m_created; }
     Window* GetDlgItem(int id) const;  // a child (searched depth-first), or null
@@ -302,6 +304,7 @@ protected:
     Window* m_parent = nullptr;
     bool m_created = false;
     std::string m_text;
+    std::string m_tip;
     Rect m_rect;
     bool m_enabled = true;
     bool m_visible = true;

@@ -53,6 +53,18 @@ bool ChooseMenuItem(Window& frame, const std::vector<std::string>& texts);
 // Clicks a command's button on a shown tool bar once the buttons asked for their states;
 // the command has run when this returns. False when no shown bar has it or it is disabled.
 bool ClickToolBarButton(Window& frame, int command);
+// What a frame shows of its commands, as a person sees it: every menu item (each menu
+// opened in turn, so that it asks for its items' states) and every button of its tool bars.
+struct ShownCommand {
+    std::string where;  // the menu's path ("File/Recent") or the tool bar's title
+    int id = 0;
+    std::string text;  // a menu item's label (with its key), a button's tip
+    bool onBar = false, barShown = false, enabled = false, checked = false, hasIcon = false;
+};
+std::vector<ShownCommand> ShownCommands(Window& frame);
+// The pointer comes to rest on a command's button of a tool bar (leave: then leaves the
+// bar). False when no tool bar has the button.
+bool HoverToolBarButton(Window& frame, int command, bool leave);
 // A mouse event at a client point of a window, as the window system delivers it: kind
 // gives the button that changed, flags the buttons held and MK_SHIFT / MK_CONTROL.
 bool SendMouse(Window& w, MouseEvent::Kind kind, Point clientPt, unsigned flags = 0);

@@ -399,6 +399,8 @@ ControlPeer::ControlPeer(Window& w, QtPeer& parent, QWidget* existing) : QtPeer(
     QWidget* widget = Create(parent.ChildContainer());
     // The control id names the widget (for tests, style sheets and accessibility).
     widget->setObjectName(QString::number(w.GetDlgCtrlID()));
+    if (!w.Tip().empty())
+        widget->setToolTip(ToQ(w.Tip()));
     SetWidget(widget, true, false);
     SyncItems();
     SyncSelection();

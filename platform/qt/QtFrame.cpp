@@ -2,6 +2,9 @@
 // status panes around a painted client area that holds the frame's child windows.
 #include <QAction>
 #include <QApplication>
+#include <QEvent>
+#include <QIcon>
+#include <QPixmap>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
@@ -15,6 +18,7 @@
 
 #include "platform/frame.h"
 #include "platform/qt/QtPeers.h"
+#include "platform/qt/QtPrivate.h"
 
 namespace platform::qt {
 
@@ -27,21 +31,52 @@ QString ItemLabel(const std::string& text)
     return ToQ(tab == std::string::npos ? text : text.substr(0, tab));
 }
 
-// A button's name: its menu item's text, else the tip of the command's string ("prompt\ntip").
+// A button's name: the name in the command's string ("prompt\nname"), else its menu
+// item's text without the mnemonic and the dots.
 QString ButtonLabel(const std::string& menuText, int id)
 {
-    std::string text = menuText;
-    if (text.empty()) {
-        text = ResText(id);
-        if (const size_t nl = text.find('\n'); nl != std::string::npos)
-            text = text.substr(nl + 1);
-    }
+    std::string text = CommandName(id);
+    if (text.empty())
+        text = menuText;
     QString s = ItemLabel(text);
     s.remove('&');
     if (s.endsWith("..."))
         s.chop(3);
     return s.isEmpty() ? QString::number(id) : s;
 }
+
+// A command's picture, drawn from its SVG at the sizes the bars and menus use (null when
+// it has none). Drawn once a run.
+QIcon CommandIcon(int id)
+{
+    static std::map<std::string, QIcon> drawn;  // by the picture's text
+    const std::string* svg = FindSvgPictureResource(id);
+    if (!svg)
+        return {};
+    auto [it, fresh] = drawn.try_emplace(*svg);
+    if (fresh)
+        for (int side : {16, 24, 32, 48}) {
+            const QImage image = RenderSvgImage(*svg, QSize(side, side));
+            if (!image.isNull())
+                it->second.addPixmap(QPixmap::fromImage(image));
+        }
+    return it->second;
+}
+
+// Ends a command's prompt in the status bar when the pointer leaves a tool bar.
+class PromptEnd : public QObject {
+public:
+    PromptEnd(QObject* parent, FrameWindow& frame) : QObject(parent), m_frame(frame) {}
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Leave || e->type() == QEvent::Hide)
+            Guarded("prompt", [&] { m_frame.ShowCommandPrompt(0); });
+        return QObject::eventFilter(o, e);
+    }
+
+private:
+    FrameWindow& m_frame;
+};
 
 Qt::ToolBarArea ToolBarAreaOf(DockingBar::Side side)
 {
@@ -187,8 +222,12 @@ private:
                         AddKey(keys, m.id);
                 }
                 a->setData(m.id);
+                a->setIcon(CommandIcon(m.id));
+                a->setIconVisibleInMenu(true);
                 const int id = m.id;
                 QObject::connect(a, &QAction::triggered, Guard(), [this, id] { Chosen(id); });
+                QObject::connect(a, &QAction::hovered, Guard(),
+                                 [this, id] { Guarded("prompt", [&] { m_frame.ShowCommandPrompt(id); }); });
             }
         }
     }
@@ -201,6 +240,8 @@ private:
                 if (!a->isSeparator() && !a->menu())
                     Apply(a, a->data().toInt(), true);
         });
+        QObject::connect(menu, &QMenu::aboutToHide, Guard(),
+                         [this] { Guarded("prompt", [&] { m_frame.ShowCommandPrompt(0); }); });
     }
 
     void Apply(QAction* a, int id, bool menuText)
@@ -272,15 +313,23 @@ private:
                 bar = new QToolBar(ToQ(tb.title), main);
                 slot = bar;
                 bar->setObjectName(QString::number(tb.id));
+                // Small buttons: 16-pixel pictures in 22-pixel buttons.
+                bar->setIconSize(QSize(16, 16));
+                bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+                bar->installEventFilter(new PromptEnd(bar, m_frame));
                 for (int id : tb.buttons) {
                     if (id == 0) {
                         bar->addSeparator();
                         continue;
                     }
-                    QAction* a = bar->addAction(ButtonLabel(m_frame.FindMenuItemText(id), id));
+                    const QString name = ButtonLabel(m_frame.FindMenuItemText(id), id);
+                    QAction* a = bar->addAction(CommandIcon(id), name);
                     a->setData(id);
-                    a->setToolTip(ButtonLabel(m_frame.FindMenuItemText(id), id));
+                    a->setToolTip(name);
                     QObject::connect(a, &QAction::triggered, Guard(), [this, id] { Chosen(id); });
+                    QObject::connect(a, &QAction::hovered, Guard(), [this, id] {
+                        Guarded("prompt", [&] { m_frame.ShowCommandPrompt(id); });
+                    });
                 }
                 main->addToolBar(ToolBarAreaOf(tb.side), bar);
             }
@@ -313,7 +362,7 @@ private:
         for (int i = 0; i < int(m_panes.size()); ++i) {
             QLabel* l = m_panes[size_t(i)];
             const int w = m_frame.GetPaneWidth(i);
-            l->setText(ToQ(m_frame.GetPaneText(i)));
+            l->setText(ToQ(m_frame.ShownPaneText(i)));
             l->setVisible(i < m_frame.PaneCount() && (w > 0 || i == 0));
             if (w > 0)
                 l->setMinimumWidth(std::min(w, 2000));

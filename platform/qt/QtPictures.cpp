@@ -12,6 +12,10 @@
 #include "platform/qt/QtPrivate.h"
 #include "platform/qt/RasterDC.h"
 
+#include <QImage>
+#include <QPainter>
+#include <QSvgRenderer>
+
 namespace platform::qt {
 
 namespace {
@@ -53,8 +57,38 @@ MemoryCanvas Memory(Size size)
     return {std::move(dc), [raw] { return raw->ToBitmap(); }};
 }
 
+std::optional<Bitmap> Svg(const std::string& svg, Size size)
+{
+    QImage image = RenderSvgImage(svg, QSize(size.cx, size.cy));
+    if (image.isNull())
+        return std::nullopt;
+    image = image.convertToFormat(QImage::Format_ARGB32);
+    Bitmap b;
+    b.width = image.width();
+    b.height = image.height();
+    b.pixels.resize(size_t(b.width) * size_t(b.height));
+    for (int y = 0; y < b.height; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(image.constScanLine(y));
+        std::copy(row, row + b.width, b.pixels.begin() + ptrdiff_t(y) * b.width);
+    }
+    return b;
+}
+
 }  // namespace
 
-void InstallPictureSurfaces() { SetPictureSurfaces({Raster, Vector, Memory}); }
+QImage RenderSvgImage(const std::string& svg, QSize size)
+{
+    QSvgRenderer renderer(QByteArray(svg.data(), qsizetype(svg.size())));
+    if (!renderer.isValid() || size.isEmpty())
+        return {};
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    renderer.render(&painter);
+    painter.end();
+    return image;
+}
+
+void InstallPictureSurfaces() { SetPictureSurfaces({Raster, Vector, Memory, Svg}); }
 
 }  // namespace platform::qt

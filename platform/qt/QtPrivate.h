@@ -42,6 +42,8 @@ inline Rect FromQRect(const QRect& r)
 void InstallClipboard();
 // Raster and SVG pictures drawn in memory (platform/picture.h).
 void InstallPictureSurfaces();
+// An SVG document drawn at a size on a transparent ground; a null image when it is no SVG.
+QImage RenderSvgImage(const std::string& svg, QSize size);
 
 QImage ToQImage(const Bitmap& bmp);
 Bitmap FromQImage(const QImage& img);

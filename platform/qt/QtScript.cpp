@@ -136,6 +136,65 @@ bool ClickToolBarButton(Window& frame, int command)
     return false;
 }
 
+namespace {
+
+void AddMenuCommands(QMenu& menu, const QString& where, std::vector<ShownCommand>& out)
+{
+    emit menu.aboutToShow();
+    for (QAction* a : menu.actions()) {
+        if (a->isSeparator() || !a->isVisible())
+            continue;
+        if (QMenu* sub = a->menu()) {
+            AddMenuCommands(*sub, where + '/' + Plain(a->text()), out);
+            continue;
+        }
+        out.push_back({FromQ(where), a->data().toInt(), FromQ(a->text()), false, false, a->isEnabled(),
+                       a->isChecked(), !a->icon().isNull()});
+    }
+    emit menu.aboutToHide();
+}
+
+}  // namespace
+
+std::vector<ShownCommand> ShownCommands(Window& frame)
+{
+    std::vector<ShownCommand> out;
+    QMainWindow* main = MainOf(frame);
+    if (!main)
+        return out;
+    if (auto* f = dynamic_cast<FrameWindow*>(&frame))
+        f->UpdateCommandUI();
+    for (QAction* top : main->menuBar()->actions())
+        if (QMenu* menu = top->menu())
+            AddMenuCommands(*menu, Plain(top->text()), out);
+    for (QToolBar* bar : main->findChildren<QToolBar*>())
+        for (QAction* a : bar->actions())
+            if (!a->isSeparator())
+                out.push_back({FromQ(bar->windowTitle()), a->data().toInt(), FromQ(a->toolTip()), true,
+                               !bar->isHidden(), a->isEnabled(), a->isChecked(), !a->icon().isNull()});
+    return out;
+}
+
+bool HoverToolBarButton(Window& frame, int command, bool leave)
+{
+    QMainWindow* main = MainOf(frame);
+    if (!main)
+        return false;
+    for (QToolBar* bar : main->findChildren<QToolBar*>())
+        for (QAction* a : bar->actions()) {
+            if (a->isSeparator() || a->data().toInt() != command)
+                continue;
+            emit a->hovered();
+            if (leave) {
+                QEvent gone(QEvent::Leave);
+                QApplication::sendEvent(bar, &gone);
+            }
+            QApplication::processEvents();
+            return true;
+        }
+    return false;
+}
+
 bool WorkScrollBar(Window& w, bool vertical, int code, int pos)
 {
     QtPeer* peer = QtPeerOf(w);

@@ -2,9 +2,12 @@
 // menus, on the headless backend and on Qt's off-screen platform.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "platform/frame.h"
 #include "platform/headless.h"
 #include "platform/qt/QtBackend.h"
+#include "platform/resources.h"
 #include "platform/testing/QtOffscreen.h"
 #include "platform/testing/TestEnv.h"
 
@@ -81,6 +84,44 @@ TEST_F(FrameTest, CommandsRunOnlyWhenEnabled)
     f.mayClose = true;
     EXPECT_TRUE(f.OnClose());
     EXPECT_FALSE(f.IsWindow());
+}
+
+// A command's string holds its prompt and its name; the prompt shows over the message
+// pane while the pointer rests on the command, and the pane's own text is kept under it.
+TEST_F(FrameTest, ACommandsPromptShowsOverTheMessagePaneAndGivesItsTextBack)
+{
+    auto module = std::make_unique<ResourceModule>("frame-test-res");
+    module->AddString(1, "Takes the last step back\nUndo");
+    module->AddString(2, "Only a prompt");
+    SetAppResourceModule(RegisterResourceModule(std::move(module)));
+    EXPECT_EQ(CommandPrompt(1), "Takes the last step back");
+    EXPECT_EQ(CommandName(1), "Undo");
+    EXPECT_EQ(CommandPrompt(2), "Only a prompt");
+    EXPECT_EQ(CommandName(2), "");
+    EXPECT_EQ(CommandName(3), "");
+
+    TestFrame f;
+    ASSERT_TRUE(f.CreateFrame("Frame", {0, 0, 400, 300}));
+    f.SetStatusPanes({100, 200});
+    f.SetPaneText(1, "Ready");
+    f.ShowCommandPrompt(1);  // no message pane yet: nothing shows
+    EXPECT_EQ(f.ShownPaneText(1), "Ready");
+    f.SetMessagePane(1);
+    f.ShowCommandPrompt(1);
+    EXPECT_EQ(f.ShownPaneText(1), "Takes the last step back");
+    EXPECT_EQ(f.GetPaneText(1), "Ready");
+    EXPECT_EQ(f.ShownPaneText(0), "");
+    f.ShowCommandPrompt(3);  // a command without a prompt shows the pane's own text
+    EXPECT_EQ(f.ShownPaneText(1), "Ready");
+    f.ShowCommandPrompt(2);
+    f.ShowCommandPrompt(0);
+    EXPECT_EQ(f.ShownPaneText(1), "Ready");
+    // What the program says in the pane meanwhile ends the prompt.
+    f.ShowCommandPrompt(1);
+    f.SetPaneText(1, "Click the first point");
+    EXPECT_EQ(f.ShownPaneText(1), "Click the first point");
+    f.ShowCommandPrompt(0);
+    EXPECT_EQ(f.ShownPaneText(1), "Click the first point");
 }
 
 TEST_F(FrameTest, ContextMenusAreAnsweredFromTheQueue)

@@ -12,5 +12,6 @@ platform::ResModule LoadPatronaRes()
     AddPatronaShellMenus(*m);
     AddPatronaShellPictures(*m);
     AddPatronaAppDialogs(*m);
+    AddPatronaIcons(*m);
     return platform::RegisterResourceModule(std::move(m));
 }

@@ -11,6 +11,7 @@ void AddPatronaToolStrings(platform::ResourceModule& m);    // the tools' prompt
 void AddPatronaShellMenus(platform::ResourceModule& m);     // main menu 492, context menus 280
 void AddPatronaShellPictures(platform::ResourceModule& m);  // the splash picture 16389
 void AddPatronaAppDialogs(platform::ResourceModule& m);     // about box 196, tip of the day
+void AddPatronaIcons(platform::ResourceModule& m);          // tool-bar pictures by command id (icons/)
 
 // Ids of the pictures and application dialogs.
 enum : int {
