@@ -56,13 +56,32 @@ VELMORA_HOOK_TABLE(CBoardMouseHooks, BoardMouseHooks, move, release);
 bool CCoordinateDlg::Open(platform::Window* parent)
 {
     using platform::ControlKind;
-    platform::DialogTemplate t{"Coordinates", {0, 0, 220, 120}, {}, false};
-    const int ids[] = {IdX, IdY, IdDx, IdDy, IdDistance, IdAngle};
-    for (int i = 0; i < 6; ++i)
-        t.controls.push_back({ids[i],
+    // Three rows of two fields, each with its label before it: where the cursor is, and how
+    // far it is from the last click.
+    struct Field {
+        int id;
+        const char* label;
+        const char* tip;
+    };
+    static const Field fields[] = {
+        {IdX, "X", "Where the cursor is, across the board"},
+        {IdY, "Y", "Where the cursor is, up the board"},
+        {IdDx, "dx", "How far the cursor is from the last click, across"},
+        {IdDy, "dy", "How far the cursor is from the last click, up"},
+        {IdDistance, "Dist.", "The straight distance from the last click to the cursor"},
+        {IdAngle, "Angle", "The direction from the last click to the cursor, in degrees"},
+    };
+    platform::DialogTemplate t{"Coordinates", {0, 0, 250, 104}, {}, false};
+    for (int i = 0; i < 6; ++i) {
+        const int x = 124 * (i % 2) + 4, y = 32 * (i / 2) + 6;
+        t.controls.push_back({0, ControlKind::Static, fields[i].label, {x, y + 4, x + 36, y + 24}});
+        t.controls.push_back({fields[i].id,
                               ControlKind::Edit,
                               "",
-                              {110 * (i % 2), 36 * (i / 2), 110 * (i % 2) + 100, 36 * (i / 2) + 24}});
+                              {x + 38, y, x + 118, y + 24},
+                              platform::kStyleNone,
+                              fields[i].tip});
+    }
     if (!CreateIndirect(t, parent))
         return false;
     ShowWindow(platform::SW_SHOW);

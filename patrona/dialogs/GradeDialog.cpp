@@ -50,45 +50,72 @@ platform::DialogTemplate GradeTableTemplate()
     platform::DialogTemplate t;
     t.caption = "Grading";
     t.rect = {0, 0, 300, 470};
-    auto button = [&t](int id, const char* text, int x, int y, int w = 28) {
-        t.controls.push_back({id, ControlKind::Button, text, {x, y, x + w, y + 28}});
+    // Short faces for a narrow bar; each button names what it does in its tip.
+    auto button = [&t](int id, const char* text, const char* tip, int x, int y, int w = 28) {
+        t.controls.push_back(
+            {id, ControlKind::Button, text, {x, y, x + w, y + 28}, platform::kStyleNone, tip});
     };
     using namespace gradebar;
+    struct Face {
+        int id;
+        const char* text;
+        const char* tip;
+    };
     int x = 14;
-    for (auto [id, text] : {std::pair{Copy, "C"},
-                            {PasteXY, "P"},
-                            {PasteX, "Px"},
-                            {PasteY, "Py"},
-                            {MirrorX, "Mx"},
-                            {MirrorY, "My"}}) {
-        button(id, text, x, 14);
+    for (const Face& f :
+         {Face{Copy, "C", "Copy the point's grading"}, Face{PasteXY, "P", "Paste the copied grading"},
+          Face{PasteX, "Px", "Paste only the x steps of the copied grading"},
+          Face{PasteY, "Py", "Paste only the y steps of the copied grading"},
+          Face{MirrorX, "Mx", "Mirror the grading across: negate the x steps"},
+          Face{MirrorY, "My", "Mirror the grading up and down: negate the y steps"}}) {
+        button(f.id, f.text, f.tip, x, 14);
         x += 29;
     }
     x = 14;
-    for (auto [id, text] : {std::pair{EqualX, "=x"},
-                            {EqualY, "=y"},
-                            {ZeroX, "0x"},
-                            {ZeroY, "0y"},
-                            {ZeroXY, "0"},
-                            {ShowOnlyBase, "B"},
-                            {Cumulative, "S"},
-                            {AngleDisplay, "A"}}) {
-        button(id, text, x, 44);
+    for (const Face& f :
+         {Face{EqualX, "=x", "Give every size the same x step"},
+          Face{EqualY, "=y", "Give every size the same y step"}, Face{ZeroX, "0x", "Set the x steps to zero"},
+          Face{ZeroY, "0y", "Set the y steps to zero"}, Face{ZeroXY, "0", "Set all steps to zero"},
+          Face{ShowOnlyBase, "B", "Show only the base size"},
+          Face{Cumulative, "S", "Show the steps summed from the base size"},
+          Face{AngleDisplay, "A", "Show the grading as distance and angle"}}) {
+        button(f.id, f.text, f.tip, x, 44);
         x += 29;
     }
-    button(Sizes, "Sizes", x, 44, 38);
-    button(Apply, "Apply", 194, 14, 90);
-    t.controls.push_back({AngleEdit, ControlKind::Edit, "0", {14, 78, 74, 100}, platform::kStyleHidden});
+    button(Sizes, "Sizes", "The size table: names, base size and order", x, 44, 38);
+    button(Apply, "Apply", "Give the grading in the table to the picked points", 194, 14, 90);
+    t.controls.push_back({AngleEdit,
+                          ControlKind::Edit,
+                          "0",
+                          {14, 78, 74, 100},
+                          platform::kStyleHidden,
+                          "The grade angle, in degrees"});
     t.controls.push_back({AngleSpin, ControlKind::Static, "", {74, 78, 90, 100}, platform::kStyleHidden});
     t.controls.push_back({AngleMenuButton,
                           ControlKind::Button,
                           "v",
                           {92, 78, 116, 100},
-                          platform::kStyleHidden | platform::kStyleBitmap});
+                          platform::kStyleHidden | platform::kStyleBitmap,
+                          "Set the grade angle from the outline"});
     t.controls.push_back({GridId, ControlKind::Grid, "CGridTestControl", {4, 79, 296, 420}});
-    t.controls.push_back({RuleEdit, ControlKind::Edit, "", {4, 428, 150, 450}});
-    t.controls.push_back({RuleLookUp, ControlKind::Button, "?", {152, 428, 176, 450}});
-    t.controls.push_back({RuleKind, ControlKind::Button, "", {178, 428, 240, 450}});
+    t.controls.push_back({RuleEdit,
+                          ControlKind::Edit,
+                          "",
+                          {4, 428, 150, 450},
+                          platform::kStyleNone,
+                          "A grade rule's name: typed, it is looked up in the rule library"});
+    t.controls.push_back({RuleLookUp,
+                          ControlKind::Button,
+                          "?",
+                          {152, 428, 176, 450},
+                          platform::kStyleNone,
+                          "Look the rule up and apply it"});
+    t.controls.push_back({RuleKind,
+                          ControlKind::Button,
+                          "",
+                          {178, 428, 240, 450},
+                          platform::kStyleNone,
+                          "What the rule applies to: a point, a piece or both"});
     t.controls.push_back({RuleKindText, ControlKind::Static, "", {242, 428, 296, 450}});
     return t;
 }
