@@ -26,6 +26,8 @@
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/rules/bar/RuleLibraryBarFile.h"
+#include "patrona/commands/MasterPlacement.h"
+#include "patrona/shell/ColoursDlg.h"
 #include "patrona/shell/ContextMenus.h"
 #include "patrona/shell/DockBars.h"
 #include "patrona/shell/FileCommands.h"
@@ -190,6 +192,8 @@ bool CMainWindow::CreateMainWindow()
     SetPaneText(1, ResOr(28762, "Ready"));
     SetPaneText(2, platform::ResText(28803));
     SetPaneText(3, platform::ResText(61394));
+    // A command's prompt shows where the tools' prompts do.
+    SetMessagePane(1);
     RegisterWindowCommands();
     DefineToolBars();
     ReadWindowSettings();
@@ -226,10 +230,43 @@ void CMainWindow::RegisterWindowCommands()
         [](platform::CommandUI& ui) { ui.checked = OneScaleThumbnails != 0; });
     RegisterShellCommand(
         SnapSettingsCommand, [this] { ShowSnapSettingsDialog(this); }, [](platform::CommandUI&) {});
+    RegisterSettingsCommands();
     RegisterShellCommand(
         567, [this] { ToggleRulers(); },
         [](platform::CommandUI& ui) { ui.checked = VerticalRuler && VerticalRuler->IsWindowVisible(); });
     RegisterDockBarCommands();
+}
+
+void CMainWindow::RegisterSettingsCommands()
+{
+    RegisterShellCommand(ColoursCommand, [this] {
+        CColoursDlg dlg(this);
+        if (dlg.DoModal() == platform::IDOK && m_board)
+            m_board->Invalidate(true);
+    });
+    // Seams rebuilt after every edit, and notches brought along (only while seams are not
+    // rebuilt anyway); both kept in the settings at once.
+    RegisterShellCommand(
+        AutoReseamCommand,
+        [] {
+            AutoReseamFlags() ^= AutoReseamRebuild;
+            SaveAutoReseamFlags();
+        },
+        [](platform::CommandUI& ui) { ui.checked = (AutoReseamFlags() & AutoReseamRebuild) != 0; });
+    RegisterShellCommand(
+        AutoUpdateNotchesCommand,
+        [] {
+            AutoReseamFlags() ^= AutoReseamNotches;
+            SaveAutoReseamFlags();
+        },
+        [](platform::CommandUI& ui) {
+            ui.enabled = (AutoReseamFlags() & AutoReseamRebuild) == 0;
+            ui.checked = (AutoReseamFlags() & AutoReseamNotches) != 0;
+        });
+    // Checked while the drawing tools open their coordinate dialog.
+    RegisterShellCommand(
+        CoordinateDialogCommand, [] { SkipCoordinateDialog = SkipCoordinateDialog ? 0 : 1; },
+        [](platform::CommandUI& ui) { ui.checked = SkipCoordinateDialog == 0; });
 }
 
 void CMainWindow::ToggleRulers()
@@ -251,15 +288,9 @@ void CMainWindow::DefineToolBars()
         bar.id = row.id;
         bar.title = platform::ResText(row.title);
         bar.buttons = row.buttons;
-        // Buttons of commands nobody binds yet would only ever show disabled, and a
-        // button needs a name to show.
-        std::erase_if(bar.buttons, [this](int id) {
-            return id != 0 && (!IsShellCommandBound(id) ||
-                               (FindMenuItemText(id).empty() && platform::ResText(id).empty()));
-        });
-        RemoveSurplusToolbarSeparators(bar.buttons);
+        // Every button stays: one whose command is not there yet shows disabled.
         bar.side = row.side;
-        bar.visible = row.visible && !bar.buttons.empty();
+        bar.visible = row.visible;
         AddToolBar(std::move(bar));
     }
 }

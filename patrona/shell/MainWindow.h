@@ -16,6 +16,12 @@ class CLastPieceFrame;
 class CPat_list;
 class CRulerView;
 
+// The settings commands the main window handles itself.
+constexpr int ColoursCommand = 8246;           // the colours dialog
+constexpr int AutoReseamCommand = 271;         // seams rebuilt after each edit
+constexpr int AutoUpdateNotchesCommand = 784;  // notches brought along with the seams
+constexpr int CoordinateDialogCommand = 140;   // the drawing tools' coordinate dialog
+
 class CMainWindow : public platform::FrameWindow {
 public:
     CMainWindow();
@@ -51,6 +57,7 @@ public:
 
 private:
     void RegisterWindowCommands();
+    void RegisterSettingsCommands();
     void DefineToolBars();
     void ReadWindowSettings();
     void InstallWindowHooks();

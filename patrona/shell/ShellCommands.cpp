@@ -1,8 +1,10 @@
 #include "patrona/shell/ShellCommands.h"
 
+#include <algorithm>
 #include <map>
 
 #include "patrona/canvas/ToolCommands.h"
+#include "patrona/commands/CommandTable.h"
 #include "patrona/commands/EditCommands.h"
 #include "platform/HookSlots.h"
 
@@ -73,6 +75,16 @@ bool IsShellCommandBound(int id)
     if (g_tableHooks.Update && g_tableHooks.Update(id, ui))
         return true;
     return Table().count(id) != 0 || UpdateBuiltIn(id, ui);
+}
+
+std::vector<int> ShellCommandIds()
+{
+    std::vector<int> ids = CommandTable().Ids();
+    for (const auto& [id, command] : Table())
+        ids.push_back(id);
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    return ids;
 }
 
 bool DispatchShellCommand(int id)

@@ -6,6 +6,7 @@
 // happened.
 
 #include <functional>
+#include <vector>
 
 #include "platform/frame.h"
 
@@ -29,5 +30,7 @@ bool DispatchShellCommand(int id);
 platform::CommandUI QueryShellCommand(int id);
 // Whether anybody binds the id.
 bool IsShellCommandBound(int id);
+// Every id the shell or the command table binds, ascending.
+std::vector<int> ShellCommandIds();
 
 void ResetShellCommands();
