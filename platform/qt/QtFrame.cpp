@@ -331,7 +331,20 @@ private:
                         Guarded("prompt", [&] { m_frame.ShowCommandPrompt(id); });
                     });
                 }
-                main->addToolBar(ToolBarAreaOf(tb.side), bar);
+                // A new bar that would not fit beside the shown ones of its side starts a
+                // row of its own, so that no button hides behind a bar's overflow arrow.
+                const Qt::ToolBarArea area = ToolBarAreaOf(tb.side);
+                const bool across = area == Qt::TopToolBarArea || area == Qt::BottomToolBarArea;
+                const QSize room = main->screen() ? main->screen()->availableGeometry().size() : main->size();
+                const int length = across ? bar->sizeHint().width() : bar->sizeHint().height();
+                int& used = m_rowUsed[area];
+                if (tb.visible && used > 0 && used + length > (across ? room.width() : room.height())) {
+                    main->addToolBarBreak(area);
+                    used = 0;
+                }
+                main->addToolBar(area, bar);
+                if (tb.visible)
+                    used += length;
             }
             bar->setVisible(tb.visible);
         }
@@ -374,6 +387,7 @@ private:
     SurfaceCore* m_core = nullptr;
     QTimer* m_idle = nullptr;
     std::map<int, QPointer<QToolBar>> m_toolBars;
+    std::map<Qt::ToolBarArea, int> m_rowUsed;  // the length the shown bars of a row take
     std::vector<QPointer<QLabel>> m_panes;
     std::vector<QPointer<QAction>> m_keys;  // the menu items' keys
 };
