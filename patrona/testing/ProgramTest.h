@@ -226,7 +226,7 @@ protected:
     bool SaveAs(const std::string& path)
     {
         AnswerFileDialog(path);
-        return Choose({"File", "Save As..."});
+        return Choose({"File", "Save as..."});
     }
     bool Open(const std::string& path)
     {

@@ -9,6 +9,7 @@ platform::ResModule LoadPatronaRes()
     auto m = std::make_unique<platform::ResourceModule>("patrona_res.dll");
     AddPatronaShellStrings(*m);
     AddPatronaToolStrings(*m);
+    AddPatronaCommandStrings(*m);
     AddPatronaShellMenus(*m);
     AddPatronaShellPictures(*m);
     AddPatronaAppDialogs(*m);

@@ -44,8 +44,6 @@ void AddPatronaShellStrings(platform::ResourceModule& m)
         {61407, "Name"},
         {61408, "Material"},
         {61409, "Quantity"},
-        // Tool commands without a menu item: the status prompt and the button's tip.
-        {205, "Adds a seam allowance to a range of the outline\nAdd seam"},
         // Tool bar titles.
         {61410, "Views"},
         {61411, "Edit"},

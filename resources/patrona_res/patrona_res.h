@@ -6,12 +6,13 @@
 platform::ResModule LoadPatronaRes();
 
 // The parts of the module, each kept in its own source file.
-void AddPatronaShellStrings(platform::ResourceModule& m);   // titles, panes, messages, undo names
-void AddPatronaToolStrings(platform::ResourceModule& m);    // the tools' prompts, questions, undo names
-void AddPatronaShellMenus(platform::ResourceModule& m);     // main menu 492, context menus 280
-void AddPatronaShellPictures(platform::ResourceModule& m);  // the splash picture 16389
-void AddPatronaAppDialogs(platform::ResourceModule& m);     // about box 196, tip of the day
-void AddPatronaIcons(platform::ResourceModule& m);          // tool-bar pictures by command id (icons/)
+void AddPatronaShellStrings(platform::ResourceModule& m);    // titles, panes, messages, undo names
+void AddPatronaToolStrings(platform::ResourceModule& m);     // the tools' prompts, questions, undo names
+void AddPatronaCommandStrings(platform::ResourceModule& m);  // each command's status prompt and name
+void AddPatronaShellMenus(platform::ResourceModule& m);      // main menu 492, context menus 280
+void AddPatronaShellPictures(platform::ResourceModule& m);   // the splash picture 16389
+void AddPatronaAppDialogs(platform::ResourceModule& m);      // about box 196, tip of the day
+void AddPatronaIcons(platform::ResourceModule& m);           // tool-bar pictures by command id (icons/)
 
 // Ids of the pictures and application dialogs.
 enum : int {
