@@ -180,6 +180,11 @@ void FrameWindow::OnSize(int cx, int cy)
 CommandUI FrameWindow::QueryCommand(int id)
 {
     CommandUI ui;
+    // A tool bar's id is the command that shows or hides it.
+    if (std::any_of(m_toolBars.begin(), m_toolBars.end(), [id](const ToolBar& b) { return b.id == id; })) {
+        ui.checked = IsToolBarVisible(id);
+        return ui;
+    }
     OnUpdateCommand(id, ui);
     return ui;
 }
@@ -188,6 +193,11 @@ bool FrameWindow::UserCommand(int id)
 {
     if (!QueryCommand(id).enabled)
         return false;
+    if (std::any_of(m_toolBars.begin(), m_toolBars.end(), [id](const ToolBar& b) { return b.id == id; })) {
+        ShowToolBar(id, !IsToolBarVisible(id));
+        UpdateCommandUI();
+        return true;
+    }
     SendCommand(id);
     UpdateCommandUI();
     return true;

@@ -42,7 +42,7 @@ public:
     // The text of a command's first menu item, empty when no item carries it.
     std::string FindMenuItemText(int id) const;
 
-    // Tool bars.
+    // Tool bars. A bar's id is also the command that shows or hides it (checked while shown).
     void AddToolBar(ToolBar bar);
     const std::vector<ToolBar>& ToolBars() const { return m_toolBars; }
     void ShowToolBar(int id, bool show);

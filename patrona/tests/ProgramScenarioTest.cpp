@@ -2,6 +2,7 @@
 // off-screen platform, driven only through its menus, tool bars, mouse and keys, and
 // judged by what it draws and the files it writes. Each scenario is a short session.
 #include <array>
+#include <cstdlib>
 #include <filesystem>
 
 #include "patrona/canvas/ToolCommands.h"
@@ -150,6 +151,51 @@ TEST_F(ProgramScenario, EachToolPromptsInTheStatusBarAndUndoNamesItsStep)
         EXPECT_FALSE(prompt.empty()) << tool.item;
         EXPECT_EQ(prompt, platform::ResText(ToolStatusText(tool.command))) << tool.item;
     }
+}
+
+// The tool bars as a person first meets them: pictures on the buttons, the pointer on one
+// tells in the status bar what it does, and the Draft button drafts a piece that the keys
+// take back and bring again.
+TEST_F(ProgramScenario, TheDraftButtonShowsWhatItDoesDraftsAPieceAndTheKeysUndoAndRedoIt)
+{
+    Start("");
+    // The bars' pictures are drawn across the top of the window: the blue of their points
+    // and arrows stands there, and nowhere in the empty window below.
+    const platform::Bitmap window = Grab();
+    const auto blue = [&](int top, int bottom) {
+        int n = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = 0; x < window.width; ++x) {
+                const uint32_t p = window.pixels[size_t(y) * size_t(window.width) + size_t(x)];
+                const int r = int(p >> 16 & 0xff), g = int(p >> 8 & 0xff), b = int(p & 0xff);
+                n += std::abs(r - 0x1e) + std::abs(g - 0x6b) + std::abs(b - 0xd6) < 90;
+            }
+        return n;
+    };
+    EXPECT_GT(blue(0, window.height / 4), 40);
+
+    ASSERT_TRUE(platform::qt::HoverToolBarButton(*main, 184, false));
+    EXPECT_EQ(main->ShownPaneText(1), platform::CommandPrompt(184));
+    ASSERT_TRUE(Press(184));
+    EXPECT_EQ(ToolMode, ToolModeDraft);
+    ASSERT_TRUE(platform::qt::HoverToolBarButton(*main, 184, true));
+    EXPECT_EQ(main->ShownPaneText(1), platform::ResText(ToolStatusText(184)));
+    const std::vector<WorldPoint> corners = {OnBoard(0.3, 0.3), OnBoard(0.7, 0.3), OnBoard(0.5, 0.7)};
+    for (const WorldPoint& p : corners)
+        ClickAt(p);
+    RightDoubleClick(corners.back().x, corners.back().y);
+    ASSERT_EQ(Design().PieceArray->GetCount(1), 1);
+    const platform::Bitmap drafted = GrabBoard();
+
+    ASSERT_TRUE(Key('Z', platform::MK_CONTROL));
+    EXPECT_EQ(Design().PieceArray->GetCount(1), 0);
+    ASSERT_TRUE(Key('Y', platform::MK_CONTROL));
+    ASSERT_EQ(Design().PieceArray->GetCount(1), 1);
+    EXPECT_EQ(ChangedPixels(drafted, GrabBoard()), 0);
+    const std::string path = env.Path("drafted.dsn");
+    ASSERT_TRUE(SaveAs(path));
+    ASSERT_TRUE(Open(path));
+    EXPECT_EQ(Design().PieceArray->GetCount(1), 1);
 }
 
 TEST_F(ProgramScenario, AContextMenuOnAPieceDeletesItAndUndoBringsItBack)

@@ -447,6 +447,17 @@ void AddPatronaCommandStrings(platform::ResourceModule& m)
         {770, "Sorts the pieces by the column of the current cell, lowest first\nSort ascending"},
         {771, "Sorts the pieces by the column of the current cell, highest first\nSort descending"},
         {772, "Gives every piece the value of the current cell\nGive all this value"},
+        // The tool bars: each bar's id shows or hides it.
+        {59414, "Shows or hides the tool bar of the design files\nFile"},
+        {59405, "Shows or hides the tool bar of zoom, undo and the clipboard\nEdit"},
+        {59415, "Shows or hides the tool bar of the construction tools\nTools"},
+        {59412, "Shows or hides the tool bar of moving points and pieces\nConstruction"},
+        {59404, "Shows or hides the tool bar of points, notches, seams, darts and internals\nPieces"},
+        {59398, "Shows or hides the tool bar of grading\nGrading"},
+        {59403, "Shows or hides the tool bar of the measuring tools\nMeasuring"},
+        {59409, "Shows or hides the tool bar of the display modes\nViews"},
+        {59411, "Shows or hides the tool bar of base lines and piece turns\nInternals"},
+        {59413, "Shows or hides the tool bar of darts\nPoints"},
     };
     for (const auto& [id, text] : strings)
         m.AddString(id, text);

@@ -49,7 +49,7 @@ void AddPatronaShellStrings(platform::ResourceModule& m)
         {61411, "Edit"},
         {61412, "Grading"},
         {61413, "Pieces"},
-        {61414, "Zoom"},
+        {61414, "Measuring"},
         {61415, "Points"},
         {61416, "Internals"},
         {61417, "Construction"},
