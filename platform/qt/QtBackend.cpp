@@ -422,24 +422,28 @@ void Install(int& argc, char** argv)
     InstallImageCodec();
     InstallHelpKey();
     ClearAnswers();
-    // Where the user moved the bars: the main window's own saved state, as hex digits.
+    // Where the user moved the bars: the main window's own saved state, as hex digits. Its
+    // version changes when the bars change shape (1: buttons with pictures, rows broken
+    // where the bars do not fit); a layout of other bars is not put back.
+    constexpr int layoutVersion = 1;
     auto mainWindowOf = [](FrameWindow& frame) -> QMainWindow* {
         QtPeer* peer = QtPeerOf(frame);
         return peer ? qobject_cast<QMainWindow*>(peer->Widget()) : nullptr;
     };
-    SetFrameLayoutBackend({[mainWindowOf](FrameWindow& frame) {
-                               QMainWindow* main = mainWindowOf(frame);
-                               return main ? main->saveState().toHex().toStdString() : std::string();
-                           },
-                           [mainWindowOf](FrameWindow& frame, const std::string& text) {
-                               QMainWindow* main = mainWindowOf(frame);
-                               if (!main ||
-                                   !main->restoreState(QByteArray::fromHex(QByteArray::fromStdString(text))))
-                                   return false;
-                               // Bars kept from a larger screen shrink to this one.
-                               FitToScreen(*main);
-                               return true;
-                           }});
+    SetFrameLayoutBackend(
+        {[mainWindowOf](FrameWindow& frame) {
+             QMainWindow* main = mainWindowOf(frame);
+             return main ? main->saveState(layoutVersion).toHex().toStdString() : std::string();
+         },
+         [mainWindowOf](FrameWindow& frame, const std::string& text) {
+             QMainWindow* main = mainWindowOf(frame);
+             if (!main ||
+                 !main->restoreState(QByteArray::fromHex(QByteArray::fromStdString(text)), layoutVersion))
+                 return false;
+             // Bars kept from a larger screen shrink to this one.
+             FitToScreen(*main);
+             return true;
+         }});
     SetBeepSink([] { QApplication::beep(); });
     SetFocusSink([](Window& control) {
         QtPeer* peer = QtPeerOf(control);
