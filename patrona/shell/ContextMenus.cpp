@@ -43,12 +43,6 @@ int RemoveSurplusSeparators(std::vector<MenuItem>& menu)
     });
 }
 
-void RemoveSurplusToolbarSeparators(std::vector<int>& buttons)
-{
-    Tidy(
-        buttons, [](int id) { return id == 0; }, [](int) { return true; });
-}
-
 std::string MenuTitleBeforeTab(const std::string& text)
 {
     const size_t tab = text.find('\t');

@@ -15,7 +15,5 @@ std::vector<platform::MenuItem> GetContextMenu(int position, std::vector<platfor
                                                bool loaded);
 // Removes leading, doubled and trailing separators and empty cascades; the item count left.
 int RemoveSurplusSeparators(std::vector<platform::MenuItem>& menu);
-// The same rule over a tool bar's command ids (0 a separator).
-void RemoveSurplusToolbarSeparators(std::vector<int>& buttons);
 // The top-level text before its first tab ("" without one).
 std::string MenuTitleBeforeTab(const std::string& text);

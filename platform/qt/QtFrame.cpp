@@ -226,10 +226,16 @@ private:
                 a->setIconVisibleInMenu(true);
                 const int id = m.id;
                 QObject::connect(a, &QAction::triggered, Guard(), [this, id] { Chosen(id); });
-                QObject::connect(a, &QAction::hovered, Guard(),
-                                 [this, id] { Guarded("prompt", [&] { m_frame.ShowCommandPrompt(id); }); });
+                ShowPromptOnHover(a, id);
             }
         }
+    }
+
+    // The command's prompt shows in the status bar while the pointer rests on its item.
+    void ShowPromptOnHover(QAction* a, int id)
+    {
+        QObject::connect(a, &QAction::hovered, Guard(),
+                         [this, id] { Guarded("prompt", [&] { m_frame.ShowCommandPrompt(id); }); });
     }
 
     // Before a menu shows, each item asks for its state.
@@ -327,9 +333,7 @@ private:
                     a->setData(id);
                     a->setToolTip(name);
                     QObject::connect(a, &QAction::triggered, Guard(), [this, id] { Chosen(id); });
-                    QObject::connect(a, &QAction::hovered, Guard(), [this, id] {
-                        Guarded("prompt", [&] { m_frame.ShowCommandPrompt(id); });
-                    });
+                    ShowPromptOnHover(a, id);
                 }
                 // A new bar that would not fit beside the shown ones of its side starts a
                 // row of its own, so that no button hides behind a bar's overflow arrow.

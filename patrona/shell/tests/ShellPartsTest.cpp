@@ -46,9 +46,6 @@ TEST_F(ShellPartsTest, SurplusSeparatorsAndEmptyCascadesGo)
         EXPECT_EQ(RemoveSurplusSeparators(menu), int(c.out.size()));
         EXPECT_EQ(Ids(menu), c.out);
     }
-    std::vector<int> buttons{0, 5, 0, 0, 6, 0};
-    RemoveSurplusToolbarSeparators(buttons);
-    EXPECT_EQ(buttons, (std::vector<int>{5, 0, 6}));
 }
 
 TEST_F(ShellPartsTest, ContextMenuZeroCarriesThreeWhichCarriesTwelve)
