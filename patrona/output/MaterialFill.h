@@ -1,0 +1,87 @@
+#pragma once
+// The fabric pictures of the board's display modes 1 to 3: one repeat of a material's
+// picture at screen scale (the tile) laid on a world grid of the repeat into a bitmap of
+// the area being painted (the window), pieces cut out by raster operations only, and in
+// the graded nest a picture fixed to each piece, turned with its nest angle.
+
+#include <memory>
+#include <string>
+
+#include "misc/Point.h"
+#include "platform/types.h"
+
+class CMaterialBlock;
+class CViewTransform;
+struct CGradedNestData;
+namespace platform {
+class DC;
+}
+
+// A memory device context with a bitmap.
+class CBitmapBuffer {
+public:
+    CBitmapBuffer() = default;
+    ~CBitmapBuffer();
+    CBitmapBuffer(const CBitmapBuffer&) = delete;
+    CBitmapBuffer& operator=(const CBitmapBuffer&) = delete;
+
+    // Compatible with source; copied from it at *from, else white.
+    bool Create(platform::DC& source, int width, int height, const platform::Point* from = nullptr);
+    // White, with the picture of the document's first material (or of `material`)
+    // stretched over it.
+    bool CreateFromFirstPicture(platform::DC& source, int width, int height);
+    bool CreateFromMaterialPicture(const CMaterialBlock& material, platform::DC& source, int width, int height);
+    // From (0, 0) of the buffer to (x, y) of the target: its whole size, or `size`.
+    void BlitTo(platform::DC& target, int x, int y, const platform::Size* size, unsigned rop);
+    // Turned by the angle (radians, counter-clockwise); the size becomes the turned one.
+    void Rotate(double angle);
+    platform::Size GetSize() const { return {width, height}; }
+    platform::DC* GetDC() const { return dc.get(); }
+    void Release();
+
+private:
+    std::unique_ptr<platform::DC> dc;
+    int width = 0, height = 0;
+};
+
+// One painting call's fill context.
+class CMaterialFill {
+public:
+    // The current material's values, the first material's picture, the window over the
+    // transform's world window.
+    explicit CMaterialFill(CViewTransform& transform);
+    // The named material (or the first when it is missing or has no picture).
+    CMaterialFill(CViewTransform& transform, const std::string& materialName);
+    // Through ViewTransform over an update rectangle of a device context.
+    CMaterialFill(platform::DC& dc, const platform::Rect& update);
+    ~CMaterialFill();
+    CMaterialFill(const CMaterialFill&) = delete;
+    CMaterialFill& operator=(const CMaterialFill&) = delete;
+
+    bool IsReady() const { return tile && window; }
+    void TileTo(CViewTransform& transform, CBitmapBuffer& target, unsigned rop, const platform::Point* origin);
+    void Tile(CBitmapBuffer& target, unsigned rop, const platform::Point* origin);
+    void BackgroundPassTo(CViewTransform& transform);
+    void BackgroundPass();
+    void OutlinePassTo(CViewTransform& transform, int filled);
+    void OutlinePass(int filled);
+    void GradedNestPassTo(CViewTransform& transform);
+    void GradedNestPass();
+    // The window bitmap back to the target at its left/top (SRCCOPY).
+    void CopyBackTo(platform::DC& target);
+
+    int left = 0, top = 0, right = 0, bottom = 0;
+    std::unique_ptr<CBitmapBuffer> tile;
+    std::unique_ptr<CBitmapBuffer> window;
+    int printing = 0;
+    double repeatWidth = 0.0, repeatHeight = 0.0, offsetX = 0.0, offsetY = 0.0;
+    CViewTransform* transform = nullptr;  // the "To" forms' transform, else null
+};
+
+// Display mode 2 through a transform: each piece on the board filled with its own
+// material's picture.
+void FillPiecesWithOwnMaterialTo(CViewTransform& transform);
+// The top-left of the nest rectangle turned about the nest origin, moved with the first
+// point F.
+Cpoint_type RotatedNestTopLeft(const CGradedNestData& nest, const Cpoint_type& first);
+Cpoint_type RotateCornerAbout(const Cpoint_type& point, const Cpoint_type& centre, double angle);
