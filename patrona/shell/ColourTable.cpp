@@ -34,7 +34,6 @@ constexpr const char* ModeKeyFallbacks[ColourModeEntryCount] = {"Colour mode pie
                                                                 "Kind 9"};
 
 struct CColourState {
-    CColourMode mode;
     std::minstd_rand random{12345};
 };
 
@@ -65,8 +64,6 @@ std::string FormatColour(uint32_t colour, int style)
 }
 
 }  // namespace
-
-CColourMode& ColourMode() { return State().mode; }
 
 void FillDefaultPalette(uint32_t* colours, int count)
 {
@@ -116,7 +113,7 @@ std::string ColourModeKey(int entry)
 
 void LoadColourModeEntries()
 {
-    CColourMode& mode = State().mode;
+    CColourMode& mode = ColourMode();
     for (int i = 0; i < ColourModeEntryCount; ++i) {
         const char* fallback = "0 0 0";
         if (MariloEdition())
@@ -129,41 +126,6 @@ void LoadColourModeEntries()
             ParseColour(fallback, colour, style);
         mode.colours[i] = colour;
         mode.styles[i] = style;
-    }
-}
-
-void GetPieceDrawColor(int sizeIndex, uint32_t& colour, int& style, const Celement* piece)
-{
-    const CDesignContext& d = Design();
-    int enabled = 0;
-    for (int i = 0; i < std::clamp(d.SizeCount, 0, SizeTableSlots); ++i)
-        enabled += d.SizeTable[i].IsEnabled() ? 1 : 0;
-    int onBoard = 0;
-    if (d.PieceArray)
-        for (int i = 0; i < d.PieceArray->GetCount(1); ++i)
-            if (const Celement* p = d.PieceArray->GetAt(i); p && p->IsOnBoard())
-                ++onBoard;
-    const CColourMode& mode = State().mode;
-    const Celement* current = GetCurrentPiece();
-    if ((enabled == 1 || mode.display) && onBoard >= 2 && piece && piece == current) {
-        colour = CColorTable::GetColor(CurrentPieceColourIndex);
-        style = 0;
-    } else if (mode.display) {
-        colour = mode.colours[0];
-        style = mode.styles[0];
-    } else if (d.SizeCount == 1) {
-        const Celement* owner = piece ? piece : current;
-        if (owner) {
-            colour = owner->GetColor();
-            style = owner->GetPenStyle();
-        } else {
-            colour = d.SizeTable[d.BaseSizeIndex].colour;
-            style = d.SizeTable[d.BaseSizeIndex].lineStyle;
-        }
-    } else {
-        const CSizeRecord& size = d.SizeTable[std::clamp(sizeIndex, 0, SizeTableSlots - 1)];
-        colour = size.colour;
-        style = size.lineStyle;
     }
 }
 
@@ -193,4 +155,8 @@ void InstallColourTable()
     };
 }
 
-void ResetColourTable() { State() = CColourState(); }
+void ResetColourTable()
+{
+    State() = CColourState();
+    ResetColourMode();
+}

@@ -7,20 +7,10 @@
 #include <cstdint>
 #include <string>
 
+#include "patrona/piece/PieceColours.h"
+
 class CSizeRecord;
 class Celement;
-
-constexpr int ColourModeEntryCount = 9;
-constexpr int ColourPaletteCount = 126;
-constexpr int CurrentPieceColourIndex = 14;
-
-// The colour mode: while ColourModeDisplay is 1, pieces are drawn in its fixed colours.
-struct CColourMode {
-    uint32_t colours[ColourModeEntryCount] = {};
-    int styles[ColourModeEntryCount] = {};
-    int display = 0;
-};
-CColourMode& ColourMode();
 
 // Palette entries (entry 125 the window colour); entries from 125 on get the window colour.
 void FillDefaultPalette(uint32_t* colours, int count);
@@ -34,9 +24,6 @@ void LoadSizeColours(int bothSets);
 void LoadColourModeEntries();
 // The settings key of a colour-mode entry.
 std::string ColourModeKey(int entry);
-
-// The pen of a piece drawn at a size; piece may be null.
-void GetPieceDrawColor(int sizeIndex, uint32_t& colour, int& style, const Celement* piece);
 
 // Installs the size-colour reading of a design reset, and resets the colour mode.
 void InstallColourTable();

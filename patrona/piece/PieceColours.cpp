@@ -1,0 +1,51 @@
+#include "patrona/piece/PieceColours.h"
+
+#include <algorithm>
+
+#include "patrona/piece/ColorTable.h"
+#include "patrona/piece/DesignContext.h"
+#include "patrona/piece/Element.h"
+#include "patrona/piece/PieceArray.h"
+
+CColourMode& ColourMode()
+{
+    static CColourMode mode;
+    return mode;
+}
+
+void ResetColourMode() { ColourMode() = CColourMode(); }
+
+void GetPieceDrawColor(int sizeIndex, uint32_t& colour, int& style, const Celement* piece)
+{
+    const CDesignContext& d = Design();
+    int enabled = 0;
+    for (int i = 0; i < std::clamp(d.SizeCount, 0, SizeTableSlots); ++i)
+        enabled += d.SizeTable[i].IsEnabled() ? 1 : 0;
+    int onBoard = 0;
+    if (d.PieceArray)
+        for (int i = 0; i < d.PieceArray->GetCount(1); ++i)
+            if (const Celement* p = d.PieceArray->GetAt(i); p && p->IsOnBoard())
+                ++onBoard;
+    const CColourMode& mode = ColourMode();
+    const Celement* current = GetCurrentPiece();
+    if ((enabled == 1 || mode.display) && onBoard >= 2 && piece && piece == current) {
+        colour = CColorTable::GetColor(CurrentPieceColourIndex);
+        style = 0;
+    } else if (mode.display) {
+        colour = mode.colours[0];
+        style = mode.styles[0];
+    } else if (d.SizeCount == 1) {
+        const Celement* owner = piece ? piece : current;
+        if (owner) {
+            colour = owner->GetColor();
+            style = owner->GetPenStyle();
+        } else {
+            colour = d.SizeTable[d.BaseSizeIndex].colour;
+            style = d.SizeTable[d.BaseSizeIndex].lineStyle;
+        }
+    } else {
+        const CSizeRecord& size = d.SizeTable[std::clamp(sizeIndex, 0, SizeTableSlots - 1)];
+        colour = size.colour;
+        style = size.lineStyle;
+    }
+}
