@@ -77,6 +77,15 @@ int CspLine::ClampSize(int size) const
     return std::min(size, GetSizeCount() - 1);
 }
 
+CDoubleLine CspLine::GetLine(int size) const
+{
+    const int last = GetSizeCount() - 1;
+    if (size >= last)
+        size = last;
+    return CDoubleLine{end1.GetXAtSize(size, nullptr, false), end1.GetYAtSize(size, nullptr, false),
+                       end2.GetXAtSize(size, nullptr, false), end2.GetYAtSize(size, nullptr, false)};
+}
+
 Cpoint_type CspLine::EndAt(int which, int size) const
 {
     const CPointPosition& e = End(which);

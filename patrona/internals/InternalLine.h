@@ -12,6 +12,7 @@
 
 class CSpecialData;
 class CDrawTarget;
+struct CDoubleLine;
 
 class CspLine : public Cspecial_list {
 public:
@@ -30,6 +31,9 @@ public:
     // An end at a size (cut to the last size; negative: the base size).
     Cpoint_type EndAt(int which, int size) const;
     int ClampSize(int size) const;
+    // Both ends at a size of the first set, the index cut to end 1's last size; a negative
+    // index reaches the ends' own lookup unchanged.
+    CDoubleLine GetLine(int size) const;
     // Both ends' absolute per-size places.
     void SetPositions(const CGradedValueArray& x1, const CGradedValueArray& y1, const CGradedValueArray& x2,
                       const CGradedValueArray& y2);

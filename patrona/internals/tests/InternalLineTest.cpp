@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -223,6 +224,46 @@ TEST_F(InternalLine, ABaseLineIsNoInternalLineForGradingCopies)
     line.CopyGradingFrom(*Base(0, 0, 1, 0));
     EXPECT_EQ(line.GetSizeCount(), 4);
     EXPECT_NEAR(line.EndAt(1, 3).x, 3.0, 1e-9);  // the added size continues the last step
+}
+
+// The size index is cut to the first end's last size only: the second end answers for
+// itself, and a negative index (a second-set size) reaches the ends unchanged.
+TEST_F(InternalLine, TheLineAtASizeIsCutToTheFirstEndsLastSize)
+{
+    Design().SizeCount = 5;
+    CspLine line(Table({0, 1, 2, 3, 4}), Table({0, 0, 0, 0, 0}), Table({10, 11, 12, 13, 14}),
+                 Table({5, 5, 5, 5, 5}), nullptr, 10001, "", -1, "");
+    const struct {
+        int asked;
+        double x1, x2;
+    } cases[] = {{7, 4, 14}, {4, 4, 14}, {3, 3, 13}, {0, 0, 10}};
+    for (const auto& c : cases) {
+        const CDoubleLine l = line.GetLine(c.asked);
+        EXPECT_DOUBLE_EQ(l.x1, c.x1) << c.asked;
+        EXPECT_DOUBLE_EQ(l.x2, c.x2) << c.asked;
+        EXPECT_DOUBLE_EQ(l.y1, 0.0);
+        EXPECT_DOUBLE_EQ(l.y2, 5.0);
+    }
+
+    // One size: the same line for every index.
+    CspLine single(Table({2}), Table({3}), Table({8}), Table({9}), nullptr, 10001, "", -1, "");
+    for (int asked : {0, 1, 6}) {
+        const CDoubleLine l = single.GetLine(asked);
+        EXPECT_EQ((std::array{l.x1, l.y1, l.x2, l.y2}), (std::array{2.0, 3.0, 8.0, 9.0})) << asked;
+    }
+
+    // The second end holds two sizes: index 4 still reaches it, and it answers with its
+    // base-size position.
+    line.End(2).SetSizeCount(2);
+    const CDoubleLine cut = line.GetLine(4);
+    EXPECT_DOUBLE_EQ(cut.x1, 4.0);
+    EXPECT_DOUBLE_EQ(cut.x2, line.End(2).GetX());
+
+    // -2 is size 1 of the second set; a clamp would have given a first-set size.
+    Design().SecondSetSizeCount = 2;
+    Design().SecondSetBaseIndex = 0;
+    line.End(1).SetArraySecondSet(Table({1, 50}), true, true, false);
+    EXPECT_DOUBLE_EQ(line.GetLine(-2).x1, 50.0);
 }
 
 TEST_F(InternalLine, NewSpecialsAreLinkedAfterThePreviousOne)
