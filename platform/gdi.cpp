@@ -81,6 +81,8 @@ std::unique_ptr<DC> DC::CreateCompatibleDC(int, int) { return nullptr; }
 
 void DC::BitBlt(Point, Size, DC&, Point, unsigned) {}
 
+Bitmap DC::ReadPixels() const { return {}; }
+
 // --- RecordingDC ---
 
 RecordingDC::Record RecordingDC::Make(Op op) const

@@ -211,6 +211,9 @@ public:
     // codes copy). Nothing happens where src keeps no pixels; an exclusive-or onto paper,
     // which has no picture to combine with, draws nothing either.
     virtual void BitBlt(Point dst, Size size, DC& src, Point srcAt, unsigned rop);
+    // The pixels of a memory surface, to work on them outside the device (turning a
+    // picture); an empty picture where the device keeps none.
+    virtual Bitmap ReadPixels() const;
 
 protected:
     struct State {

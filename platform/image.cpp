@@ -1,6 +1,7 @@
 #include "platform/image.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
@@ -117,5 +118,44 @@ void AddImageCodec(std::unique_ptr<ImageCodec> codec)
 }
 
 std::optional<std::vector<uint8_t>> EncodePngImage(const Bitmap& bmp) { return imagecodec::EncodePng(bmp); }
+
+}  // namespace platform
+
+namespace platform {
+
+Bitmap RotateBitmap(const Bitmap& bmp, double angle)
+{
+    if (bmp.IsNull() || bmp.pixels.size() != size_t(bmp.width) * size_t(bmp.height) || !std::isfinite(angle))
+        return {};
+    // Quarter turns land on whole pixels: snap the sine and cosine so that they stay exact.
+    double c = std::cos(angle), s = std::sin(angle);
+    constexpr double snap = 1e-12;
+    c = std::fabs(c) < snap ? 0.0 : std::fabs(c - 1.0) < snap ? 1.0 : std::fabs(c + 1.0) < snap ? -1.0 : c;
+    s = std::fabs(s) < snap ? 0.0 : std::fabs(s - 1.0) < snap ? 1.0 : std::fabs(s + 1.0) < snap ? -1.0 : s;
+    const double w = bmp.width, h = bmp.height;
+    // A box a hair wider than a whole pixel count keeps that count.
+    const auto extent = [](double v) { return std::max(1, int(std::ceil(v - 1e-6))); };
+    Bitmap out;
+    out.width = extent(std::fabs(w * c) + std::fabs(h * s));
+    out.height = extent(std::fabs(w * s) + std::fabs(h * c));
+    out.dpmX = bmp.dpmX;
+    out.dpmY = bmp.dpmY;
+    out.pixels.assign(size_t(out.width) * size_t(out.height), 0xFFFFFFFFu);
+    const double cx = w / 2.0, cy = h / 2.0, ox = out.width / 2.0, oy = out.height / 2.0;
+    for (int y = 0; y < out.height; ++y) {
+        const double dy = y + 0.5 - oy;
+        uint32_t* row = out.pixels.data() + size_t(y) * size_t(out.width);
+        for (int x = 0; x < out.width; ++x) {
+            // Rows run downwards, so a counter-clockwise turn on the screen maps the
+            // source offset (u, v) to (u c + v s, -u s + v c); this is its inverse.
+            const double dx = x + 0.5 - ox;
+            const double u = dx * c - dy * s + cx, v = dx * s + dy * c + cy;
+            if (u < 0.0 || v < 0.0 || u >= w || v >= h)
+                continue;
+            row[x] = bmp.pixels[size_t(int(v)) * size_t(bmp.width) + size_t(int(u))];
+        }
+    }
+    return out;
+}
 
 }  // namespace platform

@@ -25,6 +25,11 @@ std::optional<std::vector<uint8_t>> EncodePngImage(const Bitmap& bmp);
 // Writes PNG (by the file name's ending .png) or JPEG (.jpg/.jpeg) atomically.
 bool SaveImageFile(const Bitmap& bmp, const std::string& path, int jpegQuality = 90);
 
+// The picture turned counter-clockwise (as it shows, rows top to bottom) by the angle in
+// radians, about its centre: the result is the turned picture's bounding box, white
+// where no source pixel falls (nearest neighbour). An empty picture stays empty.
+Bitmap RotateBitmap(const Bitmap& bmp, double angle);
+
 // Further decoders a backend adds; tried after the built-in ones.
 class ImageCodec {
 public:

@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "patrona/canvas/ViewTransform.h"
+#include "patrona/output/PiecePolygon.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/ContourPoint.h"
 #include "patrona/piece/DesignContext.h"
@@ -21,7 +22,7 @@ void ForPiecesOnBoard(F&& visit)
     CPieceArray* array = Design().PieceArray.get();
     for (int i = 0; array && i < array->GetSize(); ++i)
         if (Celement* p = array->GetAt(i); p && p->IsOnBoard() && p->GetFirstPoint())
-            visit(*p);
+            visit(i, *p);
 }
 
 Cpoint_type FirstPointAtBase(const Celement& piece)
@@ -29,16 +30,26 @@ Cpoint_type FirstPointAtBase(const Celement& piece)
     return PositionAt(*piece.GetFirstPoint(), Design().BaseSizeIndex);
 }
 
-// The nest of a piece: its first point and its outline's world box, angle 0.
-void SetUpNest(Celement& piece)
+// The nest of a piece: its first point and the world box of its outline polygon as the
+// transform shows it, angle 0. The board's own transform also gives the piece its bounds
+// while full drawing is off.
+void SetUpNest(CViewTransform& transform, int index, Celement& piece)
 {
     CGradedNestData& nest = piece.GetNestData();
     const Cpoint_type origin = FirstPointAtBase(piece);
     nest.originX = origin.x;
     nest.originY = origin.y;
     nest.angle = 0.0;
-    if (CContourPath* outline = piece.GetSizePath(Design().BaseSizeIndex))
-        outline->GetBounds(nest.left, nest.bottom, nest.right, nest.top);
+    CPiecePolygon polygon;
+    const bool built =
+        &transform == &ViewTransform ? polygon.Build(index) : polygon.BuildTo(transform, index);
+    if (!built)
+        return;
+    const platform::Rect r = polygon.GetBounds();
+    nest.left = transform.DeviceToWorldX(r.left);
+    nest.top = transform.DeviceToWorldY(r.top);
+    nest.right = transform.DeviceToWorldX(r.right);
+    nest.bottom = transform.DeviceToWorldY(r.bottom);
 }
 
 // Undoes the nest's turn about the first point and moves that point back to the origin.
@@ -65,16 +76,18 @@ void RepaintBoardErased()
 
 unsigned GetDisplayModeFlags() { return DisplayModeFlags; }
 
-void SetDisplayMode(int mode)
+void SetDisplayMode(int mode) { SetDisplayModeWith(ViewTransform, mode); }
+
+void SetDisplayModeWith(CViewTransform& transform, int mode)
 {
     mode &= 3;
     const int current = int(DisplayModeFlags & 3);
     if (mode == current)
         return;
     if (mode == 3)
-        ForPiecesOnBoard(SetUpNest);
+        ForPiecesOnBoard([&](int i, Celement& p) { SetUpNest(transform, i, p); });
     else if (current == 3)
-        ForPiecesOnBoard(RestoreFromNest);
+        ForPiecesOnBoard([](int, Celement& p) { RestoreFromNest(p); });
     DisplayModeFlags = (DisplayModeFlags & ~3u) | unsigned(mode);
     RepaintBoardErased();
 }
@@ -84,7 +97,7 @@ int ToggleFullPieceDrawing()
     DisplayModeFlags ^= FullPieceDrawingBit;
     RepaintBoardErased();
     int n = 0;
-    ForPiecesOnBoard([&](Celement& p) {
+    ForPiecesOnBoard([&](int, Celement& p) {
         p.Recalc(-1, 1, 0);
         ++n;
     });
@@ -97,7 +110,7 @@ int RefreshGradedNest()
 {
     if ((DisplayModeFlags & 3) != 3)
         return 0;
-    ForPiecesOnBoard([](Celement& p) {
+    ForPiecesOnBoard([](int, Celement& p) {
         CGradedNestData& nest = p.GetNestData();
         const Cpoint_type origin = FirstPointAtBase(p);
         nest.angle = 0.0;

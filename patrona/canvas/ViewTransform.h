@@ -5,6 +5,7 @@
 // clipped to the device rectangle widened by 20 pixels, sub-pixel pen moves are dropped,
 // and the device area that drawing touched is accumulated for the callers.
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -41,6 +42,11 @@ public:
     double GetDeviceAspect() const { return aspect; }
     void SetDeviceAspect(double value) { aspect = value; }
     double GetThreePixelWidth() const { return threePixels; }
+
+    // A world length in pixels of that axis, cut towards zero; 0 from 32767 pixels on,
+    // where the device's 16-bit lengths would wrap.
+    int LengthToDeviceX(double length) const { return LengthToPixels(length * xScale); }
+    int LengthToDeviceY(double length) const { return LengthToPixels(length * yScale); }
 
     // Accumulated device bounds of what was drawn.
     void ExtendDeviceBounds(int x, int y);
@@ -80,6 +86,10 @@ public:
     double MarkerDistance = 0.0;
 
 private:
+    static int LengthToPixels(double pixels)
+    {
+        return std::isfinite(pixels) && std::fabs(pixels) < 32767.0 ? int(pixels) : 0;
+    }
     // The device calls behind the drawing above; see BeginLineRun.
     void DeviceMoveTo(platform::Point p);
     void DeviceLineTo(platform::Point p);

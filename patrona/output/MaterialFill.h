@@ -30,7 +30,8 @@ public:
     // White, with the picture of the document's first material (or of `material`)
     // stretched over it.
     bool CreateFromFirstPicture(platform::DC& source, int width, int height);
-    bool CreateFromMaterialPicture(const CMaterialBlock& material, platform::DC& source, int width, int height);
+    bool CreateFromMaterialPicture(const CMaterialBlock& material, platform::DC& source, int width,
+                                   int height);
     // From (0, 0) of the buffer to (x, y) of the target: its whole size, or `size`.
     void BlitTo(platform::DC& target, int x, int y, const platform::Size* size, unsigned rop);
     // Turned by the angle (radians, counter-clockwise); the size becomes the turned one.
@@ -50,8 +51,9 @@ public:
     // The current material's values, the first material's picture, the window over the
     // transform's world window.
     explicit CMaterialFill(CViewTransform& transform);
-    // The named material (or the first when it is missing or has no picture).
-    CMaterialFill(CViewTransform& transform, const std::string& materialName);
+    // The named material (or the first when it is missing or has no picture). Without
+    // withWindow only the tile is made: the fills of several materials share one window.
+    CMaterialFill(CViewTransform& transform, const std::string& materialName, bool withWindow = true);
     // Through ViewTransform over an update rectangle of a device context.
     CMaterialFill(platform::DC& dc, const platform::Rect& update);
     ~CMaterialFill();
@@ -59,7 +61,8 @@ public:
     CMaterialFill& operator=(const CMaterialFill&) = delete;
 
     bool IsReady() const { return tile && window; }
-    void TileTo(CViewTransform& transform, CBitmapBuffer& target, unsigned rop, const platform::Point* origin);
+    void TileTo(CViewTransform& transform, CBitmapBuffer& target, unsigned rop,
+                const platform::Point* origin);
     void Tile(CBitmapBuffer& target, unsigned rop, const platform::Point* origin);
     void BackgroundPassTo(CViewTransform& transform);
     void BackgroundPass();
@@ -70,16 +73,31 @@ public:
     // The window bitmap back to the target at its left/top (SRCCOPY).
     void CopyBackTo(platform::DC& target);
 
+    // The repeat in pixels a tile may take on the screen; beyond it fills stop.
+    static constexpr int MaxTilePixels = 1024;
+
     int left = 0, top = 0, right = 0, bottom = 0;
     std::unique_ptr<CBitmapBuffer> tile;
     std::unique_ptr<CBitmapBuffer> window;
     int printing = 0;
     double repeatWidth = 0.0, repeatHeight = 0.0, offsetX = 0.0, offsetY = 0.0;
     CViewTransform* transform = nullptr;  // the "To" forms' transform, else null
+
+private:
+    // The tile of the picture (null: the first material's) and, with withWindow, the
+    // window over left/top/right/bottom, copied from dc or white.
+    void MakeBitmaps(CViewTransform& map, platform::DC& dc, const CMaterialBlock* picture, bool withWindow,
+                     bool copyWindow);
+    // The passes through a mapping; onBoard: ViewTransform, whose polygons give the pieces
+    // their bounds while full drawing is off.
+    void TileThrough(CViewTransform& map, CBitmapBuffer& target, unsigned rop, const platform::Point* origin);
+    void BackgroundThrough(CViewTransform& map, bool onBoard);
+    void OutlineThrough(CViewTransform& map, bool onBoard, int filled);
+    void GradedNestThrough(CViewTransform& map, bool onBoard);
 };
 
 // Display mode 2 through a transform: each piece on the board filled with its own
-// material's picture.
+// material's picture (one tile per material, one window for all).
 void FillPiecesWithOwnMaterialTo(CViewTransform& transform);
 // The top-left of the nest rectangle turned about the nest origin, moved with the first
 // point F.

@@ -228,6 +228,9 @@ public:
     int FlattenCurveRun(const CDeviceMapping& view, int from, int to, platform::Point* out, int capacity);
     int FlattenCurveRun(int from, int to, platform::Point* out, int capacity);
     int FlattenToDevice(const CDeviceMapping& view, platform::Point* out, int capacity);
+    // The same starting at the corner `from` (absolute; a curve point or an index out of
+    // range starts as above).
+    int FlattenToDevice(const CDeviceMapping& view, int from, platform::Point* out, int capacity);
     int FlattenToDevice(platform::Point* out, int capacity);
 
     // --- end of measuring ---------------------------------------------------------------

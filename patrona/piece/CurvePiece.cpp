@@ -634,7 +634,7 @@ namespace {
 // The outline of a path as device points; `stored` takes corner points from the path's
 // own device coordinates.
 int FlattenOutline(CContourPath& path, const CDeviceMapping& view, bool stored, platform::Point* out,
-                   int capacity)
+                   int capacity, int from = 0)
 {
     const int n = path.GetCount();
     if (n <= 0 || out == nullptr || capacity <= 0)
@@ -645,8 +645,9 @@ int FlattenOutline(CContourPath& path, const CDeviceMapping& view, bool stored, 
         return stored ? platform::Point{path.DeviceX[k], path.DeviceY[k]}
                       : ToDevice(view, path.WorldX[k], path.WorldY[k]);
     };
-    int start = 0, stop = n;
-    if (curve(0)) {
+    from = from > 0 && from < n && !curve(from) ? from : 0;
+    int start = from, stop = from + n;
+    if (curve(start)) {
         int last = -1;
         for (int i = n - 1; i >= 0 && last < 0; --i)
             if (!curve(i))
@@ -681,6 +682,11 @@ int FlattenOutline(CContourPath& path, const CDeviceMapping& view, bool stored, 
 int CContourPath::FlattenToDevice(const CDeviceMapping& view, platform::Point* out, int capacity)
 {
     return FlattenOutline(*this, view, false, out, capacity);
+}
+
+int CContourPath::FlattenToDevice(const CDeviceMapping& view, int from, platform::Point* out, int capacity)
+{
+    return FlattenOutline(*this, view, false, out, capacity, from);
 }
 
 int CContourPath::FlattenToDevice(platform::Point* out, int capacity)

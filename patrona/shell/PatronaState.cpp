@@ -26,6 +26,7 @@
 #include "patrona/canvas/TraceSource.h"
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/designfile/AllDataImporter.h"
+#include "patrona/output/ToolPreviews.h"
 #include "patrona/designfile/DesignReadWrite.h"
 #include "patrona/designfile/records/DesignStream.h"
 #include "patrona/designfile/UndoManager.h"
@@ -169,6 +170,7 @@ void ResetPatronaState()
     constexpr double startWindow[] = {0.0, 0.0, 1.0, 1.0};
     std::copy(std::begin(startWindow), std::end(startWindow), BoardWorldWindow);
     ToolPreviewPaths.clear();  // not owned: they belong to the tool or the design
+    ResetToolPreviewSlots();
 
     // The design with its undo history and notch defaults.
     ResetDesign();

@@ -909,6 +909,14 @@ void PainterDC::BitBlt(Point dst, Size size, DC& src, Point srcAt, unsigned rop)
                  QRect(origin.x() + at.x, origin.y() + at.y, size.cx, size.cy));
 }
 
+Bitmap PainterDC::ReadPixels() const
+{
+    if (!m_impl->IsRaster() || !m_impl->image || m_impl->image->isNull())
+        return {};
+    const QPoint o = m_impl->origin;
+    return FromQImage(m_impl->image->copy(o.x(), o.y(), m_impl->width, m_impl->height));
+}
+
 int PainterDC::GetDeviceCaps(int cap) const
 {
     switch (cap) {

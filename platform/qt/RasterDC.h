@@ -37,6 +37,7 @@ public:
     // A picture (RasterDC) at this device's resolution; src must be one of these pictures.
     std::unique_ptr<DC> CreateCompatibleDC(int width, int height) override;
     void BitBlt(Point dst, Size size, DC& src, Point srcAt, unsigned rop) override;
+    Bitmap ReadPixels() const override;
 
     struct Impl;
     Impl& Internals() { return *m_impl; }

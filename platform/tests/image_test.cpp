@@ -6,7 +6,9 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <cmath>
 #include <csetjmp>
+#include <numbers>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -533,3 +535,39 @@ TEST_F(ImageTest, FailedSaveLeavesTheOldFile)
 }
 
 }  // namespace
+
+// A 3 x 2 picture with a distinct colour in each pixel: a quarter turn counter-clockwise
+// (as the picture shows) brings its top right pixel to the top left.
+TEST(RotateBitmapTest, QuarterTurnsMovePixelsExactly)
+{
+    const Bitmap src = MakeBitmap(3, 2, {1, 2, 3, 4, 5, 6});
+    struct Case {
+        double angle;
+        int w, h;
+        std::vector<uint32_t> pixels;
+    };
+    const double q = std::numbers::pi / 2;
+    const std::vector<Case> cases = {
+        {0.0, 3, 2, {1, 2, 3, 4, 5, 6}}, {q, 2, 3, {3, 6, 2, 5, 1, 4}},     {2 * q, 3, 2, {6, 5, 4, 3, 2, 1}},
+        {-q, 2, 3, {4, 1, 5, 2, 6, 3}},  {4 * q, 3, 2, {1, 2, 3, 4, 5, 6}},
+    };
+    for (const Case& c : cases) {
+        const Bitmap out = RotateBitmap(src, c.angle);
+        EXPECT_EQ(out.width, c.w) << c.angle;
+        EXPECT_EQ(out.height, c.h) << c.angle;
+        EXPECT_EQ(out.pixels, c.pixels) << c.angle;
+    }
+}
+
+TEST(RotateBitmapTest, OtherAnglesGrowToTheTurnedBoxWithWhiteCorners)
+{
+    const Bitmap src = MakeBitmap(20, 10, std::vector<uint32_t>(200, 0xFF000000u));
+    const Bitmap out = RotateBitmap(src, std::numbers::pi / 4);
+    // 30 / sqrt 2 both ways.
+    EXPECT_EQ(out.width, 22);
+    EXPECT_EQ(out.height, 22);
+    EXPECT_EQ(out.pixels[0], 0xFFFFFFFFu);
+    EXPECT_EQ(out.pixels[size_t(11 * 22 + 11)], 0xFF000000u);
+    EXPECT_TRUE(RotateBitmap(Bitmap{}, 1.0).IsNull());
+    EXPECT_TRUE(RotateBitmap(src, std::nan("")).IsNull());
+}

@@ -173,6 +173,24 @@ TEST_F(RasterDCTest, ExclusiveOrTransferDrawnTwiceRestoresThePicture)
     EXPECT_EQ(Px(dc.ToBitmap(), 39, 15), kBlack);
 }
 
+// A memory surface's pixels come out as a picture; paper has none to give.
+TEST_F(RasterDCTest, MemorySurfacesGiveTheirPixels)
+{
+    RasterDC dc(30, 20);
+    std::unique_ptr<DC> memory = dc.CreateCompatibleDC(4, 3);
+    ASSERT_NE(memory, nullptr);
+    memory->FillRect({1, 1, 3, 2}, RGB(255, 0, 0));
+    const Bitmap px = memory->ReadPixels();
+    ASSERT_EQ(px.width, 4);
+    ASSERT_EQ(px.height, 3);
+    EXPECT_EQ(Px(px, 0, 0), kBlack);
+    EXPECT_EQ(Px(px, 1, 1), 0xFFFF0000u);
+    EXPECT_EQ(Px(px, 3, 1), kBlack);
+    EXPECT_EQ(dc.ReadPixels().pixels, dc.ToBitmap().pixels);
+    SvgDC svg(Path("none.svg"), 10, 10);
+    EXPECT_TRUE(svg.ReadPixels().IsNull());
+}
+
 // Paper has no picture to combine with: an exclusive-or transfer draws nothing there.
 TEST_F(RasterDCTest, ExclusiveOrTransferLeavesPaperAlone)
 {

@@ -1,0 +1,155 @@
+#include "patrona/output/BoardGrids.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "patrona/canvas/ViewTransform.h"
+#include "patrona/designfile/DesignState.h"
+#include "patrona/piece/ColorTable.h"
+#include "patrona/piece/PlacementGroups.h"
+#include "platform/gdi.h"
+
+namespace {
+
+// A world window: x0 < x1, y0 < y1.
+struct GridWindow {
+    double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0;
+};
+
+// A zoomed-out board at a tiny spacing asks for more lines than it has pixels; the
+// pixel tests keep far below this, which only stops a loop gone wrong (NaN, overflow).
+constexpr double MaxGridSteps = 1e6;
+
+// The transform's world window, widened by 20 pixels a side on the screen.
+GridWindow TransformWindow(const CViewTransform& t)
+{
+    GridWindow w;
+    t.GetWorldWindow(w.x0, w.y0, w.x1, w.y1);
+    if (t.IsScreen()) {
+        const double mx = 20.0 / t.GetXScale(), my = 20.0 / t.GetYScale();
+        w.x0 -= mx, w.x1 += mx, w.y0 -= my, w.y1 += my;
+    }
+    return w;
+}
+
+// The world window of a device rectangle.
+GridWindow UpdateWindow(const CViewTransform& t, const platform::Rect& update)
+{
+    GridWindow w{t.DeviceToWorldX(update.left), t.DeviceToWorldY(update.bottom),
+                 t.DeviceToWorldX(update.right), t.DeviceToWorldY(update.top)};
+    if (w.x0 > w.x1)
+        std::swap(w.x0, w.x1);
+    if (w.y0 > w.y1)
+        std::swap(w.y0, w.y1);
+    return w;
+}
+
+// The multiples k * step within [from, to]; false when there are none or absurdly many.
+bool GridSteps(double from, double to, double step, double& first, double& last)
+{
+    first = std::ceil(from / step);
+    last = std::floor(to / step);
+    return std::isfinite(first) && std::isfinite(last) && first <= last && last - first < MaxGridSteps;
+}
+
+void DrawDots(const CViewTransform& t, platform::DC& dc, const GridWindow& w)
+{
+    const double sx = DesignRecords().DrawGridX, sy = DesignRecords().DrawGridY;
+    if (t.LengthToDeviceX(sx) < 5 || t.LengthToDeviceY(sy) < 5)
+        return;
+    platform::Color colour = CColorTable::GetColor(4);
+    if (colour == CColorTable::GetColor(0))
+        colour = platform::RGB(255, 255, 255);
+    double i0, i1, j0, j1;
+    if (!GridSteps(w.x0, w.x1, sx, i0, i1) || !GridSteps(w.y0, w.y1, sy, j0, j1))
+        return;
+    for (double i = i0; i <= i1; ++i) {
+        const int x = t.WorldToDeviceX(i * sx);
+        for (double j = j0; j <= j1; ++j) {
+            const int y = t.WorldToDeviceY(j * sy);
+            dc.FillRect({x - 1, y - 1, x + 1, y + 1}, colour);
+        }
+    }
+}
+
+// The device line between two world points, cut to the device box in floating point so
+// that steep lines reach the device with coordinates it can take.
+void GridLine(const CViewTransform& t, platform::DC& dc, const platform::Rect& box, double ax, double ay,
+              double bx, double by)
+{
+    double x0 = t.WorldToDeviceXd(ax), y0 = t.WorldToDeviceYd(ay);
+    const double dx = t.WorldToDeviceXd(bx) - x0, dy = t.WorldToDeviceYd(by) - y0;
+    double u0 = 0.0, u1 = 1.0;
+    const auto cut = [&](double p, double q) {  // keeps the part where p * u <= q
+        if (p == 0.0)
+            return q >= 0.0;
+        const double u = q / p;
+        if (p < 0.0)
+            u0 = std::max(u0, u);
+        else
+            u1 = std::min(u1, u);
+        return u0 <= u1;
+    };
+    if (!cut(-dx, x0 - box.left) || !cut(dx, box.right - x0) || !cut(-dy, y0 - box.top) ||
+        !cut(dy, box.bottom - y0))
+        return;
+    dc.MoveTo({RoundToDevice(x0 + u0 * dx), RoundToDevice(y0 + u0 * dy)});
+    dc.LineTo({RoundToDevice(x0 + u1 * dx), RoundToDevice(y0 + u1 * dy)});
+}
+
+void DrawSkewed(const CViewTransform& t, platform::DC& dc, const GridWindow& w)
+{
+    const CGridSettings& g = *GetGridSettings();
+    // The lines cut to the window's device box, a pixel wider so that edge lines stay.
+    platform::Rect box{t.WorldToDeviceX(w.x0) - 1, t.WorldToDeviceY(w.y1) - 1, t.WorldToDeviceX(w.x1) + 1,
+                       t.WorldToDeviceY(w.y0) + 1};
+    const platform::Pen old = dc.SelectPen(platform::Pen{platform::PS_DOT, 1, CColorTable::GetColor(5)});
+    // Lines x + tan(a1) y = k s1 from the window's top to its bottom: they meet the x axis
+    // at the multiples of s1.
+    const double s1 = std::fabs(g.xSpacing);
+    if ((g.flags & GridXOn) && std::abs(t.LengthToDeviceX(std::cos(g.xAngle) * s1)) > 3) {
+        const double tn = std::tan(g.xAngle), c = (w.y1 - w.y0) * tn;
+        double k0, k1;
+        if (GridSteps(w.x0 - std::fabs(c) + tn * w.y1, w.x1 + std::fabs(c) + tn * w.y1, s1, k0, k1))
+            for (double k = k0; k <= k1; ++k) {
+                const double f = k * s1 - tn * w.y1;
+                GridLine(t, dc, box, f, w.y1, f + c, w.y0);
+            }
+    }
+    // Lines y - tan(a2) x = k s2 from the window's left to its right.
+    const double s2 = std::fabs(g.ySpacing);
+    if ((g.flags & GridYOn) && std::abs(t.LengthToDeviceY(std::cos(g.yAngle) * s2)) > 3) {
+        const double tn = std::tan(g.yAngle), c = (w.x1 - w.x0) * tn;
+        double k0, k1;
+        if (GridSteps(w.y0 - std::fabs(c) - tn * w.x0, w.y1 + std::fabs(c) - tn * w.x0, s2, k0, k1))
+            for (double k = k0; k <= k1; ++k) {
+                const double f = k * s2 + tn * w.x0;
+                GridLine(t, dc, box, w.x0, f, w.x1, f + c);
+            }
+    }
+    dc.SelectPen(old);
+}
+
+}  // namespace
+
+void DrawGridDotsTo(CViewTransform& transform)
+{
+    if (platform::DC* dc = transform.GetDC())
+        DrawDots(transform, *dc, TransformWindow(transform));
+}
+
+void DrawGridDotsOnDC(const platform::Rect& update, platform::DC& dc)
+{
+    DrawDots(ViewTransform, dc, UpdateWindow(ViewTransform, update));
+}
+
+void DrawSkewedGridTo(CViewTransform& transform)
+{
+    if (platform::DC* dc = transform.GetDC())
+        DrawSkewed(transform, *dc, TransformWindow(transform));
+}
+
+void DrawSkewedGridOnDC(const platform::Rect& update, platform::DC& dc)
+{
+    DrawSkewed(ViewTransform, dc, UpdateWindow(ViewTransform, update));
+}

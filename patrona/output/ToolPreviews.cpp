@@ -1,0 +1,82 @@
+#include "patrona/output/ToolPreviews.h"
+
+#include "patrona/canvas/ContourPathView.h"
+#include "patrona/canvas/ToolDispatch.h"
+#include "patrona/canvas/ViewTransform.h"
+#include "patrona/internals/SpecialList.h"
+#include "patrona/piece/ColorTable.h"
+#include "patrona/piece/ContourPath.h"
+#include "patrona/piece/DesignContext.h"
+#include "patrona/piece/DrawTarget.h"
+#include "patrona/piece/PieceArray.h"
+#include "platform/gdi.h"
+
+CContourPath* SecondToolPath = nullptr;
+Cspecial_list* ToolPreviewSpecial = nullptr;
+
+void ResetToolPreviewSlots()
+{
+    SecondToolPath = nullptr;
+    ToolPreviewSpecial = nullptr;
+}
+
+namespace {
+
+// An exclusive-or pen of one pixel selected for the life of the scope.
+class XorPenScope {
+public:
+    XorPenScope(platform::DC& dc, platform::Color colour)
+        : dc(dc), pen(dc.SelectPen(platform::Pen{platform::PS_SOLID, 1, colour})),
+          rop(dc.SetROP2(platform::R2_XORPEN))
+    {}
+    ~XorPenScope()
+    {
+        dc.SetROP2(rop);
+        dc.SelectPen(pen);
+    }
+    XorPenScope(const XorPenScope&) = delete;
+    XorPenScope& operator=(const XorPenScope&) = delete;
+
+private:
+    platform::DC& dc;
+    platform::Pen pen;
+    int rop;
+};
+
+}  // namespace
+
+void DrawToolPreviewOnDC(platform::DC& dc)
+{
+    if (!ToolPath)
+        return;
+    XorPenScope pen(dc, CColorTable::GetColor(12) ^ CColorTable::GetColor(0));
+    CDrawTarget target(&dc, ViewTransform);
+    // The path is drawn whole even while its own live drawing is off.
+    const int enabled = ToolPath->DrawEnabled;
+    ToolPath->DrawEnabled = 1;
+    ToolPath->DrawWhole(&target);
+    ToolPath->DrawEnabled = enabled;
+}
+
+void DrawToolPreviewsTo(CViewTransform& transform)
+{
+    platform::DC* dc = transform.GetDC();
+    if (!dc)
+        return;
+    if (ToolPath) {
+        XorPenScope pen(*dc, CColorTable::GetColor(12));
+        DrawPathWhole(*ToolPath, transform);
+    }
+    if (SecondToolPath) {
+        XorPenScope pen(*dc, CColorTable::GetColor(2));
+        DrawPathWhole(*SecondToolPath, transform);
+    }
+    if (ToolPreviewSpecial) {
+        platform::Color colour = CColorTable::GetColor(1);
+        // White vanishes on paper.
+        if (transform.IsPrinting() && colour == platform::RGB(255, 255, 255))
+            colour = platform::RGB(0, 0, 0);
+        XorPenScope pen(*dc, colour);
+        ToolPreviewSpecial->Draw(GetCurrentPiece(), transform, Design().BaseSizeIndex, 0, 0);
+    }
+}

@@ -1,0 +1,22 @@
+#pragma once
+// The current tool's previews over a painted board, in exclusive-or so that the tool
+// takes them off by drawing them once more: its rubber-band path (ToolPath), a second
+// preview path and a preview element.
+
+class CContourPath;
+class CViewTransform;
+class Cspecial_list;
+namespace platform {
+class DC;
+}
+
+// The tool's second preview path and preview element; they belong to the tool that set
+// them (null: none).
+extern CContourPath* SecondToolPath;
+extern Cspecial_list* ToolPreviewSpecial;
+void ResetToolPreviewSlots();
+
+// ToolPath through ViewTransform, in the colour that shows entry 12 on the board's ground.
+void DrawToolPreviewOnDC(platform::DC& dc);
+// ToolPath, the second path and the preview element through the transform.
+void DrawToolPreviewsTo(CViewTransform& transform);
