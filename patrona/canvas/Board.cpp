@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "patrona/canvas/BoardKeys.h"
@@ -38,6 +39,7 @@
 #include "patrona/notches/Notch.h"
 #include "patrona/piece/PieceBoard.h"
 #include "patrona/notches/NotchKinds.h"
+#include "patrona/output/OutputLayer.h"
 #include "platform/gdi.h"
 #include "platform/profile.h"
 
@@ -105,26 +107,12 @@ void EndBoardWaitCursor()
 
 void DrawBoardContents(CViewTransform& view)
 {
-    platform::DC* dc = view.GetDC();
-    if (!dc)
+    if (auto* board = dynamic_cast<CBoard*>(BoardWindow)) {
+        board->PaintTo(view, 1, -1, 0, 3);
         return;
-    BoardGuides().DrawAll(*dc);
-    CPieceArray* array = Design().PieceArray.get();
-    if (!array)
-        return;
-    for (int i = 0; i < array->GetSize(); ++i) {
-        Celement* piece = array->GetAt(i);
-        if (!piece || !piece->IsOnBoard())
-            continue;
-        CContourPath* path = piece->GetSizePath(Design().BaseSizeIndex);
-        // A piece outside the view (or the clip of this paint) costs no walk of its points.
-        if (!path || !PathIsInView(*path, view))
-            continue;
-        const platform::Pen old =
-            dc->SelectPen({platform::PS_SOLID, i == GetCurrentPieceIndex() ? 2 : 1, piece->GetColor()});
-        DrawPathWhole(*path, view);
-        dc->SelectPen(old);
     }
+    CBoard detached;
+    detached.PaintTo(view, 1, -1, 0, 3);
 }
 
 namespace {
@@ -191,11 +179,12 @@ int CBoard::Now() const { return platform::MillisecondsOfDay(); }
 void CBoard::PaintContents(platform::DC& dc, int screen)
 {
     ViewTransform.SetDC(&dc, screen);
+    // What draws on a device context (labels, notches, texts) maps as the board does.
+    FitOutputToBoard();
     const platform::Rect client = GetClientRect();
     dc.FillRect(client, CColorTable::GetColor(0));
     dc.SetBkColor(CColorTable::GetColor(0));
-    DrawBoardContents(ViewTransform);
-    DrawPointMarkersDC(client, dc, 0);
+    PaintTo(ViewTransform, 1, -1, 0, 3);
 }
 
 void CBoard::OnPaint(platform::DC& dc)
@@ -716,8 +705,9 @@ bool CBoard::PrintPages(platform::DC& dc, int deviceWidth, int deviceHeight,
                         const std::function<bool()>& newPage)
 {
     CViewTransform saved = ViewTransform;
-    auto DrawPage = [] { DrawBoardContents(ViewTransform); };
+    auto DrawPage = [this] { PaintTo(ViewTransform, 1, -1, 0, 3); };
     m_printing = 1;
+    const int wasPrinting = std::exchange(PrintingActive, 1);
     bool ok = true;
     const int pages = m_pagesAcross * m_pagesDown;
     for (int n = 1; n <= pages && ok; ++n) {
@@ -732,6 +722,8 @@ bool CBoard::PrintPages(platform::DC& dc, int deviceWidth, int deviceHeight,
         ViewTransform.SetDeviceRect(0, 0, deviceWidth, deviceHeight);
         ViewTransform.SetWorldWindow(left, top - m_pageHeight, left + m_pageWidth, top, 1);
         ViewTransform.SetDC(&dc, 0);
+        SetOutputDeviceRect(0, 0, deviceWidth, deviceHeight);
+        SetOutputWorldWindow(left, top - m_pageHeight, left + m_pageWidth, top, 1);
         const int mode = int(GetDisplayModeFlags() & 3);
         if (mode == 0 || int64_t(deviceWidth) * deviceHeight <= BandPixels || deviceWidth <= 0) {
             DrawPage();
@@ -749,6 +741,7 @@ bool CBoard::PrintPages(platform::DC& dc, int deviceWidth, int deviceHeight,
         }
     }
     ViewTransform = saved;
+    PrintingActive = wasPrinting;
     m_printing = 0;
     return ok;
 }

@@ -87,8 +87,7 @@ public:
 // " ( percent % )".
 std::string ProgressPercentText(const std::string& text, int percent);
 
-// The default drawing of the board's contents: the background and each piece on the
-// board along its base-size outline.
+// The board's contents through a view, as the board paints them (also without a board).
 void DrawBoardContents(CViewTransform& view);
 
 class CBoard : public platform::Window {
@@ -130,6 +129,21 @@ public:
     double m_printLeft = 0.0, m_printTop = 0.0, m_pageWidth = 0.0, m_pageHeight = 0.0;
     int m_pagesAcross = 1, m_pagesDown = 1;
 
+    // Painting through a transform into its device context, or into a device context
+    // limited to an update rectangle through ViewTransform: grids, fabric fills, the pieces
+    // (filter 0 every piece, 1 the current one, 3 those on the board, 4 selected ones) and
+    // the overlays. The piece passes answer 1 when a piece was drawn.
+    int PaintTo(CViewTransform& transform, int allSizes, int size, int extra, int filter);
+    int PaintOnDC(platform::DC& dc, const platform::Rect& update, int allSizes, int size, int extra,
+                  int filter);
+    int DrawPiecesTo(CViewTransform& transform, int allSizes, int size, int extra, int filter, int extraInt);
+    // Without an update rectangle only the current piece (a metafile of it).
+    int DrawPiecesOnDC(platform::DC& dc, const platform::Rect* update, int allSizes, int size, int extra,
+                       int filter, int extraInt);
+    void SetDrawingEnabled(int flag) { m_drawingEnabled = flag; }
+    // Printing the board prints the current piece alone.
+    void SetPrintCurrentOnly(int flag) { m_printCurrentOnly = flag; }
+
     void SetOffscreenPainting(int flag) { m_offPaint = flag; }
     int IsOffscreenPainting() const { return m_offPaint; }
     int IsSizeUsable() const { return m_sizeUsable; }
@@ -143,6 +157,8 @@ private:
     void SendToParent(int id);
 
     int m_offPaint = 1;
+    int m_drawingEnabled = 1;
+    int m_printCurrentOnly = 0;
     int m_sizeUsable = 0;
     int m_busy = 0;
     int m_printing = 0;

@@ -7,6 +7,7 @@
 // and call the marks of points, notches, the label block and the internal objects.
 
 #include "patrona/internals/SpecialDrawing.h"
+#include "patrona/piece/DrawTarget.h"
 
 class CContourPath;
 class CDrawTarget;
@@ -57,3 +58,13 @@ int ComputeLargestPieceSize(int allSizes);
 // The plot-time switches of a running plot job.
 extern int CutOnlyOutput;
 extern int PenPerSize;
+
+// Drawing into a picture (a preview, a clipboard bitmap or metafile): pens are 2 pixels
+// wide for bitmaps, and screen-only marks are left out.
+extern int PictureDrawingActive;
+inline int& PictureOutputActive = PictureDrawingActive;
+inline int& MetafileOutputActive = MetafileDrawing;
+// A piece report is being printed.
+extern int ReportPrintingActive;
+
+void ResetPieceDrawingState();

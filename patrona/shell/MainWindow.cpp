@@ -1,3 +1,4 @@
+#include "patrona/output/OutputHooks.h"
 #include "patrona/shell/MainWindow.h"
 
 #include <cstdlib>
@@ -323,6 +324,7 @@ void CMainWindow::ReadWindowSettings()
 void CMainWindow::InstallWindowHooks()
 {
     InstallBoardHooks();
+    InstallOutputHooks();
     InstallEditTools();
     // A long print tells its progress in the status bar's first pane.
     BoardHooks().GetProgressText = [this] { return GetPaneText(1); };

@@ -1,3 +1,4 @@
+#include "patrona/output/PieceDrawing.h"
 #include "patrona/shell/FileCommands.h"
 #include "patrona/shell/MainWindow.h"
 #include "patrona/shell/PatternApp.h"
@@ -190,6 +191,7 @@ void ResetPatronaState()
     ResetPathSearchState();
     ResetPathDrawState();
     ResetOutputState();
+    ResetPieceDrawingState();
     ResetCurrentMaterial();
     ResetPickResults();
     ResetPieceSnap();

@@ -1,0 +1,171 @@
+// The board as the pattern maker sees it: 200 graded pieces of 1,000 points in 10 sizes,
+// every size shown, each piece with its notch, internal line, label block and point
+// marks, painted by the board's own paint into a 1920x1080 Qt picture over a tiled
+// fabric picture (display mode 1).
+//
+// - Cached: the paths of every size kept from the last paint, as on every repaint that
+//   follows a scroll, a zoom back or an uncovered window.
+// - Plain: the same base and graded outlines as plain polylines of their points through
+//   the same device context, the floor any drawing of them has; `vs_plain` of Cached is
+//   its time over this one.
+// - Dropped: every path dropped first, as after an edit of every piece (the redraw of
+//   100 pieces in 20 sizes, 2 frames at most).
+// The counter vs_frame is one paint over one frame (16 ms).
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "patrona/canvas/Board.h"
+#include "patrona/canvas/DisplayMode.h"
+#include "patrona/canvas/ViewTransform.h"
+#include "patrona/designfile/SampleDesign.h"
+#include "patrona/piece/ContourPath.h"
+#include "patrona/piece/CurrentMaterial.h"
+#include "patrona/piece/DesignContext.h"
+#include "patrona/piece/Element.h"
+#include "patrona/piece/PieceArray.h"
+#include "patrona/shell/PatronaState.h"
+#include "platform/image.h"
+#include "platform/picture.h"
+#include "platform/qt/RasterDC.h"
+
+namespace {
+
+constexpr int Width = 1920, Height = 1080;
+
+double PlainSeconds = 0.0;
+
+struct PaintDesign {
+    PaintDesign(int pieces, int points, int sizes, bool fabric)
+    {
+        ResetPatronaState();
+        InstallBoardHooks();
+        BuildSyntheticDesign(pieces, points, sizes);
+        CPieceArray* array = Design().PieceArray.get();
+        for (int i = 0; i < array->GetSize(); ++i) {
+            array->GetAt(i)->SetOnBoard(1);
+            array->GetAt(i)->Recalc(-1, 1, 0);
+        }
+        for (int s = 0; s < Design().SizeCount; ++s)
+            Design().SizeTable[s].enabled = 1;
+        if (fabric)
+            UseFabricPicture();
+        platform::PictureSurfaces surfaces;
+        surfaces.memory = [](platform::Size size) {
+            auto dc = std::make_unique<platform::qt::RasterDC>(size.cx, size.cy);
+            platform::qt::RasterDC* raw = dc.get();
+            return platform::MemoryCanvas{std::move(dc), [raw] { return raw->ToBitmap(); }};
+        };
+        platform::SetPictureSurfaces(surfaces);
+        board = std::make_unique<CBoard>();
+        board->Create({0, 0, Width, Height}, nullptr);
+        ViewTransform.SetWorldWindow(-40, -40, 1180, 580, 1);
+        ViewTransform.GetWorldWindow(BoardWorldWindow[0], BoardWorldWindow[1], BoardWorldWindow[2],
+                                     BoardWorldWindow[3]);
+        platform::qt::RasterDC warm(Width, Height);
+        board->OnPaint(warm);
+    }
+    ~PaintDesign()
+    {
+        board.reset();
+        ResetPatronaState();
+        std::filesystem::remove(picture);
+    }
+    // A 64 x 64 check of two colours, repeated every 10 cm.
+    void UseFabricPicture()
+    {
+        platform::Bitmap check;
+        check.width = check.height = 64;
+        check.pixels.resize(64 * 64);
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x)
+                check.pixels[size_t(y) * 64 + size_t(x)] =
+                    ((x / 16 + y / 16) % 2) ? 0xFFE0C8A0u : 0xFFA0B8E0u;
+        picture = (std::filesystem::temp_directory_path() / "velmora-bench-fabric.png").string();
+        platform::SaveImageFile(check, picture);
+        CCurrentMaterial* m = GetCurrentMaterial();
+        std::snprintf(m->pictureFile, sizeof m->pictureFile, "%s", picture.c_str());
+        m->placement[0] = m->placement[1] = 10.0;
+        LoadCurrentMaterialImage();
+        StoreCurrentMaterial();
+        LoadCurrentMaterial();
+        SetDisplayMode(1);
+    }
+    std::unique_ptr<CBoard> board;
+    std::string picture;
+};
+
+void ReportFrame(benchmark::State& state, double seconds)
+{
+    state.counters["vs_frame"] = benchmark::Counter(seconds / 0.016 / double(state.iterations()));
+}
+
+void BM_PaintCached(benchmark::State& state)
+{
+    PaintDesign design(200, 1000, 10, true);
+    platform::qt::RasterDC window(Width, Height);
+    double total = 0.0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        design.board->OnPaint(window);
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    ReportFrame(state, total);
+    if (PlainSeconds > 0.0)
+        state.counters["vs_plain"] = benchmark::Counter(total / double(state.iterations()) / PlainSeconds);
+}
+
+void BM_PaintPlainPolylines(benchmark::State& state)
+{
+    PaintDesign design(200, 1000, 10, false);
+    platform::qt::RasterDC window(Width, Height);
+    // Every size's points as device polylines, converted once: only the drawing is timed.
+    std::vector<std::vector<platform::Point>> lines;
+    CPieceArray* array = Design().PieceArray.get();
+    for (int i = 0; i < array->GetSize(); ++i)
+        for (int s = 0; s < Design().SizeCount; ++s)
+            if (CContourPath* path = array->GetAt(i)->GetSizePath(s)) {
+                std::vector<platform::Point> pts;
+                for (int k = 0; k < path->GetCount(); ++k)
+                    pts.push_back({ViewTransform.WorldToDeviceX(path->GetX(k)),
+                                   ViewTransform.WorldToDeviceY(path->GetY(k))});
+                lines.push_back(std::move(pts));
+            }
+    double total = 0.0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        window.FillRect({0, 0, Width, Height}, 0xFFFFFF);
+        for (const auto& pts : lines)
+            window.Polyline(pts);
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    PlainSeconds = total / double(state.iterations());
+    ReportFrame(state, total);
+}
+
+void BM_PaintAfterPathsDropped(benchmark::State& state)
+{
+    PaintDesign design(100, 50, 20, false);
+    platform::qt::RasterDC window(Width, Height);
+    CPieceArray* array = Design().PieceArray.get();
+    double total = 0.0;
+    for (auto _ : state) {
+        for (int i = 0; i < array->GetSize(); ++i)
+            array->GetAt(i)->InvalidatePaths();
+        const auto start = std::chrono::steady_clock::now();
+        design.board->OnPaint(window);
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    ReportFrame(state, total);
+}
+
+// The plain drawing runs first, so that the cached paint can print its ratio.
+BENCHMARK(BM_PaintPlainPolylines)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintCached)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintAfterPathsDropped)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,17 @@
+#pragma once
+// The board's piece pass draws each piece that needs redrawing through a drawer that
+// gathers the device box of what it draws (the output layer's bounds), from which the
+// piece's world bounds are set afterwards; long drawings let the board show its
+// off-screen picture now and then.
+
+#include "patrona/piece/DrawTarget.h"
+
+class CBoundsRecordingDC : public CDrawTarget {
+public:
+    explicit CBoundsRecordingDC(platform::DC* dc);
+    void LineToWorld(double x, double y, int splineVertex) override;
+    void LineTo(int x, int y) override;
+    void MoveToWorld(double x, double y) override;
+    void MoveTo(int x, int y) override;
+    int ShowProgress() override;
+};

@@ -1,0 +1,631 @@
+#include "patrona/output/PieceDrawing.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+#include "patrona/canvas/ContourPathView.h"
+#include "patrona/canvas/ViewTransform.h"
+#include "patrona/internals/InternalLine.h"
+#include "patrona/internals/SegmentLabel.h"
+#include "patrona/internals/SpecialList.h"
+#include "patrona/notches/Dart.h"
+#include "patrona/output/NotchDrawing.h"
+#include "patrona/output/OutputLayer.h"
+#include "patrona/output/PieceLabels.h"
+#include "patrona/output/PointDrawing.h"
+#include "patrona/piece/Axis.h"
+#include "patrona/piece/ColorTable.h"
+#include "patrona/piece/ContourPath.h"
+#include "patrona/piece/ContourPoint.h"
+#include "patrona/piece/DesignContext.h"
+#include "patrona/piece/DrawTarget.h"
+#include "patrona/piece/Element.h"
+#include "patrona/piece/EqualSegments.h"
+#include "patrona/piece/PieceArray.h"
+#include "patrona/piece/PieceColours.h"
+#include "patrona/piece/PlotOutput.h"
+#include "platform/gdi.h"
+
+double LargestPieceWidth = -1.0e35;
+double LargestPieceHeight = -1.0e35;
+int CutOnlyOutput = 0;
+int PenPerSize = 0;
+int PictureDrawingActive = 0;
+int ReportPrintingActive = 0;
+
+namespace {
+
+constexpr unsigned ShowGradePointMarkers = 0x1000000;
+constexpr unsigned ShowPointMarkers = 0x800000;
+constexpr unsigned ShowAxes = 0x4;
+constexpr unsigned ShowDartsBit = 0x8;
+constexpr unsigned ShowBaseLine = 0x1;
+constexpr unsigned HideLabelBlock = 0x10000000;
+
+int SizeCount() { return std::clamp(Design().SizeCount, 1, SizeTableSlots); }
+int BaseSize() { return std::clamp(Design().BaseSizeIndex, 0, SizeCount() - 1); }
+
+bool SizeIsShown(int q, const int* shown)
+{
+    return shown ? shown[q] != 0 : Design().SizeTable[q].IsEnabled() != 0;
+}
+
+bool SizeIsDrawn(int q, const CPieceDrawFlags& f)
+{
+    if (!f.allSizes)
+        return q == f.size;
+    return !f.onlyShown || SizeIsShown(q, f.shown);
+}
+
+// Every index but the base size in ascending order, then the base size: the base size
+// is drawn over the others.
+template <class F>
+void ForEachSizeInOrder(F&& visit)
+{
+    const int n = SizeCount(), base = BaseSize();
+    for (int q = 0; q < n; ++q)
+        if (q != base)
+            visit(q);
+    visit(base);
+}
+
+int NextSizeAfter(int q, const CPieceDrawFlags& f)
+{
+    const int n = SizeCount(), base = BaseSize();
+    if (!f.allSizes || q == base)
+        return -1;
+    for (int j = q + 1;; ++j) {
+        if (j == base)
+            continue;
+        if (j >= n)
+            return SizeIsDrawn(base, f) ? base : -1;
+        if (SizeIsDrawn(j, f))
+            return j;
+    }
+}
+
+double Apart(const Cpoint_type& a, const Cpoint_type& b) { return std::hypot(a.x - b.x, a.y - b.y); }
+
+bool PrintOutput() { return PrintingActive || ReportPrintingActive; }
+int PenWidth() { return PictureOutputActive && !MetafileOutputActive ? 2 : 1; }
+uint32_t PrintableColour(uint32_t colour) { return PrintOutput() && colour == 0xFFFFFFu ? 0u : colour; }
+
+// The pens of one size and what they replaced on the device.
+struct CSizePens {
+    platform::Pen contour, internals;
+    uint32_t colour = 0;
+};
+
+CSizePens MakeSizePens(const Celement& piece, int q, bool deviceForm)
+{
+    uint32_t colour = 0;
+    int style = 0;
+    GetPieceDrawColor(q, colour, style, &piece);
+    const CColourMode& mode = ColourMode();
+    if (mode.display) {
+        if (piece.IsSeamPiece()) {
+            colour = mode.colours[1];
+            style = mode.styles[1];
+        } else if (deviceForm) {
+            colour = mode.colours[0];
+            style = mode.styles[0];
+        }
+    } else if (piece.IsTemplate() && q == BaseSize()) {
+        colour = CColorTable::GetColor(3);
+        style = platform::PS_SOLID;
+    }
+    colour = PrintableColour(colour);
+    CSizePens pens;
+    pens.colour = colour;
+    pens.internals = {style, PenWidth(), colour};
+    pens.contour = {piece.IsSeamPiece() ? int(platform::PS_DOT) : style, PenWidth(), colour};
+    return pens;
+}
+
+// Selects the size's pen, a solid brush and text colour of its colour; gives all back.
+class CSizePenScope {
+public:
+    CSizePenScope(platform::DC* dc, const CSizePens& pens) : dc(dc)
+    {
+        if (!dc)
+            return;
+        oldPen = dc->SelectPen(pens.contour);
+        oldBrush = dc->SelectBrush({platform::BS_SOLID, pens.colour});
+        oldText = dc->SetTextColor(pens.colour);
+    }
+    ~CSizePenScope()
+    {
+        if (!dc)
+            return;
+        dc->SelectPen(oldPen);
+        dc->SelectBrush(oldBrush);
+        dc->SetTextColor(oldText);
+    }
+    CSizePenScope(const CSizePenScope&) = delete;
+    CSizePenScope& operator=(const CSizePenScope&) = delete;
+
+private:
+    platform::DC* dc;
+    platform::Pen oldPen;
+    platform::Brush oldBrush;
+    platform::Color oldText = 0;
+};
+
+bool PointInRect(const Cpoint_type& p, double x0, double y0, double x1, double y1)
+{
+    return p.x >= x0 && p.x <= x1 && p.y >= y0 && p.y <= y1;
+}
+
+// The base line is drawn once: for a single size, at the base size, or at the first
+// shown size when the shown flags leave the base size out.
+bool BaseLineAtSize(int q, const CPieceDrawFlags& f)
+{
+    if (!(Design().ShowModeInternal & ShowBaseLine))
+        return false;
+    if (!f.allSizes && f.size != -1)
+        return true;
+    if (q == BaseSize())
+        return true;
+    if (f.shown && !f.shown[BaseSize()]) {
+        for (int j = 0; j < SizeCount(); ++j)
+            if (f.shown[j])
+                return j == q;
+    }
+    return false;
+}
+
+// The points of the contour, with their positions at the size, for the point marks.
+template <class F>
+void ForEachContourPoint(Celement& piece, F&& visit)
+{
+    int index = 0;
+    for (CContourPoint* p = piece.GetFirstPoint(); p; p = piece.GetNextPoint(p), ++index) {
+        visit(*p, index);
+        if (p == piece.GetLastPoint())
+            break;
+    }
+}
+
+void DrawEqualSegmentRanges(CViewTransform& view, Celement& piece, int q)
+{
+    platform::DC* dc = view.GetDC();
+    if (!dc)
+        return;
+    for (CEqualSegmentSet* set = EqualSegmentSets(); set; set = set->Next) {
+        const platform::Pen old = dc->SelectPen({platform::PS_SOLID, 1, set->Colour});
+        for (CEqualSegment* m = set->Members; m; m = m->Next) {
+            if (m->PieceId != piece.GetId())
+                continue;
+            Ccont* contour = nullptr;
+            int start = -1, end = -1;
+            if (!m->LocateInPiece(piece, contour, start, end) || !contour)
+                continue;
+            if (CContourPath* path = contour->GetSizePath(q))
+                DrawPathRange(*path, view, start, end);
+        }
+        dc->SelectPen(old);
+    }
+}
+
+void DrawPointMarksOnView(CViewTransform& view, Celement& piece, int q, const CPieceDrawFlags& f)
+{
+    const CDesignContext& d = Design();
+    if (!f.drawPoints || !((d.ShowModePiece & (ShowGradePointMarkers | ShowPointMarkers)) ||
+                           (d.ShowModeInternal & (ShowDartsBit | ShowAxes))))
+        return;
+    const bool current = &piece == GetCurrentPiece();
+    ForEachContourPoint(piece, [&](CContourPoint& p, int) {
+        const Cpoint_type at = PositionAt(p, q);
+        const int selected = p.IsSelected() && q == BaseSize() && current;
+        DrawContourPointOnView(view, p.IsGradePoint(), selected, at.x, at.y, q, p, piece);
+    });
+}
+
+void DrawPointMarksOnDevice(platform::DC& dc, Celement& piece, int q, const CPieceDrawFlags& f)
+{
+    if (!f.drawPoints)
+        return;
+    const bool current = &piece == GetCurrentPiece();
+    ForEachContourPoint(piece, [&](CContourPoint& p, int) {
+        const Cpoint_type at = PositionAt(p, q);
+        const int selected = p.IsSelected() && q == BaseSize() && current;
+        DrawContourPointOnDevice(dc, p.IsGradePoint(), selected, ViewTransform.WorldToDeviceX(at.x),
+                                 ViewTransform.WorldToDeviceY(at.y), q, p, piece);
+    });
+}
+
+// The internal objects of a size on the view: the base line, then by colour pass or all.
+void DrawInternalsOnView(CViewTransform& view, Celement& piece, int q, const CPieceDrawFlags& f)
+{
+    Cspecial_list* chain = piece.GetFirstSpecial();
+    if (!f.drawInternals || !chain)
+        return;
+    if (BaseLineAtSize(q, f))
+        DrawBaseLineOnCanvas(chain, view, piece.GetRotation());
+    const CColourMode& mode = ColourMode();
+    platform::DC* dc = view.GetDC();
+    if (mode.display && dc) {
+        const platform::Color oldText = dc->GetTextColor();
+        for (int k = 2; k <= 8; ++k) {
+            const uint32_t colour = PrintableColour(mode.colours[k]);
+            const platform::Pen oldPen = dc->SelectPen({mode.styles[k], PenWidth(), colour});
+            const platform::Brush oldBrush = dc->SelectBrush({platform::BS_SOLID, colour});
+            dc->SetTextColor(colour);
+            DrawSpecialsOfType(&piece, chain, view, k, q, f.cull);
+            dc->SelectBrush(oldBrush);
+            dc->SelectPen(oldPen);
+        }
+        dc->SetTextColor(oldText);
+    } else {
+        DrawSpecialsOnCanvas(&piece, chain, view, q, f.cull);
+    }
+}
+
+void DrawInternalsOnDevice(platform::DC& dc, Celement& piece, int q, const CPieceDrawFlags& f)
+{
+    Cspecial_list* chain = piece.GetFirstSpecial();
+    if (!f.drawInternals || !chain)
+        return;
+    if (BaseLineAtSize(q, f))
+        DrawBaseLineOutput(chain, dc, piece.GetRotation());
+    const CColourMode& mode = ColourMode();
+    if (mode.display) {
+        const platform::Color oldText = dc.GetTextColor();
+        for (int k = 2; k <= 8; ++k) {
+            const uint32_t colour = PrintableColour(mode.colours[k]);
+            const platform::Pen oldPen = dc.SelectPen({mode.styles[k], PenWidth(), colour});
+            const platform::Brush oldBrush = dc.SelectBrush({platform::BS_SOLID, colour});
+            dc.SetTextColor(colour);
+            DrawSpecialsOfTypeOutput(&piece, chain, dc, k, q, f.cull);
+            dc.SelectBrush(oldBrush);
+            dc.SelectPen(oldPen);
+        }
+        dc.SetTextColor(oldText);
+    } else {
+        DrawSpecialsOutput(&piece, chain, dc, q, f.cull);
+    }
+}
+
+void ApplyFineCurves(CContourPath& path, const CPieceDrawFlags& f)
+{
+    if (f.fineCurves) {
+        path.SetCurveStep(0.1);
+        path.SetSampledCurves(1);
+    }
+}
+
+bool WorldBoundsMeetWindow(const Celement& piece, const CDeviceMapping& view)
+{
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0, w0 = 0, v0 = 0, w1 = 0, v1 = 0;
+    piece.GetWorldBounds(x0, y0, x1, y1);
+    view.GetWorldWindow(w0, v0, w1, v1);
+    return std::min(x0, x1) <= std::max(w0, w1) && std::max(x0, x1) >= std::min(w0, w1) &&
+           std::min(y0, y1) <= std::max(v0, v1) && std::max(y0, y1) >= std::min(v0, v1);
+}
+
+// The device form's cull: the piece's bounds on the board, widened by 20 pixels, against
+// the board window's client area.
+bool PieceMeetsBoardWindow(const Celement& piece)
+{
+    if (!BoardWindow)
+        return true;
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    piece.GetWorldBounds(x0, y0, x1, y1);
+    const int l = std::min(ViewTransform.WorldToDeviceX(x0), ViewTransform.WorldToDeviceX(x1)) - 20;
+    const int r = std::max(ViewTransform.WorldToDeviceX(x0), ViewTransform.WorldToDeviceX(x1)) + 20;
+    const int t = std::min(ViewTransform.WorldToDeviceY(y0), ViewTransform.WorldToDeviceY(y1)) - 20;
+    const int b = std::max(ViewTransform.WorldToDeviceY(y0), ViewTransform.WorldToDeviceY(y1)) + 20;
+    const platform::Rect client = BoardWindow->GetClientRect();
+    return l <= client.right && r >= client.left && t <= client.bottom && b >= client.top;
+}
+
+}  // namespace
+
+int SizeOutlineDiffers(Celement& piece, int a, int b)
+{
+    if (a < 0 || b < 0)
+        return 1;
+    const double limit = Design().Tolerance / 2.0;
+    int differs = 0;
+    ForEachContourPoint(piece, [&](CContourPoint& p, int) {
+        if (differs)
+            return;
+        if (Apart(PositionAt(p, a), PositionAt(p, b)) > limit) {
+            differs = 1;
+            return;
+        }
+        const CNotchArray& notches = p.GetNotches();
+        for (int i = 0; i < notches.GetSize(); ++i)
+            if (const Cnotch* n = notches.GetAt(i);
+                n && std::fabs(n->FirstSetShape.PointDistance.GetAt(a) -
+                               n->FirstSetShape.PointDistance.GetAt(b)) > limit) {
+                differs = 1;
+                return;
+            }
+        for (CAttachedObject* o = p.GetFirstAttached(); o; o = o->GetNextAttached())
+            if (o->IsDart() && Apart(o->GetPosition(a), o->GetPosition(b)) > limit) {
+                differs = 1;
+                return;
+            }
+    });
+    return differs;
+}
+
+int AreInternalsInWindow(CViewTransform& view, Celement& piece, int size)
+{
+    int l = 0, t = 0, r = 0, b = 0;
+    view.GetDeviceRect(l, t, r, b);
+    const double x0 = view.DeviceToWorldX(std::min(l, r) - 20), x1 = view.DeviceToWorldX(std::max(l, r) + 20);
+    const double y0 = view.DeviceToWorldY(std::max(t, b) + 20), y1 = view.DeviceToWorldY(std::min(t, b) - 20);
+    const uint32_t internal = Design().ShowModeInternal;
+    int inside = 0;
+    ForEachContourPoint(piece, [&](CContourPoint& p, int) {
+        if (inside)
+            return;
+        const CNotchArray& notches = p.GetNotches();
+        for (int i = 0; i < notches.GetSize(); ++i) {
+            const Cnotch* n = notches.GetAt(i);
+            if (!n)
+                continue;
+            const CNotchShape& s = n->FirstSetShape;
+            if (PointInRect({s.BaseX.GetAt(size), s.BaseY.GetAt(size)}, x0, y0, x1, y1) ||
+                PointInRect({s.EndX.GetAt(size), s.EndY.GetAt(size)}, x0, y0, x1, y1)) {
+                inside = 1;
+                return;
+            }
+        }
+        for (CAttachedObject* o = p.GetFirstAttached(); o; o = o->GetNextAttached()) {
+            if (o->IsDart()) {
+                if (!(internal & ShowDartsBit))
+                    continue;
+                const auto* dart = static_cast<const Cmatper*>(o);
+                double xa[2], ya[2], xb[2], yb[2];
+                const int legs = dart->GetLineSegments(size, xa, ya, xb, yb, piece, p);
+                if (PointInRect(o->GetPosition(size), x0, y0, x1, y1) ||
+                    (dart->GetDrillMode() != 9 && PointInRect(PositionAt(p, size), x0, y0, x1, y1)) ||
+                    (legs == 2 && (SegmentTouchesRect(xa[0], ya[0], xa[1], ya[1], x0, y0, x1, y1) ||
+                                   SegmentTouchesRect(xb[0], yb[0], xb[1], yb[1], x0, y0, x1, y1)))) {
+                    inside = 1;
+                    return;
+                }
+            } else {
+                if (!(internal & ShowAxes))
+                    continue;
+                const auto* axis = dynamic_cast<const Caxe*>(o);
+                if (axis && ((axis->GetKind() == 1 && !(internal & 0x1000)) ||
+                             (axis->GetKind() == 9 && !(internal & 0x40000))))
+                    continue;
+                double ax = 0, ay = 0, bx = 0, by = 0;
+                if (o->GetEndPositions(size, ax, ay, bx, by, piece, p) &&
+                    SegmentTouchesRect(ax, ay, bx, by, x0, y0, x1, y1)) {
+                    inside = 1;
+                    return;
+                }
+            }
+        }
+    });
+    return inside;
+}
+
+void DrawEqualSegmentFoldLine(CViewTransform& view, Celement& piece, int size)
+{
+    platform::DC* dc = view.GetDC();
+    if (!dc)
+        return;
+    for (CEqualSegmentSet* set = EqualSegmentSets(); set; set = set->Next) {
+        CEqualSegment *first = nullptr, *last = nullptr;
+        int count = 0;
+        for (CEqualSegment* m = set->Members; m; m = m->Next)
+            if (m->PieceId == piece.GetId() && m->PieceIndex != EqualMemberUnresolvable) {
+                if (!first)
+                    first = m;
+                last = m;
+                ++count;
+            }
+        if (count < 2)
+            continue;
+        if (first->ContourId != last->ContourId || first->StartPointId != last->EndPointId ||
+            first->EndPointId != last->StartPointId || first->Mirrored == last->Mirrored ||
+            first->Reversed == last->Reversed)
+            return;
+        const CContourPoint *a = nullptr, *b = nullptr;
+        ForEachContourPoint(piece, [&](CContourPoint& p, int) {
+            if (p.GetId() == first->StartPointId)
+                a = &p;
+            if (p.GetId() == first->EndPointId)
+                b = &p;
+        });
+        if (!a || !b)
+            return;
+        const Cpoint_type pa = PositionAt(*a, size), pb = PositionAt(*b, size);
+        if (Apart(pa, pb) < Design().Tolerance)
+            return;
+        CDoubleLine base(0, 0, 10, 0);
+        if (auto* line = Cspecial_list::FindKindOf<CspBaseLine>(piece.GetFirstSpecial())) {
+            base = line->GetLine(BaseSize());
+            if (std::hypot(base.x2 - base.x1, base.y2 - base.y1) < Design().Tolerance)
+                base = CDoubleLine(0, 0, 1, 0);
+        }
+        double angle = std::fabs(std::atan2(pb.y - pa.y, pb.x - pa.x) -
+                                 std::atan2(base.y2 - base.y1, base.x2 - base.x1));
+        angle = std::fmod(angle, M_PI);
+        if (angle > M_PI / 2)
+            angle = M_PI - angle;
+        view.MoveTo(pa.x, pa.y);
+        view.LineTo(pb.x, pb.y, angle < 0.0005 ? 12 : 4);
+        return;
+    }
+}
+
+void DrawPieceOnView(CViewTransform& view, Celement& piece, const CPieceDrawFlags& f)
+{
+    if (PlotOutputActive)
+        return;
+    if (f.cull && !WorldBoundsMeetWindow(piece, view))
+        return;
+    const CDesignContext& d = Design();
+    if (f.drawLabels && !(d.ShowModeInternal & HideLabelBlock) && !piece.IsSeamPiece())
+        DrawPieceLabelsOnView(piece, view, f.allSizes ? -1 : f.size, f.shown);
+    platform::DC* dc = view.GetDC();
+    bool stop = false;
+    ForEachSizeInOrder([&](int q) {
+        if (stop || IsDrawingCancelled())
+            return;
+        view.ProgressBlit();
+        if (!SizeIsDrawn(q, f))
+            return;
+        CContourPath* path = piece.GetSizePath(q);
+        if (!path)
+            return;
+        NextDrawnSize = NextSizeAfter(q, f);
+        const int differs = SizeOutlineDiffers(piece, q, NextDrawnSize);
+        const int visible = PathIsInView(*path, view) || AreInternalsInWindow(view, piece, q);
+        ApplyFineCurves(*path, f);
+        const CSizePens pens = MakeSizePens(piece, q, false);
+        CSizePenScope scope(dc, pens);
+        int drawn = 0;
+        if (differs && visible) {
+            drawn = DrawPathWhole(*path, view);
+            if (!drawn)
+                drawn = AreInternalsInWindow(view, piece, q);
+        }
+        if (drawn && visible && f.drawPoints)
+            DrawPieceNotchesOnView(piece, q, view, differs);
+        if (drawn && visible && (d.ShowModePiece & ShowPieceSegmentLengths) && q == BaseSize())
+            CSegmentLabel(&piece).Draw(view);
+        if (piece.HasEqualSegments())
+            DrawEqualSegmentFoldLine(view, piece, q);
+        if (dc)
+            dc->SelectPen(pens.internals);
+        DrawInternalsOnView(view, piece, q, f);
+        if (drawn && visible)
+            DrawPointMarksOnView(view, piece, q, f);
+        if (dc)
+            dc->SelectPen(pens.contour);
+        if (q == BaseSize() && DrawEqualSegments() && EqualSegmentSets() && visible &&
+            piece.HasEqualSegments())
+            DrawEqualSegmentRanges(view, piece, q);
+        if (q == BaseSize())
+            stop = true;
+    });
+}
+
+void DrawPieceOnDevice(CDrawTarget& target, Celement& piece, const CPieceDrawFlags& f)
+{
+    if (PlotOutputActive && CutOnlyOutput && piece.GetSeamSide() > 0 && piece.GetLinkedPiece())
+        return;
+    if (f.cull && !PieceMeetsBoardWindow(piece))
+        return;
+    const CDesignContext& d = Design();
+    platform::DC* dc = target.GetDC();
+    bool labelDone = false, stop = false;
+    ForEachSizeInOrder([&](int q) {
+        if (stop || IsDrawingCancelled())
+            return;
+        target.ShowProgress();
+        if (!SizeIsDrawn(q, f))
+            return;
+        CContourPath* path = piece.GetSizePath(q);
+        if (!path)
+            return;
+        NextDrawnSize = NextSizeAfter(q, f);
+        const int differs = SizeOutlineDiffers(piece, q, NextDrawnSize);
+        ApplyFineCurves(*path, f);
+        const CSizePens pens = MakeSizePens(piece, q, true);
+        CSizePenScope scope(dc, pens);
+        if (!labelDone) {
+            labelDone = true;
+            const bool plotting = PlotOutputActive != 0;
+            if (f.drawLabels && !piece.IsSeamPiece() && !(plotting && CutOnlyOutput) &&
+                (plotting || !(d.ShowModeInternal & HideLabelBlock)))
+                DrawPieceLabelsOnDevice(piece, plotting ? nullptr : dc, f.allSizes ? -1 : f.size, f.shown);
+        }
+        if (PlotOutputActive) {
+            path->SetOutputMode(1);
+            if (differs && CurrentPlotSession) {
+                CurrentPlotSession->PenUp(1);
+                CurrentPlotSession->Part();
+            }
+            if (f.drawInternals && piece.GetFirstSpecial() && dc) {
+                if (BaseLineAtSize(q, f) && !CutOnlyOutput)
+                    DrawBaseLineOutput(piece.GetFirstSpecial(), *dc, piece.GetRotation());
+                DrawSpecialsOfPass(&piece, 1, piece.GetFirstSpecial(), *dc, q, 0, -1);
+            }
+        }
+        if (differs) {
+            if (PlotOutputActive && CurrentPlotSession)
+                CurrentPlotSession->SelectTool(0, GetContourPlotTool(piece, q, 0));
+            path->DrawWhole(&target);
+        }
+        if (f.drawPoints && !PlotOutputActive)
+            DrawPieceNotchesOutput(piece, piece, q, target, differs);
+        if ((d.ShowModePiece & ShowPieceSegmentLengths) && q == BaseSize() && dc && !PlotOutputActive)
+            CSegmentLabel(&piece).DrawOutput(*dc, target.GetView(), nullptr);
+        if (dc) {
+            dc->SelectPen(pens.internals);
+            if (PlotOutputActive) {
+                if (f.drawInternals && piece.GetFirstSpecial())
+                    DrawSpecialsOfPass(&piece, 3, piece.GetFirstSpecial(), *dc, q, 0, -1);
+            } else {
+                DrawInternalsOnDevice(*dc, piece, q, f);
+            }
+            DrawPointMarksOnDevice(*dc, piece, q, f);
+            dc->SelectPen(pens.contour);
+        }
+        if (PlotOutputActive)
+            path->SetOutputMode(0);
+        if (q == BaseSize())
+            stop = true;
+    });
+}
+
+int GetContourPlotTool(Celement& piece, int size, int layer)
+{
+    if (layer < 0)
+        return 299;
+    CPlotSession* session = CurrentPlotSession;
+    if (PenPerSize && session && session->GetDeviceType() != CutterDeviceType) {
+        if (const int tool = session->GetToolByNumber(size + 1, 0))
+            return tool;
+    }
+    if (session) {
+        if (const int tool = session->GetToolByLayer(layer < 1 ? piece.GetLayer() : layer))
+            return tool;
+    }
+    return piece.GetSeamSide() < 1 ? 250 : 290;
+}
+
+CContourPath* ReversePath(const CContourPath& path)
+{
+    CContourPath* reversed = new (std::nothrow) CContourPath(path);
+    if (reversed)
+        reversed->Reverse();
+    return reversed;
+}
+
+void UpdateLargestPieceSize(Celement& piece, int allSizes)
+{
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    piece.GetExtents(allSizes, x0, y0, x1, y1, 0, 0, 0, 0);
+    LargestPieceWidth = std::max(LargestPieceWidth, x1 - x0);
+    LargestPieceHeight = std::max(LargestPieceHeight, y1 - y0);
+}
+
+int ComputeLargestPieceSize(int allSizes)
+{
+    LargestPieceWidth = LargestPieceHeight = -1.0e35;
+    CPieceArray* array = Design().PieceArray.get();
+    const int n = array ? array->GetCount() : 0;
+    for (int i = 0; i < n; ++i)
+        if (Celement* p = array->GetAt(i))
+            UpdateLargestPieceSize(*p, allSizes);
+    return n;
+}
+
+void ResetPieceDrawingState()
+{
+    LargestPieceWidth = LargestPieceHeight = -1.0e35;
+    CutOnlyOutput = PenPerSize = 0;
+    PictureDrawingActive = ReportPrintingActive = 0;
+}

@@ -1,0 +1,234 @@
+// One piece drawn through a view, onto a printed page and into a plot job: the size order
+// with the base size on top, a size that repeats the next drawn one drawn once, the pens
+// of seam and template pieces, culling, and one world mapping on every device.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <set>
+#include <vector>
+
+#include "patrona/canvas/Board.h"
+#include "patrona/canvas/DisplayMode.h"
+#include "patrona/canvas/ViewTransform.h"
+#include "patrona/output/OutputLayer.h"
+#include "patrona/output/PieceDrawing.h"
+#include "patrona/piece/ContourPoint.h"
+#include "patrona/piece/DesignContext.h"
+#include "patrona/piece/Element.h"
+#include "patrona/piece/PieceArray.h"
+#include "patrona/piece/ColorTable.h"
+#include "patrona/piece/PieceColours.h"
+#include "patrona/piece/PlotOutput.h"
+#include "patrona/testing/PatronaTest.h"
+#include "patrona/testing/PieceBuilder.h"
+#include "patrona/testing/RecordingOutput.h"
+#include "platform/gdi.h"
+
+namespace {
+
+using Op = platform::RecordingDC::Op;
+
+constexpr uint32_t SizeColours[3] = {0x0000FF, 0x00FF00, 0xFF0000};
+
+class PieceDrawingTest : public PatronaTest {
+protected:
+    void SetUp() override
+    {
+        PatronaTest::SetUp();
+        Design().SizeCount = 3;
+        Design().BaseSizeIndex = 0;
+        for (int s = 0; s < 3; ++s) {
+            Design().SizeTable[s].colour = SizeColours[s];
+            Design().SizeTable[s].enabled = 1;
+        }
+        ViewTransform.SetDeviceRect(20, 20, 380, 280);
+        ViewTransform.SetWorldWindow(0, 0, 100, 80, 1);
+        ViewTransform.SetDC(&dc, 1);
+    }
+    // A 20 x 10 box at (10, 10), the sizes above the base `grow` cm wider each.
+    Celement* Box(double grow)
+    {
+        Celement* piece = PieceBuilder().Box(10, 10, 30, 20).SizeCount(3).Current().Add();
+        for (int s = 1; s < 3; ++s) {
+            piece->GetPointAt(2)->SetXYAtSize(s, 30 + grow * s, 20);
+            piece->GetPointAt(3)->SetXYAtSize(s, 30 + grow * s, 10);
+        }
+        piece->Recalc(-1, 1, 0);
+        return piece;
+    }
+    // The outline only: no labels, points or internal objects.
+    static CPieceDrawFlags OutlinesOnly()
+    {
+        CPieceDrawFlags f;
+        f.drawLabels = f.drawPoints = f.drawInternals = 0;
+        return f;
+    }
+    // The pen colours of what reached the device, in order, each run of one colour once.
+    std::vector<uint32_t> ColourRuns() const
+    {
+        std::vector<uint32_t> runs;
+        for (const auto& r : dc.Records())
+            if ((r.op == Op::Line || r.op == Op::Polyline) && (runs.empty() || runs.back() != r.pen.color))
+                runs.push_back(r.pen.color);
+        return runs;
+    }
+    platform::RecordingDC dc{400, 300};
+};
+
+TEST_F(PieceDrawingTest, SizesGoInOrderWithTheBaseLastAndARepeatedOutlineIsDrawnOnce)
+{
+    struct Case {
+        const char* name;
+        double grow;
+        std::vector<uint32_t> runs;
+    };
+    const Case cases[] = {
+        {"graded: 1, 2, then the base", 2.0, {SizeColours[1], SizeColours[2], SizeColours[0]}},
+        {"all alike: the base alone", 0.0, {SizeColours[0]}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetPatronaState();
+        SetUp();
+        Celement* piece = Box(c.grow);
+        DrawPieceOnView(ViewTransform, *piece, OutlinesOnly());
+        EXPECT_EQ(ColourRuns(), c.runs);
+        EXPECT_EQ(NextDrawnSize, -1) << "the base size is the last one drawn";
+    }
+}
+
+TEST_F(PieceDrawingTest, ASingleSizeDrawsThatSizeAloneWithNoNextSize)
+{
+    Celement* piece = Box(2.0);
+    CPieceDrawFlags f = OutlinesOnly();
+    f.allSizes = 0;
+    f.size = 2;
+    DrawPieceOnView(ViewTransform, *piece, f);
+    EXPECT_EQ(ColourRuns(), std::vector<uint32_t>{SizeColours[2]});
+    EXPECT_EQ(NextDrawnSize, -1);
+}
+
+TEST_F(PieceDrawingTest, SeamAndTemplatePiecesTakeTheirOwnPensAndPrintedWhiteTurnsBlack)
+{
+    Celement* piece = Box(0.0);
+    piece->SetSeamPiece(1);
+    DrawPieceOnView(ViewTransform, *piece, OutlinesOnly());
+    ASSERT_FALSE(dc.Records().empty());
+    EXPECT_EQ(dc.Records().front().pen.style, platform::PS_DOT) << "a cut-line piece is dotted";
+
+    dc.Clear();
+    piece->SetSeamPiece(0);
+    piece->SetTemplate(1);
+    DrawPieceOnView(ViewTransform, *piece, OutlinesOnly());
+    ASSERT_FALSE(dc.Records().empty());
+    EXPECT_EQ(dc.Records().back().pen.color, CColorTable::GetColor(3)) << "the template at the base size";
+
+    dc.Clear();
+    piece->SetTemplate(0);
+    Design().SizeTable[0].colour = 0xFFFFFF;
+    PrintingActive = 1;
+    DrawPieceOnView(ViewTransform, *piece, OutlinesOnly());
+    PrintingActive = 0;
+    ASSERT_FALSE(dc.Records().empty());
+    EXPECT_EQ(dc.Records().back().pen.color, 0u) << "white on paper prints black";
+}
+
+TEST_F(PieceDrawingTest, APieceOutsideTheWindowAndAnyViewDrawingWhilePlottingDrawNothing)
+{
+    Celement* piece = Box(2.0);
+    piece->Move(500, 0, 1);
+    piece->Recalc(-1, 1, 0);
+    DrawPieceOnView(ViewTransform, *piece, CPieceDrawFlags{});
+    EXPECT_TRUE(dc.Records().empty()) << "culled";
+
+    piece->Move(-500, 0, 1);
+    piece->Recalc(-1, 1, 0);
+    PlotOutputActive = 1;
+    DrawPieceOnView(ViewTransform, *piece, CPieceDrawFlags{});
+    PlotOutputActive = 0;
+    EXPECT_TRUE(dc.Records().empty()) << "the plot job gets the device form";
+}
+
+// The board, a printed page and a plot job see the piece at its world places.
+TEST_F(PieceDrawingTest, BoardPageAndPlotJobDrawThePieceThroughOneWorldMapping)
+{
+    Design().SizeCount = 1;
+    Celement* piece = Box(0.0);
+    const std::set<std::pair<int, int>> corners = {{10, 10}, {10, 20}, {30, 20}, {30, 10}};
+    auto worldCorners = [&](const platform::RecordingDC& rec, const CDeviceMapping& map) {
+        std::set<std::pair<int, int>> seen;
+        for (const auto& r : rec.Records())
+            for (const platform::Point& p : r.pts) {
+                const int x = int(std::lround(map.DeviceToWorldX(p.x))),
+                          y = int(std::lround(map.DeviceToWorldY(p.y)));
+                if (corners.count({x, y}))
+                    seen.insert({x, y});
+            }
+        return seen;
+    };
+
+    // The board through its view.
+    DrawBoardContents(ViewTransform);
+    EXPECT_EQ(worldCorners(dc, ViewTransform), corners);
+
+    // A page of the board printed at its own scale.
+    CBoard board;
+    board.m_printLeft = 0;
+    board.m_printTop = 40;
+    board.m_pageWidth = 50;
+    board.m_pageHeight = 40;
+    platform::RecordingDC page(1000, 800);
+    ASSERT_TRUE(board.PrintPages(page, 1000, 800, [] { return true; }));
+    CViewTransform pageView;
+    pageView.SetDeviceRect(0, 0, 1000, 800);
+    pageView.SetWorldWindow(0, 0, 50, 40, 1);
+    EXPECT_EQ(worldCorners(page, pageView), corners);
+
+    // The plot job gets world units.
+    testing_output::RecordingPlotJob job;
+    CPlotSession session(&job);
+    CurrentPlotSession = &session;
+    PlotOutputActive = 1;
+    platform::RecordingDC unused;
+    board.DrawPiecesOnDC(unused, nullptr, 1, -1, 0, 1, 0);
+    PlotOutputActive = 0;
+    CurrentPlotSession = nullptr;
+    std::set<std::pair<int, int>> plotted;
+    for (const std::string& call : job.calls) {
+        double x = 0, y = 0;
+        if (std::sscanf(call.c_str(), "line %lf %lf", &x, &y) == 2 ||
+            std::sscanf(call.c_str(), "move %lf %lf", &x, &y) == 2)
+            plotted.insert({int(std::lround(x)), int(std::lround(y))});
+    }
+    EXPECT_EQ(plotted, corners);
+    EXPECT_TRUE(unused.Records().empty()) << "nothing of a plot reaches the device context";
+}
+
+TEST_F(PieceDrawingTest, BareOutlinesShowAsHollowPolygonsThatSetThePieceBounds)
+{
+    Celement* piece = Box(2.0);
+    ToggleFullPieceDrawing();
+    piece->SetWorldBounds(0, 0, 1, 1);
+    DrawBoardContents(ViewTransform);
+    ToggleFullPieceDrawing();
+    std::vector<Op> ops;
+    for (const auto& r : dc.Records())
+        ops.push_back(r.op);
+    EXPECT_EQ(ops, std::vector<Op>{Op::Polygon});
+    EXPECT_EQ(dc.Records().front().brush.style, platform::BS_NULL);
+}
+
+TEST_F(PieceDrawingTest, TheLargestPieceSizeCoversEveryPiece)
+{
+    Box(2.0);
+    PieceBuilder().Box(0, 0, 5, 40).SizeCount(3).Add();
+    EXPECT_EQ(ComputeLargestPieceSize(0), 2);
+    EXPECT_DOUBLE_EQ(LargestPieceWidth, 20.0);
+    EXPECT_DOUBLE_EQ(LargestPieceHeight, 40.0);
+    ComputeLargestPieceSize(1);
+    EXPECT_DOUBLE_EQ(LargestPieceWidth, 24.0) << "the widest size";
+}
+
+}  // namespace
