@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "patrona/canvas/Rulers.h"
 #include "patrona/grading/LengthUnits.h"
 #include "platform/gdi.h"
 
@@ -76,16 +77,6 @@ CStripIntervals DecimalIntervals(double range, double u, int h)
     return t;
 }
 
-platform::Font StripFont(int height, int horizontal)
-{
-    platform::Font f;
-    f.face = "Helvetica";
-    f.height = height;
-    f.weight = 400;
-    f.escapement = horizontal ? 0 : 900;
-    return f;
-}
-
 std::string Fraction(double f)
 {
     char text[64];
@@ -144,7 +135,8 @@ void DrawRulerStrip(platform::DC& dc, const platform::Rect& strip, double a, dou
         return;
 
     const int h = static_cast<int>(thickness / 3);
-    const platform::Font large = StripFont(h, horizontal), small = StripFont(h * 2 / 3, horizontal);
+    const platform::Font large = RulerLabelFont(h, !horizontal),
+                         small = RulerLabelFont(h * 2 / 3, !horizontal);
     platform::Pen thick, thin;
     thick.width = 3;
     thin.width = 1;
