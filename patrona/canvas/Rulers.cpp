@@ -71,16 +71,6 @@ platform::Size ParentClientSize(const platform::Window* parent)
     return {r.Width(), r.Height()};
 }
 
-platform::Font LabelFont(int height, bool vertical)
-{
-    platform::Font f;
-    f.face = "Helvetica";
-    f.height = height;
-    f.weight = 400;
-    f.escapement = vertical ? 900 : 0;
-    return f;
-}
-
 void SetLevels(CRulerLevel* levels, std::initializer_list<std::pair<int, int>> rows)
 {
     int i = 0;
@@ -106,6 +96,16 @@ double InchStep(double v)
 }
 
 }  // namespace
+
+platform::Font RulerLabelFont(int height, bool vertical)
+{
+    platform::Font f;
+    f.face = "Helvetica";
+    f.height = height;
+    f.weight = 400;
+    f.escapement = vertical ? 900 : 0;
+    return f;
+}
 
 void ComputeRulerTicks(CRulerTicks& t, double lo, double hi, double ppm, int length, int linearUnit,
                        const std::function<int(const std::string&)>& textWidth)
@@ -342,7 +342,7 @@ void CRulerView::UpdateTicks(platform::DC& dc)
     }
     if (length <= 0 || !(hi - lo > 0.0) || !std::isfinite(ppm))
         return;
-    const platform::Font old = dc.SelectFont(LabelFont(15, false));
+    const platform::Font old = dc.SelectFont(RulerLabelFont(15, false));
     ComputeRulerTicks(m_ticks, lo, hi, ppm, length, LengthUnits().linear,
                       [&dc](const std::string& s) { return dc.GetTextExtent(s).cx; });
     dc.SelectFont(old);
@@ -368,7 +368,7 @@ void CRulerView::DrawLabel(platform::DC& dc, const CRulerMark& mark) const
         return;
     int height = 15;
     const std::string text = FormatRulerLabel(mark.value, mark.decimals, m_ticks.unitMode, height);
-    const platform::Font old = dc.SelectFont(LabelFont(height, !IsHorizontal()));
+    const platform::Font old = dc.SelectFont(RulerLabelFont(height, !IsHorizontal()));
     dc.SetTextColor(m_penColor);
     dc.SetTextAlign(platform::TA_LEFT | platform::TA_TOP);
     if (IsHorizontal())

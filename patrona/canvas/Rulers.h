@@ -54,6 +54,8 @@ std::vector<CRulerMark> RulerMarks(const CRulerTicks& t, double end);
 
 // A label's text and font height (pixels) in the unit mode.
 std::string FormatRulerLabel(double v, int decimals, int unitMode, int& fontHeight);
+// The labels' font: Helvetica of that height, normal weight, turned for a vertical ruler.
+platform::Font RulerLabelFont(int height, bool vertical);
 
 class CRulerView : public platform::Window {
 public:

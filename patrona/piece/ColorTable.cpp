@@ -1,7 +1,6 @@
 #include "patrona/piece/ColorTable.h"
 
-#include <cstdio>
-
+#include "patrona/grading/QuorraSettings.h"
 #include "patrona/piece/ModelHooks.h"
 #include "platform/profile.h"
 
@@ -59,19 +58,10 @@ CColorState& State()
 
 bool InTable(int index) { return index >= 0 && index < CColorTable::Count; }
 
-std::string FormatValue(uint32_t colour, int style)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, "%u %u %u %d", colour & 0xFFu, (colour >> 8) & 0xFFu,
-                  (colour >> 16) & 0xFFu, style);
-    return text;
-}
-
 void WriteEntry(int index)
 {
     const CColorValue& v = State().values[index];
-    platform::WriteProfileString(QuorraIni, ColorTableSection, Entries[index].key,
-                                 FormatValue(v.colour, v.style));
+    WriteQuorraColour(ColorTableSection, Entries[index].key, v.colour, static_cast<unsigned>(v.style));
 }
 
 }  // namespace
@@ -109,12 +99,10 @@ const char* CColorTable::GetKey(int index) { return InTable(index) ? Entries[ind
 void CColorTable::Load()
 {
     for (int i = 0; i < Count; ++i) {
-        const std::string value =
-            platform::GetProfileString(QuorraIni, ColorTableSection, Entries[i].key, "", 127);
-        unsigned r = 0, g = 0, b = 0;
-        int style = 0;
-        if (std::sscanf(value.c_str(), "%u %u %u %d", &r, &g, &b, &style) >= 3)
-            State().values[i] = {(r & 0xFFu) | ((g & 0xFFu) << 8) | ((b & 0xFFu) << 16), style};
+        uint32_t colour = 0;
+        unsigned style = 0;
+        if (ReadQuorraColour(ColorTableSection, Entries[i].key, colour, style))
+            State().values[i] = {colour, static_cast<int>(style)};
     }
 }
 

@@ -7,7 +7,8 @@
 #include <cstdint>
 #include <string>
 
-constexpr const char* QuorraIni = "Quorra.ini";
+#include "patrona/grading/QuorraSettings.h"
+
 constexpr const char* ColorTableSection = "Colors";
 
 class CColorTable {

@@ -4,10 +4,8 @@
 #include <optional>
 #include <utility>
 
-#include "patrona/grading/LengthUnits.h"
-#include "patrona/piece/ColorTable.h"
+#include "patrona/grading/QuorraSettings.h"
 #include "patrona/rules/Formula.h"
-#include "platform/profile.h"
 
 CMeasureRecord::CMeasureRecord(std::string name, const std::string& text) : name(std::move(name))
 {
@@ -116,25 +114,16 @@ constexpr const char* QuorraSection = "Quorra";
 
 std::string ReadQuorra(const std::string& key, const char* fallback)
 {
-    return platform::GetProfileString(QuorraIni, QuorraSection, key, fallback, 259);
+    return ReadQuorraString(QuorraSection, key, fallback);
 }
 
 // A stored length in cm; none when absent, unreadable or negative.
 std::optional<double> StandardLength(const std::string& country, const std::string& size,
                                      const std::string& name)
 {
-    std::string text = ReadQuorra("Measure of " + country + " " + size + " " + name, "");
-    int unit = 2;
-    for (const auto& [word, code] : {std::pair{"MM", 1}, {"CM", 2}, {"INCH", 3}})
-        if (const size_t at = text.find(word); at != std::string::npos) {
-            text.resize(at);
-            unit = code;
-            break;
-        }
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.pop_back();
-    double cm = -1.0;
-    if (text.empty() || !ParseLength(text, &cm, unit) || cm < 0)
+    const std::string text = ReadQuorra("Measure of " + country + " " + size + " " + name, "");
+    double cm = 0.0;
+    if (text.empty() || !ParseQuorraLength(text, cm) || cm < 0)
         return std::nullopt;
     return cm;
 }

@@ -1,0 +1,142 @@
+#include "patrona/grading/QuorraSettings.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
+
+#include "patrona/grading/LengthUnits.h"
+#include "platform/profile.h"
+
+namespace {
+
+constexpr std::size_t MaxValueChars = 259;
+constexpr const char* ListSeparators = ", \t\n";
+constexpr double CmPerInch = 2.54;
+
+std::string Format(const char* format, double v)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, format, v);
+    return text;
+}
+
+}  // namespace
+
+std::string ReadQuorraString(const std::string& section, const std::string& key, const char* def)
+{
+    return platform::GetProfileString(QuorraIni, section, key, def ? def : "", MaxValueChars);
+}
+
+int WriteQuorraString(const std::string& section, const std::string& key, const char* value)
+{
+    if (!value)
+        return platform::DeleteProfileKey(QuorraIni, section, key) ? 1 : 0;
+    return platform::WriteProfileString(QuorraIni, section, key, value) ? 1 : 0;
+}
+
+int WriteQuorraString(const std::string& section, const std::string& key, const std::string& value)
+{
+    return WriteQuorraString(section, key, value.c_str());
+}
+
+void SplitQuorraList(const std::string& text, std::vector<std::string>& items)
+{
+    std::size_t at = text.find_first_not_of(ListSeparators);
+    while (at != std::string::npos) {
+        const std::size_t end = text.find_first_of(ListSeparators, at);
+        items.push_back(text.substr(at, end == std::string::npos ? std::string::npos : end - at));
+        at = end == std::string::npos ? end : text.find_first_not_of(ListSeparators, end);
+    }
+}
+
+std::string JoinQuorraList(const std::vector<std::string>& items)
+{
+    std::string text;
+    for (std::size_t i = 0; i < items.size(); ++i)
+        text += (i ? ", " : "") + items[i];
+    return text;
+}
+
+int ParseQuorraLength(const std::string& stored, double& cm)
+{
+    std::string text = stored;
+    int unit = 2;
+    // The first word found in this order decides, wherever it stands.
+    for (const auto& [word, code] : {std::pair{"MM", 1}, {"CM", 2}, {"INCH", 3}})
+        if (const std::size_t at = text.find(word); at != std::string::npos) {
+            text.resize(at);
+            unit = code;
+            break;
+        }
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.pop_back();
+    cm = 0.0;
+    if (ParseLength(text, &cm, unit))
+        return 1;
+    cm = 0.0;
+    return 0;
+}
+
+double GetUnitsPerCentimetre()
+{
+    switch (LengthUnits().linear) {
+    case 1: return 10.0;
+    case 3: return 1.0 / CmPerInch;
+    default: return 1.0;
+    }
+}
+
+double ReadQuorraLength(const std::string& section, const std::string& key, double fallback)
+{
+    const std::string text = ReadQuorraString(section, key, "");
+    if (text.empty())
+        return fallback;
+    double cm = 0.0;
+    ParseQuorraLength(text, cm);
+    return cm * GetUnitsPerCentimetre();
+}
+
+void WriteQuorraLength(const std::string& section, const std::string& key, double value, int unitKind)
+{
+    const double cm = value / GetUnitsPerCentimetre();
+    std::string text;
+    switch (unitKind) {
+    case 1: text = Format("%.4f MM", cm * 10.0); break;
+    case 3: text = Format("%.4f INCH", cm / CmPerInch); break;
+    default: text = Format("%.4f CM", cm); break;
+    }
+    WriteQuorraString(section, key, text);
+}
+
+int ReadQuorraColour(const std::string& section, const std::string& key, uint32_t& colour, unsigned& fourth)
+{
+    const std::string text = ReadQuorraString(section, key, "");
+    if (text.empty())
+        return 0;
+    fourth = 0;
+    // Numbers as "%u" scans them: blanks skipped, a sign allowed, reduced to 32 bits.
+    unsigned values[4] = {};
+    int count = 0;
+    const char* p = text.c_str();
+    while (count < 4) {
+        char* end = nullptr;
+        const unsigned long v = std::strtoul(p, &end, 10);
+        if (end == p)
+            break;
+        values[count++] = static_cast<unsigned>(v);
+        p = end;
+    }
+    if (count < 3)
+        return 0;
+    colour = (values[0] & 0xFFu) | ((values[1] & 0xFFu) << 8) | ((values[2] & 0xFFu) << 16);
+    fourth = values[3];
+    return 1;
+}
+
+void WriteQuorraColour(const std::string& section, const std::string& key, uint32_t colour, unsigned fourth)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%u %u %u %u", colour & 0xFFu, (colour >> 8) & 0xFFu,
+                  (colour >> 16) & 0xFFu, fourth);
+    WriteQuorraString(section, key, text);
+}
