@@ -29,7 +29,7 @@ constexpr int MaxNestPicturePixels = 16384;
 // Pixels of a world repeat on one axis (cut towards zero), -1 beyond the tile limit.
 int RepeatPixels(double length, double scale)
 {
-    const double px = std::fabs(length * scale);
+    const double px = std::trunc(std::fabs(length * scale));
     return std::isfinite(px) && px <= CMaterialFill::MaxTilePixels ? int(px) : -1;
 }
 
