@@ -42,7 +42,7 @@ void ForFillPiecesOnBoard(F&& visit)
             visit(i, *p);
 }
 
-bool FullDrawingOn() { return (GetDisplayModeFlags() & FullPieceDrawingBit) != 0; }
+bool FillFullDrawingOn() { return (GetDisplayModeFlags() & FullPieceDrawingBit) != 0; }
 
 bool BuildFillPolygon(CPiecePolygon& polygon, CViewTransform& map, bool onBoard, int index,
                       const platform::Point& origin)
@@ -274,7 +274,7 @@ void CMaterialFill::BackgroundThrough(CViewTransform& map, bool onBoard)
         OutlineThrough(map, onBoard, 1);
         TileThrough(map, *window, platform::SRCINVERT, nullptr);
     }
-    if (!FullDrawingOn())
+    if (!FillFullDrawingOn())
         OutlineThrough(map, onBoard, 0);
 }
 
@@ -303,7 +303,7 @@ void CMaterialFill::GradedNestThrough(CViewTransform& map, bool onBoard)
     if (!IsReady())
         return;
     platform::DC& into = *window->GetDC();
-    const bool full = FullDrawingOn();
+    const bool full = FillFullDrawingOn();
     CPiecePolygon polygon;
     const platform::Point origin{left, top};
     ForFillPiecesOnBoard([&](int i, Celement& piece) {
@@ -358,7 +358,7 @@ void FillPiecesWithOwnMaterialTo(CViewTransform& transform)
     std::map<std::string, std::unique_ptr<CMaterialFill>> fills;
     std::unique_ptr<CBitmapBuffer> window;
     int left = 0, top = 0;
-    const bool full = FullDrawingOn();
+    const bool full = FillFullDrawingOn();
     CPiecePolygon polygon;
     ForFillPiecesOnBoard([&](int i, Celement& piece) {
         std::unique_ptr<CMaterialFill>& fill = fills[FoldMaterialName(piece.GetMaterial())];
