@@ -245,7 +245,11 @@ void CMaterialFill::TileThrough(CViewTransform& map, CBitmapBuffer& target, unsi
     const double xe = map.DeviceToWorldX(o.x + size.cx) + w;
     const double ys = (std::floor(map.DeviceToWorldY(o.y + size.cy) / h) - 1.0) * h + oy;
     const double ye = map.DeviceToWorldY(o.y) + h;
-    const int columns = int(std::ceil((xe - xs) / w)), rows = int(std::ceil((ye - ys) / h));
+    const double across = std::ceil((xe - xs) / w), down = std::ceil((ye - ys) / h);
+    // Tiles of 8 pixels or more: a count beyond the pixels of any device is a bad value.
+    if (!(across > 0.0 && down > 0.0 && across * down < 1e8))
+        return;
+    const int columns = int(across), rows = int(down);
     for (int i = 0; i < columns; ++i) {
         const double x = xs + i * w;
         const int X = map.WorldToDeviceX(x), width = map.WorldToDeviceX(x + w) - X;
