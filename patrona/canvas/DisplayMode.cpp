@@ -43,8 +43,12 @@ void SetUpNest(CViewTransform& transform, int index, Celement& piece)
     CPiecePolygon polygon;
     const bool built =
         &transform == &ViewTransform ? polygon.Build(index) : polygon.BuildTo(transform, index);
-    if (!built)
+    if (!built) {
+        // Nothing to show: an empty nest, which lays no picture.
+        nest.left = nest.right = origin.x;
+        nest.top = nest.bottom = origin.y;
         return;
+    }
     const platform::Rect r = polygon.GetBounds();
     nest.left = transform.DeviceToWorldX(r.left);
     nest.top = transform.DeviceToWorldY(r.top);

@@ -21,7 +21,7 @@ struct GridWindow {
 constexpr double MaxGridSteps = 1e6;
 
 // The transform's world window, widened by 20 pixels a side on the screen.
-GridWindow TransformWindow(const CViewTransform& t)
+GridWindow TransformGridWindow(const CViewTransform& t)
 {
     GridWindow w;
     t.GetWorldWindow(w.x0, w.y0, w.x1, w.y1);
@@ -33,7 +33,7 @@ GridWindow TransformWindow(const CViewTransform& t)
 }
 
 // The world window of a device rectangle.
-GridWindow UpdateWindow(const CViewTransform& t, const platform::Rect& update)
+GridWindow UpdateGridWindow(const CViewTransform& t, const platform::Rect& update)
 {
     GridWindow w{t.DeviceToWorldX(update.left), t.DeviceToWorldY(update.bottom),
                  t.DeviceToWorldX(update.right), t.DeviceToWorldY(update.top)};
@@ -52,7 +52,7 @@ bool GridSteps(double from, double to, double step, double& first, double& last)
     return std::isfinite(first) && std::isfinite(last) && first <= last && last - first < MaxGridSteps;
 }
 
-void DrawDots(const CViewTransform& t, platform::DC& dc, const GridWindow& w)
+void DrawGridDotsIn(const CViewTransform& t, platform::DC& dc, const GridWindow& w)
 {
     const double sx = DesignRecords().DrawGridX, sy = DesignRecords().DrawGridY;
     if (t.LengthToDeviceX(sx) < 5 || t.LengthToDeviceY(sy) < 5)
@@ -97,7 +97,7 @@ void GridLine(const CViewTransform& t, platform::DC& dc, const platform::Rect& b
     dc.LineTo({RoundToDevice(x0 + u1 * dx), RoundToDevice(y0 + u1 * dy)});
 }
 
-void DrawSkewed(const CViewTransform& t, platform::DC& dc, const GridWindow& w)
+void DrawSkewedGridIn(const CViewTransform& t, platform::DC& dc, const GridWindow& w)
 {
     const CGridSettings& g = *GetGridSettings();
     // The lines cut to the window's device box, a pixel wider so that edge lines stay.
@@ -135,21 +135,21 @@ void DrawSkewed(const CViewTransform& t, platform::DC& dc, const GridWindow& w)
 void DrawGridDotsTo(CViewTransform& transform)
 {
     if (platform::DC* dc = transform.GetDC())
-        DrawDots(transform, *dc, TransformWindow(transform));
+        DrawGridDotsIn(transform, *dc, TransformGridWindow(transform));
 }
 
 void DrawGridDotsOnDC(const platform::Rect& update, platform::DC& dc)
 {
-    DrawDots(ViewTransform, dc, UpdateWindow(ViewTransform, update));
+    DrawGridDotsIn(ViewTransform, dc, UpdateGridWindow(ViewTransform, update));
 }
 
 void DrawSkewedGridTo(CViewTransform& transform)
 {
     if (platform::DC* dc = transform.GetDC())
-        DrawSkewed(transform, *dc, TransformWindow(transform));
+        DrawSkewedGridIn(transform, *dc, TransformGridWindow(transform));
 }
 
 void DrawSkewedGridOnDC(const platform::Rect& update, platform::DC& dc)
 {
-    DrawSkewed(ViewTransform, dc, UpdateWindow(ViewTransform, update));
+    DrawSkewedGridIn(ViewTransform, dc, UpdateGridWindow(ViewTransform, update));
 }

@@ -29,7 +29,7 @@ constexpr int MaxNestPicturePixels = 16384;
 // Pixels of a world repeat on one axis (cut towards zero), -1 beyond the tile limit.
 int RepeatPixels(double length, double scale)
 {
-    const double px = std::fabs(length * scale);
+    const double px = std::trunc(std::fabs(length * scale));
     return std::isfinite(px) && px <= CMaterialFill::MaxTilePixels ? int(px) : -1;
 }
 
@@ -42,7 +42,7 @@ void ForFillPiecesOnBoard(F&& visit)
             visit(i, *p);
 }
 
-bool FullDrawingOn() { return (GetDisplayModeFlags() & FullPieceDrawingBit) != 0; }
+bool FillFullDrawingOn() { return (GetDisplayModeFlags() & FullPieceDrawingBit) != 0; }
 
 bool BuildFillPolygon(CPiecePolygon& polygon, CViewTransform& map, bool onBoard, int index,
                       const platform::Point& origin)
@@ -245,7 +245,11 @@ void CMaterialFill::TileThrough(CViewTransform& map, CBitmapBuffer& target, unsi
     const double xe = map.DeviceToWorldX(o.x + size.cx) + w;
     const double ys = (std::floor(map.DeviceToWorldY(o.y + size.cy) / h) - 1.0) * h + oy;
     const double ye = map.DeviceToWorldY(o.y) + h;
-    const int columns = int(std::ceil((xe - xs) / w)), rows = int(std::ceil((ye - ys) / h));
+    const double across = std::ceil((xe - xs) / w), down = std::ceil((ye - ys) / h);
+    // Tiles of 8 pixels or more: a count beyond the pixels of any device is a bad value.
+    if (!(across > 0.0 && down > 0.0 && across * down < 1e8))
+        return;
+    const int columns = int(across), rows = int(down);
     for (int i = 0; i < columns; ++i) {
         const double x = xs + i * w;
         const int X = map.WorldToDeviceX(x), width = map.WorldToDeviceX(x + w) - X;
@@ -274,7 +278,7 @@ void CMaterialFill::BackgroundThrough(CViewTransform& map, bool onBoard)
         OutlineThrough(map, onBoard, 1);
         TileThrough(map, *window, platform::SRCINVERT, nullptr);
     }
-    if (!FullDrawingOn())
+    if (!FillFullDrawingOn())
         OutlineThrough(map, onBoard, 0);
 }
 
@@ -303,7 +307,7 @@ void CMaterialFill::GradedNestThrough(CViewTransform& map, bool onBoard)
     if (!IsReady())
         return;
     platform::DC& into = *window->GetDC();
-    const bool full = FullDrawingOn();
+    const bool full = FillFullDrawingOn();
     CPiecePolygon polygon;
     const platform::Point origin{left, top};
     ForFillPiecesOnBoard([&](int i, Celement& piece) {
@@ -358,7 +362,7 @@ void FillPiecesWithOwnMaterialTo(CViewTransform& transform)
     std::map<std::string, std::unique_ptr<CMaterialFill>> fills;
     std::unique_ptr<CBitmapBuffer> window;
     int left = 0, top = 0;
-    const bool full = FullDrawingOn();
+    const bool full = FillFullDrawingOn();
     CPiecePolygon polygon;
     ForFillPiecesOnBoard([&](int i, Celement& piece) {
         std::unique_ptr<CMaterialFill>& fill = fills[FoldMaterialName(piece.GetMaterial())];

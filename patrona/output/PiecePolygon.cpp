@@ -37,7 +37,7 @@ int PolygonStartIndex(const Celement& piece)
     return 0;
 }
 
-void ShiftPoints(std::vector<platform::Point>& points, const platform::Point* origin)
+void ShiftPolygonPoints(std::vector<platform::Point>& points, const platform::Point* origin)
 {
     if (origin)
         for (platform::Point& p : points) {
@@ -61,7 +61,7 @@ bool CPiecePolygon::BuildThrough(CViewTransform& transform, int pieceIndex, cons
     points.resize(PolygonBufferPoints);
     const int n = path->FlattenToDevice(transform, PolygonStartIndex(*piece), points.data(), MaxPoints);
     points.resize(size_t(std::clamp(n, 0, MaxPoints)));
-    ShiftPoints(points, origin);
+    ShiftPolygonPoints(points, origin);
     return !points.empty();
 }
 
@@ -76,7 +76,7 @@ bool CPiecePolygon::Build(int pieceIndex, const platform::Point* origin)
             ->SetWorldBounds(ViewTransform.DeviceToWorldX(r.left), ViewTransform.DeviceToWorldY(r.bottom),
                              ViewTransform.DeviceToWorldX(r.right), ViewTransform.DeviceToWorldY(r.top));
     }
-    ShiftPoints(points, origin);
+    ShiftPolygonPoints(points, origin);
     return true;
 }
 
