@@ -59,6 +59,7 @@
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/SizeColours.h"
 #include "patrona/piece/PathIntersection.h"
+#include "patrona/piece/PieceTextFont.h"
 #include "patrona/piece/PlaneGeometrySelection.h"
 #include "patrona/piece/ToolState.h"
 #include "patrona/edittools/AddPointTool.h"
@@ -224,6 +225,7 @@ void ResetPatronaState()
     ResetAppCommands();
     ResetParamRuleHooks();
     MeasureLabelFont() = CMeasureLabelFont();
+    ResetPieceTextFont();
     ResetNotchPickState();
     ResetPieceCommandState();
     ResetPieceTools();
