@@ -75,22 +75,52 @@ double NormalisedAngle(double a)
     if (!std::isfinite(a))
         return 0.0;
     a = std::fmod(a, 2.0 * std::numbers::pi);
-    return a < 0.0 ? a + 2.0 * std::numbers::pi : a;
+    if (a < 0.0)
+        a += 2.0 * std::numbers::pi;
+    return a < 2.0 * std::numbers::pi ? a : 0.0;
 }
 
-// The two ends of the piece's base line at the base size; a missing one is rebuilt
-// first (always with `rebuild`). A piece that still has none (no outline to lay it
-// across) falls back on its grain line.
-CDoubleLine LabelBaseLine(Celement& piece, bool rebuild)
+// The base line RebuildBaseLine would lay from the grain line, on a line the piece never
+// holds: a query must not add an element outside the edit steps.
+CDoubleLine LaidBaseLine(Celement& piece)
+{
+    CDoubleLine grain = piece.GetGrainLine();
+    if (std::hypot(grain.x2 - grain.x1, grain.y2 - grain.y1) <= Design().Tolerance)
+        grain = CDoubleLine{0.0, 0.0, 100.0, 0.0};
+    auto one = [](double v) {
+        CGradedValueArray t;
+        t[0] = v;
+        return t;
+    };
+    CspBaseLine line(one(grain.x1), one(grain.y1), one(grain.x2), one(grain.y2), nullptr, 1, "", -1, "");
+    line.AddSizes(Design().SizeCount - line.GetSizeCount());
+    line.PlaceAcrossPiece(piece, Design().BaseSizeIndex);
+    if (Design().SizeCount > 1)
+        line.FitInsideAllSizes(piece);
+    return line.GetLine(Design().BaseSizeIndex);
+}
+
+// The two ends of the piece's base line at the base size. A missing one is rebuilt
+// (always with `rebuild`), or, with `keepPiece`, laid without being added. A piece
+// without points has nothing to lay a line across: its grain line serves.
+CDoubleLine LabelBaseLine(Celement& piece, bool rebuild, bool keepPiece)
 {
     Cspecial_list* found = rebuild ? nullptr : piece.FindBaseLine();
     if (!found && piece.GetPointCount() > 0) {
+        if (keepPiece)
+            return LaidBaseLine(piece);
         RebuildBaseLine(piece);
         found = piece.FindBaseLine();
     }
     if (const auto* line = dynamic_cast<const CspLine*>(found))
         return line->GetLine(Design().BaseSizeIndex);
     return piece.GetGrainLine();
+}
+
+// The pixels between two device rows, kept to what a font height can hold.
+int DeviceSpan(int a, int b)
+{
+    return static_cast<int>(std::min(std::llabs(static_cast<long long>(a) - b), 32767LL));
 }
 
 // The label font at a device height n of the text height; below MinScreenFontSize only
@@ -223,8 +253,10 @@ int CollectPieceLabelLines(const Celement& piece, std::vector<std::string>& line
     return static_cast<int>(lines.size());
 }
 
-void ComputePieceLabelPlacement(Celement& piece, double& x, double& y, double& height, double& angle,
-                                const std::string& sizeList, int leftToRight, platform::DC* dc, int mode)
+namespace {
+void ComputePlacement(Celement& piece, double& x, double& y, double& height, double& angle,
+                      const std::string& sizeList, int leftToRight, platform::DC* dc, int mode,
+                      bool keepPiece)
 {
     Celement& p = piece.GetLinkedPiece() ? *piece.GetLinkedPiece() : piece;
     const double k = PlotScale();
@@ -236,7 +268,7 @@ void ComputePieceLabelPlacement(Celement& piece, double& x, double& y, double& h
         angle = stored[3];
         return;
     }
-    const CDoubleLine base = LabelBaseLine(p, mode == 2);
+    const CDoubleLine base = LabelBaseLine(p, mode == 2, keepPiece);
     double rx = base.x1, ry = base.y1, sx = base.x2, sy = base.y2;
     if (leftToRight && sx < rx) {
         std::swap(rx, sx);
@@ -287,6 +319,13 @@ void ComputePieceLabelPlacement(Celement& piece, double& x, double& y, double& h
         h = std::max(h, 0.3 / k);
     h = std::max(h, SmallestLabelHeight());
     height = std::min(h, LargestLabelHeight());
+}
+}  // namespace
+
+void ComputePieceLabelPlacement(Celement& piece, double& x, double& y, double& height, double& angle,
+                                const std::string& sizeList, int leftToRight, platform::DC* dc, int mode)
+{
+    ComputePlacement(piece, x, y, height, angle, sizeList, leftToRight, dc, mode, false);
 }
 
 std::string PieceLabelSizeList(int size, const int* shown, bool plotting)
@@ -346,7 +385,7 @@ void DrawLabelLinesOnView(Celement& piece, CViewTransform& view, double x, doubl
     platform::DC* dc = view.GetDC();
     if (!dc)
         return;
-    const int n = std::abs(view.WorldToDeviceY(height) - view.WorldToDeviceY(0.0));
+    const int n = DeviceSpan(view.WorldToDeviceY(height), view.WorldToDeviceY(0.0));
     WriteLabelLines(piece, *dc, LabelFont(n, true, angle), x, y, height, angle, sizeList,
                     [&](const std::string& line, const LabelLineStart& at) {
                         OutputTextAtDevice(dc, view.WorldToDeviceX(at.x), view.WorldToDeviceY(at.y), line,
@@ -359,7 +398,7 @@ void DrawLabelLinesOnDevice(Celement& piece, platform::DC* dc, double x, double 
 {
     if (dc) {
         // The font follows the mapping the text is placed through, so paper scales it too.
-        const int n = std::abs(OutputWorldToDeviceY(height) - OutputWorldToDeviceY(0.0));
+        const int n = DeviceSpan(OutputWorldToDeviceY(height), OutputWorldToDeviceY(0.0));
         WriteLabelLines(piece, *dc, LabelFont(n, false, angle), x, y, height, angle, sizeList,
                         [&](const std::string& line, const LabelLineStart& at) {
                             OutputText(dc, at.x, at.y, line, angle, height);
@@ -382,9 +421,11 @@ void DrawLabelLinesOnDevice(Celement& piece, platform::DC* dc, double x, double 
 
 bool DefaultPieceLabelPlacement(const Celement& piece, const std::string& sizeNames, double placement[4])
 {
-    // A piece without a base line gets one here, as drawing would give it.
+    // Asked while bounds, label boxes and files are made: a piece without a base line
+    // keeps having none (the line is only laid for the answer; caches aside, nothing of
+    // the piece changes).
     double x = 0.0, y = 0.0, height = 0.0, angle = 0.0;
-    ComputePieceLabelPlacement(const_cast<Celement&>(piece), x, y, height, angle, sizeNames, 0, nullptr, 1);
+    ComputePlacement(const_cast<Celement&>(piece), x, y, height, angle, sizeNames, 0, nullptr, 1, true);
     if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(height) || !std::isfinite(angle))
         return false;
     placement[0] = height;

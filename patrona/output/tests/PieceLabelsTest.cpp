@@ -282,6 +282,26 @@ TEST_F(PieceLabelsTest, TheDefaultPlacementHookAnswersHeightCentreAndAngle)
               (std::array{computed.height, computed.x, computed.y, computed.angle}));
 }
 
+// The hook answers queries (bounds, label boxes, files): it lays the missing base line
+// for its answer without adding it to the piece.
+TEST_F(PieceLabelsTest, TheDefaultPlacementOfAPieceWithoutBaseLineLeavesThePieceAsItIs)
+{
+    Celement* piece = PieceBuilder().Box(0, 0, 40, 10).Name("Front").Closed().Add();
+    piece->SetGrainLine(CDoubleLine{0, 0, 10, 0});
+    Design().DocumentModified = 0;
+    double placement[4] = {};
+    ASSERT_TRUE(DefaultPieceLabelPlacement(*piece, AllSizeNames(), placement));
+    EXPECT_EQ(piece->FindBaseLine(), nullptr);
+    EXPECT_EQ(Design().DocumentModified, 0);
+    // The same answer as from the line that drawing builds.
+    const Placement built = Place(*piece, AllSizeNames());
+    ASSERT_NE(piece->FindBaseLine(), nullptr);
+    EXPECT_NEAR(placement[0], built.height, 1e-9);
+    EXPECT_NEAR(placement[1], built.x, 1e-9);
+    EXPECT_NEAR(placement[2], built.y, 1e-9);
+    EXPECT_NEAR(placement[3], built.angle, 1e-9);
+}
+
 TEST_F(PieceLabelsTest, TheSizeListNamesTheAskedAndShownSizes)
 {
     CDesignContext& d = Design();
