@@ -61,6 +61,7 @@
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/SizeColours.h"
 #include "patrona/piece/PathIntersection.h"
+#include "patrona/piece/PieceTextFont.h"
 #include "patrona/piece/PlaneGeometrySelection.h"
 #include "patrona/piece/ToolState.h"
 #include "patrona/edittools/AddPointTool.h"
@@ -228,6 +229,7 @@ void ResetPatronaState()
     ResetAppCommands();
     ResetParamRuleHooks();
     MeasureLabelFont() = CMeasureLabelFont();
+    ResetPieceTextFont();
     ResetNotchPickState();
     ResetPieceCommandState();
     ResetPieceTools();

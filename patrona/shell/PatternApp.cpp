@@ -16,8 +16,10 @@
 #include "patrona/internals/Dimensions.h"
 #include "patrona/notches/SeamValues.h"
 #include "patrona/output/OutputLayer.h"
+#include "patrona/output/PieceLabels.h"
 #include "patrona/piece/ColorTable.h"
 #include "patrona/piece/DesignContext.h"
+#include "patrona/piece/PieceTextFont.h"
 #include "patrona/shell/AppCommands.h"
 #include "patrona/shell/ColourTable.h"
 #include "patrona/shell/DesignPictures.h"
@@ -34,6 +36,7 @@
 #include "patrona/dialogs/SeamCornerDlg.h"
 #include "patrona/dialogs/SizeMatchDlg.h"
 #include "patrona/dialogs/WalkSettingsDlg.h"
+#include "patrona/edittools/PieceLabelBox.h"
 #include "patrona/edittools/Walking.h"
 #include "patrona/shell/PiecesBar.h"
 #include "patrona/shell/ShellCommands.h"
@@ -144,6 +147,11 @@ void ReadMeasurementFont(CLogFont& font, double& height)
 void CPatternApp::ReadFonts()
 {
     TextFont = ReadFont("FontFace", "ARIAL, -16, 400, 0", true);
+    platform::Font& pieceText = PieceTextFont();
+    pieceText.face = TextFont.face;
+    pieceText.height = TextFont.height;
+    pieceText.weight = TextFont.weight;
+    pieceText.italic = TextFont.italic != 0;
     PatternFont = ReadFont("PatternFontFace", "ARIAL, -10, 400, 0", true);
     ReadMeasurementFont(MeasureFont, MeasureTextHeight);
     PrinterFont = ReadFont("PrinterFontFace", "Courier New, -16, 400, 0", true);
@@ -157,6 +165,9 @@ void CPatternApp::InstallDisplayServices()
     CColorTable::Load();
     InstallColourTable();
     InstallEqualPointsDialog();
+    // A piece's label block: where it goes by default, and its lines for the label box.
+    LabelPlacementHooks().DefaultPlacement = DefaultPieceLabelPlacement;
+    PieceLabelHooks().LabelLines = PieceLabelLines;
     ShellServiceHooks().ProgramColor = [](int entry) {
         return platform::Color(CColorTable::GetColor(entry));
     };

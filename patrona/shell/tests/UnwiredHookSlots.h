@@ -10,7 +10,6 @@ inline const std::map<std::string, std::string>& UnwiredHookSlots()
     static const std::map<std::string, std::string> slots = {
         {"DartHooks.SelectSize", "the board's tool size"},
         {"GradeProportionalHooks.OfferHelpMovies", "help movies"},
-        {"LabelPlacementHooks.DefaultPlacement", "plot output"},
         {"ModelHooks.AskSeamPartnerQuestion", "seam-partner question dialog"},
         {"ModelHooks.AxisKindDialog", "axis kind dialog"},
         {"ModelHooks.SnapToSkewGrid", "skewed snap grid"},
@@ -19,7 +18,6 @@ inline const std::map<std::string, std::string>& UnwiredHookSlots()
         {"ParamRuleHooks.EditMeasureValues", "measure values dialog"},
         {"PieceCommandHooks.ChooseReportFile", "piece reports"},
         {"PieceCommandHooks.PrintPieceReport", "piece reports"},
-        {"PieceLabelHooks.LabelLines", "pattern output: label text"},
         {"PlaneShellHooks.CurrentSize", "the board's tool size"},
         {"PlotOutputHooks.CutNotch", "plot job: notch cuts on the cutter"},
         {"RuleBarHooks.NewRuleDialog", "new-rule dialog"},
