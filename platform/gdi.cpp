@@ -235,6 +235,8 @@ int RecordingDC::GetDeviceCaps(int cap) const
     case LOGPIXELSY: return dpi;
     case HORZSIZE: return int(double(m_width) * 25.4 / dpi + 0.5);
     case VERTSIZE: return int(double(m_height) * 25.4 / dpi + 0.5);
+    case ASPECTX:
+    case ASPECTY: return 36;  // square pixels, as a screen answers
     default: return 0;
     }
 }

@@ -71,7 +71,9 @@ enum DeviceCap : int {
     LOGPIXELSX = 88,
     LOGPIXELSY = 90,
     HORZSIZE = 4,
-    VERTSIZE = 6
+    VERTSIZE = 6,
+    ASPECTX = 40,  // relative width of a pixel
+    ASPECTY = 42   // relative height of a pixel
 };
 
 struct Pen {

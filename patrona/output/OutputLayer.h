@@ -91,6 +91,8 @@ void ApplyOutputBoundsToPiece(Celement& piece);
 // The base text height of labels and plotted texts (cm): [Plotter] DefaultFontSize, a
 // running plot's own; below 0.1 it is 0.5. Plotted texts of negative height take it.
 extern double PlotTextHeight;
+// Reads it from the settings (the program's start-up).
+void LoadPlotTextHeight();
 
 // The mapping and the bounds back to their start values.
 void ResetOutputState();

@@ -4,6 +4,7 @@
 // plotted in one pass carries at their places.
 
 #include <functional>
+#include <string>
 
 #include "misc/Point.h"
 
@@ -30,6 +31,25 @@ public:
     virtual void MoveTo(double, double, int /*flags*/) {}
     virtual void LineTo(double, double) {}
     virtual int GetToolByLayer(int /*layer*/) { return 0; }
+    // The figures and texts of the output layer and the job's own commands (pDrawCircle,
+    // pLineToOvercut, pDrawArc, pDrawText, pPenUp, pPart, pGetKof, pGetToolByNumber); a
+    // job that has no use for one leaves it doing nothing.
+    virtual void DrawCircle(double /*x*/, double /*y*/, double /*r*/) {}
+    virtual void LineToOvercut(double /*x*/, double /*y*/, int /*overcut*/) {}
+    // From (x1, y1) to (x2, y2) of radius |r|: counter-clockwise for r >= 0.
+    virtual void DrawArc(double /*x1*/, double /*y1*/, double /*x2*/, double /*y2*/, double /*r*/) {}
+    virtual void DrawText(double /*x*/, double /*y*/, const std::string& /*text*/, int /*deviceText*/,
+                          double /*height*/, double /*angle*/, int /*fixedSize*/)
+    {}
+    virtual int PenUp(int /*force*/) { return 0; }
+    virtual void Part() {}
+    // The device's coefficients on both axes.
+    virtual void GetKof(double& kx, double& ky)
+    {
+        kx = 1.0;
+        ky = 1.0;
+    }
+    virtual int GetToolByNumber(int /*number*/, int /*force*/) { return 0; }
 };
 
 // The running plot job: forwards to the plot library with the job's parameters.
@@ -61,6 +81,41 @@ public:
             parms->LineTo(x, y);
     }
     int GetToolByLayer(int layer) { return parms ? parms->GetToolByLayer(layer) : 0; }
+    void DrawCircle(double x, double y, double r)
+    {
+        if (parms)
+            parms->DrawCircle(x, y, r);
+    }
+    void LineToOvercut(double x, double y, int overcut)
+    {
+        if (parms)
+            parms->LineToOvercut(x, y, overcut);
+    }
+    void DrawArc(double x1, double y1, double x2, double y2, double r)
+    {
+        if (parms)
+            parms->DrawArc(x1, y1, x2, y2, r);
+    }
+    void DrawText(double x, double y, const std::string& text, int deviceText, double height, double angle,
+                  int fixedSize)
+    {
+        if (parms)
+            parms->DrawText(x, y, text, deviceText, height, angle, fixedSize);
+    }
+    int PenUp(int force) { return parms ? parms->PenUp(force) : 0; }
+    void Part()
+    {
+        if (parms)
+            parms->Part();
+    }
+    // 1, 1 without a job.
+    void GetKof(double& kx, double& ky)
+    {
+        kx = ky = 1.0;
+        if (parms)
+            parms->GetKof(kx, ky);
+    }
+    int GetToolByNumber(int number, int force) { return parms ? parms->GetToolByNumber(number, force) : 0; }
 
 private:
     CPlotParms* parms;  // not owned

@@ -109,6 +109,7 @@
 #include "patrona/rules/ParamRules.h"
 #include "patrona/rules/bar/RuleLibraryBarFile.h"
 #include "patrona/notches/NotchPicking.h"
+#include "patrona/output/OutputLayer.h"
 #include "patrona/internals/LabelPlacement.h"
 
 void ResetPatronaState()
@@ -186,6 +187,7 @@ void ResetPatronaState()
     DesignReadWrite().GetVersions().Init();
     ResetPathSearchState();
     ResetPathDrawState();
+    ResetOutputState();
     ResetCurrentMaterial();
     ResetPickResults();
     ResetPieceSnap();

@@ -15,6 +15,7 @@
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/internals/Dimensions.h"
 #include "patrona/notches/SeamValues.h"
+#include "patrona/output/OutputLayer.h"
 #include "patrona/piece/ColorTable.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/shell/AppCommands.h"
@@ -254,6 +255,7 @@ bool CPatternApp::InitInstance(const std::string& commandLine, const std::string
     LoadRecentFiles();
     ReadUnitSettings();
     ReadFonts();
+    LoadPlotTextHeight();
     // No outside program's intro window exists on this system: the program always
     // shows its own splash.
     if (ShowStartupWindows)

@@ -918,6 +918,8 @@ int PainterDC::GetDeviceCaps(int cap) const
     case LOGPIXELSY: return m_impl->dpi;
     case HORZSIZE: return int(std::lround(m_impl->width * 25.4 / std::max(1, m_impl->dpi)));
     case VERTSIZE: return int(std::lround(m_impl->height * 25.4 / std::max(1, m_impl->dpi)));
+    case ASPECTX:
+    case ASPECTY: return 36;  // square pixels
     default: return 0;
     }
 }

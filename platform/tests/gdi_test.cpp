@@ -141,7 +141,7 @@ TEST(GdiTest, DeviceCapsAndTextMeasures)
         int cap, value;
     };
     for (Cap c : {Cap{HORZRES, 1000}, Cap{VERTRES, 500}, Cap{LOGPIXELSX, 254}, Cap{LOGPIXELSY, 254},
-                  Cap{HORZSIZE, 100}, Cap{VERTSIZE, 50}, Cap{12345, 0}})
+                  Cap{HORZSIZE, 100}, Cap{VERTSIZE, 50}, Cap{ASPECTX, 36}, Cap{ASPECTY, 36}, Cap{12345, 0}})
         EXPECT_EQ(dc.GetDeviceCaps(c.cap), c.value) << c.cap;
     Font f;
     f.height = -20;
