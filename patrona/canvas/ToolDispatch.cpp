@@ -14,6 +14,7 @@
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/grading/GradeProportional.h"
 #include "patrona/notches/SeamValues.h"
+#include "patrona/output/DrawingHelpers.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
@@ -343,10 +344,9 @@ int ToolKeyDown(int vk)
 
 Cpoint_type SnapPointToDrawingGrid(double x, double y)
 {
-    if (!IsDrawingGridActive())
-        return Cpoint_type(x, y);
-    const CDesignRecords& r = DesignRecords();
-    return Cpoint_type(std::round(x / r.DrawGridX) * r.DrawGridX, std::round(y / r.DrawGridY) * r.DrawGridY);
+    if (IsDrawingGridActive())
+        SnapToGridNode(x, y);
+    return Cpoint_type(x, y);
 }
 
 Cpoint_type SnapPointToGrid(double x, double y)

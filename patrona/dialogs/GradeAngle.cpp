@@ -83,7 +83,7 @@ void CgradeDialog::ToggleGradeAngle()
                                  ShowGradeAngle ? "1" : "0");
     // The point's grade-angle mark comes or goes with the display.
     if (p)
-        InvalidatePoint(*p, false);
+        InvalidatePoint(*p, piece->GetNextPoint(p), Design().BaseSizeIndex);
     ShowAngleControls(ShowGradeAngle != 0);
     if (p) {
         ShowPointGrading(p, ShowGradeAngle);
@@ -115,9 +115,9 @@ void CgradeDialog::OnGradeAngleEdit()
     GetUndoManager()->SavePiece(GetCurrentPieceIndex(), 0, piece);
     const double angle = ReduceDegrees(m_spin) * M_PI / 180.0;
     if (p) {
-        InvalidatePoint(*p, false);
+        InvalidatePoint(*p, piece->GetNextPoint(p), Design().BaseSizeIndex);
         p->SetGradeAngle(angle);
-        InvalidatePoint(*p, false);
+        InvalidatePoint(*p, piece->GetNextPoint(p), Design().BaseSizeIndex);
         ShowPointGrading(p, 0);
     } else {
         list.GetPositions()[0]->SetGradeAngle(angle);

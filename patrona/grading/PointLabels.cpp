@@ -1,8 +1,10 @@
 #include "patrona/grading/PointLabels.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "patrona/grading/PointPosition.h"
+#include "patrona/piece/Contour.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/DeviceMapping.h"
 #include "platform/gdi.h"
@@ -55,6 +57,21 @@ std::string PointLabelText(const CPointPosition& point, const char* number, cons
             text += ",";
         text += rule;
     }
+    return text;
+}
+
+std::string GradePointNumber(const Ccont& contour, const CContourPoint& point)
+{
+    const int index = point.GetIndex();
+    if (contour.GetPointAt(index) != &point)
+        return {};
+    int count = 0;
+    for (int i = 0; i <= index; ++i)
+        count += contour.GetPointAt(i)->IsGradePoint() ? 1 : 0;
+    if (count == 0)
+        return {};
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", count);
     return text;
 }
 

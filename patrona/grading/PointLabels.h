@@ -13,6 +13,8 @@
 
 #include "platform/types.h"
 
+class CContourPoint;
+class Ccont;
 class CPointPosition;
 class CDeviceMapping;
 namespace platform {
@@ -22,6 +24,11 @@ class DC;
 // The text: the number, the name quoted ('A12',7), and with ShowModePiece bit 0x40000 the
 // rule link's description; empty when there is nothing to show.
 std::string PointLabelText(const CPointPosition& point, const char* number, const std::string* name);
+
+// The number a grade point's label shows: the count of grade points from the contour's
+// first point up to it ("%d"); empty for a point before the first grade point or not on
+// the contour.
+std::string GradePointNumber(const Ccont& contour, const CContourPoint& point);
 
 // Where the text goes (its top-left corner) and the device rectangle it covers, for a point
 // at device p, its neighbour at n (null: none) and a text of w by h pixels.

@@ -9,8 +9,10 @@
 #include "patrona/grading/ContourPointGrading.h"
 #include "patrona/grading/GradeBetween.h"
 #include "patrona/grading/NotchGrading.h"
+#include "patrona/grading/PointLabels.h"
 #include "patrona/internals/InternalContour.h"
 #include "patrona/internals/InternalLine.h"
+#include "patrona/internals/SpecialDrawing.h"
 #include "patrona/internals/SpecialList.h"
 #include "patrona/notches/Notch.h"
 #include "patrona/piece/DesignContext.h"
@@ -42,31 +44,17 @@ bool IsPointOf(const Ccont& contour, const CContourPoint* point)
            contour.GetPointAt(point->GetIndex()) == point;
 }
 
-void Repaint(Celement&, CContourPoint& point, int allShownSizes)
+void Repaint(Celement& piece, CContourPoint& point, int allShownSizes)
 {
-    InvalidatePoint(point, allShownSizes != 0);
+    InvalidatePoint(point, piece.GetNextPoint(&point), allShownSizes ? -1 : Design().BaseSizeIndex);
 }
 
-void Include(platform::Rect& r, int x, int y)
+void Unite(platform::Rect& into, const platform::Rect& r)
 {
-    r.left = std::min(r.left, x);
-    r.top = std::min(r.top, y);
-    r.right = std::max(r.right, x);
-    r.bottom = std::max(r.bottom, y);
-}
-
-// The grade-angle mark drawn from a grade point while the grade bar shows angles: an
-// arrow 30 pixels along the grade angle and one 60 pixels at right angles to it.
-void IncludeGradeCross(platform::Rect& r, const CContourPoint& point, int x, int y)
-{
-    constexpr int Head = 8;  // room for the arrow heads
-    const double a = point.GetGradeAngle();
-    for (auto [length, angle] : {std::pair{30.0, a}, std::pair{60.0, a + M_PI / 2}}) {
-        const int ex = x + static_cast<int>(std::lround(length * std::cos(angle)));
-        const int ey = y - static_cast<int>(std::lround(length * std::sin(angle)));
-        Include(r, ex - Head, ey - Head);
-        Include(r, ex + Head, ey + Head);
-    }
+    into.left = std::min(into.left, r.left);
+    into.top = std::min(into.top, r.top);
+    into.right = std::max(into.right, r.right);
+    into.bottom = std::max(into.bottom, r.bottom);
 }
 
 void DeselectNotches(Celement& piece)
@@ -107,36 +95,49 @@ bool Differs(int flag, int value) { return (flag != 0) != (value != 0); }
 
 }  // namespace
 
-void InvalidatePoint(const CContourPoint& point, bool allShownSizes)
+void InvalidatePoint(const CContourPoint& point, const CContourPoint* next, int size)
 {
+    // The board's repaint without erasing, as notches repaint theirs.
     const auto& invalidate = NotchHooks().InvalidateBoardRect;
     platform::Surface* board = GetBoardWindow();
-    if (!invalidate || !board)
+    const CDesignContext& design = Design();
+    if (!invalidate || !board || size >= design.SizeCount)
         return;
     const CDeviceMapping& mapping = BoardMapping();
-    const int base = Design().BaseSizeIndex;
-    const int first = allShownSizes ? 0 : base;
-    const int last = allShownSizes ? Design().SizeCount - 1 : base;
-    for (int size = std::max(first, 0); size <= last && size < Design().SizeCount; ++size) {
-        if (!Design().SizeTable[size].enabled)
+    const int base = design.BaseSizeIndex;
+    const int first = size < 0 ? 0 : size;
+    const int last = size < 0 ? design.SizeCount - 1 : size;
+    for (int i = first; i <= last; ++i) {
+        if (!design.SizeTable[i].IsEnabled())
             continue;
-        const int x = mapping.WorldToDeviceX(point.GetXAtSize(size));
-        const int y = mapping.WorldToDeviceY(point.GetYAtSize(size));
+        const Cpoint_type at = PositionAt(point, i);
+        const int x = mapping.WorldToDeviceX(at.x), y = mapping.WorldToDeviceY(at.y);
         platform::Rect r{x - 5, y - 5, x + 5, y + 5};
-        if (size == base) {
+        if (i == base) {
             for (const Cnotch* notch : point.GetNotches())
                 if (notch)
-                    InvalidateNotch(*notch, size);
-            const auto& angles = SpecialHooks().GradeAngleDisplayShown;
-            if (point.IsGradePoint() && GetCurrentPiece() && angles && angles())
-                IncludeGradeCross(r, point, x, y);
-            r = {r.left - 1, r.top - 1, r.right + 1, r.bottom + 1};
-            // The point's label beside it, on whichever side it is drawn.
+                    InvalidateNotch(*notch, i);
+            Celement* current = GetCurrentPiece();
+            if (point.IsGradePoint() && current) {
+                if (GradeAxesShown()) {
+                    platform::Rect cross = DrawGradeCrossAtDevice(nullptr, x, y, point.GetGradeAngle());
+                    cross.Inflate(1, 1);
+                    Unite(r, cross);
+                } else {
+                    r.Inflate(1, 1);
+                }
+            }
+            // The label with the texts its drawing uses, measured on the board.
+            const uint32_t mode = design.ShowModePiece;
+            std::string number;
+            if (current && (mode & 0x400000) && (mode & 0x1000000) && !current->IsSeamPiece() &&
+                point.IsGradePoint())
+                number = GradePointNumber(*current, point);
+            const std::string* name = (design.ShowModeInternal & 0x100000) ? &point.GetName() : nullptr;
             const std::unique_ptr<platform::DC> dc = board->GetDC();
-            int dx = 0, dy = 0;
-            GetNotchLabelMargin(dc.get(), dx, dy);
-            Include(r, x - 5 - dx, y - 5 - dy);
-            Include(r, x + 5 + dx, y + 5 + dy);
+            const platform::Rect label = GetLabelRect(point, dc.get(), mapping, number.c_str(), name, next);
+            if (!label.IsEmpty())
+                Unite(r, label);
         }
         invalidate(r.left, r.top, r.right, r.bottom);
     }

@@ -23,10 +23,11 @@ struct CPointSelectionHooks {
 CPointSelectionHooks& PointSelectionHooks();
 void ResetPointSelectionHooks();
 
-// Repaints the board round a contour point: its marker, label and notches, and its
-// grade-angle mark while the grade bar shows angles; at the base size, or at every shown
-// size with allShownSizes. Nothing while there is no board.
-void InvalidatePoint(const CContourPoint& point, bool allShownSizes);
+// Repaints (without erasing) the board round a contour point at a shown size (negative:
+// every shown size): its marker, and at the base size its notches, its grade cross while
+// the grade bar shows angles, and its label placed by the next point. Nothing while there
+// is no board.
+void InvalidatePoint(const CContourPoint& point, const CContourPoint* next, int size);
 
 // Selects from..to of the current piece (forwards, wrapping, both ends included); see
 // the source for toggle and skipFrom. 1 when done, 0 when from or to is missing or not

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "patrona/grading/PointLabels.h"
@@ -67,20 +68,6 @@ bool DrawingPicture()
     return SpecialDrawHooks().ReportOrBitmapOutput && SpecialDrawHooks().ReportOrBitmapOutput();
 }
 
-// The four device corners of a notch's focus frame: kinds 11 and 12 bring the third and
-// fourth corner together at their middle, kind 13 puts the fourth on the third.
-void NotchFrameQuad(const Cnotch& notch, int quad[4][2])
-{
-    if (notch.Kind == 11 || notch.Kind == 12) {
-        const int mx = (quad[2][0] + quad[3][0]) / 2, my = (quad[2][1] + quad[3][1]) / 2;
-        quad[2][0] = quad[3][0] = mx;
-        quad[2][1] = quad[3][1] = my;
-    } else if (notch.Kind == 13) {
-        quad[3][0] = quad[2][0];
-        quad[3][1] = quad[2][1];
-    }
-}
-
 void DrawQuad(platform::DC& dc, const int quad[4][2])
 {
     dc.Polyline({{quad[0][0], quad[0][1]},
@@ -138,24 +125,41 @@ void DrawBaseDecorations(CspContour& c, platform::DC& dc, const CDeviceMapping& 
 
 }  // namespace
 
-// Two arrows at a world point: 30 pixels along the grade angle and 60 pixels across it,
-// with heads of 10 pixels.
+platform::Rect DrawGradeCrossAtDevice(platform::DC* dc, int x, int y, double angle)
+{
+    constexpr double HeadAngle = 0.3141592653589793;  // 18 degrees either side of the arm
+    constexpr double HeadLength = 10.0;
+    platform::Rect r{x, y, x, y};
+    auto include = [&r](platform::Point p) {
+        r.left = std::min(r.left, p.x);
+        r.top = std::min(r.top, p.y);
+        r.right = std::max(r.right, p.x);
+        r.bottom = std::max(r.bottom, p.y);
+    };
+    // Device y grows downwards.
+    auto along = [](platform::Point from, double a, double length) {
+        return platform::Point{from.x + static_cast<int>(std::lround(length * std::cos(a))),
+                               from.y - static_cast<int>(std::lround(length * std::sin(a)))};
+    };
+    for (const auto& [a, length] : {std::pair{angle, 30.0}, std::pair{angle + M_PI / 2.0, 60.0}}) {
+        const platform::Point tip = along({x, y}, a, length);
+        const platform::Point h1 = along(tip, a + M_PI + HeadAngle, HeadLength);
+        const platform::Point h2 = along(tip, a + M_PI - HeadAngle, HeadLength);
+        for (platform::Point p : {tip, h1, h2})
+            include(p);
+        if (!dc)
+            continue;
+        dc->Line({x, y}, tip);
+        dc->Line(tip, h1);
+        dc->Line(h1, h2);
+        dc->Line(h2, tip);
+    }
+    return r;
+}
+
 void DrawGradeAxes(platform::DC& dc, const CDeviceMapping& view, double x, double y, double angle)
 {
-    const int px = view.WorldToDeviceX(x), py = view.WorldToDeviceY(y);
-    auto arrow = [&](double a, double length) {
-        // Device y grows downwards.
-        const int tx = px + static_cast<int>(std::lround(length * std::cos(a)));
-        const int ty = py - static_cast<int>(std::lround(length * std::sin(a)));
-        dc.Line({px, py}, {tx, ty});
-        for (double side : {M_PI - M_PI / 8.0, M_PI + M_PI / 8.0}) {
-            const int hx = tx + static_cast<int>(std::lround(10.0 * std::cos(a + side)));
-            const int hy = ty - static_cast<int>(std::lround(10.0 * std::sin(a + side)));
-            dc.Line({tx, ty}, {hx, hy});
-        }
-    };
-    arrow(angle, 30.0);
-    arrow(angle + M_PI / 2.0, 60.0);
+    DrawGradeCrossAtDevice(&dc, view.WorldToDeviceX(x), view.WorldToDeviceY(y), angle);
 }
 
 bool GradeAxesShown() { return SpecialDrawHooks().GradeAxesShown && SpecialDrawHooks().GradeAxesShown(); }

@@ -65,23 +65,6 @@ void DrawSelectionCross(const Cspecial_list& special, platform::DC& dc, const CD
     special.DrawSelectionMarkOn(dc, view, size);
 }
 
-// A dotted rectangle two pixels outside rect, drawn with XOR so that a second drawing
-// takes it away.
-void DrawFocusFrame(platform::DC& dc, platform::Rect rect)
-{
-    rect.left = std::max(rect.left, 2);
-    rect.top = std::max(rect.top, 2);
-    rect.Inflate(2, 2);
-    const platform::Brush oldBrush = dc.SelectBrush(platform::Brush{platform::BS_NULL});
-    const int oldRop = dc.SetROP2(platform::R2_XORPEN);
-    const platform::Pen oldPen =
-        dc.SelectPen(platform::Pen{platform::PS_DOT, 1, platform::RGB(255, 255, 255)});
-    dc.Rectangle(rect);
-    dc.SetROP2(oldRop);
-    dc.SelectPen(oldPen);
-    dc.SelectBrush(oldBrush);
-}
-
 // Colour passes 2 .. 8 and the element type each one draws.
 bool OwnPassType(const Cspecial_list& s, int& pass)
 {
@@ -107,6 +90,21 @@ bool OwnPassType(const Cspecial_list& s, int& pass)
 bool IsBaseLine(const Cspecial_list& s) { return s.GetSpecialKind() == SpecialKindBaseLine; }
 
 }  // namespace
+
+void DrawFocusFrame(platform::DC& dc, platform::Rect rect)
+{
+    rect.left = std::max(rect.left, 2);
+    rect.top = std::max(rect.top, 2);
+    rect.Inflate(2, 2);
+    const platform::Brush oldBrush = dc.SelectBrush(platform::Brush{platform::BS_NULL});
+    const int oldRop = dc.SetROP2(platform::R2_XORPEN);
+    const platform::Pen oldPen =
+        dc.SelectPen(platform::Pen{platform::PS_DOT, 1, platform::RGB(255, 255, 255)});
+    dc.Rectangle(rect);
+    dc.SetROP2(oldRop);
+    dc.SelectPen(oldPen);
+    dc.SelectBrush(oldBrush);
+}
 
 void DrawSelectionCrossAt(platform::DC& dc, const CDeviceMapping& view, const Cpoint_type& p)
 {

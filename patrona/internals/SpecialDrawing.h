@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "misc/Point.h"
+#include "platform/types.h"
 
 class Celement;
 class CExportBlock;
@@ -45,10 +46,18 @@ void ResetSpecialDrawHooks();
 // special that stands still between the drawn size and that one is drawn once.
 int& NestNextSize();
 
-// Two arrows at a world point: 30 pixels along the grade angle and 60 pixels across it,
-// with heads of 10 pixels; and whether the grade dialog asks for them now.
+// The grade cross at a device point: an arm 30 pixels along the grade angle (radians,
+// counter-clockwise) and one 60 pixels at right angles to it, each ending in a closed head
+// 10 pixels long at 18 degrees about the arm, in the selected pen. Without a dc nothing is
+// drawn. Answers the device rectangle of both arms and their heads (what a repaint needs).
+platform::Rect DrawGradeCrossAtDevice(platform::DC* dc, int x, int y, double angle);
+// The same at a world point; and whether the grade dialog asks for it now.
 void DrawGradeAxes(platform::DC& dc, const CDeviceMapping& view, double x, double y, double angle);
 bool GradeAxesShown();
+
+// The dotted focus frame of a selected object two pixels outside rect, drawn with XOR so
+// that a second drawing takes it away.
+void DrawFocusFrame(platform::DC& dc, platform::Rect rect);
 
 // The selection cross about a world point: two diagonals of 7 pixels, kept off the
 // device's edges.

@@ -183,6 +183,9 @@ int ComputeNotchScreenQuad(const CDeviceMapping& view, const Cnotch& notch, int 
                            Cpoint_type corners[4]);
 bool ComputeNotchCanvasQuad(const Cnotch& notch, int devicePoints[4][2], int size, Cpoint_type corners[4]);
 void GetNotchScreenRect(const int devicePoints[4][2], int& left, int& top, int& right, int& bottom);
+// The corners as the notch's frame takes them: V and I bring the third and fourth corner
+// together at their middle, L puts the fourth on the third.
+void NotchFrameQuad(const Cnotch& notch, int devicePoints[4][2]);
 void GetNotchLabelMargin(platform::DC* dc, int& dx, int& dy);
 void InvalidateNotch(const Cnotch& notch, int size);
 void InvalidateNotchAllSizes(const Cnotch& notch);

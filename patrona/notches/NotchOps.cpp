@@ -153,6 +153,18 @@ void GetNotchScreenRect(const int devicePoints[4][2], int& left, int& top, int& 
     bottom += 3;
 }
 
+void NotchFrameQuad(const Cnotch& notch, int quad[4][2])
+{
+    if (notch.Kind == NotchKindV || notch.Kind == NotchKindI) {
+        const int mx = (quad[2][0] + quad[3][0]) / 2, my = (quad[2][1] + quad[3][1]) / 2;
+        quad[2][0] = quad[3][0] = mx;
+        quad[2][1] = quad[3][1] = my;
+    } else if (notch.Kind == NotchKindL) {
+        quad[3][0] = quad[2][0];
+        quad[3][1] = quad[2][1];
+    }
+}
+
 void GetNotchLabelMargin(platform::DC* dc, int& dx, int& dy)
 {
     const platform::Size text = dc ? dc->GetTextExtent("99") : platform::Size{};

@@ -1,15 +1,13 @@
 #pragma once
 // Small pieces that the drawing of pieces and the editing tools share: a growing device
-// rectangle, the repaint area of one contour point, snapping to the drawing grid and the
-// cross mark of the match-point tool.
+// rectangle, snapping to the drawing grid, the cross mark of the match-point tool and the
+// pen rules of pictures and paper. (A contour point's repaint is the model's
+// InvalidatePoint, grading/PointSelection.h.)
 
+#include <cstdint>
+
+#include "platform/gdi.h"
 #include "platform/types.h"
-
-class CContourPoint;
-class Celement;
-namespace platform {
-class DC;
-}
 
 // A device rectangle that grows by points; empty while all four are -1.
 struct DeviceBounds {
@@ -21,11 +19,60 @@ struct DeviceBounds {
     platform::Rect ToRect() const { return {left, top, right, bottom}; }
 };
 
-// Repaints (without erasing) the board area of a contour point at a size (negative: every
-// shown size): its marker, at the base size its notches, grade cross and label, placed by
-// the next point.
-void InvalidatePoint(CContourPoint& point, const CContourPoint* next, int size);
-// The node of the drawing grid nearest to (x, y); half a spacing goes towards zero.
+// The node of the drawing grid nearest to (x, y); half a spacing goes towards zero. An axis
+// whose spacing is not above zero stays.
 void SnapToGridNode(double& x, double& y);
 // An X of 15 by 15 pixels about a device point in colour-table entry 13.
 void DrawCrossMark(platform::Point p, platform::DC& dc);
+
+// A picture of the board (bitmap or metafile) or a piece report is being drawn: selection
+// frames stay out of it.
+bool PictureOutputActive();
+// Pens of piece drawing: 2 pixels wide in bitmap pictures (not metafiles), else 1.
+int PiecePenWidth();
+// Pure white does not show on paper: it draws black there.
+inline uint32_t PaperColour(uint32_t colour, bool printing)
+{
+    return printing && colour == 0xFFFFFFu ? 0u : colour;
+}
+
+// A pen (and optionally a brush) selected for a scope; what was selected before comes
+// back on every way out. No DC: nothing happens.
+class CSelectedPen {
+public:
+    CSelectedPen(platform::DC* dc, const platform::Pen& pen) : dc(dc)
+    {
+        if (dc)
+            oldPen = dc->SelectPen(pen);
+    }
+    CSelectedPen(platform::DC* dc, const platform::Pen& pen, const platform::Brush& brush)
+        : CSelectedPen(dc, pen)
+    {
+        SelectBrush(brush);
+    }
+    ~CSelectedPen()
+    {
+        if (!dc)
+            return;
+        dc->SelectPen(oldPen);
+        if (brushSelected)
+            dc->SelectBrush(oldBrush);
+    }
+    CSelectedPen(const CSelectedPen&) = delete;
+    CSelectedPen& operator=(const CSelectedPen&) = delete;
+    void SelectBrush(const platform::Brush& brush)
+    {
+        if (!dc)
+            return;
+        const platform::Brush before = dc->SelectBrush(brush);
+        if (!brushSelected)
+            oldBrush = before;
+        brushSelected = true;
+    }
+
+private:
+    platform::DC* dc;
+    platform::Pen oldPen;
+    platform::Brush oldBrush;
+    bool brushSelected = false;
+};

@@ -28,16 +28,17 @@ void DrawContourPointOnDevice(platform::DC& dc, int gradePoint, int selected, in
 // The view marker alone, at a device point.
 void DrawPointMarkerOnView(CViewTransform& view, int gradePoint, int selected, int x, int y,
                            const CContourPoint& point, int seamPiece);
-// The grade cross in world units about (x, y) at the grade angle (radians); the device
-// rectangle of its arms goes into `result` (also when measureOnly draws nothing).
+// The grade cross in world units about (x, y) at the grade angle (radians), drawn only
+// while exactly one point is selected for grading; the device points of its arms go into
+// `result` (also when measureOnly draws nothing).
 void DrawGradeCrossOnView(DeviceBounds& result, double x, double y, double angle, CViewTransform& view,
                           int measureOnly);
 // The same through the output layer on a target (null: measure only).
 void DrawGradeCrossOutput(DeviceBounds& result, double x, double y, double angle, CDrawTarget* target,
                           int measureOnly);
-// The grade cross in pixels at a device point; with measureOnly nothing is drawn and the
-// heads are measured at 9 degrees. Drawn only while the grading window shows grade
-// angles and exactly one point is selected.
+// The grade cross in pixels at a device point, drawn only while the grading window shows
+// grade angles and exactly one point is selected; answers what it covers (empty when it
+// drew nothing). With measureOnly nothing is drawn and the area is always answered.
 DeviceBounds DrawGradeCrossPixels(platform::DC* dc, int x, int y, double angle, int measureOnly);
 // Arrow heads in world units: two strokes on the view, a closed triangle on output.
 void ViewArrowHead(CViewTransform& view, double tipX, double tipY, double angle, double length);

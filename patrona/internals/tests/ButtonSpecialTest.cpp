@@ -54,8 +54,8 @@ TEST_F(ButtonSpecial, GradeAxesOfASelectedButtonOrCircleAtTheBaseSize)
         SCOPED_TRACE(s->GetSpecialKind());
         const int base = Design().BaseSizeIndex;
         const int plain = lines(*s, 0, base);
-        // Two arrows of three strokes each.
-        EXPECT_EQ(lines(*s, 1, base), plain + 6);
+        // Two arrows, each an arm and a closed head of three strokes.
+        EXPECT_EQ(lines(*s, 1, base), plain + 8);
         shown = false;
         EXPECT_EQ(lines(*s, 1, base), plain);
         shown = true;
