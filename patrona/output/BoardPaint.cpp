@@ -28,6 +28,7 @@
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/PlacementGroups.h"
+#include "patrona/piece/PlotDrawTarget.h"
 #include "platform/gdi.h"
 
 namespace {
@@ -137,12 +138,12 @@ bool RectsMeet(const platform::Rect& a, const platform::Rect& b)
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
-platform::Rect PieceDeviceRect(const Celement& piece)
+platform::Rect PieceDeviceRect(const Celement& piece, const CDeviceMapping& view)
 {
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     piece.GetWorldBounds(x0, y0, x1, y1);
-    const int l = ViewTransform.WorldToDeviceX(x0), r = ViewTransform.WorldToDeviceX(x1);
-    const int t = ViewTransform.WorldToDeviceY(y1), b = ViewTransform.WorldToDeviceY(y0);
+    const int l = view.WorldToDeviceX(x0), r = view.WorldToDeviceX(x1);
+    const int t = view.WorldToDeviceY(y1), b = view.WorldToDeviceY(y0);
     return {std::min(l, r) - 1, std::min(t, b) - 1, std::max(l, r) + 1, std::max(t, b) + 1};
 }
 
@@ -150,6 +151,16 @@ platform::Point FirstPointOnBoard(const Celement& piece, const CViewTransform& v
 {
     const Cpoint_type p = PositionAt(*piece.GetFirstPoint(), Design().BaseSizeIndex);
     return {view.WorldToDeviceX(p.x), view.WorldToDeviceY(p.y)};
+}
+
+// A piece to be redrawn has stale bounds until the drawing sets them: the cull takes its
+// outlines' extents over every size in the meantime.
+void RefreshWorldBounds(Celement& piece)
+{
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    piece.GetExtents(1, x0, y0, x1, y1, 0, 0, 0, 0);
+    if (x0 <= x1 && y0 <= y1)
+        piece.SetWorldBounds(x0, y0, x1, y1);
 }
 
 bool ShowsSelectionFrame(const Celement& piece)
@@ -302,6 +313,7 @@ int CBoard::DrawPiecesTo(CViewTransform& transform, int allSizes, int size, int 
                 if (!p.GetFirstPoint())
                     return;
                 if (p.IsDirty()) {
+                    RefreshWorldBounds(p);
                     const platform::Point first = FirstPointOnBoard(p, transform);
                     transform.ResetDeviceBounds(first.x, first.y);
                     DrawPieceOnView(transform, p,
@@ -312,13 +324,14 @@ int CBoard::DrawPiecesTo(CViewTransform& transform, int allSizes, int size, int 
                     }
                     p.SetDirty(0);
                 } else {
-                    const platform::Rect rect = PieceDeviceRect(p);
-                    if (!RectsMeet(rect, update))
+                    if (!RectsMeet(PieceDeviceRect(p, transform), update))
                         return;
                     DrawPieceOnView(transform, p, FlagsFor(allSizes, size, !PrintingActive, firstPass));
                 }
                 ++drawn;
-                if (ShowsSelectionFrame(p) && transform.IsScreen())
+                // The frame of a piece beyond the view would only cost device calls.
+                if (ShowsSelectionFrame(p) && transform.IsScreen() &&
+                    RectsMeet(PieceDeviceRect(p, transform), update))
                     DrawPieceSelectionFrame(p, 0, dc);
             });
         }
@@ -350,6 +363,7 @@ int CBoard::DrawPiecesOnDC(platform::DC& dc, const platform::Rect* update, int a
                 if (!p.GetFirstPoint())
                     return;
                 if (p.IsDirty() && !PlotOutputActive) {
+                    RefreshWorldBounds(p);
                     const platform::Point first = FirstPointOnBoard(p, ViewTransform);
                     ResetOutputBounds(first.x, first.y);
                     CBoundsRecordingDC target(&dc);
@@ -368,11 +382,13 @@ int CBoard::DrawPiecesOnDC(platform::DC& dc, const platform::Rect* update, int a
                         DrawPieceSelectionFrame(p, 0, &dc);
                     return;
                 }
-                const platform::Rect rect = PieceDeviceRect(p);
+                const platform::Rect rect = PieceDeviceRect(p, ViewTransform);
                 const platform::Rect clip = update ? *update : rect;
                 CBoundsRecordingDC target(&dc);
                 if (PlotOutputActive) {
-                    DrawPieceOnDevice(target, p, FlagsFor(allSizes, size, !PrintingActive, firstPass));
+                    // Every line of the piece goes to the plot job.
+                    CPlotDrawTarget plot(&dc, ViewTransform);
+                    DrawPieceOnDevice(plot, p, FlagsFor(allSizes, size, !PrintingActive, firstPass));
                     ++drawn;
                     return;
                 }

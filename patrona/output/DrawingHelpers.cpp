@@ -1,5 +1,7 @@
 #include "patrona/output/DrawingHelpers.h"
 
+#include "patrona/output/PieceDrawing.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -53,6 +55,4 @@ void DrawCrossMark(platform::Point p, platform::DC& dc)
     dc.SelectPen(old);
 }
 
-bool PictureOutputActive() { return CallHook(SpecialDrawHooks().ReportOrBitmapOutput, false); }
-
-int PiecePenWidth() { return PictureOutputActive() && !MetafileDrawing ? 2 : 1; }
+int PiecePenWidth() { return PictureOutputActive && !MetafileOutputActive ? 2 : 1; }

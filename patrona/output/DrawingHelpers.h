@@ -25,9 +25,6 @@ void SnapToGridNode(double& x, double& y);
 // An X of 15 by 15 pixels about a device point in colour-table entry 13.
 void DrawCrossMark(platform::Point p, platform::DC& dc);
 
-// A picture of the board (bitmap or metafile) or a piece report is being drawn: selection
-// frames stay out of it.
-bool PictureOutputActive();
 // Pens of piece drawing: 2 pixels wide in bitmap pictures (not metafiles), else 1.
 int PiecePenWidth();
 // Pure white does not show on paper: it draws black there.

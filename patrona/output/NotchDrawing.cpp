@@ -314,7 +314,7 @@ void DrawNotchOnViewWithLabel(CContourPoint& point, Cnotch& notch, Celement& pie
     Cpoint_type corners[4];
     ComputeNotchScreenQuad(view, notch, device, size, corners);
     DrawNotchOnView(view, notch, corners, point.IsSelected() && size == base);
-    if (PictureOutputActive())
+    if (PictureOutputActive)
         return;
     if (notch.Selected && size == base && !PlotOutputActive && !piece.IsSeamPiece() && view.GetDC())
         DrawFocusFrame(*view.GetDC(), FrameRect(notch, device));
@@ -332,7 +332,7 @@ void DrawNotchOutputWithLabel(Celement& piece, CContourPoint& point, Cnotch& not
     DrawNotchOutput(target, notch, corners, point.IsSelected() && size == base);
     // The plot job takes no device texts or frames.
     platform::DC* dc = target.GetDC();
-    if (PictureOutputActive() || PlotOutputActive || !dc)
+    if (PictureOutputActive || PlotOutputActive || !dc)
         return;
     if (notch.Selected && size == base && !piece.IsSeamPiece()) {
         int device[4][2];

@@ -10,6 +10,7 @@
 #include "patrona/internals/SegmentLabel.h"
 #include "patrona/internals/SpecialList.h"
 #include "patrona/notches/Dart.h"
+#include "patrona/output/DrawingHelpers.h"
 #include "patrona/output/NotchDrawing.h"
 #include "patrona/output/OutputLayer.h"
 #include "patrona/output/PieceLabels.h"
@@ -88,8 +89,8 @@ int NextSizeAfter(int q, const CPieceDrawFlags& f)
 double Apart(const Cpoint_type& a, const Cpoint_type& b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
 bool PrintOutput() { return PrintingActive || ReportPrintingActive; }
-int PenWidth() { return PictureOutputActive && !MetafileOutputActive ? 2 : 1; }
-uint32_t PrintableColour(uint32_t colour) { return PrintOutput() && colour == 0xFFFFFFu ? 0u : colour; }
+int PenWidth() { return PiecePenWidth(); }
+uint32_t PrintableColour(uint32_t colour) { return PaperColour(colour, PrintOutput()); }
 
 // The pens of one size and what they replaced on the device.
 struct CSizePens {

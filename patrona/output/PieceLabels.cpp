@@ -325,7 +325,9 @@ void ComputePlacement(Celement& piece, double& x, double& y, double& height, dou
 void ComputePieceLabelPlacement(Celement& piece, double& x, double& y, double& height, double& angle,
                                 const std::string& sizeList, int leftToRight, platform::DC* dc, int mode)
 {
-    ComputePlacement(piece, x, y, height, angle, sizeList, leftToRight, dc, mode, false);
+    // Drawing asks in modes 0 and 1 on every paint: a missing base line is laid for the
+    // answer, not added to the piece outside the edit steps. Mode 2 asks for the rebuild.
+    ComputePlacement(piece, x, y, height, angle, sizeList, leftToRight, dc, mode, mode != 2);
 }
 
 std::string PieceLabelSizeList(int size, const int* shown, bool plotting)

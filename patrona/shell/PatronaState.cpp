@@ -1,3 +1,4 @@
+#include "patrona/canvas/DisplayMode.h"
 #include "patrona/output/PieceDrawing.h"
 #include "patrona/shell/FileCommands.h"
 #include "patrona/shell/MainWindow.h"
@@ -193,6 +194,7 @@ void ResetPatronaState()
     ResetPathDrawState();
     ResetOutputState();
     ResetPieceDrawingState();
+    InitDisplayMode();
     ResetCurrentMaterial();
     ResetPickResults();
     ResetPieceSnap();

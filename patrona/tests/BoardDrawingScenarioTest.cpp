@@ -3,6 +3,7 @@
 // fill mode without a fabric picture falls back to outlines, and a clicked point shows
 // its selection mark. Judged by the board's pixels at known world points.
 #include <algorithm>
+#include <filesystem>
 
 #include "patrona/canvas/DisplayMode.h"
 #include "patrona/canvas/ViewTransform.h"
@@ -47,13 +48,18 @@ protected:
 
 TEST_F(BoardDrawingScenario, TheSampleShowsItsMarksTheDisplayMenuSwitchesThemAndAClickedPointIsMarked)
 {
+    // The sample's own settings show the label blocks (the standard ones hide them).
+    std::filesystem::copy_file(SourceRoot() / "samples" / "settings" / "velmora.ini", env.Path("velmora.ini"),
+                               std::filesystem::copy_options::overwrite_existing);
     Start(SamplePath());
-    // Zoomed in on the front piece, so that its notches and label are many pixels big.
+    // The front piece from the pieces bar onto the board, zoomed in so that its notches and
+    // label are many pixels big.
+    ClickCell(0);
     Celement* front = Piece("Front");
     ASSERT_NE(front, nullptr);
+    ASSERT_TRUE(front->IsOnBoard());
     ASSERT_TRUE(Choose({"View", "Fit all pieces"}));
-    for (int i = 0; i < 3; ++i)
-        ASSERT_TRUE(Choose({"View", "Zoom in"}));
+    Shot("board-fit");
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     front->GetWorldBounds(x0, y0, x1, y1);
     const platform::Bitmap full = GrabBoard();
@@ -63,6 +69,9 @@ TEST_F(BoardDrawingScenario, TheSampleShowsItsMarksTheDisplayMenuSwitchesThemAnd
     ComputePieceLabelPlacement(*front, lx, ly, lh, la, "S,M,L", 1, nullptr, 0);
     const platform::Point label = At(lx, ly), tip = NotchTip(*front, 3);
     EXPECT_GT(InkNear(full, label, 12), 10) << "the label block at its centre";
+    // Its lines stand across the base line: the upper ones clear of the grain line.
+    const platform::Point upper = At(lx, ly + 1.5 * lh);
+    EXPECT_GT(InkNear(full, upper, 4), 3) << "a line of the label block above the grain line";
     EXPECT_GT(InkNear(full, tip, 2), 0) << "the notch's inner end";
 
     // Bare outlines: the marks go, the outline stays.
@@ -71,6 +80,7 @@ TEST_F(BoardDrawingScenario, TheSampleShowsItsMarksTheDisplayMenuSwitchesThemAnd
     const platform::Bitmap bare = GrabBoard();
     Shot("board-bare");
     EXPECT_EQ(InkNear(bare, label, 12), 0) << "no label without full drawing";
+    EXPECT_EQ(InkNear(bare, upper, 4), 0);
     EXPECT_EQ(InkNear(bare, tip, 1), 0) << "no notch without full drawing";
     const Cpoint_type corner = PositionAt(*front->GetPointAt(2), Design().BaseSizeIndex);
     EXPECT_GT(InkNear(bare, At(corner.x, corner.y), 1), 0) << "the outline polygon";

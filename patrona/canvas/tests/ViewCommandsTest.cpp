@@ -11,11 +11,13 @@
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/canvas/Zoom.h"
 #include "patrona/designfile/UndoManager.h"
+#include "patrona/piece/DesignContext.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/testing/PatronaTest.h"
 #include "patrona/testing/PieceBuilder.h"
 #include "platform/gdi.h"
 #include "platform/headless.h"
+#include "platform/image.h"
 #include "platform/keys.h"
 
 namespace {
@@ -197,6 +199,14 @@ TEST_F(ViewCommandsTest, LargePagesOfAGradedDisplayPrintInBandsWithProgress)
     EXPECT_TRUE(board.PrintPages(dc, 4000, 3000, nullptr));
     drawn();
     EXPECT_EQ(clips, (std::vector<platform::Rect>{{}}));  // the plain display mode draws the page at once
+    // The fabric display needs a fabric picture (without one it falls back to outlines).
+    platform::Bitmap check;
+    check.width = check.height = 4;
+    check.pixels.assign(16, 0xFF808080u);
+    const std::string fabric = env.Path("fabric.png");
+    ASSERT_TRUE(platform::SaveImageFile(check, fabric));
+    Design().Materials[0].m_pictureFile = fabric;
+    Design().Materials[0].SetPicture(OpenMaterialPicture(fabric));
     SetDisplayMode(1);
     clips.clear();
     EXPECT_TRUE(board.PrintPages(dc, 4000, 3000, nullptr));

@@ -5,6 +5,7 @@
 #include "patrona/designfile/DesignState.h"
 #include "patrona/internals/SpecialDrawing.h"
 #include "patrona/output/DrawingHelpers.h"
+#include "patrona/output/PieceDrawing.h"
 #include "patrona/piece/ColorTable.h"
 #include "patrona/piece/DrawTarget.h"
 #include "patrona/testing/PatronaTest.h"
@@ -72,8 +73,7 @@ TEST_F(DrawingHelpers, CrossMarkInItsColourThenThePenBack)
 TEST_F(DrawingHelpers, PensAreWiderInBitmapPicturesOnly)
 {
     EXPECT_EQ(PiecePenWidth(), 1);
-    SpecialDrawHooks().ReportOrBitmapOutput = [] { return true; };
-    EXPECT_TRUE(PictureOutputActive());
+    PictureDrawingActive = 1;
     EXPECT_EQ(PiecePenWidth(), 2);
     MetafileDrawing = 1;
     EXPECT_EQ(PiecePenWidth(), 1);

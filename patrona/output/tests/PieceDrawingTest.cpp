@@ -50,7 +50,7 @@ protected:
     // A 20 x 10 box at (10, 10), the sizes above the base `grow` cm wider each.
     Celement* Box(double grow)
     {
-        Celement* piece = PieceBuilder().Box(10, 10, 30, 20).SizeCount(3).Current().Add();
+        Celement* piece = PieceBuilder().Box(10, 10, 30, 20).SizeCount(3).OnBoard().Current().Add();
         for (int s = 1; s < 3; ++s) {
             piece->GetPointAt(2)->SetXYAtSize(s, 30 + grow * s, 20);
             piece->GetPointAt(3)->SetXYAtSize(s, 30 + grow * s, 10);
@@ -92,6 +92,7 @@ TEST_F(PieceDrawingTest, SizesGoInOrderWithTheBaseLastAndARepeatedOutlineIsDrawn
         SCOPED_TRACE(c.name);
         ResetPatronaState();
         SetUp();
+        dc.Clear();
         Celement* piece = Box(c.grow);
         DrawPieceOnView(ViewTransform, *piece, OutlinesOnly());
         EXPECT_EQ(ColourRuns(), c.runs);
@@ -223,7 +224,7 @@ TEST_F(PieceDrawingTest, BareOutlinesShowAsHollowPolygonsThatSetThePieceBounds)
 TEST_F(PieceDrawingTest, TheLargestPieceSizeCoversEveryPiece)
 {
     Box(2.0);
-    PieceBuilder().Box(0, 0, 5, 40).SizeCount(3).Add();
+    PieceBuilder().Box(0, 0, 5, 40).SizeCount(3).OnBoard().Add();
     EXPECT_EQ(ComputeLargestPieceSize(0), 2);
     EXPECT_DOUBLE_EQ(LargestPieceWidth, 20.0);
     EXPECT_DOUBLE_EQ(LargestPieceHeight, 40.0);

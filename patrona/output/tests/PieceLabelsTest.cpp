@@ -253,15 +253,21 @@ TEST_F(PieceLabelsTest, AStoredPlacementWinsOnlyInModeZero)
     EXPECT_NEAR(Place(*piece, "", 0, nullptr, 1).x, 50, 1e-9);
 }
 
-TEST_F(PieceLabelsTest, AMissingBaseLineIsBuiltAcrossThePiece)
+// A placement asked while drawing lays a missing base line for its answer and leaves the
+// piece as it is (a paint adds nothing outside the edit steps); mode 2 rebuilds the line.
+TEST_F(PieceLabelsTest, AMissingBaseLineIsLaidAcrossThePieceAndAddedOnlyWhenARebuildIsAsked)
 {
     Celement* piece = PieceBuilder().Box(0, 0, 40, 10).Name("Front").Closed().Add();
     ASSERT_EQ(piece->FindBaseLine(), nullptr);
     const Placement p = Place(*piece);
-    ASSERT_NE(piece->FindBaseLine(), nullptr);
+    EXPECT_EQ(piece->FindBaseLine(), nullptr);
     EXPECT_NEAR(p.x, 20, 1e-6);
     EXPECT_NEAR(p.y, 5, 1e-6);
     EXPECT_GT(p.height, 0.0);
+    const Placement rebuilt = Place(*piece, "", 0, nullptr, 2);
+    ASSERT_NE(piece->FindBaseLine(), nullptr);
+    EXPECT_NEAR(rebuilt.x, p.x, 1e-9);
+    EXPECT_NEAR(rebuilt.y, p.y, 1e-9);
     // A piece without points has nothing to lay a line across: its grain line serves.
     Celement* empty = PieceBuilder().Add();
     empty->SetGrainLine(CDoubleLine{0, 0, 10, 0});
@@ -293,8 +299,8 @@ TEST_F(PieceLabelsTest, TheDefaultPlacementOfAPieceWithoutBaseLineLeavesThePiece
     ASSERT_TRUE(DefaultPieceLabelPlacement(*piece, AllSizeNames(), placement));
     EXPECT_EQ(piece->FindBaseLine(), nullptr);
     EXPECT_EQ(Design().DocumentModified, 0);
-    // The same answer as from the line that drawing builds.
-    const Placement built = Place(*piece, AllSizeNames());
+    // The same answer as from the line a rebuild adds.
+    const Placement built = Place(*piece, AllSizeNames(), 0, nullptr, 2);
     ASSERT_NE(piece->FindBaseLine(), nullptr);
     EXPECT_NEAR(placement[0], built.height, 1e-9);
     EXPECT_NEAR(placement[1], built.x, 1e-9);
