@@ -11,6 +11,12 @@
 // - Dropped: every path dropped first, as after an edit of every piece (the redraw of
 //   100 pieces in 20 sizes, 2 frames at most).
 // The counter vs_frame is one paint over one frame (16 ms).
+//
+// Figures (2026-12, 15 shared cores, one thread): Plain 14 ms; Cached 410 to 425 ms with
+// the points' markers (vs_plain about 30), 225 to 240 ms without them (the `/0` run,
+// vs_plain about 16); Dropped about 105 ms. Both are far over their frames: the marks walk
+// every one of the 2 million point sizes (a place per size and the repeat test against the
+// next size), and the outlines go through the view's clipped line runs, not one polyline.
 
 #include <benchmark/benchmark.h>
 
@@ -107,6 +113,9 @@ void ReportFrame(benchmark::State& state, double seconds)
 void BM_PaintCached(benchmark::State& state)
 {
     PaintDesign design(200, 1000, 10, true);
+    // Argument 0: without the markers of the points (the display switches' bits).
+    if (state.range(0) == 0)
+        Design().ShowModePiece &= ~(0x800000u | 0x1000000u);
     platform::qt::RasterDC window(Width, Height);
     double total = 0.0;
     for (auto _ : state) {
@@ -165,7 +174,7 @@ void BM_PaintAfterPathsDropped(benchmark::State& state)
 
 // The plain drawing runs first, so that the cached paint can print its ratio.
 BENCHMARK(BM_PaintPlainPolylines)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PaintCached)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintCached)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintAfterPathsDropped)->Unit(benchmark::kMillisecond);
 
 }  // namespace

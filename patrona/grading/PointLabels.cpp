@@ -65,9 +65,24 @@ std::string GradePointNumber(const Ccont& contour, const CContourPoint& point)
     const int index = point.GetIndex();
     if (contour.GetPointAt(index) != &point)
         return {};
+    // Drawing asks for every point of a contour in order: the count goes on from the point
+    // before instead of from the first point again (a first point starts it afresh).
+    struct CCursor {
+        const Ccont* contour = nullptr;
+        const CContourPoint* point = nullptr;
+        int index = -1;
+        int count = 0;
+    };
+    static CCursor cursor;
     int count = 0;
-    for (int i = 0; i <= index; ++i)
-        count += contour.GetPointAt(i)->IsGradePoint() ? 1 : 0;
+    if (index > 0 && cursor.contour == &contour && cursor.index == index - 1 &&
+        contour.GetPointAt(index - 1) == cursor.point) {
+        count = cursor.count + (point.IsGradePoint() ? 1 : 0);
+    } else {
+        for (int i = 0; i <= index; ++i)
+            count += contour.GetPointAt(i)->IsGradePoint() ? 1 : 0;
+    }
+    cursor = {&contour, &point, index, count};
     if (count == 0)
         return {};
     char text[16];

@@ -180,12 +180,10 @@ bool BaseLineAtSize(int q, const CPieceDrawFlags& f)
 template <class F>
 void ForEachContourPoint(Celement& piece, F&& visit)
 {
-    int index = 0;
-    for (CContourPoint* p = piece.GetFirstPoint(); p; p = piece.GetNextPoint(p), ++index) {
-        visit(*p, index);
-        if (p == piece.GetLastPoint())
-            break;
-    }
+    const int n = piece.GetPointCount();
+    for (int i = 0; i < n; ++i)
+        if (CContourPoint* p = piece.GetPointAt(i))
+            visit(*p, i);
 }
 
 void DrawEqualSegmentRanges(CViewTransform& view, Celement& piece, int q)
@@ -216,8 +214,9 @@ void DrawPointMarksOnView(CViewTransform& view, Celement& piece, int q, const CP
                            (d.ShowModeInternal & (ShowDartsBit | ShowAxes))))
         return;
     const bool current = &piece == GetCurrentPiece();
+    CPointMarkerWalk walk;
     ForEachContourPoint(piece, [&](CContourPoint& p, int) {
-        const Cpoint_type at = PositionAt(p, q);
+        const Cpoint_type at = PointAtSize(piece, p, q);
         const int selected = p.IsSelected() && q == BaseSize() && current;
         DrawContourPointOnView(view, p.IsGradePoint(), selected, at.x, at.y, q, p, piece);
     });
@@ -229,7 +228,7 @@ void DrawPointMarksOnDevice(platform::DC& dc, Celement& piece, int q, const CPie
         return;
     const bool current = &piece == GetCurrentPiece();
     ForEachContourPoint(piece, [&](CContourPoint& p, int) {
-        const Cpoint_type at = PositionAt(p, q);
+        const Cpoint_type at = PointAtSize(piece, p, q);
         const int selected = p.IsSelected() && q == BaseSize() && current;
         DrawContourPointOnDevice(dc, p.IsGradePoint(), selected, ViewTransform.WorldToDeviceX(at.x),
                                  ViewTransform.WorldToDeviceY(at.y), q, p, piece);
@@ -323,6 +322,15 @@ bool PieceMeetsBoardWindow(const Celement& piece)
 
 }  // namespace
 
+Cpoint_type PointAtSize(Celement& piece, const CContourPoint& point, int size)
+{
+    const int i = point.GetIndex();
+    if (size >= 0 && i >= 0 && i < piece.GetPointCount() && piece.GetPointAt(i) == &point)
+        if (CContourPath* path = piece.GetSizePath(size); path && i < path->GetCount())
+            return {path->GetX(i), path->GetY(i)};
+    return PositionAt(point, size);
+}
+
 int SizeOutlineDiffers(Celement& piece, int a, int b)
 {
     if (a < 0 || b < 0)
@@ -332,7 +340,7 @@ int SizeOutlineDiffers(Celement& piece, int a, int b)
     ForEachContourPoint(piece, [&](CContourPoint& p, int) {
         if (differs)
             return;
-        if (Apart(PositionAt(p, a), PositionAt(p, b)) > limit) {
+        if (Apart(PointAtSize(piece, p, a), PointAtSize(piece, p, b)) > limit) {
             differs = 1;
             return;
         }

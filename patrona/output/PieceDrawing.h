@@ -6,10 +6,12 @@
 // on top of the others), draw a size whose outline repeats the next drawn one only once,
 // and call the marks of points, notches, the label block and the internal objects.
 
+#include "misc/Point.h"
 #include "patrona/internals/SpecialDrawing.h"
 #include "patrona/piece/DrawTarget.h"
 
 class CContourPath;
+class CContourPoint;
 class CDrawTarget;
 class Celement;
 class CViewTransform;
@@ -34,6 +36,10 @@ struct CPieceDrawFlags {
 
 void DrawPieceOnView(CViewTransform& view, Celement& piece, const CPieceDrawFlags& flags);
 void DrawPieceOnDevice(CDrawTarget& target, Celement& piece, const CPieceDrawFlags& flags);
+
+// A point's place at a size: from the piece's path of that size, which the board keeps
+// between paints, when the point is the piece's own; else from its grading.
+Cpoint_type PointAtSize(Celement& piece, const CContourPoint& point, int size);
 
 // A notch, dart or axis of the piece at the size lies within the view's window widened by
 // 20 pixels.

@@ -63,13 +63,20 @@ bool OnePointSelectedForGrading()
 // The point hardly moves between this size and the next drawn one: its marker is left to
 // that size. pixels converts a world length to device pixels.
 template <class Pixels>
-bool RepeatsNextSize(const CContourPoint& point, int size, Pixels&& pixels)
+bool RepeatsNextSize(Celement& piece, const CContourPoint& point, int size, Pixels&& pixels)
 {
     const int next = NextDrawnSize;
     if (next < 0 || next >= Design().SizeCount || size < 0)
         return false;
-    const double d = Distance(PositionAt(point, size), PositionAt(point, next));
-    return std::abs(pixels(d)) <= 2;
+    const Cpoint_type a = PointAtSize(piece, point, size), b = PointAtSize(piece, point, next);
+    const double dx = std::fabs(a.x - b.x), dy = std::fabs(a.y - b.y);
+    // The straight distance lies between the larger leg and the sum of both: most points
+    // are decided without it.
+    if (std::abs(pixels(dx + dy)) <= 2)
+        return true;
+    if (std::abs(pixels(std::max(dx, dy))) > 2)
+        return false;
+    return std::abs(pixels(std::hypot(dx, dy))) <= 2;
 }
 
 // Closed outlines in device pixels through the view, repeated corners left out.
@@ -219,7 +226,39 @@ void AddArms(DeviceBounds& result, const CCrossArms& arms, ToDevice&& toDevice)
         result.AddPoint(toDevice(p));
 }
 
+struct CLastMarker {
+    const platform::DC* dc = nullptr;
+    int x = 0, y = 0;
+    bool grade = false;
+    platform::Color colour = 0;
+    int rop = 0;
+    bool valid = false;
+    bool operator==(const CLastMarker&) const = default;
+};
+CLastMarker& LastMarker()
+{
+    static CLastMarker last;
+    return last;
+}
+int& MarkerWalkDepth()
+{
+    static int depth = 0;
+    return depth;
+}
+
 }  // namespace
+
+CPointMarkerWalk::CPointMarkerWalk()
+{
+    ++MarkerWalkDepth();
+    LastMarker() = {};
+}
+
+CPointMarkerWalk::~CPointMarkerWalk()
+{
+    --MarkerWalkDepth();
+    LastMarker() = {};
+}
 
 void DrawPointMarkerOnView(CViewTransform& view, int gradePoint, int selected, int x, int y,
                            const CContourPoint& point, int seamPiece)
@@ -231,6 +270,15 @@ void DrawPointMarkerOnView(CViewTransform& view, int gradePoint, int selected, i
     platform::Color colour = dc->GetPen().color;
     if (HasSeam(point) && !seamPiece && !(mode & SeamPointsInPieceColour))
         colour = ColourMode().colours[1];
+    // Points closer than a pixel (fine curves zoomed out) would draw the same marker on the
+    // same pixels again: one walk over a contour draws it once.
+    CLastMarker& last = LastMarker();
+    const CLastMarker now{dc, x, y, gradePoint != 0, colour, dc->GetROP2(), true};
+    if (MarkerWalkDepth() > 0) {
+        if (!selected && last.valid && last == now)
+            return;
+        last = selected ? CLastMarker{} : now;
+    }
     CSelectedPen pen(dc, {platform::PS_SOLID, 1, colour});
     bool drawn = false;
     if (gradePoint && (mode & GradeMarkers)) {
@@ -264,7 +312,7 @@ void DrawContourPointOnView(CViewTransform& view, int gradePoint, int selected, 
     if (!(mode & (GradeMarkers | OrdinaryMarkers)))
         return;
     const bool leftOut = RepeatsNextSize(
-        point, size, [&view](double d) { return view.WorldToDeviceX(d) - view.WorldToDeviceX(0.0); });
+        piece, point, size, [&view](double d) { return view.WorldToDeviceX(d) - view.WorldToDeviceX(0.0); });
     if (!leftOut && !(mode & NoMarks))
         DrawPointMarkerOnView(view, gradePoint, selected, view.WorldToDeviceX(x), view.WorldToDeviceY(y),
                               point, piece.IsSeamPiece());
@@ -291,7 +339,7 @@ void DrawContourPointOnDevice(platform::DC& dc, int gradePoint, int selected, in
     // The plot gets the attached objects only.
     const bool marks = !PlotOutputActive && !(mode & NoMarks);
     const bool leftOut = RepeatsNextSize(
-        point, size, [](double d) { return OutputWorldToDeviceX(d) - OutputWorldToDeviceX(0.0); });
+        piece, point, size, [](double d) { return OutputWorldToDeviceX(d) - OutputWorldToDeviceX(0.0); });
     if (marks && !leftOut)
         DrawDeviceMarker(dc, gradePoint, selected, x, y, point);
     const bool atBase = size == design.BaseSizeIndex;

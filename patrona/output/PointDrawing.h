@@ -25,6 +25,17 @@ void DrawContourPointOnView(CViewTransform& view, int gradePoint, int selected, 
                             CContourPoint& point, Celement& piece);
 void DrawContourPointOnDevice(platform::DC& dc, int gradePoint, int selected, int x, int y, int size,
                               CContourPoint& point, Celement& piece);
+// One walk over the points of a contour at one size: within it an unselected marker the
+// same as the one just drawn (same device context, place, kind and pen) is not drawn
+// again, as points closer than a pixel (fine curves zoomed out) would put it on the same
+// pixels.
+class CPointMarkerWalk {
+public:
+    CPointMarkerWalk();
+    ~CPointMarkerWalk();
+    CPointMarkerWalk(const CPointMarkerWalk&) = delete;
+    CPointMarkerWalk& operator=(const CPointMarkerWalk&) = delete;
+};
 // The view marker alone, at a device point.
 void DrawPointMarkerOnView(CViewTransform& view, int gradePoint, int selected, int x, int y,
                            const CContourPoint& point, int seamPiece);

@@ -18,17 +18,25 @@ void ResetColourMode() { ColourMode() = CColourMode(); }
 void GetPieceDrawColor(int sizeIndex, uint32_t& colour, int& style, const Celement* piece)
 {
     const CDesignContext& d = Design();
-    int enabled = 0;
-    for (int i = 0; i < std::clamp(d.SizeCount, 0, SizeTableSlots); ++i)
-        enabled += d.SizeTable[i].IsEnabled() ? 1 : 0;
-    int onBoard = 0;
-    if (d.PieceArray)
-        for (int i = 0; i < d.PieceArray->GetCount(1); ++i)
-            if (const Celement* p = d.PieceArray->GetAt(i); p && p->IsOnBoard())
-                ++onBoard;
     const CColourMode& mode = ColourMode();
     const Celement* current = GetCurrentPiece();
-    if ((enabled == 1 || mode.display) && onBoard >= 2 && piece && piece == current) {
+    // The counts matter to the current piece alone: every other piece is drawn without
+    // walking the sizes and the pieces.
+    auto enabledSizes = [&] {
+        int n = 0;
+        for (int i = 0; i < std::clamp(d.SizeCount, 0, SizeTableSlots); ++i)
+            n += d.SizeTable[i].IsEnabled() ? 1 : 0;
+        return n;
+    };
+    auto piecesOnBoard = [&] {
+        int n = 0;
+        if (d.PieceArray)
+            for (int i = 0; i < d.PieceArray->GetCount(1) && n < 2; ++i)
+                if (const Celement* p = d.PieceArray->GetAt(i); p && p->IsOnBoard())
+                    ++n;
+        return n;
+    };
+    if (piece && piece == current && (mode.display || enabledSizes() == 1) && piecesOnBoard() >= 2) {
         colour = CColorTable::GetColor(CurrentPieceColourIndex);
         style = 0;
     } else if (mode.display) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/output/OutputLayer.h"
 #include "patrona/output/PieceDrawing.h"
+#include "patrona/output/PointDrawing.h"
 #include "patrona/piece/ContourPoint.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
@@ -219,6 +221,27 @@ TEST_F(PieceDrawingTest, BareOutlinesShowAsHollowPolygonsThatSetThePieceBounds)
         ops.push_back(r.op);
     EXPECT_EQ(ops, std::vector<Op>{Op::Polygon});
     EXPECT_EQ(dc.Records().front().brush.style, platform::BS_NULL);
+}
+
+// Within one walk over a contour's points, a marker on the pixels of the one just drawn
+// is left out; a selected one and any outside a walk are drawn.
+TEST_F(PieceDrawingTest, AMarkerOnThePixelsOfTheLastOneIsDrawnOncePerWalk)
+{
+    Celement* piece = Box(0.0);
+    const CContourPoint& p = *piece->GetPointAt(0);
+    auto markers = [&](bool walk, int selected) {
+        dc.Clear();
+        std::optional<CPointMarkerWalk> scope;
+        if (walk)
+            scope.emplace();
+        for (int i = 0; i < 3; ++i)
+            DrawPointMarkerOnView(ViewTransform, 0, selected, 50, 60, p, 0);
+        return dc.Records().size();
+    };
+    const size_t one = markers(false, 0) / 3;
+    ASSERT_GT(one, 0u);
+    EXPECT_EQ(markers(true, 0), one);
+    EXPECT_EQ(markers(true, 1), markers(false, 1));
 }
 
 TEST_F(PieceDrawingTest, TheLargestPieceSizeCoversEveryPiece)

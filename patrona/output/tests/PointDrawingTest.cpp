@@ -213,7 +213,8 @@ TEST_F(PointMarks, LabelsAtTheBaseSizeOnTheScreen)
         Design().ShowModeInternal = c.internal;
         piece->SetSeamPiece(c.seamPiece);
         dc.Clear();
-        DrawContourPointOnView(c.screen ? view : paper, 1, 0, P(2).GetX(), P(2).GetY(), Design().BaseSizeIndex, P(2), *piece);
+        DrawContourPointOnView(c.screen ? view : paper, 1, 0, P(2).GetX(), P(2).GetY(),
+                               Design().BaseSizeIndex, P(2), *piece);
         EXPECT_EQ(Texts(dc), c.texts);
         for (const auto& r : dc.Records())
             if (r.op == RecordingDC::Op::TextOut)
