@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "WavyPieces.h"
+#include "QtMemoryCanvas.h"
 #include "patrona/canvas/Board.h"
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewTransform.h"
@@ -36,13 +37,7 @@ struct BoardDesign {
         AddWavyPieces(PieceCount, PointsPerPiece, 12.0);  // a 20 x 10 grid
         SetCurrentPieceIndex(0);
         // The board paints into a Qt raster picture, as on screen.
-        platform::PictureSurfaces surfaces;
-        surfaces.memory = [](platform::Size size) {
-            auto dc = std::make_unique<platform::qt::RasterDC>(size.cx, size.cy);
-            platform::qt::RasterDC* raw = dc.get();
-            return platform::MemoryCanvas{std::move(dc), [raw] { return raw->ToBitmap(); }};
-        };
-        platform::SetPictureSurfaces(surfaces);
+        InstallQtMemoryCanvas();
         board = std::make_unique<CBoard>();
         board->Create({0, 0, Width, Height}, nullptr);
         ViewTransform.SetWorldWindow(0, 0, 600, 300, 1);

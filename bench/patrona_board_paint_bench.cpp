@@ -25,6 +25,7 @@
 #include <memory>
 #include <vector>
 
+#include "QtMemoryCanvas.h"
 #include "patrona/canvas/Board.h"
 #include "patrona/canvas/DisplayMode.h"
 #include "patrona/canvas/ViewTransform.h"
@@ -60,13 +61,7 @@ struct PaintDesign {
             Design().SizeTable[s].enabled = 1;
         if (fabric)
             UseFabricPicture();
-        platform::PictureSurfaces surfaces;
-        surfaces.memory = [](platform::Size size) {
-            auto dc = std::make_unique<platform::qt::RasterDC>(size.cx, size.cy);
-            platform::qt::RasterDC* raw = dc.get();
-            return platform::MemoryCanvas{std::move(dc), [raw] { return raw->ToBitmap(); }};
-        };
-        platform::SetPictureSurfaces(surfaces);
+        InstallQtMemoryCanvas();
         board = std::make_unique<CBoard>();
         board->Create({0, 0, Width, Height}, nullptr);
         ViewTransform.SetWorldWindow(-40, -40, 1180, 580, 1);

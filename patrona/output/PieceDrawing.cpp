@@ -467,6 +467,35 @@ void DrawEqualSegmentFoldLine(CViewTransform& view, Celement& piece, int size)
     }
 }
 
+namespace {
+
+// The sizes both forms draw, in order, up to the base size: the step before each size
+// (the board's progress copy), then, for each size drawn, its path with the fine-curve
+// settings, the next drawn size and whether the outline differs from it.
+template <class Step, class Draw>
+void ForEachDrawnSize(Celement& piece, const CPieceDrawFlags& f, Step&& step, Draw&& draw)
+{
+    bool stop = false;
+    ForEachSizeInOrder([&](int q) {
+        if (stop || IsDrawingCancelled())
+            return;
+        step();
+        if (q == BaseSize())
+            stop = true;
+        if (!SizeIsDrawn(q, f))
+            return;
+        CContourPath* path = piece.GetSizePath(q);
+        if (!path)
+            return;
+        NextDrawnSize = NextSizeAfter(q, f);
+        const int differs = SizeOutlineDiffers(piece, q, NextDrawnSize);
+        ApplyFineCurves(*path, f);
+        draw(q, *path, differs);
+    });
+}
+
+}  // namespace
+
 void DrawPieceOnView(CViewTransform& view, Celement& piece, const CPieceDrawFlags& f)
 {
     if (PlotOutputActive)
@@ -477,47 +506,36 @@ void DrawPieceOnView(CViewTransform& view, Celement& piece, const CPieceDrawFlag
     if (f.drawLabels && !(d.ShowModeInternal & HideLabelBlock) && !piece.IsSeamPiece())
         DrawPieceLabelsOnView(piece, view, f.allSizes ? -1 : f.size, f.shown);
     platform::DC* dc = view.GetDC();
-    bool stop = false;
-    ForEachSizeInOrder([&](int q) {
-        if (stop || IsDrawingCancelled())
-            return;
-        view.ProgressBlit();
-        if (!SizeIsDrawn(q, f))
-            return;
-        CContourPath* path = piece.GetSizePath(q);
-        if (!path)
-            return;
-        NextDrawnSize = NextSizeAfter(q, f);
-        const int differs = SizeOutlineDiffers(piece, q, NextDrawnSize);
-        const int visible = PathIsInView(*path, view) || AreInternalsInWindow(view, piece, q);
-        ApplyFineCurves(*path, f);
-        const CSizePens pens = MakeSizePens(piece, q, false);
-        CSizePenScope scope(dc, pens);
-        int drawn = 0;
-        if (differs && visible) {
-            drawn = DrawPathWhole(*path, view);
-            if (!drawn)
-                drawn = AreInternalsInWindow(view, piece, q);
-        }
-        if (drawn && visible && f.drawPoints)
-            DrawPieceNotchesOnView(piece, q, view, differs);
-        if (drawn && visible && (d.ShowModePiece & ShowPieceSegmentLengths) && q == BaseSize())
-            CSegmentLabel(&piece).Draw(view);
-        if (piece.HasEqualSegments())
-            DrawEqualSegmentFoldLine(view, piece, q);
-        if (dc)
-            dc->SelectPen(pens.internals);
-        DrawInternalsOnView(view, piece, q, f);
-        if (drawn && visible)
-            DrawPointMarksOnView(view, piece, q, f);
-        if (dc)
-            dc->SelectPen(pens.contour);
-        if (q == BaseSize() && DrawEqualSegments() && EqualSegmentSets() && visible &&
-            piece.HasEqualSegments())
-            DrawEqualSegmentRanges(view, piece, q);
-        if (q == BaseSize())
-            stop = true;
-    });
+    ForEachDrawnSize(
+        piece, f, [&] { view.ProgressBlit(); },
+        [&](int q, CContourPath& sizePath, int differs) {
+            CContourPath* path = &sizePath;
+            const int visible = PathIsInView(*path, view) || AreInternalsInWindow(view, piece, q);
+            const CSizePens pens = MakeSizePens(piece, q, false);
+            CSizePenScope scope(dc, pens);
+            int drawn = 0;
+            if (differs && visible) {
+                drawn = DrawPathWhole(*path, view);
+                if (!drawn)
+                    drawn = AreInternalsInWindow(view, piece, q);
+            }
+            if (drawn && visible && f.drawPoints)
+                DrawPieceNotchesOnView(piece, q, view, differs);
+            if (drawn && visible && (d.ShowModePiece & ShowPieceSegmentLengths) && q == BaseSize())
+                CSegmentLabel(&piece).Draw(view);
+            if (piece.HasEqualSegments())
+                DrawEqualSegmentFoldLine(view, piece, q);
+            if (dc)
+                dc->SelectPen(pens.internals);
+            DrawInternalsOnView(view, piece, q, f);
+            if (drawn && visible)
+                DrawPointMarksOnView(view, piece, q, f);
+            if (dc)
+                dc->SelectPen(pens.contour);
+            if (q == BaseSize() && DrawEqualSegments() && EqualSegmentSets() && visible &&
+                piece.HasEqualSegments())
+                DrawEqualSegmentRanges(view, piece, q);
+        });
 }
 
 void DrawPieceOnDevice(CDrawTarget& target, Celement& piece, const CPieceDrawFlags& f)
@@ -528,65 +546,56 @@ void DrawPieceOnDevice(CDrawTarget& target, Celement& piece, const CPieceDrawFla
         return;
     const CDesignContext& d = Design();
     platform::DC* dc = target.GetDC();
-    bool labelDone = false, stop = false;
-    ForEachSizeInOrder([&](int q) {
-        if (stop || IsDrawingCancelled())
-            return;
-        target.ShowProgress();
-        if (!SizeIsDrawn(q, f))
-            return;
-        CContourPath* path = piece.GetSizePath(q);
-        if (!path)
-            return;
-        NextDrawnSize = NextSizeAfter(q, f);
-        const int differs = SizeOutlineDiffers(piece, q, NextDrawnSize);
-        ApplyFineCurves(*path, f);
-        const CSizePens pens = MakeSizePens(piece, q, true);
-        CSizePenScope scope(dc, pens);
-        if (!labelDone) {
-            labelDone = true;
-            const bool plotting = PlotOutputActive != 0;
-            if (f.drawLabels && !piece.IsSeamPiece() && !(plotting && CutOnlyOutput) &&
-                (plotting || !(d.ShowModeInternal & HideLabelBlock)))
-                DrawPieceLabelsOnDevice(piece, plotting ? nullptr : dc, f.allSizes ? -1 : f.size, f.shown);
-        }
-        if (PlotOutputActive) {
-            path->SetOutputMode(1);
-            if (differs && CurrentPlotSession) {
-                CurrentPlotSession->PenUp(1);
-                CurrentPlotSession->Part();
+    bool labelDone = false;
+    ForEachDrawnSize(
+        piece, f, [&] { target.ShowProgress(); },
+        [&](int q, CContourPath& sizePath, int differs) {
+            CContourPath* path = &sizePath;
+            const CSizePens pens = MakeSizePens(piece, q, true);
+            CSizePenScope scope(dc, pens);
+            if (!labelDone) {
+                labelDone = true;
+                const bool plotting = PlotOutputActive != 0;
+                if (f.drawLabels && !piece.IsSeamPiece() && !(plotting && CutOnlyOutput) &&
+                    (plotting || !(d.ShowModeInternal & HideLabelBlock)))
+                    DrawPieceLabelsOnDevice(piece, plotting ? nullptr : dc, f.allSizes ? -1 : f.size,
+                                            f.shown);
             }
-            if (f.drawInternals && piece.GetFirstSpecial() && dc) {
-                if (BaseLineAtSize(q, f) && !CutOnlyOutput)
-                    DrawBaseLineOutput(piece.GetFirstSpecial(), *dc, piece.GetRotation());
-                DrawSpecialsOfPass(&piece, 1, piece.GetFirstSpecial(), *dc, q, 0, -1);
-            }
-        }
-        if (differs) {
-            if (PlotOutputActive && CurrentPlotSession)
-                CurrentPlotSession->SelectTool(0, GetContourPlotTool(piece, q, 0));
-            path->DrawWhole(&target);
-        }
-        if (f.drawPoints && !PlotOutputActive)
-            DrawPieceNotchesOutput(piece, piece, q, target, differs);
-        if ((d.ShowModePiece & ShowPieceSegmentLengths) && q == BaseSize() && dc && !PlotOutputActive)
-            CSegmentLabel(&piece).DrawOutput(*dc, target.GetView(), nullptr);
-        if (dc) {
-            dc->SelectPen(pens.internals);
             if (PlotOutputActive) {
-                if (f.drawInternals && piece.GetFirstSpecial())
-                    DrawSpecialsOfPass(&piece, 3, piece.GetFirstSpecial(), *dc, q, 0, -1);
-            } else {
-                DrawInternalsOnDevice(*dc, piece, q, f);
+                path->SetOutputMode(1);
+                if (differs && CurrentPlotSession) {
+                    CurrentPlotSession->PenUp(1);
+                    CurrentPlotSession->Part();
+                }
+                if (f.drawInternals && piece.GetFirstSpecial() && dc) {
+                    if (BaseLineAtSize(q, f) && !CutOnlyOutput)
+                        DrawBaseLineOutput(piece.GetFirstSpecial(), *dc, piece.GetRotation());
+                    DrawSpecialsOfPass(&piece, 1, piece.GetFirstSpecial(), *dc, q, 0, -1);
+                }
             }
-            DrawPointMarksOnDevice(*dc, piece, q, f);
-            dc->SelectPen(pens.contour);
-        }
-        if (PlotOutputActive)
-            path->SetOutputMode(0);
-        if (q == BaseSize())
-            stop = true;
-    });
+            if (differs) {
+                if (PlotOutputActive && CurrentPlotSession)
+                    CurrentPlotSession->SelectTool(0, GetContourPlotTool(piece, q, 0));
+                path->DrawWhole(&target);
+            }
+            if (f.drawPoints && !PlotOutputActive)
+                DrawPieceNotchesOutput(piece, piece, q, target, differs);
+            if ((d.ShowModePiece & ShowPieceSegmentLengths) && q == BaseSize() && dc && !PlotOutputActive)
+                CSegmentLabel(&piece).DrawOutput(*dc, target.GetView(), nullptr);
+            if (dc) {
+                dc->SelectPen(pens.internals);
+                if (PlotOutputActive) {
+                    if (f.drawInternals && piece.GetFirstSpecial())
+                        DrawSpecialsOfPass(&piece, 3, piece.GetFirstSpecial(), *dc, q, 0, -1);
+                } else {
+                    DrawInternalsOnDevice(*dc, piece, q, f);
+                }
+                DrawPointMarksOnDevice(*dc, piece, q, f);
+                dc->SelectPen(pens.contour);
+            }
+            if (PlotOutputActive)
+                path->SetOutputMode(0);
+        });
 }
 
 int GetContourPlotTool(Celement& piece, int size, int layer)

@@ -140,13 +140,7 @@ platform::Font LabelFont(int n, bool viewForm, double angle)
 
 uint32_t LabelTextColour(const Celement& piece)
 {
-    uint32_t colour = 0;
-    if (ColourMode().display) {
-        colour = ColourMode().colours[0];
-    } else {
-        int style = 0;
-        GetPieceDrawColor(Design().BaseSizeIndex, colour, style, &piece);
-    }
+    uint32_t colour = PieceOutlineColour(piece);
     if (PrintingActive && colour == 0xFFFFFFu)
         colour = 0;
     return colour;

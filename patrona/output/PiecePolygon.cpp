@@ -89,13 +89,7 @@ void CPiecePolygon::Draw(platform::DC& dc, int filled, const Celement& piece) co
 {
     if (points.empty())
         return;
-    uint32_t colour = 0;
-    if (ColourMode().display) {
-        colour = ColourMode().colours[0];
-    } else {
-        int style = 0;
-        GetPieceDrawColor(Design().BaseSizeIndex, colour, style, &piece);
-    }
+    const uint32_t colour = PieceOutlineColour(piece);
     platform::Brush brush;
     if (filled)
         brush.color = platform::RGB(0, 0, 0);

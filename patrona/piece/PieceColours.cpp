@@ -57,3 +57,13 @@ void GetPieceDrawColor(int sizeIndex, uint32_t& colour, int& style, const Celeme
         style = size.lineStyle;
     }
 }
+
+uint32_t PieceOutlineColour(const Celement& piece)
+{
+    if (ColourMode().display)
+        return ColourMode().colours[0];
+    uint32_t colour = 0;
+    int style = 0;
+    GetPieceDrawColor(Design().BaseSizeIndex, colour, style, &piece);
+    return colour;
+}

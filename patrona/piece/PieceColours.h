@@ -23,4 +23,8 @@ CColourMode& ColourMode();
 // The pen of a piece drawn at a size; piece may be null.
 void GetPieceDrawColor(int sizeIndex, uint32_t& colour, int& style, const Celement* piece);
 
+// The colour a piece's label and outline polygon take: colour-mode entry 0 while the colour
+// mode is on, else the piece's colour at the base size.
+uint32_t PieceOutlineColour(const Celement& piece);
+
 void ResetColourMode();
