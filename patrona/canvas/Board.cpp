@@ -176,7 +176,7 @@ bool CBoard::Create(const platform::Rect& rect, platform::Window* parent)
 
 int CBoard::Now() const { return platform::MillisecondsOfDay(); }
 
-void CBoard::PaintContents(platform::DC& dc, int screen)
+void CBoard::PaintContents(platform::DC& dc, int screen, int direct)
 {
     ViewTransform.SetDC(&dc, screen);
     // What draws on a device context (labels, notches, texts) maps as the board does.
@@ -184,7 +184,13 @@ void CBoard::PaintContents(platform::DC& dc, int screen)
     const platform::Rect client = GetClientRect();
     dc.FillRect(client, CColorTable::GetColor(0));
     dc.SetBkColor(CColorTable::GetColor(0));
-    PaintTo(ViewTransform, 1, -1, 0, 3);
+    if (direct) {
+        // Straight onto the window: only what the paint's clip uncovers is drawn anew.
+        const platform::Rect* clip = dc.GetClipRect();
+        PaintOnDC(dc, clip ? *clip : client, 1, -1, 0, 3);
+    } else {
+        PaintTo(ViewTransform, 1, -1, 0, 3);
+    }
 }
 
 void CBoard::OnPaint(platform::DC& dc)
@@ -209,13 +215,13 @@ void CBoard::OnPaint(platform::DC& dc)
         memory = platform::CreateMemoryCanvas({client.Width(), client.Height()});
     if (memory.dc && memory.picture) {
         ViewTransform.BeginOffscreenPaint([&] { dc.DrawBitmap(memory.picture(), client); });
-        PaintContents(*memory.dc, 1);
+        PaintContents(*memory.dc, 1, 0);
         ViewTransform.EndOffscreenPaint();
         dc.DrawBitmap(memory.picture(), client);
     } else {
         // No memory canvas: paint straight onto the window rather than give up; the
         // design and its unsaved changes stay as they are.
-        PaintContents(dc, 1);
+        PaintContents(dc, 1, 1);
     }
     ViewTransform.SetDC(nullptr, 1);
     // The paint covered the rubber band: drawn again, the next move's erase finds it.

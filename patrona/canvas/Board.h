@@ -152,7 +152,8 @@ private:
     int Now() const;
     // True when the press is the second of a double click of that button.
     bool IsDoubleClick(int& lastTime, platform::Point& lastPt, platform::Point pt, int now) const;
-    void PaintContents(platform::DC& dc, int screen);
+    // Through ViewTransform into a memory picture, or (direct) straight onto the window.
+    void PaintContents(platform::DC& dc, int screen, int direct);
     void ScrollTo(int vertical, double edge);
     void SendToParent(int id);
 

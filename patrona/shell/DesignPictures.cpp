@@ -1,11 +1,12 @@
 #include "patrona/shell/DesignPictures.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "patrona/canvas/Board.h"
-#include "patrona/canvas/ContourPathView.h"
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/designfile/DesignState.h"
+#include "patrona/output/PieceDrawing.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
@@ -47,15 +48,21 @@ platform::Rect Unite(const platform::Rect& a, const platform::Rect& b)
             std::max(a.bottom, b.bottom)};
 }
 
-// The pieces' base-size outlines in their colours through a view.
-void DrawOutlines(platform::DC& dc, CViewTransform& view, const std::vector<Celement*>& pieces, int penWidth)
+// The pieces as the board draws them (every shown size, their marks and internal
+// objects) through a view; a vector drawing keeps 1-pixel pens, a raster picture widens
+// them to 2, and the board's screen-only marks (selection frames, markers of the tools)
+// stay out.
+void DrawOutlines(platform::DC& dc, CViewTransform& view, const std::vector<Celement*>& pieces, bool vector)
 {
+    (void)dc;
+    const int wasPicture = std::exchange(PictureDrawingActive, 1);
+    const int wasMetafile = std::exchange(MetafileOutputActive, vector ? 1 : 0);
+    CPieceDrawFlags flags;
+    flags.cull = 0;
     for (Celement* piece : pieces)
-        if (CContourPath* path = piece->GetSizePath(Design().BaseSizeIndex)) {
-            const platform::Pen old = dc.SelectPen({platform::PS_SOLID, penWidth, piece->GetColor()});
-            DrawPathWhole(*path, view);
-            dc.SelectPen(old);
-        }
+        DrawPieceOnView(view, *piece, flags);
+    MetafileOutputActive = wasMetafile;
+    PictureDrawingActive = wasPicture;
     view.SetDC(nullptr, 1);
 }
 
@@ -83,9 +90,8 @@ std::optional<platform::Rect> DeviceBox(const CDeviceMapping& view, Celement& pi
     return box;
 }
 
-// Draws the pieces' base-size outlines through a copy of the board's mapping moved by
-// (dx, dy) device pixels.
-void DrawPieces(platform::DC& dc, const std::vector<Celement*>& pieces, int dx, int dy, int penWidth)
+// Draws the pieces through a copy of the board's mapping moved by (dx, dy) device pixels.
+void DrawPieces(platform::DC& dc, const std::vector<Celement*>& pieces, int dx, int dy, bool vector)
 {
     int l = 0, t = 0, r = 0, b = 0;
     ViewTransform.GetDeviceRect(l, t, r, b);
@@ -95,7 +101,7 @@ void DrawPieces(platform::DC& dc, const std::vector<Celement*>& pieces, int dx, 
     view.SetDC(&dc, 1);
     view.SetDeviceRect(l + dx, t + dy, r + dx, b + dy);
     view.SetWorldWindow(w[0], w[1], w[2], w[3], 0);
-    DrawOutlines(dc, view, pieces, penWidth);
+    DrawOutlines(dc, view, pieces, vector);
 }
 
 }  // namespace
@@ -130,7 +136,7 @@ void BuildDesignPreview()
             view.SetDC(&dc, 1);
             view.SetDeviceRect(0, 0, DesignPreviewSide, DesignPreviewSide);
             view.SetWorldWindow(window[0], window[1], window[2], window[3], 1);
-            DrawOutlines(dc, view, pieces, 1);
+            DrawOutlines(dc, view, pieces, false);
         });
     if (!picture)
         return;
@@ -151,7 +157,7 @@ std::optional<platform::ClipboardBytes> ScopePicturePng(int scope)
             area = Unite(area, *box);
     const auto picture = platform::DrawRasterPicture(
         {area.Width() + 6, area.Height() + 6}, ProgramColor(0), [&](platform::DC& dc) {
-            DrawPieces(dc, pieces, kRasterOrigin - area.left, kRasterOrigin - area.top, 2);
+            DrawPieces(dc, pieces, kRasterOrigin - area.left, kRasterOrigin - area.top, false);
         });
     if (!picture)
         return std::nullopt;
@@ -169,7 +175,7 @@ std::optional<platform::ClipboardBytes> ScopePictureSvg(int scope)
         return std::nullopt;
     return platform::DrawVectorPicture(
         {extent->Width() + 2 * kVectorMargin, extent->Height() + 2 * kVectorMargin}, [&](platform::DC& dc) {
-            DrawPieces(dc, pieces, kVectorMargin - extent->left, kVectorMargin - extent->top, 1);
+            DrawPieces(dc, pieces, kVectorMargin - extent->left, kVectorMargin - extent->top, true);
         });
 }
 
