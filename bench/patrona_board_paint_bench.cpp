@@ -5,9 +5,11 @@
 //
 // - Cached: the paths of every size kept from the last paint, as on every repaint that
 //   follows a scroll, a zoom back or an uncovered window.
-// - Plain: the same base and graded outlines as plain polylines of their points through
-//   the same device context, the floor any drawing of them has; `vs_plain` of Cached is
-//   its time over this one.
+// - Plain: the same outlines of every size as plain polylines converted to device points
+//   beforehand, through the same device context: `/0` through the paths' own points (the
+//   floor any drawing of them has; `vs_plain` of Cached is its time over this one), `/1`
+//   through the curves' samples between the corners, the outline as a plain drawing of it
+//   would go (`vs_samples`).
 // - Dropped: every path dropped first, as after an edit of every piece (the redraw of
 //   100 pieces in 20 sizes, 2 frames at most).
 // The counter vs_frame is one paint over one frame (16 ms).
@@ -45,6 +47,7 @@ namespace {
 constexpr int Width = 1920, Height = 1080;
 
 double PlainSeconds = 0.0;
+double SampledSeconds = 0.0;
 
 struct PaintDesign {
     PaintDesign(int pieces, int points, int sizes, bool fabric)
@@ -119,8 +122,11 @@ void BM_PaintCached(benchmark::State& state)
         total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
     ReportFrame(state, total);
+    const double each = total / double(state.iterations());
     if (PlainSeconds > 0.0)
-        state.counters["vs_plain"] = benchmark::Counter(total / double(state.iterations()) / PlainSeconds);
+        state.counters["vs_plain"] = benchmark::Counter(each / PlainSeconds);
+    if (SampledSeconds > 0.0)
+        state.counters["vs_samples"] = benchmark::Counter(each / SampledSeconds);
 }
 
 void BM_PaintPlainPolylines(benchmark::State& state)
@@ -133,10 +139,17 @@ void BM_PaintPlainPolylines(benchmark::State& state)
     for (int i = 0; i < array->GetSize(); ++i)
         for (int s = 0; s < Design().SizeCount; ++s)
             if (CContourPath* path = array->GetAt(i)->GetSizePath(s)) {
+                // Argument 0: the path's own points; 1: the outline as drawn, the curves'
+                // samples between the corners.
+                std::vector<Cpoint_type> world;
+                if (state.range(0) == 1)
+                    path->Flatten(world);
+                else
+                    for (int k = 0; k < path->GetCount(); ++k)
+                        world.emplace_back(path->GetX(k), path->GetY(k));
                 std::vector<platform::Point> pts;
-                for (int k = 0; k < path->GetCount(); ++k)
-                    pts.push_back({ViewTransform.WorldToDeviceX(path->GetX(k)),
-                                   ViewTransform.WorldToDeviceY(path->GetY(k))});
+                for (const Cpoint_type& p : world)
+                    pts.push_back({ViewTransform.WorldToDeviceX(p.x), ViewTransform.WorldToDeviceY(p.y)});
                 lines.push_back(std::move(pts));
             }
     double total = 0.0;
@@ -147,7 +160,7 @@ void BM_PaintPlainPolylines(benchmark::State& state)
             window.Polyline(pts);
         total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
-    PlainSeconds = total / double(state.iterations());
+    (state.range(0) == 1 ? SampledSeconds : PlainSeconds) = total / double(state.iterations());
     ReportFrame(state, total);
 }
 
@@ -168,7 +181,7 @@ void BM_PaintAfterPathsDropped(benchmark::State& state)
 }
 
 // The plain drawing runs first, so that the cached paint can print its ratio.
-BENCHMARK(BM_PaintPlainPolylines)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintPlainPolylines)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintCached)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintAfterPathsDropped)->Unit(benchmark::kMillisecond);
 

@@ -207,11 +207,37 @@ void DrawEqualSegmentRanges(CViewTransform& view, Celement& piece, int q)
     }
 }
 
+// A size whose every point stays within a pixel of its place in the next drawn size, on a
+// piece without attached objects, has no mark of its own to show: the repeat test would
+// leave out each marker, and labels and rule markers belong to the base size alone.
+bool MarksRepeatNextSize(CViewTransform& view, Celement& piece, int q)
+{
+    const int next = NextDrawnSize;
+    if (next < 0 || q == BaseSize())
+        return false;
+    CContourPath* a = piece.GetSizePath(q);
+    CContourPath* b = piece.GetSizePath(next);
+    const int n = piece.GetPointCount();
+    if (!a || !b || a->GetCount() < n || b->GetCount() < n)
+        return false;
+    // Within this on both axes, the straight distance is below a pixel.
+    const double limit = 1.0 / (std::sqrt(2.0) * std::max(std::fabs(view.GetXScale()), 1e-9));
+    for (int i = 0; i < n; ++i) {
+        const CContourPoint* p = piece.GetPointAt(i);
+        if (!p || p->GetFirstAttached() || std::fabs(a->GetX(i) - b->GetX(i)) > limit ||
+            std::fabs(a->GetY(i) - b->GetY(i)) > limit)
+            return false;
+    }
+    return true;
+}
+
 void DrawPointMarksOnView(CViewTransform& view, Celement& piece, int q, const CPieceDrawFlags& f)
 {
     const CDesignContext& d = Design();
     if (!f.drawPoints || !((d.ShowModePiece & (ShowGradePointMarkers | ShowPointMarkers)) ||
                            (d.ShowModeInternal & (ShowDartsBit | ShowAxes))))
+        return;
+    if (MarksRepeatNextSize(view, piece, q))
         return;
     const bool current = &piece == GetCurrentPiece();
     CPointMarkerWalk walk;
