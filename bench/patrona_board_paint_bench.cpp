@@ -14,11 +14,13 @@
 //   100 pieces in 20 sizes, 2 frames at most).
 // The counter vs_frame is one paint over one frame (16 ms).
 //
-// Figures (2026-12, 15 shared cores, one thread): Plain 14 ms; Cached 410 to 425 ms with
-// the points' markers (vs_plain about 30), 225 to 240 ms without them (the `/0` run,
-// vs_plain about 16); Dropped about 105 ms. Both are far over their frames: the marks walk
-// every one of the 2 million point sizes (a place per size and the repeat test against the
-// next size), and the outlines go through the view's clipped line runs, not one polyline.
+// Figures (2026-12, 15 shared cores, one thread): Plain/0 13 to 15 ms, Plain/1 about
+// 4,000 ms; Cached 255 to 280 ms with the points' markers (vs_plain about 20, vs_samples
+// 0.07), 170 to 175 ms without them (the `/0` run, vs_plain about 13); Dropped 80 to
+// 100 ms. Both stay over their frames (16 and 32 ms): the outlines go through the view's
+// clipped line runs point by point (1,000 points on a piece 63 pixels wide are mostly
+// sub-pixel steps), and the marks visit every point of the base size and of every size
+// whose points move more than a pixel against the next one.
 
 #include <benchmark/benchmark.h>
 
