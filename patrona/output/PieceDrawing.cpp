@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <new>
 
 #include "patrona/canvas/ContourPathView.h"
@@ -520,6 +521,45 @@ void ForEachDrawnSize(Celement& piece, const CPieceDrawFlags& f, Step&& step, Dr
     });
 }
 
+// The plot tool of a number: selected on the job when it has one.
+void SelectPlotTool(int number)
+{
+    if (CurrentPlotSession)
+        CurrentPlotSession->SelectTool(0, number);
+}
+
+// The outline plotted in one pass with its contour tool.
+void PlotWholeOutline(Celement& piece, CContourPath& path, int q, CDrawTarget& target)
+{
+    SelectPlotTool(GetContourPlotTool(piece, q, 0));
+    const int n = piece.GetPointCount();
+    path.PlotWithNotches(nullptr, 1, 0, piece.IsClosed() ? 0 : n - 1, &target);
+}
+
+// Each layer section of the outline with its own tool (the layer's, else the tool numbered
+// as the layer); a section that starts at a negative index runs backwards.
+void PlotLayerSections(Celement& piece, CContourPath& path, int q, CDrawTarget& target)
+{
+    const int n = piece.GetPointCount();
+    std::unique_ptr<CContourPath> reversed;
+    for (const CLayerSection* section = piece.GetLayerSections(); section; section = section->next) {
+        const int tool = GetContourPlotTool(piece, q, section->layer);
+        SelectPlotTool(tool ? tool : section->layer);
+        const bool backward = section->start < 0;
+        if (backward && !reversed) {
+            reversed.reset(ReversePath(path));
+            // Without memory for the reversed path the outline is plotted whole.
+            if (!reversed) {
+                PlotWholeOutline(piece, path, q, target);
+                return;
+            }
+        }
+        const int first = backward ? n + section->start : section->start;
+        const int last = section->span > 0 ? (first + section->span) % n : first;
+        (backward ? *reversed : path).PlotWithNotches(nullptr, 1, first, last, &target);
+    }
+}
+
 }  // namespace
 
 void DrawPieceOnView(CViewTransform& view, Celement& piece, const CPieceDrawFlags& f)
@@ -600,9 +640,12 @@ void DrawPieceOnDevice(CDrawTarget& target, Celement& piece, const CPieceDrawFla
                 }
             }
             if (differs) {
-                if (PlotOutputActive && CurrentPlotSession)
-                    CurrentPlotSession->SelectTool(0, GetContourPlotTool(piece, q, 0));
-                path->DrawWhole(&target);
+                if (PlotOutputActive && piece.GetLayerSections() && piece.ResolveLayerSections() == 0)
+                    PlotLayerSections(piece, *path, q, target);
+                else if (PlotOutputActive)
+                    PlotWholeOutline(piece, *path, q, target);
+                else
+                    path->DrawWhole(&target);
             }
             if (f.drawPoints && !PlotOutputActive)
                 DrawPieceNotchesOutput(piece, piece, q, target, differs);

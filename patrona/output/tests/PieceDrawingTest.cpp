@@ -22,6 +22,7 @@
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/ColorTable.h"
 #include "patrona/piece/PieceColours.h"
+#include "patrona/piece/PlotDrawTarget.h"
 #include "patrona/piece/PlotOutput.h"
 #include "patrona/testing/PatronaTest.h"
 #include "patrona/testing/PieceBuilder.h"
@@ -207,6 +208,34 @@ TEST_F(PieceDrawingTest, BoardPageAndPlotJobDrawThePieceThroughOneWorldMapping)
     }
     EXPECT_EQ(plotted, corners);
     EXPECT_TRUE(unused.Records().empty()) << "nothing of a plot reaches the device context";
+}
+
+// A plotted outline whose layer sections resolve goes section by section, each with the
+// tool of its layer, a negative start running backwards; a section that lost its anchor
+// lets the whole outline go with the contour's tool.
+TEST_F(PieceDrawingTest, APlottedOutlineGoesByItsLayerSectionsEachWithItsTool)
+{
+    Design().SizeCount = 1;
+    Celement* piece = Box(0.0);
+    piece->AddLayerSection(0, 2, 3);   // points 0 -> 2 on layer 3
+    piece->AddLayerSection(-2, 2, 5);  // backwards from point 2 to 0 on layer 5
+    testing_output::RecordingPlotJob job;
+    CPlotSession session(&job);
+    CurrentPlotSession = &session;
+    PlotOutputActive = 1;
+    CPlotDrawTarget target(&dc, ViewTransform);
+    CPieceDrawFlags f = OutlinesOnly();
+    f.cull = 0;
+    DrawPieceOnDevice(target, *piece, f);
+    PlotOutputActive = 0;
+    CurrentPlotSession = nullptr;
+    std::vector<std::string> tools;
+    for (const std::string& call : job.calls)
+        if (call.rfind("tool", 0) == 0)
+            tools.push_back(call);
+    EXPECT_EQ(tools, (std::vector<std::string>{"tool 0 103", "tool 0 105"}));
+    ASSERT_FALSE(job.calls.empty());
+    EXPECT_TRUE(dc.Records().empty()) << "a plot draws nothing on the device";
 }
 
 TEST_F(PieceDrawingTest, BareOutlinesShowAsHollowPolygonsThatSetThePieceBounds)
