@@ -77,19 +77,6 @@ void DrawQuad(platform::DC& dc, const int quad[4][2])
                  {quad[0][0], quad[0][1]}});
 }
 
-void DrawFocusRect(platform::DC& dc, platform::Rect rect)
-{
-    rect.Inflate(2, 2);
-    const platform::Brush oldBrush = dc.SelectBrush(platform::Brush{platform::BS_NULL});
-    const int oldRop = dc.SetROP2(platform::R2_XORPEN);
-    const platform::Pen oldPen =
-        dc.SelectPen(platform::Pen{platform::PS_DOT, 1, platform::RGB(255, 255, 255)});
-    dc.Rectangle(rect);
-    dc.SetROP2(oldRop);
-    dc.SelectPen(oldPen);
-    dc.SelectBrush(oldBrush);
-}
-
 // The base size's decorations: grade axes of the selected grade point, point labels
 // (numbered: the running number of grade points), the contour's name at the middle of its
 // bounds.
@@ -288,7 +275,7 @@ void CspContour::Draw(Celement* piece, CViewTransform& view, int size, int pathF
                 NotchFrameQuad(*notch, quad);
                 platform::Rect r;
                 GetNotchScreenRect(quad, r.left, r.top, r.right, r.bottom);
-                DrawFocusRect(*dc, r);
+                DrawDottedFrame(*dc, r);
             }
         }
     if (s != base || (piece_ & OutlineOnly))

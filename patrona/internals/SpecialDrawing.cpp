@@ -95,6 +95,11 @@ void DrawFocusFrame(platform::DC& dc, platform::Rect rect)
 {
     rect.left = std::max(rect.left, 2);
     rect.top = std::max(rect.top, 2);
+    DrawDottedFrame(dc, rect);
+}
+
+void DrawDottedFrame(platform::DC& dc, platform::Rect rect)
+{
     rect.Inflate(2, 2);
     const platform::Brush oldBrush = dc.SelectBrush(platform::Brush{platform::BS_NULL});
     const int oldRop = dc.SetROP2(platform::R2_XORPEN);

@@ -57,7 +57,10 @@ bool GradeAxesShown();
 
 // The dotted focus frame of a selected object two pixels outside rect, drawn with XOR so
 // that a second drawing takes it away.
+// Its left and top edges stay at least 2 pixels inside the device.
 void DrawFocusFrame(platform::DC& dc, platform::Rect rect);
+// The same frame wherever rect lies.
+void DrawDottedFrame(platform::DC& dc, platform::Rect rect);
 
 // The selection cross about a world point: two diagonals of 7 pixels, kept off the
 // device's edges.
