@@ -56,7 +56,7 @@ struct ControlTemplate {
     std::string text;
     Rect rect;  // pixels, in the dialog's client area
     uint32_t style = kStyleNone;
-    std::string tip;  // shown while the pointer rests on the control; empty: none
+    std::string tip{};  // shown while the pointer rests on the control; empty: none
 };
 
 struct DialogTemplate {

@@ -119,10 +119,11 @@ TEST_F(MaterialFillTest, FilledPiecesShowThePictureAndLeaveTheBoardAroundThem)
             for (int x = 0; x < 100; ++x) {
                 const bool nearPiece = x >= 29 && x <= 71 && y >= 29 && y <= 71;
                 const bool inside = x >= 32 && x < 68 && y >= 32 && y < 68;
-                if (!nearPiece)
+                if (!nearPiece) {
                     ASSERT_EQ(Px(after, x, y), Px(before, x, y)) << x << "," << y;
-                else if (inside)
+                } else if (inside) {
                     ASSERT_EQ(Px(after, x, y), Stripe(y)) << x << "," << y;
+                }
             }
     }
 }

@@ -159,7 +159,7 @@ TEST_F(PieceDrawingTest, APieceOutsideTheWindowAndAnyViewDrawingWhilePlottingDra
 TEST_F(PieceDrawingTest, BoardPageAndPlotJobDrawThePieceThroughOneWorldMapping)
 {
     Design().SizeCount = 1;
-    Celement* piece = Box(0.0);
+    Box(0.0);
     const std::set<std::pair<int, int>> corners = {{10, 10}, {10, 20}, {30, 20}, {30, 10}};
     auto worldCorners = [&](const platform::RecordingDC& rec, const CDeviceMapping& map) {
         std::set<std::pair<int, int>> seen;

@@ -216,9 +216,10 @@ TEST_F(PointMarks, LabelsAtTheBaseSizeOnTheScreen)
         DrawContourPointOnView(c.screen ? view : paper, 1, 0, P(2).GetX(), P(2).GetY(),
                                Design().BaseSizeIndex, P(2), *piece);
         EXPECT_EQ(Texts(dc), c.texts);
-        for (const auto& r : dc.Records())
+        for (const auto& r : dc.Records()) {
             if (r.op == RecordingDC::Op::TextOut)
                 EXPECT_EQ(r.color, colour);
+        }
     }
 }
 
