@@ -217,8 +217,9 @@ TEST_F(PointMarks, LabelsAtTheBaseSizeOnTheScreen)
                                Design().BaseSizeIndex, P(2), *piece);
         EXPECT_EQ(Texts(dc), c.texts);
         for (const auto& r : dc.Records()) {
-            if (r.op == RecordingDC::Op::TextOut)
+            if (r.op == RecordingDC::Op::TextOut) {
                 EXPECT_EQ(r.color, colour);
+            }
         }
     }
 }
