@@ -249,7 +249,49 @@ Verdict NestAndJudge(const SetCase& c)
     return v;
 }
 
+// The same sets laid by one of the strategies (a time code of its own) on a marker of a
+// fixed length: what it lays must be sound, whether or not it lays every piece.
+Verdict StrategyAndJudge(const SetCase& c, int code, double length)
+{
+    ResetLaymorAlgoState();
+    auto now = std::make_shared<long long>(0);
+    SetEngineClock([now] { return (*now)++; });
+    Rng g{c.seed};
+    g_judge = Judge();
+    g_judge.name = "seed " + std::to_string(c.seed) + " by code " + std::to_string(code);
+    g_judge.width = c.width;
+    EXPECT_EQ(NInit(length, c.width, 1, 2), 1);
+    for (int k = 0; k < c.kinds; ++k)
+        AddPiece(100 + k, RandomPiece(g, c.width));
+    NSetUpdateCB(JudgingUpdate);
+    NSetTime(code, 0.0);
+    EXPECT_EQ(NDoNest(), 1) << g_judge.name;
+    if (const NWorld* w = LaymorWorld())
+        JudgeLayout(*w, length, "laid");
+    Verdict v = g_judge.v;
+    ResetLaymorAlgoState();
+    return v;
+}
+
 }  // namespace
+
+TEST(SoundLayout, SeededSharpSetsLaidByTheStrategiesStaySound)
+{
+    const int codes[] = {kNestByMatching, kNestByRectangles, kNestByIrregular, kNestByRectIrregular};
+    int layouts = 0, overlaps = 0, outside = 0;
+    for (const int code : codes)
+        for (uint64_t s = 1; s <= 20; ++s) {
+            const Verdict v =
+                StrategyAndJudge({s, 8 + static_cast<int>(s % 5), s % 2 ? 60.0 : 100.0, 0}, code, 400);
+            layouts += v.layouts;
+            overlaps += v.overlaps;
+            outside += v.outside;
+            EXPECT_EQ(v.overlaps, 0) << v.first;
+            EXPECT_EQ(v.outside, 0) << v.first;
+        }
+    std::printf("[  judged  ] %d layouts: %d overlapping pairs, %d pieces off the fabric\n", layouts,
+                overlaps, outside);
+}
 
 TEST(SoundLayout, SeededSharpSetsNeverOverlapNorLeaveTheFabric)
 {
