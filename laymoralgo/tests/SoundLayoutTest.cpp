@@ -1,8 +1,8 @@
 // Seeded random piece sets (slivers with corners of 15-25 degrees, pieces with holes, tiny
 // pieces, garment outlines, mixed turning and mirroring) nested through the flat entry the
-// way laymor-nest drives it, every marker the run reports judged by GEOS: no two pieces
-// share interior and every piece lies on the fabric. A marker with an overlap ruins the
-// fabric it is cut from.
+// way laymor-nest drives it, and laid by the four strategies, every marker judged by GEOS:
+// no two pieces share interior and every piece lies on the fabric. A marker with an
+// overlap ruins the fabric it is cut from.
 
 #include "laymoralgo/core/EngineServices.h"
 #include "laymoralgo/core/NWorld.h"
