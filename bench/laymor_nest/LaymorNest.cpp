@@ -18,6 +18,7 @@
 // jakobs1 (strip 40.004, 25 pieces) 81.2 % in both.
 
 #include "bench/laymor_nest/NestInput.h"
+#include "bench/laymor_nest/NestOutput.h"
 #include "laymoralgo/core/NWorld.h"
 #include "laymoralgo/run/LaymorMain.h"
 #include "platform/fileio.h"
@@ -74,46 +75,6 @@ std::string SvgOf(const NWorld& w, double length, double height)
         out << "\"/>\n";
     }
     out << "</g>\n</svg>\n";
-    return out.str();
-}
-
-// String escapes for the name written back.
-std::string JsonText(const std::string& s)
-{
-    std::string out;
-    for (const unsigned char c : s) {
-        if (c == '"' || c == '\\')
-            out += '\\';
-        if (c < 0x20) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\u%04x", c);
-            out += buf;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out;
-}
-
-std::string PlacementsJson(const NWorld& w, const NestInstance& inst, double length, double density,
-                           int count, const std::vector<int>& ids, const std::vector<NPoint>& centres,
-                           const std::vector<double>& angles)
-{
-    std::ostringstream out;
-    out << "{\"name\": \"" << JsonText(inst.name) << "\", \"strip_height\": " << inst.height
-        << ", \"length\": " << length << ", \"density\": " << density << ", \"placements\": [\n";
-    for (int i = 0; i < count; ++i) {
-        const NInst* p = w.GetInst(i);
-        const NBox& b = p->GetComponent()->GetRect();
-        // Translation of the item's own coordinates: its box centre went to centres[i].
-        const double a = angles[i];
-        const double cx = b.minx + b.Width() / 2, cy = b.miny + b.Height() / 2;
-        const double tx = centres[i].x - (std::cos(a) * cx - std::sin(a) * cy);
-        const double ty = centres[i].y - (std::sin(a) * cx + std::cos(a) * cy);
-        out << "  {\"item_id\": " << ids[i] << ", \"rotation\": " << a * 180 / std::acos(-1.0)
-            << ", \"translation\": [" << tx << ", " << ty << "]}" << (i + 1 < count ? "," : "") << "\n";
-    }
-    out << "]}\n";
     return out.str();
 }
 

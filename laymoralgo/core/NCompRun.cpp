@@ -172,11 +172,16 @@ int NCompRun::RunComp(NComp& comp, double from, double to, int flags)
         int o = 0;
         if (!FindPlace(comp, from, to, point, o, flags))
             break;
-        NInst* inst = MakeInst(comp, point, o);
-        if (m_world.AddInst(inst, false) < 0) {
+        // The raster answers in whole cells and is only as good as its sampling: the place
+        // it found gets the exact test before the piece goes in, and the piece enters the
+        // raster only once it is in the world.
+        auto* inst = new NInst(&comp);
+        inst->PlaceAt(point, o, 0);
+        if (!IsPlaceFree(m_world, *inst) || m_world.AddInst(inst, false) < 0) {
             delete inst;
             break;
         }
+        AddToRegion(*inst);
         ++added;
     }
     return added;

@@ -182,14 +182,16 @@ NInst* NLaymorCol::PutInst(NComp* comp, double y, int orient, int fold, double x
     NPos p(xOffset + m_base.start.x + sp, m_top ? y - sp - w : y + sp);
     SnapFold(*comp, orient, fold, p);
     inst->PlaceAt(p, orient, fold);
-    const NBox before = inst->GetPlacedBox();
     NTransform t;
     SlideInst(*m_world, *inst, (m_top ? 1 : 0) | (xOffset != 0 ? 2 : 0), t, sp);
-    bool keep = BoxContainsBox(m_worldRect, before);
+    // Judged where the slide left it: the slide's free distance is sampled, so a start
+    // clear of every box says nothing about the end.
+    const NBox& after = inst->GetPlacedBox();
+    bool keep = BoxContainsBox(m_worldRect, after);
     for (int i = 0; keep && i < m_world->GetNofInsts(); ++i)
-        keep = !BoxesOverlap(m_world->GetInst(i)->GetPlacedBox(), before);
+        keep = !BoxesOverlap(m_world->GetInst(i)->GetPlacedBox(), after);
     if (!keep)
-        keep = inst->GetPlacedBox().maxx <= m_worldRect.maxx + 0.001 && IsPlaceFree(*m_world, *inst);
+        keep = after.maxx <= m_worldRect.maxx + 0.001 && IsPlaceFree(*m_world, *inst);
     if (!keep) {
         delete inst;
         return nullptr;
@@ -658,8 +660,8 @@ bool NLaymorCol::PutAsBlock(NCol& col, double& out)
                 ok = false;
                 break;
             }
-            const bool within = m_top ? r.miny >= m_region.miny : r.maxy <= m_region.maxy;
-            if (!within && !IsPlaceFree(*m_world, *inst)) {
+            // Within the step is no proof: pieces that filled holes reach past the front.
+            if (!CanPlaceAt(*m_world, *inst, r)) {
                 ok = false;
                 break;
             }

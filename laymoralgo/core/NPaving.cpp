@@ -1,5 +1,6 @@
 // Paving areas of the marker with the 2 x 2 motif of a learnt 3 x 3 pattern.
 
+#include "laymoralgo/core/NScores.h"
 #include "laymoralgo/core/NTrace.h"
 #include "laymoralgo/core/NWorld.h"
 
@@ -125,7 +126,18 @@ void NWorld::PaveMotif(NComp* comp, const NPattern& pat, int nx, int ny, const N
             if (at.x + b.Width() > marker.maxx + 0.001 || at.y + b.Height() > marker.maxy + 0.001 ||
                 at.x < marker.minx - 0.001 || at.y < marker.miny - 0.001)
                 continue;
-            if (!PlaceNewInst(comp, at, orient))
+            // A lattice learnt by sampled slides can interlock sharp pieces too far: a copy
+            // goes in only where the exact test finds it free.
+            auto* inst = new NInst(comp);
+            inst->PlaceAt(at, orient, 0);
+            inst->owned = 1;
+            if (!IsPlaceFree(*this, *inst)) {
+                delete inst;
+                continue;
+            }
+            if (AddInst(inst, false) < 0) {
+                delete inst;
                 return;
+            }
         }
 }

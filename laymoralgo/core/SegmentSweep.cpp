@@ -16,6 +16,24 @@ double Slack(const NSegment& s)
     return 0.001 / (std::cos(s.Angle()) + 0.001);
 }
 
+// Whether a and b lie on opposite sides of each other, beyond the tolerance, at the two
+// ends of the x range they share. The crossing test calls a crossing near an end of
+// either segment a touch (its tolerance grows with the segments' length, so on a long
+// edge "near" reaches a hundredth and more); the sweep then keeps the order it found at
+// the touch and a sharp corner can run on through the other outline unseen.
+bool PassThrough(const NSegment& a0, const NSegment& b0)
+{
+    NSegment a = a0, b = b0;
+    a.OrientLeftToRight();
+    b.OrientLeftToRight();
+    const double lo = MaxD(a.start.x, b.start.x), hi = MinD(a.end.x, b.end.x);
+    if (hi - lo < 0.001)
+        return false;
+    const double r = 0.001 + Slack(a) + Slack(b);
+    const double d1 = a.YAtX(lo) - b.YAtX(lo), d2 = a.YAtX(hi) - b.YAtX(hi);
+    return (d1 < -r && d2 > r) || (d1 > r && d2 < -r);
+}
+
 }  // namespace
 
 SegmentSweep::SegmentSweep(const NSegment* segs, int count) : m_segs(segs), m_count(count)
@@ -182,6 +200,8 @@ double OverlapSweep::NextCrossingX(double x0)
             m_result = kOverlap;
             if (p.x > x0)
                 best = MinD(best, p.x);
+        } else if (PassThrough(*a, *b)) {
+            m_result = kOverlap;
         }
     }
     return best;

@@ -260,6 +260,10 @@ int NLaymorRun::AddCol(NFront& front)
             DebugLine("   *******       Piece \n");
             chosen = &pieceInsts;
         }
+        // The candidates were laid and scored in trial; the one that won is laid again
+        // for good only when it is still sound as recorded.
+        if (chosen && !IsRecordSound(*world, *chosen))
+            chosen = nullptr;
         if (chosen) {
             if (chosen->Restore(*world) > 0) {
                 UpdateRegion(first);

@@ -58,6 +58,11 @@ double NLaymorRun::RunSimpleByTime(double length, double best, double stopEffici
         DebugLine("       *****   Before RunOne. nofStays = %d\n", nofStays);
         NInstList kept;
         world->TakeInstsFrom(kept, nofStays);
+        // The end improvement takes up whatever lies past its shorter length, the pieces
+        // the round starts from among them: a round that is not kept puts those back
+        // from copies, or the kept tail would go back over the pieces laid in their place.
+        NInstList base;
+        world->CopyInstsFrom(base, world->GetNofStays());
         const double r = RunAndImprove(length, isFresh, nofStays == startNofInsts);
         DebugLine("      *****     After RunOne\n");
         bool go;
@@ -76,7 +81,8 @@ double NLaymorRun::RunSimpleByTime(double length, double best, double stopEffici
             bestMarkers.Insert(snap, r);
         } else {
             go = UpdateCB(false);
-            world->DeleteLooseInstsFrom(nofStays);
+            world->DeleteLooseInstsFrom(0);
+            world->PutInstCopies(base);
             world->PutInsts(kept);
         }
         if (!go)

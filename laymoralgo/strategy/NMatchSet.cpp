@@ -1,5 +1,6 @@
 #include "laymoralgo/strategy/NMatchSet.h"
 
+#include "laymoralgo/core/NScores.h"
 #include "laymoralgo/core/NTrace.h"
 #include "laymoralgo/core/NWorld.h"
 #include "laymoralgo/geometry/NTolerance.h"
@@ -190,8 +191,19 @@ void laymorDmatchInterface(int, NWorld* world, NLaymorRun* run, double* score)
                 break;
             k = i + 1;
             const NVec2 at = placed.Get(i).Position();
-            if (!world->PlaceNewInst(c, NPos(at.x, at.y), orient))
+            // The match works on polygons of its own with its own tolerances: a place it
+            // gives goes in only when the exact test finds it free.
+            auto* inst = new NInst(c);
+            inst->PlaceAt(NPos(at.x, at.y), orient, 0);
+            inst->owned = 1;
+            if (!IsPlaceFree(*world, *inst)) {
+                delete inst;
+                continue;
+            }
+            if (world->AddInst(inst, false) < 0) {
+                delete inst;
                 return;
+            }
         }
     }
 }

@@ -502,3 +502,26 @@ TEST(World, InstanceArraysAreFilledWithinTheirCapacity)
     EXPECT_EQ(EngineFaultCount(), 1);
     ResetEngineFaults();
 }
+
+TEST(CompRun, APlaceTheRasterTakesForFreeIsRefusedWhenThePieceWouldOverlap)
+{
+    // The region knows nothing of the piece the world holds at the marker's start: the
+    // raster finds the start free, the exact test refuses it, and neither the world nor
+    // the region takes anything.
+    laymortest::TestWorld t(40, 10);
+    NWorld& w = t.w;
+    NComp* c = t.Comp(8, 8, 3);
+    t.Place(c, 0, 1);
+    NCompRun run(w, 400, 1);
+    run.region.ClearRows();
+    EXPECT_EQ(run.RunComp(*c, 0, 40, 0), 0);
+    EXPECT_EQ(w.GetNofInsts(), 1);
+    EXPECT_EQ(run.OccupiedArea(NBox(0, 0, 40, 10)), 0.0);
+
+    // Painted, the piece is seen, and the pieces still wanted go in beside it, clear of it.
+    run.AddToRegion(*w.GetInst(0));
+    EXPECT_EQ(run.RunComp(*c, 0, 40, 0), 2);
+    ASSERT_EQ(w.GetNofInsts(), 3);
+    for (int i = 1; i < 3; ++i)
+        EXPECT_TRUE(IsPlaceFree(w, *w.GetInst(i))) << i;
+}

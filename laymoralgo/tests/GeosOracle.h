@@ -73,6 +73,27 @@ public:
         Destroy(gb);
         return area;
     }
+    // Area the two shapes have in common once the common part is shrunk by inset on
+    // every side: a film thinner than twice the inset (pieces laid edge on edge within
+    // the engine's tolerance) leaves nothing.
+    double OverlapBeyond(const NShape& a, const NShape& b, double inset) const
+    {
+        GEOSGeometry* ga = Polygon(a);
+        GEOSGeometry* gb = Polygon(b);
+        GEOSGeometry* both = GEOSIntersection_r(m_h, ga, gb);
+        double area = 0;
+        if (both) {
+            GEOSGeometry* core = GEOSBuffer_r(m_h, both, -inset, 4);
+            if (core) {
+                GEOSArea_r(m_h, core, &area);
+                Destroy(core);
+            }
+            Destroy(both);
+        }
+        Destroy(ga);
+        Destroy(gb);
+        return area;
+    }
     double Area(const NShape& s) const
     {
         GEOSGeometry* g = Polygon(s);

@@ -201,6 +201,59 @@ TEST(Sweep, RelationAgreesWithGeos)
         EXPECT_GT(seen[k], 0) << k;
 }
 
+TEST(Sweep, SharpCornerRunningOnPastATouchOverlaps)
+{
+    // Found in a nest: the sliver's corner ends 0.004 above the band's top edge, then its
+    // lower edge runs down through the band. The crossing lies 0.02 from the edge's end, so
+    // near that the crossing test calls it a touch.
+    const NPos band[] = {{35.23606674584623, 29.503096590043413},
+                         {59.933724295708465, 29.503096590043413},
+                         {34.259975526816199, 19.871692045857444},
+                         {9.5623179769539579, 19.871692045857444}};
+    const NPos sliver[] = {{31.367168631957714, 30.253865491948343},
+                           {52.830528548764434, 33.924489087729285},
+                           {52.830528548764434, 26.108761672890733}};
+    NShape a{NPolygon(band, 4)}, b{NPolygon(sliver, 3)};
+    a.Normalise();
+    b.Normalise();
+    EXPECT_EQ(OutlineRelation(a, b), kOverlap);
+    EXPECT_EQ(OutlineRelation(b, a), kOverlap);
+
+    // Slivers of 15-25 degrees with a corner set on, just off or just into a long edge of a
+    // block, pointing every way: wherever GEOS finds them sharing more than a film of the
+    // tolerance's width the sweep must say they interact, and apart where GEOS says apart.
+    std::mt19937 gen(23);
+    std::uniform_real_distribution<double> unit(0, 1);
+    Geos geos;
+    int overlapping = 0, apart = 0;
+    const double pi = std::acos(-1.0);
+    for (int trial = 0; trial < 600; ++trial) {
+        const double w = 10 + 40 * unit(gen), h = 3 + 10 * unit(gen);
+        const NShape block = Rect(0, 0, w, h);
+        const double corner = (15 + 10 * unit(gen)) * pi / 180, len = 8 + 30 * unit(gen);
+        const double dir = 2 * pi * unit(gen);
+        const double off = (trial % 3 - 1) * 0.004 * unit(gen) + (trial % 5 == 0 ? 0.5 * unit(gen) : 0);
+        const NPos tip(w * unit(gen), trial % 2 ? h + off : -off);
+        std::vector<NPos> pts = {
+            tip,
+            {tip.x + len * std::cos(dir + corner / 2), tip.y + len * std::sin(dir + corner / 2)},
+            {tip.x + len * std::cos(dir - corner / 2), tip.y + len * std::sin(dir - corner / 2)}};
+        NShape s{NPolygon(pts.data(), 3)};
+        s.Normalise();
+        const bool deep = geos.OverlapBeyond(block, s, 0.002) > 0;
+        if (deep) {
+            ++overlapping;
+            EXPECT_TRUE(ShapesInteract(block, s)) << "trial " << trial;
+            EXPECT_TRUE(ShapesInteract(s, block)) << "trial " << trial;
+        } else if (!geos.InteriorsMeet(block, s)) {
+            ++apart;
+            EXPECT_FALSE(ShapesInteract(block, s)) << "trial " << trial;
+        }
+    }
+    EXPECT_GT(overlapping, 100);
+    EXPECT_GT(apart, 100);
+}
+
 TEST(Simplify, ThinningCases)
 {
     // A 10 by 10 square whose bottom side is sampled at 101 points (clockwise order:

@@ -1,0 +1,21 @@
+#pragma once
+// What laymor-nest writes of a marker: the placements as JSON, every number with the
+// digits that read back to the same double (six significant digits once put a piece
+// that lies on the strip's edge a thousandth past it).
+
+#include "bench/laymor_nest/NestInput.h"
+
+#include <string>
+#include <vector>
+
+class NWorld;
+
+// The shortest text that reads back to v; JSON has no infinities or NaN: null.
+std::string JsonNumber(double v);
+
+// {"name", "strip_height", "length", "density", "placements": [{"item_id", "rotation" (degrees),
+// "translation": [x, y]}]}: each item's own outline, turned by rotation about its origin
+// and moved by translation, lies where the engine placed instance i of the world.
+std::string PlacementsJson(const NWorld& w, const NestInstance& inst, double length, double density,
+                           int count, const std::vector<int>& ids, const std::vector<NPoint>& centres,
+                           const std::vector<double>& angles);
