@@ -384,22 +384,30 @@ void SplitSpecialsAfterCut(Celement& first, Celement& second, CContourPath* cut)
     RebuildBaseLine(second);
 }
 
-void RebuildBaseLine(Celement& piece)
+std::unique_ptr<CspBaseLine> MakeGrainBaseLine(const Celement& piece)
 {
     CDoubleLine grain = piece.GetGrainLine();
     if (CompareWithTolerance(std::hypot(grain.x2 - grain.x1, grain.y2 - grain.y1), 0.0) == 0)
         grain = CDoubleLine{0.0, 0.0, 100.0, 0.0};
-    if (Cspecial_list* old = Cspecial_list::FindKindOf(piece.GetFirstSpecial(), SpecialKindBaseLine)) {
-        old->InvalidateAtSize(0);
-        DeleteSpecialFromPiece(&piece, old);
-    }
     auto one = [](double v) {
         CGradedValueArray t;
         t[0] = v;
         return t;
     };
-    CspBaseLine line(one(grain.x1), one(grain.y1), one(grain.x2), one(grain.y2), nullptr, 1, "", -1, "");
-    line.AddSizes(Design().SizeCount - line.GetSizeCount());
+    auto line = std::make_unique<CspBaseLine>(one(grain.x1), one(grain.y1), one(grain.x2), one(grain.y2),
+                                              nullptr, 1, "", -1, "");
+    line->AddSizes(Design().SizeCount - line->GetSizeCount());
+    return line;
+}
+
+void RebuildBaseLine(Celement& piece)
+{
+    if (Cspecial_list* old = Cspecial_list::FindKindOf(piece.GetFirstSpecial(), SpecialKindBaseLine)) {
+        old->InvalidateAtSize(0);
+        DeleteSpecialFromPiece(&piece, old);
+    }
+    const std::unique_ptr<CspBaseLine> laid = MakeGrainBaseLine(piece);
+    CspBaseLine& line = *laid;
     Cspecial_list* added = AddSpecialsToPiece(piece, &line, false, false, false);
     auto* base = dynamic_cast<CspBaseLine*>(added);
     if (!base)

@@ -2,6 +2,8 @@
 // Internal objects moved or copied between pieces, the base line rebuilt from a piece's
 // grain line, and a reference grading taken off every internal object of a piece.
 
+#include <memory>
+
 class Celement;
 class Cspecial_list;
 class CPointPosition;
@@ -36,6 +38,9 @@ void SplitSpecialsAfterCut(Celement& first, Celement& second, CContourPath* cut)
 // (0, 0)-(100, 0)), laid across the piece and fitted inside every size; the grain line
 // then follows the base line.
 void RebuildBaseLine(Celement& piece);
+// The base line RebuildBaseLine starts from: along the piece's grain line (a 100 cm line
+// along x without one), in every size, not yet placed across the piece nor added to it.
+std::unique_ptr<class CspBaseLine> MakeGrainBaseLine(const Celement& piece);
 // An element put at the end of a piece's chain of internal elements, owned by the piece.
 void AppendSpecialToPiece(Celement& piece, Cspecial_list* special);
 // Takes the reference's steps off every graded position of the current piece's specials

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <cstdlib>
 #include <numbers>
 
@@ -84,16 +85,8 @@ double NormalisedAngle(double a)
 // holds: a query must not add an element outside the edit steps.
 CDoubleLine LaidBaseLine(Celement& piece)
 {
-    CDoubleLine grain = piece.GetGrainLine();
-    if (std::hypot(grain.x2 - grain.x1, grain.y2 - grain.y1) <= Design().Tolerance)
-        grain = CDoubleLine{0.0, 0.0, 100.0, 0.0};
-    auto one = [](double v) {
-        CGradedValueArray t;
-        t[0] = v;
-        return t;
-    };
-    CspBaseLine line(one(grain.x1), one(grain.y1), one(grain.x2), one(grain.y2), nullptr, 1, "", -1, "");
-    line.AddSizes(Design().SizeCount - line.GetSizeCount());
+    const std::unique_ptr<CspBaseLine> laid = MakeGrainBaseLine(piece);
+    CspBaseLine& line = *laid;
     line.PlaceAcrossPiece(piece, Design().BaseSizeIndex);
     if (Design().SizeCount > 1)
         line.FitInsideAllSizes(piece);
