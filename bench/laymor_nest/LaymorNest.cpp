@@ -28,7 +28,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -55,27 +54,6 @@ int OnUpdate(int*, NPoint*, double*, int*, int*, int count, double length)
                      g_progress.best, 100 * g_area / (g_progress.best * g_height));
     }
     return 1;
-}
-
-std::string SvgOf(const NWorld& w, double length, double height)
-{
-    std::ostringstream out;
-    const double scale = 1000.0 / std::max(length, 1e-9);
-    out << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << length * scale + 20 << "\" height=\""
-        << height * scale + 20 << "\">\n";
-    out << "<g transform=\"translate(10," << height * scale + 10 << ") scale(" << scale << "," << -scale
-        << ")\">\n";
-    out << "<rect x=\"0\" y=\"0\" width=\"" << length << "\" height=\"" << height
-        << "\" fill=\"none\" stroke=\"black\" stroke-width=\"" << 1 / scale << "\"/>\n";
-    for (int i = 0; i < w.GetNofInsts(); ++i) {
-        const NPolygon& p = w.GetInst(i)->GetPlacedOutline().Outer();
-        out << "<polygon fill=\"#8cb4d8\" stroke=\"#234\" stroke-width=\"" << 0.5 / scale << "\" points=\"";
-        for (int k = 0; k < p.Count(); ++k)
-            out << p[k].x << "," << p[k].y << " ";
-        out << "\"/>\n";
-    }
-    out << "</g>\n</svg>\n";
-    return out.str();
 }
 
 constexpr const char* kUsage =
@@ -166,7 +144,8 @@ int main(int argc, char** argv)
                 inst.name.empty() ? file.c_str() : inst.name.c_str(), length, 100 * density, count, pieces,
                 used, complete ? "" : "  (incomplete)");
     int rc = complete ? 0 : 1;
-    if (!svg.empty() && !platform::WriteFileAtomically(svg, SvgOf(*w, length, inst.height))) {
+    if (!svg.empty() &&
+        !platform::WriteFileAtomically(svg, MarkerSvg(*w, inst, length, density, count, pieces, ids))) {
         std::fprintf(stderr, "laymor-nest: cannot write %s\n", svg.c_str());
         rc = 1;
     }

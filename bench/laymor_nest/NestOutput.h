@@ -19,3 +19,10 @@ std::string JsonNumber(double v);
 std::string PlacementsJson(const NWorld& w, const NestInstance& inst, double length, double density,
                            int count, const std::vector<int>& ids, const std::vector<NPoint>& centres,
                            const std::vector<double>& angles);
+
+// The marker as a picture a marker maker can read: a title line with the name, the strip
+// length used, the density and the pieces placed; the fabric between its two edges over
+// that length, the end of the marker dashed; every placed piece (holes left open) with
+// its item id at the middle of its box. Coordinates keep the digits of the JSON.
+std::string MarkerSvg(const NWorld& w, const NestInstance& inst, double length, double density, int count,
+                      int pieces, const std::vector<int>& ids);

@@ -124,5 +124,42 @@ TEST(NestOutput, PlacementsReadBackOntoThePlacedOutlines)
         EXPECT_NEAR(moved.maxx, placed.maxx, 1e-9) << i;
         EXPECT_NEAR(moved.maxy, placed.maxy, 1e-9) << i;
     }
+
+    // The picture of the same marker: its title, the fabric's two edges and the end, each
+    // piece with its id, all of it on the fabric.
+    const std::string svg = MarkerSvg(w, inst, length, 0.123456789, count, 4, ids);
+    auto occurrences = [&](const std::string& what) {
+        int n = 0;
+        for (size_t at = svg.find(what); at != std::string::npos; at = svg.find(what, at + 1))
+            ++n;
+        return n;
+    };
+    EXPECT_NE(svg.find("edge &quot;case&quot;: length " + std::to_string(length).substr(0, 5)),
+              std::string::npos)
+        << svg;
+    EXPECT_NE(svg.find("density 12.35 %, pieces 4 of 4"), std::string::npos) << svg;
+    EXPECT_EQ(occurrences("class=\"fabric-edge\""), 2);
+    EXPECT_EQ(occurrences("class=\"marker-end\""), 1);
+    EXPECT_EQ(occurrences("class=\"piece\""), 4);
+    EXPECT_EQ(occurrences(">7</text>") + occurrences(">9</text>"), 4);
+    // Every piece point within the fabric drawn 1,000 pixels long below the title.
+    const double scale = 1000.0 / length;
+    for (size_t at = svg.find(" d=\""); at != std::string::npos; at = svg.find(" d=\"", at + 1)) {
+        const char* p = svg.c_str() + at + 4;
+        while (*p && *p != '"') {
+            if (*p == 'M' || *p == 'L') {
+                char* end = nullptr;
+                const double x = std::strtod(p + 1, &end);
+                const double y = std::strtod(end + 1, &end);
+                EXPECT_GE(x, 10 - 1e-6);
+                EXPECT_LE(x, 10 + 1000 + 1e-6);
+                EXPECT_GE(y, 34 - 1e-6);
+                EXPECT_LE(y, 34 + inst.height * scale + 1e-6);
+                p = end;
+            } else {
+                ++p;
+            }
+        }
+    }
     ResetLaymorAlgoState();
 }
