@@ -60,6 +60,22 @@ std::string PointLabelText(const CPointPosition& point, const char* number, cons
     return text;
 }
 
+namespace {
+struct CGradeNumberCursor {
+    const Ccont* contour = nullptr;
+    const CContourPoint* point = nullptr;
+    int index = -1;
+    int count = 0;
+};
+CGradeNumberCursor& GradeNumberCursor()
+{
+    static CGradeNumberCursor cursor;
+    return cursor;
+}
+}  // namespace
+
+void ResetGradePointNumbering() { GradeNumberCursor() = {}; }
+
 std::string GradePointNumber(const Ccont& contour, const CContourPoint& point)
 {
     const int index = point.GetIndex();
@@ -67,13 +83,7 @@ std::string GradePointNumber(const Ccont& contour, const CContourPoint& point)
         return {};
     // Drawing asks for every point of a contour in order: the count goes on from the point
     // before instead of from the first point again (a first point starts it afresh).
-    struct CCursor {
-        const Ccont* contour = nullptr;
-        const CContourPoint* point = nullptr;
-        int index = -1;
-        int count = 0;
-    };
-    static CCursor cursor;
+    CGradeNumberCursor& cursor = GradeNumberCursor();
     int count = 0;
     if (index > 0 && cursor.contour == &contour && cursor.index == index - 1 &&
         contour.GetPointAt(index - 1) == cursor.point) {

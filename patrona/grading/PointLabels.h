@@ -29,6 +29,8 @@ std::string PointLabelText(const CPointPosition& point, const char* number, cons
 // first point up to it ("%d"); empty for a point before the first grade point or not on
 // the contour.
 std::string GradePointNumber(const Ccont& contour, const CContourPoint& point);
+// Forgets where the last count of grade points stopped (the state reset).
+void ResetGradePointNumbering();
 
 // Where the text goes (its top-left corner) and the device rectangle it covers, for a point
 // at device p, its neighbour at n (null: none) and a text of w by h pixels.

@@ -1,5 +1,3 @@
-#include "patrona/canvas/DisplayMode.h"
-#include "patrona/output/PieceDrawing.h"
 #include "patrona/shell/FileCommands.h"
 #include "patrona/shell/MainWindow.h"
 #include "patrona/shell/PatternApp.h"
@@ -13,6 +11,9 @@
 #include <iterator>
 
 #include "misc/Versions.h"
+#include "patrona/canvas/DisplayMode.h"
+#include "patrona/grading/PointLabels.h"
+#include "patrona/output/PieceDrawing.h"
 #include "patrona/canvas/Board.h"
 #include "patrona/canvas/BoardKeys.h"
 #include "patrona/canvas/BoardMouse.h"
@@ -194,6 +195,7 @@ void ResetPatronaState()
     ResetPathDrawState();
     ResetOutputState();
     ResetPieceDrawingState();
+    ResetGradePointNumbering();
     InitDisplayMode();
     ResetCurrentMaterial();
     ResetPickResults();
