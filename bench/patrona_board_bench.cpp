@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "WavyPieces.h"
-#include "QtMemoryCanvas.h"
+#include "BoardBench.h"
 #include "patrona/canvas/Board.h"
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewTransform.h"
@@ -52,11 +52,6 @@ struct BoardDesign {
     }
     std::unique_ptr<CBoard> board;
 };
-
-void ReportFrame(benchmark::State& state, double seconds)
-{
-    state.counters["vs_frame"] = benchmark::Counter(seconds / 0.016 / double(state.iterations()));
-}
 
 void BM_BoardPaint(benchmark::State& state)
 {

@@ -29,7 +29,7 @@
 #include <memory>
 #include <vector>
 
-#include "QtMemoryCanvas.h"
+#include "BoardBench.h"
 #include "patrona/canvas/Board.h"
 #include "patrona/canvas/DisplayMode.h"
 #include "patrona/canvas/ViewTransform.h"
@@ -104,11 +104,6 @@ struct PaintDesign {
     std::unique_ptr<CBoard> board;
     std::string picture;
 };
-
-void ReportFrame(benchmark::State& state, double seconds)
-{
-    state.counters["vs_frame"] = benchmark::Counter(seconds / 0.016 / double(state.iterations()));
-}
 
 void BM_PaintCached(benchmark::State& state)
 {

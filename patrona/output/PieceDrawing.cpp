@@ -128,30 +128,22 @@ CSizePens MakeSizePens(const Celement& piece, int q, bool deviceForm)
 // Selects the size's pen, a solid brush and text colour of its colour; gives all back.
 class CSizePenScope {
 public:
-    CSizePenScope(platform::DC* dc, const CSizePens& pens) : dc(dc)
-    {
-        if (!dc)
-            return;
-        oldPen = dc->SelectPen(pens.contour);
-        oldBrush = dc->SelectBrush({platform::BS_SOLID, pens.colour});
-        oldText = dc->SetTextColor(pens.colour);
-    }
+    CSizePenScope(platform::DC* dc, const CSizePens& pens)
+        : dc(dc), pen(dc, pens.contour, {platform::BS_SOLID, pens.colour}),
+          oldText(dc ? dc->SetTextColor(pens.colour) : 0)
+    {}
     ~CSizePenScope()
     {
-        if (!dc)
-            return;
-        dc->SelectPen(oldPen);
-        dc->SelectBrush(oldBrush);
-        dc->SetTextColor(oldText);
+        if (dc)
+            dc->SetTextColor(oldText);
     }
     CSizePenScope(const CSizePenScope&) = delete;
     CSizePenScope& operator=(const CSizePenScope&) = delete;
 
 private:
     platform::DC* dc;
-    platform::Pen oldPen;
-    platform::Brush oldBrush;
-    platform::Color oldText = 0;
+    CSelectedPen pen;
+    platform::Color oldText;
 };
 
 bool PointInRect(const Cpoint_type& p, double x0, double y0, double x1, double y1)

@@ -1,5 +1,8 @@
 #pragma once
-// The board's memory canvas as on screen: a Qt raster picture.
+// What the board benchmarks share: the board's memory canvas as on screen (a Qt raster
+// picture), and the counter of one paint's time over one frame (16 ms).
+
+#include <benchmark/benchmark.h>
 
 #include <memory>
 
@@ -15,4 +18,9 @@ inline void InstallQtMemoryCanvas()
         return platform::MemoryCanvas{std::move(dc), [raw] { return raw->ToBitmap(); }};
     };
     platform::SetPictureSurfaces(surfaces);
+}
+
+inline void ReportFrame(benchmark::State& state, double seconds)
+{
+    state.counters["vs_frame"] = benchmark::Counter(seconds / 0.016 / double(state.iterations()));
 }
