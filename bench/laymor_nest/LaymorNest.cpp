@@ -1,7 +1,14 @@
-// laymor-nest: nests a strip-packing instance through the engine's flat entry and
-// prints the strip length used and the density (piece area / strip area used).
+// laymor-nest: nests a strip-packing instance with the whole engine (its four strategies,
+// the run by time, the staged search and the three-slot search, each result pushed together
+// by the packer) and prints the strip length used, the density (piece area / strip area
+// used) and the method that made the marker.
 //
-//   laymor-nest FILE.json [--time SECONDS] [--seed N] [--svg OUT.svg] [--json OUT.json]
+//   laymor-nest FILE.json [--time SECONDS] [--rounds N] [--seed N] [--svg OUT.svg] [--json OUT.json]
+//
+// With --rounds each search stops at its N-th round and the marker is the same on every
+// machine for the same file, seed and rounds; --time then only cuts the run short (no
+// time limit unless given). Without --rounds the time (60 s unless given) is shared among
+// the methods.
 //
 // The input is read by NestInput.h. An instance the engine cannot hold is refused at
 // once, exit 1, with the item and the limit named: a piece of no area, a sliver, a
@@ -17,15 +24,14 @@
 // not in the repository): shirts (strip 40, 99 pieces) 80.8 % in 5 s and 81.0 % in 60 s;
 // jakobs1 (strip 40.004, 25 pieces) 81.2 % in both.
 
+#include "bench/laymor_nest/NestDriver.h"
 #include "bench/laymor_nest/NestInput.h"
 #include "bench/laymor_nest/NestOutput.h"
 #include "laymoralgo/core/NWorld.h"
 #include "laymoralgo/run/LaymorMain.h"
 #include "platform/fileio.h"
 
-#include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -33,71 +39,60 @@
 
 namespace {
 
-struct Progress {
-    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
-    int markers = 0;
-    double best = -1;
-};
-Progress g_progress;
-double g_height = 0;
-double g_area = 0;
-
-int OnUpdate(int*, NPoint*, double*, int*, int*, int count, double length)
-{
-    if (count >= 0 && length > 0) {
-        ++g_progress.markers;
-        if (g_progress.best < 0 || length < g_progress.best)
-            g_progress.best = length;
-        const double s =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - g_progress.start).count();
-        std::fprintf(stderr, "\r%7.1f s  markers %5d  length %10.3f  density %6.2f %%", s, g_progress.markers,
-                     g_progress.best, 100 * g_area / (g_progress.best * g_height));
-    }
-    return 1;
-}
-
 constexpr const char* kUsage =
-    "usage: laymor-nest FILE.json [--time SECONDS(1..59999)] [--seed N] [--svg OUT.svg] [--json OUT.json]\n"
+    "usage: laymor-nest FILE.json [--time SECONDS(1..59999)] [--rounds N(1..1000000)] [--seed N]\n"
+    "                  [--svg OUT.svg] [--json OUT.json]\n"
+    "  --rounds N: each search stops at its N-th round; the same file, seed and rounds give the\n"
+    "  same marker on any machine, and --time (none unless given) only cuts the run short.\n"
+    "  Without --rounds the time (60 s unless given) is shared among the engine's methods.\n"
     "  Refused at once (exit 1, naming the item and the limit): pieces of no area, slivers thinner\n"
     "  than 0.01, coordinates that are not finite or lie past 1e6, pieces wider than the strip in\n"
     "  every allowed turn, more than 2048 items or 4096 pieces, ids outside the int range,\n"
     "  pieces that laid end to end reach past 10000 strip heights.\n";
+
+bool ReadCount(const std::string& text, long lo, long hi, int& out)
+{
+    char* end = nullptr;
+    const long v = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || v < lo || v > hi)
+        return false;
+    out = static_cast<int>(v);
+    return true;
+}
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
     std::string file, svg, json;
-    int seconds = 60;
-    int seed = 0;
-    for (int i = 1; i < argc; ++i) {
+    NestBudget budget;
+    budget.seconds = -1;
+    budget.showProgress = true;
+    bool ok = true;
+    for (int i = 1; i < argc && ok; ++i) {
         const std::string a = argv[i];
-        auto next = [&]() -> std::string {
-            if (i + 1 >= argc) {
-                std::fprintf(stderr, "laymor-nest: %s needs a value\n", a.c_str());
-                std::exit(2);
-            }
-            return argv[++i];
-        };
+        const bool hasValue = i + 1 < argc;
         if (a == "--time")
-            seconds = std::atoi(next().c_str());
+            ok = hasValue && ReadCount(argv[++i], 1, 59999, budget.seconds);
+        else if (a == "--rounds")
+            ok = hasValue && ReadCount(argv[++i], 1, 1000000, budget.rounds);
         else if (a == "--seed")
-            seed = std::atoi(next().c_str());
-        else if (a == "--svg")
-            svg = next();
-        else if (a == "--json")
-            json = next();
+            ok = hasValue && ReadCount(argv[++i], -2147483647L - 1, 2147483647L, budget.seed);
+        else if (a == "--svg" && hasValue)
+            svg = argv[++i];
+        else if (a == "--json" && hasValue)
+            json = argv[++i];
         else if (file.empty() && a.rfind("--", 0) != 0)
             file = a;
-        else {
-            std::fputs(kUsage, stderr);
-            return 2;
-        }
+        else
+            ok = false;
     }
-    if (file.empty() || seconds < 1 || seconds >= 60000) {
+    if (!ok || file.empty()) {
         std::fputs(kUsage, stderr);
         return 2;
     }
+    if (budget.seconds < 0)
+        budget.seconds = budget.rounds > 0 ? 0 : 60;
     NestInstance inst;
     std::string refused;
     try {
@@ -111,49 +106,75 @@ int main(int argc, char** argv)
         NInit(0, 0, 1, 0);
         return 1;
     }
-    g_height = inst.height;
-    g_area = inst.PieceArea();
     const int pieces = inst.Pieces();
-    NSetUpdateCB(OnUpdate);
-    NSetSeed(seed);
-    // Room for a full world: the engine writes every instance it holds.
+    // The best marker's files, made while the engine holds it.
+    std::string svgText, jsonText, engineRefusal;
+    std::vector<std::string> table;
     const int n = NWorld::kMaxInsts;
     std::vector<int> ids(n + 1), flips(n + 1), folds(n + 1);
     std::vector<NPoint> centres(n + 1);
     std::vector<double> angles(n + 1);
-    double length = 0;
-    int count = 0;
+    const auto watch = [&](const NestRun& run, bool best) {
+        char line[200];
+        if (!run.applies)
+            std::snprintf(line, sizeof line, "  %-26s is the run by time below 40 pieces",
+                          MethodName(run.method));
+        else if (!run.ran)
+            std::snprintf(line, sizeof line, "  %-26s no time left", MethodName(run.method));
+        else if (run.placed == 0)
+            std::snprintf(line, sizeof line, "  %-26s no marker (%.1f s)", MethodName(run.method),
+                          run.seconds);
+        else {
+            char packed[40] = "";
+            if (run.compacted > 0)
+                std::snprintf(packed, sizeof packed, "  packed by %.3f", run.compacted);
+            std::snprintf(line, sizeof line,
+                          "  %-26s length %10.4f  density %6.2f %%  pieces %d of %d%s  %.1f s",
+                          MethodName(run.method), run.length, 100 * run.density, run.placed, run.pieces,
+                          packed, run.seconds);
+        }
+        table.emplace_back(line);
+        if (run.ran && run.placed == 0 && *NRefusal())
+            engineRefusal = NRefusal();
+        if (!best)
+            return;
+        const NWorld* w = LaymorWorld();
+        double length = 0;
+        int count = 0;
+        if (!w || !NGetNest(0, &length, ids.data(), centres.data(), angles.data(), flips.data(), folds.data(),
+                            &count))
+            return;
+        if (!svg.empty())
+            svgText = MarkerSvg(*w, inst, run.length, run.density, count, pieces, ids);
+        if (!json.empty())
+            jsonText = PlacementsJson(*w, inst, run.length, run.density, count, ids, centres, angles);
+    };
     const auto t0 = std::chrono::steady_clock::now();
-    const int ok = NAutoNest(0, seconds, 100.0, 1, &length, ids.data(), centres.data(), angles.data(),
-                             flips.data(), folds.data(), &count);
+    const NestRun best = DriveEngine(inst, budget, watch);
     const double used = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    std::fprintf(stderr, "\n");
-    const NWorld* w = LaymorWorld();
-    if (!ok || !w) {
-        if (*NRefusal())
-            std::fprintf(stderr, "laymor-nest: %s: %s\n", file.c_str(), NRefusal());
+    for (const std::string& line : table)
+        std::fprintf(stderr, "%s\n", line.c_str());
+    NInit(0, 0, 1, 0);
+    if (!best.ran || best.placed == 0) {
+        if (!engineRefusal.empty())
+            std::fprintf(stderr, "laymor-nest: %s: %s\n", file.c_str(), engineRefusal.c_str());
         else
             std::fprintf(stderr, "laymor-nest: the engine found no marker\n");
-        NInit(0, 0, 1, 0);
         return 1;
     }
-    const bool complete = w->IsAllPlaced();
-    length = w->GetLength(-1);
-    const double density = length > 0 ? w->GetPlacedArea() / (length * inst.height) : 0;
-    std::printf("%s: length %.4f  density %.2f %%  pieces %d of %d  time %.1f s%s\n",
-                inst.name.empty() ? file.c_str() : inst.name.c_str(), length, 100 * density, count, pieces,
-                used, complete ? "" : "  (incomplete)");
+    const bool complete = best.Complete();
+    std::printf("%s: length %.4f  density %.2f %%  pieces %d of %d  time %.1f s  by %s%s%s\n",
+                inst.name.empty() ? file.c_str() : inst.name.c_str(), best.length, 100 * best.density,
+                best.placed, pieces, used, MethodName(best.method), best.compacted > 0 ? ", packed" : "",
+                complete ? "" : "  (incomplete)");
     int rc = complete ? 0 : 1;
-    if (!svg.empty() &&
-        !platform::WriteFileAtomically(svg, MarkerSvg(*w, inst, length, density, count, pieces, ids))) {
+    if (!svg.empty() && !platform::WriteFileAtomically(svg, svgText)) {
         std::fprintf(stderr, "laymor-nest: cannot write %s\n", svg.c_str());
         rc = 1;
     }
-    if (!json.empty() && !platform::WriteFileAtomically(
-                             json, PlacementsJson(*w, inst, length, density, count, ids, centres, angles))) {
+    if (!json.empty() && !platform::WriteFileAtomically(json, jsonText)) {
         std::fprintf(stderr, "laymor-nest: cannot write %s\n", json.c_str());
         rc = 1;
     }
-    NInit(0, 0, 1, 0);
     return rc;
 }

@@ -27,6 +27,8 @@ struct EngineState {
     int maxTime = 0;
     double stopEfficiency = 0.0;
     int seedOffset = 0;
+    NSearch search = NSearch::ByTime;
+    int rounds = 0;
     // Why the last call refused its input (NRefusal); empty after one that did not.
     std::string refusal;
     // Components that were taken out of the run to keep it within the instance limit;
@@ -227,6 +229,8 @@ void ResetLaymorAlgoState()
     s.maxTime = 0;
     s.stopEfficiency = 0.0;
     s.seedOffset = 0;
+    s.search = NSearch::ByTime;
+    s.rounds = 0;
     EngineSeed(1);
     SetEngineClock(nullptr);
     SetSpacing(kFixedSpacing);
@@ -367,6 +371,12 @@ void NSetBySets(int bits)
 
 void NSetSeed(int offset) { State().seedOffset = offset; }
 
+void NSetSearch(NSearch search, int rounds)
+{
+    State().search = search;
+    State().rounds = std::max(rounds, 0);
+}
+
 void NSetTime(int maxTime, double stopEfficiency)
 {
     State().maxTime = maxTime;
@@ -406,7 +416,16 @@ int NDoNest()
         t -= 60000;
         s.runner->mayLearn = false;
     }
-    s.runner->RunByTime(s.stopEfficiency, t);
+    const int rounds = s.rounds > 0 ? s.rounds : -1;
+    switch (s.search) {
+    case NSearch::Staged: s.runner->RunByTimeStaged(s.stopEfficiency, t, rounds); break;
+    case NSearch::ThreeSlots:
+        s.runner->maxTime = t;
+        s.runner->startTime = EngineTime();
+        s.runner->RunByTimeThree(-1.0, t, rounds, -1, -1, nullptr);
+        break;
+    case NSearch::ByTime: s.runner->RunByTime(s.stopEfficiency, t, rounds); break;
+    }
     return 1;
 }
 

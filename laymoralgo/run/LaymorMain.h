@@ -58,9 +58,16 @@ int NFillCol(double x, double y, double width, double height, double maxLength, 
 // time value plus this offset, 0 unless set.
 void NSetSeed(int offset);
 
+// Tools only: the search a time value asks for (the marker program always runs the run
+// by time), and a round limit for it (0: none, the time alone ends the run). With a round
+// limit a run's markers depend on the world, the seed and the rounds alone; the clock
+// can only cut it short.
+enum class NSearch { ByTime = 0, Staged = 1, ThreeSlots = 2 };
+void NSetSearch(NSearch search, int rounds);
+
 // Puts every process-wide setting of the engine back to its start, as a fresh process
 // has it: no world, runner or callbacks, no time limit, seed offset 0, the first seed,
-// the system clock, the strategies' slide spacing, no fault count or observer, the run
+// the run by time without a round limit, the system clock, the strategies' slide spacing, no fault count or observer, the run
 // counter at 0. Tests and tools call it between jobs.
 void ResetLaymorAlgoState();
 

@@ -52,7 +52,9 @@ public:
     // the used length at most.
     void Pack(int n);
 
-    double RunByTime(double stopEfficiency, int maxTime);
+    // With maxRounds above 0 the run also stops at that round: the markers it makes then
+    // depend on the seed and the round count alone, the clock only cutting it short.
+    double RunByTime(double stopEfficiency, int maxTime, int maxRounds = -1);
     double RunSimpleByTime(double length, double best, double stopEfficiency, int maxTime, int lateTime,
                            int maxRounds, int minRounds, int* outRounds);
     int GetNofStays(int startNofInsts, int cycle);
@@ -61,10 +63,12 @@ public:
     // The same over a 10 x 10 grid of cells (offered; no run calls it).
     void DivideMarkerInstsWaist();
     void DivideWaist(const NBox& cell);
-    // Offered besides the run by time; no run calls them. A run by time cut short after a
-    // quarter of the time, then a beam search over the rest in four stages with what
-    // the first part's pace leaves of the time; the better marker stays.
-    int RunByTimeStaged(double stopEfficiency, int maxTime);
+    // Offered besides the run by time; the engine's own runs do not call them. A run by
+    // time cut short after a quarter of the time, then a beam search over the rest in
+    // four stages with what the first part's pace leaves of the time; the better marker
+    // stays. With maxRounds above 0 the first part runs a quarter of the rounds (five at
+    // least) and the beam search the rest, whatever the clock says.
+    int RunByTimeStaged(double stopEfficiency, int maxTime, int maxRounds = -1);
     double RunStaged(double budget);
     // Rounds shared by three slots, each keeping its best marker and its length: a plain
     // round runs for the weakest slot, every second round from the third on reruns the

@@ -22,12 +22,12 @@ bool PastRoundLimits(long long elapsed, int round, int limit, int maxRounds, int
 
 }  // namespace
 
-double NLaymorRun::RunByTime(double stopEfficiency, int limit)
+double NLaymorRun::RunByTime(double stopEfficiency, int limit, int maxRounds)
 {
     DebugLine("*DO NLaymorRun::RunByTime - maxTime:%d, stopEfficiency:%f \n", limit, stopEfficiency);
     maxTime = limit;
     startTime = EngineTime();
-    return RunSimpleByTime(-1.0, 0.0, stopEfficiency, limit, -1, -1, -1, nullptr);
+    return RunSimpleByTime(-1.0, 0.0, stopEfficiency, limit, -1, maxRounds > 0 ? maxRounds : -1, -1, nullptr);
 }
 
 double NLaymorRun::RunSimpleByTime(double length, double best, double stopEfficiency, int limit, int lateTime,
@@ -207,22 +207,28 @@ void NLaymorRun::DivideWaist(const NBox& cell)
     }
 }
 
-int NLaymorRun::RunByTimeStaged(double stopEfficiency, int limit)
+int NLaymorRun::RunByTimeStaged(double stopEfficiency, int limit, int maxRounds)
 {
     DebugLine("*DO NLaymorRun::RunByTimeStaged \n");
     if (world->GetTotalQuantity() - world->GetPlacedPieces() < 40 * world->GetLayers()) {
-        RunByTime(stopEfficiency, limit);
+        RunByTime(stopEfficiency, limit, maxRounds);
         return 1;
     }
     maxTime = limit;
     startTime = EngineTime();
     const int n = world->GetNofInsts();
     int rounds = 0;
-    const double best = RunSimpleByTime(-1.0, 0.0, stopEfficiency, limit, limit / 4, -1, 5, &rounds);
-    const long long elapsed = EngineTime() - startTime;
-    if (elapsed < 1)
-        return 1;
-    const double budget = static_cast<double>(limit) * rounds / elapsed - rounds;
+    double best, budget;
+    if (maxRounds > 0) {
+        best = RunSimpleByTime(-1.0, 0.0, stopEfficiency, limit, -1, std::max(5, maxRounds / 4), -1, &rounds);
+        budget = maxRounds - rounds;
+    } else {
+        best = RunSimpleByTime(-1.0, 0.0, stopEfficiency, limit, limit / 4, -1, 5, &rounds);
+        const long long elapsed = EngineTime() - startTime;
+        if (elapsed < 1)
+            return 1;
+        budget = static_cast<double>(limit) * rounds / elapsed - rounds;
+    }
     if (budget < 0)
         return 1;
     NInstList kept;

@@ -1,0 +1,237 @@
+#include "bench/laymor_nest/NestDriver.h"
+
+#include "laymoralgo/core/EngineServices.h"
+#include "laymoralgo/core/NInstList.h"
+#include "laymoralgo/core/NScores.h"
+#include "laymoralgo/core/NWorld.h"
+#include "laymoralgo/run/LaymorMain.h"
+#include "laymoralgo/run/NLaymorRun.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// What the engine's update callback needs while a method runs.
+struct Watch {
+    Clock::time_point start;
+    Clock::time_point deadline;
+    bool timed = false;
+    bool show = false;
+    const char* method = "";
+    double height = 0;
+    double area = 0;
+    double best = -1;
+    int pieces = 0;
+};
+Watch g_watch;
+
+int OnUpdate(int*, NPoint*, double*, int*, int*, int count, double length)
+{
+    const Clock::time_point now = Clock::now();
+    // A complete marker shorter than any before it.
+    if (g_watch.show && count == g_watch.pieces && length > 0 &&
+        (g_watch.best < 0 || length < g_watch.best)) {
+        g_watch.best = length;
+        std::fprintf(stderr, "\r%7.1f s  %-26s length %10.3f  density %6.2f %%",
+                     std::chrono::duration<double>(now - g_watch.start).count(), g_watch.method, length,
+                     100 * g_watch.area / (length * g_watch.height));
+    }
+    // The time limit stops the run; nothing else here depends on the clock.
+    return g_watch.timed && now >= g_watch.deadline ? 0 : 1;
+}
+
+bool IsStrategy(NestMethod m)
+{
+    return m == NestMethod::Matching || m == NestMethod::Rectangles || m == NestMethod::Irregular ||
+           m == NestMethod::RectIrregular;
+}
+
+int StrategyCode(NestMethod m)
+{
+    switch (m) {
+    case NestMethod::Matching: return kNestByMatching;
+    case NestMethod::Rectangles: return kNestByRectangles;
+    case NestMethod::Irregular: return kNestByIrregular;
+    default: return kNestByRectIrregular;
+    }
+}
+
+NSearch SearchOf(NestMethod m)
+{
+    return m == NestMethod::Staged       ? NSearch::Staged
+           : m == NestMethod::ThreeSlots ? NSearch::ThreeSlots
+                                         : NSearch::ByTime;
+}
+
+// Every piece from the fixed ones on clear of the others and on the fabric.
+bool MarkerIsSound(const NWorld& w)
+{
+    for (int i = w.GetNofStays(); i < w.GetNofInsts(); ++i)
+        if (!IsPlaceFree(w, *w.GetInst(i)))
+            return false;
+    return true;
+}
+
+}  // namespace
+
+const char* MethodName(NestMethod method)
+{
+    switch (method) {
+    case NestMethod::Matching: return "matching";
+    case NestMethod::Rectangles: return "rectangles";
+    case NestMethod::Irregular: return "irregular";
+    case NestMethod::RectIrregular: return "rectangles with irregular";
+    case NestMethod::ByTime: return "run by time";
+    case NestMethod::Staged: return "staged search";
+    case NestMethod::ThreeSlots: return "three-slot search";
+    }
+    return "";
+}
+
+bool NestRun::Beats(const NestRun& other) const
+{
+    if (!ran || !other.ran)
+        return ran;
+    if (Complete() != other.Complete())
+        return Complete();
+    if (Complete())
+        return length < other.length - 1e-9;
+    return placed > other.placed || (placed == other.placed && length < other.length - 1e-9);
+}
+
+double CompactMarker()
+{
+    NWorld* w = LaymorWorld();
+    NLaymorRun* run = LaymorRunner();
+    if (!w || !run || w->GetNofInsts() <= w->GetNofStays())
+        return 0;
+    const double start = w->GetLength(-1);
+    double length = start;
+    // Each pass moves a piece by a tenth of the length at most: enough passes to cross it.
+    for (int pass = 0; pass < 40; ++pass) {
+        NInstList before;
+        w->CopyInstsFrom(before, w->GetNofStays());
+        run->Pack(w->GetNofStays());
+        const double now = w->GetLength(-1);
+        const bool sound = MarkerIsSound(*w);
+        if (!sound || now > length) {
+            w->DeleteLooseInstsFrom(w->GetNofStays());
+            w->PutInstCopies(before);
+            break;
+        }
+        const bool gained = now < length - 1e-6;
+        length = now;
+        if (!gained)
+            break;
+    }
+    run->UpdateRegion(0);
+    return start - length;
+}
+
+bool MethodApplies(NestMethod method, const NestInstance& inst)
+{
+    return method != NestMethod::Staged || inst.Pieces() >= 40;
+}
+
+double MethodShare(NestMethod method, double secondsLeft, int searchesLeft)
+{
+    if (IsStrategy(method))
+        return secondsLeft;
+    return secondsLeft / std::max(searchesLeft, 1);
+}
+
+NestRun DriveEngine(const NestInstance& inst, const NestBudget& budget, const NestWatch& watch)
+{
+    g_watch = Watch{};
+    g_watch.start = Clock::now();
+    g_watch.timed = budget.seconds > 0;
+    const Clock::time_point global = g_watch.start + std::chrono::seconds(std::max(budget.seconds, 0));
+    g_watch.show = budget.showProgress;
+    g_watch.height = inst.height;
+    g_watch.area = inst.PieceArea();
+    g_watch.pieces = inst.Pieces();
+    NSetUpdateCB(OnUpdate);
+
+    const int n = NWorld::kMaxInsts;
+    std::vector<int> ids(n + 1), flips(n + 1), folds(n + 1);
+    std::vector<NPoint> centres(n + 1);
+    std::vector<double> angles(n + 1);
+
+    int searches = 0;
+    for (NestMethod m : kNestMethods)
+        searches += !IsStrategy(m) && MethodApplies(m, inst);
+
+    NestRun best;
+    for (NestMethod m : kNestMethods) {
+        NestRun run;
+        run.method = m;
+        run.pieces = inst.Pieces();
+        run.applies = MethodApplies(m, inst);
+        const bool strategy = IsStrategy(m);
+        if (!run.applies) {
+            if (watch)
+                watch(run, false);
+            continue;
+        }
+        // Only the searches wait on the clock; they share the time left equally. A round
+        // limit decides how long a search goes on, and the time only stops it.
+        int limit = budget.rounds > 0 ? 59999 : 1;
+        g_watch.deadline = global;
+        if (g_watch.timed) {
+            const double left = std::chrono::duration<double>(global - Clock::now()).count();
+            if (left < 0.05) {
+                if (!strategy)
+                    --searches;
+                if (watch)
+                    watch(run, false);
+                continue;
+            }
+            const double share = budget.rounds > 0 ? left : MethodShare(m, left, searches);
+            g_watch.deadline = std::min(global, Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                                                   std::chrono::duration<double>(share)));
+            limit = std::clamp(static_cast<int>(std::ceil(share)), 1, 59999);
+        }
+        if (!strategy)
+            --searches;
+        if (!LoadNestInstance(inst).empty())
+            break;
+        g_watch.method = MethodName(m);
+        const Clock::time_point t0 = Clock::now();
+        double length = 0;
+        int count = 0;
+        // The searches seed the engine with their time value plus the offset: the offset
+        // makes up for the time, so that every method draws the same numbers whatever time
+        // it was given.
+        const int time = strategy ? StrategyCode(m) : limit;
+        EngineSeed(static_cast<uint32_t>(budget.seed));
+        NSetSeed(static_cast<int>(static_cast<uint32_t>(budget.seed) - static_cast<uint32_t>(time)));
+        NSetSearch(SearchOf(m), budget.rounds);
+        const int ok = NAutoNest(0, time, 100.0, 1, &length, ids.data(), centres.data(), angles.data(),
+                                 flips.data(), folds.data(), &count);
+        NSetSearch(NSearch::ByTime, 0);
+        const NWorld* w = LaymorWorld();
+        run.ran = true;
+        if (ok && w && w->GetNofInsts() > 0) {
+            run.compacted = CompactMarker();
+            run.placed = w->GetNofInsts();
+            run.length = w->GetLength(-1);
+            run.density = run.length > 0 ? w->GetPlacedArea() / (run.length * inst.height) : 0;
+        }
+        run.seconds = std::chrono::duration<double>(Clock::now() - t0).count();
+        const bool better = run.Beats(best);
+        if (better)
+            best = run;
+        if (watch)
+            watch(run, better);
+    }
+    if (g_watch.show)
+        std::fprintf(stderr, "\n");
+    NSetUpdateCB(nullptr);
+    return best;
+}

@@ -1,0 +1,72 @@
+#pragma once
+// laymor-nest's use of the whole engine: the four strategies, the run by time, the staged
+// search and the three-slot search, each on a fresh world holding the instance, each
+// result pushed together by the packer; the shortest complete marker wins.
+//
+// Every method starts from the same seed on a fresh world, so what one makes does not
+// depend on how long another ran. With a round limit the searches stop at their rounds,
+// and a marker depends on the instance, the seed and the rounds alone: the time limit can
+// only cut a run short.
+
+#include "bench/laymor_nest/NestInput.h"
+
+#include <functional>
+#include <string>
+
+enum class NestMethod { Matching, Rectangles, Irregular, RectIrregular, ByTime, Staged, ThreeSlots };
+inline constexpr NestMethod kNestMethods[] = {
+    NestMethod::Matching, NestMethod::Rectangles, NestMethod::Irregular, NestMethod::RectIrregular,
+    NestMethod::ByTime,   NestMethod::Staged,     NestMethod::ThreeSlots};
+
+// "matching", "rectangles", "irregular", "rectangles with irregular", "run by time",
+// "staged search", "three-slot search".
+const char* MethodName(NestMethod method);
+
+struct NestBudget {
+    // The whole run's time; 0: none (with a round limit only).
+    int seconds = 60;
+    // Each search's round limit; 0: time alone ends the searches.
+    int rounds = 0;
+    int seed = 0;
+    // A progress line on standard error as better markers come.
+    bool showProgress = false;
+};
+
+// One method's marker, as the engine's world holds it after the method (and the packer).
+struct NestRun {
+    NestMethod method = NestMethod::ByTime;
+    bool ran = false;     // false: no time was left for it, or it does not apply
+    bool applies = true;  // false: the method has nothing to add on this instance
+    int placed = 0;
+    int pieces = 0;
+    double length = 0;
+    double density = 0;
+    double compacted = 0;  // the length the packer took off
+    double seconds = 0;
+    bool Complete() const { return ran && pieces > 0 && placed == pieces; }
+    // Complete beats incomplete; then the shorter marker; then more pieces placed.
+    bool Beats(const NestRun& other) const;
+};
+
+// Pushes the world's pieces towards the marker's start with the packer, pass after pass,
+// until it stops shrinking; a pass that leaves two pieces meeting or a piece off the fabric
+// is undone. The length taken off.
+double CompactMarker();
+
+// Called while the engine holds a marker: after every method with what it made, and
+// `best` true when it beats every method before it (the world then holds the best marker).
+using NestWatch = std::function<void(const NestRun& run, bool best)>;
+
+// Runs every method in turn on the instance; the time not used by one is shared among
+// the ones after it. The engine's world is left holding the last method's marker; the
+// best run is returned (ran false when none ran).
+NestRun DriveEngine(const NestInstance& inst, const NestBudget& budget, const NestWatch& watch);
+
+// Whether a method can add anything on the instance: the staged search is the run by
+// time itself below 40 pieces, and runs only from 40 on.
+bool MethodApplies(NestMethod method, const NestInstance& inst);
+
+// The share of the time left that a method may use, of the searches still to run (itself
+// among them): the strategies build their marker at once and stop only at the time limit,
+// the searches share the time equally.
+double MethodShare(NestMethod method, double secondsLeft, int searchesLeft);

@@ -1,0 +1,153 @@
+// laymor-nest's use of the whole engine: every method's marker holds every piece clear of
+// the others and on the fabric, the packer never makes a marker longer or unsound, the best
+// marker is the one reported, and a round limit makes the marker depend on the seed and
+// the rounds alone, whatever the engine's clock does.
+
+#include "bench/laymor_nest/NestDriver.h"
+#include "bench/laymor_nest/NestInput.h"
+#include "bench/laymor_nest/NestOutput.h"
+#include "laymoralgo/core/EngineServices.h"
+#include "laymoralgo/core/NWorld.h"
+#include "laymoralgo/run/LaymorMain.h"
+#include "laymoralgo/tests/GeosOracle.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A bundled instance: under VELMORA_SOURCE_DIR (CTest sets it), else found from this
+// file's path.
+std::string Sample(const char* name)
+{
+    const char* root = std::getenv("VELMORA_SOURCE_DIR");
+    const std::filesystem::path base =
+        root ? std::filesystem::path(root) : std::filesystem::path(__FILE__).parent_path() / ".." / "..";
+    return (base / "samples" / "markers" / name).string();
+}
+
+// The placements of the best marker, as laymor-nest writes them.
+struct Outcome {
+    NestRun best;
+    std::string json;
+    std::vector<NestRun> runs;
+};
+
+Outcome Drive(const NestInstance& inst, const NestBudget& budget, bool checkEach = false)
+{
+    Outcome out;
+    const auto watch = [&](const NestRun& run, bool best) {
+        out.runs.push_back(run);
+        const NWorld* w = LaymorWorld();
+        if (!run.ran || !w || run.placed == 0)
+            return;
+        if (checkEach) {
+            // The fabric is the strip over the marker's whole length.
+            laymortest::ExpectSoundMarker(*w, MethodName(run.method), 1e-6);
+            EXPECT_GE(run.compacted, 0) << MethodName(run.method);
+        }
+        if (!best)
+            return;
+        std::vector<int> ids(NWorld::kMaxInsts), flips(NWorld::kMaxInsts), folds(NWorld::kMaxInsts);
+        std::vector<NPoint> centres(NWorld::kMaxInsts);
+        std::vector<double> angles(NWorld::kMaxInsts);
+        double length = 0;
+        int count = 0;
+        ASSERT_EQ(NGetNest(0, &length, ids.data(), centres.data(), angles.data(), flips.data(), folds.data(),
+                           &count),
+                  1);
+        out.json = PlacementsJson(*w, inst, run.length, run.density, count, ids, centres, angles);
+    };
+    out.best = DriveEngine(inst, budget, watch);
+    ResetLaymorAlgoState();
+    return out;
+}
+
+NestBudget Rounds(int rounds, int seed)
+{
+    NestBudget b;
+    b.seconds = 0;
+    b.rounds = rounds;
+    b.seed = seed;
+    return b;
+}
+
+}  // namespace
+
+TEST(NestDriver, EveryMethodsMarkerIsSoundAndTheBestIsReported)
+{
+    for (const char* file : {"sharp.json", "interlock.json", "garments.json"}) {
+        SCOPED_TRACE(file);
+        const NestInstance inst = ReadNestInstance(Sample(file));
+        const Outcome o = Drive(inst, Rounds(6, 1), true);
+        ASSERT_EQ(o.runs.size(), std::size(kNestMethods));
+        ASSERT_TRUE(o.best.Complete());
+        EXPECT_EQ(o.best.placed, inst.Pieces());
+        for (const NestRun& run : o.runs) {
+            EXPECT_FALSE(run.Beats(o.best)) << MethodName(run.method);
+            // Below 40 pieces the staged search would be the run by time over again.
+            EXPECT_EQ(run.applies, run.method != NestMethod::Staged || inst.Pieces() >= 40);
+        }
+        EXPECT_NE(o.json.find("\"placements\""), std::string::npos);
+    }
+}
+
+TEST(NestDriver, ARoundLimitGivesTheSameMarkerWhateverTheClockSays)
+{
+    const NestInstance inst = ReadNestInstance(Sample("sharp.json"));
+    const Outcome first = Drive(inst, Rounds(8, 3));
+    // A clock that stands still, and one that races a minute a reading.
+    SetEngineClock([] { return 0LL; });
+    const Outcome still = Drive(inst, Rounds(8, 3));
+    long long t = 0;
+    SetEngineClock([&t] { return t += 60; });
+    const Outcome racing = Drive(inst, Rounds(8, 3));
+    SetEngineClock(nullptr);
+    ASSERT_FALSE(first.json.empty());
+    EXPECT_EQ(still.json, first.json);
+    EXPECT_EQ(racing.json, first.json);
+    EXPECT_EQ(racing.best.method, first.best.method);
+    // A time limit long enough to let the rounds finish changes nothing either.
+    NestBudget timed = Rounds(8, 3);
+    timed.seconds = 600;
+    EXPECT_EQ(Drive(inst, timed).json, first.json);
+    // Another seed draws other numbers.
+    EXPECT_NE(Drive(inst, Rounds(8, 4)).json, first.json);
+}
+
+TEST(NestDriver, CompletenessComesBeforeLength)
+{
+    const auto run = [](bool ran, int placed, double length) {
+        NestRun r;
+        r.ran = ran;
+        r.pieces = 10;
+        r.placed = placed;
+        r.length = length;
+        return r;
+    };
+    struct Case {
+        NestRun a, b;
+        bool aBeats;
+    } cases[] = {
+        {run(true, 10, 120), run(true, 9, 80), true},     // complete before shorter
+        {run(true, 10, 100), run(true, 10, 120), true},   // then shorter
+        {run(true, 10, 120), run(true, 10, 120), false},  // a tie keeps the first
+        {run(true, 9, 120), run(true, 8, 80), true},      // incomplete: more pieces first
+        {run(false, 0, 0), run(true, 1, 500), false},     // a method that did not run loses
+        {run(true, 1, 500), run(false, 0, 0), true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.a.Beats(c.b), c.aBeats) << c.a.placed << " " << c.a.length << " / " << c.b.placed;
+}
+
+TEST(NestDriver, TheTimeIsSharedAmongTheSearches)
+{
+    EXPECT_DOUBLE_EQ(MethodShare(NestMethod::ByTime, 30, 3), 10);
+    EXPECT_DOUBLE_EQ(MethodShare(NestMethod::ThreeSlots, 7, 1), 7);
+    // The strategies build at once: only the time limit stops them.
+    EXPECT_DOUBLE_EQ(MethodShare(NestMethod::Matching, 30, 3), 30);
+}
