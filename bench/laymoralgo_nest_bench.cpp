@@ -16,11 +16,17 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 #include <memory>
 #include <random>
 #include <vector>
 
+#include "bench/laymor_nest/NestDriver.h"
+#include "bench/laymor_nest/NestInput.h"
 #include "laymoralgo/core/EngineServices.h"
+#include "laymoralgo/run/LaymorMain.h"
 #include "laymoralgo/core/NCompRun.h"
 #include "laymoralgo/run/NLaymorRun.h"
 #include "laymoralgo/tests/GarmentFixtures.h"
@@ -190,5 +196,33 @@ void BM_RunRounds(benchmark::State& state)
         benchmark::Counter(static_cast<double>(rounds) * state.iterations(), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_RunRounds)->Arg(10)->Arg(40)->Unit(benchmark::kMillisecond);
+
+// The whole engine as laymor-nest drives it (four strategies, the run by time, the staged
+// and the three-slot search, the packer after each) for 10 and 60 seconds on the bundled
+// garment marker and the sharp-cornered and interlocking sets: the density of the best
+// marker, and which method made it (its place in laymor-nest's table, from 0).
+void BM_DriveEngine(benchmark::State& state)
+{
+    static const char* const kSets[] = {"garments.json", "sharp.json", "interlock.json"};
+    const char* set = kSets[state.range(0)];
+    const char* root = std::getenv("VELMORA_SOURCE_DIR");
+    const std::filesystem::path base =
+        root ? std::filesystem::path(root) : std::filesystem::path(__FILE__).parent_path() / "..";
+    const NestInstance inst = ReadNestInstance((base / "samples" / "markers" / set).string());
+    NestBudget budget;
+    budget.seconds = static_cast<int>(state.range(1));
+    NestRun best;
+    for (auto _ : state)
+        best = DriveEngine(inst, budget, nullptr);
+    ResetLaymorAlgoState();
+    state.SetLabel(std::string(set) + " by " + MethodName(best.method));
+    state.counters["density"] = best.density;
+    state.counters["complete"] = best.Complete();
+    state.counters["method"] = static_cast<double>(best.method);
+}
+BENCHMARK(BM_DriveEngine)
+    ->ArgsProduct({{0, 1, 2}, {10, 60}})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 }  // namespace

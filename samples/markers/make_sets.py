@@ -66,6 +66,6 @@ sock = []
 for i in range(9):
     a = math.pi * i / 8
     sock.append((6 + 2.5*math.cos(a), 2.5*math.sin(a)))
-ring = [(0,0)] + [(6-2.5,0)] + sock[::-1][1:-1][::-1] + [(6+2.5,0), (12,0), (12,10), (8.5,10)] + tab[::-1][1:-1] + [(3.5,10), (0,10)]
+ring = [(0,0)] + [(6-2.5,0)] + sock[::-1][1:-1] + [(6+2.5,0), (12,0), (12,10), (8.5,10)] + tab[::-1][1:-1] + [(3.5,10), (0,10)]
 items.append(item(len(items), 6, ring, (0,180)))
 write("interlock.json", "interlock", 40, items)
