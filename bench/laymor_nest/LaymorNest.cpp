@@ -17,12 +17,20 @@
 // pieces that laid end to end reach past 10,000 strip heights (a round would outlast
 // any time limit).
 //
-// Last figures (RelWithDebInfo, shared machine, 2026-12-17; the search is chaotic, so single
-// figures move by a point either way): samples/markers/garments.json, 5 s, seeds 0 to 4:
-// 84.0, 84.0, 83.9, 84.4 and 84.0 % (mean 84.1 %), the best marker reached after 0.4-1.4 s.
-// Two public instances (seed 0, before the column step weighed its candidates; the files are
-// not in the repository): shirts (strip 40, 99 pieces) 80.8 % in 5 s and 81.0 % in 60 s;
-// jakobs1 (strip 40.004, 25 pieces) 81.2 % in both.
+// Last figures (RelWithDebInfo, shared machine, 2026-12-19; the search is chaotic, so single
+// figures move by a point either way), best of the methods, the method named:
+//   samples/markers/garments.json (18 pieces): 10 s 84.23 % (run by time); 60 s, seeds 0-2:
+//     84.43 % (three-slot), 84.53 % (run by time), 84.23 % (run by time).
+//   samples/markers/sharp.json (26 pieces, corners down to 19 degrees): 10 s 73.71 %
+//     (three-slot); 60 s, seeds 0-2: 75.66 % (run by time), 73.58 %, 75.34 % (three-slot).
+//   samples/markers/interlock.json (40 pieces): 10 s 75.69 %, 60 s 77.20 % (staged search).
+// The strategies lose on these sets: matching and the irregular paving leave pieces out,
+// the plain rectangle fill lays nothing (no piece is a rectangle), and the rectangle fill
+// with lattice blocks lays every piece at 38-61 %. Before the front end drove every method (run by
+// time alone, 5 s): garments 84.0 % over seeds 0-4.
+// Two public instances (seed 0, run by time alone, before the column step weighed its
+// candidates; the files are not in the repository): shirts (strip 40, 99 pieces) 80.8 % in
+// 5 s and 81.0 % in 60 s; jakobs1 (strip 40.004, 25 pieces) 81.2 % in both.
 
 #include "bench/laymor_nest/NestDriver.h"
 #include "bench/laymor_nest/NestInput.h"
