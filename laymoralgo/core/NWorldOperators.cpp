@@ -18,6 +18,12 @@ constexpr int kSeparatorPoints = 6;
 constexpr int kSlotPoints = 5;
 constexpr double kTol = 0.001;
 
+// Separators and slots are marks a host may add beside its pieces, known by the point
+// count of their outline alone. A hexagonal or pentagonal garment piece has the same
+// count, and reshaping it into a free rectangle would destroy it; so only a component
+// with no copies to place (quantity 0) is taken for a mark.
+bool IsMark(const NComp& c, int points) { return c.quantity == 0 && c.IsPointCount(points); }
+
 NShape RectOutline(const NRectangle& r)
 {
     NShape s(NPolygon(NBox(r.x0, r.y0, r.x0 + r.w, r.y0 + r.h)));
@@ -95,7 +101,7 @@ NInst* NWorld::PlaceNewInst(NComp* c, const NPos& at, int orient)
 int NWorld::FindCompByPoints(int n) const
 {
     for (int i = std::max(patCol, 0); i < GetNofComps(); ++i)
-        if (m_comps[i]->IsPointCount(n))
+        if (IsMark(*m_comps[i], n))
             return i;
     return -1;
 }
@@ -165,9 +171,9 @@ void AddRegions(NWorld& w, const NRectangleList& list)
         if (cursor >= w.GetNofComps())
             return;
         NComp* c = w.GetComp(cursor);
-        if (c->IsPointCount(kSeparatorPoints))
+        if (IsMark(*c, kSeparatorPoints))
             return;
-        if (c->IsPointCount(kSlotPoints)) {
+        if (IsMark(*c, kSlotPoints)) {
             c->SetPatternMark(2);
             c->SetOutline(RectOutline(r));
             if (!w.PlaceNewInst(c, NPos(r.x0, r.y0), 0))

@@ -31,8 +31,9 @@ NRectangle Block(int id, int kind, double nx, double ny, double x0, double y0, d
     return r;
 }
 
-// A component whose outer ring has n points (n - 4 extra points on its top edge).
-NComp* PointsComp(TestWorld& t, int n, int id)
+// A component whose outer ring has n points (n - 4 extra points on its top edge); with
+// no copies to place it stands for a separator (6 points) or slot (5 points) mark.
+NComp* PointsComp(TestWorld& t, int n, int id, int quantity = 0)
 {
     std::vector<NPos> pts = {{0, 0}, {0, 4}};
     for (int k = 0; k < n - 4; ++k)
@@ -43,7 +44,7 @@ NComp* PointsComp(TestWorld& t, int n, int id)
     auto* c = new NComp(s);
     c->owned = 1;
     c->itsID = id;
-    c->quantity = 5;
+    c->quantity = quantity;
     t.w.AddComp(c);
     return c;
 }
@@ -220,21 +221,24 @@ TEST(WorldOperators, RegionListsTakeTheSlotsInTurn)
         const char* name;
         bool separator;
         int listKind;
+        int quantity;  // of the six and five point components: 0 for marks
         int expect;
     } cases[] = {
-        {"free rectangles, second skipped", true, 4, 2},
-        {"no separator", false, 4, 0},
-        {"cut lines after the second separator", true, 5, 1},
+        {"free rectangles, second skipped", true, 4, 0, 2},
+        {"no separator", false, 4, 0, 0},
+        {"cut lines after the second separator", true, 5, 0, 1},
+        {"pieces with the marks' point counts", true, 4, 5, 0},
+        {"pieces with the marks' point counts, cut lines", true, 5, 1, 0},
     };
     for (const auto& c : cases) {
         TestWorld t(400, 100);
         if (c.separator)
-            PointsComp(t, 6, 10);
-        NComp* s1 = PointsComp(t, 5, 11);
-        NComp* s2 = PointsComp(t, 5, 12);
+            PointsComp(t, 6, 10, c.quantity);
+        NComp* s1 = PointsComp(t, 5, 11, c.quantity);
+        NComp* s2 = PointsComp(t, 5, 12, c.quantity);
         if (c.separator)
-            PointsComp(t, 6, 13);
-        NComp* s3 = PointsComp(t, 5, 14);
+            PointsComp(t, 6, 13, c.quantity);
+        NComp* s3 = PointsComp(t, 5, 14, c.quantity);
         NRectangleList list;
         list.kind = c.listKind;
         list.items = {Block(0, 5, 1, 1, 10, 0, 30, 20), Block(0, 5, 1, 1, 50, 0, 30, 20),
@@ -249,8 +253,50 @@ TEST(WorldOperators, RegionListsTakeTheSlotsInTurn)
             EXPECT_NEAR(t.w.GetInst(1)->GetPlacedBox().Width(), 30, 1e-9);
             EXPECT_EQ(s2->patternMark, 2);
         }
-        if (c.listKind == 5) {
+        if (c.listKind == 5 && c.expect == 1) {
             EXPECT_EQ(t.w.GetInst(0)->GetComponent(), s3);
+        }
+        if (c.quantity > 0)
+            for (int i = 0; i < t.w.GetNofComps(); ++i) {
+                const NComp& p = *t.w.GetComp(i);
+                EXPECT_EQ(p.GetOutline().Outer().Count(), p.itsID == 10 || p.itsID == 13 ? 6 : 5) << c.name;
+                EXPECT_NEAR(p.GetArea(), 32, 1e-9) << c.name << ": a piece keeps its outline";
+                EXPECT_EQ(p.patternMark, 0) << c.name;
+            }
+    }
+}
+
+TEST(WorldOperators, MarkRecordsReshapeOnlyMarks)
+{
+    // Records of kinds 5 and 7 reshape the first separator or slot mark into their
+    // rectangle; a real piece of six or five points is left as it is.
+    const struct {
+        const char* name;
+        int kind;
+        int points;
+        int quantity;
+        int expect;
+    } cases[] = {
+        {"separator mark", 5, 6, 0, 1},
+        {"slot mark", 7, 5, 0, 1},
+        {"hexagonal piece", 5, 6, 2, 0},
+        {"pentagonal piece", 7, 5, 2, 0},
+    };
+    for (const auto& c : cases) {
+        TestWorld t(400, 100);
+        t.Comp(20, 10, 100, 1);
+        NComp* m = PointsComp(t, c.points, 10, c.quantity);
+        t.w.patCol = 0;
+        t.w.AddRectangle(Block(0, c.kind, 1, 1, 40, 20, 30, 25));
+        ASSERT_EQ(t.w.GetNofInsts(), c.expect) << c.name;
+        if (c.expect == 1) {
+            EXPECT_EQ(t.w.GetInst(0)->GetComponent(), m) << c.name;
+            EXPECT_NEAR(m->GetArea(), 30 * 25, 1e-9) << c.name;
+            EXPECT_EQ(m->patternMark, 2) << c.name;
+        } else {
+            EXPECT_EQ(m->GetOutline().Outer().Count(), c.points) << c.name;
+            EXPECT_NEAR(m->GetArea(), 32, 1e-9) << c.name;
+            EXPECT_EQ(m->patternMark, 0) << c.name;
         }
     }
 }
