@@ -271,7 +271,9 @@ double ScoreOfFirst(NWorld& world, int n)
     return s;
 }
 
-bool IsPlaceFree(const NWorld& world, const NInst& inst)
+namespace {
+
+bool OnMarker(const NWorld& world, const NInst& inst)
 {
     const NInst* bounds = world.GetBoundsInst();
     if (!bounds)
@@ -280,16 +282,34 @@ bool IsPlaceFree(const NWorld& world, const NInst& inst)
         return false;
     const NShape& bo = bounds->GetPlacedOutline();
     const bool plain = bo.HoleCount() == 0 && IsAxisRectangle(bo.Outer());
-    if (!plain && !ShapeContains(bo, inst.GetPlacedOutline()))
+    return plain || ShapeContains(bo, inst.GetPlacedOutline());
+}
+
+bool Meets(const NInst& other, const NInst& inst)
+{
+    return &other != &inst && BoxesOverlap(other.GetPlacedBox(), inst.GetPlacedBox()) &&
+           ShapesInteract(other.GetPlacedOutline(), inst.GetPlacedOutline());
+}
+
+}  // namespace
+
+bool IsPlaceFree(const NWorld& world, const NInst& inst)
+{
+    if (!OnMarker(world, inst))
         return false;
-    for (int i = 0; i < world.GetNofInsts(); ++i) {
-        const NInst* other = world.GetInst(i);
-        if (other == &inst)
-            continue;
-        if (BoxesOverlap(other->GetPlacedBox(), inst.GetPlacedBox()) &&
-            ShapesInteract(other->GetPlacedOutline(), inst.GetPlacedOutline()))
+    for (int i = 0; i < world.GetNofInsts(); ++i)
+        if (Meets(*world.GetInst(i), inst))
             return false;
-    }
+    return true;
+}
+
+bool IsPlaceFreeAmong(const NWorld& world, const NInst& inst, std::span<const NInst* const> near)
+{
+    if (!OnMarker(world, inst))
+        return false;
+    for (const NInst* other : near)
+        if (Meets(*other, inst))
+            return false;
     return true;
 }
 

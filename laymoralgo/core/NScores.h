@@ -5,6 +5,8 @@
 #include "laymoralgo/core/NComp.h"
 #include "laymoralgo/core/NFront.h"
 
+#include <span>
+
 class NWorld;
 class NInst;
 
@@ -43,6 +45,10 @@ double FrontScore(const NWorld& world, bool addMarkerArea);
 double ScoreOfFirst(NWorld& world, int n);
 
 bool IsPlaceFree(const NWorld& world, const NInst& inst);
+// IsPlaceFree against the instances given instead of the whole world: for callers that
+// lay many pieces into one area and have already set aside, by their boxes, every
+// instance that cannot meet the piece.
+bool IsPlaceFreeAmong(const NWorld& world, const NInst& inst, std::span<const NInst* const> near);
 bool CanPlaceAt(const NWorld& world, const NInst& inst, const NBox& r);
 bool CanPlaceBeside(const NWorld& world, const NSegment& step, bool fromBelow, const NBox& r,
                     const NInst& inst);

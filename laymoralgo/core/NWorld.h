@@ -167,6 +167,8 @@ public:
     void AddRectangle(const NRectangle& rect);
     void AddRectangles(const NRectangleList& list);
     NWorld* AddRectanglesToCopy(const NRectangleList& list) const;
+    // The first separator (6 points) or slot (5 points) mark from patCol on: a component
+    // with that many outer points and nothing to place; -1 when there is none.
     int FindCompByPoints(int n) const;
     // CopyFrom that keeps the instances' grid tags.
     void CopyWithTags(const NWorld& other);

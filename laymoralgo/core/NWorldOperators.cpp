@@ -2,19 +2,86 @@
 // paved lattices, and separator and slot components reshaped to free rectangles and
 // cut lines.
 
+#include "laymoralgo/core/EngineServices.h"
+#include "laymoralgo/core/NScores.h"
 #include "laymoralgo/core/NTrace.h"
 #include "laymoralgo/core/NWorld.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
 
 namespace {
 
 constexpr int kSeparatorPoints = 6;
 constexpr int kSlotPoints = 5;
+constexpr double kTol = 0.001;
+
+// Separators and slots are marks a host may add beside its pieces, known by the point
+// count of their outline alone. A hexagonal or pentagonal garment piece has the same
+// count, and reshaping it into a free rectangle would destroy it; so only a component
+// with no copies to place (quantity 0) is taken for a mark.
+bool IsMark(const NComp& c, int points) { return c.quantity == 0 && c.IsPointCount(points); }
 
 NShape RectOutline(const NRectangle& r)
 {
     NShape s(NPolygon(NBox(r.x0, r.y0, r.x0 + r.w, r.y0 + r.h)));
     s.Normalise();
     return s;
+}
+
+// The copies of a block, column by column, stepping w / nx and h / ny; a copy goes in
+// only where the exact test finds it free and on the marker. Each copy is judged against
+// what can meet it: the instances whose boxes meet the block's reach, set aside once,
+// and the block's own copies laid within a box's span of columns and rows. A block tries
+// no more copies than a world holds.
+void LayGrid(NWorld& w, NComp* c, const NRectangle& rect, int orient)
+{
+    const double dx = rect.w / rect.nx, dy = rect.h / rect.ny;
+    const double most = NWorld::kMaxInsts;
+    const int cols = static_cast<int>(std::min(std::ceil(rect.nx), most));
+    const int rows = static_cast<int>(std::min(std::ceil(rect.ny), most));
+    const int count =
+        static_cast<int>(std::min(static_cast<long long>(cols) * rows, NWorld::kMaxInsts + 0LL));
+    const NBox piece = c->GetBox(orient, 0);
+    const double x1 = rect.x0 + (cols - 1) * dx, y1 = rect.y0 + (rows - 1) * dy;
+    const NBox reach(std::min(rect.x0, x1) - kTol, std::min(rect.y0, y1) - kTol,
+                     std::max(rect.x0, x1) + piece.Width() + kTol,
+                     std::max(rect.y0, y1) + piece.Height() + kTol);
+    std::vector<const NInst*> near;
+    for (int k = 0; k < w.GetNofInsts(); ++k)
+        if (BoxesOverlap(w.GetInst(k)->GetPlacedBox(), reach))
+            near.push_back(w.GetInst(k));
+    const size_t already = near.size();
+    const auto span = [](double step, double size, int n) {
+        return std::abs(step) > kTol
+                   ? std::min(n, static_cast<int>(std::ceil((size + kTol) / std::abs(step))))
+                   : n;
+    };
+    const int di = span(dx, piece.Width(), cols), dj = span(dy, piece.Height(), rows);
+    std::vector<const NInst*> laid(static_cast<size_t>(count), nullptr);
+    bool refused = false;
+    for (int t = 0; t < count; ++t) {
+        const int i = t / rows, j = t % rows;
+        auto inst = std::make_unique<NInst>(c);
+        inst->PlaceAt(NPos(rect.x0 + i * dx, rect.y0 + j * dy), orient, 0);
+        inst->owned = 1;
+        near.resize(already);
+        for (int a = std::max(i - di, 0); a <= i; ++a)
+            for (int b = std::max(j - dj, 0); b <= std::min(j + dj, rows - 1); ++b)
+                if (a * rows + b < t && laid[static_cast<size_t>(a * rows + b)])
+                    near.push_back(laid[static_cast<size_t>(a * rows + b)]);
+        if (!IsPlaceFreeAmong(w, *inst, near)) {
+            refused = true;
+            continue;
+        }
+        if (w.AddInst(inst.get(), false) < 0)
+            break;
+        laid[static_cast<size_t>(t)] = inst.release();
+    }
+    if (refused)
+        EngineFaultAt(1, "block copies that overlap or leave the marker");
 }
 
 }  // namespace
@@ -34,7 +101,7 @@ NInst* NWorld::PlaceNewInst(NComp* c, const NPos& at, int orient)
 int NWorld::FindCompByPoints(int n) const
 {
     for (int i = std::max(patCol, 0); i < GetNofComps(); ++i)
-        if (m_comps[i]->IsPointCount(n))
+        if (IsMark(*m_comps[i], n))
             return i;
     return -1;
 }
@@ -63,10 +130,9 @@ void NWorld::AddRectangle(const NRectangle& rect)
     if ((rect.kind == 9 || rect.kind == 10) && GetNofInsts() > before)
         return;
     // A block needs at least one column and one row: no step can be taken from none.
-    if (rect.nx < 1 || rect.ny < 1 || patCol < 0 || patCol >= GetNofComps())
+    if (!(rect.nx >= 1) || !(rect.ny >= 1) || patCol < 0 || patCol >= GetNofComps())
         return;
     NComp* c = m_comps[patCol];
-    const double dx = rect.w / rect.nx, dy = rect.h / rect.ny;
     int orient = rect.orient;
     if (rect.kind == 4 || rect.kind == 10) {
         // A quarter turn the component allows; a rectangle's outline is the same in each.
@@ -77,10 +143,7 @@ void NWorld::AddRectangle(const NRectangle& rect)
                 break;
             }
     }
-    for (int i = 0; i < rect.nx; ++i)
-        for (int j = 0; j < rect.ny; ++j)
-            if (!PlaceNewInst(c, NPos(rect.x0 + i * dx, rect.y0 + j * dy), orient))
-                return;
+    LayGrid(*this, c, rect, orient);
 }
 
 namespace {
@@ -108,9 +171,9 @@ void AddRegions(NWorld& w, const NRectangleList& list)
         if (cursor >= w.GetNofComps())
             return;
         NComp* c = w.GetComp(cursor);
-        if (c->IsPointCount(kSeparatorPoints))
+        if (IsMark(*c, kSeparatorPoints))
             return;
-        if (c->IsPointCount(kSlotPoints)) {
+        if (IsMark(*c, kSlotPoints)) {
             c->SetPatternMark(2);
             c->SetOutline(RectOutline(r));
             if (!w.PlaceNewInst(c, NPos(r.x0, r.y0), 0))

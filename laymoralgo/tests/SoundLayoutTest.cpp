@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -133,6 +134,7 @@ struct Verdict {
     int layouts = 0;
     int overlaps = 0;  // pairs of pieces sharing more than a film
     int outside = 0;   // pieces off the fabric
+    int reshaped = 0;  // pieces whose outline is no longer the one they were added with
     double worst = 0;  // the largest area shared
     std::string first;
 };
@@ -177,6 +179,47 @@ void JudgeLayout(const NWorld& w, double length, const char* when)
             g_judge.v.worst = std::max(g_judge.v.worst, shared);
             Note(std::string(when) + ": pieces " + std::to_string(i) + " and " + std::to_string(j) +
                  " share " + std::to_string(shared));
+        }
+    }
+}
+
+// Each component's outer point count and area as the engine took it in, by id.
+struct Outline {
+    int points = 0;
+    double area = 0;
+};
+std::map<int, Outline> TakenOutlines(const NWorld& w)
+{
+    Geos geos;
+    std::map<int, Outline> taken;
+    for (int i = 0; i < w.GetNofComps(); ++i) {
+        const NComp& c = *w.GetComp(i);
+        taken[c.itsID] = {c.GetOutline().Outer().Count(), geos.Area(c.GetOutline())};
+    }
+    return taken;
+}
+
+// Every component keeps the outline it was added with, and every placed piece is that
+// outline moved (turned, mirrored): a real piece laid as some other shape is cut wrong.
+void JudgeOutlines(const NWorld& w, const std::map<int, Outline>& taken)
+{
+    Geos geos;
+    const auto differs = [](double a, double b) { return std::abs(a - b) > 1e-6 * std::max(1.0, b); };
+    for (const auto& [id, o] : taken) {
+        const NComp* c = w.GetCompById(id);
+        if (!c || c->GetOutline().Outer().Count() != o.points ||
+            differs(geos.Area(c->GetOutline()), o.area)) {
+            ++g_judge.v.reshaped;
+            Note("component " + std::to_string(id) + " lost its outline");
+        }
+    }
+    for (int i = 0; i < w.GetNofInsts(); ++i) {
+        const NInst& inst = *w.GetInst(i);
+        const auto o = taken.find(inst.GetComponent()->itsID);
+        if (o == taken.end() || differs(geos.Area(inst.GetPlacedOutline()), o->second.area)) {
+            ++g_judge.v.reshaped;
+            Note("piece " + std::to_string(i) + " is laid with an area of " +
+                 std::to_string(geos.Area(inst.GetPlacedOutline())));
         }
     }
 }
@@ -249,25 +292,44 @@ Verdict NestAndJudge(const SetCase& c)
     return v;
 }
 
+// A hexagon and pentagons: pieces with the point counts the world operators know
+// separator and slot marks by.
+std::vector<Piece> MarkLikePieces()
+{
+    Piece hexagon, pentagon;
+    hexagon.contours = {Clockwise({{0, 5}, {3, 10}, {9, 10}, {12, 5}, {9, 0}, {3, 0}})};
+    pentagon.contours = {Clockwise({{0, 0}, {0, 7}, {5, 11}, {10, 7}, {10, 0}})};
+    hexagon.quantity = pentagon.quantity = 2;
+    hexagon.rotations = pentagon.rotations = 4;
+    return {hexagon, pentagon, pentagon};
+}
+
 // The same sets laid by one of the strategies (a time code of its own) on a marker of a
-// fixed length: what it lays must be sound, whether or not it lays every piece.
-Verdict StrategyAndJudge(const SetCase& c, int code, double length)
+// fixed length, with the pieces of extra after them: what it lays must be sound, whether
+// or not it lays every piece, and every piece keeps its outline.
+Verdict StrategyAndJudge(const SetCase& c, int code, double length, const std::vector<Piece>& extra = {})
 {
     ResetLaymorAlgoState();
     auto now = std::make_shared<long long>(0);
     SetEngineClock([now] { return (*now)++; });
     Rng g{c.seed};
     g_judge = Judge();
-    g_judge.name = "seed " + std::to_string(c.seed) + " by code " + std::to_string(code);
+    g_judge.name = "seed " + std::to_string(c.seed) + " by code " + std::to_string(code) +
+                   (extra.empty() ? "" : " with " + std::to_string(extra.size()) + " more");
     g_judge.width = c.width;
     EXPECT_EQ(NInit(length, c.width, 1, 2), 1);
     for (int k = 0; k < c.kinds; ++k)
         AddPiece(100 + k, RandomPiece(g, c.width));
+    for (size_t k = 0; k < extra.size(); ++k)
+        AddPiece(200 + static_cast<int>(k), extra[k]);
+    const std::map<int, Outline> taken = TakenOutlines(*LaymorWorld());
     NSetUpdateCB(JudgingUpdate);
     NSetTime(code, 0.0);
     EXPECT_EQ(NDoNest(), 1) << g_judge.name;
-    if (const NWorld* w = LaymorWorld())
+    if (const NWorld* w = LaymorWorld()) {
         JudgeLayout(*w, length, "laid");
+        JudgeOutlines(*w, taken);
+    }
     Verdict v = g_judge.v;
     ResetLaymorAlgoState();
     return v;
@@ -277,20 +339,93 @@ Verdict StrategyAndJudge(const SetCase& c, int code, double length)
 
 TEST(SoundLayout, SeededSharpSetsLaidByTheStrategiesStaySound)
 {
+    // Every set by the four strategies, and by the two rectangle strategies once more with
+    // a hexagon and pentagons after it.
     const int codes[] = {kNestByMatching, kNestByRectangles, kNestByIrregular, kNestByRectIrregular};
+    const int rectangleCodes[] = {kNestByRectangles, kNestByRectIrregular};
     int layouts = 0, overlaps = 0, outside = 0;
+    const auto judge = [&](const Verdict& v) {
+        layouts += v.layouts;
+        overlaps += v.overlaps;
+        outside += v.outside;
+        EXPECT_EQ(v.overlaps, 0) << v.first;
+        EXPECT_EQ(v.outside, 0) << v.first;
+        EXPECT_EQ(v.reshaped, 0) << v.first;
+    };
+    const auto set = [](uint64_t s) {
+        return SetCase{s, 8 + static_cast<int>(s % 5), s % 2 ? 60.0 : 100.0, 0};
+    };
     for (const int code : codes)
-        for (uint64_t s = 1; s <= 20; ++s) {
-            const Verdict v =
-                StrategyAndJudge({s, 8 + static_cast<int>(s % 5), s % 2 ? 60.0 : 100.0, 0}, code, 400);
-            layouts += v.layouts;
-            overlaps += v.overlaps;
-            outside += v.outside;
-            EXPECT_EQ(v.overlaps, 0) << v.first;
-            EXPECT_EQ(v.outside, 0) << v.first;
-        }
+        for (uint64_t s = 1; s <= 20; ++s)
+            judge(StrategyAndJudge(set(s), code, 400));
+    for (const int code : rectangleCodes)
+        for (uint64_t s = 1; s <= 20; ++s)
+            judge(StrategyAndJudge(set(s), code, 400, MarkLikePieces()));
     std::printf("[  judged  ] %d layouts: %d overlapping pairs, %d pieces off the fabric\n", layouts,
                 overlaps, outside);
+}
+
+TEST(SoundLayout, HexagonalAndPentagonalPiecesKeepTheirOutlines)
+{
+    // Rectangles, a hexagon and pentagons in either order through the rectangle strategies,
+    // on a marker that holds them all: each piece laid is its own outline, and what is read
+    // back is what the world holds.
+    Piece rectangle;
+    rectangle.contours = {Clockwise({{0, 0}, {0, 20}, {30, 20}, {30, 0}})};
+    rectangle.quantity = 3;
+    rectangle.rotations = 4;
+    const std::vector<Piece> sixAndFive = MarkLikePieces();
+    const struct {
+        const char* name;
+        int code;
+        bool rectanglesFirst;
+    } cases[] = {
+        {"strategy 2, rectangles first", kNestByRectangles, true},
+        {"strategy 2, hexagon first", kNestByRectangles, false},
+        {"strategy 4, rectangles first", kNestByRectIrregular, true},
+        {"strategy 4, hexagon first", kNestByRectIrregular, false},
+    };
+    for (const auto& c : cases) {
+        ResetLaymorAlgoState();
+        g_judge = Judge();
+        g_judge.name = c.name;
+        g_judge.width = 100;
+        ASSERT_EQ(NInit(400, 100, 1, 2), 1);
+        std::vector<Piece> pieces = sixAndFive;
+        pieces.insert(c.rectanglesFirst ? pieces.begin() : pieces.end(), rectangle);
+        if (c.rectanglesFirst)
+            pieces.push_back(rectangle);
+        int wanted = 0;
+        for (size_t k = 0; k < pieces.size(); ++k) {
+            ASSERT_GE(AddPiece(1 + static_cast<int>(k), pieces[k]), 0) << c.name;
+            wanted += pieces[k].quantity;
+        }
+        const std::map<int, Outline> taken = TakenOutlines(*LaymorWorld());
+        NSetTime(c.code, 100);
+        ASSERT_EQ(NDoNest(), 1) << c.name;
+        const NWorld& w = *LaymorWorld();
+        JudgeLayout(w, 400, "laid");
+        JudgeOutlines(w, taken);
+        EXPECT_EQ(g_judge.v.overlaps, 0) << g_judge.v.first;
+        EXPECT_EQ(g_judge.v.outside, 0) << g_judge.v.first;
+        EXPECT_EQ(g_judge.v.reshaped, 0) << g_judge.v.first;
+        if (c.code == kNestByRectIrregular)
+            EXPECT_EQ(w.GetNofInsts(), wanted) << c.name << ": every piece laid";
+        const size_t n = NWorld::kMaxInsts + 1;
+        std::vector<int> ids(n), flips(n), folds(n);
+        std::vector<NPoint> centres(n);
+        std::vector<double> angles(n);
+        double length = 0;
+        int count = -1;
+        ASSERT_EQ(NGetNest(0, &length, ids.data(), centres.data(), angles.data(), flips.data(), folds.data(),
+                           &count),
+                  1)
+            << c.name;
+        ASSERT_EQ(count, w.GetNofInsts()) << c.name;
+        for (int i = 0; i < count; ++i)
+            EXPECT_EQ(ids[static_cast<size_t>(i)], w.GetInst(i)->GetComponent()->itsID) << c.name << " " << i;
+    }
+    ResetLaymorAlgoState();
 }
 
 TEST(SoundLayout, SeededSharpSetsNeverOverlapNorLeaveTheFabric)
