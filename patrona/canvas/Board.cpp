@@ -490,9 +490,11 @@ void CBoard::OnKey(const platform::KeyEvent& e)
         case 'A':
         case 'D': SetSnapTargets(0, 0, 0, 1); return;
         case 'Z': {
-            // The made-to-measure import of the key reads nothing yet.
+            // The key's import has no document to read: it says so rather than doing nothing.
             CAllDataImporter importer("", -1);
-            importer.ImportFile();
+            if (!importer.ImportFile())
+                CallHook(ModelHooks().AppMessageBox, 0, importer.GetError(),
+                         platform::MB_OK | platform::MB_ICONINFORMATION);
             return;
         }
         case 'U':

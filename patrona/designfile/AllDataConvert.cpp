@@ -236,7 +236,9 @@ int CAllDataImporter::ConvertPointGroup(Celement& piece, CContour& contour)
         if (!b)
             continue;
         CspButton button(b->GetX(), b->GetY(), b->GetAttr1(), nullptr, "", 0.0, -1, Text(b->GetName()));
-        button.SetSize(b->GetRadius(), true);
+        // The document's button size is the button's own: converting must not change the
+        // user's default size for new buttons.
+        button.SetSize(b->GetRadius(), false);
         button.AddSizes(Design().SizeCount - button.GetSizeCount());
         if (Cspecial_list* added = piece.AddSpecial(&button, 0, 0, 0, 0))
             added->SetId(b->GetID());

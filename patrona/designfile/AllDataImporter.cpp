@@ -107,7 +107,14 @@ CAllDataImporter::CAllDataImporter(std::string sourceFile, int sizeIndex)
 
 CAllDataImporter::~CAllDataImporter() = default;
 
-int CAllDataImporter::ImportFile() { return 0; }
+int CAllDataImporter::ImportFile()
+{
+    if (m_sourceFile.empty()) {
+        m_error = "There is no shared-model document to import: drop one on the board or paste it.";
+        return 0;
+    }
+    return ImportAllDataFile();
+}
 
 int CAllDataImporter::LoadDocument(const platform::ClipboardBytes& bytes, CAllData& document, double& version)
 {

@@ -51,7 +51,8 @@ public:
     CAllDataImporter(const CAllDataImporter&) = delete;
     CAllDataImporter& operator=(const CAllDataImporter&) = delete;
 
-    // Reads and converts nothing; 0.
+    // The source file brought in as ImportAllDataFile does; an importer made without a
+    // file has nothing to read and answers 0 with GetError() saying so.
     int ImportFile();
     // The document of "Tailora Clip Format" in the data (null: the clipboard, taken only
     // when no piece stream of this program is offered before it) converted, centred on

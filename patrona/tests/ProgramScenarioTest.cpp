@@ -350,4 +350,18 @@ TEST_F(ProgramScenario, AGradeEditedInTheGradingBarMovesThePointInTheOtherSizes)
     EXPECT_EQ(DesignDigest(FileDecimals), made);
 }
 
+// Shift+Z on the board asks for a shared-model import that has no document to read: the
+// program says so, and the design stays as it was.
+TEST_F(ProgramScenario, TheImportKeyWithoutADocumentSaysSoAndChangesNothing)
+{
+    Start("");
+    ASSERT_NE(DraftBox(), nullptr);
+    const std::vector<std::string> before = DesignDigest(FileDecimals);
+    AnswerMessageBox(platform::IDOK);
+    ASSERT_TRUE(Key('Z', platform::MK_SHIFT));
+    EXPECT_NE(platform::qt::AnsweredMessageBoxText().find("no shared-model document"), std::string::npos)
+        << platform::qt::AnsweredMessageBoxText();
+    EXPECT_EQ(DesignDigest(FileDecimals), before);
+}
+
 }  // namespace

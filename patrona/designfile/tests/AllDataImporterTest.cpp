@@ -36,6 +36,7 @@
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/testing/PatronaTest.h"
+#include "platform/profile.h"
 #include "platform/clipboard.h"
 
 namespace {
@@ -282,8 +283,10 @@ TEST_F(AllDataImport, EveryObjectOfTheElementBecomesPartOfOnePiece)
     ASSERT_EQ(buttons.size(), 2u);
     EXPECT_DOUBLE_EQ(buttons[0]->GetSize(), 0.75);
     EXPECT_EQ(buttons[1]->GetCode(), 7);
-    // The last button's size is the default button size now.
-    EXPECT_DOUBLE_EQ(DefaultButtonSize(), 0.9);
+    // Converting leaves the user's default size for new buttons as it was.
+    EXPECT_DOUBLE_EQ(buttons[1]->GetSize(), 0.9);
+    EXPECT_DOUBLE_EQ(DefaultButtonSize(), 0.5);
+    EXPECT_EQ(platform::GetProfileString(platform::kVelmoraIni, "Import", "ButtonSize", "unset"), "unset");
     const auto baseLines = SpecialsOf<CspBaseLine>(piece);
     ASSERT_EQ(baseLines.size(), 1u);  // the three-point path is dropped
     const CDoubleLine grain = piece.GetGrainLine();
@@ -608,6 +611,15 @@ TEST_F(AllDataImport, AFileOfTheSharedModelIsConvertedWhereItLies)
     ASSERT_EQ(importer.ImportAllDataFile(), 1) << importer.GetError();
     ASSERT_EQ(PieceCount(), 1);
     EXPECT_DOUBLE_EQ(PositionAt(*Piece(0)->GetPointAt(2), 0).x, 20.0);
+    // The file import of an importer made for a file is the same.
+    CAllDataImporter again(path, 0);
+    ASSERT_EQ(again.ImportFile(), 1) << again.GetError();
+    EXPECT_EQ(PieceCount(), 2);
+    // One made without a file has nothing to read, says so and changes nothing.
+    CAllDataImporter none("", -1);
+    EXPECT_EQ(none.ImportFile(), 0);
+    EXPECT_NE(none.GetError().find("no shared-model document"), std::string::npos);
+    EXPECT_EQ(PieceCount(), 2);
 }
 
 // Links follow the ids in order; a missing id is left out; the earlier piece's segment
