@@ -12,6 +12,7 @@
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/canvas/Zoom.h"
 #include "patrona/commands/EditCommands.h"
+#include "patrona/dialogs/BubbleInfoDlg.h"
 #include "patrona/commands/PieceCommandHooks.h"
 #include "patrona/designfile/AllDataImporter.h"
 #include "patrona/designfile/DesignFile.h"
@@ -245,6 +246,7 @@ void CMainWindow::RegisterSettingsCommands()
         if (dlg.DoModal() == platform::IDOK && m_board)
             m_board->Invalidate(true);
     });
+    RegisterShellCommand(BubbleInfoCommand, [this] { RunBubbleInfoDialog(this); });
     // Seams rebuilt after every edit, and notches brought along (only while seams are not
     // rebuilt anyway); both kept in the settings at once.
     RegisterShellCommand(

@@ -21,6 +21,7 @@ constexpr int ColoursCommand = 8246;           // the colours dialog
 constexpr int AutoReseamCommand = 271;         // seams rebuilt after each edit
 constexpr int AutoUpdateNotchesCommand = 784;  // notches brought along with the seams
 constexpr int CoordinateDialogCommand = 140;   // the drawing tools' coordinate dialog
+constexpr int BubbleInfoCommand = 690;         // the bubble information dialog
 
 class CMainWindow : public platform::FrameWindow {
 public:

@@ -27,6 +27,7 @@
 #include "patrona/shell/FileCommands.h"
 #include "patrona/shell/MainWindow.h"
 #include "patrona/shell/PieceClipboard.h"
+#include "patrona/canvas/BubbleInfo.h"
 #include "patrona/canvas/GradingBoardHooks.h"
 #include "patrona/canvas/Guides.h"
 #include "patrona/canvas/Rulers.h"
@@ -267,6 +268,7 @@ bool CPatternApp::InitInstance(const std::string& commandLine, const std::string
     ReadUnitSettings();
     ReadFonts();
     LoadPlotTextHeight();
+    ReadBubbleInfoFlags();
     // No outside program's intro window exists on this system: the program always
     // shows its own splash.
     if (ShowStartupWindows)

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "patrona/canvas/BubbleInfo.h"
 #include "patrona/canvas/ToolCommands.h"
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/dialogs/GradeDialog.h"
@@ -12,6 +13,7 @@
 #include "patrona/dialogs/SeamCornerDlg.h"
 #include "patrona/internals/InternalContour.h"
 #include "patrona/piece/ContourPoint.h"
+#include "platform/profile.h"
 #include "patrona/designfile/records/PieceRecords.h"
 #include "patrona/testing/DesignDigest.h"
 #include "patrona/testing/ProgramTest.h"
@@ -362,6 +364,27 @@ TEST_F(ProgramScenario, TheImportKeyWithoutADocumentSaysSoAndChangesNothing)
     EXPECT_NE(platform::qt::AnsweredMessageBoxText().find("no shared-model document"), std::string::npos)
         << platform::qt::AnsweredMessageBoxText();
     EXPECT_EQ(DesignDigest(FileDecimals), before);
+}
+
+// Settings > Bubble information: the lines chosen are stored, and the next start of the
+// program reads them back.
+TEST_F(ProgramScenario, TheBubbleLinesChosenInTheSettingsAreKeptForTheNextStart)
+{
+    Start("");
+    AnswerDialog([](platform::Dialog& d) {
+        EXPECT_EQ(d.GetWindowText(), "Bubble information");
+        d.CheckDlgButton(1606, 1);  // a point's name
+        d.CheckDlgButton(1622, 1);  // a dart's name
+        d.SendCommand(platform::IDOK);
+    });
+    ASSERT_TRUE(Choose({"Settings", "Bubble information..."}));
+    EXPECT_EQ(BubbleInfoFlags, 0x400002);
+    EXPECT_EQ(platform::GetProfileString(platform::kVelmoraIni, "BubbleInfo", "Flags", ""), "4194306");
+    BubbleInfoFlags = 0;
+    ReadBubbleInfoFlags();
+    EXPECT_EQ(BubbleInfoFlags, 0x400002);
+    EXPECT_EQ(BubblesEnabled, 1);
+    BubbleInfoFlags = 0;
 }
 
 }  // namespace
