@@ -76,12 +76,20 @@ InterfaceShape* ToShape(const Ring& ring)
     return shape;
 }
 
+// Two wavy rings of n vertices each, ours and GEOS's.
+struct RingPair {
+    std::deque<InterfaceShape*> shapes;
+    GEOSGeometry* a = nullptr;
+    GEOSGeometry* b = nullptr;
+};
+
 struct Scene {
     std::deque<InterfaceShape*> outlines, pair;
     GEOSContextHandle_t ctx = GEOS_init_r();
     GEOSGeometry* outlineCollection = nullptr;
     GEOSGeometry* ringA = nullptr;
     GEOSGeometry* ringB = nullptr;
+    RingPair small;  // 1,000 vertices a ring
 
     Scene()
     {
@@ -99,6 +107,11 @@ struct Scene {
         pair.push_back(ToShape(b));
         ringA = Polygon(a);
         ringB = Polygon(b);
+        const Ring sa = Wavy(1000, 0.0, 0.0), sb = Wavy(1000, 37.0, 1.3);
+        small.shapes.push_back(ToShape(sa));
+        small.shapes.push_back(ToShape(sb));
+        small.a = Polygon(sa);
+        small.b = Polygon(sb);
     }
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
@@ -106,6 +119,9 @@ struct Scene {
     {
         AlgoShapesDelete(outlines);
         AlgoShapesDelete(pair);
+        AlgoShapesDelete(small.shapes);
+        GEOSGeom_destroy_r(ctx, small.a);
+        GEOSGeom_destroy_r(ctx, small.b);
         GEOSGeom_destroy_r(ctx, outlineCollection);
         GEOSGeom_destroy_r(ctx, ringA);
         GEOSGeom_destroy_r(ctx, ringB);
@@ -128,10 +144,20 @@ struct Scene {
         AlgoShapesDelete(out);
         return n;
     }
-    std::size_t OurIntersection()
+    // The two rings of 1,000 vertices (small) or of 10,000.
+    std::deque<InterfaceShape*>& Rings(bool isSmall) { return isSmall ? small.shapes : pair; }
+    std::size_t OurIntersection(bool isSmall = false)
     {
         std::deque<InterfaceShape*> out;
-        ShapeAnd(pair, out, 0.01, -1, false, nullptr, {});
+        ShapeAnd(Rings(isSmall), out, 0.01, -1, false, nullptr, {});
+        const std::size_t n = out.size();
+        AlgoShapesDelete(out);
+        return n;
+    }
+    std::size_t OurRingUnion(bool isSmall)
+    {
+        std::deque<InterfaceShape*> out;
+        ShapeOr(Rings(isSmall), out, 0.01, nullptr, {});
         const std::size_t n = out.size();
         AlgoShapesDelete(out);
         return n;
@@ -158,9 +184,16 @@ struct Scene {
         GEOSGeom_destroy_r(ctx, u);
         return n;
     }
-    int GeosIntersection()
+    int GeosIntersection(bool isSmall = false)
     {
-        GEOSGeometry* g = GEOSIntersection_r(ctx, ringA, ringB);
+        GEOSGeometry* g = GEOSIntersection_r(ctx, isSmall ? small.a : ringA, isSmall ? small.b : ringB);
+        const int n = GEOSGetNumGeometries_r(ctx, g);
+        GEOSGeom_destroy_r(ctx, g);
+        return n;
+    }
+    int GeosRingUnion(bool isSmall)
+    {
+        GEOSGeometry* g = GEOSUnion_r(ctx, isSmall ? small.a : ringA, isSmall ? small.b : ringB);
         const int n = GEOSGetNumGeometries_r(ctx, g);
         GEOSGeom_destroy_r(ctx, g);
         return n;
@@ -206,17 +239,34 @@ void BM_UnionOfOutlines(benchmark::State& state)
 }
 BENCHMARK(BM_UnionOfOutlines)->Unit(benchmark::kMillisecond);
 
+// The argument is the number of vertices of each ring (1,000 or 10,000).
 void BM_IntersectionOfLargeShapes(benchmark::State& state)
 {
     Scene& scene = TheScene();
+    const bool isSmall = state.range(0) == 1000;
     std::size_t shapes = 0;
     for (auto _ : state)
-        benchmark::DoNotOptimize(shapes = scene.OurIntersection());
+        benchmark::DoNotOptimize(shapes = scene.OurIntersection(isSmall));
     state.counters["shapes"] = static_cast<double>(shapes);
-    state.counters["geos_shapes"] = scene.GeosIntersection();
-    state.counters["vs_geos"] = Ratio([&] { scene.OurIntersection(); }, [&] { scene.GeosIntersection(); });
+    state.counters["geos_shapes"] = scene.GeosIntersection(isSmall);
+    state.counters["vs_geos"] =
+        Ratio([&] { scene.OurIntersection(isSmall); }, [&] { scene.GeosIntersection(isSmall); });
 }
-BENCHMARK(BM_IntersectionOfLargeShapes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IntersectionOfLargeShapes)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_UnionOfLargeShapes(benchmark::State& state)
+{
+    Scene& scene = TheScene();
+    const bool isSmall = state.range(0) == 1000;
+    std::size_t shapes = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(shapes = scene.OurRingUnion(isSmall));
+    state.counters["shapes"] = static_cast<double>(shapes);
+    state.counters["geos_shapes"] = scene.GeosRingUnion(isSmall);
+    state.counters["vs_geos"] =
+        Ratio([&] { scene.OurRingUnion(isSmall); }, [&] { scene.GeosRingUnion(isSmall); });
+}
+BENCHMARK(BM_UnionOfLargeShapes)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // The punch loads a frame far larger than the shapes around the punched one.
 void BM_PunchOfLargeShapes(benchmark::State& state)
