@@ -1,17 +1,27 @@
 // The shape booleans beside GEOS's overlay on the same polygonised inputs: the
-// union of 1,000 garment-sized outlines laid out so that neighbours overlap, and
-// the intersection and the punch of two 10,000-vertex wavy rings. Building the inputs is not
-// timed. The counter vs_geos is our time over GEOS's, measured side by side.
+// union of 1,000 garment-sized outlines laid out so that neighbours overlap, the
+// intersection and the union of two wavy rings of 1,000 and of 10,000 vertices
+// each, and the punch of the two 10,000-vertex rings. Building the inputs is not
+// timed. The counter vs_geos is our time over GEOS's, measured side by side in
+// the same run.
 //
-// Last figures (2026-12, vs_geos, best of three alternating runs on the shared machine):
-// intersection of the two rings 3.5-3.9, punch 3.5-3.6, union of the outlines 0.72-0.78
-// (faster than GEOS). Instructions per operation (callgrind): intersection 108.5 M (GEOS
-// 27.8 M), punch 110.7 M, union 1,099 M. The intersection stays slower because every one of
-// its 20,000 vertices passes through the sweep's ordered status (insertions with their
-// edge comparisons about 28 % of the run; secant slopes, crossing tests and removals 36 %;
-// result loops 8 %; loading every segment twice 10 %), where GEOS nodes the rings by
-// monotone chains and compares only segments of chains whose boxes overlap: closing the
-// gap takes another noding step, not a faster comparator.
+// Last figures (2026-12-19, vs_geos, two alternating runs on the shared machine at
+// a load of 8 to 17): intersection of the rings 0.99-1.19 at 1,000 vertices and
+// 3.96-4.53 at 10,000; their union 1.04-1.16 and 4.86-4.93; punch 3.9; union
+// of the outlines 0.75 (faster than GEOS). Instructions per operation
+// (callgrind): intersection and union of the rings 16.6 M at 1,000 and 106.3 M at
+// 10,000 (GEOS 27.8 M there), before the status search answered far keys without
+// loading them 17.1 M and 109.9 M. At 10,000 the
+// time spreads over every vertex: per vertex about 5,300 instructions, of which the
+// status insertion takes 1,300 (about four binary-search probes of 250), the
+// group's records and secant slopes 400, the handler's loop pieces 420, removals
+// 320, crossing tests of the new neighbours 600, gathering the event and the sort
+// 550 and loading, reading and freeing the shapes 900. GEOS spends about 1,400 a
+// vertex: it nodes the rings by monotone chains and compares only segments of
+// chains whose boxes overlap. Closing the gap needs a walk that lets a monotone
+// run far from every other chain pass its vertices without the ordered status
+// (with the same handler calls, so that the result stays the same), not a faster
+// comparator.
 
 #include <benchmark/benchmark.h>
 #include <geos_c.h>
