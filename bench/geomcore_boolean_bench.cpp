@@ -1,17 +1,27 @@
 // The shape booleans beside GEOS's overlay on the same polygonised inputs: the
-// union of 1,000 garment-sized outlines laid out so that neighbours overlap, and
-// the intersection and the punch of two 10,000-vertex wavy rings. Building the inputs is not
-// timed. The counter vs_geos is our time over GEOS's, measured side by side.
+// union of 1,000 garment-sized outlines laid out so that neighbours overlap, the
+// intersection and the union of two wavy rings of 1,000 and of 10,000 vertices
+// each, and the punch of the two 10,000-vertex rings. Building the inputs is not
+// timed. The counter vs_geos is our time over GEOS's, measured side by side in
+// the same run.
 //
-// Last figures (2026-12, vs_geos, best of three alternating runs on the shared machine):
-// intersection of the two rings 3.5-3.9, punch 3.5-3.6, union of the outlines 0.72-0.78
-// (faster than GEOS). Instructions per operation (callgrind): intersection 108.5 M (GEOS
-// 27.8 M), punch 110.7 M, union 1,099 M. The intersection stays slower because every one of
-// its 20,000 vertices passes through the sweep's ordered status (insertions with their
-// edge comparisons about 28 % of the run; secant slopes, crossing tests and removals 36 %;
-// result loops 8 %; loading every segment twice 10 %), where GEOS nodes the rings by
-// monotone chains and compares only segments of chains whose boxes overlap: closing the
-// gap takes another noding step, not a faster comparator.
+// Last figures (2026-12-19, vs_geos, two alternating runs on the shared machine at
+// a load of 8 to 17): intersection of the rings 0.99-1.19 at 1,000 vertices and
+// 3.96-4.53 at 10,000; their union 1.04-1.16 and 4.86-4.93; punch 3.9; union
+// of the outlines 0.75 (faster than GEOS). Instructions per operation
+// (callgrind): intersection and union of the rings 16.6 M at 1,000 and 106.3 M at
+// 10,000 (GEOS 27.8 M there), before the status search answered far keys without
+// loading them 17.1 M and 109.9 M. At 10,000 the
+// time spreads over every vertex: per vertex about 5,300 instructions, of which the
+// status insertion takes 1,300 (about four binary-search probes of 250), the
+// group's records and secant slopes 400, the handler's loop pieces 420, removals
+// 320, crossing tests of the new neighbours 600, gathering the event and the sort
+// 550 and loading, reading and freeing the shapes 900. GEOS spends about 1,400 a
+// vertex: it nodes the rings by monotone chains and compares only segments of
+// chains whose boxes overlap. Closing the gap needs a walk that lets a monotone
+// run far from every other chain pass its vertices without the ordered status
+// (with the same handler calls, so that the result stays the same), not a faster
+// comparator.
 
 #include <benchmark/benchmark.h>
 #include <geos_c.h>
@@ -76,12 +86,20 @@ InterfaceShape* ToShape(const Ring& ring)
     return shape;
 }
 
+// Two wavy rings of n vertices each, ours and GEOS's.
+struct RingPair {
+    std::deque<InterfaceShape*> shapes;
+    GEOSGeometry* a = nullptr;
+    GEOSGeometry* b = nullptr;
+};
+
 struct Scene {
     std::deque<InterfaceShape*> outlines, pair;
     GEOSContextHandle_t ctx = GEOS_init_r();
     GEOSGeometry* outlineCollection = nullptr;
     GEOSGeometry* ringA = nullptr;
     GEOSGeometry* ringB = nullptr;
+    RingPair small;  // 1,000 vertices a ring
 
     Scene()
     {
@@ -99,6 +117,11 @@ struct Scene {
         pair.push_back(ToShape(b));
         ringA = Polygon(a);
         ringB = Polygon(b);
+        const Ring sa = Wavy(1000, 0.0, 0.0), sb = Wavy(1000, 37.0, 1.3);
+        small.shapes.push_back(ToShape(sa));
+        small.shapes.push_back(ToShape(sb));
+        small.a = Polygon(sa);
+        small.b = Polygon(sb);
     }
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
@@ -106,6 +129,9 @@ struct Scene {
     {
         AlgoShapesDelete(outlines);
         AlgoShapesDelete(pair);
+        AlgoShapesDelete(small.shapes);
+        GEOSGeom_destroy_r(ctx, small.a);
+        GEOSGeom_destroy_r(ctx, small.b);
         GEOSGeom_destroy_r(ctx, outlineCollection);
         GEOSGeom_destroy_r(ctx, ringA);
         GEOSGeom_destroy_r(ctx, ringB);
@@ -128,10 +154,20 @@ struct Scene {
         AlgoShapesDelete(out);
         return n;
     }
-    std::size_t OurIntersection()
+    // The two rings of 1,000 vertices (small) or of 10,000.
+    std::deque<InterfaceShape*>& Rings(bool isSmall) { return isSmall ? small.shapes : pair; }
+    std::size_t OurIntersection(bool isSmall = false)
     {
         std::deque<InterfaceShape*> out;
-        ShapeAnd(pair, out, 0.01, -1, false, nullptr, {});
+        ShapeAnd(Rings(isSmall), out, 0.01, -1, false, nullptr, {});
+        const std::size_t n = out.size();
+        AlgoShapesDelete(out);
+        return n;
+    }
+    std::size_t OurRingUnion(bool isSmall)
+    {
+        std::deque<InterfaceShape*> out;
+        ShapeOr(Rings(isSmall), out, 0.01, nullptr, {});
         const std::size_t n = out.size();
         AlgoShapesDelete(out);
         return n;
@@ -158,9 +194,16 @@ struct Scene {
         GEOSGeom_destroy_r(ctx, u);
         return n;
     }
-    int GeosIntersection()
+    int GeosIntersection(bool isSmall = false)
     {
-        GEOSGeometry* g = GEOSIntersection_r(ctx, ringA, ringB);
+        GEOSGeometry* g = GEOSIntersection_r(ctx, isSmall ? small.a : ringA, isSmall ? small.b : ringB);
+        const int n = GEOSGetNumGeometries_r(ctx, g);
+        GEOSGeom_destroy_r(ctx, g);
+        return n;
+    }
+    int GeosRingUnion(bool isSmall)
+    {
+        GEOSGeometry* g = GEOSUnion_r(ctx, isSmall ? small.a : ringA, isSmall ? small.b : ringB);
         const int n = GEOSGetNumGeometries_r(ctx, g);
         GEOSGeom_destroy_r(ctx, g);
         return n;
@@ -206,17 +249,34 @@ void BM_UnionOfOutlines(benchmark::State& state)
 }
 BENCHMARK(BM_UnionOfOutlines)->Unit(benchmark::kMillisecond);
 
+// The argument is the number of vertices of each ring (1,000 or 10,000).
 void BM_IntersectionOfLargeShapes(benchmark::State& state)
 {
     Scene& scene = TheScene();
+    const bool isSmall = state.range(0) == 1000;
     std::size_t shapes = 0;
     for (auto _ : state)
-        benchmark::DoNotOptimize(shapes = scene.OurIntersection());
+        benchmark::DoNotOptimize(shapes = scene.OurIntersection(isSmall));
     state.counters["shapes"] = static_cast<double>(shapes);
-    state.counters["geos_shapes"] = scene.GeosIntersection();
-    state.counters["vs_geos"] = Ratio([&] { scene.OurIntersection(); }, [&] { scene.GeosIntersection(); });
+    state.counters["geos_shapes"] = scene.GeosIntersection(isSmall);
+    state.counters["vs_geos"] =
+        Ratio([&] { scene.OurIntersection(isSmall); }, [&] { scene.GeosIntersection(isSmall); });
 }
-BENCHMARK(BM_IntersectionOfLargeShapes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IntersectionOfLargeShapes)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_UnionOfLargeShapes(benchmark::State& state)
+{
+    Scene& scene = TheScene();
+    const bool isSmall = state.range(0) == 1000;
+    std::size_t shapes = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(shapes = scene.OurRingUnion(isSmall));
+    state.counters["shapes"] = static_cast<double>(shapes);
+    state.counters["geos_shapes"] = scene.GeosRingUnion(isSmall);
+    state.counters["vs_geos"] =
+        Ratio([&] { scene.OurRingUnion(isSmall); }, [&] { scene.GeosRingUnion(isSmall); });
+}
+BENCHMARK(BM_UnionOfLargeShapes)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // The punch loads a frame far larger than the shapes around the punched one.
 void BM_PunchOfLargeShapes(benchmark::State& state)

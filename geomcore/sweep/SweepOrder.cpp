@@ -353,6 +353,102 @@ int16_t SweepEdgeComparator::Compare(int a, int b)
     return b < a ? 1 : -1;
 }
 
+bool SweepEdgeComparator::BeginFar(int a, int firstKey)
+{
+    // The path through Compare, LoadNewEdge and CompareSloped that two far-apart
+    // lines take, step by step; what depends on a alone is settled here. Records
+    // that may hold separate crossings, and edges named in the group's records,
+    // go through Compare.
+    const SweepFrame& f = *m_frame;
+    m_farEdge = -1;
+    // Compare loads a at the first key unless it is a itself.
+    if (firstKey == a)
+        return false;
+    if (f.phase == 1 && f.pairs && f.pairs[0].vertex != -1 && f.pairs[1].vertex != -1)
+        return false;
+    m_farExcludedCount = 0;
+    const auto exclude = [this](const SweepEdgePair* p) {
+        for (const int e : p->edge)
+            if (e != -1) {
+                if (m_farExcludedCount == 6)
+                    return false;
+                m_farExcluded[m_farExcludedCount++] = e;
+            }
+        return true;
+    };
+    for (const SweepEdgePair* p = f.pairs; p && p->vertex != -1; ++p)
+        if (!exclude(p))
+            return false;
+    if (f.currentPair && !exclude(f.currentPair))
+        return false;
+    m_edgeId[0] = a;
+    LoadEdge(0);
+    if (m_vertical[0] || m_steep[0])
+        return false;
+    m_farEdge = a;
+    m_farYKnown = false;
+    return true;
+}
+
+int16_t SweepEdgeComparator::CompareFar(int b)
+{
+    const SweepFrame& f = *m_frame;
+    if (b == m_farEdge || m_loadedId[1] == b)
+        return 0;
+    for (int i = 0; i < m_farExcludedCount; ++i)
+        if (m_farExcluded[i] == b)
+            return 0;
+    const GeomSegment* s = (*f.edges)[static_cast<std::size_t>(b)];
+    if (!f.SlopeNeverFails(s))
+        return 0;
+    const InterfacePoint& p = *s->start;
+    const InterfacePoint& q = *s->end;
+    if (f.InWindow(p.x) && f.InWindow(q.x))
+        return 0;
+    const double dx = std::fabs(q.x - p.x), dy = std::fabs(q.y - p.y);
+    if (!(dy <= 19.0 * dx))
+        return 0;
+    const InterfacePoint& left = p.x > q.x ? q : p;
+    const InterfacePoint& right = p.x > q.x ? p : q;
+    const double far = 30.0 * m_tolerance;
+    if (f.InWindow(left.x) ? std::fabs(left.y - f.groupMinY) > far
+                           : f.InWindow(right.x) && std::fabs(right.y - f.groupMinY) > far)
+        return 0;
+    if (!m_farYKnown) {
+        m_farY = YAtProbe(0);
+        m_farYKnown = true;
+    }
+    const double ya = m_farY;
+    double yb;
+    if (!SweepWideLineYAtX(s, ProbeX(f.phase), m_tolerance, &yb))
+        return 0;
+    const double gap = std::fabs(ya - yb);
+    if (!(gap > far))
+        return 0;
+    // LinesStayApart with b's ends.
+    bool apart = false;
+    if (m_segment[0]->kind == GeomKindLine) {
+        const double dx0 = m_rightEnd[0].x - m_leftEnd[0].x, dx1 = right.x - left.x;
+        if (dx0 > 0.0 && dx1 > 0.0) {
+            const double dy0 = std::fabs(m_rightEnd[0].y - m_leftEnd[0].y), dy1 = std::fabs(right.y - left.y);
+            apart = (dy0 * dx1 + dy1 * dx0) * (ProbeX(1) - ProbeX(0)) < gap * dx0 * dx1;
+        }
+    }
+    const int other = 1 - f.phase;
+    double ybOther = 0.0;
+    if (!apart && !SweepWideLineYAtX(s, ProbeX(other), m_tolerance, &ybOther))
+        return 0;
+    int16_t c = 0;
+    if (ya > yb && (apart || YAtProbeOf(0, other) > ybOther))
+        c = 1;
+    else if (yb > ya && (apart || ybOther > YAtProbeOf(0, other)))
+        c = -1;
+    // Compare would have loaded b over what the slot held.
+    if (c != 0)
+        m_loadedId[1] = -1;
+    return c;
+}
+
 int SweepEdgeComparator::CompareSloped(int a, int b)
 {
     const SweepEdgePair* cp = m_frame->currentPair;
@@ -689,9 +785,17 @@ void SweepStatus::SetNeighbours(int place)
 bool SweepStatus::Insert(int edge)
 {
     int lo = 0, hi = Size();
+    // Keys answered by CompareFar are not loaded; the last one asked is, as it
+    // would be after Compare.
+    int unloaded = -1;
+    const bool far = lo < hi && m_comparator.BeginFar(edge, m_keys[static_cast<std::size_t>((lo + hi) / 2)]);
     while (lo < hi) {
         const int mid = (lo + hi) / 2;
-        const int c = m_comparator.Compare(edge, m_keys[static_cast<std::size_t>(mid)]);
+        const int key = m_keys[static_cast<std::size_t>(mid)];
+        int c = far ? m_comparator.CompareFar(key) : 0;
+        unloaded = c != 0 ? key : -1;
+        if (c == 0)
+            c = m_comparator.Compare(edge, key);
         if (c == 0) {
             SetNeighbours(mid);
             m_upper = mid + 1 < Size() ? m_keys[static_cast<std::size_t>(mid + 1)] : -1;
@@ -702,6 +806,8 @@ bool SweepStatus::Insert(int edge)
         else
             hi = mid;
     }
+    if (unloaded >= 0)
+        m_comparator.Load(unloaded);
     m_keys.insert(m_keys.begin() + lo, edge);
     m_lower = lo > 0 ? m_keys[static_cast<std::size_t>(lo - 1)] : -1;
     m_upper = lo + 1 < Size() ? m_keys[static_cast<std::size_t>(lo + 1)] : -1;

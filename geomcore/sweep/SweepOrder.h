@@ -176,6 +176,18 @@ public:
     void SetFrame(SweepFrame* frame);
     void Invalidate() { m_loadedId[0] = m_loadedId[1] = -1; }
     int16_t Compare(int a, int b);
+    // Compare(a, b) for the keys b of one search, where the answer follows from
+    // two lines far apart at the probe: BeginFar(a, the first key asked) once
+    // (false when no key can be answered so), then CompareFar(b), 0 when a full
+    // Compare must decide. b is not loaded into its slot, which is left as it
+    // was: Load(b) afterwards makes the slot what Compare would have left.
+    bool BeginFar(int a, int firstKey);
+    int16_t CompareFar(int b);
+    void Load(int b)
+    {
+        m_edgeId[1] = b;
+        LoadEdge(1);
+    }
 
 private:
     // The edge named in the slot, unless it is loaded there already.
@@ -238,6 +250,13 @@ private:
     InterfacePoint m_rightEnd[2];
     SweepEdgePair* m_pairOf[2] = {nullptr, nullptr};
     IntersectionRecord m_crossings[IntersectionCapacity];
+    // The search BeginFar opened: its edge, the edges of the group's records
+    // (never answered by CompareFar) and the edge's y at the probe once asked.
+    int32_t m_farEdge = -1;
+    int32_t m_farExcluded[6] = {};
+    int m_farExcludedCount = 0;
+    bool m_farYKnown = false;
+    double m_farY = 0.0;
 };
 
 // The edges crossing the sweep line, smallest y first, in comparator order. After
