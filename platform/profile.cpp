@@ -275,6 +275,10 @@ int GetProfileInt(const std::string& file, const std::string& section, const std
     if (!v || v->empty())
         return def;
     std::string_view s = *v;
+    // A value kept with its blanks (written in quotes) reads as the number after them,
+    // as a value that was trimmed would.
+    while (!s.empty() && IsBlank(s.front()))
+        s.remove_prefix(1);
     bool negative = false;
     if (!s.empty() && (s.front() == '-' || s.front() == '+')) {
         negative = s.front() == '-';

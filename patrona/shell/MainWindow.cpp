@@ -13,6 +13,7 @@
 #include "patrona/canvas/Zoom.h"
 #include "patrona/commands/EditCommands.h"
 #include "patrona/dialogs/BubbleInfoDlg.h"
+#include "patrona/dialogs/NotchDefaultsDlg.h"
 #include "patrona/commands/PieceCommandHooks.h"
 #include "patrona/designfile/AllDataImporter.h"
 #include "patrona/designfile/DesignFile.h"
@@ -247,6 +248,7 @@ void CMainWindow::RegisterSettingsCommands()
             m_board->Invalidate(true);
     });
     RegisterShellCommand(BubbleInfoCommand, [this] { RunBubbleInfoDialog(this); });
+    RegisterShellCommand(NotchDefaultsCommand, [this] { RunNotchDefaultsDialog(this); });
     // Seams rebuilt after every edit, and notches brought along (only while seams are not
     // rebuilt anyway); both kept in the settings at once.
     RegisterShellCommand(

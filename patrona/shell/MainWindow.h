@@ -22,6 +22,7 @@ constexpr int AutoReseamCommand = 271;         // seams rebuilt after each edit
 constexpr int AutoUpdateNotchesCommand = 784;  // notches brought along with the seams
 constexpr int CoordinateDialogCommand = 140;   // the drawing tools' coordinate dialog
 constexpr int BubbleInfoCommand = 690;         // the bubble information dialog
+constexpr int NotchDefaultsCommand = 8245;     // the notch defaults dialog
 
 class CMainWindow : public platform::FrameWindow {
 public:

@@ -46,6 +46,7 @@ const char* const kSample = "; leading comment\n"
                             "Num=12abc\n"
                             "Neg= -7\n"
                             "Plus=+3\n"
+                            "Padded=\"  2\"\n"
                             "Alpha=abc\n"
                             "Big=99999999999\n"
                             "Small=-99999999999\n"
@@ -90,7 +91,7 @@ TEST_F(ProfileTest, ReadsLeadingIntegers)
         const char* key;
         int expected;
     } cases[] = {
-        {"Num", 12},   {"Neg", -7},     {"Plus", 3},      {"Alpha", 0},
+        {"Num", 12},   {"Neg", -7},     {"Plus", 3},      {"Alpha", 0},       {"Padded", 2},
         {"Empty", 42}, {"Missing", 42}, {"Big", INT_MAX}, {"Small", INT_MIN},
     };
     for (const Case& c : cases)
@@ -102,8 +103,8 @@ TEST_F(ProfileTest, ListsSectionsAndKeysInFileOrder)
     Put("s.ini", kSample);
     EXPECT_EQ(GetProfileSections("s.ini"), (std::vector<std::string>{"General", "Other Section"}));
     EXPECT_EQ(GetProfileKeys("s.ini", "GENERAL"),
-              (std::vector<std::string>{"Name", "Quoted", "Half", "Empty", "Num", "Neg", "Plus", "Alpha",
-                                        "Big", "Small"}));
+              (std::vector<std::string>{"Name", "Quoted", "Half", "Empty", "Num", "Neg", "Plus", "Padded",
+                                        "Alpha", "Big", "Small"}));
     EXPECT_TRUE(GetProfileKeys("s.ini", "Missing").empty());
 }
 
