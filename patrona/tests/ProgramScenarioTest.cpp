@@ -9,9 +9,12 @@
 #include "patrona/canvas/ToolCommands.h"
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/dialogs/GradeDialog.h"
+#include "patrona/dialogs/NotchDefaultsDlg.h"
 #include "patrona/dialogs/GradeGrid.h"
 #include "patrona/dialogs/SeamCornerDlg.h"
 #include "patrona/internals/InternalContour.h"
+#include "patrona/notches/Notch.h"
+#include "patrona/notches/NotchKinds.h"
 #include "patrona/piece/ContourPoint.h"
 #include "platform/profile.h"
 #include "patrona/designfile/records/PieceRecords.h"
@@ -385,6 +388,40 @@ TEST_F(ProgramScenario, TheBubbleLinesChosenInTheSettingsAreKeptForTheNextStart)
     EXPECT_EQ(BubbleInfoFlags, 0x400002);
     EXPECT_EQ(BubblesEnabled, 1);
     BubbleInfoFlags = 0;
+}
+
+// Settings > Notch defaults: the V notch made the kind of new notches with a longer cut;
+// the next notch added on the board takes it.
+TEST_F(ProgramScenario, TheNotchDefaultsChosenInTheSettingsShapeTheNextNotch)
+{
+    Start("");
+    AnswerDialog([](platform::Dialog& d) {
+        d.GetDlgItem(CNotchDefaultsDlg::KindList)->SetCurSel(1);
+        d.SendCommand(CNotchDefaultsDlg::KindList, platform::LBN_SELCHANGE);
+        d.SetDlgItemText(CNotchDefaultsDlg::LengthEdit, "1.5");
+        d.SendCommand(platform::IDOK);
+    });
+    ASSERT_TRUE(Choose({"Settings", "Notch defaults..."}));
+    EXPECT_EQ(NotchDefaults().CurrentNotchType, 'V');
+    EXPECT_DOUBLE_EQ(NotchDefaults().CurrentNotchLength, 1.5);
+    EXPECT_EQ(platform::GetProfileString(platform::kVelmoraIni, NotchSettingsSection(), "V-NotchLength", ""),
+              "1.500000");
+    EXPECT_EQ(platform::GetProfileString(platform::kVelmoraIni, NotchSettingsSection(), "NotchType", ""),
+              "V");
+
+    // The next notch the tool adds is a V notch of that length.
+    Celement* piece = DraftBox();
+    ASSERT_NE(piece, nullptr);
+    ASSERT_TRUE(Choose({"Tools", "Add notch"}));
+    ClickAt(OnBoard(0.7, 0.5));
+    ASSERT_EQ(NotchCount(*piece), 1);
+    const Cnotch* notch = nullptr;
+    for (int i = 0; i < piece->GetPointCount() && !notch; ++i)
+        if (piece->GetPointAt(i)->GetNotches().GetSize() > 0)
+            notch = piece->GetPointAt(i)->GetNotches().GetAt(0);
+    ASSERT_NE(notch, nullptr);
+    EXPECT_EQ(notch->Kind, NotchKindV);
+    EXPECT_DOUBLE_EQ(notch->Length, 1.5);
 }
 
 }  // namespace

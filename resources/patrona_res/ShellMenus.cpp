@@ -349,6 +349,7 @@ std::vector<MenuItem> MainMenu()
               {
                   Item(619, "&Display settings..."),
                   Item(137, "&Snap settings..."),
+                  Item(8245, "&Notch defaults..."),
                   Item(8685, "&Grid..."),
                   Item(690, "&Bubble information..."),
                   Item(8246, "&Colours per size..."),
