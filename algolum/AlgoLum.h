@@ -30,6 +30,12 @@ enum HermiteEndMode {
 // point. An unknown mode writes the parameters and leaves the tangents unchanged.
 void MakeParamGetTangent(const double* x, const double* y, short n, double* tanX, double* tanY, double* param,
                          int mode);
+// The same with each point's chord from its predecessor, the value its parameter was
+// summed from (the hypot of the two points' differences; in closed mode the last point's
+// runs from the point before it to the first point), where both points are nodes of
+// their own; -1 for the first point and where a point was merged into another.
+void MakeParamGetTangentChords(const double* x, const double* y, short n, double* tanX, double* tanY,
+                               double* param, double* chord, int mode);
 
 // Node tangents m of one coordinate y from chords h (h[i] = t[i] - t[i-1]; closed mode
 // has h[n], the closing chord, and y[n] = y[0]). t is read only in mode 2. An unknown

@@ -232,7 +232,7 @@ TangentResult SolveTangentPair(const double* h, const double* t, const double* x
 }
 
 TangentResult ParamAndTangents(const double* x, const double* y, int n, double* tanX, double* tanY,
-                               double* param, int mode, bool generalSolver)
+                               double* param, int mode, bool generalSolver, double* chordOut)
 {
     if (x == nullptr || y == nullptr || tanX == nullptr || tanY == nullptr || param == nullptr || n < 1)
         throw AlgoInvalidInput;
@@ -264,8 +264,11 @@ TangentResult ParamAndTangents(const double* x, const double* y, int n, double* 
     }
     const bool closed = mode == HermiteClosed;
     if (retained.size() == 1) {
-        for (int i = 0; i < n; ++i)
+        for (int i = 0; i < n; ++i) {
             tanX[i] = tanY[i] = param[i] = 0.0;
+            if (chordOut)
+                chordOut[i] = -1.0;
+        }
         return TangentResult::Solved;
     }
     int k = static_cast<int>(retained.size());
@@ -334,6 +337,21 @@ TangentResult ParamAndTangents(const double* x, const double* y, int n, double* 
         }
         param[i] = tj;
     }
+    if (chordOut) {
+        chordOut[0] = -1.0;
+        if (retained.size() == static_cast<size_t>(n)) {
+            // Every point a node of its own (the closing one too: chord[k] is its chord).
+            for (int i = 1; i < n; ++i)
+                chordOut[i] = chord[static_cast<size_t>(i)];
+        } else {
+            auto own = [&](int i) {
+                return retained[static_cast<size_t>(owner[static_cast<size_t>(i)])] == i;
+            };
+            for (int i = 1; i < n; ++i)
+                chordOut[i] =
+                    own(i) && own(i - 1) ? chord[static_cast<size_t>(owner[static_cast<size_t>(i)])] : -1.0;
+        }
+    }
     return result;
 }
 
@@ -343,6 +361,12 @@ void MakeParamGetTangent(const double* x, const double* y, short n, double* tanX
                          int mode)
 {
     hermite::ParamAndTangents(x, y, n, tanX, tanY, param, mode);
+}
+
+void MakeParamGetTangentChords(const double* x, const double* y, short n, double* tanX, double* tanY,
+                               double* param, double* chord, int mode)
+{
+    hermite::ParamAndTangents(x, y, n, tanX, tanY, param, mode, false, chord);
 }
 
 // An unknown mode or a singular system leaves m as the caller gave it, unreported.

@@ -28,7 +28,9 @@ TangentResult SolveTangents(const double* h, const double* t, const double* y, d
 // too few distinct points for the mode, a closed run that does not close, and points
 // that make no spline in double precision (chords or tangents that are not finite):
 // what this builds evaluates safely.
+// With chord, chord[i] is the chord point i's parameter was summed from where both i and
+// i - 1 are nodes of their own (i > 0, not merged), else -1.
 TangentResult ParamAndTangents(const double* x, const double* y, int n, double* tanX, double* tanY,
-                               double* param, int mode, bool generalSolver = false);
+                               double* param, int mode, bool generalSolver = false, double* chord = nullptr);
 
 }  // namespace hermite

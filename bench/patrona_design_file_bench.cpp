@@ -2,26 +2,46 @@
 // each piece with a notch and an internal line (both must stay well under a second).
 // The save includes writing both piece sections, the summary and the flush to disk.
 //
+// - Save/<summary>/<pieces>: the save with (1) or without (0) the text summary. Beside
+//   it, in the same run, the raw write of the same bytes (one write to a file beside the
+//   target, fsync, rename over it: what the disk costs any save of them); `vs_raw` is the
+//   save's time over the raw write's. The run of 800 pieces prints `vs_200`, its time over
+//   the 200-piece run's (4 for a save linear in the pieces).
+// - WriteStream: the stream to a sink that keeps nothing (the work without the disk), CPU
+//   time of every thread (the summary measures its pieces on several).
+// - MeasureSummary: the summary alone (its outlines measured at every size).
+//
 // The file is 204 MB, most of it the first section's record per size and point.
-// Last figures (2026-12, shared 8-core machine, wall clock): pinned to two cores, the save
-// with the text summary 0.60 s and the stream alone with it 0.49 s (CPU of every thread
-// 0.80 s); on six cores the save takes 0.38-0.48 s with the summary and about 0.31 s
-// without it, of which about 0.15 s is the disk (the final fsync of 200 MB takes
-// 0.12-0.19 s whatever came before it); opening takes 0.3-0.4 s. With the summary the save
-// waits for its measuring (on threads, beside the records): what is left of that is
-// mostly the Hermite tangents of every curve run at every size (about a quarter), the arc
-// lengths' Simpson sums (a tenth), hypot for every chord and the building of the curve
-// pieces. On a machine loaded well over its cores the summary's threads wait for cores,
-// and the save with it takes over a second.
+// Last figures (2026-12-19, shared 15-core machine at a load of 5 to 10, wall clock,
+// pinned to two cores with `taskset -c 0,1`): the save with the summary 0.54-0.60 s
+// (0.63-0.65 s before the summary's walk along the curve runs, in the same minutes),
+// without it 0.25-0.34 s; vs_raw 1.0-1.3 with the summary, 0.66-1.0 without (the raw
+// write's one fsync waits for all 204 MB, the save's writer thread starts the disk on
+// the way); 800 pieces vs_200 3.7-4.0 (2.2 once, its 200-piece run slowed). The stream with the summary 0.53-0.60 s, CPU
+// 0.88-0.99 s (before 0.55-0.64 s, CPU 0.95-1.09 s); the summary alone 0.29-0.40 s,
+// CPU 0.58-0.80 s (callgrind: 5.56 G instructions, 6.85 G before). Opening 0.23-0.39 s.
+// What the summary costs now is mostly arithmetic that its text's bits hang on: the
+// tangent solve of every curve run at every size (a third), the Simpson sums of the
+// arc lengths (an eighth), the sums of the grade steps to every size, the cubic's area.
+// On a machine loaded well over its cores the summary's threads wait for cores.
 
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "patrona/designfile/DesignFile.h"
 #include "patrona/designfile/DesignState.h"
+#include "patrona/designfile/DesignSummary.h"
 #include "patrona/designfile/SampleDesign.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/PieceArray.h"
@@ -30,29 +50,105 @@
 
 namespace {
 
-// In a folder of the run's own, removed when the run ends.
-std::string BenchPath()
+constexpr int Points = 500, Sizes = 40;
+
+const platform::testing::TempFolder& Folder()
 {
     static const platform::testing::TempFolder folder("velmora-design-file-bench");
-    return folder.File("large.dsn");
+    return folder;
 }
 
-// Argument 1: with the text summary (the area and length of every piece at every size),
-// 0: the records alone.
+// In a folder of the run's own, removed when the run ends.
+std::string BenchPath() { return Folder().File("large.dsn"); }
+
+double Seconds(std::chrono::steady_clock::time_point since)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+// The peer: the bytes written as a careful writer of any file would, to a temporary file
+// beside the target renamed over it once on disk. Seconds, negative on failure.
+double RawWrite(const std::vector<char>& bytes, const std::string& target)
+{
+    const std::string temp = target + ".tmp";
+    const auto start = std::chrono::steady_clock::now();
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0)
+        return -1.0;
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n <= 0)
+            break;
+        done += static_cast<size_t>(n);
+    }
+    const bool ok = done == bytes.size() && ::fsync(fd) == 0;
+    ::close(fd);
+    if (!ok || std::rename(temp.c_str(), target.c_str()) != 0)
+        return -1.0;
+    return Seconds(start);
+}
+
+// Seconds of a save with the summary per piece count, for the scaling counter.
+std::map<int, double>& SaveSeconds()
+{
+    static std::map<int, double> seconds;
+    return seconds;
+}
+
+// Arguments: 1 with the text summary (the area and length of every piece at every size),
+// 0 the records alone; the number of pieces.
 void BM_SaveLargeDesign(benchmark::State& state)
 {
+    const int summary = static_cast<int>(state.range(0));
+    const int pieces = static_cast<int>(state.range(1));
     ResetPatronaState();
-    BuildSyntheticDesign(200, 500, 40);
+    BuildSyntheticDesign(pieces, Points, Sizes);
     const std::string path = BenchPath();
-    const int noSummary = state.range(0) ? 0 : 1;
-    for (auto _ : state)
-        if (!SaveDesignFile(path, SaveScopeDesign, noSummary, 0))
+    const std::string rawPath = Folder().File("raw.dsn");
+    if (!SaveDesignFile(path, SaveScopeDesign, summary ? 0 : 1, 0)) {
+        state.SkipWithError("save failed");
+        return;
+    }
+    std::vector<char> bytes;
+    {
+        std::ifstream in(path, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    double saving = 0.0, raw = 0.0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        if (!SaveDesignFile(path, SaveScopeDesign, summary ? 0 : 1, 0))
             state.SkipWithError("save failed");
-    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(path));
+        const double each = Seconds(start);
+        saving += each;
+        state.SetIterationTime(each);
+        const double peer = RawWrite(bytes, rawPath);
+        if (peer < 0.0)
+            state.SkipWithError("raw write failed");
+        raw += peer;
+    }
+    state.counters["bytes"] = static_cast<double>(bytes.size());
+    if (raw > 0.0)
+        state.counters["vs_raw"] = saving / raw;
+    const double each = saving / static_cast<double>(state.iterations());
+    if (summary) {
+        SaveSeconds()[pieces] = each;
+        const auto base = SaveSeconds().find(200);
+        if (pieces != 200 && base != SaveSeconds().end())
+            state.counters["vs_200"] = each / base->second;
+    }
     ResetPatronaState();
     std::filesystem::remove(path);
+    std::filesystem::remove(rawPath);
 }
-BENCHMARK(BM_SaveLargeDesign)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+// The 200-piece run with the summary goes first: the 800-piece one prints its ratio to it.
+BENCHMARK(BM_SaveLargeDesign)
+    ->Args({1, 200})
+    ->Args({0, 200})
+    ->Args({1, 800})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // The same design written as a stream to a sink that keeps nothing: the work of the
 // save without the disk (what the disk adds depends on the machine). CPU time counts
@@ -60,7 +156,7 @@ BENCHMARK(BM_SaveLargeDesign)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 void BM_WriteLargeDesignStream(benchmark::State& state)
 {
     ResetPatronaState();
-    BuildSyntheticDesign(200, 500, 40);
+    BuildSyntheticDesign(static_cast<int>(state.range(1)), Points, Sizes);
     FILE* sink = std::fopen("/dev/null", "wb");
     if (!sink) {
         state.SkipWithError("no /dev/null");
@@ -77,16 +173,30 @@ void BM_WriteLargeDesignStream(benchmark::State& state)
     ResetPatronaState();
 }
 BENCHMARK(BM_WriteLargeDesignStream)
-    ->Arg(1)
-    ->Arg(0)
+    ->Args({1, 200})
+    ->Args({0, 200})
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
 
+// The summary's text with every outline measured at every size; argument: the pieces.
+void BM_MeasureSummary(benchmark::State& state)
+{
+    ResetPatronaState();
+    BuildSyntheticDesign(static_cast<int>(state.range(0)), Points, Sizes);
+    for (auto _ : state) {
+        CTextSummary summary(BenchPath());
+        summary.Finish();
+        benchmark::DoNotOptimize(summary.Text().data());
+    }
+    ResetPatronaState();
+}
+BENCHMARK(BM_MeasureSummary)->Arg(200)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+
 void BM_OpenLargeDesign(benchmark::State& state)
 {
     ResetPatronaState();
-    BuildSyntheticDesign(200, 500, 40);
+    BuildSyntheticDesign(200, Points, Sizes);
     const std::string path = BenchPath();
     SaveDesignFile(path, SaveScopeDesign, 0, 0);
     for (auto _ : state) {

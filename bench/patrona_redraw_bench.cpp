@@ -4,7 +4,13 @@
 // "Rebuilt" drops them first, as after an edit of every piece; "Clipped" repaints the
 // picture through a clip rectangle of a quarter of the board, as after a small window
 // uncovered part of it. The counter vs_frame is the time of one repaint over one frame
-// (16 ms): at most 1 keeps the board smooth.
+// (16 ms): at most 1 keeps the board smooth. "PlainPolylines" is the peer of the cached
+// picture repaint: the same outlines as the board draws them, converted to device points
+// beforehand, drawn as plain polylines into the same picture; the cached repaint prints
+// vs_plain, its time over the peer's from the same run.
+//
+// 2026-12-19 (shared machine, one thread): plain polylines 5.7 ms, the cached picture
+// repaint 14.0 ms (vs_plain 2.5), clipped 6.5 ms.
 //
 // Last figures (2026-12): the Qt picture with cached paths about 10.2 ms of CPU, best on
 // two shared cores (from about 14.3 ms), 59.5 M instructions and 107 K first-level read
@@ -150,6 +156,41 @@ void BM_RedrawRecordingRebuilt(benchmark::State& state)
 }
 BENCHMARK(BM_RedrawRecordingRebuilt)->Unit(benchmark::kMillisecond);
 
+// Seconds of one plain polyline drawing of the outlines (the peer of the cached repaint).
+double PlainSeconds = 0.0;
+
+// The peer: every size's outline as the board draws it (corners and the curves' samples
+// four pixels apart), converted to device points beforehand and drawn as plain polylines
+// into the same picture. Only the drawing is timed.
+void BM_RedrawRasterPlainPolylines(benchmark::State& state)
+{
+    Design100 design;
+    platform::qt::RasterDC dc(2000, 1500);
+    SetBoard(&dc);
+    std::vector<std::vector<platform::Point>> lines;
+    std::vector<platform::Point> scratch(1 << 16);
+    for (auto& piece : design.pieces)
+        for (int s = 0; s < SizeCount; ++s)
+            if (CContourPath* path = piece->GetSizePath(s)) {
+                const int n =
+                    path->FlattenToDevice(ViewTransform, scratch.data(), static_cast<int>(scratch.size()));
+                std::vector<platform::Point> line(scratch.begin(), scratch.begin() + n);
+                if (n > 0)
+                    line.push_back(line.front());
+                lines.push_back(std::move(line));
+            }
+    const LoopClock clock;
+    for (auto _ : state) {
+        dc.FillRect({0, 0, 2000, 1500}, platform::RGB(255, 255, 255));
+        for (const auto& line : lines)
+            dc.Polyline(line);
+    }
+    if (state.iterations() > 0)
+        PlainSeconds = clock.Seconds() / static_cast<double>(state.iterations());
+    Finish(state, static_cast<int>(lines.size()), clock);
+}
+BENCHMARK(BM_RedrawRasterPlainPolylines)->Unit(benchmark::kMillisecond);
+
 void BM_RedrawRasterCached(benchmark::State& state)
 {
     Design100 design;
@@ -161,8 +202,13 @@ void BM_RedrawRasterCached(benchmark::State& state)
         dc.FillRect({0, 0, 2000, 1500}, platform::RGB(255, 255, 255));
         drawn = design.Redraw();
     }
+    const double each =
+        state.iterations() > 0 ? clock.Seconds() / static_cast<double>(state.iterations()) : 0.0;
+    if (PlainSeconds > 0.0)
+        state.counters["vs_plain"] = each / PlainSeconds;
     Finish(state, drawn, clock);
 }
+// After the plain drawing, whose time it prints its ratio to.
 BENCHMARK(BM_RedrawRasterCached)->Unit(benchmark::kMillisecond);
 
 void BM_RedrawRasterClipped(benchmark::State& state)

@@ -112,6 +112,39 @@ TEST(AlgoLumHermite, NaturalSplineAgreesWithIndependentSolve)
     EXPECT_EQ(HermDerv(0, f.t.data(), y.data(), f.ty.data(), n), f.ty[0]);
 }
 
+// The chords given out are those the parameters were summed from: each the hypot of its
+// two points' differences, -1 where a point was merged; tangents and parameters are the
+// plain call's, bit for bit.
+TEST(AlgoLumHermite, ChordsAreTheParametersOwn)
+{
+    struct Case {
+        std::vector<double> x, y;
+        std::vector<bool> chord;  // whether point i has a chord
+    } cases[] = {
+        {{0, 1, 3, 4, 7}, {0, 2, 2, 5, 4}, {false, true, true, true, true}},
+        {{0, 1, 1.00005, 3, 4}, {0, 2, 2.00005, 2, 5}, {false, true, false, false, true}},
+    };
+    for (const Case& c : cases) {
+        const short n = static_cast<short>(c.x.size());
+        std::vector<double> tx(c.x.size()), ty(c.x.size()), t(c.x.size());
+        std::vector<double> tx2(c.x.size()), ty2(c.x.size()), t2(c.x.size()), chord(c.x.size());
+        MakeParamGetTangent(c.x.data(), c.y.data(), n, tx.data(), ty.data(), t.data(), HermiteNaturalEnds);
+        MakeParamGetTangentChords(c.x.data(), c.y.data(), n, tx2.data(), ty2.data(), t2.data(), chord.data(),
+                                  HermiteNaturalEnds);
+        for (size_t i = 0; i < c.x.size(); ++i) {
+            EXPECT_EQ(tx[i], tx2[i]) << i;
+            EXPECT_EQ(ty[i], ty2[i]) << i;
+            EXPECT_EQ(t[i], t2[i]) << i;
+            if (!c.chord[i]) {
+                EXPECT_EQ(chord[i], -1.0) << i;
+                continue;
+            }
+            EXPECT_EQ(chord[i], std::hypot(c.x[i] - c.x[i - 1], c.y[i] - c.y[i - 1])) << i;
+            EXPECT_EQ(t[i], t[i - 1] + chord[i]) << i;
+        }
+    }
+}
+
 TEST(AlgoLumHermite, PointSets)
 {
     // Two points: the straight chord. Three collinear points: one common slope.

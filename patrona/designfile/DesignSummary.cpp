@@ -168,7 +168,7 @@ private:
                 outline.Rebuild(piece, piece->GetFirstPoint(), end, 0, options);
                 for (int s = 0; s < sizes; ++s) {
                     if (s > 0)
-                        outline.MoveToSize(positions, s, 0);
+                        outline.MoveToSize(positions, s, 0, true);
                     double area = 0.0, length = 0.0;
                     outline.GetAreaAndLength(area, length);
                     const size_t slot = i * static_cast<size_t>(sizes) + static_cast<size_t>(s);

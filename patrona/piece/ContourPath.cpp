@@ -105,7 +105,8 @@ void CContourPath::Rebuild(const Ccont* contour, const CContourPoint* start, con
     BuildFromContour(*contour, start, end, size, 0, 0, o);
 }
 
-void CContourPath::MoveToSize(const CContourSizePositions& positions, int size, int startPoint)
+void CContourPath::MoveToSize(const CContourSizePositions& positions, int size, int startPoint,
+                              bool worldOnly)
 {
     const int n = positions.Points();
     if (size < 0 || size >= positions.Sizes() || GetCount() > n || GetCount() <= 0)
@@ -119,8 +120,8 @@ void CContourPath::MoveToSize(const CContourSizePositions& positions, int size, 
         positions.At(k, size, x, y);
         WorldX[i] = x;
         WorldY[i] = y;
-        DeviceX[i] = view.WorldToDeviceX(x);
-        DeviceY[i] = view.WorldToDeviceY(y);
+        DeviceX[i] = worldOnly ? 0 : view.WorldToDeviceX(x);
+        DeviceY[i] = worldOnly ? 0 : view.WorldToDeviceY(y);
         SegmentLengths[i] = 0.0;
     }
 }

@@ -95,7 +95,8 @@ public:
     // the contour again: the same points and flags, each moved to its position in the
     // contour's table. startPoint is the contour index of the start Rebuild was given.
     // Nothing happens when the table does not hold the contour's points or the size.
-    void MoveToSize(const CContourSizePositions& positions, int size, int startPoint);
+    // worldOnly: the device coordinates read 0 (a path that is only measured).
+    void MoveToSize(const CContourSizePositions& positions, int size, int startPoint, bool worldOnly = false);
     // Deep copy, caches included; nothing drawn.
     CContourPath(const CContourPath& source);
     // Copy bound to another live window (EndIndex 0); drawn on it when not null.

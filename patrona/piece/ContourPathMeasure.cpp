@@ -259,17 +259,35 @@ void CContourPath::GetAreaAndLength(double& area, double& length)
     // order LengthBetween sums them.
     thread_local std::vector<double> lengths;
     lengths.resize(static_cast<size_t>(n));
+    if (CurveSegments.size() != static_cast<size_t>(n))
+        CurveSegments.resize(static_cast<size_t>(n));
+    // The curve segments that are not cached are built on the stack, each from the piece
+    // of its run: the run's corners (what CCurveSegment::Assign looks for) are looked for
+    // again only where the segment's curve point is not the last one's or the next on.
+    CCurveSegment local;
+    const CCurvePiece* runPiece = nullptr;
+    int runPoint = -2, runFrom = 0;
     double sum = 0.0;
     for (int i = 0; i < n; ++i) {
         const int j = (i + 1) % n;
         const size_t si = static_cast<size_t>(i), sj = static_cast<size_t>(j);
         if ((CurveFlags[si] || CurveFlags[sj]) &&
             DistanceAtLeast(WorldX[si], WorldY[si], WorldX[sj], WorldY[sj], tolerance)) {
-            if (const CCurveSegment* segment = GetCurveSegment(i)) {
-                sum += segment->AreaTerm();
-                lengths[si] = segment->GetLength();
-                continue;
+            const CCurveSegment* segment = CurveSegments[si].get();
+            if (!segment) {
+                const int k = CurveFlags[sj] ? j : i;
+                // Next on without wrapping: the same corners on open paths too.
+                if (k != runPoint && k != runPoint + 1) {
+                    runFrom = PrevCornerIndex(k);
+                    runPiece = GetCurvePiece(runFrom, NextCornerIndex(k));
+                }
+                runPoint = k;
+                local.AssignInRun(*this, i, runPiece, runFrom);
+                segment = &local;
             }
+            sum += segment->AreaTerm();
+            lengths[si] = segment->GetLength();
+            continue;
         }
         sum += (WorldX[sj] - WorldX[si]) * (WorldY[sj] + WorldY[si]);
         const double chord = Distance(WorldX[si], WorldY[si], WorldX[sj], WorldY[sj]);

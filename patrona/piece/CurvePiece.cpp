@@ -86,36 +86,50 @@ void CCurvePiece::Assign(int a, int b, const double* x, const double* y, int cou
     m_wholeFirst = m_wholeLast = 0;  // what an empty piece answers
     m_x.clear();
     m_y.clear();
-    m_tx.clear();
-    m_ty.clear();
-    m_param.clear();
     m_counts.clear();
-    m_prefix.clear();
-    if (count <= 0 || x == nullptr || y == nullptr)
+    if (count <= 0 || x == nullptr || y == nullptr) {
+        m_tx.clear();
+        m_ty.clear();
+        m_param.clear();
+        m_chord.clear();
+        m_prefix.clear();
         return;
+    }
     const int n = count;
     a = CContourPath::Wrap(a, n);
     b = CContourPath::Wrap(b, n);
     const double limit = CurrentTolerance() / 10.0;
-    // Scratch lists kept between runs: measuring a design builds many pieces.
-    thread_local std::vector<Node> nodes;
-    thread_local std::vector<Node> run;
-    nodes.clear();
+    // The nodes go straight into the piece's arrays, a point closer than the merge limit
+    // to the node before it merged into that node.
+    auto append = [this](double px, double py, double merge) {
+        if (!m_x.empty() && !DistanceAtLeast(m_x.back(), m_y.back(), px, py, merge)) {
+            ++m_counts.back();
+            return;
+        }
+        m_x.push_back(px);
+        m_y.push_back(py);
+        m_counts.push_back(1);
+    };
     const bool wholeCurve = a == b && curveFlags != nullptr && curveFlags[a] != 0;
     if (!wholeCurve) {
         // From corner a to corner b (a == b: once round back to a).
         const int steps = a == b ? n : (b - a + n) % n;
-        nodes.reserve(static_cast<size_t>(steps) + 1);
-        AppendNode(nodes, x[a], y[a], -1.0);
-        for (int k = 1; k <= steps; ++k) {
-            const int i = (a + k) % n;
-            AppendNode(nodes, x[i], y[i], limit);
+        m_x.reserve(static_cast<size_t>(steps) + 1);
+        m_y.reserve(static_cast<size_t>(steps) + 1);
+        m_counts.reserve(static_cast<size_t>(steps) + 1);
+        append(x[a], y[a], -1.0);
+        for (int k = 1, i = a + 1; k <= steps; ++k, ++i) {
+            if (i == n)
+                i = 0;
+            append(x[i], y[i], limit);
         }
         m_first = 0;
-        m_last = static_cast<int>(nodes.size()) - 1;
+        m_last = static_cast<int>(m_x.size()) - 1;
     } else {
         // The whole path is one closed curve: point a round to a again, with two nodes
         // before the seam and one after it so that the tangents match across it.
+        // Scratch list kept between runs: measuring a design builds many pieces.
+        thread_local std::vector<Node> run;
         run.clear();
         run.reserve(static_cast<size_t>(n) + 1);
         AppendNode(run, x[a], y[a], -1.0);
@@ -126,31 +140,31 @@ void CCurvePiece::Assign(int a, int b, const double* x, const double* y, int cou
         const int r = static_cast<int>(run.size());
         run[static_cast<size_t>(r - 1)].x = run[0].x;
         run[static_cast<size_t>(r - 1)].y = run[0].y;
-        nodes.reserve(static_cast<size_t>(r) + 3);
-        nodes.push_back(run[static_cast<size_t>(std::max(0, r - 3))]);
-        nodes.push_back(run[static_cast<size_t>(std::max(0, r - 2))]);
-        nodes.insert(nodes.end(), run.begin(), run.end());
-        nodes.push_back(run[static_cast<size_t>(std::min(1, r - 1))]);
+        auto take = [this](const Node& node) {
+            m_x.push_back(node.x);
+            m_y.push_back(node.y);
+            m_counts.push_back(node.count);
+        };
+        take(run[static_cast<size_t>(std::max(0, r - 3))]);
+        take(run[static_cast<size_t>(std::max(0, r - 2))]);
+        for (const Node& node : run)
+            take(node);
+        take(run[static_cast<size_t>(std::min(1, r - 1))]);
         m_closed = 1;
         m_first = 2;
-        m_last = static_cast<int>(nodes.size()) - 2;
+        m_last = static_cast<int>(m_x.size()) - 2;
     }
-    const size_t size = nodes.size();
-    m_x.resize(size);
-    m_y.resize(size);
-    m_counts.resize(size);
-    for (size_t i = 0; i < size; ++i) {
-        m_x[i] = nodes[i].x;
-        m_y[i] = nodes[i].y;
-        m_counts[i] = nodes[i].count;
-    }
-    m_prefix.assign(size, 0);
+    const size_t size = m_x.size();
+    m_prefix.resize(size);
+    for (size_t i = 0; i < size && static_cast<int>(i) <= m_first; ++i)
+        m_prefix[i] = 0;
     for (int i = m_first + 1; i < static_cast<int>(size); ++i)
         m_prefix[static_cast<size_t>(i)] =
             m_prefix[static_cast<size_t>(i - 1)] + m_counts[static_cast<size_t>(i - 1)];
     m_tx.assign(size, 0.0);
     m_ty.assign(size, 0.0);
     m_param.assign(size, 0.0);
+    m_chord.resize(size);
     ComputeNodeTangents();
     m_wholeFirst = -1;  // worked out below, not read back
     int p = 0, q = 0;
@@ -167,17 +181,19 @@ void CCurvePiece::ComputeNodeTangents()
     if (n == 1) {
         m_param[0] = 0.0;
         m_tx[0] = m_ty[0] = 1.0;
+        m_chord[0] = -1.0;
         return;
     }
     if (n <= SHRT_MAX) {
         try {
-            MakeParamGetTangent(m_x.data(), m_y.data(), static_cast<short>(n), m_tx.data(), m_ty.data(),
-                                m_param.data(), kNaturalEnds);
+            MakeParamGetTangentChords(m_x.data(), m_y.data(), static_cast<short>(n), m_tx.data(), m_ty.data(),
+                                      m_param.data(), m_chord.data(), kNaturalEnds);
             return;
         } catch (const AlgoException&) {
             // Fall through to the local tangents below.
         }
     }
+    std::fill(m_chord.begin(), m_chord.end(), -1.0);
     // Chord-length parameters with finite-difference tangents: a run too long for the
     // spline solver, or one it refused, still measures and draws.
     m_param[0] = 0.0;
@@ -370,7 +386,13 @@ void CCurveSegment::Assign(CContourPath& path, int a)
     const int k = path.CurveFlags[static_cast<size_t>(next)] ? next : a;
     const int from = path.PrevCornerIndex(k);
     const int to = path.NextCornerIndex(k);
-    const CCurvePiece* piece = path.GetCurvePiece(from, to);
+    AssignInRun(path, a, path.GetCurvePiece(from, to), from);
+}
+
+void CCurveSegment::AssignInRun(const CContourPath& path, int a, const CCurvePiece* piece, int from)
+{
+    const int n = path.GetCount();
+    const int next = (a + 1) % n;
     const int nodes = piece ? piece->NodeCount() : 0;
     if (nodes < 2) {
         // A run collapsed to one node: the straight chord of the two points.
@@ -386,14 +408,21 @@ void CCurveSegment::Assign(CContourPath& path, int a)
     const int offset = CContourPath::Wrap(a - from, n);
     const int j = std::clamp(piece->NodeAtPointOffset(offset) + 1, 1, nodes - 1);
     const int s = j - 1;
-    SetUp(piece->GetNodeX(s), piece->GetNodeY(s), piece->GetNodeX(j) - piece->GetNodeX(s),
-          piece->GetNodeY(j) - piece->GetNodeY(s), piece->GetNodeTangentX(s), piece->GetNodeTangentY(s),
-          piece->GetNodeTangentX(j) - piece->GetNodeTangentX(s),
-          piece->GetNodeTangentY(j) - piece->GetNodeTangentY(s));
+    const double dx = piece->GetNodeX(j) - piece->GetNodeX(s), dy = piece->GetNodeY(j) - piece->GetNodeY(s);
+    const double chord = piece->GetNodeChord(j);
+    SetUp(piece->GetNodeX(s), piece->GetNodeY(s), dx, dy, piece->GetNodeTangentX(s),
+          piece->GetNodeTangentY(s), piece->GetNodeTangentX(j) - piece->GetNodeTangentX(s),
+          piece->GetNodeTangentY(j) - piece->GetNodeTangentY(s), chord >= 0.0 ? chord : std::hypot(dx, dy));
 }
 
 void CCurveSegment::SetUp(double x0, double y0, double dx, double dy, double tx0, double ty0, double dtx,
                           double dty)
+{
+    SetUp(x0, y0, dx, dy, tx0, ty0, dtx, dty, std::hypot(dx, dy));
+}
+
+void CCurveSegment::SetUp(double x0, double y0, double dx, double dy, double tx0, double ty0, double dtx,
+                          double dty, double len)
 {
     m_x0 = x0;
     m_y0 = y0;
@@ -403,7 +432,6 @@ void CCurveSegment::SetUp(double x0, double y0, double dx, double dy, double tx0
     m_ty0 = ty0;
     m_dtx = dtx;
     m_dty = dty;
-    const double len = std::hypot(dx, dy);
     m_lx = len * tx0;
     m_qx = 3.0 * dx - 3.0 * len * tx0 - len * dtx;
     m_cx = -2.0 * dx + 2.0 * len * tx0 + len * dtx;
@@ -426,15 +454,6 @@ void CCurveSegment::PointAtFraction(double t, double* x, double* y, double* dx, 
         *dx = m_lx + t * (2.0 * m_qx + 3.0 * t * m_cx);
     if (dy)
         *dy = m_ly + t * (2.0 * m_qy + 3.0 * t * m_cy);
-}
-
-double CCurveSegment::Speed(double t) const
-{
-    // PointAtFraction's derivative, written here so that the arc length's sums take it
-    // inline.
-    const double dx = m_lx + t * (2.0 * m_qx + 3.0 * t * m_cx);
-    const double dy = m_ly + t * (2.0 * m_qy + 3.0 * t * m_cy);
-    return std::sqrt(dx * dx + dy * dy);
 }
 
 void CCurveSegment::ExtrapolatedPoint(double t, double* x, double* y) const

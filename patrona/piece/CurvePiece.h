@@ -68,6 +68,9 @@ public:
     double GetNodeTangentX(int i) const { return m_tx[static_cast<std::size_t>(i)]; }
     double GetNodeTangentY(int i) const { return m_ty[static_cast<std::size_t>(i)]; }
     int GetNodePointCount(int i) const { return m_counts[static_cast<std::size_t>(i)]; }
+    // The chord from node i - 1 to node i that the parameters were summed from (the hypot
+    // of their differences), or -1 where the spline solver did not give it.
+    double GetNodeChord(int i) const { return m_chord[static_cast<std::size_t>(i)]; }
 
     // The interval k (node k to node k + 1) that holds t; -1 for fewer than two nodes.
     int IntervalAt(double t) const;
@@ -99,7 +102,7 @@ private:
     // NodeOffsets of (0, 0), the whole run every draw of it asks for, worked out once.
     int m_wholeFirst = 0, m_wholeLast = 0;
     mutable DeviceBeziers m_board;
-    std::vector<double> m_x, m_y, m_tx, m_ty, m_param;
+    std::vector<double> m_x, m_y, m_tx, m_ty, m_param, m_chord;
     std::vector<int> m_counts;
     std::vector<int> m_prefix;  // point counts of the nodes from the first one before each
     int m_closed = 0;
@@ -113,6 +116,10 @@ public:
     CCurveSegment(CContourPath& path, int a);
     // The same built into this segment (building may add curve pieces to the path).
     void Assign(CContourPath& path, int a);
+    // The same from the curve piece of the run the segment lies in (the path's piece from
+    // corner `from`, as Assign finds it) and the path's point count: a walk along a run
+    // finds its piece once.
+    void AssignInRun(const CContourPath& path, int a, const CCurvePiece* piece, int from);
     // A segment from its start point, chord, start tangent and tangent change.
     CCurveSegment(double x0, double y0, double dx, double dy, double tx0, double ty0, double dtx, double dty);
     CCurveSegment(const CCurveSegment&) = default;
@@ -129,7 +136,13 @@ public:
     void PointAtFraction(double t, double* x, double* y, double* dx = nullptr, double* dy = nullptr) const;
     // Second-order expansion at the start (t < 0) or at the end (t >= 0).
     void ExtrapolatedPoint(double t, double* x, double* y) const;
-    double Speed(double t) const;
+    // |d/dt (x, y)|: written here so that the arc length's sums take it inline.
+    double Speed(double t) const
+    {
+        const double dx = m_lx + t * (2.0 * m_qx + 3.0 * t * m_cx);
+        const double dy = m_ly + t * (2.0 * m_qy + 3.0 * t * m_cy);
+        return __builtin_sqrt(dx * dx + dy * dy);
+    }
     // Sum of (x(t) - x(t')) * (y(t) + y(t')) over samples; twice the signed area term.
     double AreaTerm() const;
 
@@ -142,6 +155,9 @@ public:
 
 private:
     void SetUp(double x0, double y0, double dx, double dy, double tx0, double ty0, double dtx, double dty);
+    // The same with the chord's length hypot(dx, dy) known.
+    void SetUp(double x0, double y0, double dx, double dy, double tx0, double ty0, double dtx, double dty,
+               double len);
     // Simpson panel from t to t + 2r.
     double Panel(double t, double r) const;
 

@@ -108,6 +108,16 @@ TEST_F(PathMeasure, AreaAndLengthInOneWalkAreTheirOwnBits)
     paths.push_back(Dome());
     paths.back()->StartIndex = 4;
     paths.push_back(Make({}, {}, 1));
+    // Points merged into one node inside a run; an open path that ends in a run (the
+    // closing segment wraps into it); two runs that meet at one corner.
+    paths.push_back(
+        Make({0, 4, 4.0002, 8, 12, 12, 0}, {0, 3, 3.0001, 4, 0, -5, -5}, 1, {0, 1, 1, 1, 0, 0, 0}));
+    paths.push_back(Make({0, 3, 6, 9, 12}, {0, 2, 1, 3, 0}, 0, {1, 1, 0, 1, 1}));
+    paths.push_back(Make({0, 2, 5, 8, 10, 5}, {0, 3, 4, 3, 0, -4}, 1, {0, 1, 1, 1, 0, 1}));
+    // Some segments cached before the walk, the others not.
+    paths.push_back(Circle(12, 6.0));
+    paths.back()->GetCurveSegment(3);
+    paths.back()->GetCurveSegment(7);
     for (size_t i = 0; i < paths.size(); ++i) {
         CContourPath& path = *paths[i];
         double area = -1.0, length = -1.0;
