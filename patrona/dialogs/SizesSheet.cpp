@@ -84,7 +84,7 @@ uint32_t SizePaletteColour(int index)
     return platform::RGB(Level((index / 5) % 5), Level(index / 25), Level(index % 5));
 }
 
-int NearestSizePaletteIndex(uint32_t colour)
+int FindNearestPaletteColor(uint32_t colour)
 {
     int best = 0;
     int bestSum = 765;
@@ -140,7 +140,7 @@ void SizesGridCtrl::Fill()
         const CSizeRecord* record = m_sizes.GetAt(i);
         SetValueRange(i + 1, BaseCol, i == m_sizes.baseIndex ? "0" : "-1");
         SetValueRange(i + 1, NameCol, record->GetName());
-        SetValueRange(i + 1, ColourCol, std::to_string(NearestSizePaletteIndex(record->colour)));
+        SetValueRange(i + 1, ColourCol, std::to_string(FindNearestPaletteColor(record->colour)));
         SetValueRange(i + 1, StyleCol, StyleName(record->lineStyle));
     }
     LockUpdate(false);
@@ -423,7 +423,7 @@ void CSizesPage::OnNameEdited(int row)
     if (numbers < 3 || !record)
         return;
     m_grid->ReadBack();
-    record->colour = SizePaletteColour(NearestSizePaletteIndex(platform::RGB(red, green, blue)));
+    record->colour = SizePaletteColour(FindNearestPaletteColor(platform::RGB(red, green, blue)));
     record->lineStyle = numbers >= 4 ? style : 0;
     record->SetName(name.c_str());
     m_grid->Fill();

@@ -17,7 +17,7 @@
 constexpr int SizePaletteCount = 126;
 uint32_t SizePaletteColour(int index);
 // The palette entry with the least sum of channel differences (the first on a tie).
-int NearestSizePaletteIndex(uint32_t colour);
+int FindNearestPaletteColor(uint32_t colour);
 
 constexpr int SizesSheetTitleStringId = 60378;
 constexpr int SizesUndoStringId = 60103;

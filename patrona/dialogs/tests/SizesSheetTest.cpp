@@ -37,9 +37,9 @@ TEST(SizePalette, CubeOfLevelsThenTheWindowColour)
     };
     for (const auto& c : cases)
         EXPECT_EQ(SizePaletteColour(c.index), c.colour) << c.index;
-    EXPECT_EQ(NearestSizePaletteIndex(platform::RGB(120, 130, 200)), 63);
-    EXPECT_EQ(NearestSizePaletteIndex(platform::RGB(32, 0, 0)), 0);  // a tie takes the first
-    EXPECT_EQ(NearestSizePaletteIndex(platform::RGB(250, 250, 250)), 124);
+    EXPECT_EQ(FindNearestPaletteColor(platform::RGB(120, 130, 200)), 63);
+    EXPECT_EQ(FindNearestPaletteColor(platform::RGB(32, 0, 0)), 0);  // a tie takes the first
+    EXPECT_EQ(FindNearestPaletteColor(platform::RGB(250, 250, 250)), 124);
 }
 
 class SizesSheetTest : public PatronaTest {
@@ -107,7 +107,7 @@ TEST_F(SizesSheetTest, TheGridShowsTheTableAndRenamesApplyWithTheirColours)
         grid.TransferCurrentCell();
         // The settings know the name: its colour (nearest palette entry) and line style.
         EXPECT_EQ(grid.GetValueRowCol(2, SizesGridCtrl::ColourCol),
-                  std::to_string(NearestSizePaletteIndex(platform::RGB(250, 0, 0))));
+                  std::to_string(FindNearestPaletteColor(platform::RGB(250, 0, 0))));
         EXPECT_EQ(grid.GetValueRowCol(2, SizesGridCtrl::StyleCol), grid.StyleName(2));
         grid.UserTypeInCell(3, SizesGridCtrl::NameCol, "ExtraLargeSizeName");
         grid.TransferCurrentCell();

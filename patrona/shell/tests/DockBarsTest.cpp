@@ -183,7 +183,7 @@ TEST_F(DockBarsTest, TheSizesSheetShowsTheBaseSizeAndOffersColoursAndLineStyles)
             EXPECT_EQ(radio(row), row == base + 1 ? "(o)" : "( )") << row;
         // The colour cell shows its palette colour; both lists offer their items.
         EXPECT_EQ(control.GridBackgrounds()[size_t(base + 1)][1],
-                  SizePaletteColour(NearestSizePaletteIndex(Design().SizeTable[base].colour)));
+                  SizePaletteColour(FindNearestPaletteColor(Design().SizeTable[base].colour)));
         ASSERT_NE(grid.ShownChoices(1, SizesGridCtrl::ColourCol), nullptr);
         EXPECT_EQ(grid.ShownChoices(1, SizesGridCtrl::ColourCol)->swatches.size(), size_t(SizePaletteCount));
         ASSERT_NE(grid.ShownChoices(1, SizesGridCtrl::StyleCol), nullptr);
