@@ -23,6 +23,7 @@
 #include "patrona/shell/AppCommands.h"
 #include "patrona/shell/ColourTable.h"
 #include "patrona/shell/DesignPictures.h"
+#include "patrona/shell/DesignVersions.h"
 #include "patrona/shell/DisplaySettings.h"
 #include "patrona/shell/FileCommands.h"
 #include "patrona/shell/MainWindow.h"
@@ -216,6 +217,7 @@ bool CPatternApp::InitInstance(const std::string& commandLine, const std::string
     CreateUndoManager();
     InitDisplayMode();
     RegisterFileCommands();
+    RegisterVersionCommands();
     RegisterAppCommands();
     InstallDisplayServices();
     InstallPieceClipboard();
