@@ -22,6 +22,7 @@
 #include "patrona/piece/PieceTextFont.h"
 #include "patrona/shell/AppCommands.h"
 #include "patrona/shell/ColourTable.h"
+#include "patrona/shell/DesignPictureDlg.h"
 #include "patrona/shell/DesignPictures.h"
 #include "patrona/shell/DesignVersions.h"
 #include "patrona/shell/DisplaySettings.h"
@@ -218,6 +219,7 @@ bool CPatternApp::InitInstance(const std::string& commandLine, const std::string
     InitDisplayMode();
     RegisterFileCommands();
     RegisterVersionCommands();
+    RegisterDesignPictureCommand();
     RegisterAppCommands();
     InstallDisplayServices();
     InstallPieceClipboard();
