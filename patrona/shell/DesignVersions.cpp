@@ -173,6 +173,14 @@ void CDesignCommentDlg::SaveFileCopy(FILE* file)
         throw std::runtime_error("the version's copy was not written");
 }
 
+bool StoreVersionBeforeSave()
+{
+    if (!History().GetAutomaticSaveVersion())
+        return true;
+    CDesignCommentDlg dialog(&History(), MainWindow);
+    return dialog.DoModal() == platform::IDOK;
+}
+
 bool CanShowStoredVersions() { return PieceCountWithoutTemplate() > 0; }
 
 void OnStoredVersions()

@@ -1,7 +1,8 @@
 #pragma once
 // The versions a design file stores: the Stored versions command (602), the program's
 // versions dialog (a stored version opened as the design, a version's comment edited)
-// and its comment dialog (the whole design written as a version's copy).
+// and its comment dialog (the whole design written as a version's copy). A new version
+// is stored at a save while the history's "automatic save" box is ticked.
 //
 // Opening a stored version replaces the design but keeps the history and the design
 // path; while it stands, the main window's title names the version's date and time.
@@ -36,6 +37,11 @@ public:
 // design modified.
 void OnStoredVersions();
 bool CanShowStoredVersions();
+
+// Before a save: when the history asks for a version at every save, the comment dialog
+// stores one (with a copy of the design when asked for). False when the user cancelled
+// it: the save does not go on.
+bool StoreVersionBeforeSave();
 
 // What the title adds while a stored version is open: message 60434 and the version's
 // date and time; empty otherwise.

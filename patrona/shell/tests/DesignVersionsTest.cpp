@@ -193,4 +193,43 @@ TEST_F(DesignVersionsTest, TheCommandOpensTheListAndAChangeInItMarksTheDesign)
     EXPECT_FALSE(QueryShellCommand(FileCmdVersions).enabled) << "no piece, no versions";
 }
 
+// With the history's automatic-save box ticked every save stores a version first: OK
+// stores it (here with its copy) and saves, Cancel saves nothing.
+TEST_F(DesignVersionsTest, ASaveStoresAVersionWhileTheHistoryAsksForOne)
+{
+    const std::string path = DesignPath();
+    ASSERT_EQ(OnSaveDesign(), 1);
+    EXPECT_EQ(History().GetItemCount(), 0) << "the box is not ticked: no question";
+    EXPECT_TRUE(MessageBoxes().empty());
+    History().SetAutomaticSaveVersion(1);
+
+    First()->SetName("saved with a version");
+    Design().DocumentModified = 1;
+    auto asked = AnswerDialog([](platform::Dialog& d) {
+        d.SetDlgItemText(IDC_VER_COMMENT, "before the fitting");
+        d.CheckDlgButton(IDC_VER_STORECOPY, platform::BST_CHECKED);
+        d.SendCommand(IDC_VER_STORECOPY);
+        d.SendCommand(platform::IDOK);
+    });
+    ASSERT_EQ(OnSaveDesign(), 1);
+    EXPECT_TRUE(*asked);
+    EXPECT_EQ(Design().DocumentModified, 0);
+
+    First()->SetName("never saved");
+    Design().DocumentModified = 1;
+    AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDCANCEL); });
+    EXPECT_EQ(OnSaveDesign(), 0);
+    EXPECT_EQ(Design().DocumentModified, 1);
+
+    // The file holds the first save's design and its version, whose copy opens.
+    ASSERT_EQ(OpenDesign(path, 0), 0);
+    EXPECT_EQ(First()->GetName(), "saved with a version");
+    ASSERT_EQ(History().GetItemCount(), 1);
+    EXPECT_EQ(History().GetAt(0)->GetComments(), "before the fitting");
+    First()->SetName("changed after the open");
+    CDesignVersionsDlg dialog(&History(), nullptr);
+    EXPECT_EQ(dialog.OpenFile(0), 1);
+    EXPECT_EQ(First()->GetName(), "saved with a version");
+}
+
 }  // namespace
