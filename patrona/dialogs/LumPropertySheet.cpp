@@ -45,6 +45,8 @@ void CLumPropertySheet::LoadPosition()
 
 void CLumPropertySheet::SavePosition()
 {
+    if (!IsWindow())
+        return;
     const platform::Rect r = GetWindowRect();
     platform::WriteProfileString(platform::kVelmoraIni, kPositionSection, m_positionKey,
                                  std::to_string(r.top) + "," + std::to_string(r.left));
