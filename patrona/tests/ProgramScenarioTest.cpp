@@ -19,6 +19,7 @@
 #include "patrona/shell/DesignVersions.h"
 #include "patrona/testing/DesignDigest.h"
 #include "patrona/testing/ProgramTest.h"
+#include "patrona/testing/StoredVersions.h"
 #include "platform/image.h"
 
 namespace {
@@ -369,12 +370,7 @@ TEST_F(ProgramScenario, AStoredVersionIsOpenedAndTheDesignGetsItsOwnPicture)
         first->SetName(state);
         CDesignCommentDlg store(&DesignReadWrite().GetVersions(), nullptr);
         store.Dialog()->m_dateAndTime = when += 3600;
-        AnswerDialog([state](platform::Dialog& d) {
-            d.SetDlgItemText(IDC_VER_COMMENT, state);
-            d.CheckDlgButton(IDC_VER_STORECOPY, platform::BST_CHECKED);
-            d.SendCommand(IDC_VER_STORECOPY);
-            d.SendCommand(platform::IDOK);
-        });
+        AnswerDialog([state](platform::Dialog& d) { ConfirmNewVersionWithCopy(d, state); });
         ASSERT_EQ(store.DoModal(), platform::IDOK);
     }
     first->SetName("final");
@@ -387,10 +383,8 @@ TEST_F(ProgramScenario, AStoredVersionIsOpenedAndTheDesignGetsItsOwnPicture)
     // File > Stored versions: the list names both, newest first; the older one is opened.
     std::vector<std::string> listed;
     AnswerDialog([&listed](platform::Dialog& d) {
-        auto& list = dynamic_cast<CVersionsDlgWnd&>(d);
-        for (int i = 0; i < 2; ++i)
-            listed.push_back(list.RowTexts(i).back());
-        list.SelectOnly(1);
+        listed = ListedComments(d);
+        dynamic_cast<CVersionsDlgWnd&>(d).SelectOnly(1);
         d.SendCommand(IDC_VER_OPEN);
         d.SendCommand(IDC_VER_CLOSE);
     });

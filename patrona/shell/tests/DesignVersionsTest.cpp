@@ -14,6 +14,7 @@
 #include "patrona/shell/ShellCommands.h"
 #include "patrona/testing/DialogInput.h"
 #include "patrona/testing/ProgramTest.h"
+#include "patrona/testing/StoredVersions.h"
 #include "resources/patrona_res/patrona_res.h"
 
 namespace {
@@ -40,12 +41,8 @@ protected:
         First()->SetName(name);
         CDesignCommentDlg dialog(&History(), nullptr);
         dialog.Dialog()->m_dateAndTime = when;
-        auto ran = AnswerDialog([&name](platform::Dialog& d) {
-            d.SetDlgItemText(IDC_VER_COMMENT, "state " + name);
-            d.CheckDlgButton(IDC_VER_STORECOPY, platform::BST_CHECKED);
-            d.SendCommand(IDC_VER_STORECOPY);
-            d.SendCommand(platform::IDOK);
-        });
+        auto ran =
+            AnswerDialog([&name](platform::Dialog& d) { ConfirmNewVersionWithCopy(d, "state " + name); });
         ASSERT_EQ(dialog.DoModal(), platform::IDOK);
         ASSERT_TRUE(*ran);
     }
@@ -176,10 +173,8 @@ TEST_F(DesignVersionsTest, TheCommandOpensTheListAndAChangeInItMarksTheDesign)
     ASSERT_TRUE(QueryShellCommand(FileCmdVersions).enabled);
     std::vector<std::string> rows;
     AnswerDialog([&rows](platform::Dialog& d) {
-        auto& list = dynamic_cast<CVersionsDlgWnd&>(d);
-        for (int i = 0; i < 3; ++i)
-            rows.push_back(list.RowTexts(i).back());
-        list.SelectOnly(2);
+        rows = ListedComments(d);
+        dynamic_cast<CVersionsDlgWnd&>(d).SelectOnly(2);
         d.SendCommand(IDC_VER_DELETE);
         d.SendCommand(IDC_VER_CLOSE);
     });
@@ -205,12 +200,8 @@ TEST_F(DesignVersionsTest, ASaveStoresAVersionWhileTheHistoryAsksForOne)
 
     First()->SetName("saved with a version");
     Design().DocumentModified = 1;
-    auto asked = AnswerDialog([](platform::Dialog& d) {
-        d.SetDlgItemText(IDC_VER_COMMENT, "before the fitting");
-        d.CheckDlgButton(IDC_VER_STORECOPY, platform::BST_CHECKED);
-        d.SendCommand(IDC_VER_STORECOPY);
-        d.SendCommand(platform::IDOK);
-    });
+    auto asked =
+        AnswerDialog([](platform::Dialog& d) { ConfirmNewVersionWithCopy(d, "before the fitting"); });
     ASSERT_EQ(OnSaveDesign(), 1);
     EXPECT_TRUE(*asked);
     EXPECT_EQ(Design().DocumentModified, 0);
