@@ -114,6 +114,7 @@ int CDesignVersionsDlg::OpenFile(int index)
     DesignStreamState().DesignKey = 0;
     PieceRecordVersion() = 0.0;
     const int read = ReadStoredCopy(storage, version->GetPosInFileEnd() - version->GetPosInFile());
+    g_opened.reset();
     int result = 1;
     if (read != DesignReadOk) {
         if (PieceCountWithoutTemplate() == 0)
@@ -124,12 +125,12 @@ int CDesignVersionsDlg::OpenFile(int index)
     } else {
         history->SetActiveVer(index);
         g_opened = COpenedVersion{index, version->GetDateAndTime()};
-        if (MainWindow)
-            MainWindow->UpdateMainTitle(DesignPath());
         ComputeLargestPieceSize(0);
         RefreshGradeDialogBar();
         DesignRuleLibraryOpen();
     }
+    if (MainWindow)
+        MainWindow->UpdateMainTitle(DesignPath());
     RepaintDesign();
     rw->fseekData(storage, kept, SEEK_SET);
     return result;

@@ -130,13 +130,16 @@ TEST_F(DesignVersionsTest, AVersionThatDoesNotReadBackIsReportedAndLeavesAnEmpty
         std::fputc(0xEE, storage);
     std::fseek(storage, 0, SEEK_SET);
     CDesignVersionsDlg dialog(&History(), nullptr);
+    ASSERT_EQ(dialog.OpenFile(2), 1);
+    ASSERT_FALSE(StoredVersionTitle().empty());
     EXPECT_EQ(dialog.OpenFile(1), 0);
     ASSERT_EQ(MessageBoxes().size(), 1u);
     const platform::ResourceScope resources(LoadPatronaRes());
     EXPECT_EQ(MessageBoxes()[0].text, platform::ResText(MsgOpenDamaged));
     EXPECT_EQ(Design().PieceArray->GetCount(1), 0);
     EXPECT_EQ(StoragePosition(), 0);
-    EXPECT_EQ(StoredVersionTitle(), "");
+    EXPECT_EQ(StoredVersionTitle(), "") << "the version opened before is gone";
+    EXPECT_EQ(main->GetWindowText().find(platform::ResText(MsgStoredVersionTitle)), std::string::npos);
 }
 
 TEST_F(DesignVersionsTest, ACommentIsChangedOnOkAndLeftAsItWasOnCancel)
