@@ -464,7 +464,7 @@ CMasterPlacementDlg::CMasterPlacementDlg(const char* caption, platform::Window* 
                                          double baseAngle, CContourPath* nearContour, double* liveOutX,
                                          double* liveOutY, int hideAngleChoices, CContourPath* throughContour,
                                          double liveX, double liveY)
-    : platform::PropertySheet(caption ? caption : "", parent, firstPage), m_offsetPage(m_state)
+    : CLumPropertySheet(caption, parent, firstPage), m_offsetPage(m_state)
 {
     CPlacementSheetState& s = m_state;
     s.offset = offset;
@@ -501,7 +501,7 @@ int CMasterPlacementDlg::DoModal()
     if (!m_state.offset)
         return -1;
     EnsureTemplates();
-    return platform::PropertySheet::DoModal();
+    return CLumPropertySheet::DoModal();
 }
 
 int RunPointPlacementSheet(double& dx, double& dy, const char* caption, double mx, double my)

@@ -10,6 +10,7 @@
 #include "misc/Point.h"
 #include "patrona/commands/MasterPlacement.h"
 #include "patrona/dialogs/CoordinateEntryDlg.h"
+#include "patrona/dialogs/LumPropertySheet.h"
 #include "platform/ui.h"
 
 class CContourPath;
@@ -128,7 +129,7 @@ private:
     std::unique_ptr<CPlacementNormalPage> m_values;
 };
 
-class CMasterPlacementDlg final : public platform::PropertySheet {
+class CMasterPlacementDlg final : public CLumPropertySheet {
 public:
     // offset: in and out; liveX/liveY: the clicked point (master point + offset); the live
     // point's copy goes to liveOutX/liveOutY when given; either contour may be null.

@@ -649,8 +649,7 @@ int CSizesGroupNamesDlg::ValidateSizeSetNames()
 // ---- the sheet ----
 
 CSizesMasterDlg::CSizesMasterDlg(platform::Window* parent)
-    : platform::PropertySheet(LoadResText(SizesSheetTitleStringId, "Sizes"), parent),
-      m_setPage(m_sizesPage, *this)
+    : CLumPropertySheet(SizesSheetTitleStringId, parent, 0, "Sizes"), m_setPage(m_sizesPage, *this)
 {
     EnsurePageTemplates();
     AddPage(&m_sizesPage);
@@ -662,7 +661,7 @@ CSizesMasterDlg::~CSizesMasterDlg() = default;
 int CSizesMasterDlg::DoModal()
 {
     EnsurePageTemplates();
-    const int result = platform::PropertySheet::DoModal();
+    const int result = CLumPropertySheet::DoModal();
     ReloadRuleTable(GetCurrentRuleTable(), nullptr, 1);
     return result;
 }
@@ -679,9 +678,9 @@ bool CSizesMasterDlg::OnCommand(int id, int code)
             SetActivePage(1);
             return true;
         }
-        return platform::PropertySheet::OnCommand(platform::IDOK, code);
+        return CLumPropertySheet::OnCommand(platform::IDOK, code);
     }
-    return platform::PropertySheet::OnCommand(id, code);
+    return CLumPropertySheet::OnCommand(id, code);
 }
 
 void InstallSizesSheet()

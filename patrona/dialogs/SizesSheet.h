@@ -9,6 +9,7 @@
 #include <string>
 
 #include "patrona/dialogs/LumGridWnd.h"
+#include "patrona/dialogs/LumPropertySheet.h"
 #include "patrona/grading/SizeSnapshot.h"
 #include "platform/ui.h"
 
@@ -128,7 +129,7 @@ private:
     std::string m_names[2];
 };
 
-class CSizesMasterDlg : public platform::PropertySheet {
+class CSizesMasterDlg : public CLumPropertySheet {
 public:
     explicit CSizesMasterDlg(platform::Window* parent = nullptr);
     ~CSizesMasterDlg() override;

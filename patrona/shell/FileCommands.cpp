@@ -18,6 +18,7 @@
 #include "patrona/designfile/records/PieceRecords.h"
 #include "patrona/rules/bar/RuleLibraryBarFile.h"
 #include "patrona/shell/DesignPictures.h"
+#include "patrona/shell/DesignVersions.h"
 #include "patrona/dialogs/GradeDialog.h"
 #include "patrona/shell/DockBars.h"
 #include "patrona/shell/MainWindow.h"
@@ -392,7 +393,7 @@ void ReportEmptyOpen(int templateCount)
 
 int SaveDesignTo(const std::string& path)
 {
-    if (path.empty())
+    if (path.empty() || !StoreVersionBeforeSave())
         return 0;
     if (DesignRecords().DesignPictureAutomatic == 1)
         BuildDesignPreview();

@@ -88,8 +88,10 @@ int OnOpenRecentFile(int id);
 int OnSaveDesign();
 // Asks for a name and saves under it; 1 when written.
 int OnSaveDesignAs();
-// Writes the design to path, rebuilds the automatic picture, updates title, recent list
-// and modified flag; runs the after-save program. 1 when written.
+// Writes the design to path (first storing a version when the design's history asks
+// for one at every save; 0 when that was cancelled), rebuilds the automatic picture,
+// updates title, recent list and modified flag; runs the after-save program. 1 when
+// written.
 int SaveDesignTo(const std::string& path);
 
 // The after-save program: settings RunExeAfterSave and ExeAfterSave. The command line

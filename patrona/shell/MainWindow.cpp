@@ -32,6 +32,7 @@
 #include "patrona/commands/MasterPlacement.h"
 #include "patrona/shell/ColoursDlg.h"
 #include "patrona/shell/ContextMenus.h"
+#include "patrona/shell/DesignVersions.h"
 #include "patrona/shell/DockBars.h"
 #include "patrona/shell/FileCommands.h"
 #include "patrona/shell/PatternApp.h"
@@ -162,6 +163,7 @@ std::string MainTitleFor(const std::string& path)
     std::string title = AppTitle() + " - " + file;
     if (g_readOnly)
         title += " [" + ResOr(57520, "Read-only") + "]";
+    title += StoredVersionTitle();
     return title;
 }
 

@@ -1,3 +1,4 @@
+#include "patrona/shell/DesignVersions.h"
 #include "patrona/shell/FileCommands.h"
 #include "patrona/shell/MainWindow.h"
 #include "patrona/shell/PatternApp.h"
@@ -229,6 +230,7 @@ void ResetPatronaState()
     ResetMainWindowState();
     ResetPiecesBarState();
     ResetFileCommands();
+    ResetDesignVersions();
     ResetPatternAppState();
     ResetAppCommands();
     ResetParamRuleHooks();

@@ -22,7 +22,9 @@
 #include "patrona/piece/PieceTextFont.h"
 #include "patrona/shell/AppCommands.h"
 #include "patrona/shell/ColourTable.h"
+#include "patrona/shell/DesignPictureDlg.h"
 #include "patrona/shell/DesignPictures.h"
+#include "patrona/shell/DesignVersions.h"
 #include "patrona/shell/DisplaySettings.h"
 #include "patrona/shell/FileCommands.h"
 #include "patrona/shell/MainWindow.h"
@@ -217,6 +219,8 @@ bool CPatternApp::InitInstance(const std::string& commandLine, const std::string
     CreateUndoManager();
     InitDisplayMode();
     RegisterFileCommands();
+    RegisterVersionCommands();
+    RegisterDesignPictureCommand();
     RegisterAppCommands();
     InstallDisplayServices();
     InstallPieceClipboard();

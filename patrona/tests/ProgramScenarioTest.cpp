@@ -16,10 +16,16 @@
 #include "patrona/notches/Notch.h"
 #include "patrona/notches/NotchKinds.h"
 #include "patrona/piece/ContourPoint.h"
+#include "patrona/designfile/DesignReadWrite.h"
+#include "patrona/designfile/DesignState.h"
 #include "platform/profile.h"
 #include "patrona/designfile/records/PieceRecords.h"
+#include "patrona/shell/DesignPictureDlg.h"
+#include "patrona/shell/DesignVersions.h"
 #include "patrona/testing/DesignDigest.h"
 #include "patrona/testing/ProgramTest.h"
+#include "patrona/testing/StoredVersions.h"
+#include "platform/image.h"
 
 namespace {
 
@@ -422,6 +428,86 @@ TEST_F(ProgramScenario, TheNotchDefaultsChosenInTheSettingsShapeTheNextNotch)
     ASSERT_NE(notch, nullptr);
     EXPECT_EQ(notch->Kind, NotchKindV);
     EXPECT_DOUBLE_EQ(notch->Length, 1.5);
+}
+
+// A design with two stored versions: one opened from the versions list, then given a
+// picture of its own from a file; the saved file keeps the version's pieces, both
+// versions and the picture's pixels.
+TEST_F(ProgramScenario, AStoredVersionIsOpenedAndTheDesignGetsItsOwnPicture)
+{
+    Start(SamplePath());
+    Celement* first = Design().PieceArray->GetAt(0);
+    ASSERT_NE(first, nullptr);
+    // Two states of the design stored as versions with their copies, an hour apart.
+    time_t when = 1700000000;
+    for (const char* state : {"first cut", "second cut"}) {
+        first->SetName(state);
+        CDesignCommentDlg store(&DesignReadWrite().GetVersions(), nullptr);
+        store.Dialog()->m_dateAndTime = when += 3600;
+        AnswerDialog([state](platform::Dialog& d) { ConfirmNewVersionWithCopy(d, state); });
+        ASSERT_EQ(store.DoModal(), platform::IDOK);
+    }
+    first->SetName("final");
+    const std::string path = TempPath("versions.dsn");
+    ASSERT_TRUE(SaveAs(path));
+    ASSERT_TRUE(Choose({"File", "New..."}));
+    ASSERT_TRUE(Open(path));
+    ASSERT_EQ(Design().PieceArray->GetAt(0)->GetName(), "final");
+
+    // File > Stored versions: the list names both, newest first; the older one is opened.
+    std::vector<std::string> listed;
+    AnswerDialog([&listed](platform::Dialog& d) {
+        listed = ListedComments(d);
+        dynamic_cast<CVersionsDlgWnd&>(d).SelectOnly(1);
+        d.SendCommand(IDC_VER_OPEN);
+        d.SendCommand(IDC_VER_CLOSE);
+    });
+    ASSERT_TRUE(Choose({"File", "Stored versions..."}));
+    EXPECT_EQ(listed, (std::vector<std::string>{"second cut", "first cut"}));
+    EXPECT_EQ(Design().PieceArray->GetAt(0)->GetName(), "first cut");
+    EXPECT_NE(main->GetWindowText().find(StoredVersionTitle()), std::string::npos);
+    EXPECT_FALSE(StoredVersionTitle().empty());
+
+    // File > Design picture: the automatic picture switched off, a file chosen, OK.
+    platform::Bitmap picture;
+    picture.width = 30;
+    picture.height = 20;
+    picture.pixels.assign(size_t(30 * 20), 0xFF2040C0u);
+    for (int y = 0; y < 20; ++y)
+        picture.pixels[size_t(y * 30)] = 0xFFFFFF00u;  // a yellow left edge
+    const std::string file = TempPath("cover.png");
+    ASSERT_TRUE(platform::SaveImageFile(picture, file));
+    std::optional<platform::Bitmap> shown;
+    AnswerDialog([file, &shown](platform::Dialog& d) {
+        d.SendCommand(CDesignPictureDlg::AutomaticBox);
+        AnswerFileDialog(file);
+        d.SendCommand(CDesignPictureDlg::BrowseButton);
+        shown = platform::qt::GrabWidget(*d.GetDlgItem(CDesignPictureDlg::PictureControl));
+        d.SendCommand(platform::IDOK);
+    });
+    ASSERT_TRUE(Choose({"File", "Design picture..."}));
+    // The dialog showed the picture across its control's width, centred in its height.
+    ASSERT_TRUE(shown.has_value());
+    ASSERT_GT(shown->width, 20);
+    const auto shownAt = [&shown](int x, int y) {
+        return shown->pixels[size_t(y * shown->width + x)] & 0xFFFFFF;
+    };
+    EXPECT_EQ(shownAt(shown->width / 2, shown->height / 2), 0x2040C0u);
+    EXPECT_EQ(shownAt(1, shown->height / 2), 0xFFFF00u);
+    EXPECT_NE(shownAt(shown->width / 2, 1), 0x2040C0u) << "above the picture";
+    ASSERT_TRUE(Choose({"File", "Save"}));
+
+    ASSERT_TRUE(Choose({"File", "New..."}));
+    ASSERT_TRUE(Open(path));
+    EXPECT_EQ(Design().PieceArray->GetAt(0)->GetName(), "first cut");
+    EXPECT_EQ(DesignReadWrite().GetVersions().GetItemCount(), 2);
+    EXPECT_EQ(DesignRecords().DesignPictureAutomatic, 0);
+    const auto kept = platform::LoadImageMemory(DesignRecords().DesignPicture);
+    ASSERT_TRUE(kept.has_value());
+    ASSERT_EQ(kept->width, 30);
+    ASSERT_EQ(kept->height, 20);
+    EXPECT_EQ(kept->pixels[0] & 0xFFFFFF, 0xFFFF00u);
+    EXPECT_EQ(kept->pixels[1] & 0xFFFFFF, 0x2040C0u);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// Templates of the application's small dialogs: the about box 196 and the tip of the day.
+// Templates of the application's small dialogs: the about box 196, the tip of the day and
+// the design picture 451.
 #include "resources/patrona_res/patrona_res.h"
 
 using platform::ControlKind;
@@ -29,4 +30,16 @@ void AddPatronaAppDialogs(platform::ResourceModule& m)
         {platform::IDOK, ControlKind::DefButton, "Close", {320, 176, 400, 202}},
     };
     m.AddDialog(IddTipOfTheDay, std::move(tips));
+
+    DialogTemplate picture;
+    picture.caption = "Design Picture";
+    picture.rect = {0, 0, 360, 300};
+    picture.controls = {
+        {IdcDesignPicture, ControlKind::Frame, "", {20, 20, 240, 240}, platform::kStyleOwnerDraw},
+        {IdcDesignPictureAutomatic, ControlKind::CheckBox, "&Automatic picture", {20, 252, 240, 272}},
+        {IdcDesignPictureBrowse, ControlKind::Button, "&Picture file...", {256, 20, 340, 46}},
+        {platform::IDOK, ControlKind::DefButton, "OK", {256, 206, 340, 232}},
+        {platform::IDCANCEL, ControlKind::Button, "Cancel", {256, 240, 340, 266}},
+    };
+    m.AddDialog(IddDesignPicture, std::move(picture));
 }

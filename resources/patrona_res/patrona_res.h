@@ -11,8 +11,8 @@ void AddPatronaToolStrings(platform::ResourceModule& m);     // the tools' promp
 void AddPatronaCommandStrings(platform::ResourceModule& m);  // each command's status prompt and name
 void AddPatronaShellMenus(platform::ResourceModule& m);      // main menu 492, context menus 280
 void AddPatronaShellPictures(platform::ResourceModule& m);   // the splash picture 16389
-void AddPatronaAppDialogs(platform::ResourceModule& m);      // about box 196, tip of the day
-void AddPatronaIcons(platform::ResourceModule& m);           // tool-bar pictures by command id (icons/)
+void AddPatronaAppDialogs(platform::ResourceModule& m);  // about box 196, tip of the day, design picture 451
+void AddPatronaIcons(platform::ResourceModule& m);       // tool-bar pictures by command id (icons/)
 
 // Ids of the pictures and application dialogs.
 enum : int {
@@ -23,4 +23,8 @@ enum : int {
     IdcTipText = 3202,
     IdcTipShowAtStartup = 3203,
     IdcTipNext = 3204,
+    IddDesignPicture = 451,
+    IdcDesignPicture = 1393,
+    IdcDesignPictureBrowse = 1395,
+    IdcDesignPictureAutomatic = 1396,
 };
