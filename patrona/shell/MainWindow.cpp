@@ -38,6 +38,7 @@
 #include "patrona/edittools/PieceToolSupport.h"
 #include "patrona/shell/ShellCommands.h"
 #include "patrona/shell/ShellServices.h"
+#include "patrona/shell/SettingsDlgs.h"
 #include "patrona/shell/SnapSettingsDlg.h"
 #include "platform/framelayout.h"
 #include "platform/HookSlots.h"
@@ -240,6 +241,7 @@ void CMainWindow::RegisterWindowCommands()
 
 void CMainWindow::RegisterSettingsCommands()
 {
+    RegisterSettingsDialogCommands(this);
     RegisterShellCommand(ColoursCommand, [this] {
         CColoursDlg dlg(this);
         if (dlg.DoModal() == platform::IDOK && m_board)

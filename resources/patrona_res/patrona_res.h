@@ -12,7 +12,9 @@ void AddPatronaCommandStrings(platform::ResourceModule& m);  // each command's s
 void AddPatronaShellMenus(platform::ResourceModule& m);      // main menu 492, context menus 280
 void AddPatronaShellPictures(platform::ResourceModule& m);   // the splash picture 16389
 void AddPatronaAppDialogs(platform::ResourceModule& m);      // about box 196, tip of the day
-void AddPatronaIcons(platform::ResourceModule& m);           // tool-bar pictures by command id (icons/)
+void AddPatronaSettingsDialogs(
+    platform::ResourceModule& m);                   // units, draft points, auto save, preferences, fonts
+void AddPatronaIcons(platform::ResourceModule& m);  // tool-bar pictures by command id (icons/)
 
 // Ids of the pictures and application dialogs.
 enum : int {
@@ -23,4 +25,9 @@ enum : int {
     IdcTipText = 3202,
     IdcTipShowAtStartup = 3203,
     IdcTipNext = 3204,
+    IddUnits = 215,
+    IddDraftPoint = 24300,
+    IddAutoSave = 166,
+    IddPreferences = 474,
+    IddFonts = 24288,
 };
