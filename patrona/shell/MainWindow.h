@@ -21,6 +21,7 @@ constexpr int ColoursCommand = 8246;           // the colours dialog
 constexpr int AutoReseamCommand = 271;         // seams rebuilt after each edit
 constexpr int AutoUpdateNotchesCommand = 784;  // notches brought along with the seams
 constexpr int CoordinateDialogCommand = 140;   // the drawing tools' coordinate dialog
+constexpr int MoveGradingCommand = 111;        // the moving tools change the grading
 
 class CMainWindow : public platform::FrameWindow {
 public:
@@ -92,6 +93,8 @@ constexpr int MainWindowUserData = 3192;
 extern int AutoSaveInterval;
 extern int SnapPixelsValue;
 extern int RulersShown;
+// The backup design file (setting PathBackup).
+std::string& BackupPath();
 
 // Called once the main window has been destroyed (the program's event loop ends there).
 std::function<void()>& MainWindowDestroyed();
