@@ -12,6 +12,9 @@
 #include "patrona/shell/SettingsDlgs.h"
 #include "patrona/testing/DialogInput.h"
 #include "patrona/testing/PatronaTest.h"
+#include "patrona/testing/ProgramTest.h"
+#include "patrona/edittools/MovePointTool.h"
+#include "patrona/piece/DesignContext.h"
 #include "platform/headless.h"
 #include "platform/profile.h"
 
@@ -220,6 +223,33 @@ TEST_F(SettingsDlgsTest, TheAutoSaveIntervalIsAWholeNumberAndABadOneKeepsTheDial
         if (c.closes)
             EXPECT_EQ(Setting("Patrona", "AutoSave"), c.stored) << c.typed;
     }
+}
+
+class SettingsSwitchesTest : public ProgramTest {};
+
+TEST_F(SettingsSwitchesTest, MoveGradingNeedsTwoSizesAndGoesOffWhenItsItemShows)
+{
+    Start("");
+    const struct {
+        int sizes, before;
+        bool enabled, checked;
+        int after;  // once the item showed
+    } cases[] = {
+        {1, 1, false, false, 0}, {1, 0, false, false, 0}, {3, 1, true, true, 1}, {2, 0, true, false, 0}};
+    for (const auto& c : cases) {
+        Design().SizeCount = c.sizes;
+        GradeEditMode = c.before;
+        const platform::CommandUI ui = main->QueryCommand(MoveGradingCommand);
+        EXPECT_EQ(ui.enabled, c.enabled) << c.sizes;
+        EXPECT_EQ(ui.checked, c.checked) << c.sizes;
+        EXPECT_EQ(GradeEditMode, c.after) << c.sizes;
+    }
+    Design().SizeCount = 2;
+    ASSERT_TRUE(main->UserCommand(MoveGradingCommand));
+    EXPECT_EQ(GradeEditMode, 1);
+    ASSERT_TRUE(main->UserCommand(MoveGradingCommand));
+    EXPECT_EQ(GradeEditMode, 0);
+    Design().SizeCount = 1;
 }
 
 }  // namespace
