@@ -54,7 +54,7 @@ DialogTemplate DraftPointTemplate()
          "A point snapped to a contour also makes a contour point",
          {10, 184, 410, 266}},
         {1005, ControlKind::RadioButton, "Y&es", {20, 202, 400, 220}, kStyleGroup},
-        {1655, ControlKind::RadioButton, "No&t", {20, 222, 400, 240}},
+        {1655, ControlKind::RadioButton, "Ne&ver", {20, 222, 400, 240}},
         {1656, ControlKind::RadioButton, "A&sk each time", {20, 242, 400, 260}},
         {platform::IDOK, ControlKind::DefButton, "OK", {240, 272, 320, 296}, kStyleGroup},
         {platform::IDCANCEL, ControlKind::Button, "Cancel", {330, 272, 410, 296}},
@@ -80,7 +80,7 @@ DialogTemplate PreferencesTemplate()
 {
     DialogTemplate t;
     t.caption = "Preferences";
-    t.rect = {0, 0, 560, 470};
+    t.rect = {0, 0, 560, 410};
     t.controls = {
         {1509, ControlKind::CheckBox, "&Rebuild seam allowances after every change", {10, 10, 360, 28}},
         {1522, ControlKind::CheckBox, "Update &notches after every change", {10, 32, 360, 50}},
@@ -90,11 +90,11 @@ DialogTemplate PreferencesTemplate()
         {0, ControlKind::Static, "Snap distance (pixels):", {10, 128, 220, 146}},
         {1008, ControlKind::Edit, "", {230, 126, 300, 148}},
         {0, ControlKind::Static, "Height of imported texts:", {10, 156, 220, 174}},
-        {1511, ControlKind::Edit, "", {230, 154, 300, 176}},
-        {1690, ControlKind::Static, "", {306, 156, 360, 174}},
+        {1511, ControlKind::Edit, "", {230, 154, 290, 176}},
+        {1690, ControlKind::Static, "", {296, 156, 376, 174}},
         {0, ControlKind::Static, "Radius of imported buttons:", {10, 184, 220, 202}},
-        {1510, ControlKind::Edit, "", {230, 182, 300, 204}},
-        {1691, ControlKind::Static, "", {306, 184, 360, 202}},
+        {1510, ControlKind::Edit, "", {230, 182, 290, 204}},
+        {1691, ControlKind::Static, "", {296, 184, 376, 202}},
         {0, ControlKind::Static, "Auto save every (minutes):", {10, 212, 220, 230}},
         {1516, ControlKind::Edit, "", {230, 210, 300, 232}},
         {0, ControlKind::Static, "Smallest screen font (pixels):", {10, 240, 220, 258}},
@@ -113,9 +113,9 @@ DialogTemplate PreferencesTemplate()
         {1519, ControlKind::Button, "&Units...", {380, 106, 550, 132}},
         {1551, ControlKind::Button, "E&xport settings...", {380, 138, 550, 164}},
         {1549, ControlKind::Button, "&Import settings...", {380, 170, 550, 196}},
-        {3, ControlKind::Button, "F&actory values", {10, 430, 130, 456}},
-        {platform::IDOK, ControlKind::DefButton, "OK", {380, 430, 460, 456}},
-        {platform::IDCANCEL, ControlKind::Button, "Cancel", {470, 430, 550, 456}},
+        {3, ControlKind::Button, "F&actory values", {10, 372, 130, 398}},
+        {platform::IDOK, ControlKind::DefButton, "OK", {380, 372, 460, 398}},
+        {platform::IDCANCEL, ControlKind::Button, "Cancel", {470, 372, 550, 398}},
     };
     return t;
 }
