@@ -12,6 +12,7 @@
 #include "platform/clock.h"
 #include "platform/cursor.h"
 #include "platform/focus.h"
+#include "platform/fontdialog.h"
 #include "platform/framelayout.h"
 #include "platform/picture.h"
 #include "platform/popup.h"
@@ -245,6 +246,7 @@ void Install()
     SetCursorPositionSink({});
     SetBeepSink([] { ++S().beeps; });
     SetFocusSink({});
+    SetFontFaceSource({});
     SetFrameLayoutBackend({});
     SetPictureSurfaces({});
     // Time passes at once: a wait fires the running timers.

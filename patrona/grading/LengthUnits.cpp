@@ -111,12 +111,17 @@ constexpr double LargestScaled = 1.0e17;
 
 }  // namespace
 
+double GradeStepFine = 0.01;
+double GradeStepCoarse = 0.1;
+
 CLengthUnits& LengthUnits() { return units; }
 
 void ResetLengthUnits()
 {
     units = CLengthUnits{};
     spinStepLength = 0.0;
+    GradeStepFine = 0.01;
+    GradeStepCoarse = 0.1;
 }
 
 void FormatLength(char* buffer, double cm, int unit, int area)

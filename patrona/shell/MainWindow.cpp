@@ -22,6 +22,7 @@
 #include "patrona/dialogs/MasterPlacementDlg.h"
 #include "patrona/dialogs/TextDlg.h"
 #include "patrona/edittools/EditTools.h"
+#include "patrona/edittools/MovePointTool.h"
 #include "patrona/grading/SizeMatching.h"
 #include "patrona/grading/SizeTableOps.h"
 #include "patrona/notches/SeamValues.h"
@@ -41,6 +42,9 @@
 #include "patrona/edittools/PieceToolSupport.h"
 #include "patrona/shell/ShellCommands.h"
 #include "patrona/shell/ShellServices.h"
+#include "patrona/shell/FontsDlg.h"
+#include "patrona/shell/PreferencesDlg.h"
+#include "patrona/shell/SettingsDlgs.h"
 #include "patrona/shell/SnapSettingsDlg.h"
 #include "platform/framelayout.h"
 #include "platform/HookSlots.h"
@@ -52,6 +56,10 @@
 
 CMainWindow* MainWindow = nullptr;
 int AutoSaveInterval = 5;
+namespace {
+std::string g_backupPath;
+}  // namespace
+std::string& BackupPath() { return g_backupPath; }
 int SnapPixelsValue = 5;
 int RulersShown = 1;
 
@@ -244,6 +252,9 @@ void CMainWindow::RegisterWindowCommands()
 
 void CMainWindow::RegisterSettingsCommands()
 {
+    RegisterSettingsDialogCommands(this);
+    RegisterPreferencesCommand(this);
+    RegisterFontsCommand(this);
     RegisterShellCommand(ColoursCommand, [this] {
         CColoursDlg dlg(this);
         if (dlg.DoModal() == platform::IDOK && m_board)
@@ -269,6 +280,16 @@ void CMainWindow::RegisterSettingsCommands()
         [](platform::CommandUI& ui) {
             ui.enabled = (AutoReseamFlags() & AutoReseamRebuild) == 0;
             ui.checked = (AutoReseamFlags() & AutoReseamNotches) != 0;
+        });
+    // The moving tools' grading variant needs two sizes; with fewer it goes off as soon as
+    // its item shows.
+    RegisterShellCommand(
+        MoveGradingCommand, [] { GradeEditMode = GradeEditMode ? 0 : 1; },
+        [](platform::CommandUI& ui) {
+            if (Design().SizeCount < 2)
+                GradeEditMode = 0;
+            ui.enabled = Design().SizeCount >= 2;
+            ui.checked = GradeEditMode != 0;
         });
     // Checked while the drawing tools open their coordinate dialog.
     RegisterShellCommand(
@@ -320,6 +341,7 @@ void CMainWindow::ReadWindowSettings()
     SnapToContoursIntersections =
         YesFlag(GetProfileString(kVelmoraIni, app, "SnapToContoursIntersections", "YES")) ? 1 : 0;
     RulersShown = YesFlag(GetProfileString(kVelmoraIni, app, "RulersWindow", "YES")) ? 1 : 0;
+    g_backupPath = GetProfileString(kVelmoraIni, app, "PathBackup", "", 259);
     if (ShellServiceHooks().ReadDisplaySettings)
         ShellServiceHooks().ReadDisplaySettings();
     ReadPieceToolSettings(app);
@@ -605,6 +627,7 @@ void ResetMainWindowState()
     g_destroyed = nullptr;
     g_designPath.clear();
     g_readOnly = 0;
+    g_backupPath.clear();
     AutoSaveInterval = 5;
     SnapPixelsValue = 5;
     RulersShown = 1;

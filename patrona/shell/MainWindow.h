@@ -23,6 +23,7 @@ constexpr int AutoUpdateNotchesCommand = 784;  // notches brought along with the
 constexpr int CoordinateDialogCommand = 140;   // the drawing tools' coordinate dialog
 constexpr int BubbleInfoCommand = 690;         // the bubble information dialog
 constexpr int NotchDefaultsCommand = 8245;     // the notch defaults dialog
+constexpr int MoveGradingCommand = 111;        // the moving tools change the grading
 
 class CMainWindow : public platform::FrameWindow {
 public:
@@ -94,6 +95,8 @@ constexpr int MainWindowUserData = 3192;
 extern int AutoSaveInterval;
 extern int SnapPixelsValue;
 extern int RulersShown;
+// The backup design file (setting PathBackup).
+std::string& BackupPath();
 
 // Called once the main window has been destroyed (the program's event loop ends there).
 std::function<void()>& MainWindowDestroyed();

@@ -439,6 +439,8 @@ TEST_F(PatronaState, ResetForgetsTheProgramShell)
     ReadOnlyDesign() = 1;
     AutoSaveInterval = 9;
     SnapPixelsValue = 50;
+    BackupPath() = "/x/backup.dsn";
+    GradeStepFine = 0.5;
     MainWindowDestroyed() = [] {};
     FirstVisibleCell = 7;
     OneScaleThumbnails = 1;
@@ -461,6 +463,8 @@ TEST_F(PatronaState, ResetForgetsTheProgramShell)
     EXPECT_EQ(ReadOnlyDesign(), 0);
     EXPECT_EQ(AutoSaveInterval, 5);
     EXPECT_EQ(SnapPixelsValue, 5);
+    EXPECT_EQ(BackupPath(), "");
+    EXPECT_EQ(GradeStepFine, 0.01);
     EXPECT_FALSE(MainWindowDestroyed());
     EXPECT_EQ(FirstVisibleCell, 0);
     EXPECT_EQ(OneScaleThumbnails, 0);

@@ -6,6 +6,7 @@
 #include <QCursor>
 #include <QApplication>
 #include <QEventLoop>
+#include <QFontDatabase>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMessageBox>
@@ -23,6 +24,7 @@
 #include "platform/clock.h"
 #include "platform/cursor.h"
 #include "platform/focus.h"
+#include "platform/fontdialog.h"
 #include "platform/dockbar.h"
 #include "platform/frame.h"
 #include "platform/framelayout.h"
@@ -445,6 +447,14 @@ void Install(int& argc, char** argv)
              return true;
          }});
     SetBeepSink([] { QApplication::beep(); });
+    // The font dialog lists the system's families; scalable ones stand for TrueType.
+    SetFontFaceSource([] {
+        std::vector<FontFace> faces;
+        for (const QString& family : QFontDatabase::families())
+            faces.push_back({family.toStdString(), QFontDatabase::isScalable(family),
+                             QFontDatabase::isFixedPitch(family), false});
+        return faces;
+    });
     SetFocusSink([](Window& control) {
         QtPeer* peer = QtPeerOf(control);
         QWidget* widget = peer ? peer->Widget() : nullptr;

@@ -12,7 +12,9 @@ void AddPatronaCommandStrings(platform::ResourceModule& m);  // each command's s
 void AddPatronaShellMenus(platform::ResourceModule& m);      // main menu 492, context menus 280
 void AddPatronaShellPictures(platform::ResourceModule& m);   // the splash picture 16389
 void AddPatronaAppDialogs(platform::ResourceModule& m);  // about box 196, tip of the day, design picture 451
-void AddPatronaIcons(platform::ResourceModule& m);       // tool-bar pictures by command id (icons/)
+// units, draft points, auto save, preferences, fonts
+void AddPatronaSettingsDialogs(platform::ResourceModule& m);
+void AddPatronaIcons(platform::ResourceModule& m);  // tool-bar pictures by command id (icons/)
 
 // Ids of the pictures and application dialogs.
 enum : int {
@@ -27,4 +29,9 @@ enum : int {
     IdcDesignPicture = 1393,
     IdcDesignPictureBrowse = 1395,
     IdcDesignPictureAutomatic = 1396,
+    IddUnits = 215,
+    IddDraftPoint = 24300,
+    IddAutoSave = 166,
+    IddPreferences = 474,
+    IddFonts = 24288,
 };

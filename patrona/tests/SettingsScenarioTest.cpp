@@ -1,0 +1,103 @@
+// A pattern maker sets the program up from the Settings menu: inches as fractions with a
+// finer spin step, the auto-save interval, the draft points, the import text size in the
+// new unit in the preferences, and the measurement text height in the fonts dialog. Judged
+// by velmora.ini, the lengths the program writes afterwards and the rulers' pixels.
+#include "patrona/canvas/Rulers.h"
+#include "patrona/edittools/DraftTool.h"
+#include "patrona/grading/LengthUnits.h"
+#include "patrona/shell/FontsDlg.h"
+#include "patrona/shell/MainWindow.h"
+#include "patrona/shell/PatternApp.h"
+#include "patrona/shell/PreferencesDlg.h"
+#include "patrona/shell/SettingsDlgs.h"
+#include "patrona/testing/ProgramTest.h"
+#include "platform/profile.h"
+#include "platform/qt/QtBackend.h"
+
+namespace {
+
+class ProgramScenarioSettings : public ProgramScreenTest {
+protected:
+    static std::string Get(const char* section, const char* key)
+    {
+        return platform::GetProfileString(platform::kVelmoraIni, section, key, "-");
+    }
+    platform::Bitmap GrabRuler()
+    {
+        Pump();
+        auto b = platform::qt::GrabWidget(*HorizontalRuler);
+        EXPECT_TRUE(b.has_value());
+        return b ? *b : platform::Bitmap{};
+    }
+};
+
+TEST_F(ProgramScenarioSettings, TheSettingsMenuChangesUnitsIntervalsSizesAndFonts)
+{
+    Start(SamplePath());
+    ClickCell(0);
+    ASSERT_TRUE(Choose({"View", "Fit all pieces"}));
+    ASSERT_NE(HorizontalRuler, nullptr);
+    const platform::Bitmap metric = GrabRuler();
+
+    // Inches in eighths, stepped by a quarter.
+    AnswerDialog([](platform::Dialog& d) {
+        for (int id : {CUnitsDlg::Millimetres, CUnitsDlg::Centimetres, CUnitsDlg::Inches})
+            d.CheckDlgButton(id, id == CUnitsDlg::Inches ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+        d.SendCommand(CUnitsDlg::Inches);
+        EXPECT_TRUE(d.GetDlgItem(CUnitsDlg::FractionsList)->IsWindowVisible());
+        d.GetDlgItem(CUnitsDlg::FractionsList)->SetCurSel(3);
+        d.SetDlgItemText(CUnitsDlg::SpinStepEdit, "0.25");
+        d.SendCommand(platform::IDOK);
+    });
+    ASSERT_TRUE(Choose({"Settings", "Units..."}));
+    EXPECT_EQ(Get("Units", "Linear"), "inches");
+    EXPECT_EQ(Get("Units", "bin_digits"), "3");
+    EXPECT_EQ(Get("Patrona", "SpinStep"), "0.25");
+    EXPECT_EQ(FormatLength(2.54 * 1.375), "1.3/8");
+    EXPECT_DOUBLE_EQ(GetSpinStep(), 0.25 * 2.54);
+    EXPECT_GT(ChangedPixels(metric, GrabRuler()), 20) << "the ruler counts inches";
+    Shot("settings-inches");
+
+    AnswerDialog([](platform::Dialog& d) {
+        EXPECT_EQ(d.GetDlgItemText(CAutoSaveDlg::IntervalEdit), " 5");
+        d.SetDlgItemText(CAutoSaveDlg::IntervalEdit, "10");
+        d.SendCommand(platform::IDOK);
+    });
+    ASSERT_TRUE(Choose({"Settings", "Auto save..."}));
+    EXPECT_EQ(AutoSaveInterval, 10);
+    EXPECT_EQ(Get("Patrona", "AutoSave"), "10");
+
+    AnswerDialog([](platform::Dialog& d) {
+        for (int id : {CDraftPointDlg::ConnectYes, CDraftPointDlg::ConnectNo, CDraftPointDlg::ConnectAsk})
+            d.CheckDlgButton(id, id == CDraftPointDlg::ConnectYes ? platform::BST_CHECKED
+                                                                  : platform::BST_UNCHECKED);
+        d.SendCommand(platform::IDOK);
+    });
+    ASSERT_TRUE(Choose({"Settings", "Draft points..."}));
+    EXPECT_EQ(DraftPointConnectionMode, 1);
+    EXPECT_EQ(Get("Patrona", "DraftPointConnection"), "Y");
+
+    // The preferences show the import text size (1 cm) in eighths of an inch; 1 inch typed
+    // is kept as 2.54 cm.
+    AnswerDialog([](platform::Dialog& d) {
+        EXPECT_EQ(d.GetDlgItemText(CPreferencesDlg::TextSizeEdit), FormatLength(1.0));
+        EXPECT_EQ(d.GetDlgItemText(CPreferencesDlg::TextSizeEdit), "3/8");
+        d.SetDlgItemText(CPreferencesDlg::TextSizeEdit, "1");
+        d.SendCommand(platform::IDOK);
+    });
+    ASSERT_TRUE(Choose({"Settings", "Preferences..."}));
+    EXPECT_EQ(Get("Import", "TextSize"), "2.54");
+
+    // The measurement texts one inch high.
+    AnswerDialog([](platform::Dialog& d) {
+        d.SetDlgItemText(CFontsDlg::MeasureHeightEdit, "1");
+        d.SendCommand(CFontsDlg::StoreHeightButton);
+        EXPECT_EQ(d.GetDlgItemText(CFontsDlg::PatternFontLabel), FontDescription(PatternFont, true));
+        d.SendCommand(platform::IDOK);
+    });
+    ASSERT_TRUE(Choose({"Settings", "Fonts..."}));
+    EXPECT_EQ(Get("Patrona", "FontMeasureHight"), "6.452");
+    EXPECT_NEAR(PatternApp->MeasureTextHeight, 2.54, 1e-9);
+}
+
+}  // namespace
