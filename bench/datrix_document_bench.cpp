@@ -5,6 +5,14 @@
 // timed in the same iterations. A load may share its grading out over threads:
 // cpu_ms is the processor time of a load (every thread's), and cpu_x_compact
 // compares it with the compact load's as x_compact compares wall times.
+// BM_LoadScaling loads a reference document (200 pieces, 20 sizes) and one with four
+// times the sizes or the pieces in the same iterations, and reports x_sizes or
+// x_pieces: the larger load's time over the reference's (4 where the load is linear).
+//
+// Scaling (2026-12-19, medians, shared machine): x_sizes 2.8 (49 ms over 17.6 ms), on
+// two cores (taskset -c 0,1) 3.3; x_pieces 3.6, on two cores 3.6. Before grade values
+// of more than 64 sizes came from the slot pools, x_sizes was 4.8, on two cores 8.9
+// (526 ms over 59 ms): every load faulted in its 700 MB of grade values afresh.
 //
 // Last figures (2026-12, medians, shared 8-core machine): the compact load (2.9 MB, no
 // sizes) 8.1-9.6 ms from memory and 8.7-9.1 ms from a file; the full load (14.8 MB, 20
@@ -46,16 +54,16 @@ constexpr int kSizes = 20;
 
 // Wavy closed outlines with a corner every 25 points; every tenth point is graded
 // over the whole size run.
-std::unique_ptr<CAllData> MakeDocument()
+std::unique_ptr<CAllData> MakeDocument(int pieces = kPieces, int sizeCount = kSizes)
 {
     auto doc = std::make_unique<CAllData>();
     doc->CreateObjects();
     CSizeList* sizes = doc->GetSizeList();
-    for (int s = 0; s < kSizes; ++s)
+    for (int s = 0; s < sizeCount; ++s)
         sizes->AddSize(CGenString("S"), 0, 0, 1);
-    sizes->SetBaseSize(sizes->GetAt(kSizes / 2));
+    sizes->SetBaseSize(sizes->GetAt(sizeCount / 2));
     sizes->SetVisible(1);
-    for (int k = 0; k < kPieces; ++k) {
+    for (int k = 0; k < pieces; ++k) {
         CElement* piece = doc->GetElementArray()->AddNewElem();
         auto* outer = static_cast<CContour*>(piece->CreateGeomArray(OBJ_CONTOUR_OUTER));
         outer->SetClosed(1);
@@ -68,7 +76,7 @@ std::unique_ptr<CAllData> MakeDocument()
             CPointType* q = outer->AddPoint(&p);
             if (i % 10 == 0) {
                 auto* g = new CGradeArray(sizes);
-                for (int s = 0; s < kSizes; ++s) {
+                for (int s = 0; s < sizeCount; ++s) {
                     g->Val(s)->Dx(0.1 * std::cos(a));
                     g->Val(s)->Dy(0.1 * std::sin(a));
                 }
@@ -209,6 +217,70 @@ void BM_LoadDocument(benchmark::State& state)
         state, bytes.size(), [&] { return LoadFromMemory(bytes); }, reference);
 }
 BENCHMARK(BM_LoadDocument)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The full-format stored bytes of a document of `pieces` pieces over `sizeCount`
+// sizes; the document itself is gone before the loads start.
+std::vector<unsigned char> StoredBytesOf(int pieces, int sizeCount)
+{
+    std::unique_ptr<CAllData> doc = MakeDocument(pieces, sizeCount);
+    CGenFileMem stored(1 << 20);
+    Store(*doc, stored, false);
+    return {stored.GetBuffer(), stored.GetBuffer() + stored.GetLength()};
+}
+
+// How a full-format load grows with its work: args are a reference document's piece
+// and size counts and a larger one's. Each iteration loads both from memory (the
+// larger one is the timed one) and reports x_work, the larger load's time over the
+// reference's, beside work, the larger document's grade values over the reference's
+// (a linear load has x_work near work). x_sizes or x_pieces names the ratio after
+// the count that grew.
+void BM_LoadScaling(benchmark::State& state)
+{
+    const int refPieces = static_cast<int>(state.range(0));
+    const int refSizes = static_cast<int>(state.range(1));
+    const int pieces = static_cast<int>(state.range(2));
+    const int sizeCount = static_cast<int>(state.range(3));
+    const std::vector<unsigned char> refBytes = StoredBytesOf(refPieces, refSizes);
+    const std::vector<unsigned char> bytes = StoredBytesOf(pieces, sizeCount);
+    // The first load of each fills the slot pools, which later loads reuse.
+    LoadFromMemory(refBytes);
+    LoadFromMemory(bytes);
+    LoadTime sum, refSum;
+    for (auto _ : state) {
+        const LoadTime took = LoadFromMemory(bytes);
+        const LoadTime ref = LoadFromMemory(refBytes);
+        if (took.wall < 0 || ref.wall < 0) {
+            state.SkipWithError("load failed");
+            break;
+        }
+        state.SetIterationTime(took.wall);
+        sum.wall += took.wall;
+        sum.cpu += took.cpu;
+        refSum.wall += ref.wall;
+        refSum.cpu += ref.cpu;
+    }
+    if (state.iterations() == 0 || refSum.wall <= 0)
+        return;
+    const double n = static_cast<double>(state.iterations());
+    const double ratio = sum.wall / refSum.wall;
+    state.counters["ref_ms"] = 1e3 * refSum.wall / n;
+    state.counters["cpu_ms"] = 1e3 * sum.cpu / n;
+    state.counters["work"] =
+        (static_cast<double>(pieces) * sizeCount) / (static_cast<double>(refPieces) * refSizes);
+    state.counters["x_work"] = ratio;
+    state.counters["cpu_x_work"] = refSum.cpu > 0 ? sum.cpu / refSum.cpu : 0.0;
+    if (sizeCount != refSizes)
+        state.counters["x_sizes"] = ratio;
+    if (pieces != refPieces)
+        state.counters["x_pieces"] = ratio;
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
+}
+BENCHMARK(BM_LoadScaling)
+    ->ArgNames({"ref_pieces", "ref_sizes", "pieces", "sizes"})
+    ->Args({kPieces, kSizes, kPieces, 4 * kSizes})
+    ->Args({kPieces, kSizes, 4 * kPieces, kSizes})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // A document file written once into a scratch folder, removed afterwards.
 class StoredFile {
