@@ -6,15 +6,16 @@
 // RenumberScaling takes a reference and a larger piece count and prints x_pieces, the
 // larger design's time over the reference's, from the same run.
 //
-// Last figures (2026-12-19, medians on a loaded shared machine): 50, 200, 400 and 800
-// pieces take 0.8, 6.1, 11.3 and 19.7 ms (with the document objects 1.0, 7.2, 10.7 and
-// 22 ms); x_pieces for 800 over 200 pieces 4.0-4.45 (with the document objects
-// 3.7-4.0). Before, with three flat hash tables of twice the entries each, zero-filled
-// afresh at every pass (36 MB for 800 pieces), they took 1.6, 7.8, 17.5 and 68 ms (with
-// the document objects 1.5, 9.3, 22.5 and 88 ms), x_pieces 7.0 (7.9). What is left above
+// Last figures (2026-12-19, medians on a shared machine): 50, 200, 400 and 800 pieces
+// take 0.8, 6.1, 11.3 and 19.7 ms (with the document objects 1.0, 7.2, 10.7 and 22 ms);
+// x_pieces for 800 over 200 pieces 4.0-4.3 (with the document objects 4.1-4.4). Under a
+// load of ten other jobs 1.4, 7.6, 15.7 and 34 ms, x_pieces 4.0 (4.1), where the three
+// flat hash tables of twice the entries each that the map used before, zero-filled
+// afresh at every pass (36 MB for 800 pieces), took 18-20 and 115-157 ms for 200 and
+// 800 pieces, x_pieces 4.6-4.7 (with the document objects 6.9-7.3). What is left above
 // 4 is the design itself: the four cache lines the pass reads of each 592-byte point
-// (26 MB for 200 pieces) stay in the 32 MB cache from one pass to the next, those of
-// 800 pieces come from memory. The first passes after the design is built can take
+// (26 MB for 200 pieces) can stay in the 32 MB cache from one pass to the next, those
+// of 800 pieces come from memory. The first passes after the design is built can take
 // several times longer while its fresh memory is faulted in.
 
 #include <benchmark/benchmark.h>
@@ -135,11 +136,12 @@ double MedianRenumberSeconds(int pieceCount, int runs)
 
 // How the renumbering grows with the design: args are a reference piece count, a larger
 // one and whether the document objects come too. Only one design lives at a time, so an
-// iteration builds the reference design and times its renumbering (the median of 9),
+// iteration builds the reference design and times its renumbering (the median of 7),
 // then does the same with the larger one, whose median is the iteration's time; the
-// builds are not timed. x_pieces is the larger medians' sum over the reference's
-// (pieces: the ratio of the counts, which a linear pass matches); taking both in every
-// iteration keeps a change in the machine's load from falling on one of them only.
+// builds are not timed. x_pieces is the median over the iterations of the larger
+// median over the reference's (pieces: the ratio of the counts, which a linear pass
+// matches): taking both in every iteration, and the middle iteration, keeps a change
+// in the machine's load from falling on one of them only.
 void RenumberScaling(benchmark::State& state)
 {
     const int refPieces = static_cast<int>(state.range(0));
@@ -152,29 +154,33 @@ void RenumberScaling(benchmark::State& state)
         if (withDocument)
             AddDocumentObjects();
     };
-    double refSum = 0, sum = 0;
+    double refSum = 0;
+    std::vector<double> ratios;
     for (auto _ : state) {
         state.PauseTiming();
         build(refPieces);
-        refSum += MedianRenumberSeconds(refPieces, 9);
+        const double ref = MedianRenumberSeconds(refPieces, 7);
         build(pieceCount);
         state.ResumeTiming();
-        const double took = MedianRenumberSeconds(pieceCount, 9);
+        const double took = MedianRenumberSeconds(pieceCount, 7);
         state.SetIterationTime(took);
-        sum += took;
+        refSum += ref;
+        if (ref > 0)
+            ratios.push_back(took / ref);
     }
     ResetPatronaState();
-    if (refSum <= 0)
+    if (ratios.empty())
         return;
+    std::nth_element(ratios.begin(), ratios.begin() + static_cast<long>(ratios.size() / 2), ratios.end());
     state.counters["ref_ms"] = 1e3 * refSum / static_cast<double>(state.iterations());
     state.counters["pieces"] = static_cast<double>(pieceCount) / refPieces;
-    state.counters["x_pieces"] = sum / refSum;
+    state.counters["x_pieces"] = ratios[ratios.size() / 2];
 }
 BENCHMARK(RenumberScaling)
     ->ArgNames({"ref", "pieces", "document"})
     ->Args({200, 800, 0})
     ->Args({200, 800, 1})
-    ->Iterations(3)
+    ->Iterations(5)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
