@@ -5,17 +5,34 @@
 // timed in the same iterations. A load may share its grading out over threads:
 // cpu_ms is the processor time of a load (every thread's), and cpu_x_compact
 // compares it with the compact load's as x_compact compares wall times.
+// BM_LoadScaling loads a reference document (200 pieces, 20 sizes) and one with four
+// times the sizes or the pieces in the same iterations, and reports x_sizes or
+// x_pieces: the larger load's time over the reference's (4 where the load is linear).
+// BM_StoreScaling does the same for a full-format save of the loaded documents to a
+// file (x_bytes: how much more the larger one writes).
 //
-// Last figures (2026-12, medians, shared 8-core machine): the compact load (2.9 MB, no
-// sizes) 8.1-9.6 ms from memory and 8.7-9.1 ms from a file; the full load (14.8 MB, 20
-// sizes, about 144 MB of grade values once loaded) with eight cores free 12.8-16 ms from
-// memory and 15.8-18.8 ms from a file, x_compact 1.3-1.5 (on a busy machine 23-28 ms,
-// x_compact 2.3-2.5); on two cores 31-35 ms, x_compact about 3.2. A full load's cpu_ms is
-// 57-75 ms, the grading's sines and cosines alone about 25 ms; the serial read before the
-// grading about 4 ms (29 M instructions, the compact format's 31 M). Of the refresh's
-// 480 M instructions on one thread, 270 M are sincos, atan2 and hypot. Not in these
-// figures: the first large load of a process pays 0.15-0.8 s more for first touching that
-// memory, which the slot pools then keep for the next document.
+// Last figures (2026-12-19, medians, shared 15-core machine under other builds): the
+// compact load (2.9 MB, no sizes) 13.1 ms from memory and 14.2 ms from a file; the full
+// load (14.8 MB, 20 sizes, 160 MB of grade values once loaded) 28.9 ms from memory
+// (490 MB/s) and 29.8 ms from a file, x_compact 2.0-2.2, cpu_ms 88-90; on two cores
+// (taskset -c 0,1) 52 ms (270 MB/s), x_compact 3.6; on one core 65-85 ms (175-225 MB/s,
+// the compact load 10-11.5 ms). Of a one-core full load, the serial read is about 6 ms
+// and the grading and refresh after it about 60 ms, half of that the 1.7 M sincos of
+// the points between grade points (one per point and size, glibc's, about 18 ns each),
+// 5 ms more atan2 and hypot. On two cores the read and these calls alone come to about
+// 24 ms, next to twice the compact load (26 ms): the other 25 ms of grading and refresh
+// would have to go for a full load to come within twice the compact one there while
+// its values keep their bits. Not in these figures: the first large load of a process
+// pays 0.15-0.8 s more for first touching that memory, which the slot pools then keep
+// for the next document.
+// Scaling: x_sizes 2.3-2.8 (89 ms over 39 ms; 49 ms over 17.6 ms), on two cores 3.1-3.3;
+// x_pieces 3.2-3.6, on two cores 3.6-4.3. Before grade values of more than 64 sizes came
+// from the slot pools, x_sizes was 4.8, on two cores 8.9 (526 ms over 59 ms): every load
+// faulted in its 640 MB of grade values afresh. A save to a file: x_sizes 1.2 (x_bytes
+// 1.8), x_pieces 1.7 (x_bytes 4.0), 56-73 ms for the reference, most of it the file's
+// writing; a store into a memory stream of 58 MB (800 pieces) takes about 8 times one of
+// 14.8 MB, as the larger buffer lies beyond the heap's reuse and every store faults in
+// its pages afresh.
 
 #include <benchmark/benchmark.h>
 
@@ -46,16 +63,16 @@ constexpr int kSizes = 20;
 
 // Wavy closed outlines with a corner every 25 points; every tenth point is graded
 // over the whole size run.
-std::unique_ptr<CAllData> MakeDocument()
+std::unique_ptr<CAllData> MakeDocument(int pieces = kPieces, int sizeCount = kSizes)
 {
     auto doc = std::make_unique<CAllData>();
     doc->CreateObjects();
     CSizeList* sizes = doc->GetSizeList();
-    for (int s = 0; s < kSizes; ++s)
+    for (int s = 0; s < sizeCount; ++s)
         sizes->AddSize(CGenString("S"), 0, 0, 1);
-    sizes->SetBaseSize(sizes->GetAt(kSizes / 2));
+    sizes->SetBaseSize(sizes->GetAt(sizeCount / 2));
     sizes->SetVisible(1);
-    for (int k = 0; k < kPieces; ++k) {
+    for (int k = 0; k < pieces; ++k) {
         CElement* piece = doc->GetElementArray()->AddNewElem();
         auto* outer = static_cast<CContour*>(piece->CreateGeomArray(OBJ_CONTOUR_OUTER));
         outer->SetClosed(1);
@@ -68,7 +85,7 @@ std::unique_ptr<CAllData> MakeDocument()
             CPointType* q = outer->AddPoint(&p);
             if (i % 10 == 0) {
                 auto* g = new CGradeArray(sizes);
-                for (int s = 0; s < kSizes; ++s) {
+                for (int s = 0; s < sizeCount; ++s) {
                     g->Val(s)->Dx(0.1 * std::cos(a));
                     g->Val(s)->Dy(0.1 * std::sin(a));
                 }
@@ -209,6 +226,139 @@ void BM_LoadDocument(benchmark::State& state)
         state, bytes.size(), [&] { return LoadFromMemory(bytes); }, reference);
 }
 BENCHMARK(BM_LoadDocument)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The full-format stored bytes of a document of `pieces` pieces over `sizeCount`
+// sizes; the document itself is gone before the loads start.
+std::vector<unsigned char> StoredBytesOf(int pieces, int sizeCount)
+{
+    std::unique_ptr<CAllData> doc = MakeDocument(pieces, sizeCount);
+    CGenFileMem stored(1 << 20);
+    Store(*doc, stored, false);
+    return {stored.GetBuffer(), stored.GetBuffer() + stored.GetLength()};
+}
+
+// How a full-format load grows with its work: args are a reference document's piece
+// and size counts and a larger one's. Each iteration loads both from memory (the
+// larger one is the timed one) and reports x_work, the larger load's time over the
+// reference's, beside work, the larger document's grade values over the reference's
+// (a linear load has x_work near work). x_sizes or x_pieces names the ratio after
+// the count that grew.
+void BM_LoadScaling(benchmark::State& state)
+{
+    const int refPieces = static_cast<int>(state.range(0));
+    const int refSizes = static_cast<int>(state.range(1));
+    const int pieces = static_cast<int>(state.range(2));
+    const int sizeCount = static_cast<int>(state.range(3));
+    const std::vector<unsigned char> refBytes = StoredBytesOf(refPieces, refSizes);
+    const std::vector<unsigned char> bytes = StoredBytesOf(pieces, sizeCount);
+    // The first load of each fills the slot pools, which later loads reuse.
+    LoadFromMemory(refBytes);
+    LoadFromMemory(bytes);
+    LoadTime sum, refSum;
+    for (auto _ : state) {
+        const LoadTime took = LoadFromMemory(bytes);
+        const LoadTime ref = LoadFromMemory(refBytes);
+        if (took.wall < 0 || ref.wall < 0) {
+            state.SkipWithError("load failed");
+            break;
+        }
+        state.SetIterationTime(took.wall);
+        sum.wall += took.wall;
+        sum.cpu += took.cpu;
+        refSum.wall += ref.wall;
+        refSum.cpu += ref.cpu;
+    }
+    if (state.iterations() == 0 || refSum.wall <= 0)
+        return;
+    const double n = static_cast<double>(state.iterations());
+    const double ratio = sum.wall / refSum.wall;
+    state.counters["ref_ms"] = 1e3 * refSum.wall / n;
+    state.counters["cpu_ms"] = 1e3 * sum.cpu / n;
+    state.counters["work"] =
+        (static_cast<double>(pieces) * sizeCount) / (static_cast<double>(refPieces) * refSizes);
+    state.counters["x_work"] = ratio;
+    state.counters["cpu_x_work"] = refSum.cpu > 0 ? sum.cpu / refSum.cpu : 0.0;
+    if (sizeCount != refSizes)
+        state.counters["x_sizes"] = ratio;
+    if (pieces != refPieces)
+        state.counters["x_pieces"] = ratio;
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
+}
+BENCHMARK(BM_LoadScaling)
+    ->ArgNames({"ref_pieces", "ref_sizes", "pieces", "sizes"})
+    ->Args({kPieces, kSizes, kPieces, 4 * kSizes})
+    ->Args({kPieces, kSizes, 4 * kPieces, kSizes})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The same for a full-format save of a loaded (so wholly graded) document to a file,
+// as a program saves it: both documents are loaded once and each iteration saves both
+// into a scratch folder.
+void BM_StoreScaling(benchmark::State& state)
+{
+    const int refPieces = static_cast<int>(state.range(0));
+    const int refSizes = static_cast<int>(state.range(1));
+    const int pieces = static_cast<int>(state.range(2));
+    const int sizeCount = static_cast<int>(state.range(3));
+    auto loaded = [](const std::vector<unsigned char>& bytes) {
+        CGenFileMem m(1 << 20);
+        Fill(m, bytes);
+        auto doc = std::make_unique<CAllData>();
+        return doc->Load(m) ? std::move(doc) : nullptr;
+    };
+    const std::unique_ptr<CAllData> ref = loaded(StoredBytesOf(refPieces, refSizes));
+    const std::unique_ptr<CAllData> doc = loaded(StoredBytesOf(pieces, sizeCount));
+    const platform::testing::TempFolder dir("datrix-bench");
+    if (!ref || !doc || dir.Path().empty()) {
+        state.SkipWithError("load failed");
+        return;
+    }
+    const std::string path = dir.File("saved.dat");
+    // The seconds of one save, -1 when it failed.
+    auto timedSave = [&path](CAllData& d) {
+        const auto start = std::chrono::steady_clock::now();
+        CGenFile f;
+        f.SetFrmt(CGenFile::kMagicFull);
+        if (!f.Open(path.c_str(), 2))
+            return -1.0;
+        d.Store(f);
+        f.Close();
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        return f.Failed() ? -1.0 : took.count();
+    };
+    double sum = 0, refSum = 0;
+    uintmax_t bytes = 0, refBytes = 0;
+    for (auto _ : state) {
+        const double took = timedSave(*doc);
+        bytes = std::filesystem::file_size(path);
+        const double refTook = timedSave(*ref);
+        refBytes = std::filesystem::file_size(path);
+        if (took < 0 || refTook < 0) {
+            state.SkipWithError("save failed");
+            break;
+        }
+        state.SetIterationTime(took);
+        sum += took;
+        refSum += refTook;
+    }
+    if (refSum <= 0)
+        return;
+    const double ratio = sum / refSum;
+    state.counters["ref_ms"] = 1e3 * refSum / static_cast<double>(state.iterations());
+    state.counters["x_bytes"] = static_cast<double>(bytes) / static_cast<double>(refBytes);
+    state.counters["x_work"] = ratio;
+    if (sizeCount != refSizes)
+        state.counters["x_sizes"] = ratio;
+    if (pieces != refPieces)
+        state.counters["x_pieces"] = ratio;
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+}
+BENCHMARK(BM_StoreScaling)
+    ->ArgNames({"ref_pieces", "ref_sizes", "pieces", "sizes"})
+    ->Args({kPieces, kSizes, kPieces, 4 * kSizes})
+    ->Args({kPieces, kSizes, 4 * kPieces, kSizes})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // A document file written once into a scratch folder, removed afterwards.
 class StoredFile {

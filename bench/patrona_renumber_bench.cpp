@@ -3,19 +3,32 @@
 // equal-point set per piece, so that the references outnumber the pieces; the second run
 // adds a document dimension and stitch per piece. The time per
 // renumbered object shows that the pass is linear: the items processed are the objects.
+// RenumberScaling takes a reference and a larger piece count and prints x_pieces, the
+// larger design's time over the reference's, from the same run.
 //
-// Last figures (2026-12, medians on a loaded machine): 50, 200 and 800 pieces take
-// 1.5-2.3, 12-13 and 54-64 ms, from 10, 51 and 232 ms with node hash maps (the map's
-// look-ups are now flat open-addressed tables sized up front, runs of 16 neighbouring ids
-// in neighbouring slots). The first passes after the design is built can take several
-// times longer while the tables' fresh memory is faulted in.
+// Last figures (2026-12-19, medians on a shared machine): 50, 200, 400 and 800 pieces
+// take 0.8, 6.1, 11.3 and 19.7 ms (with the document objects 1.0, 7.2, 10.7 and 22 ms);
+// x_pieces for 800 over 200 pieces 4.0-4.3 (with the document objects 4.1-4.4). Under a
+// load of ten other jobs 1.4, 7.6, 15.7 and 34 ms, x_pieces 4.0 (4.1), where the three
+// flat hash tables of twice the entries each that the map used before, zero-filled
+// afresh at every pass (36 MB for 800 pieces), took 18-20 and 115-157 ms for 200 and
+// 800 pieces, x_pieces 4.6-4.7 (with the document objects 6.9-7.3). What is left above
+// 4 is the design itself: the four cache lines the pass reads of each 592-byte point
+// (26 MB for 200 pieces) can stay in the 32 MB cache from one pass to the next, those
+// of 800 pieces come from memory. The first passes after the design is built can take
+// several times longer while its fresh memory is faulted in.
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
 
 #include "datrix/DimensionArray.h"
 #include "datrix/Segment.h"
 #include "datrix/Stitch.h"
 #include "patrona/designfile/DesignState.h"
+#include "patrona/designfile/records/LinkedRecords.h"
 #include "patrona/designfile/SampleDesign.h"
 #include "patrona/geomops/DocumentRenumber.h"
 #include "patrona/geomops/IdRenumber.h"
@@ -32,13 +45,15 @@ void AddReferences()
 {
     CPieceArray& pieces = *Design().PieceArray;
     auto* set = new CEqualSegmentSet("Bench", EqualSegmentShape);
+    CEqualSegment* last = nullptr;  // members linked after the last one, not walked to the end
     for (int i = 0; i < pieces.GetSize(); ++i) {
         Celement& piece = *pieces.GetAt(i);
         for (int k = 0; k + 10 < piece.GetPointCount(); k += 10) {
             auto* m = new CEqualSegment;
             m->Init(piece.GetId(), 0, piece.GetPointAt(k)->GetId(), piece.GetPointAt(k + 10)->GetId(), 11, 0,
                     0, 0, 1.0);
-            set->AppendMember(m);
+            InsertRecordAfter(set->Members, m, last);
+            last = m;
         }
         auto* points = new CEqualPointSet;
         points->PieceId = piece.GetId();
@@ -103,5 +118,70 @@ void RenumberDesignWithDocument(benchmark::State& state)
     ResetPatronaState();
 }
 BENCHMARK(RenumberDesignWithDocument)->Arg(50)->Arg(200)->Arg(400)->Arg(800)->Unit(benchmark::kMillisecond);
+
+// The median time of `runs` renumberings of the whole design, after two untimed ones.
+double MedianRenumberSeconds(int pieceCount, int runs)
+{
+    RenumberObjectIds(0, pieceCount);
+    RenumberObjectIds(0, pieceCount);
+    std::vector<double> took;
+    for (int i = 0; i < runs; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        RenumberObjectIds(0, pieceCount);
+        took.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::nth_element(took.begin(), took.begin() + runs / 2, took.end());
+    return took[static_cast<size_t>(runs / 2)];
+}
+
+// How the renumbering grows with the design: args are a reference piece count, a larger
+// one and whether the document objects come too. Only one design lives at a time, so an
+// iteration builds the reference design and times its renumbering (the median of 7),
+// then does the same with the larger one, whose median is the iteration's time; the
+// builds are not timed. x_pieces is the median over the iterations of the larger
+// median over the reference's (pieces: the ratio of the counts, which a linear pass
+// matches): taking both in every iteration, and the middle iteration, keeps a change
+// in the machine's load from falling on one of them only.
+void RenumberScaling(benchmark::State& state)
+{
+    const int refPieces = static_cast<int>(state.range(0));
+    const int pieceCount = static_cast<int>(state.range(1));
+    const bool withDocument = state.range(2) != 0;
+    auto build = [withDocument](int n) {
+        ResetPatronaState();
+        BuildSyntheticDesign(n, 500, 10);
+        AddReferences();
+        if (withDocument)
+            AddDocumentObjects();
+    };
+    double refSum = 0;
+    std::vector<double> ratios;
+    for (auto _ : state) {
+        state.PauseTiming();
+        build(refPieces);
+        const double ref = MedianRenumberSeconds(refPieces, 7);
+        build(pieceCount);
+        state.ResumeTiming();
+        const double took = MedianRenumberSeconds(pieceCount, 7);
+        state.SetIterationTime(took);
+        refSum += ref;
+        if (ref > 0)
+            ratios.push_back(took / ref);
+    }
+    ResetPatronaState();
+    if (ratios.empty())
+        return;
+    std::nth_element(ratios.begin(), ratios.begin() + static_cast<long>(ratios.size() / 2), ratios.end());
+    state.counters["ref_ms"] = 1e3 * refSum / static_cast<double>(state.iterations());
+    state.counters["pieces"] = static_cast<double>(pieceCount) / refPieces;
+    state.counters["x_pieces"] = ratios[ratios.size() / 2];
+}
+BENCHMARK(RenumberScaling)
+    ->ArgNames({"ref", "pieces", "document"})
+    ->Args({200, 800, 0})
+    ->Args({200, 800, 1})
+    ->Iterations(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -17,6 +17,14 @@ namespace {
 
 constexpr std::size_t kBlock = std::size_t{2} << 20;  // one huge page
 constexpr int kBatch = 64;                            // slots moved between a thread and its pool at once
+constexpr std::size_t kBatchBytes = std::size_t{256} << 10;  // at most, for batches of fewer slots
+
+// The slots of `bytes` each that a batch moves: kBatch, fewer for large slots.
+int BatchOf(std::size_t bytes)
+{
+    const std::size_t n = kBatchBytes / (bytes > 0 ? bytes : 1);
+    return n >= kBatch ? kBatch : (n > 0 ? static_cast<int>(n) : 1);
+}
 
 // A 2 MB block of one pool's slots, aligned to its size so that a slot finds its
 // block by its address. The header and a bit per slot (set: free) open the block.
@@ -156,6 +164,7 @@ struct Local {
     int next = 0, end = 0;
     void* given[kBatch];
     int givenCount = 0;
+    int batch = kBatch;  // BatchOf the pool's slot size
 };
 
 // Plain pointers, so they stay usable while the thread's other objects are
@@ -182,20 +191,23 @@ thread_local Handback t_handback;
 
 // The thread's slots of pool, made on first use; null once the thread is ending
 // (or when there was no memory for them).
-[[gnu::noinline]] Local* MakeLocal(int pool)
+[[gnu::noinline]] Local* MakeLocal(int pool, std::size_t bytes)
 {
     Local*& l = t_local[pool];
     if (!l && !t_ended) {
         (void)&t_handback;             // the first use in a thread registers its handback
         l = new (std::nothrow) Local;  // without one, the thread goes to the pool each time
+        if (l)
+            l->batch = BatchOf(bytes);
     }
     return l;
 }
 
-Local* LocalOf(int pool)
+// `bytes`: the pool's slot size, rounded as TakeFromPool rounds it.
+Local* LocalOf(int pool, std::size_t bytes)
 {
     Local* l = t_local[pool];
-    return l ? l : MakeLocal(pool);
+    return l ? l : MakeLocal(pool, bytes);
 }
 
 // A slot when the thread holds none: a new batch from the pool, or one slot
@@ -203,7 +215,7 @@ Local* LocalOf(int pool)
 [[gnu::noinline]] void* TakeFromPool(int pool, std::size_t bytes)
 {
     bytes = (bytes + 15) / 16 * 16;  // every slot aligned as the heap aligns
-    Local* l = LocalOf(pool);
+    Local* l = LocalOf(pool, bytes);
     if (!l) {
         void* slot = nullptr;
         PoolOf(pool).TakeBatch(bytes, &slot, 1);
@@ -212,7 +224,7 @@ Local* LocalOf(int pool)
     if (l->givenCount > 0)
         return l->given[--l->givenCount];
     if (l->next == l->end) {
-        l->end = PoolOf(pool).TakeBatch(bytes, l->take, kBatch);
+        l->end = PoolOf(pool).TakeBatch(bytes, l->take, l->batch);
         l->next = 0;
     }
     return l->take[l->next++];
@@ -237,14 +249,14 @@ void Give(int pool, void* slot)
 {
     if (!slot)
         return;
-    Local* l = LocalOf(pool);
+    Local* l = LocalOf(pool, BlockOf(slot)->bytes);
     if (!l) {
         PoolOf(pool).GiveBatch(&slot, 1);
         return;
     }
     l->given[l->givenCount++] = slot;
-    if (l->givenCount == kBatch) {
-        PoolOf(pool).GiveBatch(l->given, kBatch);
+    if (l->givenCount == l->batch) {
+        PoolOf(pool).GiveBatch(l->given, l->batch);
         l->givenCount = 0;
     }
 }

@@ -5,8 +5,9 @@
 // few hundred page faults instead of tens of thousands), lowest free address
 // first: a document loaded after another was closed fills its memory in order, as
 // a fresh one does, whatever order the closed one's objects were freed in. Each
-// thread takes and gives back slots in small batches (one lock per batch), and a
-// slot it freed lately serves it first. The blocks live as long as the process, so
+// thread takes and gives back slots in small batches (one lock per batch; fewer
+// slots to a batch where slots are large, so a thread holds little memory idle),
+// and a slot it freed lately serves it first. The blocks live as long as the process, so
 // the next document reuses the memory of a closed one without touching new pages.
 
 #include <cstddef>
@@ -18,7 +19,9 @@ enum : int {
     kContourPoints = 0,
     kGradeArrays = 1,
     kGradeValues = 2,  // kGradeValues + n - 1: blocks of n grade values
-    kMaxGradeValues = 64,
+    // A block per size run of the pattern program's longest (600 sizes): a document
+    // holds a block for every contour point, so none of them goes to the heap.
+    kMaxGradeValues = 600,
     kIdMapEntries = kGradeValues + kMaxGradeValues,  // blocks of a document's id map
     kIdMapIndex,
     kPoolCount,

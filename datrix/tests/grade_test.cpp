@@ -374,43 +374,48 @@ TEST(GradeArray, PooledStorageKeepsEveryArrayApart)
 TEST(GradeArray, FreedStorageIsReusedInAddressOrder)
 {
     // Arrays freed in a scrambled order by a thread that then ends: a new thread's
-    // arrays take the free storage lowest address first, as from fresh memory.
+    // arrays take the free storage lowest address first, as from fresh memory. So
+    // for short size runs and for the longest a pattern may have (whose blocks move
+    // between a thread and the pool a few at a time).
     constexpr int kArrays = 1000;
-    std::set<const void*> freed;
-    std::thread([&freed] {
-        std::vector<CGradeArray*> made;
-        for (int i = 0; i < kArrays; ++i) {
-            made.push_back(new CGradeArray());
-            made.back()->SetNumSizes(37);  // a count no other test uses
+    for (const int count : {37, 211, 600}) {  // counts no other test uses
+        SCOPED_TRACE(count);
+        std::set<const void*> freed;
+        std::thread([&freed, count] {
+            std::vector<CGradeArray*> made;
+            for (int i = 0; i < kArrays; ++i) {
+                made.push_back(new CGradeArray());
+                made.back()->SetNumSizes(count);
+            }
+            for (int i = 0; i < kArrays; ++i) {
+                CGradeArray*& g = made[static_cast<size_t>(i * 389 % kArrays)];
+                freed.insert(g->Val(0));
+                delete g;
+                g = nullptr;
+            }
+        }).join();
+        std::vector<const void*> again;
+        std::thread([&again, count] {
+            std::vector<std::unique_ptr<CGradeArray>> made;
+            for (int i = 0; i < kArrays; ++i) {
+                made.push_back(std::make_unique<CGradeArray>());
+                made.back()->SetNumSizes(count);
+                again.push_back(made.back()->Val(0));
+            }
+        }).join();
+        for (size_t i = 1; i < again.size(); ++i)
+            ASSERT_LT(again[i - 1], again[i]) << i;
+        // No freed block below the last one taken was passed over.
+        const std::set<const void*> taken(again.begin(), again.end());
+        size_t reused = 0;
+        for (const void* f : freed) {
+            if (f < again.back()) {
+                EXPECT_TRUE(taken.count(f)) << f;
+            }
+            reused += taken.count(f);
         }
-        for (int i = 0; i < kArrays; ++i) {
-            CGradeArray*& g = made[static_cast<size_t>(i * 389 % kArrays)];
-            freed.insert(g->Val(0));
-            delete g;
-            g = nullptr;
-        }
-    }).join();
-    std::vector<const void*> again;
-    std::thread([&again] {
-        std::vector<std::unique_ptr<CGradeArray>> made;
-        for (int i = 0; i < kArrays; ++i) {
-            made.push_back(std::make_unique<CGradeArray>());
-            made.back()->SetNumSizes(37);  // a count no other test uses
-            again.push_back(made.back()->Val(0));
-        }
-    }).join();
-    for (size_t i = 1; i < again.size(); ++i)
-        ASSERT_LT(again[i - 1], again[i]) << i;
-    // No freed block below the last one taken was passed over.
-    const std::set<const void*> taken(again.begin(), again.end());
-    size_t reused = 0;
-    for (const void* f : freed) {
-        if (f < again.back()) {
-            EXPECT_TRUE(taken.count(f)) << f;
-        }
-        reused += taken.count(f);
+        EXPECT_GT(reused, static_cast<size_t>(kArrays) / 2);
     }
-    EXPECT_GT(reused, static_cast<size_t>(kArrays) / 2);
 }
 
 TEST(GradeArray, ThreadsFillingFreshStorageAtOnceShareItOut)

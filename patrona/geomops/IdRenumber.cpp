@@ -2,6 +2,7 @@
 
 #include "patrona/geomops/IdRenumber.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "datrix/GenFile.h"
@@ -17,15 +18,6 @@
 #include "patrona/piece/PieceArray.h"
 
 // ---- the map ----------------------------------------------------------------------------
-
-void CIdRenumberMap::FirstEntryIndex::Reserve(std::size_t count)
-{
-    std::size_t slots = 16;
-    while (slots < count * 2)
-        slots *= 2;
-    if (slots > keys.size())
-        Grow(slots);
-}
 
 std::size_t CIdRenumberMap::FirstEntryIndex::SlotOf(uint64_t key) const
 {
@@ -79,37 +71,84 @@ int CIdRenumberMap::FirstEntryIndex::Find(uint64_t key) const
     return entries[slot];
 }
 
+namespace {
+constexpr std::size_t kDirectFloor = 4096;  // ids always worth a direct slot
+}  // namespace
+
+bool CIdRenumberMap::FirstById::Cover(int id, std::size_t count)
+{
+    // The direct span stays within a few times the entries (or the room reserved).
+    const std::size_t limit = kDirectFloor + 4 * std::max(count, reserved);
+    const int64_t at = static_cast<int64_t>(id);
+    if (direct.empty()) {
+        // A run of ids mostly rises from its first.
+        direct.assign(std::min(limit, std::max(kDirectFloor, 2 * reserved)), -1);
+        low = at;
+        return true;
+    }
+    const int64_t high = low + static_cast<int64_t>(direct.size());
+    const int64_t newLow = std::min(low, at);
+    const int64_t newHigh = std::max(high, at + 1);
+    const auto needed = static_cast<std::size_t>(newHigh - newLow);
+    if (needed > limit)
+        return false;
+    // Doubled (at most to the limit) towards the new id, so that growing costs no more
+    // than the entries.
+    const std::size_t size = std::min(limit, std::max(needed, 2 * direct.size()));
+    const int64_t grownLow = at < low ? newHigh - static_cast<int64_t>(size) : low;
+    std::vector<int> grown(size, -1);
+    std::copy(direct.begin(), direct.end(), grown.begin() + (low - grownLow));
+    direct = std::move(grown);
+    low = grownLow;
+    return true;
+}
+
+void CIdRenumberMap::FirstById::Enter(int id, int entry, std::size_t count)
+{
+    const int64_t at = static_cast<int64_t>(id) - low;
+    if ((at >= 0 && at < static_cast<int64_t>(direct.size())) || Cover(id, count))
+        direct[static_cast<std::size_t>(static_cast<int64_t>(id) - low)] = entry;
+    else
+        beyond.Emplace(static_cast<uint32_t>(id), entry);
+}
+
 int CIdRenumberMap::Add(int kind, int oldId)
 {
     const int i = GetCount();
     const int fresh = NextObjectId();
-    oldIds.push_back(oldId);
-    kinds.push_back(kind);
-    newIds.push_back(fresh);
-    byKind.Emplace(Key(kind, oldId), i);
-    byKindMod10.Emplace(Key(kind % 10, oldId), i);
-    byId.Emplace(static_cast<uint32_t>(oldId), i);
+    all.push_back({oldId, kind, fresh});
+    if (first.Find(oldId) < 0) {
+        first.Enter(oldId, i, all.size());
+    } else {
+        laterByKind.Emplace(Key(kind, oldId), i);
+        laterByKindMod10.Emplace(Key(kind % 10, oldId), i);
+    }
     return fresh;
 }
 
 void CIdRenumberMap::Reserve(std::size_t count)
 {
-    oldIds.reserve(count);
-    kinds.reserve(count);
-    newIds.reserve(count);
-    byKind.Reserve(count);
-    byKindMod10.Reserve(count);
-    byId.Reserve(count);
+    all.reserve(count);
+    first.Reserve(count);
 }
 
-int CIdRenumberMap::Find(int kind, int oldId) const { return byKind.Find(Key(kind, oldId)); }
+int CIdRenumberMap::Find(int kind, int oldId) const
+{
+    const int e = first.Find(oldId);
+    if (e < 0 || GetKind(e) == kind)
+        return e;
+    return laterByKind.Find(Key(kind, oldId));
+}
 
 int CIdRenumberMap::FindMod10(int kindMod10, int oldId) const
 {
-    return byKindMod10.Find(Key(kindMod10, oldId));
+    const int e = first.Find(oldId);
+    if (e < 0 || GetKind(e) % 10 == kindMod10)
+        return e;
+    return laterByKindMod10.Find(Key(kindMod10, oldId));
 }
 
-int CIdRenumberMap::FindAny(int oldId) const { return byId.Find(static_cast<uint32_t>(oldId)); }
+int CIdRenumberMap::FindAny(int oldId) const { return first.Find(oldId); }
 
 int CIdRenumberMap::NewIdOf(int kind, int oldId, int missing) const
 {

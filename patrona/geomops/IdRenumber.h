@@ -2,8 +2,9 @@
 // Renumbering of object ids after a design is read or merged: every object of the new
 // pieces takes a fresh id from the design's counter, and every reference to those
 // objects (equal segments, equal points, segments of a piece) is rewritten from the old
-// id to the new one. Lookups go through hash maps, so the whole pass is linear in the
-// number of objects and references.
+// id to the new one. Lookups go through an index by id (direct for the runs of ids a
+// design holds) and small hash tables, so the whole pass is linear in the number of
+// objects and references, and its memory too.
 
 #include <cstddef>
 #include <cstdint>
@@ -40,10 +41,10 @@ public:
     // Room for about `count` entries, so that a large design fills the map without
     // rehashing it over and over.
     void Reserve(std::size_t count);
-    int GetCount() const { return static_cast<int>(oldIds.size()); }
-    int GetOldId(int i) const { return oldIds[static_cast<std::size_t>(i)]; }
-    int GetKind(int i) const { return kinds[static_cast<std::size_t>(i)]; }
-    int GetNewId(int i) const { return newIds[static_cast<std::size_t>(i)]; }
+    int GetCount() const { return static_cast<int>(all.size()); }
+    int GetOldId(int i) const { return all[static_cast<std::size_t>(i)].oldId; }
+    int GetKind(int i) const { return all[static_cast<std::size_t>(i)].kind; }
+    int GetNewId(int i) const { return all[static_cast<std::size_t>(i)].newId; }
     // Entry index of the first match, -1 for none: by exact kind, by kind modulo 10, by
     // any kind.
     int Find(int kind, int oldId) const;
@@ -65,9 +66,9 @@ private:
     // one flat array, so a large design costs no allocation per entry.
     class FirstEntryIndex {
     public:
-        void Reserve(std::size_t count);
         void Emplace(uint64_t key, int entry);
         int Find(uint64_t key) const;
+        bool Empty() const { return used == 0; }
 
     private:
         std::size_t SlotOf(uint64_t key) const;
@@ -77,16 +78,49 @@ private:
         std::size_t used = 0;
     };
 
+    // The first entry of each old id. A design's ids come in runs, so the ids within a
+    // span of a few times the entry count are indexed directly, by their offset in one
+    // array (which grows towards new ids by doubling); ids beyond it (a damaged file's)
+    // go to a hash table. Memory and work stay proportional to the entries.
+    class FirstById {
+    public:
+        void Reserve(std::size_t count) { reserved = count; }
+        int Find(int id) const
+        {
+            const int64_t at = static_cast<int64_t>(id) - low;
+            if (at >= 0 && at < static_cast<int64_t>(direct.size())) {
+                const int e = direct[static_cast<std::size_t>(at)];
+                if (e >= 0 || beyond.Empty())
+                    return e;
+            }
+            return beyond.Find(static_cast<uint32_t>(id));
+        }
+        // Enters an id that has no entry yet; `count` entries are in the map with it.
+        void Enter(int id, int entry, std::size_t count);
+
+    private:
+        bool Cover(int id, std::size_t count);
+        std::vector<int> direct;  // of ids low.., -1 where none
+        int64_t low = 0;
+        std::size_t reserved = 0;
+        FirstEntryIndex beyond;
+    };
+
     static uint64_t Key(int kind, int id)
     {
         return (static_cast<uint64_t>(static_cast<uint32_t>(kind)) << 32) | static_cast<uint32_t>(id);
     }
-    std::vector<int> oldIds;
-    std::vector<int> kinds;
-    std::vector<int> newIds;
-    FirstEntryIndex byKind;
-    FirstEntryIndex byKindMod10;
-    FirstEntryIndex byId;
+    struct Entry {
+        int oldId;
+        int kind;
+        int newId;
+    };
+    std::vector<Entry> all;
+    FirstById first;
+    // The entries after the first of their id, by kind and by kind modulo 10: a lookup
+    // whose id's first entry is of another kind finds the first match among them.
+    FirstEntryIndex laterByKind;
+    FirstEntryIndex laterByKindMod10;
 };
 
 // Renumbers the pieces first..end-1 of the piece array (each with its seam partner and

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "datrix/DimensionArray.h"
 #include "datrix/GenFile.h"
@@ -46,32 +48,56 @@ protected:
 
 // The map against a plain first-match search over its entries, on ids in runs (as a read
 // gives them), repeated ids, the same id under several kinds, negative ids and a table
-// grown far past the room reserved for it.
+// grown far past the room reserved for it; so for ids that rise, ids that fall (the
+// direct index grows downwards) and ids scattered over the whole range (most of them
+// beyond any direct span).
 TEST_F(IdRenumberTest, MapLookupsMatchTheFirstEntryOfEachKey)
 {
-    CIdRenumberMap map;
-    map.Reserve(8);
-    for (int i = 0; i < 5000; ++i) {
-        const int kind = i % 7 == 0 ? RenumberPiece + 10 * (i % 3)
-                                    : (i % 5 == 0 ? int(RenumberSegment) : int(RenumberPosition));
-        const int oldId = i % 11 == 0 ? -(i % 50) : (i % 4 == 0 ? i / 4 : 100000 + i);
-        map.Add(kind, oldId);
-    }
-    const auto firstMatch = [&](auto matches) {
-        for (int i = 0; i < map.GetCount(); ++i)
-            if (matches(i))
-                return i;
-        return -1;
+    struct Case {
+        const char* name;
+        int (*oldId)(int i);
     };
-    for (int oldId : {0, -3, -49, 1, 17, 600, 1249, 100001, 104999, 105000, 7777777}) {
-        for (int kind : {1, 11, 21, 2, 97, 3}) {
-            EXPECT_EQ(map.Find(kind, oldId),
-                      firstMatch([&](int i) { return map.GetKind(i) == kind && map.GetOldId(i) == oldId; }));
-            EXPECT_EQ(map.FindMod10(kind % 10, oldId), firstMatch([&](int i) {
-                          return map.GetKind(i) % 10 == kind % 10 && map.GetOldId(i) == oldId;
-                      }));
+    const Case cases[] = {
+        {"rising runs", [](int i) { return i % 11 == 0 ? -(i % 50) : (i % 4 == 0 ? i / 4 : 100000 + i); }},
+        {"falling runs", [](int i) { return i % 13 == 0 ? i % 7 : 200000 - i; }},
+        {"scattered",
+         [](int i) { return i % 9 == 0 ? INT_MAX - i % 3 : (i % 17 == 0 ? INT_MIN + i % 5 : i * 104729); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CIdRenumberMap map;
+        map.Reserve(8);
+        std::set<int> ids;
+        for (int i = 0; i < 5000; ++i) {
+            const int kind = i % 7 == 0 ? RenumberPiece + 10 * (i % 3)
+                                        : (i % 5 == 0 ? int(RenumberSegment) : int(RenumberPosition));
+            map.Add(kind, c.oldId(i));
+            ids.insert(c.oldId(i));
         }
-        EXPECT_EQ(map.FindAny(oldId), firstMatch([&](int i) { return map.GetOldId(i) == oldId; }));
+        const auto firstMatch = [&](auto matches) {
+            for (int i = 0; i < map.GetCount(); ++i)
+                if (matches(i))
+                    return i;
+            return -1;
+        };
+        std::vector<int> probes = {0,      -3,     -49,    1,       17,      600,    1249,
+                                   100001, 104999, 105000, 7777777, INT_MAX, INT_MIN};
+        for (int k = 0; k < 5000; k += 97)
+            probes.push_back(c.oldId(k));
+        for (int oldId : probes) {
+            for (int kind : {1, 11, 21, 2, 97, 3}) {
+                ASSERT_EQ(map.Find(kind, oldId), firstMatch([&](int i) {
+                              return map.GetKind(i) == kind && map.GetOldId(i) == oldId;
+                          }))
+                    << oldId;
+                ASSERT_EQ(map.FindMod10(kind % 10, oldId), firstMatch([&](int i) {
+                              return map.GetKind(i) % 10 == kind % 10 && map.GetOldId(i) == oldId;
+                          }))
+                    << oldId;
+            }
+            ASSERT_EQ(map.FindAny(oldId), firstMatch([&](int i) { return map.GetOldId(i) == oldId; }))
+                << oldId;
+        }
     }
 }
 
