@@ -403,6 +403,8 @@ bool SweepEdgeComparator::BeginFar(int a, int firstKey)
             return false;
     if (f.currentPair && !exclude(f.currentPair))
         return false;
+    for (int i = m_farExcludedCount; i < 6; ++i)
+        m_farExcluded[i] = -1;
     m_edgeId[0] = a;
     LoadEdge(0);
     if (m_vertical[0] || m_steep[0])
@@ -428,9 +430,10 @@ int16_t SweepEdgeComparator::CompareFar(int b)
     const SweepFrame& f = *m_frame;
     if (b == m_farEdge || m_loadedId[1] == b)
         return 0;
-    for (int i = 0; i < m_farExcludedCount; ++i)
-        if (m_farExcluded[i] == b)
-            return 0;
+    // Unused slots hold -1, never a key.
+    const int32_t* x = m_farExcluded;
+    if (x[0] == b || x[1] == b || x[2] == b || x[3] == b || x[4] == b || x[5] == b)
+        return 0;
     SweepFarEdge loaded;
     const SweepFarEdge* e = &loaded;
     if (static_cast<std::size_t>(b) < f.farEdges.size())
@@ -851,7 +854,11 @@ bool SweepStatus::Insert(int edge)
     }
     if (unloaded >= 0)
         m_comparator.Load(unloaded);
-    m_keys.insert(m_keys.begin() + lo, edge);
+    // The status is short: moving its tail by hand costs less than vector::insert.
+    m_keys.push_back(edge);
+    for (int i = Size() - 1; i > lo; --i)
+        m_keys[static_cast<std::size_t>(i)] = m_keys[static_cast<std::size_t>(i - 1)];
+    m_keys[static_cast<std::size_t>(lo)] = edge;
     m_lower = lo > 0 ? m_keys[static_cast<std::size_t>(lo - 1)] : -1;
     m_upper = lo + 1 < Size() ? m_keys[static_cast<std::size_t>(lo + 1)] : -1;
     return true;
@@ -892,11 +899,15 @@ bool SweepStatus::RemoveByList(int edge)
 
 bool SweepStatus::EraseById(int edge)
 {
-    const auto it = std::find(m_keys.begin(), m_keys.end(), edge);
-    if (it == m_keys.end())
+    const int n = Size();
+    int place = 0;
+    while (place < n && m_keys[static_cast<std::size_t>(place)] != edge)
+        ++place;
+    if (place == n)
         return false;
-    const int place = static_cast<int>(it - m_keys.begin());
-    m_keys.erase(it);
+    for (int i = place + 1; i < n; ++i)
+        m_keys[static_cast<std::size_t>(i - 1)] = m_keys[static_cast<std::size_t>(i)];
+    m_keys.pop_back();
     SetNeighbours(place);
     return true;
 }
