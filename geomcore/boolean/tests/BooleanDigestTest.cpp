@@ -152,7 +152,9 @@ struct Family {
     const char* name;
     int sets;
     std::function<void(Shapes&, algotest::Lcg&, int)> build;  // set index from 0
-    bool checkArea;  // pairs of polygons: the area identity holds to rounding
+    // Pairs of simple polygons: the area identity holds to rounding. A bulged star
+    // may cross itself where two arcs meet at a sharp point, and then it need not.
+    bool checkArea;
     uint64_t digest;
 };
 
