@@ -5,23 +5,30 @@
 // timed. The counter vs_geos is our time over GEOS's, measured side by side in
 // the same run.
 //
-// Last figures (2026-12-19, vs_geos, two alternating runs on the shared machine at
-// a load of 8 to 17): intersection of the rings 0.99-1.19 at 1,000 vertices and
-// 3.96-4.53 at 10,000; their union 1.04-1.16 and 4.86-4.93; punch 3.9; union
-// of the outlines 0.75 (faster than GEOS). Instructions per operation
-// (callgrind): intersection and union of the rings 16.6 M at 1,000 and 106.3 M at
-// 10,000 (GEOS 27.8 M there), before the status search answered far keys without
-// loading them 17.1 M and 109.9 M. At 10,000 the
-// time spreads over every vertex: per vertex about 5,300 instructions, of which the
-// status insertion takes 1,300 (about four binary-search probes of 250), the
-// group's records and secant slopes 400, the handler's loop pieces 420, removals
-// 320, crossing tests of the new neighbours 600, gathering the event and the sort
-// 550 and loading, reading and freeing the shapes 900. GEOS spends about 1,400 a
-// vertex: it nodes the rings by monotone chains and compares only segments of
-// chains whose boxes overlap. Closing the gap needs a walk that lets a monotone
-// run far from every other chain pass its vertices without the ordered status
-// (with the same handler calls, so that the result stays the same), not a faster
-// comparator.
+// Last figures (2026-12-19, vs_geos, two runs on the shared machine at a load of
+// 7 to 9): intersection of the rings 1.11-1.15 at 1,000 vertices and 4.22-4.43
+// at 10,000; their union 1.05-1.19 and 4.28-4.49; punch 3.9-4.1; union of the
+// outlines 0.70-0.72 (faster than GEOS). The spread between runs is as large as
+// the last changes, so these ratios say no more than the instruction counts.
+// Instructions per operation (callgrind): intersection and union of the rings
+// 16.2 M at 1,000 and 102.8 M at 10,000 (GEOS 27.8 M there); before the far test
+// of the status search read edge ends from a table, the segment store kept its
+// segments in blocks and the status moved its tail by hand, 16.6 M and 106.3 M.
+// At 10,000 the time spreads over every vertex: per vertex about 5,100
+// instructions, of which the status insertion takes about 1,200 (four
+// binary-search probes of about 110 in the far test, the first probe loading the
+// new edge), the group's records and secant slopes 400, the handler's loop pieces
+// 420, removals 320, crossing tests of the new neighbours 600, gathering the event
+// and the sort 550 and loading, reading and freeing the shapes 850 (two
+// allocations a result segment remain: its record and its loop piece). GEOS
+// spends about 1,400 a vertex: it nodes the rings by monotone chains and
+// compares only segments of chains whose boxes overlap. The answers of the walk
+// depend on what its comparator has loaded and on the order the intersection
+// cache was filled in, so a search that skipped probes would have to rebuild that
+// state exactly; closing the gap needs a walk that lets a monotone run far from
+// every other chain pass its vertices without the ordered status and the group
+// records (with the same handler calls, so that the result stays the same), not
+// a faster comparator.
 
 #include <benchmark/benchmark.h>
 #include <geos_c.h>

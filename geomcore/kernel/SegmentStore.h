@@ -4,7 +4,13 @@
 // their addresses stay valid for the life of the store. Elements are plain segments
 // and never own their points; never delete one individually.
 
+#include <algorithm>
+#include <cstddef>
 #include <deque>
+#include <memory>
+#include <new>
+#include <utility>
+#include <vector>
 
 #include "geomcore/kernel/GeomArc.h"
 #include "geomcore/kernel/GeomBezier3.h"
@@ -40,12 +46,58 @@ public:
     std::size_t Bezier3Count() const { return m_beziers.size(); }
 
 private:
+    // Appends without moving what it holds, in blocks that double up to 1,024
+    // elements: a large shape costs a few dozen allocations where a deque of
+    // segments this size takes one per nine. Destroys its elements first to last.
+    template <class T>
+    class Chunks {
+    public:
+        Chunks() = default;
+        Chunks(const Chunks&) = delete;
+        Chunks& operator=(const Chunks&) = delete;
+        ~Chunks()
+        {
+            for (std::size_t b = 0; b < m_blocks.size(); ++b) {
+                const std::size_t n = b + 1 == m_blocks.size() ? m_used : Capacity(b);
+                for (std::size_t i = 0; i < n; ++i)
+                    m_blocks[b][i].~T();
+                ::operator delete(static_cast<void*>(m_blocks[b]));
+            }
+        }
+        template <class... Args>
+        T& emplace_back(Args&&... args)
+        {
+            if (m_blocks.empty() || m_used == Capacity(m_blocks.size() - 1)) {
+                m_blocks.reserve(m_blocks.size() + 1);
+                m_blocks.push_back(static_cast<T*>(::operator new(Capacity(m_blocks.size()) * sizeof(T))));
+                m_used = 0;
+            }
+            T* slot = m_blocks.back() + m_used;
+            ::new (static_cast<void*>(slot)) T(std::forward<Args>(args)...);
+            ++m_used;
+            ++m_size;
+            return *slot;
+        }
+        void push_back(const T& value) { emplace_back(value); }
+        T& back() { return m_blocks.back()[m_used - 1]; }
+        std::size_t size() const { return m_size; }
+
+    private:
+        static std::size_t Capacity(std::size_t block)
+        {
+            return std::size_t{8} << std::min<std::size_t>(block, 7);
+        }
+        std::vector<T*> m_blocks;
+        std::size_t m_used = 0;  // elements in the last block
+        std::size_t m_size = 0;
+    };
+
     // Destroyed in reverse order: Beziers, arcs, lines.
-    std::deque<GeomLine> m_lines;
+    Chunks<GeomLine> m_lines;
     GeomLine m_lineScratch;
-    std::deque<GeomArc> m_arcs;
+    Chunks<GeomArc> m_arcs;
     GeomArc m_arcScratch;
-    std::deque<GeomBezier3> m_beziers;
+    Chunks<GeomBezier3> m_beziers;
     GeomBezier3 m_bezierScratch;
 };
 

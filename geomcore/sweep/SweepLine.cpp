@@ -118,6 +118,7 @@ void SweepLineMethod::ResetEngine()
     m_frame.cache.Clear();
     m_scheduled.clear();
     m_frame.crossings.clear();
+    m_frame.farEdges.clear();
     m_cursor = -1;
     m_firstEvent = true;
 }
@@ -154,6 +155,7 @@ void SweepLineMethod::Run()
     m_frame.cache.Clear();
     m_scheduled.clear();
     m_frame.crossings.clear();
+    m_frame.SetFarEdges();
     while (GatherEvent()) {
         const int count = static_cast<int>(m_eventIds.size());
         m_groupStart = 0;

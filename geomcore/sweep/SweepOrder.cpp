@@ -207,6 +207,28 @@ int SweepFrame::SeparateCrossingsOrder(int a, int b) const
     return at[0] < at[1] ? 1 : -1;
 }
 
+namespace {
+
+SweepFarEdge FarEdgeOf(const GeomSegment* s, double tolerance)
+{
+    SweepFarEdge e;
+    e.start = *s->start;
+    e.end = *s->end;
+    const double dx = std::fabs(e.end.x - e.start.x), dy = std::fabs(e.end.y - e.start.y);
+    e.candidate = s->kind == GeomKindLine && dx >= tolerance && dx >= GeomZeroLength && dy <= 19.0 * dx;
+    return e;
+}
+
+}  // namespace
+
+void SweepFrame::SetFarEdges()
+{
+    farEdges.clear();
+    farEdges.reserve(edges->size());
+    for (const GeomSegment* s : *edges)
+        farEdges.push_back(FarEdgeOf(s, tolerance));
+}
+
 SweepEdgeComparator::SweepEdgeComparator(SweepFrame* frame) { SetFrame(frame); }
 
 void SweepEdgeComparator::SetFrame(SweepFrame* frame)
@@ -381,12 +403,25 @@ bool SweepEdgeComparator::BeginFar(int a, int firstKey)
             return false;
     if (f.currentPair && !exclude(f.currentPair))
         return false;
+    for (int i = m_farExcludedCount; i < 6; ++i)
+        m_farExcluded[i] = -1;
     m_edgeId[0] = a;
     LoadEdge(0);
     if (m_vertical[0] || m_steep[0])
         return false;
     m_farEdge = a;
     m_farYKnown = false;
+    const double w = 0.9 * f.tolerance;
+    m_farWindowLow = f.eventMinX - w;
+    m_farWindowHigh = f.eventMaxX + w;
+    m_farGatheredHigh = f.gatheredMaxX + f.tolerance;
+    m_farProbe = ProbeX(f.phase);
+    m_farOtherProbe = ProbeX(1 - f.phase);
+    m_farSpan = ProbeX(1) - ProbeX(0);
+    m_farGroupMinY = f.groupMinY;
+    m_farLine = m_segment[0]->kind == GeomKindLine;
+    m_farDx = m_rightEnd[0].x - m_leftEnd[0].x;
+    m_farDy = std::fabs(m_rightEnd[0].y - m_leftEnd[0].y);
     return true;
 }
 
@@ -395,49 +430,60 @@ int16_t SweepEdgeComparator::CompareFar(int b)
     const SweepFrame& f = *m_frame;
     if (b == m_farEdge || m_loadedId[1] == b)
         return 0;
-    for (int i = 0; i < m_farExcludedCount; ++i)
-        if (m_farExcluded[i] == b)
-            return 0;
-    const GeomSegment* s = (*f.edges)[static_cast<std::size_t>(b)];
-    if (!f.SlopeNeverFails(s))
+    // Unused slots hold -1, never a key.
+    const int32_t* x = m_farExcluded;
+    if (x[0] == b || x[1] == b || x[2] == b || x[3] == b || x[4] == b || x[5] == b)
         return 0;
-    const InterfacePoint& p = *s->start;
-    const InterfacePoint& q = *s->end;
-    if (f.InWindow(p.x) && f.InWindow(q.x))
+    SweepFarEdge loaded;
+    const SweepFarEdge* e = &loaded;
+    if (static_cast<std::size_t>(b) < f.farEdges.size())
+        e = &f.farEdges[static_cast<std::size_t>(b)];
+    else
+        loaded = FarEdgeOf((*f.edges)[static_cast<std::size_t>(b)], f.tolerance);
+    if (!e->candidate)
         return 0;
-    const double dx = std::fabs(q.x - p.x), dy = std::fabs(q.y - p.y);
-    if (!(dy <= 19.0 * dx))
+    // InWindow, with the bounds BeginFar worked out the same way.
+    const auto inWindow = [this](double x) {
+        return x > m_farWindowLow && x < m_farWindowHigh && x <= m_farGatheredHigh;
+    };
+    const InterfacePoint& p = e->start;
+    const InterfacePoint& q = e->end;
+    if (inWindow(p.x) && inWindow(q.x))
         return 0;
     const InterfacePoint& left = p.x > q.x ? q : p;
     const InterfacePoint& right = p.x > q.x ? p : q;
     const double far = 30.0 * m_tolerance;
-    if (f.InWindow(left.x) ? std::fabs(left.y - f.groupMinY) > far
-                           : f.InWindow(right.x) && std::fabs(right.y - f.groupMinY) > far)
+    if (inWindow(left.x) ? std::fabs(left.y - m_farGroupMinY) > far
+                         : inWindow(right.x) && std::fabs(right.y - m_farGroupMinY) > far)
         return 0;
     if (!m_farYKnown) {
         m_farY = YAtProbe(0);
         m_farYKnown = true;
     }
     const double ya = m_farY;
-    double yb;
-    if (!SweepWideLineYAtX(s, ProbeX(f.phase), m_tolerance, &yb))
-        return 0;
+    // SweepWideLineYAtX of a candidate, which always gives a y.
+    const auto yAt = [&](double x) {
+        if (x <= left.x)
+            return left.y;
+        if (x >= right.x)
+            return right.y;
+        return p.y + (q.y - p.y) * (x - p.x) / (q.x - p.x);
+    };
+    const double yb = yAt(m_farProbe);
     const double gap = std::fabs(ya - yb);
     if (!(gap > far))
         return 0;
     // LinesStayApart with b's ends.
     bool apart = false;
-    if (m_segment[0]->kind == GeomKindLine) {
-        const double dx0 = m_rightEnd[0].x - m_leftEnd[0].x, dx1 = right.x - left.x;
+    if (m_farLine) {
+        const double dx0 = m_farDx, dx1 = right.x - left.x;
         if (dx0 > 0.0 && dx1 > 0.0) {
-            const double dy0 = std::fabs(m_rightEnd[0].y - m_leftEnd[0].y), dy1 = std::fabs(right.y - left.y);
-            apart = (dy0 * dx1 + dy1 * dx0) * (ProbeX(1) - ProbeX(0)) < gap * dx0 * dx1;
+            const double dy0 = m_farDy, dy1 = std::fabs(right.y - left.y);
+            apart = (dy0 * dx1 + dy1 * dx0) * m_farSpan < gap * dx0 * dx1;
         }
     }
     const int other = 1 - f.phase;
-    double ybOther = 0.0;
-    if (!apart && !SweepWideLineYAtX(s, ProbeX(other), m_tolerance, &ybOther))
-        return 0;
+    const double ybOther = apart ? 0.0 : yAt(m_farOtherProbe);
     int16_t c = 0;
     if (ya > yb && (apart || YAtProbeOf(0, other) > ybOther))
         c = 1;
@@ -808,7 +854,11 @@ bool SweepStatus::Insert(int edge)
     }
     if (unloaded >= 0)
         m_comparator.Load(unloaded);
-    m_keys.insert(m_keys.begin() + lo, edge);
+    // The status is short: moving its tail by hand costs less than vector::insert.
+    m_keys.push_back(edge);
+    for (int i = Size() - 1; i > lo; --i)
+        m_keys[static_cast<std::size_t>(i)] = m_keys[static_cast<std::size_t>(i - 1)];
+    m_keys[static_cast<std::size_t>(lo)] = edge;
     m_lower = lo > 0 ? m_keys[static_cast<std::size_t>(lo - 1)] : -1;
     m_upper = lo + 1 < Size() ? m_keys[static_cast<std::size_t>(lo + 1)] : -1;
     return true;
@@ -849,11 +899,15 @@ bool SweepStatus::RemoveByList(int edge)
 
 bool SweepStatus::EraseById(int edge)
 {
-    const auto it = std::find(m_keys.begin(), m_keys.end(), edge);
-    if (it == m_keys.end())
+    const int n = Size();
+    int place = 0;
+    while (place < n && m_keys[static_cast<std::size_t>(place)] != edge)
+        ++place;
+    if (place == n)
         return false;
-    const int place = static_cast<int>(it - m_keys.begin());
-    m_keys.erase(it);
+    for (int i = place + 1; i < n; ++i)
+        m_keys[static_cast<std::size_t>(i - 1)] = m_keys[static_cast<std::size_t>(i)];
+    m_keys.pop_back();
     SetNeighbours(place);
     return true;
 }

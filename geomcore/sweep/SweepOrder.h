@@ -89,10 +89,24 @@ private:
     int m_cursor = -1;
 };
 
+// What the far test of the status search reads of an edge, kept beside the others
+// so that a probe does not go through the segment to its points: the ends, and
+// whether it is a line at least the tolerance wide whose slope stays under 19.
+struct SweepFarEdge {
+    InterfacePoint start;
+    InterfacePoint end;
+    bool candidate = false;
+};
+
 // The engine state the edge order reads: the edges, the event box, the insertion
 // phase and the records of the group being processed.
 struct SweepFrame {
     const std::vector<GeomSegment*>* edges = nullptr;
+    // One per edge, filled before the walk (edges and their points stay as they are
+    // through it); empty: the far test reads the segments.
+    std::vector<SweepFarEdge> farEdges;
+    // Fills farEdges from edges.
+    void SetFarEdges();
     const std::deque<SweepEvent>* vertices = nullptr;
     double tolerance = 1e-4;
     double eventMinX = 0.0;  // smallest x of the event
@@ -257,6 +271,13 @@ private:
     int m_farExcludedCount = 0;
     bool m_farYKnown = false;
     double m_farY = 0.0;
+    // What stays fixed through one search: the window's bounds as InWindow works
+    // them out, the probes and a's line data for LinesStayApart.
+    double m_farWindowLow = 0.0, m_farWindowHigh = 0.0, m_farGatheredHigh = 0.0;
+    double m_farProbe = 0.0, m_farOtherProbe = 0.0, m_farSpan = 0.0;
+    double m_farGroupMinY = 0.0;
+    bool m_farLine = false;
+    double m_farDx = 0.0, m_farDy = 0.0;
 };
 
 // The edges crossing the sweep line, smallest y first, in comparator order. After
