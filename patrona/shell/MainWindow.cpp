@@ -26,6 +26,7 @@
 #include "patrona/grading/SizeMatching.h"
 #include "patrona/grading/SizeTableOps.h"
 #include "patrona/notches/SeamValues.h"
+#include "patrona/internals/InternalContour.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
@@ -291,6 +292,22 @@ void CMainWindow::RegisterSettingsCommands()
             ui.enabled = Design().SizeCount >= 2;
             ui.checked = GradeEditMode != 0;
         });
+    // Curve points drawn as smooth curves, or every point as a corner: the internal
+    // contours' paths are built again, the board drawn over.
+    RegisterShellCommand(
+        SmoothCurvesCommand,
+        [this] {
+            CDesignContext& d = Design();
+            d.CurveMode = d.CurveMode == 1 ? 0 : 1;
+            if (d.PieceArray)
+                for (int i = 0; i < d.PieceArray->GetSize(); ++i)
+                    if (Celement* piece = d.PieceArray->GetAt(i))
+                        for (CspContour* contour : InternalContoursOf(*piece))
+                            contour->InvalidateCaches();
+            if (m_board)
+                m_board->Invalidate(false);
+        },
+        [](platform::CommandUI& ui) { ui.checked = Design().CurveMode == 1; });
     // Checked while the drawing tools open their coordinate dialog.
     RegisterShellCommand(
         CoordinateDialogCommand, [] { SkipCoordinateDialog = SkipCoordinateDialog ? 0 : 1; },

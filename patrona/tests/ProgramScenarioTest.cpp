@@ -510,4 +510,32 @@ TEST_F(ProgramScenario, AStoredVersionIsOpenedAndTheDesignGetsItsOwnPicture)
     EXPECT_EQ(kept->pixels[1] & 0xFFFFFF, 0x2040C0u);
 }
 
+// Settings > Smooth curves off draws an internal contour's curve points as corners; on
+// again, the curve comes back as it was.
+TEST_F(ProgramScenario, SmoothCurvesOffDrawsCurvePointsAsCorners)
+{
+    Start("");
+    Celement* piece = DraftBox();
+    ASSERT_NE(piece, nullptr);
+    DraftPolyline({OnBoard(0.35, 0.4), OnBoard(0.45, 0.6), OnBoard(0.55, 0.4), OnBoard(0.65, 0.6)});
+    ASSERT_EQ(InternalContoursOf(*piece).size(), 1u);
+    CspContour* contour = InternalContoursOf(*piece)[0];
+    for (int i = 1; i + 1 < contour->GetPointCount(); ++i)
+        contour->GetPointAt(i)->SetCurve(true);
+    contour->InvalidateCaches();
+    main->Board()->Invalidate(true);
+    const platform::Bitmap smooth = GrabBoard();
+    EXPECT_EQ(main->QueryCommand(8244).checked, true);
+
+    ASSERT_TRUE(Choose({"Settings", "Smooth curves"}));
+    EXPECT_EQ(Design().CurveMode, 0);
+    EXPECT_EQ(main->QueryCommand(8244).checked, false);
+    const platform::Bitmap corners = GrabBoard();
+    EXPECT_GT(ChangedPixels(smooth, corners), 20) << "the curve is drawn as a polyline";
+
+    ASSERT_TRUE(Choose({"Settings", "Smooth curves"}));
+    EXPECT_EQ(Design().CurveMode, 1);
+    EXPECT_EQ(ChangedPixels(smooth, GrabBoard()), 0);
+}
+
 }  // namespace

@@ -364,6 +364,7 @@ std::vector<MenuItem> MainMenu()
                   Item(271, "Automatic &re-seam"),
                   Item(784, "Automatic &notch update"),
                   Item(111, "Move &grading"),
+                  Item(8244, "S&mooth curves"),
               }),
         Popup("&Help",
               {
