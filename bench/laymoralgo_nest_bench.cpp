@@ -220,9 +220,6 @@ void BM_DriveEngine(benchmark::State& state)
     state.counters["complete"] = best.Complete();
     state.counters["method"] = static_cast<double>(best.method);
 }
-BENCHMARK(BM_DriveEngine)
-    ->ArgsProduct({{0, 1, 2}, {10, 60}})
-    ->Iterations(1)
-    ->Unit(benchmark::kSecond);
+BENCHMARK(BM_DriveEngine)->ArgsProduct({{0, 1, 2}, {10, 60}})->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
