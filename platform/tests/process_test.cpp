@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/process.h"
 
 using namespace platform;
@@ -25,4 +27,16 @@ TEST(ProcessTest, ShellOpenGoesThroughTheHandler)
     SetShellOpenHandler(nullptr);
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0], "https://example.invalid/a b");
+}
+
+TEST(ProcessTest, ProgramsAreLookedForBesideTheRunningProgramFirst)
+{
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    const std::string name = std::filesystem::path(self).filename().string();
+    EXPECT_EQ(LocateProgram(name), self);
+    // Not beside the program: left to the PATH search.
+    EXPECT_EQ(LocateProgram("no-such-program-velmora"), "no-such-program-velmora");
+    // A name with a folder, or none, is taken as it stands.
+    EXPECT_EQ(LocateProgram("./" + name), "./" + name);
+    EXPECT_EQ(LocateProgram(""), "");
 }
