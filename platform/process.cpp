@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <thread>
 
 #include "platform/paths.h"
@@ -66,6 +67,15 @@ std::string LocateProgram(const std::string& name)
     if (::stat(beside.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(beside.c_str(), X_OK) == 0)
         return beside;
     return name;
+}
+
+std::string FileArgument(const std::string& path)
+{
+    if (path.empty() || path[0] == '/')
+        return path;
+    std::error_code ec;
+    const std::filesystem::path here = std::filesystem::current_path(ec);
+    return ((ec ? std::filesystem::path("/") : here) / path).string();
 }
 
 int RunAndWait(const std::vector<std::string>& argv)

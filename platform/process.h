@@ -16,6 +16,10 @@ int SpawnDetached(const std::vector<std::string>& argv);
 // SpawnDetached and RunAndWait look up in PATH.
 std::string LocateProgram(const std::string& name);
 
+// A file's path as an outside program's argument: a relative path is made absolute, so
+// that no name (one that begins with '-', say) can be taken for an option.
+std::string FileArgument(const std::string& path);
+
 // Runs argv to its end and returns its exit status, or -1 when it could not start.
 int RunAndWait(const std::vector<std::string>& argv);
 

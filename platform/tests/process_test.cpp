@@ -40,3 +40,12 @@ TEST(ProcessTest, ProgramsAreLookedForBesideTheRunningProgramFirst)
     EXPECT_EQ(LocateProgram("./" + name), "./" + name);
     EXPECT_EQ(LocateProgram(""), "");
 }
+
+TEST(ProcessTest, AFileArgumentCannotPassForAnOption)
+{
+    const std::string here = std::filesystem::current_path().string();
+    EXPECT_EQ(FileArgument("/a/-b.avi"), "/a/-b.avi");
+    EXPECT_EQ(FileArgument("--help"), here + "/--help");
+    EXPECT_EQ(FileArgument("clips/x.avi"), here + "/clips/x.avi");
+    EXPECT_EQ(FileArgument(""), "");
+}
