@@ -18,15 +18,6 @@ namespace {
 
 class ProgramScenarioHelpMovies : public ProgramScreenTest {
 protected:
-    struct WorldPoint {
-        double x, y;
-    };
-    WorldPoint OnBoard(double fx, double fy) const
-    {
-        const platform::Rect c = main->Board()->GetClientRect();
-        const int dx = c.left + int(fx * c.Width()), dy = c.top + int(fy * c.Height());
-        return {ViewTransform.DeviceToWorldX(dx), ViewTransform.DeviceToWorldY(dy)};
-    }
     // Tools > Draft, a click at each corner of a box and the right double click on the last.
     Celement* DraftBox()
     {
