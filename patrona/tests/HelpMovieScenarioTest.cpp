@@ -75,15 +75,32 @@ TEST_F(ProgramScenarioHelpMovies, TheDraftToolsSecondMoviePlaysAndAClipIsKeptWit
                 out.put(char((v >> (8 * b)) & 0xFF));
     }
     std::string preview;
+    int videoInk = -1, darkPixels = 0;
     AnswerDialog([&](platform::Dialog& d) {
         auto& note = dynamic_cast<CMovieNoteDlg&>(d);
         note.SetDlgItemText(CMovieNoteDlg::NameEdit, clip);
         note.OnCommand(CMovieNoteDlg::NameEdit, platform::EN_CHANGE);
         preview = note.Video().DescriptionLine();
+        // The video window shows the clip's lines, light on dark.
+        platform::PumpMessages();
+        if (const auto picture = platform::qt::GrabWindow(note)) {
+            const platform::Rect v = note.GetDlgItem(CMovieNoteDlg::VideoControl)->GetWindowRect();
+            videoInk = 0;
+            for (int y = v.top + 4; y < v.bottom - 4 && y < picture->height; ++y)
+                for (int x = v.left + 4; x < v.right - 4 && x < picture->width; ++x) {
+                    const uint32_t p = picture->pixels[size_t(y * picture->width + x)] & 0xFFFFFF;
+                    darkPixels += p == 0;
+                    videoInk += (p & 0xFF) > 0x80;
+                }
+            if (const char* dir = std::getenv("VELMORA_SHOT_DIR"))
+                platform::qt::SaveWindowPng(note, std::string(dir) + "/movie-note.png");
+        }
         note.SendCommand(CMovieNoteDlg::KeepButton);
     });
     ASSERT_TRUE(Choose({"Pieces", "Movie note..."}));
     EXPECT_EQ(preview, "160 x 120 pixels, 0:04");
+    EXPECT_GT(darkPixels, 1000) << "the video window is drawn";
+    EXPECT_GT(videoInk, 50) << "its lines show";
     EXPECT_EQ(piece->GetMovieName(), clip);
     EXPECT_EQ(Design().DocumentModified, 1);
 
