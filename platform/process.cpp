@@ -1,10 +1,15 @@
 #include "platform/process.h"
 
 #include <spawn.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <sys/wait.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <thread>
+
+#include "platform/paths.h"
 
 extern char** environ;
 
@@ -51,6 +56,26 @@ int SpawnDetached(const std::vector<std::string>& argv)
     if (pid > 0)
         std::thread([pid] { Wait(pid); }).detach();
     return pid;
+}
+
+std::string LocateProgram(const std::string& name)
+{
+    if (name.empty() || name.find('/') != std::string::npos)
+        return name;
+    const std::string beside = ProgramDirectory() + "/" + name;
+    struct stat info {};
+    if (::stat(beside.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(beside.c_str(), X_OK) == 0)
+        return beside;
+    return name;
+}
+
+std::string FileArgument(const std::string& path)
+{
+    if (path.empty() || path[0] == '/')
+        return path;
+    std::error_code ec;
+    const std::filesystem::path here = std::filesystem::current_path(ec);
+    return ((ec ? std::filesystem::path("/") : here) / path).string();
 }
 
 int RunAndWait(const std::vector<std::string>& argv)

@@ -10,6 +10,16 @@ namespace platform {
 // the child is reaped in the background. The process id, or -1 when it could not start.
 int SpawnDetached(const std::vector<std::string>& argv);
 
+// Where a program named without a folder is started from, searched as the original's
+// simple program start searched it: the running program's folder first, then PATH. The
+// program folder's file when it is an executable file there, else the name itself, which
+// SpawnDetached and RunAndWait look up in PATH.
+std::string LocateProgram(const std::string& name);
+
+// A file's path as an outside program's argument: a relative path is made absolute, so
+// that no name (one that begins with '-', say) can be taken for an option.
+std::string FileArgument(const std::string& path);
+
 // Runs argv to its end and returns its exit status, or -1 when it could not start.
 int RunAndWait(const std::vector<std::string>& argv);
 

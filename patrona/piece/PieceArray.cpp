@@ -5,18 +5,12 @@
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
+#include "patrona/piece/OwnedArray.h"
 
 CPieceArray::~CPieceArray() { DeleteAll(); }
 
-void CPieceArray::DeleteAll()
-{
-    // Last to first, so that a dying piece never sees a later piece already gone.
-    while (!pieces.empty()) {
-        Celement* piece = pieces.back();
-        pieces.pop_back();
-        delete piece;
-    }
-}
+// Last to first, so that a dying piece never sees a later piece already gone.
+void CPieceArray::DeleteAll() { DeleteAllObjects(pieces); }
 
 Celement* CPieceArray::GetAt(int index) const
 {

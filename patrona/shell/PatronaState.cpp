@@ -1,5 +1,6 @@
 #include "patrona/shell/DesignVersions.h"
 #include "patrona/shell/FileCommands.h"
+#include "patrona/shell/HelpMovies.h"
 #include "patrona/shell/MainWindow.h"
 #include "patrona/shell/PatternApp.h"
 #include "patrona/shell/PiecesBar.h"
@@ -233,6 +234,7 @@ void ResetPatronaState()
     ResetDesignVersions();
     ResetPatternAppState();
     ResetAppCommands();
+    ResetHelpMovies();
     ResetParamRuleHooks();
     MeasureLabelFont() = CMeasureLabelFont();
     ResetPieceTextFont();

@@ -41,6 +41,8 @@
 #include "patrona/dialogs/WalkSettingsDlg.h"
 #include "patrona/edittools/PieceLabelBox.h"
 #include "patrona/edittools/Walking.h"
+#include "patrona/shell/HelpMovies.h"
+#include "patrona/shell/MovieNoteDlg.h"
 #include "patrona/shell/PiecesBar.h"
 #include "patrona/shell/ShellCommands.h"
 #include "patrona/shell/ShellServices.h"
@@ -222,6 +224,8 @@ bool CPatternApp::InitInstance(const std::string& commandLine, const std::string
     RegisterVersionCommands();
     RegisterDesignPictureCommand();
     RegisterAppCommands();
+    RegisterHelpMovieCommands();
+    RegisterMovieNoteCommand();
     InstallDisplayServices();
     InstallPieceClipboard();
     InstallDesignPictures();

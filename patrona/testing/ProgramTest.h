@@ -165,6 +165,16 @@ protected:
     {
         return {ViewTransform.WorldToDeviceX(x), ViewTransform.WorldToDeviceY(y)};
     }
+    struct WorldPoint {
+        double x, y;
+    };
+    // The world point at a fraction of the board's visible area (0, 0 top left).
+    WorldPoint OnBoard(double fx, double fy) const
+    {
+        const platform::Rect c = main->Board()->GetClientRect();
+        const int dx = c.left + int(fx * c.Width()), dy = c.top + int(fy * c.Height());
+        return {ViewTransform.DeviceToWorldX(dx), ViewTransform.DeviceToWorldY(dy)};
+    }
     void Mouse(platform::MouseEvent::Kind kind, double x, double y, unsigned flags = 0)
     {
         ASSERT_TRUE(platform::qt::SendMouse(*main->Board(), kind, At(x, y), flags));

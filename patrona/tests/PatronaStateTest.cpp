@@ -93,6 +93,7 @@
 #include "patrona/internals/InternalContourProperties.h"
 #include "patrona/shell/ColourTable.h"
 #include "patrona/shell/ColoursDlg.h"
+#include "patrona/shell/HelpMovies.h"
 #include "patrona/shell/PieceClipboard.h"
 #include "patrona/edittools/SelectTool.h"
 #include "patrona/edittools/FullnessFold.h"
@@ -253,6 +254,7 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     ParamRuleHooks().EditFixedRule = [](CFixedRuleValues&) { return true; };
     SetRuleApplyMode(1);
     SetFailedRuleFormula("w/2");
+    FindHelpMovies(HelpMovies, "Dart");
     MeasureLabelFont().height = 3;
     const auto ruleLibrary = std::make_unique<CRuleLibrary>();
     RuleBaseIndex = 3;
@@ -268,6 +270,7 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     ResetPatronaState();
 
     EXPECT_EQ(GetCurrentRuleLibrary(), nullptr);
+    EXPECT_EQ(HelpMovies.GetCount(), 0);
     EXPECT_EQ(RuleBaseIndex, -1);
     EXPECT_EQ(RuleSizeCount, 0);
     EXPECT_TRUE(CurrentRuleFilePath.empty());

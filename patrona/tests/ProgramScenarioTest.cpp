@@ -36,16 +36,6 @@ constexpr int FileDecimals = 3;
 
 class ProgramScenario : public ProgramScreenTest {
 protected:
-    struct WorldPoint {
-        double x, y;
-    };
-    // The world point at a fraction of the board's visible area (0, 0 top left).
-    WorldPoint OnBoard(double fx, double fy) const
-    {
-        const platform::Rect c = main->Board()->GetClientRect();
-        const int dx = c.left + int(fx * c.Width()), dy = c.top + int(fy * c.Height());
-        return {ViewTransform.DeviceToWorldX(dx), ViewTransform.DeviceToWorldY(dy)};
-    }
     void ClickAt(WorldPoint p, unsigned flags = 0) { Click(p.x, p.y, flags); }
 
     // Tools > Draft, a click at each corner and the right double click on the last.

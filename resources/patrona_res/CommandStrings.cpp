@@ -194,7 +194,7 @@ void AddPatronaCommandStrings(platform::ResourceModule& m)
               "rules\nGenerate sizes"},
         {272, "Adds a block dimension in x over the selected points\nBlock dimension in x"},
         {273, "Adds a block dimension in y over the selected points\nBlock dimension in y"},
-        {565, "Writes a note on the selected point or element for the help movies\nMovie note"},
+        {565, "Attaches a video clip to the selected point, internal element or current piece\nMovie note"},
         // Points, axes, notches, darts and pleats.
         {8684, "Opens the name, grading, curve and seam settings of the selected points\nPoint properties"},
         {123, "Adds a point or a notch at a distance from the selected point\nPoint at distance"},

@@ -14,6 +14,7 @@ platform::ResModule LoadPatronaRes()
     AddPatronaShellPictures(*m);
     AddPatronaAppDialogs(*m);
     AddPatronaSettingsDialogs(*m);
+    AddPatronaMovieResources(*m);
     AddPatronaIcons(*m);
     return platform::RegisterResourceModule(std::move(m));
 }

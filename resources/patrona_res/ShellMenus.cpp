@@ -115,6 +115,7 @@ std::vector<MenuItem> MainMenu()
         Popup("P&ieces",
               {
                   Item(8223, "Piece &properties..."),
+                  Item(565, "Movie &note..."),
                   Item(8227, "&Rotate..."),
                   Item(8229, "&Mirror piece"),
                   Item(8230, "&Scale..."),

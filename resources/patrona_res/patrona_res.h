@@ -14,6 +14,8 @@ void AddPatronaShellPictures(platform::ResourceModule& m);   // the splash pictu
 void AddPatronaAppDialogs(platform::ResourceModule& m);  // about box 196, tip of the day, design picture 451
 // units, draft points, auto save, preferences, fonts
 void AddPatronaSettingsDialogs(platform::ResourceModule& m);
+// help movies 449 and their titles, the movie note 454
+void AddPatronaMovieResources(platform::ResourceModule& m);
 void AddPatronaIcons(platform::ResourceModule& m);  // tool-bar pictures by command id (icons/)
 
 // Ids of the pictures and application dialogs.
@@ -29,6 +31,15 @@ enum : int {
     IdcDesignPicture = 1393,
     IdcDesignPictureBrowse = 1395,
     IdcDesignPictureAutomatic = 1396,
+    IddHelpMovieList = 449,
+    IdcHelpMovieList = 1171,
+    IdcHelpMoviePlay = 1391,
+    IddMovieNote = 454,
+    IdcMovieNoteName = 104,
+    IdcMovieNoteBrowse = 1025,
+    IdcMovieNoteKeep = 1390,
+    IdcMovieNoteCancel = 1391,
+    IdcMovieNoteVideo = 1394,
     IddUnits = 215,
     IddDraftPoint = 24300,
     IddAutoSave = 166,

@@ -4,6 +4,7 @@
 
 #include "patrona/piece/ResizeFrame.h"
 #include "platform/gdi.h"
+#include "platform/qt/RasterDC.h"
 
 namespace {
 
@@ -96,6 +97,19 @@ TEST(ResizeFrame, DrawsInXorAndRestoresTheDeviceContext)
     EXPECT_EQ(handles, 8);
     EXPECT_EQ(dc.GetPen(), pen);
     EXPECT_EQ(dc.SetROP2(platform::R2_COPYPEN), platform::R2_COPYPEN);
+}
+
+TEST(ResizeFrame, DrawingTwiceLeavesThePictureAsItWas)
+{
+    platform::qt::RasterDC dc(80, 90, platform::RGB(200, 180, 40));
+    dc.FillRect({0, 0, 40, 90}, platform::RGB(10, 90, 250));  // two colours under the frame
+    const platform::Bitmap before = dc.ToBitmap();
+    const CResizeFrame frame(Rect{10, 20, 60, 70});
+    frame.Draw(dc);
+    const platform::Bitmap once = dc.ToBitmap();
+    EXPECT_NE(once.pixels, before.pixels);
+    frame.Draw(dc);
+    EXPECT_EQ(dc.ToBitmap().pixels, before.pixels);
 }
 
 }  // namespace

@@ -9,7 +9,6 @@ inline const std::map<std::string, std::string>& UnwiredHookSlots()
 {
     static const std::map<std::string, std::string> slots = {
         {"DartHooks.SelectSize", "the board's tool size"},
-        {"GradeProportionalHooks.OfferHelpMovies", "help movies"},
         {"ModelHooks.AskSeamPartnerQuestion", "seam-partner question dialog"},
         {"ModelHooks.AxisKindDialog", "axis kind dialog"},
         {"ModelHooks.SnapToSkewGrid", "skewed snap grid"},
@@ -35,7 +34,6 @@ inline const std::map<std::string, std::string>& UnwiredHookSlots()
         {"SpecialPlotHooks.Drill", "plot job"},
         {"SpecialPlotHooks.Text", "plot job"},
         {"StyleDatabaseHooks.GetMultiDimSet", "style database"},
-        {"ToolCommandHooks.FindHelpMovies", "help movies"},
         {"ToolCommandHooks.ReleaseTemplateButton", "template tool bars"},
     };
     return slots;
