@@ -1,0 +1,73 @@
+#pragma once
+// A host of the finder for its tests: files qualify by their contents, one line per
+// piece ("name|code|description"), and every callback is recorded.
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "finder/FinderDlg.h"
+#include "finder/FinderSheet.h"
+#include "platform/testing/TestEnv.h"
+
+class CTestFinderHost : public CFinderDlg {
+public:
+    CTestFinderHost() : CFinderDlg(nullptr) { m_pSheet->m_btnStop.m_nSleepMs = 0; }
+
+    void UpdateResultMenu(std::vector<platform::MenuItem>& popup) override { menus.push_back(popup); }
+    int GetResultMenuIndex() override { return 1; }
+    void GetReportFlags(int*, int*, int*) override {}
+    int ReadFileInfo(const char* path) override
+    {
+        CFinderResultList& r = *m_pSheet->m_pResults;
+        for (auto* list :
+             {&r.m_pRowText1, &r.m_pRowText2, &r.m_pRowText3, &r.m_pRowText4, &r.m_pRowText5, &r.m_pRowText6})
+            (*list)->clear();
+        std::ifstream in(path);
+        std::string line;
+        while (std::getline(in, line)) {
+            if (line == "reject")
+                return 0;
+            std::stringstream s(line);
+            std::string name, code, description;
+            std::getline(s, name, '|');
+            std::getline(s, code, '|');
+            std::getline(s, description, '|');
+            r.m_pRowText2->push_back(name);
+            r.m_pRowText3->push_back(code);
+            r.m_pRowText4->push_back(description);
+            r.m_pRowText5->push_back("style");
+            r.m_pRowText6->push_back("cotton");
+        }
+        readFiles.push_back(path);
+        return 1;
+    }
+    void SetColumns() override
+    {
+        const std::string captions[8] = {"File",        "",     "Name",  "Code",
+                                         "Description", "Time", "Style", "Material"};
+        const std::string samples[8] = {"a", "", "b", "c", "d", "e", "f", "g"};
+        std::string chosen[8];
+        for (int i = 0; i < 8; ++i)
+            chosen[i] = (i >= 2 && i <= 4 && !m_bPieceRows) ? std::string() : captions[i];
+        int columns[8];
+        SetResultsColumns(chosen, samples, columns);
+        ++columnCalls;
+    }
+    int FileOpen1(const char* path) override
+    {
+        opened.push_back(path);
+        return 0;
+    }
+    int PieceDelete(const char* path, const char*, const char* name, const char*, const char*) override
+    {
+        deleted.push_back(std::string(path) + ":" + name);
+        return 1;
+    }
+
+    std::vector<std::string> readFiles, opened, deleted;
+    std::vector<std::vector<platform::MenuItem>> menus;
+    int columnCalls = 0;
+};
