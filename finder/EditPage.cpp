@@ -26,7 +26,7 @@ bool CPropertyPageEdit::OnInitDialog()
 bool CPropertyPageEdit::OnSetActive()
 {
     if (m_pSheet)
-        m_pSheet->UpdateButtons();
+        m_pSheet->UpdateButtons(m_pSheet->TabOf(this));
     for (int id : {int(IDC_STYLE_FILE), int(IDC_NAME), int(IDC_CODE), int(IDC_DESCRIPTION)})
         SetDlgItemText(id, "");
     if (m_pSheet && m_pSheet->m_bPieceSet) {

@@ -65,7 +65,7 @@ std::string Limited(std::string text, size_t size = 255)
 bool CFinderPage::OnSetActive()
 {
     if (m_pSheet)
-        m_pSheet->UpdateButtons();
+        m_pSheet->UpdateButtons(m_pSheet->TabOf(this));
     return platform::PropertyPage::OnSetActive();
 }
 

@@ -158,12 +158,19 @@ int CPropertySheetFind::SavePlacement()
     return platform::WriteProfileString(platform::kVelmoraIni, "Settings", "FinderDlgPos", text) ? 1 : 0;
 }
 
-void CPropertySheetFind::UpdateButtons()
+int CPropertySheetFind::TabOf(const platform::PropertyPage* page) const
+{
+    for (int i = 0; i < GetPageCount(); ++i)
+        if (GetPage(i) == page)
+            return i;
+    return -1;
+}
+
+void CPropertySheetFind::UpdateButtons(int tab)
 {
     if (!m_pResults->Control())
         return;
     const int n = m_pResults->GetSelectedCount();
-    const int tab = CurrentTab();
     auto enable = [](platform::Window& page, int id, bool on) {
         if (platform::Window* w = page.GetDlgItem(id))
             w->EnableWindow(on);

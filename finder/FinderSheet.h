@@ -51,7 +51,10 @@ public:
     bool OnInitDialog() override;
     bool OnCommand(int id, int code) override;
     virtual int SavePlacement();
-    void UpdateButtons();
+    void UpdateButtons() { UpdateButtons(CurrentTab()); }
+    // The buttons of the page at a tab (a page that becomes active is not yet current).
+    void UpdateButtons(int tab);
+    int TabOf(const platform::PropertyPage* page) const;
     void EnlargeOrRestore();
     // Shows a text in the echo line.
     void Echo(const std::string& text);

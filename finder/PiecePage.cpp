@@ -65,7 +65,7 @@ bool CPropertyPagePiece::OnInitDialog()
 bool CPropertyPagePiece::OnSetActive()
 {
     if (m_pSheet)
-        m_pSheet->UpdateButtons();
+        m_pSheet->UpdateButtons(m_pSheet->TabOf(this));
     // The style file changed on disk since it was loaded: loaded again.
     if (m_pSheet && m_pSheet->m_bPieceSet) {
         bool known = false;

@@ -66,8 +66,51 @@ public:
         deleted.push_back(std::string(path) + ":" + name);
         return 1;
     }
+    int PieceCopy(const char* styleFile, const char* name, const char*, const char*) override
+    {
+        copied.push_back(std::string(styleFile) + ":" + name);
+        return copyResult;
+    }
+    int PieceReplace(const char* path, const char*, const char* name, const char*, const char*, const char*,
+                     const char* newName, const char*, const char*) override
+    {
+        replaced.push_back(std::string(path) + ":" + name + ">" + newName);
+        return 1;
+    }
+    int LoadStyleFile(const char* path) override
+    {
+        std::ifstream in(path);
+        if (!in)
+            return 0;
+        m_pPieceNames->clear();
+        m_pPieceCodes->clear();
+        m_pPieceDescriptions->clear();
+        std::string line;
+        while (std::getline(in, line)) {
+            std::stringstream s(line);
+            std::string name, code, description;
+            std::getline(s, name, '|');
+            std::getline(s, code, '|');
+            std::getline(s, description, '|');
+            m_pPieceNames->push_back(name);
+            m_pPieceCodes->push_back(code);
+            m_pPieceDescriptions->push_back(description);
+        }
+        return 1;
+    }
+    int GetPieceContour(int piece, InterfacePoint** points, int& count, int& closed) override
+    {
+        if (piece < 0)
+            return 0;
+        count = 4;
+        closed = 1;
+        *points = new InterfacePoint[4]{{0, 0}, {10, 0}, {10, 5 + double(piece)}, {0, 5}};
+        return 1;
+    }
+    void FreePieceContour(InterfacePoint* points) override { delete[] points; }
 
-    std::vector<std::string> readFiles, opened, deleted;
+    std::vector<std::string> readFiles, opened, deleted, copied, replaced;
+    int copyResult = 1;
     std::vector<std::vector<platform::MenuItem>> menus;
     int columnCalls = 0;
 };
