@@ -223,13 +223,20 @@ int CDesignFinderDlg::FindPieceByName(const std::string& name, const std::string
     return -1;
 }
 
+int CDesignFinderDlg::ActivateFoundPiece(const std::string& name, const std::string& code,
+                                         const std::string& description)
+{
+    const int index = FindPieceByName(name, code, description);
+    if (index >= 0)
+        ActivatePiece(index, 0, 0, 0);
+    return index;
+}
+
 bool CDesignFinderDlg::CopyFoundPiece(const std::string& name, const std::string& code,
                                       const std::string& description)
 {
-    const int index = FindPieceByName(name, code, description);
-    if (index < 0)
+    if (ActivateFoundPiece(name, code, description) < 0)
         return false;
-    ActivatePiece(index, 0, 0, 0);
     CopyPiecesToClipboard(PieceScopeCurrent, 0);
     RefreshPiecesBar();
     return true;
@@ -238,10 +245,8 @@ bool CDesignFinderDlg::CopyFoundPiece(const std::string& name, const std::string
 bool CDesignFinderDlg::DeleteFoundPiece(const std::string& name, const std::string& code,
                                         const std::string& description)
 {
-    const int index = FindPieceByName(name, code, description);
-    if (index < 0)
+    if (ActivateFoundPiece(name, code, description) < 0)
         return false;
-    ActivatePiece(index, 0, 0, 0);
     CUndoManager* undo = GetUndoManager();
     if (undo)
         undo->BeginStep(LoadResText(DeletePieceStepStringId, "Delete piece"), 1);
@@ -253,10 +258,20 @@ bool CDesignFinderDlg::DeleteFoundPiece(const std::string& name, const std::stri
     return true;
 }
 
-bool CDesignFinderDlg::SaveFoundDesign()
+int CDesignFinderDlg::ChangeFoundDesign(const char* path, const std::function<bool()>& change)
 {
+    if (!MayReplaceDesign())
+        return 0;
+    const CProgramResources texts;
+    if (OpenFoundDesign(path ? path : "", false) != 0)
+        return 0;
+    Refresh();
     // The save goes through a temporary file renamed over the design's file.
-    return SaveDesignTo(DesignPath()) == 1;
+    if (change())
+        SaveDesignTo(DesignPath());
+    Refresh();
+    InvalidateBoard();
+    return 1;
 }
 
 int CDesignFinderDlg::PieceCopy(const char* styleFile, const char* name, const char* code,
@@ -275,52 +290,24 @@ int CDesignFinderDlg::PieceCopy(const char* styleFile, const char* name, const c
 int CDesignFinderDlg::PieceDelete(const char* path, const char*, const char* name, const char* code,
                                   const char* description)
 {
-    if (!MayReplaceDesign())
-        return 0;
-    const CProgramResources texts;
-    if (OpenFoundDesign(path ? path : "", false) != 0)
-        return 0;
-    Refresh();
-    if (DeleteFoundPiece(name, code, description))
-        SaveFoundDesign();
-    Refresh();
-    InvalidateBoard();
-    return 1;
+    return ChangeFoundDesign(path, [&] { return DeleteFoundPiece(name, code, description); });
 }
 
 int CDesignFinderDlg::PieceAdd(const char* path, const char*, const char*, const char*, const char*,
                                const char*, const char*, const char*, const char*)
 {
-    if (!MayReplaceDesign())
-        return 0;
-    const CProgramResources texts;
-    if (OpenFoundDesign(path ? path : "", false) != 0)
-        return 0;
-    Refresh();
-    if (PastePiecesFromClipboard())
-        SaveFoundDesign();
-    Refresh();
-    InvalidateBoard();
-    return 1;
+    return ChangeFoundDesign(path, [] { return PastePiecesFromClipboard(); });
 }
 
 int CDesignFinderDlg::PieceReplace(const char* path, const char*, const char* name, const char* code,
                                    const char* description, const char*, const char*, const char*,
                                    const char*)
 {
-    if (!MayReplaceDesign())
-        return 0;
-    const CProgramResources texts;
-    if (OpenFoundDesign(path ? path : "", false) != 0)
-        return 0;
-    Refresh();
-    const bool deleted = DeleteFoundPiece(name, code, description);
-    const bool pasted = PastePiecesFromClipboard();
-    if (deleted || pasted)
-        SaveFoundDesign();
-    Refresh();
-    InvalidateBoard();
-    return 1;
+    return ChangeFoundDesign(path, [&] {
+        const bool deleted = DeleteFoundPiece(name, code, description);
+        const bool pasted = PastePiecesFromClipboard();
+        return deleted || pasted;
+    });
 }
 
 void CDesignFinderDlg::GetReportFlags(int*, int*, int*) {}

@@ -5,6 +5,7 @@
 // into the program, and pieces move between found designs through the clipboard. Every
 // command that replaces the open design first asks whether to save its changes.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -73,8 +74,13 @@ private:
     // The matching piece removed from the open design; false when there is none.
     bool DeleteFoundPiece(const std::string& name, const std::string& code, const std::string& description);
     bool CopyFoundPiece(const std::string& name, const std::string& code, const std::string& description);
-    // Writes the open design over its file (atomically); false when the save failed.
-    bool SaveFoundDesign();
+    // The matching piece made current; its index, -1 when there is none.
+    static int ActivateFoundPiece(const std::string& name, const std::string& code,
+                                  const std::string& description);
+    // Opens the found design in place of the open one (after the question), makes the
+    // change and, when it changed something, saves the design over its file atomically.
+    // 1 when the design opened.
+    int ChangeFoundDesign(const char* path, const std::function<bool()>& change);
     void Refresh();
 
     int m_bStyleFileLoaded = 0;
