@@ -128,6 +128,35 @@ private:
     void EnableButtons(bool enable);
 };
 
+class CPropertyPageReport : public CFinderPage {
+public:
+    enum : int {
+        IDC_TARGET = 1058,
+        IDC_BROWSE = 1057,
+        IDC_APPEND = 1060,
+        IDC_EXPORT = 1033,
+        IDC_REPORT = 1055,
+        IDC_LABEL = 1059
+    };
+
+    CPropertyPageReport() : CFinderPage(132) {}
+    bool OnInitDialog() override;
+    bool OnKillActive() override;
+    void OnCancel() override;
+    bool OnCommand(int id, int code) override;
+
+    void Export();
+    void Report();
+    void Save();
+    // Whether a file of that name can be written: a new one is made and removed again,
+    // an existing one opened for appending.
+    static bool Writable(const std::string& path);
+
+private:
+    void EnableControls(bool enable);
+    std::string m_strReportCaption;  // the Report button's caption while a run shows 1074
+};
+
 // Draws the current piece's outline into a preview control of a page.
 void DrawPiecePreview(platform::Window& page, int previewId, const CPropertySheetFind& sheet,
                       platform::DC& dc);

@@ -57,8 +57,8 @@ int CPropertySheetFind::DoModal()
         add(m_pagePiece, m_nTabPiece);
         add(m_pageEdit, m_nTabEdit);
     }
-    // The Report page is not built: its flag adds nothing.
-    (void)report;
+    if (report)
+        add(m_pageReport, m_nTabReport);
     m_bEnlarged = 0;
     const int result = platform::PropertySheet::DoModal();
     m_wndEcho = nullptr;
@@ -141,6 +141,10 @@ bool CPropertySheetFind::OnCommand(int id, int code)
     case 32775: m_pageEdit.Add(); return true;
     case 32776: m_pageEdit.Replace(); return true;
     case 32777: m_pageEdit.Delete(); return true;
+    case 32782:
+        if (CurrentTab() == m_nTabReport && m_nTabReport >= 0)
+            m_pageReport.Export();
+        return true;
     case 32780: m_pageFind.Open(); return true;
     case 32781: m_pageFind.FileCommand(); return true;
     default: return platform::PropertySheet::OnCommand(id, code);
@@ -191,6 +195,11 @@ void CPropertySheetFind::UpdateButtons(int tab)
         enable(m_pageEdit, CPropertyPageEdit::IDC_DELETE, pieceRows && n >= 1);
         if (m_pHost)
             m_pHost->ButtonsSet(PAGE_EDIT);
+    } else if (tab == m_nTabReport && tab >= 0) {
+        enable(m_pageReport, CPropertyPageReport::IDC_EXPORT, n >= 1);
+        enable(m_pageReport, CPropertyPageReport::IDC_REPORT, n >= 1);
+        if (m_pHost)
+            m_pHost->ButtonsSet(PAGE_REPORT);
     }
 }
 

@@ -67,6 +67,7 @@ public:
     CPropertyPageFind m_pageFind;
     CPropertyPagePiece m_pagePiece;
     CPropertyPageEdit m_pageEdit;
+    CPropertyPageReport m_pageReport;
     platform::Window* m_wndEcho = nullptr;
     std::unique_ptr<CFinderResultList> m_pResults;
     CFinderStopButton m_btnStop;

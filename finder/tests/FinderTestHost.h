@@ -108,9 +108,24 @@ public:
         return 1;
     }
     void FreePieceContour(InterfacePoint* points) override { delete[] points; }
+    int FileOpen3(const char* path, const char* target, int append) override
+    {
+        exported.push_back(std::string(path) + (append ? " >> " : " > ") + target);
+        return exportResult;
+    }
+    void AddToLog(const char* path, const char* reportFile) override
+    {
+        std::ofstream(reportFile, std::ios::app) << path << "\n";
+    }
+    void OnReport(platform::Window*, const char* reportFile) override
+    {
+        reports.push_back(platform::testing::TestEnv::ReadFile(reportFile));
+        reportFiles.push_back(reportFile);
+    }
 
-    std::vector<std::string> readFiles, opened, deleted, copied, replaced;
+    std::vector<std::string> readFiles, opened, deleted, copied, replaced, exported, reports, reportFiles;
     int copyResult = 1;
+    int exportResult = 1;
     std::vector<std::vector<platform::MenuItem>> menus;
     int columnCalls = 0;
 };

@@ -2,6 +2,7 @@
 // settings, the button rules, the Edit page's commands and the Piece page's style files.
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "finder/tests/FinderTestHost.h"
 #include "platform/headless.h"
@@ -206,6 +207,87 @@ TEST_F(FinderWindow, TheStopButtonSetsTheStopFlag)
         FindAll(sheet);  // a search clears it first
         EXPECT_EQ(Results().GetItemCount(), 3);
     });
+}
+
+}  // namespace
+
+namespace {
+
+class FinderReport : public FinderWindow {
+protected:
+    std::vector<std::string> NewMessages(size_t& seen)
+    {
+        std::vector<std::string> texts;
+        const auto& boxes = platform::headless::MessageBoxes();
+        for (; seen < boxes.size(); ++seen)
+            texts.push_back(boxes[seen].text);
+        return texts;
+    }
+};
+
+TEST_F(FinderReport, ExportHandsEverySelectedFileToTheHostAndSaysWhereItWent)
+{
+    const std::string target = env.Path("out.txt");
+    size_t seen = 0;
+    Run([&](CPropertySheetFind& sheet) {
+        FindAll(sheet, true);
+        ASSERT_TRUE(sheet.SetActivePage(sheet.m_nTabReport));
+        CPropertyPageReport& report = sheet.m_pageReport;
+        EXPECT_FALSE(Enabled(report, CPropertyPageReport::IDC_EXPORT));
+        sheet.SendCommand(CPropertySheetFind::kSelectAllId);
+        EXPECT_TRUE(Enabled(report, CPropertyPageReport::IDC_EXPORT));
+        // No target: asked for one.
+        Click(report, CPropertyPageReport::IDC_EXPORT);
+        EXPECT_EQ(NewMessages(seen), std::vector<std::string>{"Name the text file to export to."});
+        // A target that cannot be written (a read-only file; root writes any).
+        if (::geteuid() != 0) {
+            env.Write("locked.txt", "keep");
+            std::filesystem::permissions(env.Path("locked.txt"), std::filesystem::perms::owner_read);
+            report.SetDlgItemText(CPropertyPageReport::IDC_TARGET, env.Path("locked.txt"));
+            Click(report, CPropertyPageReport::IDC_EXPORT);
+            EXPECT_EQ(NewMessages(seen), std::vector<std::string>{"The text file cannot be written."});
+        }
+        report.SetDlgItemText(CPropertyPageReport::IDC_TARGET, env.Path("missing/out.txt"));
+        Click(report, CPropertyPageReport::IDC_EXPORT);
+        EXPECT_EQ(NewMessages(seen), std::vector<std::string>{"The text file cannot be written."});
+        EXPECT_TRUE(host.exported.empty());
+        // Every selected file, appended.
+        report.SetDlgItemText(CPropertyPageReport::IDC_TARGET, target);
+        report.CheckDlgButton(CPropertyPageReport::IDC_APPEND, 1);
+        Click(report, CPropertyPageReport::IDC_EXPORT);
+        EXPECT_EQ(NewMessages(seen),
+                  std::vector<std::string>{"The selected files were exported to " + target + "."});
+        EXPECT_EQ(Results().GetSelectedCount(), 0);
+    });
+    ASSERT_EQ(host.exported.size(), 2u);
+    EXPECT_EQ(host.exported[0].substr(host.exported[0].find(" >> ")), " >> " + target);
+    // The writable test leaves no file behind, and the target and its mode are kept.
+    EXPECT_FALSE(std::filesystem::exists(target));
+    EXPECT_EQ(platform::GetProfileString(platform::kVelmoraIni, "Finder", "database name", ""), target);
+    EXPECT_EQ(platform::GetProfileString(platform::kVelmoraIni, "Finder", "database append", ""), "1");
+}
+
+TEST_F(FinderReport, AReportRunWritesEachSelectedFileIntoATemporaryFileThatGoesAfterwards)
+{
+    Run([&](CPropertySheetFind& sheet) {
+        FindAll(sheet, true);
+        ASSERT_TRUE(sheet.SetActivePage(sheet.m_nTabReport));
+        CPropertyPageReport& report = sheet.m_pageReport;
+        // Without a selected row the host still gets its (empty) report.
+        report.Report();
+        sheet.SendCommand(CPropertySheetFind::kSelectAllId);
+        Click(report, CPropertyPageReport::IDC_REPORT);
+        EXPECT_EQ(report.GetDlgItemText(CPropertyPageReport::IDC_REPORT), "&Report");
+    });
+    ASSERT_EQ(host.reports.size(), 2u);
+    EXPECT_EQ(host.reports[0], "");
+    // The files in the list's order.
+    EXPECT_EQ(host.reports[1], Results().Row(0).path + "\n" + Results().Row(1).path + "\n");
+    EXPECT_EQ(host.opened.size(), 2u);
+    for (const std::string& file : host.reportFiles) {
+        EXPECT_EQ(std::filesystem::path(file).filename().string().rfind("prn", 0), 0u) << file;
+        EXPECT_FALSE(std::filesystem::exists(file));
+    }
 }
 
 }  // namespace

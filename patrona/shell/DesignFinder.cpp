@@ -84,6 +84,10 @@ int CDesignFinderDlg::OnInitDialog(ID_PAGE page)
     } else if (page == PAGE_PIECE) {
         m_pSheet->m_pagePiece.SetDlgItemText(CPropertyPagePiece::IDC_STYLE_FILE,
                                              LastCopiedPiece().designPath);
+    } else if (page == PAGE_REPORT) {
+        // The program writes no report of its own per file: the text export stays.
+        if (platform::Window* report = m_pSheet->m_pageReport.GetDlgItem(CPropertyPageReport::IDC_REPORT))
+            report->ShowWindow(platform::SW_HIDE);
     }
     return result;
 }

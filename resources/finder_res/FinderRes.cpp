@@ -36,6 +36,7 @@ void AddStrings(platform::ResourceModule& m)
     m.AddString(1094, "The style file cannot be loaded.");
     m.AddString(1095, "Two pieces of %s have the same name, code and description.");
     m.AddString(1096, "Text files (*.txt)|*.txt|All files (*.*)|*.*||");
+    m.AddString(1098, "Choose the text file to export to");
     m.AddString(1097, "Finder");
 }
 
@@ -140,6 +141,23 @@ DialogTemplate EditPage()
     return t;
 }
 
+// The Report page: the selected files exported into one text file, or reported by the
+// host.
+DialogTemplate ReportPage()
+{
+    DialogTemplate t;
+    t.caption = "Report";
+    t.rect = {0, 0, 560, 270};
+    auto& c = t.controls;
+    c.push_back(Label(1059, "Text file", 10, 12, 80));
+    c.push_back(Field(1058, ControlKind::Edit, 90, 12, 420));
+    c.push_back(Button(1057, "...", 514, 11, 36));
+    c.push_back(Check(1060, "Add to the end of the file", 90, 44, 260));
+    c.push_back(Button(1033, "&Export", 90, 80, 120));
+    c.push_back(Button(1055, "&Report", 220, 80, 120));
+    return t;
+}
+
 // Menu 130: the results list's pop-up menus, the marker program's first, the pattern
 // program's second.
 std::vector<MenuItem> ResultsMenu()
@@ -166,6 +184,7 @@ platform::ResModule LoadFinderRes()
     m->AddDialog(133, PiecePage());
     m->AddDialog(134, FindPage());
     m->AddDialog(135, EditPage());
+    m->AddDialog(132, ReportPage());
     m->AddMenu(130, ResultsMenu());
     return platform::RegisterResourceModule(std::move(m));
 }

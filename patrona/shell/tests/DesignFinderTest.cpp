@@ -153,6 +153,20 @@ TEST_F(DesignFinderTest, OnlyTheSummaryIsReadAndItsLimitsHold)
     EXPECT_EQ(Names(write("endless.dsn", endless), {}), std::vector<std::string>{"Early"});
 }
 
+// The Report page's text export of a found design: its summary as the shared text report.
+TEST_F(DesignFinderTest, TheTextExportOfAFoundDesignListsItsPieces)
+{
+    const std::string tops = Tops();
+    const std::string target = env.Path("database.txt");
+    CDesignFinderDlg finder;
+    EXPECT_EQ(finder.FileOpen3(tops.c_str(), target.c_str(), 0), 1);
+    EXPECT_EQ(finder.FileOpen3(tops.c_str(), target.c_str(), 1), 1);
+    const std::string text = platform::testing::TestEnv::ReadFile(target);
+    for (const char* name : {"Front_Panel", "Back", "Summer top", "Silk"})
+        EXPECT_NE(text.find(name), std::string::npos) << name << " in " << text;
+    EXPECT_NE(text.find("Back", text.find("Back") + 1), std::string::npos);  // appended twice
+}
+
 // Each command that opens a found design in place of the open one asks first; Cancel
 // keeps the design and the found file as they were and stops the finder's loop.
 TEST_F(DesignFinderTest, ThePieceCommandsAskBeforeTheyReplaceAModifiedDesign)
