@@ -63,12 +63,15 @@ CDesignFinderDlg::CDesignFinderDlg() : CFinderDlg(nullptr) {}
 
 CDesignFinderDlg::~CDesignFinderDlg()
 {
+    CMainWindow::SetMessageBoxOwner(nullptr);
     FreeStyleFile();
     RefreshViews();
 }
 
 int CDesignFinderDlg::OnInitDialog(ID_PAGE page)
 {
+    // The questions of the program's commands come up over the finder's window.
+    CMainWindow::SetMessageBoxOwner(m_pSheet.get());
     const int result = CFinderDlg::OnInitDialog(page);
     if (page == PAGE_FIND) {
         CPropertyPageFind& find = m_pSheet->m_pageFind;
@@ -374,6 +377,7 @@ void OnDesignFinder()
     CDesignFinderDlg finder;
     finder.DoModal();
     finder.OnFinderClose();
+    CMainWindow::SetMessageBoxOwner(nullptr);
 }
 
 void RegisterDesignFinderCommand()

@@ -195,6 +195,27 @@ TEST_F(DesignFinderTest, ThePieceCommandsAskBeforeTheyReplaceAModifiedDesign)
     }
 }
 
+// While the finder is open, the program's questions come up over its window.
+TEST_F(DesignFinderTest, TheQuestionIsOwnedByTheFinderWhileItIsOpen)
+{
+    const std::string tops = Tops();
+    ModifiedDesign();
+    CDesignFinderDlg finder;
+    platform::headless::PushDialogHandler([&](platform::Dialog& d) {
+        platform::headless::PushMessageBoxAnswer(platform::IDCANCEL);
+        finder.FileOpen1(tops.c_str());
+        ASSERT_FALSE(platform::headless::MessageBoxes().empty());
+        EXPECT_EQ(platform::headless::MessageBoxes().back().owner, &d);
+        d.SendCommand(platform::IDCANCEL);
+    });
+    finder.DoModal();
+    finder.OnFinderClose();
+    EXPECT_EQ(PieceNames(), std::vector<std::string>{"Unsaved"});
+    CMainWindow::SetMessageBoxOwner(nullptr);
+    AppMessageBox("after", platform::MB_OK);
+    EXPECT_EQ(platform::headless::MessageBoxes().back().owner, MainWindow);
+}
+
 TEST_F(DesignFinderTest, DiscardingTheChangesLetsDeleteTakeThePieceOutOfTheFoundFile)
 {
     const std::string tops = Tops();
