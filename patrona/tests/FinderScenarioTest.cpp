@@ -61,7 +61,7 @@ TEST_F(ProgramScenarioFinder, FindsThePiecesOfAFolderOfDesignsAndOpensOneFromIts
         // The top's row, chosen and opened.
         for (int i = 0; i < list->GetCount(); ++i)
             if (list->GetItemText(i).rfind(folder + "/top.dsn", 0) == 0)
-                list->UserSelectRows({i}, i);
+                EXPECT_TRUE(platform::qt::ClickGridRow(*list, i));
         EXPECT_TRUE(find.GetDlgItem(1025)->IsWindowEnabled());
         find.GetDlgItem(1025)->NotifyParent(platform::BN_CLICKED);
         d.SendCommand(platform::IDCANCEL);
