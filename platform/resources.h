@@ -46,8 +46,9 @@ enum ControlStyle : uint32_t {
     kStyleReadOnly = 1u << 6,
     kStyleSort = 1u << 7,
     kStyleNumber = 1u << 8,
-    kStyleGroup = 1u << 9,    // first control of a radio group
-    kStyleBitmap = 1u << 10,  // button shows a picture
+    kStyleGroup = 1u << 9,         // first control of a radio group
+    kStyleBitmap = 1u << 10,       // button shows a picture
+    kStyleMultiSelect = 1u << 11,  // list box or grid: several rows selected at once, read only
 };
 
 struct ControlTemplate {

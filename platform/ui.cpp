@@ -163,6 +163,7 @@ int Window::InsertString(int index, const std::string& s)
         index = int(m_items.size());
     m_items.insert(m_items.begin() + index, s);
     m_itemData.insert(m_itemData.begin() + index, 0);
+    m_selected.insert(m_selected.begin() + index, 0);
     Changed(WindowPeer::Change::Items);
     // The selected item stays selected when an item goes in before it.
     if (m_sel >= index) {
@@ -178,6 +179,7 @@ int Window::DeleteString(int index)
         return LB_ERR;
     m_items.erase(m_items.begin() + index);
     m_itemData.erase(m_itemData.begin() + index);
+    m_selected.erase(m_selected.begin() + index);
     Changed(WindowPeer::Change::Items);
     if (m_sel == index) {
         m_sel = -1;
@@ -218,6 +220,57 @@ void Window::UserEditCell(int row, int col, const std::string& text)
     NotifyParent(GN_CELLEDIT);
 }
 
+void Window::SetGridColumns(std::vector<std::string> captions, std::vector<int> widths)
+{
+    m_gridColumns = std::move(captions);
+    m_gridWidths = std::move(widths);
+    Changed(WindowPeer::Change::Items);
+}
+
+void Window::UserClickHeader(int col)
+{
+    m_cellClick = {-1, col, {}};
+    NotifyParent(GN_HEADERCLICK);
+}
+
+void Window::SetSel(int index, bool selected)
+{
+    if (index < -1 || index >= int(m_selected.size()))
+        return;
+    if (index == -1)
+        std::fill(m_selected.begin(), m_selected.end(), char(selected));
+    else
+        m_selected[size_t(index)] = selected;
+    Changed(WindowPeer::Change::Selection);
+}
+
+bool Window::GetSel(int index) const
+{
+    return index >= 0 && index < int(m_selected.size()) && m_selected[size_t(index)];
+}
+
+int Window::GetSelCount() const { return int(std::count(m_selected.begin(), m_selected.end(), char(1))); }
+
+std::vector<int> Window::GetSelItems() const
+{
+    std::vector<int> rows;
+    for (size_t i = 0; i < m_selected.size(); ++i)
+        if (m_selected[i])
+            rows.push_back(int(i));
+    return rows;
+}
+
+void Window::UserSelectRows(const std::vector<int>& rows, int focus)
+{
+    std::fill(m_selected.begin(), m_selected.end(), char(0));
+    for (int r : rows)
+        if (r >= 0 && r < int(m_selected.size()))
+            m_selected[size_t(r)] = 1;
+    m_sel = focus >= 0 && focus < int(m_items.size()) ? focus : -1;
+    Changed(WindowPeer::Change::Selection);
+    NotifyParent(LBN_SELCHANGE);
+}
+
 void Window::SetGridLook(std::vector<int> widths, std::vector<std::vector<Color>> backgrounds)
 {
     m_gridWidths = std::move(widths);
@@ -228,6 +281,7 @@ void Window::SetItems(std::vector<std::string> items)
 {
     m_items = std::move(items);
     m_itemData.assign(m_items.size(), 0);
+    m_selected.assign(m_items.size(), 0);
     m_sel = -1;
     Changed(WindowPeer::Change::Items);
     Changed(WindowPeer::Change::Selection);
@@ -237,6 +291,7 @@ void Window::ResetContent()
 {
     m_items.clear();
     m_itemData.clear();
+    m_selected.clear();
     m_sel = -1;
     Changed(WindowPeer::Change::Items);
     Changed(WindowPeer::Change::Selection);

@@ -39,6 +39,7 @@ enum Notify : int {
     GN_CELLEDIT = 0x400,     // a grid control's cell was edited (Window::LastCellEdit)
     GN_CONTEXTMENU = 0x500,  // a grid control's cell was right-clicked (Window::LastCellClick)
     GN_ROWSMOVED = 0x600,    // a grid control's rows were dragged elsewhere (Window::LastRowDrag)
+    GN_HEADERCLICK = 0x700,  // a grid control's column heading was clicked (Window::LastCellClick().col)
 };
 
 // ShowWindow commands.
@@ -202,6 +203,15 @@ public:
     int FindStringExact(int startAfter, const std::string& s) const;  // no case, LB_ERR when absent
     void SetItemData(int index, intptr_t data);
     intptr_t GetItemData(int index) const;
+    // Rows selected each on its own (kStyleMultiSelect), beside the focused row that
+    // GetCurSel gives. Index -1 sets every row.
+    void SetSel(int index, bool selected);
+    bool GetSel(int index) const;
+    int GetSelCount() const;
+    std::vector<int> GetSelItems() const;
+    // The user selected these rows with the focus on one of them; the parent hears
+    // LBN_SELCHANGE.
+    void UserSelectRows(const std::vector<int>& rows, int focus);
 
     // Grid controls: the user changed the text of a cell (row and column as the control
     // shows them); the parent hears GN_CELLEDIT.
@@ -234,6 +244,11 @@ public:
     void SetGridLook(std::vector<int> widths, std::vector<std::vector<Color>> backgrounds);
     const std::vector<int>& GridColumnWidths() const { return m_gridWidths; }
     const std::vector<std::vector<Color>>& GridBackgrounds() const { return m_gridBackgrounds; }
+    // A grid control's column headings (empty: the grid shows none) and their widths in
+    // pixels; the user's click on a heading: the parent hears GN_HEADERCLICK.
+    void SetGridColumns(std::vector<std::string> captions, std::vector<int> widths);
+    const std::vector<std::string>& GridColumns() const { return m_gridColumns; }
+    void UserClickHeader(int col);
 
     // The window's own scroll bars (at its right and bottom edges): a range 0..maxPos
     // (0 hides the bar) and the thumb's position.
@@ -311,6 +326,8 @@ protected:
     int m_check = BST_UNCHECKED;
     std::vector<std::string> m_items;
     std::vector<intptr_t> m_itemData;
+    std::vector<char> m_selected;  // per row, kStyleMultiSelect
+    std::vector<std::string> m_gridColumns;
     CellEdit m_cellEdit;
     RowDrag m_rowDrag;
     bool m_gridRowsMovable = false;
@@ -493,6 +510,12 @@ class PropertySheet : public Dialog {
 public:
     PropertySheet(std::string caption, Window* parent, int firstPage = 0);
     void AddPage(PropertyPage* page);  // not owned
+    // Forgets the pages (between two modal runs, for a sheet that adds them anew).
+    void RemoveAllPages()
+    {
+        if (!m_created)
+            m_pages.clear();
+    }
     int GetPageCount() const { return int(m_pages.size()); }
     PropertyPage* GetPage(int i) const { return m_pages.at(i); }
     int GetActiveIndex() const { return m_active; }

@@ -83,12 +83,20 @@ void OnMergeDesign()
         CloseMerge(designFile, false);
         return;
     }
+    MergeDesignFile(path);
+}
+
+int MergeDesignFile(const std::string& path)
+{
+    if (!CanMergeDesign())
+        return 0;
+    const std::string designFile = HeldDesignPath();
     CSizeMatchLists lists;
     if (!ReadIncomingSizeLists(path, lists)) {
         CallHook(ModelHooks().AppMessageBox, 0,
                  path + "\n" + LoadResText(MergeReadFailedStringId, "The design file could not be read."),
                  platform::MB_ICONEXCLAMATION | platform::MB_TASKMODAL);
-        return;
+        return 0;
     }
     SizeMatchRun run;
     {
@@ -97,4 +105,5 @@ void OnMergeDesign()
     }
     if (run == SizeMatchRun::Merged || run == SizeMatchRun::ReadFailed)
         CloseMerge(designFile, true);
+    return run == SizeMatchRun::Merged ? 1 : 0;
 }

@@ -19,4 +19,7 @@ bool ReadIncomingSizeLists(const std::string& path, CSizeMatchLists& lists);
 
 // Command 133 and its update rule (a piece in the design).
 void OnMergeDesign();
+// The design file at the path read into the open design after its sizes were matched;
+// 1 when pieces were merged, 0 when the file could not be read or the user cancelled.
+int MergeDesignFile(const std::string& path);
 bool CanMergeDesign();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "patrona/canvas/Board.h"
+#include "patrona/canvas/ViewTransform.h"
 #include "patrona/designfile/DesignFile.h"
 #include "patrona/designfile/DesignReadWrite.h"
 #include "patrona/designfile/DesignState.h"

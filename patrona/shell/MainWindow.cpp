@@ -69,6 +69,7 @@ namespace {
 std::string g_designPath;
 std::function<void()> g_destroyed;
 int g_readOnly = 0;
+platform::Window* g_messageBoxOwner = nullptr;
 
 std::string ResOr(int id, const char* fallback)
 {
@@ -178,7 +179,14 @@ std::string MainTitleFor(const std::string& path)
 
 int AppMessageBox(const std::string& text, unsigned type)
 {
-    return platform::MessageBox(MainWindow, text, AppTitle(), type);
+    return platform::MessageBox(g_messageBoxOwner ? g_messageBoxOwner : MainWindow, text, AppTitle(), type);
+}
+
+platform::Window* CMainWindow::SetMessageBoxOwner(platform::Window* owner)
+{
+    platform::Window* previous = g_messageBoxOwner;
+    g_messageBoxOwner = owner;
+    return previous;
 }
 
 CMainWindow::CMainWindow() = default;
@@ -638,6 +646,7 @@ VELMORA_HOOK_FUNCTION(MainWindowDestroyed);
 
 void ResetMainWindowState()
 {
+    g_messageBoxOwner = nullptr;
     MainWindow = nullptr;
     platform::SetApplicationHelpHandler(nullptr);
     PieceListBar = nullptr;

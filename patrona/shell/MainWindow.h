@@ -31,6 +31,10 @@ public:
     CMainWindow();
     ~CMainWindow() override;
 
+    // The window that owns the program's message boxes while it is open (null: the main
+    // window again); the previous owner.
+    static platform::Window* SetMessageBoxOwner(platform::Window* owner);
+
     // The frame, its status bar and tool bars, and the settings read at creation. False
     // when the window could not be made.
     bool CreateMainWindow();
@@ -88,7 +92,8 @@ int& ReadOnlyDesign();
 // The title that UpdateMainTitle gives a path: "AppTitle - name" with the read-only mark.
 std::string MainTitleFor(const std::string& path);
 
-// The message boxes of the program, captioned with AppTitle.
+// The message boxes of the program, captioned with AppTitle, owned by the window that
+// CMainWindow::SetMessageBoxOwner set (a window over the main window), else the main window.
 int AppMessageBox(const std::string& text, unsigned type);
 
 // Status bar panes and settings switches of the main window.

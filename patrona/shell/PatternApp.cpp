@@ -26,6 +26,7 @@
 #include "patrona/shell/DesignPictures.h"
 #include "patrona/shell/DesignVersions.h"
 #include "patrona/shell/DisplaySettings.h"
+#include "patrona/shell/DesignFinder.h"
 #include "patrona/shell/FileCommands.h"
 #include "patrona/shell/MainWindow.h"
 #include "patrona/shell/PieceClipboard.h"
@@ -210,6 +211,7 @@ bool CPatternApp::InitInstance(const std::string& commandLine, const std::string
 {
     InitLUMDlgsDLL();
     InitMiscDLL();
+    InitFinderDLL();
     ResetDesignState();
     platform::ResModule res = LoadPatronaRes();
     if (!res) {
@@ -221,6 +223,7 @@ bool CPatternApp::InitInstance(const std::string& commandLine, const std::string
     CreateUndoManager();
     InitDisplayMode();
     RegisterFileCommands();
+    RegisterDesignFinderCommand();
     RegisterVersionCommands();
     RegisterDesignPictureCommand();
     RegisterAppCommands();

@@ -78,6 +78,11 @@ bool WorkScrollBar(Window& w, bool vertical, int code, int pos = 0);
 // with Enter; the window has taken the edit when this returns. False for a cell the user
 // cannot type into (hidden, read-only, out of the grid).
 bool TypeInCell(Window& grid, int row, int col, const std::string& text);
+// Clicks a row of a grid control as a person does: with `add` the row joins the rows
+// selected (Ctrl held), else it alone is selected. False for a row the grid lacks.
+bool ClickGridRow(Window& grid, int row, bool add = false);
+// Clicks a column heading of a grid control that shows headings.
+bool ClickGridHeading(Window& grid, int col);
 // Drags rows first..last of a grid control (as it shows them) and drops them on row
 // `before`'s upper half (past the last row: below it); the window has taken the move when
 // this returns. False when the grid does not offer its rows for dragging.

@@ -7,6 +7,7 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -535,13 +536,33 @@ QWidget* ControlPeer::Create(QWidget* container)
         m_grid->verticalHeader()->setVisible(false);
         m_grid->horizontalHeader()->setStretchLastSection(true);
         m_grid->setItemDelegate(new GridChoiceDelegate(m_grid, m_link));
-        QObject::connect(m_grid, &QTableWidget::currentCellChanged, Guard(),
-                         [this](int row, int, int prevRow, int) {
-                             if (row == prevRow)
-                                 return;
-                             Guarded("SetCurSel", [&] { m_win.SetCurSel(row); });
-                             Notify(LBN_SELCHANGE);
-                         });
+        if (m_win.Style() & kStyleMultiSelect) {
+            // A read-only list of rows, several selected at once, with column headings.
+            m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+            m_grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
+            m_grid->horizontalHeader()->setVisible(true);
+            m_grid->horizontalHeader()->setSectionsClickable(true);
+            QObject::connect(m_grid->selectionModel(), &QItemSelectionModel::selectionChanged, Guard(),
+                             [this] {
+                                 std::vector<int> rows;
+                                 for (const QModelIndex& i : m_grid->selectionModel()->selectedRows())
+                                     rows.push_back(i.row());
+                                 std::sort(rows.begin(), rows.end());
+                                 const int focus = m_grid->currentRow();
+                                 Guarded("UserSelectRows", [&] { m_win.UserSelectRows(rows, focus); });
+                             });
+            QObject::connect(
+                m_grid->horizontalHeader(), &QHeaderView::sectionClicked, Guard(),
+                [this](int col) { Guarded("UserClickHeader", [&] { m_win.UserClickHeader(col); }); });
+        } else {
+            QObject::connect(m_grid, &QTableWidget::currentCellChanged, Guard(),
+                             [this](int row, int, int prevRow, int) {
+                                 if (row == prevRow)
+                                     return;
+                                 Guarded("SetCurSel", [&] { m_win.SetCurSel(row); });
+                                 Notify(LBN_SELCHANGE);
+                             });
+        }
         QObject::connect(m_grid, &QTableWidget::cellDoubleClicked, Guard(), [this] { Notify(LBN_DBLCLK); });
         m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
         QObject::connect(m_grid, &QWidget::customContextMenuRequested, Guard(), [this](const QPoint& pos) {
@@ -686,6 +707,7 @@ void ControlPeer::SyncItems()
             m_list->addItem(ToQ(m_win.GetItemText(i)));
     } else if (m_grid) {
         QSignalBlocker block(m_grid);
+        QSignalBlocker blockModel(m_grid->selectionModel());
         m_grid->clear();
         m_grid->setRowCount(n);
         int cols = 1;
@@ -694,7 +716,15 @@ void ControlPeer::SyncItems()
             rows.push_back(ToQ(m_win.GetItemText(i)).split(u'\t'));
             cols = std::max(cols, int(rows.back().size()));
         }
+        const auto& captions = m_win.GridColumns();
+        cols = std::max(cols, int(captions.size()));
         m_grid->setColumnCount(cols);
+        if (!captions.empty()) {
+            QStringList labels;
+            for (const std::string& c : captions)
+                labels << ToQ(c);
+            m_grid->setHorizontalHeaderLabels(labels);
+        }
         const auto& backgrounds = m_win.GridBackgrounds();
         for (int r = 0; r < n; ++r)
             for (int c = 0; c < int(rows[size_t(r)].size()); ++c) {
@@ -732,6 +762,14 @@ void ControlPeer::SyncSelection()
                 m_list->clearSelection();
             m_list->setCurrentRow(sel);
         }
+    } else if (m_grid && (m_win.Style() & kStyleMultiSelect)) {
+        QSignalBlocker block(m_grid);
+        QSignalBlocker blockModel(m_grid->selectionModel());
+        m_grid->clearSelection();
+        for (int r : m_win.GetSelItems())
+            m_grid->selectionModel()->select(m_grid->model()->index(r, 0),
+                                             QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        m_grid->viewport()->update();
     } else if (m_grid) {
         QSignalBlocker block(m_grid);
         if (sel < 0) {

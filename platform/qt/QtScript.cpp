@@ -13,6 +13,8 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QDropEvent>
+#include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolBar>
@@ -321,6 +323,31 @@ bool DragGridRows(Window& grid, int first, int last, int before)
     QApplication::sendEvent(table->viewport(), &drop);
     RunQueuedCommands();
     return drop.isAccepted();
+}
+
+bool ClickGridRow(Window& grid, int row, bool add)
+{
+    QtPeer* peer = QtPeerOf(grid);
+    auto* table = peer ? qobject_cast<QTableWidget*>(peer->Widget()) : nullptr;
+    if (!table || !table->isEnabled() || row < 0 || row >= table->rowCount())
+        return false;
+    const QModelIndex index = table->model()->index(row, 0);
+    table->selectionModel()->setCurrentIndex(
+        index, (add ? QItemSelectionModel::Select : QItemSelectionModel::ClearAndSelect) |
+                   QItemSelectionModel::Rows);
+    RunQueuedCommands();
+    return true;
+}
+
+bool ClickGridHeading(Window& grid, int col)
+{
+    QtPeer* peer = QtPeerOf(grid);
+    auto* table = peer ? qobject_cast<QTableWidget*>(peer->Widget()) : nullptr;
+    if (!table || !table->horizontalHeader()->isVisible() || col < 0 || col >= table->columnCount())
+        return false;
+    emit table->horizontalHeader()->sectionClicked(col);
+    RunQueuedCommands();
+    return true;
 }
 
 bool TypeInCell(Window& grid, int row, int col, const std::string& text)

@@ -138,11 +138,49 @@ public:
             edits.push_back(GetDlgItem(id)->LastCellEdit());
         if (id == GridId && code == GN_ROWSMOVED)
             drags.push_back(GetDlgItem(id)->LastRowDrag());
+        if (id == GridId && code == LBN_SELCHANGE)
+            selections.push_back(GetDlgItem(id)->GetSelItems());
+        if (id == GridId && code == GN_HEADERCLICK)
+            headings.push_back(GetDlgItem(id)->LastCellClick().col);
         return true;
     }
     std::vector<Window::CellEdit> edits;
     std::vector<Window::RowDrag> drags;
+    std::vector<std::vector<int>> selections;
+    std::vector<int> headings;
 };
+
+// A grid that selects several rows shows its headings; the rows a person picks and the
+// heading clicked reach the window, and what the window selects shows on screen.
+TEST_F(QtScriptTest, AGridOfSeveralSelectedRowsReportsThemAndItsHeadings)
+{
+    GridDialog d;
+    ASSERT_TRUE(d.CreateIndirect(
+        {"Grid",
+         {0, 0, 300, 200},
+         {{GridDialog::GridId, ControlKind::Grid, "", {10, 10, 290, 190}, kStyleMultiSelect}}},
+        nullptr));
+    d.ShowWindow(SW_SHOW);
+    Window* grid = d.GetDlgItem(GridDialog::GridId);
+    grid->SetGridColumns({"File", "Piece"}, {120, 80});
+    grid->SetItems({"a.dsn\tFront", "b.dsn\tBack", "c.dsn\tCuff"});
+    PumpMessages();
+    EXPECT_TRUE(qt::ClickGridRow(*grid, 0));
+    EXPECT_TRUE(qt::ClickGridRow(*grid, 2, true));
+    EXPECT_FALSE(qt::ClickGridRow(*grid, 3));
+    ASSERT_FALSE(d.selections.empty());
+    EXPECT_EQ(d.selections.back(), (std::vector<int>{0, 2}));
+    EXPECT_EQ(grid->GetCurSel(), 2);
+    EXPECT_TRUE(qt::ClickGridHeading(*grid, 1));
+    EXPECT_EQ(d.headings, std::vector<int>{1});
+    // The window's own selection is what the table shows: a click on a row adds to it.
+    grid->SetSel(-1, false);
+    grid->SetSel(1, true);
+    PumpMessages();
+    EXPECT_TRUE(qt::ClickGridRow(*grid, 0, true));
+    EXPECT_EQ(d.selections.back(), (std::vector<int>{0, 1}));
+    d.DestroyWindow();
+}
 
 TEST_F(QtScriptTest, TypingInACellReachesTheWindowAsOneEdit)
 {

@@ -564,3 +564,22 @@ TEST_F(UiTest, ScreenAndSystemColours)
 }
 
 }  // namespace
+
+// Rows of a list selected each on its own, beside the focused row.
+TEST(UiMultiSelect, RowsKeepTheirSelectionAsRowsComeAndGo)
+{
+    platform::Window list;
+    list.SetItems({"a", "b", "c"});
+    list.SetSel(1, true);
+    list.SetSel(2, true);
+    EXPECT_EQ(list.GetSelCount(), 2);
+    list.InsertString(0, "z");
+    EXPECT_EQ(list.GetSelItems(), (std::vector<int>{2, 3}));
+    list.DeleteString(2);
+    EXPECT_EQ(list.GetSelItems(), (std::vector<int>{2}));
+    list.SetSel(-1, true);
+    EXPECT_EQ(list.GetSelCount(), 3);
+    list.SetItems({"x"});
+    EXPECT_EQ(list.GetSelCount(), 0);
+    EXPECT_FALSE(list.GetSel(5));
+}

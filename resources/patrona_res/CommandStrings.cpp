@@ -13,6 +13,8 @@ void AddPatronaCommandStrings(platform::ResourceModule& m)
         {8204, "Saves the design in its file\nSave"},
         {8205, "Saves the design in a new file\nSave as"},
         {133, "Adds the pieces of another design file to this design\nMerge design"},
+        {796, "Searches folders for designs and pieces by their names, codes, styles and materials\nFind "
+              "designs and pieces"},
         {602, "Lists the versions stored with the design file, to open or remove one\nStored versions"},
         {566,
          "Chooses the picture that file dialogs and the design finder show for the design\nDesign picture"},

@@ -21,6 +21,7 @@ std::vector<MenuItem> MainMenu()
                   Item(8204, "&Save\tCtrl+S"),
                   Item(8205, "Save &as..."),
                   Item(133, "&Merge design..."),
+                  Item(796, "Fi&nd designs and pieces..."),
                   Sep(),
                   Item(602, "Stored &versions..."),
                   Item(566, "Desi&gn picture..."),

@@ -11,6 +11,16 @@ void AddPatronaShellStrings(platform::ResourceModule& m)
         {61394, ""},
         {57520, "Read-only"},
         {60434, " - stored version of "},
+        // The design finder's texts.
+        {60405, "Piece name"},
+        {60406, "Piece code"},
+        {60407, "Description"},
+        {60408, "Changed"},
+        {60421, "Design file"},
+        {60423, "Find designs and pieces"},
+        {60441, "Style name"},
+        {60445, "Style name"},
+        {60446, "Material"},
         // Undo steps of the bars.
         {60037, "Put piece on board"},
         {60038, "Change piece order"},

@@ -1,0 +1,293 @@
+// The finder window run modally on the headless backend: the Find page's criteria and
+// settings, the button rules, the Edit page's commands and the Piece page's style files.
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "finder/tests/FinderTestHost.h"
+#include "platform/headless.h"
+#include "platform/profile.h"
+
+namespace {
+
+using platform::headless::PushDialogHandler;
+using platform::headless::PushMessageBoxAnswer;
+
+class FinderWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        InitFinderDLL();
+        std::filesystem::create_directories(env.Path("styles"));
+        env.Write("styles/a.dsn", "Front|F1|\nBack|B1|\n");
+        env.Write("styles/b.dsn", "Front|F2|\n");
+        env.Write("style.sty", "Yoke|Y1|\n|||\nYoke|Y1|\n");
+    }
+    CPropertySheetFind& Sheet() { return *host.m_pSheet; }
+    CFinderResultList& Results() { return *Sheet().m_pResults; }
+    // Runs the window; `drive` works it like a person, then the window is closed.
+    void Run(std::function<void(CPropertySheetFind&)> drive)
+    {
+        PushDialogHandler([&](platform::Dialog&) {
+            drive(Sheet());
+            Sheet().SendCommand(platform::IDCANCEL);
+        });
+        host.DoModal();
+    }
+    static void Click(platform::Window& page, int id)
+    {
+        page.GetDlgItem(id)->NotifyParent(platform::BN_CLICKED);
+    }
+    void FindAll(CPropertySheetFind& sheet, bool fileRows = false)
+    {
+        sheet.m_pageFind.SetDlgItemText(CPropertyPageFind::IDC_PATTERN, "*.dsn");
+        sheet.m_pageFind.SetDlgItemText(CPropertyPageFind::IDC_FOLDER, env.Path("styles"));
+        sheet.m_pageFind.CheckDlgButton(CPropertyPageFind::IDC_FILE_ROWS, fileRows);
+        Click(sheet.m_pageFind, CPropertyPageFind::IDC_FIND);
+    }
+    static bool Enabled(platform::Window& page, int id) { return page.GetDlgItem(id)->IsWindowEnabled(); }
+    int Boxes() const { return int(platform::headless::MessageBoxes().size()); }
+
+    platform::testing::TestEnv env;
+    CTestFinderHost host;
+};
+
+TEST_F(FinderWindow, TheFindPageReadsItsSettingsAndSearchesWithTheTypedCriteria)
+{
+    platform::WriteProfileString(platform::kVelmoraIni, "Finder", "seam", "7");
+    Run([&](CPropertySheetFind& sheet) {
+        CPropertyPageFind& find = sheet.m_pageFind;
+        EXPECT_EQ(find.GetDlgItemText(CPropertyPageFind::IDC_PATTERN), "*.dsp");
+        EXPECT_EQ(find.IsDlgButtonChecked(4441), 1);
+        EXPECT_EQ(find.Seam(), 2);
+        find.SetDlgItemText(CPropertyPageFind::IDC_NAME, "  Front panel ");
+        find.SetDlgItemText(CPropertyPageFind::IDC_MATERIAL, "Wool");
+        find.SetDlgItemText(CPropertyPageFind::IDC_STYLE_NAME, "0");
+        find.SetDlgItemText(CPropertyPageFind::IDC_FOLDER, env.Path("styles"));
+        find.CheckDlgButton(CPropertyPageFind::IDC_FILE_ROWS, 1);
+        Click(find, CPropertyPageFind::IDC_FIND);
+    });
+    // Leading spaces dropped, the others underscores, lower case; the folder as typed.
+    EXPECT_EQ(host.m_pFindName->m_text, "front_panel_");
+    EXPECT_EQ(host.m_pFindMaterial->m_text, "wool");
+    EXPECT_EQ(host.m_pFindStyleName->m_text, "0");
+    EXPECT_EQ(host.m_bPieceRows, 0);
+    EXPECT_STREQ(Results().m_szFolder, env.Path("styles").c_str());
+    // Closing wrote every setting back, the seam as the button it showed.
+    auto setting = [](const char* key) {
+        return platform::GetProfileString(platform::kVelmoraIni, "Finder", key, "?");
+    };
+    EXPECT_EQ(setting("seam"), "2");
+    EXPECT_EQ(setting("piece name"), "  Front panel ");
+    EXPECT_EQ(setting("show pieces"), "1");
+    EXPECT_EQ(setting("show files"), "1");
+    EXPECT_EQ(setting("path name"), env.Path("styles"));
+}
+
+TEST_F(FinderWindow, ButtonsFollowTheSelectionTheRowModeAndTheCurrentPiece)
+{
+    Run([&](CPropertySheetFind& sheet) {
+        FindAll(sheet);
+        ASSERT_EQ(Results().GetItemCount(), 3);
+        CPropertyPageFind& find = sheet.m_pageFind;
+        EXPECT_FALSE(Enabled(find, CPropertyPageFind::IDC_OPEN));
+        EXPECT_FALSE(Enabled(find, CPropertyPageFind::IDC_FILE_COMMAND));
+        Results().Control()->UserSelectRows({0}, 0);
+        EXPECT_TRUE(Enabled(find, CPropertyPageFind::IDC_OPEN));
+        EXPECT_TRUE(Enabled(find, CPropertyPageFind::IDC_FILE_COMMAND));
+        sheet.SendCommand(CPropertySheetFind::kSelectAllId);
+        EXPECT_EQ(Results().GetSelectedCount(), 3);
+        EXPECT_FALSE(Enabled(find, CPropertyPageFind::IDC_OPEN));
+
+        ASSERT_TRUE(sheet.SetActivePage(sheet.m_nTabEdit));
+        CPropertyPageEdit& edit = sheet.m_pageEdit;
+        EXPECT_FALSE(Enabled(edit, CPropertyPageEdit::IDC_ADD));  // no current piece
+        EXPECT_FALSE(Enabled(edit, CPropertyPageEdit::IDC_REPLACE));
+        EXPECT_TRUE(Enabled(edit, CPropertyPageEdit::IDC_DELETE));
+        sheet.m_bPieceSet = 1;
+        sheet.UpdateButtons();
+        EXPECT_TRUE(Enabled(edit, CPropertyPageEdit::IDC_ADD));
+        EXPECT_TRUE(Enabled(edit, CPropertyPageEdit::IDC_REPLACE));
+    });
+    Run([&](CPropertySheetFind& sheet) {
+        FindAll(sheet, true);  // one row per file: no piece to replace or delete
+        ASSERT_EQ(Results().GetItemCount(), 2);
+        sheet.SendCommand(CPropertySheetFind::kSelectAllId);
+        ASSERT_TRUE(sheet.SetActivePage(sheet.m_nTabEdit));
+        EXPECT_TRUE(Enabled(sheet.m_pageEdit, CPropertyPageEdit::IDC_ADD));
+        EXPECT_FALSE(Enabled(sheet.m_pageEdit, CPropertyPageEdit::IDC_REPLACE));
+        EXPECT_FALSE(Enabled(sheet.m_pageEdit, CPropertyPageEdit::IDC_DELETE));
+    });
+}
+
+TEST_F(FinderWindow, DeleteAsksThenChangesEachSelectedRowAndListsItsFileAfresh)
+{
+    Run([&](CPropertySheetFind& sheet) {
+        FindAll(sheet);
+        const std::string a = env.Path("styles/a.dsn");
+        std::vector<int> rowsOfA;
+        for (int i = 0; i < Results().GetItemCount(); ++i)
+            if (Results().Row(i).path == a && Results().Row(i).text2 == "Back")
+                rowsOfA.push_back(i);
+        ASSERT_EQ(rowsOfA.size(), 1u);
+        Results().Control()->UserSelectRows(rowsOfA, rowsOfA[0]);
+        // Cancelled: nothing happens, the selection stays.
+        PushMessageBoxAnswer(platform::IDCANCEL);
+        sheet.SendCommand(32777);
+        EXPECT_TRUE(host.deleted.empty());
+        EXPECT_EQ(Results().GetSelectedCount(), 1);
+        // Confirmed: the host deletes, and the file's rows come back at the end, unselected.
+        env.Write("styles/a.dsn", "Front|F1|\n");
+        PushMessageBoxAnswer(platform::IDOK);
+        sheet.SendCommand(32777);
+        EXPECT_EQ(host.deleted, std::vector<std::string>{a + ":Back"});
+        EXPECT_EQ(Results().GetSelectedCount(), 0);
+        ASSERT_EQ(Results().GetItemCount(), 2);
+        EXPECT_EQ(Results().Row(1).path, a);
+        EXPECT_EQ(Results().Row(1).text2, "Front");
+        EXPECT_EQ(Sheet().m_bStop, 0);
+    });
+}
+
+TEST_F(FinderWindow, ReplaceTakesTheCurrentPieceAndAsksOnlyForSeveralRows)
+{
+    Run([&](CPropertySheetFind& sheet) {
+        FindAll(sheet);
+        // The Piece page loads a style file: its first piece is current.
+        ASSERT_TRUE(sheet.SetActivePage(sheet.m_nTabPiece));
+        const int before = Boxes();
+        sheet.m_pagePiece.LoadStyle(env.Path("style.sty"));
+        EXPECT_EQ(Boxes(), before + 1);  // two pieces alike
+        EXPECT_EQ(sheet.m_nPiece, 0);
+        EXPECT_EQ(sheet.m_strPieceName, "Yoke");
+        ASSERT_NE(sheet.m_pPreview, nullptr);
+        platform::Window* pieces = sheet.m_pagePiece.GetDlgItem(CPropertyPagePiece::IDC_PIECES);
+        EXPECT_EQ(pieces->GetItemText(1), "(no name)\t\t");
+
+        Results().Control()->UserSelectRows({0}, 0);
+        const int asked = Boxes();
+        sheet.SendCommand(32776);
+        EXPECT_EQ(Boxes(), asked);  // one row: no question
+        EXPECT_EQ(host.copied, std::vector<std::string>{env.Path("style.sty") + ":Yoke"});
+        ASSERT_EQ(host.replaced.size(), 1u);
+        EXPECT_NE(host.replaced[0].find(">Yoke"), std::string::npos);
+
+        // A piece that cannot be taken changes no row.
+        host.copyResult = 0;
+        sheet.SendCommand(CPropertySheetFind::kSelectAllId);
+        PushMessageBoxAnswer(platform::IDOK);
+        sheet.SendCommand(32776);
+        EXPECT_EQ(host.replaced.size(), 1u);
+        EXPECT_EQ(Results().GetSelectedCount(), 3);
+    });
+}
+
+TEST_F(FinderWindow, TheListsHeightFollowsTheScreenAndEnlargingTwiceRestores)
+{
+    for (int height : {480, 481}) {
+        platform::headless::SetScreenSize({1024, height});
+        Run([&](CPropertySheetFind& sheet) {
+            EXPECT_EQ(Results().Control()->GetWindowRect().Height(), height < 481 ? 80 : 150);
+            const platform::Rect first = sheet.GetWindowRect();
+            sheet.SendCommand(CPropertySheetFind::kEnlargeId);
+            EXPECT_EQ(sheet.GetWindowRect(), (platform::Rect{0, 0, 1024, height}));
+            EXPECT_EQ(sheet.GetDlgItemText(CPropertySheetFind::kEnlargeId), "Restore");
+            sheet.SendCommand(CPropertySheetFind::kEnlargeId);
+            EXPECT_EQ(sheet.GetWindowRect(), first);
+            EXPECT_EQ(sheet.GetDlgItemText(CPropertySheetFind::kEnlargeId), "Enlarge");
+        });
+    }
+}
+
+TEST_F(FinderWindow, TheStopButtonSetsTheStopFlag)
+{
+    Run([&](CPropertySheetFind& sheet) {
+        sheet.SendCommand(CPropertySheetFind::kStopId);
+        EXPECT_EQ(sheet.m_bStop, 1);
+        FindAll(sheet);  // a search clears it first
+        EXPECT_EQ(Results().GetItemCount(), 3);
+    });
+}
+
+}  // namespace
+
+namespace {
+
+class FinderReport : public FinderWindow {
+protected:
+    std::vector<std::string> NewMessages(size_t& seen)
+    {
+        std::vector<std::string> texts;
+        const auto& boxes = platform::headless::MessageBoxes();
+        for (; seen < boxes.size(); ++seen)
+            texts.push_back(boxes[seen].text);
+        return texts;
+    }
+};
+
+TEST_F(FinderReport, ExportHandsEverySelectedFileToTheHostAndSaysWhereItWent)
+{
+    const std::string target = env.Path("out.txt");
+    size_t seen = 0;
+    Run([&](CPropertySheetFind& sheet) {
+        FindAll(sheet, true);
+        ASSERT_TRUE(sheet.SetActivePage(sheet.m_nTabReport));
+        CPropertyPageReport& report = sheet.m_pageReport;
+        EXPECT_FALSE(Enabled(report, CPropertyPageReport::IDC_EXPORT));
+        sheet.SendCommand(CPropertySheetFind::kSelectAllId);
+        EXPECT_TRUE(Enabled(report, CPropertyPageReport::IDC_EXPORT));
+        // No target: asked for one.
+        Click(report, CPropertyPageReport::IDC_EXPORT);
+        EXPECT_EQ(NewMessages(seen), std::vector<std::string>{"Name the text file to export to."});
+        // A target that cannot be written (a read-only file; root writes any).
+        if (::geteuid() != 0) {
+            env.Write("locked.txt", "keep");
+            std::filesystem::permissions(env.Path("locked.txt"), std::filesystem::perms::owner_read);
+            report.SetDlgItemText(CPropertyPageReport::IDC_TARGET, env.Path("locked.txt"));
+            Click(report, CPropertyPageReport::IDC_EXPORT);
+            EXPECT_EQ(NewMessages(seen), std::vector<std::string>{"The text file cannot be written."});
+        }
+        report.SetDlgItemText(CPropertyPageReport::IDC_TARGET, env.Path("missing/out.txt"));
+        Click(report, CPropertyPageReport::IDC_EXPORT);
+        EXPECT_EQ(NewMessages(seen), std::vector<std::string>{"The text file cannot be written."});
+        EXPECT_TRUE(host.exported.empty());
+        // Every selected file, appended.
+        report.SetDlgItemText(CPropertyPageReport::IDC_TARGET, target);
+        report.CheckDlgButton(CPropertyPageReport::IDC_APPEND, 1);
+        Click(report, CPropertyPageReport::IDC_EXPORT);
+        EXPECT_EQ(NewMessages(seen),
+                  std::vector<std::string>{"The selected files were exported to " + target + "."});
+        EXPECT_EQ(Results().GetSelectedCount(), 0);
+    });
+    ASSERT_EQ(host.exported.size(), 2u);
+    EXPECT_EQ(host.exported[0].substr(host.exported[0].find(" >> ")), " >> " + target);
+    // The writable test leaves no file behind, and the target and its mode are kept.
+    EXPECT_FALSE(std::filesystem::exists(target));
+    EXPECT_EQ(platform::GetProfileString(platform::kVelmoraIni, "Finder", "database name", ""), target);
+    EXPECT_EQ(platform::GetProfileString(platform::kVelmoraIni, "Finder", "database append", ""), "1");
+}
+
+TEST_F(FinderReport, AReportRunWritesEachSelectedFileIntoATemporaryFileThatGoesAfterwards)
+{
+    Run([&](CPropertySheetFind& sheet) {
+        FindAll(sheet, true);
+        ASSERT_TRUE(sheet.SetActivePage(sheet.m_nTabReport));
+        CPropertyPageReport& report = sheet.m_pageReport;
+        // Without a selected row the host still gets its (empty) report.
+        report.Report();
+        sheet.SendCommand(CPropertySheetFind::kSelectAllId);
+        Click(report, CPropertyPageReport::IDC_REPORT);
+        EXPECT_EQ(report.GetDlgItemText(CPropertyPageReport::IDC_REPORT), "&Report");
+    });
+    ASSERT_EQ(host.reports.size(), 2u);
+    EXPECT_EQ(host.reports[0], "");
+    // The files in the list's order.
+    EXPECT_EQ(host.reports[1], Results().Row(0).path + "\n" + Results().Row(1).path + "\n");
+    EXPECT_EQ(host.opened.size(), 2u);
+    for (const std::string& file : host.reportFiles) {
+        EXPECT_EQ(std::filesystem::path(file).filename().string().rfind("prn", 0), 0u) << file;
+        EXPECT_FALSE(std::filesystem::exists(file));
+    }
+}
+
+}  // namespace
