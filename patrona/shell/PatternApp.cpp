@@ -23,6 +23,8 @@
 #include "patrona/shell/AppCommands.h"
 #include "patrona/shell/ColourTable.h"
 #include "patrona/shell/DesignPictureDlg.h"
+#include "patrona/shell/ElementByMeasureDlg.h"
+#include "patrona/shell/InternalElementOrderDlg.h"
 #include "patrona/shell/DesignPictures.h"
 #include "patrona/shell/DesignVersions.h"
 #include "patrona/shell/DisplaySettings.h"
@@ -221,6 +223,8 @@ bool CPatternApp::InitInstance(const std::string& commandLine, const std::string
     RegisterFileCommands();
     RegisterVersionCommands();
     RegisterDesignPictureCommand();
+    RegisterElementByMeasureCommands();
+    RegisterInternalElementOrderCommand();
     RegisterAppCommands();
     InstallDisplayServices();
     InstallPieceClipboard();
