@@ -122,6 +122,12 @@ void Window::EnableWindow(bool enable)
     Changed(WindowPeer::Change::Enabled);
 }
 
+void Window::SetReadOnly(bool readOnly)
+{
+    m_style = readOnly ? (m_style | kStyleReadOnly) : (m_style & ~uint32_t(kStyleReadOnly));
+    Changed(WindowPeer::Change::Enabled);
+}
+
 void Window::ShowWindow(int cmd)
 {
     m_visible = cmd != SW_HIDE;

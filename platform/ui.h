@@ -180,6 +180,9 @@ public:
 
     void EnableWindow(bool enable);
     bool IsWindowEnabled() const { return m_enabled; }
+    // An edit that shows its text but takes no typing (EM_SETREADONLY).
+    void SetReadOnly(bool readOnly);
+    bool IsReadOnly() const { return (m_style & kStyleReadOnly) != 0; }
     void ShowWindow(int cmd);
     bool IsWindowVisible() const { return m_visible; }
 

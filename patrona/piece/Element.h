@@ -195,6 +195,8 @@ public:
     void SetSelected(int flag) { listSelected = flag; }
     double GetMeasureValue() const { return measureValue; }
     void SetMeasureValue(double value) { measureValue = value; }
+    // The base length of a piece built from measurements (the same field).
+    void SetMeasureBaseLength(double cm) { measureValue = cm; }
     int IsOnBoard() const { return onBoard; }
     void SetOnBoard(int on, int keepState = 0);
     void SetDirty(int flag = 1) { needsRedraw = flag; }

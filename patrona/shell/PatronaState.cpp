@@ -1,3 +1,4 @@
+#include "patrona/shell/ElementByMeasureDlg.h"
 #include "patrona/shell/DesignVersions.h"
 #include "patrona/shell/FileCommands.h"
 #include "patrona/shell/HelpMovies.h"
@@ -185,6 +186,7 @@ void ResetPatronaState()
     ResetLengthUnits();
     ResetGradeDialogState();
     ResetGridWindowClasses();
+    ResetElementByMeasureState();
     ResetSeamState();
     ClearEqualSegments();
     DrawEqualSegments() = 0;

@@ -23,6 +23,8 @@
 #include "patrona/shell/AppCommands.h"
 #include "patrona/shell/ColourTable.h"
 #include "patrona/shell/DesignPictureDlg.h"
+#include "patrona/shell/ElementByMeasureDlg.h"
+#include "patrona/shell/InternalElementOrderDlg.h"
 #include "patrona/shell/DesignPictures.h"
 #include "patrona/shell/DesignVersions.h"
 #include "patrona/shell/DisplaySettings.h"
@@ -226,6 +228,8 @@ bool CPatternApp::InitInstance(const std::string& commandLine, const std::string
     RegisterDesignFinderCommand();
     RegisterVersionCommands();
     RegisterDesignPictureCommand();
+    RegisterElementByMeasureCommands();
+    RegisterInternalElementOrderCommand();
     RegisterAppCommands();
     RegisterHelpMovieCommands();
     RegisterMovieNoteCommand();

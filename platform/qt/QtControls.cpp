@@ -622,6 +622,12 @@ void ControlPeer::Sync(Change what)
         SyncSelection();
         break;
     case Change::Selection: SyncSelection(); break;
+    case Change::Enabled:
+        if (m_edit)
+            m_edit->setReadOnly(m_win.Style() & kStyleReadOnly);
+        if (m_multi)
+            m_multi->setReadOnly(m_win.Style() & kStyleReadOnly);
+        break;
     default: break;
     }
 }

@@ -13,6 +13,7 @@ platform::ResModule LoadPatronaRes()
     AddPatronaShellMenus(*m);
     AddPatronaShellPictures(*m);
     AddPatronaAppDialogs(*m);
+    AddPatronaMeasureDialogs(*m);
     AddPatronaSettingsDialogs(*m);
     AddPatronaMovieResources(*m);
     AddPatronaIcons(*m);

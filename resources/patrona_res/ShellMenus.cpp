@@ -121,6 +121,9 @@ std::vector<MenuItem> MainMenu()
                   Item(8229, "&Mirror piece"),
                   Item(8230, "&Scale..."),
                   Sep(),
+                  Item(577, "Piece by m&easurements..."),
+                  Item(458, "Edit by mea&surements..."),
+                  Sep(),
                   Item(200, "&Take piece off board"),
                   Item(710, "Take off &without seam piece"),
                   Item(711, "Take off, seam piece in p&lace"),
@@ -272,6 +275,7 @@ std::vector<MenuItem> MainMenu()
                   Sep(),
                   Item(1718, "&Move internal"),
                   Item(696, "&Select internals"),
+                  Item(612, "Element &order..."),
               }),
         Popup("&Tools",
               {

@@ -12,6 +12,8 @@ void AddPatronaCommandStrings(platform::ResourceModule& m);  // each command's s
 void AddPatronaShellMenus(platform::ResourceModule& m);      // main menu 492, context menus 280
 void AddPatronaShellPictures(platform::ResourceModule& m);   // the splash picture 16389
 void AddPatronaAppDialogs(platform::ResourceModule& m);  // about box 196, tip of the day, design picture 451
+// piece by measurements 456, internal element order 24304
+void AddPatronaMeasureDialogs(platform::ResourceModule& m);
 // units, draft points, auto save, preferences, fonts
 void AddPatronaSettingsDialogs(platform::ResourceModule& m);
 // help movies 449 and their titles, the movie note 454
@@ -45,4 +47,13 @@ enum : int {
     IddAutoSave = 166,
     IddPreferences = 474,
     IddFonts = 24288,
+    IddElementByMeasure = 456,
+    IddElementOrder = 24304,
+    IdcMeasureGrid = 1414,
+    IdcMeasureInsert = 1415,
+    IdcMeasureDelete = 1416,
+    IdcMeasureBaseLength = 1417,
+    IdcMeasureHint = 1418,
+    IdcMeasureLoad = 1419,
+    IdcMeasureSave = 1420,
 };
