@@ -85,6 +85,7 @@
 #include "patrona/commands/PreciseInput.h"
 #include "patrona/commands/MasterPlacement.h"
 #include "patrona/designfile/DesignFile.h"
+#include "patrona/designfile/TemplateLibrary.h"
 #include "patrona/designfile/DesignState.h"
 #include "patrona/grading/RuleSizeTable.h"
 #include "patrona/grading/SizeNameLists.h"
@@ -208,6 +209,7 @@ void ResetPatronaState()
     ResetColourTable();
     ResetMasterPlacement();
     ResetDesignFileState();
+    ResetTemplateLibraryState();
     ResetDesignRecords();
     ResetAllDataImportHooks();
     ResetRuleSizeTableHooks();
