@@ -386,8 +386,10 @@ int ReadTemplateFile(FILE* file, int* count, std::vector<int>* offsets, std::vec
                 }
                 ++entries;
             }
+            // The registry keeps the piece itself: it is no longer needed here, and a
+            // copy would cost the load as much again.
             if (registry)
-                registry->AddTemplateCopy(piece.get());
+                registry->AddTemplate(piece.release(), true);
             continue;
         }
         bool stop = false;
