@@ -70,6 +70,7 @@
 #include "patrona/edittools/AddPointTool.h"
 #include "patrona/edittools/DraftTool.h"
 #include "patrona/edittools/SelectTool.h"
+#include "patrona/edittools/TemplatePlacementTool.h"
 #include "patrona/edittools/EditTools.h"
 #include "patrona/edittools/Walking.h"
 #include "patrona/edittools/MovePointTool.h"
@@ -151,6 +152,7 @@ void ResetPatronaState()
     ResetDraftTool();
     ResetToolCommands();
     ResetSelectTool();
+    ResetTemplatePlacementTool();
     ResetMovePointTool();
     ResetMoveProportionalTool();
     ResetMoveParallelTool();

@@ -11,7 +11,8 @@ void AddPatronaToolStrings(platform::ResourceModule& m);     // the tools' promp
 void AddPatronaCommandStrings(platform::ResourceModule& m);  // each command's status prompt and name
 void AddPatronaShellMenus(platform::ResourceModule& m);      // main menu 492, context menus 280
 void AddPatronaShellPictures(platform::ResourceModule& m);   // the splash picture 16389
-void AddPatronaAppDialogs(platform::ResourceModule& m);  // about box 196, tip of the day, design picture 451
+void AddPatronaAppDialogs(
+    platform::ResourceModule& m);  // about box 196, tip of the day, design picture 451, template library 205
 // units, draft points, auto save, preferences, fonts
 void AddPatronaSettingsDialogs(platform::ResourceModule& m);
 void AddPatronaIcons(platform::ResourceModule& m);  // tool-bar pictures by command id (icons/)
@@ -29,6 +30,12 @@ enum : int {
     IdcDesignPicture = 1393,
     IdcDesignPictureBrowse = 1395,
     IdcDesignPictureAutomatic = 1396,
+    IddTemplateLibrary = 205,
+    IdcTemplateEntries = 1171,
+    IdcTemplatePreview = 1173,
+    IdcTemplateLibraryName = 1186,
+    IdcTemplateLibraryPath = 1187,
+    IdTemplateDelete = 3,
     IddUnits = 215,
     IddDraftPoint = 24300,
     IddAutoSave = 166,

@@ -36,7 +36,6 @@ inline const std::map<std::string, std::string>& UnwiredHookSlots()
         {"SpecialPlotHooks.Text", "plot job"},
         {"StyleDatabaseHooks.GetMultiDimSet", "style database"},
         {"ToolCommandHooks.FindHelpMovies", "help movies"},
-        {"ToolCommandHooks.ReleaseTemplateButton", "template tool bars"},
     };
     return slots;
 }
