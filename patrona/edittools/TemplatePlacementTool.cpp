@@ -301,7 +301,7 @@ void CTemplatePlacementTool::MergeIntoPiece(Celement* piece)
         m_target->AddSpecial(contour.get(), 0, 0, 0, 0);
     }
     if (piece->GetFirstSpecial())
-        m_target->CopySpecialsFrom(piece, 0, 0, 0, 0);
+        m_target->CopySpecialsFrom(piece, 1, 0, 0, 0);  // the target keeps its own base line
     ActivatePiece(m_targetIndex, 1, 0, 0);
     Design().DocumentModified = 1;
     m_target->Recalc(-1, 1, 0);
