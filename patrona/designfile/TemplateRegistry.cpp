@@ -11,6 +11,7 @@
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/internals/SpecialTransfer.h"
 #include "patrona/piece/ContourPoint.h"
+#include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PlaneGeometry.h"
@@ -64,8 +65,12 @@ void CTemplateRegistry::AddTemplate(Celement* piece, bool fromLibrary)
     if (!piece)
         return;
     m_pieces.emplace_back(piece);
-    if (!fromLibrary)
+    if (!fromLibrary) {
+        // The registry's pieces are no part of the design: the design stays as it was.
+        const int modified = Design().DocumentModified;
         RebuildBaseLine(*piece);
+        Design().DocumentModified = modified;
+    }
     piece->SetTemplate(0);
     m_ids[m_nextId] = piece;
     ++m_nextId;
@@ -133,6 +138,7 @@ bool CTemplateRegistry::BuildBasicShapes()
 
 bool CTemplateRegistry::LoadTemplates(const std::string& folder)
 {
+    const int modified = Design().DocumentModified;
     const bool built = BuildBasicShapes();
     if (folder.empty())
         return built;
@@ -162,5 +168,6 @@ bool CTemplateRegistry::LoadTemplates(const std::string& folder)
         CloseGroup(path.stem().string());
     }
     LengthUnits().linear = unit;
+    Design().DocumentModified = modified;
     return true;
 }

@@ -74,6 +74,7 @@ TEST_F(TemplateRegistryTest, WithoutAFolderTheBasicShapesAreTheOnlyGroup)
     EXPECT_EQ(registry.Lookup(FirstTemplateId + 13), nullptr);
     EXPECT_EQ(registry.Lookup(FirstTemplateId - 1), nullptr);
     EXPECT_EQ(Design().PieceArray->GetSize(), 0);
+    EXPECT_EQ(Design().DocumentModified, 0) << "the design has not changed";
 }
 
 TEST_F(TemplateRegistryTest, TheTriangleIsEquilateralAndTheCircleRunsClockwiseOnItsRadius)
@@ -120,6 +121,7 @@ TEST_F(TemplateRegistryTest, EachLibraryOfTheFolderIsAGroupWithTheIdsThatFollow)
     EXPECT_EQ(registry.Lookup(32020), nullptr);
     EXPECT_EQ(registry.Lookup(32019)->IsTemplate(), 0);
     EXPECT_EQ(registry.Lookup(32019)->IsOnBoard(), 0);
+    EXPECT_EQ(Design().DocumentModified, 0) << "the design has not changed";
 }
 
 TEST_F(TemplateRegistryTest, ALinkedPieceIsATemplateOfItsOwnAndADamagedLibraryKeepsWhatWasRead)
