@@ -127,16 +127,7 @@ bool SkipTopLevel(FILE* file, int tag, std::string* libraryName, double& objectV
     case 75:
     case 76:
     case 77: dropReals(2); return true;
-    case 10: {
-        uint32_t key = 0;
-        for (int i = 0; i < 6; ++i) {
-            const int v = ReadDesignLong(file);
-            if (i == 2)
-                key = static_cast<uint32_t>(v);
-        }
-        DesignStreamState().DesignKey = key;
-        return true;
-    }
+    case 10: DesignStreamState().DesignKey = ReadDesignKeyRecord(file); return true;
     case 11: return SkipTextSummaryBlock(file, tag) != 0;
     case 24:
     case 32:
@@ -423,6 +414,30 @@ int ReadTemplateIndex(FILE* file, int* count, std::vector<int>* offsets, std::ve
     }
     return ReadTemplateFile(file, count, offsets, names, codes, annotations, libraryName, maxEntries, 0,
                             nullptr);
+}
+
+std::unique_ptr<Celement> ReadTemplateEntry(FILE* file, long offset)
+{
+    std::clearerr(file);
+    if (SeekDesign(file, offset, 0) != 0)
+        return nullptr;
+    const CTemplateState before = TemplateState();
+    std::unique_ptr<Celement> piece;
+    {
+        const CTemplateStreamScope scope;
+        CDesignStreamState& s = DesignStreamState();
+        s.DesignKey = before.TemplateKey;
+        s.DesignRealsAreDoubles = before.TemplateRealsAreDoubles;
+        s.DesignIntsAreLong = before.TemplateIntsAreLong;
+        Celement* read = nullptr;
+        int index = -1, size = -1;
+        if (ReadPieceRecords(file, 0, read, index, size))
+            piece.reset(read);
+    }
+    // A failed read leaves the template state as it was.
+    if (!piece)
+        TemplateState() = before;
+    return piece;
 }
 
 void WriteTemplateEntry(FILE* file, Celement* piece, int entryNumber, int sizeIndex)

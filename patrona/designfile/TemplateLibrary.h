@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,11 @@ int ReadTemplateFile(FILE* file, int* count, std::vector<int>* offsets, std::vec
 int ReadTemplateIndex(FILE* file, int* count, std::vector<int>* offsets, std::vector<std::string>* names,
                       std::vector<std::string>* codes, std::vector<std::string>* annotations,
                       std::string* libraryName, int maxEntries);
+
+// Reads the entry whose record starts at offset (the byte after its tag) with the key
+// and widths of the template state, which take the ones the read ended with when it
+// succeeds; the design's stay as they were. The piece (the caller's), or null.
+std::unique_ptr<Celement> ReadTemplateEntry(FILE* file, long offset);
 
 // One entry: the piece at a size (-1: the base size, with the plain name; otherwise the
 // name takes "_" and the size's name).

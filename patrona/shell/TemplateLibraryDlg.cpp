@@ -5,8 +5,6 @@
 #include <cmath>
 
 #include "patrona/designfile/TemplateLibrary.h"
-#include "patrona/designfile/records/DesignStream.h"
-#include "patrona/designfile/records/PieceRecords.h"
 #include "patrona/dialogs/PieceScopeDlg.h"
 #include "patrona/dialogs/TextDlg.h"
 #include "patrona/piece/ColorTable.h"
@@ -100,29 +98,8 @@ bool CTemplateLibraryDlg::ShowEntry(int index)
         Invalidate(false);
         return false;
     }
-    std::clearerr(m_file);
-    std::fseek(m_file, m_offsets[size_t(index)], SEEK_SET);
-    // The entry reads with the library's key and widths; the design's stay as they were.
-    CDesignStreamState& s = DesignStreamState();
-    const uint32_t key = s.DesignKey;
-    const int doubles = s.DesignRealsAreDoubles, longInts = s.DesignIntsAreLong;
-    CTemplateState& t = TemplateState();
-    s.DesignKey = t.TemplateKey;
-    s.DesignRealsAreDoubles = t.TemplateRealsAreDoubles;
-    s.DesignIntsAreLong = t.TemplateIntsAreLong;
-    Celement* read = nullptr;
-    int number = -1, size = -1;
-    const int ok = ReadPieceRecords(m_file, 0, read, number, size);
-    if (ok) {
-        t.TemplateKey = s.DesignKey;
-        t.TemplateRealsAreDoubles = s.DesignRealsAreDoubles;
-        t.TemplateIntsAreLong = s.DesignIntsAreLong;
-    }
-    s.DesignKey = key;
-    s.DesignRealsAreDoubles = doubles;
-    s.DesignIntsAreLong = longInts;
-    if (ok && read) {
-        m_preview.reset(read);
+    m_preview = ReadTemplateEntry(m_file, m_offsets[size_t(index)]);
+    if (m_preview) {
         m_preview->SetOnBoard(0);
         m_preview->UpdatePreviewPath();
     }

@@ -263,16 +263,18 @@ TEST_F(TemplateLibraryTest, AKeyedLibraryReadsWithItsKeyAndLeavesTheDesignsAlone
     FILE* file = std::fopen(path.c_str(), "rb");
     ASSERT_NE(file, nullptr);
     const double grainEnds[] = {7.25, 3.5};
+    // Each entry read alone with the library's key, as the dialog shows it; the design's
+    // key stays its own.
+    DesignStreamState().DesignKey = 0x22;
     for (int i = 0; i < 2; ++i) {
-        std::fseek(file, after.offsets[size_t(i)], SEEK_SET);
-        DesignStreamState().DesignKey = key;
-        SetDesignRealMode(1);
-        Celement* read = nullptr;
-        int number = -1, size = -1;
-        ASSERT_EQ(ReadPieceRecords(file, 0, read, number, size), 1);
-        std::unique_ptr<Celement> owned(read);
-        EXPECT_DOUBLE_EQ(owned->GetGrainLine().x2, grainEnds[i]);
+        std::unique_ptr<Celement> entry = ReadTemplateEntry(file, after.offsets[size_t(i)]);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_DOUBLE_EQ(entry->GetGrainLine().x2, grainEnds[i]);
+        EXPECT_EQ(DesignStreamState().DesignKey, 0x22u);
     }
+    // A read that fails leaves the template state alone.
+    EXPECT_EQ(ReadTemplateEntry(file, 3), nullptr);
+    EXPECT_EQ(TemplateState().TemplateKey, key);
     std::fclose(file);
 }
 
