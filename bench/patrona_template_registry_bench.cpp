@@ -7,12 +7,13 @@
 //   same run, the peer: the same files' bytes read with plain reads (open, read, close);
 //   `vs_plain_reads` is the load's time over the peer's.
 //
-// Last figures (2026-12-19, shared 15-core machine under heavy load, wall clock, five
-// repetitions): the load of 500 libraries (2013 templates, 1.75 MB) 87-191 ms, median
-// 94 ms (CPU 91-106 ms); vs_plain_reads 26-35. The load builds every piece (its points
-// with their grading and rule links) from the design stream's byte-by-byte reads; the
-// bytes themselves are a small part of it. Handing the piece read to the registry
-// rather than registering a copy took the CPU time from 113-118 ms to 96-97 ms.
+// Last figures (2026-12-19, shared 15-core machine under load, wall clock, five
+// repetitions): the load of 500 libraries (2013 templates, 1.75 MB) 64-84 ms (CPU
+// 67-87 ms; 87-191 ms in an earlier, busier hour); vs_plain_reads 27-30. The load builds
+// every piece (its points with their grading and rule links) from the design stream's
+// byte-by-byte reads; the bytes themselves are a small part of it. Handing the piece read
+// to the registry rather than registering a copy took the CPU time from 113-118 ms to
+// 96-97 ms in the same minutes.
 
 #include <benchmark/benchmark.h>
 
