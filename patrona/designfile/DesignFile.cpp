@@ -528,16 +528,7 @@ bool CDesignReader::Record(int tag)
         }
         return true;
     }
-    case TagKey: {
-        uint32_t key = 0;
-        for (int i = 0; i < 6; ++i) {
-            const int v = ReadDesignLong(file);
-            if (i == 2)
-                key = static_cast<uint32_t>(v);
-        }
-        DesignStreamState().DesignKey = key;
-        return true;
-    }
+    case TagKey: DesignStreamState().DesignKey = ReadDesignKeyRecord(file); return true;
     case TagSummary: return SkipTextSummaryBlock(file, tag) != 0;
     case TagSecondSetMode: {
         const int v = ReadDesignInt(file);

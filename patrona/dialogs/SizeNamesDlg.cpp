@@ -12,7 +12,7 @@ using platform::ControlKind;
 
 namespace {
 constexpr int MessageBoxExclamation = 8240;
-constexpr int VkDelete = 0x2E;
+constexpr int SizeNamesDeleteKey = 0x2E;
 constexpr int SectionNamesBuffer = 256;  // section names, each with its terminator
 
 void Warn(int id, const char* fallback)
@@ -123,7 +123,7 @@ bool CSizesNamesGrid::OnValidateCell(int row, int col, const std::string& text)
 
 bool CSizesNamesGrid::ProcessKeys(int vk, unsigned flags)
 {
-    if (vk == VkDelete && !IsEditing()) {
+    if (vk == SizeNamesDeleteKey && !IsEditing()) {
         SetModified(true);
         int row = 0, col = 0;
         const bool current = GetCurrentCell(row, col);

@@ -1,3 +1,4 @@
+#include "patrona/edittools/TemplatePlacementTool.h"
 #include "patrona/edittools/EditTools.h"
 
 #include "patrona/edittools/AddPointTool.h"
@@ -39,6 +40,7 @@ void InstallEditTools()
     InstallAddPointTool();
     InstallSwapContoursTool();
     InstallSelectTool();
+    InstallTemplatePlacementTool();
     InstallMovePointTool();
     InstallMoveProportionalTool();
     InstallMoveParallelTool();

@@ -47,6 +47,11 @@
 #include "patrona/shell/PreferencesDlg.h"
 #include "patrona/shell/SettingsDlgs.h"
 #include "patrona/shell/SnapSettingsDlg.h"
+#include "patrona/shell/TemplateBars.h"
+#include "patrona/designfile/TemplateRegistry.h"
+#include "patrona/dialogs/TemplateScaleDlg.h"
+#include "patrona/edittools/TemplatePlacementTool.h"
+#include "patrona/canvas/ToolCommands.h"
 #include "platform/framelayout.h"
 #include "platform/HookSlots.h"
 #include "platform/help.h"
@@ -257,6 +262,7 @@ void CMainWindow::RegisterWindowCommands()
         567, [this] { ToggleRulers(); },
         [](platform::CommandUI& ui) { ui.checked = VerticalRuler && VerticalRuler->IsWindowVisible(); });
     RegisterDockBarCommands();
+    RegisterTemplateCommands(this);
 }
 
 void CMainWindow::RegisterSettingsCommands()
@@ -520,8 +526,39 @@ int CMainWindow::CreateSubWindows()
     return 1;
 }
 
+void CMainWindow::LoadTemplateBars()
+{
+    auto bars = std::make_unique<CMainToolBarManager>();
+    const std::string folder = platform::GetProfileString(platform::kVelmoraIni, "ExtPath", "TPL", "");
+    if (!bars->LoadTemplateLibrary(folder))
+        return;  // no template bars and no placement tool
+    bars->CreateTemplateBars(*this);
+    CTemplateRegistry* registry = bars->Registry();
+    m_placementTool = std::make_unique<CTemplatePlacementTool>(
+        registry, [this](double& x, double& y) { return AskTemplateScale(x, y, this); });
+    TemplatePlacementTool = m_placementTool.get();
+    RegisterTemplateButtons(m_placementTool.get(), registry->GetSize());
+    ToolCommandHooks().ReleaseTemplateButton = [] {
+        if (TemplatePlacementTool)
+            TemplatePlacementTool->ReleaseButton();
+    };
+    // Each bar can be shown and hidden from View > Tool bars.
+    std::vector<platform::MenuItem> menu = GetMenu();
+    for (platform::MenuItem& top : menu)
+        for (platform::MenuItem& item : top.popup)
+            if (item.text == "&Tool bars")
+                for (const auto& bar : ToolBars())
+                    if (std::find(bars->BarIds().begin(), bars->BarIds().end(), bar.id) !=
+                        bars->BarIds().end())
+                        item.popup.push_back(platform::MenuItem{bar.id, bar.title, {}});
+    SetMenu(std::move(menu));
+    m_templateBars = std::move(bars);
+    RestoreTemplateBars(LoadTemplateBarsState(), *this);
+}
+
 int CMainWindow::LoadLayout()
 {
+    LoadTemplateBars();
     // The bars where the user left them; at the first start (or after a damaged entry)
     // they keep their default places.
     const std::string saved = platform::GetProfileString(platform::kVelmoraIni, LayoutSection, LayoutKey, "");
@@ -532,6 +569,8 @@ int CMainWindow::LoadLayout()
 
 void CMainWindow::SaveLayout()
 {
+    if (m_templateBars)
+        SaveTemplateBarsLayout(*this, m_templateBars->BarIds());
     platform::WriteProfileString(platform::kVelmoraIni, LayoutSection, LayoutKey,
                                  platform::SaveFrameLayout(*this));
 }
@@ -630,6 +669,8 @@ bool CMainWindow::DestroyWindow()
     m_pieces.reset();
     m_lastPiece.reset();
     m_board.reset();
+    m_placementTool.reset();
+    m_templateBars.reset();
     for (auto& ruler : m_rulers)
         ruler.reset();
     platform::SetApplicationHelpHandler(nullptr);

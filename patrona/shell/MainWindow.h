@@ -11,6 +11,8 @@
 #include "platform/frame.h"
 
 class CBoard;
+class CMainToolBarManager;
+class CTemplatePlacementTool;
 class Cparts;
 class CLastPieceFrame;
 class CPat_list;
@@ -52,6 +54,10 @@ public:
     void UpdateMainTitle(const std::string& path);
 
     CBoard* Board() const { return m_board.get(); }
+    // The template bars' manager (with the registry) and the placement tool; null when the
+    // template registry could not be loaded.
+    CMainToolBarManager* TemplateBars() const { return m_templateBars.get(); }
+    CTemplatePlacementTool* PlacementTool() const { return m_placementTool.get(); }
     // Command 567: all three rulers shown or hidden, the choice kept in RulersWindow.
     void ToggleRulers();
 
@@ -69,12 +75,16 @@ private:
     void DefineToolBars();
     void ReadWindowSettings();
     void InstallWindowHooks();
+    // The template registry from the folder of the settings, its bars and the tool.
+    void LoadTemplateBars();
 
     std::unique_ptr<CBoard> m_board;
     std::unique_ptr<Cparts> m_pieces;
     std::unique_ptr<CLastPieceFrame> m_lastPiece;
     std::unique_ptr<CPat_list> m_pieceList;
     std::unique_ptr<CRulerView> m_rulers[3];  // horizontal, vertical, corner
+    std::unique_ptr<CMainToolBarManager> m_templateBars;
+    std::unique_ptr<CTemplatePlacementTool> m_placementTool;
 };
 
 // The process-wide main window; null while there is none.

@@ -72,6 +72,7 @@
 #include "patrona/edittools/AddPointTool.h"
 #include "patrona/edittools/DraftTool.h"
 #include "patrona/edittools/SelectTool.h"
+#include "patrona/edittools/TemplatePlacementTool.h"
 #include "patrona/edittools/EditTools.h"
 #include "patrona/edittools/Walking.h"
 #include "patrona/edittools/MovePointTool.h"
@@ -87,6 +88,7 @@
 #include "patrona/commands/PreciseInput.h"
 #include "patrona/commands/MasterPlacement.h"
 #include "patrona/designfile/DesignFile.h"
+#include "patrona/designfile/TemplateLibrary.h"
 #include "patrona/designfile/DesignState.h"
 #include "patrona/grading/RuleSizeTable.h"
 #include "patrona/grading/SizeNameLists.h"
@@ -152,6 +154,7 @@ void ResetPatronaState()
     ResetDraftTool();
     ResetToolCommands();
     ResetSelectTool();
+    ResetTemplatePlacementTool();
     ResetMovePointTool();
     ResetMoveProportionalTool();
     ResetMoveParallelTool();
@@ -211,6 +214,7 @@ void ResetPatronaState()
     ResetColourTable();
     ResetMasterPlacement();
     ResetDesignFileState();
+    ResetTemplateLibraryState();
     ResetDesignRecords();
     ResetAllDataImportHooks();
     ResetRuleSizeTableHooks();

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "misc/Versions.h"
+#include "patrona/designfile/TemplateLibrary.h"
 #include "patrona/rules/ParamRules.h"
 #include "patrona/rules/bar/RuleLibraryBarFile.h"
 #include "patrona/notches/NotchPicking.h"
@@ -167,6 +168,9 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     DraftTargetMode = 2;
     BinaryDigits = 2;
     LengthUnits().linear = 3;
+    TemplateState().TemplateKey = 0x01020304;
+    TemplateState().TemplateIntsAreLong = 1;
+    TemplateLibraryPath() = "/tmp/shapes.tpl";
     ASSERT_NE(CreateGradeDialogBar(nullptr), nullptr);
     ASSERT_TRUE(RegisterSpecialBuilder(SpecialDataText, [&](const CSpecialData&) -> Cspecial_list* {
         ++calls;
@@ -304,6 +308,9 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     EXPECT_EQ(PickedSize, 0);
     EXPECT_EQ(BinaryDigits, DefaultBinaryDigits);
     EXPECT_EQ(LengthUnits().linear, CLengthUnits{}.linear);
+    EXPECT_EQ(TemplateState().TemplateKey, 0u);
+    EXPECT_EQ(TemplateState().TemplateIntsAreLong, 0);
+    EXPECT_TRUE(TemplateLibraryPath().empty());
     EXPECT_EQ(GradeDialogBar(), nullptr);
     EXPECT_FALSE(IsGridWindowClassRegistered("CGridTestControl"));
 

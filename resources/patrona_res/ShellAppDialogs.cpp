@@ -1,5 +1,5 @@
 // Templates of the application's small dialogs: the about box 196, the tip of the day and
-// the design picture 451.
+// the design picture 451, the template library 205.
 #include "resources/patrona_res/patrona_res.h"
 
 using platform::ControlKind;
@@ -42,4 +42,19 @@ void AddPatronaAppDialogs(platform::ResourceModule& m)
         {platform::IDCANCEL, ControlKind::Button, "Cancel", {256, 240, 340, 266}},
     };
     m.AddDialog(IddDesignPicture, std::move(picture));
+
+    DialogTemplate library;
+    library.caption = "Template Library";
+    library.rect = {0, 0, 520, 330};
+    library.controls = {
+        {0, ControlKind::Static, "Library:", {12, 12, 80, 30}},
+        {IdcTemplateLibraryName, ControlKind::Static, "", {84, 12, 508, 30}},
+        {IdcTemplateLibraryPath, ControlKind::Static, "", {84, 32, 508, 50}},
+        {IdcTemplateEntries, ControlKind::ListBox, "", {12, 58, 212, 280}},
+        {IdcTemplatePreview, ControlKind::Frame, "", {224, 58, 508, 280}, platform::kStyleOwnerDraw},
+        {platform::IDOK, ControlKind::DefButton, "OK", {236, 292, 326, 318}},
+        {IdTemplateDelete, ControlKind::Button, "&Delete", {332, 292, 422, 318}},
+        {platform::IDCANCEL, ControlKind::Button, "Cancel", {428, 292, 508, 318}},
+    };
+    m.AddDialog(IddTemplateLibrary, std::move(library));
 }

@@ -25,6 +25,12 @@ void AddPatronaShellStrings(platform::ResourceModule& m)
         {60037, "Put piece on board"},
         {60038, "Change piece order"},
         {60490, "Add piece copy"},
+        {60510, "Place template"},
+        {60511, "Template into piece"},
+        {60463, "Delete the selected template from the library?"},
+        {8257, "Name of the template library"},
+        {28814, "Pieces for the template library"},
+        {20674, "Template bar %d"},
         {60491, "Remove piece copy"},
         // Turning pieces and axes.
         {60010, "Rotate"},

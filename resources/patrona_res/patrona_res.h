@@ -11,7 +11,8 @@ void AddPatronaToolStrings(platform::ResourceModule& m);     // the tools' promp
 void AddPatronaCommandStrings(platform::ResourceModule& m);  // each command's status prompt and name
 void AddPatronaShellMenus(platform::ResourceModule& m);      // main menu 492, context menus 280
 void AddPatronaShellPictures(platform::ResourceModule& m);   // the splash picture 16389
-void AddPatronaAppDialogs(platform::ResourceModule& m);  // about box 196, tip of the day, design picture 451
+// about box 196, tip of the day, design picture 451, template library 205
+void AddPatronaAppDialogs(platform::ResourceModule& m);
 // piece by measurements 456, internal element order 24304
 void AddPatronaMeasureDialogs(platform::ResourceModule& m);
 // units, draft points, auto save, preferences, fonts
@@ -42,6 +43,12 @@ enum : int {
     IdcMovieNoteKeep = 1390,
     IdcMovieNoteCancel = 1391,
     IdcMovieNoteVideo = 1394,
+    IddTemplateLibrary = 205,
+    IdcTemplateEntries = 1171,
+    IdcTemplatePreview = 1173,
+    IdcTemplateLibraryName = 1186,
+    IdcTemplateLibraryPath = 1187,
+    IdTemplateDelete = 3,
     IddUnits = 215,
     IddDraftPoint = 24300,
     IddAutoSave = 166,

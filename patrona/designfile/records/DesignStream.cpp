@@ -307,6 +307,17 @@ int ReadDesignMemoryBlock(FILE* file, CGenFileMem& objectStream)
 
 void MarkDesignWriteError() { State().DesignWriteOk = 0; }
 
+uint32_t ReadDesignKeyRecord(FILE* file)
+{
+    uint32_t key = 0;
+    for (int i = 0; i < 6; ++i) {
+        const int v = ReadDesignLong(file);
+        if (i == 2)
+            key = static_cast<uint32_t>(v);
+    }
+    return key;
+}
+
 void WriteDesignByte(int value, FILE* file)
 {
     if (auto* ms = Memory()) {

@@ -97,6 +97,9 @@ int IsDesignEnd(FILE* file);
 // Bytes left to read on the current target (what a count may claim at most).
 long DesignRemaining(FILE* file);
 void MarkDesignWriteError();
+// The key record after its tag 10: six Longs, of which the third is the key for the reals
+// that follow. The key read.
+uint32_t ReadDesignKeyRecord(FILE* file);
 
 // Read-error bookkeeping for record readers: take a mark before the record, and
 // refuse the record when a read past the end happened since.

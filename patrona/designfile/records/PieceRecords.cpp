@@ -313,6 +313,11 @@ int ReadElementRecord(Celement& piece, FILE* file)
 
 }  // namespace
 
+void WritePieceNotches(const Celement& piece, int size, int secondSetSize, int secondForm, FILE* file)
+{
+    WriteNotches(piece, size, secondSetSize, secondForm, file);
+}
+
 int NotchCount(const Celement& piece)
 {
     int count = 0;

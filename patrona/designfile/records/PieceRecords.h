@@ -19,6 +19,10 @@ double& PieceRecordVersion();
 int NotchCount(const Celement& piece);
 int SpecialCount(const Celement& piece);
 
+// The notch records of the piece's own points at a size, in point order (the first form
+// leaves out a notch that repeats an earlier one).
+void WritePieceNotches(const Celement& piece, int size, int secondSetSize, int secondForm, FILE* file);
+
 // The descriptive records (template flag through the help movie).
 void WritePieceHeader(const Celement& piece, FILE* file, int swapped, int linked, int secondForm);
 // Room that the first form's records reuse from one piece to the next: the positions at

@@ -1,7 +1,8 @@
 // What the running program shows of its commands, walked as a person meets it: every menu
 // item and tool-bar button names its command as the command's own texts do, shows the
 // state the command table gives it, and every button carries its picture. The tool bars
-// are the program's ten, with their buttons in their order.
+// are the program's ten and the template bar of the basic shapes, with their buttons in
+// their order.
 #include <algorithm>
 #include <map>
 #include <set>
@@ -50,6 +51,11 @@ const std::vector<BarRow>& ExpectedBars()
         {59409, "Views", {266, 267, 268, 270}, false},
         {59411, "Internals", {8227, 8228, 134, 122, 8229}, false},
         {59413, "Points", {658, 684, 687, 688, 680, 591}, false},
+        // The template bar of the basic shapes (no template folder is set).
+        {59424,
+         "Template Basic Shapes",
+         {32000, 32001, 32002, 32003, 32004, 32005, 32006, 32007, 32008, 32009, 32010, 32011, 32012},
+         true},
     };
     return bars;
 }

@@ -52,7 +52,8 @@ TEST_F(ProgramTest, StartsWithTheDesignOfTheCommandLine)
     EXPECT_TRUE(main->QueryCommand(8204).enabled);
     EXPECT_FALSE(main->QueryCommand(32767).enabled);
     EXPECT_FALSE(main->UserCommand(32767));
-    EXPECT_EQ(main->ToolBars().size(), 10u);
+    // The program's ten bars and the template bar of the basic shapes.
+    EXPECT_EQ(main->ToolBars().size(), 11u);
 }
 
 TEST_F(ProgramTest, MenuCommandsReachTheCommandTable)

@@ -34,7 +34,6 @@ inline const std::map<std::string, std::string>& UnwiredHookSlots()
         {"SpecialPlotHooks.Drill", "plot job"},
         {"SpecialPlotHooks.Text", "plot job"},
         {"StyleDatabaseHooks.GetMultiDimSet", "style database"},
-        {"ToolCommandHooks.ReleaseTemplateButton", "template tool bars"},
     };
     return slots;
 }
