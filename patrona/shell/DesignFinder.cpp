@@ -11,7 +11,9 @@
 #include "patrona/commands/MergeDesign.h"
 #include "patrona/designfile/DesignFile.h"
 #include "patrona/designfile/DesignState.h"
+#include "patrona/designfile/TemplateLibrary.h"
 #include "patrona/designfile/UndoManager.h"
+#include "patrona/piece/ContourPoint.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
@@ -170,12 +172,38 @@ int CDesignFinderDlg::FileOpen2(const char* path, const char*, const char*, cons
 int CDesignFinderDlg::LoadStyleFile(const char* path)
 {
     FreeStyleFile();
-    std::vector<CSummaryRow> rows;
-    if (!ReadSummaryRows(path ? path : "", CSummaryCriteria(), rows))
-        return 0;
     auto& names = List(m_pPieceNames);
     auto& codes = List(m_pPieceCodes);
     auto& descriptions = List(m_pPieceDescriptions);
+    // The piece index of the file itself: names, codes, annotations and where each piece
+    // starts, so that the piece page can show an outline.
+    if (FILE* file = path && *path ? std::fopen(path, "rb") : nullptr) {
+        int count = 0;
+        std::string style;
+        std::vector<std::string> indexNames, indexCodes, indexNotes;
+        if (ReadTemplateIndex(file, &count, &m_styleOffsets, &indexNames, &indexCodes, &indexNotes, &style,
+                              0) &&
+            count > 0) {
+            m_styleFile = file;
+            m_stylePieces = count;
+            for (int i = 0; i < count; ++i) {
+                names.push_back(i < static_cast<int>(indexNames.size()) ? indexNames[static_cast<size_t>(i)]
+                                                                        : "");
+                codes.push_back(i < static_cast<int>(indexCodes.size()) ? indexCodes[static_cast<size_t>(i)]
+                                                                        : "");
+                descriptions.push_back(
+                    i < static_cast<int>(indexNotes.size()) ? indexNotes[static_cast<size_t>(i)] : "");
+            }
+            m_bStyleFileLoaded = 1;
+            return 1;
+        }
+        std::fclose(file);
+        m_styleOffsets.clear();
+    }
+    // A file whose pieces cannot be indexed is listed from its summary, without outlines.
+    std::vector<CSummaryRow> rows;
+    if (!ReadSummaryRows(path ? path : "", CSummaryCriteria(), rows))
+        return 0;
     for (const CSummaryRow& r : rows) {
         names.push_back(r.name);
         codes.push_back(r.code);
@@ -193,6 +221,32 @@ void CDesignFinderDlg::FreeStyleFile()
     m_pPieceNames->clear();
     m_pPieceCodes->clear();
     m_pPieceDescriptions->clear();
+    m_keptPiece.reset();
+    if (m_styleFile)
+        std::fclose(m_styleFile);
+    m_styleFile = nullptr;
+    m_styleOffsets.clear();
+    m_stylePieces = 0;
+}
+
+int CDesignFinderDlg::GetPieceContour(int piece, InterfacePoint** points, int& count, int& closed)
+{
+    if (!m_bStyleFileLoaded || !m_styleFile || piece < 0 || piece >= m_stylePieces ||
+        piece >= static_cast<int>(m_styleOffsets.size()))
+        return 0;
+    m_keptPiece = ReadTemplateEntry(m_styleFile, m_styleOffsets[static_cast<size_t>(piece)]);
+    if (!m_keptPiece)
+        return 0;
+    count = m_keptPiece->GetPointCount();
+    if (points) {
+        *points = new InterfacePoint[static_cast<size_t>(std::max(count, 1))];
+        for (int i = 0; i < count; ++i) {
+            const CContourPoint* p = m_keptPiece->GetPointAt(i);
+            (*points)[i] = {p->GetX(), p->GetY()};
+        }
+    }
+    closed = 1;
+    return 1;
 }
 
 int CDesignFinderDlg::ReturnToFile()

@@ -1,4 +1,8 @@
 #pragma once
+
+#include <cstdio>
+#include <memory>
+#include <vector>
 // The design finder: the piece finder bound to design files (*.dsn). A design file's
 // text summary (the "@ Begin" ... "@ End" block at its head) decides whether it holds
 // matching pieces, without the design being read; found designs are opened or merged
@@ -42,8 +46,13 @@ public:
     int FileOpen1(const char* path) override;
     int FileOpen2(const char* path, const char* text1, const char* text2, const char* text3,
                   const char* text4) override;
+    // The style file's pieces listed from its piece index; the file stays open for the
+    // outlines of the piece page.
     int LoadStyleFile(const char* path) override;
     void FreeStyleFile() override;
+    // The base-size outline of piece `piece` of the loaded style file.
+    int GetPieceContour(int piece, InterfacePoint** points, int& count, int& closed) override;
+    void FreePieceContour(InterfacePoint* points) override { delete[] points; }
     int ReturnToFile() override;
     int SaveFile(const char* path) override;
     int ClearFile() override;
@@ -84,6 +93,11 @@ private:
     void Refresh();
 
     int m_bStyleFileLoaded = 0;
+    // The loaded style file, its pieces' offsets and the piece last read for an outline.
+    FILE* m_styleFile = nullptr;
+    std::vector<int> m_styleOffsets;
+    int m_stylePieces = 0;
+    std::unique_ptr<Celement> m_keptPiece;
 };
 
 // Command 796: the design finder, run modally.

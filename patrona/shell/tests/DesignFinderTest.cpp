@@ -254,4 +254,37 @@ TEST_F(DesignFinderTest, AFailedSaveLeavesTheFoundFileWhole)
     EXPECT_EQ(platform::testing::FolderEntries(env.Path("found")), std::vector<std::string>{"tops.dsn"});
 }
 
+// The piece page's style file: its pieces listed from its own piece index, each outline
+// read at its base size; no outline for an index outside the file or without a file.
+TEST_F(DesignFinderTest, AStyleFilesPiecesAreListedAndTheirOutlinesRead)
+{
+    const std::string path = Tops();
+    CDesignFinderDlg finder;
+    InterfacePoint* points = nullptr;
+    int count = 0, closed = 0;
+    EXPECT_EQ(finder.GetPieceContour(0, &points, count, closed), 0);
+    ASSERT_EQ(finder.LoadStyleFile(path.c_str()), 1);
+    EXPECT_EQ(*finder.m_pPieceNames, (std::vector<std::string>{"Front Panel", "Back", "front"}));
+    EXPECT_EQ(*finder.m_pPieceCodes, (std::vector<std::string>{"F1", "B1", "F2"}));
+    ASSERT_EQ(finder.GetPieceContour(1, &points, count, closed), 1);
+    ASSERT_EQ(count, 4);
+    EXPECT_EQ(closed, 1);
+    // The second box was laid from x = 15 to 25, 20 high.
+    double minX = 1e9, maxX = -1e9, maxY = -1e9;
+    for (int k = 0; k < count; ++k) {
+        minX = std::min(minX, points[k].x);
+        maxX = std::max(maxX, points[k].x);
+        maxY = std::max(maxY, points[k].y);
+    }
+    finder.FreePieceContour(points);
+    EXPECT_DOUBLE_EQ(minX, 15.0);
+    EXPECT_DOUBLE_EQ(maxX, 25.0);
+    EXPECT_DOUBLE_EQ(maxY, 20.0);
+    EXPECT_EQ(finder.GetPieceContour(3, &points, count, closed), 0);
+    EXPECT_EQ(finder.GetPieceContour(-1, &points, count, closed), 0);
+    finder.FreeStyleFile();
+    EXPECT_EQ(finder.GetPieceContour(0, &points, count, closed), 0);
+    EXPECT_TRUE(finder.m_pPieceNames->empty());
+}
+
 }  // namespace
