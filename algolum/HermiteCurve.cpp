@@ -231,6 +231,97 @@ TangentResult SolveTangentPair(const double* h, const double* t, const double* x
     return TangentResult::Solved;
 }
 
+namespace {
+
+// Runs up to this many points take the short way below.
+constexpr int kShortRun = 64;
+
+// ParamAndTangents for a short open run with natural ends whose points all stand apart
+// from their predecessors (so none merge): the same operations in the same order as the
+// general way (chords, FillMatrix, FillRhs, BorderedTridiagonal's elimination of both
+// right-hand sides), on the stack, without the general way's zeroed work arrays. False,
+// with nothing written, where the general way must answer (it then throws or solves).
+bool ShortNaturalRun(const double* x, const double* y, int n, double* tanX, double* tanY, double* param,
+                     double* chordOut)
+{
+    if (n < 3 || n > kShortRun)
+        return false;
+    for (int i = 1; i < n; ++i)
+        if (!Distinct(x[i - 1], y[i - 1], x[i], y[i]))
+            return false;
+    double h[kShortRun], t[kShortRun];
+    h[0] = 0.0;
+    t[0] = 0.0;
+    for (int j = 1; j < n; ++j) {
+        h[j] = std::hypot(x[j] - x[j - 1], y[j] - y[j - 1]);
+        t[j] = t[j - 1] + h[j];
+    }
+    if (!std::isfinite(t[n - 1]))
+        return false;
+    for (int i = 1; i < n; ++i)
+        if (!(h[i] > 0) || !std::isfinite(h[i]))
+            return false;
+    // The matrix: d the diagonal, lo (i, i - 1), up (i, i + 1); rx, ry the right-hand sides.
+    const int last = n - 1;
+    double d[kShortRun], lo[kShortRun], up[kShortRun], rx[kShortRun], ry[kShortRun];
+    for (int i = 1; i < last; ++i) {
+        lo[i] = h[i + 1];
+        d[i] = 2 * (h[i] + h[i + 1]);
+        up[i] = h[i];
+    }
+    d[0] = 1;
+    up[0] = 0.5;
+    lo[last] = 2;
+    d[last] = 4;
+    auto rhs = [&](const double* v, double* r) {
+        for (int i = 1; i < last; ++i)
+            r[i] = 3 * (h[i] * h[i] * (v[i + 1] - v[i]) + h[i + 1] * h[i + 1] * (v[i] - v[i - 1])) /
+                   (h[i] * h[i + 1]);
+        r[0] = 1.5 * (v[1] - v[0]) / h[1];
+        r[last] = 6 * (v[last] - v[last - 1]) / h[last];
+    };
+    rhs(x, rx);
+    rhs(y, ry);
+    constexpr double kPivotMin = 1e-12;
+    for (int c = last; c >= 1; --c) {
+        const double p = d[c];
+        if (std::fabs(p) < kPivotMin)
+            return false;
+        const double f = up[c - 1] / p;
+        d[c - 1] -= f * lo[c];
+        rx[c - 1] -= f * rx[c];
+        ry[c - 1] -= f * ry[c];
+    }
+    if (std::fabs(d[0]) < kPivotMin)
+        return false;
+    rx[0] = rx[0] / d[0];
+    ry[0] = ry[0] / d[0];
+    for (int i = 1; i < n; ++i) {
+        double sum = rx[i];
+        sum -= lo[i] * rx[i - 1];
+        rx[i] = sum / d[i];
+        double other = ry[i];
+        other -= lo[i] * ry[i - 1];
+        ry[i] = other / d[i];
+    }
+    for (int i = 0; i < n; ++i)
+        if (!std::isfinite(rx[i]) || !std::isfinite(ry[i]))
+            return false;
+    for (int i = 0; i < n; ++i) {
+        tanX[i] = rx[i];
+        tanY[i] = ry[i];
+        param[i] = t[i];
+    }
+    if (chordOut) {
+        chordOut[0] = -1.0;
+        for (int i = 1; i < n; ++i)
+            chordOut[i] = h[i];
+    }
+    return true;
+}
+
+}  // namespace
+
 TangentResult ParamAndTangents(const double* x, const double* y, int n, double* tanX, double* tanY,
                                double* param, int mode, bool generalSolver, double* chordOut)
 {
@@ -239,6 +330,10 @@ TangentResult ParamAndTangents(const double* x, const double* y, int n, double* 
     for (int i = 0; i < n; ++i)
         if (!std::isfinite(x[i]) || !std::isfinite(y[i]))
             throw AlgoInvalidInput;
+    // A contour's curve runs are mostly a few points each: for them the general way's
+    // set-up costs more than its arithmetic.
+    if (mode == HermiteNaturalEnds && !generalSolver && ShortNaturalRun(x, y, n, tanX, tanY, param, chordOut))
+        return TangentResult::Solved;
     // Merge runs of points that stand within 0.0001 of their predecessor. A point must
     // also stand apart from the last retained point, so that a drift followed by a jump
     // back cannot make a chord of length zero.
