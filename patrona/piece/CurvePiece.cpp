@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "algolum/AlgoLum.h"
 #include "geomcore/shared/AlgoException.h"
@@ -496,6 +499,63 @@ double CCurveSegment::GetLength() const
     m_lengthKnown = 1;
     return m_length;
 }
+
+#if defined(__SSE2__)
+void CCurveSegment::GetLengths(const CCurveSegment& a, const CCurveSegment& b, double& lengthA,
+                               double& lengthB)
+{
+    // Lane 0 is a, lane 1 is b; every operation is GetLength's, in its order. A lane whose
+    // sums have settled keeps its values while the other goes on.
+    const __m128d lx = _mm_set_pd(b.m_lx, a.m_lx), ly = _mm_set_pd(b.m_ly, a.m_ly);
+    const __m128d two = _mm_set1_pd(2.0), three = _mm_set1_pd(3.0);
+    const __m128d qx2 = _mm_mul_pd(two, _mm_set_pd(b.m_qx, a.m_qx));
+    const __m128d qy2 = _mm_mul_pd(two, _mm_set_pd(b.m_qy, a.m_qy));
+    const __m128d cx = _mm_set_pd(b.m_cx, a.m_cx), cy = _mm_set_pd(b.m_cy, a.m_cy);
+    auto speed = [&](double at) {
+        const __m128d t = _mm_set1_pd(at);
+        const __m128d t3 = _mm_mul_pd(three, t);
+        const __m128d dx = _mm_add_pd(lx, _mm_mul_pd(t, _mm_add_pd(qx2, _mm_mul_pd(t3, cx))));
+        const __m128d dy = _mm_add_pd(ly, _mm_mul_pd(t, _mm_add_pd(qy2, _mm_mul_pd(t3, cy))));
+        return _mm_sqrt_pd(_mm_add_pd(_mm_mul_pd(dx, dx), _mm_mul_pd(dy, dy)));
+    };
+    auto pick = [](__m128d mask, __m128d taken, __m128d kept) {
+        return _mm_or_pd(_mm_and_pd(mask, taken), _mm_andnot_pd(mask, kept));
+    };
+    const __m128d ends = _mm_add_pd(speed(0.0), speed(1.0));
+    const __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7FFFFFFFFFFFFFFF));
+    const __m128d settled = _mm_set1_pd(0.005);
+    __m128d estimate = _mm_setzero_pd(), previous = _mm_set1_pd(1000000.0);
+    __m128d sumEven = _mm_setzero_pd(), sumOdd = _mm_setzero_pd();
+    double h = 1.0;
+    long steps = 1;
+    while (h >= 0.00001) {
+        const __m128d going = _mm_cmpgt_pd(_mm_and_pd(_mm_sub_pd(previous, estimate), magnitude), settled);
+        if (_mm_movemask_pd(going) == 0)
+            break;
+        h /= 2.0;
+        steps *= 2;
+        const __m128d even = _mm_add_pd(sumEven, sumOdd);
+        __m128d odd = _mm_setzero_pd();
+        for (long k = 1; k < steps; k += 2)
+            odd = _mm_add_pd(odd, _mm_mul_pd(two, speed(static_cast<double>(k) * h)));
+        const __m128d sums = _mm_add_pd(_mm_add_pd(_mm_mul_pd(two, odd), ends), even);
+        const __m128d next = _mm_div_pd(_mm_mul_pd(_mm_set1_pd(h), sums), three);
+        sumEven = pick(going, even, sumEven);
+        sumOdd = pick(going, odd, sumOdd);
+        previous = pick(going, estimate, previous);
+        estimate = pick(going, next, estimate);
+    }
+    lengthA = _mm_cvtsd_f64(estimate);
+    lengthB = _mm_cvtsd_f64(_mm_unpackhi_pd(estimate, estimate));
+}
+#else
+void CCurveSegment::GetLengths(const CCurveSegment& a, const CCurveSegment& b, double& lengthA,
+                               double& lengthB)
+{
+    lengthA = CCurveSegment(a).GetLength();
+    lengthB = CCurveSegment(b).GetLength();
+}
+#endif
 
 double CCurveSegment::LengthToFraction(double t) const
 {

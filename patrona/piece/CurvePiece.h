@@ -127,6 +127,10 @@ public:
 
     // Arc length, computed once.
     double GetLength() const;
+    // The arc lengths GetLength gives of two segments (to the bit), worked out side by
+    // side: each sum waits on its own last step, two of them keep the processor busier.
+    // Neither segment keeps its length.
+    static void GetLengths(const CCurveSegment& a, const CCurveSegment& b, double& lengthA, double& lengthB);
     // Arc length from the start to fraction t (clamped to [0, 1]).
     double LengthToFraction(double t) const;
     // The point at arc length d from the start (fromStart nonzero) or from the end;

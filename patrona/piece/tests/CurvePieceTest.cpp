@@ -120,6 +120,39 @@ TEST_F(CurvePieceTest, AreaTermSumsItsTermsInOrder)
     }
 }
 
+// Two segments' lengths worked out side by side are each one's own GetLength, to the bit,
+// whichever of the two settles first (tiny to huge segments, wild tangents, NaN).
+TEST_F(CurvePieceTest, LengthsSideBySideAreEachSegmentsOwnLength)
+{
+    std::mt19937 rng(19);
+    std::uniform_real_distribution<double> u(-1.0, 1.0);
+    auto make = [&](int trial) {
+        const double scale = std::pow(10.0, trial % 11 - 5);
+        const double wild = trial % 5 == 0 ? 40.0 : 1.0;
+        double v[8];
+        for (double& e : v)
+            e = scale * u(rng);
+        for (int k = 4; k < 8; ++k)
+            v[k] = wild * u(rng);
+        if (trial % 97 == 0)
+            v[2] = std::nan("");
+        return CCurveSegment(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]);
+    };
+    int unequalLevels = 0;
+    for (int trial = 0; trial < 3000; ++trial) {
+        const CCurveSegment a = make(trial), b = make(trial * 7 + 3);
+        double la = -1.0, lb = -1.0;
+        CCurveSegment::GetLengths(a, b, la, lb);
+        EXPECT_FALSE(a.LengthKnown());
+        const double ea = a.GetLength(), eb = b.GetLength();
+        ASSERT_EQ(std::memcmp(&ea, &la, sizeof la), 0) << trial;
+        ASSERT_EQ(std::memcmp(&eb, &lb, sizeof lb), 0) << trial;
+        unequalLevels += a.GetStep() != b.GetStep() ? 1 : 0;
+    }
+    // The pairs reach lanes that settle at different steps.
+    EXPECT_GT(unequalLevels, 500);
+}
+
 TEST_F(CurvePieceTest, ExtrapolationUsesTheEndExpansions)
 {
     // x0 = 1, chord (4, 0), start tangent (0.6, 0.8), tangent change (0.2, -1.4).
