@@ -646,6 +646,27 @@ double CCurveSegment::AreaTerm() const
     // its conversions cost as much as the rest of a segment's area.
     const double y0 = m_y0, y1 = m_ly, y2 = m_qy, y3 = m_cy;
     const double d0 = m_lx, d1 = 2.0 * m_qx, d2 = 3.0 * m_cx;
+#if defined(__SSE2__)
+    // The six true divisions (by 3, 5 and 6) two at a time; the sum keeps its order.
+    const __m128d q1 = _mm_div_pd(_mm_set_pd(y1 * d1, y0 * d2), _mm_set1_pd(3.0));
+    const __m128d q2 = _mm_div_pd(_mm_set_pd(y2 * d2, y2 * d0), _mm_set_pd(5.0, 3.0));
+    const __m128d q3 = _mm_div_pd(_mm_set_pd(y3 * d2, y3 * d1), _mm_set_pd(6.0, 5.0));
+    auto low = [](__m128d v) { return _mm_cvtsd_f64(v); };
+    auto high = [](__m128d v) { return _mm_cvtsd_f64(_mm_unpackhi_pd(v, v)); };
+    double integral = 0.0;
+    integral += y0 * d0 / 1.0;
+    integral += y0 * d1 / 2.0;
+    integral += low(q1);
+    integral += y1 * d0 / 2.0;
+    integral += high(q1);
+    integral += y1 * d2 / 4.0;
+    integral += low(q2);
+    integral += y2 * d1 / 4.0;
+    integral += high(q2);
+    integral += y3 * d0 / 4.0;
+    integral += low(q3);
+    integral += high(q3);
+#else
     double integral = 0.0;
     integral += y0 * d0 / 1.0;
     integral += y0 * d1 / 2.0;
@@ -659,6 +680,7 @@ double CCurveSegment::AreaTerm() const
     integral += y3 * d0 / 4.0;
     integral += y3 * d1 / 5.0;
     integral += y3 * d2 / 6.0;
+#endif
     return 2.0 * integral;
 }
 
