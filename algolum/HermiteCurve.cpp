@@ -320,6 +320,103 @@ bool ShortNaturalRun(const double* x, const double* y, int n, double* tanX, doub
     return true;
 }
 
+// Two lanes of doubles, each operation done on both (packed where the machine has it).
+typedef double Lanes __attribute__((vector_size(2 * sizeof(double))));
+
+// ShortNaturalRun of two runs of n points, lane 0 run a and lane 1 run b: every value of
+// a lane is what ShortNaturalRun gives that run alone (the same operations in the same
+// order). False, with nothing written, unless both runs would take the short way.
+bool ShortNaturalRunPair(const double* const x[2], const double* const y[2], int n, double* const tanX[2],
+                         double* const tanY[2], double* const param[2], double* const chordOut[2])
+{
+    if (n < 3 || n > kShortRun)
+        return false;
+    for (int r = 0; r < 2; ++r)
+        for (int i = 1; i < n; ++i)
+            if (!Distinct(x[r][i - 1], y[r][i - 1], x[r][i], y[r][i]))
+                return false;
+    Lanes h[kShortRun], t[kShortRun], vx[kShortRun], vy[kShortRun];
+    h[0] = Lanes{0.0, 0.0};
+    t[0] = Lanes{0.0, 0.0};
+    for (int j = 0; j < n; ++j) {
+        vx[j] = Lanes{x[0][j], x[1][j]};
+        vy[j] = Lanes{y[0][j], y[1][j]};
+    }
+    for (int j = 1; j < n; ++j) {
+        // Both lanes at once: a lane written alone and read back with the other waits.
+        h[j] = Lanes{std::hypot(x[0][j] - x[0][j - 1], y[0][j] - y[0][j - 1]),
+                     std::hypot(x[1][j] - x[1][j - 1], y[1][j] - y[1][j - 1])};
+        t[j] = t[j - 1] + h[j];
+    }
+    for (int r = 0; r < 2; ++r) {
+        if (!std::isfinite(t[n - 1][r]))
+            return false;
+        for (int i = 1; i < n; ++i)
+            if (!(h[i][r] > 0) || !std::isfinite(h[i][r]))
+                return false;
+    }
+    const int last = n - 1;
+    Lanes d[kShortRun], lo[kShortRun], up[kShortRun], rx[kShortRun], ry[kShortRun];
+    for (int i = 1; i < last; ++i) {
+        lo[i] = h[i + 1];
+        d[i] = 2 * (h[i] + h[i + 1]);
+        up[i] = h[i];
+    }
+    d[0] = Lanes{1.0, 1.0};
+    up[0] = Lanes{0.5, 0.5};
+    lo[last] = Lanes{2.0, 2.0};
+    d[last] = Lanes{4.0, 4.0};
+    auto rhs = [&](const Lanes* v, Lanes* r) {
+        for (int i = 1; i < last; ++i)
+            r[i] = 3 * (h[i] * h[i] * (v[i + 1] - v[i]) + h[i + 1] * h[i + 1] * (v[i] - v[i - 1])) /
+                   (h[i] * h[i + 1]);
+        r[0] = 1.5 * (v[1] - v[0]) / h[1];
+        r[last] = 6 * (v[last] - v[last - 1]) / h[last];
+    };
+    rhs(vx, rx);
+    rhs(vy, ry);
+    constexpr double kPivotMin = 1e-12;
+    auto small = [](Lanes p) { return std::fabs(p[0]) < kPivotMin || std::fabs(p[1]) < kPivotMin; };
+    for (int c = last; c >= 1; --c) {
+        const Lanes p = d[c];
+        if (small(p))
+            return false;
+        const Lanes f = up[c - 1] / p;
+        d[c - 1] -= f * lo[c];
+        rx[c - 1] -= f * rx[c];
+        ry[c - 1] -= f * ry[c];
+    }
+    if (small(d[0]))
+        return false;
+    rx[0] = rx[0] / d[0];
+    ry[0] = ry[0] / d[0];
+    for (int i = 1; i < n; ++i) {
+        Lanes sum = rx[i];
+        sum -= lo[i] * rx[i - 1];
+        rx[i] = sum / d[i];
+        Lanes other = ry[i];
+        other -= lo[i] * ry[i - 1];
+        ry[i] = other / d[i];
+    }
+    for (int r = 0; r < 2; ++r)
+        for (int i = 0; i < n; ++i)
+            if (!std::isfinite(rx[i][r]) || !std::isfinite(ry[i][r]))
+                return false;
+    for (int r = 0; r < 2; ++r) {
+        for (int i = 0; i < n; ++i) {
+            tanX[r][i] = rx[i][r];
+            tanY[r][i] = ry[i][r];
+            param[r][i] = t[i][r];
+        }
+        if (chordOut[r]) {
+            chordOut[r][0] = -1.0;
+            for (int i = 1; i < n; ++i)
+                chordOut[r][i] = h[i][r];
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 TangentResult ParamAndTangents(const double* x, const double* y, int n, double* tanX, double* tanY,
@@ -462,6 +559,25 @@ void MakeParamGetTangentChords(const double* x, const double* y, short n, double
                                double* param, double* chord, int mode)
 {
     hermite::ParamAndTangents(x, y, n, tanX, tanY, param, mode, false, chord);
+}
+
+int MakeParamGetTangentChordsPair(const double* xa, const double* ya, double* tanXa, double* tanYa,
+                                  double* parama, double* chorda, const double* xb, const double* yb,
+                                  double* tanXb, double* tanYb, double* paramb, double* chordb, short n)
+{
+    if (xa == nullptr || ya == nullptr || tanXa == nullptr || tanYa == nullptr || parama == nullptr ||
+        xb == nullptr || yb == nullptr || tanXb == nullptr || tanYb == nullptr || paramb == nullptr)
+        return 0;
+    for (int i = 0; i < n; ++i)
+        if (!std::isfinite(xa[i]) || !std::isfinite(ya[i]) || !std::isfinite(xb[i]) || !std::isfinite(yb[i]))
+            return 0;
+    const double* const x[2] = {xa, xb};
+    const double* const y[2] = {ya, yb};
+    double* const tanX[2] = {tanXa, tanXb};
+    double* const tanY[2] = {tanYa, tanYb};
+    double* const param[2] = {parama, paramb};
+    double* const chord[2] = {chorda, chordb};
+    return hermite::ShortNaturalRunPair(x, y, n, tanX, tanY, param, chord) ? 1 : 0;
 }
 
 // An unknown mode or a singular system leaves m as the caller gave it, unreported.

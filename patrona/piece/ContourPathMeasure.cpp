@@ -286,7 +286,7 @@ void CContourPath::GetAreaAndLength(double& area, double& length)
             // Next on without wrapping: the same corners on open paths too.
             if (k != runPoint && k != runPoint + 1) {
                 runFrom = PrevCornerIndex(k);
-                runPiece = GetCurvePiece(runFrom, NextCornerIndex(k));
+                runPiece = GetCurvePieceAndNext(runFrom, NextCornerIndex(k));
             }
             runPoint = k;
             CCurveSegment& built = local[slot];

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <utility>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -82,6 +83,37 @@ CCurvePiece::CCurvePiece(int a, int b, const double* x, const double* y, int cou
 
 void CCurvePiece::Assign(int a, int b, const double* x, const double* y, int count, const int* curveFlags)
 {
+    if (Gather(a, b, x, y, count, curveFlags)) {
+        ComputeNodeTangents();
+        FinishOffsets();
+    }
+}
+
+void CCurvePiece::AssignPair(CCurvePiece& first, int a, int b, CCurvePiece& second, int c, int d,
+                             const double* x, const double* y, int count, const int* curveFlags)
+{
+    const bool firstGathered = first.Gather(a, b, x, y, count, curveFlags);
+    const bool secondGathered = second.Gather(c, d, x, y, count, curveFlags);
+    const int n = first.NodeCount();
+    const bool paired =
+        firstGathered && secondGathered && n == second.NodeCount() && n <= SHRT_MAX &&
+        MakeParamGetTangentChordsPair(
+            first.m_x.data(), first.m_y.data(), first.m_tx.data(), first.m_ty.data(), first.m_param.data(),
+            first.m_chord.data(), second.m_x.data(), second.m_y.data(), second.m_tx.data(),
+            second.m_ty.data(), second.m_param.data(), second.m_chord.data(), static_cast<short>(n)) != 0;
+    for (auto [piece, gathered] : {std::pair{&first, firstGathered}, std::pair{&second, secondGathered}}) {
+        if (!gathered)
+            continue;
+        if (!paired)
+            piece->ComputeNodeTangents();
+        piece->FinishOffsets();
+    }
+}
+
+// The nodes of the run and room for their tangents; false for an empty piece (nothing
+// more to work out).
+bool CCurvePiece::Gather(int a, int b, const double* x, const double* y, int count, const int* curveFlags)
+{
     m_closed = 0;
     m_first = 0;
     m_last = -1;
@@ -96,7 +128,7 @@ void CCurvePiece::Assign(int a, int b, const double* x, const double* y, int cou
         m_param.clear();
         m_chord.clear();
         m_prefix.clear();
-        return;
+        return false;
     }
     const int n = count;
     a = CContourPath::Wrap(a, n);
@@ -168,7 +200,11 @@ void CCurvePiece::Assign(int a, int b, const double* x, const double* y, int cou
     m_ty.assign(size, 0.0);
     m_param.assign(size, 0.0);
     m_chord.resize(size);
-    ComputeNodeTangents();
+    return true;
+}
+
+void CCurvePiece::FinishOffsets()
+{
     m_wholeFirst = -1;  // worked out below, not read back
     int p = 0, q = 0;
     NodeOffsets(p, q);
@@ -644,9 +680,15 @@ double CCurveSegment::AreaTerm() const
     // x'(t) = l + 2q t + 3c t^2, y(t) = y0 + ly t + qy t^2 + cy t^3.
     // The terms yc[i] * xd[j] / (i + j + 1) summed row by row, written out: the loop with
     // its conversions cost as much as the rest of a segment's area.
-    const double y0 = m_y0, y1 = m_ly, y2 = m_qy, y3 = m_cy;
-    const double d0 = m_lx, d1 = 2.0 * m_qx, d2 = 3.0 * m_cx;
 #if defined(__SSE2__)
+    // Each field read on its own: the segment was mostly written just before, field by
+    // field, and two fields read as one pair would wait for both writes to land.
+    auto apart = [](double v) {
+        __asm__("" : "+x"(v));
+        return v;
+    };
+    const double y0 = apart(m_y0), y1 = apart(m_ly), y2 = apart(m_qy), y3 = apart(m_cy);
+    const double d0 = apart(m_lx), d1 = 2.0 * apart(m_qx), d2 = 3.0 * apart(m_cx);
     // The six true divisions (by 3, 5 and 6) two at a time; the sum keeps its order.
     const __m128d q1 = _mm_div_pd(_mm_set_pd(y1 * d1, y0 * d2), _mm_set1_pd(3.0));
     const __m128d q2 = _mm_div_pd(_mm_set_pd(y2 * d2, y2 * d0), _mm_set_pd(5.0, 3.0));
@@ -667,6 +709,8 @@ double CCurveSegment::AreaTerm() const
     integral += low(q3);
     integral += high(q3);
 #else
+    const double y0 = m_y0, y1 = m_ly, y2 = m_qy, y3 = m_cy;
+    const double d0 = m_lx, d1 = 2.0 * m_qx, d2 = 3.0 * m_cx;
     double integral = 0.0;
     integral += y0 * d0 / 1.0;
     integral += y0 * d1 / 2.0;
