@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <type_traits>
 #include <vector>
 
 #include "algolum/AlgoLum.h"
@@ -236,137 +237,78 @@ namespace {
 // Runs up to this many points take the short way below.
 constexpr int kShortRun = 64;
 
-// ParamAndTangents for a short open run with natural ends whose points all stand apart
-// from their predecessors (so none merge): the same operations in the same order as the
-// general way (chords, FillMatrix, FillRhs, BorderedTridiagonal's elimination of both
-// right-hand sides), on the stack, without the general way's zeroed work arrays. False,
-// with nothing written, where the general way must answer (it then throws or solves).
-bool ShortNaturalRun(const double* x, const double* y, int n, double* tanX, double* tanY, double* param,
-                     double* chordOut)
-{
-    if (n < 3 || n > kShortRun)
-        return false;
-    for (int i = 1; i < n; ++i)
-        if (!Distinct(x[i - 1], y[i - 1], x[i], y[i]))
-            return false;
-    double h[kShortRun], t[kShortRun];
-    h[0] = 0.0;
-    t[0] = 0.0;
-    for (int j = 1; j < n; ++j) {
-        h[j] = std::hypot(x[j] - x[j - 1], y[j] - y[j - 1]);
-        t[j] = t[j - 1] + h[j];
-    }
-    if (!std::isfinite(t[n - 1]))
-        return false;
-    for (int i = 1; i < n; ++i)
-        if (!(h[i] > 0) || !std::isfinite(h[i]))
-            return false;
-    // The matrix: d the diagonal, lo (i, i - 1), up (i, i + 1); rx, ry the right-hand sides.
-    const int last = n - 1;
-    double d[kShortRun], lo[kShortRun], up[kShortRun], rx[kShortRun], ry[kShortRun];
-    for (int i = 1; i < last; ++i) {
-        lo[i] = h[i + 1];
-        d[i] = 2 * (h[i] + h[i + 1]);
-        up[i] = h[i];
-    }
-    d[0] = 1;
-    up[0] = 0.5;
-    lo[last] = 2;
-    d[last] = 4;
-    auto rhs = [&](const double* v, double* r) {
-        for (int i = 1; i < last; ++i)
-            r[i] = 3 * (h[i] * h[i] * (v[i + 1] - v[i]) + h[i + 1] * h[i + 1] * (v[i] - v[i - 1])) /
-                   (h[i] * h[i + 1]);
-        r[0] = 1.5 * (v[1] - v[0]) / h[1];
-        r[last] = 6 * (v[last] - v[last - 1]) / h[last];
-    };
-    rhs(x, rx);
-    rhs(y, ry);
-    constexpr double kPivotMin = 1e-12;
-    for (int c = last; c >= 1; --c) {
-        const double p = d[c];
-        if (std::fabs(p) < kPivotMin)
-            return false;
-        const double f = up[c - 1] / p;
-        d[c - 1] -= f * lo[c];
-        rx[c - 1] -= f * rx[c];
-        ry[c - 1] -= f * ry[c];
-    }
-    if (std::fabs(d[0]) < kPivotMin)
-        return false;
-    rx[0] = rx[0] / d[0];
-    ry[0] = ry[0] / d[0];
-    for (int i = 1; i < n; ++i) {
-        double sum = rx[i];
-        sum -= lo[i] * rx[i - 1];
-        rx[i] = sum / d[i];
-        double other = ry[i];
-        other -= lo[i] * ry[i - 1];
-        ry[i] = other / d[i];
-    }
-    for (int i = 0; i < n; ++i)
-        if (!std::isfinite(rx[i]) || !std::isfinite(ry[i]))
-            return false;
-    for (int i = 0; i < n; ++i) {
-        tanX[i] = rx[i];
-        tanY[i] = ry[i];
-        param[i] = t[i];
-    }
-    if (chordOut) {
-        chordOut[0] = -1.0;
-        for (int i = 1; i < n; ++i)
-            chordOut[i] = h[i];
-    }
-    return true;
-}
-
 // Two lanes of doubles, each operation done on both (packed where the machine has it).
 typedef double Lanes __attribute__((vector_size(2 * sizeof(double))));
 
-// ShortNaturalRun of two runs of n points, lane 0 run a and lane 1 run b: every value of
-// a lane is what ShortNaturalRun gives that run alone (the same operations in the same
-// order). False, with nothing written, unless both runs would take the short way.
-bool ShortNaturalRunPair(const double* const x[2], const double* const y[2], int n, double* const tanX[2],
-                         double* const tanY[2], double* const param[2], double* const chordOut[2])
+// One lane is a double, two are Lanes: each value made lane by lane, read lane by lane.
+template <int L>
+using LanesOf = std::conditional_t<L == 1, double, Lanes>;
+template <int L, class Value>
+LanesOf<L> MakeLanes(Value&& value)
 {
+    if constexpr (L == 1)
+        return value(0);
+    else
+        return Lanes{value(0), value(1)};  // both at once: a lane written alone, read as a pair, waits
+}
+template <int L>
+double LaneOf(const LanesOf<L>& v, int r)
+{
+    if constexpr (L == 1)
+        return v;
+    else
+        return v[r];
+}
+
+// ParamAndTangents for L short open runs of n points with natural ends whose points all
+// stand apart from their predecessors (so none merge), lane r run r: the same
+// operations in the same order as the general way (chords, FillMatrix, FillRhs,
+// BorderedTridiagonal's elimination of both right-hand sides), on the stack, without the
+// general way's zeroed work arrays. False, with nothing written, unless every run takes
+// this way (the general way then throws or solves).
+template <int L>
+bool ShortNaturalRuns(const double* const x[L], const double* const y[L], int n, double* const tanX[L],
+                      double* const tanY[L], double* const param[L], double* const chordOut[L])
+{
+    using V = LanesOf<L>;
     if (n < 3 || n > kShortRun)
         return false;
-    for (int r = 0; r < 2; ++r)
+    for (int r = 0; r < L; ++r)
         for (int i = 1; i < n; ++i)
             if (!Distinct(x[r][i - 1], y[r][i - 1], x[r][i], y[r][i]))
                 return false;
-    Lanes h[kShortRun], t[kShortRun], vx[kShortRun], vy[kShortRun];
-    h[0] = Lanes{0.0, 0.0};
-    t[0] = Lanes{0.0, 0.0};
+    auto splat = [](double v) { return MakeLanes<L>([v](int) { return v; }); };
+    V h[kShortRun], t[kShortRun], vx[kShortRun], vy[kShortRun];
+    h[0] = splat(0.0);
+    t[0] = splat(0.0);
     for (int j = 0; j < n; ++j) {
-        vx[j] = Lanes{x[0][j], x[1][j]};
-        vy[j] = Lanes{y[0][j], y[1][j]};
+        vx[j] = MakeLanes<L>([&](int r) { return x[r][j]; });
+        vy[j] = MakeLanes<L>([&](int r) { return y[r][j]; });
     }
     for (int j = 1; j < n; ++j) {
-        // Both lanes at once: a lane written alone and read back with the other waits.
-        h[j] = Lanes{std::hypot(x[0][j] - x[0][j - 1], y[0][j] - y[0][j - 1]),
-                     std::hypot(x[1][j] - x[1][j - 1], y[1][j] - y[1][j - 1])};
+        h[j] = MakeLanes<L>([&](int r) { return std::hypot(x[r][j] - x[r][j - 1], y[r][j] - y[r][j - 1]); });
         t[j] = t[j - 1] + h[j];
     }
-    for (int r = 0; r < 2; ++r) {
-        if (!std::isfinite(t[n - 1][r]))
+    for (int r = 0; r < L; ++r) {
+        if (!std::isfinite(LaneOf<L>(t[n - 1], r)))
             return false;
         for (int i = 1; i < n; ++i)
-            if (!(h[i][r] > 0) || !std::isfinite(h[i][r]))
+            if (!(LaneOf<L>(h[i], r) > 0) || !std::isfinite(LaneOf<L>(h[i], r)))
                 return false;
     }
+    // The matrix: d the diagonal, lo (i, i - 1), up (i, i + 1); rx, ry the right-hand sides.
     const int last = n - 1;
-    Lanes d[kShortRun], lo[kShortRun], up[kShortRun], rx[kShortRun], ry[kShortRun];
+    V d[kShortRun], lo[kShortRun], up[kShortRun], rx[kShortRun], ry[kShortRun];
     for (int i = 1; i < last; ++i) {
         lo[i] = h[i + 1];
         d[i] = 2 * (h[i] + h[i + 1]);
         up[i] = h[i];
     }
-    d[0] = Lanes{1.0, 1.0};
-    up[0] = Lanes{0.5, 0.5};
-    lo[last] = Lanes{2.0, 2.0};
-    d[last] = Lanes{4.0, 4.0};
-    auto rhs = [&](const Lanes* v, Lanes* r) {
+    d[0] = splat(1);
+    up[0] = splat(0.5);
+    lo[last] = splat(2);
+    d[last] = splat(4);
+    auto rhs = [&](const V* v, V* r) {
         for (int i = 1; i < last; ++i)
             r[i] = 3 * (h[i] * h[i] * (v[i + 1] - v[i]) + h[i + 1] * h[i + 1] * (v[i] - v[i - 1])) /
                    (h[i] * h[i + 1]);
@@ -376,12 +318,17 @@ bool ShortNaturalRunPair(const double* const x[2], const double* const y[2], int
     rhs(vx, rx);
     rhs(vy, ry);
     constexpr double kPivotMin = 1e-12;
-    auto small = [](Lanes p) { return std::fabs(p[0]) < kPivotMin || std::fabs(p[1]) < kPivotMin; };
+    auto small = [](const V& p) {
+        for (int r = 0; r < L; ++r)
+            if (std::fabs(LaneOf<L>(p, r)) < kPivotMin)
+                return true;
+        return false;
+    };
     for (int c = last; c >= 1; --c) {
-        const Lanes p = d[c];
+        const V p = d[c];
         if (small(p))
             return false;
-        const Lanes f = up[c - 1] / p;
+        const V f = up[c - 1] / p;
         d[c - 1] -= f * lo[c];
         rx[c - 1] -= f * rx[c];
         ry[c - 1] -= f * ry[c];
@@ -391,27 +338,27 @@ bool ShortNaturalRunPair(const double* const x[2], const double* const y[2], int
     rx[0] = rx[0] / d[0];
     ry[0] = ry[0] / d[0];
     for (int i = 1; i < n; ++i) {
-        Lanes sum = rx[i];
+        V sum = rx[i];
         sum -= lo[i] * rx[i - 1];
         rx[i] = sum / d[i];
-        Lanes other = ry[i];
+        V other = ry[i];
         other -= lo[i] * ry[i - 1];
         ry[i] = other / d[i];
     }
-    for (int r = 0; r < 2; ++r)
+    for (int r = 0; r < L; ++r)
         for (int i = 0; i < n; ++i)
-            if (!std::isfinite(rx[i][r]) || !std::isfinite(ry[i][r]))
+            if (!std::isfinite(LaneOf<L>(rx[i], r)) || !std::isfinite(LaneOf<L>(ry[i], r)))
                 return false;
-    for (int r = 0; r < 2; ++r) {
+    for (int r = 0; r < L; ++r) {
         for (int i = 0; i < n; ++i) {
-            tanX[r][i] = rx[i][r];
-            tanY[r][i] = ry[i][r];
-            param[r][i] = t[i][r];
+            tanX[r][i] = LaneOf<L>(rx[i], r);
+            tanY[r][i] = LaneOf<L>(ry[i], r);
+            param[r][i] = LaneOf<L>(t[i], r);
         }
         if (chordOut[r]) {
             chordOut[r][0] = -1.0;
             for (int i = 1; i < n; ++i)
-                chordOut[r][i] = h[i][r];
+                chordOut[r][i] = LaneOf<L>(h[i], r);
         }
     }
     return true;
@@ -429,7 +376,8 @@ TangentResult ParamAndTangents(const double* x, const double* y, int n, double* 
             throw AlgoInvalidInput;
     // A contour's curve runs are mostly a few points each: for them the general way's
     // set-up costs more than its arithmetic.
-    if (mode == HermiteNaturalEnds && !generalSolver && ShortNaturalRun(x, y, n, tanX, tanY, param, chordOut))
+    if (mode == HermiteNaturalEnds && !generalSolver &&
+        ShortNaturalRuns<1>(&x, &y, n, &tanX, &tanY, &param, &chordOut))
         return TangentResult::Solved;
     // Merge runs of points that stand within 0.0001 of their predecessor. A point must
     // also stand apart from the last retained point, so that a drift followed by a jump
@@ -577,7 +525,7 @@ int MakeParamGetTangentChordsPair(const double* xa, const double* ya, double* ta
     double* const tanY[2] = {tanYa, tanYb};
     double* const param[2] = {parama, paramb};
     double* const chord[2] = {chorda, chordb};
-    return hermite::ShortNaturalRunPair(x, y, n, tanX, tanY, param, chord) ? 1 : 0;
+    return hermite::ShortNaturalRuns<2>(x, y, n, tanX, tanY, param, chord) ? 1 : 0;
 }
 
 // An unknown mode or a singular system leaves m as the caller gave it, unreported.
