@@ -36,6 +36,13 @@ void MakeParamGetTangent(const double* x, const double* y, short n, double* tanX
 // their own; -1 for the first point and where a point was merged into another.
 void MakeParamGetTangentChords(const double* x, const double* y, short n, double* tanX, double* tanY,
                                double* param, double* chord, int mode);
+// Two open runs of n points each with natural ends at once, each given what
+// MakeParamGetTangentChords gives it, bit for bit, their arithmetic side by side. Only
+// short runs whose points all stand apart and that solve without trouble are done: 1;
+// otherwise 0 with nothing written (each run is then the caller's to make alone).
+int MakeParamGetTangentChordsPair(const double* xa, const double* ya, double* tanXa, double* tanYa,
+                                  double* parama, double* chorda, const double* xb, const double* yb,
+                                  double* tanXb, double* tanYb, double* paramb, double* chordb, short n);
 
 // Node tangents m of one coordinate y from chords h (h[i] = t[i] - t[i-1]; closed mode
 // has h[n], the closing chord, and y[n] = y[0]). t is read only in mode 2. An unknown

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <type_traits>
 #include <vector>
 
 #include "algolum/AlgoLum.h"
@@ -231,6 +232,140 @@ TangentResult SolveTangentPair(const double* h, const double* t, const double* x
     return TangentResult::Solved;
 }
 
+namespace {
+
+// Runs up to this many points take the short way below.
+constexpr int kShortRun = 64;
+
+// Two lanes of doubles, each operation done on both (packed where the machine has it).
+typedef double Lanes __attribute__((vector_size(2 * sizeof(double))));
+
+// One lane is a double, two are Lanes: each value made lane by lane, read lane by lane.
+template <int L>
+using LanesOf = std::conditional_t<L == 1, double, Lanes>;
+template <int L, class Value>
+LanesOf<L> MakeLanes(Value&& value)
+{
+    if constexpr (L == 1)
+        return value(0);
+    else
+        return Lanes{value(0), value(1)};  // both at once: a lane written alone, read as a pair, waits
+}
+template <int L>
+double LaneOf(const LanesOf<L>& v, int r)
+{
+    if constexpr (L == 1)
+        return v;
+    else
+        return v[r];
+}
+
+// ParamAndTangents for L short open runs of n points with natural ends whose points all
+// stand apart from their predecessors (so none merge), lane r run r: the same
+// operations in the same order as the general way (chords, FillMatrix, FillRhs,
+// BorderedTridiagonal's elimination of both right-hand sides), on the stack, without the
+// general way's zeroed work arrays. False, with nothing written, unless every run takes
+// this way (the general way then throws or solves).
+template <int L>
+bool ShortNaturalRuns(const double* const x[L], const double* const y[L], int n, double* const tanX[L],
+                      double* const tanY[L], double* const param[L], double* const chordOut[L])
+{
+    using V = LanesOf<L>;
+    if (n < 3 || n > kShortRun)
+        return false;
+    for (int r = 0; r < L; ++r)
+        for (int i = 1; i < n; ++i)
+            if (!Distinct(x[r][i - 1], y[r][i - 1], x[r][i], y[r][i]))
+                return false;
+    auto splat = [](double v) { return MakeLanes<L>([v](int) { return v; }); };
+    V h[kShortRun], t[kShortRun], vx[kShortRun], vy[kShortRun];
+    h[0] = splat(0.0);
+    t[0] = splat(0.0);
+    for (int j = 0; j < n; ++j) {
+        vx[j] = MakeLanes<L>([&](int r) { return x[r][j]; });
+        vy[j] = MakeLanes<L>([&](int r) { return y[r][j]; });
+    }
+    for (int j = 1; j < n; ++j) {
+        h[j] = MakeLanes<L>([&](int r) { return std::hypot(x[r][j] - x[r][j - 1], y[r][j] - y[r][j - 1]); });
+        t[j] = t[j - 1] + h[j];
+    }
+    for (int r = 0; r < L; ++r) {
+        if (!std::isfinite(LaneOf<L>(t[n - 1], r)))
+            return false;
+        for (int i = 1; i < n; ++i)
+            if (!(LaneOf<L>(h[i], r) > 0) || !std::isfinite(LaneOf<L>(h[i], r)))
+                return false;
+    }
+    // The matrix: d the diagonal, lo (i, i - 1), up (i, i + 1); rx, ry the right-hand sides.
+    const int last = n - 1;
+    V d[kShortRun], lo[kShortRun], up[kShortRun], rx[kShortRun], ry[kShortRun];
+    for (int i = 1; i < last; ++i) {
+        lo[i] = h[i + 1];
+        d[i] = 2 * (h[i] + h[i + 1]);
+        up[i] = h[i];
+    }
+    d[0] = splat(1);
+    up[0] = splat(0.5);
+    lo[last] = splat(2);
+    d[last] = splat(4);
+    auto rhs = [&](const V* v, V* r) {
+        for (int i = 1; i < last; ++i)
+            r[i] = 3 * (h[i] * h[i] * (v[i + 1] - v[i]) + h[i + 1] * h[i + 1] * (v[i] - v[i - 1])) /
+                   (h[i] * h[i + 1]);
+        r[0] = 1.5 * (v[1] - v[0]) / h[1];
+        r[last] = 6 * (v[last] - v[last - 1]) / h[last];
+    };
+    rhs(vx, rx);
+    rhs(vy, ry);
+    constexpr double kPivotMin = 1e-12;
+    auto small = [](const V& p) {
+        for (int r = 0; r < L; ++r)
+            if (std::fabs(LaneOf<L>(p, r)) < kPivotMin)
+                return true;
+        return false;
+    };
+    for (int c = last; c >= 1; --c) {
+        const V p = d[c];
+        if (small(p))
+            return false;
+        const V f = up[c - 1] / p;
+        d[c - 1] -= f * lo[c];
+        rx[c - 1] -= f * rx[c];
+        ry[c - 1] -= f * ry[c];
+    }
+    if (small(d[0]))
+        return false;
+    rx[0] = rx[0] / d[0];
+    ry[0] = ry[0] / d[0];
+    for (int i = 1; i < n; ++i) {
+        V sum = rx[i];
+        sum -= lo[i] * rx[i - 1];
+        rx[i] = sum / d[i];
+        V other = ry[i];
+        other -= lo[i] * ry[i - 1];
+        ry[i] = other / d[i];
+    }
+    for (int r = 0; r < L; ++r)
+        for (int i = 0; i < n; ++i)
+            if (!std::isfinite(LaneOf<L>(rx[i], r)) || !std::isfinite(LaneOf<L>(ry[i], r)))
+                return false;
+    for (int r = 0; r < L; ++r) {
+        for (int i = 0; i < n; ++i) {
+            tanX[r][i] = LaneOf<L>(rx[i], r);
+            tanY[r][i] = LaneOf<L>(ry[i], r);
+            param[r][i] = LaneOf<L>(t[i], r);
+        }
+        if (chordOut[r]) {
+            chordOut[r][0] = -1.0;
+            for (int i = 1; i < n; ++i)
+                chordOut[r][i] = LaneOf<L>(h[i], r);
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
 TangentResult ParamAndTangents(const double* x, const double* y, int n, double* tanX, double* tanY,
                                double* param, int mode, bool generalSolver, double* chordOut)
 {
@@ -239,6 +374,11 @@ TangentResult ParamAndTangents(const double* x, const double* y, int n, double* 
     for (int i = 0; i < n; ++i)
         if (!std::isfinite(x[i]) || !std::isfinite(y[i]))
             throw AlgoInvalidInput;
+    // A contour's curve runs are mostly a few points each: for them the general way's
+    // set-up costs more than its arithmetic.
+    if (mode == HermiteNaturalEnds && !generalSolver &&
+        ShortNaturalRuns<1>(&x, &y, n, &tanX, &tanY, &param, &chordOut))
+        return TangentResult::Solved;
     // Merge runs of points that stand within 0.0001 of their predecessor. A point must
     // also stand apart from the last retained point, so that a drift followed by a jump
     // back cannot make a chord of length zero.
@@ -367,6 +507,25 @@ void MakeParamGetTangentChords(const double* x, const double* y, short n, double
                                double* param, double* chord, int mode)
 {
     hermite::ParamAndTangents(x, y, n, tanX, tanY, param, mode, false, chord);
+}
+
+int MakeParamGetTangentChordsPair(const double* xa, const double* ya, double* tanXa, double* tanYa,
+                                  double* parama, double* chorda, const double* xb, const double* yb,
+                                  double* tanXb, double* tanYb, double* paramb, double* chordb, short n)
+{
+    if (xa == nullptr || ya == nullptr || tanXa == nullptr || tanYa == nullptr || parama == nullptr ||
+        xb == nullptr || yb == nullptr || tanXb == nullptr || tanYb == nullptr || paramb == nullptr)
+        return 0;
+    for (int i = 0; i < n; ++i)
+        if (!std::isfinite(xa[i]) || !std::isfinite(ya[i]) || !std::isfinite(xb[i]) || !std::isfinite(yb[i]))
+            return 0;
+    const double* const x[2] = {xa, xb};
+    const double* const y[2] = {ya, yb};
+    double* const tanX[2] = {tanXa, tanXb};
+    double* const tanY[2] = {tanYa, tanYb};
+    double* const param[2] = {parama, paramb};
+    double* const chord[2] = {chorda, chordb};
+    return hermite::ShortNaturalRuns<2>(x, y, n, tanX, tanY, param, chord) ? 1 : 0;
 }
 
 // An unknown mode or a singular system leaves m as the caller gave it, unreported.

@@ -4,7 +4,9 @@
 //
 // Last figures (2026-12): the short runs' tangent solve (BorderedTridiagonal on flat arrays
 // kept between calls) gives the band matrix's bits at about half its instructions for a
-// 5-node run.
+// 5-node run. 2026-12-19 (shared 15-core machine at a load of 11, `taskset -c 0,1`): an
+// open 5-node run, now solved on the stack, 171-201 ns (234 ns before in the same
+// minutes); a closed one, which still takes the flat arrays, 244-266 ns either way.
 
 #include <benchmark/benchmark.h>
 

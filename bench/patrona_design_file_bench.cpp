@@ -12,18 +12,20 @@
 // - MeasureSummary: the summary alone (its outlines measured at every size).
 //
 // The file is 204 MB, most of it the first section's record per size and point.
-// Last figures (2026-12-19, shared 15-core machine at a load of 5 to 10, wall clock,
-// pinned to two cores with `taskset -c 0,1`): the save with the summary 0.54-0.60 s
-// (0.63-0.65 s before the summary's walk along the curve runs, in the same minutes),
-// without it 0.25-0.34 s; vs_raw 1.0-1.3 with the summary, 0.66-1.0 without (the raw
-// write's one fsync waits for all 204 MB, the save's writer thread starts the disk on
-// the way); 800 pieces vs_200 3.7-4.0 (2.2 once, its 200-piece run slowed). The stream with the summary 0.53-0.60 s, CPU
-// 0.88-0.99 s (before 0.55-0.64 s, CPU 0.95-1.09 s); the summary alone 0.29-0.40 s,
-// CPU 0.58-0.80 s (callgrind: 5.56 G instructions, 6.85 G before). Opening 0.23-0.39 s.
-// What the summary costs now is mostly arithmetic that its text's bits hang on: the
-// tangent solve of every curve run at every size (a third), the Simpson sums of the
-// arc lengths (an eighth), the sums of the grade steps to every size, the cubic's area.
-// On a machine loaded well over its cores the summary's threads wait for cores.
+// Last figures (2026-12-19, shared 15-core machine at a load of 8 to 12, wall clock,
+// pinned to two cores with `taskset -c 0,1`, runs alternated with a build of the
+// previous tree in the same minutes): the save with the summary 0.53-0.67 s (before
+// 0.70-1.2 s; 0.54-0.60 s at a load of 5 to 10 earlier in the day), without it
+// 0.30-0.36 s; vs_raw 1.0-1.4 with the summary, 0.58-1.0 without; 800 pieces vs_200
+// 2.8-3.4. The stream with the summary 0.47-0.60 s, CPU 0.73-0.96 s (before 0.48-0.68 s,
+// CPU 0.81-1.10 s); the summary alone 0.28-0.35 s, CPU 0.55-0.65 s, against 0.39-0.41 s,
+// CPU 0.77-0.81 s before in alternated runs at a load of 8 (callgrind: 4.46 G
+// instructions, 5.56 G before). Short curve runs now solve their tangents on the stack,
+// two runs side by side, and the curve segments' lengths are summed two at a time.
+// What the summary costs now: the tangent solves (an eighth), the Simpson sums of the
+// arc lengths and the cubics' areas (an eighth each), the sums of the grade steps to
+// every size, hypot. On a machine loaded well over its cores the summary's threads wait
+// for cores, and the save's time follows the disk's.
 
 #include <benchmark/benchmark.h>
 

@@ -3,10 +3,24 @@
 // 5,000, to show how the time grows with the size. The previous pair search, which
 // scanned the sorted boxes from the start for each first piece, runs beside the sweep
 // for comparison (both give the records of trying every pair, in the same order).
+//
+// Peer: GEOS intersecting the same paths flattened into line strings (each segment at
+// eight points, flattening not timed): GEOSIntersection of the two line strings, and of
+// the line with the path's. GEOS works on the flattened polylines, the path on its
+// curves, so the crossings agree in number, not to the digit. vs_geos is our time over
+// GEOS's from alternate rounds of both in the same run (medians), geos_crossings what
+// GEOS found, flat_points the points of one flattened path.
+// Last figures (2026-12-19, shared 15-core machine at a load of 8 to 12, pinned to two
+// cores with `taskset -c 0,1`): two paths of 500 points 0.12 ms, vs_geos 0.49 (GEOS on
+// 4,001 polyline points each); of 5,000 points 1.6 ms, vs_geos 0.79 (40,001 points);
+// the previous scan 0.27 and 12.6 ms; the line 97 us, vs_geos 1.1. Both find 8 and 2
+// crossings.
 
 #include <benchmark/benchmark.h>
+#include <geos_c.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -14,6 +28,7 @@
 
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/PathIntersection.h"
+#include "misc/Point.h"
 
 namespace {
 
@@ -79,43 +94,161 @@ CPathIntersection* IntersectByScan(CContourPath& a, CContourPath& b)
     return chain;
 }
 
+size_t CountAndDelete(CPathIntersection* chain)
+{
+    size_t found = 0;
+    for (CPathIntersection* r = chain; r; r = r->Next())
+        ++found;
+    if (chain)
+        chain->DeleteChain();
+    return found;
+}
+
+// GEOS with the paths as line strings of their flattened polylines.
+class GeosPeer {
+public:
+    GeosPeer() : ctx(GEOS_init_r()) {}
+    GeosPeer(const GeosPeer&) = delete;
+    GeosPeer& operator=(const GeosPeer&) = delete;
+    ~GeosPeer()
+    {
+        for (GEOSGeometry* g : made)
+            GEOSGeom_destroy_r(ctx, g);
+        GEOS_finish_r(ctx);
+    }
+
+    // The path's polyline: each segment (straight or a span of its curve) at eight
+    // evenly spaced fractions, closed on its first point for a closed path.
+    const GEOSGeometry* Flattened(CContourPath& path, size_t* points = nullptr)
+    {
+        constexpr int kPerSegment = 8;
+        std::vector<Cpoint_type> flat;
+        const int n = path.GetCount();
+        for (int i = 0; i < (path.IsClosed() ? n : n - 1); ++i) {
+            const CCurveSegment* segment = path.GetCurveSegment(i);
+            for (int k = 0; k < kPerSegment; ++k) {
+                double x = 0.0, y = 0.0;
+                segment->PointAtFraction(static_cast<double>(k) / kPerSegment, &x, &y);
+                flat.emplace_back(x, y);
+            }
+        }
+        if (!path.IsClosed() && n > 0)
+            flat.emplace_back(path.GetX(n - 1), path.GetY(n - 1));
+        if (path.IsClosed() && !flat.empty())
+            flat.push_back(flat.front());
+        if (points)
+            *points = flat.size();
+        GEOSCoordSequence* seq = GEOSCoordSeq_create_r(ctx, static_cast<unsigned>(flat.size()), 2);
+        for (unsigned i = 0; i < flat.size(); ++i)
+            GEOSCoordSeq_setXY_r(ctx, seq, i, flat[i].x, flat[i].y);
+        return Keep(GEOSGeom_createLineString_r(ctx, seq));
+    }
+    const GEOSGeometry* Line(double x0, double y0, double x1, double y1)
+    {
+        GEOSCoordSequence* seq = GEOSCoordSeq_create_r(ctx, 2, 2);
+        GEOSCoordSeq_setXY_r(ctx, seq, 0, x0, y0);
+        GEOSCoordSeq_setXY_r(ctx, seq, 1, x1, y1);
+        return Keep(GEOSGeom_createLineString_r(ctx, seq));
+    }
+    // The points where the two cross.
+    int Crossings(const GEOSGeometry* a, const GEOSGeometry* b) const
+    {
+        GEOSGeometry* meet = GEOSIntersection_r(ctx, a, b);
+        const int n = meet ? GEOSGetNumGeometries_r(ctx, meet) : -1;
+        if (meet)
+            GEOSGeom_destroy_r(ctx, meet);
+        return n;
+    }
+
+private:
+    const GEOSGeometry* Keep(GEOSGeometry* g)
+    {
+        made.push_back(g);
+        return g;
+    }
+    GEOSContextHandle_t ctx;
+    std::vector<GEOSGeometry*> made;
+};
+
+// Our time over the peer's: alternate rounds of both, the median of each, so that load
+// from other processes hits both alike.
+template <class Ours, class Peer>
+double RatioToPeer(Ours ours, Peer peer)
+{
+    constexpr int kRounds = 15;
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> a, b;
+    for (int r = 0; r < kRounds; ++r) {
+        const auto t0 = Clock::now();
+        ours();
+        const auto t1 = Clock::now();
+        peer();
+        const auto t2 = Clock::now();
+        a.push_back(std::chrono::duration<double>(t1 - t0).count());
+        b.push_back(std::chrono::duration<double>(t2 - t1).count());
+    }
+    auto median = [](std::vector<double>& v) {
+        std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
+        return v[v.size() / 2];
+    };
+    const double theirs = median(b);
+    return theirs > 0.0 ? median(a) / theirs : 0.0;
+}
+
 template <class Intersect>
-void RunTwoCurvedPaths(benchmark::State& state, Intersect intersect)
+void RunTwoCurvedPaths(benchmark::State& state, Intersect intersect, bool withPeer)
 {
     const int n = static_cast<int>(state.range(0));
     auto a = WavyOutline(n, 0.0, 0.0, 40.0, 12, 0.0);
     auto b = WavyOutline(n, 5.0, 3.0, 38.0, 17, 0.7);
     size_t found = 0;
     for (auto _ : state) {
-        CPathIntersection* chain = intersect(*a, *b);
-        found = 0;
-        for (CPathIntersection* r = chain; r; r = r->Next())
-            ++found;
-        if (chain)
-            chain->DeleteChain();
+        found = CountAndDelete(intersect(*a, *b));
         benchmark::DoNotOptimize(found);
     }
     state.counters["crossings"] = static_cast<double>(found);
+    if (!withPeer)
+        return;
+    GeosPeer peer;
+    size_t points = 0;
+    const GEOSGeometry* ga = peer.Flattened(*a, &points);
+    const GEOSGeometry* gb = peer.Flattened(*b);
+    state.counters["flat_points"] = static_cast<double>(points);
+    state.counters["geos_crossings"] = peer.Crossings(ga, gb);
+    state.counters["vs_geos"] =
+        RatioToPeer([&] { benchmark::DoNotOptimize(CountAndDelete(intersect(*a, *b))); },
+                    [&] { benchmark::DoNotOptimize(peer.Crossings(ga, gb)); });
 }
 
 void BM_IntersectTwoCurvedPaths(benchmark::State& state)
 {
-    RunTwoCurvedPaths(state, [](CContourPath& a, CContourPath& b) { return a.Intersect(b); });
+    RunTwoCurvedPaths(
+        state, [](CContourPath& a, CContourPath& b) { return a.Intersect(b); }, true);
 }
 BENCHMARK(BM_IntersectTwoCurvedPaths)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
 
-void BM_IntersectTwoCurvedPathsByScan(benchmark::State& state) { RunTwoCurvedPaths(state, IntersectByScan); }
+void BM_IntersectTwoCurvedPathsByScan(benchmark::State& state)
+{
+    RunTwoCurvedPaths(state, IntersectByScan, false);
+}
 BENCHMARK(BM_IntersectTwoCurvedPathsByScan)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 void BM_IntersectLineWithCurvedPath(benchmark::State& state)
 {
     auto a = WavyOutline(500, 0.0, 0.0, 40.0, 12, 0.0);
+    size_t found = 0;
     for (auto _ : state) {
-        CPathIntersection* chain = a->IntersectLine(-50.0, 1.0, 50.0, 7.0);
-        if (chain)
-            chain->DeleteChain();
-        benchmark::DoNotOptimize(chain);
+        found = CountAndDelete(a->IntersectLine(-50.0, 1.0, 50.0, 7.0));
+        benchmark::DoNotOptimize(found);
     }
+    state.counters["crossings"] = static_cast<double>(found);
+    GeosPeer peer;
+    const GEOSGeometry* path = peer.Flattened(*a);
+    const GEOSGeometry* line = peer.Line(-50.0, 1.0, 50.0, 7.0);
+    state.counters["geos_crossings"] = peer.Crossings(path, line);
+    state.counters["vs_geos"] = RatioToPeer(
+        [&] { benchmark::DoNotOptimize(CountAndDelete(a->IntersectLine(-50.0, 1.0, 50.0, 7.0))); },
+        [&] { benchmark::DoNotOptimize(peer.Crossings(path, line)); });
 }
 BENCHMARK(BM_IntersectLineWithCurvedPath)->Unit(benchmark::kMicrosecond);
 

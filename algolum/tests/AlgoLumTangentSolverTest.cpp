@@ -106,6 +106,94 @@ TEST(AlgoLumTangentSolver, FlatEliminationGivesTheBandMatrixBitsForEveryRun)
     EXPECT_GT(failed, 50);
 }
 
+// Short open runs with natural ends (what a contour's curve runs mostly are) take a way
+// of their own: tangents, parameters and chords keep the general solve's bits, on both
+// sides of the length where that way stops.
+TEST(AlgoLumTangentSolver, ShortNaturalRunsKeepTheGeneralSolvesBitsAndChords)
+{
+    std::mt19937 rng(20261219);
+    int solved = 0;
+    for (Shape shape :
+         {Shape::Wavy, Shape::Huge, Shape::Tiny, Shape::Collapsed, Shape::Overflowing, Shape::Zigzag}) {
+        for (int n = 2; n <= 70; ++n) {
+            std::vector<double> x, y;
+            MakeRun(shape, n, false, rng, x, y);
+            std::vector<double> chords[2];
+            CurveRun runs[2];
+            for (int general = 0; general < 2; ++general) {
+                CurveRun& r = runs[general];
+                r = CurveRun{x, y, std::vector<double>(x.size(), 0.0), std::vector<double>(x.size(), 0.0),
+                             std::vector<double>(x.size(), -7.0)};
+                chords[general].assign(x.size(), 5.0);
+                r.code = CodeOf([&] {
+                    r.result = static_cast<int>(hermite::ParamAndTangents(
+                        r.x.data(), r.y.data(), n, r.tx.data(), r.ty.data(), r.param.data(),
+                        HermiteNaturalEnds, general == 1, chords[general].data()));
+                });
+            }
+            SCOPED_TRACE(testing::Message() << "shape " << static_cast<int>(shape) << " n " << n);
+            ASSERT_EQ(runs[0].code, runs[1].code);
+            ASSERT_EQ(runs[0].result, runs[1].result);
+            ASSERT_TRUE(SameBits(runs[0].tx, runs[1].tx));
+            ASSERT_TRUE(SameBits(runs[0].ty, runs[1].ty));
+            ASSERT_TRUE(SameBits(runs[0].param, runs[1].param));
+            ASSERT_TRUE(SameBits(chords[0], chords[1]));
+            solved += runs[0].code == -1 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(solved, 200);
+}
+
+// Two runs made side by side get each run's own bits, or are declined whole.
+TEST(AlgoLumTangentSolver, PairsOfShortRunsGetEachRunsOwnBits)
+{
+    std::mt19937 rng(1219);
+    int paired = 0, declined = 0;
+    for (Shape a :
+         {Shape::Wavy, Shape::Huge, Shape::Tiny, Shape::Collapsed, Shape::Overflowing, Shape::Zigzag}) {
+        for (Shape b : {Shape::Wavy, Shape::Tiny, Shape::Zigzag, Shape::Overflowing}) {
+            for (int n = 2; n <= 70; ++n) {
+                std::vector<double> x[2], y[2];
+                MakeRun(a, n, false, rng, x[0], y[0]);
+                MakeRun(b, n, false, rng, x[1], y[1]);
+                std::vector<double> got[2][4], alone[2][4];
+                for (int r = 0; r < 2; ++r)
+                    for (int k = 0; k < 4; ++k) {
+                        got[r][k].assign(static_cast<size_t>(n), 9.0);
+                        alone[r][k].assign(static_cast<size_t>(n), 9.0);
+                    }
+                const int done = MakeParamGetTangentChordsPair(
+                    x[0].data(), y[0].data(), got[0][0].data(), got[0][1].data(), got[0][2].data(),
+                    got[0][3].data(), x[1].data(), y[1].data(), got[1][0].data(), got[1][1].data(),
+                    got[1][2].data(), got[1][3].data(), static_cast<short>(n));
+                SCOPED_TRACE(testing::Message()
+                             << "shapes " << static_cast<int>(a) << " " << static_cast<int>(b) << " n " << n);
+                if (!done) {
+                    for (int r = 0; r < 2; ++r)
+                        for (int k = 0; k < 4; ++k)
+                            ASSERT_TRUE(SameBits(got[r][k], alone[r][k]));  // nothing written
+                    ++declined;
+                    continue;
+                }
+                for (int r = 0; r < 2; ++r) {
+                    ASSERT_EQ(CodeOf([&] {
+                                  MakeParamGetTangentChords(x[r].data(), y[r].data(), static_cast<short>(n),
+                                                            alone[r][0].data(), alone[r][1].data(),
+                                                            alone[r][2].data(), alone[r][3].data(),
+                                                            HermiteNaturalEnds);
+                              }),
+                              -1);
+                    for (int k = 0; k < 4; ++k)
+                        ASSERT_TRUE(SameBits(got[r][k], alone[r][k])) << "run " << r << " array " << k;
+                }
+                ++paired;
+            }
+        }
+    }
+    EXPECT_GT(paired, 300);
+    EXPECT_GT(declined, 300);
+}
+
 // Direct systems, where pivots can vanish or turn NaN part way: the outcome and every
 // bit of the solution agree, and a shape the band matrix stores densely is declined.
 TEST(AlgoLumTangentSolver, FlatEliminationMatchesOnRawSystems)

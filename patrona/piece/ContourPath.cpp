@@ -461,38 +461,71 @@ void CContourPath::RebuildPieceSlots()
             PieceSlots[static_cast<size_t>(from)] = static_cast<int>(k);
 }
 
-CCurvePiece* CContourPath::GetCurvePiece(int from, int to)
+CCurvePiece* CContourPath::FindCurvePiece(int from, int to)
 {
     if (PieceSlots.size() != static_cast<size_t>(std::max(GetCount(), 0)))
         RebuildPieceSlots();
     const bool slotted = from >= 0 && from < GetCount();
     const int slot = slotted ? PieceSlots[static_cast<size_t>(from)] : 0;
-    if (slot >= 0) {
-        if (slotted && static_cast<size_t>(slot) < CurvePieces.size()) {
-            const CCurvePieceNode& last = CurvePieces[static_cast<size_t>(slot)];
-            if (last.from == from && last.to == to)
-                return last.piece.get();
-        }
-        // Walks ask for the run they are in, mostly the one built last: search from the end.
-        for (auto node = CurvePieces.rbegin(); node != CurvePieces.rend(); ++node)
-            if (node->from == from && node->to == to)
-                return node->piece.get();
-    }
-    if (GetCount() <= 0)
+    if (slot < 0)
         return nullptr;
-    std::unique_ptr<CCurvePiece> piece;
-    if (SparePieces.empty()) {
-        piece = std::make_unique<CCurvePiece>(from, to, WorldX.data(), WorldY.data(), GetCount(),
-                                              CurveFlags.data());
-    } else {
-        piece = std::move(SparePieces.back());
-        SparePieces.pop_back();
-        piece->Assign(from, to, WorldX.data(), WorldY.data(), GetCount(), CurveFlags.data());
+    if (slotted && static_cast<size_t>(slot) < CurvePieces.size()) {
+        const CCurvePieceNode& last = CurvePieces[static_cast<size_t>(slot)];
+        if (last.from == from && last.to == to)
+            return last.piece.get();
     }
+    // Walks ask for the run they are in, mostly the one built last: search from the end.
+    for (auto node = CurvePieces.rbegin(); node != CurvePieces.rend(); ++node)
+        if (node->from == from && node->to == to)
+            return node->piece.get();
+    return nullptr;
+}
+
+std::unique_ptr<CCurvePiece> CContourPath::TakeSparePiece()
+{
+    if (SparePieces.empty())
+        return std::make_unique<CCurvePiece>();
+    std::unique_ptr<CCurvePiece> piece = std::move(SparePieces.back());
+    SparePieces.pop_back();
+    return piece;
+}
+
+CCurvePiece* CContourPath::KeepCurvePiece(std::unique_ptr<CCurvePiece> piece, int from, int to)
+{
     CurvePieces.push_back({std::move(piece), from, to});
-    if (slotted)
+    if (from >= 0 && from < GetCount())
         PieceSlots[static_cast<size_t>(from)] = static_cast<int>(CurvePieces.size() - 1);
     return CurvePieces.back().piece.get();
+}
+
+CCurvePiece* CContourPath::GetCurvePiece(int from, int to)
+{
+    if (CCurvePiece* found = FindCurvePiece(from, to))
+        return found;
+    if (GetCount() <= 0)
+        return nullptr;
+    std::unique_ptr<CCurvePiece> piece = TakeSparePiece();
+    piece->Assign(from, to, WorldX.data(), WorldY.data(), GetCount(), CurveFlags.data());
+    return KeepCurvePiece(std::move(piece), from, to);
+}
+
+CCurvePiece* CContourPath::GetCurvePieceAndNext(int from, int to)
+{
+    if (CCurvePiece* found = FindCurvePiece(from, to))
+        return found;
+    const int n = GetCount();
+    const int after = to + 1;
+    if (n <= 0 || from == to || after >= n || !CurveFlags[static_cast<size_t>(after)])
+        return GetCurvePiece(from, to);
+    const int nextFrom = PrevCornerIndex(after), nextTo = NextCornerIndex(after);
+    if (nextFrom == nextTo || (nextFrom == from && nextTo == to) || FindCurvePiece(nextFrom, nextTo))
+        return GetCurvePiece(from, to);
+    std::unique_ptr<CCurvePiece> piece = TakeSparePiece(), next = TakeSparePiece();
+    CCurvePiece::AssignPair(*piece, from, to, *next, nextFrom, nextTo, WorldX.data(), WorldY.data(), n,
+                            CurveFlags.data());
+    CCurvePiece* built = KeepCurvePiece(std::move(piece), from, to);
+    KeepCurvePiece(std::move(next), nextFrom, nextTo);
+    return built;
 }
 
 CCurveSegment* CContourPath::GetCurveSegment(int index)

@@ -136,6 +136,10 @@ public:
     // Caches. Every change of a world coordinate drops both and the bounds.
     void DropCurvePieces();
     CCurvePiece* GetCurvePiece(int from, int to);
+    // The same; where it is built and the curve run after it (from its end corner) is
+    // not built yet either, the two are built together (a walk along the path asks for
+    // that one next).
+    CCurvePiece* GetCurvePieceAndNext(int from, int to);
     CCurveSegment* GetCurveSegment(int index);
     // World bounds of the span StartIndex..EndIndex (cached).
     void GetBounds(double& minX, double& minY, double& maxX, double& maxY);
@@ -327,6 +331,10 @@ private:
     std::vector<int> PieceSlots;
     // The slots worked out again from CurvePieces for the present point count.
     void RebuildPieceSlots();
+    // The cached piece of the run, or null; a piece to build into; a built piece kept.
+    CCurvePiece* FindCurvePiece(int from, int to);
+    std::unique_ptr<CCurvePiece> TakeSparePiece();
+    CCurvePiece* KeepCurvePiece(std::unique_ptr<CCurvePiece> piece, int from, int to);
     // n points, every per-point value 0, no curve segments cached.
     void Allocate(int n);
     // Built segments go to the spares; every slot becomes null.

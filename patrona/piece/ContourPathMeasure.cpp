@@ -264,7 +264,11 @@ void CContourPath::GetAreaAndLength(double& area, double& length)
     // The curve segments that are not cached are built on the stack, each from the piece
     // of its run: the run's corners (what CCurveSegment::Assign looks for) are looked for
     // again only where the segment's curve point is not the last one's or the next on.
-    CCurveSegment local;
+    // Their lengths are worked out two at a time: a segment built waits in one slot for
+    // the next one built into the other.
+    CCurveSegment local[2];
+    int slot = 0;
+    size_t waiting = static_cast<size_t>(-1);  // the point whose segment waits, if any
     const CCurvePiece* runPiece = nullptr;
     int runPoint = -2, runFrom = 0;
     double sum = 0.0;
@@ -273,26 +277,36 @@ void CContourPath::GetAreaAndLength(double& area, double& length)
         const size_t si = static_cast<size_t>(i), sj = static_cast<size_t>(j);
         if ((CurveFlags[si] || CurveFlags[sj]) &&
             DistanceAtLeast(WorldX[si], WorldY[si], WorldX[sj], WorldY[sj], tolerance)) {
-            const CCurveSegment* segment = CurveSegments[si].get();
-            if (!segment) {
-                const int k = CurveFlags[sj] ? j : i;
-                // Next on without wrapping: the same corners on open paths too.
-                if (k != runPoint && k != runPoint + 1) {
-                    runFrom = PrevCornerIndex(k);
-                    runPiece = GetCurvePiece(runFrom, NextCornerIndex(k));
-                }
-                runPoint = k;
-                local.AssignInRun(*this, i, runPiece, runFrom);
-                segment = &local;
+            if (const CCurveSegment* segment = CurveSegments[si].get()) {
+                sum += segment->AreaTerm();
+                lengths[si] = segment->GetLength();
+                continue;
             }
-            sum += segment->AreaTerm();
-            lengths[si] = segment->GetLength();
+            const int k = CurveFlags[sj] ? j : i;
+            // Next on without wrapping: the same corners on open paths too.
+            if (k != runPoint && k != runPoint + 1) {
+                runFrom = PrevCornerIndex(k);
+                runPiece = GetCurvePieceAndNext(runFrom, NextCornerIndex(k));
+            }
+            runPoint = k;
+            CCurveSegment& built = local[slot];
+            built.AssignInRun(*this, i, runPiece, runFrom);
+            sum += built.AreaTerm();
+            if (waiting == static_cast<size_t>(-1)) {
+                waiting = si;
+                slot ^= 1;
+            } else {
+                CCurveSegment::GetLengths(local[slot ^ 1], built, lengths[waiting], lengths[si]);
+                waiting = static_cast<size_t>(-1);
+            }
             continue;
         }
         sum += (WorldX[sj] - WorldX[si]) * (WorldY[sj] + WorldY[si]);
         const double chord = Distance(WorldX[si], WorldY[si], WorldX[sj], WorldY[sj]);
         lengths[si] = chord < 0.4 * tolerance ? 0.0 : chord;
     }
+    if (waiting != static_cast<size_t>(-1))
+        lengths[waiting] = local[slot ^ 1].GetLength();
     area = std::fabs(sum) / 2.0;
     // Segment k runs from point k - 1 to k: once round from the point after the start.
     const int e = Wrap(StartIndex, n);

@@ -6,6 +6,10 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <utility>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "algolum/AlgoLum.h"
 #include "geomcore/shared/AlgoException.h"
@@ -79,6 +83,37 @@ CCurvePiece::CCurvePiece(int a, int b, const double* x, const double* y, int cou
 
 void CCurvePiece::Assign(int a, int b, const double* x, const double* y, int count, const int* curveFlags)
 {
+    if (Gather(a, b, x, y, count, curveFlags)) {
+        ComputeNodeTangents();
+        FinishOffsets();
+    }
+}
+
+void CCurvePiece::AssignPair(CCurvePiece& first, int a, int b, CCurvePiece& second, int c, int d,
+                             const double* x, const double* y, int count, const int* curveFlags)
+{
+    const bool firstGathered = first.Gather(a, b, x, y, count, curveFlags);
+    const bool secondGathered = second.Gather(c, d, x, y, count, curveFlags);
+    const int n = first.NodeCount();
+    const bool paired =
+        firstGathered && secondGathered && n == second.NodeCount() && n <= SHRT_MAX &&
+        MakeParamGetTangentChordsPair(
+            first.m_x.data(), first.m_y.data(), first.m_tx.data(), first.m_ty.data(), first.m_param.data(),
+            first.m_chord.data(), second.m_x.data(), second.m_y.data(), second.m_tx.data(),
+            second.m_ty.data(), second.m_param.data(), second.m_chord.data(), static_cast<short>(n)) != 0;
+    for (auto [piece, gathered] : {std::pair{&first, firstGathered}, std::pair{&second, secondGathered}}) {
+        if (!gathered)
+            continue;
+        if (!paired)
+            piece->ComputeNodeTangents();
+        piece->FinishOffsets();
+    }
+}
+
+// The nodes of the run and room for their tangents; false for an empty piece (nothing
+// more to work out).
+bool CCurvePiece::Gather(int a, int b, const double* x, const double* y, int count, const int* curveFlags)
+{
     m_closed = 0;
     m_first = 0;
     m_last = -1;
@@ -93,7 +128,7 @@ void CCurvePiece::Assign(int a, int b, const double* x, const double* y, int cou
         m_param.clear();
         m_chord.clear();
         m_prefix.clear();
-        return;
+        return false;
     }
     const int n = count;
     a = CContourPath::Wrap(a, n);
@@ -165,7 +200,11 @@ void CCurvePiece::Assign(int a, int b, const double* x, const double* y, int cou
     m_ty.assign(size, 0.0);
     m_param.assign(size, 0.0);
     m_chord.resize(size);
-    ComputeNodeTangents();
+    return true;
+}
+
+void CCurvePiece::FinishOffsets()
+{
     m_wholeFirst = -1;  // worked out below, not read back
     int p = 0, q = 0;
     NodeOffsets(p, q);
@@ -497,6 +536,63 @@ double CCurveSegment::GetLength() const
     return m_length;
 }
 
+#if defined(__SSE2__)
+void CCurveSegment::GetLengths(const CCurveSegment& a, const CCurveSegment& b, double& lengthA,
+                               double& lengthB)
+{
+    // Lane 0 is a, lane 1 is b; every operation is GetLength's, in its order. A lane whose
+    // sums have settled keeps its values while the other goes on.
+    const __m128d lx = _mm_set_pd(b.m_lx, a.m_lx), ly = _mm_set_pd(b.m_ly, a.m_ly);
+    const __m128d two = _mm_set1_pd(2.0), three = _mm_set1_pd(3.0);
+    const __m128d qx2 = _mm_mul_pd(two, _mm_set_pd(b.m_qx, a.m_qx));
+    const __m128d qy2 = _mm_mul_pd(two, _mm_set_pd(b.m_qy, a.m_qy));
+    const __m128d cx = _mm_set_pd(b.m_cx, a.m_cx), cy = _mm_set_pd(b.m_cy, a.m_cy);
+    auto speed = [&](double at) {
+        const __m128d t = _mm_set1_pd(at);
+        const __m128d t3 = _mm_mul_pd(three, t);
+        const __m128d dx = _mm_add_pd(lx, _mm_mul_pd(t, _mm_add_pd(qx2, _mm_mul_pd(t3, cx))));
+        const __m128d dy = _mm_add_pd(ly, _mm_mul_pd(t, _mm_add_pd(qy2, _mm_mul_pd(t3, cy))));
+        return _mm_sqrt_pd(_mm_add_pd(_mm_mul_pd(dx, dx), _mm_mul_pd(dy, dy)));
+    };
+    auto pick = [](__m128d mask, __m128d taken, __m128d kept) {
+        return _mm_or_pd(_mm_and_pd(mask, taken), _mm_andnot_pd(mask, kept));
+    };
+    const __m128d ends = _mm_add_pd(speed(0.0), speed(1.0));
+    const __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7FFFFFFFFFFFFFFF));
+    const __m128d settled = _mm_set1_pd(0.005);
+    __m128d estimate = _mm_setzero_pd(), previous = _mm_set1_pd(1000000.0);
+    __m128d sumEven = _mm_setzero_pd(), sumOdd = _mm_setzero_pd();
+    double h = 1.0;
+    long steps = 1;
+    while (h >= 0.00001) {
+        const __m128d going = _mm_cmpgt_pd(_mm_and_pd(_mm_sub_pd(previous, estimate), magnitude), settled);
+        if (_mm_movemask_pd(going) == 0)
+            break;
+        h /= 2.0;
+        steps *= 2;
+        const __m128d even = _mm_add_pd(sumEven, sumOdd);
+        __m128d odd = _mm_setzero_pd();
+        for (long k = 1; k < steps; k += 2)
+            odd = _mm_add_pd(odd, _mm_mul_pd(two, speed(static_cast<double>(k) * h)));
+        const __m128d sums = _mm_add_pd(_mm_add_pd(_mm_mul_pd(two, odd), ends), even);
+        const __m128d next = _mm_div_pd(_mm_mul_pd(_mm_set1_pd(h), sums), three);
+        sumEven = pick(going, even, sumEven);
+        sumOdd = pick(going, odd, sumOdd);
+        previous = pick(going, estimate, previous);
+        estimate = pick(going, next, estimate);
+    }
+    lengthA = _mm_cvtsd_f64(estimate);
+    lengthB = _mm_cvtsd_f64(_mm_unpackhi_pd(estimate, estimate));
+}
+#else
+void CCurveSegment::GetLengths(const CCurveSegment& a, const CCurveSegment& b, double& lengthA,
+                               double& lengthB)
+{
+    lengthA = CCurveSegment(a).GetLength();
+    lengthB = CCurveSegment(b).GetLength();
+}
+#endif
+
 double CCurveSegment::LengthToFraction(double t) const
 {
     t = std::clamp(t, 0.0, 1.0);
@@ -584,6 +680,35 @@ double CCurveSegment::AreaTerm() const
     // x'(t) = l + 2q t + 3c t^2, y(t) = y0 + ly t + qy t^2 + cy t^3.
     // The terms yc[i] * xd[j] / (i + j + 1) summed row by row, written out: the loop with
     // its conversions cost as much as the rest of a segment's area.
+#if defined(__SSE2__)
+    // Each field read on its own: the segment was mostly written just before, field by
+    // field, and two fields read as one pair would wait for both writes to land.
+    auto apart = [](double v) {
+        __asm__("" : "+x"(v));
+        return v;
+    };
+    const double y0 = apart(m_y0), y1 = apart(m_ly), y2 = apart(m_qy), y3 = apart(m_cy);
+    const double d0 = apart(m_lx), d1 = 2.0 * apart(m_qx), d2 = 3.0 * apart(m_cx);
+    // The six true divisions (by 3, 5 and 6) two at a time; the sum keeps its order.
+    const __m128d q1 = _mm_div_pd(_mm_set_pd(y1 * d1, y0 * d2), _mm_set1_pd(3.0));
+    const __m128d q2 = _mm_div_pd(_mm_set_pd(y2 * d2, y2 * d0), _mm_set_pd(5.0, 3.0));
+    const __m128d q3 = _mm_div_pd(_mm_set_pd(y3 * d2, y3 * d1), _mm_set_pd(6.0, 5.0));
+    auto low = [](__m128d v) { return _mm_cvtsd_f64(v); };
+    auto high = [](__m128d v) { return _mm_cvtsd_f64(_mm_unpackhi_pd(v, v)); };
+    double integral = 0.0;
+    integral += y0 * d0 / 1.0;
+    integral += y0 * d1 / 2.0;
+    integral += low(q1);
+    integral += y1 * d0 / 2.0;
+    integral += high(q1);
+    integral += y1 * d2 / 4.0;
+    integral += low(q2);
+    integral += y2 * d1 / 4.0;
+    integral += high(q2);
+    integral += y3 * d0 / 4.0;
+    integral += low(q3);
+    integral += high(q3);
+#else
     const double y0 = m_y0, y1 = m_ly, y2 = m_qy, y3 = m_cy;
     const double d0 = m_lx, d1 = 2.0 * m_qx, d2 = 3.0 * m_cx;
     double integral = 0.0;
@@ -599,6 +724,7 @@ double CCurveSegment::AreaTerm() const
     integral += y3 * d0 / 4.0;
     integral += y3 * d1 / 5.0;
     integral += y3 * d2 / 6.0;
+#endif
     return 2.0 * integral;
 }
 

@@ -34,6 +34,10 @@ public:
     CCurvePiece(int a, int b, const double* x, const double* y, int count, const int* curveFlags);
     // The same run built into this piece, its storage reused.
     void Assign(int a, int b, const double* x, const double* y, int count, const int* curveFlags);
+    // Two runs of the same path built at once, each what Assign builds: where both are
+    // short open runs of as many nodes, their tangents are solved side by side.
+    static void AssignPair(CCurvePiece& first, int a, int b, CCurvePiece& second, int c, int d,
+                           const double* x, const double* y, int count, const int* curveFlags);
     CCurvePiece(const CCurvePiece&) = default;
     CCurvePiece& operator=(const CCurvePiece&) = default;
 
@@ -94,7 +98,9 @@ public:
     DeviceBeziers& BoardBeziers() const { return m_board; }
 
 private:
+    bool Gather(int a, int b, const double* x, const double* y, int count, const int* curveFlags);
     void ComputeNodeTangents();
+    void FinishOffsets();
 
     // What a repaint reads of a piece comes first, so that it takes few cache lines.
     int m_first = 0;
@@ -127,6 +133,10 @@ public:
 
     // Arc length, computed once.
     double GetLength() const;
+    // The arc lengths GetLength gives of two segments (to the bit), worked out side by
+    // side: each sum waits on its own last step, two of them keep the processor busier.
+    // Neither segment keeps its length.
+    static void GetLengths(const CCurveSegment& a, const CCurveSegment& b, double& lengthA, double& lengthB);
     // Arc length from the start to fraction t (clamped to [0, 1]).
     double LengthToFraction(double t) const;
     // The point at arc length d from the start (fromStart nonzero) or from the end;

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "patrona/piece/tests/PathMeasureTestUtil.h"
@@ -118,6 +120,106 @@ TEST_F(CurvePieceTest, AreaTermSumsItsTermsInOrder)
         const double expected = 2.0 * integral, got = s.AreaTerm();
         ASSERT_EQ(std::memcmp(&expected, &got, sizeof got), 0) << trial;
     }
+}
+
+// Two segments' lengths worked out side by side are each one's own GetLength, to the bit,
+// whichever of the two settles first (tiny to huge segments, wild tangents, NaN).
+TEST_F(CurvePieceTest, LengthsSideBySideAreEachSegmentsOwnLength)
+{
+    std::mt19937 rng(19);
+    std::uniform_real_distribution<double> u(-1.0, 1.0);
+    auto make = [&](int trial) {
+        const double scale = std::pow(10.0, trial % 11 - 5);
+        const double wild = trial % 5 == 0 ? 40.0 : 1.0;
+        double v[8];
+        for (double& e : v)
+            e = scale * u(rng);
+        for (int k = 4; k < 8; ++k)
+            v[k] = wild * u(rng);
+        if (trial % 97 == 0)
+            v[2] = std::nan("");
+        return CCurveSegment(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]);
+    };
+    int unequalLevels = 0;
+    for (int trial = 0; trial < 3000; ++trial) {
+        const CCurveSegment a = make(trial), b = make(trial * 7 + 3);
+        double la = -1.0, lb = -1.0;
+        CCurveSegment::GetLengths(a, b, la, lb);
+        EXPECT_FALSE(a.LengthKnown());
+        const double ea = a.GetLength(), eb = b.GetLength();
+        ASSERT_EQ(std::memcmp(&ea, &la, sizeof la), 0) << trial;
+        ASSERT_EQ(std::memcmp(&eb, &lb, sizeof lb), 0) << trial;
+        unequalLevels += a.GetStep() != b.GetStep() ? 1 : 0;
+    }
+    // The pairs reach lanes that settle at different steps.
+    EXPECT_GT(unequalLevels, 500);
+}
+
+// Two runs built together are each what a build of its own gives, bit for bit: runs of
+// as many nodes (solved side by side), of different lengths, with merged points, whole.
+TEST_F(CurvePieceTest, RunsBuiltTogetherAreEachRunBuiltAlone)
+{
+    std::mt19937 rng(23);
+    std::uniform_real_distribution<double> u(-1.0, 1.0);
+    auto same = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    int compared = 0;
+    for (int trial = 0; trial < 300; ++trial) {
+        const int n = 12 + trial % 30;
+        std::vector<double> x(static_cast<size_t>(n)), y(static_cast<size_t>(n));
+        std::vector<int> flags(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            const double a = 6.283185307179586 * i / n;
+            x[static_cast<size_t>(i)] = 30 * std::cos(a) + u(rng);
+            y[static_cast<size_t>(i)] = 20 * std::sin(a) + u(rng);
+            // Corners every few points; some runs as long as the next one.
+            flags[static_cast<size_t>(i)] = i % (trial % 2 ? 4 : 3 + i % 3) != 0;
+            if (trial % 5 == 0 && i % 7 == 3) {  // a point that merges into its predecessor
+                x[static_cast<size_t>(i)] = x[static_cast<size_t>(i - 1)];
+                y[static_cast<size_t>(i)] = y[static_cast<size_t>(i - 1)] + 0.00001;
+            }
+        }
+        if (trial % 50 == 7)
+            std::fill(flags.begin(), flags.end(), 1);  // one closed curve
+        for (int a = 0; a < n; ++a) {
+            if (flags[static_cast<size_t>(a)] && trial % 50 != 7)
+                continue;
+            int b = (a + 1) % n;
+            while (b != a && flags[static_cast<size_t>(b)])
+                b = (b + 1) % n;
+            int c = (b + 1) % n;
+            while (c != b && flags[static_cast<size_t>(c)])
+                c = (c + 1) % n;
+            CCurvePiece first, second, firstAlone, secondAlone;
+            CCurvePiece::AssignPair(first, a, b, second, b, c, x.data(), y.data(), n, flags.data());
+            firstAlone.Assign(a, b, x.data(), y.data(), n, flags.data());
+            secondAlone.Assign(b, c, x.data(), y.data(), n, flags.data());
+            for (auto [got, alone] : {std::pair{&first, &firstAlone}, std::pair{&second, &secondAlone}}) {
+                ASSERT_EQ(got->NodeCount(), alone->NodeCount());
+                ASSERT_EQ(got->FirstNode(), alone->FirstNode());
+                ASSERT_EQ(got->LastNode(), alone->LastNode());
+                ASSERT_EQ(got->IsClosed(), alone->IsClosed());
+                for (int k = 0; k < got->NodeCount(); ++k) {
+                    ASSERT_TRUE(same(got->GetNodeX(k), alone->GetNodeX(k)));
+                    ASSERT_TRUE(same(got->GetNodeY(k), alone->GetNodeY(k)));
+                    ASSERT_TRUE(same(got->GetNodeTangentX(k), alone->GetNodeTangentX(k)))
+                        << trial << " " << k;
+                    ASSERT_TRUE(same(got->GetNodeTangentY(k), alone->GetNodeTangentY(k)));
+                    ASSERT_TRUE(same(got->GetNodeParam(k), alone->GetNodeParam(k)));
+                    ASSERT_TRUE(same(got->GetNodeChord(k), alone->GetNodeChord(k)));
+                    ASSERT_EQ(got->GetNodePointCount(k), alone->GetNodePointCount(k));
+                }
+                for (int offset = 0; offset < n; ++offset)
+                    ASSERT_EQ(got->NodeAtPointOffset(offset), alone->NodeAtPointOffset(offset));
+                int p = 0, q = 0, pa = 0, qa = 0;
+                got->NodeOffsets(p, q);
+                alone->NodeOffsets(pa, qa);
+                ASSERT_EQ(p, pa);
+                ASSERT_EQ(q, qa);
+                ++compared;
+            }
+        }
+    }
+    EXPECT_GT(compared, 2000);
 }
 
 TEST_F(CurvePieceTest, ExtrapolationUsesTheEndExpansions)
