@@ -1,19 +1,18 @@
 #pragma once
-
-#include <cstdio>
-#include <memory>
-#include <vector>
 // The design finder: the piece finder bound to design files (*.dsn). A design file's
 // text summary (the "@ Begin" ... "@ End" block at its head) decides whether it holds
 // matching pieces, without the design being read; found designs are opened or merged
 // into the program, and pieces move between found designs through the clipboard. Every
 // command that replaces the open design first asks whether to save its changes.
 
+#include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "finder/FinderDlg.h"
+#include "patrona/piece/Element.h"
 
 // File menu: Find designs and pieces.
 constexpr int DesignFinderCommand = 796;
