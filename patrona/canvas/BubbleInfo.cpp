@@ -20,6 +20,12 @@ int ParseBubbleInfoFlags(const char* text)
     return static_cast<int>(word);
 }
 
+void ResetBubbleInfo()
+{
+    BubbleInfoFlags = 0;
+    BubblesEnabled = 1;
+}
+
 void ReadBubbleInfoFlags()
 {
     const std::string value = platform::GetProfileString(platform::kVelmoraIni, "BubbleInfo", "Flags", "0");

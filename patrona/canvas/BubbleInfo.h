@@ -19,5 +19,7 @@ extern int BubblesEnabled;
 void ReadBubbleInfoFlags();
 // Writes the word as its unsigned decimal value.
 void WriteBubbleInfoFlags(int word);
+// Back to no line chosen and bubbles on, as before the settings are read.
+void ResetBubbleInfo();
 // The word parsed as ReadBubbleInfoFlags reads the key.
 int ParseBubbleInfoFlags(const char* text);

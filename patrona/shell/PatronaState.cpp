@@ -14,6 +14,7 @@
 #include <iterator>
 
 #include "misc/Versions.h"
+#include "patrona/canvas/BubbleInfo.h"
 #include "patrona/canvas/DisplayMode.h"
 #include "patrona/grading/PointLabels.h"
 #include "patrona/output/PieceDrawing.h"
@@ -151,6 +152,7 @@ void ResetPatronaState()
     ResetTextToolState();
     ResetToolDispatch();
     ResetBoardState();
+    ResetBubbleInfo();
     ResetDraftTool();
     ResetToolCommands();
     ResetSelectTool();

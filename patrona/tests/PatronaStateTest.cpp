@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "misc/Versions.h"
+#include "patrona/canvas/BubbleInfo.h"
 #include "patrona/designfile/TemplateLibrary.h"
 #include "patrona/rules/ParamRules.h"
 #include "patrona/rules/bar/RuleLibraryBarFile.h"
@@ -451,6 +452,8 @@ TEST_F(PatronaState, ResetForgetsTheProgramShell)
     SnapPixelsValue = 50;
     BackupPath() = "/x/backup.dsn";
     GradeStepFine = 0.5;
+    BubbleInfoFlags = -2;
+    BubblesEnabled = 0;
     MainWindowDestroyed() = [] {};
     FirstVisibleCell = 7;
     OneScaleThumbnails = 1;
@@ -475,6 +478,8 @@ TEST_F(PatronaState, ResetForgetsTheProgramShell)
     EXPECT_EQ(SnapPixelsValue, 5);
     EXPECT_EQ(BackupPath(), "");
     EXPECT_EQ(GradeStepFine, 0.01);
+    EXPECT_EQ(BubbleInfoFlags, 0);
+    EXPECT_EQ(BubblesEnabled, 1);
     EXPECT_FALSE(MainWindowDestroyed());
     EXPECT_EQ(FirstVisibleCell, 0);
     EXPECT_EQ(OneScaleThumbnails, 0);
