@@ -26,11 +26,15 @@
 #include <numbers>
 #include <vector>
 
+#include "bench/PathGeosPeer.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/PathIntersection.h"
 #include "misc/Point.h"
 
 namespace {
+
+using benchpeer::GeosPeer;
+using benchpeer::RatioToPeer;
 
 // A closed wavy outline of n curve points round (cx, cy).
 std::unique_ptr<CContourPath> WavyOutline(int n, double cx, double cy, double radius, int waves, double phase)
@@ -102,97 +106,6 @@ size_t CountAndDelete(CPathIntersection* chain)
     if (chain)
         chain->DeleteChain();
     return found;
-}
-
-// GEOS with the paths as line strings of their flattened polylines.
-class GeosPeer {
-public:
-    GeosPeer() : ctx(GEOS_init_r()) {}
-    GeosPeer(const GeosPeer&) = delete;
-    GeosPeer& operator=(const GeosPeer&) = delete;
-    ~GeosPeer()
-    {
-        for (GEOSGeometry* g : made)
-            GEOSGeom_destroy_r(ctx, g);
-        GEOS_finish_r(ctx);
-    }
-
-    // The path's polyline: each segment (straight or a span of its curve) at eight
-    // evenly spaced fractions, closed on its first point for a closed path.
-    const GEOSGeometry* Flattened(CContourPath& path, size_t* points = nullptr)
-    {
-        constexpr int kPerSegment = 8;
-        std::vector<Cpoint_type> flat;
-        const int n = path.GetCount();
-        for (int i = 0; i < (path.IsClosed() ? n : n - 1); ++i) {
-            const CCurveSegment* segment = path.GetCurveSegment(i);
-            for (int k = 0; k < kPerSegment; ++k) {
-                double x = 0.0, y = 0.0;
-                segment->PointAtFraction(static_cast<double>(k) / kPerSegment, &x, &y);
-                flat.emplace_back(x, y);
-            }
-        }
-        if (!path.IsClosed() && n > 0)
-            flat.emplace_back(path.GetX(n - 1), path.GetY(n - 1));
-        if (path.IsClosed() && !flat.empty())
-            flat.push_back(flat.front());
-        if (points)
-            *points = flat.size();
-        GEOSCoordSequence* seq = GEOSCoordSeq_create_r(ctx, static_cast<unsigned>(flat.size()), 2);
-        for (unsigned i = 0; i < flat.size(); ++i)
-            GEOSCoordSeq_setXY_r(ctx, seq, i, flat[i].x, flat[i].y);
-        return Keep(GEOSGeom_createLineString_r(ctx, seq));
-    }
-    const GEOSGeometry* Line(double x0, double y0, double x1, double y1)
-    {
-        GEOSCoordSequence* seq = GEOSCoordSeq_create_r(ctx, 2, 2);
-        GEOSCoordSeq_setXY_r(ctx, seq, 0, x0, y0);
-        GEOSCoordSeq_setXY_r(ctx, seq, 1, x1, y1);
-        return Keep(GEOSGeom_createLineString_r(ctx, seq));
-    }
-    // The points where the two cross.
-    int Crossings(const GEOSGeometry* a, const GEOSGeometry* b) const
-    {
-        GEOSGeometry* meet = GEOSIntersection_r(ctx, a, b);
-        const int n = meet ? GEOSGetNumGeometries_r(ctx, meet) : -1;
-        if (meet)
-            GEOSGeom_destroy_r(ctx, meet);
-        return n;
-    }
-
-private:
-    const GEOSGeometry* Keep(GEOSGeometry* g)
-    {
-        made.push_back(g);
-        return g;
-    }
-    GEOSContextHandle_t ctx;
-    std::vector<GEOSGeometry*> made;
-};
-
-// Our time over the peer's: alternate rounds of both, the median of each, so that load
-// from other processes hits both alike.
-template <class Ours, class Peer>
-double RatioToPeer(Ours ours, Peer peer)
-{
-    constexpr int kRounds = 15;
-    using Clock = std::chrono::steady_clock;
-    std::vector<double> a, b;
-    for (int r = 0; r < kRounds; ++r) {
-        const auto t0 = Clock::now();
-        ours();
-        const auto t1 = Clock::now();
-        peer();
-        const auto t2 = Clock::now();
-        a.push_back(std::chrono::duration<double>(t1 - t0).count());
-        b.push_back(std::chrono::duration<double>(t2 - t1).count());
-    }
-    auto median = [](std::vector<double>& v) {
-        std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
-        return v[v.size() / 2];
-    };
-    const double theirs = median(b);
-    return theirs > 0.0 ? median(a) / theirs : 0.0;
 }
 
 template <class Intersect>

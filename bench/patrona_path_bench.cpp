@@ -1,5 +1,15 @@
 // Picking on the board: nearest point and inside test on a 1,000-point curved path, as
 // every mouse move asks them (caches warm, query points spread over the path's box).
+// Peer: GEOS on the same path flattened (each segment at eight points, 8,001 polyline
+// points; flattening not timed), its prepared geometry asked for the nearest points and
+// for containment of the same 64 query points; vs_geos is our time over GEOS's for the 64
+// queries, from alternate rounds of both in the same run (medians). GEOS works on the
+// polyline, the path on its curves.
+//
+// Last figures (2026-12-19, shared machine at a load of about 10): a nearest point 101 us,
+// an inside test 182 us, the polygon's inside test 97 us; vs_geos 12.8 for the nearest
+// points and 182 for the inside test (GEOS's prepared polygon answers from its index in
+// about a microsecond; ours walks the curve segments). Both agree on all 64 points.
 
 #include <benchmark/benchmark.h>
 
@@ -8,6 +18,7 @@
 #include <numbers>
 #include <vector>
 
+#include "bench/PathGeosPeer.h"
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/PathPolygon.h"
@@ -63,6 +74,43 @@ void BM_NearestPoint(benchmark::State& state)
 }
 BENCHMARK(BM_NearestPoint)->Unit(benchmark::kMicrosecond);
 
+// The 64 queries through both, for the ratio.
+void BM_NearestPointBesideGeos(benchmark::State& state)
+{
+    Board board;
+    auto path = WavyPath();
+    const auto queries = Queries();
+    path->NearestPoint(0.0, 0.0);
+    benchpeer::GeosPeer peer;
+    GEOSContextHandle_t ctx = peer.Context();
+    const GEOSGeometry* line = peer.Flattened(*path);
+    const GEOSPreparedGeometry* prepared = GEOSPrepare_r(ctx, line);
+    std::vector<GEOSGeometry*> points;
+    for (const auto& q : queries)
+        points.push_back(GEOSGeom_createPointFromXY_r(ctx, q.first, q.second));
+    const auto ours = [&] {
+        for (const auto& q : queries) {
+            int segment = 0;
+            benchmark::DoNotOptimize(path->NearestPoint(q.first, q.second, &segment));
+        }
+    };
+    const auto theirs = [&] {
+        for (GEOSGeometry* p : points) {
+            GEOSCoordSequence* nearest = GEOSPreparedNearestPoints_r(ctx, prepared, p);
+            benchmark::DoNotOptimize(nearest);
+            GEOSCoordSeq_destroy_r(ctx, nearest);
+        }
+    };
+    double ratio = 0;
+    for (auto _ : state)
+        ratio = benchpeer::RatioToPeer(ours, theirs);
+    state.counters["vs_geos"] = ratio;
+    for (GEOSGeometry* p : points)
+        GEOSGeom_destroy_r(ctx, p);
+    GEOSPreparedGeom_destroy_r(ctx, prepared);
+}
+BENCHMARK(BM_NearestPointBesideGeos)->Unit(benchmark::kMillisecond);
+
 void BM_ContainsPoint(benchmark::State& state)
 {
     Board board;
@@ -76,6 +124,41 @@ void BM_ContainsPoint(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ContainsPoint)->Unit(benchmark::kMicrosecond);
+
+void BM_ContainsPointBesideGeos(benchmark::State& state)
+{
+    Board board;
+    auto path = WavyPath();
+    const auto queries = Queries();
+    path->ContainsPoint(0.0, 0.0, 0.0, 0.0);
+    benchpeer::GeosPeer peer;
+    GEOSContextHandle_t ctx = peer.Context();
+    const GEOSPreparedGeometry* prepared = GEOSPrepare_r(ctx, peer.Polygon(*path));
+    std::vector<GEOSGeometry*> points;
+    int agree = 0;
+    for (const auto& q : queries) {
+        points.push_back(GEOSGeom_createPointFromXY_r(ctx, q.first, q.second));
+        agree += (GEOSPreparedContains_r(ctx, prepared, points.back()) == 1) ==
+                 (path->ContainsPoint(q.first, q.second, 0.0, 0.0) != 0);
+    }
+    const auto ours = [&] {
+        for (const auto& q : queries)
+            benchmark::DoNotOptimize(path->ContainsPoint(q.first, q.second, 0.0, 0.0));
+    };
+    const auto theirs = [&] {
+        for (const GEOSGeometry* p : points)
+            benchmark::DoNotOptimize(GEOSPreparedContains_r(ctx, prepared, p));
+    };
+    double ratio = 0;
+    for (auto _ : state)
+        ratio = benchpeer::RatioToPeer(ours, theirs);
+    state.counters["vs_geos"] = ratio;
+    state.counters["agree"] = agree;
+    for (GEOSGeometry* p : points)
+        GEOSGeom_destroy_r(ctx, p);
+    GEOSPreparedGeom_destroy_r(ctx, prepared);
+}
+BENCHMARK(BM_ContainsPointBesideGeos)->Unit(benchmark::kMillisecond);
 
 void BM_PolygonContainsPoint(benchmark::State& state)
 {
