@@ -4,15 +4,20 @@
 // "Rebuilt" drops them first, as after an edit; "Regraded" also regrades the contours'
 // non-grade points and re-places their notches in every size, as after a grading edit.
 // "WithSegmentLabels" draws the segment-length labels of the outline and of every internal
-// contour too. vs_frame is the time of one redraw over one frame (16 ms).
+// contour too. vs_frame is the time of one redraw over one frame (16 ms); vs_plain the
+// redraw's time over that of plain polylines of as many device points into the same
+// context, in the same run.
 //
-// Last figures (2026-12, shared machine): WithSegmentLabels about 4.3 ms.
+// Last figures (2026-12-19, shared machine at a load of about 10): cached 8.7 ms (vs_plain
+// 5.2), rebuilt 12.9 ms (9.9), regraded 17.5 ms (16.6), with segment labels 6.1 ms (5.7;
+// 4.3 ms on a quiet machine before).
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "patrona/canvas/ContourPathView.h"
 #include "patrona/canvas/ViewTransform.h"
@@ -134,6 +139,24 @@ void SetBoard(platform::DC* dc)
     InstallBoardHooks();
 }
 
+// The peer: as many device points as the redraw records, drawn as plain polylines of 16
+// points into the same context.
+std::vector<std::vector<platform::Point>> PlainLinesLike(const platform::RecordingDC& dc)
+{
+    size_t points = 0;
+    for (const auto& r : dc.Records())
+        points += r.pts.size();
+    std::vector<std::vector<platform::Point>> lines;
+    for (size_t i = 0; i < points; i += 16) {
+        std::vector<platform::Point> line;
+        for (int k = 0; k < 16; ++k)
+            line.push_back(
+                {static_cast<int>((i * 7 + k * 13) % 2000), static_cast<int>((i * 3 + k * 11) % 1500)});
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
 template <class Prepare>
 void Redraw(benchmark::State& state, Prepare&& prepare)
 {
@@ -142,17 +165,30 @@ void Redraw(benchmark::State& state, Prepare&& prepare)
     SetBoard(&dc);
     prepare(design);
     int drawn = design.Redraw(dc);
-    const auto start = std::chrono::steady_clock::now();
+    const auto lines = PlainLinesLike(dc);
+    double ours = 0, plain = 0;
     for (auto _ : state) {
         dc.Clear();
+        const auto t0 = std::chrono::steady_clock::now();
         prepare(design);
         drawn = design.Redraw(dc);
+        const auto t1 = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(dc.Records().data());
+        state.PauseTiming();
+        dc.Clear();
+        const auto p0 = std::chrono::steady_clock::now();
+        for (const auto& line : lines)
+            dc.Polyline(line);
+        const auto p1 = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(dc.Records().data());
+        state.ResumeTiming();
+        ours += std::chrono::duration<double>(t1 - t0).count();
+        plain += std::chrono::duration<double>(p1 - p0).count();
     }
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     state.counters["drawn"] = drawn;
     if (state.iterations() > 0)
-        state.counters["vs_frame"] = seconds / static_cast<double>(state.iterations()) / 0.016;
+        state.counters["vs_frame"] = ours / static_cast<double>(state.iterations()) / 0.016;
+    state.counters["vs_plain"] = plain > 0 ? ours / plain : 0;
     SetBoard(nullptr);
 }
 
