@@ -12,6 +12,10 @@
 // out: the first fit's span walks (about 11 %), polygon drops (5 %), the column builder's
 // costs and clearances (10 %), front smoothing and profile merges (7 %), and the random
 // orientation draws, which must stay as they are for the markers to stay the same.
+// BM_DriveEngine (2026-12-19, seed 0, load about 10, one core each): garments 0.842 at 10 s
+// and at 60 s (run by time); sharp 0.734 at 10 s, 0.757 at 60 s (run by time); interlock
+// 0.762 at 10 s (staged search), 0.766 at 60 s (three-slot search). The search is chaotic:
+// laymor-nest's runs of the same settings land a point either way.
 
 #include <benchmark/benchmark.h>
 
