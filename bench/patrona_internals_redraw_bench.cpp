@@ -30,6 +30,7 @@
 #include "patrona/piece/DrawTarget.h"
 #include "patrona/piece/Element.h"
 #include "patrona/shell/PatronaState.h"
+#include "bench/PlainPolylines.h"
 #include "platform/gdi.h"
 
 namespace {
@@ -137,24 +138,6 @@ void SetBoard(platform::DC* dc)
     ViewTransform.SetWorldWindow(-120.0, -100.0, 120.0, 100.0, 1);
     ViewTransform.SetDC(dc, 1);
     InstallBoardHooks();
-}
-
-// The peer: as many device points as the redraw records, drawn as plain polylines of 16
-// points into the same context.
-std::vector<std::vector<platform::Point>> PlainLinesLike(const platform::RecordingDC& dc)
-{
-    size_t points = 0;
-    for (const auto& r : dc.Records())
-        points += r.pts.size();
-    std::vector<std::vector<platform::Point>> lines;
-    for (size_t i = 0; i < points; i += 16) {
-        std::vector<platform::Point> line;
-        for (int k = 0; k < 16; ++k)
-            line.push_back(
-                {static_cast<int>((i * 7 + k * 13) % 2000), static_cast<int>((i * 3 + k * 11) % 1500)});
-        lines.push_back(std::move(line));
-    }
-    return lines;
 }
 
 template <class Prepare>

@@ -25,6 +25,7 @@
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
 #include "patrona/shell/PatronaState.h"
+#include "bench/PlainPolylines.h"
 #include "platform/gdi.h"
 
 namespace {
@@ -101,31 +102,14 @@ void SetBoard(platform::DC* dc)
     InstallBoardHooks();
 }
 
-size_t PointsOf(const platform::RecordingDC& dc)
-{
-    size_t n = 0;
-    for (const auto& r : dc.Records())
-        n += r.pts.size() + (r.op == platform::RecordingDC::Op::TextOut ? 4 : 0);
-    return n;
-}
-
 void BM_DrawSpecials(benchmark::State& state)
 {
     DesignWithSpecials design;
     platform::RecordingDC dc(2000, 1500);
     SetBoard(&dc);
     design.Draw();
-    const size_t points = PointsOf(dc);
     const size_t records = dc.Records().size();
-    // The peer: the same number of device points as polylines of 16 points.
-    std::vector<std::vector<platform::Point>> lines;
-    for (size_t i = 0; i < points; i += 16) {
-        std::vector<platform::Point> line;
-        for (int k = 0; k < 16; ++k)
-            line.push_back(
-                {static_cast<int>((i * 7 + k * 13) % 2000), static_cast<int>((i * 3 + k * 11) % 1500)});
-        lines.push_back(std::move(line));
-    }
+    const auto lines = PlainLinesLike(dc);
     double ours = 0, peer = 0;
     for (auto _ : state) {
         dc.Clear();
