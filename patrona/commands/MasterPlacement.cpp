@@ -6,12 +6,19 @@
 
 #include "patrona/canvas/PointMarkers.h"
 #include "patrona/commands/PreciseInput.h"
+#include "platform/keys.h"
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/PlaneGeometry.h"
 
 int PlacementReferenceMode = 0;
 int SkipCoordinateDialog = 0;
+int SkipNewObjectDialog = 0;
+
+bool NewObjectDialogWanted()
+{
+    return SkipNewObjectDialog == 0 || (platform::HeldKeyModifiers() & platform::MK_ALT) != 0;
+}
 
 namespace {
 
@@ -356,4 +363,5 @@ void ResetMasterPlacement()
 {
     PlacementReferenceMode = 0;
     SkipCoordinateDialog = 0;
+    SkipNewObjectDialog = 0;
 }

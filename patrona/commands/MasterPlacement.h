@@ -12,6 +12,11 @@
 extern int PlacementReferenceMode;
 // The drawing and moving tools skip their coordinate sheet unless Alt is held.
 extern int SkipCoordinateDialog;
+// The drawing tools leave the dialog or bar of an object they have just made closed
+// unless Alt is held (the walk-pieces tool sets it while it runs). Not stored.
+extern int SkipNewObjectDialog;
+// A tool that has just made an object opens its dialog: Alt held, or the switch clear.
+bool NewObjectDialogWanted();
 
 // Modes: 0 the master point, 1 the world origin (absolute x/y), 2 the line's first point,
 // 3 the clicked point, 4 the master point in a frame turned by the base angle.

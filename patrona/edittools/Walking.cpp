@@ -15,6 +15,7 @@
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/commands/EditCommands.h"
+#include "patrona/commands/MasterPlacement.h"
 #include "patrona/commands/PreciseInput.h"
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/dialogs/WalkSettingsDlg.h"
@@ -326,12 +327,16 @@ void WalkPieces(int notchOnPartner, int notchOnWalking)
     a->RecalcBounds(0);
     a->Recalc(-1, 1, 0);
     const int current = GetCurrentPieceIndex();
+    // The meeting notches go in without their dialog.
+    const int keptSkip = SkipNewObjectDialog;
+    SkipNewObjectDialog = 1;
     undo->EndStep();
 
     if (notchOnPartner)
         NotchAt(w.partnerPiece, pb);
     if (notchOnWalking)
         NotchAt(w.walkingPiece, pb);
+    SkipNewObjectDialog = keptSkip;
     SetCurrentPieceIndex(current);
     StoreDistancesInPieces();
     RefreshGradedNest();

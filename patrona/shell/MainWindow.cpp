@@ -326,6 +326,10 @@ void CMainWindow::RegisterSettingsCommands()
     RegisterShellCommand(
         CoordinateDialogCommand, [] { SkipCoordinateDialog = SkipCoordinateDialog ? 0 : 1; },
         [](platform::CommandUI& ui) { ui.checked = SkipCoordinateDialog == 0; });
+    // Checked while the drawing tools open the dialog of the object they have just made.
+    RegisterShellCommand(
+        NewObjectDialogCommand, [] { SkipNewObjectDialog = SkipNewObjectDialog ? 0 : 1; },
+        [](platform::CommandUI& ui) { ui.checked = SkipNewObjectDialog == 0; });
 }
 
 void CMainWindow::ToggleRulers()

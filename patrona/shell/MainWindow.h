@@ -23,6 +23,7 @@ constexpr int ColoursCommand = 8246;           // the colours dialog
 constexpr int AutoReseamCommand = 271;         // seams rebuilt after each edit
 constexpr int AutoUpdateNotchesCommand = 784;  // notches brought along with the seams
 constexpr int CoordinateDialogCommand = 140;   // the drawing tools' coordinate dialog
+constexpr int NewObjectDialogCommand = 181;    // a new object's dialog opened at once
 constexpr int BubbleInfoCommand = 690;         // the bubble information dialog
 constexpr int NotchDefaultsCommand = 8245;     // the notch defaults dialog
 constexpr int MoveGradingCommand = 111;        // the moving tools change the grading
