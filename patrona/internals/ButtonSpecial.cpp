@@ -31,6 +31,23 @@ double DefaultButtonSize()
     return size > 0.01 && size < 100.0 ? size : 0.5;
 }
 
+int InternalButtonMode = DefaultInternalButtonMode;
+
+void LoadInternalButtonMode()
+{
+    InternalButtonMode = platform::GetProfileInt(platform::kVelmoraIni, ProgramSettingsSection(), "InternalButtonMode",
+                                                 DefaultInternalButtonMode);
+}
+
+void RememberInternalButtonMode(int code)
+{
+    const int mode = code / 10000 * 10000 + code / 10 % 10 * 10;
+    if (mode == InternalButtonMode)
+        return;
+    InternalButtonMode = mode;
+    platform::WriteProfileInt(platform::kVelmoraIni, ProgramSettingsSection(), "InternalButtonMode", mode);
+}
+
 CspButton::CspButton(double x, double y, int code, CListNode* previous, const std::string& movieName,
                      double size, int layer, const std::string& name)
     : CspSizedPoint(previous, code, movieName, layer, name)

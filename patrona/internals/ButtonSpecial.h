@@ -25,6 +25,15 @@ void ResetSpecialPlotHooks();
 // [Import] ButtonSize, kept only above 0.01 and below 100, else 0.5.
 double DefaultButtonSize();
 
+// The class and kind a new button starts with (class digit x 10000 + kind digit x 10),
+// kept in velmora.ini as InternalButtonMode.
+extern int InternalButtonMode;
+constexpr int DefaultInternalButtonMode = 10000;
+void LoadInternalButtonMode();
+// The mode part of a code; when it differs from InternalButtonMode it becomes the mode,
+// in memory and in the settings.
+void RememberInternalButtonMode(int code);
+
 class CspButton : public CspSizedPoint {
 public:
     // One size at (x, y).

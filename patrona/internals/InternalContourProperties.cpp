@@ -19,9 +19,6 @@
 int InternalLineMode = DefaultInternalLineMode;
 
 namespace {
-constexpr int AppTitleStringId = 28719;
-
-std::string ProgramSection() { return LoadResText(AppTitleStringId, "Patrona"); }
 
 std::string Trimmed(const std::string& text)
 {
@@ -69,7 +66,7 @@ void OpenAtSelection(CspContour& contour)
 
 void LoadInternalLineMode()
 {
-    InternalLineMode = platform::GetProfileInt(platform::kVelmoraIni, ProgramSection(), "InternalLineMode",
+    InternalLineMode = platform::GetProfileInt(platform::kVelmoraIni, ProgramSettingsSection(), "InternalLineMode",
                                                DefaultInternalLineMode);
 }
 
@@ -104,7 +101,7 @@ void ApplyInternalContourProperties(Celement& piece, CspContour& contour,
         contour.SetAttributeCode(values.code);
         if (values.code != InternalLineMode) {
             InternalLineMode = values.code;
-            platform::WriteProfileInt(platform::kVelmoraIni, ProgramSection(), "InternalLineMode",
+            platform::WriteProfileInt(platform::kVelmoraIni, ProgramSettingsSection(), "InternalLineMode",
                                       values.code);
         }
     }

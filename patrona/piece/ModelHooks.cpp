@@ -24,3 +24,5 @@ std::string LoadResText(int id, const char* fallback)
     std::string text = CallHook(Hooks().LoadResString, std::string(), id);
     return text.empty() ? std::string(fallback) : text;
 }
+
+std::string ProgramSettingsSection() { return LoadResText(28719, "Patrona"); }

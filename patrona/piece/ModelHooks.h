@@ -88,6 +88,8 @@ CModelHooks& ModelHooks();
 void ResetModelHooks();
 // A string resource through LoadResString; the fallback while it answers nothing.
 std::string LoadResText(int id, const char* fallback);
+// The program's own section of velmora.ini: its title (string 28719).
+std::string ProgramSettingsSection();
 
 // Calls a hook when it is installed; the default result otherwise.
 template <class R, class... A, class... Args>

@@ -121,7 +121,6 @@ bool Checked(const platform::Window& page, int id)
 
 }  // namespace
 
-std::string ProgramSettingsSection() { return LoadResText(AppTitleStringId, "Patrona"); }
 
 void LoadShowModeWords()
 {

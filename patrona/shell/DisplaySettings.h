@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "patrona/piece/ModelHooks.h"
 #include "platform/ui.h"
 
 constexpr uint32_t DefaultShowModePiece = 0x3187005F;
@@ -19,9 +20,6 @@ constexpr int AppTitleStringId = 28719;
 constexpr int DisplaySheetCaptionStringId = 40002;
 constexpr int DisplaySheetCommand = 619;
 constexpr int ToggleLinkedPiecesCommand = 785;
-
-// The program's section of velmora.ini.
-std::string ProgramSettingsSection();
 
 // Reads both words (a missing or damaged value gives the default) and clears the
 // base-marker bit of the piece word.

@@ -26,7 +26,9 @@
 #include "patrona/grading/SizeMatching.h"
 #include "patrona/grading/SizeTableOps.h"
 #include "patrona/notches/SeamValues.h"
+#include "patrona/internals/ButtonSpecial.h"
 #include "patrona/internals/InternalContour.h"
+#include "patrona/internals/InternalContourProperties.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
@@ -380,6 +382,9 @@ void CMainWindow::ReadWindowSettings()
     if (ShellServiceHooks().ReadDisplaySettings)
         ShellServiceHooks().ReadDisplaySettings();
     ReadPieceToolSettings(app);
+    // The codes new internal lines and buttons start with.
+    LoadInternalLineMode();
+    LoadInternalButtonMode();
     // Edits re-seam their piece while AutoReseam is on (its default).
     LoadAutoReseamFlags();
 }

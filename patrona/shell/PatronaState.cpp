@@ -232,6 +232,7 @@ void ResetPatronaState()
     ResetNotchAnglePick();
     ResetLengthTableState();
     InternalLineMode = DefaultInternalLineMode;
+    InternalButtonMode = DefaultInternalButtonMode;
 
     // The program shell.
     ResetShellCommands();
