@@ -35,8 +35,8 @@ int InternalButtonMode = DefaultInternalButtonMode;
 
 void LoadInternalButtonMode()
 {
-    InternalButtonMode = platform::GetProfileInt(platform::kVelmoraIni, ProgramSettingsSection(), "InternalButtonMode",
-                                                 DefaultInternalButtonMode);
+    InternalButtonMode = platform::GetProfileInt(platform::kVelmoraIni, ProgramSettingsSection(),
+                                                 "InternalButtonMode", DefaultInternalButtonMode);
 }
 
 void RememberInternalButtonMode(int code)

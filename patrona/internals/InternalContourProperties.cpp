@@ -66,8 +66,8 @@ void OpenAtSelection(CspContour& contour)
 
 void LoadInternalLineMode()
 {
-    InternalLineMode = platform::GetProfileInt(platform::kVelmoraIni, ProgramSettingsSection(), "InternalLineMode",
-                                               DefaultInternalLineMode);
+    InternalLineMode = platform::GetProfileInt(platform::kVelmoraIni, ProgramSettingsSection(),
+                                               "InternalLineMode", DefaultInternalLineMode);
 }
 
 int CodeWithElementType(int code, int digit) { return ((code / 10000) % 10 == 3 ? 30000 : 10000) + digit; }

@@ -121,7 +121,6 @@ bool Checked(const platform::Window& page, int id)
 
 }  // namespace
 
-
 void LoadShowModeWords()
 {
     CDesignContext& d = Design();

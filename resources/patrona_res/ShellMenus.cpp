@@ -371,7 +371,7 @@ std::vector<MenuItem> MainMenu()
                   Sep(),
                   Item(140, "Coordinate &entry"),
                   Item(618, "Coordinate entry when &moving"),
-                  Item(181, "New object Item(181, "New object &dialog")dialogs"),
+                  Item(181, "New object &dialogs"),
                   Item(271, "Automatic &re-seam"),
                   Item(784, "Automatic &notch update"),
                   Item(111, "Move &grading"),
