@@ -69,6 +69,14 @@ std::shared_ptr<const CellGrid::Choices> CellGrid::ShownChoices(int row, int sho
     return list ? style.choices : nullptr;
 }
 
+bool CellGrid::ShownSpin(int row, int shownCol) const
+{
+    if (shownCol < 0 || shownCol >= static_cast<int>(m_shownCols.size()))
+        return false;
+    const CellStyle style = GetStyle(row, m_shownCols[static_cast<std::size_t>(shownCol)]);
+    return style.kind == CellKind::Edit && style.spin;
+}
+
 void CellGrid::LockUpdate(bool lock)
 {
     m_lock += lock ? 1 : -1;
@@ -576,6 +584,20 @@ void CellGrid::UserTypeInCell(int row, int col, const std::string& text)
         SetEditText(text);
 }
 
+void CellGrid::UserSpinCell(int row, int col, int direction, const std::string& typed)
+{
+    if (!ValidCell(row, col) || !GetStyle(row, col).spin || !IsCellEditable(row, col))
+        return;
+    UserTypeInCell(row, col, typed);
+    if (m_curRow != row || m_curCol != col)
+        return;
+    OnSpinCell(row, col, direction);
+    // Each step counts at once: the control may close its editor whenever the table
+    // shows itself anew, and a stepped value must not be lost with it.
+    if (m_editing)
+        TransferCurrentCell();
+}
+
 void CellGrid::UserKey(int vk, unsigned flags) { ProcessKeys(vk, flags); }
 
 void CellGrid::UserSelectRows(int first, int last)
@@ -617,6 +639,13 @@ void CellGrid::OnControlNotify(int code)
         Show();
         return;
     }
+    if (code == GN_CELLSPIN) {
+        const Window::CellSpin& e = m_pControl->LastCellSpin();
+        if (e.col >= 0 && e.col < static_cast<int>(m_shownCols.size()))
+            UserSpinCell(e.row, m_shownCols[static_cast<std::size_t>(e.col)], e.direction, e.text);
+        // The control's editor shows the stepped text (GetEditText); the table stays.
+        return;
+    }
     if (code == GN_ROWSMOVED) {
         const Window::RowDrag& d = m_pControl->LastRowDrag();
         UserDragRows(d.first, d.last, d.before);
@@ -634,6 +663,8 @@ void CellGrid::OnControlNotify(int code)
 }
 
 bool CellGrid::OnLeftCell(int, int, int, int) { return true; }
+
+void CellGrid::OnSpinCell(int, int, int) {}
 
 bool CellGrid::OnLButtonClickedRowCol(int, int) { return true; }
 

@@ -39,6 +39,7 @@ public:
         bool enabled = true;
         bool bold = false;
         Frame frame = Frame::None;
+        bool spin = false;                       // an edit cell with spin buttons
         std::string label;                       // the text beside a check box or radio button
         std::shared_ptr<const Choices> choices;  // the items of a drop list or colour list
         friend bool operator==(const CellStyle&, const CellStyle&) = default;
@@ -62,6 +63,8 @@ public:
     // control shows it (null: the cell is typed into), for the control's backend.
     static const CellGrid* ShownIn(const Window& control);
     std::shared_ptr<const Choices> ShownChoices(int row, int shownCol) const;
+    // Whether a cell as the control shows it is an edit cell with spin buttons.
+    bool ShownSpin(int row, int shownCol) const;
     // Defers showing changes until the lock is released (for many changes at once).
     void LockUpdate(bool lock);
 
@@ -106,6 +109,7 @@ public:
     bool GetCurrentCell(int& row, int& col) const;
     // The text typed into the current cell, not yet in the table.
     void SetEditText(const std::string& text);
+    const std::string& GetEditText() const { return m_editText; }
     bool IsEditing() const { return m_editing; }
     // Commits the edit in progress into the table when OnValidateCell accepts it; a
     // changed value is reported through OnModifyCell and OnEndEditing. False when the
@@ -147,6 +151,10 @@ public:
     void UserTypeInCell(int row, int col, const std::string& text);
     // An item chosen from a drop list or colour list cell.
     void UserChooseInCell(int row, int col, int item);
+    // The spin buttons of a cell used (direction 0 up, 1 down) while its edit holds
+    // `typed`: the cell becomes current with that text, OnSpinCell steps it, and the
+    // stepped text is committed (OnValidateCell, OnModifyCell).
+    void UserSpinCell(int row, int col, int direction, const std::string& typed);
     void UserSelectRows(int first, int last);
     void UserSelectRange(const Range& range);
     // Rows first..last dragged and dropped in front of row `before` (row count + 1: after
@@ -178,6 +186,9 @@ protected:
     // when the table has moved them itself (or refuses the move), false to let the kit
     // move them (MoveRows), as the default does.
     virtual bool OnMoveRows(int first, int last, int to);
+    // The spin buttons of a spin cell (direction 0 up, 1 down); the default does nothing.
+    // A table steps the current cell's edit text (SetEditText), which the control shows.
+    virtual void OnSpinCell(int row, int col, int direction);
 
 private:
     struct Cell {

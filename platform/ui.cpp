@@ -226,6 +226,12 @@ void Window::UserEditCell(int row, int col, const std::string& text)
     NotifyParent(GN_CELLEDIT);
 }
 
+void Window::UserSpinCell(int row, int col, int direction, const std::string& text)
+{
+    m_cellSpin = CellSpin{row, col, direction, text};
+    NotifyParent(GN_CELLSPIN);
+}
+
 void Window::SetGridColumns(std::vector<std::string> captions, std::vector<int> widths)
 {
     m_gridColumns = std::move(captions);

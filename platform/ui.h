@@ -40,6 +40,7 @@ enum Notify : int {
     GN_CONTEXTMENU = 0x500,  // a grid control's cell was right-clicked (Window::LastCellClick)
     GN_ROWSMOVED = 0x600,    // a grid control's rows were dragged elsewhere (Window::LastRowDrag)
     GN_HEADERCLICK = 0x700,  // a grid control's column heading was clicked (Window::LastCellClick().col)
+    GN_CELLSPIN = 0x800,     // a grid control's cell spin buttons were used (Window::LastCellSpin)
 };
 
 // ShowWindow commands.
@@ -224,6 +225,14 @@ public:
     };
     void UserEditCell(int row, int col, const std::string& text);
     const CellEdit& LastCellEdit() const { return m_cellEdit; }
+    // The user pressed a cell's spin buttons (direction 0 up, 1 down) while its editor
+    // held `text`; the parent hears GN_CELLSPIN.
+    struct CellSpin {
+        int row = -1, col = -1, direction = 0;
+        std::string text;
+    };
+    void UserSpinCell(int row, int col, int direction, const std::string& text);
+    const CellSpin& LastCellSpin() const { return m_cellSpin; }
     // The user right-clicked a cell (pt in the control's client area); the parent hears
     // GN_CONTEXTMENU.
     struct CellClick {
@@ -332,6 +341,7 @@ protected:
     std::vector<char> m_selected;  // per row, kStyleMultiSelect
     std::vector<std::string> m_gridColumns;
     CellEdit m_cellEdit;
+    CellSpin m_cellSpin;
     RowDrag m_rowDrag;
     bool m_gridRowsMovable = false;
     CellClick m_cellClick;

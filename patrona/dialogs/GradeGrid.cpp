@@ -35,6 +35,7 @@ CellGrid::CellStyle ValueStyle(bool editable)
                           editable ? White : Grey, true);
     s.enabled = editable;
     s.frame = editable ? CellGrid::Frame::None : CellGrid::Frame::Sunken;
+    s.spin = editable;
     return s;
 }
 
@@ -185,6 +186,15 @@ bool CGridTestControl::ProcessKeys(int vk, unsigned flags)
         m_owner->ApplyGridEdits();
     }
     return CLumGXGridWnd::ProcessKeys(vk, flags);
+}
+
+void CGridTestControl::OnSpinCell(int row, int col, int direction)
+{
+    if (m_readOnly || row < 1 || (col != XCol && col != YCol))
+        return;
+    if (!m_spin)
+        m_spin = std::make_unique<CSpinGridControl>(*this, Control() ? Control()->GetDlgCtrlID() : 0);
+    m_spin->OnGridSpin(direction == 0 ? CSpinGridControl::SpinUp : CSpinGridControl::SpinDown);
 }
 
 bool CGridTestControl::IsGridCommandEnabled(int id) const

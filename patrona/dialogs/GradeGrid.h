@@ -5,9 +5,11 @@
 // Besides editing it cuts, copies and pastes cells, negates them, fills them with
 // equal steps and zeroes them; the grade dialog lays it out, fills it and reads it.
 
+#include <memory>
 #include <string>
 
 #include "patrona/dialogs/LumGridWnd.h"
+#include "patrona/dialogs/SpinControls.h"
 
 class CgradeDialog;
 
@@ -64,6 +66,8 @@ protected:
     void OnEndEditing(int row, int col) override;
     bool OnValidateCell(int row, int col, const std::string& text) override;
     bool ProcessKeys(int vk, unsigned flags) override;
+    // The x and y cells step by the program's spin step with their spin buttons.
+    void OnSpinCell(int row, int col, int direction) override;
 
 private:
     void PasteCells();
@@ -75,4 +79,5 @@ private:
     int m_valueColumnsShown = 1;
     int m_readOnly = 0;
     CgradeDialog* m_owner = nullptr;
+    std::unique_ptr<CSpinGridControl> m_spin;
 };

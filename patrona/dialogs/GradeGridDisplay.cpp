@@ -42,6 +42,7 @@ CellGrid::CellStyle CellLook(CellGrid::CellKind kind, platform::Color interior, 
     s.enabled = enabled;
     s.bold = bold;
     s.frame = frame;
+    s.spin = kind == CellGrid::CellKind::Edit;
     return s;
 }
 

@@ -127,7 +127,8 @@ bool CSpinGridControl::Initialise()
         return false;
     m_row = row;
     m_col = col;
-    m_edit->SetWindowText(m_grid.GetValueRowCol(row, col));
+    // What is typed into the cell counts, else its value.
+    m_edit->SetWindowText(m_grid.IsEditing() ? m_grid.GetEditText() : m_grid.GetValueRowCol(row, col));
     return true;
 }
 
@@ -163,11 +164,10 @@ bool CSpinGridControl::OnKillFocus()
 
 void CSpinGridControl::OnGridSpin(int code)
 {
-    if (!m_active) {
-        if (!Initialise())
-            return;
-        m_active = true;
-    }
+    // The spin buttons act on the current cell, whichever was edited before.
+    if (!Initialise())
+        return;
+    m_active = true;
     if (m_grid.IsCellEditable(m_row, m_col)) {
         // A text that is no length is left as it is.
         if (!m_value.Parse(*m_edit))

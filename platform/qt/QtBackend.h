@@ -78,6 +78,10 @@ bool WorkScrollBar(Window& w, bool vertical, int code, int pos = 0);
 // with Enter; the window has taken the edit when this returns. False for a cell the user
 // cannot type into (hidden, read-only, out of the grid).
 bool TypeInCell(Window& grid, int row, int col, const std::string& text);
+// Types into a spin cell (nothing when `typed` is empty), presses its up arrow key `steps`
+// times (down for a negative count) and ends the edit with Enter. False for a cell that
+// offers no spin buttons.
+bool SpinInCell(Window& grid, int row, int col, const std::string& typed, int steps);
 // Clicks a row of a grid control as a person does: with `add` the row joins the rows
 // selected (Ctrl held), else it alone is selected. False for a row the grid lacks.
 bool ClickGridRow(Window& grid, int row, bool add = false);

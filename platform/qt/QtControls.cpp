@@ -1,6 +1,7 @@
 // Child controls: a Qt widget per control kind, kept in step with the model, and
 // user input fed back through the model's setters and the parent's notifications.
 #include <QCheckBox>
+#include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QDropEvent>
 #include <QFileDialog>
@@ -133,9 +134,49 @@ private:
     PeerLink m_link;
 };
 
+// The editor of a grid cell with spin buttons: its arrows (and the Up and Down keys, and
+// the wheel) hand the typed text to the table, which steps it; the editor then shows
+// the table's stepped edit text.
+class GridSpinEditor : public QAbstractSpinBox {
+public:
+    GridSpinEditor(QWidget* parent, PeerLink link, int row, int col)
+        : QAbstractSpinBox(parent), m_link(std::move(link)), m_row(row), m_col(col)
+    {
+        setButtonSymbols(QAbstractSpinBox::UpDownArrows);
+        setFrame(false);
+    }
+    void stepBy(int steps) override
+    {
+        QtPeer* p = *m_link;
+        if (!p || steps == 0)
+            return;
+        const int direction = steps > 0 ? 0 : 1;
+        for (int i = 0; i < std::abs(steps); ++i) {
+            const std::string typed = FromQ(lineEdit()->text());
+            Guarded("UserSpinCell", [&] { p->Win().UserSpinCell(m_row, m_col, direction, typed); });
+            p = *m_link;
+            const CellGrid* table = p ? CellGrid::ShownIn(p->Win()) : nullptr;
+            if (!table || !table->IsEditing())
+                return;
+            lineEdit()->setText(ToQ(table->GetEditText()));
+        }
+        lineEdit()->selectAll();
+    }
+    QString Text() const { return lineEdit()->text(); }
+    void SetText(const QString& text) { lineEdit()->setText(text); }
+
+protected:
+    StepEnabled stepEnabled() const override { return StepUpEnabled | StepDownEnabled; }
+
+private:
+    PeerLink m_link;
+    int m_row, m_col;
+};
+
 // Grid cells with a drop-down list are edited in a combo box of its items (a colour
 // list's items are swatches); the chosen item goes back as the cell's text (a colour
 // list's as its index), which the model takes through its cell-edit notification.
+// Spin cells are edited in a GridSpinEditor.
 class GridChoiceDelegate : public QStyledItemDelegate {
 public:
     GridChoiceDelegate(QObject* parent, PeerLink link) : QStyledItemDelegate(parent), m_link(std::move(link))
@@ -143,6 +184,8 @@ public:
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& opt,
                           const QModelIndex& index) const override
     {
+        if (SpinAt(index))
+            return new GridSpinEditor(parent, m_link, index.row(), index.column());
         const std::shared_ptr<const CellGrid::Choices> choices = ChoicesAt(index);
         if (!choices)
             return QStyledItemDelegate::createEditor(parent, opt, index);
@@ -160,6 +203,10 @@ public:
     }
     void setEditorData(QWidget* editor, const QModelIndex& index) const override
     {
+        if (auto* spin = dynamic_cast<GridSpinEditor*>(editor)) {
+            spin->SetText(index.data().toString());
+            return;
+        }
         auto* box = qobject_cast<QComboBox*>(editor);
         const std::shared_ptr<const CellGrid::Choices> choices = ChoicesAt(index);
         if (!box || !choices) {
@@ -179,6 +226,22 @@ public:
     }
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
     {
+        if (auto* spin = dynamic_cast<GridSpinEditor*>(editor)) {
+            // The table may already show the stepped text (it shows the edit in
+            // progress): the window hears of the edit all the same.
+            if (model->data(index).toString() != spin->Text()) {
+                model->setData(index, spin->Text());
+            } else if (QtPeer* p = *m_link) {
+                const int row = index.row(), col = index.column();
+                const std::string text = FromQ(spin->Text());
+                PeerLink link = m_link;
+                QTimer::singleShot(0, p->Widget(), [link, row, col, text] {
+                    if (QtPeer* peer = *link)
+                        Guarded("UserEditCell", [&] { peer->Win().UserEditCell(row, col, text); });
+                });
+            }
+            return;
+        }
         auto* box = qobject_cast<QComboBox*>(editor);
         const std::shared_ptr<const CellGrid::Choices> choices = ChoicesAt(index);
         if (!box || !choices) {
@@ -192,6 +255,12 @@ public:
     }
 
 private:
+    bool SpinAt(const QModelIndex& index) const
+    {
+        QtPeer* p = *m_link;
+        const CellGrid* table = p ? CellGrid::ShownIn(p->Win()) : nullptr;
+        return table && table->ShownSpin(index.row(), index.column());
+    }
     std::shared_ptr<const CellGrid::Choices> ChoicesAt(const QModelIndex& index) const
     {
         QtPeer* p = *m_link;
@@ -714,8 +783,6 @@ void ControlPeer::SyncItems()
     } else if (m_grid) {
         QSignalBlocker block(m_grid);
         QSignalBlocker blockModel(m_grid->selectionModel());
-        m_grid->clear();
-        m_grid->setRowCount(n);
         int cols = 1;
         std::vector<QStringList> rows;
         for (int i = 0; i < n; ++i) {
@@ -724,20 +791,40 @@ void ControlPeer::SyncItems()
         }
         const auto& captions = m_win.GridColumns();
         cols = std::max(cols, int(captions.size()));
-        m_grid->setColumnCount(cols);
-        if (!captions.empty()) {
-            QStringList labels;
-            for (const std::string& c : captions)
-                labels << ToQ(c);
-            m_grid->setHorizontalHeaderLabels(labels);
+        QStringList labels;
+        for (const std::string& c : captions)
+            labels << ToQ(c);
+        // A table of the same shape is updated cell by cell, so that a cell's open editor
+        // (a spin cell being stepped) stays open.
+        const bool sameShape = m_grid->rowCount() == n && m_grid->columnCount() == cols;
+        if (!sameShape) {
+            m_grid->clear();
+            m_grid->setRowCount(n);
+            m_grid->setColumnCount(cols);
         }
+        if (!labels.isEmpty())
+            m_grid->setHorizontalHeaderLabels(labels);
         const auto& backgrounds = m_win.GridBackgrounds();
         for (int r = 0; r < n; ++r)
-            for (int c = 0; c < int(rows[size_t(r)].size()); ++c) {
-                auto* item = new QTableWidgetItem(rows[size_t(r)][c]);
-                if (size_t(r) < backgrounds.size() && size_t(c) < backgrounds[size_t(r)].size())
-                    item->setBackground(ToQColor(backgrounds[size_t(r)][size_t(c)]));
-                m_grid->setItem(r, c, item);
+            for (int c = 0; c < cols; ++c) {
+                const bool has = c < int(rows[size_t(r)].size());
+                QTableWidgetItem* item = m_grid->item(r, c);
+                if (!has) {
+                    delete m_grid->takeItem(r, c);
+                    continue;
+                }
+                if (!item) {
+                    item = new QTableWidgetItem;
+                    m_grid->setItem(r, c, item);
+                }
+                if (item->text() != rows[size_t(r)][c])
+                    item->setText(rows[size_t(r)][c]);
+                const bool coloured =
+                    size_t(r) < backgrounds.size() && size_t(c) < backgrounds[size_t(r)].size();
+                const QBrush brush =
+                    coloured ? QBrush(ToQColor(backgrounds[size_t(r)][size_t(c)])) : QBrush();
+                if (item->background() != brush)
+                    item->setBackground(brush);
             }
         const auto& widths = m_win.GridColumnWidths();
         for (int c = 0; c < int(widths.size()) && c < cols; ++c)

@@ -3,6 +3,7 @@
 // idle updates of a pause, and answers for the modal windows that open next. Everything
 // goes through the widgets, so the program sees what a user's input gives it.
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
@@ -350,36 +351,72 @@ bool ClickGridHeading(Window& grid, int col)
     return true;
 }
 
-bool TypeInCell(Window& grid, int row, int col, const std::string& text)
+namespace {
+
+// Opens the editor of a cell as a click and a key would; null for a cell the user cannot
+// type into (hidden, read-only, out of the grid).
+QLineEdit* OpenCellEditor(Window& grid, int row, int col, QTableWidget*& table)
 {
     QtPeer* peer = QtPeerOf(grid);
-    auto* table = peer ? qobject_cast<QTableWidget*>(peer->Widget()) : nullptr;
+    table = peer ? qobject_cast<QTableWidget*>(peer->Widget()) : nullptr;
     if (!table || !table->isEnabled() || row < 0 || col < 0 || row >= table->rowCount() ||
         col >= table->columnCount() || table->isColumnHidden(col) || table->columnWidth(col) == 0)
-        return false;
+        return nullptr;
     if (!table->item(row, col))
-        return false;
+        return nullptr;
     // The click on the cell: the window hears of the row and may fill the table again.
     table->setCurrentCell(row, col);
     RunQueuedCommands();
     QTableWidgetItem* item = table->item(row, col);
     if (!item || !(item->flags() & Qt::ItemIsEditable))
-        return false;
+        return nullptr;
     table->editItem(item);
     QLineEdit* editor = nullptr;
     for (QLineEdit* e : table->viewport()->findChildren<QLineEdit*>())
         if (e->isVisible())
             editor = e;
+    return editor;
+}
+
+void PressInEditor(QWidget* editor, int key, const QString& text = {})
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(editor, &press);
+}
+
+}  // namespace
+
+bool TypeInCell(Window& grid, int row, int col, const std::string& text)
+{
+    QTableWidget* table = nullptr;
+    QLineEdit* editor = OpenCellEditor(grid, row, col, table);
     if (!editor)
         return false;
     editor->selectAll();
-    for (QChar c : ToQ(text)) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(editor, &press);
-    }
+    for (QChar c : ToQ(text))
+        PressInEditor(editor, 0, QString(c));
     // Enter ends the edit: the table takes the text and tells the window.
-    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-    QApplication::sendEvent(editor, &enter);
+    PressInEditor(editor, Qt::Key_Return);
+    RunQueuedCommands();
+    return true;
+}
+
+bool SpinInCell(Window& grid, int row, int col, const std::string& typed, int steps)
+{
+    QTableWidget* table = nullptr;
+    QLineEdit* editor = OpenCellEditor(grid, row, col, table);
+    auto* spin = editor ? qobject_cast<QAbstractSpinBox*>(editor->parentWidget()) : nullptr;
+    if (!spin)
+        return false;
+    // Keys go to the spin box, which has the focus and hands typing to its text.
+    if (!typed.empty()) {
+        editor->selectAll();
+        for (QChar c : ToQ(typed))
+            PressInEditor(spin, 0, QString(c));
+    }
+    for (int i = 0; i < std::abs(steps); ++i)
+        PressInEditor(spin, steps > 0 ? Qt::Key_Up : Qt::Key_Down);
+    PressInEditor(spin, Qt::Key_Return);
     RunQueuedCommands();
     return true;
 }

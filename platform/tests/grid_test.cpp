@@ -295,3 +295,63 @@ TEST_F(GridTest, RowsDraggedInTheControlMoveWithTheirHeightsAndTheCurrentCell)
     own.UserDragRows(1, 2, 4);
     EXPECT_EQ(own.moves, (std::vector<std::array<int, 3>>{{3, 3, 1}, {1, 2, 2}}));
 }
+
+namespace {
+
+// A table whose spin cells count up or down by one.
+class CountingGrid : public NotedGrid {
+public:
+    std::vector<std::string> stepped;  // the text each step started from
+
+protected:
+    void OnSpinCell(int row, int col, int direction) override
+    {
+        stepped.push_back(GetEditText());
+        const int value = std::atoi(GetEditText().c_str()) + (direction == 0 ? 1 : -1);
+        (void)row, (void)col;
+        SetEditText(std::to_string(value));
+    }
+};
+
+}  // namespace
+
+TEST(GridSpinTest, TheControlsSpinButtonsStepWhatIsTypedAndCommitIt)
+{
+    platform::testing::TestEnv env;
+    CountingGrid grid;
+    grid.SetUndoRecording(false);
+    grid.SetColCount(2);
+    grid.SetRowCount(2);
+    CellGrid::CellStyle spin;
+    spin.spin = true;
+    grid.SetStyleRange(1, 1, 2, 1, spin);
+    grid.SetValueRange(1, 1, "5");
+    grid.SetValueRange(1, 2, "7");
+    auto control = std::make_unique<Window>();
+    grid.Attach(control.get());
+    EXPECT_TRUE(grid.ShownSpin(1, 1));
+    EXPECT_FALSE(grid.ShownSpin(1, 2));
+
+    // Shown columns count from the title column (width 0 hides it).
+    const int shown = grid.GetColWidth(0) == 0 ? 0 : 1;
+    control->UserSpinCell(1, shown, 0, "5");
+    grid.OnControlNotify(GN_CELLSPIN);
+    control->UserSpinCell(1, shown, 1, "12");  // typed over, then down
+    grid.OnControlNotify(GN_CELLSPIN);
+    EXPECT_EQ(grid.stepped, (std::vector<std::string>{"5", "12"}));
+    EXPECT_EQ(grid.GetValueRowCol(1, 1), "11");
+    EXPECT_FALSE(grid.IsEditing());
+    EXPECT_EQ(grid.modified.size(), 2u);
+
+    // A plain cell, a title cell and a disabled spin cell have no spin buttons.
+    control->UserSpinCell(1, shown + 1, 0, "7");
+    grid.OnControlNotify(GN_CELLSPIN);
+    spin.enabled = false;
+    grid.SetStyleRange(2, 1, 2, 1, spin);
+    control->UserSpinCell(2, shown, 0, "1");
+    grid.OnControlNotify(GN_CELLSPIN);
+    control->UserSpinCell(0, shown, 0, "1");
+    grid.OnControlNotify(GN_CELLSPIN);
+    EXPECT_EQ(grid.stepped.size(), 2u);
+    EXPECT_EQ(grid.GetValueRowCol(1, 2), "7");
+}

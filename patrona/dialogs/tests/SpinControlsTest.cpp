@@ -142,6 +142,10 @@ TEST_F(SpinControlsTest, AGridCellTakesFractionsAndStepsWithItsSpinButtons)
     EXPECT_EQ(control.Edit().GetWindowText(), "1 1/2");
     control.OnGridSpin(CSpinGridControl::SpinUp);
     EXPECT_EQ(control.Edit().GetWindowText(), "1 5/8");
+    // The grids that take the stepped text read it as a length.
+    double read = 0.0;
+    EXPECT_TRUE(ParseLength(control.Edit().GetWindowText(), &read));
+    EXPECT_NEAR(read, 1.625 * 2.54, 1e-9);
     EXPECT_TRUE(g.grid.IsEditing());
     ASSERT_TRUE(g.grid.TransferCurrentCell());
     EXPECT_EQ(g.grid.GetValueRowCol(1, 1), "1 5/8");

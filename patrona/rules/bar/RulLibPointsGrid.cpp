@@ -27,10 +27,11 @@ CellGrid::CellStyle GreyStatic(bool bold = false, bool centred = false)
     return s;
 }
 
-CellGrid::CellStyle ValueCell(bool centred = false)
+CellGrid::CellStyle ValueCell(bool centred = false, bool spin = false)
 {
-    return CellGrid::CellStyle(CellGrid::CellKind::Edit, platform::GetSysColor(platform::COLOR_WINDOW),
-                               centred);
+    CellGrid::CellStyle s(CellGrid::CellKind::Edit, platform::GetSysColor(platform::COLOR_WINDOW), centred);
+    s.spin = spin;
+    return s;
 }
 
 std::string WidthKey(int col) { return "ColWidth_" + std::to_string(col); }
@@ -98,7 +99,7 @@ void CRulLibPointsGrid::StyleValueArea()
     const int base = LibraryBaseIndex();
     for (int k = 0; k < SizeCount(); ++k) {
         const int row = RuleToRow(k);
-        SetStyleRange(row, 1, row, GetColCount(), k == base ? GreyStatic(true) : ValueCell());
+        SetStyleRange(row, 1, row, GetColCount(), k == base ? GreyStatic(true) : ValueCell(false, true));
     }
 }
 
@@ -257,6 +258,15 @@ bool CRulLibPointsGrid::OnValidateCell(int, int, const std::string&)
 {
     m_userEdit = 1;
     return true;
+}
+
+void CRulLibPointsGrid::OnSpinCell(int row, int col, int direction)
+{
+    if (!Rule() || CellToRule(row, col).size < 0 || CellToRule(row, col).size == LibraryBaseIndex())
+        return;
+    if (!m_spin)
+        m_spin = std::make_unique<CSpinGridControl>(*this, Control() ? Control()->GetDlgCtrlID() : 0);
+    m_spin->OnGridSpin(direction == 0 ? CSpinGridControl::SpinUp : CSpinGridControl::SpinDown);
 }
 
 void CRulLibPointsGrid::OnModifyCell(int row, int col)

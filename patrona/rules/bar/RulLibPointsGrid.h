@@ -5,9 +5,11 @@
 // Values are the signed deltas around the base size, or, while the grading bar shows
 // cumulative values, the offset from the base size.
 
+#include <memory>
 #include <string>
 
 #include "patrona/dialogs/LumGridWnd.h"
+#include "patrona/dialogs/SpinControls.h"
 
 class CGradeRule;
 class CRulLibDlg;
@@ -86,6 +88,8 @@ public:
 protected:
     bool OnValidateCell(int row, int col, const std::string& text) override;
     void OnModifyCell(int row, int col) override;
+    // The value cells step by the program's spin step with their spin buttons.
+    void OnSpinCell(int row, int col, int direction) override;
 
 private:
     CGradeRule* Rule() const;
@@ -100,6 +104,7 @@ private:
 
     CRulLibDlg* m_owner = nullptr;
     int m_userEdit = 0;
+    std::unique_ptr<CSpinGridControl> m_spin;
 };
 
 // Registers the grid's window class (program start).

@@ -255,6 +255,17 @@ TEST_F(RulePointsGridTest, TheControlsEditsAndClicksReachTheGrid)
     control->UserContextCell(5, 1, {20, 20});
     EXPECT_DOUBLE_EQ(Delta(rule, 0, 3).first, -2.5);
     EXPECT_DOUBLE_EQ(Delta(rule, 0, 4).first, -3.0);
+
+    // The spin buttons step a value cell by the spin step, from what is typed; the base
+    // size's row has none.
+    RuleLibraryModified = 0;
+    control->UserSpinCell(5, 1, 0, "-2.5");
+    EXPECT_NEAR(Delta(rule, 0, 3).first, -2.5 + GetSpinStep(), 1e-9);
+    control->UserSpinCell(6, 2, 1, "4");
+    EXPECT_NEAR(Delta(rule, 0, 4).second, 4 - GetSpinStep(), 1e-9);
+    EXPECT_EQ(RuleLibraryModified, 1);
+    control->UserSpinCell(4, 1, 0, "1");
+    EXPECT_DOUBLE_EQ(Delta(rule, 0, 2).first, 0.0);
 }
 
 TEST_F(RulePointsGridTest, ColumnWidthsSetByTheUserAreKept)

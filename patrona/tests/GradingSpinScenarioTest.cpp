@@ -1,0 +1,73 @@
+// A grader nudges a size's grading with the spin buttons of the grading bar: the point's
+// grade step moves by the program's spin step, from what is typed into the cell, and the
+// design saved afterwards keeps it.
+#include "patrona/dialogs/GradeDialog.h"
+#include "patrona/dialogs/GradeGrid.h"
+#include "patrona/grading/LengthUnits.h"
+#include "patrona/piece/ContourPoint.h"
+#include "patrona/piece/DesignContext.h"
+#include "patrona/piece/Element.h"
+#include "patrona/piece/PieceArray.h"
+#include "patrona/testing/ProgramTest.h"
+#include "platform/qt/QtBackend.h"
+
+namespace {
+
+class ProgramScenarioGradingSpin : public ProgramScreenTest {
+protected:
+    // The selected contour point of the current piece.
+    static CContourPoint* SelectedPoint()
+    {
+        Celement* piece = GetCurrentPiece();
+        for (int i = 0; piece && i < piece->GetPointCount(); ++i)
+            if (piece->GetPointAt(i)->IsSelected())
+                return piece->GetPointAt(i);
+        return nullptr;
+    }
+};
+
+TEST_F(ProgramScenarioGradingSpin, TheGradeCellsStepWithTheirSpinButtons)
+{
+    Start(SamplePath());
+    ClickCell(0);
+    ASSERT_TRUE(Choose({"View", "Grading bar"}));
+    ASSERT_TRUE(Choose({"Grading", "Gra&de point", "&Next grade point"}));
+    CgradeDialog* bar = GradeDialogBar();
+    ASSERT_TRUE(bar && bar->IsWindowVisible());
+    CContourPoint* point = SelectedPoint();
+    ASSERT_NE(point, nullptr);
+    const int base = Design().BaseSizeIndex;
+    const int size = base == 0 ? 1 : 0, row = size + 1;
+    platform::Window* grid = bar->GetDlgItem(gradebar::GridId);
+    ASSERT_NE(grid, nullptr);
+    // The grid does not show its title column: the value columns stand one to the left.
+    const int xShown = gradegrid::XCol - 1, yShown = gradegrid::YCol - 1;
+    const double step = GetSpinStep();
+    ASSERT_GT(step, 0.0);
+
+    // Two steps up from what the cell shows, then one down from a typed value.
+    const double before = point->GetDX(size);
+    ASSERT_TRUE(platform::qt::SpinInCell(*grid, row, xShown, "", 2));
+    Pump();
+    bar->ApplyGridEdits();
+    EXPECT_NEAR(point->GetDX(size), before + 2 * step, 1e-9);
+    ASSERT_TRUE(platform::qt::SpinInCell(*grid, row, yShown, "1.5", -1));
+    Pump();
+    bar->ApplyGridEdits();
+    EXPECT_NEAR(point->GetDY(size), 1.5 - step, 1e-9);
+    // The base size's row has no spin buttons.
+    EXPECT_FALSE(platform::qt::SpinInCell(*grid, base + 1, xShown, "", 1));
+    Shot("grading-spin");
+
+    const std::string saved = env.Path("spun.dsn");
+    ASSERT_TRUE(SaveAs(saved));
+    ASSERT_TRUE(Open(saved));
+    ClickCell(0);
+    ASSERT_TRUE(Choose({"Grading", "Gra&de point", "&Next grade point"}));
+    CContourPoint* reopened = SelectedPoint();
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_NEAR(reopened->GetDX(size), before + 2 * step, 1e-9);
+    EXPECT_NEAR(reopened->GetDY(size), 1.5 - step, 1e-9);
+}
+
+}  // namespace
