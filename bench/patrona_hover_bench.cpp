@@ -59,7 +59,8 @@ struct HoverDesign {
             if (i % 2 == 0) {
                 const Celement* piece = Design().PieceArray->GetAt((i / 2) % PieceCount);
                 const Cpoint_type p = BasePosition(*piece->GetPointAt((i * 37) % PointsPerPiece));
-                cursor.push_back({ViewTransform.WorldToDeviceX(p.x + 0.2), ViewTransform.WorldToDeviceY(p.y + 0.1)});
+                cursor.push_back(
+                    {ViewTransform.WorldToDeviceX(p.x + 0.2), ViewTransform.WorldToDeviceY(p.y + 0.1)});
             } else {
                 cursor.push_back({int(1920 * next()), int(1080 * next())});
             }

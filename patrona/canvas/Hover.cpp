@@ -113,7 +113,9 @@ struct CHoverSearch {
         for (int i = 0; i < c.GetPointCount(); ++i) {
             CContourPoint* q = c.GetPointAt(i);
             if ((show & 0x10000000u) || ((show & 0x20000000u) && q->IsGradePoint())) {
-                const double bonus = c.IsPointSelected(i + 1) ? r / 2.0 : c.GetSelection() != 0 ? r / 3.0 : 0.0;
+                const double bonus = c.IsPointSelected(i + 1) ? r / 2.0
+                                     : c.GetSelection() != 0  ? r / 3.0
+                                                              : 0.0;
                 if (Wins(Distance(c.GetPointAtSize(i, size), at) - bonus)) {
                     record.piece = &piece;
                     record.internalObject = &c;
@@ -205,7 +207,8 @@ bool SameBase(const Cpoint_type& p, double x, double y) { return p.x == x && p.y
 // The stored target differs from the one found now: its highlight must go.
 bool HighlightTargetLeft(const HoverState& stored, const HoverState& found)
 {
-    return (stored.notch && stored.notch != found.notch) || (stored.attached && stored.attached != found.attached) ||
+    return (stored.notch && stored.notch != found.notch) ||
+           (stored.attached && stored.attached != found.attached) ||
            (stored.point && stored.point != found.point) ||
            (stored.internalContour &&
             (stored.internalContour != found.internalContour || stored.index != found.index)) ||

@@ -21,7 +21,7 @@ class Cnotch;
 class CspButton;
 class CspContour;
 class Cspecial_list;
-struct CBoardGuide;
+class CBoardGuide;
 namespace platform {
 class DC;
 }
@@ -80,7 +80,8 @@ struct CHoverBubbleText {
     platform::Point at;
     std::vector<std::string> lines;
 };
-CHoverBubbleText PointBubbleText(const CContourPoint& point, int number, Celement* piece, CspContour* contour);
+CHoverBubbleText PointBubbleText(const CContourPoint& point, int number, Celement* piece,
+                                 CspContour* contour);
 CHoverBubbleText ButtonBubbleText(const CspButton& button);
 CHoverBubbleText NotchBubbleText(const Cnotch& notch);
 CHoverBubbleText DartBubbleText(const Cmatper& dart, Celement* piece);
@@ -101,8 +102,9 @@ std::string LoadNotchModeText(int mode);
 
 // Draws the target in the highlight colour (erase 0), or takes it off the board again
 // (erase 1: its area is painted anew). dc null: the board window's own context.
-void DrawHoverHighlight(CContourPoint* point, Cnotch* notch, CAttachedObject* attached, Cspecial_list* internal,
-                        Celement* piece, int pointNumber, CspContour* contour, platform::DC* dc, int erase);
+void DrawHoverHighlight(CContourPoint* point, Cnotch* notch, CAttachedObject* attached,
+                        Cspecial_list* internal, Celement* piece, int pointNumber, CspContour* contour,
+                        platform::DC* dc, int erase);
 
 // The signed depth of a dart: from the middle of its two legs' ends to the dart point,
 // negative when the point lies left of the way from start to end.

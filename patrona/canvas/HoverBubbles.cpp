@@ -270,7 +270,10 @@ std::unique_ptr<CBuble> MakePointBubble(const CContourPoint& point, int number, 
     return BubbleFor(PointBubbleText(point, number, piece, contour));
 }
 
-std::unique_ptr<CBuble> MakeButtonBubble(const CspButton& button) { return BubbleFor(ButtonBubbleText(button)); }
+std::unique_ptr<CBuble> MakeButtonBubble(const CspButton& button)
+{
+    return BubbleFor(ButtonBubbleText(button));
+}
 
 std::unique_ptr<CBuble> MakeNotchBubble(const Cnotch& notch) { return BubbleFor(NotchBubbleText(notch)); }
 

@@ -47,7 +47,8 @@ void DrawMarker(platform::DC& dc, platform::Point c, bool grade, bool selected, 
                     {c.x + 1, c.y + h},
                     {c.x - 1, c.y + h}});
     };
-    const platform::Brush fill{platform::BS_SOLID, seam ? platform::RGB(192, 192, 192) : platform::RGB(0, 0, 0)};
+    const platform::Brush fill{platform::BS_SOLID,
+                               seam ? platform::RGB(192, 192, 192) : platform::RGB(0, 0, 0)};
     const platform::Brush before = dc.SelectBrush(fill);
     if (grade) {
         square(selected ? 9 : 5);
@@ -101,7 +102,8 @@ platform::Rect HighlightArea(CContourPoint* point, Cnotch* notch, CAttachedObjec
         marked = contour->GetPointAt(pointNumber);
     if (marked) {
         const platform::Point c = DeviceOf(BasePosition(*marked));
-        return {c.x - PointMarkerRoom, c.y - PointMarkerRoom, c.x + PointMarkerRoom + 1, c.y + PointMarkerRoom + 1};
+        return {c.x - PointMarkerRoom, c.y - PointMarkerRoom, c.x + PointMarkerRoom + 1,
+                c.y + PointMarkerRoom + 1};
     }
     if (internal) {
         platform::Rect r;
@@ -113,8 +115,9 @@ platform::Rect HighlightArea(CContourPoint* point, Cnotch* notch, CAttachedObjec
 
 }  // namespace
 
-void DrawHoverHighlight(CContourPoint* point, Cnotch* notch, CAttachedObject* attached, Cspecial_list* internal,
-                        Celement* piece, int pointNumber, CspContour* contour, platform::DC* dc, int erase)
+void DrawHoverHighlight(CContourPoint* point, Cnotch* notch, CAttachedObject* attached,
+                        Cspecial_list* internal, Celement* piece, int pointNumber, CspContour* contour,
+                        platform::DC* dc, int erase)
 {
     if (!piece)
         return;
@@ -153,8 +156,8 @@ void DrawHoverHighlight(CContourPoint* point, Cnotch* notch, CAttachedObject* at
                        point->GetSeamWidth() != 0.0);
         } else if (contour && pointNumber >= 0) {
             if (const CContourPoint* p = contour->GetPointAt(pointNumber))
-                DrawMarker(*dc, DeviceOf(BasePosition(*p)), p->IsGradePoint(), contour->IsPointSelected(pointNumber + 1),
-                           false);
+                DrawMarker(*dc, DeviceOf(BasePosition(*p)), p->IsGradePoint(),
+                           contour->IsPointSelected(pointNumber + 1), false);
         } else if (auto* button = dynamic_cast<CspButton*>(internal)) {
             DrawButtonMark(*button);
         } else if (auto* c = dynamic_cast<CspContour*>(internal)) {

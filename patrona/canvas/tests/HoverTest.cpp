@@ -142,11 +142,8 @@ TEST_F(HoverTest, OnlyAnAngledGuideShowsItsAngle)
         double degrees;
         std::vector<std::string> lines;
     } cases[] = {
-        {GuideAngled, 30.0, {"30.0 Deg"}},
-        {GuideAngled, 90.0, {}},
-        {GuideAngled, 0.0, {}},
-        {GuideHorizontal, 0.0, {}},
-        {GuideVertical, 90.0, {}},
+        {GuideAngled, 30.0, {"30.0 Deg"}}, {GuideAngled, 90.0, {}},   {GuideAngled, 0.0, {}},
+        {GuideHorizontal, 0.0, {}},        {GuideVertical, 90.0, {}},
     };
     for (const Case& c : cases) {
         const CBoardGuide guide(c.kind, c.degrees * std::numbers::pi / 180.0, 50, 50);
@@ -252,7 +249,7 @@ TEST(HoverPickTest, TiesGoToThePointThenTheNotchThenTheAttachedObject)
         {false, 0, 1, 1, 2, 0, 1, 0},  // then the attached object
         {false, 0, 1, 2, 2, 1, 0, 0},  // the internal element wins only when strictly nearer
         {false, 0, 2, 1, 3, 0, 1, 0},
-        {true, 3, 1, 2, 2, 1, 0, 0},   // a farther point leaves the nearest internal element
+        {true, 3, 1, 2, 2, 1, 0, 0},  // a farther point leaves the nearest internal element
     };
     for (const Case& c : cases) {
         int internal = 1, attached = 1, notch = 1;
