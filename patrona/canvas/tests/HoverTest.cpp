@@ -20,6 +20,8 @@
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/designfile/DesignState.h"
 #include "patrona/internals/ButtonSpecial.h"
+#include "patrona/notches/Dart.h"
+#include "patrona/notches/Notch.h"
 #include "patrona/piece/ColorTable.h"
 #include "patrona/testing/PatronaTest.h"
 #include "patrona/testing/PieceBuilder.h"
@@ -234,6 +236,77 @@ TEST_F(HoverTest, NoCurrentPieceNothingIsHovered)
     Move(40, 40);
     EXPECT_EQ(HoverTarget.piece, nullptr);
     EXPECT_EQ(HoverTarget.bubble, nullptr);
+}
+
+TEST_F(HoverTest, ANotchShowsItsOwnLinesAndMovingOntoItFromItsPointKeepsTheBubble)
+{
+    auto* notch = new Cnotch();
+    notch->FirstSetShape.BaseX.SetAt(0, 40.0);
+    notch->FirstSetShape.BaseY.SetAt(0, 25.0);
+    notch->FirstSetShape.EndX.SetAt(0, 39.0);
+    notch->FirstSetShape.EndY.SetAt(0, 25.0);
+    notch->Name = "N1";
+    m_piece->GetPointAt(2)->GetNotches().Add(notch);
+    ASSERT_TRUE(notch->IsShown());
+    HoverState found;
+    FindHoverTarget(found, r, 40.3, 25.2);
+    EXPECT_EQ(found.notch, notch);
+    EXPECT_EQ(found.point, m_piece->GetPointAt(2));
+    EXPECT_EQ(found.notchIndex, 0);
+    EXPECT_EQ(found.x, 40.0);
+    EXPECT_EQ(found.y, 25.0);
+    BubbleInfoFlags = 0x400 | 0x200;
+    EXPECT_EQ(NotchBubbleText(*notch).lines, (std::vector<std::string>{"Text N1", "Cut with the outline"}));
+
+    BubbleInfoFlags |= 0x1;
+    Move(40, 40);
+    ASSERT_NE(HoverTarget.bubble, nullptr);
+    EXPECT_EQ(HoverTarget.bubble->Lines(), std::vector<std::string>{"Point 3"});
+    const CBuble* shown = HoverTarget.bubble.get();
+    Move(40.3, 25.2);
+    EXPECT_EQ(HoverTarget.notch, notch);
+    EXPECT_EQ(HoverTarget.bubble.get(), shown);
+    EXPECT_EQ(HoverTarget.highlightDrawn, 1);
+}
+
+TEST_F(HoverTest, ADartShowsItsNameAndItsSignedDepth)
+{
+    CDartRecord rec;
+    rec.x.SetAt(0, 17);
+    rec.y.SetAt(0, 25);
+    rec.pointOffset = 1;  // from (10, 10) to (10, 40)
+    rec.name = "D";
+    auto* dart = new Cmatper(rec);
+    m_piece->GetPointAt(0)->SetFirstAttached(dart);
+    EXPECT_EQ(FindPointHoldingAttached(*dart, *m_piece), m_piece->GetPointAt(0));
+    EXPECT_DOUBLE_EQ(GetDartDepth(*m_piece, *dart), 7.0);
+    BubbleInfoFlags = 0x400000 | 0x2000000;
+    EXPECT_EQ(DartBubbleText(*dart, m_piece).lines, (std::vector<std::string>{"Dart D", "Measure 7"}));
+    EXPECT_EQ(DartBubbleText(*dart, nullptr).lines, std::vector<std::string>{"Dart D"});
+    HoverState found;
+    FindHoverTarget(found, r, 17.3, 25.0);
+    EXPECT_EQ(found.attached, dart);
+    EXPECT_EQ(found.point, m_piece->GetPointAt(0));
+    // The dart point left of the way from its start to its end: a negative depth.
+    dart->SetXYAtSize(0, 3, 25);
+    EXPECT_DOUBLE_EQ(GetDartDepth(*m_piece, *dart), -7.0);
+}
+
+TEST_F(HoverTest, AnInternalContourPointIsNumberedAlongItsContour)
+{
+    CspContour* contour = AddInternalContour(*m_piece, {{15, 15}, {20, 30}, {30, 20}}, true);
+    ASSERT_NE(contour, nullptr);
+    contour->SetGradePoint(1, true);
+    HoverState found;
+    FindHoverTarget(found, r, 20.2, 30.1);
+    EXPECT_EQ(found.internalContour, contour);
+    EXPECT_EQ(found.internalObject, contour);
+    EXPECT_EQ(found.index, 1);
+    EXPECT_EQ(found.point, nullptr);
+    BubbleInfoFlags = 0x1;
+    Move(20.2, 30.1);
+    ASSERT_NE(HoverTarget.bubble, nullptr);
+    EXPECT_EQ(HoverTarget.bubble->Lines(), std::vector<std::string>{"Point 2"});
 }
 
 TEST(HoverPickTest, TiesGoToThePointThenTheNotchThenTheAttachedObject)
