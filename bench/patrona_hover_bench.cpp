@@ -8,8 +8,9 @@
 // every piece, in one flat array, for the same cursor positions; ratio_vs_scan is the
 // hover update's time over the scan's in one run.
 //
-// Last figures (2026-12, RelWithDebInfo, a loaded machine): see the report of the change
-// that added this file; the hover update stays far below a frame (16 ms).
+// Last figures (2026-12, RelWithDebInfo, CPU per move on a loaded machine): a hover update
+// about 21 us (the search alone about 18.5 us), the plain scan about 23-28 us, ratio_vs_scan
+// about 0.83: far below a frame (16 ms).
 
 #include <benchmark/benchmark.h>
 
