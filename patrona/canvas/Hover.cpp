@@ -230,6 +230,20 @@ void CopyTarget(HoverState& to, const HoverState& from)
     to.guideIndex = from.guideIndex;
 }
 
+// The position of a guide the hit test found among the stored ones (its own index when
+// it knows it).
+int StoredGuideIndex(const CBoardGuide& guide)
+{
+    if (guide.index >= 0)
+        return guide.index;
+    const std::vector<CBoardGuide>& all = BoardGuides().GetAll();
+    for (size_t i = 0; i < all.size(); ++i)
+        if (all[i].kind == guide.kind && all[i].angle == guide.angle && all[i].point.x == guide.point.x &&
+            all[i].point.y == guide.point.y)
+            return static_cast<int>(i);
+    return -1;
+}
+
 // The number a highlighted internal-contour point is drawn with, -1 for other targets.
 int TargetPointNumber(const HoverState& s) { return s.internalContour ? s.index : -1; }
 
@@ -277,7 +291,7 @@ void FindHoverTarget(HoverState& record, double r, double x, double y)
     CBoardGuide guide;
     const int dx = ViewTransform.WorldToDeviceX(x), dy = ViewTransform.WorldToDeviceY(y);
     if (BoardGuides().HitTest(dx, dy, &guide, nullptr, -1))
-        record.guideIndex = guide.index;
+        record.guideIndex = StoredGuideIndex(guide);
 }
 
 bool IsHoverTargetValid()

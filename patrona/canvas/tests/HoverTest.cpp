@@ -155,6 +155,20 @@ TEST_F(HoverTest, OnlyAnAngledGuideShowsItsAngle)
     EXPECT_TRUE(GuideBubbleText(CBoardGuide(GuideAngled, 0.5, 50, 50), 7, 9).lines.empty());
 }
 
+TEST_F(HoverTest, RestingOnAnAngledGuideShowsItsAngleBesideTheCursor)
+{
+    BubbleInfoFlags = 0x10;
+    DesignRecords().Guides.push_back(CBoardGuide(GuideAngled, std::numbers::pi / 6.0, 70, 70));
+    Move(70, 70);
+    EXPECT_EQ(HoverTarget.piece, nullptr);
+    EXPECT_EQ(HoverTarget.guideIndex, 0);
+    ASSERT_NE(HoverTarget.bubble, nullptr);
+    EXPECT_EQ(HoverTarget.bubble->Lines(), std::vector<std::string>{"30.0 Deg"});
+    Move(90, 20);
+    EXPECT_EQ(HoverTarget.guideIndex, -1);
+    EXPECT_EQ(HoverTarget.bubble, nullptr);
+}
+
 TEST_F(HoverTest, MovingOntoAPointHighlightsItAndShowsItsBubbleAndMovingOffTakesBothAway)
 {
     BubbleInfoFlags = 0x1;
