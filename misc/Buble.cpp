@@ -111,6 +111,16 @@ void CBuble::OnTimer(int id)
     KillTimer(kBubleTimer);
 }
 
+void CBuble::OnMouse(const platform::MouseEvent& e)
+{
+    if (!m_parentWindow || !m_parentWindow->IsWindow())
+        return;
+    platform::MouseEvent atParent = e;
+    const platform::Rect r = GetWindowRect();
+    atParent.pt = {e.pt.x + r.left, e.pt.y + r.top};
+    m_parentWindow->OnMouse(atParent);
+}
+
 void CBuble::GetLongString(std::string& out) const
 {
     const std::size_t n = m_lines.size();

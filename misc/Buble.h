@@ -43,6 +43,8 @@ public:
     int MyCreate();
     void OnTimer(int id) override;
     void OnPaint(platform::DC& dc) override;
+    // The bubble only shows: the mouse over it is the parent's, at the parent's point.
+    void OnMouse(const platform::MouseEvent& e) override;
 
     // Measures the text wrapped at rect's width: rect keeps its top-left corner
     // and takes the size of the text.

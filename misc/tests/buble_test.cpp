@@ -23,6 +23,8 @@ struct Parent : platform::Window {
         t.rect = {0, 0, w, h};
         CreateWindowFrom(t, nullptr);
     }
+    void OnMouse(const platform::MouseEvent& e) override { heard.push_back(e); }
+    std::vector<platform::MouseEvent> heard;
 };
 
 class BubleTest : public ::testing::Test {
@@ -177,6 +179,20 @@ TEST_F(BubleTest, ShowsHalfASecondLaterAndGoesWhenDeleted)
     EXPECT_FALSE(orphan.IsCreated());
     EXPECT_FALSE(orphan.IsWindow());
     EXPECT_EQ(orphan.MyCreate(), 0);
+}
+
+// The bubble only shows: a mouse move over it reaches the parent at the parent's point, so
+// the parent keeps following the mouse under it.
+TEST_F(BubleTest, TheMouseOverTheBubbleIsTheParents)
+{
+    CBuble b({200, 150}, Lines{"Hello"}, &m_parent);
+    const platform::Rect r = b.GetWindowRect();
+    b.OnMouse({platform::MouseEvent::Move, {5, 6}, platform::MK_SHIFT, 0});
+    ASSERT_EQ(m_parent.heard.size(), 1u);
+    EXPECT_EQ(m_parent.heard[0].kind, platform::MouseEvent::Move);
+    EXPECT_EQ(m_parent.heard[0].pt.x, r.left + 5);
+    EXPECT_EQ(m_parent.heard[0].pt.y, r.top + 6);
+    EXPECT_EQ(m_parent.heard[0].flags, unsigned(platform::MK_SHIFT));
 }
 
 TEST_F(BubleTest, PaintsTheShapeInTooltipColoursWithCentredText)

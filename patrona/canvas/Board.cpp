@@ -10,6 +10,7 @@
 #include "patrona/canvas/BoardKeys.h"
 #include "patrona/canvas/BoardMouse.h"
 #include "patrona/canvas/Guides.h"
+#include "patrona/canvas/Hover.h"
 #include "patrona/canvas/PointMarkers.h"
 #include "patrona/canvas/Rulers.h"
 #include "patrona/canvas/ToolCursors.h"
@@ -157,8 +158,11 @@ CBoard::~CBoard()
     // A rubber band outliving the board must not draw on it any more.
     if (ToolPath && ToolPath->GetLiveWindow() == this)
         ToolPath->SetLiveWindow(nullptr);
-    if (BoardWindow == this)
+    if (BoardWindow == this) {
+        // The hover bubble is a window over the board: it goes first.
+        ResetHover();
         BoardWindow = nullptr;
+    }
     platform::RegisterDropTarget(*this, nullptr);
 }
 
@@ -191,6 +195,9 @@ void CBoard::PaintContents(platform::DC& dc, int screen, int direct)
     } else {
         PaintTo(ViewTransform, 1, -1, 0, 3);
     }
+    // The paint covered the hover highlight: drawn again where the mouse is.
+    if (screen)
+        TrackHoverAfterPaint(dc);
 }
 
 void CBoard::OnPaint(platform::DC& dc)

@@ -5,6 +5,8 @@
 #include <numbers>
 
 #include "patrona/canvas/Board.h"
+#include "patrona/canvas/DisplayMode.h"
+#include "patrona/canvas/Hover.h"
 #include "patrona/canvas/Rulers.h"
 #include "patrona/canvas/ToolCursors.h"
 #include "patrona/canvas/ToolDispatch.h"
@@ -45,6 +47,24 @@ bool IsPointOneState(int state)
     case 45:
     case 50: return true;
     default: return false;
+    }
+}
+
+// The current tool's feedback follows the cursor.
+void MoveRubberBand(unsigned flags, int x, int y)
+{
+    if (ToolState >= 0 && ToolState < 64 && Hooks().move[ToolState]) {
+        Hooks().move[ToolState](flags, x, y);
+        return;
+    }
+    if (!ToolPath)
+        return;
+    if (ToolState == 9 || ToolState == 23) {
+        DraftReentryGuard = 1;
+        ToolPath->MovePointDevice(x, y, ToolPathPointCount, 0);
+        DraftReentryGuard = 0;
+    } else if (IsPointOneState(ToolState)) {
+        ToolPath->MovePointDevice(x, y, 1, 0);
     }
 }
 
@@ -192,19 +212,9 @@ void BoardMouseMove(unsigned flags, int x, int y)
     if (ToolState != 0 && ToolMode != GradeProportionallyMode && BoardWindow)
         BoardWindow->SetCapture();
     ShowBoardToolCursor(ToolMode, flags);
-    if (ToolState >= 0 && ToolState < 64 && Hooks().move[ToolState]) {
-        Hooks().move[ToolState](flags, x, y);
-        return;
-    }
-    if (!ToolPath)
-        return;
-    if (ToolState == 9 || ToolState == 23) {
-        DraftReentryGuard = 1;
-        ToolPath->MovePointDevice(x, y, ToolPathPointCount, 0);
-        DraftReentryGuard = 0;
-    } else if (IsPointOneState(ToolState)) {
-        ToolPath->MovePointDevice(x, y, 1, 0);
-    }
+    MoveRubberBand(flags, x, y);
+    if (GetDisplayModeFlags() & FullPieceDrawingBit)
+        TrackHover(x, y, 0, nullptr);
 }
 
 void BoardMouseUp(unsigned flags, int x, int y)

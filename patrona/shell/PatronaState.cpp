@@ -23,6 +23,7 @@
 #include "patrona/canvas/BoardMouse.h"
 #include "patrona/canvas/CtrlIdPool.h"
 #include "patrona/canvas/Guides.h"
+#include "patrona/canvas/Hover.h"
 #include "patrona/canvas/PieceSnap.h"
 #include "patrona/canvas/PointMarkers.h"
 #include "patrona/canvas/Rulers.h"
@@ -153,6 +154,7 @@ void ResetPatronaState()
     ResetToolDispatch();
     ResetBoardState();
     ResetBubbleInfo();
+    ResetHover();
     ResetDraftTool();
     ResetToolCommands();
     ResetSelectTool();

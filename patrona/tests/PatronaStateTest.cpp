@@ -6,7 +6,9 @@
 #include <memory>
 
 #include "misc/Versions.h"
+#include "misc/Buble.h"
 #include "patrona/canvas/BubbleInfo.h"
+#include "patrona/canvas/Hover.h"
 #include "patrona/designfile/TemplateLibrary.h"
 #include "patrona/rules/ParamRules.h"
 #include "patrona/rules/bar/RuleLibraryBarFile.h"
@@ -165,6 +167,9 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     ToolHandlers().finishClick = [&](unsigned, int, int, int) { return ++calls; };
     DocumentExtents[2] = 50.0;
     CursorLock.vertical = 1;
+    HoverTarget.highlightDrawn = 1;
+    HoverTarget.index = 3;
+    HoverTarget.guideIndex = 2;
     BoardHooks().ContextMenu = [&](int, int, int) { ++calls; };
     DraftTargetMode = 2;
     BinaryDigits = 2;
@@ -329,6 +334,10 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     EXPECT_FALSE(ToolHandlers().finishClick);
     EXPECT_EQ(DocumentExtents[2], 0.0);
     EXPECT_EQ(CursorLock.vertical, 0);
+    EXPECT_EQ(HoverTarget.highlightDrawn, 0);
+    EXPECT_EQ(HoverTarget.index, -1);
+    EXPECT_EQ(HoverTarget.guideIndex, -1);
+    EXPECT_EQ(HoverTarget.bubble, nullptr);
     EXPECT_FALSE(BoardHooks().ContextMenu);
     EXPECT_EQ(DraftTargetMode, 0);
 

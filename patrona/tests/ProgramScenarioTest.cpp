@@ -204,10 +204,12 @@ TEST_F(ProgramScenario, AContextMenuOnAPieceDeletesItAndUndoBringsItBack)
     Start("");
     Celement* piece = DraftBox();
     ASSERT_NE(piece, nullptr);
+    // The mouse rests inside the piece, where it is at the end: no point of it highlighted.
+    const WorldPoint inside = OnBoard(0.5, 0.5), outside = OnBoard(0.9, 0.9);
+    Mouse(platform::MouseEvent::Move, inside.x, inside.y);
     const platform::Bitmap drafted = GrabBoard();
     ASSERT_TRUE(Choose({"Tools", "Select"}));
     // A menu opens on the bare board too (dismissed here); the piece's own deletes it.
-    const WorldPoint inside = OnBoard(0.5, 0.5), outside = OnBoard(0.9, 0.9);
     AnswerContextMenu(0);
     RightClick(outside.x, outside.y);
     EXPECT_EQ(Design().PieceArray->GetCount(1), 1);
