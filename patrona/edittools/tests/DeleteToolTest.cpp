@@ -17,6 +17,8 @@
 #include "patrona/edittools/DeleteTool.h"
 #include "patrona/internals/InternalContour.h"
 #include "patrona/internals/InternalLine.h"
+#include "patrona/notches/Notch.h"
+#include "patrona/notches/NotchKinds.h"
 #include "patrona/notches/SeamValues.h"
 #include "patrona/piece/Axis.h"
 #include "patrona/piece/ContourPoint.h"
@@ -167,6 +169,25 @@ TEST_F(DeleteToolTest, CancelNothingAndBaseLinesChangeNothingAndMakeNoStep)
     Click(30, 30);
     ASSERT_EQ(Specials(), 1);
     EXPECT_EQ(m_piece->GetFirstSpecial()->GetSpecialKind(), SpecialKindBaseLine);
+}
+
+TEST_F(DeleteToolTest, APressOnANotchDeletesItAndKeepsThePoint)
+{
+    // On the left side, 10 below its top corner.
+    ASSERT_NE(
+        CreateNotch(m_piece->GetPointAt(1), NotchKindT, NotchModeDefault, 10.0, 40.0, Design().SizeCount),
+        nullptr);
+    const int steps = Steps();
+    m_boxAnswers = {platform::IDCANCEL};
+    Click(10, 40);
+    EXPECT_EQ(m_boxes.size(), 1u);
+    EXPECT_EQ(m_piece->GetPointAt(1)->GetNotches().GetSize(), 1);
+    EXPECT_EQ(Steps(), steps);
+    m_boxAnswers = {platform::IDOK};
+    Click(10, 40);
+    EXPECT_EQ(m_piece->GetPointAt(1)->GetNotches().GetSize(), 0);
+    EXPECT_EQ(m_piece->GetPointCount(), 5);
+    EXPECT_EQ(Steps(), steps + 1);
 }
 
 TEST_F(DeleteToolTest, AnAxisGoesAndTheSeamIsRebuiltWhileAutoReseamIsOn)
