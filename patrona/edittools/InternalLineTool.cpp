@@ -252,4 +252,12 @@ void InstallInternalLineTool()
         if (!finish)
             AddLineClick(flags, x, y);
     };
+    // A double click on a selected line opens its dialog.
+    auto before = BoardHooks().EditElement;
+    BoardHooks().EditElement = [before](Celement& piece, Cspecial_list& element) {
+        if (element.GetSpecialKind() != SpecialKindLine)
+            return before ? before(piece, element) : false;
+        EditInternalLine(&piece, static_cast<CspLine*>(&element));
+        return true;
+    };
 }

@@ -225,4 +225,24 @@ TEST_F(InternalLineToolTest, ShiftClickEditsTheLineUnderItAndNothingElsewhere)
     EXPECT_EQ(Steps(), steps + 1);
 }
 
+TEST_F(InternalLineToolTest, ADoubleClickWithTheSelectToolOpensTheLinesDialog)
+{
+    SkipNewObjectDialog = 1;
+    Click(20, 20);
+    Click(40, 20);
+    ASSERT_EQ(Lines().size(), 1u);
+    SetToolMode(ToolModeSelect);
+    const int steps = Steps();
+    platform::headless::PushDialogHandler([](platform::Dialog& d) {
+        d.SendCommand(CLineEditDlg::QualityRadio);
+        d.SendCommand(platform::IDOK);
+    });
+    using platform::MouseEvent;
+    Click(30, 20);
+    Send(MouseEvent::LDown, 30, 20, platform::MK_LBUTTON);
+    Send(MouseEvent::LUp, 30, 20);
+    EXPECT_EQ(Lines()[0]->GetCode(), 10008);
+    EXPECT_EQ(Steps(), steps + 1);
+}
+
 }  // namespace
