@@ -9,7 +9,8 @@ void AddPatronaToolStrings(platform::ResourceModule& m)
         {28763, "Click where the text goes"},
         {28764, "Click the first end of the range of points to move proportionally"},
         {28765, "Click the outline of the current piece where the notch goes"},
-        {28766, "Click a point, notch or internal element to delete it"},
+        {28766, "Click a notch, internal element, axis or dart to delete it; drag between outline points to "
+                "delete them"},
         {28767, "Click to zoom in, or drag a rectangle to zoom to it"},
         {28769, "Drag a point to move it; Shift picks a range of points"},
         {28770, "Click the first point of the dimension"},
