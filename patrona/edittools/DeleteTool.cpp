@@ -129,12 +129,6 @@ bool DeleteAttachedAt(Celement& piece, int x, int y)
     return true;
 }
 
-void DropToolPath()
-{
-    delete ToolPath;
-    ToolPath = nullptr;
-}
-
 }  // namespace
 
 void DeleteTool(unsigned flags, int x, int y, int /*second*/)
@@ -152,7 +146,9 @@ void DeleteTool(unsigned flags, int x, int y, int /*second*/)
     if (piece && !piece->IsTemplate() && !DeletePickedNotches(*piece) && !DeletePickedElement(*piece) &&
         SnapTargets.free)
         DeleteAttachedAt(*piece, x, y);
-    DropToolPath();
+    // The pick's rubber band goes with the area it covered.
+    if (ToolPath)
+        ClearToolPreview(0);
 }
 
 void DeleteRangeOnRelease(unsigned /*flags*/, int x, int y)
