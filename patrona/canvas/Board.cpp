@@ -71,7 +71,7 @@ double Divisor(double d) { return std::fabs(d) < 1e-9 ? 1.0 : d; }
 
 CBoardHooks& BoardHooks() { return Hooks(); }
 VELMORA_HOOK_TABLE(CBoardHooks, BoardHooks, ContextMenu, Command, SizeSetsSwapped, GetProgressText,
-                   SetProgressText);
+                   SetProgressText, EditElement);
 
 void InvalidateBoard()
 {
@@ -628,12 +628,18 @@ void CBoard::DoubleClickEdit(int x, int y, int fromMouse)
     // The one selected element of the piece (two or more count as none): a text opens
     // its editor.
     Cspecial_list* only = FindCurrentSelectedSpecial(0);
-    if (only && !Cspecial_list::FindSelected(only->GetNextSpecial(), 0))
+    if (only && !Cspecial_list::FindSelected(only->GetNextSpecial(), 0)) {
         if (auto* text = dynamic_cast<CspText*>(only)) {
             EditTextDialog(*text);
             Invalidate(false);
             return;
         }
+        if (Hooks().EditElement && Hooks().EditElement(*piece, *only)) {
+            ClearPointMarkers();
+            Invalidate(false);
+            return;
+        }
+    }
     if (fromMouse && BoardGuides().EditAt(0, x, y))
         return;
     // A double click on the current piece, or Enter, opens the piece dialog.

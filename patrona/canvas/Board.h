@@ -12,6 +12,7 @@
 
 class CViewTransform;
 class Celement;
+class Cspecial_list;
 
 // The scroll-bar codes of the board's scroll handlers are the platform's.
 using platform::SB_BOTTOM;
@@ -65,6 +66,9 @@ struct CBoardHooks {
     // The progress text of a long print (the main window's last static text).
     std::function<std::string()> GetProgressText;
     std::function<void(const std::string& text)> SetProgressText;
+    // The editor of the piece's one selected internal element, for the kinds the tools
+    // edit (internal lines); false when the element is of no such kind.
+    std::function<bool(Celement& piece, Cspecial_list& element)> EditElement;
 };
 CBoardHooks& BoardHooks();
 

@@ -443,12 +443,13 @@ int SnapToContourIntersections(double& x, double& y, double tolerance, int onePa
     return 1;
 }
 
-int SnapClickPoint(unsigned flags, double& x, double& y)
+int SnapClickPoint(unsigned flags, double& x, double& y, Celement* onlyPiece)
 {
     if (!(flags & 8)) {
         Cpoint_type position(x, y);
         int size = 0;
-        if (SnapToPiecePoint(x, y, &position, 0xFF, &size, 0)) {
+        if (onlyPiece ? onlyPiece->PickAt(x, y, &position, 0xFF, size, 0)
+                      : SnapToPiecePoint(x, y, &position, 0xFF, &size, 0)) {
             x = position.x;
             y = position.y;
             return 1;

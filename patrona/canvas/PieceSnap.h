@@ -43,8 +43,9 @@ int SnapToContourLines(double& x, double& y, double tolerance, int* pieceIndex, 
 int SnapToContourIntersections(double& x, double& y, double tolerance, int onePartner, int partnerPiece,
                                Cspecial_list* partner, int skip, int includeCurrent);
 // The fixed order of the tools: a point of a piece (not while Ctrl, 8, is in the flags),
-// then an intersection, then a line (each while its setting is on). 1 when snapped.
-int SnapClickPoint(unsigned flags, double& x, double& y);
+// then an intersection, then a line (each while its setting is on). 1 when snapped. With
+// `onlyPiece` the first pick looks at that piece's points, lines and elements alone.
+int SnapClickPoint(unsigned flags, double& x, double& y, Celement* onlyPiece = nullptr);
 
 // Snaps a board point onto what Celement::PickAt finds in the piece, only when that lies
 // less than SnapPixels away on both axes; the world outputs get PickAt's point.

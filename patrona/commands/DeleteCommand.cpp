@@ -24,15 +24,6 @@
 
 namespace {
 
-// Unhooks an attached object from its point's chain and deletes it.
-void DeleteAttached(CContourPoint* anchor, CAttachedObject* object)
-{
-    if (anchor && anchor->GetFirstAttached() == object)
-        anchor->SetFirstAttached(object->GetNextAttached());
-    object->Unlink();
-    delete object;
-}
-
 // Whether the selected points are exactly first .. last (forward).
 bool IsExactlyTheRange(const Celement& piece, const CContourPoint* first, const CContourPoint* last)
 {
@@ -96,14 +87,45 @@ void Finish(Celement& piece, int index, CUndoManager* undo)
 
 }  // namespace
 
+void DeleteAttachedObject(CContourPoint* anchor, CAttachedObject* object)
+{
+    if (!object)
+        return;
+    if (anchor && anchor->GetFirstAttached() == object)
+        anchor->SetFirstAttached(object->GetNextAttached());
+    object->Unlink();
+    delete object;
+}
+
+int DeleteSelectedPointNotches(CContourPoint* point)
+{
+    int deleted = 0;
+    for (int k = point ? point->GetNotches().GetSize() - 1 : -1; k >= 0; --k)
+        if (point->GetNotches().GetAt(k)->Selected) {
+            DeleteNotch(point->GetNotches().GetAt(k), point);
+            ++deleted;
+        }
+    return deleted;
+}
+
 int DeleteSelectionCommand(bool ctrlHeld)
 {
-    Celement* piece = GetCurrentPiece();
+    const Celement* piece = GetCurrentPiece();
     if (!piece || piece->IsTemplate())
         return 0;
-    const int index = Design().CurrentPieceIndex;
+    GetUndoManager()->BeginStep(std::string("Delete"), 1);
+    return DeleteSelectedElements(ctrlHeld);
+}
+
+int DeleteSelectedElements(bool ctrlHeld)
+{
+    Celement* piece = GetCurrentPiece();
     CUndoManager* undo = GetUndoManager();
-    undo->BeginStep(std::string("Delete"), 1);
+    if (!piece || piece->IsTemplate()) {
+        undo->CancelStep();
+        return 0;
+    }
+    const int index = Design().CurrentPieceIndex;
     undo->SaveEqualSegments();
     undo->SaveEqualPoints();
     undo->SavePiece(index, 0, nullptr);
@@ -122,12 +144,12 @@ int DeleteSelectionCommand(bool ctrlHeld)
     bool deleted = false;
     CContourPoint* anchor = nullptr;
     while (Cmatper* dart = FindSelectedDart(&anchor)) {
-        DeleteAttached(anchor, dart);
+        DeleteAttachedObject(anchor, dart);
         deleted = true;
     }
     if (!deleted)
         while (Caxe* axis = FindSelectedAxe(&anchor)) {
-            DeleteAttached(anchor, axis);
+            DeleteAttachedObject(anchor, axis);
             deleted = true;
         }
     if (deleted) {
@@ -185,11 +207,8 @@ int DeleteSelectionCommand(bool ctrlHeld)
     bool anything = false, removed = false;
     for (int i = piece->GetPointCount() - 1; i >= 0; --i) {
         CContourPoint* p = piece->GetPointAt(i);
-        for (int k = p->GetNotches().GetSize() - 1; k >= 0; --k)
-            if (p->GetNotches().GetAt(k)->Selected) {
-                DeleteNotch(p->GetNotches().GetAt(k), p);
-                anything = true;
-            }
+        if (DeleteSelectedPointNotches(p))
+            anything = true;
         if (!p->IsSelected())
             continue;
         int keep = 1;

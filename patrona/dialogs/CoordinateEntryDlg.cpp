@@ -8,6 +8,7 @@
 #include "patrona/commands/MasterPlacement.h"
 #include "patrona/commands/PreciseInput.h"
 #include "patrona/grading/LengthUnits.h"
+#include "patrona/piece/ModelHooks.h"
 
 namespace {
 
@@ -218,6 +219,16 @@ int DoCoordinateDialog(Cpoint_type& point, platform::Window* parent, const char*
     dialog.ModifiedFlag = modified;
     dialog.Forced = SkipCoordinateDialog ? 1 : 0;
     return dialog.DoModal();
+}
+
+std::string SnappedOffsetPrompt(int subjectId)
+{
+    std::string prompt = LoadResText(58398, "Offset of the %s from the snapped point");
+    const std::string subject = LoadResText(subjectId, "point");
+    // The pattern is a text of the resources: its "%s" is replaced, never formatted.
+    if (const size_t at = prompt.find("%s"); at != std::string::npos)
+        prompt.replace(at, 2, subject);
+    return prompt;
 }
 
 CPointEntryDlg::CPointEntryDlg(int* count, Cpoint_type* point, platform::Window* parent)

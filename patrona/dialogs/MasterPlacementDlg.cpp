@@ -539,8 +539,7 @@ void InstallCoordinateDialogs()
     // The text tool's offset from the snapped point (Alt forces the dialog).
     TextCommandHooks().CoordinateDialog = [](double& dx, double& dy, bool label) {
         Cpoint_type point(dx, dy);
-        const std::string caption =
-            label ? LoadResText(60577, "Label position") : LoadResText(58398, "Text position");
+        const std::string caption = label ? LoadResText(60577, "Label position") : SnappedOffsetPrompt(60337);
         const int force = AltHeld() ? 1 : 0;
         if (DoCoordinateDialog(point, BoardWindow, caption.c_str(), force) != platform::IDOK)
             return false;

@@ -25,6 +25,8 @@
 #include "patrona/dialogs/NotchDlg.h"
 #include "patrona/grading/NotchGrading.h"
 #include "patrona/edittools/DartTool.h"
+#include "patrona/edittools/DeleteTool.h"
+#include "patrona/edittools/InternalLineTool.h"
 #include "patrona/edittools/JoinTool.h"
 #include "patrona/edittools/TextTool.h"
 
@@ -68,6 +70,8 @@ void InstallEditTools()
     InstallDartTool();
     InstallJoinTool();
     InstallTextTool();
+    InstallDeleteTool();
+    InstallInternalLineTool();
 }
 
 void ResetPieceTools()

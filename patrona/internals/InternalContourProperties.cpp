@@ -70,6 +70,14 @@ void LoadInternalLineMode()
                                                "InternalLineMode", DefaultInternalLineMode);
 }
 
+void RememberInternalLineMode(int code)
+{
+    if (code == InternalLineMode)
+        return;
+    InternalLineMode = code;
+    platform::WriteProfileInt(platform::kVelmoraIni, ProgramSettingsSection(), "InternalLineMode", code);
+}
+
 int CodeWithElementType(int code, int digit) { return ((code / 10000) % 10 == 3 ? 30000 : 10000) + digit; }
 
 int CodeWithOutputPass(int code, int pass) { return code % 10 + pass * 10000; }
@@ -99,11 +107,7 @@ void ApplyInternalContourProperties(Celement& piece, CspContour& contour,
     }
     if (values.code >= 0) {
         contour.SetAttributeCode(values.code);
-        if (values.code != InternalLineMode) {
-            InternalLineMode = values.code;
-            platform::WriteProfileInt(platform::kVelmoraIni, ProgramSettingsSection(), "InternalLineMode",
-                                      values.code);
-        }
+        RememberInternalLineMode(values.code);
     }
     if ((values.closed != 0) != (contour.IsClosed() != 0)) {
         piece.Recalc(-1, 1, 0);

@@ -16,6 +16,8 @@ extern int InternalLineMode;
 constexpr int DefaultInternalLineMode = 10001;
 // Reads it from the program's section of velmora.ini (10001 when absent).
 void LoadInternalLineMode();
+// A code chosen in a dialog becomes the default (written to velmora.ini when it changed).
+void RememberInternalLineMode(int code);
 
 constexpr int InternalContourUndoStringId = 60067;
 
