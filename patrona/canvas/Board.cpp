@@ -621,12 +621,18 @@ void CBoard::DoubleClickEdit(int x, int y, int fromMouse)
     // The one selected element of the piece (two or more count as none): a text opens
     // its editor.
     Cspecial_list* only = FindCurrentSelectedSpecial(0);
-    if (only && !Cspecial_list::FindSelected(only->GetNextSpecial(), 0))
+    if (only && !Cspecial_list::FindSelected(only->GetNextSpecial(), 0)) {
         if (auto* text = dynamic_cast<CspText*>(only)) {
             EditTextDialog(*text);
             Invalidate(false);
             return;
         }
+        // Buttons and circles open their editors through Properties.
+        if (only->GetSpecialKind() == SpecialKindButton || only->GetSpecialKind() == SpecialKindCircle) {
+            SendToParent(8220);
+            return;
+        }
+    }
     if (fromMouse && BoardGuides().EditAt(0, x, y))
         return;
     // A double click on the current piece, or Enter, opens the piece dialog.

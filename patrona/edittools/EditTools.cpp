@@ -27,6 +27,8 @@
 #include "patrona/edittools/DartTool.h"
 #include "patrona/edittools/JoinTool.h"
 #include "patrona/edittools/TextTool.h"
+#include "patrona/edittools/ButtonTool.h"
+#include "patrona/edittools/CircleTool.h"
 
 namespace {
 
@@ -68,10 +70,14 @@ void InstallEditTools()
     InstallDartTool();
     InstallJoinTool();
     InstallTextTool();
+    InstallCircleTool();
+    InstallButtonTool();
 }
 
 void ResetPieceTools()
 {
+    ResetCircleTool();
+    ResetButtonTool();
     ResetMovePieceTool();
     ResetRotateSegmentTool();
     ResetMoveInternalTool();
