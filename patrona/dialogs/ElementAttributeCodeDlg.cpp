@@ -187,8 +187,10 @@ bool ElementAttributeCodeDialog::OnInitDialog()
         }
         m_nameCombo->Initialize(NameCombo, this, NameListType);
         SetDlgItemText(NameCombo, m_name);
-        if (m_size)
-            SetDlgItemText(HalfSizeEdit, FormatLength(*m_size / 2.0));
+        if (m_size) {
+            m_shownHalfSize = FormatLength(*m_size / 2.0);
+            SetDlgItemText(HalfSizeEdit, m_shownHalfSize);
+        }
         GetDlgItem(NameListNote)->ShowWindow(m_nameList && one ? platform::SW_SHOW : platform::SW_HIDE);
     }
     CheckOneOf(KindRadios, kind);
@@ -268,8 +270,9 @@ void ElementAttributeCodeDialog::OnOK()
 
     if (m_size && button) {
         double half = 0.0;
-        // An unreadable radius keeps the size.
-        if (GetDlgItemLength(*this, HalfSizeEdit, half)) {
+        // An untouched radius keeps the size as it was (not as rounded for showing), and
+        // an unreadable one keeps it too.
+        if (GetDlgItemText(HalfSizeEdit) != m_shownHalfSize && GetDlgItemLength(*this, HalfSizeEdit, half)) {
             const double size = half * 2.0;
             *m_size = size < 0.001 ? DefaultButtonSize() : size;
         }

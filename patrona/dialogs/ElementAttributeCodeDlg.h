@@ -85,6 +85,7 @@ private:
     int* m_layer;
     int m_template;
     std::string m_name;
+    std::string m_shownHalfSize;
     int m_nameList;
     std::unique_ptr<CLumCombo> m_nameCombo, m_layerCombo;
 };
