@@ -11,6 +11,8 @@
 #include "patrona/dialogs/DialogLength.h"
 #include "patrona/grading/LengthUnits.h"
 
+#include "platform/text.h"
+
 using platform::ControlKind;
 
 namespace {
@@ -18,14 +20,6 @@ namespace {
 constexpr std::initializer_list<int> KindRadios = {CCircleDlg::Kind1, CCircleDlg::Kind0, CCircleDlg::Kind8,
                                                    CCircleDlg::Kind9};
 constexpr std::initializer_list<int> ClassRadios = {CCircleDlg::Class1, CCircleDlg::Class3};
-
-std::string Trimmed(const std::string& text)
-{
-    const size_t first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
 
 }  // namespace
 
@@ -140,7 +134,7 @@ void CCircleDlg::OnOK()
     const auto checked = [this](int id) { return IsDlgButtonChecked(id) == platform::BST_CHECKED; };
     const int kind = checked(Kind0) ? 0 : checked(Kind8) ? 8 : checked(Kind9) ? 9 : 1;
     m_params->code = kind + (checked(Class3) ? 30000 : 10000);
-    const std::string layer = Trimmed(GetDlgItemText(LayerCombo).substr(0, 80));
+    const std::string layer = platform::Trim(GetDlgItemText(LayerCombo).substr(0, 80));
     m_params->layer = check_text_layer(layer.c_str());
     if (!layer.empty())
         m_layerCombo->CloseAndAddString(layer);

@@ -11,6 +11,8 @@
 #include "patrona/internals/ButtonSpecial.h"
 #include "patrona/piece/ModelHooks.h"
 
+#include "platform/text.h"
+
 using platform::ControlKind;
 
 namespace {
@@ -25,14 +27,6 @@ constexpr std::initializer_list<int> HundredsRadios = {D::Hundreds5, D::Hundreds
                                                        D::Hundreds8};
 
 int Digit(int code, int place) { return code / place % 10; }
-
-std::string Trimmed(const std::string& text)
-{
-    const size_t first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
 
 bool Contains(std::initializer_list<int> group, int id)
 {
@@ -242,7 +236,7 @@ bool ElementAttributeCodeDialog::OnCommand(int id, int code)
 void ElementAttributeCodeDialog::OnOK()
 {
     const bool button = m_form == 1;
-    const std::string typed = Trimmed(GetDlgItemText(NumberEdit));
+    const std::string typed = platform::Trim(GetDlgItemText(NumberEdit));
     const int units =
         !typed.empty() && std::isdigit(static_cast<unsigned char>(typed[0])) ? typed[0] - '0' : 0;
     if (m_used & NumberPairBit(units)) {
@@ -281,7 +275,7 @@ void ElementAttributeCodeDialog::OnOK()
         m_name = GetDlgItemText(NameCombo).substr(0, 128);
         m_nameCombo->CloseAndAddString(m_name);
     }
-    const std::string layer = Trimmed(GetDlgItemText(LayerCombo).substr(0, 80));
+    const std::string layer = platform::Trim(GetDlgItemText(LayerCombo).substr(0, 80));
     if (!m_several && m_layer)
         *m_layer = check_text_layer(layer.c_str());
     if (!layer.empty())

@@ -26,6 +26,7 @@
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
+#include "platform/text.h"
 #include "platform/ui.h"
 
 namespace {
@@ -41,14 +42,6 @@ constexpr uint32_t ButtonsShown = 0x20;
 constexpr double SamePlace = 1.0 / 30.0;
 
 ButtonParams g_options;
-
-std::string Trimmed(const std::string& text)
-{
-    const size_t first = text.find_first_not_of(" \t");
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
 
 // The kind bit of a button in the display word (0 for kinds without one).
 uint32_t ButtonKindBit(const CspButton& button)
@@ -127,7 +120,7 @@ CspButton* CreateButton(const Cpoint_type& point)
     made.AddSizes(Design().SizeCount - 1);
     ClearPointMarkers();
     made.SetAttributeCode(g_options.code);
-    made.SetName(Trimmed(g_options.name));
+    made.SetName(platform::Trim(g_options.name, platform::kLineBlanks));
     made.SetSize(g_options.size, true);
     made.SetLayer(g_options.layer);
     auto* button = dynamic_cast<CspButton*>(piece->AddSpecial(&made, 0, 0, 0, 0));
@@ -280,7 +273,7 @@ bool EditButton(CspButton* button, bool inStep)
         changed = true;
     }
     if (strcasecmp(g_options.name.c_str(), button->GetName().c_str()) != 0) {
-        button->SetName(Trimmed(g_options.name));
+        button->SetName(platform::Trim(g_options.name, platform::kLineBlanks));
         changed = true;
     }
     button->SetSize(g_options.size, false);

@@ -30,6 +30,7 @@
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/PlaneGeometry.h"
 #include "platform/gdi.h"
+#include "platform/text.h"
 #include "platform/ui.h"
 
 namespace {
@@ -264,10 +265,7 @@ int EditCircle(Celement* piece, CspCircle* circle, int insideStep)
     piece->Recalc(-1, 0, 0);
     RememberInternalCircleMode(params.code);
     circle->SetAttributeCode(params.code);
-    const size_t first = params.name.find_first_not_of(" \t");
-    circle->SetName(first == std::string::npos
-                        ? std::string()
-                        : params.name.substr(first, params.name.find_last_not_of(" \t") - first + 1));
+    circle->SetName(platform::Trim(params.name, platform::kLineBlanks));
     if (params.radius > 0.0)
         circle->SetRadius(params.radius);
     circle->SetLayer(params.layer);

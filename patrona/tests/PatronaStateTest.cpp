@@ -6,6 +6,9 @@
 #include <memory>
 
 #include "misc/Versions.h"
+#include "patrona/edittools/ButtonTool.h"
+#include "patrona/internals/ButtonSpecial.h"
+#include "patrona/internals/CircleSpecial.h"
 #include "patrona/canvas/BubbleInfo.h"
 #include "patrona/designfile/TemplateLibrary.h"
 #include "patrona/rules/ParamRules.h"
@@ -439,6 +442,21 @@ TEST_F(PatronaState, ResetForgetsTheRuleTableSizeNameListsAndSizeMatching)
     EXPECT_FALSE(RuleSizeTableHooks().LibraryLoaded);
     EXPECT_EQ(GetCurrentRuleTable(), nullptr);
     EXPECT_EQ(GetCurrentSizeNameLists().GetCount(), 0);
+}
+
+TEST_F(PatronaState, ResetForgetsTheCircleAndButtonDefaults)
+{
+    InternalCircleMode = 30009;
+    InternalButtonMode = 30020;
+    ButtonOptions().code = 10213;
+    ButtonOptions().count = 4;
+
+    ResetPatronaState();
+
+    EXPECT_EQ(InternalCircleMode, DefaultInternalCircleMode);
+    EXPECT_EQ(InternalButtonMode, DefaultInternalButtonMode);
+    EXPECT_EQ(ButtonOptions().code, 0);
+    EXPECT_EQ(ButtonOptions().count, 1);
 }
 
 TEST_F(PatronaState, ResetForgetsTheProgramShell)

@@ -217,6 +217,18 @@ TEST_F(ButtonToolTest, EditingAButtonChangesItsCodeAndTheRememberedMode)
     EXPECT_EQ(Steps(), steps + 2);
 }
 
+TEST_F(ButtonToolTest, TheBoardsDoubleClickEditOfASelectedButtonGoesToProperties)
+{
+    SkipNewObjectDialog = 1;
+    Click(24, 24);
+    ASSERT_EQ(Buttons().size(), 1u);
+    std::vector<int> commands;
+    BoardHooks().Command = [&](int id) { commands.push_back(id); };
+    SetToolMode(ToolModeSelect);
+    m_board->DoubleClickEdit(-1, -1, 0);
+    EXPECT_EQ(commands, std::vector<int>{PropertiesCommandId});
+}
+
 TEST_F(ButtonToolTest, TheTemplatePieceGetsNoButton)
 {
     piece->SetTemplate(1);
