@@ -8,6 +8,7 @@
 #include "patrona/commands/MasterPlacement.h"
 #include "patrona/commands/PreciseInput.h"
 #include "patrona/grading/LengthUnits.h"
+#include "patrona/piece/ModelHooks.h"
 
 namespace {
 
@@ -218,6 +219,15 @@ int DoCoordinateDialog(Cpoint_type& point, platform::Window* parent, const char*
     dialog.ModifiedFlag = modified;
     dialog.Forced = SkipCoordinateDialog ? 1 : 0;
     return dialog.DoModal();
+}
+
+std::string PositionPrompt(int wordId, const char* fallbackWord)
+{
+    std::string prompt = LoadResText(58398, "%s position");
+    const size_t at = prompt.find("%s");
+    if (at != std::string::npos)
+        prompt.replace(at, 2, LoadResText(wordId, fallbackWord));
+    return prompt;
 }
 
 CPointEntryDlg::CPointEntryDlg(int* count, Cpoint_type* point, platform::Window* parent)

@@ -81,6 +81,10 @@ private:
 int DoCoordinateDialog(Cpoint_type& point, platform::Window* parent, const char* title, int force,
                        int* modified = nullptr);
 
+// The coordinate dialog's title for placing an object: the position format (string
+// 58398, "%s position") with the object's name (string wordId).
+std::string PositionPrompt(int wordId, const char* fallbackWord);
+
 // The repeat-entry dialog (template 305): a step vector and, in field 460, a repetition
 // count. Every readable change of the count is written to the caller's count at once,
 // also when the dialog is cancelled afterwards, so callers keep their own copy.

@@ -539,14 +539,8 @@ void InstallCoordinateDialogs()
     // The text tool's offset from the snapped point (Alt forces the dialog).
     TextCommandHooks().CoordinateDialog = [](double& dx, double& dy, bool label) {
         Cpoint_type point(dx, dy);
-        std::string caption = LoadResText(60577, "Label position");
-        if (!label) {
-            // The position format names the object: "%s position".
-            caption = LoadResText(58398, "%s position");
-            const size_t at = caption.find("%s");
-            if (at != std::string::npos)
-                caption.replace(at, 2, LoadResText(60337, "Text"));
-        }
+        const std::string caption =
+            label ? LoadResText(60577, "Label position") : PositionPrompt(60337, "Text");
         const int force = AltHeld() ? 1 : 0;
         if (DoCoordinateDialog(point, BoardWindow, caption.c_str(), force) != platform::IDOK)
             return false;

@@ -43,22 +43,6 @@ constexpr double SamePlace = 1.0 / 30.0;
 
 ButtonParams g_options;
 
-// The kind bit of a button in the display word (0 for kinds without one).
-uint32_t ButtonKindBit(const CspButton& button)
-{
-    if (button.IsType0())
-        return 0x2000;
-    if (button.IsType1())
-        return 0x1000;
-    if (button.IsType9())
-        return 0x40000;
-    if (button.IsType2())
-        return 0x8000;
-    if (button.IsType3())
-        return 0x10000;
-    return 0;
-}
-
 // Class and kind of a code: the number and the style digits gone.
 int ModeOfCode(int code) { return code / 10000 * 10000 + code / 10 % 10 * 10; }
 
@@ -126,7 +110,7 @@ CspButton* CreateButton(const Cpoint_type& point)
     auto* button = dynamic_cast<CspButton*>(piece->AddSpecial(&made, 0, 0, 0, 0));
     if (!button)
         return nullptr;
-    SwitchOnElementDisplay(button->IsShown(), ButtonsShown | ButtonKindBit(*button));
+    SwitchOnElementDisplay(button->IsShown(), ButtonsShown | ElementKindDisplayBit(*button));
     Cspecial_list::DeselectAll(piece->GetFirstSpecial(), Design().BaseSizeIndex);
     ReplacePieceNotches(*piece, 0, 0);
     UnselectAttachedObjects(piece, 0);

@@ -41,7 +41,6 @@ constexpr int RadiusStatus = 60224;
 constexpr int DialogStatus = 60245;
 constexpr unsigned AddCircleStep = 60081;
 constexpr unsigned EditCircleStep = 60074;
-constexpr int PositionFormat = 58398;
 constexpr int CentreWord = 58397;
 constexpr uint32_t CirclesShown = 0x10;
 
@@ -54,27 +53,6 @@ void ToggleRubberCircle()
         return;
     if (std::unique_ptr<platform::DC> dc = BoardWindow->GetDC())
         DrawCircleRubberBand(*dc);
-}
-
-// The kind bit of a circle in the display word (0 for kinds without one).
-uint32_t CircleKindBit(const CspCircle& circle)
-{
-    if (circle.IsType0())
-        return 0x2000;
-    if (circle.IsType1())
-        return 0x1000;
-    if (circle.IsType9())
-        return 0x40000;
-    if (circle.IsType8())
-        return 0x20000;
-    return 0;
-}
-
-// A format text with one %s filled in (any other % stays as it is).
-std::string FormatWithWord(const std::string& format, const std::string& word)
-{
-    const size_t at = format.find("%s");
-    return at == std::string::npos ? format : format.substr(0, at) + word + format.substr(at + 2);
 }
 
 void ClearSelections(Celement& piece)
@@ -117,8 +95,7 @@ void FirstClick(unsigned flags, int x, int y)
     ClearPointMarkers();
     if (SnapCirclePoint(flags, p)) {
         AddPointMarker(p.x, p.y);
-        const std::string prompt = FormatWithWord(LoadResText(PositionFormat, "%s position"),
-                                                  LoadResText(CentreWord, "Circle centre"));
+        const std::string prompt = PositionPrompt(CentreWord, "Circle centre");
         Cpoint_type offset(0.0, 0.0);
         if (DoCoordinateDialog(offset, BoardWindow, prompt.c_str(), AltHeld() ? 1 : 0) != platform::IDOK) {
             ClearPointMarkers();
@@ -161,7 +138,7 @@ void SecondClick(unsigned flags, int x, int y)
         }
     }
     if (circle && piece) {
-        SwitchOnElementDisplay(circle->IsShown(), CirclesShown | CircleKindBit(*circle));
+        SwitchOnElementDisplay(circle->IsShown(), CirclesShown | ElementKindDisplayBit(*circle));
         SetStatusPaneTextId(IdleStatus);
         Cspecial_list::DeselectAll(piece->GetFirstSpecial(), Design().BaseSizeIndex);
         ReplacePieceNotches(*piece, 0, 0);
@@ -181,6 +158,23 @@ void SecondClick(unsigned flags, int x, int y)
 }
 
 }  // namespace
+
+unsigned ElementKindDisplayBit(const Cspecial_list& element)
+{
+    if (element.IsType0())
+        return 0x2000;
+    if (element.IsType1())
+        return 0x1000;
+    if (element.IsType9())
+        return 0x40000;
+    if (element.IsType8())
+        return 0x20000;
+    if (element.IsType2())
+        return 0x8000;
+    if (element.IsType3())
+        return 0x10000;
+    return 0;
+}
 
 void SwitchOnElementDisplay(bool shownBefore, unsigned bits)
 {

@@ -8,6 +8,7 @@
 
 class Celement;
 class CspCircle;
+class Cspecial_list;
 namespace platform {
 class DC;
 }
@@ -31,6 +32,9 @@ int EditCircle(Celement* piece, CspCircle* circle, int insideStep);
 // A new element's display bits (its object kind and its type) are switched on; when it
 // was hidden before, every piece is recalculated and the whole board repainted.
 void SwitchOnElementDisplay(bool shownBefore, unsigned bits);
+// The display bit of an element's type (circles: the units digit, buttons: the tens
+// digit; 0 for a type without one).
+unsigned ElementKindDisplayBit(const Cspecial_list& element);
 
 void InstallCircleTool();
 void ResetCircleTool();
