@@ -87,7 +87,8 @@ bool CCircleDlg::OnInitDialog()
     CheckOneOf(KindRadios, kind == 1 ? Kind1 : kind == 0 ? Kind0 : kind == 9 ? Kind9 : kind == 8 ? Kind8 : 0);
     const int pass = m_params->code / 10000 % 10;
     CheckOneOf(ClassRadios, pass == 0 || pass == 1 ? Class1 : pass == 3 ? Class3 : 0);
-    SetDlgItemText(RadiusEdit, FormatLength(m_params->radius));
+    m_shownRadius = FormatLength(m_params->radius);
+    SetDlgItemText(RadiusEdit, m_shownRadius);
     m_nameCombo->Initialize(NameCombo, this, NameListType);
     SetDlgItemText(NameCombo, m_params->name.substr(0, 128));
     m_layerCombo->Initialize(LayerCombo, this, LayerListType);
@@ -124,11 +125,15 @@ void CCircleDlg::OnOK()
 {
     if (m_readOnly)
         return;
-    double radius = 0.0;
-    // An unreadable radius counts as none: the circle keeps its own.
-    if (!ParseLength(GetDlgItemText(RadiusEdit).substr(0, 16), &radius))
-        radius = 0.0;
-    m_params->radius = radius;
+    // An untouched radius stays as it was (not as rounded for showing); an unreadable
+    // one counts as none, so the circle keeps its own.
+    const std::string typed = GetDlgItemText(RadiusEdit);
+    if (typed != m_shownRadius) {
+        double radius = 0.0;
+        if (!ParseLength(typed.substr(0, 16), &radius))
+            radius = 0.0;
+        m_params->radius = radius;
+    }
     m_params->name = GetDlgItemText(NameCombo).substr(0, 128);
     m_nameCombo->CloseAndAddString(m_params->name);
     const auto checked = [this](int id) { return IsDlgButtonChecked(id) == platform::BST_CHECKED; };

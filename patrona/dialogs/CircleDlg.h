@@ -61,6 +61,7 @@ private:
 
     CircleParams* m_params;
     int m_readOnly;
+    std::string m_shownRadius;
     std::unique_ptr<CLumCombo> m_nameCombo, m_layerCombo;
 };
 

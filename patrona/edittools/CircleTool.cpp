@@ -256,10 +256,14 @@ int EditCircle(Celement* piece, CspCircle* circle, int insideStep)
         undo->BeginStep(EditCircleStep, 1);
         undo->SavePiece(index, 0);
     }
+    const std::string name = platform::Trim(params.name, platform::kLineBlanks);
+    const bool changed = params.code != circle->GetCode() || name != circle->GetName() ||
+                         (params.radius > 0.0 && params.radius != circle->GetRadius()) ||
+                         params.layer != circle->GetLayer() || params.count > 1;
     piece->Recalc(-1, 0, 0);
     RememberInternalCircleMode(params.code);
     circle->SetAttributeCode(params.code);
-    circle->SetName(platform::Trim(params.name, platform::kLineBlanks));
+    circle->SetName(name);
     if (params.radius > 0.0)
         circle->SetRadius(params.radius);
     circle->SetLayer(params.layer);
@@ -273,9 +277,14 @@ int EditCircle(Celement* piece, CspCircle* circle, int insideStep)
     piece->Recalc(-1, 1, 0);
     if (ownStep) {
         RebuildPieceGroup(index, 0);
-        undo->EndStep();
+        // Confirmed unchanged: no step is left behind.
+        if (changed)
+            undo->EndStep();
+        else
+            undo->CancelStep();
     }
-    Design().DocumentModified = 1;
+    if (changed)
+        Design().DocumentModified = 1;
     if (BoardWindow)
         BoardWindow->Invalidate(false);
     return 1;

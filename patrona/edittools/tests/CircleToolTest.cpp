@@ -8,6 +8,7 @@
 
 #include "patrona/canvas/PointMarkers.h"
 #include "patrona/commands/MasterPlacement.h"
+#include "patrona/commands/PropertiesCommand.h"
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/dialogs/CircleDlg.h"
 #include "patrona/dialogs/CoordinateEntryDlg.h"
@@ -184,6 +185,38 @@ TEST_F(CircleToolTest, AHiddenKindIsSwitchedOnAndShiftEditsTheCircleUnderTheClic
     EXPECT_NEAR(Circles()[0]->GetRadius(), 5.0, 1e-9);
     EXPECT_EQ(Steps(), steps + 1);
     EXPECT_EQ(ToolState, 0);
+}
+
+TEST_F(CircleToolTest, EscapeDropsTheCentreAndPropertiesEditsASelectedCircle)
+{
+    Click(21, 24);
+    ASSERT_EQ(ToolState, CircleCentreStep);
+    Key(VkEscape);
+    EXPECT_EQ(ToolState, 0);
+    EXPECT_EQ(platform::Window::GetCapture(), nullptr);
+    EXPECT_TRUE(Circles().empty());
+    // The tool takes a new centre at once.
+    SkipNewObjectDialog = 1;
+    Draw(21, 24, 24, 24);
+    ASSERT_EQ(Circles().size(), 1u);
+
+    const int steps = Steps();
+    EXPECT_TRUE(PropertiesCommandEnabled());
+    AnswerDialog([](platform::Dialog& d) {
+        d.SendCommand(C::Kind0);
+        d.SendCommand(platform::IDOK);
+    });
+    RunPropertiesCommand();
+    EXPECT_EQ(Circles()[0]->GetCode(), 10000);
+    EXPECT_EQ(Steps(), steps + 1);
+    EXPECT_EQ(PointMarkerList, nullptr);
+
+    // Confirmed as it stands: a radius finer than the field shows stays, and no step.
+    Circles()[0]->SetRadius(3.14159265);
+    AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDOK); });
+    RunPropertiesCommand();
+    EXPECT_DOUBLE_EQ(Circles()[0]->GetRadius(), 3.14159265);
+    EXPECT_EQ(Steps(), steps + 1);
 }
 
 TEST_F(CircleToolTest, OnATemplatePieceTheDialogCannotBeConfirmed)
