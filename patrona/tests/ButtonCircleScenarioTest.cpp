@@ -2,6 +2,7 @@
 // a numbered button, a row of buttons through the copies, and with Settings > New object
 // dialogs switched off a button that opens no dialog. Each shows on the board, each goes
 // with one Undo and comes back with Redo, and the saved design holds them all.
+#include <algorithm>
 #include <filesystem>
 #include <vector>
 
@@ -43,6 +44,18 @@ protected:
             n += dynamic_cast<CspCircle*>(s) != nullptr;
         return n;
     }
+    // Pixels that differ between two pictures within `radius` pixels of a point.
+    static int ChangedNear(const platform::Bitmap& a, const platform::Bitmap& b, platform::Point p,
+                           int radius)
+    {
+        int n = 0;
+        for (int y = std::max(0, p.y - radius); y <= std::min(a.height - 1, p.y + radius); ++y)
+            for (int x = std::max(0, p.x - radius); x <= std::min(a.width - 1, p.x + radius); ++x) {
+                const size_t i = size_t(y) * size_t(a.width) + size_t(x);
+                n += (a.pixels[i] & 0xFFFFFF) != (b.pixels[i] & 0xFFFFFF);
+            }
+        return n;
+    }
     std::string EditItem(int command) const
     {
         std::string text = main->QueryCommand(command).text;
@@ -80,6 +93,9 @@ TEST_F(ProgramScenarioButtonsAndCircles, CirclesAndButtonsGoOnAPieceUndoOneByOne
     Click(centre.x, centre.y);
     EXPECT_EQ(ToolState, 12);
     Mouse(platform::MouseEvent::Move, centre.x + 2.0, centre.y);
+    // The rubber circle follows the mouse through the point it is at.
+    EXPECT_GT(ChangedNear(bare, GrabBoard(), At(centre.x + 2.0, centre.y), 2), 0)
+        << "the rubber circle shows";
     Click(centre.x + 3.0, centre.y);
     EXPECT_TRUE(circleDialog);
     ASSERT_EQ(CircleCount(), circlesBefore + 1);
@@ -87,9 +103,7 @@ TEST_F(ProgramScenarioButtonsAndCircles, CirclesAndButtonsGoOnAPieceUndoOneByOne
     Shot("circle");
     EXPECT_GT(ChangedPixels(bare, circled), 30) << "the circle shows";
     // A circle is a line: its inside shows the board as before.
-    const platform::Point middle = At(centre.x, centre.y + 2.0);
-    EXPECT_EQ(circled.pixels[size_t(middle.y) * size_t(circled.width) + size_t(middle.x)],
-              bare.pixels[size_t(middle.y) * size_t(bare.width) + size_t(middle.x)]);
+    EXPECT_EQ(ChangedNear(bare, circled, At(centre.x, centre.y + 2.0), 1), 0) << "the circle is not filled";
     EXPECT_EQ(EditItem(8212), "&Undo Add circle");
 
     // A button numbered 2 by its dialog.
