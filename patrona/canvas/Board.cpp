@@ -634,6 +634,11 @@ void CBoard::DoubleClickEdit(int x, int y, int fromMouse)
             Invalidate(false);
             return;
         }
+        // Buttons and circles open their editors through Properties.
+        if (only->GetSpecialKind() == SpecialKindButton || only->GetSpecialKind() == SpecialKindCircle) {
+            SendToParent(8220);
+            return;
+        }
         if (Hooks().EditElement && Hooks().EditElement(*piece, *only)) {
             ClearPointMarkers();
             Invalidate(false);

@@ -5,7 +5,12 @@
 #include "patrona/canvas/Board.h"
 #include "patrona/commands/CommandTable.h"
 #include "patrona/commands/DimensionCommands.h"
+#include "patrona/canvas/PointMarkers.h"
 #include "patrona/dialogs/DartDlg.h"
+#include "patrona/edittools/ButtonTool.h"
+#include "patrona/edittools/CircleTool.h"
+#include "patrona/internals/ButtonSpecial.h"
+#include "patrona/internals/CircleSpecial.h"
 #include "patrona/dialogs/InternalContourDlg.h"
 #include "patrona/dialogs/NotchDlg.h"
 #include "patrona/dialogs/PointPropertiesDlg.h"
@@ -52,7 +57,8 @@ Cspecial_list* OnlySelectedElement(const Celement& piece)
 bool HasEditor(const Cspecial_list* s)
 {
     return dynamic_cast<const CspText*>(s) || dynamic_cast<const CspFixedDim*>(s) ||
-           dynamic_cast<const CspContour*>(s);
+           dynamic_cast<const CspContour*>(s) || dynamic_cast<const CspButton*>(s) ||
+           dynamic_cast<const CspCircle*>(s);
 }
 
 }  // namespace
@@ -131,6 +137,12 @@ void RunPropertiesCommand()
             EditTextDialog(*text);
         else if (auto* dim = dynamic_cast<CspFixedDim*>(only))
             EditFixedDimension(dim);
+        else if (auto* button = dynamic_cast<CspButton*>(only))
+            EditButton(button, false);
+        else if (auto* circle = dynamic_cast<CspCircle*>(only)) {
+            EditCircle(piece, circle, 0);
+            ClearPointMarkers();
+        }
         return;
     }
     case PropertiesTarget::Axis:

@@ -221,13 +221,13 @@ int DoCoordinateDialog(Cpoint_type& point, platform::Window* parent, const char*
     return dialog.DoModal();
 }
 
-std::string SnappedOffsetPrompt(int subjectId)
+std::string PositionPrompt(int wordId, const char* fallbackWord)
 {
-    std::string prompt = LoadResText(58398, "Offset of the %s from the snapped point");
-    const std::string subject = LoadResText(subjectId, "point");
+    std::string prompt = LoadResText(58398, "%s position");
     // The pattern is a text of the resources: its "%s" is replaced, never formatted.
-    if (const size_t at = prompt.find("%s"); at != std::string::npos)
-        prompt.replace(at, 2, subject);
+    const size_t at = prompt.find("%s");
+    if (at != std::string::npos)
+        prompt.replace(at, 2, LoadResText(wordId, fallbackWord));
     return prompt;
 }
 

@@ -80,9 +80,9 @@ private:
 // it answers 1 at once and leaves the point; otherwise the modal result (1 for OK).
 int DoCoordinateDialog(Cpoint_type& point, platform::Window* parent, const char* title, int force,
                        int* modified = nullptr);
-// The dialog's prompt for an offset from a snapped point: the prompt pattern with the name
-// of what is placed (a string id) in place of its "%s".
-std::string SnappedOffsetPrompt(int subjectId);
+// The coordinate dialog's title for placing an object: the position format (string
+// 58398, "%s position") with the object's name (string wordId).
+std::string PositionPrompt(int wordId, const char* fallbackWord);
 
 // The repeat-entry dialog (template 305): a step vector and, in field 460, a repetition
 // count. Every readable change of the count is written to the caller's count at once,

@@ -539,7 +539,8 @@ void InstallCoordinateDialogs()
     // The text tool's offset from the snapped point (Alt forces the dialog).
     TextCommandHooks().CoordinateDialog = [](double& dx, double& dy, bool label) {
         Cpoint_type point(dx, dy);
-        const std::string caption = label ? LoadResText(60577, "Label position") : SnappedOffsetPrompt(60337);
+        const std::string caption =
+            label ? LoadResText(60577, "Label position") : PositionPrompt(60337, "Text");
         const int force = AltHeld() ? 1 : 0;
         if (DoCoordinateDialog(point, BoardWindow, caption.c_str(), force) != platform::IDOK)
             return false;

@@ -29,6 +29,8 @@
 #include "patrona/edittools/InternalLineTool.h"
 #include "patrona/edittools/JoinTool.h"
 #include "patrona/edittools/TextTool.h"
+#include "patrona/edittools/ButtonTool.h"
+#include "patrona/edittools/CircleTool.h"
 
 namespace {
 
@@ -72,10 +74,14 @@ void InstallEditTools()
     InstallTextTool();
     InstallDeleteTool();
     InstallInternalLineTool();
+    InstallCircleTool();
+    InstallButtonTool();
 }
 
 void ResetPieceTools()
 {
+    ResetCircleTool();
+    ResetButtonTool();
     ResetMovePieceTool();
     ResetRotateSegmentTool();
     ResetMoveInternalTool();

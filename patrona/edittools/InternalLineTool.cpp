@@ -50,7 +50,7 @@ EndSnap SnapLineEnd(unsigned flags, Celement& piece, double& x, double& y)
     AddPointMarker(x, y);
     platform::Window::ReleaseCapture();
     Cpoint_type offset(0.0, 0.0);
-    const std::string prompt = SnappedOffsetPrompt(LineEndSubject);
+    const std::string prompt = PositionPrompt(LineEndSubject, "Line end");
     if (DoCoordinateDialog(offset, BoardWindow, prompt.c_str(), AltHeld() ? 1 : 0) != platform::IDOK)
         return EndSnap::Cancelled;
     x += offset.x;

@@ -15,7 +15,25 @@
 #include "patrona/piece/DrawTarget.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ExportJob.h"
+#include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PathPieces.h"
+#include "platform/profile.h"
+
+int InternalCircleMode = DefaultInternalCircleMode;
+
+void LoadInternalCircleMode()
+{
+    InternalCircleMode = platform::GetProfileInt(platform::kVelmoraIni, ProgramSettingsSection(),
+                                                 "InternalCircleMode", DefaultInternalCircleMode);
+}
+
+void RememberInternalCircleMode(int code)
+{
+    if (code == InternalCircleMode)
+        return;
+    InternalCircleMode = code;
+    platform::WriteProfileInt(platform::kVelmoraIni, ProgramSettingsSection(), "InternalCircleMode", code);
+}
 
 CspCircle::CspCircle(const double* xs, const double* ys, double radius, int count, CListNode* previous,
                      int code, const std::string& movieName, int layer, const std::string& name)

@@ -9,6 +9,15 @@ struct CPathPieceNode;
 class CspContour;
 class CDrawTarget;
 
+// The code a new circle starts with (class digit x 10000 + kind digit), kept in
+// velmora.ini as InternalCircleMode.
+extern int InternalCircleMode;
+constexpr int DefaultInternalCircleMode = 10001;
+void LoadInternalCircleMode();
+// A confirmed circle's code that differs from InternalCircleMode becomes the mode, in
+// memory and in the settings.
+void RememberInternalCircleMode(int code);
+
 class CspCircle : public CspSizedPoint {
 public:
     // count absolute centres (at least one).
@@ -21,6 +30,7 @@ public:
     int GetSpecialKind() const override { return SpecialKindCircle; }
     bool GetSortAnchor(int atStart, double& x, double& y) const override;
     double GetRadius() const { return radius; }
+    void SetRadius(double r) { radius = r; }
     bool IsShown() const;
     void DrawCircle(CDrawTarget& target, int size) const;
 

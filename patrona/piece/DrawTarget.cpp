@@ -78,8 +78,13 @@ void CDrawTarget::MoveTo(int x, int y)
 
 void CDrawTarget::EllipseWorld(double x1, double y1, double x2, double y2)
 {
+    // The marks drawn in world units are outlines: whatever brush the painter holds
+    // stays out of them.
+    const platform::Brush brush = dc ? dc->SelectBrush({platform::BS_NULL}) : platform::Brush{};
     Ellipse(Clamp(view->WorldToDeviceXd(x1)), Clamp(view->WorldToDeviceYd(y1)),
             Clamp(view->WorldToDeviceXd(x2)), Clamp(view->WorldToDeviceYd(y2)));
+    if (dc)
+        dc->SelectBrush(brush);
 }
 
 void CDrawTarget::Ellipse(int left, int top, int right, int bottom)

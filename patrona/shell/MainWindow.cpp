@@ -27,6 +27,7 @@
 #include "patrona/grading/SizeTableOps.h"
 #include "patrona/notches/SeamValues.h"
 #include "patrona/internals/ButtonSpecial.h"
+#include "patrona/internals/CircleSpecial.h"
 #include "patrona/internals/InternalContour.h"
 #include "patrona/internals/InternalContourProperties.h"
 #include "patrona/piece/DesignContext.h"
@@ -382,9 +383,10 @@ void CMainWindow::ReadWindowSettings()
     if (ShellServiceHooks().ReadDisplaySettings)
         ShellServiceHooks().ReadDisplaySettings();
     ReadPieceToolSettings(app);
-    // The codes new internal lines and buttons start with.
+    // The codes new internal lines, buttons and circles start with.
     LoadInternalLineMode();
     LoadInternalButtonMode();
+    LoadInternalCircleMode();
     // Edits re-seam their piece while AutoReseam is on (its default).
     LoadAutoReseamFlags();
 }

@@ -51,6 +51,7 @@
 #include "patrona/grading/RuleNames.h"
 #include "patrona/grading/SizeTableOps.h"
 #include "patrona/internals/ButtonSpecial.h"
+#include "patrona/internals/CircleSpecial.h"
 #include "patrona/internals/SpecialDrawing.h"
 #include "patrona/internals/SpecialFactory.h"
 #include "patrona/internals/SpecialList.h"
@@ -235,6 +236,7 @@ void ResetPatronaState()
     ResetLengthTableState();
     InternalLineMode = DefaultInternalLineMode;
     InternalButtonMode = DefaultInternalButtonMode;
+    InternalCircleMode = DefaultInternalCircleMode;
 
     // The program shell.
     ResetShellCommands();

@@ -7,6 +7,9 @@
 
 #include "misc/Versions.h"
 #include "misc/Buble.h"
+#include "patrona/edittools/ButtonTool.h"
+#include "patrona/internals/ButtonSpecial.h"
+#include "patrona/internals/CircleSpecial.h"
 #include "patrona/canvas/BubbleInfo.h"
 #include "patrona/canvas/Hover.h"
 #include "patrona/designfile/TemplateLibrary.h"
@@ -448,6 +451,21 @@ TEST_F(PatronaState, ResetForgetsTheRuleTableSizeNameListsAndSizeMatching)
     EXPECT_FALSE(RuleSizeTableHooks().LibraryLoaded);
     EXPECT_EQ(GetCurrentRuleTable(), nullptr);
     EXPECT_EQ(GetCurrentSizeNameLists().GetCount(), 0);
+}
+
+TEST_F(PatronaState, ResetForgetsTheCircleAndButtonDefaults)
+{
+    InternalCircleMode = 30009;
+    InternalButtonMode = 30020;
+    ButtonOptions().code = 10213;
+    ButtonOptions().count = 4;
+
+    ResetPatronaState();
+
+    EXPECT_EQ(InternalCircleMode, DefaultInternalCircleMode);
+    EXPECT_EQ(InternalButtonMode, DefaultInternalButtonMode);
+    EXPECT_EQ(ButtonOptions().code, 0);
+    EXPECT_EQ(ButtonOptions().count, 1);
 }
 
 TEST_F(PatronaState, ResetForgetsTheProgramShell)

@@ -148,3 +148,19 @@ TEST_F(PathDrawTest, RecalcMarksAndRecomputesOnlyPiecesOnTheBoard)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PathDrawTest, WorldEllipsesAreOutlinesWhateverBrushThePainterHolds)
+{
+    RecordingDC dc(200, 200);
+    dc.SelectBrush({platform::BS_SOLID, platform::RGB(0, 0, 0)});
+    CDrawTarget target(&dc, ViewTransform);
+    target.EllipseWorld(5, 15, 15, 5);
+    ASSERT_EQ(dc.Records().size(), 1u);
+    EXPECT_EQ(dc.Records()[0].op, RecordingDC::Op::Ellipse);
+    EXPECT_EQ(dc.Records()[0].brush.style, platform::BS_NULL);
+    EXPECT_EQ(dc.GetBrush().style, platform::BS_SOLID);
+}
+
+}  // namespace
