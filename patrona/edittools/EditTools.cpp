@@ -27,6 +27,8 @@
 #include "patrona/edittools/DartTool.h"
 #include "patrona/edittools/JoinTool.h"
 #include "patrona/edittools/TextTool.h"
+#include "patrona/edittools/AddButtonsTool.h"
+#include "patrona/edittools/DimensionTool.h"
 
 namespace {
 
@@ -68,6 +70,8 @@ void InstallEditTools()
     InstallDartTool();
     InstallJoinTool();
     InstallTextTool();
+    InstallAddButtonsTool();
+    InstallDimensionTool();
 }
 
 void ResetPieceTools()
@@ -81,4 +85,6 @@ void ResetPieceTools()
     ResetFullnessFold();
     ResetPieceToolSupport();
     ResetTextTool();
+    ResetAddButtonsTool();
+    ResetDimensionTool();
 }
