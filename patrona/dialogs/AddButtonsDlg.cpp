@@ -90,7 +90,7 @@ platform::DialogTemplate CAddButtonsDlg::BuildTemplate() const
     AddControl(t, OnFirstCheck, ControlKind::CheckBox, "A button on the first end", {10, 90, 260, 108});
     AddControl(t, OnSecondCheck, ControlKind::CheckBox, "A button on the second end", {10, 112, 260, 130});
     AddControl(t, -1, ControlKind::Static, "Distance per size", {10, 140, 140, 158});
-    AddControl(t, DistanceList, ControlKind::DropList, "", {150, 138, 410, 260});
+    AddControl(t, DistanceList, ControlKind::DropList, "", {150, 138, 280, 260});
     AddControl(t, -1, ControlKind::Static, "Radius", {10, 168, 140, 186});
     AddControl(t, SizeEdit, ControlKind::Edit, "", {150, 166, 230, 186});
     const char* kinds[5] = {"Draw", "Cut", "Drill", "Second drill", "None"};

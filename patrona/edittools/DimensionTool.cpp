@@ -250,6 +250,7 @@ void MeasureBetween(int x, int y, bool control)
         MeasureDy[s] = -fy[s];
     }
     CTargetPick first = firstEnd;
+    firstEnd = CTargetPick{};
 
     CTargetPick second;
     const double wx = ViewTransform.DeviceToWorldX(x), wy = ViewTransform.DeviceToWorldY(y);
