@@ -97,7 +97,8 @@ platform::DialogTemplate CAddButtonsDlg::BuildTemplate() const
     for (int i = 0; i < 5; ++i)
         AddControl(t, KindRadios[i], ControlKind::RadioButton, kinds[i], {290, 10 + 22 * i, 410, 30 + 22 * i},
                    i == 0 ? static_cast<uint32_t>(platform::kStyleGroup) : 0u);
-    AddControl(t, Class1Radio, ControlKind::RadioButton, "Pass 1", {290, 120, 410, 138}, platform::kStyleGroup);
+    AddControl(t, Class1Radio, ControlKind::RadioButton, "Pass 1", {290, 120, 410, 138},
+               platform::kStyleGroup);
     AddControl(t, Class3Radio, ControlKind::RadioButton, "Pass 3", {290, 140, 410, 158});
     AddControl(t, -1, ControlKind::Static, "Name", {10, 198, 140, 216});
     AddControl(t, NameCombo, ControlKind::ComboBox, "", {150, 196, 410, 290});
@@ -120,7 +121,8 @@ bool CAddButtonsDlg::OnInitDialog()
         firstPosition.GetXYAtSize(s, &ax, &ay);
         secondPosition.GetXYAtSize(s, &bx, &by);
         char text[64];
-        std::snprintf(text, sizeof text, "%s: %.2f", design.SizeTable[s].GetName(), std::hypot(bx - ax, by - ay));
+        std::snprintf(text, sizeof text, "%s: %.2f", design.SizeTable[s].GetName(),
+                      std::hypot(bx - ax, by - ay));
         distances.push_back(text);
     }
     if (platform::Window* list = GetDlgItem(DistanceList)) {
@@ -183,7 +185,8 @@ void CAddButtonsDlg::UpdateMarkers()
 bool CAddButtonsDlg::OnCommand(int id, int code)
 {
     const bool count = id == BetweenEdit || id == BeyondFirstEdit || id == BeyondSecondEdit;
-    if ((count && code == platform::EN_CHANGE) || ((id == OnFirstCheck || id == OnSecondCheck) && code == platform::BN_CLICKED)) {
+    if ((count && code == platform::EN_CHANGE) ||
+        ((id == OnFirstCheck || id == OnSecondCheck) && code == platform::BN_CLICKED)) {
         ReadCounts();
         UpdateMarkers();
         return true;

@@ -231,9 +231,9 @@ void FillValueColumns(CellGrid& grid, int columns, int width,
     for (size_t i = 0; i < rows.size(); ++i) {
         const int row = static_cast<int>(i) + 1;
         const bool base = static_cast<int>(i) == design.BaseSizeIndex;
-        grid.SetStyleRange(row, 2, row, columns,
-                           Centred(base ? platform::GetSysColor(platform::COLOR_GRAYTEXT)
-                                        : platform::RGB(255, 255, 255)));
+        grid.SetStyleRange(
+            row, 2, row, columns,
+            Centred(base ? platform::GetSysColor(platform::COLOR_GRAYTEXT) : platform::RGB(255, 255, 255)));
         for (size_t c = 0; c < rows[i].size(); ++c)
             grid.SetValueRange(row, static_cast<int>(c) + 2, rows[i][c]);
     }

@@ -179,15 +179,8 @@ void AddButtonsBetween(int x, int y, bool control)
             second.size = size;
             second.snapped = true;
         }
-        const double t = SnapTolerance();
-        double sx = second.point.x, sy = second.point.y;
-        int index = -1;
-        if (!second.snapped &&
-            ((SnapToContoursIntersections && SnapToContourIntersections(sx, sy, t, 0, -1, nullptr, 0, 1)) ||
-             (SnapToContoursLines && SnapToContourLines(sx, sy, t, &index, nullptr, nullptr, 0, 0, 1)))) {
-            second.point = Cpoint_type(sx, sy);
+        if (!second.snapped && SnapToCrossingsOrLines(second.point))
             second.snapped = true;
-        }
     }
     if (second.snapped && !AskEndOffset(second.point))
         return;

@@ -63,28 +63,6 @@ bool SnapToInternalContour(CspContour& contour, CTargetPick& end)
     return true;
 }
 
-// The notch and contour-point snapping of the first click.
-bool SnapToNotchOrPoint(CTargetPick& end)
-{
-    if (!SnapTargets.points && !SnapTargets.notches)
-        return false;
-    Cpoint_type at = end.point;
-    CContourPoint* point = nullptr;
-    CspContour* contour = nullptr;
-    int size = -1, piece = -1;
-    Cnotch* notch = HitTestPieces(end.point.x, end.point.y, &at, &point, &size, &piece,
-                                  SnapTargets.internals ? &contour : nullptr);
-    if (!point || (notch && !SnapTargets.notches) || (!notch && !SnapTargets.points))
-        return false;
-    end.point = at;
-    end.contourPoint = point;
-    end.notch = notch;
-    end.internalContour = contour;
-    end.size = size;
-    end.pieceIndex = piece;
-    return true;
-}
-
 // A point, internal element or attached object of one piece; a contour point found is kept.
 bool SnapToPieceParts(Celement& piece, int index, CTargetPick& end)
 {
@@ -144,7 +122,8 @@ Cpoint_type SecondEndAtMeasuredSize(const CTargetPick& second)
     }
     std::vector<double> xs, ys;
     EndPositionsPerSize(second, false, xs, ys);
-    const int s = PickedSizeIndex >= 0 && PickedSizeIndex < static_cast<int>(xs.size()) ? PickedSizeIndex : base;
+    const int s =
+        PickedSizeIndex >= 0 && PickedSizeIndex < static_cast<int>(xs.size()) ? PickedSizeIndex : base;
     const Cpoint_type at(xs[static_cast<size_t>(s)], ys[static_cast<size_t>(s)]);
     MoveToolPathEnd(ViewTransform.WorldToDeviceX(at.x), ViewTransform.WorldToDeviceY(at.y));
     return at;
@@ -201,7 +180,10 @@ void SecondClick(unsigned flags, int x, int y)
 
 }  // namespace
 
-double NotchOffsetAlongContour(const Cnotch& notch, int size) { return notch.FirstSetShape.PointDistance.GetAt(size); }
+double NotchOffsetAlongContour(const Cnotch& notch, int size)
+{
+    return notch.FirstSetShape.PointDistance.GetAt(size);
+}
 
 double LengthAlongContour(Ccont& contour, int size, const CContourPoint* first, const Cnotch* firstNotch,
                           const CContourPoint* second, const Cnotch* secondNotch)
@@ -276,14 +258,8 @@ void MeasureBetween(int x, int y, bool control)
             if (other && other != piece && SnapToPieceParts(*other, under, second))
                 found = onOtherPiece = true;
         }
-        if (!found) {
-            const double t = SnapTolerance();
-            double sx = second.point.x, sy = second.point.y;
-            int index = -1;
-            if ((SnapToContoursIntersections && SnapToContourIntersections(sx, sy, t, 0, -1, nullptr, 0, 1)) ||
-                (SnapToContoursLines && SnapToContourLines(sx, sy, t, &index, nullptr, nullptr, 0, 0, 1)))
-                second.point = Cpoint_type(sx, sy);
-        }
+        if (!found)
+            SnapToCrossingsOrLines(second.point);
     }
 
     const bool samePointOtherSize = second.contourPoint && second.contourPoint == first.contourPoint &&
@@ -326,9 +302,10 @@ void MeasureBetween(int x, int y, bool control)
         CompleteOffsets(second, false);
         if (!control)
             MeasureFlags |= 2;
-        const bool onPieceContour = !onOtherPiece && !second.internalContour && second.pieceIndex == currentIndex;
-        const bool firstOnPiece = first.contourPoint && !first.internalContour &&
-                                  IndexIn(*piece, first.contourPoint) >= 0;
+        const bool onPieceContour =
+            !onOtherPiece && !second.internalContour && second.pieceIndex == currentIndex;
+        const bool firstOnPiece =
+            first.contourPoint && !first.internalContour && IndexIn(*piece, first.contourPoint) >= 0;
         if (onPieceContour && firstOnPiece && IndexIn(*piece, second.contourPoint) >= 0) {
             FillLengths(*piece, first, second);
             result.piece = piece;

@@ -31,25 +31,6 @@ CContourPoint* ContourPointOf(CspContour& contour, const CPointPosition* positio
     return nullptr;
 }
 
-// The notch or contour point under the point, kept only when its target is on.
-void SnapToNotchOrPoint(CTargetPick& pick)
-{
-    Cpoint_type at = pick.point;
-    CContourPoint* point = nullptr;
-    CspContour* contour = nullptr;
-    int size = -1, piece = -1;
-    Cnotch* notch = HitTestPieces(pick.point.x, pick.point.y, &at, &point, &size, &piece,
-                                  SnapTargets.internals ? &contour : nullptr);
-    if (!point || (notch && !SnapTargets.notches) || (!notch && !SnapTargets.points))
-        return;
-    pick.point = at;
-    pick.contourPoint = point;
-    pick.notch = notch;
-    pick.internalContour = contour;
-    pick.size = size;
-    pick.pieceIndex = piece;
-}
-
 // An internal element, then an axis or dart, of the current piece.
 void SnapToPieceObjects(CTargetPick& pick)
 {
@@ -85,6 +66,40 @@ void SnapToPieceObjects(CTargetPick& pick)
 
 }  // namespace
 
+bool SnapToNotchOrPoint(CTargetPick& pick)
+{
+    if (!SnapTargets.points && !SnapTargets.notches)
+        return false;
+    Cpoint_type at = pick.point;
+    CContourPoint* point = nullptr;
+    CspContour* contour = nullptr;
+    int size = -1, piece = -1;
+    Cnotch* notch = HitTestPieces(pick.point.x, pick.point.y, &at, &point, &size, &piece,
+                                  SnapTargets.internals ? &contour : nullptr);
+    if (!point || (notch && !SnapTargets.notches) || (!notch && !SnapTargets.points))
+        return false;
+    pick.point = at;
+    pick.contourPoint = point;
+    pick.notch = notch;
+    pick.internalContour = contour;
+    pick.size = size;
+    pick.pieceIndex = piece;
+    return true;
+}
+
+bool SnapToCrossingsOrLines(Cpoint_type& point)
+{
+    const double t = SnapTolerance();
+    double x = point.x, y = point.y;
+    int piece = -1;
+    if ((SnapToContoursIntersections && SnapToContourIntersections(x, y, t, 0, -1, nullptr, 0, 1)) ||
+        (SnapToContoursLines && SnapToContourLines(x, y, t, &piece, nullptr, nullptr, 0, 0, 1))) {
+        point = Cpoint_type(x, y);
+        return true;
+    }
+    return false;
+}
+
 CTargetPick SnapToTargets(unsigned flags, int x, int y)
 {
     CTargetPick pick;
@@ -113,7 +128,7 @@ CTargetPick SnapToTargets(unsigned flags, int x, int y)
                 pick.size = found;
                 pick.pieceIndex = GetCurrentPieceIndex();
             }
-        } else if (SnapTargets.points || SnapTargets.notches) {
+        } else {
             SnapToNotchOrPoint(pick);
         }
     }
@@ -125,17 +140,8 @@ CTargetPick SnapToTargets(unsigned flags, int x, int y)
         SnapToPieceObjects(pick);
     if (pick.snapped)
         return pick;
-    const double t = SnapTolerance();
-    double sx = pick.point.x, sy = pick.point.y;
-    if (SnapToContoursIntersections && SnapToContourIntersections(sx, sy, t, 0, -1, nullptr, 0, 1)) {
+    if (SnapToCrossingsOrLines(pick.point)) {
         pick.snapped = true;
-    } else {
-        int piece = -1;
-        if (SnapToContoursLines && SnapToContourLines(sx, sy, t, &piece, nullptr, nullptr, 0, 0, 1))
-            pick.snapped = true;
-    }
-    if (pick.snapped) {
-        pick.point = Cpoint_type(sx, sy);
         return pick;
     }
     Cpoint_type guided;

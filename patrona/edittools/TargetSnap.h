@@ -30,6 +30,13 @@ extern Cpoint_type FirstToolPoint;
 // leaves the pieces alone and tries only the grid, crossings, lines and guides.
 CTargetPick SnapToTargets(unsigned flags, int x, int y);
 
+// The notch or contour point of a piece (or, with the internals target, of an internal
+// contour) under the end, kept only when its target is on; true when kept.
+bool SnapToNotchOrPoint(CTargetPick& end);
+// The end onto a crossing of the contours, else onto a contour line, each while its
+// setting is on; true when it moved.
+bool SnapToCrossingsOrLines(Cpoint_type& point);
+
 // The end's position in every size of the first size set: the notch's where it lies on a
 // notch, else its contour point's, else the end itself in every size. With endAtBase the
 // base size takes the end itself (which may carry an offset typed for it).

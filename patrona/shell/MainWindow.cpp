@@ -268,11 +268,13 @@ void CMainWindow::RegisterWindowCommands()
     RegisterTemplateCommands(this);
     // The selected section of the current piece set to a length per size (the dimension
     // result's section selection leads here).
-    RegisterShellCommand(LengthCommandId, [] { RunLengthCommand(); }, [](platform::CommandUI& ui) {
-        const Celement* piece = GetCurrentPiece();
-        ui.enabled = piece && piece->GetMarkedPointA() && piece->GetMarkedPointB() &&
-                     piece->GetMarkedPointA() != piece->GetMarkedPointB();
-    });
+    RegisterShellCommand(
+        LengthCommandId, [] { RunLengthCommand(); },
+        [](platform::CommandUI& ui) {
+            const Celement* piece = GetCurrentPiece();
+            ui.enabled = piece && piece->GetMarkedPointA() && piece->GetMarkedPointB() &&
+                         piece->GetMarkedPointA() != piece->GetMarkedPointB();
+        });
 }
 
 void CMainWindow::RegisterSettingsCommands()

@@ -86,7 +86,11 @@ TEST_F(DimensionResultDlgTest, TheAngleIsRoundedToOneDecimal)
     const struct {
         double dx, dy;
         const char* text;
-    } cases[] = {{1, 1, "45"}, {1, -1, "-45"}, {1, 0, "0"}, {-1, 0, "180"}, {0, 2, "90"},
+    } cases[] = {{1, 1, "45"},
+                 {1, -1, "-45"},
+                 {1, 0, "0"},
+                 {-1, 0, "180"},
+                 {0, 2, "90"},
                  {std::cos(30.26 * M_PI / 180), std::sin(30.26 * M_PI / 180), "30.3"},
                  {std::cos(-30.24 * M_PI / 180), std::sin(-30.24 * M_PI / 180), "-30.2"}};
     for (const auto& c : cases)

@@ -219,8 +219,8 @@ TEST_F(AddButtonsDlgTest, TheSizeIsTwiceTheTypedValueAndBecomesTheDefault)
 
 TEST_F(AddButtonsDlgTest, TheStoredSizeIsOneWhenAbsentUnreadableOrOutOfRange)
 {
-    const std::pair<const char*, double> cases[] = {
-        {"", 1.0}, {"abc", 1.0}, {"2x", 1.0}, {"0.005", 1.0}, {"200", 1.0}, {"2.5", 2.5}, {"0.01", 0.01}};
+    const std::pair<const char*, double> cases[] = {{"", 1.0},    {"abc", 1.0}, {"2x", 1.0},   {"0.005", 1.0},
+                                                    {"200", 1.0}, {"2.5", 2.5}, {"0.01", 0.01}};
     for (const auto& [text, size] : cases) {
         if (*text)
             platform::WriteProfileString(platform::kVelmoraIni, "Import", "ButtonSize", text);

@@ -6,6 +6,7 @@
 
 #include "patrona/dialogs/DimensionResultDlg.h"
 #include "patrona/edittools/DimensionTool.h"
+#include "patrona/internals/InternalContour.h"
 #include "patrona/notches/Notch.h"
 #include "platform/headless.h"
 
@@ -100,6 +101,29 @@ TEST_F(DimensionToolTest, EndsOnTwoPiecesGiveOffsetsOnly)
     ASSERT_TRUE(seen.opened);
     EXPECT_EQ(seen.lengths, (std::vector<double>{-1, -1, -1}));
     EXPECT_EQ(seen.dx, (std::vector<double>{50, 50, 50}));
+}
+
+TEST_F(DimensionToolTest, BothEndsOnAnOpenInternalContourMeasureAlongIt)
+{
+    // An open internal line 20,20 - 20,30 - 35,30; its middle point 2 cm higher in size 2.
+    const double xy[3][2] = {{20, 20}, {20, 30}, {35, 30}};
+    CPointPosition positions[3];
+    std::vector<const CPointPosition*> list;
+    for (int i = 0; i < 3; ++i) {
+        positions[i].SetSizeCount(3);
+        positions[i].SetX(xy[i][0]);
+        positions[i].SetY(xy[i][1]);
+        list.push_back(&positions[i]);
+    }
+    positions[1].SetXYAtSize(2, 20, 32);
+    CspContour line(list, false, nullptr, 10001, -1, "");
+    m_piece->AddSpecial(&line, 0, 0, 0, 0);
+    m_piece->Recalc(-1, 1, 0);
+    // From its last point back to its first: taken in index order.
+    const Seen seen = Measure(35, 30, 20, 20);
+    ASSERT_TRUE(seen.opened);
+    EXPECT_EQ(seen.lengths, (std::vector<double>{25, 25, std::hypot(15.0, 2.0) + 12}));
+    EXPECT_EQ(seen.dx, (std::vector<double>{-15, -15, -15}));
 }
 
 TEST_F(DimensionToolTest, NotchOffsetsCountAlongTheContour)
