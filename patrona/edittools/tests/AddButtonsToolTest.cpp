@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "patrona/canvas/PointMarkers.h"
 #include "patrona/commands/MasterPlacement.h"
 #include "patrona/dialogs/AddButtonsDlg.h"
 #include "patrona/edittools/AddButtonsTool.h"
@@ -154,6 +155,49 @@ TEST_F(AddButtonsToolTest, ACancelledOffsetAtTheFirstEndStartsNothing)
     Press(10, 50);
     EXPECT_EQ(ToolState, 0);
     EXPECT_EQ(ToolPath, nullptr);
+}
+
+TEST_F(AddButtonsToolTest, EscapeAfterTheFirstEndStartsAfresh)
+{
+    Press(10, 50);
+    ASSERT_EQ(ToolState, 4);
+    platform::KeyEvent escape;
+    escape.vk = VkEscape;
+    escape.down = true;
+    m_board->OnKey(escape);
+    EXPECT_EQ(ToolState, 0);
+    EXPECT_EQ(ToolPath, nullptr);
+    // The next press is a first end again: no dialog opens.
+    Press(50, 50);
+    EXPECT_EQ(ToolState, 4);
+    EXPECT_TRUE(Row(1).empty());
+}
+
+TEST_F(AddButtonsToolTest, TheDialogMarksWhereTheButtonsWouldGo)
+{
+    Press(10, 50);
+    int atStart = -1, withThree = -1, afterOk = -1;
+    auto count = [] {
+        int n = 0;
+        for (const CPointMarker* m = PointMarkerList; m; m = m->Next())
+            ++n;
+        return n;
+    };
+    platform::headless::PushDialogHandler([&](platform::Dialog& d) {
+        atStart = count();  // the middle of the ends
+        d.SetDlgItemText(CAddButtonsDlg::BetweenEdit, "3");
+        d.SendCommand(CAddButtonsDlg::BetweenEdit, platform::EN_CHANGE);
+        d.CheckDlgButton(CAddButtonsDlg::OnFirstCheck, 1);
+        d.SendCommand(CAddButtonsDlg::OnFirstCheck);
+        withThree = count();
+        d.SendCommand(platform::IDOK);
+        afterOk = count();
+    });
+    Press(50, 50);
+    EXPECT_EQ(atStart, 1);
+    EXPECT_EQ(withThree, 4);
+    EXPECT_EQ(afterOk, 0);
+    EXPECT_EQ(Row(1).size(), 4u);
 }
 
 // ---- the dialog -------------------------------------------------------------------------

@@ -92,6 +92,20 @@ TEST_F(DimensionToolTest, TheLengthRunsForwardOverTheFirstPoint)
     EXPECT_EQ(seen.lengths, (std::vector<double>{76, 80, 86}));
 }
 
+TEST_F(DimensionToolTest, TwoFreeEndsAreAStraightMeasurement)
+{
+    bool tabsShown = true;
+    platform::headless::PushDialogHandler([&](platform::Dialog& d) {
+        tabsShown = d.GetDlgItem(CDimensionResultDlg::TabWindowId)->IsWindowVisible();
+        EXPECT_EQ(d.GetDlgItemText(CDimensionResultDlg::DistanceEdit), "5");
+        d.SendCommand(platform::IDOK);
+    });
+    Press(70, 70);
+    Press(73, 74);
+    EXPECT_FALSE(tabsShown);
+    EXPECT_EQ(MeasureFlags, 0);
+}
+
 TEST_F(DimensionToolTest, EndsOnTwoPiecesGiveOffsetsOnly)
 {
     Celement* other = GradedSquare(60);
