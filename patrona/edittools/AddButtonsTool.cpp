@@ -164,8 +164,9 @@ void AddButtonsBetween(int x, int y, bool control)
     Celement* piece = GetCurrentPiece();
     if (!piece)
         return;
-    const CTargetPick first = firstEnd;
+    CTargetPick first = firstEnd;
     firstEnd = CTargetPick{};
+    ForgetVanishedPicks(first);
     CTargetPick second;
     const double wx = ViewTransform.DeviceToWorldX(x), wy = ViewTransform.DeviceToWorldY(y);
     second.point = SnapPointToGrid(wx, wy);

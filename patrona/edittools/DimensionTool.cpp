@@ -221,6 +221,7 @@ void MeasureBetween(int x, int y, bool control)
     if (!piece)
         return;
     const int currentIndex = GetCurrentPieceIndex();
+    ForgetVanishedPicks(firstEnd);
     const int n = Design().SizeCount;
     MeasureLengths.assign(static_cast<size_t>(n), -1.0);
     std::vector<double> fx, fy;

@@ -152,6 +152,52 @@ CTargetPick SnapToTargets(unsigned flags, int x, int y)
     return pick;
 }
 
+namespace {
+
+bool HoldsPick(const Ccont& contour, const CTargetPick& end)
+{
+    for (int i = 0; i < contour.GetPointCount(); ++i) {
+        const CContourPoint* p = contour.GetPointAt(i);
+        if (p != end.contourPoint)
+            continue;
+        if (!end.notch)
+            return true;
+        for (int k = 0; k < p->GetNotches().GetCount(); ++k)
+            if (p->GetNotches().GetAt(k) == end.notch)
+                return true;
+        return false;
+    }
+    return false;
+}
+
+}  // namespace
+
+void ForgetVanishedPicks(CTargetPick& end)
+{
+    if (!end.contourPoint && !end.internalContour)
+        return;
+    const CPieceArray* array = Design().PieceArray.get();
+    for (int i = 0; array && i < array->GetSize(); ++i) {
+        const Celement* piece = array->GetAt(i);
+        if (!piece)
+            continue;
+        const std::vector<CspContour*> contours = InternalContoursOf(*piece);
+        bool contourFound = !end.internalContour;
+        for (CspContour* c : contours)
+            if (c == end.internalContour) {
+                contourFound = true;
+                if (!end.contourPoint || HoldsPick(c->Contour(), end))
+                    return;
+            }
+        if (contourFound && !end.internalContour && HoldsPick(*piece, end))
+            return;
+    }
+    end.contourPoint = nullptr;
+    end.notch = nullptr;
+    end.internalContour = nullptr;
+    end.pieceIndex = -1;
+}
+
 void EndPositionsPerSize(const CTargetPick& end, bool endAtBase, std::vector<double>& xs,
                          std::vector<double>& ys)
 {

@@ -37,6 +37,10 @@ bool SnapToNotchOrPoint(CTargetPick& end);
 // setting is on; true when it moved.
 bool SnapToCrossingsOrLines(Cpoint_type& point);
 
+// What the end snapped to that is no longer in the design (undone or deleted between the
+// clicks) is forgotten: the end then stands where it was clicked.
+void ForgetVanishedPicks(CTargetPick& end);
+
 // The end's position in every size of the first size set: the notch's where it lies on a
 // notch, else its contour point's, else the end itself in every size. With endAtBase the
 // base size takes the end itself (which may carry an offset typed for it).

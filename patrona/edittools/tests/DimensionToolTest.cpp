@@ -140,6 +140,28 @@ TEST_F(DimensionToolTest, BothEndsOnAnOpenInternalContourMeasureAlongIt)
     EXPECT_EQ(seen.dx, (std::vector<double>{-15, -15, -15}));
 }
 
+TEST_F(DimensionToolTest, AFirstEndWhosePieceWentStandsWhereItWasClicked)
+{
+    Celement* other = GradedSquare(60);
+    Press(60, 50);  // a corner of the other piece, now current
+    ASSERT_EQ(ToolState, 4);
+    // The piece goes between the clicks (as an undo would take it).
+    const int index = Design().PieceArray->IndexOfExact(other);
+    delete Design().PieceArray->RemoveAt(index);
+    SetCurrentPieceIndex(Design().PieceArray->IndexOfExact(m_piece));
+    Seen seen;
+    platform::headless::PushDialogHandler([&seen](platform::Dialog& d) {
+        seen.lengths = MeasureLengths;
+        seen.dx = MeasureDx;
+        d.SendCommand(platform::IDOK);
+    });
+    Press(50, 50);  // corner 2 of the square: 6 cm further right in size 2
+    EXPECT_EQ(seen.lengths, (std::vector<double>{-1, -1, -1}));
+    ASSERT_EQ(seen.dx.size(), 3u);
+    EXPECT_NEAR(seen.dx[0], -10, 1e-9);
+    EXPECT_NEAR(seen.dx[2], -4, 1e-9);
+}
+
 TEST_F(DimensionToolTest, NotchOffsetsCountAlongTheContour)
 {
     const int base = Design().BaseSizeIndex;
