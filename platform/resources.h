@@ -90,7 +90,17 @@ public:
     explicit ResourceModule(std::string name) : m_name(std::move(name)) {}
     const std::string& Name() const { return m_name; }
 
-    void AddString(int id, std::string text) { m_strings[id] = std::move(text); }
+    // A second text for an id already there replaces it and is noted as a conflict.
+    void AddString(int id, std::string text)
+    {
+        auto [at, added] = m_strings.try_emplace(id, text);
+        if (!added && at->second != text) {
+            m_conflicts.push_back(id);
+            at->second = std::move(text);
+        }
+    }
+    // The string ids given two different texts (two tables claiming one id).
+    const std::vector<int>& ConflictingStrings() const { return m_conflicts; }
     void AddDialog(ResourceKey key, DialogTemplate t);
     void AddMenu(ResourceKey key, std::vector<MenuItem> items);
     void AddBitmap(ResourceKey key, Bitmap b);
@@ -109,6 +119,7 @@ private:
     static std::string Norm(const ResourceKey& k);
     std::string m_name;
     std::map<int, std::string> m_strings;
+    std::vector<int> m_conflicts;
     std::map<std::string, DialogTemplate> m_dialogs;
     std::map<std::string, std::vector<MenuItem>> m_menus;
     std::map<std::string, Bitmap> m_bitmaps;

@@ -31,6 +31,8 @@
 #include "patrona/edittools/TextTool.h"
 #include "patrona/edittools/ButtonTool.h"
 #include "patrona/edittools/CircleTool.h"
+#include "patrona/edittools/AddButtonsTool.h"
+#include "patrona/edittools/DimensionTool.h"
 
 namespace {
 
@@ -76,6 +78,8 @@ void InstallEditTools()
     InstallInternalLineTool();
     InstallCircleTool();
     InstallButtonTool();
+    InstallAddButtonsTool();
+    InstallDimensionTool();
 }
 
 void ResetPieceTools()
@@ -91,4 +95,6 @@ void ResetPieceTools()
     ResetFullnessFold();
     ResetPieceToolSupport();
     ResetTextTool();
+    ResetAddButtonsTool();
+    ResetDimensionTool();
 }

@@ -21,6 +21,7 @@
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/dialogs/MasterPlacementDlg.h"
 #include "patrona/dialogs/TextDlg.h"
+#include "patrona/dialogs/LengthTableDlg.h"
 #include "patrona/edittools/EditTools.h"
 #include "patrona/edittools/MovePointTool.h"
 #include "patrona/grading/SizeMatching.h"
@@ -266,6 +267,15 @@ void CMainWindow::RegisterWindowCommands()
         [](platform::CommandUI& ui) { ui.checked = VerticalRuler && VerticalRuler->IsWindowVisible(); });
     RegisterDockBarCommands();
     RegisterTemplateCommands(this);
+    // The selected section of the current piece set to a length per size (the dimension
+    // result's section selection leads here).
+    RegisterShellCommand(
+        LengthCommandId, [] { RunLengthCommand(); },
+        [](platform::CommandUI& ui) {
+            const Celement* piece = GetCurrentPiece();
+            ui.enabled = piece && piece->GetMarkedPointA() && piece->GetMarkedPointB() &&
+                         piece->GetMarkedPointA() != piece->GetMarkedPointB();
+        });
 }
 
 void CMainWindow::RegisterSettingsCommands()

@@ -119,7 +119,7 @@ TEST_F(ProgramScenarioButtonsAndCircles, CirclesAndButtonsGoOnAPieceUndoOneByOne
     EXPECT_EQ(ButtonCodes().back(), 10002);
     const platform::Bitmap buttoned = GrabBoard();
     EXPECT_GT(ChangedPixels(circled, buttoned), 4) << "the button shows";
-    EXPECT_EQ(EditItem(8212), "&Undo Add button");
+    EXPECT_EQ(EditItem(8212), "&Undo Add buttons");
 
     // A row of three, 2 cm apart upwards, through the copies button of the dialog.
     AnswerDialog([](platform::Dialog& d) {
@@ -155,7 +155,7 @@ TEST_F(ProgramScenarioButtonsAndCircles, CirclesAndButtonsGoOnAPieceUndoOneByOne
 
     // One Undo each, back to the bare piece; Redo brings them all back.
     for (int buttons : {buttonsBefore + 4, buttonsBefore + 1, buttonsBefore}) {
-        ASSERT_TRUE(Choose({"Edit", "&Undo Add button"})) << buttons;
+        ASSERT_TRUE(Choose({"Edit", "&Undo Add buttons"})) << buttons;
         EXPECT_EQ(int(ButtonCodes().size()), buttons);
     }
     EXPECT_EQ(CircleCount(), circlesBefore + 1);

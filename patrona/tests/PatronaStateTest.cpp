@@ -32,7 +32,9 @@
 #include "patrona/canvas/StatusPanes.h"
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewTransform.h"
+#include "patrona/edittools/DimensionTool.h"
 #include "patrona/edittools/DraftTool.h"
+#include "patrona/edittools/TargetSnap.h"
 #include "patrona/edittools/GradedNestTool.h"
 #include "patrona/dialogs/SizesSheet.h"
 #include "patrona/designfile/AllDataImporter.h"
@@ -532,6 +534,9 @@ TEST_F(PatronaState, ResetForgetsThePieceTools)
     TracedPiece = new Celement();
     WalkState().walkingPiece = 3;
     SuspendAutoReseam();
+    FirstToolPoint = Cpoint_type(5, 6);
+    MeasureFlags = 3;
+    MeasureLengths = {1.0, 2.0};
 
     ResetPatronaState();
     EXPECT_EQ(SkipMoveDialog, 1);
@@ -543,6 +548,9 @@ TEST_F(PatronaState, ResetForgetsThePieceTools)
     EXPECT_EQ(FullnessChord1, 0.0);
     EXPECT_EQ(TracedPiece, nullptr);
     EXPECT_EQ(WalkState().walkingPiece, -1);
+    EXPECT_EQ(FirstToolPoint.x, 0.0);
+    EXPECT_EQ(MeasureFlags, 0);
+    EXPECT_TRUE(MeasureLengths.empty());
     ResumeAutoReseam();  // nothing held off any more
     EXPECT_EQ(AutoReseamFlags(), 0);
 }

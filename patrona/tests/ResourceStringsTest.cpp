@@ -183,6 +183,17 @@ TEST_F(ResourceStrings, EveryToolShowsAPrompt)
     EXPECT_EQ(Missing(uses, Need::Text), "");
 }
 
+// Two tables giving one id two texts: the program would show whichever came last.
+TEST_F(ResourceStrings, NoIdHasTwoTexts)
+{
+    const platform::ResourceModule* module = platform::GetModuleHandle("patrona_res");
+    ASSERT_NE(module, nullptr);
+    std::ostringstream twice;
+    for (int id : module->ConflictingStrings())
+        twice << " " << id;
+    EXPECT_EQ(twice.str(), "") << "string ids with two texts";
+}
+
 TEST_F(ResourceStrings, EveryMenuItemHasAText)
 {
     std::vector<CUse> blank;

@@ -10,6 +10,7 @@ platform::ResModule LoadPatronaRes()
     AddPatronaShellStrings(*m);
     AddPatronaToolStrings(*m);
     AddPatronaCommandStrings(*m);
+    AddPatronaMeasureToolStrings(*m);
     AddPatronaShellMenus(*m);
     AddPatronaShellPictures(*m);
     AddPatronaAppDialogs(*m);

@@ -334,6 +334,7 @@ std::vector<MenuItem> MainMenu()
                   Popup("Dim&ensions",
                         {
                             Item(195, "&Dimension"),
+                            Item(307, "Section &length..."),
                             Sep(),
                             Item(256, "&Horizontal dimension"),
                             Item(257, "&Vertical dimension"),

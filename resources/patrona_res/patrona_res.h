@@ -9,8 +9,10 @@ platform::ResModule LoadPatronaRes();
 void AddPatronaShellStrings(platform::ResourceModule& m);    // titles, panes, messages, undo names
 void AddPatronaToolStrings(platform::ResourceModule& m);     // the tools' prompts, questions, undo names
 void AddPatronaCommandStrings(platform::ResourceModule& m);  // each command's status prompt and name
-void AddPatronaShellMenus(platform::ResourceModule& m);      // main menu 492, context menus 280
-void AddPatronaShellPictures(platform::ResourceModule& m);   // the splash picture 16389
+// the add-buttons and dimension tools' prompts and the dimension result's headings
+void AddPatronaMeasureToolStrings(platform::ResourceModule& m);
+void AddPatronaShellMenus(platform::ResourceModule& m);     // main menu 492, context menus 280
+void AddPatronaShellPictures(platform::ResourceModule& m);  // the splash picture 16389
 // about box 196, tip of the day, design picture 451, template library 205
 void AddPatronaAppDialogs(platform::ResourceModule& m);
 // piece by measurements 456, internal element order 24304

@@ -24,6 +24,7 @@
 #include "patrona/testing/DialogInput.h"
 #include "patrona/testing/PatronaTest.h"
 #include "patrona/testing/PieceBuilder.h"
+#include "platform/clock.h"
 
 namespace {
 
