@@ -26,6 +26,7 @@
 #include "patrona/grading/NotchGrading.h"
 #include "patrona/edittools/DartTool.h"
 #include "patrona/edittools/JoinTool.h"
+#include "patrona/edittools/MeasurementTool.h"
 #include "patrona/edittools/TextTool.h"
 
 namespace {
@@ -68,6 +69,7 @@ void InstallEditTools()
     InstallDartTool();
     InstallJoinTool();
     InstallTextTool();
+    InstallMeasurementTools();
 }
 
 void ResetPieceTools()
@@ -81,4 +83,5 @@ void ResetPieceTools()
     ResetFullnessFold();
     ResetPieceToolSupport();
     ResetTextTool();
+    ResetMeasurementTools();
 }

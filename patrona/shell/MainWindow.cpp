@@ -21,6 +21,7 @@
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/dialogs/MasterPlacementDlg.h"
 #include "patrona/dialogs/TextDlg.h"
+#include "patrona/dialogs/PdRuleDlg.h"
 #include "patrona/edittools/EditTools.h"
 #include "patrona/edittools/MovePointTool.h"
 #include "patrona/grading/SizeMatching.h"
@@ -468,6 +469,7 @@ void CMainWindow::InstallWindowHooks()
     AllDataImportHooks().ClearPointMarkers = [] { ClearPointMarkers(); };
     InstallCoordinateDialogs();
     InstallTextDialog();
+    InstallFixedRuleDialog();
     ModelHooks().WidenBoundsByInternals = [](Celement& piece, int, double box[4]) {
         WidenBoundsForDisplay(piece, box);
     };
