@@ -56,7 +56,8 @@ platform::Rect FitInto(const platform::Bitmap& picture, const platform::Rect& fr
 {
     if (picture.width <= 0 || picture.height <= 0)
         return frame;
-    const double scale = std::min(double(frame.Width()) / picture.width, double(frame.Height()) / picture.height);
+    const double scale =
+        std::min(double(frame.Width()) / picture.width, double(frame.Height()) / picture.height);
     const int w = int(picture.width * scale), h = int(picture.height * scale);
     const int x = frame.left + (frame.Width() - w) / 2, y = frame.top + (frame.Height() - h) / 2;
     return {x, y, x + w, y + h};
@@ -94,7 +95,8 @@ platform::DialogTemplate CPdRuleDlg::BuildTemplate() const
     AddControl(t, -1, ControlKind::Static, "Kind", {10, 76, 130, 94});
     AddControl(t, KindList, ControlKind::DropList, "", {135, 74, 330, 220});
     AddControl(t, MeasuredCheck, ControlKind::CheckBox, "Measured", {10, 106, 160, 124});
-    AddControl(t, RelativeCheck, ControlKind::CheckBox, "Relative to the standard measure", {10, 128, 330, 146});
+    AddControl(t, RelativeCheck, ControlKind::CheckBox, "Relative to the standard measure",
+               {10, 128, 330, 146});
     AddControl(t, -1, ControlKind::Static, "Difference", {10, 158, 130, 176});
     AddControl(t, DifferenceEdit, ControlKind::Edit, "", {135, 156, 330, 178}, platform::kStyleReadOnly);
     AddControl(t, -1, ControlKind::Static, "Measure group", {10, 196, 130, 214});
@@ -146,9 +148,12 @@ bool CPdRuleDlg::OnInitDialog()
     }
     if (platform::Window* kinds = GetDlgItem(KindList)) {
         std::vector<std::string> texts;
-        static const char* const Fallback[KindCount] = {"Horizontal",    "Vertical",
-                                                        "Straight",      "Along the outline",
-                                                        "Along the outline, the first end moving", "Along the outline, the second end moving"};
+        static const char* const Fallback[KindCount] = {"Horizontal",
+                                                        "Vertical",
+                                                        "Straight",
+                                                        "Along the outline",
+                                                        "Along the outline, the first end moving",
+                                                        "Along the outline, the second end moving"};
         for (int i = 0; i < KindCount; ++i)
             texts.push_back(LoadResText(FirstKindStringId + i, Fallback[i]));
         kinds->SetItems(texts);

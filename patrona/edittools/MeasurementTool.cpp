@@ -4,7 +4,7 @@
 #include "patrona/canvas/StatusPanes.h"
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewTransform.h"
-#include "patrona/commands/DeleteCommand.h"
+#include "patrona/commands/DimensionCommands.h"
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/geomops/ContourLength.h"
 #include "patrona/internals/Dimensions.h"
@@ -88,10 +88,12 @@ void ShowPreviewAt(int x, int y, int mode)
     const CContourPoint* a = PointOf(MeasureToolFirstPoint);
     const CContourPoint* b = PointOf(MeasureToolSecondPoint);
     CPdPoint pa, pb;
-    if (!piece || !a || !b || !BasePosition(MeasureToolFirstPoint, pa) || !BasePosition(MeasureToolSecondPoint, pb))
+    if (!piece || !a || !b || !BasePosition(MeasureToolFirstPoint, pa) ||
+        !BasePosition(MeasureToolSecondPoint, pb))
         return;
     const CDimensionPlacement place = ComputeDimensionPlacement(pa, pb, WorldOf(x, y), mode);
-    ToolPreviewDimension = NewFixedDimension(piece, place.kind, "", a, b, place.offset, false, false).release();
+    ToolPreviewDimension =
+        NewFixedDimension(piece, place.kind, "", a, b, place.offset, false, false).release();
     ToolPreviewSpecial = ToolPreviewDimension;
     DrawPreviewXor();
 }
@@ -107,13 +109,6 @@ void InvalidateBoard()
 {
     if (BoardWindow)
         BoardWindow->Invalidate();
-}
-
-void ReportUnsolvable()
-{
-    CallHook(ModelHooks().AppMessageBox, 0,
-             LoadResText(DimensionSolveFailedStringId, "The dimensions of the piece could not be solved."),
-             static_cast<int>(platform::MB_OK | platform::MB_ICONEXCLAMATION | platform::MB_TASKMODAL));
 }
 
 // A press while waiting for the first point.
@@ -156,7 +151,8 @@ void PickSecondPoint(int x, int y)
 
 }  // namespace
 
-CDimensionPlacement ComputeDimensionPlacement(const CPdPoint& a, const CPdPoint& b, const CPdPoint& p, int mode)
+CDimensionPlacement ComputeDimensionPlacement(const CPdPoint& a, const CPdPoint& b, const CPdPoint& p,
+                                              int mode)
 {
     switch (mode) {
     case 27: return {1, p.y - a.y};
@@ -197,7 +193,8 @@ int CreateMeasuredDimension(int x, int y, int mode)
     const CContourPoint* a = PointOf(MeasureToolFirstPoint);
     const CContourPoint* b = PointOf(MeasureToolSecondPoint);
     CFixedRuleValues values;
-    if (!piece || !a || !b || index != GetCurrentPieceIndex() || !BasePosition(MeasureToolFirstPoint, values.first) ||
+    if (!piece || !a || !b || index != GetCurrentPieceIndex() ||
+        !BasePosition(MeasureToolFirstPoint, values.first) ||
         !BasePosition(MeasureToolSecondPoint, values.second)) {
         DeletePreview(true);
         return 0;
@@ -205,7 +202,8 @@ int CreateMeasuredDimension(int x, int y, int mode)
     CUndoManager* undo = GetUndoManager();
     undo->BeginStep(static_cast<unsigned>(DimensionStep), 1);
     undo->SavePiece(index, 0, nullptr);
-    const CDimensionPlacement place = ComputeDimensionPlacement(values.first, values.second, WorldOf(x, y), mode);
+    const CDimensionPlacement place =
+        ComputeDimensionPlacement(values.first, values.second, WorldOf(x, y), mode);
     const int base = Design().BaseSizeIndex;
     values.kind = place.kind;
     values.contourLength = GetContourDistance(*piece, base, a, b);
@@ -230,7 +228,7 @@ int CreateMeasuredDimension(int x, int y, int mode)
     }
     // The dimension stays, in its own step: the user undoes it or changes its rule.
     undo->EndStep();
-    ReportUnsolvable();
+    ShowDimensionSolveFailed();
     piece->Recalc(-1, 1, 0);
     InvalidateBoard();
     return 0;

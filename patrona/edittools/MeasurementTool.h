@@ -36,7 +36,8 @@ struct CDimensionPlacement {
 };
 // Kind and offset of the dimension for a tool mode, from the points a and b (base size)
 // and the cursor p (world).
-CDimensionPlacement ComputeDimensionPlacement(const CPdPoint& a, const CPdPoint& b, const CPdPoint& p, int mode);
+CDimensionPlacement ComputeDimensionPlacement(const CPdPoint& a, const CPdPoint& b, const CPdPoint& p,
+                                              int mode);
 
 // The press handler of modes 27 to 30 (board device coordinates).
 void MeasurementTool(unsigned flags, int x, int y);

@@ -136,8 +136,9 @@ void DeleteText(CspText& text)
 namespace {
 bool TextUnchanged(const CspText& text, const CTextDialogValues& values)
 {
-    return values.text == text.GetText() && values.height == text.GetHeight() && values.angle == text.GetAngle() &&
-           values.code == text.GetCode() && values.layer == text.GetLayer();
+    return values.text == text.GetText() && values.height == text.GetHeight() &&
+           values.angle == text.GetAngle() && values.code == text.GetCode() &&
+           values.layer == text.GetLayer();
 }
 }  // namespace
 

@@ -19,11 +19,17 @@ std::vector<std::string> ReadList(const std::string& key)
 
 std::vector<std::string> GetMeasureGroups() { return ReadList("Groups"); }
 
-std::vector<std::string> GetGroupMeasures(const std::string& group) { return ReadList("Measures of " + group); }
+std::vector<std::string> GetGroupMeasures(const std::string& group)
+{
+    return ReadList("Measures of " + group);
+}
 
 std::string GetSelectedMeasureGroup() { return Read("Group"); }
 
-void SetSelectedMeasureGroup(const std::string& group) { WriteQuorraString(CatalogueSection, "Group", group); }
+void SetSelectedMeasureGroup(const std::string& group)
+{
+    WriteQuorraString(CatalogueSection, "Group", group);
+}
 
 std::string GetMeasureComment(const std::string& name) { return Read("Comment of " + name); }
 

@@ -37,7 +37,8 @@ protected:
     static void AnswerRule(bool ok = true)
     {
         AnswerDialog([ok](platform::Dialog& d) {
-            EXPECT_FALSE(d.GetDlgItemText(CPdRuleDlg::FormulaEdit).empty()) << "the measured length is offered";
+            EXPECT_FALSE(d.GetDlgItemText(CPdRuleDlg::FormulaEdit).empty())
+                << "the measured length is offered";
             d.SetDlgItemText(CPdRuleDlg::NameEdit, "front");
             d.SendCommand(ok ? platform::IDOK : platform::IDCANCEL);
         });
@@ -79,7 +80,8 @@ TEST_F(ProgramScenarioMeasurementTools, EachToolAddsAFixedDimensionThatIsSavedAn
     for (int i = 0; i < 5; ++i)
         p.push_back(PointOf(*piece, i));
     auto between = [&](int i) {
-        return WorldPoint{(p[size_t(i)].x + p[size_t(i) + 1].x) / 2 + 1.0, (p[size_t(i)].y + p[size_t(i) + 1].y) / 2 + 1.0};
+        return WorldPoint{(p[size_t(i)].x + p[size_t(i) + 1].x) / 2 + 1.0,
+                          (p[size_t(i)].y + p[size_t(i) + 1].y) / 2 + 1.0};
     };
     const platform::Bitmap before = GrabBoard();
 

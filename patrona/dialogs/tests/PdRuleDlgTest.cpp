@@ -90,9 +90,9 @@ TEST_F(PdRuleDlgTest, APlainLengthIsShownInTheWorkingUnitAndKeptInCentimetres)
         const char* typed;
         const char* kept;
     } cases[] = {
-        {"2.5", "25", nullptr, "2.5"},          // shown in mm, back as it was
+        {"2.5", "25", nullptr, "2.5"},               // shown in mm, back as it was
         {"waist/4", "waist/4", nullptr, "waist/4"},  // a formula stays as typed
-        {"2.5", "25", "  120 ", "12"},          // a new length typed in mm, trimmed
+        {"2.5", "25", "  120 ", "12"},               // a new length typed in mm, trimmed
     };
     for (const auto& c : cases) {
         CFixedRuleValues v = Values(3, c.stored);
@@ -176,7 +176,8 @@ TEST_F(PdRuleDlgTest, TheCatalogueFollowsTheFormulaAndAPickedMeasureReplacesIt)
         // Another group: its measures, none selected.
         d.GetDlgItem(D::GroupList)->SetCurSel(0);
         d.SendCommand(D::GroupList, platform::CBN_SELCHANGE);
-        EXPECT_EQ(Items(d, D::MeasureList), (std::vector<std::string>{"  ( bust )", "Waist girth  ( waist )"}));
+        EXPECT_EQ(Items(d, D::MeasureList),
+                  (std::vector<std::string>{"  ( bust )", "Waist girth  ( waist )"}));
         EXPECT_EQ(d.IsDlgButtonChecked(D::UseMeasureCheck), platform::BST_UNCHECKED);
         d.SendCommand(D::MeasureList, platform::LBN_DBLCLK);
         EXPECT_EQ(d.GetDlgItemText(D::FormulaEdit), "2 * arm + 1") << "nothing selected, nothing taken";

@@ -407,7 +407,8 @@ TEST_F(TextDlgTest, TheDefaultHeightComesFromTheImportTextSizeWithinItsRange)
     const struct {
         const char* stored;
         double cm;
-    } cases[] = {{"2.5", 2.5}, {"", 1.0}, {"0.01", 1.0}, {"0.02", 0.02}, {"100", 1.0}, {"99.5", 99.5}, {"tall", 1.0}};
+    } cases[] = {{"2.5", 2.5}, {"", 1.0},      {"0.01", 1.0}, {"0.02", 0.02},
+                 {"100", 1.0}, {"99.5", 99.5}, {"tall", 1.0}};
     for (const auto& c : cases) {
         platform::WriteProfileString(platform::kVelmoraIni, "Import", "TextSize", c.stored);
         CTextDlg dlg = Opened(Params([](CTextDlgParams& p) { p.height = -1.0; }));

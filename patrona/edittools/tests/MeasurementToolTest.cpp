@@ -78,13 +78,13 @@ TEST(MeasurementPlacement, KindAndOffsetFollowTheToolAndTheCursor)
         int kind;
         double offset;
     } cases[] = {
-        {27, a, b, {15, 12}, 1, 2.0},       // 2 cm above the first point
-        {28, a, b, {7, 40}, 2, -3.0},       // 3 cm left of it
-        {29, a, b, {20, 10}, 3, 0.0},       // on the line through the points
-        {30, a, b, {40, 10}, 4, 0.0},       // on that line beyond the second point
-        {29, a, b, {20, 15}, 3, -5.0},      // left of the direction a to b
-        {30, a, b, {20, 6}, 4, 4.0},        // right of it
-        {29, a, a, {20, 15}, 3, 0.0},       // one point twice: their distance
+        {27, a, b, {15, 12}, 1, 2.0},   // 2 cm above the first point
+        {28, a, b, {7, 40}, 2, -3.0},   // 3 cm left of it
+        {29, a, b, {20, 10}, 3, 0.0},   // on the line through the points
+        {30, a, b, {40, 10}, 4, 0.0},   // on that line beyond the second point
+        {29, a, b, {20, 15}, 3, -5.0},  // left of the direction a to b
+        {30, a, b, {20, 6}, 4, 4.0},    // right of it
+        {29, a, a, {20, 15}, 3, 0.0},   // one point twice: their distance
         {29, {0, 0}, {1, 0}, {0, 1}, 3, -1.0},
     };
     for (const auto& c : cases) {
