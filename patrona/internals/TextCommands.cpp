@@ -216,8 +216,6 @@ void TextDialogStep(double x, double y, unsigned flags, CspText* found, double d
         values.layer = found->GetLayer();
     } else {
         values.code = InternalTextMode();
-        // A new text starts at the default text height of the settings.
-        values.height = -1.0;
     }
     values.templatePiece = IsTemplatePieceCurrent();
     if (!hooks.TextDialog(values))

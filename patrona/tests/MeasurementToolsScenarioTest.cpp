@@ -3,13 +3,17 @@
 // clicked and a third click places the dimension line; the rule dialog takes its value.
 // The dimensions are saved and read back, two lengths along the outline between the same
 // points are refused by the solver with its message, and Undo takes a dimension away.
-// Judged by the saved design, the message box and the board's pixels.
+// With the text tool, OK on a text left as it was records nothing. Judged by the saved design, the message box and the board's
+// pixels.
 #include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "patrona/dialogs/PdRuleDlg.h"
+#include "patrona/dialogs/TextDlg.h"
+#include "patrona/grading/LengthUnits.h"
+#include "patrona/internals/TextSpecial.h"
 #include "patrona/internals/Dimensions.h"
 #include "patrona/shell/DisplaySettings.h"
 #include "patrona/testing/ProgramTest.h"
@@ -154,6 +158,64 @@ TEST_F(ProgramScenarioMeasurementTools, EachToolAddsAFixedDimensionThatIsSavedAn
     // Undo takes it away.
     ASSERT_TRUE(Choose({"Edit", "&Undo Edit dimension"}));
     EXPECT_EQ(DimensionKinds(*GetCurrentPiece()).size(), 4u);
+}
+
+// The text tool's dialog: a new text with its height typed, and OK on a text left as it
+// was records nothing.
+TEST_F(ProgramScenarioMeasurementTools, ANewTextTakesItsDialogsValuesAndAnUnchangedOkRecordsNothing)
+{
+    Start(SamplePath());
+    ClickCell(0);
+    ASSERT_TRUE(Choose({"View", "Fit all pieces"}));
+    const int index = GetCurrentPieceIndex();
+    ASSERT_GE(index, 0);
+    auto texts = [&] {
+        std::vector<const CspText*> out;
+        for (const Cspecial_list* s = Design().PieceArray->GetAt(index)->GetFirstSpecial(); s;
+             s = s->GetNextSpecial())
+            if (const auto* t = dynamic_cast<const CspText*>(s))
+                out.push_back(t);
+        return out;
+    };
+    const size_t before = texts().size();
+    const platform::Bitmap board = GrabBoard();
+
+    ASSERT_TRUE(Choose({"Internals", "Add text"}));
+    std::string shownHeight;
+    AnswerDialog([&](platform::Dialog& d) {
+        shownHeight = d.GetDlgItemText(CTextDlg::HeightEdit);
+        d.SetDlgItemText(CTextDlg::TextEdit, "Hem");
+        d.SetDlgItemText(CTextDlg::HeightEdit, FormatLength(2.0));
+        d.SendCommand(platform::IDOK);
+    });
+    const int steps = GetUndoManager()->GetStepCount();
+    Click(8, 15, platform::MK_CONTROL);  // Ctrl: placed where clicked, no snapping
+    EXPECT_EQ(shownHeight, FormatLength(1.0)) << "a new text offers 1 cm";
+    ASSERT_EQ(texts().size(), before + 1);
+    const CspText* hem = texts().back();
+    EXPECT_EQ(hem->GetText(), "Hem");
+    EXPECT_DOUBLE_EQ(hem->GetHeight(), 2.0);
+    EXPECT_EQ(GetUndoManager()->GetStepCount(), steps + 1);
+    const platform::Bitmap withText = GrabBoard();
+    EXPECT_GT(ChangedPixels(board, withText), 20) << "the text shows";
+
+    // The text opened again and confirmed as it is: no step, nothing redrawn differently.
+    const Cpoint_type at = hem->PositionAt(Design().BaseSizeIndex);
+    AnswerDialog([](platform::Dialog& d) {
+        EXPECT_EQ(d.GetDlgItemText(CTextDlg::TextEdit), "Hem");
+        d.SendCommand(platform::IDOK);
+    });
+    // The press puts the cursor on the text's anchor: a click without a move ends there.
+    Drag(at.x + 0.5, at.y - 0.5, at.x, at.y);
+    EXPECT_EQ(GetUndoManager()->GetStepCount(), steps + 1);
+    EXPECT_EQ(ChangedPixels(withText, GrabBoard()), 0);
+
+    const std::string saved = env.Path("text.dsn");
+    ASSERT_TRUE(SaveAs(saved));
+    ASSERT_TRUE(Open(saved));
+    ASSERT_EQ(texts().size(), before + 1);
+    EXPECT_EQ(texts().back()->GetText(), "Hem");
+    EXPECT_DOUBLE_EQ(texts().back()->GetHeight(), 2.0);
 }
 
 }  // namespace

@@ -417,20 +417,6 @@ TEST_F(TextDlgTest, TheDefaultHeightComesFromTheImportTextSizeWithinItsRange)
     }
 }
 
-TEST_F(TextDlgOnBoard, ANewTextStartsAtTheDefaultHeight)
-{
-    platform::WriteProfileString(platform::kVelmoraIni, "Import", "TextSize", "2.5");
-    platform::headless::PushDialogHandler([this](Dialog& d) {
-        shown = d.GetDlgItemText(D::HeightEdit);
-        Type(d, D::TextEdit, "Hem");
-        d.SendCommand(platform::IDOK);
-    });
-    Click(15, 33);
-    EXPECT_EQ(shown, FormatLength(2.5));
-    ASSERT_NE(FirstText(), nullptr);
-    EXPECT_DOUBLE_EQ(FirstText()->GetHeight(), 2.5);
-}
-
 TEST_F(TextDlgOnBoard, OkOnAnUnchangedTextLeavesNoStepAndADraggedTextMovesInItsStep)
 {
     CspText* text = CreateText(20, 20, "Hem", 1.0, 0.0, 10001, -1);
@@ -443,10 +429,11 @@ TEST_F(TextDlgOnBoard, OkOnAnUnchangedTextLeavesNoStepAndADraggedTextMovesInItsS
     EXPECT_EQ(undo->GetStepCount(), steps);
     EXPECT_EQ(Design().DocumentModified, 0);
 
-    // Dragged by (5, 4) and confirmed as it was: one step holds the move, Undo puts it back.
+    // Dragged from its anchor (where the press puts the cursor) by (5, 4) and confirmed as
+    // it was: one step holds the move, Undo puts it back.
     const Cpoint_type at = text->PositionAt(0);
     platform::headless::PushDialogHandler([](Dialog& d) { d.SendCommand(platform::IDOK); });
-    Drag(at.x + 0.3, at.y - 0.3, at.x + 5.3, at.y + 3.7);
+    Drag(at.x + 0.3, at.y - 0.3, at.x + 5.0, at.y + 4.0);
     ASSERT_EQ(TextCount(), 1);
     const Cpoint_type moved = FirstText()->PositionAt(0);
     // Within a board pixel (0.3 cm).
