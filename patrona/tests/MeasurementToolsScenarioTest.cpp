@@ -114,7 +114,13 @@ TEST_F(ProgramScenarioMeasurementTools, EachToolAddsAFixedDimensionThatIsSavedAn
     Click(p[0].x, p[0].y);
     Click(p[2].x, p[2].y);
     Mouse(platform::MouseEvent::Move, between(1).x, between(1).y);
-    EXPECT_GT(ChangedPixels(four, GrabBoard()), 20) << "the live dimension follows the mouse";
+    const platform::Bitmap live = GrabBoard();
+    EXPECT_GT(ChangedPixels(four, live), 20) << "the live dimension shows";
+    // Away and back: drawn twice in exclusive-or, the old places leave nothing behind.
+    Mouse(platform::MouseEvent::Move, between(1).x + 3.0, between(1).y - 2.0);
+    EXPECT_GT(ChangedPixels(live, GrabBoard()), 20) << "the live dimension follows the mouse";
+    Mouse(platform::MouseEvent::Move, between(1).x, between(1).y);
+    EXPECT_EQ(ChangedPixels(live, GrabBoard()), 0);
     AnswerRule(false);
     Click(between(1).x, between(1).y);
     EXPECT_EQ(GetUndoManager()->GetStepCount(), steps);
