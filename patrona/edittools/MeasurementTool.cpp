@@ -131,17 +131,18 @@ void PickSecondPoint(int x, int y)
 {
     if (!GetCurrentPiece())
         return;
-    const int index = GetCurrentPieceIndex();
+    // The first point's piece; a press that made another piece current gives it back.
+    const int index = MeasureToolFirstPoint.piece;
     int size = 0;
     CContourPoint* point = PickPointAt(x, y, size, 1, 0, nullptr);
-    if (!point)
-        return;
-    if (GetCurrentPieceIndex() != index || index != MeasureToolFirstPoint.piece) {
+    if (GetCurrentPieceIndex() != index) {
         if (Celement* other = GetCurrentPiece())
             other->Recalc(-1, 0, 0);
         SetCurrentPieceIndex(index);
         return;
     }
+    if (!point)
+        return;
     MeasureToolSecondPoint = {index, point->GetIndex()};
     ClearToolPreview(0);
     SetStatusPaneTextId(StatusSecondPicked);

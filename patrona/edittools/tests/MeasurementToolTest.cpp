@@ -185,6 +185,10 @@ TEST_F(MeasurementToolTest, ASecondPointOnAnotherPieceIsRefused)
     EXPECT_EQ(ToolState, MeasureFirstPicked);
     EXPECT_EQ(GetCurrentPieceIndex(), 0);
     EXPECT_EQ(ToolPreviewDimension, nullptr);
+    // Inside the other piece, away from its points: the first piece stays current.
+    Press(70, 20);
+    EXPECT_EQ(ToolState, MeasureFirstPicked);
+    EXPECT_EQ(GetCurrentPieceIndex(), 0);
     // The tool still waits for its second point.
     Press(30, 30);
     EXPECT_EQ(ToolState, MeasureSecondPicked);
