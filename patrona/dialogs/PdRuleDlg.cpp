@@ -245,6 +245,8 @@ void CPdRuleDlg::TakeSelectedMeasure()
     const int at = list ? list->GetCurSel() : -1;
     if (at >= 0 && at < int(m_measures.size()))
         SetDlgItemText(FormulaEdit, m_measures[size_t(at)]);
+    // The box shows whether a measure is selected, whatever the click made of it.
+    CheckDlgButton(UseMeasureCheck, at >= 0 ? platform::BST_CHECKED : platform::BST_UNCHECKED);
     RefreshDifference();
 }
 

@@ -198,8 +198,10 @@ TEST_F(PdRuleDlgTest, WithoutACatalogueTheListsAreEmpty)
     platform::headless::PushDialogHandler([&](platform::Dialog& d) {
         EXPECT_TRUE(Items(d, D::GroupList).empty());
         EXPECT_TRUE(Items(d, D::MeasureList).empty());
+        d.CheckDlgButton(D::UseMeasureCheck, platform::BST_CHECKED);
         d.SendCommand(D::UseMeasureCheck);
         EXPECT_EQ(d.GetDlgItemText(D::FormulaEdit), FormatLength(4.0));
+        EXPECT_EQ(d.IsDlgButtonChecked(D::UseMeasureCheck), platform::BST_UNCHECKED) << "no measure to use";
         d.SendCommand(platform::IDOK);
     });
     ASSERT_EQ(EditFixedRuleDialog(nullptr, v), 1);
