@@ -200,9 +200,6 @@ int CreateMeasuredDimension(int x, int y, int mode)
         DeletePreview(true);
         return 0;
     }
-    CUndoManager* undo = GetUndoManager();
-    undo->BeginStep(static_cast<unsigned>(DimensionStep), 1);
-    undo->SavePiece(index, 0, nullptr);
     const CDimensionPlacement place =
         ComputeDimensionPlacement(values.first, values.second, WorldOf(x, y), mode);
     const int base = Design().BaseSizeIndex;
@@ -211,11 +208,14 @@ int CreateMeasuredDimension(int x, int y, int mode)
     const bool confirmed = ParamRuleHooks().EditFixedRule && ParamRuleHooks().EditFixedRule(values);
     DeletePreview(true);
     if (!confirmed) {
-        // Nothing changed: no step is left behind.
-        undo->CancelStep();
+        // Nothing changed: no step, and what Redo could bring back is kept.
         InvalidateBoard();
         return 0;
     }
+    // The dialog leaves the piece alone, so the step opens once the dimension is certain.
+    CUndoManager* undo = GetUndoManager();
+    undo->BeginStep(static_cast<unsigned>(DimensionStep), 1);
+    undo->SavePiece(index, 0, nullptr);
     piece->Recalc(-1, 0, 0);
     if (Cspecial_list* added = AddFixedDimension(piece, values.kind, values.formula, a, b, place.offset,
                                                  values.noValue, values.bracket))

@@ -162,8 +162,17 @@ TEST_F(MeasurementToolTest, EachToolMakesItsOwnKind)
 
 TEST_F(MeasurementToolTest, ACancelledDialogLeavesThePieceAndTheUndoListAlone)
 {
-    m_confirm = false;
+    // A dimension made and undone: Redo could bring it back.
     Choose(258);
+    Press(10, 10);
+    Press(30, 10);
+    Press(20, 5);
+    GetUndoManager()->Undo();
+    m_square = Design().PieceArray->GetAt(0);
+    ASSERT_TRUE(GetUndoManager()->CanRedo());
+    m_asked.clear();
+
+    m_confirm = false;
     const int steps = Steps();
     Press(10, 10);
     Press(30, 10);
@@ -174,6 +183,7 @@ TEST_F(MeasurementToolTest, ACancelledDialogLeavesThePieceAndTheUndoListAlone)
     EXPECT_EQ(ToolPreviewSpecial, nullptr);
     EXPECT_EQ(Steps(), steps);
     EXPECT_FALSE(GetUndoManager()->IsStepOpen());
+    EXPECT_TRUE(GetUndoManager()->CanRedo()) << "a cancelled dimension keeps the redo list";
     EXPECT_EQ(ToolState, 0);
 }
 
