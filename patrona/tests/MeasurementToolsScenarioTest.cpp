@@ -153,7 +153,8 @@ TEST_F(ProgramScenarioMeasurementTools, EachToolAddsAFixedDimensionThatIsSavedAn
     piece = GetCurrentPiece();
     ASSERT_NE(piece, nullptr);
     steps = GetUndoManager()->GetStepCount();
-    ASSERT_TRUE(Choose({"Tools", "Dimensions", "Aligned dimension, other side"}));
+    ASSERT_TRUE(Choose({"View", "Tool bars", "Measuring"}));
+    ASSERT_TRUE(Press(311)) << "the Measuring bar has the tool as well";
     AnswerRule();
     AnswerMessageBox(platform::IDOK);
     Measure(p[3], p[4], between(3));
