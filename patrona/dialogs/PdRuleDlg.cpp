@@ -5,6 +5,7 @@
 
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/grading/LengthUnits.h"
+#include "patrona/grading/QuorraSettings.h"
 #include "patrona/internals/Dimensions.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/rules/Formula.h"
@@ -30,25 +31,6 @@ std::string Trimmed(const std::string& s)
     if (b == std::string::npos)
         return {};
     return s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
-
-// The words of a formula, as the catalogue's lists are split.
-std::vector<std::string> Words(const std::string& text)
-{
-    std::vector<std::string> words;
-    std::string word;
-    for (char c : text) {
-        if (c == ',' || c == ' ' || c == '\t' || c == '\r' || c == '\n') {
-            if (!word.empty())
-                words.push_back(word);
-            word.clear();
-        } else {
-            word += c;
-        }
-    }
-    if (!word.empty())
-        words.push_back(word);
-    return words;
 }
 
 // The picture scaled into the frame, keeping its proportions, centred.
@@ -193,7 +175,10 @@ void CPdRuleDlg::FillMeasures()
 bool CPdRuleDlg::SelectMeasureOfFormula()
 {
     const std::vector<std::string> groups = GetMeasureGroups();
-    for (const std::string& word : Words(GetDlgItemText(FormulaEdit)))
+    // The formula's words, split as the catalogue's lists are.
+    std::vector<std::string> words;
+    SplitQuorraList(GetDlgItemText(FormulaEdit), words);
+    for (const std::string& word : words)
         for (int g = 0; g < int(groups.size()); ++g) {
             const std::vector<std::string> measures = GetGroupMeasures(groups[size_t(g)]);
             const auto at = std::find(measures.begin(), measures.end(), word);
