@@ -14,6 +14,13 @@
 #include "patrona/rules/RuleSolver.h"
 #include "platform/ui.h"
 
+void ShowDimensionSolveFailed()
+{
+    CallHook(ModelHooks().AppMessageBox, 0,
+             LoadResText(DimensionSolveFailedStringId, "The dimensions of the piece could not be solved."),
+             static_cast<int>(platform::MB_OK | platform::MB_ICONEXCLAMATION | platform::MB_TASKMODAL));
+}
+
 int EditFixedDimension(CspFixedDim* dim)
 {
     Celement* piece = GetCurrentPiece();
@@ -48,10 +55,7 @@ int EditFixedDimension(CspFixedDim* dim)
     piece->Recalc(-1, 1, 0);
     const int solved = RecalcPieceDimensions(index, 0);
     if (!solved)
-        CallHook(
-            ModelHooks().AppMessageBox, 0,
-            LoadResText(DimensionSolveFailedStringId, "The dimensions of the piece could not be solved."),
-            static_cast<int>(platform::MB_OK | platform::MB_ICONEXCLAMATION | platform::MB_TASKMODAL));
+        ShowDimensionSolveFailed();
     RebuildPieceGroup(index, 0);
     undo->EndStep();
     if (solved)
@@ -73,9 +77,7 @@ int RunBlockDimensionCommand(int id)
     if (RecalcPieceDimensions(index, 0))
         return 1;
     undo->Undo();
-    CallHook(ModelHooks().AppMessageBox, 0,
-             LoadResText(DimensionSolveFailedStringId, "The dimensions of the piece could not be solved."),
-             static_cast<int>(platform::MB_OK | platform::MB_ICONEXCLAMATION | platform::MB_TASKMODAL));
+    ShowDimensionSolveFailed();
     return 0;
 }
 

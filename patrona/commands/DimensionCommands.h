@@ -11,6 +11,9 @@ constexpr int BlockDimensionYCommandId = 273;
 constexpr int GenerateSizesCommandId = 189;
 constexpr int GenerateSizesStepStringId = 60078;
 
+// The message that the rules of the piece cannot be solved (task-modal, exclamation).
+void ShowDimensionSolveFailed();
+
 // Commands 272 (kind 1) and 273 (kind 2): a block dimension over the selected points of the
 // current piece in one undo step; when the rules cannot be solved afterwards the step is
 // undone at once and a message says so. 1 when the dimension stays.

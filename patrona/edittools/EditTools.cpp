@@ -28,6 +28,7 @@
 #include "patrona/edittools/DeleteTool.h"
 #include "patrona/edittools/InternalLineTool.h"
 #include "patrona/edittools/JoinTool.h"
+#include "patrona/edittools/MeasurementTool.h"
 #include "patrona/edittools/TextTool.h"
 #include "patrona/edittools/ButtonTool.h"
 #include "patrona/edittools/CircleTool.h"
@@ -80,6 +81,7 @@ void InstallEditTools()
     InstallButtonTool();
     InstallAddButtonsTool();
     InstallDimensionTool();
+    InstallMeasurementTools();
 }
 
 void ResetPieceTools()
@@ -97,4 +99,5 @@ void ResetPieceTools()
     ResetTextTool();
     ResetAddButtonsTool();
     ResetDimensionTool();
+    ResetMeasurementTools();
 }

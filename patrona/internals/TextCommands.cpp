@@ -104,7 +104,8 @@ CspText* CreateText(double x, double y, const std::string& text, double height, 
     return added;
 }
 
-void UpdateText(CspText& text, const std::string& value, double height, double angle, int code, int layer)
+void UpdateText(CspText& text, const std::string& value, double height, double angle, int code, int layer,
+                double dx, double dy)
 {
     BeginPieceStep(ChangeTextStringId);
     text.SetText(value);
@@ -112,6 +113,9 @@ void UpdateText(CspText& text, const std::string& value, double height, double a
     text.SetAngle(angle);
     text.SetAttributeCode(code);
     text.SetLayer(layer);
+    // A dragged text moves in the same step, so that Undo and Redo take both together.
+    if (dx != 0.0 || dy != 0.0)
+        text.Move(dx, dy, -1, 0);
     EndPieceStep();
     if (Celement* piece = GetCurrentPiece())
         piece->Recalc(-1);
@@ -129,6 +133,15 @@ void DeleteText(CspText& text)
     piece->Recalc(-1);
 }
 
+namespace {
+bool TextUnchanged(const CspText& text, const CTextDialogValues& values)
+{
+    return values.text == text.GetText() && values.height == text.GetHeight() &&
+           values.angle == text.GetAngle() && values.code == text.GetCode() &&
+           values.layer == text.GetLayer();
+}
+}  // namespace
+
 bool EditTextDialog(CspText& text)
 {
     if (!TextCommandHooks().TextDialog)
@@ -142,6 +155,9 @@ bool EditTextDialog(CspText& text)
     values.templatePiece = IsTemplatePieceCurrent();
     if (!TextCommandHooks().TextDialog(values))
         return false;
+    // OK on what was there already changes nothing and leaves no step.
+    if (TextUnchanged(text, values))
+        return true;
     Design().DocumentModified = 1;
     if (values.text.empty())
         DeleteText(text);
@@ -204,12 +220,13 @@ void TextDialogStep(double x, double y, unsigned flags, CspText* found, double d
     values.templatePiece = IsTemplatePieceCurrent();
     if (!hooks.TextDialog(values))
         return;
+    if (found && dx == 0.0 && dy == 0.0 && TextUnchanged(*found, values))
+        return;
     Design().DocumentModified = 1;
     if (!values.text.empty()) {
         SetInternalTextMode(values.code);
         if (found) {
-            UpdateText(*found, values.text, values.height, values.angle, values.code, values.layer);
-            found->Move(dx, dy, -1, 0);
+            UpdateText(*found, values.text, values.height, values.angle, values.code, values.layer, dx, dy);
         } else {
             CreateText(x, y, values.text, values.height, values.angle, values.code, values.layer);
         }

@@ -42,10 +42,12 @@ CspText* FindTextAt(double x, double y);
 // bits are switched on for it. Null without a current piece.
 CspText* CreateText(double x, double y, const std::string& text, double height, double angle, int code,
                     int layer);
-void UpdateText(CspText& text, const std::string& value, double height, double angle, int code, int layer);
+// One undo step; a dragged text is moved by (dx, dy) in every size within it.
+void UpdateText(CspText& text, const std::string& value, double height, double angle, int code, int layer,
+                double dx = 0.0, double dy = 0.0);
 void DeleteText(CspText& text);
 // The dialog on an existing text: OK with a text changes it, OK without one deletes it,
-// Cancel leaves it. True when the dialog was confirmed.
+// Cancel (or OK on the values it had) leaves it. True when the dialog was confirmed.
 bool EditTextDialog(CspText& text);
 
 // The text tool. A press on a text starts dragging it (the frame follows the mouse); the

@@ -22,6 +22,7 @@
 #include "patrona/dialogs/MasterPlacementDlg.h"
 #include "patrona/dialogs/TextDlg.h"
 #include "patrona/dialogs/LengthTableDlg.h"
+#include "patrona/dialogs/PdRuleDlg.h"
 #include "patrona/edittools/EditTools.h"
 #include "patrona/edittools/MovePointTool.h"
 #include "patrona/grading/SizeMatching.h"
@@ -480,6 +481,7 @@ void CMainWindow::InstallWindowHooks()
     AllDataImportHooks().ClearPointMarkers = [] { ClearPointMarkers(); };
     InstallCoordinateDialogs();
     InstallTextDialog();
+    InstallFixedRuleDialog();
     ModelHooks().WidenBoundsByInternals = [](Celement& piece, int, double box[4]) {
         WidenBoundsForDisplay(piece, box);
     };

@@ -36,6 +36,9 @@
 #include "patrona/edittools/DraftTool.h"
 #include "patrona/edittools/TargetSnap.h"
 #include "patrona/edittools/GradedNestTool.h"
+#include "patrona/edittools/MeasurementTool.h"
+#include "patrona/internals/Dimensions.h"
+#include "patrona/output/ToolPreviews.h"
 #include "patrona/dialogs/SizesSheet.h"
 #include "patrona/designfile/AllDataImporter.h"
 #include "patrona/designfile/DesignReadWrite.h"
@@ -537,8 +540,16 @@ TEST_F(PatronaState, ResetForgetsThePieceTools)
     FirstToolPoint = Cpoint_type(5, 6);
     MeasureFlags = 3;
     MeasureLengths = {1.0, 2.0};
+    MeasureToolFirstPoint = {0, 2};
+    MeasureToolSecondPoint = {0, 3};
+    ToolPreviewDimension = new CspFixedDim(3, false, false, "PO1", "PO2", 0.0, "", nullptr, nullptr, "", "");
+    ToolPreviewSpecial = ToolPreviewDimension;
 
     ResetPatronaState();
+    EXPECT_EQ(MeasureToolFirstPoint.piece, -1);
+    EXPECT_EQ(MeasureToolSecondPoint.point, -1);
+    EXPECT_EQ(ToolPreviewDimension, nullptr);
+    EXPECT_EQ(ToolPreviewSpecial, nullptr);
     EXPECT_EQ(SkipMoveDialog, 1);
     EXPECT_EQ(DragInternals, 0);
     EXPECT_EQ(ToolSnapped, 0);

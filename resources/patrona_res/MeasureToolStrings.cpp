@@ -18,8 +18,6 @@ void AddPatronaMeasureToolStrings(platform::ResourceModule& m)
         {60583, "dx change"},
         {60584, "dy change"},
         {60487, "Size"},
-        {60091, "dx"},
-        {60092, "dy"},
         {60486, "Distance"},
         {60488, "Angle"},
     };

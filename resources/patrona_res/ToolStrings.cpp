@@ -41,6 +41,21 @@ void AddPatronaToolStrings(platform::ResourceModule& m)
         {60230, "Click two points of a piece for a fixed vertical dimension"},
         {60231, "Click two points of a piece for a fixed straight dimension between them"},
         {60232, "Click two points of a piece for a fixed dimension along its outline between them"},
+        // The measuring tools' steps.
+        {60233, "Click the second point of the dimension on the same piece"},
+        {60234, "Move the mouse to place the dimension line and click"},
+        {60235, "Give the dimension its value or formula"},
+        {60236, "Click the first point of the next dimension"},
+        // The fixed dimensions' rules: the kinds in their order, and the failed solve.
+        {60090, "The dimensions of the piece cannot be solved: its rules contradict each other."},
+        {60091, "Horizontal"},
+        {60092, "Vertical"},
+        {60093, "Straight"},
+        {60094, "Along the outline"},
+        {60095, "Along the outline, the first end moving"},
+        {60096, "Along the outline, the second end moving"},
+        // The text dialog's title when a text is edited.
+        {58526, "Text"},
         {60344, "Click a grade point of the first piece to nest"},
         {60373, "Click the reference points, then the points to grade proportionally"},
         {60540, "Drag a rectangle around the internal elements to select"},

@@ -11,6 +11,7 @@
 #include "misc/MiscDLL.h"
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/dialogs/TextDlg.h"
+#include "patrona/grading/LengthUnits.h"
 #include "patrona/internals/SpecialList.h"
 #include "patrona/internals/TextCommands.h"
 #include "patrona/internals/TextSpecial.h"
@@ -399,6 +400,55 @@ TEST_F(TextDlgOnBoard, TheTemplatePiecesTextsOpenReadOnly)
     // A click elsewhere on the template piece asks for no new text.
     Click(15, 33);
     EXPECT_EQ(TextCount(), 1);
+}
+
+TEST_F(TextDlgTest, TheDefaultHeightComesFromTheImportTextSizeWithinItsRange)
+{
+    const struct {
+        const char* stored;
+        double cm;
+    } cases[] = {{"2.5", 2.5}, {"", 1.0},      {"0.01", 1.0}, {"0.02", 0.02},
+                 {"100", 1.0}, {"99.5", 99.5}, {"tall", 1.0}};
+    for (const auto& c : cases) {
+        platform::WriteProfileString(platform::kVelmoraIni, "Import", "TextSize", c.stored);
+        CTextDlg dlg = Opened(Params([](CTextDlgParams& p) { p.height = -1.0; }));
+        EXPECT_DOUBLE_EQ(dlg.height, c.cm) << c.stored;
+        EXPECT_EQ(dlg.Text(D::HeightEdit), FormatLength(c.cm)) << c.stored;
+    }
+}
+
+TEST_F(TextDlgOnBoard, OkOnAnUnchangedTextLeavesNoStepAndADraggedTextMovesInItsStep)
+{
+    CspText* text = CreateText(20, 20, "Hem", 1.0, 0.0, 10001, -1);
+    ASSERT_NE(text, nullptr);
+    CUndoManager* undo = GetUndoManager();
+    const int steps = undo->GetStepCount();
+    Design().DocumentModified = 0;
+    platform::headless::PushDialogHandler([](Dialog& d) { d.SendCommand(platform::IDOK); });
+    EXPECT_TRUE(EditTextDialog(*text));
+    EXPECT_EQ(undo->GetStepCount(), steps);
+    EXPECT_EQ(Design().DocumentModified, 0);
+
+    // Dragged from its anchor (where the press puts the cursor) by (5, 4) and confirmed as
+    // it was: one step holds the move, Undo puts it back.
+    const Cpoint_type at = text->PositionAt(0);
+    platform::headless::PushDialogHandler([](Dialog& d) { d.SendCommand(platform::IDOK); });
+    Drag(at.x + 0.3, at.y - 0.3, at.x + 5.0, at.y + 4.0);
+    ASSERT_EQ(TextCount(), 1);
+    const Cpoint_type moved = FirstText()->PositionAt(0);
+    // Within a board pixel (0.3 cm).
+    EXPECT_NEAR(moved.x, at.x + 5, 0.31);
+    EXPECT_NEAR(moved.y, at.y + 4, 0.31);
+    EXPECT_EQ(undo->GetStepCount(), steps + 1);
+    undo->Undo();
+    piece = Design().PieceArray->GetAt(0);  // the piece as it was before the step
+    ASSERT_EQ(TextCount(), 1);
+    EXPECT_NEAR(FirstText()->PositionAt(0).x, at.x, 1e-9);
+    EXPECT_NEAR(FirstText()->PositionAt(0).y, at.y, 1e-9);
+    undo->Redo();
+    piece = Design().PieceArray->GetAt(0);
+    ASSERT_EQ(TextCount(), 1);
+    EXPECT_NEAR(FirstText()->PositionAt(0).x, moved.x, 1e-9) << "Redo brings the move back with the step";
 }
 
 }  // namespace
