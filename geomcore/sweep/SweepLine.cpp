@@ -199,9 +199,32 @@ int SweepLineMethod::NextQueued(bool advance)
     if (next >= 0 && advance) {
         m_cursor = next;
         if (next == loaded)
-            ++m_sortedAt;
+            AdvanceSorted();
     }
     return next;
+}
+
+void SweepLineMethod::AdvanceSorted()
+{
+    ++m_sortedAt;
+    // The walk takes the loaded vertices in x order, which is not the order they
+    // lie in memory: without help every vertex, its point and its edges are a
+    // cache miss when the walk gets there. Two stages ahead, the vertex record is
+    // fetched; one stage ahead, what it points to (it is in the cache by then).
+    // Only the timing changes: nothing read here decides anything.
+    constexpr std::size_t near = 6, far = 12;
+    if (m_sortedAt + far < m_sorted.size())
+        __builtin_prefetch(&m_vertexList[static_cast<std::size_t>(m_sorted[m_sortedAt + far])]);
+    if (m_sortedAt + near < m_sorted.size()) {
+        const SweepEvent& v = m_vertexList[static_cast<std::size_t>(m_sorted[m_sortedAt + near])];
+        __builtin_prefetch(v.point);
+        for (const int e : {v.edgeA, v.edgeB})
+            if (e >= 0) {
+                __builtin_prefetch(m_edgeList[static_cast<std::size_t>(e)]);
+                if (static_cast<std::size_t>(e) < m_frame.farEdges.size())
+                    __builtin_prefetch(&m_frame.farEdges[static_cast<std::size_t>(e)]);
+            }
+    }
 }
 
 void SweepLineMethod::TakeQueued(int next)
@@ -210,7 +233,7 @@ void SweepLineMethod::TakeQueued(int next)
     // comparing the candidates again.
     m_cursor = next;
     if (m_sortedAt < m_sorted.size() && m_sorted[m_sortedAt] == next)
-        ++m_sortedAt;
+        AdvanceSorted();
 }
 
 bool SweepLineMethod::GatherEvent()

@@ -98,6 +98,8 @@ private:
     int NextQueued(bool advance);
     // Takes the vertex NextQueued(false) has just named.
     void TakeQueued(int next);
+    // Steps past the next loaded vertex and prefetches those a little further on.
+    void AdvanceSorted();
 
     // Crossings entering the walk
     void InsertIntoQueue(int vertex);
