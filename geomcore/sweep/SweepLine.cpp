@@ -223,6 +223,7 @@ void SweepLineMethod::AdvanceSorted()
                 __builtin_prefetch(m_edgeList[static_cast<std::size_t>(e)]);
                 if (static_cast<std::size_t>(e) < m_frame.farEdges.size())
                     __builtin_prefetch(&m_frame.farEdges[static_cast<std::size_t>(e)]);
+                PrefetchEdge(e);
             }
     }
 }

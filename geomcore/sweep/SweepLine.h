@@ -48,6 +48,11 @@ public:
                                 int* endedSlots, int startedCount, int* startedIds, int* startedGroups,
                                 int upperId, int lowerId);
 
+    // Called a few vertices before the walk reaches one of the edge's ends, so
+    // that an operation class can have its own record of the edge fetched into
+    // the cache by then (a hint only: it must change nothing).
+    virtual void PrefetchEdge(int) const {}
+
     double Tolerance() const { return m_tolerance; }
     // The largest number of vertices one event may hold.
     void SetEventCapacity(int capacity) { m_eventCapacity = capacity; }
