@@ -209,14 +209,19 @@ void SweepLineMethod::AdvanceSorted()
     ++m_sortedAt;
     // The walk takes the loaded vertices in x order, which is not the order they
     // lie in memory: without help every vertex, its point and its edges are a
-    // cache miss when the walk gets there. Two stages ahead, the vertex record is
-    // fetched; one stage ahead, what it points to (it is in the cache by then).
-    // Only the timing changes: nothing read here decides anything.
-    constexpr std::size_t near = 6, far = 12;
-    if (m_sortedAt + far < m_sorted.size())
-        __builtin_prefetch(&m_vertexList[static_cast<std::size_t>(m_sorted[m_sortedAt + far])]);
-    if (m_sortedAt + near < m_sorted.size()) {
-        const SweepEvent& v = m_vertexList[static_cast<std::size_t>(m_sorted[m_sortedAt + near])];
+    // cache miss when the walk gets there. Three stages ahead, the vertex record
+    // is fetched; two, what it points to; one, the ends of its edges (each stage
+    // reads only what the one before brought in). Only the timing changes:
+    // nothing read here decides anything.
+    constexpr std::size_t records = 12, links = 6, ends = 3;
+    const std::size_t n = m_sorted.size();
+    const auto vertexAt = [this](std::size_t k) -> const SweepEvent& {
+        return m_vertexList[static_cast<std::size_t>(m_sorted[m_sortedAt + k])];
+    };
+    if (m_sortedAt + records < n)
+        __builtin_prefetch(&vertexAt(records));
+    if (m_sortedAt + links < n) {
+        const SweepEvent& v = vertexAt(links);
         __builtin_prefetch(v.point);
         for (const int e : {v.edgeA, v.edgeB})
             if (e >= 0) {
@@ -224,6 +229,15 @@ void SweepLineMethod::AdvanceSorted()
                 if (static_cast<std::size_t>(e) < m_frame.farEdges.size())
                     __builtin_prefetch(&m_frame.farEdges[static_cast<std::size_t>(e)]);
                 PrefetchEdge(e);
+            }
+    }
+    if (m_sortedAt + ends < n) {
+        const SweepEvent& v = vertexAt(ends);
+        for (const int e : {v.edgeA, v.edgeB})
+            if (e >= 0) {
+                const GeomSegment* s = m_edgeList[static_cast<std::size_t>(e)];
+                __builtin_prefetch(s->start);
+                __builtin_prefetch(s->end);
             }
     }
 }
