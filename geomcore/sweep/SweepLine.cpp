@@ -111,6 +111,7 @@ void SweepLineMethod::ResetEngine()
     m_crossingList.clear();
     m_queue.clear();
     m_sorted.clear();
+    m_sortedEvents.clear();
     m_sortedAt = 0;
     m_status.Clear();
     m_visited.Clear();
@@ -150,6 +151,11 @@ void SweepLineMethod::Run()
     // the ordered set.
     SortInSweepOrder(m_vertexList, n, &m_sorted);
     m_sortedAt = 0;
+    // Crossings found on the way are appended to the vertex list, which leaves
+    // the loaded records where they are.
+    m_sortedEvents.resize(m_sorted.size());
+    for (std::size_t i = 0; i < m_sorted.size(); ++i)
+        m_sortedEvents[i] = &m_vertexList[static_cast<std::size_t>(m_sorted[i])];
     m_cursor = -1;
     m_firstEvent = true;
     m_frame.cache.Clear();
@@ -212,34 +218,34 @@ void SweepLineMethod::AdvanceSorted()
     // cache miss when the walk gets there. Three stages ahead, the vertex record
     // is fetched; two, what it points to; one, the ends of its edges (each stage
     // reads only what the one before brought in). Only the timing changes:
-    // nothing read here decides anything.
+    // nothing read here decides anything, and the last few vertices go without.
     constexpr std::size_t records = 12, links = 6, ends = 3;
-    const std::size_t n = m_sorted.size();
-    const auto vertexAt = [this](std::size_t k) -> const SweepEvent& {
-        return m_vertexList[static_cast<std::size_t>(m_sorted[m_sortedAt + k])];
+    if (m_sortedAt + records >= m_sortedEvents.size())
+        return;
+    const SweepEvent* const* ahead = m_sortedEvents.data() + m_sortedAt;
+    __builtin_prefetch(ahead[records]);
+    const SweepEvent& v = *ahead[links];
+    __builtin_prefetch(v.point);
+    const auto fetchLinks = [this](int e) {
+        if (e < 0)
+            return;
+        __builtin_prefetch(m_edgeList[static_cast<std::size_t>(e)]);
+        if (static_cast<std::size_t>(e) < m_frame.farEdges.size())
+            __builtin_prefetch(&m_frame.farEdges[static_cast<std::size_t>(e)]);
+        PrefetchEdge(e);
     };
-    if (m_sortedAt + records < n)
-        __builtin_prefetch(&vertexAt(records));
-    if (m_sortedAt + links < n) {
-        const SweepEvent& v = vertexAt(links);
-        __builtin_prefetch(v.point);
-        for (const int e : {v.edgeA, v.edgeB})
-            if (e >= 0) {
-                __builtin_prefetch(m_edgeList[static_cast<std::size_t>(e)]);
-                if (static_cast<std::size_t>(e) < m_frame.farEdges.size())
-                    __builtin_prefetch(&m_frame.farEdges[static_cast<std::size_t>(e)]);
-                PrefetchEdge(e);
-            }
-    }
-    if (m_sortedAt + ends < n) {
-        const SweepEvent& v = vertexAt(ends);
-        for (const int e : {v.edgeA, v.edgeB})
-            if (e >= 0) {
-                const GeomSegment* s = m_edgeList[static_cast<std::size_t>(e)];
-                __builtin_prefetch(s->start);
-                __builtin_prefetch(s->end);
-            }
-    }
+    fetchLinks(v.edgeA);
+    fetchLinks(v.edgeB);
+    const SweepEvent& w = *ahead[ends];
+    const auto fetchEnds = [this](int e) {
+        if (e < 0)
+            return;
+        const GeomSegment* s = m_edgeList[static_cast<std::size_t>(e)];
+        __builtin_prefetch(s->start);
+        __builtin_prefetch(s->end);
+    };
+    fetchEnds(w.edgeA);
+    fetchEnds(w.edgeB);
 }
 
 void SweepLineMethod::TakeQueued(int next)

@@ -166,10 +166,11 @@ private:
     SweepFrame m_frame;
     SweepEdgeComparator m_comparator;  // orders the ending list
     SweepStatus m_status;
-    std::set<int, VertexOrder> m_queue;  // crossings placed during the walk
-    std::vector<int> m_sorted;           // the loaded vertices in sweep order
-    std::size_t m_sortedAt = 0;          // first of them after the cursor
-    int m_cursor = -1;                   // last vertex taken from the queue
+    std::set<int, VertexOrder> m_queue;             // crossings placed during the walk
+    std::vector<int> m_sorted;                      // the loaded vertices in sweep order
+    std::size_t m_sortedAt = 0;                     // first of them after the cursor
+    std::vector<const SweepEvent*> m_sortedEvents;  // their records, for prefetching ahead
+    int m_cursor = -1;                              // last vertex taken from the queue
 
     // The event: vertex ids and points, y ascending once split.
     std::vector<int> m_eventIds;
