@@ -226,8 +226,9 @@ void SweepLineMethod::AdvanceSorted()
     __builtin_prefetch(ahead[records]);
     const SweepEvent& v = *ahead[links];
     __builtin_prefetch(v.point);
+    // An edge id out of range is the walk's to report when it gets there.
     const auto fetchLinks = [this](int e) {
-        if (e < 0)
+        if (e < 0 || static_cast<std::size_t>(e) >= m_edgeList.size())
             return;
         __builtin_prefetch(m_edgeList[static_cast<std::size_t>(e)]);
         if (static_cast<std::size_t>(e) < m_frame.farEdges.size())
@@ -238,7 +239,7 @@ void SweepLineMethod::AdvanceSorted()
     fetchLinks(v.edgeB);
     const SweepEvent& w = *ahead[ends];
     const auto fetchEnds = [this](int e) {
-        if (e < 0)
+        if (e < 0 || static_cast<std::size_t>(e) >= m_edgeList.size())
             return;
         const GeomSegment* s = m_edgeList[static_cast<std::size_t>(e)];
         __builtin_prefetch(s->start);
