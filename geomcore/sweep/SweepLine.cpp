@@ -17,63 +17,64 @@ bool Ends(int side) { return side == 1 || side == 4; }
 // only. A stable radix sort on the bits of x (-0 taken as +0, which compares
 // equal to it) makes no data-dependent branches, where a comparison sort of
 // scattered x mispredicts about every other comparison; runs of equal x are then
-// put in order of y and id.
+// put in order of y and id. The keys hold only the bits and the id (16 bytes, so
+// that each pass moves less), and one pass over them counts every digit.
 void SortInSweepOrder(const std::deque<SweepEvent>& vertices, int n, std::vector<int>* sorted)
 {
     struct Key {
         std::uint64_t bits;
-        double y;
-        int id;
+        std::int64_t id;
     };
+    constexpr int digitBits = 11;
+    constexpr int passes = (64 + digitBits - 1) / digitBits;
+    constexpr std::size_t buckets = std::size_t{1} << digitBits;
     const std::size_t count = static_cast<std::size_t>(n);
     sorted->resize(count);
     if (count == 0)
         return;
     std::vector<Key> keys(count), spare(count);
+    std::vector<std::uint32_t> counts(buckets * passes);
     for (std::size_t i = 0; i < count; ++i) {
         const InterfacePoint& p = *vertices[i].point;
         const std::uint64_t raw = std::bit_cast<std::uint64_t>(p.x + 0.0);
         // Negative numbers in reverse, all below the positive ones.
         const std::uint64_t bits = (raw >> 63) != 0 ? ~raw : raw | (std::uint64_t{1} << 63);
-        keys[i] = {bits, p.y, static_cast<int>(i)};
+        keys[i] = {bits, static_cast<std::int64_t>(i)};
+        for (int pass = 0; pass < passes; ++pass)
+            ++counts[static_cast<std::size_t>(pass) * buckets +
+                     ((bits >> (pass * digitBits)) & (buckets - 1))];
     }
-    constexpr int digitBits = 11;
-    constexpr std::size_t buckets = std::size_t{1} << digitBits;
-    std::vector<std::size_t> counts(buckets);
-    for (int shift = 0; shift < 64; shift += digitBits) {
+    for (int pass = 0; pass < passes; ++pass) {
+        std::uint32_t* c = counts.data() + static_cast<std::size_t>(pass) * buckets;
+        const int shift = pass * digitBits;
         // A digit every key shares moves nothing.
-        const std::uint64_t digit0 = (keys[0].bits >> shift) & (buckets - 1);
-        bool same = true;
-        std::fill(counts.begin(), counts.end(), 0);
-        for (const Key& k : keys) {
-            const std::uint64_t d = (k.bits >> shift) & (buckets - 1);
-            same &= d == digit0;
-            ++counts[d];
-        }
-        if (same)
+        if (c[(keys[0].bits >> shift) & (buckets - 1)] == count)
             continue;
-        std::size_t at = 0;
-        for (std::size_t& c : counts) {
-            const std::size_t here = c;
-            c = at;
+        std::uint32_t at = 0;
+        for (std::size_t d = 0; d < buckets; ++d) {
+            const std::uint32_t here = c[d];
+            c[d] = at;
             at += here;
         }
         for (const Key& k : keys)
-            spare[counts[(k.bits >> shift) & (buckets - 1)]++] = k;
+            spare[c[(k.bits >> shift) & (buckets - 1)]++] = k;
         keys.swap(spare);
     }
+    const auto yOf = [&vertices](const Key& k) { return vertices[static_cast<std::size_t>(k.id)].point->y; };
     for (std::size_t b = 0; b < count;) {
         std::size_t e = b + 1;
         while (e < count && keys[e].bits == keys[b].bits)
             ++e;
         if (e - b > 1)
             std::sort(keys.begin() + static_cast<std::ptrdiff_t>(b),
-                      keys.begin() + static_cast<std::ptrdiff_t>(e),
-                      [](const Key& a, const Key& c) { return a.y != c.y ? a.y < c.y : a.id < c.id; });
+                      keys.begin() + static_cast<std::ptrdiff_t>(e), [&yOf](const Key& a, const Key& c) {
+                          const double ya = yOf(a), yc = yOf(c);
+                          return ya != yc ? ya < yc : a.id < c.id;
+                      });
         b = e;
     }
     for (std::size_t i = 0; i < count; ++i)
-        (*sorted)[i] = keys[i].id;
+        (*sorted)[i] = static_cast<int>(keys[i].id);
 }
 
 }  // namespace
