@@ -15,7 +15,7 @@
 // a quiet moment against GEOS's 3.2-3.8 ms. The spread between runs is as large
 // as the last changes: the instruction counts say more.
 // Instructions per operation (callgrind): intersection of the 10,000-vertex rings
-// 105.6 M (GEOS 27.8 M); 102.5 M before the walk prefetched the records of the
+// 105.3 M (GEOS 27.8 M); 102.5 M before the walk prefetched the records of the
 // vertices ahead of it (the prefetching costs about 150 instructions a vertex
 // and saves far more in waiting: the walk takes the vertices in x order, not in
 // the order they lie in memory, so every vertex record, point, edge, far-edge
