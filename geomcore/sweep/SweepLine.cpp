@@ -121,6 +121,7 @@ void SweepLineMethod::ResetEngine()
     m_scheduled.clear();
     m_frame.crossings.clear();
     m_frame.farEdges.clear();
+    ForgetApartPairs();
     m_cursor = -1;
     m_firstEvent = true;
 }
@@ -163,6 +164,7 @@ void SweepLineMethod::Run()
     m_scheduled.clear();
     m_frame.crossings.clear();
     m_frame.SetFarEdges();
+    ForgetApartPairs();
     while (GatherEvent()) {
         const int count = static_cast<int>(m_eventIds.size());
         m_groupStart = 0;
@@ -1259,6 +1261,13 @@ void SweepLineMethod::RemoveEndingEdges()
 void SweepLineMethod::InsertEnded(int record, int slot)
 {
     const int edge = m_pairs[static_cast<std::size_t>(record)].edge[slot];
+    if (m_endedIds.empty()) {
+        // The first ending edge of the group: nothing to order it against.
+        m_frame.currentPair = &m_pairs[static_cast<std::size_t>(record)];
+        m_endedIds.push_back(edge);
+        m_endedSlots.push_back(0);
+        return;
+    }
     if (std::find(m_endedIds.begin(), m_endedIds.end(), edge) != m_endedIds.end())
         return;
     m_frame.currentPair = &m_pairs[static_cast<std::size_t>(record)];
@@ -1550,8 +1559,19 @@ bool SweepLineMethod::LinesApart(int a, int b) const
 int16_t SweepLineMethod::IntersectEdges(int a, int b, bool atVertex)
 {
     // Most pairs asked are apart: they are answered without the frame of the full test.
-    if (a == -1 || b == -1 || a == b || LinesApart(a, b))
+    if (a == -1 || b == -1 || a == b)
         return 0;
+    // A group asks its new edge and each neighbour twice (when it goes in and
+    // when the started edges are paired): the last pairs found apart are kept,
+    // as the ends of the edges stay where they are through the walk.
+    const std::pair<int, int> key{std::min(a, b), std::max(a, b)};
+    if (m_apart[0] == key || m_apart[1] == key)
+        return 0;
+    if (LinesApart(a, b)) {
+        m_apart[m_apartNext] = key;
+        m_apartNext ^= 1;
+        return 0;
+    }
     return IntersectNearEdges(a, b, atVertex);
 }
 

@@ -148,6 +148,7 @@ private:
     // Crossings and overlaps
     int16_t IntersectEdges(int a, int b, bool atVertex);
     bool LinesApart(int a, int b) const;
+    void ForgetApartPairs() { m_apart[0] = m_apart[1] = {-1, -1}; }
     int16_t IntersectNearEdges(int a, int b, bool atVertex);
     int16_t ClassifyCrossings(int a, const SweepEdgePair& da, int ia, int b, const SweepEdgePair& db, int ib,
                               IntersectionRecord* records, int count, bool atVertex);
@@ -201,4 +202,6 @@ private:
     SweepCoincidentPairs m_coincident;
     SweepVisitedConfigurations m_visited;
     std::map<std::pair<int, int>, std::vector<InterfacePoint>> m_scheduled;  // crossings placed per edge pair
+    std::pair<int, int> m_apart[2] = {{-1, -1}, {-1, -1}};  // the last two pairs LinesApart found apart
+    int m_apartNext = 0;
 };
