@@ -15,15 +15,15 @@
 // a quiet moment against GEOS's 3.2-3.8 ms. The spread between runs is as large
 // as the last changes: the instruction counts say more.
 // Instructions per operation (callgrind): intersection of the 10,000-vertex rings
-// 105.3 M (GEOS 27.8 M); 102.5 M before the walk prefetched the records of the
+// 103.5 M (GEOS 27.8 M); 102.5 M before the walk prefetched the records of the
 // vertices ahead of it (the prefetching costs about 150 instructions a vertex
 // and saves far more in waiting: the walk takes the vertices in x order, not in
 // the order they lie in memory, so every vertex record, point, edge, far-edge
 // copy, BooleanEdge and loop end was a cache miss). Per vertex about 5,300
 // instructions: the status insertion about 1,100 (BeginFar 210, four far-test
 // probes of about 140, reloading the last key 100), the group's records and
-// secant slopes 400, the handler 420, removals 350, loading the neighbours and
-// the crossing tests with them 700, gathering the event, the prefetching and the
+// secant slopes 400, the handler 420, removals 280, loading the neighbours and
+// the crossing tests with them 620, gathering the event, the prefetching and the
 // sort 550, the group set-up 350 and loading, reading and freeing the shapes
 // 850. GEOS spends about 1,400 a vertex:
 // it nodes the rings by monotone chains and compares only segments of chains
