@@ -19,7 +19,7 @@
 // vertices ahead of it (the prefetching costs about 150 instructions a vertex
 // and saves far more in waiting: the walk takes the vertices in x order, not in
 // the order they lie in memory, so every vertex record, point, edge, far-edge
-// copy, BooleanEdge and loop end was a cache miss). Per vertex about 5,300
+// copy, BooleanEdge and loop end was a cache miss). Per vertex about 5,200
 // instructions: the status insertion about 1,100 (BeginFar 210, four far-test
 // probes of about 140, reloading the last key 100), the group's records and
 // secant slopes 400, the handler 420, removals 280, loading the neighbours and
@@ -32,7 +32,11 @@
 // skipped probes would have to rebuild that state exactly; closing the gap needs
 // a walk that lets a monotone run far from every other chain pass its vertices
 // without the ordered status and the group records (with the same handler calls,
-// so that the result stays the same), not a faster comparator.
+// so that the result stays the same), not a faster comparator. What such a walk
+// would cover: 97 % of the groups of the ring intersection (94 % of the union
+// of the outlines) are one contour vertex with one edge ending and one starting
+// and no crossing found, and in every one of them the starting edge went into
+// the status exactly where the ending one came out, between the same neighbours.
 
 #include <benchmark/benchmark.h>
 #include <geos_c.h>
