@@ -5,30 +5,38 @@
 // timed. The counter vs_geos is our time over GEOS's, measured side by side in
 // the same run.
 //
-// Last figures (2026-12-19, vs_geos, two runs on the shared machine at a load of
-// 7 to 9): intersection of the rings 1.11-1.15 at 1,000 vertices and 4.22-4.43
-// at 10,000; their union 1.05-1.19 and 4.28-4.49; punch 3.9-4.1; union of the
-// outlines 0.70-0.72 (faster than GEOS). The spread between runs is as large as
-// the last changes, so these ratios say no more than the instruction counts.
-// Instructions per operation (callgrind): intersection and union of the rings
-// 16.2 M at 1,000 and 102.8 M at 10,000 (GEOS 27.8 M there); before the far test
-// of the status search read edge ends from a table, the segment store kept its
-// segments in blocks and the status moved its tail by hand, 16.6 M and 106.3 M.
-// At 10,000 the time spreads over every vertex: per vertex about 5,100
-// instructions, of which the status insertion takes about 1,200 (four
-// binary-search probes of about 110 in the far test, the first probe loading the
-// new edge), the group's records and secant slopes 400, the handler's loop pieces
-// 420, removals 320, crossing tests of the new neighbours 600, gathering the event
-// and the sort 550 and loading, reading and freeing the shapes 850 (two
-// allocations a result segment remain: its record and its loop piece). GEOS
-// spends about 1,400 a vertex: it nodes the rings by monotone chains and
-// compares only segments of chains whose boxes overlap. The answers of the walk
-// depend on what its comparator has loaded and on the order the intersection
-// cache was filled in, so a search that skipped probes would have to rebuild that
-// state exactly; closing the gap needs a walk that lets a monotone run far from
-// every other chain pass its vertices without the ordered status and the group
-// records (with the same handler calls, so that the result stays the same), not
-// a faster comparator.
+// Last figures (2026-12-19, vs_geos, pinned with taskset -c 14 on the shared
+// machine, alternating with a build of the sweep without prefetching): at a load
+// of 10 to 12, intersection of the rings 0.98-1.02 at 1,000 vertices and 3.1-4.0
+// at 10,000 (before 0.97-1.20 and 3.4-4.7), their union 1.00-1.05 and 3.2-4.0
+// (before 1.00-1.20 and 3.7-5.4); at a load of 25 the 10,000-vertex ratios are
+// 3.0-4.2 and 3.9-4.5 (before 4.1-5.0 and 4.5-4.8). Union of the outlines
+// 0.56-0.67 (faster than GEOS), punch 3.3-4.4. Our time at 10,000 is 11-13 ms on
+// a quiet moment against GEOS's 3.2-3.8 ms. The spread between runs is as large
+// as the last changes: the instruction counts say more.
+// Instructions per operation (callgrind): intersection of the 10,000-vertex rings
+// 103.5 M (GEOS 27.8 M); 102.5 M before the walk prefetched the records of the
+// vertices ahead of it (the prefetching costs about 150 instructions a vertex
+// and saves far more in waiting: the walk takes the vertices in x order, not in
+// the order they lie in memory, so every vertex record, point, edge, far-edge
+// copy, BooleanEdge and loop end was a cache miss). Per vertex about 5,200
+// instructions: the status insertion about 1,100 (BeginFar 210, four far-test
+// probes of about 140, reloading the last key 100), the group's records and
+// secant slopes 400, the handler 420, removals 280, loading the neighbours and
+// the crossing tests with them 620, gathering the event, the prefetching and the
+// sort 550, the group set-up 350 and loading, reading and freeing the shapes
+// 850. GEOS spends about 1,400 a vertex:
+// it nodes the rings by monotone chains and compares only segments of chains
+// whose boxes overlap. The answers of the walk depend on what its comparator has
+// loaded and on the order the intersection cache was filled in, so a search that
+// skipped probes would have to rebuild that state exactly; closing the gap needs
+// a walk that lets a monotone run far from every other chain pass its vertices
+// without the ordered status and the group records (with the same handler calls,
+// so that the result stays the same), not a faster comparator. What such a walk
+// would cover: 97 % of the groups of the ring intersection (94 % of the union
+// of the outlines) are one contour vertex with one edge ending and one starting
+// and no crossing found, and in every one of them the starting edge went into
+// the status exactly where the ending one came out, between the same neighbours.
 
 #include <benchmark/benchmark.h>
 #include <geos_c.h>

@@ -36,6 +36,11 @@ public:
     void AddInputEdge(int mark, const ShapeTagRecord* tag, int forward, int family, GeomSegment* segment,
                       int shape = -1);
     virtual void LoadInput();
+    void PrefetchEdge(int edge) const override
+    {
+        if (static_cast<std::size_t>(edge) < edges.size())
+            __builtin_prefetch(&edges[static_cast<std::size_t>(edge)]);
+    }
     int IsForward(GeomSegment* segment) const;
     // A vertex of its own for a group of several vertices (kind 2, not swept).
     int AddVertex(InterfacePoint point, int edgeA, int edgeB);
@@ -101,6 +106,12 @@ public:
     void ProcessCluster(int vertexCount, SweepEdgePair* pairs, int endedCount, int* endedIds, int* endedSlots,
                         int startedCount, int* startedIds, int* startedGroups, int upperId,
                         int lowerId) override;
+    void PrefetchEdge(int edge) const override
+    {
+        BooleanSweep::PrefetchEdge(edge);
+        if (static_cast<std::size_t>(edge) < m_ends.size())
+            __builtin_prefetch(&m_ends[static_cast<std::size_t>(edge)]);
+    }
 
     // -1 keeps a region covered by these records (ascending) out of the result; any
     // other value is its label: the index of the record whose tag its loops carry

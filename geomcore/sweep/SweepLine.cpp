@@ -17,63 +17,64 @@ bool Ends(int side) { return side == 1 || side == 4; }
 // only. A stable radix sort on the bits of x (-0 taken as +0, which compares
 // equal to it) makes no data-dependent branches, where a comparison sort of
 // scattered x mispredicts about every other comparison; runs of equal x are then
-// put in order of y and id.
+// put in order of y and id. The keys hold only the bits and the id (16 bytes, so
+// that each pass moves less), and one pass over them counts every digit.
 void SortInSweepOrder(const std::deque<SweepEvent>& vertices, int n, std::vector<int>* sorted)
 {
     struct Key {
         std::uint64_t bits;
-        double y;
-        int id;
+        std::int64_t id;
     };
+    constexpr int digitBits = 11;
+    constexpr int passes = (64 + digitBits - 1) / digitBits;
+    constexpr std::size_t buckets = std::size_t{1} << digitBits;
     const std::size_t count = static_cast<std::size_t>(n);
     sorted->resize(count);
     if (count == 0)
         return;
     std::vector<Key> keys(count), spare(count);
+    std::vector<std::uint32_t> counts(buckets * passes);
     for (std::size_t i = 0; i < count; ++i) {
         const InterfacePoint& p = *vertices[i].point;
         const std::uint64_t raw = std::bit_cast<std::uint64_t>(p.x + 0.0);
         // Negative numbers in reverse, all below the positive ones.
         const std::uint64_t bits = (raw >> 63) != 0 ? ~raw : raw | (std::uint64_t{1} << 63);
-        keys[i] = {bits, p.y, static_cast<int>(i)};
+        keys[i] = {bits, static_cast<std::int64_t>(i)};
+        for (int pass = 0; pass < passes; ++pass)
+            ++counts[static_cast<std::size_t>(pass) * buckets +
+                     ((bits >> (pass * digitBits)) & (buckets - 1))];
     }
-    constexpr int digitBits = 11;
-    constexpr std::size_t buckets = std::size_t{1} << digitBits;
-    std::vector<std::size_t> counts(buckets);
-    for (int shift = 0; shift < 64; shift += digitBits) {
+    for (int pass = 0; pass < passes; ++pass) {
+        std::uint32_t* c = counts.data() + static_cast<std::size_t>(pass) * buckets;
+        const int shift = pass * digitBits;
         // A digit every key shares moves nothing.
-        const std::uint64_t digit0 = (keys[0].bits >> shift) & (buckets - 1);
-        bool same = true;
-        std::fill(counts.begin(), counts.end(), 0);
-        for (const Key& k : keys) {
-            const std::uint64_t d = (k.bits >> shift) & (buckets - 1);
-            same &= d == digit0;
-            ++counts[d];
-        }
-        if (same)
+        if (c[(keys[0].bits >> shift) & (buckets - 1)] == count)
             continue;
-        std::size_t at = 0;
-        for (std::size_t& c : counts) {
-            const std::size_t here = c;
-            c = at;
+        std::uint32_t at = 0;
+        for (std::size_t d = 0; d < buckets; ++d) {
+            const std::uint32_t here = c[d];
+            c[d] = at;
             at += here;
         }
         for (const Key& k : keys)
-            spare[counts[(k.bits >> shift) & (buckets - 1)]++] = k;
+            spare[c[(k.bits >> shift) & (buckets - 1)]++] = k;
         keys.swap(spare);
     }
+    const auto yOf = [&vertices](const Key& k) { return vertices[static_cast<std::size_t>(k.id)].point->y; };
     for (std::size_t b = 0; b < count;) {
         std::size_t e = b + 1;
         while (e < count && keys[e].bits == keys[b].bits)
             ++e;
         if (e - b > 1)
             std::sort(keys.begin() + static_cast<std::ptrdiff_t>(b),
-                      keys.begin() + static_cast<std::ptrdiff_t>(e),
-                      [](const Key& a, const Key& c) { return a.y != c.y ? a.y < c.y : a.id < c.id; });
+                      keys.begin() + static_cast<std::ptrdiff_t>(e), [&yOf](const Key& a, const Key& c) {
+                          const double ya = yOf(a), yc = yOf(c);
+                          return ya != yc ? ya < yc : a.id < c.id;
+                      });
         b = e;
     }
     for (std::size_t i = 0; i < count; ++i)
-        (*sorted)[i] = keys[i].id;
+        (*sorted)[i] = static_cast<int>(keys[i].id);
 }
 
 }  // namespace
@@ -111,6 +112,7 @@ void SweepLineMethod::ResetEngine()
     m_crossingList.clear();
     m_queue.clear();
     m_sorted.clear();
+    m_sortedEvents.clear();
     m_sortedAt = 0;
     m_status.Clear();
     m_visited.Clear();
@@ -119,6 +121,7 @@ void SweepLineMethod::ResetEngine()
     m_scheduled.clear();
     m_frame.crossings.clear();
     m_frame.farEdges.clear();
+    ForgetApartPairs();
     m_cursor = -1;
     m_firstEvent = true;
 }
@@ -150,12 +153,18 @@ void SweepLineMethod::Run()
     // the ordered set.
     SortInSweepOrder(m_vertexList, n, &m_sorted);
     m_sortedAt = 0;
+    // Crossings found on the way are appended to the vertex list, which leaves
+    // the loaded records where they are.
+    m_sortedEvents.resize(m_sorted.size());
+    for (std::size_t i = 0; i < m_sorted.size(); ++i)
+        m_sortedEvents[i] = &m_vertexList[static_cast<std::size_t>(m_sorted[i])];
     m_cursor = -1;
     m_firstEvent = true;
     m_frame.cache.Clear();
     m_scheduled.clear();
     m_frame.crossings.clear();
     m_frame.SetFarEdges();
+    ForgetApartPairs();
     while (GatherEvent()) {
         const int count = static_cast<int>(m_eventIds.size());
         m_groupStart = 0;
@@ -199,9 +208,48 @@ int SweepLineMethod::NextQueued(bool advance)
     if (next >= 0 && advance) {
         m_cursor = next;
         if (next == loaded)
-            ++m_sortedAt;
+            AdvanceSorted();
     }
     return next;
+}
+
+void SweepLineMethod::AdvanceSorted()
+{
+    ++m_sortedAt;
+    // The walk takes the loaded vertices in x order, which is not the order they
+    // lie in memory: without help every vertex, its point and its edges are a
+    // cache miss when the walk gets there. Three stages ahead, the vertex record
+    // is fetched; two, what it points to; one, the ends of its edges (each stage
+    // reads only what the one before brought in). Only the timing changes:
+    // nothing read here decides anything, and the last few vertices go without.
+    constexpr std::size_t records = 12, links = 6, ends = 3;
+    if (m_sortedAt + records >= m_sortedEvents.size())
+        return;
+    const SweepEvent* const* ahead = m_sortedEvents.data() + m_sortedAt;
+    __builtin_prefetch(ahead[records]);
+    const SweepEvent& v = *ahead[links];
+    __builtin_prefetch(v.point);
+    // An edge id out of range is the walk's to report when it gets there.
+    const auto fetchLinks = [this](int e) {
+        if (e < 0 || static_cast<std::size_t>(e) >= m_edgeList.size())
+            return;
+        __builtin_prefetch(m_edgeList[static_cast<std::size_t>(e)]);
+        if (static_cast<std::size_t>(e) < m_frame.farEdges.size())
+            __builtin_prefetch(&m_frame.farEdges[static_cast<std::size_t>(e)]);
+        PrefetchEdge(e);
+    };
+    fetchLinks(v.edgeA);
+    fetchLinks(v.edgeB);
+    const SweepEvent& w = *ahead[ends];
+    const auto fetchEnds = [this](int e) {
+        if (e < 0 || static_cast<std::size_t>(e) >= m_edgeList.size())
+            return;
+        const GeomSegment* s = m_edgeList[static_cast<std::size_t>(e)];
+        __builtin_prefetch(s->start);
+        __builtin_prefetch(s->end);
+    };
+    fetchEnds(w.edgeA);
+    fetchEnds(w.edgeB);
 }
 
 void SweepLineMethod::TakeQueued(int next)
@@ -210,7 +258,7 @@ void SweepLineMethod::TakeQueued(int next)
     // comparing the candidates again.
     m_cursor = next;
     if (m_sortedAt < m_sorted.size() && m_sorted[m_sortedAt] == next)
-        ++m_sortedAt;
+        AdvanceSorted();
 }
 
 bool SweepLineMethod::GatherEvent()
@@ -1213,6 +1261,13 @@ void SweepLineMethod::RemoveEndingEdges()
 void SweepLineMethod::InsertEnded(int record, int slot)
 {
     const int edge = m_pairs[static_cast<std::size_t>(record)].edge[slot];
+    if (m_endedIds.empty()) {
+        // The first ending edge of the group: nothing to order it against.
+        m_frame.currentPair = &m_pairs[static_cast<std::size_t>(record)];
+        m_endedIds.push_back(edge);
+        m_endedSlots.push_back(0);
+        return;
+    }
     if (std::find(m_endedIds.begin(), m_endedIds.end(), edge) != m_endedIds.end())
         return;
     m_frame.currentPair = &m_pairs[static_cast<std::size_t>(record)];
@@ -1504,8 +1559,19 @@ bool SweepLineMethod::LinesApart(int a, int b) const
 int16_t SweepLineMethod::IntersectEdges(int a, int b, bool atVertex)
 {
     // Most pairs asked are apart: they are answered without the frame of the full test.
-    if (a == -1 || b == -1 || a == b || LinesApart(a, b))
+    if (a == -1 || b == -1 || a == b)
         return 0;
+    // A group asks its new edge and each neighbour twice (when it goes in and
+    // when the started edges are paired): the last pairs found apart are kept,
+    // as the ends of the edges stay where they are through the walk.
+    const std::pair<int, int> key{std::min(a, b), std::max(a, b)};
+    if (m_apart[0] == key || m_apart[1] == key)
+        return 0;
+    if (LinesApart(a, b)) {
+        m_apart[m_apartNext] = key;
+        m_apartNext ^= 1;
+        return 0;
+    }
     return IntersectNearEdges(a, b, atVertex);
 }
 

@@ -48,6 +48,11 @@ public:
                                 int* endedSlots, int startedCount, int* startedIds, int* startedGroups,
                                 int upperId, int lowerId);
 
+    // Called a few vertices before the walk reaches one of the edge's ends, so
+    // that an operation class can have its own record of the edge fetched into
+    // the cache by then (a hint only: it must change nothing).
+    virtual void PrefetchEdge(int) const {}
+
     double Tolerance() const { return m_tolerance; }
     // The largest number of vertices one event may hold.
     void SetEventCapacity(int capacity) { m_eventCapacity = capacity; }
@@ -98,6 +103,8 @@ private:
     int NextQueued(bool advance);
     // Takes the vertex NextQueued(false) has just named.
     void TakeQueued(int next);
+    // Steps past the next loaded vertex and prefetches those a little further on.
+    void AdvanceSorted();
 
     // Crossings entering the walk
     void InsertIntoQueue(int vertex);
@@ -141,6 +148,7 @@ private:
     // Crossings and overlaps
     int16_t IntersectEdges(int a, int b, bool atVertex);
     bool LinesApart(int a, int b) const;
+    void ForgetApartPairs() { m_apart[0] = m_apart[1] = {-1, -1}; }
     int16_t IntersectNearEdges(int a, int b, bool atVertex);
     int16_t ClassifyCrossings(int a, const SweepEdgePair& da, int ia, int b, const SweepEdgePair& db, int ib,
                               IntersectionRecord* records, int count, bool atVertex);
@@ -159,10 +167,11 @@ private:
     SweepFrame m_frame;
     SweepEdgeComparator m_comparator;  // orders the ending list
     SweepStatus m_status;
-    std::set<int, VertexOrder> m_queue;  // crossings placed during the walk
-    std::vector<int> m_sorted;           // the loaded vertices in sweep order
-    std::size_t m_sortedAt = 0;          // first of them after the cursor
-    int m_cursor = -1;                   // last vertex taken from the queue
+    std::set<int, VertexOrder> m_queue;             // crossings placed during the walk
+    std::vector<int> m_sorted;                      // the loaded vertices in sweep order
+    std::size_t m_sortedAt = 0;                     // first of them after the cursor
+    std::vector<const SweepEvent*> m_sortedEvents;  // their records, for prefetching ahead
+    int m_cursor = -1;                              // last vertex taken from the queue
 
     // The event: vertex ids and points, y ascending once split.
     std::vector<int> m_eventIds;
@@ -193,4 +202,6 @@ private:
     SweepCoincidentPairs m_coincident;
     SweepVisitedConfigurations m_visited;
     std::map<std::pair<int, int>, std::vector<InterfacePoint>> m_scheduled;  // crossings placed per edge pair
+    std::pair<int, int> m_apart[2] = {{-1, -1}, {-1, -1}};  // the last two pairs LinesApart found apart
+    int m_apartNext = 0;
 };
