@@ -8,6 +8,7 @@
 
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/piece/Element.h"
+#include "patrona/piece/ResizeFrame.h"
 #include "platform/gdi.h"
 #include "platform/ui.h"
 
@@ -40,6 +41,8 @@ void DrawPieceSelectionFrame(Celement& piece, int mode, platform::DC* dc)
     dashes(r, t, r, b);
     dashes(r, b, l, b);
     dashes(l, b, l, t);
+    // The handles by which the select tool resizes the piece.
+    CResizeFrame(platform::Rect{l, t, r, b}).InvertHandles(*dc);
     dc->SelectPen(oldPen);
     dc->SetROP2(oldRop);
 }

@@ -9,10 +9,19 @@
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/testing/PatronaTest.h"
 #include "platform/headless.h"
+#include "platform/resources.h"
+#include "resources/patrona_res/patrona_res.h"
 
 namespace {
 
-class PanelEditorDlgsTest : public PatronaTest {};
+class PanelEditorDlgsTest : public PatronaTest {
+protected:
+    void SetUp() override
+    {
+        PatronaTest::SetUp();
+        platform::SetCurrentResourceModule(LoadPatronaRes());
+    }
+};
 
 TEST_F(PanelEditorDlgsTest, CellCommandDialogPresetsTheCellsCommandAndOkTakesTheChosenOne)
 {
