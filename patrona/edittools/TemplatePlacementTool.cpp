@@ -228,11 +228,10 @@ void CTemplatePlacementTool::TakeOutline()
         m_outlineCurves.push_back(curve);
     };
     if (m_element && m_element->GetSpecialKind() == SpecialKindContour) {
-        const auto* contour = static_cast<const CspContour*>(m_element);
-        for (int i = 0; i < contour->GetPointCount(); ++i) {
-            const CContourPoint* p = contour->GetPointAt(i);
-            add(p->GetX(), p->GetY(), p->IsCurve());
-        }
+        auto* contour = static_cast<CspContour*>(m_element);
+        if (CContourPath* path = contour->Contour().GetSizePath(Design().BaseSizeIndex))
+            for (int i = 0; i < path->GetCount(); ++i)
+                add(path->GetX(i), path->GetY(i), path->IsCurveAt(i));
         m_outlineClosed = contour->IsClosed() != 0;
     } else if (m_element) {
         // A text: the four corners of its frame, and it keeps its proportions.
@@ -245,11 +244,11 @@ void CTemplatePlacementTool::TakeOutline()
         add(x1, y1, 0);
         add(x0, y1, 0);
         m_proportional = true;
-    } else {
-        for (int i = 0; i < m_shape->GetPointCount(); ++i) {
-            const CContourPoint* p = m_shape->GetPointAt(i);
-            add(p->GetX(), p->GetY(), p->IsCurve());
-        }
+    } else if (CContourPath* path = m_shape->GetSizePath(Design().BaseSizeIndex)) {
+        // The piece's outline as the board draws it at the base size.
+        for (int i = 0; i < path->GetCount(); ++i)
+            add(path->GetX(i), path->GetY(i), path->IsCurveAt(i));
+        m_outlineClosed = path->IsClosed() != 0;
     }
     m_extent[0] = m_extent[2] = 1e300;
     m_extent[1] = m_extent[3] = -1e300;
@@ -259,7 +258,7 @@ void CTemplatePlacementTool::TakeOutline()
         m_extent[2] = std::min(m_extent[2], m_outlineY[i]);
         m_extent[3] = std::max(m_extent[3], m_outlineY[i]);
     }
-    // A piece's extent is that of its drawn outline at the base size (curves included).
+    // A piece's extent is that of its drawn outline (curves included).
     if (!m_element)
         if (CContourPath* path = m_shape->GetSizePath(Design().BaseSizeIndex))
             path->GetBounds(m_extent[0], m_extent[2], m_extent[1], m_extent[3]);
