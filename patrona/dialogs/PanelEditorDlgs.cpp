@@ -14,10 +14,10 @@ using platform::ControlKind;
 const std::vector<std::string>& PanelCommandNames()
 {
     static const std::vector<std::string> names = {
-        "Select",        "Zoom in",       "Zoom out",      "Zoom all",     "Undo",
-        "Redo",          "New piece",     "End piece",     "Grade point",  "Curve point",
-        "Notch",         "Button",        "Drill hole",    "Internal line", "Internal contour",
-        "Text",          "Grain line",    "Delete point",  "Close contour", "Cancel",
+        "Select", "Zoom in",    "Zoom out",     "Zoom all",      "Undo",
+        "Redo",   "New piece",  "End piece",    "Grade point",   "Curve point",
+        "Notch",  "Button",     "Drill hole",   "Internal line", "Internal contour",
+        "Text",   "Grain line", "Delete point", "Close contour", "Cancel",
     };
     return names;
 }

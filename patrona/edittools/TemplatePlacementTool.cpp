@@ -264,7 +264,8 @@ void CTemplatePlacementTool::TakeOutline()
             path->GetBounds(m_extent[0], m_extent[2], m_extent[1], m_extent[3]);
 }
 
-void CTemplatePlacementTool::ShowPreview(double fromX, double fromY, double toX, double toY, double fx, double fy)
+void CTemplatePlacementTool::ShowPreview(double fromX, double fromY, double toX, double toY, double fx,
+                                         double fy)
 {
     delete ToolPath;
     ToolPath = nullptr;

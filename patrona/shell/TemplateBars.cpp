@@ -187,7 +187,8 @@ void SaveTemplateBarsLayout(platform::FrameWindow& frame, const std::vector<int>
             platform::WriteProfileString(platform::kVelmoraIni, section, "XPos", std::to_string(r.left));
             platform::WriteProfileString(platform::kVelmoraIni, section, "YPos", std::to_string(r.top));
             platform::WriteProfileString(platform::kVelmoraIni, section, "Width", std::to_string(r.Width()));
-            platform::WriteProfileString(platform::kVelmoraIni, section, "Height", std::to_string(r.Height()));
+            platform::WriteProfileString(platform::kVelmoraIni, section, "Height",
+                                         std::to_string(r.Height()));
         }
         platform::WriteProfileString(platform::kVelmoraIni, section, "Name", bar.title);
     }
@@ -219,12 +220,14 @@ std::vector<CTemplateBarState> LoadTemplateBarsState()
         s.side = SideOf(platform::GetProfileInt(platform::kVelmoraIni, section, "Docking", 0));
         s.floating = platform::GetProfileInt(platform::kVelmoraIni, section, "Floating", 0) != 0;
         if (s.floating) {
-            const int x = scale(platform::GetProfileInt(platform::kVelmoraIni, section, "XPos", 0), screen.cx,
-                                savedCx);
-            const int y = scale(platform::GetProfileInt(platform::kVelmoraIni, section, "YPos", 0), screen.cy,
-                                savedCy);
-            const int w = std::clamp(platform::GetProfileInt(platform::kVelmoraIni, section, "Width", 0), 0, 10000);
-            const int h = std::clamp(platform::GetProfileInt(platform::kVelmoraIni, section, "Height", 0), 0, 10000);
+            const int x =
+                scale(platform::GetProfileInt(platform::kVelmoraIni, section, "XPos", 0), screen.cx, savedCx);
+            const int y =
+                scale(platform::GetProfileInt(platform::kVelmoraIni, section, "YPos", 0), screen.cy, savedCy);
+            const int w =
+                std::clamp(platform::GetProfileInt(platform::kVelmoraIni, section, "Width", 0), 0, 10000);
+            const int h =
+                std::clamp(platform::GetProfileInt(platform::kVelmoraIni, section, "Height", 0), 0, 10000);
             s.floatRect = {x, y, x + w, y + h};
         }
         state.push_back(s);

@@ -69,8 +69,10 @@ protected:
         using platform::MouseEvent;
         m_now += 1000;
         ASSERT_TRUE(platform::qt::SendMouse(*main->Board(), MouseEvent::Move, from, flags));
-        ASSERT_TRUE(platform::qt::SendMouse(*main->Board(), MouseEvent::LDown, from, flags | platform::MK_LBUTTON));
-        ASSERT_TRUE(platform::qt::SendMouse(*main->Board(), MouseEvent::Move, to, flags | platform::MK_LBUTTON));
+        ASSERT_TRUE(
+            platform::qt::SendMouse(*main->Board(), MouseEvent::LDown, from, flags | platform::MK_LBUTTON));
+        ASSERT_TRUE(
+            platform::qt::SendMouse(*main->Board(), MouseEvent::Move, to, flags | platform::MK_LBUTTON));
         Pump();
     }
     void Release(platform::Point at, unsigned flags = 0)
@@ -85,7 +87,8 @@ protected:
         GrabBoard();  // the frame as it shows now
         const platform::Point h = FrameOf(*GetCurrentPiece()).GetHandlePoint(handle);
         const platform::Point to{h.x + dx, h.y + dy};
-        AnswerDialog([confirm](platform::Dialog& d) { d.SendCommand(confirm ? platform::IDOK : platform::IDCANCEL); });
+        AnswerDialog(
+            [confirm](platform::Dialog& d) { d.SendCommand(confirm ? platform::IDOK : platform::IDCANCEL); });
         PressAndMove(h, to, flags);
         Release(to, flags);
     }
@@ -251,7 +254,8 @@ TEST_F(ProgramScenarioTemplates, AFloatingTemplateBarFloatsWhereItWasAtTheNextSt
     const platform::Point where{120, 90};
     ASSERT_TRUE(platform::qt::FloatToolBar(*main, FirstTemplateBarId, where));
     Pump();
-    const std::optional<platform::Rect> floated = platform::qt::FloatingToolBarRect(*main, FirstTemplateBarId);
+    const std::optional<platform::Rect> floated =
+        platform::qt::FloatingToolBarRect(*main, FirstTemplateBarId);
     ASSERT_TRUE(floated.has_value());
     EXPECT_EQ(floated->left, where.x);
     EXPECT_EQ(floated->top, where.y);

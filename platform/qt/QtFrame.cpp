@@ -493,7 +493,7 @@ private:
     SurfaceCore* m_core = nullptr;
     QTimer* m_idle = nullptr;
     std::map<int, QPointer<QToolBar>> m_toolBars;
-    std::map<int, BarPlacement> m_placed;  // each bar's placement as last applied or seen
+    std::map<int, BarPlacement> m_placed;      // each bar's placement as last applied or seen
     std::map<Qt::ToolBarArea, int> m_rowUsed;  // the length the shown bars of a row take
     std::vector<QPointer<QLabel>> m_panes;
     std::vector<QPointer<QAction>> m_keys;  // the menu items' keys
