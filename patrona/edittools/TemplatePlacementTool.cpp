@@ -316,6 +316,19 @@ void CTemplatePlacementTool::DrawBand(int x, int y)
     ShowPreview(ex0, ey0, bx0, by0, fx, fy);
 }
 
+void CTemplatePlacementTool::ApplyConstraint(double& xPercent, double& yPercent) const
+{
+    // Proportional: one percentage for both axes; else a side handle scales one axis.
+    if (m_proportional) {
+        const double p = m_constraint == 40 ? xPercent : yPercent;
+        xPercent = yPercent = p;
+    } else if (m_constraint == 40) {
+        yPercent = 0.0;
+    } else if (m_constraint == 50) {
+        xPercent = 0.0;
+    }
+}
+
 void CTemplatePlacementTool::ConstrainPoint(int& x, int& y) const
 {
     if (!m_resizing)
@@ -360,14 +373,7 @@ bool CTemplatePlacementTool::ComputeResizePercents(int x, int y, double& xPercen
         return false;
     xPercent = ex < FlatAxis ? 0.0 : ((e[1] - e[0]) / ex - 1.0) * 100.0;
     yPercent = ey < FlatAxis ? 0.0 : ((e[3] - e[2]) / ey - 1.0) * 100.0;
-    if (m_proportional) {
-        const double p = m_constraint == 40 ? xPercent : yPercent;
-        xPercent = yPercent = p;
-    } else if (m_constraint == 40) {
-        yPercent = 0.0;
-    } else if (m_constraint == 50) {
-        xPercent = 0.0;
-    }
+    ApplyConstraint(xPercent, yPercent);
     return true;
 }
 
@@ -406,14 +412,7 @@ bool CTemplatePlacementTool::ComputeScalePercents(int x, int y, double& xPercent
     const double ex = m_extent[1] - m_extent[0], ey = m_extent[3] - m_extent[2];
     xPercent = ex < FlatAxis ? 0.0 : (bandX / ex - 1.0) * 100.0;
     yPercent = ey < FlatAxis ? 0.0 : (bandY / ey - 1.0) * 100.0;
-    if (m_proportional) {
-        const double p = m_constraint == 40 ? xPercent : yPercent;
-        xPercent = yPercent = p;
-    } else if (m_constraint == 40) {
-        yPercent = 0.0;
-    } else if (m_constraint == 50) {
-        xPercent = 0.0;
-    }
+    ApplyConstraint(xPercent, yPercent);
     return true;
 }
 

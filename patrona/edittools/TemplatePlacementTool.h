@@ -79,6 +79,7 @@ private:
     // The preview outline mapped by p -> to + (p - from) * f, with the labels.
     void ShowPreview(double fromX, double fromY, double toX, double toY, double fx, double fy);
     void ConstrainPoint(int& x, int& y) const;
+    void ApplyConstraint(double& xPercent, double& yPercent) const;
     void TakeOutline();
     void EndDrag();
 

@@ -456,7 +456,7 @@ void Celement::ScaleByPercent(double percent)
             o->ScaleUniform(f);
     }
     for (Cspecial_list* s = specials; s; s = s->GetNextSpecial())
-        s->Scale(percent, percent, -1);
+        s->Scale(f, f, -1);
     InvalidatePaths();
     Design().DocumentModified = 1;
 }
