@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "patrona/canvas/Board.h"
+#include "patrona/canvas/PieceFrame.h"
 #include "patrona/canvas/Rulers.h"
 #include "patrona/canvas/ToolCursors.h"
 #include "patrona/canvas/ToolDispatch.h"
@@ -192,6 +193,7 @@ void BoardMouseMove(unsigned flags, int x, int y)
     if (ToolState != 0 && ToolMode != GradeProportionallyMode && BoardWindow)
         BoardWindow->SetCapture();
     ShowBoardToolCursor(ToolMode, flags);
+    ShowHandleCursorAt(x, y);
     if (ToolState >= 0 && ToolState < 64 && Hooks().move[ToolState]) {
         Hooks().move[ToolState](flags, x, y);
         return;

@@ -8,6 +8,7 @@
 
 #include "patrona/canvas/Board.h"
 #include "patrona/canvas/BoardMouse.h"
+#include "patrona/canvas/PieceFrame.h"
 #include "patrona/canvas/PieceSnap.h"
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewTransform.h"
@@ -87,16 +88,6 @@ CResizeFrame ElementFrame(Cspecial_list& element)
     return CResizeFrame(FocusFrameRect(rect));
 }
 
-// The frame of a piece on the board, as its selection frame shows it.
-CResizeFrame PieceFrame(Celement& piece)
-{
-    piece.UpdateDeviceRect();
-    piece.ShowSelectionTracker(ViewTransform, true);
-    int l = 0, t = 0, r = 0, b = 0;
-    piece.GetFrameRect(l, t, r, b);
-    return CResizeFrame(platform::Rect{l, t, r, b});
-}
-
 }  // namespace
 
 CTemplatePlacementTool::CTemplatePlacementTool(CTemplateRegistry* registry, TemplateScaleQuestion askScale)
@@ -131,7 +122,7 @@ bool CTemplatePlacementTool::StartResize(unsigned flags, int x, int y)
     Celement* piece = GetCurrentPiece();
     if (!piece || !piece->IsOnBoard() || piece->GetPointCount() == 0 || m_state == 20)
         return false;
-    CResizeFrame frame = PieceFrame(*piece);
+    CResizeFrame frame = PieceResizeFrame(*piece);
     int handle = frame.HitTestHandle(x, y);
     Cspecial_list* element = nullptr;
     for (Cspecial_list* s = piece->GetFirstSpecial(); s && handle == 0; s = s->GetNextSpecial()) {

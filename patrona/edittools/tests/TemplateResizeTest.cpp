@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+#include "patrona/canvas/PieceFrame.h"
+#include "patrona/canvas/ToolCursors.h"
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/edittools/TemplatePlacementTool.h"
 #include "patrona/internals/InternalContour.h"
@@ -57,14 +59,7 @@ protected:
         m_tool.reset();
         BoardEventTest::TearDown();
     }
-    CResizeFrame PieceFrame() const
-    {
-        piece->UpdateDeviceRect();
-        piece->ShowSelectionTracker(ViewTransform, true);
-        int l = 0, t = 0, r = 0, b = 0;
-        piece->GetFrameRect(l, t, r, b);
-        return CResizeFrame(platform::Rect{l, t, r, b});
-    }
+    CResizeFrame PieceFrame() const { return PieceResizeFrame(*piece); }
     // Press on a handle, move by (dx, dy) pixels and let go.
     void DragHandle(const CResizeFrame& frame, int handle, int dx, int dy, unsigned flags = 0)
     {
@@ -179,6 +174,25 @@ TEST_F(TemplateResizeTest, ThePiecesInternalContourScalesWithIt)
     EXPECT_NEAR(b.x1, 42, 0.5);
     EXPECT_NEAR(b.y0, 20, 1e-9);
     EXPECT_NEAR(b.y1, 26, 1e-9);
+}
+
+TEST_F(TemplateResizeTest, OverAHandleTheSizingCursorShows)
+{
+    const CResizeFrame frame = PieceFrame();
+    struct Case {
+        int handle;
+        platform::Cursor cursor;
+    };
+    for (const Case& c :
+         {Case{4, platform::Cursor::SizeHorizontal}, Case{8, platform::Cursor::SizeHorizontal},
+          Case{2, platform::Cursor::SizeVertical}, Case{6, platform::Cursor::SizeVertical},
+          Case{1, platform::Cursor::SizeDiagonal}, Case{3, platform::Cursor::SizeDiagonal}}) {
+        const platform::Point h = frame.GetHandlePoint(c.handle);
+        SendAt(platform::MouseEvent::Move, h.x, h.y);
+        EXPECT_EQ(platform::GetWindowCursor(*m_board), c.cursor) << "handle " << c.handle;
+    }
+    SendAt(platform::MouseEvent::Move, frame.GetHandlePoint(4).x - 20, frame.GetHandlePoint(4).y);
+    EXPECT_EQ(platform::GetWindowCursor(*m_board), ToolCursor(ToolModeSelect, 0, 0));
 }
 
 TEST_F(TemplateResizeTest, APressAwayFromTheHandlesIsTheSelectToolsOwn)
