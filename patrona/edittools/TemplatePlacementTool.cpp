@@ -120,7 +120,7 @@ void CTemplatePlacementTool::Arm(int buttonId)
 bool CTemplatePlacementTool::StartResize(unsigned flags, int x, int y)
 {
     Celement* piece = GetCurrentPiece();
-    if (!piece || !piece->IsOnBoard() || piece->GetPointCount() == 0 || m_state == 20)
+    if (!piece || !piece->IsOnBoard() || piece->GetPointCount() == 0)
         return false;
     CResizeFrame frame = PieceResizeFrame(*piece);
     int handle = frame.HitTestHandle(x, y);
@@ -417,6 +417,22 @@ void CTemplatePlacementTool::EndDrag()
     InvalidateBoard();
 }
 
+void CTemplatePlacementTool::CancelDrag()
+{
+    if (m_state != 20)
+        return;
+    m_state = 0;
+    EndDrag();
+    m_labels.reset();
+    m_proportional = false;
+    m_showLabels = false;
+    m_element = nullptr;
+    m_resizing = false;
+    m_target = nullptr;
+    ResetToSelectTool();
+    SetStatusPaneTextId(ReadyStatus);
+}
+
 void CTemplatePlacementTool::OnLButtonUp(unsigned flags, int x, int y)
 {
     (void)flags;
@@ -613,6 +629,12 @@ void InstallTemplatePlacementTool()
     BoardMouseHooks().release[TemplateDragState] = [dragging](unsigned flags, int x, int y) {
         if (dragging())
             TemplatePlacementTool->OnLButtonUp(flags, x, y);
+    };
+    auto previous = ToolHandlers().cancelStep;
+    ToolHandlers().cancelStep = [previous] {
+        CallHook(previous);
+        if (TemplatePlacementTool && CancelledToolState == TemplateDragState)
+            TemplatePlacementTool->CancelDrag();
     };
 }
 

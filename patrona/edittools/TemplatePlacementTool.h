@@ -54,6 +54,8 @@ public:
 
     // Another tool took over: the template button comes up, an armed tool goes idle.
     void ReleaseButton();
+    // Escape during a drag: the band and its labels go, nothing changes.
+    void CancelDrag();
 
     int State() const { return m_state; }
     // The command id of the pressed template button, 0 when none.

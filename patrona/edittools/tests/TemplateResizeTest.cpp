@@ -12,6 +12,7 @@
 #include "patrona/edittools/TemplatePlacementTool.h"
 #include "patrona/internals/InternalContour.h"
 #include "patrona/internals/SpecialDrawing.h"
+#include "patrona/output/ToolPreviews.h"
 #include "patrona/piece/ContourPoint.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
@@ -193,6 +194,28 @@ TEST_F(TemplateResizeTest, OverAHandleTheSizingCursorShows)
     }
     SendAt(platform::MouseEvent::Move, frame.GetHandlePoint(4).x - 20, frame.GetHandlePoint(4).y);
     EXPECT_EQ(platform::GetWindowCursor(*m_board), ToolCursor(ToolModeSelect, 0, 0));
+}
+
+TEST_F(TemplateResizeTest, EscapeDuringTheDragLeavesThePieceAndTheNextHandleWorks)
+{
+    using platform::MouseEvent;
+    const platform::Point h = PieceFrame().GetHandlePoint(4);
+    SendAt(MouseEvent::Move, h.x, h.y);
+    SendAt(MouseEvent::LDown, h.x, h.y, platform::MK_LBUTTON | platform::MK_CONTROL);
+    SendAt(MouseEvent::Move, h.x + 30, h.y, platform::MK_LBUTTON | platform::MK_CONTROL);
+    ASSERT_TRUE(m_tool->IsResizing());
+    EXPECT_NE(ToolPath, nullptr);
+    EXPECT_NE(ToolPreviewLabels, nullptr) << "Ctrl shows the lengths";
+    Key(VkEscape);
+    EXPECT_FALSE(m_tool->IsResizing());
+    EXPECT_EQ(ToolPath, nullptr);
+    EXPECT_EQ(ToolPreviewLabels, nullptr);
+    SendAt(MouseEvent::LUp, h.x + 30, h.y);
+    EXPECT_NEAR(BoundsOf(*piece).x1, 40, 1e-9);
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(Steps(), 0);
+    DragHandle(PieceFrame(), 4, 30, 0);
+    EXPECT_NEAR(BoundsOf(*piece).x1, 49, 0.35);
 }
 
 TEST_F(TemplateResizeTest, APressAwayFromTheHandlesIsTheSelectToolsOwn)
