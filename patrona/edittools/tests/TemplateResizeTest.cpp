@@ -12,6 +12,7 @@
 #include "patrona/edittools/TemplatePlacementTool.h"
 #include "patrona/internals/InternalContour.h"
 #include "patrona/internals/SpecialDrawing.h"
+#include "patrona/internals/TextSpecial.h"
 #include "patrona/output/ToolPreviews.h"
 #include "patrona/piece/ContourPoint.h"
 #include "patrona/piece/Element.h"
@@ -160,6 +161,30 @@ TEST_F(TemplateResizeTest, ASelectedInternalContourIsResizedByItsFocusFramesHand
     const Box p = BoundsOf(*piece);
     EXPECT_NEAR(p.x1 - p.x0, 30, 1e-9) << "the piece keeps its size";
     EXPECT_EQ(Steps(), 1);
+}
+
+TEST_F(TemplateResizeTest, ASelectedTextKeepsItsProportions)
+{
+    CPointPosition at;
+    at.SetX(15);
+    at.SetY(20);
+    at.SetSizeCount(Design().SizeCount);
+    auto* text = new CspText(&at, "FRONT", nullptr, 0, 5.0, 10001, -1, "");
+    piece->SetFirstSpecial(text);
+    text->SetSelection(1);
+    platform::Rect rect;
+    text->GetScreenRectAllSizes(ViewTransform, rect, Design().BaseSizeIndex);
+    ASSERT_GT(rect.Width(), 10);
+    const CResizeFrame frame(FocusFrameRect(rect));
+    const double width =
+        (rect.Width()) / (ViewTransform.WorldToDeviceXd(1.0) - ViewTransform.WorldToDeviceXd(0.0));
+    DragHandle(frame, 4, 20, 0);
+    EXPECT_EQ(Steps(), 1);
+    const double factor = text->GetHeight() / 5.0;
+    EXPECT_GT(factor, 1.05) << "the height follows the width";
+    EXPECT_NEAR(factor, 1.0 + 6.0 / width, 0.15);
+    const Box p = BoundsOf(*piece);
+    EXPECT_NEAR(p.x1 - p.x0, 30, 1e-9) << "the piece keeps its size";
 }
 
 TEST_F(TemplateResizeTest, ThePiecesInternalContourScalesWithIt)
