@@ -475,7 +475,7 @@ Celement* CTemplatePlacementTool::Finish()
         ComputeScalePercents(m_releaseX, m_releaseY, xPercent, yPercent);
     }
     if (m_target || m_resizing) {
-        const double x0 = xPercent, y0 = yPercent;
+        const double x0 = xPercent;
         if (!m_askScale || !m_askScale(xPercent, yPercent)) {
             InvalidateBoard();
             m_element = nullptr;
