@@ -91,6 +91,30 @@ bool FrameWindow::IsToolBarVisible(int id) const
     return false;
 }
 
+const FrameWindow::ToolBar* FrameWindow::FindToolBar(int id) const
+{
+    for (const ToolBar& b : m_toolBars)
+        if (b.id == id)
+            return &b;
+    return nullptr;
+}
+
+void FrameWindow::PlaceToolBar(int id, DockingBar::Side side, bool floating, const Rect& floatRect)
+{
+    NoteToolBarPlaced(id, side, floating, floatRect);
+    Changed(WindowPeer::Change::Bars);
+}
+
+void FrameWindow::NoteToolBarPlaced(int id, DockingBar::Side side, bool floating, const Rect& floatRect)
+{
+    for (ToolBar& b : m_toolBars)
+        if (b.id == id) {
+            b.side = side;
+            b.floating = floating;
+            b.floatRect = floatRect;
+        }
+}
+
 void FrameWindow::SetStatusPanes(std::vector<int> widths)
 {
     m_panes.clear();

@@ -29,6 +29,10 @@ public:
         std::vector<int> buttons;  // command ids in order; 0 is a separator
         DockingBar::Side side = DockingBar::Side::Top;
         bool visible = true;
+        // A floating bar is a small window of its own at floatRect (screen pixels; an
+        // empty rectangle: where the window system puts it, at the bar's own size).
+        bool floating = false;
+        Rect floatRect;
     };
 
     // Creates the frame as a top-level window (not yet shown: ShowWindow shows it).
@@ -47,6 +51,13 @@ public:
     const std::vector<ToolBar>& ToolBars() const { return m_toolBars; }
     void ShowToolBar(int id, bool show);
     bool IsToolBarVisible(int id) const;
+    // Null when no bar has the id.
+    const ToolBar* FindToolBar(int id) const;
+    // Docks a bar at a side, or floats it at a rectangle (a restored layout).
+    void PlaceToolBar(int id, DockingBar::Side side, bool floating, const Rect& floatRect);
+    // The window system placed a bar (the user docked it at a side, floated it or moved
+    // its window): the frame takes the state without handing it back.
+    void NoteToolBarPlaced(int id, DockingBar::Side side, bool floating, const Rect& floatRect);
 
     // Status bar: the panes' widths in pixels (0 hides a pane's text) and texts.
     void SetStatusPanes(std::vector<int> widths);

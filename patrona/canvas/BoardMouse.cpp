@@ -7,6 +7,7 @@
 #include "patrona/canvas/Board.h"
 #include "patrona/canvas/DisplayMode.h"
 #include "patrona/canvas/Hover.h"
+#include "patrona/canvas/PieceFrame.h"
 #include "patrona/canvas/Rulers.h"
 #include "patrona/canvas/ToolCursors.h"
 #include "patrona/canvas/ToolDispatch.h"
@@ -212,6 +213,7 @@ void BoardMouseMove(unsigned flags, int x, int y)
     if (ToolState != 0 && ToolMode != GradeProportionallyMode && BoardWindow)
         BoardWindow->SetCapture();
     ShowBoardToolCursor(ToolMode, flags);
+    ShowHandleCursorAt(x, y);
     MoveRubberBand(flags, x, y);
     if (GetDisplayModeFlags() & FullPieceDrawingBit)
         TrackHover(x, y, 0, nullptr);

@@ -6,8 +6,11 @@
 #include <cstdlib>
 #include <memory>
 
+#include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewTransform.h"
+#include "patrona/piece/PieceArray.h"
 #include "patrona/piece/Element.h"
+#include "patrona/piece/ResizeFrame.h"
 #include "platform/gdi.h"
 #include "platform/ui.h"
 
@@ -40,6 +43,41 @@ void DrawPieceSelectionFrame(Celement& piece, int mode, platform::DC* dc)
     dashes(r, t, r, b);
     dashes(r, b, l, b);
     dashes(l, b, l, t);
+    // The handles by which the select tool resizes the piece.
+    CResizeFrame(platform::Rect{l, t, r, b}).InvertHandles(*dc);
     dc->SelectPen(oldPen);
     dc->SetROP2(oldRop);
+}
+
+CResizeFrame PieceResizeFrame(Celement& piece)
+{
+    piece.UpdateDeviceRect();
+    piece.ShowSelectionTracker(ViewTransform, true);
+    int l = 0, t = 0, r = 0, b = 0;
+    piece.GetFrameRect(l, t, r, b);
+    return CResizeFrame(platform::Rect{l, t, r, b});
+}
+
+platform::Cursor HandleCursor(int handle)
+{
+    switch (CResizeFrame::GetHandleCursor(handle)) {
+    case ResizeCursor::NorthSouth: return platform::Cursor::SizeVertical;
+    case ResizeCursor::WestEast: return platform::Cursor::SizeHorizontal;
+    case ResizeCursor::NorthEastSouthWest:
+    case ResizeCursor::NorthWestSouthEast: break;
+    }
+    return platform::Cursor::SizeDiagonal;
+}
+
+bool ShowHandleCursorAt(int x, int y)
+{
+    Celement* piece = GetCurrentPiece();
+    if (!BoardWindow || ToolMode != ToolModeSelect || ToolState != 0 || !piece || !piece->IsOnBoard() ||
+        piece->GetPointCount() == 0)
+        return false;
+    const int handle = PieceResizeFrame(*piece).HitTestHandle(x, y);
+    if (handle == 0)
+        return false;
+    platform::SetWindowCursor(*BoardWindow, HandleCursor(handle));
+    return true;
 }

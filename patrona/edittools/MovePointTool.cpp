@@ -798,7 +798,9 @@ void InstallMovePointTool()
         if (!finish)
             MovePointTool(flags, x, y, 0);
     };
-    ToolHandlers().cancelStep = [] {
+    auto previous = ToolHandlers().cancelStep;
+    ToolHandlers().cancelStep = [previous] {
+        CallHook(previous);
         if (ToolMode == ToolModeMovePoint)
             ClearMoveState();
     };

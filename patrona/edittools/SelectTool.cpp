@@ -1,4 +1,5 @@
 #include "patrona/edittools/SelectTool.h"
+#include "patrona/edittools/TemplatePlacementTool.h"
 
 #include <algorithm>
 #include <cmath>
@@ -630,7 +631,11 @@ int SelectTool(unsigned flags, int x, int y, int /*kind*/)
 void InstallSelectTool()
 {
     ToolHandlers().click[ToolModeSelect] = [](unsigned flags, int x, int y, int finish) {
-        // A press the select tool leaves goes to the guides.
+        // A handle of the current piece's frame (or its selected contour's or text's)
+        // resizes it; a press the select tool leaves goes to the guides.
+        if (!finish && ToolState == 0 && TemplatePlacementTool &&
+            TemplatePlacementTool->StartResize(flags, x, y))
+            return;
         if (!finish && !SelectTool(flags, x, y, 0))
             BoardGuides().OnButtonDown(flags, x, y, nullptr);
     };

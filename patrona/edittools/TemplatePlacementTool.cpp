@@ -8,6 +8,7 @@
 
 #include "patrona/canvas/Board.h"
 #include "patrona/canvas/BoardMouse.h"
+#include "patrona/canvas/PieceFrame.h"
 #include "patrona/canvas/PieceSnap.h"
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewTransform.h"
@@ -15,8 +16,13 @@
 #include "patrona/designfile/TemplateRegistry.h"
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/internals/InternalContour.h"
+#include "patrona/internals/SegmentLabel.h"
+#include "patrona/internals/SpecialDrawing.h"
 #include "patrona/internals/SpecialList.h"
 #include "patrona/notches/NotchPlacement.h"
+#include "patrona/notches/SeamBuilder.h"
+#include "patrona/notches/SeamValues.h"
+#include "patrona/output/ToolPreviews.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/ContourPoint.h"
 #include "patrona/piece/DesignContext.h"
@@ -44,6 +50,44 @@ void Widen(double& lo, double& hi)
     }
 }
 
+// The constraint of a handle: the side handles change one dimension.
+int HandleConstraint(int handle)
+{
+    switch (handle) {
+    case 2:
+    case 6: return 50;
+    case 4:
+    case 8: return 40;
+    default: return 60;
+    }
+}
+
+// Which edges of a frame a handle moves (device: top is the world's larger y).
+struct HandleEdges {
+    bool left, right, top, bottom;
+};
+HandleEdges EdgesOf(int handle)
+{
+    return {handle == 1 || handle == 7 || handle == 8, handle >= 3 && handle <= 5, handle >= 1 && handle <= 3,
+            handle >= 5 && handle <= 7};
+}
+
+// The point of a world extent (min x, max x, min y, max y) where a handle sits.
+Cpoint_type ExtentHandlePoint(const double e[4], int handle)
+{
+    const HandleEdges h = EdgesOf(handle);
+    const double cx = (e[0] + e[1]) / 2.0, cy = (e[2] + e[3]) / 2.0;
+    return {h.left ? e[0] : h.right ? e[1] : cx, h.top ? e[3] : h.bottom ? e[2] : cy};
+}
+
+// The frame of a selected internal contour or text: its focus frame.
+CResizeFrame ElementFrame(Cspecial_list& element)
+{
+    platform::Rect rect;
+    element.GetScreenRectAllSizes(ViewTransform, rect, Design().BaseSizeIndex);
+    return CResizeFrame(FocusFrameRect(rect));
+}
+
 }  // namespace
 
 CTemplatePlacementTool::CTemplatePlacementTool(CTemplateRegistry* registry, TemplateScaleQuestion askScale)
@@ -69,6 +113,37 @@ void CTemplatePlacementTool::Arm(int buttonId)
     SetToolMode(ToolModePlaceTemplate);
     m_proportional = false;
     m_constraint = 60;
+    m_resizing = false;
+    m_element = nullptr;
+}
+
+bool CTemplatePlacementTool::StartResize(unsigned flags, int x, int y)
+{
+    Celement* piece = GetCurrentPiece();
+    if (!piece || !piece->IsOnBoard() || piece->GetPointCount() == 0)
+        return false;
+    CResizeFrame frame = PieceResizeFrame(*piece);
+    int handle = frame.HitTestHandle(x, y);
+    Cspecial_list* element = nullptr;
+    for (Cspecial_list* s = piece->GetFirstSpecial(); s && handle == 0; s = s->GetNextSpecial()) {
+        if (!s->GetSelection() || !HasResizeHandles(*s) || !s->IsVisible())
+            continue;
+        frame = ElementFrame(*s);
+        handle = frame.HitTestHandle(x, y);
+        if (handle)
+            element = s;
+    }
+    if (handle == 0)
+        return false;
+    m_shape = piece;
+    SetStatusPaneTextId(PlaceTemplateStepName);
+    m_handle = handle;
+    m_constraint = HandleConstraint(handle);
+    m_frame = frame;
+    m_element = element;
+    m_resizing = true;
+    OnLButtonDown(x, y, flags);
+    return true;
 }
 
 void CTemplatePlacementTool::ReleaseButton()
@@ -80,6 +155,8 @@ void CTemplatePlacementTool::ReleaseButton()
 
 void CTemplatePlacementTool::OnLButtonDown(int x, int y, unsigned flags)
 {
+    if (m_resizing)
+        m_state = 10;
     if (m_state != 10 || !m_shape) {
         ResetToSelectTool();
         SetStatusPaneTextId(ReadyStatus);
@@ -92,36 +169,111 @@ void CTemplatePlacementTool::OnLButtonDown(int x, int y, unsigned flags)
     m_proportional = (flags & platform::MK_SHIFT) != 0;
     if (m_shape->GetPointCount() == 0)
         return;
-    // The extent of the shape's outline at the base size.
-    CContourPath* path = m_shape->GetSizePath(Design().BaseSizeIndex);
-    if (path) {
-        path->GetBounds(m_extent[0], m_extent[2], m_extent[1], m_extent[3]);
-    } else {
-        m_extent[0] = m_extent[2] = 1e300;
-        m_extent[1] = m_extent[3] = -1e300;
-        for (int i = 0; i < m_shape->GetPointCount(); ++i) {
-            const CContourPoint* p = m_shape->GetPointAt(i);
-            m_extent[0] = std::min(m_extent[0], p->GetX());
-            m_extent[1] = std::max(m_extent[1], p->GetX());
-            m_extent[2] = std::min(m_extent[2], p->GetY());
-            m_extent[3] = std::max(m_extent[3], p->GetY());
-        }
-    }
+    TakeOutline();
     m_startX = ViewTransform.DeviceToWorldX(x);
     m_startY = ViewTransform.DeviceToWorldY(y);
-    // The first piece of the board under the press point takes the shape.
-    CPieceArray& pieces = *Design().PieceArray;
-    for (int i = 0; i < pieces.GetCount(1); ++i) {
-        Celement* piece = pieces.GetAt(i);
-        if (piece && piece->IsOnBoard() && HitTestContour(m_startX, m_startY, *piece) != 0) {
-            m_target = piece;
-            m_targetIndex = i;
-            break;
+    if (!m_resizing) {
+        // The first piece of the board under the press point takes the shape.
+        CPieceArray& pieces = *Design().PieceArray;
+        for (int i = 0; i < pieces.GetCount(1); ++i) {
+            Celement* piece = pieces.GetAt(i);
+            if (piece && piece->IsOnBoard() && HitTestContour(m_startX, m_startY, *piece) != 0) {
+                m_target = piece;
+                m_targetIndex = i;
+                break;
+            }
         }
+    }
+    m_labels.reset();
+    if (!m_element) {
+        m_labels = std::make_unique<CSegmentLabel>(m_shape);
+        m_labels->BuildList();
+    }
+    m_showLabels = (flags & platform::MK_CONTROL) != 0;
+    if (m_resizing) {
+        // The mouse holds the handle; the handle across the frame stays where it is.
+        const platform::Point h = m_frame.GetHandlePoint(m_handle);
+        const platform::Point a = m_frame.GetHandlePoint(CResizeFrame::OppositeHandle(m_handle));
+        SetCursorToBoardPoint(h.x, h.y);
+        m_anchorX = a.x;
+        m_anchorY = a.y;
+        m_lastX = m_releaseX = h.x;
+        m_lastY = m_releaseY = h.y;
+        DrawResize(h.x, h.y);
+        return;
     }
     m_anchorX = m_releaseX = x;
     m_anchorY = m_releaseY = y;
     DrawBand(x, y);
+}
+
+void CTemplatePlacementTool::TakeOutline()
+{
+    m_outlineX.clear();
+    m_outlineY.clear();
+    m_outlineCurves.clear();
+    m_outlineClosed = true;
+    auto add = [this](double x, double y, int curve) {
+        m_outlineX.push_back(x);
+        m_outlineY.push_back(y);
+        m_outlineCurves.push_back(curve);
+    };
+    if (m_element && m_element->GetSpecialKind() == SpecialKindContour) {
+        auto* contour = static_cast<CspContour*>(m_element);
+        if (CContourPath* path = contour->Contour().GetSizePath(Design().BaseSizeIndex))
+            for (int i = 0; i < path->GetCount(); ++i)
+                add(path->GetX(i), path->GetY(i), path->IsCurveAt(i));
+        m_outlineClosed = contour->IsClosed() != 0;
+    } else if (m_element) {
+        // A text: the four corners of its frame, and it keeps its proportions.
+        platform::Rect r;
+        m_element->GetScreenRect(ViewTransform, r, Design().BaseSizeIndex);
+        const double x0 = ViewTransform.DeviceToWorldX(r.left), x1 = ViewTransform.DeviceToWorldX(r.right);
+        const double y0 = ViewTransform.DeviceToWorldY(r.bottom), y1 = ViewTransform.DeviceToWorldY(r.top);
+        add(x0, y0, 0);
+        add(x1, y0, 0);
+        add(x1, y1, 0);
+        add(x0, y1, 0);
+        m_proportional = true;
+    } else if (CContourPath* path = m_shape->GetSizePath(Design().BaseSizeIndex)) {
+        // The piece's outline as the board draws it at the base size.
+        for (int i = 0; i < path->GetCount(); ++i)
+            add(path->GetX(i), path->GetY(i), path->IsCurveAt(i));
+        m_outlineClosed = path->IsClosed() != 0;
+    }
+    m_extent[0] = m_extent[2] = 1e300;
+    m_extent[1] = m_extent[3] = -1e300;
+    for (size_t i = 0; i < m_outlineX.size(); ++i) {
+        m_extent[0] = std::min(m_extent[0], m_outlineX[i]);
+        m_extent[1] = std::max(m_extent[1], m_outlineX[i]);
+        m_extent[2] = std::min(m_extent[2], m_outlineY[i]);
+        m_extent[3] = std::max(m_extent[3], m_outlineY[i]);
+    }
+    // A piece's extent is that of its drawn outline (curves included).
+    if (!m_element)
+        if (CContourPath* path = m_shape->GetSizePath(Design().BaseSizeIndex))
+            path->GetBounds(m_extent[0], m_extent[2], m_extent[1], m_extent[3]);
+}
+
+void CTemplatePlacementTool::ShowPreview(double fromX, double fromY, double toX, double toY, double fx,
+                                         double fy)
+{
+    delete ToolPath;
+    ToolPath = nullptr;
+    std::vector<double> xs, ys;
+    for (size_t i = 0; i < m_outlineX.size(); ++i) {
+        xs.push_back(toX + (m_outlineX[i] - fromX) * fx);
+        ys.push_back(toY + (m_outlineY[i] - fromY) * fy);
+    }
+    if (!xs.empty())
+        ToolPath = CContourPath::FromWorld(xs, ys, m_outlineClosed ? 1 : 0, m_outlineCurves.data()).release();
+    ToolPreviewLabels = nullptr;
+    if (m_labels && (m_showLabels || (Design().ShowModePiece & ShowPieceSegmentLengths))) {
+        m_labels->UpdateListLengths((fx - 1.0) * 100.0, (fy - 1.0) * 100.0);
+        m_labels->MapListPositions({fromX, fromY}, {toX, toY}, fx, fy);
+        ToolPreviewLabels = m_labels.get();
+    }
+    InvalidateBoard();
 }
 
 void CTemplatePlacementTool::DrawBand(int x, int y)
@@ -150,24 +302,92 @@ void CTemplatePlacementTool::DrawBand(int x, int y)
         const double f = m_constraint == 50 ? fy : m_constraint == 40 ? fx : std::min(fx, fy);
         fx = fy = f;
     }
-    std::vector<double> xs, ys;
-    std::vector<int> curves;
-    for (int i = 0; i < m_shape->GetPointCount(); ++i) {
-        const CContourPoint* p = m_shape->GetPointAt(i);
-        xs.push_back(bx0 + (p->GetX() - ex0) * fx);
-        ys.push_back(by0 + (p->GetY() - ey0) * fy);
-        curves.push_back(p->IsCurve());
-    }
-    ToolPath = CContourPath::FromWorld(xs, ys, 1, curves.data()).release();
     m_releaseX = x;
     m_releaseY = y;
-    InvalidateBoard();
+    ShowPreview(ex0, ey0, bx0, by0, fx, fy);
+}
+
+void CTemplatePlacementTool::ApplyConstraint(double& xPercent, double& yPercent) const
+{
+    // Proportional: one percentage for both axes; else a side handle scales one axis.
+    if (m_proportional) {
+        const double p = m_constraint == 40 ? xPercent : yPercent;
+        xPercent = yPercent = p;
+    } else if (m_constraint == 40) {
+        yPercent = 0.0;
+    } else if (m_constraint == 50) {
+        xPercent = 0.0;
+    }
+}
+
+void CTemplatePlacementTool::ConstrainPoint(int& x, int& y) const
+{
+    if (!m_resizing)
+        return;
+    const platform::Point h = m_frame.GetHandlePoint(m_handle);
+    if (m_constraint == 40) {
+        y = h.y;
+    } else if (m_constraint == 50) {
+        x = h.x;
+    } else if (m_proportional) {
+        // Along the line from the anchor through the handle.
+        const double dx = h.x - m_anchorX, dy = h.y - m_anchorY;
+        const double len = dx * dx + dy * dy;
+        if (len > 0.0) {
+            const double t = ((x - m_anchorX) * dx + (y - m_anchorY) * dy) / len;
+            x = m_anchorX + int(std::lround(t * dx));
+            y = m_anchorY + int(std::lround(t * dy));
+        }
+    }
+}
+
+bool CTemplatePlacementTool::ComputeResizePercents(int x, int y, double& xPercent, double& yPercent) const
+{
+    xPercent = yPercent = 0.0;
+    ConstrainPoint(x, y);
+    const platform::Point h = m_frame.GetHandlePoint(m_handle);
+    const double dx = ViewTransform.DeviceToWorldX(x) - ViewTransform.DeviceToWorldX(h.x);
+    const double dy = ViewTransform.DeviceToWorldY(y) - ViewTransform.DeviceToWorldY(h.y);
+    const HandleEdges edges = EdgesOf(m_handle);
+    double e[4] = {m_extent[0], m_extent[1], m_extent[2], m_extent[3]};
+    if (edges.left)
+        e[0] += dx;
+    if (edges.right)
+        e[1] += dx;
+    if (edges.top)
+        e[3] += dy;
+    if (edges.bottom)
+        e[2] += dy;
+    const double ex = m_extent[1] - m_extent[0], ey = m_extent[3] - m_extent[2];
+    // A shape pulled across its anchor would turn over: no width or height is left.
+    if ((ex >= FlatAxis && e[1] - e[0] < FlatAxis) || (ey >= FlatAxis && e[3] - e[2] < FlatAxis))
+        return false;
+    xPercent = ex < FlatAxis ? 0.0 : ((e[1] - e[0]) / ex - 1.0) * 100.0;
+    yPercent = ey < FlatAxis ? 0.0 : ((e[3] - e[2]) / ey - 1.0) * 100.0;
+    ApplyConstraint(xPercent, yPercent);
+    return true;
+}
+
+void CTemplatePlacementTool::DrawResize(int x, int y)
+{
+    double xPercent = 0.0, yPercent = 0.0;
+    if (!ComputeResizePercents(x, y, xPercent, yPercent))
+        return;  // the last outline stays
+    ConstrainPoint(x, y);
+    m_lastX = m_releaseX = x;
+    m_lastY = m_releaseY = y;
+    const Cpoint_type a = ExtentHandlePoint(m_extent, CResizeFrame::OppositeHandle(m_handle));
+    ShowPreview(a.x, a.y, a.x, a.y, 1.0 + xPercent / 100.0, 1.0 + yPercent / 100.0);
 }
 
 void CTemplatePlacementTool::OnMouseMove(unsigned flags, int x, int y)
 {
     (void)flags;
-    if (m_state == 20)
+    if (m_state != 20)
+        return;
+    if (m_resizing)
+        DrawResize(x, y);
+    else
         DrawBand(x, y);
 }
 
@@ -183,14 +403,7 @@ bool CTemplatePlacementTool::ComputeScalePercents(int x, int y, double& xPercent
     const double ex = m_extent[1] - m_extent[0], ey = m_extent[3] - m_extent[2];
     xPercent = ex < FlatAxis ? 0.0 : (bandX / ex - 1.0) * 100.0;
     yPercent = ey < FlatAxis ? 0.0 : (bandY / ey - 1.0) * 100.0;
-    if (m_proportional) {
-        const double p = m_constraint == 40 ? xPercent : yPercent;
-        xPercent = yPercent = p;
-    } else if (m_constraint == 40) {
-        yPercent = 0.0;
-    } else if (m_constraint == 50) {
-        xPercent = 0.0;
-    }
+    ApplyConstraint(xPercent, yPercent);
     return true;
 }
 
@@ -198,9 +411,26 @@ void CTemplatePlacementTool::EndDrag()
 {
     delete ToolPath;
     ToolPath = nullptr;
+    ToolPreviewLabels = nullptr;
     ToolState = 0;
     m_pressedButton = 0;
     InvalidateBoard();
+}
+
+void CTemplatePlacementTool::CancelDrag()
+{
+    if (m_state != 20)
+        return;
+    m_state = 0;
+    EndDrag();
+    m_labels.reset();
+    m_proportional = false;
+    m_showLabels = false;
+    m_element = nullptr;
+    m_resizing = false;
+    m_target = nullptr;
+    ResetToSelectTool();
+    SetStatusPaneTextId(ReadyStatus);
 }
 
 void CTemplatePlacementTool::OnLButtonUp(unsigned flags, int x, int y)
@@ -210,8 +440,13 @@ void CTemplatePlacementTool::OnLButtonUp(unsigned flags, int x, int y)
     if (m_state != 20)
         return;
     m_state = 30;
-    m_releaseX = x;
-    m_releaseY = y;
+    if (m_resizing) {
+        // The release point of a resize is the last one drawn (constrained).
+        DrawResize(x, y);
+    } else {
+        m_releaseX = x;
+        m_releaseY = y;
+    }
     EndDrag();
     if (Celement* result = Finish()) {
         if (!m_target)
@@ -219,7 +454,11 @@ void CTemplatePlacementTool::OnLButtonUp(unsigned flags, int x, int y)
         else
             MergeIntoPiece(result);
     }
+    m_labels.reset();
     m_proportional = false;
+    m_showLabels = false;
+    m_element = nullptr;
+    m_resizing = false;
     ResetToSelectTool();
     SetStatusPaneTextId(ReadyStatus);
 }
@@ -227,11 +466,21 @@ void CTemplatePlacementTool::OnLButtonUp(unsigned flags, int x, int y)
 Celement* CTemplatePlacementTool::Finish()
 {
     double xPercent = 0.0, yPercent = 0.0;
-    ComputeScalePercents(m_releaseX, m_releaseY, xPercent, yPercent);
-    if (m_target) {
-        const double x0 = xPercent, y0 = yPercent;
-        if (!m_askScale || !m_askScale(xPercent, yPercent))
+    if (m_resizing) {
+        if (!ComputeResizePercents(m_releaseX, m_releaseY, xPercent, yPercent)) {
+            InvalidateBoard();
             return nullptr;
+        }
+    } else {
+        ComputeScalePercents(m_releaseX, m_releaseY, xPercent, yPercent);
+    }
+    if (m_target || m_resizing) {
+        const double x0 = xPercent;
+        if (!m_askScale || !m_askScale(xPercent, yPercent)) {
+            InvalidateBoard();
+            m_element = nullptr;
+            return nullptr;
+        }
         if (m_proportional) {
             if (std::abs(xPercent - x0) > 0.001)
                 yPercent = xPercent;
@@ -243,6 +492,8 @@ Celement* CTemplatePlacementTool::Finish()
         xPercent = 0.0;
     if (m_extent[3] - m_extent[2] < FlatAxis)
         yPercent = 0.0;
+    if (m_resizing)
+        return FinishResize(xPercent, yPercent);
     CUndoManager* undo = GetUndoManager();
     if (!m_target && undo)
         undo->BeginStep(PlaceTemplateStepName, 1);
@@ -273,10 +524,59 @@ Celement* CTemplatePlacementTool::Finish()
     return result;
 }
 
+Celement* CTemplatePlacementTool::FinishResize(double xPercent, double yPercent)
+{
+    if (std::abs(xPercent) < 0.001 && std::abs(yPercent) < 0.001) {
+        InvalidateBoard();
+        return nullptr;
+    }
+    const int index = GetCurrentPieceIndex();
+    CUndoManager* undo = GetUndoManager();
+    if (undo) {
+        undo->BeginStep(PlaceTemplateStepName, 1);
+        undo->SavePiece(index, 0);
+    }
+    Celement* piece = m_shape;
+    const double fx = 1.0 + xPercent / 100.0, fy = 1.0 + yPercent / 100.0;
+    if (m_element) {
+        m_element->Invalidate();
+        m_element->Scale(fx, fy, m_element->GetSpecialKind() == SpecialKindContour ? -1 : 0);
+        m_element->Invalidate();
+    } else {
+        piece->ScaleXY(xPercent, yPercent, 0, 0);
+        // The cut-line piece follows, or is built again from the piece.
+        Celement* linked = piece->GetLinkedPiece();
+        const int reseam = AutoReseamFlags();
+        if (reseam == 0 || (!(reseam & 1) && (reseam & 2)))
+            if (linked && linked != piece)
+                linked->ScaleXY(xPercent, yPercent, 0, 0);
+        if (reseam != 0)
+            ReseamPiece(piece, reseam, 0);
+    }
+    // Scaled about the origin: moved back so that the handle across stays where it was.
+    const Cpoint_type a = ExtentHandlePoint(m_extent, CResizeFrame::OppositeHandle(m_handle));
+    const double dx = a.x - a.x * fx, dy = a.y - a.y * fy;
+    if (m_element)
+        m_element->Move(dx, dy, -1, 0);
+    else
+        piece->Move(dx, dy, 1);
+    piece->Recalc(-1, 1, 0);
+    Design().DocumentModified = 1;
+    RebuildPieceGroup(index, 0);
+    if (undo)
+        undo->EndStep();
+    return piece;
+}
+
 void CTemplatePlacementTool::AddPlacedPiece(Celement* piece)
 {
     ReplacePieceNotches(*piece, 0, 0);
     piece->SetOnBoard(1, 0);
+    if (m_resizing) {
+        piece->Recalc(-1, 1, 0);
+        InvalidateBoard();
+        return;
+    }
     piece->UpdatePreviewPath();
     piece->CopySeamPartner(piece, 0);
     const int index = Design().PieceArray->AddPiece(piece);
@@ -317,13 +617,24 @@ void InstallTemplatePlacementTool()
         if (!finish && TemplatePlacementTool)
             TemplatePlacementTool->OnLButtonDown(x, y, flags);
     };
-    BoardMouseHooks().move[TemplateDragState] = [](unsigned flags, int x, int y) {
-        if (TemplatePlacementTool && ToolMode == ToolModePlaceTemplate)
+    // A resize drags in the select tool's mode.
+    auto dragging = [] {
+        return TemplatePlacementTool &&
+               (ToolMode == ToolModePlaceTemplate || TemplatePlacementTool->IsResizing());
+    };
+    BoardMouseHooks().move[TemplateDragState] = [dragging](unsigned flags, int x, int y) {
+        if (dragging())
             TemplatePlacementTool->OnMouseMove(flags, x, y);
     };
-    BoardMouseHooks().release[TemplateDragState] = [](unsigned flags, int x, int y) {
-        if (TemplatePlacementTool && ToolMode == ToolModePlaceTemplate)
+    BoardMouseHooks().release[TemplateDragState] = [dragging](unsigned flags, int x, int y) {
+        if (dragging())
             TemplatePlacementTool->OnLButtonUp(flags, x, y);
+    };
+    auto previous = ToolHandlers().cancelStep;
+    ToolHandlers().cancelStep = [previous] {
+        CallHook(previous);
+        if (TemplatePlacementTool && CancelledToolState == TemplateDragState)
+            TemplatePlacementTool->CancelDrag();
     };
 }
 

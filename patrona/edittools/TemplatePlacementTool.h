@@ -5,12 +5,23 @@
 // scales it to the band (Shift keeps its proportions). Released over a piece of the
 // board, the shape becomes an internal contour of that piece once the scale dialog is
 // confirmed. Each placement is one undo step (string 60510, a merge 60511).
+//
+// The same tool resizes the current piece, or its selected internal contour or text, when
+// the select tool is pressed on one of the eight handles of its frame: the opposite
+// handle stays, a side handle changes one dimension, a corner both (Shift keeps the
+// proportions), and the scale dialog confirms the result. Ctrl at the press (or the
+// display setting for segment lengths) shows the segments' lengths along the shape.
 
 #include <functional>
 #include <memory>
+#include <vector>
+
+#include "patrona/piece/ResizeFrame.h"
 
 class CContourPath;
 class Celement;
+class Cspecial_list;
+class CSegmentLabel;
 class CTemplateRegistry;
 
 constexpr int PlaceTemplateStepName = 60510;
@@ -32,9 +43,19 @@ public:
     void OnLButtonDown(int x, int y, unsigned flags);
     void OnMouseMove(unsigned flags, int x, int y);
     void OnLButtonUp(unsigned flags, int x, int y);
+    // A press of the select tool: true when it hit a handle of the current piece's frame,
+    // or of its selected internal contour or text, and a resize began.
+    bool StartResize(unsigned flags, int x, int y);
+    bool IsResizing() const { return m_resizing; }
+    // The handle of the resize (1 to 8) and its constraint: 40 width only, 50 height
+    // only, 60 both.
+    int Handle() const { return m_handle; }
+    int Constraint() const { return m_constraint; }
 
     // Another tool took over: the template button comes up, an armed tool goes idle.
     void ReleaseButton();
+    // Escape during a drag: the band and its labels go, nothing changes.
+    void CancelDrag();
 
     int State() const { return m_state; }
     // The command id of the pressed template button, 0 when none.
@@ -46,11 +67,22 @@ public:
     // both ways means no scaling (both 0).
     bool ComputeScalePercents(int x, int y, double& xPercent, double& yPercent) const;
 
+    // The resize's percentages for the mouse at (x, y) (constrained first); false when the
+    // shape would have no width or height left.
+    bool ComputeResizePercents(int x, int y, double& xPercent, double& yPercent) const;
+
 private:
     Celement* Finish();
+    Celement* FinishResize(double xPercent, double yPercent);
     void AddPlacedPiece(Celement* piece);
     void MergeIntoPiece(Celement* piece);
     void DrawBand(int x, int y);
+    void DrawResize(int x, int y);
+    // The preview outline mapped by p -> to + (p - from) * f, with the labels.
+    void ShowPreview(double fromX, double fromY, double toX, double toY, double fx, double fy);
+    void ConstrainPoint(int& x, int& y) const;
+    void ApplyConstraint(double& xPercent, double& yPercent) const;
+    void TakeOutline();
     void EndDrag();
 
     CTemplateRegistry* m_registry;
@@ -66,6 +98,18 @@ private:
     Celement* m_target = nullptr;
     bool m_proportional = false;
     int m_constraint = 60;
+    // The shape's outline at the base size (world), as the preview draws it.
+    std::vector<double> m_outlineX, m_outlineY;
+    std::vector<int> m_outlineCurves;
+    bool m_outlineClosed = true;
+    std::unique_ptr<CSegmentLabel> m_labels;
+    bool m_showLabels = false;
+    // Resizing: the object's frame, the handle held and the one across from it.
+    bool m_resizing = false;
+    int m_handle = 0;
+    CResizeFrame m_frame;
+    int m_lastX = 0, m_lastY = 0;
+    Cspecial_list* m_element = nullptr;
 };
 
 // The one tool of the main window (null while none).

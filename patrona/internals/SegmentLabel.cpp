@@ -214,6 +214,18 @@ void CSegmentLabel::BuildList()
     }
 }
 
+void CSegmentLabel::MapListPositions(const Cpoint_type& from, const Cpoint_type& to, double fx, double fy)
+{
+    CContourPath* path = m_piece ? m_piece->GetSizePath(Design().BaseSizeIndex) : nullptr;
+    if (!path || path->GetCount() < 2)
+        return;
+    for (CSegmentLabelPoint& entry : m_list) {
+        const Cpoint_type m = path->MidPointBetween(entry.start->GetIndex(), entry.end->GetIndex());
+        entry.position.x = to.x + (m.x - from.x) * fx;
+        entry.position.y = to.y + (m.y - from.y) * fy;
+    }
+}
+
 void CSegmentLabel::UpdateListLengths(double percentX, double percentY)
 {
     if (!m_piece)

@@ -60,6 +60,9 @@ public:
     // about the origin.
     void UpdateListLengths(double percentX, double percentY);
     const std::vector<CSegmentLabelPoint>& GetList() const { return m_list; }
+    // The list's places where the outline shows while it is placed: each base-size
+    // segment middle m goes to to + (m - from) * factor per axis.
+    void MapListPositions(const Cpoint_type& from, const Cpoint_type& to, double fx, double fy);
     // Every entry of the list by exclusive-or on a screen view, so that drawing the list
     // again erases it (the shape is redrawn while it is stretched).
     void DrawList(CViewTransform& view);

@@ -1,5 +1,7 @@
 #include "patrona/internals/SpecialDrawing.h"
 
+#include "patrona/piece/ResizeFrame.h"
+
 #include <algorithm>
 
 #include "patrona/internals/InternalLine.h"
@@ -98,6 +100,20 @@ void DrawFocusFrame(platform::DC& dc, platform::Rect rect)
     DrawDottedFrame(dc, rect);
 }
 
+platform::Rect FocusFrameRect(platform::Rect rect)
+{
+    rect.left = std::max(rect.left, 2);
+    rect.top = std::max(rect.top, 2);
+    rect.Inflate(2, 2);
+    return rect;
+}
+
+bool HasResizeHandles(const Cspecial_list& special)
+{
+    const int kind = special.GetSpecialKind();
+    return kind == SpecialKindContour || kind == SpecialKindText;
+}
+
 void DrawDottedFrame(platform::DC& dc, platform::Rect rect)
 {
     rect.Inflate(2, 2);
@@ -141,6 +157,8 @@ void DrawSpecial(Cspecial_list& special, Celement* piece, CViewTransform& transf
     platform::Rect rect;
     special.GetScreenRectAllSizes(transform, rect, n);
     DrawFocusFrame(*surface.dc, rect);
+    if (HasResizeHandles(special))
+        CResizeFrame(FocusFrameRect(rect)).InvertHandles(*surface.dc);
 }
 
 void DrawSpecialOutput(Cspecial_list& special, Celement* piece, platform::DC& dc, int size, int mode)

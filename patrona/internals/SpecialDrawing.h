@@ -59,6 +59,10 @@ bool GradeAxesShown();
 // that a second drawing takes it away.
 // Its left and top edges stay at least 2 pixels inside the device.
 void DrawFocusFrame(platform::DC& dc, platform::Rect rect);
+// The frame DrawFocusFrame draws round an element's screen rectangle.
+platform::Rect FocusFrameRect(platform::Rect rect);
+// Internal contours and texts are resized by the handles of their focus frame.
+bool HasResizeHandles(const Cspecial_list& special);
 // The same frame wherever rect lies.
 void DrawDottedFrame(platform::DC& dc, platform::Rect rect);
 

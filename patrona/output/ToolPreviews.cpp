@@ -3,6 +3,7 @@
 #include "patrona/canvas/ContourPathView.h"
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewTransform.h"
+#include "patrona/internals/SegmentLabel.h"
 #include "patrona/internals/SpecialList.h"
 #include "patrona/piece/ColorTable.h"
 #include "patrona/piece/ContourPath.h"
@@ -13,11 +14,13 @@
 
 CContourPath* SecondToolPath = nullptr;
 Cspecial_list* ToolPreviewSpecial = nullptr;
+CSegmentLabel* ToolPreviewLabels = nullptr;
 
 void ResetToolPreviewSlots()
 {
     SecondToolPath = nullptr;
     ToolPreviewSpecial = nullptr;
+    ToolPreviewLabels = nullptr;
 }
 
 namespace {
@@ -79,4 +82,6 @@ void DrawToolPreviewsTo(CViewTransform& transform)
         XorPenScope pen(*dc, colour);
         ToolPreviewSpecial->Draw(GetCurrentPiece(), transform, Design().BaseSizeIndex, 0, 0);
     }
+    if (ToolPreviewLabels)
+        ToolPreviewLabels->DrawList(transform);
 }

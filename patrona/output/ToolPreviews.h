@@ -6,6 +6,7 @@
 class CContourPath;
 class CViewTransform;
 class Cspecial_list;
+class CSegmentLabel;
 namespace platform {
 class DC;
 }
@@ -14,9 +15,11 @@ class DC;
 // them (null: none).
 extern CContourPath* SecondToolPath;
 extern Cspecial_list* ToolPreviewSpecial;
+// The length labels along a shape being placed or resized (null: none).
+extern CSegmentLabel* ToolPreviewLabels;
 void ResetToolPreviewSlots();
 
 // ToolPath through ViewTransform, in the colour that shows entry 12 on the board's ground.
 void DrawToolPreviewOnDC(platform::DC& dc);
-// ToolPath, the second path and the preview element through the transform.
+// ToolPath, the second path, the preview element and the labels through the transform.
 void DrawToolPreviewsTo(CViewTransform& transform);

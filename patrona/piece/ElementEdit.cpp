@@ -456,7 +456,7 @@ void Celement::ScaleByPercent(double percent)
             o->ScaleUniform(f);
     }
     for (Cspecial_list* s = specials; s; s = s->GetNextSpecial())
-        s->Scale(percent, percent, -1);
+        s->Scale(f, f, -1);
     InvalidatePaths();
     Design().DocumentModified = 1;
 }
@@ -497,7 +497,7 @@ int Celement::ScaleXY(double px, double py, int baseOnly, int seam)
         extraValues[2] *= fy;
     }
     for (Cspecial_list* s = specials; s; s = s->GetNextSpecial())
-        s->Scale(px, py, baseOnly ? d.BaseSizeIndex : -1);
+        s->Scale(fx, fy, baseOnly ? d.BaseSizeIndex : -1);
     PlaceNotchesPerSize(*this, nullptr, nullptr);
     d.DocumentModified = 1;
     return 1;

@@ -99,18 +99,26 @@ void CResizeFrame::Draw(platform::DC& dc) const
     const platform::Pen oldPen = dc.SelectPen({platform::PS_DOT, 1, platform::RGB(255, 255, 255)});
     const int oldBkMode = dc.SetBkMode(platform::TRANSPARENT);
     DrawClippedRect(dc, m_rect);
-    // The handles: 5 by 5 squares inverted.
-    dc.SetROP2(platform::R2_NOT);
-    dc.SelectPen({platform::PS_NULL});
-    dc.SelectBrush({platform::BS_SOLID, platform::RGB(0, 0, 0)});
-    for (int handle = 1; handle <= GetHandleCount(); ++handle) {
-        const platform::Point p = GetHandlePoint(handle);
-        dc.Rectangle({p.x - 2, p.y - 2, p.x + 3, p.y + 3});
-    }
+    InvertHandles(dc);
     dc.SelectPen(oldPen);
     dc.SetROP2(oldRop);
     dc.SetBkMode(oldBkMode);
     dc.SelectBrush(oldBrush);
+}
+
+void CResizeFrame::InvertHandles(platform::DC& dc) const
+{
+    // 5 by 5 squares inverted.
+    const int oldRop = dc.SetROP2(platform::R2_NOT);
+    const platform::Pen oldPen = dc.SelectPen({platform::PS_NULL});
+    const platform::Brush oldBrush = dc.SelectBrush({platform::BS_SOLID, platform::RGB(0, 0, 0)});
+    for (int handle = 1; handle <= GetHandleCount(); ++handle) {
+        const platform::Point p = GetHandlePoint(handle);
+        dc.Rectangle({p.x - 2, p.y - 2, p.x + 3, p.y + 3});
+    }
+    dc.SelectBrush(oldBrush);
+    dc.SelectPen(oldPen);
+    dc.SetROP2(oldRop);
 }
 
 void DrawClippedRect(platform::DC& dc, const platform::Rect& r)

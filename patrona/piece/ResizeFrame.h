@@ -29,6 +29,10 @@ public:
     void MoveHandleTo(int handle, int x, int y);
     // In XOR: a second call erases what the first drew.
     void Draw(platform::DC& dc) const;
+    // The eight handle squares alone, inverted (a second call restores them).
+    void InvertHandles(platform::DC& dc) const;
+    // The handle across the frame from the given one (5 for 1, 8 for 4, ...).
+    static int OppositeHandle(int handle) { return (handle + 3) % 8 + 1; }
 
 private:
     platform::Rect m_rect;

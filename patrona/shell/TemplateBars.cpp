@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 #include "patrona/canvas/Board.h"
@@ -180,6 +181,15 @@ void SaveTemplateBarsLayout(platform::FrameWindow& frame, const std::vector<int>
                                      frame.IsToolBarVisible(bar.id) ? "1" : "0");
         platform::WriteProfileString(platform::kVelmoraIni, section, "Docking",
                                      std::to_string(SideCode(bar.side)));
+        platform::WriteProfileString(platform::kVelmoraIni, section, "Floating", bar.floating ? "1" : "0");
+        if (bar.floating) {
+            const platform::Rect& r = bar.floatRect;
+            platform::WriteProfileString(platform::kVelmoraIni, section, "XPos", std::to_string(r.left));
+            platform::WriteProfileString(platform::kVelmoraIni, section, "YPos", std::to_string(r.top));
+            platform::WriteProfileString(platform::kVelmoraIni, section, "Width", std::to_string(r.Width()));
+            platform::WriteProfileString(platform::kVelmoraIni, section, "Height",
+                                         std::to_string(r.Height()));
+        }
         platform::WriteProfileString(platform::kVelmoraIni, section, "Name", bar.title);
     }
     platform::WriteProfileString(platform::kVelmoraIni, summary, "Bars", std::to_string(n));
@@ -192,6 +202,13 @@ std::vector<CTemplateBarState> LoadTemplateBarsState()
     const std::string summary = std::string(LayoutSection) + "-Summary";
     const int bars = std::clamp(platform::GetProfileInt(platform::kVelmoraIni, summary, "Bars", 0), 0,
                                 TemplateBarIdLimit - FirstTemplateBarId);
+    // Positions saved on a screen of another size keep their share of it.
+    const int savedCx = platform::GetProfileInt(platform::kVelmoraIni, summary, "ScreenCX", 0);
+    const int savedCy = platform::GetProfileInt(platform::kVelmoraIni, summary, "ScreenCY", 0);
+    const platform::Size screen = platform::ScreenSize();
+    auto scale = [](int v, int now, int saved) {
+        return saved > 0 && now > 0 && now != saved ? int(int64_t(v) * now / saved) : v;
+    };
     std::vector<CTemplateBarState> state;
     for (int i = 0; i < bars; ++i) {
         const std::string section = std::string(LayoutSection) + "-Bar" + std::to_string(i);
@@ -201,6 +218,18 @@ std::vector<CTemplateBarState> LoadTemplateBarsState()
             continue;
         s.visible = platform::GetProfileInt(platform::kVelmoraIni, section, "Visible", 1) != 0;
         s.side = SideOf(platform::GetProfileInt(platform::kVelmoraIni, section, "Docking", 0));
+        s.floating = platform::GetProfileInt(platform::kVelmoraIni, section, "Floating", 0) != 0;
+        if (s.floating) {
+            const int x =
+                scale(platform::GetProfileInt(platform::kVelmoraIni, section, "XPos", 0), screen.cx, savedCx);
+            const int y =
+                scale(platform::GetProfileInt(platform::kVelmoraIni, section, "YPos", 0), screen.cy, savedCy);
+            const int w =
+                std::clamp(platform::GetProfileInt(platform::kVelmoraIni, section, "Width", 0), 0, 10000);
+            const int h =
+                std::clamp(platform::GetProfileInt(platform::kVelmoraIni, section, "Height", 0), 0, 10000);
+            s.floatRect = {x, y, x + w, y + h};
+        }
         state.push_back(s);
     }
     return state;
@@ -210,8 +239,11 @@ void RestoreTemplateBars(const std::vector<CTemplateBarState>& state, platform::
 {
     for (const CTemplateBarState& s : state)
         for (const auto& bar : frame.ToolBars())
-            if (bar.id == s.id)
+            if (bar.id == s.id) {
+                frame.PlaceToolBar(s.id, s.side, s.floating, s.floatRect);
                 frame.ShowToolBar(s.id, s.visible);
+                break;
+            }
 }
 
 namespace {

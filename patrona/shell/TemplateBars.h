@@ -52,11 +52,14 @@ private:
 std::string TemplateButtonPicture(const class Celement& piece, int side);
 
 // The saved layout of the template bars: which bars there were, shown or not, on which
-// side. LoadTemplateBarsState keeps what belongs to bars that exist.
+// side or floating where (screen pixels, scaled to the screen's size when that changed
+// since). RestoreTemplateBars applies what belongs to bars that exist.
 struct CTemplateBarState {
     int id = 0;
     bool visible = true;
     platform::DockingBar::Side side = platform::DockingBar::Side::Top;
+    bool floating = false;
+    platform::Rect floatRect;
 };
 void SaveTemplateBarsLayout(platform::FrameWindow& frame, const std::vector<int>& barIds);
 std::vector<CTemplateBarState> LoadTemplateBarsState();

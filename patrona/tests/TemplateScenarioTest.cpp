@@ -9,7 +9,10 @@
 #include "patrona/dialogs/TemplateScaleDlg.h"
 #include "patrona/internals/SpecialList.h"
 #include "patrona/piece/ContourPoint.h"
+#include "patrona/piece/ResizeFrame.h"
+#include "patrona/shell/TemplateBars.h"
 #include "patrona/testing/ProgramTest.h"
+#include "platform/profile.h"
 
 namespace {
 
@@ -46,6 +49,48 @@ protected:
         for (const Cspecial_list* s = piece.GetFirstSpecial(); s; s = s->GetNextSpecial())
             n += s->GetSpecialKind() == SpecialKindContour;
         return n;
+    }
+    // Board pixels per centimetre.
+    static double PixelsPerCm()
+    {
+        return std::abs(ViewTransform.WorldToDeviceXd(1.0) - ViewTransform.WorldToDeviceXd(0.0));
+    }
+    // The frame of the current piece as the board last drew it.
+    static CResizeFrame FrameOf(const Celement& piece)
+    {
+        int l = 0, t = 0, r = 0, b = 0;
+        piece.GetFrameRect(l, t, r, b);
+        return CResizeFrame(platform::Rect{l, t, r, b});
+    }
+    // The mouse on the board at pixels: the press at one, a move to the other; Release
+    // lets go there.
+    void PressAndMove(platform::Point from, platform::Point to, unsigned flags = 0)
+    {
+        using platform::MouseEvent;
+        m_now += 1000;
+        ASSERT_TRUE(platform::qt::SendMouse(*main->Board(), MouseEvent::Move, from, flags));
+        ASSERT_TRUE(
+            platform::qt::SendMouse(*main->Board(), MouseEvent::LDown, from, flags | platform::MK_LBUTTON));
+        ASSERT_TRUE(
+            platform::qt::SendMouse(*main->Board(), MouseEvent::Move, to, flags | platform::MK_LBUTTON));
+        Pump();
+    }
+    void Release(platform::Point at, unsigned flags = 0)
+    {
+        ASSERT_TRUE(platform::qt::SendMouse(*main->Board(), platform::MouseEvent::LUp, at, flags));
+        Pump();
+    }
+    // Drags a handle of the current piece's frame by (dx, dy) pixels; the scale dialog
+    // that follows is confirmed or cancelled.
+    void DragHandle(int handle, int dx, int dy, bool confirm, unsigned flags = 0)
+    {
+        GrabBoard();  // the frame as it shows now
+        const platform::Point h = FrameOf(*GetCurrentPiece()).GetHandlePoint(handle);
+        const platform::Point to{h.x + dx, h.y + dy};
+        AnswerDialog(
+            [confirm](platform::Dialog& d) { d.SendCommand(confirm ? platform::IDOK : platform::IDCANCEL); });
+        PressAndMove(h, to, flags);
+        Release(to, flags);
     }
     std::string EditItem(int command) const
     {
@@ -122,6 +167,114 @@ TEST_F(ProgramScenarioTemplates, AClickPlacesTheShapeADragScalesItAndADropOnAPie
     EXPECT_GT(ChangedPixels(two, merged), 20) << "the triangle shows inside the rectangle";
     ASSERT_TRUE(Choose({"Edit", "&Undo Template into piece"}));
     EXPECT_EQ(InternalContours(*Design().PieceArray->GetAt(0)), 0);
+}
+
+TEST_F(ProgramScenarioTemplates, TheHandlesOfThePiecesFrameResizeItAndCtrlShowsTheLengths)
+{
+    Start("");
+    ASSERT_TRUE(Press(FirstTemplateId));
+    const auto [cx, cy] = OnBoard(0.4, 0.5);
+    Click(cx, cy);
+    ASSERT_EQ(Design().PieceArray->GetCount(1), 1);
+    Celement* piece = Design().PieceArray->GetAt(0);
+    ASSERT_EQ(GetCurrentPiece(), piece);
+
+    // The current piece's frame shows its eight handles: the squares are inverted.
+    const platform::Bitmap shown = GrabBoard();
+    const CResizeFrame frame = FrameOf(*piece);
+    auto inked = [&](const platform::Bitmap& b, platform::Point p) {
+        int n = 0;
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx)
+                n += (b.pixels[size_t((p.y + dy) * b.width + p.x + dx)] & 0xFFFFFF) != 0xFFFFFF;
+        return n;
+    };
+    for (int handle = 1; handle <= 8; ++handle)
+        EXPECT_GE(inked(shown, frame.GetHandlePoint(handle)), 9) << "handle " << handle << " shows";
+    const platform::Point h4 = frame.GetHandlePoint(4);
+    EXPECT_EQ(inked(shown, {h4.x + 12, h4.y}), 0) << "beside the frame the board is blank";
+
+    const double px = PixelsPerCm();
+    const Box before = Bounds(*piece);
+
+    // The right-middle handle 60 pixels to the right: only the width grows, the left side stays.
+    DragHandle(4, 60, 25, true);
+    Box b = Bounds(*piece);
+    EXPECT_NEAR(b.x1 - b.x0, 10.0 + 60.0 / px, 2 * Pixel());
+    EXPECT_NEAR(b.y1 - b.y0, 10.0, 1e-9);
+    EXPECT_NEAR(b.x0, before.x0, 1e-9);
+    EXPECT_NEAR(b.y0, before.y0, 1e-9);
+    EXPECT_EQ(EditItem(8212), "&Undo Place template");
+    ASSERT_TRUE(Choose({"Edit", "&Undo Place template"}));
+    b = Bounds(*Design().PieceArray->GetAt(0));
+    EXPECT_NEAR(b.x1 - b.x0, 10.0, 1e-9) << "undo gives the piece back as it was";
+    piece = Design().PieceArray->GetAt(0);
+
+    // The top-middle handle 40 pixels up: only the height grows, the bottom stays.
+    DragHandle(2, -30, -40, true);
+    b = Bounds(*piece);
+    EXPECT_NEAR(b.x1 - b.x0, 10.0, 1e-9);
+    EXPECT_NEAR(b.y1 - b.y0, 10.0 + 40.0 / px, 2 * Pixel());
+    EXPECT_NEAR(b.y0, before.y0, 1e-9);
+
+    // The right-bottom corner with Shift: the proportions stay, the left-top corner stays.
+    const Box tall = b;
+    DragHandle(5, 50, 10, true, platform::MK_SHIFT);
+    b = Bounds(*piece);
+    EXPECT_NEAR((b.x1 - b.x0) / (b.y1 - b.y0), (tall.x1 - tall.x0) / (tall.y1 - tall.y0), 1e-6);
+    EXPECT_GT(b.x1 - b.x0, tall.x1 - tall.x0 + 1.0);
+    EXPECT_NEAR(b.x0, tall.x0, 1e-9);
+    EXPECT_NEAR(b.y1, tall.y1, 1e-9);
+
+    // Cancelling the scale dialog leaves the piece as it is.
+    DragHandle(4, 40, 0, false);
+    const Box same = Bounds(*piece);
+    EXPECT_NEAR(same.x1 - same.x0, b.x1 - b.x0, 1e-9);
+
+    // While a handle is dragged with Ctrl the segments' lengths show along the outline.
+    GrabBoard();
+    const platform::Point h = FrameOf(*piece).GetHandlePoint(4);
+    const platform::Point to{h.x + 40, h.y};
+    AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDCANCEL); });
+    PressAndMove(h, to, platform::MK_CONTROL);
+    const platform::Bitmap labelled = GrabBoard();
+    Shot("template-resize-labels");
+    Release(to, platform::MK_CONTROL);
+    AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDCANCEL); });
+    PressAndMove(h, to);
+    const platform::Bitmap plain = GrabBoard();
+    Release(to);
+    EXPECT_GT(ChangedPixels(plain, labelled), 40) << "the length labels show";
+    EXPECT_NEAR(Bounds(*piece).x1 - Bounds(*piece).x0, same.x1 - same.x0, 1e-9);
+}
+
+TEST_F(ProgramScenarioTemplates, AFloatingTemplateBarFloatsWhereItWasAtTheNextStart)
+{
+    Start("");
+    const platform::Point where{120, 90};
+    ASSERT_TRUE(platform::qt::FloatToolBar(*main, FirstTemplateBarId, where));
+    Pump();
+    const std::optional<platform::Rect> floated =
+        platform::qt::FloatingToolBarRect(*main, FirstTemplateBarId);
+    ASSERT_TRUE(floated.has_value());
+    EXPECT_EQ(floated->left, where.x);
+    EXPECT_EQ(floated->top, where.y);
+    ASSERT_TRUE(Choose({"File", "E&xit"}));
+    using platform::GetProfileInt;
+    EXPECT_EQ(GetProfileInt(platform::kVelmoraIni, "PrimitiveBars-Bar0", "Floating", -1), 1);
+    EXPECT_EQ(GetProfileInt(platform::kVelmoraIni, "PrimitiveBars-Bar0", "XPos", -1), where.x);
+    EXPECT_EQ(GetProfileInt(platform::kVelmoraIni, "PrimitiveBars-Bar0", "YPos", -1), where.y);
+
+    app->ExitInstance();
+    app.reset();
+    Pump();
+    Start("");
+    const std::optional<platform::Rect> again = platform::qt::FloatingToolBarRect(*main, FirstTemplateBarId);
+    ASSERT_TRUE(again.has_value()) << "the bar floats again";
+    EXPECT_EQ(*again, *floated);
+    // Its buttons still arm the tool.
+    ASSERT_TRUE(Press(FirstTemplateId));
+    EXPECT_EQ(ToolMode, ToolModePlaceTemplate);
 }
 
 }  // namespace

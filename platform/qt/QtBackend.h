@@ -53,6 +53,12 @@ bool ChooseMenuItem(Window& frame, const std::vector<std::string>& texts);
 // Clicks a command's button on a shown tool bar once the buttons asked for their states;
 // the command has run when this returns. False when no shown bar has it or it is disabled.
 bool ClickToolBarButton(Window& frame, int command);
+// The user pulls a tool bar off its row and lets it float as a window of its own with its
+// top left corner at a screen point. False when the frame has no such bar.
+bool FloatToolBar(Window& frame, int barId, Point screenTopLeft);
+// The screen rectangle of a floating tool bar's window; nothing while it docks (or when
+// the frame has no such bar).
+std::optional<Rect> FloatingToolBarRect(Window& frame, int barId);
 // What a frame shows of its commands, as a person sees it: every menu item (each menu
 // opened in turn, so that it asks for its items' states) and every button of its tool bars.
 struct ShownCommand {

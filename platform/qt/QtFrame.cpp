@@ -6,6 +6,7 @@
 #include <QIcon>
 #include <QPixmap>
 #include <QLabel>
+#include <QLayout>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -14,6 +15,7 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include <functional>
 #include <map>
 
 #include "platform/frame.h"
@@ -78,6 +80,17 @@ private:
     FrameWindow& m_frame;
 };
 
+DockingBar::Side SideOfArea(Qt::ToolBarArea area)
+{
+    switch (area) {
+    case Qt::LeftToolBarArea: return DockingBar::Side::Left;
+    case Qt::RightToolBarArea: return DockingBar::Side::Right;
+    case Qt::BottomToolBarArea: return DockingBar::Side::Bottom;
+    default: break;
+    }
+    return DockingBar::Side::Top;
+}
+
 Qt::ToolBarArea ToolBarAreaOf(DockingBar::Side side)
 {
     switch (side) {
@@ -90,6 +103,34 @@ Qt::ToolBarArea ToolBarAreaOf(DockingBar::Side side)
 }
 
 class FramePeer;
+
+// Where a tool bar stands, as the frame's model holds it.
+struct BarPlacement {
+    DockingBar::Side side = DockingBar::Side::Top;
+    bool floating = false;
+    Rect rect;
+    friend bool operator==(const BarPlacement&, const BarPlacement&) = default;
+};
+
+// Tells the frame where the user put a tool bar: docked at a side, or floating and moved.
+class PlacementWatch : public QObject {
+public:
+    PlacementWatch(QToolBar* bar, std::function<void()> placed) : QObject(bar), m_placed(std::move(placed)) {}
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        switch (e->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::ParentChange:
+        case QEvent::Show: m_placed(); break;
+        default: break;
+        }
+        return QObject::eventFilter(o, e);
+    }
+
+private:
+    std::function<void()> m_placed;
+};
 
 class FrameWidget : public QMainWindow {
 public:
@@ -349,10 +390,71 @@ private:
                 main->addToolBar(area, bar);
                 if (tb.visible)
                     used += length;
+                m_placed[tb.id] = {tb.side, false, {}};
+                const int id = tb.id;
+                bar->installEventFilter(new PlacementWatch(bar, [this, id] { Placed(id); }));
+                QObject::connect(bar, &QToolBar::topLevelChanged, Guard(), [this, id] { Placed(id); });
             }
+            Place(*bar, tb);
             bar->setVisible(tb.visible);
         }
         RefreshButtons();
+    }
+
+    // The model's placement of a bar, applied where it differs from the bar's own.
+    void Place(QToolBar& bar, const FrameWindow::ToolBar& tb)
+    {
+        QMainWindow* main = Main();
+        const BarPlacement wanted{tb.side, tb.floating, tb.floating ? tb.floatRect : Rect{}};
+        BarPlacement& now = m_placed[tb.id];
+        if (!main || now == wanted)
+            return;
+        now = wanted;
+        if (wanted.floating) {
+            // A floating tool bar is a frameless tool window of its own, as Qt makes it
+            // when the user pulls the bar off its row; the main window's layout leaves
+            // windows out.
+            bar.setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+            const QSize size = bar.sizeHint();
+            const Rect& r = wanted.rect;
+            bar.setGeometry(r.left, r.top, r.IsEmpty() ? size.width() : r.Width(),
+                            r.IsEmpty() ? size.height() : r.Height());
+        } else {
+            if (bar.isWindow())
+                bar.setWindowFlags(Qt::Widget);
+            main->addToolBar(ToolBarAreaOf(wanted.side), &bar);
+        }
+        if (main->layout())
+            main->layout()->invalidate();
+    }
+
+    // The user placed a bar: its side, or its window's rectangle while it floats.
+    void Placed(int id)
+    {
+        QMainWindow* main = Main();
+        auto it = m_toolBars.find(id);
+        if (!main || it == m_toolBars.end() || !it->second)
+            return;
+        QToolBar* bar = it->second.data();
+        BarPlacement now;
+        now.floating = bar->isWindow();
+        if (now.floating) {
+            const QRect g = bar->geometry();
+            now.rect = {g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
+            if (const FrameWindow::ToolBar* tb = m_frame.FindToolBar(id))
+                now.side = tb->side;
+        } else {
+            const Qt::ToolBarArea area = main->toolBarArea(bar);
+            if (area == Qt::NoToolBarArea)
+                return;
+            now.side = SideOfArea(area);
+        }
+        BarPlacement& known = m_placed[id];
+        if (known == now)
+            return;
+        known = now;
+        Guarded("NoteToolBarPlaced",
+                [&] { m_frame.NoteToolBarPlaced(id, now.side, now.floating, now.rect); });
     }
 
     void RefreshButtons()
@@ -391,6 +493,7 @@ private:
     SurfaceCore* m_core = nullptr;
     QTimer* m_idle = nullptr;
     std::map<int, QPointer<QToolBar>> m_toolBars;
+    std::map<int, BarPlacement> m_placed;      // each bar's placement as last applied or seen
     std::map<Qt::ToolBarArea, int> m_rowUsed;  // the length the shown bars of a row take
     std::vector<QPointer<QLabel>> m_panes;
     std::vector<QPointer<QAction>> m_keys;  // the menu items' keys

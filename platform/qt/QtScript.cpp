@@ -141,6 +141,44 @@ bool ClickToolBarButton(Window& frame, int command)
 
 namespace {
 
+QToolBar* FindToolBar(Window& frame, int barId)
+{
+    QMainWindow* main = MainOf(frame);
+    if (!main)
+        return nullptr;
+    for (QToolBar* bar : main->findChildren<QToolBar*>())
+        if (bar->objectName() == QString::number(barId))
+            return bar;
+    return nullptr;
+}
+
+}  // namespace
+
+bool FloatToolBar(Window& frame, int barId, Point screenTopLeft)
+{
+    QToolBar* bar = FindToolBar(frame, barId);
+    if (!bar)
+        return false;
+    // What Qt does when the bar's handle is dragged off the main window and let go.
+    bar->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+    bar->adjustSize();
+    bar->move(screenTopLeft.x, screenTopLeft.y);
+    bar->show();
+    QApplication::processEvents();
+    return true;
+}
+
+std::optional<Rect> FloatingToolBarRect(Window& frame, int barId)
+{
+    QToolBar* bar = FindToolBar(frame, barId);
+    if (!bar || !bar->isWindow())
+        return std::nullopt;
+    const QRect g = bar->geometry();
+    return Rect{g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
+}
+
+namespace {
+
 void AddMenuCommands(QMenu& menu, const QString& where, std::vector<ShownCommand>& out)
 {
     emit menu.aboutToShow();

@@ -10,6 +10,7 @@ void AddPatronaShellStrings(platform::ResourceModule& m)
         {28803, "Piece lock"},
         {61394, ""},
         {57520, "Read-only"},
+        {57623, "Size of the menu panel"},
         {60434, " - stored version of "},
         // The design finder's texts.
         {60405, "Piece name"},

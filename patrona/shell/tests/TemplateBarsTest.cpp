@@ -15,6 +15,7 @@
 #include "patrona/testing/DialogInput.h"
 #include "patrona/testing/PatronaTest.h"
 #include "patrona/testing/PieceBuilder.h"
+#include "platform/headless.h"
 #include "platform/profile.h"
 #include "platform/resources.h"
 #include "resources/patrona_res/patrona_res.h"
@@ -117,6 +118,49 @@ TEST_F(TemplateBarsTest, TheSavedLayoutComesBackForTheBarsThatExistAndIgnoresThe
     ASSERT_EQ(frame.ToolBars().size(), 2u);
     EXPECT_TRUE(frame.IsToolBarVisible(59424));
     EXPECT_FALSE(frame.IsToolBarVisible(59425));
+}
+
+TEST_F(TemplateBarsTest, AFloatingBarComesBackWhereItFloatedAndADockedOneAtItsSide)
+{
+    Library("collars.tpl", {"A", "B"});
+    platform::headless::SetScreenSize({1600, 1200});
+    {
+        CMainToolBarManager manager;
+        ASSERT_TRUE(manager.LoadTemplateLibrary(env.Path("templates")));
+        platform::FrameWindow frame;
+        manager.CreateTemplateBars(frame);
+        // The user pulled the basic shapes off their row and docked the other bar left.
+        frame.NoteToolBarPlaced(59424, platform::DockingBar::Side::Top, true, {300, 200, 620, 230});
+        frame.NoteToolBarPlaced(59425, platform::DockingBar::Side::Left, false, {});
+        SaveTemplateBarsLayout(frame, manager.BarIds());
+    }
+    using platform::GetProfileInt;
+    EXPECT_EQ(GetProfileInt(platform::kVelmoraIni, "PrimitiveBars-Bar0", "Floating", -1), 1);
+    EXPECT_EQ(GetProfileInt(platform::kVelmoraIni, "PrimitiveBars-Bar0", "XPos", -1), 300);
+    EXPECT_EQ(GetProfileInt(platform::kVelmoraIni, "PrimitiveBars-Bar0", "YPos", -1), 200);
+    EXPECT_EQ(GetProfileInt(platform::kVelmoraIni, "PrimitiveBars-Bar1", "Floating", -1), 0);
+
+    struct Case {
+        platform::Size screen;
+        platform::Rect expected;
+    };
+    // On the same screen the same place; on one half as large, half the place.
+    for (const Case& c : {Case{{1600, 1200}, {300, 200, 620, 230}}, Case{{800, 600}, {150, 100, 470, 130}}}) {
+        platform::headless::SetScreenSize(c.screen);
+        CMainToolBarManager manager;
+        ASSERT_TRUE(manager.LoadTemplateLibrary(env.Path("templates")));
+        platform::FrameWindow frame;
+        manager.CreateTemplateBars(frame);
+        RestoreTemplateBars(LoadTemplateBarsState(), frame);
+        const platform::FrameWindow::ToolBar* shapes = frame.FindToolBar(59424);
+        const platform::FrameWindow::ToolBar* collars = frame.FindToolBar(59425);
+        ASSERT_NE(shapes, nullptr);
+        ASSERT_NE(collars, nullptr);
+        EXPECT_TRUE(shapes->floating);
+        EXPECT_EQ(shapes->floatRect, c.expected) << c.screen.cx;
+        EXPECT_FALSE(collars->floating);
+        EXPECT_EQ(collars->side, platform::DockingBar::Side::Left);
+    }
 }
 
 TEST_F(TemplateBarsTest, TheLibraryDialogListsShowsDeletesAndHandsOverAnEntry)
