@@ -135,8 +135,10 @@ bool CCurvePiece::Gather(int a, int b, const double* x, const double* y, int cou
     b = CContourPath::Wrap(b, n);
     const double limit = CurrentTolerance() / 10.0;
     // The nodes go straight into the piece's arrays, a point closer than the merge limit
-    // to the node before it merged into that node.
-    auto append = [this](double px, double py, double merge) {
+    // to the node before it merged into that node (inline: the loop below runs it for
+    // every point of every run a measuring builds).
+    auto append = [this](double px, double py, double merge) __attribute__((always_inline))
+    {
         if (!m_x.empty() && !DistanceAtLeast(m_x.back(), m_y.back(), px, py, merge)) {
             ++m_counts.back();
             return;
