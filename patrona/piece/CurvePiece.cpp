@@ -264,15 +264,10 @@ int CCurvePiece::IntervalAt(double t) const
     return std::clamp(k, 0, n - 2);
 }
 
-int CCurvePiece::NodeAtPointOffset(int offset) const
+int CCurvePiece::SearchNodeAtPointOffset(int offset) const
 {
     if (NodeCount() == 0)
         return 0;
-    // Most runs have a node at every point: the node at the offset then starts there (the
-    // counts before a node only grow, each node counting at least its own point).
-    if (offset >= 0 && offset <= m_last - m_first &&
-        m_prefix[static_cast<size_t>(m_first + offset)] == offset)
-        return m_first + offset;
     const auto begin = m_prefix.begin() + m_first, end = m_prefix.begin() + m_last + 1;
     const int j = static_cast<int>(std::upper_bound(begin, end, offset) - m_prefix.begin()) - 1;
     return std::clamp(j, m_first, m_last);
