@@ -462,8 +462,10 @@ void CCurveSegment::SetUp(double x0, double y0, double dx, double dy, double tx0
     SetUp(x0, y0, dx, dy, tx0, ty0, dtx, dty, std::hypot(dx, dy));
 }
 
-void CCurveSegment::SetUp(double x0, double y0, double dx, double dy, double tx0, double ty0, double dtx,
-                          double dty, double len)
+// Inline in this file: a measuring sets up a segment for every curve segment at every size.
+[[gnu::always_inline]] inline void CCurveSegment::SetUp(double x0, double y0, double dx, double dy,
+                                                        double tx0, double ty0, double dtx, double dty,
+                                                        double len)
 {
     m_x0 = x0;
     m_y0 = y0;
