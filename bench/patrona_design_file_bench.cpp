@@ -125,6 +125,8 @@ void BM_SaveLargeDesign(benchmark::State& state)
         const double each = Seconds(start);
         saving += each;
         state.SetIterationTime(each);
+        // The replaced file's old contents are freed beside the save: not during the peer.
+        WaitForReplacedDesignFiles();
         const double peer = RawWrite(bytes, rawPath);
         if (peer < 0.0)
             state.SkipWithError("raw write failed");

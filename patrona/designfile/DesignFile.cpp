@@ -840,6 +840,7 @@ void ResetDesignFileState()
 {
     DesignRecordTrace() = nullptr;
     CloseHeldDesignFile();
+    WaitForReplacedDesignFiles();
     useFirstSections = 0;
     lastErrorPosition = -1;
     lastOpenProblem = DesignOpenProblem::None;
@@ -1187,6 +1188,18 @@ void WriteDesignRecords(FILE* file, int scope, int sideCopy, int withVersions, i
 
 namespace {
 
+// The thread closing the handle of the last replaced design file, if any; the program's
+// end waits for it.
+struct CReplacedFileCloser {
+    std::thread thread;
+    ~CReplacedFileCloser()
+    {
+        if (thread.joinable())
+            thread.join();
+    }
+};
+CReplacedFileCloser replacedCloser;
+
 // Closes the held handle of the file a save has just replaced. The old contents go when
 // their last handle closes, and for a large design the system takes a while to free
 // them (a tenth of a second for 200 MB): the handle that keeps them is closed beside the
@@ -1201,14 +1214,21 @@ void CloseReplacedHeldFile()
     CloseHeldDesignFile();
     if (fd < 0)
         return;
+    WaitForReplacedDesignFiles();
     try {
-        std::thread([fd] { ::close(fd); }).detach();
+        replacedCloser.thread = std::thread([fd] { ::close(fd); });
     } catch (const std::system_error&) {
         ::close(fd);
     }
 }
 
 }  // namespace
+
+void WaitForReplacedDesignFiles()
+{
+    if (replacedCloser.thread.joinable())
+        replacedCloser.thread.join();
+}
 
 int SaveDesignFile(const std::string& path, int scope, int noSummary, int sideCopy)
 {
