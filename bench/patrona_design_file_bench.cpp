@@ -12,20 +12,25 @@
 // - MeasureSummary: the summary alone (its outlines measured at every size).
 //
 // The file is 204 MB, most of it the first section's record per size and point.
-// Last figures (2026-12-19, shared 15-core machine at a load of 8 to 12, wall clock,
-// pinned to two cores with `taskset -c 0,1`, runs alternated with a build of the
-// previous tree in the same minutes): the save with the summary 0.53-0.67 s (before
-// 0.70-1.2 s; 0.54-0.60 s at a load of 5 to 10 earlier in the day), without it
-// 0.30-0.36 s; vs_raw 1.0-1.4 with the summary, 0.58-1.0 without; 800 pieces vs_200
-// 2.8-3.4. The stream with the summary 0.47-0.60 s, CPU 0.73-0.96 s (before 0.48-0.68 s,
-// CPU 0.81-1.10 s); the summary alone 0.28-0.35 s, CPU 0.55-0.65 s, against 0.39-0.41 s,
-// CPU 0.77-0.81 s before in alternated runs at a load of 8 (callgrind: 4.46 G
-// instructions, 5.56 G before). Short curve runs now solve their tangents on the stack,
-// two runs side by side, and the curve segments' lengths are summed two at a time.
-// What the summary costs now: the tangent solves (an eighth), the Simpson sums of the
-// arc lengths and the cubics' areas (an eighth each), the sums of the grade steps to
-// every size, hypot. On a machine loaded well over its cores the summary's threads wait
-// for cores, and the save's time follows the disk's.
+// Last figures (2026-12-19, shared 15-core machine at a load of 13 to 18, wall clock,
+// pinned to two cores with `taskset -c 12,13`, six runs alternated with a build of the
+// previous tree in the same minutes, medians): the save with the summary 0.44 s
+// (0.31-0.57 s; before 0.57 s, 0.50-0.73 s); the stream with the summary 0.39 s, CPU
+// 0.56 s (before 0.45 s, CPU 0.63 s); the summary alone 0.23 s, CPU 0.44 s (before
+// 0.25 s, CPU 0.49 s). The 800-piece save 1.7-2.1 s against 2.2-2.4 s, vs_200 4.1-4.6
+// (3.4-3.6 before: the 200-piece save gained more; 817 MB most likely meet the
+// kernel's limit of unwritten pages, not measured). Callgrind of the stream with the summary: the summary's
+// measuring 3.90 G instructions (4.45 G before), the records 0.99 G (1.32 G). What went:
+// the sums of every size's positions below the base run four sizes at a time in
+// registers (0.67 G to 0.24 G for the records' and the summary's tables together), a
+// curve run's node at a point offset is found without a search, the run's nodes are
+// appended inline, the records find a piece's notched points in a list, and the
+// replaced file's old contents (86-98 ms to free for 200 MB) are let go on a thread of
+// their own after the save. What the summary costs now: the tangent solves (a fifth with
+// their hypot), the Simpson sums of the arc lengths (an eighth), gathering the runs'
+// nodes (an eighth), setting up the segments and the cubics' areas. On a machine loaded
+// well over its cores the summary's threads wait for cores, and the save's time follows
+// the disk's.
 
 #include <benchmark/benchmark.h>
 
@@ -125,6 +130,8 @@ void BM_SaveLargeDesign(benchmark::State& state)
         const double each = Seconds(start);
         saving += each;
         state.SetIterationTime(each);
+        // The replaced file's old contents are freed beside the save: not during the peer.
+        WaitForReplacedDesignFiles();
         const double peer = RawWrite(bytes, rawPath);
         if (peer < 0.0)
             state.SkipWithError("raw write failed");

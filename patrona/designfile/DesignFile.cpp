@@ -14,6 +14,8 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <system_error>
+#include <thread>
 
 #include "misc/Versions.h"
 #include "patrona/designfile/DesignReadWrite.h"
@@ -838,6 +840,7 @@ void ResetDesignFileState()
 {
     DesignRecordTrace() = nullptr;
     CloseHeldDesignFile();
+    WaitForReplacedDesignFiles();
     useFirstSections = 0;
     lastErrorPosition = -1;
     lastOpenProblem = DesignOpenProblem::None;
@@ -1183,6 +1186,50 @@ void WriteDesignRecords(FILE* file, int scope, int sideCopy, int withVersions, i
 
 }  // namespace
 
+namespace {
+
+// The thread closing the handle of the last replaced design file, if any; the program's
+// end waits for it.
+struct CReplacedFileCloser {
+    std::thread thread;
+    ~CReplacedFileCloser()
+    {
+        if (thread.joinable())
+            thread.join();
+    }
+};
+CReplacedFileCloser replacedCloser;
+
+// Closes the held handle of the file a save has just replaced. The old contents go when
+// their last handle closes, and for a large design the system takes a while to free
+// them (a tenth of a second for 200 MB): the handle that keeps them is closed beside the
+// program, which is done with them.
+void CloseReplacedHeldFile()
+{
+    FILE* held = Held().file;
+    struct stat st {};
+    const int fd = held && ::fstat(fileno(held), &st) == 0 && st.st_nlink == 0
+                       ? ::fcntl(fileno(held), F_DUPFD_CLOEXEC, 0)
+                       : -1;
+    CloseHeldDesignFile();
+    if (fd < 0)
+        return;
+    WaitForReplacedDesignFiles();
+    try {
+        replacedCloser.thread = std::thread([fd] { ::close(fd); });
+    } catch (const std::system_error&) {
+        ::close(fd);
+    }
+}
+
+}  // namespace
+
+void WaitForReplacedDesignFiles()
+{
+    if (replacedCloser.thread.joinable())
+        replacedCloser.thread.join();
+}
+
 int SaveDesignFile(const std::string& path, int scope, int noSummary, int sideCopy)
 {
     const CDesignContext& d = Design();
@@ -1259,6 +1306,8 @@ int SaveDesignFile(const std::string& path, int scope, int noSummary, int sideCo
         return 0;
     }
     // The saved file is the held one from now on, locked again.
+    if (heldHere)
+        CloseReplacedHeldFile();
     if (!sideCopy)
         HoldDesignFile(path);
     return 1;

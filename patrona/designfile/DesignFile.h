@@ -71,6 +71,10 @@ int& UseFirstSections();
 
 // The held design file.
 void CloseHeldDesignFile();
+// A save over the held file closes the replaced file's handle on a thread of its own
+// (freeing a large file's old contents takes the system a while); this waits until it
+// has.
+void WaitForReplacedDesignFiles();
 const std::string& HeldDesignPath();
 FILE* HeldDesignFile();
 // Set when the design was opened read-only because another process holds it.

@@ -284,33 +284,48 @@ void CPointPosition::SumDeltasAllSizes(const CGradedValueArray& table, int baseI
             out[s] = SumDeltasFromBase(table, s, baseIndex, baseValue, count);
         return;
     }
-    std::fill(out, out + sizes, baseValue);
     const int n = std::min(sizes, count);
+    // The base and the sizes past the count keep the base value; the sums fill the rest.
+    std::fill(out + n, out + sizes, baseValue);
+    if (baseIndex < n)
+        out[baseIndex] = baseValue;
+    const double* steps = table.GetData();  // the count covers every index read below
     // Above the base the sums run outwards, so each size is the one before plus its step.
     double v = baseValue;
     for (int i = baseIndex + 1; i < n; ++i) {
-        v += table.GetAt(i);
+        v += steps[i];
         out[i] = v;
     }
     // Below it a size adds its own step first and the base's neighbour last: step i goes
     // onto every size from 0 to i, the steps in rising order, which keeps each size's order
-    // of additions (and its rounding) and lets the sizes add side by side.
-    // Two sizes to an addition of a pair: each lane adds exactly what one size would.
+    // of additions (and its rounding). Four sizes at a time are held in two pairs, each
+    // lane adding exactly what one size would: the block's own steps go onto the sizes at
+    // or below each, then every later step onto all four. The last few sizes go one by one.
     using Pair = double __attribute__((vector_size(16)));
     const int below = std::min(baseIndex, n);
-    for (int i = 0; i < baseIndex; ++i) {
-        const double step = table.GetAt(i);
-        const Pair steps = {step, step};
-        const int upTo = std::min(i + 1, below);
-        int k = 0;
-        for (; k + 2 <= upTo; k += 2) {
-            Pair pair;
-            std::memcpy(&pair, out + k, sizeof pair);
-            pair += steps;
-            std::memcpy(out + k, &pair, sizeof pair);
+    int from = 0;
+    for (; from + 4 <= below; from += 4) {
+        const double* t = steps + from;
+        Pair a = {baseValue + t[0], baseValue};
+        a += Pair{t[1], t[1]};
+        a += Pair{t[2], t[2]};
+        Pair b = {baseValue + t[2], baseValue};
+        const Pair third = {t[3], t[3]};
+        a += third;
+        b += third;
+        for (int i = from + 4; i < baseIndex; ++i) {
+            const Pair step = {steps[i], steps[i]};
+            a += step;
+            b += step;
         }
-        for (; k < upTo; ++k)
-            out[k] += step;
+        std::memcpy(out + from, &a, sizeof a);
+        std::memcpy(out + from + 2, &b, sizeof b);
+    }
+    for (; from < below; ++from) {
+        double sum = baseValue;
+        for (int i = from; i < baseIndex; ++i)
+            sum += steps[i];
+        out[from] = sum;
     }
 }
 

@@ -135,8 +135,10 @@ bool CCurvePiece::Gather(int a, int b, const double* x, const double* y, int cou
     b = CContourPath::Wrap(b, n);
     const double limit = CurrentTolerance() / 10.0;
     // The nodes go straight into the piece's arrays, a point closer than the merge limit
-    // to the node before it merged into that node.
-    auto append = [this](double px, double py, double merge) {
+    // to the node before it merged into that node (inline: the loop below runs it for
+    // every point of every run a measuring builds).
+    auto append = [this](double px, double py, double merge) __attribute__((always_inline))
+    {
         if (!m_x.empty() && !DistanceAtLeast(m_x.back(), m_y.back(), px, py, merge)) {
             ++m_counts.back();
             return;
@@ -262,7 +264,7 @@ int CCurvePiece::IntervalAt(double t) const
     return std::clamp(k, 0, n - 2);
 }
 
-int CCurvePiece::NodeAtPointOffset(int offset) const
+int CCurvePiece::SearchNodeAtPointOffset(int offset) const
 {
     if (NodeCount() == 0)
         return 0;
@@ -460,8 +462,10 @@ void CCurveSegment::SetUp(double x0, double y0, double dx, double dy, double tx0
     SetUp(x0, y0, dx, dy, tx0, ty0, dtx, dty, std::hypot(dx, dy));
 }
 
-void CCurveSegment::SetUp(double x0, double y0, double dx, double dy, double tx0, double ty0, double dtx,
-                          double dty, double len)
+// Inline in this file: a measuring sets up a segment for every curve segment at every size.
+[[gnu::always_inline]] inline void CCurveSegment::SetUp(double x0, double y0, double dx, double dy,
+                                                        double tx0, double ty0, double dtx, double dty,
+                                                        double len)
 {
     m_x0 = x0;
     m_y0 = y0;

@@ -81,7 +81,15 @@ public:
     // The node that stands for the path point `offset` points after the run's start:
     // the last node whose preceding point counts (from the first node) add up to at most
     // offset, never past the last node.
-    int NodeAtPointOffset(int offset) const;
+    int NodeAtPointOffset(int offset) const
+    {
+        // Most runs have a node at every point: the node at the offset then starts there
+        // (the counts before a node only grow, each node counting at least its own point).
+        if (offset >= 0 && offset <= m_last - m_first &&
+            m_prefix[static_cast<size_t>(m_first + offset)] == offset)
+            return m_first + offset;
+        return SearchNodeAtPointOffset(offset);
+    }
 
     // The device Beziers a board drew of this piece last, with what they were worked out
     // from (the mapping's six numbers, bit for bit, and the node range): a repaint at the
@@ -100,6 +108,7 @@ public:
 private:
     bool Gather(int a, int b, const double* x, const double* y, int count, const int* curveFlags);
     void ComputeNodeTangents();
+    int SearchNodeAtPointOffset(int offset) const;
     void FinishOffsets();
 
     // What a repaint reads of a piece comes first, so that it takes few cache lines.

@@ -160,11 +160,12 @@ bool RepeatsNotch(const Cnotch& a, const Cnotch& b, int size)
 
 // The notches in point order; the first form leaves out repeats (they would be merged
 // into one notch again on reading).
-void WriteNotches(const Celement& piece, int size, int secondSetSize, int secondForm, FILE* file)
+void WriteNotches(const Celement& piece, const CNotchedPoints& notched, int size, int secondSetSize,
+                  int secondForm, FILE* file)
 {
     const int base = Design().SecondSetBaseIndex;
     std::vector<const Cnotch*> written;
-    for (int i = 0; i < piece.GetPointCount(); ++i) {
+    for (const int i : notched.points) {
         const CContourPoint* p = piece.GetPointAt(i);
         if (!p)
             continue;
@@ -214,7 +215,7 @@ struct CPairWrite {
 
 void WriteOneRecord(Celement& piece, const CPairWrite& pair, int index, int size, int recordSize,
                     int secondSetSize, int secondForm, FILE* file, const CContourSizePositions* positions,
-                    CPointRecordStencils* stencils)
+                    CPointRecordStencils* stencils, const CNotchedPoints* notched)
 {
     Celement& described = pair.linked && pair.first ? *pair.first : piece;
     WriteDesignByte(pair.linked ? TagLinkedPiece : TagPiece, file);
@@ -284,17 +285,22 @@ void WriteOneRecord(Celement& piece, const CPairWrite& pair, int index, int size
     WriteDesignReal(grain.x2, file);
     WriteDesignReal(grain.y2, file);
     WriteContourPoint(piece, size, secondSetSize, file, false, positions, stencils);
-    const int notches = NotchCount(piece);
+    CNotchedPoints own;
+    if (!notched) {
+        own.Gather(piece);
+        notched = &own;
+    }
+    const int notches = notched->notches;
     const int specials = SpecialCount(piece);
     if (notches + specials > 0) {
         WriteDesignByte(TagElementCount, file);
         WriteDesignInt(notches + specials, file);
         if (secondForm) {
-            WriteNotches(piece, size, secondSetSize, secondForm, file);
+            WriteNotches(piece, *notched, size, secondSetSize, secondForm, file);
             SaveSpecialChain(piece.GetFirstSpecial(), file, size, secondSetSize, 0);
         } else {
             SaveSpecialChain(piece.GetFirstSpecial(), file, size, secondSetSize, 0);
-            WriteNotches(piece, size, secondSetSize, secondForm, file);
+            WriteNotches(piece, *notched, size, secondSetSize, secondForm, file);
         }
     }
     if (secondForm) {
@@ -315,16 +321,27 @@ int ReadElementRecord(Celement& piece, FILE* file)
 
 void WritePieceNotches(const Celement& piece, int size, int secondSetSize, int secondForm, FILE* file)
 {
-    WriteNotches(piece, size, secondSetSize, secondForm, file);
+    CNotchedPoints notched;
+    notched.Gather(piece);
+    WriteNotches(piece, notched, size, secondSetSize, secondForm, file);
+}
+
+void CNotchedPoints::Gather(const Celement& piece)
+{
+    points.clear();
+    notches = 0;
+    for (int i = 0; i < piece.GetPointCount(); ++i)
+        if (const CContourPoint* p = piece.GetPointAt(i); p && p->GetNotches().GetSize() > 0) {
+            points.push_back(i);
+            notches += p->GetNotches().GetSize();
+        }
 }
 
 int NotchCount(const Celement& piece)
 {
-    int count = 0;
-    for (int i = 0; i < piece.GetPointCount(); ++i)
-        if (const CContourPoint* p = piece.GetPointAt(i))
-            count += p->GetNotches().GetSize();
-    return count;
+    CNotchedPoints notched;
+    notched.Gather(piece);
+    return notched.notches;
 }
 
 int SpecialCount(const Celement& piece)
@@ -424,10 +441,12 @@ void WritePieceRecords(Celement& piece, int index, FILE* file, int secondSetInde
         std::swap(first, second);
     auto writeSize = [&](int size, int recordSize, int setSize, CPieceRecordScratch* room) {
         WriteOneRecord(*first, {first, false, swapped}, index, size, recordSize, setSize, secondForm, file,
-                       room ? &room->first : nullptr, room ? &room->firstStencils : nullptr);
+                       room ? &room->first : nullptr, room ? &room->firstStencils : nullptr,
+                       room ? &room->firstNotched : nullptr);
         if (second)
             WriteOneRecord(*second, {first, true, swapped}, index, size, recordSize, setSize, secondForm,
-                           file, room ? &room->second : nullptr, room ? &room->secondStencils : nullptr);
+                           file, room ? &room->second : nullptr, room ? &room->secondStencils : nullptr,
+                           room ? &room->secondNotched : nullptr);
     };
     if (secondForm) {
         // One record at the base size; the grading block carries the other sizes.
@@ -442,9 +461,11 @@ void WritePieceRecords(Celement& piece, int index, FILE* file, int secondSetInde
         }
         scratch->first.Fill(*first, sizes);
         scratch->firstStencils.Clear();
+        scratch->firstNotched.Gather(*first);
         if (second) {
             scratch->second.Fill(*second, sizes);
             scratch->secondStencils.Clear();
+            scratch->secondNotched.Gather(*second);
         }
         for (int q = 0; q < sizes; ++q)
             writeSize(q, secondSetIndex * sizes + q, secondSetSize, scratch);

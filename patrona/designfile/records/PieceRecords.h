@@ -5,6 +5,7 @@
 // form one record per piece with its grading block.
 
 #include <cstdio>
+#include <vector>
 
 #include "patrona/designfile/records/PointRecords.h"
 
@@ -25,13 +26,22 @@ void WritePieceNotches(const Celement& piece, int size, int secondSetSize, int s
 
 // The descriptive records (template flag through the help movie).
 void WritePieceHeader(const Celement& piece, FILE* file, int swapped, int linked, int secondForm);
+// The points of a piece that carry notches (in point order) and their notches counted,
+// gathered once for the records of all its sizes.
+struct CNotchedPoints {
+    std::vector<int> points;
+    int notches = 0;
+    void Gather(const Celement& piece);
+};
 // Room that the first form's records reuse from one piece to the next: the positions at
-// every size of the piece and of its linked piece.
+// every size of the piece and of its linked piece, and their notched points.
 struct CPieceRecordScratch {
     CContourSizePositions first;
     CContourSizePositions second;
     CPointRecordStencils firstStencils;
     CPointRecordStencils secondStencils;
+    CNotchedPoints firstNotched;
+    CNotchedPoints secondNotched;
 };
 // One piece: a record for every size (first form) or one record (second form). The
 // record's size index is secondSetIndex x SizeCount + size. Without scratch the piece

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "misc/Versions.h"
@@ -192,6 +193,40 @@ TEST_F(DesignFile, TheSampleRoundTripsWithItsSizesPiecesAndGrading)
     const DesignBytes third = SaveAndReopen(path);
     EXPECT_EQ(second, third);
     EXPECT_EQ(second.size(), first.size());
+}
+
+// The descriptors of this process that lead to a file no longer at any path.
+int DescriptorsOfRemovedFiles()
+{
+    int removed = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code error;
+        const std::string target = std::filesystem::read_symlink(entry.path(), error).string();
+        if (!error && target.size() > 10 && target.ends_with(" (deleted)"))
+            ++removed;
+    }
+    return removed;
+}
+
+// A save over the held design holds the new file and lets go of the old one, whose
+// handle closes on a thread of its own.
+TEST_F(DesignFile, ASaveOverTheHeldDesignLetsTheReplacedFileGo)
+{
+    BuildSampleDesign();
+    const std::string path = Path("again.dsn");
+    const int before = DescriptorsOfRemovedFiles();
+    ASSERT_EQ(SaveDesignFile(path, SaveScopeDesign, 0, 0), 1);
+    ASSERT_EQ(HeldDesignPath(), path);
+    for (int round = 0; round < 3; ++round) {
+        PieceAt(0).SetName("Round " + std::to_string(round));
+        ASSERT_EQ(SaveDesignFile(path, SaveScopeDesign, 0, 0), 1);
+        EXPECT_EQ(HeldDesignPath(), path);
+    }
+    WaitForReplacedDesignFiles();
+    EXPECT_EQ(DescriptorsOfRemovedFiles(), before);
+    ClearDesign(0, 0, 0);
+    ASSERT_EQ(OpenDesignFile(path), DesignReadOk);
+    EXPECT_EQ(PieceAt(0).GetName(), "Round 2");
 }
 
 TEST_F(DesignFile, FirstSectionsGiveTheSameDesign)

@@ -40,10 +40,11 @@ TEST_F(GradingPosition, AllSizesAtOnceMatchEachSizeToTheBit)
         int steps, count, base, sizes;
     };
     const Case cases[] = {
-        {40, 40, 20, 40}, {40, 40, 0, 40}, {40, 40, 39, 40}, {9, 9, 4, 12},  // sizes past the count
-        {40, 40, 30, 25},                                                    // all asked below the base
-        {5, 9, 4, 9},                                                        // table shorter than the count
-        {6, 6, -1, 6},    {6, 6, 6, 6},    {6, 6, 3, 0},                     // base outside, none asked
+        {40, 40, 20, 40}, {40, 40, 0, 40},  {40, 40, 39, 40}, {9, 9, 4, 12},  // sizes past the count
+        {40, 40, 30, 25},                                                     // all asked below the base
+        {20, 20, 8, 20},  {40, 40, 17, 12}, {40, 40, 16, 40},                 // whole blocks of sizes
+        {5, 9, 4, 9},                                                         // table shorter than the count
+        {6, 6, -1, 6},    {6, 6, 6, 6},     {6, 6, 3, 0},                     // base outside, none asked
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.steps << " steps, count " << c.count << ", base " << c.base);

@@ -1,0 +1,72 @@
+// A pattern maker saves a design under a new name and then saves it again and again from
+// the File menu, as one does while working. Judged by the file on disk (it reads back as
+// the design that was saved, its text summary inside) and by the program letting go of
+// every copy the saves replaced.
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <system_error>
+
+#include "patrona/designfile/DesignFile.h"
+#include "patrona/piece/DesignContext.h"
+#include "patrona/piece/PieceArray.h"
+#include "patrona/testing/ProgramTest.h"
+
+namespace {
+
+class ProgramScenarioSave : public ProgramScreenTest {
+protected:
+    // The descriptors of this process that lead to a file no longer at any path.
+    static int DescriptorsOfRemovedFiles()
+    {
+        int removed = 0;
+        for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+            std::error_code error;
+            const std::string target = std::filesystem::read_symlink(entry.path(), error).string();
+            if (!error && target.ends_with(" (deleted)"))
+                ++removed;
+        }
+        return removed;
+    }
+    // The file's identity on its disk: a save that replaces it gives a new one.
+    static ino_t FileNumber(const std::string& path)
+    {
+        struct stat st {};
+        return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+    }
+    static std::string Contents(const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+};
+
+TEST_F(ProgramScenarioSave, RepeatedSavesKeepTheDesignAndLetTheReplacedFilesGo)
+{
+    Start(SamplePath());
+    const int pieces = Design().PieceArray->GetCount(1);
+    ASSERT_GT(pieces, 0);
+    const int before = DescriptorsOfRemovedFiles();
+    const std::string path = env.Path("saved again.dsn");
+    ASSERT_TRUE(SaveAs(path));
+    ASSERT_EQ(HeldDesignPath(), path);
+    const std::string first = Contents(path);
+    ASSERT_FALSE(first.empty());
+    EXPECT_NE(first.find("@ Begin"), std::string::npos) << "the text summary is in the file";
+    for (int round = 0; round < 3; ++round) {
+        const ino_t replaced = FileNumber(path);
+        ASSERT_TRUE(Choose({"File", "Save"}));
+        EXPECT_NE(FileNumber(path), replaced) << "a new file took the old one's place";
+        EXPECT_EQ(HeldDesignPath(), path);
+    }
+    EXPECT_EQ(Contents(path), first) << "the unchanged design saves to the same bytes";
+    WaitForReplacedDesignFiles();
+    EXPECT_EQ(DescriptorsOfRemovedFiles(), before) << "no handle of a replaced file is left";
+    ASSERT_TRUE(Open(path));
+    EXPECT_EQ(Design().PieceArray->GetCount(1), pieces);
+}
+
+}  // namespace
