@@ -12,6 +12,7 @@
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/dialogs/AngleChordDlg.h"
 #include "patrona/dialogs/FormWindow.h"
+#include "patrona/edittools/PlaceSegmentTool.h"
 #include "patrona/grading/PointPosition.h"
 #include "patrona/internals/InternalContour.h"
 #include "misc/Point.h"
@@ -32,6 +33,7 @@ CExactClickPoint ExactClickPoint;
 int DraftTargetMode = 0;
 int DraftPointConnectionMode = 2;
 int CreateSnappedPointMode = 0;
+int NoSnappedPointCreation = 0;
 std::vector<int> DraftConnectMarks;
 
 namespace {
@@ -613,6 +615,10 @@ int ToolFinishClick(unsigned flags, int x, int y, int kind)
             FinishDraftAsInternalContour(0, x, y, 0);
         return 1;
     }
+    if (ToolMode == ToolModePlaceSegment) {
+        FinishPlaceSegment();
+        return 1;
+    }
     if (ToolState != 0) {
         ToolKeyDown(VkEscape);
         return 1;
@@ -665,5 +671,6 @@ void ResetDraftTool()
     DraftTargetMode = 0;
     DraftPointConnectionMode = 2;
     CreateSnappedPointMode = 0;
+    NoSnappedPointCreation = 0;
     DraftConnectMarks.clear();
 }

@@ -26,6 +26,8 @@ extern int DraftTargetMode;
 extern int DraftPointConnectionMode;
 // 0 ask, 1 always, 2 never create the point a click snapped to on a contour line.
 extern int CreateSnappedPointMode;
+// Set: a click snapped onto a line creates no point there (the main window toggles it).
+extern int NoSnappedPointCreation;
 
 void DraftToolClick(unsigned flags, int x, int y);
 int PolylineToolKey(int vk);

@@ -2,6 +2,8 @@
 #include "patrona/edittools/EditTools.h"
 
 #include "patrona/edittools/AddPointTool.h"
+#include "patrona/edittools/CutTool.h"
+#include "patrona/edittools/PlaceSegmentTool.h"
 #include "patrona/edittools/DraftTool.h"
 #include "patrona/edittools/GradedNestTool.h"
 #include "patrona/edittools/SwapContoursTool.h"
@@ -68,6 +70,8 @@ void InstallEditTools()
     InstallDartTool();
     InstallJoinTool();
     InstallTextTool();
+    InstallCutTool();
+    InstallPlaceSegmentTool();
 }
 
 void ResetPieceTools()
@@ -81,4 +85,5 @@ void ResetPieceTools()
     ResetFullnessFold();
     ResetPieceToolSupport();
     ResetTextTool();
+    ResetCutTool();
 }
