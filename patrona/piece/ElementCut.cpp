@@ -257,8 +257,10 @@ void Celement::GradeCutEnds(CContourPoint* a, CContourPoint* b, const Cpoint_typ
             if (s == d.BaseSizeIndex)
                 continue;
             double hx = 0, hy = 0;
+            // The crossing nearest the end's base position: the line also crosses the far
+            // side of the piece.
             CContourPoint* hit = FindLineIntersection(bx, by, end.dir.x, end.dir.y, hx, hy, s, nullptr,
-                                                      nullptr, 0, 0, nullptr, nullptr, end.point->GetIndex());
+                                                      nullptr, 0, 0, &bx, &by, -1);
             if (hit && std::hypot(hx - bx, hy - by) <= radius) {
                 xs.SetAt(s, hx);
                 ys.SetAt(s, hy);
