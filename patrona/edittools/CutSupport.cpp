@@ -47,7 +47,7 @@ void TakeBackRefusedCut(const Celement* piece, int index)
 
 void SettleCutPieces(Celement& piece, Celement& cut)
 {
-    CallHook(PieceToolHooks().RefreshPiecesBar);
+    CallHook(ModelHooks().RefreshPieceList);
     if (!AutoReseamOn())
         return;
     for (Celement* part : {&piece, &cut}) {

@@ -16,6 +16,6 @@ void UndoOpenCutStep(Celement& piece);
 // small: the step is taken back. index is the piece's place in the design before the cut
 // (the pointer is only compared: the piece may be gone).
 void TakeBackRefusedCut(const Celement* piece, int index);
-// After a cut that made `cut` out of `piece`: the pieces bar lists it and, with
-// automatic re-seaming on, both parts are re-seamed and recalculated.
+// After a cut that made `cut` out of `piece`: the piece list and the pieces bar list it
+// and, with automatic re-seaming on, both parts are re-seamed and recalculated.
 void SettleCutPieces(Celement& piece, Celement& cut);
