@@ -32,10 +32,7 @@ bool CutEndsGraded(const CContourPoint& a, const CContourPoint& b, double tolera
     return false;
 }
 
-void UndoOpenCutStep(Celement& piece)
-{
-    TakeBackRefusedCut(&piece, PieceIndexOf(&piece));
-}
+void UndoOpenCutStep(Celement& piece) { TakeBackRefusedCut(&piece, PieceIndexOf(&piece)); }
 
 void TakeBackRefusedCut(const Celement* piece, int index)
 {

@@ -249,7 +249,8 @@ void CopyCutLineNotches(const CspContour* line, Celement* piece, Celement* newPi
                 w.at->GetNotches().Add(copy);
             }
         for (int j = 0; j < 2; ++j)
-            walks[j].at = walks[j].backward ? parts[j]->GetPrevPoint(walks[j].at) : parts[j]->GetNextPoint(walks[j].at);
+            walks[j].at =
+                walks[j].backward ? parts[j]->GetPrevPoint(walks[j].at) : parts[j]->GetNextPoint(walks[j].at);
     }
     ReplacePieceNotches(*piece, 1, 0);
     ReplacePieceNotches(*newPiece, 1, 0);

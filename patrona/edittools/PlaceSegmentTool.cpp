@@ -59,7 +59,8 @@ Cpoint_type SnapClick(unsigned flags, int& x, int& y, LineHit& hit)
     if (!snapped && SnapToContoursLines) {
         at = p;
         LineHit line;
-        snapped = SnapToContourLines(at.x, at.y, radius, &line.piece, &line.segment, &line.element, 0, 0, 1) != 0;
+        snapped =
+            SnapToContourLines(at.x, at.y, radius, &line.piece, &line.segment, &line.element, 0, 0, 1) != 0;
         if (snapped)
             hit = line;
     }
@@ -74,9 +75,9 @@ Cpoint_type SnapClick(unsigned flags, int& x, int& y, LineHit& hit)
 bool AskCreatePoint()
 {
     platform::Window::ReleaseCapture();
-    const int answer =
-        CallHook(ModelHooks().AppMessageBox, 0, LoadResText(CreatePointQuestion, "Create the point on the line?"),
-                 int(platform::MB_YESNO | platform::MB_ICONQUESTION | platform::MB_TASKMODAL));
+    const int answer = CallHook(ModelHooks().AppMessageBox, 0,
+                                LoadResText(CreatePointQuestion, "Create the point on the line?"),
+                                int(platform::MB_YESNO | platform::MB_ICONQUESTION | platform::MB_TASKMODAL));
     if (BoardWindow)
         BoardWindow->SetCapture();
     return answer == IdYes;
@@ -165,7 +166,8 @@ void PlaceAt(const Cpoint_type& p, int x, int y)
     CUndoManager* undo = GetUndoManager();
     undo->BeginStep(PlaceStep, 1);
     undo->SavePiece(GetCurrentPieceIndex(), 0, nullptr);
-    if (CspContour* added = PasteSegmentAsInternalContour(*piece, DraftStartPoint[0], DraftStartPoint[1], p.x, p.y)) {
+    if (CspContour* added =
+            PasteSegmentAsInternalContour(*piece, DraftStartPoint[0], DraftStartPoint[1], p.x, p.y)) {
         DeselectWholePiece(*piece);
         added->Select(1, nullptr);
         InvalidateBoard();

@@ -110,7 +110,8 @@ void AddCutLinePoint(unsigned flags, int x, int y)
 void FinishScissorsCut(Celement& piece, CContourPoint* s, CContourPoint* p)
 {
     SetStatusPaneTextId(60256);
-    const int answer = CutEndsGraded(*s, *p, Design().Tolerance) ? AskQuestion(GradedEndsQuestion, IdNo) : IdNo;
+    const int answer =
+        CutEndsGraded(*s, *p, Design().Tolerance) ? AskQuestion(GradedEndsQuestion, IdNo) : IdNo;
     CContourPath* line = ToolPath;
     if (answer == IdCancel || !line) {
         UndoOpenCutStep(piece);

@@ -105,7 +105,8 @@ void AddPatronaToolStrings(platform::ResourceModule& m)
         {61397, "Click the first contour to swap"},
         // Questions.
         {28804, "The pleat overlaps the next one. Add it anyway?"},
-        {58400, "The new end points of the cut are graded.\nYes grades them along the cut line, No keeps their grading, Cancel cuts nothing."},
+        {58400, "The new end points of the cut are graded.\nYes grades them along the cut line, No keeps "
+                "their grading, Cancel cuts nothing."},
         {58530, "Click an internal contour that runs across the piece."},
         {58531, "Both ends of the internal contour must lie on the outline of the piece."},
         {60568, "Create the point on the line as well?"},

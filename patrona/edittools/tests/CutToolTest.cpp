@@ -32,10 +32,7 @@ protected:
     {
         BoardEventTest::SetUp();
         AddBoxPiece(10, 10, 40, 40)->RecalcBounds(0);
-        ToolHandlers().mainCommand = [](int id) { RunEditCommand(id); };
-        ModelHooks().SavePieceForUndo = [](int index, int kind, Celement* piece) {
-            GetUndoManager()->SavePiece(index, kind, piece);
-        };
+        RouteUndo();
         ModelHooks().AppMessageBox = [this](const std::string& text, int) {
             messages.push_back(text);
             return 1;

@@ -30,10 +30,7 @@ protected:
     {
         BoardEventTest::SetUp();
         AddBoxPiece(10, 10, 40, 40)->RecalcBounds(0);
-        ToolHandlers().mainCommand = [](int id) { RunEditCommand(id); };
-        ModelHooks().SavePieceForUndo = [](int index, int kind, Celement* piece) {
-            GetUndoManager()->SavePiece(index, kind, piece);
-        };
+        RouteUndo();
         source = PieceBuilder({{0, 0}, {5, 2}, {10, 0}}).Loose();
         CopyContourSegment(*source, source->GetPointAt(0), source->GetPointAt(2));
         CreateSnappedPointMode = 2;
