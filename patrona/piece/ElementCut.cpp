@@ -235,14 +235,14 @@ void Celement::GradeCutEnds(CContourPoint* a, CContourPoint* b, const Cpoint_typ
     if (std::hypot(a->GetX() - b->GetX(), a->GetY() - b->GetY()) == 0.0)
         return;
     double radius = 0.0;
-    for (CContourPoint* p : points)
-        for (int s = 0; s < d.SizeCount; ++s) {
-            if (s == d.BaseSizeIndex)
-                continue;
-            double x, y;
-            p->GetXYAtSize(s, &x, &y);
-            radius = std::max(radius, std::hypot(x - p->GetX(), y - p->GetY()));
-        }
+    std::vector<double> sizeX(static_cast<size_t>(std::max(d.SizeCount, 1))), sizeY(sizeX.size());
+    for (CContourPoint* p : points) {
+        p->GetXYAllSizes(d.SizeCount, sizeX.data(), sizeY.data());
+        for (int s = 0; s < d.SizeCount; ++s)
+            if (s != d.BaseSizeIndex)
+                radius =
+                    std::max(radius, std::hypot(sizeX[size_t(s)] - p->GetX(), sizeY[size_t(s)] - p->GetY()));
+    }
     radius *= 2.0;
     std::vector<bool> reported(static_cast<size_t>(d.SizeCount), false);
     struct End {
