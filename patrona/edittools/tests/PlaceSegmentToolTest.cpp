@@ -5,6 +5,7 @@
 // the pieces leaving the tool, and a line snap creating its point in a step of its own.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "patrona/canvas/ToolCommands.h"
@@ -90,6 +91,22 @@ TEST_F(PlaceSegmentToolTest, TwoClicksLayTheSegmentScaledOntoTheirChordInOneStep
 
     RunEditCommand(EditCmdUndo);
     EXPECT_EQ(Placed(), nullptr);
+}
+
+TEST_F(PlaceSegmentToolTest, ASegmentWithoutAChordKeepsItsSizeAndTurnsOnly)
+{
+    // Out and back to the start point: the chord has no length, the scale stays 1.
+    source = PieceBuilder({{0, 0}, {5, 5}, {0, 0}}).Loose();
+    CopyContourSegment(*source, source->GetPointAt(0), source->GetPointAt(2));
+    RunToolCommand(PlaceSegmentCommand);
+    Click(15, 20);
+    Click(30, 20);
+    CspContour* placed = Placed();
+    ASSERT_NE(placed, nullptr);
+    ASSERT_EQ(placed->GetPointCount(), 3);
+    double x = 0, y = 0;
+    placed->GetPointBaseXY(1, &x, &y);
+    EXPECT_NEAR(std::hypot(x - 15, y - 20), std::hypot(5.0, 5.0), 0.2);
 }
 
 TEST_F(PlaceSegmentToolTest, ASecondClickInsideTheSnapRadiusIsIgnored)
