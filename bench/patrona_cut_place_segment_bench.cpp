@@ -9,7 +9,10 @@
 //   tries) lay it as an internal contour across the piece in every size.
 // Each must stay under one frame (16 ms).
 //
-// Last figures (2026-12, shared machine): see the report of the change that added them.
+// Last figures (2026-12, shared machine, CPU time): the cut click 14.6 ms at a load of 8 and
+// 17.6 ms at a load of 26 (about half of it grading both ends along the line in 29 sizes,
+// each size a crossing search over the whole curved outline; a quarter the recalculation
+// of both parts); the two Place Segment clicks 3.4 ms.
 
 #include <benchmark/benchmark.h>
 
