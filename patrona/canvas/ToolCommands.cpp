@@ -6,7 +6,9 @@
 #include "patrona/canvas/ToolCursors.h"
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewTransform.h"
+#include "patrona/geomops/SegmentBuffer.h"
 #include "patrona/grading/GradeProportional.h"
+#include "patrona/piece/ContourPath.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
@@ -38,6 +40,7 @@ enum class Needs {
     GradedNest,        // two pieces graded at their first points, two sizes
     TwoSizes,          // a piece on the board and two sizes
     Walking,           // both walking partners valid
+    OpenSegment,       // an open segment in the segment buffer and a piece on the board
 };
 
 struct CToolCommand {
@@ -57,6 +60,7 @@ constexpr CToolCommand Commands[] = {
     {190, 5, 3, 1, 28765, "Add Notch", Needs::Current},
     {211, 23, 24, 1, 28789, "Scissors", Needs::OnBoard},
     {242, 25, 34, 1, 28831, "Cut", Needs::OnBoard},
+    {188, 26, 35, 1, 28824, "", Needs::OpenSegment},
     {206, 18, 19, 1, 28781, "Dart", Needs::OnBoard},
     {191, 8, 4, 1, 28766, "Delete", Needs::OnBoard},
     {195, 7, 8, 1, 28770, "Dimension", Needs::Current},
@@ -150,6 +154,8 @@ bool Allowed(Needs needs)
     case Needs::GradedNest: return GradedAtFirstPoint();
     case Needs::TwoSizes: return OnBoardCount() > 0 && Design().SizeCount >= 2;
     case Needs::Walking: return Hooks().WalkingPartnersValid && Hooks().WalkingPartnersValid();
+    case Needs::OpenSegment:
+        return HasContourSegment() && !ContourSegmentBuffer().previewPath->IsClosed() && OnBoardCount() > 0;
     }
     return false;
 }
@@ -221,6 +227,7 @@ bool RunToolCommand(int command)
         }
         break;
     case Needs::TwoSizes:
+    case Needs::OpenSegment:
         if (!Allowed(c->needs))
             return true;
         break;

@@ -12,6 +12,7 @@
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/dialogs/AngleChordDlg.h"
 #include "patrona/dialogs/FormWindow.h"
+#include "patrona/edittools/PlaceSegmentTool.h"
 #include "patrona/grading/PointPosition.h"
 #include "patrona/internals/InternalContour.h"
 #include "misc/Point.h"
@@ -611,6 +612,10 @@ int ToolFinishClick(unsigned flags, int x, int y, int kind)
             FinishDraftAsPiece(&ToolScratchPiece, x, y, 0);
         else
             FinishDraftAsInternalContour(0, x, y, 0);
+        return 1;
+    }
+    if (ToolMode == ToolModePlaceSegment) {
+        FinishPlaceSegment();
         return 1;
     }
     if (ToolState != 0) {

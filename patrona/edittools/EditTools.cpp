@@ -2,6 +2,8 @@
 #include "patrona/edittools/EditTools.h"
 
 #include "patrona/edittools/AddPointTool.h"
+#include "patrona/edittools/CutTool.h"
+#include "patrona/edittools/PlaceSegmentTool.h"
 #include "patrona/edittools/DraftTool.h"
 #include "patrona/edittools/GradedNestTool.h"
 #include "patrona/edittools/SwapContoursTool.h"
@@ -82,6 +84,8 @@ void InstallEditTools()
     InstallAddButtonsTool();
     InstallDimensionTool();
     InstallMeasurementTools();
+    InstallCutTool();
+    InstallPlaceSegmentTool();
 }
 
 void ResetPieceTools()
@@ -100,4 +104,5 @@ void ResetPieceTools()
     ResetAddButtonsTool();
     ResetDimensionTool();
     ResetMeasurementTools();
+    ResetCutTool();
 }

@@ -12,6 +12,7 @@
 #include "patrona/commands/PreciseInput.h"
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/dialogs/MasterPlacementDlg.h"
+#include "patrona/edittools/CutSupport.h"
 #include "patrona/edittools/MovePointTool.h"
 #include "patrona/edittools/PieceToolSupport.h"
 #include "patrona/edittools/PointRangeTool.h"
@@ -28,32 +29,8 @@
 
 namespace {
 
-constexpr int UndoCommand = 8212;
 constexpr int GradedEndsQuestion = 58400;
 constexpr int IdYes = 6, IdCancel = 2, IdNo = 7;
-
-bool GradedAtAnySize(const CContourPoint& s, const CContourPoint& p)
-{
-    const CDesignContext& d = Design();
-    for (int size = 0; size < d.SizeCount; ++size) {
-        if (size == d.BaseSizeIndex)
-            continue;
-        for (const CContourPoint* q : {&s, &p}) {
-            double x = 0, y = 0;
-            q->GetXYAtSize(size, &x, &y);
-            if (std::hypot(x - q->GetX(), y - q->GetY()) > d.Tolerance)
-                return true;
-        }
-    }
-    return false;
-}
-
-void UndoOpenStep(Celement& piece)
-{
-    RebuildPieceGroup(PieceIndexOf(&piece), 0);
-    if (GetUndoManager()->EndStepIfOpen())
-        CallHook(ToolHandlers().mainCommand, UndoCommand);
-}
 
 // The placement sheet for an inner point of the cut line at w, the last fixed point q:
 // the offset from q (changed in place) in the frame of the cut line so far; 1 on OK.
@@ -133,10 +110,11 @@ void AddCutLinePoint(unsigned flags, int x, int y)
 void FinishScissorsCut(Celement& piece, CContourPoint* s, CContourPoint* p)
 {
     SetStatusPaneTextId(60256);
-    const int answer = GradedAtAnySize(*s, *p) ? AskQuestion(GradedEndsQuestion, IdNo) : IdNo;
+    const int answer =
+        CutEndsGraded(*s, *p, Design().Tolerance) ? AskQuestion(GradedEndsQuestion, IdNo) : IdNo;
     CContourPath* line = ToolPath;
     if (answer == IdCancel || !line) {
-        UndoOpenStep(piece);
+        UndoOpenCutStep(piece);
         ResumeAutoReseam();
         return;
     }
@@ -167,23 +145,12 @@ void FinishScissorsCut(Celement& piece, CContourPoint* s, CContourPoint* p)
     Celement* cut = piece.CutAlongLine(s, p, n, *line, &notches);
     ResumeAutoReseam();
     if (!cut) {
-        // A refused cut may already have changed the piece (or dropped it as too small):
-        // the snapshot of the step brings it back.
         PickedPiece = nullptr;
-        if (PieceIndexOf(&piece) == index && index >= 0) {
+        if (PieceIndexOf(&piece) == index && index >= 0)
             RemoveInsertedRangeEnds(piece);
-            UndoOpenStep(piece);
-        } else if (GetUndoManager()->EndStepIfOpen()) {
-            CallHook(ToolHandlers().mainCommand, UndoCommand);
-        }
+        TakeBackRefusedCut(&piece, index);
     } else {
-        CallHook(PieceToolHooks().RefreshPiecesBar);
-        if (AutoReseamOn()) {
-            for (Celement* part : {&piece, cut}) {
-                ReseamPiece(part, -1, 0);
-                part->Recalc(-1, 1, 0);
-            }
-        }
+        SettleCutPieces(piece, *cut);
         if (IsSnapGridActive())
             SnapPieceToGrid(PieceIndexOf(cut));
         RebuildPieceGroup(PieceIndexOf(cut), 0);

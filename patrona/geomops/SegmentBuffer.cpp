@@ -73,6 +73,16 @@ bool KeepDarts(CContourPoint& copy, int stepsLeft, int copyIndex)
 
 bool Graded() { return buffer.graded && buffer.useGrading && buffer.piece; }
 
+// A copy of a buffer notch for a paste scaled by the factor: its distances along the
+// contour in every size of the first set scaled with it.
+Cnotch* ScaledNotchCopy(const Cnotch& notch, double scale)
+{
+    auto* copy = new Cnotch(notch);
+    for (int size = 0; size < copy->FirstSetShape.PointDistance.GetCount(); ++size)
+        copy->FirstSetShape.PointDistance[size] = notch.FirstSetShape.PointDistance.GetAt(size) * scale;
+    return copy;
+}
+
 // The buffer's darts hung on the pasted points (a's own darts give way), each dart point
 // carried by the chord mapping, per size when the grading is pasted.
 void PasteDarts(Celement& owner, CContourPoint* a, CContourPoint* b, const ChordMap& map)
@@ -295,10 +305,10 @@ int PasteSegmentNotches(Ccont& owner, CContourPoint* from, CContourPoint* to)
     return pasted;
 }
 
-void PasteSegmentAsInternalContour(Celement& piece, double ax, double ay, double bx, double by)
+CspContour* PasteSegmentAsInternalContour(Celement& piece, double ax, double ay, double bx, double by)
 {
     if (!HasContourSegment() || std::hypot(bx - ax, by - ay) <= Design().Tolerance)
-        return;
+        return nullptr;
     const ChordMap map = MapOnto(ax, ay, bx, by);
     const CContourPath& preview = *buffer.previewPath;
     const int n = preview.GetCount();
@@ -327,10 +337,20 @@ void PasteSegmentAsInternalContour(Celement& piece, double ax, double ay, double
     if (!Graded())
         contour.AddSizes(Design().SizeCount - 1);
     auto* added = dynamic_cast<CspContour*>(piece.AddSpecial(&contour, 0, 0, 0, 0));
-    if (added && !added->IsClosed() && added->GetPointCount() > 0) {
+    if (!added)
+        return nullptr;
+    if (!added->IsClosed() && added->GetPointCount() > 0) {
         added->SetCurvePoint(0, false);
         added->SetCurvePoint(added->GetPointCount() - 1, false);
     }
+    if (buffer.hasNotches && buffer.useNotches && buffer.piece) {
+        const int count = std::min(added->GetPointCount(), buffer.piece->GetPointCount());
+        for (int i = 0; i < count; ++i)
+            for (const Cnotch* notch : buffer.piece->GetPointAt(i)->GetNotches())
+                added->GetPointAt(i)->GetNotches().Add(ScaledNotchCopy(*notch, map.scale));
+        added->UpdateContourNotches();
+    }
+    return added;
 }
 
 void PasteContourSegment(Celement& owner, CContourPoint* a, CContourPoint* b, int keepLength)
@@ -390,13 +410,8 @@ void PasteContourSegment(Celement& owner, CContourPoint* a, CContourPoint* b, in
     if (buffer.hasNotches && buffer.useNotches) {
         int index = 0;
         for (CContourPoint* p = a; index < source->GetPointCount(); p = owner.GetNextPoint(p), ++index) {
-            for (const Cnotch* notch : source->GetPointAt(index)->GetNotches()) {
-                auto* copy = new Cnotch(*notch);
-                for (int size = 0; size < copy->FirstSetShape.PointDistance.GetCount(); ++size)
-                    copy->FirstSetShape.PointDistance[size] =
-                        notch->FirstSetShape.PointDistance.GetAt(size) * map.scale;
-                p->GetNotches().Add(copy);
-            }
+            for (const Cnotch* notch : source->GetPointAt(index)->GetNotches())
+                p->GetNotches().Add(ScaledNotchCopy(*notch, map.scale));
             if (p == b)
                 break;
         }

@@ -10,6 +10,7 @@ class Ccont;
 class Celement;
 class CContourPath;
 class CContourPoint;
+class CspContour;
 
 struct CContourSegmentBuffer {
     std::unique_ptr<CContourPath> previewPath;  // null: the buffer is empty
@@ -31,8 +32,10 @@ int HasContourSegment();
 void ClearContourSegment();
 // The stretch from `from` forward to `to` (the whole closed contour when they are one).
 void CopyContourSegment(Ccont& owner, CContourPoint* from, CContourPoint* to);
-// A new internal contour of the piece laid on the chord from A to B.
-void PasteSegmentAsInternalContour(Celement& piece, double ax, double ay, double bx, double by);
+// A new internal contour of the piece laid on the chord from A to B (scaled by the chord
+// lengths, its notches' distances too while they are pasted); null when the buffer is
+// empty or A and B meet.
+CspContour* PasteSegmentAsInternalContour(Celement& piece, double ax, double ay, double bx, double by);
 // The points between a and b replaced by the buffer fitted to the chord a-b, or (keep
 // length) turned onto it at its own length.
 void PasteContourSegment(Celement& owner, CContourPoint* a, CContourPoint* b, int keepLength);

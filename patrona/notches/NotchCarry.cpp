@@ -1,5 +1,6 @@
 #include "patrona/notches/NotchCarry.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -82,6 +83,21 @@ void MirrorNotchAxis(CContourPoint* point, bool yAxis, bool bothSets)
     EachEnd(point, -1, false, flip);
     if (bothSets)
         EachEnd(point, -1, true, flip);
+}
+
+void MirrorNotch(Cnotch& notch)
+{
+    notch.Angle = -notch.Angle;
+    for (bool second : {false, true}) {
+        if (second && !SecondSetOn())
+            break;
+        CNotchShape& shape = notch.Shape(second);
+        const int n = std::min({SetSize(second), shape.EndX.GetCount(), shape.BaseX.GetCount()});
+        for (int s = 0; s < n; ++s) {
+            shape.EndX.SetAt(s, 2.0 * shape.BaseX.GetAt(s) - shape.EndX.GetAt(s));
+            shape.EndY.SetAt(s, 2.0 * shape.BaseY.GetAt(s) - shape.EndY.GetAt(s));
+        }
+    }
 }
 
 void RotateNotches(CContourPoint* point, double angle, double cx, double cy)

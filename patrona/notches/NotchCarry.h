@@ -32,6 +32,11 @@ void FlattenNotchSizes(CContourPoint* point);
 // The sizes beyond the point's own step tables take the base size's values.
 void ExtendNotchSizesFromBase(CContourPoint* point);
 
+// The notch turned round its own place, as a notch carried onto a contour that runs the
+// other way: its angle negated and its inner end reflected through its base point in
+// every size of the first set (and of the second while it is in use).
+void MirrorNotch(Cnotch& notch);
+
 // ---- lists ----------------------------------------------------------------------------------
 // Every notch of the contour moved into list (emptied first unless append); the point count.
 int DetachAllNotches(Ccont* contour, CNotchArray* list, bool append);

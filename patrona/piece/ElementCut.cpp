@@ -235,14 +235,14 @@ void Celement::GradeCutEnds(CContourPoint* a, CContourPoint* b, const Cpoint_typ
     if (std::hypot(a->GetX() - b->GetX(), a->GetY() - b->GetY()) == 0.0)
         return;
     double radius = 0.0;
-    for (CContourPoint* p : points)
-        for (int s = 0; s < d.SizeCount; ++s) {
-            if (s == d.BaseSizeIndex)
-                continue;
-            double x, y;
-            p->GetXYAtSize(s, &x, &y);
-            radius = std::max(radius, std::hypot(x - p->GetX(), y - p->GetY()));
-        }
+    std::vector<double> sizeX(static_cast<size_t>(std::max(d.SizeCount, 1))), sizeY(sizeX.size());
+    for (CContourPoint* p : points) {
+        p->GetXYAllSizes(d.SizeCount, sizeX.data(), sizeY.data());
+        for (int s = 0; s < d.SizeCount; ++s)
+            if (s != d.BaseSizeIndex)
+                radius =
+                    std::max(radius, std::hypot(sizeX[size_t(s)] - p->GetX(), sizeY[size_t(s)] - p->GetY()));
+    }
     radius *= 2.0;
     std::vector<bool> reported(static_cast<size_t>(d.SizeCount), false);
     struct End {
@@ -257,8 +257,10 @@ void Celement::GradeCutEnds(CContourPoint* a, CContourPoint* b, const Cpoint_typ
             if (s == d.BaseSizeIndex)
                 continue;
             double hx = 0, hy = 0;
+            // The crossing nearest the end's base position: the line also crosses the far
+            // side of the piece.
             CContourPoint* hit = FindLineIntersection(bx, by, end.dir.x, end.dir.y, hx, hy, s, nullptr,
-                                                      nullptr, 0, 0, nullptr, nullptr, end.point->GetIndex());
+                                                      nullptr, 0, 0, &bx, &by, -1);
             if (hit && std::hypot(hx - bx, hy - by) <= radius) {
                 xs.SetAt(s, hx);
                 ys.SetAt(s, hy);

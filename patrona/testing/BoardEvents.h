@@ -8,7 +8,10 @@
 #include "patrona/canvas/Board.h"
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewTransform.h"
+#include "patrona/commands/EditCommands.h"
+#include "patrona/designfile/UndoManager.h"
 #include "patrona/edittools/EditTools.h"
+#include "patrona/piece/ModelHooks.h"
 #include "patrona/testing/PatronaTest.h"
 #include "platform/clock.h"
 #include "platform/ui.h"
@@ -68,6 +71,15 @@ protected:
         Send(MouseEvent::Move, x, y);
         Send(MouseEvent::RDown, x, y, platform::MK_RBUTTON);
         Send(MouseEvent::RUp, x, y);
+    }
+    // The tools' steps go to the undo manager and their abandoned steps come back through
+    // the Edit menu's Undo, as in the program.
+    static void RouteUndo()
+    {
+        ToolHandlers().mainCommand = [](int id) { RunEditCommand(id); };
+        ModelHooks().SavePieceForUndo = [](int index, int kind, Celement* piece) {
+            GetUndoManager()->SavePiece(index, kind, piece);
+        };
     }
     void Key(int vk, unsigned flags = 0)
     {
