@@ -8,6 +8,7 @@
 
 #include "patrona/commands/CommandTable.h"
 #include "patrona/commands/EditCommands.h"
+#include "patrona/commands/MasterPlacement.h"
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/dialogs/DartDlg.h"
 #include "patrona/dialogs/DartTransferDlg.h"
@@ -299,6 +300,42 @@ TEST_F(DartToolTest, APressAwayFromTheOutlineMovesTheDartPoint)
     dart->GetPosition(x, y, 0, 0);
     EXPECT_NEAR(x, 30, 0.2);
     EXPECT_NEAR(y, 24, 0.2);
+    EXPECT_EQ(Steps(), 1);
+}
+
+TEST_F(DartToolTest, TheCoordinateSettingDecidesWhetherThePointMoveAsksAndAltForcesIt)
+{
+    auto* dart = static_cast<Cmatper*>(Piece()->GetPointAt(2)->GetFirstAttached());
+    ASSERT_NE(dart, nullptr);
+    auto tip = [&] {
+        double x = 0, y = 0;
+        static_cast<Cmatper*>(Piece()->GetPointAt(2)->GetFirstAttached())->GetPosition(x, y, 0, 0);
+        return Cpoint_type{x, y};
+    };
+    int asked = 0, answer = 1;
+    MovePointHooks().CoordinateDialog = [&](double&, double&, int caption) {
+        EXPECT_EQ(caption, 57613);
+        ++asked;
+        return answer;
+    };
+    const int skip = SkipCoordinateDialog;
+    SkipCoordinateDialog = 1;
+    Click(Tip[0], Tip[1]);
+    Click(30, 24);
+    EXPECT_EQ(asked, 0);
+    EXPECT_NEAR(tip().x, 30, 0.2);
+    EXPECT_EQ(Steps(), 1);
+    // With Alt held at the press the dialog shows; cancelled, the point stays.
+    Click(tip().x, tip().y);
+    ASSERT_EQ(ToolState, DartStepTarget);
+    platform::SetHeldKeyModifiersSource([] { return unsigned(platform::MK_ALT); });
+    answer = 0;
+    Click(34, 20);
+    platform::SetHeldKeyModifiersSource({});
+    SkipCoordinateDialog = skip;
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(ToolState, 0);
+    EXPECT_NEAR(tip().x, 30, 0.2);
     EXPECT_EQ(Steps(), 1);
 }
 
