@@ -29,13 +29,13 @@ constexpr int Sizes = 30;
 constexpr int Points = 300;
 constexpr double Radius = 40.0;
 
-// A round piece of 300 points, each size 1 % larger than the one before, with a dart of
+// A round piece of 300 points (clockwise, as pieces run), each size 1 % larger than the one before, with a dart of
 // depth 8 between points 10 and 12.
 std::unique_ptr<Celement> MakePiece(Cmatper** dart)
 {
     auto piece = std::make_unique<Celement>();
     for (int i = 0; i < Points; ++i) {
-        const double a = 2.0 * std::numbers::pi * i / Points;
+        const double a = -2.0 * std::numbers::pi * i / Points;
         CContourPoint* p = piece->AppendNewPoint(Radius * std::cos(a), Radius * std::sin(a));
         for (int s = 0; s < Sizes; ++s) {
             const double r = Radius * (1.0 + 0.01 * (s - Sizes / 2));
@@ -43,7 +43,7 @@ std::unique_ptr<Celement> MakePiece(Cmatper** dart)
         }
     }
     piece->Recalc(-1, 1, 0);
-    const double a = 2.0 * std::numbers::pi * 11 / Points;
+    const double a = -2.0 * std::numbers::pi * 11 / Points;
     *dart = CreateDart(piece->GetPointAt(10), piece->GetPointAt(12), 1, (Radius - 8.0) * std::cos(a),
                        (Radius - 8.0) * std::sin(a), piece.get(), DartDrillNone, 0.0, 0.25, -1, "");
     piece->Recalc(-1, 1, 0);
@@ -76,6 +76,10 @@ void TransferHalf(benchmark::State& state)
         piece->SetWorldBounds(x0, y0, x1, y1);
         ReplacePieceNotches(*piece, 1, 0);
         piece->Recalc(-1, 1, 0);
+        if (!moved) {
+            state.SkipWithError("no dart at the new place");
+            break;
+        }
         benchmark::DoNotOptimize(moved);
         state.PauseTiming();
         piece.reset();
@@ -97,6 +101,10 @@ void SpreadDart(benchmark::State& state)
         CSpreadDartValues values;
         Cmatper* made = SpreadDartAtPoint(*piece, piece->GetPointAt(200), 0.0, 0.0, 6.0, 2.0, values);
         piece->Recalc(-1, 1, 0);
+        if (!made) {
+            state.SkipWithError("no dart spread");
+            break;
+        }
         benchmark::DoNotOptimize(made);
         state.PauseTiming();
         piece.reset();

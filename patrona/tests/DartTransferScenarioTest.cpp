@@ -128,7 +128,7 @@ TEST_F(ProgramScenarioDartTransfer, DartsAreSpreadClosedRowedAndTransferredEachI
     };
 
     // A dart in the middle third of the longest straight edge with the Dart tool: both leg
-    // ends on the edge, the dart point 3 cm inwards; its dialog takes the values.
+    // ends on the edge, the dart point 6 cm inwards; its dialog takes the values.
     const int edge = StraightEdge();
     ASSERT_GE(edge, 0);
     const Cpoint_type a = Base(*Piece()->GetPointAt(edge)),
@@ -143,16 +143,16 @@ TEST_F(ProgramScenarioDartTransfer, DartsAreSpreadClosedRowedAndTransferredEachI
     EXPECT_EQ(ToolMode, ToolModeDart);
     // Each leg end made on the edge shows its place relative to the point before; OK.
     AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDOK); });
-    Click(a.x + (b.x - a.x) * 0.4, a.y + (b.y - a.y) * 0.4);
+    Click(a.x + (b.x - a.x) * 0.45, a.y + (b.y - a.y) * 0.45);
     AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDOK); });
-    Click(a.x + (b.x - a.x) * 0.6, a.y + (b.y - a.y) * 0.6);
+    Click(a.x + (b.x - a.x) * 0.55, a.y + (b.y - a.y) * 0.55);
     AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDOK); });
-    Click(mid.x + 3 * inward.x, mid.y + 3 * inward.y);
+    Click(mid.x + 6 * inward.x, mid.y + 6 * inward.y);
     ASSERT_EQ(Darts().size(), counts[0] + 1);
     done("dart");
     Cmatper* first = nullptr;
     for (const DartAt& d : Darts())
-        if (std::hypot(Tip(*d.dart).x - mid.x - 3 * inward.x, Tip(*d.dart).y - mid.y - 3 * inward.y) < 0.2)
+        if (std::hypot(Tip(*d.dart).x - mid.x - 6 * inward.x, Tip(*d.dart).y - mid.y - 6 * inward.y) < 0.2)
             first = d.dart;
     ASSERT_NE(first, nullptr);
 

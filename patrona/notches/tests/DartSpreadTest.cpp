@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "patrona/notches/Dart.h"
+#include "patrona/notches/DartBuild.h"
 #include "patrona/notches/DartSpread.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/tests/PieceTestEnv.h"
@@ -131,6 +132,29 @@ TEST_F(DartSpread, ClosingASpreadDartGivesTheOutlineItsLengthsBack)
     EXPECT_NEAR(v.x, 5, 1e-9);
     EXPECT_NEAR(v.y, 0, 1e-9);
     EXPECT_NEAR(std::hypot(at(2).x - v.x, at(2).y - v.y), 10, 1e-9);
+}
+
+TEST_F(DartSpread, ADartWithUnequalLegsIsTruedBeforeItCloses)
+{
+    Sizes(1, 0);
+    Celement* piece =
+        PieceBuilder({{0, 0}, {0, 10}, {4, 10}, {6, 10}, {10, 10}, {10, 0}}).AsNewPiece().Current().Add();
+    // The dart point off the bisector x = 5 of its leg ends: its centre line would meet the
+    // bottom at x = 6; trued first, it meets it at x = 5.
+    Cmatper* dart = CreateDart(piece->GetPointAt(2), piece->GetPointAt(3), 1, 5.5, 5, piece, DartDrillNone,
+                               0.0, 0.25, -1, "");
+    ASSERT_NE(dart, nullptr);
+    ASSERT_EQ(piece->GetPointCount(), 7);
+    CContourPoint* s = piece->GetPointAt(2);
+    CContourPoint* pivot = nullptr;
+    CloseDart(*piece, s, dart, &pivot);
+    ASSERT_NE(pivot, nullptr);
+    EXPECT_NEAR(At(*pivot, 0).x, 5, 1e-9);
+    EXPECT_NEAR(At(*pivot, 0).y, 0, 1e-9);
+    // The middle point and the end point went, the pivot came.
+    EXPECT_EQ(piece->GetPointCount(), 6);
+    // Both sides turned by half the opening: S lies on the bisector above the pivot.
+    EXPECT_NEAR(At(*s, 0).x, 5, 1e-9);
 }
 
 TEST_F(DartSpread, ADartPointOnItsMouthOnlyLosesTheMiddlePoints)
