@@ -261,7 +261,7 @@ void CloseDart(Celement& piece, CContourPoint* start, Cmatper* dart, CContourPoi
     if (!CheckDartLegs(*dart, piece, *start, nullptr))
         dart->EqualizeLegs(piece, *start, DartLegsBisector);
     CContourPoint* e = start;
-    for (int i = 0; i < std::max(1, std::abs(dart->GetPointOffset())); ++i)
+    for (int i = 0; i < std::max(1, dart->GetPointOffset()); ++i)
         e = piece.GetNextPoint(e);
     // Off its chain while the points it spans go, so that their removal leaves it alone;
     // it hangs on its start point again afterwards.

@@ -157,6 +157,28 @@ TEST_F(DartSpread, ADartWithUnequalLegsIsTruedBeforeItCloses)
     EXPECT_NEAR(At(*s, 0).x, 5, 1e-9);
 }
 
+TEST_F(DartSpread, ADartWhoseOffsetRunsBackwardClosesAgainstTheNextPoint)
+{
+    Celement* piece = Square();
+    CDartRecord r;
+    r.x.SetAt(0, 7.5);
+    r.y.SetAt(0, 5);
+    r.pointOffset = -2;
+    auto* dart = new Cmatper(r);
+    CContourPoint* s = piece->GetPointAt(2);
+    s->SetFirstAttached(dart);
+    const CContourPoint* next = piece->GetPointAt(3);
+    CContourPoint* pivot = nullptr;
+    CloseDart(*piece, s, dart, &pivot);
+    ASSERT_NE(pivot, nullptr);
+    // The point after the start went, the pivot came; the two before the start stayed.
+    EXPECT_EQ(piece->GetPointCount(), 5);
+    for (int i = 0; i < piece->GetPointCount(); ++i)
+        EXPECT_NE(piece->GetPointAt(i), next);
+    EXPECT_EQ(piece->GetPointAt(2), s);
+    EXPECT_EQ(s->GetFirstAttached(), dart);
+}
+
 TEST_F(DartSpread, ADartPointOnItsMouthOnlyLosesTheMiddlePoints)
 {
     Celement* piece = Square();
