@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -177,6 +178,59 @@ TEST_F(DartSpread, ADartWhoseOffsetRunsBackwardClosesAgainstTheNextPoint)
         EXPECT_NE(piece->GetPointAt(i), next);
     EXPECT_EQ(piece->GetPointAt(2), s);
     EXPECT_EQ(s->GetFirstAttached(), dart);
+}
+
+struct OverlapCase {
+    std::string name;
+    int first, last;    // the run
+    int point, offset;  // the dart: the point it hangs on and its offset
+    bool removed;
+};
+
+TEST_F(DartSpread, ARowRemovesTheDartsThatOverlapItsRun)
+{
+    Sizes(1, 0);
+    const std::vector<OverlapCase> cases = {
+        {"inside the run", 2, 6, 3, 2, true},
+        {"starts before the run and ends after it", 2, 6, 1, 6, false},
+        {"ends inside the run", 2, 6, 0, 3, true},
+        {"ends on the run's first point", 2, 6, 0, 2, false},
+        {"starts on the run's last point", 2, 6, 6, 2, false},
+        {"passes the last point and ends inside the run", 2, 6, 11, 4, true},
+        {"passes the last point and ends before the run", 2, 6, 10, 4, false},
+        {"passes the last point and spans the run", 2, 6, 10, 9, true},
+        {"runs backward to the run's first point", 2, 6, 2, -2, false},
+        {"between the ends of a run past the last point", 9, 3, 5, 2, false},
+        {"inside a run past the last point", 9, 3, 10, 1, true},
+        {"into a run past the last point", 9, 3, 8, 2, true},
+        {"a run of one point", 4, 4, 4, 2, false},
+    };
+    for (const OverlapCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A clockwise 12-gon: no three points in a line.
+        std::vector<PieceBuilder::XY> corners;
+        for (int i = 0; i < 12; ++i)
+            corners.push_back({10 * std::cos(-2 * std::numbers::pi * i / 12),
+                               10 * std::sin(-2 * std::numbers::pi * i / 12)});
+        Celement* piece = PieceBuilder(corners).AsNewPiece().Current().Add();
+        CDartRecord r;
+        r.x.SetAt(0, 0);
+        r.y.SetAt(0, 0);
+        r.pointOffset = c.offset;
+        r.name = "the dart";
+        piece->GetPointAt(c.point)->SetFirstAttached(new Cmatper(r));
+        // One dart of no width: the row only clears the run.
+        CDartRowValues row;
+        row.count = 1;
+        row.width = row.lastWidth = 0.0;
+        InsertDartsAlongRange(*piece, piece->GetPointAt(c.first), piece->GetPointAt(c.last), row);
+        int darts = 0;
+        for (int i = 0; i < piece->GetPointCount(); ++i)
+            for (CAttachedObject* o = piece->GetPointAt(i)->GetFirstAttached(); o; o = o->GetNextAttached())
+                darts += dynamic_cast<Cmatper*>(o) != nullptr;
+        EXPECT_EQ(darts, c.removed ? 0 : 1);
+        EXPECT_EQ(piece->GetPointCount(), 12) << "nothing spread";
+    }
 }
 
 TEST_F(DartSpread, ADartPointOnItsMouthOnlyLosesTheMiddlePoints)
