@@ -11,6 +11,7 @@
 #include "patrona/notches/Dart.h"
 #include "patrona/notches/DartBuild.h"
 #include "patrona/notches/DartSpread.h"
+#include "patrona/piece/ContourPath.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/tests/PieceTestEnv.h"
 #include "patrona/testing/PieceBuilder.h"
@@ -97,6 +98,42 @@ TEST_F(DartSpread, ADartIsBuiltInTheOpening)
     EXPECT_NEAR(std::hypot(x - m.x, y - m.y), 6.0, 1e-9);
     EXPECT_NEAR(std::hypot(x - p.x, y - p.y), std::hypot(x - f.x, y - f.y), 1e-9);
     EXPECT_LT(y, m.y);
+}
+
+TEST_F(DartSpread, OnACurveTheAxisLeavesAlongTheCurvesNormal)
+{
+    Sizes(1, 0);
+    // The top a curve through (1, 13), (4, 15) and (12, 14): at (4, 15) the chords to its
+    // neighbours lean some degrees away from the curve's own direction.
+    Celement* piece = PieceBuilder({{0, 0}, {0, 10}})
+                          .Curve(1, 13)
+                          .Curve(4, 15)
+                          .Curve(12, 14)
+                          .Through({{12, 10}, {12, 0}})
+                          .AsNewPiece()
+                          .Current()
+                          .Add();
+    piece->Recalc(-1, 1, 0);
+    CContourPath* path = piece->GetSizePath(0);
+    ASSERT_NE(path, nullptr);
+    const Cpoint_type before = path->PointOnSegmentAtDistance(3, 1e-4, 0),
+                      after = path->PointOnSegmentAtDistance(3, 1e-4, 1);
+    const double tangent = std::atan2(after.y - before.y, after.x - before.x);
+    const Cpoint_type p = At(*piece->GetPointAt(3), 0);
+    CSpreadDartValues values;
+    ASSERT_NE(SpreadDartAtPoint(*piece, piece->GetPointAt(3), 0.0, 0.0, 3.0, 0.5, values), nullptr);
+    // The pivot: the new point on the bottom edge.
+    const CContourPoint* pivot = nullptr;
+    for (int i = 0; i < piece->GetPointCount(); ++i) {
+        const Cpoint_type q = At(*piece->GetPointAt(i), 0);
+        if (std::fabs(q.y) < 1e-9 && q.x > 1e-6 && q.x < 12 - 1e-6)
+            pivot = piece->GetPointAt(i);
+    }
+    ASSERT_NE(pivot, nullptr);
+    const Cpoint_type v = At(*pivot, 0);
+    const double axis = std::atan2(v.y - p.y, v.x - p.x);
+    EXPECT_NEAR(std::remainder(axis - tangent, 2 * std::numbers::pi), -std::numbers::pi / 2,
+                0.5 * std::numbers::pi / 180);
 }
 
 TEST_F(DartSpread, AnAxisPointingOutOfThePieceBuildsNoDart)
