@@ -339,6 +339,36 @@ TEST_F(DartToolTest, TheCoordinateSettingDecidesWhetherThePointMoveAsksAndAltFor
     EXPECT_EQ(Steps(), 1);
 }
 
+TEST_F(DartToolTest, ARangeTooNarrowToReadProposesTheWholeDartEvenBackward)
+{
+    // A second piece with a dart of 0.05 at 70 deep: an opening of under a thousandth.
+    Celement* piece =
+        PieceBuilder({{110, 10}, {110, 40}, {124.975, 40}, {125.025, 40}, {150, 40}, {150, 25}, {150, 10}})
+            .OnBoard()
+            .Current()
+            .Add();
+    ASSERT_NE(CreateDart(piece->GetPointAt(2), piece->GetPointAt(3), 1, 125, -30, piece, DartDrillNone, 0, 0,
+                         -1, "N"),
+              nullptr);
+    piece->RecalcBounds(0);
+    double proposed = -1, range = -1;
+    DartToolHooks().TransferDialog = [&](double& percent, double r, double, double) {
+        proposed = percent;
+        range = r;
+        return false;
+    };
+    ASSERT_EQ(StartDartTransfer(piece, piece->GetPointAt(2),
+                                static_cast<Cmatper*>(piece->GetPointAt(2)->GetFirstAttached())),
+              1);
+    Click(150, 25);
+    ASSERT_EQ(ToolState, DartStepPivot);
+    Click(110, 40);  // the other side: a backward move
+    ASSERT_EQ(ToolState, DartStepShare);
+    Click(100, 40);
+    EXPECT_LT(range, 0.001);
+    EXPECT_DOUBLE_EQ(proposed, 100.0);
+}
+
 TEST_F(DartToolTest, APressInsideTheMovingDartIsNoTarget)
 {
     Click(Tip[0], Tip[1]);
