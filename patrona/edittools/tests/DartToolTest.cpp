@@ -17,6 +17,7 @@
 #include "patrona/edittools/DartTool.h"
 #include "patrona/edittools/MovePointTool.h"
 #include "patrona/grading/LengthUnits.h"
+#include "patrona/internals/ButtonSpecial.h"
 #include "patrona/notches/Dart.h"
 #include "patrona/notches/DartBuild.h"
 #include "patrona/piece/Element.h"
@@ -367,6 +368,36 @@ TEST_F(DartToolTest, ARangeTooNarrowToReadProposesTheWholeDartEvenBackward)
     Click(100, 40);
     EXPECT_LT(range, 0.001);
     EXPECT_DOUBLE_EQ(proposed, 100.0);
+}
+
+TEST_F(DartToolTest, APressOnAButtonPutsTheDartPointOnItUnlessCtrlIsHeld)
+{
+    for (const auto& [x, y] : {std::pair{30.0, 20.0}, std::pair{40.0, 30.0}}) {
+        CspButton button(x, y, 10000, nullptr, "", 0.2, -1, "B");
+        button.SetSizeCount(Design().SizeCount);
+        ASSERT_NE(Piece()->AddSpecial(&button, 0, 0, 0, 0), nullptr);
+    }
+    auto tip = [&] {
+        double x = 0, y = 0;
+        static_cast<Cmatper*>(Piece()->GetPointAt(2)->GetFirstAttached())->GetPosition(x, y, 0, 0);
+        return Cpoint_type{x, y};
+    };
+    // With Ctrl and no snapping onto contours the press beside the first button stands
+    // where it is.
+    const int lines = SnapToContoursLines, crossings = SnapToContoursIntersections;
+    SnapToContoursLines = SnapToContoursIntersections = 0;
+    Click(Tip[0], Tip[1]);
+    Click(30.4, 20.4, platform::MK_CONTROL);
+    EXPECT_NEAR(tip().x, 30.4, 0.15);
+    EXPECT_NEAR(tip().y, 20.4, 0.15);
+    // Without, the press beside the second button takes the button's place.
+    Click(tip().x, tip().y);
+    ASSERT_EQ(ToolState, DartStepTarget);
+    Click(40.4, 30.4);
+    SnapToContoursLines = lines;
+    SnapToContoursIntersections = crossings;
+    EXPECT_NEAR(tip().x, 40, 1e-9);
+    EXPECT_NEAR(tip().y, 30, 1e-9);
 }
 
 TEST_F(DartToolTest, APressInsideTheMovingDartIsNoTarget)
