@@ -1,7 +1,7 @@
 // A pattern maker works the darts of the sample's first piece in the program: a dart cut in
 // with the Dart tool, a slash-and-spread dart at a corner, that dart closed again, a row of
 // three darts along an edge through the row dialog, and the first dart moved by half its
-// opening to another corner with the Dart tool. Each shows on the board and goes with one
+// opening to another point of the outline with the Dart tool. Each shows on the board and goes with one
 // Undo; the saved design, opened again, holds what the board showed.
 #include <cmath>
 #include <filesystem>
@@ -242,7 +242,7 @@ TEST_F(ProgramScenarioDartTransfer, DartsAreSpreadClosedRowedAndTransferredEachI
     ASSERT_EQ(Darts().size(), counts.back() + 3);
     done("row");
 
-    // The first dart moved with the Dart tool: its point, a corner as the new place, the
+    // The first dart moved with the Dart tool: its point, a point further on as the new place, the
     // pivot, and the mouse half way through the allowed turn; the share dialog takes 50 %.
     ASSERT_TRUE(Choose({"Tools", "Outline", "Dart"}));
     const Cpoint_type firstTip = Tip(*first);
