@@ -6,6 +6,7 @@
 #include "misc/MiscDLL.h"
 #include "patrona/dialogs/DartDlg.h"
 #include "patrona/dialogs/DartWindows.h"
+#include "patrona/dialogs/LayerNameList.h"
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/internals/ButtonSpecial.h"
 #include "patrona/notches/Dart.h"
@@ -47,6 +48,7 @@ void CDartRowDlg::OnInitDialog()
     m_texts[DistanceEdit] = FormatLength(drillDistance);
     m_texts[LastDistanceEdit] = FormatLength(lastDrillDistance);
     m_texts[RadiusEdit] = FormatLength(drillRadius);
+    m_layerNames = LoadLayerNames();
     m_texts[LayerCombo].clear();
     if (layer != -1)
         get_text_layer(m_texts[LayerCombo], layer, 0);
@@ -141,7 +143,9 @@ bool CDartRowDlg::OnOK()
     WriteDartSetting("DartDrillDistance", FormatLength(drillDistance, CentimetreUnit));
     platform::WriteProfileString(platform::kVelmoraIni, "Import", "ButtonSize",
                                  FormatLength(2.0 * drillRadius, CentimetreUnit));
-    layer = check_text_layer(TrimmedDartText(Text(LayerCombo), LayerTextLength).c_str());
+    const std::string layerName = TrimmedDartText(Text(LayerCombo), LayerTextLength);
+    layer = check_text_layer(layerName.c_str());
+    RememberLayerName(m_layerNames, layerName);
     accepted = 1;
     return true;
 }

@@ -7,6 +7,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 class CDartRowDlg {
 public:
@@ -39,6 +40,8 @@ public:
     void OnDrillMode(int radioId) { m_modeRadio = radioId; }
     void SetKeepShape(bool checked) { keepShape = checked ? 1 : 0; }
     bool Enabled(int id) const;
+    // The names the layer combo offers (the user's layer list).
+    const std::vector<std::string>& LayerNames() const { return m_layerNames; }
     bool Checked(int id) const;
     // True when the dialog closes (a field that must read and does not keeps it open).
     bool OnOK();
@@ -65,6 +68,7 @@ public:
 
 private:
     std::map<int, std::string> m_texts;
+    std::vector<std::string> m_layerNames;
     bool m_overlapChecked = false;
     bool m_sideA = true;
     int m_modeRadio = 0;

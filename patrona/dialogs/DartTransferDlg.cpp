@@ -13,12 +13,13 @@ namespace {
 
 double ClampPercent(double p) { return std::clamp(p, 0.0, 100.0); }
 
-// At most six characters of the field are read, as a number; 0 when there is none.
-double ReadPercentText(const std::string& text)
+// At most six characters of the field are read, as a number; a field that holds none
+// leaves the share as it was.
+double ReadPercentText(const std::string& text, double previous)
 {
-    double value = 0.0;
-    if (std::sscanf(text.substr(0, 6).c_str(), "%lf", &value) != 1)
-        value = 0.0;
+    double value = previous;
+    if (std::sscanf(text.substr(0, 6).c_str(), "%lf", &value) != 1 || !std::isfinite(value))
+        value = previous;
     return ClampPercent(value);
 }
 
@@ -56,7 +57,7 @@ void CDartTransferDlg::SetText(int id, const std::string& text)
         return;
     m_guard = true;
     if (id == PercentEdit) {
-        percent = ReadPercentText(text);
+        percent = ReadPercentText(text, percent);
         length = (angle - range + range * percent / 100.0) * radius;
         ShowLength();
     } else if (double entered = 0.0; ParseLength(text, &entered)) {
@@ -69,7 +70,7 @@ void CDartTransferDlg::SetText(int id, const std::string& text)
 
 void CDartTransferDlg::OnOK()
 {
-    percent = ReadPercentText(m_percentText);
+    percent = ReadPercentText(m_percentText, percent);
     accepted = 1;
 }
 

@@ -117,11 +117,14 @@ bool RunDartRowWindow(CDartRowDlg& dlg)
             FormLabel("Radius", {10, top + 2, 130, top + 20}),
             {R::RadiusEdit, K::Edit, "", {140, top, 240, top + 22}},
             FormLabel("Layer", {10, top + 32, 130, top + 50}),
-            {R::LayerCombo, K::Edit, "", {140, top + 30, 330, top + 52}},
+            {R::LayerCombo, K::ComboBox, "", {140, top + 30, 330, top + 130}},
             {R::KeepShapeBox, K::CheckBox, "Same shape in all sizes", {10, top + 62, 290, top + 80}},
         });
-    return Closed(dlg,
-                  RunFormWindow("Row of Darts", controls, DartFormModel(dlg, &CDartRowDlg::SetKeepShape)));
+    CFormModel model = DartFormModel(dlg, &CDartRowDlg::SetKeepShape);
+    model.items = [&dlg](int id) {
+        return id == R::LayerCombo ? dlg.LayerNames() : std::vector<std::string>();
+    };
+    return Closed(dlg, RunFormWindow("Row of Darts", controls, model));
 }
 
 bool RunDartLegsWindow(CDartLegsDlg& dlg)

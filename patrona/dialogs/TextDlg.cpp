@@ -7,10 +7,10 @@
 #include <cstdlib>
 #include <vector>
 
-#include "misc/ComboItemList.h"
 #include "misc/MiscDLL.h"
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/dialogs/FormWindow.h"
+#include "patrona/dialogs/LayerNameList.h"
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/internals/TextCommands.h"
 #include "patrona/internals/TextSpecial.h"
@@ -21,7 +21,6 @@ namespace {
 
 constexpr double Pi = 3.141592653589793;
 constexpr int LayerNameChars = 80;
-constexpr int LayerListType = 120;
 
 bool Blank(const std::string& s) { return s.find_first_not_of(" \t\r\n") == std::string::npos; }
 
@@ -47,14 +46,6 @@ bool ReadNumber(std::string s, double& value)
         return false;
     value = v;
     return true;
-}
-
-bool SameNoCase(const std::string& a, const std::string& b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
 }
 
 }  // namespace
@@ -93,11 +84,7 @@ void CTextDlg::OnInitDialog()
     m_kindRadio = kind == 8 ? Kind8Radio : kind == 9 ? Kind9Radio : Kind1Radio;
     const int group = (m_params.code / 10000) % 10;
     m_groupRadio = group == 0 || group == 1 ? Group1Radio : group == 3 ? Group3Radio : 0;
-    m_layerNames.clear();
-    CComboItemList list;
-    list.Load(LayerListType);
-    for (int i = 0; i < list.GetSize(); ++i)
-        m_layerNames.push_back(list.GetComboItem(i)->m_name);
+    m_layerNames = LoadLayerNames();
     m_layer.clear();
     if (m_params.layer != -1)
         get_text_layer(m_layer, m_params.layer, 0);
@@ -183,19 +170,7 @@ bool CTextDlg::OnOK()
 }
 
 // A new name goes to the top of the user's list, as the layer combo keeps it.
-void CTextDlg::RememberLayerName(const std::string& name)
-{
-    if (name.empty())
-        return;
-    for (const std::string& known : m_layerNames)
-        if (SameNoCase(known, name))
-            return;
-    m_layerNames.insert(m_layerNames.begin(), name);
-    CComboItemList list;
-    for (const std::string& n : m_layerNames)
-        list.AddComboItem(new CComboItem(n, ComboListName(LayerListType)));
-    list.Store(LayerListType);
-}
+void CTextDlg::RememberLayerName(const std::string& name) { ::RememberLayerName(m_layerNames, name); }
 
 int CTextDlg::DoModal(platform::Window* owner)
 {

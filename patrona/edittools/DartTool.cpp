@@ -15,6 +15,7 @@
 #include "patrona/canvas/ToolCommands.h"
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewTransform.h"
+#include "patrona/commands/MasterPlacement.h"
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/dialogs/DartDlg.h"
 #include "patrona/dialogs/DartTransferDlg.h"
@@ -52,6 +53,8 @@ constexpr int DepthPrompt = 60447;
 constexpr int DartToolButton = 19;
 constexpr int FirstEndTaken = 60203;
 constexpr int SpreadPointTaken = 60258;
+// Every pick kind but contour points: notches, internal elements, attached objects.
+constexpr int PickEveryKind = 127;
 
 CDartTransferState State;
 CDartToolHooks Hooks;
@@ -246,18 +249,29 @@ void Finish(Celement& piece)
     Design().DocumentModified = 1;
 }
 
-// Off the outline: the dart point moves by the press's offset in every size.
-void MoveDartPoint(unsigned flags, double qx, double qy)
+// Off the outline: the dart point moves by the press's offset in every size. Without Ctrl
+// the press takes what lies under it (a notch, an internal element, a dart); otherwise, or
+// over nothing, it snaps onto a contour crossing or line.
+void MoveDartPoint(unsigned flags, int x, int y, double qx, double qy)
 {
     Celement& piece = *State.piece;
+    bool picked = false;
     if (!(flags & CtrlFlag)) {
-        if (!(SnapToContoursIntersections &&
-              SnapToContourIntersections(qx, qy, SnapTolerance(), 0, -1, nullptr, 0, 1)) &&
-            SnapToContoursLines) {
-            int pieceIndex = -1, segment = -1;
-            Cspecial_list* element = nullptr;
-            SnapToContourLines(qx, qy, SnapTolerance(), &pieceIndex, &segment, &element, 0, 0, 1);
+        Cpoint_type at(qx, qy);
+        int size = 0;
+        if (piece.PickAt(qx, qy, &at, PickEveryKind, size, 0)) {
+            qx = at.x;
+            qy = at.y;
+            picked = true;
         }
+    }
+    if (!picked &&
+        !(SnapToContoursIntersections &&
+          SnapToContourIntersections(qx, qy, SnapTolerance(), 0, -1, nullptr, 0, 1)) &&
+        SnapToContoursLines) {
+        int pieceIndex = -1, segment = -1;
+        Cspecial_list* element = nullptr;
+        SnapToContourLines(qx, qy, SnapTolerance(), &pieceIndex, &segment, &element, 0, 0, 1);
     }
     const Cpoint_type d = BasePosition(*State.movingDart);
     double dx = qx - d.x, dy = qy - d.y;
@@ -267,7 +281,8 @@ void MoveDartPoint(unsigned flags, double qx, double qy)
     }
     platform::Window::ReleaseCapture();
     const auto& dialog = MovePointHooks().CoordinateDialog;
-    if (!dialog || dialog(dx, dy, CoordinateCaption) == 1) {
+    const bool ask = dialog && (AltHeld() || !SkipCoordinateDialog);
+    if (!ask || dialog(dx, dy, CoordinateCaption) == 1) {
         BeginTransferStep(Design().PieceArray->IndexOfExact(&piece));
         for (int s = 0; s < Design().SizeCount; ++s)
             State.movingDart->MoveBy(dx, dy, s, 0);
@@ -277,12 +292,14 @@ void MoveDartPoint(unsigned flags, double qx, double qy)
         ReseamAfterEdit(piece);
         piece.RecalcBounds(0);
         Finish(piece);
+    } else {
+        SetCursorToBoardPoint(x, y);
     }
     EndToIdle();
     State.piece = nullptr;
 }
 
-void PickTarget(unsigned flags, double qx, double qy)
+void PickTarget(unsigned flags, int x, int y, double qx, double qy)
 {
     // The moving dart's own piece, whatever became current meanwhile.
     Celement* piece = State.piece;
@@ -305,7 +322,7 @@ void PickTarget(unsigned flags, double qx, double qy)
         }
     }
     if (!t) {
-        MoveDartPoint(flags, qx, qy);
+        MoveDartPoint(flags, x, y, qx, qy);
         return;
     }
     if (t == State.movingPoint || IsPointInsideDart(t, *piece) ||
@@ -340,6 +357,8 @@ void PickDepth(double qx, double qy)
         return;
     }
     const double ratio = change / depth + 1;
+    if (BoardWindow)
+        BoardWindow->SetCapture();
     if (ratio < 0.001)
         return;
     State.depthRatio = ratio;
@@ -450,7 +469,9 @@ void Transfer()
     Celement& piece = *State.piece;
     int ask = 1;
     double percent = DartShareFromPath(ask);
-    if (!ForwardMove())
+    // The share the angle stands for counts from the other end on a backward move; a range
+    // too narrow to read an angle from proposes the whole dart either way.
+    if (!ForwardMove() && State.angleTo - State.angleFrom > 0.001)
         percent = 100 - percent;
     if (ask && Hooks.TransferDialog) {
         const Cpoint_type c{State.centreX, State.centreY};
@@ -463,6 +484,9 @@ void Transfer()
         }
     }
     piece.Recalc(-1, 0, 0);
+    int& reseam = AutoReseamFlags();
+    const int savedReseam = reseam;
+    reseam = 0;
     const double ratio = State.depthRatio;
     if (State.scaling) {
         ScaleDartPoint(piece, *State.movingDart, *State.movingPoint, ratio);
@@ -473,23 +497,25 @@ void Transfer()
             });
     }
     Cmatper* moving = State.movingDart;
-    CContourPoint* movingPoint = State.movingPoint;
     State.partnerDart = TransferDart(&piece, State.movingPoint, State.movingDart, State.targetPoint,
                                      State.partnerDart, percent, State.pivotPoint);
     // Each dart left standing takes back its own depth.
     if (State.scaling) {
         if (percent < 99.9)
-            ScaleDartPoint(piece, *moving, *movingPoint, 1.0 / ratio);
+            if (CContourPoint* at = DartStart(piece, moving))
+                ScaleDartPoint(piece, *moving, *at, 1.0 / ratio);
         if (percent > 0.1 && State.partnerDart)
             if (CContourPoint* at = DartStart(piece, State.partnerDart))
                 ScaleDartPoint(piece, *State.partnerDart, *at, 1.0 / ratio);
     }
     ClearPointMarkers();
+    reseam = savedReseam;
     ReseamAfterEdit(piece);
     ClearToolPreview(0);
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     piece.GetExtents(1, x0, y0, x1, y1, 0, 0, 0, 0);
     piece.SetWorldBounds(x0, y0, x1, y1);
+    piece.RecalcBounds(0);
     ReplacePieceNotches(piece, 1, 0);
     Finish(piece);
     EndToIdle();
@@ -576,7 +602,7 @@ void DartToolClick(unsigned flags, int x, int y)
     const double qx = ViewTransform.DeviceToWorldX(x), qy = ViewTransform.DeviceToWorldY(y);
     switch (ToolState) {
     case DartStepScale: PickDepth(qx, qy); return;
-    case DartStepTarget: PickTarget(flags, qx, qy); return;
+    case DartStepTarget: PickTarget(flags, x, y, qx, qy); return;
     case DartStepPivot: PickPivot(qx, qy); return;
     case DartStepShare: Transfer(); return;
     case DartStepSecondEnd: DartSecondEndClick(flags, x, y); return;

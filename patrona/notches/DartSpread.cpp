@@ -128,15 +128,14 @@ Cmatper* SpreadDartAtPoint(Celement& piece, CContourPoint* p, double angleDegree
     const CDesignContext& d = Design();
     const int base = d.BaseSizeIndex;
     const Cpoint_type pb = PositionAt(*p, base);
-    const Cpoint_type prev = PositionAt(*piece.GetPrevPoint(p), base),
-                      next = PositionAt(*piece.GetNextPoint(p), base);
-    auto towards = [&](const Cpoint_type& q) {
-        const double l = Distance(q, pb);
-        return l > 0.0
-                   ? Cpoint_type{pb.x + (q.x - pb.x) * d.Tolerance / l, pb.y + (q.y - pb.y) * d.Tolerance / l}
-                   : pb;
-    };
-    const Cpoint_type before = towards(prev), after = towards(next);
+    CContourPath* path = piece.GetSizePath(base);
+    if (!path)
+        return nullptr;
+    // The tangent from just before P on the segment that ends there to just after it on
+    // the one that starts there (along curves where the segments are curved).
+    const int i = p->GetIndex();
+    const Cpoint_type before = path->PointOnSegmentAtDistance(i, d.Tolerance, 0),
+                      after = path->PointOnSegmentAtDistance(i, d.Tolerance, 1);
     const Cpoint_type t{after.x - before.x, after.y - before.y};
     const Cpoint_type normal{t.y, -t.x};
     const double nl = std::hypot(normal.x, normal.y);
@@ -146,9 +145,6 @@ Cmatper* SpreadDartAtPoint(Celement& piece, CContourPoint* p, double angleDegree
     const Cpoint_type q{pb.x + depth * turned.x / nl, pb.y + depth * turned.y / nl};
 
     // The far crossing of the axis with the outline becomes the pivot.
-    CContourPath* path = piece.GetSizePath(base);
-    if (!path)
-        return nullptr;
     CPathIntersection* chain = path->IntersectLine(q.x, q.y, pb.x, pb.y);
     const CPathIntersection* far = nullptr;
     double best = 0.0;
@@ -265,7 +261,7 @@ void CloseDart(Celement& piece, CContourPoint* start, Cmatper* dart, CContourPoi
     if (!CheckDartLegs(*dart, piece, *start, nullptr))
         dart->EqualizeLegs(piece, *start, DartLegsBisector);
     CContourPoint* e = start;
-    for (int i = 0; i < std::max(1, std::abs(dart->GetPointOffset())); ++i)
+    for (int i = 0; i < std::max(1, dart->GetPointOffset()); ++i)
         e = piece.GetNextPoint(e);
     // Off its chain while the points it spans go, so that their removal leaves it alone;
     // it hangs on its start point again afterwards.

@@ -43,7 +43,9 @@ void TrueAllDarts(Celement& piece);
 void CloseDartGeometry(CContourPoint* s, CContourPoint* e, Celement& piece, const CPointPosition& dartPoint,
                        CContourPoint** pivotOut);
 // Trues the dart's legs when they differ, then closes it from its start point to the point
-// its offset leads forward to (at least the next). The dart itself stays for the caller.
+// its offset leads forward to (at least the next: a dart whose offset runs backward, as a
+// design file may hold it, closes against the next point). The dart itself stays for the
+// caller.
 void CloseDart(Celement& piece, CContourPoint* start, Cmatper* dart, CContourPoint** pivotOut);
 
 // A row of spread darts: how many, and each value running from the first dart's to the

@@ -13,6 +13,7 @@
 #include "patrona/dialogs/DartScopeDlg.h"
 #include "patrona/notches/Dart.h"
 #include "patrona/notches/DartBuild.h"
+#include "patrona/notches/DartConstruct.h"
 #include "patrona/notches/DartLegs.h"
 #include "patrona/notches/NotchKinds.h"
 #include "patrona/notches/SeamValues.h"
@@ -424,6 +425,35 @@ struct RowCase {
     double wantWidth, wantLastWidth, wantDepth, wantLastDepth, wantRadius;
     std::string wantButtonSize;
 };
+
+TEST_F(DartDialog, TheRowDialogsOkWritesTheNextDartsSettingsAndTheDrillReadsThemBack)
+{
+    using R = CDartRowDlg;
+    CDartRowDlg dlg(2.0, -3.0, 1, 0, 1, DartDrillNone, 1.0, 0.3, -1, 0);
+    dlg.OnInitDialog();
+    dlg.OnOverlap(true);
+    dlg.OnDrillMode(CDartDlg::ModeAux);
+    dlg.SetText(R::DepthEdit, "4.5");
+    dlg.SetText(R::WidthEdit, "1.25");
+    dlg.SetText(R::DistanceEdit, "0.75");
+    dlg.SetText(R::LastDistanceEdit, "2");
+    dlg.SetText(R::RadiusEdit, "0.2");
+    ASSERT_TRUE(dlg.OnOK());
+    EXPECT_EQ(Main("DartOverlap"), "Y");
+    EXPECT_EQ(Main("DartDepth"), "-4.5");  // the sign of the depth it was opened with
+    EXPECT_EQ(Main("DartWidth"), "1.25");
+    EXPECT_EQ(Main("DartDrillMode"), "AuxDrill");
+    EXPECT_EQ(Main("DartDrillDistance"), "0.75");
+    EXPECT_EQ(ButtonSize(), "0.4");
+    // The next dart's defaults are these.
+    int mode = 0;
+    double distance = 0.0, radius = 0.0;
+    ReadDartDrillSettings(mode, distance, &radius);
+    EXPECT_EQ(mode, DartDrillAux);
+    EXPECT_DOUBLE_EQ(distance, 0.75);
+    EXPECT_DOUBLE_EQ(radius, 0.2);
+    EXPECT_EQ(ReadDartOverlap(1), 2);
+}
 
 TEST_F(DartDialog, TheRowDialogReadsItsFieldsLikeItsTemplate)
 {

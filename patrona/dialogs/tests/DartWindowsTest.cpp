@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "patrona/dialogs/DartDlg.h"
 #include "patrona/dialogs/DartRowDlg.h"
 #include "patrona/dialogs/DartTransferDlg.h"
 #include "patrona/dialogs/DartWindows.h"
+#include "patrona/dialogs/LayerNameList.h"
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/notches/Dart.h"
 #include "patrona/notches/DartLegs.h"
@@ -134,6 +136,40 @@ TEST_F(DartWindows, TheRowWindowAsksForTheDartsOfARun)
     CDartRowDlg cancelled(1.0, 4.0, 1, 1, 1, DartDrillNone, 0.0, 0.5, -1, 0);
     AnswerDialog([](Dialog& d) { d.SendCommand(platform::IDCANCEL); });
     EXPECT_FALSE(RunDartRowDialog(cancelled));
+}
+
+TEST_F(DartWindows, AShareThatCannotBeReadLeavesTheLastOne)
+{
+    // Range 1 at radius 2 for a dart of opening 1: 40 % is a length of 0.8.
+    CDartTransferDlg dlg(100.0, 1.0, 2.0, 1.0);
+    AnswerDialog([](Dialog& d) {
+        DlgType(d, CDartTransferDlg::LengthEdit, FormatLength(0.8));
+        EXPECT_EQ(d.GetDlgItemText(CDartTransferDlg::PercentEdit), " 40.00");
+        // The share emptied on the way to typing another changes nothing yet.
+        DlgType(d, CDartTransferDlg::PercentEdit, "");
+        EXPECT_EQ(d.GetDlgItemText(CDartTransferDlg::LengthEdit), FormatLength(0.8));
+        d.SendCommand(platform::IDOK);
+    });
+    ASSERT_TRUE(RunDartTransferDialog(dlg));
+    EXPECT_NEAR(dlg.percent, 40.0, 1e-9);
+}
+
+TEST_F(DartWindows, TheRowWindowsLayerComboOffersTheLayerListAndKeepsANewName)
+{
+    using R = CDartRowDlg;
+    std::vector<std::string> names;
+    RememberLayerName(names, "Lining");
+    CDartRowDlg dlg(1.0, 4.0, 1, 1, 1, DartDrillNone, 0.0, 0.5, -1, 0);
+    AnswerDialog([](Dialog& d) {
+        platform::Window* combo = d.GetDlgItem(R::LayerCombo);
+        ASSERT_NE(combo, nullptr);
+        ASSERT_EQ(combo->GetCount(), 1);
+        EXPECT_EQ(combo->GetItemText(0), "Lining");
+        DlgType(d, R::LayerCombo, " Facing ");
+        d.SendCommand(platform::IDOK);
+    });
+    ASSERT_TRUE(RunDartRowDialog(dlg));
+    EXPECT_EQ(LoadLayerNames(), (std::vector<std::string>{"Facing", "Lining"}));
 }
 
 TEST_F(DartWindows, TheSpreadWindowRefusesAWidthItCannotRead)

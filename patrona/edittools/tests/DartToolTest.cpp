@@ -8,6 +8,7 @@
 
 #include "patrona/commands/CommandTable.h"
 #include "patrona/commands/EditCommands.h"
+#include "patrona/commands/MasterPlacement.h"
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/dialogs/DartDlg.h"
 #include "patrona/dialogs/DartTransferDlg.h"
@@ -16,6 +17,7 @@
 #include "patrona/edittools/DartTool.h"
 #include "patrona/edittools/MovePointTool.h"
 #include "patrona/grading/LengthUnits.h"
+#include "patrona/internals/ButtonSpecial.h"
 #include "patrona/notches/Dart.h"
 #include "patrona/notches/DartBuild.h"
 #include "patrona/piece/Element.h"
@@ -300,6 +302,102 @@ TEST_F(DartToolTest, APressAwayFromTheOutlineMovesTheDartPoint)
     EXPECT_NEAR(x, 30, 0.2);
     EXPECT_NEAR(y, 24, 0.2);
     EXPECT_EQ(Steps(), 1);
+}
+
+TEST_F(DartToolTest, TheCoordinateSettingDecidesWhetherThePointMoveAsksAndAltForcesIt)
+{
+    auto* dart = static_cast<Cmatper*>(Piece()->GetPointAt(2)->GetFirstAttached());
+    ASSERT_NE(dart, nullptr);
+    auto tip = [&] {
+        double x = 0, y = 0;
+        static_cast<Cmatper*>(Piece()->GetPointAt(2)->GetFirstAttached())->GetPosition(x, y, 0, 0);
+        return Cpoint_type{x, y};
+    };
+    int asked = 0, answer = 1;
+    MovePointHooks().CoordinateDialog = [&](double&, double&, int caption) {
+        EXPECT_EQ(caption, 57613);
+        ++asked;
+        return answer;
+    };
+    const int skip = SkipCoordinateDialog;
+    SkipCoordinateDialog = 1;
+    Click(Tip[0], Tip[1]);
+    Click(30, 24);
+    EXPECT_EQ(asked, 0);
+    EXPECT_NEAR(tip().x, 30, 0.2);
+    EXPECT_EQ(Steps(), 1);
+    // With Alt held at the press the dialog shows; cancelled, the point stays.
+    Click(tip().x, tip().y);
+    ASSERT_EQ(ToolState, DartStepTarget);
+    platform::SetHeldKeyModifiersSource([] { return unsigned(platform::MK_ALT); });
+    answer = 0;
+    Click(34, 20);
+    platform::SetHeldKeyModifiersSource({});
+    SkipCoordinateDialog = skip;
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(ToolState, 0);
+    EXPECT_NEAR(tip().x, 30, 0.2);
+    EXPECT_EQ(Steps(), 1);
+}
+
+TEST_F(DartToolTest, ARangeTooNarrowToReadProposesTheWholeDartEvenBackward)
+{
+    // A second piece with a dart of 0.05 at 70 deep: an opening of under a thousandth.
+    Celement* piece =
+        PieceBuilder({{110, 10}, {110, 40}, {124.975, 40}, {125.025, 40}, {150, 40}, {150, 25}, {150, 10}})
+            .OnBoard()
+            .Current()
+            .Add();
+    ASSERT_NE(CreateDart(piece->GetPointAt(2), piece->GetPointAt(3), 1, 125, -30, piece, DartDrillNone, 0, 0,
+                         -1, "N"),
+              nullptr);
+    piece->RecalcBounds(0);
+    double proposed = -1, range = -1;
+    DartToolHooks().TransferDialog = [&](double& percent, double r, double, double) {
+        proposed = percent;
+        range = r;
+        return false;
+    };
+    ASSERT_EQ(StartDartTransfer(piece, piece->GetPointAt(2),
+                                static_cast<Cmatper*>(piece->GetPointAt(2)->GetFirstAttached())),
+              1);
+    Click(150, 25);
+    ASSERT_EQ(ToolState, DartStepPivot);
+    Click(110, 40);  // the other side: a backward move
+    ASSERT_EQ(ToolState, DartStepShare);
+    Click(100, 40);
+    EXPECT_LT(range, 0.001);
+    EXPECT_DOUBLE_EQ(proposed, 100.0);
+}
+
+TEST_F(DartToolTest, APressOnAButtonPutsTheDartPointOnItUnlessCtrlIsHeld)
+{
+    for (const auto& [x, y] : {std::pair{30.0, 20.0}, std::pair{40.0, 30.0}}) {
+        CspButton button(x, y, 10000, nullptr, "", 0.2, -1, "B");
+        button.SetSizeCount(Design().SizeCount);
+        ASSERT_NE(Piece()->AddSpecial(&button, 0, 0, 0, 0), nullptr);
+    }
+    auto tip = [&] {
+        double x = 0, y = 0;
+        static_cast<Cmatper*>(Piece()->GetPointAt(2)->GetFirstAttached())->GetPosition(x, y, 0, 0);
+        return Cpoint_type{x, y};
+    };
+    // With Ctrl and no snapping onto contours the press beside the first button stands
+    // where it is.
+    const int lines = SnapToContoursLines, crossings = SnapToContoursIntersections;
+    SnapToContoursLines = SnapToContoursIntersections = 0;
+    Click(Tip[0], Tip[1]);
+    Click(30.4, 20.4, platform::MK_CONTROL);
+    EXPECT_NEAR(tip().x, 30.4, 0.15);
+    EXPECT_NEAR(tip().y, 20.4, 0.15);
+    // Without, the press beside the second button takes the button's place.
+    Click(tip().x, tip().y);
+    ASSERT_EQ(ToolState, DartStepTarget);
+    Click(40.4, 30.4);
+    SnapToContoursLines = lines;
+    SnapToContoursIntersections = crossings;
+    EXPECT_NEAR(tip().x, 40, 1e-9);
+    EXPECT_NEAR(tip().y, 30, 1e-9);
 }
 
 TEST_F(DartToolTest, APressInsideTheMovingDartIsNoTarget)

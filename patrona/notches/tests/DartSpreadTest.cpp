@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <string>
 #include <vector>
 
 #include "patrona/notches/Dart.h"
+#include "patrona/notches/DartBuild.h"
 #include "patrona/notches/DartSpread.h"
+#include "patrona/piece/ContourPath.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/tests/PieceTestEnv.h"
 #include "patrona/testing/PieceBuilder.h"
@@ -97,6 +100,42 @@ TEST_F(DartSpread, ADartIsBuiltInTheOpening)
     EXPECT_LT(y, m.y);
 }
 
+TEST_F(DartSpread, OnACurveTheAxisLeavesAlongTheCurvesNormal)
+{
+    Sizes(1, 0);
+    // The top a curve through (1, 13), (4, 15) and (12, 14): at (4, 15) the chords to its
+    // neighbours lean some degrees away from the curve's own direction.
+    Celement* piece = PieceBuilder({{0, 0}, {0, 10}})
+                          .Curve(1, 13)
+                          .Curve(4, 15)
+                          .Curve(12, 14)
+                          .Through({{12, 10}, {12, 0}})
+                          .AsNewPiece()
+                          .Current()
+                          .Add();
+    piece->Recalc(-1, 1, 0);
+    CContourPath* path = piece->GetSizePath(0);
+    ASSERT_NE(path, nullptr);
+    const Cpoint_type before = path->PointOnSegmentAtDistance(3, 1e-4, 0),
+                      after = path->PointOnSegmentAtDistance(3, 1e-4, 1);
+    const double tangent = std::atan2(after.y - before.y, after.x - before.x);
+    const Cpoint_type p = At(*piece->GetPointAt(3), 0);
+    CSpreadDartValues values;
+    ASSERT_NE(SpreadDartAtPoint(*piece, piece->GetPointAt(3), 0.0, 0.0, 3.0, 0.5, values), nullptr);
+    // The pivot: the new point on the bottom edge.
+    const CContourPoint* pivot = nullptr;
+    for (int i = 0; i < piece->GetPointCount(); ++i) {
+        const Cpoint_type q = At(*piece->GetPointAt(i), 0);
+        if (std::fabs(q.y) < 1e-9 && q.x > 1e-6 && q.x < 12 - 1e-6)
+            pivot = piece->GetPointAt(i);
+    }
+    ASSERT_NE(pivot, nullptr);
+    const Cpoint_type v = At(*pivot, 0);
+    const double axis = std::atan2(v.y - p.y, v.x - p.x);
+    EXPECT_NEAR(std::remainder(axis - tangent, 2 * std::numbers::pi), -std::numbers::pi / 2,
+                0.5 * std::numbers::pi / 180);
+}
+
 TEST_F(DartSpread, AnAxisPointingOutOfThePieceBuildsNoDart)
 {
     Celement* piece = Square();
@@ -131,6 +170,104 @@ TEST_F(DartSpread, ClosingASpreadDartGivesTheOutlineItsLengthsBack)
     EXPECT_NEAR(v.x, 5, 1e-9);
     EXPECT_NEAR(v.y, 0, 1e-9);
     EXPECT_NEAR(std::hypot(at(2).x - v.x, at(2).y - v.y), 10, 1e-9);
+}
+
+TEST_F(DartSpread, ADartWithUnequalLegsIsTruedBeforeItCloses)
+{
+    Sizes(1, 0);
+    Celement* piece =
+        PieceBuilder({{0, 0}, {0, 10}, {4, 10}, {6, 10}, {10, 10}, {10, 0}}).AsNewPiece().Current().Add();
+    // The dart point off the bisector x = 5 of its leg ends: its centre line would meet the
+    // bottom at x = 6; trued first, it meets it at x = 5.
+    Cmatper* dart = CreateDart(piece->GetPointAt(2), piece->GetPointAt(3), 1, 5.5, 5, piece, DartDrillNone,
+                               0.0, 0.25, -1, "");
+    ASSERT_NE(dart, nullptr);
+    ASSERT_EQ(piece->GetPointCount(), 7);
+    CContourPoint* s = piece->GetPointAt(2);
+    CContourPoint* pivot = nullptr;
+    CloseDart(*piece, s, dart, &pivot);
+    ASSERT_NE(pivot, nullptr);
+    EXPECT_NEAR(At(*pivot, 0).x, 5, 1e-9);
+    EXPECT_NEAR(At(*pivot, 0).y, 0, 1e-9);
+    // The middle point and the end point went, the pivot came.
+    EXPECT_EQ(piece->GetPointCount(), 6);
+    // Both sides turned by half the opening: S lies on the bisector above the pivot.
+    EXPECT_NEAR(At(*s, 0).x, 5, 1e-9);
+}
+
+TEST_F(DartSpread, ADartWhoseOffsetRunsBackwardClosesAgainstTheNextPoint)
+{
+    Celement* piece = Square();
+    CDartRecord r;
+    r.x.SetAt(0, 7.5);
+    r.y.SetAt(0, 5);
+    r.pointOffset = -2;
+    auto* dart = new Cmatper(r);
+    CContourPoint* s = piece->GetPointAt(2);
+    s->SetFirstAttached(dart);
+    const CContourPoint* next = piece->GetPointAt(3);
+    CContourPoint* pivot = nullptr;
+    CloseDart(*piece, s, dart, &pivot);
+    ASSERT_NE(pivot, nullptr);
+    // The point after the start went, the pivot came; the two before the start stayed.
+    EXPECT_EQ(piece->GetPointCount(), 5);
+    for (int i = 0; i < piece->GetPointCount(); ++i)
+        EXPECT_NE(piece->GetPointAt(i), next);
+    EXPECT_EQ(piece->GetPointAt(2), s);
+    EXPECT_EQ(s->GetFirstAttached(), dart);
+}
+
+struct OverlapCase {
+    std::string name;
+    int first, last;    // the run
+    int point, offset;  // the dart: the point it hangs on and its offset
+    bool removed;
+};
+
+TEST_F(DartSpread, ARowRemovesTheDartsThatOverlapItsRun)
+{
+    Sizes(1, 0);
+    const std::vector<OverlapCase> cases = {
+        {"inside the run", 2, 6, 3, 2, true},
+        {"starts before the run and ends after it", 2, 6, 1, 6, false},
+        {"ends inside the run", 2, 6, 0, 3, true},
+        {"ends on the run's first point", 2, 6, 0, 2, false},
+        {"starts on the run's last point", 2, 6, 6, 2, false},
+        {"passes the last point and ends inside the run", 2, 6, 11, 4, true},
+        {"passes the last point and ends before the run", 2, 6, 10, 4, false},
+        {"passes the last point and spans the run", 2, 6, 10, 9, true},
+        {"runs backward to the run's first point", 2, 6, 2, -2, false},
+        {"between the ends of a run past the last point", 9, 3, 5, 2, false},
+        {"inside a run past the last point", 9, 3, 10, 1, true},
+        {"into a run past the last point", 9, 3, 8, 2, true},
+        {"a run of one point", 4, 4, 4, 2, false},
+    };
+    for (const OverlapCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A clockwise 12-gon: no three points in a line.
+        std::vector<PieceBuilder::XY> corners;
+        for (int i = 0; i < 12; ++i)
+            corners.push_back({10 * std::cos(-2 * std::numbers::pi * i / 12),
+                               10 * std::sin(-2 * std::numbers::pi * i / 12)});
+        Celement* piece = PieceBuilder(corners).AsNewPiece().Current().Add();
+        CDartRecord r;
+        r.x.SetAt(0, 0);
+        r.y.SetAt(0, 0);
+        r.pointOffset = c.offset;
+        r.name = "the dart";
+        piece->GetPointAt(c.point)->SetFirstAttached(new Cmatper(r));
+        // One dart of no width: the row only clears the run.
+        CDartRowValues row;
+        row.count = 1;
+        row.width = row.lastWidth = 0.0;
+        InsertDartsAlongRange(*piece, piece->GetPointAt(c.first), piece->GetPointAt(c.last), row);
+        int darts = 0;
+        for (int i = 0; i < piece->GetPointCount(); ++i)
+            for (CAttachedObject* o = piece->GetPointAt(i)->GetFirstAttached(); o; o = o->GetNextAttached())
+                darts += dynamic_cast<Cmatper*>(o) != nullptr;
+        EXPECT_EQ(darts, c.removed ? 0 : 1);
+        EXPECT_EQ(piece->GetPointCount(), 12) << "nothing spread";
+    }
 }
 
 TEST_F(DartSpread, ADartPointOnItsMouthOnlyLosesTheMiddlePoints)
