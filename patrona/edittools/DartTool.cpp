@@ -24,6 +24,7 @@
 #include "patrona/edittools/MovePointTool.h"
 #include "patrona/grading/PointInsertion.h"
 #include "patrona/grading/PointSelection.h"
+#include "patrona/notches/SeamValues.h"
 #include "patrona/notches/Dart.h"
 #include "patrona/notches/DartBuild.h"
 #include "patrona/notches/DartTransfer.h"
