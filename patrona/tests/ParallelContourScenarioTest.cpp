@@ -1,9 +1,9 @@
 // A parallel internal contour on the sample's front piece, as a person makes one: the
 // select tool picks the neckline corner and Ctrl picks the armhole corner, so the run is
-// the top edge and the shoulder line; Internals > Parallel contour asks for the distance.
-// The board shows the new line, Undo takes it back in one step (with the outline points
-// its ends stood on), and the design saved before the Undo holds it, each inner corner
-// at the typed distance from the two outline edges it follows.
+// the top edge and the shoulder line; Internals > Parallel internal contour asks for the
+// distance. The board shows the new line, Undo takes it back in one step (with the
+// outline points its ends stood on), and the design saved before the Undo holds it, each
+// inner corner at the typed distance from the two outline edges it follows.
 #include <cmath>
 #include <string>
 #include <vector>
@@ -38,23 +38,6 @@ protected:
     {
         return {piece.GetPointAt(i)->GetX(), piece.GetPointAt(i)->GetY()};
     }
-    std::string EditItem(int command) const
-    {
-        std::string text = main->QueryCommand(command).text;
-        return text.substr(0, text.find('\t'));
-    }
-    // Pixels that differ between two pictures within `radius` pixels of a point.
-    static int ChangedNear(const platform::Bitmap& a, const platform::Bitmap& b, platform::Point p,
-                           int radius)
-    {
-        int n = 0;
-        for (int y = std::max(0, p.y - radius); y <= std::min(a.height - 1, p.y + radius); ++y)
-            for (int x = std::max(0, p.x - radius); x <= std::min(a.width - 1, p.x + radius); ++x) {
-                const size_t i = size_t(y) * size_t(a.width) + size_t(x);
-                n += (a.pixels[i] & 0xFFFFFF) != (b.pixels[i] & 0xFFFFFF);
-            }
-        return n;
-    }
 };
 
 TEST_F(ProgramScenarioParallelContour, AParallelFollowsTheSelectedRunIsSavedAndUndoneInOneStep)
@@ -86,7 +69,7 @@ TEST_F(ProgramScenarioParallelContour, AParallelFollowsTheSelectedRunIsSavedAndU
         previewed = d.GetDlgItemText(CParallelContourDlg::AlongEdit).empty();
         d.SendCommand(platform::IDOK);
     });
-    ASSERT_TRUE(Choose({"Internals", "Parallel contour..."}));
+    ASSERT_TRUE(Choose({"Internals", "Parallel internal contour..."}));
     EXPECT_TRUE(previewed);
     ASSERT_EQ(Contours(*front).size(), contoursBefore + 1);
     EXPECT_EQ(EditItem(8212), "&Undo Parallel contour");

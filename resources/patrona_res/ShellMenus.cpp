@@ -276,7 +276,7 @@ std::vector<MenuItem> MainMenu()
                   Item(207, "Add &button"),
                   Item(736, "Add b&uttons"),
                   Item(105, "Place button at &point..."),
-                  Item(252, "Parall&el contour..."),
+                  Item(252, "Parall&el internal contour..."),
                   Sep(),
                   Item(1718, "&Move internal"),
                   Item(696, "&Select internals"),
