@@ -195,7 +195,8 @@ CContourPoint* AnchorEnd(Celement& piece, CContourPath& path, std::vector<int>& 
     }
     CContourPoint* q = OutlinePointAt(piece, e.x, e.y);
     int at = last;
-    if (q && q != end && q != beyond && ReachesFirst(piece, q, end, atEnd)) {
+    const CContourPoint* neighbour = atEnd ? piece.GetNextPoint(end) : piece.GetPrevPoint(end);
+    if (q && q != end && q != neighbour && ReachesFirst(piece, q, end, atEnd)) {
         // The anchor fell inside the run: the parallel goes on to the run's end itself.
         path.SetCurvePoint(last, 0);
         if (atEnd) {
@@ -285,8 +286,16 @@ void FinishStep(Celement& piece)
 CspContour* CreateParallelContour(Celement* piece, CContourPoint* a, CContourPoint* b, int cut,
                                   int* copyGradingOut)
 {
-    if (!piece || !a || !b || piece->GetPointCount() < 2)
+    auto holds = [piece](const CContourPoint* p) {
+        return p && p->GetIndex() >= 0 && p->GetIndex() < piece->GetPointCount() &&
+               piece->GetPointAt(p->GetIndex()) == p;
+    };
+    if (!piece || piece->GetPointCount() < 2 || !holds(a) || !holds(b))
         return nullptr;
+    std::vector<int> flags;
+    std::unique_ptr<CContourPath> path = RunPath(*piece, a, b, flags);
+    if (!path || path->GetCount() < 2)
+        return nullptr;  // a run of one place has no direction to move along
     const int mode = a == b ? CParallelContourDlg::WholeContour
                      : cut  ? CParallelContourDlg::CutPiece
                             : CParallelContourDlg::AddContour;
@@ -302,8 +311,6 @@ CspContour* CreateParallelContour(Celement* piece, CContourPoint* a, CContourPoi
     const int trimStart = dialog.IsTrimStart(), trimEnd = dialog.IsTrimEnd();
 
     ClearToolPreview(0);
-    std::vector<int> flags;
-    std::unique_ptr<CContourPath> path = RunPath(*piece, a, b, flags);
     if (mode != CParallelContourDlg::WholeContour) {
         flags.front() = 1;
         flags.back() = 1;

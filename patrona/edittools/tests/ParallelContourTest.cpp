@@ -311,4 +311,25 @@ TEST_F(ParallelContourTest, TheCutCommandHandsTheParallelToTheSplitInOneStep)
     EXPECT_FALSE(GetUndoManager()->IsStepOpen());
 }
 
+TEST_F(ParallelContourTest, OddRunsAndDistancesGiveNoContourOrAWholeOne)
+{
+    Celement* piece = Box();
+    Celement* other = PieceBuilder().Box(30, 0, 40, 10).Add();
+    // A point of another piece, or none, is no run: no dialog opens.
+    EXPECT_EQ(CreateParallelContour(piece, other->GetPointAt(0), piece->GetPointAt(2), 0, nullptr), nullptr);
+    EXPECT_EQ(CreateParallelContour(piece, nullptr, piece->GetPointAt(2), 0, nullptr), nullptr);
+    EXPECT_EQ(CreateParallelContour(nullptr, piece->GetPointAt(0), piece->GetPointAt(2), 0, nullptr),
+              nullptr);
+    // A distance far beyond the piece's width: a contour comes out, every point finite.
+    for (double typed : {50.0, -50.0, 5.0}) {
+        Type(FormatLength(typed));
+        CspContour* made =
+            CreateParallelContour(piece, piece->GetPointAt(0), piece->GetPointAt(3), 0, nullptr);
+        ASSERT_NE(made, nullptr) << typed;
+        for (const P& p : Points(*made))
+            EXPECT_TRUE(std::isfinite(p.first) && std::isfinite(p.second)) << typed;
+    }
+    EXPECT_EQ(platform::headless::PendingDialogHandlers(), 0);
+}
+
 }  // namespace
