@@ -350,8 +350,11 @@ CspContour* CreateParallelContour(Celement* piece, CContourPoint* a, CContourPoi
         return nullptr;
     if (const int sizes = made.GetPointAt(0)->GetSizeCount(); sizes < Design().SizeCount)
         made.AddSizes(Design().SizeCount - sizes);
-    if (dialog.IsCopyGrading())
+    if (dialog.IsCopyGrading()) {
         CopyRunGrading(*piece, made, a, b, startSource, endSource);
+        // The points between grade points follow them in every size.
+        made.GradeIntermediatePoints();
+    }
 
     auto* added = dynamic_cast<CspContour*>(piece->AddSpecial(&made, 0, 0, 0, 0));
     path.reset();

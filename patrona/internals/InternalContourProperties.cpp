@@ -251,6 +251,8 @@ CspContour* OffsetCopyInternalContour(CspContour& contour, Celement& piece, int 
             while (source + 1 < run.size() && !contour.GetPointAt(run[source])->IsGradePoint())
                 ++source;
         }
+        // The points between grade points follow them in every size.
+        made.GradeIntermediatePoints();
     }
     auto* added = dynamic_cast<CspContour*>(piece.AddSpecial(&made, 0, 0, 0, 0));
     if (added && !added->IsClosed() && added->GetPointCount() > 0) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -203,6 +204,62 @@ TEST_F(ParallelContourTest, TheGradingOfTheRunIsCopiedWhenAsked)
     ASSERT_NE(plain, nullptr);
     EXPECT_EQ(Points(*plain, 0), Points(*plain, 1));
     EXPECT_EQ(Points(*plain, 2), Points(*plain, 1));
+}
+
+TEST_F(ParallelContourTest, PointsBetweenCopiedGradePointsFollowThem)
+{
+    Design().SizeCount = 3;
+    Design().BaseSizeIndex = 1;
+    // A plain point halfway along the top edge; the top corners move up by 1 in size 2.
+    Celement* piece = PieceBuilder({{0, 0}, {0, 10}, {10, 10}, {20, 10}, {20, 0}})
+                          .Grade(1)
+                          .GradeAt(2, 0)
+                          .SyncSizes()
+                          .At(1, 2, 0, 11)
+                          .At(2, 2, 10, 11)
+                          .At(3, 2, 20, 11)
+                          .Current()
+                          .Add();
+    Type(FormatLength(2.0), true);
+    CspContour* made = CreateParallelContour(piece, piece->GetPointAt(0), piece->GetPointAt(4), 0, nullptr);
+    ASSERT_NE(made, nullptr);
+    ASSERT_EQ(made->GetPointCount(), 5);
+    EXPECT_FALSE(made->IsGradePoint(2));
+    EXPECT_EQ(Points(*made, 2)[1], (P{2, 9}));
+    EXPECT_EQ(Points(*made, 2)[3], (P{18, 9}));
+    EXPECT_EQ(Points(*made, 2)[2], (P{10, 9})) << "on the line between its grade points";
+}
+
+TEST_F(ParallelContourTest, ASelectedInternalContourIsOffsetInstead)
+{
+    Design().SizeCount = 3;
+    Design().BaseSizeIndex = 1;
+    Celement* piece = PieceBuilder().Box(0, 0, 40, 20).SyncSizes().Current().Add();
+    // An open line across, its ends 1 higher in size 2, its middle a plain point.
+    std::vector<std::unique_ptr<CContourPoint>> owned;
+    std::vector<const CContourPoint*> raw;
+    for (double x : {5.0, 20.0, 35.0}) {
+        owned.push_back(std::make_unique<CContourPoint>(x, 10.0, 0, 0));
+        owned.back()->SetSizeCount(3);
+        owned.back()->SetGradePoint(x != 20.0);
+        if (x != 20.0)
+            owned.back()->SetDY(2, 1.0);
+        raw.push_back(owned.back().get());
+    }
+    CspContour line(raw, false, nullptr, 10001, -1, "line");
+    auto* inner = dynamic_cast<CspContour*>(piece->AddSpecial(&line, 0, 0, 0, 0));
+    ASSERT_NE(inner, nullptr);
+    inner->GradeIntermediatePoints();
+    inner->SetSelection(-2);
+    const int outline = piece->GetPointCount();
+    Type(FormatLength(2.0), true);
+    ASSERT_TRUE(RunParallelContourCommand());
+    const std::vector<CspContour*> contours = Contours(*piece);
+    ASSERT_EQ(contours.size(), 2u);
+    EXPECT_EQ(piece->GetPointCount(), outline) << "the outline is left alone";
+    // Moved 2 to the right of the line's direction, graded as the line is.
+    EXPECT_EQ(Points(*contours[1]), (std::vector<P>{{5, 8}, {20, 8}, {35, 8}}));
+    EXPECT_EQ(Points(*contours[1], 2), (std::vector<P>{{5, 9}, {20, 9}, {35, 9}}));
 }
 
 TEST_F(ParallelContourTest, TheDialogsEditsFeedEachOther)
