@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "patrona/canvas/PointMarkers.h"
+#include "patrona/dialogs/InternalContourDlg.h"
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/grading/PointInsertion.h"
 #include "patrona/grading/SizeTableOps.h"
@@ -13,18 +14,6 @@
 #include "patrona/piece/PlaneGeometry.h"
 
 using platform::ControlKind;
-
-namespace {
-// The edge from p to q moved by r along its right-hand unit normal (y up).
-void ShiftedEdge(const Cpoint_type& p, const Cpoint_type& q, double r, Cpoint_type& p2, Cpoint_type& q2)
-{
-    const double length = std::hypot(q.x - p.x, q.y - p.y);
-    const double sx = length > 0 ? r * (q.y - p.y) / length : 0.0;
-    const double sy = length > 0 ? -r * (q.x - p.x) / length : 0.0;
-    p2 = {p.x + sx, p.y + sy};
-    q2 = {q.x + sx, q.y + sy};
-}
-}  // namespace
 
 CParallelContourDlg::CParallelContourDlg(Celement* piece, CContourPoint* first, int mode,
                                          platform::Window* parent)
@@ -84,14 +73,7 @@ bool CParallelContourDlg::OnInitDialog()
 
 Cpoint_type CParallelContourDlg::PreviewCorner(double r) const
 {
-    Cpoint_type a1, b1, a2, b2;
-    ShiftedEdge(m_prev, m_at, r, a1, b1);
-    ShiftedEdge(m_at, m_next, r, a2, b2);
-    Cpoint_type corner = a2;
-    if (!IntersectLines(a1.x, a1.y, b1.x, b1.y, a2.x, a2.y, b2.x, b2.y, &corner.x, &corner.y) ||
-        !std::isfinite(corner.x) || !std::isfinite(corner.y))
-        corner = a2;
-    return corner;
+    return MovedCorner(m_prev, m_at, m_next, r);
 }
 
 void CParallelContourDlg::OnChangeOffset()
