@@ -60,6 +60,14 @@ protected:
         app.reset();
         PatronaTest::TearDown();
     }
+    // The first piece of the design with the name, or null.
+    static Celement* PieceNamed(const std::string& name)
+    {
+        for (int i = 0; i < Design().PieceArray->GetCount(1); ++i)
+            if (Design().PieceArray->GetAt(i)->GetName() == name)
+                return Design().PieceArray->GetAt(i);
+        return nullptr;
+    }
     // The piece names in array order.
     static std::vector<std::string> Names()
     {

@@ -21,13 +21,7 @@ using D = ElementAttributeCodeDialog;
 
 class ProgramScenarioButtonsAndCircles : public ProgramScreenTest {
 protected:
-    static Celement* Front()
-    {
-        for (int i = 0; i < Design().PieceArray->GetCount(1); ++i)
-            if (Design().PieceArray->GetAt(i)->GetName() == "Front")
-                return Design().PieceArray->GetAt(i);
-        return nullptr;
-    }
+    static Celement* Front() { return PieceNamed("Front"); }
     // The front piece's buttons' codes and its circles' count.
     static std::vector<int> ButtonCodes()
     {

@@ -19,13 +19,7 @@ namespace {
 
 class ProgramScenarioParallelContour : public ProgramScreenTest {
 protected:
-    static Celement* Front()
-    {
-        for (int i = 0; i < Design().PieceArray->GetCount(1); ++i)
-            if (Design().PieceArray->GetAt(i)->GetName() == "Front")
-                return Design().PieceArray->GetAt(i);
-        return nullptr;
-    }
+    static Celement* Front() { return PieceNamed("Front"); }
     static std::vector<CspContour*> Contours(Celement& piece)
     {
         std::vector<CspContour*> out;
