@@ -6,9 +6,9 @@
 // rebuilt. Each run starts from the piece as it was (the step undone, not timed). One
 // frame is 16.7 ms.
 //
-// Last figures (2026-12, loaded shared machine): 4.7 ms for the run, 2.6 ms for the whole
-// outline; before the offset's segment tests skipped segments whose boxes lie apart they
-// were 6.6 and 14.3 ms.
+// Last figures (2026-12, loaded shared machine): 4.7-5.5 ms for the run, 2.6-6.6 ms for
+// the whole outline; before the offset's segment tests skipped segments whose boxes lie
+// apart they were 6.6 and 14.3 ms.
 
 #include <benchmark/benchmark.h>
 
