@@ -139,8 +139,6 @@ void EditInternalContour(Celement* piece, CspContour* contour)
 
 // ---- the offset dialog ----
 
-namespace {
-// The edge from p to q moved by d to its right (y up).
 void MovedEdge(const Cpoint_type& p, const Cpoint_type& q, double d, Cpoint_type& p2, Cpoint_type& q2)
 {
     const double len = std::hypot(q.x - p.x, q.y - p.y);
@@ -149,7 +147,18 @@ void MovedEdge(const Cpoint_type& p, const Cpoint_type& q, double d, Cpoint_type
     p2 = {p.x + d * nx, p.y + d * ny};
     q2 = {q.x + d * nx, q.y + d * ny};
 }
-}  // namespace
+
+Cpoint_type MovedCorner(const Cpoint_type& prev, const Cpoint_type& at, const Cpoint_type& next, double d)
+{
+    Cpoint_type c1, a1, a2, b2;
+    MovedEdge(prev, at, d, c1, a1);
+    MovedEdge(at, next, d, a2, b2);
+    Cpoint_type corner = a2;
+    if (!IntersectLines(c1.x, c1.y, a1.x, a1.y, a2.x, a2.y, b2.x, b2.y, &corner.x, &corner.y) ||
+        !std::isfinite(corner.x) || !std::isfinite(corner.y))
+        corner = a2;
+    return corner;
+}
 
 COffsetContourDlg::COffsetContourDlg(Celement*, CspContour* contour, platform::Window* parent)
     : m_contour(contour)
@@ -220,9 +229,7 @@ Cpoint_type COffsetContourDlg::PreviewCorner(double d) const
         return a2;
     if (m_openEnd)
         return a1;
-    Cpoint_type corner = a2;
-    IntersectLines(c1.x, c1.y, a1.x, a1.y, a2.x, a2.y, b2.x, b2.y, &corner.x, &corner.y);
-    return corner;
+    return MovedCorner(m_c, m_a, m_b, d);
 }
 
 void COffsetContourDlg::OnDistanceChanged()

@@ -41,6 +41,12 @@ private:
 // Runs the dialog on an internal contour of a piece and applies it; nothing on Cancel.
 void EditInternalContour(Celement* piece, CspContour* contour);
 
+// The edge from p to q moved by d to its right (y up).
+void MovedEdge(const Cpoint_type& p, const Cpoint_type& q, double d, Cpoint_type& p2, Cpoint_type& q2);
+// Where the corner at `at` goes when the edges from prev and to next move by d to their
+// right: the meeting of the moved edges' lines, else the moved start of the second edge.
+Cpoint_type MovedCorner(const Cpoint_type& prev, const Cpoint_type& at, const Cpoint_type& next, double d);
+
 // The offset copy's distance dialog: the distance (1099) or a distance back along the
 // incoming edge (463), whose distance to the outgoing edge's line it shows; the new
 // corner is previewed with a point marker.

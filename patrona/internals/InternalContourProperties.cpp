@@ -155,6 +155,22 @@ bool OffsetCopyRun(CspContour& contour, int& first, int& last)
     return true;
 }
 
+void CopyGradeSteps(CContourPoint& to, const CContourPoint& from)
+{
+    const CDesignContext& d = Design();
+    for (int s = 0; s < d.SizeCount; ++s)
+        if (s != d.BaseSizeIndex) {
+            to.SetDX(s, from.GetDX(s));
+            to.SetDY(s, from.GetDY(s));
+        }
+    if (d.SecondSizeSetEnabled)
+        for (int s = 0; s < d.SecondSetSizeCount; ++s)
+            if (s != d.SecondSetBaseIndex) {
+                to.GetSecondSetData().SetDX(s, from.GetSecondSetData().GetDX(s));
+                to.GetSecondSetData().SetDY(s, from.GetSecondSetData().GetDY(s));
+            }
+}
+
 CspContour* OffsetCopyInternalContour(CspContour& contour, Celement& piece, int first, int last,
                                       double offset, int allSizes)
 {
@@ -224,29 +240,19 @@ CspContour* OffsetCopyInternalContour(CspContour& contour, Celement& piece, int 
         made.AddSizes(Design().SizeCount - sizes);
 
     if (allSizes) {
-        const CDesignContext& d = Design();
         size_t source = 0;
         for (int j = 0; j < made.GetPointCount() && source < run.size(); ++j) {
             CContourPoint* to = made.GetPointAt(j);
             if (!to->IsGradePoint())
                 continue;
-            const CContourPoint* from = contour.GetPointAt(run[source]);
-            for (int s = 0; s < d.SizeCount; ++s)
-                if (s != d.BaseSizeIndex) {
-                    to->SetDX(s, from->GetDX(s));
-                    to->SetDY(s, from->GetDY(s));
-                }
-            if (d.SecondSizeSetEnabled)
-                for (int s = 0; s < d.SecondSetSizeCount; ++s)
-                    if (s != d.SecondSetBaseIndex) {
-                        to->GetSecondSetData().SetDX(s, from->GetSecondSetData().GetDX(s));
-                        to->GetSecondSetData().SetDY(s, from->GetSecondSetData().GetDY(s));
-                    }
+            CopyGradeSteps(*to, *contour.GetPointAt(run[source]));
             // On to the next grade point of the source.
             ++source;
             while (source + 1 < run.size() && !contour.GetPointAt(run[source])->IsGradePoint())
                 ++source;
         }
+        // The points between grade points follow them in every size.
+        made.GradeIntermediatePoints();
     }
     auto* added = dynamic_cast<CspContour*>(piece.AddSpecial(&made, 0, 0, 0, 0));
     if (added && !added->IsClosed() && added->GetPointCount() > 0) {

@@ -9,6 +9,7 @@
 #include "misc/Point.h"
 
 class Celement;
+class CContourPoint;
 class CspContour;
 
 // The default attribute code of new internal lines and internal contours.
@@ -43,6 +44,10 @@ void ApplyInternalContourProperties(Celement& piece, CspContour& contour,
                                     const CInternalContourValues& values);
 
 // ---- offset copy ----
+
+// The point takes the other point's grade steps in every size of both sets but their base
+// sizes.
+void CopyGradeSteps(CContourPoint& to, const CContourPoint& from);
 
 // The 1-based run an offset copy takes from the contour's selection: a whole selected
 // contour (-2) or a single point of a closed contour gives one point, which means the

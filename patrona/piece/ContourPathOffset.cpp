@@ -55,6 +55,12 @@ bool EnterCircle(Pt& q, const Pt& b, const Pt& c, double r)
 // Keeps the candidate q, reached from b, at least r from the old segment a -> c.
 bool Trim(Pt& q, const Pt& b, const Pt& a, const Pt& c, double r, bool startCap, bool endCap)
 {
+    // Every move below needs b -> q to come within r of the old segment: boxes further
+    // apart than that leave q as it is (most segments of a long path).
+    const double reach = r + 0.01;
+    if (std::min(b.x, q.x) - reach > std::max(a.x, c.x) || std::max(b.x, q.x) + reach < std::min(a.x, c.x) ||
+        std::min(b.y, q.y) - reach > std::max(a.y, c.y) || std::max(b.y, q.y) + reach < std::min(a.y, c.y))
+        return false;
     if (Distance(q.x, q.y, b.x, b.y) < 0.001)
         return false;
     if (Distance(a.x, a.y, c.x, c.y) >= 0.001) {
@@ -178,6 +184,12 @@ void CContourPath::OffsetClosed(double d, std::vector<int>* perPoint)
             double qx1 = X(q), qy1 = Y(q), qx2 = X(q + 1), qy2 = Y(q + 1);
             double px1 = X(p), py1 = Y(p), px2 = X(p + 1), py2 = Y(p + 1);
             double cx = 0.0, cy = 0.0;
+            const double margin = 2.0 * tol + 1e-9;
+            if (std::min(qx1, qx2) - margin > std::max(px1, px2) ||
+                std::max(qx1, qx2) + margin < std::min(px1, px2) ||
+                std::min(qy1, qy2) - margin > std::max(py1, py2) ||
+                std::max(qy1, qy2) + margin < std::min(py1, py2))
+                continue;  // boxes apart: no crossing
             if (!IntersectSegmentPair(&qx1, &qy1, &qx2, &qy2, &px1, &py1, &px2, &py2, &cx, &cy, tol))
                 continue;
             if (loop && p - q - 1 >= n / 2) {

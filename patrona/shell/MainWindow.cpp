@@ -25,6 +25,8 @@
 #include "patrona/dialogs/PdRuleDlg.h"
 #include "patrona/edittools/EditTools.h"
 #include "patrona/edittools/MovePointTool.h"
+#include "patrona/edittools/CutTool.h"
+#include "patrona/edittools/ParallelContour.h"
 #include "patrona/grading/SizeMatching.h"
 #include "patrona/grading/SizeTableOps.h"
 #include "patrona/notches/SeamValues.h"
@@ -268,6 +270,15 @@ void CMainWindow::RegisterWindowCommands()
         [](platform::CommandUI& ui) { ui.checked = VerticalRuler && VerticalRuler->IsWindowVisible(); });
     RegisterDockBarCommands();
     RegisterTemplateCommands(this);
+    // An internal contour parallel to the selected run of the outline (or to the selected
+    // internal contour).
+    RegisterShellCommand(
+        ParallelContourCommandId, [] { RunParallelContourCommand(); },
+        [](platform::CommandUI& ui) { ui.enabled = IsParallelContourCommandEnabled(); });
+    // The run replaced by its parallel: the piece is cut along the new contour.
+    RegisterShellCommand(
+        ParallelCutCommandId, [] { RunParallelCutCommand(SplitPieceAlongContour); },
+        [](platform::CommandUI& ui) { ui.enabled = IsParallelCutCommandEnabled(); });
     // The selected section of the current piece set to a length per size (the dimension
     // result's section selection leads here).
     RegisterShellCommand(

@@ -4,6 +4,7 @@
 // runs it on the headless backend; ProgramScreenTest on Qt's off-screen platform, driven
 // through its menus, tool bars, mouse and keys and judged by its pixels and files.
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -58,6 +59,14 @@ protected:
             app->ExitInstance();
         app.reset();
         PatronaTest::TearDown();
+    }
+    // The first piece of the design with the name, or null.
+    static Celement* PieceNamed(const std::string& name)
+    {
+        for (int i = 0; i < Design().PieceArray->GetCount(1); ++i)
+            if (Design().PieceArray->GetAt(i)->GetName() == name)
+                return Design().PieceArray->GetAt(i);
+        return nullptr;
     }
     // The piece names in array order.
     static std::vector<std::string> Names()
@@ -279,6 +288,25 @@ protected:
                 ++n;
         }
         return n;
+    }
+    // Pixels that differ between two pictures within `radius` pixels of a point.
+    static int ChangedNear(const platform::Bitmap& a, const platform::Bitmap& b, platform::Point p,
+                           int radius)
+    {
+        int n = 0;
+        for (int y = std::max(0, p.y - radius); y <= std::min(a.height - 1, p.y + radius); ++y)
+            for (int x = std::max(0, p.x - radius); x <= std::min(a.width - 1, p.x + radius); ++x) {
+                const size_t i = size_t(y) * size_t(a.width) + size_t(x);
+                n += (a.pixels[i] & 0xFFFFFF) != (b.pixels[i] & 0xFFFFFF);
+            }
+        return n;
+    }
+    // The Edit menu's text of a command (its key after the tab left out): the step it
+    // undoes or redoes.
+    std::string EditItem(int command) const
+    {
+        std::string text = main->QueryCommand(command).text;
+        return text.substr(0, text.find('\t'));
     }
     // Pixels that differ between two pictures of one size (-1 for pictures of two sizes).
     static int ChangedPixels(const platform::Bitmap& a, const platform::Bitmap& b)

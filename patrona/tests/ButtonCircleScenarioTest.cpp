@@ -21,13 +21,7 @@ using D = ElementAttributeCodeDialog;
 
 class ProgramScenarioButtonsAndCircles : public ProgramScreenTest {
 protected:
-    static Celement* Front()
-    {
-        for (int i = 0; i < Design().PieceArray->GetCount(1); ++i)
-            if (Design().PieceArray->GetAt(i)->GetName() == "Front")
-                return Design().PieceArray->GetAt(i);
-        return nullptr;
-    }
+    static Celement* Front() { return PieceNamed("Front"); }
     // The front piece's buttons' codes and its circles' count.
     static std::vector<int> ButtonCodes()
     {
@@ -43,23 +37,6 @@ protected:
         for (Cspecial_list* s = Front()->GetFirstSpecial(); s; s = s->GetNextSpecial())
             n += dynamic_cast<CspCircle*>(s) != nullptr;
         return n;
-    }
-    // Pixels that differ between two pictures within `radius` pixels of a point.
-    static int ChangedNear(const platform::Bitmap& a, const platform::Bitmap& b, platform::Point p,
-                           int radius)
-    {
-        int n = 0;
-        for (int y = std::max(0, p.y - radius); y <= std::min(a.height - 1, p.y + radius); ++y)
-            for (int x = std::max(0, p.x - radius); x <= std::min(a.width - 1, p.x + radius); ++x) {
-                const size_t i = size_t(y) * size_t(a.width) + size_t(x);
-                n += (a.pixels[i] & 0xFFFFFF) != (b.pixels[i] & 0xFFFFFF);
-            }
-        return n;
-    }
-    std::string EditItem(int command) const
-    {
-        std::string text = main->QueryCommand(command).text;
-        return text.substr(0, text.find('\t'));
     }
     // A point of the front piece at fractions of its bounds.
     static WorldPoint InFront(double fx, double fy)

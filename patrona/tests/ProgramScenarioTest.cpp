@@ -57,12 +57,6 @@ protected:
             return nullptr;
         return Design().PieceArray->GetAt(before);
     }
-    // The Edit menu names the step it undoes or redoes.
-    std::string EditItem(int command) const
-    {
-        std::string text = main->QueryCommand(command).text;
-        return text.substr(0, text.find('\t'));
-    }
     std::string TempPath(const std::string& name) const { return env.Path(name); }
     // The world box of a piece's seam outline (left, bottom, right, top).
     static std::array<double, 4> SeamBounds(Celement& piece)

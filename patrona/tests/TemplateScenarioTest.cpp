@@ -92,11 +92,6 @@ protected:
         PressAndMove(h, to, flags);
         Release(to, flags);
     }
-    std::string EditItem(int command) const
-    {
-        std::string text = main->QueryCommand(command).text;
-        return text.substr(0, text.find('\t'));
-    }
 };
 
 TEST_F(ProgramScenarioTemplates, AClickPlacesTheShapeADragScalesItAndADropOnAPieceMergesIt)

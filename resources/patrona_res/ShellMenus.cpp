@@ -277,6 +277,8 @@ std::vector<MenuItem> MainMenu()
                   Item(736, "Add b&uttons"),
                   Item(105, "Place button at &point..."),
                   Item(188, "Place se&gment"),
+                  Item(252, "Parall&el internal contour..."),
+                  Item(146, "&Replace by parallel..."),
                   Sep(),
                   Item(1718, "&Move internal"),
                   Item(696, "&Select internals"),
