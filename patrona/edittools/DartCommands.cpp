@@ -189,7 +189,7 @@ void DartRowOnRange(Celement& piece)
     reseam = savedReseam;
     if (reseam & AutoReseamRebuild)
         ReseamAfterEdit(piece);
-    EndNewDartStep(piece);
+    EndNewDartStep(piece, true);
 }
 
 // Commands 660 and 680: every selected dart deleted, or closed first, in one step.

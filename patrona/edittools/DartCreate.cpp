@@ -349,12 +349,13 @@ void DartApexClick()
     ToIdle();
 }
 
-void EndNewDartStep(Celement& piece)
+void EndNewDartStep(Celement& piece, bool recalc)
 {
     CDesignContext& d = Design();
     const bool wereShown = (d.ShowModeInternal & DartsShown) != 0;
     d.ShowModeInternal |= DartsShown;
-    piece.Recalc(-1, 1, 0);
+    if (recalc)
+        piece.Recalc(-1, 1, 0);
     RebuildPieceGroup(IndexOf(piece), 0);
     GetUndoManager()->EndStep();
     RefreshGradedNest();

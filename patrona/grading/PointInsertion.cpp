@@ -252,15 +252,23 @@ void RemovePointsBetween(CContourPoint* a, CContourPoint* b, Ccont* contour)
 {
     if (!a || !b || !contour)
         return;
+    // A piece is brought up to date once around the whole run, not at every point.
+    auto* piece = dynamic_cast<Celement*>(contour);
+    if (piece)
+        piece->Recalc(-1, 0);
+    bool removed = false;
     for (int guard = contour->GetPointCount(); guard > 0; --guard) {
         CContourPoint* next = contour->GetNextPoint(a);
         if (!next || next == b || next == a)
             break;
-        if (auto* piece = dynamic_cast<Celement*>(contour))
-            piece->RemovePoint(next, 0, 0, 0, 0);
+        if (piece)
+            piece->RemovePoint(next, 0, 0, 0, 1);
         else
             contour->RemovePoint(next, 0, 0, 0);
+        removed = true;
     }
+    if (piece && removed && piece->GetPointCount() > 0)
+        piece->Recalc(-1, 1);
     a->DeleteNotches();
 }
 

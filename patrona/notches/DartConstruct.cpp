@@ -293,7 +293,7 @@ Cmatper* BuildDart(CContourPoint* start, CContourPoint* end, int overlap, double
     if (reseam & AutoReseamRebuild)
         ReseamAfterEdit(*piece);
     CallHook(ModelHooks().WidenLargestPiece, *piece);
-    piece->RecalcBounds(0);
+    // The recalculation brings the bounds up to date with the paths.
     piece->Recalc(-1, 1, 0);
     return dart;
 }
