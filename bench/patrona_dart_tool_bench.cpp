@@ -139,8 +139,8 @@ void Run(benchmark::State& state, bool lastPressOnly)
     }
     state.counters["built"] = built;
     // Seconds a run over the 16 ms of a frame.
-    state.counters["vs_frame"] =
-        benchmark::Counter(0.016, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["vs_frame"] = benchmark::Counter(0.016, benchmark::Counter::kIsIterationInvariantRate |
+                                                               benchmark::Counter::kInvert);
 }
 
 void BM_DartThreeClicks(benchmark::State& state) { Run(state, false); }

@@ -501,11 +501,11 @@ TEST_F(DartCreateTest, SelectedDartsOnSeveralPointsAreDeletedInOneStep)
     SetToolMode(ToolModeSelect);
     Celement* piece = Piece();
     // One dart in the top edge, one in the right edge, both selected.
-    ASSERT_NE(BuildDart(piece->GetPointAt(1), piece->GetPointAt(2), DartNoFold, 17, 30, piece, DartDrillNone, 0,
-                        0, -1, ""),
+    ASSERT_NE(BuildDart(piece->GetPointAt(1), piece->GetPointAt(2), DartNoFold, 17, 30, piece, DartDrillNone,
+                        0, 0, -1, ""),
               nullptr);
-    ASSERT_NE(BuildDart(piece->GetPointAt(5), piece->GetPointAt(6), DartNoFold, 40, 25, piece, DartDrillNone, 0,
-                        0, -1, ""),
+    ASSERT_NE(BuildDart(piece->GetPointAt(5), piece->GetPointAt(6), DartNoFold, 40, 25, piece, DartDrillNone,
+                        0, 0, -1, ""),
               nullptr);
     const auto darts = Darts();
     ASSERT_EQ(darts.size(), 2u);
@@ -527,8 +527,8 @@ TEST_F(DartCreateTest, APasteThatFindsNoRoomDoesNothing)
     SetToolMode(ToolModeSelect);
     Celement* piece = Piece();
     // A dart 40 wide in the bottom edge, copied.
-    ASSERT_NE(BuildDart(piece->GetPointAt(5), piece->GetPointAt(0), DartNoFold, 30, 20, piece, DartDrillNone, 0,
-                        0, -1, ""),
+    ASSERT_NE(BuildDart(piece->GetPointAt(5), piece->GetPointAt(0), DartNoFold, 30, 20, piece, DartDrillNone,
+                        0, 0, -1, ""),
               nullptr);
     ASSERT_TRUE(CommandTable().Run(CopyDartCommand));
     ASSERT_TRUE(CopiedDart().valid);
