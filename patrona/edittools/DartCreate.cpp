@@ -340,12 +340,16 @@ void DartApexClick()
         return;
     }
     // Lengths walked without darts need the piece's sizes fresh before the dart goes in.
-    if ((Design().ShowModePiece & WalkingDisplayBit) && WalkingSkipDart())
+    const bool walking = (Design().ShowModePiece & WalkingDisplayBit) && WalkingSkipDart();
+    if (walking)
         piece->Recalc(-1, 0, 0);
-    if (FinishNewDart())
+    if (FinishNewDart()) {
         EndNewDartStep(*piece);
-    else
+        if (walking)
+            piece->Recalc(-1, 1, 0);
+    } else {
         Abandon(*piece);
+    }
     ToIdle();
 }
 
