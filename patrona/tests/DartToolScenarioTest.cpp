@@ -2,8 +2,10 @@
 // three presses on the front (two new leg ends on the outline, each confirmed in the point
 // dialog, and the dart point), the dart dialog answered; a second dart the same way; the
 // first dart's properties copied and pasted over the second through Points > Darts; then
-// both darts deleted through the menu. Each step is taken back by one Undo; judged by the
-// saved design read back and by the board's pixels.
+// both darts deleted through the menu; and a dart rebuilt between its leg ends, handed to
+// the Dart tool by Move dart and closed by Close darts. Each step is taken back by one
+// Undo; judged by the saved design read back and by the board's pixels.
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -210,6 +212,69 @@ TEST_F(ProgramScenarioDartTool, DartsAreBuiltCopiedPastedAndDeletedEachAsOneUndo
     SaveAndReopen("deleted.dsn");
     EXPECT_TRUE(Darts().empty());
     EXPECT_EQ(Front().GetPointCount(), savedPoints);
+}
+
+TEST_F(ProgramScenarioDartTool, TheDartsMenuRebuildsMovesAndClosesTheSelectedDart)
+{
+    Start(SamplePath());
+    ClickCell(0);
+    ASSERT_TRUE(Choose({"View", "Fit all pieces"}));
+    SnapToContoursLines = 1;
+    ThreePresses(0, 10, 0, 20, 6, 15, 6.0);
+    ASSERT_EQ(Darts().size(), 1u);
+    const int points = Front().GetPointCount();
+
+    // The dart's leg ends picked as a range (Ctrl at the second): a dart between them
+    // replaces it.
+    const std::array<Cpoint_type, 2> legs = [] {
+        Celement& piece = Front();
+        for (int i = 0; i < piece.GetPointCount(); ++i)
+            for (CAttachedObject* o = piece.GetPointAt(i)->GetFirstAttached(); o; o = o->GetNextAttached())
+                if (o->IsDart())
+                    return std::array<Cpoint_type, 2>{
+                        BasePosition(*piece.GetPointAt(i)),
+                        BasePosition(*static_cast<Cmatper*>(o)->FindEndPoint(piece, *piece.GetPointAt(i)))};
+        return std::array<Cpoint_type, 2>{};
+    }();
+    ASSERT_TRUE(Choose({"Tools", "Select"}));
+    Click(legs[0].x, legs[0].y);
+    Click(legs[1].x, legs[1].y, platform::MK_CONTROL);
+    AnswerDartDialog(3.0);
+    ASSERT_TRUE(Choose({"Points", "Darts", "Dart between points..."}));
+    ASSERT_EQ(Darts().size(), 1u);
+    EXPECT_NEAR(Darts()[0].depth, 3.0, 1e-6);
+    EXPECT_EQ(Front().GetPointCount(), points);
+    EXPECT_EQ(UndoItem(), "&Undo Dart");
+    ASSERT_TRUE(Choose({"Edit", "&Undo Dart"}));
+    EXPECT_NEAR(Darts()[0].depth, 6.0, 1e-6);
+    ASSERT_TRUE(Press(8249));
+    EXPECT_NEAR(Darts()[0].depth, 3.0, 1e-6);
+
+    // Move dart hands the selected dart to the Dart tool; Escape gives the move up.
+    ASSERT_TRUE(Choose({"Tools", "Select"}));
+    Click(3, 15);
+    ASSERT_TRUE(Choose({"Points", "Darts", "Move dart"}));
+    EXPECT_EQ(ToolMode, ToolModeDart);
+    EXPECT_EQ(ToolState, DartStepTarget);
+    ASSERT_TRUE(Key(0x1B));
+    EXPECT_EQ(ToolState, 0);
+    ASSERT_EQ(Darts().size(), 1u);
+
+    // Close darts sews the opening shut: the dart goes and the outline closes.
+    ASSERT_TRUE(Choose({"Tools", "Select"}));
+    Click(3, 15);
+    const platform::Bitmap open = GrabBoard();
+    ASSERT_TRUE(Choose({"Points", "Darts", "Close darts"}));
+    EXPECT_TRUE(Darts().empty());
+    EXPECT_NE(Front().GetPointCount(), points);
+    EXPECT_GT(ChangedPixels(open, GrabBoard()), 40) << "the closed dart is gone from the board";
+    EXPECT_EQ(UndoItem(), "&Undo Close darts");
+    ASSERT_TRUE(Choose({"Edit", "&Undo Close darts"}));
+    ASSERT_EQ(Darts().size(), 1u);
+    EXPECT_EQ(Front().GetPointCount(), points);
+    ASSERT_TRUE(Press(8249));
+    SaveAndReopen("closed.dsn");
+    EXPECT_TRUE(Darts().empty());
 }
 
 }  // namespace
