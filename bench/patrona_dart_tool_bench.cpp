@@ -6,10 +6,10 @@
 // 16 ms frame that a run takes: BM_DartThreeClicks all three presses, BM_DartPointClick the
 // last one alone (the dialog and the build).
 //
-// Last figures (2026-12, loaded shared machine): 12.5 ms for the three presses (0.77 of a
-// frame), 10.6 ms for the dart point's press (0.62). Removing the run between the leg ends
-// with one recalculation instead of one per point, and not repeating the build's last
-// recalculation, took them from 28 ms.
+// Last figures (2026-12, shared machine at load 20, medians of 3): 11-12 ms for the three
+// presses (0.7 of a frame), 7-8 ms for the dart point's press (0.45-0.5). Removing the run
+// between the leg ends with one recalculation instead of one per point, and not repeating
+// the build's last recalculation, took the three presses from 28 ms.
 
 #include <benchmark/benchmark.h>
 
