@@ -1,15 +1,19 @@
 // The Dart tool as a pattern maker works it: three presses on the board (two leg ends on
 // contour points of a 300-point seamed piece graded over 30 sizes, then the dart point on
 // their bisector), the dart dialog answered OK at once, and the dart built with its cap,
-// its dart point in every size, the notches re-placed and the seam allowance rebuilt.
+// its dart point in every size, the notches re-placed and (argument 1) the seam allowance
+// rebuilt.
 // Each run is taken back by Undo (not timed). The counter vs_frame is the share of one
 // 16 ms frame that a run takes: BM_DartThreeClicks all three presses, BM_DartPointClick the
 // last one alone (the dialog and the build).
 //
-// Last figures (2026-12, shared machine at load 20, medians of 3): 11-12 ms for the three
-// presses (0.7 of a frame), 7-8 ms for the dart point's press (0.45-0.5). Removing the run
-// between the leg ends with one recalculation instead of one per point, and not repeating
-// the build's last recalculation, took the three presses from 28 ms.
+// Last figures (2026-12, shared machine at load 20, medians of 3): without re-seaming 11-17
+// ms for the three presses (0.7-1.0 of a frame) and 7-11 ms for the dart point's press;
+// with re-seaming about 40 ms for the dart point's press, two thirds of it the seam
+// allowance's rebuild (BuildSeamPiece, with the dart's legs carried onto the seam line in
+// every size). Removing the run between the leg ends with one recalculation instead of one
+// per point, and not repeating the build's last recalculation, took the three presses
+// without re-seaming from 28 ms.
 
 #include <benchmark/benchmark.h>
 
@@ -30,6 +34,7 @@
 #include "patrona/edittools/DartCreate.h"
 #include "patrona/edittools/DartTool.h"
 #include "patrona/edittools/EditTools.h"
+#include "patrona/notches/SeamValues.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/shell/PatronaState.h"
@@ -42,7 +47,7 @@ constexpr int Points = 300;
 constexpr double Cx = 100.0, Cy = 60.0;
 
 struct DartBoard {
-    DartBoard()
+    explicit DartBoard(bool reseam)
     {
         // Settings the dialogs write go to a folder of the run's own.
         home = std::filesystem::temp_directory_path() / ("velmora-dart-bench-" + std::to_string(::getpid()));
@@ -71,6 +76,8 @@ struct DartBoard {
         piece->Recalc(-1, 1, 0);
         piece->RecalcBounds(0);
         SetCurrentPieceIndex(0);
+        // Re-seaming after every edit is how the program starts ("AutoReseam" YES).
+        AutoReseamFlags() = reseam ? AutoReseamRebuild : 0;
         ToolHandlers().mainCommand = [](int id) { RunEditCommand(id); };
         // The dart dialog takes what the mouse proposed.
         platform::headless::SetStandingDialogHandler([](platform::Dialog& d) {
@@ -121,7 +128,7 @@ struct DartBoard {
 
 void Run(benchmark::State& state, bool lastPressOnly)
 {
-    DartBoard design;
+    DartBoard design(state.range(0) != 0);
     int built = 0;
     for (auto _ : state) {
         if (lastPressOnly) {
@@ -148,7 +155,8 @@ void Run(benchmark::State& state, bool lastPressOnly)
 
 void BM_DartThreeClicks(benchmark::State& state) { Run(state, false); }
 void BM_DartPointClick(benchmark::State& state) { Run(state, true); }
-BENCHMARK(BM_DartThreeClicks)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DartPointClick)->Unit(benchmark::kMillisecond);
+// Argument 1: the seam allowance is rebuilt after the dart (the program's default), 0: not.
+BENCHMARK(BM_DartThreeClicks)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DartPointClick)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
