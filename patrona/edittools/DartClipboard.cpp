@@ -28,9 +28,19 @@ CCopiedDart Copied;
 
 int IndexOf(const Celement& piece) { return Design().PieceArray->IndexOfExact(&piece); }
 
+void OpenPasteStep(const Celement& piece, bool& open)
+{
+    if (open)
+        return;
+    CUndoManager* undo = GetUndoManager();
+    undo->BeginStep(PasteDartStepName, 1);
+    undo->SavePiece(IndexOf(piece), 0);
+    open = true;
+}
+
 // The far crossing of the outline with the line through S along the sum of its two
 // segments' directions turned inwards; null when it lies within the tolerance of S.
-CContourPoint* PivotAlongNormal(Celement& piece, CContourPoint* s)
+CContourPoint* PivotAlongNormal(Celement& piece, CContourPoint* s, bool& open)
 {
     const Cpoint_type p = BasePosition(*s), a = BasePosition(*piece.GetPrevPoint(s)),
                       b = BasePosition(*piece.GetNextPoint(s));
@@ -48,6 +58,7 @@ CContourPoint* PivotAlongNormal(Celement& piece, CContourPoint* s)
             far = c;
     CContourPoint* v = nullptr;
     if (far && Distance({far->GetX(), far->GetY()}, p) > Design().Tolerance) {
+        OpenPasteStep(piece, open);
         const int n = piece.GetPointCount();
         v = InsertPiecePoint(piece.GetPointAt(CContourPath::Wrap(far->GetSegmentIndex(), n)), far->GetX(),
                              far->GetY(), &piece, PointInsertOptions{.keepNotches = true});
@@ -55,16 +66,6 @@ CContourPoint* PivotAlongNormal(Celement& piece, CContourPoint* s)
     if (chain)
         chain->DeleteChain();
     return v;
-}
-
-void OpenPasteStep(const Celement& piece, bool& open)
-{
-    if (open)
-        return;
-    CUndoManager* undo = GetUndoManager();
-    undo->BeginStep(PasteDartStepName, 1);
-    undo->SavePiece(IndexOf(piece), 0);
-    open = true;
 }
 
 void TakeBack(Celement& piece)
@@ -170,10 +171,8 @@ void PasteCopiedDart()
         UnselectAttachedObjects(piece, 1);
         DeselectAllContourPoints(1, piece);
     }
-    if (s && (!e || e == s)) {
-        OpenPasteStep(*piece, open);
-        e = PivotAlongNormal(*piece, s);
-    }
+    if (s && (!e || e == s))
+        e = PivotAlongNormal(*piece, s, open);
     bool placed = false;
     if (s && e && s != e && Copied.width / 2 < BaseDistance(*s, *e) &&
         BaseDistance(*s, *e) > Design().Tolerance) {

@@ -128,13 +128,18 @@ void SpreadDartOnRange(Celement& piece)
     CContourPoint* s = piece.GetMarkedPointA();
     CContourPoint* e = piece.GetMarkedPointB();
     bool changed = false;
-    if (!e || e == s) {
+    if (e == s) {
         e = PivotAcross(piece, s);
         if (!e) {
             undo->CancelStep();
             return;
         }
         changed = true;
+        CContourPoint* p = s;
+        for (int i = piece.GetPointCount(); i > 0 && p != e; --i) {
+            p = piece.GetNextPoint(p);
+            p->SetSelected(1);
+        }
     }
     piece.SetMarkedPointA(s);
     piece.SetMarkedPointB(e);
@@ -184,7 +189,7 @@ void DartRowOnRange(Celement& piece)
     reseam = savedReseam;
     if (reseam & AutoReseamRebuild)
         ReseamAfterEdit(piece);
-    EndNewDartStep(piece);
+    EndNewDartStep(piece, true);
 }
 
 // Commands 660 and 680: every selected dart deleted, or closed first, in one step.
@@ -244,7 +249,7 @@ bool DartRangeCommandEnabled(int id)
     CContourPoint* s = piece->GetMarkedPointA();
     CContourPoint* e = piece->GetMarkedPointB();
     if (id == SpreadDartOnRangeCommand)
-        return s && (!e || e == s || FarApart(*s, *e));
+        return s && e && (e == s || FarApart(*s, *e));
     if (id == DartRowOnRangeCommand)
         return FarApartRange(*piece) &&
                piece->LengthBetweenPoints(Design().BaseSizeIndex, s, e, 1) >= Design().Tolerance;

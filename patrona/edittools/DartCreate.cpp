@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "misc/Point.h"
+#include "patrona/canvas/Board.h"
 #include "patrona/canvas/BoardMouse.h"
 #include "patrona/canvas/DisplayMode.h"
 #include "patrona/canvas/PieceSnap.h"
@@ -170,6 +171,22 @@ int SpreadAndPreview(Celement& piece)
     return SetDartAxisPreview(piece);
 }
 
+// A dart point beyond the board's scroll range widens it.
+void WidenScrollRangeBy(const Celement& piece)
+{
+    double box[4];
+    piece.GetWorldBounds(box[0], box[1], box[2], box[3]);
+    bool wider = false;
+    for (int i = 0; i < 4; ++i) {
+        const bool beyond = i < 2 ? box[i] < DocumentExtents[i] : box[i] > DocumentExtents[i];
+        if (beyond)
+            DocumentExtents[i] = box[i];
+        wider = wider || beyond;
+    }
+    if (auto* board = dynamic_cast<CBoard*>(BoardWindow); board && wider)
+        board->UpdateScrollBars();
+}
+
 }  // namespace
 
 bool SpreadRangeForDart(Celement& piece)
@@ -200,7 +217,8 @@ int StartDartAt(int x, int y, double radius, unsigned flags)
     if (!piece || piece->IsTemplate())
         return 0;
     // An existing point of the piece starts the range with its rubber band.
-    if (CContourPoint* p = (flags & platform::MK_CONTROL) ? nullptr : PointUnder(*piece, qx, qy, radius)) {
+    const bool pickPoints = SnapTargets.points && !(flags & platform::MK_CONTROL);
+    if (CContourPoint* p = pickPoints ? PointUnder(*piece, qx, qy, radius) : nullptr) {
         SelectEnds(*piece, p, p);
         StartToolPathAtWorld(p->GetX(), p->GetY());
         return 1;
@@ -322,21 +340,26 @@ void DartApexClick()
         return;
     }
     // Lengths walked without darts need the piece's sizes fresh before the dart goes in.
-    if ((Design().ShowModePiece & WalkingDisplayBit) && WalkingSkipDart())
+    const bool walking = (Design().ShowModePiece & WalkingDisplayBit) && WalkingSkipDart();
+    if (walking)
         piece->Recalc(-1, 0, 0);
-    if (FinishNewDart())
+    if (FinishNewDart()) {
         EndNewDartStep(*piece);
-    else
+        if (walking)
+            piece->Recalc(-1, 1, 0);
+    } else {
         Abandon(*piece);
+    }
     ToIdle();
 }
 
-void EndNewDartStep(Celement& piece)
+void EndNewDartStep(Celement& piece, bool recalc)
 {
     CDesignContext& d = Design();
     const bool wereShown = (d.ShowModeInternal & DartsShown) != 0;
     d.ShowModeInternal |= DartsShown;
-    piece.Recalc(-1, 1, 0);
+    if (recalc)
+        piece.Recalc(-1, 1, 0);
     RebuildPieceGroup(IndexOf(piece), 0);
     GetUndoManager()->EndStep();
     RefreshGradedNest();
@@ -361,8 +384,11 @@ Cmatper* PlaceDartFromDialog(const CDartDlg& dlg, Celement& piece, double midX, 
         piece.Recalc(-1, 1, 0);
         KeepDartShapeInAllSizes(piece, *s, *e, apexX, apexY, true);
     }
-    return BuildDart(s, e, dlg.overlap, apexX, apexY, &piece, dlg.drillMode, dlg.drillDistance,
-                     dlg.drillRadius, dlg.layer, dlg.name);
+    Cmatper* dart = BuildDart(s, e, dlg.overlap, apexX, apexY, &piece, dlg.drillMode, dlg.drillDistance,
+                              dlg.drillRadius, dlg.layer, dlg.name);
+    if (dart)
+        WidenScrollRangeBy(piece);
+    return dart;
 }
 
 int FinishNewDart()

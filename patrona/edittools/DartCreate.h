@@ -48,9 +48,10 @@ void BeginDartPress(bool alt);
 // The piece spread open at its range start (the cut point) about its range end (the pivot)
 // by the widths the spread dialog gives; the cut point and its duplicate become the range.
 bool SpreadRangeForDart(Celement& piece);
-// The end of a step that built a dart: darts shown, the piece and its group brought up to
-// date, the step closed.
-void EndNewDartStep(Celement& piece);
+// The end of a step that built a dart: darts shown, the piece (unless the dart's build
+// was the last change, which leaves it up to date) and its group brought up to date, the
+// step closed.
+void EndNewDartStep(Celement& piece, bool recalc = false);
 
 // Commands 658 (a dart between the selected pair of points) and 683 (a slash-and-spread
 // dart at the selected point or pair), with the dart dialog, each one undo step.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <string>
 #include <vector>
 
 #include "misc/Point.h"
@@ -619,11 +620,15 @@ void DartToolClick(unsigned flags, int x, int y)
         SetStatusPaneTextId(alt ? SpreadPointTaken : FirstEndTaken);
         return;
     }
-    const int under = PickPieceAt(x, y, 1);
-    if (under >= 0)
-        SetCurrentPieceIndex(under);
+    // The piece under the press, else the current one; never the template piece.
+    int index = PickPieceAt(x, y, 1);
+    if (index < 0 || Design().PieceArray->GetAt(index)->IsTemplate())
+        index = GetCurrentPiece() && !GetCurrentPiece()->IsTemplate() ? GetCurrentPieceIndex() : -1;
+    if (index < 0)
+        return;
+    ActivatePiece(index, 1, 0, 0);
     Celement* piece = GetCurrentPiece();
-    if (!piece || piece->IsTemplate())
+    if (!piece)
         return;
     CContourPoint* start = nullptr;
     Cmatper* dart = FindDartNear(*piece, qx, qy, DartPickRadius(), &start);
@@ -667,6 +672,7 @@ bool RunMoveDartCommand(int id)
     SetActiveToolButton(DartToolButton);
     SetToolMode(ToolModeDart);
     SetStatusPaneTextId(IdlePrompt);
+    CallHook(ToolCommandHooks().FindHelpMovies, std::string("Dart"));
     StartDartTransfer(GetCurrentPiece(), start, dart, id == MoveDartScaledCommand);
     return true;
 }

@@ -12,6 +12,7 @@
 #include "patrona/notches/NotchPicking.h"
 #include "patrona/notches/NotchPlacement.h"
 #include "patrona/notches/SeamBuilder.h"
+#include "patrona/notches/SeamValues.h"
 #include "patrona/piece/Axis.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/ContourPoint.h"
@@ -252,14 +253,30 @@ void RemovePointsBetween(CContourPoint* a, CContourPoint* b, Ccont* contour)
 {
     if (!a || !b || !contour)
         return;
+    // A piece is brought up to date (and re-seamed) once around the whole run, not at every
+    // point.
+    auto* piece = dynamic_cast<Celement*>(contour);
+    if (piece)
+        piece->Recalc(-1, 0);
+    bool removed = false;
+    int& reseam = AutoReseamFlags();
+    const int savedReseam = reseam;
+    reseam = 0;
     for (int guard = contour->GetPointCount(); guard > 0; --guard) {
         CContourPoint* next = contour->GetNextPoint(a);
         if (!next || next == b || next == a)
             break;
-        if (auto* piece = dynamic_cast<Celement*>(contour))
-            piece->RemovePoint(next, 0, 0, 0, 0);
+        if (piece)
+            piece->RemovePoint(next, 0, 0, 0, 1);
         else
             contour->RemovePoint(next, 0, 0, 0);
+        removed = true;
+    }
+    reseam = savedReseam;
+    if (piece && removed) {
+        ReseamAfterEdit(*piece);
+        if (piece->GetPointCount() > 0)
+            piece->Recalc(-1, 1);
     }
     a->DeleteNotches();
 }

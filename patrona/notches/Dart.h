@@ -151,6 +151,9 @@ public:
     // marks; while plotting the drill hole goes to the plot job's drill.
     void DrawShape(CViewTransform& transform, CContourPoint& anchor, Celement* piece, int size,
                    int pictureMode) override;
+    // The board's form: the screen shape.
+    void Draw(CViewTransform& transform, CContourPoint& anchor, Celement* piece, int size,
+              int highlight) override;
     void DrawOutput(platform::DC& dc, CContourPoint& anchor, Celement* piece, int size,
                     int highlight) override;
     // The board's device rectangle of the drawing at a size: the legs, the points inside

@@ -15,7 +15,9 @@
 #include "patrona/piece/ContourPoint.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
+#include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PlaneGeometry.h"
+#include "platform/HookSlots.h"
 #include "platform/profile.h"
 
 namespace {
@@ -290,7 +292,8 @@ Cmatper* BuildDart(CContourPoint* start, CContourPoint* end, int overlap, double
     reseam = savedReseam;
     if (reseam & AutoReseamRebuild)
         ReseamAfterEdit(*piece);
-    piece->RecalcBounds(0);
+    CallHook(ModelHooks().WidenLargestPiece, *piece);
+    // The recalculation brings the bounds up to date with the paths.
     piece->Recalc(-1, 1, 0);
     return dart;
 }

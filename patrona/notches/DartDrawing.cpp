@@ -230,6 +230,11 @@ void Cmatper::DrawShape(CViewTransform& transform, CContourPoint& anchor, Celeme
               nullptr);
 }
 
+void Cmatper::Draw(CViewTransform& transform, CContourPoint& anchor, Celement* piece, int size, int)
+{
+    DrawShape(transform, anchor, piece, size, 0);
+}
+
 bool Cmatper::GetScreenRectAtSize(const Ccont& contour, const CContourPoint& start, int size, int& l, int& t,
                                   int& r, int& b) const
 {

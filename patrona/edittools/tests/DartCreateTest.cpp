@@ -20,6 +20,8 @@
 #include "patrona/edittools/PointRangeTool.h"
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/notches/Dart.h"
+#include "patrona/notches/DartBuild.h"
+#include "patrona/notches/DartConstruct.h"
 #include "patrona/notches/NotchKinds.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/Element.h"
@@ -301,13 +303,15 @@ TEST_F(DartSpreadToolTest, TheRangeCommandsPlaceADartAsOneUndoStep)
         {"spread at one point", SpreadDartOnRangeCommand, 2, 2, true, true, 1},
         {"spread about a chosen pivot", SpreadDartOnRangeCommand, 3, 5, true, true, 1},
         {"spread, dart dialog cancelled", SpreadDartOnRangeCommand, 2, 2, true, false, 0},
+        {"spread needs both range ends", SpreadDartOnRangeCommand, 2, -1, false, true, 0},
+        {"a dart needs both range ends", DartOnRangeCommand, -1, 3, false, true, 0},
     };
     for (const RangeCommandCase& c : cases) {
         SCOPED_TRACE(c.name);
         acceptDialog = c.accept;
         Celement* piece = Piece();
-        piece->SetMarkedPointA(piece->GetPointAt(c.first));
-        piece->SetMarkedPointB(piece->GetPointAt(c.second));
+        piece->SetMarkedPointA(c.first < 0 ? nullptr : piece->GetPointAt(c.first));
+        piece->SetMarkedPointB(c.second < 0 ? nullptr : piece->GetPointAt(c.second));
         CCommandUi ui;
         ASSERT_TRUE(CommandTable().UpdateState(c.command, ui));
         EXPECT_EQ(ui.enabled, c.enabled);
@@ -485,6 +489,72 @@ TEST_F(DartSpreadToolTest, ACopiedDartIsPastedAtAPointOrInPlaceOfTheSelectedDart
     const auto [width, depth] = Shape(*Piece(), *Darts()[0]);
     EXPECT_NEAR(width, 2.0, 0.01);
     EXPECT_NEAR(depth, 5.0, 1e-6);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DartCreateTest, SelectedDartsOnSeveralPointsAreDeletedInOneStep)
+{
+    InstallCommandTable();
+    SetToolMode(ToolModeSelect);
+    Celement* piece = Piece();
+    // One dart in the top edge, one in the right edge, both selected.
+    ASSERT_NE(BuildDart(piece->GetPointAt(1), piece->GetPointAt(2), DartNoFold, 17, 30, piece, DartDrillNone,
+                        0, 0, -1, ""),
+              nullptr);
+    ASSERT_NE(BuildDart(piece->GetPointAt(5), piece->GetPointAt(6), DartNoFold, 40, 25, piece, DartDrillNone,
+                        0, 0, -1, ""),
+              nullptr);
+    const auto darts = Darts();
+    ASSERT_EQ(darts.size(), 2u);
+    for (Cmatper* dart : darts)
+        dart->SetSelected(nullptr, piece, 1, 1);
+    const int points = piece->GetPointCount();
+    const int steps = Steps();
+    ASSERT_TRUE(CommandTable().Run(DeleteDartsCommand));
+    EXPECT_TRUE(Darts().empty());
+    EXPECT_EQ(Piece()->GetPointCount(), points);
+    EXPECT_EQ(Steps(), steps + 1);
+    RunEditCommand(EditCmdUndo);
+    EXPECT_EQ(Darts().size(), 2u);
+}
+
+TEST_F(DartCreateTest, APasteThatFindsNoRoomDoesNothing)
+{
+    InstallCommandTable();
+    SetToolMode(ToolModeSelect);
+    Celement* piece = Piece();
+    // A dart 40 wide in the bottom edge, copied.
+    ASSERT_NE(BuildDart(piece->GetPointAt(5), piece->GetPointAt(0), DartNoFold, 30, 20, piece, DartDrillNone,
+                        0, 0, -1, ""),
+              nullptr);
+    ASSERT_TRUE(CommandTable().Run(CopyDartCommand));
+    ASSERT_TRUE(CopiedDart().valid);
+    ASSERT_NEAR(CopiedDart().width, 40.0, 1e-9);
+    UnselectAttachedObjects(piece, 1);
+    const int points = piece->GetPointCount();
+    struct Row {
+        const char* name;
+        int first, second;  // -1: none
+    };
+    // Half the width does not fit between points 14 apart; an empty range without a
+    // selected dart is enabled and does nothing.
+    for (const Row& r : {Row{"a pair too close", 1, 2}, Row{"nothing selected", -1, -1}}) {
+        SCOPED_TRACE(r.name);
+        piece->SetMarkedPointA(r.first < 0 ? nullptr : piece->GetPointAt(r.first));
+        piece->SetMarkedPointB(r.second < 0 ? nullptr : piece->GetPointAt(r.second));
+        CCommandUi ui;
+        CommandTable().UpdateState(PasteDartCommand, ui);
+        EXPECT_TRUE(ui.enabled);
+        const int steps = Steps();
+        ASSERT_TRUE(CommandTable().Run(PasteDartCommand));
+        EXPECT_EQ(Darts().size(), 1u);
+        EXPECT_EQ(piece->GetPointCount(), points);
+        EXPECT_EQ(Steps(), steps);
+        EXPECT_FALSE(GetUndoManager()->IsStepOpen());
+    }
 }
 
 }  // namespace

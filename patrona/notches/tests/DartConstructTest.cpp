@@ -126,6 +126,20 @@ TEST_F(DartConstruct, ACapReachingPastTheNextCornerGetsAMirroredTwin)
     EXPECT_EQ(piece->GetPointAt(2)->IsSelected(), 0);
 }
 
+TEST_F(DartConstruct, ThePointsBetweenTheLegEndsGiveWayToTheCap)
+{
+    Celement* piece = Edge(1);
+    CContourPoint* s = piece->GetPointAt(1);
+    CContourPoint* e = piece->GetPointAt(4);
+    ASSERT_NE(BuildDart(s, e, DartNoFold, 7, -4, piece, DartDrillNone, 0, 0, -1, ""), nullptr);
+    // 0, 1, the cap in place of 2 and 3, the old 4, then the rest of the outline.
+    ASSERT_EQ(piece->GetPointCount(), 6);
+    EXPECT_EQ(piece->GetPointAt(1), s);
+    EXPECT_EQ(piece->GetPointAt(3), e);
+    EXPECT_NEAR(At(*piece->GetPointAt(2), 0).x, 7, 1e-9);
+    EXPECT_NEAR(At(*piece->GetPointAt(2), 0).y, 0, 1e-9);
+}
+
 TEST_F(DartConstruct, ANewDartReplacesTheOneOnItsStart)
 {
     Celement* piece = Edge(1);

@@ -203,6 +203,22 @@ struct PenCase {
     int legsEntry, drillEntry;
 };
 
+TEST_F(DartDrawing, TheBoardsFormIsTheScreenShape)
+{
+    const ScopedBoard board;
+    platform::RecordingDC dc(200, 200);
+    ViewTransform.SetDC(&dc, 1);
+    CAttachedObject* dart = Dart(DartDrillDrill);
+    dart->DrawShape(ViewTransform, *m_piece->GetPointAt(1), m_piece.get(), 0, 0);
+    const size_t shape = dc.Records().size();
+    EXPECT_GT(shape, 0u);
+    dc.Clear();
+    // The board's point pass hands every attached object to Draw.
+    dart->Draw(ViewTransform, *m_piece->GetPointAt(1), m_piece.get(), 0, 0);
+    EXPECT_EQ(dc.Records().size(), shape);
+    ViewTransform.SetDC(nullptr, 1);
+}
+
 TEST_F(DartDrawing, TheColourModeGivesTheLegsAndTheDrillHoleTheirPens)
 {
     const ScopedBoard board;

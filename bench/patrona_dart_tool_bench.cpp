@@ -1,0 +1,162 @@
+// The Dart tool as a pattern maker works it: three presses on the board (two leg ends on
+// contour points of a 300-point seamed piece graded over 30 sizes, then the dart point on
+// their bisector), the dart dialog answered OK at once, and the dart built with its cap,
+// its dart point in every size, the notches re-placed and (argument 1) the seam allowance
+// rebuilt.
+// Each run is taken back by Undo (not timed). The counter vs_frame is the share of one
+// 16 ms frame that a run takes: BM_DartThreeClicks all three presses, BM_DartPointClick the
+// last one alone (the dialog and the build).
+//
+// Last figures (2026-12, shared machine at load 20, medians of 3): without re-seaming 11-17
+// ms for the three presses (0.7-1.0 of a frame) and 7-11 ms for the dart point's press;
+// with re-seaming about 40 ms for the dart point's press, two thirds of it the seam
+// allowance's rebuild (BuildSeamPiece, with the dart's legs carried onto the seam line in
+// every size). Removing the run between the leg ends with one recalculation instead of one
+// per point, and not repeating the build's last recalculation, took the three presses
+// without re-seaming from 28 ms.
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <unistd.h>
+
+#include "WavyPieces.h"
+#include "patrona/canvas/Board.h"
+#include "patrona/canvas/ToolDispatch.h"
+#include "patrona/canvas/ViewTransform.h"
+#include "patrona/commands/EditCommands.h"
+#include "patrona/designfile/UndoManager.h"
+#include "patrona/edittools/DartCreate.h"
+#include "patrona/edittools/DartTool.h"
+#include "patrona/edittools/EditTools.h"
+#include "patrona/notches/SeamValues.h"
+#include "patrona/piece/Element.h"
+#include "patrona/piece/PieceArray.h"
+#include "patrona/shell/PatronaState.h"
+#include "platform/headless.h"
+
+namespace {
+
+constexpr int Sizes = 30;
+constexpr int Points = 300;
+constexpr double Cx = 100.0, Cy = 60.0;
+
+struct DartBoard {
+    explicit DartBoard(bool reseam)
+    {
+        // Settings the dialogs write go to a folder of the run's own.
+        home = std::filesystem::temp_directory_path() / ("velmora-dart-bench-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(home);
+        ::setenv("VELMORA_HOME", home.c_str(), 1);
+        platform::headless::Install();
+        ResetPatronaState();
+        InstallBoardHooks();
+        InstallEditTools();
+        board = std::make_unique<CBoard>();
+        board->Create({0, 0, 1920, 1080}, nullptr);
+        ViewTransform.SetWorldWindow(0, 0, 200, 112.5, 1);
+        ViewTransform.GetWorldWindow(BoardWorldWindow[0], BoardWorldWindow[1], BoardWorldWindow[2],
+                                     BoardWorldWindow[3]);
+        Design().SizeCount = Sizes;
+        Design().BaseSizeIndex = Sizes / 2;
+        auto* piece = new Celement();
+        AppendWavySeamedPoints(*piece, Points, Cx, Cy, [](CContourPoint& p) {
+            for (int s = 0; s < Sizes; ++s) {
+                const double f = 1.0 + 0.01 * (s - Sizes / 2);
+                p.SetXYAtSize(s, Cx + (p.GetX() - Cx) * f, Cy + (p.GetY() - Cy) * f);
+            }
+        });
+        piece->SetOnBoard(1);
+        Design().PieceArray->AddPiece(piece);
+        piece->Recalc(-1, 1, 0);
+        piece->RecalcBounds(0);
+        SetCurrentPieceIndex(0);
+        // Re-seaming after every edit is how the program starts ("AutoReseam" YES).
+        AutoReseamFlags() = reseam ? AutoReseamRebuild : 0;
+        ToolHandlers().mainCommand = [](int id) { RunEditCommand(id); };
+        // The dart dialog takes what the mouse proposed.
+        platform::headless::SetStandingDialogHandler([](platform::Dialog& d) {
+            d.SendCommand(platform::IDOK);
+            return true;
+        });
+        SetToolMode(ToolModeDart);
+        // Leg ends on two corners (grade points) five steps apart, the dart point 8 cm in.
+        const Cpoint_type a = BasePosition(*piece->GetPointAt(40)), b = BasePosition(*piece->GetPointAt(45));
+        const Cpoint_type m{(a.x + b.x) / 2, (a.y + b.y) / 2};
+        const double l = std::hypot(m.x - Cx, m.y - Cy);
+        first = Device(a);
+        second = Device(b);
+        apex = Device({m.x + (Cx - m.x) * 8.0 / l, m.y + (Cy - m.y) * 8.0 / l});
+    }
+    ~DartBoard()
+    {
+        board.reset();
+        ResetPatronaState();
+        std::error_code ignored;
+        std::filesystem::remove_all(home, ignored);
+    }
+    static platform::Point Device(const Cpoint_type& p)
+    {
+        return {ViewTransform.WorldToDeviceX(p.x), ViewTransform.WorldToDeviceY(p.y)};
+    }
+    void Press(const platform::Point& at)
+    {
+        using platform::MouseEvent;
+        board->OnMouse({MouseEvent::Move, at, 0, 0});
+        board->OnMouse({MouseEvent::LDown, at, platform::MK_LBUTTON, 0});
+        board->OnMouse({MouseEvent::LUp, at, 0, 0});
+    }
+    static int Darts()
+    {
+        int n = 0;
+        const Celement& piece = *Design().PieceArray->GetAt(0);
+        for (int i = 0; i < piece.GetPointCount(); ++i)
+            for (CAttachedObject* o = piece.GetPointAt(i)->GetFirstAttached(); o; o = o->GetNextAttached())
+                n += o->IsDart();
+        return n;
+    }
+
+    std::filesystem::path home;
+    std::unique_ptr<CBoard> board;
+    platform::Point first, second, apex;
+};
+
+void Run(benchmark::State& state, bool lastPressOnly)
+{
+    DartBoard design(state.range(0) != 0);
+    int built = 0;
+    for (auto _ : state) {
+        if (lastPressOnly) {
+            state.PauseTiming();
+            design.Press(design.first);
+            design.Press(design.second);
+            state.ResumeTiming();
+        } else {
+            design.Press(design.first);
+            design.Press(design.second);
+        }
+        design.Press(design.apex);
+        state.PauseTiming();
+        built += DartBoard::Darts() == 1;
+        if (ToolState != 0 || !RunEditCommand(EditCmdUndo) || DartBoard::Darts() != 0)
+            state.SkipWithError("the dart was not built, or Undo did not take it back");
+        state.ResumeTiming();
+    }
+    state.counters["built"] = built;
+    // Seconds a run over the 16 ms of a frame.
+    state.counters["vs_frame"] = benchmark::Counter(0.016, benchmark::Counter::kIsIterationInvariantRate |
+                                                               benchmark::Counter::kInvert);
+}
+
+void BM_DartThreeClicks(benchmark::State& state) { Run(state, false); }
+void BM_DartPointClick(benchmark::State& state) { Run(state, true); }
+// Argument 1: the seam allowance is rebuilt after the dart (the program's default), 0: not.
+BENCHMARK(BM_DartThreeClicks)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DartPointClick)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
