@@ -31,7 +31,7 @@ namespace {
 
 enum : int {
     UndoMove = 60007,
-    UndoDelete = 60009,
+    UndoDelete = 60058,  // the delete tool's step name
     UndoContourPoint = 60019,
     DartOffsetCaption = 57613,
     ElementOffsetCaption = 58522,

@@ -64,10 +64,14 @@ TEST_F(SelectionCommands, MoveAndDeleteNameWhatTheyActOn)
          },
          "Move...", "Delete piece \tDel", true},
         {"one point of an internal contour",
-         [](Celement& p) { AddInternalContour(p, {{2, 2}, {4, 2}, {4, 4}}, false)->SetSelection(2); },
+         [](Celement& p) {
+             AddInternalContour(p, {{2, 2}, {4, 2}, {4, 4}}, false)->SetSelection(2);
+         },
          "Move points...", "Delete points ...\tDel", true},
         {"a whole internal contour",
-         [](Celement& p) { AddInternalContour(p, {{2, 2}, {4, 2}, {4, 4}}, false)->SetSelection(-2); },
+         [](Celement& p) {
+             AddInternalContour(p, {{2, 2}, {4, 2}, {4, 4}}, false)->SetSelection(-2);
+         },
          "Move element...", "Delete element ...\tDel", true},
         {"an axis",
          [](Celement& p) {
