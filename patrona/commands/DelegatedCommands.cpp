@@ -72,9 +72,6 @@ const char* MissingServiceText(int id)
         return "Parallel sections are not available in this version of Patrona: the contour section dialog "
                "is "
                "not built yet.";
-    case SectionLengthCommand:
-        return "Section lengths per size are not available in this version of Patrona: the section length "
-               "dialog is not built yet.";
     default: return nullptr;
     }
 }
@@ -175,7 +172,7 @@ void AddDelegatedCommandRows(CCommandTable& table)
         },
         [](int, CCommandUi& ui) { ui.enabled = CurrentEditablePiece() != nullptr; });
     for (int id : {MaterialPicturesCommand, MeasurementTablesCommand, PickMeasurementTableCommand,
-                   ParallelInternalContourCommand, ReplaceByParallelCommand, SectionLengthCommand})
+                   ParallelInternalContourCommand, ReplaceByParallelCommand})
         table.AddRow(
             id,
             [](int command) {

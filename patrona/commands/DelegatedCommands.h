@@ -15,7 +15,6 @@ enum DelegatedCommandId : int {
     UngroupPlacedPiecesCommand = 312,
     ParallelInternalContourCommand = 252,
     ReplaceByParallelCommand = 146,
-    SectionLengthCommand = 307,
     MeasurementTablesCommand = 219,
     PickMeasurementTableCommand = 587,
     CutStripsCommand = 581,

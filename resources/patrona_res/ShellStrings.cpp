@@ -70,7 +70,8 @@ void AddPatronaShellStrings(platform::ResourceModule& m)
         {60019, "Open contour"},
         {60169, "Group on snap grid"},
         {60170, "Ungroup placed pieces"},
-        {60460, "Some pieces differ from their seam pieces. Put the seam piece in the current piece's place?"},
+        {60460,
+         "Some pieces differ from their seam pieces. Put the seam piece in the current piece's place?"},
         // Undo steps of the dart commands.
         {60039, "Dart"},
         {60339, "No selected dart has legs of different lengths."},
