@@ -249,6 +249,26 @@ TEST_F(SelectionCommands, CommandsWithoutTheirServiceSaySo)
     }
 }
 
+TEST_F(SelectionCommands, TakingOffWithTheSeamPieceInPlaceAsksWhenPiecesDifferFromTheirs)
+{
+    ASSERT_TRUE(piece->IsOnBoard());
+    // No: nothing changes and no step is made.
+    platform::headless::PushMessageBoxAnswer(platform::IDNO);
+    CommandTable().Run(OffBoardCutLineReplacesCommand);
+    EXPECT_TRUE(At(0)->IsOnBoard());
+    EXPECT_EQ(Steps(), 0);
+    // Yes: the piece leaves the board in one step.
+    platform::headless::PushMessageBoxAnswer(platform::IDYES);
+    CommandTable().Run(OffBoardCutLineReplacesCommand);
+    EXPECT_FALSE(At(0)->IsOnBoard());
+    EXPECT_EQ(Steps(), 1);
+    Undo();
+    EXPECT_TRUE(At(0)->IsOnBoard());
+    // Dropping the seam piece asks nothing.
+    CommandTable().Run(OffBoardDropCutLineCommand);
+    EXPECT_FALSE(At(0)->IsOnBoard());
+}
+
 TEST_F(SelectionCommands, NoPlacementGroupIsLeftAfterAllAreTaken)
 {
     Box(20, 0, 30, 10);
