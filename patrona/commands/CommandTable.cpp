@@ -10,12 +10,15 @@
 #include "patrona/canvas/ViewCommands.h"
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/canvas/Zoom.h"
+#include "patrona/commands/CanvasKeyCommands.h"
+#include "patrona/commands/DelegatedCommands.h"
 #include "patrona/commands/EditCommands.h"
 #include "patrona/commands/PieceCommandHooks.h"
 #include "patrona/commands/InsertAlongSegment.h"
 #include "patrona/commands/MergeDesign.h"
 #include "patrona/commands/PointAtDistance.h"
 #include "patrona/commands/PreciseInput.h"
+#include "patrona/commands/SelectionCommands.h"
 #include "patrona/dialogs/GridPlacementDlg.h"
 #include "patrona/dialogs/SnapGridDlg.h"
 #include "patrona/edittools/Walking.h"
@@ -174,6 +177,9 @@ void InstallCommandTable()
         },
         [](int, CCommandUi& ui) { ui.checked = CoordinateWindow != nullptr; });
     AddPieceCommandRows(t);
+    AddSelectionCommandRows(t);
+    AddCanvasKeyCommandRows(t);
+    AddDelegatedCommandRows(t);
     AddPieceToolCommandRows(t);
     // Points, notches, buttons and lines along the contour.
     t.AddRow(

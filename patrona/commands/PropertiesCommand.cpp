@@ -9,6 +9,7 @@
 #include "patrona/dialogs/DartDlg.h"
 #include "patrona/edittools/ButtonTool.h"
 #include "patrona/edittools/CircleTool.h"
+#include "patrona/edittools/InternalLineTool.h"
 #include "patrona/internals/ButtonSpecial.h"
 #include "patrona/internals/CircleSpecial.h"
 #include "patrona/dialogs/InternalContourDlg.h"
@@ -58,7 +59,7 @@ bool HasEditor(const Cspecial_list* s)
 {
     return dynamic_cast<const CspText*>(s) || dynamic_cast<const CspFixedDim*>(s) ||
            dynamic_cast<const CspContour*>(s) || dynamic_cast<const CspButton*>(s) ||
-           dynamic_cast<const CspCircle*>(s);
+           dynamic_cast<const CspCircle*>(s) || dynamic_cast<const CspLine*>(s);
 }
 
 }  // namespace
@@ -103,8 +104,7 @@ std::string PropertiesMenuText(PropertiesTarget target)
 bool PropertiesCommandEnabled()
 {
     switch (FindPropertiesTarget()) {
-    case PropertiesTarget::None:
-    case PropertiesTarget::Axis: return false;
+    case PropertiesTarget::None: return false;
     case PropertiesTarget::Element: {
         const Celement* piece = GetCurrentPiece();
         return piece && HasEditor(OnlySelectedElement(*piece));
@@ -139,13 +139,15 @@ void RunPropertiesCommand()
             EditFixedDimension(dim);
         else if (auto* button = dynamic_cast<CspButton*>(only))
             EditButton(button, false);
+        else if (auto* line = dynamic_cast<CspLine*>(only))
+            EditInternalLine(piece, line);
         else if (auto* circle = dynamic_cast<CspCircle*>(only)) {
             EditCircle(piece, circle, 0);
             ClearPointMarkers();
         }
         return;
     }
-    case PropertiesTarget::Axis:
+    case PropertiesTarget::Axis: EditAxisKind(FindSelectedAxe(nullptr)); return;
     case PropertiesTarget::None: platform::Beep(); return;
     }
 }

@@ -12,9 +12,7 @@ constexpr int PropertiesCommandId = 8220;
 // What Properties acts on.
 enum class PropertiesTarget { None, Point, Notch, Dart, Axis, Element, ContourPoint, WholeContour };
 PropertiesTarget FindPropertiesTarget();
-// The menu text (with its "Enter") and whether an editor exists for the target. Axes and
-// internal lines have no editor yet: the item names them but stays
-// disabled.
+// The menu text (with its "Enter") and whether an editor exists for the target.
 std::string PropertiesMenuText(PropertiesTarget target);
 bool PropertiesCommandEnabled();
 void RunPropertiesCommand();

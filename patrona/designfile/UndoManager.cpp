@@ -65,7 +65,11 @@ std::unique_ptr<CUndoManager>& ManagerStore()
 
 std::string StepNameFromResource(unsigned nameId)
 {
-    return platform::LoadResString(static_cast<int>(nameId)).value_or(std::string());
+    // A command's own string ("prompt\nname") names the step by its name.
+    std::string text = platform::LoadResString(static_cast<int>(nameId)).value_or(std::string());
+    if (const size_t newline = text.rfind('\n'); newline != std::string::npos)
+        text.erase(0, newline + 1);
+    return text;
 }
 
 Celement* PieceAtIndex(int index)

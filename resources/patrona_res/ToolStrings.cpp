@@ -150,7 +150,7 @@ void AddPatronaToolStrings(platform::ResourceModule& m)
         {60565, "Fold out along the whole range?"},
         {28748, "Delete the selected elements?"},
         // Names of the undo steps.
-        {581, "Cut strips"},
+        {581, "Cuts the current piece into strips\nCut strips"},
         {60006, "Merge design"},
         {60007, "Move internal"},
         {60008, "Point at distance"},

@@ -79,12 +79,12 @@ TEST_F(PropertiesCommand, TheMenuTextNamesWhatItOpens)
          },
          "Notch properties ...\tEnter", true},
         {"a dart", [](Celement& p) { AddDart(p, true); }, "Dart properties ...\tEnter", true},
-        {"an axis, no editor yet",
+        {"an axis: its kind dialog",
          [](Celement& p) {
              Caxe* axis = CreateAxisBetween(p.GetPointAt(0), p.GetPointAt(2), p);
              axis->SetSelected(p.GetPointAt(0), &p, 1, 1);
          },
-         "Axis properties ...\tEnter", false},
+         "Axis properties ...\tEnter", true},
         {"an element without an editor", [](Celement& p) { AddStub(p); }, "Element properties ...\tEnter",
          false},
         {"two elements",
