@@ -67,11 +67,6 @@ const char* MissingServiceText(int id)
     case PickMeasurementTableCommand:
         return "Measurement tables are not available in this version of Patrona: the style database is not "
                "built yet.";
-    case ParallelInternalContourCommand:
-    case ReplaceByParallelCommand:
-        return "Parallel sections are not available in this version of Patrona: the contour section dialog "
-               "is "
-               "not built yet.";
     default: return nullptr;
     }
 }
@@ -171,8 +166,7 @@ void AddDelegatedCommandRows(CCommandTable& table)
             return true;
         },
         [](int, CCommandUi& ui) { ui.enabled = CurrentEditablePiece() != nullptr; });
-    for (int id : {MaterialPicturesCommand, MeasurementTablesCommand, PickMeasurementTableCommand,
-                   ParallelInternalContourCommand, ReplaceByParallelCommand})
+    for (int id : {MaterialPicturesCommand, MeasurementTablesCommand, PickMeasurementTableCommand})
         table.AddRow(
             id,
             [](int command) {

@@ -13,8 +13,6 @@ enum DelegatedCommandId : int {
     MaterialPicturesCommand = 769,
     GroupOnSnapGridCommand = 8258,
     UngroupPlacedPiecesCommand = 312,
-    ParallelInternalContourCommand = 252,
-    ReplaceByParallelCommand = 146,
     MeasurementTablesCommand = 219,
     PickMeasurementTableCommand = 587,
     CutStripsCommand = 581,
