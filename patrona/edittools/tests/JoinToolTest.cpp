@@ -6,9 +6,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "patrona/designfile/DesignFile.h"
+#include "patrona/designfile/DesignState.h"
 #include "patrona/edittools/JoinTool.h"
 #include "patrona/edittools/ToolSupport.h"
 #include "patrona/internals/InternalContour.h"
+#include "patrona/internals/SpecialTransfer.h"
 #include "patrona/notches/SeamValues.h"
 #include "patrona/piece/Axis.h"
 #include "platform/clock.h"
@@ -191,6 +194,54 @@ TEST_F(JoinToolTest, MergeAlongALongerSharedRunDropsItsInnerPoints)
     }
     EXPECT_POINTS_NEAR(outline, (std::vector<P>{{30, 10}, {10, 10}, {10, 30}, {30, 30}, {50, 30}, {50, 10}}));
     EXPECT_EQ(SeamSum(*m_a), 0.0);
+}
+
+TEST_F(JoinToolTest, AMergeLeavesNoNeighboursNearerThanTwiceTheTolerance)
+{
+    // A point 1.8 tolerances from A's corner (30, 10), off the line of the bottom side, so
+    // that the collinear clean-up before the join keeps it; it becomes the merged
+    // outline's second point, right after the first.
+    const double t = Design().Tolerance;
+    m_a->InsertPoint(CContourPoint(30 - 1.5 * t, 10 + t, 0, 0), m_a->GetPointAt(3), 1, 0)->SyncSizes();
+    ASSERT_EQ(m_a->GetPointCount(), 5);
+    Press(25, 20);
+    Answer(0, 0);
+    Press(60, 65);
+    ASSERT_EQ(Count(), 1);
+    const std::vector<P> outline = Points(*m_a);
+    for (size_t i = 0; i < outline.size(); ++i) {
+        const P& p = outline[i];
+        const P& q = outline[(i + 1) % outline.size()];
+        EXPECT_GE(std::hypot(p.first - q.first, p.second - q.second), 2 * t) << "point " << i;
+    }
+    EXPECT_EQ(outline.size(), 6u);
+}
+
+TEST_F(JoinToolTest, AMergedPieceKeepsOneBaseLineAndReadsBackFromItsFile)
+{
+    // Each piece brings its base line; the merged piece keeps the first piece's alone, so
+    // that its file holds no grading for a line the reader would drop.
+    RebuildBaseLine(*m_a);
+    RebuildBaseLine(*m_b);
+    const Cspecial_list* base = m_a->FindBaseLine();
+    ASSERT_NE(base, nullptr);
+    Press(25, 20);
+    Answer(0, 0);
+    Press(60, 65);
+    ASSERT_EQ(Count(), 1);
+    int baseLines = 0;
+    for (const Cspecial_list* s = m_a->GetFirstSpecial(); s; s = s->GetNextSpecial())
+        baseLines += s->GetSpecialKind() == SpecialKindBaseLine;
+    EXPECT_EQ(baseLines, 1);
+    EXPECT_EQ(m_a->FindBaseLine(), base);
+    const std::vector<P> outline = Points(*m_a);
+    const std::string path = env.Path("merged.dsn");
+    ASSERT_EQ(SaveDesignFile(path, SaveScopeDesign, 0, 0), 1);
+    ClearDesign(0, 0, 0);
+    ASSERT_EQ(OpenDesignFile(path), DesignReadOk);
+    CloseHeldDesignFile();
+    ASSERT_EQ(Count(), 1);
+    EXPECT_POINTS_NEAR(Points(*Design().PieceArray->GetAt(0)), outline);
 }
 
 TEST_F(JoinToolTest, AMergeLaysTheSecondPieceOnTheFirstAtEverySize)
