@@ -10,6 +10,7 @@
 
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/edittools/JoinTool.h"
+#include "misc/Point.h"
 #include "patrona/testing/ProgramTest.h"
 #include "platform/resources.h"
 
@@ -29,14 +30,12 @@ protected:
     // The area the corners enclose (the curves' own bulges left out).
     static double CornerArea(const Celement& piece)
     {
-        const auto c = Corners(piece);
-        double twice = 0;
-        for (size_t i = 0; i < c.size(); ++i) {
-            const auto& p = c[i];
-            const auto& q = c[(i + 1) % c.size()];
-            twice += p.first * q.second - q.first * p.second;
+        std::vector<double> xs, ys;
+        for (const auto& [x, y] : Corners(piece)) {
+            xs.push_back(x);
+            ys.push_back(y);
         }
-        return std::abs(twice) / 2;
+        return std::abs(tfPolArea(int(xs.size()), xs.data(), ys.data()));
     }
     std::string UndoItem() const
     {
@@ -66,6 +65,15 @@ protected:
                 }
             d.SendCommand(ok ? platform::IDOK : platform::IDCANCEL);
         });
+    }
+    static void ExpectNear(const std::vector<std::pair<double, double>>& actual,
+                           const std::vector<std::pair<double, double>>& expected)
+    {
+        ASSERT_EQ(actual.size(), expected.size());
+        for (size_t i = 0; i < actual.size(); ++i) {
+            EXPECT_NEAR(actual[i].first, expected[i].first, 1e-4) << i;
+            EXPECT_NEAR(actual[i].second, expected[i].second, 1e-4) << i;
+        }
     }
     // A saved design read back.
     void Reopen(const std::string& name, int pieces)
@@ -196,21 +204,11 @@ TEST_F(ProgramScenarioJoin, TwoPiecesAreAlignedThenMergedEachInOneUndoStep)
     EXPECT_EQ(ChangedPixels(placed, Board()), 0);
     ASSERT_TRUE(SaveAs(env.Path("restored.dsn")));
 
-    // The files hold what the board showed.
+    // The files hold what the board showed (their reals are 4-byte floats).
     Reopen("aligned.dsn", 4);
-    const auto reread = Corners(Piece(1));
-    ASSERT_EQ(reread.size(), aligned.size());
-    for (size_t i = 0; i < reread.size(); ++i) {
-        EXPECT_NEAR(reread[i].first, aligned[i].first, 1e-4) << i;
-        EXPECT_NEAR(reread[i].second, aligned[i].second, 1e-4) << i;
-    }
+    ExpectNear(Corners(Piece(1)), aligned);
     Reopen("merged.dsn", 3);
-    const auto rejoined = Corners(Piece(0));
-    ASSERT_EQ(rejoined.size(), joined.size());
-    for (size_t i = 0; i < rejoined.size(); ++i) {
-        EXPECT_NEAR(rejoined[i].first, joined[i].first, 1e-4) << i;
-        EXPECT_NEAR(rejoined[i].second, joined[i].second, 1e-4) << i;
-    }
+    ExpectNear(Corners(Piece(0)), joined);
 }
 
 }  // namespace
