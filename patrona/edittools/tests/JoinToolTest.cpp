@@ -317,6 +317,29 @@ TEST_F(JoinToolTest, TwoPiecesOfOneGroupBecomeOnePieceWithHalfTheQuantity)
     }
 }
 
+TEST_F(JoinToolTest, ACopyJoinedToItsGroupHeadMergesIntoTheHead)
+{
+    // A is the group's head, B its copy; the first press is on the copy. The group's end
+    // takes its copies away: the merged outline stays, in the head.
+    m_a->SetQuantity(-2);
+    m_b->SetQuantity(0);
+    Press(60, 65);
+    ASSERT_EQ(ToolState, JoinFirstPicked);
+    Answer(0, 0);
+    Press(25, 20);
+    EXPECT_EQ(m_status.back(), 60306);
+    ASSERT_EQ(Count(), 1);
+    Celement* merged = Design().PieceArray->GetAt(0);
+    EXPECT_EQ(merged->GetQuantity(), 1);
+    EXPECT_EQ(merged->GetPointCount(), 6);
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    merged->GetWorldBounds(x0, y0, x1, y1);
+    // Both outlines: the square's 20 and the rectangle's 10 side by side.
+    EXPECT_NEAR((x1 - x0) * (y1 - y0), 30.0 * 20.0, 1.0);
+    GetUndoManager()->Undo();
+    ASSERT_EQ(Count(), 2);
+}
+
 TEST_F(JoinToolTest, RefusedPressesChangeNothing)
 {
     struct Case {
