@@ -215,10 +215,22 @@ void MoveAttachedChain(Celement& piece, CContourPoint* point, bool forward)
     if (!point || !point->GetFirstAttached() || piece.GetPointCount() < 2)
         return;
     CContourPoint* target = forward ? piece.GetNextPoint(point) : piece.GetPrevPoint(point);
-    if (forward)
-        ShrinkSpans(*point, 1);
-    else
-        GrowSpans(point->GetFirstAttached(), 1);
+    // The anchor steps one point on, the other end stays: a span running the way the
+    // anchor goes gets shorter (gone at 0), one running the other way longer. Darts keep
+    // the plain rule (shorter going forwards, longer going backwards).
+    for (CAttachedObject* o = point->GetFirstAttached(); o;) {
+        CAttachedObject* next = o->GetNextAttached();
+        const bool shorter = o->IsDart() ? forward : (o->GetSpan() > 0) == forward;
+        if (!shorter) {
+            o->IncreaseSpan(1);
+        } else if (!o->DecreaseSpan(1)) {
+            if (point->GetFirstAttached() == o)
+                point->SetFirstAttached(next);
+            o->Unlink();
+            delete o;
+        }
+        o = next;
+    }
     CAttachedObject* moved = point->GetFirstAttached();
     point->SetFirstAttached(nullptr);
     if (!moved)

@@ -471,6 +471,30 @@ TEST_F(JoinSpans, AppendedPiecesKeepTheirAxisEnds)
     }
 }
 
+TEST_F(JoinSpans, AxesOfADeletedJoinPointKeepTheirOtherEnd)
+{
+    // A point of a merged outline goes: its axes move on to the next point and the point
+    // is removed; each axis still ends on the point it ended on before, whichever way it
+    // runs.
+    struct Case {
+        int span, expected;
+    };
+    for (const Case& c : {Case{3, 2}, Case{-2, -2}, Case{-1, -1}}) {
+        Celement piece;
+        for (int i = 0; i < 7; ++i)
+            piece.AppendNewPoint(i, i * i);
+        CContourPoint* gone = piece.GetPointAt(2);
+        CContourPoint* end = piece.GetPointAt((2 + c.span + 7) % 7);
+        auto* axis = new Caxe(c.span, 1, nullptr, -1, "");
+        gone->SetFirstAttached(axis);
+        MoveAttachedChain(piece, gone, true);
+        piece.RemovePoint(gone, 1, 0, 0, 1);
+        ASSERT_EQ(piece.GetPointAt(2)->GetFirstAttached(), axis) << c.span;
+        EXPECT_EQ(axis->GetSpan(), c.expected) << c.span;
+        EXPECT_EQ(axis->GetEndPoint(*piece.GetPointAt(2), piece), end) << c.span;
+    }
+}
+
 TEST_F(JoinSpans, AChainMovedForwardShrinksAndJoinsTheNextPoint)
 {
     Celement piece;
