@@ -4,6 +4,11 @@
 // the options answered at once, the join done (aligned only, or merged into one
 // outline), and undone again outside the timing. The time of an iteration is one such
 // click; it must stay under one frame (16.7 ms).
+//
+// Last figures (2026-12, shared machine at load 20-25): 12-15 ms aligned only, 17-25 ms
+// merged. The merge took 272 ms before the joined-contour clean-up skipped the segments
+// whose box lies away from a vertex; most of what is left is the all-size recalculation
+// of the merged piece and the re-placing of its notches.
 
 #include <benchmark/benchmark.h>
 
