@@ -11,6 +11,7 @@
 #include "patrona/geomops/EqualSegmentUpkeep.h"
 #include "patrona/geomops/JoinCleanup.h"
 #include "patrona/grading/AttachedChains.h"
+#include "patrona/internals/SpecialList.h"
 #include "patrona/notches/NotchPlacement.h"
 #include "patrona/piece/ContourPoint.h"
 #include "patrona/piece/DesignContext.h"
@@ -80,7 +81,8 @@ void ClearSeam(CContourPoint* p)
     p->SetSecondSeamWidth(0.0);
 }
 
-// Neighbours that coincide within the tolerance at the base size lose the first of the pair.
+// Neighbours nearer than twice the tolerance at the base size lose the first of the pair,
+// the closing pair included.
 void RemoveDuplicateJoinPoints(Celement& piece, double tolerance)
 {
     const int base = Design().BaseSizeIndex;
@@ -88,9 +90,20 @@ void RemoveDuplicateJoinPoints(Celement& piece, double tolerance)
         if (i >= piece.GetPointCount())
             continue;
         CContourPoint* p = piece.GetPointAt(i);
-        if (Coincide(p, piece.GetNextPoint(p), base, tolerance))
+        const XY a = At(p, base), b = At(piece.GetNextPoint(p), base);
+        if (Distance(a.x, a.y, b.x, b.y) < 2 * tolerance)
             DeleteJoinPoint(piece, p);
     }
+}
+
+// A piece has one base line: the one the first piece brought keeps it, the appended
+// piece's goes (a design file keeps only one, so a second would leave its grading behind).
+void DropAppendedBaseLines(Celement& piece)
+{
+    const Cspecial_list* kept = piece.FindBaseLine();
+    for (Cspecial_list* s = piece.GetFirstSpecial(); s;)
+        s = s != kept && s->GetSpecialKind() == SpecialKindBaseLine ? piece.DeleteSpecial(s, 0)
+                                                                    : s->GetNextSpecial();
 }
 
 // The span correction of one object in a run of `own` points starting at `start`, next to
@@ -202,10 +215,22 @@ void MoveAttachedChain(Celement& piece, CContourPoint* point, bool forward)
     if (!point || !point->GetFirstAttached() || piece.GetPointCount() < 2)
         return;
     CContourPoint* target = forward ? piece.GetNextPoint(point) : piece.GetPrevPoint(point);
-    if (forward)
-        ShrinkSpans(*point, 1);
-    else
-        GrowSpans(point->GetFirstAttached(), 1);
+    // The anchor steps one point on, the other end stays: a span running the way the
+    // anchor goes gets shorter (gone at 0), one running the other way longer. Darts keep
+    // the plain rule (shorter going forwards, longer going backwards).
+    for (CAttachedObject* o = point->GetFirstAttached(); o;) {
+        CAttachedObject* next = o->GetNextAttached();
+        const bool shorter = o->IsDart() ? forward : (o->GetSpan() > 0) == forward;
+        if (!shorter) {
+            o->IncreaseSpan(1);
+        } else if (!o->DecreaseSpan(1)) {
+            if (point->GetFirstAttached() == o)
+                point->SetFirstAttached(next);
+            o->Unlink();
+            delete o;
+        }
+        o = next;
+    }
     CAttachedObject* moved = point->GetFirstAttached();
     point->SetFirstAttached(nullptr);
     if (!moved)
@@ -307,6 +332,7 @@ int MergePieces(int first, int second)
 
     CContourPoint* junction = a->GetLastPoint();
     a->AppendPiece(*b, nullptr);
+    DropAppendedBaseLines(*a);
     a->InvalidatePaths();
     ReplacePieceIdInEqualSegments(b->GetId(), a->GetId());
     FixAttachedSpansAfterAppend(*a, junction);

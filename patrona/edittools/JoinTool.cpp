@@ -98,6 +98,7 @@ void Join(int first, int second, double x1, double y1, double x2, double y2, con
     undo->SavePiece(first, 0);
     undo->SavePiece(second, 0);
     SuspendAutoReseam();
+    const CBoardWaitCursor wait;
     Design().DocumentModified = 1;
     a->RemoveCollinearPoints(0.0, 0, 0, 1);
     b->RemoveCollinearPoints(0.0, 0, 0, 1);

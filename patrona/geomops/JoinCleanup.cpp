@@ -63,17 +63,32 @@ void MergeNearNeighbours(Celement& piece, double t)
 }
 
 // Gives every vertex lying on a segment it does not belong to a twin there; the number of
-// vertices that touch something.
+// vertices that touch something. A segment whose box lies the tolerance or more away from
+// the vertex cannot touch it: only the few near ones are measured.
 int TwinTouchingVertices(Celement& piece, double t)
 {
     int touching = 0;
     const int base = Design().BaseSizeIndex;
+    std::vector<CBoundsBox> boxes;
+    const auto measureSegments = [&] {
+        boxes.clear();
+        if (CContourPath* path = piece.GetSizePath(base))
+            for (int m = 0; m < piece.GetPointCount(); ++m)
+                boxes.push_back(path->SegmentBounds(m));
+    };
+    measureSegments();
     for (int k = 0; k < piece.GetPointCount(); ++k) {
         CContourPoint* p = piece.GetPointAt(k);
+        const double x = p->GetX(), y = p->GetY();
         for (int m = 0; m < piece.GetPointCount(); ++m) {
             const int n = piece.GetPointCount();
             if (m == k || (m + 1) % n == k)
                 continue;
+            if (size_t(m) < boxes.size()) {
+                const CBoundsBox& box = boxes[size_t(m)];
+                if (x <= box.MinX - t || x >= box.MaxX + t || y <= box.MinY - t || y >= box.MaxY + t)
+                    continue;
+            }
             const CContourPoint* a = piece.GetPointAt(m);
             const CContourPoint* b = piece.GetPointAt((m + 1) % n);
             if (BaseDistance(*p, *a) < t || BaseDistance(*p, *b) < t) {
@@ -83,12 +98,13 @@ int TwinTouchingVertices(Celement& piece, double t)
             CContourPath* path = piece.GetSizePath(base);
             if (!path)
                 break;
-            const Cpoint_type foot = path->ProjectOnSegment(m, p->GetX(), p->GetY());
-            if (std::hypot(foot.x - p->GetX(), foot.y - p->GetY()) < t) {
+            const Cpoint_type foot = path->ProjectOnSegment(m, x, y);
+            if (std::hypot(foot.x - x, foot.y - y) < t) {
                 piece.InsertPoint(*p, a, 0, 0);
                 if (m < k)
                     ++k;
                 ++touching;
+                measureSegments();
                 break;
             }
         }

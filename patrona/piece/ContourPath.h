@@ -220,6 +220,10 @@ public:
     double NearestPoint(double x, double y, int* segment = nullptr, double* outX = nullptr,
                         double* outY = nullptr, int vertexIndex = 0);
     Cpoint_type ProjectOnSegment(int relative, double x, double y, Cpoint_type* out = nullptr);
+    // A box that holds the segment (its chord's box when straight, the box of its Bezier
+    // control points on a curve): a search for segments near a point skips the ones whose
+    // box lies farther away without projecting on them.
+    CBoundsBox SegmentBounds(int relative);
     Cpoint_type ProjectDeviceOnSegment(int relative, int x, int y, Cpoint_type* out = nullptr);
     Cpoint_type NearestOnCurveRun(int from, int to, double x, double y, Cpoint_type* out, int segment);
     Cpoint_type NearestVertex(double x, double y, int* index = nullptr) const;

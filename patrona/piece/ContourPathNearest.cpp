@@ -38,9 +38,9 @@ void SpanOfOffset(const CCurvePiece& piece, int offset, int& j0, int& j1)
         --j0;
 }
 
-// Lower bound of the distance from (x, y) to the spline between nodes j0 and j1: the
-// box of the span's Bezier control points holds the curve.
-double SpanLowerBound(const CCurvePiece& piece, int j0, int j1, double x, double y)
+// The box of the Bezier control points of the spline between nodes j0 and j1: it holds
+// the curve.
+CBoundsBox SpanControlBox(const CCurvePiece& piece, int j0, int j1)
 {
     double minX = piece.GetNodeX(j0), maxX = minX, minY = piece.GetNodeY(j0), maxY = minY;
     for (int k = j0; k < j1; ++k) {
@@ -58,7 +58,14 @@ double SpanLowerBound(const CCurvePiece& piece, int j0, int j1, double x, double
             maxY = std::max(maxY, py[i]);
         }
     }
-    return BoxDistance(x, y, minX, maxX, minY, maxY);
+    return {minX, maxX, minY, maxY};
+}
+
+// Lower bound of the distance from (x, y) to that spline.
+double SpanLowerBound(const CCurvePiece& piece, int j0, int j1, double x, double y)
+{
+    const CBoundsBox box = SpanControlBox(piece, j0, j1);
+    return BoxDistance(x, y, box.MinX, box.MaxX, box.MinY, box.MaxY);
 }
 
 // Nearest point of the spline between nodes j0 and j1: a coarse scan three pixels of the
@@ -158,6 +165,29 @@ Cpoint_type CContourPath::ProjectOnSegment(int relative, double x, double y, Cpo
     }
     const int k = CurveFlags[si] ? i : j;
     return NearestOnCurveRun(PrevCornerIndex(k), NextCornerIndex(k), x, y, out, i);
+}
+
+CBoundsBox CContourPath::SegmentBounds(int relative)
+{
+    CBoundsBox box;
+    if (GetCount() <= 0)
+        return box;
+    const int i = Wrap(relative + StartIndex, GetCount()), j = (i + 1) % GetCount();
+    const size_t si = static_cast<size_t>(i), sj = static_cast<size_t>(j);
+    box = {std::min(WorldX[si], WorldX[sj]), std::max(WorldX[si], WorldX[sj]),
+           std::min(WorldY[si], WorldY[sj]), std::max(WorldY[si], WorldY[sj])};
+    if (!CurveFlags[si] && !CurveFlags[sj])
+        return box;
+    const int k = CurveFlags[si] ? i : j;
+    const CCurvePiece* piece = GetCurvePiece(PrevCornerIndex(k), NextCornerIndex(k));
+    if (!piece || piece->NodeCount() <= 2) {
+        // A run too short to be a curve: the whole path's box is safe.
+        GetBounds(box.MinX, box.MinY, box.MaxX, box.MaxY);
+        return box;
+    }
+    int j0, j1;
+    SpanOfOffset(*piece, Wrap(i - PrevCornerIndex(k), GetCount()), j0, j1);
+    return SpanControlBox(*piece, j0, j1);
 }
 
 Cpoint_type CContourPath::ProjectDeviceOnSegment(int relative, int x, int y, Cpoint_type* out)

@@ -6,9 +6,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "patrona/designfile/DesignFile.h"
+#include "patrona/designfile/DesignState.h"
 #include "patrona/edittools/JoinTool.h"
 #include "patrona/edittools/ToolSupport.h"
 #include "patrona/internals/InternalContour.h"
+#include "patrona/internals/SpecialTransfer.h"
 #include "patrona/notches/SeamValues.h"
 #include "patrona/piece/Axis.h"
 #include "platform/clock.h"
@@ -193,6 +196,54 @@ TEST_F(JoinToolTest, MergeAlongALongerSharedRunDropsItsInnerPoints)
     EXPECT_EQ(SeamSum(*m_a), 0.0);
 }
 
+TEST_F(JoinToolTest, AMergeLeavesNoNeighboursNearerThanTwiceTheTolerance)
+{
+    // A point 1.8 tolerances from A's corner (30, 10), off the line of the bottom side, so
+    // that the collinear clean-up before the join keeps it; it becomes the merged
+    // outline's second point, right after the first.
+    const double t = Design().Tolerance;
+    m_a->InsertPoint(CContourPoint(30 - 1.5 * t, 10 + t, 0, 0), m_a->GetPointAt(3), 1, 0)->SyncSizes();
+    ASSERT_EQ(m_a->GetPointCount(), 5);
+    Press(25, 20);
+    Answer(0, 0);
+    Press(60, 65);
+    ASSERT_EQ(Count(), 1);
+    const std::vector<P> outline = Points(*m_a);
+    for (size_t i = 0; i < outline.size(); ++i) {
+        const P& p = outline[i];
+        const P& q = outline[(i + 1) % outline.size()];
+        EXPECT_GE(std::hypot(p.first - q.first, p.second - q.second), 2 * t) << "point " << i;
+    }
+    EXPECT_EQ(outline.size(), 6u);
+}
+
+TEST_F(JoinToolTest, AMergedPieceKeepsOneBaseLineAndReadsBackFromItsFile)
+{
+    // Each piece brings its base line; the merged piece keeps the first piece's alone, so
+    // that its file holds no grading for a line the reader would drop.
+    RebuildBaseLine(*m_a);
+    RebuildBaseLine(*m_b);
+    const Cspecial_list* base = m_a->FindBaseLine();
+    ASSERT_NE(base, nullptr);
+    Press(25, 20);
+    Answer(0, 0);
+    Press(60, 65);
+    ASSERT_EQ(Count(), 1);
+    int baseLines = 0;
+    for (const Cspecial_list* s = m_a->GetFirstSpecial(); s; s = s->GetNextSpecial())
+        baseLines += s->GetSpecialKind() == SpecialKindBaseLine;
+    EXPECT_EQ(baseLines, 1);
+    EXPECT_EQ(m_a->FindBaseLine(), base);
+    const std::vector<P> outline = Points(*m_a);
+    const std::string path = env.Path("merged.dsn");
+    ASSERT_EQ(SaveDesignFile(path, SaveScopeDesign, 0, 0), 1);
+    ClearDesign(0, 0, 0);
+    ASSERT_EQ(OpenDesignFile(path), DesignReadOk);
+    CloseHeldDesignFile();
+    ASSERT_EQ(Count(), 1);
+    EXPECT_POINTS_NEAR(Points(*Design().PieceArray->GetAt(0)), outline);
+}
+
 TEST_F(JoinToolTest, AMergeLaysTheSecondPieceOnTheFirstAtEverySize)
 {
     delete Design().PieceArray->RemoveAt(1);
@@ -264,6 +315,29 @@ TEST_F(JoinToolTest, TwoPiecesOfOneGroupBecomeOnePieceWithHalfTheQuantity)
         m_a = Design().PieceArray->GetAt(0);
         m_b = Design().PieceArray->GetAt(1);
     }
+}
+
+TEST_F(JoinToolTest, ACopyJoinedToItsGroupHeadMergesIntoTheHead)
+{
+    // A is the group's head, B its copy; the first press is on the copy. The group's end
+    // takes its copies away: the merged outline stays, in the head.
+    m_a->SetQuantity(-2);
+    m_b->SetQuantity(0);
+    Press(60, 65);
+    ASSERT_EQ(ToolState, JoinFirstPicked);
+    Answer(0, 0);
+    Press(25, 20);
+    EXPECT_EQ(m_status.back(), 60306);
+    ASSERT_EQ(Count(), 1);
+    Celement* merged = Design().PieceArray->GetAt(0);
+    EXPECT_EQ(merged->GetQuantity(), 1);
+    EXPECT_EQ(merged->GetPointCount(), 6);
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    merged->GetWorldBounds(x0, y0, x1, y1);
+    // Both outlines: the square's 20 and the rectangle's 10 side by side.
+    EXPECT_NEAR((x1 - x0) * (y1 - y0), 30.0 * 20.0, 1.0);
+    GetUndoManager()->Undo();
+    ASSERT_EQ(Count(), 2);
 }
 
 TEST_F(JoinToolTest, RefusedPressesChangeNothing)
@@ -394,6 +468,30 @@ TEST_F(JoinSpans, AppendedPiecesKeepTheirAxisEnds)
         piece.GetPointAt(c.anchor)->SetFirstAttached(axis);
         FixAttachedSpansAfterAppend(piece, piece.GetPointAt(3));
         EXPECT_EQ(axis->GetSpan(), c.expected) << c.anchor << " " << c.span;
+    }
+}
+
+TEST_F(JoinSpans, AxesOfADeletedJoinPointKeepTheirOtherEnd)
+{
+    // A point of a merged outline goes: its axes move on to the next point and the point
+    // is removed; each axis still ends on the point it ended on before, whichever way it
+    // runs.
+    struct Case {
+        int span, expected;
+    };
+    for (const Case& c : {Case{3, 2}, Case{-2, -2}, Case{-1, -1}}) {
+        Celement piece;
+        for (int i = 0; i < 7; ++i)
+            piece.AppendNewPoint(i, i * i);
+        CContourPoint* gone = piece.GetPointAt(2);
+        CContourPoint* end = piece.GetPointAt((2 + c.span + 7) % 7);
+        auto* axis = new Caxe(c.span, 1, nullptr, -1, "");
+        gone->SetFirstAttached(axis);
+        MoveAttachedChain(piece, gone, true);
+        piece.RemovePoint(gone, 1, 0, 0, 1);
+        ASSERT_EQ(piece.GetPointAt(2)->GetFirstAttached(), axis) << c.span;
+        EXPECT_EQ(axis->GetSpan(), c.expected) << c.span;
+        EXPECT_EQ(axis->GetEndPoint(*piece.GetPointAt(2), piece), end) << c.span;
     }
 }
 
