@@ -201,6 +201,7 @@ std::vector<MenuItem> MainMenu()
                   Item(1305, "Apply &immediately"),
                   Item(1301, "C&umulative grading"),
                   Item(1292, "Grade an&gle"),
+                  Item(644, "&Notch grading..."),
                   Item(224, "Paste &each object"),
                   Item(221, "&Base size only"),
                   Sep(),
@@ -281,6 +282,7 @@ std::vector<MenuItem> MainMenu()
                   Item(1718, "&Move internal"),
                   Item(696, "&Select internals"),
                   Item(612, "Element &order..."),
+                  Item(595, "Change internal &elements..."),
               }),
         Popup("&Tools",
               {
