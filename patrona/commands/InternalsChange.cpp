@@ -32,7 +32,10 @@ constexpr double Pi = 3.14159265358979323846;
 
 int LastFourDigits(int code) { return code % 10000; }
 int WithCutTime(int code, int time) { return LastFourDigits(code) + time * 10000; }
-int WithDigit(int code, int weight, int digit) { return code - ModeCodeDigit(code, weight == 1 ? 0 : 1) * weight + digit * weight; }
+int WithDigit(int code, int weight, int digit)
+{
+    return code - ModeCodeDigit(code, weight == 1 ? 0 : 1) * weight + digit * weight;
+}
 
 // The contours searched for notches, in order.
 std::vector<Ccont*> NotchContoursOf(Celement& piece, const CInternalsChange& c)

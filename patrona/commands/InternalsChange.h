@@ -22,7 +22,12 @@ enum InternalsChangeKind : int {
 
 // Which pieces take part: every piece but the template, the current one, those on the
 // board or those selected in the piece list.
-enum InternalsChangeScope : int { ChangeScopeAll = 0, ChangeScopeCurrent, ChangeScopeOnBoard, ChangeScopeSelected };
+enum InternalsChangeScope : int {
+    ChangeScopeAll = 0,
+    ChangeScopeCurrent,
+    ChangeScopeOnBoard,
+    ChangeScopeSelected
+};
 
 // -1 in a from field matches anything; -1 in a to field keeps the value.
 struct CInternalsChange {

@@ -35,26 +35,24 @@ const std::vector<CRadio> KindRadios = {{KindNotches, ChangeKindNotches, "Notche
                                         {KindCircles, ChangeKindCircles, "Circles"},
                                         {KindContours, ChangeKindContours, "Internal contours"},
                                         {KindDarts, ChangeKindDarts, "Darts"}};
-const std::vector<CRadio> ScopeRadios = {{ScopeAll, ChangeScopeAll, "All pieces"},
-                                         {ScopeOnBoard, ChangeScopeOnBoard, "Pieces on the board"},
-                                         {ScopeListSelected, ChangeScopeSelected, "Pieces selected in the list"},
-                                         {ScopeCurrent, ChangeScopeCurrent, "Current piece"}};
+const std::vector<CRadio> ScopeRadios = {
+    {ScopeAll, ChangeScopeAll, "All pieces"},
+    {ScopeOnBoard, ChangeScopeOnBoard, "Pieces on the board"},
+    {ScopeListSelected, ChangeScopeSelected, "Pieces selected in the list"},
+    {ScopeCurrent, ChangeScopeCurrent, "Current piece"}};
 const std::vector<CRadio> ContourRadios = {
     {ContourPiece, 1, "Piece contour"}, {ContourInternal, 2, "Internal contours"}, {ContourBoth, 3, "Both"}};
-const std::vector<CRadio> FromModeRadios = {{FromModeAny, -1, "Any"},    {FromMode1, 1, "Draw"},
-                                            {FromMode0, 0, "Cut"},       {FromMode2, 2, "Drill"},
-                                            {FromMode3, 3, "Aux. drill"}, {FromMode4, 4, "Punch"},
-                                            {FromMode8, 8, "Quality"},   {FromMode6, 6, "Sew"},
-                                            {FromMode9, 9, "None"}};
-const std::vector<CRadio> ToModeRadios = {{ToModeKeep, -1, "Keep"},    {ToMode1, 1, "Draw"},
-                                          {ToMode0, 0, "Cut"},         {ToMode2, 2, "Drill"},
-                                          {ToMode3, 3, "Aux. drill"},  {ToMode4, 4, "Punch"},
-                                          {ToMode8, 8, "Quality"},     {ToMode6, 6, "Sew"},
-                                          {ToMode9, 9, "None"}};
-const std::vector<CRadio> FromShapeRadios = {{FromShapeAny, -1, "Any"}, {FromShape10, 10, "T"},
-                                             {FromShape11, 11, "V"},    {FromShape12, 12, "I"},
-                                             {FromShape13, 13, "L"},    {FromShape15, 15, "U"},
-                                             {FromShape16, 16, "P"}};
+const std::vector<CRadio> FromModeRadios = {
+    {FromModeAny, -1, "Any"},  {FromMode1, 1, "Draw"},       {FromMode0, 0, "Cut"},
+    {FromMode2, 2, "Drill"},   {FromMode3, 3, "Aux. drill"}, {FromMode4, 4, "Punch"},
+    {FromMode8, 8, "Quality"}, {FromMode6, 6, "Sew"},        {FromMode9, 9, "None"}};
+const std::vector<CRadio> ToModeRadios = {
+    {ToModeKeep, -1, "Keep"}, {ToMode1, 1, "Draw"},       {ToMode0, 0, "Cut"},
+    {ToMode2, 2, "Drill"},    {ToMode3, 3, "Aux. drill"}, {ToMode4, 4, "Punch"},
+    {ToMode8, 8, "Quality"},  {ToMode6, 6, "Sew"},        {ToMode9, 9, "None"}};
+const std::vector<CRadio> FromShapeRadios = {
+    {FromShapeAny, -1, "Any"}, {FromShape10, 10, "T"}, {FromShape11, 11, "V"}, {FromShape12, 12, "I"},
+    {FromShape13, 13, "L"},    {FromShape15, 15, "U"}, {FromShape16, 16, "P"}};
 const std::vector<CRadio> ToGroupRadios = {{ToShapeKeep, -1, "Keep"},
                                            {ToShape10, 10, "T"},
                                            {ToShape11, 11, "V"},
@@ -72,10 +70,9 @@ const std::vector<CRadio> GradeModeRadios = {{GradeModeBase, -1, "As at the base
                                              {GradeMode1, 1, "Proportional"},
                                              {GradeMode2, 2, "From the previous grade point"},
                                              {GradeMode3, 3, "To the next grade point"}};
-const std::vector<const std::vector<CRadio>*> Groups = {&KindRadios,     &ScopeRadios,     &ContourRadios,
-                                                        &FromModeRadios, &ToModeRadios,    &FromShapeRadios,
-                                                        &ToGroupRadios,  &FromTimeRadios,  &ToTimeRadios,
-                                                        &GradeModeRadios};
+const std::vector<const std::vector<CRadio>*> Groups = {
+    &KindRadios,      &ScopeRadios,   &ContourRadios,  &FromModeRadios, &ToModeRadios,
+    &FromShapeRadios, &ToGroupRadios, &FromTimeRadios, &ToTimeRadios,   &GradeModeRadios};
 
 bool Checked(const platform::Dialog& d, int id) { return d.IsDlgButtonChecked(id) == platform::BST_CHECKED; }
 
@@ -113,11 +110,14 @@ void Offer(platform::Dialog& d, int id, bool on)
 }
 
 // Lays a radio group out in rows from (x, y).
-void AddGroup(platform::DialogTemplate& t, const std::vector<CRadio>& group, int x, int y, int width, int perRow)
+void AddGroup(platform::DialogTemplate& t, const std::vector<CRadio>& group, int x, int y, int width,
+              int perRow)
 {
     for (size_t i = 0; i < group.size(); ++i) {
         const int col = int(i) % perRow, row = int(i) / perRow;
-        t.controls.push_back({group[i].id, ControlKind::RadioButton, group[i].text,
+        t.controls.push_back({group[i].id,
+                              ControlKind::RadioButton,
+                              group[i].text,
                               {x + col * width, y + row * 20, x + col * width + width - 4, y + row * 20 + 18},
                               i == 0 ? platform::kStyleGroup : 0u});
     }
@@ -138,7 +138,8 @@ int AddCriteria(platform::DialogTemplate& t, int y)
     y += 24;
     t.controls.push_back({ContourFrame, ControlKind::GroupBox, "Contours", {5, y - 2, 800, y + 22}, 0u});
     AddGroup(t, ContourRadios, 120, y, 150, 3);
-    t.controls.push_back({ContourCutLine, ControlKind::CheckBox, "Also the cut-line piece", {580, y, 790, y + 18}, 0u});
+    t.controls.push_back(
+        {ContourCutLine, ControlKind::CheckBox, "Also the cut-line piece", {580, y, 790, y + 18}, 0u});
     y += 28;
     AddLabel(t, "From mode", 10, y);
     AddGroup(t, FromModeRadios, 120, y, 90, 9);
@@ -154,7 +155,10 @@ int AddCriteria(platform::DialogTemplate& t, int y)
     return y + 28;
 }
 
-int CheckedScope(const platform::Dialog& d) { return CheckedValue(d, ScopeRadios) < 0 ? 0 : CheckedValue(d, ScopeRadios); }
+int CheckedScope(const platform::Dialog& d)
+{
+    return CheckedValue(d, ScopeRadios) < 0 ? 0 : CheckedValue(d, ScopeRadios);
+}
 
 std::optional<double> ReadLength(const platform::Dialog& d, int id)
 {
@@ -281,8 +285,11 @@ platform::DialogTemplate CInternalsChangeDlg::BuildTemplate() const
     t.controls.push_back({AngleLabel, ControlKind::Static, "", {570, y, 670, y + 18}, 0u});
     t.controls.push_back({AngleValue, ControlKind::Edit, "", {675, y, 755, y + 20}, 0u});
     y += 28;
-    t.controls.push_back(
-        {Reanchor, ControlKind::CheckBox, "Hang notches on the point before them first", {10, y, 400, y + 18}, 0u});
+    t.controls.push_back({Reanchor,
+                          ControlKind::CheckBox,
+                          "Hang notches on the point before them first",
+                          {10, y, 400, y + 18},
+                          0u});
     y += 30;
     t.controls.push_back({platform::IDOK, ControlKind::DefButton, "Apply", {560, y, 670, y + 28}, 0u});
     t.controls.push_back({DeleteButton, ControlKind::Button, "Delete", {680, y, 790, y + 28}, 0u});
@@ -320,8 +327,8 @@ void CInternalsChangeDlg::UpdateControls()
     auto label = [&](int id, int stringId, const char* fallback) {
         SetDlgItemText(id, stringId ? LoadResText(stringId, fallback) : std::string());
     };
-    for (int id : {Reanchor, FromTime2, ToTime2, AngleLabel, ChangeAngle, ContourFrame, ContourPiece, ContourBoth,
-                   ContourInternal})
+    for (int id : {Reanchor, FromTime2, ToTime2, AngleLabel, ChangeAngle, ContourFrame, ContourPiece,
+                   ContourBoth, ContourInternal})
         Enable(d, id, notches);
     Enable(d, ContourCutLine, notches && !AutoReseamFlags());
     Enable(d, AngleValue, notches && Checked(d, ChangeAngle));
@@ -375,7 +382,8 @@ void CInternalsChangeDlg::UpdateControls()
     }
     for (int id : {FromMode2, FromMode3})
         Offer(d, id, buttons || darts);
-    const bool toDrill = (buttons && !Checked(d, ButtonsToCircles)) || (circles && Checked(d, CirclesToButtons)) || darts;
+    const bool toDrill =
+        (buttons && !Checked(d, ButtonsToCircles)) || (circles && Checked(d, CirclesToButtons)) || darts;
     for (int id : {ToMode2, ToMode3})
         Offer(d, id, toDrill);
     // A group left without a check falls back to its first choice.
@@ -433,7 +441,8 @@ void CInternalsChangeDlg::OnDelete()
             if (platform::Window* w = GetDlgItem(r.id))
                 name = w->GetWindowText();
     name = name.substr(0, 19);
-    std::string format = LoadResText(60462, "Delete every matching element of the kind %s?").substr(0, 39 + 40);
+    std::string format =
+        LoadResText(60462, "Delete every matching element of the kind %s?").substr(0, 39 + 40);
     std::string text = format;
     if (const size_t at = format.find("%s"); at != std::string::npos)
         text = format.substr(0, at) + name + format.substr(at + 2);
@@ -460,10 +469,17 @@ bool CInternalsChangeDlg::OnCommand(int id, int code)
                 CheckGroupRadio(*this, id);
     const bool handled = CInMemoryDialog::OnCommand(id, code);
     switch (id) {
-    case KindNotches: case KindButtons: case KindTexts: case KindCircles: case KindContours: case KindDarts:
-    case ButtonsToCircles: case ToShapeKeep: case ChangeValues: case CirclesToButtons: case ChangeAngle:
-        UpdateControls();
-        return true;
+    case KindNotches:
+    case KindButtons:
+    case KindTexts:
+    case KindCircles:
+    case KindContours:
+    case KindDarts:
+    case ButtonsToCircles:
+    case ToShapeKeep:
+    case ChangeValues:
+    case CirclesToButtons:
+    case ChangeAngle: UpdateControls(); return true;
     default: return handled;
     }
 }

@@ -24,7 +24,8 @@ protected:
     {
         std::vector<int> codes;
         for (int i = 0; i < Design().PieceArray->GetCount(1); ++i)
-            for (Cspecial_list* s = Design().PieceArray->GetAt(i)->GetFirstSpecial(); s; s = s->GetNextSpecial())
+            for (Cspecial_list* s = Design().PieceArray->GetAt(i)->GetFirstSpecial(); s;
+                 s = s->GetNextSpecial())
                 if (dynamic_cast<T*>(s))
                     codes.push_back(s->GetCode());
         return codes;
