@@ -37,22 +37,6 @@ int WithDigit(int code, int weight, int digit)
     return code - ModeCodeDigit(code, weight == 1 ? 0 : 1) * weight + digit * weight;
 }
 
-// The contours searched for notches, in order.
-std::vector<Ccont*> NotchContoursOf(Celement& piece, const CInternalsChange& c)
-{
-    std::vector<Ccont*> contours;
-    if (c.pieceContour)
-        contours.push_back(&piece);
-    if (c.internalContours)
-        for (Cspecial_list* s = piece.GetFirstSpecial(); s; s = s->GetNextSpecial())
-            if (auto* contour = dynamic_cast<CspContour*>(s))
-                contours.push_back(&contour->Contour());
-    if (c.cutLinePiece && c.pieceContour)
-        if (Celement* cut = piece.GetSeamPiece())
-            contours.push_back(cut);
-    return contours;
-}
-
 bool IsKindClass(const Cspecial_list& s, int kind)
 {
     switch (kind) {
@@ -324,22 +308,6 @@ void FinishPiece(int index, Celement& piece, bool notchesOrDarts, int scope)
             refresh();
 }
 
-void FinishScope(int scope, int any)
-{
-    switch (scope) {
-    case ChangeScopeSelected: PropagateEqualSegmentsSelected(); break;
-    case ChangeScopeOnBoard: PropagateEqualSegmentsOnBoard(); break;
-    case ChangeScopeAll: PropagateEqualSegmentsAll(); break;
-    default: break;
-    }
-    // A step that changed nothing leaves no trace in the undo list.
-    if (any)
-        GetUndoManager()->EndStep();
-    else
-        GetUndoManager()->CancelStep();
-    InvalidateBoard();
-}
-
 int PieceCountWithoutTemplate()
 {
     const CPieceArray* pieces = Design().PieceArray.get();
@@ -358,6 +326,37 @@ int ForPiecesInScope(int scope, const F& f)
 }
 
 }  // namespace
+
+std::vector<Ccont*> NotchContoursOf(Celement& piece, const CInternalsChange& c)
+{
+    std::vector<Ccont*> contours;
+    if (c.pieceContour)
+        contours.push_back(&piece);
+    if (c.internalContours)
+        for (Cspecial_list* s = piece.GetFirstSpecial(); s; s = s->GetNextSpecial())
+            if (auto* contour = dynamic_cast<CspContour*>(s))
+                contours.push_back(&contour->Contour());
+    if (c.cutLinePiece && c.pieceContour)
+        if (Celement* cut = piece.GetSeamPiece())
+            contours.push_back(cut);
+    return contours;
+}
+
+void FinishChangeStep(int scope, int any)
+{
+    switch (scope) {
+    case ChangeScopeSelected: PropagateEqualSegmentsSelected(); break;
+    case ChangeScopeOnBoard: PropagateEqualSegmentsOnBoard(); break;
+    case ChangeScopeAll: PropagateEqualSegmentsAll(); break;
+    default: break;
+    }
+    // A step that changed nothing leaves no trace in the undo list.
+    if (any)
+        GetUndoManager()->EndStep();
+    else
+        GetUndoManager()->CancelStep();
+    InvalidateBoard();
+}
 
 bool InChangeScope(int scope, int index)
 {
@@ -482,7 +481,7 @@ int ApplyInternalsChange(const CInternalsChange& c)
             FinishPiece(i, piece, c.kind == ChangeKindNotches || c.kind == ChangeKindDarts, c.scope);
         return changed;
     });
-    FinishScope(c.scope, any);
+    FinishChangeStep(c.scope, any);
     return any;
 }
 
@@ -524,6 +523,6 @@ int DeleteMatchingInternals(const CInternalsChange& c)
             FinishPiece(i, piece, c.kind == ChangeKindNotches || c.kind == ChangeKindDarts, c.scope);
         return record.recorded;
     });
-    FinishScope(c.scope, any);
+    FinishChangeStep(c.scope, any);
     return any;
 }

@@ -5,6 +5,7 @@
 // matching notches, set for all sizes or used to place the notches again in every size.
 
 #include <optional>
+#include <vector>
 
 class Ccont;
 class CContourPoint;
@@ -56,6 +57,12 @@ CContourPoint* ReanchorNotch(Ccont& contour, CContourPoint* point, Cnotch* notch
 // One undo step (string 60362) over the pieces of the scope; 1 when anything changed.
 int ApplyInternalsChange(const CInternalsChange& change);
 int DeleteMatchingInternals(const CInternalsChange& change);
+// The contours searched for notches, in order: the piece's, its internal contours', its
+// cut-line piece's.
+std::vector<Ccont*> NotchContoursOf(Celement& piece, const CInternalsChange& change);
+// After a step over a scope: the equal segments again, the step closed (cancelled when
+// nothing changed) and the board repainted.
+void FinishChangeStep(int scope, int any);
 // Whether the piece at index belongs to the scope.
 bool InChangeScope(int scope, int index);
 

@@ -4,10 +4,8 @@
 #include <cmath>
 #include <vector>
 
-#include "patrona/canvas/Board.h"
 #include "patrona/commands/InternalsChange.h"
 #include "patrona/designfile/UndoManager.h"
-#include "patrona/geomops/EqualSegmentCompare.h"
 #include "patrona/grading/NotchGrading.h"
 #include "patrona/internals/InternalContour.h"
 #include "patrona/notches/Notch.h"
@@ -21,21 +19,6 @@
 #include "patrona/piece/PieceArray.h"
 
 namespace {
-
-std::vector<Ccont*> GradingContoursOf(Celement& piece, const CInternalsChange& c)
-{
-    std::vector<Ccont*> contours;
-    if (c.pieceContour)
-        contours.push_back(&piece);
-    if (c.internalContours)
-        for (Cspecial_list* s = piece.GetFirstSpecial(); s; s = s->GetNextSpecial())
-            if (auto* contour = dynamic_cast<CspContour*>(s))
-                contours.push_back(&contour->Contour());
-    if (c.cutLinePiece && c.pieceContour)
-        if (Celement* cut = piece.GetSeamPiece())
-            contours.push_back(cut);
-    return contours;
-}
 
 void Record(int undoIndex, bool& recorded)
 {
@@ -56,7 +39,7 @@ int ForScope(const CInternalsChange& c, const F& f)
         if (Celement* piece = pieces->GetAt(i); piece && InChangeScope(c.scope, i)) {
             bool recorded = false;
             int matched = 0;
-            for (Ccont* contour : GradingContoursOf(*piece, c))
+            for (Ccont* contour : NotchContoursOf(*piece, c))
                 matched |= f(*contour, *piece, i, recorded);
             if (!matched)
                 continue;
@@ -72,22 +55,6 @@ int ForScope(const CInternalsChange& c, const F& f)
                 refresh();
         }
     return any;
-}
-
-void FinishGradingStep(int scope, int any)
-{
-    switch (scope) {
-    case ChangeScopeSelected: PropagateEqualSegmentsSelected(); break;
-    case ChangeScopeOnBoard: PropagateEqualSegmentsOnBoard(); break;
-    case ChangeScopeAll: PropagateEqualSegmentsAll(); break;
-    default: break;
-    }
-    // A step that changed nothing leaves no trace in the undo list.
-    if (any)
-        GetUndoManager()->EndStep();
-    else
-        GetUndoManager()->CancelStep();
-    InvalidateBoard();
 }
 
 }  // namespace
@@ -186,7 +153,7 @@ int ApplyNotchGradingModes(const CInternalsChange& criteria, int mode)
     const int any = ForScope(criteria, [&](Ccont& contour, Celement& piece, int i, bool& recorded) {
         return SetNotchGradingModes(contour, &piece, i, mode, criteria, recorded);
     });
-    FinishGradingStep(criteria.scope, any);
+    FinishChangeStep(criteria.scope, any);
     return any;
 }
 
@@ -196,6 +163,6 @@ int RegradeNotchesInScope(const CInternalsChange& criteria)
     const int any = ForScope(criteria, [&](Ccont& contour, Celement& piece, int i, bool& recorded) {
         return RegradeContourNotches(contour, &piece, i, criteria, recorded);
     });
-    FinishGradingStep(criteria.scope, any);
+    FinishChangeStep(criteria.scope, any);
     return any;
 }

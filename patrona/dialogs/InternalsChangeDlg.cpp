@@ -155,6 +155,15 @@ int AddCriteria(platform::DialogTemplate& t, int y)
     return y + 28;
 }
 
+// The apply button (OK), the dialog's own button 3 and Close, ending the template.
+void AddButtons(platform::DialogTemplate& t, int y, const char* apply, const char* third)
+{
+    t.controls.push_back({platform::IDOK, ControlKind::DefButton, apply, {560, y, 670, y + 28}, 0u});
+    t.controls.push_back({DeleteButton, ControlKind::Button, third, {680, y, 790, y + 28}, 0u});
+    t.controls.push_back({platform::IDCANCEL, ControlKind::Button, "Close", {800, y, 910, y + 28}, 0u});
+    t.rect.bottom = y + 40;
+}
+
 int CheckedScope(const platform::Dialog& d)
 {
     return CheckedValue(d, ScopeRadios) < 0 ? 0 : CheckedValue(d, ScopeRadios);
@@ -243,7 +252,6 @@ void CheckGroupRadio(platform::Dialog& dialog, int id)
                     SetRadioCheck(dialog, other.id, other.id == id);
                 return;
             }
-    SetRadioCheck(dialog, id, true);
 }
 
 // ---- the global change -------------------------------------------------------------------
@@ -291,10 +299,7 @@ platform::DialogTemplate CInternalsChangeDlg::BuildTemplate() const
                           {10, y, 400, y + 18},
                           0u});
     y += 30;
-    t.controls.push_back({platform::IDOK, ControlKind::DefButton, "Apply", {560, y, 670, y + 28}, 0u});
-    t.controls.push_back({DeleteButton, ControlKind::Button, "Delete", {680, y, 790, y + 28}, 0u});
-    t.controls.push_back({platform::IDCANCEL, ControlKind::Button, "Close", {800, y, 910, y + 28}, 0u});
-    t.rect.bottom = y + 40;
+    AddButtons(t, y, "Apply", "Delete");
     return t;
 }
 
@@ -463,10 +468,8 @@ bool CInternalsChangeDlg::OnCommand(int id, int code)
         OnDelete();
         return true;
     }
-    for (const auto* group : Groups)
-        for (const CRadio& r : *group)
-            if (r.id == id && code == platform::BN_CLICKED)
-                CheckGroupRadio(*this, id);
+    if (code == platform::BN_CLICKED)
+        CheckGroupRadio(*this, id);
     const bool handled = CInMemoryDialog::OnCommand(id, code);
     switch (id) {
     case KindNotches:
@@ -502,10 +505,7 @@ platform::DialogTemplate CNotchGradingDlg::BuildTemplate() const
     AddLabel(t, "Grading mode", 10, y);
     AddGroup(t, GradeModeRadios, 120, y, 200, 4);
     y += 34;
-    t.controls.push_back({platform::IDOK, ControlKind::DefButton, "Set modes", {560, y, 670, y + 28}, 0u});
-    t.controls.push_back({DeleteButton, ControlKind::Button, "Place again", {680, y, 790, y + 28}, 0u});
-    t.controls.push_back({platform::IDCANCEL, ControlKind::Button, "Close", {800, y, 910, y + 28}, 0u});
-    t.rect.bottom = y + 40;
+    AddButtons(t, y, "Set modes", "Place again");
     return t;
 }
 
@@ -546,10 +546,8 @@ bool CNotchGradingDlg::OnCommand(int id, int code)
         RegradeNotchesInScope(c);
         return true;
     }
-    for (const auto* group : Groups)
-        for (const CRadio& r : *group)
-            if (r.id == id && code == platform::BN_CLICKED)
-                CheckGroupRadio(*this, id);
+    if (code == platform::BN_CLICKED)
+        CheckGroupRadio(*this, id);
     return CInMemoryDialog::OnCommand(id, code);
 }
 

@@ -89,7 +89,7 @@ enum InternalsChangeControl : int {
     GradeMode3 = 1533,
 };
 
-// Checks id and clears the other radio buttons of its group.
+// Checks id and clears the other radio buttons of its group (nothing for other ids).
 void CheckGroupRadio(platform::Dialog& dialog, int id);
 
 class CInternalsChangeDlg : public CInMemoryDialog {
