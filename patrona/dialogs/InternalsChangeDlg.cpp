@@ -339,7 +339,7 @@ void CInternalsChangeDlg::UpdateControls()
     Enable(d, AngleValue, notches && Checked(d, ChangeAngle));
     if (notches) {
         label(Value1Label, 58458, "Notch length");
-        label(Value2Label, 60485, "Width");
+        label(Value2Label, 58459, "Notch width");
         label(AngleLabel, 60488, "Angle");
     } else {
         if (Checked(d, FromTime2))

@@ -226,6 +226,7 @@ void AddPatronaToolStrings(platform::ResourceModule& m)
         // The global change of internal elements and the notch grading dialog.
         {58440, "Darts"},
         {58458, "Notch length"},
+        {58459, "Notch width"},
         {60362, "Change internal elements"},
         {60461, "Notch grading"},
         {60462, "Delete every matching element of the kind %s?"},
