@@ -1,8 +1,9 @@
 // A pattern maker tidies the internal elements of the whole sample at once: every button
 // is drawn instead of drilled, then every button becomes a circle, then the circles of one
 // kind go; each apply is one Undo step, the board shows the change and the saved design
-// keeps it. Then the notches are set to keep their distance from the grade point before
-// them and are placed again in every size.
+// keeps it. Then every notch is cut after the outline, and the notches are set to keep
+// their distance from the grade point before
+// them and placed again in every size.
 #include <cmath>
 #include <filesystem>
 #include <vector>
@@ -137,6 +138,26 @@ TEST_F(ProgramScenarioGlobalChange, NotchesKeepTheirDistanceFromTheGradePointInE
     Start(SamplePath());
     ASSERT_GT(Design().SizeCount, 1) << "the sample is graded";
     ASSERT_FALSE(Notches().empty()) << "the sample has notches";
+    auto places = [] {
+        std::vector<double> all;
+        for (Cnotch* notch : Notches())
+            for (int m = 0; m < Design().SizeCount; ++m)
+                all.push_back(notch->FirstSetShape.PointDistance.GetAt(m));
+        return all;
+    };
+    // Every notch cut after the outline: one digit of each code changes.
+    std::vector<int> codes;
+    for (Cnotch* notch : Notches())
+        codes.push_back(notch->ModeCode % 10000 + 30000);
+    RunChange({KindNotches, ScopeAll, ToTime3});
+    auto notchCodes = [] {
+        std::vector<int> all;
+        for (Cnotch* notch : Notches())
+            all.push_back(notch->ModeCode);
+        return all;
+    };
+    EXPECT_EQ(notchCodes(), codes);
+    const std::vector<double> before = places();
     AnswerDialog([](platform::Dialog& d) {
         CheckGroupRadio(d, ScopeAll);
         CheckGroupRadio(d, GradeMode2);
@@ -171,6 +192,15 @@ TEST_F(ProgramScenarioGlobalChange, NotchesKeepTheirDistanceFromTheGradePointInE
     }
     EXPECT_GT(checked, 0);
     EXPECT_EQ(UndoText(), "&Undo Notch grading");
+    const std::vector<double> after = places();
+    EXPECT_NE(after, before) << "some notch moved in some size";
+    // Placing again is one step, setting the modes another.
+    ASSERT_TRUE(Choose({"Edit", "&Undo Notch grading"}));
+    EXPECT_EQ(places(), before);
+    ASSERT_TRUE(Choose({"Edit", "&Undo Notch grading"}));
+    ASSERT_TRUE(Press(8249));
+    ASSERT_TRUE(Press(8249));
+    EXPECT_EQ(places(), after);
     // Saved and read back, the modes stay.
     const std::string path = env.Path("notches.dsn");
     ASSERT_TRUE(SaveAs(path));
@@ -178,6 +208,7 @@ TEST_F(ProgramScenarioGlobalChange, NotchesKeepTheirDistanceFromTheGradePointInE
     ASSERT_TRUE(Open(path));
     for (Cnotch* notch : Notches())
         EXPECT_EQ(notch->FirstSetShape.GetModeAt(base == 0 ? 1 : 0), 2);
+    EXPECT_EQ(notchCodes(), codes);
 }
 
 }  // namespace
