@@ -2,8 +2,7 @@
 // is drawn instead of drilled, then every button becomes a circle, then the circles of one
 // kind go; each apply is one Undo step, the board shows the change and the saved design
 // keeps it. Then every notch is cut after the outline, and the notches are set to keep
-// their distance from the grade point before
-// them and placed again in every size.
+// their distance from the grade point before them and placed again in every size.
 #include <cmath>
 #include <filesystem>
 #include <vector>
