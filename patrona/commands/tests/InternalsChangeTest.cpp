@@ -4,6 +4,7 @@
 
 #include "patrona/commands/InternalsChange.h"
 #include "patrona/commands/tests/PieceCommandTestEnv.h"
+#include "patrona/dialogs/InternalsChangeDlg.h"
 #include "patrona/grading/tests/GradingTestEnv.h"
 #include "patrona/internals/ButtonSpecial.h"
 #include "patrona/internals/CircleSpecial.h"
@@ -283,6 +284,38 @@ TEST_F(NotchModesTest, ReanchoringWalksOnAndFoldsTheOtherSizes)
     // A notch within its own segment stays.
     Cnotch* near = NotchOn(3, 1.0, 1);
     EXPECT_EQ(ReanchorNotch(contour, contour.GetPointAt(3), near), contour.GetPointAt(3));
+}
+
+}  // namespace
+
+namespace {
+
+class InternalsChangeDialogTest : public PieceCommandTest {};
+
+bool Enabled(platform::Dialog& d, int id) { return d.GetDlgItem(id) && d.GetDlgItem(id)->IsWindowEnabled(); }
+
+TEST_F(InternalsChangeDialogTest, TextsOfferNoCutAndTheCurrentPieceNeedsOne)
+{
+    Box(0, 0, 10, 10);
+    std::vector<bool> cut;
+    bool current = false, all = true;
+    platform::headless::PushDialogHandler([&](platform::Dialog& d) {
+        current = Enabled(d, ScopeCurrent);
+        all = Enabled(d, ScopeAll);
+        CheckGroupRadio(d, FromMode0);
+        for (int kind : {KindTexts, KindNotches}) {
+            CheckGroupRadio(d, kind);
+            d.SendCommand(kind);
+            cut.push_back(Enabled(d, FromMode0) && Enabled(d, ToMode0));
+        }
+        EXPECT_EQ(d.IsDlgButtonChecked(FromModeAny), platform::BST_CHECKED)
+            << "the cleared choice falls back";
+        return platform::IDCANCEL;
+    });
+    OnChangeInternals();
+    EXPECT_EQ(cut, (std::vector<bool>{false, true}));
+    EXPECT_TRUE(current);
+    EXPECT_FALSE(all) << "one piece and a current piece: the current-piece scope says it all";
 }
 
 }  // namespace
