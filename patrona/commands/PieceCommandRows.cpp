@@ -14,6 +14,7 @@
 #include "patrona/dialogs/EqualPointsDlg.h"
 #include "patrona/dialogs/EqualSegmentsDlg.h"
 #include "patrona/dialogs/EqualSegmentsWindow.h"
+#include "patrona/dialogs/InternalsChangeDlg.h"
 #include "patrona/dialogs/PieceDlg.h"
 #include "patrona/dialogs/PointPropertiesDlg.h"
 #include "patrona/dialogs/RotateDlg.h"
@@ -75,6 +76,8 @@ void AddPieceCommandRows(CCommandTable& table)
     AddWindowRow(table, PiecePropertiesCommand, OnPieceProperties, HasCurrentPiece);
     AddWindowRow(table, RotateCommand, OnRotateCommand, HasCurrentPiece);
     AddWindowRow(table, ScaleCommand, OnScaleCommand, HasPieces);
+    AddWindowRow(table, ChangeInternalsCommand, OnChangeInternals, HasPieces);
+    AddWindowRow(table, NotchGradingCommand, OnNotchGrading, HasPieces);
     for (int id : {MoveDartCommand, MoveDartScaledCommand})
         table.AddRow(id, RunMoveDartCommand,
                      [](int command, CCommandUi& ui) { ui.enabled = MoveDartCommandEnabled(command); });

@@ -225,6 +225,7 @@ std::vector<MenuItem> MainMenu()
                   Item(1305, "Apply &immediately"),
                   Item(1301, "C&umulative grading"),
                   Item(1292, "Grade an&gle"),
+                  Item(644, "&Notch grading..."),
                   Item(224, "Paste &each object"),
                   Item(221, "&Base size only"),
                   Sep(),
@@ -308,6 +309,7 @@ std::vector<MenuItem> MainMenu()
                   Item(696, "&Select internals"),
                   Item(612, "Element &order..."),
                   Item(187, "Open contour at &point"),
+                  Item(595, "Change internal &elements..."),
               }),
         Popup("&Tools",
               {

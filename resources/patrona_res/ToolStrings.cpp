@@ -226,6 +226,13 @@ void AddPatronaToolStrings(platform::ResourceModule& m)
         {40004, "Corner point"},
         {58429, "Punched"},
         {58456, "Radius"},
+        // The global change of internal elements and the notch grading dialog.
+        {58440, "Darts"},
+        {58458, "Notch length"},
+        {58459, "Notch width"},
+        {60362, "Change internal elements"},
+        {60461, "Notch grading"},
+        {60462, "Delete every matching element of the kind %s?"},
         {60475, "Placed in proportion"},
         {60476, "Placed from the previous grade point"},
         {60477, "Placed to the next grade point"},
