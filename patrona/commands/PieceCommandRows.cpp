@@ -2,6 +2,7 @@
 
 #include "patrona/commands/AxisCommands.h"
 #include "patrona/commands/CommandTable.h"
+#include "patrona/commands/ContourCommands.h"
 #include "patrona/commands/DimensionCommands.h"
 #include "patrona/commands/EqualPointsCommands.h"
 #include "patrona/commands/MirrorPieceCommand.h"
@@ -108,6 +109,7 @@ void AddPieceCommandRows(CCommandTable& table)
         GenerateSizesCommandId, [](int) { return RunGenerateSizesCommand() >= 0; },
         [](int, CCommandUi& ui) { ui.enabled = CanGenerateSizes(); });
     AddMirrorPieceRow(table);
+    AddContourCommandRows(table);
     AddWindowRow(table, ShowEqualSegmentsCommandId, ShowEqualSegmentsWindow, [] { return true; });
     AddWindowRow(
         table, EqualSegmentSettingsCommandId, [] { RunEqualSegmentSettingsWindow(); }, [] { return true; });
