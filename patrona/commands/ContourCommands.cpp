@@ -10,6 +10,7 @@
 #include "patrona/canvas/DisplayMode.h"
 #include "patrona/commands/AlignOnLine.h"
 #include "patrona/commands/CommandTable.h"
+#include "patrona/commands/OffsetSection.h"
 #include "patrona/commands/PieceCommandSupport.h"
 #include "patrona/commands/RotatePiece.h"
 #include "patrona/designfile/UndoManager.h"
@@ -301,6 +302,13 @@ void AddContourCommandRows(CCommandTable& table)
             return true;
         },
         [](int, CCommandUi& ui) { ui.enabled = AlignOnLineEnabled(); });
+    table.AddRow(
+        OffsetSectionCommand,
+        [](int) {
+            OffsetContourSection();
+            return true;
+        },
+        [](int, CCommandUi& ui) { ui.enabled = OffsetSectionEnabled(); });
     table.AddRow(
         AlignPiecesCommand,
         [](int) {
