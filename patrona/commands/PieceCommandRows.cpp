@@ -10,6 +10,7 @@
 #include "patrona/commands/PropertiesCommand.h"
 #include "patrona/commands/ScalePieces.h"
 #include "patrona/commands/SeamCommands.h"
+#include "patrona/dialogs/CornerRadiusDlg.h"
 #include "patrona/dialogs/DartDlg.h"
 #include "patrona/dialogs/DartScopeDlg.h"
 #include "patrona/dialogs/EqualPointsDlg.h"
@@ -58,6 +59,7 @@ void ResetPieceCommandState()
     DestroyEqualPointsDialog();
     DestroyEqualSegmentsWindow();
     ScalePercentX = ScalePercentY = 0.0;
+    CornerRadius() = 0.0;
     ResetPieceLabelHooks();
 }
 
