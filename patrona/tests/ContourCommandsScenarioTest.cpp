@@ -130,7 +130,7 @@ TEST_F(ProgramScenarioContourCommands, CornersAreRoundedPointsAlignedASectionOff
         d.SetDlgItemText(CPromptDlg::ValueEdit, "0.5");
         d.SendCommand(platform::IDOK);
     });
-    ASSERT_TRUE(Choose({"Points", "Offset contour section..."}));
+    ASSERT_TRUE(Choose({"Points", "Offset section..."}));
     EXPECT_GT(ChangedPixels(unmoved, GrabBoard()), 10) << "the section moves";
     Shot("contour-offset");
     const std::string offset = env.Path("offset.dsn");
