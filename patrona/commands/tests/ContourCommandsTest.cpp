@@ -10,7 +10,10 @@
 #include "patrona/dialogs/CornerRadiusDlg.h"
 #include "patrona/dialogs/PromptDlg.h"
 #include "patrona/geomops/RoundCorners.h"
+#include "patrona/grading/NotchGrading.h"
+#include "patrona/internals/ButtonSpecial.h"
 #include "patrona/internals/InternalLine.h"
+#include "platform/keys.h"
 #include "patrona/internals/SpecialTransfer.h"
 
 using platform::Dialog;
@@ -103,6 +106,58 @@ TEST_F(ContourCommandsTest, ShortLegsAreSkippedUnlessShiftAbsorbsTheNeighbours)
     CommandTable().Run(RoundCornersCommand);
     // The 45 degree corner's legs are shorter than the tangent: nothing changes.
     EXPECT_EQ(piece->GetPointCount(), 5);
+}
+
+TEST_F(ContourCommandsTest, WithShiftTheShortLegsAreAbsorbedUntilTheArcFits)
+{
+    Celement* piece = PieceBuilder()
+                          .AsNewPiece()
+                          .Through({{0, 0}, {0, 9.5}, {0.5, 10}, {10, 10}, {10, 0}})
+                          .Grade(1)
+                          .OnBoard()
+                          .Current()
+                          .Add();
+    Select(piece, 1, 1);
+    platform::SetHeldKeyModifiersSource([] { return unsigned(platform::MK_SHIFT); });
+    Answer(CCornerRadiusDlg::RadiusEdit, "2");
+    CommandTable().Run(RoundCornersCommand);
+    platform::SetHeldKeyModifiersSource(nullptr);
+    // The two short legs go: the corner moves to where the long legs cross, (0, 10), and
+    // is rounded there; the point after it is absorbed.
+    ASSERT_EQ(piece->GetPointCount(), 8);
+    ExpectAt(piece, 1, 0, 8);
+    ExpectAt(piece, 3, 2 - std::sqrt(2.0), 8 + std::sqrt(2.0));
+    ExpectAt(piece, 5, 2, 10);
+    ExpectAt(piece, 6, 10, 10);
+}
+
+TEST_F(ContourCommandsTest, ANotchOnTheCornerKeepsItSharp)
+{
+    Celement* piece = Box(0, 0, 10, 10);
+    CreateNotchAt(*piece, piece->GetPointAt(1), 0, 10);
+    Select(piece, 1, 1);
+    EXPECT_FALSE(CanRoundCorner(piece, piece->GetPointAt(1), 1.0, 0, 0));
+    EXPECT_FALSE(CanRoundCorner(piece, piece->GetPointAt(1), 1.0, 1, 0));
+    EXPECT_TRUE(CanRoundCorner(piece, piece->GetPointAt(2), 1.0, 0, 0));
+}
+
+TEST_F(ContourCommandsTest, ThreeButtonsAlignOnTheLineOfTheirWiderSpread)
+{
+    Celement* piece = Box(-5, -5, 25, 5);
+    CspButton* buttons[3] = {new CspButton(0, 0, 10000, nullptr, "", 0.2, -1, ""),
+                             new CspButton(10, 1, 10000, nullptr, "", 0.2, -1, ""),
+                             new CspButton(20, -1, 10000, nullptr, "", 0.2, -1, "")};
+    for (CspButton* b : buttons) {
+        AppendSpecialToPiece(*piece, b);
+        b->SetSelection(1);
+    }
+    ASSERT_TRUE(State(AlignOnLineCommand).enabled);
+    platform::headless::PushDialogHandler([](Dialog& d) { d.SendCommand(CAlignDlg::HorizontalButton); });
+    CommandTable().Run(AlignOnLineCommand);
+    EXPECT_NEAR(buttons[0]->Position().GetY(), 0, 1e-9);
+    EXPECT_NEAR(buttons[1]->Position().GetX(), 10, 1e-9);
+    EXPECT_NEAR(buttons[1]->Position().GetY(), 0, 1e-9);
+    EXPECT_NEAR(buttons[2]->Position().GetY(), 0, 1e-9);
 }
 
 TEST_F(ContourCommandsTest, CancelOrATooSmallRadiusLeavesNoStep)
