@@ -178,8 +178,11 @@ void OffsetSection(Ccont& c, CContourPoint* s, CContourPoint* e, double d)
     const Cpoint_type l2b{ep.x + back * std::cos(t2a), ep.y + back * std::sin(t2a)};
     Cpoint_type i1, i2;
     int k1 = 0, k2 = 0;
-    const bool has1 = c.IsClosed() || c.GetPrevPoint(s) != e ? NearestHit(ext, l1a, l1b, f0, i1, k1) : false;
-    const bool has2 = NearestHit(ext, l2a, l2b, f1, i2, k2);
+    // An open contour has no neighbour before its first point nor after its last.
+    const bool openStart = !c.IsClosed() && s == c.GetFirstPoint();
+    const bool openEnd = !c.IsClosed() && e == c.GetLastPoint();
+    const bool has1 = !openStart && NearestHit(ext, l1a, l1b, f0, i1, k1);
+    const bool has2 = !openEnd && NearestHit(ext, l2a, l2b, f1, i2, k2);
     // Segment indexes of the working path (the front extension's segment is -1).
     k1 -= front;
     k2 -= front;

@@ -78,13 +78,10 @@ void CollectFromInternal(CspContour& special, std::vector<CContourPoint*>& point
         const int s = special.GetRangeStart() - 1, e = special.GetRangeEnd() - 1;
         if (s < 0 || s >= n || e < 0 || e >= n)
             return;
-        for (int i = s, guard = 0; guard < n; ++guard, i = (i + 1) % n) {
+        // Equal ends stand for the whole loop.
+        for (int k = 0, i = s; k < n; ++k, i = (i + 1) % n) {
             take(i);
-            if (i == e && guard > 0)
-                break;
-            if (i == e && s == e && guard == 0)
-                continue;
-            if (i == e)
+            if (i == e && s != e)
                 break;
         }
     }

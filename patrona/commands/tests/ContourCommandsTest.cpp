@@ -160,6 +160,26 @@ TEST_F(ContourCommandsTest, ThreeButtonsAlignOnTheLineOfTheirWiderSpread)
     EXPECT_NEAR(buttons[2]->Position().GetY(), 0, 1e-9);
 }
 
+TEST_F(ContourCommandsTest, AnOpenInternalContourOffersItsInnerCornersOnly)
+{
+    Celement* piece = Box(-10, -10, 30, 30);
+    CspContour* inner = PieceBuilder().Through({{0, 0}, {0, 10}, {10, 10}, {10, 0}}).InternalContour(0);
+    AppendSpecialToPiece(*piece, inner);
+    inner->SetSelection(-2, false);
+    EXPECT_EQ(CollectCornerPoints(piece, nullptr, nullptr), 2);
+    Answer(CCornerRadiusDlg::RadiusEdit, "1");
+    CommandTable().Run(RoundCornersCommand);
+    EXPECT_EQ(inner->Contour().GetPointCount(), 12);
+    EXPECT_EQ(piece->GetPointCount(), 4);
+    // A closed one: every corner, its curve points skipped.
+    CspContour* closed = PieceBuilder().Through({{0, 0}, {0, 5}, {5, 5}, {5, 0}}).InternalContour(1);
+    AppendSpecialToPiece(*piece, closed);
+    inner->SetSelection(0, false);
+    closed->SetSelection(-2, false);
+    closed->Contour().GetPointAt(3)->SetCurve(1);
+    EXPECT_EQ(CollectCornerPoints(piece, nullptr, nullptr), 3);
+}
+
 TEST_F(ContourCommandsTest, CancelOrATooSmallRadiusLeavesNoStep)
 {
     Celement* piece = Box(0, 0, 10, 10);
