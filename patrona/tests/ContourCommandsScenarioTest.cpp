@@ -1,8 +1,8 @@
 // A pattern maker squares up the sample's front: a corner point clicked with the select
-// tool is rounded with Points > Round corners (radius typed), two points are lined up with
+// tool is rounded from the piece's context menu (radius typed), two points are lined up with
 // Points > Align on a line (Horizontal), a section of the outline is moved outwards with
-// Points > Offset contour section, and the piece is turned by its grain line with Pieces >
-// Align pieces to base line. Each change is saved and judged from the reopened file and by
+// Points > Offset section, and the piece is turned by its grain line with Pieces >
+// Align pieces to base line or grain line. Each change is saved and judged from the reopened file and by
 // the board's pixels, and each is taken back by one Undo.
 #include <cmath>
 #include <string>
@@ -89,7 +89,10 @@ TEST_F(ProgramScenarioContourCommands, CornersAreRoundedPointsAlignedASectionOff
         d.SetDlgItemText(CCornerRadiusDlg::RadiusEdit, "1");
         d.SendCommand(platform::IDOK);
     });
-    ASSERT_TRUE(Choose({"Points", "Round corners..."}));
+    // From the piece's context menu, opened on the corner.
+    AnswerContextMenu(109);
+    RightClick(cornerAt.x, cornerAt.y);
+    Pump();
     ASSERT_EQ(Current().GetPointCount(), outline + 4);
     EXPECT_GT(ChangedPixels(sharp, GrabBoard()), 10) << "the arc replaces the corner";
     Shot("contour-rounded");
