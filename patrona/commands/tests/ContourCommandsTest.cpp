@@ -92,6 +92,37 @@ TEST_F(ContourCommandsTest, ACornerBecomesAQuarterArcOfFivePoints)
     EXPECT_EQ(At(0)->GetPointCount(), 4);
 }
 
+TEST_F(ContourCommandsTest, EverySizeGetsItsOwnArc)
+{
+    Design().SizeCount = 2;
+    Design().BaseSizeIndex = 0;
+    // In the second size the corner sits 2 higher and the box is wider.
+    Celement* piece = PieceBuilder()
+                          .AsNewPiece()
+                          .Box(0, 0, 10, 10)
+                          .Grade(1)
+                          .SizeCount(2)
+                          .At(1, 1, 0, 12)
+                          .At(2, 1, 14, 12)
+                          .At(3, 1, 14, 0)
+                          .OnBoard()
+                          .Current()
+                          .Add();
+    Select(piece, 1, 1);
+    Answer(CCornerRadiusDlg::RadiusEdit, "1");
+    CommandTable().Run(RoundCornersCommand);
+    ASSERT_EQ(piece->GetPointCount(), 8);
+    const Cpoint_type t1 = PositionAt(*piece->GetPointAt(1), 1), m = PositionAt(*piece->GetPointAt(3), 1);
+    const Cpoint_type t2 = PositionAt(*piece->GetPointAt(5), 1);
+    EXPECT_NEAR(t1.x, 0, 1e-9);
+    EXPECT_NEAR(t1.y, 11, 1e-9);
+    EXPECT_NEAR(t2.x, 1, 1e-9);
+    EXPECT_NEAR(t2.y, 12, 1e-9);
+    EXPECT_NEAR(m.x, 1 - std::sqrt(0.5), 1e-9);
+    EXPECT_NEAR(m.y, 11 + std::sqrt(0.5), 1e-9);
+    ExpectAt(piece, 1, 0, 9);
+}
+
 TEST_F(ContourCommandsTest, ShortLegsAreSkippedUnlessShiftAbsorbsTheNeighbours)
 {
     Celement* piece = PieceBuilder()
