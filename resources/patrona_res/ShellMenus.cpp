@@ -407,10 +407,9 @@ std::vector<MenuItem> ContextMenus()
 {
     std::vector<MenuItem> menus(17, Popup("", {}));
     menus[0] = Popup("Board", {Item(178, "&Select"), Item(8215, "&Paste")});
-    menus[3] = Popup("&Piece\tcontext",
-                     {Item(8223, "Piece &properties..."), Item(659, "&Edit dart..."), Sep(),
-                      Item(8213, "Cu&t"), Item(8214, "&Copy"), Item(8216, "&Delete piece"), Sep(),
-                      Item(109, "&Round corners...")});
+    menus[3] = Popup("&Piece\tcontext", {Item(8223, "Piece &properties..."), Item(659, "&Edit dart..."),
+                                         Sep(), Item(8213, "Cu&t"), Item(8214, "&Copy"),
+                                         Item(8216, "&Delete piece"), Sep(), Item(109, "&Round corners...")});
     menus[5] = Popup("Pieces bar", {Item(8223, "Piece &properties..."), Sep(), Item(8213, "Cu&t"),
                                     Item(8214, "&Copy"), Item(8215, "P&aste"), Sep(),
                                     Item(8216, "&Delete piece"), Sep(), Item(665, "Pieces at &one scale")});
