@@ -1,9 +1,10 @@
 // A pattern maker squares up the sample's front: a corner point clicked with the select
 // tool is rounded from the piece's context menu (radius typed), two points are lined up with
 // Points > Align on a line (Horizontal), a section of the outline is moved outwards with
-// Points > Offset section, and the piece is turned by its grain line with Pieces >
-// Align pieces to base line or grain line. Each change is saved and judged from the reopened file and by
-// the board's pixels, and each is taken back by one Undo.
+// Points > Offset section, and the piece, turned a little first, is squared by its grain
+// line with Pieces > Align pieces to base line or grain line. Each change is saved and
+// judged from the reopened file and by the board's pixels, and each is taken back by one
+// Undo.
 #include <cmath>
 #include <string>
 #include <vector>
