@@ -2,6 +2,7 @@
 
 #include "patrona/commands/AxisCommands.h"
 #include "patrona/commands/CommandTable.h"
+#include "patrona/commands/ContourCommands.h"
 #include "patrona/commands/DimensionCommands.h"
 #include "patrona/commands/EqualPointsCommands.h"
 #include "patrona/commands/MirrorPieceCommand.h"
@@ -9,6 +10,7 @@
 #include "patrona/commands/PropertiesCommand.h"
 #include "patrona/commands/ScalePieces.h"
 #include "patrona/commands/SeamCommands.h"
+#include "patrona/dialogs/CornerRadiusDlg.h"
 #include "patrona/dialogs/DartDlg.h"
 #include "patrona/dialogs/DartScopeDlg.h"
 #include "patrona/dialogs/EqualPointsDlg.h"
@@ -58,6 +60,7 @@ void ResetPieceCommandState()
     DestroyEqualPointsDialog();
     DestroyEqualSegmentsWindow();
     ScalePercentX = ScalePercentY = 0.0;
+    CornerRadius() = 0.0;
     ResetPieceLabelHooks();
 }
 
@@ -111,6 +114,7 @@ void AddPieceCommandRows(CCommandTable& table)
         GenerateSizesCommandId, [](int) { return RunGenerateSizesCommand() >= 0; },
         [](int, CCommandUi& ui) { ui.enabled = CanGenerateSizes(); });
     AddMirrorPieceRow(table);
+    AddContourCommandRows(table);
     AddWindowRow(table, ShowEqualSegmentsCommandId, ShowEqualSegmentsWindow, [] { return true; });
     AddWindowRow(
         table, EqualSegmentSettingsCommandId, [] { RunEqualSegmentSettingsWindow(); }, [] { return true; });

@@ -21,6 +21,7 @@
 #include "patrona/canvas/CtrlIdPool.h"
 #include "patrona/canvas/GridSnap.h"
 #include "patrona/canvas/Guides.h"
+#include "patrona/dialogs/CornerRadiusDlg.h"
 #include "patrona/dialogs/GridPlacementDlg.h"
 #include "patrona/dialogs/GuideDlg.h"
 #include "patrona/dialogs/SnapGridDlg.h"
@@ -597,6 +598,7 @@ TEST_F(PatronaState, ResetClosesThePieceCommandWindowsAndForgetsTheirValues)
     BeginDartPress(true);
     PieceInfoSizeIndex = 3;
     ScalePercentX = ScalePercentY = 5.0;
+    CornerRadius() = 1.5;
     PieceCommandHooks().MenuText = [](int) { return std::string("x"); };
     PieceLabelHooks().LabelLines = [](const Celement&) { return std::vector<std::string>{"x"}; };
     LabelPlacementHooks().DefaultPlacement = [](const Celement&, const std::string&, double*) {
@@ -614,6 +616,7 @@ TEST_F(PatronaState, ResetClosesThePieceCommandWindowsAndForgetsTheirValues)
     EXPECT_EQ(PieceInfoSizeIndex, 0);
     EXPECT_EQ(ScalePercentX, 0.0);
     EXPECT_EQ(ScalePercentY, 0.0);
+    EXPECT_EQ(CornerRadius(), 0.0);
     EXPECT_FALSE(PieceCommandHooks().MenuText);
     EXPECT_FALSE(PieceLabelHooks().LabelLines);
     EXPECT_FALSE(LabelPlacementHooks().DefaultPlacement);

@@ -128,6 +128,8 @@ std::vector<MenuItem> MainMenu()
                   Item(565, "Movie &note..."),
                   Item(8227, "&Rotate..."),
                   Item(8229, "&Mirror piece"),
+                  Item(8228, "Align pieces to &base line"),
+                  Item(134, "Base line &along selection"),
                   Item(8230, "&Scale..."),
                   Sep(),
                   Item(577, "Piece by m&easurements..."),
@@ -185,6 +187,10 @@ std::vector<MenuItem> MainMenu()
                   Item(131, "Add a&xis"),
                   Item(132, "De&lete axes"),
                   Item(154, "Axes at an an&gle..."),
+                  Sep(),
+                  Item(109, "&Round corners..."),
+                  Item(115, "Align on a &line..."),
+                  Item(792, "O&ffset section..."),
                   Sep(),
                   Item(272, "&Block dimension in x"),
                   Item(273, "Block dimension in &y"),
@@ -440,9 +446,9 @@ std::vector<MenuItem> ContextMenus()
 {
     std::vector<MenuItem> menus(17, Popup("", {}));
     menus[0] = Popup("Board", {Item(178, "&Select"), Item(8215, "&Paste")});
-    menus[3] = Popup("&Piece\tcontext",
-                     {Item(8223, "Piece &properties..."), Item(659, "&Edit dart..."), Sep(),
-                      Item(8213, "Cu&t"), Item(8214, "&Copy"), Item(8216, "&Delete piece"), Sep()});
+    menus[3] = Popup("&Piece\tcontext", {Item(8223, "Piece &properties..."), Item(659, "&Edit dart..."),
+                                         Sep(), Item(8213, "Cu&t"), Item(8214, "&Copy"),
+                                         Item(8216, "&Delete piece"), Sep(), Item(109, "&Round corners...")});
     menus[5] = Popup("Pieces bar", {Item(8223, "Piece &properties..."), Sep(), Item(8213, "Cu&t"),
                                     Item(8214, "&Copy"), Item(8215, "P&aste"), Sep(),
                                     Item(8216, "&Delete piece"), Sep(), Item(665, "Pieces at &one scale")});

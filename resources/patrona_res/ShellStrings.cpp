@@ -41,6 +41,13 @@ void AddPatronaShellStrings(platform::ResourceModule& m)
         {28793, "Length and Angle"},
         {60034, "Add axis"},
         {60035, "Axes at an angle"},
+        // Contour commands.
+        {60032, "Round corners"},
+        {60033, "Align on a line"},
+        {60590, "Offset contour section"},
+        {60070, "Align base line to selection"},
+        {28679, "Align pieces to &base line%s"},
+        {28680, " or grain line"},
         {60036, "Delete axes"},
         {8233, "Axes at an angle"},
         {60323, "Axes added"},
