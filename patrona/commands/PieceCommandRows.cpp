@@ -18,6 +18,7 @@
 #include "patrona/dialogs/PointPropertiesDlg.h"
 #include "patrona/dialogs/RotateDlg.h"
 #include "patrona/dialogs/ScalePartDlg.h"
+#include "patrona/dialogs/ToleranceDlg.h"
 #include "patrona/edittools/DartCreate.h"
 #include "patrona/edittools/DartTool.h"
 #include "patrona/edittools/PieceLabelBox.h"
@@ -75,6 +76,7 @@ void AddPieceCommandRows(CCommandTable& table)
     AddWindowRow(table, PiecePropertiesCommand, OnPieceProperties, HasCurrentPiece);
     AddWindowRow(table, RotateCommand, OnRotateCommand, HasCurrentPiece);
     AddWindowRow(table, ScaleCommand, OnScaleCommand, HasPieces);
+    AddWindowRow(table, ReducePointsCommand, OnReducePointsCommand, ReducePointsEnabled);
     for (int id : {MoveDartCommand, MoveDartScaledCommand})
         table.AddRow(id, RunMoveDartCommand,
                      [](int command, CCommandUi& ui) { ui.enabled = MoveDartCommandEnabled(command); });

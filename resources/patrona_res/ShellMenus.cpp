@@ -159,6 +159,7 @@ std::vector<MenuItem> MainMenu()
                   Item(8684, "&Point properties..."),
                   Item(123, "Point &at distance..."),
                   Item(604, "&Insert along segment..."),
+                  Item(124, "&Reduce points..."),
                   Sep(),
                   Item(131, "Add a&xis"),
                   Item(132, "De&lete axes"),

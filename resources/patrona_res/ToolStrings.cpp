@@ -156,6 +156,7 @@ void AddPatronaToolStrings(platform::ResourceModule& m)
         {60008, "Point at distance"},
         {60009, "Block dimension"},
         {60013, "Scale"},
+        {60014, "Reduce points"},
         {60026, "Remove"},
         {60027, "Remove seams"},
         {60028, "Reseam"},
