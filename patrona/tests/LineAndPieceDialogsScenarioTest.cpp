@@ -1,0 +1,130 @@
+// Point reduction as a pattern maker uses it on the sample design: points added along the
+// front's straight left edge are taken away again by Points > Reduce points within the
+// fitting tolerance, and with Ctrl held at OK the same dialog deletes a short internal
+// contour instead, leaving the remembered values alone. Each is one undo step; judged by
+// the saved design read back and by the board's pixels.
+#include <string>
+#include <vector>
+
+#include "patrona/canvas/ToolDispatch.h"
+#include "patrona/dialogs/ToleranceDlg.h"
+#include "patrona/internals/InternalContour.h"
+#include "patrona/testing/ProgramTest.h"
+#include "platform/keys.h"
+#include "platform/profile.h"
+
+namespace {
+
+class ProgramScenarioLineAndPieceDialogs : public ProgramScreenTest {
+protected:
+    void TearDown() override
+    {
+        platform::SetHeldKeyModifiersSource({});
+        ProgramScreenTest::TearDown();
+    }
+    static Celement& Front() { return *Design().PieceArray->GetAt(0); }
+    static int Contours()
+    {
+        int n = 0;
+        for (const Cspecial_list* s = Front().GetFirstSpecial(); s; s = s->GetNextSpecial())
+            n += s->GetSpecialKind() == SpecialKindContour ? 1 : 0;
+        return n;
+    }
+    std::string UndoItem() const
+    {
+        const std::string text = main->QueryCommand(8212).text;
+        return text.substr(0, text.find('\t'));
+    }
+    static std::string Setting(const char* key)
+    {
+        return platform::GetProfileString(platform::kVelmoraIni, "Patrona", key, "-");
+    }
+    void SaveAndReopen(const std::string& name)
+    {
+        const std::string path = env.Path(name);
+        ASSERT_TRUE(SaveAs(path));
+        ASSERT_TRUE(Open(path));
+        ASSERT_EQ(Design().PieceArray->GetCount(1), 4);
+        ClickCell(0);
+        ASSERT_TRUE(Choose({"View", "Fit all pieces"}));
+    }
+};
+
+TEST_F(ProgramScenarioLineAndPieceDialogs, ReducePointsTakesSurplusPointsAndCtrlDeletesShortContours)
+{
+    Start(SamplePath());
+    ClickCell(0);
+    ASSERT_TRUE(Choose({"View", "Fit all pieces"}));
+    ASSERT_EQ(GetCurrentPieceIndex(), 0);
+    ASSERT_EQ(Front().GetPointCount(), 7);
+
+    // Three points on the straight left edge, each placed as clicked.
+    ASSERT_TRUE(Choose({"Tools", "Add point"}));
+    for (double y : {10.0, 20.0, 50.0}) {
+        AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDOK); });
+        Click(0.0, y);
+    }
+    ASSERT_EQ(Front().GetPointCount(), 10);
+
+    // A short internal contour drafted inside the front.
+    ASSERT_TRUE(Choose({"Tools", "Draft"}));
+    Click(10.0, 45.0);
+    Click(11.0, 45.0);
+    RightDoubleClick(11.0, 45.0);
+    ASSERT_EQ(Contours(), 1);
+    ASSERT_TRUE(Choose({"Tools", "Select"}));
+
+    // Points > Reduce points on the current piece with the remembered values.
+    platform::WriteProfileString(platform::kVelmoraIni, "Patrona", "Tolerance", "0.050");
+    platform::WriteProfileString(platform::kVelmoraIni, "Patrona", "MinimalLine", "0.050");
+    AnswerDialog([](platform::Dialog& d) {
+        EXPECT_EQ(d.IsDlgButtonChecked(CToleranceDlg::KeepGradePoints), platform::BST_CHECKED);
+        // The drafted contour is still selected: its piece's internal contours are offered.
+        EXPECT_EQ(d.IsDlgButtonChecked(ReduceInternalContours), platform::BST_CHECKED);
+        for (int id : {ReduceAllPieces, ReduceOnBoard, ReduceListSelected, ReduceInternalContours,
+                       ReduceSelectedRange})
+            d.CheckDlgButton(id, platform::BST_UNCHECKED);
+        d.CheckDlgButton(ReduceCurrentPiece, platform::BST_CHECKED);
+        d.CheckDlgButton(CToleranceDlg::KeepGradePoints, platform::BST_UNCHECKED);
+        d.SetDlgItemText(CToleranceDlg::ToleranceEdit, "0.1");
+        d.SendCommand(platform::IDOK);
+    });
+    ASSERT_TRUE(Choose({"Points", "Reduce points..."}));
+    EXPECT_EQ(Front().GetPointCount(), 7);
+    EXPECT_EQ(Setting("Tolerance"), "0.100");
+    EXPECT_EQ(UndoItem(), "&Undo Reduce points");
+    EXPECT_EQ(Contours(), 1);
+    // The added points are grade points: with grade points allowed to go they all go.
+    for (int k = 0; k < Front().GetPointCount(); ++k)
+        EXPECT_TRUE(Front().GetPointAt(k)->GetX() == 0.0 || Front().GetPointAt(k)->GetY() == 0.0 ||
+                    Front().GetPointAt(k)->GetX() > 1.0)
+            << k;
+    const platform::Bitmap reduced = GrabBoard();
+    Shot("reduced");
+
+    // One Undo brings the points back, Redo takes them again.
+    ASSERT_TRUE(Choose({"Edit", "&Undo Reduce points"}));
+    EXPECT_EQ(Front().GetPointCount(), 10);
+    ASSERT_TRUE(Press(8249));
+    EXPECT_EQ(Front().GetPointCount(), 7);
+
+    // OK with Ctrl held: the contour shorter than 2 goes; the settings stay.
+    AnswerDialog([](platform::Dialog& d) {
+        d.SetDlgItemText(CToleranceDlg::MinimalLineEdit, "2");
+        platform::SetHeldKeyModifiersSource([] { return unsigned(platform::MK_CONTROL); });
+        d.SendCommand(platform::IDOK);
+        platform::SetHeldKeyModifiersSource({});
+    });
+    ASSERT_TRUE(Choose({"Points", "Reduce points..."}));
+    EXPECT_EQ(Contours(), 0);
+    EXPECT_EQ(Front().GetPointCount(), 7);
+    EXPECT_EQ(Setting("MinimalLine"), "0.050");
+    EXPECT_EQ(Setting("Tolerance"), "0.100");
+    EXPECT_GT(ChangedPixels(reduced, GrabBoard()), 10) << "the short contour is gone from the board";
+
+    SaveAndReopen("reduced.dsn");
+    EXPECT_EQ(Front().GetPointCount(), 7);
+    EXPECT_EQ(Contours(), 0);
+}
+
+}  // namespace
