@@ -14,6 +14,7 @@
 #include "patrona/dialogs/EqualPointsDlg.h"
 #include "patrona/dialogs/EqualSegmentsDlg.h"
 #include "patrona/dialogs/EqualSegmentsWindow.h"
+#include "patrona/dialogs/LineEndDlg.h"
 #include "patrona/dialogs/PieceDlg.h"
 #include "patrona/dialogs/PointPropertiesDlg.h"
 #include "patrona/dialogs/RotateDlg.h"
@@ -57,6 +58,7 @@ void ResetPieceCommandState()
     DestroyRotateDialog();
     DestroyEqualPointsDialog();
     DestroyEqualSegmentsWindow();
+    CloseLineEndDialog();
     ScalePercentX = ScalePercentY = 0.0;
     ResetPieceLabelHooks();
 }
@@ -77,6 +79,7 @@ void AddPieceCommandRows(CCommandTable& table)
     AddWindowRow(table, RotateCommand, OnRotateCommand, HasCurrentPiece);
     AddWindowRow(table, ScaleCommand, OnScaleCommand, HasPieces);
     AddWindowRow(table, ReducePointsCommand, OnReducePointsCommand, ReducePointsEnabled);
+    AddWindowRow(table, LineEndCommand, OnLineEndCommand, LineEndEnabled);
     for (int id : {MoveDartCommand, MoveDartScaledCommand})
         table.AddRow(id, RunMoveDartCommand,
                      [](int command, CCommandUi& ui) { ui.enabled = MoveDartCommandEnabled(command); });

@@ -282,6 +282,7 @@ std::vector<MenuItem> MainMenu()
                   Item(1718, "&Move internal"),
                   Item(696, "&Select internals"),
                   Item(612, "Element &order..."),
+                  Item(114, "Internal line &end..."),
               }),
         Popup("&Tools",
               {

@@ -149,6 +149,7 @@ void AddPatronaToolStrings(platform::ResourceModule& m)
         {60561, "Join on the seam side?"},
         {60565, "Fold out along the whole range?"},
         {28748, "Delete the selected elements?"},
+        {60198, "This point is no grade point: change it in the base size only, with all sizes cleared."},
         // Names of the undo steps.
         {581, "Cut strips"},
         {60006, "Merge design"},
@@ -157,6 +158,7 @@ void AddPatronaToolStrings(platform::ResourceModule& m)
         {60009, "Block dimension"},
         {60013, "Scale"},
         {60014, "Reduce points"},
+        {60089, "Line end"},
         {60026, "Remove"},
         {60027, "Remove seams"},
         {60028, "Reseam"},
