@@ -30,23 +30,9 @@ protected:
             n += s->GetSpecialKind() == SpecialKindContour ? 1 : 0;
         return n;
     }
-    std::string UndoItem() const
-    {
-        const std::string text = main->QueryCommand(8212).text;
-        return text.substr(0, text.find('\t'));
-    }
     static std::string Setting(const char* key)
     {
         return platform::GetProfileString(platform::kVelmoraIni, "Patrona", key, "-");
-    }
-    void SaveAndReopen(const std::string& name)
-    {
-        const std::string path = env.Path(name);
-        ASSERT_TRUE(SaveAs(path));
-        ASSERT_TRUE(Open(path));
-        ASSERT_EQ(Design().PieceArray->GetCount(1), 4);
-        ClickCell(0);
-        ASSERT_TRUE(Choose({"View", "Fit all pieces"}));
     }
 };
 
@@ -122,7 +108,7 @@ TEST_F(ProgramScenarioLineAndPieceDialogs, ReducePointsTakesSurplusPointsAndCtrl
     EXPECT_EQ(Setting("Tolerance"), "0.100");
     EXPECT_GT(ChangedPixels(reduced, GrabBoard()), 10) << "the short contour is gone from the board";
 
-    SaveAndReopen("reduced.dsn");
+    SaveAndReopenSample("reduced.dsn");
     EXPECT_EQ(Front().GetPointCount(), 7);
     EXPECT_EQ(Contours(), 0);
 }
