@@ -79,4 +79,34 @@ TEST_F(LineEndDlgTest, TheSelectedEndIsLengthenedAsOneStepAndZeroDoesNothing)
     EXPECT_EQ(LineEndDialog, nullptr);
 }
 
+// With several sizes: a line opens with all sizes checked; a non-grade point of an
+// internal contour is refused (with a message, no step) unless the base size alone is
+// chosen.
+TEST_F(LineEndDlgTest, ANonGradePointOfAContourChangesOnlyInTheBaseSize)
+{
+    Design().SizeCount = 3;
+    Design().BaseSizeIndex = 1;
+    Celement* piece =
+        PieceBuilder().AsNewPiece().Box(0, 0, 20, 20).Grade(1).SizeCount(3).OnBoard().Current().Add();
+    CspContour* contour = AddInternalContour(*piece, {{2, 2}, {5, 2}, {8, 2}}, false);
+    contour->Contour().GetPointAt(2)->SetGradePoint(0);
+    contour->SetSelection(3);
+    ASSERT_TRUE(CommandTable().Run(LineEndCommand));
+    ASSERT_NE(LineEndDialog, nullptr);
+    EXPECT_NE(LineEndDialog->IsDlgButtonChecked(CLineEndDlg::AllSizesCheck), platform::BST_CHECKED);
+    EXPECT_TRUE(LineEndDialog->GetDlgItem(CLineEndDlg::SizeCombo)->IsWindowEnabled());
+    const int steps = Steps();
+    LineEndDialog->SetDlgItemText(CLineEndDlg::LengthEdit, "1");
+    LineEndDialog->CheckDlgButton(CLineEndDlg::AllSizesCheck, platform::BST_CHECKED);
+    EXPECT_FALSE(LineEndDialog->Act(CLineEndDlg::ExtendButton));
+    LineEndDialog->CheckDlgButton(CLineEndDlg::AllSizesCheck, platform::BST_UNCHECKED);
+    LineEndDialog->GetDlgItem(CLineEndDlg::SizeCombo)->SetCurSel(0);
+    EXPECT_FALSE(LineEndDialog->Act(CLineEndDlg::ExtendButton));
+    EXPECT_EQ(int(platform::headless::MessageBoxes().size()), 2);
+    EXPECT_EQ(Steps(), steps);
+    LineEndDialog->GetDlgItem(CLineEndDlg::SizeCombo)->SetCurSel(1);
+    EXPECT_TRUE(LineEndDialog->Act(CLineEndDlg::ExtendButton));
+    EXPECT_EQ(Steps(), steps + 1);
+}
+
 }  // namespace
