@@ -14,6 +14,7 @@
 #include "patrona/dialogs/EqualPointsDlg.h"
 #include "patrona/dialogs/EqualSegmentsDlg.h"
 #include "patrona/dialogs/EqualSegmentsWindow.h"
+#include "patrona/dialogs/GlobalPieceDlg.h"
 #include "patrona/dialogs/LineEndDlg.h"
 #include "patrona/dialogs/PieceDlg.h"
 #include "patrona/dialogs/PointPropertiesDlg.h"
@@ -80,6 +81,7 @@ void AddPieceCommandRows(CCommandTable& table)
     AddWindowRow(table, ScaleCommand, OnScaleCommand, HasPieces);
     AddWindowRow(table, ReducePointsCommand, OnReducePointsCommand, ReducePointsEnabled);
     AddWindowRow(table, LineEndCommand, OnLineEndCommand, LineEndEnabled);
+    AddWindowRow(table, GlobalPieceCommand, OnGlobalPieceCommand, GlobalPieceEnabled);
     for (int id : {MoveDartCommand, MoveDartScaledCommand})
         table.AddRow(id, RunMoveDartCommand,
                      [](int command, CCommandUi& ui) { ui.enabled = MoveDartCommandEnabled(command); });

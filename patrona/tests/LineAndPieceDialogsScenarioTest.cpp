@@ -2,11 +2,13 @@
 // front's straight left edge are taken away again by Points > Reduce points within the
 // fitting tolerance, and with Ctrl held at OK the same dialog deletes a short internal
 // contour instead, leaving the remembered values alone. Each is one undo step; judged by
-// the saved design read back and by the board's pixels.
+// the saved design read back and by the board's pixels. Pieces > Attributes of all pieces
+// applies a material and a flip to every piece, one step per apply.
 #include <string>
 #include <vector>
 
 #include "patrona/canvas/ToolDispatch.h"
+#include "patrona/dialogs/GlobalPieceDlg.h"
 #include "patrona/dialogs/ToleranceDlg.h"
 #include "patrona/internals/InternalContour.h"
 #include "patrona/testing/ProgramTest.h"
@@ -111,6 +113,41 @@ TEST_F(ProgramScenarioLineAndPieceDialogs, ReducePointsTakesSurplusPointsAndCtrl
     SaveAndReopenSample("reduced.dsn");
     EXPECT_EQ(Front().GetPointCount(), 7);
     EXPECT_EQ(Contours(), 0);
+}
+
+// Pieces > Attributes of all pieces: a material and a flip applied to every piece, each
+// apply one step, kept in the saved file.
+TEST_F(ProgramScenarioLineAndPieceDialogs, AttributesOfAllPiecesApplyOneAtATimeAsSteps)
+{
+    Start(SamplePath());
+    ClickCell(0);
+    ASSERT_TRUE(Choose({"View", "Fit all pieces"}));
+    const int n = Design().PieceArray->GetCount(1);
+    ASSERT_EQ(n, 4);
+    AnswerDialog([](platform::Dialog& d) {
+        EXPECT_EQ(d.IsDlgButtonChecked(CGlobalPieceDlg::ScopeAll), platform::BST_CHECKED);
+        d.SetDlgItemText(CGlobalPieceDlg::MaterialCombo, "  Denim ");
+        d.SendCommand(CGlobalPieceDlg::ApplyMaterial);
+        d.CheckDlgButton(CGlobalPieceDlg::FlipNone, platform::BST_UNCHECKED);
+        d.CheckDlgButton(CGlobalPieceDlg::FlipX, platform::BST_CHECKED);
+        d.SendCommand(CGlobalPieceDlg::ApplyFlip);
+        d.SendCommand(platform::IDCANCEL);
+    });
+    ASSERT_TRUE(Choose({"Pieces", "Attributes of all pieces..."}));
+    for (int i = 0; i < n; ++i) {
+        EXPECT_EQ(Design().PieceArray->GetAt(i)->GetMaterial(), "Denim") << i;
+        EXPECT_EQ(Design().PieceArray->GetAt(i)->GetFlipMode(), 1) << i;
+    }
+    EXPECT_EQ(UndoItem(), "&Undo Piece attributes");
+    // The flip goes back with one Undo; the material stays.
+    ASSERT_TRUE(Choose({"Edit", "&Undo Piece attributes"}));
+    EXPECT_EQ(Design().PieceArray->GetAt(0)->GetFlipMode(), 0);
+    EXPECT_EQ(Design().PieceArray->GetAt(0)->GetMaterial(), "Denim");
+    SaveAndReopenSample("attributes.dsn");
+    for (int i = 0; i < n; ++i) {
+        EXPECT_EQ(Design().PieceArray->GetAt(i)->GetMaterial(), "Denim") << i;
+        EXPECT_EQ(Design().PieceArray->GetAt(i)->GetFlipMode(), 0) << i;
+    }
 }
 
 }  // namespace

@@ -120,6 +120,7 @@ std::vector<MenuItem> MainMenu()
         Popup("P&ieces",
               {
                   Item(8223, "Piece &properties..."),
+                  Item(8224, "Attributes of &all pieces..."),
                   Item(565, "Movie &note..."),
                   Item(8227, "&Rotate..."),
                   Item(8229, "&Mirror piece"),

@@ -159,6 +159,7 @@ void AddPatronaToolStrings(platform::ResourceModule& m)
         {60013, "Scale"},
         {60014, "Reduce points"},
         {60089, "Line end"},
+        {60432, "Piece attributes"},
         {60026, "Remove"},
         {60027, "Remove seams"},
         {60028, "Reseam"},
