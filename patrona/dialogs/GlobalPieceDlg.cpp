@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <numbers>
 #include <string>
+#include <utility>
 
 #include "patrona/canvas/Board.h"
 #include "patrona/commands/PieceCommandHooks.h"
@@ -57,7 +58,7 @@ platform::DialogTemplate CGlobalPieceDlg::BuildTemplate() const
 {
     platform::DialogTemplate t;
     t.caption = "Attributes of all pieces";
-    t.rect = {0, 0, 520, 400};
+    t.rect = {0, 0, 520, 430};
     AddControl(t, ScopeAll, ControlKind::RadioButton, "All pieces", {10, 10, 250, 28}, platform::kStyleGroup);
     AddControl(t, ScopeCurrent, ControlKind::RadioButton, "Current piece", {10, 32, 250, 50});
     AddControl(t, ScopeOnBoard, ControlKind::RadioButton, "Pieces on the board", {260, 10, 510, 28});
@@ -84,13 +85,26 @@ platform::DialogTemplate CGlobalPieceDlg::BuildTemplate() const
     AddControl(t, FoldCheck2, ControlKind::CheckBox, "Fold across", {10, 234, 160, 252});
     AddControl(t, FoldCheck1, ControlKind::CheckBox, "Fold along", {165, 234, 320, 252});
     AddControl(t, ApplyFold, ControlKind::Button, "Apply", {420, 230, 510, 254});
+    AddControl(t, 1020, ControlKind::RadioButton, "Any way", {10, 322, 90, 340}, platform::kStyleGroup);
+    AddControl(t, 1021, ControlKind::RadioButton, "One way", {95, 322, 175, 340});
+    AddControl(t, 1022, ControlKind::RadioButton, "Both ways", {180, 322, 260, 340});
+    AddControl(t, ApplyOrientation, ControlKind::Button, "Apply", {420, 318, 510, 342});
+    AddControl(t, -1, ControlKind::Static, "Buffer", {10, 348, 60, 366});
+    AddControl(t, BufferWidthEdit, ControlKind::Edit, "", {65, 346, 150, 368});
+    AddControl(t, ApplyBufferWidth, ControlKind::Button, "Apply", {155, 344, 215, 368});
+    AddControl(t, 1550, ControlKind::RadioButton, "None", {10, 374, 60, 392}, platform::kStyleGroup);
+    AddControl(t, 1551, ControlKind::RadioButton, "Left", {65, 374, 115, 392});
+    AddControl(t, 1552, ControlKind::RadioButton, "Right", {120, 374, 170, 392});
+    AddControl(t, 1553, ControlKind::RadioButton, "Top", {175, 374, 225, 392});
+    AddControl(t, 1554, ControlKind::RadioButton, "Bottom", {230, 374, 290, 392});
+    AddControl(t, ApplyBufferKind, ControlKind::Button, "Apply", {295, 370, 355, 394});
     AddControl(t, -1, ControlKind::Static, "Plot texts from", {10, 272, 110, 290});
     AddControl(t, PlotSizeMin, ControlKind::Edit, "", {115, 270, 200, 292});
     AddControl(t, -1, ControlKind::Static, "to", {205, 272, 230, 290});
     AddControl(t, PlotSizeMax, ControlKind::Edit, "", {235, 270, 320, 292});
     AddControl(t, PlotAlongCheck, ControlKind::CheckBox, "Along the base line", {10, 298, 320, 316});
     AddControl(t, ApplyPlotTexts, ControlKind::Button, "Apply", {420, 268, 510, 292});
-    AddControl(t, platform::IDCANCEL, ControlKind::Button, "Close", {420, 360, 510, 388});
+    AddControl(t, platform::IDCANCEL, ControlKind::Button, "Close", {420, 396, 510, 424});
     return t;
 }
 
@@ -99,6 +113,8 @@ bool CGlobalPieceDlg::OnInitDialog()
     CInMemoryDialog::OnInitDialog();
     CheckDlgButton(22491, platform::BST_CHECKED);
     CheckDlgButton(FlipNone, platform::BST_CHECKED);
+    CheckDlgButton(OrientationRadios, platform::BST_CHECKED);
+    CheckDlgButton(BufferNone, platform::BST_CHECKED);
     const std::string section = Section();
     double low = 0.001, high = 100.0;
     std::sscanf(
@@ -274,6 +290,61 @@ bool CGlobalPieceDlg::Apply(int button)
             p.SetFoldFlags(fold);
             if (Celement* partner = p.GetSeamPartner())
                 partner->SetFoldFlags(fold);
+            return true;
+        });
+    }
+    case ApplyOrientation: {
+        int bits = -1;
+        for (int i = 0; i < 3; ++i)
+            if (Checked(*this, OrientationRadios + i))
+                bits = i;
+        if (bits < 0)
+            return false;
+        // Always one step, changed or not.
+        return ForScope([bits](Celement& p, int) {
+            p.SetOrientationFlags((p.GetOrientationFlags() & ~3) | bits);
+            if (Celement* partner = p.GetSeamPartner())
+                partner->SetOrientationFlags(p.GetOrientationFlags());
+            return true;
+        });
+    }
+    case ApplyBufferWidth: {
+        double width = 0.0;
+        if (ParseLength(GetDlgItemText(BufferWidthEdit), &width) == 0)
+            return false;
+        const double tol = Design().Tolerance;
+        auto set = [width, tol](Celement& p) {
+            if (std::fabs(p.GetBufferWidth() - width) <= 0.001)
+                return false;
+            p.SetBufferWidth(width);
+            if (p.GetBufferMode() == 100 && std::fabs(width) > tol)
+                p.SetBufferMode(200);
+            else if (p.GetBufferMode() == 200 && std::fabs(width) < tol)
+                p.SetBufferMode(100);
+            return true;
+        };
+        return ForScope([&set](Celement& p, int) {
+            const bool changed = set(p);
+            if (Celement* partner = p.GetSeamPartner())
+                set(*partner);
+            return changed;
+        });
+    }
+    case ApplyBufferKind: {
+        int kind = 200;
+        for (auto [id, mode] : {std::pair{1551, 201}, {1552, 202}, {1554, 204}, {1553, 203}})
+            if (Checked(*this, id)) {
+                kind = mode;
+                break;
+            }
+        const double tol = Design().Tolerance;
+        return ForScope([kind, tol](Celement& p, int) {
+            const int mode = std::fabs(p.GetBufferWidth()) >= tol ? kind : 100;
+            if (p.GetBufferMode() == mode)
+                return false;
+            p.SetBufferMode(mode);
+            if (Celement* partner = p.GetSeamPartner())
+                partner->SetBufferMode(mode);
             return true;
         });
     }

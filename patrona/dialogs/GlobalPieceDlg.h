@@ -32,6 +32,12 @@ public:
         FoldCheck2 = 1248,
         FoldCheck1 = 1249,
         ApplyFold = 1032,
+        OrientationRadios = 1020,  // 1020, 1021, 1022: bits 0-1 = 0, 1, 2
+        ApplyOrientation = 1024,
+        BufferWidthEdit = 1029,
+        ApplyBufferWidth = 1030,
+        BufferNone = 1550,  // 1550 none, 1551 .. 1554 the kinds 201, 202, 203, 204
+        ApplyBufferKind = 1042,
         PlotSizeMin = 1476,
         PlotSizeMax = 1478,
         PlotAlongCheck = 1566,

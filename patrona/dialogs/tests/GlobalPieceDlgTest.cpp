@@ -96,4 +96,32 @@ TEST_F(GlobalPieceDlgTest, PlotTextSizesStayWithinTheirBounds)
     EXPECT_EQ(setting("PlotTextDirection"), "YES");
 }
 
+// The buffer: a width beyond the tolerance turns "no buffer" (100) into "buffer" (200),
+// and a kind needs a width; orientation keeps the pair bits.
+TEST_F(GlobalPieceDlgTest, BufferWidthAndKindAndOrientation)
+{
+    Box(0, 0, 10, 10)->SetBufferMode(100);
+    At(0)->SetOrientationFlags(4 | 1);
+    Box(20, 0, 30, 10)->SetBufferMode(100);
+    Run([](CGlobalPieceDlg& d) {
+        Scope(d, CGlobalPieceDlg::ScopeCurrent);
+        d.SetDlgItemText(CGlobalPieceDlg::BufferWidthEdit, "2");
+        EXPECT_TRUE(d.Apply(CGlobalPieceDlg::ApplyBufferWidth));
+        Scope(d, CGlobalPieceDlg::ScopeAll);
+        d.CheckDlgButton(CGlobalPieceDlg::BufferNone, platform::BST_UNCHECKED);
+        d.CheckDlgButton(1553, platform::BST_CHECKED);
+        EXPECT_TRUE(d.Apply(CGlobalPieceDlg::ApplyBufferKind));
+        d.CheckDlgButton(CGlobalPieceDlg::OrientationRadios, platform::BST_UNCHECKED);
+        d.CheckDlgButton(1022, platform::BST_CHECKED);
+        EXPECT_TRUE(d.Apply(CGlobalPieceDlg::ApplyOrientation));
+    });
+    // The current piece is the last one made.
+    EXPECT_DOUBLE_EQ(At(1)->GetBufferWidth(), 2.0);
+    EXPECT_EQ(At(1)->GetBufferMode(), 203);
+    EXPECT_DOUBLE_EQ(At(0)->GetBufferWidth(), 0.0);
+    EXPECT_EQ(At(0)->GetBufferMode(), 100);
+    EXPECT_EQ(At(0)->GetOrientationFlags(), 4 | 2);
+    EXPECT_EQ(At(1)->GetOrientationFlags() & 3, 2);
+}
+
 }  // namespace
