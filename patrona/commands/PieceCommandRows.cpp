@@ -17,10 +17,13 @@
 #include "patrona/dialogs/EqualSegmentsDlg.h"
 #include "patrona/dialogs/EqualSegmentsWindow.h"
 #include "patrona/dialogs/InternalsChangeDlg.h"
+#include "patrona/dialogs/GlobalPieceDlg.h"
+#include "patrona/dialogs/LineEndDlg.h"
 #include "patrona/dialogs/PieceDlg.h"
 #include "patrona/dialogs/PointPropertiesDlg.h"
 #include "patrona/dialogs/RotateDlg.h"
 #include "patrona/dialogs/ScalePartDlg.h"
+#include "patrona/dialogs/ToleranceDlg.h"
 #include "patrona/edittools/DartCreate.h"
 #include "patrona/edittools/DartTool.h"
 #include "patrona/edittools/PieceLabelBox.h"
@@ -59,6 +62,7 @@ void ResetPieceCommandState()
     DestroyRotateDialog();
     DestroyEqualPointsDialog();
     DestroyEqualSegmentsWindow();
+    CloseLineEndDialog();
     ScalePercentX = ScalePercentY = 0.0;
     CornerRadius() = 0.0;
     ResetPieceLabelHooks();
@@ -81,6 +85,9 @@ void AddPieceCommandRows(CCommandTable& table)
     AddWindowRow(table, ScaleCommand, OnScaleCommand, HasPieces);
     AddWindowRow(table, ChangeInternalsCommand, OnChangeInternals, HasPieces);
     AddWindowRow(table, NotchGradingCommand, OnNotchGrading, HasPieces);
+    AddWindowRow(table, ReducePointsCommand, OnReducePointsCommand, ReducePointsEnabled);
+    AddWindowRow(table, LineEndCommand, OnLineEndCommand, LineEndEnabled);
+    AddWindowRow(table, GlobalPieceCommand, OnGlobalPieceCommand, GlobalPieceEnabled);
     for (int id : {MoveDartCommand, MoveDartScaledCommand})
         table.AddRow(id, RunMoveDartCommand,
                      [](int command, CCommandUi& ui) { ui.enabled = MoveDartCommandEnabled(command); });

@@ -252,6 +252,23 @@ protected:
         AnswerFileDialog(path);
         return Choose({"File", "Open..."});
     }
+    // The sample saved under a name in the fixture's folder and read back from that file,
+    // its first piece current and all pieces in view.
+    void SaveAndReopenSample(const std::string& name)
+    {
+        const std::string path = env.Path(name);
+        ASSERT_TRUE(SaveAs(path));
+        ASSERT_TRUE(Open(path));
+        ASSERT_EQ(Design().PieceArray->GetCount(1), 4);
+        ClickCell(0);
+        ASSERT_TRUE(Choose({"View", "Fit all pieces"}));
+    }
+    // The Edit menu's Undo item as it reads now (it names the step).
+    std::string UndoItem() const
+    {
+        const std::string text = main->QueryCommand(8212).text;
+        return text.substr(0, text.find('\t'));
+    }
 
     // Pixels as they show: the whole window, or the board alone.
     platform::Bitmap Grab()

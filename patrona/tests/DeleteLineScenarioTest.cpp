@@ -34,21 +34,6 @@ protected:
         return lines;
     }
     static Celement& Front() { return *Design().PieceArray->GetAt(0); }
-    std::string UndoItem() const
-    {
-        const std::string text = main->QueryCommand(8212).text;
-        return text.substr(0, text.find('\t'));
-    }
-    // Saved, and read back from the file.
-    void SaveAndReopen(const std::string& name)
-    {
-        const std::string path = env.Path(name);
-        ASSERT_TRUE(SaveAs(path));
-        ASSERT_TRUE(Open(path));
-        ASSERT_EQ(Design().PieceArray->GetCount(1), 4);
-        ClickCell(0);
-        ASSERT_TRUE(Choose({"View", "Fit all pieces"}));
-    }
 };
 
 TEST_F(ProgramScenarioDeleteAndLines, LinesAreDrawnWithTheirDialogAndTheDeleteToolTakesRangesAndElements)
@@ -120,7 +105,7 @@ TEST_F(ProgramScenarioDeleteAndLines, LinesAreDrawnWithTheirDialogAndTheDeleteTo
     EXPECT_EQ(Lines().size(), 1u);
     ASSERT_TRUE(Press(8249));
     ASSERT_EQ(Lines().size(), 4u);
-    SaveAndReopen("lines.dsn");
+    SaveAndReopenSample("lines.dsn");
     ASSERT_EQ(Lines().size(), 4u);
     EXPECT_EQ(Lines()[3]->GetCode(), 10000);
 
@@ -150,7 +135,7 @@ TEST_F(ProgramScenarioDeleteAndLines, LinesAreDrawnWithTheirDialogAndTheDeleteTo
     AnswerMessageBox(platform::IDCANCEL);
     Click(10.0, 13.0);
     EXPECT_EQ(Lines().size(), 3u);
-    SaveAndReopen("erased.dsn");
+    SaveAndReopenSample("erased.dsn");
     EXPECT_EQ(Front().GetPointCount(), 5);
     EXPECT_EQ(Lines().size(), 3u);
 
@@ -167,7 +152,7 @@ TEST_F(ProgramScenarioDeleteAndLines, LinesAreDrawnWithTheirDialogAndTheDeleteTo
     EXPECT_EQ(Lines().size(), 2u);
     ASSERT_TRUE(Choose({"Edit", "&Undo Delete"}));
     EXPECT_EQ(Lines().size(), 3u);
-    SaveAndReopen("undone.dsn");
+    SaveAndReopenSample("undone.dsn");
     EXPECT_EQ(Front().GetPointCount(), 5);
     EXPECT_EQ(Lines().size(), 3u);
 }

@@ -125,6 +125,7 @@ std::vector<MenuItem> MainMenu()
         Popup("P&ieces",
               {
                   Item(8223, "Piece &properties..."),
+                  Item(8224, "Attributes of &all pieces..."),
                   Item(565, "Movie &note..."),
                   Item(8227, "&Rotate..."),
                   Item(8229, "&Mirror piece"),
@@ -183,6 +184,7 @@ std::vector<MenuItem> MainMenu()
                   Item(8684, "&Point properties..."),
                   Item(123, "Point &at distance..."),
                   Item(604, "&Insert along segment..."),
+                  Item(124, "&Reduce points..."),
                   Sep(),
                   Item(131, "Add a&xis"),
                   Item(132, "De&lete axes"),
@@ -316,6 +318,7 @@ std::vector<MenuItem> MainMenu()
                   Item(612, "Element &order..."),
                   Item(187, "Open contour at &point"),
                   Item(595, "Change internal &elements..."),
+                  Item(114, "Internal line &end..."),
               }),
         Popup("&Tools",
               {

@@ -149,6 +149,7 @@ void AddPatronaToolStrings(platform::ResourceModule& m)
         {60561, "The seam allowance of this piece lies on its other side. Join it all the same?"},
         {60565, "Fold out along the whole range?"},
         {28748, "Delete the selected elements?"},
+        {60198, "This point is no grade point: change it in the base size only, with all sizes cleared."},
         // Names of the undo steps.
         {581, "Cuts the current piece into strips\nCut strips"},
         {60006, "Merge design"},
@@ -156,6 +157,9 @@ void AddPatronaToolStrings(platform::ResourceModule& m)
         {60008, "Point at distance"},
         {60009, "Block dimension"},
         {60013, "Scale"},
+        {60014, "Reduce points"},
+        {60089, "Line end"},
+        {60432, "Piece attributes"},
         {60026, "Remove"},
         {60027, "Remove seams"},
         {60028, "Reseam"},

@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "patrona/canvas/PointMarkers.h"
 #include "patrona/dialogs/LineEditDlg.h"
 #include "patrona/testing/PatronaTest.h"
 #include "platform/headless.h"
@@ -70,6 +75,49 @@ TEST_F(LineEditDlgTest, ACopyCountOutsideItsRangeIsRefused)
         EXPECT_EQ(params.copies, c.copies) << c.count;
         EXPECT_EQ(int(platform::headless::MessageBoxes().size()), c.messages) << c.count;
     }
+}
+
+// The markers show the start and end of the line and of every copy; a cancelled copies
+// dialog keeps the copies and the markers as they were.
+TEST_F(LineEditDlgTest, TheMarkersShowEveryCopyAndACancelledCopiesDialogKeepsThem)
+{
+    auto markers = [] {
+        std::vector<std::pair<double, double>> at;
+        for (const CPointMarker* m = PointMarkerList; m; m = m->Next())
+            at.emplace_back(m->GetX(), m->GetY());
+        std::sort(at.begin(), at.end());
+        return at;
+    };
+    CInternalLineParams params;
+    params.code = 1;
+    params.start = {1.0, 1.0};
+    params.endOffset = {5.0, 0.0};
+    CLineEditDlg dialog(params, nullptr);
+    bool confirm = true;
+    dialog.askCopies = [&](int& count, Cpoint_type& offset) {
+        count = confirm ? 3 : 7;
+        offset = confirm ? Cpoint_type(0.0, 2.0) : Cpoint_type(9.0, 9.0);
+        return confirm;
+    };
+    std::vector<std::pair<double, double>> opened, copied, cancelled;
+    platform::headless::PushDialogHandler([&](platform::Dialog& d) {
+        opened = markers();
+        d.SendCommand(CLineEditDlg::CopiesButton);
+        copied = markers();
+        confirm = false;
+        d.SendCommand(CLineEditDlg::CopiesButton);
+        cancelled = markers();
+        d.SendCommand(platform::IDOK);
+    });
+    ASSERT_EQ(dialog.DoModal(), platform::IDOK);
+    using P = std::vector<std::pair<double, double>>;
+    EXPECT_EQ(opened, (P{{1, 1}, {6, 1}}));
+    EXPECT_EQ(copied, (P{{1, 1}, {1, 3}, {1, 5}, {6, 1}, {6, 3}, {6, 5}}));
+    EXPECT_EQ(cancelled, copied);
+    EXPECT_EQ(params.copies, 3);
+    EXPECT_DOUBLE_EQ(params.copyOffset.y, 2.0);
+    EXPECT_EQ(params.code, 1);
+    ClearPointMarkers();
 }
 
 }  // namespace

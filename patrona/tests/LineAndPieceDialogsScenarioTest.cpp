@@ -1,0 +1,153 @@
+// Point reduction as a pattern maker uses it on the sample design: points added along the
+// front's straight left edge are taken away again by Points > Reduce points within the
+// fitting tolerance, and with Ctrl held at OK the same dialog deletes a short internal
+// contour instead, leaving the remembered values alone. Each is one undo step; judged by
+// the saved design read back and by the board's pixels. Pieces > Attributes of all pieces
+// applies a material and a flip to every piece, one step per apply.
+#include <string>
+#include <vector>
+
+#include "patrona/canvas/ToolDispatch.h"
+#include "patrona/dialogs/GlobalPieceDlg.h"
+#include "patrona/dialogs/ToleranceDlg.h"
+#include "patrona/internals/InternalContour.h"
+#include "patrona/testing/ProgramTest.h"
+#include "platform/keys.h"
+#include "platform/profile.h"
+
+namespace {
+
+class ProgramScenarioLineAndPieceDialogs : public ProgramScreenTest {
+protected:
+    void TearDown() override
+    {
+        platform::SetHeldKeyModifiersSource({});
+        ProgramScreenTest::TearDown();
+    }
+    static Celement& Front() { return *Design().PieceArray->GetAt(0); }
+    static int Contours()
+    {
+        int n = 0;
+        for (const Cspecial_list* s = Front().GetFirstSpecial(); s; s = s->GetNextSpecial())
+            n += s->GetSpecialKind() == SpecialKindContour ? 1 : 0;
+        return n;
+    }
+    static std::string Setting(const char* key)
+    {
+        return platform::GetProfileString(platform::kVelmoraIni, "Patrona", key, "-");
+    }
+};
+
+TEST_F(ProgramScenarioLineAndPieceDialogs, ReducePointsTakesSurplusPointsAndCtrlDeletesShortContours)
+{
+    Start(SamplePath());
+    ClickCell(0);
+    ASSERT_TRUE(Choose({"View", "Fit all pieces"}));
+    ASSERT_EQ(GetCurrentPieceIndex(), 0);
+    ASSERT_EQ(Front().GetPointCount(), 7);
+
+    // Three points on the straight left edge, each placed as clicked.
+    ASSERT_TRUE(Choose({"Tools", "Add point"}));
+    for (double y : {10.0, 20.0, 50.0}) {
+        AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDOK); });
+        Click(0.0, y);
+    }
+    ASSERT_EQ(Front().GetPointCount(), 10);
+
+    // A short internal contour drafted inside the front.
+    ASSERT_TRUE(Choose({"Tools", "Draft"}));
+    Click(10.0, 45.0);
+    Click(11.0, 45.0);
+    RightDoubleClick(11.0, 45.0);
+    ASSERT_EQ(Contours(), 1);
+    ASSERT_TRUE(Choose({"Tools", "Select"}));
+
+    // Points > Reduce points on the current piece with the remembered values.
+    platform::WriteProfileString(platform::kVelmoraIni, "Patrona", "Tolerance", "0.050");
+    platform::WriteProfileString(platform::kVelmoraIni, "Patrona", "MinimalLine", "0.050");
+    AnswerDialog([](platform::Dialog& d) {
+        EXPECT_EQ(d.IsDlgButtonChecked(CToleranceDlg::KeepGradePoints), platform::BST_CHECKED);
+        // The drafted contour is still selected: its piece's internal contours are offered.
+        EXPECT_EQ(d.IsDlgButtonChecked(ReduceInternalContours), platform::BST_CHECKED);
+        for (int id : {ReduceAllPieces, ReduceOnBoard, ReduceListSelected, ReduceInternalContours,
+                       ReduceSelectedRange})
+            d.CheckDlgButton(id, platform::BST_UNCHECKED);
+        d.CheckDlgButton(ReduceCurrentPiece, platform::BST_CHECKED);
+        d.CheckDlgButton(CToleranceDlg::KeepGradePoints, platform::BST_UNCHECKED);
+        d.SetDlgItemText(CToleranceDlg::ToleranceEdit, "0.1");
+        d.SendCommand(platform::IDOK);
+    });
+    ASSERT_TRUE(Choose({"Points", "Reduce points..."}));
+    EXPECT_EQ(Front().GetPointCount(), 7);
+    EXPECT_EQ(Setting("Tolerance"), "0.100");
+    EXPECT_EQ(UndoItem(), "&Undo Reduce points");
+    EXPECT_EQ(Contours(), 1);
+    // The added points are grade points: with grade points allowed to go they all go.
+    for (int k = 0; k < Front().GetPointCount(); ++k)
+        EXPECT_TRUE(Front().GetPointAt(k)->GetX() == 0.0 || Front().GetPointAt(k)->GetY() == 0.0 ||
+                    Front().GetPointAt(k)->GetX() > 1.0)
+            << k;
+    const platform::Bitmap reduced = GrabBoard();
+    Shot("reduced");
+
+    // One Undo brings the points back, Redo takes them again.
+    ASSERT_TRUE(Choose({"Edit", "&Undo Reduce points"}));
+    EXPECT_EQ(Front().GetPointCount(), 10);
+    ASSERT_TRUE(Press(8249));
+    EXPECT_EQ(Front().GetPointCount(), 7);
+
+    // OK with Ctrl held: the contour shorter than 2 goes; the settings stay.
+    AnswerDialog([](platform::Dialog& d) {
+        d.SetDlgItemText(CToleranceDlg::MinimalLineEdit, "2");
+        platform::SetHeldKeyModifiersSource([] { return unsigned(platform::MK_CONTROL); });
+        d.SendCommand(platform::IDOK);
+        platform::SetHeldKeyModifiersSource({});
+    });
+    ASSERT_TRUE(Choose({"Points", "Reduce points..."}));
+    EXPECT_EQ(Contours(), 0);
+    EXPECT_EQ(Front().GetPointCount(), 7);
+    EXPECT_EQ(Setting("MinimalLine"), "0.050");
+    EXPECT_EQ(Setting("Tolerance"), "0.100");
+    EXPECT_GT(ChangedPixels(reduced, GrabBoard()), 10) << "the short contour is gone from the board";
+
+    SaveAndReopenSample("reduced.dsn");
+    EXPECT_EQ(Front().GetPointCount(), 7);
+    EXPECT_EQ(Contours(), 0);
+}
+
+// Pieces > Attributes of all pieces: a material and a flip applied to every piece, each
+// apply one step, kept in the saved file.
+TEST_F(ProgramScenarioLineAndPieceDialogs, AttributesOfAllPiecesApplyOneAtATimeAsSteps)
+{
+    Start(SamplePath());
+    ClickCell(0);
+    ASSERT_TRUE(Choose({"View", "Fit all pieces"}));
+    const int n = Design().PieceArray->GetCount(1);
+    ASSERT_EQ(n, 4);
+    AnswerDialog([](platform::Dialog& d) {
+        EXPECT_EQ(d.IsDlgButtonChecked(CGlobalPieceDlg::ScopeAll), platform::BST_CHECKED);
+        d.SetDlgItemText(CGlobalPieceDlg::MaterialCombo, "  Denim ");
+        d.SendCommand(CGlobalPieceDlg::ApplyMaterial);
+        d.CheckDlgButton(CGlobalPieceDlg::FlipNone, platform::BST_UNCHECKED);
+        d.CheckDlgButton(CGlobalPieceDlg::FlipX, platform::BST_CHECKED);
+        d.SendCommand(CGlobalPieceDlg::ApplyFlip);
+        d.SendCommand(platform::IDCANCEL);
+    });
+    ASSERT_TRUE(Choose({"Pieces", "Attributes of all pieces..."}));
+    for (int i = 0; i < n; ++i) {
+        EXPECT_EQ(Design().PieceArray->GetAt(i)->GetMaterial(), "Denim") << i;
+        EXPECT_EQ(Design().PieceArray->GetAt(i)->GetFlipMode(), 1) << i;
+    }
+    EXPECT_EQ(UndoItem(), "&Undo Piece attributes");
+    // The flip goes back with one Undo; the material stays.
+    ASSERT_TRUE(Choose({"Edit", "&Undo Piece attributes"}));
+    EXPECT_EQ(Design().PieceArray->GetAt(0)->GetFlipMode(), 0);
+    EXPECT_EQ(Design().PieceArray->GetAt(0)->GetMaterial(), "Denim");
+    SaveAndReopenSample("attributes.dsn");
+    for (int i = 0; i < n; ++i) {
+        EXPECT_EQ(Design().PieceArray->GetAt(i)->GetMaterial(), "Denim") << i;
+        EXPECT_EQ(Design().PieceArray->GetAt(i)->GetFlipMode(), 0) << i;
+    }
+}
+
+}  // namespace
