@@ -11,6 +11,7 @@
 #include "patrona/dialogs/LineEditDlg.h"
 #include "patrona/internals/InternalContourProperties.h"
 #include "patrona/internals/InternalLine.h"
+#include "patrona/testing/DialogInput.h"
 #include "patrona/testing/ProgramTest.h"
 #include "platform/profile.h"
 
@@ -18,12 +19,6 @@ namespace {
 
 class ProgramScenarioDeleteAndLines : public ProgramScreenTest {
 protected:
-    // Typed into a field as a person types.
-    static void Type(platform::Dialog& d, int id, const std::string& text)
-    {
-        d.SetDlgItemText(id, text);
-        d.SendCommand(id, platform::EN_CHANGE);
-    }
     // The internal lines of the first piece (the base line is none).
     static std::vector<const CspLine*> Lines()
     {
@@ -60,8 +55,8 @@ TEST_F(ProgramScenarioDeleteAndLines, LinesAreDrawnWithTheirDialogAndTheDeleteTo
 
     // The start snaps to the corner at (0, 0) and moves by (4, 8); the end is free.
     AnswerDialog([](platform::Dialog& d) {
-        Type(d, CCoordinateEntryDlg::XField, "4");
-        Type(d, CCoordinateEntryDlg::YField, "8");
+        DlgType(d, CCoordinateEntryDlg::XField, "4");
+        DlgType(d, CCoordinateEntryDlg::YField, "8");
         d.SendCommand(platform::IDOK);
     });
     Click(0.1, 0.1);
@@ -74,9 +69,9 @@ TEST_F(ProgramScenarioDeleteAndLines, LinesAreDrawnWithTheirDialogAndTheDeleteTo
         d.CheckDlgButton(CLineEditDlg::CutRadio, platform::BST_CHECKED);
         d.SendCommand(CLineEditDlg::CutRadio);
         AnswerDialog([](platform::Dialog& copies) {
-            Type(copies, CCoordinateEntryDlg::XField, "1");
-            Type(copies, CCoordinateEntryDlg::YField, "0");
-            Type(copies, CPointEntryDlg::CountField, "3");
+            DlgType(copies, CCoordinateEntryDlg::XField, "1");
+            DlgType(copies, CCoordinateEntryDlg::YField, "0");
+            DlgType(copies, CPointEntryDlg::CountField, "3");
             copies.SendCommand(platform::IDOK);
         });
         d.SendCommand(CLineEditDlg::CopiesButton);

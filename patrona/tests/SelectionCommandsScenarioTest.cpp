@@ -10,17 +10,13 @@
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/dialogs/CoordinateEntryDlg.h"
 #include "patrona/internals/InternalLine.h"
+#include "patrona/testing/DialogInput.h"
 #include "patrona/testing/ProgramTest.h"
 
 namespace {
 
 class ProgramScenarioSelectionCommands : public ProgramScreenTest {
 protected:
-    static void Type(platform::Dialog& d, int id, const std::string& text)
-    {
-        d.SetDlgItemText(id, text);
-        d.SendCommand(id, platform::EN_CHANGE);
-    }
     static Celement& Front() { return *Design().PieceArray->GetAt(0); }
     static std::vector<CspLine*> Lines()
     {
@@ -90,8 +86,8 @@ TEST_F(ProgramScenarioSelectionCommands, MoveDeleteAndPropertiesActOnWhatIsSelec
     EXPECT_TRUE(main->QueryCommand(8217).enabled);
     const platform::Bitmap before = GrabBoard();
     AnswerDialog([](platform::Dialog& d) {
-        Type(d, CCoordinateEntryDlg::XField, "0");
-        Type(d, CCoordinateEntryDlg::YField, "5");
+        DlgType(d, CCoordinateEntryDlg::XField, "0");
+        DlgType(d, CCoordinateEntryDlg::YField, "5");
         d.SendCommand(platform::IDOK);
     });
     ASSERT_TRUE(Choose({"Edit", "Move..."}));
