@@ -155,9 +155,13 @@ CBoard::CBoard()
 
 CBoard::~CBoard()
 {
-    // A rubber band outliving the board must not draw on it any more.
+    // Rubber bands and previews outliving the board must not draw on it any more (they
+    // draw once more when they go, to take their XOR picture off).
     if (ToolPath && ToolPath->GetLiveWindow() == this)
         ToolPath->SetLiveWindow(nullptr);
+    for (CContourPath* path : ToolPreviewPaths)
+        if (path && path->GetLiveWindow() == this)
+            path->SetLiveWindow(nullptr);
     if (BoardWindow == this) {
         // The hover bubble is a window over the board: it goes first.
         ResetHover();

@@ -331,3 +331,22 @@ TEST_F(BoardTest, MarkersThroughAViewTransformSkipThoseOutsideItsWorldWindow)
 }
 
 }  // namespace
+
+namespace {
+
+// A preview that outlives its board (the window closed while a tool still held it) lets go
+// of the board, so that taking it off later draws nowhere.
+TEST_F(BoardTest, PreviewsOutlivingTheBoardLetItGo)
+{
+    ShowBoard();
+    auto rubber = std::make_unique<CContourPath>();
+    rubber->AppendPoint(1, 1);
+    rubber->AppendPoint(20, 15);
+    rubber->SetLiveWindow(board.get());
+    ToolPreviewPaths.push_back(rubber.get());
+    board.reset();
+    EXPECT_EQ(rubber->GetLiveWindow(), nullptr);
+    std::erase(ToolPreviewPaths, rubber.get());
+}
+
+}  // namespace
