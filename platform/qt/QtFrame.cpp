@@ -65,19 +65,23 @@ QIcon CommandIcon(int id)
     return it->second;
 }
 
-// Ends a command's prompt in the status bar when the pointer leaves a tool bar.
+// Ends a command's prompt in the status bar when the pointer leaves a tool bar. A
+// floating bar can be hidden while it is destroyed after its frame is gone: the frame
+// is reached through its peer's link, which is empty by then.
 class PromptEnd : public QObject {
 public:
-    PromptEnd(QObject* parent, FrameWindow& frame) : QObject(parent), m_frame(frame) {}
+    PromptEnd(QObject* parent, PeerLink link) : QObject(parent), m_link(std::move(link)) {}
     bool eventFilter(QObject* o, QEvent* e) override
     {
         if (e->type() == QEvent::Leave || e->type() == QEvent::Hide)
-            Guarded("prompt", [&] { m_frame.ShowCommandPrompt(0); });
+            if (QtPeer* p = *m_link)
+                if (auto* frame = dynamic_cast<FrameWindow*>(&p->Win()))
+                    Guarded("prompt", [&] { frame->ShowCommandPrompt(0); });
         return QObject::eventFilter(o, e);
     }
 
 private:
-    FrameWindow& m_frame;
+    PeerLink m_link;
 };
 
 DockingBar::Side SideOfArea(Qt::ToolBarArea area)
@@ -363,7 +367,7 @@ private:
                 // Small buttons: 16-pixel pictures in 22-pixel buttons.
                 bar->setIconSize(QSize(16, 16));
                 bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
-                bar->installEventFilter(new PromptEnd(bar, m_frame));
+                bar->installEventFilter(new PromptEnd(bar, m_link));
                 for (int id : tb.buttons) {
                     if (id == 0) {
                         bar->addSeparator();
