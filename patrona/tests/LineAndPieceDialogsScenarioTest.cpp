@@ -54,11 +54,12 @@ TEST_F(ProgramScenarioLineAndPieceDialogs, ReducePointsTakesSurplusPointsAndCtrl
     }
     ASSERT_EQ(Front().GetPointCount(), 10);
 
-    // A short internal contour drafted inside the front.
+    // A short internal contour drafted inside the front (its second click well beyond the
+    // snap distance of the first at any zoom the board may have).
     ASSERT_TRUE(Choose({"Tools", "Draft"}));
     Click(10.0, 45.0);
-    Click(11.0, 45.0);
-    RightDoubleClick(11.0, 45.0);
+    Click(13.0, 45.0);
+    RightDoubleClick(13.0, 45.0);
     ASSERT_EQ(Contours(), 1);
     ASSERT_TRUE(Choose({"Tools", "Select"}));
 
@@ -96,9 +97,9 @@ TEST_F(ProgramScenarioLineAndPieceDialogs, ReducePointsTakesSurplusPointsAndCtrl
     ASSERT_TRUE(Press(8249));
     EXPECT_EQ(Front().GetPointCount(), 7);
 
-    // OK with Ctrl held: the contour shorter than 2 goes; the settings stay.
+    // OK with Ctrl held: the contour shorter than 4 goes; the settings stay.
     AnswerDialog([](platform::Dialog& d) {
-        d.SetDlgItemText(CToleranceDlg::MinimalLineEdit, "2");
+        d.SetDlgItemText(CToleranceDlg::MinimalLineEdit, "4");
         platform::SetHeldKeyModifiersSource([] { return unsigned(platform::MK_CONTROL); });
         d.SendCommand(platform::IDOK);
         platform::SetHeldKeyModifiersSource({});
