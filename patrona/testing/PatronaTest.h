@@ -6,12 +6,22 @@
 #include <gtest/gtest.h>
 
 #include "patrona/shell/PatronaState.h"
+#include "platform/keys.h"
 #include "platform/testing/TestEnv.h"
 
 class PatronaTest : public ::testing::Test {
 protected:
-    void SetUp() override { ResetPatronaState(); }
-    void TearDown() override { ResetPatronaState(); }
+    // No key stays held from a case that pressed one.
+    void SetUp() override
+    {
+        platform::SetHeldKeyModifiersSource({});
+        ResetPatronaState();
+    }
+    void TearDown() override
+    {
+        ResetPatronaState();
+        platform::SetHeldKeyModifiersSource({});
+    }
 
     platform::testing::TestEnv env{"velmora-patrona"};
 };
