@@ -23,6 +23,7 @@
 #include "patrona/testing/PatronaTest.h"
 #include "platform/clock.h"
 #include "platform/headless.h"
+#include "platform/keys.h"
 #include "platform/qt/QtBackend.h"
 #include "platform/testing/QtOffscreen.h"
 
@@ -122,6 +123,9 @@ protected:
     {
         ProgramTest::SetUp();
         platform::testing::InstallQtOffscreen();
+        // Qt keeps the modifier keys of the last synthetic event it delivered, from
+        // whichever case sent it: no key is held until a case says so.
+        platform::SetHeldKeyModifiersSource({});
         platform::qt::SetUnattended(true);
     }
     void TearDown() override
