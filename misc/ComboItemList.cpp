@@ -115,6 +115,23 @@ uint32_t CComboArchive::Get32()
     return uint32_t(b[0]) | (uint32_t(b[1]) << 8) | (uint32_t(b[2]) << 16) | (uint32_t(b[3]) << 24);
 }
 
+void CComboArchive::WriteDouble(double v)
+{
+    uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    Put32(uint32_t(bits));
+    Put32(uint32_t(bits >> 32));
+}
+
+double CComboArchive::ReadDouble()
+{
+    const uint64_t low = Get32();
+    const uint64_t bits = low | (uint64_t(Get32()) << 32);
+    double v;
+    std::memcpy(&v, &bits, sizeof v);
+    return v;
+}
+
 void CComboArchive::WriteCount(uint32_t n)
 {
     if (n < 0xFFFF) {

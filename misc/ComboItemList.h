@@ -55,6 +55,10 @@ public:
     uint32_t ReadCount();
     void WriteString(const std::string& s);
     std::string ReadString();
+    void WriteInt32(int32_t v) { Put32(uint32_t(v)); }
+    int32_t ReadInt32() { return int32_t(Get32()); }
+    void WriteDouble(double v);
+    double ReadDouble();
     // The tag before the index-th stored object of the class (0 = first).
     void WriteClassTag(std::size_t index, const char* className, uint16_t schema);
     // Reads an object's tag and checks it names the class; false for a null object.

@@ -1,0 +1,103 @@
+#include <cmath>
+#include <cstdio>
+#include <memory>
+
+#include "plotter/job/DeviceCodes.h"
+#include "plotter/job/PlotJobInternal.h"
+#include "plotter/job/PlotMotion.h"
+#include "plotter/job/PlotToolSelect.h"
+#include "plotter/job/PlotWriters.h"
+
+namespace {
+
+// The devices whose output goes through a writer of its own that this library does not
+// have: their jobs are refused rather than left as empty files.
+bool WriterAvailable(int device) { return device != 82 && device != 85 && device != 86; }
+
+}  // namespace
+
+PlotParms* pStart(const char* outputFile, int device, int headerCount, int lineBreaks, int initialize,
+                  int feedLine, double feedLineLength, int centredOrigin, int noPageFormat,
+                  double /*reserved*/, int heads, double pageWidth, double pageLength, double scaleX,
+                  double scaleY, double unitFactor, const char* /*fontFile*/, int doubleByteText,
+                  char* jobName, char* header, double chordTolerance, double minLine, double startFeedX,
+                  double startFeedY, int units)
+{
+    if (!WriterAvailable(device))
+        return nullptr;
+    const PlotDeviceInfo& info = PlotDevice(device);
+    auto job = std::make_unique<PlotParms>();
+    job->recording = std::make_unique<CMetaNodeList>();
+    job->device = device;
+    job->outputPath = outputFile ? outputFile : "";
+    if (info.file != PlotFileMode::None) {
+        job->file = std::fopen(job->outputPath.c_str(), info.file == PlotFileMode::Binary ? "wb" : "w");
+        if (!job->file)
+            return nullptr;
+    }
+    job->unitFactor = unitFactor < 0.001 ? 1.0 : unitFactor;
+    job->pageX0 = 0.0;
+    job->pageY0 = 0.0;
+    job->pageX1 = pageWidth;
+    job->pageY1 = pageLength;
+    job->heads = heads >= 1 ? heads : 0;
+    job->lineBreaks = lineBreaks;
+    job->feedLine = feedLine;
+    job->feedLineLength = feedLineLength;
+    job->centredOrigin = centredOrigin;
+    job->units = units;
+    job->doubleByteText = doubleByteText;
+
+    job->stepsPerCm = info.stepsPerCm * (info.stepsScaleWithUnit ? job->unitFactor : 1.0);
+    job->scaleX = (scaleX >= 0.001 ? scaleX : 1.0) * job->stepsPerCm;
+    job->scaleY = (scaleY >= 0.001 ? scaleY : 1.0) * job->stepsPerCm;
+    const double unitScale = info.segmentsScaleWithUnit ? job->unitFactor : 1.0;
+    job->minLine = minLine >= 0.001 ? minLine * job->stepsPerCm : info.defaultMinLine * unitScale;
+    job->maxSegment = info.maxSegment * unitScale;
+    const double tolerance = chordTolerance * job->stepsPerCm;
+    job->chordTolerance = tolerance > 0.5 ? tolerance : 0.5;
+
+    job->scratchTool = std::make_unique<CPlotTool>();
+    job->currentTool = std::make_unique<CPlotTool>();
+    job->toolArray = std::make_unique<CPlotToolArray>();
+    if (!job->toolArray->Load(device))
+        job->toolArray.reset();
+    else
+        job->toolArray->fixToolNumbers();
+
+    job->pageWidthSteps = pageWidth * job->stepsPerCm;
+    job->pageLengthSteps = pageLength * job->stepsPerCm;
+
+    PlotHeaderArgs args;
+    args.headerCount = headerCount;
+    args.initialize = initialize;
+    args.noPageFormat = noPageFormat;
+    args.jobName = jobName;
+    args.header = header;
+    args.startFeedX = startFeedX;
+    args.startFeedY = startFeedY;
+    job->headerBytes += WritePlotHeader(job.get(), args);
+    return job.release();
+}
+
+int pEnd(PlotParms*& job, char* trailer)
+{
+    if (!job)
+        return 0;
+    int bytes = 0;
+    if (!job->penUp)
+        bytes += pPenUp(job, 0);
+    bytes += SelectHead(job, 0);
+    bytes += WritePlotClosing(job, trailer);
+    bool failed = job->writeFailed;
+    if (job->file) {
+        if (std::fflush(job->file) != 0 || std::ferror(job->file))
+            failed = true;
+        if (std::fclose(job->file) != 0)
+            failed = true;
+        job->file = nullptr;
+    }
+    delete job;
+    job = nullptr;
+    return failed ? -1 : bytes;
+}

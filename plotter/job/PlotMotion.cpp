@@ -1,0 +1,654 @@
+#include "plotter/job/PlotMotion.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "lumdialogs/LumUnits.h"
+#include "plotter/job/DeviceCodes.h"
+#include "plotter/job/PlotJobInternal.h"
+#include "plotter/job/PlotToolSelect.h"
+#include "plotter/job/PlotWriters.h"
+
+namespace {
+
+constexpr double kEdge = 0.001;
+
+int X(PlotParms* job, double x) { return roundReal(DeviceX(job, x)); }
+int Y(PlotParms* job, double y) { return roundReal(DeviceY(job, y)); }
+
+// Writes X "," Y with the job's rounding.
+int WritePair(PlotParms* job, double x, double y)
+{
+    int n = WriteInteger(job, X(job, x));
+    n += WriteCommand(job, ",");
+    n += WriteInteger(job, Y(job, y));
+    return n;
+}
+
+int WriteFormatted(PlotParms* job, const char* format, auto... values)
+{
+    char buffer[256];
+    const int n = std::snprintf(buffer, sizeof buffer, format, values...);
+    if (n <= 0)
+        return 0;
+    return WriteCommand(job, std::string(buffer, static_cast<size_t>(std::min<int>(n, sizeof buffer - 1))));
+}
+
+bool Gerber(int device) { return device >= 51 && device <= 54; }
+
+// The down command of the current head on the Gerber cutters.
+int WriteHeadDown(PlotParms* job) { return WriteCommand(job, HeadCommandText(job, 0)); }
+
+// Whether the segment meets the page window widened by kEdge on every side.
+bool MeetsWindow(const PlotParms* job, double x1, double y1, double x2, double y2)
+{
+    const double left = job->pageX0 - kEdge, right = job->pageX1 + kEdge;
+    const double bottom = job->pageY0 - kEdge, top = job->pageY1 + kEdge;
+    if (job->pageX1 - job->pageX0 <= 0 || job->pageY1 - job->pageY0 <= 0)
+        return false;
+    if ((x1 <= left && x2 <= left) || (x1 >= right && x2 >= right) || (y1 <= bottom && y2 <= bottom) ||
+        (y1 >= top && y2 >= top))
+        return false;
+    auto inside = [&](double x, double y) { return x > left && x < right && y > bottom && y < top; };
+    if (inside(x1, y1) || inside(x2, y2))
+        return true;
+    const bool outX = x1 <= left || x1 >= right || x2 <= left || x2 >= right;
+    const bool outY = y1 <= bottom || y1 >= top || y2 <= bottom || y2 >= top;
+    if (outX && outY) {
+        if (std::fabs(x2 - x1) < 0.001)
+            return x1 > left && x1 < right;
+        auto yAt = [&](double x) { return y1 + (y2 - y1) * (x - x1) / (x2 - x1); };
+        const double yl = yAt(left), yr = yAt(right);
+        return (yl > bottom && yl < top) || (yr > bottom && yr < top);
+    }
+    return true;
+}
+
+// Moves a point along the segment from the other end onto the widened window: first in x,
+// then in y.
+void ClipToWindow(const PlotParms* job, double& x, double& y, double ox, double oy)
+{
+    const double left = job->pageX0 - kEdge, right = job->pageX1 + kEdge;
+    const double bottom = job->pageY0 - kEdge, top = job->pageY1 + kEdge;
+    auto toX = [&](double edge) {
+        if (x != ox)
+            y = oy + (y - oy) * (edge - ox) / (x - ox);
+        x = edge;
+    };
+    if (x < left)
+        toX(left);
+    else if (x > right)
+        toX(right);
+    auto toY = [&](double edge) {
+        if (y != oy)
+            x = ox + (x - ox) * (edge - oy) / (y - oy);
+        y = edge;
+    };
+    if (y < bottom)
+        toY(bottom);
+    else if (y > top)
+        toY(top);
+}
+
+double DeviceLength(const PlotParms* job, double x, double y)
+{
+    return std::hypot((x - job->posX) * job->scaleX, (y - job->posY) * job->scaleY);
+}
+
+}  // namespace
+
+int WriteLineBreak(PlotParms* job) { return job->lineBreaks ? WriteCommand(job, "\n") : 0; }
+
+int CountCommand(PlotParms* job)
+{
+    if (!job->lineBreaks)
+        return 0;
+    if (++job->lineCommands <= 5)
+        return 0;
+    job->lineCommands = 0;
+    switch (job->device) {
+    case 30:
+    case 32:
+    case 33:
+    case 34:
+    case 35:
+    case 39:
+    case 40:
+    case 41:
+    case 42:
+    case 70:
+    case 71:
+    case 72: return WriteCommand(job, "\n");
+    default: return 0;
+    }
+}
+
+int WriteBlock(PlotParms* job) { return WriteFourDigits(job, job->blockNumber++); }
+
+void pMoveTo(PlotParms* job, double x, double y, int force)
+{
+    if (!job)
+        return;
+    if (!force && DeviceLength(job, x, y) <= job->minLine)
+        return;
+    if (!job->penUp) {
+        pEndContour(job);
+        if (LiftsLazily(job->device)) {
+            job->penLowered = 1;
+            job->penUp = 1;
+        } else {
+            pPenUp(job, 0);
+        }
+    }
+    job->posX = x;
+    job->posY = y;
+}
+
+void pDotTo(PlotParms* job, double x, double y, int mode)
+{
+    if (!job)
+        return;
+    pMoveTo(job, x, y, 0);
+    if (job->clipToPage && (x < job->pageX0 - kEdge || x > job->pageX1 + kEdge || y < job->pageY0 - kEdge ||
+                            y > job->pageY1 + kEdge))
+        return;
+    const int d = job->device;
+    switch (d) {
+    case 10:
+    case 12:
+    case 13:
+        if (job->penLowered)
+            WriteCommand(job, "U ");
+        WritePair(job, x, y);
+        WriteCommand(job, " \n");
+        break;
+    case 20:
+        WriteCommand(job, "! UP GT");
+        WritePair(job, x, y);
+        WriteCommand(job, " @\n");
+        break;
+    case 30:
+    case 32:
+    case 35:
+    case 38:
+    case 39:
+    case 40:
+    case 41:
+    case 42:
+    case 70:
+    case 71:
+    case 72:
+        WriteCommand(job, "PU");
+        WritePair(job, x, y);
+        if (d != 40 && d != 42)
+            WriteCommand(job, ";");
+        if (d == 38)
+            WriteCommand(job, "\n");
+        break;
+    case 31:
+    case 33:
+    case 34:
+        WriteCommand(job, "PA");
+        WritePair(job, x, y);
+        WriteCommand(job, ";");
+        if (d == 31)
+            WriteCommand(job, "\n");
+        break;
+    case 51:
+    case 52:
+    case 53:
+    case 54:
+        if (job->penLowered)
+            pPenUp(job, 0);
+        WriteCommand(job, "X");
+        WriteInteger(job, X(job, x));
+        WriteCommand(job, "Y");
+        WriteInteger(job, Y(job, y));
+        WriteCommand(job, "*");
+        WriteLineBreak(job);
+        break;
+    case 60:
+        WriteCommand(job, "N");
+        WriteBlock(job);
+        WriteCommand(job, " G00X");
+        WriteInteger(job, X(job, x));
+        WriteCommand(job, "Y");
+        WriteInteger(job, Y(job, y));
+        WriteCommand(job, "\n");
+        break;
+    default: break;
+    }
+    CountCommand(job);
+    job->penUp = 1;
+    job->penLowered = 0;
+    if (mode == 0)
+        return;
+    if (mode > 0 && job->head == 0)
+        pSelectTool(job, 275);
+    switch (d) {
+    case 10:
+    case 12:
+    case 13:
+        WriteCommand(job, "D ");
+        WritePair(job, x, y);
+        WriteCommand(job, ", ");
+        break;
+    case 20:
+        WriteCommand(job, "! DP GT");
+        WritePair(job, x, y);
+        WriteCommand(job, " ");
+        break;
+    case 30:
+    case 32:
+    case 35:
+    case 39:
+    case 40:
+    case 41:
+    case 42:
+    case 70:
+    case 71:
+    case 72:
+        WriteCommand(job, "PD");
+        WritePair(job, x, y);
+        if (d != 40 && d != 42)
+            WriteCommand(job, ";");
+        break;
+    case 31:
+    case 38: WriteCommand(job, "PD;\n"); break;
+    case 33:
+    case 34: WriteCommand(job, "PD;"); break;
+    case 51:
+    case 52:
+    case 53:
+    case 54: WriteHeadDown(job); break;
+    case 60:
+        WriteCommand(job, "N");
+        WriteBlock(job);
+        WriteCommand(job, " G01Z0\n");
+        WriteCommand(job, "N");
+        WriteBlock(job);
+        WriteCommand(job, " G01Z100\n");
+        break;
+    case 91: {
+        const std::string head = TaggedHeadText(job, 275);
+        WriteFormatted(job, "%-10s %9.3f %9.3f %9.3f\n%10s\n", "<PNCH>", DeviceX(job, x), DeviceY(job, y),
+                       0.0, head.c_str());
+        break;
+    }
+    default: break;
+    }
+    CountCommand(job);
+    job->penUp = 0;
+    job->penLowered = 1;
+}
+
+void pLineTo(PlotParms* job, double x, double y)
+{
+    if (!job)
+        return;
+    if (DeviceLength(job, x, y) < job->minLine)
+        return;
+    const int d = job->device;
+    if (job->clipToPage && !MeetsWindow(job, job->posX, job->posY, x, y)) {
+        pMoveTo(job, x, y, 0);
+    } else {
+        double ex = x, ey = y;
+        double sx = job->posX, sy = job->posY;
+        if (job->penUp) {
+            if (job->clipToPage)
+                ClipToWindow(job, sx, sy, x, y);
+            pDotTo(job, sx, sy, 0);
+        }
+        if (job->clipToPage)
+            ClipToWindow(job, ex, ey, sx, sy);
+        const int h = job->head;
+        const bool noHead = d == 91 ? h == 0 && job->currentTool->GetHeadName().empty() : h == 0;
+        if (noHead || h == 270 || h == 275 || h == 278)
+            pSelectTool(job, 250);
+        // pSelectTool may have lifted the pen: the start stays where it was.
+        sx = job->posX;
+        sy = job->posY;
+        const bool up = job->penUp != 0;
+        auto gerberPieces = [&](double toX, double toY, bool countEach) {
+            const double lx = (toX - sx) * job->scaleX, ly = (toY - sy) * job->scaleY;
+            double remaining = std::hypot(lx, ly);
+            const double length = remaining;
+            double done = 0;
+            while (remaining > job->maxSegment && job->maxSegment > 0) {
+                done += job->maxSegment;
+                remaining -= job->maxSegment;
+                const double t = done / length;
+                WriteCommand(job, "X");
+                WriteInteger(job, X(job, sx + (toX - sx) * t));
+                WriteCommand(job, "Y");
+                WriteInteger(job, Y(job, sy + (toY - sy) * t));
+                WriteCommand(job, "*");
+                WriteLineBreak(job);
+                if (countEach)
+                    CountCommand(job);
+            }
+            WriteCommand(job, "X");
+            WriteInteger(job, X(job, toX));
+            WriteCommand(job, "Y");
+            WriteInteger(job, Y(job, toY));
+            WriteCommand(job, "*");
+            WriteLineBreak(job);
+            if (countEach)
+                CountCommand(job);
+        };
+        switch (d) {
+        case 10:
+        case 12:
+        case 13:
+            if (up)
+                WriteCommand(job, "D ");
+            WritePair(job, ex, ey);
+            WriteCommand(job, ", ");
+            break;
+        case 20:
+            WriteCommand(job, up ? "! DP GT" : "GT");
+            WritePair(job, ex, ey);
+            WriteCommand(job, " ");
+            break;
+        case 30:
+        case 32:
+        case 35:
+        case 38:
+        case 39:
+        case 41:
+        case 70:
+        case 71:
+        case 72:
+            WriteCommand(job, "PD");
+            WritePair(job, ex, ey);
+            WriteCommand(job, ";");
+            if (d == 38)
+                WriteCommand(job, "\n");
+            break;
+        case 31:
+            if (up)
+                WriteCommand(job, "PD;\n");
+            WriteCommand(job, "PA");
+            WritePair(job, ex, ey);
+            WriteCommand(job, ";\n");
+            break;
+        case 33:
+        case 34:
+            if (up)
+                WriteCommand(job, "PD;");
+            WriteCommand(job, "PA");
+            WritePair(job, ex, ey);
+            WriteCommand(job, ";");
+            break;
+        case 40:
+        case 42:
+            WriteCommand(job, up || job->lineCommands < 1 ? "PD" : ",");
+            WritePair(job, ex, ey);
+            break;
+        case 51:
+        case 53:
+        case 54:
+            if (up)
+                WriteHeadDown(job);
+            gerberPieces(ex, ey, false);
+            break;
+        case 52: {
+            if (up) {
+                WriteHeadDown(job);
+            } else {
+                WriteCommand(job, "M46*");
+                WriteLineBreak(job);
+            }
+            // The knife stops short by the shortest segment; the pen position stays at
+            // the requested end, so that the next segment follows on with "M46*" and the
+            // shortening never adds up along a contour.
+            const double lx = (ex - sx) * job->scaleX, ly = (ey - sy) * job->scaleY;
+            const double length = std::hypot(lx, ly);
+            double cx = ex, cy = ey;
+            if (length > 0) {
+                const double t = std::max(0.0, (length - job->minLine) / length);
+                cx = sx + (ex - sx) * t;
+                cy = sy + (ey - sy) * t;
+            }
+            gerberPieces(cx, cy, true);
+            break;
+        }
+        case 60:
+            if (up) {
+                WriteCommand(job, "N");
+                WriteBlock(job);
+                WriteCommand(job, " G01Z0\n");
+            }
+            WriteCommand(job, "N");
+            WriteBlock(job);
+            WriteCommand(job, " G01X");
+            WriteInteger(job, X(job, ex));
+            WriteCommand(job, "Y");
+            WriteInteger(job, Y(job, ey));
+            WriteCommand(job, "\n");
+            break;
+        case 80: {
+            if (job->segmentCount >= job->segmentCapacity) {
+                // The list grows by 1024 segments; a list that cannot grow drops the segment.
+                try {
+                    job->segments.resize(static_cast<size_t>(job->segmentCapacity) + 1024);
+                    job->segmentCapacity += 1024;
+                } catch (const std::bad_alloc&) {
+                    break;
+                }
+            }
+            MicroJetSegment s{X(job, sx), Y(job, sy), X(job, ex), Y(job, ey)};
+            if (s.x2 < s.x1) {
+                std::swap(s.x1, s.x2);
+                std::swap(s.y1, s.y2);
+            }
+            job->segments[static_cast<size_t>(job->segmentCount++)] = s;
+            break;
+        }
+        case 91: {
+            if (up) {
+                const int hh = job->head;
+                const bool plain = hh == 270 || hh == 275 || hh == 280 || hh == 285 ||
+                                   (job->smooth == 0 && job->notchSegments);
+                const std::string head = TaggedHeadText(job, job->head);
+                WriteFormatted(job, "%-10s %9.3f %9.3f\n%10s", plain ? "<SEGP>" : "<SEGA>", DeviceX(job, sx),
+                               DeviceY(job, sy), head.c_str());
+                job->penUp = 0;
+            } else {
+                WriteFormatted(job, "%10s", " ");
+            }
+            WriteFormatted(job, " %9.3f %9.3f\n", DeviceX(job, x), DeviceY(job, y));
+            ex = x;
+            ey = y;
+            break;
+        }
+        case 99:
+            job->recording->emplace_back(DeviceX(job, sx), DeviceY(job, sy), CMetaNode::Move);
+            job->recording->emplace_back(DeviceX(job, ex), DeviceY(job, ey), CMetaNode::Line);
+            break;
+        default: break;
+        }
+        job->penLowered = 1;
+        job->penUp = 0;
+        job->posX = ex;
+        job->posY = ey;
+        CountCommand(job);
+        if (std::fabs(ex - x) > kEdge || std::fabs(ey - y) > kEdge)
+            pMoveTo(job, x, y, 1);
+    }
+    if (job->smooth == 1)
+        job->smooth = 2;
+}
+
+int pPenUp(PlotParms* job, int force)
+{
+    if (!job)
+        return 0;
+    int n = 0;
+    switch (job->device) {
+    case 10:
+    case 12:
+    case 13: n += WriteCommand(job, "\nU "); break;
+    case 20: n += WriteCommand(job, "@\n"); break;
+    case 30:
+    case 32:
+    case 33:
+    case 34:
+    case 35:
+    case 39:
+    case 41:
+    case 70:
+    case 71:
+    case 72: n += WriteCommand(job, "PU;"); break;
+    case 31:
+    case 38: n += WriteCommand(job, "PU;\n"); break;
+    case 40:
+    case 42: n += WriteCommand(job, "PU"); break;
+    case 51:
+    case 52:
+    case 53:
+    case 54: {
+        const int head = job->head < 0 ? ~job->head : job->head;
+        const bool pen = head == 299 || head == 290;
+        if (force || pen) {
+            n += WriteCommand(job, "D2*");
+            n += WriteLineBreak(job);
+        }
+        if (force || !pen) {
+            n += WriteCommand(job, "M15*");
+            n += WriteLineBreak(job);
+        }
+        job->head = head;
+        break;
+    }
+    case 60:
+        n += WriteCommand(job, "N");
+        n += WriteBlock(job);
+        n += WriteCommand(job, " G01Z100\n");
+        break;
+    default: break;
+    }
+    job->penUp = 1;
+    job->penLowered = 0;
+    return n;
+}
+
+void pLineToOvercut(PlotParms* job, double x, double y, int overcut)
+{
+    if (!job)
+        return;
+    const bool outside = job->clipToPage && (x < job->pageX0 - kEdge || x > job->pageX1 + kEdge ||
+                                             y < job->pageY0 - kEdge || y > job->pageY1 + kEdge);
+    const int d = job->device;
+    if (!overcut || outside || !Gerber(d)) {
+        pLineTo(job, x, y);
+        return;
+    }
+    if (d != 53) {
+        WriteCommand(job, "M19*");
+        WriteLineBreak(job);
+    }
+    pLineTo(job, x, y);
+    if (d == 53) {
+        WriteCommand(job, "M19*");
+        WriteLineBreak(job);
+    }
+}
+
+// P-code contours go through the P-code writer; no P-code job is opened without one.
+void pStartContour(PlotParms* job, double, double)
+{
+    if (job && job->device == 85 && job->penUp)
+        job->penUp = 0;
+}
+
+void pEndContour(PlotParms* job)
+{
+    if (job && job->device == 85 && !job->penUp)
+        job->penUp = 1;
+}
+
+void pSetPage(PlotParms* job, double x0, double y0, double x1, double y1)
+{
+    if (!job)
+        return;
+    job->pageX0 = x0;
+    job->pageY0 = y0;
+    job->pageX1 = x1;
+    job->pageY1 = y1;
+    job->clipToPage = 1;
+}
+
+int pSetNoPage(PlotParms* job, int clip)
+{
+    if (!job)
+        return 0;
+    const int previous = job->clipToPage;
+    job->clipToPage = clip;
+    return previous;
+}
+
+int pGetPageInfo(PlotParms* job, double* x0, double* y0, double* x1, double* y1)
+{
+    if (!job)
+        return 0;
+    if (x0)
+        *x0 = job->pageX0;
+    if (y0)
+        *y0 = job->pageY0;
+    if (x1)
+        *x1 = job->pageX1;
+    if (y1)
+        *y1 = job->pageY1;
+    return job->clipToPage;
+}
+
+void pSetShift(PlotParms* job, double x, double y, int keepForAbsolute)
+{
+    if (!job)
+        return;
+    job->shiftY = y;
+    if (!(keepForAbsolute && pTypePage(job)))
+        job->shiftX = x;
+}
+
+void pGetShift(PlotParms* job, double* x, double* y)
+{
+    if (!job)
+        return;
+    if (x)
+        *x = job->shiftX;
+    if (y)
+        *y = job->shiftY;
+}
+
+void pGetKof(PlotParms* job, double* kx, double* ky)
+{
+    if (!job)
+        return;
+    if (kx)
+        *kx = job->scaleX / job->stepsPerCm;
+    if (ky)
+        *ky = job->scaleY / job->stepsPerCm;
+}
+
+void pGetPosition(PlotParms* job, double* x, double* y)
+{
+    if (!job)
+        return;
+    if (x)
+        *x = job->posX;
+    if (y)
+        *y = job->posY;
+}
+
+double pGetMinLine(PlotParms* job) { return job ? job->minLine / job->scaleX : 0.0; }
+double pGetMaxLine(PlotParms* job) { return job ? job->maxSegment / job->scaleX : 0.0; }
+
+void pSetSmooth(PlotParms* job, int state)
+{
+    if (job)
+        job->smooth = state;
+}
+
+int pGetSmooth(PlotParms* job) { return job ? job->smooth : 0; }

@@ -1,0 +1,88 @@
+#pragma once
+// A plot job: the record that pStart opens and pEnd closes. Every drawing call takes it
+// first. Lengths that callers pass are centimetres on the sheet; a point becomes device
+// steps as (coordinate + shift) times scale, where each axis's scale is the caller's
+// coefficient times the device's steps per centimetre.
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "plotter/job/MetaNode.h"
+#include "plotter/job/PlotTools.h"
+
+// One MicroJet segment in device steps: the end with the smaller x first.
+struct MicroJetSegment {
+    int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
+
+struct PlotParms {
+    int device = 0;
+    FILE* file = nullptr;  // null for device 99
+    std::unique_ptr<CPlotToolArray> toolArray;
+    std::unique_ptr<CPlotTool> currentTool;
+    std::unique_ptr<CPlotTool> scratchTool;
+    int lineType = 100;
+    int head = 0;  // complemented on Gerber cutters after a drill
+    int maxLineType = 0;
+    int heads = 0;
+    std::vector<uint8_t> fontWidths;
+    std::vector<uint8_t> fontStrokes;
+    int fontKind = 0;
+    int lineBreaks = 0;
+    int centredOrigin = 0;
+    int feedLine = 0;
+    double feedLineLength = 0.0;
+    int partNumber = 0;
+    std::vector<uint16_t> fontOffsets;
+    std::vector<uint16_t> fontWords;
+    int combiningGlyph = 0;
+    int notchSegments = 0;
+    int penLowered = 1;
+    int clipToPage = 0;
+    int penUp = 1;
+    int fontLoaded = 0;
+    int doubleByteText = 0;
+    int units = 0;
+    double stepsPerCm = 1.0;
+    double minLine = 1.0;
+    double maxSegment = 100000.0;
+    double scaleX = 1.0, scaleY = 1.0;
+    double shiftX = 0.0, shiftY = 0.0;
+    double textScale = 1.0;
+    double posX = 0.0, posY = 0.0;
+    double unitFactor = 1.0;
+    double pageX0 = 0.0, pageY0 = 0.0, pageX1 = 0.0, pageY1 = 0.0;
+    double pageWidthSteps = 0.0, pageLengthSteps = 0.0;
+    double chordTolerance = 0.5;
+    double arcStep = 0.0872664626;
+    int preFeedArmed = 1;
+    int smooth = 0;
+    int lineCommands = 0;
+    int blockNumber = 0;
+    int headerBytes = 0;
+    std::vector<MicroJetSegment> segments;  // device 80
+    int segmentCount = 0;
+    int segmentCapacity = 0;
+    std::string outputPath;
+    std::string pcodeDriver, pcodeModel, pcodeDriveDir;
+    std::unique_ptr<CMetaNodeList> recording;
+
+    // Set when a write to the output failed: pEnd then reports the job as failed.
+    bool writeFailed = false;
+};
+
+// Opens a job; null when the output file cannot be opened or the device's writer is not
+// available. The 25 parameters in their fixed order.
+PlotParms* pStart(const char* outputFile, int device, int headerCount, int lineBreaks, int initialize,
+                  int feedLine, double feedLineLength, int centredOrigin, int noPageFormat, double reserved,
+                  int heads, double pageWidth, double pageLength, double scaleX, double scaleY,
+                  double unitFactor, const char* fontFile, int doubleByteText, char* jobName, char* header,
+                  double chordTolerance, double minLine, double startFeedX, double startFeedY, int units);
+
+// Closes the job: pen up, head away, closing commands and trailer, file closed, record
+// freed, the caller's pointer null. The bytes of the closing part, or -1 when a write
+// of the job failed (the file is then short and must not be used).
+int pEnd(PlotParms*& job, char* trailer);

@@ -1,0 +1,80 @@
+#include "plotter/job/PlotWriters.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "lumdialogs/LumUnits.h"
+#include "plotter/job/PlotParms.h"
+
+namespace {
+
+int Put(PlotParms* job, const char* data, size_t n)
+{
+    if (!job || n == 0)
+        return 0;
+    if (!job->file)
+        return 0;
+    if (std::fwrite(data, 1, n, job->file) != n) {
+        job->writeFailed = true;
+        return 0;
+    }
+    return static_cast<int>(n);
+}
+
+}  // namespace
+
+int WriteCommand(PlotParms* job, const char* text, int length)
+{
+    if (!text || !*text)
+        return 0;
+    size_t n = std::strlen(text);
+    if (length > 0 && static_cast<size_t>(length) < n)
+        n = static_cast<size_t>(length);
+    return Put(job, text, n);
+}
+
+int WriteCommand(PlotParms* job, const std::string& text) { return Put(job, text.data(), text.size()); }
+
+int WriteInteger(PlotParms* job, int value)
+{
+    char buffer[16];
+    const int n = std::snprintf(buffer, sizeof buffer, "%d", value);
+    return Put(job, buffer, static_cast<size_t>(n));
+}
+
+int WriteRounded(PlotParms* job, double value) { return WriteInteger(job, roundReal(value)); }
+
+int WriteFourDigits(PlotParms* job, int value)
+{
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "%04d", value);
+    return Put(job, buffer, 4) ? 4 : 0;
+}
+
+int WriteTwoDecimals(PlotParms* job, double value)
+{
+    const double magnitude = std::fabs(value);
+    const double whole = std::trunc(magnitude);
+    // The fraction's first two digits, truncated; the small nudge keeps 2.50 from
+    // becoming 2.49 where the double lies just below the decimal it stands for.
+    int fraction = static_cast<int>(std::trunc((magnitude - whole) * 100.0 + 1e-9));
+    fraction = std::min(fraction, 99);
+    char buffer[48];
+    const int n = std::snprintf(buffer, sizeof buffer, "%s%.0f.%02d", value < 0 ? "-" : "", whole, fraction);
+    const int written = Put(job, buffer, static_cast<size_t>(n));
+    return written ? n : 0;
+}
+
+std::string ReplaceExtension(const std::string& path, const std::string& extension)
+{
+    const size_t slash = path.find_last_of("/\\");
+    const size_t dot = path.find_last_of('.');
+    const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+    std::string result = hasExtension ? path.substr(0, dot) : path;
+    if (extension.empty())
+        return result;
+    if (extension.front() != '.')
+        result += '.';
+    return result + extension;
+}
