@@ -5,6 +5,7 @@
 #include "plotter/job/DeviceCodes.h"
 #include "plotter/job/PlotJobInternal.h"
 #include "plotter/job/PlotMotion.h"
+#include "plotter/job/PlotText.h"
 #include "plotter/job/PlotToolSelect.h"
 #include "plotter/job/PlotWriters.h"
 
@@ -19,9 +20,9 @@ bool WriterAvailable(int device) { return device != 82 && device != 85 && device
 PlotParms* pStart(const char* outputFile, int device, int headerCount, int lineBreaks, int initialize,
                   int feedLine, double feedLineLength, int centredOrigin, int noPageFormat,
                   double /*reserved*/, int heads, double pageWidth, double pageLength, double scaleX,
-                  double scaleY, double unitFactor, const char* /*fontFile*/, int doubleByteText,
-                  char* jobName, char* header, double chordTolerance, double minLine, double startFeedX,
-                  double startFeedY, int units)
+                  double scaleY, double unitFactor, const char* fontFile, int doubleByteText, char* jobName,
+                  char* header, double chordTolerance, double minLine, double startFeedX, double startFeedY,
+                  int units)
 {
     if (!WriterAvailable(device))
         return nullptr;
@@ -67,6 +68,7 @@ PlotParms* pStart(const char* outputFile, int device, int headerCount, int lineB
 
     job->pageWidthSteps = pageWidth * job->stepsPerCm;
     job->pageLengthSteps = pageLength * job->stepsPerCm;
+    LoadPlotFont(job.get(), fontFile ? fontFile : "");
 
     PlotHeaderArgs args;
     args.headerCount = headerCount;
@@ -84,6 +86,7 @@ int pEnd(PlotParms*& job, char* trailer)
 {
     if (!job)
         return 0;
+    FreePlotFont(job);
     int bytes = 0;
     if (!job->penUp)
         bytes += pPenUp(job, 0);

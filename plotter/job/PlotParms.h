@@ -36,7 +36,9 @@ struct PlotParms {
     int feedLine = 0;
     double feedLineLength = 0.0;
     int partNumber = 0;
-    std::vector<uint16_t> fontOffsets;
+    std::vector<uint16_t> fontOffsets;  // glyph offsets (kinds 1 and 2)
+    // Stroke words of kind 2; for kinds 3 and 17 the glyph records one after another:
+    // code, stroke count times 256 plus width, the strokes.
     std::vector<uint16_t> fontWords;
     int combiningGlyph = 0;
     int notchSegments = 0;
@@ -72,6 +74,8 @@ struct PlotParms {
 
     // Set when a write to the output failed: pEnd then reports the job as failed.
     bool writeFailed = false;
+    // Why the font file was refused (empty when it loaded or none was given).
+    std::string fontError;
 };
 
 // Opens a job; null when the output file cannot be opened or the device's writer is not
