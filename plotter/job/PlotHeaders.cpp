@@ -10,6 +10,7 @@
 #include "lumdialogs/LumUnits.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
+#include "plotter/job/PlotCutting.h"
 #include "plotter/job/PlotJobInternal.h"
 #include "plotter/job/PlotMotion.h"
 #include "plotter/job/PlotWriters.h"
@@ -85,9 +86,10 @@ int GerberHeader(PlotParms* job, const PlotHeaderArgs& a)
         n += WriteCommand(job, "G71*" + lb);
     if (job->device != 53 && a.startFeedX > 0.001) {
         // The pre-feed after the header: a plain feed, with no part number yet.
-        n += WriteCommand(job, "ZX");
-        n += WriteRounded(job, a.startFeedX * job->scaleX);
-        n += WriteCommand(job, "*" + lb);
+        job->preFeedArmed = -1;
+        const long before = job->file ? std::ftell(job->file) : 0;
+        pPreFormFeed(job, a.startFeedX, a.startFeedY);
+        n += job->file ? int(std::ftell(job->file) - before) : 0;
         job->preFeedArmed = 0;
     }
     if (a.initialize)

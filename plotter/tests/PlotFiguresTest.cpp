@@ -7,6 +7,7 @@
 #include "platform/testing/Bytes.h"
 #include "platform/testing/TestEnv.h"
 #include "plotter/job/PlotArcs.h"
+#include "plotter/job/PlotCutting.h"
 #include "plotter/job/PlotMotion.h"
 #include "plotter/job/PlotParms.h"
 #include "plotter/job/PlotText.h"
@@ -205,6 +206,80 @@ TEST_F(PlotFiguresTest, GlyphBlockFontsDrawDownwardsAndSkipDoubleByteCodes)
     EXPECT_NEAR(nodes[0].GetY() / 100, 1.0 + 1.28 * 127 / 128, 1e-9);
     EXPECT_NEAR(nodes[1].GetY() / 100, 1.0 + 1.28 * 27 / 128, 1e-9);
     pEnd(job, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+class PlotCuttingTest : public ::testing::Test {
+protected:
+    platform::testing::TestEnv env{"velmora-plotcut"};
+    std::string out = env.Path("out.plt");
+};
+
+std::string Tail(const std::string& file, const std::string& after)
+{
+    const size_t at = file.find(after);
+    return at == std::string::npos ? file : file.substr(at + after.size());
+}
+
+TEST_F(PlotCuttingTest, DrillsNotchesAndPartsOnTheGerberCutter)
+{
+    PlotParms* job = Open(out, 51);
+    pDrill(job, 1, 1, 0, 0.2, 1, 1);
+    pNotch(job, 2, 2, 2, 2.5, 0.3, -11, 1, 0);  // a punched notch
+    pNotch(job, 3, 2, 3, 2.5, 0.3, 14, 1, 0);   // kind 14: nothing
+    for (int i = 0; i < 1000; ++i)
+        pPart(job);
+    pEnd(job, nullptr);
+    const std::string file = Tail(TestEnv::ReadFile(out), "None*");
+    // The header leaves the pen down, so the drill lifts it first; the notch is reached
+    // with a dot of the current head, then punched.
+    EXPECT_EQ(file.substr(0, 37), "M15*X100Y100M43*M15*X200Y200*M14*M68*") << file;
+    EXPECT_NE(file.find("N999*D2*M15*N1*D2*M15*M0*"), std::string::npos);
+}
+
+TEST_F(PlotCuttingTest, DrawnDrillsAndNotches)
+{
+    PlotParms* job = Open("", 99, 100.0);
+    pDrill(job, 5, 5, 0, 0.5, 0, 0);  // only the cross: two lines
+    EXPECT_EQ(job->recording->size(), 4u);
+    job->recording->clear();
+    pDrill(job, 5, 5, 0, 0.5, 1, 0);  // only the circle
+    EXPECT_GE(job->recording->size(), 16u);
+    job->recording->clear();
+    pMoveTo(job, 0, 0, 0);
+    pNotch(job, 2, 2, 2, 3, 0.4, 11, 0, 0);  // V notch: a line to its start, the cut, the line back
+    const std::vector<CMetaNode> v = Nodes(job);
+    ASSERT_EQ(v.size(), 6u);
+    // It starts and ends width / 2 either side of the base and cuts out to the tip.
+    EXPECT_NEAR((v[1].GetX() + v[5].GetX()) / 200, 2.0, 1e-9);
+    EXPECT_NEAR(std::fabs(v[5].GetX() - v[1].GetX()) / 100, 0.4, 1e-9);
+    EXPECT_NEAR(v[3].GetY() / 100, 3.0, 1e-9);
+    pEnd(job, nullptr);
+}
+
+TEST_F(PlotCuttingTest, FeedsAndPreFeeds)
+{
+    PlotParms* job = Open(out, 70);
+    pMoveTo(job, 1, 1, 0);
+    pLineTo(job, 2, 1);
+    pFormFeed(job, 0, 0.0);  // a full page width
+    pFormFeed(job, 0, -5.0);
+    pEnd(job, nullptr);
+    std::string file = TestEnv::ReadFile(out);
+    EXPECT_NE(file.find("FL100000;FF;\nPU;PA;"), std::string::npos) << file;
+    EXPECT_NE(file.find("FL5000;FF;\n"), std::string::npos) << file;
+
+    job = Open(out, 53);
+    job->preFeedArmed = 0;
+    pPreFormFeed(job, 10, 0);  // arms itself only
+    pPreFormFeed(job, 10, 0);
+    pEnd(job, nullptr);
+    file = TestEnv::ReadFile(out);
+    EXPECT_EQ(file.find("ZX"), file.rfind("ZX"));
+    EXPECT_NE(file.find("ZX1000*"), std::string::npos) << file;
 }
 
 }  // namespace
