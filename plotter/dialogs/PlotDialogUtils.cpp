@@ -1,0 +1,279 @@
+#include "plotter/dialogs/PlotDialogUtils.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <initializer_list>
+
+#include "lumdialogs/LumUnits.h"
+#include "platform/messagebox.h"
+#include <algorithm>
+#include "platform/resources.h"
+#include "platform/ui.h"
+#include "plotter/job/DeviceCodes.h"
+#include "resources/plotter_res/plotter_res.h"
+
+namespace {
+
+std::string PlotterString(int id)
+{
+    const auto text = platform::LoadResString(LoadPlotterRes(), id);
+    return text ? *text : std::string();
+}
+
+std::string Trim(const std::string& s)
+{
+    const size_t a = s.find_first_not_of(" \t");
+    if (a == std::string::npos)
+        return {};
+    return s.substr(a, s.find_last_not_of(" \t") - a + 1);
+}
+
+bool EqualNoCase(const std::string& a, const std::string& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(uint8_t(a[i])) != std::tolower(uint8_t(b[i])))
+            return false;
+    return true;
+}
+
+void Warn(platform::DataExchange& dx, int stringId, const char* fallback, unsigned icon)
+{
+    std::string text = PlotterString(stringId);
+    if (text.empty())
+        text = fallback;
+    platform::MessageBox(dx.dlg, text, "", platform::MB_OK | icon);
+    dx.failed = true;
+}
+
+// The codes of the device table in the order their name ids are tried.
+constexpr int kNameOrder[] = {2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16,
+                              17, 18, 19, 25, 26, 27, 40, 41, 42, 43, 49, 21, 48, 20};
+constexpr int kCodes[] = {10, 11, 12, 13, 20, 30, 31, 32, 33, 34, 35, 38, 39, 40, 41,   42,
+                          51, 52, 53, 54, 60, 70, 71, 72, 80, 82, 85, 86, 91, 99, 1040, 1051};
+
+bool In(int code, std::initializer_list<int> set)
+{
+    for (int c : set)
+        if (c == code)
+            return true;
+    return false;
+}
+
+}  // namespace
+
+double LengthUnitFactor(int unit)
+{
+    switch (unit) {
+    case 1: return 0.1;
+    case 3: return 2.54;
+    case 4: return 30.48;
+    case 5: return 91.44;
+    case 6: return 100.0;
+    default: return 1.0;
+    }
+}
+
+std::string LengthField::GetUnitName() const { return LinearUnitName(unit); }
+
+double LengthField::GetValue(bool inUnit) const
+{
+    if (!inUnit)
+        return value;
+    return unit == -1 ? 0.0 : value / LengthUnitFactor(unit);
+}
+
+int LengthField::SetValue(double number, bool inUnit)
+{
+    if (!inUnit) {
+        value = number;
+        return 1;
+    }
+    if (unit == -1)
+        return 0;
+    value = number * LengthUnitFactor(unit);
+    return 1;
+}
+
+int LengthField::Parse(const std::string& text, bool inUnit)
+{
+    double number = 0;
+    if (!ParseLengthNumber(text, number))
+        return 0;
+    return SetValue(number, inUnit);
+}
+
+std::string LengthField::Format(bool inUnit) const
+{
+    if (inUnit && unit == -1)
+        return {};
+    return FormatFixed(GetValue(inUnit), 6);
+}
+
+void DDX_LengthField(platform::DataExchange& dx, int id, LengthField& field)
+{
+    platform::Window* control = dx.dlg ? dx.dlg->GetDlgItem(id) : nullptr;
+    if (!control)
+        return;
+    if (dx.saveAndValidate) {
+        double number = 0;
+        if (!ParseLengthNumber(control->GetWindowText().substr(0, 63), number)) {
+            Warn(dx, 38, "Please enter a number.", 0);
+            return;
+        }
+        field.SetValue(number, true);
+        return;
+    }
+    double shown = field.GetValue(true);
+    const bool mm = field.unit == 1;
+    const double nudge = mm ? 0.004 : 0.00004;
+    shown += shown < 0 ? -nudge : nudge;
+    SetTextIfChanged(control, FormatFixed(shown, mm ? 2 : 4));
+    if (field.labelId && field.labelStringId) {
+        const std::string format = PlotterString(field.labelStringId);
+        if (platform::Window* label = dx.dlg->GetDlgItem(field.labelId); label && !format.empty()) {
+            char buffer[256];
+            std::snprintf(buffer, sizeof buffer, format.c_str(), field.GetUnitName().c_str());
+            label->SetWindowText(buffer);
+        }
+    }
+}
+
+void DDV_LengthField(platform::DataExchange& dx, const LengthField& field, double bound,
+                     const std::string& op)
+{
+    if (!dx.saveAndValidate)
+        return;
+    if (op == "<=" && field.value < bound)
+        Warn(dx, 35, "Please enter not negative number", platform::MB_ICONWARNING);
+    else if (op == "<" && !(field.value > bound))
+        Warn(dx, 36, "Please enter positive number", platform::MB_ICONWARNING);
+}
+
+std::string DeviceDisplayName(int code) { return Trim(PlotterString(PlotDevice(code).nameId)); }
+
+std::string DeviceFileExtension(int code) { return PlotDevice(code).extension; }
+
+int DeviceCodeFromName(const std::string& name)
+{
+    if (name.empty())
+        return 0;
+    for (int id : kNameOrder) {
+        if (!EqualNoCase(Trim(PlotterString(id)), name))
+            continue;
+        for (int code : kCodes)
+            if (PlotDevice(code).nameId == id)
+                return code;
+    }
+    return 0;
+}
+
+int DeviceAllowsNamedHeads(int code)
+{
+    return In(code, {12, 13, 32, 33, 34, 39, 51, 52, 53, 54, 60, 70, 80, 82, 86, 91, 1051}) ? 1 : 0;
+}
+
+int IsCutDevice(int code) { return In(code, {13, 38, 39, 51, 53, 54, 70, 72, 91, 1051}) ? 1 : 0; }
+
+int AllowsAllDevices(int mode) { return mode == 1 || mode == -1 ? 1 : 0; }
+
+std::string LinearUnitName(int unit)
+{
+    std::string name;
+    return getLinearUnitString(unit >= 1 && unit <= 6 ? unit : 0, name, false);
+}
+
+int LinearUnitFromName(const std::string& name)
+{
+    for (int unit = 1; unit <= 6; ++unit)
+        if (EqualNoCase(LinearUnitName(unit), name))
+            return unit;
+    return -1;
+}
+
+int CheckLinearUnit(int code) { return code >= 1 && code <= 6 ? code : -1; }
+
+bool ParseLengthNumber(const std::string& text, double& value)
+{
+    const char* s = text.c_str();
+    while (*s == ' ' || *s == '\t')
+        ++s;
+    if (!*s)
+        return false;
+    char* end = nullptr;
+    const double v = std::strtod(s, &end);
+    if (end == s)
+        return false;
+    const char first = *s;
+    const char* rest = end;
+    while (*rest == ' ' || *rest == '\t')
+        ++rest;
+    if (*rest)
+        return false;
+    if (v == 0 && first != '0')
+        return false;
+    value = v;
+    return true;
+}
+
+std::string FormatFixed(double value, int decimals)
+{
+    char buffer[128];
+    const int n = std::snprintf(buffer, sizeof buffer, "%.*f", std::clamp(decimals, 0, 40), value);
+    std::string text(buffer, size_t(std::clamp(n, 0, 100)));
+    if (text.find('.') != std::string::npos) {
+        while (!text.empty() && text.back() == '0')
+            text.pop_back();
+        if (!text.empty() && text.back() == '.')
+            text.pop_back();
+    }
+    return text;
+}
+
+std::string IntToText(int value) { return std::to_string(value); }
+
+void SetTextIfChanged(platform::Window* window, const std::string& text)
+{
+    if (!window)
+        return;
+    if (text.size() <= 64 && window->GetWindowText() == text)
+        return;
+    window->SetWindowText(text);
+}
+
+size_t FindChar(const std::string& text, char byte)
+{
+    if (byte == 0)
+        return text.size();
+    return text.find(byte);
+}
+
+int CheckFilePath(const std::string& path, bool forWrite)
+{
+    struct stat st {};
+    const bool exists = ::stat(path.c_str(), &st) == 0;
+    if (!forWrite)
+        return exists && S_ISREG(st.st_mode) && st.st_size > 0 ? 1 : 0;
+    if (exists)
+        return ::access(path.c_str(), W_OK) == 0 ? 1 : 0;
+    FILE* f = std::fopen(path.c_str(), "w");
+    if (!f)
+        return 0;
+    std::fclose(f);
+    std::remove(path.c_str());
+    return 1;
+}
+
+std::string MakeFullPath(const std::string& path)
+{
+    std::error_code ec;
+    const std::string full = std::filesystem::absolute(path, ec).lexically_normal().string();
+    return ec ? path : full.substr(0, 259);
+}

@@ -1,0 +1,6 @@
+// plotter_res: the texts of the plot library (device names, the messages of its dialogs).
+#pragma once
+#include "platform/resources.h"
+
+// Registers plotter_res (idempotent) and returns it.
+platform::ResModule LoadPlotterRes();
