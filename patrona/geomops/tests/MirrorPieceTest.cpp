@@ -20,7 +20,7 @@ TEST_F(MirrorPieceAlign, SizesAreTurnedAndSlidOntoTheBaseLine)
     CContourPoint* p = piece->GetPointAt(0);
     CContourPoint* q = piece->GetPointAt(1);
     EXPECT_EQ(SizesAlignedOnLine(p, q), 0);
-    AlignSizesToLine(p, q, piece.get());
+    AlignSizesToLine(p, q, piece.get(), piece.get());
     // Turned back upright about p, then slid onto x = 0: the base shape one unit up.
     const double expected[4][2] = {{0, 1}, {0, 3}, {1, 3}, {1, 1}};
     for (int i = 0; i < 4; ++i) {
