@@ -109,6 +109,37 @@ TEST_F(FlipAndAlignSizes, FlippingTwiceGivesTheOriginalAndEachFlipMirrorsInPlace
     }
 }
 
+TEST_F(FlipAndAlignSizes, TheCutLinePieceTurnsOverWithThePieceAndOneUndoBringsBothBack)
+{
+    Celement* piece =
+        PieceBuilder({{0, 0}, {0, 4}, {2, 5}, {5, 3}, {4, 0}}).Grade(1).Seam(1.0).OnBoard().Current().Add();
+    ReseamPiece(piece, 1, 1);
+    ASSERT_NE(piece->GetLinkedPiece(), nullptr);
+    const std::vector<Cpoint_type> outline = Places(*piece), cut = Places(*piece->GetLinkedPiece());
+    // How far the cut line stands out of the outline's box on the left, right, bottom, top.
+    auto margins = [](Celement& p) {
+        double x0 = 0, y0 = 0, x1 = 0, y1 = 0, cx0 = 0, cy0 = 0, cx1 = 0, cy1 = 0;
+        p.GetExtents(0, x0, y0, x1, y1, 0, 0, 0, 0);
+        p.GetLinkedPiece()->GetExtents(0, cx0, cy0, cx1, cy1, 0, 0, 0, 0);
+        return std::vector<double>{x0 - cx0, cx1 - x1, y0 - cy0, cy1 - y1};
+    };
+    const std::vector<double> before = margins(*piece);
+    ASSERT_TRUE(CommandTable().Run(FlipLeftRightCommandId));
+    ASSERT_NE(At(0)->GetLinkedPiece(), nullptr);
+    EXPECT_GT(MaxGap(cut, Places(*At(0)->GetLinkedPiece())), 0.5);
+    // The cut line turns over with the outline: left and right change places.
+    const std::vector<double> after = margins(*At(0));
+    EXPECT_NEAR(after[0], before[1], 1e-6);
+    EXPECT_NEAR(after[1], before[0], 1e-6);
+    EXPECT_NEAR(after[2], before[2], 1e-6);
+    EXPECT_NEAR(after[3], before[3], 1e-6);
+    EXPECT_EQ(Steps(), 1);
+    Undo();
+    EXPECT_LT(MaxGap(outline, Places(*At(0))), 1e-9);
+    ASSERT_NE(At(0)->GetLinkedPiece(), nullptr);
+    EXPECT_LT(MaxGap(cut, Places(*At(0)->GetLinkedPiece())), 1e-9);
+}
+
 TEST_F(FlipAndAlignSizes, ASelectedInternalContourFlipsAloneAboutItsOwnMiddle)
 {
     Celement* piece = Graded();
