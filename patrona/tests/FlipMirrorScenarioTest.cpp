@@ -81,6 +81,17 @@ protected:
             areas.push_back(piece.GetArea(s));
         return areas;
     }
+    // Pixels that are not white within `radius` pixels of a point.
+    static int InkNear(const platform::Bitmap& b, platform::Point p, int radius)
+    {
+        int n = 0;
+        for (int y = std::max(0, p.y - radius); y <= std::min(b.height - 1, p.y + radius); ++y)
+            for (int x = std::max(0, p.x - radius); x <= std::min(b.width - 1, p.x + radius); ++x) {
+                const uint32_t c = b.pixels[size_t(y) * size_t(b.width) + size_t(x)];
+                n += ((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF) < 600;
+            }
+        return n;
+    }
     // The lengths of the outline's sides in one size.
     static std::vector<double> Sides(const Celement& piece, int size)
     {
@@ -229,6 +240,15 @@ TEST_F(ProgramScenarioFlipMirror, APieceIsFlippedUnfoldedAboutItsCentreFrontAndI
                     1e-3 * halfAreas[static_cast<size_t>(s)]);
     ASSERT_NE(EqualSegmentSets(), nullptr);
     EXPECT_EQ(EqualSegmentSets()->Name, "Mirror");
+    // Both halves are drawn: the board shows ink at every point of the reread piece.
+    ASSERT_TRUE(Choose({"View", "Fit all pieces"}));
+    {
+        const platform::Bitmap board = GrabBoard();
+        for (int i = 0; i < reread.GetPointCount(); ++i) {
+            const Cpoint_type w = BasePosition(*reread.GetPointAt(i));
+            EXPECT_GT(InkNear(board, At(w.x, w.y), 2), 0) << "point " << i;
+        }
+    }
     ASSERT_TRUE(Open(alignedFile));
     EXPECT_EQ(SizesAlignedOnLine(Piece(2).GetPointAt(0), Piece(2).GetPointAt(1)), 1);
     EXPECT_NEAR(Sides(Piece(2), 0)[0], small[0], kFileTolerance);
