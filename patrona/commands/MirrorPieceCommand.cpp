@@ -4,16 +4,23 @@
 #include <memory>
 
 #include "patrona/canvas/Board.h"
+#include "patrona/canvas/DisplayMode.h"
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/commands/CommandTable.h"
 #include "patrona/commands/FoldMirror.h"
 #include "patrona/commands/PieceCommandHooks.h"
+#include "patrona/commands/PieceCommandSupport.h"
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/dialogs/EqualSegmentsDlg.h"
+#include "patrona/dialogs/GradeDialog.h"
+#include "patrona/dialogs/NotchWindow.h"
 #include "patrona/edittools/ToolSupport.h"
 #include "patrona/geomops/MirrorPiece.h"
+#include "patrona/grading/PointInsertion.h"
 #include "patrona/grading/PointSelection.h"
 #include "patrona/internals/Dimensions.h"
+#include "patrona/internals/InternalContour.h"
+#include "patrona/output/PieceDrawing.h"
 #include "patrona/notches/SeamBuilder.h"
 #include "patrona/piece/EqualPoints.h"
 #include "patrona/piece/Element.h"
@@ -69,7 +76,7 @@ bool RunMirrorPieceCommand()
             if (ShowBox(MirrorAlignQuestionStringId, "Align the sizes on the mirror line?", type) !=
                 platform::IDOK)
                 return false;
-            AlignSizesToLine(a, b, copy.get());
+            AlignSizesToLine(a, b, copy.get(), copy.get());
         }
     }
     CUndoManager* undo = GetUndoManager();
@@ -123,9 +130,106 @@ bool RunMirrorPieceCommand()
     return true;
 }
 
-void AddMirrorPieceRow(CCommandTable& table)
+bool RunFlipCommand(int mode)
+{
+    const int index = GetCurrentPieceIndex();
+    Celement* piece = GetCurrentPiece();
+    if (!piece)
+        return false;
+    CUndoManager* undo = GetUndoManager();
+    if (undo) {
+        undo->BeginStep(
+            static_cast<unsigned>(mode == 0 ? FlipLeftRightStepStringId : FlipUpsideDownStepStringId), 1);
+        undo->SavePiece(index, 0);
+    }
+    MirrorSelectionInPlace(mode == 0 ? 0 : 1);
+    UpdateLargestPieceSize(*piece, 0);
+    RefreshGradeDialogBar();
+    RefreshNotchWindow();
+    RebuildPieceGroup(index, 0);
+    if (undo)
+        undo->EndStep();
+    Design().DocumentModified = 1;
+    RefreshGradedNest();
+    return true;
+}
+
+bool FindAlignSizesPoints(CContourPoint*& p, CContourPoint*& q, Ccont*& owner)
+{
+    p = q = nullptr;
+    owner = nullptr;
+    Celement* piece = GetCurrentPiece();
+    if (!piece)
+        return false;
+    bool anySelected = false;
+    for (int i = 0; i < piece->GetPointCount() && !anySelected; ++i)
+        anySelected = piece->GetPointAt(i)->IsSelected();
+    if (anySelected) {
+        p = piece->GetMarkedPointA();
+        q = piece->GetMarkedPointB();
+        owner = piece;
+    } else {
+        for (CspContour* c : InternalContoursOf(*piece))
+            if (c->GetSelection() == -1) {
+                p = c->Contour().GetPointAt(c->GetRangeStart() - 1);
+                q = c->Contour().GetPointAt(c->GetRangeEnd() - 1);
+                owner = &c->Contour();
+                break;
+            }
+    }
+    return p && q;
+}
+
+bool AlignSizesCommandEnabled()
+{
+    const CDesignContext& d = Design();
+    if (!CurrentEditablePiece() || !(d.SizeCount > 1 || (d.SecondSizeSetEnabled && d.SecondSetSizeCount > 1)))
+        return false;
+    CContourPoint* p = nullptr;
+    CContourPoint* q = nullptr;
+    Ccont* owner = nullptr;
+    if (!FindAlignSizesPoints(p, q, owner) || p == q || !p->IsGradePoint() || !q->IsGradePoint())
+        return false;
+    return BaseDistance(*p, *q) > d.Tolerance;
+}
+
+bool RunAlignSizesCommand()
+{
+    CContourPoint* p = nullptr;
+    CContourPoint* q = nullptr;
+    Ccont* owner = nullptr;
+    if (!AlignSizesCommandEnabled() || !FindAlignSizesPoints(p, q, owner) || SizesAlignedOnLine(p, q))
+        return false;
+    const int index = GetCurrentPieceIndex();
+    Celement* piece = GetCurrentPiece();
+    CUndoManager* undo = GetUndoManager();
+    if (undo) {
+        undo->BeginStep(static_cast<unsigned>(AlignSizesStepStringId), 1);
+        undo->SavePiece(index, 0);
+    }
+    piece->Recalc(-1, 0);
+    AlignSizesToLine(p, q, owner, piece);
+    if (AutoReseamOn())
+        ReseamPiece(piece, -1, 0);
+    RefreshGradeDialogBar();
+    Design().DocumentModified = 1;
+    piece->Recalc(-1, 1);
+    RebuildPieceGroup(index, 0);
+    if (undo)
+        undo->EndStep();
+    return true;
+}
+
+void AddMirrorPieceRows(CCommandTable& table)
 {
     table.AddRow(
         MirrorPieceCommandId, [](int) { return RunMirrorPieceCommand(); },
         [](int, CCommandUi& ui) { ui.enabled = MirrorPieceCommandEnabled(); });
+    for (int id : {FlipLeftRightCommandId, FlipUpsideDownCommandId})
+        table.AddRow(
+            id, [](int command) { return RunFlipCommand(command == FlipLeftRightCommandId ? 0 : 1); },
+            [](int, CCommandUi& ui) { ui.enabled = GetCurrentPiece() != nullptr; });
+    table.AddRow(
+        AlignSizesCommandId, [](int) { return RunAlignSizesCommand(); },
+        [](int, CCommandUi& ui) { ui.enabled = AlignSizesCommandEnabled(); });
 }

@@ -120,7 +120,7 @@ void AddPieceCommandRows(CCommandTable& table)
     table.AddRow(
         GenerateSizesCommandId, [](int) { return RunGenerateSizesCommand() >= 0; },
         [](int, CCommandUi& ui) { ui.enabled = CanGenerateSizes(); });
-    AddMirrorPieceRow(table);
+    AddMirrorPieceRows(table);
     AddContourCommandRows(table);
     AddWindowRow(table, ShowEqualSegmentsCommandId, ShowEqualSegmentsWindow, [] { return true; });
     AddWindowRow(

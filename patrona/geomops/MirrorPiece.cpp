@@ -25,14 +25,16 @@ Cpoint_type FootOnLine(const CLine& line, const Cpoint_type& x)
     return {line.p.x + t * dx, line.p.y + t * dy};
 }
 
-// The base-size line through p and q, false when the two cannot make one.
-bool BaseLine(const CContourPoint* p, const CContourPoint* q, CLine& line)
+// The base-size line through p and q, false when the two cannot make one (with
+// gradePoints, also when one of them is not a grade point).
+bool BaseLine(const CContourPoint* p, const CContourPoint* q, bool gradePoints, CLine& line)
 {
-    if (!p || !q || p == q || !p->IsGradePoint() || !q->IsGradePoint())
+    if (!p || !q || p == q || (gradePoints && (!p->IsGradePoint() || !q->IsGradePoint())))
         return false;
     const int base = Design().BaseSizeIndex;
     line = {PositionAt(*p, base), PositionAt(*q, base)};
-    return std::hypot(line.q.x - line.p.x, line.q.y - line.p.y) > Design().Tolerance;
+    const double length = std::hypot(line.q.x - line.p.x, line.q.y - line.p.y);
+    return gradePoints ? length > Design().Tolerance : length >= Design().Tolerance;
 }
 
 // The sizes of a set other than its base size: first set, then second set when enabled.
@@ -107,7 +109,7 @@ Celement* MirrorPieceAcrossLine(Celement& piece, CContourPoint*& a, CContourPoin
 int SizesAlignedOnLine(const CContourPoint* p, const CContourPoint* q)
 {
     CLine line;
-    if (!BaseLine(p, q, line))
+    if (!BaseLine(p, q, true, line))
         return 1;
     int aligned = 1;
     ForEachOtherSize([&](int s, bool second) {
@@ -119,10 +121,10 @@ int SizesAlignedOnLine(const CContourPoint* p, const CContourPoint* q)
     return aligned;
 }
 
-void AlignSizesToLine(const CContourPoint* p, const CContourPoint* q, Celement* piece)
+void AlignSizesToLine(const CContourPoint* p, const CContourPoint* q, Ccont* owner, Celement* piece)
 {
     CLine line;
-    if (!piece || !BaseLine(p, q, line))
+    if (!owner || !piece || !BaseLine(p, q, false, line))
         return;
     const double direction = std::atan2(line.q.y - line.p.y, line.q.x - line.p.x);
     CGradedValueArray angle[2], cx[2], cy[2];
@@ -152,4 +154,6 @@ void AlignSizesToLine(const CContourPoint* p, const CContourPoint* q, Celement* 
     });
     piece->MovePerSize(dx[0], dy[0], dx[1], dy[1], 1, 1, 1);
     piece->InvalidatePaths();
+    if (owner != piece)
+        owner->InvalidatePaths();
 }

@@ -2,6 +2,7 @@
 // Making a whole, symmetric piece out of a half piece and its mirror line, and bringing
 // the sizes of a graded piece onto the line through two of its points first.
 
+class Ccont;
 class Celement;
 class CContourPoint;
 
@@ -18,6 +19,8 @@ Celement* MirrorPieceAcrossLine(Celement& piece, CContourPoint*& a, CContourPoin
 // 1 when every size of both size sets keeps p and q on the base-size line through them
 // (or when the two cannot make a line: missing, equal, not grade points, too close).
 int SizesAlignedOnLine(const CContourPoint* p, const CContourPoint* q);
-// Turns every size so that q - p has its base-size direction, then slides it so that p
-// lies on the base-size line. Nothing when the two cannot make a line.
-void AlignSizesToLine(const CContourPoint* p, const CContourPoint* q, Celement* piece);
+// Turns every size of the piece so that q - p has its base-size direction, then slides it
+// so that p lies on the base-size line. p and q are points of `owner`: the piece's outline
+// or one of its internal contours. Nothing when one is missing, p = q or the two lie
+// closer than the tolerance at the base size.
+void AlignSizesToLine(const CContourPoint* p, const CContourPoint* q, Ccont* owner, Celement* piece);

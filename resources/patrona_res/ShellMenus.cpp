@@ -129,6 +129,8 @@ std::vector<MenuItem> MainMenu()
                   Item(565, "Movie &note..."),
                   Item(8227, "&Rotate..."),
                   Item(8229, "&Mirror piece"),
+                  Item(8225, "Flip &left to right"),
+                  Item(8226, "Flip &upside down"),
                   Item(8228, "Align pieces to &base line"),
                   Item(134, "Base line &along selection"),
                   Item(8230, "&Scale..."),
@@ -236,6 +238,7 @@ std::vector<MenuItem> MainMenu()
                   Item(644, "&Notch grading..."),
                   Item(224, "Paste &each object"),
                   Item(221, "&Base size only"),
+                  Item(790, "Align sizes on a &line"),
                   Sep(),
                   Popup("&Copy and paste",
                         {

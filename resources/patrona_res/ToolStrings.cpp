@@ -259,6 +259,13 @@ void AddPatronaToolStrings(platform::ResourceModule& m)
         {60556, "Cut before the outline"},
         {60557, "Cut with the outline"},
         {60558, "Cut time not set"},
+        // Flip, mirror piece and align sizes on a line.
+        {60011, "Flip upside down"},
+        {60012, "Flip left to right"},
+        {61425, "Align sizes on a line"},
+        {61421, "The seam allowance of the new piece lies on the negative side: its two halves are not "
+                "linked as equal segments."},
+        {61426, "The sizes do not lie on the mirror line. Align them on it before mirroring?"},
     };
     for (const auto& [id, text] : strings)
         m.AddString(id, text);
