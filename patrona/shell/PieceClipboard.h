@@ -64,6 +64,7 @@ public:
     // The largest buffer the stream may grow to; a growth beyond it fails as a failed
     // allocation does.
     void SetCapacityLimit(long bytes) { capacityLimit = bytes; }
+    long GetCapacityLimit() const { return capacityLimit; }
     void Reset();
 
     int ReadByte() override;
