@@ -16,6 +16,7 @@
 #include "patrona/notches/Notch.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
+#include "platform/headless.h"
 
 namespace {
 
@@ -164,6 +165,29 @@ TEST_F(HoldPointTest, ASelectedInternalElementIsTheReferenceWithoutASelectedPoin
     // One size only: nothing to hold.
     Sizes(1, 0);
     EXPECT_FALSE(HoldPointCommandEnabled());
+}
+
+TEST_F(HoldPointTest, TheDialogHoldsTheTickedAxesAndClosesAtOnceWithoutASelection)
+{
+    // Nothing selected: the dialog ends before its answer is taken; the next run takes it.
+    int shown = 0;
+    platform::headless::PushDialogHandler([&shown](platform::Dialog& d) {
+        ++shown;
+        EXPECT_EQ(d.IsDlgButtonChecked(CHoldPointDlg::HoldXCheck), platform::BST_CHECKED);
+        d.CheckDlgButton(CHoldPointDlg::HoldYCheck, platform::BST_UNCHECKED);
+        d.SendCommand(platform::IDOK);
+    });
+    OnHoldPointCommand();
+    EXPECT_EQ(shown, 0);
+    EXPECT_EQ(platform::headless::PendingDialogHandlers(), 1);
+    EXPECT_EQ(GetUndoManager()->CanUndo(), 0);
+
+    Select(0);
+    OnHoldPointCommand();
+    EXPECT_EQ(shown, 1);
+    ExpectNear(AbsX(Point(1), 3), {18, 20, 22});
+    ExpectNear(AbsY(Point(1), 3), {-3, 0, 3});
+    EXPECT_EQ(GetUndoManager()->CanUndo(), 1);
 }
 
 }  // namespace
