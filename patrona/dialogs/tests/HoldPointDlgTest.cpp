@@ -13,6 +13,7 @@
 #include "patrona/grading/GradeBetween.h"
 #include "patrona/grading/tests/GradingTestEnv.h"
 #include "patrona/internals/ButtonSpecial.h"
+#include "patrona/internals/InternalContour.h"
 #include "patrona/notches/Notch.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
@@ -140,18 +141,28 @@ TEST_F(HoldPointTest, TheGradeAngleFrameTurnsTheHeldAxis)
     // Along the turned x axis the reference's step (2, 1) is 2 cos + sin; that much goes.
     const double along = 2 * std::cos(angle) + std::sin(angle);
     const double dx = along * std::cos(angle), dy = along * std::sin(angle);
-    for (bool frameShown : {false, true}) {
-        SCOPED_TRACE(frameShown);
-        Rebuild();
-        Point(0).SetGradeAngle(angle);
-        GradeBetweenHooks().GradeAngleSetting = [frameShown] { return frameShown; };
-        Select(0);
-        ASSERT_TRUE(HoldPointGradingOfSelection(1, 0));
-        EXPECT_EQ(HoldGradingInAngleFrame(Point(0)), frameShown);
-        const double sx = frameShown ? dx : 2.0, sy = frameShown ? dy : 0.0;
-        ExpectNear(AbsX(Point(1), 3), {16 + sx, 20, 24 - sx});
-        ExpectNear(AbsY(Point(1), 3), {-3 + sy, 0, 3 - sy});
-    }
+    // The reference: the outline's point 0, or the selected second point of an internal
+    // contour graded and turned as that point is.
+    for (bool internal : {false, true})
+        for (bool frameShown : {false, true}) {
+            SCOPED_TRACE(testing::Message() << internal << frameShown);
+            Rebuild();
+            Point(0).SetGradeAngle(angle);
+            if (internal) {
+                const CContourPoint start(5, 15, 0, 0);
+                const CContourPoint* points[] = {&start, &Point(0)};
+                auto* contour = new CspContour(points, false, button, 1, -1, "inner");
+                contour->SetSelection(2);
+            } else {
+                Select(0);
+            }
+            GradeBetweenHooks().GradeAngleSetting = [frameShown] { return frameShown; };
+            ASSERT_TRUE(HoldPointGradingOfSelection(1, 0));
+            EXPECT_EQ(HoldGradingInAngleFrame(Point(0)), frameShown);
+            const double sx = frameShown ? dx : 2.0, sy = frameShown ? dy : 0.0;
+            ExpectNear(AbsX(Point(1), 3), {16 + sx, 20, 24 - sx});
+            ExpectNear(AbsY(Point(1), 3), {-3 + sy, 0, 3 - sy});
+        }
 }
 
 TEST_F(HoldPointTest, ASelectedInternalElementIsTheReferenceWithoutASelectedPoint)
