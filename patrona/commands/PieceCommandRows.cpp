@@ -18,6 +18,7 @@
 #include "patrona/dialogs/EqualSegmentsWindow.h"
 #include "patrona/dialogs/InternalsChangeDlg.h"
 #include "patrona/dialogs/GlobalPieceDlg.h"
+#include "patrona/dialogs/HoldPointDlg.h"
 #include "patrona/dialogs/LineEndDlg.h"
 #include "patrona/dialogs/PieceDlg.h"
 #include "patrona/dialogs/PointPropertiesDlg.h"
@@ -135,4 +136,5 @@ void AddPieceCommandRows(CCommandTable& table)
             ui.enabled = UpdateDrawEqualSegments();
             ui.checked = DrawEqualSegments() != 0;
         });
+    AddWindowRow(table, HoldPointCommandId, OnHoldPointCommand, HoldPointCommandEnabled);
 }

@@ -18,6 +18,7 @@
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/PieceBoard.h"
+#include "patrona/shell/MainWindow.h"
 #include "platform/HookSlots.h"
 
 namespace {
@@ -45,7 +46,11 @@ int CClipboardStream::BeginWrite(const std::string& formatName)
 {
     Reset();
     format = formatName;
-    buffer.assign(ClipboardStreamFirstCapacity, 0);
+    try {
+        buffer.assign(ClipboardStreamFirstCapacity, 0);
+    } catch (const std::bad_alloc&) {
+        lost = 1;
+    }
     active = 1;
     DesignStreamState().ClipboardStream = this;
     return RegisterClipboardFormat(formatName);
@@ -53,9 +58,7 @@ int CClipboardStream::BeginWrite(const std::string& formatName)
 
 int CClipboardStream::WriteBytes(const unsigned char* bytes, int n)
 {
-    if (!active || n < 0 || (lost && position > 0))
-        return 0;
-    if (lost)
+    if (!active || n < 0 || lost)
         return 0;
     const long end = position + n;
     if (end > Size()) {
@@ -63,13 +66,12 @@ int CClipboardStream::WriteBytes(const unsigned char* bytes, int n)
         while (capacity < end)
             capacity += ClipboardStreamGrowth;
         try {
-            if (capacity > ClipboardStreamMaxCapacity)
+            if (capacity > capacityLimit)
                 throw std::bad_alloc();
             buffer.resize(static_cast<size_t>(capacity), 0);
         } catch (const std::bad_alloc&) {
             // The buffer is lost: nothing more is written and nothing goes to the clipboard.
-            buffer.clear();
-            buffer.shrink_to_fit();
+            FreeBuffer();
             lost = 1;
             return 0;
         }
@@ -79,11 +81,14 @@ int CClipboardStream::WriteBytes(const unsigned char* bytes, int n)
     return n;
 }
 
-void CClipboardStream::EndWrite()
+bool CClipboardStream::EndWrite()
 {
+    bool taken = false;
     if (active && !lost && !buffer.empty())
-        platform::SetClipboardData(format, buffer, true);
+        taken = platform::SetClipboardData(format, buffer, true);
+    // The clipboard keeps its own copy; a buffer it did not take is not kept either.
     Reset();
+    return taken;
 }
 
 int CClipboardStream::OpenRead(const std::string& formatName)
@@ -136,9 +141,11 @@ void CClipboardStream::Reset()
     active = 0;
     lost = 0;
     format.clear();
-    buffer.clear();
+    FreeBuffer();
     position = 0;
 }
+
+void CClipboardStream::FreeBuffer() { std::vector<unsigned char>().swap(buffer); }
 
 int CClipboardStream::ReadByte()
 {
@@ -157,7 +164,7 @@ CClipboardStream& ClipboardStream() { return State().stream; }
 
 int BeginClipboardWrite(const std::string& formatName) { return ClipboardStream().BeginWrite(formatName); }
 int WriteClipboardBytes(const unsigned char* bytes, int n) { return ClipboardStream().WriteBytes(bytes, n); }
-void EndClipboardWrite() { ClipboardStream().EndWrite(); }
+int EndClipboardWrite() { return ClipboardStream().EndWrite() ? 1 : 0; }
 int OpenClipboardRead(const std::string& formatName) { return ClipboardStream().OpenRead(formatName); }
 void ReadClipboardBytes(unsigned char* buffer, int n) { ClipboardStream().ReadBytes(buffer, n); }
 int SeekClipboard(long offset, int origin) { return ClipboardStream().SeekTo(offset, origin); }
@@ -253,15 +260,15 @@ void KeepLastCopiedPiece(const Celement& piece)
 
 }  // namespace
 
-void CopyPiecesToClipboard(int scope, int cut)
+bool CopyPiecesToClipboard(int scope, int cut)
 {
     CDesignContext& d = Design();
     if (!d.PieceArray)
-        return;
+        return false;
     if ((scope == PieceScopeNone || scope == PieceScopeCurrent) && d.CurrentPieceIndex == -1)
-        return;
+        return false;
     if (scope == PieceScopeCurrent && !GetCurrentGroupHead())
-        return;
+        return false;
     const CBoardWaitCursor wait;
     if (scope != PieceScopeNone) {
         const CDesignKeyScope key;
@@ -281,25 +288,36 @@ void CopyPiecesToClipboard(int scope, int cut)
             }
             SaveDesignFile(std::string(), scope, 1, 0);
         }
-        EndClipboardWrite();
+        const bool designTaken = EndClipboardWrite() != 0;
         State().lastPiece.outline.clear();
-        if (platform::IsClipboardAvailable()) {
+        bool copied = designTaken && platform::IsClipboardAvailable();
+        if (copied) {
             RegisterClipboardFormat(ClipFormatPieces);
             RegisterClipboardFormat(ClipFormatTailora);
-            platform::SetClipboardData(ClipFormatPieces, StreamBytes(stream), false);
-            if (const auto& picture = State().hooks.ScopePicture)
-                if (std::optional<platform::ClipboardBytes> png = picture(scope))
-                    platform::SetClipboardData(platform::kClipboardPictureFormat, *png, false);
-            if (const auto& drawing = State().hooks.ScopeVectorPicture)
-                if (std::optional<platform::ClipboardBytes> svg = drawing(scope))
-                    platform::SetClipboardData(platform::kClipboardVectorFormat, *svg, false);
+            copied = platform::SetClipboardData(ClipFormatPieces, StreamBytes(stream), false);
         }
+        if (!copied) {
+            // Half a copy would pair these pieces with another copy's sizes on a paste.
+            if (designTaken)
+                platform::EmptyClipboard();
+            AppMessageBox(LoadResText(CopyFailedStringId,
+                                      "The pieces could not be put on the clipboard: nothing was copied."),
+                          platform::MB_OK | platform::MB_ICONEXCLAMATION | platform::MB_TASKMODAL);
+            return false;
+        }
+        if (const auto& picture = State().hooks.ScopePicture)
+            if (std::optional<platform::ClipboardBytes> png = picture(scope))
+                platform::SetClipboardData(platform::kClipboardPictureFormat, *png, false);
+        if (const auto& drawing = State().hooks.ScopeVectorPicture)
+            if (std::optional<platform::ClipboardBytes> svg = drawing(scope))
+                platform::SetClipboardData(platform::kClipboardVectorFormat, *svg, false);
         if (head)
             KeepLastCopiedPiece(*head);
     }
     if (cut)
         DeleteCurrentPiece(0);
     CallHook(ModelHooks().UpdatePiecesBar);
+    return true;
 }
 
 // ---- delete ---------------------------------------------------------------------------
@@ -351,9 +369,14 @@ void InDeleteStep(int scope)
     CUndoManager* undo = GetUndoManager();
     if (undo)
         undo->BeginStep(LoadResText(DeletePieceStepStringId, "Delete piece"), 1);
-    CopyPiecesToClipboard(scope, 1);
-    if (undo)
-        undo->EndStep();
+    // A cut whose copy failed keeps its piece: the step has nothing to undo.
+    const bool deleted = CopyPiecesToClipboard(scope, 1);
+    if (undo) {
+        if (deleted)
+            undo->EndStep();
+        else
+            undo->CancelStep();
+    }
 }
 
 }  // namespace
@@ -376,6 +399,7 @@ void ResetPieceClipboard()
 {
     CPieceClipboardState& state = State();
     state.stream.Reset();
+    state.stream.SetCapacityLimit(ClipboardStreamMaxCapacity);
     state.lastPiece = CLastCopiedPiece();
     state.hooks = CPieceClipboardHooks();
     state.formatIds.clear();

@@ -8,7 +8,8 @@
 //
 // The clipboard stream is the design stream's byte target while "CLP_DSN" is written
 // or read: a buffer that grows in steps of 1024 bytes and is handed to the clipboard
-// whole (zero bytes after the written data read as the end tag).
+// whole (zero bytes after the written data read as the end tag). A buffer that cannot
+// grow, or that the clipboard does not take, is freed and the copy reports its failure.
 
 #include <functional>
 #include <optional>
@@ -34,17 +35,22 @@ inline constexpr const char* ClipFormatPieces = "CLP_DSN_FOR_DSN";
 inline constexpr const char* ClipFormatTailora = AllDataClipFormat;
 
 constexpr int DeletePieceStepStringId = 60022;
+// "The pieces could not be put on the clipboard: nothing was copied."
+constexpr int CopyFailedStringId = 61561;
 constexpr int ClipboardStreamFirstCapacity = 3024;
 constexpr int ClipboardStreamGrowth = 1024;
 // Beyond this the clipboard stream stops growing and drops what it wrote.
-constexpr int ClipboardStreamMaxCapacity = 256 * 1024 * 1024;
+constexpr long ClipboardStreamMaxCapacity = 256L * 1024 * 1024;
 
 // The clipboard stream (one per program).
 class CClipboardStream final : public CDesignClipboardStream {
 public:
     int BeginWrite(const std::string& formatName);
+    // Appends the bytes; the number appended (0 once the buffer could not grow).
     int WriteBytes(const unsigned char* bytes, int n);
-    void EndWrite();
+    // Hands the buffer to the clipboard: true when the clipboard took it. Either way the
+    // stream holds no buffer afterwards.
+    bool EndWrite();
     int OpenRead(const std::string& formatName);
     void ReadBytes(unsigned char* buffer, int n);
     // Origins 0 start, 1 position, 2 size minus offset. 0 done; 1 unknown origin
@@ -53,6 +59,12 @@ public:
     void CloseRead();
     int IsActive() const { return active; }
     int GetCapacity() const { return static_cast<int>(buffer.size()); }
+    // The memory the stream holds now (0 once a write ended or its buffer was lost).
+    size_t HeldBytes() const { return buffer.capacity(); }
+    // The largest buffer the stream may grow to; a growth beyond it fails as a failed
+    // allocation does.
+    void SetCapacityLimit(long bytes) { capacityLimit = bytes; }
+    long GetCapacityLimit() const { return capacityLimit; }
     void Reset();
 
     int ReadByte() override;
@@ -65,8 +77,11 @@ public:
 private:
     long Size() const { return static_cast<long>(buffer.size()); }
 
+    void FreeBuffer();
+
     int active = 0;
     int lost = 0;  // the write buffer could not grow: nothing more is written
+    long capacityLimit = ClipboardStreamMaxCapacity;
     std::string format;
     std::vector<unsigned char> buffer;
     long position = 0;
@@ -76,7 +91,8 @@ CClipboardStream& ClipboardStream();
 // The clipboard stream's operations; the format id is a number given to each name.
 int BeginClipboardWrite(const std::string& formatName);
 int WriteClipboardBytes(const unsigned char* bytes, int n);
-void EndClipboardWrite();
+// 1 when the clipboard took the written block, 0 when it was lost or refused (and freed).
+int EndClipboardWrite();
 int OpenClipboardRead(const std::string& formatName);
 void ReadClipboardBytes(unsigned char* buffer, int n);
 int SeekClipboard(long offset, int origin);
@@ -102,8 +118,9 @@ struct CPieceClipboardHooks {
 CPieceClipboardHooks& PieceClipboardHooks();
 
 // Copies the scope's pieces; with cut, deletes the current piece afterwards (the caller
-// holds the undo step open).
-void CopyPiecesToClipboard(int scope, int cut);
+// holds the undo step open). A copy the clipboard could not take is reported to the
+// user, and a cut then deletes nothing: false.
+bool CopyPiecesToClipboard(int scope, int cut);
 // Pastes the pieces on the clipboard after matching sizes, in one undo step. true when
 // pieces were added.
 bool PastePiecesFromClipboard();

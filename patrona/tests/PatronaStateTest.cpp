@@ -221,6 +221,7 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     ColourMode().display = 1;
     ColourMode().colours[4] = 0x123456;
     BeginClipboardWrite("probe");
+    ClipboardStream().SetCapacityLimit(10);
     CPlotSession session(nullptr);
     CurrentPlotSession = &session;
     PlotOutputHooks().CutNotch = [&](platform::DC*, int, int, const Cpoint_type&, const Cpoint_type&, int) {
@@ -371,6 +372,8 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     EXPECT_EQ(ColourMode().display, 0);
     EXPECT_EQ(ColourMode().colours[4], 0u);
     EXPECT_EQ(IsClipboardStreamActive(), 0);
+    EXPECT_EQ(ClipboardStream().HeldBytes(), 0u);
+    EXPECT_EQ(ClipboardStream().GetCapacityLimit(), ClipboardStreamMaxCapacity);
     EXPECT_EQ(DesignStreamState().ClipboardStream, nullptr);
     EXPECT_EQ(CurrentPlotSession, nullptr);
     EXPECT_FALSE(PlotOutputHooks().CutNotch);

@@ -259,6 +259,8 @@ std::vector<MenuItem> MainMenu()
                             Item(248, "&Zero x grading"),
                             Item(249, "Zer&o y grading"),
                             Item(775, "Zero &grading"),
+                            Sep(),
+                            Item(8231, "&Hold point..."),
                         }),
                   Popup("Gra&de point",
                         {

@@ -112,6 +112,9 @@ void AddPatronaShellStrings(platform::ResourceModule& m)
         {61443, "The program after saving could not be started: %s"},
         {61405, "Open first sections"},
         {61444, "The design could not be copied for mailing: %s"},
+        // Edit menu and hold point.
+        {61561, "The pieces could not be put on the clipboard: nothing was copied."},
+        {60168, "Hold point grading"},
         // Why a design file did not open (a line under its path), and what was recovered.
         {61520, "The file does not exist."},
         {61521, "This is a folder, not a design file."},

@@ -5,6 +5,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,8 @@
 #include "patrona/piece/PieceArray.h"
 #include "patrona/shell/PieceClipboard.h"
 #include "platform/clipboard.h"
+#include "platform/headless.h"
+#include "platform/messagebox.h"
 #include "platform/text.h"
 #include "platform/testing/QtOffscreen.h"
 
@@ -83,6 +86,13 @@ protected:
         SetCurrentPieceIndex(index);
         return piece;
     }
+    // A piece whose design stream outgrows the clipboard stream's first block.
+    static void AddLongPiece()
+    {
+        Celement* piece = AddGradedPiece("Front");
+        for (int j = 0; j < 200; ++j)
+            piece->AppendNewPoint(20.0 + j * 0.1, -1.0)->SetSizeCount(Design().SizeCount);
+    }
     static std::vector<double> Xs(const Celement& piece)
     {
         std::vector<double> xs;
@@ -116,6 +126,13 @@ TEST_F(PieceClipboardTest, ClipboardStreamGrowsByStepsAndSeeksWithinItsData)
     EXPECT_EQ(data->size(), 4048u);
     EXPECT_EQ((*data)[3024], 7);
     EXPECT_EQ((*data)[3025], 0);
+    EXPECT_EQ(ClipboardStream().HeldBytes(), 0u);  // the clipboard holds its own copy
+    // One write of 5000 bytes into a fresh stream grows it by two steps.
+    BeginClipboardWrite("probe");
+    const std::vector<unsigned char> large(5000, 3);
+    EXPECT_EQ(WriteClipboardBytes(large.data(), 5000), 5000);
+    EXPECT_EQ(ClipboardStream().GetCapacity(), 5072);
+    EndClipboardWrite();
 
     platform::SetClipboardData("probe", platform::ClipboardBytes(100, 1), true);
     EXPECT_EQ(OpenClipboardRead("probe"), 100);
@@ -363,6 +380,101 @@ TEST_F(PieceClipboardTest, DeleteTakesTheWholeGroupOfAMaterialisedCopy)
     AddGradedPiece("Template")->SetTemplate(1);
     DeleteCurrentPiece(0);
     EXPECT_EQ(Design().PieceArray->GetSize(), 2);
+}
+
+// A clipboard that can be busy, or refuse one format.
+class FailingClipboard final : public platform::ClipboardBackend {
+public:
+    explicit FailingClipboard(std::string refused) : refused(std::move(refused)) {}
+    bool IsAvailable() override { return available; }
+    void Clear() override { formats.clear(); }
+    bool Put(const std::string& format, const platform::ClipboardBytes& bytes) override
+    {
+        if (format == refused)
+            return false;
+        formats[format] = bytes;
+        return true;
+    }
+    std::optional<platform::ClipboardBytes> Get(const std::string& format) override
+    {
+        const auto it = formats.find(format);
+        return it == formats.end() ? std::nullopt : std::optional(it->second);
+    }
+    bool Has(const std::string& format) override { return formats.count(format) != 0; }
+
+    bool available = true;
+
+private:
+    std::string refused;
+    std::map<std::string, platform::ClipboardBytes> formats;
+};
+
+TEST_F(PieceClipboardTest, StreamThatCannotGrowFreesItsBufferAndWritesNoMore)
+{
+    ClipboardStream().SetCapacityLimit(ClipboardStreamFirstCapacity);
+    platform::SetClipboardData("probe", {1, 2}, true);
+    BeginClipboardWrite("probe");
+    const std::vector<unsigned char> bytes(3000, 5);
+    EXPECT_EQ(WriteClipboardBytes(bytes.data(), 3000), 3000);
+    EXPECT_EQ(WriteClipboardBytes(bytes.data(), 100), 0);  // beyond the limit: the buffer is lost
+    EXPECT_EQ(ClipboardStream().HeldBytes(), 0u);
+    EXPECT_EQ(WriteClipboardBytes(bytes.data(), 1), 0);  // later writes are ignored
+    EXPECT_EQ(ClipboardStream().HeldBytes(), 0u);
+    EXPECT_EQ(EndClipboardWrite(), 0);
+    EXPECT_FALSE(IsClipboardStreamActive());
+    EXPECT_EQ(platform::GetClipboardData("probe")->size(), 2u);  // the clipboard keeps what it had
+}
+
+TEST_F(PieceClipboardTest, FailedCopyIsReportedFreedAndKeepsTheCutPiece)
+{
+    const struct {
+        const char* name;
+        long limit;
+        bool available;
+        const char* refused;
+        bool keepsOldData;
+    } cases[] = {
+        {"the stream cannot grow", ClipboardStreamFirstCapacity, true, "", true},
+        {"the clipboard is busy", ClipboardStreamMaxCapacity, false, "", false},
+        {"the clipboard refuses the design stream", ClipboardStreamMaxCapacity, true, ClipFormatDesign,
+         false},
+        {"the clipboard refuses the piece stream", ClipboardStreamMaxCapacity, true, ClipFormatPieces, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        NewDesign({"S", "M", "L"}, 1);
+        InstallPieceClipboard();
+        AddLongPiece();
+        auto backend = std::make_unique<FailingClipboard>(c.refused);
+        FailingClipboard& clipboard = *backend;
+        platform::SetClipboardBackend(std::move(backend));
+        platform::SetClipboardText("older copy");
+        clipboard.available = c.available;
+        ClipboardStream().SetCapacityLimit(c.limit);
+        const size_t boxes = platform::headless::MessageBoxes().size();
+        const int steps = GetUndoManager()->GetStepCount();
+        EditCommandHooks().CopyPieces(true);  // a cut
+        ASSERT_EQ(platform::headless::MessageBoxes().size(), boxes + 1);
+        EXPECT_EQ(platform::headless::MessageBoxes().back().text,
+                  "The pieces could not be put on the clipboard: nothing was copied.");
+        EXPECT_EQ(platform::headless::MessageBoxes().back().type & platform::MB_ICONMASK,
+                  platform::MB_ICONEXCLAMATION);
+        EXPECT_EQ(Pieces(), 1);  // the cut deleted nothing
+        EXPECT_EQ(GetUndoManager()->GetStepCount(), steps);
+        EXPECT_FALSE(IsClipboardStreamActive());
+        EXPECT_EQ(ClipboardStream().HeldBytes(), 0u);
+        EXPECT_FALSE(ClipboardHasPieces());
+        EXPECT_EQ(platform::ClipboardHasText(), c.keepsOldData);
+        platform::SetClipboardBackend(nullptr);
+    }
+    // With the clipboard back the same cut works; its design stream needs growth.
+    NewDesign({"S", "M", "L"}, 1);
+    InstallPieceClipboard();
+    AddLongPiece();
+    EditCommandHooks().CopyPieces(true);
+    EXPECT_EQ(Pieces(), 0);
+    EXPECT_TRUE(ClipboardHasPieces());
+    EXPECT_GT(platform::GetClipboardData(ClipFormatDesign)->size(), size_t{ClipboardStreamFirstCapacity});
 }
 
 class PieceClipboardBoardTest : public PieceClipboardTest {
