@@ -3,6 +3,7 @@
 #include "patrona/commands/AxisCommands.h"
 #include "patrona/commands/CommandTable.h"
 #include "patrona/commands/ContourCommands.h"
+#include "patrona/commands/ConversionCommands.h"
 #include "patrona/commands/DimensionCommands.h"
 #include "patrona/commands/EqualPointsCommands.h"
 #include "patrona/commands/MirrorPieceCommand.h"
@@ -122,6 +123,7 @@ void AddPieceCommandRows(CCommandTable& table)
         [](int, CCommandUi& ui) { ui.enabled = CanGenerateSizes(); });
     AddMirrorPieceRow(table);
     AddContourCommandRows(table);
+    AddConversionCommandRows(table);
     AddWindowRow(table, ShowEqualSegmentsCommandId, ShowEqualSegmentsWindow, [] { return true; });
     AddWindowRow(
         table, EqualSegmentSettingsCommandId, [] { RunEqualSegmentSettingsWindow(); }, [] { return true; });

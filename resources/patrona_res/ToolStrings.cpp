@@ -259,6 +259,12 @@ void AddPatronaToolStrings(platform::ResourceModule& m)
         {60556, "Cut before the outline"},
         {60557, "Cut with the outline"},
         {60558, "Cut time not set"},
+        // Pieces and internal contours turned into each other, notches into points.
+        {60077, "Piece into enclosing piece"},
+        {60020, "Internal contour to piece"},
+        {60503, "Notches to points"},
+        {60504, "Some notches lie where a point would take other places in other sizes: those points "
+                "are graded anew by the notches. Go on?"},
     };
     for (const auto& [id, text] : strings)
         m.AddString(id, text);
