@@ -281,27 +281,27 @@ bool RunNotchesToPoints()
 
 void AddConversionCommandRows(CCommandTable& table)
 {
+    // Each command takes its id whether or not it changed anything.
+    auto add = [&table](int id, bool (*run)(int), bool (*enabled)()) {
+        table.AddRow(
+            id,
+            [run](int command) {
+                run(command);
+                return true;
+            },
+            [enabled](int, CCommandUi& ui) { ui.enabled = enabled(); });
+    };
     for (int id : {MovePieceIntoEnclosingCommandId, CopyPieceIntoEnclosingCommandId})
-        table.AddRow(
-            id,
-            [](int command) {
-                RunPieceIntoEnclosing(command == CopyPieceIntoEnclosingCommandId);
-                return true;
-            },
-            [](int, CCommandUi& ui) { ui.enabled = PieceIntoEnclosingEnabled(); });
+        add(
+            id, [](int command) { return RunPieceIntoEnclosing(command == CopyPieceIntoEnclosingCommandId); },
+            PieceIntoEnclosingEnabled);
     for (int id : {InternalContourToPieceCommandId, CopyInternalContourToPieceCommandId})
-        table.AddRow(
+        add(
             id,
             [](int command) {
-                RunInternalContourToPiece(command == CopyInternalContourToPieceCommandId);
-                return true;
+                return RunInternalContourToPiece(command == CopyInternalContourToPieceCommandId);
             },
-            [](int, CCommandUi& ui) { ui.enabled = InternalContourToPieceEnabled(); });
-    table.AddRow(
-        NotchesToPointsCommandId,
-        [](int) {
-            RunNotchesToPoints();
-            return true;
-        },
-        [](int, CCommandUi& ui) { ui.enabled = NotchesToPointsEnabled(); });
+            InternalContourToPieceEnabled);
+    add(
+        NotchesToPointsCommandId, [](int) { return RunNotchesToPoints(); }, NotchesToPointsEnabled);
 }

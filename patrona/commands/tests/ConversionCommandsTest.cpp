@@ -141,6 +141,7 @@ TEST_F(ConversionCommandsTest, TheConversionsAreEnabledOnlyWhereTheyCanWork)
 TEST_F(ConversionCommandsTest, APieceMovedIntoTheEnclosingPieceAndBackKeepsItsPointsAndGrading)
 {
     CEqualSegmentSet* set = EqualSides();
+    inner->GetPointAt(2)->SetMarked(1);  // a member of a set of equal points of its own piece
     const std::vector<Cpoint_type> before = Places(*inner);
     const int innerId = inner->GetId();
     SetCurrentPieceIndex(1);
@@ -151,6 +152,7 @@ TEST_F(ConversionCommandsTest, APieceMovedIntoTheEnclosingPieceAndBackKeepsItsPo
     CspContour* contour = OnlyContour(*outer);
     ASSERT_NE(contour, nullptr);
     ExpectSamePlaces(Places(contour->Contour()), before);
+    EXPECT_FALSE(contour->GetPointAt(2)->IsMarked()) << "the copies belong to no set of equal points";
     EXPECT_EQ(contour->GetLayer(), 4);
     ASSERT_NE(contour->Contour().GetLayerSections(), nullptr);
     EXPECT_EQ(contour->Contour().GetLayerSections()->layer, 7);
@@ -267,4 +269,18 @@ TEST_F(ConversionCommandsTest, NotchesToPointsInsertsGradedPointsAndDecliningThe
     AnswerScope(0);
     CommandTable().Run(NotchesToPointsCommandId);
     EXPECT_EQ(Steps(), 2);
+}
+
+TEST_F(ConversionCommandsTest, AContourDrawnCounterClockwiseBecomesAClockwisePiece)
+{
+    SetCurrentPieceIndex(0);
+    CspContour* loop = AddInternalContour(*outer, {{1, 1}, {4, 1}, {4, 4}, {1, 4}}, true);
+    ASSERT_FALSE(loop->Contour().IsClockwise());
+    loop->SetSelection(-2);
+    ASSERT_TRUE(CommandTable().Run(CopyInternalContourToPieceCommandId));
+    Celement* made = At(2);
+    ASSERT_EQ(made->GetPointCount(), 4);
+    EXPECT_TRUE(made->IsClockwise());
+    EXPECT_NE(made->FindBaseLine(), nullptr);
+    EXPECT_TRUE(made->IsOnBoard());
 }
