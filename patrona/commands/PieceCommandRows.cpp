@@ -3,6 +3,7 @@
 #include "patrona/commands/AxisCommands.h"
 #include "patrona/commands/CommandTable.h"
 #include "patrona/commands/ContourCommands.h"
+#include "patrona/commands/ConversionCommands.h"
 #include "patrona/commands/DimensionCommands.h"
 #include "patrona/commands/EqualPointsCommands.h"
 #include "patrona/commands/MirrorPieceCommand.h"
@@ -123,6 +124,7 @@ void AddPieceCommandRows(CCommandTable& table)
         [](int, CCommandUi& ui) { ui.enabled = CanGenerateSizes(); });
     AddMirrorPieceRows(table);
     AddContourCommandRows(table);
+    AddConversionCommandRows(table);
     AddWindowRow(table, ShowEqualSegmentsCommandId, ShowEqualSegmentsWindow, [] { return true; });
     AddWindowRow(
         table, EqualSegmentSettingsCommandId, [] { RunEqualSegmentSettingsWindow(); }, [] { return true; });

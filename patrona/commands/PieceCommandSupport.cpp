@@ -12,8 +12,13 @@
 
 int AskQuestion(int stringId, const char* fallback)
 {
+    return ShowCommandMessage(stringId, fallback, platform::MB_YESNO | platform::MB_ICONQUESTION);
+}
+
+int ShowCommandMessage(int stringId, const char* fallback, unsigned type)
+{
     const std::string text = LoadResText(stringId, fallback);
-    const unsigned type = platform::MB_YESNO | platform::MB_ICONQUESTION | platform::MB_TASKMODAL;
+    type |= platform::MB_TASKMODAL;
     if (const auto& box = ModelHooks().AppMessageBox)
         return box(text, int(type));
     return platform::MessageBox(nullptr, text, LoadResText(28719, "Patrona"), type);

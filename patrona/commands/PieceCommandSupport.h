@@ -6,6 +6,8 @@
 
 class Celement;
 
+// A task-modal message box of the type from a string resource; the answer's id.
+int ShowCommandMessage(int stringId, const char* fallback, unsigned type);
 // A task-modal Yes/No question (question icon) from a string resource; the answer's id.
 int AskQuestion(int stringId, const char* fallback);
 // Deselects every contour point, re-places the notches and deselects axes and darts.

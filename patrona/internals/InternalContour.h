@@ -45,6 +45,8 @@ public:
     const Ccont& Contour() const { return contour; }
     // Layer sections name their end points by id: stored again after ids change.
     void UpdateLayerSectionAnchors() { contour.UpdateLayerSectionAnchors(); }
+    // The head of the embedded contour's layer sections (see Ccont::SetLinkList).
+    void SetLinkList(CLayerSection* head) { contour.SetLinkList(head); }
 
     // ---- points (InternalContour.cpp) ---------------------------------------------------
     void CopyPointsFrom(const CspContour& source);

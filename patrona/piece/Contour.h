@@ -150,6 +150,8 @@ public:
 
     // Layer sections.
     CLayerSection* GetLayerSections() const { return layerSections; }
+    // Sets the head of the list; the sections there are not deleted (they change hands).
+    void SetLinkList(CLayerSection* head) { layerSections = head; }
     void AddLayerSection(int start, int span, int layer);
     void CopyLayerSections(const Ccont& source);
     void DeleteLayerSections();

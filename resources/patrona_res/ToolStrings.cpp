@@ -266,6 +266,12 @@ void AddPatronaToolStrings(platform::ResourceModule& m)
         {61421, "The seam allowance of the new piece lies on the negative side: its two halves are not "
                 "linked as equal segments."},
         {61426, "The sizes do not lie on the mirror line. Align them on it before mirroring?"},
+        // Pieces and internal contours turned into each other, notches into points.
+        {60077, "Piece into enclosing piece"},
+        {60020, "Internal contour to piece"},
+        {60503, "Notches to points"},
+        {60504, "Some notches lie where a point would take other places in other sizes: those points "
+                "are graded anew by the notches. Go on?"},
     };
     for (const auto& [id, text] : strings)
         m.AddString(id, text);
