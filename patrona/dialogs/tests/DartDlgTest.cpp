@@ -720,13 +720,19 @@ TEST_F(DartDialog, TheRowDialogReadsItsFieldsLikeItsTemplate)
     }
 }
 
+// What the accessors give after OK: drill mode and radius, fold-over, first and last drill
+// distance, first and last angle, last width.
+struct RowValues {
+    int mode, overlap;
+    double radius, firstDrill, lastDrill, firstAngle, lastAngle, lastWidth;
+};
+
 struct RowValuesCase {
     std::string name;
     int modeRadio;
     bool overlap, sideA;
     std::map<int, std::string> typed;
-    int wantMode, wantOverlap, wantLayer;
-    double wantRadius, wantFirstDrill, wantLastDrill, wantFirstAngle, wantLastAngle, wantLastWidth;
+    RowValues want;
 };
 
 // In millimetres on screen: lengths are typed in mm, the axis angles are plain degrees.
@@ -734,6 +740,8 @@ TEST_F(DartDialog, TheRowDialogsAccessorsGiveWhatItsOkConfirmed)
 {
     using R = CDartRowDlg;
     LengthUnits().linear = 1;
+    const std::map<int, std::string> drill = {
+        {R::RadiusEdit, "2"}, {R::DistanceEdit, "5"}, {R::LastDistanceEdit, "15"}};
     const std::vector<RowValuesCase> cases = {
         {"drill hole with distances, fold-over to the end side",
          CDartDlg::ModeDrill,
@@ -745,16 +753,8 @@ TEST_F(DartDialog, TheRowDialogsAccessorsGiveWhatItsOkConfirmed)
           {R::AngleEdit, "10"},
           {R::LastAngleEdit, "30"},
           {R::LastWidthEdit, "-40"}},
-         DartDrillDrill,
-         2,
-         -1,
-         0.2,
-         0.5,
-         1.5,
-         10,
-         30,
-         4},
-        {"fold-over to the start side, cut mode, angles left unreadable",
+         {DartDrillDrill, 2, 0.2, 0.5, 1.5, 10, 30, 4}},
+        {"fold-over to the start side, cut mode, numbers left unreadable",
          CDartDlg::ModeCut,
          true,
          false,
@@ -764,15 +764,7 @@ TEST_F(DartDialog, TheRowDialogsAccessorsGiveWhatItsOkConfirmed)
           {R::AngleEdit, "x"},
           {R::LastAngleEdit, "y"},
           {R::LastWidthEdit, "w"}},
-         DartDrillCut,
-         -2,
-         -1,
-         0.3,
-         0,
-         1,
-         0,
-         0,
-         2},
+         {DartDrillCut, -2, 0.3, 0, 1, 0, 0, 2}},
         {"no fold-over, the last angle follows the first",
          CDartDlg::ModeDraw,
          false,
@@ -782,43 +774,19 @@ TEST_F(DartDialog, TheRowDialogsAccessorsGiveWhatItsOkConfirmed)
           {R::LastDistanceEdit, "2"},
           {R::AngleEdit, "-12.5"},
           {R::LastAngleEdit, ""}},
-         DartDrillDraw,
-         1,
-         -1,
-         0.1,
-         0.1,
-         0.2,
-         -12.5,
-         -12.5,
-         2},
+         {DartDrillDraw, 1, 0.1, 0.1, 0.2, -12.5, -12.5, 2}},
         {"no drill hole: no distances whatever was typed",
          CDartDlg::ModeNone,
          false,
          true,
-         {{R::DistanceEdit, "5"}, {R::LastDistanceEdit, "7"}},
-         DartDrillNone,
-         1,
-         -1,
-         0.3,
-         0,
-         0,
-         0,
-         0,
-         2},
+         drill,
+         {DartDrillNone, 1, 0.3, 0, 0, 0, 0, 2}},
         {"a radius below 0.001 turns the hole off",
          CDartDlg::ModeAux,
          false,
          true,
          {{R::RadiusEdit, "0.001"}, {R::DistanceEdit, "5"}, {R::LastDistanceEdit, "7"}},
-         DartDrillNone,
-         1,
-         -1,
-         0.3,
-         0,
-         0,
-         0,
-         0,
-         2},
+         {DartDrillNone, 1, 0.3, 0, 0, 0, 0, 2}},
     };
     for (const RowValuesCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -832,15 +800,15 @@ TEST_F(DartDialog, TheRowDialogsAccessorsGiveWhatItsOkConfirmed)
         for (const auto& [id, text] : c.typed)
             dlg.SetText(id, text);
         ASSERT_TRUE(dlg.OnOK());
-        EXPECT_EQ(dlg.GetDrillMode(), c.wantMode);
-        EXPECT_NEAR(dlg.GetDrillSize(), c.wantRadius, 1e-9);
-        EXPECT_EQ(dlg.GetLayerIndex(), c.wantLayer);
-        EXPECT_EQ(dlg.GetOverlapMode(), c.wantOverlap);
-        EXPECT_NEAR(dlg.GetFirstDrillValue(), c.wantFirstDrill, 1e-9);
-        EXPECT_NEAR(dlg.GetLastDrillValue(), c.wantLastDrill, 1e-9);
-        EXPECT_NEAR(dlg.GetFirstNumber(), c.wantFirstAngle, 1e-9);
-        EXPECT_NEAR(dlg.GetLastNumber(), c.wantLastAngle, 1e-9);
-        EXPECT_NEAR(dlg.GetLastWidth(), c.wantLastWidth, 1e-9);
+        EXPECT_EQ(dlg.GetDrillMode(), c.want.mode);
+        EXPECT_NEAR(dlg.GetDrillSize(), c.want.radius, 1e-9);
+        EXPECT_EQ(dlg.GetLayerIndex(), -1) << "no layer typed";
+        EXPECT_EQ(dlg.GetOverlapMode(), c.want.overlap);
+        EXPECT_NEAR(dlg.GetFirstDrillValue(), c.want.firstDrill, 1e-9);
+        EXPECT_NEAR(dlg.GetLastDrillValue(), c.want.lastDrill, 1e-9);
+        EXPECT_NEAR(dlg.GetFirstNumber(), c.want.firstAngle, 1e-9);
+        EXPECT_NEAR(dlg.GetLastNumber(), c.want.lastAngle, 1e-9);
+        EXPECT_NEAR(dlg.GetLastWidth(), c.want.lastWidth, 1e-9);
     }
     ResetLengthUnits();
 }
