@@ -88,33 +88,33 @@ TEST_F(ProgramScenarioDartLegs, ALongerLegIsRebuiltAndTruedInEverySizeAndKeptInT
     SnapToContoursLines = 1;
     EXPECT_FALSE(Enabled(RebuildDartsCommandId)) << "no piece has a dart yet";
 
-    // A dart in the left edge from (0, 10) to (0, 20), its point 6 into the piece.
+    // A dart in the left edge from (0, 12) to (0, 18), its point 10 into the piece.
     ASSERT_TRUE(Choose({"Tools", "Outline", "Dart"}));
     ASSERT_EQ(ToolMode, ToolModeDart);
     AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDOK); });
-    Click(0, 10);
+    Click(0, 12);
     AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDOK); });
-    Click(0, 20);
+    Click(0, 18);
     AnswerDialog([](platform::Dialog& d) {
-        d.SetDlgItemText(CDartDlg::DepthEdit, FormatLength(6.0));
+        d.SetDlgItemText(CDartDlg::DepthEdit, FormatLength(10.0));
         d.SendCommand(CDartDlg::DepthEdit, platform::EN_CHANGE);
         d.SendCommand(platform::IDOK);
     });
-    Click(6, 15);
+    Click(10, 15);
     ASSERT_NE(TheDart(), nullptr);
     EXPECT_TRUE(Enabled(RebuildDartsCommandId));
     const int points = Front().GetPointCount();
 
-    // The end leg's point moved 2 up the edge: the end leg is the longer now.
+    // The end leg's point moved 3 up the edge: the end leg is the longer now.
     CContourPoint* start = nullptr;
     TheDart(&start);
     const int endId = TheDart()->FindEndPoint(Front(), *start)->GetId();
     ASSERT_TRUE(Choose({"Tools", "Move point"}));
-    Click(0, 20);
+    Click(0, 18);
     AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDOK); });
-    Click(0, 22);
+    Click(0, 21);
     ASSERT_NE(FindPointById(Front(), endId), nullptr);
-    EXPECT_NEAR(FindPointById(Front(), endId)->GetY(), 22.0, 0.05);
+    EXPECT_NEAR(FindPointById(Front(), endId)->GetY(), 21.0, 0.05);
     const auto [startLeg, endLeg] = Legs(Design().BaseSizeIndex);
     EXPECT_GT(endLeg - startLeg, 1.0);
     EXPECT_FALSE(LegsEqualInEverySize());
@@ -135,11 +135,19 @@ TEST_F(ProgramScenarioDartLegs, ALongerLegIsRebuiltAndTruedInEverySizeAndKeptInT
     EXPECT_TRUE(selectedScope) << "the selected dart's scope is preselected";
     ASSERT_NE(TheDart(), nullptr);
     EXPECT_EQ(Front().GetPointCount(), points);
-    // The fold-over's cap: the point between the legs stands off the edge (x 0).
+    // The fold-over's cap: the point between the legs stands a few centimetres out of the
+    // edge (x 0) in every size.
     TheDart(&start);
     const CContourPoint* cap = Front().GetNextPoint(start);
-    EXPECT_GT(std::fabs(cap->GetX()), 0.1);
+    for (int size = 0; size < Design().SizeCount; ++size) {
+        SCOPED_TRACE(size);
+        double x = 0, y = 0;
+        cap->GetXYAtSize(size, &x, &y);
+        EXPECT_LT(x, -1.0);
+        EXPECT_GT(x, -10.0);
+    }
     EXPECT_GT(ChangedPixels(flat, GrabBoard()), 10) << "the cap shows at the dart's mouth";
+    Shot("dart-rebuilt-folded");
     EXPECT_EQ(UndoItem(), "&Undo Rebuild darts");
     EXPECT_FALSE(LegsEqualInEverySize()) << "the rebuild keeps the legs it found";
 
