@@ -219,6 +219,32 @@ TEST_F(DartLegsCommand, OneChoiceTruesEverySelectedDartInOneStep)
     EXPECT_TRUE(m_messages.empty());
 }
 
+// The piece stands for two (a group with one materialised copy): the copy's dart is trued
+// with it.
+TEST_F(DartLegsCommand, TheGroupsCopiesTakeTheTruedDarts)
+{
+    AddDart(1, {4.5, -4}, true);
+    m_piece->SetQuantity(-2);
+    InsertGroupCopy(0, m_piece, 0);
+    ASSERT_EQ(Design().PieceArray->GetCount(1), 2);
+    auto copyDart = [] {
+        Celement* copy = Design().PieceArray->GetAt(1);
+        return dynamic_cast<Cmatper*>(copy->GetPointAt(1)->GetFirstAttached());
+    };
+    ASSERT_NE(copyDart(), nullptr);
+    ASSERT_EQ(CheckDartLegs(*copyDart(), *Design().PieceArray->GetAt(1),
+                            *Design().PieceArray->GetAt(1)->GetPointAt(1), nullptr),
+              0);
+    AnswerLegs();
+    RunDartLegsCommand();
+    EXPECT_EQ(m_shown, 1);
+    ASSERT_NE(copyDart(), nullptr);
+    EXPECT_EQ(CheckDartLegs(*copyDart(), *Design().PieceArray->GetAt(1),
+                            *Design().PieceArray->GetAt(1)->GetPointAt(1), nullptr),
+              1);
+    EXPECT_EQ(Design().DocumentModified, 1);
+}
+
 TEST_F(DartLegsCommand, CancelChangesNothingAndEqualLegsAreReported)
 {
     Cmatper* dart = AddDart(1, {2.5, -4}, true);
@@ -558,6 +584,21 @@ TEST_F(DartRebuild, OnTheBoardGroupCopiesAreSkippedUnlessCurrent)
         EXPECT_TRUE(folded(copy - 1));
         EXPECT_EQ(folded(copy), copyIsCurrent);
     }
+}
+
+// Another piece than the current one, standing for two: its copy takes its rebuilt dart.
+TEST_F(DartRebuild, TheCopiesOfARebuiltPieceFollowIt)
+{
+    m_piece = PieceBuilder({{0, 0}, {4, 0}, {6, 0}, {10, 0}, {10, -10}, {0, -10}}).AsNewPiece().Add();
+    Dart(-4);
+    m_piece->SetOnBoard(1);
+    m_piece->SetQuantity(-2);
+    InsertGroupCopy(1, m_piece, 0);
+    Design().CurrentPieceIndex = 0;
+    ASSERT_EQ(Design().PieceArray->GetCount(1), 3);
+    RebuildDartsInScope(CDartScopeDlg::OnBoard, 1);
+    EXPECT_GT(Design().PieceArray->GetAt(1)->GetPointAt(2)->GetY(), 0.1);
+    EXPECT_GT(Design().PieceArray->GetAt(2)->GetPointAt(2)->GetY(), 0.1) << "the copy is folded as well";
 }
 
 TEST_F(DartRebuild, AScopeWithoutDartsLeavesNoStep)
