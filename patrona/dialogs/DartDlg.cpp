@@ -280,25 +280,34 @@ void RunDartLegsCommand()
     if (darts.empty()) {
         CallHook(ModelHooks().AppMessageBox, 0,
                  LoadResText(DartLegsNoneStringId, "No selected dart has legs of different lengths."),
-                 static_cast<int>(platform::MB_OK | platform::MB_ICONINFORMATION));
+                 static_cast<int>(platform::MB_OK | platform::MB_ICONEXCLAMATION | platform::MB_TASKMODAL));
         return;
     }
+    // One question for all of them, asked about the first.
     const int mode = RunDartLegsDialog(startLonger);
     if (mode < DartLegsBisector)
         return;
+    const int index = Design().PieceArray->IndexOfExact(piece);
     CUndoManager* undo = GetUndoManager();
     undo->BeginStep(static_cast<unsigned>(DartLegsStepStringId), 1);
-    undo->SavePiece(Design().PieceArray->IndexOfExact(piece), 0, piece);
+    undo->SavePiece(index, 0, piece);
+    piece->Recalc(-1, 0);
     int& reseam = AutoReseamFlags();
     const int savedReseam = reseam;
     reseam = 0;
+    bool changed = false;
     for (const CSelectedDart& d : darts)
-        d.dart->EqualizeLegs(*piece, *d.start, mode);
+        changed = d.dart->EqualizeLegs(*piece, *d.start, mode) != 0 || changed;
     reseam = savedReseam;
-    undo->EndStep();
+    if (!changed) {
+        undo->CancelStep();
+        return;
+    }
     if (reseam & AutoReseamRebuild)
         ReseamPiece(piece, -1, 0);
     piece->Recalc(-1, 1);
+    RebuildPieceGroup(index, 0);
+    undo->EndStep();
     Design().DocumentModified = 1;
 }
 

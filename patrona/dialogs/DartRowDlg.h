@@ -47,6 +47,20 @@ public:
     bool OnOK();
     void OnCancel() { accepted = 0; }
 
+    // The confirmed values as the row's workers take them: the drill hole's mode (9 none)
+    // and radius, the layer (-1 none), the fold-over (1 none, 2 to the end side, -2 to the
+    // start side), the first and last drill distance (0 without a hole), the first and
+    // last axis angle (degrees) and the last width.
+    int GetDrillMode() const { return drillMode; }
+    double GetDrillSize() const { return drillRadius; }
+    int GetLayerIndex() const { return layer; }
+    int GetOverlapMode() const { return overlap; }
+    double GetFirstDrillValue() const { return drillDistance; }
+    double GetLastDrillValue() const { return lastDrillDistance; }
+    double GetFirstNumber() const { return angle; }
+    double GetLastNumber() const { return lastAngle; }
+    double GetLastWidth() const { return lastWidth; }
+
     int overlap;
     int count = 2;
     double depth;

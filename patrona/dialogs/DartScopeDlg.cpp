@@ -208,6 +208,7 @@ void RebuildDartsInScope(int scope, int overlap)
     reseam = 0;
     CUndoManager* undo = GetUndoManager();
     undo->BeginStep(static_cast<unsigned>(RebuildDartsStepStringId), 1);
+    bool any = false;
     for (int i = 0; i < PieceCount(); ++i) {
         if (!PieceTaken(scope, i))
             continue;
@@ -231,13 +232,19 @@ void RebuildDartsInScope(int scope, int overlap)
         }
         if (!saved)
             continue;
+        any = true;
         if (savedReseam & AutoReseamRebuild)
             ReseamPiece(piece, savedReseam, 0);
         piece->Recalc(-1, 0);
         piece->Recalc(-1, 1);
-        RebuildPieceGroup(GetCurrentPieceIndex(), 0);
+        // The copies of the piece's own group show its new darts.
+        RebuildPieceGroup(i, 0);
     }
     reseam = savedReseam;
+    if (!any) {
+        undo->CancelStep();
+        return;
+    }
     undo->EndStep();
     Design().DocumentModified = 1;
 }

@@ -174,11 +174,12 @@ void DartRowOnRange(Celement& piece)
         return;
     CDartRowValues row;
     row.count = dlg.count;
-    row.angle = dlg.angle, row.lastAngle = dlg.lastAngle;
+    row.angle = dlg.GetFirstNumber(), row.lastAngle = dlg.GetLastNumber();
     row.depth = dlg.depth, row.lastDepth = dlg.lastDepth;
-    row.width = dlg.width, row.lastWidth = dlg.lastWidth;
-    row.drillDistance = dlg.drillDistance, row.lastDrillDistance = dlg.lastDrillDistance;
-    row.dart = {dlg.overlap, dlg.drillMode, dlg.drillRadius, dlg.layer, dlg.keepShape != 0};
+    row.width = dlg.width, row.lastWidth = dlg.GetLastWidth();
+    row.drillDistance = dlg.GetFirstDrillValue(), row.lastDrillDistance = dlg.GetLastDrillValue();
+    row.dart = {dlg.GetOverlapMode(), dlg.GetDrillMode(), dlg.GetDrillSize(), dlg.GetLayerIndex(),
+                dlg.keepShape != 0};
     int& reseam = AutoReseamFlags();
     const int savedReseam = reseam;
     reseam = 0;

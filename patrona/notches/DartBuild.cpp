@@ -29,7 +29,8 @@ int ForwardSteps(const Ccont& contour, const CContourPoint* from, const CContour
 
 // The tip of a cap folded over the leg from d to `leg`: where the line from d through the
 // mouth's middle m meets the line from `leg` to `beyond` mirrored across d-leg. The middle
-// itself when the lines do not meet.
+// itself when the lines do not meet, or meet behind the dart's tip (a dart too wide and
+// shallow to fold over: the mirrored edge never crosses its centre line towards the mouth).
 Cpoint_type DartCapTip(const Cpoint_type& d, const Cpoint_type& m, const Cpoint_type& leg,
                        const Cpoint_type& beyond)
 {
@@ -37,6 +38,8 @@ Cpoint_type DartCapTip(const Cpoint_type& d, const Cpoint_type& m, const Cpoint_
     MirrorPointOverLine(d.x, d.y, leg.x, leg.y, beyond.x, beyond.y, &bx, &by);
     double x = m.x, y = m.y;
     if (!IntersectLines(d.x, d.y, m.x, m.y, leg.x, leg.y, bx, by, &x, &y))
+        return m;
+    if ((x - d.x) * (m.x - d.x) + (y - d.y) * (m.y - d.y) <= 0.0)
         return m;
     return {x, y};
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "patrona/dialogs/DartDlg.h"
 #include "patrona/dialogs/DartRowDlg.h"
 #include "patrona/dialogs/DartScopeDlg.h"
+#include "patrona/grading/LengthUnits.h"
 #include "patrona/notches/Dart.h"
 #include "patrona/notches/DartBuild.h"
 #include "patrona/notches/DartConstruct.h"
@@ -152,8 +154,9 @@ protected:
                       .AsNewPiece()
                       .Current()
                       .Add();
-        ModelHooks().AppMessageBox = [this](const std::string& text, int) {
+        ModelHooks().AppMessageBox = [this](const std::string& text, int flags) {
             m_messages.push_back(text);
+            m_flags = static_cast<unsigned>(flags);
             return 1;
         };
     }
@@ -192,6 +195,7 @@ protected:
     }
     Celement* m_piece = nullptr;
     std::vector<std::string> m_messages;
+    unsigned m_flags = 0;
     int m_shown = 0;
     int m_choice = CDartLegsDlg::Mean;
     int m_startLonger = -1;
@@ -215,22 +219,51 @@ TEST_F(DartLegsCommand, OneChoiceTruesEverySelectedDartInOneStep)
     EXPECT_TRUE(m_messages.empty());
 }
 
+// The piece stands for two (a group with one materialised copy): the copy's dart is trued
+// with it.
+TEST_F(DartLegsCommand, TheGroupsCopiesTakeTheTruedDarts)
+{
+    AddDart(1, {4.5, -4}, true);
+    m_piece->SetQuantity(-2);
+    InsertGroupCopy(0, m_piece, 0);
+    ASSERT_EQ(Design().PieceArray->GetCount(1), 2);
+    auto copyDart = [] {
+        Celement* copy = Design().PieceArray->GetAt(1);
+        return dynamic_cast<Cmatper*>(copy->GetPointAt(1)->GetFirstAttached());
+    };
+    ASSERT_NE(copyDart(), nullptr);
+    ASSERT_EQ(CheckDartLegs(*copyDart(), *Design().PieceArray->GetAt(1),
+                            *Design().PieceArray->GetAt(1)->GetPointAt(1), nullptr),
+              0);
+    AnswerLegs();
+    RunDartLegsCommand();
+    EXPECT_EQ(m_shown, 1);
+    ASSERT_NE(copyDart(), nullptr);
+    EXPECT_EQ(CheckDartLegs(*copyDart(), *Design().PieceArray->GetAt(1),
+                            *Design().PieceArray->GetAt(1)->GetPointAt(1), nullptr),
+              1);
+    EXPECT_EQ(Design().DocumentModified, 1);
+}
+
 TEST_F(DartLegsCommand, CancelChangesNothingAndEqualLegsAreReported)
 {
     Cmatper* dart = AddDart(1, {2.5, -4}, true);
     m_choice = 0;
+    Design().DocumentModified = 0;
     const int steps = GetUndoManager()->GetStepCount();
     AnswerLegs();
     RunDartLegsCommand();
     EXPECT_EQ(m_shown, 1);
     EXPECT_EQ(Equal(dart, 1), 0);
     EXPECT_EQ(GetUndoManager()->GetStepCount(), steps);
+    EXPECT_EQ(Design().DocumentModified, 0);
 
     dart->SetSelected(nullptr, nullptr, 0, 1);
     EXPECT_FALSE(UpdateDartLegsCommand());
     AnswerLegs();
     RunDartLegsCommand();
     EXPECT_EQ(m_messages.size(), 1u);
+    EXPECT_NE(m_flags & platform::MB_ICONEXCLAMATION, 0u);
     EXPECT_EQ(m_shown, 1);
     EXPECT_EQ(platform::headless::PendingDialogHandlers(), 1);
     platform::headless::Reset();
@@ -416,6 +449,172 @@ TEST_F(DartRebuild, TheScopeChoosesThePiecesWhoseDartsAreRebuilt)
     }
 }
 
+// A second dart on the outline's corner (10, 0) down to (10, -10).
+void AddCornerDart(Celement& piece, bool selected)
+{
+    CDartRecord r;
+    r.x.SetAt(0, 8);
+    r.y.SetAt(0, -5);
+    r.pointOffset = 1;
+    auto* dart = new Cmatper(r);
+    CContourPoint* corner = piece.GetPointAt(piece.GetPointCount() - 3);
+    corner->SetFirstAttached(dart);
+    dart->SetSelected(nullptr, nullptr, selected ? 1 : 0, 1);
+}
+
+struct ScopeOpenCase {
+    std::string name;
+    std::vector<bool> currentDarts;             // selected or not
+    std::vector<std::pair<bool, bool>> others;  // one dart each: on the board, selected in the list
+    std::vector<int> enabled;
+    int checked;
+};
+
+TEST_F(DartRebuild, TheScopeDialogOffersTheScopesThatHoldDartsAndCancelEnds)
+{
+    using S = CDartScopeDlg;
+    const std::vector<ScopeOpenCase> cases = {
+        {"every dart of the current piece selected",
+         {true, true},
+         {},
+         {S::CurrentPieceSelected},
+         S::CurrentPieceSelected},
+        {"selected and unselected darts on the current piece",
+         {true, false},
+         {{false, false}},
+         {S::CurrentPieceSelected, S::CurrentPieceAll, S::AllPieces},
+         S::CurrentPieceSelected},
+        {"an unselected dart, another piece on the board",
+         {false},
+         {{true, false}},
+         {S::CurrentPieceAll, S::OnBoard},
+         S::CurrentPieceAll},
+        {"no current dart, one piece in the list, one nowhere",
+         {},
+         {{false, true}, {false, false}},
+         {S::ListSelected, S::AllPieces},
+         S::ListSelected},
+        {"no current dart, a piece on the board and in the list",
+         {},
+         {{true, true}},
+         {S::OnBoard, S::ListSelected},
+         S::OnBoard},
+        {"only a piece off the board and out of the list",
+         {},
+         {{false, false}},
+         {S::AllPieces},
+         S::AllPieces},
+    };
+    for (const ScopeOpenCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Design().PieceArray->DeleteAll();
+        SetUp();
+        Celement* current = m_piece;
+        if (!c.currentDarts.empty()) {
+            Dart(-4)->SetSelected(nullptr, nullptr, c.currentDarts[0] ? 1 : 0, 1);
+            for (size_t i = 1; i < c.currentDarts.size(); ++i)
+                AddCornerDart(*current, c.currentDarts[i]);
+        }
+        for (const auto& [onBoard, inList] : c.others) {
+            m_piece = PieceBuilder({{0, 0}, {4, 0}, {6, 0}, {10, 0}, {10, -10}, {0, -10}}).AsNewPiece().Add();
+            Dart(-4);
+            m_piece->SetOnBoard(onBoard ? 1 : 0);
+            m_piece->SetSelected(inList ? 1 : 0);
+        }
+        Design().CurrentPieceIndex = Design().PieceArray->IndexOfExact(current);
+        Design().DocumentModified = 0;
+        const int steps = GetUndoManager()->GetStepCount();
+        int opened = 0;
+        platform::headless::PushDialogHandler([&](platform::Dialog& d) {
+            ++opened;
+            for (int id :
+                 {S::AllPieces, S::CurrentPieceAll, S::OnBoard, S::CurrentPieceSelected, S::ListSelected}) {
+                const bool want = std::find(c.enabled.begin(), c.enabled.end(), id) != c.enabled.end();
+                EXPECT_EQ(d.GetDlgItem(id)->IsWindowEnabled(), want) << id;
+                EXPECT_EQ(d.IsDlgButtonChecked(id), id == c.checked ? 1 : 0) << id;
+            }
+            EXPECT_EQ(d.IsDlgButtonChecked(S::OverlapMeasured), 1);
+            d.SendCommand(platform::IDCANCEL);
+        });
+        RunRebuildDartsCommand();
+        EXPECT_EQ(opened, 1);
+        EXPECT_EQ(GetUndoManager()->GetStepCount(), steps);
+        EXPECT_EQ(Design().DocumentModified, 0);
+    }
+}
+
+TEST_F(DartRebuild, TheChosenFoldOverIsForcedOnEveryDartOfTheScope)
+{
+    using S = CDartScopeDlg;
+    Dart(-4)->SetSelected(nullptr, nullptr, 1, 1);
+    platform::headless::PushDialogHandler([](platform::Dialog& d) {
+        d.CheckDlgButton(S::OverlapMeasured, platform::BST_UNCHECKED);
+        d.CheckDlgButton(S::OverlapOne, platform::BST_CHECKED);
+        d.SendCommand(platform::IDOK);
+    });
+    const int steps = GetUndoManager()->GetStepCount();
+    RunRebuildDartsCommand();
+    EXPECT_EQ(platform::headless::PendingDialogHandlers(), 0);
+    EXPECT_GT(m_piece->GetPointAt(2)->GetY(), 0.1) << "the middle point folds over the mouth";
+    EXPECT_EQ(GetUndoManager()->GetStepCount(), steps + 1);
+    EXPECT_EQ(Design().DocumentModified, 1);
+}
+
+// A piece and its group copy (quantity 0) both on the board: the copy's dart is rebuilt
+// only when it is the current piece.
+TEST_F(DartRebuild, OnTheBoardGroupCopiesAreSkippedUnlessCurrent)
+{
+    for (bool copyIsCurrent : {false, true}) {
+        SCOPED_TRACE(copyIsCurrent);
+        Design().PieceArray->DeleteAll();
+        SetUp();
+        Dart(-4);
+        m_piece->SetOnBoard(1);
+        m_piece->SetQuantity(1);
+        m_piece = PieceBuilder({{0, 0}, {4, 0}, {6, 0}, {10, 0}, {10, -10}, {0, -10}}).AsNewPiece().Add();
+        Dart(-4);
+        m_piece->SetOnBoard(1);
+        m_piece->SetQuantity(0);
+        const int copy = Design().PieceArray->IndexOfExact(m_piece);
+        Design().CurrentPieceIndex = copyIsCurrent ? copy : copy - 1;
+        RebuildDartsInScope(CDartScopeDlg::OnBoard, 1);
+        auto folded = [](int index) {
+            return Design().PieceArray->GetAt(index)->GetPointAt(2)->GetY() > 0.1;
+        };
+        EXPECT_TRUE(folded(copy - 1));
+        EXPECT_EQ(folded(copy), copyIsCurrent);
+    }
+}
+
+// Another piece than the current one, standing for two: its copy takes its rebuilt dart.
+TEST_F(DartRebuild, TheCopiesOfARebuiltPieceFollowIt)
+{
+    m_piece = PieceBuilder({{0, 0}, {4, 0}, {6, 0}, {10, 0}, {10, -10}, {0, -10}}).AsNewPiece().Add();
+    Dart(-4);
+    m_piece->SetOnBoard(1);
+    m_piece->SetQuantity(-2);
+    InsertGroupCopy(1, m_piece, 0);
+    Design().CurrentPieceIndex = 0;
+    ASSERT_EQ(Design().PieceArray->GetCount(1), 3);
+    RebuildDartsInScope(CDartScopeDlg::OnBoard, 1);
+    EXPECT_GT(Design().PieceArray->GetAt(1)->GetPointAt(2)->GetY(), 0.1);
+    EXPECT_GT(Design().PieceArray->GetAt(2)->GetPointAt(2)->GetY(), 0.1) << "the copy is folded as well";
+}
+
+TEST_F(DartRebuild, AScopeWithoutDartsLeavesNoStep)
+{
+    Dart(-4);
+    Design().DocumentModified = 0;
+    const int steps = GetUndoManager()->GetStepCount();
+    // No piece is selected in the list, and the current piece's dart is not selected.
+    for (int scope : {CDartScopeDlg::ListSelected, CDartScopeDlg::CurrentPieceSelected}) {
+        RebuildDartsInScope(scope, 1);
+        EXPECT_EQ(GetUndoManager()->GetStepCount(), steps);
+        EXPECT_EQ(Design().DocumentModified, 0);
+        EXPECT_LT(m_piece->GetPointAt(2)->GetY(), 0.1);
+    }
+}
+
 struct RowCase {
     std::string name;
     int modeRadio;
@@ -560,6 +759,99 @@ TEST_F(DartDialog, TheRowDialogReadsItsFieldsLikeItsTemplate)
         EXPECT_EQ(ButtonSize(), c.wantButtonSize);
         EXPECT_EQ(Main("DartOverlap"), "N");
     }
+}
+
+// What the accessors give after OK: drill mode and radius, fold-over, first and last drill
+// distance, first and last angle, last width.
+struct RowValues {
+    int mode, overlap;
+    double radius, firstDrill, lastDrill, firstAngle, lastAngle, lastWidth;
+};
+
+struct RowValuesCase {
+    std::string name;
+    int modeRadio;
+    bool overlap, sideA;
+    std::map<int, std::string> typed;
+    RowValues want;
+};
+
+// In millimetres on screen: lengths are typed in mm, the axis angles are plain degrees.
+TEST_F(DartDialog, TheRowDialogsAccessorsGiveWhatItsOkConfirmed)
+{
+    using R = CDartRowDlg;
+    LengthUnits().linear = 1;
+    const std::map<int, std::string> drill = {
+        {R::RadiusEdit, "2"}, {R::DistanceEdit, "5"}, {R::LastDistanceEdit, "15"}};
+    const std::vector<RowValuesCase> cases = {
+        {"drill hole with distances, fold-over to the end side",
+         CDartDlg::ModeDrill,
+         true,
+         true,
+         {{R::RadiusEdit, "2"},
+          {R::DistanceEdit, "5"},
+          {R::LastDistanceEdit, "15"},
+          {R::AngleEdit, "10"},
+          {R::LastAngleEdit, "30"},
+          {R::LastWidthEdit, "-40"}},
+         {DartDrillDrill, 2, 0.2, 0.5, 1.5, 10, 30, 4}},
+        {"fold-over to the start side, cut mode, numbers left unreadable",
+         CDartDlg::ModeCut,
+         true,
+         false,
+         {{R::RadiusEdit, "3"},
+          {R::DistanceEdit, "0"},
+          {R::LastDistanceEdit, "10"},
+          {R::AngleEdit, "x"},
+          {R::LastAngleEdit, "y"},
+          {R::LastWidthEdit, "w"}},
+         {DartDrillCut, -2, 0.3, 0, 1, 0, 0, 2}},
+        {"no fold-over, the last angle follows the first",
+         CDartDlg::ModeDraw,
+         false,
+         true,
+         {{R::RadiusEdit, "1"},
+          {R::DistanceEdit, "1"},
+          {R::LastDistanceEdit, "2"},
+          {R::AngleEdit, "-12.5"},
+          {R::LastAngleEdit, ""}},
+         {DartDrillDraw, 1, 0.1, 0.1, 0.2, -12.5, -12.5, 2}},
+        {"no drill hole: no distances whatever was typed",
+         CDartDlg::ModeNone,
+         false,
+         true,
+         drill,
+         {DartDrillNone, 1, 0.3, 0, 0, 0, 0, 2}},
+        {"a radius below 0.001 turns the hole off",
+         CDartDlg::ModeAux,
+         false,
+         true,
+         {{R::RadiusEdit, "0.001"}, {R::DistanceEdit, "5"}, {R::LastDistanceEdit, "7"}},
+         {DartDrillNone, 1, 0.3, 0, 0, 0, 0, 2}},
+    };
+    for (const RowValuesCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Each OK writes its hole's size back as the next button size.
+        platform::WriteProfileString(platform::kVelmoraIni, "Import", "ButtonSize", "0.6");
+        CDartRowDlg dlg(2.0, 3.0, 1, 1, 1, DartDrillNone, 1.0, 0.3, -1, 0);
+        dlg.OnInitDialog();
+        dlg.OnOverlap(c.overlap);
+        dlg.ChooseSide(c.sideA ? R::OverlapSideA : R::OverlapSideB);
+        dlg.OnDrillMode(c.modeRadio);
+        for (const auto& [id, text] : c.typed)
+            dlg.SetText(id, text);
+        ASSERT_TRUE(dlg.OnOK());
+        EXPECT_EQ(dlg.GetDrillMode(), c.want.mode);
+        EXPECT_NEAR(dlg.GetDrillSize(), c.want.radius, 1e-9);
+        EXPECT_EQ(dlg.GetLayerIndex(), -1) << "no layer typed";
+        EXPECT_EQ(dlg.GetOverlapMode(), c.want.overlap);
+        EXPECT_NEAR(dlg.GetFirstDrillValue(), c.want.firstDrill, 1e-9);
+        EXPECT_NEAR(dlg.GetLastDrillValue(), c.want.lastDrill, 1e-9);
+        EXPECT_NEAR(dlg.GetFirstNumber(), c.want.firstAngle, 1e-9);
+        EXPECT_NEAR(dlg.GetLastNumber(), c.want.lastAngle, 1e-9);
+        EXPECT_NEAR(dlg.GetLastWidth(), c.want.lastWidth, 1e-9);
+    }
+    ResetLengthUnits();
 }
 
 }  // namespace

@@ -32,6 +32,7 @@ struct CreateCase {
     int mode;
     int first, second;
     double middleY;  // of the made middle point: 0 on the mouth, above it for a cap
+    double tipY = -4;
 };
 
 TEST_F(DartBuild, NewDartGetsItsMiddlePointAndHangsOnItsStart)
@@ -41,11 +42,15 @@ TEST_F(DartBuild, NewDartGetsItsMiddlePointAndHangsOnItsStart)
         {"given backwards", 1, 2, 1, 0.0},
         {"overlap over the end leg", 2, 1, 2, 1.0},
         {"overlap over the start leg", -2, 1, 2, 1.0},
+        // The edge mirrored over a leg of this wide, shallow dart meets the centre line
+        // behind the tip (at y -1.33): no cap.
+        {"too shallow to fold over the end leg", 2, 1, 2, 0.0, -0.5},
+        {"too shallow to fold over the start leg", -2, 1, 2, 0.0, -0.5},
     };
     for (const CreateCase& c : cases) {
         SCOPED_TRACE(c.name);
         Celement* piece = Edge();
-        Cmatper* dart = CreateDart(piece->GetPointAt(c.first), piece->GetPointAt(c.second), c.mode, 5, -4,
+        Cmatper* dart = CreateDart(piece->GetPointAt(c.first), piece->GetPointAt(c.second), c.mode, 5, c.tipY,
                                    piece, DartDrillDrill, 1.0, 0.25, -1, "D1");
         ASSERT_NE(dart, nullptr);
         ASSERT_EQ(piece->GetPointCount(), 7);

@@ -27,8 +27,9 @@ constexpr double DartDepth = 3.0;
 class DartProgramTest : public ProgramTest {
 protected:
     // The sample started, its first piece on the board and current, a dart of depth 3 cut
-    // into the middle third of its first edge, nothing selected, the Select tool on.
-    void StartWithDart()
+    // into the middle of its first edge (from `from` to `to` of its length; the middle third
+    // unless told), nothing selected, the Select tool on.
+    void StartWithDart(double from = 1.0 / 3, double to = 2.0 / 3)
     {
         Start(SamplePath());
         ClickCell(0);
@@ -40,8 +41,8 @@ protected:
         const double dx = b.GetX() - a.GetX(), dy = b.GetY() - a.GetY();
         const double length = std::hypot(dx, dy);
         ASSERT_GT(length, 3.0);
-        CContourPoint* s = InsertAfter(0, a.GetX() + dx / 3, a.GetY() + dy / 3);
-        CContourPoint* e = InsertAfter(1, a.GetX() + 2 * dx / 3, a.GetY() + 2 * dy / 3);
+        CContourPoint* s = InsertAfter(0, a.GetX() + dx * from, a.GetY() + dy * from);
+        CContourPoint* e = InsertAfter(1, a.GetX() + dx * to, a.GetY() + dy * to);
         // The tip goes to the side of the edge where the piece lies.
         double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
         m_piece->GetWorldBounds(x0, y0, x1, y1);
@@ -197,7 +198,8 @@ TEST_F(DartProgramTest, TheMenuOpensTheSelectedDartsDialog)
 
 TEST_F(DartProgramTest, RebuildingThePiecesDartsForcesTheirFoldOver)
 {
-    StartWithDart();
+    // A mouth narrower than twice the depth: the dart can be folded over.
+    StartWithDart(0.47, 0.53);
     EXPECT_EQ(main->FindMenuItemText(RebuildDartsCommandId), "&Rebuild darts...");
     ASSERT_TRUE(main->QueryCommand(RebuildDartsCommandId).enabled);
     ASSERT_LT(MiddleOffMouth(), 1e-9);
@@ -226,6 +228,9 @@ TEST_F(DartProgramTest, RebuildingThePiecesDartsForcesTheirFoldOver)
     EXPECT_TRUE(main->UserCommand(RebuildDartsCommandId));
     EXPECT_TRUE(*asked);
     EXPECT_GT(MiddleOffMouth(), 0.1);
+    // The cap stands outside the piece.
+    const CContourPoint& cap = *Piece()->GetPointAt(2);
+    EXPECT_LT((cap.GetX() - m_mouth.x) * m_inward.x + (cap.GetY() - m_mouth.y) * m_inward.y, -0.1);
     EXPECT_NEAR(Depth(), DartDepth, 1e-9);
     EXPECT_EQ(GetUndoManager()->GetStepCount(), steps + 1);
     EXPECT_NE(main->QueryCommand(8212).text.find("Rebuild darts"), std::string::npos);
