@@ -15,6 +15,7 @@
 #include "patrona/notches/Notch.h"
 #include "patrona/notches/NotchPlacement.h"
 #include "patrona/piece/ContourPoint.h"
+#include "patrona/testing/PieceBuilder.h"
 #include "patrona/testing/ProgramTest.h"
 
 namespace {
