@@ -20,20 +20,37 @@ constexpr int kPointsPerPiece = 500;  // 200,000 segments in all
 
 std::string ScratchPath(const char* name) { return (std::filesystem::temp_directory_path() / name).string(); }
 
-// One piece outline: a wavy ellipse, placed in rows on a 160 cm wide marker.
+struct MarkerPoint {
+    double x, y;
+    bool start;
+};
+
+// The piece outlines, wavy ellipses in rows on a 160 cm wide marker, computed once so
+// that the runs time the plot job alone.
+const std::vector<MarkerPoint>& Marker()
+{
+    static const std::vector<MarkerPoint> points = [] {
+        std::vector<MarkerPoint> v;
+        for (int p = 0; p < kPieces; ++p) {
+            const double cx = 20 + (p % 20) * 30.0, cy = 15 + (p / 20) * 8.0;
+            for (int i = 0; i <= kPointsPerPiece; ++i) {
+                const double a = 2 * M_PI * i / kPointsPerPiece;
+                const double r = 1 + 0.05 * std::sin(9 * a);
+                v.push_back({cx + 12 * r * std::cos(a), cy + 3.5 * r * std::sin(a), i == 0});
+            }
+        }
+        return v;
+    }();
+    return points;
+}
+
 void PlotMarker(PlotParms* job)
 {
-    for (int p = 0; p < kPieces; ++p) {
-        const double cx = 20 + (p % 20) * 30.0, cy = 15 + (p / 20) * 8.0;
-        for (int i = 0; i <= kPointsPerPiece; ++i) {
-            const double a = 2 * M_PI * i / kPointsPerPiece;
-            const double r = 1 + 0.05 * std::sin(9 * a);
-            const double x = cx + 12 * r * std::cos(a), y = cy + 3.5 * r * std::sin(a);
-            if (i == 0)
-                pMoveTo(job, x, y, 0);
-            else
-                pLineTo(job, x, y);
-        }
+    for (const MarkerPoint& p : Marker()) {
+        if (p.start)
+            pMoveTo(job, p.x, p.y, 0);
+        else
+            pLineTo(job, p.x, p.y);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "plotter/job/PlotWriters.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -15,7 +16,8 @@ int Put(PlotParms* job, const char* data, size_t n)
         return 0;
     if (!job->file)
         return 0;
-    if (std::fwrite(data, 1, n, job->file) != n) {
+    // Jobs run on one thread: the stream's lock is not needed for every small command.
+    if (fwrite_unlocked(data, 1, n, job->file) != n) {
         job->writeFailed = true;
         return 0;
     }
@@ -39,8 +41,8 @@ int WriteCommand(PlotParms* job, const std::string& text) { return Put(job, text
 int WriteInteger(PlotParms* job, int value)
 {
     char buffer[16];
-    const int n = std::snprintf(buffer, sizeof buffer, "%d", value);
-    return Put(job, buffer, static_cast<size_t>(n));
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+    return Put(job, buffer, static_cast<size_t>(end - buffer));
 }
 
 int WriteRounded(PlotParms* job, double value) { return WriteInteger(job, roundReal(value)); }
