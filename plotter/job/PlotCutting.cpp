@@ -497,6 +497,7 @@ void pFormFeed(PlotParms* job, int pause, double length)
         if (!negative)
             WriteCommand(job, "PU;PA;");
         break;
+    case 86: job->lectra->FrameAdvance(job->lectra->GetFrameLength() > job->pageX1); break;
     case 91:
         Formatted(job, "%-10s %9.3f %9.3f\n%-10s\n", "<MOVE>", F, 0.0, "<ZEPR>");
         if (pause)

@@ -342,6 +342,10 @@ int WritePlotHeader(PlotParms* job, const PlotHeaderArgs& a)
         job->segments.assign(1024, MicroJetSegment{});
         job->segmentCapacity = 1024;
         return 112;
+    case 86:
+        job->lectra = std::make_unique<CLectraPlot>(job);
+        job->lectra->WriteHeader();
+        break;
     case 91: {
         job->heads = 299;
         if (header) {
@@ -435,6 +439,10 @@ int WritePlotClosing(PlotParms* job, const char* trailer)
         MicroJetTrailer(job);
         return segments ? 20 : 4;
     }
+    case 86:
+        // Frames are closed by the paper feeds: the writer only goes.
+        job->lectra.reset();
+        break;
     case 91: n += WriteCommand(job, tail); break;
     default: break;
     }

@@ -13,7 +13,7 @@ namespace {
 
 // The devices whose output goes through a writer of its own that this library does not
 // have: their jobs are refused rather than left as empty files.
-bool WriterAvailable(int device) { return device != 82 && device != 85 && device != 86; }
+bool WriterAvailable(int device) { return device != 82 && device != 85; }
 
 }  // namespace
 

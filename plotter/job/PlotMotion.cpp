@@ -216,6 +216,7 @@ void pDotTo(PlotParms* job, double x, double y, int mode)
         WriteInteger(job, Y(job, y));
         WriteCommand(job, "\n");
         break;
+    case 86: job->lectra->MoveTo(x + job->shiftX, y + job->shiftY); break;
     default: break;
     }
     CountCommand(job);
@@ -462,6 +463,7 @@ void pLineTo(PlotParms* job, double x, double y)
             ey = y;
             break;
         }
+        case 86: job->lectra->LineTo(ex + job->shiftX, ey + job->shiftY); break;
         case 99:
             job->recording->emplace_back(DeviceX(job, sx), DeviceY(job, sy), CMetaNode::Move);
             job->recording->emplace_back(DeviceX(job, ex), DeviceY(job, ey), CMetaNode::Line);
@@ -526,6 +528,7 @@ int pPenUp(PlotParms* job, int force)
         n += WriteBlock(job);
         n += WriteCommand(job, " G01Z100\n");
         break;
+    case 86: job->lectra->PenUp(); break;
     default: break;
     }
     job->penUp = 1;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "plotter/job/LectraPlot.h"
 #include "plotter/job/MetaNode.h"
 #include "plotter/job/PlotTools.h"
 
@@ -71,6 +72,7 @@ struct PlotParms {
     std::string outputPath;
     std::string pcodeDriver, pcodeModel, pcodeDriveDir;
     std::unique_ptr<CMetaNodeList> recording;
+    std::unique_ptr<CLectraPlot> lectra;  // device 86
 
     // Set when a write to the output failed: pEnd then reports the job as failed.
     bool writeFailed = false;

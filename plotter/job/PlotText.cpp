@@ -225,8 +225,8 @@ int GerberCode(unsigned char c)
     return 74;
 }
 
-void DeviceLabel(PlotParms* job, double x, double y, const std::string& text, double height, double angle,
-                 double direction, double along, double across)
+void DeviceLabel(PlotParms* job, double x, double y, const std::string& text, const std::string& callerText,
+                 double height, double angle, double direction, double along, double across)
 {
     const int d = job->device;
     const double H = std::fabs(height);
@@ -325,6 +325,7 @@ void DeviceLabel(PlotParms* job, double x, double y, const std::string& text, do
         WriteCommand(job, std::string(buffer, size_t(std::min<int>(n, sizeof buffer - 1))));
         break;
     }
+    case 86: job->lectra->DrawText(x + job->shiftX, y + job->shiftY, callerText); break;
     case 99: job->recording->emplace_back(DeviceX(job, x), DeviceY(job, y), CMetaNode::Text, text); break;
     default: return;
     }
@@ -419,7 +420,7 @@ void pDrawText(PlotParms* job, double x, double y, const char* text, int deviceT
         if (job->clipToPage && (x < job->pageX0 - 0.001 || x > job->pageX1 + 0.001 ||
                                 y < job->pageY0 - 0.001 || y > job->pageY1 + 0.001))
             return;
-        DeviceLabel(job, x, y, copy, height, angle, direction, along, across);
+        DeviceLabel(job, x, y, copy, original, height, angle, direction, along, across);
         return;
     }
     pSelectLineTip(job, 0, nullptr);

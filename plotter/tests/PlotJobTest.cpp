@@ -180,7 +180,7 @@ TEST_F(PlotJobTest, EmptyMicroJetJobWritesTheShortTrailer)
 TEST_F(PlotJobTest, JobsThatCannotBeWrittenAreRefusedOrFail)
 {
     EXPECT_EQ(Open(env.Path("no/such/folder/out.plt")), nullptr);
-    for (int device : {82, 85, 86})
+    for (int device : {82, 85})
         EXPECT_EQ(Open(out, {.device = device}), nullptr) << device;
     // A full disk: the job reports failure, not the size of a short file.
     PlotParms* job = Open("/dev/full", {.device = 30});
