@@ -8,6 +8,7 @@
 
 #include "lumdialogs/FileSelect.h"
 #include "patrona/canvas/Board.h"
+#include "patrona/designfile/DesignFile.h"
 #include "patrona/designfile/DesignState.h"
 #include "patrona/designfile/TemplateLibrary.h"
 #include "patrona/designfile/TemplateRegistry.h"
@@ -265,6 +266,14 @@ bool ChooseTemplateFile(int open, int titleId, platform::Window* parent, std::st
     return true;
 }
 
+// A library is read only from a regular file that may be read: a pipe or a device would
+// hold the program up waiting for data.
+bool LibraryReadable(const std::string& path)
+{
+    const DesignOpenProblem problem = ProbeDesignPath(path);
+    return problem == DesignOpenProblem::None || problem == DesignOpenProblem::Empty;
+}
+
 void TellTemplateProblem(int id, const char* fallback)
 {
     AppMessageBox(Res(id, fallback), platform::MB_ICONEXCLAMATION | platform::MB_TASKMODAL);
@@ -302,7 +311,7 @@ void LoadTemplatePiece(platform::Window* parent)
 {
     if (TemplateLibraryPath().empty())
         return;
-    FILE* file = std::fopen(TemplateLibraryPath().c_str(), "rb");
+    FILE* file = LibraryReadable(TemplateLibraryPath()) ? std::fopen(TemplateLibraryPath().c_str(), "rb") : nullptr;
     if (!file) {
         TellTemplateProblem(MsgTemplateLibraryDamaged, "The template library could not be read.");
         return;
@@ -334,12 +343,10 @@ void OpenTemplateLibrary(platform::Window* parent)
         ClearDesign(0, 0, 0);
         RefreshPiecesBar();
     }
-    FILE* probe = std::fopen(path.c_str(), "rb");
-    if (!probe) {
+    if (!LibraryReadable(path)) {
         TellTemplateProblem(MsgTemplateFileUnreadable, "The template library could not be read.");
         return;
     }
-    std::fclose(probe);
     TemplateLibraryPath() = path;
     // The template window shows at the end of the pieces bar.
     if (PiecesBar && !PiecesBar->IsWindowVisible()) {
