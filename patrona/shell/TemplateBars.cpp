@@ -311,16 +311,16 @@ void LoadTemplatePiece(platform::Window* parent)
 {
     if (TemplateLibraryPath().empty())
         return;
-    FILE* file = LibraryReadable(TemplateLibraryPath()) ? std::fopen(TemplateLibraryPath().c_str(), "rb") : nullptr;
+    FILE* file =
+        LibraryReadable(TemplateLibraryPath()) ? std::fopen(TemplateLibraryPath().c_str(), "rb") : nullptr;
     if (!file) {
         TellTemplateProblem(MsgTemplateLibraryDamaged, "The template library could not be read.");
         return;
     }
-    int result = platform::IDCANCEL;
     {
         const CCentimetreScope cm;
         CTemplateLibraryDlg dialog(file, parent);
-        result = dialog.DoModal();
+        const int result = dialog.DoModal();
         if (result != TemplateLibraryClosed && dialog.File())
             std::fclose(dialog.File());
         if (result == platform::IDOK)
@@ -368,9 +368,7 @@ void StoreInTemplateLibrary(int append, platform::Window* parent)
         return;
     const int saved = SaveTemplateFile(path, append, parent);
     if (saved == TemplateSaveFailed)
-        AppMessageBox(platform::FillPlaceholder(Res(MsgTemplateNotWritten, "The template library %s could not "
-                                                                           "be written."),
-                                                path),
+        AppMessageBox(platform::FillPlaceholder(Res(MsgTemplateNotWritten, "%s could not be written."), path),
                       platform::MB_ICONEXCLAMATION | platform::MB_TASKMODAL);
     else if (saved == 1 && !append)
         TemplateLibraryPath() = path;
@@ -388,7 +386,9 @@ void RegisterTemplateCommands(platform::FrameWindow* frame)
         [](platform::CommandUI& ui) { ui.enabled = !TemplateLibraryPath().empty(); });
     RegisterShellCommand(
         AddToTemplateLibraryCommand, [frame] { StoreInTemplateLibrary(1, frame); },
-        [](platform::CommandUI& ui) { ui.enabled = HasPiecesBesideTemplate() && !TemplateLibraryPath().empty(); });
+        [](platform::CommandUI& ui) {
+            ui.enabled = HasPiecesBesideTemplate() && !TemplateLibraryPath().empty();
+        });
     RegisterShellCommand(
         NewTemplateLibraryCommand, [frame] { StoreInTemplateLibrary(0, frame); },
         [](platform::CommandUI& ui) { ui.enabled = HasPiecesBesideTemplate(); });
