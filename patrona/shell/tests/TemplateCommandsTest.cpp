@@ -12,6 +12,8 @@
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/dialogs/PieceScopeDlg.h"
 #include "patrona/dialogs/TextDlg.h"
+#include "patrona/notches/Notch.h"
+#include "patrona/notches/NotchPlacement.h"
 #include "patrona/piece/ContourPoint.h"
 #include "patrona/shell/PieceStepping.h"
 #include "patrona/shell/ShellCommands.h"
@@ -272,6 +274,34 @@ TEST_F(TemplateCommandsTest, TheExchangeWithTheSeamPartnerIsOneUndoStepAndWithou
 
     SetCurrentPieceIndex(-1);
     EXPECT_FALSE(Enabled(SwapSeamPartnerCommand));
+}
+
+TEST_F(TemplateCommandsTest, TheExchangedPartnersNotchesAreWhereItsOutlineIs)
+{
+    // The sleeve comes onto the board by a step: its partner is the sleeve as it came.
+    SetCurrentPieceIndex(1);
+    ASSERT_TRUE(DispatchShellCommand(NextPieceCommand));
+    ASSERT_EQ(GetCurrentPieceIndex(), 2);
+    ASSERT_TRUE(DispatchShellCommand(SwapSeamPartnerCommand));
+    Celement& partner = *Pieces().GetAt(2);
+    auto notchBases = [&partner] {
+        std::vector<double> at;
+        for (int i = 0; i < partner.GetPointCount(); ++i) {
+            const CNotchArray& notches = partner.GetPointAt(i)->GetNotches();
+            for (int k = 0; k < notches.GetSize(); ++k)
+                for (int size = 0; size < Design().SizeCount; ++size)
+                    at.insert(at.end(), {notches.GetAt(k)->FirstSetShape.BaseX.GetAt(size),
+                                         notches.GetAt(k)->FirstSetShape.BaseY.GetAt(size)});
+        }
+        return at;
+    };
+    const std::vector<double> shown = notchBases();
+    ASSERT_FALSE(shown.empty());
+    ReplacePieceNotches(partner, 0, 0);
+    const std::vector<double> placed = notchBases();
+    ASSERT_EQ(shown.size(), placed.size());
+    for (size_t i = 0; i < shown.size(); ++i)
+        EXPECT_NEAR(shown[i], placed[i], 1e-9) << i;
 }
 
 TEST(TextFilters, DropKeepAndTruncate)
