@@ -63,18 +63,6 @@ private:
     int longInts;
 };
 
-// Lengths are read and written in cm for the duration.
-class CCentimetreScope {
-public:
-    CCentimetreScope() : unit(LengthUnits().linear) { LengthUnits().linear = 2; }
-    ~CCentimetreScope() { LengthUnits().linear = unit; }
-    CCentimetreScope(const CCentimetreScope&) = delete;
-    CCentimetreScope& operator=(const CCentimetreScope&) = delete;
-
-private:
-    int unit;
-};
-
 template <class T>
 void PutAt(std::vector<T>* array, int index, T value)
 {
@@ -547,6 +535,9 @@ int DeleteTemplateEntry(const std::string& path, const std::vector<int>& offsets
     kept.append(*bytes, static_cast<size_t>(n), std::string::npos);
     return platform::WriteFileAtomically(path, kept) ? 1 : 0;
 }
+
+CCentimetreScope::CCentimetreScope() : unit(LengthUnits().linear) { LengthUnits().linear = 2; }
+CCentimetreScope::~CCentimetreScope() { LengthUnits().linear = unit; }
 
 void UngradeTemplateNotches(Celement* piece)
 {

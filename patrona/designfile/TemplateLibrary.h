@@ -84,6 +84,18 @@ int WriteTemplateLibrary(const std::string& path, int append, int scope, int per
 // then as it was.
 int DeleteTemplateEntry(const std::string& path, const std::vector<int>& offsets, int count, int index);
 
+// The linear unit is cm while a library is read or written; the one before comes back.
+class CCentimetreScope {
+public:
+    CCentimetreScope();
+    ~CCentimetreScope();
+    CCentimetreScope(const CCentimetreScope&) = delete;
+    CCentimetreScope& operator=(const CCentimetreScope&) = delete;
+
+private:
+    int unit;
+};
+
 // The notches of the piece's contour and of its internal contours take their first
 // size's values at every size; the objects on its points first get the design's sizes.
 void UngradeTemplateNotches(Celement* piece);

@@ -159,6 +159,8 @@ public:
     const std::string& GetCode() const { return code; }
     void SetCode(const std::string& text) { code = text; }
     const std::string& GetAnnotation() const { return annotation; }
+    // 1 when the piece carries no annotation text.
+    int IsAnnotationEmpty() const { return annotation.empty() ? 1 : 0; }
     void SetAnnotation(const std::string& text) { annotation = text; }
     const std::string& GetMaterial() const { return material; }
     void SetMaterial(const std::string& text) { material = text; }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "patrona/geomops/EqualSegmentUpkeep.h"
+#include "patrona/notches/NotchPlacement.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/EqualPoints.h"
 #include "patrona/piece/EqualSegments.h"
@@ -203,6 +204,8 @@ int ExchangePieceWithSeamPartner(int keepCentre)
         partner->GetExtents(0, x0, y0, x1, y1, 0, 0, 0, 0);
         partner->Move(cx - (x0 + x1) / 2, cy - (y0 + y1) / 2, 1);
     }
+    // The partner's notches were placed where it was kept: they follow it to its new place.
+    ReplaceNotchesAfterEdit(*partner);
     CallHook(hooks.WidenLargestPiece, *partner);
     partner->SetOnBoard(1, 1);
     partner->SetDirty(1);

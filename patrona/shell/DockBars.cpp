@@ -21,6 +21,7 @@
 #include "patrona/shell/ContextMenus.h"
 #include "patrona/shell/MainWindow.h"
 #include "patrona/shell/ShellCommands.h"
+#include "patrona/shell/TextFilters.h"
 #include "platform/keys.h"
 
 namespace {
@@ -84,13 +85,9 @@ void InstallGradeBarServices()
 
 std::string BarTitleFromMenuText(const std::string& text)
 {
-    std::string title;
-    for (char c : text) {
-        if (c == '\t' || c == '\b' || c == '\a')
-            break;
-        if (c != '&')
-            title += c;
-    }
+    std::string title = text;
+    FilterChars(title, "&", 0);
+    TruncateAtAny(title, "\b\a\t");
     return title;
 }
 

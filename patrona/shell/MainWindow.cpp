@@ -55,6 +55,7 @@
 #include "patrona/shell/SettingsDlgs.h"
 #include "patrona/shell/SnapSettingsDlg.h"
 #include "patrona/shell/TemplateBars.h"
+#include "patrona/shell/PieceStepping.h"
 #include "patrona/designfile/TemplateRegistry.h"
 #include "patrona/dialogs/TemplateScaleDlg.h"
 #include "patrona/edittools/TemplatePlacementTool.h"
@@ -270,6 +271,7 @@ void CMainWindow::RegisterWindowCommands()
         [](platform::CommandUI& ui) { ui.checked = VerticalRuler && VerticalRuler->IsWindowVisible(); });
     RegisterDockBarCommands();
     RegisterTemplateCommands(this);
+    RegisterPieceSteppingCommands();
     // An internal contour parallel to the selected run of the outline (or to the selected
     // internal contour).
     RegisterShellCommand(

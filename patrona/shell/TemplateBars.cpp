@@ -6,7 +6,10 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "lumdialogs/FileSelect.h"
 #include "patrona/canvas/Board.h"
+#include "patrona/designfile/DesignFile.h"
+#include "patrona/designfile/DesignState.h"
 #include "patrona/designfile/TemplateLibrary.h"
 #include "patrona/designfile/TemplateRegistry.h"
 #include "patrona/edittools/TemplatePlacementTool.h"
@@ -21,6 +24,7 @@
 #include "patrona/shell/TemplateLibraryDlg.h"
 #include "platform/profile.h"
 #include "platform/resources.h"
+#include "platform/text.h"
 #include "platform/ui.h"
 
 namespace {
@@ -248,76 +252,146 @@ void RestoreTemplateBars(const std::vector<CTemplateBarState>& state, platform::
 
 namespace {
 
-// Command 147: the library the template commands work on.
-void ChooseTemplateLibrary(platform::Window* parent)
+// A library file from the file dialog: open (147) or save (151). False when cancelled.
+bool ChooseTemplateFile(int open, int titleId, platform::Window* parent, std::string& path)
 {
-    platform::FileDialog dialog(true, "tpl", TemplateLibraryPath().c_str(), platform::OFN_HIDEREADONLY,
-                                "Template libraries (*.tpl)|*.tpl||", parent);
-    if (dialog.DoModal() == platform::IDOK && !dialog.GetPathName().empty())
-        TemplateLibraryPath() = dialog.GetPathName();
+    const std::string filter = "(*.tpl)|*.tpl|" + Res(TemplateFilterTail, "All files (*.*)|*.*||");
+    const std::string title = Res(titleId, open ? "Open template library" : "New template library");
+    std::string chosen, extension;
+    if (!SelectAllFile(open, open ? "*.tpl" : "", title.c_str(), filter.c_str(), "tpl", parent, chosen,
+                       extension) ||
+        chosen.empty())
+        return false;
+    path = chosen;
+    return true;
 }
 
-// The chosen entry becomes the design's template piece, in place of the one before.
+// A library is read only from a regular file that may be read: a pipe or a device would
+// hold the program up waiting for data.
+bool LibraryReadable(const std::string& path)
+{
+    const DesignOpenProblem problem = ProbeDesignPath(path);
+    return problem == DesignOpenProblem::None || problem == DesignOpenProblem::Empty;
+}
+
+void TellTemplateProblem(int id, const char* fallback)
+{
+    AppMessageBox(Res(id, fallback), platform::MB_ICONEXCLAMATION | platform::MB_TASKMODAL);
+}
+
+// The chosen entry becomes the design's template piece, in place of the one before: last
+// in the piece array, off the board, shown in the template window.
 void MakeTemplatePiece(std::unique_ptr<Celement> piece)
 {
     CPieceArray& pieces = *Design().PieceArray;
     const int last = pieces.GetSize() - 1;
-    if (last >= 0 && pieces.GetAt(last) && pieces.GetAt(last)->IsTemplate())
+    if (last >= 0 && pieces.GetAt(last) && pieces.GetAt(last)->IsTemplate()) {
+        Celement* old = pieces.GetAt(last);
+        if (old->IsOnBoard())
+            old->Recalc(-1, 0, 0);
+        // A current template piece leaves no current piece behind.
+        if (GetCurrentPieceIndex() == last)
+            SetCurrentPieceIndex(-1);
         delete pieces.RemoveAt(last);
+    }
     piece->SetTemplate(1);
-    UngradeTemplateNotches(piece.get());
-    ReplacePieceNotches(*piece, 0, 0);
-    piece->SetOnBoard(1, 0);
+    piece->SetOnBoard(0, 0);
     Celement* placed = piece.release();
     pieces.InsertAt(pieces.GetSize(), placed);
-    placed->Recalc(-1, 1, 0);
+    UngradeTemplateNotches(placed);
+    ReplacePieceNotches(*placed, 0, 0);
+    placed->UpdatePreviewPath();
     Design().DocumentModified = 1;
+    if (LastPieceFrame)
+        LastPieceFrame->Invalidate(false);
+}
+
+// Command 148: a template piece from the current library.
+void LoadTemplatePiece(platform::Window* parent)
+{
+    if (TemplateLibraryPath().empty())
+        return;
+    FILE* file =
+        LibraryReadable(TemplateLibraryPath()) ? std::fopen(TemplateLibraryPath().c_str(), "rb") : nullptr;
+    if (!file) {
+        TellTemplateProblem(MsgTemplateLibraryDamaged, "The template library could not be read.");
+        return;
+    }
+    {
+        const CCentimetreScope cm;
+        CTemplateLibraryDlg dialog(file, parent);
+        const int result = dialog.DoModal();
+        if (result != TemplateLibraryClosed && dialog.File())
+            std::fclose(dialog.File());
+        if (result == platform::IDOK)
+            if (std::unique_ptr<Celement> piece = dialog.TakePreviewPiece())
+                MakeTemplatePiece(std::move(piece));
+    }
     RefreshPiecesBar();
     InvalidateBoard();
 }
 
-// Command 148.
-void LoadTemplatePiece(platform::Window* parent)
+// Command 147: the library chosen, made current and a template piece loaded from it.
+void OpenTemplateLibrary(platform::Window* parent)
 {
-    if (TemplateLibraryPath().empty())
-        ChooseTemplateLibrary(parent);
-    if (TemplateLibraryPath().empty())
+    std::string path;
+    if (!ChooseTemplateFile(1, TemplateOpenTitle, parent, path))
         return;
-    FILE* file = std::fopen(TemplateLibraryPath().c_str(), "rb");
-    if (!file) {
-        AppMessageBox(Res(MsgTemplateLibraryDamaged, "The template library could not be read."),
-                      platform::MB_ICONEXCLAMATION | platform::MB_TASKMODAL);
+    const CBoardWaitCursor wait;
+    // An empty document starts afresh: what an earlier template piece left goes too.
+    if (Design().PieceArray->GetCount(1) == 0) {
+        ClearDesign(0, 0, 0);
+        RefreshPiecesBar();
+    }
+    if (!LibraryReadable(path)) {
+        TellTemplateProblem(MsgTemplateFileUnreadable, "The template library could not be read.");
         return;
     }
-    CTemplateLibraryDlg dialog(file, parent);
-    const int result = dialog.DoModal();
-    if (result != TemplateLibraryClosed && dialog.File())
-        std::fclose(dialog.File());
-    if (result == platform::IDOK)
-        if (std::unique_ptr<Celement> piece = dialog.TakePreviewPiece())
-            MakeTemplatePiece(std::move(piece));
+    TemplateLibraryPath() = path;
+    // The template window shows at the end of the pieces bar.
+    if (PiecesBar && !PiecesBar->IsWindowVisible()) {
+        PiecesBar->ShowWindow(platform::SW_SHOW);
+        if (MainWindow)
+            MainWindow->LayoutClientArea();
+    }
+    RefreshPiecesBar();
+    LoadTemplatePiece(parent);
 }
+
+// Commands 149 and 151: pieces stored in the current library or in a new one.
+void StoreInTemplateLibrary(int append, platform::Window* parent)
+{
+    std::string path = TemplateLibraryPath();
+    if (!append && !ChooseTemplateFile(0, TemplateNewTitle, parent, path))
+        return;
+    if (path.empty())
+        return;
+    const int saved = SaveTemplateFile(path, append, parent);
+    if (saved == TemplateSaveFailed)
+        AppMessageBox(platform::FillPlaceholder(Res(MsgTemplateNotWritten, "%s could not be written."), path),
+                      platform::MB_ICONEXCLAMATION | platform::MB_TASKMODAL);
+    else if (saved == 1 && !append)
+        TemplateLibraryPath() = path;
+}
+
+bool HasPiecesBesideTemplate() { return Design().PieceArray && Design().PieceArray->GetCount(1) > 0; }
 
 }  // namespace
 
 void RegisterTemplateCommands(platform::FrameWindow* frame)
 {
-    // 147 chooses the library and shows it; 148 shows the current one.
-    RegisterShellCommand(OpenTemplateLibraryCommand, [frame] {
-        const std::string before = TemplateLibraryPath();
-        TemplateLibraryPath().clear();
-        ChooseTemplateLibrary(frame);
-        if (TemplateLibraryPath().empty())
-            TemplateLibraryPath() = before;
-        else
-            LoadTemplatePiece(frame);
-    });
-    RegisterShellCommand(LoadTemplatePieceCommand, [frame] { LoadTemplatePiece(frame); });
+    RegisterShellCommand(OpenTemplateLibraryCommand, [frame] { OpenTemplateLibrary(frame); });
     RegisterShellCommand(
-        AddToTemplateLibraryCommand, [frame] { SaveTemplateFile(TemplateLibraryPath(), 1, frame); },
+        LoadTemplatePieceCommand, [frame] { LoadTemplatePiece(frame); },
+        [](platform::CommandUI& ui) { ui.enabled = !TemplateLibraryPath().empty(); });
+    RegisterShellCommand(
+        AddToTemplateLibraryCommand, [frame] { StoreInTemplateLibrary(1, frame); },
         [](platform::CommandUI& ui) {
-            ui.enabled = Design().PieceArray->GetCount(1) > 0 && !TemplateLibraryPath().empty();
+            ui.enabled = HasPiecesBesideTemplate() && !TemplateLibraryPath().empty();
         });
+    RegisterShellCommand(
+        NewTemplateLibraryCommand, [frame] { StoreInTemplateLibrary(0, frame); },
+        [](platform::CommandUI& ui) { ui.enabled = HasPiecesBesideTemplate(); });
 }
 
 void RegisterTemplateButtons(CTemplatePlacementTool* tool, int count)

@@ -21,6 +21,7 @@ constexpr int UntitledTemplateBar = 20674;
 constexpr int OpenTemplateLibraryCommand = 147;
 constexpr int LoadTemplatePieceCommand = 148;
 constexpr int AddToTemplateLibraryCommand = 149;
+constexpr int NewTemplateLibraryCommand = 151;
 
 class CMainToolBarManager {
 public:
@@ -66,6 +67,7 @@ std::vector<CTemplateBarState> LoadTemplateBarsState();
 void RestoreTemplateBars(const std::vector<CTemplateBarState>& state, platform::FrameWindow& frame);
 
 // The template commands: 147 chooses the library, 148 takes a piece from it, 149 adds
-// pieces to it, and the template buttons arm the placement tool.
+// pieces to it, 151 stores pieces in a new one; the template buttons arm the placement
+// tool.
 void RegisterTemplateCommands(platform::FrameWindow* frame);
 void RegisterTemplateButtons(CTemplatePlacementTool* tool, int count);

@@ -226,6 +226,6 @@ int SaveTemplateFile(const std::string& path, int append, platform::Window* pare
             return 0;
         name = dialog.text;
     }
-    return WriteTemplateLibrary(path, append, answer, scope.PerSizeOffered() ? scope.PerSizeAnswer() : 0,
-                                name);
+    const int perSize = scope.PerSizeOffered() ? scope.PerSizeAnswer() : 0;
+    return WriteTemplateLibrary(path, append, answer, perSize, name) ? 1 : TemplateSaveFailed;
 }

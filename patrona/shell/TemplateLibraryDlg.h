@@ -18,6 +18,11 @@ constexpr int MsgTemplateLibraryDamaged = 28689;
 constexpr int MsgDeleteTemplateEntry = 60463;
 constexpr int LibraryNamePrompt = 8257;
 constexpr int TemplateScopeTitle = 28814;
+constexpr int TemplateOpenTitle = 28813;
+constexpr int TemplateNewTitle = 28816;
+constexpr int TemplateFilterTail = 60451;
+constexpr int MsgTemplateFileUnreadable = 4365;
+constexpr int MsgTemplateNotWritten = 28815;
 // The result when the library file went away under the dialog (it is closed then).
 constexpr int TemplateLibraryClosed = 3;
 
@@ -58,5 +63,8 @@ private:
 };
 
 // Saves pieces of the design into the library at path: asks for the piece scope (and
-// whether to write every shown size), for a new library also its name; 1 when saved.
+// whether to write every shown size), for a new library also its name; 1 when saved, 0
+// when a question was cancelled, TemplateSaveFailed when the library could not be
+// written (an existing one then stays as it was).
+constexpr int TemplateSaveFailed = -1;
 int SaveTemplateFile(const std::string& path, int append, platform::Window* parent);

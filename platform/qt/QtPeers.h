@@ -174,6 +174,20 @@ protected:
     void dragEnterEvent(QDragEnterEvent* e) override { m_core.Drag(e); }
     void dragMoveEvent(QDragMoveEvent* e) override { m_core.Drag(e); }
     void dropEvent(QDropEvent* e) override { m_core.Drop(e); }
+    // A window that hears its keys hears Tab as well (the board steps through the pieces
+    // with it): only windows whose controls take the keys move the focus with Tab.
+    bool event(QEvent* e) override
+    {
+        if (m_keysToModel && e->type() == QEvent::KeyPress) {
+            auto* k = static_cast<QKeyEvent*>(e);
+            if ((k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) &&
+                !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+                keyPressEvent(k);
+                return true;
+            }
+        }
+        return Base::event(e);
+    }
     void keyPressEvent(QKeyEvent* e) override
     {
         if (!m_keysToModel || !m_core.Key(e, true))

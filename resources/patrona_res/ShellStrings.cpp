@@ -31,6 +31,11 @@ void AddPatronaShellStrings(platform::ResourceModule& m)
         {60463, "Delete the selected template from the library?"},
         {8257, "Name of the template library"},
         {28814, "Pieces for the template library"},
+        {28813, "Open template library"},
+        {28815, "The template library %s could not be written."},
+        {28816, "New template library"},
+        // Piece stepping and the seam partner.
+        {60065, "Exchange with seam partner"},
         {20674, "Template bar %d"},
         {60491, "Remove piece copy"},
         // Turning pieces and axes.
