@@ -53,6 +53,8 @@ struct CModelHooks {
     // Shell, bars and board.
     // The board's view (its world-to-device mapping) and window; null while there is none.
     std::function<const CDeviceMapping*()> BoardView;
+    // A temporary cross on the board at a world point (canvas/PointMarkers).
+    std::function<void(double x, double y)> AddPointMarker;
     std::function<platform::Surface*()> BoardWindow;
     std::function<std::string(int id)> LoadResString;
     std::function<int(const std::string& text, int flags)> AppMessageBox;
