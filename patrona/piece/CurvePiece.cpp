@@ -373,6 +373,15 @@ void CCurvePiece::NodeOffsets(int& p, int& q) const
     q = b;
 }
 
+CBoundsBox HermiteSegmentBox(double x0, double y0, double x1, double y1, double tx0, double ty0, double tx1,
+                             double ty1, double h)
+{
+    CBoundsBox box = CBoundsBox::FromPoints(x0, y0, x1, y1);
+    ForInteriorExtremes(x0, x1, tx0, tx1, h, [&](double v) { box.ExtendX(v); });
+    ForInteriorExtremes(y0, y1, ty0, ty1, h, [&](double v) { box.ExtendY(v); });
+    return box;
+}
+
 void CCurvePiece::AppendSegmentBounds(CBoundsSink& sink, int from, int to) const
 {
     const int segments = m_last - m_first;
@@ -384,11 +393,8 @@ void CCurvePiece::AppendSegmentBounds(CBoundsSink& sink, int from, int to) const
         to = segments;
     for (int i = m_first + from; i < m_first + to; ++i) {
         const size_t k = static_cast<size_t>(i);
-        CBoundsBox box = CBoundsBox::FromPoints(m_x[k], m_y[k], m_x[k + 1], m_y[k + 1]);
-        const double h = m_param[k + 1] - m_param[k];
-        ForInteriorExtremes(m_x[k], m_x[k + 1], m_tx[k], m_tx[k + 1], h, [&](double v) { box.ExtendX(v); });
-        ForInteriorExtremes(m_y[k], m_y[k + 1], m_ty[k], m_ty[k + 1], h, [&](double v) { box.ExtendY(v); });
-        sink.Add(box);
+        sink.Add(HermiteSegmentBox(m_x[k], m_y[k], m_x[k + 1], m_y[k + 1], m_tx[k], m_ty[k], m_tx[k + 1],
+                                   m_ty[k + 1], m_param[k + 1] - m_param[k]));
     }
 }
 

@@ -46,6 +46,12 @@ struct CBoundsBox {
     }
 };
 
+// The exact box of a cubic Hermite segment from (x0, y0) to (x1, y1) with the derivatives
+// (tx0, ty0) and (tx1, ty1) over a knot step h: the two nodes and the curve's interior
+// extremes in x and y.
+CBoundsBox HermiteSegmentBox(double x0, double y0, double x1, double y1, double tx0, double ty0, double tx1,
+                             double ty1, double h);
+
 // A list of boxes that together bound a path: each node holds the next node and one box;
 // new boxes go in front. The caller owns the list (FreeBoundsList).
 struct CBoundsNode {
