@@ -592,7 +592,8 @@ void CContourPath::BuildBoundsList(CBoundsSink& sink)
         } else {
             // A run collapsed to one node is drawn as its chords.
             for (int i = first; i < last; ++i) {
-                const size_t s0 = static_cast<size_t>(Wrap(from + i, n)), s1 = static_cast<size_t>(Wrap(from + i + 1, n));
+                const size_t s0 = static_cast<size_t>(Wrap(from + i, n)),
+                             s1 = static_cast<size_t>(Wrap(from + i + 1, n));
                 sink.Add(CBoundsBox::FromPoints(WorldX[s0], WorldY[s0], WorldX[s1], WorldY[s1]));
             }
         }

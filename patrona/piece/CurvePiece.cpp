@@ -42,13 +42,19 @@ void AppendNode(std::vector<Node>& nodes, double x, double y, double limit)
 // are handed to `extend` with the value there. The roots come from the cancellation-free
 // form of the quadratic formula, so a nearly quadratic cubic still finds its true extreme.
 template <class Extend>
-inline void ForInteriorExtremes(double p0, double p1, double m0, double m1, double h, Extend extend)
+[[gnu::always_inline]] inline void ForInteriorExtremes(double p0, double p1, double m0, double m1, double h,
+                                                       Extend extend)
 {
     const double a3 = 2.0 * (p0 - p1) + h * (m0 + m1);
     const double a2 = 3.0 * (p1 - p0) - h * (2.0 * m0 + m1);
     const double a1 = h * m0;
     const auto at = [&](double s) { return ((a3 * s + a2) * s + a1) * s + p0; };
     if (std::fabs(a3) >= 0.00001) {
+        // The derivative 3 a3 s^2 + 2 a2 s + a1 keeps its sign on [0, 1] when it has it at
+        // both ends and its own extreme lies outside: most segments of a run, no roots.
+        const double end = 3.0 * a3 + 2.0 * a2 + a1, vertex = -a2 / (3.0 * a3);
+        if (a1 * end > 0.0 && !(vertex > 0.0 && vertex < 1.0))
+            return;
         const double disc = a2 * a2 - 3.0 * a3 * a1;
         if (disc <= 0.0)
             return;

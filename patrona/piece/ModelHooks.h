@@ -53,8 +53,6 @@ struct CModelHooks {
     // Shell, bars and board.
     // The board's view (its world-to-device mapping) and window; null while there is none.
     std::function<const CDeviceMapping*()> BoardView;
-    // A temporary cross on the board at a world point (canvas/PointMarkers).
-    std::function<void(double x, double y)> AddPointMarker;
     std::function<platform::Surface*()> BoardWindow;
     std::function<std::string(int id)> LoadResString;
     std::function<int(const std::string& text, int flags)> AppMessageBox;
@@ -82,6 +80,8 @@ struct CModelHooks {
     std::function<int(int kind)> AxisKindDialog;
     // The update of one fixed dimension (an internal element) with two values.
     std::function<void(class Cspecial_list& dimension, double a, double b)> UpdateFixedDimension;
+    // A temporary cross on the board at a world point (canvas/PointMarkers).
+    std::function<void(double x, double y)> AddPointMarker;
 };
 
 // The hooks of the running program.

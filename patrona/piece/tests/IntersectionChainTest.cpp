@@ -64,8 +64,8 @@ TEST_F(IntersectionChainTest, CrossingsAtOnePlaceReduceToTheFirst)
     const double t = Design().Tolerance;
     CPathIntersection* first = Crossing(5, 5, 0, 1);
     CPathIntersection* apart = Crossing(5 + 3 * t, 5, 2, 3);
-    CPathIntersection* head = ChainOf({first, Crossing(5, 5, 1, 2), apart, Crossing(5, 5 + t / 2, 4, 5),
-                                       Crossing(5 + 3 * t, 5, 6, 7)});
+    CPathIntersection* head = ChainOf(
+        {first, Crossing(5, 5, 1, 2), apart, Crossing(5, 5 + t / 2, 4, 5), Crossing(5 + 3 * t, 5, 6, 7)});
     RemoveDuplicateIntersections(head);
     EXPECT_EQ(Walk(head), (std::vector<CPathIntersection*>{first, apart}));
     RemoveDuplicateIntersections(nullptr);
@@ -100,8 +100,8 @@ TEST_F(IntersectionChainTest, AChainLinkedInFrontOfANodeKeepsItsOwnLinks)
 
 TEST_F(IntersectionChainTest, TheCrossingsAroundASegmentAreTheNearestBeforeAndAtOrAfterIt)
 {
-    CPathIntersection* head = ChainOf({Crossing(0, 0, 11, 5), Crossing(0, 0, 12, 9), Crossing(0, 0, 13, 0),
-                                       Crossing(0, 0, 14, 0)});
+    CPathIntersection* head =
+        ChainOf({Crossing(0, 0, 11, 5), Crossing(0, 0, 12, 9), Crossing(0, 0, 13, 0), Crossing(0, 0, 14, 0)});
     int first[2] = {-1, -1}, second[2] = {-1, -1};
     ASSERT_EQ(FindIntersectionsAround(head, 0, 10, first, second), 1);
     EXPECT_EQ(second[0], 9);

@@ -164,8 +164,8 @@ TEST_F(PathBoundsTest, AClosedCurveWithoutCornersIsCoveredByItsOneSpline)
 TEST_F(PathBoundsTest, APartOfACurveRunIsBoundedByItsOwnSegmentsOnly)
 {
     // A wave of curve points between two corners; the high crest lies outside the span.
-    auto path = Make({0, 2, 4, 6, 8, 10, 12, 14, 16}, {0, 1, 2, 1, 0, 12, 20, 12, 0}, 0,
-                     {0, 1, 1, 1, 1, 1, 1, 1, 0});
+    auto path =
+        Make({0, 2, 4, 6, 8, 10, 12, 14, 16}, {0, 1, 2, 1, 0, 12, 20, 12, 0}, 0, {0, 1, 1, 1, 1, 1, 1, 1, 0});
     const CBoundsBox whole = Bounds(*path);
     path->StartIndex = 1;
     path->EndIndex = 4;
