@@ -12,7 +12,11 @@
 // - SampledBounds: every segment sampled at 16 points; vs_sampled is our time over its
 //   time, and sampled_shortfall how much of the exact box the samples miss (cm).
 //
-// Last figures (2026-12-19, shared machine): see the report of this change.
+// Last figures (2026-12-19, shared machine at a load of about 20): ExactBounds 6.7 ms for
+// the 100,000 segments (about 67 ns a segment), ExactBoundsAfterEdit 11.3 ms; the control
+// polygon box 10.5 ms and the samples 17.9 ms; vs_control 0.58 and vs_sampled 0.38. The
+// control boxes stand 0.47 cm beyond the exact ones (all sides of all 100 outlines
+// together); the samples fall 0.001 cm short of them.
 
 #include <benchmark/benchmark.h>
 
@@ -111,46 +115,37 @@ void RunAll(std::vector<std::unique_ptr<CContourPath>>& paths, Bounds bounds)
         benchmark::DoNotOptimize(bounds(*path));
 }
 
-void ExactBounds(benchmark::State& state)
+// One way of bounding timed over all paths (their caches warm unless `cold`).
+template <class Bounds>
+void Time(benchmark::State& state, Bounds bounds, bool cold = false)
 {
     auto paths = WavyOutlines();
-    Warm(paths);
+    if (!cold)
+        Warm(paths);
     for (auto _ : state)
-        RunAll(paths, Exact);
+        RunAll(paths, bounds);
     state.SetItemsProcessed(state.iterations() * Paths * PointsPerPath);
 }
+
+void ExactBounds(benchmark::State& state) { Time(state, Exact); }
 BENCHMARK(ExactBounds)->Unit(benchmark::kMillisecond);
 
 void ExactBoundsAfterEdit(benchmark::State& state)
 {
-    auto paths = WavyOutlines();
-    for (auto _ : state)
-        RunAll(paths, [](CContourPath& path) {
+    Time(
+        state,
+        [](CContourPath& path) {
             path.DropCurvePieces();
             return Exact(path);
-        });
-    state.SetItemsProcessed(state.iterations() * Paths * PointsPerPath);
+        },
+        true);
 }
 BENCHMARK(ExactBoundsAfterEdit)->Unit(benchmark::kMillisecond);
 
-void ControlPolygonBox(benchmark::State& state)
-{
-    auto paths = WavyOutlines();
-    Warm(paths);
-    for (auto _ : state)
-        RunAll(paths, ControlPolygon);
-    state.SetItemsProcessed(state.iterations() * Paths * PointsPerPath);
-}
+void ControlPolygonBox(benchmark::State& state) { Time(state, ControlPolygon); }
 BENCHMARK(ControlPolygonBox)->Unit(benchmark::kMillisecond);
 
-void SampledBounds(benchmark::State& state)
-{
-    auto paths = WavyOutlines();
-    Warm(paths);
-    for (auto _ : state)
-        RunAll(paths, Sampled);
-    state.SetItemsProcessed(state.iterations() * Paths * PointsPerPath);
-}
+void SampledBounds(benchmark::State& state) { Time(state, Sampled); }
 BENCHMARK(SampledBounds)->Unit(benchmark::kMillisecond);
 
 // Alternate rounds of the exact bounds and a peer over all paths, for the ratio.
