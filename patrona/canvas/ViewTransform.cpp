@@ -34,6 +34,7 @@ void InstallBoardHooks()
     InstallBoardGuides();
     ModelHooks().BoardView = []() -> const CDeviceMapping* { return &ViewTransform; };
     ModelHooks().BoardWindow = [] { return BoardWindow; };
+    ModelHooks().AddPointMarker = [](double x, double y) { AddPointMarker(x, y); };
     SpecialHooks().ViewSurface = [](CViewTransform& view) {
         return CDrawSurface{view.GetDC(), &view, view.IsScreen() != 0};
     };

@@ -550,60 +550,88 @@ CCurveSegment* CContourPath::GetCurveSegment(int index)
     return CurveSegments[size_t(index)].get();
 }
 
-void CContourPath::CollectSpanBoxes(std::vector<CBoundsBox>& boxes)
+void CContourPath::BuildBoundsList(CBoundsSink& sink)
 {
-    if (GetCount() <= 0)
-        return;
     const int n = GetCount();
-    const bool whole = Closed && StartIndex == EndIndex;
-    int corners = 0;
-    for (int f : CurveFlags)
-        corners += f ? 0 : 1;
-    if (corners == 0) {
-        // One smooth loop.
-        if (CCurvePiece* piece = GetCurvePiece(0, 0))
-            piece->CollectIntervalBoxes(boxes);
+    if (n < 2)
         return;
-    }
-    auto prevCorner = [&](int i) {
-        while (CurveFlags[size_t(i)])
-            i = (i - 1 + n) % n;
-        return i;
-    };
-    auto nextCorner = [&](int i) {
-        while (CurveFlags[size_t(i)])
-            i = (i + 1) % n;
-        return i;
-    };
-    auto pointBox = [&](int i) {
-        boxes.push_back({WorldX[size_t(i)], WorldX[size_t(i)], WorldY[size_t(i)], WorldY[size_t(i)]});
-    };
-    int h = StartIndex;
-    pointBox(h);
-    // Walk the span once round at most; every curve run goes in as whole Hermite intervals.
-    int steps = 0;
-    const int limit = whole ? n : Wrap(EndIndex - StartIndex, n);
-    if (!Closed && StartIndex > EndIndex)
-        return;
-    while (steps < limit) {
-        const int next = (h + 1) % n;
-        if (CurveFlags[size_t(h)] || CurveFlags[size_t(next)]) {
-            const int f = prevCorner(h);
-            const int g = nextCorner(next);
-            if (CCurvePiece* piece = GetCurvePiece(f, g))
-                piece->CollectIntervalBoxes(boxes);
-            const int adv = Wrap(g - h, n);
-            steps += adv == 0 ? n : adv;
-            h = g;
-        } else {
-            const double x0 = WorldX[size_t(h)], x1 = WorldX[size_t(next)];
-            const double y0 = WorldY[size_t(h)], y1 = WorldY[size_t(next)];
-            boxes.push_back({std::min(x0, x1), std::max(x0, x1), std::min(y0, y1), std::max(y0, y1)});
-            ++steps;
-            h = next;
+    const int start = std::clamp(StartIndex, 0, n - 1);
+    int end = std::clamp(EndIndex, 0, n - 1);
+    // A closed path that ends at its last point goes once round.
+    if (Closed && end == n - 1)
+        end = start;
+    int total = 0;
+    if (Closed)
+        total = end == start ? n : Wrap(end - start, n);
+    else if (end > start)
+        total = end - start;
+    int a = start;
+    for (int done = 0; done < total;) {
+        const int next = a + 1 == n ? 0 : a + 1;
+        const size_t sa = static_cast<size_t>(a), sn = static_cast<size_t>(next);
+        if (!CurveFlags[sa] && !CurveFlags[sn]) {
+            sink.Add(CBoundsBox::FromPoints(WorldX[sa], WorldY[sa], WorldX[sn], WorldY[sn]));
+            a = next;
+            ++done;
+            continue;
         }
+        // The curve run the segment lies in, from the corner at or before it to the corner
+        // at or after it (the whole path when it has no corner): its Hermite segments from
+        // point a up to that corner or to the end of the path, whichever comes first.
+        const int k = CurveFlags[sn] ? next : a;
+        const int from = PrevCornerIndex(k), to = NextCornerIndex(k);
+        const int runLength = from == to ? n : Wrap(to - from, n);
+        const int first = Wrap(a - from, n);
+        const int last = std::min(runLength, first + (total - done));
+        const CCurvePiece* piece = GetCurvePieceAndNext(from, to);
+        if (piece && piece->NodeCount() >= 2) {
+            const int j0 = piece->NodeAtPointOffset(first) - piece->FirstNode();
+            const int j1 = piece->NodeAtPointOffset(last) - piece->FirstNode();
+            if (j1 > j0)
+                piece->AppendSegmentBounds(sink, j0, j1);
+        } else {
+            // A run collapsed to one node is drawn as its chords.
+            for (int i = first; i < last; ++i) {
+                const size_t s0 = static_cast<size_t>(Wrap(from + i, n)),
+                             s1 = static_cast<size_t>(Wrap(from + i + 1, n));
+                sink.Add(CBoundsBox::FromPoints(WorldX[s0], WorldY[s0], WorldX[s1], WorldY[s1]));
+            }
+        }
+        done += last - first;
+        a = Wrap(a + last - first, n);
     }
 }
+
+CBoundsNode* CContourPath::BuildBoundsList(CBoundsNode* list)
+{
+    CBoundsListSink sink(list);
+    BuildBoundsList(sink);
+    return sink.head;
+}
+
+void CContourPath::BuildBoundsList(std::vector<CBoundsBox>& boxes)
+{
+    CBoundsVectorSink sink(boxes);
+    BuildBoundsList(sink);
+}
+
+namespace {
+
+// The union of the boxes added, started from one point.
+class UnionSink final : public CBoundsSink {
+public:
+    UnionSink(double x, double y) : box{x, x, y, y} {}
+    void Add(const CBoundsBox& b) override
+    {
+        box.MinX = std::min(box.MinX, b.MinX);
+        box.MaxX = std::max(box.MaxX, b.MaxX);
+        box.MinY = std::min(box.MinY, b.MinY);
+        box.MaxY = std::max(box.MaxY, b.MaxY);
+    }
+    CBoundsBox box;
+};
+
+}  // namespace
 
 void CContourPath::GetBounds(double& minX, double& minY, double& maxX, double& maxY)
 {
@@ -611,29 +639,20 @@ void CContourPath::GetBounds(double& minX, double& minY, double& maxX, double& m
         minX = minY = maxX = maxY = 0.0;
         return;
     }
-    if (BoundsValid) {
-        minX = Bounds[0];
-        maxX = Bounds[1];
-        minY = Bounds[2];
-        maxY = Bounds[3];
-        return;
+    if (!BoundsValid) {
+        const size_t s = static_cast<size_t>(std::clamp(StartIndex, 0, GetCount() - 1));
+        UnionSink all(WorldX[s], WorldY[s]);
+        BuildBoundsList(all);
+        Bounds[0] = all.box.MinX;
+        Bounds[1] = all.box.MaxX;
+        Bounds[2] = all.box.MinY;
+        Bounds[3] = all.box.MaxY;
+        BoundsValid = 1;
     }
-    const int s = std::clamp(StartIndex, 0, GetCount() - 1);
-    minX = maxX = WorldX[size_t(s)];
-    minY = maxY = WorldY[size_t(s)];
-    std::vector<CBoundsBox> boxes;
-    CollectSpanBoxes(boxes);
-    for (const CBoundsBox& b : boxes) {
-        minX = std::min(minX, b.MinX);
-        maxX = std::max(maxX, b.MaxX);
-        minY = std::min(minY, b.MinY);
-        maxY = std::max(maxY, b.MaxY);
-    }
-    Bounds[0] = minX;
-    Bounds[1] = maxX;
-    Bounds[2] = minY;
-    Bounds[3] = maxY;
-    BoundsValid = 1;
+    minX = Bounds[0];
+    maxX = Bounds[1];
+    minY = Bounds[2];
+    maxY = Bounds[3];
 }
 
 int CContourPath::SavePositions()

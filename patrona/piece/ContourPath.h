@@ -141,11 +141,16 @@ public:
     // that one next).
     CCurvePiece* GetCurvePieceAndNext(int from, int to);
     CCurveSegment* GetCurveSegment(int index);
-    // World bounds of the span StartIndex..EndIndex (cached).
+    // World bounds of the span StartIndex..EndIndex, the bulges of its curves included
+    // (cached): the union of BuildBoundsList's boxes.
     void GetBounds(double& minX, double& minY, double& maxX, double& maxY);
-    // One box per straight segment and Hermite interval of
-    // the span StartIndex..EndIndex.
-    void CollectSpanBoxes(std::vector<CBoundsBox>& boxes);
+    // The boxes that together cover the span StartIndex..EndIndex (a closed path ending at
+    // its last point or at its start: once round): one per straight segment, one exact box
+    // per Hermite segment of a curve run, only the segments inside the span.
+    void BuildBoundsList(CBoundsSink& sink);
+    // The same put in front of `list` (the caller frees it: FreeBoundsList); the new head.
+    CBoundsNode* BuildBoundsList(CBoundsNode* list);
+    void BuildBoundsList(std::vector<CBoundsBox>& boxes);
     int SavePositions();
     // Plot output in one pass with the notch cuts at their places (PlotOutput.cpp); without
     // notches the span is drawn as on a screen, in world coordinates.

@@ -300,7 +300,7 @@ int CContourPath::CurveMeetsRect(double x0, double y0, double x1, double y1, CCu
     if (!piece)
         return 0;
     std::vector<CBoundsBox> boxes;
-    piece->CollectIntervalBoxes(boxes);
+    piece->AppendSegmentBounds(boxes);
     if (boxes.empty())
         return 0;
     bool any = false;

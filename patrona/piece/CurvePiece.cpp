@@ -36,40 +36,38 @@ void AppendNode(std::vector<Node>& nodes, double x, double y, double limit)
     nodes.push_back({x, y, 1});
 }
 
-// Values of one coordinate of a Hermite interval as a cubic in s in [0, 1].
-struct IntervalCubic {
-    double a0, a1, a2, a3;
-    double At(double s) const { return ((a3 * s + a2) * s + a1) * s + a0; }
-};
-
-IntervalCubic MakeCubic(double v0, double v1, double m0, double m1, double h)
+// Interior extremes of one coordinate of a Hermite segment. With the node values p0, p1,
+// the derivatives m0, m1 and the knot step h the coordinate is, in the local parameter s
+// from 0 to 1, a3 s^3 + a2 s^2 + a1 s + p0; its derivative's roots strictly inside (0, 1)
+// are handed to `extend` with the value there. The roots come from the cancellation-free
+// form of the quadratic formula, so a nearly quadratic cubic still finds its true extreme.
+template <class Extend>
+[[gnu::always_inline]] inline void ForInteriorExtremes(double p0, double p1, double m0, double m1, double h,
+                                                       Extend extend)
 {
-    return {v0, h * m0, 3.0 * (v1 - v0) - 2.0 * h * m0 - h * m1, 2.0 * (v0 - v1) + h * m0 + h * m1};
-}
-
-// Interior extremes of a cubic on (0, 1) widen [lo, hi].
-void WidenByExtremes(const IntervalCubic& c, double& lo, double& hi)
-{
-    const double qa = 3.0 * c.a3, qb = 2.0 * c.a2, qc = c.a1;
-    double roots[2];
-    int n = 0;
-    if (std::fabs(qa) < 1e-14) {
-        if (std::fabs(qb) > 1e-14)
-            roots[n++] = -qc / qb;
-    } else {
-        const double disc = qb * qb - 4.0 * qa * qc;
-        if (disc >= 0.0) {
-            const double r = std::sqrt(disc);
-            roots[n++] = (-qb + r) / (2.0 * qa);
-            roots[n++] = (-qb - r) / (2.0 * qa);
-        }
+    const double a3 = 2.0 * (p0 - p1) + h * (m0 + m1);
+    const double a2 = 3.0 * (p1 - p0) - h * (2.0 * m0 + m1);
+    const double a1 = h * m0;
+    const auto at = [&](double s) { return ((a3 * s + a2) * s + a1) * s + p0; };
+    if (std::fabs(a3) >= 0.00001) {
+        // The derivative 3 a3 s^2 + 2 a2 s + a1 keeps its sign on [0, 1] when it has it at
+        // both ends and its own extreme lies outside: most segments of a run, no roots.
+        const double end = 3.0 * a3 + 2.0 * a2 + a1, vertex = -a2 / (3.0 * a3);
+        if (a1 * end > 0.0 && !(vertex > 0.0 && vertex < 1.0))
+            return;
+        const double disc = a2 * a2 - 3.0 * a3 * a1;
+        if (disc <= 0.0)
+            return;
+        const double q = -(a2 + std::copysign(std::sqrt(disc), a2));
+        const double roots[2] = {q / (3.0 * a3), q != 0.0 ? a1 / q : 0.0};
+        for (double s : roots)
+            if (s > 0.0 && s < 1.0)
+                extend(at(s));
+    } else if (std::fabs(a2) > 0.00001) {
+        const double s = -a1 / (2.0 * a2);
+        if (s > 0.0 && s < 1.0)
+            extend(at(s));
     }
-    for (int i = 0; i < n; ++i)
-        if (roots[i] > 0.0 && roots[i] < 1.0) {
-            const double v = c.At(roots[i]);
-            lo = std::min(lo, v);
-            hi = std::max(hi, v);
-        }
 }
 
 }  // namespace
@@ -381,27 +379,50 @@ void CCurvePiece::NodeOffsets(int& p, int& q) const
     q = b;
 }
 
-void CCurvePiece::CollectIntervalBoxes(std::vector<CBoundsBox>& boxes, int firstOffset, int lastOffset) const
+CBoundsBox HermiteSegmentBox(double x0, double y0, double x1, double y1, double tx0, double ty0, double tx1,
+                             double ty1, double h)
 {
-    if (NodeCount() == 0)
+    CBoundsBox box = CBoundsBox::FromPoints(x0, y0, x1, y1);
+    ForInteriorExtremes(x0, x1, tx0, tx1, h, [&](double v) { box.ExtendX(v); });
+    ForInteriorExtremes(y0, y1, ty0, ty1, h, [&](double v) { box.ExtendY(v); });
+    return box;
+}
+
+void CCurvePiece::AppendSegmentBounds(CBoundsSink& sink, int from, int to) const
+{
+    const int segments = m_last - m_first;
+    if (segments <= 0)
         return;
-    const int from = firstOffset < 0 ? m_first : std::min(m_first + firstOffset, m_last);
-    const int to = lastOffset < 0 ? m_last : std::clamp(m_first + lastOffset, from, m_last);
-    if (from == to) {
-        const size_t k = static_cast<size_t>(from);
-        boxes.push_back({m_x[k], m_x[k], m_y[k], m_y[k]});
-        return;
-    }
-    for (int i = from; i < to; ++i) {
+    if (from < 0)
+        from = 0;
+    if (to < 0 || to >= segments || (to == 0 && from == 0))
+        to = segments;
+    for (int i = m_first + from; i < m_first + to; ++i) {
         const size_t k = static_cast<size_t>(i);
-        CBoundsBox box{std::min(m_x[k], m_x[k + 1]), std::max(m_x[k], m_x[k + 1]),
-                       std::min(m_y[k], m_y[k + 1]), std::max(m_y[k], m_y[k + 1])};
-        const double h = m_param[k + 1] - m_param[k];
-        if (h > 0.0001) {
-            WidenByExtremes(MakeCubic(m_x[k], m_x[k + 1], m_tx[k], m_tx[k + 1], h), box.MinX, box.MaxX);
-            WidenByExtremes(MakeCubic(m_y[k], m_y[k + 1], m_ty[k], m_ty[k + 1], h), box.MinY, box.MaxY);
-        }
-        boxes.push_back(box);
+        sink.Add(HermiteSegmentBox(m_x[k], m_y[k], m_x[k + 1], m_y[k + 1], m_tx[k], m_ty[k], m_tx[k + 1],
+                                   m_ty[k + 1], m_param[k + 1] - m_param[k]));
+    }
+}
+
+CBoundsNode* CCurvePiece::AppendSegmentBounds(CBoundsNode* list, int from, int to) const
+{
+    CBoundsListSink sink(list);
+    AppendSegmentBounds(sink, from, to);
+    return sink.head;
+}
+
+void CCurvePiece::AppendSegmentBounds(std::vector<CBoundsBox>& boxes, int from, int to) const
+{
+    CBoundsVectorSink sink(boxes);
+    AppendSegmentBounds(sink, from, to);
+}
+
+void FreeBoundsList(CBoundsNode* list)
+{
+    while (list) {
+        CBoundsNode* next = list->next;
+        delete list;
+        list = next;
     }
 }
 

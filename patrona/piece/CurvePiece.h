@@ -23,6 +23,68 @@ struct CBoundsBox {
     double MaxX = 0.0;
     double MinY = 0.0;
     double MaxY = 0.0;
+
+    // The box of two points, each axis ordered.
+    static CBoundsBox FromPoints(double x1, double y1, double x2, double y2)
+    {
+        return {x1 < x2 ? x1 : x2, x1 < x2 ? x2 : x1, y1 < y2 ? y1 : y2, y1 < y2 ? y2 : y1};
+    }
+    // A value below the minimum becomes the minimum, else one above the maximum the maximum.
+    void ExtendX(double value)
+    {
+        if (value < MinX)
+            MinX = value;
+        else if (value > MaxX)
+            MaxX = value;
+    }
+    void ExtendY(double value)
+    {
+        if (value < MinY)
+            MinY = value;
+        else if (value > MaxY)
+            MaxY = value;
+    }
+};
+
+// The exact box of a cubic Hermite segment from (x0, y0) to (x1, y1) with the derivatives
+// (tx0, ty0) and (tx1, ty1) over a knot step h: the two nodes and the curve's interior
+// extremes in x and y.
+CBoundsBox HermiteSegmentBox(double x0, double y0, double x1, double y1, double tx0, double ty0, double tx1,
+                             double ty1, double h);
+
+// A list of boxes that together bound a path: each node holds the next node and one box;
+// new boxes go in front. The caller owns the list (FreeBoundsList).
+struct CBoundsNode {
+    CBoundsNode* next = nullptr;
+    CBoundsBox box;
+};
+// Deletes every node of the list; null does nothing.
+void FreeBoundsList(CBoundsNode* list);
+
+// Where the boxes of a path or curve piece go, one at a time: a box list, a vector, or
+// a running union (the bounds of a path never keep the boxes).
+class CBoundsSink {
+public:
+    virtual void Add(const CBoundsBox& box) = 0;
+
+protected:
+    ~CBoundsSink() = default;
+};
+
+class CBoundsVectorSink final : public CBoundsSink {
+public:
+    explicit CBoundsVectorSink(std::vector<CBoundsBox>& boxes) : m_boxes(boxes) {}
+    void Add(const CBoundsBox& box) override { m_boxes.push_back(box); }
+
+private:
+    std::vector<CBoundsBox>& m_boxes;
+};
+
+class CBoundsListSink final : public CBoundsSink {
+public:
+    explicit CBoundsListSink(CBoundsNode* list) : head(list) {}
+    void Add(const CBoundsBox& box) override { head = new CBoundsNode{head, box}; }
+    CBoundsNode* head;  // the list with every box added so far
 };
 
 class CCurvePiece {
@@ -57,10 +119,14 @@ public:
     // front of `list`; returns the new head (PathPieces.cpp).
     CPathPieceNode* SplitIntoPieces(int a, int s, int e, int pointCount, CPathPieceNode* list) const;
 
-    // One box per Hermite interval between the given node offsets (-1: the whole
-    // piece), covering its end nodes and the interior extremes of x and y.
-    void CollectIntervalBoxes(std::vector<CBoundsBox>& boxes, int firstOffset = -1,
-                              int lastOffset = -1) const;
+    // One exact box per Hermite segment (node k to node k + 1): its end nodes widened by the
+    // interior extremes of x and y. Segments from `from` up to, not including, `to`, both
+    // counted from the first node; a negative from is the first segment; a negative to,
+    // one at least the segment count, or 0 with from at the first segment is up to the end.
+    void AppendSegmentBounds(CBoundsSink& sink, int from = -1, int to = -1) const;
+    // The same put in front of `list`; returns the new head.
+    CBoundsNode* AppendSegmentBounds(CBoundsNode* list, int from = -1, int to = -1) const;
+    void AppendSegmentBounds(std::vector<CBoundsBox>& boxes, int from = -1, int to = -1) const;
 
     int IsClosed() const { return m_closed; }
     int NodeCount() const { return static_cast<int>(m_x.size()); }

@@ -83,3 +83,22 @@ CListNode* CListNode::ReverseChain()
     }
     return head;
 }
+
+CListNode* CListNode::LinkChainBefore(CListNode* node)
+{
+    CListNode* last = GetTail();
+    for (CListNode* n = this; node && n; n = n->next)
+        if (n == node)
+            return this;
+    if (previous)
+        previous->next = nullptr;
+    previous = nullptr;
+    if (!node)
+        return this;
+    previous = node->previous;
+    if (previous)
+        previous->next = this;
+    last->next = node;
+    node->previous = last;
+    return this;
+}

@@ -26,6 +26,11 @@ public:
     CListNode* GetTail();
     // Turns the chain this node is in round; returns the new head (the former last node).
     CListNode* ReverseChain();
+    // Links the chain from this node to its last node in front of `node`, whose previous
+    // node (when there is one) now leads to this node; null cuts the chain loose at both
+    // ends. A node before this one is left at the end of its own chain; a `node` inside
+    // the chain itself changes nothing (the chain would run in a circle). Returns this.
+    CListNode* LinkChainBefore(CListNode* node);
 
 protected:
     // A copied node belongs to no chain; an assigned node keeps its own links.

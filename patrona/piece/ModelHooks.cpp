@@ -15,7 +15,7 @@ VELMORA_HOOK_TABLE(CModelHooks, ModelHooks, WidenByPointLabels, PickMarginPixels
                    GradeAnglesShown, BoardView, BoardWindow, LoadResString, AppMessageBox, ActivatePiece,
                    PlacePieceOnBoard, RefreshPieceList, UpdateBoardExtent, InvalidatePiecesBarCell,
                    UpdatePiecesBar, FirstShownPiecesBarCell, SeamCornerDialog, AskSeamPartnerQuestion,
-                   PickPieceAt, AxisKindDialog, UpdateFixedDimension);
+                   PickPieceAt, AxisKindDialog, UpdateFixedDimension, AddPointMarker);
 
 void ResetModelHooks() { Hooks() = CModelHooks(); }
 

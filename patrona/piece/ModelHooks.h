@@ -80,6 +80,8 @@ struct CModelHooks {
     std::function<int(int kind)> AxisKindDialog;
     // The update of one fixed dimension (an internal element) with two values.
     std::function<void(class Cspecial_list& dimension, double a, double b)> UpdateFixedDimension;
+    // A temporary cross on the board at a world point (canvas/PointMarkers).
+    std::function<void(double x, double y)> AddPointMarker;
 };
 
 // The hooks of the running program.

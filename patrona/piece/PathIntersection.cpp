@@ -3,35 +3,124 @@
 #include <algorithm>
 #include <cmath>
 
+#include "misc/Point.h"
+#include "patrona/piece/Contour.h"
+#include "patrona/piece/ModelHooks.h"
+#include "patrona/piece/PlaneGeometry.h"
+
 CPathIntersection::CPathIntersection(double px, double py, int first, int second, double a, double b,
                                      CPathIntersection* before)
     : CListNode(before), x(px), y(py), firstIndex(first), secondIndex(second), paramA(a), paramB(b)
 {}
 
-CPathIntersection* CPathIntersection::InsertSorted(CPathIntersection* record, CPathIntersection* head)
+CPathIntersection* CPathIntersection::InsertSorted(CPathIntersection* head)
 {
-    if (!record)
-        return head;
     if (!head) {
-        record->Unlink();
-        return record;
+        Unlink();
+        return this;
     }
     CPathIntersection* at = head;
     CPathIntersection* last = head;
-    while (at && at->firstIndex < record->firstIndex) {
+    while (at && at->firstIndex < firstIndex) {
         last = at;
         at = at->Next();
     }
-    while (at && at->firstIndex == record->firstIndex && at->paramA < record->paramA) {
+    while (at && at->firstIndex == firstIndex && at->paramA < paramA) {
         last = at;
         at = at->Next();
     }
     if (!at) {
-        record->InsertAfter(last);
+        InsertAfter(last);
         return head;
     }
-    record->InsertBefore(at);
-    return at == head ? record : head;
+    InsertBefore(at);
+    return at == head ? this : head;
+}
+
+void CPathIntersection::Mark() const { CallHook(ModelHooks().AddPointMarker, x, y); }
+
+void RemoveDuplicateIntersections(CPathIntersection* head)
+{
+    for (CPathIntersection* r = head; r; r = r->Next()) {
+        for (CPathIntersection* later = r->Next(); later;) {
+            CPathIntersection* following = later->Next();
+            if (CompareWithTolerance(Distance(r->GetX(), r->GetY(), later->GetX(), later->GetY()), 0.0) == 0)
+                delete later;  // the destructor unlinks it
+            later = following;
+        }
+    }
+}
+
+int FindIntersectionsAround(const CPathIntersection* head, int index, int n, int firstIndices[2],
+                            int secondIndices[2])
+{
+    if (!head || n < 1)
+        return 0;
+    const auto remainder = [n](long long v) { return static_cast<int>(((v % n) + n) % n); };
+    const CPathIntersection* before = head;
+    const CPathIntersection* after = head;
+    int bestBefore = remainder(index + n - head->GetSegmentIndex() - 1LL);
+    int bestAfter = remainder(head->GetSegmentIndex() - index + static_cast<long long>(n));
+    for (const CPathIntersection* r = head->Next(); r; r = r->Next()) {
+        const int s = r->GetSegmentIndex();
+        const int b = remainder(index + n - s - 1LL), f = remainder(s - index + static_cast<long long>(n));
+        if (b < bestBefore) {
+            bestBefore = b;
+            before = r;
+        }
+        if (f < bestAfter) {
+            bestAfter = f;
+            after = r;
+        }
+    }
+    firstIndices[0] = before->GetOtherIndex();
+    secondIndices[0] = before->GetSegmentIndex();
+    firstIndices[1] = after->GetOtherIndex();
+    secondIndices[1] = after->GetSegmentIndex();
+    return 1;
+}
+
+namespace {
+
+CPathIntersection* NearestWith(CPathIntersection* head, int index, const Cpoint_type& point,
+                               int (CPathIntersection::*key)() const)
+{
+    CPathIntersection* best = nullptr;
+    double bestDistance = 0.0;
+    for (CPathIntersection* r = head; r; r = r->Next()) {
+        if ((r->*key)() != index)
+            continue;
+        const double d = Distance(r->GetX(), r->GetY(), point.x, point.y);
+        if (!best || d < bestDistance) {
+            best = r;
+            bestDistance = d;
+        }
+    }
+    return best;
+}
+
+}  // namespace
+
+CPathIntersection* FindNearestIntersectionByOtherIndex(CPathIntersection* head, int index,
+                                                       const Cpoint_type& point)
+{
+    return NearestWith(head, index, point, &CPathIntersection::GetOtherIndex);
+}
+
+CPathIntersection* FindNearestIntersectionBySegment(CPathIntersection* head, int index,
+                                                    const Cpoint_type& point)
+{
+    return NearestWith(head, index, point, &CPathIntersection::GetSegmentIndex);
+}
+
+void ResolveIntersectionPoints(CPathIntersection* head, const Ccont* contourA, const Ccont* contourB)
+{
+    for (CPathIntersection* r = head; r; r = r->Next()) {
+        if (contourA)
+            r->SetPointA(contourA->GetPointAt(r->GetOtherIndex()));
+        if (contourB)
+            r->SetPointB(contourB->GetPointAt(r->GetSegmentIndex()));
+    }
 }
 
 CPathSearchState& PathSearchState()
@@ -55,7 +144,7 @@ namespace {
 CPathIntersection* Record(CPathIntersection* chain, double x, double y, int first, int second, double a,
                           double b)
 {
-    return CPathIntersection::InsertSorted(new CPathIntersection(x, y, first, second, a, b), chain);
+    return (new CPathIntersection(x, y, first, second, a, b))->InsertSorted(chain);
 }
 
 void RememberLast(int segment, double param, double x, double y)

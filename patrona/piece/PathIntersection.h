@@ -11,6 +11,10 @@
 #include "patrona/piece/ListNode.h"
 #include "patrona/piece/PathPieces.h"
 
+class Ccont;
+class CContourPoint;
+class Cpoint_type;
+
 class CPathIntersection : public CListNode {
 public:
     // Links itself in front of `before` (nowhere when null).
@@ -26,9 +30,25 @@ public:
     double GetParamB() const { return paramB; }
     CPathIntersection* Next() const { return static_cast<CPathIntersection*>(GetNext()); }
 
-    // Links `record` in front of the first record whose first index is larger, or equal
-    // with a first parameter not below its own (at the end when none); returns the head.
-    static CPathIntersection* InsertSorted(CPathIntersection* record, CPathIntersection* head);
+    // Links this record into the chain that starts at `head` (null: a chain of its own)
+    // so that the chain stays ordered by first index, then by first parameter: in front of
+    // the first record whose first index is larger, or equal with a first parameter not
+    // below its own (at the end when none). Returns the chain's head.
+    CPathIntersection* InsertSorted(CPathIntersection* head);
+
+    // The contour points that start the crossed segments on the two paths (null until
+    // bound: ResolveIntersectionPoints).
+    CContourPoint* GetPointA() const { return pointA; }
+    CContourPoint* GetPointB() const { return pointB; }
+    CPathIntersection* SetPointA(CContourPoint* point)
+    {
+        pointA = point;
+        return this;
+    }
+    void SetPointB(CContourPoint* point) { pointB = point; }
+
+    // A temporary cross on the board at the crossing.
+    void Mark() const;
 
 private:
     double x;
@@ -37,7 +57,32 @@ private:
     int secondIndex;
     double paramA;
     double paramB;
+    CContourPoint* pointA = nullptr;
+    CContourPoint* pointB = nullptr;
 };
+
+// Operations on chains of crossings (head: the first record; null is an empty chain).
+
+// Unlinks and deletes, for each record in chain order, every later record within
+// Tolerance of it: the first of equal crossings stays.
+void RemoveDuplicateIntersections(CPathIntersection* head);
+// For segment `index` of a closed contour of n segments: slot 0 gets the indices of the
+// crossing on the nearest segment before `index`, slot 1 those of the crossing on the
+// nearest segment at or after it (second indices measured round the contour; ties keep
+// the earlier record). Both slots start with the head's indices. 0 (nothing written) for
+// an empty chain or n below 1.
+int FindIntersectionsAround(const CPathIntersection* head, int index, int n, int firstIndices[2],
+                            int secondIndices[2]);
+// Among the records whose first index (respectively second index) is `index`, the one
+// nearest to `point`, the first in chain order among equal distances; null when none.
+CPathIntersection* FindNearestIntersectionByOtherIndex(CPathIntersection* head, int index,
+                                                       const Cpoint_type& point);
+CPathIntersection* FindNearestIntersectionBySegment(CPathIntersection* head, int index,
+                                                    const Cpoint_type& point);
+// Binds every record to the point of contourA at its first index and the point of
+// contourB at its second index (null for an index out of range); a null contour leaves
+// that point as it is.
+void ResolveIntersectionPoints(CPathIntersection* head, const Ccont* contourA, const Ccont* contourB);
 
 // The search state that every intersection operation resets: the last recorded crossing,
 // so that the subdivision does not record one crossing again from a neighbouring half.

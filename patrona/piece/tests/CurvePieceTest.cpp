@@ -266,7 +266,7 @@ TEST_F(CurvePieceTest, IntervalBoxesCoverTheCurve)
     auto path = Circle(6, 10.0);
     CCurvePiece* piece = path->GetCurvePiece(0, 0);
     std::vector<CBoundsBox> boxes;
-    piece->CollectIntervalBoxes(boxes);
+    piece->AppendSegmentBounds(boxes);
     ASSERT_EQ(boxes.size(), 6u);
     double minX = 1e9, maxX = -1e9;
     for (const CBoundsBox& b : boxes) {

@@ -355,7 +355,7 @@ TEST_F(PathIntersectTest, SortedInsert)
     const int first[] = {2, 0, 2, 1, 0};
     const double param[] = {5.0, 1.0, 2.0, 0.0, 0.5};
     for (int i = 0; i < 5; ++i)
-        head = CPathIntersection::InsertSorted(new CPathIntersection(i, 0, first[i], 0, param[i], 0), head);
+        head = (new CPathIntersection(i, 0, first[i], 0, param[i], 0))->InsertSorted(head);
     const auto records = Records(head);
     ASSERT_EQ(records.size(), 5u);
     const double xs[] = {4, 1, 3, 2, 0};  // (0,0.5) (0,1) (1,0) (2,2) (2,5)
