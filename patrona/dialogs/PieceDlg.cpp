@@ -11,6 +11,7 @@
 #include "misc/MiscDLL.h"
 #include "patrona/canvas/Board.h"
 #include "patrona/commands/PieceCommandHooks.h"
+#include "patrona/dialogs/MaterialSummaryDlg.h"
 #include "patrona/dialogs/ModelessDialog.h"
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/grading/LengthUnits.h"
@@ -198,9 +199,7 @@ void CPieceDlg::ShowAreaAndPerimeter(Celement& piece)
 {
     const int size = PieceInfoSizeIndex;
     SetDlgItemText(AreaText, FormatLength(piece.GetArea(size), -1, 1));
-    CContourPath* path = piece.GetSizePath(size);
-    const double perimeter = path && piece.GetPointCount() > 0 ? path->LengthBetween(0, 0) : 0.0;
-    SetDlgItemText(PerimeterText, FormatLength(perimeter));
+    SetDlgItemText(PerimeterText, FormatLength(PiecePerimeter(piece, size)));
 }
 
 void CPieceDlg::Refresh()

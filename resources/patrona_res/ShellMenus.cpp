@@ -135,6 +135,13 @@ std::vector<MenuItem> MainMenu()
                   Sep(),
                   Item(577, "Piece by m&easurements..."),
                   Item(458, "Edit by mea&surements..."),
+                  Popup("New pie&ce",
+                        {
+                            Item(121, "&Rectangle..."),
+                            Item(250, "&Polygon..."),
+                            Item(251, "&Circle..."),
+                            Item(791, "Ring &sector..."),
+                        }),
                   Sep(),
                   Item(200, "&Take piece off board"),
                   Item(710, "Take off &without seam piece"),
@@ -155,6 +162,7 @@ std::vector<MenuItem> MainMenu()
                   Item(312, "Ungroup placed piec&es"),
                   Item(581, "C&ut strips..."),
                   Item(769, "Material pict&ures..."),
+                  Item(135, "Mater&ial summary..."),
                   Sep(),
                   Popup("Seam &allowance",
                         {
