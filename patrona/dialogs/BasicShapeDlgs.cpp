@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "patrona/canvas/DisplayMode.h"
+#include "patrona/canvas/ToolDispatch.h"
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/dialogs/DialogLength.h"
 #include "patrona/grading/LengthUnits.h"
@@ -15,7 +16,6 @@
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PlaneGeometry.h"
-#include "patrona/piece/ToolState.h"
 #include "platform/profile.h"
 
 namespace {
@@ -107,7 +107,7 @@ int RunShapeFrame(int undoName, Dialog& dialog, Build build)
         SetDisplayMode(0);
         SetDisplayMode(mode);
     }
-    ResetToolState();
+    ResetToSelectTool();
     return made;
 }
 

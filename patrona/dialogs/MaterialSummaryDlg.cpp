@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "patrona/canvas/Board.h"
+#include "patrona/dialogs/SizeComboNames.h"
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/DesignContext.h"
@@ -132,10 +133,7 @@ bool CMaterialSummaryDlg::OnInitDialog()
         only->EnableWindow(materials.size() > 1);
     const CDesignContext& d = Design();
     if (platform::Window* sizes = GetDlgItem(SizeCombo)) {
-        std::vector<std::string> names;
-        for (int s = 0; s < d.SizeCount; ++s)
-            names.push_back(std::string(s == d.BaseSizeIndex ? "* " : "") + d.SizeTable[s].GetName());
-        sizes->SetItems(std::move(names));
+        sizes->SetItems(SizeComboNames());
         sizes->SetCurSel(d.BaseSizeIndex);
     }
     m_size = d.BaseSizeIndex;

@@ -13,6 +13,7 @@
 #include "patrona/commands/PieceCommandHooks.h"
 #include "patrona/dialogs/MaterialSummaryDlg.h"
 #include "patrona/dialogs/ModelessDialog.h"
+#include "patrona/dialogs/SizeComboNames.h"
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/internals/InternalLine.h"
@@ -257,10 +258,7 @@ void CPieceDlg::Refresh()
     }
 
     if (platform::Window* sizes = GetDlgItem(SizeCombo)) {
-        std::vector<std::string> names;
-        for (int s = 0; s < d.SizeCount; ++s)
-            names.push_back(std::string(s == d.BaseSizeIndex ? "* " : "") + d.SizeTable[s].GetName());
-        sizes->SetItems(std::move(names));
+        sizes->SetItems(SizeComboNames());
         sizes->SetCurSel(PieceInfoSizeIndex);
     }
     ShowAreaAndPerimeter(*piece);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "patrona/canvas/ToolDispatch.h"
 #include "patrona/dialogs/BasicShapeDlgs.h"
 #include "patrona/dialogs/MaterialSummaryDlg.h"
 #include "patrona/grading/LengthUnits.h"
@@ -59,15 +60,18 @@ TEST_F(ProgramScenarioBasicShapes, ShapesFromTheMenusAreSummarisedSavedAndReadBa
     EXPECT_EQ(EditItem(8212), "&Undo Rectangle piece");
 
     // A circle of 24 points, radius 10, and a ring sector of 90 degrees between radii 8
-    // and 20, each from its New piece item.
+    // and 20, each from its New piece item; a tool chosen before gives way to Select.
+    ASSERT_TRUE(Choose({"Tools", "Draft"}));
+    ASSERT_NE(ToolMode, ToolModeSelect);
     Type({{CPolygonDlg::CountEdit, "24"}, {CPolygonDlg::RadiusEdit, FormatLength(10)}});
-    ASSERT_TRUE(Choose({"Pieces", "New piece", "Circle..."}));
+    ASSERT_TRUE(Choose({"Pieces", "New piece", "Circle piece..."}));
+    EXPECT_EQ(ToolMode, ToolModeSelect);
     Type({{CSectorDlg::OuterCountEdit, "13"},
           {CSectorDlg::InnerCountEdit, "7"},
           {CSectorDlg::OuterRadiusEdit, FormatLength(20)},
           {CSectorDlg::InnerRadiusEdit, FormatLength(8)},
           {CSectorDlg::AngleEdit, "90"}});
-    ASSERT_TRUE(Choose({"Pieces", "New piece", "Ring sector..."}));
+    ASSERT_TRUE(Choose({"Pieces", "New piece", "Ring sector piece..."}));
     ASSERT_EQ(Design().PieceArray->GetCount(1), 3);
     EXPECT_EQ(EditItem(8212), "&Undo Ring sector piece");
     CPieceArray& pieces = *Design().PieceArray;
