@@ -203,9 +203,9 @@ std::string CMaterialSummaryDlg::ReportMaterial() const
 
 void CMaterialSummaryDlg::PrintReport()
 {
-    // The material report belongs to the piece reports, which this program does not
-    // print yet: say so rather than let the button do nothing.
-    (void)ReportMaterial();
+    // The material report (for ReportMaterial(), to the printer or a text file) belongs
+    // to the piece reports, which this program does not print yet: say so rather than
+    // let the button do nothing.
     CallHook(ModelHooks().AppMessageBox, 0,
              LoadResText(MsgMaterialReportMissing,
                          "The material report is not available in this version of Patrona: the piece reports "

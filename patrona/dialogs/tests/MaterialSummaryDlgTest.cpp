@@ -85,6 +85,11 @@ TEST_F(MaterialSummaryTest, TheDialogListsTheChosenMaterialInTheChosenSize)
     CCommandUi ui;
     ASSERT_TRUE(CommandTable().UpdateState(MaterialSummaryCommand, ui));
     EXPECT_TRUE(ui.enabled);
+    std::vector<std::string> messages;
+    ModelHooks().AppMessageBox = [&](const std::string& text, int) {
+        messages.push_back(text);
+        return int(platform::IDOK);
+    };
 
     auto ran = AnswerDialog([&](platform::Dialog& d) {
         auto& dlg = dynamic_cast<CMaterialSummaryDlg&>(d);
@@ -113,6 +118,10 @@ TEST_F(MaterialSummaryTest, TheDialogListsTheChosenMaterialInTheChosenSize)
         EXPECT_EQ(dlg.ReportMaterial(), "");
         d.CheckDlgButton(CMaterialSummaryDlg::OnlyThisMaterialCheck, platform::BST_CHECKED);
         EXPECT_EQ(dlg.ReportMaterial(), "Wool");
+        // The report is not printed in this version: the button says so.
+        d.SendCommand(CMaterialSummaryDlg::PrintButton);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_NE(messages[0].find("material report is not available"), std::string::npos);
         d.SendCommand(platform::IDCANCEL);
     });
     ASSERT_TRUE(CommandTable().Run(MaterialSummaryCommand));
