@@ -190,8 +190,9 @@ void CPolygonDlg::OnOK()
     }
     double radius = 0.0, angle = 0.0;
     double parsed = 0.0;
+    // A radius within the tolerance of 0 would put every point in one place.
     if (!ParseLength(GetDlgItemText(RadiusEdit).substr(0, 32), &parsed) || !std::isfinite(parsed) ||
-        CompareWithTolerance(parsed, 0.0) != 1)
+        CompareWithTolerance(std::fabs(parsed), 0.0) != 1)
         return;
     radius = parsed;
     if (!ReadNumber(GetDlgItemText(AngleEdit), angle))

@@ -57,9 +57,9 @@ public:
     // mode 0: a polygon with corners; 1: a circle through the points.
     explicit CPolygonDlg(int mode, platform::Window* parent = nullptr);
     bool OnInitDialog() override;
-    // A count outside 3..300 puts 6 into its field; a radius that is no length above the
-    // tolerance, or an angle that is no number, keeps the dialog open. Accepted values
-    // become the remembered ones.
+    // A count outside 3..300 puts 6 into its field; a radius that is no length or lies
+    // within the tolerance of 0, or an angle that is no number, keeps the dialog open.
+    // Accepted values become the remembered ones.
     void OnOK() override;
     int Mode() const { return m_mode; }
 
