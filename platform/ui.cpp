@@ -289,12 +289,30 @@ void Window::SetGridLook(std::vector<int> widths, std::vector<std::vector<Color>
     m_gridBackgrounds = std::move(backgrounds);
 }
 
+int Window::SetTopIndex(int index)
+{
+    if (index < 0 || index >= int(m_items.size()))
+        return LB_ERR;
+    if (index != m_topIndex) {
+        m_topIndex = index;
+        Changed(WindowPeer::Change::ScrollBars);
+    }
+    return 0;
+}
+
+void Window::UserScrollList(int top)
+{
+    m_topIndex = std::clamp(top, 0, std::max(int(m_items.size()) - 1, 0));
+    NotifyParent(LBN_SCROLL);
+}
+
 void Window::SetItems(std::vector<std::string> items)
 {
     m_items = std::move(items);
     m_itemData.assign(m_items.size(), 0);
     m_selected.assign(m_items.size(), 0);
     m_sel = -1;
+    m_topIndex = 0;
     Changed(WindowPeer::Change::Items);
     Changed(WindowPeer::Change::Selection);
 }
@@ -305,6 +323,7 @@ void Window::ResetContent()
     m_itemData.clear();
     m_selected.clear();
     m_sel = -1;
+    m_topIndex = 0;
     Changed(WindowPeer::Change::Items);
     Changed(WindowPeer::Change::Selection);
     if (ShowsSelectionAsText(m_kind)) {

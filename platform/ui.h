@@ -41,6 +41,7 @@ enum Notify : int {
     GN_ROWSMOVED = 0x600,    // a grid control's rows were dragged elsewhere (Window::LastRowDrag)
     GN_HEADERCLICK = 0x700,  // a grid control's column heading was clicked (Window::LastCellClick().col)
     GN_CELLSPIN = 0x800,     // a grid control's cell spin buttons were used (Window::LastCellSpin)
+    LBN_SCROLL = 0x900,      // the user scrolled a list box (Window::GetTopIndex)
 };
 
 // ShowWindow commands.
@@ -216,6 +217,11 @@ public:
     // The user selected these rows with the focus on one of them; the parent hears
     // LBN_SELCHANGE.
     void UserSelectRows(const std::vector<int>& rows, int focus);
+    // The first row a list box shows (0 after its items change). The user's scrolling
+    // moves it and the parent hears LBN_SCROLL.
+    int GetTopIndex() const { return m_topIndex; }
+    int SetTopIndex(int index);  // LB_ERR when there is no such row
+    void UserScrollList(int top);
 
     // Grid controls: the user changed the text of a cell (row and column as the control
     // shows them); the parent hears GN_CELLEDIT.
@@ -348,6 +354,7 @@ protected:
     std::vector<int> m_gridWidths;
     std::vector<std::vector<Color>> m_gridBackgrounds;
     int m_sel = -1;
+    int m_topIndex = 0;
     ScrollBar m_scrollBars[2];
     const Bitmap* m_bigIcon = nullptr;
     const Bitmap* m_smallIcon = nullptr;

@@ -11,6 +11,7 @@
 #include "patrona/commands/PropertiesCommand.h"
 #include "patrona/commands/ScalePieces.h"
 #include "patrona/commands/SeamCommands.h"
+#include "patrona/dialogs/BasicShapeDlgs.h"
 #include "patrona/dialogs/CornerRadiusDlg.h"
 #include "patrona/dialogs/DartDlg.h"
 #include "patrona/dialogs/DartScopeDlg.h"
@@ -21,6 +22,7 @@
 #include "patrona/dialogs/GlobalPieceDlg.h"
 #include "patrona/dialogs/HoldPointDlg.h"
 #include "patrona/dialogs/LineEndDlg.h"
+#include "patrona/dialogs/MaterialSummaryDlg.h"
 #include "patrona/dialogs/PieceDlg.h"
 #include "patrona/dialogs/PointPropertiesDlg.h"
 #include "patrona/dialogs/RotateDlg.h"
@@ -68,6 +70,7 @@ void ResetPieceCommandState()
     ScalePercentX = ScalePercentY = 0.0;
     CornerRadius() = 0.0;
     ResetPieceLabelHooks();
+    ResetBasicShapeValues();
 }
 
 void AddPieceCommandRows(CCommandTable& table)
@@ -123,6 +126,14 @@ void AddPieceCommandRows(CCommandTable& table)
         GenerateSizesCommandId, [](int) { return RunGenerateSizesCommand() >= 0; },
         [](int, CCommandUi& ui) { ui.enabled = CanGenerateSizes(); });
     AddMirrorPieceRows(table);
+    for (int id : {RectanglePieceCommand, PolygonPieceCommand, CirclePieceCommand, SectorPieceCommand})
+        table.AddRow(id,
+                     [](int command) {
+                         RunBasicShapeCommand(command);
+                         return true;
+                     },
+                     {});
+    AddWindowRow(table, MaterialSummaryCommand, OnMaterialSummaryCommand, MaterialSummaryEnabled);
     AddContourCommandRows(table);
     AddConversionCommandRows(table);
     AddWindowRow(table, ShowEqualSegmentsCommandId, ShowEqualSegmentsWindow, [] { return true; });

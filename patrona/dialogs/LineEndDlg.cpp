@@ -8,6 +8,7 @@
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/dialogs/ModelessDialog.h"
 #include "patrona/dialogs/PieceDlg.h"
+#include "patrona/dialogs/SizeComboNames.h"
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/internals/CircleSpecial.h"
 #include "patrona/internals/InternalContour.h"
@@ -81,10 +82,7 @@ bool CLineEndDlg::Refresh()
     const CDesignContext& d = Design();
     const bool several = d.SizeCount > 1;
     if (platform::Window* sizes = GetDlgItem(SizeCombo)) {
-        std::vector<std::string> names;
-        for (int s = 0; s < d.SizeCount; ++s)
-            names.push_back(std::string(s == d.BaseSizeIndex ? "* " : "") + d.SizeTable[s].GetName());
-        sizes->SetItems(std::move(names));
+        sizes->SetItems(SizeComboNames());
         sizes->SetCurSel(d.BaseSizeIndex);
         sizes->EnableWindow(several);
     }

@@ -11,7 +11,9 @@
 #include "misc/MiscDLL.h"
 #include "patrona/canvas/Board.h"
 #include "patrona/commands/PieceCommandHooks.h"
+#include "patrona/dialogs/MaterialSummaryDlg.h"
 #include "patrona/dialogs/ModelessDialog.h"
+#include "patrona/dialogs/SizeComboNames.h"
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/internals/InternalLine.h"
@@ -198,9 +200,7 @@ void CPieceDlg::ShowAreaAndPerimeter(Celement& piece)
 {
     const int size = PieceInfoSizeIndex;
     SetDlgItemText(AreaText, FormatLength(piece.GetArea(size), -1, 1));
-    CContourPath* path = piece.GetSizePath(size);
-    const double perimeter = path && piece.GetPointCount() > 0 ? path->LengthBetween(0, 0) : 0.0;
-    SetDlgItemText(PerimeterText, FormatLength(perimeter));
+    SetDlgItemText(PerimeterText, FormatLength(PiecePerimeter(piece, size)));
 }
 
 void CPieceDlg::Refresh()
@@ -258,10 +258,7 @@ void CPieceDlg::Refresh()
     }
 
     if (platform::Window* sizes = GetDlgItem(SizeCombo)) {
-        std::vector<std::string> names;
-        for (int s = 0; s < d.SizeCount; ++s)
-            names.push_back(std::string(s == d.BaseSizeIndex ? "* " : "") + d.SizeTable[s].GetName());
-        sizes->SetItems(std::move(names));
+        sizes->SetItems(SizeComboNames());
         sizes->SetCurSel(PieceInfoSizeIndex);
     }
     ShowAreaAndPerimeter(*piece);

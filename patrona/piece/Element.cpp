@@ -634,7 +634,7 @@ void FinishShapePiece(Celement& piece, int centreMark, double cx, double cy)
 }
 }  // namespace
 
-Celement* CreateRegularPolygonPiece(int n, double radius, double startAngleDegrees, int curve, int centreMark)
+Celement* CreatePolygonPiece(int n, double radius, double startAngleDegrees, int curve, int centreMark)
 {
     Celement* piece = CreateNewPiece(1);
     if (!piece)
@@ -675,6 +675,32 @@ Celement* CreateRectanglePiece(double width, double height, int centreMark)
         piece->AppendPointCopy(work, 0);
     }
     FinishShapePiece(*piece, centreMark, width / 2.0, height / 2.0);
+    return piece;
+}
+
+Celement* CreateSectorPiece(int outerCount, int innerCount, double outerRadius, double innerRadius,
+                            double angleDegrees, int centreMark)
+{
+    if (outerCount < 1 || innerCount < 1 || outerCount > 100000 || innerCount > 100000)
+        return nullptr;
+    Celement* piece = CreateNewPiece(1);
+    if (!piece)
+        return nullptr;
+    const double pi = std::acos(-1.0);
+    const double t = angleDegrees * pi / 180.0;
+    // One arc: its end points are grade corners, the points between them curve points.
+    auto arc = [&](int count, double radius, double start, double step) {
+        for (int i = 0; i < count; ++i) {
+            const double a = start + i * step;
+            CContourPoint* p = piece->AppendNewPoint(radius * std::cos(a), radius * std::sin(a));
+            const int end = i == 0 || i == count - 1;
+            p->SetGradePoint(end);
+            p->SetCurve(end ? 0 : 1);
+        }
+    };
+    arc(outerCount, outerRadius, pi / 2.0 + t / 2.0, outerCount > 1 ? -t / (outerCount - 1) : 0.0);
+    arc(innerCount, innerRadius, pi / 2.0 - t / 2.0, innerCount > 1 ? t / (innerCount - 1) : 0.0);
+    FinishShapePiece(*piece, centreMark && innerCount > 1, 0.0, 0.0);
     return piece;
 }
 

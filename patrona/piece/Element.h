@@ -478,9 +478,17 @@ private:
 
 // New pieces. CreateNewPiece reports a failure and returns null.
 Celement* CreateNewPiece(int addToDesign);
-Celement* CreateRegularPolygonPiece(int n, double radius, double startAngleDegrees, int curve,
-                                    int centreMark);
+// A regular polygon of n grade points on a circle (curve 1: a smooth closed curve through
+// them), clockwise from (radius, 0) turned by the start angle; centre mark at the origin.
+Celement* CreatePolygonPiece(int n, double radius, double startAngleDegrees, int curve, int centreMark);
 Celement* CreateRectanglePiece(double width, double height, int centreMark);
+// A ring sector about the origin, symmetric about the y axis: the outer arc's `outerCount`
+// points at `outerRadius` from the left end over the top to the right end, then the inner
+// arc's `innerCount` points at `innerRadius` back from right to left. The arcs' end points
+// are grade corners, the points between them curve points. An inner arc of one point is
+// the tip of a pie slice, which gets no centre mark.
+Celement* CreateSectorPiece(int outerCount, int innerCount, double outerRadius, double innerRadius,
+                            double angleDegrees, int centreMark);
 // Colour and pen style of a size or piece name from the settings, else the default key's,
 // else the base size's.
 void ReadSizeColor(uint32_t& colour, int& penStyle, const std::string& name);

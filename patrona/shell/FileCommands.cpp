@@ -19,6 +19,7 @@
 #include "patrona/rules/bar/RuleLibraryBarFile.h"
 #include "patrona/shell/DesignPictures.h"
 #include "patrona/shell/DesignVersions.h"
+#include "patrona/dialogs/BasicShapeDlgs.h"
 #include "patrona/dialogs/GradeDialog.h"
 #include "patrona/shell/DockBars.h"
 #include "patrona/shell/MainWindow.h"
@@ -240,10 +241,10 @@ bool QuerySaveModified()
     }
 }
 
-void OnNewDesign()
+bool OnNewDesign()
 {
     if (!QuerySaveModified())
-        return;
+        return false;
     CreateUndoManager();
     ReadOnlyDesign() = 0;
     g_readDamaged = 0;
@@ -263,6 +264,7 @@ void OnNewDesign()
     Design().DocumentModified = 0;
     SnapToContoursIntersections = 1;
     RefreshDesignWindows();
+    return true;
 }
 
 int OpenDesign(const std::string& path, int fromDialog)
@@ -496,7 +498,14 @@ void AddToRecentFiles(const std::string& path)
 void RegisterFileCommands()
 {
     auto always = [](platform::CommandUI&) {};
-    RegisterShellCommand(FileCmdNew, OnNewDesign, always);
+    // A new design starts with the rectangle piece the user asks for (none on Cancel).
+    RegisterShellCommand(
+        FileCmdNew,
+        [] {
+            if (OnNewDesign())
+                RunBasicShapeCommand(RectanglePieceCommand);
+        },
+        always);
     RegisterShellCommand(
         FileCmdOpen, [] { OnOpenDesign(false); }, always);
     RegisterShellCommand(

@@ -50,8 +50,9 @@ constexpr int MsgRecoveredSecondSections = 61531;
 // when the caller may go on (saved or discarded), false on Cancel or a failed save.
 bool QuerySaveModified();
 
-// New design: a fresh undo history and an empty design (keeping the template piece).
-void OnNewDesign();
+// New design: a fresh undo history and an empty design (keeping the template piece);
+// false when the user kept the modified design. File New then offers a rectangle piece.
+bool OnNewDesign();
 // Opens a design file (fromDialog only tells where the call came from); 0. A path that
 // is no readable design file (missing, a folder, a pipe, unreadable, empty) is reported
 // and the open design stays. A damaged file is read a second time the other way (first

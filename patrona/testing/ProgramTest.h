@@ -256,6 +256,12 @@ protected:
         AnswerFileDialog(path);
         return Choose({"File", "Open..."});
     }
+    // File > New with its rectangle piece declined: an empty design.
+    bool NewEmptyDesign()
+    {
+        AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDCANCEL); });
+        return Choose({"File", "New..."});
+    }
     // The sample saved under a name in the fixture's folder and read back from that file,
     // its first piece current and all pieces in view.
     void SaveAndReopenSample(const std::string& name)

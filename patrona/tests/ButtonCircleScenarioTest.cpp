@@ -148,7 +148,7 @@ TEST_F(ProgramScenarioButtonsAndCircles, CirclesAndButtonsGoOnAPieceUndoOneByOne
     const std::string path = env.Path("marked.dsn");
     ASSERT_TRUE(SaveAs(path));
     ASSERT_TRUE(std::filesystem::exists(path));
-    ASSERT_TRUE(Choose({"File", "New..."}));
+    ASSERT_TRUE(NewEmptyDesign());
     ASSERT_TRUE(Open(path));
     ASSERT_NE(Front(), nullptr);
     EXPECT_EQ(ButtonCodes(), codes);

@@ -126,7 +126,7 @@ TEST_F(ProgramScenarioGlobalChange, ButtonsChangeConvertAndGoInOneUndoStepEachAn
     // Saved and opened again: neither buttons nor circles.
     const std::string path = env.Path("changed.dsn");
     ASSERT_TRUE(SaveAs(path));
-    ASSERT_TRUE(Choose({"File", "New..."}));
+    ASSERT_TRUE(NewEmptyDesign());
     ASSERT_TRUE(Open(path));
     EXPECT_TRUE(Codes<CspCircle>().empty());
     EXPECT_TRUE(Codes<CspButton>().empty());
@@ -203,7 +203,7 @@ TEST_F(ProgramScenarioGlobalChange, NotchesKeepTheirDistanceFromTheGradePointInE
     // Saved and read back, the modes stay.
     const std::string path = env.Path("notches.dsn");
     ASSERT_TRUE(SaveAs(path));
-    ASSERT_TRUE(Choose({"File", "New..."}));
+    ASSERT_TRUE(NewEmptyDesign());
     ASSERT_TRUE(Open(path));
     for (Cnotch* notch : Notches())
         EXPECT_EQ(notch->FirstSetShape.GetModeAt(base == 0 ? 1 : 0), 2);

@@ -107,7 +107,7 @@ TEST_F(ProgramScenarioHelpMovies, TheDraftToolsSecondMoviePlaysAndAClipIsKeptWit
     // The note is saved with the design and comes back with it.
     const std::string path = env.Path("noted.dsn");
     ASSERT_TRUE(SaveAs(path));
-    ASSERT_TRUE(Choose({"File", "New..."}));
+    ASSERT_TRUE(NewEmptyDesign());
     ASSERT_TRUE(Open(path));
     ASSERT_EQ(Design().PieceArray->GetCount(1), 1);
     EXPECT_EQ(Design().PieceArray->GetAt(0)->GetMovieName(), clip);

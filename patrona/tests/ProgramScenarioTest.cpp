@@ -110,7 +110,7 @@ TEST_F(ProgramScenario, ADraftedPieceShowsUndoesRedoesAndComesBackFromItsFile)
     ASSERT_TRUE(std::filesystem::exists(path));
     EXPECT_EQ(Design().DocumentModified, 0);
     EXPECT_EQ(main->GetWindowText(), "Patrona - drafted.dsn");
-    ASSERT_TRUE(Choose({"File", "New..."}));
+    ASSERT_TRUE(NewEmptyDesign());
     EXPECT_EQ(Design().PieceArray->GetCount(1), 0);
     ASSERT_TRUE(Open(path));
     EXPECT_EQ(DesignDigest(FileDecimals), made);
@@ -252,7 +252,7 @@ TEST_F(ProgramScenario, APointANotchAndAnInternalContourAreAddedAsStepsAndKeptIn
 
     const std::string path = TempPath("details.dsn");
     ASSERT_TRUE(SaveAs(path));
-    ASSERT_TRUE(Choose({"File", "New..."}));
+    ASSERT_TRUE(NewEmptyDesign());
     ASSERT_TRUE(Open(path));
     EXPECT_EQ(DesignDigest(FileDecimals), made);
 }
@@ -342,7 +342,7 @@ TEST_F(ProgramScenario, AGradeEditedInTheGradingBarMovesThePointInTheOtherSizes)
     const std::vector<std::string> made = DesignDigest(FileDecimals);
     const std::string path = TempPath("graded.dsn");
     ASSERT_TRUE(SaveAs(path));
-    ASSERT_TRUE(Choose({"File", "New..."}));
+    ASSERT_TRUE(NewEmptyDesign());
     ASSERT_TRUE(Open(path));
     EXPECT_EQ(DesignDigest(FileDecimals), made);
 }
@@ -436,7 +436,7 @@ TEST_F(ProgramScenario, AStoredVersionIsOpenedAndTheDesignGetsItsOwnPicture)
     first->SetName("final");
     const std::string path = TempPath("versions.dsn");
     ASSERT_TRUE(SaveAs(path));
-    ASSERT_TRUE(Choose({"File", "New..."}));
+    ASSERT_TRUE(NewEmptyDesign());
     ASSERT_TRUE(Open(path));
     ASSERT_EQ(Design().PieceArray->GetAt(0)->GetName(), "final");
 
@@ -483,7 +483,7 @@ TEST_F(ProgramScenario, AStoredVersionIsOpenedAndTheDesignGetsItsOwnPicture)
     EXPECT_NE(shownAt(shown->width / 2, 1), 0x2040C0u) << "above the picture";
     ASSERT_TRUE(Choose({"File", "Save"}));
 
-    ASSERT_TRUE(Choose({"File", "New..."}));
+    ASSERT_TRUE(NewEmptyDesign());
     ASSERT_TRUE(Open(path));
     EXPECT_EQ(Design().PieceArray->GetAt(0)->GetName(), "first cut");
     EXPECT_EQ(DesignReadWrite().GetVersions().GetItemCount(), 2);

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QIcon>
@@ -585,6 +586,12 @@ QWidget* ControlPeer::Create(QWidget* container)
             Notify(LBN_SELCHANGE);
         });
         QObject::connect(m_list, &QListWidget::itemDoubleClicked, Guard(), [this] { Notify(LBN_DBLCLK); });
+        // Scrolled by rows: the bar's value is the top row.
+        m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+        QObject::connect(m_list->verticalScrollBar(), &QScrollBar::valueChanged, Guard(), [this](int top) {
+            if (m_win.GetTopIndex() != top)
+                Guarded("UserScrollList", [&] { m_win.UserScrollList(top); });
+        });
         return m_list;
     }
     case ControlKind::Grid: {
@@ -691,6 +698,12 @@ void ControlPeer::Sync(Change what)
         SyncSelection();
         break;
     case Change::Selection: SyncSelection(); break;
+    case Change::ScrollBars:
+        if (m_list && m_list->verticalScrollBar()->value() != m_win.GetTopIndex()) {
+            QSignalBlocker block(m_list->verticalScrollBar());
+            m_list->verticalScrollBar()->setValue(m_win.GetTopIndex());
+        }
+        break;
     case Change::Enabled:
         if (m_edit)
             m_edit->setReadOnly(m_win.Style() & kStyleReadOnly);

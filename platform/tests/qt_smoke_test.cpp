@@ -14,6 +14,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTimer>
 
@@ -265,6 +266,26 @@ TEST_F(QtSmokeTest, ModalDialogMirrorsTheModelBothWaysAndEndsWithOk)
             dlg.GetDlgItem(kList)->EnableWindow(false);
             EXPECT_FALSE(Find(top, kList)->isEnabled());
             dlg.GetDlgItem(kList)->EnableWindow(true);
+            return true;
+        },
+        [&] {
+            // Scrolling a list: the user's scroll reaches the model's top row, the model's
+            // top row scrolls the widget.
+            std::vector<std::string> rows;
+            for (int i = 0; i < 40; ++i)
+                rows.push_back("Row " + std::to_string(i));
+            dlg.GetDlgItem(kList)->SetItems(rows);
+            return true;
+        },
+        [&] {
+            QScrollBar* bar = Find<QListWidget>(top, kList)->verticalScrollBar();
+            if (bar->maximum() < 10)
+                return false;  // the list lays its rows out first
+            bar->setValue(10);
+            EXPECT_EQ(dlg.GetDlgItem(kList)->GetTopIndex(), 10);
+            EXPECT_TRUE(dlg.Noted(kList, LBN_SCROLL));
+            dlg.GetDlgItem(kList)->SetTopIndex(5);
+            EXPECT_EQ(bar->value(), 5);
             return true;
         },
         [&] {

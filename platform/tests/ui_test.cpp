@@ -350,6 +350,35 @@ TEST_F(UiTest, BoxesWithoutOwnerGoThroughTheBackend)
     headless::Install();
 }
 
+// The first row a list box shows: set by the program within its rows, moved by the user
+// (the parent hears it), and back at 0 when the items change.
+TEST_F(UiTest, ListTopIndex)
+{
+    class Parent : public Window {
+    public:
+        std::vector<std::pair<int, int>> notes;
+        bool OnCommand(int id, int code) override
+        {
+            notes.emplace_back(id, code);
+            return true;
+        }
+    } dlg;
+    Window* list = dlg.AddControl({7, ControlKind::ListBox, "", {}, kStyleNone});
+    EXPECT_EQ(list->SetTopIndex(0), LB_ERR);
+    list->SetItems({"a", "b", "c", "d"});
+    EXPECT_EQ(list->SetTopIndex(2), 0);
+    EXPECT_EQ(list->GetTopIndex(), 2);
+    EXPECT_EQ(list->SetTopIndex(4), LB_ERR);
+    EXPECT_EQ(list->GetTopIndex(), 2);
+    EXPECT_TRUE(dlg.notes.empty()) << "the program's own change is not the user's";
+    list->UserScrollList(9);
+    EXPECT_EQ(list->GetTopIndex(), 3);
+    ASSERT_EQ(dlg.notes.size(), 1u);
+    EXPECT_EQ(dlg.notes[0], std::make_pair(7, int(LBN_SCROLL)));
+    list->ResetContent();
+    EXPECT_EQ(list->GetTopIndex(), 0);
+}
+
 TEST_F(UiTest, ListAndComboModel)
 {
     Window dlg;

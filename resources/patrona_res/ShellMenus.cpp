@@ -138,6 +138,13 @@ std::vector<MenuItem> MainMenu()
                   Sep(),
                   Item(577, "Piece by m&easurements..."),
                   Item(458, "Edit by mea&surements..."),
+                  Popup("New pie&ce",
+                        {
+                            Item(121, "&Rectangle piece..."),
+                            Item(250, "&Polygon piece..."),
+                            Item(251, "&Circle piece..."),
+                            Item(791, "Ring &sector piece..."),
+                        }),
                   Sep(),
                   Item(8687, "Mo&ve piece into enclosing piece"),
                   Item(722, "&Copy piece into enclosing piece"),
@@ -164,6 +171,7 @@ std::vector<MenuItem> MainMenu()
                   Item(312, "Ungroup placed piec&es"),
                   Item(581, "C&ut strips..."),
                   Item(769, "Material pict&ures..."),
+                  Item(135, "Mater&ial summary..."),
                   Sep(),
                   Popup("Seam &allowance",
                         {

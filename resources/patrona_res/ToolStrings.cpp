@@ -158,6 +158,12 @@ void AddPatronaToolStrings(platform::ResourceModule& m)
         {60009, "Block dimension"},
         {60013, "Scale"},
         {60014, "Reduce points"},
+        {60004, "Rectangle piece"},
+        {60068, "Circle piece"},
+        {60069, "Polygon piece"},
+        {60113, "Ring sector piece"},
+        {61560, "The material report is not available in this version of Patrona: the piece reports are not "
+                "built yet."},
         {60089, "Line end"},
         {60432, "Piece attributes"},
         {60026, "Remove"},

@@ -36,7 +36,7 @@ TEST_F(PieceElementTest, FactoriesBuildClockwiseShapesInTheDesign)
 
     Celement* rect = CreateRectanglePiece(3, 2, 0);
     ExpectPoints(*rect, {{0, 0}, {0, 2}, {3, 2}, {3, 0}});
-    Celement* poly = CreateRegularPolygonPiece(4, 1, 0, 1, 0);
+    Celement* poly = CreatePolygonPiece(4, 1, 0, 1, 0);
     ExpectPoints(*poly, {{1, 0}, {0, -1}, {-1, 0}, {0, 1}});
     EXPECT_TRUE(poly->GetPointAt(0)->IsCurve());
     EXPECT_EQ(Design().PieceArray->GetSize(), 2);
@@ -54,7 +54,7 @@ TEST_F(PieceElementTest, ShapesGetTheirCentreMarkAndButtonsLoseTheirSlotDigit)
         double x, y;
     };
     for (const Case& c :
-         {Case{CreateRectanglePiece(4, 2, 1), 2, 1}, Case{CreateRegularPolygonPiece(5, 3, 0, 0, 1), 0, 0}}) {
+         {Case{CreateRectanglePiece(4, 2, 1), 2, 1}, Case{CreatePolygonPiece(5, 3, 0, 0, 1), 0, 0}}) {
         std::vector<CspButton*> buttons;
         for (Cspecial_list* s = c.piece->GetFirstSpecial(); s; s = s->GetNextSpecial())
             if (auto* b = dynamic_cast<CspButton*>(s))
