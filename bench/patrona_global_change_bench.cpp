@@ -6,6 +6,13 @@
 //   5 sizes, 20 buttons and 20 notches each): every button drawn instead of drilled,
 //   every button turned into a circle, and every notch cut after the outline.
 // The design is built again outside the timing before each iteration.
+//
+// Last figures (2026-12, shared machine at load 20-30, RelWithDebInfo): the reduction of
+// 200 x 5,000 points 12-15 s (2,500 points: 6.8 s), down from 26.6 s when every removed
+// point scanned the whole outline for darts and axes and shifted the point array. What is
+// left is the curve fit itself (about 80 %): each node it inserts is followed by a
+// fresh measure of every point of its corner-to-corner run. The global changes take
+// about 0.1 s each.
 
 #include <benchmark/benchmark.h>
 
@@ -29,7 +36,6 @@
 namespace {
 
 constexpr int Pieces = 200;
-constexpr int DigitisedPoints = 5000;
 constexpr int ReduceUndoName = 60014;
 
 void StartDesign()
@@ -41,9 +47,9 @@ void StartDesign()
     };
 }
 
-// A digitised outline round (cx, cy): a wavy circle of radius about 50 cm, traced
-// clockwise with a jitter of up to 0.1 mm; corners at the quarter points.
-void AddDigitisedPiece(int k)
+// A digitised outline: a wavy circle of radius about 50 cm, traced clockwise with a jitter
+// of up to 0.1 mm; corners at the quarter points.
+void AddDigitisedPiece(int k, int points)
 {
     auto* piece = new Celement();
     const double cx = 60.0 + 120.0 * (k % 20), cy = 60.0 + 120.0 * (k / 20);
@@ -52,11 +58,11 @@ void AddDigitisedPiece(int k)
         seed = seed * 1103515245u + 12345u;
         return (double((seed >> 8) & 0xffff) / 65535.0 - 0.5) * 0.02;
     };
-    for (int i = 0; i < DigitisedPoints; ++i) {
-        const double a = -2.0 * std::numbers::pi * i / DigitisedPoints;
+    for (int i = 0; i < points; ++i) {
+        const double a = -2.0 * std::numbers::pi * i / points;
         const double r = 50.0 + 3.0 * std::sin(5.0 * a + k) + jitter();
         CContourPoint* p = piece->AppendNewPoint(cx + r * std::cos(a), cy + r * std::sin(a));
-        const bool corner = i % (DigitisedPoints / 4) == 0;
+        const bool corner = i % (points / 4) == 0;
         p->SetGradePoint(corner ? 1 : 0);
         p->SetCurve(corner ? 0 : 1);
     }
@@ -73,7 +79,7 @@ void ReducePointsOfAllPieces(benchmark::State& state)
         state.PauseTiming();
         StartDesign();
         for (int k = 0; k < Pieces; ++k)
-            AddDigitisedPiece(k);
+            AddDigitisedPiece(k, int(state.range(0)));
         ReduceTolerance = 0.05;
         ReduceMinimalLine = 0.05;
         before = after = 0;
@@ -101,7 +107,14 @@ void ReducePointsOfAllPieces(benchmark::State& state)
     state.counters["points_after"] = double(after);
     ResetPatronaState();
 }
-BENCHMARK(ReducePointsOfAllPieces)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+// The argument is the number of points of each outline: 5,000 is the case asked; 2,500
+// shows how the time grows with the points.
+BENCHMARK(ReducePointsOfAllPieces)
+    ->Arg(2500)
+    ->Arg(5000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 
 constexpr int GradedPoints = 300;
 constexpr int Sizes = 5;

@@ -61,12 +61,12 @@ void CContourPointArray::RemovePoints(const std::vector<CContourPoint*>& gone)
     for (CContourPoint* p : gone)
         if (p)
             p->SetIndex(-1);
-    const auto first = std::find_if(points.begin(), points.end(), [](const CContourPoint* p) {
-        return p && p->GetIndex() < 0;
-    });
+    const auto first = std::find_if(points.begin(), points.end(),
+                                    [](const CContourPoint* p) { return p && p->GetIndex() < 0; });
     const int from = static_cast<int>(first - points.begin());
-    points.erase(std::remove_if(first, points.end(), [](const CContourPoint* p) { return p && p->GetIndex() < 0; }),
-                 points.end());
+    points.erase(
+        std::remove_if(first, points.end(), [](const CContourPoint* p) { return p && p->GetIndex() < 0; }),
+        points.end());
     Renumber(from);
 }
 

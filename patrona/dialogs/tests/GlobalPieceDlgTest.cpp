@@ -141,6 +141,26 @@ TEST_F(GlobalPieceDlgTest, BufferWidthAndKindAndOrientation)
     EXPECT_EQ(At(1)->GetOrientationFlags() & 3, 2);
 }
 
+// Every apply button answers its press in the dialog.
+TEST_F(GlobalPieceDlgTest, EveryApplyButtonAnswersItsPress)
+{
+    Box(0, 0, 10, 10)->SetBufferMode(100);
+    const int steps = Steps();
+    Run([](CGlobalPieceDlg& d) {
+        Scope(d, CGlobalPieceDlg::ScopeAll);
+        d.SetDlgItemText(CGlobalPieceDlg::BufferWidthEdit, "2");
+        d.SendCommand(CGlobalPieceDlg::ApplyBufferWidth);
+        Radio(d, {1550, 1551, 1552, 1553, 1554}, 1552);
+        d.SendCommand(CGlobalPieceDlg::ApplyBufferKind);
+        Radio(d, {1020, 1021, 1022}, 1021);
+        d.SendCommand(CGlobalPieceDlg::ApplyOrientation);
+    });
+    EXPECT_DOUBLE_EQ(At(0)->GetBufferWidth(), 2.0);
+    EXPECT_EQ(At(0)->GetBufferMode(), 202);
+    EXPECT_EQ(At(0)->GetOrientationFlags() & 3, 1);
+    EXPECT_EQ(Steps(), steps + 3);
+}
+
 // The pair bits: a group head leaves its group, group copies and pieces already paired so
 // are passed over, the other orientation bits stay, and nothing to change is no step.
 TEST_F(GlobalPieceDlgTest, PairsSpareGroupCopiesAndKeepTheOrientation)

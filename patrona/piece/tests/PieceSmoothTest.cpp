@@ -154,7 +154,8 @@ TEST_F(PieceSmoothTest, PointsTakenOutTogetherLeaveWhatOneAtATimeLeaves)
     for (int i = 0; i < together->GetPointCount(); ++i) {
         EXPECT_EQ(together->GetPointAt(i)->GetIndex(), i);
         EXPECT_EQ(together->GetPointAt(i)->IsCurve(), alone->GetPointAt(i)->IsCurve()) << i;
-        ASSERT_EQ(together->GetPointAt(i)->GetNotches().GetSize(), alone->GetPointAt(i)->GetNotches().GetSize());
+        ASSERT_EQ(together->GetPointAt(i)->GetNotches().GetSize(),
+                  alone->GetPointAt(i)->GetNotches().GetSize());
         for (int k = 0; k < together->GetPointAt(i)->GetNotches().GetSize(); ++k)
             EXPECT_EQ(together->GetPointAt(i)->GetNotches()[k]->FirstSetShape.PointDistance.GetAt(0),
                       alone->GetPointAt(i)->GetNotches()[k]->FirstSetShape.PointDistance.GetAt(0));
