@@ -212,6 +212,15 @@ TEST_F(ProgramScenarioLineAndPieceDialogs, AttributesOfAllPiecesSetPairsLayerSty
     // The typed layer and style name are offered the next time.
     AnswerDialog([](platform::Dialog& d) {
         EXPECT_EQ(d.GetDlgItemText(CGlobalPieceDlg::StyleNameCombo), "Spring jacket");
+        auto offers = [&d](int combo, const std::string& name) {
+            const platform::Window* w = d.GetDlgItem(combo);
+            for (int i = 0; w && i < w->GetCount(); ++i)
+                if (w->GetItemText(i) == name)
+                    return true;
+            return false;
+        };
+        EXPECT_TRUE(offers(CGlobalPieceDlg::LayerCombo, "Lining"));
+        EXPECT_TRUE(offers(CGlobalPieceDlg::StyleNameCombo, "Spring jacket"));
         d.SendCommand(platform::IDCANCEL);
     });
     ASSERT_TRUE(Choose({"Pieces", "Attributes of all pieces..."}));
