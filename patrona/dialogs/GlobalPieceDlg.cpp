@@ -2,21 +2,29 @@
 
 #include "patrona/dialogs/GlobalPieceDlg.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
 #include <string>
 #include <utility>
 
+#include "misc/LumCombo.h"
+#include "misc/MiscDLL.h"
 #include "patrona/canvas/Board.h"
 #include "patrona/commands/PieceCommandHooks.h"
+#include "patrona/designfile/DesignState.h"
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/dialogs/PieceDlg.h"
 #include "patrona/grading/LengthUnits.h"
+#include "patrona/internals/LabelPlacement.h"
+#include "patrona/output/PieceLabels.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
+#include "platform/keys.h"
 #include "platform/profile.h"
 
 namespace {
@@ -24,6 +32,11 @@ namespace {
 using platform::ControlKind;
 
 constexpr int UndoAttributes = 60432;
+constexpr int UndoOutputOrder = 60428;
+constexpr int UndoPlaceLabels = 60576;
+constexpr int MaterialListType = 110;
+constexpr int LayerListType = 120;
+constexpr int StyleNameListType = 130;
 constexpr int PlainNumberUnit = 2;
 constexpr int RotationIds[4] = {22491, 22492, 22493, 22495};
 constexpr int RotationCodes[4] = {1, 2, 3, 15};
@@ -50,15 +63,39 @@ std::string Real(double v)
     return text;
 }
 
+// The board shows texts of the pieces (their label blocks among them).
+bool PieceTextsShown()
+{
+    const CDesignContext& d = Design();
+    return (d.ShowModePiece & 0x20) != 0 || (d.ShowModeInternal & 0x10000000) == 0;
+}
+
+// The companions that carry a piece's attributes along: its seam partner, the partner's
+// linked piece, its linked piece and the linked piece's partner (null where none).
+std::array<Celement*, 4> Companions(const Celement& piece)
+{
+    Celement* partner = piece.GetSeamPartner();
+    Celement* linked = piece.GetLinkedPiece();
+    return {partner, partner ? partner->GetLinkedPiece() : nullptr, linked,
+            linked ? linked->GetSeamPartner() : nullptr};
+}
+
 }  // namespace
 
-CGlobalPieceDlg::CGlobalPieceDlg(platform::Window* parent) { SetOwner(parent); }
+CGlobalPieceDlg::CGlobalPieceDlg(platform::Window* parent)
+    : m_materialCombo(std::make_unique<CLumCombo>()), m_styleCombo(std::make_unique<CLumCombo>()),
+      m_layerCombo(std::make_unique<CLumCombo>())
+{
+    SetOwner(parent);
+}
+
+CGlobalPieceDlg::~CGlobalPieceDlg() = default;
 
 platform::DialogTemplate CGlobalPieceDlg::BuildTemplate() const
 {
     platform::DialogTemplate t;
     t.caption = "Attributes of all pieces";
-    t.rect = {0, 0, 520, 430};
+    t.rect = {0, 0, 520, 570};
     AddControl(t, ScopeAll, ControlKind::RadioButton, "All pieces", {10, 10, 250, 28}, platform::kStyleGroup);
     AddControl(t, ScopeCurrent, ControlKind::RadioButton, "Current piece", {10, 32, 250, 50});
     AddControl(t, ScopeOnBoard, ControlKind::RadioButton, "Pieces on the board", {260, 10, 510, 28});
@@ -98,22 +135,40 @@ platform::DialogTemplate CGlobalPieceDlg::BuildTemplate() const
     AddControl(t, 1553, ControlKind::RadioButton, "Top", {175, 374, 225, 392});
     AddControl(t, 1554, ControlKind::RadioButton, "Bottom", {230, 374, 290, 392});
     AddControl(t, ApplyBufferKind, ControlKind::Button, "Apply", {295, 370, 355, 394});
+    AddControl(t, PairSingle, ControlKind::RadioButton, "Single", {10, 404, 90, 422}, platform::kStyleGroup);
+    AddControl(t, Pairs, ControlKind::RadioButton, "Pairs", {95, 404, 175, 422});
+    AddControl(t, PairsFlipped, ControlKind::RadioButton, "Pairs flipped", {180, 404, 300, 422});
+    AddControl(t, ApplyPair, ControlKind::Button, "Apply", {420, 400, 510, 424});
+    AddControl(t, -1, ControlKind::Static, "Layer", {10, 436, 110, 454});
+    AddControl(t, LayerCombo, ControlKind::ComboBox, "", {115, 434, 400, 456});
+    AddControl(t, ApplyLayer, ControlKind::Button, "Apply", {420, 432, 510, 456});
+    AddControl(t, -1, ControlKind::Static, "Style name", {10, 470, 110, 488});
+    AddControl(t, StyleNameCombo, ControlKind::ComboBox, "", {115, 468, 400, 490});
+    AddControl(t, ApplyStyleName, ControlKind::Button, "Apply", {420, 466, 510, 490});
+    AddControl(t, ApplyOutputOrder, ControlKind::Button, "Output order", {10, 502, 200, 526});
+    AddControl(t, ApplyLabels, ControlKind::Button, "Place labels", {210, 502, 400, 526});
     AddControl(t, -1, ControlKind::Static, "Plot texts from", {10, 272, 110, 290});
     AddControl(t, PlotSizeMin, ControlKind::Edit, "", {115, 270, 200, 292});
     AddControl(t, -1, ControlKind::Static, "to", {205, 272, 230, 290});
     AddControl(t, PlotSizeMax, ControlKind::Edit, "", {235, 270, 320, 292});
     AddControl(t, PlotAlongCheck, ControlKind::CheckBox, "Along the base line", {10, 298, 320, 316});
     AddControl(t, ApplyPlotTexts, ControlKind::Button, "Apply", {420, 268, 510, 292});
-    AddControl(t, platform::IDCANCEL, ControlKind::Button, "Close", {420, 396, 510, 424});
+    AddControl(t, platform::IDCANCEL, ControlKind::Button, "Close", {420, 534, 510, 562});
     return t;
 }
 
 bool CGlobalPieceDlg::OnInitDialog()
 {
     CInMemoryDialog::OnInitDialog();
+    m_materialCombo->Initialize(MaterialCombo, this, MaterialListType);
+    m_styleCombo->Initialize(StyleNameCombo, this, StyleNameListType);
+    m_layerCombo->Initialize(LayerCombo, this, LayerListType);
+    SetDlgItemText(MaterialCombo, "");
+    SetDlgItemText(StyleNameCombo, DesignRecords().DesignName);
     CheckDlgButton(22491, platform::BST_CHECKED);
     CheckDlgButton(FlipNone, platform::BST_CHECKED);
     CheckDlgButton(OrientationRadios, platform::BST_CHECKED);
+    CheckDlgButton(PairSingle, platform::BST_CHECKED);
     CheckDlgButton(BufferNone, platform::BST_CHECKED);
     const std::string section = Section();
     double low = 0.001, high = 100.0;
@@ -180,10 +235,10 @@ bool CGlobalPieceDlg::InScope(int index) const
 // The change for each piece in scope (saved for undo before its first change); the change
 // answers whether it changed the piece. One step, closed when something changed.
 template <class Change>
-bool CGlobalPieceDlg::ForScope(const Change& change)
+bool CGlobalPieceDlg::ForScope(const Change& change, int undoName, bool refresh)
 {
     CUndoManager& undo = *GetUndoManager();
-    undo.BeginStep(UndoAttributes, 1);
+    undo.BeginStep(undoName, 1);
     bool changed = false;
     for (int i = 0; i < Design().PieceArray->GetCount(1); ++i) {
         if (!InScope(i))
@@ -198,7 +253,7 @@ bool CGlobalPieceDlg::ForScope(const Change& change)
     if (changed) {
         Design().DocumentModified = 1;
         undo.EndStep();
-        if (PieceDialog)
+        if (PieceDialog && refresh)
             PieceDialog->Refresh();
     } else {
         undo.CancelStep();
@@ -233,6 +288,7 @@ bool CGlobalPieceDlg::Apply(int button)
             return true;
         });
         CallHook(PieceCommandHooks().RefreshPieceList);
+        m_materialCombo->CloseAndAddString();
         return changed;
     }
     case ApplyQuantity: {
@@ -300,14 +356,52 @@ bool CGlobalPieceDlg::Apply(int button)
                 bits = i;
         if (bits < 0)
             return false;
-        // Always one step, changed or not.
         return ForScope([bits](Celement& p, int) {
-            p.SetOrientationFlags((p.GetOrientationFlags() & ~3) | bits);
+            const int before = p.GetOrientationFlags();
+            p.SetOrientationFlags((before & ~3) | bits);
+            if (Celement* partner = p.GetSeamPartner())
+                partner->SetOrientationFlags(p.GetOrientationFlags());
+            return p.GetOrientationFlags() != before;
+        });
+    }
+    case ApplyPair: {
+        const int bits = Checked(*this, Pairs) ? 4 : Checked(*this, PairsFlipped) ? 8 : 0;
+        // Group copies (quantity 0) follow their head; a head leaves its group first.
+        return ForScope([bits](Celement& p, int index) {
+            if ((p.GetOrientationFlags() & 12) == bits || p.GetQuantity() == 0)
+                return false;
+            DissolvePieceGroup(index);
+            p.SetOrientationFlags((p.GetOrientationFlags() & 3) | bits);
             if (Celement* partner = p.GetSeamPartner())
                 partner->SetOrientationFlags(p.GetOrientationFlags());
             return true;
         });
     }
+    case ApplyLayer: {
+        const int layer = check_text_layer(Trim(GetDlgItemText(LayerCombo)).c_str());
+        const bool changed = ForScope(
+            [layer](Celement& p, int) {
+                const auto companions = Companions(p);
+                // The piece, its partner and its linked piece: those that exist.
+                bool same = p.GetLayer() == layer;
+                for (Celement* other : {companions[0], companions[2]})
+                    same = same && (!other || other->GetLayer() == layer);
+                if (same)
+                    return false;
+                p.SetLayer(layer);
+                for (Celement* other : {companions[0], companions[1], companions[2]})
+                    if (other)
+                        other->SetLayer(layer);
+                return true;
+            },
+            UndoAttributes, false);
+        m_layerCombo->CloseAndAddString();
+        return changed;
+    }
+    case ApplyOutputOrder:
+        return ForScope([](Celement& p, int) { return p.SortSpecials() != 0; }, UndoOutputOrder, false);
+    case ApplyLabels: return PlaceLabels();
+    case ApplyStyleName: ApplyStyleNameText(); return false;
     case ApplyBufferWidth: {
         double width = 0.0;
         if (ParseLength(GetDlgItemText(BufferWidthEdit), &width) == 0)
@@ -353,6 +447,53 @@ bool CGlobalPieceDlg::Apply(int button)
     }
 }
 
+// The label block of each piece in scope placed anew for all sizes; with Shift held a
+// piece whose block was placed keeps its centre and angle and takes only the height.
+bool CGlobalPieceDlg::PlaceLabels()
+{
+    const bool shift = (platform::HeldKeyModifiers() & platform::MK_SHIFT) != 0;
+    const std::string sizes = AllSizeNames();
+    const bool changed = ForScope(
+        [shift, &sizes](Celement& p, int) {
+            double x = 0.0, y = 0.0, height = 0.0, angle = 0.0;
+            ComputePieceLabelPlacement(p, x, y, height, angle, sizes, 0, nullptr, 1);
+            if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(height) || !std::isfinite(angle))
+                return false;
+            auto place = [&](Celement& target) {
+                double label[4];
+                std::copy(target.GetExtraValues(), target.GetExtraValues() + 4, label);
+                const bool keep = shift && label[0] >= 0.001;
+                label[0] = height;
+                if (!keep) {
+                    label[1] = x;
+                    label[2] = y;
+                    label[3] = angle;
+                }
+                target.SetExtraValues(label);
+            };
+            place(p);
+            for (Celement* other : Companions(p))
+                if (other)
+                    place(*other);
+            return true;
+        },
+        UndoPlaceLabels, false);
+    if (changed && PieceTextsShown())
+        InvalidateBoard();
+    return changed;
+}
+
+// The design's style name; not an undo step.
+void CGlobalPieceDlg::ApplyStyleNameText()
+{
+    const std::string name = Trim(GetDlgItemText(StyleNameCombo)).substr(0, DesignNameChars);
+    DesignRecords().DesignName = name;
+    Design().DocumentModified = 1;
+    if (PieceTextsShown())
+        InvalidateBoard();
+    m_styleCombo->CloseAndAddString();
+}
+
 void CGlobalPieceDlg::WritePlotTexts()
 {
     double low = 0.001, high = 100.0;
@@ -365,14 +506,18 @@ void CGlobalPieceDlg::WritePlotTexts()
     platform::WriteProfileString(platform::kVelmoraIni, section, "PlotFontSizeMax", Real(high));
     platform::WriteProfileString(platform::kVelmoraIni, section, "PlotTextDirection",
                                  Checked(*this, PlotAlongCheck) ? "NO" : "YES");
-    InvalidateBoard();
+    if (PieceTextsShown())
+        InvalidateBoard();
 }
 
 bool CGlobalPieceDlg::OnCommand(int id, int code)
 {
+    static constexpr int ApplyButtons[] = {ApplyRotation, ApplyOrientation, ApplyPair,     ApplyMaterial,
+                                           ApplyQuantity, ApplyBufferWidth, ApplyTilt,     ApplyBufferKind,
+                                           ApplyFlip,     ApplyFold,        ApplyLayer,    ApplyOutputOrder,
+                                           ApplyLabels,   ApplyStyleName,   ApplyPlotTexts};
     if (code == platform::BN_CLICKED &&
-        (id == ApplyRotation || id == ApplyMaterial || id == ApplyQuantity || id == ApplyTilt ||
-         id == ApplyFlip || id == ApplyFold || id == ApplyPlotTexts)) {
+        std::find(std::begin(ApplyButtons), std::end(ApplyButtons), id) != std::end(ApplyButtons)) {
         Apply(id);
         return true;
     }

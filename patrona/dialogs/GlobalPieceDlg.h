@@ -3,11 +3,16 @@
 // button, and each apply sets it on the pieces of the chosen scope (all, the current
 // piece, the pieces on the board, those selected in the piece list) and their seam
 // partners as one undo step. The window starts with neutral values and stays open until
-// it is closed; also the smallest and largest plot text sizes and the text direction.
+// it is closed; also the design's style name, the smallest and largest plot text sizes and
+// the text direction, the label blocks placed anew and the internal elements put in their
+// output order.
+
+#include <memory>
 
 #include "patrona/dialogs/SizeMatchDlg.h"
 
 class Celement;
+class CLumCombo;
 
 class CGlobalPieceDlg : public CInMemoryDialog {
 public:
@@ -34,6 +39,17 @@ public:
         ApplyFold = 1032,
         OrientationRadios = 1020,  // 1020, 1021, 1022: bits 0-1 = 0, 1, 2
         ApplyOrientation = 1024,
+        PairRadios = 1023,  // 1023 single, 1040 pairs (bit 2), 1041 pairs flipped (bit 3)
+        PairSingle = 1023,
+        Pairs = 1040,
+        PairsFlipped = 1041,
+        ApplyPair = 1035,
+        LayerCombo = 1036,
+        ApplyLayer = 1039,
+        StyleNameCombo = 1031,
+        ApplyStyleName = 1034,
+        ApplyOutputOrder = 3,
+        ApplyLabels = 1568,
         BufferWidthEdit = 1029,
         ApplyBufferWidth = 1030,
         BufferNone = 1550,  // 1550 none, 1551 .. 1554 the kinds 201, 202, 203, 204
@@ -45,6 +61,7 @@ public:
     };
 
     explicit CGlobalPieceDlg(platform::Window* parent = nullptr);
+    ~CGlobalPieceDlg() override;
 
     bool OnInitDialog() override;
     bool OnCommand(int id, int code) override;
@@ -57,9 +74,15 @@ protected:
 
 private:
     bool InScope(int index) const;
+    // The change for each piece in scope as one step named undoName; the open piece
+    // properties window shows the result when refresh is set.
     template <class Change>
-    bool ForScope(const Change& change);
+    bool ForScope(const Change& change, int undoName = 60432, bool refresh = true);
     void WritePlotTexts();
+    void ApplyStyleNameText();
+    bool PlaceLabels();
+
+    std::unique_ptr<CLumCombo> m_materialCombo, m_styleCombo, m_layerCombo;
 };
 
 constexpr int GlobalPieceCommand = 8224;

@@ -54,6 +54,22 @@ void CContourPointArray::RemoveAt(int position, int n)
     Renumber(position);
 }
 
+void CContourPointArray::RemovePoints(const std::vector<CContourPoint*>& gone)
+{
+    if (gone.empty())
+        return;
+    for (CContourPoint* p : gone)
+        if (p)
+            p->SetIndex(-1);
+    const auto first = std::find_if(points.begin(), points.end(),
+                                    [](const CContourPoint* p) { return p && p->GetIndex() < 0; });
+    const int from = static_cast<int>(first - points.begin());
+    points.erase(
+        std::remove_if(first, points.end(), [](const CContourPoint* p) { return p && p->GetIndex() < 0; }),
+        points.end());
+    Renumber(from);
+}
+
 void CContourPointArray::InsertPointsAt(int position, const std::vector<CContourPoint*>& inserted)
 {
     position = std::clamp(position, 0, GetSize());
@@ -461,6 +477,24 @@ void Ccont::RemovePoint(CContourPoint* point, int keepNotches, int noNotchFix, i
     InvalidatePaths();
     if (fixNotches && prev->GetNotches().GetSize() > 0)
         NotchesAfterPointRemoval(*this, *prev);
+}
+
+void Ccont::RemovePlainPoints(const std::vector<CContourPoint*>& gone)
+{
+    if (gone.empty())
+        return;
+    for (CContourPoint* point : gone) {
+        if (markedA == point)
+            markedA = nullptr;
+        if (markedB == point)
+            markedB = nullptr;
+    }
+    RemovePoints(gone);
+    for (CContourPoint* point : gone)
+        delete point;
+    if (closed && GetSize() < 3)
+        closed = 0;
+    InvalidatePaths();
 }
 
 int Ccont::CollectPositions(std::vector<CPointPosition*>& positions, int gradedOnly)

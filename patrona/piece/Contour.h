@@ -24,6 +24,8 @@ public:
     void InsertAt(int position, CContourPoint* point, int n = 1);
     // Takes the points out without deleting them.
     void RemoveAt(int position, int n = 1);
+    // Takes the given points out in one pass (not deleted); the others keep their order.
+    void RemovePoints(const std::vector<CContourPoint*>& gone);
     void DeleteAll();
     // Inserts the points at a position and renumbers from there.
     void InsertPointsAt(int position, const std::vector<CContourPoint*>& inserted);
@@ -122,6 +124,10 @@ public:
     CContourPoint* AppendNewPoint(double x, double y, int tagA = 0, int tagB = 0);
     CContourPoint* AppendPointCopy(const CContourPoint& point, int withoutAttached);
     void RemovePoint(CContourPoint* point, int keepNotches, int noNotchFix, int attachedFlag);
+    // Removes and deletes points that carry no notches and no attached objects, on a
+    // contour where no point carries attached objects (no dart or axis span to shrink) and
+    // the points before them carry no notches: as RemovePoint one after the other would.
+    void RemovePlainPoints(const std::vector<CContourPoint*>& gone);
     int CollectPositions(std::vector<CPointPosition*>& positions, int gradedOnly);
 
     // Contour upkeep (ContourMaintenance.cpp). The ring counts as closed whatever the

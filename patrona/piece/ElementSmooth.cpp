@@ -9,6 +9,7 @@
 #include "patrona/grading/GradeBetween.h"
 #include "patrona/grading/NotchGrading.h"
 #include "patrona/grading/SizeTableOps.h"
+#include "patrona/internals/Dimensions.h"
 #include "patrona/notches/SeamBuilder.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
@@ -52,6 +53,19 @@ void TakeSeam(CContourPoint& to, const CContourPoint& from)
 }
 
 bool Kept(const CContourPoint& p, int includeGrade) { return p.IsGradePoint() && !includeGrade; }
+
+// Objects whose hold on the contour counts points: darts and axes on any point, block and
+// fixed dimensions among the internal elements.
+bool HasPointBoundObjects(const Celement& piece)
+{
+    for (int i = 0; i < piece.GetPointCount(); ++i)
+        if (piece.GetPointAt(i)->GetFirstAttached())
+            return true;
+    for (const Cspecial_list* s = piece.GetFirstSpecial(); s; s = s->GetNextSpecial())
+        if (dynamic_cast<const CspBlockDim*>(s) || dynamic_cast<const CspFixedDim*>(s))
+            return true;
+    return false;
+}
 
 }  // namespace
 
@@ -144,7 +158,13 @@ void Celement::SmoothRange(double tolerance, int includeGrade, double minDistanc
         first = GetFirstPoint();
     if (!last)
         last = GetFirstPoint();
-    StoreNotchParameters(*this, nullptr, nullptr);
+    // Without notches there is nothing to store and to place again (both would measure
+    // every segment of every size).
+    bool notched = false;
+    for (int i = 0; i < GetPointCount() && !notched; ++i)
+        notched = GetPointAt(i)->GetNotches().GetSize() > 0;
+    if (notched)
+        StoreNotchParameters(*this, nullptr, nullptr);
     Recalc(-1, 0);
     const int firstCurve = first->IsCurve(), firstGrade = first->IsGradePoint();
     const int lastCurve = last->IsCurve(), lastGrade = last->IsGradePoint();
@@ -220,18 +240,37 @@ void Celement::SmoothRange(double tolerance, int includeGrade, double minDistanc
         }
     }
 
+    // The points go in stretch order. Where nothing on the piece depends on the order of
+    // the removals, they are gathered and taken out together; a removal that re-places
+    // the notches of the point before it first takes out those gathered.
+    const bool gathering = !HasPointBoundObjects(*this);
+    std::vector<CContourPoint*> gathered;
+    auto takeGathered = [&] {
+        RemovePlainPoints(gathered);
+        gathered.clear();
+    };
+    CContourPoint* lastKept = nullptr;
     for (int i = 0; i < k; ++i) {
         CContourPoint* p = stretch[size_t(i)];
         if (kinds[size_t(i)] == KindRemovable) {
-            if (GetPointCount() <= 3 || Kept(*p, includeGrade) || p->GetNotches().GetSize() > 0 ||
-                p->GetFirstAttached() || p == first || p == last)
+            if (GetPointCount() - int(gathered.size()) <= 3 || Kept(*p, includeGrade) ||
+                p->GetNotches().GetSize() > 0 || p->GetFirstAttached() || p == first || p == last) {
+                lastKept = p;
                 continue;  // stays with its own curve flag
+            }
+            if (gathering && lastKept && lastKept->GetNotches().GetSize() == 0) {
+                gathered.push_back(p);
+                continue;
+            }
+            takeGathered();
             RemovePointNoReseam(p, 1, 0, 0, 1);
             continue;
         }
+        lastKept = p;
         if (!(p->IsGradePoint() && kinds[size_t(i)] == KindSmooth))
             p->SetCurve(kinds[size_t(i)] == KindSmooth ? 1 : 0);
     }
+    takeGathered();
     if (first != last) {
         first->SetCurve(firstCurve);
         first->SetGradePoint(firstGrade);
@@ -239,7 +278,8 @@ void Celement::SmoothRange(double tolerance, int includeGrade, double minDistanc
         last->SetGradePoint(lastGrade);
     }
     InvalidatePaths();
-    PlaceNotchesPerSize(*this, nullptr, nullptr);
+    if (notched)
+        PlaceNotchesPerSize(*this, nullptr, nullptr);
     ReseamAfterEdit(*this);
     Recalc(-1, 1);
 }

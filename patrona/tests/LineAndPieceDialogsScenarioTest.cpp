@@ -3,9 +3,16 @@
 // fitting tolerance, and with Ctrl held at OK the same dialog deletes a short internal
 // contour instead, leaving the remembered values alone. Each is one undo step; judged by
 // the saved design read back and by the board's pixels. Pieces > Attributes of all pieces
-// applies a material and a flip to every piece, one step per apply.
+// applies a material and a flip to every piece, one step per apply; then pairs, a layer,
+// the style name, the output order and the label blocks.
+#include <array>
 #include <string>
 #include <vector>
+
+#include "misc/MiscDLL.h"
+#include "patrona/designfile/DesignState.h"
+#include "patrona/designfile/UndoManager.h"
+#include "patrona/shell/DisplaySettings.h"
 
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/dialogs/GlobalPieceDlg.h"
@@ -148,6 +155,85 @@ TEST_F(ProgramScenarioLineAndPieceDialogs, AttributesOfAllPiecesApplyOneAtATimeA
     for (int i = 0; i < n; ++i) {
         EXPECT_EQ(Design().PieceArray->GetAt(i)->GetMaterial(), "Denim") << i;
         EXPECT_EQ(Design().PieceArray->GetAt(i)->GetFlipMode(), 0) << i;
+    }
+}
+
+// Pieces > Attributes of all pieces: every piece cut in pairs and put on a named layer,
+// the design given a style name, the internals put in output order and the label blocks
+// placed; each apply that changes pieces is one step, and the saved file keeps them.
+TEST_F(ProgramScenarioLineAndPieceDialogs, AttributesOfAllPiecesSetPairsLayerStyleAndLabels)
+{
+    // The user's display settings show the label blocks (with the style name line).
+    const uint32_t shown = DefaultShowModeInternal & ~0x10000000u;
+    const unsigned char word[4] = {static_cast<unsigned char>(shown), static_cast<unsigned char>(shown >> 8),
+                                   static_cast<unsigned char>(shown >> 16),
+                                   static_cast<unsigned char>(shown >> 24)};
+    platform::WriteProfileStruct(platform::kVelmoraIni, "Patrona", "ShowModeInternal", word, sizeof word);
+    Start(SamplePath());
+    ClickCell(0);
+    ASSERT_TRUE(Choose({"View", "Fit all pieces"}));
+    const int n = Design().PieceArray->GetCount(1);
+    ASSERT_EQ(n, 4);
+    const int steps = GetUndoManager()->GetStepCount();
+    const platform::Bitmap before = GrabBoard();
+    AnswerDialog([](platform::Dialog& d) {
+        EXPECT_EQ(d.IsDlgButtonChecked(CGlobalPieceDlg::ScopeAll), platform::BST_CHECKED);
+        EXPECT_EQ(d.IsDlgButtonChecked(CGlobalPieceDlg::PairSingle), platform::BST_CHECKED);
+        d.CheckDlgButton(CGlobalPieceDlg::PairSingle, platform::BST_UNCHECKED);
+        d.CheckDlgButton(CGlobalPieceDlg::Pairs, platform::BST_CHECKED);
+        d.SendCommand(CGlobalPieceDlg::ApplyPair);
+        d.SetDlgItemText(CGlobalPieceDlg::LayerCombo, "Lining");
+        d.SendCommand(CGlobalPieceDlg::ApplyLayer);
+        d.SetDlgItemText(CGlobalPieceDlg::StyleNameCombo, " Spring jacket ");
+        d.SendCommand(CGlobalPieceDlg::ApplyStyleName);
+        d.SendCommand(CGlobalPieceDlg::ApplyOutputOrder);
+        d.SendCommand(CGlobalPieceDlg::ApplyLabels);
+        d.SendCommand(platform::IDCANCEL);
+    });
+    ASSERT_TRUE(Choose({"Pieces", "Attributes of all pieces..."}));
+    const int layer = check_text_layer("Lining");
+    std::vector<std::array<double, 4>> labels;
+    for (int i = 0; i < n; ++i) {
+        const Celement* p = Design().PieceArray->GetAt(i);
+        EXPECT_EQ(p->GetOrientationFlags() & 12, 4) << i;
+        EXPECT_EQ(p->GetLayer(), layer) << i;
+        const double* v = p->GetExtraValues();
+        EXPECT_GT(v[0], 0.001) << i;
+        labels.push_back({v[0], v[1], v[2], v[3]});
+    }
+    EXPECT_EQ(DesignRecords().DesignName, "Spring jacket");
+    EXPECT_EQ(UndoItem(), "&Undo Place labels");
+    // Pairs, layer and labels: three steps (the sample's internals already stand in output
+    // order, or a fourth); the style name is none.
+    EXPECT_GE(GetUndoManager()->GetStepCount(), steps + 3);
+    EXPECT_LE(GetUndoManager()->GetStepCount(), steps + 4);
+    Shot("labels");
+    EXPECT_GT(ChangedPixels(before, GrabBoard()), 0) << "the label blocks show the style name";
+    // The typed layer and style name are offered the next time.
+    AnswerDialog([](platform::Dialog& d) {
+        EXPECT_EQ(d.GetDlgItemText(CGlobalPieceDlg::StyleNameCombo), "Spring jacket");
+        auto offers = [&d](int combo, const std::string& name) {
+            const platform::Window* w = d.GetDlgItem(combo);
+            for (int i = 0; w && i < w->GetCount(); ++i)
+                if (w->GetItemText(i) == name)
+                    return true;
+            return false;
+        };
+        EXPECT_TRUE(offers(CGlobalPieceDlg::LayerCombo, "Lining"));
+        EXPECT_TRUE(offers(CGlobalPieceDlg::StyleNameCombo, "Spring jacket"));
+        d.SendCommand(platform::IDCANCEL);
+    });
+    ASSERT_TRUE(Choose({"Pieces", "Attributes of all pieces..."}));
+
+    SaveAndReopenSample("pairs.dsn");
+    EXPECT_EQ(DesignRecords().DesignName, "Spring jacket");
+    for (int i = 0; i < n; ++i) {
+        const Celement* p = Design().PieceArray->GetAt(i);
+        EXPECT_EQ(p->GetOrientationFlags() & 12, 4) << i;
+        EXPECT_EQ(p->GetLayer(), layer) << i;
+        const double* v = p->GetExtraValues();
+        for (int k = 0; k < 4; ++k)
+            EXPECT_NEAR(v[k], labels[i][k], 1e-6) << i << " " << k;
     }
 }
 

@@ -166,6 +166,8 @@ void AddPatronaToolStrings(platform::ResourceModule& m)
                 "built yet."},
         {60089, "Line end"},
         {60432, "Piece attributes"},
+        {60428, "Output order"},
+        {60576, "Place labels"},
         {60026, "Remove"},
         {60027, "Remove seams"},
         {60028, "Reseam"},

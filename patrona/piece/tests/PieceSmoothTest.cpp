@@ -5,6 +5,8 @@
 
 #include "PieceTestEnv.h"
 #include "patrona/notches/Dart.h"
+#include "patrona/notches/Notch.h"
+#include "patrona/piece/Axis.h"
 
 namespace {
 
@@ -121,6 +123,43 @@ TEST_F(PieceSmoothTest, SmoothingThinsADigitisedCurveButKeepsCarriedPoints)
     auto coarse = DigitisedArc(12);
     coarse->SmoothRange(1000, 1, 100, nullptr, nullptr);
     EXPECT_GE(coarse->GetPointCount(), 3);
+}
+
+// A piece whose points are taken out together (nothing counts points on it) keeps the same
+// points as one where an axis makes them go one at a time; a notch on the way is placed
+// again either way.
+TEST_F(PieceSmoothTest, PointsTakenOutTogetherLeaveWhatOneAtATimeLeaves)
+{
+    auto wavy = [] {
+        Points points;
+        const int n = 400;
+        for (int i = 0; i < n; ++i) {
+            const double t = -2 * M_PI * i / n;
+            const double r = 20 + std::sin(5 * t) + 0.004 * ((i * 7919) % 11 - 5);
+            points.emplace_back(r * std::cos(t), r * std::sin(t));
+        }
+        auto piece = PieceBuilder(points).Grade(0).Loose();
+        for (int i = 0; i < n; ++i)
+            piece->GetPointAt(i)->SetCurve(i % 100 == 0 ? 0 : 1);
+        AddNotch(*piece->GetPointAt(150), {0.1});
+        return piece;
+    };
+    auto together = wavy();
+    auto alone = wavy();
+    ASSERT_NE(CreateAxisBetween(alone->GetPointAt(0), alone->GetPointAt(3), *alone), nullptr);
+    together->SmoothRange(0.05, 0, 0.05, nullptr, nullptr);
+    alone->SmoothRange(0.05, 0, 0.05, nullptr, nullptr);
+    EXPECT_LT(together->GetPointCount(), 100);
+    EXPECT_EQ(Positions(*together), Positions(*alone));
+    for (int i = 0; i < together->GetPointCount(); ++i) {
+        EXPECT_EQ(together->GetPointAt(i)->GetIndex(), i);
+        EXPECT_EQ(together->GetPointAt(i)->IsCurve(), alone->GetPointAt(i)->IsCurve()) << i;
+        ASSERT_EQ(together->GetPointAt(i)->GetNotches().GetSize(),
+                  alone->GetPointAt(i)->GetNotches().GetSize());
+        for (int k = 0; k < together->GetPointAt(i)->GetNotches().GetSize(); ++k)
+            EXPECT_EQ(together->GetPointAt(i)->GetNotches()[k]->FirstSetShape.PointDistance.GetAt(0),
+                      alone->GetPointAt(i)->GetNotches()[k]->FirstSetShape.PointDistance.GetAt(0));
+    }
 }
 
 TEST_F(PieceSmoothTest, AStretchTheCurveLibraryRefusesIsLeftAsItWas)
