@@ -1,5 +1,6 @@
 #include "patrona/designfile/records/DesignMemoryStream.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <string_view>
@@ -62,23 +63,35 @@ int CDesignMemoryStream::ReadByte()
 
 int CDesignMemoryStream::ReadBytes(unsigned char* buffer, unsigned length)
 {
-    for (unsigned i = 0; i < length; ++i)
-        buffer[i] = static_cast<unsigned char>(ReadByte());
+    // Block by block; what lies past the allocated size reads as 0 and the position
+    // stays at the end, as byte by byte.
+    while (length > 0 && position < capacity) {
+        const unsigned offset = position % BlockSize;
+        const unsigned n = std::min({length, BlockSize - offset, capacity - position});
+        std::memcpy(buffer, blocks[position / BlockSize]->data() + offset, n);
+        buffer += n;
+        length -= n;
+        position += n;
+    }
+    if (length > 0)
+        std::memset(buffer, 0, length);
     return 1;
 }
 
 int CDesignMemoryStream::ReadShort()
 {
-    const unsigned lo = static_cast<unsigned>(ReadByte());
-    const unsigned hi = static_cast<unsigned>(ReadByte());
-    return static_cast<int16_t>(static_cast<uint16_t>(lo | (hi << 8)));
+    unsigned char b[2];
+    ReadBytes(b, 2);
+    return static_cast<int16_t>(static_cast<uint16_t>(b[0] | (b[1] << 8)));
 }
 
 int CDesignMemoryStream::ReadLong()
 {
+    unsigned char b[4];
+    ReadBytes(b, 4);
     uint32_t v = 0;
     for (int i = 0; i < 4; ++i)
-        v |= static_cast<uint32_t>(ReadByte()) << (8 * i);
+        v |= static_cast<uint32_t>(b[i]) << (8 * i);
     return static_cast<int32_t>(v);
 }
 
@@ -87,9 +100,11 @@ int CDesignMemoryStream::ReadInt() { return intMode ? ReadLong() : ReadShort(); 
 double CDesignMemoryStream::ReadReal()
 {
     if (realMode) {
+        unsigned char b[8];
+        ReadBytes(b, 8);
         uint64_t bits = 0;
         for (int i = 0; i < 8; ++i)
-            bits |= static_cast<uint64_t>(ReadByte()) << (8 * i);
+            bits |= static_cast<uint64_t>(b[i]) << (8 * i);
         double d;
         std::memcpy(&d, &bits, sizeof d);
         return d;
@@ -136,8 +151,14 @@ int CDesignMemoryStream::WriteBytes(const unsigned char* bytes, unsigned length)
 {
     if (!Reserve(length))
         return 0;
-    for (unsigned i = 0; i < length; ++i)
-        WriteByte(bytes[i]);
+    while (length > 0) {
+        const unsigned offset = position % BlockSize;
+        const unsigned n = std::min(length, BlockSize - offset);
+        std::memcpy(blocks[position / BlockSize]->data() + offset, bytes, n);
+        bytes += n;
+        length -= n;
+        position += n;
+    }
     return 1;
 }
 
