@@ -8,6 +8,8 @@
 #include "patrona/dialogs/CalculatorBar.h"
 #include "patrona/dialogs/CurveBar.h"
 #include "patrona/dialogs/GradeDialog.h"
+#include "patrona/dialogs/NewRuleDlg.h"
+#include "patrona/grading/RuleLibrary.h"
 #include "patrona/dialogs/RotateDlg.h"
 #include "patrona/dialogs/SizesSheet.h"
 #include "patrona/edittools/SelectTool.h"
@@ -133,6 +135,7 @@ bool CreateDockBars(CMainWindow& frame)
     if (!rules)
         return false;
     rules->ShowWindow(platform::SW_HIDE);
+    RuleBarHooks().NewRuleDialog = [](CRulLibDlg& bar) { return CreateRuleFromPiece(&bar); };
     InstallGradeBarServices();
     CgradeDialog* grading = CreateGradeDialogBar(&frame);
     if (!grading)

@@ -56,7 +56,7 @@
 #include "patrona/shell/SnapSettingsDlg.h"
 #include "patrona/shell/TemplateBars.h"
 #include "patrona/designfile/TemplateRegistry.h"
-#include "patrona/dialogs/TemplateScaleDlg.h"
+#include "patrona/dialogs/ScalePercentDlg.h"
 #include "patrona/edittools/TemplatePlacementTool.h"
 #include "patrona/canvas/ToolCommands.h"
 #include "platform/framelayout.h"
@@ -569,7 +569,8 @@ void CMainWindow::LoadTemplateBars()
     bars->CreateTemplateBars(*this);
     CTemplateRegistry* registry = bars->Registry();
     m_placementTool = std::make_unique<CTemplatePlacementTool>(
-        registry, [this](double& x, double& y) { return AskTemplateScale(x, y, this); });
+        registry,
+        [this](CContourPath* outline, double& x, double& y) { return AskScalePercent(outline, x, y, this); });
     TemplatePlacementTool = m_placementTool.get();
     RegisterTemplateButtons(m_placementTool.get(), registry->GetSize());
     ToolCommandHooks().ReleaseTemplateButton = [] {
