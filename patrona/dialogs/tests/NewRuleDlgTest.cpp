@@ -2,10 +2,12 @@
 // order from the chosen start point, from all grade points, from an internal contour's
 // point or from a constant offset; the name checked against the library (a same-named
 // rule is replaced only once the new rule is stored) and equal rules pointed out.
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "patrona/dialogs/GradeDialog.h"
 #include "patrona/dialogs/NewRuleDlg.h"
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/rules/bar/tests/RuleBarFixture.h"
@@ -182,6 +184,52 @@ TEST_F(NewRuleDlgTest, TheSelectedPointOfAnInternalContourGivesItsRow)
     EXPECT_EQ(rule->GetRowName(0), "Dart tip");
     const int other = Design().BaseSizeIndex == 0 ? 1 : 0;
     EXPECT_NEAR(Delta(*rule, 0, other).first, 0.7, 1e-9);
+}
+
+TEST_F(NewRuleDlgTest, AnInternalContoursRangeGivesItsGradePointsInOrder)
+{
+    CspContour* contour = AddInternalContour(*piece, {{5, 5}, {15, 5}, {15, 15}, {5, 15}}, true);
+    for (int k = 0; k < 4; ++k) {
+        CContourPoint* p = contour->GetPointAt(k);
+        p->SetName("C" + std::to_string(k + 1));
+        p->SetGradePoint(k != 2);  // the third point is no grade point
+        for (int s = 0; s < Design().SizeCount; ++s)
+            if (s != Design().BaseSizeIndex)
+                p->SetDY(s, 0.25 * (k + 1));
+    }
+    // The range from the second point round to the first.
+    contour->Contour().SetMarkedPointA(contour->GetPointAt(1));
+    contour->Contour().SetMarkedPointB(contour->GetPointAt(0));
+    contour->SetSelectionRedraw(-1);
+    EXPECT_EQ(Dlg::CountSourcePoints(false), 3);
+    auto rule = Make("Yoke");
+    ASSERT_NE(rule, nullptr);
+    ASSERT_EQ(rule->GetRowCount(), 3);
+    const int other = Design().BaseSizeIndex == 0 ? 1 : 0;
+    const int expected[] = {2, 4, 1};
+    for (int r = 0; r < 3; ++r) {
+        EXPECT_EQ(rule->GetRowName(r), "C" + std::to_string(expected[r]));
+        EXPECT_NEAR(Delta(*rule, r, other).second, 0.25 * expected[r], 1e-9);
+    }
+}
+
+// With the grading bar's grade-angle display on, a row is turned into the point's grade frame.
+TEST_F(NewRuleDlgTest, TheGradeAngleDisplayTurnsTheRowsIntoTheGradeFrame)
+{
+    ASSERT_NE(GradeDialogBar(), nullptr);
+    Select({5});
+    CContourPoint* p = piece->GetPointAt(5);
+    p->SetGradeAngle(std::acos(0.0));
+    GradeDialogBar()->ShowGradeAngle = 1;
+    auto turned = Make("Turned");
+    GradeDialogBar()->ShowGradeAngle = 0;
+    auto plain = Make("Plain");
+    ASSERT_NE(turned, nullptr);
+    ASSERT_NE(plain, nullptr);
+    const int other = Design().BaseSizeIndex == 0 ? 1 : 0;
+    EXPECT_NEAR(Delta(*turned, 0, other).first, p->GetDY(other), 1e-9);
+    EXPECT_NEAR(Delta(*turned, 0, other).second, -p->GetDX(other), 1e-9);
+    EXPECT_NEAR(Delta(*plain, 0, other).first, p->GetDX(other), 1e-9);
 }
 
 // A name met in the library (in any case) is asked about; the dialog itself never takes
