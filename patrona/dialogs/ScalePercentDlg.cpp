@@ -4,10 +4,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
+#include "patrona/canvas/ViewTransform.h"
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/piece/ContourPath.h"
+#include "patrona/piece/DrawTarget.h"
+#include "patrona/piece/ModelHooks.h"
+#include "platform/focus.h"
 #include "platform/gdi.h"
+#include "platform/messagebox.h"
 #include "platform/types.h"
 
 namespace {
@@ -148,6 +154,14 @@ void CScalePercentDlg::OnOK()
 {
     m_xPercent = Read(*this, PercentX, PlainNumberUnit);
     m_yPercent = Read(*this, PercentY, PlainNumberUnit);
+    // A shrink by 100 percent or more would leave no outline, or turn it over.
+    if (m_xPercent <= -100.0 || m_yPercent <= -100.0) {
+        CallHook(ModelHooks().AppMessageBox, 0,
+                 LoadResText(NoSizeLeftStringId, "A shape cannot shrink by 100 percent or more."),
+                 int(platform::MB_OK | platform::MB_ICONEXCLAMATION | platform::MB_TASKMODAL));
+        platform::FocusControl(*this, m_xPercent <= -100.0 ? PercentX : PercentY);
+        return;
+    }
     EndDialog(platform::IDOK);
 }
 
@@ -162,25 +176,40 @@ void CScalePercentDlg::DrawPreview(platform::DC& dc, const platform::Rect& frame
     dc.FillRect(frame, platform::GetSysColor(platform::COLOR_BTNFACE));
     if (!m_outline || m_outline->GetCount() < 2)
         return;
-    const double fx = 1.0 + m_xPercent / 100.0, fy = 1.0 + m_yPercent / 100.0;
-    double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
-    for (int i = 0; i < m_outline->GetCount(); ++i) {
-        const double x = m_outline->GetX(i) * fx, y = m_outline->GetY(i) * fy;
-        x0 = std::min(x0, x), x1 = std::max(x1, x);
-        y0 = std::min(y0, y), y1 = std::max(y1, y);
-    }
-    const double w = frame.right - frame.left - 12, h = frame.bottom - frame.top - 12;
-    if (w <= 0 || h <= 0)
+    // The outline scaled about the world origin, fitted into the frame less 6 pixels a side
+    // with one scale for both axes.
+    std::unique_ptr<CContourPath, void (*)(CContourPath*)> copy(ClonePreviewPath(*m_outline),
+                                                                DestroyPreviewPath);
+    copy->ScaleByPercent(m_xPercent, m_yPercent);
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    copy->GetBounds(x0, y0, x1, y1);
+    const platform::Rect inner{frame.left + 6, frame.top + 6, frame.right - 6, frame.bottom - 6};
+    if (inner.Width() <= 0 || inner.Height() <= 0)
         return;
-    const double scale = std::min(x1 > x0 ? w / (x1 - x0) : 1e9, y1 > y0 ? h / (y1 - y0) : 1e9);
+    // A flat outline still gets a window: a line across the frame's middle.
+    const double w = std::max(x1 - x0, 1e-6), h = std::max(y1 - y0, 1e-6);
+    const double scale = std::min(inner.Width() / w, inner.Height() / h);
     const double cx = (x0 + x1) / 2.0, cy = (y0 + y1) / 2.0;
-    const double mx = (frame.left + frame.right) / 2.0, my = (frame.top + frame.bottom) / 2.0;
-    std::vector<platform::Point> pts;
-    for (int i = 0; i < m_outline->GetCount(); ++i)
-        pts.push_back({int(std::lround(mx + (m_outline->GetX(i) * fx - cx) * scale)),
-                       int(std::lround(my - (m_outline->GetY(i) * fy - cy) * scale))});
-    pts.push_back(pts.front());
+    const double hw = inner.Width() / scale / 2.0, hh = inner.Height() / scale / 2.0;
+    CViewTransform view;
+    view.SetDC(&dc, 1);
+    view.SetDeviceRect(inner.left, inner.top, inner.right, inner.bottom);
+    view.SetWorldWindow(cx - hw, cy - hh, cx + hw, cy + hh, 1);
+    copy->WorldOutput = 1;
+    copy->SampledCurves = 1;
+    copy->SetDrawEnabled(true);
     const platform::Pen old = dc.SelectPen({platform::PS_SOLID, 2, platform::RGB(0, 0, 0)});
-    dc.Polyline(pts);
+    CDrawTarget target(&dc, view);
+    copy->DrawWhole(&target);
     dc.SelectPen(old);
+}
+
+bool AskScalePercent(CContourPath* outline, double& xPercent, double& yPercent, platform::Window* parent)
+{
+    CScalePercentDlg dialog(parent, outline, xPercent, yPercent);
+    if (dialog.DoModal() != platform::IDOK)
+        return false;
+    xPercent = dialog.XPercent();
+    yPercent = dialog.YPercent();
+    return true;
 }

@@ -23,8 +23,11 @@ public:
         ChangeHeight = 1598,
         ChangeWidth = 1599,
     };
+    static constexpr int TemplateId = 494;
+    // Refusal of a shrink that leaves no shape.
+    static constexpr int NoSizeLeftStringId = 4940;
 
-    // The outline stays the caller's.
+    // The outline stays the caller's (null: no preview, no sizes).
     CScalePercentDlg(platform::Window* parent, CContourPath* outline, double xPercent, double yPercent);
 
     double XPercent() const { return m_xPercent; }
@@ -53,3 +56,7 @@ private:
     double m_newWidth = 0.0, m_newHeight = 0.0, m_changeWidth = 0.0, m_changeHeight = 0.0;
     int m_updating = 0;
 };
+
+// Asks for the percentages with the dialog (a preview of the outline, which may be null);
+// false when cancelled, the percentages then unchanged.
+bool AskScalePercent(CContourPath* outline, double& xPercent, double& yPercent, platform::Window* parent);

@@ -476,7 +476,12 @@ Celement* CTemplatePlacementTool::Finish()
     }
     if (m_target || m_resizing) {
         const double x0 = xPercent;
-        if (!m_askScale || !m_askScale(xPercent, yPercent)) {
+        // The dialog previews the outline as the tool took it (unscaled).
+        std::unique_ptr<CContourPath> outline;
+        if (!m_outlineX.empty())
+            outline = CContourPath::FromWorld(m_outlineX, m_outlineY, m_outlineClosed ? 1 : 0,
+                                              m_outlineCurves.data());
+        if (!m_askScale || !m_askScale(outline.get(), xPercent, yPercent)) {
             InvalidateBoard();
             m_element = nullptr;
             return nullptr;

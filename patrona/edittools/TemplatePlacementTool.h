@@ -28,8 +28,9 @@ constexpr int PlaceTemplateStepName = 60510;
 constexpr int MergeTemplateStepName = 60511;
 constexpr int TemplateDragState = 41;
 
-// The scale dialog (template 494) asks for the percentages; false when cancelled.
-using TemplateScaleQuestion = std::function<bool(double& xPercent, double& yPercent)>;
+// The scale dialog (template 494) asks for the percentages, showing the outline being
+// placed or resized; false when cancelled.
+using TemplateScaleQuestion = std::function<bool(CContourPath* outline, double& xPercent, double& yPercent)>;
 
 class CTemplatePlacementTool {
 public:

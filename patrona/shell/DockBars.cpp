@@ -8,10 +8,12 @@
 #include "patrona/dialogs/CalculatorBar.h"
 #include "patrona/dialogs/CurveBar.h"
 #include "patrona/dialogs/GradeDialog.h"
+#include "patrona/dialogs/NewRuleDlg.h"
 #include "patrona/dialogs/RotateDlg.h"
 #include "patrona/dialogs/SizesSheet.h"
 #include "patrona/edittools/SelectTool.h"
 #include "patrona/grading/GradingCommands.h"
+#include "patrona/grading/RuleLibrary.h"
 #include "patrona/grading/SizeTableOps.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
@@ -130,6 +132,7 @@ bool CreateDockBars(CMainWindow& frame)
     if (!rules)
         return false;
     rules->ShowWindow(platform::SW_HIDE);
+    RuleBarHooks().NewRuleDialog = [](CRulLibDlg& bar) { return CreateRuleFromPiece(&bar); };
     InstallGradeBarServices();
     CgradeDialog* grading = CreateGradeDialogBar(&frame);
     if (!grading)

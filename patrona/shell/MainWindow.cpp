@@ -57,7 +57,7 @@
 #include "patrona/shell/TemplateBars.h"
 #include "patrona/shell/PieceStepping.h"
 #include "patrona/designfile/TemplateRegistry.h"
-#include "patrona/dialogs/TemplateScaleDlg.h"
+#include "patrona/dialogs/ScalePercentDlg.h"
 #include "patrona/edittools/TemplatePlacementTool.h"
 #include "patrona/canvas/ToolCommands.h"
 #include "platform/framelayout.h"
@@ -571,7 +571,8 @@ void CMainWindow::LoadTemplateBars()
     bars->CreateTemplateBars(*this);
     CTemplateRegistry* registry = bars->Registry();
     m_placementTool = std::make_unique<CTemplatePlacementTool>(
-        registry, [this](double& x, double& y) { return AskTemplateScale(x, y, this); });
+        registry,
+        [this](CContourPath* outline, double& x, double& y) { return AskScalePercent(outline, x, y, this); });
     TemplatePlacementTool = m_placementTool.get();
     RegisterTemplateButtons(m_placementTool.get(), registry->GetSize());
     ToolCommandHooks().ReleaseTemplateButton = [] {

@@ -6,7 +6,7 @@
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/designfile/TemplateRegistry.h"
-#include "patrona/dialogs/TemplateScaleDlg.h"
+#include "patrona/dialogs/ScalePercentDlg.h"
 #include "patrona/internals/SpecialList.h"
 #include "patrona/piece/ContourPoint.h"
 #include "patrona/piece/ResizeFrame.h"
@@ -149,8 +149,8 @@ TEST_F(ProgramScenarioTemplates, AClickPlacesTheShapeADragScalesItAndADropOnAPie
     const platform::Bitmap two = GrabBoard();
     ASSERT_TRUE(Press(FirstTemplateId + 6));
     AnswerDialog([](platform::Dialog& d) {
-        d.SetDlgItemText(CTemplateScaleDlg::XPercentEdit, "-50");
-        d.SetDlgItemText(CTemplateScaleDlg::YPercentEdit, "-50");
+        d.SetDlgItemText(CScalePercentDlg::PercentX, "-50");
+        d.SetDlgItemText(CScalePercentDlg::PercentY, "-50");
         d.SendCommand(platform::IDOK);
     });
     Click(cx, cy);

@@ -14,6 +14,7 @@
 #include "patrona/internals/SpecialDrawing.h"
 #include "patrona/internals/TextSpecial.h"
 #include "patrona/output/ToolPreviews.h"
+#include "patrona/piece/ContourPath.h"
 #include "patrona/piece/ContourPoint.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
@@ -44,12 +45,19 @@ protected:
     void SetUp() override
     {
         BoardEventTest::SetUp();
-        m_tool = std::make_unique<CTemplatePlacementTool>(nullptr, [this](double& x, double& y) {
-            ++asked;
-            askedX = x;
-            askedY = y;
-            return confirm;
-        });
+        m_tool = std::make_unique<CTemplatePlacementTool>(
+            nullptr, [this](CContourPath* outline, double& x, double& y) {
+                ++asked;
+                askedWidth = 0.0;
+                if (outline) {
+                    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+                    outline->GetBounds(x0, y0, x1, y1);
+                    askedWidth = x1 - x0;
+                }
+                askedX = x;
+                askedY = y;
+                return confirm;
+            });
         TemplatePlacementTool = m_tool.get();
         piece = AddBoxPiece(10, 10, 40, 40);
         piece->RecalcBounds(0);
@@ -79,7 +87,7 @@ protected:
     Celement* piece = nullptr;
     bool confirm = true;
     int asked = 0;
-    double askedX = 0.0, askedY = 0.0;
+    double askedX = 0.0, askedY = 0.0, askedWidth = 0.0;
 };
 
 // 10 pixels are 3 cm on this board: 30 pixels 9 cm.
@@ -130,6 +138,7 @@ TEST_F(TemplateResizeTest, TheScaleDialogConfirmsAndCancelChangesNothing)
     EXPECT_EQ(asked, 1);
     EXPECT_NEAR(askedX, 30.0, 1.2) << "the dialog offers the dragged percentage";
     EXPECT_DOUBLE_EQ(askedY, 0.0);
+    EXPECT_NEAR(askedWidth, 30.0, 1e-9) << "the dialog previews the piece's outline unscaled";
     EXPECT_NEAR(BoundsOf(*piece).x1, 40, 1e-9);
     EXPECT_EQ(Steps(), 0);
     // Pulled across the other side, nothing is left to scale: the dialog offers no change

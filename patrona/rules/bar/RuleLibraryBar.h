@@ -180,7 +180,8 @@ private:
 // not available.
 struct CRuleBarHooks {
     // The new-rule dialog: a rule built from the selected points of the current piece,
-    // or null when the user cancelled.
+    // or null when the user cancelled. A rule named as one of the library (in any case)
+    // was confirmed by the user to replace it; the bar replaces it when it stores the rule.
     std::function<std::unique_ptr<CGradeRule>(CRulLibDlg& bar)> NewRuleDialog;
 };
 CRuleBarHooks& RuleBarHooks();

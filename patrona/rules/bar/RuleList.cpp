@@ -114,7 +114,6 @@ void CRulLibDlg::OnNewRuleFromPoints()
                  std::string("Making a rule from points is not available in this version of Patrona."), 0);
         return;
     }
-    RuleLibraryModified = 1;
     if (!m_library) {
         // A library made for the new rule lists the design's sizes, so that the grid can
         // show the rule and the rule table can pair the sizes.
@@ -126,6 +125,14 @@ void CRulLibDlg::OnNewRuleFromPoints()
     std::unique_ptr<CGradeRule> rule = dialog(*this);
     if (!rule)
         return;
+    // The dialog asked before giving a rule the name of one in the library: that rule
+    // goes now that its successor is stored, and not before.
+    if (CGradeRule* replaced = m_library->FindRule(rule->GetName())) {
+        if (m_currentRule == replaced)
+            m_currentRule = nullptr;
+        m_library->RemoveRule(replaced).reset();
+    }
+    RuleLibraryModified = 1;
     CGradeRule* made = rule.get();
     m_library->AddRule(std::move(rule));
     RefillRuleList();

@@ -140,6 +140,7 @@ TEST_F(RuleListTest, ARenamedEntryShowsThePlainNameUntilTheNextRefill)
 TEST_F(RuleListTest, ANewRuleWithoutALibraryMakesOne)
 {
     // Without the new-rule dialog the command says so and changes nothing.
+    RuleBarHooks().NewRuleDialog = nullptr;
     bar->OnNewRuleFromPoints();
     ASSERT_FALSE(platform::headless::MessageBoxes().empty());
     EXPECT_NE(platform::headless::MessageBoxes().back().text.find("not available"), std::string::npos);
