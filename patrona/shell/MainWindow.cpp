@@ -55,6 +55,7 @@
 #include "patrona/shell/SettingsDlgs.h"
 #include "patrona/shell/SnapSettingsDlg.h"
 #include "patrona/shell/TemplateBars.h"
+#include "patrona/shell/ViewToggles.h"
 #include "patrona/designfile/TemplateRegistry.h"
 #include "patrona/dialogs/TemplateScaleDlg.h"
 #include "patrona/edittools/TemplatePlacementTool.h"
@@ -246,22 +247,7 @@ bool CMainWindow::CreateMainWindow()
 
 void CMainWindow::RegisterWindowCommands()
 {
-    RegisterShellCommand(
-        8222,
-        [this] {
-            if (m_pieces) {
-                m_pieces->ShowWindow(m_pieces->IsWindowVisible() ? platform::SW_HIDE : platform::SW_SHOW);
-                LayoutClientArea();
-            }
-        },
-        [this](platform::CommandUI& ui) { ui.checked = m_pieces && m_pieces->IsWindowVisible(); });
-    RegisterShellCommand(
-        665,
-        [] {
-            OneScaleThumbnails = !OneScaleThumbnails;
-            RefreshPiecesBar();
-        },
-        [](platform::CommandUI& ui) { ui.checked = OneScaleThumbnails != 0; });
+    RegisterViewToggleCommands();
     RegisterShellCommand(
         SnapSettingsCommand, [this] { ShowSnapSettingsDialog(this); }, [](platform::CommandUI&) {});
     RegisterSettingsCommands();
@@ -401,6 +387,7 @@ void CMainWindow::ReadWindowSettings()
     SnapToContoursIntersections =
         YesFlag(GetProfileString(kVelmoraIni, app, "SnapToContoursIntersections", "YES")) ? 1 : 0;
     RulersShown = YesFlag(GetProfileString(kVelmoraIni, app, "RulersWindow", "YES")) ? 1 : 0;
+    ReadViewToggleSettings();
     g_backupPath = GetProfileString(kVelmoraIni, app, "PathBackup", "", 259);
     if (ShellServiceHooks().ReadDisplaySettings)
         ShellServiceHooks().ReadDisplaySettings();
