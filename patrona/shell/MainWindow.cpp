@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "patrona/canvas/Board.h"
+#include "patrona/canvas/BoardMouse.h"
 #include "patrona/canvas/PointMarkers.h"
 #include "patrona/canvas/PieceSnap.h"
 #include "patrona/canvas/Rulers.h"
@@ -671,6 +672,9 @@ bool CMainWindow::DestroyWindow()
     if (!IsWindow())
         return false;
     SaveLayout();
+    // The modeless coordinate window goes with the main window.
+    if (CoordinateWindow)
+        ToggleCoordinateWindow(nullptr);
     DestroyDockBars();
     PieceListBar = nullptr;
     PiecesBar = nullptr;
