@@ -133,7 +133,7 @@ public:
     void StepCurrentPoint(bool forward);
     void OnContextMenu(platform::Point at);
     // The context menu opened at the bottom-left corner of the grid.
-    void OpenMenuBelowGrid();
+    void ShowGridMenu();
     // The rule field (the rules of the rule library bar's library): the rule named in
     // the field is looked up; a rule of one row shows its grading in the grid (Apply
     // gives it to the selection), a rule of several rows grades the current piece's

@@ -443,7 +443,7 @@ void CgradeDialog::OnContextMenu(platform::Point at)
         RunCommand(id);
 }
 
-void CgradeDialog::OpenMenuBelowGrid()
+void CgradeDialog::ShowGridMenu()
 {
     const platform::Window* grid = GetDlgItem(gradebar::GridId);
     const platform::Rect r = grid ? grid->GetWindowRect() : platform::Rect{};

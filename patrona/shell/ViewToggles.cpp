@@ -175,11 +175,11 @@ void RegisterViewToggleCommands()
     // bar's below its grid.
     RegisterShellCommand(RuleLibraryMenuCommand, [] {
         if (RuleLibraryBar)
-            RuleLibraryBar->OnRightButtonDown({0, 0});
+            RuleLibraryBar->ShowContextMenu(0, 0, 0);
     });
     RegisterShellCommand(GradingBarMenuCommand, [] {
         if (CgradeDialog* grading = GradeDialogBar())
-            grading->OpenMenuBelowGrid();
+            grading->ShowGridMenu();
     });
 }
 
