@@ -162,8 +162,17 @@ void AddCanvasKeyCommandRows(CCommandTable& table)
     for (int id : {CanvasCmdAxesFromPoints, CanvasCmdPieceLock, CanvasCmdEscape, CanvasCmdDelete,
                    CanvasCmdShownSizes, CanvasCmdSwapCutLine, CanvasCmdReseam, CanvasCmdMovePieceAtCursor,
                    CanvasCmdGridClick, CanvasCmdSwapPositiveSide, CanvasCmdSwapNegativeSide,
-                   CanvasCmdSegmentLengths, CanvasCmdInternalSegmentLengths, CanvasCmdCopyNotches,
-                   CanvasCmdFinishAtMenuPoint, CanvasCmdFinishAtSelection, CanvasCmdFinishTool,
+                   CanvasCmdSegmentLengths, CanvasCmdInternalSegmentLengths, CanvasCmdCopyNotches})
+        table.AddRow(
+            id, [](int command) { return OnCanvasKeyCommand(command) != 0; },
+            [](int command, CCommandUi& ui) {
+                if (command == CanvasCmdSegmentLengths)
+                    ui.checked = (Design().ShowModePiece & SegmentLengthsBit) != 0;
+                else if (command == CanvasCmdInternalSegmentLengths)
+                    ui.checked = (Design().ShowModePiece & InternalSegmentLengthsBit) != 0;
+            });
+    // The finishing double click and the board's Delete and Enter.
+    for (int id : {CanvasCmdFinishAtMenuPoint, CanvasCmdFinishAtSelection, CanvasCmdFinishTool,
                    CanvasCmdFinishGradedNest, CanvasCmdBoardDelete, CanvasCmdBoardEnter})
         table.AddRow(
             id, [](int command) { return OnCanvasKeyCommand(command) != 0; },
@@ -174,9 +183,5 @@ void AddCanvasKeyCommandRows(CCommandTable& table)
                     ui.enabled = CanFinishTool();
                 else if (command == CanvasCmdFinishGradedNest)
                     ui.enabled = CanFinishGradedNest();
-                else if (command == CanvasCmdSegmentLengths)
-                    ui.checked = (Design().ShowModePiece & SegmentLengthsBit) != 0;
-                else if (command == CanvasCmdInternalSegmentLengths)
-                    ui.checked = (Design().ShowModePiece & InternalSegmentLengthsBit) != 0;
             });
 }

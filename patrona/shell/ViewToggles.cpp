@@ -21,7 +21,10 @@ namespace {
 
 constexpr int CoordinateWindowCommand = 8248;
 
-bool Visible(const platform::Window* window) { return window && window->IsWindow() && window->IsWindowVisible(); }
+bool Visible(const platform::Window* window)
+{
+    return window && window->IsWindow() && window->IsWindowVisible();
+}
 
 void Show(platform::Window* window, bool show)
 {

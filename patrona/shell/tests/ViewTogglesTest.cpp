@@ -253,9 +253,10 @@ TEST_F(ViewTogglesTest, FinishToolIsEnabledInTheStepsThatARightDoubleClickFinish
         int mode, state;
         bool enabled;
     };
-    for (const Case& c : {Case{ToolModeDraft, 9, true}, Case{ToolModeDraft, 0, false}, Case{ToolModeDraft, 8, false},
-                          Case{31, 29, true}, Case{31, 9, false}, Case{ToolModeBuildPiece, 44, true},
-                          Case{26, 0, true}, Case{26, 1, true}, Case{26, 2, false}, Case{ToolModeSelect, 0, false}}) {
+    for (const Case& c :
+         {Case{ToolModeDraft, 9, true}, Case{ToolModeDraft, 0, false}, Case{ToolModeDraft, 8, false},
+          Case{31, 29, true}, Case{31, 9, false}, Case{ToolModeBuildPiece, 44, true}, Case{26, 0, true},
+          Case{26, 1, true}, Case{26, 2, false}, Case{ToolModeSelect, 0, false}}) {
         SCOPED_TRACE(std::to_string(c.mode) + "/" + std::to_string(c.state));
         ToolMode = c.mode;
         ToolState = c.state;
