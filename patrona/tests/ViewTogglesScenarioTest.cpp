@@ -1,8 +1,8 @@
 // A pattern maker arranges the windows around the board from the View menu: the pieces bar,
-// the status bar, the rule library bar and the colour mode, then finishes and cancels
-// drafts from the Tools menu and the keys, stores the arrangement as the window layout,
-// and finds it again when the program starts the next time. Judged by the pixels the
-// window shows, the board's place and velmora.ini.
+// the status bar, the colour mode, the other sizes (and F4) and the rule library bar, then
+// finishes and cancels drafts from the Tools menu and the keys, stores the arrangement as
+// the window layout, and finds it again when the program starts the next time. Judged by
+// the pixels the window shows, the board's place and velmora.ini.
 #include "patrona/canvas/BoardMouse.h"
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/piece/PieceColours.h"
@@ -73,6 +73,16 @@ TEST_F(ProgramScenarioViewToggles, TheViewMenuArrangesTheWindowsAndTheLayoutCome
     EXPECT_TRUE(main->QueryCommand(ColourModeCommand).checked);
     EXPECT_EQ(Main("ColorsMode"), "YES");
     EXPECT_GT(ChangedPixels(sizes, GrabBoard()), 50);
+
+    // F4 on the board and View > Hide other sizes are one switch: the other sizes go, and
+    // come back as they were.
+    const platform::Bitmap allSizes = GrabBoard();
+    ASSERT_TRUE(Key(VkF4));
+    EXPECT_TRUE(main->QueryCommand(BaseSizeOnlyCommand).checked);
+    EXPECT_GT(ChangedPixels(allSizes, GrabBoard()), 50);
+    ASSERT_TRUE(Choose({"View", "Hide other sizes"}));
+    EXPECT_FALSE(main->QueryCommand(BaseSizeOnlyCommand).checked);
+    EXPECT_EQ(ChangedPixels(allSizes, GrabBoard()), 0);
 
     // Showing the rule library bar turns the rule names on; hiding it leaves them on.
     Design().ShowModePiece &= ~RuleNamesShownBit;
