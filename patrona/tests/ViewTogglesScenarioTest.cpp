@@ -5,6 +5,7 @@
 // the pixels the window shows, the board's place and velmora.ini.
 #include "patrona/canvas/BoardMouse.h"
 #include "patrona/canvas/ToolDispatch.h"
+#include "patrona/commands/CanvasKeyCommands.h"
 #include "patrona/piece/PieceColours.h"
 #include "patrona/rules/bar/RuleLibraryBar.h"
 #include "patrona/shell/ViewToggles.h"
@@ -115,6 +116,15 @@ TEST_F(ProgramScenarioViewToggles, TheViewMenuArrangesTheWindowsAndTheLayoutCome
     EXPECT_EQ(ToolState, 0);
     EXPECT_GT(ChangedPixels(drafting, GrabBoard()), 0);
     EXPECT_FALSE(main->QueryCommand(715).enabled);
+
+    // The board menu's Finish here, chosen on the bare board with the draft tool waiting:
+    // the finish there goes back to the Select tool, as a right double click there does.
+    ASSERT_TRUE(Choose({"Tools", "Draft"}));
+    ASSERT_EQ(ToolState, 0);
+    AnswerContextMenu(CanvasCmdFinishAtMenuPoint);
+    const WorldPoint bare = OnBoard(0.95, 0.95);
+    RightClick(bare.x, bare.y);
+    EXPECT_EQ(ToolMode, ToolModeSelect);
 
     // The layout: the coordinate window open, the pieces bar hidden, stored as the set.
     ASSERT_TRUE(Choose({"View", "Coordinates"}));
