@@ -157,6 +157,14 @@ std::string FrameWindow::ShownPaneText(int pane) const
     return pane == m_messagePane && !m_prompt.empty() ? m_prompt : GetPaneText(pane);
 }
 
+void FrameWindow::ShowStatusBar(bool show)
+{
+    if (show == m_statusVisible)
+        return;
+    m_statusVisible = show;
+    Changed(WindowPeer::Change::Status);
+}
+
 std::string CommandPrompt(int id)
 {
     const std::string s = ResText(id);

@@ -75,6 +75,9 @@ public:
     void ShowCommandPrompt(int id);
     // What a pane shows: its text, or the prompt over it.
     std::string ShownPaneText(int pane) const;
+    // The status bar shown or hidden as a whole (shown at first).
+    void ShowStatusBar(bool show);
+    bool IsStatusBarVisible() const { return m_statusVisible; }
 
     // The client area between the bars. The backend reports its size; headless it is
     // the window's own size.
@@ -115,6 +118,7 @@ private:
     std::vector<Pane> m_panes;
     Size m_clientSize;
     bool m_clientFromBackend = false;
+    bool m_statusVisible = true;
     int m_messagePane = -1;
     std::string m_prompt;  // shown over the message pane while not empty
 };

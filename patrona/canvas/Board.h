@@ -112,6 +112,8 @@ public:
     void DoubleClickEdit(int x, int y, int fromMouse);
     // Ctrl+Tab: the piece under the mouse becomes current; 1 when it did.
     int ActivatePieceUnderCursor();
+    // Where the last right-button release opened the context menu (client pixels).
+    platform::Point ContextMenuPoint() const { return m_contextMenuPt; }
 
     // Exchanges the first and the second size set: the tables, counts and base sizes, and
     // the per-size data of every piece (index < 0 and no piece), of the piece at the index

@@ -132,6 +132,8 @@ public:
     void ToggleShowOnlyBase();
     void StepCurrentPoint(bool forward);
     void OnContextMenu(platform::Point at);
+    // The context menu opened at the bottom-left corner of the grid.
+    void ShowGridMenu();
     // The rule field (the rules of the rule library bar's library): the rule named in
     // the field is looked up; a rule of one row shows its grading in the grid (Apply
     // gives it to the selection), a rule of several rows grades the current piece's

@@ -443,6 +443,13 @@ void CgradeDialog::OnContextMenu(platform::Point at)
         RunCommand(id);
 }
 
+void CgradeDialog::ShowGridMenu()
+{
+    const platform::Window* grid = GetDlgItem(gradebar::GridId);
+    const platform::Rect r = grid ? grid->GetWindowRect() : platform::Rect{};
+    OnContextMenu({r.left, r.bottom});
+}
+
 void CgradeDialog::OnVScroll(int barId, int code)
 {
     constexpr int LineUp = 0, LineDown = 1;

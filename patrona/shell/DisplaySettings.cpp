@@ -141,7 +141,7 @@ void ToggleLinkedPiecesShown()
     if (Design().PieceArray)
         Design().PieceArray->RecalcAll(1);
     if (BoardWindow)
-        BoardWindow->Invalidate();
+        BoardWindow->Invalidate(false);
 }
 
 // ---- pages ----------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 
 #include "patrona/canvas/Board.h"
 #include "patrona/canvas/ViewTransform.h"
+#include "patrona/canvas/Zoom.h"
 #include "patrona/dialogs/CalculatorBar.h"
 #include "patrona/dialogs/CurveBar.h"
 #include "patrona/dialogs/GradeDialog.h"
@@ -47,24 +48,6 @@ constexpr int RuleLibraryIds[] = {288, 289, 293, 295, 304, 399, 406, 550,  551, 
 constexpr int MissingFileCommandIds[] = {8207, 8242, 8247, 8209, 6034, 686, 605};
 constexpr int MissingPieceOutputIds[] = {8208, 8686};
 
-void ToggleBar(platform::DockingBar* bar)
-{
-    if (!bar)
-        return;
-    const bool show = !bar->IsWindowVisible();
-    bar->ShowWindow(show ? platform::SW_SHOW : platform::SW_HIDE);
-    if (show && bar == GradeDialogBar())
-        GradeDialogBar()->UpdateFromData();
-    if (show && bar == CurveBar)
-        CurveBar->OnRecomputeCurves();
-}
-
-void CheckVisible(platform::DockingBar* bar, platform::CommandUI& ui)
-{
-    ui.enabled = bar != nullptr;
-    ui.checked = bar && bar->IsWindowVisible();
-}
-
 void InstallGradeBarServices()
 {
     CGradeDialogHooks& hooks = GradeDialogHooks();
@@ -84,6 +67,26 @@ void InstallGradeBarServices()
 }
 
 }  // namespace
+
+void ToggleDockBar(platform::DockingBar* bar)
+{
+    if (!bar)
+        return;
+    const bool show = !bar->IsWindowVisible();
+    bar->ShowWindow(show ? platform::SW_SHOW : platform::SW_HIDE);
+    if (show && bar == GradeDialogBar())
+        GradeDialogBar()->UpdateFromData();
+    if (show && bar == CurveBar)
+        CurveBar->OnRecomputeCurves();
+    if (MainWindow)
+        MainWindow->LayoutClientArea();
+}
+
+void CheckDockBarVisible(const platform::DockingBar* bar, platform::CommandUI& ui)
+{
+    ui.enabled = bar != nullptr;
+    ui.checked = bar && bar->IsWindowVisible();
+}
 
 std::string BarTitleFromMenuText(const std::string& text)
 {
@@ -164,12 +167,18 @@ bool CreateDockBars(CMainWindow& frame)
 
 void RegisterDockBarCommands()
 {
+    // Hiding the grading bar brings all pieces back into view.
     RegisterShellCommand(
-        GradingBarCommand, [] { ToggleBar(GradeDialogBar()); },
-        [](platform::CommandUI& ui) { CheckVisible(GradeDialogBar(), ui); });
+        GradingBarCommand,
+        [] {
+            ToggleDockBar(GradeDialogBar());
+            if (GradeDialogBar() && !GradeDialogBar()->IsWindowVisible())
+                ZoomBack(1, 0);
+        },
+        [](platform::CommandUI& ui) { CheckDockBarVisible(GradeDialogBar(), ui); });
     RegisterShellCommand(
-        curvebar::ShowBarCommand, [] { ToggleBar(CurveBar); },
-        [](platform::CommandUI& ui) { CheckVisible(CurveBar, ui); });
+        curvebar::ShowBarCommand, [] { ToggleDockBar(CurveBar); },
+        [](platform::CommandUI& ui) { CheckDockBarVisible(CurveBar, ui); });
     RegisterShellCommand(
         curvebar::ToggleDockingCommand,
         [] {

@@ -7,6 +7,10 @@
 #include <string>
 
 class CMainWindow;
+namespace platform {
+class DockingBar;
+struct CommandUI;
+}  // namespace platform
 
 // Creates the bars (curve and grading bar hidden, the calculator shown), titles them and
 // docks them at the left; false at the first failure.
@@ -20,6 +24,11 @@ void DestroyDockBars();
 // F4: every size shown, or only the base size (whichever is not shown now); with the
 // grading bar showing, the bar's own command does it.
 void ToggleShownSizes();
+
+// A bar shown when hidden, else hidden (the grading and curve bars refresh as they show);
+// a command's state for a bar: enabled while it exists, checked while it shows.
+void ToggleDockBar(platform::DockingBar* bar);
+void CheckDockBarVisible(const platform::DockingBar* bar, platform::CommandUI& ui);
 
 // A bar title from a menu text: without '&', cut at a tab, backspace or bell.
 std::string BarTitleFromMenuText(const std::string& text);

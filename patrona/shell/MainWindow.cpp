@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "patrona/canvas/Board.h"
+#include "patrona/canvas/BoardMouse.h"
 #include "patrona/canvas/PointMarkers.h"
 #include "patrona/canvas/PieceSnap.h"
 #include "patrona/canvas/Rulers.h"
@@ -56,6 +57,7 @@
 #include "patrona/shell/SnapSettingsDlg.h"
 #include "patrona/shell/TemplateBars.h"
 #include "patrona/shell/PieceStepping.h"
+#include "patrona/shell/ViewToggles.h"
 #include "patrona/designfile/TemplateRegistry.h"
 #include "patrona/dialogs/ScalePercentDlg.h"
 #include "patrona/edittools/TemplatePlacementTool.h"
@@ -247,22 +249,7 @@ bool CMainWindow::CreateMainWindow()
 
 void CMainWindow::RegisterWindowCommands()
 {
-    RegisterShellCommand(
-        8222,
-        [this] {
-            if (m_pieces) {
-                m_pieces->ShowWindow(m_pieces->IsWindowVisible() ? platform::SW_HIDE : platform::SW_SHOW);
-                LayoutClientArea();
-            }
-        },
-        [this](platform::CommandUI& ui) { ui.checked = m_pieces && m_pieces->IsWindowVisible(); });
-    RegisterShellCommand(
-        665,
-        [] {
-            OneScaleThumbnails = !OneScaleThumbnails;
-            RefreshPiecesBar();
-        },
-        [](platform::CommandUI& ui) { ui.checked = OneScaleThumbnails != 0; });
+    RegisterViewToggleCommands();
     RegisterShellCommand(
         SnapSettingsCommand, [this] { ShowSnapSettingsDialog(this); }, [](platform::CommandUI&) {});
     RegisterSettingsCommands();
@@ -403,6 +390,7 @@ void CMainWindow::ReadWindowSettings()
     SnapToContoursIntersections =
         YesFlag(GetProfileString(kVelmoraIni, app, "SnapToContoursIntersections", "YES")) ? 1 : 0;
     RulersShown = YesFlag(GetProfileString(kVelmoraIni, app, "RulersWindow", "YES")) ? 1 : 0;
+    ReadViewToggleSettings();
     g_backupPath = GetProfileString(kVelmoraIni, app, "PathBackup", "", 259);
     if (ShellServiceHooks().ReadDisplaySettings)
         ShellServiceHooks().ReadDisplaySettings();
@@ -687,6 +675,9 @@ bool CMainWindow::DestroyWindow()
     if (!IsWindow())
         return false;
     SaveLayout();
+    // The modeless coordinate window goes with the main window.
+    if (CoordinateWindow)
+        ToggleCoordinateWindow(nullptr);
     DestroyDockBars();
     PieceListBar = nullptr;
     PiecesBar = nullptr;

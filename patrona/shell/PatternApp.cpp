@@ -50,6 +50,7 @@
 #include "patrona/shell/ShellCommands.h"
 #include "patrona/shell/ShellServices.h"
 #include "patrona/shell/SplashWnd.h"
+#include "patrona/shell/ViewToggles.h"
 #include "platform/profile.h"
 #include "platform/text.h"
 #include "resources/patrona_res/patrona_res.h"
@@ -262,6 +263,8 @@ bool CPatternApp::InitInstance(const std::string& commandLine, const std::string
         StartupFailure("Initialization Fail .");
         return false;
     }
+    // The auxiliary windows as the user last stored them.
+    LoadDisplayWindowSet(GeneralWindowSet);
     // The program leads the command line, quoted when its path holds a blank.
     std::string exec = programPath.find(' ') == std::string::npos ? programPath : "\"" + programPath + "\"";
     if (!commandLine.empty())

@@ -36,6 +36,10 @@ double OneScaleExtent = -1.0;
 int CellDragActive = 0;
 Cparts* PiecesBar = nullptr;
 CLastPieceFrame* LastPieceFrame = nullptr;
+namespace {
+// Whether the array ended with a template piece at the last refresh.
+bool g_hadTemplate = false;
+}  // namespace
 
 namespace {
 
@@ -198,11 +202,17 @@ void RefreshPiecesBar()
         PiecesBar->Invalidate(false);
     }
     if (LastPieceFrame) {
+        // The window comes with a template piece beside a shown pieces bar and goes with
+        // the piece; in between the user shows and hides it.
         const bool hasTemplate = TemplatePieceIndex() >= 0;
-        if (hasTemplate != LastPieceFrame->IsWindowVisible()) {
-            LastPieceFrame->ShowWindow(hasTemplate ? platform::SW_SHOW : platform::SW_HIDE);
-            if (MainWindow)
-                MainWindow->LayoutClientArea();
+        if (hasTemplate != g_hadTemplate) {
+            g_hadTemplate = hasTemplate;
+            const bool show = hasTemplate && PiecesBar && PiecesBar->IsWindowVisible();
+            if (show != LastPieceFrame->IsWindowVisible()) {
+                LastPieceFrame->ShowWindow(show ? platform::SW_SHOW : platform::SW_HIDE);
+                if (MainWindow)
+                    MainWindow->LayoutClientArea();
+            }
         }
         LastPieceFrame->Invalidate(false);
     }
@@ -656,4 +666,5 @@ void ResetPiecesBarState()
     CellDragActive = 0;
     PiecesBar = nullptr;
     LastPieceFrame = nullptr;
+    g_hadTemplate = false;
 }

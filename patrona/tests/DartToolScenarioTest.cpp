@@ -19,6 +19,7 @@
 #include "patrona/notches/Dart.h"
 #include "patrona/notches/DartBuild.h"
 #include "patrona/testing/ProgramTest.h"
+#include "platform/profile.h"
 
 namespace {
 
@@ -109,6 +110,9 @@ protected:
 
 TEST_F(ProgramScenarioDartTool, DartsAreBuiltCopiedPastedAndDeletedEachAsOneUndoStep)
 {
+    // The board as these presses were measured on: grade-rule names shown (they widen the
+    // view that Fit all pieces takes), as the stored window layout gives them at the start.
+    platform::WriteProfileString(platform::kVelmoraIni, "General_DisplayWins", "Rules Name", "SHOW");
     Start(SamplePath());
     ClickCell(0);
     ASSERT_TRUE(Choose({"View", "Fit all pieces"}));

@@ -476,6 +476,7 @@ private:
         if (!main)
             return;
         QStatusBar* status = main->statusBar();
+        status->setVisible(m_frame.IsStatusBarVisible());
         while (int(m_panes.size()) < m_frame.PaneCount()) {
             auto* l = new QLabel(status);
             l->setTextFormat(Qt::PlainText);

@@ -74,6 +74,11 @@ std::vector<MenuItem> MainMenu()
                   Item(8232, "&Grading bar"),
                   Item(308, "C&urve bar"),
                   Item(8248, "C&oordinates"),
+                  Item(153, "T&emplate window"),
+                  Item(369, "Rule li&brary bar"),
+                  Item(682, "C&alculator bar"),
+                  Item(8688, "Piece l&ist"),
+                  Item(786, "&Status bar"),
                   Popup("&Tool bars",
                         {
                             Item(59414, "&File"),
@@ -95,10 +100,15 @@ std::vector<MenuItem> MainMenu()
                             Item(762, "&Hide curve bar"),
                             Item(759, "&Rule library docking"),
                             Item(760, "H&ide rule library"),
+                            Sep(),
+                            Item(294, "Rule library &menu"),
+                            Item(237, "Grading bar me&nu"),
                         }),
                   Sep(),
                   Item(665, "Pieces at o&ne scale"),
                   Item(785, "Lin&ked pieces together"),
+                  Item(563, "Colo&ur mode"),
+                  Item(261, "Hide other si&zes"),
                   Item(8693, "Guide &lines"),
                   Item(735, "Guide through selected point&s"),
                   Sep(),
@@ -121,6 +131,8 @@ std::vector<MenuItem> MainMenu()
                             Item(626, "&Segment lengths"),
                             Item(627, "&Internal segment lengths"),
                         }),
+                  Item(313, "Sa&ve window layout"),
+                  Item(315, "Rest&ore window layout"),
                   Item(639, "&Customise tool bars..."),
               }),
         Popup("P&ieces",
@@ -416,6 +428,11 @@ std::vector<MenuItem> MainMenu()
                         }),
                   Sep(),
                   Item(700, "&Cancel tool step"),
+                  Item(715, "&Finish tool"),
+                  Item(593, "Finish graded &nest"),
+                  Item(467, "Finish at se&lection"),
+                  Item(702, "Delete on &board"),
+                  Item(703, "&Edit on board"),
                   Item(260, "Current piece &only"),
                   Popup("Board &keys",
                         {
@@ -471,7 +488,7 @@ std::vector<MenuItem> MainMenu()
 std::vector<MenuItem> ContextMenus()
 {
     std::vector<MenuItem> menus(17, Popup("", {}));
-    menus[0] = Popup("Board", {Item(178, "&Select"), Item(8215, "&Paste")});
+    menus[0] = Popup("Board", {Item(178, "&Select"), Item(8215, "&Paste"), Sep(), Item(217, "&Finish here")});
     menus[3] = Popup("&Piece\tcontext", {Item(8223, "Piece &properties..."), Item(659, "&Edit dart..."),
                                          Sep(), Item(8213, "Cu&t"), Item(8214, "&Copy"),
                                          Item(8216, "&Delete piece"), Sep(), Item(109, "&Round corners...")});

@@ -142,6 +142,12 @@ public:
     void OnMouse(const platform::MouseEvent& e) override;
     // The bar's right-button handling at a point of its client area: its context menu.
     void OnRightButtonDown(platform::Point at);
+    // The same menu opened by a command at a client point (the key flags are not used).
+    void ShowContextMenu(unsigned flags, int x, int y)
+    {
+        (void)flags;
+        OnRightButtonDown({x, y});
+    }
     void OnSize(int cx, int cy) override;
     // The layout of a size notification (type, width, height); stored while the window or
     // the toolbar does not exist yet.
