@@ -117,24 +117,23 @@ bool CLumDialog::DestroyWindow()
 
 void CLumDialog::DoDataExchange(platform::DataExchange&) {}
 
-void CLumDialog::InitPos()
+std::string SavedDialogPosition(const std::string& key)
 {
-    m_savedPosition =
-        platform::GetProfileString(platform::kVelmoraIni, kPositionSection, m_positionKey, "", kPositionMax);
+    return platform::GetProfileString(platform::kVelmoraIni, kPositionSection, key, "", kPositionMax);
 }
 
-void CLumDialog::SendBackToOrigPlace()
+void RestoreDialogPosition(platform::Dialog& dialog, const std::string& saved, bool keepSize)
 {
-    if (m_savedPosition.empty() || !IsWindow())
+    if (saved.empty() || !dialog.IsWindow())
         return;
     int v[4] = {0, 0, 0, 0};
-    const int count = lumnum::ScanInts(m_savedPosition.c_str(), v, 4);
+    const int count = lumnum::ScanInts(saved.c_str(), v, 4);
     if (count < 2)
         return;
     // Wide arithmetic: a hostile settings file must not overflow the clamping.
     long long top = v[0], left = v[1], bottom = v[2], right = v[3];
-    if (m_keepSize || count < 4 || bottom - top < kMinSavedSize || right - left < kMinSavedSize) {
-        const platform::Rect r = GetWindowRect();
+    if (keepSize || count < 4 || bottom - top < kMinSavedSize || right - left < kMinSavedSize) {
+        const platform::Rect r = dialog.GetWindowRect();
         bottom = top + r.Height();
         right = left + r.Width();
     }
@@ -156,16 +155,22 @@ void CLumDialog::SendBackToOrigPlace()
     auto fits = [](long long x) { return x >= INT_MIN && x <= INT_MAX; };
     if (!fits(left) || !fits(top) || !fits(right - left) || !fits(bottom - top))
         return;
-    MoveWindow(int(left), int(top), int(right - left), int(bottom - top), true);
+    dialog.MoveWindow(int(left), int(top), int(right - left), int(bottom - top), true);
 }
 
-void CLumDialog::SaveLastPos()
+void SaveDialogPosition(const platform::Dialog& dialog, const std::string& key)
 {
-    if (!IsWindow())
+    if (!dialog.IsWindow() || key.empty())
         return;
-    const platform::Rect r = GetWindowRect();
+    const platform::Rect r = dialog.GetWindowRect();
     char text[64];
     std::snprintf(text, sizeof text, "%d %d %d %d", r.top, r.left, r.bottom, r.right);
     // A settings file that cannot be written only loses the position.
-    platform::WriteProfileString(platform::kVelmoraIni, kPositionSection, m_positionKey, text);
+    platform::WriteProfileString(platform::kVelmoraIni, kPositionSection, key, text);
 }
+
+void CLumDialog::InitPos() { m_savedPosition = SavedDialogPosition(m_positionKey); }
+
+void CLumDialog::SendBackToOrigPlace() { RestoreDialogPosition(*this, m_savedPosition, m_keepSize != 0); }
+
+void CLumDialog::SaveLastPos() { SaveDialogPosition(*this, m_positionKey); }

@@ -11,6 +11,14 @@
 #include "platform/resources.h"
 #include "platform/ui.h"
 
+// The [Dialog Position] entry under a dialog's key: where the user left it last time.
+std::string SavedDialogPosition(const std::string& key);
+// Puts an open dialog back at a saved position, kept inside the screen; with keepSize (or
+// a saved size too small) only its place changes.
+void RestoreDialogPosition(platform::Dialog& dialog, const std::string& saved, bool keepSize);
+// Remembers where an open dialog stands under its key.
+void SaveDialogPosition(const platform::Dialog& dialog, const std::string& key);
+
 class CLumDialog : public platform::Dialog {
 public:
     // The three pictures of a bitmap button; attaching them to a control is left

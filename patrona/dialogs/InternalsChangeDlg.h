@@ -106,6 +106,7 @@ public:
 
 protected:
     platform::DialogTemplate BuildTemplate() const override;
+    std::string PositionKey() const override { return std::to_string(TemplateId); }
 
 private:
     void UpdateControls();
@@ -125,6 +126,7 @@ public:
 
 protected:
     platform::DialogTemplate BuildTemplate() const override;
+    std::string PositionKey() const override { return std::to_string(TemplateId); }
 
 private:
     std::unique_ptr<CLumCombo> m_fromLayer;

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "lumdialogs/LumDialog.h"
 #include "platform/ui.h"
 
 using platform::ControlKind;
@@ -12,6 +13,8 @@ int CInMemoryDialog::DoModal()
 {
     if (!CreateIndirect(BuildTemplate(), m_owner))
         return -1;
+    if (const std::string key = PositionKey(); !key.empty())
+        RestoreDialogPosition(*this, SavedDialogPosition(key), true);
     m_modalRunning = true;
     // A dialog that answered while it initialised is never shown and keeps its answer.
     if (!m_modalEnded) {
@@ -25,7 +28,18 @@ int CInMemoryDialog::DoModal()
 
 bool CInMemoryDialog::CreateModeless(platform::Window* parent)
 {
-    return CreateIndirect(BuildTemplate(), parent);
+    if (!CreateIndirect(BuildTemplate(), parent))
+        return false;
+    if (const std::string key = PositionKey(); !key.empty())
+        RestoreDialogPosition(*this, SavedDialogPosition(key), true);
+    return true;
+}
+
+bool CInMemoryDialog::DestroyWindow()
+{
+    if (const std::string key = PositionKey(); !key.empty())
+        SaveDialogPosition(*this, key);
+    return platform::Dialog::DestroyWindow();
 }
 
 namespace {

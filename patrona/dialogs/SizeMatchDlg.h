@@ -16,9 +16,14 @@ public:
     int DoModal() override;
     // Modeless creation (a window of its own until DestroyWindow).
     bool CreateModeless(platform::Window* parent);
+    // Keeps the dialog's place for next time when it has a position key.
+    bool DestroyWindow() override;
 
 protected:
     virtual platform::DialogTemplate BuildTemplate() const = 0;
+    // The [Dialog Position] key under which the dialog comes back where the user left it;
+    // empty (the default): it opens where its template puts it.
+    virtual std::string PositionKey() const { return {}; }
     // Appends a control to a template being built.
     static void AddControl(platform::DialogTemplate& t, int id, platform::ControlKind kind,
                            const std::string& text, platform::Rect rect, uint32_t style = 0)

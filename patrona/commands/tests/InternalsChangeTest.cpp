@@ -318,4 +318,22 @@ TEST_F(InternalsChangeDialogTest, TextsOfferNoCutAndTheCurrentPieceNeedsOne)
     EXPECT_FALSE(all) << "one piece and a current piece: the current-piece scope says it all";
 }
 
+TEST_F(InternalsChangeDialogTest, TheDialogOpensWhereTheUserLeftIt)
+{
+    Box(0, 0, 10, 10);
+    platform::headless::PushDialogHandler([&](platform::Dialog& d) {
+        d.MoveWindow(120, 80, d.GetWindowRect().Width(), d.GetWindowRect().Height());
+        return platform::IDCANCEL;
+    });
+    OnChangeInternals();
+    platform::Rect again;
+    platform::headless::PushDialogHandler([&](platform::Dialog& d) {
+        again = d.GetWindowRect();
+        return platform::IDCANCEL;
+    });
+    OnChangeInternals();
+    EXPECT_EQ(again.left, 120);
+    EXPECT_EQ(again.top, 80);
+}
+
 }  // namespace
