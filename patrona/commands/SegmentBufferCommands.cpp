@@ -128,7 +128,8 @@ int* ChoiceOf(int id, int& offered)
 // ---- paste as an internal contour ----
 
 // Where the pasted contour's first point goes in every size: the range end, else the first
-// selected notch, internal element or dart, else the centre of the piece's bounds; false
+// selected notch, internal element or dart, else the centre of the piece's bounds over
+// every size; false
 // when there is nothing to go by.
 bool FindAnchor(Celement& piece, std::vector<Cpoint_type>& anchor)
 {
@@ -159,7 +160,7 @@ bool FindAnchor(Celement& piece, std::vector<Cpoint_type>& anchor)
     if (piece.GetPointCount() == 0)
         return false;
     double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0;
-    piece.GetWorldBounds(x0, y0, x1, y1);
+    piece.GetExtents(1, x0, y0, x1, y1, 0, 0, 0, 0);
     const Cpoint_type centre((x0 + x1) / 2.0, (y0 + y1) / 2.0);
     return perSize([&](int) { return centre; });
 }
