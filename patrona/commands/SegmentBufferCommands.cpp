@@ -129,8 +129,7 @@ int* ChoiceOf(int id, int& offered)
 
 // Where the pasted contour's first point goes in every size: the range end, else the first
 // selected notch, internal element or dart, else the centre of the piece's bounds over
-// every size; false
-// when there is nothing to go by.
+// every size; false when there is nothing to go by.
 bool FindAnchor(Celement& piece, std::vector<Cpoint_type>& anchor)
 {
     const CDesignContext& d = Design();
