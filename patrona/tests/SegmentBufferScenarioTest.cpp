@@ -8,13 +8,13 @@
 #include <cmath>
 #include <string>
 
-#include "patrona/canvas/PieceSnap.h"
 #include "patrona/commands/InternalsCopy.h"
 #include "patrona/dialogs/SegmentBufferDlg.h"
 #include "patrona/geomops/SegmentBuffer.h"
 #include "patrona/internals/InternalContour.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/ContourPoint.h"
+#include "patrona/testing/ChordInside.h"
 #include "patrona/testing/ProgramTest.h"
 
 namespace {
@@ -64,26 +64,6 @@ protected:
                 return i;
         }
         return -1;
-    }
-    // Two outline points, far apart, whose chord runs inside the piece.
-    static bool FindChord(Celement& piece, Cpoint_type& a, Cpoint_type& b)
-    {
-        const int n = piece.GetPointCount();
-        double best = 0;
-        for (int i = 0; i < n; ++i)
-            for (int j = i + 2; j < n; ++j) {
-                const Cpoint_type pa = Base(*piece.GetPointAt(i)), pb = Base(*piece.GetPointAt(j));
-                const double length = std::hypot(pb.x - pa.x, pb.y - pa.y);
-                const Cpoint_type m = Mid(pa, pb);
-                if (length <= best || HitTestContour(m.x, m.y, piece) != 1 ||
-                    HitTestContour(Mid(pa, m).x, Mid(pa, m).y, piece) != 1 ||
-                    HitTestContour(Mid(m, pb).x, Mid(m, pb).y, piece) != 1)
-                    continue;
-                best = length;
-                a = pa;
-                b = pb;
-            }
-        return best > 0;
     }
 };
 
@@ -138,7 +118,7 @@ TEST_F(ProgramScenarioSegmentBuffer, AStretchIsCopiedMirroredPlacedAndItsContour
 
     // Placed between two clicks inside the front: the mirrored bend on the other side.
     Cpoint_type a, b;
-    ASSERT_TRUE(FindChord(front, a, b));
+    ASSERT_TRUE(FindChordInside(front, a, b));
     const Cpoint_type p1 = Mid(a, Mid(a, b)), p2 = Mid(Mid(a, b), b);
     const size_t contours = Contours(front).size();
     const platform::Bitmap plain = GrabBoard();

@@ -9,6 +9,7 @@
 #include "patrona/internals/ButtonSpecial.h"
 #include "patrona/internals/CircleSpecial.h"
 #include "patrona/internals/InternalLine.h"
+#include "patrona/internals/SpecialTransfer.h"
 
 namespace {
 
@@ -22,16 +23,7 @@ protected:
     template <class T>
     static T* Append(Celement* piece, T* element)
     {
-        Cspecial_list* head = piece->GetFirstSpecial();
-        if (!head) {
-            piece->SetFirstSpecial(element);
-        } else {
-            Cspecial_list* last = head;
-            while (last->GetNextSpecial())
-                last = last->GetNextSpecial();
-            element->InsertAfter(last);
-        }
-        Cspecial_list::AttachAll(piece->GetFirstSpecial(), piece);
+        AppendSpecialToPiece(*piece, element);
         return element;
     }
     static CspButton* Button(Celement* piece, double x, double y, int selected)

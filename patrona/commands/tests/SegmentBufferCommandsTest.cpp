@@ -79,9 +79,7 @@ TEST_F(SegmentBufferCommandsTest, CopyTakesTheSelectedStretchAndOpensNoUndoStep)
 
 TEST_F(SegmentBufferCommandsTest, AnInternalContourWithoutARangeIsCopiedFromItsFirstToItsLastPoint)
 {
-    auto path = PieceBuilder({{2, 2}, {5, 4}, {8, 2}}).Loose();
-    std::unique_ptr<Cspecial_list> made(path->MakeInternalContour(0));
-    auto* contour = dynamic_cast<CspContour*>(piece->AddSpecial(made.get(), 0, 0, 0, 0));
+    CspContour* contour = AddInternalContour(*piece, {{2, 2}, {5, 4}, {8, 2}}, false);
     ASSERT_NE(contour, nullptr);
     contour->SetSelection(2, false);
     ASSERT_TRUE(Enabled(CopySegmentCommandId));
