@@ -135,6 +135,9 @@ bool PasteInternals(bool exactly)
         Cspecial_list* added = clone ? piece->AddSpecial(clone.get(), 0, 0, 0, 0) : nullptr;
         if (!added)
             continue;
+        // Copied from a design of another size table: the sizes of this one.
+        if (added->GetSizeCount() != Design().SizeCount)
+            added->SetSizeCount(Design().SizeCount);
         const bool baseLine = added->GetSpecialKind() == SpecialKindBaseLine;
         added->Move(dx + (duplicate && !baseLine ? DuplicatePasteOffsetX : 0.0),
                     dy + (duplicate && !baseLine ? DuplicatePasteOffsetY : 0.0), -1, 0);

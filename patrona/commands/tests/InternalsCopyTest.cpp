@@ -138,4 +138,22 @@ TEST_F(InternalsCopyTest, APastedBaseLineReplacesThePiecesOwnAndItsGrainLine)
     EXPECT_NEAR(grain.y2, 9.0, 1e-9);
 }
 
+// The buffer outlives the design: pasted into a design of more sizes, the elements take
+// that design's sizes.
+TEST_F(InternalsCopyTest, ThePastedElementsTakeTheSizesOfTheDesignTheyArePastedInto)
+{
+    Design().SizeCount = 3;
+    Design().BaseSizeIndex = 1;
+    Celement* piece = Box(0, 0, 20, 10);
+    Button(piece, 12, 6, 1)->SetSizeCount(3);
+    Run(CopyInternalsCommandId);
+    ASSERT_EQ(InternalsBuffer()->GetFirstSpecial()->GetSizeCount(), 3);
+    Design().SizeCount = 5;
+    Box(40, 0, 60, 10);
+    ASSERT_TRUE(PasteInternals(false));
+    const Cspecial_list* pasted = At(1)->GetFirstSpecial();
+    ASSERT_NE(pasted, nullptr);
+    EXPECT_EQ(pasted->GetSizeCount(), 5);
+}
+
 }  // namespace
