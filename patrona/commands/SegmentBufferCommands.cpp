@@ -144,7 +144,8 @@ bool FindAnchor(Celement& piece, std::vector<Cpoint_type>& anchor)
     if (Cnotch* notch = FindSelectedNotches(nullptr, nullptr, nullptr, nullptr, nullptr)) {
         const CNotchShape& shape = notch->FirstSetShape;
         return perSize([&](int size) {
-            const int s = size < shape.BaseX.GetCount() && size < shape.BaseY.GetCount() ? size : d.BaseSizeIndex;
+            const int s =
+                size < shape.BaseX.GetCount() && size < shape.BaseY.GetCount() ? size : d.BaseSizeIndex;
             return Cpoint_type(shape.BaseX.GetAt(s), shape.BaseY.GetAt(s));
         });
     }
@@ -213,7 +214,8 @@ bool FindNotchTarget(Celement& piece, CNotchTarget& target)
             return false;
         int first = 0, last = 0;
         ContourStretch(*contour, first, last);
-        target = {&contour->Contour(), contour, contour->GetPointAt(first - 1), contour->GetPointAt(last - 1)};
+        target = {&contour->Contour(), contour, contour->GetPointAt(first - 1),
+                  contour->GetPointAt(last - 1)};
         return target.from && target.to;
     }
     CContourPoint* from = RangeStart(piece);
@@ -364,9 +366,10 @@ bool RunSegmentBufferCommand(int id)
 
 void AddSegmentBufferCommandRows(CCommandTable& table)
 {
-    for (int id : {CopySegmentCommandId, SegmentBufferDialogCommandId, SegmentWithGradingCommandId,
-                   SegmentWithNotchesCommandId, SegmentWithDartsCommandId, PasteSegmentAsContourCommandId,
-                   PasteSegmentNotchesCommandId, PasteSegmentFittedCommandId, PasteSegmentKeepLengthCommandId})
+    for (int id :
+         {CopySegmentCommandId, SegmentBufferDialogCommandId, SegmentWithGradingCommandId,
+          SegmentWithNotchesCommandId, SegmentWithDartsCommandId, PasteSegmentAsContourCommandId,
+          PasteSegmentNotchesCommandId, PasteSegmentFittedCommandId, PasteSegmentKeepLengthCommandId})
         table.AddRow(
             id,
             [](int command) {

@@ -197,7 +197,8 @@ TEST_F(SegmentBufferCommandsTest, BothPastesIntoAStretchAreOneUndoStepAndChangeT
         int id;
         bool fitted;
     };
-    for (const Case& c : {Case{PasteSegmentFittedCommandId, true}, Case{PasteSegmentKeepLengthCommandId, false}}) {
+    for (const Case& c :
+         {Case{PasteSegmentFittedCommandId, true}, Case{PasteSegmentKeepLengthCommandId, false}}) {
         SCOPED_TRACE(c.id);
         piece = At(0);
         Select(1, 2);  // (0, 10) to (20, 10): twice the buffer's chord
