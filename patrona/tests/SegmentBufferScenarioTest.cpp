@@ -3,8 +3,10 @@
 // buffer, looks at it in the Segment buffer dialog, reverses it twice and mirrors it, and
 // lays it into the front between two clicks with Place segment. The placed contour then
 // goes with Edit > Copy internal elements and Paste internal elements into another piece,
-// at its place from that piece's centre. Judged by the dialog's preview, the board's
-// pixels, the Undo item and the pieces of the saved and reopened file.
+// at its place from that piece's centre; after the design is saved and reopened, the
+// buffer is fitted into a section of the front's outline and taken back by Undo. Judged by
+// the dialog's preview, the board's pixels, the Undo item and the pieces of the saved and
+// reopened file.
 #include <cmath>
 #include <string>
 
@@ -174,6 +176,25 @@ TEST_F(ProgramScenarioSegmentBuffer, AStretchIsCopiedMirroredPlacedAndItsContour
     const Cpoint_type o0 = Contours(*reOther).back()->GetPointAtSize(0, Design().BaseSizeIndex);
     EXPECT_NEAR(o0.x, r0.x, 1e-3);
     EXPECT_NEAR(o0.y, r0.y, 1e-3);
+
+    // The buffer outlives the design: fitted into a section of the reopened front's outline,
+    // in one step that Undo takes back.
+    ClickCell(0);
+    ASSERT_TRUE(Choose({"View", "Fit all pieces"}));
+    Celement& again = Current();
+    ASSERT_EQ(again.GetName(), frontName);
+    const int outline = again.GetPointCount();
+    const Cpoint_type e0 = Base(*again.GetPointAt(first)), e1 = Base(*again.GetPointAt(first + 1));
+    ASSERT_TRUE(Choose({"Tools", "Select"}));
+    Click(e0.x, e0.y);
+    Click(e1.x, e1.y, platform::MK_CONTROL);
+    const platform::Bitmap straight = GrabBoard();
+    ASSERT_TRUE(Choose({"Edit", "Segment buffer", "Paste buffer into section"}));
+    EXPECT_EQ(Current().GetPointCount(), outline + 1);
+    EXPECT_EQ(UndoItem(), "&Undo Paste segment");
+    EXPECT_GT(ChangedPixels(straight, GrabBoard()), 20) << "the section takes the segment's bend";
+    ASSERT_TRUE(Choose({"Edit", "&Undo Paste segment"}));
+    EXPECT_EQ(Current().GetPointCount(), outline);
 }
 
 }  // namespace
