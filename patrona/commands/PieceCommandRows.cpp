@@ -6,12 +6,14 @@
 #include "patrona/commands/ConversionCommands.h"
 #include "patrona/commands/DimensionCommands.h"
 #include "patrona/commands/EqualPointsCommands.h"
+#include "patrona/commands/InternalsCopy.h"
 #include "patrona/commands/MirrorPieceCommand.h"
 #include "patrona/commands/PieceCommandHooks.h"
 #include "patrona/commands/PropertiesCommand.h"
 #include "patrona/commands/ScalePieces.h"
 #include "patrona/commands/SeamCommands.h"
 #include "patrona/dialogs/BasicShapeDlgs.h"
+#include "patrona/commands/SegmentBufferCommands.h"
 #include "patrona/dialogs/CornerRadiusDlg.h"
 #include "patrona/dialogs/DartDlg.h"
 #include "patrona/dialogs/DartScopeDlg.h"
@@ -150,4 +152,6 @@ void AddPieceCommandRows(CCommandTable& table)
             ui.checked = DrawEqualSegments() != 0;
         });
     AddWindowRow(table, HoldPointCommandId, OnHoldPointCommand, HoldPointCommandEnabled);
+    AddSegmentBufferCommandRows(table);
+    AddInternalsCopyRows(table);
 }

@@ -7,6 +7,7 @@
 #include "patrona/canvas/ContourPathView.h"
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/geomops/SegmentBuffer.h"
+#include "patrona/output/NotchDrawing.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/DrawTarget.h"
 #include "patrona/piece/Element.h"
@@ -17,12 +18,17 @@ namespace {
 constexpr int Margin = 8;
 constexpr int CrossHalf = 7;
 
-void DrawPath(CContourPath& path, CViewTransform& view, platform::DC& dc, uint32_t colour)
+// A path in the size's colour, with the buffered notches of the size while the pastes
+// take them along.
+void DrawPath(CContourPath& path, CViewTransform& view, platform::DC& dc, uint32_t colour, int size)
 {
     platform::Pen pen;
     pen.color = colour;
     const platform::Pen old = dc.SelectPen(pen);
     DrawPathWhole(path, view);
+    CContourSegmentBuffer& buffer = ContourSegmentBuffer();
+    if (buffer.hasNotches && buffer.useNotches && buffer.piece)
+        DrawPieceNotchesOnView(*buffer.piece, size, view, 0);
     dc.SelectPen(old);
 }
 
@@ -57,14 +63,14 @@ void DrawContourSegmentPreview(platform::DC& dc, const platform::Rect& client)
         Celement& piece = *buffer.piece;
         auto drawSize = [&](int size) {
             CContourPath path(&piece, piece.GetFirstPoint(), piece.GetLastPoint(), size);
-            DrawPath(path, view, dc, d.SizeTable[size].colour);
+            DrawPath(path, view, dc, d.SizeTable[size].colour, size);
         };
         for (int size = 0; size < d.SizeCount; ++size)
             if (size != d.BaseSizeIndex)
                 drawSize(size);
         drawSize(d.BaseSizeIndex);
     } else {
-        DrawPath(preview, view, dc, d.SizeTable[d.BaseSizeIndex].colour);
+        DrawPath(preview, view, dc, d.SizeTable[d.BaseSizeIndex].colour, d.BaseSizeIndex);
     }
     // The first point's cross.
     platform::Pen pen;

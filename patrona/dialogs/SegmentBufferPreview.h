@@ -9,5 +9,6 @@ class DC;
 
 // The control's client rectangle filled with the board's background colour, cut to a
 // square from its top left; the buffer fitted in with an 8-pixel margin, a cross marking
-// its first point; with the grading pasted every size in its colour, the base size last.
+// its first point; with the grading pasted every size in its colour, the base size last;
+// with the notches pasted, their symbols.
 void DrawContourSegmentPreview(platform::DC& dc, const platform::Rect& client);

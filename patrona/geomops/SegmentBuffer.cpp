@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -189,6 +190,52 @@ void PasteKeepingLength(Celement& owner, CContourPoint* a, const ChordMap& map)
     owner.InvalidatePaths();
 }
 
+// A new internal contour of the piece from the buffer's points, point i at size s placed
+// by at(i, s) for the first `sizes` sizes (one size: every size takes its shape), with the
+// buffer's flags; open, its ends are corners. With the notches pasted their distances
+// along the contour are scaled by the factor.
+CspContour* AddSegmentContour(Celement& piece, int sizes, double notchScale,
+                              const std::function<Cpoint_type(int i, int size)>& at)
+{
+    const CContourPath& preview = *buffer.previewPath;
+    const int n = preview.GetCount();
+    std::vector<std::unique_ptr<CContourPath>> paths;
+    std::vector<int> nonGrade(static_cast<size_t>(n));
+    std::vector<double> xs(static_cast<size_t>(n)), ys(static_cast<size_t>(n));
+    std::vector<int> curves(static_cast<size_t>(n));
+    for (int size = 0; size < sizes; ++size) {
+        for (int i = 0; i < n; ++i) {
+            const Cpoint_type p = at(i, size);
+            xs[static_cast<size_t>(i)] = p.x;
+            ys[static_cast<size_t>(i)] = p.y;
+            curves[static_cast<size_t>(i)] = preview.CurveFlags[i];
+            nonGrade[static_cast<size_t>(i)] = preview.GradeFlags[i] ? 0 : 1;
+        }
+        paths.push_back(CContourPath::FromWorld(xs, ys, preview.IsClosed(), curves.data()));
+    }
+    std::vector<CContourPath*> raw;
+    for (auto& p : paths)
+        raw.push_back(p.get());
+    CspContour contour(raw, nonGrade.data());
+    if (sizes == 1)
+        contour.AddSizes(Design().SizeCount - 1);
+    auto* added = dynamic_cast<CspContour*>(piece.AddSpecial(&contour, 0, 0, 0, 0));
+    if (!added)
+        return nullptr;
+    if (!added->IsClosed() && added->GetPointCount() > 0) {
+        added->SetCurvePoint(0, false);
+        added->SetCurvePoint(added->GetPointCount() - 1, false);
+    }
+    if (buffer.hasNotches && buffer.useNotches && buffer.piece) {
+        const int count = std::min(added->GetPointCount(), buffer.piece->GetPointCount());
+        for (int i = 0; i < count; ++i)
+            for (const Cnotch* notch : buffer.piece->GetPointAt(i)->GetNotches())
+                added->GetPointAt(i)->GetNotches().Add(ScaledNotchCopy(*notch, notchScale));
+        added->UpdateContourNotches();
+    }
+    return added;
+}
+
 }  // namespace
 
 CContourSegmentBuffer& ContourSegmentBuffer() { return buffer; }
@@ -311,46 +358,50 @@ CspContour* PasteSegmentAsInternalContour(Celement& piece, double ax, double ay,
         return nullptr;
     const ChordMap map = MapOnto(ax, ay, bx, by);
     const CContourPath& preview = *buffer.previewPath;
-    const int n = preview.GetCount();
-    const int sizes = Graded() ? Design().SizeCount : 1;
-    std::vector<std::unique_ptr<CContourPath>> paths;
-    std::vector<int> nonGrade(static_cast<size_t>(n));
-    std::vector<double> xs(static_cast<size_t>(n)), ys(static_cast<size_t>(n));
-    std::vector<int> curves(static_cast<size_t>(n));
-    for (int size = 0; size < sizes; ++size) {
-        for (int i = 0; i < n; ++i) {
-            Cpoint_type at(preview.WorldX[i], preview.WorldY[i]);
-            if (Graded() && i < buffer.piece->GetPointCount())
-                at = PositionAt(*buffer.piece->GetPointAt(i), size);
-            const Cpoint_type mapped = map(at.x, at.y);
-            xs[static_cast<size_t>(i)] = mapped.x;
-            ys[static_cast<size_t>(i)] = mapped.y;
-            curves[static_cast<size_t>(i)] = preview.CurveFlags[i];
-            nonGrade[static_cast<size_t>(i)] = preview.GradeFlags[i] ? 0 : 1;
-        }
-        paths.push_back(CContourPath::FromWorld(xs, ys, preview.IsClosed(), curves.data()));
-    }
-    std::vector<CContourPath*> raw;
-    for (auto& p : paths)
-        raw.push_back(p.get());
-    CspContour contour(raw, nonGrade.data());
-    if (!Graded())
-        contour.AddSizes(Design().SizeCount - 1);
-    auto* added = dynamic_cast<CspContour*>(piece.AddSpecial(&contour, 0, 0, 0, 0));
+    return AddSegmentContour(piece, Graded() ? Design().SizeCount : 1, map.scale, [&](int i, int size) {
+        Cpoint_type at(preview.WorldX[i], preview.WorldY[i]);
+        if (Graded() && i < buffer.piece->GetPointCount())
+            at = PositionAt(*buffer.piece->GetPointAt(i), size);
+        return map(at.x, at.y);
+    });
+}
+
+CspContour* PasteSegmentAtAnchor(Celement& piece, const std::vector<Cpoint_type>& anchor)
+{
+    const int sizes = Design().SizeCount;
+    if (!HasContourSegment() || buffer.previewPath->GetCount() < 2 || sizes < 1 ||
+        static_cast<int>(anchor.size()) < sizes)
+        return nullptr;
+    const CContourPath& preview = *buffer.previewPath;
+    const double p0x = preview.WorldX[0], p0y = preview.WorldY[0];
+    CspContour* added = AddSegmentContour(piece, sizes, 1.0, [&](int i, int size) {
+        const Cpoint_type& a = anchor[static_cast<size_t>(size)];
+        return Cpoint_type(a.x + preview.WorldX[i] - p0x, a.y + preview.WorldY[i] - p0y);
+    });
     if (!added)
         return nullptr;
-    if (!added->IsClosed() && added->GetPointCount() > 0) {
-        added->SetCurvePoint(0, false);
-        added->SetCurvePoint(added->GetPointCount() - 1, false);
-    }
-    if (buffer.hasNotches && buffer.useNotches && buffer.piece) {
-        const int count = std::min(added->GetPointCount(), buffer.piece->GetPointCount());
+    const int n = added->GetPointCount();
+    added->SetGradePoint(0, true);
+    if (!added->IsClosed())
+        added->SetGradePoint(n - 1, true);
+    if (Graded()) {
+        const int count = std::min(n, buffer.piece->GetPointCount());
         for (int i = 0; i < count; ++i)
-            for (const Cnotch* notch : buffer.piece->GetPointAt(i)->GetNotches())
-                added->GetPointAt(i)->GetNotches().Add(ScaledNotchCopy(*notch, map.scale));
+            for (bool xAxis : {true, false})
+                added->GetPointAt(i)->PasteAxisGrading(*buffer.piece->GetPointAt(i), xAxis);
+        added->InvalidateCaches();
         added->UpdateContourNotches();
     }
     return added;
+}
+
+int CountSegmentGradePoints()
+{
+    int n = 0;
+    if (buffer.piece)
+        for (int i = 0; i < buffer.piece->GetPointCount(); ++i)
+            n += buffer.piece->GetPointAt(i)->IsGradePoint() ? 1 : 0;
+    return n;
 }
 
 void PasteContourSegment(Celement& owner, CContourPoint* a, CContourPoint* b, int keepLength)

@@ -5,6 +5,9 @@
 // a new internal contour, or into a piece's contour in place of a stretch.
 
 #include <memory>
+#include <vector>
+
+#include "misc/Point.h"
 
 class Ccont;
 class Celement;
@@ -36,6 +39,13 @@ void CopyContourSegment(Ccont& owner, CContourPoint* from, CContourPoint* to);
 // lengths, its notches' distances too while they are pasted); null when the buffer is
 // empty or A and B meet.
 CspContour* PasteSegmentAsInternalContour(Celement& piece, double ax, double ay, double bx, double by);
+// A new internal contour of the piece from the buffer, neither scaled nor turned: its
+// first point on anchor[s] in every size s (anchor holds a point per size), its first
+// point a grade point and, open, its last one too; with the grading pasted its points take
+// the buffered points' grade steps. Null when the buffer holds fewer than two points.
+CspContour* PasteSegmentAtAnchor(Celement& piece, const std::vector<Cpoint_type>& anchor);
+// How many of the buffered points are grade points.
+int CountSegmentGradePoints();
 // The points between a and b replaced by the buffer fitted to the chord a-b, or (keep
 // length) turned onto it at its own length.
 void PasteContourSegment(Celement& owner, CContourPoint* a, CContourPoint* b, int keepLength);

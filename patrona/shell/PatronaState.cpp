@@ -88,6 +88,7 @@
 #include "patrona/edittools/ConstructionTools.h"
 #include "patrona/edittools/DartTool.h"
 #include "patrona/commands/EditCommands.h"
+#include "patrona/commands/InternalsCopy.h"
 #include "patrona/commands/PreciseInput.h"
 #include "patrona/commands/MasterPlacement.h"
 #include "patrona/designfile/DesignFile.h"
@@ -230,6 +231,7 @@ void ResetPatronaState()
     ResetSeamCornerState();
     ResetSwapState();
     ClearContourSegment();
+    ClearInternalsBuffer();
     DestroyNotchDialog();
     NotchGradePointSwitch() = true;
     ResetNotchAnglePick();

@@ -7,10 +7,10 @@
 #include <cmath>
 #include <string>
 
-#include "patrona/canvas/PieceSnap.h"
 #include "patrona/geomops/SegmentBuffer.h"
 #include "patrona/internals/InternalContour.h"
 #include "patrona/piece/ContourPoint.h"
+#include "patrona/testing/ChordInside.h"
 #include "patrona/testing/ProgramTest.h"
 
 namespace {
@@ -30,29 +30,6 @@ protected:
             n += dynamic_cast<CspContour*>(s) != nullptr;
         return n;
     }
-    // Two outline points of the piece, far apart, whose chord runs inside the piece at
-    // its middle and at its quarters.
-    static bool FindChord(Celement& piece, Cpoint_type& a, Cpoint_type& b)
-    {
-        const int n = piece.GetPointCount();
-        double best = 0;
-        for (int i = 0; i < n; ++i)
-            for (int j = i + 2; j < n; ++j) {
-                const CContourPoint* p = piece.GetPointAt(i);
-                const CContourPoint* q = piece.GetPointAt(j);
-                const Cpoint_type pa(p->GetX(), p->GetY()), pb(q->GetX(), q->GetY());
-                const double length = std::hypot(pb.x - pa.x, pb.y - pa.y);
-                const Cpoint_type m = Mid(pa, pb);
-                if (length <= best || HitTestContour(m.x, m.y, piece) != 1 ||
-                    HitTestContour(Mid(pa, m).x, Mid(pa, m).y, piece) != 1 ||
-                    HitTestContour(Mid(m, pb).x, Mid(m, pb).y, piece) != 1)
-                    continue;
-                best = length;
-                a = pa;
-                b = pb;
-            }
-        return best > 0;
-    }
 };
 
 TEST_F(ProgramScenarioCutAndPlaceSegment, APieceIsCutAlongItsContourAndASegmentIsPlacedBetweenTwoClicks)
@@ -65,7 +42,7 @@ TEST_F(ProgramScenarioCutAndPlaceSegment, APieceIsCutAlongItsContourAndASegmentI
     const std::string name = front.GetName();
     const int outline = front.GetPointCount();
     Cpoint_type a, b;
-    ASSERT_TRUE(FindChord(front, a, b)) << "the front has a chord inside it";
+    ASSERT_TRUE(FindChordInside(front, a, b)) << "the front has a chord inside it";
 
     // The internal contour drafted from outline point to outline point, finished with
     // the right double click.
@@ -129,7 +106,7 @@ TEST_F(ProgramScenarioCutAndPlaceSegment, APieceIsCutAlongItsContourAndASegmentI
     Celement& target = Current();
     ASSERT_GE(target.GetPointCount(), 3);
     CopyContourSegment(target, target.GetPointAt(0), target.GetPointAt(2));
-    ASSERT_TRUE(FindChord(target, a, b));
+    ASSERT_TRUE(FindChordInside(target, a, b));
     const Cpoint_type p1 = Mid(a, Mid(a, b)), p2 = Mid(Mid(a, b), b);
     const int contours = Contours(target);
     const platform::Bitmap plain = GrabBoard();

@@ -89,6 +89,7 @@
 #include "patrona/testing/PatronaTest.h"
 #include "platform/ui.h"
 #include "patrona/commands/EditCommands.h"
+#include "patrona/commands/InternalsCopy.h"
 #include "patrona/commands/MasterPlacement.h"
 #include "patrona/designfile/DesignFile.h"
 #include "patrona/designfile/DesignState.h"
@@ -286,6 +287,14 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     OlderFormatFlag = 1;
     RuleLibraryHost() = reinterpret_cast<CRuleLibraryHost*>(&calls);
     RuleLibraryFileHooks().AdoptLibrarySizes = [&] { ++calls; };
+    {
+        Celement* holder = PieceBuilder({{0, 0}, {4, 0}, {4, 4}}).Current().Add();
+        auto* button = new CspButton(1, 1, 10000, nullptr, "", 0.5, -1, "");
+        holder->SetFirstSpecial(button);
+        Cspecial_list::AttachAll(button, holder);
+        button->SetSelection(1);
+        ASSERT_TRUE(CopyInternals());
+    }
 
     ResetPatronaState();
 
@@ -418,6 +427,7 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     EXPECT_EQ(SeamCornerValues().Width, 0.0);
     EXPECT_FALSE(SwapState().cutStart);
     EXPECT_EQ(ContourSegmentBuffer().useNotches, 0);
+    EXPECT_EQ(InternalsBuffer(), nullptr);
     EXPECT_EQ(DesignStreamState().GradeStoreLimit, -1);
     EXPECT_FALSE(AllDataImportHooks().ClearPointMarkers);
     EXPECT_FALSE(StyleDatabaseHooks().GetMultiDimSet);

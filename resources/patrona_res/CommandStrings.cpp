@@ -263,7 +263,9 @@ void AddPatronaCommandStrings(platform::ResourceModule& m)
         {789, "Adds the remembered internal elements to the current piece\nPaste internal elements"},
         {106, "Copies the selected section into the segment buffer\nCopy to segment buffer"},
         {108, "Shows the segment buffer and how it will be pasted\nSegment buffer"},
-        {144, "Fits the segment buffer into the selected section\nFit buffer into section"},
+        {144,
+         "Replaces the selected section by the segment buffer at its own length\nPaste buffer at its own "
+         "length"},
         {500, "Replaces the selected section by the segment buffer\nPaste buffer into section"},
         {575, "Adds the segment buffer to the current piece as an internal contour\nPaste buffer as internal "
               "contour"},

@@ -287,6 +287,10 @@ void AddPatronaToolStrings(platform::ResourceModule& m)
         {60503, "Notches to points"},
         {60504, "Some notches lie where a point would take other places in other sizes: those points "
                 "are graded anew by the notches. Go on?"},
+        // The segment buffer and the internal elements' copy.
+        {60031, "Paste segment"},
+        {60104, "Paste notches"},
+        {60589, "Paste internal elements"},
     };
     for (const auto& [id, text] : strings)
         m.AddString(id, text);

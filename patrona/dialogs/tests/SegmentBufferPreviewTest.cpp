@@ -40,4 +40,23 @@ TEST_F(SegmentBufferPreviewTest, BackgroundSegmentAndStartCross)
     EXPECT_TRUE(drewPath);
 }
 
+// The notches show only while the pastes take them along.
+TEST_F(SegmentBufferPreviewTest, TheNotchesShowWhileThePastesTakeThem)
+{
+    auto piece = MakePiece({{0, 0}, {0, 10}, {10, 10}, {10, 0}});
+    for (int i = 0; i < 4; ++i)
+        piece->GetPointAt(i)->SetGradePoint(1);
+    AddNotch(*piece->GetPointAt(0), {5.0});
+    CopyContourSegment(*piece, piece->GetPointAt(0), piece->GetPointAt(2));
+    ASSERT_EQ(ContourSegmentBuffer().hasNotches, 1);
+    const platform::Rect client{0, 0, 300, 200};
+    platform::RecordingDC without(300, 200);
+    DrawContourSegmentPreview(without, client);
+    ContourSegmentBuffer().useNotches = 1;
+    platform::RecordingDC with(300, 200);
+    DrawContourSegmentPreview(with, client);
+    EXPECT_GT(with.Records().size(), without.Records().size());
+    ClearContourSegment();
+}
+
 }  // namespace
