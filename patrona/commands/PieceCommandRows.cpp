@@ -8,6 +8,7 @@
 #include "patrona/commands/EqualPointsCommands.h"
 #include "patrona/commands/MirrorPieceCommand.h"
 #include "patrona/commands/PieceCommandHooks.h"
+#include "patrona/commands/PieceUtilityCommands.h"
 #include "patrona/commands/PropertiesCommand.h"
 #include "patrona/commands/ScalePieces.h"
 #include "patrona/commands/SeamCommands.h"
@@ -20,6 +21,7 @@
 #include "patrona/dialogs/InternalsChangeDlg.h"
 #include "patrona/dialogs/GlobalPieceDlg.h"
 #include "patrona/dialogs/HoldPointDlg.h"
+#include "patrona/dialogs/IntersectionPointsDlg.h"
 #include "patrona/dialogs/LineEndDlg.h"
 #include "patrona/dialogs/PieceDlg.h"
 #include "patrona/dialogs/PointPropertiesDlg.h"
@@ -139,4 +141,6 @@ void AddPieceCommandRows(CCommandTable& table)
             ui.checked = DrawEqualSegments() != 0;
         });
     AddWindowRow(table, HoldPointCommandId, OnHoldPointCommand, HoldPointCommandEnabled);
+    AddPieceUtilityRows(table);
+    AddIntersectionPointsRow(table);
 }

@@ -160,6 +160,7 @@ public:
     void SetCode(const std::string& text) { code = text; }
     const std::string& GetAnnotation() const { return annotation; }
     void SetAnnotation(const std::string& text) { annotation = text; }
+    int IsAnnotationEmpty() const { return annotation.empty() ? 1 : 0; }
     const std::string& GetMaterial() const { return material; }
     void SetMaterial(const std::string& text) { material = text; }
     const std::string& GetQuality() const { return quality; }

@@ -418,3 +418,34 @@ int CContourPath::FirstIntersectionInRange(int from, int to, double x1, double y
         chain->DeleteChain();
     return found;
 }
+
+// ---- binding and thinning a chain -----------------------------------------------------
+
+#include "patrona/piece/Contour.h"
+#include "patrona/piece/PlaneGeometry.h"
+
+void ResolveIntersectionPoints(CPathIntersection* head, const Ccont* contourA, const Ccont* contourB)
+{
+    auto pointOf = [](const Ccont* contour, int index) -> CContourPoint* {
+        const int n = contour->GetPointCount();
+        return n > 0 ? contour->GetPointAt(CContourPath::Wrap(index, n)) : nullptr;
+    };
+    for (CPathIntersection* r = head; r; r = r->Next()) {
+        if (contourA)
+            r->SetPointA(pointOf(contourA, r->GetOtherIndex()));
+        if (contourB)
+            r->SetPointB(pointOf(contourB, r->GetSegmentIndex()));
+    }
+}
+
+CPathIntersection* RemoveDuplicateIntersections(CPathIntersection* head)
+{
+    for (CPathIntersection* r = head; r; r = r->Next())
+        for (CPathIntersection* later = r->Next(); later;) {
+            CPathIntersection* following = later->Next();
+            if (CompareWithTolerance(Distance(r->GetX(), r->GetY(), later->GetX(), later->GetY()), 0.0) == 0)
+                delete later;  // the destructor unlinks it
+            later = following;
+        }
+    return head;
+}

@@ -11,6 +11,8 @@
 #include "patrona/piece/ListNode.h"
 #include "patrona/piece/PathPieces.h"
 
+class CContourPoint;
+
 class CPathIntersection : public CListNode {
 public:
     // Links itself in front of `before` (nowhere when null).
@@ -25,6 +27,16 @@ public:
     double GetParamA() const { return paramA; }
     double GetParamB() const { return paramB; }
     CPathIntersection* Next() const { return static_cast<CPathIntersection*>(GetNext()); }
+    // The contour points that start the crossed segments, once bound
+    // (ResolveIntersectionPoints); null before.
+    CContourPoint* GetPointA() const { return pointA; }
+    CContourPoint* GetPointB() const { return pointB; }
+    CPathIntersection* SetPointA(CContourPoint* point)
+    {
+        pointA = point;
+        return this;
+    }
+    void SetPointB(CContourPoint* point) { pointB = point; }
 
     // Links `record` in front of the first record whose first index is larger, or equal
     // with a first parameter not below its own (at the end when none); returns the head.
@@ -37,7 +49,17 @@ private:
     int secondIndex;
     double paramA;
     double paramB;
+    CContourPoint* pointA = nullptr;
+    CContourPoint* pointB = nullptr;
 };
+
+class Ccont;
+// Binds every record to the point of contourA at its first index and of contourB at its
+// second index (indices taken round the contour); a null contour leaves its side alone.
+void ResolveIntersectionPoints(CPathIntersection* head, const Ccont* contourA, const Ccont* contourB);
+// Deletes every record that lies within the tolerance of an earlier one; the first of
+// equal crossings stays. Returns the head (never itself deleted).
+CPathIntersection* RemoveDuplicateIntersections(CPathIntersection* head);
 
 // The search state that every intersection operation resets: the last recorded crossing,
 // so that the subdivision does not record one crossing again from a neighbouring half.
