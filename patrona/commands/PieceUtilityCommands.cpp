@@ -26,12 +26,25 @@
 
 namespace {
 
-CUndoManager* BeginStep(int stringId)
+// Opens the named step and records the piece at the index.
+CUndoManager* BeginPieceStep(int stringId, int index)
 {
     CUndoManager* undo = GetUndoManager();
-    if (undo)
+    if (undo) {
         undo->BeginStep(static_cast<unsigned>(stringId), 1);
+        undo->SavePiece(index, 0);
+    }
     return undo;
+}
+
+// The piece redrawn with its new shape, its group's copies rebuilt, the step closed.
+void FinishPieceStep(Celement& piece, int index, CUndoManager* undo)
+{
+    piece.Recalc(-1, 1);
+    RebuildPieceGroup(index, 0);
+    if (undo)
+        undo->EndStep();
+    Design().DocumentModified = 1;
 }
 
 struct CSection {
@@ -63,9 +76,7 @@ bool RunLayerSectionsCommand()
     if (!piece)
         return false;
     const bool isTemplate = piece->IsTemplate() != 0;
-    CUndoManager* undo = isTemplate ? nullptr : BeginStep(LayerSectionsStepStringId);
-    if (undo)
-        undo->SavePiece(index, 0);
+    CUndoManager* undo = isTemplate ? nullptr : BeginPieceStep(LayerSectionsStepStringId, index);
     auto* internal = dynamic_cast<CspContour*>(FindCurrentSelectedSpecial(0));
     Ccont& target = internal ? internal->Contour() : static_cast<Ccont&>(*piece);
     const int closed = internal ? internal->IsClosed() : 1;
@@ -131,11 +142,7 @@ bool RunLayerSectionsCommand()
             piece->SetLayer(newLayer);
     }
     target.UpdateLayerSectionAnchors();
-    RebuildPieceGroup(index, 0);
-    if (undo)
-        undo->EndStep();
-    Design().DocumentModified = 1;
-    piece->Recalc(-1, 1);
+    FinishPieceStep(*piece, index, undo);
     return true;
 }
 
@@ -179,8 +186,8 @@ namespace {
 CspContour* StartPointContour(const Celement& piece)
 {
     for (Cspecial_list* s = piece.GetFirstSpecial(); s; s = s->GetNextSpecial())
-        if (s->GetSelection() >= 1)
-            return dynamic_cast<CspContour*>(s);
+        if (auto* contour = dynamic_cast<CspContour*>(s); contour && s->GetSelection() >= 1)
+            return contour;
     return nullptr;
 }
 
@@ -209,11 +216,9 @@ bool RunStartPointCommand()
     Celement* piece = GetCurrentPiece();
     if (!StartPointCommandEnabled())
         return false;
-    CUndoManager* undo = BeginStep(StartPointStepStringId);
-    if (undo) {
+    CUndoManager* undo = BeginPieceStep(StartPointStepStringId, index);
+    if (undo)
         undo->SaveEqualSegments();
-        undo->SavePiece(index, 0);
-    }
     bool changed = false;
     if (CContourPoint* s = piece->GetMarkedPointA()) {
         changed = s->GetIndex() > 0;
@@ -248,11 +253,7 @@ bool RunStartPointCommand()
         return false;
     }
     piece->InvalidatePaths();
-    piece->Recalc(-1, 1);
-    RebuildPieceGroup(index, 0);
-    if (undo)
-        undo->EndStep();
-    Design().DocumentModified = 1;
+    FinishPieceStep(*piece, index, undo);
     return true;
 }
 
@@ -262,9 +263,7 @@ bool RunRebuildBaseLineCommand()
     Celement* piece = GetCurrentPiece();
     if (!piece)
         return false;
-    CUndoManager* undo = BeginStep(RebuildBaseLineStepStringId);
-    if (undo)
-        undo->SavePiece(index, 0);
+    CUndoManager* undo = BeginPieceStep(RebuildBaseLineStepStringId, index);
     piece->Recalc(-1, 0);
     const bool crossed = FirstBaseLineCrossesLabel(*piece) != 0;
     RebuildBaseLine(*piece);
@@ -278,11 +277,7 @@ bool RunRebuildBaseLineCommand()
             StoreLabelPlacement(*piece, placement);
         }
     }
-    piece->Recalc(-1, 1);
-    RebuildPieceGroup(index, 0);
-    if (undo)
-        undo->EndStep();
-    Design().DocumentModified = 1;
+    FinishPieceStep(*piece, index, undo);
     return true;
 }
 
