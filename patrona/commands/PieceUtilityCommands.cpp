@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "geomcore/shared/InterfacePoint.h"
 #include "misc/CutContourDlg.h"
 #include "patrona/canvas/DisplayMode.h"
 #include "patrona/canvas/Guides.h"
