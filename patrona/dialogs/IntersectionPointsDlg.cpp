@@ -172,7 +172,6 @@ int IntersectWithPieces(int* inserted)
         return 0;
     CPieceArray& pieces = *Design().PieceArray;
     const int base = Design().BaseSizeIndex;
-    CContourPath pathA(a, a->GetFirstPoint(), a->GetFirstPoint(), base);
     CUndoManager* undo = GetUndoManager();
     if (undo)
         undo->SavePiece(GetCurrentPieceIndex(), 0);
@@ -181,6 +180,9 @@ int IntersectWithPieces(int* inserted)
         Celement* b = pieces.GetAt(i);
         if (!b || b == a || !b->IsOnBoard() || b->GetPointCount() < 2)
             continue;
+        // Built again for every piece: points put into it for an earlier piece move the
+        // indices the crossings name.
+        CContourPath pathA(a, a->GetFirstPoint(), a->GetFirstPoint(), base);
         CContourPath pathB(b, b->GetFirstPoint(), b->GetFirstPoint(), base);
         CPathIntersection* chain = pathA.Intersect(pathB);
         ResolveIntersectionPoints(chain, a, b);

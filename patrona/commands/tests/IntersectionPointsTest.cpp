@@ -140,6 +140,31 @@ TEST_F(IntersectionPoints, EveryNewPointLiesOnBothOutlinesInEverySize)
     EXPECT_EQ(At(0)->GetPointCount(), 6);
 }
 
+TEST_F(IntersectionPoints, ASecondPieceFindsTheCurrentPieceWithThePointsTheFirstGaveIt)
+{
+    // Two boxes across the current box's corners, one after the other in the array.
+    Celement* first = Graded({{-2, 3}, {-2, 8}, {3, 8}, {3, 3}}, false);
+    Celement* second = Graded({{7, -3}, {7, 2}, {12, 2}, {12, -3}}, false);
+    Celement* current = Graded({{0, 0}, {0, 5}, {10, 5}, {10, 0}}, true);
+    const Polygon box = Outline(*current, 1);
+    Answer(CIntersectionPointsDlg::InsertButton);
+    Answer(CIntersectionPointsDlg::InsertButton);
+    CommandTable().Run(IntersectionPointsCommandId);
+    ASSERT_EQ(current->GetPointCount(), 8);
+    EXPECT_EQ(first->GetPointCount(), 6);
+    EXPECT_EQ(second->GetPointCount(), 6);
+    // Each new point between the corners of its own side: the outline runs round the box.
+    const Polygon now = Outline(*current, 1);
+    size_t next = 0;
+    for (const Cpoint_type& p : now)
+        if (next < box.size() && Distance(p, box[next]) < 1e-9)
+            ++next;
+    EXPECT_EQ(next, box.size());
+    EXPECT_NEAR(std::fabs(current->GetArea(1)), 50.0, 1e-6);
+    for (size_t i = 0; i < now.size(); ++i)
+        EXPECT_LT(GapToOutline(box, now[i]), 1e-9);
+}
+
 TEST_F(IntersectionPoints, OnlyTheTickedPieceGetsThePointAndSkipInsertsNothing)
 {
     Celement* other = Graded({{6, 2}, {6, 8}, {14, 8}, {14, 2}}, false);
