@@ -15,6 +15,7 @@
 #include "patrona/edittools/PieceLabelBox.h"
 #include "patrona/internals/InternalLine.h"
 #include "patrona/internals/LabelPlacement.h"
+#include "patrona/piece/PlacementGroups.h"
 
 namespace {
 
@@ -166,6 +167,31 @@ TEST_F(PieceUtilityCommands, StartPointTurnsTheOutlineAndOpenContoursOnlyAtTheir
     EXPECT_EQ(Distance(BasePosition(*closed->GetPointAt(3)), Cpoint_type(3, 5)), 0.0);
     Undo();
     EXPECT_EQ(Distance(BasePosition(*At(0)->GetPointAt(0)), third), 0.0);
+}
+
+TEST_F(PieceUtilityCommands, APieceHeldOnTheSnapGridKeepsItsPlaceInTheGridPeriod)
+{
+    CGridSettings& grid = *GetGridSettings();
+    const CGridSettings kept = grid;
+    grid.xSpacing = 4.0;
+    grid.ySpacing = 0.0;
+    grid.flags = GridXOn;
+    Celement* piece = Box(1, 1, 8, 6);
+    piece->GetPlacement().flags = 1;
+    piece->GetPlacement().offsetX = 1.5;
+    piece->GetPlacement().offsetY = 0.25;
+    CContourPoint* s = piece->GetPointAt(2);
+    const double dx = BasePosition(*s).x - BasePosition(*piece->GetPointAt(0)).x;
+    ASSERT_NE(std::fmod(std::fabs(dx), 4.0), 0.0);
+    piece->SetMarkedPointA(s);
+    CommandTable().Run(StartPointCommandId);
+    const double offset = piece->GetPlacement().offsetX;
+    EXPECT_GE(offset, 0.0);
+    EXPECT_LT(offset, 4.0);
+    const double turns = (offset - (1.5 - dx)) / 4.0;
+    EXPECT_NEAR(turns, std::round(turns), 1e-9) << "moved back by the new start's x, within the period";
+    EXPECT_EQ(piece->GetPlacement().offsetY, 0.25) << "the y family is off";
+    grid = kept;
 }
 
 TEST_F(PieceUtilityCommands, RebuildBaseLineBringsALabelItCrossedToItsMiddle)
