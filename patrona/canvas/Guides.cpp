@@ -12,12 +12,14 @@
 #include "patrona/canvas/Rulers.h"
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewTransform.h"
+#include "patrona/canvas/Zoom.h"
 #include "patrona/designfile/DesignState.h"
 #include "patrona/internals/ButtonSpecial.h"
 #include "patrona/internals/InternalContour.h"
 #include "patrona/internals/SpecialList.h"
 #include "patrona/notches/Dart.h"
 #include "patrona/notches/Notch.h"
+#include "patrona/output/PieceDrawing.h"
 #include "patrona/piece/ColorTable.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
@@ -478,7 +480,7 @@ void CBoardGuideArray::ShiftAll(const Cpoint_type& p)
 {
     for (CBoardGuide& g : Stored())
         g.point -= p;
-    ShiftOrigin(-p.x, -p.y);
+    ShiftAllPieces(-p.x, -p.y);
 }
 
 void CBoardGuideArray::RemoveAll() { Stored().clear(); }
@@ -528,7 +530,7 @@ CBoardGuideArray& BoardGuides()
     return guides;
 }
 
-void ShiftOrigin(double dx, double dy)
+void ShiftAllPieces(double dx, double dy)
 {
     CPieceArray* pieces = Design().PieceArray.get();
     const bool snap = IsSnapGridActive();
@@ -538,12 +540,18 @@ void ShiftOrigin(double dx, double dy)
             if (snap)
                 SnapPieceToGrid(i);
         }
+    ComputeLargestPieceSize(0);
     DocumentExtents[0] += dx;
     DocumentExtents[2] += dx;
     DocumentExtents[1] += dy;
     DocumentExtents[3] += dy;
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     ViewTransform.GetRequestedWindow(x0, y0, x1, y1);
+    if (ZoomHistoryIndex >= 0 && ZoomHistoryIndex < ZoomHistorySize) {
+        const double shifted[4] = {ViewWindow[0] + dx, ViewWindow[1] + dy, ViewWindow[2] + dx,
+                                   ViewWindow[3] + dy};
+        std::copy(shifted, shifted + 4, ZoomHistory[ZoomHistoryIndex]);
+    }
     ViewTransform.SetWorldWindow(x0 + dx, y0 + dy, x1 + dx, y1 + dy, 1);
     ViewTransform.GetWorldWindow(BoardWorldWindow[0], BoardWorldWindow[1], BoardWorldWindow[2],
                                  BoardWorldWindow[3]);

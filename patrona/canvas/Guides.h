@@ -106,9 +106,10 @@ private:
 
 // The board's guides.
 CBoardGuideArray& BoardGuides();
-// Moves every piece on the board by (dx, dy) (snapped to the grid), the world window and
-// extents with them; the design is modified; no undo step.
-void ShiftOrigin(double dx, double dy);
+// Moves every piece on the board by (dx, dy) (snapped to the grid), the world window,
+// extents and current saved view with them, so that the pieces keep their place on the
+// screen while their coordinates change; the design is modified; no undo step.
+void ShiftAllPieces(double dx, double dy);
 // Command 8693 and 735: shows or hides the guides; a guide through the selected range.
 void ToggleGuides();
 int IsGuideThroughRangeEnabled();

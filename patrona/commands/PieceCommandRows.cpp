@@ -9,6 +9,7 @@
 #include "patrona/commands/InternalsCopy.h"
 #include "patrona/commands/MirrorPieceCommand.h"
 #include "patrona/commands/PieceCommandHooks.h"
+#include "patrona/commands/PieceUtilityCommands.h"
 #include "patrona/commands/PropertiesCommand.h"
 #include "patrona/commands/ScalePieces.h"
 #include "patrona/commands/SeamCommands.h"
@@ -23,6 +24,7 @@
 #include "patrona/dialogs/InternalsChangeDlg.h"
 #include "patrona/dialogs/GlobalPieceDlg.h"
 #include "patrona/dialogs/HoldPointDlg.h"
+#include "patrona/dialogs/IntersectionPointsDlg.h"
 #include "patrona/dialogs/LineEndDlg.h"
 #include "patrona/dialogs/MaterialSummaryDlg.h"
 #include "patrona/dialogs/PieceDlg.h"
@@ -154,4 +156,6 @@ void AddPieceCommandRows(CCommandTable& table)
     AddWindowRow(table, HoldPointCommandId, OnHoldPointCommand, HoldPointCommandEnabled);
     AddSegmentBufferCommandRows(table);
     AddInternalsCopyRows(table);
+    AddPieceUtilityRows(table);
+    AddIntersectionPointsRow(table);
 }

@@ -113,16 +113,6 @@ CPathIntersection* FindNearestIntersectionBySegment(CPathIntersection* head, int
     return NearestWith(head, index, point, &CPathIntersection::GetSegmentIndex);
 }
 
-void ResolveIntersectionPoints(CPathIntersection* head, const Ccont* contourA, const Ccont* contourB)
-{
-    for (CPathIntersection* r = head; r; r = r->Next()) {
-        if (contourA)
-            r->SetPointA(contourA->GetPointAt(r->GetOtherIndex()));
-        if (contourB)
-            r->SetPointB(contourB->GetPointAt(r->GetSegmentIndex()));
-    }
-}
-
 CPathSearchState& PathSearchState()
 {
     static CPathSearchState state;
@@ -506,4 +496,23 @@ int CContourPath::FirstIntersectionInRange(int from, int to, double x1, double y
     if (chain)
         chain->DeleteChain();
     return found;
+}
+
+// ---- binding and thinning a chain -----------------------------------------------------
+
+#include "patrona/piece/Contour.h"
+#include "patrona/piece/PlaneGeometry.h"
+
+void ResolveIntersectionPoints(CPathIntersection* head, const Ccont* contourA, const Ccont* contourB)
+{
+    auto pointOf = [](const Ccont* contour, int index) -> CContourPoint* {
+        const int n = contour->GetPointCount();
+        return n > 0 ? contour->GetPointAt(CContourPath::Wrap(index, n)) : nullptr;
+    };
+    for (CPathIntersection* r = head; r; r = r->Next()) {
+        if (contourA)
+            r->SetPointA(pointOf(contourA, r->GetOtherIndex()));
+        if (contourB)
+            r->SetPointB(pointOf(contourB, r->GetSegmentIndex()));
+    }
 }

@@ -29,15 +29,8 @@ public:
     double GetParamA() const { return paramA; }
     double GetParamB() const { return paramB; }
     CPathIntersection* Next() const { return static_cast<CPathIntersection*>(GetNext()); }
-
-    // Links this record into the chain that starts at `head` (null: a chain of its own)
-    // so that the chain stays ordered by first index, then by first parameter: in front of
-    // the first record whose first index is larger, or equal with a first parameter not
-    // below its own (at the end when none). Returns the chain's head.
-    CPathIntersection* InsertSorted(CPathIntersection* head);
-
-    // The contour points that start the crossed segments on the two paths (null until
-    // bound: ResolveIntersectionPoints).
+    // The contour points that start the crossed segments, once bound
+    // (ResolveIntersectionPoints); null before.
     CContourPoint* GetPointA() const { return pointA; }
     CContourPoint* GetPointB() const { return pointB; }
     CPathIntersection* SetPointA(CContourPoint* point)
@@ -46,6 +39,12 @@ public:
         return this;
     }
     void SetPointB(CContourPoint* point) { pointB = point; }
+
+    // Links this record into the chain that starts at `head` (null: a chain of its own)
+    // so that the chain stays ordered by first index, then by first parameter: in front of
+    // the first record whose first index is larger, or equal with a first parameter not
+    // below its own (at the end when none). Returns the chain's head.
+    CPathIntersection* InsertSorted(CPathIntersection* head);
 
     // A temporary cross on the board at the crossing.
     void Mark() const;
@@ -80,8 +79,8 @@ CPathIntersection* FindNearestIntersectionByOtherIndex(CPathIntersection* head, 
 CPathIntersection* FindNearestIntersectionBySegment(CPathIntersection* head, int index,
                                                     const Cpoint_type& point);
 // Binds every record to the point of contourA at its first index and the point of
-// contourB at its second index (null for an index out of range); a null contour leaves
-// that point as it is.
+// contourB at its second index, indices taken round the contour (null for an empty
+// contour); a null contour leaves that point as it is.
 void ResolveIntersectionPoints(CPathIntersection* head, const Ccont* contourA, const Ccont* contourB);
 
 // The search state that every intersection operation resets: the last recorded crossing,

@@ -81,17 +81,6 @@ protected:
             areas.push_back(piece.GetArea(s));
         return areas;
     }
-    // Pixels that are not white within `radius` pixels of a point.
-    static int InkNear(const platform::Bitmap& b, platform::Point p, int radius)
-    {
-        int n = 0;
-        for (int y = std::max(0, p.y - radius); y <= std::min(b.height - 1, p.y + radius); ++y)
-            for (int x = std::max(0, p.x - radius); x <= std::min(b.width - 1, p.x + radius); ++x) {
-                const uint32_t c = b.pixels[size_t(y) * size_t(b.width) + size_t(x)];
-                n += ((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF) < 600;
-            }
-        return n;
-    }
     // The lengths of the outline's sides in one size.
     static std::vector<double> Sides(const Celement& piece, int size)
     {

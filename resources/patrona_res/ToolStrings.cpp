@@ -291,6 +291,14 @@ void AddPatronaToolStrings(platform::ResourceModule& m)
         {60031, "Paste segment"},
         {60104, "Paste notches"},
         {60589, "Paste internal elements"},
+        // Piece utility commands and points at piece intersections.
+        {60400, "Layer sections"},
+        {60419, "Internal contour"},
+        {60023, "Start point"},
+        {60024, "Rebuild base line"},
+        {28753, "The piece is folded, but its annotation does not say where the fold is."},
+        {60025, "Points at intersections"},
+        {28832, "The piece meets no other piece on the board."},
     };
     for (const auto& [id, text] : strings)
         m.AddString(id, text);

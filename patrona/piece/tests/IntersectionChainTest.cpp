@@ -151,7 +151,7 @@ TEST_F(IntersectionChainTest, CrossingsAreBoundToThePointsThatStartTheirSegments
     EXPECT_EQ(head->GetPointA(), a.GetPointAt(1));
     EXPECT_EQ(head->GetPointB(), b.GetPointAt(3));
     EXPECT_EQ(head->Next()->GetPointA(), a.GetPointAt(2));
-    EXPECT_EQ(head->Next()->GetPointB(), nullptr) << "an index past the contour binds nothing";
+    EXPECT_EQ(head->Next()->GetPointB(), b.GetPointAt(1)) << "indices run round the contour";
     // A null contour leaves that side as it is.
     ResolveIntersectionPoints(head, nullptr, &a);
     EXPECT_EQ(head->GetPointA(), a.GetPointAt(1));
