@@ -162,7 +162,6 @@ public:
     // 1 when the piece carries no annotation text.
     int IsAnnotationEmpty() const { return annotation.empty() ? 1 : 0; }
     void SetAnnotation(const std::string& text) { annotation = text; }
-    int IsAnnotationEmpty() const { return annotation.empty() ? 1 : 0; }
     const std::string& GetMaterial() const { return material; }
     void SetMaterial(const std::string& text) { material = text; }
     const std::string& GetQuality() const { return quality; }
