@@ -209,14 +209,7 @@ bool RunAlignSizesCommand()
     }
     piece->Recalc(-1, 0);
     AlignSizesToLine(p, q, owner, piece);
-    if (AutoReseamOn())
-        ReseamPiece(piece, -1, 0);
-    RefreshGradeDialogBar();
-    Design().DocumentModified = 1;
-    piece->Recalc(-1, 1);
-    RebuildPieceGroup(index, 0);
-    if (undo)
-        undo->EndStep();
+    FinishPieceReshape(*piece, index);
     return true;
 }
 

@@ -1,6 +1,10 @@
 #include "patrona/commands/PieceCommandSupport.h"
 
 #include "patrona/designfile/UndoManager.h"
+#include "patrona/dialogs/GradeDialog.h"
+#include "patrona/edittools/ToolSupport.h"
+#include "patrona/notches/SeamBuilder.h"
+#include "patrona/piece/DesignContext.h"
 #include "patrona/grading/PointSelection.h"
 #include "patrona/notches/DartBuild.h"
 #include "patrona/notches/NotchPlacement.h"
@@ -35,6 +39,18 @@ Celement* CurrentEditablePiece()
 {
     Celement* piece = GetCurrentPiece();
     return piece && !piece->IsTemplate() ? piece : nullptr;
+}
+
+void FinishPieceReshape(Celement& piece, int index)
+{
+    if (AutoReseamOn())
+        ReseamPiece(&piece, -1, 0);
+    RefreshGradeDialogBar();
+    Design().DocumentModified = 1;
+    piece.Recalc(-1, 1);
+    RebuildPieceGroup(index, 0);
+    if (CUndoManager* undo = GetUndoManager())
+        undo->EndStep();
 }
 
 void FinishStep(bool changed)

@@ -15,5 +15,9 @@ void ClearPieceSelections(Celement& piece);
 // Closes the open undo step when something changed; a step that changed nothing leaves
 // no trace.
 void FinishStep(bool changed);
+// After a piece's points changed inside an open undo step: re-seams it when automatic
+// re-seaming is on, refreshes the grading window, marks the document changed, recomputes
+// the piece, rebuilds its group copies and closes the step.
+void FinishPieceReshape(Celement& piece, int index);
 // The current piece when it exists and is not the template piece.
 Celement* CurrentEditablePiece();

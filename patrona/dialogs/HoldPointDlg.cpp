@@ -1,5 +1,6 @@
 #include "patrona/dialogs/HoldPointDlg.h"
 
+#include "patrona/commands/PieceCommandSupport.h"
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/dialogs/GradeDialog.h"
 #include "patrona/edittools/ToolSupport.h"
@@ -94,14 +95,7 @@ bool HoldPointGradingOfSelection(int holdX, int holdY)
         return false;
     }
     piece->InvalidatePaths();
-    if (AutoReseamOn())
-        ReseamPiece(piece, -1, 0);
-    RefreshGradeDialogBar();
-    Design().DocumentModified = 1;
-    piece->Recalc(-1, 1);
-    RebuildPieceGroup(index, 0);
-    if (undo)
-        undo->EndStep();
+    FinishPieceReshape(*piece, index);
     return true;
 }
 
