@@ -41,10 +41,7 @@ std::string EscapePath(const std::string& path)
     return out;
 }
 
-size_t Discard(char*, size_t size, size_t count, void*)
-{
-    return size * count;
-}
+size_t Discard(char*, size_t size, size_t count, void*) { return size * count; }
 
 size_t Collect(char* data, size_t size, size_t count, void* to)
 {
@@ -105,10 +102,7 @@ struct FtpSession::Impl {
     }
 };
 
-FtpSession::FtpSession() : m_impl(std::make_unique<Impl>())
-{
-    GlobalInit();
-}
+FtpSession::FtpSession() : m_impl(std::make_unique<Impl>()) { GlobalInit(); }
 
 FtpSession::~FtpSession() = default;
 

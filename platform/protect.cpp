@@ -137,10 +137,7 @@ std::string ProtectForUser(const std::string& secret)
     return kPrefix + Hex(nonce, sizeof nonce) + Hex(out, sealed.size());
 }
 
-bool IsProtectedForUser(const std::string& stored)
-{
-    return stored.rfind(kPrefix, 0) == 0;
-}
+bool IsProtectedForUser(const std::string& stored) { return stored.rfind(kPrefix, 0) == 0; }
 
 std::optional<std::string> UnprotectForUser(const std::string& stored)
 {

@@ -20,7 +20,10 @@ enum : int {
 // The wait cursor over a window for a scope.
 class WaitCursor {
 public:
-    explicit WaitCursor(platform::Window& w) : m_w(w) { platform::SetWindowCursor(m_w, platform::Cursor::Wait); }
+    explicit WaitCursor(platform::Window& w) : m_w(w)
+    {
+        platform::SetWindowCursor(m_w, platform::Cursor::Wait);
+    }
     ~WaitCursor() { platform::SetWindowCursor(m_w, platform::Cursor::Arrow); }
 
 private:
@@ -201,10 +204,7 @@ CFtpFolderDlg::CFtpFolderDlg(const std::string& file) : CLumDialog(244, nullptr,
     m_sourceFile = file;
 }
 
-CFtpFolderDlg::~CFtpFolderDlg()
-{
-    m_connection.reset();
-}
+CFtpFolderDlg::~CFtpFolderDlg() { m_connection.reset(); }
 
 bool CFtpFolderDlg::OnInitDialog()
 {
@@ -282,10 +282,7 @@ bool CFtpFolderDlg::OnCommand(int id, int code)
     return CLumDialog::OnCommand(id, code);
 }
 
-void CFtpFolderDlg::OnCancel()
-{
-    EndDialog(platform::IDCANCEL);
-}
+void CFtpFolderDlg::OnCancel() { EndDialog(platform::IDCANCEL); }
 
 void CFtpFolderDlg::OnConnect()
 {

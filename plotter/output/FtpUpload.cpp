@@ -115,10 +115,7 @@ int CFtpUpload::Connect()
     return 1;
 }
 
-int CFtpUpload::PutPlotFile()
-{
-    return PutPlotFile(m_file);
-}
+int CFtpUpload::PutPlotFile() { return PutPlotFile(m_file); }
 
 int CFtpUpload::PutPlotFile(const std::string& localFile)
 {
@@ -127,10 +124,7 @@ int CFtpUpload::PutPlotFile(const std::string& localFile)
     return PutFileInto(*m_connection, m_folder, localFile);
 }
 
-int CFtpUpload::Upload()
-{
-    return ParseAddress() && Connect() && PutPlotFile() ? 1 : 0;
-}
+int CFtpUpload::Upload() { return ParseAddress() && Connect() && PutPlotFile() ? 1 : 0; }
 
 CFtpThread::CFtpThread() : CFtpThread(std::string()) {}
 

@@ -23,10 +23,7 @@ bool COutputPrograms::Start(const std::vector<std::string>& argv, const std::str
     return platform::SpawnDetachedIn(argv, folder) > 0;
 }
 
-COutputPrograms& OutputPrograms()
-{
-    return *Installed();
-}
+COutputPrograms& OutputPrograms() { return *Installed(); }
 
 void SetOutputPrograms(std::unique_ptr<COutputPrograms> programs)
 {

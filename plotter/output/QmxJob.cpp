@@ -60,10 +60,7 @@ CQmxJob::CQmxJob(DoPrintParms* request, platform::Window* owner) : m_owner(owner
     m_queueFolder = platform::MapPath(folder) + "/";
 }
 
-CQmxJob::~CQmxJob()
-{
-    platform::SetCurrentResourceModule(m_previousResources);
-}
+CQmxJob::~CQmxJob() { platform::SetCurrentResourceModule(m_previousResources); }
 
 int CQmxJob::IsServedByPosvar() const
 {
@@ -123,8 +120,8 @@ int CQmxJob::WriteJobFile(const std::string& jobBase)
     std::tm t{};
     ::localtime_r(&now, &t);
     char stamp[64];
-    std::snprintf(stamp, sizeof stamp, "%02d/%02d/%04d %02d:%02d:%02d", t.tm_mday, t.tm_mon + 1, t.tm_year + 1900,
-                  t.tm_hour, t.tm_min, t.tm_sec);
+    std::snprintf(stamp, sizeof stamp, "%02d/%02d/%04d %02d:%02d:%02d", t.tm_mday, t.tm_mon + 1,
+                  t.tm_year + 1900, t.tm_hour, t.tm_min, t.tm_sec);
     const std::pair<const char*, std::string> keys[] = {
         {"AuthorComputer", ThisComputerName()},
         {"AuthorUser", LoggedOnUserName()},
@@ -158,11 +155,13 @@ int CQmxJob::WriteJobFile(const std::string& jobBase)
 
 int CQmxJob::StartQmx()
 {
-    if (platform::EqualNoCase(platform::GetProfileString(platform::kVelmoraIni, "Plotter", "UseQMX", "Yes", 79), "Yes"))
+    if (platform::EqualNoCase(
+            platform::GetProfileString(platform::kVelmoraIni, "Plotter", "UseQMX", "Yes", 79), "Yes"))
         return 0;
     const std::string folder = platform::ProgramDirectory();
     if (OutputPrograms().Start({folder + "/QMX.EXE"}, folder, false))
         return 1;
-    platform::ShowMessage("Unable to load QMX.EXE", "", platform::MB_OK | platform::MB_ICONWARNING | platform::MB_TASKMODAL);
+    platform::ShowMessage("Unable to load QMX.EXE", "",
+                          platform::MB_OK | platform::MB_ICONWARNING | platform::MB_TASKMODAL);
     return 0;
 }

@@ -36,10 +36,7 @@ std::string& FoundWindow()
     return found;
 }
 
-std::string PlotterText(int id)
-{
-    return platform::LoadResString(LoadPlotterRes(), id).value_or("");
-}
+std::string PlotterText(int id) { return platform::LoadResString(LoadPlotterRes(), id).value_or(""); }
 
 void ShowError(platform::Window* window, int id, const std::string& caption)
 {
@@ -90,9 +87,10 @@ public:
                 }
                 std::this_thread::sleep_for(milliseconds(2));
             }
-            struct stat held {}, named {};
-            if (::fstat(m_fd, &held) == 0 && ::stat(path.c_str(), &named) == 0 && held.st_ino == named.st_ino &&
-                held.st_dev == named.st_dev)
+            struct stat held {
+            }, named{};
+            if (::fstat(m_fd, &held) == 0 && ::stat(path.c_str(), &named) == 0 &&
+                held.st_ino == named.st_ino && held.st_dev == named.st_dev)
                 return 0;
             ::close(m_fd);  // replaced or removed while we waited: open the new one
             m_fd = -1;
@@ -153,10 +151,7 @@ int checkWindowCmdLine(const std::string& windowTitle, const char* title)
     return 1;
 }
 
-const std::string& TramorWindowFound()
-{
-    return FoundWindow();
-}
+const std::string& TramorWindowFound() { return FoundWindow(); }
 
 int om_get_devname_list(const char* path, char names[8][16])
 {
@@ -180,8 +175,9 @@ std::string TramorQueuePath(const std::string& plotFile)
     // A path of another system keeps its backslashes; a path of this one is made
     // absolute first. Either way the drive goes.
     std::string path = plotFile;
-    const bool windowsForm = path.find('\\') != std::string::npos ||
-                             (path.size() >= 2 && path[1] == ':' && std::isalpha(static_cast<unsigned char>(path[0])));
+    const bool windowsForm =
+        path.find('\\') != std::string::npos ||
+        (path.size() >= 2 && path[1] == ':' && std::isalpha(static_cast<unsigned char>(path[0])));
     if (!windowsForm)
         path = platform::FileArgument(path);
     path = path.substr(0, 259);
@@ -210,7 +206,8 @@ int AppendToTramorQueue(DoPrintParms* request, platform::Window* window, const s
     if (defaultPlotter < 0)
         return kTramorNoDefault;
     const int n = defaultPlotter + 1;
-    const std::string qname = platform::GetProfileString(tramorIni, "pltr" + std::to_string(n), "qname", "", 255);
+    const std::string qname =
+        platform::GetProfileString(tramorIni, "pltr" + std::to_string(n), "qname", "", 255);
     if (qname.empty())
         return kTramorNoQueue;
     const std::string folder = Folder(platform::FileArgument(tramorIni));
@@ -282,7 +279,8 @@ int om_append_plot_file(DoPrintParms* request, platform::Window* window)
 {
     if (!request)
         return 0;
-    const std::string road = platform::GetProfileString(platform::kVelmoraIni, "Plotter", "UseQMX", "Yes", 79);
+    const std::string road =
+        platform::GetProfileString(platform::kVelmoraIni, "Plotter", "UseQMX", "Yes", 79);
     if (!platform::EqualNoCase(road, "Yes")) {
         CQmxJob job(request, window);
         if (job.IsServedByPosvar())
@@ -306,8 +304,8 @@ int om_append_plot_file(DoPrintParms* request, platform::Window* window)
     }
     static const struct {
         int code, id;
-    } kMessages[] = {{kTramorNoQueue, 10106}, {kTramorCannotCreate, 10107}, {kTramorBusy, 10109},
-                     {kTramorShortHeader, 10111}, {kTramorNoDefault, 10110}, {kTramorException, 10112}};
+    } kMessages[] = {{kTramorNoQueue, 10106},     {kTramorCannotCreate, 10107}, {kTramorBusy, 10109},
+                     {kTramorShortHeader, 10111}, {kTramorNoDefault, 10110},    {kTramorException, 10112}};
     for (const auto& m : kMessages)
         if (m.code == result)
             ShowError(window, m.id, caption);

@@ -47,15 +47,16 @@ public:
         if (::access("/usr/bin/python3", X_OK) != 0 ||
             std::system("/usr/bin/python3 -c 'import pyftpdlib' 2>/dev/null") != 0)
             return "/usr/bin/python3 with pyftpdlib (python3-pyftpdlib) is not installed";
-        std::vector<std::string> argv = {"/usr/bin/python3", SourceDir() + "/plotter/tests/data/ftp_server.py", root,
-                                         work + "/port"};
+        std::vector<std::string> argv = {
+            "/usr/bin/python3", SourceDir() + "/plotter/tests/data/ftp_server.py", root, work + "/port"};
         if (tls) {
             if (std::system("/usr/bin/python3 -c 'import OpenSSL' 2>/dev/null") != 0)
                 return "pyftpdlib's TLS needs python3-openssl";
             m_cert = work + "/cert.pem";
-            const std::string make = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 -addext "
-                                     "subjectAltName=IP:127.0.0.1 -keyout '" +
-                                     work + "/key.pem' -out '" + m_cert + "' >/dev/null 2>&1";
+            const std::string make =
+                "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 -addext "
+                "subjectAltName=IP:127.0.0.1 -keyout '" +
+                work + "/key.pem' -out '" + m_cert + "' >/dev/null 2>&1";
             if (std::system(make.c_str()) != 0)
                 return "openssl cannot make a test certificate";
             argv.push_back(m_cert);
@@ -81,7 +82,8 @@ public:
             int status = 0;
             if (::waitpid(m_pid, &status, WNOHANG) == m_pid) {
                 m_pid = -1;
-                return "the FTP server stopped: " + platform::testing::TestEnv::ReadFile(work + "/server.log");
+                return "the FTP server stopped: " +
+                       platform::testing::TestEnv::ReadFile(work + "/server.log");
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
@@ -286,16 +288,19 @@ TEST_F(FtpUpload, DialogKeepsTheLastFiveAddresses)
     CFtpFolderDlg dlg(static_cast<platform::Window*>(nullptr));
     headless::PushDialogHandler([](platform::Dialog& d) {
         auto* box = d.GetDlgItem(1000);
-        for (const char* a : {"http://a1", "http://a2", "http://a1", "http://a3", "http://a4", "http://a5", "http://a6"}) {
+        for (const char* a :
+             {"http://a1", "http://a2", "http://a1", "http://a3", "http://a4", "http://a5", "http://a6"}) {
             box->SetWindowText(a);
             d.SendCommand(1002);
         }
         std::vector<std::string> items;
         for (int i = 0; i < box->GetCount(); ++i)
             items.push_back(box->GetItemText(i));
-        EXPECT_EQ(items, (std::vector<std::string>{"http://a6", "http://a5", "http://a4", "http://a3", "http://a1"}));
+        EXPECT_EQ(items, (std::vector<std::string>{"http://a6", "http://a5", "http://a4", "http://a3",
+                                                   "http://a1"}));
         // Not connected: the tree says so.
-        EXPECT_EQ(d.GetDlgItem(1001)->GetItemText(0).find(CFtpFolderTree::kNotConnected) != std::string::npos, true);
+        EXPECT_EQ(d.GetDlgItem(1001)->GetItemText(0).find(CFtpFolderTree::kNotConnected) != std::string::npos,
+                  true);
         d.SendCommand(1011);
     });
     EXPECT_EQ(dlg.DoModal(), platform::IDCANCEL);

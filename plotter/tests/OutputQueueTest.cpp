@@ -49,7 +49,8 @@ protected:
         SetOutputPrograms(std::move(fake));
         fs::create_directories(env.Path("tramor"));
         tramorIni = env.Path("tramor/tramor.ini");
-        env.Write("tramor/tramor.ini", "[Pltr1]\nPltrName=Gerber left\nqname=q1\n[PLTR2]\nPltrName=A name that is far too long\nqname=queue two\n");
+        env.Write("tramor/tramor.ini", "[Pltr1]\nPltrName=Gerber left\nqname=q1\n[PLTR2]\nPltrName=A name "
+                                       "that is far too long\nqname=queue two\n");
         platform::WriteProfileString(kVelmoraIni, "Plotter", "TramorIniFile", tramorIni);
         platform::WriteProfileString(kVelmoraIni, "Plotter", "NumDefPlotter", "0");
         request.outputFile = "D:\\PLOTS\\JOB1.PLT";
@@ -73,7 +74,9 @@ TEST_F(OutputQueue, NewQueueFileGetsHeaderAndFirstLine)
 {
     request.queueFlags = kQueueRemoveEnd | kQueueAlertEnd;
     EXPECT_EQ(om_append_plot_file(&request, nullptr), 0);
-    EXPECT_EQ(Queue(), "velmora_tramor_queue 2.0 00001\r\n00001 \\PLOTS\\JOB1.PLT 10.25 150 1234.5 0 0 0 0 0 1 1 0 1 0 1");
+    EXPECT_EQ(
+        Queue(),
+        "velmora_tramor_queue 2.0 00001\r\n00001 \\PLOTS\\JOB1.PLT 10.25 150 1234.5 0 0 0 0 0 1 1 0 1 0 1");
     // tramor.exe is missing beside its settings: said, and queued all the same.
     ASSERT_EQ(platform::headless::MessageBoxes().size(), 1u);
     EXPECT_NE(platform::headless::MessageBoxes()[0].text.find("tramor.exe"), std::string::npos);
@@ -236,8 +239,8 @@ protected:
         OutputQueue::SetUp();
         fs::create_directories(env.Path("qmxq"));
         qmxIni = env.Path("qmx.ini");
-        env.Write("qmx.ini", "[Default]\nQueue=CUT\nComputer=PLOTPC\n[\\\\PLOTPC\\CUT]\nDBFolder=" + env.Path("qmxq") +
-                                 "\nServer=qmxsrv.exe\n");
+        env.Write("qmx.ini", "[Default]\nQueue=CUT\nComputer=PLOTPC\n[\\\\PLOTPC\\CUT]\nDBFolder=" +
+                                 env.Path("qmxq") + "\nServer=qmxsrv.exe\n");
         platform::WriteProfileString(kVelmoraIni, "Plotter", "QmxIniFile", qmxIni);
         platform::WriteProfileString(kVelmoraIni, "Plotter", "UseQMX", "NO");
         plot = env.Path("MARKER 12.PLT");
@@ -277,9 +280,10 @@ TEST_F(QmxRoad, TwoCopiesGiveTwoJobsAndOneStart)
         EXPECT_EQ(platform::GetProfileString(jobFile, "Properties", "Status", ""), "Ready");
         EXPECT_EQ(platform::GetProfileString(jobFile, "Properties", "Copies", ""), "1");
         const auto keys = platform::GetProfileKeys(jobFile, "Properties");
-        const std::vector<std::string> order = {"AuthorComputer", "AuthorUser", "Queue", "Status", "Ordinal",
-                                                "Panel", "Request", "JobName", "ErrorDescription", "Progress",
-                                                "Size", "TimeStamp", "UserInfo", "FileName", "Copies"};
+        const std::vector<std::string> order = {"AuthorComputer",   "AuthorUser", "Queue",   "Status",
+                                                "Ordinal",          "Panel",      "Request", "JobName",
+                                                "ErrorDescription", "Progress",   "Size",    "TimeStamp",
+                                                "UserInfo",         "FileName",   "Copies"};
         EXPECT_EQ(keys, order);
     }
 }
@@ -293,7 +297,8 @@ TEST_F(QmxRoad, AlertStartHoldsAndPosvarTakesOneJob)
     const auto jobs = Jobs();
     ASSERT_EQ(jobs.size(), 1u);
     const std::string name = jobs[0].filename().string();
-    EXPECT_EQ(platform::GetProfileString((jobs[0] / (name + ".JOB")).string(), "Properties", "Status", ""), "Hold");
+    EXPECT_EQ(platform::GetProfileString((jobs[0] / (name + ".JOB")).string(), "Properties", "Status", ""),
+              "Hold");
 }
 
 TEST_F(QmxRoad, FailuresAndAMissingQmx)

@@ -42,7 +42,6 @@ void AddStrings(platform::ResourceModule& m)
     m.AddString(49, "Lectra Flat Bed Plotter");
 }
 
-
 // The hand-over of finished plot files: the output manager's queue, the output
 // control's jobs and the FTP upload, with the FTP dialog (244).
 void AddOutputStrings(platform::ResourceModule& m)
@@ -50,13 +49,16 @@ void AddOutputStrings(platform::ResourceModule& m)
     m.AddString(102, "Velmora Plotter");
     m.AddString(103, "No connection to the network can be opened.");
     m.AddString(105, "The address is not an FTP address (ftp:// or ftps:// followed by the server).");
-    m.AddString(10106, "No queue of the output manager is set up: choose the output manager's settings file and a plotter with a queue.");
+    m.AddString(10106, "No queue of the output manager is set up: choose the output manager's settings file "
+                       "and a plotter with a queue.");
     m.AddString(10107, "The queue file of the output manager cannot be created.");
-    m.AddString(10109, "The queue file of the output manager is in use by another program. Please try again.");
+    m.AddString(10109,
+                "The queue file of the output manager is in use by another program. Please try again.");
     m.AddString(10110, "No default plotter is chosen for the output manager.");
     m.AddString(10111, "The queue file of the output manager is damaged: its header is too short.");
     m.AddString(10112, "The operation failed without a reason given.");
-    m.AddString(10113, "The output manager (tramor.exe) is not in the folder of its settings file. The plot file was queued all the same.");
+    m.AddString(10113, "The output manager (tramor.exe) is not in the folder of its settings file. The plot "
+                       "file was queued all the same.");
     m.AddString(10212, "The file to send does not exist.");
     m.AddString(10213, "The upload could not be started.");
     m.AddString(10214, "The FTP user, password and folder are not set.");
