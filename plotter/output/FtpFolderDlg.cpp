@@ -312,10 +312,8 @@ void CFtpFolderDlg::OnConnect()
         auto session = std::make_unique<platform::FtpSession>();
         if (session->Connect(parsed, m_user, m_password))
             m_connection = std::move(session);
-        else if (session->LastError().empty())
-            ShowFtpMessage(10112);
         else
-            platform::MessageBox(this, session->LastError().substr(0, 1023), "", platform::MB_OK);
+            ShowConnectFailure(*session);
     } else
         ShowFtpMessage(105);
     m_tree.ShowFolders(m_connection.get(), parsed.path);

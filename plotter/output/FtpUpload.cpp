@@ -53,6 +53,14 @@ void ShowFtpMessage(int id)
     platform::ShowMessage(platform::LoadResString(LoadPlotterRes(), id).value_or(""), "", platform::MB_OK);
 }
 
+void ShowConnectFailure(const platform::FtpSession& session)
+{
+    if (session.LastError().empty())
+        ShowFtpMessage(10112);
+    else
+        platform::ShowMessage(session.LastError().substr(0, 1023), "", platform::MB_OK);
+}
+
 bool ParseFtpAddressText(const std::string& text, platform::FtpAddress& out)
 {
     return platform::ParseFtpAddress(text, out) || platform::ParseFtpAddress("ftp://" + text, out);
@@ -105,10 +113,7 @@ int CFtpUpload::Connect()
     }
     auto session = std::make_unique<platform::FtpSession>();
     if (!session->Connect(m_parsed, m_user, m_password)) {
-        if (session->LastError().empty())
-            ShowFtpMessage(10112);
-        else
-            platform::ShowMessage(session->LastError().substr(0, 1023), "", platform::MB_OK);
+        ShowConnectFailure(*session);
         return 0;
     }
     m_connection = std::move(session);

@@ -30,6 +30,8 @@ std::string RemotePlotName(const std::string& folder, const std::string& localFi
 int PutFileInto(platform::FtpSession& session, const std::string& folder, const std::string& localFile);
 // A plotter_res message with an OK button.
 void ShowFtpMessage(int id);
+// Why a connection failed: the network's own text, or message 10112 without one.
+void ShowConnectFailure(const platform::FtpSession& session);
 
 class CFtpUpload {
 public:

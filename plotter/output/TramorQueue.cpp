@@ -30,6 +30,12 @@ namespace {
 constexpr const char* kNewHeader = "velmora_tramor_queue 2.0 00000";
 constexpr std::size_t kHeaderLength = 30;
 
+int& QueueWait()
+{
+    static int milliseconds = 5000;
+    return milliseconds;
+}
+
 std::string& FoundWindow()
 {
     static std::string found;
@@ -63,7 +69,7 @@ public:
     int Open(const std::string& path)
     {
         using namespace std::chrono;
-        const auto until = steady_clock::now() + seconds(5);
+        const auto until = steady_clock::now() + milliseconds(QueueWait());
         while (true) {
             m_created = false;
             m_fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
@@ -150,6 +156,8 @@ int checkWindowCmdLine(const std::string& windowTitle, const char* title)
     }
     return 1;
 }
+
+void SetTramorQueueWait(int milliseconds) { QueueWait() = milliseconds < 0 ? 5000 : milliseconds; }
 
 const std::string& TramorWindowFound() { return FoundWindow(); }
 

@@ -35,6 +35,10 @@ int checkWindowCmdLine(const std::string& windowTitle, const char* title);
 // The window the last search found, empty when none.
 const std::string& TramorWindowFound();
 
+// How long one attempt waits for another program's append to the queue file before it
+// reports the file busy (5 seconds; tests shorten it).
+void SetTramorQueueWait(int milliseconds);
+
 // One attempt of the Tramor road: 0 or a negative code, without a message.
 int AppendToTramorQueue(DoPrintParms* request, platform::Window* window, const std::string& caption);
 

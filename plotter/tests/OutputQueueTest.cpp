@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -193,6 +195,21 @@ TEST_F(OutputQueue, TwoProcessesAppendingAtOnceKeepEveryLineNumbered)
     EXPECT_EQ(int(seen.size()), 2 * kEach);
     EXPECT_EQ(*seen.begin(), 1);
     EXPECT_EQ(*seen.rbegin(), 2 * kEach);
+}
+
+TEST_F(OutputQueue, AQueueHeldByAnotherProgramIsReportedBusy)
+{
+    env.Write("tramor/q1", "velmora_tramor_queue 2.0 00003\r\n");
+    const int other = ::open(env.Path("tramor/q1").c_str(), O_RDWR);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::flock(other, LOCK_EX), 0);
+    SetTramorQueueWait(20);
+    EXPECT_EQ(om_append_plot_file(&request, nullptr), kTramorBusy);
+    SetTramorQueueWait(-1);
+    ::close(other);
+    EXPECT_EQ(Queue(), "velmora_tramor_queue 2.0 00003\r\n");
+    ASSERT_FALSE(platform::headless::MessageBoxes().empty());
+    EXPECT_NE(platform::headless::MessageBoxes().back().text.find("in use"), std::string::npos);
 }
 
 TEST_F(OutputQueue, RunningTramorIsBroughtForwardElseStarted)
