@@ -338,6 +338,18 @@ TEST_F(FtpUpload, DialogBrowsesToTheFolderAndSends)
         for (int i = 0; i < list->GetCount(); ++i)
             oldCanOpen = oldCanOpen || list->GetItemText(i) == "        + old";
         EXPECT_TRUE(oldCanOpen);
+        // A double click opens old and shows its file.
+        for (int i = 0; i < list->GetCount(); ++i)
+            if (list->GetItemText(i) == "        + old") {
+                list->SetCurSel(i);
+                d.OnCommand(1001, platform::LBN_DBLCLK);
+                break;
+            }
+        EXPECT_EQ(d.GetDlgItemText(1013), "/plots/old");
+        bool fileShown = false;
+        for (int i = 0; i < list->GetCount(); ++i)
+            fileShown = fileShown || list->GetItemText(i) == std::string(14, ' ') + "a.plt";
+        EXPECT_TRUE(fileShown);
         // Clicking the root makes the folder "/".
         list->SetCurSel(0);
         d.OnCommand(1001, platform::LBN_SELCHANGE);
