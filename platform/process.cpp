@@ -22,7 +22,7 @@ std::function<bool(const std::string&)>& OpenHandler()
     return handler;
 }
 
-pid_t Spawn(const std::vector<std::string>& argv)
+pid_t Spawn(const std::vector<std::string>& argv, const std::string& folder = {})
 {
     if (argv.empty() || argv[0].empty())
         return -1;
@@ -32,9 +32,13 @@ pid_t Spawn(const std::vector<std::string>& argv)
         args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
     pid_t pid = -1;
-    if (posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0)
-        return -1;
-    return pid;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (!folder.empty())
+        posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+    const int failed = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    return failed ? -1 : pid;
 }
 
 int Wait(pid_t pid)
@@ -53,6 +57,14 @@ int Wait(pid_t pid)
 int SpawnDetached(const std::vector<std::string>& argv)
 {
     pid_t pid = Spawn(argv);
+    if (pid > 0)
+        std::thread([pid] { Wait(pid); }).detach();
+    return pid;
+}
+
+int SpawnDetachedIn(const std::vector<std::string>& argv, const std::string& folder)
+{
+    pid_t pid = Spawn(argv, folder);
     if (pid > 0)
         std::thread([pid] { Wait(pid); }).detach();
     return pid;

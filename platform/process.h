@@ -9,6 +9,8 @@ namespace platform {
 // Starts argv[0] (searched in PATH) with the given arguments and returns at once;
 // the child is reaped in the background. The process id, or -1 when it could not start.
 int SpawnDetached(const std::vector<std::string>& argv);
+// The same, with folder as the child's current folder (this process's stays as it is).
+int SpawnDetachedIn(const std::vector<std::string>& argv, const std::string& folder);
 
 // Where a program named without a folder is started from, searched as the original's
 // simple program start searched it: the running program's folder first, then PATH. The

@@ -359,18 +359,9 @@ bool GetProfileStruct(const std::string& file, const std::string& section, const
     const std::string value = GetProfileString(file, section, key, "", 2 * size + 3);
     if (value.size() != 2 * size + 2)
         return false;
-    const auto nibble = [](char c) -> int {
-        if (c >= '0' && c <= '9')
-            return c - '0';
-        if (c >= 'A' && c <= 'F')
-            return c - 'A' + 10;
-        if (c >= 'a' && c <= 'f')
-            return c - 'a' + 10;
-        return -1;
-    };
     std::vector<unsigned char> bytes;
     for (std::size_t i = 0; i < value.size(); i += 2) {
-        const int high = nibble(value[i]), low = nibble(value[i + 1]);
+        const int high = HexDigitValue(value[i]), low = HexDigitValue(value[i + 1]);
         if (high < 0 || low < 0)
             return false;
         bytes.push_back(static_cast<unsigned char>(high * 16 + low));

@@ -103,6 +103,17 @@ std::string_view TrimView(std::string_view s, std::string_view blanks)
 
 std::string Trim(std::string_view s, std::string_view blanks) { return std::string(TrimView(s, blanks)); }
 
+int HexDigitValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
 bool EqualNoCase(std::string_view a, std::string_view b)
 {
     return a.size() == b.size() &&

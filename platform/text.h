@@ -22,6 +22,9 @@ std::string Trim(std::string_view s, std::string_view blanks = kWhiteSpace);
 // Equal but for the case of letters (as std::tolower sees them).
 bool EqualNoCase(std::string_view a, std::string_view b);
 
+// The value of a hexadecimal digit of either case, -1 for any other character.
+int HexDigitValue(char c);
+
 // A message or caption with its first "%s" filled in and "%%" as '%'. Such texts
 // come from resources or controls, so they never reach printf as a format.
 std::string FillPlaceholder(std::string_view format, std::string_view arg);

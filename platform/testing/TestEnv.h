@@ -52,7 +52,7 @@ public:
     explicit TestEnv(const char* prefix = "velmora-test")
         : m_folder(prefix), m_home(m_folder.Path().string()), m_velmoraHome("VELMORA_HOME", m_home),
           m_userHome("HOME", m_home), m_configHome("XDG_CONFIG_HOME", m_home + "/.config"),
-          m_temp("TMPDIR", m_home)
+          m_dataHome("XDG_DATA_HOME", m_home + "/.local/share"), m_temp("TMPDIR", m_home)
     {
         headless::Install();
         ResetResourcesForTests();
@@ -81,7 +81,7 @@ public:
 private:
     TempFolder m_folder;  // removed last, after the variables point back
     std::string m_home;
-    ScopedEnvVar m_velmoraHome, m_userHome, m_configHome, m_temp;
+    ScopedEnvVar m_velmoraHome, m_userHome, m_configHome, m_dataHome, m_temp;
 };
 
 }  // namespace platform::testing
