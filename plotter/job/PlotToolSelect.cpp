@@ -192,6 +192,11 @@ int SelectHead(PlotParms* job, int a)
             bytes += WriteCommand(job, HeadCommandText(job, n));
         }
         break;
+    case 85:
+        job->pcodeWriter->SelectTool(job->posX + job->shiftX, job->posY + job->shiftY,
+                                     HeadCommandText(job, a),
+                                     job->pcodeWriter->ModelSwitch("mode", "HasTools") ? a : n);
+        break;
     default: break;
     }
     return bytes;
@@ -344,6 +349,7 @@ int pSelectLineTip(PlotParms* job, int t, const CDash* dash)
                 bytes += WriteInteger(job, t);
         }
         break;
+    case 85: job->pcodeWriter->WriteLineType(t); break;
     default: break;
     }
     return bytes;
