@@ -150,7 +150,8 @@ void pDrawArc(PlotParms* job, double x1, double y1, double x2, double y2, double
         case 85: {
             const double sx = job->shiftX, sy = job->shiftY;
             pStartContour(job, job->posX + sx, job->posY + sy);
-            job->pcodeWriter->WriteArc(x1 + sx, y1 + sy, x2 + sx, y2 + sy, cx + sx, cy + sy, r);
+            if (job->pcodeWriter)
+                job->pcodeWriter->WriteArc(x1 + sx, y1 + sy, x2 + sx, y2 + sy, cx + sx, cy + sy, r);
             drawn = true;
             break;
         }

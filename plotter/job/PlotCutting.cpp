@@ -93,7 +93,8 @@ void pDrill(PlotParms* job, double x, double y, int second, double radius, int d
             break;
         }
         case 85:
-            job->pcodeWriter->WriteDrill(x, y, second, radius, 1, 1);
+            if (job->pcodeWriter)
+                job->pcodeWriter->WriteDrill(x, y, second, radius, 1, 1);
             job->penUp = 1;
             break;
         case 91: {
@@ -131,7 +132,8 @@ void pNotch(PlotParms* job, double x1, double y1, double x2, double y2, double w
     const double length = std::hypot(x2 - x1, y2 - y1);
     if (!Outside(job, x1, y1)) {
         if (d == 85 && PCodeSwitch(job, "HasNotchCommand")) {
-            job->pcodeWriter->WriteNotch(x1, y1, x2, y2, width, kind, startMove);
+            if (job->pcodeWriter)
+                job->pcodeWriter->WriteNotch(x1, y1, x2, y2, width, kind, startMove);
             return;
         }
         if (d == 39 && kind < 0) {
@@ -258,7 +260,12 @@ void pPart(PlotParms* job)
         WriteCommand(job, "N" + Num(job->partNumber) + "*" + Lb(job));
         pPenUp(job, 1);
         break;
-    case 85: job->pcodeWriter->WritePart(NextPart(job)); break;
+    case 85: {
+        const int part = NextPart(job);
+        if (job->pcodeWriter)
+            job->pcodeWriter->WritePart(part);
+        break;
+    }
     case 91:
         Formatted(job, "%-7s%3d\n", "<PANO>", NextPart(job));
         job->penUp = 1;
@@ -372,7 +379,8 @@ void pPreFormFeed(PlotParms* job, double x, double y)
         break;
     case 85:
         pEndContour(job);
-        job->pcodeWriter->WritePreFormFeed(x, y);
+        if (job->pcodeWriter)
+            job->pcodeWriter->WritePreFormFeed(x, y);
         break;
     case 91:
         Formatted(job, "%-10s %9.3f\n", "<PULL>", x * job->scaleX);
@@ -516,7 +524,10 @@ void pFormFeed(PlotParms* job, int pause, double length)
         if (!negative)
             WriteCommand(job, "PU;PA;");
         break;
-    case 85: job->pcodeWriter->WriteFormFeed(F / job->scaleX); break;
+    case 85:
+        if (job->pcodeWriter)
+            job->pcodeWriter->WriteFormFeed(F / job->scaleX);
+        break;
     case 86: job->lectra->FrameAdvance(job->lectra->GetFrameLength() > job->pageX1); break;
     case 91:
         Formatted(job, "%-10s %9.3f %9.3f\n%-10s\n", "<MOVE>", F, 0.0, "<ZEPR>");

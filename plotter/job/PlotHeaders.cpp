@@ -344,6 +344,8 @@ int WritePlotHeader(PlotParms* job, const PlotHeaderArgs& a)
         return 112;
     case 85: {
         job->maxLineType = 10;
+        if (!job->pcodeWriter)
+            break;
         CPCodeWriter& w = *job->pcodeWriter;
         w.FillHeaders();
         w.WriteHeaders();
@@ -453,7 +455,10 @@ int WritePlotClosing(PlotParms* job, const char* trailer)
         MicroJetTrailer(job);
         return segments ? 20 : 4;
     }
-    case 85: job->pcodeWriter->WriteEnd(job->posX + job->shiftX, job->posY + job->shiftY); break;
+    case 85:
+        if (job->pcodeWriter)
+            job->pcodeWriter->WriteEnd(job->posX + job->shiftX, job->posY + job->shiftY);
+        break;
     case 86:
         // Frames are closed by the paper feeds: the writer only goes.
         job->lectra.reset();

@@ -52,7 +52,8 @@ PlotParms* pStart(const char* outputFile, int device, int headerCount, int lineB
     job->units = units;
     job->stepsPerCm = info.stepsPerCm * (info.stepsScaleWithUnit ? job->unitFactor : 1.0);
     if (device == 85) {
-        job->outputPath = ReplaceExtension(job->outputPath, ".pcd");
+        if (!job->outputPath.empty())
+            job->outputPath = ReplaceExtension(job->outputPath, ".pcd");
         // Read before the output is opened, so that a refused job leaves an older file.
         job->pcodeWriter = std::make_unique<CPCodeWriter>(job.get());
         if (RefuseDamagedModel(*job->pcodeWriter))

@@ -265,7 +265,8 @@ void pDotTo(PlotParms* job, double x, double y, int mode)
     case 54: WriteHeadDown(job); break;
     case 85:
         pStartContour(job, x + job->shiftX, y + job->shiftY);
-        job->pcodeWriter->WriteCutLine(x + job->shiftX, y + job->shiftY, 0);
+        if (job->pcodeWriter)
+            job->pcodeWriter->WriteCutLine(x + job->shiftX, y + job->shiftY, 0);
         break;
     case 60:
         WriteCommand(job, "N");
@@ -470,7 +471,8 @@ void pLineTo(PlotParms* job, double x, double y)
         }
         case 85:
             pStartContour(job, sx + job->shiftX, sy + job->shiftY);
-            job->pcodeWriter->WriteCutLine(ex + job->shiftX, ey + job->shiftY, 0);
+            if (job->pcodeWriter)
+                job->pcodeWriter->WriteCutLine(ex + job->shiftX, ey + job->shiftY, 0);
             break;
         case 86: job->lectra->LineTo(ex + job->shiftX, ey + job->shiftY); break;
         case 99:

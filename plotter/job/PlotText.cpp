@@ -326,7 +326,8 @@ void DeviceLabel(PlotParms* job, double x, double y, const std::string& text, co
         break;
     }
     case 85:
-        job->pcodeWriter->WriteText(x + job->shiftX, y + job->shiftY, along, across, angle, text, H);
+        if (job->pcodeWriter)
+            job->pcodeWriter->WriteText(x + job->shiftX, y + job->shiftY, along, across, angle, text, H);
         break;
     case 86: job->lectra->DrawText(x + job->shiftX, y + job->shiftY, callerText); break;
     case 99: job->recording->emplace_back(DeviceX(job, x), DeviceY(job, y), CMetaNode::Text, text); break;

@@ -193,9 +193,10 @@ int SelectHead(PlotParms* job, int a)
         }
         break;
     case 85:
-        job->pcodeWriter->SelectTool(job->posX + job->shiftX, job->posY + job->shiftY,
-                                     HeadCommandText(job, a),
-                                     job->pcodeWriter->ModelSwitch("mode", "HasTools") ? a : n);
+        if (job->pcodeWriter)
+            job->pcodeWriter->SelectTool(job->posX + job->shiftX, job->posY + job->shiftY,
+                                         HeadCommandText(job, a),
+                                         job->pcodeWriter->ModelSwitch("mode", "HasTools") ? a : n);
         break;
     default: break;
     }
@@ -349,7 +350,10 @@ int pSelectLineTip(PlotParms* job, int t, const CDash* dash)
                 bytes += WriteInteger(job, t);
         }
         break;
-    case 85: job->pcodeWriter->WriteLineType(t); break;
+    case 85:
+        if (job->pcodeWriter)
+            job->pcodeWriter->WriteLineType(t);
+        break;
     default: break;
     }
     return bytes;

@@ -133,10 +133,15 @@ int CPCodeTransmit::TranslateFile(const std::string& translation, const std::str
                                   const std::string& plot, const std::string& output, int m)
 {
     failure = Failure::None;
-    for (int attempt = 0; attempt < 11 && !connected; ++attempt) {
-        link.Disconnect();
+    for (int attempt = 0; attempt < 11; ++attempt) {
+        if (connected) {
+            link.Disconnect();
+            connected = false;
+        }
         connected = link.Connect(kService, kTopic);
-        if (!connected && attempt < 10)
+        if (connected)
+            break;
+        if (attempt < 10)
             link.BusyWait(1000);
     }
     if (!connected) {

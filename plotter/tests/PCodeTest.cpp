@@ -313,8 +313,11 @@ TEST_F(PCodeTest, ASmallJobIsCutAndHandedOver)
     platform::Window main;
     main.EnableWindow(true);
     link->window = &main;
-    link->replies = {State(7), State(1)};
+    SendorTransaction gone;
+    gone.kind = SendorTransaction::Disconnect;
+    link->replies = {State(7), State(1), gone};
     link->replyAtWait = 3;
+    std::ofstream(env.Path("job.out")) << "Sendor's output";
     PlotParms* job = Open();
     ASSERT_NE(job, nullptr);
     pMoveTo(job, 1, 1, 0);
@@ -347,7 +350,9 @@ TEST_F(PCodeTest, ASmallJobIsCutAndHandedOver)
     EXPECT_EQ(link->block, SendorExecuteBlock(drivers + "ROUTER1.ebs", "Router", pcd, env.Path("job.out")));
     EXPECT_EQ(link->waits, 3);  // a state other than 1 is ignored
     EXPECT_TRUE(main.IsWindowEnabled());
-    EXPECT_FALSE(std::filesystem::exists(pcd));  // translated: Sendor has it
+    // Translated, and Sendor went away when done: both files are gone.
+    EXPECT_FALSE(std::filesystem::exists(pcd));
+    EXPECT_FALSE(std::filesystem::exists(env.Path("job.out")));
 }
 
 TEST_F(PCodeTest, ContoursOvercutsArcsTextsAndCuttingCalls)
