@@ -18,13 +18,13 @@
 #include "plotter/job/DeviceCodes.h"
 #include "resources/plotter_res/plotter_res.h"
 
-namespace {
-
 std::string PlotterString(int id)
 {
     const auto text = platform::LoadResString(LoadPlotterRes(), id);
     return text ? *text : std::string();
 }
+
+namespace {
 
 std::string Trim(const std::string& s)
 {

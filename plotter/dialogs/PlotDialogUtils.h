@@ -40,6 +40,9 @@ void DDX_LengthField(platform::DataExchange& dx, int id, LengthField& field);
 void DDV_LengthField(platform::DataExchange& dx, const LengthField& field, double bound,
                      const std::string& op);
 
+// A string of the plotter library's resources ("" when the id has none).
+std::string PlotterString(int id);
+
 std::string DeviceDisplayName(int code);
 std::string DeviceFileExtension(int code);
 int DeviceCodeFromName(const std::string& name);

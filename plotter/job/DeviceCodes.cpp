@@ -130,7 +130,7 @@ int pTypePage(PlotParms* job)
     case 54:
     case 80:
     case 82: return 1;
-    // P-code (85) asks its model; pStart opens no P-code job while there is no writer.
+    case 85: return job->pcodeWriter && job->pcodeWriter->ModelSwitch("mode", "absolute") ? 1 : 0;
     default: return 0;
     }
 }

@@ -147,6 +147,14 @@ void pDrawArc(PlotParms* job, double x1, double y1, double x2, double y2, double
                       RY(job, cy));
             drawn = true;
             break;
+        case 85: {
+            const double sx = job->shiftX, sy = job->shiftY;
+            pStartContour(job, job->posX + sx, job->posY + sy);
+            if (job->pcodeWriter)
+                job->pcodeWriter->WriteArc(x1 + sx, y1 + sy, x2 + sx, y2 + sy, cx + sx, cy + sy, r);
+            drawn = true;
+            break;
+        }
         case 91: {
             const std::string head = TaggedHeadText(job, job->head);
             const double a1 = myArctan2(y1 - cy, x1 - cx) * 180 / kPi;

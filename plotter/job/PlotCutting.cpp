@@ -54,6 +54,12 @@ void Reach(PlotParms* job, double x, double y, int startMove)
 
 int NextPart(PlotParms* job) { return ++job->partNumber; }
 
+// A switch of the P-code model's section "mode".
+bool PCodeSwitch(const PlotParms* job, const char* key)
+{
+    return job->pcodeWriter && job->pcodeWriter->ModelSwitch("mode", key);
+}
+
 }  // namespace
 
 void pDrill(PlotParms* job, double x, double y, int second, double radius, int drawHole, int drillMark)
@@ -62,7 +68,7 @@ void pDrill(PlotParms* job, double x, double y, int second, double radius, int d
         return;
     const int d = job->device;
     const int drillHead = second ? 278 : 275;
-    const bool drills = d == 39 || Gerber(d) || d == 91;
+    const bool drills = d == 39 || Gerber(d) || d == 91 || (d == 85 && PCodeSwitch(job, "HasDrillCommand"));
     if (drawHole && drillMark && drills) {
         if (Outside(job, x, y))
             return;
@@ -86,6 +92,11 @@ void pDrill(PlotParms* job, double x, double y, int second, double radius, int d
                 job->head = ~job->head;
             break;
         }
+        case 85:
+            if (job->pcodeWriter)
+                job->pcodeWriter->WriteDrill(x, y, second, radius, 1, 1);
+            job->penUp = 1;
+            break;
         case 91: {
             const std::string head = TaggedHeadText(job, drillHead);
             Formatted(job, "%-10s %9.3f %9.3f %9.3f\n%10s\n", "<PNCH>", DeviceX(job, x), DeviceY(job, y), 0.0,
@@ -120,6 +131,11 @@ void pNotch(PlotParms* job, double x1, double y1, double x2, double y2, double w
     const int k = std::abs(kind);
     const double length = std::hypot(x2 - x1, y2 - y1);
     if (!Outside(job, x1, y1)) {
+        if (d == 85 && PCodeSwitch(job, "HasNotchCommand")) {
+            if (job->pcodeWriter)
+                job->pcodeWriter->WriteNotch(x1, y1, x2, y2, width, kind, startMove);
+            return;
+        }
         if (d == 39 && kind < 0) {
             if (!startMove)
                 pLineTo(job, x1, y1);
@@ -244,6 +260,12 @@ void pPart(PlotParms* job)
         WriteCommand(job, "N" + Num(job->partNumber) + "*" + Lb(job));
         pPenUp(job, 1);
         break;
+    case 85: {
+        const int part = NextPart(job);
+        if (job->pcodeWriter)
+            job->pcodeWriter->WritePart(part);
+        break;
+    }
     case 91:
         Formatted(job, "%-7s%3d\n", "<PANO>", NextPart(job));
         job->penUp = 1;
@@ -354,6 +376,11 @@ void pPreFormFeed(PlotParms* job, double x, double y)
         if (armed && down)
             pPenUp(job, 0);
         zx();
+        break;
+    case 85:
+        pEndContour(job);
+        if (job->pcodeWriter)
+            job->pcodeWriter->WritePreFormFeed(x, y);
         break;
     case 91:
         Formatted(job, "%-10s %9.3f\n", "<PULL>", x * job->scaleX);
@@ -496,6 +523,10 @@ void pFormFeed(PlotParms* job, int pause, double length)
         WriteCommand(job, "FF;\n");
         if (!negative)
             WriteCommand(job, "PU;PA;");
+        break;
+    case 85:
+        if (job->pcodeWriter)
+            job->pcodeWriter->WriteFormFeed(F / job->scaleX);
         break;
     case 86: job->lectra->FrameAdvance(job->lectra->GetFrameLength() > job->pageX1); break;
     case 91:

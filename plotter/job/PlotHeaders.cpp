@@ -342,6 +342,22 @@ int WritePlotHeader(PlotParms* job, const PlotHeaderArgs& a)
         job->segments.assign(1024, MicroJetSegment{});
         job->segmentCapacity = 1024;
         return 112;
+    case 85: {
+        job->maxLineType = 10;
+        if (!job->pcodeWriter)
+            break;
+        CPCodeWriter& w = *job->pcodeWriter;
+        w.FillHeaders();
+        w.WriteHeaders();
+        w.WriteStart(job->shiftX * job->scaleX, job->shiftY * job->scaleY);
+        w.WriteMode(1);
+        const double lineMin = w.ModelValue("common", "LineMin") * job->unitFactor;
+        if (lineMin > 0.001)
+            job->minLine = lineMin;
+        if (HasText(a.jobName))
+            w.WriteJobName(a.jobName);
+        break;
+    }
     case 86:
         job->lectra = std::make_unique<CLectraPlot>(job);
         job->lectra->WriteHeader();
@@ -439,6 +455,10 @@ int WritePlotClosing(PlotParms* job, const char* trailer)
         MicroJetTrailer(job);
         return segments ? 20 : 4;
     }
+    case 85:
+        if (job->pcodeWriter)
+            job->pcodeWriter->WriteEnd(job->posX + job->shiftX, job->posY + job->shiftY);
+        break;
     case 86:
         // Frames are closed by the paper feeds: the writer only goes.
         job->lectra.reset();

@@ -2,18 +2,35 @@
 #include <cstdio>
 #include <memory>
 
+#include "platform/messagebox.h"
+#include "platform/text.h"
+#include "plotter/dialogs/PlotDialogUtils.h"
 #include "plotter/job/DeviceCodes.h"
 #include "plotter/job/PlotJobInternal.h"
 #include "plotter/job/PlotMotion.h"
 #include "plotter/job/PlotText.h"
 #include "plotter/job/PlotToolSelect.h"
 #include "plotter/job/PlotWriters.h"
+#include "plotter/output/PCodeTransmit.h"
 
 namespace {
 
 // The devices whose output goes through a writer of its own that this library does not
 // have: their jobs are refused rather than left as empty files.
-bool WriterAvailable(int device) { return device != 82 && device != 85; }
+bool WriterAvailable(int device) { return device != 82; }
+
+// A model file that is there but damaged: a machine must not cut with values nobody
+// chose, so the job is not opened.
+bool RefuseDamagedModel(const CPCodeWriter& writer)
+{
+    if (writer.ModelError().empty())
+        return false;
+    const std::string text =
+        platform::FillPlaceholder(PlotterString(kPCodeModelDamagedText), writer.ModelError());
+    std::fprintf(stderr, "%s\n", text.c_str());
+    platform::ShowMessage(text, "", platform::MB_OK | platform::MB_ICONERROR | platform::MB_TASKMODAL);
+    return true;
+}
 
 }  // namespace
 
@@ -31,12 +48,22 @@ PlotParms* pStart(const char* outputFile, int device, int headerCount, int lineB
     job->recording = std::make_unique<CMetaNodeList>();
     job->device = device;
     job->outputPath = outputFile ? outputFile : "";
+    job->unitFactor = unitFactor < 0.001 ? 1.0 : unitFactor;
+    job->units = units;
+    job->stepsPerCm = info.stepsPerCm * (info.stepsScaleWithUnit ? job->unitFactor : 1.0);
+    if (device == 85) {
+        if (!job->outputPath.empty())
+            job->outputPath = ReplaceExtension(job->outputPath, ".pcd");
+        // Read before the output is opened, so that a refused job leaves an older file.
+        job->pcodeWriter = std::make_unique<CPCodeWriter>(job.get());
+        if (RefuseDamagedModel(*job->pcodeWriter))
+            return nullptr;
+    }
     if (info.file != PlotFileMode::None) {
         job->file = std::fopen(job->outputPath.c_str(), info.file == PlotFileMode::Binary ? "wb" : "w");
         if (!job->file)
             return nullptr;
     }
-    job->unitFactor = unitFactor < 0.001 ? 1.0 : unitFactor;
     job->pageX0 = 0.0;
     job->pageY0 = 0.0;
     job->pageX1 = pageWidth;
@@ -46,14 +73,13 @@ PlotParms* pStart(const char* outputFile, int device, int headerCount, int lineB
     job->feedLine = feedLine;
     job->feedLineLength = feedLineLength;
     job->centredOrigin = centredOrigin;
-    job->units = units;
     job->doubleByteText = doubleByteText;
 
-    job->stepsPerCm = info.stepsPerCm * (info.stepsScaleWithUnit ? job->unitFactor : 1.0);
     job->scaleX = (scaleX >= 0.001 ? scaleX : 1.0) * job->stepsPerCm;
     job->scaleY = (scaleY >= 0.001 ? scaleY : 1.0) * job->stepsPerCm;
     const double unitScale = info.segmentsScaleWithUnit ? job->unitFactor : 1.0;
-    job->minLine = minLine >= 0.001 ? minLine * job->stepsPerCm : info.defaultMinLine * unitScale;
+    const double minLineScale = info.family == PlotFamily::PCode ? 1.0 : unitScale;
+    job->minLine = minLine >= 0.001 ? minLine * job->stepsPerCm : info.defaultMinLine * minLineScale;
     job->maxSegment = info.maxSegment * unitScale;
     const double tolerance = chordTolerance * job->stepsPerCm;
     job->chordTolerance = tolerance > 0.5 ? tolerance : 0.5;
@@ -99,6 +125,12 @@ int pEnd(PlotParms*& job, char* trailer)
         if (std::fclose(job->file) != 0)
             failed = true;
         job->file = nullptr;
+    }
+    if (job->pcodeWriter && !failed) {
+        std::shared_ptr<ISendorLink> link = job->sendorLink;
+        if (!link)
+            link = DefaultSendorLink();
+        HandOverPCodeFile(job, job->pcodeWriter->RecordCount(), *link);
     }
     delete job;
     job = nullptr;

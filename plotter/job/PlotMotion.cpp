@@ -216,6 +216,7 @@ void pDotTo(PlotParms* job, double x, double y, int mode)
         WriteInteger(job, Y(job, y));
         WriteCommand(job, "\n");
         break;
+    case 85: pStartContour(job, x + job->shiftX, y + job->shiftY); break;
     case 86: job->lectra->MoveTo(x + job->shiftX, y + job->shiftY); break;
     default: break;
     }
@@ -262,6 +263,11 @@ void pDotTo(PlotParms* job, double x, double y, int mode)
     case 52:
     case 53:
     case 54: WriteHeadDown(job); break;
+    case 85:
+        pStartContour(job, x + job->shiftX, y + job->shiftY);
+        if (job->pcodeWriter)
+            job->pcodeWriter->WriteCutLine(x + job->shiftX, y + job->shiftY, 0);
+        break;
     case 60:
         WriteCommand(job, "N");
         WriteBlock(job);
@@ -463,6 +469,11 @@ void pLineTo(PlotParms* job, double x, double y)
             ey = y;
             break;
         }
+        case 85:
+            pStartContour(job, sx + job->shiftX, sy + job->shiftY);
+            if (job->pcodeWriter)
+                job->pcodeWriter->WriteCutLine(ex + job->shiftX, ey + job->shiftY, 0);
+            break;
         case 86: job->lectra->LineTo(ex + job->shiftX, ey + job->shiftY); break;
         case 99:
             job->recording->emplace_back(DeviceX(job, sx), DeviceY(job, sy), CMetaNode::Move);
@@ -528,6 +539,7 @@ int pPenUp(PlotParms* job, int force)
         n += WriteBlock(job);
         n += WriteCommand(job, " G01Z100\n");
         break;
+    case 85: pEndContour(job); break;
     case 86: job->lectra->PenUp(); break;
     default: break;
     }
@@ -558,17 +570,22 @@ void pLineToOvercut(PlotParms* job, double x, double y, int overcut)
     }
 }
 
-// P-code contours go through the P-code writer; no P-code job is opened without one.
-void pStartContour(PlotParms* job, double, double)
+// The contour brackets of P-code: the knife goes down at a contour's start and up at its
+// end (at the pen position without the shift).
+void pStartContour(PlotParms* job, double x, double y)
 {
-    if (job && job->device == 85 && job->penUp)
-        job->penUp = 0;
+    if (!job || job->device != 85 || !job->penUp || !job->pcodeWriter)
+        return;
+    job->pcodeWriter->StartContour(x, y);
+    job->penUp = 0;
 }
 
 void pEndContour(PlotParms* job)
 {
-    if (job && job->device == 85 && !job->penUp)
-        job->penUp = 1;
+    if (!job || job->device != 85 || job->penUp || !job->pcodeWriter)
+        return;
+    job->pcodeWriter->EndContour(job->posX, job->posY);
+    job->penUp = 1;
 }
 
 void pSetPage(PlotParms* job, double x0, double y0, double x1, double y1)

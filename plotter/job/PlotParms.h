@@ -13,6 +13,9 @@
 #include "plotter/job/LectraPlot.h"
 #include "plotter/job/MetaNode.h"
 #include "plotter/job/PlotTools.h"
+#include "plotter/output/PCodeWriter.h"
+
+class ISendorLink;
 
 // One MicroJet segment in device steps: the end with the smaller x first.
 struct MicroJetSegment {
@@ -71,6 +74,10 @@ struct PlotParms {
     int segmentCapacity = 0;
     std::string outputPath;
     std::string pcodeDriver, pcodeModel, pcodeDriveDir;
+    std::unique_ptr<CPCodeWriter> pcodeWriter;  // device 85
+    // Device 85: the conversation with the transmit program at pEnd; null takes this
+    // system's own (DefaultSendorLink).
+    std::shared_ptr<ISendorLink> sendorLink;
     std::unique_ptr<CMetaNodeList> recording;
     std::unique_ptr<CLectraPlot> lectra;  // device 86
 
@@ -81,7 +88,8 @@ struct PlotParms {
 };
 
 // Opens a job; null when the output file cannot be opened or the device's writer is not
-// available. The 25 parameters in their fixed order.
+// available. A P-code job (85) writes <outputFile>.pcd and is refused, with a message,
+// when its model file is damaged. The 25 parameters in their fixed order.
 PlotParms* pStart(const char* outputFile, int device, int headerCount, int lineBreaks, int initialize,
                   int feedLine, double feedLineLength, int centredOrigin, int noPageFormat, double reserved,
                   int heads, double pageWidth, double pageLength, double scaleX, double scaleY,
@@ -90,5 +98,6 @@ PlotParms* pStart(const char* outputFile, int device, int headerCount, int lineB
 
 // Closes the job: pen up, head away, closing commands and trailer, file closed, record
 // freed, the caller's pointer null. The bytes of the closing part, or -1 when a write
-// of the job failed (the file is then short and must not be used).
+// of the job failed (the file is then short and must not be used). A P-code file is
+// handed to the transmit program once closed, unless a write failed.
 int pEnd(PlotParms*& job, char* trailer);

@@ -325,6 +325,10 @@ void DeviceLabel(PlotParms* job, double x, double y, const std::string& text, co
         WriteCommand(job, std::string(buffer, size_t(std::min<int>(n, sizeof buffer - 1))));
         break;
     }
+    case 85:
+        if (job->pcodeWriter)
+            job->pcodeWriter->WriteText(x + job->shiftX, y + job->shiftY, along, across, angle, text, H);
+        break;
     case 86: job->lectra->DrawText(x + job->shiftX, y + job->shiftY, callerText); break;
     case 99: job->recording->emplace_back(DeviceX(job, x), DeviceY(job, y), CMetaNode::Text, text); break;
     default: return;
@@ -333,10 +337,12 @@ void DeviceLabel(PlotParms* job, double x, double y, const std::string& text, co
         job->penUp = 0;
         job->penLowered = 1;
         pMoveTo(job, x, y, 0);
-    } else if (d == 91) {
+    } else if (d == 85 || d == 91) {
         job->posX = x;
         job->posY = y;
         job->penUp = 1;
+        if (d == 85)
+            job->penLowered = 1;
     }
 }
 

@@ -192,6 +192,12 @@ int SelectHead(PlotParms* job, int a)
             bytes += WriteCommand(job, HeadCommandText(job, n));
         }
         break;
+    case 85:
+        if (job->pcodeWriter)
+            job->pcodeWriter->SelectTool(job->posX + job->shiftX, job->posY + job->shiftY,
+                                         HeadCommandText(job, a),
+                                         job->pcodeWriter->ModelSwitch("mode", "HasTools") ? a : n);
+        break;
     default: break;
     }
     return bytes;
@@ -343,6 +349,10 @@ int pSelectLineTip(PlotParms* job, int t, const CDash* dash)
             if (t > 0)
                 bytes += WriteInteger(job, t);
         }
+        break;
+    case 85:
+        if (job->pcodeWriter)
+            job->pcodeWriter->WriteLineType(t);
         break;
     default: break;
     }

@@ -180,8 +180,8 @@ TEST_F(PlotJobTest, EmptyMicroJetJobWritesTheShortTrailer)
 TEST_F(PlotJobTest, JobsThatCannotBeWrittenAreRefusedOrFail)
 {
     EXPECT_EQ(Open(env.Path("no/such/folder/out.plt")), nullptr);
-    for (int device : {82, 85})
-        EXPECT_EQ(Open(out, {.device = device}), nullptr) << device;
+    // The Mendra plot-file writer (82) is not here; P-code (85) has its own tests.
+    EXPECT_EQ(Open(out, {.device = 82}), nullptr);
     // A full disk: the job reports failure, not the size of a short file.
     PlotParms* job = Open("/dev/full", {.device = 30});
     ASSERT_NE(job, nullptr);

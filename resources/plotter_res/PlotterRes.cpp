@@ -40,6 +40,14 @@ void AddStrings(platform::ResourceModule& m)
     m.AddString(43, "HP-GL Cutter");
     m.AddString(48, "Gerber Cutter (settings)");
     m.AddString(49, "Lectra Flat Bed Plotter");
+    // The P-code machines and their transmit program.
+    m.AddString(1201, "Cannot Find Driver Section in Velmora.ini File");
+    m.AddString(1202, "The SENDOR cannot be loaded");
+    m.AddString(1203, "Failed To Establish DDE Transaction");
+    m.AddString(1204, "Error down loading the SENDOR");
+    m.AddString(1205, "The SENDOR does not answer.");
+    m.AddString(1206, "The plot file is kept: %s");
+    m.AddString(1207, "The P-code model file cannot be used: %s");
 }
 
 // The hand-over of finished plot files: the output manager's queue, the output
