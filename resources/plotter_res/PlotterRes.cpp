@@ -50,5 +50,6 @@ platform::ResModule LoadPlotterRes()
         return m;
     auto m = std::make_unique<platform::ResourceModule>("plotter_res.dll");
     AddStrings(*m);
+    AddPlotterDialogTemplates(*m);
     return platform::RegisterResourceModule(std::move(m));
 }

@@ -1,0 +1,116 @@
+// The dialog templates of the plot library: the plotter settings dialog and its general
+// page, and the plotter list.
+#include "resources/plotter_res/plotter_res.h"
+
+using platform::ControlKind;
+using platform::ControlTemplate;
+using platform::DialogTemplate;
+
+namespace {
+
+ControlTemplate Label(int id, const char* text, int x, int y, int w)
+{
+    return {id, ControlKind::Static, text, {x, y + 3, x + w, y + 20}};
+}
+ControlTemplate Field(int id, ControlKind kind, int x, int y, int w, int h = 22, uint32_t style = 0)
+{
+    return {id, kind, "", {x, y, x + w, y + h}, style};
+}
+ControlTemplate Button(int id, const char* text, int x, int y, int w)
+{
+    return {id, ControlKind::Button, text, {x, y, x + w, y + 24}};
+}
+ControlTemplate Check(int id, const char* text, int x, int y, int w)
+{
+    return {id, ControlKind::CheckBox, text, {x, y, x + w, y + 20}};
+}
+void OkCancel(DialogTemplate& t, int x, int y)
+{
+    t.controls.push_back({platform::IDOK, ControlKind::DefButton, "OK", {x, y, x + 80, y + 24}});
+    t.controls.push_back({platform::IDCANCEL, ControlKind::Button, "Cancel", {x + 90, y, x + 170, y + 24}});
+}
+
+// The plotter settings dialog: the device type and the model button above the pages.
+DialogTemplate PlotterSettings()
+{
+    DialogTemplate t;
+    t.caption = "Plotter settings";
+    t.rect = {0, 0, 600, 470};
+    auto& c = t.controls;
+    c.push_back(Label(0, "Device type", 10, 10, 90));
+    c.push_back(Field(1000, ControlKind::DropList, 100, 10, 260, 200));
+    c.push_back(Button(4321, "&Model...", 370, 10, 100));
+    c.push_back(Label(4322, "General", 10, 42, 100));
+    OkCancel(t, 420, 436);
+    return t;
+}
+
+// The general page: page, bite, origin, feed, line ends, header and footer, font and
+// the small lengths.
+DialogTemplate GeneralPage()
+{
+    DialogTemplate t;
+    t.caption = "General";
+    t.rect = {0, 0, 580, 360};
+    auto& c = t.controls;
+    c.push_back(Label(20003, "Page width", 10, 8, 110));
+    c.push_back(Field(1001, ControlKind::Edit, 120, 8, 80));
+    c.push_back(Label(0, "Page length", 10, 36, 110));
+    c.push_back(Field(1002, ControlKind::Edit, 120, 36, 80));
+    c.push_back(Check(1422, "Bite", 10, 64, 100));
+    c.push_back(Label(0, "Bite offset", 10, 90, 110));
+    c.push_back(Field(4119, ControlKind::Edit, 120, 90, 80));
+    c.push_back(Check(209, "Origin in the centre", 220, 8, 170));
+    c.push_back(Check(705, "Manual form feed", 220, 32, 170));
+    c.push_back(Check(1420, "CR/LF line ends", 220, 56, 170));
+    c.push_back(Check(1421, "M70", 220, 80, 170));
+    c.push_back(Label(0, "Minimum line", 400, 8, 100));
+    c.push_back(Field(1013, ControlKind::Edit, 500, 8, 70));
+    c.push_back(Label(0, "Gap after plot", 400, 36, 100));
+    c.push_back(Field(1015, ControlKind::Edit, 500, 36, 70));
+    c.push_back(Label(0, "Y offset", 400, 64, 100));
+    c.push_back(Field(4328, ControlKind::Edit, 500, 64, 70));
+    c.push_back(Check(4340, "Header", 10, 122, 100));
+    c.push_back(Field(4338, ControlKind::Edit, 10, 144, 275, 80, platform::kStyleMultiline));
+    c.push_back(Check(4341, "Footer", 295, 122, 100));
+    c.push_back(Field(4339, ControlKind::Edit, 295, 144, 275, 80, platform::kStyleMultiline));
+    c.push_back(Check(1419, "Built-in font", 10, 236, 150));
+    c.push_back(Label(0, "Font file", 10, 262, 80));
+    c.push_back(Field(1017, ControlKind::Edit, 90, 262, 440));
+    c.push_back(Button(1016, "...", 540, 261, 30));
+    c.push_back(Label(0, "Font size", 10, 290, 80));
+    c.push_back(Field(1018, ControlKind::Edit, 90, 290, 80));
+    c.push_back({4342, ControlKind::Frame, "", {190, 290, 570, 350}, platform::kStyleOwnerDraw});
+    return t;
+}
+
+// The plotter list: the eight plotters of the Tramor settings file.
+DialogTemplate PlotterList()
+{
+    DialogTemplate t;
+    t.caption = "Plotters";
+    t.rect = {0, 0, 420, 170};
+    auto& c = t.controls;
+    c.push_back(Label(0, "Plotter", 10, 10, 80));
+    c.push_back(Field(4284, ControlKind::ComboBox, 90, 10, 220, 180));
+    c.push_back(Check(4283, "Default plotter", 90, 40, 200));
+    c.push_back(Label(4286, "Tramor settings file", 10, 72, 300));
+    c.push_back(Field(4282, ControlKind::Edit, 10, 94, 360));
+    c.push_back(Button(4285, "...", 376, 93, 30));
+    OkCancel(t, 236, 134);
+    return t;
+}
+
+}  // namespace
+
+void AddPlotterDialogTemplates(platform::ResourceModule& m)
+{
+    m.AddString(32, "Choose the stroke font file");
+    m.AddString(37, "Page width (%s)");
+    m.AddString(10209, "General");
+    m.AddString(10210, "Tools");
+    m.AddString(10216, "The device set-up wizard cannot be started. Choose the plotter from the plotter list?");
+    m.AddDialog(225, PlotterSettings());
+    m.AddDialog(226, GeneralPage());
+    m.AddDialog(218, PlotterList());
+}
