@@ -1,6 +1,9 @@
 // The dialog templates of the plot library: the plotter settings dialog and its general
-// page, and the plotter list.
+// page, the plotter list, and the pictures of the line types.
 #include "resources/plotter_res/plotter_res.h"
+
+#include <initializer_list>
+#include <vector>
 
 using platform::ControlKind;
 using platform::ControlTemplate;
@@ -101,6 +104,47 @@ DialogTemplate PlotterList()
     return t;
 }
 
+// The pictures of the line types: a dash pattern across a white strip. Each pattern
+// is a repeated list of dash and gap lengths in pixels; an empty list is a solid line.
+platform::Bitmap DashPicture(std::initializer_list<int> pattern)
+{
+    platform::Bitmap b;
+    b.width = 60;
+    b.height = 17;
+    b.pixels.assign(size_t(b.width * b.height), 0xFFFFFFFFu);
+    const std::vector<int> lengths(pattern);
+    int step = 0, left = lengths.empty() ? b.width : lengths[0];
+    for (int x = 2; x < b.width - 2; ++x) {
+        if (step % 2 == 0)
+            for (int y = 7; y <= 9; ++y)
+                b.pixels[size_t(y * b.width + x)] = 0xFF000000u;
+        if (!lengths.empty() && --left == 0) {
+            step = (step + 1) % int(lengths.size());
+            left = lengths[size_t(step)];
+        }
+    }
+    return b;
+}
+
+void AddLineTypePictures(platform::ResourceModule& m)
+{
+    m.AddBitmap(240, DashPicture({}));
+    m.AddBitmap(227, DashPicture({1, 3}));
+    m.AddBitmap(230, DashPicture({2, 2}));
+    m.AddBitmap(229, DashPicture({4, 2}));
+    m.AddBitmap(228, DashPicture({6, 3}));
+    m.AddBitmap(231, DashPicture({8, 3, 1, 3}));
+    m.AddBitmap(233, DashPicture({10, 4}));
+    m.AddBitmap(232, DashPicture({10, 3, 2, 3}));
+    m.AddBitmap(234, DashPicture({12, 3, 2, 3, 2, 3}));
+    m.AddBitmap(235, DashPicture({14, 5}));
+    m.AddBitmap(236, DashPicture({3, 5}));
+    m.AddBitmap(237, DashPicture({16, 4, 4, 4}));
+    m.AddBitmap(238, DashPicture({18, 6}));
+    m.AddBitmap(239, DashPicture({20, 3, 1, 3, 1, 3}));
+    m.AddBitmap(241, DashPicture({7, 7}));
+}
+
 }  // namespace
 
 void AddPlotterDialogTemplates(platform::ResourceModule& m)
@@ -113,4 +157,5 @@ void AddPlotterDialogTemplates(platform::ResourceModule& m)
     m.AddDialog(225, PlotterSettings());
     m.AddDialog(226, GeneralPage());
     m.AddDialog(218, PlotterList());
+    AddLineTypePictures(m);
 }
