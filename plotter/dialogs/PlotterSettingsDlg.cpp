@@ -1,6 +1,7 @@
 #include "plotter/dialogs/PlotterSettingsDlg.h"
 
-#include "platform/messagebox.h"
+#include "plotter/dialogs/PcodeDriverDlg.h"
+
 #include "platform/profile.h"
 #include "platform/resources.h"
 #include "platform/text.h"
@@ -114,8 +115,8 @@ bool PlttrSettings::OnCommand(int id, int code)
         return true;
     }
     if (id == ModelButton) {
-        platform::MessageBox(this, "The P-code driver and model settings are not available in this version.", "",
-                             platform::MB_OK | platform::MB_ICONINFORMATION);
+        CPcodeDriverDlg dlg(this, m_workingUnit);
+        dlg.DoModal();
         return true;
     }
     return platform::Dialog::OnCommand(id, code);

@@ -11,6 +11,7 @@
 #include "platform/testing/TestEnv.h"
 #include "platform/ui.h"
 #include "plotter/dialogs/GeneralPlotSettings.h"
+#include "plotter/dialogs/PcodeDriverDlg.h"
 #include "plotter/dialogs/PlotterListDlg.h"
 #include "plotter/dialogs/PlotterSettingsDlg.h"
 #include "resources/utility_res/utility_res.h"
@@ -121,6 +122,14 @@ TEST_F(PlotterSettingsDlgTest, DeviceDefaultsFillOnlyWhatIsAbsent)
         EXPECT_TRUE(dlg.GetDlgItem(PlttrSettings::ModelButton)->IsWindowEnabled());
         EXPECT_EQ(page.GetDlgItem(Page::BiteCheck)->GetCheck(), 1);
         EXPECT_FALSE(page.GetDlgItem(Page::UseHeaderCheck)->IsWindowEnabled());
+        // The model button opens the P-code driver and model dialog.
+        bool opened = false;
+        headless::PushDialogHandler([&](Dialog& d) {
+            opened = dynamic_cast<CPcodeDriverDlg*>(&d) != nullptr;
+            d.SendCommand(IDCANCEL);
+        });
+        dlg.SendCommand(PlttrSettings::ModelButton);
+        EXPECT_TRUE(opened);
     });
     Put("PageX", "50");
     Put("PageY", "XXXX");

@@ -104,6 +104,64 @@ DialogTemplate PlotterList()
     return t;
 }
 
+// The P-code driver and model: the driver folder, its drivers and the chosen driver's
+// models.
+DialogTemplate PcodeDriver()
+{
+    DialogTemplate t;
+    t.caption = "P-code driver and model";
+    t.rect = {0, 0, 420, 330};
+    auto& c = t.controls;
+    c.push_back(Label(0, "Driver folder", 10, 10, 100));
+    c.push_back(Field(1003, ControlKind::Edit, 110, 10, 300));
+    c.push_back(Label(0, "Drivers", 10, 42, 190));
+    c.push_back(Field(4325, ControlKind::ListBox, 10, 64, 190, 180));
+    c.push_back(Label(1007, "", 220, 42, 190));
+    c.push_back(Field(1004, ControlKind::ListBox, 220, 64, 190, 180));
+    c.push_back(Button(1014, "&Parameters...", 10, 254, 130));
+    c.push_back(Button(1015, "&Tools...", 150, 254, 130));
+    OkCancel(t, 236, 294);
+    return t;
+}
+
+// The router and cutter values of one P-code model and its plotter page values.
+DialogTemplate PcodeModel()
+{
+    DialogTemplate t;
+    t.caption = "Model parameters";
+    t.rect = {0, 0, 440, 360};
+    auto& c = t.controls;
+    c.push_back(Label(1013, "", 10, 6, 420));
+    struct Row {
+        int label;
+        const char* text;
+        int edit;
+    };
+    const Row left[] = {{1017, "Depth", 1011}, {1018, "Feed", 1010}, {0, "Lift", 1012},
+                        {0, "Plunge", 1009},   {1019, "Overcut", 1016}, {0, "Bite offset", 4119}};
+    const Row right[] = {{20003, "Page width", 1001},     {0, "Page length", 1002},
+                         {4293, "Minimum line", 1014},    {4295, "Gap after plot", 1015},
+                         {4296, "Y offset", 4328}};
+    int y = 34;
+    for (const Row& r : left) {
+        c.push_back(Label(r.label, r.text, 10, y, 120));
+        c.push_back(Field(r.edit, ControlKind::Edit, 130, y, 80));
+        y += 28;
+    }
+    y = 34;
+    for (const Row& r : right) {
+        c.push_back(Label(r.label, r.text, 220, y, 130));
+        c.push_back(Field(r.edit, ControlKind::Edit, 350, y, 80));
+        y += 28;
+    }
+    c.push_back(Check(1422, "Bite", 10, 210, 120));
+    c.push_back(Check(1420, "CR/LF line ends", 10, 234, 160));
+    c.push_back(Check(1421, "M70", 220, 210, 120));
+    c.push_back(Check(209, "Origin in the centre", 220, 234, 180));
+    OkCancel(t, 256, 320);
+    return t;
+}
+
 // The pictures of the line types: a dash pattern across a white strip. Each pattern
 // is a repeated list of dash and gap lengths in pixels; an empty list is a solid line.
 platform::Bitmap DashPicture(std::initializer_list<int> pattern)
@@ -157,5 +215,13 @@ void AddPlotterDialogTemplates(platform::ResourceModule& m)
     m.AddDialog(225, PlotterSettings());
     m.AddDialog(226, GeneralPage());
     m.AddDialog(218, PlotterList());
+    m.AddDialog(222, PcodeDriver());
+    m.AddDialog(105, PcodeModel());
+    m.AddString(22, "Depth (%s)");
+    m.AddString(23, "Feed (%s)");
+    m.AddString(24, "Overcut (%s)");
+    m.AddString(31, "Minimum line (%s)");
+    m.AddString(34, "Gap after plot (%s)");
+    m.AddString(10207, "Y offset (%s)");
     AddLineTypePictures(m);
 }
