@@ -162,6 +162,35 @@ DialogTemplate PcodeModel()
     return t;
 }
 
+// The CAD export: format, file, scales and, for graded pieces, the layer table and the
+// contour kind.
+DialogTemplate Export()
+{
+    DialogTemplate t;
+    t.caption = "Export";
+    t.rect = {0, 0, 460, 290};
+    auto& c = t.controls;
+    c.push_back(Label(0, "Format", 10, 10, 80));
+    c.push_back(Field(1025, ControlKind::DropList, 90, 10, 200, 180));
+    c.push_back(Label(0, "File", 10, 40, 80));
+    c.push_back(Field(1026, ControlKind::Edit, 90, 40, 320));
+    c.push_back(Button(1022, "...", 418, 39, 30));
+    c.push_back(Label(0, "Scale x", 10, 72, 80));
+    c.push_back(Field(1030, ControlKind::Edit, 90, 72, 80));
+    c.push_back(Label(0, "Scale y", 190, 72, 60));
+    c.push_back(Field(1031, ControlKind::Edit, 250, 72, 80));
+    c.push_back({4299, ControlKind::GroupBox, "Pieces", {10, 104, 450, 170}});
+    c.push_back(Check(1418, "Use the layer table", 20, 122, 200));
+    c.push_back({4296, ControlKind::RadioButton, "SEW", {20, 144, 100, 164}, platform::kStyleGroup});
+    c.push_back({4297, ControlKind::RadioButton, "CUT", {110, 144, 190, 164}});
+    c.push_back({4298, ControlKind::RadioButton, "ALL", {200, 144, 280, 164}});
+    c.push_back(Button(3, "&Layers...", 10, 186, 130));
+    c.push_back(Button(4, "&Attributes...", 150, 186, 130));
+    c.push_back(Button(5, "&Settings...", 290, 186, 130));
+    OkCancel(t, 276, 254);
+    return t;
+}
+
 // The pictures of the line types: a dash pattern across a white strip. Each pattern
 // is a repeated list of dash and gap lengths in pixels; an empty list is a solid line.
 platform::Bitmap DashPicture(std::initializer_list<int> pattern)
@@ -216,6 +245,10 @@ void AddPlotterDialogTemplates(platform::ResourceModule& m)
     m.AddDialog(226, GeneralPage());
     m.AddDialog(218, PlotterList());
     m.AddDialog(222, PcodeDriver());
+    m.AddDialog(203, Export());
+    m.AddString(10202, "Export");
+    m.AddString(10204, "The export file cannot be written at this place.");
+    m.AddString(10015, "%s already exists. Replace it?");
     m.AddDialog(105, PcodeModel());
     m.AddString(22, "Depth (%s)");
     m.AddString(23, "Feed (%s)");
