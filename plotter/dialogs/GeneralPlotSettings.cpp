@@ -1,6 +1,8 @@
 #include "plotter/dialogs/GeneralPlotSettings.h"
 
+#include <algorithm>
 #include <cctype>
+#include <iterator>
 #include <cstdio>
 
 #include "lumdialogs/LUMFileDialog.h"
@@ -8,6 +10,9 @@
 #include "platform/profile.h"
 #include "platform/resources.h"
 #include "plotter/dialogs/PlotterSettingsDlg.h"
+#include "plotter/job/MetaNode.h"
+#include "plotter/job/PlotParms.h"
+#include "plotter/job/PlotText.h"
 #include "resources/plotter_res/plotter_res.h"
 
 namespace {
@@ -675,4 +680,42 @@ void CGeneralPlotSettings::OnDrawItem(platform::DrawItem& item)
 void CGeneralPlotSettings::DrawFontPreview(platform::DC& dc, const platform::Rect& client)
 {
     dc.FillRect(client, platform::GetSysColor(platform::COLOR_BTNFACE));
+    if (builtInFont || fontFile.empty())
+        return;
+    // The glyphs are stroked by a recording job of their own, one text height to a cell,
+    // in steps of a thousandth of the height.
+    constexpr double kSteps = 1000.0;
+    char jobName[] = "Preview";
+    PlotParms* job = pStart("", 99, 1, 0, 0, 0, 0.0, 0, 0, 0.0, 1, 100.0, 100.0, kSteps, kSteps, 1.0,
+                            fontFile.c_str(), 0, jobName, nullptr, 0.01, 0.0, 0.0, 0.0, 1);
+    if (!job)
+        return;
+    if (job->fontLoaded && job->recording) {
+        const int cell = std::min(client.Width() / 9, client.Height());
+        platform::Rect r = client;
+        const int dx = (cell * 9 - client.Width()) / 2 / 2, dy = (cell - client.Height()) / 2 / 2;
+        r = {r.left - dx, r.top - dy, r.right + dx, r.bottom + dy};
+        platform::Pen pen;
+        pen.color = platform::GetSysColor(platform::COLOR_BTNTEXT);
+        const platform::Pen old = dc.SelectPen(pen);
+        const char sample[] = {'A', 'a', 'B', 'b', char(0xE0), char(0xE1), char(0xE2), '1', '2'};
+        for (int i = 0; i < 9; ++i) {
+            const size_t before = job->recording->size();
+            const char text[2] = {sample[i], 0};
+            pDrawText(job, 0, 0, text, 0, 1.0, 0.0, 0);
+            auto node = job->recording->begin();
+            std::advance(node, before);
+            const int left = r.left + i * cell, bottom = r.top + cell;
+            for (; node != job->recording->end(); ++node) {
+                const platform::Point p{left + int(node->GetX() / kSteps * cell),
+                                        bottom - int(node->GetY() / kSteps * cell)};
+                if (node->GetOperation() == CMetaNode::Line)
+                    dc.LineTo(p);
+                else
+                    dc.MoveTo(p);
+            }
+        }
+        dc.SelectPen(old);
+    }
+    pEnd(job, nullptr);
 }

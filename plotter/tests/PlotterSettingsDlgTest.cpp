@@ -3,11 +3,14 @@
 // settings file) holds afterwards.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <string>
 
 #include "platform/headless.h"
+#include "platform/gdi.h"
 #include "platform/profile.h"
+#include "platform/testing/Bytes.h"
 #include "platform/testing/TestEnv.h"
 #include "platform/ui.h"
 #include "plotter/dialogs/GeneralPlotSettings.h"
@@ -247,6 +250,61 @@ TEST_F(PlotterSettingsDlgTest, APlotterOfTheTramorFileKeepsItsKeysInItsOwnSectio
         },
         2, tramor, 2);
     EXPECT_EQ(Get("TypeFile", "Queue", tramor), DeviceDisplayName(40));
+}
+
+// A stroked font of 'A' (a line up six units) and 'B' (a line across).
+void WriteOneGlyphFont(const std::string& path)
+{
+    using namespace platform::testing;
+    Bytes b(144, 0);
+    b[0] = 'P';
+    b[1] = 'K';
+    Patch(b, 96, U16(12));
+    Patch(b, 129, U16(2));
+    b[132] = 'A';
+    b[136] = 10;
+    b[138] = 256 - 2;
+    Put(b, U16(0));
+    Put(b, U16(6));
+    b.push_back(6);
+    b.push_back(6);
+    Put(b, Bytes{0x80, 0x00, 0x80, 0x86, 0, 0, 0x80, 0x00, 0x86, 0x80, 0, 0});
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
+}
+
+TEST_F(PlotterSettingsDlgTest, TheFontPreviewStrokesTheFileAndAMissingFileMeansTheBuiltInFont)
+{
+    const std::string font = env.Path("one.chr");
+    WriteOneGlyphFont(font);
+    Put("FontFile", font);
+    Put("Built_in_font", "No");
+    Run([&](PlttrSettings& dlg, Page& page) {
+        Choose(dlg, 30);
+        page.CheckDlgButton(Page::BuiltInFontCheck, BST_UNCHECKED);
+        page.SendCommand(Page::BuiltInFontCheck);
+        EXPECT_TRUE(page.GetDlgItem(Page::FontBrowseButton)->IsWindowEnabled());
+        RecordingDC dc;
+        page.DrawFontPreview(dc, {0, 0, 180, 30});
+        // Nine cells of 20 pixels, their bottoms at 22: the A goes up, the B across.
+        std::vector<std::pair<Point, Point>> lines;
+        for (const auto& r : dc.Records())
+            if (r.op == RecordingDC::Op::Line)
+                lines.emplace_back(r.pts[0], r.pts[1]);
+        ASSERT_EQ(lines.size(), 9u);
+        EXPECT_EQ(lines[0], std::make_pair(Point{0, 22}, Point{0, 12}));
+        EXPECT_EQ(lines[2], std::make_pair(Point{40, 22}, Point{50, 22}));
+        page.CheckDlgButton(Page::BuiltInFontCheck, BST_CHECKED);
+        page.SendCommand(Page::BuiltInFontCheck);
+        RecordingDC plain;
+        page.DrawFontPreview(plain, {0, 0, 180, 30});
+        ASSERT_EQ(plain.Records().size(), 1u);
+        EXPECT_EQ(plain.Records()[0].op, RecordingDC::Op::FillRect);
+    });
+    Put("FontFile", env.Path("gone.chr"));
+    Run([&](PlttrSettings&, Page& page) {
+        EXPECT_TRUE(page.builtInFont);
+        EXPECT_FALSE(page.GetDlgItem(Page::FontFileEdit)->IsWindowEnabled());
+    });
 }
 
 // The plotter list.
