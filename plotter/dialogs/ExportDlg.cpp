@@ -21,7 +21,10 @@ std::string Get(const char* key, const char* def)
 {
     return platform::GetProfileString(platform::kVelmoraIni, kSection, key, def, 259);
 }
-int GetInt(const char* key, int def) { return platform::GetProfileInt(platform::kVelmoraIni, kSection, key, def); }
+int GetInt(const char* key, int def)
+{
+    return platform::GetProfileInt(platform::kVelmoraIni, kSection, key, def);
+}
 void Put(const char* key, const std::string& value)
 {
     platform::WriteProfileString(platform::kVelmoraIni, kSection, key, value);
@@ -29,15 +32,11 @@ void Put(const char* key, const std::string& value)
 
 }  // namespace
 
-CExportDialog::CExportDialog(const ExportDialogServices& services, platform::Window* parent, std::string& path,
-                             int mode, int extra, int offerNst, int offerNesterDxf, int gradeCount, int* gradeTable)
-    : CLumDialog(TemplateId, parent, 0, LoadPlotterRes()),
-      m_services(services),
-      m_path(path),
-      m_mode(std::abs(mode)),
-      m_extra(extra),
-      m_gradeCount(gradeCount),
-      m_gradeTable(gradeTable)
+CExportDialog::CExportDialog(const ExportDialogServices& services, platform::Window* parent,
+                             std::string& path, int mode, int extra, int offerNst, int offerNesterDxf,
+                             int gradeCount, int* gradeTable)
+    : CLumDialog(TemplateId, parent, 0, LoadPlotterRes()), m_services(services), m_path(path),
+      m_mode(std::abs(mode)), m_extra(extra), m_gradeCount(gradeCount), m_gradeTable(gradeTable)
 {
     m_formats = {Dxf, Aama};
     if (InPieceMode())
@@ -139,8 +138,8 @@ void CExportDialog::OnBrowse()
     const std::string filter = m_services.formatFilter ? m_services.formatFilter(format) : std::string();
     const int initial = format == Aama ? (Variant() == 1 ? 2 : 1) : format == Astm ? Variant() + 1 : 1;
     const std::string current = GetDlgItemText(PathEdit);
-    CLUMFileDialog dlg(title.c_str(), 0, nullptr, current.c_str(), platform::OFN_HIDEREADONLY, filter.c_str(), this,
-                       initial, 0, 0, nullptr, 0, 0);
+    CLUMFileDialog dlg(title.c_str(), 0, nullptr, current.c_str(), platform::OFN_HIDEREADONLY, filter.c_str(),
+                       this, initial, 0, 0, nullptr, 0, 0);
     if (dlg.DoModal() != platform::IDOK)
         return;
     m_path = dlg.GetPathName().substr(0, 260);
@@ -260,10 +259,10 @@ bool CExportDialog::OnCommand(int id, int code)
     }
 }
 
-int export_dialog(const ExportDialogServices& services, platform::Window* parent, std::string& path, int* format,
-                  double* scaleX, double* scaleY, int* noSplines, int* arcsAsSegments, int* arcSections,
-                  double* arcBulge, double* splineStep, int mode, int extra, int offerNst, int offerNesterDxf,
-                  int gradeCount, int* gradeTable)
+int export_dialog(const ExportDialogServices& services, platform::Window* parent, std::string& path,
+                  int* format, double* scaleX, double* scaleY, int* noSplines, int* arcsAsSegments,
+                  int* arcSections, double* arcBulge, double* splineStep, int mode, int extra, int offerNst,
+                  int offerNesterDxf, int gradeCount, int* gradeTable)
 {
     int table = 0;
     CExportDialog dlg(services, parent, path, mode, extra, offerNst, offerNesterDxf, gradeCount,

@@ -23,7 +23,8 @@ struct ExportDialogServices {
     // The import library's dialogs; an empty one leaves its button disabled.
     std::function<void(int mode, int layerStandard, platform::Window* parent)> setupLayers;
     std::function<void(int mode, platform::Window* parent)> setupDictionary;
-    std::function<void(int format, int mode, int gradeCount, int extra, platform::Window* parent)> exportSetup;
+    std::function<void(int format, int mode, int gradeCount, int extra, platform::Window* parent)>
+        exportSetup;
 };
 
 class CExportDialog : public CLumDialog {
@@ -73,7 +74,7 @@ private:
 
 // The export dialog: 1 after OK with the outputs filled, else 0 (the path is also taken
 // when the user browsed and then cancelled).
-int export_dialog(const ExportDialogServices& services, platform::Window* parent, std::string& path, int* format,
-                  double* scaleX, double* scaleY, int* noSplines, int* arcsAsSegments, int* arcSections,
-                  double* arcBulge, double* splineStep, int mode, int extra, int offerNst, int offerNesterDxf,
-                  int gradeCount, int* gradeTable = nullptr);
+int export_dialog(const ExportDialogServices& services, platform::Window* parent, std::string& path,
+                  int* format, double* scaleX, double* scaleY, int* noSplines, int* arcsAsSegments,
+                  int* arcSections, double* arcBulge, double* splineStep, int mode, int extra, int offerNst,
+                  int offerNesterDxf, int gradeCount, int* gradeTable = nullptr);

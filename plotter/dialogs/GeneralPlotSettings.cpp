@@ -313,7 +313,10 @@ std::string CGeneralPlotSettings::SettingsFile() const
     return host ? host->StoreFile() : std::string(platform::kVelmoraIni);
 }
 
-std::string CGeneralPlotSettings::Section() const { return host ? host->Section(useQMX) : std::string("Plotter"); }
+std::string CGeneralPlotSettings::Section() const
+{
+    return host ? host->Section(useQMX) : std::string("Plotter");
+}
 
 void CGeneralPlotSettings::Enable(int id, bool on)
 {
@@ -431,9 +434,12 @@ void CGeneralPlotSettings::DoDataExchange(platform::DataExchange& dx)
         LengthField* field;
         bool notNegative;
     };
-    const Length lengths[] = {{PageXEdit, &pageX, true},           {PageYEdit, &pageY, true},
-                              {BiteOffsetEdit, &biteOffset, false}, {FontSizeEdit, &defaultFontSize, true},
-                              {MinPlotLineEdit, &minPlotLine, true}, {GapAfterPlotEdit, &gapAfterPlot, true},
+    const Length lengths[] = {{PageXEdit, &pageX, true},
+                              {PageYEdit, &pageY, true},
+                              {BiteOffsetEdit, &biteOffset, false},
+                              {FontSizeEdit, &defaultFontSize, true},
+                              {MinPlotLineEdit, &minPlotLine, true},
+                              {GapAfterPlotEdit, &gapAfterPlot, true},
                               {YOffsetEdit, &yOffset, true}};
     for (const Length& l : lengths) {
         DDX_LengthField(dx, l.id, *l.field);

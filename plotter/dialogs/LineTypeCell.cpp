@@ -98,7 +98,8 @@ void CLineTypeListBox::DrawItem(platform::DrawItem& item)
 {
     if (!item.dc || item.itemId < 0 || item.itemId >= int(m_entries.size()))
         return;
-    DrawLineTypeEntry(*item.dc, item.rcItem, m_entries[size_t(item.itemId)], m_pictures, platform::RGB(0, 0, 0));
+    DrawLineTypeEntry(*item.dc, item.rcItem, m_entries[size_t(item.itemId)], m_pictures,
+                      platform::RGB(0, 0, 0));
     if (item.itemState & platform::ODS_SELECTED) {
         platform::Pen pen;
         pen.color = platform::RGB(0, 0, 0);
@@ -123,7 +124,9 @@ void CLineTypeListBox::HotTrack(platform::DC& dc, int item, const std::vector<pl
         dc.FillRect({r.left, r.bottom - 1, r.right, r.bottom}, bottomRight);
         dc.FillRect({r.right - 1, r.top, r.right, r.bottom}, bottomRight);
     };
-    auto inner = [](platform::Rect r) { return platform::Rect{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}; };
+    auto inner = [](platform::Rect r) {
+        return platform::Rect{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
+    };
     const platform::Color face = platform::GetSysColor(platform::COLOR_BTNFACE);
     if (m_hot >= 0 && m_hot < int(itemRects.size())) {
         frame(itemRects[size_t(m_hot)], face, face);
@@ -141,7 +144,8 @@ void CLineTypeListBox::HotTrack(platform::DC& dc, int item, const std::vector<pl
 CLineTypeCombo::CLineTypeCombo(platform::CellGrid* grid, int devicePosition) : m_grid(grid)
 {
     const std::vector<int> devices = PlotterDeviceCodes(1);
-    SetDevice(devicePosition >= 0 && devicePosition < int(devices.size()) ? devices[size_t(devicePosition)] : 0);
+    SetDevice(devicePosition >= 0 && devicePosition < int(devices.size()) ? devices[size_t(devicePosition)]
+                                                                          : 0);
 }
 
 void CLineTypeCombo::SetDevice(int device)
@@ -176,7 +180,8 @@ void CLineTypeCombo::DrawCell(platform::DC& dc, const platform::Rect& r, const s
     const int entry = EntryOfValue(value);
     if (entry < 0)
         return;
-    DrawLineTypeEntry(dc, r, m_entries[size_t(entry)], m_pictures, platform::GetSysColor(platform::COLOR_BTNTEXT));
+    DrawLineTypeEntry(dc, r, m_entries[size_t(entry)], m_pictures,
+                      platform::GetSysColor(platform::COLOR_BTNTEXT));
 }
 
 void CLineTypeCombo::OnListChoice(int row, int position)

@@ -56,13 +56,15 @@ CPcodeDriverDlg::CPcodeDriverDlg(platform::Window* parent, int workingUnit)
 bool CPcodeDriverDlg::OnInitDialog()
 {
     CLumDialog::OnInitDialog();
-    m_modelName = platform::GetProfileString(platform::kVelmoraIni, kSection, "Model", "Model Not Found", 255);
-    const std::string folder = platform::GetProfileString(platform::kVelmoraIni, kSection, "DriveDir", "Dir Not Found", 255);
+    m_modelName =
+        platform::GetProfileString(platform::kVelmoraIni, kSection, "Model", "Model Not Found", 255);
+    const std::string folder =
+        platform::GetProfileString(platform::kVelmoraIni, kSection, "DriveDir", "Dir Not Found", 255);
     SetDlgItemText(FolderEdit, folder == "Dir Not Found" ? std::string() : folder);
     OnFolderChanged();
     if (m_driversListed) {
-        m_driverName =
-            Upper(platform::GetProfileString(platform::kVelmoraIni, kSection, "Driver", "Driver Not Found", 255));
+        m_driverName = Upper(
+            platform::GetProfileString(platform::kVelmoraIni, kSection, "Driver", "Driver Not Found", 255));
         SetDlgItemText(DriverName, m_driverName);
         platform::Window* drivers = GetDlgItem(DriverList);
         for (int i = 0; drivers && i < drivers->GetCount(); ++i)
@@ -193,16 +195,16 @@ bool CPcodeDriverDlg::OnCommand(int id, int code)
     }
 }
 
-CPcodeModelDlg::CPcodeModelDlg(platform::Window* parent, int workingUnit, std::string modelFile, std::string model)
+CPcodeModelDlg::CPcodeModelDlg(platform::Window* parent, int workingUnit, std::string modelFile,
+                               std::string model)
     : CLumDialog(TemplateId, parent, 0, LoadPlotterRes()),
-      m_lengths{{"Depth", 1011, {1017, 22, 2}, false},        {"Feed", 1010, {1018, 23, 2}, false},
-                {"Lift", 1012, {0, 0, 2}, false},             {"Plunge", 1009, {0, 0, 2}, false},
-                {"OverCut", 1016, {1019, 24, 2}, false},      {"BiteOffset", 4119, {0, 0, 2}, false},
-                {"PageX", 1001, {20003, 37, 2}, true},        {"PageY", 1002, {0, 0, 2}, true},
-                {"MinPlotLine", 1014, {4293, 31, 2}, true},   {"GapAfterPlot", 1015, {4295, 34, 2}, false},
+      m_lengths{{"Depth", 1011, {1017, 22, 2}, false},      {"Feed", 1010, {1018, 23, 2}, false},
+                {"Lift", 1012, {0, 0, 2}, false},           {"Plunge", 1009, {0, 0, 2}, false},
+                {"OverCut", 1016, {1019, 24, 2}, false},    {"BiteOffset", 4119, {0, 0, 2}, false},
+                {"PageX", 1001, {20003, 37, 2}, true},      {"PageY", 1002, {0, 0, 2}, true},
+                {"MinPlotLine", 1014, {4293, 31, 2}, true}, {"GapAfterPlot", 1015, {4295, 34, 2}, false},
                 {"YOffset", 4328, {4296, 10207, 2}, true}},
-      m_modelFile(std::move(modelFile)),
-      m_model(std::move(model)),
+      m_modelFile(std::move(modelFile)), m_model(std::move(model)),
       m_unit(CheckLinearUnit(workingUnit) > 0 ? workingUnit : 2)
 {}
 
@@ -216,7 +218,9 @@ bool CPcodeModelDlg::OnInitDialog()
         l.field.SetUnit(m_unit);
         l.field.SetValue(v, false);
     }
-    auto text = [&](const char* key) { return platform::GetProfileString(m_modelFile, m_model, key, "", 79); };
+    auto text = [&](const char* key) {
+        return platform::GetProfileString(m_modelFile, m_model, key, "", 79);
+    };
     m_crlf = text("CRLF") == "Yes";
     m_bite = text("Bite") == "Yes";
     m_m70 = text("M70") == "Yes";
@@ -258,12 +262,16 @@ void CPcodeModelDlg::OnOK()
     model("Overcut", value("OverCut"));
     model("YOffset", value("YOffset"));
     const auto yesNo = [](int on) { return std::string(on ? "Yes" : "No"); };
-    const std::pair<const char*, std::string> page[] = {
-        {"BiteOffset", value("BiteOffset")}, {"PageX", value("PageX")},
-        {"PageY", value("PageY")},           {"MinPlotLine", value("MinPlotLine")},
-        {"GapAfterPlot", value("GapAfterPlot")}, {"YOffset", value("YOffset")},
-        {"CRLF", yesNo(m_crlf)},             {"M70", yesNo(m_m70)},
-        {"Bite", yesNo(m_bite)},             {"Origin", m_originCentre ? "Cen" : "LD"}};
+    const std::pair<const char*, std::string> page[] = {{"BiteOffset", value("BiteOffset")},
+                                                        {"PageX", value("PageX")},
+                                                        {"PageY", value("PageY")},
+                                                        {"MinPlotLine", value("MinPlotLine")},
+                                                        {"GapAfterPlot", value("GapAfterPlot")},
+                                                        {"YOffset", value("YOffset")},
+                                                        {"CRLF", yesNo(m_crlf)},
+                                                        {"M70", yesNo(m_m70)},
+                                                        {"Bite", yesNo(m_bite)},
+                                                        {"Origin", m_originCentre ? "Cen" : "LD"}};
     for (const auto& [key, v] : page)
         model(key, v);
     for (const auto& [key, v] : page)

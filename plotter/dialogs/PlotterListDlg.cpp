@@ -36,7 +36,9 @@ bool ReadTramorPlotterNames(const std::string& file, std::string (&names)[CPlott
     return true;
 }
 
-CPlotterListDlg::CPlotterListDlg(platform::Window* parent) : CLumDialog(TemplateId, parent, 0, LoadPlotterRes()) {}
+CPlotterListDlg::CPlotterListDlg(platform::Window* parent)
+    : CLumDialog(TemplateId, parent, 0, LoadPlotterRes())
+{}
 
 bool CPlotterListDlg::OnInitDialog()
 {
@@ -127,7 +129,8 @@ void CPlotterListDlg::OnBrowse()
     const std::string title = GetDlgItemText(BrowseTitle).substr(0, 79);
     CLUMFileDialog dlg(title.c_str(), 1, "ini", m_tramorFile.c_str(),
                        platform::OFN_HIDEREADONLY | platform::OFN_PATHMUSTEXIST | platform::OFN_FILEMUSTEXIST,
-                       "Initialization file (*.ini)|*.ini|All Files (*.*)|*.*||", this, 1, 0, 0, nullptr, 0, 0);
+                       "Initialization file (*.ini)|*.ini|All Files (*.*)|*.*||", this, 1, 0, 0, nullptr, 0,
+                       0);
     if (dlg.DoModal() != platform::IDOK)
         return;
     m_tramorFile = dlg.GetPathName();
@@ -155,7 +158,8 @@ void CPlotterListDlg::OnOK()
             std::string name = n - 1 < combo->GetCount() ? combo->GetItemText(n - 1) : std::string();
             if (name.empty())
                 name = PlaceholderName(n);
-            platform::WriteProfileString(m_tramorFile, "Pltr" + std::to_string(n), "PltrName", name.substr(0, 15));
+            platform::WriteProfileString(m_tramorFile, "Pltr" + std::to_string(n), "PltrName",
+                                         name.substr(0, 15));
         }
     }
     UpdateData(false);
@@ -191,8 +195,8 @@ int PlttrSetup(int* plotterIndex, platform::Window* parent)
             return 1;
         }
         // The wizard cannot be run (or failed): the plotter list only when the user agrees.
-        list = platform::MessageBox(parent, platform::ResText(10216), "", platform::MB_YESNO | platform::MB_ICONQUESTION) ==
-               platform::IDYES;
+        list = platform::MessageBox(parent, platform::ResText(10216), "",
+                                    platform::MB_YESNO | platform::MB_ICONQUESTION) == platform::IDYES;
     }
     if (!list)
         return 0;

@@ -16,12 +16,9 @@ constexpr int kPageLeft = 7, kPageTop = 64;
 
 PlttrSettings::PlttrSettings(platform::Window* parent, std::string settingsFile, int plotterIndex,
                              std::string queueSection, int workingUnit, int mode)
-    : platform::Dialog(TemplateId, parent),
-      m_settingsFile(std::move(settingsFile)),
-      m_plotterIndex(plotterIndex),
-      m_queueSection(std::move(queueSection)),
-      m_workingUnit(CheckLinearUnit(workingUnit) > 0 ? workingUnit : 2),
-      m_devices(PlotterDeviceCodes(mode))
+    : platform::Dialog(TemplateId, parent), m_settingsFile(std::move(settingsFile)),
+      m_plotterIndex(plotterIndex), m_queueSection(std::move(queueSection)),
+      m_workingUnit(CheckLinearUnit(workingUnit) > 0 ? workingUnit : 2), m_devices(PlotterDeviceCodes(mode))
 {}
 
 PlttrSettings::~PlttrSettings() = default;
@@ -39,8 +36,8 @@ std::string PlttrSettings::SettingsFile() const
 
 bool PlttrSettings::UsesQMX()
 {
-    return platform::EqualNoCase(platform::GetProfileString(platform::kVelmoraIni, "Plotter", "UseQMX", "Yes"),
-                                 "Yes");
+    return platform::EqualNoCase(
+        platform::GetProfileString(platform::kVelmoraIni, "Plotter", "UseQMX", "Yes"), "Yes");
 }
 
 std::string PlttrSettings::StoreFile() const
@@ -77,8 +74,8 @@ bool PlttrSettings::OnInitDialog()
     SetDlgItemText(TabLabel, platform::ResText(10209));
 
     // The plotter's stored device, else the first of the list.
-    const int stored = DeviceCodeFromName(
-        platform::GetProfileString(StoreFile(), Section(UsesQMX()), "TypeFile", "", 79));
+    const int stored =
+        DeviceCodeFromName(platform::GetProfileString(StoreFile(), Section(UsesQMX()), "TypeFile", "", 79));
     int sel = 0;
     for (size_t i = 0; i < m_devices.size(); ++i)
         if (m_devices[i] == stored)
@@ -90,7 +87,8 @@ bool PlttrSettings::OnInitDialog()
     if (t && m_general->CreateWindowFrom(*t, this)) {
         m_general->SetOwner(this);
         m_general->MoveWindow(
-            platform::Rect{kPageLeft, kPageTop, kPageLeft + t->rect.Width(), kPageTop + t->rect.Height()}, false);
+            platform::Rect{kPageLeft, kPageTop, kPageLeft + t->rect.Width(), kPageTop + t->rect.Height()},
+            false);
         m_general->OnInitDialog();
         m_general->ApplyDeviceDefaults();
     }

@@ -52,7 +52,10 @@ class ExportDlgTest : public ::testing::Test {
 protected:
     void SetUp() override { LoadUtilityRes(); }
     static std::string Get(const char* key) { return GetProfileString(kVelmoraIni, "Export", key, "-"); }
-    static void Put(const char* key, const std::string& v) { WriteProfileString(kVelmoraIni, "Export", key, v); }
+    static void Put(const char* key, const std::string& v)
+    {
+        WriteProfileString(kVelmoraIni, "Export", key, v);
+    }
     static void Select(Dialog& d, const std::string& name)
     {
         Window* combo = d.GetDlgItem(Dlg::FormatCombo);
@@ -90,7 +93,8 @@ TEST_F(ExportDlgTest, EachModeListsItsOwnFormats)
         EXPECT_TRUE(d.GetDlgItem(Dlg::SewRadio)->IsWindowVisible());
     });
     Run(1, [&](Dialog& d) {
-        EXPECT_EQ(Listed(d), (std::vector<std::string>{"DXF", "AAMA", "IGES", "CADL", "NST(cncKad)", "DXF(Nester)"}));
+        EXPECT_EQ(Listed(d),
+                  (std::vector<std::string>{"DXF", "AAMA", "IGES", "CADL", "NST(cncKad)", "DXF(Nester)"}));
         EXPECT_FALSE(d.GetDlgItem(Dlg::SewRadio)->IsWindowVisible());
     });
 }

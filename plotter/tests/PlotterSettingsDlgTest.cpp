@@ -269,7 +269,8 @@ void WriteOneGlyphFont(const std::string& path)
     b.push_back(6);
     b.push_back(6);
     Put(b, Bytes{0x80, 0x00, 0x80, 0x86, 0, 0, 0x80, 0x00, 0x86, 0x80, 0, 0});
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
 }
 
 TEST_F(PlotterSettingsDlgTest, TheFontPreviewStrokesTheFileAndAMissingFileMeansTheBuiltInFont)

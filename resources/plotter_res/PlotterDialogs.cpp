@@ -137,10 +137,12 @@ DialogTemplate PcodeModel()
         const char* text;
         int edit;
     };
-    const Row left[] = {{1017, "Depth", 1011}, {1018, "Feed", 1010}, {0, "Lift", 1012},
+    const Row left[] = {{1017, "Depth", 1011}, {1018, "Feed", 1010},    {0, "Lift", 1012},
                         {0, "Plunge", 1009},   {1019, "Overcut", 1016}, {0, "Bite offset", 4119}};
-    const Row right[] = {{20003, "Page width", 1001},     {0, "Page length", 1002},
-                         {4293, "Minimum line", 1014},    {4295, "Gap after plot", 1015},
+    const Row right[] = {{20003, "Page width", 1001},
+                         {0, "Page length", 1002},
+                         {4293, "Minimum line", 1014},
+                         {4295, "Gap after plot", 1015},
                          {4296, "Y offset", 4328}};
     int y = 34;
     for (const Row& r : left) {
@@ -240,7 +242,8 @@ void AddPlotterDialogTemplates(platform::ResourceModule& m)
     m.AddString(37, "Page width (%s)");
     m.AddString(10209, "General");
     m.AddString(10210, "Tools");
-    m.AddString(10216, "The device set-up wizard cannot be started. Choose the plotter from the plotter list?");
+    m.AddString(10216,
+                "The device set-up wizard cannot be started. Choose the plotter from the plotter list?");
     m.AddDialog(225, PlotterSettings());
     m.AddDialog(226, GeneralPage());
     m.AddDialog(218, PlotterList());
