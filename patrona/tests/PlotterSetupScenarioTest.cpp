@@ -1,12 +1,16 @@
 // A pattern maker sets the plotter up from the File menu of the running program: picks
 // the default plotter of the Tramor settings file and renames it, then chooses its device
-// and its bite, origin and header in millimetres. Judged by velmora.ini, the Tramor
-// settings file and the pixels of the settings dialog.
+// and its bite and header in millimetres; later a P-code router's driver and model. Judged
+// by velmora.ini, the Tramor settings file and the pixels of the settings dialog.
+#include <cstdlib>
+#include <filesystem>
+
 #include "patrona/shell/MainWindow.h"
 #include "patrona/testing/ProgramTest.h"
 #include "platform/profile.h"
 #include "platform/qt/QtBackend.h"
 #include "plotter/dialogs/GeneralPlotSettings.h"
+#include "plotter/dialogs/PcodeDriverDlg.h"
 #include "plotter/dialogs/PlotterListDlg.h"
 #include "plotter/dialogs/PlotterSettingsDlg.h"
 
@@ -40,6 +44,8 @@ TEST_F(ProgramScenarioPlotterSetup, FileMenuChoosesThePlotterAndStoresItsSetting
         combo->SetWindowText("Gerber room");
         combo->NotifyParent(platform::CBN_EDITCHANGE);
         d.CheckDlgButton(CPlotterListDlg::DefaultCheck, platform::BST_CHECKED);
+        if (const char* dir = std::getenv("VELMORA_SHOT_DIR"))
+            platform::qt::SaveWindowPng(d, std::string(dir) + "/plotter-list.png");
         d.SendCommand(platform::IDOK);
     });
     platform::Bitmap before, after;
@@ -71,6 +77,8 @@ TEST_F(ProgramScenarioPlotterSetup, FileMenuChoosesThePlotterAndStoresItsSetting
         Pump();
         if (auto shot = platform::qt::GrabWidget(d))
             after = *shot;
+        if (const char* dir = std::getenv("VELMORA_SHOT_DIR"))
+            platform::qt::SaveWindowPng(d, std::string(dir) + "/plotter-settings.png");
         d.SendCommand(platform::IDOK);
     });
     ASSERT_TRUE(Choose({"File", "Plotter setup..."}));
@@ -88,6 +96,41 @@ TEST_F(ProgramScenarioPlotterSetup, FileMenuChoosesThePlotterAndStoresItsSetting
     ASSERT_FALSE(before.IsNull());
     ASSERT_FALSE(after.IsNull());
     EXPECT_GT(ChangedPixels(before, after), 50) << "the dialog shows the cutter's settings";
+
+    // Again, for the P-code router: its model button chooses the driver and the model.
+    std::filesystem::create_directories(env.Path("drivers"));
+    env.Write("drivers/router.cnf", "[Models]\nSmall=\nLarge=\n");
+    AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDOK); });
+    AnswerDialog([&](platform::Dialog& d) {
+        auto& dlg = dynamic_cast<PlttrSettings&>(d);
+        EXPECT_EQ(dlg.SelectedDevice(), 51) << "the stored device";
+        platform::Window* combo = dlg.GetDlgItem(PlttrSettings::DeviceCombo);
+        combo->SetCurSel(int(dlg.DeviceCodes().size()) - 1);
+        combo->NotifyParent(platform::CBN_SELCHANGE);
+        ASSERT_EQ(dlg.SelectedDevice(), 85);
+        platform::Window* model = dlg.GetDlgItem(PlttrSettings::ModelButton);
+        ASSERT_TRUE(model->IsWindowEnabled());
+        AnswerDialog([&](platform::Dialog& p) {
+            p.SetDlgItemText(CPcodeDriverDlg::FolderEdit, env.Path("drivers"));
+            p.GetDlgItem(CPcodeDriverDlg::FolderEdit)->NotifyParent(platform::EN_CHANGE);
+            platform::Window* drivers = p.GetDlgItem(CPcodeDriverDlg::DriverList);
+            ASSERT_EQ(drivers->GetCount(), 1);
+            drivers->UserSelectRows({0}, 0);
+            platform::Window* models = p.GetDlgItem(CPcodeDriverDlg::ModelList);
+            ASSERT_EQ(models->GetCount(), 2);
+            models->UserSelectRows({1}, 1);
+            if (const char* dir = std::getenv("VELMORA_SHOT_DIR"))
+                platform::qt::SaveWindowPng(p, std::string(dir) + "/pcode-driver.png");
+            p.SendCommand(platform::IDOK);
+        });
+        model->NotifyParent(platform::BN_CLICKED);
+        d.SendCommand(platform::IDCANCEL);
+    });
+    ASSERT_TRUE(Choose({"File", "Plotter setup..."}));
+    EXPECT_EQ(Get(platform::kVelmoraIni, "PcodeDriver", "DriveDir"), env.Path("drivers") + "/");
+    EXPECT_EQ(Get(platform::kVelmoraIni, "PcodeDriver", "Driver"), "ROUTER");
+    EXPECT_EQ(Get(platform::kVelmoraIni, "PcodeDriver", "Model"), "Large");
+    EXPECT_EQ(Get(tramor, "pltr2", "TypeFile"), "Gerber Cutter") << "the settings were cancelled";
 }
 
 }  // namespace
