@@ -9,6 +9,7 @@
 #include "platform/focus.h"
 #include "platform/profile.h"
 #include "platform/resources.h"
+#include "platform/text.h"
 #include "plotter/dialogs/PlotterSettingsDlg.h"
 #include "plotter/job/MetaNode.h"
 #include "plotter/job/PlotParms.h"
@@ -21,26 +22,7 @@ constexpr const char* kAbsent = "XXXX";
 constexpr const char* kCrMark = "%^&*(";
 constexpr const char* kLfMark = "~!@#$";
 
-bool EqualNoCase(const std::string& a, const char* b)
-{
-    const std::string other(b);
-    if (a.size() != other.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(uint8_t(a[i])) != std::tolower(uint8_t(other[i])))
-            return false;
-    return true;
-}
-
-bool IsAbsent(const std::string& value) { return EqualNoCase(value, kAbsent); }
-
-bool In(int code, std::initializer_list<int> set)
-{
-    for (int c : set)
-        if (c == code)
-            return true;
-    return false;
-}
+bool IsAbsent(const std::string& value) { return platform::EqualNoCase(value, kAbsent); }
 
 void CheckBool(platform::DataExchange& dx, int id, bool& value)
 {
@@ -265,7 +247,13 @@ DeviceRow RowOf(int device)
     return r;
 }
 
-bool M70CheckDevice(int device) { return In(device, {30, 35, 39, 51, 53, 54, 70, 71, 72, 86, 1051}); }
+bool M70CheckDevice(int device)
+{
+    for (int code : {30, 35, 39, 51, 53, 54, 70, 71, 72, 86, 1051})
+        if (code == device)
+            return true;
+    return false;
+}
 
 }  // namespace
 
@@ -343,7 +331,7 @@ void CGeneralPlotSettings::ReadSettings()
         const std::string v = text(key);
         if (!IsAbsent(v))
             keysPresent |= bit;
-        value = EqualNoCase(v, yes);
+        value = platform::EqualNoCase(v, yes);
     };
     flag("FormFeed", FormFeedKey, "Man", manualFormFeed);
     flag("Origin", OriginKey, "Cen", originCentre);
