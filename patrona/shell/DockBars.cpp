@@ -43,9 +43,9 @@ constexpr int GradingIds[] = {221, 222, 223, 224, 225, 226, 227, 228, 229, 230, 
 constexpr int RuleLibraryIds[] = {288, 289, 293, 295, 304, 399, 406, 550,  551,  552,  571,  589,  599, 600,
                                   601, 617, 623, 663, 664, 704, 777, 8238, 8239, 8240, 8241, 8254, 8683};
 // The file commands whose subsystems are missing: CAD import, the digitizer, the printer
-// and plotter set-ups, the design report and the export, print and plot output (two of
-// them act on the current piece).
-constexpr int MissingFileCommandIds[] = {8207, 8242, 8247, 8209, 6034, 686, 605};
+// set-up, the design report and the export, print and plot output (two of them act on the
+// current piece).
+constexpr int MissingFileCommandIds[] = {8207, 8242, 8247, 8209, 686, 605};
 constexpr int MissingPieceOutputIds[] = {8208, 8686};
 
 void InstallGradeBarServices()
@@ -106,9 +106,6 @@ void ReportCommandUnavailable(int id)
     case 8242:
     case 8247: text = "Digitizer input is not available in this version of Patrona."; break;
     case 8209: text = "Printer setup is not available in this version of Patrona."; break;
-    case 6034:
-        text = "Plotter setup is not available in this version of Patrona: it has no plotter output yet.";
-        break;
     case 686: text = "The design report is not available in this version of Patrona."; break;
     case 605:
     case 8208:

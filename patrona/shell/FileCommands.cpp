@@ -26,6 +26,7 @@
 #include "patrona/shell/PieceListBar.h"
 #include "patrona/shell/PiecePlacement.h"
 #include "patrona/shell/PiecesBar.h"
+#include "patrona/shell/PlotterSetup.h"
 #include "patrona/shell/ShellCommands.h"
 #include "patrona/shell/ShellServices.h"
 #include "platform/HookSlots.h"
@@ -517,6 +518,7 @@ void RegisterFileCommands()
     RegisterShellCommand(
         FileCmdSaveAs, [] { OnSaveDesignAs(); },
         [](platform::CommandUI& ui) { ui.enabled = PieceCountWithoutTemplate() > 0; });
+    RegisterPlotterSetupCommand();
     for (int id = FileCmdRecentFirst; id <= FileCmdRecentLast; ++id)
         RegisterShellCommand(
             id, [id] { OnOpenRecentFile(id); },

@@ -184,6 +184,22 @@ int IsCutDevice(int code) { return In(code, {13, 38, 39, 51, 53, 54, 70, 72, 91,
 
 int AllowsAllDevices(int mode) { return mode == 1 || mode == -1 ? 1 : 0; }
 
+std::vector<int> PlotterDeviceCodes(int mode)
+{
+    std::vector<int> codes;
+    for (int id : kNameOrder)
+        for (int code : kCodes)
+            if (PlotDevice(code).nameId == id) {
+                codes.push_back(code);
+                break;
+            }
+    if (mode == -1)
+        codes.pop_back();
+    else if (!AllowsAllDevices(mode))
+        codes.resize(9);
+    return codes;
+}
+
 std::string LinearUnitName(int unit)
 {
     std::string name;

@@ -106,5 +106,6 @@ platform::ResModule LoadPlotterRes()
     AddStrings(*m);
     AddOutputStrings(*m);
     m->AddDialog(244, FtpDialog());
+    AddPlotterDialogTemplates(*m);
     return platform::RegisterResourceModule(std::move(m));
 }

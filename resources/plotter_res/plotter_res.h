@@ -4,3 +4,6 @@
 
 // Registers plotter_res (idempotent) and returns it.
 platform::ResModule LoadPlotterRes();
+
+// The dialog templates and their texts (PlotterDialogs.cpp).
+void AddPlotterDialogTemplates(platform::ResourceModule& m);

@@ -1,0 +1,136 @@
+// A pattern maker sets the plotter up from the File menu of the running program: picks
+// the default plotter of the Tramor settings file and renames it, then chooses its device
+// and its bite and header in millimetres; later a P-code router's driver and model. Judged
+// by velmora.ini, the Tramor settings file and the pixels of the settings dialog.
+#include <cstdlib>
+#include <filesystem>
+
+#include "patrona/shell/MainWindow.h"
+#include "patrona/testing/ProgramTest.h"
+#include "platform/profile.h"
+#include "platform/qt/QtBackend.h"
+#include "plotter/dialogs/GeneralPlotSettings.h"
+#include "plotter/dialogs/PcodeDriverDlg.h"
+#include "plotter/dialogs/PlotterListDlg.h"
+#include "plotter/dialogs/PlotterSettingsDlg.h"
+
+namespace {
+
+using Page = CGeneralPlotSettings;
+
+class ProgramScenarioPlotterSetup : public ProgramScreenTest {
+protected:
+    static std::string Get(const std::string& file, const std::string& section, const std::string& key)
+    {
+        return platform::GetProfileString(file, section, key, "-");
+    }
+};
+
+TEST_F(ProgramScenarioPlotterSetup, FileMenuChoosesThePlotterAndStoresItsSettings)
+{
+    const std::string tramor = env.Path("tramor.ini");
+    env.Write("tramor.ini", "[Pltr1]\nPltrName=Office\n[Pltr2]\nPltrName=Cutter\n");
+    platform::WriteProfileString(platform::kVelmoraIni, "Plotter", "TramorIniFile", tramor);
+    platform::WriteProfileString(platform::kVelmoraIni, "Units", "Linear", "mm");
+    Start("");
+
+    AnswerDialog([](platform::Dialog& d) {
+        platform::Window* combo = d.GetDlgItem(CPlotterListDlg::NameCombo);
+        ASSERT_NE(combo, nullptr);
+        ASSERT_EQ(combo->GetCount(), 8);
+        EXPECT_EQ(combo->GetItemText(0), "Office");
+        combo->SetCurSel(1);
+        combo->NotifyParent(platform::CBN_SELCHANGE);
+        combo->SetWindowText("Gerber room");
+        combo->NotifyParent(platform::CBN_EDITCHANGE);
+        d.CheckDlgButton(CPlotterListDlg::DefaultCheck, platform::BST_CHECKED);
+        if (const char* dir = std::getenv("VELMORA_SHOT_DIR"))
+            platform::qt::SaveWindowPng(d, std::string(dir) + "/plotter-list.png");
+        d.SendCommand(platform::IDOK);
+    });
+    platform::Bitmap before, after;
+    AnswerDialog([&](platform::Dialog& d) {
+        auto& dlg = dynamic_cast<PlttrSettings&>(d);
+        Page& page = *dlg.GeneralPage();
+        EXPECT_TRUE(page.IsWindowVisible());
+        EXPECT_EQ(page.Section(), "pltr2");
+        EXPECT_EQ(page.GetDlgItemText(Page::PageXEdit), "1000") << "100 cm in millimetres";
+        Pump();
+        if (auto shot = platform::qt::GrabWidget(d))
+            before = *shot;
+        // The Gerber cutter: bite and its offset, a header of two lines.
+        platform::Window* combo = dlg.GetDlgItem(PlttrSettings::DeviceCombo);
+        const auto& codes = dlg.DeviceCodes();
+        for (size_t i = 0; i < codes.size(); ++i)
+            if (codes[i] == 51)
+                combo->SetCurSel(int(i));
+        combo->NotifyParent(platform::CBN_SELCHANGE);
+        EXPECT_EQ(page.GetDlgItemText(Page::HeaderEdit), "H1*G90*M70*");
+        ASSERT_TRUE(page.GetDlgItem(Page::BiteCheck)->IsWindowEnabled());
+        page.CheckDlgButton(Page::BiteCheck, platform::BST_CHECKED);
+        page.GetDlgItem(Page::BiteCheck)->NotifyParent(platform::BN_CLICKED);
+        page.SetDlgItemText(Page::BiteOffsetEdit, "20");
+        page.CheckDlgButton(Page::UseHeaderCheck, platform::BST_CHECKED);
+        page.GetDlgItem(Page::UseHeaderCheck)->NotifyParent(platform::BN_CLICKED);
+        page.SetDlgItemText(Page::HeaderEdit, "H1*\r\nG90*");
+        page.SetDlgItemText(Page::PageYEdit, "1500");
+        Pump();
+        if (auto shot = platform::qt::GrabWidget(d))
+            after = *shot;
+        if (const char* dir = std::getenv("VELMORA_SHOT_DIR"))
+            platform::qt::SaveWindowPng(d, std::string(dir) + "/plotter-settings.png");
+        d.SendCommand(platform::IDOK);
+    });
+    ASSERT_TRUE(Choose({"File", "Plotter setup..."}));
+
+    EXPECT_EQ(Get(platform::kVelmoraIni, "Plotter", "NumDefPlotter"), "1");
+    EXPECT_EQ(Get(platform::kVelmoraIni, "Plotter", "UseQMX"), "Yes");
+    EXPECT_EQ(Get(tramor, "Pltr2", "PltrName"), "Gerber room");
+    EXPECT_EQ(Get(tramor, "pltr2", "TypeFile"), "Gerber Cutter");
+    EXPECT_EQ(Get(tramor, "pltr2", "Bite"), "Yes");
+    EXPECT_EQ(Get(tramor, "pltr2", "BiteOffset"), "2");
+    EXPECT_EQ(Get(tramor, "pltr2", "PageY"), "150");
+    EXPECT_EQ(Get(tramor, "pltr2", "UseHeader"), "1");
+    EXPECT_EQ(Get(tramor, "pltr2", "Header-51"), "H1*%^&*(~!@#$G90*");
+    EXPECT_EQ(Get(tramor, "pltr1", "TypeFile"), "-");
+    ASSERT_FALSE(before.IsNull());
+    ASSERT_FALSE(after.IsNull());
+    EXPECT_GT(ChangedPixels(before, after), 50) << "the dialog shows the cutter's settings";
+
+    // Again, for the P-code router: its model button chooses the driver and the model.
+    std::filesystem::create_directories(env.Path("drivers"));
+    env.Write("drivers/router.cnf", "[Models]\nSmall=\nLarge=\n");
+    AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDOK); });
+    AnswerDialog([&](platform::Dialog& d) {
+        auto& dlg = dynamic_cast<PlttrSettings&>(d);
+        EXPECT_EQ(dlg.SelectedDevice(), 51) << "the stored device";
+        platform::Window* combo = dlg.GetDlgItem(PlttrSettings::DeviceCombo);
+        combo->SetCurSel(int(dlg.DeviceCodes().size()) - 1);
+        combo->NotifyParent(platform::CBN_SELCHANGE);
+        ASSERT_EQ(dlg.SelectedDevice(), 85);
+        platform::Window* model = dlg.GetDlgItem(PlttrSettings::ModelButton);
+        ASSERT_TRUE(model->IsWindowEnabled());
+        AnswerDialog([&](platform::Dialog& p) {
+            p.SetDlgItemText(CPcodeDriverDlg::FolderEdit, env.Path("drivers"));
+            p.GetDlgItem(CPcodeDriverDlg::FolderEdit)->NotifyParent(platform::EN_CHANGE);
+            platform::Window* drivers = p.GetDlgItem(CPcodeDriverDlg::DriverList);
+            ASSERT_EQ(drivers->GetCount(), 1);
+            drivers->UserSelectRows({0}, 0);
+            platform::Window* models = p.GetDlgItem(CPcodeDriverDlg::ModelList);
+            ASSERT_EQ(models->GetCount(), 2);
+            models->UserSelectRows({1}, 1);
+            if (const char* dir = std::getenv("VELMORA_SHOT_DIR"))
+                platform::qt::SaveWindowPng(p, std::string(dir) + "/pcode-driver.png");
+            p.SendCommand(platform::IDOK);
+        });
+        model->NotifyParent(platform::BN_CLICKED);
+        d.SendCommand(platform::IDCANCEL);
+    });
+    ASSERT_TRUE(Choose({"File", "Plotter setup..."}));
+    EXPECT_EQ(Get(platform::kVelmoraIni, "PcodeDriver", "DriveDir"), env.Path("drivers") + "/");
+    EXPECT_EQ(Get(platform::kVelmoraIni, "PcodeDriver", "Driver"), "ROUTER");
+    EXPECT_EQ(Get(platform::kVelmoraIni, "PcodeDriver", "Model"), "Large");
+    EXPECT_EQ(Get(tramor, "pltr2", "TypeFile"), "Gerber Cutter") << "the settings were cancelled";
+}
+
+}  // namespace

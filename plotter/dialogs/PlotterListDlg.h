@@ -1,0 +1,47 @@
+#pragma once
+// The plotter list: the eight plotters of the Tramor settings file, their names, and the
+// default plotter whose queue receives the plot files. PlttrSetup, the plotter set-up of
+// the plot dialogs, shows it (or the device set-up wizard when the plotters are not
+// routed through QMX).
+
+#include <string>
+
+#include "lumdialogs/LumDialog.h"
+
+class CPlotterListDlg : public CLumDialog {
+public:
+    static constexpr int TemplateId = 218;
+    static constexpr int NameCombo = 4284, DefaultCheck = 4283, FileEdit = 4282;
+    static constexpr int BrowseButton = 4285, BrowseTitle = 4286;
+    static constexpr int PlotterCount = 8;
+
+    explicit CPlotterListDlg(platform::Window* parent);
+
+    bool OnInitDialog() override;
+    void DoDataExchange(platform::DataExchange& dx) override;
+    void OnOK() override;
+    bool OnCommand(int id, int code) override;
+
+    // Reloads the eight names from the Tramor settings file.
+    void FillPlotterList();
+    void OnSelChange();
+    void OnEditName();
+    void OnPathChanged();
+    void OnBrowse();
+
+    std::string m_name;
+    int m_default = 0;
+    std::string m_tramorFile;
+    int m_index = -1;
+
+private:
+    bool m_readable = false;
+};
+
+// The eight plotter names ([Pltr1] ... [Pltr8] PltrName) of a Tramor settings file;
+// false when the file cannot be read.
+bool ReadTramorPlotterNames(const std::string& file, std::string (&names)[CPlotterListDlg::PlotterCount]);
+
+// The plotter set-up: 1 after OK, with *plotterIndex the chosen plotter (-1 when none);
+// 0 when cancelled.
+int PlttrSetup(int* plotterIndex, platform::Window* parent);

@@ -1,0 +1,53 @@
+#pragma once
+// The plotter settings dialog: the device type of one plotter and its general page. The
+// caller names the plotter's settings file (the Tramor settings file of the plotter list,
+// or none for velmora.ini), the plotter's index, the queue section and the working unit.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ui.h"
+#include "plotter/dialogs/GeneralPlotSettings.h"
+
+class PlttrSettings : public platform::Dialog {
+public:
+    static constexpr int TemplateId = 225;
+    static constexpr int DeviceCombo = 1000, ModelButton = 4321, TabLabel = 4322;
+
+    // mode as AllowsAllDevices takes it.
+    PlttrSettings(platform::Window* parent, std::string settingsFile, int plotterIndex,
+                  std::string queueSection, int workingUnit, int mode = 1);
+    ~PlttrSettings() override;
+
+    int DoModal() override;
+    bool OnInitDialog() override;
+    void OnOK() override;
+    bool OnCommand(int id, int code) override;
+    bool DestroyWindow() override;
+
+    // The device code chosen in the device-type combo box (0 when none).
+    int SelectedDevice() const;
+    // The plotter's settings file when it exists and is not empty, else empty.
+    std::string SettingsFile() const;
+    // [Plotter] UseQMX of velmora.ini is "Yes" (the default).
+    static bool UsesQMX();
+    // The file and section of the plotter's keys: the plotter's settings file, else
+    // velmora.ini; with QMX "pltr<index + 1>" of that file, or "Plotter" without one;
+    // otherwise the queue section.
+    std::string StoreFile() const;
+    std::string Section(bool useQMX) const;
+    int PlotterIndex() const { return m_plotterIndex; }
+    const std::string& QueueSection() const { return m_queueSection; }
+    int WorkingUnit() const { return m_workingUnit; }
+    const std::vector<int>& DeviceCodes() const { return m_devices; }
+    CGeneralPlotSettings* GeneralPage() const { return m_general.get(); }
+
+private:
+    std::string m_settingsFile;
+    int m_plotterIndex = 0;
+    std::string m_queueSection;
+    int m_workingUnit = 2;
+    std::vector<int> m_devices;
+    std::unique_ptr<CGeneralPlotSettings> m_general;
+};

@@ -1,0 +1,263 @@
+// The dialog templates of the plot library: the plotter settings dialog and its general
+// page, the plotter list, and the pictures of the line types.
+#include "resources/plotter_res/plotter_res.h"
+
+#include <initializer_list>
+#include <vector>
+
+using platform::ControlKind;
+using platform::ControlTemplate;
+using platform::DialogTemplate;
+
+namespace {
+
+ControlTemplate Label(int id, const char* text, int x, int y, int w)
+{
+    return {id, ControlKind::Static, text, {x, y + 3, x + w, y + 20}};
+}
+ControlTemplate Field(int id, ControlKind kind, int x, int y, int w, int h = 22, uint32_t style = 0)
+{
+    return {id, kind, "", {x, y, x + w, y + h}, style};
+}
+ControlTemplate Button(int id, const char* text, int x, int y, int w)
+{
+    return {id, ControlKind::Button, text, {x, y, x + w, y + 24}};
+}
+ControlTemplate Check(int id, const char* text, int x, int y, int w)
+{
+    return {id, ControlKind::CheckBox, text, {x, y, x + w, y + 20}};
+}
+void OkCancel(DialogTemplate& t, int x, int y)
+{
+    t.controls.push_back({platform::IDOK, ControlKind::DefButton, "OK", {x, y, x + 80, y + 24}});
+    t.controls.push_back({platform::IDCANCEL, ControlKind::Button, "Cancel", {x + 90, y, x + 170, y + 24}});
+}
+
+// The plotter settings dialog: the device type and the model button above the pages.
+DialogTemplate PlotterSettings()
+{
+    DialogTemplate t;
+    t.caption = "Plotter settings";
+    t.rect = {0, 0, 600, 470};
+    auto& c = t.controls;
+    c.push_back(Label(0, "Device type", 10, 10, 90));
+    c.push_back(Field(1000, ControlKind::DropList, 100, 10, 260, 200));
+    c.push_back(Button(4321, "&Model...", 370, 10, 100));
+    c.push_back(Label(4322, "General", 10, 42, 100));
+    OkCancel(t, 420, 436);
+    return t;
+}
+
+// The general page: page, bite, origin, feed, line ends, header and footer, font and
+// the small lengths.
+DialogTemplate GeneralPage()
+{
+    DialogTemplate t;
+    t.caption = "General";
+    t.rect = {0, 0, 580, 360};
+    auto& c = t.controls;
+    c.push_back(Label(20003, "Page width", 10, 8, 150));
+    c.push_back(Field(1001, ControlKind::Edit, 160, 8, 60));
+    c.push_back(Label(0, "Page length", 10, 36, 150));
+    c.push_back(Field(1002, ControlKind::Edit, 160, 36, 60));
+    c.push_back(Check(1422, "Bite", 10, 64, 100));
+    c.push_back(Label(0, "Bite offset", 10, 90, 150));
+    c.push_back(Field(4119, ControlKind::Edit, 160, 90, 60));
+    c.push_back(Check(209, "Origin in the centre", 232, 8, 165));
+    c.push_back(Check(705, "Manual form feed", 232, 32, 165));
+    c.push_back(Check(1420, "CR/LF line ends", 232, 56, 165));
+    c.push_back(Check(1421, "M70", 232, 80, 165));
+    c.push_back(Label(0, "Minimum line", 400, 8, 100));
+    c.push_back(Field(1013, ControlKind::Edit, 500, 8, 70));
+    c.push_back(Label(0, "Gap after plot", 400, 36, 100));
+    c.push_back(Field(1015, ControlKind::Edit, 500, 36, 70));
+    c.push_back(Label(0, "Y offset", 400, 64, 100));
+    c.push_back(Field(4328, ControlKind::Edit, 500, 64, 70));
+    c.push_back(Check(4340, "Header", 10, 122, 100));
+    c.push_back(Field(4338, ControlKind::Edit, 10, 144, 275, 80, platform::kStyleMultiline));
+    c.push_back(Check(4341, "Footer", 295, 122, 100));
+    c.push_back(Field(4339, ControlKind::Edit, 295, 144, 275, 80, platform::kStyleMultiline));
+    c.push_back(Check(1419, "Built-in font", 10, 236, 150));
+    c.push_back(Label(0, "Font file", 10, 262, 80));
+    c.push_back(Field(1017, ControlKind::Edit, 90, 262, 440));
+    c.push_back(Button(1016, "...", 540, 261, 30));
+    c.push_back(Label(0, "Font size", 10, 290, 80));
+    c.push_back(Field(1018, ControlKind::Edit, 90, 290, 80));
+    c.push_back({4342, ControlKind::Frame, "", {190, 290, 570, 350}, platform::kStyleOwnerDraw});
+    return t;
+}
+
+// The plotter list: the eight plotters of the Tramor settings file.
+DialogTemplate PlotterList()
+{
+    DialogTemplate t;
+    t.caption = "Plotters";
+    t.rect = {0, 0, 420, 170};
+    auto& c = t.controls;
+    c.push_back(Label(0, "Plotter", 10, 10, 80));
+    c.push_back(Field(4284, ControlKind::ComboBox, 90, 10, 220, 180));
+    c.push_back(Check(4283, "Default plotter", 90, 40, 200));
+    c.push_back(Label(4286, "Tramor settings file", 10, 72, 300));
+    c.push_back(Field(4282, ControlKind::Edit, 10, 94, 360));
+    c.push_back(Button(4285, "...", 376, 93, 30));
+    OkCancel(t, 236, 134);
+    return t;
+}
+
+// The P-code driver and model: the driver folder, its drivers and the chosen driver's
+// models.
+DialogTemplate PcodeDriver()
+{
+    DialogTemplate t;
+    t.caption = "P-code driver and model";
+    t.rect = {0, 0, 420, 330};
+    auto& c = t.controls;
+    c.push_back(Label(0, "Driver folder", 10, 10, 100));
+    c.push_back(Field(1003, ControlKind::Edit, 110, 10, 300));
+    c.push_back(Label(0, "Drivers", 10, 42, 190));
+    c.push_back(Field(4325, ControlKind::ListBox, 10, 64, 190, 180));
+    c.push_back(Label(1007, "", 220, 42, 190));
+    c.push_back(Field(1004, ControlKind::ListBox, 220, 64, 190, 180));
+    c.push_back(Button(1014, "&Parameters...", 10, 254, 130));
+    c.push_back(Button(1015, "&Tools...", 150, 254, 130));
+    OkCancel(t, 236, 294);
+    return t;
+}
+
+// The router and cutter values of one P-code model and its plotter page values.
+DialogTemplate PcodeModel()
+{
+    DialogTemplate t;
+    t.caption = "Model parameters";
+    t.rect = {0, 0, 440, 360};
+    auto& c = t.controls;
+    c.push_back(Label(1013, "", 10, 6, 420));
+    struct Row {
+        int label;
+        const char* text;
+        int edit;
+    };
+    const Row left[] = {{1017, "Depth", 1011}, {1018, "Feed", 1010},    {0, "Lift", 1012},
+                        {0, "Plunge", 1009},   {1019, "Overcut", 1016}, {0, "Bite offset", 4119}};
+    const Row right[] = {{20003, "Page width", 1001},
+                         {0, "Page length", 1002},
+                         {4293, "Minimum line", 1014},
+                         {4295, "Gap after plot", 1015},
+                         {4296, "Y offset", 4328}};
+    int y = 34;
+    for (const Row& r : left) {
+        c.push_back(Label(r.label, r.text, 10, y, 120));
+        c.push_back(Field(r.edit, ControlKind::Edit, 130, y, 80));
+        y += 28;
+    }
+    y = 34;
+    for (const Row& r : right) {
+        c.push_back(Label(r.label, r.text, 220, y, 130));
+        c.push_back(Field(r.edit, ControlKind::Edit, 350, y, 80));
+        y += 28;
+    }
+    c.push_back(Check(1422, "Bite", 10, 210, 120));
+    c.push_back(Check(1420, "CR/LF line ends", 10, 234, 160));
+    c.push_back(Check(1421, "M70", 220, 210, 120));
+    c.push_back(Check(209, "Origin in the centre", 220, 234, 180));
+    OkCancel(t, 256, 320);
+    return t;
+}
+
+// The CAD export: format, file, scales and, for graded pieces, the layer table and the
+// contour kind.
+DialogTemplate Export()
+{
+    DialogTemplate t;
+    t.caption = "Export";
+    t.rect = {0, 0, 460, 290};
+    auto& c = t.controls;
+    c.push_back(Label(0, "Format", 10, 10, 80));
+    c.push_back(Field(1025, ControlKind::DropList, 90, 10, 200, 180));
+    c.push_back(Label(0, "File", 10, 40, 80));
+    c.push_back(Field(1026, ControlKind::Edit, 90, 40, 320));
+    c.push_back(Button(1022, "...", 418, 39, 30));
+    c.push_back(Label(0, "Scale x", 10, 72, 80));
+    c.push_back(Field(1030, ControlKind::Edit, 90, 72, 80));
+    c.push_back(Label(0, "Scale y", 190, 72, 60));
+    c.push_back(Field(1031, ControlKind::Edit, 250, 72, 80));
+    c.push_back({4299, ControlKind::GroupBox, "Pieces", {10, 104, 450, 170}});
+    c.push_back(Check(1418, "Use the layer table", 20, 122, 200));
+    c.push_back({4296, ControlKind::RadioButton, "SEW", {20, 144, 100, 164}, platform::kStyleGroup});
+    c.push_back({4297, ControlKind::RadioButton, "CUT", {110, 144, 190, 164}});
+    c.push_back({4298, ControlKind::RadioButton, "ALL", {200, 144, 280, 164}});
+    c.push_back(Button(3, "&Layers...", 10, 186, 130));
+    c.push_back(Button(4, "&Attributes...", 150, 186, 130));
+    c.push_back(Button(5, "&Settings...", 290, 186, 130));
+    OkCancel(t, 276, 254);
+    return t;
+}
+
+// The pictures of the line types: a dash pattern across a white strip. Each pattern
+// is a repeated list of dash and gap lengths in pixels; an empty list is a solid line.
+platform::Bitmap DashPicture(std::initializer_list<int> pattern)
+{
+    platform::Bitmap b;
+    b.width = 60;
+    b.height = 17;
+    b.pixels.assign(size_t(b.width * b.height), 0xFFFFFFFFu);
+    const std::vector<int> lengths(pattern);
+    int step = 0, left = lengths.empty() ? b.width : lengths[0];
+    for (int x = 2; x < b.width - 2; ++x) {
+        if (step % 2 == 0)
+            for (int y = 7; y <= 9; ++y)
+                b.pixels[size_t(y * b.width + x)] = 0xFF000000u;
+        if (!lengths.empty() && --left == 0) {
+            step = (step + 1) % int(lengths.size());
+            left = lengths[size_t(step)];
+        }
+    }
+    return b;
+}
+
+void AddLineTypePictures(platform::ResourceModule& m)
+{
+    m.AddBitmap(240, DashPicture({}));
+    m.AddBitmap(227, DashPicture({1, 3}));
+    m.AddBitmap(230, DashPicture({2, 2}));
+    m.AddBitmap(229, DashPicture({4, 2}));
+    m.AddBitmap(228, DashPicture({6, 3}));
+    m.AddBitmap(231, DashPicture({8, 3, 1, 3}));
+    m.AddBitmap(233, DashPicture({10, 4}));
+    m.AddBitmap(232, DashPicture({10, 3, 2, 3}));
+    m.AddBitmap(234, DashPicture({12, 3, 2, 3, 2, 3}));
+    m.AddBitmap(235, DashPicture({14, 5}));
+    m.AddBitmap(236, DashPicture({3, 5}));
+    m.AddBitmap(237, DashPicture({16, 4, 4, 4}));
+    m.AddBitmap(238, DashPicture({18, 6}));
+    m.AddBitmap(239, DashPicture({20, 3, 1, 3, 1, 3}));
+    m.AddBitmap(241, DashPicture({7, 7}));
+}
+
+}  // namespace
+
+void AddPlotterDialogTemplates(platform::ResourceModule& m)
+{
+    m.AddString(32, "Choose the stroke font file");
+    m.AddString(37, "Page width (%s)");
+    m.AddString(10209, "General");
+    m.AddString(10210, "Tools");
+    m.AddString(10216,
+                "The device set-up wizard cannot be started. Choose the plotter from the plotter list?");
+    m.AddDialog(225, PlotterSettings());
+    m.AddDialog(226, GeneralPage());
+    m.AddDialog(218, PlotterList());
+    m.AddDialog(222, PcodeDriver());
+    m.AddDialog(203, Export());
+    m.AddString(10202, "Export");
+    m.AddString(10204, "The export file cannot be written at this place.");
+    m.AddString(10015, "%s already exists. Replace it?");
+    m.AddDialog(105, PcodeModel());
+    m.AddString(22, "Depth (%s)");
+    m.AddString(23, "Feed (%s)");
+    m.AddString(24, "Overcut (%s)");
+    m.AddString(31, "Minimum line (%s)");
+    m.AddString(34, "Gap after plot (%s)");
+    m.AddString(10207, "Y offset (%s)");
+    AddLineTypePictures(m);
+}
