@@ -1,5 +1,7 @@
 #include "plotter/dialogs/PlotterListDlg.h"
 
+#include "plotter/output/TramorQueue.h"
+
 #include <cstdio>
 
 #include "lumdialogs/LUMFileDialog.h"
@@ -24,17 +26,6 @@ std::string PlaceholderName(int n)
 }
 
 }  // namespace
-
-bool ReadTramorPlotterNames(const std::string& file, std::string (&names)[CPlotterListDlg::PlotterCount])
-{
-    for (std::string& name : names)
-        name.clear();
-    if (file.empty() || !CheckFilePath(file, false))
-        return false;
-    for (int n = 1; n <= CPlotterListDlg::PlotterCount; ++n)
-        names[n - 1] = platform::GetProfileString(file, "Pltr" + std::to_string(n), "PltrName", "", 79);
-    return true;
-}
 
 CPlotterListDlg::CPlotterListDlg(platform::Window* parent)
     : CLumDialog(TemplateId, parent, 0, LoadPlotterRes())
@@ -72,8 +63,11 @@ void CPlotterListDlg::FillPlotterList()
     if (!combo)
         return;
     combo->ResetContent();
+    char listed[PlotterCount][16];
+    m_readable = !m_tramorFile.empty() && om_get_devname_list(m_tramorFile.c_str(), listed) == 0;
     std::string names[PlotterCount];
-    m_readable = ReadTramorPlotterNames(m_tramorFile, names);
+    for (int i = 0; i < PlotterCount; ++i)
+        names[i] = m_readable ? listed[i] : "";
     if (!m_readable) {
         m_index = -1;
         m_name.clear();

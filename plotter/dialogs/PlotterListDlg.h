@@ -38,10 +38,6 @@ private:
     bool m_readable = false;
 };
 
-// The eight plotter names ([Pltr1] ... [Pltr8] PltrName) of a Tramor settings file;
-// false when the file cannot be read.
-bool ReadTramorPlotterNames(const std::string& file, std::string (&names)[CPlotterListDlg::PlotterCount]);
-
 // The plotter set-up: 1 after OK, with *plotterIndex the chosen plotter (-1 when none);
 // 0 when cancelled.
 int PlttrSetup(int* plotterIndex, platform::Window* parent);
