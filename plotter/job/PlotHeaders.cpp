@@ -358,6 +358,7 @@ int WritePlotHeader(PlotParms* job, const PlotHeaderArgs& a)
             w.WriteJobName(a.jobName);
         break;
     }
+    case 82: job->mendraPlot = std::make_unique<CMendraPlot>(0.0, 0.0, false); break;
     case 86:
         job->lectra = std::make_unique<CLectraPlot>(job);
         job->lectra->WriteHeader();
@@ -458,6 +459,11 @@ int WritePlotClosing(PlotParms* job, const char* trailer)
     case 85:
         if (job->pcodeWriter)
             job->pcodeWriter->WriteEnd(job->posX + job->shiftX, job->posY + job->shiftY);
+        break;
+    case 82:
+        if (job->mendraPlot && !job->mendraPlot->Save(job->file))
+            job->writeFailed = true;
+        job->mendraPlot.reset();
         break;
     case 86:
         // Frames are closed by the paper feeds: the writer only goes.

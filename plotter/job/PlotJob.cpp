@@ -15,10 +15,6 @@
 
 namespace {
 
-// The devices whose output goes through a writer of its own that this library does not
-// have: their jobs are refused rather than left as empty files.
-bool WriterAvailable(int device) { return device != 82; }
-
 // A model file that is there but damaged: a machine must not cut with values nobody
 // chose, so the job is not opened.
 bool RefuseDamagedModel(const CPCodeWriter& writer)
@@ -41,8 +37,6 @@ PlotParms* pStart(const char* outputFile, int device, int headerCount, int lineB
                   char* header, double chordTolerance, double minLine, double startFeedX, double startFeedY,
                   int units)
 {
-    if (!WriterAvailable(device))
-        return nullptr;
     const PlotDeviceInfo& info = PlotDevice(device);
     auto job = std::make_unique<PlotParms>();
     job->recording = std::make_unique<CMetaNodeList>();

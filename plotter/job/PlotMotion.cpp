@@ -474,6 +474,11 @@ void pLineTo(PlotParms* job, double x, double y)
             if (job->pcodeWriter)
                 job->pcodeWriter->WriteCutLine(ex + job->shiftX, ey + job->shiftY, 0);
             break;
+        case 82:
+            job->mendraPlot->AddLine(DeviceX(job, sx) / job->stepsPerCm, DeviceY(job, sy) / job->stepsPerCm,
+                                     DeviceX(job, ex) / job->stepsPerCm, DeviceY(job, ey) / job->stepsPerCm,
+                                     job->head, job->lineType);
+            break;
         case 86: job->lectra->LineTo(ex + job->shiftX, ey + job->shiftY); break;
         case 99:
             job->recording->emplace_back(DeviceX(job, sx), DeviceY(job, sy), CMetaNode::Move);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "plotter/job/LectraPlot.h"
+#include "plotter/job/MendraPlot.h"
 #include "plotter/job/MetaNode.h"
 #include "plotter/job/PlotTools.h"
 #include "plotter/output/PCodeWriter.h"
@@ -79,7 +80,8 @@ struct PlotParms {
     // system's own (DefaultSendorLink).
     std::shared_ptr<ISendorLink> sendorLink;
     std::unique_ptr<CMetaNodeList> recording;
-    std::unique_ptr<CLectraPlot> lectra;  // device 86
+    std::unique_ptr<CLectraPlot> lectra;      // device 86
+    std::unique_ptr<CMendraPlot> mendraPlot;  // device 82
 
     // Set when a write to the output failed: pEnd then reports the job as failed.
     bool writeFailed = false;

@@ -180,8 +180,6 @@ TEST_F(PlotJobTest, EmptyMicroJetJobWritesTheShortTrailer)
 TEST_F(PlotJobTest, JobsThatCannotBeWrittenAreRefusedOrFail)
 {
     EXPECT_EQ(Open(env.Path("no/such/folder/out.plt")), nullptr);
-    // The Mendra plot-file writer (82) is not here; P-code (85) has its own tests.
-    EXPECT_EQ(Open(out, {.device = 82}), nullptr);
     // A full disk: the job reports failure, not the size of a short file.
     PlotParms* job = Open("/dev/full", {.device = 30});
     ASSERT_NE(job, nullptr);
@@ -189,6 +187,22 @@ TEST_F(PlotJobTest, JobsThatCannotBeWrittenAreRefusedOrFail)
         pLineTo(job, 1 + i % 7, 1 + i % 5);
     EXPECT_EQ(pEnd(job, nullptr), -1);
     EXPECT_EQ(job, nullptr);
+}
+
+TEST_F(PlotJobTest, SafforPlotFileHoldsTheLinesInCentimetres)
+{
+    using namespace platform::testing;
+    PlotParms* job = Open(out, {.device = 82});
+    ASSERT_NE(job, nullptr);
+    DrawCorner(job);
+    EXPECT_GE(pEnd(job, nullptr), 0);
+    // Lines in cm on the device: device steps (1000 per cm, rounded nowhere) back to cm.
+    auto line = [](double x1, double y1, double x2, double y2) {
+        return Cat({F64(x1), F64(y1), F64(x2), F64(y2), I32(1), I32(0)});
+    };
+    const Bytes expected =
+        Cat({Text("MDR1"), F64(0), F64(0), Bytes{0}, U32(2), line(1, 1, 2, 1), line(2, 1, 2, 2)});
+    EXPECT_EQ(ReadAll(out), expected);
 }
 
 TEST_F(PlotJobTest, StartTakesTinyFactorsAsOneAndLimitsTheChordTolerance)
