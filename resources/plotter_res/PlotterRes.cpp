@@ -40,6 +40,9 @@ void AddStrings(platform::ResourceModule& m)
     m.AddString(43, "HP-GL Cutter");
     m.AddString(48, "Gerber Cutter (settings)");
     m.AddString(49, "Lectra Flat Bed Plotter");
+    // CAD export.
+    m.AddString(10203, "The temporary work file of the export cannot be created.");
+    m.AddString(10208, "The grading table file of the export cannot be created.");
 }
 
 }  // namespace
