@@ -30,8 +30,8 @@ double PointY(int piece, int i) { return (piece / 25) * 10.0 + 4 * std::sin(2 * 
 
 size_t ExportAama(const std::string& path)
 {
-    ExportBlock* job = export_start("Export", path.c_str(), EXPORT_AAMA, 1, 1, 0, 0, 10, 0, 36, 0.015, 0.5, 0.5,
-                                    5000, 0);
+    ExportBlock* job =
+        export_start("Export", path.c_str(), EXPORT_AAMA, 1, 1, 0, 0, 10, 0, 36, 0.015, 0.5, 0.5, 5000, 0);
     for (int p = 0; p < kPieces; ++p) {
         export_block(job);
         exp_polyline(job, "1", 1);
@@ -45,8 +45,8 @@ size_t ExportAama(const std::string& path)
 
 size_t ExportDxfThroughWorkFile(const std::string& path)
 {
-    ExportBlock* job = export_start("Export", path.c_str(), EXPORT_DXF, 1, 1, 0, 0, 10, 0, 36, 0.015, 0.5, 0.5,
-                                    5000, 0);
+    ExportBlock* job =
+        export_start("Export", path.c_str(), EXPORT_DXF, 1, 1, 0, 0, 10, 0, 36, 0.015, 0.5, 0.5, 5000, 0);
     for (int p = 0; p < kPieces; ++p)
         for (int i = 0; i < kPoints; ++i)
             exp_line(job, PointX(p, i), PointY(p, i), PointX(p, i + 1), PointY(p, i + 1), "1", 1);
@@ -54,27 +54,27 @@ size_t ExportDxfThroughWorkFile(const std::string& path)
     return std::filesystem::file_size(path);
 }
 
-void BM_ExportAamaBlocks(benchmark::State& state)
+// Times one export and reports the file's size and the bytes written per second.
+void TimeExport(benchmark::State& state, const char* name, size_t (*write)(const std::string&))
 {
-    const std::string path = ScratchPath("velmora-bench-export.aam");
+    const std::string path = ScratchPath(name);
     size_t bytes = 0;
     for (auto _ : state)
-        bytes = ExportAama(path);
+        bytes = write(path);
     state.SetBytesProcessed(int64_t(state.iterations() * bytes));
     state.counters["file_MB"] = double(bytes) / 1e6;
     std::filesystem::remove(path);
+}
+
+void BM_ExportAamaBlocks(benchmark::State& state)
+{
+    TimeExport(state, "velmora-bench-export.aam", ExportAama);
 }
 BENCHMARK(BM_ExportAamaBlocks)->Unit(benchmark::kMillisecond);
 
 void BM_ExportDxfWorkFile(benchmark::State& state)
 {
-    const std::string path = ScratchPath("velmora-bench-export.dxf");
-    size_t bytes = 0;
-    for (auto _ : state)
-        bytes = ExportDxfThroughWorkFile(path);
-    state.SetBytesProcessed(int64_t(state.iterations() * bytes));
-    state.counters["file_MB"] = double(bytes) / 1e6;
-    std::filesystem::remove(path);
+    TimeExport(state, "velmora-bench-export.dxf", ExportDxfThroughWorkFile);
 }
 BENCHMARK(BM_ExportDxfWorkFile)->Unit(benchmark::kMillisecond);
 
@@ -86,14 +86,20 @@ void BM_ExportAamaVersusEzdxf(benchmark::State& state)
         state.SkipWithError("python3-ezdxf is not installed");
         return;
     }
-    const std::string script = ScratchPath("velmora-bench-export.py"), peerFile = ScratchPath("velmora-bench-peer.dxf");
+    const std::string script = ScratchPath("velmora-bench-export.py"),
+                      peerFile = ScratchPath("velmora-bench-peer.dxf");
     std::ofstream(script) << "import math, sys, ezdxf\n"
                              "doc = ezdxf.new('R12')\nmsp = doc.modelspace()\n"
-                             "for p in range(" << kPieces << "):\n"
+                             "for p in range("
+                          << kPieces
+                          << "):\n"
                              "    b = doc.blocks.new(str(p + 1))\n"
-                             "    pts = [((p % 25) * 30.0 + 12 * math.cos(2 * math.pi * i / " << kPoints << "),"
-                             " (p // 25) * 10.0 + 4 * math.sin(2 * math.pi * i / " << kPoints << ")) for i in range("
-                          << kPoints << ")]\n"
+                             "    pts = [((p % 25) * 30.0 + 12 * math.cos(2 * math.pi * i / "
+                          << kPoints
+                          << "),"
+                             " (p // 25) * 10.0 + 4 * math.sin(2 * math.pi * i / "
+                          << kPoints << ")) for i in range(" << kPoints
+                          << ")]\n"
                              "    b.add_polyline2d(pts, close=True, dxfattribs={'layer': '1'})\n"
                              "    msp.add_blockref(str(p + 1), (0, 0))\n"
                              "doc.saveas(sys.argv[1])\n";
@@ -101,7 +107,8 @@ void BM_ExportAamaVersusEzdxf(benchmark::State& state)
     const std::string command = "/usr/bin/python3 '" + script + "' '" + peerFile + "'";
     double ratio = 0;
     for (auto _ : state)
-        ratio = benchpeer::RatioToPeer([&] { ExportAama(path); }, [&] { (void)std::system(command.c_str()); });
+        ratio =
+            benchpeer::RatioToPeer([&] { ExportAama(path); }, [&] { (void)std::system(command.c_str()); });
     state.counters["ratio_to_ezdxf"] = ratio;
     std::filesystem::remove(path);
     std::filesystem::remove(peerFile);

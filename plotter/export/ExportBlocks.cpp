@@ -12,7 +12,10 @@ namespace {
 bool Writable(const ExportBlock* job) { return job && job->workFile; }
 
 // The nester's DXF lines go into every file but those with a syntax of their own.
-bool TakesDxfLines(const ExportBlock* job) { return job->format != EXPORT_IGES && job->format != EXPORT_CADL; }
+bool TakesDxfLines(const ExportBlock* job)
+{
+    return job->format != EXPORT_IGES && job->format != EXPORT_CADL;
+}
 
 void NesterText(ExportBlock* job, const char* text)
 {
@@ -75,8 +78,8 @@ void export_block_nester_end(ExportBlock* job, int rotation, int horizontalFlip,
     NesterText(job, text);
 }
 
-void export_insert(ExportBlock* job, int block, double x, double y, double /*unused*/, double angle, int mirrored,
-                   int placeholder)
+void export_insert(ExportBlock* job, int block, double x, double y, double /*unused*/, double angle,
+                   int mirrored, int placeholder)
 {
     if (!Writable(job) || !TakesDxfLines(job))
         return;

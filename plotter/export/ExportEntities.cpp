@@ -94,12 +94,16 @@ void exp_line(ExportBlock* job, double x1, double y1, double x2, double y2, cons
     if (!job || !Finite({x1, y1, x2, y2}) || std::hypot(x2 - x1, y2 - y1) < 0.001)
         return;
     if (IsDxfFamily(job->format)) {
-        Out(job, target) << "  0\nLINE\n  8\n" << Layer(layer) << "\n 10\n" << ExportX(job, x1) << "\n 20\n"
-                         << ExportY(job, y1) << "\n 11\n" << ExportX(job, x2) << "\n 21\n" << ExportY(job, y2)
-                         << "\n";
+        Out(job, target) << "  0\nLINE\n  8\n"
+                         << Layer(layer) << "\n 10\n"
+                         << ExportX(job, x1) << "\n 20\n"
+                         << ExportY(job, y1) << "\n 11\n"
+                         << ExportX(job, x2) << "\n 21\n"
+                         << ExportY(job, y2) << "\n";
     } else if (job->format == EXPORT_CADL) {
-        Out(job, 0) << "LINE " << ExportX(job, x1) << ", " << ExportY(job, y1) << ", 0.0, " << ExportX(job, x2)
-                    << ", " << ExportY(job, y2) << ", 0.0, 1, 1, 1, 0, " << Layer(layer) << "\n";
+        Out(job, 0) << "LINE " << ExportX(job, x1) << ", " << ExportY(job, y1) << ", 0.0, "
+                    << ExportX(job, x2) << ", " << ExportY(job, y2) << ", 0.0, 1, 1, 1, 0, " << Layer(layer)
+                    << "\n";
     } else if (job->format == EXPORT_IGES) {
         IgesLineEntity(job, x1, y1, x2, y2, layer, true);
     }
@@ -111,7 +115,10 @@ void exp_point(ExportBlock* job, double x, double y, const char* layer, double s
         return;
     if (IsDxfFamily(job->format)) {
         Out out(job, 0);
-        out << "  0\nPOINT\n  8\n" << Layer(layer) << "\n 10\n" << ExportX(job, x) << "\n 20\n" << ExportY(job, y);
+        out << "  0\nPOINT\n  8\n"
+            << Layer(layer) << "\n 10\n"
+            << ExportX(job, x) << "\n 20\n"
+            << ExportY(job, y);
         if (size > 0.001) {
             if (job->format == EXPORT_ASTM)
                 out << "\n 30\n" << 2.0 * size * job->unitScale * job->scaleX;
@@ -120,8 +127,8 @@ void exp_point(ExportBlock* job, double x, double y, const char* layer, double s
         }
         out << "\n";
     } else if (job->format == EXPORT_CADL) {
-        Out(job, 0) << "POINT " << ExportX(job, x) << ", " << ExportY(job, y) << ", 0.0, 1, 1, 0, " << Layer(layer)
-                    << "\n";
+        Out(job, 0) << "POINT " << ExportX(job, x) << ", " << ExportY(job, y) << ", 0.0, 1, 1, 0, "
+                    << Layer(layer) << "\n";
     } else if (job->format == EXPORT_IGES) {
         const IgesBuffer b = IgesBuffer::B;
         const int before = IgesEntityStart(job, 116, IgesLevel(layer), kIgesIndependent);
@@ -158,8 +165,11 @@ void exp_circle(ExportBlock* job, double cx, double cy, double radius, const cha
         return;
     }
     if (IsDxfFamily(job->format)) {
-        Out(job, 0) << "  0\nCIRCLE\n  8\n" << Layer(layer) << "\n 10\n" << ExportX(job, cx) << "\n 20\n"
-                    << ExportY(job, cy) << "\n 40\n" << RadiusInFile(job, radius) << "\n";
+        Out(job, 0) << "  0\nCIRCLE\n  8\n"
+                    << Layer(layer) << "\n 10\n"
+                    << ExportX(job, cx) << "\n 20\n"
+                    << ExportY(job, cy) << "\n 40\n"
+                    << RadiusInFile(job, radius) << "\n";
     } else if (job->format == EXPORT_CADL) {
         Out(job, 0) << "CIRCLE " << ExportX(job, cx) << ", " << ExportY(job, cy) << ", 0.0, "
                     << RadiusInFile(job, radius) << ", 1, 1, 1, 0, " << Layer(layer) << "\n";
@@ -179,8 +189,8 @@ void exp_arc(ExportBlock* job, double cx, double cy, double radius, double a1, d
         // The end within a turn after the start: the arc runs counterclockwise.
         const double d = a2 - a1;
         const double sweep = d > kTwoPi ? (std::fmod(d, kTwoPi) == 0 ? kTwoPi : std::fmod(d, kTwoPi))
-                             : d < 0   ? WrapPositive(d)
-                                       : d;
+                             : d < 0    ? WrapPositive(d)
+                                        : d;
         a2 = a1 + sweep;
         const double s = ExportSegmentStep(job, r);
         double px = cx + r * std::cos(a1), py = cy + r * std::sin(a1);
@@ -200,9 +210,13 @@ void exp_arc(ExportBlock* job, double cx, double cy, double radius, double a1, d
         a2 += kTwoPi;
     }
     if (IsDxfFamily(job->format)) {
-        Out(job, 0) << "  0\nARC\n  8\n" << Layer(layer) << "\n 10\n" << ExportX(job, cx) << "\n 20\n"
-                    << ExportY(job, cy) << "\n 40\n" << RadiusInFile(job, radius) << "\n 50\n" << Deg(a1)
-                    << "\n 51\n" << Deg(a2) << "\n";
+        Out(job, 0) << "  0\nARC\n  8\n"
+                    << Layer(layer) << "\n 10\n"
+                    << ExportX(job, cx) << "\n 20\n"
+                    << ExportY(job, cy) << "\n 40\n"
+                    << RadiusInFile(job, radius) << "\n 50\n"
+                    << Deg(a1) << "\n 51\n"
+                    << Deg(a2) << "\n";
     } else if (job->format == EXPORT_CADL) {
         Out(job, 0) << "ARC " << ExportX(job, cx) << ", " << ExportY(job, cy) << ", 0.0, "
                     << RadiusInFile(job, radius) << ", " << Deg(a1) << ", " << Deg(a2) << ", 1, 1, 1, 0, "
@@ -256,29 +270,40 @@ void exp_text(ExportBlock* job, double x, double y, double height, double angle,
     const double h = height / (job->alignDxfText ? 1.5 : 1.0) * job->unitScale *
                      std::hypot(std::sin(angle) * job->scaleX, std::cos(angle) * job->scaleY);
     std::string shown = ExportLineText(text);
-    const std::string symbols = platform::GetProfileString(platform::SettingsFilePath("velmora.ini"), "Export",
-                                                           "DangerousSymbols", "", 255);
+    const std::string symbols = platform::GetProfileString(platform::SettingsFilePath("velmora.ini"),
+                                                           "Export", "DangerousSymbols", "", 255);
     for (char& c : shown)
         if (!symbols.empty() && std::memchr(symbols.data(), c, symbols.size()))
             c = ' ';
-    Out(job, target) << "  0\nTEXT\n  8\n" << Layer(layer) << "\n 10\n" << ExportX(job, x) << "\n 20\n"
-                     << ExportY(job, y) << "\n 40\n" << h << "\n 50\n" << Deg(angle) << "\n 51\n" << Deg(slant)
-                     << "\n 71\n" << (mirrored ? "4\n  1\n" : "0\n  1\n") << shown << "\n";
+    Out(job, target) << "  0\nTEXT\n  8\n"
+                     << Layer(layer) << "\n 10\n"
+                     << ExportX(job, x) << "\n 20\n"
+                     << ExportY(job, y) << "\n 40\n"
+                     << h << "\n 50\n"
+                     << Deg(angle) << "\n 51\n"
+                     << Deg(slant) << "\n 71\n"
+                     << (mirrored ? "4\n  1\n" : "0\n  1\n") << shown << "\n";
 }
 
 namespace {
 
 // The point of a notch and its direction; true when the direction was written.
-bool NotchPoint(ExportBlock* job, double x, double y, double dirX, double dirY, const char* layer, bool negate)
+bool NotchPoint(ExportBlock* job, double x, double y, double dirX, double dirY, const char* layer,
+                bool negate)
 {
     Out out(job, 0);
-    out << "  0\nPOINT\n  8\n" << Layer(layer) << "\n 10\n" << ExportX(job, x) << "\n 20\n" << ExportY(job, y);
+    out << "  0\nPOINT\n  8\n"
+        << Layer(layer) << "\n 10\n"
+        << ExportX(job, x) << "\n 20\n"
+        << ExportY(job, y);
     double length = std::hypot(dirX - x, dirY - y);
     if (negate)
         length = -length;
     if (std::fabs(length) <= 0.001)
         return false;
-    out << "\n 30\n" << length * job->unitScale * job->scaleX << "\n 50\n" << Deg(myArctan2(dirY - y, dirX - x));
+    out << "\n 30\n"
+        << length * job->unitScale * job->scaleX << "\n 50\n"
+        << Deg(myArctan2(dirY - y, dirX - x));
     return true;
 }
 
@@ -311,7 +336,11 @@ void exp_notch_astm(ExportBlock* job, double attX, double attY, double x, double
     if (NotchPoint(job, x, y, dirX, dirY, layer, false) && depth > 0.001)
         out << "\n 39\n" << depth * job->unitScale * job->scaleX;
     out << "\n";
-    out << "  0\nATTDEF\n  8\n" << Layer(attLayer) << "\n 10\n" << ExportX(job, attX) << "\n 20\n"
-        << ExportY(job, attY) << "\n 11\n" << ExportX(job, x) << "\n 21\n" << ExportY(job, y)
-        << "\n 40\n 10\n 1\nLink:" << Layer(layer) << "\n 2\nDependency\n 3\n \n 70\n2\n 72\n3\n";
+    out << "  0\nATTDEF\n  8\n"
+        << Layer(attLayer) << "\n 10\n"
+        << ExportX(job, attX) << "\n 20\n"
+        << ExportY(job, attY) << "\n 11\n"
+        << ExportX(job, x) << "\n 21\n"
+        << ExportY(job, y) << "\n 40\n 10\n 1\nLink:" << Layer(layer)
+        << "\n 2\nDependency\n 3\n \n 70\n2\n 72\n3\n";
 }

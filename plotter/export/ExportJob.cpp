@@ -38,13 +38,17 @@ struct LayerKey {
     const char* def;
 };
 constexpr LayerKey kLayerKeys[kExportLayerCount] = {
-    {"LayerBoundaryLine", "1"},         {"LayerTurnPoints", "2"},         {"LayerCurvePoints", "3"},
-    {"LayerNotches", "4"},              {"LayerGradeReferenceLine", "5"}, {"LayerMirrorLine", "6"},
-    {"LayerGrainLine", "7"},            {"LayerInternalLines", "8"},      {"LayerStripeReferenceLine", "9"},
-    {"LayerPlaidReferenceLine", "10"},  {"LayerInternalCuts", "11"},      {"LayerNCCode", "12"},
-    {"LayerDrillHoles", "13"},          {"LayerSewLine", "14"},           {"LayerQualityLine", "15"},
-    {"LayerTNotches", "80"},            {"LayerBoxNotches", "81"},        {"LayerLNotches", "82"},
-    {"LayerUNotches", "83"},            {"LayerValidationCurves", "84"},  {"LayerAnnotation", "25"},
+    {"LayerBoundaryLine", "1"},        {"LayerTurnPoints", "2"},
+    {"LayerCurvePoints", "3"},         {"LayerNotches", "4"},
+    {"LayerGradeReferenceLine", "5"},  {"LayerMirrorLine", "6"},
+    {"LayerGrainLine", "7"},           {"LayerInternalLines", "8"},
+    {"LayerStripeReferenceLine", "9"}, {"LayerPlaidReferenceLine", "10"},
+    {"LayerInternalCuts", "11"},       {"LayerNCCode", "12"},
+    {"LayerDrillHoles", "13"},         {"LayerSewLine", "14"},
+    {"LayerQualityLine", "15"},        {"LayerTNotches", "80"},
+    {"LayerBoxNotches", "81"},         {"LayerLNotches", "82"},
+    {"LayerUNotches", "83"},           {"LayerValidationCurves", "84"},
+    {"LayerAnnotation", "25"},
 };
 
 void ReadLayerTable(ExportBlock* job, const char* section, int count)
@@ -136,7 +140,8 @@ void AppendWorkFile(ExportBlock* job)
 
 bool IsDxfFamily(int format)
 {
-    return format == EXPORT_DXF || format == EXPORT_DXF_NESTER || format == EXPORT_AAMA || format == EXPORT_ASTM;
+    return format == EXPORT_DXF || format == EXPORT_DXF_NESTER || format == EXPORT_AAMA ||
+           format == EXPORT_ASTM;
 }
 
 std::string ExportFormatName(int code)
@@ -178,9 +183,12 @@ std::string ExportFormatFilter(int code)
 
 int ExportFormatFromName(const std::string& name)
 {
-    static const std::pair<const char*, int> names[] = {{"CADL", EXPORT_CADL},         {"AAMA", EXPORT_AAMA},
-                                                        {"ASTM", EXPORT_ASTM},         {"IGES", EXPORT_IGES},
-                                                        {"DXF(Nester)", EXPORT_DXF_NESTER}, {"NST(cncKad)", EXPORT_NST}};
+    static const std::pair<const char*, int> names[] = {{"CADL", EXPORT_CADL},
+                                                        {"AAMA", EXPORT_AAMA},
+                                                        {"ASTM", EXPORT_ASTM},
+                                                        {"IGES", EXPORT_IGES},
+                                                        {"DXF(Nester)", EXPORT_DXF_NESTER},
+                                                        {"NST(cncKad)", EXPORT_NST}};
     for (const auto& [text, code] : names)
         if (::strcasecmp(name.c_str(), text) == 0)
             return code;
@@ -193,7 +201,7 @@ std::string ExportNumberText(double value)
         return "0.0";
     char digits[40];
     std::snprintf(digits, sizeof digits, "%.15e", std::fabs(value));  // d.ddddddddddddddde±XX
-    const int e = std::atoi(std::strchr(digits, 'e') + 1) + 1;  // value = 0.d1..d16 × 10^e
+    const int e = std::atoi(std::strchr(digits, 'e') + 1) + 1;        // value = 0.d1..d16 × 10^e
     if (e <= -16)
         return "0.0";
     std::string d(1, digits[0]);

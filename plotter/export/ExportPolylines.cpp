@@ -121,7 +121,8 @@ void exp_polyline(ExportBlock* job, const char* layer, int closed)
     job->memberCount = 0;
     job->polylineLevel = IgesLevel(layer);
     if (IsDxfFamily(job->format)) {
-        const bool flagged = job->format == EXPORT_DXF || job->format == EXPORT_DXF_NESTER || !job->closeWithVertex;
+        const bool flagged =
+            job->format == EXPORT_DXF || job->format == EXPORT_DXF_NESTER || !job->closeWithVertex;
         exp_str(job, "  0\nPOLYLINE\n  8\n", 0);
         exp_str(job, ExportLineText(layer).c_str(), 0);
         exp_str(job, closed && flagged ? "\n 66\n1\n 70\n1\n" : "\n 66\n1\n 70\n0\n", 0);

@@ -9,8 +9,14 @@
 namespace {
 
 char* Line(ExportBlock* job, IgesBuffer b) { return b == IgesBuffer::A ? job->igesLineA : job->igesLineB; }
-int32_t& Column(ExportBlock* job, IgesBuffer b) { return b == IgesBuffer::A ? job->igesColumnA : job->igesColumnB; }
-int Limit(const ExportBlock* job, IgesBuffer b) { return b == IgesBuffer::A ? job->igesLimitA : job->igesLimitB; }
+int32_t& Column(ExportBlock* job, IgesBuffer b)
+{
+    return b == IgesBuffer::A ? job->igesColumnA : job->igesColumnB;
+}
+int Limit(const ExportBlock* job, IgesBuffer b)
+{
+    return b == IgesBuffer::A ? job->igesLimitA : job->igesLimitB;
+}
 
 // The next line of the section that the buffer is filling: a global line in A, a
 // parameter line of the same entity in B.
@@ -175,7 +181,8 @@ void IgesStartFile(ExportBlock* job, double maxCoordinate)
     job->igesLetterB = 'P';
 
     const double u = job->unitScale;
-    const bool metric = std::fabs(u - 10.0) <= 0.001 || std::fabs(u - 0.01) <= 0.001 || std::fabs(u - 1.0) <= 0.001;
+    const bool metric =
+        std::fabs(u - 10.0) <= 0.001 || std::fabs(u - 0.01) <= 0.001 || std::fabs(u - 1.0) <= 0.001;
     job->unitScale = metric ? 1.0 : 1.0 / 25.4;
 
     IgesNewLine(job, IgesBuffer::A, 'S', 1, 0);

@@ -37,8 +37,8 @@ protected:
     void Settings(const std::string& ini) { env.Write("velmora.ini", ini); }
     ExportBlock* Open(int format, int gradeTable = 0, double pointSize = 0.1)
     {
-        return export_start("Export", out.c_str(), format, 1.0, 1.0, 0, 0, 1.0, pointSize, 36, 0.015, 0.5, 0.5,
-                            5000.0, gradeTable);
+        return export_start("Export", out.c_str(), format, 1.0, 1.0, 0, 0, 1.0, pointSize, 36, 0.015, 0.5,
+                            0.5, 5000.0, gradeTable);
     }
     std::string Finish(ExportBlock* job)
     {
@@ -50,10 +50,17 @@ protected:
 TEST(ExportNumber, SixteenSignificantDigits)
 {
     const std::pair<double, const char*> cases[] = {
-        {0.5, "0.5000000000000000"},  {12.5, "12.50000000000000"},     {0.001, "0.0010000000000000"},
-        {-2.0, "-2.000000000000000"}, {1e-20, "0.0"},                  {-1e-20, "0.0"},
-        {1e17, "100000000000000000"}, {123456.789, "123456.7890000000"}, {1.0 / 3.0, "0.3333333333333333"},
-        {0.0, "0.000000000000000"},   {NAN, "0.0"},
+        {0.5, "0.5000000000000000"},
+        {12.5, "12.50000000000000"},
+        {0.001, "0.0010000000000000"},
+        {-2.0, "-2.000000000000000"},
+        {1e-20, "0.0"},
+        {-1e-20, "0.0"},
+        {1e17, "100000000000000000"},
+        {123456.789, "123456.7890000000"},
+        {1.0 / 3.0, "0.3333333333333333"},
+        {0.0, "0.000000000000000"},
+        {NAN, "0.0"},
     };
     for (const auto& [value, text] : cases)
         EXPECT_EQ(ExportNumberText(value), text) << value;
@@ -80,8 +87,8 @@ TEST(ExportFormats, NamesExtensionsAndFilters)
 
 TEST_F(ExportJobTest, EmptyDxfJobIsHeaderEntitiesAndEnd)
 {
-    ExportBlock* job = export_start("Export", out.c_str(), EXPORT_DXF, 2.0, 1.0, 0, 0, 10.0, 0.1, 36, 0.015, 0.5,
-                                    0.5, 5000.0, 0);
+    ExportBlock* job = export_start("Export", out.c_str(), EXPORT_DXF, 2.0, 1.0, 0, 0, 10.0, 0.1, 36, 0.015,
+                                    0.5, 0.5, 5000.0, 0);
     ASSERT_NE(job, nullptr);
     // The point size: the mean scale 1.5 times 0.1 times 10.
     EXPECT_EQ(Finish(job), Crlf(kHeader + "1.500000000000000\n  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n"
@@ -110,7 +117,8 @@ TEST_F(ExportJobTest, CadlNstAndIgesOpenings)
 
 TEST_F(ExportJobTest, LayerTablesComeFromTheFormatsSection)
 {
-    Settings("[Export]\nUseLayersTab=1\nUseDXFBlocks=1\n[DXF]\nLayerBoundaryLine=D1\n[AAMA]\nLayerBoundaryLine=A1\n"
+    Settings("[Export]\nUseLayersTab=1\nUseDXFBlocks=1\n[DXF]\nLayerBoundaryLine=D1\n[AAMA]"
+             "\nLayerBoundaryLine=A1\n"
              "[IGES]\nLayerAnnotation=99\n");
     ExportBlock* job = Open(EXPORT_DXF);
     ASSERT_NE(job, nullptr);
@@ -135,7 +143,8 @@ TEST_F(ExportJobTest, LayerTablesComeFromTheFormatsSection)
 
 TEST_F(ExportJobTest, SettingsOfTheRecord)
 {
-    Settings("[Export]\nAAMAClosedPolyline=1\nAAMADrillRadius=2\nContourType=sew\n[Import]\nAlignDXFText=5\n");
+    Settings(
+        "[Export]\nAAMAClosedPolyline=1\nAAMADrillRadius=2\nContourType=sew\n[Import]\nAlignDXFText=5\n");
     ExportBlock* job = Open(EXPORT_AAMA);
     ASSERT_NE(job, nullptr);
     EXPECT_EQ(job->closeWithVertex, 1);

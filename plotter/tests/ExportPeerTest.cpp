@@ -61,14 +61,18 @@ protected:
 
 TEST_F(ExportPeerTest, EzdxfReadsTheDxfFamilyWithACleanAudit)
 {
-    ASSERT_EQ(std::system("/usr/bin/python3 -c 'import ezdxf' 2>/dev/null"), 0) << "python3-ezdxf is not installed";
-    const std::string piece1 = "POLYLINE5c LINE CIRCLE TEXT:FRONT", piece2 = "POLYLINE5c LINE CIRCLE TEXT:BACK";
+    ASSERT_EQ(std::system("/usr/bin/python3 -c 'import ezdxf' 2>/dev/null"), 0)
+        << "python3-ezdxf is not installed";
+    const std::string piece1 = "POLYLINE5c LINE CIRCLE TEXT:FRONT",
+                      piece2 = "POLYLINE5c LINE CIRCLE TEXT:BACK";
     struct Case {
         int format;
         bool blocks;
         std::string notch;
     };
-    const Case cases[] = {{EXPORT_DXF, false, ""}, {EXPORT_DXF, true, ""}, {EXPORT_AAMA, true, " POINT"},
+    const Case cases[] = {{EXPORT_DXF, false, ""},
+                          {EXPORT_DXF, true, ""},
+                          {EXPORT_AAMA, true, " POINT"},
                           {EXPORT_ASTM, true, " POINT ATTDEF"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(ExportFormatName(c.format) + (c.blocks ? " blocks" : ""));
@@ -103,7 +107,7 @@ TEST_F(ExportPeerTest, OpenCascadeTranslatesTheIgesFile)
     // only the development packages install: links to the run-time libraries stand in.
     const std::string libs = env.Path("occt-libs");
     RunCommand("mkdir -p '" + libs + "' && for f in /usr/lib/*/libTK*.so.7; do ln -sf \"$f\" '" + libs +
-        "'/$(basename \"$f\" .7); done");
+               "'/$(basename \"$f\" .7); done");
     env.Write("read.tcl", "pload MODELING DATAEXCHANGE\nigesread " + file +
                               " shape *\nputs [nbshapes shape]\nputs [tpstat c]\n"
                               "puts \"box [bounding shape]\"\nexit\n");
@@ -117,8 +121,8 @@ TEST_F(ExportPeerTest, OpenCascadeTranslatesTheIgesFile)
     const size_t at = report.find("box ");
     ASSERT_NE(at, std::string::npos) << report;
     double box[6] = {};
-    ASSERT_EQ(std::sscanf(report.c_str() + at, "box %lf %lf %lf %lf %lf %lf", &box[0], &box[1], &box[2], &box[3],
-                          &box[4], &box[5]),
+    ASSERT_EQ(std::sscanf(report.c_str() + at, "box %lf %lf %lf %lf %lf %lf", &box[0], &box[1], &box[2],
+                          &box[3], &box[4], &box[5]),
               6)
         << report;
     EXPECT_NEAR(box[0], 0.0, 0.01);

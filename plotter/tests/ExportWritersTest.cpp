@@ -101,7 +101,10 @@ TEST_F(ExportWritersTest, CirclesAsSegments)
         double bulge;
         size_t lines;
     };
-    const Case cases[] = {{1, 36, 0.015, 24}, {10, 36, 0.015, 64}, {100, 36, 0.015, 80}, {5, 1, 0.0, 8},
+    const Case cases[] = {{1, 36, 0.015, 24},
+                          {10, 36, 0.015, 64},
+                          {100, 36, 0.015, 80},
+                          {5, 1, 0.0, 8},
                           {0.1, 36, 1.0, 8}};  // a tolerance beyond the diameter: the coarsest polygon
     for (const Case& c : cases) {
         SCOPED_TRACE(c.radius);
@@ -118,7 +121,7 @@ TEST_F(ExportWritersTest, Arcs)
     Open(EXPORT_DXF);
     exp_arc(job, 0, 0, 2, 1.0, 1.0005, "1");  // too small
     exp_arc(job, 0, 0, 2, 0, 2 * kPi, "1");
-    exp_arc(job, 0, 0, 2, -kPi / 2, 0, "1");  // the start below 0 moves a turn up
+    exp_arc(job, 0, 0, 2, -kPi / 2, 0, "1");     // the start below 0 moves a turn up
     exp_arc(job, 0, 0, 2, 1e15, 1e15 + 1, "1");  // huge angles cost no loop
     const std::string body = Body();
     EXPECT_EQ(Count(body, "ARC"), 3u);
@@ -140,7 +143,10 @@ TEST_F(ExportWritersTest, Texts)
     const std::string body = Body();
     EXPECT_NE(body.find(" 50\n270.0000000000000\n"), std::string::npos) << body;
     EXPECT_NE(body.find("  1\nA B\n"), std::string::npos) << body;
-    EXPECT_NE(body.find(" 40\n0.5000000000000000\n 50\n0.000000000000000\n 51\n0.000000000000000\n 71\n4\n  1\nH\n"), std::string::npos)
+    EXPECT_NE(
+        body.find(
+            " 40\n0.5000000000000000\n 50\n0.000000000000000\n 51\n0.000000000000000\n 71\n4\n  1\nH\n"),
+        std::string::npos)
         << body;
     EXPECT_EQ(Count(body, "TEXT"), 2u);
 
@@ -148,7 +154,10 @@ TEST_F(ExportWritersTest, Texts)
     Settings("[Import]\nAlignDXFText=1\n");
     Open(EXPORT_DXF);
     exp_text(job, 0, 0, 1.5, 0, 0, 0, "A\nB", "25", 1);
-    EXPECT_NE(Body().find(" 40\n1.000000000000000\n 50\n0.000000000000000\n 51\n0.000000000000000\n 71\n0\n  1\nA B\n"), std::string::npos);
+    EXPECT_NE(
+        Body().find(
+            " 40\n1.000000000000000\n 50\n0.000000000000000\n 51\n0.000000000000000\n 71\n0\n  1\nA B\n"),
+        std::string::npos);
 }
 
 TEST_F(ExportWritersTest, Notches)
@@ -157,17 +166,21 @@ TEST_F(ExportWritersTest, Notches)
     exp_notch_aama(job, 15, 0, 0, 0, 1, 0.3, "4", 0);
     exp_notch_aama(job, 15, 0, 0, 0, 0.0005, 0.3, "4", 0);  // no direction: no 30, 50, 39 or 230
     exp_notch_aama(job, 11, 0, 0, 1, 0, 0.3, "4", 1);
-    EXPECT_EQ(Body(), "  0\nPOINT\n  8\n4\n 10\n0.000000000000000\n 20\n0.000000000000000\n 30\n1.000000000000000\n 50\n90.00000000000000\n"
+    EXPECT_EQ(Body(), "  0\nPOINT\n  8\n4\n 10\n0.000000000000000\n 20\n0.000000000000000\n "
+                      "30\n1.000000000000000\n 50\n90.00000000000000\n"
                       " 39\n0.3000000000000000\n 230\n0.3000000000000000\n"
                       "  0\nPOINT\n  8\n4\n 10\n0.000000000000000\n 20\n0.000000000000000\n"
-                      "  0\nPOINT\n  8\n4\n 10\n0.000000000000000\n 20\n0.000000000000000\n 30\n-1.000000000000000\n 50\n0.000000000000000\n"
+                      "  0\nPOINT\n  8\n4\n 10\n0.000000000000000\n 20\n0.000000000000000\n "
+                      "30\n-1.000000000000000\n 50\n0.000000000000000\n"
                       " 39\n0.3000000000000000\n"
                       "  0\nENDBLK\n  0\nENDSEC\n");
     Open(EXPORT_ASTM);
     exp_notch_astm(job, 0, -1, 0, 0, 0, 1, 0.3, "4", "15", 0);
-    EXPECT_EQ(Body(), "  0\nPOINT\n  8\n4\n 10\n0.000000000000000\n 20\n0.000000000000000\n 30\n1.000000000000000\n 50\n90.00000000000000\n"
+    EXPECT_EQ(Body(), "  0\nPOINT\n  8\n4\n 10\n0.000000000000000\n 20\n0.000000000000000\n "
+                      "30\n1.000000000000000\n 50\n90.00000000000000\n"
                       " 39\n0.3000000000000000\n"
-                      "  0\nATTDEF\n  8\n15\n 10\n0.000000000000000\n 20\n-1.000000000000000\n 11\n0.000000000000000\n 21\n0.000000000000000\n"
+                      "  0\nATTDEF\n  8\n15\n 10\n0.000000000000000\n 20\n-1.000000000000000\n "
+                      "11\n0.000000000000000\n 21\n0.000000000000000\n"
                       " 40\n 10\n 1\nLink:4\n 2\nDependency\n 3\n \n 70\n2\n 72\n3\n"
                       "  0\nENDBLK\n  0\nENDSEC\n");
 }
@@ -175,9 +188,10 @@ TEST_F(ExportWritersTest, Notches)
 TEST_F(ExportWritersTest, ClosedPolylines)
 {
     Settings("[Export]\nAAMAClosedPolyline=1\n");
-    const std::string vertices = "  0\nVERTEX\n  8\n1\n 10\n0.000000000000000\n 20\n0.000000000000000\n"
-                                 "  0\nVERTEX\n  8\n2\n 10\n1.000000000000000\n 20\n0.000000000000000\n"
-                                 "  0\nVERTEX\n  8\n2\n 10\n1.000000000000000\n 20\n1.000000000000000\n 70\n8\n";
+    const std::string vertices =
+        "  0\nVERTEX\n  8\n1\n 10\n0.000000000000000\n 20\n0.000000000000000\n"
+        "  0\nVERTEX\n  8\n2\n 10\n1.000000000000000\n 20\n0.000000000000000\n"
+        "  0\nVERTEX\n  8\n2\n 10\n1.000000000000000\n 20\n1.000000000000000\n 70\n8\n";
     for (int format : {EXPORT_AAMA, EXPORT_DXF}) {
         Open(format);
         exp_polyline(job, "1", 1);
@@ -185,7 +199,9 @@ TEST_F(ExportWritersTest, ClosedPolylines)
         exp_polyline_line(job, 1, 0, "2");
         exp_polyline_spline(job, 1, 1, "2");
         exp_polyline_end(job);
-        const std::string closing = format == EXPORT_AAMA ? "  0\nVERTEX\n  8\n1\n 10\n0.000000000000000\n 20\n0.000000000000000\n" : "";
+        const std::string closing =
+            format == EXPORT_AAMA ? "  0\nVERTEX\n  8\n1\n 10\n0.000000000000000\n 20\n0.000000000000000\n"
+                                  : "";
         const std::string flag = format == EXPORT_AAMA ? "0" : "1";
         const std::string trailer = format == EXPORT_AAMA ? "  0\nENDBLK\n  0\nENDSEC\n" : "";
         EXPECT_EQ(Body(), "  0\nPOLYLINE\n  8\n1\n 66\n1\n 70\n" + flag + "\n" + vertices + closing +
@@ -260,12 +276,14 @@ TEST_F(ExportWritersTest, NesterBlocksAndInserts)
                              "PREROT:180", "WIDTH:160.000000"})
         EXPECT_NE(body.find("  1\n" + std::string(text) + "\n"), std::string::npos) << text;
     EXPECT_EQ(Count(body, "  8\nNESTER_SETTINGS\n"), 7u);
-    EXPECT_NE(body.find("  0\nINSERT\n  8\n1\n  2\n7\n 50\n90.00000000000000\n 10\n10.000000\n 20\n20.000000\n"
-                        "  3\nPLACEHOLDER:TRUE\n"),
-              std::string::npos)
+    EXPECT_NE(
+        body.find("  0\nINSERT\n  8\n1\n  2\n7\n 50\n90.00000000000000\n 10\n10.000000\n 20\n20.000000\n"
+                  "  3\nPLACEHOLDER:TRUE\n"),
+        std::string::npos)
         << body;
-    EXPECT_NE(body.find(" 50\n0.000000000000000\n 42\n -1\n 10\n1.000000\n 20\n2.000000\n  3\nPLACEHOLDER:FALSE\n"),
-              std::string::npos);
+    EXPECT_NE(
+        body.find(" 50\n0.000000000000000\n 42\n -1\n 10\n1.000000\n 20\n2.000000\n  3\nPLACEHOLDER:FALSE\n"),
+        std::string::npos);
 
     // An NST job gets the DXF lines of the blocks and inserts, but no texts.
     out = env.Path("out.nst");

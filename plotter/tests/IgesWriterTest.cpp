@@ -111,7 +111,8 @@ IgesFile ReadIges(const std::string& bytes)
     const std::string t = raw['T'][0];
     const std::string counts[] = {"S", "G", "D", "P"};
     for (int k = 0; k < 4; ++k)
-        if (t[k * 8] != counts[k][0] || std::atoi(t.substr(k * 8 + 1, 7).c_str()) != int(raw[t[k * 8]].size())) {
+        if (t[k * 8] != counts[k][0] ||
+            std::atoi(t.substr(k * 8 + 1, 7).c_str()) != int(raw[t[k * 8]].size())) {
             f.error = "terminate count of " + counts[k];
             return f;
         }
@@ -128,7 +129,9 @@ IgesFile ReadIges(const std::string& bytes)
     }
     for (size_t k = 0; k < d.size(); k += 2) {
         IgesEntity e;
-        auto field = [&](const std::string& line, int n) { return std::atoi(line.substr((n - 1) * 8, 8).c_str()); };
+        auto field = [&](const std::string& line, int n) {
+            return std::atoi(line.substr((n - 1) * 8, 8).c_str());
+        };
         e.type = field(d[k], 1);
         e.parameterLine = field(d[k], 2);
         e.level = field(d[k], 5);
@@ -177,8 +180,8 @@ protected:
     ExportBlock* job = nullptr;
     ExportBlock* Open(double unitScale = 10.0)
     {
-        job = export_start("Export", out.c_str(), EXPORT_IGES, 1.0, 1.0, 0, 0, unitScale, 0.0, 36, 0.015, 0.5, 0.5,
-                           5000.0, 0);
+        job = export_start("Export", out.c_str(), EXPORT_IGES, 1.0, 1.0, 0, 0, unitScale, 0.0, 36, 0.015, 0.5,
+                           0.5, 5000.0, 0);
         return job;
     }
     IgesFile Finish()
