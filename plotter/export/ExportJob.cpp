@@ -293,6 +293,9 @@ ExportBlock* export_start(const char* title, const char* path, int format, doubl
                           int arcSections, double arcBulge, double splineStep, double textHeight,
                           double maxCoordinate, int gradeTable)
 {
+    // A path cut to the record's length would name another file.
+    if (!path || std::strlen(path) >= sizeof ExportBlock::outPath)
+        return nullptr;
     auto* job = new ExportBlock;
     CopyText(job->title, sizeof job->title, title);
     job->blockCount = 0;

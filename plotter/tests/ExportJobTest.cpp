@@ -261,6 +261,10 @@ TEST_F(ExportJobTest, UnwritableOutputOrSideFileOpensNoJob)
     EXPECT_EQ(Open(EXPORT_DXF), nullptr);
     EXPECT_EQ(headless::MessageBoxes().size(), boxes);  // no message for the output
 
+    out = env.Path(std::string(260, 'x'));  // longer than the record holds
+    EXPECT_EQ(Open(EXPORT_DXF), nullptr);
+    EXPECT_EQ(export_start("Export", nullptr, EXPORT_DXF, 1, 1, 0, 0, 1, 0, 36, 0, 0, 0, 0, 0), nullptr);
+
     out = env.Path("shirt.aam");
     std::filesystem::create_directory(env.Path("shirt.txt"));  // a folder where the side file goes
     EXPECT_EQ(Open(EXPORT_AAMA, 1), nullptr);
