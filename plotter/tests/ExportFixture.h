@@ -16,7 +16,8 @@ inline ExportBlock* Open(const std::string& path, int format, int gradeTable = 0
                         5000.0, gradeTable);
 }
 
-// Piece 1: a 10 by 5 rectangle whose top right corner is rounded (an arc vertex).
+// Piece 1: a 10 by 5 rectangle whose top right corner is rounded (an arc vertex) and
+// whose top edge has a half-round bite.
 // Piece 2: a triangle with a curved side of spline vertices, set 20 cm to the right.
 inline void WritePieces(ExportBlock* job)
 {
@@ -30,6 +31,8 @@ inline void WritePieces(ExportBlock* job)
             exp_polyline_line(job, dx + 10, 0, "1");
             exp_polyline_arc(job, dx + 10, 4, dx + 9, 5, -1.0, "1");
             exp_polyline_line(job, dx + 9, 5, "1");
+            exp_polyline_arc(job, dx + 6, 5, dx + 4, 5, 1.0, "1");  // clockwise: a bite out of the top
+            exp_polyline_line(job, dx + 4, 5, "1");
             exp_polyline_line(job, dx + 0, 5, "1");
         } else {
             exp_polyline_line(job, dx + 0, 0, "1");

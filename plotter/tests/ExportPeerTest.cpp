@@ -63,7 +63,7 @@ TEST_F(ExportPeerTest, EzdxfReadsTheDxfFamilyWithACleanAudit)
 {
     ASSERT_EQ(std::system("/usr/bin/python3 -c 'import ezdxf' 2>/dev/null"), 0)
         << "python3-ezdxf is not installed";
-    const std::string piece1 = "POLYLINE5c LINE CIRCLE TEXT:FRONT",
+    const std::string piece1 = "POLYLINE7c LINE CIRCLE TEXT:FRONT",
                       piece2 = "POLYLINE5c LINE CIRCLE TEXT:BACK";
     struct Case {
         int format;
@@ -113,10 +113,16 @@ TEST_F(ExportPeerTest, OpenCascadeTranslatesTheIgesFile)
                               "puts \"box [bounding shape]\"\nexit\n");
     const std::string report =
         RunCommand("LD_LIBRARY_PATH='" + libs + "' occt-draw -b -f '" + env.Path("read.tcl") + "' 2>&1");
-    // Two boundaries of five edges each, two internal lines and two drill circles.
-    EXPECT_NE(report.find(" EDGE      : 14\n"), std::string::npos) << report;
+    // Boundaries of seven and five edges, two internal lines and two drill circles.
+    EXPECT_NE(report.find(" EDGE      : 16\n"), std::string::npos) << report;
     EXPECT_NE(report.find(" WIRE      : 2\n"), std::string::npos) << report;
-    EXPECT_NE(report.find("Nb Total:0 "), std::string::npos) << report;
+    // No failed entity. The reader turns the clockwise arc of the bite round (a
+    // warning): an arc entity always runs counterclockwise, so in a composite curve a
+    // clockwise member stands reversed.
+    EXPECT_NE(report.find("TRANSFER READ CHECK"), std::string::npos) << report;
+    EXPECT_EQ(report.find("\tF:"), std::string::npos) << report;
+    EXPECT_NE(report.find("Nb Total:1 "), std::string::npos) << report;
+    EXPECT_NE(report.find("CompositeCurve   : 3D curve of rank 5 was reversed"), std::string::npos) << report;
     // Millimetres: the pattern spans 0 to 28 cm across and 0 to 6 cm up.
     const size_t at = report.find("box ");
     ASSERT_NE(at, std::string::npos) << report;
