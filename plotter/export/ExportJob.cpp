@@ -138,6 +138,9 @@ void AppendWorkFile(ExportBlock* job)
 
 }  // namespace
 
+ExportBlock::ExportBlock() = default;
+ExportBlock::~ExportBlock() = default;
+
 bool IsDxfFamily(int format)
 {
     return format == EXPORT_DXF || format == EXPORT_DXF_NESTER || format == EXPORT_AAMA ||

@@ -95,6 +95,11 @@ struct ExportBlock {
     std::unique_ptr<platform::AtomicFile> outSave;
     std::unique_ptr<platform::AtomicFile> sideSave;
     bool writeFailed = false;
+
+    ExportBlock();
+    ~ExportBlock();  // discards the saves that were not committed
+    ExportBlock(const ExportBlock&) = delete;
+    ExportBlock& operator=(const ExportBlock&) = delete;
 };
 
 // 0, 1 or 2: which extension AAMA and ASTM files take; the export dialog sets it.
