@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/headless.h"
+#include "platform/testing/SaveFaults.h"
 #include "platform/testing/TestEnv.h"
 #include "plotter/tests/ExportFixture.h"
 
@@ -270,6 +271,25 @@ TEST_F(ExportJobTest, UnwritableOutputOrSideFileOpensNoJob)
     EXPECT_EQ(Open(EXPORT_AAMA, 1), nullptr);
     EXPECT_EQ(headless::MessageBoxes().size(), boxes + 1);
     EXPECT_FALSE(std::filesystem::exists(out));
+}
+
+// A disk that fills up during the export: export_end reports it, and the pattern file
+// that was there stays whole, with no temporary file left beside it.
+TEST_F(ExportJobTest, FullDiskKeepsTheOldFile)
+{
+    const std::string good = Crlf("good\n");
+    env.Write("out.dxf", good);
+    ExportBlock* job = Open(EXPORT_DXF);
+    ASSERT_NE(job, nullptr);
+    {
+        platform::testing::FileSizeLimit limit(4096);
+        for (int i = 0; i < 2000; ++i)
+            exp_line(job, 0, 0, 1, i + 1, "1", i % 2);
+        EXPECT_EQ(export_end(job), 0);
+    }
+    EXPECT_EQ(env.Read("out.dxf"), good);
+    for (const auto& name : platform::testing::FolderEntries(env.Home()))
+        EXPECT_EQ(name.find("save-"), std::string::npos) << name;
 }
 
 TEST(ReplaceInFileTest, PatternsAndEdges)
