@@ -48,6 +48,9 @@ void AddStrings(platform::ResourceModule& m)
     m.AddString(1205, "The SENDOR does not answer.");
     m.AddString(1206, "The plot file is kept: %s");
     m.AddString(1207, "The P-code model file cannot be used: %s");
+    // CAD export.
+    m.AddString(10203, "The temporary work file of the export cannot be created.");
+    m.AddString(10208, "The grading table file of the export cannot be created.");
 }
 
 // The hand-over of finished plot files: the output manager's queue, the output
