@@ -3,6 +3,8 @@
 
 #include "patrona/commands/SelectionCommands.h"
 
+#include "platform/keys.h"
+
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/commands/CanvasKeyCommands.h"
@@ -333,8 +335,9 @@ void AddSelectionCommandRows(CCommandTable& table)
         [](int) {
             bool enabled = false;
             DeleteSelectionMenuText(enabled);
+            // Ctrl+Del, or Delete chosen from the menu with Ctrl held, merges a range.
             if (enabled)
-                RunDeleteSelection();
+                RunDeleteSelection((platform::HeldKeyModifiers() & platform::MK_CONTROL) != 0);
             return true;
         },
         [](int, CCommandUi& ui) {

@@ -18,6 +18,8 @@
 #include "patrona/notches/Dart.h"
 #include "patrona/piece/Axis.h"
 #include "patrona/piece/PlacementGroups.h"
+#include "patrona/testing/PieceBuilder.h"
+#include "platform/keys.h"
 
 namespace {
 
@@ -179,6 +181,22 @@ TEST_F(SelectionCommands, DeleteTakesTheSelectionElseThePiece)
     // Nothing selected: the piece's group goes, and no empty step stays behind.
     CommandTable().Run(DeleteSelectionCommandId);
     EXPECT_EQ(piecesDeleted, 1);
+    EXPECT_EQ(Steps(), 1);
+}
+
+TEST_F(SelectionCommands, DeleteWithCtrlHeldMergesTheSelectedRange)
+{
+    piece = PieceBuilder({{0, 0}, {1, 1}, {2, 0}, {2, 5}, {1, 6}, {0, 5}}).FreshPaths().Current().Add();
+    for (int i = 0; i < 3; ++i)
+        piece->GetPointAt(i)->SetSelected(1);
+    piece->SetMarkedPointA(piece->GetPointAt(0));
+    piece->SetMarkedPointB(piece->GetPointAt(2));
+    const int before = piece->GetPointCount();
+    platform::SetHeldKeyModifiersSource([] { return unsigned(platform::MK_CONTROL); });
+    CommandTable().Run(DeleteSelectionCommandId);
+    platform::SetHeldKeyModifiersSource({});
+    // The three points became one, not three fewer.
+    EXPECT_EQ(piece->GetPointCount(), before - 2);
     EXPECT_EQ(Steps(), 1);
 }
 
