@@ -195,6 +195,53 @@ TEST_F(PlotOutputDlgTest, OkButtonFollowsThePageSize)
     });
 }
 
+TEST_F(PlotOutputDlgTest, CheckedFileGetsTheExtensionAndAnUpperCaseName)
+{
+    DeleteProfileKey(listFile, "Pltr1", "TypeFile");  // a section without a type is HP-GL
+    Run([&](Dlg& d) {
+        EXPECT_EQ(d.deviceType, 30);
+        for (auto [typed, checked] : {std::pair{"c:\\plots\\job", "C:\\plots\\JOB.HPG"},
+                                      {"c:\\plots\\job.plt", "C:\\plots\\JOB.PLT"},
+                                      {"/data/Plots/marker", "/data/Plots/MARKER.HPG"}}) {
+            Type(d, Dlg::OutputEdit, typed);
+            d.UpdateData(true);
+            EXPECT_EQ(d.CheckedFile(), checked);
+        }
+    });
+}
+
+TEST_F(PlotOutputDlgTest, OptionBitsFollowTheirRules)
+{
+    Run([&](Dlg& d) {
+        DoPrintParms request;
+        d.lastFrame = 0;
+        d.FillPrintParms(request, "F", 86);
+        EXPECT_TRUE(request.options & kPlotLastFrame) << "type 86 always plots the last frame";
+        d.statusLine = 1;
+        d.headerStatus = 1;
+        d.option4335 = 1;
+        d.FillPrintParms(request, "F", 1040);
+        EXPECT_EQ(request.deviceType, 40);
+        EXPECT_FALSE(request.options & (kPlotStatusLine | kPlotHeaderStatus))
+            << "4335 clears the status line";
+        EXPECT_TRUE(request.options & kPlotOption4335);
+        d.SendCommand(IDCANCEL);
+    });
+}
+
+TEST_F(PlotOutputDlgTest, HeaderStatusIsStoredOnlyWithTheStatusLine)
+{
+    Run([&](Dlg& d) {
+        Type(d, Dlg::OutputEdit, env.Home() + "/plots/job");
+        Click(d, Dlg::StatusLineCheck, 1);
+        Click(d, Dlg::HeaderStatusCheck, 1);
+        Click(d, Dlg::StatusLineCheck, 0);
+        d.SendCommand(IDOK);
+    });
+    EXPECT_EQ(Get("PlotHeaderStatus"), "NO");
+    EXPECT_EQ(Get("PlotStatusLine"), "NO");
+}
+
 TEST_F(PlotOutputDlgTest, ExistingFileAsksBeforeItIsReplaced)
 {
     const std::string file = env.Home() + "/plots/OLD.HPG";
