@@ -6,6 +6,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <tuple>
 
 #include "platform/headless.h"
 #include "platform/paths.h"
@@ -208,6 +209,24 @@ TEST_F(PlotOutputDlgTest, CheckedFileGetsTheExtensionAndAnUpperCaseName)
             EXPECT_EQ(d.CheckedFile(), checked);
         }
     });
+}
+
+TEST_F(PlotOutputDlgTest, OutputFileTakesTheStoredFolderAndTheCallersName)
+{
+    Put("PlotterFile", "c:\\plots\\old.plt");
+    WriteProfileString(kVelmoraIni, "Corvena Mark", "LOGFile", "run.log");
+    for (auto [given, shown, mode] :
+         {std::tuple{"job.plt", "c:\\plots\\job", 1}, {"", "c:\\plots\\old", 3}}) {
+        DoPrintParms request;
+        request.jobText = "Summer";
+        Dlg dlg(given, 1, mode, 2, 0, &request, nullptr);
+        headless::PushDialogHandler([&](Dialog& d) {
+            EXPECT_EQ(d.GetDlgItemText(Dlg::OutputEdit), shown);
+            EXPECT_EQ(d.GetDlgItemText(Dlg::LogEdit), mode == 3 ? "" : "run.log");
+            EXPECT_EQ(d.GetDlgItemText(Dlg::JobEdit), mode == 3 ? "" : "Summer");
+        });
+        dlg.DoModal();
+    }
 }
 
 TEST_F(PlotOutputDlgTest, OptionBitsFollowTheirRules)
