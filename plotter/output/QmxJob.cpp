@@ -41,16 +41,16 @@ CQmxJob::CQmxJob(DoPrintParms* request, platform::Window* owner) : m_owner(owner
     using platform::kVelmoraIni;
     m_previousResources = platform::CurrentResourceModule();
     platform::SetCurrentResourceModule(LoadPlotterRes());
-    m_plotFile = request ? request->outputFile : std::string();
+    m_plotFile = request ? request->fileName : std::string();
     m_qmxIni = platform::MapPath(platform::GetProfileString(kVelmoraIni, "Plotter", "QmxIniFile", "", 259));
     m_queue = platform::GetProfileString(m_qmxIni, "Default", "Queue", "", 259);
-    m_alertStart = request && (request->queueFlags & kQueueAlertStart);
+    m_alertStart = request && (request->alerts & kQueueAlertStart);
     m_computer = platform::GetProfileString(m_qmxIni, "Default", "Computer", "", 259);
     if (m_computer.empty())
         m_computer = ThisComputerName();
     m_computerPath = "\\\\" + m_computer;
     std::string folder;
-    if (request && (request->queueFlags & kQueueNetWorkTramor)) {
+    if (request && (request->alerts & kQueueNetWorkTramor)) {
         m_queueSettings = platform::MapPath(m_computerPath + "\\QMX\\qmx.ini");
         folder = platform::GetProfileString(m_queueSettings, QueueSection(), "DBFolderRemote", "", 259);
     } else {

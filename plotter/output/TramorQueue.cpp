@@ -220,7 +220,7 @@ int AppendToTramorQueue(DoPrintParms* request, platform::Window* window, const s
         return kTramorNoQueue;
     const std::string folder = Folder(platform::FileArgument(tramorIni));
     const std::string queuePath = folder + "/" + qname;
-    const std::string plotPath = TramorQueuePath(request->outputFile);
+    const std::string plotPath = TramorQueuePath(request->fileName);
 
     LockedQueue queue;
     if (const int opened = queue.Open(queuePath); opened != 0)
@@ -231,7 +231,7 @@ int AppendToTramorQueue(DoPrintParms* request, platform::Window* window, const s
     if (!contents.empty() && contents.size() < kHeaderLength)
         return kTramorShortHeader;
 
-    if (!(request->queueFlags & kQueueNetWorkTramor)) {
+    if (!(request->alerts & kQueueNetWorkTramor)) {
         const std::string title = "tramor-" + std::to_string(n);
         FoundWindow().clear();
         for (const std::string& w : OutputPrograms().TopLevelWindowTitles())
@@ -267,9 +267,9 @@ int AppendToTramorQueue(DoPrintParms* request, platform::Window* window, const s
          << RealText(request->queueReal[1]) << ' ' << RealText(request->queueReal[2]);
     for (int v : request->queueInt)
         line << ' ' << v;
-    line << " 1 0 " << ((request->queueFlags & kQueueRemoveEnd) ? 1 : 0) << ' '
-         << ((request->queueFlags & kQueueAlertStart) ? 1 : 0) << ' '
-         << ((request->queueFlags & kQueueAlertEnd) ? 1 : 0);
+    line << " 1 0 " << ((request->alerts & kQueueRemoveEnd) ? 1 : 0) << ' '
+         << ((request->alerts & kQueueAlertStart) ? 1 : 0) << ' '
+         << ((request->alerts & kQueueAlertEnd) ? 1 : 0);
 
     std::string updated = newHeader + rest;
     if (rest.empty() || rest.back() != '\n')

@@ -55,7 +55,7 @@ protected:
                                        "that is far too long\nqname=queue two\n");
         platform::WriteProfileString(kVelmoraIni, "Plotter", "TramorIniFile", tramorIni);
         platform::WriteProfileString(kVelmoraIni, "Plotter", "NumDefPlotter", "0");
-        request.outputFile = "D:\\PLOTS\\JOB1.PLT";
+        request.fileName = "D:\\PLOTS\\JOB1.PLT";
         request.pageWidth = 150;
         request.pageLength = 1234.5;
         request.queueReal[0] = 10.25;
@@ -74,7 +74,7 @@ protected:
 
 TEST_F(OutputQueue, NewQueueFileGetsHeaderAndFirstLine)
 {
-    request.queueFlags = kQueueRemoveEnd | kQueueAlertEnd;
+    request.alerts = kQueueRemoveEnd | kQueueAlertEnd;
     EXPECT_EQ(om_append_plot_file(&request, nullptr), 0);
     EXPECT_EQ(
         Queue(),
@@ -83,7 +83,7 @@ TEST_F(OutputQueue, NewQueueFileGetsHeaderAndFirstLine)
     ASSERT_EQ(platform::headless::MessageBoxes().size(), 1u);
     EXPECT_NE(platform::headless::MessageBoxes()[0].text.find("tramor.exe"), std::string::npos);
 
-    request.outputFile = "C:\\My Plots\\marker.plt";
+    request.fileName = "C:\\My Plots\\marker.plt";
     EXPECT_EQ(om_append_plot_file(&request, nullptr), 0);
     const std::string q = Queue();
     EXPECT_EQ(q.substr(0, 32), "velmora_tramor_queue 2.0 00002\r\n");
@@ -161,7 +161,7 @@ TEST_F(OutputQueue, HeaderGrowsPastFiveDigitsWithoutOverwritingTheFirstLine)
 
 TEST_F(OutputQueue, TwoProcessesAppendingAtOnceKeepEveryLineNumbered)
 {
-    request.queueFlags = kQueueNetWorkTramor;  // no window search
+    request.alerts = kQueueNetWorkTramor;  // no window search
     constexpr int kEach = 60;
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
@@ -262,7 +262,7 @@ protected:
         platform::WriteProfileString(kVelmoraIni, "Plotter", "UseQMX", "NO");
         plot = env.Path("MARKER 12.PLT");
         env.Write("MARKER 12.PLT", std::string("IN;\0\xff\r\nPU0,0;", 14));
-        request.outputFile = plot;
+        request.fileName = plot;
     }
     std::vector<fs::path> Jobs()
     {
@@ -307,7 +307,7 @@ TEST_F(QmxRoad, TwoCopiesGiveTwoJobsAndOneStart)
 
 TEST_F(QmxRoad, AlertStartHoldsAndPosvarTakesOneJob)
 {
-    request.queueFlags = kQueueAlertStart;
+    request.alerts = kQueueAlertStart;
     platform::WriteProfileString(kVelmoraIni, "Plotter", "COPIES", "3");
     platform::WriteProfileString(qmxIni, "\\\\PLOTPC\\CUT", "Server", "POSVAR.EXE");
     EXPECT_EQ(om_append_plot_file(&request, nullptr), 1);
@@ -334,11 +334,11 @@ TEST_F(QmxRoad, FailuresAndAMissingQmx)
 
 TEST_F(QmxRoad, NetworkQueueFolderComesFromTheQueueComputer)
 {
-    request.queueFlags = kQueueNetWorkTramor;
+    request.alerts = kQueueNetWorkTramor;
     CQmxJob job(&request, nullptr);
     EXPECT_EQ(job.QueueComputer(), "PLOTPC");
     EXPECT_EQ(job.QueueSettingsFile(), "//PLOTPC/QMX/qmx.ini");
-    request.queueFlags = 0;
+    request.alerts = 0;
     CQmxJob local(&request, nullptr);
     EXPECT_EQ(local.QueueSettingsFile(), qmxIni);
     EXPECT_EQ(local.QueueFolder(), env.Path("qmxq") + "/");

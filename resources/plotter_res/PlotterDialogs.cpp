@@ -193,6 +193,98 @@ DialogTemplate Export()
     return t;
 }
 
+// The plot output dialog: file, device, queue, options and the job text.
+DialogTemplate PlotOutput()
+{
+    DialogTemplate t;
+    t.caption = "Plot";
+    t.rect = {0, 0, 640, 560};
+    auto& c = t.controls;
+    c.push_back(Label(0, "Plot file", 10, 10, 80));
+    c.push_back(Field(701, ControlKind::Edit, 90, 10, 400));
+    c.push_back(Button(3, "...", 496, 9, 30));
+    c.push_back(Label(1000, "", 10, 40, 200));
+    c.push_back(Label(0, "Plotter", 220, 40, 60));
+    c.push_back(Field(4289, ControlKind::Edit, 280, 40, 150, 22, platform::kStyleReadOnly));
+    c.push_back(Button(4291, "&Set-up...", 440, 39, 90));
+    c.push_back(Button(4292, "&Plotter...", 540, 39, 90));
+    c.push_back(Check(4283, "To the output manager", 10, 72, 200));
+    c.push_back({4344, ControlKind::RadioButton, "QMX queues", {220, 72, 340, 92}, platform::kStyleGroup});
+    c.push_back({4345, ControlKind::RadioButton, "Plotter list", {350, 72, 470, 92}});
+    c.push_back(Check(1007, "Alert at start", 10, 98, 150));
+    c.push_back(Check(1008, "Alert at end", 170, 98, 150));
+    c.push_back(Check(1009, "Remove at end", 330, 98, 150));
+    c.push_back(Check(4300, "Network", 490, 98, 140));
+    c.push_back(Label(0, "Copies", 10, 126, 60));
+    c.push_back(Field(1010, ControlKind::Edit, 70, 126, 60));
+    c.push_back(Check(4337, "Send by FTP", 170, 126, 120));
+    c.push_back(Button(4336, "F&TP...", 300, 125, 80));
+    c.push_back(Check(2202, "Write a log", 10, 156, 120));
+    c.push_back(Field(4272, ControlKind::Edit, 130, 156, 360));
+    c.push_back(Button(4, "...", 496, 155, 30));
+    c.push_back({20002, ControlKind::GroupBox, "Page format", {10, 186, 200, 290}});
+    c.push_back({2205, ControlKind::RadioButton, "FS", {20, 204, 80, 224}, platform::kStyleGroup});
+    c.push_back({2204, ControlKind::RadioButton, "MP", {20, 228, 80, 248}});
+    c.push_back({2203, ControlKind::RadioButton, "SP", {20, 252, 80, 272}});
+    c.push_back(Label(2206, "Scale X", 210, 190, 80));
+    c.push_back(Field(2207, ControlKind::Edit, 290, 190, 70));
+    c.push_back(Label(2211, "Scale Y", 370, 190, 80));
+    c.push_back(Field(2212, ControlKind::Edit, 450, 190, 70));
+    c.push_back(Label(1006, "Page length", 210, 218, 150));
+    c.push_back(Field(206, ControlKind::Edit, 360, 218, 70));
+    c.push_back(Label(0, "Page width", 440, 218, 100));
+    c.push_back(Field(208, ControlKind::Edit, 540, 218, 70));
+    c.push_back(Label(1015, "Bulge", 210, 246, 150));
+    c.push_back(Field(1012, ControlKind::Edit, 360, 246, 70));
+    c.push_back(Label(4294, "Minimum spline segment", 440, 246, 100));
+    c.push_back(Field(1033, ControlKind::Edit, 540, 246, 70));
+    const struct {
+        int id;
+        const char* text;
+    } checks[] = {{1011, "One page"},
+                  {4302, "Last frame"},
+                  {4301, "Whole pieces"},
+                  {4317, "Colours by sizes"},
+                  {4119, "Continuous"},
+                  {1423, "Status line"},
+                  {1425, "Header status"},
+                  {1422, "Frames"},
+                  {1426, "Bump lines"},
+                  {1427, "Stripes"},
+                  {1428, "Splices"},
+                  {1429, "Rulers"},
+                  {2208, "Check intersection"},
+                  {2209, "Optimise cut order"},
+                  {1004, "Motion optimisation"},
+                  {4335, "Option 1"},
+                  {2210, "Option 2"}};
+    int n = 0;
+    for (const auto& ch : checks) {
+        c.push_back(Check(ch.id, ch.text, 10 + (n % 3) * 210, 300 + (n / 3) * 24, 200));
+        ++n;
+    }
+    c.push_back(Label(1014, "Marker plot", 430, 372, 200));
+    c.push_back(Label(0, "Job", 10, 452, 40));
+    c.push_back(Field(1032, ControlKind::Edit, 50, 452, 440));
+    c.push_back(Button(4303, "&Colours...", 500, 451, 110));
+    OkCancel(t, 460, 520);
+    return t;
+}
+
+// The colour check list: a switch and one line per colour.
+DialogTemplate ColourCheckList()
+{
+    DialogTemplate t;
+    t.caption = "Colours";
+    t.rect = {0, 0, 300, 340};
+    auto& c = t.controls;
+    c.push_back(Check(4304, "All sizes in one colour", 10, 10, 280));
+    c.push_back(Field(4308, ControlKind::ListBox, 10, 40, 280, 250,
+                      platform::kStyleOwnerDraw | platform::kStyleMultiSelect));
+    OkCancel(t, 116, 304);
+    return t;
+}
+
 // The pictures of the line types: a dash pattern across a white strip. Each pattern
 // is a repeated list of dash and gap lengths in pixels; an empty list is a solid line.
 platform::Bitmap DashPicture(std::initializer_list<int> pattern)
@@ -260,4 +352,14 @@ void AddPlotterDialogTemplates(platform::ResourceModule& m)
     m.AddString(34, "Gap after plot (%s)");
     m.AddString(10207, "Y offset (%s)");
     AddLineTypePictures(m);
+    m.AddDialog(201, PlotOutput());
+    m.AddDialog(219, ColourCheckList());
+    m.AddString(29, "Bulge (%s)");
+    m.AddString(10016, "The file %s cannot be created.");
+    m.AddString(10103, "The plot file is on drive %s, the output manager on drive %s.");
+    m.AddString(10201, "Log file");
+    m.AddString(10205, "The page width may not exceed %d %s.");
+    m.AddString(10217, "No QMX settings file exists and none can be made. The plotter list is used.");
+    m.AddString(10219, "No default queue is set up for QMX.");
+    m.AddString(10220, "Still no default queue: the plotter list is used.");
 }
