@@ -1,6 +1,7 @@
 #include "plotter/dialogs/PlotterSettingsDlg.h"
 
 #include "plotter/dialogs/PcodeDriverDlg.h"
+#include "plotter/dialogs/ToolSetupPage.h"
 
 #include "platform/profile.h"
 #include "platform/resources.h"
@@ -71,7 +72,8 @@ bool PlttrSettings::OnInitDialog()
     for (int code : m_devices)
         names.push_back(DeviceDisplayName(code));
     combo->SetItems(names);
-    SetDlgItemText(TabLabel, platform::ResText(10209));
+    SetDlgItemText(GeneralTab, platform::ResText(10209));
+    SetDlgItemText(ToolsTab, platform::ResText(10210));
 
     // The plotter's stored device, else the first of the list.
     const int stored =
@@ -92,11 +94,81 @@ bool PlttrSettings::OnInitDialog()
         m_general->OnInitDialog();
         m_general->ApplyDeviceDefaults();
     }
+    m_tools = std::make_unique<CtoolSetupGridDlg>(this);
+    const platform::DialogTemplate* tt = platform::FindDialogTemplate(CtoolSetupGridDlg::TemplateId);
+    if (tt && m_tools->CreateWindowFrom(*tt, this)) {
+        m_tools->SetOwner(this);
+        m_tools->MoveWindow(
+            platform::Rect{kPageLeft, kPageTop, kPageLeft + tt->rect.Width(), kPageTop + tt->rect.Height()},
+            false);
+        m_tools->OnInitDialog();
+    }
+    if (platform::Window* tab = GetDlgItem(ToolsTab))
+        tab->EnableWindow(DeviceHasToolPage() == 1);
+    ActivateTab(0);
     return true;
+}
+
+int PlttrSettings::DeviceHasToolPage() const
+{
+    switch (SelectedDevice()) {
+    case 12:
+    case 13:
+    case 32:
+    case 33:
+    case 34:
+    case 39:
+    case 51:
+    case 52:
+    case 53:
+    case 70:
+    case 80:
+    case 82:
+    case 86:
+    case 1051: return 0;
+    default: return 1;
+    }
+}
+
+bool PlttrSettings::IsToolTabEnabled() const
+{
+    const platform::Window* tab = GetDlgItem(ToolsTab);
+    return tab && tab->IsWindowEnabled() && m_tools && m_tools->IsWindow();
+}
+
+void PlttrSettings::ActivateTab(int tab)
+{
+    if (tab == 1 && !IsToolTabEnabled())
+        return;
+    m_activeTab = tab;
+    if (platform::Window* button = GetDlgItem(GeneralTab))
+        button->SetCheck(tab == 0 ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+    if (platform::Window* button = GetDlgItem(ToolsTab))
+        button->SetCheck(tab == 1 ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+    if (m_general && m_general->IsWindow())
+        m_general->ShowWindow(tab == 0 ? platform::SW_SHOW : platform::SW_HIDE);
+    if (m_tools && m_tools->IsWindow())
+        m_tools->ShowWindow(tab == 1 ? platform::SW_SHOW : platform::SW_HIDE);
+}
+
+void PlttrSettings::OnDeviceSelEndOk()
+{
+    if (m_general)
+        m_general->ApplyDeviceDefaults();
+    const bool tools = DeviceHasToolPage() == 1;
+    if (platform::Window* tab = GetDlgItem(ToolsTab))
+        tab->EnableWindow(tools);
+    if (!tools && m_activeTab != 0)
+        ActivateTab(0);
+    if (m_tools)
+        m_tools->ShowDevice();
 }
 
 void PlttrSettings::OnOK()
 {
+    // A refused tool page keeps the dialog open with nothing saved.
+    if (IsToolTabEnabled() && !m_tools->SaveTools())
+        return;
     if (m_general && m_general->IsWindow()) {
         m_general->OnOK();
         if (!m_general->Applied())
@@ -108,8 +180,12 @@ void PlttrSettings::OnOK()
 bool PlttrSettings::OnCommand(int id, int code)
 {
     if (id == DeviceCombo) {
-        if (code == platform::CBN_SELCHANGE && m_general)
-            m_general->ApplyDeviceDefaults();
+        if (code == platform::CBN_SELCHANGE)
+            OnDeviceSelEndOk();
+        return true;
+    }
+    if (id == GeneralTab || id == ToolsTab) {
+        ActivateTab(id == GeneralTab ? 0 : 1);
         return true;
     }
     if (id == ModelButton) {
@@ -124,5 +200,7 @@ bool PlttrSettings::DestroyWindow()
 {
     if (m_general)
         m_general->DestroyWindow();
+    if (m_tools)
+        m_tools->DestroyWindow();
     return platform::Dialog::DestroyWindow();
 }
