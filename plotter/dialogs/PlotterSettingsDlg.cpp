@@ -1,5 +1,7 @@
 #include "plotter/dialogs/PlotterSettingsDlg.h"
 
+#include <algorithm>
+
 #include "plotter/dialogs/PcodeDriverDlg.h"
 #include "plotter/dialogs/ToolSetupPage.h"
 
@@ -56,33 +58,64 @@ std::string PlttrSettings::Section(bool useQMX) const
 
 int PlttrSettings::SelectedDevice() const
 {
+    return m_devices.empty() ? 0 : m_devices[size_t(GetSelectedDeviceIndex())];
+}
+
+int PlttrSettings::GetSelectedDeviceIndex() const
+{
     const platform::Window* combo = GetDlgItem(DeviceCombo);
     const int sel = combo ? combo->GetCurSel() : -1;
-    return sel >= 0 && sel < int(m_devices.size()) ? m_devices[size_t(sel)] : 0;
+    return sel >= 0 && sel < int(m_listed.size()) ? m_listed[size_t(sel)] : 0;
+}
+
+void PlttrSettings::FillDeviceList(int device)
+{
+    platform::Window* combo = GetDlgItem(DeviceCombo);
+    if (!combo)
+        return;
+    // A device without a name is not offered.
+    m_listed.clear();
+    std::vector<std::string> names;
+    int sel = -1;
+    for (size_t i = 0; i < m_devices.size(); ++i) {
+        std::string name = DeviceDisplayName(m_devices[i]);
+        if (name.empty())
+            continue;
+        if (m_devices[i] == device)
+            sel = int(m_listed.size());
+        m_listed.push_back(int(i));
+        names.push_back(std::move(name));
+    }
+    combo->SetItems(names);
+    combo->SetCurSel(sel);
+}
+
+void PlttrSettings::LoadPlotterEntry()
+{
+    const bool listMode = UsesQMX();
+    const std::string file = StoreFile(), section = Section(listMode);
+    SetDlgItemText(PlotterName, listMode ? platform::GetProfileString(file, section, "PltrName", "", 79)
+                                         : platform::GetProfileString(file, "Default", "Queue", "", 79));
+    if (platform::Window* models = GetDlgItem(ModelButton))
+        models->EnableWindow(false);
+    int stored = DeviceCodeFromName(platform::GetProfileString(file, section, "TypeFile", "HP-GL", 79));
+    // A device this dialog does not offer is replaced for good.
+    if (stored != 0 && std::find(m_devices.begin(), m_devices.end(), stored) == m_devices.end()) {
+        stored = 0;
+        platform::WriteProfileString(file, section, "TypeFile", DeviceDisplayName(0));
+    }
+    FillDeviceList(stored);
 }
 
 bool PlttrSettings::OnInitDialog()
 {
     platform::Dialog::OnInitDialog();
     platform::ResourceScope scope(LoadPlotterRes());
-    platform::Window* combo = GetDlgItem(DeviceCombo);
-    if (!combo)
+    if (!GetDlgItem(DeviceCombo))
         return true;
-    std::vector<std::string> names;
-    for (int code : m_devices)
-        names.push_back(DeviceDisplayName(code));
-    combo->SetItems(names);
     SetDlgItemText(GeneralTab, platform::ResText(10209));
     SetDlgItemText(ToolsTab, platform::ResText(10210));
-
-    // The plotter's stored device, else the first of the list.
-    const int stored =
-        DeviceCodeFromName(platform::GetProfileString(StoreFile(), Section(UsesQMX()), "TypeFile", "", 79));
-    int sel = 0;
-    for (size_t i = 0; i < m_devices.size(); ++i)
-        if (m_devices[i] == stored)
-            sel = int(i);
-    combo->SetCurSel(m_devices.empty() ? -1 : sel);
+    LoadPlotterEntry();
 
     m_general = std::make_unique<CGeneralPlotSettings>(this);
     const platform::DialogTemplate* t = platform::FindDialogTemplate(CGeneralPlotSettings::TemplateId);
@@ -174,6 +207,9 @@ void PlttrSettings::OnOK()
         if (!m_general->Applied())
             return;
     }
+    // The calling dialog takes what its controls now show.
+    if (auto* caller = dynamic_cast<platform::Dialog*>(GetParent()))
+        caller->UpdateData(true);
     EndDialog(platform::IDOK);
 }
 
@@ -190,7 +226,9 @@ bool PlttrSettings::OnCommand(int id, int code)
     }
     if (id == ModelButton) {
         CPcodeDriverDlg dlg(this, m_workingUnit);
-        dlg.DoModal();
+        if (dlg.DoModal() == platform::IDOK)
+            platform::WriteProfileString(platform::kVelmoraIni, "Plotter", "TypeFile",
+                                         DeviceDisplayName(SelectedDevice()));
         return true;
     }
     return platform::Dialog::OnCommand(id, code);

@@ -16,7 +16,7 @@ class CtoolSetupGridDlg;
 class PlttrSettings : public platform::Dialog {
 public:
     static constexpr int TemplateId = 225;
-    static constexpr int DeviceCombo = 1000, ModelButton = 4321;
+    static constexpr int DeviceCombo = 1000, PlotterName = 1021, ModelButton = 4321;
     // The tab buttons over the pages.
     static constexpr int GeneralTab = 4322, ToolsTab = 4323;
 
@@ -31,7 +31,10 @@ public:
     bool OnCommand(int id, int code) override;
     bool DestroyWindow() override;
 
-    // The device code chosen in the device-type combo box (0 when none).
+    // The position in DeviceCodes() of the device chosen in the combo box (which leaves
+    // out devices without a name); 0 when none is chosen.
+    int GetSelectedDeviceIndex() const;
+    // The device code at GetSelectedDeviceIndex().
     int SelectedDevice() const;
     // The plotter's settings file when it exists and is not empty, else empty.
     std::string SettingsFile() const;
@@ -62,9 +65,14 @@ private:
     std::string m_queueSection;
     int m_workingUnit = 2;
     std::vector<int> m_devices;
+    std::vector<int> m_listed;  // the positions in m_devices the combo box shows
     std::unique_ptr<CGeneralPlotSettings> m_general;
     std::unique_ptr<CtoolSetupGridDlg> m_tools;
     int m_activeTab = 0;
 
     void OnDeviceSelEndOk();
+    // The plotter's name, and its stored device in the list (a device the dialog does not
+    // offer is rewritten as the plot file).
+    void LoadPlotterEntry();
+    void FillDeviceList(int device);
 };

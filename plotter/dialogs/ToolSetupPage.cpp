@@ -415,6 +415,10 @@ bool CtoolSetupGridDlg::OnCommand(int id, int code)
         OnReset();
         return true;
     }
+    if (id == GridControl) {
+        m_grid.OnControlNotify(code);
+        return true;
+    }
     return platform::PropertyPage::OnCommand(id, code);
 }
 

@@ -386,3 +386,41 @@ TEST_F(PlotterSettingsDlgTest, WithoutQmxAMissingWizardFallsBackOnlyWhenTheUserA
 }
 
 }  // namespace
+
+namespace {
+
+// A stored device the dialog does not offer is rewritten as the plot file, and the list
+// then has no choice; an offered one is chosen. The plotter's name shows above the pages.
+TEST(PlotterSettingsDevices, TheStoredDeviceAgainstTheOfferedSet)
+{
+    platform::testing::TestEnv env{"velmora-plotset-devices"};
+    LoadUtilityRes();
+    struct Case {
+        int mode;
+        const char* stored;
+        const char* rewritten;  // "-": left as it was
+        int device;             // chosen in the list, 0 for none
+        size_t offered;
+    };
+    for (const Case c : {Case{0, "Gerber Cutter", "Plot file", 0, 9}, Case{-1, "P-code", "Plot file", 0, 28},
+                         Case{1, "P-code", "-", 85, 29}, Case{0, "HP-GL", "-", 30, 9}}) {
+        env.Write("tramor.ini", std::string("[pltr1]\nPltrName=Room 4\nTypeFile=") + c.stored + "\n");
+        PlttrSettings dlg(nullptr, env.Path("tramor.ini"), 0, "Queue", 2, c.mode);
+        headless::PushDialogHandler([&](Dialog& d) {
+            Window* combo = d.GetDlgItem(PlttrSettings::DeviceCombo);
+            EXPECT_EQ(size_t(combo->GetCount()), c.offered) << c.mode;
+            EXPECT_EQ(combo->GetCurSel() >= 0, c.device != 0) << c.mode;
+            if (c.device)
+                EXPECT_EQ(dlg.SelectedDevice(), c.device);
+            else
+                EXPECT_EQ(dlg.GetSelectedDeviceIndex(), 0) << "nothing chosen counts as the first";
+            EXPECT_EQ(d.GetDlgItemText(PlttrSettings::PlotterName), "Room 4");
+            d.SendCommand(IDCANCEL);
+        });
+        dlg.DoModal();
+        const std::string expected = std::string(c.rewritten) == "-" ? c.stored : c.rewritten;
+        EXPECT_EQ(GetProfileString(env.Path("tramor.ini"), "pltr1", "TypeFile", "?"), expected) << c.mode;
+    }
+}
+
+}  // namespace

@@ -43,6 +43,7 @@ DialogTemplate PlotterSettings()
     c.push_back(Label(0, "Device type", 10, 10, 90));
     c.push_back(Field(1000, ControlKind::DropList, 100, 10, 260, 200));
     c.push_back(Button(4321, "&Model...", 370, 10, 100));
+    c.push_back(Label(1021, "", 480, 10, 110));
     c.push_back({4322, ControlKind::RadioButton, "General", {10, 40, 110, 60}});
     c.push_back({4323, ControlKind::RadioButton, "Tools", {115, 40, 215, 60}});
     OkCancel(t, 420, 436);
