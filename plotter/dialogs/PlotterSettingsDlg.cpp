@@ -107,6 +107,18 @@ void PlttrSettings::LoadPlotterEntry()
     FillDeviceList(stored);
 }
 
+bool PlttrSettings::CreatePage(platform::PropertyPage& page, int templateId)
+{
+    const platform::DialogTemplate* t = platform::FindDialogTemplate(templateId);
+    if (!t || !page.CreateWindowFrom(*t, this))
+        return false;
+    page.SetOwner(this);
+    page.MoveWindow(
+        platform::Rect{kPageLeft, kPageTop, kPageLeft + t->rect.Width(), kPageTop + t->rect.Height()}, false);
+    page.OnInitDialog();
+    return true;
+}
+
 bool PlttrSettings::OnInitDialog()
 {
     platform::Dialog::OnInitDialog();
@@ -118,24 +130,10 @@ bool PlttrSettings::OnInitDialog()
     LoadPlotterEntry();
 
     m_general = std::make_unique<CGeneralPlotSettings>(this);
-    const platform::DialogTemplate* t = platform::FindDialogTemplate(CGeneralPlotSettings::TemplateId);
-    if (t && m_general->CreateWindowFrom(*t, this)) {
-        m_general->SetOwner(this);
-        m_general->MoveWindow(
-            platform::Rect{kPageLeft, kPageTop, kPageLeft + t->rect.Width(), kPageTop + t->rect.Height()},
-            false);
-        m_general->OnInitDialog();
+    if (CreatePage(*m_general, CGeneralPlotSettings::TemplateId))
         m_general->ApplyDeviceDefaults();
-    }
     m_tools = std::make_unique<CtoolSetupGridDlg>(this);
-    const platform::DialogTemplate* tt = platform::FindDialogTemplate(CtoolSetupGridDlg::TemplateId);
-    if (tt && m_tools->CreateWindowFrom(*tt, this)) {
-        m_tools->SetOwner(this);
-        m_tools->MoveWindow(
-            platform::Rect{kPageLeft, kPageTop, kPageLeft + tt->rect.Width(), kPageTop + tt->rect.Height()},
-            false);
-        m_tools->OnInitDialog();
-    }
+    CreatePage(*m_tools, CtoolSetupGridDlg::TemplateId);
     if (platform::Window* tab = GetDlgItem(ToolsTab))
         tab->EnableWindow(DeviceHasToolPage() == 1);
     ActivateTab(0);

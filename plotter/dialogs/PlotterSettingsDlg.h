@@ -75,4 +75,6 @@ private:
     // offer is rewritten as the plot file).
     void LoadPlotterEntry();
     void FillDeviceList(int device);
+    // Creates a page from its template in the pages' place.
+    bool CreatePage(platform::PropertyPage& page, int templateId);
 };

@@ -17,6 +17,7 @@
 #include "plotter/dialogs/PcodeDriverDlg.h"
 #include "plotter/dialogs/PlotterListDlg.h"
 #include "plotter/dialogs/PlotterSettingsDlg.h"
+#include "plotter/tests/PlotterDialogTesting.h"
 #include "resources/utility_res/utility_res.h"
 
 namespace {
@@ -38,17 +39,7 @@ protected:
     {
         WriteProfileString(file, section, key, value);
     }
-    static void Choose(PlttrSettings& dlg, int device)
-    {
-        const auto& codes = dlg.DeviceCodes();
-        for (size_t i = 0; i < codes.size(); ++i)
-            if (codes[i] == device) {
-                dlg.GetDlgItem(PlttrSettings::DeviceCombo)->SetCurSel(int(i));
-                dlg.SendCommand(PlttrSettings::DeviceCombo, CBN_SELCHANGE);
-                return;
-            }
-        ADD_FAILURE() << "device " << device << " is not in the list";
-    }
+    static void Choose(PlttrSettings& dlg, int device) { ChooseDevice(dlg, device); }
     // Runs the dialog; drive sees it after it opened and presses its buttons.
     int Run(const std::function<void(PlttrSettings&, Page&)>& drive, int unit = 2, std::string file = "",
             int index = 0)

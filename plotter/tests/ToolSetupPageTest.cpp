@@ -14,6 +14,7 @@
 #include "platform/testing/TestEnv.h"
 #include "platform/ui.h"
 #include "plotter/dialogs/PlotterSettingsDlg.h"
+#include "plotter/tests/PlotterDialogTesting.h"
 #include "plotter/dialogs/ToolSetupPage.h"
 #include "plotter/job/PlotTools.h"
 #include "resources/utility_res/utility_res.h"
@@ -28,17 +29,7 @@ class ToolSetupPageTest : public ::testing::Test {
 protected:
     void SetUp() override { LoadUtilityRes(); }
 
-    static void Choose(PlttrSettings& dlg, int device)
-    {
-        const auto& codes = dlg.DeviceCodes();
-        for (size_t i = 0; i < codes.size(); ++i)
-            if (codes[i] == device) {
-                dlg.GetDlgItem(PlttrSettings::DeviceCombo)->SetCurSel(int(i));
-                dlg.SendCommand(PlttrSettings::DeviceCombo, CBN_SELCHANGE);
-                return;
-            }
-        ADD_FAILURE() << "device " << device << " is not in the list";
-    }
+    static void Choose(PlttrSettings& dlg, int device) { ChooseDevice(dlg, device); }
     // Opens the dialog on the device; drive sees the tool page and presses the buttons.
     int Run(int device, const std::function<void(PlttrSettings&, CtoolSetupGridDlg&, Grid&)>& drive)
     {
