@@ -12,6 +12,7 @@
 #include "platform/qt/QtBackend.h"
 #include "plotter/dialogs/GeneralPlotSettings.h"
 #include "plotter/dialogs/PcodeDriverDlg.h"
+#include "plotter/dialogs/PlotDialogUtils.h"
 #include "plotter/dialogs/PlotterListDlg.h"
 #include "plotter/dialogs/PlotterSettingsDlg.h"
 #include "plotter/dialogs/ToolSetupPage.h"
@@ -134,6 +135,8 @@ TEST_F(ProgramScenarioPlotterSetup, FileMenuChoosesThePlotterAndStoresItsSetting
     EXPECT_EQ(Get(platform::kVelmoraIni, "PcodeDriver", "Driver"), "ROUTER");
     EXPECT_EQ(Get(platform::kVelmoraIni, "PcodeDriver", "Model"), "Large");
     EXPECT_EQ(Get(tramor, "pltr2", "TypeFile"), "Gerber Cutter") << "the settings were cancelled";
+    EXPECT_EQ(Get(platform::kVelmoraIni, "Plotter", "TypeFile"), DeviceDisplayName(85))
+        << "a model chosen names the device of the plotter settings";
 }
 
 TEST_F(ProgramScenarioPlotterSetup, TheToolsTabStoresThePenPlottersTools)
