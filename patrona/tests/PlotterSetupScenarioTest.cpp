@@ -1,7 +1,8 @@
 // A pattern maker sets the plotter up from the File menu of the running program: picks
 // the default plotter of the Tramor settings file and renames it, then chooses its device
-// and its bite and header in millimetres; later a P-code router's driver and model. Judged
-// by velmora.ini, the Tramor settings file and the pixels of the settings dialog.
+// and its bite and header in millimetres; later a P-code router's driver and model, and
+// the heads and line types of a pen plotter's tools on the tools tab. Judged by
+// velmora.ini, the Tramor settings file, the tool file and the pixels of the dialog.
 #include <cstdlib>
 #include <filesystem>
 
@@ -11,8 +12,11 @@
 #include "platform/qt/QtBackend.h"
 #include "plotter/dialogs/GeneralPlotSettings.h"
 #include "plotter/dialogs/PcodeDriverDlg.h"
+#include "plotter/dialogs/PlotDialogUtils.h"
 #include "plotter/dialogs/PlotterListDlg.h"
 #include "plotter/dialogs/PlotterSettingsDlg.h"
+#include "plotter/dialogs/ToolSetupPage.h"
+#include "plotter/job/PlotTools.h"
 
 namespace {
 
@@ -131,6 +135,89 @@ TEST_F(ProgramScenarioPlotterSetup, FileMenuChoosesThePlotterAndStoresItsSetting
     EXPECT_EQ(Get(platform::kVelmoraIni, "PcodeDriver", "Driver"), "ROUTER");
     EXPECT_EQ(Get(platform::kVelmoraIni, "PcodeDriver", "Model"), "Large");
     EXPECT_EQ(Get(tramor, "pltr2", "TypeFile"), "Gerber Cutter") << "the settings were cancelled";
+    EXPECT_EQ(Get(platform::kVelmoraIni, "Plotter", "TypeFile"), DeviceDisplayName(85))
+        << "a model chosen names the device of the plotter settings";
+}
+
+TEST_F(ProgramScenarioPlotterSetup, TheToolsTabStoresThePenPlottersTools)
+{
+    const std::string tramor = env.Path("tramor.ini");
+    env.Write("tramor.ini", "[Pltr1]\nPltrName=Pens\n");
+    platform::WriteProfileString(platform::kVelmoraIni, "Plotter", "TramorIniFile", tramor);
+    Start("");
+
+    AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDOK); });
+    platform::Bitmap general, toolsShown;
+    bool refused = false;
+    AnswerDialog([&](platform::Dialog& d) {
+        auto& dlg = dynamic_cast<PlttrSettings&>(d);
+        platform::Window* combo = dlg.GetDlgItem(PlttrSettings::DeviceCombo);
+        const auto& codes = dlg.DeviceCodes();
+        for (size_t i = 0; i < codes.size(); ++i)
+            if (codes[i] == 30)
+                combo->SetCurSel(int(i));
+        combo->NotifyParent(platform::CBN_SELCHANGE);
+        Pump();
+        if (auto shot = platform::qt::GrabWidget(d))
+            general = *shot;
+        platform::Window* tab = dlg.GetDlgItem(PlttrSettings::ToolsTab);
+        ASSERT_TRUE(tab->IsWindowEnabled());
+        tab->NotifyParent(platform::BN_CLICKED);
+        CtoolSetupGridDlg& page = *dlg.ToolPage();
+        ASSERT_TRUE(page.IsWindowVisible());
+        platform::Window* grid = page.GetDlgItem(CtoolSetupGridDlg::GridControl);
+        ASSERT_NE(grid, nullptr);
+        // The knife on head 3, the pen on head 1 with the fourth line type, the drill on
+        // a head the plotter cannot take.
+        grid->UserEditCell(1, 1, "3");
+        grid->UserEditCell(3, 1, "1");
+        grid->UserEditCell(3, 2, "3");
+        grid->UserEditCell(4, 1, "drill");
+        page.SetDlgItemText(CtoolSetupGridDlg::ColorsEdit, "4");
+        Pump();
+        if (auto shot = platform::qt::GrabWidget(d))
+            toolsShown = *shot;
+        if (const char* dir = std::getenv("VELMORA_SHOT_DIR"))
+            platform::qt::SaveWindowPng(d, std::string(dir) + "/plotter-tools.png");
+        AnswerMessageBox(platform::IDOK);
+        d.SendCommand(platform::IDOK);
+        refused = !d.ModalEnded();
+        EXPECT_FALSE(std::filesystem::exists(CPlotToolArray::GetArchiveFromType(30)));
+        grid->UserEditCell(4, 1, "5");
+        d.SendCommand(platform::IDOK);
+    });
+    ASSERT_TRUE(Choose({"File", "Plotter setup..."}));
+    EXPECT_TRUE(refused) << "a head that is no number keeps the dialog open";
+    EXPECT_NE(platform::qt::AnsweredMessageBoxText().find("numeric head numbers"), std::string::npos);
+
+    CPlotToolArray tools;
+    ASSERT_EQ(tools.Load(30), 1);
+    ASSERT_EQ(tools.GetSize(), 7);
+    EXPECT_EQ(tools.GetTool(0)->GetHeadNumber(), 3);
+    EXPECT_EQ(tools.GetTool(0)->GetToolNumber(), 250);
+    EXPECT_EQ(tools.GetTool(2)->GetHeadNumber(), 1);
+    EXPECT_EQ(tools.GetTool(2)->GetLineTypeNumber(), 3);
+    EXPECT_EQ(tools.GetTool(2)->GetDashType(), 5) << "the fourth line type of the HP-GL family";
+    EXPECT_EQ(tools.GetTool(3)->GetHeadName(), "5");
+    EXPECT_EQ(tools.GetTool(5)->GetHeadName(), "270") << "an empty head takes the punch's own";
+    EXPECT_EQ(Get(tramor, "pltr1", "Colors"), "4");
+    EXPECT_EQ(Get(tramor, "pltr1", "TypeFile"), "HP-GL");
+    EXPECT_TRUE(std::filesystem::exists(CToolSetupGrid::StateFileOf(30)));
+    ASSERT_FALSE(general.IsNull());
+    ASSERT_FALSE(toolsShown.IsNull());
+    EXPECT_GT(ChangedPixels(general, toolsShown), 500) << "the tools tab shows the grid";
+
+    // The next opening shows the tools as they were left.
+    AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDOK); });
+    AnswerDialog([](platform::Dialog& d) {
+        auto& dlg = dynamic_cast<PlttrSettings&>(d);
+        EXPECT_EQ(dlg.SelectedDevice(), 30);
+        CToolSetupGrid& grid = dlg.ToolPage()->Grid();
+        EXPECT_EQ(grid.GetValueRowCol(3, CToolSetupGrid::LineTypeCol), "3");
+        EXPECT_EQ(grid.GetValueRowCol(4, CToolSetupGrid::HeadCol), "5");
+        d.SendCommand(platform::IDCANCEL);
+    });
+    ASSERT_TRUE(Choose({"File", "Plotter setup..."}));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <initializer_list>
+#include <iterator>
 
 #include "lumdialogs/LumUnits.h"
 #include "platform/messagebox.h"
@@ -186,13 +187,10 @@ int AllowsAllDevices(int mode) { return mode == 1 || mode == -1 ? 1 : 0; }
 
 std::vector<int> PlotterDeviceCodes(int mode)
 {
-    std::vector<int> codes;
-    for (int id : kNameOrder)
-        for (int code : kCodes)
-            if (PlotDevice(code).nameId == id) {
-                codes.push_back(code);
-                break;
-            }
+    // The order of the dialogs' device lists: the nine plotters first, P-code last.
+    static constexpr int kListOrder[] = {1040, 10,   30, 35, 31, 32, 40, 41, 82, 60, 20, 12, 13, 42, 33,
+                                         34,   1051, 51, 91, 53, 54, 71, 70, 72, 38, 39, 80, 86, 85};
+    std::vector<int> codes(std::begin(kListOrder), std::end(kListOrder));
     if (mode == -1)
         codes.pop_back();
     else if (!AllowsAllDevices(mode))

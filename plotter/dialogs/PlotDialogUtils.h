@@ -50,8 +50,8 @@ int DeviceCodeFromName(const std::string& name);
 int DeviceAllowsNamedHeads(int code);
 int IsCutDevice(int code);
 int AllowsAllDevices(int mode);
-// The device list of the plotter dialogs, in the order of the devices' names (P-code
-// last): all of it for mode 1, all but P-code for -1, the first nine for any other mode.
+// The device list of the plotter dialogs (the nine plotters first, P-code last): all of it
+// for mode 1, all but P-code for -1, the first nine for any other mode.
 std::vector<int> PlotterDeviceCodes(int mode);
 
 std::string LinearUnitName(int unit);

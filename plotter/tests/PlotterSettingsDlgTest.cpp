@@ -17,6 +17,7 @@
 #include "plotter/dialogs/PcodeDriverDlg.h"
 #include "plotter/dialogs/PlotterListDlg.h"
 #include "plotter/dialogs/PlotterSettingsDlg.h"
+#include "plotter/tests/PlotterDialogTesting.h"
 #include "resources/utility_res/utility_res.h"
 
 namespace {
@@ -38,17 +39,7 @@ protected:
     {
         WriteProfileString(file, section, key, value);
     }
-    static void Choose(PlttrSettings& dlg, int device)
-    {
-        const auto& codes = dlg.DeviceCodes();
-        for (size_t i = 0; i < codes.size(); ++i)
-            if (codes[i] == device) {
-                dlg.GetDlgItem(PlttrSettings::DeviceCombo)->SetCurSel(int(i));
-                dlg.SendCommand(PlttrSettings::DeviceCombo, CBN_SELCHANGE);
-                return;
-            }
-        ADD_FAILURE() << "device " << device << " is not in the list";
-    }
+    static void Choose(PlttrSettings& dlg, int device) { ChooseDevice(dlg, device); }
     // Runs the dialog; drive sees it after it opened and presses its buttons.
     int Run(const std::function<void(PlttrSettings&, Page&)>& drive, int unit = 2, std::string file = "",
             int index = 0)
@@ -383,6 +374,44 @@ TEST_F(PlotterSettingsDlgTest, WithoutQmxAMissingWizardFallsBackOnlyWhenTheUserA
     EXPECT_EQ(PlttrSetup(&index, nullptr), 1);
     EXPECT_EQ(Get("UseQMX"), "Yes");
     EXPECT_EQ(Get("TramorIniFile"), env.Path("new-tramor.ini"));
+}
+
+}  // namespace
+
+namespace {
+
+// A stored device the dialog does not offer is rewritten as the plot file, and the list
+// then has no choice; an offered one is chosen. The plotter's name shows above the pages.
+TEST(PlotterSettingsDevices, TheStoredDeviceAgainstTheOfferedSet)
+{
+    platform::testing::TestEnv env{"velmora-plotset-devices"};
+    LoadUtilityRes();
+    struct Case {
+        int mode;
+        const char* stored;
+        const char* rewritten;  // "-": left as it was
+        int device;             // chosen in the list, 0 for none
+        size_t offered;
+    };
+    for (const Case c : {Case{0, "Gerber Cutter", "Plot file", 0, 9}, Case{-1, "P-code", "Plot file", 0, 28},
+                         Case{1, "P-code", "-", 85, 29}, Case{0, "HP-GL", "-", 30, 9}}) {
+        env.Write("tramor.ini", std::string("[pltr1]\nPltrName=Room 4\nTypeFile=") + c.stored + "\n");
+        PlttrSettings dlg(nullptr, env.Path("tramor.ini"), 0, "Queue", 2, c.mode);
+        headless::PushDialogHandler([&](Dialog& d) {
+            Window* combo = d.GetDlgItem(PlttrSettings::DeviceCombo);
+            EXPECT_EQ(size_t(combo->GetCount()), c.offered) << c.mode;
+            EXPECT_EQ(combo->GetCurSel() >= 0, c.device != 0) << c.mode;
+            if (c.device)
+                EXPECT_EQ(dlg.SelectedDevice(), c.device);
+            else
+                EXPECT_EQ(dlg.GetSelectedDeviceIndex(), 0) << "nothing chosen counts as the first";
+            EXPECT_EQ(d.GetDlgItemText(PlttrSettings::PlotterName), "Room 4");
+            d.SendCommand(IDCANCEL);
+        });
+        dlg.DoModal();
+        const std::string expected = std::string(c.rewritten) == "-" ? c.stored : c.rewritten;
+        EXPECT_EQ(GetProfileString(env.Path("tramor.ini"), "pltr1", "TypeFile", "?"), expected) << c.mode;
+    }
 }
 
 }  // namespace

@@ -43,7 +43,9 @@ DialogTemplate PlotterSettings()
     c.push_back(Label(0, "Device type", 10, 10, 90));
     c.push_back(Field(1000, ControlKind::DropList, 100, 10, 260, 200));
     c.push_back(Button(4321, "&Model...", 370, 10, 100));
-    c.push_back(Label(4322, "General", 10, 42, 100));
+    c.push_back(Label(1021, "", 480, 10, 110));
+    c.push_back({4322, ControlKind::RadioButton, "General", {10, 40, 110, 60}});
+    c.push_back({4323, ControlKind::RadioButton, "Tools", {115, 40, 215, 60}});
     OkCancel(t, 420, 436);
     return t;
 }
@@ -84,6 +86,20 @@ DialogTemplate GeneralPage()
     c.push_back(Label(0, "Font size", 10, 290, 80));
     c.push_back(Field(1018, ControlKind::Edit, 90, 290, 80));
     c.push_back({4342, ControlKind::Frame, "", {190, 290, 570, 350}, platform::kStyleOwnerDraw});
+    return t;
+}
+
+// The tool setup page: the tool grid, the colour count and the defaults button.
+DialogTemplate ToolSetupPage()
+{
+    DialogTemplate t;
+    t.caption = "Tools";
+    t.rect = {0, 0, 580, 360};
+    auto& c = t.controls;
+    c.push_back(Field(4333, ControlKind::Grid, 10, 8, 560, 300));
+    c.push_back(Label(0, "Number of colours", 10, 320, 150));
+    c.push_back(Field(4117, ControlKind::Edit, 160, 320, 60));
+    c.push_back(Button(4334, "&Defaults", 470, 319, 100));
     return t;
 }
 
@@ -362,4 +378,12 @@ void AddPlotterDialogTemplates(platform::ResourceModule& m)
     m.AddString(10217, "No QMX settings file exists and none can be made. The plotter list is used.");
     m.AddString(10219, "No default queue is set up for QMX.");
     m.AddString(10220, "Still no default queue: the plotter list is used.");
+    // The tool setup page.
+    m.AddDialog(223, ToolSetupPage());
+    int id = 10224;
+    for (const char* tool : {"Cut", "Cut Internal", "Draw", "Drill", "Aux.Drill", "Punch", "Sew"})
+        m.AddString(id++, tool);
+    id = 10240;
+    for (const char* title : {"Head Number", "Line type", "Line length", "Bridge length", "Tools"})
+        m.AddString(id++, title);
 }
