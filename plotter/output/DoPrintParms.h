@@ -12,6 +12,14 @@ enum : unsigned {
     kQueueNetWorkTramor = 1u << 3,  // the output programs run on another computer
 };
 
+struct ColorCheckList;
+
+// Bits of DoPrintParms::options that the plot job reads.
+enum : unsigned {
+    kPlotOptionBuiltInFont = 0x4,   // the device's own font for texts
+    kPlotOptionUseFooter = 0x400000,  // the footer closes the plot file
+};
+
 struct DoPrintParms {
     std::string outputFile;  // the plot file
     int device = 0;          // file_format
@@ -20,4 +28,15 @@ struct DoPrintParms {
     double queueReal[3] = {0, 0, 0};
     int queueInt[4] = {0, 0, 0, 0};
     unsigned queueFlags = 0;
+
+    // What a plot job is opened with (lengths in centimetres).
+    double scaleX = 1, scaleY = 1;
+    std::string header, footer;
+    double bulge = 0, minPlotLine = 0, gapAfterPlot = 0, biteLength = 0;
+    std::string fontFile;
+    double fontSize = 0;
+    std::string jobText;
+    unsigned options = 0;         // kPlotOption bits
+    double extentX = 0, extentY = 0;  // the plot's extent, filled by the calling program
+    ColorCheckList* colourList = nullptr;  // owned by the caller
 };
