@@ -149,6 +149,14 @@ TEST(PlotterEntry, AMissingWizardLibraryOrEntryGivesZero)
     EXPECT_EQ(LoadQmxDll(env.Path("Devisor.so")), 0);
     // A library without the wizard's entry.
     EXPECT_EQ(LoadQmxDll(platform::ProgramDirectory() + "/libplotter.so"), 0);
+    EXPECT_FALSE(platform::FileExists(platform::ProgramDirectory() + "/Devisor.so"));
+}
+
+TEST(PlotterEntry, TheWizardIsCalledForThePlotSetUp)
+{
+    TestEnv env{"velmora-entry"};
+    EXPECT_EQ(LoadQmxDll(VELMORA_FAKE_DEVISOR), 1);
+    EXPECT_EQ(TestEnv::ReadFile(env.Path("devisor.txt")), "Plot 0");
 }
 
 }  // namespace
