@@ -57,7 +57,8 @@ void CModelToolNamesDlg::ReadModelTools()
     int count = 0;
     for (int n = 1; n <= m_rowCount; ++n) {
         const std::string key = std::to_string(n);
-        std::string name = platform::GetProfileString(m_modelFile, m_prefix + "ToolNames", key, kNoSuchTool, 255);
+        std::string name =
+            platform::GetProfileString(m_modelFile, m_prefix + "ToolNames", key, kNoSuchTool, 255);
         if (name == kNoSuchTool)
             continue;
         m_names[count] = std::move(name);
@@ -70,7 +71,8 @@ void CModelToolNamesDlg::ReadModelTools()
 void CModelToolNamesDlg::FillGrid()
 {
     m_grid.SetRowCount(m_rowCount);
-    const platform::CellGrid::CellStyle editable(platform::CellGrid::CellKind::Edit, platform::RGB(255, 255, 255));
+    const platform::CellGrid::CellStyle editable(platform::CellGrid::CellKind::Edit,
+                                                 platform::RGB(255, 255, 255));
     m_grid.SetStyleRange(1, LayerColumn, m_rowCount, NameColumn, editable);
     const std::string& caption = m_caption;
     const size_t tab = caption.find('\t');
@@ -104,11 +106,12 @@ bool CModelToolNamesDlg::WriteDeviceTools()
         const std::string key = std::to_string(n);
         const std::string layer = m_grid.GetValueRowCol(n, LayerColumn);
         const std::string name = m_grid.GetValueRowCol(n, NameColumn);
-        const bool wroteName = name.empty() ? platform::DeleteProfileKey(platform::kVelmoraIni, kDeviceNames, key)
-                                            : platform::WriteProfileString(platform::kVelmoraIni, kDeviceNames, key, name);
-        const bool wroteLayer = layer.empty()
-                                    ? platform::DeleteProfileKey(platform::kVelmoraIni, kDeviceTools, key)
-                                    : platform::WriteProfileString(platform::kVelmoraIni, kDeviceTools, key, layer);
+        const bool wroteName =
+            name.empty() ? platform::DeleteProfileKey(platform::kVelmoraIni, kDeviceNames, key)
+                         : platform::WriteProfileString(platform::kVelmoraIni, kDeviceNames, key, name);
+        const bool wroteLayer =
+            layer.empty() ? platform::DeleteProfileKey(platform::kVelmoraIni, kDeviceTools, key)
+                          : platform::WriteProfileString(platform::kVelmoraIni, kDeviceTools, key, layer);
         if (!wroteName || !wroteLayer)
             ok = Failed(platform::kVelmoraIni);
     }
@@ -133,7 +136,8 @@ bool CModelToolNamesDlg::WriteDeviceHeads()
 {
     bool ok = true;
     for (const Head& h : Heads())
-        if (!platform::WriteProfileString(platform::kVelmoraIni, kDeviceTools, h.key, std::to_string(*h.value)))
+        if (!platform::WriteProfileString(platform::kVelmoraIni, kDeviceTools, h.key,
+                                          std::to_string(*h.value)))
             ok = Failed(platform::kVelmoraIni);
     if (!platform::WriteProfileString(platform::kVelmoraIni, "Plotter", "Colors", std::to_string(m_pens)))
         ok = Failed(platform::kVelmoraIni);
@@ -144,7 +148,8 @@ bool CModelToolNamesDlg::WriteModelHeads()
 {
     bool ok = true;
     for (const Head& h : Heads())
-        if (!platform::WriteProfileString(m_modelFile, m_prefix + "ToolNames", h.key, std::to_string(*h.value)))
+        if (!platform::WriteProfileString(m_modelFile, m_prefix + "ToolNames", h.key,
+                                          std::to_string(*h.value)))
             ok = Failed(m_modelFile);
     if (!platform::WriteProfileString(m_modelFile, m_prefix + "NumOfPens", "Tools", std::to_string(m_pens)))
         ok = Failed(m_modelFile);

@@ -16,7 +16,7 @@ struct ColorCheckList;
 
 // Bits of DoPrintParms::options that the plot job reads.
 enum : unsigned {
-    kPlotOptionBuiltInFont = 0x4,   // the device's own font for texts
+    kPlotOptionBuiltInFont = 0x4,     // the device's own font for texts
     kPlotOptionUseFooter = 0x400000,  // the footer closes the plot file
 };
 
@@ -36,7 +36,7 @@ struct DoPrintParms {
     std::string fontFile;
     double fontSize = 0;
     std::string jobText;
-    unsigned options = 0;         // kPlotOption bits
-    double extentX = 0, extentY = 0;  // the plot's extent, filled by the calling program
+    unsigned options = 0;                  // kPlotOption bits
+    double extentX = 0, extentY = 0;       // the plot's extent, filled by the calling program
     ColorCheckList* colourList = nullptr;  // owned by the caller
 };

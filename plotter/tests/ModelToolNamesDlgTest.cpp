@@ -28,7 +28,8 @@ protected:
 TEST_F(ModelToolNamesDlgTest, ToolsArePackedIntoTheFirstRowsAndWrittenBackToBothFiles)
 {
     const std::string model = env.Path("router.cnf");
-    env.Write("router.cnf", "[SmallToolNames]\n2=Knife\n5=Pen\nT_DRAW=3\nT_SEW=7\n[SmallToolLayers]\n2=CUT\n");
+    env.Write("router.cnf",
+              "[SmallToolNames]\n2=Knife\n5=Pen\nT_DRAW=3\nT_SEW=7\n[SmallToolLayers]\n2=CUT\n");
     WriteProfileString(kVelmoraIni, "ToolNames-85", "9", "Old");
     Dlg dlg(nullptr, model, "Small");
     headless::PushDialogHandler([&](Dialog& d) {

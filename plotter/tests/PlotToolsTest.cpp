@@ -80,8 +80,8 @@ TEST(PlotTools, LongNamesAndEmptySlotsFollowTheArchiveLayout)
     EXPECT_EQ(Bytes(bytes.begin(), bytes.end()), expected);
 
     // A count of three with an empty slot between the two tools.
-    const Bytes tool = Cat({Bytes{1}, Text("a"), I32(1), I32(2), Bytes{1}, Text("2"), I32(3), I32(4), F64(0.25),
-                            F64(0.5)});
+    const Bytes tool =
+        Cat({Bytes{1}, Text("a"), I32(1), I32(2), Bytes{1}, Text("2"), I32(3), I32(4), F64(0.25), F64(0.5)});
     const Bytes withSlot =
         Cat({U16(3), U16(0xFFFF), U16(1), U16(9), Text("CPlotTool"), tool, U16(0), U16(0x8001), tool});
     CPlotToolArray back;

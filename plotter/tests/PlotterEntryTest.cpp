@@ -49,9 +49,9 @@ TEST(PlotterEntry, ASquareIsPlottedThroughTheLibrarysBoundEntries)
     TestEnv env{"velmora-entry"};
     BoundPlotter p;
     ASSERT_TRUE(p.library.IsLoaded()) << p.library.Error();
-    for (const char* name : {"MoveToX", "LineToX", "StartPlotting", "EndPlotting", "Plot", "SetPage", "SetShift",
-                             "PerFromFeed", "FromFeed", "SetNoPage", "TextDraw", "OmAppendPlotFile",
-                             "PlotterSetUpDialogBox"})
+    for (const char* name :
+         {"MoveToX", "LineToX", "StartPlotting", "EndPlotting", "Plot", "SetPage", "SetShift", "PerFromFeed",
+          "FromFeed", "SetNoPage", "TextDraw", "OmAppendPlotFile", "PlotterSetUpDialogBox"})
         EXPECT_NE(p.library.Symbol(name), nullptr) << name;
 
     const std::string out = env.Path("square.hpg");
