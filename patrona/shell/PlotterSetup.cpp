@@ -6,6 +6,7 @@
 #include "platform/profile.h"
 #include "plotter/dialogs/PlotterListDlg.h"
 #include "plotter/dialogs/PlotterSettingsDlg.h"
+#include "plotter/entry/PlotterEntry.h"
 
 bool RunPlotterSetup(platform::Window* parent)
 {
@@ -23,6 +24,9 @@ bool RunPlotterSetup(platform::Window* parent)
 
 void RegisterPlotterSetupCommand()
 {
+    // The plot library's start-up, as every program that plots does it.
+    InitPlotDLL();
+    PlotGridsRegister();
     RegisterShellCommand(
         PlotterSetupCommand, [] { RunPlotterSetup(MainWindow); }, [](platform::CommandUI&) {});
 }

@@ -11,6 +11,7 @@
 #include "platform/profile.h"
 #include "platform/qt/QtBackend.h"
 #include "plotter/dialogs/GeneralPlotSettings.h"
+#include "plotter/dialogs/ModelToolNamesDlg.h"
 #include "plotter/dialogs/PcodeDriverDlg.h"
 #include "plotter/dialogs/PlotDialogUtils.h"
 #include "plotter/dialogs/PlotterListDlg.h"
@@ -218,6 +219,74 @@ TEST_F(ProgramScenarioPlotterSetup, TheToolsTabStoresThePenPlottersTools)
         d.SendCommand(platform::IDCANCEL);
     });
     ASSERT_TRUE(Choose({"File", "Plotter setup..."}));
+}
+
+// The router's model tools: File > Plotter setup, the P-code device's model button, the
+// driver dialog's tools button; the table is typed into the grid and stored in the model's
+// driver file and in velmora.ini.
+TEST_F(ProgramScenarioPlotterSetup, TheModelToolsOfAPcodeRouterAreEditedFromThePlotterSetup)
+{
+    const std::string tramor = env.Path("tramor.ini");
+    env.Write("tramor.ini", "[Pltr1]\nPltrName=Router\n");
+    platform::WriteProfileString(platform::kVelmoraIni, "Plotter", "TramorIniFile", tramor);
+    std::filesystem::create_directories(env.Path("drivers"));
+    const std::string driverFile = env.Path("drivers/router.cnf");
+    env.Write("drivers/router.cnf", "[Models]\nSmall=\n[SmallToolNames]\n4=Knife\nT_DRAW=2\n");
+    Start("");
+
+    platform::Bitmap before, after;
+    AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDOK); });
+    AnswerDialog([&](platform::Dialog& d) {
+        auto& dlg = dynamic_cast<PlttrSettings&>(d);
+        platform::Window* combo = dlg.GetDlgItem(PlttrSettings::DeviceCombo);
+        combo->SetCurSel(int(dlg.DeviceCodes().size()) - 1);
+        combo->NotifyParent(platform::CBN_SELCHANGE);
+        ASSERT_EQ(dlg.SelectedDevice(), 85);
+        AnswerDialog([&](platform::Dialog& p) {
+            p.SetDlgItemText(CPcodeDriverDlg::FolderEdit, env.Path("drivers"));
+            p.GetDlgItem(CPcodeDriverDlg::FolderEdit)->NotifyParent(platform::EN_CHANGE);
+            p.GetDlgItem(CPcodeDriverDlg::DriverList)->UserSelectRows({0}, 0);
+            p.GetDlgItem(CPcodeDriverDlg::ModelList)->UserSelectRows({0}, 0);
+            AnswerDialog([&](platform::Dialog& t) {
+                auto& tools = dynamic_cast<CModelToolNamesDlg&>(t);
+                platform::CellGrid& grid = tools.Grid();
+                EXPECT_EQ(grid.GetValueRowCol(1, CModelToolNamesDlg::NameColumn), "Knife");
+                EXPECT_EQ(t.GetDlgItemText(CModelToolNamesDlg::DrawEdit), "2");
+                Pump();
+                if (auto shot = platform::qt::GrabWidget(t))
+                    before = *shot;
+                grid.UserTypeInCell(1, CModelToolNamesDlg::LayerColumn, "CUT");
+                grid.UserTypeInCell(2, CModelToolNamesDlg::NameColumn, "Pen");
+                grid.UserTypeInCell(2, CModelToolNamesDlg::LayerColumn, "DRAW");
+                t.SetDlgItemText(CModelToolNamesDlg::PensEdit, "2");
+                Pump();
+                if (auto shot = platform::qt::GrabWidget(t))
+                    after = *shot;
+                if (const char* dir = std::getenv("VELMORA_SHOT_DIR"))
+                    platform::qt::SaveWindowPng(t, std::string(dir) + "/model-tools.png");
+                t.SendCommand(platform::IDOK);
+            });
+            p.GetDlgItem(CPcodeDriverDlg::ToolsButton)->NotifyParent(platform::BN_CLICKED);
+            p.SendCommand(platform::IDOK);
+        });
+        dlg.GetDlgItem(PlttrSettings::ModelButton)->NotifyParent(platform::BN_CLICKED);
+        d.SendCommand(platform::IDCANCEL);
+    });
+    ASSERT_TRUE(Choose({"File", "Plotter setup..."}));
+
+    EXPECT_EQ(Get(driverFile, "SmallToolNames", "1"), "Knife");
+    EXPECT_EQ(Get(driverFile, "SmallToolLayers", "1"), "CUT");
+    EXPECT_EQ(Get(driverFile, "SmallToolNames", "2"), "Pen");
+    EXPECT_EQ(Get(driverFile, "SmallToolNames", "4"), "") << "the tools are packed into the first rows";
+    EXPECT_EQ(Get(driverFile, "SmallToolNames", "T_DRAW"), "2");
+    EXPECT_EQ(Get(driverFile, "SmallNumOfPens", "Tools"), "2");
+    EXPECT_EQ(Get(platform::kVelmoraIni, "ToolNames-85", "2"), "Pen");
+    EXPECT_EQ(Get(platform::kVelmoraIni, "Tools-85", "2"), "DRAW");
+    EXPECT_EQ(Get(platform::kVelmoraIni, "ToolNames-85", "4"), "-");
+    EXPECT_EQ(Get(platform::kVelmoraIni, "Plotter", "Colors"), "2");
+    ASSERT_FALSE(before.IsNull());
+    ASSERT_FALSE(after.IsNull());
+    EXPECT_GT(ChangedPixels(before, after), 30) << "the grid shows the typed tools";
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "platform/messagebox.h"
+#include "plotter/dialogs/ModelToolNamesDlg.h"
 #include "platform/profile.h"
 #include "platform/resources.h"
 #include "platform/text.h"
@@ -157,10 +157,12 @@ void CPcodeDriverDlg::OpenModelParameters()
 
 void CPcodeDriverDlg::OpenToolTable()
 {
-    if (SelectedText(GetDlgItem(DriverList)).empty() || SelectedText(GetDlgItem(ModelList)).empty())
+    const std::string driver = SelectedText(GetDlgItem(DriverList));
+    const std::string model = SelectedText(GetDlgItem(ModelList));
+    if (driver.empty() || model.empty())
         return;
-    platform::MessageBox(this, "The tool table of P-code models is not available in this version.", "",
-                         platform::MB_OK | platform::MB_ICONINFORMATION);
+    CModelToolNamesDlg dlg(this, PcodeModelFilePath(m_folder, driver), model);
+    dlg.DoModal();
 }
 
 void CPcodeDriverDlg::OnOK()

@@ -6,11 +6,11 @@
 
 #include "lumdialogs/LUMFileDialog.h"
 #include "platform/messagebox.h"
-#include "platform/process.h"
 #include "platform/profile.h"
 #include "platform/resources.h"
 #include "plotter/dialogs/PlotDialogUtils.h"
 #include "plotter/dialogs/PlotterSettingsDlg.h"
+#include "plotter/entry/PlotterEntry.h"
 #include "resources/plotter_res/plotter_res.h"
 
 namespace {
@@ -183,8 +183,7 @@ int PlttrSetup(int* plotterIndex, platform::Window* parent)
     platform::ResourceScope scope(LoadPlotterRes());
     bool list = true;
     if (!PlttrSettings::UsesQMX()) {
-        const int status = platform::RunAndWait({platform::LocateProgram("devisor")});
-        if (status == 0) {
+        if (LoadQmxDll() == 1) {
             platform::WriteProfileString(platform::kVelmoraIni, "Plotter", "UseQMX", "NO");
             return 1;
         }

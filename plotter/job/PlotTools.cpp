@@ -169,34 +169,57 @@ std::string CPlotToolArray::ToBytes() const
 
 int CPlotToolArray::FromBytes(const std::string& bytes)
 {
+    // Read aside first: a damaged file leaves the array as it was.
+    std::vector<std::unique_ptr<CPlotTool>> loaded;
     CComboArchive ar(bytes);
     try {
         const uint32_t count = ar.ReadCount();
         // Every tool takes at least its two-byte tag: a larger count is a damaged file.
         if (count > ar.Remaining() / 2)
-            return 0;
+            throw CComboArchiveError("the tool count is larger than the file");
         for (uint32_t i = 0; i < count; ++i) {
             if (!ar.ReadClassTag(kToolClass, kToolSchema))
                 continue;  // an empty slot
             auto tool = std::make_unique<CPlotTool>();
             tool->Serialize(ar);
-            tools.push_back(std::move(tool));
+            loaded.push_back(std::move(tool));
         }
-    } catch (const CComboArchiveError&) {
+    } catch (const CComboArchiveError& e) {
+        m_error = std::string("damaged tool file: ") + e.what();
         return 0;
     }
-    return tools.empty() ? 0 : 1;
+    if (loaded.empty()) {
+        m_error = "the tool file holds no tools";
+        return 0;
+    }
+    m_error.clear();
+    for (auto& tool : loaded)
+        tools.push_back(std::move(tool));
+    return 1;
 }
 
 int CPlotToolArray::Store(int device) const
 {
-    return platform::WriteFileAtomically(GetArchiveFromType(device), ToBytes()) ? 1 : 0;
+    const std::string path = GetArchiveFromType(device);
+    if (!platform::WriteFileAtomically(path, ToBytes())) {
+        m_error = path + ": the tool file cannot be written";
+        return 0;
+    }
+    m_error.clear();
+    return 1;
 }
 
 int CPlotToolArray::Load(int device)
 {
-    const auto bytes = platform::ReadWholeFile(GetArchiveFromType(device), kMaxToolFileBytes);
-    if (!bytes)
+    const std::string path = GetArchiveFromType(device);
+    bool missing = false;
+    const auto bytes = platform::ReadWholeFile(path, kMaxToolFileBytes, &missing);
+    if (!bytes) {
+        m_error = path + (missing ? ": no tool file" : ": the tool file cannot be read");
         return 0;
-    return FromBytes(*bytes);
+    }
+    const int result = FromBytes(*bytes);
+    if (!result)
+        m_error = path + ": " + m_error;
+    return result;
 }

@@ -73,11 +73,15 @@ public:
     // its head name is empty).
     CPlotTool* GetToolByName(const std::string& name) const;
 
-    // The tool file of the device code; 1 on success.
+    // The tool file of the device code, replaced whole; 1 on success, 0 (with Error())
+    // when it cannot be written, the old file then kept.
     int Store(int device) const;
     // Reads the tool file of the device code into this (empty) array; 1 when the file was
-    // read and holds at least one tool. A damaged file gives 0, keeping the tools read.
+    // read and holds at least one tool. Else 0, the array unchanged and the reason in
+    // Error(): all of the file's tools or none.
     int Load(int device);
+    // Why the last Load, FromBytes or Store failed (empty after a success).
+    const std::string& Error() const { return m_error; }
     // Head numbers below 200 for the tools with a head name but no head number.
     void fixToolNumbers();
 
@@ -88,4 +92,5 @@ public:
 
 private:
     std::vector<std::unique_ptr<CPlotTool>> tools;
+    mutable std::string m_error;
 };

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
+#include "platform/paths.h"
 #include "platform/testing/Bytes.h"
 #include "platform/testing/TestEnv.h"
 #include "plotter/job/PlotMotion.h"
@@ -64,6 +66,69 @@ TEST(PlotTools, DamagedFilesLoadNothingAndNeverReadPastTheEnd)
     EXPECT_EQ(tools.FromBytes(wrongClass), 0);
     CPlotToolArray huge;
     EXPECT_EQ(huge.FromBytes(std::string("\xFF\xFF\xFF\xFF\xFF\x7F", 6)), 0);
+}
+
+TEST(PlotTools, LongNamesAndEmptySlotsFollowTheArchiveLayout)
+{
+    CPlotToolArray tools;
+    CPlotTool knife = Tool(250, std::string(300, 'k'), 1, "1");
+    tools.Add(knife);
+    const std::string bytes = tools.ToBytes();
+    const Bytes expected = Cat({U16(1), U16(0xFFFF), U16(1), U16(9), Text("CPlotTool"), Bytes{0xFF}, U16(300),
+                                Text(std::string(300, 'k')), I32(250), I32(1), Bytes{1}, Text("1"), I32(0),
+                                I32(0), F64(0), F64(0)});
+    EXPECT_EQ(Bytes(bytes.begin(), bytes.end()), expected);
+
+    // A count of three with an empty slot between the two tools.
+    const Bytes tool =
+        Cat({Bytes{1}, Text("a"), I32(1), I32(2), Bytes{1}, Text("2"), I32(3), I32(4), F64(0.25), F64(0.5)});
+    const Bytes withSlot =
+        Cat({U16(3), U16(0xFFFF), U16(1), U16(9), Text("CPlotTool"), tool, U16(0), U16(0x8001), tool});
+    CPlotToolArray back;
+    ASSERT_EQ(back.FromBytes(std::string(withSlot.begin(), withSlot.end())), 1) << back.Error();
+    ASSERT_EQ(back.GetSize(), 2);
+    EXPECT_EQ(back.GetTool(1)->GetHeadName(), "2");
+    EXPECT_EQ(back.GetTool(1)->GetDashType(), 3);
+    EXPECT_EQ(back.GetTool(1)->GetLineTypeNumber(), 4);
+    EXPECT_EQ(back.GetTool(1)->GetDashParam().bridgeLength, 0.5);
+
+    // Schema 2 is not ours.
+    Bytes schema2 = withSlot;
+    schema2[4] = 2;
+    CPlotToolArray refused;
+    EXPECT_EQ(refused.FromBytes(std::string(schema2.begin(), schema2.end())), 0);
+    EXPECT_FALSE(refused.Error().empty());
+}
+
+TEST(PlotTools, AFailedLoadKeepsNoToolAndAFailedStoreSaysSo)
+{
+    TestEnv env{"velmora-plotl"};
+    CPlotToolArray two;
+    two.Add(Tool(250, "Cut", 1, "1"));
+    two.Add(Tool(275, "Drill", 4, "4"));
+    ASSERT_EQ(two.Store(51), 1);
+    const std::string path = CPlotToolArray::GetArchiveFromType(51);
+    EXPECT_EQ(path, platform::WindowsDirectory() + "/TA51.SER");
+    // The second tool cut short: the first one read must not stay behind.
+    const std::string good = TestEnv::ReadFile(path);
+    env.Write("TA51.SER", good.substr(0, good.size() - 4));
+    CPlotToolArray loaded;
+    EXPECT_EQ(loaded.Load(51), 0);
+    EXPECT_EQ(loaded.GetSize(), 0);
+    EXPECT_NE(loaded.Error().find("TA51.SER"), std::string::npos) << loaded.Error();
+    CPlotToolArray none;
+    EXPECT_EQ(none.Load(52), 0);
+    EXPECT_NE(none.Error().find("no tool file"), std::string::npos) << none.Error();
+
+    // A folder where the file should be: the store fails and says so, the good file of
+    // another device stays.
+    env.Write("TA51.SER", good);
+    std::filesystem::create_directories(CPlotToolArray::GetArchiveFromType(53) + "/x");
+    EXPECT_EQ(two.Store(53), 0);
+    EXPECT_NE(two.Error().find("cannot be written"), std::string::npos) << two.Error();
+    EXPECT_EQ(loaded.Load(51), 1);
+    EXPECT_EQ(loaded.GetSize(), 2);
+    EXPECT_TRUE(loaded.Error().empty());
 }
 
 TEST(PlotTools, NamesNumbersAndFixedHeads)

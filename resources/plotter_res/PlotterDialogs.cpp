@@ -301,6 +301,26 @@ DialogTemplate ColourCheckList()
     return t;
 }
 
+// The tool table of a P-code model: the tools' names and layers, three heads, the pens.
+DialogTemplate ModelToolNames()
+{
+    DialogTemplate t;
+    t.caption = "Model tools";
+    t.rect = {0, 0, 400, 390};
+    auto& c = t.controls;
+    c.push_back({4314, ControlKind::Grid, "Tool name\tLayer", {10, 10, 390, 270}});
+    c.push_back(Label(0, "Pens", 10, 282, 90));
+    c.push_back(Field(4117, ControlKind::Edit, 100, 282, 60));
+    c.push_back(Label(0, "Draw head", 200, 282, 100));
+    c.push_back(Field(4121, ControlKind::Edit, 300, 282, 60));
+    c.push_back(Label(0, "Drag head", 10, 312, 90));
+    c.push_back(Field(4123, ControlKind::Edit, 100, 312, 60));
+    c.push_back(Label(0, "Cut head", 200, 312, 100));
+    c.push_back(Field(4122, ControlKind::Edit, 300, 312, 60));
+    OkCancel(t, 220, 354);
+    return t;
+}
+
 // The pictures of the line types: a dash pattern across a white strip. Each pattern
 // is a repeated list of dash and gap lengths in pixels; an empty list is a solid line.
 platform::Bitmap DashPicture(std::initializer_list<int> pattern)
@@ -368,6 +388,8 @@ void AddPlotterDialogTemplates(platform::ResourceModule& m)
     m.AddString(34, "Gap after plot (%s)");
     m.AddString(10207, "Y offset (%s)");
     AddLineTypePictures(m);
+    m.AddDialog(106, ModelToolNames());
+    m.AddString(10260, "The tool table could not be written completely. The file that refused it:");
     m.AddDialog(201, PlotOutput());
     m.AddDialog(219, ColourCheckList());
     m.AddString(29, "Bulge (%s)");
