@@ -26,6 +26,7 @@
 #include "patrona/designfile/ReadFixups.h"
 #include "patrona/designfile/WriteBehindFile.h"
 #include "patrona/geomops/IdRenumber.h"
+#include "patrona/geomops/SegmentBuffer.h"
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/internals/SpecialList.h"
 #include "patrona/notches/Notch.h"
@@ -899,6 +900,8 @@ int OpenDesignFile(const std::string& path)
     Held().file = file;
     Held().path = path;
     Held().readOnly = readOnly;
+    // A stretch copied from the design that goes does not belong to the one read.
+    ClearContourSegment();
     const int result = ReadDesignStream(file);
     if (result == DesignReadFailed)
         lastOpenProblem = DesignOpenProblem::Damaged;

@@ -3,8 +3,9 @@
 // buffer, looks at it in the Segment buffer dialog, reverses it twice and mirrors it, and
 // lays it into the front between two clicks with Place segment. The placed contour then
 // goes with Edit > Copy internal elements and Paste internal elements into another piece,
-// at its place from that piece's centre; after the design is saved and reopened, the
-// buffer is fitted into a section of the front's outline and taken back by Undo. Judged by
+// at its place from that piece's centre; after the design is saved and reopened (which
+// empties the buffer) the stretch is copied again, fitted into a section of the front's
+// outline and taken back by Undo. Judged by
 // the dialog's preview, the board's pixels, the Undo item and the pieces of the saved and
 // reopened file.
 #include <cmath>
@@ -177,12 +178,20 @@ TEST_F(ProgramScenarioSegmentBuffer, AStretchIsCopiedMirroredPlacedAndItsContour
     EXPECT_NEAR(o0.x, r0.x, 1e-3);
     EXPECT_NEAR(o0.y, r0.y, 1e-3);
 
-    // The buffer outlives the design: fitted into a section of the reopened front's outline,
-    // in one step that Undo takes back.
+    // Reading the design emptied the buffer. The reopened front's stretch is copied again and
+    // fitted into a section of its outline, in one step that Undo takes back.
+    EXPECT_FALSE(HasContourSegment());
     ClickCell(0);
     ASSERT_TRUE(Choose({"View", "Fit all pieces"}));
     Celement& again = Current();
     ASSERT_EQ(again.GetName(), frontName);
+    EXPECT_FALSE(main->QueryCommand(108).enabled);
+    const Cpoint_type c0 = Base(*again.GetPointAt(first)), c2 = Base(*again.GetPointAt(first + 2));
+    ASSERT_TRUE(Choose({"Tools", "Select"}));
+    Click(c0.x, c0.y);
+    Click(c2.x, c2.y, platform::MK_CONTROL);
+    ASSERT_TRUE(Choose({"Edit", "Segment buffer", "Copy to segment buffer"}));
+    ASSERT_TRUE(HasContourSegment());
     const int outline = again.GetPointCount();
     const Cpoint_type e0 = Base(*again.GetPointAt(first)), e1 = Base(*again.GetPointAt(first + 1));
     ASSERT_TRUE(Choose({"Tools", "Select"}));
