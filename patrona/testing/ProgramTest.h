@@ -13,6 +13,7 @@
 
 #include "patrona/canvas/Board.h"
 #include "patrona/canvas/ViewTransform.h"
+#include "patrona/piece/ContourPoint.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
@@ -127,6 +128,15 @@ protected:
         // whichever case sent it: no key is held until a case says so.
         platform::SetHeldKeyModifiersSource({});
         platform::qt::SetUnattended(true);
+    }
+    // The first selected contour point of the current piece, or null.
+    static CContourPoint* SelectedPoint()
+    {
+        Celement* piece = GetCurrentPiece();
+        for (int i = 0; piece && i < piece->GetPointCount(); ++i)
+            if (piece->GetPointAt(i)->IsSelected())
+                return piece->GetPointAt(i);
+        return nullptr;
     }
     void TearDown() override
     {

@@ -13,18 +13,7 @@
 
 namespace {
 
-class ProgramScenarioGradingSpin : public ProgramScreenTest {
-protected:
-    // The selected contour point of the current piece.
-    static CContourPoint* SelectedPoint()
-    {
-        Celement* piece = GetCurrentPiece();
-        for (int i = 0; piece && i < piece->GetPointCount(); ++i)
-            if (piece->GetPointAt(i)->IsSelected())
-                return piece->GetPointAt(i);
-        return nullptr;
-    }
-};
+class ProgramScenarioGradingSpin : public ProgramScreenTest {};
 
 TEST_F(ProgramScenarioGradingSpin, TheGradeCellsStepWithTheirSpinButtons)
 {

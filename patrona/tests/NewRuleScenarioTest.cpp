@@ -19,14 +19,6 @@ namespace {
 
 class ProgramScenarioNewRule : public ProgramScreenTest {
 protected:
-    static CContourPoint* SelectedPoint()
-    {
-        Celement* piece = GetCurrentPiece();
-        for (int i = 0; piece && i < piece->GetPointCount(); ++i)
-            if (piece->GetPointAt(i)->IsSelected())
-                return piece->GetPointAt(i);
-        return nullptr;
-    }
     // The next grade point of the current piece that is graded in some size.
     static CContourPoint* NextGradedPoint(ProgramScenarioNewRule& t)
     {
