@@ -13,12 +13,37 @@
 #include "patrona/piece/Element.h"
 #include "patrona/rules/bar/RuleLibraryBar.h"
 #include "patrona/testing/ProgramTest.h"
+#include "platform/clock.h"
 #include "platform/fileio.h"
+#include "platform/qt/QtBackend.h"
 
 namespace {
 
 class ProgramScenarioRuleTextExport : public ProgramScreenTest {
 protected:
+    void TearDown() override
+    {
+        platform::SetMillisecondsOfDaySource({});
+        ProgramScreenTest::TearDown();
+    }
+    bool NextGradedPoint()
+    {
+        for (int n = 0; n < 40; ++n) {
+            if (!Choose({"Grading", "Gra&de point", "&Next grade point"}))
+                return false;
+            if (PointIsGraded())
+                return true;
+        }
+        return false;
+    }
+    bool NewRule(const std::string& name)
+    {
+        AnswerDialog([name](platform::Dialog& d) {
+            d.SetDlgItemText(CNewRuleDlg::NameEdit, name);
+            d.SendCommand(platform::IDOK);
+        });
+        return Choose({"Grading", "Rule &library", "New rule &from points..."});
+    }
     static bool PointIsGraded()
     {
         Celement* piece = GetCurrentPiece();
@@ -40,17 +65,8 @@ TEST_F(ProgramScenarioRuleTextExport, TheLibraryIsWrittenAsTextBesideItsFile)
     ClickCell(0);
     ASSERT_TRUE(Choose({"Grading", "Rule &library", "&New rule library..."}));
     ASSERT_NE(RuleLibraryBar, nullptr);
-    bool graded = false;
-    for (int n = 0; n < 40 && !graded; ++n) {
-        ASSERT_TRUE(Choose({"Grading", "Gra&de point", "&Next grade point"}));
-        graded = PointIsGraded();
-    }
-    ASSERT_TRUE(graded);
-    AnswerDialog([](platform::Dialog& d) {
-        d.SetDlgItemText(CNewRuleDlg::NameEdit, "Hem");
-        d.SendCommand(platform::IDOK);
-    });
-    ASSERT_TRUE(Choose({"Grading", "Rule &library", "New rule &from points..."}));
+    ASSERT_TRUE(NextGradedPoint());
+    ASSERT_TRUE(NewRule("Hem"));
     ASSERT_EQ(RuleLibraryBar->Library()->GetRuleCount(), 1);
     const std::string library = env.Path("skirt.rul");
     AnswerFileDialog(library);
@@ -82,6 +98,44 @@ TEST_F(ProgramScenarioRuleTextExport, TheLibraryIsWrittenAsTextBesideItsFile)
         }
     EXPECT_NE(written->find(names + axes + "\n\nHem\t\t"), std::string::npos) << *written;
     EXPECT_EQ(written->back(), '\n');
+}
+
+TEST_F(ProgramScenarioRuleTextExport, TypingInTheRuleListJumpsToARule)
+{
+    Start(SamplePath());
+    ClickCell(0);
+    ASSERT_TRUE(Choose({"Grading", "Rule &library", "&New rule library..."}));
+    ASSERT_NE(RuleLibraryBar, nullptr);
+    for (const char* name : {"Hem", "Hip", "Back"}) {
+        ASSERT_TRUE(NextGradedPoint());
+        ASSERT_TRUE(NewRule(name));
+    }
+    platform::Window* list = RuleLibraryBar->RuleListControl();
+    ASSERT_EQ(list->GetCount(), 3);
+    ASSERT_TRUE(Choose({"Grading", "Rule &library", "Sort by na&me"}));
+    list->SetCurSel(0);
+    int now = 10000;
+    platform::SetMillisecondsOfDaySource([&] { return now; });
+    const auto type = [&](int vk, int at) {
+        now = at;
+        ASSERT_TRUE(platform::qt::PressKey(*list, vk));
+    };
+    // H then I quickly: the rule list and the bar's current rule go to "Hip".
+    type('H', 10000);
+    type('I', 10100);
+    ASSERT_GE(list->GetCurSel(), 0);
+    EXPECT_EQ(list->GetItemText(list->GetCurSel()), "Hip");
+    ASSERT_NE(RuleLibraryBar->CurrentRule(), nullptr);
+    EXPECT_EQ(RuleLibraryBar->CurrentRule()->GetName(), "Hip");
+    // After a pause B starts a new search, and so does I: no rule begins with it.
+    type('B', 11000);
+    EXPECT_EQ(list->GetItemText(list->GetCurSel()), "Back");
+    type('H', 12000);
+    type('I', 12600);
+    EXPECT_EQ(list->GetItemText(list->GetCurSel()), "Hem");
+    type('B', 13200);
+    EXPECT_EQ(list->GetItemText(list->GetCurSel()), "Back");
+    EXPECT_EQ(RuleLibraryBar->CurrentRule()->GetName(), "Back");
 }
 
 }  // namespace
