@@ -27,6 +27,7 @@
 
 #include <algorithm>
 
+#include "platform/controlkeys.h"
 #include "platform/grid.h"
 #include "platform/qt/QtPeers.h"
 
@@ -355,6 +356,30 @@ public:
     }
 
 protected:
+    // An owner that searches the list itself hears the key releases, and the typed
+    // characters do not move the selection on their own.
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        QtPeer* p = *m_link;
+        if (p && HasKeyReleaseHandler(&p->Win()) && !e->text().isEmpty() && e->text()[0].isPrint()) {
+            e->accept();
+            return;
+        }
+        QComboBox::keyPressEvent(e);
+    }
+    void keyReleaseEvent(QKeyEvent* e) override
+    {
+        if (QtPeer* p = *m_link; p && !e->isAutoRepeat()) {
+            const int vk = VirtualKeyOf(*e);
+            bool handled = false;
+            Guarded("key release", [&] { handled = ReleaseKeyIn(p->Win(), vk); });
+            if (handled) {
+                e->accept();
+                return;
+            }
+        }
+        QComboBox::keyReleaseEvent(e);
+    }
     void paintEvent(QPaintEvent* e) override
     {
         QtPeer* p = *m_link;

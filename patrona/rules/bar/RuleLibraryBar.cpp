@@ -149,6 +149,7 @@ int CRulLibDlg::Create(platform::Window* parent)
     m_libraryName = GetDlgItem(LibraryNameLabel);
     m_caption = GetDlgItem(CaptionLabel);
     m_ruleList = GetDlgItem(RuleList);
+    m_ruleCombo.Attach(m_ruleList);
     if (m_deferredCx > 1 && m_deferredCy > 1) {
         const int type = m_deferredType, cx = m_deferredCx, cy = m_deferredCy;
         m_deferredType = m_deferredCx = m_deferredCy = 0;
@@ -162,6 +163,7 @@ bool CRulLibDlg::DestroyWindow()
     if (m_grid)
         m_grid->SaveColumnWidths();
     m_grid.reset();
+    m_ruleCombo.Detach();
     m_toolBar = m_libraryName = m_caption = m_ruleList = nullptr;
     m_currentRule = nullptr;
     DeleteLibraries();

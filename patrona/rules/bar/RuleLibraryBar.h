@@ -15,6 +15,7 @@
 #include <string>
 
 #include "patrona/dialogs/ResizableDialogBar.h"
+#include "patrona/rules/bar/RuleComboBox.h"
 #include "patrona/rules/bar/RuleLibraryBarFile.h"
 
 class CGradeRule;
@@ -165,6 +166,7 @@ public:
     platform::Window* LibraryNameControl() const { return m_libraryName; }
     platform::Window* ToolBar() const { return m_toolBar; }
     std::string& SheetMarker() { return m_sheetMarker; }
+    CRuleComboBox& RuleCombo() { return m_ruleCombo; }
     bool HasDeferredSize() const { return m_deferredCx != 0 || m_deferredCy != 0 || m_deferredType != 0; }
 
 private:
@@ -180,6 +182,7 @@ private:
     int m_deferredType = 0, m_deferredCx = 0, m_deferredCy = 0;
 
     std::unique_ptr<CRulLibPointsGrid> m_grid;
+    CRuleComboBox m_ruleCombo;
 };
 
 // Services of parts the bar uses that live elsewhere. Unset: the command says that it is

@@ -220,6 +220,47 @@ int SaveRuleLibraryAsCommand(CRuleLibraryHost& bar)
     return 1;
 }
 
+std::string RuleLibraryText(const CRuleLibrary& library, const std::string& path, int baseIndex)
+{
+    const std::vector<std::string>& names = library.SizeNames();
+    const int n = static_cast<int>(names.size());
+    std::string text = "Patrona Rule Library File: " + path;
+    text += "\nSizes Names\t\t";
+    for (int i = 0; i < n; ++i)
+        if (i != baseIndex)
+            text += names[static_cast<std::size_t>(i)] + "\t\t";
+    text += "\nAxis\t\t";
+    for (int i = 0; i < n; ++i)
+        if (i != baseIndex)
+            text += "X\tY \t";
+    text += "\n";
+    for (int r = 0; r < library.GetRuleCount(); ++r)
+        text += library.GetRule(r)->WriteText() + "\n";
+    return text;
+}
+
+std::string RuleTextExportName(const std::string& libraryPath)
+{
+    const std::size_t keep = libraryPath.size() >= 3 ? libraryPath.size() - 3 : 0;
+    return libraryPath.substr(0, keep) + "TXT";
+}
+
+void ExportRuleLibraryTextCommand(CRuleLibraryHost& bar)
+{
+    bar.CommitGridEdit();
+    const CRuleLibrary* library = bar.ActiveSlot().get();
+    if (!library)
+        return;
+    const std::string name = RuleTextExportName(CurrentRuleFilePath);
+    const std::string filter = "Text(*.txt)|*.txt|" + AllFilesFilter();
+    std::string path, extension;
+    if (!SelectAllFile(0, name.c_str(), nullptr, filter.c_str(), "txt", DialogParent(), path, extension))
+        return;
+    // Written whole or not at all: a failed export never leaves half a file over the old one.
+    if (!platform::WriteFileAtomically(path, RuleLibraryText(*library, path, Design().BaseSizeIndex)))
+        Message(57614, "The file could not be created.", platform::MB_OK);
+}
+
 void CloseRuleLibraryCommand(CRuleLibraryHost& bar)
 {
     if (!AskSaveLibrary(bar))

@@ -64,6 +64,15 @@ CRuleLibraryFileHooks& RuleLibraryFileHooks();
 // Set while a rule file is written in the older format.
 extern int OlderFormatFlag;
 
+// The library as tab-separated text: the header naming the file and every size but the
+// base one, then each rule's rows in the current length unit.
+std::string RuleLibraryText(const CRuleLibrary& library, const std::string& path, int baseIndex);
+// The name proposed for the text export of the library file at path: its last three
+// characters replaced by "TXT".
+std::string RuleTextExportName(const std::string& libraryPath);
+// The bar's text export (command 589): asks for a file and writes the active library.
+void ExportRuleLibraryTextCommand(CRuleLibraryHost& bar);
+
 // The library title of a path: the file name without folder, up to its first full stop.
 std::string RuleLibraryTitle(const std::string& path);
 

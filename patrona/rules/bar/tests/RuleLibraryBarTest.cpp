@@ -64,7 +64,7 @@ TEST_F(RuleLibraryBarTest, TheMainWindowsRuleCommandsFollowTheBar)
     EXPECT_TRUE(GradingCommandUpdate(rulebar::DeleteRule).enabled);
     EXPECT_TRUE(GradingCommandHooks().RuleLibraryLoaded());
     const size_t shown = platform::headless::MessageBoxes().size();
-    EXPECT_TRUE(main->UserCommand(rulebar::ExportText));
+    EXPECT_TRUE(main->UserCommand(rulebar::ImportGradingTable));
     ASSERT_EQ(platform::headless::MessageBoxes().size(), shown + 1);
     EXPECT_NE(platform::headless::MessageBoxes().back().text.find("not available"), std::string::npos);
     EXPECT_TRUE(main->UserCommand(rulebar::DeleteRule));

@@ -1,0 +1,141 @@
+// A grader hands a rule library to a spreadsheet as text: a new library, a rule made from
+// a graded point, the library saved, then exported as text from the rule library menu;
+// the proposed name follows the library file, and the text names the sizes without the
+// base and holds the rule's steps.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "patrona/dialogs/NewRuleDlg.h"
+#include "patrona/grading/RuleLibrary.h"
+#include "patrona/piece/ContourPoint.h"
+#include "patrona/piece/DesignContext.h"
+#include "patrona/piece/Element.h"
+#include "patrona/rules/bar/RuleLibraryBar.h"
+#include "patrona/testing/ProgramTest.h"
+#include "platform/clock.h"
+#include "platform/fileio.h"
+#include "platform/qt/QtBackend.h"
+
+namespace {
+
+class ProgramScenarioRuleTextExport : public ProgramScreenTest {
+protected:
+    void TearDown() override
+    {
+        platform::SetMillisecondsOfDaySource({});
+        ProgramScreenTest::TearDown();
+    }
+    bool NextGradedPoint()
+    {
+        for (int n = 0; n < 40; ++n) {
+            if (!Choose({"Grading", "Gra&de point", "&Next grade point"}))
+                return false;
+            if (PointIsGraded())
+                return true;
+        }
+        return false;
+    }
+    bool NewRule(const std::string& name)
+    {
+        AnswerDialog([name](platform::Dialog& d) {
+            d.SetDlgItemText(CNewRuleDlg::NameEdit, name);
+            d.SendCommand(platform::IDOK);
+        });
+        return Choose({"Grading", "Rule &library", "New rule &from points..."});
+    }
+    static bool PointIsGraded()
+    {
+        Celement* piece = GetCurrentPiece();
+        for (int i = 0; piece && i < piece->GetPointCount(); ++i) {
+            const CContourPoint* p = piece->GetPointAt(i);
+            if (!p->IsSelected())
+                continue;
+            for (int s = 0; s < Design().SizeCount; ++s)
+                if (s != Design().BaseSizeIndex && (p->GetDX(s) != 0.0 || p->GetDY(s) != 0.0))
+                    return true;
+        }
+        return false;
+    }
+};
+
+TEST_F(ProgramScenarioRuleTextExport, TheLibraryIsWrittenAsTextBesideItsFile)
+{
+    Start(SamplePath());
+    ClickCell(0);
+    ASSERT_TRUE(Choose({"Grading", "Rule &library", "&New rule library..."}));
+    ASSERT_NE(RuleLibraryBar, nullptr);
+    ASSERT_TRUE(NextGradedPoint());
+    ASSERT_TRUE(NewRule("Hem"));
+    ASSERT_EQ(RuleLibraryBar->Library()->GetRuleCount(), 1);
+    const std::string library = env.Path("skirt.rul");
+    AnswerFileDialog(library);
+    ASSERT_TRUE(Choose({"Grading", "Rule &library", "Save rule library &as..."}));
+    ASSERT_TRUE(std::filesystem::exists(library));
+
+    // The export proposes the library's name with TXT in place of its extension.
+    const std::string text = env.Path("skirt.txt");
+    std::string proposed;
+    AnswerDialog([&](platform::Dialog& d) {
+        auto& fd = dynamic_cast<platform::FileDialog&>(d);
+        proposed = fd.m_ofn.fileName;
+        fd.UserSetFolder(std::filesystem::path(text).parent_path().string());
+        fd.UserSelect(text);
+        fd.UserConfirm();
+    });
+    ASSERT_TRUE(Choose({"Grading", "Rule &library", "Export rules as te&xt..."}));
+    EXPECT_EQ(std::filesystem::path(proposed).filename().string(), "skirt.TXT") << proposed;
+    const auto written = platform::ReadWholeFile(text);
+    ASSERT_TRUE(written);
+    EXPECT_EQ(written->rfind("Patrona Rule Library File: " + text + "\nSizes Names\t\t", 0), 0u) << *written;
+    // Every size but the base is named once, each with an X and a Y column.
+    const CDesignContext& d = Design();
+    std::string names = "\nSizes Names\t\t", axes = "\nAxis\t\t";
+    for (int s = 0; s < d.SizeCount; ++s)
+        if (s != d.BaseSizeIndex) {
+            names += std::string(d.SizeTable[s].GetName()) + "\t\t";
+            axes += "X\tY \t";
+        }
+    EXPECT_NE(written->find(names + axes + "\n\nHem\t\t"), std::string::npos) << *written;
+    EXPECT_EQ(written->back(), '\n');
+}
+
+TEST_F(ProgramScenarioRuleTextExport, TypingInTheRuleListJumpsToARule)
+{
+    Start(SamplePath());
+    ClickCell(0);
+    ASSERT_TRUE(Choose({"Grading", "Rule &library", "&New rule library..."}));
+    ASSERT_NE(RuleLibraryBar, nullptr);
+    for (const char* name : {"Hem", "Hip", "Back"}) {
+        ASSERT_TRUE(NextGradedPoint());
+        ASSERT_TRUE(NewRule(name));
+    }
+    platform::Window* list = RuleLibraryBar->RuleListControl();
+    ASSERT_EQ(list->GetCount(), 3);
+    ASSERT_TRUE(Choose({"Grading", "Rule &library", "Sort by na&me"}));
+    list->SetCurSel(0);
+    int now = 10000;
+    platform::SetMillisecondsOfDaySource([&] { return now; });
+    const auto type = [&](int vk, int at) {
+        now = at;
+        ASSERT_TRUE(platform::qt::PressKey(*list, vk));
+    };
+    // H then I quickly: the rule list and the bar's current rule go to "Hip".
+    type('H', 10000);
+    type('I', 10100);
+    ASSERT_GE(list->GetCurSel(), 0);
+    EXPECT_EQ(list->GetItemText(list->GetCurSel()), "Hip");
+    ASSERT_NE(RuleLibraryBar->CurrentRule(), nullptr);
+    EXPECT_EQ(RuleLibraryBar->CurrentRule()->GetName(), "Hip");
+    // After a pause B starts a new search, and so does I: no rule begins with it.
+    type('B', 11000);
+    EXPECT_EQ(list->GetItemText(list->GetCurSel()), "Back");
+    type('H', 12000);
+    type('I', 12600);
+    EXPECT_EQ(list->GetItemText(list->GetCurSel()), "Hem");
+    type('B', 13200);
+    EXPECT_EQ(list->GetItemText(list->GetCurSel()), "Back");
+    EXPECT_EQ(RuleLibraryBar->CurrentRule()->GetName(), "Back");
+}
+
+}  // namespace
