@@ -73,6 +73,33 @@ TEST_F(RuleSolver, AFailedSolveLeavesThePieceAsItWas)
     EXPECT_EQ(GetFailedRuleFormula(), "before");
 }
 
+TEST_F(RuleSolver, AFormulaThatDoesNotReadFailsTheRuleInsteadOfCountingAsZero)
+{
+    // Each of these once read as 0 and pulled PO3 onto PO1.
+    const char* unreadable[] = {"12 +", "w *", "(w", "girth + 2", ""};
+    for (int mode : {1, 0})
+        for (const char* formula : unreadable) {
+            Celement* piece = Piece({{0, 0}, {2, 2}, {4, 0}, {2, -2}});
+            AddFixedDimension(piece, 1, formula, piece->GetPointAt(0), piece->GetPointAt(2), 1.0, false,
+                              false);
+            CMeasureTable values;
+            AddMeasure(values, "w", "3");
+            ScopedApplyMode apply(mode);
+            testing::internal::CaptureStderr();
+            EXPECT_EQ(ApplyPieceRules(IndexOf(piece), 1, values, 0), 0) << formula;
+            testing::internal::GetCapturedStderr();
+            EXPECT_EQ(GetFailedRuleFormula(), formula);
+            ExpectAt(*piece, {{0, 0}, {2, 2}, {4, 0}, {2, -2}});
+        }
+    // A relative rule reads its formula against the standards too.
+    Celement* piece = Piece({{0, 0}, {2, 2}, {4, 0}, {2, -2}});
+    AddFixedDimension(piece, 1, "w + 1", piece->GetPointAt(0), piece->GetPointAt(2), 1.0, false, true);
+    CMeasureTable values;
+    AddMeasure(values, "w", "3");
+    ScopedApplyMode apply(1);
+    ASSERT_EQ(ApplyPieceRules(IndexOf(piece), 1, values, 0), 1);
+}
+
 TEST_F(RuleSolver, AGroupIsCentredOnItsSource)
 {
     Celement* piece = Piece({{0, 0}, {1, 0}, {2, 0}, {3, 5}});
