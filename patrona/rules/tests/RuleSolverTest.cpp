@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "patrona/grading/LengthUnits.h"
 #include "patrona/internals/Dimensions.h"
 #include "patrona/piece/ColorTable.h"
 #include "platform/profile.h"
@@ -190,6 +191,49 @@ TEST_F(RuleSolver, AMeasuredRuleOfOnePieceFeedsAnotherInASecondPass)
     ASSERT_EQ(ApplyRulesAtSize(values, 1), 1);
     EXPECT_EQ(values[0].GetValue(0), "8");
     EXPECT_NEAR(At(*waiting, 1).x - At(*waiting, 0).x, 8, 1e-9);
+}
+
+TEST_F(RuleSolver, TheTableHoldsCentimetresAndAPersonReadsAndTypesTheWorkingUnit)
+{
+    // Before, a measured length was written in the working unit and read back by the rules
+    // as centimetres: in inches the 8 cm side became 3.15 cm.
+    const struct {
+        int unit;
+        const char* published;  // 8 cm as shown
+        const char* typed;      // a length typed for the next size
+        double typedCm;
+    } cases[] = {{1, "80", "45", 4.5}, {3, "3.14961", "4", 10.16}, {2, "8", "6.5", 6.5}};
+    for (const auto& c : cases) {
+        LengthUnits().linear = c.unit;
+        Celement* waiting = Piece({{0, 0}, {5, 0}, {5, 5}});
+        Celement* measuring = Piece({{0, 0}, {8, 0}, {0, 8}});
+        AddFixedDimension(waiting, 1, "w", waiting->GetPointAt(0), waiting->GetPointAt(1), 1.0, false, false);
+        AddFixedDimension(measuring, 1, "w", measuring->GetPointAt(0), measuring->GetPointAt(1), 1.0, true,
+                          false);
+        CMeasureTable values;
+        CollectRuleVariables(values, -1);
+        values[0].SetValue(0, "-");
+        ScopedApplyMode apply(1);
+        ASSERT_EQ(ApplyRulesAtSize(values, 1), 1);
+        EXPECT_EQ(MeasureTextInWorkingUnit(values[0].GetValue(0)), c.published) << c.unit;
+        EXPECT_NEAR(At(*waiting, 1).x - At(*waiting, 0).x, 8, 1e-9) << c.unit;
+
+        // The waiting piece alone, at a size whose value a person typed.
+        std::string cm;
+        ASSERT_EQ(MeasureTextFromWorkingUnit(c.typed, cm), 1);
+        values[0].SetValue(0, cm);
+        ASSERT_EQ(ApplyPieceRules(IndexOf(waiting), 2, values, 0), 1);
+        EXPECT_NEAR(At(*waiting, 1, 2).x - At(*waiting, 0, 2).x, c.typedCm, 1e-9) << c.unit;
+        Design().PieceArray->DeleteAll();
+    }
+    std::string kept = "5";
+    EXPECT_EQ(MeasureTextFromWorkingUnit(" - ", kept), 1);
+    EXPECT_EQ(kept, "-");
+    EXPECT_EQ(MeasureTextInWorkingUnit("-"), "-");
+    EXPECT_EQ(MeasureTextFromWorkingUnit("wide", kept), 0);
+    EXPECT_EQ(MeasureTextFromWorkingUnit("", kept), 0);
+    EXPECT_EQ(kept, "-");
+    LengthUnits().linear = 2;
 }
 
 TEST_F(RuleSolver, VariablesAreMeasuredOnThePieceThatOwnsTheDimension)
