@@ -10,7 +10,20 @@
 
 namespace {
 
-using RuleSolver = RuleTest;
+class RuleSolver : public RuleTest {
+protected:
+    // A piece whose 5 cm across waits for measure w, and a piece whose measured 8 cm
+    // across supplies it; the waiting piece is answered.
+    Celement* WaitingAndMeasuringPieces()
+    {
+        Celement* waiting = Piece({{0, 0}, {5, 0}, {5, 5}});
+        Celement* measuring = Piece({{0, 0}, {8, 0}, {0, 8}});
+        AddFixedDimension(waiting, 1, "w", waiting->GetPointAt(0), waiting->GetPointAt(1), 1.0, false, false);
+        AddFixedDimension(measuring, 1, "w", measuring->GetPointAt(0), measuring->GetPointAt(1), 1.0, true,
+                          false);
+        return waiting;
+    }
+};
 
 void ExpectAt(const Celement& piece, const std::vector<CPdPoint>& expected)
 {
@@ -177,11 +190,7 @@ TEST_F(RuleSolver, OnePointFixedOnAnAxisGivesNoInterpolation)
 
 TEST_F(RuleSolver, AMeasuredRuleOfOnePieceFeedsAnotherInASecondPass)
 {
-    Celement* waiting = Piece({{0, 0}, {5, 0}, {5, 5}});
-    Celement* measuring = Piece({{0, 0}, {8, 0}, {0, 8}});
-    AddFixedDimension(waiting, 1, "w", waiting->GetPointAt(0), waiting->GetPointAt(1), 1.0, false, false);
-    AddFixedDimension(measuring, 1, "w", measuring->GetPointAt(0), measuring->GetPointAt(1), 1.0, true,
-                      false);
+    Celement* waiting = WaitingAndMeasuringPieces();
     CMeasureTable values;
     CollectRuleVariables(values, -1);
     ASSERT_EQ(values.size(), 1u);
@@ -205,11 +214,7 @@ TEST_F(RuleSolver, TheTableHoldsCentimetresAndAPersonReadsAndTypesTheWorkingUnit
     } cases[] = {{1, "80", "45", 4.5}, {3, "3.14961", "4", 10.16}, {2, "8", "6.5", 6.5}};
     for (const auto& c : cases) {
         LengthUnits().linear = c.unit;
-        Celement* waiting = Piece({{0, 0}, {5, 0}, {5, 5}});
-        Celement* measuring = Piece({{0, 0}, {8, 0}, {0, 8}});
-        AddFixedDimension(waiting, 1, "w", waiting->GetPointAt(0), waiting->GetPointAt(1), 1.0, false, false);
-        AddFixedDimension(measuring, 1, "w", measuring->GetPointAt(0), measuring->GetPointAt(1), 1.0, true,
-                          false);
+        Celement* waiting = WaitingAndMeasuringPieces();
         CMeasureTable values;
         CollectRuleVariables(values, -1);
         values[0].SetValue(0, "-");
