@@ -81,6 +81,21 @@ std::string CPdGrid::GetCellText(int measure, int size) const
     return GetValueRowCol(row, col);
 }
 
+int CPdGrid::GetCurrentMeasure() const
+{
+    int row = -1, col = -1;
+    if (!GetCurrentCell(row, col))
+        return -1;
+    const int measure = row - GetHeaderRows();
+    return measure >= 0 && measure < static_cast<int>(measures.size()) ? measure : -1;
+}
+
+int CPdGrid::GetCurrentSizeColumn() const
+{
+    int row = -1, col = -1;
+    return GetCurrentCell(row, col) ? col - FirstSizeColumn : -1;
+}
+
 void CPdGrid::EnableSizeColumn(int size, bool enabled)
 {
     if (measures.empty())

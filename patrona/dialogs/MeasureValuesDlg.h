@@ -34,6 +34,10 @@ public:
     void SetCellText(int measure, int size, const std::string& text);
     std::string GetCellText(int measure, int size) const;
     void EnableSizeColumn(int size, bool enabled);
+    // The measure of the current cell's row, -1 when none.
+    int GetCurrentMeasure() const;
+    // -2 the name column, -1 the description column (or no current cell), else the size.
+    int GetCurrentSizeColumn() const;
     // The size names, and under them the boxes that choose the sizes.
     int GetHeaderRows() const { return 2; }
 

@@ -50,6 +50,16 @@ TEST_F(MeasureValuesDlgTest, TheGridLaysOutTheMeasuresAgainstTheSizes)
     grid.FillGrid(300);
     EXPECT_EQ(grid.GetColWidth(1), 170);
 
+    EXPECT_EQ(grid.GetCurrentMeasure(), -1);
+    EXPECT_EQ(grid.GetCurrentSizeColumn(), -1) << "no current cell";
+    grid.UserClickCell(2, 1);
+    EXPECT_EQ(grid.GetCurrentMeasure(), 0);
+    EXPECT_EQ(grid.GetCurrentSizeColumn(), -1) << "the description column";
+    grid.UserClickCell(2, CPdGrid::FirstSizeColumn + 2);
+    EXPECT_EQ(grid.GetCurrentSizeColumn(), 2);
+    grid.UserClickCell(1, CPdGrid::FirstSizeColumn);
+    EXPECT_EQ(grid.GetCurrentMeasure(), -1) << "the row of size boxes is no measure";
+
     CPdGrid empty;
     empty.SetMeasures(table);
     empty.FillGrid(600);
