@@ -1,6 +1,7 @@
 // The parametric rules: a formula over a table of 50 measures evaluated 1,000 times, and
 // the rules of a 400-point piece (20 fixed dimensions of every kind, 2 blocks) solved in
-// analysis mode as a dimension edit does, and in apply mode as the size command does.
+// analysis mode as a dimension edit does, and in apply mode as the size command does; and
+// the size command itself (generate sizes from measures) making 20 sizes for 50 pieces.
 
 #include <benchmark/benchmark.h>
 
@@ -8,11 +9,14 @@
 #include <numbers>
 #include <string>
 
+#include "patrona/commands/DimensionCommands.h"
+#include "patrona/designfile/UndoManager.h"
 #include "patrona/internals/Dimensions.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/rules/Formula.h"
+#include "patrona/rules/ParamRules.h"
 #include "patrona/rules/RuleSolver.h"
 #include "patrona/shell/PatronaState.h"
 
@@ -88,5 +92,58 @@ BENCHMARK(SolveForMarks)->Unit(benchmark::kMillisecond);
 
 void SolveAndApply(benchmark::State& state) { Solve(state, 1); }
 BENCHMARK(SolveAndApply)->Unit(benchmark::kMillisecond);
+
+constexpr int GeneratedSizes = 20;
+constexpr int GeneratedPieces = 50;
+constexpr int PiecePoints = 60;
+
+// Round pieces of 20 cm across, each with a width and a height rule on two measures.
+void BuildSizedDesign()
+{
+    ResetPatronaState();
+    CDesignContext& d = Design();
+    d.SizeCount = GeneratedSizes;
+    d.BaseSizeIndex = GeneratedSizes / 2;
+    for (int p = 0; p < GeneratedPieces; ++p) {
+        auto* piece = new Celement();
+        d.PieceArray->AddPiece(piece);
+        for (int j = 0; j < PiecePoints; ++j) {
+            const double a = -2.0 * std::numbers::pi * j / PiecePoints;
+            CContourPoint* point = piece->AppendNewPoint(30.0 * p + 10.0 * std::cos(a), 10.0 * std::sin(a));
+            point->SetSizeCount(GeneratedSizes);
+            point->SetGradePoint(j % 5 == 0);
+        }
+        piece->InvalidatePaths();
+        AddFixedDimension(piece, 1, "width/2", piece->GetPointAt(0), piece->GetPointAt(30), 1.0, false,
+                          false);
+        AddFixedDimension(piece, 2, "height/2 - 1", piece->GetPointAt(15), piece->GetPointAt(45), 1.0, false,
+                          false);
+    }
+    // The measure values a person would give every size: a centimetre more per size.
+    ParamRuleHooks().EditMeasureValues = [](CMeasureTable& values, std::vector<int>&) {
+        for (CMeasureRecord& r : values)
+            for (int s = 0; s < GeneratedSizes; ++s)
+                r.SetValue(s, std::to_string(36 + s));
+        return true;
+    };
+}
+
+void GenerateSizesFromMeasures(benchmark::State& state)
+{
+    BuildSizedDesign();
+    int failed = 0;
+    for (auto _ : state) {
+        failed += 1 - RunGenerateSizesCommand();
+        state.PauseTiming();
+        GetUndoManager()->Undo();  // the next run starts from the same pieces
+        state.ResumeTiming();
+    }
+    if (failed)
+        state.SkipWithError("the sizes could not be generated");
+    state.counters["pieces"] = GeneratedPieces;
+    state.counters["sizes"] = GeneratedSizes;
+    ResetPatronaState();
+}
+BENCHMARK(GenerateSizesFromMeasures)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -16,8 +16,12 @@
 
 void ShowDimensionSolveFailed()
 {
-    CallHook(ModelHooks().AppMessageBox, 0,
-             LoadResText(DimensionSolveFailedStringId, "The dimensions of the piece could not be solved."),
+    // The formula of the fixed rule that failed, when one did, so that it can be found.
+    std::string text =
+        LoadResText(DimensionSolveFailedStringId, "The dimensions of the piece could not be solved.");
+    if (const std::string failed = GetFailedRuleFormula(); !failed.empty())
+        text += " ( " + failed + " )";
+    CallHook(ModelHooks().AppMessageBox, 0, text,
              static_cast<int>(platform::MB_OK | platform::MB_ICONEXCLAMATION | platform::MB_TASKMODAL));
 }
 
@@ -124,12 +128,7 @@ int RunGenerateSizesCommand()
         if (solved)
             continue;
         SetRuleApplyMode(mode);
-        std::string text =
-            LoadResText(DimensionSolveFailedStringId, "The dimensions of the piece could not be solved.");
-        if (const std::string failed = GetFailedRuleFormula(); !failed.empty())
-            text += " ( " + failed + " )";
-        CallHook(ModelHooks().AppMessageBox, 0, text,
-                 static_cast<int>(platform::MB_OK | platform::MB_ICONEXCLAMATION | platform::MB_TASKMODAL));
+        ShowDimensionSolveFailed();
         undo->EndStep();
         undo->Undo();
         return 0;

@@ -101,6 +101,13 @@ double CPdRuleDlg::CurrentValue(int forKind) const
     }
 }
 
+bool FormulaReads(const std::string& stored)
+{
+    // As the rules read it; names the table lacks are added, not refused.
+    CMeasureTable scratch;
+    return CheckFormula(stored, &scratch, 1) == 0;
+}
+
 double CPdRuleDlg::StandardValue(const std::string& text)
 {
     const int noFractions = InchFractions() ? 0 : 1;
@@ -302,6 +309,14 @@ void CPdRuleDlg::OnOK()
     name = Trimmed(GetDlgItemText(NameEdit));
     kind = SelectedKind();
     measured = IsDlgButtonChecked(MeasuredCheck) == platform::BST_CHECKED ? 1 : 0;
+    // A formula the rules cannot read would fail every solve of the piece: keep the dialog
+    // open and name it. A measured rule imposes nothing, so its formula is only a name.
+    if (!measured && !FormulaReads(FormulaStoredText(formula))) {
+        CallHook(ModelHooks().AppMessageBox, 0,
+                 LoadResText(FormulaUnreadableStringId, "The formula cannot be read:") + " " + formula,
+                 static_cast<int>(platform::MB_OK | platform::MB_ICONEXCLAMATION | platform::MB_TASKMODAL));
+        return;
+    }
     relative = IsDlgButtonChecked(RelativeCheck) == platform::BST_CHECKED ? 1 : 0;
     SetSelectedMeasureGroup(m_group);
     EndDialog(platform::IDOK);

@@ -29,6 +29,8 @@ public:
     };
     // The kind entries' texts, kinds 1 to 6 in order.
     static constexpr int FirstKindStringId = 60091;
+    // OK refuses a formula that does not read, naming it.
+    static constexpr int FormulaUnreadableStringId = 60098;
 
     explicit CPdRuleDlg(platform::Window* parent = nullptr);
 
@@ -78,6 +80,8 @@ int EditFixedRuleDialog(platform::Window* parent, CFixedRuleValues& values);
 // is.
 std::string FormulaShownText(const std::string& stored);
 std::string FormulaStoredText(const std::string& shown);
+// 1 when the rules can read the stored formula (a variable not yet in the table is no fault).
+bool FormulaReads(const std::string& stored);
 
 // The fixed dimensions' rule dialog becomes this one.
 void InstallFixedRuleDialog();

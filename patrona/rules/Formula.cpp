@@ -77,6 +77,10 @@ private:
     bool check;
     Entry stack[FormulaStackDepth]{};
     int depth = 0;
+
+public:
+    // Set when a variable was not in the table.
+    bool missing = false;
 };
 
 double CFormulaParser::LookUp(const std::string& name)
@@ -93,6 +97,7 @@ double CFormulaParser::LookUp(const std::string& name)
             table->emplace_back(name, "0.0");
     } else {
         std::fprintf(stderr, "Var '%s' does not exist\n", name.c_str());
+        missing = true;
     }
     return 0.0;
 }
@@ -269,10 +274,23 @@ int IsFormulaName(const std::string& text)
 
 double EvaluateFormula(const std::string& text, const CMeasureTable* table, int column, int noFractions)
 {
-    // Evaluation only reads the table.
+    // Evaluation only reads the table; a missing variable is worth 0 and the rest counts.
     CFormulaParser parser(text, const_cast<CMeasureTable*>(table), column, noFractions, false);
     double value = 0.0;
     return parser.Parse(value) == 0 ? value : 0.0;
+}
+
+int TryEvaluateFormula(const std::string& text, const CMeasureTable* table, int column, int noFractions,
+                       double& value)
+{
+    // Evaluation only reads the table.
+    CFormulaParser parser(text, const_cast<CMeasureTable*>(table), column, noFractions, false);
+    value = 0.0;
+    if (parser.Parse(value) != 0 || parser.missing) {
+        value = 0.0;
+        return 0;
+    }
+    return 1;
 }
 
 int CheckFormula(const std::string& text, CMeasureTable* table, int noFractions)

@@ -15,9 +15,15 @@ constexpr int FormulaStackDepth = 10;
 
 // 1 when the text is exactly one name: a letter, then letters, digits and underscores.
 int IsFormulaName(const std::string& text);
-// The formula's value with every variable read at the column of the table; 0 on any error.
+// The formula's value with every variable read at the column of the table (a missing one
+// is worth 0); 0 on a syntax error or a stack overflow.
 // A non-zero noFractions reads 1.3/8 as a division instead of 1 3/8 inches.
 double EvaluateFormula(const std::string& text, const CMeasureTable* table, int column, int noFractions);
+// The same, but 0 (and value 0) on a syntax error, a stack overflow or a variable the table
+// lacks, so that a caller can refuse the formula instead of using 0 as a length; 1 when the
+// value is the formula's.
+int TryEvaluateFormula(const std::string& text, const CMeasureTable* table, int column, int noFractions,
+                       double& value);
 // 0 when the formula is valid, 1 on a syntax error or a stack overflow. Every name that
 // the table lacks is added to it with "0.0" in every column.
 int CheckFormula(const std::string& text, CMeasureTable* table, int noFractions);

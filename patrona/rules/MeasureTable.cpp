@@ -4,6 +4,7 @@
 #include <optional>
 #include <utility>
 
+#include "patrona/grading/LengthUnits.h"
 #include "patrona/grading/QuorraSettings.h"
 #include "patrona/rules/Formula.h"
 
@@ -44,6 +45,30 @@ std::string MeasureValueText(double cm)
             out.pop_back();
     }
     return out == "-0" ? "0" : out;
+}
+
+std::string MeasureTextInWorkingUnit(const std::string& cmText)
+{
+    double cm = 0.0;
+    int used = 0;
+    if (cmText == UnknownMeasureText || !ParseNumberText(cmText.c_str(), 1, cm, used))
+        return cmText;
+    return FormatLengthAs(cm, 1, 5);
+}
+
+int MeasureTextFromWorkingUnit(const std::string& shown, std::string& cmText)
+{
+    size_t a = shown.find_first_not_of(" \t"), b = shown.find_last_not_of(" \t");
+    const std::string text = a == std::string::npos ? std::string() : shown.substr(a, b - a + 1);
+    if (text == UnknownMeasureText) {
+        cmText = text;
+        return 1;
+    }
+    double cm = 0.0;
+    if (text.empty() || !ParseLength(text, &cm))
+        return 0;
+    cmText = MeasureValueText(cm);
+    return 1;
 }
 
 int FindMeasure(const CMeasureTable& table, const std::string& name)

@@ -34,6 +34,14 @@ using CMeasureTable = std::vector<CMeasureRecord>;
 // working unit, since formulas give centimetres.
 std::string MeasureValueText(double cm);
 
+// The boundary between the table and a person: the table holds centimetres, a person reads
+// and types the working unit. A value in the working unit with the decimal form and 5
+// decimals; "-" and any text that is no number come back as they are.
+std::string MeasureTextInWorkingUnit(const std::string& cmText);
+// A length typed in the working unit into the table's centimetres; "-" stays "-". 0 when
+// the text is no length (cmText is then left alone).
+int MeasureTextFromWorkingUnit(const std::string& shown, std::string& cmText);
+
 // Index of the first record of that name (case matters); -1 when none.
 int FindMeasure(const CMeasureTable& table, const std::string& name);
 // Appends a record with the text in every column unless the name exists; 1 when added.

@@ -164,9 +164,16 @@ int CPdFixedRule::Apply(const CPdElemContour& src, const CPdElemContour& dst, CM
 
     const CPdPoint sf = PositionOf(fs), sm = PositionOf(ms);
     const double dx = sm.x - sf.x, dy = sm.y - sf.y;
-    double v = EvaluateFormula(formula, &values, 0, 1);
+    // A formula that does not read (a syntax error, a variable the table lacks) fails the
+    // rule: taking it as 0 would silently pull the point onto its fixed end.
+    double v = 0.0, standard = 0.0;
+    if (!TryEvaluateFormula(formula, &values, 0, 1, v) ||
+        (bracket && !TryEvaluateFormula(formula, &standards, 0, 1, standard))) {
+        SetFailedRuleFormula(formula);
+        return RuleFailed;
+    }
     if (bracket)
-        v += Measure(src) - EvaluateFormula(formula, &standards, 0, 1);
+        v += Measure(src) - standard;
     if (mode == 1 && !std::isfinite(v)) {
         // A division by zero or a root of a negative number would write nonsense into
         // the piece's points.

@@ -24,6 +24,7 @@
 #include "patrona/dialogs/TextDlg.h"
 #include "patrona/dialogs/LengthTableDlg.h"
 #include "patrona/dialogs/PdRuleDlg.h"
+#include "patrona/dialogs/MeasureValuesDlg.h"
 #include "patrona/edittools/EditTools.h"
 #include "patrona/edittools/MovePointTool.h"
 #include "patrona/edittools/CutTool.h"
@@ -483,6 +484,7 @@ void CMainWindow::InstallWindowHooks()
     InstallCoordinateDialogs();
     InstallTextDialog();
     InstallFixedRuleDialog();
+    InstallMeasureValuesDialog();
     ModelHooks().WidenBoundsByInternals = [](Celement& piece, int, double box[4]) {
         WidenBoundsForDisplay(piece, box);
     };

@@ -54,6 +54,10 @@ void AddPatronaToolStrings(platform::ResourceModule& m)
         {60094, "Along the outline"},
         {60095, "Along the outline, the first end moving"},
         {60096, "Along the outline, the second end moving"},
+        {60098, "The formula cannot be read; correct it or make the dimension measured:"},
+        // The measure values of the size command.
+        {60099, "This value is no length:"},
+        {60450, "Description"},
         // The text dialog's title when a text is edited.
         {58526, "Text"},
         {60344, "Click a grade point of the first piece to nest"},

@@ -10,6 +10,7 @@
 #include "patrona/dialogs/PdRuleDlg.h"
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/grading/QuorraSettings.h"
+#include "patrona/piece/ModelHooks.h"
 #include "patrona/rules/MeasureCatalogue.h"
 #include "patrona/testing/PatronaTest.h"
 #include "platform/headless.h"
@@ -107,6 +108,32 @@ TEST_F(PdRuleDlgTest, APlainLengthIsShownInTheWorkingUnitAndKeptInCentimetres)
     }
     LengthUnits().linear = 2;
     EXPECT_EQ(FormulaShownText("2.5"), "2.5") << "centimetres need no conversion";
+}
+
+TEST_F(PdRuleDlgTest, OkRefusesAFormulaTheRulesCannotReadAndNamesIt)
+{
+    std::vector<std::string> told;
+    ModelHooks().AppMessageBox = [&](const std::string& text, int) {
+        told.push_back(text);
+        return platform::IDOK;
+    };
+    CFixedRuleValues v = Values(3, "5");
+    platform::headless::PushDialogHandler([&](platform::Dialog& d) {
+        for (const char* bad : {"waist *", "(2", "1 2"}) {
+            d.SetDlgItemText(D::FormulaEdit, bad);
+            d.SendCommand(platform::IDOK);
+            EXPECT_FALSE(d.ModalEnded()) << bad;
+            ASSERT_FALSE(told.empty());
+            EXPECT_NE(told.back().find(bad), std::string::npos) << told.back();
+        }
+        // A name the table does not hold yet is no fault: the rules add it.
+        d.SetDlgItemText(D::FormulaEdit, "neck / 3");
+        d.SendCommand(platform::IDOK);
+        EXPECT_TRUE(d.ModalEnded());
+    });
+    ASSERT_EQ(EditFixedRuleDialog(nullptr, v), 1);
+    EXPECT_EQ(told.size(), 3u);
+    EXPECT_EQ(v.formula, "neck / 3");
 }
 
 TEST_F(PdRuleDlgTest, MeasuredAndRelativeBarEachOtherAndCancelChangesNothing)

@@ -90,11 +90,31 @@ TEST(Formula, EveryErrorIsWorthZeroAndFailsTheCheck)
         testing::internal::CaptureStderr();
         EXPECT_EQ(EvaluateFormula(text, &table, 0, 1), 0.0) << text;
         EXPECT_EQ(CheckFormula(text, &table, 1), 1) << text;
+        double value = 7.0;
+        EXPECT_EQ(TryEvaluateFormula(text, &table, 0, 1, value), 0) << text;
+        EXPECT_EQ(value, 0.0) << text;
         const std::string err = testing::internal::GetCapturedStderr();
         EXPECT_TRUE(err.find("syntax error") != std::string::npos ||
                     err.find("yacc stack overflow") != std::string::npos)
             << text << ": " << err;
     }
+}
+
+TEST(Formula, TheCheckedValueRefusesAMissingVariableButNotAnUnknownValue)
+{
+    CMeasureTable table = ChestTable();
+    double value = 0.0;
+    EXPECT_EQ(TryEvaluateFormula("chest / 2 + 1", &table, 0, 1, value), 1);
+    EXPECT_DOUBLE_EQ(value, EvaluateFormula("chest / 2 + 1", &table, 0, 1));
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(TryEvaluateFormula("chest + hip", &table, 0, 1, value), 0);
+    EXPECT_EQ(TryEvaluateFormula("hip", nullptr, 0, 1, value), 0);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(value, 0.0);
+    // A value a measured rule has yet to supply is not a fault of the formula: the rules
+    // wait for it.
+    AddMeasure(table, "hip", UnknownMeasureText);
+    EXPECT_EQ(TryEvaluateFormula("chest + hip", &table, 0, 1, value), 1);
 }
 
 TEST(Formula, MessagesNameTheStrayCharacterAndTheMissingVariable)

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "patrona/grading/LengthUnits.h"
 #include "patrona/internals/Dimensions.h"
 #include "patrona/piece/ColorTable.h"
 #include "platform/profile.h"
@@ -9,7 +10,20 @@
 
 namespace {
 
-using RuleSolver = RuleTest;
+class RuleSolver : public RuleTest {
+protected:
+    // A piece whose 5 cm across waits for measure w, and a piece whose measured 8 cm
+    // across supplies it; the waiting piece is answered.
+    Celement* WaitingAndMeasuringPieces()
+    {
+        Celement* waiting = Piece({{0, 0}, {5, 0}, {5, 5}});
+        Celement* measuring = Piece({{0, 0}, {8, 0}, {0, 8}});
+        AddFixedDimension(waiting, 1, "w", waiting->GetPointAt(0), waiting->GetPointAt(1), 1.0, false, false);
+        AddFixedDimension(measuring, 1, "w", measuring->GetPointAt(0), measuring->GetPointAt(1), 1.0, true,
+                          false);
+        return waiting;
+    }
+};
 
 void ExpectAt(const Celement& piece, const std::vector<CPdPoint>& expected)
 {
@@ -71,6 +85,33 @@ TEST_F(RuleSolver, AFailedSolveLeavesThePieceAsItWas)
     SetFailedRuleFormula("before");
     EXPECT_EQ(ApplyPieceRules(IndexOf(twice), 1, values, 0), 0);
     EXPECT_EQ(GetFailedRuleFormula(), "before");
+}
+
+TEST_F(RuleSolver, AFormulaThatDoesNotReadFailsTheRuleInsteadOfCountingAsZero)
+{
+    // Each of these once read as 0 and pulled PO3 onto PO1.
+    const char* unreadable[] = {"12 +", "w *", "(w", "girth + 2", ""};
+    for (int mode : {1, 0})
+        for (const char* formula : unreadable) {
+            Celement* piece = Piece({{0, 0}, {2, 2}, {4, 0}, {2, -2}});
+            AddFixedDimension(piece, 1, formula, piece->GetPointAt(0), piece->GetPointAt(2), 1.0, false,
+                              false);
+            CMeasureTable values;
+            AddMeasure(values, "w", "3");
+            ScopedApplyMode apply(mode);
+            testing::internal::CaptureStderr();
+            EXPECT_EQ(ApplyPieceRules(IndexOf(piece), 1, values, 0), 0) << formula;
+            testing::internal::GetCapturedStderr();
+            EXPECT_EQ(GetFailedRuleFormula(), formula);
+            ExpectAt(*piece, {{0, 0}, {2, 2}, {4, 0}, {2, -2}});
+        }
+    // A relative rule reads its formula against the standards too.
+    Celement* piece = Piece({{0, 0}, {2, 2}, {4, 0}, {2, -2}});
+    AddFixedDimension(piece, 1, "w + 1", piece->GetPointAt(0), piece->GetPointAt(2), 1.0, false, true);
+    CMeasureTable values;
+    AddMeasure(values, "w", "3");
+    ScopedApplyMode apply(1);
+    ASSERT_EQ(ApplyPieceRules(IndexOf(piece), 1, values, 0), 1);
 }
 
 TEST_F(RuleSolver, AGroupIsCentredOnItsSource)
@@ -149,11 +190,7 @@ TEST_F(RuleSolver, OnePointFixedOnAnAxisGivesNoInterpolation)
 
 TEST_F(RuleSolver, AMeasuredRuleOfOnePieceFeedsAnotherInASecondPass)
 {
-    Celement* waiting = Piece({{0, 0}, {5, 0}, {5, 5}});
-    Celement* measuring = Piece({{0, 0}, {8, 0}, {0, 8}});
-    AddFixedDimension(waiting, 1, "w", waiting->GetPointAt(0), waiting->GetPointAt(1), 1.0, false, false);
-    AddFixedDimension(measuring, 1, "w", measuring->GetPointAt(0), measuring->GetPointAt(1), 1.0, true,
-                      false);
+    Celement* waiting = WaitingAndMeasuringPieces();
     CMeasureTable values;
     CollectRuleVariables(values, -1);
     ASSERT_EQ(values.size(), 1u);
@@ -163,6 +200,45 @@ TEST_F(RuleSolver, AMeasuredRuleOfOnePieceFeedsAnotherInASecondPass)
     ASSERT_EQ(ApplyRulesAtSize(values, 1), 1);
     EXPECT_EQ(values[0].GetValue(0), "8");
     EXPECT_NEAR(At(*waiting, 1).x - At(*waiting, 0).x, 8, 1e-9);
+}
+
+TEST_F(RuleSolver, TheTableHoldsCentimetresAndAPersonReadsAndTypesTheWorkingUnit)
+{
+    // Before, a measured length was written in the working unit and read back by the rules
+    // as centimetres: in inches the 8 cm side became 3.15 cm.
+    const struct {
+        int unit;
+        const char* published;  // 8 cm as shown
+        const char* typed;      // a length typed for the next size
+        double typedCm;
+    } cases[] = {{1, "80", "45", 4.5}, {3, "3.14961", "4", 10.16}, {2, "8", "6.5", 6.5}};
+    for (const auto& c : cases) {
+        LengthUnits().linear = c.unit;
+        Celement* waiting = WaitingAndMeasuringPieces();
+        CMeasureTable values;
+        CollectRuleVariables(values, -1);
+        values[0].SetValue(0, "-");
+        ScopedApplyMode apply(1);
+        ASSERT_EQ(ApplyRulesAtSize(values, 1), 1);
+        EXPECT_EQ(MeasureTextInWorkingUnit(values[0].GetValue(0)), c.published) << c.unit;
+        EXPECT_NEAR(At(*waiting, 1).x - At(*waiting, 0).x, 8, 1e-9) << c.unit;
+
+        // The waiting piece alone, at a size whose value a person typed.
+        std::string cm;
+        ASSERT_EQ(MeasureTextFromWorkingUnit(c.typed, cm), 1);
+        values[0].SetValue(0, cm);
+        ASSERT_EQ(ApplyPieceRules(IndexOf(waiting), 2, values, 0), 1);
+        EXPECT_NEAR(At(*waiting, 1, 2).x - At(*waiting, 0, 2).x, c.typedCm, 1e-9) << c.unit;
+        Design().PieceArray->DeleteAll();
+    }
+    std::string kept = "5";
+    EXPECT_EQ(MeasureTextFromWorkingUnit(" - ", kept), 1);
+    EXPECT_EQ(kept, "-");
+    EXPECT_EQ(MeasureTextInWorkingUnit("-"), "-");
+    EXPECT_EQ(MeasureTextFromWorkingUnit("wide", kept), 0);
+    EXPECT_EQ(MeasureTextFromWorkingUnit("", kept), 0);
+    EXPECT_EQ(kept, "-");
+    LengthUnits().linear = 2;
 }
 
 TEST_F(RuleSolver, VariablesAreMeasuredOnThePieceThatOwnsTheDimension)
