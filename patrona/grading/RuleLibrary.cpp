@@ -1,5 +1,7 @@
 #include "patrona/grading/RuleLibrary.h"
 
+#include "patrona/grading/GradeTable.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -27,6 +29,7 @@ void ResetRuleLibraryState()
     RuleBaseIndex = -1;
     RuleSizeCount = 0;
     CurrentRuleFilePath.clear();
+    GradeTable() = CGradeTable{};
 }
 
 int LibraryBaseIndex()

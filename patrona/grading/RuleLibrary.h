@@ -124,6 +124,9 @@ public:
     // The library record; Read stops at the first wrong field and keeps what it read.
     void Write(CRuleWriter& out, bool olderFormat) const;
     bool Read(CRuleReader& in);
+    // Replaces the contents by the grade table's records, stored around the table's base;
+    // 0 at a group record without points (the rules made before it stay).
+    int BuildFromGradeTable();
 
 private:
     std::vector<std::unique_ptr<CGradeRule>> rules;
