@@ -1,12 +1,11 @@
 #include "patrona/grading/RuleLibrary.h"
 
-#include "patrona/grading/GradeTable.h"
-
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
 
 #include "patrona/designfile/DesignState.h"
+#include "patrona/grading/GradeTable.h"
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/grading/RuleSizeTable.h"
 #include "patrona/piece/DesignContext.h"
