@@ -1,5 +1,6 @@
 #include "patrona/grading/GradeTable.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -283,6 +284,34 @@ std::string GradeTableFileBytes()
 bool WriteGradeTableFile(const std::string& path)
 {
     return platform::WriteFileAtomically(path, GradeTableFileBytes());
+}
+
+std::string FormatGradeRecordLine(const CGradeTableRecord& record, int p)
+{
+    const char* prefix = record.kind == 0   ? "P_"
+                         : record.kind == 1 ? "G_"
+                         : record.kind == 2 ? "F_"
+                                            : nullptr;
+    if (!prefix)
+        return {};
+    std::string line = prefix + record.name;
+    line.resize(9, '_');
+    const std::vector<double>* xs = &record.dx;
+    const std::vector<double>* ys = &record.dy;
+    if (record.kind == 1) {
+        if (record.points.empty())
+            return line;
+        xs = &record.points[0].x;
+        ys = &record.points[0].y;
+    }
+    for (int s = std::max(p, 0); s < p + 4 && s < RuleSizeCount; ++s) {
+        const double x = std::size_t(s) < xs->size() ? (*xs)[size_t(s)] : 0.0;
+        const double y = std::size_t(s) < ys->size() ? (*ys)[size_t(s)] : 0.0;
+        char buffer[96];
+        std::snprintf(buffer, sizeof buffer, "%-6.2f %-6.2f    ", x, y);
+        line += buffer;
+    }
+    return line;
 }
 
 int RebaseGradeTable(int a)

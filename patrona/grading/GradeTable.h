@@ -55,5 +55,10 @@ bool ReadGradeTableFile(const std::string& path, std::string* error = nullptr);
 std::string GradeTableFileBytes();
 bool WriteGradeTableFile(const std::string& path);
 
+// The record's line in the grade table list: prefix and name padded with underscores to
+// 9 characters, then dx and dy of the sizes p to p + 3 that exist (a group shows its first
+// point). Unknown kinds give an empty line.
+std::string FormatGradeRecordLine(const CGradeTableRecord& record, int p);
+
 // Re-expresses the deltas of point and group records around base a; returns a.
 int RebaseGradeTable(int a);

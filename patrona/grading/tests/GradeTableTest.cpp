@@ -158,4 +158,16 @@ TEST_F(GradeTableFile, BuildsARuleLibrary)
     EXPECT_EQ(library.GetRuleCount(), 3);
 }
 
+TEST_F(GradeTableFile, ListLines)
+{
+    FillTable();
+    const CGradeTable& t = GradeTable();
+    EXPECT_EQ(FormatGradeRecordLine(t.records[0], 1), "P_front__0.00   0.00      1.25   0.50      ");
+    EXPECT_EQ(FormatGradeRecordLine(t.records[1], 2), "G_side___2.00   0.25      ");
+    EXPECT_EQ(FormatGradeRecordLine(t.records[2], 3), "F________");
+    EXPECT_EQ(FormatGradeRecordLine({2, "averylongname", {}, {}, {}}, 3), "F_averylo");
+    EXPECT_EQ(FormatGradeRecordLine({1, "g", {}, {}, {}}, 0), "G_g______");
+    EXPECT_EQ(FormatGradeRecordLine({7, "x", {}, {}, {}}, 0), "");
+}
+
 }  // namespace
