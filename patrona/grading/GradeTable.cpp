@@ -45,7 +45,12 @@ namespace {
 // Splits the bytes into lines (a carriage return before the line feed is dropped).
 class CLineSource {
 public:
-    explicit CLineSource(std::string_view bytes) : bytes(bytes) {}
+    explicit CLineSource(std::string_view bytes) : bytes(bytes)
+    {
+        for (char c : bytes)
+            total += c == '\n';
+        total += !bytes.empty() && bytes.back() != '\n';
+    }
     bool Next(std::string_view& line)
     {
         if (pos >= bytes.size())
@@ -61,21 +66,14 @@ public:
         return true;
     }
     // Lines still to come, at most.
-    std::size_t LinesLeft() const
-    {
-        if (pos >= bytes.size())
-            return 0;
-        std::size_t n = 1;
-        for (std::size_t i = pos; i + 1 < bytes.size(); ++i)
-            n += bytes[i] == '\n';
-        return n;
-    }
+    std::size_t LinesLeft() const { return total - std::size_t(number); }
     int Number() const { return number; }
 
 private:
     std::string_view bytes;
     std::size_t pos = 0;
     int number = 0;
+    std::size_t total = 0;
 };
 
 bool Reject(std::string* error, int line, const std::string& message)
