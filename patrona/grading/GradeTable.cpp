@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "patrona/designfile/records/DesignStream.h"
 #include "patrona/grading/RuleLibrary.h"
 #include "platform/fileio.h"
 
@@ -228,6 +229,67 @@ bool ReadGradeTableBytes(std::string_view bytes, std::string* error)
     return true;
 }
 
+namespace {
+
+// The tagged binary form, read with the design stream's primitives in its current modes.
+bool ReadGradeTableTagged(FILE* file, std::string* error)
+{
+    EmptyGradeTable();
+    CGradeTable& t = GradeTable();
+    CDesignStreamState& stream = DesignStreamState();
+    const unsigned errorsBefore = stream.DesignReadErrors;
+    const auto fail = [&](const std::string& what) {
+        if (error)
+            *error = what + " at byte " + std::to_string(std::ftell(file));
+        return false;
+    };
+    for (;;) {
+        const int tag = ReadDesignByte(file);
+        if (stream.DesignReadErrors != errorsBefore)
+            return fail("the grade table ends without its end mark");
+        switch (tag) {
+        case 0: return true;
+        case 1: t.name = ReadDesignString(file, int(GradeTableNameMaxLength)); break;
+        case 2: RuleBaseIndex = ReadDesignInt(file); break;
+        case 3:
+            if (RuleSizeCount >= GradeTableMaxSizes)
+                return fail("more than " + std::to_string(GradeTableMaxSizes) + " sizes");
+            t.sizeNames.push_back(ReadDesignString(file, int(GradeSizeNameMaxLength)));
+            ++RuleSizeCount;
+            break;
+        case 4: {
+            CGradeTableRecord record;
+            record.dx.assign(std::size_t(GradeTableMaxSizes), 0.0);
+            record.dy.assign(std::size_t(GradeTableMaxSizes), 0.0);
+            std::size_t size = 0;
+            for (int field = ReadDesignByte(file); field != 0; field = ReadDesignByte(file)) {
+                if (stream.DesignReadErrors != errorsBefore)
+                    return fail("a record ends without its end mark");
+                if (field == 1) {
+                    record.name = ReadDesignString(file, 9);
+                } else if ((field == 2 || field == 3) && size < std::size_t(GradeTableMaxSizes)) {
+                    (field == 2 ? record.dx : record.dy)[size] = ReadDesignReal(file);
+                    size += field == 3;
+                } else {
+                    return fail(field == 2 || field == 3
+                                    ? "values of more than 600 sizes"
+                                    : "an unknown record field " + std::to_string(field));
+                }
+            }
+            if (stream.DesignReadErrors != errorsBefore)
+                return fail("a record ends without its end mark");
+            record.dx.resize(t.sizeNames.size());
+            record.dy.resize(t.sizeNames.size());
+            t.records.push_back(std::move(record));
+            break;
+        }
+        default: return fail("an unknown field " + std::to_string(tag));
+        }
+    }
+}
+
+}  // namespace
+
 bool ReadGradeTableFile(const std::string& path, std::string* error)
 {
     const std::optional<std::string> bytes = platform::ReadWholeFile(path);
@@ -236,7 +298,20 @@ bool ReadGradeTableFile(const std::string& path, std::string* error)
             *error = "cannot read " + path;
         return false;
     }
-    return ReadGradeTableBytes(*bytes, error);
+    if (!bytes->empty() && static_cast<unsigned char>((*bytes)[0]) == GradeTableTextMark)
+        return ReadGradeTableBytes(*bytes, error);
+    const CDesignStreamState& stream = DesignStreamState();
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file || stream.CurrentDesignMemoryStream || stream.ClipboardStream) {
+        if (file)
+            std::fclose(file);
+        if (error)
+            *error = "cannot read " + path;
+        return false;
+    }
+    const bool ok = ReadGradeTableTagged(file, error);
+    std::fclose(file);
+    return ok;
 }
 
 namespace {

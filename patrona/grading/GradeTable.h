@@ -50,6 +50,8 @@ void AppendGradeRecord(CGradeTableRecord record);
 // and count is checked; a file that breaks one is rejected with a message naming the
 // line. A record cut short by the end of the file is dropped.
 bool ReadGradeTableBytes(std::string_view bytes, std::string* error = nullptr);
+// A file that does not begin with the byte 254 is read in the tagged binary form of the
+// design stream (in the stream's current modes).
 bool ReadGradeTableFile(const std::string& path, std::string* error = nullptr);
 // The text form of the table, and the file written beside the target and renamed over it.
 std::string GradeTableFileBytes();

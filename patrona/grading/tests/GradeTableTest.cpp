@@ -4,6 +4,10 @@
 
 #include <string>
 
+#include <cstdio>
+#include <functional>
+
+#include "patrona/designfile/records/DesignStream.h"
 #include "patrona/grading/GradeTable.h"
 #include "patrona/grading/RuleLibrary.h"
 #include "patrona/testing/PatronaTest.h"
@@ -168,6 +172,83 @@ TEST_F(GradeTableFile, ListLines)
     EXPECT_EQ(FormatGradeRecordLine({2, "averylongname", {}, {}, {}}, 3), "F_averylo");
     EXPECT_EQ(FormatGradeRecordLine({1, "g", {}, {}, {}}, 0), "G_g______");
     EXPECT_EQ(FormatGradeRecordLine({7, "x", {}, {}, {}}, 0), "");
+}
+
+TEST_F(GradeTableFile, TaggedBinaryForm)
+{
+    const std::string path = env.Path("tagged.rul");
+    const auto write = [&](const std::function<void(FILE*)>& body) {
+        FILE* f = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        body(f);
+        std::fclose(f);
+    };
+    write([](FILE* f) {
+        WriteDesignByte(1, f);
+        WriteDesignString("a table name longer than 19", f);
+        WriteDesignByte(2, f);
+        WriteDesignInt(1, f);
+        for (const char* size : {"S", "M", "a size name over fifteen"}) {
+            WriteDesignByte(3, f);
+            WriteDesignString(size, f);
+        }
+        WriteDesignByte(4, f);
+        WriteDesignByte(1, f);
+        WriteDesignString("frontpanel", f);
+        for (double v : {-1.0, -0.5, 0.0, 0.0, 1.5})
+            WriteDesignByte(v == 0.0 ? 2 : (v == -0.5 ? 3 : 2), f), WriteDesignReal(v, f);
+        WriteDesignByte(0, f);
+        WriteDesignByte(0, f);
+    });
+    std::string error;
+    ASSERT_TRUE(ReadGradeTableFile(path, &error)) << error;
+    const CGradeTable& t = GradeTable();
+    EXPECT_EQ(t.name, "a table name longer");
+    EXPECT_EQ(t.sizeNames, (std::vector<std::string>{"S", "M", "a size name ove"}));
+    EXPECT_EQ(RuleBaseIndex, 1);
+    EXPECT_EQ(RuleSizeCount, 3);
+    ASSERT_EQ(t.records.size(), 1u);
+    EXPECT_EQ(t.records[0].name, "frontpane");
+    // dx -1 and dy -0.5 of S, then three dx values of M, the last one kept: the values go
+    // to the current size until a dy moves on.
+    EXPECT_EQ(t.records[0].dx, (std::vector<double>{-1.0, 1.5, 0.0}));
+    EXPECT_EQ(t.records[0].dy, (std::vector<double>{-0.5, 0.0, 0.0}));
+
+    struct Case {
+        const char* what;
+        std::function<void(FILE*)> body;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"no end mark", [](FILE* f) { WriteDesignByte(3, f), WriteDesignString("S", f); },
+         "without its end mark"},
+        {"unknown field", [](FILE* f) { WriteDesignByte(9, f); }, "an unknown field 9"},
+        {"unknown record field", [](FILE* f) { WriteDesignByte(4, f), WriteDesignByte(7, f); },
+         "an unknown record field 7"},
+        {"record cut", [](FILE* f) { WriteDesignByte(4, f), WriteDesignByte(2, f), WriteDesignReal(1, f); },
+         "a record ends"},
+        {"too many sizes",
+         [](FILE* f) {
+             for (int i = 0; i <= GradeTableMaxSizes; ++i)
+                 WriteDesignByte(3, f), WriteDesignString("s", f);
+             WriteDesignByte(0, f);
+         },
+         "more than 600 sizes"},
+        {"too many values",
+         [](FILE* f) {
+             WriteDesignByte(4, f);
+             for (int i = 0; i <= GradeTableMaxSizes; ++i)
+                 WriteDesignByte(3, f), WriteDesignReal(0, f);
+             WriteDesignByte(0, f);
+             WriteDesignByte(0, f);
+         },
+         "values of more than 600 sizes"},
+    };
+    for (const Case& c : cases) {
+        write(c.body);
+        EXPECT_FALSE(ReadGradeTableFile(path, &error)) << c.what;
+        EXPECT_NE(error.find(c.message), std::string::npos) << c.what << ": " << error;
+    }
 }
 
 }  // namespace

@@ -239,7 +239,7 @@ int LoadLibraryFile(CRuleLibraryHost& bar, const std::string& path, int* answer)
     // Without the magic number the file is an older grade table; one that does not read
     // leaves the loaded library as it was, as a file that cannot be opened does.
     const bool library = bytes && HasRuleLibraryMagic(*bytes);
-    if (!bytes || (!library && !ReadGradeTableBytes(*bytes))) {
+    if (!bytes || (!library && !ReadGradeTableFile(path))) {
         Message(RuleFileNotOpenedId, "The rule library file could not be opened.", platform::MB_OK);
         return 0;
     }
