@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "patrona/designfile/DesignState.h"
+#include "patrona/grading/GradeTable.h"
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/grading/RuleSizeTable.h"
 #include "patrona/piece/DesignContext.h"
@@ -27,6 +28,7 @@ void ResetRuleLibraryState()
     RuleBaseIndex = -1;
     RuleSizeCount = 0;
     CurrentRuleFilePath.clear();
+    GradeTable() = CGradeTable{};
 }
 
 int LibraryBaseIndex()

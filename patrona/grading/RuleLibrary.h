@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "patrona/grading/RuleNames.h"
@@ -124,6 +125,14 @@ public:
     // The library record; Read stops at the first wrong field and keeps what it read.
     void Write(CRuleWriter& out, bool olderFormat) const;
     bool Read(CRuleReader& in);
+    // Replaces the contents by the grade table's records, stored around the table's base;
+    // 0 at a group record without points (the rules made before it stay).
+    int BuildFromGradeTable();
+    // Reads a grade-rule table of another system (text of "KEYWORD: values" entries) into
+    // the emptied library, one single-row rule per "RULE" entry; the title comes back.
+    // 0 when the text is not a whole table (the message names the failing entry); the
+    // library may then hold part of it.
+    int ImportRuleTableText(std::string_view text, std::string& title, std::string* error = nullptr);
 
 private:
     std::vector<std::unique_ptr<CGradeRule>> rules;

@@ -12,6 +12,7 @@
 #include "patrona/grading/GradingCommands.h"
 #include "patrona/grading/PointPosition.h"
 #include "patrona/grading/RuleLibrary.h"
+#include "patrona/grading/GradeTable.h"
 #include "patrona/grading/RuleLibraryFile.h"
 #include "patrona/grading/RuleSizeTable.h"
 #include "patrona/grading/SizeTableOps.h"
@@ -276,9 +277,10 @@ void CloseRuleLibraryCommand(CRuleLibraryHost& bar)
 int LoadLibraryFile(CRuleLibraryHost& bar, const std::string& path, int* answer)
 {
     const std::optional<std::string> bytes = platform::ReadWholeFile(path);
-    // Without the magic number it would be an older grade table file, which this program
-    // does not read: the loaded library stays, as for a file that cannot be opened.
-    if (!bytes || !HasRuleLibraryMagic(*bytes)) {
+    // Without the magic number the file is an older grade table; one that does not read
+    // leaves the loaded library as it was, as a file that cannot be opened does.
+    const bool library = bytes && HasRuleLibraryMagic(*bytes);
+    if (!bytes || (!library && !ReadGradeTableFile(path))) {
         Message(RuleFileNotOpenedId, "The rule library file could not be opened.", platform::MB_OK);
         return 0;
     }
@@ -287,9 +289,14 @@ int LoadLibraryFile(CRuleLibraryHost& bar, const std::string& path, int* answer)
     bar.ClearRuleList();
     active.reset();
     active = std::make_unique<CRuleLibrary>();
-    RuleBaseIndex = -1;
-    // A damaged record leaves what was read before the fault in the library.
-    ReadRuleLibraryBytes(*bytes, *active);
+    if (library) {
+        RuleBaseIndex = -1;
+        // A damaged record leaves what was read before the fault in the library.
+        ReadRuleLibraryBytes(*bytes, *active);
+    } else {
+        // A group record without points ends the conversion; the rules before it stay.
+        active->BuildFromGradeTable();
+    }
     TakeDesignBase(*active);
     RefreshAfterLoad(bar, true, answer);
     if (const CRuleSizeTable* table = GetCurrentRuleTable()) {

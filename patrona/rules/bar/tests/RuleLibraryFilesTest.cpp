@@ -214,11 +214,26 @@ TEST_F(RuleLibraryFiles, UnreadableAndForeignFilesKeepOrEmptyTheLibrary)
     EXPECT_EQ(bar.active.get(), loaded);
     EXPECT_EQ(LoadLibraryWithCheck(bar, "", true), 0);
 
-    // A file without the magic number (an older grade table) is not read: the library stays.
+    // A file without the magic number is a grade table; a damaged one leaves the library.
     env.Write("table.gt", std::string("\xFE GRADE", 7));
     PushMessageBoxAnswer(platform::IDOK);
     EXPECT_EQ(LoadLibraryFile(bar, env.Path("table.gt")), 0);
     EXPECT_EQ(bar.active.get(), loaded);
+    env.Write("huge.gt", "\xFE t 0 2147483647\n S\n");
+    PushMessageBoxAnswer(platform::IDOK);
+    EXPECT_EQ(LoadLibraryFile(bar, env.Path("huge.gt")), 0);
+    EXPECT_EQ(bar.active.get(), loaded);
+    EXPECT_EQ(MessageBoxes().back().text, "The rule library file could not be opened.");
+
+    // A good grade table becomes the library: its records are the rules.
+    env.Write("good.gt", "\xFE skirt 1 3\n S\n M\n L\n0 front\n -1 0\n 0 0\n 2 0.5\n");
+    ASSERT_EQ(LoadLibraryFile(bar, env.Path("good.gt")), 1);
+    ASSERT_EQ(bar.active->GetRuleCount(), 1);
+    EXPECT_EQ(bar.active->SizeNames(), (std::vector<std::string>{"S", "M", "L"}));
+    EXPECT_EQ(bar.active->GetRule(0)->GetName(), "front");
+    EXPECT_EQ(bar.active->GetRule(0)->GetStep(0, 0)->x, 1.0);
+    EXPECT_EQ(bar.active->GetRule(0)->GetStep(0, 1)->y, 0.5);
+    ASSERT_EQ(LoadLibraryFile(bar, Fixture("skirt.rul")), 1);
 
     // A cut file keeps what was read before the cut.
     const std::string whole = env.Read("skirt.rul");
