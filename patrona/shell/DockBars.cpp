@@ -21,6 +21,7 @@
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/rules/bar/RuleLibraryBar.h"
+#include "patrona/rules/bar/RuleLibraryBarFile.h"
 #include "patrona/shell/ContextMenus.h"
 #include "patrona/shell/MainWindow.h"
 #include "patrona/shell/ShellCommands.h"
@@ -41,7 +42,7 @@ constexpr int GradingIds[] = {221, 222, 223, 224, 225, 226, 227, 228, 229, 230, 
 // Commands of the grade-rule library: the rule library bar answers those it has, the
 // others say that they are not available yet.
 constexpr int RuleLibraryIds[] = {288, 289, 293, 295, 304, 399, 406, 550,  551,  552,  571,  589,  599, 600,
-                                  601, 617, 623, 663, 664, 704, 777, 8238, 8239, 8240, 8241, 8254, 8683};
+                                  601, 617, 623, 663, 664, 704, 777, 8238, 8239, 8240, 8241, 8254};
 // The file commands whose subsystems are missing: CAD import, the digitizer, the printer
 // set-up, the design report and the export, print and plot output (two of them act on the
 // current piece).
@@ -133,6 +134,10 @@ bool CreateDockBars(CMainWindow& frame)
         return false;
     rules->ShowWindow(platform::SW_HIDE);
     RuleBarHooks().NewRuleDialog = [](CRulLibDlg& bar) { return CreateRuleFromPiece(&bar); };
+    RuleLibraryFileHooks().AdoptLibrarySizes = [] {
+        if (RuleLibraryBar)
+            RuleLibraryBar->RunCommand(rulebar::AdoptRuleSizes);
+    };
     InstallGradeBarServices();
     CgradeDialog* grading = CreateGradeDialogBar(&frame);
     if (!grading)
@@ -212,6 +217,15 @@ void RegisterDockBarCommands()
         if (RuleLibraryBar)
             RuleLibraryBar->OnHideBar();
     });
+    RegisterShellCommand(
+        rulebar::AdoptRuleSizes,
+        [] {
+            if (RuleLibraryBar)
+                RuleLibraryBar->RunCommand(rulebar::AdoptRuleSizes);
+        },
+        [](platform::CommandUI& ui) {
+            ui.enabled = RuleLibraryBar && RuleLibraryBar->IsCommandEnabled(rulebar::AdoptRuleSizes);
+        });
     for (int id : RuleLibraryIds)
         if (!IsShellCommandBound(id))
             RegisterShellCommand(

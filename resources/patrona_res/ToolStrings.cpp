@@ -212,6 +212,7 @@ void AddPatronaToolStrings(platform::ResourceModule& m)
         {60087, "Grid placement"},
         {60097, "Walk"},
         {60102, "Apply rule"},
+        {60105, "Adopt the rule sizes"},
         {60103, "Sizes"},
         {60106, "Combine size sets"},
         {60108, "Axis"},

@@ -1,6 +1,7 @@
 // The rule library bar's command table: each command id with its handler and the rule
 // that enables it. The main window forwards the same ids here.
 
+#include "patrona/dialogs/AdoptSizesDlg.h"
 #include "patrona/dialogs/GradeDialog.h"
 #include "patrona/grading/GradingCommands.h"
 #include "patrona/grading/RuleLibrary.h"
@@ -10,6 +11,7 @@
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/rules/RuleSelectionApply.h"
+#include "patrona/rules/RuleSizeAlign.h"
 #include "patrona/rules/bar/RuleLibraryBar.h"
 
 using namespace rulebar;
@@ -53,6 +55,25 @@ bool CanApplyRule(const CRulLibDlg& bar)
            CanApplyRuleToSelection(false);
 }
 
+// The design takes the library's sizes: by name when the rule table pairs them in another
+// count, order or base, else by position with the library's list (asking how).
+void AdoptLibrarySizes(CRulLibDlg& bar)
+{
+    if (RuleSizesDiffer()) {
+        AdoptRuleSizesByName();
+        return;
+    }
+    if (!bar.Library())
+        return;
+    const std::vector<std::string> names = bar.Library()->SizeNames();
+    int mode = DefaultAdoptMode();
+    int base = RuleBaseIndex >= 0 && RuleBaseIndex < static_cast<int>(names.size()) ? RuleBaseIndex : 0;
+    if (!ChooseRuleSizeAdoption(names, mode, base))
+        return;
+    AdoptRuleSizeList(names, mode, base);
+    ReloadRuleTable(GetCurrentRuleTable(), nullptr, 0);
+}
+
 constexpr CRulLibCommand Commands[] = {
     {NewLibrary, [](CRulLibDlg& b) { b.OnNewLibrary(); },
      [](const CRulLibDlg&) { return Design().SizeCount > 1; }},
@@ -64,6 +85,7 @@ constexpr CRulLibCommand Commands[] = {
     // The main window's re-check of the design's points against the library.
     {gradingcmd::ApplyRuleLibraryCommand, [](CRulLibDlg&) { ApplyRuleLibrary(); },
      [](const CRulLibDlg&) { return GetCurrentPiece() != nullptr; }},
+    {AdoptRuleSizes, AdoptLibrarySizes, LibraryLoaded},
     {NewRuleFromPoints, [](CRulLibDlg& b) { b.OnNewRuleFromPoints(); }, CanMakeRule},
     {NewRuleFromPoints2, [](CRulLibDlg& b) { b.OnNewRuleFromPoints(); }, nullptr},
     {DeleteRule, [](CRulLibDlg& b) { b.OnDeleteRule(); }, ListSelected},
