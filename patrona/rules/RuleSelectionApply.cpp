@@ -137,6 +137,105 @@ void RuleRowsOfGridBlock(bool readable, int firstColumn, int lastColumn, int fir
     last = (lastColumn - 1) / 2;
 }
 
+namespace {
+// What every application ends with: the in-between points, notches and seams follow the
+// new grading, and the grading bar shows a single selected point's.
+void FinishRuleApplication(Celement& piece, int index)
+{
+    CPositionList selected;
+    CollectPiecePositions(selected, 0, 1, &piece);
+    const bool onePoint = selected.GetCount() == 1;
+    CContourPoint* shown = piece.GetMarkedPointA();
+    piece.InvalidatePaths();
+    GradeIntermediatePoints(piece, 1);
+    PlaceNotchesPerSize(piece, nullptr, nullptr);
+    ReseamAfterEdit(piece);
+    piece.Recalc(-1, 1, 0);
+    if (onePoint && shown)
+        CallHook(PointSelectionHooks().ShowPointGrading, *shown);
+    RebuildPieceGroup(index, 0);
+}
+}  // namespace
+
+int RuleStartPoint(const std::vector<bool>& ticked)
+{
+    const int n = static_cast<int>(ticked.size());
+    int first = -1;
+    for (int i = 0; i < n && first < 0; ++i)
+        if (ticked[static_cast<size_t>(i)])
+            first = i;
+    if (first < 0 || !ticked.front() || !ticked.back())
+        return first;
+    int s = n - 1;
+    while (s > 0 && ticked[static_cast<size_t>(s - 1)])
+        --s;
+    bool gap = false;
+    for (int k = 0; k < n; ++k) {
+        const bool on = ticked[static_cast<size_t>((s + k) % n)];
+        if (!on)
+            gap = true;
+        else if (gap)
+            return first;
+    }
+    return s;
+}
+
+std::vector<std::pair<int, int>> AssignRuleRows(const std::vector<bool>& ticked, int start,
+                                                const std::vector<int>& rows)
+{
+    std::vector<std::pair<int, int>> given;
+    const int n = static_cast<int>(ticked.size());
+    if (n == 0)
+        return given;
+    start = std::clamp(start, 0, n - 1);
+    size_t next = 0;
+    for (int k = 0; k < n && next < rows.size(); ++k) {
+        const int i = (start + k) % n;
+        if (ticked[static_cast<size_t>(i)])
+            given.emplace_back(i, rows[next++]);
+    }
+    return given;
+}
+
+std::vector<int> GradePointsOfCurrentPiece()
+{
+    std::vector<int> points;
+    if (const Celement* piece = GetCurrentPiece())
+        for (int i = 0; i < piece->GetPointCount(); ++i)
+            if (piece->GetPointAt(i)->IsGradePoint())
+                points.push_back(i);
+    return points;
+}
+
+int ApplyRuleRowsToPoints(const CGradeRule& rule, const std::vector<std::pair<int, int>>& pointRows)
+{
+    Celement* piece = GetCurrentPiece();
+    if (!piece || pointRows.empty())
+        return 0;
+    const int index = GetCurrentPieceIndex();
+    StoreNotchParameters(*piece, nullptr, nullptr);
+    CUndoManager* undo = GetUndoManager();
+    undo->BeginStep(static_cast<unsigned>(ApplyRuleUndoStringId), 1);
+    undo->SavePiece(index, 0, piece);
+    piece->Recalc(-1, 0, 0);
+    int given = 0;
+    for (const auto& [point, row] : pointRows) {
+        CContourPoint* p = point >= 0 && point < piece->GetPointCount() ? piece->GetPointAt(point) : nullptr;
+        if (!p || row < 0 || row >= rule.GetRowCount())
+            continue;
+        rule.ApplyToGrading(row, *p, false);
+        ++given;
+    }
+    if (!given) {
+        undo->CancelStep();
+        return 0;
+    }
+    FinishRuleApplication(*piece, index);
+    Design().DocumentModified = 1;
+    undo->EndStep();
+    return 1;
+}
+
 int ApplyRuleToSelectedPoints(const CGradeRule* rule, int first, int last)
 {
     Celement* piece = GetCurrentPiece();
@@ -163,19 +262,7 @@ int ApplyRuleToSelectedPoints(const CGradeRule* rule, int first, int last)
         return 0;
     }
     DropInternalContourPaths(*piece, touched);
-
-    CPositionList selected;
-    CollectPiecePositions(selected, 0, 1, piece);
-    const bool onePoint = selected.GetCount() == 1;
-    CContourPoint* shown = piece->GetMarkedPointA();
-    piece->InvalidatePaths();
-    GradeIntermediatePoints(*piece, 1);
-    PlaceNotchesPerSize(*piece, nullptr, nullptr);
-    ReseamAfterEdit(*piece);
-    piece->Recalc(-1, 1, 0);
-    if (onePoint && shown)
-        CallHook(PointSelectionHooks().ShowPointGrading, *shown);
-    RebuildPieceGroup(index, 0);
+    FinishRuleApplication(*piece, index);
     undo->EndStep();
     return 1;
 }

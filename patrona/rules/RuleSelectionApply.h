@@ -3,6 +3,9 @@
 // point that receives a row is graded through CPointPosition::ApplyRule and so stays
 // linked to that rule and row. One application is one undo step.
 
+#include <utility>
+#include <vector>
+
 class CGradeRule;
 class Celement;
 
@@ -33,3 +36,17 @@ int ApplyRuleToSelectedPoints(const CGradeRule* rule, int first, int last);
 // its outer contour, a dart, or a grade position of an internal object. The template
 // piece is refused unless allowTemplate.
 bool CanApplyRuleToSelection(bool allowTemplate);
+
+// The point of a ticked list that receives the first row: when the first and the last
+// entries are ticked and the ticks form one run read round the end, the start of that
+// run; otherwise the first ticked entry (-1 when none is ticked).
+int RuleStartPoint(const std::vector<bool>& ticked);
+// The ticked points from `start` on, round the end of the list, each with the next of
+// `rows` until either runs out: (point, row) pairs.
+std::vector<std::pair<int, int>> AssignRuleRows(const std::vector<bool>& ticked, int start,
+                                                const std::vector<int>& rows);
+// The grade points of the current piece's outer contour in contour order.
+std::vector<int> GradePointsOfCurrentPiece();
+// Gives each (contour point, row) pair its row of the rule, without linking the points,
+// and refreshes the piece; one undo step. 1 when applied, 0 when nothing was given.
+int ApplyRuleRowsToPoints(const CGradeRule& rule, const std::vector<std::pair<int, int>>& pointRows);

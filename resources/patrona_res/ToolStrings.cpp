@@ -213,6 +213,8 @@ void AddPatronaToolStrings(platform::ResourceModule& m)
         {60097, "Walk"},
         {60102, "Apply rule"},
         {60105, "Adopt the rule sizes"},
+        {350, "Choose a rule first."},
+        {60166, "The number of rows chosen differs from the number of points chosen.\nApply the rows anyway?"},
         {60103, "Sizes"},
         {60106, "Combine size sets"},
         {60108, "Axis"},

@@ -2,6 +2,7 @@
 // that enables it. The main window forwards the same ids here.
 
 #include "patrona/dialogs/AdoptSizesDlg.h"
+#include "patrona/dialogs/ApplyRuleDlg.h"
 #include "patrona/dialogs/GradeDialog.h"
 #include "patrona/grading/GradingCommands.h"
 #include "patrona/grading/RuleLibrary.h"
@@ -55,6 +56,26 @@ bool CanApplyRule(const CRulLibDlg& bar)
            CanApplyRuleToSelection(false);
 }
 
+// The main window's apply commands ask for rules in the library instead of a chosen entry.
+bool CanApplyFromLibrary(const CRulLibDlg& bar)
+{
+    const Celement* piece = GetCurrentPiece();
+    return GetCurrentRuleTable() && bar.Library() && bar.Library()->GetRuleCount() > 0 && piece &&
+           !piece->IsTemplate() && CanApplyRuleToSelection(false);
+}
+
+// The apply-rule dialog over the bar's library, starting at its current rule.
+void RunApplyRuleDialog(CRulLibDlg& bar)
+{
+    if (!bar.Library())
+        return;
+    std::string name;
+    if (bar.RuleListControl() && bar.RuleListControl()->GetCurSel() >= 0)
+        name = bar.RuleListControl()->GetItemText(bar.RuleListControl()->GetCurSel());
+    CApplyRuleDlg dialog(*bar.Library(), name, 0, -1);
+    dialog.DoModal();
+}
+
 // The design takes the library's sizes: by name when the rule table pairs them in another
 // count, order or base, else by position with the library's list (asking how).
 void AdoptLibrarySizes(CRulLibDlg& bar)
@@ -86,6 +107,7 @@ constexpr CRulLibCommand Commands[] = {
     {gradingcmd::ApplyRuleLibraryCommand, [](CRulLibDlg&) { ApplyRuleLibrary(); },
      [](const CRulLibDlg&) { return GetCurrentPiece() != nullptr; }},
     {AdoptRuleSizes, AdoptLibrarySizes, LibraryLoaded},
+    {ApplyRuleDialog, RunApplyRuleDialog, CanApplyFromLibrary},
     {NewRuleFromPoints, [](CRulLibDlg& b) { b.OnNewRuleFromPoints(); }, CanMakeRule},
     {NewRuleFromPoints2, [](CRulLibDlg& b) { b.OnNewRuleFromPoints(); }, nullptr},
     {DeleteRule, [](CRulLibDlg& b) { b.OnDeleteRule(); }, ListSelected},
