@@ -307,3 +307,62 @@ TEST_F(RuleApplyToSelection, OneRowGoesToTheSelectedGradePointsOnly)
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<bool> Ticks(int n, std::vector<int> ticked)
+{
+    std::vector<bool> t(static_cast<size_t>(n), false);
+    for (int i : ticked)
+        t[static_cast<size_t>(i - 1)] = true;
+    return t;
+}
+
+TEST(RuleApplyDialogRows, StartPointAndRowsGoRoundTheContour)
+{
+    struct Case {
+        const char* what;
+        std::vector<int> ticked;  // point numbers from 1 in a list of six
+        std::vector<int> rows;
+        int start;                                // point number
+        std::vector<std::pair<int, int>> given;  // (point number, row)
+    };
+    const Case cases[] = {
+        {"run round the end", {5, 6, 1, 2}, {0, 1, 2, 3}, 5, {{5, 0}, {6, 1}, {1, 2}, {2, 3}}},
+        {"broken run", {1, 3, 6}, {0, 1, 2}, 1, {{1, 0}, {3, 1}, {6, 2}}},
+        {"more points than rows", {1, 2, 3, 4, 5}, {0, 1, 2}, 1, {{1, 0}, {2, 1}, {3, 2}}},
+        {"one-row rule", {2, 4}, {0}, 2, {{2, 0}}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<bool> ticks = Ticks(6, c.ticked);
+        const int start = RuleStartPoint(ticks);
+        EXPECT_EQ(start + 1, c.start) << c.what;
+        std::vector<std::pair<int, int>> given;
+        for (const auto& [point, row] : AssignRuleRows(ticks, start, c.rows))
+            given.emplace_back(point + 1, row);
+        EXPECT_EQ(given, c.given) << c.what;
+    }
+    EXPECT_EQ(RuleStartPoint(Ticks(6, {})), -1);
+    EXPECT_TRUE(AssignRuleRows({}, 0, {0, 1}).empty());
+}
+
+TEST_F(RuleApplyToSelection, ChosenRowsToChosenPointsAreOneUndoStep)
+{
+    const auto rule = Rule("Side", {1, 2}, 3);
+    const std::vector<Values> before = Grading();
+    const int steps = GetUndoManager()->GetStepCount();
+    ASSERT_EQ(ApplyRuleRowsToPoints(*rule, {{4, 0}, {5, 1}, {0, 2}}), 1);
+    EXPECT_EQ(GetUndoManager()->GetStepCount(), steps + 1);
+    ExpectNear(DX(*piece->GetPointAt(5)), {-11, 0, 12}, "row 1");
+    ExpectNear(DY(*piece->GetPointAt(0)), {1, 0, -2}, "row 2");
+    // The dialog grades without linking.
+    EXPECT_EQ(Rows(), std::vector<int>(6, -2));
+    ASSERT_EQ(GetUndoManager()->Undo(), 1);
+    EXPECT_EQ(Grading(), before);
+
+    // Nothing to give (out-of-range points and rows) leaves no step.
+    EXPECT_EQ(ApplyRuleRowsToPoints(*rule, {{99, 0}, {1, 7}}), 0);
+    EXPECT_EQ(GetUndoManager()->GetStepCount(), steps);
+}
+
+}  // namespace
