@@ -13,7 +13,8 @@
 using platform::ControlKind;
 
 CAdoptSizesDlg::CAdoptSizesDlg(std::vector<std::string> designSizes, int designBase,
-                               std::vector<std::string> librarySizes, int libraryBase, platform::Window* parent)
+                               std::vector<std::string> librarySizes, int libraryBase,
+                               platform::Window* parent)
     : m_design(std::move(designSizes)), m_library(std::move(librarySizes)), m_designBase(designBase),
       m_libraryBase(libraryBase)
 {

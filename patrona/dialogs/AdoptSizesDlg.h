@@ -14,8 +14,9 @@ public:
     static constexpr int DesignList = 1717, LibraryList = 1718;
     static constexpr int TakeListRadio = 1715, AlignAtBaseRadio = 1716;
 
-    CAdoptSizesDlg(std::vector<std::string> designSizes, int designBase, std::vector<std::string> librarySizes,
-                   int libraryBase, platform::Window* parent = nullptr);
+    CAdoptSizesDlg(std::vector<std::string> designSizes, int designBase,
+                   std::vector<std::string> librarySizes, int libraryBase,
+                   platform::Window* parent = nullptr);
 
     // After OK: 1 when the library's list is taken, 0 when aligned at LibraryBase().
     int GetTakeList() const { return m_takeList; }

@@ -208,7 +208,8 @@ void CApplyRuleDlg::OnOK()
         const std::string text = LoadResText(
             RowsAndPointsDifferStringId,
             "The number of rows chosen differs from the number of points chosen. Apply the rows anyway?");
-        if (CallHook(ModelHooks().AppMessageBox, 0, text, static_cast<int>(platform::MB_OKCANCEL)) != platform::IDOK)
+        if (CallHook(ModelHooks().AppMessageBox, 0, text, static_cast<int>(platform::MB_OKCANCEL)) !=
+            platform::IDOK)
             return;
     }
     int start = 0;

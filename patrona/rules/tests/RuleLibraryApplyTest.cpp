@@ -324,7 +324,7 @@ TEST(RuleApplyDialogRows, StartPointAndRowsGoRoundTheContour)
         const char* what;
         std::vector<int> ticked;  // point numbers from 1 in a list of six
         std::vector<int> rows;
-        int start;                                // point number
+        int start;                               // point number
         std::vector<std::pair<int, int>> given;  // (point number, row)
     };
     const Case cases[] = {
