@@ -275,3 +275,104 @@ bool CanApplyRuleToSelection(bool allowTemplate)
     CPositionList list;
     return CollectPiecePositions(list, 1, 1, const_cast<Celement*>(piece)) != 0;
 }
+
+std::string StripMirrorMark(const std::string& name, bool& mirrorX, bool& mirrorY)
+{
+    mirrorX = mirrorY = false;
+    for (const char* mark : {"/fXY", "/fX", "/fY"}) {
+        const std::string m(mark);
+        if (name.size() > m.size() && name.compare(name.size() - m.size(), m.size(), m) == 0) {
+            mirrorX = m.find('X') != std::string::npos;
+            mirrorY = m.find('Y') != std::string::npos;
+            return name.substr(0, name.size() - m.size());
+        }
+    }
+    return name;
+}
+
+bool MatchRuleName(const std::string& searched, const std::string& point, bool& mirrorX, bool& mirrorY)
+{
+    bool sx = false, sy = false, px = false, py = false;
+    const std::string a = StripMirrorMark(searched, sx, sy);
+    const std::string b = StripMirrorMark(point, px, py);
+    mirrorX = sx != px;
+    mirrorY = sy != py;
+    return !a.empty() && std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+    });
+}
+
+int ApplyRuleRowByName(Celement& piece, const CGradeRule& rule, const std::string& name, int row)
+{
+    int graded = 0;
+    for (int i = 0; i < piece.GetPointCount(); ++i) {
+        CContourPoint* p = piece.GetPointAt(i);
+        bool mx = false, my = false;
+        if (!p->IsGradePoint() || !MatchRuleName(name, p->GetName(), mx, my))
+            continue;
+        p->ApplyRule(row, rule, false, 0.0);
+        if (mx)
+            p->MirrorAxis(true, false, false, true);
+        if (my)
+            p->MirrorAxis(false, false, false, true);
+        ++graded;
+    }
+    return graded;
+}
+
+int ApplyRulesByNames(const std::vector<const CGradeRule*>& rules, const std::function<bool(int)>& inScope)
+{
+    CPieceArray* array = Design().PieceArray.get();
+    if (!array)
+        return 0;
+    CUndoManager* undo = GetUndoManager();
+    undo->BeginStep(static_cast<unsigned>(ApplyRuleUndoStringId), 1);
+    bool changed = false;
+    for (int i = 0; i < array->GetSize(); ++i) {
+        Celement* piece = array->GetAt(i);
+        if (!piece || piece->IsTemplate() || piece->GetQuantity() == 0 || (inScope && !inScope(i)))
+            continue;
+        bool recorded = false;
+        auto give = [&](const CGradeRule& rule, const std::string& name, int row) {
+            bool mx = false, my = false;
+            bool matches = false;
+            for (int k = 0; k < piece->GetPointCount() && !matches; ++k)
+                matches = piece->GetPointAt(k)->IsGradePoint() &&
+                          MatchRuleName(name, piece->GetPointAt(k)->GetName(), mx, my);
+            if (!matches)
+                return;
+            if (!recorded) {
+                StoreNotchParameters(*piece, nullptr, nullptr);
+                undo->SavePiece(i, 0, piece);
+                piece->Recalc(-1, 0, 0);
+                recorded = true;
+            }
+            ApplyRuleRowByName(*piece, rule, name, row);
+        };
+        for (const CGradeRule* rule : rules) {
+            if (!rule || rule->GetRowCount() < 1)
+                continue;
+            if (rule->GetRowCount() == 1)
+                give(*rule, rule->GetName(), 0);
+            for (int j = 0; j < rule->GetRowCount(); ++j) {
+                const std::string& name = rule->GetStoredRowName(j);
+                bool mx = false, my = false;
+                if (name.empty() || (rule->GetRowCount() == 1 && MatchRuleName(name, rule->GetName(), mx, my) &&
+                                     !mx && !my))
+                    continue;
+                give(*rule, name, j);
+            }
+        }
+        if (recorded) {
+            FinishRuleApplication(*piece, i);
+            changed = true;
+        }
+    }
+    if (!changed) {
+        undo->CancelStep();
+        return 0;
+    }
+    Design().DocumentModified = 1;
+    undo->EndStep();
+    return 1;
+}

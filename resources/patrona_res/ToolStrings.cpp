@@ -214,6 +214,8 @@ void AddPatronaToolStrings(platform::ResourceModule& m)
         {60102, "Apply rule"},
         {60105, "Adopt the rule sizes"},
         {350, "Choose a rule first."},
+        {61403, "No point of the pieces chosen has the name of the rule."},
+        {61404, "Apply rules by point names"},
         {60166,
          "The number of rows chosen differs from the number of points chosen.\nApply the rows anyway?"},
         {60103, "Sizes"},

@@ -4,6 +4,7 @@
 #include "patrona/dialogs/AdoptSizesDlg.h"
 #include "patrona/dialogs/ApplyRuleDlg.h"
 #include "patrona/dialogs/GradeDialog.h"
+#include "patrona/dialogs/PieceScopeDlg.h"
 #include "patrona/grading/GradingCommands.h"
 #include "patrona/grading/RuleLibrary.h"
 #include "patrona/grading/RuleSizeTable.h"
@@ -76,6 +77,73 @@ void RunApplyRuleDialog(CRulLibDlg& bar)
     dialog.DoModal();
 }
 
+// A rule that names points: one row (by the rule's name) or some named row.
+bool NamesPoints(const CGradeRule* rule)
+{
+    if (!rule || rule->GetRowCount() < 1)
+        return false;
+    if (rule->GetRowCount() == 1)
+        return true;
+    for (int j = 0; j < rule->GetRowCount(); ++j)
+        if (!rule->GetStoredRowName(j).empty())
+            return true;
+    return false;
+}
+
+bool SomeRealPiece()
+{
+    if (const CPieceArray* array = Design().PieceArray.get())
+        for (int i = 0; i < array->GetSize(); ++i)
+            if (array->GetAt(i) && !array->GetAt(i)->IsTemplate())
+                return true;
+    return false;
+}
+
+const CGradeRule* ListedRule(const CRulLibDlg& bar, int entry)
+{
+    const platform::Window* list = bar.RuleListControl();
+    if (!bar.Library() || !list || entry < 0 || entry >= list->GetCount())
+        return nullptr;
+    return bar.Library()->FindRule(list->GetItemText(entry));
+}
+
+bool CanApplyRuleByNames(const CRulLibDlg& bar)
+{
+    return SomeRealPiece() && bar.RuleListControl() &&
+           NamesPoints(ListedRule(bar, bar.RuleListControl()->GetCurSel()));
+}
+
+bool CanApplyLibraryByNames(const CRulLibDlg& bar)
+{
+    if (!SomeRealPiece() || Design().SizeCount <= 1 || !bar.RuleListControl())
+        return false;
+    for (int i = 0; i < bar.RuleListControl()->GetCount(); ++i)
+        if (NamesPoints(ListedRule(bar, i)))
+            return true;
+    return false;
+}
+
+// The rules given go by point names to the pieces the user picks; says so when nothing
+// changed.
+void ApplyByNames(CRulLibDlg& bar, const std::vector<const CGradeRule*>& rules, bool reportNothing)
+{
+    bar.CommitGridEdit();
+    int result = 0;
+    if (!rules.empty()) {
+        CPieceScopeDlg scope(LoadResText(ApplyByNamesScopeStringId, "Apply rules by point names"), nullptr, 1,
+                             1, 0);
+        const int answer = scope.DoModal();
+        if (answer != platform::IDCANCEL && answer > 0)
+            result = ApplyRulesByNames(rules, [answer](int i) { return PieceInScope(answer, i); });
+    }
+    if (result)
+        Design().DocumentModified = 1;
+    else if (reportNothing)
+        CallHook(ModelHooks().AppMessageBox, 0,
+                 LoadResText(NothingAppliedByNamesStringId, "No point of the pieces chosen has the name of the rule."),
+                 0);
+}
+
 // The design takes the library's sizes: by name when the rule table pairs them in another
 // count, order or base, else by position with the library's list (asking how).
 void AdoptLibrarySizes(CRulLibDlg& bar)
@@ -108,6 +176,21 @@ constexpr CRulLibCommand Commands[] = {
      [](const CRulLibDlg&) { return GetCurrentPiece() != nullptr; }},
     {AdoptRuleSizes, AdoptLibrarySizes, LibraryLoaded},
     {ApplyRuleDialog, RunApplyRuleDialog, CanApplyFromLibrary},
+    {ApplyRuleByNames,
+     [](CRulLibDlg& b) {
+         const CGradeRule* rule = b.RuleListControl() ? ListedRule(b, b.RuleListControl()->GetCurSel()) : nullptr;
+         ApplyByNames(b, rule ? std::vector<const CGradeRule*>{rule} : std::vector<const CGradeRule*>{}, true);
+     },
+     CanApplyRuleByNames},
+    {ApplyLibraryByNames,
+     [](CRulLibDlg& b) {
+         std::vector<const CGradeRule*> rules;
+         for (int i = 0; b.RuleListControl() && i < b.RuleListControl()->GetCount(); ++i)
+             if (const CGradeRule* rule = ListedRule(b, i))
+                 rules.push_back(rule);
+         ApplyByNames(b, rules, true);
+     },
+     CanApplyLibraryByNames},
     {NewRuleFromPoints, [](CRulLibDlg& b) { b.OnNewRuleFromPoints(); }, CanMakeRule},
     {NewRuleFromPoints2, [](CRulLibDlg& b) { b.OnNewRuleFromPoints(); }, nullptr},
     {DeleteRule, [](CRulLibDlg& b) { b.OnDeleteRule(); }, ListSelected},

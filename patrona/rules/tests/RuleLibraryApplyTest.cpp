@@ -366,3 +366,60 @@ TEST_F(RuleApplyToSelection, ChosenRowsToChosenPointsAreOneUndoStep)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RuleNames, MirrorMarksAreNoPartOfTheName)
+{
+    struct Case {
+        const char* searched;
+        const char* point;
+        bool match, mirrorX, mirrorY;
+    };
+    const Case cases[] = {
+        {"Hip", "HIP", true, false, false},         {"Hip", "Hip/fX", true, true, false},
+        {"Hip/fY", "Hip/fXY", true, true, false},   {"Hip/fXY", "hip", true, true, true},
+        {"/fX", "", false, true, false},            {"Hip", "Hips", false, false, false},
+        {"Hip/fx", "Hip", false, false, false},  // the mark is upper case
+    };
+    for (const Case& c : cases) {
+        bool mx = false, my = false;
+        EXPECT_EQ(MatchRuleName(c.searched, c.point, mx, my), c.match) << c.searched << " " << c.point;
+        if (c.match) {
+            EXPECT_EQ(mx, c.mirrorX) << c.searched << " " << c.point;
+            EXPECT_EQ(my, c.mirrorY) << c.searched << " " << c.point;
+        }
+    }
+}
+
+TEST_F(RuleApplyToSelection, RulesGoToPointsOfTheirNamesInOneStep)
+{
+    auto hem = Rule("Hem", {1, 2}, 1);
+    auto side = Rule("Side", {1, 2}, 2);
+    side->SetRowName("Waist", 0);
+    side->SetRowName("Hip", 1);
+    piece->GetPointAt(0)->SetName("hem");
+    piece->GetPointAt(2)->SetName("Waist/fX");
+    piece->GetPointAt(3)->SetName("Hip");
+    piece->GetPointAt(4)->SetName("Knee");
+    const std::vector<Values> before = Grading();
+    const int steps = GetUndoManager()->GetStepCount();
+
+    ASSERT_EQ(ApplyRulesByNames({hem.get(), side.get()}, nullptr), 1);
+    EXPECT_EQ(GetUndoManager()->GetStepCount(), steps + 1);
+    EXPECT_EQ(Rows(), (std::vector<int>{-1, -2, 0, 1, -2, -2}));
+    ExpectNear(DX(*piece->GetPointAt(0)), {-1, 0, 2}, "hem");
+    ExpectNear(DX(*piece->GetPointAt(2)), {1, 0, -2}, "waist, mirrored in x");
+    ExpectNear(DX(*piece->GetPointAt(3)), {-11, 0, 12}, "hip");
+    ASSERT_EQ(GetUndoManager()->Undo(), 1);
+    EXPECT_EQ(Grading(), before);
+
+    // No name matches: nothing changes and no step is left.
+    auto none = Rule("Neck", {1, 2}, 1);
+    EXPECT_EQ(ApplyRulesByNames({none.get()}, nullptr), 0);
+    EXPECT_EQ(GetUndoManager()->GetStepCount(), steps);
+    // Pieces out of scope are left alone.
+    EXPECT_EQ(ApplyRulesByNames({hem.get()}, [](int) { return false; }), 0);
+}
+
+}  // namespace
