@@ -357,8 +357,8 @@ int ApplyRulesByNames(const std::vector<const CGradeRule*>& rules, const std::fu
             for (int j = 0; j < rule->GetRowCount(); ++j) {
                 const std::string& name = rule->GetStoredRowName(j);
                 bool mx = false, my = false;
-                if (name.empty() || (rule->GetRowCount() == 1 && MatchRuleName(name, rule->GetName(), mx, my) &&
-                                     !mx && !my))
+                if (name.empty() ||
+                    (rule->GetRowCount() == 1 && MatchRuleName(name, rule->GetName(), mx, my) && !mx && !my))
                     continue;
                 give(*rule, name, j);
             }

@@ -140,7 +140,8 @@ void ApplyByNames(CRulLibDlg& bar, const std::vector<const CGradeRule*>& rules, 
         Design().DocumentModified = 1;
     else if (reportNothing)
         CallHook(ModelHooks().AppMessageBox, 0,
-                 LoadResText(NothingAppliedByNamesStringId, "No point of the pieces chosen has the name of the rule."),
+                 LoadResText(NothingAppliedByNamesStringId,
+                             "No point of the pieces chosen has the name of the rule."),
                  0);
 }
 
@@ -178,8 +179,10 @@ constexpr CRulLibCommand Commands[] = {
     {ApplyRuleDialog, RunApplyRuleDialog, CanApplyFromLibrary},
     {ApplyRuleByNames,
      [](CRulLibDlg& b) {
-         const CGradeRule* rule = b.RuleListControl() ? ListedRule(b, b.RuleListControl()->GetCurSel()) : nullptr;
-         ApplyByNames(b, rule ? std::vector<const CGradeRule*>{rule} : std::vector<const CGradeRule*>{}, true);
+         const CGradeRule* rule =
+             b.RuleListControl() ? ListedRule(b, b.RuleListControl()->GetCurSel()) : nullptr;
+         ApplyByNames(b, rule ? std::vector<const CGradeRule*>{rule} : std::vector<const CGradeRule*>{},
+                      true);
      },
      CanApplyRuleByNames},
     {ApplyLibraryByNames,

@@ -377,9 +377,9 @@ TEST(RuleNames, MirrorMarksAreNoPartOfTheName)
         bool match, mirrorX, mirrorY;
     };
     const Case cases[] = {
-        {"Hip", "HIP", true, false, false},         {"Hip", "Hip/fX", true, true, false},
-        {"Hip/fY", "Hip/fXY", true, true, false},   {"Hip/fXY", "hip", true, true, true},
-        {"/fX", "", false, true, false},            {"Hip", "Hips", false, false, false},
+        {"Hip", "HIP", true, false, false},       {"Hip", "Hip/fX", true, true, false},
+        {"Hip/fY", "Hip/fXY", true, true, false}, {"Hip/fXY", "hip", true, true, true},
+        {"/fX", "", false, true, false},          {"Hip", "Hips", false, false, false},
         {"Hip/fx", "Hip", false, false, false},  // the mark is upper case
     };
     for (const Case& c : cases) {
