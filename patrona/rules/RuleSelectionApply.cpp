@@ -138,6 +138,16 @@ void RuleRowsOfGridBlock(bool readable, int firstColumn, int lastColumn, int fir
 }
 
 namespace {
+// What every application starts a piece with: the notch parameters kept, so that notches
+// can be placed again once the grading has changed, and the piece recorded in the open
+// undo step.
+void RecordPieceForRule(Celement& piece, int index)
+{
+    StoreNotchParameters(piece, nullptr, nullptr);
+    GetUndoManager()->SavePiece(index, 0, &piece);
+    piece.Recalc(-1, 0, 0);
+}
+
 // What every application ends with: the in-between points, notches and seams follow the
 // new grading, and the grading bar shows a single selected point's.
 void FinishRuleApplication(Celement& piece, int index)
@@ -213,11 +223,9 @@ int ApplyRuleRowsToPoints(const CGradeRule& rule, const std::vector<std::pair<in
     if (!piece || pointRows.empty())
         return 0;
     const int index = GetCurrentPieceIndex();
-    StoreNotchParameters(*piece, nullptr, nullptr);
     CUndoManager* undo = GetUndoManager();
     undo->BeginStep(static_cast<unsigned>(ApplyRuleUndoStringId), 1);
-    undo->SavePiece(index, 0, piece);
-    piece->Recalc(-1, 0, 0);
+    RecordPieceForRule(*piece, index);
     int given = 0;
     for (const auto& [point, row] : pointRows) {
         CContourPoint* p = point >= 0 && point < piece->GetPointCount() ? piece->GetPointAt(point) : nullptr;
@@ -247,12 +255,9 @@ int ApplyRuleToSelectedPoints(const CGradeRule* rule, int first, int last)
     last = std::min(last, rule->GetRowCount() - 1);
     const int index = GetCurrentPieceIndex();
 
-    // Notches are placed again from these once the grading has changed.
-    StoreNotchParameters(*piece, nullptr, nullptr);
     CUndoManager* undo = GetUndoManager();
     undo->BeginStep(static_cast<unsigned>(ApplyRuleUndoStringId), 1);
-    undo->SavePiece(index, 0, piece);
-    piece->Recalc(-1, 0, 0);
+    RecordPieceForRule(*piece, index);
 
     CPositionList touched;
     const bool applied = first < last ? ApplyRows(*piece, *rule, first, last, touched)
@@ -342,9 +347,7 @@ int ApplyRulesByNames(const std::vector<const CGradeRule*>& rules, const std::fu
             if (!matches)
                 return;
             if (!recorded) {
-                StoreNotchParameters(*piece, nullptr, nullptr);
-                undo->SavePiece(i, 0, piece);
-                piece->Recalc(-1, 0, 0);
+                RecordPieceForRule(*piece, i);
                 recorded = true;
             }
             ApplyRuleRowByName(*piece, rule, name, row);
