@@ -1,13 +1,15 @@
 // A grader grades points from a rule of the library: a rule made from a graded point, a
-// second grade point given that rule through the apply-rule dialog (one undo step, undone
-// with Ctrl+Z), and then the design's sizes renamed after a library's size list through
-// the adopt-sizes command and its dialog.
+// second grade point given that rule through the apply-rule dialog and then by its name
+// through the library's apply-by-names command (each one undo step, undone from the Edit
+// menu), and then the design's sizes renamed after a library's size list through the
+// adopt-sizes command and its dialog.
 #include <string>
 #include <vector>
 
 #include "patrona/dialogs/AdoptSizesDlg.h"
 #include "patrona/dialogs/ApplyRuleDlg.h"
 #include "patrona/dialogs/NewRuleDlg.h"
+#include "patrona/dialogs/PieceScopeDlg.h"
 #include "patrona/grading/RuleLibrary.h"
 #include "patrona/grading/RuleSizeTable.h"
 #include "patrona/piece/ContourPoint.h"
@@ -17,7 +19,6 @@
 #include "patrona/testing/ProgramTest.h"
 
 namespace {
-
 class ProgramScenarioRuleApply : public ProgramScreenTest {
 protected:
     static int SelectedPointIndex()
@@ -113,6 +114,23 @@ TEST_F(ProgramScenarioRuleApply, ARuleGradesAPointThroughTheDialogAndTheSizesFol
     const std::vector<double> undone = Steps(*GetCurrentPiece()->GetPointAt(target));
     for (size_t i = 0; i < undone.size(); ++i)
         EXPECT_NEAR(undone[i], before[i], 1e-6) << i;
+
+    // The point named after the rule: the whole library applied by names grades it, and
+    // links it to the rule.
+    GetCurrentPiece()->GetPointAt(target)->SetName("side SEAM");
+    AnswerDialog([](platform::Dialog& d) {
+        d.CheckDlgButton(PieceScopeCurrentPiece, platform::BST_UNCHECKED);
+        d.CheckDlgButton(PieceScopeAllPieces, platform::BST_CHECKED);
+        d.SendCommand(platform::IDOK);
+    });
+    ASSERT_TRUE(Choose({"Grading", "Rule &library", "Apply library by name&s..."}));
+    const CContourPoint& named = *GetCurrentPiece()->GetPointAt(target);
+    EXPECT_EQ(named.RuleLink().ruleName, "Side seam");
+    const std::vector<double> byName = Steps(named);
+    for (size_t i = 0; i < byName.size(); ++i)
+        EXPECT_NEAR(byName[i], ruleSteps[i], 1e-6) << i;
+    ASSERT_TRUE(Choose({"Edit", "&Undo Apply rule"}));
+    EXPECT_FALSE(GetCurrentPiece()->GetPointAt(target)->RuleLink().IsLinked());
 
     // A library whose sizes carry other names: the design takes its list.
     std::vector<std::string> library;
