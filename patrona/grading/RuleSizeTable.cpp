@@ -88,6 +88,7 @@ int CRuleSizeTable::Build()
     }
 
     const int base = d.BaseSizeIndex;
+    baseIndex = base;
     const int pairedBase = GetRuleSize(base);
     const int libraryBase = CallHook(hooks.LibraryBaseSize, 0);
     if (pairedBase < 0 || (libraryBase > 0 && pairedBase != libraryBase))

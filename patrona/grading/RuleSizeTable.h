@@ -44,6 +44,8 @@ public:
     // Pairs the sizes; 1 when the pairing is usable (the design's base size paired, with
     // the library's base size when it has one, and some other size paired too).
     int Build();
+    // The design's base size when the table was built; -1 before.
+    int GetBaseIndex() const { return baseIndex; }
 
     const std::vector<int>& RuleToDesign() const { return ruleToDesign; }
     const std::vector<int>& DesignToRule() const { return designToRule; }
@@ -52,6 +54,7 @@ private:
     std::vector<int> ruleToDesign;
     std::vector<int> designToRule;
     int spare = -1;
+    int baseIndex = -1;
 };
 
 // The table in use, or null.

@@ -137,6 +137,113 @@ void RuleRowsOfGridBlock(bool readable, int firstColumn, int lastColumn, int fir
     last = (lastColumn - 1) / 2;
 }
 
+namespace {
+// What every application starts a piece with: the notch parameters kept, so that notches
+// can be placed again once the grading has changed, and the piece recorded in the open
+// undo step.
+void RecordPieceForRule(Celement& piece, int index)
+{
+    StoreNotchParameters(piece, nullptr, nullptr);
+    GetUndoManager()->SavePiece(index, 0, &piece);
+    piece.Recalc(-1, 0, 0);
+}
+
+// What every application ends with: the in-between points, notches and seams follow the
+// new grading, and the grading bar shows a single selected point's.
+void FinishRuleApplication(Celement& piece, int index)
+{
+    CPositionList selected;
+    CollectPiecePositions(selected, 0, 1, &piece);
+    const bool onePoint = selected.GetCount() == 1;
+    CContourPoint* shown = piece.GetMarkedPointA();
+    piece.InvalidatePaths();
+    GradeIntermediatePoints(piece, 1);
+    PlaceNotchesPerSize(piece, nullptr, nullptr);
+    ReseamAfterEdit(piece);
+    piece.Recalc(-1, 1, 0);
+    if (onePoint && shown)
+        CallHook(PointSelectionHooks().ShowPointGrading, *shown);
+    RebuildPieceGroup(index, 0);
+}
+}  // namespace
+
+int RuleStartPoint(const std::vector<bool>& ticked)
+{
+    const int n = static_cast<int>(ticked.size());
+    int first = -1;
+    for (int i = 0; i < n && first < 0; ++i)
+        if (ticked[static_cast<size_t>(i)])
+            first = i;
+    if (first < 0 || !ticked.front() || !ticked.back())
+        return first;
+    int s = n - 1;
+    while (s > 0 && ticked[static_cast<size_t>(s - 1)])
+        --s;
+    bool gap = false;
+    for (int k = 0; k < n; ++k) {
+        const bool on = ticked[static_cast<size_t>((s + k) % n)];
+        if (!on)
+            gap = true;
+        else if (gap)
+            return first;
+    }
+    return s;
+}
+
+std::vector<std::pair<int, int>> AssignRuleRows(const std::vector<bool>& ticked, int start,
+                                                const std::vector<int>& rows)
+{
+    std::vector<std::pair<int, int>> given;
+    const int n = static_cast<int>(ticked.size());
+    if (n == 0)
+        return given;
+    start = std::clamp(start, 0, n - 1);
+    size_t next = 0;
+    for (int k = 0; k < n && next < rows.size(); ++k) {
+        const int i = (start + k) % n;
+        if (ticked[static_cast<size_t>(i)])
+            given.emplace_back(i, rows[next++]);
+    }
+    return given;
+}
+
+std::vector<int> GradePointsOfCurrentPiece()
+{
+    std::vector<int> points;
+    if (const Celement* piece = GetCurrentPiece())
+        for (int i = 0; i < piece->GetPointCount(); ++i)
+            if (piece->GetPointAt(i)->IsGradePoint())
+                points.push_back(i);
+    return points;
+}
+
+int ApplyRuleRowsToPoints(const CGradeRule& rule, const std::vector<std::pair<int, int>>& pointRows)
+{
+    Celement* piece = GetCurrentPiece();
+    if (!piece || pointRows.empty())
+        return 0;
+    const int index = GetCurrentPieceIndex();
+    CUndoManager* undo = GetUndoManager();
+    undo->BeginStep(static_cast<unsigned>(ApplyRuleUndoStringId), 1);
+    RecordPieceForRule(*piece, index);
+    int given = 0;
+    for (const auto& [point, row] : pointRows) {
+        CContourPoint* p = point >= 0 && point < piece->GetPointCount() ? piece->GetPointAt(point) : nullptr;
+        if (!p || row < 0 || row >= rule.GetRowCount())
+            continue;
+        rule.ApplyToGrading(row, *p, false);
+        ++given;
+    }
+    if (!given) {
+        undo->CancelStep();
+        return 0;
+    }
+    FinishRuleApplication(*piece, index);
+    Design().DocumentModified = 1;
+    undo->EndStep();
+    return 1;
+}
+
 int ApplyRuleToSelectedPoints(const CGradeRule* rule, int first, int last)
 {
     Celement* piece = GetCurrentPiece();
@@ -148,12 +255,9 @@ int ApplyRuleToSelectedPoints(const CGradeRule* rule, int first, int last)
     last = std::min(last, rule->GetRowCount() - 1);
     const int index = GetCurrentPieceIndex();
 
-    // Notches are placed again from these once the grading has changed.
-    StoreNotchParameters(*piece, nullptr, nullptr);
     CUndoManager* undo = GetUndoManager();
     undo->BeginStep(static_cast<unsigned>(ApplyRuleUndoStringId), 1);
-    undo->SavePiece(index, 0, piece);
-    piece->Recalc(-1, 0, 0);
+    RecordPieceForRule(*piece, index);
 
     CPositionList touched;
     const bool applied = first < last ? ApplyRows(*piece, *rule, first, last, touched)
@@ -163,19 +267,7 @@ int ApplyRuleToSelectedPoints(const CGradeRule* rule, int first, int last)
         return 0;
     }
     DropInternalContourPaths(*piece, touched);
-
-    CPositionList selected;
-    CollectPiecePositions(selected, 0, 1, piece);
-    const bool onePoint = selected.GetCount() == 1;
-    CContourPoint* shown = piece->GetMarkedPointA();
-    piece->InvalidatePaths();
-    GradeIntermediatePoints(*piece, 1);
-    PlaceNotchesPerSize(*piece, nullptr, nullptr);
-    ReseamAfterEdit(*piece);
-    piece->Recalc(-1, 1, 0);
-    if (onePoint && shown)
-        CallHook(PointSelectionHooks().ShowPointGrading, *shown);
-    RebuildPieceGroup(index, 0);
+    FinishRuleApplication(*piece, index);
     undo->EndStep();
     return 1;
 }
@@ -187,4 +279,103 @@ bool CanApplyRuleToSelection(bool allowTemplate)
         return false;
     CPositionList list;
     return CollectPiecePositions(list, 1, 1, const_cast<Celement*>(piece)) != 0;
+}
+
+std::string StripMirrorMark(const std::string& name, bool& mirrorX, bool& mirrorY)
+{
+    mirrorX = mirrorY = false;
+    for (const char* mark : {"/fXY", "/fX", "/fY"}) {
+        const std::string m(mark);
+        if (name.size() > m.size() && name.compare(name.size() - m.size(), m.size(), m) == 0) {
+            mirrorX = m.find('X') != std::string::npos;
+            mirrorY = m.find('Y') != std::string::npos;
+            return name.substr(0, name.size() - m.size());
+        }
+    }
+    return name;
+}
+
+bool MatchRuleName(const std::string& searched, const std::string& point, bool& mirrorX, bool& mirrorY)
+{
+    bool sx = false, sy = false, px = false, py = false;
+    const std::string a = StripMirrorMark(searched, sx, sy);
+    const std::string b = StripMirrorMark(point, px, py);
+    mirrorX = sx != px;
+    mirrorY = sy != py;
+    return !a.empty() && std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+    });
+}
+
+int ApplyRuleRowByName(Celement& piece, const CGradeRule& rule, const std::string& name, int row)
+{
+    int graded = 0;
+    for (int i = 0; i < piece.GetPointCount(); ++i) {
+        CContourPoint* p = piece.GetPointAt(i);
+        bool mx = false, my = false;
+        if (!p->IsGradePoint() || !MatchRuleName(name, p->GetName(), mx, my))
+            continue;
+        p->ApplyRule(row, rule, false, 0.0);
+        if (mx)
+            p->MirrorAxis(true, false, false, true);
+        if (my)
+            p->MirrorAxis(false, false, false, true);
+        ++graded;
+    }
+    return graded;
+}
+
+int ApplyRulesByNames(const std::vector<const CGradeRule*>& rules, const std::function<bool(int)>& inScope)
+{
+    CPieceArray* array = Design().PieceArray.get();
+    if (!array)
+        return 0;
+    CUndoManager* undo = GetUndoManager();
+    undo->BeginStep(static_cast<unsigned>(ApplyRuleUndoStringId), 1);
+    bool changed = false;
+    for (int i = 0; i < array->GetSize(); ++i) {
+        Celement* piece = array->GetAt(i);
+        if (!piece || piece->IsTemplate() || piece->GetQuantity() == 0 || (inScope && !inScope(i)))
+            continue;
+        bool recorded = false;
+        auto give = [&](const CGradeRule& rule, const std::string& name, int row) {
+            bool mx = false, my = false;
+            bool matches = false;
+            for (int k = 0; k < piece->GetPointCount() && !matches; ++k)
+                matches = piece->GetPointAt(k)->IsGradePoint() &&
+                          MatchRuleName(name, piece->GetPointAt(k)->GetName(), mx, my);
+            if (!matches)
+                return;
+            if (!recorded) {
+                RecordPieceForRule(*piece, i);
+                recorded = true;
+            }
+            ApplyRuleRowByName(*piece, rule, name, row);
+        };
+        for (const CGradeRule* rule : rules) {
+            if (!rule || rule->GetRowCount() < 1)
+                continue;
+            if (rule->GetRowCount() == 1)
+                give(*rule, rule->GetName(), 0);
+            for (int j = 0; j < rule->GetRowCount(); ++j) {
+                const std::string& name = rule->GetStoredRowName(j);
+                bool mx = false, my = false;
+                if (name.empty() ||
+                    (rule->GetRowCount() == 1 && MatchRuleName(name, rule->GetName(), mx, my) && !mx && !my))
+                    continue;
+                give(*rule, name, j);
+            }
+        }
+        if (recorded) {
+            FinishRuleApplication(*piece, i);
+            changed = true;
+        }
+    }
+    if (!changed) {
+        undo->CancelStep();
+        return 0;
+    }
+    Design().DocumentModified = 1;
+    undo->EndStep();
+    return 1;
 }

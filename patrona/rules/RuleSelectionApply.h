@@ -3,10 +3,17 @@
 // point that receives a row is graded through CPointPosition::ApplyRule and so stays
 // linked to that rule and row. One application is one undo step.
 
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
 class CGradeRule;
 class Celement;
 
 constexpr int ApplyRuleUndoStringId = 60102;
+// The scope question of the applications by names, and the note that nothing matched.
+constexpr int ApplyByNamesScopeStringId = 61404, NothingAppliedByNamesStringId = 61403;
 // Asked when fewer (more) points are selected than the rule has rows to give.
 constexpr int FewerPointsThanRowsStringId = 4371;
 constexpr int MorePointsThanRowsStringId = 142;
@@ -33,3 +40,31 @@ int ApplyRuleToSelectedPoints(const CGradeRule* rule, int first, int last);
 // its outer contour, a dart, or a grade position of an internal object. The template
 // piece is refused unless allowTemplate.
 bool CanApplyRuleToSelection(bool allowTemplate);
+
+// The point of a ticked list that receives the first row: when the first and the last
+// entries are ticked and the ticks form one run read round the end, the start of that
+// run; otherwise the first ticked entry (-1 when none is ticked).
+int RuleStartPoint(const std::vector<bool>& ticked);
+// The ticked points from `start` on, round the end of the list, each with the next of
+// `rows` until either runs out: (point, row) pairs.
+std::vector<std::pair<int, int>> AssignRuleRows(const std::vector<bool>& ticked, int start,
+                                                const std::vector<int>& rows);
+// The grade points of the current piece's outer contour in contour order.
+std::vector<int> GradePointsOfCurrentPiece();
+// Gives each (contour point, row) pair its row of the rule, without linking the points,
+// and refreshes the piece; one undo step. 1 when applied, 0 when nothing was given.
+int ApplyRuleRowsToPoints(const CGradeRule& rule, const std::vector<std::pair<int, int>>& pointRows);
+
+// A point or rule name without its mirror mark ("/fX", "/fY" or "/fXY" after at least one
+// other character), with the axes the mark names.
+std::string StripMirrorMark(const std::string& name, bool& mirrorX, bool& mirrorY);
+// The names match when equal without their marks, case aside; mirrorX/Y tell on which
+// axes the two marks disagree.
+bool MatchRuleName(const std::string& searched, const std::string& point, bool& mirrorX, bool& mirrorY);
+// Every grade point of the piece's outer contour whose name matches gets the row (and is
+// mirrored on the axes where the marks disagree); the number of points graded.
+int ApplyRuleRowByName(Celement& piece, const CGradeRule& rule, const std::string& name, int row);
+// The rules applied by point names to every piece in scope (template piece and group
+// copies never): a one-row rule by its name, every named row by the row's name. One undo
+// step; 1 when some point changed, else 0 and no step.
+int ApplyRulesByNames(const std::vector<const CGradeRule*>& rules, const std::function<bool(int)>& inScope);

@@ -21,6 +21,7 @@
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/rules/bar/RuleLibraryBar.h"
+#include "patrona/rules/bar/RuleLibraryBarFile.h"
 #include "patrona/shell/ContextMenus.h"
 #include "patrona/shell/MainWindow.h"
 #include "patrona/shell/ShellCommands.h"
@@ -40,8 +41,8 @@ constexpr int GradingIds[] = {221, 222, 223, 224, 225, 226, 227, 228, 229, 230, 
                               249, 316, 323, 624, 631, 632, 650, 757, 758, 775, 1292, 1301, 1305};
 // Commands of the grade-rule library: the rule library bar answers those it has, the
 // others say that they are not available yet.
-constexpr int RuleLibraryIds[] = {288, 289, 293, 295, 304, 399, 406, 550,  551,  552,  571,  589,  599, 600,
-                                  601, 617, 623, 663, 664, 704, 777, 8238, 8239, 8240, 8241, 8254, 8683};
+constexpr int RuleLibraryIds[] = {288, 289, 295, 304, 399, 406, 550,  551,  552,  571,  589, 599,
+                                  600, 601, 617, 623, 663, 664, 8238, 8239, 8240, 8241, 8254};
 // The file commands whose subsystems are missing: CAD import, the digitizer, the printer
 // set-up, the design report and the export, print and plot output (two of them act on the
 // current piece).
@@ -133,6 +134,10 @@ bool CreateDockBars(CMainWindow& frame)
         return false;
     rules->ShowWindow(platform::SW_HIDE);
     RuleBarHooks().NewRuleDialog = [](CRulLibDlg& bar) { return CreateRuleFromPiece(&bar); };
+    RuleLibraryFileHooks().AdoptLibrarySizes = [] {
+        if (RuleLibraryBar)
+            RuleLibraryBar->RunCommand(rulebar::AdoptRuleSizes);
+    };
     InstallGradeBarServices();
     CgradeDialog* grading = CreateGradeDialogBar(&frame);
     if (!grading)
@@ -212,6 +217,17 @@ void RegisterDockBarCommands()
         if (RuleLibraryBar)
             RuleLibraryBar->OnHideBar();
     });
+    for (int id : {rulebar::AdoptRuleSizes, rulebar::ApplyRuleDialog, rulebar::ApplyRuleByNames,
+                   rulebar::ApplyLibraryByNames})
+        RegisterShellCommand(
+            id,
+            [id] {
+                if (RuleLibraryBar)
+                    RuleLibraryBar->RunCommand(id);
+            },
+            [id](platform::CommandUI& ui) {
+                ui.enabled = RuleLibraryBar && RuleLibraryBar->IsCommandEnabled(id);
+            });
     for (int id : RuleLibraryIds)
         if (!IsShellCommandBound(id))
             RegisterShellCommand(

@@ -36,6 +36,8 @@ constexpr int NewRuleFromPoints = 399, NewRuleFromPoints2 = 288, DeleteRule = 28
 constexpr int SortByName = 599, SortByX = 600, SortByY = 601;
 constexpr int ApplyRuleToSelection = 295, ApplyRuleDialog = 293, ApplyRuleByNames = 704,
               ApplyLibraryByNames = 777;
+// The design takes the sizes of the rule library.
+constexpr int AdoptRuleSizes = 8683;
 constexpr int CopyRowToGrading = 297, PasteGradingToRow = 298, CopyCells = 8214, PasteCells = 8215;
 constexpr int DoNothing = 527, Cumulative = 1301, AngleDisplay = 1292;
 // The main window's commands on the bar.

@@ -307,3 +307,119 @@ TEST_F(RuleApplyToSelection, OneRowGoesToTheSelectedGradePointsOnly)
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<bool> Ticks(int n, std::vector<int> ticked)
+{
+    std::vector<bool> t(static_cast<size_t>(n), false);
+    for (int i : ticked)
+        t[static_cast<size_t>(i - 1)] = true;
+    return t;
+}
+
+TEST(RuleApplyDialogRows, StartPointAndRowsGoRoundTheContour)
+{
+    struct Case {
+        const char* what;
+        std::vector<int> ticked;  // point numbers from 1 in a list of six
+        std::vector<int> rows;
+        int start;                               // point number
+        std::vector<std::pair<int, int>> given;  // (point number, row)
+    };
+    const Case cases[] = {
+        {"run round the end", {5, 6, 1, 2}, {0, 1, 2, 3}, 5, {{5, 0}, {6, 1}, {1, 2}, {2, 3}}},
+        {"broken run", {1, 3, 6}, {0, 1, 2}, 1, {{1, 0}, {3, 1}, {6, 2}}},
+        {"more points than rows", {1, 2, 3, 4, 5}, {0, 1, 2}, 1, {{1, 0}, {2, 1}, {3, 2}}},
+        {"one-row rule", {2, 4}, {0}, 2, {{2, 0}}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<bool> ticks = Ticks(6, c.ticked);
+        const int start = RuleStartPoint(ticks);
+        EXPECT_EQ(start + 1, c.start) << c.what;
+        std::vector<std::pair<int, int>> given;
+        for (const auto& [point, row] : AssignRuleRows(ticks, start, c.rows))
+            given.emplace_back(point + 1, row);
+        EXPECT_EQ(given, c.given) << c.what;
+    }
+    EXPECT_EQ(RuleStartPoint(Ticks(6, {})), -1);
+    EXPECT_TRUE(AssignRuleRows({}, 0, {0, 1}).empty());
+}
+
+TEST_F(RuleApplyToSelection, ChosenRowsToChosenPointsAreOneUndoStep)
+{
+    const auto rule = Rule("Side", {1, 2}, 3);
+    const std::vector<Values> before = Grading();
+    const int steps = GetUndoManager()->GetStepCount();
+    ASSERT_EQ(ApplyRuleRowsToPoints(*rule, {{4, 0}, {5, 1}, {0, 2}}), 1);
+    EXPECT_EQ(GetUndoManager()->GetStepCount(), steps + 1);
+    ExpectNear(DX(*piece->GetPointAt(5)), {-11, 0, 12}, "row 1");
+    ExpectNear(DY(*piece->GetPointAt(0)), {1, 0, -2}, "row 2");
+    // The dialog grades without linking.
+    EXPECT_EQ(Rows(), std::vector<int>(6, -2));
+    ASSERT_EQ(GetUndoManager()->Undo(), 1);
+    EXPECT_EQ(Grading(), before);
+
+    // Nothing to give (out-of-range points and rows) leaves no step.
+    EXPECT_EQ(ApplyRuleRowsToPoints(*rule, {{99, 0}, {1, 7}}), 0);
+    EXPECT_EQ(GetUndoManager()->GetStepCount(), steps);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RuleNames, MirrorMarksAreNoPartOfTheName)
+{
+    struct Case {
+        const char* searched;
+        const char* point;
+        bool match, mirrorX, mirrorY;
+    };
+    const Case cases[] = {
+        {"Hip", "HIP", true, false, false},       {"Hip", "Hip/fX", true, true, false},
+        {"Hip/fY", "Hip/fXY", true, true, false}, {"Hip/fXY", "hip", true, true, true},
+        {"/fX", "", false, true, false},          {"Hip", "Hips", false, false, false},
+        {"Hip/fx", "Hip", false, false, false},  // the mark is upper case
+    };
+    for (const Case& c : cases) {
+        bool mx = false, my = false;
+        EXPECT_EQ(MatchRuleName(c.searched, c.point, mx, my), c.match) << c.searched << " " << c.point;
+        if (c.match) {
+            EXPECT_EQ(mx, c.mirrorX) << c.searched << " " << c.point;
+            EXPECT_EQ(my, c.mirrorY) << c.searched << " " << c.point;
+        }
+    }
+}
+
+TEST_F(RuleApplyToSelection, RulesGoToPointsOfTheirNamesInOneStep)
+{
+    auto hem = Rule("Hem", {1, 2}, 1);
+    auto side = Rule("Side", {1, 2}, 2);
+    side->SetRowName("Waist", 0);
+    side->SetRowName("Hip", 1);
+    piece->GetPointAt(0)->SetName("hem");
+    piece->GetPointAt(2)->SetName("Waist/fX");
+    piece->GetPointAt(3)->SetName("Hip");
+    piece->GetPointAt(4)->SetName("Knee");
+    const std::vector<Values> before = Grading();
+    const int steps = GetUndoManager()->GetStepCount();
+
+    ASSERT_EQ(ApplyRulesByNames({hem.get(), side.get()}, nullptr), 1);
+    EXPECT_EQ(GetUndoManager()->GetStepCount(), steps + 1);
+    EXPECT_EQ(Rows(), (std::vector<int>{-1, -2, 0, 1, -2, -2}));
+    ExpectNear(DX(*piece->GetPointAt(0)), {-1, 0, 2}, "hem");
+    ExpectNear(DX(*piece->GetPointAt(2)), {1, 0, -2}, "waist, mirrored in x");
+    ExpectNear(DX(*piece->GetPointAt(3)), {-11, 0, 12}, "hip");
+    ASSERT_EQ(GetUndoManager()->Undo(), 1);
+    EXPECT_EQ(Grading(), before);
+
+    // No name matches: nothing changes and no step is left.
+    auto none = Rule("Neck", {1, 2}, 1);
+    EXPECT_EQ(ApplyRulesByNames({none.get()}, nullptr), 0);
+    EXPECT_EQ(GetUndoManager()->GetStepCount(), steps);
+    // Pieces out of scope are left alone.
+    EXPECT_EQ(ApplyRulesByNames({hem.get()}, [](int) { return false; }), 0);
+}
+
+}  // namespace

@@ -1,0 +1,153 @@
+// A grader grades points from a rule of the library: a rule made from a graded point, a
+// second grade point given that rule through the apply-rule dialog and then by its name
+// through the library's apply-by-names command (each one undo step, undone from the Edit
+// menu), and then the design's sizes renamed after a library's size list through the
+// adopt-sizes command and its dialog.
+#include <string>
+#include <vector>
+
+#include "patrona/dialogs/AdoptSizesDlg.h"
+#include "patrona/dialogs/ApplyRuleDlg.h"
+#include "patrona/dialogs/NewRuleDlg.h"
+#include "patrona/dialogs/PieceScopeDlg.h"
+#include "patrona/grading/RuleLibrary.h"
+#include "patrona/grading/RuleSizeTable.h"
+#include "patrona/piece/ContourPoint.h"
+#include "patrona/piece/DesignContext.h"
+#include "patrona/piece/Element.h"
+#include "patrona/rules/bar/RuleLibraryBar.h"
+#include "patrona/testing/ProgramTest.h"
+
+namespace {
+class ProgramScenarioRuleApply : public ProgramScreenTest {
+protected:
+    static int SelectedPointIndex()
+    {
+        Celement* piece = GetCurrentPiece();
+        for (int i = 0; piece && i < piece->GetPointCount(); ++i)
+            if (piece->GetPointAt(i)->IsSelected())
+                return i;
+        return -1;
+    }
+    static bool Graded(const CContourPoint& p)
+    {
+        for (int s = 0; s < Design().SizeCount; ++s)
+            if (s != Design().BaseSizeIndex && (p.GetDX(s) != 0.0 || p.GetDY(s) != 0.0))
+                return true;
+        return false;
+    }
+    // The next grade point of the current piece that is graded (or not) in some size.
+    int NextGradePoint(bool graded)
+    {
+        for (int n = 0; n < 60; ++n) {
+            if (!Choose({"Grading", "Gra&de point", "&Next grade point"}))
+                return -1;
+            const int i = SelectedPointIndex();
+            if (i >= 0 && Graded(*GetCurrentPiece()->GetPointAt(i)) == graded)
+                return i;
+        }
+        return -1;
+    }
+    static std::vector<double> Steps(const CContourPoint& p)
+    {
+        std::vector<double> v;
+        for (int s = 0; s < Design().SizeCount; ++s) {
+            v.push_back(p.GetDX(s));
+            v.push_back(p.GetDY(s));
+        }
+        return v;
+    }
+    static std::vector<std::string> SizeNames()
+    {
+        std::vector<std::string> names;
+        for (int i = 0; i < Design().SizeCount; ++i)
+            names.emplace_back(Design().SizeTable[i].GetName());
+        return names;
+    }
+};
+
+TEST_F(ProgramScenarioRuleApply, ARuleGradesAPointThroughTheDialogAndTheSizesFollowTheLibrary)
+{
+    Start(SamplePath());
+    ClickCell(0);
+    ASSERT_TRUE(Choose({"View", "Fit all pieces"}));
+    ASSERT_TRUE(Choose({"Grading", "Rule &library", "&New rule library..."}));
+    ASSERT_NE(RuleLibraryBar, nullptr);
+    ASSERT_GT(Design().SizeCount, 1);
+
+    const int source = NextGradePoint(true);
+    ASSERT_GE(source, 0);
+    const std::vector<double> ruleSteps = Steps(*GetCurrentPiece()->GetPointAt(source));
+    AnswerDialog([](platform::Dialog& d) {
+        d.SetDlgItemText(CNewRuleDlg::NameEdit, "Side seam");
+        d.SendCommand(platform::IDOK);
+    });
+    ASSERT_TRUE(Choose({"Grading", "Rule &library", "New rule &from points..."}));
+    ASSERT_EQ(RuleLibraryBar->Library()->GetRuleCount(), 1);
+
+    // Another grade point, graded from the rule through the dialog: it comes up ticked,
+    // the rule chosen, and OK grades it.
+    const int target = NextGradePoint(false);
+    ASSERT_GE(target, 0);
+    ASSERT_NE(target, source);
+    const std::vector<double> before = Steps(*GetCurrentPiece()->GetPointAt(target));
+    const platform::Bitmap ungraded = Grab();
+    bool ticked = false;
+    AnswerDialog([&ticked](platform::Dialog& d) {
+        platform::Window* points = d.GetDlgItem(CApplyRuleDlg::PointList);
+        ticked = points && points->GetSelCount() == 1;
+        if (platform::Window* rules = d.GetDlgItem(CApplyRuleDlg::RuleBox))
+            rules->SetCurSel(0);
+        d.SendCommand(platform::IDOK);
+    });
+    ASSERT_TRUE(Choose({"Grading", "Rule &library", "Apply r&ule..."}));
+    EXPECT_TRUE(ticked) << "the selected grade point comes up ticked";
+    const std::vector<double> after = Steps(*GetCurrentPiece()->GetPointAt(target));
+    ASSERT_EQ(after.size(), ruleSteps.size());
+    for (size_t i = 0; i < after.size(); ++i)
+        EXPECT_NEAR(after[i], ruleSteps[i], 1e-6) << i;
+    EXPECT_GT(ChangedPixels(ungraded, Grab()), 20) << "the graded sizes are drawn anew";
+    Shot("rule-applied");
+
+    // One undo step takes the grading back.
+    ASSERT_TRUE(Choose({"Edit", "&Undo Apply rule"}));
+    const std::vector<double> undone = Steps(*GetCurrentPiece()->GetPointAt(target));
+    for (size_t i = 0; i < undone.size(); ++i)
+        EXPECT_NEAR(undone[i], before[i], 1e-6) << i;
+
+    // The point named after the rule: the whole library applied by names grades it, and
+    // links it to the rule.
+    GetCurrentPiece()->GetPointAt(target)->SetName("side SEAM");
+    AnswerDialog([](platform::Dialog& d) {
+        d.CheckDlgButton(PieceScopeCurrentPiece, platform::BST_UNCHECKED);
+        d.CheckDlgButton(PieceScopeAllPieces, platform::BST_CHECKED);
+        d.SendCommand(platform::IDOK);
+    });
+    ASSERT_TRUE(Choose({"Grading", "Rule &library", "Apply library by name&s..."}));
+    const CContourPoint& named = *GetCurrentPiece()->GetPointAt(target);
+    EXPECT_EQ(named.RuleLink().ruleName, "Side seam");
+    const std::vector<double> byName = Steps(named);
+    for (size_t i = 0; i < byName.size(); ++i)
+        EXPECT_NEAR(byName[i], ruleSteps[i], 1e-6) << i;
+    ASSERT_TRUE(Choose({"Edit", "&Undo Apply rule"}));
+    EXPECT_FALSE(GetCurrentPiece()->GetPointAt(target)->RuleLink().IsLinked());
+
+    // A library whose sizes carry other names: the design takes its list.
+    std::vector<std::string> library;
+    for (int i = 0; i < Design().SizeCount; ++i)
+        library.push_back("T" + std::to_string(i + 1));
+    RuleLibraryBar->Library()->SizeNames() = library;
+    RuleSizeCount = static_cast<int32_t>(library.size());
+    bool asked = false;
+    AnswerDialog([&asked](platform::Dialog& d) {
+        asked = d.GetDlgItem(CAdoptSizesDlg::LibraryList) != nullptr;
+        d.SendCommand(platform::IDOK);
+    });
+    ASSERT_TRUE(Choose({"Grading", "G&rade table", "&Adopt rule sizes"}));
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(SizeNames(), library);
+    ASSERT_TRUE(Choose({"Edit", "&Undo Adopt the rule sizes"}));
+    EXPECT_NE(SizeNames(), library) << "the renaming is one undo step";
+}
+
+}  // namespace
