@@ -1,6 +1,6 @@
 #pragma once
 // The tool setup page of the plotter settings dialog: one grid row per tool the plot job
-// can select (the seven fixed tool kinds, then one row per special tool name), with its
+// can select (the seven fixed tool kinds, then one row per name of the user's tool name list), with its
 // head and, for devices that draw line patterns, its line type and dash lengths. OK turns
 // the rows into the device's tool file TA<code>.SER; the grid keeps its own rows 1 to 7
 // per device in TSG<code>.SER, and numbered-head devices keep their colour count.
