@@ -127,6 +127,8 @@ TEST_F(ProgramScenarioTemplates, AClickPlacesTheShapeADragScalesItAndADropOnAPie
     EXPECT_EQ(ChangedPixels(empty, GrabBoard()), 0);
     ASSERT_TRUE(Press(8249));
     ASSERT_EQ(Design().PieceArray->GetCount(1), 1);
+    // Redo brings the piece back as a new object.
+    placed = Design().PieceArray->GetAt(0);
 
     // A band 20 wide and 10 high in the right half: the rectangle scaled to 20 by 10.
     ASSERT_TRUE(Press(FirstTemplateId));
