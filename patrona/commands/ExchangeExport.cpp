@@ -182,10 +182,30 @@ void CExchangeRun::ExportPiece(int index, Celement& original)
         cursor += (x1 - x0) + 1.0;
     }
     Celement* piece = &original;
+    const int sample = Design().BaseSizeIndex;
+    // Turned so that the grain line runs horizontal, in every size.
+    std::unique_ptr<Celement> turned;
+    if (settings.horBaseLine)
+        if (const auto* line = dynamic_cast<const CspLine*>(base)) {
+            const Cpoint_type p1 = line->EndAt(1, sample), p2 = line->EndAt(2, sample);
+            const double angle = myArctan2(p2.y - p1.y, p2.x - p1.x);
+            if (std::fabs(angle) > 0.001) {
+                turned = std::make_unique<Celement>(original, 0, nullptr, 0);
+                double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+                turned->GetExtents(1, x0, y0, x1, y1, 0, 0, 0, 0);
+                turned->Rotate(-angle, (x0 + x1) / 2.0, (y0 + y1) / 2.0, nullptr, nullptr, -1, 1, 0);
+                piece = turned.get();
+            }
+        }
     std::unique_ptr<Celement> halfPiece;
     const int mirror = Setting("AAMAMirror");
     if (mirror > 0 && IsExchange(format)) {
-        halfPiece.reset(HalveSymmetricPiece(original, mirror));
+        CContourPoint* r = nullptr;
+        CContourPoint* s = nullptr;
+        if (piece == &original)
+            halfPiece.reset(HalveSymmetricPiece(original, mirror));
+        else if (!original.GetSeamPartner() && FindMirrorLink(original, r, s))
+            halfPiece.reset(HalvePieceBetween(*piece, r->GetIndex(), s->GetIndex(), mirror));
         if (halfPiece)
             piece = halfPiece.get();
     }
@@ -204,7 +224,6 @@ void CExchangeRun::ExportPiece(int index, Celement& original)
     }
     Cspecial_list* pieceBase = piece->FindBaseLine();
     baseLine = dynamic_cast<CspLine*>(pieceBase ? pieceBase : base);
-    const int sample = Design().BaseSizeIndex;
     samplePath = PathOf(*piece, sample);
     samplePartnerPath = partner ? PathOf(*partner, sample) : nullptr;
     if (job.DefaultTextHeight < 0.001)
@@ -241,7 +260,7 @@ void CExchangeRun::WriteBlock(int index, Celement& original, Celement& piece, Ce
         job.exp_line(g1.x + dx, g1.y + dy, g2.x + dx, g2.y + dy, layer.c_str(), 0, "");
     }
     CExchangeLabelPlace place;
-    const double* stored = original.GetExtraValues();
+    const double* stored = piece.GetExtraValues();
     if (stored && stored[0] >= 0.001) {
         place.height = stored[0];
         place.x = stored[1];

@@ -130,6 +130,15 @@ Celement* HalveSymmetricPiece(Celement& piece, int mode)
     CContourPoint* s = nullptr;
     if (!FindMirrorLink(piece, r, s))
         return nullptr;
+    return HalvePieceBetween(piece, r->GetIndex(), s->GetIndex(), mode);
+}
+
+Celement* HalvePieceBetween(Celement& piece, int rIndex, int sIndex, int mode)
+{
+    CContourPoint* r = piece.GetPointAt(rIndex);
+    CContourPoint* s = piece.GetPointAt(sIndex);
+    if (mode <= 0 || !r || !s || rIndex == sIndex)
+        return nullptr;
     const int base = Design().BaseSizeIndex;
     double rx = 0, ry = 0, sx = 0, sy = 0;
     r->GetXYAtSize(base, &rx, &ry);

@@ -13,5 +13,9 @@ class CContourPoint;
 // tolerance, or (mode 2) an internal element without a mirror twin.
 Celement* HalveSymmetricPiece(Celement& piece, int mode);
 
+// The same across the line through the points at two indices of the piece (a turned copy
+// takes its original's mirror link this way).
+Celement* HalvePieceBetween(Celement& piece, int rIndex, int sIndex, int mode);
+
 // The contour points R and S of the piece's mirror link; false when it has none.
 bool FindMirrorLink(const Celement& piece, CContourPoint*& r, CContourPoint*& s);

@@ -1,0 +1,170 @@
+// What the exchange export hands to its job, recorded call by call: which pieces and
+// sizes get a block, contours as polylines or single lines by format, notches as notch
+// points or symbol lines, and a grain line turned horizontal on request.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "patrona/commands/ExchangeExport.h"
+#include "patrona/internals/InternalLine.h"
+#include "patrona/internals/SpecialTransfer.h"
+#include "patrona/notches/Notch.h"
+#include "patrona/piece/DesignContext.h"
+#include "patrona/piece/PieceArray.h"
+#include "patrona/testing/PatronaTest.h"
+#include "patrona/testing/PieceBuilder.h"
+#include "patrona/testing/RecordingOutput.h"
+#include "platform/profile.h"
+
+namespace {
+
+class BlockJob : public testing_output::RecordingExportJob {
+public:
+    void export_block() override { calls.push_back("block"); }
+    void exp_notch_aama(int kind, double bx, double by, double ex, double ey, double width, const char* layer,
+                        int negative) override
+    {
+        calls.push_back("notch " + std::to_string(kind) + " " + testing_output::Num(bx) + " " +
+                        testing_output::Num(by) + " " + testing_output::Num(ex) + " " +
+                        testing_output::Num(ey) + " " + testing_output::Num(width) + " " + layer + " " +
+                        std::to_string(negative));
+    }
+    int Count(const std::string& head) const
+    {
+        return int(std::count_if(calls.begin(), calls.end(),
+                                 [&](const std::string& c) { return c.rfind(head, 0) == 0; }));
+    }
+};
+
+class ExchangeExportWriterTest : public PatronaTest {
+protected:
+    void SetUp() override
+    {
+        PatronaTest::SetUp();
+        Design().SizeCount = 2;
+        Design().BaseSizeIndex = 0;
+        Design().SizeTable[0].SetName("36");
+        Design().SizeTable[1].SetName("38");
+    }
+    static Celement* Box(double x, const char* name)
+    {
+        return PieceBuilder()
+            .Box(x, 0, x + 10, 20)
+            .Grade(1)
+            .SyncSizes()
+            .XAt(2, 1, x + 11)
+            .XAt(3, 1, x + 11)
+            .Name(name)
+            .OnBoard()
+            .Add();
+    }
+    static BlockJob Run(int format, int scope = ExchangeScopeOnBoard, bool sampleOnly = false)
+    {
+        BlockJob job;
+        job.Format = format;
+        job.UseLayersTab = 1;
+        for (int i = 0; i < ExportLayerSlotCount; ++i)
+            job.Layers[i] = "L" + std::to_string(i + 1);
+        ExportPatternPiecesInScope(job, format, scope, 0, sampleOnly);
+        return job;
+    }
+};
+
+TEST_F(ExchangeExportWriterTest, BlocksGoToPiecesWithAQuantityInEveryShownSize)
+{
+    Box(0, "A");
+    Box(20, "B")->SetQuantity(0);  // a group copy
+    struct Case {
+        const char* what;
+        bool sampleOnly;
+        int shownSecond, sampleShown;
+        int blocks;
+    };
+    const Case cases[] = {{"every size", false, 1, 1, 2},
+                          {"a hidden size", false, 0, 1, 1},
+                          {"the sample size alone", true, 1, 1, 1},
+                          {"the sample size alone, hidden", true, 1, 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Design().SizeTable[1].enabled = c.shownSecond;
+        Design().SizeTable[0].enabled = c.sampleShown;
+        EXPECT_EQ(Run(ExportFormatAama, ExchangeScopeOnBoard, c.sampleOnly).Count("block"), c.blocks);
+    }
+}
+
+TEST_F(ExchangeExportWriterTest, ContoursArePolylinesExceptInCadlAndNst)
+{
+    Box(0, "A");
+    struct Case {
+        int format;
+        int polylines;
+    };
+    for (const Case& c : {Case{ExportFormatDxf, 2}, Case{ExportFormatAama, 2}, Case{ExportFormatAstm, 2},
+                          Case{ExportFormatCadl, 0}, Case{ExportFormatNst, 0}}) {
+        SCOPED_TRACE(c.format);
+        const BlockJob job = Run(c.format);
+        EXPECT_EQ(job.Count("polyline L1"), c.polylines);
+        if (c.polylines == 0)
+            EXPECT_GE(job.Count("line "), 8) << "four lines a size";
+    }
+}
+
+TEST_F(ExchangeExportWriterTest, NotchesBecomeNotchPointsOrSymbolLines)
+{
+    platform::WriteProfileString(platform::kVelmoraIni, "Export", "AAMANotchPoint", "0");
+    Celement* piece = Box(0, "A");
+    CContourPoint* p = piece->GetPointAt(0);
+    Cnotch* shown = CreateNotch(p, NotchKindV, NotchModeDefault, 0.0, 5.0, 2);
+    shown->Angle = 180.0;
+    shown->Width = 0.4;
+    CreateNotch(piece->GetPointAt(1), NotchKindV, NotchModeDefault + 90, 5.0, 20.0, 2);  // never exported
+    const BlockJob aama = Run(ExportFormatAama);
+    EXPECT_EQ(aama.Count("notch 11 "), 2) << "one a size, tens digit 9 left out";
+    for (const std::string& c : aama.calls)
+        if (c.rfind("notch", 0) == 0)
+            EXPECT_EQ(c.substr(c.size() - 5), " L4 1") << c << ": on the notch slot, the depth negative";
+    const BlockJob dxf = Run(ExportFormatDxf);
+    EXPECT_EQ(dxf.Count("notch"), 0);
+}
+
+TEST_F(ExchangeExportWriterTest, HorBaseLineTurnsAPieceOnlyWhenItsGrainLineIsTilted)
+{
+    auto firstVertex = [](const BlockJob& job) {
+        for (const std::string& c : job.calls)
+            if (c.rfind("pl ", 0) == 0)
+                return c;
+        return std::string();
+    };
+    auto run = [&](const char* horizontal) {
+        platform::WriteProfileString(platform::kVelmoraIni, "Export", "HorBaseLine", horizontal);
+        return firstVertex(Run(ExportFormatAama));
+    };
+    Celement* piece = Box(0, "A");
+    CspLine* grain = dynamic_cast<CspLine*>(piece->FindBaseLine());
+    if (!grain) {
+        RebuildBaseLine(*piece);
+        grain = dynamic_cast<CspLine*>(piece->FindBaseLine());
+    }
+    ASSERT_TRUE(grain);
+    // Level: as it is.
+    for (int s = 0; s < 2; ++s) {
+        grain->SetEndAtSize(s, 1, 2.0, 10.0);
+        grain->SetEndAtSize(s, 2, 8.0, 10.0);
+    }
+    const std::string level = run("0");
+    EXPECT_EQ(run("1"), level);
+    // Upright: turned a quarter, so the outline's first point moves.
+    for (int s = 0; s < 2; ++s) {
+        grain->SetEndAtSize(s, 1, 5.0, 2.0);
+        grain->SetEndAtSize(s, 2, 5.0, 18.0);
+    }
+    EXPECT_EQ(run("0"), level);
+    EXPECT_NE(run("1"), level);
+    EXPECT_EQ(piece->GetPointAt(0)->GetX(), 0.0) << "the style's piece stays";
+}
+
+}  // namespace
