@@ -205,9 +205,11 @@ bool RunExchangeExport(bool currentPieceOnly)
     services.aamaVariant = &AamaExtensionVariant;
     ExchangeExportRequest request;
     request.scope = currentPieceOnly ? ExchangeScopeCurrent : 0;
-    request.path = std::filesystem::path(DesignPath()).stem().string();
+    // Proposed: the design's folder and name, or the current piece's name in that folder.
+    std::filesystem::path proposed = std::filesystem::path(DesignPath()).replace_extension();
     if (currentPieceOnly && GetCurrentPiece() && !GetCurrentPiece()->GetName().empty())
-        request.path = GetCurrentPiece()->GetName();
+        proposed.replace_filename(GetCurrentPiece()->GetName());
+    request.path = proposed.string();
     if (!export_dialog(services, MainWindow, request.path, &request.format, &request.scaleX, &request.scaleY,
                        &request.noSplines, &request.arcsAsSegments, &request.arcSections, &request.arcBulge,
                        &request.splineStep, CExportDialog::PieceMode, 0, 0, 0, Design().SizeCount,
