@@ -221,7 +221,10 @@ void WriteLabelBlock(CExportBlock& job, const Celement& piece, int pieceIndex, i
             below.push_back({"Rotation", "Rotation", r == 1 ? "0" : r == 2 ? "180" : r == 3 ? "90" : "1"});
             if (piece.GetFlipMode() > 0)
                 below.push_back({"Flip", "Flip", piece.GetFlipMode() == 1 ? "X" : "Y"});
-            const int tilt = std::abs(int(piece.GetTilt() * 180.0 / std::numbers::pi)) % 90;
+            // Whole degrees cut towards 0; a whole number of degrees stays itself after the
+            // round trip through radians.
+            const double degrees = piece.GetTilt() * 180.0 / std::numbers::pi;
+            const int tilt = std::abs(int(degrees + (degrees < 0 ? -1e-9 : 1e-9))) % 90;
             below.push_back({"Tilt", "Tilt", std::to_string(tilt)});
             below.push_back({"Fold", "Fold", (piece.GetFoldFlags() & 2) ? "Y" : "N"});
         }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -165,6 +166,77 @@ TEST_F(ExchangeExportWriterTest, HorBaseLineTurnsAPieceOnlyWhenItsGrainLineIsTil
     EXPECT_EQ(run("0"), level);
     EXPECT_NE(run("1"), level);
     EXPECT_EQ(piece->GetPointAt(0)->GetX(), 0.0) << "the style's piece stays";
+}
+
+TEST_F(ExchangeExportWriterTest, AnAamaBoundaryHasAVertexAtEveryNotch)
+{
+    Celement* piece = Box(0, "A");
+    CreateNotch(piece->GetPointAt(0), NotchKindV, NotchModeDefault, 0.0, 7.0, 2);
+    const BlockJob job = Run(ExportFormatAama);
+    EXPECT_EQ(job.Count("pl 0 7 L1"), 2) << "one in each size's boundary";
+    EXPECT_EQ(piece->GetPointCount(), 4) << "the style's piece keeps its points";
+}
+
+TEST_F(ExchangeExportWriterTest, AstmValidationCurvesFollowCurvesOnly)
+{
+    Box(0, "A");
+    EXPECT_EQ(Run(ExportFormatAstm).Count("polyline L20"), 0) << "corners only";
+    Design().PieceArray->RemoveAt(0);
+    PieceBuilder()
+        .Point(0, 0)
+        .Curve(0, 20)
+        .Point(10, 20)
+        .Curve(14, 10)
+        .Point(10, 0)
+        .Grade(1)
+        .SyncSizes()
+        .Name("C")
+        .OnBoard()
+        .Add();
+    const BlockJob job = Run(ExportFormatAstm);
+    EXPECT_EQ(job.Count("polyline L20 1"), 2);
+    // Each validation polyline holds the path's points, its first one first.
+    auto at = std::find(job.calls.begin(), job.calls.end(), "polyline L20 1");
+    ASSERT_NE(at, job.calls.end());
+    ASSERT_NE(at + 1, job.calls.end());
+    EXPECT_EQ(at[1], "pl 0 0 L20 ");
+    EXPECT_GT(std::find(at, job.calls.end(), std::string("end")) - at, 6) << "refined inside the curves";
+}
+
+TEST_F(ExchangeExportWriterTest, LabelLinesFollowTheDictionaryAndThePiece)
+{
+    Celement* piece = Box(0, "Front");
+    auto texts = [](const BlockJob& job) {
+        std::vector<std::string> out;
+        for (const std::string& c : job.calls)
+            if (c.rfind("text ", 0) == 0 && c.find(" # ") == std::string::npos) {
+                // "text x y h a TEXT LAYER": the text between the numbers and the layer.
+                std::string rest = c;
+                for (int i = 0; i < 5; ++i)
+                    rest = rest.substr(rest.find(' ') + 1);
+                out.push_back(rest.substr(0, rest.rfind(' ')));
+            }
+        return out;
+    };
+    auto has = [&](const BlockJob& job, const std::string& text) {
+        const auto all = texts(job);
+        return std::find(all.begin(), all.end(), text) != all.end();
+    };
+    piece->SetQuantity(3);
+    piece->SetOrientationFlags(4);
+    piece->SetTiltAngle(-100.0 * std::numbers::pi / 180.0);
+    BlockJob astm = Run(ExportFormatAstm);
+    EXPECT_TRUE(has(astm, "Quantity: 2, 2")) << ::testing::PrintToString(texts(astm));
+    EXPECT_TRUE(has(astm, "Tilt: 10"));
+    EXPECT_TRUE(has(astm, "Piece Name: Front"));
+    piece->SetQuantity(-1);
+    EXPECT_TRUE(has(Run(ExportFormatAama), "Quantity: 0"));
+    platform::WriteProfileString(platform::kVelmoraIni, "Dictionary", "Quantity", "   ");
+    EXPECT_FALSE(has(Run(ExportFormatAama), "Quantity: 0")) << "a blank title drops the line";
+    platform::WriteProfileString(platform::kVelmoraIni, "Export", "WithoutDictionaryTitles", "1");
+    const BlockJob bare = Run(ExportFormatAama);
+    EXPECT_TRUE(has(bare, "Front")) << ::testing::PrintToString(texts(bare));
+    EXPECT_FALSE(has(bare, "Sample Size"));
 }
 
 }  // namespace
