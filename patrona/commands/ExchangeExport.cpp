@@ -97,7 +97,7 @@ private:
         if (!job.UseLayersTab)
             return std::to_string(size);
         if ((format == ExportFormatDxf || format == ExportFormatIges) && ownLayer >= 0)
-            return std::to_string(ownLayer);
+            return OwnLayerName(format, ownLayer);
         return job.Slot(slot);
     }
 

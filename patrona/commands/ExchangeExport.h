@@ -57,6 +57,10 @@ void ExportNotch(CExportBlock& job, const Ccont& owner, const CContourPoint& poi
 class Celement;
 void InsertNotchContourPoints(Celement& piece);
 
+// The layer of an element with a layer number of its own: IGES the number, DXF the
+// number's name in [Layers].
+std::string OwnLayerName(int format, int layer);
+
 // ---- labels (ExchangeLabels.cpp) --------------------------------------------------------
 // The piece's name trimmed, at most 79 characters; empty outside the piece array.
 std::string GetExportPieceName(int index);

@@ -7,6 +7,7 @@
 #include <numbers>
 #include <vector>
 
+#include "misc/MiscDLL.h"
 #include "patrona/commands/ExchangeExport.h"
 #include "patrona/grading/GradeBetween.h"
 #include "patrona/grading/PointInsertion.h"
@@ -63,6 +64,15 @@ void WriteNotchShape(CExportBlock& job, double dx, double dy, const char* layer,
 
 }  // namespace
 
+std::string OwnLayerName(int format, int layer)
+{
+    if (format != ExportFormatDxf)
+        return std::to_string(layer);
+    std::string name;
+    get_text_layer(name, layer, 0);
+    return name.empty() ? std::to_string(layer) : name;
+}
+
 void ExportNotch(CExportBlock& job, const Ccont& owner, const CContourPoint& point, const Cnotch& notch,
                  int size, double dx, double dy, const char* layer)
 {
@@ -90,7 +100,7 @@ void ExportNotch(CExportBlock& job, const Ccont& owner, const CContourPoint& poi
     std::string own;
     if (job.UseLayersTab && (job.Format == ExportFormatDxf || job.Format == ExportFormatIges) &&
         notch.LayerIndex >= 0) {
-        own = std::to_string(notch.LayerIndex);
+        own = OwnLayerName(job.Format, notch.LayerIndex);
         layer = own.c_str();
     }
     WriteNotchShape(job, dx, dy, layer, notch.Kind, quad);
