@@ -38,6 +38,13 @@ int Setting(const char* key, int def = 0)
 
 bool IsExchange(int format) { return format == ExportFormatAama || format == ExportFormatAstm; }
 
+// The piece's cut-line (seam allowance) partner: the seam piece linked after it.
+Celement* CutLinePartner(const Celement& piece)
+{
+    Celement* linked = piece.GetSeamPiece();
+    return linked && linked->IsSeamPiece() ? linked : nullptr;
+}
+
 struct Settings {
     double curveBulge = 0.033333;
     int notchPoint = 0;
@@ -184,7 +191,7 @@ void CExchangeRun::ExportPiece(int index, Celement& original)
     Celement* piece = &original;
     const int sample = Design().BaseSizeIndex;
     // Turned so that the grain line runs horizontal, in every size.
-    std::unique_ptr<Celement> turned;
+    std::unique_ptr<Celement> turned, turnedPartner;
     if (settings.horBaseLine)
         if (const auto* line = dynamic_cast<const CspLine*>(base)) {
             const Cpoint_type p1 = line->EndAt(1, sample), p2 = line->EndAt(2, sample);
@@ -195,6 +202,11 @@ void CExchangeRun::ExportPiece(int index, Celement& original)
                 turned->GetExtents(1, x0, y0, x1, y1, 0, 0, 0, 0);
                 turned->Rotate(-angle, (x0 + x1) / 2.0, (y0 + y1) / 2.0, nullptr, nullptr, -1, 1, 0);
                 piece = turned.get();
+                if (Celement* cut = CutLinePartner(original)) {
+                    turnedPartner = std::make_unique<Celement>(*cut, 0, nullptr, 0);
+                    turnedPartner->Rotate(-angle, (x0 + x1) / 2.0, (y0 + y1) / 2.0, nullptr, nullptr, -1, 1,
+                                          0);
+                }
             }
         }
     std::unique_ptr<Celement> halfPiece;
@@ -204,13 +216,13 @@ void CExchangeRun::ExportPiece(int index, Celement& original)
         CContourPoint* s = nullptr;
         if (piece == &original)
             halfPiece.reset(HalveSymmetricPiece(original, mirror));
-        else if (!original.GetSeamPartner() && FindMirrorLink(original, r, s))
+        else if (!CutLinePartner(original) && FindMirrorLink(original, r, s))
             halfPiece.reset(HalvePieceBetween(*piece, r->GetIndex(), s->GetIndex(), mirror));
         if (halfPiece)
             piece = halfPiece.get();
     }
     half = halfPiece != nullptr;
-    Celement* partner = piece->GetSeamPartner();
+    Celement* partner = half ? nullptr : turned ? turnedPartner.get() : CutLinePartner(original);
     std::unique_ptr<Celement> notchCopy, partnerNotchCopy;
     if (settings.notchPoint) {
         notchCopy = std::make_unique<Celement>(*piece, 0, nullptr, 0);

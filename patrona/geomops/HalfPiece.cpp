@@ -124,7 +124,8 @@ bool FindMirrorLink(const Celement& piece, CContourPoint*& r, CContourPoint*& s)
 
 Celement* HalveSymmetricPiece(Celement& piece, int mode)
 {
-    if (mode <= 0 || piece.GetSeamPartner())
+    const Celement* cutLine = piece.GetSeamPiece();
+    if (mode <= 0 || (cutLine && cutLine->IsSeamPiece()))
         return nullptr;
     CContourPoint* r = nullptr;
     CContourPoint* s = nullptr;

@@ -9,7 +9,7 @@ class CContourPoint;
 // The half from the mirror line's first point R forward along the outline to its second
 // point S, with copies of the piece's internal elements (mode 2 also drops the mirror
 // images among them); a new piece outside the piece array that the caller deletes. Null
-// for mode 0, a piece with a seam partner, no mirror link, R and S closer than the
+// for mode 0, a piece with a cut-line (seam allowance) piece, no mirror link, R and S closer than the
 // tolerance, or (mode 2) an internal element without a mirror twin.
 Celement* HalveSymmetricPiece(Celement& piece, int mode);
 

@@ -14,6 +14,7 @@
 #include "patrona/internals/InternalLine.h"
 #include "patrona/internals/SpecialTransfer.h"
 #include "patrona/notches/Notch.h"
+#include "patrona/notches/SeamBuilder.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/testing/PatronaTest.h"
@@ -63,9 +64,11 @@ protected:
             .OnBoard()
             .Add();
     }
-    static BlockJob Run(int format, int scope = ExchangeScopeOnBoard, bool sampleOnly = false)
+    static BlockJob Run(int format, int scope = ExchangeScopeOnBoard, bool sampleOnly = false,
+                        int contours = 0)
     {
         BlockJob job;
+        job.ContourChoice = contours;
         job.Format = format;
         job.UseLayersTab = 1;
         for (int i = 0; i < ExportLayerSlotCount; ++i)
@@ -237,6 +240,30 @@ TEST_F(ExchangeExportWriterTest, LabelLinesFollowTheDictionaryAndThePiece)
     const BlockJob bare = Run(ExportFormatAama);
     EXPECT_TRUE(has(bare, "Front")) << ::testing::PrintToString(texts(bare));
     EXPECT_FALSE(has(bare, "Sample Size"));
+}
+
+TEST_F(ExchangeExportWriterTest, APieceWithASeamAllowanceWritesTheLinesItsContourChoiceAsks)
+{
+    Celement* piece = PieceBuilder({{0, 0}, {0, 4}, {2, 5}, {5, 3}, {4, 0}})
+                          .Grade(1)
+                          .Seam(1.0)
+                          .SyncSizes()
+                          .OnBoard()
+                          .Current()
+                          .Add();
+    ReseamPiece(piece, 1, 1);
+    ASSERT_NE(piece->GetSeamPiece(), nullptr);
+    struct Case {
+        const char* what;
+        int choice;
+        int cut, sew;
+    };
+    for (const Case& c : {Case{"all", 0, 2, 2}, Case{"sew lines", 1, 0, 2}, Case{"cut lines", 2, 2, 0}}) {
+        SCOPED_TRACE(c.what);
+        const BlockJob job = Run(ExportFormatDxf, ExchangeScopeOnBoard, false, c.choice);
+        EXPECT_EQ(job.Count("polyline L1 "), c.cut);
+        EXPECT_EQ(job.Count("polyline L14 "), c.sew);
+    }
 }
 
 }  // namespace
