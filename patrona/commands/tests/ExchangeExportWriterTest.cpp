@@ -184,7 +184,7 @@ TEST_F(ExchangeExportWriterTest, AstmValidationCurvesFollowCurvesOnly)
 {
     Box(0, "A");
     EXPECT_EQ(Run(ExportFormatAstm).Count("polyline L20"), 0) << "corners only";
-    Design().PieceArray->RemoveAt(0);
+    delete Design().PieceArray->RemoveAt(0);
     PieceBuilder()
         .Point(0, 0)
         .Curve(0, 20)
