@@ -9,6 +9,7 @@
 
 #include "patrona/dialogs/PieceScopeDlg.h"
 #include "patrona/piece/Element.h"
+#include "patrona/testing/CommandOutput.h"
 #include "patrona/testing/ProgramTest.h"
 #include "platform/fileio.h"
 #include "plotter/dialogs/ExportDlg.h"
@@ -50,16 +51,7 @@ protected:
     std::string Blocks(const std::string& file)
     {
         env.Write("blocks.py", kBlocksScript);
-        std::string out;
-        const std::string command = "/usr/bin/python3 '" + env.Path("blocks.py") + "' '" + file + "' 2>&1";
-        if (FILE* p = ::popen(command.c_str(), "r")) {
-            char buf[4096];
-            size_t n;
-            while ((n = std::fread(buf, 1, sizeof buf, p)) > 0)
-                out.append(buf, n);
-            ::pclose(p);
-        }
-        return out;
+        return CommandOutput("/usr/bin/python3 '" + env.Path("blocks.py") + "' '" + file + "' 2>&1");
     }
     static std::map<std::string, int> Count(const std::string& listing)
     {

@@ -21,6 +21,7 @@
 #include "patrona/internals/InternalLine.h"
 #include "patrona/piece/EqualSegments.h"
 #include "patrona/shell/ExchangeExportCommands.h"
+#include "patrona/testing/CommandOutput.h"
 #include "patrona/testing/PatronaTest.h"
 #include "patrona/testing/PieceBuilder.h"
 #include "patrona/testing/RecordingOutput.h"
@@ -28,19 +29,6 @@
 #include "platform/profile.h"
 
 namespace {
-
-std::string RunCommand(const std::string& command)
-{
-    std::string out;
-    if (FILE* p = ::popen(command.c_str(), "r")) {
-        char buf[4096];
-        size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0)
-            out.append(buf, n);
-        ::pclose(p);
-    }
-    return out;
-}
 
 // Per block: its texts, polylines, lines and points with their layers, in file units.
 constexpr const char* kReadScript = R"(import sys, ezdxf
@@ -200,7 +188,7 @@ protected:
     {
         env.Write("read.py", kReadScript);
         const std::string out =
-            RunCommand("/usr/bin/python3 '" + env.Path("read.py") + "' '" + file + "' 2>&1");
+            CommandOutput("/usr/bin/python3 '" + env.Path("read.py") + "' '" + file + "' 2>&1");
         Drawing d;
         std::stringstream in(out);
         std::string line;
