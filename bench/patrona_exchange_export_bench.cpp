@@ -2,7 +2,7 @@
 // corner with a notch, the others curve points) in 12 sizes, written as an AAMA drawing
 // with its grade rule table (600 blocks, a rule per grade point and size) and as an ASTM
 // drawing with its validation curves, through the plot library's export job.
-// Last figures (RelWithDebInfo, one core): AAMA 0.93 s for 16.0 MB, ASTM 0.63 s for
+// Last figures (RelWithDebInfo, one core, median of 3): AAMA 0.60 s for 16.0 MB, ASTM 0.54 s for
 // 10.4 MB; most of the time goes into formatting the numbers and writing the files.
 
 #include <benchmark/benchmark.h>
