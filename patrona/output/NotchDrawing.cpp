@@ -130,6 +130,16 @@ void StrokeSymbol(Strokes& s, int kind, const Cpoint_type q[4])
     }
 }
 
+struct CSinkStrokes {
+    const CNotchStrokeSink& sink;
+    void Move(const Cpoint_type& p) { sink.move(p); }
+    void Line(const Cpoint_type& p) { sink.line(p); }
+    void Arc(const Cpoint_type& centre, const Cpoint_type& from, const Cpoint_type& to)
+    {
+        sink.arc(centre, from, to);
+    }
+};
+
 bool HasOwnSymbol(int kind)
 {
     return kind == NotchKindV || kind == NotchKindI || kind == NotchKindL || kind == NotchKindU ||
@@ -428,4 +438,10 @@ void PlaceNotchAlongContour(CContourPoint& point, Cnotch& notch, Ccont& contour,
     notch.FirstSetShape.BaseX.SetAt(size, base.x);
     notch.FirstSetShape.BaseY.SetAt(size, base.y);
     notch.SetShapeAtSize(size, direction, false);
+}
+
+void StrokeNotchSymbol(int kind, const Cpoint_type quad[4], const CNotchStrokeSink& sink)
+{
+    CSinkStrokes strokes{sink};
+    StrokeSymbol(strokes, kind, quad);
 }

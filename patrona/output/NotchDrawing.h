@@ -4,6 +4,8 @@
 // free-standing kind symbol between two points (axis ends, darts); and a notch's place
 // along its contour for a size.
 
+#include <functional>
+
 #include "misc/Point.h"
 #include "platform/types.h"
 
@@ -24,6 +26,13 @@ bool NotchIsShownForOutput(const Cnotch& notch);
 // The colour-mode entry of the code's tens digit.
 int NotchColourIndex(const Cnotch& notch);
 
+// The strokes of a kind's symbol from its points A, B, C, D, handed to a sink: moves,
+// lines, and arcs about a centre from one point to another.
+struct CNotchStrokeSink {
+    std::function<void(const Cpoint_type&)> move, line;
+    std::function<void(const Cpoint_type& centre, const Cpoint_type& from, const Cpoint_type& to)> arc;
+};
+void StrokeNotchSymbol(int kind, const Cpoint_type quad[4], const CNotchStrokeSink& sink);
 // Strokes of the symbol (world points A, B, C, D).
 void DrawNotchSymbolOnView(CViewTransform& view, const Cnotch& notch, const Cpoint_type quad[4]);
 void DrawNotchOnView(CViewTransform& view, const Cnotch& notch, const Cpoint_type quad[4], int selected);

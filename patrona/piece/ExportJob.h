@@ -11,7 +11,7 @@ class CContourPoint;
 class Ccont;
 class Cnotch;
 
-enum ExportFormat {
+enum CadExportFormat {
     ExportFormatDxf = 1,
     ExportFormatCadl = 2,
     ExportFormatNst = 3,
@@ -19,6 +19,32 @@ enum ExportFormat {
     ExportFormatAama = 5,
     ExportFormatNesterDxf = 6,
     ExportFormatAstm = 8,
+};
+
+// The layer-name slots of a job, in the exchange layout's order of layer keys.
+enum ExportLayerSlot {
+    LayerSlotBoundary,
+    LayerSlotTurnPoints,
+    LayerSlotCurvePoints,
+    LayerSlotNotches,
+    LayerSlotGradeReference,
+    LayerSlotMirrorLine,
+    LayerSlotGrainLine,
+    LayerSlotInternalLines,
+    LayerSlotStripe,
+    LayerSlotPlaid,
+    LayerSlotInternalCuts,
+    LayerSlotNcCode,
+    LayerSlotDrillHoles,
+    LayerSlotSewLine,
+    LayerSlotQualityLine,
+    LayerSlotTNotches,
+    LayerSlotBoxNotches,
+    LayerSlotLNotches,
+    LayerSlotUNotches,
+    LayerSlotValidationCurves,
+    LayerSlotAnnotation,
+    ExportLayerSlotCount
 };
 
 class CExportBlock {
@@ -56,10 +82,54 @@ public:
                              const char* /*notchLayer*/)
     {}
 
+    // A block of the next piece and size begins (DXF with blocks, AAMA, ASTM); the
+    // entities that follow go into it.
+    virtual void export_block() {}
+    // AAMA and ASTM: a notch point with its depth towards (ex, ey) and its width.
+    virtual void exp_notch_aama(int /*kind*/, double /*bx*/, double /*by*/, double /*ex*/, double /*ey*/,
+                                double /*width*/, const char* /*layer*/, int /*negative*/)
+    {}
+    // Text appended to the grade rule table side file; nothing when the job has none.
+    virtual void write_exp_text_str(const char* /*text*/) {}
+
+    // The slot's layer name, and the named copies below filled from the slots.
+    const char* Slot(int slot) const
+    {
+        return slot >= 0 && slot < ExportLayerSlotCount ? Layers[slot].c_str() : "";
+    }
+    void SyncNamedLayers()
+    {
+        LayerTurnPoints = Layers[LayerSlotTurnPoints];
+        LayerCurvePoints = Layers[LayerSlotCurvePoints];
+        LayerNotches = Layers[LayerSlotNotches];
+        LayerTNotches = Layers[LayerSlotTNotches];
+        LayerBoxNotches = Layers[LayerSlotBoxNotches];
+        LayerLNotches = Layers[LayerSlotLNotches];
+        LayerUNotches = Layers[LayerSlotUNotches];
+        LayerInternalCuts = Layers[LayerSlotInternalCuts];
+        LayerDrillHoles = Layers[LayerSlotDrillHoles];
+        LayerInternalLines = Layers[LayerSlotInternalLines];
+    }
+
+    // The drawing file's full path.
+    std::string OutputPath;
+    double DefaultTextHeight = 0.0;
+    // Blocks are written (DXF with blocks, AAMA, ASTM).
+    int UseBlocks = 0;
+    // 0 cut and sew lines, 1 sew lines only, 2 cut lines only.
+    int ContourChoice = 0;
+    // A grade rule table side file is open.
+    int HasSideFile = 0;
+    // The number of the next grade rule, and the factor from centimetres to the table's unit.
+    int RuleCounter = 1;
+    double RuleUnitScale = 1.0;
+    std::string Layers[ExportLayerSlotCount];
+
     // The job's settings read by the writers.
     int Format = ExportFormatDxf;
     double CurveStep = 0.1;
     int NoPolyline = 0;
+    // Only the sample size is written; the grading travels as grade rules.
     int GradingTable = 0;
     int UseLayersTab = 0;
     // Arcs and circles go out as line segments.

@@ -22,6 +22,7 @@
 #include "patrona/dialogs/BasicShapeDlgs.h"
 #include "patrona/dialogs/GradeDialog.h"
 #include "patrona/shell/DockBars.h"
+#include "patrona/shell/ExchangeExportCommands.h"
 #include "patrona/shell/MainWindow.h"
 #include "patrona/shell/PieceListBar.h"
 #include "patrona/shell/PiecePlacement.h"
@@ -519,6 +520,7 @@ void RegisterFileCommands()
         FileCmdSaveAs, [] { OnSaveDesignAs(); },
         [](platform::CommandUI& ui) { ui.enabled = PieceCountWithoutTemplate() > 0; });
     RegisterPlotterSetupCommand();
+    RegisterExchangeExportCommands();
     for (int id = FileCmdRecentFirst; id <= FileCmdRecentLast; ++id)
         RegisterShellCommand(
             id, [id] { OnOpenRecentFile(id); },

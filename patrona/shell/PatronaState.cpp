@@ -125,6 +125,7 @@
 #include "patrona/notches/NotchPicking.h"
 #include "patrona/output/OutputLayer.h"
 #include "patrona/internals/LabelPlacement.h"
+#include "plotter/export/ExportJob.h"
 
 void ResetPatronaState()
 {
@@ -261,4 +262,6 @@ void ResetPatronaState()
     ResetLabelPlacementHooks();
     DestroyDockBars();
     ResetRuleLibraryBarState();
+    // The export dialog's choice of extension for AAMA and ASTM drawings.
+    AamaExtensionVariant = 0;
 }

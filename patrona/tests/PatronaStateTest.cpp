@@ -85,6 +85,7 @@
 #include "patrona/piece/PlaneGeometrySelection.h"
 #include "patrona/piece/CurrentMaterial.h"
 #include "patrona/piece/PlotOutput.h"
+#include "plotter/export/ExportJob.h"
 #include "patrona/piece/ToolState.h"
 #include "patrona/testing/PatronaTest.h"
 #include "platform/ui.h"
@@ -649,6 +650,13 @@ TEST_F(PatronaState, ResetForgetsTheRulersAndTheSuspendedReseaming)
     EXPECT_EQ(HorizontalRuler, nullptr);
     EXPECT_EQ(GridClickFlag, 0);
     EXPECT_EQ(ResumeAutoReseam(), 0);
+}
+
+TEST_F(PatronaState, ResetForgetsTheExportExtensionChoice)
+{
+    AamaExtensionVariant = 2;
+    ResetPatronaState();
+    EXPECT_EQ(AamaExtensionVariant, 0);
 }
 
 }  // namespace

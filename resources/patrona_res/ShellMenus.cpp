@@ -38,6 +38,7 @@ std::vector<MenuItem> MainMenu()
                   Sep(),
                   Item(605, "&Export..."),
                   Item(8208, "Export &current piece..."),
+                  Item(8206, "CAD e&xport..."),
                   Item(8686, "P&lot current piece..."),
                   Item(686, "Design &report"),
                   Item(694, "Mail &design..."),

@@ -141,6 +141,10 @@ void AddPatronaShellStrings(platform::ResourceModule& m)
         {4152, "Patrona version%s, built %s"},
         // The sizes page's Ctrl insert.
         {61432, "How many sizes shall be inserted?"},
+        // The exchange export: the scope question's title and the orientation words.
+        {57519, "Export pieces"},
+        {28811, "One way"},
+        {28812, "Both ways"},
     };
     for (const auto& [id, text] : strings)
         m.AddString(id, text);

@@ -1,0 +1,436 @@
+// The exchange export written through the plot library's export job and read back by
+// ezdxf: one block per piece and size with its names, boundary, turn points and rule
+// references; the grade rule table's rows give every size's position; a half piece is
+// closed by its mirror line in every size's block.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "patrona/commands/ExchangeExport.h"
+#include "patrona/designfile/DesignState.h"
+#include "patrona/geomops/HalfPiece.h"
+#include "patrona/grading/LengthUnits.h"
+#include "patrona/internals/InternalLine.h"
+#include "patrona/piece/EqualSegments.h"
+#include "patrona/shell/ExchangeExportCommands.h"
+#include "patrona/testing/CommandOutput.h"
+#include "patrona/testing/PatronaTest.h"
+#include "patrona/testing/PieceBuilder.h"
+#include "patrona/testing/RecordingOutput.h"
+#include "platform/fileio.h"
+#include "platform/profile.h"
+
+namespace {
+
+// Per block: its texts, polylines, lines and points with their layers, in file units.
+constexpr const char* kReadScript = R"(import sys, ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+print("errors", len(doc.audit().errors))
+def xy(p): return "%.3f,%.3f" % (p[0], p[1])
+for b in doc.blocks:
+    if b.name.startswith("*"): continue
+    print("block", b.name)
+    for e in b:
+        t, layer = e.dxftype(), e.dxf.layer
+        if t == "TEXT": print("text", layer, xy(e.dxf.insert), e.dxf.text)
+        elif t == "POLYLINE": print("poly", layer, ";".join(xy(v.dxf.location) for v in e.vertices))
+        elif t == "LINE": print("line", layer, xy(e.dxf.start) + ";" + xy(e.dxf.end))
+        elif t == "POINT": print("point", layer, xy(e.dxf.location))
+)";
+
+struct Drawn {
+    std::string kind, layer, where, text;
+};
+struct Block {
+    std::vector<Drawn> items;
+    std::string Text(const std::string& title) const
+    {
+        for (const Drawn& d : items)
+            if (d.kind == "text" && d.text.rfind(title + ": ", 0) == 0)
+                return d.text.substr(title.size() + 2);
+        return {};
+    }
+    std::vector<const Drawn*> Of(const std::string& kind, const std::string& layer) const
+    {
+        std::vector<const Drawn*> out;
+        for (const Drawn& d : items)
+            if (d.kind == kind && d.layer == layer)
+                out.push_back(&d);
+        return out;
+    }
+};
+struct Drawing {
+    int errors = -1;
+    std::vector<Block> blocks;
+};
+
+std::vector<std::pair<double, double>> Points(const std::string& where)
+{
+    std::vector<std::pair<double, double>> out;
+    std::stringstream in(where);
+    std::string item;
+    while (std::getline(in, item, ';')) {
+        double x = 0, y = 0;
+        if (std::sscanf(item.c_str(), "%lf,%lf", &x, &y) == 2)
+            out.emplace_back(x, y);
+    }
+    return out;
+}
+
+bool Near(std::pair<double, double> a, double x, double y)
+{
+    return std::hypot(a.first - x, a.second - y) < 0.01;
+}
+
+// The rows of the side file: rule number -> (x, y) delta per size.
+std::map<int, std::vector<std::pair<double, double>>> Rules(const std::string& table)
+{
+    std::map<int, std::vector<std::pair<double, double>>> rules;
+    std::stringstream in(table);
+    std::string line;
+    int current = -1;
+    while (std::getline(in, line)) {
+        int n = 0;
+        if (std::sscanf(line.c_str(), "RULE: DELTA %d", &n) == 1) {
+            current = n;
+            continue;
+        }
+        if (current < 0 || line.rfind("END", 0) == 0)
+            continue;
+        // Numbers padded to 14 characters, x and y of a size joined by a comma.
+        std::vector<double> numbers;
+        for (const char* c = line.c_str(); *c;) {
+            char* end = nullptr;
+            const double v = std::strtod(c, &end);
+            if (end == c) {
+                ++c;
+                continue;
+            }
+            numbers.push_back(v);
+            c = end;
+        }
+        for (size_t i = 0; i + 1 < numbers.size(); i += 2)
+            rules[current].emplace_back(numbers[i], numbers[i + 1]);
+    }
+    return rules;
+}
+
+class ExchangeExportTest : public PatronaTest {
+protected:
+    void SetUp() override
+    {
+        PatronaTest::SetUp();
+        Design().SizeCount = 3;
+        Design().BaseSizeIndex = 1;
+        const char* names[] = {"S", "M", "L"};
+        for (int i = 0; i < 3; ++i) {
+            Design().SizeTable[i].SetName(names[i]);
+            Design().SizeTable[i].enabled = 1;
+        }
+        LengthUnits().linear = 2;
+        // As the export dialog sets it for AAMA and ASTM: each kind of entity on its layer.
+        Setting("UseLayersTab", "1");
+    }
+
+    static void Setting(const char* key, const char* value)
+    {
+        platform::WriteProfileString(platform::kVelmoraIni, "Export", key, value);
+    }
+
+    // Front: a box whose right side is 1 cm narrower in S and wider in L. Back: a box
+    // whose top is 1 cm lower in S and higher in L.
+    void TwoGradedPieces()
+    {
+        PieceBuilder()
+            .Box(0, 0, 20, 30)
+            .Grade(1)
+            .SyncSizes()
+            .XAt(2, 0, 19)
+            .XAt(3, 0, 19)
+            .XAt(2, 2, 21)
+            .XAt(3, 2, 21)
+            .Name("Front")
+            .OnBoard()
+            .Current()
+            .Add();
+        PieceBuilder()
+            .Box(30, 0, 50, 25)
+            .Grade(1)
+            .SyncSizes()
+            .At(1, 0, 30, 24)
+            .At(2, 0, 50, 24)
+            .At(1, 2, 30, 26)
+            .At(2, 2, 50, 26)
+            .Name("Back")
+            .OnBoard()
+            .Add();
+    }
+
+    bool Export(int format, const std::string& name)
+    {
+        ExchangeExportRequest request;
+        request.path = env.Path(name);
+        request.format = format;
+        request.gradeTable = 1;
+        request.scope = ExchangeScopeOnBoard;
+        return WriteExchangeExport(request);
+    }
+
+    Drawing Read(const std::string& file)
+    {
+        env.Write("read.py", kReadScript);
+        const std::string out =
+            CommandOutput("/usr/bin/python3 '" + env.Path("read.py") + "' '" + file + "' 2>&1");
+        Drawing d;
+        std::stringstream in(out);
+        std::string line;
+        while (std::getline(in, line)) {
+            std::stringstream words(line);
+            std::string kind;
+            words >> kind;
+            if (kind == "errors")
+                words >> d.errors;
+            else if (kind == "block")
+                d.blocks.emplace_back();
+            else if (!d.blocks.empty()) {
+                Drawn item{kind, "", "", ""};
+                words >> item.layer >> item.where;
+                std::getline(words, item.text);
+                if (!item.text.empty() && item.text[0] == ' ')
+                    item.text.erase(0, 1);
+                d.blocks.back().items.push_back(item);
+            }
+        }
+        EXPECT_GE(d.errors, 0) << out;
+        return d;
+    }
+
+    static bool HaveEzdxf() { return std::system("/usr/bin/python3 -c 'import ezdxf' 2>/dev/null") == 0; }
+};
+
+TEST_F(ExchangeExportTest, AamaDrawingHoldsEveryPieceInEverySizeWithItsGradingInTheRuleTable)
+{
+    ASSERT_TRUE(HaveEzdxf()) << "python3-ezdxf is not installed";
+    TwoGradedPieces();
+    ASSERT_TRUE(Export(ExportFormatAama, "style.aam"));
+    const auto table = platform::ReadWholeFile(env.Path("style.txt"));
+    ASSERT_TRUE(table);
+    EXPECT_NE(table->find("ANSI/AAMA VERSION: 1.0.0"), std::string::npos);
+    EXPECT_NE(table->find("UNITS: METRIC"), std::string::npos);
+    EXPECT_NE(table->find("GRADE RULE TABLE: style"), std::string::npos);
+    EXPECT_NE(table->find("NUMBER OF SIZES: 3\r\nSIZE LIST: S M L\r\nSAMPLE SIZE: M"), std::string::npos);
+    EXPECT_EQ(table->substr(table->size() - 5), "\r\nEND");
+    const auto rules = Rules(*table);
+
+    const Drawing d = Read(env.Path("style.aam"));
+    EXPECT_EQ(d.errors, 0);
+    ASSERT_EQ(d.blocks.size(), 6u);
+    std::map<std::string, int> seen;
+    for (const Block& b : d.blocks) {
+        const std::string piece = b.Text("Piece Name"), size = b.Text("Size");
+        SCOPED_TRACE(piece + " " + size);
+        ++seen[piece + " " + size];
+        const int s = size == "S" ? 0 : size == "M" ? 1 : 2;
+        Celement* p = Design().PieceArray->GetAt(piece == "Front" ? 0 : 1);
+        ASSERT_TRUE(p);
+        // The boundary passes through every contour point at this size, in millimetres.
+        const auto boundary = b.Of("poly", "1");
+        ASSERT_EQ(boundary.size(), 1u);
+        const auto vertices = Points(boundary[0]->where);
+        const auto turns = b.Of("point", "2");
+        ASSERT_EQ(turns.size(), 4u);
+        for (int k = 0; k < 4; ++k) {
+            double x = 0, y = 0;
+            p->GetPointAt(k)->GetXYAtSize(s, &x, &y);
+            bool onBoundary = false;
+            for (const auto& v : vertices)
+                onBoundary = onBoundary || Near(v, 10 * x, 10 * y);
+            EXPECT_TRUE(onBoundary) << "point " << k;
+            EXPECT_TRUE(Near(Points(turns[size_t(k)]->where)[0], 10 * x, 10 * y)) << "point " << k;
+        }
+        // Each rule reference stands at its point's sample position; its row holds the
+        // point's steps from the sample size in every size.
+        int references = 0;
+        for (const Drawn* t : b.Of("text", "2")) {
+            int rule = 0;
+            ASSERT_EQ(std::sscanf(t->text.c_str(), "# %d", &rule), 1) << t->text;
+            ++references;
+            const auto at = Points(t->where)[0];
+            const CContourPoint* point = nullptr;
+            for (int k = 0; k < 4; ++k) {
+                double x = 0, y = 0;
+                p->GetPointAt(k)->GetXYAtSize(1, &x, &y);
+                if (Near(at, 10 * x, 10 * y))
+                    point = p->GetPointAt(k);
+            }
+            ASSERT_TRUE(point) << t->where;
+            ASSERT_EQ(rules.count(rule), 1u) << rule;
+            const auto& row = rules.at(rule);
+            ASSERT_EQ(row.size(), 3u);
+            for (int i = 0; i < 3; ++i) {
+                double x = 0, y = 0, bx = 0, by = 0;
+                point->GetXYAtSize(i, &x, &y);
+                point->GetXYAtSize(1, &bx, &by);
+                EXPECT_TRUE(Near(row[size_t(i)], 10 * (x - bx), 10 * (y - by)))
+                    << "rule " << rule << " size " << i;
+            }
+        }
+        EXPECT_EQ(references, 4);
+    }
+    for (const char* key : {"Front S", "Front M", "Front L", "Back S", "Back M", "Back L"})
+        EXPECT_EQ(seen[key], 1) << key;
+}
+
+// The sample-size block alone carries the file-wide texts and the sample size's label.
+TEST_F(ExchangeExportTest, FileWideTextsStandOnceInTheEntities)
+{
+    TwoGradedPieces();
+    DesignRecords().DesignName = "Jacket";
+    ASSERT_TRUE(Export(ExportFormatAstm, "style.d13"));
+    const auto file = platform::ReadWholeFile(env.Path("style.d13"));
+    ASSERT_TRUE(file);
+    // The style name stands in the entities and in the sample size's label.
+    EXPECT_NE(file->find("\r\nStyle Name: Jacket\r\n"), std::string::npos);
+    for (const char* text : {"Grade Rule Table: *", "Sample Size: M", "Units: METRIC", "ASTM/D13: 1",
+                             "Curve Tolerance: 0.3333"}) {
+        const size_t at = file->find(std::string("\r\n") + text + "\r\n");
+        EXPECT_NE(at, std::string::npos) << text;
+        EXPECT_EQ(file->find(std::string("\r\n") + text + "\r\n", at + 1), std::string::npos) << text;
+    }
+}
+
+// A symmetric piece exported as its half: the mirror line closes the half in the block
+// of every size, from the half's first to its last point at that size.
+TEST_F(ExchangeExportTest, MirrorLineOfAHalfPieceStandsInEverySizesBlock)
+{
+    ASSERT_TRUE(HaveEzdxf()) << "python3-ezdxf is not installed";
+    Celement* piece = PieceBuilder({{10, 0}, {0, 5}, {0, 30}, {10, 35}, {20, 30}, {20, 5}})
+                          .Grade(1)
+                          .SyncSizes()
+                          .At(3, 0, 10, 34)
+                          .At(3, 2, 10, 36)
+                          .Name("Yoke")
+                          .OnBoard()
+                          .Current()
+                          .Add();
+    auto* set = new CEqualSegmentSet("sym", EqualSegmentShape);
+    const int r = piece->GetPointAt(0)->GetId(), s = piece->GetPointAt(3)->GetId();
+    auto* left = new CEqualSegment;
+    left->Init(piece->GetId(), 0, r, s, 4, 0, 0, 0, -1.0);
+    auto* right = new CEqualSegment;
+    right->Init(piece->GetId(), 0, s, r, 4, 1, 1, 0, -1.0);
+    set->AppendMember(left);
+    set->AppendMember(right);
+    Setting("AAMAMirror", "1");
+    for (int format : {int(ExportFormatAama), int(ExportFormatAstm)}) {
+        SCOPED_TRACE(format);
+        ASSERT_TRUE(Export(format, "yoke.dxf"));
+        const Drawing d = Read(env.Path("yoke.dxf"));
+        EXPECT_EQ(d.errors, 0);
+        ASSERT_EQ(d.blocks.size(), 3u);
+        for (const Block& b : d.blocks) {
+            SCOPED_TRACE(b.Text("Size"));
+            const auto boundary = b.Of("poly", "1");
+            ASSERT_EQ(boundary.size(), 1u);
+            const auto vertices = Points(boundary[0]->where);
+            ASSERT_GE(vertices.size(), 4u);
+            const auto mirror = b.Of("line", "6");
+            ASSERT_EQ(mirror.size(), 1u);
+            const auto ends = Points(mirror[0]->where);
+            ASSERT_EQ(ends.size(), 2u);
+            EXPECT_TRUE(Near(ends[0], vertices.front().first, vertices.front().second));
+            EXPECT_TRUE(Near(ends[1], vertices.back().first, vertices.back().second));
+        }
+    }
+}
+
+TEST_F(ExchangeExportTest, HalvingNeedsAMirrorLinkBetweenDistinctPointsAndNoSeamPartner)
+{
+    auto make = [](double sy) {
+        return PieceBuilder({{10, 0}, {0, 5}, {0, 30}, {10, sy}, {20, 30}, {20, 5}})
+            .Grade(1)
+            .SyncSizes()
+            .Add();
+    };
+    auto link = [](Celement* piece, int a, int b) {
+        auto* set = new CEqualSegmentSet("m" + std::to_string(piece->GetId()), EqualSegmentShape);
+        auto* m1 = new CEqualSegment;
+        m1->Init(piece->GetId(), 0, piece->GetPointAt(a)->GetId(), piece->GetPointAt(b)->GetId(), 4, 0, 0, 0,
+                 -1.0);
+        auto* m2 = new CEqualSegment;
+        m2->Init(piece->GetId(), 0, piece->GetPointAt(b)->GetId(), piece->GetPointAt(a)->GetId(), 4, 1, 1, 0,
+                 -1.0);
+        set->AppendMember(m1);
+        set->AppendMember(m2);
+    };
+    Celement* whole = make(35);
+    EXPECT_EQ(HalveSymmetricPiece(*whole, 1), nullptr) << "no mirror link";
+    link(whole, 0, 3);
+    EXPECT_EQ(HalveSymmetricPiece(*whole, 0), nullptr) << "mode 0";
+    std::unique_ptr<Celement> half(HalveSymmetricPiece(*whole, 1));
+    ASSERT_TRUE(half);
+    ASSERT_EQ(half->GetPointCount(), 4);
+    double x = 0, y = 0;
+    half->GetLastPoint()->GetXYAtSize(1, &x, &y);
+    EXPECT_DOUBLE_EQ(y, 35.0);
+    Celement* flat = make(0.0);
+    link(flat, 0, 3);
+    EXPECT_EQ(HalveSymmetricPiece(*flat, 1), nullptr) << "R and S coincide";
+}
+
+// The rule rows: 14 characters a number, two sizes to a line, in the table's unit.
+TEST_F(ExchangeExportTest, RuleRowsTakeTheFormatsPrecisionInTheTablesUnit)
+{
+    class SideJob : public testing_output::RecordingExportJob {
+    public:
+        void write_exp_text_str(const char* text) override { side += text; }
+        std::string side;
+    };
+    Design().SizeCount = 3;
+    Design().BaseSizeIndex = 0;
+    CContourPoint point(0.0, 0.0, 0, 0);
+    point.SetSizeCount(3);
+    point.SetXYAtSize(1, 1.0, 0.0);
+    point.SetXYAtSize(2, 2.0, -1.0);
+    struct Case {
+        int format, unit;
+        const char* form;
+        double scale;
+    };
+    const Case cases[] = {{ExportFormatAama, 2, "%14.6f,%14.6f", 10.0},
+                          {ExportFormatAstm, 2, "%14.2f,%14.2f", 10.0},
+                          {ExportFormatAstm, 3, "%14.4f,%14.4f", 0.39370078740157477}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.form);
+        LengthUnits().linear = c.unit;
+        SideJob job;
+        job.Format = c.format;
+        job.HasSideFile = 1;
+        job.OutputPath = "/tmp/my pattern (2).aam";
+        WriteRuleTableHeader(job);
+        EXPECT_NE(job.side.find("GRADE RULE TABLE: mypattern\n"), std::string::npos);
+        const size_t head = job.side.size();
+        WritePointRule(job, point, "2", 0.0, 0.0);
+        auto pair = [&](double x, double y) {
+            char text[64];
+            std::snprintf(text, sizeof text, c.form, x * c.scale, y * c.scale);
+            return std::string(" ") + text;
+        };
+        EXPECT_EQ(job.side.substr(head),
+                  "\nRULE: DELTA 1\n" + pair(0, 0) + pair(1, 0) + "\n" + pair(2, -1) + "\n");
+        ASSERT_FALSE(job.calls.empty());
+        EXPECT_EQ(job.calls.back(), "text 0 0 0 0 # 1 2");
+        EXPECT_EQ(job.RuleCounter, 2);
+    }
+    EXPECT_EQ(RuleTableName("/a/front_and-back-piece.aam"), "front_and");
+}
+
+}  // namespace

@@ -1,0 +1,120 @@
+// A pattern maker hands the graded style to another CAD system: File > Export writes every
+// piece in every size as an AAMA drawing with its grade rule table, File > Export current
+// piece the current piece alone as an ASTM drawing. Judged by the files written, read
+// back by ezdxf.
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <sstream>
+
+#include "patrona/dialogs/PieceScopeDlg.h"
+#include "patrona/piece/Element.h"
+#include "patrona/testing/CommandOutput.h"
+#include "patrona/testing/ProgramTest.h"
+#include "platform/fileio.h"
+#include "plotter/dialogs/ExportDlg.h"
+
+namespace {
+
+using Dlg = CExportDialog;
+
+// Each block's piece and size names, and 1 when it holds a boundary (a polyline on layer 1).
+constexpr const char* kBlocksScript = R"(import sys, ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+print("errors", len(doc.audit().errors))
+for b in doc.blocks:
+    if b.name.startswith("*"): continue
+    names = {}
+    for e in b.query("TEXT"):
+        t = e.dxf.text
+        if ": " in t: names.setdefault(t.split(": ")[0], t.split(": ", 1)[1])
+    boundary = any(e.dxf.layer == "1" for e in b.query("POLYLINE"))
+    print("block|%s|%s|%d" % (names.get("Piece Name", ""), names.get("Size", ""), boundary))
+)";
+
+class ProgramScenarioExchangeExport : public ProgramScreenTest {
+protected:
+    // The export dialog answered: the format by its name, the file, OK.
+    static void AnswerExportDialog(const std::string& format, const std::string& path)
+    {
+        AnswerDialog([format, path](platform::Dialog& d) {
+            platform::Window* combo = d.GetDlgItem(Dlg::FormatCombo);
+            ASSERT_NE(combo, nullptr);
+            for (int i = 0; i < combo->GetCount(); ++i)
+                if (combo->GetItemText(i) == format)
+                    combo->SetCurSel(i);
+            d.SendCommand(Dlg::FormatCombo, platform::CBN_SELCHANGE);
+            d.SetDlgItemText(Dlg::PathEdit, path);
+            d.SendCommand(platform::IDOK);
+        });
+    }
+    std::string Blocks(const std::string& file)
+    {
+        env.Write("blocks.py", kBlocksScript);
+        return CommandOutput("/usr/bin/python3 '" + env.Path("blocks.py") + "' '" + file + "' 2>&1");
+    }
+    static std::map<std::string, int> Count(const std::string& listing)
+    {
+        std::map<std::string, int> count;
+        std::stringstream in(listing);
+        std::string line;
+        while (std::getline(in, line))
+            if (line.rfind("block|", 0) == 0)
+                ++count[line.substr(6)];
+        return count;
+    }
+};
+
+TEST_F(ProgramScenarioExchangeExport, ExportWritesEveryPieceInEverySizeAndTheCurrentPieceAlone)
+{
+    ASSERT_EQ(std::system("/usr/bin/python3 -c 'import ezdxf' 2>/dev/null"), 0) << "python3-ezdxf is missing";
+    Start(SamplePath());
+    ClickCell(0);
+    const int sizes = Design().SizeCount;
+    ASSERT_EQ(sizes, 3);
+    const char* names[] = {"S", "M", "L"};
+
+    // File > Export: AAMA, all pieces.
+    const std::string drawing = env.Path("style.aam");
+    AnswerExportDialog("AAMA", drawing);
+    AnswerDialog([](platform::Dialog& d) {
+        for (int id : {PieceScopeOnBoard, PieceScopeListSelected, PieceScopeCurrentPiece})
+            d.CheckDlgButton(id, platform::BST_UNCHECKED);
+        d.CheckDlgButton(PieceScopeAllPieces, platform::BST_CHECKED);
+        d.SendCommand(platform::IDOK);
+    });
+    ASSERT_TRUE(Choose({"File", "Export..."}));
+    const auto table = platform::ReadWholeFile(env.Path("style.txt"));
+    ASSERT_TRUE(table) << "the grade rule table beside the drawing";
+    EXPECT_NE(table->find("NUMBER OF SIZES: 3\r\nSIZE LIST: S M L\r\n"), std::string::npos);
+    EXPECT_NE(table->find("RULE: DELTA 1\r\n"), std::string::npos);
+    const std::string listing = Blocks(drawing);
+    EXPECT_NE(listing.find("errors 0\n"), std::string::npos) << listing;
+    const auto blocks = Count(listing);
+    int pieces = 0;
+    for (int i = 0; i < Design().PieceArray->GetCount(1); ++i) {
+        const Celement* piece = Design().PieceArray->GetAt(i);
+        if (piece->GetQuantity() == 0)
+            continue;
+        ++pieces;
+        for (const char* size : names) {
+            const std::string key = piece->GetName() + "|" + size + "|1";
+            EXPECT_EQ(blocks.count(key) ? blocks.at(key) : 0, 1) << key << "\n" << listing;
+        }
+    }
+    EXPECT_EQ(int(blocks.size()), pieces * sizes) << listing;
+
+    // File > Export current piece: ASTM, no scope question.
+    const std::string current = Design().PieceArray->GetAt(GetCurrentPieceIndex())->GetName();
+    const std::string single = env.Path("single.d13");
+    AnswerExportDialog("ASTM", single);
+    ASSERT_TRUE(Choose({"File", "Export current piece..."}));
+    const std::string one = Blocks(single);
+    EXPECT_NE(one.find("errors 0\n"), std::string::npos) << one;
+    const auto singleBlocks = Count(one);
+    ASSERT_EQ(int(singleBlocks.size()), sizes) << one;
+    for (const char* size : names)
+        EXPECT_EQ(singleBlocks.count(current + "|" + size + "|1"), 1u) << size << "\n" << one;
+}
+
+}  // namespace
