@@ -79,6 +79,25 @@ bool CFinderPage::Confirm(const std::string& text)
     return false;
 }
 
+void CFinderPage::ShowFailures(int headingId, const std::string& argument,
+                               const std::vector<std::string>& files)
+{
+    std::string text = platform::ResText(headingId);
+    if (const size_t at = text.find("%s"); at != std::string::npos)
+        text.replace(at, 2, argument);
+    for (size_t i = 0; i < files.size() && i < kListedFailures; ++i)
+        text += "\n" + files[i];
+    if (files.size() > kListedFailures) {
+        char more[200];
+        std::snprintf(more, sizeof more, platform::ResText(IDS_MORE_FAILURES).c_str(),
+                      int(files.size() - kListedFailures));
+        text += "\n";
+        text += more;
+    }
+    const std::string caption = m_pHost ? *m_pHost->m_pTitle : std::string();
+    platform::MessageBox(m_pSheet, text, caption, platform::MB_OK | platform::MB_ICONEXCLAMATION);
+}
+
 bool CPropertyPageFind::OnInitDialog()
 {
     platform::PropertyPage::OnInitDialog();

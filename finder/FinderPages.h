@@ -6,12 +6,23 @@
 // to the selected files, put in place of the selected pieces, or those pieces deleted.
 
 #include <string>
+#include <vector>
 
 #include "platform/ui.h"
 
 class CFinderDlg;
 class CFinderResultList;
 class CPropertySheetFind;
+
+// Texts of the messages that name the files a command failed on.
+enum : int {
+    IDS_EXPORT_FAILED = 1106,
+    IDS_ADD_FAILED = 1107,
+    IDS_MORE_FAILURES = 1108,
+    IDS_REPLACE_FAILED = 1109,
+    IDS_DELETE_FAILED = 1110,
+    IDS_PIECE_NOT_TAKEN = 1111,
+};
 
 // What every page is given when the sheet adds it.
 class CFinderPage : public platform::PropertyPage {
@@ -29,6 +40,11 @@ public:
 protected:
     // Asks with OK and Cancel (caption the facade's title); Cancel sets the stop flag.
     bool Confirm(const std::string& text);
+    // Tells what a command failed on, in one message: resource string `headingId`
+    // (formatted with `argument` when it holds a "%s"), then the files, one a line, the
+    // first kListedFailures by name and the count of the others.
+    void ShowFailures(int headingId, const std::string& argument, const std::vector<std::string>& files);
+    static constexpr size_t kListedFailures = 20;
     CFinderDlg* m_pHost = nullptr;
     CFinderResultList* m_pResults = nullptr;
     int* m_pStop = nullptr;

@@ -291,3 +291,125 @@ TEST_F(FinderReport, AReportRunWritesEachSelectedFileIntoATemporaryFileThatGoesA
 }
 
 }  // namespace
+
+namespace {
+
+// Every file the export or a piece command failed on is named in one message after the
+// loop; success is told only when no file failed.
+TEST_F(FinderReport, ExportNamesEveryFileThatFailedAndOnlyTheFirstFileWrittenReplacesTheTarget)
+{
+    const std::string target = env.Path("out.txt");
+    struct Case {
+        std::vector<int> failing;  // rows whose export fails
+        int append;
+        std::vector<std::string> modes;  // how each row's file reached the target
+    } cases[] = {
+        {{}, 0, {" > ", " >> "}},
+        {{0}, 0, {" > ", " > "}},   // nothing written yet: the second file still replaces
+        {{1}, 0, {" > ", " >> "}},  // the last file failed: told though the first worked
+        {{0, 1}, 1, {" >> ", " >> "}},
+    };
+    size_t seen = size_t(Boxes());
+    for (const Case& c : cases) {
+        host.exported.clear();
+        std::vector<std::string> paths, messages;
+        Run([&](CPropertySheetFind& sheet) {
+            FindAll(sheet, true);
+            ASSERT_EQ(Results().GetItemCount(), 2);
+            for (int i = 0; i < 2; ++i)
+                paths.push_back(Results().Row(i).path);
+            host.failing.clear();
+            for (int i : c.failing)
+                host.failing.push_back(paths[size_t(i)]);
+            ASSERT_TRUE(sheet.SetActivePage(sheet.m_nTabReport));
+            CPropertyPageReport& report = sheet.m_pageReport;
+            report.SetDlgItemText(CPropertyPageReport::IDC_TARGET, target);
+            report.CheckDlgButton(CPropertyPageReport::IDC_APPEND, c.append);
+            sheet.SendCommand(CPropertySheetFind::kSelectAllId);
+            NewMessages(seen);
+            Click(report, CPropertyPageReport::IDC_EXPORT);
+            messages = NewMessages(seen);
+            EXPECT_EQ(Results().GetSelectedCount(), 0);
+        });
+        ASSERT_EQ(paths.size(), 2u);
+        std::vector<std::string> expected;
+        for (size_t i = 0; i < 2; ++i)
+            expected.push_back(paths[i] + c.modes[i] + target);
+        EXPECT_EQ(host.exported, expected);
+        std::string message = "The selected files were exported to " + target + ".";
+        if (!c.failing.empty()) {
+            message = "These files could not be exported to " + target + ":";
+            for (int i : c.failing)
+                message += "\n" + paths[size_t(i)];
+        }
+        EXPECT_EQ(messages, std::vector<std::string>{message}) << c.failing.size() << " failing";
+    }
+}
+
+TEST_F(FinderReport, ThePieceCommandsNameEveryFileTheHostCouldNotChange)
+{
+    struct Case {
+        int command;
+        const char* heading;
+        bool withPieceName;  // a row of a file is named with its piece
+    } cases[] = {
+        {32775, "The current piece could not be added to these files:", false},
+        {32776, "The current piece could not replace the pieces of these files:", true},
+        {32777, "These pieces could not be deleted:", true},
+    };
+    const std::string a = env.Path("styles/a.dsn");
+    size_t seen = 0;
+    for (const Case& c : cases) {
+        host.failing = {a};
+        std::vector<std::string> messages, expected;
+        Run([&](CPropertySheetFind& sheet) {
+            FindAll(sheet);
+            ASSERT_EQ(Results().GetItemCount(), 3);
+            sheet.m_pagePiece.LoadStyle(env.Path("style.sty"));
+            ASSERT_EQ(sheet.m_bPieceSet, 1);
+            sheet.SendCommand(CPropertySheetFind::kSelectAllId);
+            // Every row of the failing file is named, in the list's order.
+            std::string message = c.heading;
+            for (int i = 0; i < Results().GetItemCount(); ++i)
+                if (Results().Row(i).path == a)
+                    message += "\n" + a + (c.withPieceName ? ": " + Results().Row(i).text2 : std::string());
+            expected = {message};
+            NewMessages(seen);
+            sheet.SendCommand(c.command);
+            messages = NewMessages(seen);
+            // Every file was still searched again.
+            EXPECT_EQ(Results().GetSelectedCount(), 0);
+            EXPECT_EQ(Results().GetItemCount(), 3);
+            EXPECT_EQ(sheet.m_bStop, 0);
+        });
+        ASSERT_FALSE(messages.empty());
+        // The confirmation first (Replace asks too: three rows), then the failures.
+        EXPECT_EQ(std::vector<std::string>(messages.begin() + 1, messages.end()), expected) << c.command;
+    }
+    // Every call was made, failing or not.
+    EXPECT_EQ(host.added.size(), 3u);
+    EXPECT_EQ(host.replaced.size(), 3u);
+    EXPECT_EQ(host.deleted.size(), 3u);
+}
+
+TEST_F(FinderReport, APieceThatCannotBeTakenIsToldAndNoFileIsTouched)
+{
+    host.copyResult = 0;
+    size_t seen = 0;
+    std::vector<std::string> messages;
+    Run([&](CPropertySheetFind& sheet) {
+        FindAll(sheet);
+        sheet.m_pagePiece.LoadStyle(env.Path("style.sty"));
+        sheet.SendCommand(CPropertySheetFind::kSelectAllId);
+        NewMessages(seen);
+        PushMessageBoxAnswer(platform::IDOK);
+        sheet.SendCommand(32775);
+        messages = NewMessages(seen);
+        EXPECT_EQ(Results().GetSelectedCount(), 3);
+    });
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[1], "The current piece cannot be taken from " + env.Path("style.sty") + ".");
+    EXPECT_TRUE(host.added.empty());
+}
+
+}  // namespace

@@ -327,12 +327,13 @@ int CDesignFinderDlg::ChangeFoundDesign(const char* path, const std::function<bo
     if (OpenFoundDesign(path ? path : "", false) != 0)
         return 0;
     Refresh();
-    // The save goes through a temporary file renamed over the design's file.
-    if (change())
-        SaveDesignTo(DesignPath());
+    // The save goes through a temporary file renamed over the design's file. A change
+    // that found nothing to do, or a save that failed, is the finder's to report.
+    const bool changed = change();
+    const bool saved = changed && SaveDesignTo(DesignPath()) == 1;
     Refresh();
     InvalidateBoard();
-    return 1;
+    return saved ? 1 : 0;
 }
 
 int CDesignFinderDlg::PieceCopy(const char* styleFile, const char* name, const char* code,

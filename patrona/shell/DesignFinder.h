@@ -87,7 +87,7 @@ private:
                                   const std::string& description);
     // Opens the found design in place of the open one (after the question), makes the
     // change and, when it changed something, saves the design over its file atomically.
-    // 1 when the design opened.
+    // 1 when the design was changed and saved.
     int ChangeFoundDesign(const char* path, const std::function<bool()>& change);
     void Refresh();
 
