@@ -175,6 +175,7 @@ std::vector<MenuItem> ResultsMenu()
         {32776, "&Replace by the current piece", {}},
         {32774, "&Load the row's style", {}},
         {32777, "&Delete the piece", {}},
+        {32782, "&Export as text", {}},
     };
     return {{0, "Markers", rows}, {0, "Designs", rows}};
 }
