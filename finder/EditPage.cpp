@@ -74,6 +74,7 @@ void CPropertyPageEdit::Run(Op op)
 {
     if (!m_pHost || !m_pResults || !m_pSheet || !m_pStop)
         return;
+    const CFinderWaitCursor wait(m_pSheet);
     const int n = m_pResults->GetSelectedCount();
     const int piece = m_pSheet->m_nPiece;
     if (n < 1 || (op != Op::Delete && piece < 0)) {

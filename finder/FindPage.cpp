@@ -6,6 +6,7 @@
 #include "finder/FinderPages.h"
 #include "finder/FinderSheet.h"
 #include "lumdialogs/FileSelect.h"
+#include "platform/focus.h"
 #include "platform/profile.h"
 
 namespace {
@@ -61,6 +62,20 @@ std::string Limited(std::string text, size_t size = 255)
 }
 
 }  // namespace
+
+CFinderWaitCursor::CFinderWaitCursor(platform::Window* w) : m_w(w)
+{
+    if (m_w) {
+        m_old = platform::GetWindowCursor(*m_w);
+        platform::SetWindowCursor(*m_w, platform::Cursor::Wait);
+    }
+}
+
+CFinderWaitCursor::~CFinderWaitCursor()
+{
+    if (m_w)
+        platform::SetWindowCursor(*m_w, m_old);
+}
 
 bool CFinderPage::OnSetActive()
 {
@@ -179,6 +194,7 @@ void CPropertyPageFind::Find()
 {
     if (!m_pResults || !IsWindow())
         return;
+    const CFinderWaitCursor wait(m_pSheet);
     EnableControls(false);
     std::string texts[5];
     const int ids[5] = {IDC_NAME, IDC_CODE, IDC_DESCRIPTION, IDC_STYLE_NAME, IDC_MATERIAL};
@@ -207,8 +223,18 @@ void CPropertyPageFind::Find()
         m_pSheet->UpdateButtons();
 }
 
+void CPropertyPageFind::Apply()
+{
+    if (!m_pSheet || m_pSheet->CurrentTab() != m_pSheet->m_nTabFind)
+        return;
+    Find();
+    if (IsWindow())
+        platform::FocusControl(*this, IDC_FIND);
+}
+
 void CPropertyPageFind::Open()
 {
+    const CFinderWaitCursor wait(m_pSheet);
     if (!m_pResults || !m_pHost || m_pResults->GetSelectedCount() != 1)
         return;
     if (m_pStop)
@@ -231,6 +257,7 @@ void CPropertyPageFind::FileCommand()
     const int n = m_pResults->GetSelectedCount();
     if (n < 1)
         return;
+    const CFinderWaitCursor wait(m_pSheet);
     if (m_pStop)
         *m_pStop = 0;
     if (n > 1) {

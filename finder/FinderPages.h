@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/cursor.h"
 #include "platform/ui.h"
 
 class CFinderDlg;
@@ -22,6 +23,19 @@ enum : int {
     IDS_REPLACE_FAILED = 1109,
     IDS_DELETE_FAILED = 1110,
     IDS_PIECE_NOT_TAKEN = 1111,
+};
+
+// The wait cursor over a window while a command of the finder runs.
+class CFinderWaitCursor {
+public:
+    explicit CFinderWaitCursor(platform::Window* w);
+    ~CFinderWaitCursor();
+    CFinderWaitCursor(const CFinderWaitCursor&) = delete;
+    CFinderWaitCursor& operator=(const CFinderWaitCursor&) = delete;
+
+private:
+    platform::Window* m_w;
+    platform::Cursor m_old = platform::Cursor::Arrow;
 };
 
 // What every page is given when the sheet adds it.
@@ -81,6 +95,8 @@ public:
     bool OnCommand(int id, int code) override;
 
     void Find();
+    // Enter on the page: Find, the focus on the Find button.
+    void Apply();
     void Open();
     void FileCommand();
     void ChooseStyleFile();

@@ -135,6 +135,13 @@ bool CPropertySheetFind::OnCommand(int id, int code)
         default: break;
         }
         return true;
+    case platform::IDOK:
+    case kApplyId:
+        // Enter: the active page's Apply handling; the window stays open (it closes
+        // through Cancel only).
+        if (CurrentTab() == m_nTabFind && m_nTabFind >= 0)
+            m_pageFind.Apply();
+        return true;
     case kSavePlacementId: SavePlacement(); return true;
     case kStopId: m_btnStop.Click(); return true;
     case kSelectAllId:

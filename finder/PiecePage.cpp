@@ -207,6 +207,7 @@ void CPropertyPagePiece::SelectPiece(int piece, const char* styleFile, const cha
 
 void CPropertyPagePiece::LoadStyleOfRow()
 {
+    const CFinderWaitCursor wait(m_pSheet);
     if (!m_pResults || m_pResults->GetSelectedCount() != 1)
         return;
     if (m_pStop)
@@ -221,6 +222,7 @@ void CPropertyPagePiece::LoadStyleOfRow()
 
 void CPropertyPagePiece::ChooseStyleFile()
 {
+    const CFinderWaitCursor wait(m_pSheet);
     std::string path;
     const std::string title = platform::ResText(1040);
     if (SelectFileDsn(1, "", title.c_str(), nullptr, m_pSheet, path) && !path.empty())

@@ -43,6 +43,8 @@ public:
             r.m_pRowText6->push_back("cotton");
         }
         readFiles.push_back(path);
+        if (m_pSheet->IsWindow())
+            cursors.push_back(platform::GetWindowCursor(*m_pSheet));
         return 1;
     }
     void SetColumns() override
@@ -138,6 +140,7 @@ public:
 
     std::vector<std::string> readFiles, opened, deleted, added, copied, replaced, exported, reports,
         reportFiles, failing;
+    std::vector<platform::Cursor> cursors;  // over the window while files were read
     int copyResult = 1;
     int exportResult = 1;
     std::vector<std::vector<platform::MenuItem>> menus;

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "finder/tests/FinderTestHost.h"
+#include "platform/focus.h"
 #include "platform/headless.h"
 #include "platform/profile.h"
 
@@ -410,6 +411,45 @@ TEST_F(FinderReport, APieceThatCannotBeTakenIsToldAndNoFileIsTouched)
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(messages[1], "The current piece cannot be taken from " + env.Path("style.sty") + ".");
     EXPECT_TRUE(host.added.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// Enter runs the Find page's search and never closes the window; on the other pages it
+// does nothing. The wait cursor shows while the search reads the files.
+TEST_F(FinderWindow, EnterSearchesOnTheFindPageAndTheWindowStaysOpen)
+{
+    struct Case {
+        int page;  // the tab Enter is pressed on
+        int rows;
+        size_t filesRead;  // two files for each of the two presses
+    } cases[] = {{0, 3, 4}, {1, 0, 0}, {3, 0, 0}};
+    for (const Case& c : cases) {
+        host.readFiles.clear();
+        host.cursors.clear();
+        bool open = false;
+        Run([&](CPropertySheetFind& sheet) {
+            sheet.m_pageFind.SetDlgItemText(CPropertyPageFind::IDC_PATTERN, "*.dsn");
+            sheet.m_pageFind.SetDlgItemText(CPropertyPageFind::IDC_FOLDER, env.Path("styles"));
+            Results().DeleteAllItems();
+            ASSERT_TRUE(sheet.SetActivePage(c.page));
+            sheet.SendCommand(platform::IDOK);
+            sheet.SendCommand(CPropertySheetFind::kApplyId);
+            open = sheet.IsWindow();
+            EXPECT_EQ(Results().GetItemCount(), c.rows) << c.page;
+            EXPECT_EQ(platform::GetWindowCursor(sheet), platform::Cursor::Arrow);
+            if (c.page == 0) {
+                EXPECT_EQ(platform::FocusedControl(sheet.m_pageFind), CPropertyPageFind::IDC_FIND);
+            }
+        });
+        EXPECT_TRUE(open) << c.page;
+        EXPECT_EQ(host.readFiles.size(), c.filesRead) << c.page;
+        EXPECT_EQ(host.cursors.size(), c.filesRead);
+        for (platform::Cursor shown : host.cursors)
+            EXPECT_EQ(shown, platform::Cursor::Wait);
+    }
 }
 
 }  // namespace
