@@ -6,6 +6,7 @@
 #include "finder/FinderPages.h"
 #include "finder/FinderSheet.h"
 #include "lumdialogs/FileSelect.h"
+#include "misc/LumCombo.h"
 #include "platform/focus.h"
 #include "platform/profile.h"
 
@@ -113,9 +114,16 @@ void CFinderPage::ShowFailures(int headingId, const std::string& argument,
     platform::MessageBox(m_pSheet, text, caption, platform::MB_OK | platform::MB_ICONEXCLAMATION);
 }
 
+CPropertyPageFind::CPropertyPageFind() : CFinderPage(134) {}
+CPropertyPageFind::~CPropertyPageFind() = default;
+
 bool CPropertyPageFind::OnInitDialog()
 {
     platform::PropertyPage::OnInitDialog();
+    for (size_t i = 0; i < m_combos.size(); ++i) {
+        m_combos[i] = std::make_unique<CLumCombo>();
+        m_combos[i]->Initialize(kComboIds[i], this, kComboLists[i]);
+    }
     if (m_pStop)
         *m_pStop = 0;
     Load();

@@ -5,6 +5,8 @@
 // them the current piece, with its outline. Edit (template 135): the current piece added
 // to the selected files, put in place of the selected pieces, or those pieces deleted.
 
+#include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 
 class CFinderDlg;
 class CFinderResultList;
+class CLumCombo;
 class CPropertySheetFind;
 
 // Texts of the messages that name the files a command failed on.
@@ -88,7 +91,8 @@ public:
     };
     static constexpr int kSeamButtons[5] = {4437, 4438, 4441, 4439, 4440};  // seam 0 to 4
 
-    CPropertyPageFind() : CFinderPage(134) {}
+    CPropertyPageFind();
+    ~CPropertyPageFind() override;
     bool OnInitDialog() override;
     void OnCancel() override;
     void OnOK() override { Find(); }
@@ -104,8 +108,14 @@ public:
     void Save();
     int Seam() const;
 
+    // The five criteria combos, each offering the user's list of names of its kind.
+    static constexpr int kComboIds[5] = {IDC_NAME, IDC_CODE, IDC_DESCRIPTION, IDC_MATERIAL, IDC_STYLE_NAME};
+    static constexpr int kComboLists[5] = {100, 180, 170, 110, 130};
+    CLumCombo* Combo(int i) const { return m_combos[size_t(i)].get(); }
+
 private:
     void EnableControls(bool enable);
+    std::array<std::unique_ptr<CLumCombo>, 5> m_combos;
 };
 
 class CPropertyPagePiece : public CFinderPage {

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "finder/tests/FinderTestHost.h"
+#include "misc/ComboItemList.h"
 #include "platform/focus.h"
 #include "platform/headless.h"
 #include "platform/profile.h"
@@ -83,6 +84,29 @@ TEST_F(FinderWindow, TheFindPageReadsItsSettingsAndSearchesWithTheTypedCriteria)
     EXPECT_EQ(setting("show pieces"), "1");
     EXPECT_EQ(setting("show files"), "1");
     EXPECT_EQ(setting("path name"), env.Path("styles"));
+}
+
+// Each criteria combo offers the user's names of its kind; the typed text stays the
+// setting's.
+TEST_F(FinderWindow, TheCriteriaCombosOfferTheUsersNameLists)
+{
+    const std::pair<int, const char*> lists[] = {
+        {100, "Yoke"}, {180, "Y1"}, {170, "Lined"}, {110, "Wool"}, {130, "Summer"}};
+    for (const auto& [type, name] : lists) {
+        CComboItemList list;
+        list.AddComboItem(new CComboItem(name, ""));
+        list.Store(type);
+    }
+    platform::WriteProfileString(platform::kVelmoraIni, "Finder", "material", "Silk");
+    Run([&](CPropertySheetFind& sheet) {
+        CPropertyPageFind& find = sheet.m_pageFind;
+        for (size_t i = 0; i < 5; ++i) {
+            platform::Window* combo = find.GetDlgItem(CPropertyPageFind::kComboIds[i]);
+            ASSERT_EQ(combo->GetCount(), 1) << i;
+            EXPECT_EQ(combo->GetItemText(0), lists[i].second);
+        }
+        EXPECT_EQ(find.GetDlgItemText(CPropertyPageFind::IDC_MATERIAL), "Silk");
+    });
 }
 
 TEST_F(FinderWindow, ButtonsFollowTheSelectionTheRowModeAndTheCurrentPiece)
