@@ -191,8 +191,9 @@ void CPropertyPagePiece::SelectPiece(int piece, const char* styleFile, const cha
     if (m_pHost->GetPieceContour(piece, &points, count, closed)) {
         m_pSheet->m_pPreview = miscGetContour(points, count, closed, nullptr, 0);
         m_pHost->FreePieceContour(points);
-        Invalidate();
     }
+    // Repainted either way: a piece without an outline leaves no earlier one showing.
+    Invalidate();
     m_pSheet->m_bPieceSet = 1;
     m_pSheet->m_nPiece = piece;
     if (styleFile)

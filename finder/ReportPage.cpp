@@ -7,6 +7,7 @@
 #include "finder/FinderPages.h"
 #include "finder/FinderSheet.h"
 #include "lumdialogs/FileSelect.h"
+#include "platform/focus.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
 
@@ -103,6 +104,7 @@ void CPropertyPageReport::Export()
     const std::string target = platform::MapPath(GetDlgItemText(IDC_TARGET).substr(0, 259));
     const std::string caption = *m_pHost->m_pTitle;
     if (target.empty()) {
+        platform::FocusControl(*this, IDC_TARGET);
         platform::MessageBox(m_pSheet, platform::ResText(1071), caption, platform::MB_OK);
     } else if (!Writable(target)) {
         platform::MessageBox(m_pSheet, platform::ResText(1093), caption, platform::MB_OK);

@@ -264,6 +264,7 @@ TEST_F(FinderReport, ExportHandsEverySelectedFileToTheHostAndSaysWhereItWent)
         // No target: asked for one.
         Click(report, CPropertyPageReport::IDC_EXPORT);
         EXPECT_EQ(NewMessages(seen), std::vector<std::string>{"Name the text file to export to."});
+        EXPECT_EQ(platform::FocusedControl(report), CPropertyPageReport::IDC_TARGET);
         // A target that cannot be written (a read-only file; root writes any).
         if (::geteuid() != 0) {
             env.Write("locked.txt", "keep");

@@ -123,7 +123,7 @@ TEST_F(ProgramScenarioFinder, PreviewsAFoundDesignsPiecesAndExportsAndReportsThe
     env.Write("found designs.txt", "an older export\n");
     int firstPiece = 0, secondPiece = 0, changed = 0;
     std::vector<std::string> pieceRows, messages;
-    std::string report;
+    std::string report, exported;
     AnswerDialog([&](platform::Dialog& d) {
         auto* sheet = dynamic_cast<CPropertySheetFind*>(&d);
         ASSERT_NE(sheet, nullptr);
@@ -174,6 +174,14 @@ TEST_F(ProgramScenarioFinder, PreviewsAFoundDesignsPiecesAndExportsAndReportsThe
         AnswerMessageBox(platform::IDOK);
         page.GetDlgItem(1033)->NotifyParent(platform::BN_CLICKED);
         messages.push_back(platform::qt::AnsweredMessageBoxText());
+        exported = platform::testing::TestEnv::ReadFile(target);
+        // Once more from the results list's menu, appended this time.
+        d.GetDlgItem(1100)->NotifyParent(platform::BN_CLICKED);
+        page.CheckDlgButton(1060, 1);
+        AnswerContextMenu(32782);
+        AnswerMessageBox(platform::IDOK);
+        list->UserContextCell(0, 0, {20, 10});
+        messages.push_back(platform::qt::AnsweredMessageBoxText());
         // The report run opens each design and shows the report of them all.
         d.GetDlgItem(1100)->NotifyParent(platform::BN_CLICKED);
         ASSERT_TRUE(page.GetDlgItem(1055)->IsWindowVisible());
@@ -192,11 +200,15 @@ TEST_F(ProgramScenarioFinder, PreviewsAFoundDesignsPiecesAndExportsAndReportsThe
     EXPECT_GT(secondPiece, 200);
     EXPECT_GT(changed, 50);
     // The text file holds both designs' reports and nothing of what it held before.
-    EXPECT_EQ(messages, std::vector<std::string>{"The selected files were exported to " + target + "."});
-    const std::string text = platform::testing::TestEnv::ReadFile(target);
-    EXPECT_EQ(text.find("an older export"), std::string::npos);
+    const std::string told = "The selected files were exported to " + target + ".";
+    EXPECT_EQ(messages, (std::vector<std::string>{told, told}));
+    EXPECT_EQ(exported.find("an older export"), std::string::npos);
     for (const char* name : {"Front_Panel", "Skirt", "Sample top"})
-        EXPECT_NE(text.find(name), std::string::npos) << name << " in " << text;
+        EXPECT_NE(exported.find(name), std::string::npos) << name << " in " << exported;
+    // The second export follows the first.
+    const std::string text = platform::testing::TestEnv::ReadFile(target);
+    EXPECT_EQ(text.substr(0, exported.size()), exported);
+    EXPECT_NE(text.find("Skirt", exported.size()), std::string::npos);
     // The report shows the same designs.
     for (const char* name : {"Front_Panel", "Skirt", "Sample top"})
         EXPECT_NE(report.find(name), std::string::npos) << name << " in " << report;
