@@ -58,6 +58,8 @@ public:
     int DoModal() override;
     bool OnInitDialog() override;
     bool OnCommand(int id, int code) override;
+    // The title bar's close box is ignored: the window closes through Cancel.
+    void OnClose() override {}
     virtual int SavePlacement();
     void UpdateButtons() { UpdateButtons(CurrentTab()); }
     // The buttons of the page at a tab (a page that becomes active is not yet current).

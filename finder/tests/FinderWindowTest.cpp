@@ -224,6 +224,18 @@ TEST_F(FinderWindow, TheListsHeightFollowsTheScreenAndEnlargingTwiceRestores)
     }
 }
 
+TEST_F(FinderWindow, TheCloseBoxLeavesTheWindowOpenAndCancelClosesIt)
+{
+    bool open = false;
+    PushDialogHandler([&](platform::Dialog&) {
+        Sheet().OnClose();
+        open = Sheet().IsWindow() && !Sheet().ModalEnded();
+        Sheet().SendCommand(platform::IDCANCEL);
+    });
+    EXPECT_EQ(host.DoModal(), platform::IDCANCEL);
+    EXPECT_TRUE(open);
+}
+
 TEST_F(FinderWindow, TheStopButtonSetsTheStopFlag)
 {
     Run([&](CPropertySheetFind& sheet) {
