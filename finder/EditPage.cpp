@@ -74,6 +74,7 @@ void CPropertyPageEdit::Run(Op op)
 {
     if (!m_pHost || !m_pResults || !m_pSheet || !m_pStop)
         return;
+    const CFinderWaitCursor wait(m_pSheet);
     const int n = m_pResults->GetSelectedCount();
     const int piece = m_pSheet->m_nPiece;
     if (n < 1 || (op != Op::Delete && piece < 0)) {
@@ -98,22 +99,36 @@ void CPropertyPageEdit::Run(Op op)
         Confirm(text);
     }
     EnableButtons(false);
-    if (op != Op::Delete && !*m_pStop)
-        if (!m_pHost->PieceCopy(styleFile().c_str(), name.c_str(), code.c_str(), description.c_str()))
-            *m_pStop = 1;
+    if (op != Op::Delete && !*m_pStop) {
+        const std::string style = styleFile();
+        if (!m_pHost->PieceCopy(style.c_str(), name.c_str(), code.c_str(), description.c_str())) {
+            // A host question the user cancelled has raised the stop flag already.
+            if (!*m_pStop) {
+                *m_pStop = 1;
+                ShowFailures(IDS_PIECE_NOT_TAKEN, style, {});
+            }
+        }
+    }
+    // The files whose change the host did not make, each named once the loop is done.
+    std::vector<std::string> failed;
     for (int row : m_pResults->SelectedRows()) {
         if (*m_pStop || m_pResults->Pump())
             break;
         std::string path, t1, t2, t3, t4;
         m_pResults->GetRowTexts(row, &path, &t1, &t2, &t3, &t4, nullptr, nullptr);
+        int done = 0;
         if (op == Op::Delete)
-            m_pHost->PieceDelete(path.c_str(), t1.c_str(), t2.c_str(), t3.c_str(), t4.c_str());
+            done = m_pHost->PieceDelete(path.c_str(), t1.c_str(), t2.c_str(), t3.c_str(), t4.c_str());
         else if (op == Op::Add)
-            m_pHost->PieceAdd(path.c_str(), t1.c_str(), t2.c_str(), t3.c_str(), t4.c_str(),
-                              styleFile().c_str(), name.c_str(), code.c_str(), description.c_str());
+            done = m_pHost->PieceAdd(path.c_str(), t1.c_str(), t2.c_str(), t3.c_str(), t4.c_str(),
+                                     styleFile().c_str(), name.c_str(), code.c_str(), description.c_str());
         else
-            m_pHost->PieceReplace(path.c_str(), t1.c_str(), t2.c_str(), t3.c_str(), t4.c_str(),
-                                  styleFile().c_str(), name.c_str(), code.c_str(), description.c_str());
+            done =
+                m_pHost->PieceReplace(path.c_str(), t1.c_str(), t2.c_str(), t3.c_str(), t4.c_str(),
+                                      styleFile().c_str(), name.c_str(), code.c_str(), description.c_str());
+        // A call that ended in the user's Cancel is no failure.
+        if (!done && !*m_pStop)
+            failed.push_back(op == Op::Add || t2.empty() ? path : path + ": " + t2);
     }
     while (m_pResults->GetSelectedCount() > 0 && !*m_pStop) {
         const std::string path = m_pResults->Row(m_pResults->SelectedRows().front()).path;
@@ -122,5 +137,10 @@ void CPropertyPageEdit::Run(Op op)
     }
     *m_pStop = 0;
     EnableButtons(true);
+    if (!failed.empty())
+        ShowFailures(op == Op::Add      ? IDS_ADD_FAILED
+                     : op == Op::Delete ? IDS_DELETE_FAILED
+                                        : IDS_REPLACE_FAILED,
+                     "", failed);
     m_pSheet->UpdateButtons();
 }

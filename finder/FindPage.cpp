@@ -6,6 +6,8 @@
 #include "finder/FinderPages.h"
 #include "finder/FinderSheet.h"
 #include "lumdialogs/FileSelect.h"
+#include "misc/LumCombo.h"
+#include "platform/focus.h"
 #include "platform/profile.h"
 
 namespace {
@@ -62,6 +64,20 @@ std::string Limited(std::string text, size_t size = 255)
 
 }  // namespace
 
+CFinderWaitCursor::CFinderWaitCursor(platform::Window* w) : m_w(w)
+{
+    if (m_w) {
+        m_old = platform::GetWindowCursor(*m_w);
+        platform::SetWindowCursor(*m_w, platform::Cursor::Wait);
+    }
+}
+
+CFinderWaitCursor::~CFinderWaitCursor()
+{
+    if (m_w)
+        platform::SetWindowCursor(*m_w, m_old);
+}
+
 bool CFinderPage::OnSetActive()
 {
     if (m_pSheet)
@@ -79,9 +95,35 @@ bool CFinderPage::Confirm(const std::string& text)
     return false;
 }
 
+void CFinderPage::ShowFailures(int headingId, const std::string& argument,
+                               const std::vector<std::string>& files)
+{
+    std::string text = platform::ResText(headingId);
+    if (const size_t at = text.find("%s"); at != std::string::npos)
+        text.replace(at, 2, argument);
+    for (size_t i = 0; i < files.size() && i < kListedFailures; ++i)
+        text += "\n" + files[i];
+    if (files.size() > kListedFailures) {
+        char more[200];
+        std::snprintf(more, sizeof more, platform::ResText(IDS_MORE_FAILURES).c_str(),
+                      int(files.size() - kListedFailures));
+        text += "\n";
+        text += more;
+    }
+    const std::string caption = m_pHost ? *m_pHost->m_pTitle : std::string();
+    platform::MessageBox(m_pSheet, text, caption, platform::MB_OK | platform::MB_ICONEXCLAMATION);
+}
+
+CPropertyPageFind::CPropertyPageFind() : CFinderPage(134) {}
+CPropertyPageFind::~CPropertyPageFind() = default;
+
 bool CPropertyPageFind::OnInitDialog()
 {
     platform::PropertyPage::OnInitDialog();
+    for (size_t i = 0; i < m_combos.size(); ++i) {
+        m_combos[i] = std::make_unique<CLumCombo>();
+        m_combos[i]->Initialize(kComboIds[i], this, kComboLists[i]);
+    }
     if (m_pStop)
         *m_pStop = 0;
     Load();
@@ -160,6 +202,7 @@ void CPropertyPageFind::Find()
 {
     if (!m_pResults || !IsWindow())
         return;
+    const CFinderWaitCursor wait(m_pSheet);
     EnableControls(false);
     std::string texts[5];
     const int ids[5] = {IDC_NAME, IDC_CODE, IDC_DESCRIPTION, IDC_STYLE_NAME, IDC_MATERIAL};
@@ -188,8 +231,18 @@ void CPropertyPageFind::Find()
         m_pSheet->UpdateButtons();
 }
 
+void CPropertyPageFind::Apply()
+{
+    if (!m_pSheet || m_pSheet->CurrentTab() != m_pSheet->m_nTabFind)
+        return;
+    Find();
+    if (IsWindow())
+        platform::FocusControl(*this, IDC_FIND);
+}
+
 void CPropertyPageFind::Open()
 {
+    const CFinderWaitCursor wait(m_pSheet);
     if (!m_pResults || !m_pHost || m_pResults->GetSelectedCount() != 1)
         return;
     if (m_pStop)
@@ -212,6 +265,7 @@ void CPropertyPageFind::FileCommand()
     const int n = m_pResults->GetSelectedCount();
     if (n < 1)
         return;
+    const CFinderWaitCursor wait(m_pSheet);
     if (m_pStop)
         *m_pStop = 0;
     if (n > 1) {

@@ -74,6 +74,7 @@ int CFinderDlg::FileOpen2(const char*, const char*, const char*, const char*, co
 
 int CFinderDlg::FileOpen3(const char* path, const char* target, int append)
 {
+    const CFinderWaitCursor wait(m_pSheet.get());
     std::string source = path ? path : "", output = target ? target : "";
     return ExportToAscii(source.data(), output.data(), append);
 }

@@ -5,13 +5,41 @@
 // them the current piece, with its outline. Edit (template 135): the current piece added
 // to the selected files, put in place of the selected pieces, or those pieces deleted.
 
+#include <array>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "platform/cursor.h"
 #include "platform/ui.h"
 
 class CFinderDlg;
 class CFinderResultList;
+class CLumCombo;
 class CPropertySheetFind;
+
+// Texts of the messages that name the files a command failed on.
+enum : int {
+    IDS_EXPORT_FAILED = 1106,
+    IDS_ADD_FAILED = 1107,
+    IDS_MORE_FAILURES = 1108,
+    IDS_REPLACE_FAILED = 1109,
+    IDS_DELETE_FAILED = 1110,
+    IDS_PIECE_NOT_TAKEN = 1111,
+};
+
+// The wait cursor over a window while a command of the finder runs.
+class CFinderWaitCursor {
+public:
+    explicit CFinderWaitCursor(platform::Window* w);
+    ~CFinderWaitCursor();
+    CFinderWaitCursor(const CFinderWaitCursor&) = delete;
+    CFinderWaitCursor& operator=(const CFinderWaitCursor&) = delete;
+
+private:
+    platform::Window* m_w;
+    platform::Cursor m_old = platform::Cursor::Arrow;
+};
 
 // What every page is given when the sheet adds it.
 class CFinderPage : public platform::PropertyPage {
@@ -29,6 +57,11 @@ public:
 protected:
     // Asks with OK and Cancel (caption the facade's title); Cancel sets the stop flag.
     bool Confirm(const std::string& text);
+    // Tells what a command failed on, in one message: resource string `headingId`
+    // (formatted with `argument` when it holds a "%s"), then the files, one a line, the
+    // first kListedFailures by name and the count of the others.
+    void ShowFailures(int headingId, const std::string& argument, const std::vector<std::string>& files);
+    static constexpr size_t kListedFailures = 20;
     CFinderDlg* m_pHost = nullptr;
     CFinderResultList* m_pResults = nullptr;
     int* m_pStop = nullptr;
@@ -58,13 +91,16 @@ public:
     };
     static constexpr int kSeamButtons[5] = {4437, 4438, 4441, 4439, 4440};  // seam 0 to 4
 
-    CPropertyPageFind() : CFinderPage(134) {}
+    CPropertyPageFind();
+    ~CPropertyPageFind() override;
     bool OnInitDialog() override;
     void OnCancel() override;
     void OnOK() override { Find(); }
     bool OnCommand(int id, int code) override;
 
     void Find();
+    // Enter on the page: Find, the focus on the Find button.
+    void Apply();
     void Open();
     void FileCommand();
     void ChooseStyleFile();
@@ -72,8 +108,14 @@ public:
     void Save();
     int Seam() const;
 
+    // The five criteria combos, each offering the user's list of names of its kind.
+    static constexpr int kComboIds[5] = {IDC_NAME, IDC_CODE, IDC_DESCRIPTION, IDC_MATERIAL, IDC_STYLE_NAME};
+    static constexpr int kComboLists[5] = {100, 180, 170, 110, 130};
+    CLumCombo* Combo(int i) const { return m_combos[size_t(i)].get(); }
+
 private:
     void EnableControls(bool enable);
+    std::array<std::unique_ptr<CLumCombo>, 5> m_combos;
 };
 
 class CPropertyPagePiece : public CFinderPage {

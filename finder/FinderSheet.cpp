@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <thread>
 
 #include "finder/FinderDlg.h"
 #include "platform/profile.h"
@@ -24,16 +23,22 @@ platform::ControlTemplate PushButton(int id, const std::string& text, int x, int
 
 int CFinderStopButton::PumpMessages()
 {
-    if (m_nSleepMs > 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(m_nSleepMs));
-    platform::PumpMessages();
+    ++m_nCalls;
+    const auto now = std::chrono::steady_clock::now();
+    if (m_nSliceMs <= 0 || m_nPumped == 0 || now - m_lastPump >= std::chrono::milliseconds(m_nSliceMs)) {
+        platform::PumpMessages();
+        ++m_nPumped;
+        m_lastPump = std::chrono::steady_clock::now();
+    }
     return m_nQuit;
 }
 
 CPropertySheetFind::CPropertySheetFind(platform::Window* parent)
     : platform::PropertySheet(platform::ResText(1073), parent),
       m_pResults(std::make_unique<CFinderResultList>())
-{}
+{
+    m_btnStop.Bind(&m_bStop);
+}
 
 CPropertySheetFind::~CPropertySheetFind() { miscFreeContour(m_pPreview); }
 
@@ -129,6 +134,13 @@ bool CPropertySheetFind::OnCommand(int id, int code)
             break;
         default: break;
         }
+        return true;
+    case platform::IDOK:
+    case kApplyId:
+        // Enter: the active page's Apply handling; the window stays open (it closes
+        // through Cancel only).
+        if (CurrentTab() == m_nTabFind && m_nTabFind >= 0)
+            m_pageFind.Apply();
         return true;
     case kSavePlacementId: SavePlacement(); return true;
     case kStopId: m_btnStop.Click(); return true;

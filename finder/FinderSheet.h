@@ -4,6 +4,7 @@
 // line at the bottom. It holds what the pages share: the current piece chosen on the
 // Piece page, the stop flag of long operations and each page's tab index.
 
+#include <chrono>
 #include <ctime>
 #include <memory>
 #include <string>
@@ -16,7 +17,10 @@
 class CFinderDlg;
 
 // The Stop button's extras: the stop flag its click sets, and the message pump every
-// loop of the finder runs before each step.
+// loop of the finder runs before each step. The pump lets pending events run once a
+// time slice has passed since it last did, without waiting: a click on Stop, a repaint
+// or a key is handled within a slice, and a walk over many files is not slowed by a
+// wait per entry.
 class CFinderStopButton {
 public:
     void Bind(int* stop) { m_pStop = stop; }
@@ -25,14 +29,18 @@ public:
         if (m_pStop)
             *m_pStop = 1;
     }
-    // Waits a moment, then lets every pending event run. Nonzero once the program was
-    // asked to quit (then every loop stops).
+    // Lets every pending event run when the slice has passed. Nonzero once the program
+    // was asked to quit (then every loop stops).
     int PumpMessages();
-    int m_nSleepMs = 4;  // the wait before each pass
+    int m_nSliceMs = 15;  // 0: the events run at every call
     int m_nQuit = 0;
+    // How often the pump was called and how often it let the events run.
+    long m_nCalls = 0;
+    long m_nPumped = 0;
 
 private:
     int* m_pStop = nullptr;
+    std::chrono::steady_clock::time_point m_lastPump{};
 };
 
 class CPropertySheetFind : public platform::PropertySheet {
@@ -50,6 +58,8 @@ public:
     int DoModal() override;
     bool OnInitDialog() override;
     bool OnCommand(int id, int code) override;
+    // The title bar's close box is ignored: the window closes through Cancel.
+    void OnClose() override {}
     virtual int SavePlacement();
     void UpdateButtons() { UpdateButtons(CurrentTab()); }
     // The buttons of the page at a tab (a page that becomes active is not yet current).

@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <set>
 #include <sys/stat.h>
 #include <tuple>
@@ -32,18 +34,39 @@ void DrawPiecePreview(platform::Window& page, int previewId, const CPropertyShee
     if (!area || !c || c->GetSize() < 2)
         return;
     const platform::Rect r = area->GetWindowRect();
+    const platform::Rect* clip = dc.GetClipRect();
+    const std::optional<platform::Rect> oldClip = clip ? std::optional<platform::Rect>(*clip) : std::nullopt;
+    dc.IntersectClipRect(r);
     dc.FillRect(r, platform::GetSysColor(platform::COLOR_WINDOW));
-    // The outline's extents widened by a twentieth, fitted into the area without
-    // distortion, y upwards.
+    // An etched edge: a shadow line with a light line inside it, on all four sides.
+    const platform::Pen oldPen = dc.GetPen();
+    auto frame = [&](int inset, platform::Color color) {
+        dc.SelectPen({platform::PS_SOLID, 0, color});
+        dc.MoveTo({r.left + inset, r.top + inset});
+        dc.LineTo({r.right - 2 + inset, r.top + inset});
+        dc.LineTo({r.right - 2 + inset, r.bottom - 2 + inset});
+        dc.LineTo({r.left + inset, r.bottom - 2 + inset});
+        dc.LineTo({r.left + inset, r.top + inset});
+    };
+    frame(0, platform::GetSysColor(platform::COLOR_BTNSHADOW));
+    frame(1, platform::RGB(255, 255, 255));
+    dc.SelectPen(oldPen);
+    // The outline's extents widened by a twentieth, fitted into the area less 3 pixels a
+    // side without distortion, y upwards; filled in the active caption's colour.
     const double w = std::max(c->getXsize(), 1e-9), h = std::max(c->getYsize(), 1e-9);
     const double x0 = c->getXmin() - 0.05 * w, y0 = c->getYmin() - 0.05 * h;
     const int innerW = r.Width() - 6, innerH = r.Height() - 6;
     const double scale = std::min(innerW / (1.1 * w), innerH / (1.1 * h));
     std::vector<platform::Point> pts;
     for (int i = 0; i < c->GetSize(); ++i)
-        pts.push_back({r.left + 3 + int((c->operator[](i).x - x0) * scale),
-                       r.bottom - 3 - int(((*c)[i].y - y0) * scale)});
+        pts.push_back(
+            {r.left + 3 + int(((*c)[i].x - x0) * scale), r.bottom - 3 - int(((*c)[i].y - y0) * scale)});
+    constexpr int kActiveCaption = 2;
+    const platform::Brush oldBrush =
+        dc.SelectBrush({platform::BS_SOLID, platform::GetSysColor(kActiveCaption)});
     dc.Polygon(pts);
+    dc.SelectBrush(oldBrush);
+    dc.SelectClipRect(oldClip ? &*oldClip : nullptr);
 }
 
 bool CPropertyPagePiece::OnInitDialog()
@@ -168,8 +191,9 @@ void CPropertyPagePiece::SelectPiece(int piece, const char* styleFile, const cha
     if (m_pHost->GetPieceContour(piece, &points, count, closed)) {
         m_pSheet->m_pPreview = miscGetContour(points, count, closed, nullptr, 0);
         m_pHost->FreePieceContour(points);
-        Invalidate();
     }
+    // Repainted either way: a piece without an outline leaves no earlier one showing.
+    Invalidate();
     m_pSheet->m_bPieceSet = 1;
     m_pSheet->m_nPiece = piece;
     if (styleFile)
@@ -184,6 +208,7 @@ void CPropertyPagePiece::SelectPiece(int piece, const char* styleFile, const cha
 
 void CPropertyPagePiece::LoadStyleOfRow()
 {
+    const CFinderWaitCursor wait(m_pSheet);
     if (!m_pResults || m_pResults->GetSelectedCount() != 1)
         return;
     if (m_pStop)
@@ -198,6 +223,7 @@ void CPropertyPagePiece::LoadStyleOfRow()
 
 void CPropertyPagePiece::ChooseStyleFile()
 {
+    const CFinderWaitCursor wait(m_pSheet);
     std::string path;
     const std::string title = platform::ResText(1040);
     if (SelectFileDsn(1, "", title.c_str(), nullptr, m_pSheet, path) && !path.empty())

@@ -7,6 +7,7 @@
 #include "finder/FinderPages.h"
 #include "finder/FinderSheet.h"
 #include "lumdialogs/FileSelect.h"
+#include "platform/focus.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
 
@@ -55,6 +56,11 @@ bool CPropertyPageReport::OnCommand(int id, int code)
         switch (id) {
         case IDC_EXPORT: Export(); return true;
         case IDC_REPORT: Report(); return true;
+        case 1081:
+        case 1082:
+            if (m_pSheet)
+                m_pSheet->UpdateButtons();
+            return true;
         case IDC_BROWSE: {
             std::string path, extension;
             const std::string title = platform::ResText(1098), filter = platform::ResText(1096);
@@ -98,20 +104,31 @@ void CPropertyPageReport::Export()
     const std::string target = platform::MapPath(GetDlgItemText(IDC_TARGET).substr(0, 259));
     const std::string caption = *m_pHost->m_pTitle;
     if (target.empty()) {
+        platform::FocusControl(*this, IDC_TARGET);
         platform::MessageBox(m_pSheet, platform::ResText(1071), caption, platform::MB_OK);
     } else if (!Writable(target)) {
         platform::MessageBox(m_pSheet, platform::ResText(1093), caption, platform::MB_OK);
     } else if (m_pResults->GetSelectedCount() > 0) {
         EnableControls(false);
-        int last = 0;
+        // Without the append choice the first file written replaces the target; every
+        // later one follows it, so the target holds the report of every file exported.
         const int append = IsDlgButtonChecked(IDC_APPEND);
+        int written = 0;
+        std::vector<std::string> failed;
         while (m_pResults->GetSelectedCount() > 0 && !*m_pStop && !m_pResults->Pump()) {
             const int row = m_pResults->SelectedRows().front();
-            last = m_pHost->FileOpen3(m_pResults->Row(row).path.c_str(), target.c_str(), append);
+            const std::string path = m_pResults->Row(row).path;
+            if (m_pHost->FileOpen3(path.c_str(), target.c_str(), append || written ? 1 : 0))
+                ++written;
+            else
+                failed.push_back(path);
             m_pResults->SetSelected(row, false);
         }
         *m_pStop = 0;
-        if (last) {
+        // Every file that failed is named; success is told only when none did.
+        if (!failed.empty()) {
+            ShowFailures(IDS_EXPORT_FAILED, target, failed);
+        } else if (written) {
             char text[600];
             std::snprintf(text, sizeof text, platform::ResText(1092).c_str(), target.c_str());
             platform::MessageBox(m_pSheet, text, caption, platform::MB_OK);

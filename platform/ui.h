@@ -404,6 +404,9 @@ public:
     virtual bool OnInitDialog();  // default: UpdateData(false), returns true
     virtual void OnOK();          // default: UpdateData(true), then EndDialog(IDOK)
     virtual void OnCancel();      // default: EndDialog(IDCANCEL)
+    // The window system asks the dialog to close (its title bar's close box); the
+    // default is the Cancel command.
+    virtual void OnClose() { SendCommand(IDCANCEL); }
     virtual void DoDataExchange(DataExchange& dx);
     bool UpdateData(bool saveAndValidate = true);
 

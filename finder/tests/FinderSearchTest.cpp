@@ -204,3 +204,45 @@ TEST(FinderNames, FileNamePatternsIgnoreCase)
 }
 
 }  // namespace
+
+namespace {
+
+// The pump lets events run once a slice has passed, not at every entry: a walk over
+// many entries runs without a wait per entry, and Stop, pressed meanwhile, is seen at the
+// next entry.
+TEST_F(FinderSearch, ThePumpRunsTheEventsOncePerSliceAndStopEndsTheWalkAtTheNextEntry)
+{
+    CFinderStopButton& pump = host.m_pSheet->m_btnStop;
+    struct Case {
+        int sliceMs;
+        long pumped;  // by the walk of the seven entries below the root
+    } cases[] = {{0, 0}, {3'600'000, 1}};
+    for (const Case& c : cases) {
+        pump.m_nSliceMs = c.sliceMs;
+        pump.m_nPumped = 0;
+        Search(env.Path("styles"), "*.dsn", 1, 0);
+        EXPECT_EQ(Results().GetItemCount(), 5);
+        if (c.pumped) {
+            EXPECT_EQ(pump.m_nPumped, c.pumped);
+        } else {
+            EXPECT_GE(pump.m_nPumped, 10);  // every folder, subfolder and file entry
+        }
+    }
+    // Stop pressed while the host reads the first file (as a click the pump lets run).
+    struct CStoppingHost : CTestFinderHost {
+        int ReadFileInfo(const char* path) override
+        {
+            m_pSheet->OnCommand(CPropertySheetFind::kStopId, platform::BN_CLICKED);
+            return CTestFinderHost::ReadFileInfo(path);
+        }
+    } stopping;
+    CFinderResultList& results = *stopping.m_pSheet->m_pResults;
+    results.InitList(&stopping.m_pSheet->m_bStop, &stopping, stopping.m_pSheet.get());
+    results.SetCriteria("", "*.dsn", env.Path("styles").c_str(), "", "", "", "", "", 1, 0, 0, 2);
+    results.Search(&echo, 0);
+    EXPECT_EQ(stopping.readFiles.size(), 1u);
+    EXPECT_EQ(results.GetItemCount(), 1);
+    EXPECT_EQ(echo.GetWindowText(), "Rows found: 1");
+}
+
+}  // namespace

@@ -2,6 +2,7 @@
 // A host of the finder for its tests: files qualify by their contents, one line per
 // piece ("name|code|description"), and every callback is recorded.
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -14,7 +15,7 @@
 
 class CTestFinderHost : public CFinderDlg {
 public:
-    CTestFinderHost() : CFinderDlg(nullptr) { m_pSheet->m_btnStop.m_nSleepMs = 0; }
+    CTestFinderHost() : CFinderDlg(nullptr) { m_pSheet->m_btnStop.m_nSliceMs = 0; }
 
     void UpdateResultMenu(std::vector<platform::MenuItem>& popup) override { menus.push_back(popup); }
     int GetResultMenuIndex() override { return 1; }
@@ -42,6 +43,8 @@ public:
             r.m_pRowText6->push_back("cotton");
         }
         readFiles.push_back(path);
+        if (m_pSheet->IsWindow())
+            cursors.push_back(platform::GetWindowCursor(*m_pSheet));
         return 1;
     }
     void SetColumns() override
@@ -64,7 +67,13 @@ public:
     int PieceDelete(const char* path, const char*, const char* name, const char*, const char*) override
     {
         deleted.push_back(std::string(path) + ":" + name);
-        return 1;
+        return Fails(path) ? 0 : 1;
+    }
+    int PieceAdd(const char* path, const char*, const char*, const char*, const char*, const char*,
+                 const char* newName, const char*, const char*) override
+    {
+        added.push_back(std::string(path) + "+" + newName);
+        return Fails(path) ? 0 : 1;
     }
     int PieceCopy(const char* styleFile, const char* name, const char*, const char*) override
     {
@@ -75,7 +84,7 @@ public:
                      const char* newName, const char*, const char*) override
     {
         replaced.push_back(std::string(path) + ":" + name + ">" + newName);
-        return 1;
+        return Fails(path) ? 0 : 1;
     }
     int LoadStyleFile(const char* path) override
     {
@@ -111,7 +120,7 @@ public:
     int FileOpen3(const char* path, const char* target, int append) override
     {
         exported.push_back(std::string(path) + (append ? " >> " : " > ") + target);
-        return exportResult;
+        return Fails(path) ? 0 : exportResult;
     }
     void AddToLog(const char* path, const char* reportFile) override
     {
@@ -123,7 +132,15 @@ public:
         reportFiles.push_back(reportFile);
     }
 
-    std::vector<std::string> readFiles, opened, deleted, copied, replaced, exported, reports, reportFiles;
+    // The files whose piece commands and exports fail.
+    bool Fails(const std::string& path) const
+    {
+        return std::find(failing.begin(), failing.end(), path) != failing.end();
+    }
+
+    std::vector<std::string> readFiles, opened, deleted, added, copied, replaced, exported, reports,
+        reportFiles, failing;
+    std::vector<platform::Cursor> cursors;  // over the window while files were read
     int copyResult = 1;
     int exportResult = 1;
     std::vector<std::vector<platform::MenuItem>> menus;

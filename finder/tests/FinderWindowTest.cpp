@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include "finder/tests/FinderTestHost.h"
+#include "misc/ComboItemList.h"
+#include "platform/focus.h"
 #include "platform/headless.h"
 #include "platform/profile.h"
 
@@ -82,6 +84,29 @@ TEST_F(FinderWindow, TheFindPageReadsItsSettingsAndSearchesWithTheTypedCriteria)
     EXPECT_EQ(setting("show pieces"), "1");
     EXPECT_EQ(setting("show files"), "1");
     EXPECT_EQ(setting("path name"), env.Path("styles"));
+}
+
+// Each criteria combo offers the user's names of its kind; the typed text stays the
+// setting's.
+TEST_F(FinderWindow, TheCriteriaCombosOfferTheUsersNameLists)
+{
+    const std::pair<int, const char*> lists[] = {
+        {100, "Yoke"}, {180, "Y1"}, {170, "Lined"}, {110, "Wool"}, {130, "Summer"}};
+    for (const auto& [type, name] : lists) {
+        CComboItemList list;
+        list.AddComboItem(new CComboItem(name, ""));
+        list.Store(type);
+    }
+    platform::WriteProfileString(platform::kVelmoraIni, "Finder", "material", "Silk");
+    Run([&](CPropertySheetFind& sheet) {
+        CPropertyPageFind& find = sheet.m_pageFind;
+        for (size_t i = 0; i < 5; ++i) {
+            platform::Window* combo = find.GetDlgItem(CPropertyPageFind::kComboIds[i]);
+            ASSERT_EQ(combo->GetCount(), 1) << i;
+            EXPECT_EQ(combo->GetItemText(0), lists[i].second);
+        }
+        EXPECT_EQ(find.GetDlgItemText(CPropertyPageFind::IDC_MATERIAL), "Silk");
+    });
 }
 
 TEST_F(FinderWindow, ButtonsFollowTheSelectionTheRowModeAndTheCurrentPiece)
@@ -199,6 +224,18 @@ TEST_F(FinderWindow, TheListsHeightFollowsTheScreenAndEnlargingTwiceRestores)
     }
 }
 
+TEST_F(FinderWindow, TheCloseBoxLeavesTheWindowOpenAndCancelClosesIt)
+{
+    bool open = false;
+    PushDialogHandler([&](platform::Dialog&) {
+        Sheet().OnClose();
+        open = Sheet().IsWindow() && !Sheet().ModalEnded();
+        Sheet().SendCommand(platform::IDCANCEL);
+    });
+    EXPECT_EQ(host.DoModal(), platform::IDCANCEL);
+    EXPECT_TRUE(open);
+}
+
 TEST_F(FinderWindow, TheStopButtonSetsTheStopFlag)
 {
     Run([&](CPropertySheetFind& sheet) {
@@ -239,6 +276,7 @@ TEST_F(FinderReport, ExportHandsEverySelectedFileToTheHostAndSaysWhereItWent)
         // No target: asked for one.
         Click(report, CPropertyPageReport::IDC_EXPORT);
         EXPECT_EQ(NewMessages(seen), std::vector<std::string>{"Name the text file to export to."});
+        EXPECT_EQ(platform::FocusedControl(report), CPropertyPageReport::IDC_TARGET);
         // A target that cannot be written (a read-only file; root writes any).
         if (::geteuid() != 0) {
             env.Write("locked.txt", "keep");
@@ -287,6 +325,167 @@ TEST_F(FinderReport, AReportRunWritesEachSelectedFileIntoATemporaryFileThatGoesA
     for (const std::string& file : host.reportFiles) {
         EXPECT_EQ(std::filesystem::path(file).filename().string().rfind("prn", 0), 0u) << file;
         EXPECT_FALSE(std::filesystem::exists(file));
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Every file the export or a piece command failed on is named in one message after the
+// loop; success is told only when no file failed.
+TEST_F(FinderReport, ExportNamesEveryFileThatFailedAndOnlyTheFirstFileWrittenReplacesTheTarget)
+{
+    const std::string target = env.Path("out.txt");
+    struct Case {
+        std::vector<int> failing;  // rows whose export fails
+        int append;
+        std::vector<std::string> modes;  // how each row's file reached the target
+    } cases[] = {
+        {{}, 0, {" > ", " >> "}},
+        {{0}, 0, {" > ", " > "}},   // nothing written yet: the second file still replaces
+        {{1}, 0, {" > ", " >> "}},  // the last file failed: told though the first worked
+        {{0, 1}, 1, {" >> ", " >> "}},
+    };
+    size_t seen = size_t(Boxes());
+    for (const Case& c : cases) {
+        host.exported.clear();
+        std::vector<std::string> paths, messages;
+        Run([&](CPropertySheetFind& sheet) {
+            FindAll(sheet, true);
+            ASSERT_EQ(Results().GetItemCount(), 2);
+            for (int i = 0; i < 2; ++i)
+                paths.push_back(Results().Row(i).path);
+            host.failing.clear();
+            for (int i : c.failing)
+                host.failing.push_back(paths[size_t(i)]);
+            ASSERT_TRUE(sheet.SetActivePage(sheet.m_nTabReport));
+            CPropertyPageReport& report = sheet.m_pageReport;
+            report.SetDlgItemText(CPropertyPageReport::IDC_TARGET, target);
+            report.CheckDlgButton(CPropertyPageReport::IDC_APPEND, c.append);
+            sheet.SendCommand(CPropertySheetFind::kSelectAllId);
+            NewMessages(seen);
+            Click(report, CPropertyPageReport::IDC_EXPORT);
+            messages = NewMessages(seen);
+            EXPECT_EQ(Results().GetSelectedCount(), 0);
+        });
+        ASSERT_EQ(paths.size(), 2u);
+        std::vector<std::string> expected;
+        for (size_t i = 0; i < 2; ++i)
+            expected.push_back(paths[i] + c.modes[i] + target);
+        EXPECT_EQ(host.exported, expected);
+        std::string message = "The selected files were exported to " + target + ".";
+        if (!c.failing.empty()) {
+            message = "These files could not be exported to " + target + ":";
+            for (int i : c.failing)
+                message += "\n" + paths[size_t(i)];
+        }
+        EXPECT_EQ(messages, std::vector<std::string>{message}) << c.failing.size() << " failing";
+    }
+}
+
+TEST_F(FinderReport, ThePieceCommandsNameEveryFileTheHostCouldNotChange)
+{
+    struct Case {
+        int command;
+        const char* heading;
+        bool withPieceName;  // a row of a file is named with its piece
+    } cases[] = {
+        {32775, "The current piece could not be added to these files:", false},
+        {32776, "The current piece could not replace the pieces of these files:", true},
+        {32777, "These pieces could not be deleted:", true},
+    };
+    const std::string a = env.Path("styles/a.dsn");
+    size_t seen = 0;
+    for (const Case& c : cases) {
+        host.failing = {a};
+        std::vector<std::string> messages, expected;
+        Run([&](CPropertySheetFind& sheet) {
+            FindAll(sheet);
+            ASSERT_EQ(Results().GetItemCount(), 3);
+            sheet.m_pagePiece.LoadStyle(env.Path("style.sty"));
+            ASSERT_EQ(sheet.m_bPieceSet, 1);
+            sheet.SendCommand(CPropertySheetFind::kSelectAllId);
+            // Every row of the failing file is named, in the list's order.
+            std::string message = c.heading;
+            for (int i = 0; i < Results().GetItemCount(); ++i)
+                if (Results().Row(i).path == a)
+                    message += "\n" + a + (c.withPieceName ? ": " + Results().Row(i).text2 : std::string());
+            expected = {message};
+            NewMessages(seen);
+            sheet.SendCommand(c.command);
+            messages = NewMessages(seen);
+            // Every file was still searched again.
+            EXPECT_EQ(Results().GetSelectedCount(), 0);
+            EXPECT_EQ(Results().GetItemCount(), 3);
+            EXPECT_EQ(sheet.m_bStop, 0);
+        });
+        ASSERT_FALSE(messages.empty());
+        // The confirmation first (Replace asks too: three rows), then the failures.
+        EXPECT_EQ(std::vector<std::string>(messages.begin() + 1, messages.end()), expected) << c.command;
+    }
+    // Every call was made, failing or not.
+    EXPECT_EQ(host.added.size(), 3u);
+    EXPECT_EQ(host.replaced.size(), 3u);
+    EXPECT_EQ(host.deleted.size(), 3u);
+}
+
+TEST_F(FinderReport, APieceThatCannotBeTakenIsToldAndNoFileIsTouched)
+{
+    host.copyResult = 0;
+    size_t seen = 0;
+    std::vector<std::string> messages;
+    Run([&](CPropertySheetFind& sheet) {
+        FindAll(sheet);
+        sheet.m_pagePiece.LoadStyle(env.Path("style.sty"));
+        sheet.SendCommand(CPropertySheetFind::kSelectAllId);
+        NewMessages(seen);
+        PushMessageBoxAnswer(platform::IDOK);
+        sheet.SendCommand(32775);
+        messages = NewMessages(seen);
+        EXPECT_EQ(Results().GetSelectedCount(), 3);
+    });
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[1], "The current piece cannot be taken from " + env.Path("style.sty") + ".");
+    EXPECT_TRUE(host.added.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// Enter runs the Find page's search and never closes the window; on the other pages it
+// does nothing. The wait cursor shows while the search reads the files.
+TEST_F(FinderWindow, EnterSearchesOnTheFindPageAndTheWindowStaysOpen)
+{
+    struct Case {
+        int page;  // the tab Enter is pressed on
+        int rows;
+        size_t filesRead;  // two files for each of the two presses
+    } cases[] = {{0, 3, 4}, {1, 0, 0}, {3, 0, 0}};
+    for (const Case& c : cases) {
+        host.readFiles.clear();
+        host.cursors.clear();
+        bool open = false;
+        Run([&](CPropertySheetFind& sheet) {
+            sheet.m_pageFind.SetDlgItemText(CPropertyPageFind::IDC_PATTERN, "*.dsn");
+            sheet.m_pageFind.SetDlgItemText(CPropertyPageFind::IDC_FOLDER, env.Path("styles"));
+            Results().DeleteAllItems();
+            ASSERT_TRUE(sheet.SetActivePage(c.page));
+            sheet.SendCommand(platform::IDOK);
+            sheet.SendCommand(CPropertySheetFind::kApplyId);
+            open = sheet.IsWindow();
+            EXPECT_EQ(Results().GetItemCount(), c.rows) << c.page;
+            EXPECT_EQ(platform::GetWindowCursor(sheet), platform::Cursor::Arrow);
+            if (c.page == 0) {
+                EXPECT_EQ(platform::FocusedControl(sheet.m_pageFind), CPropertyPageFind::IDC_FIND);
+            }
+        });
+        EXPECT_TRUE(open) << c.page;
+        EXPECT_EQ(host.readFiles.size(), c.filesRead) << c.page;
+        EXPECT_EQ(host.cursors.size(), c.filesRead);
+        for (platform::Cursor shown : host.cursors)
+            EXPECT_EQ(shown, platform::Cursor::Wait);
     }
 }
 

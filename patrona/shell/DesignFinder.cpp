@@ -6,6 +6,7 @@
 
 #include "finder/FinderPages.h"
 #include "finder/FinderSheet.h"
+#include "misc/AsciiReport.h"
 #include "patrona/canvas/Board.h"
 #include "patrona/canvas/PieceSnap.h"
 #include "patrona/commands/MergeDesign.h"
@@ -89,10 +90,6 @@ int CDesignFinderDlg::OnInitDialog(ID_PAGE page)
     } else if (page == PAGE_PIECE) {
         m_pSheet->m_pagePiece.SetDlgItemText(CPropertyPagePiece::IDC_STYLE_FILE,
                                              LastCopiedPiece().designPath);
-    } else if (page == PAGE_REPORT) {
-        // The program writes no report of its own per file: the text export stays.
-        if (platform::Window* report = m_pSheet->m_pageReport.GetDlgItem(CPropertyPageReport::IDC_REPORT))
-            report->ShowWindow(platform::SW_HIDE);
     }
     return result;
 }
@@ -118,6 +115,10 @@ void CDesignFinderDlg::UpdateResultMenu(std::vector<platform::MenuItem>& popup)
     grey(2, n == 0 || !picked);
     grey(3, n == 0 || !picked || !m_bPieceRows);
     grey(4, !m_bPieceRows || n > 1);
+    // The text export works on the Report page.
+    for (platform::MenuItem& item : popup)
+        if (item.id == 32782)
+            item.disabled = n == 0 || m_pSheet->CurrentTab() != m_pSheet->m_nTabReport;
 }
 
 bool CDesignFinderDlg::MayReplaceDesign()
@@ -327,12 +328,13 @@ int CDesignFinderDlg::ChangeFoundDesign(const char* path, const std::function<bo
     if (OpenFoundDesign(path ? path : "", false) != 0)
         return 0;
     Refresh();
-    // The save goes through a temporary file renamed over the design's file.
-    if (change())
-        SaveDesignTo(DesignPath());
+    // The save goes through a temporary file renamed over the design's file. A change
+    // that found nothing to do, or a save that failed, is the finder's to report.
+    const bool changed = change();
+    const bool saved = changed && SaveDesignTo(DesignPath()) == 1;
     Refresh();
     InvalidateBoard();
-    return 1;
+    return saved ? 1 : 0;
 }
 
 int CDesignFinderDlg::PieceCopy(const char* styleFile, const char* name, const char* code,
@@ -369,6 +371,50 @@ int CDesignFinderDlg::PieceReplace(const char* path, const char*, const char* na
         const bool pasted = PastePiecesFromClipboard();
         return deleted || pasted;
     });
+}
+
+void CDesignFinderDlg::AddToLog(const char* path, const char* reportFile)
+{
+    std::string source = path ? path : "", target = reportFile ? reportFile : "";
+    if (!source.empty() && !target.empty())
+        ExportToAscii(source.data(), target.data(), 1);
+}
+
+void CDesignFinderDlg::OnReport(platform::Window* page, const char* reportFile)
+{
+    std::string text;
+    if (reportFile)
+        if (std::FILE* file = std::fopen(reportFile, "rb")) {
+            char buffer[4096];
+            for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
+                text.append(buffer, n);
+            std::fclose(file);
+        }
+    const CProgramResources texts;
+    CFinderReportDlg(std::move(text), page ? page : m_pSheet.get()).DoModal();
+}
+
+CFinderReportDlg::CFinderReportDlg(std::string text, platform::Window* parent) : m_text(std::move(text))
+{
+    SetOwner(parent);
+}
+
+platform::DialogTemplate CFinderReportDlg::BuildTemplate() const
+{
+    platform::DialogTemplate t;
+    t.caption = platform::ResText(FinderReportTitleId);
+    t.rect = {0, 0, 620, 440};
+    AddControl(t, ReportText, platform::ControlKind::Edit, "", {10, 10, 610, 390},
+               platform::kStyleMultiline | platform::kStyleReadOnly);
+    AddControl(t, platform::IDOK, platform::ControlKind::DefButton, "Close", {520, 400, 610, 428});
+    return t;
+}
+
+bool CFinderReportDlg::OnInitDialog()
+{
+    CInMemoryDialog::OnInitDialog();
+    SetDlgItemText(ReportText, m_text);
+    return true;
 }
 
 void CDesignFinderDlg::GetReportFlags(int*, int*, int*) {}

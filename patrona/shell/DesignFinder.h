@@ -12,10 +12,13 @@
 #include <vector>
 
 #include "finder/FinderDlg.h"
+#include "patrona/dialogs/SizeMatchDlg.h"
 #include "patrona/piece/Element.h"
 
 // File menu: Find designs and pieces.
 constexpr int DesignFinderCommand = 796;
+// The caption of the finder's report (patrona_res).
+constexpr int FinderReportTitleId = 60424;
 
 // What the summary of a design file is searched for: wildcard patterns (empty: any),
 // which arrive lowered unless the comparison is case-sensitive.
@@ -64,6 +67,10 @@ public:
     int PieceReplace(const char* path, const char* text1, const char* text2, const char* text3,
                      const char* text4, const char* styleFile, const char* name, const char* code,
                      const char* description) override;
+    // A report run: the text report of each design it opened, appended to the run's
+    // report file; at the end the report is shown (CFinderReportDlg).
+    void AddToLog(const char* path, const char* reportFile) override;
+    void OnReport(platform::Window* page, const char* reportFile) override;
     void GetReportFlags(int* findPage, int* piecePages, int* reportPage) override;
     int ReadFileInfo(const char* path) override;
     void SetColumns() override;
@@ -87,7 +94,7 @@ private:
                                   const std::string& description);
     // Opens the found design in place of the open one (after the question), makes the
     // change and, when it changed something, saves the design over its file atomically.
-    // 1 when the design opened.
+    // 1 when the design was changed and saved.
     int ChangeFoundDesign(const char* path, const std::function<bool()>& change);
     void Refresh();
 
@@ -97,6 +104,20 @@ private:
     std::vector<int> m_styleOffsets;
     int m_stylePieces = 0;
     std::unique_ptr<Celement> m_keptPiece;
+};
+
+// The report of a finder run, shown read only until the user closes it.
+class CFinderReportDlg : public CInMemoryDialog {
+public:
+    enum : int { ReportText = 1001 };
+    CFinderReportDlg(std::string text, platform::Window* parent);
+    bool OnInitDialog() override;
+
+protected:
+    platform::DialogTemplate BuildTemplate() const override;
+
+private:
+    std::string m_text;
 };
 
 // Command 796: the design finder, run modally.

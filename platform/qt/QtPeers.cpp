@@ -522,7 +522,7 @@ void CloseRequested(QtPeer& peer)
 {
     Window& w = peer.Win();
     if (auto* d = dynamic_cast<Dialog*>(&w)) {
-        Guarded("IDCANCEL", [&] { d->SendCommand(IDCANCEL); });
+        Guarded("OnClose", [&] { d->OnClose(); });
         return;
     }
     Guarded("DestroyWindow", [&] { w.DestroyWindow(); });

@@ -359,6 +359,39 @@ TEST_F(QtSmokeTest, KeysAndClosingAnswerAsTheOriginalDialogs)
     }
 }
 
+// A dialog may refuse its close box (OnClose); Cancel still closes it.
+TEST_F(QtSmokeTest, ADialogThatIgnoresItsCloseBoxStaysOpenUntilCancel)
+{
+    struct CStubbornDialog : SmokeDialog {
+        int closes = 0;
+        void OnClose() override { ++closes; }
+    } dlg;
+    bool openAfterClose = false;
+    Robot robot({
+        [&] {
+            QWidget* top = QApplication::activeModalWidget();
+            if (!top || !top->isVisible())
+                return false;
+            Later([top] { top->close(); });
+            return true;
+        },
+        [&] {
+            if (dlg.closes == 0)
+                return false;
+            QWidget* top = QApplication::activeModalWidget();
+            openAfterClose = top && top->isVisible() && dlg.IsWindow();
+            if (top)
+                Later([top] { Find<QPushButton>(top, IDCANCEL)->click(); });
+            return true;
+        },
+    });
+    Watchdog dog([&] { dlg.EndDialog(-2); });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_TRUE(robot.Finished());
+    EXPECT_EQ(dlg.closes, 1);
+    EXPECT_TRUE(openAfterClose);
+}
+
 class Canvas : public Window {
 public:
     int m_paints = 0;

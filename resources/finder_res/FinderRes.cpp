@@ -38,6 +38,12 @@ void AddStrings(platform::ResourceModule& m)
     m.AddString(1096, "Text files (*.txt)|*.txt|All files (*.*)|*.*||");
     m.AddString(1098, "Choose the text file to export to");
     m.AddString(1097, "Finder");
+    m.AddString(1106, "These files could not be exported to %s:");
+    m.AddString(1107, "The current piece could not be added to these files:");
+    m.AddString(1108, "... and %d more.");
+    m.AddString(1109, "The current piece could not replace the pieces of these files:");
+    m.AddString(1110, "These pieces could not be deleted:");
+    m.AddString(1111, "The current piece cannot be taken from %s.");
 }
 
 ControlTemplate Label(int id, const char* text, int x, int y, int w)
@@ -169,6 +175,7 @@ std::vector<MenuItem> ResultsMenu()
         {32776, "&Replace by the current piece", {}},
         {32774, "&Load the row's style", {}},
         {32777, "&Delete the piece", {}},
+        {32782, "&Export as text", {}},
     };
     return {{0, "Markers", rows}, {0, "Designs", rows}};
 }

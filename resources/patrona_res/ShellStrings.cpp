@@ -22,6 +22,7 @@ void AddPatronaShellStrings(platform::ResourceModule& m)
         {60441, "Style name"},
         {60445, "Style name"},
         {60446, "Material"},
+        {60424, "Report of the found designs"},
         // Undo steps of the bars.
         {60037, "Put piece on board"},
         {60038, "Change piece order"},

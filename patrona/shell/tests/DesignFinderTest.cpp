@@ -2,6 +2,7 @@
 // commands on found files, which ask before they replace a modified design and never
 // leave a half-written file.
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -235,6 +236,63 @@ TEST_F(DesignFinderTest, DiscardingTheChangesLetsDeleteTakeThePieceOutOfTheFound
     const std::string other = WriteDesign("other.dsn", "Other", {{"Collar", "C1", "", ""}});
     EXPECT_EQ(finder.PieceAdd(other.c_str(), "", "Collar", "C1", "", tops.c_str(), "front", "F2", ""), 1);
     EXPECT_EQ(Names(other, {}), (std::vector<std::string>{"Collar", "front"}));
+}
+
+// A piece command tells the finder whether the found design was changed and saved: a
+// piece that is not there, a file that is no design and a save that cannot finish are
+// failures the finder names to the user.
+TEST_F(DesignFinderTest, ThePieceCommandsSucceedOnlyWhenTheFoundDesignWasChangedAndSaved)
+{
+    struct Case {
+        const char* what;
+        std::function<int(CDesignFinderDlg&, const std::string&)> command;
+        bool fullDisk;
+        int result;
+    } cases[] = {
+        {"delete",
+         [](CDesignFinderDlg& f, const std::string& p) {
+             return f.PieceDelete(p.c_str(), "", "Back", "B1", "");
+         },
+         false, 1},
+        {"delete a missing piece",
+         [](CDesignFinderDlg& f, const std::string& p) {
+             return f.PieceDelete(p.c_str(), "", "Yoke", "Y1", "");
+         },
+         false, 0},
+        {"delete from no design",
+         [](CDesignFinderDlg& f, const std::string& p) {
+             return f.PieceDelete((p + ".missing").c_str(), "", "Back", "B1", "");
+         },
+         false, 0},
+        {"delete on a full disk",
+         [](CDesignFinderDlg& f, const std::string& p) {
+             return f.PieceDelete(p.c_str(), "", "Back", "B1", "");
+         },
+         true, 0},
+        {"replace a missing piece with nothing to paste",
+         [](CDesignFinderDlg& f, const std::string& p) {
+             return f.PieceReplace(p.c_str(), "", "Yoke", "Y1", "", "", "", "", "");
+         },
+         false, 0},
+    };
+    for (const Case& c : cases) {
+        const std::string tops = Tops();
+        const std::string before = platform::testing::TestEnv::ReadFile(tops);
+        CDesignFinderDlg finder;
+        int result = -1;
+        if (c.fullDisk) {
+            const platform::testing::FileSizeLimit full(before.size() / 2);
+            result = c.command(finder, tops);
+        } else {
+            result = c.command(finder, tops);
+        }
+        EXPECT_EQ(result, c.result) << c.what;
+        if (!result) {
+            EXPECT_EQ(platform::testing::TestEnv::ReadFile(tops), before) << c.what;
+        }
+        ClearDesign(1, 0, 0);
+        Design().DocumentModified = 0;
+    }
 }
 
 // A save that cannot finish (the disk is full) leaves the found file as it was.
