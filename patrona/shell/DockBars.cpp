@@ -41,8 +41,8 @@ constexpr int GradingIds[] = {221, 222, 223, 224, 225, 226, 227, 228, 229, 230, 
                               249, 316, 323, 624, 631, 632, 650, 757, 758, 775, 1292, 1301, 1305};
 // Commands of the grade-rule library: the rule library bar answers those it has, the
 // others say that they are not available yet.
-constexpr int RuleLibraryIds[] = {288, 289, 295, 304, 399, 406, 550,  551,  552,  571,  589, 599,
-                                  600, 601, 617, 623, 663, 664, 8238, 8239, 8240, 8241, 8254};
+constexpr int RuleLibraryIds[] = {288, 289, 295, 304, 399, 406, 550,  551,  552,  571,  589,
+                                  599, 600, 601, 617, 663, 664, 8238, 8239, 8240, 8241, 8254};
 // The file commands whose subsystems are missing: CAD import, the digitizer, the printer
 // set-up, the design report and the export, print and plot output (two of them act on the
 // current piece).
@@ -138,6 +138,7 @@ bool CreateDockBars(CMainWindow& frame)
         if (RuleLibraryBar)
             RuleLibraryBar->RunCommand(rulebar::AdoptRuleSizes);
     };
+    RuleLibraryFileHooks().CheckPoints = CheckRuleLibraryPoints;
     InstallGradeBarServices();
     CgradeDialog* grading = CreateGradeDialogBar(&frame);
     if (!grading)
@@ -218,7 +219,7 @@ void RegisterDockBarCommands()
             RuleLibraryBar->OnHideBar();
     });
     for (int id : {rulebar::AdoptRuleSizes, rulebar::ApplyRuleDialog, rulebar::ApplyRuleByNames,
-                   rulebar::ApplyLibraryByNames})
+                   rulebar::ApplyLibraryByNames, rulebar::ImportGradingTable})
         RegisterShellCommand(
             id,
             [id] {

@@ -42,6 +42,7 @@
 #include "patrona/grading/GradeProportional.h"
 #include "patrona/grading/GradingCommands.h"
 #include "patrona/dialogs/GradeDialog.h"
+#include "patrona/dialogs/RuleMismatchDlg.h"
 #include "patrona/dialogs/TextDlg.h"
 #include "patrona/grading/InchFractions.h"
 #include "patrona/grading/NotchGrading.h"
@@ -261,4 +262,5 @@ void ResetPatronaState()
     ResetLabelPlacementHooks();
     DestroyDockBars();
     ResetRuleLibraryBarState();
+    ResetRuleMismatchDialogPlace();
 }
