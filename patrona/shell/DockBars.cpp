@@ -9,10 +9,13 @@
 #include "patrona/dialogs/CalculatorBar.h"
 #include "patrona/dialogs/CurveBar.h"
 #include "patrona/dialogs/GradeDialog.h"
+#include "patrona/dialogs/GradeRecords.h"
+#include "patrona/dialogs/GradeTableDlg.h"
 #include "patrona/dialogs/NewRuleDlg.h"
 #include "patrona/dialogs/RotateDlg.h"
 #include "patrona/dialogs/SizesSheet.h"
 #include "patrona/edittools/SelectTool.h"
+#include "patrona/grading/GradeTable.h"
 #include "patrona/grading/GradingCommands.h"
 #include "patrona/grading/RuleLibrary.h"
 #include "patrona/grading/SizeTableOps.h"
@@ -229,6 +232,16 @@ void RegisterDockBarCommands()
             [id](platform::CommandUI& ui) {
                 ui.enabled = RuleLibraryBar && RuleLibraryBar->IsCommandEnabled(id);
             });
+    // The grade table's commands; capturing and applying need a rule file.
+    RegisterShellCommand(8238, NewGradeTableCommand);
+    RegisterShellCommand(8239, OpenGradeTableCommand);
+    RegisterShellCommand(8240, EditGradeTableCommand,
+                         [](platform::CommandUI& ui) { ui.enabled = GradingCommandUpdate(8240).enabled; });
+    RegisterShellCommand(8241, CaptureGradeRecord,
+                         [](platform::CommandUI& ui) { ui.enabled = GradingCommandUpdate(8241).enabled; });
+    RegisterShellCommand(8254, ReleaseGradeTableCommand, [](platform::CommandUI& ui) {
+        ui.enabled = GradingCommandUpdate(8254).enabled || !GradeTable().records.empty();
+    });
     for (int id : RuleLibraryIds)
         if (!IsShellCommandBound(id))
             RegisterShellCommand(
