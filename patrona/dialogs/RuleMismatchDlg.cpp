@@ -43,10 +43,10 @@ CRuleMismatchDlg::CRuleMismatchDlg(const std::string& ruleName, const std::strin
 std::string CRuleMismatchDlg::QuestionTextShown() const
 {
     if (!m_pointText.empty())
-        return FormatArguments(
-            LoadResText(PointQuestionStringId, "In piece %s, the point graded from rule %s (point %s) has "
-                                               "changed.\nGrade it from the rule again?"),
-            {&m_pieceText, &m_ruleName, &m_pointText});
+        return FormatArguments(LoadResText(PointQuestionStringId,
+                                           "In piece %s, the point graded from rule %s (point %s) has "
+                                           "changed.\nGrade it from the rule again?"),
+                               {&m_pieceText, &m_ruleName, &m_pointText});
     return FormatArguments(
         LoadResText(PieceQuestionStringId,
                     "In piece %s, a point graded from rule %s has changed.\nGrade it from the rule again?"),
