@@ -195,6 +195,22 @@ void CaptureGradeRecord()
             captureBase = c;
             break;
         }
+    const int kind = GradeDialogBar() ? GradeDialogBar()->RuleKindChoice() : 0;
+    Celement* piece = GetCurrentPiece();
+    auto* contour = dynamic_cast<CspContour*>(FindCurrentSelectedSpecial(2));
+    std::vector<CPointPosition*> points;
+    if (contour) {
+        for (int i = 0; i < contour->GetPointCount(); ++i)
+            points.push_back(contour->GetPointAt(i));
+    } else if (piece) {
+        for (int i = 0; i < piece->GetPointCount(); ++i)
+            if (piece->GetPointAt(i)->IsGradePoint())
+                points.push_back(piece->GetPointAt(i));
+    }
+    CPointPosition* current = contour ? CurrentPointOf(*contour) : piece ? CurrentPointOf(*piece) : nullptr;
+    // Without the point to read nothing is stored.
+    if (kind != 1 && !current)
+        return;
     int at = FindGradeRecord(name);
     if (at >= 0) {
         std::string question =
@@ -214,23 +230,10 @@ void CaptureGradeRecord()
     }
     table.current = at;
     CGradeTableRecord& record = table.records[size_t(at)];
-    const int kind = GradeDialogBar() ? GradeDialogBar()->RuleKindChoice() : 0;
     record.points.clear();
     record.kind = kind;
     ShowKind(kind);
 
-    Celement* piece = GetCurrentPiece();
-    auto* contour = dynamic_cast<CspContour*>(FindCurrentSelectedSpecial(2));
-    std::vector<CPointPosition*> points;
-    if (contour) {
-        for (int i = 0; i < contour->GetPointCount(); ++i)
-            points.push_back(contour->GetPointAt(i));
-    } else if (piece) {
-        for (int i = 0; i < piece->GetPointCount(); ++i)
-            if (piece->GetPointAt(i)->IsGradePoint())
-                points.push_back(piece->GetPointAt(i));
-    }
-    CPointPosition* current = contour ? CurrentPointOf(*contour) : piece ? CurrentPointOf(*piece) : nullptr;
     if (kind == 1) {
         for (const CPointPosition* p : points) {
             CGradeTablePoint captured;
@@ -238,8 +241,6 @@ void CaptureGradeRecord()
             record.points.push_back(std::move(captured));
         }
     } else {
-        if (!current)
-            return;
         if (kind == 2) {
             double fx = 0, fy = 0;
             CaptureFixedStep(*current, fx, fy);

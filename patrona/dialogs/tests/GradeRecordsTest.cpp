@@ -206,6 +206,21 @@ TEST_F(GradeRecords, WithoutARuleFileNothingIsCapturedOrApplied)
     EXPECT_EQ(GradeTable().current, -1);
 }
 
+// A point or fixed capture with no point to read stores no empty record.
+TEST_F(GradeRecords, ACaptureWithoutAPointStoresNothing)
+{
+    for (int kind : {0, 2}) {
+        for (int i = 0; i < piece->GetPointCount(); ++i)
+            piece->GetPointAt(i)->SetSelected(0);
+        piece->SetMarkedPointA(nullptr);
+        Kind(kind);
+        Field("lost");
+        CaptureGradeRecord();
+        EXPECT_TRUE(GradeTable().records.empty()) << kind;
+        EXPECT_FALSE(std::filesystem::exists(CurrentRuleFilePath)) << kind;
+    }
+}
+
 TEST_F(GradeRecords, TheFieldStepsThroughTheRecords)
 {
     for (const char* name : {"a", "b", "c"})
