@@ -17,6 +17,7 @@ void AddPatronaRuleLibraryStrings(platform::ResourceModule& m)
         // The grade table commands.
         {28678, "The file %s already exists. Replace it?"},
         {28690, "The file could not be read as a grade table."},
+        {170, "A record named %s exists. Replace it?"},
     };
     for (const auto& [id, text] : strings)
         m.AddString(id, text);
