@@ -24,11 +24,8 @@ class ProgramScenarioRuleLibrary : public ProgramScreenTest {
 protected:
     static int SelectedPointIndex()
     {
-        Celement* piece = GetCurrentPiece();
-        for (int i = 0; piece && i < piece->GetPointCount(); ++i)
-            if (piece->GetPointAt(i)->IsSelected())
-                return i;
-        return -1;
+        const CContourPoint* p = SelectedPoint();
+        return p ? p->GetIndex() : -1;
     }
     // A grading table of the design's sizes (the design's base the sample size) with one
     // rule whose steps are x millimetres and y twice that.
