@@ -158,9 +158,16 @@ void OpenRuleLibraryCommand(CRuleLibraryHost& bar)
     if (!SelectFileRul(1, "*.rul", title.c_str(), filter.c_str(), "rul", nullptr, DialogParent(), path,
                        extension))
         return;
+    // A file that does not load leaves the loaded library and the name it came from:
+    // the design must not name a library it does not hold.
+    const std::string kept = CurrentRuleFilePath;
     CurrentRuleFilePath = path;
     int answer = 0;
-    LoadLibraryWithCheck(bar, path, true, &answer);
+    if (!LoadLibraryFile(bar, path, &answer)) {
+        CurrentRuleFilePath = kept;
+        return;
+    }
+    LoadLibraryWithCheck(bar, path, false, &answer);
     if (answer == 1)
         CallHook(g_hooks.AdoptLibrarySizes);
     else if (answer == 2 && bar.ActiveSlot())
