@@ -82,6 +82,21 @@ TEST_F(GradingTableImport, ReadsTheTableIntoAFreshLibrary)
     EXPECT_NE(LastMessage().find("SKIRT"), std::string::npos) << LastMessage();
 }
 
+// A design of one size takes the table's sizes; one of several keeps its own.
+TEST_F(GradingTableImport, ADesignOfOneSizeTakesTheTablesSizes)
+{
+    int adopted = 0;
+    RuleLibraryFileHooks().AdoptLibrarySizes = [&adopted] { ++adopted; };
+    env.Write("skirt.txt", SkirtTable);
+    AnswerFileDialog(env.Path("skirt.txt"));
+    ImportGradingTableCommand(bar);
+    EXPECT_EQ(adopted, 0);
+    DesignSizes({"M"}, 0);
+    AnswerFileDialog(env.Path("skirt.txt"));
+    ImportGradingTableCommand(bar);
+    EXPECT_EQ(adopted, 1);
+}
+
 TEST_F(GradingTableImport, TheSettingsNameTheExtension)
 {
     ASSERT_TRUE(platform::WriteProfileString(platform::kVelmoraIni, "AAMA", "GradingTableExtention", "rgt"));
