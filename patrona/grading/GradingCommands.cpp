@@ -163,20 +163,13 @@ void ApplyRuleLibrary()
     // also cost the redo history).
     const bool loaded = LibraryLoaded();
     CUndoManager* manager = GetUndoManager();
-    int opened = 0;
-    if (loaded) {
+    if (loaded)
         manager->BeginStep(static_cast<unsigned>(ApplyRuleLibraryStringId), 1);
-        opened = manager->GetUndoStack().GetSize();
-    }
     CallHook(hooks.BeginWaitCursor);
     const int mode = CallHook(hooks.GetDisplayModeFlags, 0) & 3;
     if (loaded) {
         CallHook(hooks.ApplyRuleLibraryToPieces);
-        // A check that graded no point again leaves no step that would undo nothing.
-        if (manager->IsStepOpen() && manager->GetUndoStack().GetSize() == opened)
-            manager->CancelStep();
-        else
-            manager->EndStep();
+        manager->EndStep();
     }
     if (mode != 0) {
         // Switching the display mode off and on rebuilds the graded display.

@@ -182,19 +182,6 @@ TEST_F(RuleCheck, TheMainWindowsCheckIsOneUndoStep)
     EXPECT_DOUBLE_EQ(first->GetDX(Design().SizeCount - 1), before[0]);
 }
 
-// A check that finds every point following its rule leaves no undo step behind.
-TEST_F(RuleCheck, AMainWindowCheckThatChangesNothingLeavesNoStep)
-{
-    for (CContourPoint* p : linked)
-        p->ApplyRule(0, *rule, false, 0.0);
-    const int steps = GetUndoManager()->GetStepCount();
-    const int entries = GetUndoManager()->GetUndoStack().GetSize();
-    ASSERT_TRUE(main->UserCommand(gradingcmd::ApplyRuleLibraryCommand));
-    EXPECT_EQ(platform::headless::PendingDialogHandlers(), 0);
-    EXPECT_EQ(GetUndoManager()->GetStepCount(), steps);
-    EXPECT_EQ(GetUndoManager()->GetUndoStack().GetSize(), entries);
-}
-
 // The dialog opens where it was when last closed.
 TEST_F(RuleCheck, TheDialogComesBackWhereItWasClosed)
 {
