@@ -180,9 +180,10 @@ void ApplyGroupRecord(const CGradeTableRecord& record, int applyBase)
 
 void CaptureGradeRecord()
 {
-    if (CurrentRuleFilePath.empty())
-        return;
     CGradeTable& table = GradeTable();
+    // Records are made for a grade table's sizes.
+    if (CurrentRuleFilePath.empty() || table.sizeNames.empty())
+        return;
     const std::string name = FieldText().substr(0, GradeRecordFieldLength);
     // The deltas are read around the document size named as the table's base.
     int captureBase = Design().BaseSizeIndex;

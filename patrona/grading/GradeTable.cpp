@@ -5,10 +5,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <optional>
 
 #include "patrona/designfile/records/DesignStream.h"
 #include "patrona/grading/RuleLibrary.h"
+#include "patrona/grading/RuleLibraryFile.h"
 #include "platform/fileio.h"
 
 CGradeTable& GradeTable()
@@ -358,6 +360,14 @@ std::string GradeTableFileBytes()
 
 bool WriteGradeTableFile(const std::string& path)
 {
+    // The rule file's name is shared with the rule library: a grade table never goes over
+    // a library file.
+    std::ifstream existing(path, std::ios::binary);
+    unsigned char head[4] = {};
+    if (existing.read(reinterpret_cast<char*>(head), 4) &&
+        (uint32_t(head[0]) | uint32_t(head[1]) << 8 | uint32_t(head[2]) << 16 | uint32_t(head[3]) << 24) ==
+            RuleLibraryMagic)
+        return false;
     return platform::WriteFileAtomically(path, GradeTableFileBytes());
 }
 

@@ -57,7 +57,8 @@ bool ReadGradeTableBytes(std::string_view bytes, std::string* error = nullptr);
 // A file that does not begin with the byte 254 is read in the tagged binary form of the
 // design stream (in the stream's current modes).
 bool ReadGradeTableFile(const std::string& path, std::string* error = nullptr);
-// The text form of the table, and the file written beside the target and renamed over it.
+// The text form of the table, and the file written beside the target and renamed over it
+// (never over a rule library file: false).
 std::string GradeTableFileBytes();
 bool WriteGradeTableFile(const std::string& path);
 

@@ -19,6 +19,7 @@
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/testing/PieceBuilder.h"
+#include "platform/fileio.h"
 #include "platform/headless.h"
 
 namespace {
@@ -219,6 +220,26 @@ TEST_F(GradeRecords, ACaptureWithoutAPointStoresNothing)
         EXPECT_TRUE(GradeTable().records.empty()) << kind;
         EXPECT_FALSE(std::filesystem::exists(CurrentRuleFilePath)) << kind;
     }
+}
+
+// The rule file's name may be a rule library's: a capture never writes over that file.
+TEST_F(GradeRecords, ACaptureNeverWritesOverARuleLibraryFile)
+{
+    const std::string library = std::string("\x78\x56\x34\x12", 4) + "library";
+    env.Write("basic.rul", library);
+    Grade(0, {-1, -1, 0, 1, 1}, {0, 0, 0, 0, 0});
+    Select(0);
+    Kind(0);
+    Field("waist");
+    platform::headless::PushMessageBoxAnswer(platform::IDOK);
+    const size_t shown = MessageBoxes().size();
+    CaptureGradeRecord();
+    EXPECT_EQ(MessageBoxes().size(), shown + 1);
+    EXPECT_EQ(platform::ReadWholeFile(env.Path("basic.rul")).value_or(""), library);
+    // Without grade table sizes nothing is captured at all.
+    GradeTable() = CGradeTable{};
+    CaptureGradeRecord();
+    EXPECT_TRUE(GradeTable().records.empty());
 }
 
 TEST_F(GradeRecords, TheFieldStepsThroughTheRecords)
