@@ -139,6 +139,7 @@ platform::DialogTemplate CGradeTableDlg::BuildTemplate() const
 {
     platform::DialogTemplate t;
     t.caption = "Grade table";
+    // The size scroll bar runs along the bottom edge, below the buttons.
     t.rect = {0, 0, 520, 400};
     AddControl(t, 0, ControlKind::Static, "File:", {10, 14, 90, 32});
     AddControl(t, PathEdit, ControlKind::Edit, "", {100, 10, 510, 32}, platform::kStyleReadOnly);
@@ -146,11 +147,11 @@ platform::DialogTemplate CGradeTableDlg::BuildTemplate() const
     AddControl(t, NameEdit, ControlKind::Edit, "", {100, 40, 300, 62});
     for (int k = 0; k < ShownSizes; ++k)
         AddControl(t, FirstSizeCaption + k, ControlKind::Static, "", {140 + 90 * k, 74, 225 + 90 * k, 92});
-    AddControl(t, RecordList, ControlKind::ListBox, "", {10, 96, 510, 320});
-    AddControl(t, DeleteButton, ControlKind::Button, "Delete", {10, 360, 100, 386}, platform::kStyleDisabled);
-    AddControl(t, ApplyRecord, ControlKind::Button, "Apply", {110, 360, 200, 386});
-    AddControl(t, platform::IDOK, ControlKind::DefButton, "OK", {340, 360, 420, 386});
-    AddControl(t, platform::IDCANCEL, ControlKind::Button, "Cancel", {430, 360, 510, 386});
+    AddControl(t, RecordList, ControlKind::ListBox, "", {10, 96, 510, 330});
+    AddControl(t, DeleteButton, ControlKind::Button, "Delete", {10, 340, 100, 366}, platform::kStyleDisabled);
+    AddControl(t, ApplyRecord, ControlKind::Button, "Apply", {110, 340, 200, 366});
+    AddControl(t, platform::IDOK, ControlKind::DefButton, "OK", {340, 340, 420, 366});
+    AddControl(t, platform::IDCANCEL, ControlKind::Button, "Cancel", {430, 340, 510, 366});
     return t;
 }
 

@@ -3,7 +3,8 @@
 // table imported again after the rule was changed there, and the library applied to the
 // design, which asks about the point that no longer follows its rule and grades it again
 // in one undo step. Then a grade table of the design's sizes is made and the selected
-// point's grading captured into it from the grading bar's record field.
+// point's grading captured into it from the grading bar's record field and listed in the
+// grade table's dialog.
 #include <string>
 #include <vector>
 
@@ -115,6 +116,16 @@ TEST_F(ProgramScenarioRuleLibrary, AGradingTableIsImportedCheckedAndCapturedInto
         ASSERT_EQ(SelectedPointIndex(), point);
     }
     ASSERT_TRUE(Choose({"Grading", "G&rade table", "&Capture grade record"}));
+
+    // The table's dialog lists the record.
+    std::string line;
+    AnswerDialog([&line](platform::Dialog& d) {
+        if (platform::Window* list = d.GetDlgItem(CGradeTableDlg::RecordList); list && list->GetCount() == 1)
+            line = list->GetItemText(0);
+        d.SendCommand(platform::IDOK);
+    });
+    ASSERT_TRUE(Choose({"Grading", "G&rade table", "&Edit grade table..."}));
+    EXPECT_EQ(line.rfind("P_front", 0), 0u) << line;
 
     GradeTable() = CGradeTable{};
     ASSERT_TRUE(ReadGradeTableFile(table + ".rul"));
