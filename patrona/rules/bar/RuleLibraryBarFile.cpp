@@ -12,6 +12,7 @@
 #include "patrona/designfile/DesignFile.h"
 #include "patrona/dialogs/RuleMismatchDlg.h"
 #include "patrona/designfile/DesignState.h"
+#include "patrona/designfile/UndoManager.h"
 #include "patrona/grading/GradingCommands.h"
 #include "patrona/grading/PointPosition.h"
 #include "patrona/grading/RuleLibrary.h"
@@ -505,6 +506,15 @@ void DesignRuleLibraryOpen()
 
 int CheckRuleLibraryPoints(CRuleLibrary& library)
 {
+    // Points graded again by a check that runs on opening a library or a design can be
+    // undone like those of the main window's check, which opens its step itself.
+    CUndoManager* undo = GetUndoManager();
+    const bool ownStep = undo && !undo->IsStepOpen();
+    int entries = 0;
+    if (ownStep) {
+        undo->BeginStep(static_cast<unsigned>(ApplyRuleLibraryStringId), 1);
+        entries = undo->GetUndoStack().GetSize();
+    }
     BeginBoardWaitCursor();
     const int result = library.CheckPoints([](const CRuleMismatch& point) {
         ClearPointMarkers();
@@ -518,6 +528,12 @@ int CheckRuleLibraryPoints(CRuleLibrary& library)
     });
     InvalidateBoard();
     EndBoardWaitCursor();
+    if (ownStep && undo->IsStepOpen()) {
+        if (undo->GetUndoStack().GetSize() == entries)
+            undo->CancelStep();
+        else
+            undo->EndStep();
+    }
     return result;
 }
 

@@ -182,6 +182,23 @@ TEST_F(RuleCheck, TheMainWindowsCheckIsOneUndoStep)
     EXPECT_DOUBLE_EQ(first->GetDX(Design().SizeCount - 1), before[0]);
 }
 
+// Opening a library checks outside any command: the points graded again are one undo
+// step all the same, and a check that changes nothing leaves none.
+TEST_F(RuleCheck, ACheckOnOpeningIsOneUndoStep)
+{
+    const int steps = GetUndoManager()->GetStepCount();
+    Answer({CRuleMismatchDlg::RegradeAllButton});
+    EXPECT_EQ(bar->LoadLibraryWithCheck("", 0), 1);
+    EXPECT_EQ(Matching(), (std::vector<bool>{true, true, true}));
+    EXPECT_FALSE(GetUndoManager()->IsStepOpen());
+    EXPECT_EQ(GetUndoManager()->GetStepCount(), steps + 1);
+    EXPECT_EQ(GetUndoManager()->GetUndoName(), "Apply rule library");
+    const int entries = GetUndoManager()->GetUndoStack().GetSize();
+    EXPECT_EQ(bar->LoadLibraryWithCheck("", 0), 1);
+    EXPECT_EQ(GetUndoManager()->GetStepCount(), steps + 1);
+    EXPECT_EQ(GetUndoManager()->GetUndoStack().GetSize(), entries);
+}
+
 // The dialog opens where it was when last closed.
 TEST_F(RuleCheck, TheDialogComesBackWhereItWasClosed)
 {
