@@ -6,6 +6,7 @@
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/canvas/Board.h"
 #include "patrona/dialogs/GradeDialog.h"
+#include "patrona/dialogs/GradeRecords.h"
 #include "patrona/grading/ContourPointGrading.h"
 #include "patrona/grading/GradeBetween.h"
 #include "patrona/grading/NotchGrading.h"
@@ -477,9 +478,13 @@ void CgradeDialog::ShowRuleKind()
 void CgradeDialog::LookUpRule(bool typing)
 {
     CRulLibDlg* rules = RuleLibraryBar;
-    const CGradeRule* rule = rules ? rules->SelectRuleNamed(GetDlgItemText(RuleEdit)) : nullptr;
-    if (!rule || rule->GetRowCount() < 1)
+    const std::string name = GetDlgItemText(RuleEdit);
+    const CGradeRule* rule = rules ? rules->SelectRuleNamed(name) : nullptr;
+    if (!rule || rule->GetRowCount() < 1) {
+        // Without such a rule the name may be a record of the grade table.
+        ApplyGradeRecord(&name, typing);
         return;
+    }
     if (rule->GetRowCount() > 1) {
         SetDlgItemText(RuleKindText, "G_");
         // A piece rule changes the piece: not while the name is still being typed.
@@ -526,8 +531,16 @@ void CgradeDialog::ApplyRuleToPiece(const CGradeRule& rule)
 void CgradeDialog::StepRule(int step)
 {
     const std::string name = RuleLibraryBar ? RuleLibraryBar->NeighbourRuleName(step) : std::string();
-    if (name.empty())
+    if (name.empty()) {
+        // Without a rule library the field steps through the grade table's records.
+        if (!RuleLibraryBar || !RuleLibraryBar->Library()) {
+            const std::string before = GetDlgItemText(RuleEdit);
+            step > 0 ? ShowNextGradeRecordName() : ShowPreviousGradeRecordName();
+            if (GetDlgItemText(RuleEdit) != before)
+                LookUpRule(true);
+        }
         return;
+    }
     SetDlgItemText(RuleEdit, name);
     LookUpRule(true);
 }

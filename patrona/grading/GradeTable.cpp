@@ -1,13 +1,16 @@
 #include "patrona/grading/GradeTable.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <optional>
 
 #include "patrona/designfile/records/DesignStream.h"
 #include "patrona/grading/RuleLibrary.h"
+#include "patrona/grading/RuleLibraryFile.h"
 #include "platform/fileio.h"
 
 CGradeTable& GradeTable()
@@ -36,6 +39,7 @@ void ClearGradeTable()
 void FreeGradeTable()
 {
     GradeTable().records.clear();
+    GradeTable().current = -1;
     CurrentRuleFilePath.clear();
 }
 
@@ -356,6 +360,14 @@ std::string GradeTableFileBytes()
 
 bool WriteGradeTableFile(const std::string& path)
 {
+    // The rule file's name is shared with the rule library: a grade table never goes over
+    // a library file.
+    std::ifstream existing(path, std::ios::binary);
+    unsigned char head[4] = {};
+    if (existing.read(reinterpret_cast<char*>(head), 4) &&
+        (uint32_t(head[0]) | uint32_t(head[1]) << 8 | uint32_t(head[2]) << 16 | uint32_t(head[3]) << 24) ==
+            RuleLibraryMagic)
+        return false;
     return platform::WriteFileAtomically(path, GradeTableFileBytes());
 }
 
@@ -387,34 +399,77 @@ std::string FormatGradeRecordLine(const CGradeTableRecord& record, int p)
     return line;
 }
 
+void RebaseSteps(std::vector<double>& v, int o, int a)
+{
+    const int n = static_cast<int>(v.size());
+    if (a < 0 || a >= n || o < 0 || o >= n)
+        return;
+    if (a > o)
+        for (int s = o; s < a; ++s)
+            v[size_t(s)] = -v[size_t(s + 1)];
+    else
+        for (int s = o; s > a; --s)
+            v[size_t(s)] = -v[size_t(s - 1)];
+    v[size_t(a)] = 0.0;
+}
+
+std::vector<double> StepsFromPositions(const std::vector<double>& positions, int base)
+{
+    const int n = static_cast<int>(positions.size());
+    std::vector<double> steps(positions.size(), 0.0);
+    for (int c = 0; c < n; ++c)
+        if (c < base && c + 1 < n)
+            steps[size_t(c)] = positions[size_t(c)] - positions[size_t(c + 1)];
+        else if (c > base)
+            steps[size_t(c)] = positions[size_t(c)] - positions[size_t(c - 1)];
+    return steps;
+}
+
 int RebaseGradeTable(int a)
 {
     const int o = RuleBaseIndex;
-    const auto move = [&](std::vector<double>& v) {
-        const int n = static_cast<int>(v.size());
-        if (a < 0 || a >= n || o < 0 || o >= n)
-            return;
-        if (a > o)
-            for (int s = o; s < a; ++s)
-                v[size_t(s)] = -v[size_t(s + 1)];
-        else
-            for (int s = o; s > a; --s)
-                v[size_t(s)] = -v[size_t(s - 1)];
-        v[size_t(a)] = 0.0;
-    };
     for (CGradeTableRecord& r : GradeTable().records) {
         if (r.kind == 0) {
-            move(r.dx);
-            move(r.dy);
+            RebaseSteps(r.dx, o, a);
+            RebaseSteps(r.dy, o, a);
         } else if (r.kind == 1) {
             for (CGradeTablePoint& p : r.points) {
-                move(p.x);
-                move(p.y);
+                RebaseSteps(p.x, o, a);
+                RebaseSteps(p.y, o, a);
             }
         }
     }
     RuleBaseIndex = a;
     return a;
+}
+
+int FindGradeRecord(const std::string& name)
+{
+    const auto key = [](const std::string& text) {
+        std::string k = text.substr(0, GradeRecordFieldLength);
+        for (char& c : k)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return k;
+    };
+    const std::string wanted = key(name);
+    const std::vector<CGradeTableRecord>& records = GradeTable().records;
+    for (size_t i = 0; i < records.size(); ++i)
+        if (key(records[i].name) == wanted)
+            return static_cast<int>(i);
+    return -1;
+}
+
+void DeleteGradeRecord(int index)
+{
+    CGradeTable& t = GradeTable();
+    const int n = static_cast<int>(t.records.size());
+    if (index < 0 || index >= n)
+        return;
+    t.records.erase(t.records.begin() + index);
+    if (t.records.empty())
+        t.current = -1;
+    else if (t.current >= index)
+        t.current = std::min(std::max(t.current == index ? index : t.current - 1, 0), n - 2);
 }
 
 int CRuleLibrary::BuildFromGradeTable()

@@ -35,7 +35,11 @@ struct CGradeTable {
     std::string name;
     std::vector<std::string> sizeNames;  // the size count is RuleSizeCount
     std::vector<CGradeTableRecord> records;
+    int current = -1;  // the record last captured or applied; -1 none
 };
+
+// The record names the grading bar's field takes.
+constexpr std::size_t GradeRecordFieldLength = 9;
 
 CGradeTable& GradeTable();
 
@@ -53,7 +57,8 @@ bool ReadGradeTableBytes(std::string_view bytes, std::string* error = nullptr);
 // A file that does not begin with the byte 254 is read in the tagged binary form of the
 // design stream (in the stream's current modes).
 bool ReadGradeTableFile(const std::string& path, std::string* error = nullptr);
-// The text form of the table, and the file written beside the target and renamed over it.
+// The text form of the table, and the file written beside the target and renamed over it
+// (never over a rule library file: false).
 std::string GradeTableFileBytes();
 bool WriteGradeTableFile(const std::string& path);
 
@@ -64,3 +69,14 @@ std::string FormatGradeRecordLine(const CGradeTableRecord& record, int p);
 
 // Re-expresses the deltas of point and group records around base a; returns a.
 int RebaseGradeTable(int a);
+// Signed steps around base `from` (each size against its neighbour towards the base)
+// re-expressed around base `to`; nothing when either is outside the list.
+void RebaseSteps(std::vector<double>& steps, int from, int to);
+// The signed steps around a base of a point's positions, one per size.
+std::vector<double> StepsFromPositions(const std::vector<double>& positions, int base);
+
+// The record of that name (its first 9 characters, without regard to case); -1 when none.
+int FindGradeRecord(const std::string& name);
+// Deletes a record; the current record moves to its neighbour (none when the table is
+// empty) and never names a deleted one.
+void DeleteGradeRecord(int index);

@@ -16,7 +16,12 @@ std::string& CurrentRuleFilePath = DesignRecords().DesignRuleLibrary;
 
 namespace {
 CRuleLibrary* currentLibrary = nullptr;
-}
+std::string pendingTableName;
+std::string pendingImportFolder;
+}  // namespace
+
+std::string& PendingGradingTableName = pendingTableName;
+std::string& PendingImportFolder = pendingImportFolder;
 
 CRuleLibrary* GetCurrentRuleLibrary() { return currentLibrary; }
 void SetCurrentRuleLibrary(CRuleLibrary* library) { currentLibrary = library; }
@@ -29,6 +34,8 @@ void ResetRuleLibraryState()
     RuleSizeCount = 0;
     CurrentRuleFilePath.clear();
     GradeTable() = CGradeTable{};
+    PendingGradingTableName.clear();
+    PendingImportFolder.clear();
 }
 
 int LibraryBaseIndex()

@@ -5,6 +5,7 @@
 // stored in a .rul file (RuleLibraryFile.h).
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -13,6 +14,8 @@
 #include "patrona/grading/RuleNames.h"
 
 class CPointPositionData;
+class CPointPosition;
+class Celement;
 class CRuleWriter;
 class CRuleReader;
 
@@ -95,6 +98,21 @@ private:
     std::vector<std::string> rowNames;
 };
 
+// A rule-linked point whose grading no longer equals its rule row, as the check asks
+// about it: the rule's name, the piece's name (its number when it has none), the point's
+// number on the contour (empty when not shown) and its base position.
+struct CRuleMismatch {
+    std::string ruleName;
+    std::string pieceText;
+    std::string pointText;
+    double x = 0.0;
+    double y = 0.0;
+};
+// The answers to the question about one mismatching point.
+constexpr int RegradeAllAnswer = 1393, LeaveAllAnswer = 1394, LeavePointAnswer = 1395,
+              RegradePointAnswer = 1396;
+using RuleMismatchQuestion = std::function<int(const CRuleMismatch& point)>;
+
 class CRuleLibrary {
 public:
     // A new library becomes the current one; destroying any library leaves none.
@@ -134,6 +152,18 @@ public:
     // library may then hold part of it.
     int ImportRuleTableText(std::string_view text, std::string& title, std::string* error = nullptr);
 
+    // The design's rule-linked points compared with the library's rules: each point whose
+    // grading differs from its rule row is shown (its piece made current and put on the
+    // board, the point selected) and the question answers whether it is graded again from
+    // the rule. Each changed piece is recorded in the caller's open undo step. 0 when the
+    // library has no rules, else 1.
+    int CheckPoints(const RuleMismatchQuestion& ask);
+    // The first rule named exactly as the link's rule; null when none.
+    CGradeRule* FindRuleForLink(const CPointRuleNames& link) const;
+    // Shows (on) or clears the selection of a graded point of a piece: a contour point's
+    // own flag, a dart's selection, an internal object's selection of that point.
+    static void MarkLinkedObject(CPointPosition& point, void* owner, Celement& piece, bool on);
+
 private:
     std::vector<std::unique_ptr<CGradeRule>> rules;
     std::vector<std::string> sizeNames;
@@ -155,4 +185,9 @@ void SetCurrentRuleLibrary(CRuleLibrary* library);
 // The base the rules are stored around: RuleBaseIndex, else the rule size of the
 // document's base size through the current rule table (-1 when unpaired), else 0.
 int LibraryBaseIndex();
+// The grading table that a CAD import asks the rule library to import next (empty when
+// none) and the folder of the imported files. While a name is pending the check
+// re-grades every mismatching point without asking.
+extern std::string& PendingGradingTableName;
+extern std::string& PendingImportFolder;
 void ResetRuleLibraryState();

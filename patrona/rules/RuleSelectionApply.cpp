@@ -137,7 +137,6 @@ void RuleRowsOfGridBlock(bool readable, int firstColumn, int lastColumn, int fir
     last = (lastColumn - 1) / 2;
 }
 
-namespace {
 // What every application starts a piece with: the notch parameters kept, so that notches
 // can be placed again once the grading has changed, and the piece recorded in the open
 // undo step.
@@ -165,7 +164,6 @@ void FinishRuleApplication(Celement& piece, int index)
         CallHook(PointSelectionHooks().ShowPointGrading, *shown);
     RebuildPieceGroup(index, 0);
 }
-}  // namespace
 
 int RuleStartPoint(const std::vector<bool>& ticked)
 {

@@ -41,6 +41,12 @@ int ApplyRuleToSelectedPoints(const CGradeRule* rule, int first, int last);
 // piece is refused unless allowTemplate.
 bool CanApplyRuleToSelection(bool allowTemplate);
 
+// What every application starts a piece with: the notch parameters kept and the piece
+// recorded in the open undo step; and what it ends with: the in-between points, notches
+// and seams follow the new grading.
+void RecordPieceForRule(Celement& piece, int index);
+void FinishRuleApplication(Celement& piece, int index);
+
 // The point of a ticked list that receives the first row: when the first and the last
 // entries are ticked and the ticks form one run read round the end, the start of that
 // run; otherwise the first ticked entry (-1 when none is ticked).

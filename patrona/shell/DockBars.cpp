@@ -9,10 +9,13 @@
 #include "patrona/dialogs/CalculatorBar.h"
 #include "patrona/dialogs/CurveBar.h"
 #include "patrona/dialogs/GradeDialog.h"
+#include "patrona/dialogs/GradeRecords.h"
+#include "patrona/dialogs/GradeTableDlg.h"
 #include "patrona/dialogs/NewRuleDlg.h"
 #include "patrona/dialogs/RotateDlg.h"
 #include "patrona/dialogs/SizesSheet.h"
 #include "patrona/edittools/SelectTool.h"
+#include "patrona/grading/GradeTable.h"
 #include "patrona/grading/GradingCommands.h"
 #include "patrona/grading/RuleLibrary.h"
 #include "patrona/grading/SizeTableOps.h"
@@ -41,8 +44,8 @@ constexpr int GradingIds[] = {221, 222, 223, 224, 225, 226, 227, 228, 229, 230, 
                               249, 316, 323, 624, 631, 632, 650, 757, 758, 775, 1292, 1301, 1305};
 // Commands of the grade-rule library: the rule library bar answers those it has, the
 // others say that they are not available yet.
-constexpr int RuleLibraryIds[] = {288, 289, 295, 304, 399, 406, 550,  551,  552,  571,  589, 599,
-                                  600, 601, 617, 623, 663, 664, 8238, 8239, 8240, 8241, 8254};
+constexpr int RuleLibraryIds[] = {288, 289, 295, 304, 399, 406, 550,  551,  552,  571,  589,
+                                  599, 600, 601, 617, 663, 664, 8238, 8239, 8240, 8241, 8254};
 // The file commands whose subsystems are missing: CAD import, the digitizer, the printer
 // set-up, the design report and the plot output of the current piece.
 constexpr int MissingFileCommandIds[] = {8207, 8242, 8247, 8209, 686};
@@ -135,6 +138,7 @@ bool CreateDockBars(CMainWindow& frame)
         if (RuleLibraryBar)
             RuleLibraryBar->RunCommand(rulebar::AdoptRuleSizes);
     };
+    RuleLibraryFileHooks().CheckPoints = CheckRuleLibraryPoints;
     InstallGradeBarServices();
     CgradeDialog* grading = CreateGradeDialogBar(&frame);
     if (!grading)
@@ -215,7 +219,7 @@ void RegisterDockBarCommands()
             RuleLibraryBar->OnHideBar();
     });
     for (int id : {rulebar::AdoptRuleSizes, rulebar::ApplyRuleDialog, rulebar::ApplyRuleByNames,
-                   rulebar::ApplyLibraryByNames})
+                   rulebar::ApplyLibraryByNames, rulebar::ImportGradingTable})
         RegisterShellCommand(
             id,
             [id] {
@@ -225,6 +229,16 @@ void RegisterDockBarCommands()
             [id](platform::CommandUI& ui) {
                 ui.enabled = RuleLibraryBar && RuleLibraryBar->IsCommandEnabled(id);
             });
+    // The grade table's commands; capturing and applying need a rule file.
+    RegisterShellCommand(8238, NewGradeTableCommand);
+    RegisterShellCommand(8239, OpenGradeTableCommand);
+    RegisterShellCommand(8240, EditGradeTableCommand,
+                         [](platform::CommandUI& ui) { ui.enabled = GradingCommandUpdate(8240).enabled; });
+    RegisterShellCommand(8241, CaptureGradeRecord,
+                         [](platform::CommandUI& ui) { ui.enabled = GradingCommandUpdate(8241).enabled; });
+    RegisterShellCommand(8254, ReleaseGradeTableCommand, [](platform::CommandUI& ui) {
+        ui.enabled = GradingCommandUpdate(8254).enabled || !GradeTable().records.empty();
+    });
     for (int id : RuleLibraryIds)
         if (!IsShellCommandBound(id))
             RegisterShellCommand(

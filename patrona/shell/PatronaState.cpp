@@ -42,6 +42,7 @@
 #include "patrona/grading/GradeProportional.h"
 #include "patrona/grading/GradingCommands.h"
 #include "patrona/dialogs/GradeDialog.h"
+#include "patrona/dialogs/RuleMismatchDlg.h"
 #include "patrona/dialogs/TextDlg.h"
 #include "patrona/grading/InchFractions.h"
 #include "patrona/grading/NotchGrading.h"
@@ -264,4 +265,5 @@ void ResetPatronaState()
     ResetRuleLibraryBarState();
     // The export dialog's choice of extension for AAMA and ASTM drawings.
     AamaExtensionVariant = 0;
+    ResetRuleMismatchDialogPlace();
 }

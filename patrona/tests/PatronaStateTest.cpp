@@ -58,6 +58,7 @@
 #include "patrona/grading/NotchGrading.h"
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/grading/PointSelection.h"
+#include "patrona/grading/GradeTable.h"
 #include "patrona/grading/RuleLibrary.h"
 #include "patrona/rules/bar/RuleLibraryBar.h"
 #include "patrona/grading/RuleNames.h"
@@ -288,6 +289,10 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     OlderFormatFlag = 1;
     RuleLibraryHost() = reinterpret_cast<CRuleLibraryHost*>(&calls);
     RuleLibraryFileHooks().AdoptLibrarySizes = [&] { ++calls; };
+    RuleLibraryFileHooks().CheckPoints = [](CRuleLibrary&) { return 1; };
+    PendingGradingTableName = "SKIRT.txt";
+    PendingImportFolder = "/imports";
+    GradeTable().current = 2;
     {
         Celement* holder = PieceBuilder({{0, 0}, {4, 0}, {4, 4}}).Current().Add();
         auto* button = new CspButton(1, 1, 10000, nullptr, "", 0.5, -1, "");
@@ -310,6 +315,10 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     EXPECT_EQ(RuleLibraryBar, nullptr);
     EXPECT_EQ(RuleLibraryHost(), nullptr);
     EXPECT_FALSE(RuleLibraryFileHooks().AdoptLibrarySizes);
+    EXPECT_FALSE(RuleLibraryFileHooks().CheckPoints);
+    EXPECT_TRUE(PendingGradingTableName.empty());
+    EXPECT_TRUE(PendingImportFolder.empty());
+    EXPECT_EQ(GradeTable().current, -1);
 
     EXPECT_FALSE(ModelHooks().PickMarginPixels);
     EXPECT_FALSE(PlaneShellHooks().CurrentSize);

@@ -11,6 +11,7 @@ platform::ResModule LoadPatronaRes()
     AddPatronaToolStrings(*m);
     AddPatronaCommandStrings(*m);
     AddPatronaMeasureToolStrings(*m);
+    AddPatronaRuleLibraryStrings(*m);
     AddPatronaShellMenus(*m);
     AddPatronaShellPictures(*m);
     AddPatronaAppDialogs(*m);

@@ -11,6 +11,8 @@ void AddPatronaToolStrings(platform::ResourceModule& m);     // the tools' promp
 void AddPatronaCommandStrings(platform::ResourceModule& m);  // each command's status prompt and name
 // the add-buttons and dimension tools' prompts and the dimension result's headings
 void AddPatronaMeasureToolStrings(platform::ResourceModule& m);
+// the rule library's imports, its point check and the grade table commands
+void AddPatronaRuleLibraryStrings(platform::ResourceModule& m);
 void AddPatronaShellMenus(platform::ResourceModule& m);     // main menu 492, context menus 280
 void AddPatronaShellPictures(platform::ResourceModule& m);  // the splash picture 16389
 // about box 196, tip of the day, design picture 451, template library 205

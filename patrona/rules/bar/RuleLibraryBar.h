@@ -97,6 +97,7 @@ public:
     void OnSaveLibraryAs();
     void OnCloseLibrary();
     void OnImportGradingTable();
+    int LoadGradingTableText(const std::string& path, std::string& name);
     void OnImportSpreadsheet();
     int LoadLibraryFile(const std::string& path, int* answer = nullptr);
     int RefreshAfterLoad(int show, int* answer = nullptr);

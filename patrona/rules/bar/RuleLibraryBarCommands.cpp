@@ -171,6 +171,7 @@ constexpr CRulLibCommand Commands[] = {
     {SaveLibrary, [](CRulLibDlg& b) { b.OnSaveLibrary(); }, LibraryLoaded},
     {SaveLibraryAs, [](CRulLibDlg& b) { b.OnSaveLibraryAs(); }, LibraryLoaded},
     {CloseLibrary, [](CRulLibDlg& b) { b.OnCloseLibrary(); }, LibraryLoaded},
+    {ImportGradingTable, [](CRulLibDlg& b) { b.OnImportGradingTable(); }, nullptr},
     {ExportText, [](CRulLibDlg& b) { ExportRuleLibraryTextCommand(b); }, LibraryLoaded},
     {ApplyRuleToSelection, [](CRulLibDlg& b) { b.OnApplyRuleToSelection(); }, CanApplyRule},
     // The main window's re-check of the design's points against the library.

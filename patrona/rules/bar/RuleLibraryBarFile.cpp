@@ -6,9 +6,13 @@
 #include <optional>
 
 #include "lumdialogs/FileSelect.h"
+#include "patrona/canvas/Board.h"
+#include "patrona/canvas/PointMarkers.h"
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/designfile/DesignFile.h"
+#include "patrona/dialogs/RuleMismatchDlg.h"
 #include "patrona/designfile/DesignState.h"
+#include "patrona/designfile/UndoManager.h"
 #include "patrona/grading/GradingCommands.h"
 #include "patrona/grading/PointPosition.h"
 #include "patrona/grading/RuleLibrary.h"
@@ -23,6 +27,7 @@
 #include "patrona/rules/bar/RuleLibraryBar.h"
 #include "platform/HookSlots.h"
 #include "platform/fileio.h"
+#include "platform/profile.h"
 #include "platform/ui.h"
 
 int OlderFormatFlag = 0;
@@ -154,9 +159,16 @@ void OpenRuleLibraryCommand(CRuleLibraryHost& bar)
     if (!SelectFileRul(1, "*.rul", title.c_str(), filter.c_str(), "rul", nullptr, DialogParent(), path,
                        extension))
         return;
+    // A file that does not load leaves the loaded library and the name it came from:
+    // the design must not name a library it does not hold.
+    const std::string kept = CurrentRuleFilePath;
     CurrentRuleFilePath = path;
     int answer = 0;
-    LoadLibraryWithCheck(bar, path, true, &answer);
+    if (!LoadLibraryFile(bar, path, &answer)) {
+        CurrentRuleFilePath = kept;
+        return;
+    }
+    LoadLibraryWithCheck(bar, path, false, &answer);
     if (answer == 1)
         CallHook(g_hooks.AdoptLibrarySizes);
     else if (answer == 2 && bar.ActiveSlot())
@@ -334,6 +346,79 @@ int LoadLibraryWithCheck(CRuleLibraryHost& bar, const std::string& path, bool lo
     return library->GetRuleCount() > 0 ? 1 : 0;
 }
 
+int LoadGradingTableText(CRuleLibraryHost& bar, const std::string& path, std::string& name,
+                         std::string* error)
+{
+    bar.ClearRuleList();
+    bar.ActiveSlot().reset();
+    name.clear();
+    const std::optional<std::string> text = platform::ReadWholeFile(path);
+    if (!text) {
+        if (error)
+            *error = "the file could not be read";
+    } else {
+        auto library = std::make_unique<CRuleLibrary>();
+        if (library->ImportRuleTableText(*text, name, error))
+            bar.ActiveSlot() = std::move(library);
+    }
+    // The library names no real file: a Save writes it under the table's name. A table
+    // that did not read leaves the design naming no library.
+    if (bar.ActiveSlot())
+        CurrentRuleFilePath = name + ".txt";
+    else
+        CurrentRuleFilePath.clear();
+    RefreshAfterLoad(bar, true);
+    return bar.ActiveSlot() ? 1 : 0;
+}
+
+void ImportGradingTableCommand(CRuleLibraryHost& bar)
+{
+    if (!AskSaveLibrary(bar))
+        return;
+    std::string ext =
+        platform::GetProfileString(platform::kVelmoraIni, "AAMA", "GradingTableExtention", "txt");
+    if (ext.size() > 255)
+        ext.resize(255);
+    const std::string title = LoadResText(ImportGradingTableTitleId, "Import grading table");
+    const std::string filter = LoadResText(GradingTableFilterId, "Grading table ") + "(*." + ext + ")|*." +
+                               ext + "|" + AllFilesFilter();
+    const bool pending = !PendingGradingTableName.empty();
+    const std::string name = pending ? PendingGradingTableName : "*." + ext;
+    std::string path, extension;
+    if (!SelectAllFile(1, name.c_str(), title.c_str(), filter.c_str(), ext.c_str(), DialogParent(), path,
+                       extension, pending ? PendingImportFolder.c_str() : nullptr)) {
+        PendingGradingTableName.clear();
+        return;
+    }
+    std::string tableName, error;
+    if (!LoadGradingTableText(bar, path, tableName, &error)) {
+        std::string text = LoadResText(GradingTableNotReadId, "The grading table could not be read.");
+        if (!error.empty())
+            text += "\n" + error;
+        CallHook(ModelHooks().AppMessageBox, 0, text, platform::MB_OK);
+        PendingGradingTableName.clear();
+        bar.ShowBar();
+        return;
+    }
+    if (!pending) {
+        std::string text =
+            LoadResText(GradingTableReadId, "The grading table %s was read into the rule library.");
+        if (const size_t at = text.find("%s"); at != std::string::npos)
+            text.replace(at, 2, tableName);
+        CallHook(ModelHooks().AppMessageBox, 0, text, platform::MB_OK);
+    }
+    if (Design().SizeCount == 1 && !pending)
+        CallHook(g_hooks.AdoptLibrarySizes);
+    if (const CRuleSizeTable* table = GetCurrentRuleTable()) {
+        const int b = table->GetRuleSize(Design().BaseSizeIndex);
+        if (b >= 0 && b != RuleBaseIndex) {
+            RuleBaseIndex = b;
+            RefreshAfterLoad(bar, true);
+        }
+    }
+    bar.ShowBar();
+}
+
 void AdaptLibraryToSizes(CRuleLibraryHost& bar, CRuleLibrary& library)
 {
     RuleLibraryModified = 1;
@@ -417,6 +502,39 @@ void DesignRuleLibraryOpen()
     const std::string path = CurrentRuleFilePath;
     if (!RuleLibraryLoad(path))
         CurrentRuleFilePath.clear();
+}
+
+int CheckRuleLibraryPoints(CRuleLibrary& library)
+{
+    // Points graded again by a check that runs on opening a library or a design can be
+    // undone like those of the main window's check, which opens its step itself.
+    CUndoManager* undo = GetUndoManager();
+    const bool ownStep = undo && !undo->IsStepOpen();
+    int entries = 0;
+    if (ownStep) {
+        undo->BeginStep(static_cast<unsigned>(ApplyRuleLibraryStringId), 1);
+        entries = undo->GetUndoStack().GetSize();
+    }
+    BeginBoardWaitCursor();
+    const int result = library.CheckPoints([](const CRuleMismatch& point) {
+        ClearPointMarkers();
+        AddPointMarker(point.x, point.y);
+        EndBoardWaitCursor();
+        CRuleMismatchDlg dialog(point.ruleName, point.pieceText, point.pointText, DialogParent());
+        const int answer = dialog.DoModal();
+        ClearPointMarkers();
+        BeginBoardWaitCursor();
+        return answer;
+    });
+    InvalidateBoard();
+    EndBoardWaitCursor();
+    if (ownStep && undo->IsStepOpen()) {
+        if (undo->GetUndoStack().GetSize() == entries)
+            undo->CancelStep();
+        else
+            undo->EndStep();
+    }
+    return result;
 }
 
 void ReapplyRuleLibrary()
@@ -532,6 +650,12 @@ void CRulLibDlg::OnOpenLibrary() { OpenRuleLibraryCommand(*this); }
 void CRulLibDlg::OnSaveLibrary() { SaveRuleLibraryCommand(*this); }
 void CRulLibDlg::OnSaveLibraryAs() { SaveRuleLibraryAsCommand(*this); }
 void CRulLibDlg::OnCloseLibrary() { CloseRuleLibraryCommand(*this); }
+void CRulLibDlg::OnImportGradingTable() { ImportGradingTableCommand(*this); }
+
+int CRulLibDlg::LoadGradingTableText(const std::string& path, std::string& name)
+{
+    return ::LoadGradingTableText(*this, path, name);
+}
 
 int CRulLibDlg::LoadLibraryFile(const std::string& path, int* answer)
 {

@@ -21,6 +21,10 @@ constexpr int OpenRuleLibraryTitleId = 60330;
 constexpr int SaveRuleLibraryTitleId = 60331;
 constexpr int NewLibraryNeedsSizesId = 60334;
 constexpr int AllFilesFilterId = 60451;
+constexpr int ImportGradingTableTitleId = 60402;
+constexpr int GradingTableFilterId = 60452;
+constexpr int GradingTableNotReadId = 57624;
+constexpr int GradingTableReadId = 57625;
 
 // The rule library bar as its file commands see it.
 class CRuleLibraryHost {
@@ -95,6 +99,13 @@ int RefreshAfterLoad(CRuleLibraryHost& bar, bool show, int* answer = nullptr);
 // With load, reads the file first (an empty path or a failed read give 0); then the
 // library check of the design's linked points: 0 without a library.
 int LoadLibraryWithCheck(CRuleLibraryHost& bar, const std::string& path, bool load, int* answer = nullptr);
+// A grade-rule table text read into a fresh active library (the old one is gone either
+// way); its name comes back. 1 when a library resulted; otherwise error says why.
+int LoadGradingTableText(CRuleLibraryHost& bar, const std::string& path, std::string& name,
+                         std::string* error = nullptr);
+// The bar's grading-table import (command 623): asks for the file (the extension of the
+// settings), reads it and tells how it went.
+void ImportGradingTableCommand(CRuleLibraryHost& bar);
 // The library's size names become the design's; every rule keeps its first step.
 void AdaptLibraryToSizes(CRuleLibraryHost& bar, CRuleLibrary& library);
 
@@ -114,6 +125,9 @@ int RuleLibraryLoad(const std::string& path);
 // After a design was opened: the library the design names is loaded; when there is none
 // or it does not load, the design names none.
 void DesignRuleLibraryOpen();
+// The library check with its question (the mismatch dialog) about each rule-linked point
+// of the design that differs from its rule; the answer of CRuleLibrary::CheckPoints.
+int CheckRuleLibraryPoints(CRuleLibrary& library);
 // The library check alone (command 571), without reading the file again.
 void ReapplyRuleLibrary();
 

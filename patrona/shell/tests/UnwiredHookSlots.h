@@ -17,7 +17,6 @@ inline const std::map<std::string, std::string>& UnwiredHookSlots()
         {"PieceCommandHooks.PrintPieceReport", "piece reports"},
         {"PlaneShellHooks.CurrentSize", "the board's tool size"},
         {"PlotOutputHooks.CutNotch", "plot job: notch cuts on the cutter"},
-        {"RuleLibraryFileHooks.CheckPoints", "rule library: the check of the design's rule-linked points"},
         {"RuleSizeTableHooks.ImportInProgress", "CAD import"},
         {"SizeTableHooks.SendMainWindowCommand", "the main window's size-dependent window"},
         {"SizeTableHooks.SizeWindowOpen", "the main window's size-dependent window"},

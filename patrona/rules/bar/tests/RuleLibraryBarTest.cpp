@@ -63,10 +63,17 @@ TEST_F(RuleLibraryBarTest, TheMainWindowsRuleCommandsFollowTheBar)
         EXPECT_TRUE(main->QueryCommand(id).enabled) << id;
     EXPECT_TRUE(GradingCommandUpdate(rulebar::DeleteRule).enabled);
     EXPECT_TRUE(GradingCommandHooks().RuleLibraryLoaded());
+    // The grading-table import asks for its file; cancelled, the library stays.
     const size_t shown = platform::headless::MessageBoxes().size();
+    bool asked = false;
+    platform::headless::PushDialogHandler([&asked](platform::Dialog& d) {
+        asked = dynamic_cast<platform::FileDialog*>(&d) != nullptr;
+        d.EndDialog(platform::IDCANCEL);
+    });
     EXPECT_TRUE(main->UserCommand(rulebar::ImportGradingTable));
-    ASSERT_EQ(platform::headless::MessageBoxes().size(), shown + 1);
-    EXPECT_NE(platform::headless::MessageBoxes().back().text.find("not available"), std::string::npos);
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(platform::headless::MessageBoxes().size(), shown);
+    ASSERT_NE(RuleLibraryBar->Library(), nullptr);
     EXPECT_TRUE(main->UserCommand(rulebar::DeleteRule));
     EXPECT_EQ(RuleLibraryBar->Library()->GetRuleCount(), 0);
 }

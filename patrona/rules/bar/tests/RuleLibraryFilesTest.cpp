@@ -287,4 +287,19 @@ TEST_F(RuleLibraryFiles, SizeSetsExchangeTheirLibraries)
     EXPECT_EQ(OtherSetRuleLibraryModified, 1);
 }
 
+// Opening a file that does not load keeps the library and the name it came from.
+TEST_F(RuleLibraryFiles, AFailedOpenKeepsTheLibraryAndItsPath)
+{
+    ASSERT_EQ(LoadLibraryFile(bar, Fixture("skirt.rul")), 1);
+    CurrentRuleFilePath = env.Path("skirt.rul");
+    CRuleLibrary* loaded = bar.active.get();
+    env.Write("damaged.rul", std::string("\xFE GRADE", 7));
+    AnswerFileDialog(env.Path("damaged.rul"));
+    PushMessageBoxAnswer(platform::IDOK);
+    OpenRuleLibraryCommand(bar);
+    EXPECT_EQ(bar.active.get(), loaded);
+    EXPECT_EQ(CurrentRuleFilePath, env.Path("skirt.rul"));
+    EXPECT_NE(MessageBoxes().back().text.find("could not be opened"), std::string::npos);
+}
+
 }  // namespace
