@@ -183,12 +183,17 @@ LoadTime LoadFromFile(const char* path)
     });
 }
 
-// The timed loads of one benchmark. A full-format run also loads the compact form
-// of the same document after each of its loads (outside its own time) and reports
-// x_compact, its time over the compact one's.
+// The timed loads of one benchmark, after an untimed one. A full-format run also loads
+// the compact form of the same document after each of its loads (outside its own time)
+// and reports x_compact, its time over the compact one's.
 void RunLoads(benchmark::State& state, uintmax_t bytes, const std::function<LoadTime()>& load,
               const std::function<LoadTime()>& compactLoad)
 {
+    // The first load of each fills the slot pools, which later loads reuse (the first
+    // large load of a process pays for first touching that memory).
+    load();
+    if (compactLoad)
+        compactLoad();
     LoadTime sum, compactSum;
     for (auto _ : state) {
         const LoadTime took = load();

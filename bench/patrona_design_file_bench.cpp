@@ -37,10 +37,13 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <string>
@@ -152,10 +155,128 @@ void BM_SaveLargeDesign(benchmark::State& state)
     std::filesystem::remove(rawPath);
 }
 // The 200-piece run with the summary goes first: the 800-piece one prints its ratio to it.
-BENCHMARK(BM_SaveLargeDesign)
-    ->Args({1, 200})
-    ->Args({0, 200})
-    ->Args({1, 800})
+BENCHMARK(BM_SaveLargeDesign)->Args({1, 200})->Args({0, 200})->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The wall and processor seconds (every thread's) of one save; negative on failure.
+struct SaveTime {
+    double wall = -1.0, cpu = -1.0;
+};
+
+double ProcessSeconds()
+{
+    timespec t{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+// The medians of `runs` calls of once(), after one untimed call; negative when any failed.
+SaveTime MedianTimes(const std::function<SaveTime()>& once, int runs)
+{
+    if (once().wall < 0.0)
+        return {};
+    std::vector<double> wall, cpu;
+    for (int i = 0; i < runs; ++i) {
+        const SaveTime t = once();
+        if (t.wall < 0.0)
+            return {};
+        wall.push_back(t.wall);
+        cpu.push_back(t.cpu);
+    }
+    const auto median = [](std::vector<double>& v) {
+        std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
+        return v[v.size() / 2];
+    };
+    return {median(wall), median(cpu)};
+}
+
+// How a save grows with the design: args are a reference piece count and size count, a
+// larger design's, and whether the summary comes too (1) or the save goes to a sink
+// that keeps nothing (2, the stream with the summary: the work without the disk). Only
+// one design lives at a time, so each iteration builds the reference design and takes
+// the median of three saves, then does the same with the larger one, whose median is
+// the iteration's time (the builds are not timed). x_pieces or x_sizes is the median
+// over the iterations of the larger median over the reference's, beside work, the
+// ratio of their grade values (which a linear save matches): both are taken in every
+// iteration so that a change in the machine's load falls on both. cpu_x_work is the
+// same ratio of processor time (every thread's), which waiting for a core on a busy
+// machine does not add to.
+void BM_SaveScaling(benchmark::State& state)
+{
+    const int refPieces = static_cast<int>(state.range(0));
+    const int refSizes = static_cast<int>(state.range(1));
+    const int pieceCount = static_cast<int>(state.range(2));
+    const int sizeCount = static_cast<int>(state.range(3));
+    const int how = static_cast<int>(state.range(4));
+    const std::string path = BenchPath();
+    FILE* sink = how == 2 ? std::fopen("/dev/null", "wb") : nullptr;
+    if (how == 2 && !sink) {
+        state.SkipWithError("no /dev/null");
+        return;
+    }
+    if (sink)
+        std::setvbuf(sink, nullptr, _IOFBF, 1 << 20);
+    const auto once = [&]() -> SaveTime {
+        const double cpuStart = ProcessSeconds();
+        const auto start = std::chrono::steady_clock::now();
+        if (sink) {
+            std::rewind(sink);
+            WriteDesignStream(sink, SaveScopeDesign, 0, 1, 1, 1);
+            std::fflush(sink);
+        } else if (!SaveDesignFile(path, SaveScopeDesign, how == 1 ? 0 : 1, 0)) {
+            return {};
+        }
+        const SaveTime took{Seconds(start), ProcessSeconds() - cpuStart};
+        WaitForReplacedDesignFiles();
+        return took;
+    };
+    std::vector<double> ratios, cpuRatios;
+    double refSum = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ResetPatronaState();
+        BuildSyntheticDesign(refPieces, Points, refSizes);
+        const SaveTime ref = MedianTimes(once, 3);
+        ResetPatronaState();
+        BuildSyntheticDesign(pieceCount, Points, sizeCount);
+        state.ResumeTiming();
+        const SaveTime took = MedianTimes(once, 3);
+        if (ref.wall <= 0.0 || took.wall < 0.0) {
+            state.SkipWithError("save failed");
+            break;
+        }
+        state.SetIterationTime(took.wall);
+        refSum += ref.wall;
+        ratios.push_back(took.wall / ref.wall);
+        if (ref.cpu > 0.0)
+            cpuRatios.push_back(took.cpu / ref.cpu);
+    }
+    if (sink)
+        std::fclose(sink);
+    ResetPatronaState();
+    std::filesystem::remove(path);
+    if (ratios.empty())
+        return;
+    const auto median = [](std::vector<double>& v) {
+        std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
+        return v[v.size() / 2];
+    };
+    const double ratio = median(ratios);
+    state.counters["ref_ms"] = 1e3 * refSum / static_cast<double>(ratios.size());
+    state.counters["work"] =
+        (static_cast<double>(pieceCount) * sizeCount) / (static_cast<double>(refPieces) * refSizes);
+    state.counters["x_work"] = ratio;
+    if (!cpuRatios.empty())
+        state.counters["cpu_x_work"] = median(cpuRatios);
+    if (pieceCount != refPieces)
+        state.counters["x_pieces"] = ratio;
+    if (sizeCount != refSizes)
+        state.counters["x_sizes"] = ratio;
+}
+BENCHMARK(BM_SaveScaling)
+    ->ArgNames({"ref_pieces", "ref_sizes", "pieces", "sizes", "how"})
+    ->Args({200, Sizes, 800, Sizes, 1})
+    ->Args({200, Sizes, 800, Sizes, 2})
+    ->Iterations(3)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
