@@ -10,6 +10,12 @@
 // - WriteStream: the stream to a sink that keeps nothing (the work without the disk), CPU
 //   time of every thread (the summary measures its pieces on several).
 // - MeasureSummary: the summary alone (its outlines measured at every size).
+// - SaveScaling/<ref pieces>/<ref sizes>/<pieces>/<sizes>/<how>: a reference design and
+//   a larger one built in turn in every iteration, three saves of each (how 1: to a file
+//   with the summary; 2: the stream with the summary to a sink that keeps nothing);
+//   `x_pieces` or `x_sizes` is the larger save's median over the reference's (the
+//   median over the iterations), `work` the ratio of the designs' grade values (what a
+//   linear save matches), `cpu_x_work` the same ratio of processor time.
 //
 // The file is 204 MB, most of it the first section's record per size and point.
 // Last figures (2026-12-19, shared 15-core machine at a load of 13 to 18, wall clock,
@@ -18,8 +24,7 @@
 // (0.31-0.57 s; before 0.57 s, 0.50-0.73 s); the stream with the summary 0.39 s, CPU
 // 0.56 s (before 0.45 s, CPU 0.63 s); the summary alone 0.23 s, CPU 0.44 s (before
 // 0.25 s, CPU 0.49 s). The 800-piece save 1.7-2.1 s against 2.2-2.4 s, vs_200 4.1-4.6
-// (3.4-3.6 before: the 200-piece save gained more; 817 MB most likely meet the
-// kernel's limit of unwritten pages, not measured). Callgrind of the stream with the summary: the summary's
+// (3.4-3.6 before: the 200-piece save gained more; see Scaling below). Callgrind of the stream with the summary: the summary's
 // measuring 3.90 G instructions (4.45 G before), the records 0.99 G (1.32 G). What went:
 // the sums of every size's positions below the base run four sizes at a time in
 // registers (0.67 G to 0.24 G for the records' and the summary's tables together), a
@@ -31,6 +36,17 @@
 // nodes (an eighth), setting up the segments and the cubics' areas. On a machine loaded
 // well over its cores the summary's threads wait for cores, and the save's time follows
 // the disk's.
+//
+// Scaling (later the same day, `taskset -c 6,7`, machine at a load of 13 to 30, four
+// runs alternated with the previous build): SaveScaling 200 to 800 pieces with the
+// summary x_pieces 3.6-5.0, median 4.0, cpu_x_work 3.5-4.4 (before 4.4-6.3, median 4.7;
+// cpu_x_work 4.3-5.1), the 800-piece save 1.45-2.06 s; the stream alone x_pieces 3.9-4.4,
+// cpu_x_work 4.2. The work was linear before too (the stream's 3.9; on a tmpfs the
+// save's vs_200 2.8): what grew faster was the system time of the file's writing, with the
+// user time 4.0 and the system time 4.8 times the 200-piece save's, most likely the
+// system making room in its file cache for the whole 817 MB; the writer thread now lets
+// go of the pages more than 64 MB behind (WriteBehindFile.cpp). The flush to disk at the
+// end takes 2-80 ms of either save. Save/1/200 440-717 ms (before 495-1070 ms).
 
 #include <benchmark/benchmark.h>
 

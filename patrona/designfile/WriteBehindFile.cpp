@@ -20,7 +20,7 @@ namespace {
 
 // Disk writing is started every this many bytes written.
 constexpr off_t KickBytes = off_t(8) << 20;
-// A save's written pages further back than this are let go of once on disk.
+// A save's written pages further back than this are let go of (those on disk).
 constexpr off_t DropBehindBytes = off_t(64) << 20;
 
 // A cookie stream's write function reports a failure by a short count, never by -1:
