@@ -17,6 +17,12 @@
 // (26 MB for 200 pieces) can stay in the 32 MB cache from one pass to the next, those
 // of 800 pieces come from memory. The first passes after the design is built can take
 // several times longer while its fresh memory is faulted in.
+// Rechecked later the same day (`taskset -c 4,5`, machine at a load of 20 to 27, four
+// runs): x_pieces 3.8-4.4 (with the document objects 3.9-5.3), ref_ms 4.8-7.3; one
+// renumbering with the document objects is 23.9 M instructions for 200 pieces and
+// 91.8 M for 800 (callgrind, 3.84 times): the pass is linear in its work, and what its
+// time adds above 4 is where the design's memory comes from on a machine shared by
+// other jobs.
 
 #include <benchmark/benchmark.h>
 
