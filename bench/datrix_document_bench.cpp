@@ -33,6 +33,19 @@
 // writing; a store into a memory stream of 58 MB (800 pieces) takes about 8 times one of
 // 14.8 MB, as the larger buffer lies beyond the heap's reuse and every store faults in
 // its pages afresh.
+//
+// Later the same day (two cores, `taskset -c 4,5`, machine at a load of 10 to 30): the full
+// load 36-41 ms at the quietest (360-410 MB/s), 50-66 ms otherwise, the compact one
+// 9.5-15 ms, x_compact 3.4-4.9; x_sizes 3.1-3.5, x_pieces 3.9. One full load on one core
+// is 498 M instructions (callgrind; 514 M before sizes whose chord turns alike shared
+// their sines and cosines, which this document has for a tenth of its point-sizes): the
+// read about 5 ms of it; of the grading and refresh, glibc's sincos is 190 M (1.56 M
+// calls, about 120 instructions each), atan2 and hypot 62 M, the grading's own loop
+// 105 M (mostly writing 160 MB of grade values), the spline solves and handles 30 M.
+// Twice the compact load on two cores (19-30 ms) is below what the read and the libm
+// calls alone take there (5 ms + 12 ms) plus the grade values' writing: a full load
+// within it needs fewer libm calls than one per point and size, which the values' bits
+// do not allow.
 
 #include <benchmark/benchmark.h>
 
@@ -183,12 +196,17 @@ LoadTime LoadFromFile(const char* path)
     });
 }
 
-// The timed loads of one benchmark. A full-format run also loads the compact form
-// of the same document after each of its loads (outside its own time) and reports
-// x_compact, its time over the compact one's.
+// The timed loads of one benchmark, after an untimed one. A full-format run also loads
+// the compact form of the same document after each of its loads (outside its own time)
+// and reports x_compact, its time over the compact one's.
 void RunLoads(benchmark::State& state, uintmax_t bytes, const std::function<LoadTime()>& load,
               const std::function<LoadTime()>& compactLoad)
 {
+    // The first load of each fills the slot pools, which later loads reuse (the first
+    // large load of a process pays for first touching that memory).
+    load();
+    if (compactLoad)
+        compactLoad();
     LoadTime sum, compactSum;
     for (auto _ : state) {
         const LoadTime took = load();

@@ -10,6 +10,12 @@
 // - WriteStream: the stream to a sink that keeps nothing (the work without the disk), CPU
 //   time of every thread (the summary measures its pieces on several).
 // - MeasureSummary: the summary alone (its outlines measured at every size).
+// - SaveScaling/<ref pieces>/<ref sizes>/<pieces>/<sizes>/<how>: a reference design and
+//   a larger one built in turn in every iteration, three saves of each (how 1: to a file
+//   with the summary; 2: the stream with the summary to a sink that keeps nothing);
+//   `x_pieces` or `x_sizes` is the larger save's median over the reference's (the
+//   median over the iterations), `work` the ratio of the designs' grade values (what a
+//   linear save matches), `cpu_x_work` the same ratio of processor time.
 //
 // The file is 204 MB, most of it the first section's record per size and point.
 // Last figures (2026-12-19, shared 15-core machine at a load of 13 to 18, wall clock,
@@ -18,8 +24,7 @@
 // (0.31-0.57 s; before 0.57 s, 0.50-0.73 s); the stream with the summary 0.39 s, CPU
 // 0.56 s (before 0.45 s, CPU 0.63 s); the summary alone 0.23 s, CPU 0.44 s (before
 // 0.25 s, CPU 0.49 s). The 800-piece save 1.7-2.1 s against 2.2-2.4 s, vs_200 4.1-4.6
-// (3.4-3.6 before: the 200-piece save gained more; 817 MB most likely meet the
-// kernel's limit of unwritten pages, not measured). Callgrind of the stream with the summary: the summary's
+// (3.4-3.6 before: the 200-piece save gained more; see Scaling below). Callgrind of the stream with the summary: the summary's
 // measuring 3.90 G instructions (4.45 G before), the records 0.99 G (1.32 G). What went:
 // the sums of every size's positions below the base run four sizes at a time in
 // registers (0.67 G to 0.24 G for the records' and the summary's tables together), a
@@ -31,16 +36,30 @@
 // nodes (an eighth), setting up the segments and the cubics' areas. On a machine loaded
 // well over its cores the summary's threads wait for cores, and the save's time follows
 // the disk's.
+//
+// Scaling (later the same day, `taskset -c 6,7`, machine at a load of 13 to 30, four
+// runs alternated with the previous build): SaveScaling 200 to 800 pieces with the
+// summary x_pieces 3.6-5.0, median 4.0, cpu_x_work 3.5-4.4 (before 4.4-6.3, median 4.7;
+// cpu_x_work 4.3-5.1), the 800-piece save 1.45-2.06 s; the stream alone x_pieces 3.9-4.4,
+// cpu_x_work 4.2. The work was linear before too (the stream's 3.9; on a tmpfs the
+// save's vs_200 2.8): what grew faster was the system time of the file's writing, with the
+// user time 4.0 and the system time 4.8 times the 200-piece save's, most likely the
+// system making room in its file cache for the whole 817 MB; the writer thread now lets
+// go of the pages more than 64 MB behind (WriteBehindFile.cpp). The flush to disk at the
+// end takes 2-80 ms of either save. Save/1/200 440-717 ms (before 495-1070 ms).
 
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <string>
@@ -152,10 +171,128 @@ void BM_SaveLargeDesign(benchmark::State& state)
     std::filesystem::remove(rawPath);
 }
 // The 200-piece run with the summary goes first: the 800-piece one prints its ratio to it.
-BENCHMARK(BM_SaveLargeDesign)
-    ->Args({1, 200})
-    ->Args({0, 200})
-    ->Args({1, 800})
+BENCHMARK(BM_SaveLargeDesign)->Args({1, 200})->Args({0, 200})->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The wall and processor seconds (every thread's) of one save; negative on failure.
+struct SaveTime {
+    double wall = -1.0, cpu = -1.0;
+};
+
+double ProcessSeconds()
+{
+    timespec t{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+// The medians of `runs` calls of once(), after one untimed call; negative when any failed.
+SaveTime MedianTimes(const std::function<SaveTime()>& once, int runs)
+{
+    if (once().wall < 0.0)
+        return {};
+    std::vector<double> wall, cpu;
+    for (int i = 0; i < runs; ++i) {
+        const SaveTime t = once();
+        if (t.wall < 0.0)
+            return {};
+        wall.push_back(t.wall);
+        cpu.push_back(t.cpu);
+    }
+    const auto median = [](std::vector<double>& v) {
+        std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
+        return v[v.size() / 2];
+    };
+    return {median(wall), median(cpu)};
+}
+
+// How a save grows with the design: args are a reference piece count and size count, a
+// larger design's, and whether the summary comes too (1) or the save goes to a sink
+// that keeps nothing (2, the stream with the summary: the work without the disk). Only
+// one design lives at a time, so each iteration builds the reference design and takes
+// the median of three saves, then does the same with the larger one, whose median is
+// the iteration's time (the builds are not timed). x_pieces or x_sizes is the median
+// over the iterations of the larger median over the reference's, beside work, the
+// ratio of their grade values (which a linear save matches): both are taken in every
+// iteration so that a change in the machine's load falls on both. cpu_x_work is the
+// same ratio of processor time (every thread's), which waiting for a core on a busy
+// machine does not add to.
+void BM_SaveScaling(benchmark::State& state)
+{
+    const int refPieces = static_cast<int>(state.range(0));
+    const int refSizes = static_cast<int>(state.range(1));
+    const int pieceCount = static_cast<int>(state.range(2));
+    const int sizeCount = static_cast<int>(state.range(3));
+    const int how = static_cast<int>(state.range(4));
+    const std::string path = BenchPath();
+    FILE* sink = how == 2 ? std::fopen("/dev/null", "wb") : nullptr;
+    if (how == 2 && !sink) {
+        state.SkipWithError("no /dev/null");
+        return;
+    }
+    if (sink)
+        std::setvbuf(sink, nullptr, _IOFBF, 1 << 20);
+    const auto once = [&]() -> SaveTime {
+        const double cpuStart = ProcessSeconds();
+        const auto start = std::chrono::steady_clock::now();
+        if (sink) {
+            std::rewind(sink);
+            WriteDesignStream(sink, SaveScopeDesign, 0, 1, 1, 1);
+            std::fflush(sink);
+        } else if (!SaveDesignFile(path, SaveScopeDesign, how == 1 ? 0 : 1, 0)) {
+            return {};
+        }
+        const SaveTime took{Seconds(start), ProcessSeconds() - cpuStart};
+        WaitForReplacedDesignFiles();
+        return took;
+    };
+    std::vector<double> ratios, cpuRatios;
+    double refSum = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ResetPatronaState();
+        BuildSyntheticDesign(refPieces, Points, refSizes);
+        const SaveTime ref = MedianTimes(once, 3);
+        ResetPatronaState();
+        BuildSyntheticDesign(pieceCount, Points, sizeCount);
+        state.ResumeTiming();
+        const SaveTime took = MedianTimes(once, 3);
+        if (ref.wall <= 0.0 || took.wall < 0.0) {
+            state.SkipWithError("save failed");
+            break;
+        }
+        state.SetIterationTime(took.wall);
+        refSum += ref.wall;
+        ratios.push_back(took.wall / ref.wall);
+        if (ref.cpu > 0.0)
+            cpuRatios.push_back(took.cpu / ref.cpu);
+    }
+    if (sink)
+        std::fclose(sink);
+    ResetPatronaState();
+    std::filesystem::remove(path);
+    if (ratios.empty())
+        return;
+    const auto median = [](std::vector<double>& v) {
+        std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
+        return v[v.size() / 2];
+    };
+    const double ratio = median(ratios);
+    state.counters["ref_ms"] = 1e3 * refSum / static_cast<double>(ratios.size());
+    state.counters["work"] =
+        (static_cast<double>(pieceCount) * sizeCount) / (static_cast<double>(refPieces) * refSizes);
+    state.counters["x_work"] = ratio;
+    if (!cpuRatios.empty())
+        state.counters["cpu_x_work"] = median(cpuRatios);
+    if (pieceCount != refPieces)
+        state.counters["x_pieces"] = ratio;
+    if (sizeCount != refSizes)
+        state.counters["x_sizes"] = ratio;
+}
+BENCHMARK(BM_SaveScaling)
+    ->ArgNames({"ref_pieces", "ref_sizes", "pieces", "sizes", "how"})
+    ->Args({200, Sizes, 800, Sizes, 1})
+    ->Args({200, Sizes, 800, Sizes, 2})
+    ->Iterations(3)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

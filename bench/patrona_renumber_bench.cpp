@@ -17,6 +17,12 @@
 // (26 MB for 200 pieces) can stay in the 32 MB cache from one pass to the next, those
 // of 800 pieces come from memory. The first passes after the design is built can take
 // several times longer while its fresh memory is faulted in.
+// Rechecked later the same day (`taskset -c 4,5`, machine at a load of 20 to 27, four
+// runs): x_pieces 3.8-4.4 (with the document objects 3.9-5.3), ref_ms 4.8-7.3; one
+// renumbering with the document objects is 23.9 M instructions for 200 pieces and
+// 91.8 M for 800 (callgrind, 3.84 times): the pass is linear in its work, and what its
+// time adds above 4 is where the design's memory comes from on a machine shared by
+// other jobs.
 
 #include <benchmark/benchmark.h>
 
@@ -135,7 +141,7 @@ double MedianRenumberSeconds(int pieceCount, int runs)
 }
 
 // How the renumbering grows with the design: args are a reference piece count, a larger
-// one and whether the document objects come too. Only one design lives at a time, so an
+// one, the sizes of both and whether the document objects come too. Only one design lives at a time, so an
 // iteration builds the reference design and times its renumbering (the median of 7),
 // then does the same with the larger one, whose median is the iteration's time; the
 // builds are not timed. x_pieces is the median over the iterations of the larger
@@ -146,10 +152,11 @@ void RenumberScaling(benchmark::State& state)
 {
     const int refPieces = static_cast<int>(state.range(0));
     const int pieceCount = static_cast<int>(state.range(1));
-    const bool withDocument = state.range(2) != 0;
-    auto build = [withDocument](int n) {
+    const int sizeCount = static_cast<int>(state.range(2));
+    const bool withDocument = state.range(3) != 0;
+    auto build = [withDocument, sizeCount](int n) {
         ResetPatronaState();
-        BuildSyntheticDesign(n, 500, 10);
+        BuildSyntheticDesign(n, 500, sizeCount);
         AddReferences();
         if (withDocument)
             AddDocumentObjects();
@@ -177,9 +184,9 @@ void RenumberScaling(benchmark::State& state)
     state.counters["x_pieces"] = ratios[ratios.size() / 2];
 }
 BENCHMARK(RenumberScaling)
-    ->ArgNames({"ref", "pieces", "document"})
-    ->Args({200, 800, 0})
-    ->Args({200, 800, 1})
+    ->ArgNames({"ref", "pieces", "sizes", "document"})
+    ->Args({200, 800, 10, 0})
+    ->Args({200, 800, 10, 1})
     ->Iterations(5)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

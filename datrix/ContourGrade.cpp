@@ -2,8 +2,11 @@
 // from the corner points, the curve points between them and a natural spline through
 // them; the points between two grade points follow those grade points by one rule.
 
+#include <bit>
 #include <climits>
+#include <cstdint>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "datrix/AllData.h"
@@ -480,7 +483,11 @@ namespace {
 struct GradeWork {
     std::vector<CSizeT*> shown;  // null for a hidden size
     std::vector<ChordMove> moves;
-    std::vector<int> turning;      // the sizes whose chord turns the points with it
+    // The sizes whose chord turns the points with it, by a turn of their own; and
+    // those turned by the same turn, to the bit, as an earlier one (sizes in which
+    // neither end of the chord takes a step), with that size.
+    std::vector<int> turning;
+    std::vector<std::pair<int, int>> sameTurn;
     std::vector<double> sin, cos;  // of a point's turn in each size
 };
 thread_local GradeWork gradeWork;
@@ -514,6 +521,10 @@ void GradeBetween(const Chord& chord, GradeWork& w, CPointInfo* R, CSizeList* li
     double* cosT = w.cos.data();
     for (const int s : w.turning)
         SinCos(pa + moves[s].turn, sinT[s], cosT[s]);
+    for (const auto& [s, from] : w.sameTurn) {
+        sinT[s] = sinT[from];
+        cosT[s] = cosT[from];
+    }
     // The point's own array takes the steps in place; a count that differs starts
     // from zero values.
     CGradeArray* g = R->GetGradeArray();
@@ -598,7 +609,8 @@ void CContour::CalcGrade()
         // base size, which takes no step).
         const Chord chord = ChordFrom(P->x, P->y, Q->x, Q->y);
         w.turning.clear();
-        for (int s = 0; s < count; ++s) {
+        w.sameTurn.clear();
+        for (int s = 0, last = -1; s < count; ++s) {
             if (!w.shown[s] || s == base)
                 continue;
             double px, py, qx, qy;
@@ -606,8 +618,17 @@ void CContour::CalcGrade()
             AbsXY(Q, w.shown[s], qx, qy);
             w.moves[s] =
                 MoveOf(chord, MoveChord(chord, Q->x, Q->y, px - P->x, py - P->y, qx - Q->x, qy - Q->y));
-            if (w.moves[s].follows)
+            if (!w.moves[s].follows)
+                continue;
+            // The same turn as the last size's with a turn of its own gives the same
+            // sine and cosine: worked out once.
+            if (last >= 0 &&
+                std::bit_cast<uint64_t>(w.moves[s].turn) == std::bit_cast<uint64_t>(w.moves[last].turn)) {
+                w.sameTurn.emplace_back(s, last);
+            } else {
                 w.turning.push_back(s);
+                last = s;
+            }
         }
         // Each point between them gets its array (a new one from the pool when it
         // has none) a point before its grading, and the processor is asked for

@@ -343,3 +343,35 @@ TEST(GradedDocumentDigest, PiecesOneByOneOrOnThreadsGiveWhatTheThreeWalksGive)
         EXPECT_EQ(refreshed(4, listShown), mapped);
     }
 }
+
+// Sizes in which both ends of a chord keep their places (no steps there, or none at
+// all for some grade points) turn the points between them alike: those sizes grade
+// as every other does.
+TEST(GradedDocumentDigest, SizesWhereGradePointsStayPutGradeAsTheOthers)
+{
+    std::unique_ptr<CAllData> made = MakeGradedDocument();
+    CElementArray* pieces = made->GetElementArray();
+    int graded = 0;
+    for (int i = 0; i < pieces->GetSize(); ++i)
+        for (int j = 0; j < pieces->GetAt(i)->GetSize(); ++j) {
+            CGeometryArray* a = pieces->GetAt(i)->GetObj(j);
+            for (int k = 0; k < a->GetSize(); ++k) {
+                CGradeArray* g = a->GetGeometry(k)->GetGradeArray();
+                if (!g)
+                    continue;
+                // Every third grade point stays put in every size, the others in the
+                // two sizes at either end of the run.
+                const bool still = graded++ % 3 == 0;
+                for (int s = 0; s < g->GetSize(); ++s)
+                    if (still || s < 2 || s >= kSizes - 2) {
+                        g->Val(s)->Dx(0.0);
+                        g->Val(s)->Dy(0.0);
+                    }
+            }
+        }
+    pieces->SetAbsVals();
+    pieces->RefreshAllContours(1);
+    EXPECT_EQ(GradingDigest(*made), 0x3d3e7594e55ef054ULL);
+    std::unique_ptr<CAllData> doc = Loaded(Stored(*made, false));
+    EXPECT_EQ(GradingDigest(*doc), 0x809311d8d0131d43ULL);
+}

@@ -20,6 +20,8 @@ namespace {
 
 // Disk writing is started every this many bytes written.
 constexpr off_t KickBytes = off_t(8) << 20;
+// A save's written pages further back than this are let go of (those on disk).
+constexpr off_t DropBehindBytes = off_t(64) << 20;
 
 // A cookie stream's write function reports a failure by a short count, never by -1:
 // stdio adds the returned count to its positions, so -1 would move them backwards and
@@ -108,7 +110,8 @@ bool WriteAllAt(int fd, const char* bytes, size_t size, off_t at)
 // offset it belongs at, so that a seek back to patch a length needs no waiting.
 class CWriteBehindThread {
 public:
-    CWriteBehindThread(int fd, off_t at, off_t size) : fd(fd), pos(at), end(std::max(at, size)), kickFrom(at)
+    CWriteBehindThread(int fd, off_t at, off_t size)
+        : fd(fd), pos(at), end(std::max(at, size)), kickFrom(at), dropFrom(at)
     {}
     CWriteBehindThread(const CWriteBehindThread&) = delete;
     CWriteBehindThread& operator=(const CWriteBehindThread&) = delete;
@@ -267,6 +270,22 @@ private:
         // Only a hint: the final flush to disk does the real work if this fails.
         ::sync_file_range(fd, kickFrom, furthest - kickFrom, SYNC_FILE_RANGE_WRITE);
         kickFrom = furthest;
+        DropBehind();
+    }
+
+    // Writer thread: the pages of what lies well behind the furthest byte written, on
+    // disk by then as a rule, are let go of (those still on their way are kept; nothing
+    // waits for them), so that a large save holds a few dozen megabytes of the system's
+    // file cache, not its whole size. Otherwise the system makes room for the whole file,
+    // freeing other cached files on the way, and the larger the save the more of its
+    // time that takes.
+    void DropBehind()
+    {
+        const off_t upTo = (furthest - DropBehindBytes) & ~(KickBytes - 1);
+        if (upTo <= dropFrom)
+            return;
+        ::posix_fadvise(fd, dropFrom, upTo - dropFrom, POSIX_FADV_DONTNEED);
+        dropFrom = upTo;
     }
 
     const int fd;
@@ -276,6 +295,7 @@ private:
     off_t pendingAt = 0;
     off_t kickFrom;
     off_t furthest = 0;  // writer thread
+    off_t dropFrom;      // writer thread: where the pages still held begin
     std::mutex lock;
     std::condition_variable changed;
     std::deque<CBlock> queue;

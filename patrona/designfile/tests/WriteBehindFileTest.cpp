@@ -31,10 +31,13 @@ FILE* OpenInMode(int fd, bool threaded, CWriteBehindThread*& thread)
 }
 
 // What a save does on the stream: runs of bytes, a tell, a step back to patch a length,
-// and on to the end; the descriptor then holds exactly those bytes.
+// and on to the end; the descriptor then holds exactly those bytes. The longest runs on
+// well past the point where a writer thread lets go of the pages written first, which
+// the patch then writes into again.
 TEST(WriteBehindFile, HoldsWhatWasWrittenWithPatchesAcrossTheDiskStarts)
 {
-    const size_t lengths[] = {0, 1, 4096, (size_t(8) << 20) + 5, (size_t(17) << 20) + 3};
+    const size_t lengths[] = {
+        0, 1, 4096, (size_t(8) << 20) + 5, (size_t(17) << 20) + 3, (size_t(90) << 20) + 7};
     for (const bool threaded : {false, true})
         for (const size_t length : lengths) {
             SCOPED_TRACE(testing::Message() << length << (threaded ? " writer thread" : ""));
