@@ -47,7 +47,7 @@ constexpr int RuleLibraryIds[] = {288, 289, 295, 304, 399, 406, 550,  551,  552,
 // set-up, the design report and the export, print and plot output (two of them act on the
 // current piece).
 constexpr int MissingFileCommandIds[] = {8207, 8242, 8247, 8209, 686, 605};
-constexpr int MissingPieceOutputIds[] = {8208, 8686};
+constexpr int MissingPieceOutputIds[] = {8208};
 
 void InstallGradeBarServices()
 {
@@ -110,7 +110,6 @@ void ReportCommandUnavailable(int id)
     case 686: text = "The design report is not available in this version of Patrona."; break;
     case 605:
     case 8208:
-    case 8686:
         text = "Export, printing and plotting of pieces are not available in this version of Patrona.";
         break;
     default:

@@ -141,6 +141,9 @@ void AddPatronaShellStrings(platform::ResourceModule& m)
         {4152, "Patrona version%s, built %s"},
         // The sizes page's Ctrl insert.
         {61432, "How many sizes shall be inserted?"},
+        // Plotting pieces, the paper layout and piece copies.
+        {58480, "The plot could not be started: the plot file cannot be created."},
+        {60360, "Paper layout"},
     };
     for (const auto& [id, text] : strings)
         m.AddString(id, text);

@@ -1,0 +1,254 @@
+// Plotting the pieces of the board through a plot job of the plot library: the HP-GL file
+// of a small piece byte for byte, what hp2xx makes of it, the frames of a board larger than
+// a page, the sizes on frames of their own, the plot-time settings and the failures.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <regex>
+#include <string>
+
+#include "patrona/canvas/ViewTransform.h"
+#include "patrona/output/PieceDrawing.h"
+#include "patrona/output/PlotPieces.h"
+#include "patrona/piece/DesignContext.h"
+#include "patrona/piece/DrawTarget.h"
+#include "patrona/piece/Element.h"
+#include "patrona/piece/ModelHooks.h"
+#include "patrona/piece/PieceArray.h"
+#include "patrona/testing/PatronaTest.h"
+#include "patrona/testing/PieceBuilder.h"
+#include "platform/headless.h"
+#include "platform/profile.h"
+#include "plotter/output/DoPrintParms.h"
+
+namespace {
+
+class PlotPiecesTest : public PatronaTest {
+protected:
+    void SetUp() override
+    {
+        PatronaTest::SetUp();
+        ViewTransform.SetDeviceRect(20, 20, 620, 420);
+        ViewTransform.SetWorldWindow(0, 0, 60, 40, 1);
+        BoardWorldWindow[0] = 0;
+        BoardWorldWindow[1] = 0;
+        BoardWorldWindow[2] = 60;
+        BoardWorldWindow[3] = 40;
+    }
+    // An HP-GL plot on a page of 100 by 50 cm.
+    DoPrintParms Request(const std::string& name, int device = 30) const
+    {
+        DoPrintParms r;
+        r.fileName = env.Path(name);
+        r.deviceType = device;
+        r.pageLength = 100;
+        r.pageWidth = 50;
+        r.fontSize = 0.8;
+        r.options = kPlotBuiltInFont;
+        return r;
+    }
+    // A 10 by 5 cm box at (2, 3): outline only.
+    static Celement* SmallPiece()
+    {
+        Design().ShowModeInternal &= ~0x2;  // no notches
+        return PieceBuilder().Box(2, 3, 12, 8).Name("Cuff").OnBoard().Current().Add();
+    }
+    static std::string Read(const std::string& path)
+    {
+        std::string text;
+        if (FILE* f = std::fopen(path.c_str(), "rb")) {
+            char buffer[4096];
+            size_t n = 0;
+            while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
+                text.append(buffer, n);
+            std::fclose(f);
+        }
+        return text;
+    }
+    // The pen moves and lines of an HP-GL file (PU/PD pairs), in plotter units.
+    static int Count(const std::string& text, const std::string& what)
+    {
+        int n = 0;
+        for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+            ++n;
+        return n;
+    }
+};
+
+TEST_F(PlotPiecesTest, SmallPieceGivesItsHpglFile)
+{
+    SmallPiece();
+    PlotResults results;
+    const DoPrintParms request = Request("cuff.hpg");
+    ASSERT_EQ(PlotPieces(request, ShownPlotSizes(), results), 1);
+    // Pen 1, the label block's name as a device label, the outline from the page's
+    // corner (400 units a centimetre), pen away.
+    const std::string expected = "PU;SP1;LT;PU1709,879;SI0.30,0.60;DI100,0;PD;LBCuff\x03 \n"
+                                 "PU;PU0,0;PD0,2000;PD4000,2000;PD4000,0;PD0,0;PU;SP0;\n";
+    EXPECT_EQ(Read(request.fileName), expected);
+    EXPECT_EQ(results.frameCount, 1);
+    EXPECT_DOUBLE_EQ(results.plotLength, 100);
+    EXPECT_DOUBLE_EQ(results.plotWidth, 10);
+    EXPECT_DOUBLE_EQ(results.plotHeight, 5);
+    EXPECT_GE(results.endResult, 0);
+    EXPECT_EQ(PlotOutputActive, 0);
+    EXPECT_EQ(CurrentPlotSession, nullptr);
+}
+
+TEST_F(PlotPiecesTest, Hp2xxDrawsThePlottedPieceAtItsSize)
+{
+    ASSERT_EQ(std::system("command -v hp2xx >/dev/null"), 0) << "hp2xx is not installed";
+    SmallPiece();
+    PlotResults results;
+    const DoPrintParms request = Request("cuff.hpg");
+    ASSERT_EQ(PlotPieces(request, ShownPlotSizes(), results), 1);
+    const std::string eps = env.Path("cuff.eps");
+    const std::string command =
+        "hp2xx -q -t -N -m eps -f '" + eps + "' '" + request.fileName + "' 2>/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::smatch m;
+    const std::string picture = Read(eps);
+    ASSERT_TRUE(
+        std::regex_search(picture, m, std::regex(R"(%%BoundingBox: (-?\d+) (-?\d+) (-?\d+) (-?\d+))")));
+    const double points = 72.0 / 2.54;
+    EXPECT_NEAR(std::stod(m[3]) - std::stod(m[1]), 10 * points, 2.0);
+    EXPECT_NEAR(std::stod(m[4]) - std::stod(m[2]), 5 * points, 2.0);
+}
+
+// Two pieces far apart on a board larger than the page: a frame between them holds
+// nothing and is left out (it takes no paper); with PlotEmptyFrames a frame is output
+// when its row and its column hold pieces. The recording device keeps what was drawn.
+TEST_F(PlotPiecesTest, FramesOfALargeBoardLeaveEmptyOnesOut)
+{
+    struct Case {
+        const char* name;
+        int emptyFrames;
+        int frames;
+    };
+    const Case cases[] = {{"empty frames left out", 0, 2}, {"frames inside the grid kept", 1, 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetPatronaState();
+        SetUp();
+        platform::WriteProfileString(platform::kVelmoraIni, "Patrona", "PlotEmptyFrames",
+                                     std::to_string(c.emptyFrames));
+        Design().ShowModeInternal &= ~0x2;
+        PieceBuilder().Box(5, 5, 15, 10).OnBoard().Add();
+        PieceBuilder().Box(210, 60, 220, 65).OnBoard().Current().Add();
+        PlotResults results;
+        const DoPrintParms request = Request("frames", 99);
+        ASSERT_EQ(PlotPieces(request, ShownPlotSizes(), results), 1);
+        EXPECT_EQ(results.frameCount, c.frames);
+        EXPECT_DOUBLE_EQ(results.plotLength, c.frames * 100.0);
+        EXPECT_DOUBLE_EQ(results.plotWidth, 215);
+        EXPECT_DOUBLE_EQ(results.plotHeight, 60);
+        EXPECT_FALSE(results.recorded.empty());
+    }
+}
+
+TEST_F(PlotPiecesTest, FitModeMakesOneFrameOfTheExtentAndCountsNone)
+{
+    SmallPiece();
+    PlotResults results;
+    DoPrintParms request = Request("fit.hpg");
+    request.options |= kPlotOnePage;
+    ASSERT_EQ(PlotPieces(request, ShownPlotSizes(), results), 1);
+    EXPECT_EQ(results.frameCount, 0);
+    EXPECT_DOUBLE_EQ(results.plotLength, 0);
+    EXPECT_NE(Read(request.fileName).find("PD4000,2000"), std::string::npos);
+}
+
+// Nothing to plot and a job that cannot be opened: 0, the globals and Tolerance as
+// before, no plot file left behind, and a message only for the job.
+TEST_F(PlotPiecesTest, FailuresOutputNothingAndRestoreTheSettings)
+{
+    struct Case {
+        const char* name;
+        bool piece;
+        bool badFolder;
+        bool separateNone;
+        int messages;
+    };
+    const Case cases[] = {
+        {"no current piece", false, false, false, 0},
+        {"file cannot be created", true, true, false, 1},
+        {"separate sizes, none chosen", true, false, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetPatronaState();
+        SetUp();
+        platform::WriteProfileString(platform::kVelmoraIni, "Plotter", "PlotterEpsilon", "0.2");
+        int messages = 0;
+        ModelHooks().AppMessageBox = [&](const std::string&, int) {
+            ++messages;
+            return 1;
+        };
+        if (c.piece)
+            SmallPiece();
+        const double tolerance = Design().Tolerance;
+        DoPrintParms request = Request("failed.hpg");
+        if (c.badFolder)
+            request.fileName = env.Path("no-such-folder/failed.hpg");
+        PlotSizeSet sizes = ShownPlotSizes();
+        if (c.separateNone) {
+            sizes.separate = 1;
+            std::fill(sizes.chosen.begin(), sizes.chosen.end(), 0);
+        }
+        PlotResults results;
+        EXPECT_EQ(PlotPieces(request, sizes, results), 0);
+        EXPECT_EQ(messages, c.messages);
+        EXPECT_DOUBLE_EQ(Design().Tolerance, tolerance);
+        EXPECT_EQ(PlotOutputActive, 0);
+        EXPECT_EQ(CurrentPlotSession, nullptr);
+        EXPECT_FALSE(std::filesystem::exists(request.fileName));
+    }
+}
+
+TEST_F(PlotPiecesTest, PlotterEpsilonSetsTheToleranceOnlyInItsRange)
+{
+    const struct {
+        const char* value;
+        double tolerance;
+    } cases[] = {{"0.005", 1.0 / 30.0}, {"0.6", 1.0 / 30.0}, {"0.2", 0.02}, {"0.01", 0.001}, {"0.5", 0.05}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        Design().Tolerance = 1.0 / 30.0;
+        platform::WriteProfileString(platform::kVelmoraIni, "Plotter", "PlotterEpsilon", c.value);
+        EXPECT_DOUBLE_EQ(ApplyPlotterEpsilon(), 1.0 / 30.0);
+        EXPECT_DOUBLE_EQ(Design().Tolerance, c.tolerance);
+    }
+}
+
+TEST_F(PlotPiecesTest, CutOnlyAndGcodeUnitsFollowTheDevice)
+{
+    const struct {
+        int noDraw, device, cutOnly;
+    } cuts[] = {{0, 51, 0}, {2, 30, 1}, {-1, 52, 1}, {-1, 30, 0}, {1, 51, 1}, {3, 51, 1}, {3, 30, 0}};
+    for (const auto& c : cuts)
+        EXPECT_EQ(CutOnlyFromNoDraw(c.noDraw, c.device), c.cutOnly) << c.noDraw << " on " << c.device;
+    const struct {
+        int device, gcInches, unit;
+        double factor;
+    } units[] = {{52, 0, 2, 1.0}, {52, 0, 3, 1.0 / 2.54}, {52, 1, 1, 1.0 / 2.54},
+                 {30, 1, 3, 1.0}, {54, 0, 6, 1.0},        {51, 0, 4, 1.0 / 2.54}};
+    for (const auto& u : units)
+        EXPECT_DOUBLE_EQ(GcodeUnitFactor(u.device, u.gcInches, u.unit), u.factor)
+            << u.device << " " << u.unit;
+}
+
+TEST_F(PlotPiecesTest, FrameIsEmptyOnlyWhenNoPieceMeetsIt)
+{
+    PieceBuilder().Box(10, 10, 20, 20).OnBoard().Current().Add();
+    const struct {
+        double x0, y0, x1, y1;
+        int empty;
+    } cases[] = {
+        {0, 0, 5, 5, 1}, {0, 0, 10, 10, 0}, {20, 20, 30, 30, 0}, {21, 0, 30, 30, 1}, {12, 12, 13, 13, 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(IsPlotFrameEmpty(c.x0, c.y0, c.x1, c.y1, 1, -1, {}), c.empty) << c.x0 << "," << c.y0;
+}
+
+}  // namespace
