@@ -16,6 +16,7 @@
 #include "patrona/commands/PieceCommandHooks.h"
 #include "patrona/commands/InsertAlongSegment.h"
 #include "patrona/commands/MergeDesign.h"
+#include "patrona/commands/PieceCopies.h"
 #include "patrona/commands/PointAtDistance.h"
 #include "patrona/commands/PreciseInput.h"
 #include "patrona/commands/SelectionCommands.h"
@@ -131,6 +132,7 @@ void InstallCommandTable()
 
     // The plot command's handler lives in the output subsystem; only its enabling here.
     t.AddRow(CmdPlot, nullptr, [](int, CCommandUi& ui) { ui.enabled = HasPieces(); });
+    AddPieceCopyRows(t);
 
     t.AddRow(
         CmdZoomOut,
