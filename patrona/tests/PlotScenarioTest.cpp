@@ -7,6 +7,9 @@
 #include <fstream>
 #include <regex>
 #include <sstream>
+#include <array>
+#include <algorithm>
+#include <vector>
 
 #include "patrona/piece/DesignContext.h"
 #include "patrona/testing/ProgramTest.h"
@@ -98,6 +101,64 @@ TEST_F(ProgramScenarioPlot, PlotCurrentPieceWritesTheHpglFileOfThePiece)
     // The outline over every size; the label block lies inside it.
     EXPECT_NEAR(std::stod(m[3]) - std::stod(m[1]), (x1 - x0) * points, 0.02 * (x1 - x0) * points + 2);
     EXPECT_NEAR(std::stod(m[4]) - std::stod(m[2]), (y1 - y0) * points, 0.02 * (y1 - y0) * points + 2);
+}
+
+// The pattern maker spreads the copies of the current piece, lays all pieces out on a
+// paper 150 cm wide, plots them, and undoes the layout. Judged by the pieces, velmora.ini
+// and the plot file.
+TEST_F(ProgramScenarioPlot, CopiesAndPaperLayoutGoIntoThePlot)
+{
+    SetUpPlotter();
+    std::filesystem::create_directories(env.Home() + "/plots");
+    Start(SamplePath());
+    ClickCell(0);
+    const int pieces = Design().PieceArray->GetCount(1);
+    GetCurrentPiece()->SetQuantity(2);
+    ASSERT_TRUE(Choose({"Pieces", "Piece copies", "Spread copies of the current piece"}));
+    ASSERT_EQ(Design().PieceArray->GetCount(1), pieces + 1);
+    EXPECT_EQ(Design().PieceArray->GetAt(0)->GetQuantity(), -2);
+    EXPECT_EQ(UndoItem(), "&Undo Add piece copy");
+
+    double before[4] = {};
+    Design().PieceArray->GetAt(0)->GetExtents(1, before[0], before[1], before[2], before[3], 0, 0, 0, 0);
+    AnswerDialog([](platform::Dialog& d) {
+        d.GetDlgItem(1099)->SetWindowText("150");
+        d.GetDlgItem(1100)->SetWindowText("1");
+        d.SendCommand(platform::IDOK);
+    });
+    ASSERT_TRUE(Choose({"Pieces", "Paper layout..."}));
+    EXPECT_EQ(platform::GetProfileString(platform::kVelmoraIni, "Patrona", "PlotterWidth", "-"), "150");
+    EXPECT_EQ(platform::GetProfileString(platform::kVelmoraIni, "Patrona", "Gap", "-"), "1");
+    // Every piece on the paper: within the width, none over another.
+    std::vector<std::array<double, 4>> boxes;
+    for (int i = 0; i < Design().PieceArray->GetCount(1); ++i) {
+        Celement* p = Design().PieceArray->GetAt(i);
+        ASSERT_TRUE(p->IsOnBoard()) << p->GetName();
+        std::array<double, 4> b{};
+        p->GetExtents(1, b[0], b[1], b[2], b[3], 0, 0, 0, 0);
+        EXPECT_GE(b[1], 0.0);
+        EXPECT_LE(b[3], 150.0 + 1e-6);
+        for (const auto& o : boxes)
+            EXPECT_TRUE(b[0] >= o[2] - 1e-6 || b[2] <= o[0] + 1e-6 || b[1] >= o[3] - 1e-6 || b[3] <= o[1] + 1e-6)
+                << p->GetName() << " lies over another piece";
+        boxes.push_back(b);
+    }
+    EXPECT_EQ(UndoItem(), "&Undo Paper layout");
+
+    AnswerPlotDialog(env.Home() + "/plots/layout");
+    ASSERT_TRUE(Choose({"File", "Plot current piece..."}));
+    const std::string text = Read(env.Home() + "/plots/LAYOUT.HPG");
+    size_t outlines = 0;
+    for (size_t at = text.find("PU;PU"); at != std::string::npos; at = text.find("PU;PU", at + 1))
+        ++outlines;
+    EXPECT_GE(outlines, size_t(pieces + 1)) << "every piece of the layout, the copy with them";
+
+    ASSERT_TRUE(Choose({"Edit", "Undo Paper layout"}));
+    EXPECT_EQ(UndoItem(), "&Undo Add piece copy");
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    Design().PieceArray->GetAt(0)->GetExtents(1, x0, y0, x1, y1, 0, 0, 0, 0);
+    EXPECT_DOUBLE_EQ(x0, before[0]) << "the piece back where it was";
+    EXPECT_DOUBLE_EQ(y0, before[1]);
 }
 
 }  // namespace
