@@ -11,6 +11,8 @@
 #include "patrona/designfile/DesignState.h"
 #include "patrona/geomops/PieceExtents.h"
 #include "patrona/grading/LengthUnits.h"
+#include "patrona/internals/ButtonSpecial.h"
+#include "patrona/internals/SpecialDrawing.h"
 #include "patrona/notches/Dart.h"
 #include "patrona/notches/Notch.h"
 #include "patrona/output/NotchDrawing.h"
@@ -183,6 +185,12 @@ void CPlotJob::FormFeed(int pause, double length)
 int CPlotJob::TypePage() { return pTypePage(job); }
 double CPlotJob::GetMinLine() { return job ? pGetMinLine(job) : 0.0; }
 int CPlotJob::IsCutter() const { return job ? pIsCutter(job->device) : 0; }
+
+void CPlotJob::Drill(double x, double y, int second, double radius, int hole, int mark)
+{
+    if (job)
+        pDrill(job, x, y, second, radius, hole, mark);
+}
 
 // ---- settings -------------------------------------------------------------------------------
 
@@ -780,6 +788,34 @@ int PlotPieces(const DoPrintParms& request, const PlotSizeSet& sizes, PlotResult
     std::string trailer = request.footer;
     results.endResult = job->End(bit(22) ? trailer.c_str() : nullptr);
     return 1;
+}
+
+void InstallPlotJobHooks()
+{
+    auto session = [] { return PlotOutputActive ? CurrentPlotSession : nullptr; };
+    CSpecialDrawHooks& draw = SpecialDrawHooks();
+    draw.IsCutter = [session] { return session() && session()->IsCutter(); };
+    draw.ToolPerElement = [] { return PenPerSize != 0; };
+    draw.SelectToolByNumber = [session](int number) {
+        CPlotSession* s = session();
+        const int tool = s ? s->GetToolByNumber(number, 0) : 0;
+        if (tool)
+            s->SelectTool(0, tool);
+        return tool != 0;
+    };
+    draw.SelectTool = [session](int layer, int code) {
+        if (CPlotSession* s = session())
+            s->SelectTool(layer, code);
+    };
+    CSpecialPlotHooks& plot = SpecialPlotHooks();
+    plot.Drill = [session](double x, double y, int tool, double radius, bool circle, bool cross) {
+        if (CPlotSession* s = session())
+            s->Drill(x, y, tool, radius, circle ? 1 : 0, cross ? 1 : 0);
+    };
+    plot.Text = [session](double x, double y, double angle, double height, const std::string& text) {
+        if (CPlotSession* s = session())
+            s->DrawText(x, y, PrepareTextForPlot(text), 0, height, angle, 0);
+    };
 }
 
 void ResetPlotPiecesState()

@@ -88,6 +88,7 @@ public:
     int TypePage() override;
     double GetMinLine() override;
     int IsCutter() const override;
+    void Drill(double x, double y, int second, double radius, int hole, int mark) override;
 
 private:
     PlotParms* job;
@@ -124,6 +125,10 @@ int CutOnlyFromNoDraw(int noDraw, int device);
 // The G-code unit factor of pStart: 1/2.54 for devices 51 to 54 when GCinches is set or
 // the linear unit is not mm, cm or m.
 double GcodeUnitFactor(int device, int gcInches, int linearUnit);
+
+// The internal elements' plot services answered by the running plot's session: the cutter
+// test, tools by number and by layer, tool per size, drill holes and text lines.
+void InstallPlotJobHooks();
 
 // The session of the running plot (null outside one) and the globals back to their start.
 void ResetPlotPiecesState();

@@ -61,6 +61,10 @@ public:
     virtual int TypePage() { return 0; }
     virtual double GetMinLine() { return 0.0; }
     virtual int IsCutter() const { return FileFormat() == 51; }
+    // A drill hole (pDrill): the second drill tool, its radius, the hole and its mark.
+    virtual void Drill(double /*x*/, double /*y*/, int /*second*/, double /*radius*/, int /*hole*/,
+                       int /*mark*/)
+    {}
 };
 
 // The running plot job: forwards to the plot library with the job's parameters.
@@ -151,6 +155,11 @@ public:
     int TypePage() { return parms ? parms->TypePage() : 0; }
     double GetMinLine() { return parms ? parms->GetMinLine() : 0.0; }
     int IsCutter() const { return parms ? parms->IsCutter() : 0; }
+    void Drill(double x, double y, int second, double radius, int hole, int mark)
+    {
+        if (parms)
+            parms->Drill(x, y, second, radius, hole, mark);
+    }
 
 private:
     CPlotParms* parms;  // not owned

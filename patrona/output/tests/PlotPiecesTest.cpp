@@ -16,6 +16,9 @@
 #include "patrona/piece/DrawTarget.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
+#include "patrona/internals/ButtonSpecial.h"
+#include "patrona/internals/SpecialDrawing.h"
+#include "patrona/testing/RecordingPlotParms.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/testing/PatronaTest.h"
 #include "patrona/testing/PieceBuilder.h"
@@ -249,6 +252,34 @@ TEST_F(PlotPiecesTest, FrameIsEmptyOnlyWhenNoPieceMeetsIt)
         {0, 0, 5, 5, 1}, {0, 0, 10, 10, 0}, {20, 20, 30, 30, 0}, {21, 0, 30, 30, 1}, {12, 12, 13, 13, 0}};
     for (const auto& c : cases)
         EXPECT_EQ(IsPlotFrameEmpty(c.x0, c.y0, c.x1, c.y1, 1, -1, {}), c.empty) << c.x0 << "," << c.y0;
+}
+
+// The internal elements' drills, texts and tools reach the running plot's job, and
+// nothing does outside a plot.
+TEST_F(PlotPiecesTest, InternalElementsPlotThroughTheSession)
+{
+    InstallPlotJobHooks();
+    testing_output::RecordingPlotParms job;
+    job.fileFormat = 51;
+    CPlotSession session(&job);
+    CurrentPlotSession = &session;
+    auto send = [] {
+        SpecialPlotHooks().Drill(1, 2, 1, 0.25, true, false);
+        SpecialPlotHooks().Text(3, 4, 0.5, 0.8, "Front");
+        SpecialDrawHooks().SelectTool(2, 275);
+        return SpecialDrawHooks().IsCutter();
+    };
+    EXPECT_FALSE(send());
+    EXPECT_TRUE(job.calls.empty());
+    PlotOutputActive = 1;
+    EXPECT_TRUE(send());
+    EXPECT_TRUE(SpecialDrawHooks().SelectToolByNumber(3));
+    PlotOutputActive = 0;
+    CurrentPlotSession = nullptr;
+    EXPECT_EQ(job.calls, (std::vector<std::string>{
+                             "pDrill(1, 2, 1, 0.25, 1, 0)", "pDrawText(3, 4, \"Front\", 0, 0.8, 0.5, 0)",
+                             "pSelectTool(2, 275)", "pGetToolByNumber(3, 0)",
+                             "pSelectTool(0, " + std::to_string(job.toolBase + 3) + ")"}));
 }
 
 }  // namespace
