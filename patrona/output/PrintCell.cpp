@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "patrona/canvas/ViewTransform.h"
+#include "patrona/output/DrawingHelpers.h"
 #include "patrona/output/OutputLayer.h"
 #include "patrona/output/PieceDrawing.h"
 #include "patrona/output/PieceLabels.h"
@@ -24,15 +25,6 @@ std::string Cut(std::string text)
     if (text.size() > CellTextChars)
         text.resize(CellTextChars);
     return text;
-}
-
-void Invert(platform::DC& dc, const platform::Rect& r)
-{
-    const int rop = dc.SetROP2(platform::R2_NOT);
-    const platform::Pen pen = dc.SelectPen({platform::PS_NULL, 0, platform::RGB(0, 0, 0)});
-    dc.Rectangle(r);
-    dc.SelectPen(pen);
-    dc.SetROP2(rop);
 }
 
 }  // namespace
@@ -80,7 +72,7 @@ void PrintPieceCell(platform::DC& dc, const platform::Rect& cell, int pieceIndex
     flags.fineCurves = 0;
     DrawPieceOnDevice(target, *piece, flags);
     if (preview)
-        Invert(dc, {cell.left + 2, cell.top + 2, cell.right - 2, cell.bottom - 2 * l - 2});
+        InvertDeviceRect(dc, {cell.left + 2, cell.top + 2, cell.right - 2, cell.bottom - 2 * l - 2});
 
     // The texts under the drawing.
     const int x = cell.left - ox + 2;

@@ -114,7 +114,7 @@ TEST_F(ProgramScenarioPlot, CopiesAndPaperLayoutGoIntoThePlot)
     ClickCell(0);
     const int pieces = Design().PieceArray->GetCount(1);
     GetCurrentPiece()->SetQuantity(2);
-    ASSERT_TRUE(Choose({"Pieces", "Piece copies", "Spread copies of the current piece"}));
+    ASSERT_TRUE(Choose({"Pieces", "Piece copies", "Spread copies of current piece"}));
     ASSERT_EQ(Design().PieceArray->GetCount(1), pieces + 1);
     EXPECT_EQ(Design().PieceArray->GetAt(0)->GetQuantity(), -2);
     EXPECT_EQ(UndoItem(), "&Undo Add piece copy");
@@ -139,7 +139,8 @@ TEST_F(ProgramScenarioPlot, CopiesAndPaperLayoutGoIntoThePlot)
         EXPECT_GE(b[1], 0.0);
         EXPECT_LE(b[3], 150.0 + 1e-6);
         for (const auto& o : boxes)
-            EXPECT_TRUE(b[0] >= o[2] - 1e-6 || b[2] <= o[0] + 1e-6 || b[1] >= o[3] - 1e-6 || b[3] <= o[1] + 1e-6)
+            EXPECT_TRUE(b[0] >= o[2] - 1e-6 || b[2] <= o[0] + 1e-6 || b[1] >= o[3] - 1e-6 ||
+                        b[3] <= o[1] + 1e-6)
                 << p->GetName() << " lies over another piece";
         boxes.push_back(b);
     }
