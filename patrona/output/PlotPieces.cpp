@@ -817,9 +817,3 @@ void InstallPlotJobHooks()
             s->DrawText(x, y, PrepareTextForPlot(text), 0, height, angle, 0);
     };
 }
-
-void ResetPlotPiecesState()
-{
-    PlotOutputActive = 0;
-    CurrentPlotSession = nullptr;
-}

@@ -129,6 +129,3 @@ double GcodeUnitFactor(int device, int gcInches, int linearUnit);
 // The internal elements' plot services answered by the running plot's session: the cutter
 // test, tools by number and by layer, tool per size, drill holes and text lines.
 void InstallPlotJobHooks();
-
-// The session of the running plot (null outside one) and the globals back to their start.
-void ResetPlotPiecesState();

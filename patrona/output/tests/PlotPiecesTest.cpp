@@ -16,6 +16,9 @@
 #include "patrona/piece/DrawTarget.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
+#include "patrona/notches/Notch.h"
+#include "patrona/notches/NotchKinds.h"
+#include "patrona/piece/ContourPoint.h"
 #include "patrona/internals/ButtonSpecial.h"
 #include "patrona/internals/SpecialDrawing.h"
 #include "patrona/testing/RecordingPlotParms.h"
@@ -252,6 +255,34 @@ TEST_F(PlotPiecesTest, FrameIsEmptyOnlyWhenNoPieceMeetsIt)
         {0, 0, 5, 5, 1}, {0, 0, 10, 10, 0}, {20, 20, 30, 30, 0}, {21, 0, 30, 30, 1}, {12, 12, 13, 13, 0}};
     for (const auto& c : cases)
         EXPECT_EQ(IsPlotFrameEmpty(c.x0, c.y0, c.x1, c.y1, 1, -1, {}), c.empty) << c.x0 << "," << c.y0;
+}
+
+// On a Gerber cutter the piece's notches are notch commands of the file: the phase-1 notch
+// before the outline, the phase-3 punch after it.
+TEST_F(PlotPiecesTest, CutterFileCarriesTheNotchesAroundTheOutline)
+{
+    Celement* piece = PieceBuilder().Box(2, 3, 12, 8).Name("Cuff").OnBoard().Current().Add();
+    Design().ShowModeInternal |= 0x2 | 0x2000 | 0x10000;
+    for (auto [at, code] : {std::pair{1, 10010}, {2, 30040}}) {
+        Cnotch* n = CreateNotch(piece->GetPointAt(at), NotchKindT, code, 0, 0, 1);
+        n->ModeCode = code;
+        const double x = piece->GetPointAt(at)->GetX(), y = piece->GetPointAt(at)->GetY();
+        n->FirstSetShape.BaseX.SetAt(0, x);
+        n->FirstSetShape.BaseY.SetAt(0, y);
+        n->FirstSetShape.EndX.SetAt(0, x);
+        n->FirstSetShape.EndY.SetAt(0, y - 0.5);
+        n->Width = 0.2;
+    }
+    PlotResults results;
+    DoPrintParms request = Request("cuff.cut", 51);
+    ASSERT_EQ(PlotPieces(request, ShownPlotSizes(), results), 1);
+    // Header, the label block, part 1: the notch cut from the top left corner inwards, the
+    // outline cut round, then the punch at the top right corner.
+    const std::string expected = "H1*G71*M20*None*M15*X457Y220S*X673Y220S*31736161*D2*M15*D2*M15*N1*"
+                                 "D2*M15*X30Y500*D1*X30Y450*D2*"
+                                 "X30Y0*M14*X30Y500*X1030Y500*X1030Y0*X30Y0*M15*"
+                                 "X1030Y500*M14*M68*M15*M0*";
+    EXPECT_EQ(Read(request.fileName), expected);
 }
 
 // The internal elements' drills, texts and tools reach the running plot's job, and
