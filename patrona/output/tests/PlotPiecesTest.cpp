@@ -166,6 +166,41 @@ TEST_F(PlotPiecesTest, FitModeMakesOneFrameOfTheExtentAndCountsNone)
     EXPECT_NE(Read(request.fileName).find("PD4000,2000"), std::string::npos);
 }
 
+// Sizes on frames of their own: several fit on one page as a grid of cells; an extent longer
+// than the page goes in strips with the sizes stacked; a single chosen size is tiled.
+TEST_F(PlotPiecesTest, SeparateSizesShareAPageOrGoInStrips)
+{
+    struct Case {
+        const char* name;
+        double width;
+        std::vector<int> chosen;
+        int frames;
+        double length, height;
+    };
+    const double g = 0.5;  // ten times the plot's Tolerance (PlotterEpsilon 0.5 makes it 0.05)
+    const Case cases[] = {
+        {"three sizes in one column of one page", 10, {1, 1, 1}, 1, 10, 15 + 2 * g},
+        {"longer than the page: two strips", 150, {1, 1, 1}, 2, 200, 15},
+        {"one size: tiled", 10, {0, 1, 0}, 1, 100, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetPatronaState();
+        SetUp();
+        Design().ShowModeInternal &= ~0x2;
+        Design().SizeCount = 3;
+        PieceBuilder().Box(2, 3, 2 + c.width, 8).SizeCount(3).SyncSizes().OnBoard().Current().Add();
+        PlotSizeSet sizes = ShownPlotSizes();
+        sizes.separate = 1;
+        sizes.chosen = c.chosen;
+        PlotResults results;
+        ASSERT_EQ(PlotPieces(Request("sizes", 99), sizes, results), 1);
+        EXPECT_EQ(results.frameCount, c.frames);
+        EXPECT_NEAR(results.plotLength, c.length, 1e-9);
+        EXPECT_NEAR(results.plotHeight, c.height, 1e-9);
+    }
+}
+
 // Nothing to plot and a job that cannot be opened: 0, the globals and Tolerance as
 // before, no plot file left behind, and a message only for the job.
 TEST_F(PlotPiecesTest, FailuresOutputNothingAndRestoreTheSettings)
