@@ -61,12 +61,14 @@ void CPlotJob::Release()
 {
     if (!job)
         return;
-    // A job that is given up: its file is closed unfinished and removed.
-    if (job->file)
+    // A job that is given up: the file it opened is closed unfinished and removed (a
+    // recording job opened none, and a file of that name is left alone).
+    if (job->file) {
         std::fclose(job->file);
-    job->file = nullptr;
-    if (!job->outputPath.empty())
-        std::remove(job->outputPath.c_str());
+        job->file = nullptr;
+        if (!job->outputPath.empty())
+            std::remove(job->outputPath.c_str());
+    }
     delete job;
     job = nullptr;
 }
@@ -710,6 +712,17 @@ int PlotPieces(const DoPrintParms& request, const PlotSizeSet& sizes, PlotResult
     const int emptyFrames = platform::GetProfileInt(platform::kVelmoraIni, section, "PlotEmptyFrames", 0);
     FitOutputToBoard();
 
+    // Separate sizes with none chosen output nothing: the plot file is not even opened, so a
+    // file of that name stays as it was.
+    std::vector<int> order;
+    if (sizes.separate) {
+        for (int s = 0; s < int(sizes.chosen.size()); ++s)
+            if (sizes.chosen[size_t(s)])
+                order.push_back(s);
+        if (order.empty())
+            return 0;
+    }
+
     PlotStartArgs args = PlotStartArgsFromRequest(request);
     CPieceArray* array = Design().PieceArray.get();
     args.headerCount = array ? array->GetOnBoardCount(0) : 0;
@@ -742,15 +755,6 @@ int PlotPieces(const DoPrintParms& request, const PlotSizeSet& sizes, PlotResult
         PenPerSize = 0;
     CutOnlyOutput = CutOnlyFromNoDraw(platform::GetProfileInt(platform::kVelmoraIni, "Plotter", "NoDraw", 0),
                                       request.deviceType);
-
-    std::vector<int> order;
-    if (sizes.separate) {
-        for (int s = 0; s < int(sizes.chosen.size()); ++s)
-            if (sizes.chosen[size_t(s)])
-                order.push_back(s);
-        if (order.empty())
-            return 0;  // the job is given up unfinished
-    }
 
     FitOutputToBoard();
     double extent[4] = {BoardWorldWindow[0], BoardWorldWindow[1], BoardWorldWindow[2], BoardWorldWindow[3]};

@@ -246,6 +246,24 @@ TEST_F(PlotPiecesTest, FailuresOutputNothingAndRestoreTheSettings)
         EXPECT_EQ(CurrentPlotSession, nullptr);
         EXPECT_FALSE(std::filesystem::exists(request.fileName));
     }
+    // No size chosen: a plot file of that name stays as it was, on a plotter and on the
+    // recording device.
+    for (int device : {30, 99}) {
+        ResetPatronaState();
+        SetUp();
+        SmallPiece();
+        DoPrintParms request = Request("kept.txt", device);
+        FILE* f = std::fopen(request.fileName.c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fputs("keep", f);
+        std::fclose(f);
+        PlotSizeSet none = ShownPlotSizes();
+        none.separate = 1;
+        std::fill(none.chosen.begin(), none.chosen.end(), 0);
+        PlotResults results;
+        EXPECT_EQ(PlotPieces(request, none, results), 0);
+        EXPECT_EQ(Read(request.fileName), "keep");
+    }
 }
 
 TEST_F(PlotPiecesTest, PlotterEpsilonSetsTheToleranceOnlyInItsRange)
