@@ -181,6 +181,7 @@ TEST_F(PlotPiecesTest, SeparateSizesShareAPageOrGoInStrips)
     const Case cases[] = {
         {"three sizes in one column of one page", 10, {1, 1, 1}, 1, 10, 15 + 2 * g},
         {"longer than the page: two strips", 150, {1, 1, 1}, 2, 200, 15},
+        {"wider than the paper: three strips side by side", -120, {1, 1, 1}, 3, 3 * (3 * 10.5 - 0.5), 50},
         {"one size: tiled", 10, {0, 1, 0}, 1, 100, 5},
     };
     for (const Case& c : cases) {
@@ -189,7 +190,9 @@ TEST_F(PlotPiecesTest, SeparateSizesShareAPageOrGoInStrips)
         SetUp();
         Design().ShowModeInternal &= ~0x2;
         Design().SizeCount = 3;
-        PieceBuilder().Box(2, 3, 2 + c.width, 8).SizeCount(3).SyncSizes().OnBoard().Current().Add();
+        // A negative width: a piece 10 cm long and that much high.
+        const double w = c.width > 0 ? c.width : 10, h = c.width > 0 ? 5 : -c.width;
+        PieceBuilder().Box(2, 3, 2 + w, 3 + h).SizeCount(3).SyncSizes().OnBoard().Current().Add();
         PlotSizeSet sizes = ShownPlotSizes();
         sizes.separate = 1;
         sizes.chosen = c.chosen;
