@@ -16,6 +16,8 @@
 #include "patrona/commands/PieceCommandHooks.h"
 #include "patrona/commands/InsertAlongSegment.h"
 #include "patrona/commands/MergeDesign.h"
+#include "patrona/commands/PaperLayout.h"
+#include "patrona/commands/PieceCopies.h"
 #include "patrona/commands/PointAtDistance.h"
 #include "patrona/commands/PreciseInput.h"
 #include "patrona/commands/SelectionCommands.h"
@@ -129,8 +131,15 @@ void InstallCommandTable()
             [](int command) { return RunPreciseInputCommand(command, BoardMousePoint.x, BoardMousePoint.y); },
             nullptr);
 
-    // The plot command's handler lives in the output subsystem; only its enabling here.
-    t.AddRow(CmdPlot, nullptr, [](int, CCommandUi& ui) { ui.enabled = HasPieces(); });
+    // The paper layout of the pieces.
+    t.AddRow(
+        CmdPlot,
+        [](int) {
+            OnArrangeOnPaper();
+            return true;
+        },
+        [](int, CCommandUi& ui) { ui.enabled = HasPieces(); });
+    AddPieceCopyRows(t);
 
     t.AddRow(
         CmdZoomOut,

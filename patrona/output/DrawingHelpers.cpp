@@ -56,3 +56,12 @@ void DrawCrossMark(platform::Point p, platform::DC& dc)
 }
 
 int PiecePenWidth() { return PictureOutputActive && !MetafileOutputActive ? 2 : 1; }
+
+void InvertDeviceRect(platform::DC& dc, const platform::Rect& r)
+{
+    const int rop = dc.SetROP2(platform::R2_NOT);
+    const platform::Pen pen = dc.SelectPen({platform::PS_NULL, 0, platform::RGB(0, 0, 0)});
+    dc.Rectangle(r);
+    dc.SelectPen(pen);
+    dc.SetROP2(rop);
+}

@@ -24,6 +24,8 @@ struct DeviceBounds {
 void SnapToGridNode(double& x, double& y);
 // An X of 15 by 15 pixels about a device point in colour-table entry 13.
 void DrawCrossMark(platform::Point p, platform::DC& dc);
+// Inverts a device rectangle (its pixels in their complement colours).
+void InvertDeviceRect(platform::DC& dc, const platform::Rect& r);
 
 // Pens of piece drawing: 2 pixels wide in bitmap pictures (not metafiles), else 1.
 int PiecePenWidth();

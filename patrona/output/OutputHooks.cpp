@@ -9,6 +9,7 @@
 #include "patrona/grading/SizeTableOps.h"
 #include "patrona/internals/SpecialDrawing.h"
 #include "patrona/output/PieceDrawing.h"
+#include "patrona/output/PlotPieces.h"
 #include "patrona/piece/Contour.h"
 #include "patrona/piece/ContourPoint.h"
 #include "patrona/piece/DesignContext.h"
@@ -75,4 +76,5 @@ void InstallOutputHooks()
     model.WidenLargestPiece = [](Celement& piece) { UpdateLargestPieceSize(piece, 0); };
     SizeTableHooks().ComputeLargestPieceSize = [](int allSizes) { ComputeLargestPieceSize(allSizes); };
     SpecialDrawHooks().ReportOrBitmapOutput = [] { return ReportPrintingActive || PictureDrawingActive; };
+    InstallPlotJobHooks();
 }

@@ -13,6 +13,8 @@
 #include "patrona/notches/Dart.h"
 #include "patrona/output/DrawingHelpers.h"
 #include "patrona/output/NotchDrawing.h"
+#include "patrona/notches/Notch.h"
+#include "patrona/output/NotchPlotting.h"
 #include "patrona/output/OutputLayer.h"
 #include "patrona/output/PieceLabels.h"
 #include "patrona/output/PointDrawing.h"
@@ -28,6 +30,7 @@
 #include "patrona/piece/PieceColours.h"
 #include "patrona/piece/PlotOutput.h"
 #include "platform/gdi.h"
+#include "platform/ui.h"
 
 double LargestPieceWidth = -1.0e35;
 double LargestPieceHeight = -1.0e35;
@@ -631,6 +634,11 @@ void DrawPieceOnDevice(CDrawTarget& target, Celement& piece, const CPieceDrawFla
                     DrawSpecialsOfPass(&piece, 1, piece.GetFirstSpecial(), *dc, q, 0, -1);
                 }
             }
+            if (PlotOutputActive && f.drawPoints) {
+                const int positive = piece.GetSeamSide() > 0 ? 1 : 0;
+                PlotPieceNotches(piece, 1, piece, q, target, differs, positive);
+                PlotPieceNotches(piece, 2, piece, q, target, differs, positive);
+            }
             if (differs) {
                 if (PlotOutputActive && piece.GetLayerSections() && piece.ResolveLayerSections() == 0)
                     PlotLayerSections(piece, *path, q, target);
@@ -639,7 +647,9 @@ void DrawPieceOnDevice(CDrawTarget& target, Celement& piece, const CPieceDrawFla
                 else
                     path->DrawWhole(&target);
             }
-            if (f.drawPoints && !PlotOutputActive)
+            if (f.drawPoints && PlotOutputActive)
+                PlotPieceNotches(piece, 3, piece, q, target, differs, piece.GetSeamSide() > 0 ? 1 : 0);
+            else if (f.drawPoints)
                 DrawPieceNotchesOutput(piece, piece, q, target, differs);
             if ((d.ShowModePiece & ShowPieceSegmentLengths) && q == BaseSize() && dc && !PlotOutputActive)
                 CSegmentLabel(&piece).DrawOutput(*dc, target.GetView(), nullptr);

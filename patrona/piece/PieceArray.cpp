@@ -155,6 +155,15 @@ int CPieceArray::HasQuantities(int value) const
     return -1;
 }
 
+int CPieceArray::GetOnBoardCount(int withoutTemplate) const
+{
+    int n = 0;
+    for (int i = 0; i < GetCount(withoutTemplate); ++i)
+        if (const Celement* piece = GetAt(i); piece && piece->IsOnBoard())
+            ++n;
+    return n;
+}
+
 int GetCurrentPieceIndex() { return Design().CurrentPieceIndex; }
 void SetCurrentPieceIndex(int index) { Design().CurrentPieceIndex = index; }
 Celement* GetCurrentPiece() { return Design().PieceArray->GetAt(Design().CurrentPieceIndex); }

@@ -43,6 +43,8 @@ public:
     void AddSizesToAll(int n);
     void ScalePiece(double xPercent, double yPercent, int index, int flag1, int flag2);
     int HasQuantities(int value) const;
+    // The pieces on the board; with the flag the template piece is not counted.
+    int GetOnBoardCount(int withoutTemplate) const;
 
 private:
     std::vector<Celement*> pieces;

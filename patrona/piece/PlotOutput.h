@@ -50,6 +50,21 @@ public:
         ky = 1.0;
     }
     virtual int GetToolByNumber(int /*number*/, int /*force*/) { return 0; }
+    // The job's frames: the shift of the drawing, the page window, the feeds between
+    // frames (pSetShift, pSetPage, pPreFormFeed, pFormFeed), the page type (pTypePage: 1
+    // absolute pages, 0 continuous), the shortest line (pGetMinLine), and whether the
+    // device cuts (pIsCutter).
+    virtual void SetShift(double /*x*/, double /*y*/, int /*keep*/) {}
+    virtual void SetPage(double /*x0*/, double /*y0*/, double /*x1*/, double /*y1*/) {}
+    virtual void PreFormFeed(double /*x*/, double /*y*/) {}
+    virtual void FormFeed(int /*pause*/, double /*length*/) {}
+    virtual int TypePage() { return 0; }
+    virtual double GetMinLine() { return 0.0; }
+    virtual int IsCutter() const { return FileFormat() == 51; }
+    // A drill hole (pDrill): the second drill tool, its radius, the hole and its mark.
+    virtual void Drill(double /*x*/, double /*y*/, int /*second*/, double /*radius*/, int /*hole*/,
+                       int /*mark*/)
+    {}
 };
 
 // The running plot job: forwards to the plot library with the job's parameters.
@@ -116,6 +131,35 @@ public:
             parms->GetKof(kx, ky);
     }
     int GetToolByNumber(int number, int force) { return parms ? parms->GetToolByNumber(number, force) : 0; }
+    int IsOpen() const { return parms != nullptr; }
+    void SetShift(double x, double y, int keep)
+    {
+        if (parms)
+            parms->SetShift(x, y, keep);
+    }
+    void SetPage(double x0, double y0, double x1, double y1)
+    {
+        if (parms)
+            parms->SetPage(x0, y0, x1, y1);
+    }
+    void PreFormFeed(double x, double y)
+    {
+        if (parms)
+            parms->PreFormFeed(x, y);
+    }
+    void FormFeed(int pause, double length)
+    {
+        if (parms)
+            parms->FormFeed(pause, length);
+    }
+    int TypePage() { return parms ? parms->TypePage() : 0; }
+    double GetMinLine() { return parms ? parms->GetMinLine() : 0.0; }
+    int IsCutter() const { return parms ? parms->IsCutter() : 0; }
+    void Drill(double x, double y, int second, double radius, int hole, int mark)
+    {
+        if (parms)
+            parms->Drill(x, y, second, radius, hole, mark);
+    }
 
 private:
     CPlotParms* parms;  // not owned

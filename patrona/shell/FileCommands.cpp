@@ -27,6 +27,7 @@
 #include "patrona/shell/PieceListBar.h"
 #include "patrona/shell/PiecePlacement.h"
 #include "patrona/shell/PiecesBar.h"
+#include "patrona/shell/PlotCommands.h"
 #include "patrona/shell/PlotterSetup.h"
 #include "patrona/shell/ShellCommands.h"
 #include "patrona/shell/ShellServices.h"
@@ -521,6 +522,7 @@ void RegisterFileCommands()
         [](platform::CommandUI& ui) { ui.enabled = PieceCountWithoutTemplate() > 0; });
     RegisterPlotterSetupCommand();
     RegisterExchangeExportCommands();
+    RegisterPlotCommands();
     for (int id = FileCmdRecentFirst; id <= FileCmdRecentLast; ++id)
         RegisterShellCommand(
             id, [id] { OnOpenRecentFile(id); },

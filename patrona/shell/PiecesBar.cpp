@@ -8,6 +8,7 @@
 #include "patrona/canvas/PieceSnap.h"
 #include "patrona/canvas/ContourPathView.h"
 #include "patrona/canvas/ViewTransform.h"
+#include "patrona/output/DrawingHelpers.h"
 #include "patrona/designfile/PieceUndoOps.h"
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/piece/ContourPath.h"
@@ -50,16 +51,6 @@ CPieceArray* Pieces() { return Design().PieceArray.get(); }
 int PieceCountWithoutTemplate() { return Pieces() ? Pieces()->GetCount(1) : 0; }
 
 int Clamp(int v, int lo, int hi) { return std::max(lo, std::min(v, hi)); }
-
-// Inverts a rectangle of the DC.
-void InvertRect(platform::DC& dc, const Rect& r)
-{
-    const int rop = dc.SetROP2(platform::R2_NOT);
-    const platform::Pen pen = dc.SelectPen({platform::PS_NULL, 0, platform::RGB(0, 0, 0)});
-    dc.Rectangle(r);
-    dc.SelectPen(pen);
-    dc.SetROP2(rop);
-}
 
 platform::Font ThumbnailFont()
 {
@@ -384,7 +375,7 @@ void Cparts::DrawCell(platform::DC& dc, int cell, const Rect& r)
     DrawPieceThumbnail(dc, index, device, ink);
     const int current = GetCurrentPieceIndex();
     if (current >= 0 && FindPieceGroupHead(current) == index)
-        InvertRect(dc, device);
+        InvertDeviceRect(dc, device);
     dc.SetBkMode(platform::TRANSPARENT);
     dc.SetTextColor(ink);
     std::string name = piece->GetName();
@@ -400,7 +391,7 @@ void Cparts::DrawCell(platform::DC& dc, int cell, const Rect& r)
     std::snprintf(label, sizeof label, "%d", cell + 1);
     dc.TextOut({r.left + 2 + dx, y}, label);
     if (piece->IsSelected())
-        InvertRect(dc, {r.left + 2, r.bottom - 2 * ScreenLineHeight - 2, r.right - 2, r.bottom - 2});
+        InvertDeviceRect(dc, {r.left + 2, r.bottom - 2 * ScreenLineHeight - 2, r.right - 2, r.bottom - 2});
     dc.RestoreDC(saved);
 }
 
@@ -617,7 +608,7 @@ void CLastPieceFrame::OnPaint(platform::DC& dc)
                       client.bottom - 2 * ScreenLineHeight - 2};
     DrawPieceThumbnail(dc, index, device, ink);
     if (GetCurrentPieceIndex() == index)
-        InvertRect(dc, device);
+        InvertDeviceRect(dc, device);
     dc.SetBkMode(platform::TRANSPARENT);
     dc.SetTextColor(ink);
     dc.TextOut({client.left + 2, client.bottom - 2 * ScreenLineHeight - 1}, piece->GetName());

@@ -58,6 +58,10 @@ public:
         return 0;
     }
     void Part() override { Add("pPart", {}); }
+    void Drill(double x, double y, int second, double radius, int hole, int mark) override
+    {
+        Add("pDrill", {Num(x), Num(y), I(second), Num(radius), I(hole), I(mark)});
+    }
     void GetKof(double& kx, double& ky) override
     {
         Add("pGetKof", {});

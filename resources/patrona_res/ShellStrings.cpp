@@ -146,6 +146,9 @@ void AddPatronaShellStrings(platform::ResourceModule& m)
         {57519, "Export pieces"},
         {28811, "One way"},
         {28812, "Both ways"},
+        // Plotting pieces, the paper layout and piece copies.
+        {58480, "The plot could not be started: the plot file cannot be created."},
+        {60360, "Paper layout"},
     };
     for (const auto& [id, text] : strings)
         m.AddString(id, text);

@@ -13,6 +13,7 @@
 #include "patrona/piece/PieceArray.h"
 #include "patrona/testing/BoardEvents.h"
 #include "patrona/testing/PieceBuilder.h"
+#include "platform/headless.h"
 #include "platform/keys.h"
 
 namespace {
@@ -58,8 +59,16 @@ TEST_F(CommandTableTest, UnknownIdsAreLeftToTheOtherHandlers)
     CCommandUi ui;
     EXPECT_FALSE(CommandTable().Run(99999));
     EXPECT_FALSE(CommandTable().UpdateState(99999, ui));
-    // The plot command is only enabled here; running it is for its own handler.
-    EXPECT_FALSE(CommandTable().Run(594));
+    // The paper layout runs from the table: its dialog cancelled, nothing changes.
+    AddBoxPiece(10, 10, 40, 40);
+    bool asked = false;
+    platform::headless::PushDialogHandler([&](platform::Dialog& d) {
+        asked = true;
+        d.SendCommand(platform::IDCANCEL);
+    });
+    EXPECT_TRUE(CommandTable().Run(594));
+    EXPECT_TRUE(asked);
+    EXPECT_FALSE(GetUndoManager()->CanUndo());
 }
 
 TEST_F(CommandTableTest, RowsEnableCheckAndActOnTheLiveState)

@@ -21,13 +21,7 @@ inline const std::map<std::string, std::string>& UnwiredHookSlots()
         {"SizeTableHooks.SendMainWindowCommand", "the main window's size-dependent window"},
         {"SizeTableHooks.SizeWindowOpen", "the main window's size-dependent window"},
         {"SpecialDrawHooks.CurrentTool", "plot job: tool selection"},
-        {"SpecialDrawHooks.IsCutter", "plot job: the output device"},
-        {"SpecialDrawHooks.SelectTool", "plot job: tool selection"},
-        {"SpecialDrawHooks.SelectToolByNumber", "plot job: tool selection"},
         {"SpecialDrawHooks.SelectToolObject", "plot job: tool selection"},
-        {"SpecialDrawHooks.ToolPerElement", "plot job: tools per element"},
-        {"SpecialPlotHooks.Drill", "plot job"},
-        {"SpecialPlotHooks.Text", "plot job"},
         {"StyleDatabaseHooks.GetMultiDimSet", "style database"},
     };
     return slots;

@@ -1,0 +1,80 @@
+// Plotting a 200-piece design: every piece on the board, 60 points each in 5 sizes drawn
+// together, through the plot job into an HP-GL file on a 150 by 160 cm page, frame by
+// frame; and the same design cut on a Gerber cutter (device 51).
+//
+// Last figures (2026-12, shared machine, RelWithDebInfo): about 375 ms for the HP-GL plot
+// (8 frames, 870 kB) and 380 ms on the cutter; every frame draws the board whole, clipped
+// to its page by the job.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "WavyPieces.h"
+#include "patrona/canvas/ViewTransform.h"
+#include "patrona/output/PlotPieces.h"
+#include "patrona/piece/DesignContext.h"
+#include "patrona/piece/PieceArray.h"
+#include "patrona/shell/PatronaState.h"
+#include "plotter/output/DoPrintParms.h"
+
+namespace {
+
+constexpr int Pieces = 200;
+constexpr int Points = 60;
+constexpr int Sizes = 5;
+
+void Design200()
+{
+    ResetPatronaState();
+    Design().SizeCount = Sizes;
+    Design().BaseSizeIndex = 2;
+    AddWavyPieces(Pieces, Points, 12.0);
+    for (int i = 0; i < Design().PieceArray->GetCount(1); ++i) {
+        Celement* piece = Design().PieceArray->GetAt(i);
+        for (int k = 0; k < piece->GetPointCount(); ++k) {
+            CContourPoint* p = piece->GetPointAt(k);
+            for (int s = 0; s < Sizes; ++s)
+                p->SetXYAtSize(s, p->GetX() * (1.0 + 0.004 * (s - 2)), p->GetY() * (1.0 + 0.004 * (s - 2)));
+        }
+        piece->Recalc(-1, 1, 0);
+    }
+    SetCurrentPieceIndex(0);
+    ViewTransform.SetDeviceRect(0, 0, 1200, 800);
+    ViewTransform.SetWorldWindow(0, 0, 600, 300, 1);
+    BoardWorldWindow[0] = 0;
+    BoardWorldWindow[1] = 0;
+    BoardWorldWindow[2] = 600;
+    BoardWorldWindow[3] = 300;
+}
+
+void PlotDesign(benchmark::State& state)
+{
+    Design200();
+    const int device = int(state.range(0));
+    const std::string path = (std::filesystem::temp_directory_path() / "velmora-plot-pieces.plt").string();
+    DoPrintParms request;
+    request.fileName = path;
+    request.deviceType = device;
+    request.pageLength = 150;
+    request.pageWidth = 160;
+    request.fontSize = 0.8;
+    request.options = kPlotBuiltInFont;
+    const PlotSizeSet sizes = PlotSizeSet{0, Sizes, 2, std::vector<int>(Sizes, 1), {}, {}};
+    PlotResults results;
+    for (auto _ : state) {
+        results = PlotResults{};
+        benchmark::DoNotOptimize(PlotPieces(request, sizes, results));
+    }
+    state.counters["frames"] = results.frameCount;
+    state.counters["bytes"] = double(std::filesystem::file_size(path));
+    state.SetItemsProcessed(state.iterations() * Pieces);
+    std::remove(path.c_str());
+    ResetPatronaState();
+}
+
+}  // namespace
+
+BENCHMARK(PlotDesign)->Arg(30)->Arg(51)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,372 @@
+// Plotting the pieces of the board through a plot job of the plot library: the HP-GL file
+// of a small piece byte for byte, what hp2xx makes of it, the frames of a board larger than
+// a page, the sizes on frames of their own, the plot-time settings and the failures.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <regex>
+#include <string>
+
+#include "patrona/canvas/ViewTransform.h"
+#include "patrona/output/PieceDrawing.h"
+#include "patrona/output/PlotPieces.h"
+#include "patrona/piece/DesignContext.h"
+#include "patrona/piece/DrawTarget.h"
+#include "patrona/piece/Element.h"
+#include "patrona/piece/ModelHooks.h"
+#include "patrona/notches/Notch.h"
+#include "patrona/notches/NotchKinds.h"
+#include "patrona/piece/ContourPoint.h"
+#include "patrona/internals/ButtonSpecial.h"
+#include "patrona/internals/SpecialDrawing.h"
+#include "patrona/testing/RecordingPlotParms.h"
+#include "patrona/piece/PieceArray.h"
+#include "patrona/testing/PatronaTest.h"
+#include "patrona/testing/PieceBuilder.h"
+#include "platform/headless.h"
+#include "platform/profile.h"
+#include "plotter/output/DoPrintParms.h"
+
+namespace {
+
+class PlotPiecesTest : public PatronaTest {
+protected:
+    void SetUp() override
+    {
+        PatronaTest::SetUp();
+        ViewTransform.SetDeviceRect(20, 20, 620, 420);
+        ViewTransform.SetWorldWindow(0, 0, 60, 40, 1);
+        BoardWorldWindow[0] = 0;
+        BoardWorldWindow[1] = 0;
+        BoardWorldWindow[2] = 60;
+        BoardWorldWindow[3] = 40;
+    }
+    // An HP-GL plot on a page of 100 by 50 cm.
+    DoPrintParms Request(const std::string& name, int device = 30) const
+    {
+        DoPrintParms r;
+        r.fileName = env.Path(name);
+        r.deviceType = device;
+        r.pageLength = 100;
+        r.pageWidth = 50;
+        r.fontSize = 0.8;
+        r.options = kPlotBuiltInFont;
+        return r;
+    }
+    // A 10 by 5 cm box at (2, 3): outline only.
+    static Celement* SmallPiece()
+    {
+        Design().ShowModeInternal &= ~0x2;  // no notches
+        return PieceBuilder().Box(2, 3, 12, 8).Name("Cuff").OnBoard().Current().Add();
+    }
+    static std::string Read(const std::string& path)
+    {
+        std::string text;
+        if (FILE* f = std::fopen(path.c_str(), "rb")) {
+            char buffer[4096];
+            size_t n = 0;
+            while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
+                text.append(buffer, n);
+            std::fclose(f);
+        }
+        return text;
+    }
+    // The pen moves and lines of an HP-GL file (PU/PD pairs), in plotter units.
+    static int Count(const std::string& text, const std::string& what)
+    {
+        int n = 0;
+        for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+            ++n;
+        return n;
+    }
+};
+
+TEST_F(PlotPiecesTest, SmallPieceGivesItsHpglFile)
+{
+    SmallPiece();
+    PlotResults results;
+    const DoPrintParms request = Request("cuff.hpg");
+    ASSERT_EQ(PlotPieces(request, ShownPlotSizes(), results), 1);
+    // Pen 1, the label block's name as a device label, the outline from the page's
+    // corner (400 units a centimetre), pen away.
+    const std::string expected = "PU;SP1;LT;PU1709,879;SI0.30,0.60;DI100,0;PD;LBCuff\x03 \n"
+                                 "PU;PU0,0;PD0,2000;PD4000,2000;PD4000,0;PD0,0;PU;SP0;\n";
+    EXPECT_EQ(Read(request.fileName), expected);
+    EXPECT_EQ(results.frameCount, 1);
+    EXPECT_DOUBLE_EQ(results.plotLength, 100);
+    EXPECT_DOUBLE_EQ(results.plotWidth, 10);
+    EXPECT_DOUBLE_EQ(results.plotHeight, 5);
+    EXPECT_GE(results.endResult, 0);
+    EXPECT_EQ(PlotOutputActive, 0);
+    EXPECT_EQ(CurrentPlotSession, nullptr);
+}
+
+TEST_F(PlotPiecesTest, Hp2xxDrawsThePlottedPieceAtItsSize)
+{
+    ASSERT_EQ(std::system("command -v hp2xx >/dev/null"), 0) << "hp2xx is not installed";
+    SmallPiece();
+    PlotResults results;
+    const DoPrintParms request = Request("cuff.hpg");
+    ASSERT_EQ(PlotPieces(request, ShownPlotSizes(), results), 1);
+    const std::string eps = env.Path("cuff.eps");
+    const std::string command =
+        "hp2xx -q -t -N -m eps -f '" + eps + "' '" + request.fileName + "' 2>/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::smatch m;
+    const std::string picture = Read(eps);
+    ASSERT_TRUE(
+        std::regex_search(picture, m, std::regex(R"(%%BoundingBox: (-?\d+) (-?\d+) (-?\d+) (-?\d+))")));
+    const double points = 72.0 / 2.54;
+    EXPECT_NEAR(std::stod(m[3]) - std::stod(m[1]), 10 * points, 2.0);
+    EXPECT_NEAR(std::stod(m[4]) - std::stod(m[2]), 5 * points, 2.0);
+}
+
+// Two pieces far apart on a board larger than the page: a frame between them holds
+// nothing and is left out (it takes no paper); with PlotEmptyFrames a frame is output
+// when its row and its column hold pieces. The recording device keeps what was drawn.
+TEST_F(PlotPiecesTest, FramesOfALargeBoardLeaveEmptyOnesOut)
+{
+    struct Case {
+        const char* name;
+        int emptyFrames;
+        int frames;
+    };
+    const Case cases[] = {{"empty frames left out", 0, 2}, {"frames inside the grid kept", 1, 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetPatronaState();
+        SetUp();
+        platform::WriteProfileString(platform::kVelmoraIni, "Patrona", "PlotEmptyFrames",
+                                     std::to_string(c.emptyFrames));
+        Design().ShowModeInternal &= ~0x2;
+        PieceBuilder().Box(5, 5, 15, 10).OnBoard().Add();
+        PieceBuilder().Box(210, 60, 220, 65).OnBoard().Current().Add();
+        PlotResults results;
+        const DoPrintParms request = Request("frames", 99);
+        ASSERT_EQ(PlotPieces(request, ShownPlotSizes(), results), 1);
+        EXPECT_EQ(results.frameCount, c.frames);
+        EXPECT_DOUBLE_EQ(results.plotLength, c.frames * 100.0);
+        EXPECT_DOUBLE_EQ(results.plotWidth, 215);
+        EXPECT_DOUBLE_EQ(results.plotHeight, 60);
+        EXPECT_FALSE(results.recorded.empty());
+    }
+}
+
+TEST_F(PlotPiecesTest, FitModeMakesOneFrameOfTheExtentAndCountsNone)
+{
+    SmallPiece();
+    PlotResults results;
+    DoPrintParms request = Request("fit.hpg");
+    request.options |= kPlotOnePage;
+    ASSERT_EQ(PlotPieces(request, ShownPlotSizes(), results), 1);
+    EXPECT_EQ(results.frameCount, 0);
+    EXPECT_DOUBLE_EQ(results.plotLength, 0);
+    EXPECT_NE(Read(request.fileName).find("PD4000,2000"), std::string::npos);
+}
+
+// Sizes on frames of their own: several fit on one page as a grid of cells; an extent longer
+// than the page goes in strips with the sizes stacked; a single chosen size is tiled.
+TEST_F(PlotPiecesTest, SeparateSizesShareAPageOrGoInStrips)
+{
+    struct Case {
+        const char* name;
+        double width;
+        std::vector<int> chosen;
+        int frames;
+        double length, height;
+    };
+    const double g = 0.5;  // ten times the plot's Tolerance (PlotterEpsilon 0.5 makes it 0.05)
+    const Case cases[] = {
+        {"three sizes in one column of one page", 10, {1, 1, 1}, 1, 10, 15 + 2 * g},
+        {"longer than the page: two strips", 150, {1, 1, 1}, 2, 200, 15},
+        {"wider than the paper: three strips side by side", -120, {1, 1, 1}, 3, 3 * (3 * 10.5 - 0.5), 50},
+        {"one size: tiled", 10, {0, 1, 0}, 1, 100, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetPatronaState();
+        SetUp();
+        Design().ShowModeInternal &= ~0x2;
+        Design().SizeCount = 3;
+        // A negative width: a piece 10 cm long and that much high.
+        const double w = c.width > 0 ? c.width : 10, h = c.width > 0 ? 5 : -c.width;
+        PieceBuilder().Box(2, 3, 2 + w, 3 + h).SizeCount(3).SyncSizes().OnBoard().Current().Add();
+        PlotSizeSet sizes = ShownPlotSizes();
+        sizes.separate = 1;
+        sizes.chosen = c.chosen;
+        PlotResults results;
+        ASSERT_EQ(PlotPieces(Request("sizes", 99), sizes, results), 1);
+        EXPECT_EQ(results.frameCount, c.frames);
+        EXPECT_NEAR(results.plotLength, c.length, 1e-9);
+        EXPECT_NEAR(results.plotHeight, c.height, 1e-9);
+    }
+}
+
+// Nothing to plot and a job that cannot be opened: 0, the globals and Tolerance as
+// before, no plot file left behind, and a message only for the job.
+TEST_F(PlotPiecesTest, FailuresOutputNothingAndRestoreTheSettings)
+{
+    struct Case {
+        const char* name;
+        bool piece;
+        bool badFolder;
+        bool separateNone;
+        int messages;
+    };
+    const Case cases[] = {
+        {"no current piece", false, false, false, 0},
+        {"file cannot be created", true, true, false, 1},
+        {"separate sizes, none chosen", true, false, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetPatronaState();
+        SetUp();
+        platform::WriteProfileString(platform::kVelmoraIni, "Plotter", "PlotterEpsilon", "0.2");
+        int messages = 0;
+        ModelHooks().AppMessageBox = [&](const std::string&, int) {
+            ++messages;
+            return 1;
+        };
+        if (c.piece)
+            SmallPiece();
+        const double tolerance = Design().Tolerance;
+        DoPrintParms request = Request("failed.hpg");
+        if (c.badFolder)
+            request.fileName = env.Path("no-such-folder/failed.hpg");
+        PlotSizeSet sizes = ShownPlotSizes();
+        if (c.separateNone) {
+            sizes.separate = 1;
+            std::fill(sizes.chosen.begin(), sizes.chosen.end(), 0);
+        }
+        PlotResults results;
+        EXPECT_EQ(PlotPieces(request, sizes, results), 0);
+        EXPECT_EQ(messages, c.messages);
+        EXPECT_DOUBLE_EQ(Design().Tolerance, tolerance);
+        EXPECT_EQ(PlotOutputActive, 0);
+        EXPECT_EQ(CurrentPlotSession, nullptr);
+        EXPECT_FALSE(std::filesystem::exists(request.fileName));
+    }
+    // No size chosen: a plot file of that name stays as it was, on a plotter and on the
+    // recording device.
+    for (int device : {30, 99}) {
+        ResetPatronaState();
+        SetUp();
+        SmallPiece();
+        DoPrintParms request = Request("kept.txt", device);
+        FILE* f = std::fopen(request.fileName.c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fputs("keep", f);
+        std::fclose(f);
+        PlotSizeSet none = ShownPlotSizes();
+        none.separate = 1;
+        std::fill(none.chosen.begin(), none.chosen.end(), 0);
+        PlotResults results;
+        EXPECT_EQ(PlotPieces(request, none, results), 0);
+        EXPECT_EQ(Read(request.fileName), "keep");
+    }
+}
+
+TEST_F(PlotPiecesTest, PlotterEpsilonSetsTheToleranceOnlyInItsRange)
+{
+    const struct {
+        const char* value;
+        double tolerance;
+    } cases[] = {{"0.005", 1.0 / 30.0}, {"0.6", 1.0 / 30.0}, {"0.2", 0.02}, {"0.01", 0.001}, {"0.5", 0.05}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        Design().Tolerance = 1.0 / 30.0;
+        platform::WriteProfileString(platform::kVelmoraIni, "Plotter", "PlotterEpsilon", c.value);
+        EXPECT_DOUBLE_EQ(ApplyPlotterEpsilon(), 1.0 / 30.0);
+        EXPECT_DOUBLE_EQ(Design().Tolerance, c.tolerance);
+    }
+}
+
+TEST_F(PlotPiecesTest, CutOnlyAndGcodeUnitsFollowTheDevice)
+{
+    const struct {
+        int noDraw, device, cutOnly;
+    } cuts[] = {{0, 51, 0}, {2, 30, 1}, {-1, 52, 1}, {-1, 30, 0}, {1, 51, 1}, {3, 51, 1}, {3, 30, 0}};
+    for (const auto& c : cuts)
+        EXPECT_EQ(CutOnlyFromNoDraw(c.noDraw, c.device), c.cutOnly) << c.noDraw << " on " << c.device;
+    const struct {
+        int device, gcInches, unit;
+        double factor;
+    } units[] = {{52, 0, 2, 1.0}, {52, 0, 3, 1.0 / 2.54}, {52, 1, 1, 1.0 / 2.54},
+                 {30, 1, 3, 1.0}, {54, 0, 6, 1.0},        {51, 0, 4, 1.0 / 2.54}};
+    for (const auto& u : units)
+        EXPECT_DOUBLE_EQ(GcodeUnitFactor(u.device, u.gcInches, u.unit), u.factor)
+            << u.device << " " << u.unit;
+}
+
+TEST_F(PlotPiecesTest, FrameIsEmptyOnlyWhenNoPieceMeetsIt)
+{
+    PieceBuilder().Box(10, 10, 20, 20).OnBoard().Current().Add();
+    const struct {
+        double x0, y0, x1, y1;
+        int empty;
+    } cases[] = {
+        {0, 0, 5, 5, 1}, {0, 0, 10, 10, 0}, {20, 20, 30, 30, 0}, {21, 0, 30, 30, 1}, {12, 12, 13, 13, 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(IsPlotFrameEmpty(c.x0, c.y0, c.x1, c.y1, 1, -1, {}), c.empty) << c.x0 << "," << c.y0;
+}
+
+// On a Gerber cutter the piece's notches are notch commands of the file: the phase-1 notch
+// before the outline, the phase-3 punch after it.
+TEST_F(PlotPiecesTest, CutterFileCarriesTheNotchesAroundTheOutline)
+{
+    Celement* piece = PieceBuilder().Box(2, 3, 12, 8).Name("Cuff").OnBoard().Current().Add();
+    Design().ShowModeInternal |= 0x2 | 0x2000 | 0x10000;
+    for (auto [at, code] : {std::pair{1, 10010}, {2, 30040}}) {
+        Cnotch* n = CreateNotch(piece->GetPointAt(at), NotchKindT, code, 0, 0, 1);
+        n->ModeCode = code;
+        const double x = piece->GetPointAt(at)->GetX(), y = piece->GetPointAt(at)->GetY();
+        n->FirstSetShape.BaseX.SetAt(0, x);
+        n->FirstSetShape.BaseY.SetAt(0, y);
+        n->FirstSetShape.EndX.SetAt(0, x);
+        n->FirstSetShape.EndY.SetAt(0, y - 0.5);
+        n->Width = 0.2;
+    }
+    PlotResults results;
+    DoPrintParms request = Request("cuff.cut", 51);
+    ASSERT_EQ(PlotPieces(request, ShownPlotSizes(), results), 1);
+    // Header, the label block, part 1: the notch cut from the top left corner inwards, the
+    // outline cut round, then the punch at the top right corner.
+    const std::string expected = "H1*G71*M20*None*M15*X457Y220S*X673Y220S*31736161*D2*M15*D2*M15*N1*"
+                                 "D2*M15*X30Y500*D1*X30Y450*D2*"
+                                 "X30Y0*M14*X30Y500*X1030Y500*X1030Y0*X30Y0*M15*"
+                                 "X1030Y500*M14*M68*M15*M0*";
+    EXPECT_EQ(Read(request.fileName), expected);
+}
+
+// The internal elements' drills, texts and tools reach the running plot's job, and
+// nothing does outside a plot.
+TEST_F(PlotPiecesTest, InternalElementsPlotThroughTheSession)
+{
+    InstallPlotJobHooks();
+    testing_output::RecordingPlotParms job;
+    job.fileFormat = 51;
+    CPlotSession session(&job);
+    CurrentPlotSession = &session;
+    auto send = [] {
+        SpecialPlotHooks().Drill(1, 2, 1, 0.25, true, false);
+        SpecialPlotHooks().Text(3, 4, 0.5, 0.8, "Front");
+        SpecialDrawHooks().SelectTool(2, 275);
+        return SpecialDrawHooks().IsCutter();
+    };
+    EXPECT_FALSE(send());
+    EXPECT_TRUE(job.calls.empty());
+    PlotOutputActive = 1;
+    EXPECT_TRUE(send());
+    EXPECT_TRUE(SpecialDrawHooks().SelectToolByNumber(3));
+    PlotOutputActive = 0;
+    CurrentPlotSession = nullptr;
+    EXPECT_EQ(job.calls, (std::vector<std::string>{
+                             "pDrill(1, 2, 1, 0.25, 1, 0)", "pDrawText(3, 4, \"Front\", 0, 0.8, 0.5, 0)",
+                             "pSelectTool(2, 275)", "pGetToolByNumber(3, 0)",
+                             "pSelectTool(0, " + std::to_string(job.toolBase + 3) + ")"}));
+}
+
+}  // namespace

@@ -1,0 +1,45 @@
+#include "patrona/shell/PlotCommands.h"
+
+#include "patrona/designfile/DesignState.h"
+#include "patrona/grading/LengthUnits.h"
+#include "patrona/output/PlotPieces.h"
+#include "patrona/piece/PieceArray.h"
+#include "patrona/shell/MainWindow.h"
+#include "patrona/shell/ShellCommands.h"
+#include "plotter/entry/PlotterEntry.h"
+#include "plotter/output/DoPrintParms.h"
+#include "plotter/output/TramorQueue.h"
+
+namespace {
+
+// The plot output dialog's caller mode of the pattern program and its device set (all
+// plotters and cutters).
+constexpr int PatternPlotMode = 0;
+constexpr int AllDevices = 1;
+
+}  // namespace
+
+bool RunPlotPieces(platform::Window* parent)
+{
+    if (!GetCurrentPiece())
+        return false;
+    DoPrintParms request;
+    const std::string style = DesignRecords().DesignName;
+    request.jobText = style;
+    const std::string defaultFile = (style.empty() ? std::string("patrona") : style) + ".plt";
+    if (!Plot(defaultFile.c_str(), AllDevices, PatternPlotMode, LengthUnits().linear, 0.0, &request, parent))
+        return false;
+    PlotResults results;
+    if (!PlotPieces(request, ShownPlotSizes(), results) || results.endResult < 0)
+        return false;
+    if (request.toOutputManager)
+        om_append_plot_file(&request, parent);
+    return true;
+}
+
+void RegisterPlotCommands()
+{
+    RegisterShellCommand(
+        PlotCurrentPieceCommand, [] { RunPlotPieces(MainWindow); },
+        [](platform::CommandUI& ui) { ui.enabled = GetCurrentPiece() != nullptr; });
+}

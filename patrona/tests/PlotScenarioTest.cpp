@@ -1,0 +1,165 @@
+// A pattern maker plots from the File menu of the running program: the sample design
+// opened with its first piece on the board, File > Plot current piece, the plot
+// output dialog answered with an HP-GL file and no output manager. Judged by the plot
+// file: hp2xx reads it and its picture has the size of the plotted piece.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <array>
+#include <algorithm>
+#include <vector>
+
+#include "patrona/piece/DesignContext.h"
+#include "patrona/testing/ProgramTest.h"
+#include "platform/profile.h"
+#include "plotter/dialogs/PlotOutputDlg.h"
+
+namespace {
+
+class ProgramScenarioPlot : public ProgramScreenTest {
+protected:
+    // One HP-GL plotter in the output manager's list, its page 100 by 80 cm.
+    void SetUpPlotter()
+    {
+        const std::string list = env.Path("tramor.ini");
+        auto put = [&](const std::string& key, const std::string& value) {
+            platform::WriteProfileString(list, "Pltr1", key, value);
+        };
+        for (auto [key, value] : {std::pair{"PltrName", "Studio"},
+                                  {"TypeFile", "HP-GL"},
+                                  {"FormFeed", "Auto"},
+                                  {"Origin", "Left"},
+                                  {"Built_in_font", "Yes"},
+                                  {"CRLF", "No"},
+                                  {"M70", "No"},
+                                  {"Bite", "No"},
+                                  {"BiteOffset", "0"},
+                                  {"PageX", "100"},
+                                  {"PageY", "80"},
+                                  {"MinPlotLine", "0.01"},
+                                  {"GapAfterPlot", "0"},
+                                  {"YOffset", "0"},
+                                  {"UseHeader", "0"},
+                                  {"DefaultFontSize", "0.8"}})
+            put(key, value);
+        platform::WriteProfileString(platform::kVelmoraIni, "Plotter", "TramorIniFile", list);
+        platform::WriteProfileString(platform::kVelmoraIni, "Plotter", "NumDefPlotter", "0");
+        platform::WriteProfileString(platform::kVelmoraIni, "Plotter", "UseQMX", "Yes");
+    }
+    static std::string Read(const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    // The plot output dialog: the file typed, the output manager off, OK.
+    void AnswerPlotDialog(const std::string& typed)
+    {
+        AnswerDialog([typed](platform::Dialog& d) {
+            ASSERT_NE(dynamic_cast<CPlotOutputDlg*>(&d), nullptr) << d.GetWindowText();
+            EXPECT_EQ(d.GetDlgItemText(CPlotOutputDlg::TypeText), "HP-GL");
+            d.GetDlgItem(CPlotOutputDlg::OutputEdit)->SetWindowText(typed);
+            d.GetDlgItem(CPlotOutputDlg::ManagerCheck)->SetCheck(0);
+            d.SendCommand(CPlotOutputDlg::ManagerCheck);
+            d.SendCommand(platform::IDOK);
+        });
+    }
+};
+
+TEST_F(ProgramScenarioPlot, PlotCurrentPieceWritesTheHpglFileOfThePiece)
+{
+    SetUpPlotter();
+    std::filesystem::create_directories(env.Home() + "/plots");
+    Start(SamplePath());
+    ClickCell(0);
+    ASSERT_EQ(Design().PieceArray->GetOnBoardCount(1), 1)
+        << "the sample opens with its first piece on the board";
+    Celement* piece = GetCurrentPiece();
+    ASSERT_NE(piece, nullptr);
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    piece->GetExtents(1, x0, y0, x1, y1, 1, 1, 0, 0);
+
+    AnswerPlotDialog(env.Home() + "/plots/sample");
+    ASSERT_TRUE(Choose({"File", "Plot current piece..."}));
+    const std::string plot = env.Home() + "/plots/SAMPLE.HPG";
+    ASSERT_TRUE(std::filesystem::exists(plot));
+    const std::string text = Read(plot);
+    EXPECT_EQ(text.rfind("PU;SP1;", 0), 0u) << text.substr(0, 40);
+    EXPECT_NE(text.find("PD"), std::string::npos);
+
+    ASSERT_EQ(std::system("command -v hp2xx >/dev/null"), 0) << "hp2xx is not installed";
+    const std::string eps = env.Path("sample.eps");
+    ASSERT_EQ(std::system(("hp2xx -q -t -N -m eps -f '" + eps + "' '" + plot + "' 2>/dev/null").c_str()), 0);
+    std::smatch m;
+    const std::string picture = Read(eps);
+    ASSERT_TRUE(
+        std::regex_search(picture, m, std::regex(R"(%%BoundingBox: (-?\d+) (-?\d+) (-?\d+) (-?\d+))")));
+    const double points = 72.0 / 2.54;
+    // The outline over every size; the label block lies inside it.
+    EXPECT_NEAR(std::stod(m[3]) - std::stod(m[1]), (x1 - x0) * points, 0.02 * (x1 - x0) * points + 2);
+    EXPECT_NEAR(std::stod(m[4]) - std::stod(m[2]), (y1 - y0) * points, 0.02 * (y1 - y0) * points + 2);
+}
+
+// The pattern maker spreads the copies of the current piece, lays all pieces out on a
+// paper 150 cm wide, plots them, and undoes the layout. Judged by the pieces, velmora.ini
+// and the plot file.
+TEST_F(ProgramScenarioPlot, CopiesAndPaperLayoutGoIntoThePlot)
+{
+    SetUpPlotter();
+    std::filesystem::create_directories(env.Home() + "/plots");
+    Start(SamplePath());
+    ClickCell(0);
+    const int pieces = Design().PieceArray->GetCount(1);
+    GetCurrentPiece()->SetQuantity(2);
+    ASSERT_TRUE(Choose({"Pieces", "Piece copies", "Spread copies of current piece"}));
+    ASSERT_EQ(Design().PieceArray->GetCount(1), pieces + 1);
+    EXPECT_EQ(Design().PieceArray->GetAt(0)->GetQuantity(), -2);
+    EXPECT_EQ(UndoItem(), "&Undo Add piece copy");
+
+    double before[4] = {};
+    Design().PieceArray->GetAt(0)->GetExtents(1, before[0], before[1], before[2], before[3], 0, 0, 0, 0);
+    AnswerDialog([](platform::Dialog& d) {
+        d.GetDlgItem(1099)->SetWindowText("150");
+        d.GetDlgItem(1100)->SetWindowText("1");
+        d.SendCommand(platform::IDOK);
+    });
+    ASSERT_TRUE(Choose({"Pieces", "Paper layout..."}));
+    EXPECT_EQ(platform::GetProfileString(platform::kVelmoraIni, "Patrona", "PlotterWidth", "-"), "150");
+    EXPECT_EQ(platform::GetProfileString(platform::kVelmoraIni, "Patrona", "Gap", "-"), "1");
+    // Every piece on the paper: within the width, none over another.
+    std::vector<std::array<double, 4>> boxes;
+    for (int i = 0; i < Design().PieceArray->GetCount(1); ++i) {
+        Celement* p = Design().PieceArray->GetAt(i);
+        ASSERT_TRUE(p->IsOnBoard()) << p->GetName();
+        std::array<double, 4> b{};
+        p->GetExtents(1, b[0], b[1], b[2], b[3], 0, 0, 0, 0);
+        EXPECT_GE(b[1], 0.0);
+        EXPECT_LE(b[3], 150.0 + 1e-6);
+        for (const auto& o : boxes)
+            EXPECT_TRUE(b[0] >= o[2] - 1e-6 || b[2] <= o[0] + 1e-6 || b[1] >= o[3] - 1e-6 ||
+                        b[3] <= o[1] + 1e-6)
+                << p->GetName() << " lies over another piece";
+        boxes.push_back(b);
+    }
+    EXPECT_EQ(UndoItem(), "&Undo Paper layout");
+
+    AnswerPlotDialog(env.Home() + "/plots/layout");
+    ASSERT_TRUE(Choose({"File", "Plot current piece..."}));
+    const std::string text = Read(env.Home() + "/plots/LAYOUT.HPG");
+    size_t outlines = 0;
+    for (size_t at = text.find("PU;PU"); at != std::string::npos; at = text.find("PU;PU", at + 1))
+        ++outlines;
+    EXPECT_GE(outlines, size_t(pieces + 1)) << "every piece of the layout, the copy with them";
+
+    ASSERT_TRUE(Choose({"Edit", "Undo Paper layout"}));
+    EXPECT_EQ(UndoItem(), "&Undo Add piece copy");
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    Design().PieceArray->GetAt(0)->GetExtents(1, x0, y0, x1, y1, 0, 0, 0, 0);
+    EXPECT_DOUBLE_EQ(x0, before[0]) << "the piece back where it was";
+    EXPECT_DOUBLE_EQ(y0, before[1]);
+}
+
+}  // namespace
