@@ -922,7 +922,9 @@ void SweepLineMethod::Terminate()
 void SweepLineMethod::ProcessGroup(int n)
 {
     m_upper = m_lower = -1;
-    m_neighbours = SweepEdgePair();
+    // ReloadNeighbours rewrites every field the group reads of a neighbour once its
+    // id differs from the one kept: forgetting the ids is enough.
+    m_neighbours.edge[0] = m_neighbours.edge[1] = -1;
     m_neighbourSlopePending[0] = m_neighbourSlopePending[1] = false;
     m_groupCrossings = 0;
     m_retest = m_skip = false;
