@@ -1025,7 +1025,7 @@ void SweepLineMethod::DescribeEdge(SweepEdgePair& pair, int slot, int side)
 
 void SweepLineMethod::BuildEdgePair(SweepEdgePair& pair, int vertex, InterfacePoint* point)
 {
-    pair = SweepEdgePair();
+    // ProcessGroup hands the record over cleared.
     pair.vertex = vertex;
     const SweepEvent& v = m_vertexList[static_cast<std::size_t>(vertex)];
     if (v.kind == 2) {
