@@ -425,7 +425,7 @@ bool SweepEdgeComparator::BeginFar(int a, int firstKey)
     return true;
 }
 
-int16_t SweepEdgeComparator::CompareFar(int b)
+inline int16_t SweepEdgeComparator::CompareFar(int b)
 {
     const SweepFrame& f = *m_frame;
     if (b == m_farEdge || m_loadedId[1] == b)
@@ -434,27 +434,31 @@ int16_t SweepEdgeComparator::CompareFar(int b)
     const int32_t* x = m_farExcluded;
     if (x[0] == b || x[1] == b || x[2] == b || x[3] == b || x[4] == b || x[5] == b)
         return 0;
-    SweepFarEdge loaded;
-    const SweepFarEdge* e = &loaded;
-    if (static_cast<std::size_t>(b) < f.farEdges.size())
-        e = &f.farEdges[static_cast<std::size_t>(b)];
-    else
-        loaded = FarEdgeOf((*f.edges)[static_cast<std::size_t>(b)], f.tolerance);
-    if (!e->candidate)
+    if (static_cast<std::size_t>(b) < f.farEdges.size()) [[likely]]
+        return CompareFarWith(f.farEdges[static_cast<std::size_t>(b)]);
+    return CompareFarWith(FarEdgeOf((*f.edges)[static_cast<std::size_t>(b)], f.tolerance));
+}
+
+inline int16_t SweepEdgeComparator::CompareFarWith(const SweepFarEdge& e)
+{
+    const SweepFrame& f = *m_frame;
+    if (!e.candidate)
         return 0;
     // InWindow, with the bounds BeginFar worked out the same way.
     const auto inWindow = [this](double x) {
         return x > m_farWindowLow && x < m_farWindowHigh && x <= m_farGatheredHigh;
     };
-    const InterfacePoint& p = e->start;
-    const InterfacePoint& q = e->end;
-    if (inWindow(p.x) && inWindow(q.x))
+    const InterfacePoint& p = e.start;
+    const InterfacePoint& q = e.end;
+    const bool pIn = inWindow(p.x), qIn = inWindow(q.x);
+    if (pIn && qIn)
         return 0;
-    const InterfacePoint& left = p.x > q.x ? q : p;
-    const InterfacePoint& right = p.x > q.x ? p : q;
+    const bool reversed = p.x > q.x;
+    const InterfacePoint& left = reversed ? q : p;
+    const InterfacePoint& right = reversed ? p : q;
+    const bool leftIn = reversed ? qIn : pIn, rightIn = reversed ? pIn : qIn;
     const double far = 30.0 * m_tolerance;
-    if (inWindow(left.x) ? std::fabs(left.y - m_farGroupMinY) > far
-                         : inWindow(right.x) && std::fabs(right.y - m_farGroupMinY) > far)
+    if (leftIn ? std::fabs(left.y - m_farGroupMinY) > far : rightIn && std::fabs(right.y - m_farGroupMinY) > far)
         return 0;
     if (!m_farYKnown) {
         m_farY = YAtProbe(0);

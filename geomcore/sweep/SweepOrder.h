@@ -196,7 +196,8 @@ public:
     // Compare must decide. b is not loaded into its slot, which is left as it
     // was: Load(b) afterwards makes the slot what Compare would have left.
     bool BeginFar(int a, int firstKey);
-    int16_t CompareFar(int b);
+    // Inline in the status search, its one caller.
+    [[gnu::always_inline]] int16_t CompareFar(int b);
     void Load(int b)
     {
         m_edgeId[1] = b;
@@ -204,6 +205,8 @@ public:
     }
 
 private:
+    // CompareFar past the tests on b's id, with b's far-test record.
+    [[gnu::always_inline]] int16_t CompareFarWith(const SweepFarEdge& e);
     // The edge named in the slot, unless it is loaded there already.
     [[gnu::always_inline]] void LoadEdge(int slot)
     {
