@@ -1558,7 +1558,7 @@ bool SweepLineMethod::LinesApart(int a, int b) const
            apart(sa->start->y, sa->end->y, sb->start->y, sb->end->y);
 }
 
-int16_t SweepLineMethod::IntersectEdges(int a, int b, bool atVertex)
+inline int16_t SweepLineMethod::IntersectEdges(int a, int b, bool atVertex)
 {
     // Most pairs asked are apart: they are answered without the frame of the full test.
     if (a == -1 || b == -1 || a == b)
@@ -1569,6 +1569,11 @@ int16_t SweepLineMethod::IntersectEdges(int a, int b, bool atVertex)
     const std::pair<int, int> key{std::min(a, b), std::max(a, b)};
     if (m_apart[0] == key || m_apart[1] == key)
         return 0;
+    return IntersectUnkeptEdges(a, b, key, atVertex);
+}
+
+int16_t SweepLineMethod::IntersectUnkeptEdges(int a, int b, const std::pair<int, int>& key, bool atVertex)
+{
     if (LinesApart(a, b)) {
         m_apart[m_apartNext] = key;
         m_apartNext ^= 1;

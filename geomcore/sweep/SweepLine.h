@@ -146,7 +146,10 @@ private:
     void Invalidate();
 
     // Crossings and overlaps
-    int16_t IntersectEdges(int a, int b, bool atVertex);
+    // Inline where it is called: most pairs are answered by the kept pairs found apart.
+    [[gnu::always_inline]] int16_t IntersectEdges(int a, int b, bool atVertex);
+    // IntersectEdges past the kept pairs.
+    int16_t IntersectUnkeptEdges(int a, int b, const std::pair<int, int>& key, bool atVertex);
     bool LinesApart(int a, int b) const;
     void ForgetApartPairs() { m_apart[0] = m_apart[1] = {-1, -1}; }
     int16_t IntersectNearEdges(int a, int b, bool atVertex);
