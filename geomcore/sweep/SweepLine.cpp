@@ -1219,6 +1219,20 @@ void SweepLineMethod::DropFirstRecord()
 
 void SweepLineMethod::RemoveEndingEdges()
 {
+    // Most groups are one contour vertex, its starting edge first: the same steps
+    // as the loop below takes for it.
+    if (m_pairCount == 1 && m_pairs[0].side[0] == 2 && m_pairs[0].side[1] == 1) {
+        SweepEdgePair& r = m_pairs[0];
+        m_frame.currentPair = &r;
+        if (TakeOut(r.edge[1])) {
+            m_endedIds.push_back(r.edge[1]);
+            m_endedSlots.push_back(0);
+        } else {
+            m_pairCount = 0;
+            Terminate();
+        }
+        return;
+    }
     // A first vertex whose edge is not in the status is dropped from the group.
     for (int startSlot = 0;;) {
         bool dropped = false;
@@ -1400,6 +1414,14 @@ void SweepLineMethod::InsertStartingEdges()
     m_frame.currentPair = &m_pairs[static_cast<std::size_t>(current)];
     int edge = m_pairs[static_cast<std::size_t>(current)].edge[slot];
     InsertAndTest(edge);
+    // A lone record without crossings and no second starting edge: what the loop
+    // below comes to.
+    if (m_pairCount == 1 && m_groupCrossings == 0 &&
+        !(slot == 0 && Starts(m_pairs[0].side[1]) && m_pairs[0].edge[1] != edge)) {
+        m_frame.phase = 1;
+        m_startedIds.push_back(edge);
+        return;
+    }
     m_scratch.push_back(edge);
     for (;;) {
         int next = -1;
