@@ -894,8 +894,11 @@ void SweepLineMethod::ScheduleCrossing(int a, int b, const IntersectionRecord& r
     const int id = AppendCrossingVertex(r, a, b, true);
     const InterfacePoint p = r.point;
     if (m_frame.InWindow(p.x)) {
-        if (p.x > m_frame.eventMaxX && p.y > m_frame.groupMaxY)
+        if (p.x > m_frame.eventMaxX && p.y > m_frame.groupMaxY) {
+            // A load the status search put off reads the box as it was.
+            m_status.Comparator().SettleDeferred();
             m_frame.eventMaxX = p.x;
+        }
         // Level with the group but more than the tolerance right of it (an event
         // widened by crossings): a vertex of its own, after the group.
         const bool levelApart = p.y >= m_frame.groupMinY - m_tolerance &&

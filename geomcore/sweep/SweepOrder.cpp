@@ -347,6 +347,8 @@ inline void SweepEdgeComparator::LoadNewEdge(int slot)
             m_steep[slot] = std::fabs(m_rightEnd[slot].y - f.groupMinY) > far;
     }
     m_loadedId[slot] = id;
+    if (slot == 1)
+        m_deferred = false;
 }
 
 int16_t SweepEdgeComparator::Compare(int a, int b)
@@ -857,7 +859,7 @@ bool SweepStatus::Insert(int edge)
             hi = mid;
     }
     if (unloaded >= 0)
-        m_comparator.Load(unloaded);
+        m_comparator.DeferLoad(unloaded);
     // The status is short: moving its tail by hand costs less than vector::insert.
     m_keys.push_back(edge);
     for (int i = Size() - 1; i > lo; --i)

@@ -188,7 +188,11 @@ public:
     explicit SweepEdgeComparator(SweepFrame* frame = nullptr);
 
     void SetFrame(SweepFrame* frame);
-    void Invalidate() { m_loadedId[0] = m_loadedId[1] = -1; }
+    void Invalidate()
+    {
+        m_loadedId[0] = m_loadedId[1] = -1;
+        m_deferred = false;
+    }
     int16_t Compare(int a, int b);
     // Compare(a, b) for the keys b of one search, where the answer follows from
     // two lines far apart at the probe: BeginFar(a, the first key asked) once
@@ -203,6 +207,23 @@ public:
         m_edgeId[1] = b;
         LoadEdge(1);
     }
+    // Load(b), its work put off until the slot is next read: most searches are
+    // the last of their group. What a load reads of the frame stays as it is
+    // until then (the group's records only grow through Invalidate), except the
+    // event box: SettleDeferred loads before the box moves.
+    void DeferLoad(int b)
+    {
+        m_edgeId[1] = b;
+        if (m_loadedId[1] != b) {
+            m_loadedId[1] = b;
+            m_deferred = true;
+        }
+    }
+    void SettleDeferred()
+    {
+        if (m_deferred)
+            LoadNewEdge(1);
+    }
 
 private:
     // CompareFar past the tests on b's id, with b's far-test record.
@@ -210,7 +231,7 @@ private:
     // The edge named in the slot, unless it is loaded there already.
     [[gnu::always_inline]] void LoadEdge(int slot)
     {
-        if (m_loadedId[slot] != m_edgeId[slot])
+        if (m_loadedId[slot] != m_edgeId[slot] || (slot == 1 && m_deferred))
             LoadNewEdge(slot);
     }
     // Inline at its two calls, where the slot is a constant.
@@ -263,6 +284,7 @@ private:
     double m_window = 0.0;
     int32_t m_edgeId[2] = {-1, -1};
     int32_t m_loadedId[2] = {-1, -1};
+    bool m_deferred = false;  // slot 1 is named loaded but its data wait (DeferLoad)
     InterfacePoint m_leftEnd[2];
     InterfacePoint m_rightEnd[2];
     SweepEdgePair* m_pairOf[2] = {nullptr, nullptr};
