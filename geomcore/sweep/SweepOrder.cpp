@@ -76,11 +76,12 @@ int SweepIntersectionCache::Intersect(int a, int b, GeomSegment* sa, GeomSegment
 namespace {
 
 // Slope from the left end across the event (rule 0), from before the event to the
-// right end (rule 1), or across the whole event (rule 2).
-double SlopeByRule(const SweepFrame& f, int rule, GeomSegment* segment, const InterfacePoint& left,
+// right end (rule 1), or across the whole event (rule 2); the event box is read
+// from f (a frame or a box kept from an earlier event).
+template <class Box>
+double SlopeByRule(const Box& f, double t, int rule, GeomSegment* segment, const InterfacePoint& left,
                    const InterfacePoint& right)
 {
-    const double t = f.tolerance;
     const auto y = [segment, t](double x) {
         double at;
         return SweepWideLineYAtX(segment, x, t, &at) ? at : SweepYAtX(segment, x, t);
@@ -90,6 +91,13 @@ double SlopeByRule(const SweepFrame& f, int rule, GeomSegment* segment, const In
     if (rule == 1)
         return (right.y - y(f.eventMinX - t)) / (right.x - (f.eventMinX - t));
     return (y(f.eventMaxX + t) - y(f.eventMinX - t)) / (f.eventMaxX - f.eventMinX + 2.0 * t);
+}
+
+// InWindow of a frame with this box.
+bool InBoxWindow(const SweepFrame::Box& box, double t, double x)
+{
+    const double w = 0.9 * t;
+    return x > box.eventMinX - w && x < box.eventMaxX + w && x <= box.gatheredMaxX + t;
 }
 
 int RuleByEnds(const SweepFrame& f, const InterfacePoint& left, const InterfacePoint& right)
@@ -102,25 +110,23 @@ int RuleByEnds(const SweepFrame& f, const InterfacePoint& left, const InterfaceP
 double SweepFrame::SecantSlope(GeomSegment* segment, const InterfacePoint& left,
                                const InterfacePoint& right) const
 {
-    return SlopeByRule(*this, RuleByEnds(*this, left, right), segment, left, right);
+    return SlopeByRule(*this, tolerance, RuleByEnds(*this, left, right), segment, left, right);
 }
 
 double SweepFrame::SecantSlopeIn(const Box& box, GeomSegment* segment, const InterfacePoint& left,
                                  const InterfacePoint& right) const
 {
-    SweepFrame then;
-    then.tolerance = tolerance;
-    then.eventMinX = box.eventMinX;
-    then.eventMaxX = box.eventMaxX;
-    then.gatheredMaxX = box.gatheredMaxX;
-    return then.SecantSlope(segment, left, right);
+    // SecantSlope of a frame holding that box.
+    const double t = tolerance;
+    const int rule = InBoxWindow(box, t, left.x) ? 0 : InBoxWindow(box, t, right.x) ? 1 : 2;
+    return SlopeByRule(box, t, rule, segment, left, right);
 }
 
 double SweepFrame::SecantSlopeBySide(int side, GeomSegment* segment, const InterfacePoint& left,
                                      const InterfacePoint& right) const
 {
     const int rule = side == 2 ? 0 : side == 1 ? 1 : side == 4 ? RuleByEnds(*this, left, right) : 2;
-    return SlopeByRule(*this, rule, segment, left, right);
+    return SlopeByRule(*this, tolerance, rule, segment, left, right);
 }
 
 // ---- edge order ----
