@@ -32,7 +32,10 @@ InterfacePoint* MeanOfVertices(InterfacePoint* out, const std::deque<SweepEvent>
 
 BooleanSweep::BooleanSweep(double tolerance, PointDeque* pointStore, GeomSegmentStore* segmentStore)
     : SweepLineMethod(tolerance, pointStore, segmentStore)
-{}
+{
+    // The handlers read only the records' vertices, edges, sides and codes.
+    m_clusterReadsEdges = false;
+}
 
 void BooleanSweep::Run()
 {

@@ -890,6 +890,8 @@ void SweepLineMethod::ScheduleCrossing(int a, int b, const IntersectionRecord& r
         if (PointsEqual(p, r.point, m_tolerance))
             return;
     placed.push_back(r.point);
+    // The put-off description reads the event box as the group found it.
+    DescribePutOff();
     m_frame.crossings.emplace(std::make_pair(std::min(a, b), std::max(a, b)), SweepFrame::CrossingAhead);
     const int id = AppendCrossingVertex(r, a, b, true);
     const InterfacePoint p = r.point;
@@ -925,6 +927,7 @@ void SweepLineMethod::Terminate()
 void SweepLineMethod::ProcessGroup(int n)
 {
     m_upper = m_lower = -1;
+    m_putOffSlot = -1;
     // ReloadNeighbours rewrites every field the group reads of a neighbour once its
     // id differs from the one kept: forgetting the ids is enough.
     m_neighbours.edge[0] = m_neighbours.edge[1] = -1;
@@ -949,8 +952,8 @@ void SweepLineMethod::ProcessGroup(int n)
     Invalidate();
     for (int i = 0; i < n; ++i) {
         const int v = m_eventIds[static_cast<std::size_t>(m_groupStart + i)];
-        BuildEdgePair(m_pairs[static_cast<std::size_t>(i)], v,
-                      m_vertexList[static_cast<std::size_t>(v)].point);
+        BuildEdgePair(m_pairs[static_cast<std::size_t>(i)], v, m_vertexList[static_cast<std::size_t>(v)].point,
+                      n == 1);
     }
     m_pairCount = DropPassedCrossings(n);
     n = m_pairCount;
@@ -978,6 +981,8 @@ void SweepLineMethod::ProcessGroup(int n)
             if (m_pairCount == 1)
                 SetSingleVertexCodes();
             m_startedGroups.push_back(-1);
+            if (m_clusterReadsEdges)
+                DescribePutOff();
             ProcessCluster(m_pairCount, m_pairs.data(), static_cast<int>(m_endedIds.size()),
                            m_endedIds.data(), m_endedSlots.data(), static_cast<int>(m_startedIds.size()),
                            m_startedIds.data(), m_startedGroups.data(), m_upper, m_lower);
@@ -1008,6 +1013,7 @@ void SweepLineMethod::ProcessGroup(int n)
     m_frame.pairs = nullptr;
     m_frame.currentPair = nullptr;
     m_frame.endedOrder = nullptr;
+    m_putOffSlot = -1;
     Invalidate();
 }
 
@@ -1026,7 +1032,7 @@ void SweepLineMethod::DescribeEdge(SweepEdgePair& pair, int slot, int side)
             side == 0 ? m_frame.SecantSlope(s, a, b) : m_frame.SecantSlopeBySide(side, s, a, b);
 }
 
-void SweepLineMethod::BuildEdgePair(SweepEdgePair& pair, int vertex, InterfacePoint* point)
+void SweepLineMethod::BuildEdgePair(SweepEdgePair& pair, int vertex, InterfacePoint* point, bool lone)
 {
     // ProcessGroup hands the record over cleared.
     pair.vertex = vertex;
@@ -1049,13 +1055,24 @@ void SweepLineMethod::BuildEdgePair(SweepEdgePair& pair, int vertex, InterfacePo
     pair.edge[0] = v.edgeA != -1 ? v.edgeA : v.edgeB;
     if (pair.edge[0] == -1)
         return;
-    ClassifyEdge(pair, 0, point);
+    ClassifyEdge(pair, 0, point, lone);
     pair.edge[1] = v.edgeA != -1 ? v.edgeB : -1;
     if (pair.edge[1] != -1)
-        ClassifyEdge(pair, 1, point);
+        ClassifyEdge(pair, 1, point, lone);
+    if (!lone)
+        return;
+    // The ending edge was left undescribed: it waits only behind a starting edge
+    // (the group RemoveEndingEdges and InsertStartingEdges take the short way).
+    if (pair.side[0] == 2 && pair.side[1] == 1) {
+        m_putOffSlot = 1;
+        return;
+    }
+    for (int slot = 0; slot < 2; ++slot)
+        if (pair.side[slot] == 1)
+            DescribeEdge(pair, slot, 1);
 }
 
-void SweepLineMethod::ClassifyEdge(SweepEdgePair& pair, int slot, InterfacePoint* point)
+void SweepLineMethod::ClassifyEdge(SweepEdgePair& pair, int slot, InterfacePoint* point, bool putOffEnding)
 {
     GeomSegment* s = m_edgeList[static_cast<std::size_t>(pair.edge[slot])];
     const InterfacePoint o = s->start == point ? *s->end : *s->start;
@@ -1078,7 +1095,8 @@ void SweepLineMethod::ClassifyEdge(SweepEdgePair& pair, int slot, InterfacePoint
         slot = 0;
     }
     pair.side[slot] = starts ? 2 : 1;
-    DescribeEdge(pair, slot, pair.side[slot]);
+    if (starts || !putOffEnding)
+        DescribeEdge(pair, slot, pair.side[slot]);
 }
 
 bool SweepLineMethod::LinesCrossClearly(const GeomSegment* a, const GeomSegment* b)
@@ -1212,6 +1230,7 @@ void SweepLineMethod::TakeOutOrFail(int edge)
 
 void SweepLineMethod::DropFirstRecord()
 {
+    DescribePutOff();
     m_pairs.erase(m_pairs.begin());
     m_pairs.push_back(SweepEdgePair());
     --m_pairCount;
@@ -1289,6 +1308,7 @@ void SweepLineMethod::InsertEnded(int record, int slot)
     }
     if (std::find(m_endedIds.begin(), m_endedIds.end(), edge) != m_endedIds.end())
         return;
+    DescribePutOff();
     m_frame.currentPair = &m_pairs[static_cast<std::size_t>(record)];
     const int savedPhase = m_frame.phase;
     m_frame.phase = 0;
@@ -1530,6 +1550,7 @@ void SweepLineMethod::PairStartedEdges()
 
 void SweepLineMethod::ResolveCoincidentEnded()
 {
+    DescribePutOff();
     const int firstAdded = m_pairCount - m_groupCrossings;
     if (m_groupCrossings > 0 && static_cast<int>(m_endedIds.size()) > m_groupCrossings)
         m_retest = true;
@@ -1609,6 +1630,8 @@ int16_t SweepLineMethod::IntersectUnkeptEdges(int a, int b, const std::pair<int,
 
 int16_t SweepLineMethod::IntersectNearEdges(int a, int b, bool atVertex)
 {
+    if (m_putOffSlot >= 0 && (m_pairs[0].edge[m_putOffSlot] == a || m_pairs[0].edge[m_putOffSlot] == b))
+        DescribePutOff();
     IntersectionRecord records[IntersectionCapacity];
     const int found = m_frame.cache.Find(a, b, records);
     if (found == 0)
@@ -1784,6 +1807,8 @@ bool SweepLineMethod::NearVertexCheck(const SweepEdgePair& da, int ia, const Swe
 
 void SweepLineMethod::MarkCrossingAtVertex(const IntersectionRecord& r, int a, int b, bool keepRecord)
 {
+    // The group grows: from here its ending edges are ordered and compared.
+    DescribePutOff();
     if (m_pairCount + 1 >= m_pairLimit)
         throw AlgoNoMemory;
     SweepEdgePair& p = m_pairs[static_cast<std::size_t>(m_pairCount)];

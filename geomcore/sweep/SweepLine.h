@@ -69,6 +69,10 @@ protected:
     std::vector<GeomSegment*> m_edgeList;  // contiguous: indexed on every edge comparison
     std::deque<IntersectionRecord> m_crossingList;
     double m_tolerance;
+    // False when ProcessCluster reads only the records' vertices, edges, sides and
+    // codes: the engine may then leave the segment, ends, verticality and slope of
+    // an edge it has not needed unset.
+    bool m_clusterReadsEdges = true;
 
 private:
     // Vertex ids in sweep order: x, then y, then id (exact).
@@ -117,9 +121,21 @@ private:
 
     // One vertex group
     void ProcessGroup(int n);
-    void BuildEdgePair(SweepEdgePair& pair, int vertex, InterfacePoint* point);
-    void ClassifyEdge(SweepEdgePair& pair, int slot, InterfacePoint* point);
+    // lone: the group is this one vertex; the ending edge of a contour vertex
+    // whose starting edge comes first is then described only when it is read
+    // (DescribePutOff), as most such groups never read it.
+    void BuildEdgePair(SweepEdgePair& pair, int vertex, InterfacePoint* point, bool lone);
+    void ClassifyEdge(SweepEdgePair& pair, int slot, InterfacePoint* point, bool putOffEnding);
     void DescribeEdge(SweepEdgePair& pair, int slot, int side);
+    // Describes the ending edge BuildEdgePair put off, if any; called before anything
+    // may read it and before the event box moves.
+    void DescribePutOff()
+    {
+        if (m_putOffSlot >= 0) {
+            DescribeEdge(m_pairs[0], m_putOffSlot, 1);
+            m_putOffSlot = -1;
+        }
+    }
     // Drops the group's crossings of two lines whose crossing has been passed;
     // the records kept.
     int DropPassedCrossings(int n);
@@ -202,6 +218,7 @@ private:
     bool m_retest = false;
     bool m_skip = false;
     std::vector<int> m_endedIds, m_endedSlots, m_scratch, m_startedIds, m_startedGroups;
+    int m_putOffSlot = -1;  // the slot of the first record whose description waits (BuildEdgePair)
     SweepCoincidentPairs m_coincident;
     SweepVisitedConfigurations m_visited;
     std::map<std::pair<int, int>, std::vector<InterfacePoint>> m_scheduled;  // crossings placed per edge pair
