@@ -932,6 +932,7 @@ void SweepLineMethod::ProcessGroup(int n)
     // id differs from the one kept: forgetting the ids is enough.
     m_neighbours.edge[0] = m_neighbours.edge[1] = -1;
     m_neighbourSlopePending[0] = m_neighbourSlopePending[1] = false;
+    m_neighbourPending[0] = m_neighbourPending[1] = false;
     m_groupCrossings = 0;
     m_retest = m_skip = false;
     m_endedIds.clear();
@@ -1330,25 +1331,33 @@ void SweepLineMethod::ReloadNeighbours()
         if (m_neighbours.edge[i] == ids[i])
             continue;
         m_neighbours.edge[i] = ids[i];
-        if (ids[i] == -1)
+        m_neighbourSlopePending[i] = false;
+        m_neighbourPending[i] = ids[i] != -1;
+        m_neighbourBox[i] = m_frame.CurrentBox();
+    }
+}
+
+void SweepLineMethod::DescribeNeighbours()
+{
+    for (int i = 0; i < 2; ++i) {
+        if (!m_neighbourPending[i])
             continue;
-        GeomSegment* s = m_edgeList[static_cast<std::size_t>(ids[i])];
+        m_neighbourPending[i] = false;
+        const SweepFrame::Box& box = m_neighbourBox[i];
+        GeomSegment* s = m_edgeList[static_cast<std::size_t>(m_neighbours.edge[i])];
         InterfacePoint a = *s->start, b = *s->end;
         if (b.x < a.x)
             std::swap(a, b);
         m_neighbours.segment[i] = s;
         m_neighbours.end[i][0] = a;
         m_neighbours.end[i][1] = b;
-        m_neighbours.vertical[i] = m_frame.InWindow(a.x) && m_frame.InWindow(b.x);
+        m_neighbours.vertical[i] = m_frame.InWindowOf(box, a.x) && m_frame.InWindowOf(box, b.x);
         m_neighbours.slope[i] = 0.0;
-        m_neighbourSlopePending[i] = false;
         if (!m_neighbours.vertical[i]) {
-            if (m_frame.SlopeNeverFails(s)) {
+            if (m_frame.SlopeNeverFails(s))
                 m_neighbourSlopePending[i] = true;
-                m_neighbourBox[i] = m_frame.CurrentBox();
-            } else {
-                m_neighbours.slope[i] = m_frame.SecantSlope(s, a, b);
-            }
+            else
+                m_neighbours.slope[i] = m_frame.SecantSlopeIn(box, s, a, b);
         }
         m_neighbours.mark[i] = 0;
     }
@@ -1632,6 +1641,7 @@ int16_t SweepLineMethod::IntersectNearEdges(int a, int b, bool atVertex)
 {
     if (m_putOffSlot >= 0 && (m_pairs[0].edge[m_putOffSlot] == a || m_pairs[0].edge[m_putOffSlot] == b))
         DescribePutOff();
+    DescribeNeighbours();
     IntersectionRecord records[IntersectionCapacity];
     const int found = m_frame.cache.Find(a, b, records);
     if (found == 0)
@@ -1809,6 +1819,7 @@ void SweepLineMethod::MarkCrossingAtVertex(const IntersectionRecord& r, int a, i
 {
     // The group grows: from here its ending edges are ordered and compared.
     DescribePutOff();
+    DescribeNeighbours();
     if (m_pairCount + 1 >= m_pairLimit)
         throw AlgoNoMemory;
     SweepEdgePair& p = m_pairs[static_cast<std::size_t>(m_pairCount)];

@@ -210,7 +210,11 @@ private:
     SweepEdgePair m_neighbours;  // index 0 the upper, index 1 the lower neighbour
     // Most neighbours never cross: their slopes are worked out when they do.
     bool m_neighbourSlopePending[2] = {false, false};
+    // Most neighbours are never read past their id: they are described from the
+    // event box they were found in when they are.
+    bool m_neighbourPending[2] = {false, false};
     SweepFrame::Box m_neighbourBox[2];
+    void DescribeNeighbours();
     void SettleNeighbourSlopes();
     int m_upper = -1;
     int m_lower = -1;

@@ -93,13 +93,6 @@ double SlopeByRule(const Box& f, double t, int rule, GeomSegment* segment, const
     return (y(f.eventMaxX + t) - y(f.eventMinX - t)) / (f.eventMaxX - f.eventMinX + 2.0 * t);
 }
 
-// InWindow of a frame with this box.
-bool InBoxWindow(const SweepFrame::Box& box, double t, double x)
-{
-    const double w = 0.9 * t;
-    return x > box.eventMinX - w && x < box.eventMaxX + w && x <= box.gatheredMaxX + t;
-}
-
 int RuleByEnds(const SweepFrame& f, const InterfacePoint& left, const InterfacePoint& right)
 {
     return f.InWindow(left.x) ? 0 : f.InWindow(right.x) ? 1 : 2;
@@ -117,9 +110,8 @@ double SweepFrame::SecantSlopeIn(const Box& box, GeomSegment* segment, const Int
                                  const InterfacePoint& right) const
 {
     // SecantSlope of a frame holding that box.
-    const double t = tolerance;
-    const int rule = InBoxWindow(box, t, left.x) ? 0 : InBoxWindow(box, t, right.x) ? 1 : 2;
-    return SlopeByRule(box, t, rule, segment, left, right);
+    const int rule = InWindowOf(box, left.x) ? 0 : InWindowOf(box, right.x) ? 1 : 2;
+    return SlopeByRule(box, tolerance, rule, segment, left, right);
 }
 
 double SweepFrame::SecantSlopeBySide(int side, GeomSegment* segment, const InterfacePoint& left,

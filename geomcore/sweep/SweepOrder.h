@@ -167,6 +167,12 @@ struct SweepFrame {
         double eventMinX = 0.0, eventMaxX = 0.0, gatheredMaxX = 0.0;
     };
     Box CurrentBox() const { return {eventMinX, eventMaxX, gatheredMaxX}; }
+    // InWindow as it was while the event box was box.
+    bool InWindowOf(const Box& box, double x) const
+    {
+        const double w = 0.9 * tolerance;
+        return x > box.eventMinX - w && x < box.eventMaxX + w && x <= box.gatheredMaxX + tolerance;
+    }
     double SecantSlopeIn(const Box& box, GeomSegment* segment, const InterfacePoint& left,
                          const InterfacePoint& right) const;
     // A line at least the tolerance wide: its secant slope is found without fail.
