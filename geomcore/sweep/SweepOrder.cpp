@@ -828,8 +828,19 @@ int SweepEdgeComparator::CompareWithVertical(int v, int s)
 
 void SweepStatus::SetNeighbours(int place)
 {
-    m_lower = place > 0 ? m_keys[static_cast<std::size_t>(place - 1)] : -1;
-    m_upper = place < Size() ? m_keys[static_cast<std::size_t>(place)] : -1;
+    m_lower = place > 0 ? KeyAt(place - 1) : -1;
+    m_upper = place < Size() ? KeyAt(place) : -1;
+}
+
+void SweepStatus::CloseHole() const
+{
+    if (m_hole < 0)
+        return;
+    const int n = static_cast<int>(m_keys.size());
+    for (int i = m_hole + 1; i < n; ++i)
+        m_keys[static_cast<std::size_t>(i - 1)] = m_keys[static_cast<std::size_t>(i)];
+    m_keys.pop_back();
+    m_hole = -1;
 }
 
 bool SweepStatus::Insert(int edge)
@@ -838,17 +849,17 @@ bool SweepStatus::Insert(int edge)
     // Keys answered by CompareFar are not loaded; the last one asked is, as it
     // would be after Compare.
     int unloaded = -1;
-    const bool far = lo < hi && m_comparator.BeginFar(edge, m_keys[static_cast<std::size_t>((lo + hi) / 2)]);
+    const bool far = lo < hi && m_comparator.BeginFar(edge, KeyAt((lo + hi) / 2));
     while (lo < hi) {
         const int mid = (lo + hi) / 2;
-        const int key = m_keys[static_cast<std::size_t>(mid)];
+        const int key = KeyAt(mid);
         int c = far ? m_comparator.CompareFar(key) : 0;
         unloaded = c != 0 ? key : -1;
         if (c == 0)
             c = m_comparator.Compare(edge, key);
         if (c == 0) {
             SetNeighbours(mid);
-            m_upper = mid + 1 < Size() ? m_keys[static_cast<std::size_t>(mid + 1)] : -1;
+            m_upper = mid + 1 < Size() ? KeyAt(mid + 1) : -1;
             return false;
         }
         if (c > 0)
@@ -858,11 +869,18 @@ bool SweepStatus::Insert(int edge)
     }
     if (unloaded >= 0)
         m_comparator.DeferLoad(unloaded);
-    // The status is short: moving its tail by hand costs less than vector::insert.
-    m_keys.push_back(edge);
-    for (int i = Size() - 1; i > lo; --i)
-        m_keys[static_cast<std::size_t>(i)] = m_keys[static_cast<std::size_t>(i - 1)];
-    m_keys[static_cast<std::size_t>(lo)] = edge;
+    if (lo == m_hole) {
+        // Where the last removal left its place open.
+        m_keys[static_cast<std::size_t>(lo)] = edge;
+        m_hole = -1;
+    } else {
+        CloseHole();
+        // The status is short: moving its tail by hand costs less than vector::insert.
+        m_keys.push_back(edge);
+        for (int i = Size() - 1; i > lo; --i)
+            m_keys[static_cast<std::size_t>(i)] = m_keys[static_cast<std::size_t>(i - 1)];
+        m_keys[static_cast<std::size_t>(lo)] = edge;
+    }
     m_lower = lo > 0 ? m_keys[static_cast<std::size_t>(lo - 1)] : -1;
     m_upper = lo + 1 < Size() ? m_keys[static_cast<std::size_t>(lo + 1)] : -1;
     return true;
@@ -870,6 +888,7 @@ bool SweepStatus::Insert(int edge)
 
 bool SweepStatus::Remove(int edge)
 {
+    CloseHole();
     if (Size() == 1 && m_keys[0] == edge) {
         Clear();
         return true;
@@ -896,6 +915,7 @@ bool SweepStatus::Remove(int edge)
 
 bool SweepStatus::RemoveByList(int edge)
 {
+    CloseHole();
     if (Size() > ListLimit)
         return false;
     return EraseById(edge);
@@ -909,9 +929,8 @@ bool SweepStatus::EraseById(int edge)
         ++place;
     if (place == n)
         return false;
-    for (int i = place + 1; i < n; ++i)
-        m_keys[static_cast<std::size_t>(i - 1)] = m_keys[static_cast<std::size_t>(i)];
-    m_keys.pop_back();
+    // The keys after it stay where they are until the next insertion or removal.
+    m_hole = place;
     SetNeighbours(place);
     return true;
 }
@@ -919,6 +938,7 @@ bool SweepStatus::EraseById(int edge)
 void SweepStatus::Clear()
 {
     m_keys.clear();
+    m_hole = -1;
     m_lower = m_upper = -1;
 }
 

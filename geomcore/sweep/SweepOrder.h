@@ -334,16 +334,29 @@ public:
 
     int LowerNeighbour() const { return m_lower; }
     int UpperNeighbour() const { return m_upper; }
-    int Size() const { return static_cast<int>(m_keys.size()); }
-    const std::vector<int>& Keys() const { return m_keys; }
+    int Size() const { return static_cast<int>(m_keys.size()) - (m_hole >= 0 ? 1 : 0); }
+    const std::vector<int>& Keys() const
+    {
+        CloseHole();
+        return m_keys;
+    }
 
 private:
+    // The key at place i of the status (the open place skipped).
+    int KeyAt(int i) const { return m_keys[static_cast<std::size_t>(i + (m_hole >= 0 && i >= m_hole ? 1 : 0))]; }
     void SetNeighbours(int place);
     // Looks the edge up among the ids; false when it is not there.
     bool EraseById(int edge);
+    // Moves the keys after the open place down over it (the keys in order stay
+    // as they are).
+    void CloseHole() const;
 
     SweepEdgeComparator m_comparator;
-    std::vector<int> m_keys;
+    mutable std::vector<int> m_keys;
+    // A removal by id leaves its place open until the next insertion, which at a
+    // contour vertex mostly puts the starting edge exactly there; everything else
+    // closes it first.
+    mutable int m_hole = -1;
     int m_lower = -1;
     int m_upper = -1;
 };
