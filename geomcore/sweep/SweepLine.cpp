@@ -1516,6 +1516,14 @@ void SweepLineMethod::PairStartedEdges()
 {
     const int count = static_cast<int>(m_startedIds.size());
     m_startedGroups.assign(static_cast<std::size_t>(count), 0);
+    if (count == 1) {
+        // What the loop below does for one edge: its tests with both neighbours.
+        int slot = 0;
+        FindEdgeRecord(m_startedIds[0], &slot);
+        IntersectEdges(m_startedIds[0], m_upper, false);
+        IntersectEdges(m_startedIds[0], m_lower, false);
+        return;
+    }
     bool anyCode = false;
     const int markerPos = Position(m_marker);
     for (int i = 0; i < count; ++i) {
