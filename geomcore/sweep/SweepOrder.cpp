@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "geomcore/kernel/GeomVector.h"
 #include "geomcore/shared/AlgoException.h"
@@ -389,6 +392,9 @@ bool SweepEdgeComparator::BeginFar(int a, int firstKey)
     if (f.phase == 1 && f.pairs && f.pairs[0].vertex != -1 && f.pairs[1].vertex != -1)
         return false;
     m_farExcludedCount = 0;
+    // Unused slots hold -1.
+    for (int32_t& x : m_farExcluded)
+        x = -1;
     const auto exclude = [this](const SweepEdgePair* p) {
         for (const int e : p->edge)
             if (e != -1) {
@@ -403,8 +409,6 @@ bool SweepEdgeComparator::BeginFar(int a, int firstKey)
             return false;
     if (f.currentPair && !exclude(f.currentPair))
         return false;
-    for (int i = m_farExcludedCount; i < 6; ++i)
-        m_farExcluded[i] = -1;
     m_edgeId[0] = a;
     LoadEdge(0);
     if (m_vertical[0] || m_steep[0])
@@ -924,14 +928,28 @@ bool SweepStatus::RemoveByList(int edge)
 bool SweepStatus::EraseById(int edge)
 {
     const int n = Size();
+    const int* keys = m_keys.data();
     int place = 0;
-    while (place < n && m_keys[static_cast<std::size_t>(place)] != edge)
+#if defined(__SSE2__)
+    // Four ids at a time.
+    const __m128i wanted = _mm_set1_epi32(edge);
+    for (; place + 4 <= n; place += 4) {
+        const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(keys + place));
+        const int hits = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(four, wanted)));
+        if (hits != 0) {
+            place += __builtin_ctz(static_cast<unsigned>(hits));
+            break;
+        }
+    }
+#endif
+    while (place < n && keys[place] != edge)
         ++place;
     if (place == n)
         return false;
     // The keys after it stay where they are until the next insertion or removal.
     m_hole = place;
-    SetNeighbours(place);
+    m_lower = place > 0 ? keys[place - 1] : -1;
+    m_upper = place + 1 < n ? keys[place + 1] : -1;
     return true;
 }
 
