@@ -853,10 +853,14 @@ bool SweepStatus::Insert(int edge)
     // Keys answered by CompareFar are not loaded; the last one asked is, as it
     // would be after Compare.
     int unloaded = -1;
-    const bool far = lo < hi && m_comparator.BeginFar(edge, KeyAt((lo + hi) / 2));
+    // KeyAt, with the open place worked out once.
+    const int* keys = m_keys.data();
+    const int open = m_hole >= 0 ? m_hole : std::numeric_limits<int>::max();
+    const auto keyAt = [keys, open](int i) { return keys[i + (i >= open ? 1 : 0)]; };
+    const bool far = lo < hi && m_comparator.BeginFar(edge, keyAt((lo + hi) / 2));
     while (lo < hi) {
         const int mid = (lo + hi) / 2;
-        const int key = KeyAt(mid);
+        const int key = keyAt(mid);
         int c = far ? m_comparator.CompareFar(key) : 0;
         unloaded = c != 0 ? key : -1;
         if (c == 0)
