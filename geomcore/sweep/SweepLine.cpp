@@ -945,7 +945,8 @@ void SweepLineMethod::ProcessGroup(int n)
     m_pairLimit = n + MaxGroupCrossings + 1;
     if (m_pairs.size() < static_cast<std::size_t>(m_pairLimit))
         m_pairs.resize(static_cast<std::size_t>(m_pairLimit));
-    std::fill_n(m_pairs.begin(), n + 1, SweepEdgePair());
+    std::fill_n(m_pairs.begin(), n, SweepEdgePair());
+    m_pairs[static_cast<std::size_t>(n)].vertex = -1;  // the terminator: only its vertex is read
     m_frame.pairs = m_pairs.data();
     m_frame.currentPair = m_pairs.data();
     m_frame.endedOrder = &m_endedIds;
