@@ -52,7 +52,7 @@ void* LoopPiecePool::Allocate(std::size_t bytes)
     }
     if (m_next == m_end) {
         m_blocks.reserve(m_blocks.size() + 1);  // the block is kept once it is made
-        char* block = static_cast<char*>(::operator new(m_size * NodesPerBlock));
+        char* block = static_cast<char*>(::operator new(m_size* NodesPerBlock));
         m_blocks.push_back(block);
         m_next = block;
         m_end = block + m_size * NodesPerBlock;

@@ -954,8 +954,8 @@ void SweepLineMethod::ProcessGroup(int n)
     Invalidate();
     for (int i = 0; i < n; ++i) {
         const int v = m_eventIds[static_cast<std::size_t>(m_groupStart + i)];
-        BuildEdgePair(m_pairs[static_cast<std::size_t>(i)], v, m_vertexList[static_cast<std::size_t>(v)].point,
-                      n == 1);
+        BuildEdgePair(m_pairs[static_cast<std::size_t>(i)], v,
+                      m_vertexList[static_cast<std::size_t>(v)].point, n == 1);
     }
     m_pairCount = DropPassedCrossings(n);
     n = m_pairCount;

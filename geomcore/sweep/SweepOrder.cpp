@@ -462,7 +462,8 @@ inline int16_t SweepEdgeComparator::CompareFarWith(const SweepFarEdge& e)
     const InterfacePoint& right = reversed ? p : q;
     const bool leftIn = reversed ? qIn : pIn, rightIn = reversed ? pIn : qIn;
     const double far = 30.0 * m_tolerance;
-    if (leftIn ? std::fabs(left.y - m_farGroupMinY) > far : rightIn && std::fabs(right.y - m_farGroupMinY) > far)
+    if (leftIn ? std::fabs(left.y - m_farGroupMinY) > far
+               : rightIn && std::fabs(right.y - m_farGroupMinY) > far)
         return 0;
     if (!m_farYKnown) {
         m_farY = YAtProbe(0);

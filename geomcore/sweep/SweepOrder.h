@@ -343,7 +343,10 @@ public:
 
 private:
     // The key at place i of the status (the open place skipped).
-    int KeyAt(int i) const { return m_keys[static_cast<std::size_t>(i + (m_hole >= 0 && i >= m_hole ? 1 : 0))]; }
+    int KeyAt(int i) const
+    {
+        return m_keys[static_cast<std::size_t>(i + (m_hole >= 0 && i >= m_hole ? 1 : 0))];
+    }
     void SetNeighbours(int place);
     // Looks the edge up among the ids; false when it is not there.
     bool EraseById(int edge);

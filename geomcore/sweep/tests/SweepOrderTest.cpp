@@ -171,7 +171,7 @@ TEST(SweepStatus, InsertionAfterRemovalLandsInOrder)
         double removedY, insertedY;
         int lower, upper;  // y of the neighbours after the insertion, -1 for none
     };
-    const Case cases[] = {{2, 2.1, 1, 3}, {2, 0.5, 0, 1}, {2, 3.5, 3, 4}, {2, -1, -1, 0},
+    const Case cases[] = {{2, 2.1, 1, 3}, {2, 0.5, 0, 1},  {2, 3.5, 3, 4}, {2, -1, -1, 0},
                           {2, 9, 4, -1},  {0, 0.2, -1, 1}, {4, 3.8, 3, -1}};
     for (const Case& c : cases) {
         Edges e;
