@@ -52,10 +52,11 @@ void* LoopPiecePool::Allocate(std::size_t bytes)
     }
     if (m_next == m_end) {
         m_blocks.reserve(m_blocks.size() + 1);  // the block is kept once it is made
-        char* block = static_cast<char*>(::operator new(m_size* NodesPerBlock));
+        const std::size_t blockBytes = m_size * NodesPerBlock;
+        char* block = static_cast<char*>(::operator new(blockBytes));
         m_blocks.push_back(block);
         m_next = block;
-        m_end = block + m_size * NodesPerBlock;
+        m_end = block + blockBytes;
     }
     void* node = m_next;
     m_next += m_size;

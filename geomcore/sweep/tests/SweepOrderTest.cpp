@@ -173,15 +173,20 @@ TEST(SweepStatus, InsertionAfterRemovalLandsInOrder)
     };
     const Case cases[] = {{2, 2.1, 1, 3}, {2, 0.5, 0, 1},  {2, 3.5, 3, 4}, {2, -1, -1, 0},
                           {2, 9, 4, -1},  {0, 0.2, -1, 1}, {4, 3.8, 3, -1}};
-    for (const Case& c : cases) {
-        Edges e;
+    // Five lines at y 0 to 4 in the status; their ids by y.
+    const auto fill = [](Edges& e, SweepStatus& s) {
         std::vector<int> byY;
         for (int y = 0; y < 5; ++y)
             byY.push_back(e.Line({0, double(y)}, {10, double(y)}));
         e.Event(5, 0, 5, 0);
-        SweepStatus s(&e.frame);
         for (int id : byY)
-            ASSERT_TRUE(s.Insert(id));
+            EXPECT_TRUE(s.Insert(id));
+        return byY;
+    };
+    for (const Case& c : cases) {
+        Edges e;
+        SweepStatus s(&e.frame);
+        const std::vector<int> byY = fill(e, s);
         const int removed = byY[static_cast<std::size_t>(c.removedY)];
         ASSERT_TRUE(s.Remove(removed));
         EXPECT_EQ(s.Size(), 4);
@@ -203,13 +208,8 @@ TEST(SweepStatus, InsertionAfterRemovalLandsInOrder)
     // Two removals in a row, an equal key refused over an open place, then the
     // place filled.
     Edges e;
-    std::vector<int> byY;
-    for (int y = 0; y < 5; ++y)
-        byY.push_back(e.Line({0, double(y)}, {10, double(y)}));
-    e.Event(5, 0, 5, 0);
     SweepStatus s(&e.frame);
-    for (int id : byY)
-        ASSERT_TRUE(s.Insert(id));
+    const std::vector<int> byY = fill(e, s);
     ASSERT_TRUE(s.Remove(byY[1]));
     ASSERT_TRUE(s.Remove(byY[3]));
     EXPECT_EQ(s.LowerNeighbour(), byY[2]);
