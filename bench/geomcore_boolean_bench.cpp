@@ -5,27 +5,34 @@
 // timed. The counter vs_geos is our time over GEOS's, measured side by side in
 // the same run.
 //
-// Last figures (2026-12-19, vs_geos, pinned with taskset -c 14 on the shared
-// machine, alternating with a build of the sweep without prefetching): at a load
-// of 10 to 12, intersection of the rings 0.98-1.02 at 1,000 vertices and 3.1-4.0
-// at 10,000 (before 0.97-1.20 and 3.4-4.7), their union 1.00-1.05 and 3.2-4.0
-// (before 1.00-1.20 and 3.7-5.4); at a load of 25 the 10,000-vertex ratios are
-// 3.0-4.2 and 3.9-4.5 (before 4.1-5.0 and 4.5-4.8). Union of the outlines
-// 0.56-0.67 (faster than GEOS), punch 3.3-4.4. Our time at 10,000 is 11-13 ms on
-// a quiet moment against GEOS's 3.2-3.8 ms. The spread between runs is as large
-// as the last changes: the instruction counts say more.
-// Instructions per operation (callgrind): intersection of the 10,000-vertex rings
-// 103.5 M (GEOS 27.8 M); 102.5 M before the walk prefetched the records of the
-// vertices ahead of it (the prefetching costs about 150 instructions a vertex
-// and saves far more in waiting: the walk takes the vertices in x order, not in
-// the order they lie in memory, so every vertex record, point, edge, far-edge
-// copy, BooleanEdge and loop end was a cache miss). Per vertex about 5,200
-// instructions: the status insertion about 1,100 (BeginFar 210, four far-test
-// probes of about 140, reloading the last key 100), the group's records and
-// secant slopes 400, the handler 420, removals 280, loading the neighbours and
-// the crossing tests with them 620, gathering the event, the prefetching and the
-// sort 550, the group set-up 350 and loading, reading and freeing the shapes
-// 850. GEOS spends about 1,400 a vertex:
+// Last figures (2026-12-19, vs_geos, pinned with taskset -c 13,14 on the shared
+// machine at a load of 15 to 27, alternating with a build from before the
+// changes listed below): intersection of the rings 0.94-1.10 at 1,000 vertices
+// and 3.0-3.1 at 10,000 (before 1.01-1.21 and 3.5-3.9), their union 0.92-0.97
+// and 3.0-3.2 (before 1.13-1.26 and 3.8-4.5). Our time at 10,000 is 10-12 ms
+// at its best against GEOS's 3.2-3.8 ms.
+// The spread between runs is as large as the changes: the instruction counts
+// say more.
+// Instructions per operation (callgrind, the operation alone): intersection of
+// the 10,000-vertex rings 84.8 M, union 84.9 M (103.5 M and 103.6 M before; GEOS
+// 27.8 M); at 1,000 vertices 14.3 M both (16.3 M before). What took them down,
+// with the same results: a lone contour vertex takes its ending edge out of the
+// status and its starting edge in without the loops for larger groups, and
+// pairs its one started edge directly; its ending edge and the group's
+// neighbours are described (ends, slope) only when a crossing test or a
+// comparison reads them, from the event box they were found in; the status
+// search's last far-answered key is loaded when its slot is next read (before
+// the event box moves); a removal leaves its place open and the insertion that
+// follows fills it in place; the far test is inline in the search; the result
+// loops' pieces come from a node pool of the operation instead of one heap
+// allocation each. Per vertex now about 4,200 instructions: the status
+// insertion about 950 (BeginFar 210, four far-test probes of about 120), the
+// group's records and the starting edge's secant slope 265, the handler 335,
+// removals 200, the crossing tests with the neighbours 460, gathering the
+// event, the prefetching and the sort 500, loading, reading and freeing the
+// shapes 800 (every output segment is its own allocation) and the group's set-up
+// and the walk around it the remaining 700.
+// GEOS spends about 1,400 a vertex:
 // it nodes the rings by monotone chains and compares only segments of chains
 // whose boxes overlap. The answers of the walk depend on what its comparator has
 // loaded and on the order the intersection cache was filled in, so a search that

@@ -2,9 +2,13 @@
 // The records the boolean operations share: tags, the per-edge record, result
 // loops and their pieces, and the loading of shape records as sweep input.
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <list>
+#include <new>
+#include <type_traits>
+#include <vector>
 
 #include "geomcore/kernel/ContourLoading.h"
 #include "geomcore/kernel/SegmentStore.h"
@@ -40,10 +44,74 @@ struct LoopPiece {
     int32_t fourth = -1;
 };
 
+// The nodes of one operation's loop pieces: taken from blocks the pool keeps until
+// it goes, and used again once freed (a result has a piece per edge along it, so
+// one allocation each would cost more than the walk that lays them).
+class LoopPiecePool {
+public:
+    LoopPiecePool() = default;
+    LoopPiecePool(const LoopPiecePool&) = delete;
+    LoopPiecePool& operator=(const LoopPiecePool&) = delete;
+    ~LoopPiecePool();
+    // Nodes of the first size asked come from the pool, any other from the heap.
+    void* Allocate(std::size_t bytes);
+    void Free(void* node, std::size_t bytes);
+
+private:
+    struct FreeNode {
+        FreeNode* next;
+    };
+    static constexpr std::size_t NodesPerBlock = 256;
+    std::size_t m_size = 0;  // the size served, rounded up to the strictest alignment
+    std::size_t m_asked = 0;
+    FreeNode* m_free = nullptr;
+    char* m_next = nullptr;
+    char* m_end = nullptr;
+    std::vector<void*> m_blocks;
+};
+
+// Allocates from a LoopPiecePool, or from the heap without one; lists of one
+// operation share its pool, so that their pieces can be spliced between them.
+template <class T>
+struct LoopPieceAllocator {
+    using value_type = T;
+    using propagate_on_container_copy_assignment = std::true_type;
+    using propagate_on_container_move_assignment = std::true_type;
+    using propagate_on_container_swap = std::true_type;
+
+    LoopPieceAllocator() = default;
+    explicit LoopPieceAllocator(LoopPiecePool* p) : pool(p) {}
+    template <class U>
+    LoopPieceAllocator(const LoopPieceAllocator<U>& other) : pool(other.pool)
+    {}
+    T* allocate(std::size_t n)
+    {
+        if (pool && n == 1)
+            return static_cast<T*>(pool->Allocate(sizeof(T)));
+        return static_cast<T*>(::operator new(n * sizeof(T)));
+    }
+    void deallocate(T* p, std::size_t n)
+    {
+        if (pool && n == 1)
+            pool->Free(p, sizeof(T));
+        else
+            ::operator delete(p);
+    }
+    template <class U>
+    bool operator==(const LoopPieceAllocator<U>& other) const
+    {
+        return pool == other.pool;
+    }
+
+    LoopPiecePool* pool = nullptr;
+};
+
+using LoopPieceList = std::list<LoopPiece, LoopPieceAllocator<LoopPiece>>;
+
 struct ResultLoop {
     int32_t parent = -1;     // union-find: itself for a representative
     int32_t container = -1;  // the outer loop of a hole, -1 for an outer loop
-    std::list<LoopPiece> pieces;
+    LoopPieceList pieces;
     const ShapeTagRecord* tagRecord = nullptr;  // per-loop tag (recordTagMode 1)
     int32_t linked = 0;
     int32_t next = -1;  // next loop of the same shape

@@ -30,9 +30,56 @@ InterfacePoint* MeanOfVertices(InterfacePoint* out, const std::deque<SweepEvent>
     return out;
 }
 
+LoopPiecePool::~LoopPiecePool()
+{
+    for (void* block : m_blocks)
+        ::operator delete(block);
+}
+
+void* LoopPiecePool::Allocate(std::size_t bytes)
+{
+    if (m_asked == 0) {
+        constexpr std::size_t align = alignof(std::max_align_t);
+        m_asked = bytes;
+        m_size = (std::max(bytes, sizeof(FreeNode)) + align - 1) / align * align;
+    }
+    if (bytes != m_asked)
+        return ::operator new(bytes);
+    if (m_free) {
+        FreeNode* node = m_free;
+        m_free = node->next;
+        return node;
+    }
+    if (m_next == m_end) {
+        m_blocks.reserve(m_blocks.size() + 1);  // the block is kept once it is made
+        const std::size_t blockBytes = m_size * NodesPerBlock;
+        char* block = static_cast<char*>(::operator new(blockBytes));
+        m_blocks.push_back(block);
+        m_next = block;
+        m_end = block + blockBytes;
+    }
+    void* node = m_next;
+    m_next += m_size;
+    return node;
+}
+
+void LoopPiecePool::Free(void* node, std::size_t bytes)
+{
+    if (bytes != m_asked) {
+        ::operator delete(node);
+        return;
+    }
+    auto* free = static_cast<FreeNode*>(node);
+    free->next = m_free;
+    m_free = free;
+}
+
 BooleanSweep::BooleanSweep(double tolerance, PointDeque* pointStore, GeomSegmentStore* segmentStore)
     : SweepLineMethod(tolerance, pointStore, segmentStore)
-{}
+{
+    // The handlers read only the records' vertices, edges, sides and codes.
+    m_clusterReadsEdges = false;
+}
 
 void BooleanSweep::Run()
 {
@@ -188,6 +235,8 @@ void BooleanSweep::FlipDirection(int edgeA, BooleanEdge* a, int edgeB)
 int BooleanSweep::NewLoop(int container)
 {
     ResultLoop l;
+    if (poolLoopPieces)
+        l.pieces = LoopPieceList(LoopPieceAllocator<LoopPiece>(&m_piecePool));
     l.parent = static_cast<int>(loops.size());
     l.container = container;
     loops.push_back(l);
@@ -231,6 +280,9 @@ void BooleanSweep::MoveLoop(int into, int from, bool atBack)
 {
     ResultLoop& a = loops[static_cast<std::size_t>(into)];
     ResultLoop& b = loops[static_cast<std::size_t>(from)];
+    // Pieces move between lists of one allocation source only.
+    if (a.pieces.get_allocator() != b.pieces.get_allocator())
+        throw AlgoDegenerate;
     a.pieces.splice(atBack ? a.pieces.end() : a.pieces.begin(), b.pieces);
     FindOuterLoop(into);
     FindOuterLoop(from);
@@ -460,7 +512,7 @@ void UnionSweep::ProcessCluster(int vertexCount, SweepEdgePair* pairs, int ended
                 if (!end.on)
                     continue;
                 const int l = FindLoop(end.loop);
-                std::list<LoopPiece>& pieces = loops[static_cast<std::size_t>(l)].pieces;
+                LoopPieceList& pieces = loops[static_cast<std::size_t>(l)].pieces;
                 const LoopPiece piece = Piece(si, Directed(si, side == 0));
                 if (end.atBack) {
                     pieces.push_back(piece);
@@ -519,7 +571,7 @@ int UnionSweep::ChooseCarrier(int from, int to, const int* startedIds, int label
 
 void UnionSweep::CutLoopEnd(int loopId, bool back, int vertex)
 {
-    std::list<LoopPiece>& pieces = loops[static_cast<std::size_t>(loopId)].pieces;
+    LoopPieceList& pieces = loops[static_cast<std::size_t>(loopId)].pieces;
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (pieces.empty())
             throw AlgoDegenerate;
@@ -557,7 +609,7 @@ void UnionSweep::ConnectAtVertex(int vertex, GroupEnd& d, GroupEnd& a, int topOw
         if (!in || !out)
             throw AlgoDegenerate;
         const int l = NewLabelledLoop(d.first < a.first ? -1 : topOwner, d.label);
-        std::list<LoopPiece>& pieces = loops[static_cast<std::size_t>(l)].pieces;
+        LoopPieceList& pieces = loops[static_cast<std::size_t>(l)].pieces;
         pieces.push_back(Piece(a.edge, in));
         a.piece = &pieces.back();
         pieces.push_back(Piece(d.edge, out));
@@ -582,7 +634,7 @@ void UnionSweep::ConnectAtVertex(int vertex, GroupEnd& d, GroupEnd& a, int topOw
             back ? Tail(Directed(started.edge, true), vertex) : Head(Directed(started.edge, false), vertex);
         if (!part)
             throw AlgoDegenerate;
-        std::list<LoopPiece>& pieces = loops[static_cast<std::size_t>(l)].pieces;
+        LoopPieceList& pieces = loops[static_cast<std::size_t>(l)].pieces;
         if (back) {
             pieces.push_back(Piece(started.edge, part));
             started.piece = &pieces.back();

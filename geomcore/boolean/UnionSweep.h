@@ -64,16 +64,24 @@ public:
     int NextResultSegment(GeomSegment** out);
     int NextResultPiece(LoopPiece* out);
     // The pieces of the loop NextResultContour made current (null before).
-    std::list<LoopPiece>* CurrentPieces() const { return m_readPieces; }
+    LoopPieceList* CurrentPieces() const { return m_readPieces; }
     // The tag record of the shape NextResultShape made current: its loop's under
     // recordTagMode 1, else the operation's.
     const ShapeTagRecord* CurrentShapeTag() const;
 
     std::vector<BooleanEdge> edges;  // contiguous: read at every vertex
+
+private:
+    LoopPiecePool m_piecePool;  // the nodes of the loops below (goes after them)
+
+public:
     std::deque<ResultLoop> loops;
     std::deque<GeomShapeRecord*>* inputRecords = nullptr;
     int recordTagMode = 0;
     const ShapeTagRecord* tagRecord = nullptr;
+    // The loops' pieces come from the operation's pool (they go with it); off,
+    // from the heap, so that they can be spliced into lists that outlive it.
+    bool poolLoopPieces = true;
 
 protected:
     // A new representative loop with the given container.
@@ -95,8 +103,8 @@ private:
     int m_shapeCursor = 0;
     int m_currentLoop = -1;
     int m_currentShape = -1;
-    std::list<LoopPiece>* m_readPieces = nullptr;
-    std::list<LoopPiece>::iterator m_pieceCursor;
+    LoopPieceList* m_readPieces = nullptr;
+    LoopPieceList::iterator m_pieceCursor;
 };
 
 class UnionSweep : public BooleanSweep {

@@ -35,7 +35,7 @@ void Weld_Trap::LoadInput()
     for (std::size_t r = 0; r < trapRecords->size(); ++r) {
         const ResultShapeRecord* record = (*trapRecords)[r];
         int family = 1;
-        for (const std::list<LoopPiece>& loop : record->loops) {
+        for (const LoopPieceList& loop : record->loops) {
             const int n = static_cast<int>(loop.size());
             int i = 0;
             for (const LoopPiece& piece : loop) {
@@ -63,7 +63,7 @@ void CollectInto(Pure_Boolean& op, std::vector<std::unique_ptr<ResultShapeRecord
         record->order = order;
         bool first = true;
         while (op.NextResultContour()) {
-            std::list<LoopPiece>* list = op.CurrentPieces();
+            const LoopPieceList* list = op.CurrentPieces();
             if (first) {
                 for (const LoopPiece& p : *list)
                     record->box.Unite(p.segment->GetBoundBox());
@@ -117,6 +117,8 @@ void ZeroTrapDriver::WeldPieces()
     for (double t : kLadder) {
         weld = std::make_unique<Weld_Topmost>(t, nullptr, points, store);
         weld->inputRecords = &pieces;
+        // The visible records take the result's nodes over and outlive the weld.
+        weld->poolLoopPieces = false;
         try {
             weld->Run();
             code = 0;
@@ -135,7 +137,7 @@ void ZeroTrapDriver::WeldPieces()
         record->order = tag ? tag->index : -1;
         bool first = true;
         while (weld->NextResultContour()) {
-            std::list<LoopPiece>* list = weld->CurrentPieces();
+            LoopPieceList* list = weld->CurrentPieces();
             if (first) {
                 for (const LoopPiece& p : *list)
                     record->box.Unite(p.segment->GetBoundBox());
@@ -210,7 +212,7 @@ std::unique_ptr<ResultShapeRecord> ZeroTrapDriver::MakeComplement(int k)
     complement->loops.emplace_back();
     for (const auto& line : frameLines)
         complement->loops.back().push_back(LoopPiece{0, line.get(), 0, -1});
-    for (const std::list<LoopPiece>& loop : piece.loops) {
+    for (const LoopPieceList& loop : piece.loops) {
         complement->loops.emplace_back();
         for (const LoopPiece& p : loop) {
             GeomSegment* s = store->Add(*p.segment);

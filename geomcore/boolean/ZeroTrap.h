@@ -17,13 +17,14 @@
 #include "geomcore/boolean/PureBoolean.h"
 
 // One result shape of the weld: its tag, its input position and its loops (the
-// outer loop first). The loops keep the operation's list nodes, so links stay valid.
+// outer loop first). The loops keep the operation's list nodes, so links stay valid
+// (the weld keeps them on the heap for that: poolLoopPieces off).
 struct ResultShapeRecord {
     void* tag = nullptr;
     int16_t order = -1;
     GeomBoundBox box;
     int32_t boxValid = 0;
-    std::vector<std::list<LoopPiece>> loops;
+    std::vector<LoopPieceList> loops;
 };
 
 // Copies the source's tag, order and box into the target and appends a copy of
@@ -92,5 +93,5 @@ private:
     int walkIndex = -1;
     const ResultShapeRecord* walkRecord = nullptr;
     int walkLoop = -1;
-    std::list<LoopPiece>::const_iterator cursor, cursorEnd;
+    LoopPieceList::const_iterator cursor, cursorEnd;
 };

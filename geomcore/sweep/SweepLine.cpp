@@ -890,12 +890,17 @@ void SweepLineMethod::ScheduleCrossing(int a, int b, const IntersectionRecord& r
         if (PointsEqual(p, r.point, m_tolerance))
             return;
     placed.push_back(r.point);
+    // The put-off description reads the event box as the group found it.
+    DescribePutOff();
     m_frame.crossings.emplace(std::make_pair(std::min(a, b), std::max(a, b)), SweepFrame::CrossingAhead);
     const int id = AppendCrossingVertex(r, a, b, true);
     const InterfacePoint p = r.point;
     if (m_frame.InWindow(p.x)) {
-        if (p.x > m_frame.eventMaxX && p.y > m_frame.groupMaxY)
+        if (p.x > m_frame.eventMaxX && p.y > m_frame.groupMaxY) {
+            // A load the status search put off reads the box as it was.
+            m_status.Comparator().SettleDeferred();
             m_frame.eventMaxX = p.x;
+        }
         // Level with the group but more than the tolerance right of it (an event
         // widened by crossings): a vertex of its own, after the group.
         const bool levelApart = p.y >= m_frame.groupMinY - m_tolerance &&
@@ -922,8 +927,12 @@ void SweepLineMethod::Terminate()
 void SweepLineMethod::ProcessGroup(int n)
 {
     m_upper = m_lower = -1;
-    m_neighbours = SweepEdgePair();
+    m_putOffSlot = -1;
+    // ReloadNeighbours rewrites every field the group reads of a neighbour once its
+    // id differs from the one kept: forgetting the ids is enough.
+    m_neighbours.edge[0] = m_neighbours.edge[1] = -1;
     m_neighbourSlopePending[0] = m_neighbourSlopePending[1] = false;
+    m_neighbourPending[0] = m_neighbourPending[1] = false;
     m_groupCrossings = 0;
     m_retest = m_skip = false;
     m_endedIds.clear();
@@ -936,7 +945,8 @@ void SweepLineMethod::ProcessGroup(int n)
     m_pairLimit = n + MaxGroupCrossings + 1;
     if (m_pairs.size() < static_cast<std::size_t>(m_pairLimit))
         m_pairs.resize(static_cast<std::size_t>(m_pairLimit));
-    std::fill_n(m_pairs.begin(), n + 1, SweepEdgePair());
+    std::fill_n(m_pairs.begin(), n, SweepEdgePair());
+    m_pairs[static_cast<std::size_t>(n)].vertex = -1;  // the terminator: only its vertex is read
     m_frame.pairs = m_pairs.data();
     m_frame.currentPair = m_pairs.data();
     m_frame.endedOrder = &m_endedIds;
@@ -945,7 +955,7 @@ void SweepLineMethod::ProcessGroup(int n)
     for (int i = 0; i < n; ++i) {
         const int v = m_eventIds[static_cast<std::size_t>(m_groupStart + i)];
         BuildEdgePair(m_pairs[static_cast<std::size_t>(i)], v,
-                      m_vertexList[static_cast<std::size_t>(v)].point);
+                      m_vertexList[static_cast<std::size_t>(v)].point, n == 1);
     }
     m_pairCount = DropPassedCrossings(n);
     n = m_pairCount;
@@ -973,6 +983,8 @@ void SweepLineMethod::ProcessGroup(int n)
             if (m_pairCount == 1)
                 SetSingleVertexCodes();
             m_startedGroups.push_back(-1);
+            if (m_clusterReadsEdges)
+                DescribePutOff();
             ProcessCluster(m_pairCount, m_pairs.data(), static_cast<int>(m_endedIds.size()),
                            m_endedIds.data(), m_endedSlots.data(), static_cast<int>(m_startedIds.size()),
                            m_startedIds.data(), m_startedGroups.data(), m_upper, m_lower);
@@ -1003,6 +1015,7 @@ void SweepLineMethod::ProcessGroup(int n)
     m_frame.pairs = nullptr;
     m_frame.currentPair = nullptr;
     m_frame.endedOrder = nullptr;
+    m_putOffSlot = -1;
     Invalidate();
 }
 
@@ -1021,9 +1034,9 @@ void SweepLineMethod::DescribeEdge(SweepEdgePair& pair, int slot, int side)
             side == 0 ? m_frame.SecantSlope(s, a, b) : m_frame.SecantSlopeBySide(side, s, a, b);
 }
 
-void SweepLineMethod::BuildEdgePair(SweepEdgePair& pair, int vertex, InterfacePoint* point)
+void SweepLineMethod::BuildEdgePair(SweepEdgePair& pair, int vertex, InterfacePoint* point, bool lone)
 {
-    pair = SweepEdgePair();
+    // ProcessGroup hands the record over cleared.
     pair.vertex = vertex;
     const SweepEvent& v = m_vertexList[static_cast<std::size_t>(vertex)];
     if (v.kind == 2) {
@@ -1044,13 +1057,24 @@ void SweepLineMethod::BuildEdgePair(SweepEdgePair& pair, int vertex, InterfacePo
     pair.edge[0] = v.edgeA != -1 ? v.edgeA : v.edgeB;
     if (pair.edge[0] == -1)
         return;
-    ClassifyEdge(pair, 0, point);
+    ClassifyEdge(pair, 0, point, lone);
     pair.edge[1] = v.edgeA != -1 ? v.edgeB : -1;
     if (pair.edge[1] != -1)
-        ClassifyEdge(pair, 1, point);
+        ClassifyEdge(pair, 1, point, lone);
+    if (!lone)
+        return;
+    // The ending edge was left undescribed: it waits only behind a starting edge
+    // (the group RemoveEndingEdges and InsertStartingEdges take the short way).
+    if (pair.side[0] == 2 && pair.side[1] == 1) {
+        m_putOffSlot = 1;
+        return;
+    }
+    for (int slot = 0; slot < 2; ++slot)
+        if (pair.side[slot] == 1)
+            DescribeEdge(pair, slot, 1);
 }
 
-void SweepLineMethod::ClassifyEdge(SweepEdgePair& pair, int slot, InterfacePoint* point)
+void SweepLineMethod::ClassifyEdge(SweepEdgePair& pair, int slot, InterfacePoint* point, bool putOffEnding)
 {
     GeomSegment* s = m_edgeList[static_cast<std::size_t>(pair.edge[slot])];
     const InterfacePoint o = s->start == point ? *s->end : *s->start;
@@ -1073,7 +1097,8 @@ void SweepLineMethod::ClassifyEdge(SweepEdgePair& pair, int slot, InterfacePoint
         slot = 0;
     }
     pair.side[slot] = starts ? 2 : 1;
-    DescribeEdge(pair, slot, pair.side[slot]);
+    if (starts || !putOffEnding)
+        DescribeEdge(pair, slot, pair.side[slot]);
 }
 
 bool SweepLineMethod::LinesCrossClearly(const GeomSegment* a, const GeomSegment* b)
@@ -1207,6 +1232,7 @@ void SweepLineMethod::TakeOutOrFail(int edge)
 
 void SweepLineMethod::DropFirstRecord()
 {
+    DescribePutOff();
     m_pairs.erase(m_pairs.begin());
     m_pairs.push_back(SweepEdgePair());
     --m_pairCount;
@@ -1217,6 +1243,20 @@ void SweepLineMethod::DropFirstRecord()
 
 void SweepLineMethod::RemoveEndingEdges()
 {
+    // Most groups are one contour vertex, its starting edge first: the same steps
+    // as the loop below takes for it.
+    if (m_pairCount == 1 && m_pairs[0].side[0] == 2 && m_pairs[0].side[1] == 1) {
+        SweepEdgePair& r = m_pairs[0];
+        m_frame.currentPair = &r;
+        if (TakeOut(r.edge[1])) {
+            m_endedIds.push_back(r.edge[1]);
+            m_endedSlots.push_back(0);
+        } else {
+            m_pairCount = 0;
+            Terminate();
+        }
+        return;
+    }
     // A first vertex whose edge is not in the status is dropped from the group.
     for (int startSlot = 0;;) {
         bool dropped = false;
@@ -1270,6 +1310,7 @@ void SweepLineMethod::InsertEnded(int record, int slot)
     }
     if (std::find(m_endedIds.begin(), m_endedIds.end(), edge) != m_endedIds.end())
         return;
+    DescribePutOff();
     m_frame.currentPair = &m_pairs[static_cast<std::size_t>(record)];
     const int savedPhase = m_frame.phase;
     m_frame.phase = 0;
@@ -1291,25 +1332,33 @@ void SweepLineMethod::ReloadNeighbours()
         if (m_neighbours.edge[i] == ids[i])
             continue;
         m_neighbours.edge[i] = ids[i];
-        if (ids[i] == -1)
+        m_neighbourSlopePending[i] = false;
+        m_neighbourPending[i] = ids[i] != -1;
+        m_neighbourBox[i] = m_frame.CurrentBox();
+    }
+}
+
+void SweepLineMethod::DescribeNeighbours()
+{
+    for (int i = 0; i < 2; ++i) {
+        if (!m_neighbourPending[i])
             continue;
-        GeomSegment* s = m_edgeList[static_cast<std::size_t>(ids[i])];
+        m_neighbourPending[i] = false;
+        const SweepFrame::Box& box = m_neighbourBox[i];
+        GeomSegment* s = m_edgeList[static_cast<std::size_t>(m_neighbours.edge[i])];
         InterfacePoint a = *s->start, b = *s->end;
         if (b.x < a.x)
             std::swap(a, b);
         m_neighbours.segment[i] = s;
         m_neighbours.end[i][0] = a;
         m_neighbours.end[i][1] = b;
-        m_neighbours.vertical[i] = m_frame.InWindow(a.x) && m_frame.InWindow(b.x);
+        m_neighbours.vertical[i] = m_frame.InWindowOf(box, a.x) && m_frame.InWindowOf(box, b.x);
         m_neighbours.slope[i] = 0.0;
-        m_neighbourSlopePending[i] = false;
         if (!m_neighbours.vertical[i]) {
-            if (m_frame.SlopeNeverFails(s)) {
+            if (m_frame.SlopeNeverFails(s))
                 m_neighbourSlopePending[i] = true;
-                m_neighbourBox[i] = m_frame.CurrentBox();
-            } else {
-                m_neighbours.slope[i] = m_frame.SecantSlope(s, a, b);
-            }
+            else
+                m_neighbours.slope[i] = m_frame.SecantSlopeIn(box, s, a, b);
         }
         m_neighbours.mark[i] = 0;
     }
@@ -1398,6 +1447,14 @@ void SweepLineMethod::InsertStartingEdges()
     m_frame.currentPair = &m_pairs[static_cast<std::size_t>(current)];
     int edge = m_pairs[static_cast<std::size_t>(current)].edge[slot];
     InsertAndTest(edge);
+    // A lone record without crossings and no second starting edge: what the loop
+    // below comes to.
+    if (m_pairCount == 1 && m_groupCrossings == 0 &&
+        !(slot == 0 && Starts(m_pairs[0].side[1]) && m_pairs[0].edge[1] != edge)) {
+        m_frame.phase = 1;
+        m_startedIds.push_back(edge);
+        return;
+    }
     m_scratch.push_back(edge);
     for (;;) {
         int next = -1;
@@ -1460,6 +1517,14 @@ void SweepLineMethod::PairStartedEdges()
 {
     const int count = static_cast<int>(m_startedIds.size());
     m_startedGroups.assign(static_cast<std::size_t>(count), 0);
+    if (count == 1) {
+        // What the loop below does for one edge: its tests with both neighbours.
+        int slot = 0;
+        FindEdgeRecord(m_startedIds[0], &slot);
+        IntersectEdges(m_startedIds[0], m_upper, false);
+        IntersectEdges(m_startedIds[0], m_lower, false);
+        return;
+    }
     bool anyCode = false;
     const int markerPos = Position(m_marker);
     for (int i = 0; i < count; ++i) {
@@ -1503,6 +1568,7 @@ void SweepLineMethod::PairStartedEdges()
 
 void SweepLineMethod::ResolveCoincidentEnded()
 {
+    DescribePutOff();
     const int firstAdded = m_pairCount - m_groupCrossings;
     if (m_groupCrossings > 0 && static_cast<int>(m_endedIds.size()) > m_groupCrossings)
         m_retest = true;
@@ -1556,7 +1622,7 @@ bool SweepLineMethod::LinesApart(int a, int b) const
            apart(sa->start->y, sa->end->y, sb->start->y, sb->end->y);
 }
 
-int16_t SweepLineMethod::IntersectEdges(int a, int b, bool atVertex)
+inline int16_t SweepLineMethod::IntersectEdges(int a, int b, bool atVertex)
 {
     // Most pairs asked are apart: they are answered without the frame of the full test.
     if (a == -1 || b == -1 || a == b)
@@ -1567,6 +1633,11 @@ int16_t SweepLineMethod::IntersectEdges(int a, int b, bool atVertex)
     const std::pair<int, int> key{std::min(a, b), std::max(a, b)};
     if (m_apart[0] == key || m_apart[1] == key)
         return 0;
+    return IntersectUnkeptEdges(a, b, key, atVertex);
+}
+
+int16_t SweepLineMethod::IntersectUnkeptEdges(int a, int b, const std::pair<int, int>& key, bool atVertex)
+{
     if (LinesApart(a, b)) {
         m_apart[m_apartNext] = key;
         m_apartNext ^= 1;
@@ -1577,6 +1648,9 @@ int16_t SweepLineMethod::IntersectEdges(int a, int b, bool atVertex)
 
 int16_t SweepLineMethod::IntersectNearEdges(int a, int b, bool atVertex)
 {
+    if (m_putOffSlot >= 0 && (m_pairs[0].edge[m_putOffSlot] == a || m_pairs[0].edge[m_putOffSlot] == b))
+        DescribePutOff();
+    DescribeNeighbours();
     IntersectionRecord records[IntersectionCapacity];
     const int found = m_frame.cache.Find(a, b, records);
     if (found == 0)
@@ -1752,6 +1826,9 @@ bool SweepLineMethod::NearVertexCheck(const SweepEdgePair& da, int ia, const Swe
 
 void SweepLineMethod::MarkCrossingAtVertex(const IntersectionRecord& r, int a, int b, bool keepRecord)
 {
+    // The group grows: from here its ending edges are ordered and compared.
+    DescribePutOff();
+    DescribeNeighbours();
     if (m_pairCount + 1 >= m_pairLimit)
         throw AlgoNoMemory;
     SweepEdgePair& p = m_pairs[static_cast<std::size_t>(m_pairCount)];

@@ -69,6 +69,10 @@ protected:
     std::vector<GeomSegment*> m_edgeList;  // contiguous: indexed on every edge comparison
     std::deque<IntersectionRecord> m_crossingList;
     double m_tolerance;
+    // False when ProcessCluster reads only the records' vertices, edges, sides and
+    // codes: the engine may then leave the segment, ends, verticality and slope of
+    // an edge it has not needed unset.
+    bool m_clusterReadsEdges = true;
 
 private:
     // Vertex ids in sweep order: x, then y, then id (exact).
@@ -117,9 +121,21 @@ private:
 
     // One vertex group
     void ProcessGroup(int n);
-    void BuildEdgePair(SweepEdgePair& pair, int vertex, InterfacePoint* point);
-    void ClassifyEdge(SweepEdgePair& pair, int slot, InterfacePoint* point);
+    // lone: the group is this one vertex; the ending edge of a contour vertex
+    // whose starting edge comes first is then described only when it is read
+    // (DescribePutOff), as most such groups never read it.
+    void BuildEdgePair(SweepEdgePair& pair, int vertex, InterfacePoint* point, bool lone);
+    void ClassifyEdge(SweepEdgePair& pair, int slot, InterfacePoint* point, bool putOffEnding);
     void DescribeEdge(SweepEdgePair& pair, int slot, int side);
+    // Describes the ending edge BuildEdgePair put off, if any; called before anything
+    // may read it and before the event box moves.
+    void DescribePutOff()
+    {
+        if (m_putOffSlot >= 0) {
+            DescribeEdge(m_pairs[0], m_putOffSlot, 1);
+            m_putOffSlot = -1;
+        }
+    }
     // Drops the group's crossings of two lines whose crossing has been passed;
     // the records kept.
     int DropPassedCrossings(int n);
@@ -146,7 +162,10 @@ private:
     void Invalidate();
 
     // Crossings and overlaps
-    int16_t IntersectEdges(int a, int b, bool atVertex);
+    // Inline where it is called: most pairs are answered by the kept pairs found apart.
+    [[gnu::always_inline]] int16_t IntersectEdges(int a, int b, bool atVertex);
+    // IntersectEdges past the kept pairs.
+    int16_t IntersectUnkeptEdges(int a, int b, const std::pair<int, int>& key, bool atVertex);
     bool LinesApart(int a, int b) const;
     void ForgetApartPairs() { m_apart[0] = m_apart[1] = {-1, -1}; }
     int16_t IntersectNearEdges(int a, int b, bool atVertex);
@@ -191,7 +210,11 @@ private:
     SweepEdgePair m_neighbours;  // index 0 the upper, index 1 the lower neighbour
     // Most neighbours never cross: their slopes are worked out when they do.
     bool m_neighbourSlopePending[2] = {false, false};
+    // Most neighbours are never read past their id: they are described from the
+    // event box they were found in when they are.
+    bool m_neighbourPending[2] = {false, false};
     SweepFrame::Box m_neighbourBox[2];
+    void DescribeNeighbours();
     void SettleNeighbourSlopes();
     int m_upper = -1;
     int m_lower = -1;
@@ -199,6 +222,7 @@ private:
     bool m_retest = false;
     bool m_skip = false;
     std::vector<int> m_endedIds, m_endedSlots, m_scratch, m_startedIds, m_startedGroups;
+    int m_putOffSlot = -1;  // the slot of the first record whose description waits (BuildEdgePair)
     SweepCoincidentPairs m_coincident;
     SweepVisitedConfigurations m_visited;
     std::map<std::pair<int, int>, std::vector<InterfacePoint>> m_scheduled;  // crossings placed per edge pair

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "geomcore/kernel/GeomVector.h"
 #include "geomcore/shared/AlgoException.h"
@@ -76,11 +79,12 @@ int SweepIntersectionCache::Intersect(int a, int b, GeomSegment* sa, GeomSegment
 namespace {
 
 // Slope from the left end across the event (rule 0), from before the event to the
-// right end (rule 1), or across the whole event (rule 2).
-double SlopeByRule(const SweepFrame& f, int rule, GeomSegment* segment, const InterfacePoint& left,
+// right end (rule 1), or across the whole event (rule 2); the event box is read
+// from f (a frame or a box kept from an earlier event).
+template <class Box>
+double SlopeByRule(const Box& f, double t, int rule, GeomSegment* segment, const InterfacePoint& left,
                    const InterfacePoint& right)
 {
-    const double t = f.tolerance;
     const auto y = [segment, t](double x) {
         double at;
         return SweepWideLineYAtX(segment, x, t, &at) ? at : SweepYAtX(segment, x, t);
@@ -102,25 +106,22 @@ int RuleByEnds(const SweepFrame& f, const InterfacePoint& left, const InterfaceP
 double SweepFrame::SecantSlope(GeomSegment* segment, const InterfacePoint& left,
                                const InterfacePoint& right) const
 {
-    return SlopeByRule(*this, RuleByEnds(*this, left, right), segment, left, right);
+    return SlopeByRule(*this, tolerance, RuleByEnds(*this, left, right), segment, left, right);
 }
 
 double SweepFrame::SecantSlopeIn(const Box& box, GeomSegment* segment, const InterfacePoint& left,
                                  const InterfacePoint& right) const
 {
-    SweepFrame then;
-    then.tolerance = tolerance;
-    then.eventMinX = box.eventMinX;
-    then.eventMaxX = box.eventMaxX;
-    then.gatheredMaxX = box.gatheredMaxX;
-    return then.SecantSlope(segment, left, right);
+    // SecantSlope of a frame holding that box.
+    const int rule = InWindowOf(box, left.x) ? 0 : InWindowOf(box, right.x) ? 1 : 2;
+    return SlopeByRule(box, tolerance, rule, segment, left, right);
 }
 
 double SweepFrame::SecantSlopeBySide(int side, GeomSegment* segment, const InterfacePoint& left,
                                      const InterfacePoint& right) const
 {
     const int rule = side == 2 ? 0 : side == 1 ? 1 : side == 4 ? RuleByEnds(*this, left, right) : 2;
-    return SlopeByRule(*this, rule, segment, left, right);
+    return SlopeByRule(*this, tolerance, rule, segment, left, right);
 }
 
 // ---- edge order ----
@@ -347,6 +348,8 @@ inline void SweepEdgeComparator::LoadNewEdge(int slot)
             m_steep[slot] = std::fabs(m_rightEnd[slot].y - f.groupMinY) > far;
     }
     m_loadedId[slot] = id;
+    if (slot == 1)
+        m_deferred = false;
 }
 
 int16_t SweepEdgeComparator::Compare(int a, int b)
@@ -389,6 +392,9 @@ bool SweepEdgeComparator::BeginFar(int a, int firstKey)
     if (f.phase == 1 && f.pairs && f.pairs[0].vertex != -1 && f.pairs[1].vertex != -1)
         return false;
     m_farExcludedCount = 0;
+    // Unused slots hold -1.
+    for (int32_t& x : m_farExcluded)
+        x = -1;
     const auto exclude = [this](const SweepEdgePair* p) {
         for (const int e : p->edge)
             if (e != -1) {
@@ -403,8 +409,6 @@ bool SweepEdgeComparator::BeginFar(int a, int firstKey)
             return false;
     if (f.currentPair && !exclude(f.currentPair))
         return false;
-    for (int i = m_farExcludedCount; i < 6; ++i)
-        m_farExcluded[i] = -1;
     m_edgeId[0] = a;
     LoadEdge(0);
     if (m_vertical[0] || m_steep[0])
@@ -425,7 +429,7 @@ bool SweepEdgeComparator::BeginFar(int a, int firstKey)
     return true;
 }
 
-int16_t SweepEdgeComparator::CompareFar(int b)
+inline int16_t SweepEdgeComparator::CompareFar(int b)
 {
     const SweepFrame& f = *m_frame;
     if (b == m_farEdge || m_loadedId[1] == b)
@@ -434,27 +438,32 @@ int16_t SweepEdgeComparator::CompareFar(int b)
     const int32_t* x = m_farExcluded;
     if (x[0] == b || x[1] == b || x[2] == b || x[3] == b || x[4] == b || x[5] == b)
         return 0;
-    SweepFarEdge loaded;
-    const SweepFarEdge* e = &loaded;
-    if (static_cast<std::size_t>(b) < f.farEdges.size())
-        e = &f.farEdges[static_cast<std::size_t>(b)];
-    else
-        loaded = FarEdgeOf((*f.edges)[static_cast<std::size_t>(b)], f.tolerance);
-    if (!e->candidate)
+    if (static_cast<std::size_t>(b) < f.farEdges.size()) [[likely]]
+        return CompareFarWith(f.farEdges[static_cast<std::size_t>(b)]);
+    return CompareFarWith(FarEdgeOf((*f.edges)[static_cast<std::size_t>(b)], f.tolerance));
+}
+
+inline int16_t SweepEdgeComparator::CompareFarWith(const SweepFarEdge& e)
+{
+    const SweepFrame& f = *m_frame;
+    if (!e.candidate)
         return 0;
     // InWindow, with the bounds BeginFar worked out the same way.
     const auto inWindow = [this](double x) {
         return x > m_farWindowLow && x < m_farWindowHigh && x <= m_farGatheredHigh;
     };
-    const InterfacePoint& p = e->start;
-    const InterfacePoint& q = e->end;
-    if (inWindow(p.x) && inWindow(q.x))
+    const InterfacePoint& p = e.start;
+    const InterfacePoint& q = e.end;
+    const bool pIn = inWindow(p.x), qIn = inWindow(q.x);
+    if (pIn && qIn)
         return 0;
-    const InterfacePoint& left = p.x > q.x ? q : p;
-    const InterfacePoint& right = p.x > q.x ? p : q;
+    const bool reversed = p.x > q.x;
+    const InterfacePoint& left = reversed ? q : p;
+    const InterfacePoint& right = reversed ? p : q;
+    const bool leftIn = reversed ? qIn : pIn, rightIn = reversed ? pIn : qIn;
     const double far = 30.0 * m_tolerance;
-    if (inWindow(left.x) ? std::fabs(left.y - m_farGroupMinY) > far
-                         : inWindow(right.x) && std::fabs(right.y - m_farGroupMinY) > far)
+    if (leftIn ? std::fabs(left.y - m_farGroupMinY) > far
+               : rightIn && std::fabs(right.y - m_farGroupMinY) > far)
         return 0;
     if (!m_farYKnown) {
         m_farY = YAtProbe(0);
@@ -824,8 +833,19 @@ int SweepEdgeComparator::CompareWithVertical(int v, int s)
 
 void SweepStatus::SetNeighbours(int place)
 {
-    m_lower = place > 0 ? m_keys[static_cast<std::size_t>(place - 1)] : -1;
-    m_upper = place < Size() ? m_keys[static_cast<std::size_t>(place)] : -1;
+    m_lower = place > 0 ? KeyAt(place - 1) : -1;
+    m_upper = place < Size() ? KeyAt(place) : -1;
+}
+
+void SweepStatus::CloseHole() const
+{
+    if (m_hole < 0)
+        return;
+    const int n = static_cast<int>(m_keys.size());
+    for (int i = m_hole + 1; i < n; ++i)
+        m_keys[static_cast<std::size_t>(i - 1)] = m_keys[static_cast<std::size_t>(i)];
+    m_keys.pop_back();
+    m_hole = -1;
 }
 
 bool SweepStatus::Insert(int edge)
@@ -834,17 +854,21 @@ bool SweepStatus::Insert(int edge)
     // Keys answered by CompareFar are not loaded; the last one asked is, as it
     // would be after Compare.
     int unloaded = -1;
-    const bool far = lo < hi && m_comparator.BeginFar(edge, m_keys[static_cast<std::size_t>((lo + hi) / 2)]);
+    // KeyAt, with the open place worked out once.
+    const int* keys = m_keys.data();
+    const int open = m_hole >= 0 ? m_hole : std::numeric_limits<int>::max();
+    const auto keyAt = [keys, open](int i) { return keys[i + (i >= open ? 1 : 0)]; };
+    const bool far = lo < hi && m_comparator.BeginFar(edge, keyAt((lo + hi) / 2));
     while (lo < hi) {
         const int mid = (lo + hi) / 2;
-        const int key = m_keys[static_cast<std::size_t>(mid)];
+        const int key = keyAt(mid);
         int c = far ? m_comparator.CompareFar(key) : 0;
         unloaded = c != 0 ? key : -1;
         if (c == 0)
             c = m_comparator.Compare(edge, key);
         if (c == 0) {
             SetNeighbours(mid);
-            m_upper = mid + 1 < Size() ? m_keys[static_cast<std::size_t>(mid + 1)] : -1;
+            m_upper = mid + 1 < Size() ? KeyAt(mid + 1) : -1;
             return false;
         }
         if (c > 0)
@@ -853,12 +877,19 @@ bool SweepStatus::Insert(int edge)
             hi = mid;
     }
     if (unloaded >= 0)
-        m_comparator.Load(unloaded);
-    // The status is short: moving its tail by hand costs less than vector::insert.
-    m_keys.push_back(edge);
-    for (int i = Size() - 1; i > lo; --i)
-        m_keys[static_cast<std::size_t>(i)] = m_keys[static_cast<std::size_t>(i - 1)];
-    m_keys[static_cast<std::size_t>(lo)] = edge;
+        m_comparator.DeferLoad(unloaded);
+    if (lo == m_hole) {
+        // Where the last removal left its place open.
+        m_keys[static_cast<std::size_t>(lo)] = edge;
+        m_hole = -1;
+    } else {
+        CloseHole();
+        // The status is short: moving its tail by hand costs less than vector::insert.
+        m_keys.push_back(edge);
+        for (int i = Size() - 1; i > lo; --i)
+            m_keys[static_cast<std::size_t>(i)] = m_keys[static_cast<std::size_t>(i - 1)];
+        m_keys[static_cast<std::size_t>(lo)] = edge;
+    }
     m_lower = lo > 0 ? m_keys[static_cast<std::size_t>(lo - 1)] : -1;
     m_upper = lo + 1 < Size() ? m_keys[static_cast<std::size_t>(lo + 1)] : -1;
     return true;
@@ -866,6 +897,7 @@ bool SweepStatus::Insert(int edge)
 
 bool SweepStatus::Remove(int edge)
 {
+    CloseHole();
     if (Size() == 1 && m_keys[0] == edge) {
         Clear();
         return true;
@@ -892,6 +924,7 @@ bool SweepStatus::Remove(int edge)
 
 bool SweepStatus::RemoveByList(int edge)
 {
+    CloseHole();
     if (Size() > ListLimit)
         return false;
     return EraseById(edge);
@@ -900,21 +933,35 @@ bool SweepStatus::RemoveByList(int edge)
 bool SweepStatus::EraseById(int edge)
 {
     const int n = Size();
+    const int* keys = m_keys.data();
     int place = 0;
-    while (place < n && m_keys[static_cast<std::size_t>(place)] != edge)
+#if defined(__SSE2__)
+    // Four ids at a time.
+    const __m128i wanted = _mm_set1_epi32(edge);
+    for (; place + 4 <= n; place += 4) {
+        const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(keys + place));
+        const int hits = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(four, wanted)));
+        if (hits != 0) {
+            place += __builtin_ctz(static_cast<unsigned>(hits));
+            break;
+        }
+    }
+#endif
+    while (place < n && keys[place] != edge)
         ++place;
     if (place == n)
         return false;
-    for (int i = place + 1; i < n; ++i)
-        m_keys[static_cast<std::size_t>(i - 1)] = m_keys[static_cast<std::size_t>(i)];
-    m_keys.pop_back();
-    SetNeighbours(place);
+    // The keys after it stay where they are until the next insertion or removal.
+    m_hole = place;
+    m_lower = place > 0 ? keys[place - 1] : -1;
+    m_upper = place + 1 < n ? keys[place + 1] : -1;
     return true;
 }
 
 void SweepStatus::Clear()
 {
     m_keys.clear();
+    m_hole = -1;
     m_lower = m_upper = -1;
 }
 

@@ -167,6 +167,12 @@ struct SweepFrame {
         double eventMinX = 0.0, eventMaxX = 0.0, gatheredMaxX = 0.0;
     };
     Box CurrentBox() const { return {eventMinX, eventMaxX, gatheredMaxX}; }
+    // InWindow as it was while the event box was box.
+    bool InWindowOf(const Box& box, double x) const
+    {
+        const double w = 0.9 * tolerance;
+        return x > box.eventMinX - w && x < box.eventMaxX + w && x <= box.gatheredMaxX + tolerance;
+    }
     double SecantSlopeIn(const Box& box, GeomSegment* segment, const InterfacePoint& left,
                          const InterfacePoint& right) const;
     // A line at least the tolerance wide: its secant slope is found without fail.
@@ -188,7 +194,11 @@ public:
     explicit SweepEdgeComparator(SweepFrame* frame = nullptr);
 
     void SetFrame(SweepFrame* frame);
-    void Invalidate() { m_loadedId[0] = m_loadedId[1] = -1; }
+    void Invalidate()
+    {
+        m_loadedId[0] = m_loadedId[1] = -1;
+        m_deferred = false;
+    }
     int16_t Compare(int a, int b);
     // Compare(a, b) for the keys b of one search, where the answer follows from
     // two lines far apart at the probe: BeginFar(a, the first key asked) once
@@ -196,18 +206,38 @@ public:
     // Compare must decide. b is not loaded into its slot, which is left as it
     // was: Load(b) afterwards makes the slot what Compare would have left.
     bool BeginFar(int a, int firstKey);
-    int16_t CompareFar(int b);
+    // Inline in the status search, its one caller.
+    [[gnu::always_inline]] int16_t CompareFar(int b);
     void Load(int b)
     {
         m_edgeId[1] = b;
         LoadEdge(1);
     }
+    // Load(b), its work put off until the slot is next read: most searches are
+    // the last of their group. What a load reads of the frame stays as it is
+    // until then (the group's records only grow through Invalidate), except the
+    // event box: SettleDeferred loads before the box moves.
+    void DeferLoad(int b)
+    {
+        m_edgeId[1] = b;
+        if (m_loadedId[1] != b) {
+            m_loadedId[1] = b;
+            m_deferred = true;
+        }
+    }
+    void SettleDeferred()
+    {
+        if (m_deferred)
+            LoadNewEdge(1);
+    }
 
 private:
+    // CompareFar past the tests on b's id, with b's far-test record.
+    [[gnu::always_inline]] int16_t CompareFarWith(const SweepFarEdge& e);
     // The edge named in the slot, unless it is loaded there already.
     [[gnu::always_inline]] void LoadEdge(int slot)
     {
-        if (m_loadedId[slot] != m_edgeId[slot])
+        if (m_loadedId[slot] != m_edgeId[slot] || (slot == 1 && m_deferred))
             LoadNewEdge(slot);
     }
     // Inline at its two calls, where the slot is a constant.
@@ -260,6 +290,7 @@ private:
     double m_window = 0.0;
     int32_t m_edgeId[2] = {-1, -1};
     int32_t m_loadedId[2] = {-1, -1};
+    bool m_deferred = false;  // slot 1 is named loaded but its data wait (DeferLoad)
     InterfacePoint m_leftEnd[2];
     InterfacePoint m_rightEnd[2];
     SweepEdgePair* m_pairOf[2] = {nullptr, nullptr};
@@ -303,16 +334,32 @@ public:
 
     int LowerNeighbour() const { return m_lower; }
     int UpperNeighbour() const { return m_upper; }
-    int Size() const { return static_cast<int>(m_keys.size()); }
-    const std::vector<int>& Keys() const { return m_keys; }
+    int Size() const { return static_cast<int>(m_keys.size()) - (m_hole >= 0 ? 1 : 0); }
+    const std::vector<int>& Keys() const
+    {
+        CloseHole();
+        return m_keys;
+    }
 
 private:
+    // The key at place i of the status (the open place skipped).
+    int KeyAt(int i) const
+    {
+        return m_keys[static_cast<std::size_t>(i + (m_hole >= 0 && i >= m_hole ? 1 : 0))];
+    }
     void SetNeighbours(int place);
     // Looks the edge up among the ids; false when it is not there.
     bool EraseById(int edge);
+    // Moves the keys after the open place down over it (the keys in order stay
+    // as they are).
+    void CloseHole() const;
 
     SweepEdgeComparator m_comparator;
-    std::vector<int> m_keys;
+    mutable std::vector<int> m_keys;
+    // A removal by id leaves its place open until the next insertion, which at a
+    // contour vertex mostly puts the starting edge exactly there; everything else
+    // closes it first.
+    mutable int m_hole = -1;
     int m_lower = -1;
     int m_upper = -1;
 };

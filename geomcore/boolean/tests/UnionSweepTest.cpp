@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <string>
 #include <memory>
@@ -585,4 +586,38 @@ TEST(TaggedSweeps, SharedStretchesAreLinked)
             EXPECT_NEAR(other->segment->end->y, p.segment->start->y, 1e-9);
         }
     EXPECT_EQ(linked, 2);
+}
+
+// Loop pieces from one pool: nodes freed are used again, lists of the pool splice
+// into each other with their nodes where they were, and more pieces than a block
+// holds keep their values; lists without a pool take theirs from the heap.
+TEST(LoopPiecePool, ServesListsThatSpliceAndReuseNodes)
+{
+    LoopPiecePool pool;
+    const LoopPieceAllocator<LoopPiece> pooled(&pool);
+    LoopPieceList a(pooled), b(pooled);
+    constexpr int count = 1000;  // several blocks
+    for (int i = 0; i < count; ++i)
+        (i % 2 == 0 ? a : b).push_back(LoopPiece{i, nullptr, 0, -1});
+    const LoopPiece* firstOfB = &b.front();
+    a.splice(a.end(), b);
+    EXPECT_TRUE(b.empty());
+    ASSERT_EQ(a.size(), static_cast<std::size_t>(count));
+    EXPECT_EQ(&*std::next(a.begin(), count / 2), firstOfB);  // spliced, not copied
+    // The even marks in order, then the odd ones.
+    int at = 0;
+    for (const LoopPiece& p : a) {
+        EXPECT_EQ(p.mark, at < count / 2 ? 2 * at : 2 * (at - count / 2) + 1);
+        ++at;
+    }
+    const LoopPiece* last = &a.back();
+    a.pop_back();
+    a.push_back(LoopPiece{-5, nullptr, 0, -1});
+    EXPECT_EQ(&a.back(), last);  // the freed node again
+    EXPECT_EQ(a.back().mark, -5);
+
+    LoopPieceList onHeap;
+    onHeap.push_back(LoopPiece{3, nullptr, 0, -1});
+    EXPECT_FALSE(onHeap.get_allocator() == a.get_allocator());
+    EXPECT_TRUE(onHeap.get_allocator() == LoopPieceList().get_allocator());
 }

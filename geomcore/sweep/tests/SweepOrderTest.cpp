@@ -162,6 +162,65 @@ TEST(SweepStatus, KeepsEdgesInOrderAndReportsNeighbours)
     EXPECT_EQ(s.Keys(), (std::vector<int>{ids[3], ids[4], ids[0]}));
 }
 
+// A removal followed by an insertion anywhere (the removed edge's place, either
+// side of it, either end) or by further removals and insertions leaves the keys in
+// order with the neighbours of the last change.
+TEST(SweepStatus, InsertionAfterRemovalLandsInOrder)
+{
+    struct Case {
+        double removedY, insertedY;
+        int lower, upper;  // y of the neighbours after the insertion, -1 for none
+    };
+    const Case cases[] = {{2, 2.1, 1, 3}, {2, 0.5, 0, 1},  {2, 3.5, 3, 4}, {2, -1, -1, 0},
+                          {2, 9, 4, -1},  {0, 0.2, -1, 1}, {4, 3.8, 3, -1}};
+    // Five lines at y 0 to 4 in the status; their ids by y.
+    const auto fill = [](Edges& e, SweepStatus& s) {
+        std::vector<int> byY;
+        for (int y = 0; y < 5; ++y)
+            byY.push_back(e.Line({0, double(y)}, {10, double(y)}));
+        e.Event(5, 0, 5, 0);
+        for (int id : byY)
+            EXPECT_TRUE(s.Insert(id));
+        return byY;
+    };
+    for (const Case& c : cases) {
+        Edges e;
+        SweepStatus s(&e.frame);
+        const std::vector<int> byY = fill(e, s);
+        const int removed = byY[static_cast<std::size_t>(c.removedY)];
+        ASSERT_TRUE(s.Remove(removed));
+        EXPECT_EQ(s.Size(), 4);
+        const int inserted = e.Line({0, c.insertedY}, {10, c.insertedY});
+        ASSERT_TRUE(s.Insert(inserted));
+        EXPECT_EQ(s.LowerNeighbour(), c.lower < 0 ? -1 : byY[static_cast<std::size_t>(c.lower)]);
+        EXPECT_EQ(s.UpperNeighbour(), c.upper < 0 ? -1 : byY[static_cast<std::size_t>(c.upper)]);
+        std::vector<int> expected;
+        std::vector<std::pair<double, int>> ys;
+        for (int y = 0; y < 5; ++y)
+            if (y != static_cast<int>(c.removedY))
+                ys.emplace_back(y, byY[static_cast<std::size_t>(y)]);
+        ys.emplace_back(c.insertedY, inserted);
+        std::sort(ys.begin(), ys.end());
+        for (const auto& [y, id] : ys)
+            expected.push_back(id);
+        EXPECT_EQ(s.Keys(), expected) << "removed y " << c.removedY << ", inserted y " << c.insertedY;
+    }
+    // Two removals in a row, an equal key refused over an open place, then the
+    // place filled.
+    Edges e;
+    SweepStatus s(&e.frame);
+    const std::vector<int> byY = fill(e, s);
+    ASSERT_TRUE(s.Remove(byY[1]));
+    ASSERT_TRUE(s.Remove(byY[3]));
+    EXPECT_EQ(s.LowerNeighbour(), byY[2]);
+    EXPECT_EQ(s.UpperNeighbour(), byY[4]);
+    EXPECT_FALSE(s.Insert(byY[2]));
+    EXPECT_EQ(s.Keys(), (std::vector<int>{byY[0], byY[2], byY[4]}));
+    ASSERT_TRUE(s.Insert(byY[3]));
+    EXPECT_EQ(s.Keys(), (std::vector<int>{byY[0], byY[2], byY[3], byY[4]}));
+    EXPECT_FALSE(s.Remove(byY[1]));
+}
+
 TEST(SweepStatus, RemovalByListHasALimit)
 {
     Edges e;
