@@ -30,6 +30,9 @@ struct WorkbookCloser {
     }
 };
 
+// The writer takes colour 0 for "no colour": black has a code of its own.
+lxw_color_t Colour(SheetColour c) { return c == 0 ? LXW_COLOR_BLACK : lxw_color_t(c); }
+
 // libxlsxwriter keeps formats by identity: one per distinct format.
 class FormatCache {
 public:
@@ -53,10 +56,10 @@ public:
         if (f.fontSize != 11)
             format_set_font_size(x, f.fontSize);
         if (f.fontColour)
-            format_set_font_color(x, lxw_color_t(*f.fontColour));
+            format_set_font_color(x, Colour(*f.fontColour));
         if (f.fill) {
             format_set_pattern(x, LXW_PATTERN_SOLID);
-            format_set_bg_color(x, lxw_color_t(*f.fill));
+            format_set_bg_color(x, Colour(*f.fill));
         }
         SetEdge(x, f.left, format_set_left, format_set_left_color);
         SetEdge(x, f.right, format_set_right, format_set_right_color);
@@ -89,7 +92,7 @@ private:
             return;
         style(x, styles[std::min(b.weight, 4)]);
         if (b.colour != 0)
-            colour(x, lxw_color_t(b.colour));
+            colour(x, Colour(b.colour));
     }
     lxw_workbook* m_wb;
     std::vector<std::pair<SheetFormat, lxw_format*>> m_formats;
@@ -168,7 +171,7 @@ lxw_error InsertDrawingChart(lxw_workbook* wb, lxw_worksheet* sheet, const Works
         if (!s.label.empty())
             chart_series_set_name(series, s.label.c_str());
         lxw_chart_line& line = lines.emplace_back();
-        line.color = lxw_color_t(s.colour == 0 ? 0x000001 : s.colour);  // 0 means "automatic" to the writer
+        line.color = Colour(s.colour);
         line.width = 1.5;
         chart_series_set_line(series, &line);
         chart_series_set_marker_type(series, LXW_CHART_MARKER_NONE);
