@@ -22,8 +22,12 @@ void CExcelSuppImpl::AddShape(platform::SheetColour colour, std::string label)
 
 namespace {
 
-// The scheme colours that cycling fills step through: the palette, 0 standing for black.
-platform::SheetColour SchemeColour(int n) { return platform::PaletteColour(n).value_or(0x000000); }
+// The scheme colours that cycling fills step through: 0 to 7 the first eight of the
+// palette (black, white, red, ...), 8 to 63 the palette's 56.
+platform::SheetColour SchemeColour(int n)
+{
+    return platform::PaletteColour(n < 8 ? n + 1 : n - 7).value_or(0x000000);
+}
 
 }  // namespace
 

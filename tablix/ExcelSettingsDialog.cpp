@@ -5,6 +5,8 @@
 #include "platform/messagebox.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
+#include "platform/text.h"
+#include "platform/text.h"
 #include "resources/tablix_res/tablix_res.h"
 #include "tablix/ExcelSupp.h"
 #include "tablix/ExcelSuppImpl.h"
@@ -56,9 +58,7 @@ void CExcelSettingsDialog::OnOK()
     append = IsDlgButtonChecked(IDC_TABLIX_APPEND) ? 1 : 0;
     mail = IsDlgButtonChecked(IDC_TABLIX_MAIL) ? 1 : 0;
     std::string path = GetDlgItemText(IDC_TABLIX_PATH);
-    const auto first = path.find_first_not_of(" \t");
-    path = first == std::string::npos ? std::string()
-                                      : path.substr(first, path.find_last_not_of(" \t") - first + 1);
+    path = platform::Trim(path);
     if (path.empty()) {
         TablixMessage(IDS_TABLIX_NO_WORKBOOK_NAME, platform::MB_OK | platform::MB_ICONEXCLAMATION);
         return;

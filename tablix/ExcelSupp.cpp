@@ -31,18 +31,6 @@ std::string WithExtension(std::string path)
     return path;
 }
 
-// Replaces the first two "%s" of a text by the arguments.
-std::string Fill(std::string text, const std::string& a, const std::string& b)
-{
-    for (const std::string* arg : {&a, &b}) {
-        const auto at = text.find("%s");
-        if (at == std::string::npos)
-            break;
-        text.replace(at, 2, *arg);
-    }
-    return text;
-}
-
 }  // namespace
 
 platform::ResModule TablixResources() { return platform::GetModuleHandle("tablix_res.dll"); }
@@ -53,7 +41,13 @@ int TablixMessage(int id, unsigned type, const std::string& arg1, const std::str
     if (!res)
         return platform::ShowMessage("Excel resource handle not found.", "", platform::MB_OK);
     const platform::ResourceScope scope(res);
-    return platform::ShowMessage(Fill(platform::ResText(id), arg1, arg2), "", type);
+    std::string text = platform::ResText(id);
+    // A text with two places takes both arguments, one with one the first.
+    if (text.find("%s") != std::string::npos)
+        text = platform::FillPlaceholder(text, arg1);
+    if (text.find("%s") != std::string::npos)
+        text = platform::FillPlaceholder(text, arg2);
+    return platform::ShowMessage(text, "", type);
 }
 
 platform::SheetColour SheetColourOf(platform::Color c)

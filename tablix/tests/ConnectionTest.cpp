@@ -189,3 +189,17 @@ TEST_F(Connection, ImportOpensTheNumberedWorksheetOnly)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Connection, TheInitialiserBindsTheResourcesAndMakesThemCurrent)
+{
+    platform::ResetResourcesForTests();
+    EXPECT_EQ(CExcelSupp().GetDllName(), "");
+    InitTablixDLL();
+    EXPECT_EQ(platform::CurrentResourceModule(), TablixResources());
+    EXPECT_EQ(platform::ResText(IDS_TABLIX_LIBRARY_NAME), "Tablix");
+    EXPECT_EQ(CExcelSupp().GetDllName(), "Tablix");
+}
+
+}  // namespace
