@@ -2,6 +2,7 @@
 // workbook is open.
 #include <cmath>
 
+#include "platform/text.h"
 #include "tablix/ExcelSupp.h"
 #include "tablix/ExcelSuppImpl.h"
 
@@ -27,10 +28,11 @@ int EdgeWeight(long weight)
 void CExcelSupp::PutValRowCol(int row, int col, const std::string& text)
 {
     if (platform::SheetCell* cell = m_pImpl->Cell(row, col)) {
+        // The suite's texts are bytes of the Windows code page; a workbook holds UTF-8.
         if (text.empty())
             cell->value = std::monostate{};
         else
-            cell->value = text;
+            cell->value = platform::AnsiToUtf8(text);
     }
 }
 

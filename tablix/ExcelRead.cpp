@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "platform/resources.h"
+#include "platform/text.h"
 #include "resources/tablix_res/tablix_res.h"
 #include "tablix/ExcelSupp.h"
 #include "tablix/ExcelSuppImpl.h"
@@ -65,6 +66,9 @@ int CExcelSupp::GetSheetText(std::vector<CVariantArray>& rows)
         for (int j = 0; j < colCount; ++j) {
             const platform::SheetCell* cell = ws->Find(r0 + i, c0 + j);
             row.push_back(cell ? cell->value : platform::SheetValue{});
+            // Texts go back to the suite as bytes of the Windows code page.
+            if (auto* text = std::get_if<std::string>(&row.back()))
+                *text = platform::Utf8ToAnsi(*text);
         }
         rows.push_back(std::move(row));
     }

@@ -45,7 +45,8 @@ public:
     int SaveFile();
     void CloseFile();
 
-    // Cells and their formats.
+    // Cells and their formats. Texts are the suite's (Windows code page) both ways: the
+    // workbook holds them as UTF-8.
     void PutValRowCol(int row, int col, const std::string& text);
     void PutValRowCol(int row, int col, double value);
     // Kind 0 "0.00", 1 "0.0000", 2 "# ??/??", any other the general format.

@@ -97,3 +97,27 @@ TEST_F(ReadBack, NothingIsReadWithoutAnOpenWorkbookOrTheResources)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ReadBack, TextsAreTheSuitesBytesOnBothSidesAndUtf8InTheWorkbook)
+{
+    auto x = Open("text.xlsx");
+    x->PutValRowCol(0, 0,
+                    "Gr\xF6\xDF"
+                    "e");  // "Größe" in the Windows code page
+    ASSERT_EQ(x->SaveFile(), 1);
+    auto book = platform::LoadXlsx(Path("text.xlsx"));
+    ASSERT_TRUE(book);
+    EXPECT_EQ(book->sheets[0].Find(0, 0)->value, SheetValue(std::string("Gr\xC3\xB6\xC3\x9F"
+                                                                        "e")));
+    CExcelSupp in;
+    in.SetImportDialogDetailes(Path("text.xlsx"), 1, "");
+    ASSERT_EQ(in.OpenExcelForImport(), 1);
+    std::vector<CVariantArray> rows;
+    ASSERT_EQ(in.GetSheetText(rows), 1);
+    EXPECT_EQ(rows[1][0], SheetValue(std::string("Gr\xF6\xDF"
+                                                 "e")));
+}
+
+}  // namespace
