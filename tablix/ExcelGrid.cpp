@@ -66,11 +66,9 @@ int CExcelSupp::ExportTable(int startRow, int startCol)
     CExcelSuppImpl& x = *m_pImpl;
     if (!x.opened)
         return 0;
-    platform::ResModule res = TablixResources();
-    if (!res) {
-        TablixMessage(0, platform::MB_OK);
+    platform::ResModule res = TablixResourcesOrSay();
+    if (!res)
         return 0;
-    }
     const platform::ResourceScope scope(res);
     platform::Worksheet* ws = x.Sheet();
     if (!x.grid || !ws)

@@ -43,11 +43,9 @@ int CExcelSupp::GetSheetText(std::vector<CVariantArray>& rows)
     CExcelSuppImpl& x = *m_pImpl;
     if (!x.opened)
         return 0;
-    platform::ResModule res = TablixResources();
-    if (!res) {
-        TablixMessage(0, platform::MB_OK);
+    platform::ResModule res = TablixResourcesOrSay();
+    if (!res)
         return 0;
-    }
     const platform::ResourceScope scope(res);
     if (x.sheetIndex >= 1 && x.workbook && x.sheetIndex <= int(x.workbook->sheets.size()))
         x.worksheet = x.sheetIndex - 1;

@@ -35,6 +35,14 @@ std::string WithExtension(std::string path)
 
 platform::ResModule TablixResources() { return platform::GetModuleHandle("tablix_res.dll"); }
 
+platform::ResModule TablixResourcesOrSay()
+{
+    platform::ResModule res = TablixResources();
+    if (!res)
+        TablixMessage(0, platform::MB_OK);
+    return res;
+}
+
 int TablixMessage(int id, unsigned type, const std::string& arg1, const std::string& arg2)
 {
     platform::ResModule res = TablixResources();

@@ -77,5 +77,7 @@ public:
 int TablixMessage(int id, unsigned type, const std::string& arg1 = {}, const std::string& arg2 = {});
 // The registered tablix_res, or null.
 platform::ResModule TablixResources();
+// The same, after saying "Excel resource handle not found." when it is null.
+platform::ResModule TablixResourcesOrSay();
 // A COLORREF (0x00BBGGRR) as a sheet colour (0xRRGGBB).
 platform::SheetColour SheetColourOf(platform::Color c);

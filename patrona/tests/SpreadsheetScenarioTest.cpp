@@ -13,6 +13,7 @@
 #include "patrona/piece/Element.h"
 #include "patrona/rules/bar/RuleLibraryBar.h"
 #include "patrona/rules/bar/RuleLibrarySheet.h"
+#include "patrona/testing/GradedPoints.h"
 #include "patrona/testing/ProgramTest.h"
 #include "platform/sheet/workbook.h"
 #include "platform/testing/Openpyxl.h"
@@ -24,26 +25,7 @@ class ProgramScenarioSpreadsheet : public ProgramScreenTest {
 protected:
     bool NextGradedPoint()
     {
-        for (int n = 0; n < 40; ++n) {
-            if (!Choose({"Grading", "Gra&de point", "&Next grade point"}))
-                return false;
-            if (PointIsGraded())
-                return true;
-        }
-        return false;
-    }
-    static bool PointIsGraded()
-    {
-        Celement* piece = GetCurrentPiece();
-        for (int i = 0; piece && i < piece->GetPointCount(); ++i) {
-            const CContourPoint* p = piece->GetPointAt(i);
-            if (!p->IsSelected())
-                continue;
-            for (int s = 0; s < Design().SizeCount; ++s)
-                if (s != Design().BaseSizeIndex && (p->GetDX(s) != 0.0 || p->GetDY(s) != 0.0))
-                    return true;
-        }
-        return false;
+        return StepToGradedPoint([this] { return Choose({"Grading", "Gra&de point", "&Next grade point"}); });
     }
     static std::vector<std::pair<double, double>> Deltas(const CGradeRule& rule)
     {

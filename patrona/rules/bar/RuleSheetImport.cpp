@@ -44,19 +44,6 @@ std::optional<std::string> NameOf(const platform::SheetValue& v)
     return std::nullopt;
 }
 
-// The length of one working unit in centimetres.
-double UnitLength(int unit)
-{
-    switch (unit) {
-    case 1: return 0.1;
-    case 3: return 2.54;
-    case 4: return 30.48;
-    case 5: return 91.44;
-    case 6: return 100.0;
-    default: return 1.0;
-    }
-}
-
 bool IsZero(const platform::SheetValue& v)
 {
     const auto* number = std::get_if<double>(&v);
@@ -137,7 +124,7 @@ int CRuleSheetImport::ReadSheet(const Rows& rows, const std::string& marker)
     bool badCell = false;
     auto length = [&](const platform::SheetValue& v) {
         if (const auto* number = std::get_if<double>(&v))
-            return *number * UnitLength(unit);
+            return *number * UnitLengthCm(unit);
         double cm = 0;
         if (const auto* text = std::get_if<std::string>(&v); text && ParseLength(*text, &cm, unit))
             return cm;
