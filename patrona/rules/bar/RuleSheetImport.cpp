@@ -182,7 +182,7 @@ int CRuleSheetImport::WriteRuleFile(const std::string& path)
 platform::DialogTemplate CRuleSheetImportDlg::BuildTemplate() const
 {
     platform::DialogTemplate t;
-    t.caption = LoadResText(60499, "Import a rule library from a worksheet");
+    t.caption = "Import rules from a spreadsheet";
     t.rect = {0, 0, 460, 150};
     using platform::ControlKind;
     AddControl(t, 0, ControlKind::Static, "Workbook", {10, 13, 120, 30});
