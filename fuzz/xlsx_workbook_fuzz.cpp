@@ -34,8 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (const auto& [at, cell] : book->sheets[i].Cells()) {
             const platform::SheetCell* back = again->sheets[i].Find(at.first, at.second);
             // A text of white space alone or an empty one is written as a blank.
-            if (back && !(back->value == cell.value) &&
-                !std::holds_alternative<std::string>(cell.value) && !std::holds_alternative<double>(cell.value))
+            if (back && !(back->value == cell.value) && !std::holds_alternative<std::string>(cell.value) &&
+                !std::holds_alternative<double>(cell.value))
                 __builtin_trap();
         }
     return 0;

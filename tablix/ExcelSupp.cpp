@@ -1,10 +1,6 @@
 // The connection: settings, opening a workbook to write or to read, saving and ending.
 #include "tablix/ExcelSupp.h"
 
-#include <unistd.h>
-
-#include <algorithm>
-#include <cstdio>
 #include <filesystem>
 
 #include "platform/grid.h"

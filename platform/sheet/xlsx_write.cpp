@@ -140,8 +140,7 @@ void CellAt(const Worksheet& ws, double x, double y, int& row, int& col, double&
 }
 
 // Lays the worksheet's shapes as one chart over their bounding box.
-lxw_error InsertDrawingChart(lxw_workbook* wb, lxw_worksheet* sheet, const Worksheet& ws, int& firstDataCol,
-                             std::vector<lxw_chart_line>& lines)
+lxw_error InsertDrawingChart(lxw_workbook* wb, lxw_worksheet* sheet, const Worksheet& ws, int& firstDataCol)
 {
     double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
     for (const SheetShape& s : ws.shapes)
@@ -170,7 +169,7 @@ lxw_error InsertDrawingChart(lxw_workbook* wb, lxw_worksheet* sheet, const Works
         lxw_chart_series* series = chart_add_series(chart, xs.c_str(), ys.c_str());
         if (!s.label.empty())
             chart_series_set_name(series, s.label.c_str());
-        lxw_chart_line& line = lines.emplace_back();
+        lxw_chart_line line{};  // the writer keeps a copy
         line.color = Colour(s.colour);
         line.width = 1.5;
         chart_series_set_line(series, &line);
@@ -187,12 +186,12 @@ lxw_error InsertDrawingChart(lxw_workbook* wb, lxw_worksheet* sheet, const Works
     chart_axis_set_min(chart->y_axis, minY);
     chart_axis_set_max(chart->y_axis, maxY);
     chart_axis_set_reverse(chart->y_axis);  // the sheet's y grows downwards
-    static lxw_chart_line noBorder = [] {
+    lxw_chart_line noBorder = [] {
         lxw_chart_line l{};
         l.none = LXW_TRUE;
         return l;
     }();
-    static lxw_chart_fill noFill = [] {
+    lxw_chart_fill noFill = [] {
         lxw_chart_fill f{};
         f.none = LXW_TRUE;
         return f;
@@ -300,13 +299,6 @@ bool SaveXlsx(const Workbook& book, const std::string& path, std::string* error)
     if (std::find(sheets.begin(), sheets.end(), nullptr) != sheets.end() || (drawings && !data))
         return Fail(error, "cannot add the worksheets to " + path);
 
-    // The chart lines must live until the workbook is closed.
-    std::vector<lxw_chart_line> lines;
-    std::size_t shapeCount = 0;
-    for (const Worksheet& ws : book.sheets)
-        shapeCount += ws.shapes.size();
-    lines.reserve(shapeCount);
-
     int dataCol = 0;
     bool shown = false;
     for (std::size_t i = 0; i < book.sheets.size(); ++i) {
@@ -329,7 +321,7 @@ bool SaveXlsx(const Workbook& book, const std::string& path, std::string* error)
             shown = true;
         }
         if (!ws.shapes.empty())
-            if (lxw_error e = InsertDrawingChart(wb.get(), sheet, ws, dataCol, lines))
+            if (lxw_error e = InsertDrawingChart(wb.get(), sheet, ws, dataCol))
                 return Fail(error, "the drawing of " + ws.name + " cannot be written: " + lxw_strerror(e));
     }
     if (!shown)

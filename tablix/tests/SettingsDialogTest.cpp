@@ -119,3 +119,27 @@ TEST_F(SettingsDialog, AWorkbookThatCannotBeDeletedOrIsNotNamedKeepsTheDialogOpe
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SettingsDialog, TheBrowseButtonFillsThePathWithTheChosenWorkbook)
+{
+    std::string filter;
+    PushDialogHandler([&](platform::Dialog& d) {
+        PushDialogHandler([&](platform::Dialog& browse) {
+            auto& files = dynamic_cast<platform::FileDialog&>(browse);
+            filter = files.m_ofn.filter;
+            files.UserSetFolder(env.Path(""));
+            files.UserSelect(Path("chosen.xlsx"));
+            files.UserConfirm();
+        });
+        d.SendCommand(IDC_TABLIX_BROWSE);
+        d.SendCommand(platform::IDOK);
+    });
+    CExcelSupp x;
+    EXPECT_EQ(x.Dialog(), 1);
+    EXPECT_EQ(x.GetExcellPath(), Path("chosen.xlsx"));
+    EXPECT_EQ(filter, "Worksheet Files (*.xlsx)|*.xlsx|All Files (*.*)|*.*||");
+}
+
+}  // namespace
