@@ -1,5 +1,6 @@
 // The state of one spreadsheet connection behind CExcelSupp.
 #pragma once
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>

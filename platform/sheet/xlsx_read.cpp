@@ -18,6 +18,9 @@ namespace platform {
 namespace {
 
 constexpr uLong kMaxPartBytes = 512ul << 20;
+// What one workbook may hold in all: the bytes of its parts and its cells.
+constexpr std::size_t kMaxWorkbookBytes = std::size_t(1) << 30;
+constexpr std::size_t kMaxWorkbookCells = 10'000'000;
 
 struct BadFile : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -43,7 +46,7 @@ public:
         unz_file_info64 info{};
         if (unzGetCurrentFileInfo64(m_zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
             throw BadFile("the part " + name + " cannot be read");
-        if (info.uncompressed_size > kMaxPartBytes)
+        if (info.uncompressed_size > kMaxPartBytes || m_total + info.uncompressed_size > kMaxWorkbookBytes)
             throw BadFile("the part " + name + " is too large");
         if (unzOpenCurrentFile(m_zip) != UNZ_OK)
             throw BadFile("the part " + name + " cannot be opened");
@@ -58,7 +61,8 @@ public:
             }
             if (n == 0)
                 break;
-            if (bytes.size() + std::size_t(n) > kMaxPartBytes) {
+            if (bytes.size() + std::size_t(n) > kMaxPartBytes ||
+                m_total + bytes.size() + std::size_t(n) > kMaxWorkbookBytes) {
                 unzCloseCurrentFile(m_zip);
                 throw BadFile("the part " + name + " is too large");
             }
@@ -66,11 +70,13 @@ public:
         }
         if (unzCloseCurrentFile(m_zip) != UNZ_OK)
             throw BadFile("the part " + name + " fails its check");
+        m_total += bytes.size();
         return bytes;
     }
 
 private:
     unzFile m_zip;
+    std::size_t m_total = 0;
 };
 
 // An element as the handlers see it: its local name (no namespace) and attributes.
@@ -425,7 +431,7 @@ std::vector<std::string> ReadSharedStrings(const std::string& xml)
 }
 
 void ReadSheet(const std::string& part, const std::string& xml, const std::vector<std::string>& strings,
-               const Styles& styles, Worksheet& ws)
+               const Styles& styles, Worksheet& ws, std::size_t& cells)
 {
     int row = -1, col = -1, nextCol = 0;
     std::string type;
@@ -483,6 +489,8 @@ void ReadSheet(const std::string& part, const std::string& xml, const std::vecto
             } else if (Ends(path, {"c", "is", "t"}) || Ends(path, {"c", "is", "r", "t"})) {
                 inlineText += text;
             } else if (Ends(path, {"row", "c"})) {
+                if (++cells > kMaxWorkbookCells)
+                    throw BadFile("the workbook holds too many cells");
                 SheetCell* cell = ws.At(row, col);
                 if (!cell)
                     throw BadFile("a cell beyond the sheet");
@@ -597,13 +605,14 @@ std::optional<Workbook> LoadXlsx(const std::string& path, std::string* error)
 
         Workbook book;
         std::optional<Worksheet> drawingData;
+        std::size_t cells = 0;
         for (const Entry& entry : entries) {
             const auto xml = zip.Read(entry.part);
             if (!xml)
                 continue;  // a chart sheet or a dialog sheet: no cells to read
             Worksheet ws(entry.name);
             ws.hidden = entry.hidden;
-            ReadSheet(entry.name, *xml, strings, styles, ws);
+            ReadSheet(entry.name, *xml, strings, styles, ws, cells);
             if (entry.hidden && entry.name == kDrawingDataSheet)
                 drawingData = std::move(ws);
             else
