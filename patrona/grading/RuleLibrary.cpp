@@ -172,15 +172,7 @@ std::string CGradeRule::GetLabel(int mode) const
 
 std::string CGradeRule::WriteText() const
 {
-    double unit = 1.0;  // centimetres per unit of the current length unit
-    switch (LengthUnits().linear) {
-    case 1: unit = 0.1; break;
-    case 3: unit = 2.54; break;
-    case 4: unit = 30.48; break;
-    case 5: unit = 91.44; break;
-    case 6: unit = 100.0; break;
-    default: break;
-    }
+    const double unit = UnitLengthCm(LengthUnits().linear);  // centimetres per unit
     std::string text;
     char buf[64];
     for (int r = 0; r < rowCount; ++r) {

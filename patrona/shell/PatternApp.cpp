@@ -54,6 +54,7 @@
 #include "platform/profile.h"
 #include "platform/text.h"
 #include "resources/patrona_res/patrona_res.h"
+#include "resources/tablix_res/tablix_res.h"
 
 CPatternApp* PatternApp = nullptr;
 CLogFont PatternFont, PrinterFont, PanelFont;
@@ -215,6 +216,8 @@ bool CPatternApp::InitInstance(const std::string& commandLine, const std::string
     InitLUMDlgsDLL();
     InitMiscDLL();
     InitFinderDLL();
+    // The spreadsheet library's texts, found by name while its connections run.
+    LoadTablixRes();
     ResetDesignState();
     platform::ResModule res = LoadPatronaRes();
     if (!res) {

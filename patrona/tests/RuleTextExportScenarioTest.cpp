@@ -12,6 +12,7 @@
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
 #include "patrona/rules/bar/RuleLibraryBar.h"
+#include "patrona/testing/GradedPoints.h"
 #include "patrona/testing/ProgramTest.h"
 #include "platform/clock.h"
 #include "platform/fileio.h"
@@ -28,13 +29,7 @@ protected:
     }
     bool NextGradedPoint()
     {
-        for (int n = 0; n < 40; ++n) {
-            if (!Choose({"Grading", "Gra&de point", "&Next grade point"}))
-                return false;
-            if (PointIsGraded())
-                return true;
-        }
-        return false;
+        return StepToGradedPoint([this] { return Choose({"Grading", "Gra&de point", "&Next grade point"}); });
     }
     bool NewRule(const std::string& name)
     {
@@ -43,19 +38,6 @@ protected:
             d.SendCommand(platform::IDOK);
         });
         return Choose({"Grading", "Rule &library", "New rule &from points..."});
-    }
-    static bool PointIsGraded()
-    {
-        Celement* piece = GetCurrentPiece();
-        for (int i = 0; piece && i < piece->GetPointCount(); ++i) {
-            const CContourPoint* p = piece->GetPointAt(i);
-            if (!p->IsSelected())
-                continue;
-            for (int s = 0; s < Design().SizeCount; ++s)
-                if (s != Design().BaseSizeIndex && (p->GetDX(s) != 0.0 || p->GetDY(s) != 0.0))
-                    return true;
-        }
-        return false;
     }
 };
 

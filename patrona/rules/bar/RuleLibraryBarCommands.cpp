@@ -15,6 +15,7 @@
 #include "patrona/rules/RuleSelectionApply.h"
 #include "patrona/rules/RuleSizeAlign.h"
 #include "patrona/rules/bar/RuleLibraryBar.h"
+#include "patrona/rules/bar/RuleLibrarySheet.h"
 
 using namespace rulebar;
 
@@ -173,6 +174,9 @@ constexpr CRulLibCommand Commands[] = {
     {CloseLibrary, [](CRulLibDlg& b) { b.OnCloseLibrary(); }, LibraryLoaded},
     {ImportGradingTable, [](CRulLibDlg& b) { b.OnImportGradingTable(); }, nullptr},
     {ExportText, [](CRulLibDlg& b) { ExportRuleLibraryTextCommand(b); }, LibraryLoaded},
+    // The library in a spreadsheet workbook and back (RuleLibrarySheet.h).
+    {ExportSpreadsheet, ExportRuleLibrarySheetCommand, LibraryLoaded},
+    {ImportSpreadsheet, [](CRulLibDlg& b) { b.OnImportSpreadsheet(); }, nullptr},
     {ApplyRuleToSelection, [](CRulLibDlg& b) { b.OnApplyRuleToSelection(); }, CanApplyRule},
     // The main window's re-check of the design's points against the library.
     {gradingcmd::ApplyRuleLibraryCommand, [](CRulLibDlg&) { ApplyRuleLibrary(); },

@@ -1,0 +1,64 @@
+#include "resources/tablix_res/tablix_res.h"
+
+#include <memory>
+
+using platform::ControlKind;
+using platform::ControlTemplate;
+using platform::DialogTemplate;
+
+namespace {
+
+void AddStrings(platform::ResourceModule& m)
+{
+    m.AddString(IDS_TABLIX_PICTURE_COLUMN, "Picture");
+    m.AddString(IDS_TABLIX_REPLACE_WORKBOOK,
+                "The workbook exists already and will be replaced. Delete it now?");
+    m.AddString(IDS_TABLIX_CANNOT_DELETE, "The workbook cannot be deleted.");
+    m.AddString(IDS_TABLIX_LIBRARY_NAME, "Tablix");
+    m.AddString(IDS_TABLIX_NO_WORKBOOK_NAME, "Name the workbook to write.");
+    m.AddString(IDS_TABLIX_CANNOT_OPEN, "The workbook %s cannot be opened: %s.");
+    m.AddString(IDS_TABLIX_NO_SUCH_SHEET, "The workbook has no worksheet of that number.");
+    m.AddString(IDS_TABLIX_CANNOT_SAVE, "The workbook %s cannot be saved: %s.");
+    m.AddString(IDS_TABLIX_NOTHING_USED,
+                "No used cell was found in the first 50 rows and 20 columns of the worksheet.");
+    m.AddString(IDS_TABLIX_FILE_FILTER, "Worksheet Files (*.xlsx)|*.xlsx|All Files (*.*)|*.*||");
+}
+
+// The workbook and the switches of a connection.
+DialogTemplate SettingsDialog()
+{
+    DialogTemplate t;
+    t.caption = "Spreadsheet";
+    t.rect = {0, 0, 420, 170};
+    auto& c = t.controls;
+    c.push_back({0, ControlKind::Static, "Workbook", {10, 13, 90, 30}});
+    c.push_back({IDC_TABLIX_PATH, ControlKind::Edit, "", {90, 10, 370, 32}});
+    c.push_back({IDC_TABLIX_BROWSE, ControlKind::Button, "...", {376, 10, 410, 32}});
+    c.push_back({IDC_TABLIX_APPEND,
+                 ControlKind::CheckBox,
+                 "Add a worksheet to an existing workbook",
+                 {10, 44, 410, 64}});
+    c.push_back({IDC_TABLIX_VISIBLE,
+                 ControlKind::CheckBox,
+                 "Show the workbook when it is written",
+                 {10, 70, 410, 90}});
+    c.push_back(
+        {IDC_TABLIX_MAIL, ControlKind::CheckBox, "Mail the workbook after saving", {10, 96, 410, 116}});
+    c.push_back({platform::IDOK, ControlKind::DefButton, "OK", {224, 132, 314, 158}});
+    c.push_back({platform::IDCANCEL, ControlKind::Button, "Cancel", {320, 132, 410, 158}});
+    return t;
+}
+
+}  // namespace
+
+platform::ResModule LoadTablixRes()
+{
+    if (platform::ResModule m = platform::GetModuleHandle("tablix_res.dll"))
+        return m;
+    auto m = std::make_unique<platform::ResourceModule>("tablix_res.dll");
+    AddStrings(*m);
+    m->AddDialog(IDD_TABLIX_SETTINGS, SettingsDialog());
+    return platform::RegisterResourceModule(std::move(m));
+}
+
+void InitTablixResDLL() { LoadTablixRes(); }
