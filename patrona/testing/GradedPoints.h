@@ -5,6 +5,7 @@
 #include "patrona/piece/ContourPoint.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
+#include "patrona/piece/PieceArray.h"
 
 // Whether a selected point of the current piece moves in some size other than the base.
 inline bool SelectedPointIsGraded()

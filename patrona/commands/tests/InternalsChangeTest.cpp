@@ -47,10 +47,11 @@ protected:
         const double xs[] = {x}, ys[] = {5};
         return Append(new CspCircle(xs, ys, 0.5, 1, nullptr, code, "", -1, ""));
     }
-    std::vector<int> Kinds() const
+    // The elements of the first piece as it is now (undo puts back a new piece object).
+    static std::vector<int> Kinds()
     {
         std::vector<int> kinds;
-        for (Cspecial_list* s = piece->GetFirstSpecial(); s; s = s->GetNextSpecial())
+        for (Cspecial_list* s = At(0)->GetFirstSpecial(); s; s = s->GetNextSpecial())
             kinds.push_back(s->GetSpecialKind());
         return kinds;
     }
