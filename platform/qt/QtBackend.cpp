@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QElapsedTimer>
+#include <QThread>
 #include <QTimer>
 
 #include <cstdio>
@@ -185,6 +186,15 @@ public:
 
     int MessageBox(Window* owner, const std::string& text, const std::string& caption, unsigned type) override
     {
+        // Widgets live on the GUI thread: a worker's question waits there for its answer.
+        QCoreApplication* app = QCoreApplication::instance();
+        if (app && QThread::currentThread() != app->thread()) {
+            int answer = DefaultAnswer(type);
+            QMetaObject::invokeMethod(
+                app, [&] { answer = MessageBox(nullptr, text, caption, type); },
+                Qt::BlockingQueuedConnection);
+            return answer;
+        }
         struct Kind {
             std::vector<std::pair<QMessageBox::StandardButton, int>> buttons;
         };

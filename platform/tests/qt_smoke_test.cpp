@@ -18,6 +18,8 @@
 #include <QTabBar>
 #include <QTimer>
 
+#include <atomic>
+#include <thread>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -26,6 +28,7 @@
 
 #include "platform/headless.h"
 #include "platform/image.h"
+#include "platform/messagebox.h"
 #include "platform/qt/QtBackend.h"
 #include "platform/testing/TestEnv.h"
 #include "platform/ui.h"
@@ -526,6 +529,30 @@ TEST_F(QtSmokeTest, MessageBoxesAnswerWithTheButtonPressed)
         EXPECT_EQ(MessageBox(nullptr, "Replace the file?", "Velmora", c.type), c.answer) << c.type;
         EXPECT_EQ(seen, "Replace the file?");
     }
+}
+
+TEST_F(QtSmokeTest, AWorkersMessageBoxShowsOnTheGuiThreadAndAnswersTheWorker)
+{
+    std::thread::id shownOn;
+    Robot robot({
+        [&] {
+            auto* m = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!m || !m->isVisible())
+                return false;
+            shownOn = std::this_thread::get_id();
+            Later([m] { m->button(QMessageBox::No)->click(); });
+            return true;
+        },
+    });
+    Watchdog dog([] {});
+    std::atomic<int> answer{0};
+    std::thread worker([&] { answer = ShowMessage("Send the file again?", "Velmora", MB_YESNO); });
+    // The GUI thread goes on with its events while the worker waits for the answer.
+    while (answer == 0)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    worker.join();
+    EXPECT_EQ(answer, IDNO);
+    EXPECT_EQ(shownOn, std::this_thread::get_id());
 }
 
 class PreviewFileDialog : public FileDialog {

@@ -175,6 +175,12 @@ void CFtpThread::SendFile(const std::string& file)
             m_upload->PutPlotFile(file);
         return;
     }
+    if (ReadIni() == 0) {
+        // Without stored settings the user picks the server in a dialog, and dialogs live
+        // on the caller's (the windows') thread: only an upload from settings runs apart.
+        Run();
+        return;
+    }
     try {
         // A worker that deletes its object must not be touched once it runs.
         std::thread worker([this] { Run(); });

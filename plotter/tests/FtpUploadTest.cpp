@@ -265,6 +265,22 @@ TEST_F(FtpUpload, MissingSettingsAndFilesAreReported)
     EXPECT_FALSE(thread.Ready());
 }
 
+TEST_F(FtpUpload, WithoutSettingsTheServerDialogRunsOnTheCallersThread)
+{
+    env.Write("job1.plt", "x");
+    std::thread::id shownOn;
+    headless::PushDialogHandler([&](platform::Dialog& d) {
+        shownOn = std::this_thread::get_id();
+        d.SendCommand(platform::IDCANCEL);
+    });
+    CFtpThread thread;
+    thread.m_bAutoDelete = false;
+    thread.SendFile(env.Path("job1.plt"));
+    thread.Wait();
+    EXPECT_EQ(shownOn, std::this_thread::get_id());
+    EXPECT_FALSE(thread.Ready());
+}
+
 TEST_F(FtpUpload, RefusedPutGivesTheServerReply)
 {
     if (!StartServer())
