@@ -20,15 +20,17 @@ namespace {
 
 class ProgramScenarioPlot : public ProgramScreenTest {
 protected:
-    // One HP-GL plotter in the output manager's list, its page 100 by 80 cm.
-    void SetUpPlotter()
+    // One plotter in the output manager's list (HP-GL unless named), its page 100 by 80
+    // cm, its jobs queued in the file q1 beside the list.
+    void SetUpPlotter(const char* type = "HP-GL")
     {
         const std::string list = env.Path("tramor.ini");
         auto put = [&](const std::string& key, const std::string& value) {
             platform::WriteProfileString(list, "Pltr1", key, value);
         };
         for (auto [key, value] : {std::pair{"PltrName", "Studio"},
-                                  {"TypeFile", "HP-GL"},
+                                  {"TypeFile", type},
+                                  {"qname", "q1"},
                                   {"FormFeed", "Auto"},
                                   {"Origin", "Left"},
                                   {"Built_in_font", "Yes"},
@@ -55,14 +57,14 @@ protected:
         s << in.rdbuf();
         return s.str();
     }
-    // The plot output dialog: the file typed, the output manager off, OK.
-    void AnswerPlotDialog(const std::string& typed)
+    // The plot output dialog: the file typed, the output manager on or off, OK.
+    void AnswerPlotDialog(const std::string& typed, const std::string& type = "HP-GL", bool manager = false)
     {
-        AnswerDialog([typed](platform::Dialog& d) {
+        AnswerDialog([typed, type, manager](platform::Dialog& d) {
             ASSERT_NE(dynamic_cast<CPlotOutputDlg*>(&d), nullptr) << d.GetWindowText();
-            EXPECT_EQ(d.GetDlgItemText(CPlotOutputDlg::TypeText), "HP-GL");
+            EXPECT_EQ(d.GetDlgItemText(CPlotOutputDlg::TypeText), type);
             d.GetDlgItem(CPlotOutputDlg::OutputEdit)->SetWindowText(typed);
-            d.GetDlgItem(CPlotOutputDlg::ManagerCheck)->SetCheck(0);
+            d.GetDlgItem(CPlotOutputDlg::ManagerCheck)->SetCheck(manager ? 1 : 0);
             d.SendCommand(CPlotOutputDlg::ManagerCheck);
             d.SendCommand(platform::IDOK);
         });
@@ -160,6 +162,55 @@ TEST_F(ProgramScenarioPlot, CopiesAndPaperLayoutGoIntoThePlot)
     Design().PieceArray->GetAt(0)->GetExtents(1, x0, y0, x1, y1, 0, 0, 0, 0);
     EXPECT_DOUBLE_EQ(x0, before[0]) << "the piece back where it was";
     EXPECT_DOUBLE_EQ(y0, before[1]);
+}
+
+// A flat-bed plotter with a binary file format, the plot handed to the output manager:
+// the file is a chain of blocks whose checksums hold, and the manager's queue names it.
+TEST_F(ProgramScenarioPlot, ABinaryPlotGoesToTheOutputManagersQueue)
+{
+    SetUpPlotter("Lectra Flat Bed Plotter");
+    std::filesystem::create_directories(env.Home() + "/plots");
+    Start(SamplePath());
+    ClickCell(0);
+    AnswerPlotDialog(env.Home() + "/plots/flat", "Lectra Flat Bed Plotter", true);
+    // The output manager's program is not installed beside its list: said, queued all the same.
+    AnswerMessageBox(platform::IDOK);
+    ASSERT_TRUE(Choose({"File", "Plot current piece..."}));
+
+    const std::string plot = env.Home() + "/plots/FLAT.LEC";
+    const std::string bytes = Read(plot);
+    ASSERT_GT(bytes.size(), 12u) << plot;
+    auto u32 = [&](size_t at) {
+        uint32_t v = 0;
+        for (int i = 3; i >= 0; --i)
+            v = v << 8 | uint8_t(bytes[at + i]);
+        return v;
+    };
+    size_t at = 0, blocks = 0, points = 0;
+    while (at + 4 <= bytes.size() && u32(at) != 0) {
+        const uint32_t length = u32(at);
+        ASSERT_LE(at + 4 + length, bytes.size()) << "block " << blocks << " runs past the file";
+        const std::string data = bytes.substr(at + 4, length - 6),
+                          footer = bytes.substr(at + 4 + length - 6, 6);
+        uint32_t sum = 137;
+        for (char c : data)
+            sum += uint8_t(c);
+        EXPECT_EQ(uint8_t(footer[0]), 0x30);
+        EXPECT_EQ(uint32_t(uint8_t(footer[1])) << 24 | uint32_t(uint8_t(footer[2])) << 16 |
+                      uint32_t(uint8_t(footer[3])) << 8 | uint8_t(footer[4]),
+                  sum)
+            << "block " << blocks;
+        EXPECT_EQ(uint8_t(footer[5]), 0x9F);
+        points += data.size();
+        ++blocks;
+        at += 4 + length;
+    }
+    EXPECT_GE(blocks, 1u);
+    EXPECT_GT(points, 100u) << "the piece's outline is in the blocks";
+
+    const std::string queue = Read(env.Path("q1"));
+    EXPECT_EQ(queue.rfind("velmora_tramor_queue 2.0 00001\r\n00001 ", 0), 0u) << queue;
+    EXPECT_NE(queue.find("FLAT.LEC"), std::string::npos) << queue;
 }
 
 }  // namespace
