@@ -7,6 +7,7 @@
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/grading/QuorraSettings.h"
 #include "patrona/rules/Formula.h"
+#include "patrona/rules/MeasureCatalogue.h"
 
 CMeasureRecord::CMeasureRecord(std::string name, const std::string& text) : name(std::move(name))
 {
@@ -133,37 +134,15 @@ void ResetMeasureTable(CMeasureTable& table)
         r.SetValue(-1, "0.0");
 }
 
-namespace {
-
-constexpr const char* QuorraSection = "Quorra";
-
-std::string ReadQuorra(const std::string& key, const char* fallback)
-{
-    return ReadQuorraString(QuorraSection, key, fallback);
-}
-
-// A stored length in cm; none when absent, unreadable or negative.
-std::optional<double> StandardLength(const std::string& country, const std::string& size,
-                                     const std::string& name)
-{
-    const std::string text = ReadQuorra("Measure of " + country + " " + size + " " + name, "");
-    double cm = 0.0;
-    if (text.empty() || !ParseQuorraLength(text, cm) || cm < 0)
-        return std::nullopt;
-    return cm;
-}
-
-}  // namespace
-
 void FillStandardMeasures(CMeasureTable& table, int column, const std::string& country,
                           const std::string& size, int all)
 {
-    const std::string c = country.empty() ? ReadQuorra("Country", "USA") : country;
-    const std::string s = size.empty() ? ReadQuorra("Size", "12") : size;
+    const std::string c = country.empty() ? QuorraCountry() : country;
+    const std::string s = size.empty() ? QuorraSize() : size;
     for (CMeasureRecord& r : table) {
         if (!all && !r.GetValue(column).empty())
             continue;
-        if (const std::optional<double> cm = StandardLength(c, s, r.GetName()))
+        if (const std::optional<double> cm = QuorraMeasureCm(c, s, r.GetName()))
             r.SetValue(column, MeasureValueText(*cm));
     }
 }
