@@ -1,6 +1,8 @@
 #include "patrona/rules/MeasureTable.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <ostream>
 #include <optional>
 #include <utility>
 
@@ -33,6 +35,8 @@ void CMeasureRecord::SwapColumns(int a, int b)
     if (a >= 0 && b >= 0 && a < MeasureColumnCount && b < MeasureColumnCount)
         std::swap(values[static_cast<size_t>(a)], values[static_cast<size_t>(b)]);
 }
+
+void CMeasureRecord::Write(std::ostream& out) const { out << name << ", \"" << values[0] << "\";\n"; }
 
 std::string MeasureValueText(double cm)
 {
@@ -132,6 +136,53 @@ void ResetMeasureTable(CMeasureTable& table)
 {
     for (CMeasureRecord& r : table)
         r.SetValue(-1, "0.0");
+}
+
+int RemoveUnknownMeasures(CMeasureTable& table)
+{
+    const auto from = std::remove_if(table.begin(), table.end(),
+                                     [](const CMeasureRecord& r) { return r.GetValue(0) == UnknownMeasureText; });
+    const int removed = static_cast<int>(table.end() - from);
+    table.erase(from, table.end());
+    return removed;
+}
+
+bool MeasureNameGreater(const std::string& a, const std::string& b)
+{
+    // Byte-wise: as unsigned characters, whatever the sign of char.
+    return std::lexicographical_compare(b.begin(), b.end(), a.begin(), a.end(), [](char x, char y) {
+        return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
+    });
+}
+
+void SortMeasuresByName(CMeasureTable& table)
+{
+    std::stable_sort(table.begin(), table.end(), [](const CMeasureRecord& a, const CMeasureRecord& b) {
+        return MeasureNameGreater(b.GetName(), a.GetName());
+    });
+}
+
+void CopyMeasureValuesByName(CMeasureTable& target, const CMeasureTable& source)
+{
+    for (const CMeasureRecord& from : source)
+        for (CMeasureRecord& to : target) {
+            if (to.GetName() != from.GetName())
+                continue;
+            for (int j = 0; j < MeasureColumnCount; ++j) {
+                const std::string& text = from.GetValue(j);
+                double cm = 0.0;
+                if (text.find_first_not_of(" \t") == std::string::npos || text == UnknownMeasureText)
+                    to.SetValue(j, text);
+                else
+                    to.SetValue(j, FormatLength(ParseLength(text, &cm, 2) ? cm : 0.0));
+            }
+        }
+}
+
+CMeasureTable& MeasureList()
+{
+    static CMeasureTable list;
+    return list;
 }
 
 void FillStandardMeasures(CMeasureTable& table, int column, const std::string& country,
