@@ -3,11 +3,13 @@
 // them) against the country's sizes, a value is typed, the size list gets a size whose name
 // has a blank, a value is typed for it and a picture is chosen for a measure; Grading > Pick
 // measurement table then only shows the values, and the choice made there becomes the
-// current one. Judged by the keys and values that Quorra.ini holds.
+// current one. File > Style from database says that the style database is missing. Judged
+// by the keys and values that Quorra.ini holds.
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "patrona/dialogs/MeasureDataDlg.h"
 #include "patrona/dialogs/PromptDlg.h"
@@ -126,6 +128,17 @@ TEST_F(ProgramScenarioMeasurementTables, ValuesListsAndPicturesEditedInTheDialog
         EXPECT_EQ(Stored("Size"), confirm ? "10" : "14 tall");
     }
     EXPECT_EQ(Stored("Measure of USA 12 \"Chest girth\""), "91.5000 CM");
+}
+
+TEST_F(ProgramScenarioMeasurementTables, TheStyleDatabaseCommandSaysTheDatabaseIsMissing)
+{
+    Start(SamplePath());
+    const std::vector<std::string> before = Names();
+    // The message must come (an unanswered one fails the test); the design stays as it was.
+    AnswerMessageBox(platform::IDOK);
+    ASSERT_TRUE(Choose({"File", "Style from database..."}));
+    EXPECT_EQ(Names(), before);
+    EXPECT_FALSE(Design().DocumentModified);
 }
 
 }  // namespace
