@@ -180,10 +180,7 @@ void CMeasureDataDlg::StoreCell(int row, int col)
     } else if (column >= 0 && column < static_cast<int>(sizes.size())) {
         if (!SetQuorraMeasure(country, sizes[static_cast<size_t>(column)], name, text)) {
             // A text that is no length is not stored: the cell shows the stored value again.
-            CallHook(ModelHooks().AppMessageBox, 0,
-                     LoadResText(CMeasureValuesDlg::ValueUnreadableStringId, "This value is no length:") + " " +
-                         name + ", " + sizes[static_cast<size_t>(column)] + ": \"" + text + "\"",
-                     static_cast<int>(platform::MB_OK | platform::MB_ICONEXCLAMATION | platform::MB_TASKMODAL));
+            ReportUnreadableMeasure(name, sizes[static_cast<size_t>(column)], text);
             grid->SetValueRange(row, col, GetQuorraMeasure(country, sizes[static_cast<size_t>(column)], name));
         }
     }

@@ -212,11 +212,7 @@ void CMeasureValuesDlg::OnOK()
             std::string cm;
             const std::string shown = grid->GetCellText(static_cast<int>(i), static_cast<int>(j));
             if (!MeasureTextFromWorkingUnit(shown, cm)) {
-                CallHook(ModelHooks().AppMessageBox, 0,
-                         LoadResText(ValueUnreadableStringId, "This value is no length:") + " " +
-                             read[i].GetName() + ", " + sizes[j].name + ": \"" + shown + "\"",
-                         static_cast<int>(platform::MB_OK | platform::MB_ICONEXCLAMATION |
-                                          platform::MB_TASKMODAL));
+                ReportUnreadableMeasure(read[i].GetName(), sizes[j].name, shown);
                 return;
             }
             read[i].SetValue(static_cast<int>(j), cm);
@@ -226,6 +222,14 @@ void CMeasureValuesDlg::OnOK()
     for (size_t j = 0; j < sizes.size(); ++j)
         enabled[j] = sizes[j].enabled ? 1 : 0;
     EndDialog(platform::IDOK);
+}
+
+void ReportUnreadableMeasure(const std::string& measure, const std::string& size, const std::string& text)
+{
+    CallHook(ModelHooks().AppMessageBox, 0,
+             LoadResText(CMeasureValuesDlg::ValueUnreadableStringId, "This value is no length:") + " " + measure +
+                 ", " + size + ": \"" + text + "\"",
+             static_cast<int>(platform::MB_OK | platform::MB_ICONEXCLAMATION | platform::MB_TASKMODAL));
 }
 
 void InstallMeasureValuesDialog()

@@ -96,5 +96,7 @@ private:
     std::unique_ptr<CPdGrid> grid;
 };
 
+// Says that a value typed for a measure and size is no length.
+void ReportUnreadableMeasure(const std::string& measure, const std::string& size, const std::string& text);
 // The size command's measure values become this dialog's.
 void InstallMeasureValuesDialog();

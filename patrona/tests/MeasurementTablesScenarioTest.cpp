@@ -73,6 +73,11 @@ TEST_F(ProgramScenarioMeasurementTables, ValuesListsAndPicturesEditedInTheDialog
         // A value for size 12, committed by moving on.
         grid.UserTypeInCell(first, col + 1, "91.5");
         grid.UserClickCell(first + 1, col);
+        // A text that is no length is refused and the stored value shown again.
+        AnswerMessageBox(platform::IDOK);
+        grid.UserTypeInCell(first, col, "wide");
+        grid.UserClickCell(first + 1, col);
+        EXPECT_EQ(grid.GetValueRowCol(first, col), "88");
 
         // The size list from the edit menu, with a size whose name has a blank.
         AnswerContextMenu(CMeasureDataDlg::EditSizes);
@@ -99,6 +104,7 @@ TEST_F(ProgramScenarioMeasurementTables, ValuesListsAndPicturesEditedInTheDialog
     EXPECT_EQ(Stored("Measure of USA 12 \"Chest girth\""), "91.5000 CM");
     EXPECT_EQ(Stored("Measure of USA \"14 tall\" Waist"), "66.0000 CM");
     EXPECT_EQ(Stored("Measure of USA 10 Waist"), "700 MM") << "values not edited stay as they were";
+    EXPECT_EQ(Stored("Measure of USA 10 \"Chest girth\""), "88.0000 CM");
     EXPECT_EQ(Stored("bitmap of \"Chest girth\""), "chest.png");
     EXPECT_NE(FileText().find("Sizes of USA=10, 12, \"14 tall\""), std::string::npos) << FileText();
     std::vector<std::string> sizes;
