@@ -126,8 +126,9 @@ void CMeasureDataDlg::SizeChanged()
     const int at = box ? box->GetCurSel() : -1;
     int row = -1, col = -1;
     grid->GetCurrentCell(row, col);
-    row = std::clamp(row, grid->GetHeaderRows(),
-                     std::max(grid->GetHeaderRows(), static_cast<int>(measures.size()) + grid->GetHeaderRows() - 1));
+    row = std::clamp(
+        row, grid->GetHeaderRows(),
+        std::max(grid->GetHeaderRows(), static_cast<int>(measures.size()) + grid->GetHeaderRows() - 1));
     if (at >= 0 && !measures.empty())
         grid->SetCurrentCell(row, at + CPdGrid::FirstSizeColumn);
 }
@@ -181,7 +182,8 @@ void CMeasureDataDlg::StoreCell(int row, int col)
         if (!SetQuorraMeasure(country, sizes[static_cast<size_t>(column)], name, text)) {
             // A text that is no length is not stored: the cell shows the stored value again.
             ReportUnreadableMeasure(name, sizes[static_cast<size_t>(column)], text);
-            grid->SetValueRange(row, col, GetQuorraMeasure(country, sizes[static_cast<size_t>(column)], name));
+            grid->SetValueRange(row, col,
+                                GetQuorraMeasure(country, sizes[static_cast<size_t>(column)], name));
         }
     }
 }
@@ -239,9 +241,9 @@ void CMeasureDataDlg::RunEditMenu()
         return;
     const platform::Rect at = button->GetWindowRect();
     const bool hasRow = grid->GetCurrentMeasure() >= 0;
-    const int chosen = CallHook(GradeDialogHooks().TrackContextMenu, 0, EditMenu, *this,
-                                platform::Point{at.right, at.bottom},
-                                std::function<bool(int)>([hasRow](int id) { return id != ChoosePicture || hasRow; }));
+    const int chosen = CallHook(
+        GradeDialogHooks().TrackContextMenu, 0, EditMenu, *this, platform::Point{at.right, at.bottom},
+        std::function<bool(int)>([hasRow](int id) { return id != ChoosePicture || hasRow; }));
     if (chosen)
         OnCommand(chosen, 0);
 }

@@ -37,7 +37,8 @@ public:
     static constexpr int CountriesPromptId = 60326, NamesPromptId = 60327, GroupsPromptId = 60328,
                          FolderPromptId = 60329;
 
-    CMeasureDataDlg(platform::Window* parent, int mode, std::string country, std::string size, std::string group);
+    CMeasureDataDlg(platform::Window* parent, int mode, std::string country, std::string size,
+                    std::string group);
 
     const std::string& Country() const { return country; }
     const std::string& Size() const { return size; }

@@ -6,7 +6,10 @@
 
 namespace {
 
-platform::Rect Shrunk(const platform::Rect& r, int by) { return {r.left + by, r.top + by, r.right - by, r.bottom - by}; }
+platform::Rect Shrunk(const platform::Rect& r, int by)
+{
+    return {r.left + by, r.top + by, r.right - by, r.bottom - by};
+}
 
 }  // namespace
 

@@ -227,8 +227,8 @@ void CMeasureValuesDlg::OnOK()
 void ReportUnreadableMeasure(const std::string& measure, const std::string& size, const std::string& text)
 {
     CallHook(ModelHooks().AppMessageBox, 0,
-             LoadResText(CMeasureValuesDlg::ValueUnreadableStringId, "This value is no length:") + " " + measure +
-                 ", " + size + ": \"" + text + "\"",
+             LoadResText(CMeasureValuesDlg::ValueUnreadableStringId, "This value is no length:") + " " +
+                 measure + ", " + size + ": \"" + text + "\"",
              static_cast<int>(platform::MB_OK | platform::MB_ICONEXCLAMATION | platform::MB_TASKMODAL));
 }
 

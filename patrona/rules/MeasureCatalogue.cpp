@@ -14,11 +14,17 @@ std::string Read(const std::string& key, const char* def = "")
     return ReadQuorraString(CatalogueSection, key, def);
 }
 
-void Write(const std::string& key, const std::string& value) { WriteQuorraString(CatalogueSection, key, value); }
+void Write(const std::string& key, const std::string& value)
+{
+    WriteQuorraString(CatalogueSection, key, value);
+}
 
 void ReadList(const std::string& key, std::vector<std::string>& names) { SplitQuorraList(Read(key), names); }
 
-void WriteList(const std::string& key, const std::vector<std::string>& names) { Write(key, JoinQuorraList(names)); }
+void WriteList(const std::string& key, const std::vector<std::string>& names)
+{
+    Write(key, JoinQuorraList(names));
+}
 
 std::string MeasureKey(const std::string& country, const std::string& size, const std::string& measure)
 {
@@ -86,12 +92,18 @@ int SetQuorraMeasure(const std::string& country, const std::string& size, const 
     return 1;
 }
 
-std::string GetQuorraComment(const std::string& measure) { return Read("Comment of " + QuorraKeyName(measure)); }
+std::string GetQuorraComment(const std::string& measure)
+{
+    return Read("Comment of " + QuorraKeyName(measure));
+}
 void SetQuorraComment(const std::string& measure, const std::string& comment)
 {
     Write("Comment of " + QuorraKeyName(measure), comment);
 }
-std::string GetQuorraBitmap(const std::string& measure) { return Read("bitmap of " + QuorraKeyName(measure)); }
+std::string GetQuorraBitmap(const std::string& measure)
+{
+    return Read("bitmap of " + QuorraKeyName(measure));
+}
 void SetQuorraBitmap(const std::string& measure, const std::string& file)
 {
     Write("bitmap of " + QuorraKeyName(measure), file);

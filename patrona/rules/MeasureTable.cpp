@@ -140,8 +140,9 @@ void ResetMeasureTable(CMeasureTable& table)
 
 int RemoveUnknownMeasures(CMeasureTable& table)
 {
-    const auto from = std::remove_if(table.begin(), table.end(),
-                                     [](const CMeasureRecord& r) { return r.GetValue(0) == UnknownMeasureText; });
+    const auto from = std::remove_if(table.begin(), table.end(), [](const CMeasureRecord& r) {
+        return r.GetValue(0) == UnknownMeasureText;
+    });
     const int removed = static_cast<int>(table.end() - from);
     table.erase(from, table.end());
     return removed;

@@ -24,7 +24,10 @@ namespace {
 
 using ProgramScenarioMeasurementTables = ProgramScreenTest;
 
-std::string Stored(const std::string& key) { return platform::GetProfileString(QuorraIni, "Quorra", key, "?"); }
+std::string Stored(const std::string& key)
+{
+    return platform::GetProfileString(QuorraIni, "Quorra", key, "?");
+}
 
 std::string FileText()
 {

@@ -140,12 +140,8 @@ TEST_F(QuorraSettings, StringsAndLists)
 TEST_F(QuorraSettings, NamesWithBlanksCommasAndQuotesComeBackWhole)
 {
     const std::vector<std::vector<std::string>> lists = {
-        {"Chest girth", "Waist"},
-        {"a,b", "c d", "e\tf"},
-        {"say \"hi\"", "\""},
-        {"\"quoted\""},
-        {"one name only"},
-        {"", "X"},
+        {"Chest girth", "Waist"}, {"a,b", "c d", "e\tf"}, {"say \"hi\"", "\""},
+        {"\"quoted\""},           {"one name only"},      {"", "X"},
     };
     for (const std::vector<std::string>& names : lists) {
         WriteQuorraString(Section, "List", JoinQuorraList(names));

@@ -78,8 +78,8 @@ TEST_F(MeasureCatalogue, StoredLengthsInEveryUnitWord)
         const char* stored;
         const char* shown;  // cm, two decimals
     } cases[] = {
-        {"1 1/2 INCH", "3.81"}, {"250 MM", "25"}, {"25", "25"},      {"92.5000 CM", "92.5"},
-        {"12,5 CM", "12.5"},    {"-1 CM", ""},    {"", ""},           {"wide", ""},
+        {"1 1/2 INCH", "3.81"}, {"250 MM", "25"}, {"25", "25"}, {"92.5000 CM", "92.5"},
+        {"12,5 CM", "12.5"},    {"-1 CM", ""},    {"", ""},     {"wide", ""},
     };
     for (const auto& c : cases) {
         Put("Measure of USA 12 Chest", c.stored);
@@ -115,7 +115,8 @@ TEST_F(MeasureCatalogue, NamesWithBlanksKeepTheirOwnValues)
     SetQuorraGroupMeasures("Upper body", {"Chest girth", "Neck", "Arm length"});
     SetQuorraGroups({"Upper body", "Legs"});
     EXPECT_EQ(GetMeasureGroups(), (std::vector<std::string>{"Upper body", "Legs"}));
-    EXPECT_EQ(GetGroupMeasures("Upper body"), (std::vector<std::string>{"Chest girth", "Neck", "Arm length"}));
+    EXPECT_EQ(GetGroupMeasures("Upper body"),
+              (std::vector<std::string>{"Chest girth", "Neck", "Arm length"}));
     EXPECT_EQ(QuorraGroupMeasureIndex("Upper body", "Arm length"), 2);
     EXPECT_EQ(QuorraGroupMeasureIndex("Upper body", "arm length"), -1);
     SetQuorraComment("Chest girth", "Round the chest");

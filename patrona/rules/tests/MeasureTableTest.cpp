@@ -122,7 +122,8 @@ TEST(MeasureTable, RecordLinesRemovalAndByteOrder)
     std::vector<std::string> names;
     for (const CMeasureRecord& r : t)
         names.push_back(r.GetName());
-    EXPECT_EQ(names, (std::vector<std::string>{"Back", "Back length", "Chest", "Hip", "arm", "waist", "\xC3\xA4rm"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"Back", "Back length", "Chest", "Hip", "arm", "waist",
+                                               "\xC3\xA4rm"}));
     EXPECT_TRUE(MeasureNameGreater("b", "a"));
     EXPECT_FALSE(MeasureNameGreater("a", "a"));
     EXPECT_TRUE(MeasureNameGreater("\xC3\xA4", "z"));
