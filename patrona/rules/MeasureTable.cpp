@@ -138,7 +138,7 @@ void ResetMeasureTable(CMeasureTable& table)
         r.SetValue(-1, "0.0");
 }
 
-int RemoveUnknownMeasures(CMeasureTable& table)
+int RemoveUnsetMeasures(CMeasureTable& table)
 {
     const auto from = std::remove_if(table.begin(), table.end(), [](const CMeasureRecord& r) {
         return r.GetValue(0) == UnknownMeasureText;

@@ -60,7 +60,7 @@ void CopyMeasureTable(const CMeasureTable& from, CMeasureTable& to);
 // Every value of every record becomes "0.0".
 void ResetMeasureTable(CMeasureTable& table);
 // Removes every record whose first value is "-"; the number removed.
-int RemoveUnknownMeasures(CMeasureTable& table);
+int RemoveUnsetMeasures(CMeasureTable& table);
 // Byte-wise order of names: true when a sorts after b.
 bool MeasureNameGreater(const std::string& a, const std::string& b);
 void SortMeasuresByName(CMeasureTable& table);

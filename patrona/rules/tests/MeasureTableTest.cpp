@@ -107,12 +107,12 @@ TEST(MeasureTable, RecordLinesRemovalAndByteOrder)
     for (const char* name : {"waist", "Hip", "\xC3\xA4rm", "-", "arm", "Back length"})
         AddMeasure(t, name, "-");
     t[2].SetValue(0, "100");  // Hip stays
-    EXPECT_EQ(RemoveUnknownMeasures(t), 5);
+    EXPECT_EQ(RemoveUnsetMeasures(t), 5);
     ASSERT_EQ(t.size(), 2u);
     EXPECT_EQ(t[1].GetName(), "Hip");
     CMeasureTable all;
     AddMeasure(all, "x", "-");
-    EXPECT_EQ(RemoveUnknownMeasures(all), 1);
+    EXPECT_EQ(RemoveUnsetMeasures(all), 1);
     EXPECT_TRUE(all.empty());
 
     // Byte-wise: upper case before lower case, bytes above 127 last.
