@@ -111,6 +111,27 @@ void SetQuorraBitmap(const std::string& measure, const std::string& file)
 std::string GetQuorraBitmapDir() { return Read("Bitmap Dir"); }
 void SetQuorraBitmapDir(const std::string& folder) { Write("Bitmap Dir", folder); }
 
+namespace {
+
+std::string NameAt(const std::vector<std::string>& names, int index)
+{
+    return index >= 0 && index < static_cast<int>(names.size()) ? names[static_cast<size_t>(index)]
+                                                                : std::string();
+}
+
+}  // namespace
+
+int QuorraGroupCount() { return static_cast<int>(GetMeasureGroups().size()); }
+std::string QuorraGroupName(int index) { return NameAt(GetMeasureGroups(), index); }
+int QuorraGroupMeasureCount(const std::string& group)
+{
+    return static_cast<int>(GetGroupMeasures(group).size());
+}
+std::string QuorraGroupMeasureName(const std::string& group, int index)
+{
+    return NameAt(GetGroupMeasures(group), index);
+}
+
 int QuorraGroupMeasureIndex(const std::string& group, const std::string& name)
 {
     std::vector<std::string> names;

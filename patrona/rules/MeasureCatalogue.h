@@ -44,7 +44,15 @@ void SetQuorraBitmap(const std::string& measure, const std::string& file);
 std::string GetQuorraBitmapDir();
 void SetQuorraBitmapDir(const std::string& folder);
 
+// Counts and names by index of "Groups" and of a group's measures; an index outside the
+// list gives an empty name.
+int QuorraGroupCount();
+std::string QuorraGroupName(int index);
+int QuorraGroupMeasureCount(const std::string& group);
+std::string QuorraGroupMeasureName(const std::string& group, int index);
+// Index of the name in the group's list (case matters), -1 when absent.
 int QuorraGroupMeasureIndex(const std::string& group, const std::string& name);
+inline std::string QuorraMeasureComment(const std::string& measure) { return GetQuorraComment(measure); }
 // The picture file of a measure, behind "Bitmap Dir" and a backslash when both are set.
 std::string QuorraMeasurePicturePath(const std::string& measure);
 

@@ -119,6 +119,12 @@ TEST_F(MeasureCatalogue, NamesWithBlanksKeepTheirOwnValues)
               (std::vector<std::string>{"Chest girth", "Neck", "Arm length"}));
     EXPECT_EQ(QuorraGroupMeasureIndex("Upper body", "Arm length"), 2);
     EXPECT_EQ(QuorraGroupMeasureIndex("Upper body", "arm length"), -1);
+    EXPECT_EQ(QuorraGroupCount(), 2);
+    EXPECT_EQ(QuorraGroupName(0), "Upper body");
+    EXPECT_EQ(QuorraGroupName(2), "");
+    EXPECT_EQ(QuorraGroupMeasureCount("Upper body"), 3);
+    EXPECT_EQ(QuorraGroupMeasureName("Upper body", 0), "Chest girth");
+    EXPECT_EQ(QuorraGroupMeasureName("Upper body", -1), "");
     SetQuorraComment("Chest girth", "Round the chest");
     EXPECT_EQ(GetQuorraComment("Chest girth"), "Round the chest");
     EXPECT_EQ(GetQuorraComment("Chest"), "");
