@@ -7,6 +7,7 @@
 #include "patrona/commands/PieceCommandSupport.h"
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/dialogs/CutStripsDlg.h"
+#include "patrona/dialogs/MeasureDataDlg.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
@@ -63,10 +64,6 @@ const char* MissingServiceText(int id)
     case MaterialPicturesCommand:
         return "Material pictures are not available in this version of Patrona: the material picture dialog "
                "is not built yet.";
-    case MeasurementTablesCommand:
-    case PickMeasurementTableCommand:
-        return "Measurement tables are not available in this version of Patrona: the style database is not "
-               "built yet.";
     default: return nullptr;
     }
 }
@@ -166,11 +163,19 @@ void AddDelegatedCommandRows(CCommandTable& table)
             return true;
         },
         [](int, CCommandUi& ui) { ui.enabled = CurrentEditablePiece() != nullptr; });
-    for (int id : {MaterialPicturesCommand, MeasurementTablesCommand, PickMeasurementTableCommand})
+    table.AddRow(
+        MaterialPicturesCommand,
+        [](int command) {
+            ReportServiceMissing(command);
+            return true;
+        },
+        nullptr);
+    // The measurement tables: 219 picks the current country, size and group, 587 edits.
+    for (int id : {PickMeasurementTablesCommand, EditMeasurementTablesCommand})
         table.AddRow(
             id,
             [](int command) {
-                ReportServiceMissing(command);
+                EditQuorraSelection(nullptr, command == EditMeasurementTablesCommand ? 1 : 0);
                 return true;
             },
             nullptr);

@@ -13,8 +13,8 @@ enum DelegatedCommandId : int {
     MaterialPicturesCommand = 769,
     GroupOnSnapGridCommand = 8258,
     UngroupPlacedPiecesCommand = 312,
-    MeasurementTablesCommand = 219,
-    PickMeasurementTableCommand = 587,
+    PickMeasurementTablesCommand = 219,
+    EditMeasurementTablesCommand = 587,
     CutStripsCommand = 581,
 };
 

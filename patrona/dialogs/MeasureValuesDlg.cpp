@@ -33,21 +33,23 @@ void CPdGrid::FillGrid(int clientWidth)
     const int last = 1 + std::max(count, 1);
     SetRowCount(0);
     SetColCount(last);
-    SetRowCount(static_cast<int>(measures.size()) + 1);
+    SetRowCount(static_cast<int>(measures.size()) + GetHeaderRows() - 1);
     CellGrid::CellStyle header(CellGrid::CellKind::Header, platform::RGB(192, 192, 192));
     SetStyleRange(0, 0, 0, last, header);
     for (int row = 1; row <= GetRowCount(); ++row)
-        SetStyleRange(row, 0, row, 1, header);
+        if (!namesEditable || row < GetHeaderRows())
+            SetStyleRange(row, 0, row, 1, header);
     SetValueRange(0, 1, LoadResText(DescriptionTitleStringId, "Description"));
     // The row under the size names holds the boxes that choose the sizes.
     CellGrid::CellStyle box(editable ? CellGrid::CellKind::CheckBox : CellGrid::CellKind::Static,
                             platform::RGB(192, 192, 192));
-    if (count > 0)
+    if (count > 0 && sizeBoxes)
         SetStyleRange(1, FirstSizeColumn, 1, last, box);
     for (int j = 0; j < count; ++j) {
         const Size& s = sizes[static_cast<size_t>(j)];
         SetValueRange(0, FirstSizeColumn + j, s.name);
-        SetValueRange(1, FirstSizeColumn + j, s.enabled ? "1" : "0");
+        if (sizeBoxes)
+            SetValueRange(1, FirstSizeColumn + j, s.enabled ? "1" : "0");
     }
     for (size_t i = 0; i < measures.size(); ++i) {
         const int row = static_cast<int>(i) + GetHeaderRows();
@@ -57,9 +59,9 @@ void CPdGrid::FillGrid(int clientWidth)
     SetColWidth(0, 0, 100);
     SetColWidth(1, 1, std::max(170, clientWidth - 120 - 70 * count));
     SetColWidth(FirstSizeColumn, last, 70);
-    SetRowHeight(0, 1, count > 0 ? 25 : 0);
-    if (GetRowCount() > 1)
-        SetRowHeight(2, GetRowCount(), 25);
+    SetRowHeight(0, GetHeaderRows() - 1, count > 0 ? 25 : 0);
+    if (GetRowCount() >= GetHeaderRows())
+        SetRowHeight(GetHeaderRows(), GetRowCount(), 25);
     for (int j = 0; j < count; ++j)
         EnableSizeColumn(j, sizes[static_cast<size_t>(j)].enabled);
     SetUndoRecording(recording);
@@ -108,11 +110,59 @@ void CPdGrid::EnableSizeColumn(int size, bool enabled)
     }
 }
 
+void CPdGrid::MakeReadOnly()
+{
+    for (int row = GetHeaderRows(); row <= GetRowCount(); ++row)
+        for (int col = 0; col <= GetColCount(); ++col) {
+            CellGrid::CellStyle style = GetStyle(row, col);
+            if (style.kind == CellGrid::CellKind::Edit)
+                style.kind = CellGrid::CellKind::Static;
+            SetStyleRange(row, col, row, col, style);
+        }
+}
+
+void CPdGrid::ShowPictureOfRow(int row)
+{
+    if (!pictureWindow)
+        return;
+    int r = row, c = -1;
+    if (r < 0 && !GetCurrentCell(r, c))
+        r = -1;
+    const int measure = r - GetHeaderRows();
+    picture.Load(r >= 0 && measure >= 0 && measure < static_cast<int>(measures.size())
+                     ? GetMeasurePicturePath(measures[static_cast<size_t>(measure)].GetName())
+                     : std::string());
+    pictureWindow->Invalidate();
+}
+
+bool CPdGrid::OnLeftCell(int row, int col, int newRow, int newCol)
+{
+    if (!CLumGXGridWnd::OnLeftCell(row, col, newRow, newCol))
+        return false;
+    ShowPictureOfRow(newRow);
+    if (onCellMoved)
+        onCellMoved(newRow, newCol);
+    return true;
+}
+
+bool CPdGrid::OnLButtonClickedRowCol(int row, int col)
+{
+    const bool handled = CLumGXGridWnd::OnLButtonClickedRowCol(row, col);
+    ShowPictureOfRow(row);
+    if (onCellMoved)
+        onCellMoved(row, col);
+    return handled;
+}
+
 void CPdGrid::OnModifyCell(int row, int col)
 {
     const int size = col - FirstSizeColumn;
-    if (!editable || row != 1 || size < 0 || size >= static_cast<int>(sizes.size()))
-        return CLumGXGridWnd::OnModifyCell(row, col);
+    if (!editable || !sizeBoxes || row != 1 || size < 0 || size >= static_cast<int>(sizes.size())) {
+        CLumGXGridWnd::OnModifyCell(row, col);
+        if (onCellEdited && row >= GetHeaderRows())
+            onCellEdited(row, col);
+        return;
+    }
     Size& s = sizes[static_cast<size_t>(size)];
     s.enabled = GetValueRowCol(row, col) == "1";
     EnableSizeColumn(size, s.enabled);
@@ -162,11 +212,7 @@ void CMeasureValuesDlg::OnOK()
             std::string cm;
             const std::string shown = grid->GetCellText(static_cast<int>(i), static_cast<int>(j));
             if (!MeasureTextFromWorkingUnit(shown, cm)) {
-                CallHook(ModelHooks().AppMessageBox, 0,
-                         LoadResText(ValueUnreadableStringId, "This value is no length:") + " " +
-                             read[i].GetName() + ", " + sizes[j].name + ": \"" + shown + "\"",
-                         static_cast<int>(platform::MB_OK | platform::MB_ICONEXCLAMATION |
-                                          platform::MB_TASKMODAL));
+                ReportUnreadableMeasure(read[i].GetName(), sizes[j].name, shown);
                 return;
             }
             read[i].SetValue(static_cast<int>(j), cm);
@@ -176,6 +222,14 @@ void CMeasureValuesDlg::OnOK()
     for (size_t j = 0; j < sizes.size(); ++j)
         enabled[j] = sizes[j].enabled ? 1 : 0;
     EndDialog(platform::IDOK);
+}
+
+void ReportUnreadableMeasure(const std::string& measure, const std::string& size, const std::string& text)
+{
+    CallHook(ModelHooks().AppMessageBox, 0,
+             LoadResText(CMeasureValuesDlg::ValueUnreadableStringId, "This value is no length:") + " " +
+                 measure + ", " + size + ": \"" + text + "\"",
+             static_cast<int>(platform::MB_OK | platform::MB_ICONEXCLAMATION | platform::MB_TASKMODAL));
 }
 
 void InstallMeasureValuesDialog()

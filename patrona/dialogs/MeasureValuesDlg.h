@@ -4,11 +4,13 @@
 // the size names that choose the sizes to make. The table underneath holds centimetres; the grid shows and reads the
 // working unit.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "patrona/dialogs/LumGridWnd.h"
+#include "patrona/dialogs/MeasurePicture.h"
 #include "patrona/dialogs/SizeMatchDlg.h"
 #include "patrona/rules/MeasureTable.h"
 
@@ -23,6 +25,12 @@ public:
     static constexpr int DescriptionTitleStringId = 60450;
 
     void SetEditable(bool flag) { editable = flag; }
+    // Without the row of boxes under the size names (the measurement tables' grid).
+    void SetSizeBoxes(bool flag) { sizeBoxes = flag; }
+    // The name and description cells take typing.
+    void SetNamesEditable(bool flag) { namesEditable = flag; }
+    // Every measure row's cells shown only (names, descriptions and values).
+    void MakeReadOnly();
     bool IsEditable() const { return editable; }
     // One enabled size per name, the name cut to 15 characters.
     void SetSizeNames(const std::vector<std::string>& names);
@@ -39,15 +47,32 @@ public:
     // -2 the name column, -1 the description column (or no current cell), else the size.
     int GetCurrentSizeColumn() const;
     // The size names, and under them the boxes that choose the sizes.
-    int GetHeaderRows() const { return 2; }
+    int GetHeaderRows() const { return sizeBoxes ? 2 : 1; }
+
+    // The window that shows the picture of the current row's measure (owner drawn with
+    // Picture().Paint); none: no picture is loaded.
+    void SetPictureWindow(platform::Window* window) { pictureWindow = window; }
+    const CMeasurePicture& Picture() const { return picture; }
+    // Loads the picture of the current row's measure (or of a grid row) and repaints.
+    void ShowRowPicture() { ShowPictureOfRow(-1); }
+    void ShowPictureOfRow(int row);
+
+    // The current cell moves to a cell (grid row and column); a cell was edited.
+    std::function<void(int row, int col)> onCellMoved, onCellEdited;
 
 protected:
     void OnModifyCell(int row, int col) override;
+    bool OnLeftCell(int row, int col, int newRow, int newCol) override;
+    bool OnLButtonClickedRowCol(int row, int col) override;
 
 private:
     CMeasureTable measures;
     std::vector<Size> sizes;
     bool editable = true;
+    bool sizeBoxes = true;
+    bool namesEditable = false;
+    platform::Window* pictureWindow = nullptr;
+    CMeasurePicture picture;
 };
 
 class CMeasureValuesDlg : public CInMemoryDialog {
@@ -71,5 +96,7 @@ private:
     std::unique_ptr<CPdGrid> grid;
 };
 
+// Says that a value typed for a measure and size is no length.
+void ReportUnreadableMeasure(const std::string& measure, const std::string& size, const std::string& text);
 // The size command's measure values become this dialog's.
 void InstallMeasureValuesDialog();

@@ -1,5 +1,6 @@
 #include "patrona/grading/QuorraSettings.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
@@ -9,7 +10,6 @@
 
 namespace {
 
-constexpr std::size_t MaxValueChars = 259;
 constexpr const char* ListSeparators = ", \t\n";
 constexpr double CmPerInch = 2.54;
 
@@ -24,7 +24,7 @@ std::string Format(const char* format, double v)
 
 std::string ReadQuorraString(const std::string& section, const std::string& key, const char* def)
 {
-    return platform::GetProfileString(QuorraIni, section, key, def ? def : "", MaxValueChars);
+    return platform::GetProfileString(QuorraIni, section, key, def ? def : "", std::string::npos);
 }
 
 int WriteQuorraString(const std::string& section, const std::string& key, const char* value)
@@ -43,18 +43,66 @@ void SplitQuorraList(const std::string& text, std::vector<std::string>& items)
 {
     std::size_t at = text.find_first_not_of(ListSeparators);
     while (at != std::string::npos) {
-        const std::size_t end = text.find_first_of(ListSeparators, at);
-        items.push_back(text.substr(at, end == std::string::npos ? std::string::npos : end - at));
-        at = end == std::string::npos ? end : text.find_first_not_of(ListSeparators, end);
+        std::string item;
+        if (text[at] == '"') {
+            // A quoted name runs to the next lone quote; a doubled quote stands for one.
+            for (++at; at < text.size(); ++at) {
+                if (text[at] == '"') {
+                    if (at + 1 < text.size() && text[at + 1] == '"')
+                        ++at;
+                    else {
+                        ++at;
+                        break;
+                    }
+                }
+                item += text[at];
+            }
+        } else {
+            const std::size_t end = std::min(text.find_first_of(ListSeparators, at), text.size());
+            item = text.substr(at, end - at);
+            at = end;
+        }
+        if (!item.empty())
+            items.push_back(item);
+        at = at < text.size() ? text.find_first_not_of(ListSeparators, at) : std::string::npos;
     }
+}
+
+static std::string QuoteQuorraName(const std::string& name)
+{
+    if (!name.empty() && name.find_first_of(", \t\n\r\"") == std::string::npos)
+        return name;
+    std::string quoted = "\"";
+    for (char c : name)
+        quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return quoted + '"';
 }
 
 std::string JoinQuorraList(const std::vector<std::string>& items)
 {
     std::string text;
     for (std::size_t i = 0; i < items.size(); ++i)
-        text += (i ? ", " : "") + items[i];
+        text += (i ? ", " : "") + QuoteQuorraName(items[i]);
     return text;
+}
+
+std::string QuorraKeyName(const std::string& name)
+{
+    if (!name.empty() && name.find_first_of(" \t\n\r\"=") == std::string::npos)
+        return name;
+    // Quoted, with the quote doubled; '=' (which would end the key) and '%' escaped.
+    std::string quoted = "\"";
+    for (char c : name) {
+        switch (c) {
+        case '"': quoted += "\"\""; break;
+        case '=': quoted += "%3D"; break;
+        case '%': quoted += "%%"; break;
+        case '\n': quoted += "%0A"; break;
+        case '\r': quoted += "%0D"; break;
+        default: quoted += c; break;
+        }
+    }
+    return quoted + '"';
 }
 
 int ParseQuorraLength(const std::string& stored, double& cm)

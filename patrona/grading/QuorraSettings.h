@@ -11,17 +11,23 @@
 // No folder: the file lies with the system's settings files.
 constexpr const char* QuorraIni = "Quorra.ini";
 
-// At most 259 characters; a missing key gives def, or an empty string without one.
+// The whole stored value; a missing key gives def, or an empty string without one.
 std::string ReadQuorraString(const std::string& section, const std::string& key, const char* def);
 // Nonzero when written; a null value removes the key.
 int WriteQuorraString(const std::string& section, const std::string& key, const char* value);
 int WriteQuorraString(const std::string& section, const std::string& key, const std::string& value);
 
-// Items are separated by any run of commas, blanks, tabs and line feeds; they are added
-// to the end of items (which is not cleared).
+// Names of a list are separated by any run of commas, blanks, tabs and line feeds; a name
+// in double quotes (a doubled quote inside standing for one) keeps its commas and blanks.
+// Empty names are dropped; the names are added to the end of items (which is not cleared).
 void SplitQuorraList(const std::string& text, std::vector<std::string>& items);
-// The items joined by ", ".
+// The names joined by ", "; a name holding a separator or a quote, or an empty one, is
+// written in quotes, so that every name comes back as it was.
 std::string JoinQuorraList(const std::vector<std::string>& items);
+// A name as it stands in a key built of several names ("Measure of <country> <size>
+// <measure>"): unchanged without blanks, quotes, '=' or line ends, else quoted with those
+// escaped, so that two different sets of names never make one key.
+std::string QuorraKeyName(const std::string& name);
 
 // A stored length ("12.5 CM", "125 MM", "1 INCH"; no unit word: centimetres) in cm:
 // 1 when read, else 0 with cm 0. Unit words are upper case.

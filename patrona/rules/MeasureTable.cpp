@@ -1,12 +1,15 @@
 #include "patrona/rules/MeasureTable.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <ostream>
 #include <optional>
 #include <utility>
 
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/grading/QuorraSettings.h"
 #include "patrona/rules/Formula.h"
+#include "patrona/rules/MeasureCatalogue.h"
 
 CMeasureRecord::CMeasureRecord(std::string name, const std::string& text) : name(std::move(name))
 {
@@ -32,6 +35,8 @@ void CMeasureRecord::SwapColumns(int a, int b)
     if (a >= 0 && b >= 0 && a < MeasureColumnCount && b < MeasureColumnCount)
         std::swap(values[static_cast<size_t>(a)], values[static_cast<size_t>(b)]);
 }
+
+void CMeasureRecord::Write(std::ostream& out) const { out << name << ", \"" << values[0] << "\";\n"; }
 
 std::string MeasureValueText(double cm)
 {
@@ -133,37 +138,63 @@ void ResetMeasureTable(CMeasureTable& table)
         r.SetValue(-1, "0.0");
 }
 
-namespace {
-
-constexpr const char* QuorraSection = "Quorra";
-
-std::string ReadQuorra(const std::string& key, const char* fallback)
+int RemoveUnsetMeasures(CMeasureTable& table)
 {
-    return ReadQuorraString(QuorraSection, key, fallback);
+    const auto from = std::remove_if(table.begin(), table.end(), [](const CMeasureRecord& r) {
+        return r.GetValue(0) == UnknownMeasureText;
+    });
+    const int removed = static_cast<int>(table.end() - from);
+    table.erase(from, table.end());
+    return removed;
 }
 
-// A stored length in cm; none when absent, unreadable or negative.
-std::optional<double> StandardLength(const std::string& country, const std::string& size,
-                                     const std::string& name)
+bool MeasureNameGreater(const std::string& a, const std::string& b)
 {
-    const std::string text = ReadQuorra("Measure of " + country + " " + size + " " + name, "");
-    double cm = 0.0;
-    if (text.empty() || !ParseQuorraLength(text, cm) || cm < 0)
-        return std::nullopt;
-    return cm;
+    // Byte-wise: as unsigned characters, whatever the sign of char.
+    return std::lexicographical_compare(b.begin(), b.end(), a.begin(), a.end(), [](char x, char y) {
+        return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
+    });
 }
 
-}  // namespace
+void SortMeasuresByName(CMeasureTable& table)
+{
+    std::stable_sort(table.begin(), table.end(), [](const CMeasureRecord& a, const CMeasureRecord& b) {
+        return MeasureNameGreater(b.GetName(), a.GetName());
+    });
+}
+
+void CopyMeasureValuesByName(CMeasureTable& target, const CMeasureTable& source)
+{
+    for (const CMeasureRecord& from : source)
+        for (CMeasureRecord& to : target) {
+            if (to.GetName() != from.GetName())
+                continue;
+            for (int j = 0; j < MeasureColumnCount; ++j) {
+                const std::string& text = from.GetValue(j);
+                double cm = 0.0;
+                if (text.find_first_not_of(" \t") == std::string::npos || text == UnknownMeasureText)
+                    to.SetValue(j, text);
+                else
+                    to.SetValue(j, FormatLength(ParseLength(text, &cm, 2) ? cm : 0.0));
+            }
+        }
+}
+
+CMeasureTable& MeasureList()
+{
+    static CMeasureTable list;
+    return list;
+}
 
 void FillStandardMeasures(CMeasureTable& table, int column, const std::string& country,
                           const std::string& size, int all)
 {
-    const std::string c = country.empty() ? ReadQuorra("Country", "USA") : country;
-    const std::string s = size.empty() ? ReadQuorra("Size", "12") : size;
+    const std::string c = country.empty() ? QuorraCountry() : country;
+    const std::string s = size.empty() ? QuorraSize() : size;
     for (CMeasureRecord& r : table) {
         if (!all && !r.GetValue(column).empty())
             continue;
-        if (const std::optional<double> cm = StandardLength(c, s, r.GetName()))
+        if (const std::optional<double> cm = QuorraMeasureCm(c, s, r.GetName()))
             r.SetValue(column, MeasureValueText(*cm));
     }
 }

@@ -4,6 +4,7 @@
 // value that a measured rule will supply.
 
 #include <array>
+#include <iosfwd>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,9 @@ public:
     // One column, or every column with -1; a column out of range is ignored.
     void SetValue(int column, const std::string& text);
     void SwapColumns(int a, int b);
+    // One line: the name, a comma and a blank, the first value in double quotes and a
+    // semicolon ("Chest, \"92.5\";").
+    void Write(std::ostream& out) const;
 
 private:
     std::string name;
@@ -55,6 +59,17 @@ void SwapMeasureColumns(CMeasureTable& table, int a, int b);
 void CopyMeasureTable(const CMeasureTable& from, CMeasureTable& to);
 // Every value of every record becomes "0.0".
 void ResetMeasureTable(CMeasureTable& table);
+// Removes every record whose first value is "-"; the number removed.
+int RemoveUnsetMeasures(CMeasureTable& table);
+// Byte-wise order of names: true when a sorts after b.
+bool MeasureNameGreater(const std::string& a, const std::string& b);
+void SortMeasuresByName(CMeasureTable& table);
+// Every record of the target named as a record of the source takes all its values, read
+// as centimetres and written in the working unit; an empty value and "-" stay as they
+// are, any other text that is no length becomes 0.
+void CopyMeasureValuesByName(CMeasureTable& target, const CMeasureTable& source);
+// The program's measure list, which the measurement tables fill; empty at start-up.
+CMeasureTable& MeasureList();
 
 // The standard measures of section "Quorra" of Quorra.ini ("Measure of <country> <size>
 // <name>", a length with MM, CM or INCH, centimetres without a word) into a column, as

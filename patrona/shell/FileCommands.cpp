@@ -373,7 +373,10 @@ int OnStyleDatabaseSelect()
 {
     const auto& select = StyleDatabaseHooks().GetMultiDimSet;
     if (!select) {
-        AppMessageBox("Find GetMultiDimSet function in Fitora.dll failed", platform::MB_OK);
+        AppMessageBox(
+            "Find GetMultiDimSet function in Fitora.dll failed\n\nThe style database is not installed "
+            "with this version of Patrona, so no style can be taken from it.",
+            platform::MB_OK);
         return 0;
     }
     std::vector<std::string> paths;

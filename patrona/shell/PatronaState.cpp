@@ -121,6 +121,7 @@
 #include "patrona/shell/ColoursDlg.h"
 #include "patrona/shell/PieceClipboard.h"
 #include "patrona/internals/Dimensions.h"
+#include "patrona/rules/MeasureTable.h"
 #include "patrona/rules/ParamRules.h"
 #include "patrona/rules/bar/RuleLibraryBarFile.h"
 #include "patrona/notches/NotchPicking.h"
@@ -198,6 +199,7 @@ void ResetPatronaState()
     ResetGradeDialogState();
     ResetGridWindowClasses();
     ResetElementByMeasureState();
+    MeasureList().clear();
     ResetSeamState();
     ClearEqualSegments();
     DrawEqualSegments() = 0;

@@ -190,8 +190,11 @@ void AddPatronaCommandStrings(platform::ResourceModule& m)
         {148, "Takes a template piece from the current template library\nLoad template piece"},
         {149, "Adds pieces to the current template library\nAdd to template library"},
         {151, "Stores pieces in a new template library\nNew template library"},
-        {219, "Fills the measurements of the style from the measurement tables\nMeasurement tables"},
-        {587, "Chooses a measurement table of the style database\nPick measurement table"},
+        {219,
+         "Chooses the country, size and measure group of the measurement tables\nPick measurement table"},
+        {587,
+         "Edits the measurement tables: countries, sizes, measure groups and their values\nEdit measurement "
+         "tables"},
         {189, "Enters the measurements per size and builds every size of the pieces from their "
               "rules\nGenerate sizes"},
         {272, "Adds a block dimension in x over the selected points\nBlock dimension in x"},

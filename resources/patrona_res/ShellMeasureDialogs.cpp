@@ -16,6 +16,11 @@ void AddPatronaMeasureDialogs(platform::ResourceModule& m)
         {60321, "Enter the length of the base."},
         {60322, "The distances in row %s do not reach each other across the base."},
         {60324, "The measurement file could not be read."},
+        // The measurement tables.
+        {60326, "Countries (separated by commas; a name with blanks in double quotes):"},
+        {60327, "Names (separated by commas; a name with blanks in double quotes):"},
+        {60328, "Measure groups (separated by commas; a name with blanks in double quotes):"},
+        {60329, "Folder of the measure pictures:"},
         {60333, "The new contour does not lie within the current piece. Nothing was added."},
         {60451, "All files (*.*)|*.*||"},
         {57614, "The file could not be created."},

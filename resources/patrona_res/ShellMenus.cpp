@@ -293,8 +293,8 @@ std::vector<MenuItem> MainMenu()
                   Item(241, "Size &table..."),
                   Item(624, "C&ombine size sets"),
                   Item(189, "Generate si&zes..."),
-                  Item(219, "&Measurement tables..."),
-                  Item(587, "Pick measurement &table..."),
+                  Item(219, "Pick &measurement table..."),
+                  Item(587, "Edit measurement &tables..."),
                   Sep(),
                   Item(316, "&Apply grading"),
                   Item(1305, "Apply &immediately"),
@@ -544,6 +544,10 @@ std::vector<MenuItem> ContextMenus()
                        Item(599, "Sort by &name"), Item(600, "Sort by &x step"), Item(601, "Sort by &y step"),
                        Sep(), Item(759, "Rule library do&cking"), Item(760, "&Hide rule library")});
     menus[13] = Popup("Curve bar", {Item(400, "Allow &docking"), Item(401, "&Hide")});
+    menus[14] =
+        Popup("Measurement tables", {Item(582, "&Countries..."), Item(583, "&Sizes of the country..."),
+                                     Item(584, "&Groups..."), Item(1440, "&Measures of the group..."), Sep(),
+                                     Item(585, "Measure &picture..."), Item(586, "Picture &folder...")});
     menus[16] = Popup("Piece list", {Item(770, "Sort &ascending"), Item(771, "Sort &descending"), Sep(),
                                      Item(772, "Give all this &value")});
     return menus;

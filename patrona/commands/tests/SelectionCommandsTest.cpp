@@ -255,7 +255,7 @@ TEST_F(SelectionCommands, BoardKeyCommands)
 
 TEST_F(SelectionCommands, CommandsWithoutTheirServiceSaySo)
 {
-    for (int id : {MaterialPicturesCommand, MeasurementTablesCommand, PickMeasurementTableCommand}) {
+    for (int id : {MaterialPicturesCommand}) {
         int shown = 0;
         ModelHooks().AppMessageBox = [&](const std::string& text, int) {
             EXPECT_NE(text.find("not available"), std::string::npos) << text;

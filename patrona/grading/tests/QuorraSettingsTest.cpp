@@ -120,7 +120,8 @@ TEST_F(QuorraSettings, StringsAndLists)
     EXPECT_EQ(ReadQuorraString(Section, "Name", nullptr), "");
     EXPECT_EQ(ReadQuorraString(Section, "Name", "USA"), "USA");
     EXPECT_EQ(WriteQuorraString(Section, "Name", std::string(300, 'x')), 1);
-    EXPECT_EQ(ReadQuorraString(Section, "Name", nullptr), std::string(259, 'x'));
+    // Long values come back whole.
+    EXPECT_EQ(ReadQuorraString(Section, "Name", nullptr), std::string(300, 'x'));
     EXPECT_EQ(WriteQuorraString(Section, "Name", nullptr), 1);
     EXPECT_EQ(ReadQuorraString(Section, "Name", "gone"), "gone");
 
@@ -134,6 +135,43 @@ TEST_F(QuorraSettings, StringsAndLists)
     EXPECT_EQ(items.size(), 2u);
     EXPECT_EQ(JoinQuorraList({"A", "B", "C"}), "A, B, C");
     EXPECT_EQ(JoinQuorraList({}), "");
+}
+
+TEST_F(QuorraSettings, NamesWithBlanksCommasAndQuotesComeBackWhole)
+{
+    const std::vector<std::vector<std::string>> lists = {
+        {"Chest girth", "Waist"}, {"a,b", "c d", "e\tf"}, {"say \"hi\"", "\""},
+        {"\"quoted\""},           {"one name only"},      {"", "X"},
+    };
+    for (const std::vector<std::string>& names : lists) {
+        WriteQuorraString(Section, "List", JoinQuorraList(names));
+        std::vector<std::string> back;
+        SplitQuorraList(ReadQuorraString(Section, "List", ""), back);
+        std::vector<std::string> expected;
+        for (const std::string& n : names)
+            if (!n.empty())
+                expected.push_back(n);
+        EXPECT_EQ(back, expected) << JoinQuorraList(names);
+    }
+    // Names without separators are written as before.
+    EXPECT_EQ(JoinQuorraList({"USA", "UK"}), "USA, UK");
+    EXPECT_EQ(JoinQuorraList({"Chest girth", "Hip"}), "\"Chest girth\", Hip");
+}
+
+TEST_F(QuorraSettings, KeyNamesNeverCollide)
+{
+    const char* names[] = {"A", "A B", "B", "B C", "A=B", "\"A\"", "50%", "A%3DB", ""};
+    std::vector<std::string> keys;
+    for (const char* a : names)
+        for (const char* b : names)
+            keys.push_back(QuorraKeyName(a) + " " + QuorraKeyName(b));
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        for (std::size_t j = i + 1; j < keys.size(); ++j)
+            EXPECT_NE(keys[i], keys[j]);
+    // Plain names keep the keys that earlier files hold.
+    EXPECT_EQ(QuorraKeyName("USA"), "USA");
+    EXPECT_EQ(QuorraKeyName("50%"), "50%");
+    EXPECT_EQ(QuorraKeyName("A=B").find('='), std::string::npos);
 }
 
 }  // namespace

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "patrona/grading/LengthUnits.h"
 #include "patrona/piece/ColorTable.h"
 #include "patrona/rules/MeasureTable.h"
 #include "patrona/testing/PatronaTest.h"
@@ -90,3 +95,56 @@ TEST_F(StandardMeasures, WithoutQuorraIniTheDefaultsFindNothing)
 }
 
 }  // namespace
+
+TEST(MeasureTable, RecordLinesRemovalAndByteOrder)
+{
+    CMeasureTable t;
+    AddMeasure(t, "Chest", "92.5");
+    std::ostringstream line;
+    t[0].Write(line);
+    EXPECT_EQ(line.str(), "Chest, \"92.5\";\n");
+
+    for (const char* name : {"waist", "Hip", "\xC3\xA4rm", "-", "arm", "Back length"})
+        AddMeasure(t, name, "-");
+    t[2].SetValue(0, "100");  // Hip stays
+    EXPECT_EQ(RemoveUnsetMeasures(t), 5);
+    ASSERT_EQ(t.size(), 2u);
+    EXPECT_EQ(t[1].GetName(), "Hip");
+    CMeasureTable all;
+    AddMeasure(all, "x", "-");
+    EXPECT_EQ(RemoveUnsetMeasures(all), 1);
+    EXPECT_TRUE(all.empty());
+
+    // Byte-wise: upper case before lower case, bytes above 127 last.
+    for (const char* name : {"waist", "\xC3\xA4rm", "arm", "Back length", "Back"})
+        AddMeasure(t, name, "1");
+    SortMeasuresByName(t);
+    std::vector<std::string> names;
+    for (const CMeasureRecord& r : t)
+        names.push_back(r.GetName());
+    EXPECT_EQ(names, (std::vector<std::string>{"Back", "Back length", "Chest", "Hip", "arm", "waist",
+                                               "\xC3\xA4rm"}));
+    EXPECT_TRUE(MeasureNameGreater("b", "a"));
+    EXPECT_FALSE(MeasureNameGreater("a", "a"));
+    EXPECT_TRUE(MeasureNameGreater("\xC3\xA4", "z"));
+}
+
+TEST_F(StandardMeasures, ValuesCopiedByNameInTheWorkingUnit)
+{
+    CMeasureTable source, target;
+    AddMeasure(source, "Chest", "92.5");
+    source[0].SetValue(1, "-");
+    source[0].SetValue(2, "");
+    source[0].SetValue(3, "wide");
+    AddMeasure(source, "Other", "1");
+    AddMeasure(target, "Chest", "0.0");
+    AddMeasure(target, "Waist", "7");
+    LengthUnits().linear = 1;
+    CopyMeasureValuesByName(target, source);
+    EXPECT_EQ(target[0].GetValue(0), "925");
+    EXPECT_EQ(target[0].GetValue(1), "-");
+    EXPECT_EQ(target[0].GetValue(2), "");
+    EXPECT_EQ(target[0].GetValue(3), "0");
+    EXPECT_EQ(target[0].GetValue(MeasureColumnCount - 1), "925");
+    EXPECT_EQ(target[1].GetValue(0), "7");
+}

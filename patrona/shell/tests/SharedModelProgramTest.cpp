@@ -161,8 +161,10 @@ TEST_F(SharedModelProgram, StyleSelectionTakesTheFirstChosenStyle)
     const size_t boxes = platform::headless::MessageBoxes().size();
     EXPECT_TRUE(DispatchShellCommand(FileCmdStyleDatabase));
     ASSERT_EQ(platform::headless::MessageBoxes().size(), boxes + 1);
-    EXPECT_EQ(platform::headless::MessageBoxes().back().text,
-              "Find GetMultiDimSet function in Fitora.dll failed");
+    EXPECT_EQ(
+        platform::headless::MessageBoxes().back().text,
+        "Find GetMultiDimSet function in Fitora.dll failed\n\nThe style database is not installed with this "
+        "version of Patrona, so no style can be taken from it.");
     EXPECT_EQ(Count(), 0);
 
     auto write = [&](const std::string& name, const SharedModelRect& r) {

@@ -1,0 +1,153 @@
+// A made-to-measure pattern maker keeps the body measurements of Quorra.ini up to date:
+// Grading > Edit measurement tables shows the group's measures (names with blanks among
+// them) against the country's sizes, a value is typed, the size list gets a size whose name
+// has a blank, a value is typed for it and a picture is chosen for a measure; Grading > Pick
+// measurement table then only shows the values, and the choice made there becomes the
+// current one. File > Style from database says that the style database is missing. Judged
+// by the keys and values that Quorra.ini holds.
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "patrona/dialogs/MeasureDataDlg.h"
+#include "patrona/dialogs/PromptDlg.h"
+#include "patrona/grading/QuorraSettings.h"
+#include "patrona/rules/MeasureCatalogue.h"
+#include "patrona/testing/ProgramTest.h"
+#include "platform/image.h"
+#include "platform/paths.h"
+#include "platform/profile.h"
+
+namespace {
+
+using ProgramScenarioMeasurementTables = ProgramScreenTest;
+
+std::string Stored(const std::string& key)
+{
+    return platform::GetProfileString(QuorraIni, "Quorra", key, "?");
+}
+
+std::string FileText()
+{
+    std::ifstream in(std::filesystem::path(platform::WindowsDirectory()) / QuorraIni);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST_F(ProgramScenarioMeasurementTables, ValuesListsAndPicturesEditedInTheDialogAreWrittenToQuorraIni)
+{
+    // A file as earlier versions wrote it: plain lists, one value in millimetres.
+    auto put = [](const char* key, const char* value) {
+        platform::WriteProfileString(QuorraIni, "Quorra", key, value);
+    };
+    put("Countries", "USA, UK");
+    put("Sizes of USA", "10, 12");
+    put("Groups", "Body");
+    put("Measures of Body", "Waist");
+    put("Measure of USA 10 Waist", "700 MM");
+    put("Group", "Body");
+    // A measure whose name has a blank, written by this version.
+    SetQuorraGroupMeasures("Body", {"Chest girth", "Waist"});
+    SetQuorraMeasure("USA", "10", "Chest girth", "88");
+    platform::Bitmap bmp;
+    bmp.width = 12;
+    bmp.height = 8;
+    bmp.pixels.assign(96, 0xFF00FF00u);
+    const std::string picture = env.Path("chest.png");
+    ASSERT_TRUE(platform::SaveImageFile(bmp, picture));
+    SetQuorraBitmapDir(std::filesystem::path(picture).parent_path().string());
+
+    Start(SamplePath());
+    bool shown = false;
+    AnswerDialog([&](platform::Dialog& d) {
+        auto& dlg = dynamic_cast<CMeasureDataDlg&>(d);
+        CPdGrid& grid = *dlg.Grid();
+        const int first = grid.GetHeaderRows(), col = CPdGrid::FirstSizeColumn;
+        EXPECT_EQ(dlg.Country(), "USA");
+        EXPECT_EQ(dlg.Size(), "12");
+        ASSERT_EQ(grid.GetRowCount(), first + 1);
+        EXPECT_EQ(grid.GetValueRowCol(first, 0), "Chest girth");
+        EXPECT_EQ(grid.GetValueRowCol(first + 1, 0), "Waist");
+        EXPECT_EQ(grid.GetValueRowCol(0, col + 1), "12");
+        EXPECT_EQ(grid.GetValueRowCol(first, col), "88");
+        EXPECT_EQ(grid.GetValueRowCol(first + 1, col), "70");
+
+        // A value for size 12, committed by moving on.
+        grid.UserTypeInCell(first, col + 1, "91.5");
+        grid.UserClickCell(first + 1, col);
+        // A text that is no length is refused and the stored value shown again.
+        AnswerMessageBox(platform::IDOK);
+        grid.UserTypeInCell(first, col, "wide");
+        grid.UserClickCell(first + 1, col);
+        EXPECT_EQ(grid.GetValueRowCol(first, col), "88");
+
+        // The size list from the edit menu, with a size whose name has a blank.
+        AnswerContextMenu(CMeasureDataDlg::EditSizes);
+        AnswerDialog([](platform::Dialog& prompt) {
+            EXPECT_EQ(prompt.GetDlgItemText(CPromptDlg::ValueEdit), "10, 12");
+            prompt.SetDlgItemText(CPromptDlg::ValueEdit, "10, 12, \"14 tall\"");
+            prompt.SendCommand(platform::IDOK);
+        });
+        d.SendCommand(CMeasureDataDlg::MenuButton);
+        ASSERT_EQ(grid.GetValueRowCol(0, col + 2), "14 tall");
+        grid.UserTypeInCell(first + 1, col + 2, "66");
+        grid.UserClickCell(first, col + 2);
+
+        // A picture for the chest girth (its row is current).
+        AnswerContextMenu(CMeasureDataDlg::ChoosePicture);
+        AnswerFileDialog(picture);
+        d.SendCommand(CMeasureDataDlg::MenuButton);
+        shown = grid.Picture().HasPicture();
+        d.SendCommand(CMeasureDataDlg::CloseButton);
+    });
+    ASSERT_TRUE(Choose({"Grading", "Edit measurement tables..."}));
+    EXPECT_TRUE(shown) << "the chosen picture is shown beside the grid";
+
+    EXPECT_EQ(Stored("Measure of USA 12 \"Chest girth\""), "91.5000 CM");
+    EXPECT_EQ(Stored("Measure of USA \"14 tall\" Waist"), "66.0000 CM");
+    EXPECT_EQ(Stored("Measure of USA 10 Waist"), "700 MM") << "values not edited stay as they were";
+    EXPECT_EQ(Stored("Measure of USA 10 \"Chest girth\""), "88.0000 CM");
+    EXPECT_EQ(Stored("bitmap of \"Chest girth\""), "chest.png");
+    EXPECT_NE(FileText().find("Sizes of USA=10, 12, \"14 tall\""), std::string::npos) << FileText();
+    std::vector<std::string> sizes;
+    GetQuorraSizes("USA", sizes);
+    EXPECT_EQ(sizes, (std::vector<std::string>{"10", "12", "14 tall"}));
+    // The close button keeps the choice: the size of the last column moved to.
+    EXPECT_EQ(Stored("Country"), "USA");
+    EXPECT_EQ(Stored("Size"), "14 tall");
+    EXPECT_EQ(Stored("Group"), "Body");
+
+    // Picking only shows the values; Cancel keeps the current choice, OK takes the new one.
+    for (const bool confirm : {false, true}) {
+        AnswerDialog([&](platform::Dialog& d) {
+            auto& dlg = dynamic_cast<CMeasureDataDlg&>(d);
+            CPdGrid& grid = *dlg.Grid();
+            const int first = grid.GetHeaderRows(), col = CPdGrid::FirstSizeColumn;
+            EXPECT_EQ(grid.GetValueRowCol(first, col + 1), "91.5");
+            EXPECT_FALSE(grid.IsCellEditable(first, col + 1));
+            EXPECT_FALSE(grid.IsCellEditable(first, 0));
+            platform::Window* sizeBox = d.GetDlgItem(CMeasureDataDlg::SizeCombo);
+            ASSERT_NE(sizeBox, nullptr);
+            sizeBox->SetCurSel(0);
+            d.SendCommand(CMeasureDataDlg::SizeCombo, platform::CBN_SELCHANGE);
+            d.SendCommand(confirm ? platform::IDOK : platform::IDCANCEL);
+        });
+        ASSERT_TRUE(Choose({"Grading", "Pick measurement table..."}));
+        EXPECT_EQ(Stored("Size"), confirm ? "10" : "14 tall");
+    }
+    EXPECT_EQ(Stored("Measure of USA 12 \"Chest girth\""), "91.5000 CM");
+}
+
+TEST_F(ProgramScenarioMeasurementTables, TheStyleDatabaseCommandSaysTheDatabaseIsMissing)
+{
+    Start(SamplePath());
+    const std::vector<std::string> before = Names();
+    // The message must come (an unanswered one fails the test); the design stays as it was.
+    AnswerMessageBox(platform::IDOK);
+    ASSERT_TRUE(Choose({"File", "Style from database..."}));
+    EXPECT_EQ(Names(), before);
+    EXPECT_FALSE(Design().DocumentModified);
+}
+
+}  // namespace
