@@ -51,8 +51,8 @@ struct Record {
     int layer = -1;       // entity layer code
     int groupLayer = -1;  // group-8 layer code
     double x = 0, y = 0, x2 = 0, y2 = 0, z = 0, thickness = 0, value = 0, bulge = 0, a1 = 0, a2 = 0, ez = 0;
-    bool hasX = false, hasY = false, hasX2 = false, hasY2 = false, hasZ = false, hasValue = false, hasA1 = false,
-         hasA2 = false;
+    bool hasX = false, hasY = false, hasX2 = false, hasY2 = false, hasZ = false, hasValue = false,
+         hasA1 = false, hasA2 = false;
     unsigned flags = 0;
     struct Vertex {
         double x = 0, y = 0, bulge = 0;
@@ -67,7 +67,8 @@ int LayerCodeForName(ImportContext& ctx, const std::string& name)
     if (name.empty())
         return -1;
     if (std::isdigit(static_cast<unsigned char>(name[0])) ||
-        ((name[0] == '-' || name[0] == '+') && name.size() > 1 && std::isdigit(static_cast<unsigned char>(name[1]))))
+        ((name[0] == '-' || name[0] == '+') && name.size() > 1 &&
+         std::isdigit(static_cast<unsigned char>(name[1]))))
         return std::abs(ParseCode(name));
     std::vector<std::string>& names = ctx.store->readerLayerNames;
     size_t i = 0;
@@ -111,9 +112,7 @@ int ReadGroupValues(ImportContext& ctx, FILE* in, Record& r)
                 r.a2 = 180 - a1;
             }
             return 1;
-        case 1:
-            r.text = v.substr(0, 255);
-            break;
+        case 1: r.text = v.substr(0, 255); break;
         case 8:
             r.groupLayer = LayerCodeForName(ctx, v);
             if (s.readerPendingHeader == 3) {
@@ -124,7 +123,8 @@ int ReadGroupValues(ImportContext& ctx, FILE* in, Record& r)
                 r.layer = r.groupLayer;
             break;
         case 9:
-            s.readerPendingHeader = EqualNoCase(v, "$TEXTSIZE") ? 1 : EqualNoCase(v, "$PDSIZE") ? 2
+            s.readerPendingHeader = EqualNoCase(v, "$TEXTSIZE") ? 1
+                                    : EqualNoCase(v, "$PDSIZE") ? 2
                                     : EqualNoCase(v, "$CLAYER") ? 3
                                                                 : 0;
             break;
@@ -236,19 +236,21 @@ ArcPoints ArcPointsFromAngles(double cx, double cy, double& a1, double& a2, doub
     NormaliseAngles(a1, a2, radius);
     const double r = std::fabs(radius);
     const double s = a1 * Pi / 180, e = a2 * Pi / 180, m = (s + e) / 2;
-    ArcPoints p{cx + r * std::cos(s), cy + r * std::sin(s), cx + r * std::cos(e), cy + r * std::sin(e),
-                cx + r * std::cos(m), cy + r * std::sin(m), std::fabs(e - s) > SplitSweep};
+    ArcPoints p{cx + r * std::cos(s),         cy + r * std::sin(s), cx + r * std::cos(e),
+                cy + r * std::sin(e),         cx + r * std::cos(m), cy + r * std::sin(m),
+                std::fabs(e - s) > SplitSweep};
     return p;
 }
 
-int AddBulgeSegment(ImportContext& ctx, double x1, double y1, double x2, double y2, double bulge, unsigned vflags,
-                    int layer, int layerCode)
+int AddBulgeSegment(ImportContext& ctx, double x1, double y1, double x2, double y2, double bulge,
+                    unsigned vflags, int layer, int layerCode)
 {
     if (std::fabs(bulge) <= 0.0001) {
         if (vflags & (16u | 64u))
             return 0;
         const int kind = (vflags & (8u | 16u)) ? PrimPointMarker : PrimLine;
-        return AddJoinedSegment(ctx, kind, x1, y1, x2, y2, bulge, 0, 0, 0, 0, layer, nullptr, -1, 0, layerCode);
+        return AddJoinedSegment(ctx, kind, x1, y1, x2, y2, bulge, 0, 0, 0, 0, layer, nullptr, -1, 0,
+                                layerCode);
     }
     double r, cx, cy, a1, a2;
     if (!bulge_to_arc(x1, y1, x2, y2, bulge, &r, &cx, &cy, &a1, &a2))
@@ -260,8 +262,8 @@ int AddBulgeSegment(ImportContext& ctx, double x1, double y1, double x2, double 
     const ArcPoints p = ArcPointsFromAngles(cx, cy, a1, a2, r);
     if (p.split) {
         const double mid = (a1 + a2) / 2;
-        const int first = AddJoinedSegment(ctx, PrimArc, p.sx, p.sy, p.mx, p.my, r, cx, cy, a1, mid, layer, nullptr,
-                                           -1, 0, layerCode);
+        const int first = AddJoinedSegment(ctx, PrimArc, p.sx, p.sy, p.mx, p.my, r, cx, cy, a1, mid, layer,
+                                           nullptr, -1, 0, layerCode);
         const int second = AddJoinedSegment(ctx, PrimArc, p.mx, p.my, p.ex, p.ey, r, cx, cy, mid, a2, layer,
                                             nullptr, -1, 0, layerCode);
         return first && second;
@@ -343,22 +345,27 @@ void AddEntity(ImportContext& ctx, const char* name, Record& r, FILE* in)
         if (!r.hasX || !r.hasY || (ctx.pointsWithoutRadius && !r.hasValue))
             return;
         if (r.hasValue)
-            AddPrimitive(ctx, PrimPoint, r.x, r.y, r.value, 0, 0, r.value, r.ez, r.a1, 0, L, nullptr, -1, 0, C, 0);
+            AddPrimitive(ctx, PrimPoint, r.x, r.y, r.value, 0, 0, r.value, r.ez, r.a1, 0, L, nullptr, -1, 0,
+                         C, 0);
         else
-            AddPrimitive(ctx, PrimPoint, r.x, r.y, 0, 0, r.z, r.thickness, r.ez, r.a1, 0, L, nullptr, -1, 0, C, 0);
+            AddPrimitive(ctx, PrimPoint, r.x, r.y, 0, 0, r.z, r.thickness, r.ez, r.a1, 0, L, nullptr, -1, 0,
+                         C, 0);
     } else if (!std::strcmp(name, "ARC")) {
         if (!(r.hasX && r.hasY && r.hasValue && r.hasA1 && r.hasA2))
             return;
         double a1 = r.a1, a2 = r.a2;
         const ArcPoints p = ArcPointsFromAngles(r.x, r.y, a1, a2, r.value);
         if (!p.split) {
-            AddPrimitive(ctx, PrimArc, p.sx, p.sy, p.ex, p.ey, r.value, r.x, r.y, a1, a2, L, nullptr, -1, 0, C, 0);
+            AddPrimitive(ctx, PrimArc, p.sx, p.sy, p.ex, p.ey, r.value, r.x, r.y, a1, a2, L, nullptr, -1, 0,
+                         C, 0);
             return;
         }
         ClearJoinedPolyline(ctx);
         const double mid = (a1 + a2) / 2;
-        AddJoinedSegment(ctx, PrimArc, p.sx, p.sy, p.mx, p.my, r.value, r.x, r.y, a1, mid, L, nullptr, -1, 0, C);
-        AddJoinedSegment(ctx, PrimArc, p.mx, p.my, p.ex, p.ey, r.value, r.x, r.y, mid, a2, L, nullptr, -1, 0, C);
+        AddJoinedSegment(ctx, PrimArc, p.sx, p.sy, p.mx, p.my, r.value, r.x, r.y, a1, mid, L, nullptr, -1, 0,
+                         C);
+        AddJoinedSegment(ctx, PrimArc, p.mx, p.my, p.ex, p.ey, r.value, r.x, r.y, mid, a2, L, nullptr, -1, 0,
+                         C);
         ClearJoinedPolyline(ctx);
     } else if (!std::strcmp(name, "CIRCLE")) {
         if (r.hasX && r.hasY && r.hasValue)
@@ -367,10 +374,11 @@ void AddEntity(ImportContext& ctx, const char* name, Record& r, FILE* in)
     } else if (!std::strcmp(name, "TEXT")) {
         if (!r.hasX || !r.hasY || r.text.empty())
             return;
-        const double h = r.hasValue && r.value >= 0.001 ? r.value
+        const double h = r.hasValue && r.value >= 0.001    ? r.value
                          : ctx.store->readerTextHeight > 0 ? ctx.store->readerTextHeight
                                                            : ctx.textSize;
-        AddPrimitive(ctx, PrimText, r.x, r.y, r.x2, r.y2, h, r.x, r.y, r.a1, r.a2, L, r.text.c_str(), -1, 0, C, 0);
+        AddPrimitive(ctx, PrimText, r.x, r.y, r.x2, r.y2, h, r.x, r.y, r.a1, r.a2, L, r.text.c_str(), -1, 0,
+                     C, 0);
     } else if (!std::strcmp(name, "LWPOLYLINE")) {
         if (r.vertices.size() < 2)
             return;
@@ -485,8 +493,8 @@ void skip_to_next_entity(ImportContext& ctx, FILE* in)
     s.readerCode = 0;
 }
 
-int bulge_to_arc(double x1, double y1, double x2, double y2, double bulge, double* radius, double* cx, double* cy,
-                 double* startAngle, double* endAngle)
+int bulge_to_arc(double x1, double y1, double x2, double y2, double bulge, double* radius, double* cx,
+                 double* cy, double* startAngle, double* endAngle)
 {
     if (bulge < 0) {
         std::swap(x1, x2);
@@ -559,8 +567,7 @@ void read_dxf_file(ImportContext& ctx, double scale, FILE* in, FILE* out)
             continue;
         if (EqualNoCase(s.readerValue, "HEADER")) {
             Record r;
-            while (ReadGroupValues(ctx, in, r) && !EqualNoCase(s.readerValue, "ENDSEC")) {
-            }
+            while (ReadGroupValues(ctx, in, r) && !EqualNoCase(s.readerValue, "ENDSEC")) {}
         } else if (EqualNoCase(s.readerValue, "ENTITIES")) {
             RunImportPipeline(ctx, scale, ImportFormatDxf, in, out);
         } else if (EqualNoCase(s.readerValue, "EOF")) {

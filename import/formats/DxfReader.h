@@ -15,7 +15,10 @@ void read_dxf_file(ImportContext& ctx, double scale, FILE* in, FILE* out);
 void read_dxf_entities(ImportContext& ctx, FILE* in);
 
 // The names the pipeline calls the readers by.
-inline void ReadDxfFile(ImportContext& ctx, double scale, FILE* in, FILE* out) { read_dxf_file(ctx, scale, in, out); }
+inline void ReadDxfFile(ImportContext& ctx, double scale, FILE* in, FILE* out)
+{
+    read_dxf_file(ctx, scale, in, out);
+}
 inline void ReadDxfEntities(ImportContext& ctx, FILE* in) { read_dxf_entities(ctx, in); }
 
 // The DXF machinery the readers share (state in the context's store).
@@ -29,5 +32,5 @@ void skip_to_next_entity(ImportContext& ctx, FILE* in);
 
 // Bulge arithmetic: the arc from point 1 to point 2 of the given bulge; 1, or 0 when the
 // arc is degenerate. Angles in degrees, the end above the start.
-int bulge_to_arc(double x1, double y1, double x2, double y2, double bulge, double* radius, double* cx, double* cy,
-                 double* startAngle, double* endAngle);
+int bulge_to_arc(double x1, double y1, double x2, double y2, double bulge, double* radius, double* cx,
+                 double* cy, double* startAngle, double* endAngle);

@@ -143,7 +143,9 @@ struct Chain {
                 last.flags |= p.startFlags;
                 Push(p.x2, p.y2, p.endFlags, 1);
             } else {
-                last.radius = p.kind == PrimArc ? p.arcValue : p.kind == PrimPointMarker ? 0.004 - p.arcValue : 0;
+                last.radius = p.kind == PrimArc           ? p.arcValue
+                              : p.kind == PrimPointMarker ? 0.004 - p.arcValue
+                                                          : 0;
                 last.flags |= p.endFlags;
                 Push(p.x1, p.y1, p.startFlags, 1);
             }

@@ -162,7 +162,8 @@ void ContourPointList(const ImportContext& ctx, const ImportContour& c, double s
         const ImportContourPoint& p = c.points[i];
         const double r = std::fabs(p.radius);
         const double j = TurnAngle(c, i);
-        int flags = (r > StraightRadius && r < ArcRadius) || (IsCurveFormat(format) && Pi - j <= ctx.splineAngle);
+        int flags =
+            (r > StraightRadius && r < ArcRadius) || (IsCurveFormat(format) && Pi - j <= ctx.splineAngle);
         if (i > 0)
             flags += j >= ctx.maxGradeAngle ? 2 : 0;
         b.Real(p.x * scale);
@@ -254,7 +255,8 @@ void ImportContour::WritePiece(ImportContext& ctx, double scale, FILE* out)
             m.resize(u + 1, '\1');
         if (m[u] != 1) {
             const std::string size = t >= 0 && t < static_cast<int>(sizeNames.size()) ? sizeNames[t] : "";
-            Warn(ctx, platform::LoadResString(LoadImportRes(), 12).value_or("") + " " + pieceName + " : " + size);
+            Warn(ctx,
+                 platform::LoadResString(LoadImportRes(), 12).value_or("") + " " + pieceName + " : " + size);
             return;
         }
         m[u] = 2;

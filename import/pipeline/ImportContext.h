@@ -80,8 +80,8 @@ enum DictionaryWord : int {
 };
 
 struct ImportPrimitive {
-    std::string text;          // texts: the owned text
-    int contourIndex = 0;      // other kinds: the index given by the contour builders
+    std::string text;      // texts: the owned text
+    int contourIndex = 0;  // other kinds: the index given by the contour builders
     int kind = 0;
     int attribute = 0;  // reader value; texts: the dictionary flags
     int layer = 0;
@@ -133,7 +133,7 @@ struct ImportStore {
     ImportContour* frameContour = nullptr;
     ImportContour* currentContour = nullptr;
     std::vector<std::unique_ptr<ImportContour>> contours;  // in building order
-    std::vector<ImportContour*> innerItems;               // of the outline being written
+    std::vector<ImportContour*> innerItems;                // of the outline being written
     int recognizeNotchesAama = 0;
     // The joined polyline that the next AddJoinedSegment continues (null: none).
     ImportPrimitive* currentJoined = nullptr;
@@ -145,14 +145,15 @@ struct ImportStore {
     int readerChar = 0;    // that character
     int readerLayer = -1;  // the file's current layer code
     int readerPendingHeader = 0;
-    double readerTextHeight = 0;  // default text height (0: the TextSize setting)
+    double readerTextHeight = 0;                // default text height (0: the TextSize setting)
     std::vector<std::string> readerLayerNames;  // names of the layers numbered from 100
 
     ~ImportStore();
 };
 
 struct ImportContext {
-    int callerKind = 0;  // 1 marker, 2 marker with size names, 3 pattern program, 6 plot file, 7 made-to-measure
+    int callerKind =
+        0;  // 1 marker, 2 marker with size names, 3 pattern program, 6 plot file, 7 made-to-measure
     int entered = 0;
     int piecesWritten = 0;
     int detectPass = 0;
@@ -228,11 +229,11 @@ void FailImport(ImportContext& ctx, const std::string& why);
 
 // The primitive store. Every operation takes the context first; coordinates in input units.
 int AddPrimitive(ImportContext& ctx, int kind, double x1, double y1, double x2, double y2, double arcValue,
-                 double cx, double cy, double startAngle, double endAngle, int layer, const char* text, int code,
-                 int attribute, int pen, int force);
-int AddJoinedSegment(ImportContext& ctx, int kind, double x1, double y1, double x2, double y2, double arcValue,
-                     double cx, double cy, double startAngle, double endAngle, int layer, const char* text,
-                     int code, int attribute, int pen);
+                 double cx, double cy, double startAngle, double endAngle, int layer, const char* text,
+                 int code, int attribute, int pen, int force);
+int AddJoinedSegment(ImportContext& ctx, int kind, double x1, double y1, double x2, double y2,
+                     double arcValue, double cx, double cy, double startAngle, double endAngle, int layer,
+                     const char* text, int code, int attribute, int pen);
 void AddCircle(ImportContext& ctx, double cx, double cy, double radius, int layer, int code, int pen);
 // Ends the current joined polyline: the next segment starts a new one.
 void ClearJoinedPolyline(ImportContext& ctx);

@@ -132,8 +132,8 @@ int ImportContour::Contains(ImportContext& ctx, const ImportContour& inner, int 
 {
     if (inner.pointCount < 1 || pointCount < 3)
         return 0;
-    if (quickBox && (inner.MinX() < MinX() || inner.MaxX() > MaxX() || inner.MinY() < MinY() ||
-                     inner.MaxY() > MaxY()))
+    if (quickBox &&
+        (inner.MinX() < MinX() || inner.MaxX() > MaxX() || inner.MinY() < MinY() || inner.MaxY() > MaxY()))
         return 0;
     const int n = Flatten(ctx);
     const double* xs = ctx.store->workX.data();

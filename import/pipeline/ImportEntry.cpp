@@ -87,13 +87,14 @@ void ReadSettings(ImportContext& ctx, double scale, int format)
     if (ReadInt("IgnoreLineEnd", 1))
         ctx.runFlags |= 1u;
     ctx.noFindFrame = ctx.callerKind == 6 ? 0 : ReadInt("NoFindFrame", 1);
-    const bool dxfLike = format == ImportFormatDxf || format == ImportFormatHpgl || format == ImportFormatIges ||
-                         format == ImportFormatDxfIet;
+    const bool dxfLike = format == ImportFormatDxf || format == ImportFormatHpgl ||
+                         format == ImportFormatIges || format == ImportFormatDxfIet;
     ctx.layersMerged = ReadInt("SeparateLayersDXF", 1) && dxfLike ? 0 : 1;
     ctx.noChangeStartPoints = ctx.callerKind == 6 ? 1 : ReadInt("NoChangeStartPoints", 1);
     ctx.noCreateNotchesFromPoints = ReadInt("NoCreateNotchesFromPoints", 1);
     ctx.pointsWithoutRadius = format == ImportFormatDxf && ReadInt("IgnorePointsWithoutRadiusDXF", 1) == 0;
-    ctx.vertexPoints = format == ImportFormatDxf && ((ctx.runFlags & 4u) || ReadInt("IgnorePointsVertexDXF", 1) == 0);
+    ctx.vertexPoints =
+        format == ImportFormatDxf && ((ctx.runFlags & 4u) || ReadInt("IgnorePointsVertexDXF", 1) == 0);
     const double s2 = scale * scale;
     ctx.minHoleArea =
         (ctx.callerKind == 3 || ctx.callerKind == 6 ? 100000000.0 : ReadReal("MinHoleArea", "1.") * 100) / s2;
@@ -142,8 +143,9 @@ void ReadSettings(ImportContext& ctx, double scale, int format)
         if (e.slot != DictUnits)
             ctx.dictionary[e.slot] = ReadWord(e);
     ctx.selectBaseLine = aamaLike || detect ? 0 : ReadInt("SelectBaseLine", 0) != 0;
-    ctx.selectNumberSizeName =
-        ctx.callerKind == 2 && ctx.detectPass == 0 && !aamaLike && !detect ? ReadInt("SelectNumberSizeName", 0) : 0;
+    ctx.selectNumberSizeName = ctx.callerKind == 2 && ctx.detectPass == 0 && !aamaLike && !detect
+                                   ? ReadInt("SelectNumberSizeName", 0)
+                                   : 0;
     ctx.namesFromLongTexts = aamaLike || detect ? 0 : ReadInt("NamesFromLongTexts", 1);
     ctx.alignDxfText = ReadInt("AlignDXFText", 0);
 }
@@ -164,7 +166,8 @@ std::string PartPath(const std::string& outPath) { return outPath + ".part"; }
 
 }  // namespace
 
-extern "C" int switch_read(double scale, int format, const char* inPath, const char* outPath, ImportContext* ctxp)
+extern "C" int switch_read(double scale, int format, const char* inPath, const char* outPath,
+                           ImportContext* ctxp)
 {
     if (!ctxp || !inPath || !outPath || !(scale > 0) || !std::isfinite(scale))
         return 0;
@@ -182,8 +185,8 @@ extern "C" int switch_read(double scale, int format, const char* inPath, const c
     ctx.dictionary[DictUnits] = ReadWord(DictionaryEntries[DictUnits]);
     if (format == ImportFormatIges || format == ImportFormatMicroJet || format == ImportFormatAstm)
         scale = 1;
-    const bool binary = format == ImportFormatGerber || format == ImportFormatHpgl || format == ImportFormatDmpl ||
-                        format == ImportFormatMicroJet;
+    const bool binary = format == ImportFormatGerber || format == ImportFormatHpgl ||
+                        format == ImportFormatDmpl || format == ImportFormatMicroJet;
     FILE* in = std::fopen(inPath, binary ? "rb" : "r");
     if (!in) {
         ctx.store = nullptr;

@@ -9,7 +9,8 @@
 // completed; 0 when the files cannot be opened, when the run was cancelled, when memory
 // failed or when the stream could not be written (ctx.failure says why). A failed run
 // leaves whatever stood at outPath before as it was.
-extern "C" int switch_read(double scale, int format, const char* inPath, const char* outPath, ImportContext* ctx);
+extern "C" int switch_read(double scale, int format, const char* inPath, const char* outPath,
+                           ImportContext* ctx);
 
 // The settings file the import reads at the start of every run.
 inline constexpr const char* ImportSettingsFile = "velmora.ini";

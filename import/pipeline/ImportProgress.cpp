@@ -29,7 +29,9 @@ std::string Line(int id, const int* counts, int countsLength, uint32_t ms)
     char buf[512];
     switch (countsLength) {
     case 1: std::snprintf(buf, sizeof buf, format->c_str(), counts[0], h, m, sec); break;
-    default: std::snprintf(buf, sizeof buf, format->c_str(), counts[0], counts[1], counts[2], h, m, sec); break;
+    default:
+        std::snprintf(buf, sizeof buf, format->c_str(), counts[0], counts[1], counts[2], h, m, sec);
+        break;
     }
     return buf;
 }
@@ -50,7 +52,8 @@ void CheckImportProgress(ImportContext& ctx)
 {
     if (IsImportCancelled(ctx) || !EscapeSource() || !EscapeSource()())
         return;
-    const std::optional<std::string> question = platform::LoadResString(LoadImportRes(), IdsImportStopQuestion);
+    const std::optional<std::string> question =
+        platform::LoadResString(LoadImportRes(), IdsImportStopQuestion);
     if (!question) {
         ctx.status |= ImportCancelled;
         return;
@@ -71,8 +74,8 @@ void CheckImportProgress(ImportContext& ctx)
                             ctx.stage <= 3 ? elapsed : static_cast<uint32_t>(ctx.totalMs));
     }
     text += "\n\n" + *question;
-    const int answer = platform::ShowMessage(text, ctx.inputPath,
-                                             platform::MB_TASKMODAL | platform::MB_ICONQUESTION | platform::MB_YESNO);
+    const int answer = platform::ShowMessage(
+        text, ctx.inputPath, platform::MB_TASKMODAL | platform::MB_ICONQUESTION | platform::MB_YESNO);
     if (answer == platform::IDNO) {
         // The time the question was shown does not count.
         ctx.stageStart += (ImportTickCount() - ctx.stageStart) - elapsed;

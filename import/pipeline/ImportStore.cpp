@@ -15,7 +15,10 @@ void FailImport(ImportContext& ctx, const std::string& why)
     ctx.status |= ImportFailed;
 }
 
-double ManhattanDistance(double x1, double y1, double x2, double y2) { return std::fabs(x2 - x1) + std::fabs(y2 - y1); }
+double ManhattanDistance(double x1, double y1, double x2, double y2)
+{
+    return std::fabs(x2 - x1) + std::fabs(y2 - y1);
+}
 
 namespace {
 
@@ -37,7 +40,8 @@ void TrimBlanks(std::string& s)
 
 bool IsAamaRuleText(const ImportContext& ctx, int kind, const char* text, int code, bool withCode2)
 {
-    if (ctx.detectPass || kind != PrimText || ctx.store->format != ImportFormatAama || !text || text[0] != '#')
+    if (ctx.detectPass || kind != PrimText || ctx.store->format != ImportFormatAama || !text ||
+        text[0] != '#')
         return false;
     switch (code) {
     case 1:
@@ -68,8 +72,8 @@ std::unique_ptr<ImportPrimitive> NewRecord(ImportContext& ctx)
 }  // namespace
 
 int AddPrimitive(ImportContext& ctx, int kind, double x1, double y1, double x2, double y2, double arcValue,
-                 double cx, double cy, double startAngle, double endAngle, int layer, const char* text, int code,
-                 int attribute, int pen, int force)
+                 double cx, double cy, double startAngle, double endAngle, int layer, const char* text,
+                 int code, int attribute, int pen, int force)
 {
     ImportStore& s = *ctx.store;
     CheckImportProgress(ctx);
@@ -145,21 +149,23 @@ int AddPrimitive(ImportContext& ctx, int kind, double x1, double y1, double x2, 
 
 void ClearJoinedPolyline(ImportContext& ctx) { ctx.store->currentJoined = nullptr; }
 
-int AddJoinedSegment(ImportContext& ctx, int kind, double x1, double y1, double x2, double y2, double arcValue,
-                     double cx, double cy, double startAngle, double endAngle, int layer, const char* text,
-                     int code, int attribute, int pen)
+int AddJoinedSegment(ImportContext& ctx, int kind, double x1, double y1, double x2, double y2,
+                     double arcValue, double cx, double cy, double startAngle, double endAngle, int layer,
+                     const char* text, int code, int attribute, int pen)
 {
     ImportStore& s = *ctx.store;
-    if (std::fabs(arcValue) > 0.003 && (std::fabs(arcValue) < ctx.tolerance || std::fabs(arcValue) < ctx.bulge))
+    if (std::fabs(arcValue) > 0.003 &&
+        (std::fabs(arcValue) < ctx.tolerance || std::fabs(arcValue) < ctx.bulge))
         arcValue = 0;
     const double limit = Limit(ctx);
-    const bool lineLike = IsLineLikeKind(kind == PrimMarkerStart || kind == PrimMarkerEnd ? PrimPointMarker : kind);
+    const bool lineLike =
+        IsLineLikeKind(kind == PrimMarkerStart || kind == PrimMarkerEnd ? PrimPointMarker : kind);
     ImportPrimitive* cur = s.currentJoined;
     if (!cur || cur->segmentCount >= MaxJoinedSegments) {
         const double keep = ctx.tolerance;
         ctx.tolerance = 0.0001;
-        const int added = AddPrimitive(ctx, kind, x1, y1, x2, y2, arcValue, cx, cy, startAngle, endAngle, layer,
-                                       text, code, attribute, pen, 0);
+        const int added = AddPrimitive(ctx, kind, x1, y1, x2, y2, arcValue, cx, cy, startAngle, endAngle,
+                                       layer, text, code, attribute, pen, 0);
         ctx.tolerance = keep;
         if (!added) {
             s.currentJoined = nullptr;
@@ -263,8 +269,8 @@ int AddJoinedSegment(ImportContext& ctx, int kind, double x1, double y1, double 
 void AddCircle(ImportContext& ctx, double cx, double cy, double radius, int layer, int code, int pen)
 {
     if (radius < ctx.minCircleRadius) {
-        AddPrimitive(ctx, PrimCircle, cx + radius, cy, cx + radius, cy, radius, cx, cy, 0, 360, layer, nullptr, code,
-                     0, pen, 0);
+        AddPrimitive(ctx, PrimCircle, cx + radius, cy, cx + radius, cy, radius, cx, cy, 0, 360, layer,
+                     nullptr, code, 0, pen, 0);
         return;
     }
     ClearJoinedPolyline(ctx);
@@ -306,10 +312,11 @@ void FreePrimitives(ImportContext& ctx)
         for (const auto& p : s.primitives) {
             if (CountsAsUnplaced(ctx, *p))
                 ctx.unplacedPrimitives = 1;
-            if (p->IsPolyline() && p->splitPolyline && p->partlyTaken && (!p->used || p->segments.size() != 1)) {
+            if (p->IsPolyline() && p->splitPolyline && p->partlyTaken &&
+                (!p->used || p->segments.size() != 1)) {
                 for (const auto& seg : p->segments) {
-                    const bool free = !seg->used && seg->contourIndex >= 0 &&
-                                      !(seg->owner && seg->owner == s.frameContour);
+                    const bool free =
+                        !seg->used && seg->contourIndex >= 0 && !(seg->owner && seg->owner == s.frameContour);
                     if (free)
                         ctx.unplacedPrimitives = 1;
                 }

@@ -68,7 +68,8 @@ int PickAndWriteNextPiece(ImportContext& ctx, double scale, int /*format*/, FILE
     ImportContour* q = nullptr;
     for (const auto& up : s.contours) {
         ImportContour& c = *up;
-        if (c.used || c.pointCount <= 1 || c.area < ctx.minElemArea || (c.entityCode != -1 && c.entityCode != 1))
+        if (c.used || c.pointCount <= 1 || c.area < ctx.minElemArea ||
+            (c.entityCode != -1 && c.entityCode != 1))
             continue;
         if (c.area <= ctx.minElemArea)
             continue;

@@ -67,9 +67,8 @@ void FinishChainedContour(ImportContext& ctx, ImportContour& c, int layer)
         first = false;
     }
     c.pen = pen;
-    while (c.pointCount > 1 &&
-           ManhattanDistance(c.points[c.pointCount - 1].x, c.points[c.pointCount - 1].y, c.points[0].x,
-                             c.points[0].y) <= ctx.tolerance) {
+    while (c.pointCount > 1 && ManhattanDistance(c.points[c.pointCount - 1].x, c.points[c.pointCount - 1].y,
+                                                 c.points[0].x, c.points[0].y) <= ctx.tolerance) {
         --c.pointCount;
         c.points.pop_back();
     }
@@ -152,7 +151,8 @@ void MarkShortElements(ImportContext& ctx)
 
 void AddFrameContour(ImportContext& ctx, const ImportExtent& extent, double scale)
 {
-    const bool round = std::fabs(scale - 1) <= 0.01 || std::fabs(scale - 100) <= 0.01 || std::fabs(scale - 0.1) <= 0.01;
+    const bool round =
+        std::fabs(scale - 1) <= 0.01 || std::fabs(scale - 100) <= 0.01 || std::fabs(scale - 0.1) <= 0.01;
     const double margin = (round ? 1.0 : 1.27) / scale;
     ImportContour* c = NewImportContour(ctx);
     if (!c)
@@ -257,7 +257,8 @@ int FindDrawingFrame(ImportContext& ctx)
         if (c == f || (detect && c == big) || c->used || c->area < ctx.minElemArea ||
             (c->entityCode != -1 && c->entityCode != 1))
             continue;
-        if (c->MaxX() - T > box[2] || c->MinX() + T < box[0] || c->MaxY() - T > box[3] || c->MinY() + T < box[1])
+        if (c->MaxX() - T > box[2] || c->MinX() + T < box[0] || c->MaxY() - T > box[3] ||
+            c->MinY() + T < box[1])
             return 0;
     }
     s.frameContour = f;
@@ -344,8 +345,7 @@ void RunImportPipeline(ImportContext& ctx, double scale, int format, FILE* in, F
             WriteStreamTag(ctx, 0, out);
     }
     CheckImportProgress(ctx);
-    while (!(ctx.status & ImportFailed) && PickAndWriteNextPiece(ctx, scale, format, out)) {
-    }
+    while (!(ctx.status & ImportFailed) && PickAndWriteNextPiece(ctx, scale, format, out)) {}
     // The primitives are judged for the unplaced report while the frame is still known.
     FreePrimitives(ctx);
     FreeContours(ctx);

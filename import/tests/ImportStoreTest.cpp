@@ -26,9 +26,9 @@ TEST_F(StoreFixture, PrimitivesAreRefusedTurnedOrKeptByTheirSize)
         int added, kindAfter;
         double valueAfter;
     } cases[] = {
-        {PrimLine, 0, 0, 0, -1, 0, 0, 0},               // a line of length 0 is refused
-        {PrimLine, 0, 0, 1, -1, 1, PrimLine, 0},        // unless forced
-        {PrimPointMarker, 0, 0, 0, -1, 0, 0, 0},        // a marker on one point too
+        {PrimLine, 0, 0, 0, -1, 0, 0, 0},                  // a line of length 0 is refused
+        {PrimLine, 0, 0, 1, -1, 1, PrimLine, 0},           // unless forced
+        {PrimPointMarker, 0, 0, 0, -1, 0, 0, 0},           // a marker on one point too
         {PrimArc, 1, 0.0001, 0, -1, 1, PrimLine, 0.0001},  // a tiny radius is a line
         {PrimCircle, 0.1, 0.1, 0, -1, 1, PrimPoint, 0},    // a small circle is a point of size 0
         {PrimPoint, 0, 0, 0, -1, 1, PrimPoint, 20},        // a point of size 0 gets 20
@@ -36,7 +36,8 @@ TEST_F(StoreFixture, PrimitivesAreRefusedTurnedOrKeptByTheirSize)
     };
     for (const Case& c : cases) {
         const size_t before = store.primitives.size();
-        EXPECT_EQ(AddPrimitive(ctx, c.kind, 0, 0, c.x2, 0, c.arcValue, 0, 0, 0, 0, 0, nullptr, c.code, 0, 0, c.force),
+        EXPECT_EQ(AddPrimitive(ctx, c.kind, 0, 0, c.x2, 0, c.arcValue, 0, 0, 0, 0, 0, nullptr, c.code, 0, 0,
+                               c.force),
                   c.added)
             << c.kind;
         ASSERT_EQ(store.primitives.size(), before + c.added);
