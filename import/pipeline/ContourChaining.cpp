@@ -1,6 +1,7 @@
 // Chaining free lines, arcs and polylines end to end into closed contours: whatever fits
 // at the open end of the chain is appended in list order, a chain that returns to one of
 // its own points closes, and a dead end takes the last primitive back.
+#include <algorithm>
 #include <cmath>
 
 #include "import/pipeline/ImportContour.h"
@@ -26,6 +27,7 @@ struct Chain {
     ImportContour& c;
     int* layer;
     bool empty = true;
+    std::vector<ImportPrimitive*> takenBack;  // marked in this search
 
     std::vector<ImportContourPoint>& P() { return c.points; }
     double T() const { return ctx.tolerance; }
@@ -81,6 +83,8 @@ struct Chain {
 
     void Take(ImportPrimitive& p, int first, int last)
     {
+        if (std::find(c.taken.begin(), c.taken.end(), &p) == c.taken.end())
+            c.taken.push_back(&p);
         p.used = 1;
         p.owner = &c;
         p.contourIndex = first;
@@ -180,7 +184,7 @@ struct Chain {
         // The lead-in before the loop is cut off and its primitives are free again.
         P().erase(P().begin(), P().begin() + i);
         c.pointCount = static_cast<int>(P().size());
-        for (const auto& p : ctx.store->primitives) {
+        for (ImportPrimitive* p : c.taken) {
             if (!p->used || p->kind == PrimText || p->owner != &c)
                 continue;
             if (p->contourIndex > i) {
@@ -204,13 +208,14 @@ struct Chain {
     {
         const int L = c.pointCount - 1;
         int remove = 1;
-        for (const auto& p : ctx.store->primitives) {
+        for (ImportPrimitive* p : c.taken) {
             if (!p->used || p->owner != &c || p->lastPointIndex != L || !ChainKind(p->kind))
                 continue;
             remove = p->lastPointIndex - p->contourIndex + 1;
             p->used = 0;
             p->owner = nullptr;
             p->contourIndex = p->lastPointIndex = TakenBack;
+            takenBack.push_back(p);
             c.entityCode = p->savedKind;
             break;
         }
@@ -229,10 +234,11 @@ struct Chain {
     int Extend()
     {
         bool appended = false;
-        for (const auto& up : ctx.store->primitives) {
+        const auto& list = ctx.store->primitives;
+        for (size_t k = ctx.store->chainCursor; k < list.size(); ++k) {
             if (c.pointCount >= MaxContourPoints)
                 break;
-            ImportPrimitive& p = *up;
+            ImportPrimitive& p = *list[k];
             if (Candidate(p)) {
                 if (empty) {
                     if (p.contourIndex != SetAside)
@@ -255,13 +261,24 @@ struct Chain {
         return 1;
     }
 
+    // Only the primitives this search took back, and after a failed search those set aside
+    // before, carry marks.
     void ResetMarks(bool failed)
     {
-        for (const auto& p : ctx.store->primitives) {
-            if (!ChainKind(p->kind) || !ChainCode(p->code))
+        std::vector<ImportPrimitive*>& aside = ctx.store->chainSetAside;
+        for (ImportPrimitive* p : takenBack) {
+            if (p->contourIndex != TakenBack)
                 continue;
-            if (p->contourIndex == TakenBack || (failed && p->contourIndex == SetAside))
-                p->contourIndex = p->lastPointIndex = failed ? 0 : SetAside;
+            p->contourIndex = p->lastPointIndex = failed ? 0 : SetAside;
+            if (!failed)
+                aside.push_back(p);
+        }
+        takenBack.clear();
+        if (failed) {
+            for (ImportPrimitive* p : aside)
+                if (p->contourIndex == SetAside)
+                    p->contourIndex = p->lastPointIndex = 0;
+            aside.clear();
         }
     }
 };
@@ -273,6 +290,15 @@ int BuildNextContour(ImportContext& ctx, ImportContour* contour, int* layer)
     contour->points.clear();
     contour->pointCount = 0;
     *layer = 0;
+    // Primitives used before a search starts belong to closed contours (or are too short):
+    // they never take part again.
+    ImportStore& s = *ctx.store;
+    while (s.chainCursor < s.primitives.size()) {
+        const ImportPrimitive& p = *s.primitives[s.chainCursor];
+        if (!p.used && ChainKind(p.kind) && !(p.IsPolyline() && p.segmentCount < 0))
+            break;
+        ++s.chainCursor;
+    }
     Chain chain{ctx, *contour, layer};
     for (;;) {
         const int r = chain.Extend();
@@ -282,12 +308,13 @@ int BuildNextContour(ImportContext& ctx, ImportContour* contour, int* layer)
         }
         if (r == 0 || IsImportCancelled(ctx)) {
             // A cancelled search unwinds: nothing half-built stays taken.
-            for (const auto& p : ctx.store->primitives)
+            for (ImportPrimitive* p : contour->taken)
                 if (p->owner == contour && p->used) {
                     p->used = 0;
                     p->owner = nullptr;
                     p->contourIndex = p->lastPointIndex = 0;
                 }
+            contour->taken.clear();
             chain.ResetMarks(true);
             return 0;
         }

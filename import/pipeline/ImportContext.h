@@ -134,10 +134,20 @@ struct ImportStore {
     ImportContour* currentContour = nullptr;
     std::vector<std::unique_ptr<ImportContour>> contours;  // in building order
     std::vector<ImportContour*> innerItems;                // of the outline being written
+    // The outline selection's order of candidates (best first) with its cursor, and the
+    // contours by their smallest x; made at the first choice after the contours are built.
+    std::vector<ImportContour*> outlineOrder;
+    size_t outlineCursor = 0;
+    std::vector<std::pair<double, size_t>> contoursByMinX;
+    bool outlineOrderMade = false;
     int recognizeNotchesAama = 0;
     // The joined polyline that the next AddJoinedSegment continues (null: none).
     ImportPrimitive* currentJoined = nullptr;
     double chainEndX = 0, chainEndY = 0;
+    // The chaining: every primitive before the cursor is out of the chaining for good, and
+    // the primitives set aside by earlier searches.
+    size_t chainCursor = 0;
+    std::vector<ImportPrimitive*> chainSetAside;
     // The reader's pushed-back group (a group code and its value), read again next.
     int readerCode = 0;
     std::string readerValue;

@@ -184,5 +184,9 @@ void FreeContours(ImportContext& ctx)
     s.currentContour = nullptr;
     s.frameContour = nullptr;
     s.innerItems.clear();
+    s.outlineOrder.clear();
+    s.outlineCursor = 0;
+    s.contoursByMinX.clear();
+    s.outlineOrderMade = false;
     s.contours.clear();
 }

@@ -62,6 +62,9 @@ public:
     int used = 0;
     int rejected = 0;
     int enclosed = 0;
+    // The primitives this contour took while it was built, in the order taken; a
+    // primitive counts as the contour's while its owner is this contour.
+    std::vector<ImportPrimitive*> taken;
 
     // The contour's points flattened into the store's work polygon (arcs as chords within
     // the tolerance); the work box gets the polygon's bounds. The number of polygon points.

@@ -324,6 +324,10 @@ void FreePrimitives(ImportContext& ctx)
         }
     }
     s.currentJoined = nullptr;
+    s.chainCursor = 0;
+    s.chainSetAside.clear();
+    for (const auto& c : s.contours)
+        c->taken.clear();
     s.primitives.clear();
 }
 
@@ -344,9 +348,12 @@ void ResetUsedMarks(ImportContext& ctx, int keepTaken)
     }
 }
 
-void MarkContourPrimitives(ImportContext& ctx, const ImportContour* contour)
+void MarkContourPrimitives(ImportContext&, const ImportContour* contour)
 {
-    for (const auto& p : ctx.store->primitives) {
+    // The primitives a contour took are those it listed while it was built and still owns.
+    for (ImportPrimitive* p : contour->taken) {
+        if (p->owner != contour)
+            continue;
         if (p->kind == PrimText)
             continue;
         const bool split = (p->kind == PrimCurve || p->kind == PrimJoined) && p->splitPolyline;

@@ -1,5 +1,7 @@
 // Piece outline selection: which contours may serve as holes, and the choice of one
 // piece outline after the other with the inner contours that lie inside it.
+#include <algorithm>
+
 #include "import/pipeline/ImportContour.h"
 #include "import/pipeline/ImportProgress.h"
 #include "import/pipeline/Pipeline.h"
@@ -34,17 +36,68 @@ int ItemCode(const ImportContext& ctx, const ImportContour& h, const ImportConto
     }
 }
 
+// The list positions of the contours whose smallest x lies in [minX, maxX], in list order.
+std::vector<size_t> ByMinX(const std::vector<std::pair<double, size_t>>& index, double minX, double maxX)
+{
+    std::vector<size_t> found;
+    for (auto it = std::lower_bound(index.begin(), index.end(), std::pair{minX, size_t{0}});
+         it != index.end() && it->first <= maxX; ++it)
+        found.push_back(it->second);
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+std::vector<std::pair<double, size_t>> MakeMinXIndex(const ImportStore& s)
+{
+    std::vector<std::pair<double, size_t>> index;
+    index.reserve(s.contours.size());
+    for (size_t i = 0; i < s.contours.size(); ++i)
+        index.emplace_back(s.contours[i]->MinX(), i);
+    std::sort(index.begin(), index.end());
+    return index;
+}
+
+// A contour inside another lies within its box, so only the contours whose smallest x lies
+// within the outer box's x range are tested.
+bool Eligible(const ImportContext& ctx, const ImportContour& c, bool mostPoints)
+{
+    return !c.used && c.pointCount > 1 && c.area > ctx.minElemArea &&
+           (c.entityCode == -1 || c.entityCode == 1) && !(mostPoints && c.enclosed);
+}
+
+// The outline candidates best first: by points and then area in the pattern program, by
+// area otherwise; the first met keeps a tie. Eligibility only ever ends (a contour becomes
+// used), so the order made once serves every later choice.
+void MakeOutlineOrder(ImportContext& ctx, bool mostPoints)
+{
+    ImportStore& s = *ctx.store;
+    s.outlineOrder.clear();
+    for (const auto& c : s.contours)
+        if (Eligible(ctx, *c, mostPoints))
+            s.outlineOrder.push_back(c.get());
+    std::stable_sort(s.outlineOrder.begin(), s.outlineOrder.end(),
+                     [mostPoints](const ImportContour* a, const ImportContour* b) {
+                         if (mostPoints && a->pointCount != b->pointCount)
+                             return a->pointCount > b->pointCount;
+                         return a->area > b->area;
+                     });
+    s.outlineCursor = 0;
+    s.contoursByMinX = MakeMinXIndex(s);
+    s.outlineOrderMade = true;
+}
+
 }  // namespace
 
 void MarkHoleCandidates(ImportContext& ctx)
 {
+    const auto index = MakeMinXIndex(*ctx.store);
     for (const auto& up : ctx.store->contours) {
         ImportContour& p = *up;
         if (p.used || !OutlineCode(p.entityCode))
             continue;
         p.Flatten(ctx);
-        for (const auto& ur : ctx.store->contours) {
-            ImportContour& r = *ur;
+        for (size_t k : ByMinX(index, p.MinX(), p.MaxX())) {
+            ImportContour& r = *ctx.store->contours[k];
             if (&r == &p || r.used || !OutlineCode(r.entityCode) || r.enclosed || !SameLayer(ctx, p, r) ||
                 r.area >= p.area)
                 continue;
@@ -65,22 +118,15 @@ int PickAndWriteNextPiece(ImportContext& ctx, double scale, int /*format*/, FILE
     ImportStore& s = *ctx.store;
     const bool detect = ctx.runFlags & 4u;
     const bool mostPoints = ctx.callerKind == 3 && !detect && s.format != ImportFormatGerber;
+    if (!s.outlineOrderMade)
+        MakeOutlineOrder(ctx, mostPoints);
     ImportContour* q = nullptr;
-    for (const auto& up : s.contours) {
-        ImportContour& c = *up;
-        if (c.used || c.pointCount <= 1 || c.area < ctx.minElemArea ||
-            (c.entityCode != -1 && c.entityCode != 1))
-            continue;
-        if (c.area <= ctx.minElemArea)
-            continue;
-        if (mostPoints) {
-            if (c.enclosed)
-                continue;
-            if (!q || c.pointCount > q->pointCount || (c.pointCount == q->pointCount && c.area > q->area))
-                q = &c;
-        } else if (!q || c.area > q->area) {
-            q = &c;
-        }
+    while (s.outlineCursor < s.outlineOrder.size() && !q) {
+        ImportContour* c = s.outlineOrder[s.outlineCursor];
+        if (Eligible(ctx, *c, mostPoints))
+            q = c;
+        else
+            ++s.outlineCursor;
     }
     if (!q)
         return 0;
@@ -95,10 +141,15 @@ int PickAndWriteNextPiece(ImportContext& ctx, double scale, int /*format*/, FILE
     const double slack = q->ChordPerimeter() * ctx.tolerance / 100;
     s.innerItems.clear();
     if (!((ctx.callerFlags & 4u) && !detect)) {
-        for (const auto& uh : s.contours) {
+        std::vector<size_t> all;
+        if (detect) {
+            for (size_t k = 0; k < s.contours.size(); ++k)
+                all.push_back(k);
+        }
+        for (size_t k : detect ? all : ByMinX(s.contoursByMinX, q->MinX(), q->MaxX())) {
             if (s.innerItems.size() >= static_cast<size_t>(MaxInnerItems))
                 break;
-            ImportContour& h = *uh;
+            ImportContour& h = *s.contours[k];
             const bool layerOk = detect || (h.area < ctx.minElemArea && !h.enclosed) || ctx.layersMerged ||
                                  s.format == ImportFormatGerber || h.layer == q->layer;
             const bool qualifies = !h.used && layerOk && (!IsImportCancelled(ctx) || detect) &&

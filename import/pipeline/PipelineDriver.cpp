@@ -57,7 +57,7 @@ void FinishChainedContour(ImportContext& ctx, ImportContour& c, int layer)
     c.layer = ctx.layersMerged ? s.currentLayer : layer;
     int pen = -1;
     bool first = true;
-    for (const auto& p : s.primitives) {
+    for (const ImportPrimitive* p : c.taken) {
         if (p->owner != &c)
             continue;
         if (first)
@@ -179,6 +179,7 @@ void ContoursFromClosedPolylines(ImportContext& ctx)
         if (!c)
             return;
         p.owner = c;
+        c->taken.push_back(&p);
         const int n = std::min<int>(static_cast<int>(p.segments.size()), MaxContourPoints);
         c->points.resize(n);
         for (int i = 0; i < n; ++i) {
@@ -304,6 +305,8 @@ void RunImportPipeline(ImportContext& ctx, double scale, int format, FILE* in, F
         AddFrameContour(ctx, extent, scale);
     if (!microJet) {
         ContoursFromClosedPolylines(ctx);
+        s.chainCursor = 0;
+        s.chainSetAside.clear();
         if (!detect) {
             while (!IsImportCancelled(ctx) && !(ctx.status & ImportFailed)) {
                 ImportContour* c = NewImportContour(ctx);
