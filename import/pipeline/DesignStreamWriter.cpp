@@ -74,22 +74,21 @@ double TurnAngle(const ImportContour& c, int i)
     const ImportContourPoint& p = c.points[i];
     const ImportContourPoint& next = c.points[(i + 1) % n];
     const ImportContourPoint& prev = c.points[(i + n - 1) % n];
+    // Along an arc (from a to b) the direction at the point is its tangent there: the
+    // radius turned a quarter towards the travel.
+    auto tangent = [&p](const ImportContourPoint& a, const ImportContourPoint& b, double* dx, double* dy) {
+        double cx, cy;
+        ArcCenter(-a.radius, a.x, a.y, b.x, b.y, &cx, &cy);
+        const double s = a.radius > 0 ? -1 : 1;
+        *dx = (cy - p.y) * s;
+        *dy = -(cx - p.x) * s;
+    };
     double ox = next.x - p.x, oy = next.y - p.y;
-    if (std::fabs(p.radius) > ArcRadius) {
-        double cx, cy;
-        ArcCenter(-p.radius, p.x, p.y, next.x, next.y, &cx, &cy);
-        const double s = p.radius > 0 ? -1 : 1;
-        ox = (cy - p.y) * s;
-        oy = -(cx - p.x) * s;
-    }
+    if (std::fabs(p.radius) > ArcRadius)
+        tangent(p, next, &ox, &oy);
     double ix = p.x - prev.x, iy = p.y - prev.y;
-    if (std::fabs(prev.radius) > ArcRadius) {
-        double cx, cy;
-        ArcCenter(-prev.radius, prev.x, prev.y, p.x, p.y, &cx, &cy);
-        const double s = prev.radius > 0 ? -1 : 1;
-        ix = (cy - p.y) * s;
-        iy = -(cx - p.x) * s;
-    }
+    if (std::fabs(prev.radius) > ArcRadius)
+        tangent(prev, p, &ix, &iy);
     double j = Direction(ox, oy) - Direction(ix, iy) + Pi;
     while (j >= 2 * Pi)
         j -= 2 * Pi;

@@ -4,21 +4,17 @@
 
 #include "import/pipeline/ImportContour.h"
 #include "import/pipeline/Pipeline.h"
+#include "import/tests/ImportTesting.h"
 
 namespace {
 
-class ContourStages : public ::testing::Test {
+class ContourStages : public importtest::StoreTest {
 protected:
-    ImportContext ctx;
-    ImportStore store;
     void SetUp() override
     {
-        ctx.store = &store;
-        ctx.tolerance = 0.05;
-        ctx.minElemArea = 0.01;
+        StoreTest::SetUp();
         ctx.callerKind = 3;
         ctx.multiPiece = 1;
-        store.format = ImportFormatDxf;
     }
     void Line(double x1, double y1, double x2, double y2, int layer = 0)
     {

@@ -14,18 +14,8 @@ namespace {
 using namespace importtest;
 
 // Reads the ENTITIES section of a drawing into a store without running the pipeline.
-class DxfEntities : public ::testing::Test {
+class DxfEntities : public StoreTest {
 protected:
-    ImportContext ctx;
-    ImportStore store;
-    void SetUp() override
-    {
-        ctx.store = &store;
-        ctx.tolerance = 0.05;
-        ctx.minCircleRadius = 0.2;
-        ctx.textSize = 0.5;
-        store.format = ImportFormatDxf;
-    }
     void Read(const std::string& entities)
     {
         const std::string text = "0\nSECTION\n2\nENTITIES\n" + entities + "0\nENDSEC\n0\nEOF\n";

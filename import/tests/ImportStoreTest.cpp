@@ -1,19 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "import/pipeline/ImportContour.h"
+#include "import/tests/ImportTesting.h"
 
 namespace {
 
-struct StoreFixture : ::testing::Test {
-    ImportContext ctx;
-    ImportStore store;
-    void SetUp() override
-    {
-        ctx.store = &store;
-        ctx.tolerance = 0.05;
-        ctx.minCircleRadius = 0.2;
-        ctx.bulge = 0.02;
-    }
+struct StoreFixture : importtest::StoreTest {
     ImportPrimitive& Last() { return *store.primitives.back(); }
 };
 

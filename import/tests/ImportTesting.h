@@ -2,6 +2,8 @@
 // What the import tests share: DXF drawings written inline, a run of switch_read in a test
 // folder, and a reader of the design stream the import writes (the records it uses only).
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -14,6 +16,23 @@
 #include "platform/testing/TestEnv.h"
 
 namespace importtest {
+
+// A context with its store, the settings as a run in the file's units has them by default.
+class StoreTest : public ::testing::Test {
+protected:
+    ImportContext ctx;
+    ImportStore store;
+    void SetUp() override
+    {
+        ctx.store = &store;
+        ctx.tolerance = 0.05;
+        ctx.minCircleRadius = 0.2;
+        ctx.bulge = 0.02;
+        ctx.textSize = 0.5;
+        ctx.minElemArea = 0.01;
+        store.format = ImportFormatDxf;
+    }
+};
 
 // A DXF drawing, entity by entity.
 class Dxf {

@@ -113,6 +113,10 @@ TEST_F(SwitchRead, ArcsAndCirclesCloseIntoContoursWithTheirRadii)
             ++arcs;
         }
     EXPECT_EQ(arcs, 4);
+    // The slot is smooth all round (the lines are tangent to the arcs): only its first point
+    // is a grade point.
+    EXPECT_EQ(std::count(p.gradePoint.begin(), p.gradePoint.end(), 1), 1);
+    EXPECT_EQ(p.gradePoint[0], 1);
     ASSERT_EQ(p.elements.size(), 1u);
     ASSERT_EQ(p.elements[0].points.size(), 4u);
     for (double r : p.elements[0].radius)
