@@ -236,6 +236,11 @@ struct ImportContext {
 
 // Marks the run as failed (out of memory, a write error) with the reason; the first reason stays.
 void FailImport(ImportContext& ctx, const std::string& why);
+// Tests: after this many more records of primitives and contours, allocation fails as if
+// memory had run out (a negative count: never).
+void SetImportAllocationFailureAfter(int records);
+// False when the next record must fail (counting it).
+bool ImportAllocationAllowed();
 
 // The primitive store. Every operation takes the context first; coordinates in input units.
 int AddPrimitive(ImportContext& ctx, int kind, double x1, double y1, double x2, double y2, double arcValue,

@@ -159,6 +159,8 @@ double ImportContour::ChordPerimeter() const
 ImportContour* NewImportContour(ImportContext& ctx)
 {
     try {
+        if (!ImportAllocationAllowed())
+            throw std::bad_alloc();
         ctx.store->contours.push_back(std::make_unique<ImportContour>());
     } catch (const std::bad_alloc&) {
         FailImport(ctx, "out of memory while building contours");

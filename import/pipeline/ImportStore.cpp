@@ -15,6 +15,27 @@ void FailImport(ImportContext& ctx, const std::string& why)
     ctx.status |= ImportFailed;
 }
 
+namespace {
+int& FailureAfter()
+{
+    static int n = -1;
+    return n;
+}
+}  // namespace
+
+void SetImportAllocationFailureAfter(int records) { FailureAfter() = records; }
+
+bool ImportAllocationAllowed()
+{
+    int& n = FailureAfter();
+    if (n < 0)
+        return true;
+    if (n == 0)
+        return false;
+    --n;
+    return true;
+}
+
 double ManhattanDistance(double x1, double y1, double x2, double y2)
 {
     return std::fabs(x2 - x1) + std::fabs(y2 - y1);
@@ -62,6 +83,8 @@ bool IsAamaRuleText(const ImportContext& ctx, int kind, const char* text, int co
 std::unique_ptr<ImportPrimitive> NewRecord(ImportContext& ctx)
 {
     try {
+        if (!ImportAllocationAllowed())
+            throw std::bad_alloc();
         return std::make_unique<ImportPrimitive>();
     } catch (const std::bad_alloc&) {
         FailImport(ctx, "out of memory while reading primitives");
@@ -78,6 +101,9 @@ int AddPrimitive(ImportContext& ctx, int kind, double x1, double y1, double x2, 
     ImportStore& s = *ctx.store;
     CheckImportProgress(ctx);
     if (!force && IsImportCancelled(ctx))
+        return 0;
+    // A run that failed adds nothing more: it ends with result 0 whatever follows.
+    if (ctx.status & ImportFailed)
         return 0;
     ++ctx.primitiveCount;
     if (kind == PrimPointMarker) {

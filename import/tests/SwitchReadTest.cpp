@@ -157,6 +157,29 @@ TEST_F(SwitchRead, AnsweringNoToTheStopQuestionGoesOn)
     EXPECT_EQ(Out().pieces.size(), 2u);
 }
 
+TEST_F(SwitchRead, MemoryThatRunsOutFailsTheRunWhereverItHappens)
+{
+    // The drawing makes 18 primitive records and 5 contours: running out at any of them,
+    // while reading or while building contours, fails the run the same way.
+    env.Write("out.dsn", "old");
+    for (int after : {0, 3, 10, 17, 18, 20, 22}) {
+        SCOPED_TRACE(after);
+        ImportContext run;
+        run.callerKind = 3;
+        SetImportAllocationFailureAfter(after);
+        env.Write("in.dxf", TwoPiecesInAFrame().Str());
+        EXPECT_EQ(
+            switch_read(1, ImportFormatDxf, env.Path("in.dxf").c_str(), env.Path("out.dsn").c_str(), &run),
+            0);
+        SetImportAllocationFailureAfter(-1);
+        EXPECT_TRUE(run.status & ImportFailed);
+        EXPECT_NE(run.failure.find("memory"), std::string::npos);
+        EXPECT_EQ(env.Read("out.dsn"), "old");
+        EXPECT_EQ(run.store, nullptr);
+    }
+    EXPECT_EQ(Run(TwoPiecesInAFrame().Str()), 1);
+}
+
 TEST_F(SwitchRead, TheMarkerProgramGetsOnePiecePerFile)
 {
     ctx.callerKind = 1;
