@@ -14,7 +14,6 @@ void AddStrings(platform::ResourceModule& m)
     m.AddString(16, "Read: %d primitives in %d:%02d:%02d");
     m.AddString(17, "Joined: %d contours in %d:%02d:%02d");
     m.AddString(18, "Recognised: %d items, %d inner contours, %d pieces in %d:%02d:%02d");
-    m.AddString(19, "The design file cannot be written completely:");
 }
 
 }  // namespace
