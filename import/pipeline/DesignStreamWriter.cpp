@@ -172,17 +172,57 @@ void ContourPointList(const ImportContext& ctx, const ImportContour& c, double s
     }
 }
 
+// Fewer points for the stream, and the start at the contour's most telling corner.
+void PrepareForOutput(ImportContext& ctx, ImportContour& c)
+{
+    if (c.pointCount > 299)
+        c.DropCollinearPoints(ctx);
+    c.ThinPoints(ctx, 990, ctx.splineAngle / 2);
+    if (ctx.store->format != ImportFormatAama && !ctx.noChangeStartPoints) {
+        int clockwise = 0, counterClockwise = 0;
+        const double total = c.TurnAngles(ctx, &clockwise, &counterClockwise);
+        c.Rotate(total > 0 ? counterClockwise : clockwise);
+    }
+}
+
 }  // namespace
 
 void ImportContour::WriteAsElement(ImportContext& ctx, double scale, FILE* out)
 {
+    const int code = entityCode == 10 && pen < -1 ? 0 : entityCode;
+    double cx = 0, cy = 0, r = 0;
+    if (IsCircle(&cx, &cy, &r)) {
+        // A full circle (the import attaches no features to inner contours yet).
+        Bytes b;
+        b.Tag(13);
+        b.Tag(1);
+        b.Int(4);
+        b.Tag(2);
+        b.Real(cx * scale);
+        b.Real(cy * scale);
+        b.Tag(3);
+        b.Real(cx * scale);
+        b.Real(cy * scale);
+        b.Tag(8);
+        b.Real(r * scale);
+        b.Tag(6);
+        b.Int(code);
+        b.Tag(15);
+        b.Int(StreamLayerNumber(ctx, layer, pen));
+        b.Tag(10);
+        b.Real(ctx.buttonRadius * scale);
+        b.Tag(0);
+        Put(ctx, b.b, out);
+        return;
+    }
+    PrepareForOutput(ctx, *this);
     Bytes b;
     b.Tag(13);
     b.Tag(1);
     b.Int(ctx.store->format == ImportFormatAama && !ctx.detectPass ? 74 : 9);
     ContourPointList(ctx, *this, scale, b);
     b.Tag(6);
-    b.Int(entityCode == 10 && pen < -1 ? 0 : entityCode);
+    b.Int(code);
     b.Tag(15);
     b.Int(StreamLayerNumber(ctx, layer, pen));
     b.Tag(0);
@@ -193,6 +233,7 @@ void ImportContour::WritePiece(ImportContext& ctx, double scale, FILE* out)
 {
     ImportStore& s = *ctx.store;
     const int format = s.format;
+    PrepareForOutput(ctx, *this);
     // Decide everything about the piece before any byte of it reaches the stream: a piece
     // that is refused leaves nothing behind, not even its size records.
     int t = sizeIndex;

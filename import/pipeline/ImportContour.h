@@ -86,6 +86,21 @@ public:
     double MinY() const { return points.empty() ? 0 : points[minYIndex].y; }
     double MaxY() const { return points.empty() ? 0 : points[maxYIndex].y; }
 
+    // Point editing for output.
+    // Drops the points of straight runs that lie within the bulge of the run (more than 8
+    // points only).
+    void DropCollinearPoints(ImportContext& ctx);
+    // Thins to at most `budget` points (12 at least), dropping the flattest corners first:
+    // a corner stays when its direction changes by `angleLimit` or more or an arc meets it.
+    void ThinPoints(ImportContext& ctx, int budget, double angleLimit);
+    // The total signed turning (about 2 pi counter-clockwise, -2 pi clockwise) and the
+    // points of the most clockwise and the most counter-clockwise corner.
+    double TurnAngles(ImportContext& ctx, int* mostClockwise, int* mostCounterClockwise) const;
+    // Makes point k the first (k may be negative: -1 is the last point).
+    void Rotate(int k);
+    // 1 when the whole contour is one circle, with its centre and radius.
+    int IsCircle(double* cx, double* cy, double* radius) const;
+
     // Writes the contour as one piece of the design stream, with its inner contours.
     void WritePiece(ImportContext& ctx, double scale, FILE* out);
     // Writes an inner contour as an element record of the piece being written.
@@ -104,5 +119,7 @@ void FreeContours(ImportContext& ctx);
 // chord is longer than the diameter or shorter than 0.001) the centre is point 1 and the
 // result false.
 bool ArcCenter(double a, double x1, double y1, double x2, double y2, double* cx, double* cy);
+// The absolute difference of the directions of two vectors, 0 .. 2 pi (not folded).
+double DirectionDifference(double ux, double uy, double vx, double vy);
 // 1 when (x, y) lies inside the polygon of n points (even-odd rule).
 int PointInPolygon(const double* xs, const double* ys, int n, double x, double y);

@@ -149,9 +149,10 @@ TEST(DxfFromACadProgram, TwoPiecesInAFrameImportLikeTheInlineDrawing)
     ASSERT_EQ(s.pieces.size(), 2u);
     ASSERT_EQ(s.pieces[0].elements.size(), 1u);
     const StreamPiece::Element& hole = s.pieces[0].elements[0];
-    ASSERT_EQ(hole.points.size(), 4u);
-    for (const auto& [x, y] : hole.points)
-        EXPECT_NEAR(std::hypot(x - 70, y - 30), 8, 1e-4);
+    EXPECT_EQ(hole.type, 4);
+    EXPECT_NEAR(hole.first[0], 70, 1e-4);
+    EXPECT_NEAR(hole.first[1], 30, 1e-4);
+    EXPECT_NEAR(hole.size, 8, 1e-4);
     EXPECT_TRUE(s.pieces[1].elements.empty());
 }
 

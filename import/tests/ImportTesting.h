@@ -113,6 +113,7 @@ struct StreamPiece {
     std::vector<double> radius;   // per point: tag 2, 0 without
     struct Element {
         int type = 0, code = 0, layer = 0, closed = 0;
+        double first[2] = {0, 0}, second[2] = {0, 0}, size = 0;
         std::vector<std::pair<double, double>> points;
         std::vector<double> radius;
     };
@@ -264,6 +265,14 @@ private:
                                 e.points.emplace_back(x, y);
                             }
                         }
+                    } else if (t == 2 || t == 3) {
+                        double* at = t == 2 ? e.first : e.second;
+                        at[0] = Real();
+                        at[1] = Real();
+                    } else if (t == 8) {
+                        e.size = Real();
+                    } else if (t == 10) {
+                        Real();
                     } else if (t == 6) {
                         e.code = Int();
                     } else if (t == 15) {

@@ -117,10 +117,12 @@ TEST_F(SwitchRead, ArcsAndCirclesCloseIntoContoursWithTheirRadii)
     // is a grade point.
     EXPECT_EQ(std::count(p.gradePoint.begin(), p.gradePoint.end(), 1), 1);
     EXPECT_EQ(p.gradePoint[0], 1);
+    // The circular hole is written as a circle.
     ASSERT_EQ(p.elements.size(), 1u);
-    ASSERT_EQ(p.elements[0].points.size(), 4u);
-    for (double r : p.elements[0].radius)
-        EXPECT_NEAR(std::fabs(r), 3, 1e-5);
+    EXPECT_EQ(p.elements[0].type, 4);
+    EXPECT_NEAR(p.elements[0].first[0], 20, 1e-5);
+    EXPECT_NEAR(p.elements[0].first[1], 10, 1e-5);
+    EXPECT_NEAR(p.elements[0].size, 3, 1e-5);
 }
 
 TEST_F(SwitchRead, FilesThatCannotBeOpenedFailWithoutAStream)
