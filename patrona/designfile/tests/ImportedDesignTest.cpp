@@ -62,4 +62,21 @@ TEST_F(ImportedDesign, TwoRectanglesInASheetFrameOpenAsTwoPiecesOneWithItsHole)
     }
 }
 
+TEST_F(ImportedDesign, ACircularHoleOpensAsOneInternalElementOfItsPiece)
+{
+    importtest::Dxf d;
+    d.LineRect(0, 0, 100, 60).LwRect(10, 10, 50, 30).Circle(30, 20, 3);
+    env.Write("drawing.dxf", d.Str());
+    ImportContext ctx;
+    ctx.callerKind = 3;
+    const std::string out = env.Path("drawing.dsn");
+    ASSERT_EQ(switch_read(1.0, ImportFormatDxf, env.Path("drawing.dxf").c_str(), out.c_str(), &ctx), 1);
+    ASSERT_EQ(OpenDesignFile(out), DesignReadOk);
+    ASSERT_EQ(Design().PieceArray->GetCount(1), 1);
+    int specials = 0;
+    for (Cspecial_list* s = Piece(0).GetFirstSpecial(); s; s = s->GetNextSpecial())
+        ++specials;
+    EXPECT_EQ(specials, 1);
+}
+
 }  // namespace
