@@ -182,6 +182,37 @@ TEST_F(SwitchRead, MemoryThatRunsOutFailsTheRunWhereverItHappens)
     EXPECT_EQ(Run(TwoPiecesInAFrame().Str()), 1);
 }
 
+TEST_F(SwitchRead, BrokenDrawingsEndCleanly)
+{
+    const std::string cut = TwoPiecesInAFrame().Str();
+    const std::string cases[] = {
+        "",
+        std::string(64, '\0'),
+        "0\nSECTION\n2\nENTITIES\n",
+        "0\nSECTION\n2\nENTITIES\n0\nLWPOLYLINE\n90\n2147483647\n70\n1\n10\n1\n20\n1\n0\nENDSEC\n",
+        "0\nSECTION\n2\nENTITIES\n0\nLWPOLYLINE\n90\n3\n70\n1\n0\nENDSEC\n0\nEOF\n",
+        "0\nSECTION\n2\nENTITIES\n0\nLINE\n10\nnan\n20\n1e308\n11\ninf\n21\n-1e308\n0\nENDSEC\n",
+        "0\nSECTION\n2\nENTITIES\n0\nARC\n10\n0\n20\n0\n40\n1e300\n50\n0\n51\n1e300\n0\nENDSEC\n",
+        "0\nSECTION\n2\nENTITIES\n0\nPOLYLINE\n70\n1\n0\nVERTEX\n10\n0\n20\n0\n",
+        cut.substr(0, cut.size() / 2),
+        cut.substr(0, cut.size() - 7),
+        std::string(100000, '9'),
+    };
+    for (const std::string& dxf : cases) {
+        SCOPED_TRACE(dxf.substr(0, 60));
+        ImportContext run;
+        run.callerKind = 3;
+        env.Write("in.dxf", dxf);
+        const int r = switch_read(1, ImportFormatDxf, env.Path("in.dxf").c_str(), env.Path("out.dsn").c_str(), &run);
+        EXPECT_TRUE(r == 0 || r == 1);
+        EXPECT_EQ(run.store, nullptr);
+        if (r == 1 && Exists(env.Path("out.dsn"))) {
+            const std::string bytes = ReadBytes(env.Path("out.dsn"));
+            EXPECT_TRUE(bytes.empty() || StreamReader(bytes).Read().ok);
+        }
+    }
+}
+
 TEST_F(SwitchRead, TheMarkerProgramGetsOnePiecePerFile)
 {
     ctx.callerKind = 1;
