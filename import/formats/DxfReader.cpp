@@ -555,6 +555,23 @@ void read_dxf_entities(ImportContext& ctx, FILE* in)
     }
 }
 
+void read_dxf_blocks(ImportContext& ctx, double scale, FILE* in, FILE* out)
+{
+    ImportStore& s = *ctx.store;
+    ctx.runFlags |= 2u;
+    while (!AtEnd(ctx, in)) {
+        if (!read_group_pair(ctx, in))
+            break;
+        if (s.readerCode != 0)
+            continue;
+        if (EqualNoCase(s.readerValue, "BLOCK"))
+            RunImportPipeline(ctx, scale, ImportFormatDxf, in, out);
+        else if (EqualNoCase(s.readerValue, "ENDSEC"))
+            break;
+    }
+    ctx.runFlags &= ~2u;
+}
+
 void read_dxf_file(ImportContext& ctx, double scale, FILE* in, FILE* out)
 {
     ImportStore& s = *ctx.store;
@@ -570,6 +587,8 @@ void read_dxf_file(ImportContext& ctx, double scale, FILE* in, FILE* out)
             while (ReadGroupValues(ctx, in, r) && !EqualNoCase(s.readerValue, "ENDSEC")) {}
         } else if (EqualNoCase(s.readerValue, "ENTITIES")) {
             RunImportPipeline(ctx, scale, ImportFormatDxf, in, out);
+        } else if (EqualNoCase(s.readerValue, "BLOCKS")) {
+            read_dxf_blocks(ctx, scale, in, out);
         } else if (EqualNoCase(s.readerValue, "EOF")) {
             return;
         }

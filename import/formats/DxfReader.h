@@ -1,8 +1,9 @@
 #pragma once
 // The DXF reader: an ASCII drawing exchange file into primitives of the import's store.
 // It reads the entities LINE, POINT, ARC, CIRCLE, TEXT, POLYLINE (with its VERTEX and
-// SEQEND records) and LWPOLYLINE of the ENTITIES section; the ENTITIES section is
-// converted as one pass of the pipeline.
+// SEQEND records) and LWPOLYLINE, in the ENTITIES section and inside every BLOCK of the
+// BLOCKS section; each of them is converted as one pass of the pipeline. Inserts of blocks
+// are not expanded.
 
 #include <cstdio>
 #include <string>
@@ -11,8 +12,10 @@
 
 // The entry for import format 1: walks the file's sections.
 void read_dxf_file(ImportContext& ctx, double scale, FILE* in, FILE* out);
-// Fills the store from the current position up to the end of the section.
+// Fills the store from the current position up to the end of the section or block.
 void read_dxf_entities(ImportContext& ctx, FILE* in);
+// Reads one BLOCKS section: each BLOCK's entities are converted as a pass of their own.
+void read_dxf_blocks(ImportContext& ctx, double scale, FILE* in, FILE* out);
 
 // The names the pipeline calls the readers by.
 inline void ReadDxfFile(ImportContext& ctx, double scale, FILE* in, FILE* out)

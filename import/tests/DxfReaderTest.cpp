@@ -118,6 +118,37 @@ TEST(DxfLines, LinesEndAtAnyLineEndAndLongLinesAreCut)
     std::fclose(f);
 }
 
+TEST(DxfBlocks, EachBlockIsAPassOfItsOwnAndInsertsAddNothing)
+{
+    platform::testing::TestEnv env{"import-blocks"};
+    auto block = [](const char* name, double x) {
+        std::ostringstream b;
+        b << "0\nBLOCK\n8\n0\n2\n" << name << "\n70\n0\n10\n0.0\n20\n0.0\n3\n" << name << "\n";
+        b << "0\nLWPOLYLINE\n8\n0\n90\n4\n70\n1\n10\n"
+          << x << "\n20\n0\n10\n"
+          << x + 10 << "\n20\n0\n10\n"
+          << x + 10 << "\n20\n10\n10\n"
+          << x << "\n20\n10\n";
+        b << "0\nENDBLK\n8\n0\n";
+        return b.str();
+    };
+    const std::string dxf = "0\nSECTION\n2\nBLOCKS\n" + block("A", 0) + block("B", 20) + block("C", 40) +
+                            "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nINSERT\n8\n0\n2\nA\n10\n0\n20\n0\n"
+                            "0\nENDSEC\n0\nEOF\n";
+    env.Write("in.dxf", dxf);
+    ImportContext ctx;
+    ctx.callerKind = 3;
+    ASSERT_EQ(switch_read(1, ImportFormatDxf, env.Path("in.dxf").c_str(), env.Path("out.dsn").c_str(), &ctx),
+              1);
+    const Stream s = StreamReader(ReadBytes(env.Path("out.dsn"))).Read();
+    ASSERT_TRUE(s.ok);
+    ASSERT_EQ(s.pieces.size(), 3u);
+    EXPECT_DOUBLE_EQ(s.pieces[0].points[0].first, 0);
+    EXPECT_DOUBLE_EQ(s.pieces[1].points[0].first, 20);
+    EXPECT_DOUBLE_EQ(s.pieces[2].points[0].first, 40);
+    EXPECT_EQ(ctx.runFlags & 2u, 0u);
+}
+
 // A drawing as a CAD program writes it (sections, tables, blocks and objects around the
 // entities), made with ezdxf.
 TEST(DxfFromACadProgram, TwoPiecesInAFrameImportLikeTheInlineDrawing)

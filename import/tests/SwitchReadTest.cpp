@@ -203,7 +203,8 @@ TEST_F(SwitchRead, BrokenDrawingsEndCleanly)
         ImportContext run;
         run.callerKind = 3;
         env.Write("in.dxf", dxf);
-        const int r = switch_read(1, ImportFormatDxf, env.Path("in.dxf").c_str(), env.Path("out.dsn").c_str(), &run);
+        const int r =
+            switch_read(1, ImportFormatDxf, env.Path("in.dxf").c_str(), env.Path("out.dsn").c_str(), &run);
         EXPECT_TRUE(r == 0 || r == 1);
         EXPECT_EQ(run.store, nullptr);
         if (r == 1 && Exists(env.Path("out.dsn"))) {
