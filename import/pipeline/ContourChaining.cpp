@@ -1,0 +1,322 @@
+// Chaining free lines, arcs and polylines end to end into closed contours: whatever fits
+// at the open end of the chain is appended in list order, a chain that returns to one of
+// its own points closes, and a dead end takes the last primitive back.
+#include <algorithm>
+#include <cmath>
+
+#include "import/pipeline/ImportContour.h"
+#include "import/pipeline/ImportProgress.h"
+#include "import/pipeline/Pipeline.h"
+
+namespace {
+
+// Chain marks in contourIndex.
+constexpr int TakenBack = -8;  // taken back during the current search
+constexpr int SetAside = -9;   // set aside by an earlier search; may be appended, not start
+
+bool ChainKind(int kind)
+{
+    return kind == PrimLine || kind == PrimPointMarker || kind == PrimArc || kind == PrimCurve ||
+           kind == PrimPolyline || kind == PrimJoined;
+}
+
+bool ChainCode(int code) { return code == -1 || code == 1 || code == 11; }
+
+struct Chain {
+    ImportContext& ctx;
+    ImportContour& c;
+    int* layer;
+    bool empty = true;
+    std::vector<ImportPrimitive*> takenBack;  // marked in this search
+
+    std::vector<ImportContourPoint>& P() { return c.points; }
+    double T() const { return ctx.tolerance; }
+    bool Coincide(double x1, double y1, double x2, double y2) const
+    {
+        return ManhattanDistance(x1, y1, x2, y2) < T();
+    }
+
+    bool Candidate(const ImportPrimitive& p) const
+    {
+        if (p.used || p.contourIndex == TakenBack)
+            return false;
+        if (!(ctx.layersMerged || empty || *layer < 0 || *layer == p.layer))
+            return false;
+        if (!ChainKind(p.kind) || (p.IsPolyline() && p.segmentCount < 0))
+            return false;
+        return ChainCode(p.code) && (p.code == -1 || p.code == c.entityCode || c.entityCode == -1);
+    }
+
+    void Push(double x, double y, int flags, int startMark)
+    {
+        ImportContourPoint q;
+        q.x = x;
+        q.y = y;
+        q.flags = flags;
+        q.startMark = startMark;
+        P().push_back(q);
+        c.pointCount = static_cast<int>(P().size());
+    }
+
+    // Lays a polyline out from the chain's last point, forwards or backwards; returns the
+    // number of points added.
+    int LayOut(ImportPrimitive& p, bool forwards)
+    {
+        const int n = static_cast<int>(p.segments.size());
+        int added = 0;
+        for (int s = 0; s < n && c.pointCount < MaxContourPoints; ++s) {
+            ImportPrimitive& seg = *p.segments[forwards ? s : n - 1 - s];
+            const double ex = forwards ? seg.x2 : seg.x1, ey = forwards ? seg.y2 : seg.y1;
+            ImportContourPoint& last = P().back();
+            if (ManhattanDistance(ex, ey, last.x, last.y) <= T() / 3)
+                continue;
+            last.radius = p.kind == PrimPolyline ? 0 : (forwards ? -seg.arcValue : seg.arcValue);
+            last.flags |= forwards ? seg.startFlags : seg.endFlags;
+            Push(ex, ey, forwards ? seg.endFlags : seg.startFlags, 0);
+            seg.contourIndex = seg.lastPointIndex = c.pointCount - 1;
+            ++added;
+        }
+        if (added)
+            P().back().startMark = 1;
+        return added;
+    }
+
+    void Take(ImportPrimitive& p, int first, int last)
+    {
+        if (std::find(c.taken.begin(), c.taken.end(), &p) == c.taken.end())
+            c.taken.push_back(&p);
+        p.used = 1;
+        p.owner = &c;
+        p.contourIndex = first;
+        p.lastPointIndex = last;
+        p.savedKind = c.entityCode;
+        if (c.entityCode == -1)
+            c.entityCode = p.code;
+    }
+
+    // Starts the chain with p; false when p adds nothing.
+    bool Start(ImportPrimitive& p)
+    {
+        *layer = p.layer;
+        P().clear();
+        if (p.IsPolyline()) {
+            if (p.segments.empty())
+                return false;
+            Push(p.segments.front()->x1, p.segments.front()->y1, p.segments.front()->startFlags, 1);
+            const int added = LayOut(p, true);
+            if (added == 0) {
+                P().clear();
+                c.pointCount = 0;
+                return false;
+            }
+            Take(p, 1, c.pointCount - 1);
+        } else {
+            Push(p.x1, p.y1, p.startFlags, 1);
+            P().back().radius = p.kind == PrimArc || p.kind == PrimPointMarker ? -p.arcValue : 0;
+            Push(p.x2, p.y2, p.endFlags, 1);
+            Take(p, 1, 1);
+        }
+        c.entityCode = p.code;
+        empty = false;
+        return true;
+    }
+
+    // Appends p at the chain's open end; false when neither of its ends meets it.
+    bool Append(ImportPrimitive& p)
+    {
+        const ImportContourPoint end = P().back();
+        const double sx = p.IsPolyline() && !p.segments.empty() ? p.segments.front()->x1 : p.x1;
+        const double sy = p.IsPolyline() && !p.segments.empty() ? p.segments.front()->y1 : p.y1;
+        const double ex = p.IsPolyline() && !p.segments.empty() ? p.segments.back()->x2 : p.x2;
+        const double ey = p.IsPolyline() && !p.segments.empty() ? p.segments.back()->y2 : p.y2;
+        bool forwards;
+        if (Coincide(sx, sy, end.x, end.y))
+            forwards = true;
+        else if (Coincide(ex, ey, end.x, end.y))
+            forwards = false;
+        else
+            return false;
+        const int first = c.pointCount;
+        if (p.IsPolyline()) {
+            if (LayOut(p, forwards) == 0)
+                return false;
+        } else {
+            ImportContourPoint& last = P().back();
+            if (forwards) {
+                last.radius = p.kind == PrimLine ? 0 : -p.arcValue;
+                last.flags |= p.startFlags;
+                Push(p.x2, p.y2, p.endFlags, 1);
+            } else {
+                last.radius = p.kind == PrimArc           ? p.arcValue
+                              : p.kind == PrimPointMarker ? 0.004 - p.arcValue
+                                                          : 0;
+                last.flags |= p.endFlags;
+                Push(p.x1, p.y1, p.startFlags, 1);
+            }
+        }
+        Take(p, first, c.pointCount - 1);
+        return true;
+    }
+
+    bool LoopEnclosesArea(int i)
+    {
+        if (i >= c.pointCount - 3)
+            return false;
+        ImportContour loop;
+        loop.points.assign(P().begin() + i, P().end());
+        loop.pointCount = static_cast<int>(loop.points.size());
+        return std::fabs(loop.Area(ctx)) > 0.001;
+    }
+
+    // 1 when the chain is now a closed loop.
+    int CloseLoop()
+    {
+        const int L = c.pointCount - 1;
+        int i = 0;
+        while (i < L - 1 && !Coincide(P()[i].x, P()[i].y, P()[L].x, P()[L].y))
+            ++i;
+        if (i >= L - 1 || i >= L - 2)
+            return 0;
+        if (!LoopEnclosesArea(i))
+            return 0;
+        if (i == 0)
+            return 1;
+        // The lead-in before the loop is cut off and its primitives are free again.
+        P().erase(P().begin(), P().begin() + i);
+        c.pointCount = static_cast<int>(P().size());
+        for (ImportPrimitive* p : c.taken) {
+            if (!p->used || p->kind == PrimText || p->owner != &c)
+                continue;
+            if (p->contourIndex > i) {
+                p->contourIndex -= i;
+                p->lastPointIndex -= i;
+                for (const auto& seg : p->segments)
+                    if (seg->contourIndex > 0)
+                        seg->contourIndex = seg->lastPointIndex = seg->contourIndex - i;
+            } else {
+                p->used = 0;
+                p->owner = nullptr;
+                p->contourIndex = 0;
+                p->lastPointIndex = 0;
+            }
+        }
+        return 1;
+    }
+
+    // Takes back the primitive that produced the chain's last point.
+    void TakeBack()
+    {
+        const int L = c.pointCount - 1;
+        int remove = 1;
+        for (ImportPrimitive* p : c.taken) {
+            if (!p->used || p->owner != &c || p->lastPointIndex != L || !ChainKind(p->kind))
+                continue;
+            remove = p->lastPointIndex - p->contourIndex + 1;
+            p->used = 0;
+            p->owner = nullptr;
+            p->contourIndex = p->lastPointIndex = TakenBack;
+            takenBack.push_back(p);
+            c.entityCode = p->savedKind;
+            break;
+        }
+        const int left = c.pointCount - remove;
+        if (left < 2) {
+            P().clear();
+            empty = true;
+        } else {
+            P().resize(left);
+            P().back().radius = 0;
+        }
+        c.pointCount = static_cast<int>(P().size());
+    }
+
+    // One pass over the list: 2 closed, 1 progress or taken back, 0 nothing starts.
+    int Extend()
+    {
+        bool appended = false;
+        const auto& list = ctx.store->primitives;
+        for (size_t k = ctx.store->chainCursor; k < list.size(); ++k) {
+            if (c.pointCount >= MaxContourPoints)
+                break;
+            ImportPrimitive& p = *list[k];
+            if (Candidate(p)) {
+                if (empty) {
+                    if (p.contourIndex != SetAside)
+                        Start(p);
+                } else if (Append(p)) {
+                    appended = true;
+                    if (CloseLoop())
+                        return 2;
+                }
+            }
+            CheckImportProgress(ctx);
+            if (IsImportCancelled(ctx))
+                break;
+        }
+        if (appended)
+            return 1;
+        if (empty)
+            return 0;
+        TakeBack();
+        return 1;
+    }
+
+    // Only the primitives this search took back, and after a failed search those set aside
+    // before, carry marks.
+    void ResetMarks(bool failed)
+    {
+        std::vector<ImportPrimitive*>& aside = ctx.store->chainSetAside;
+        for (ImportPrimitive* p : takenBack) {
+            if (p->contourIndex != TakenBack)
+                continue;
+            p->contourIndex = p->lastPointIndex = failed ? 0 : SetAside;
+            if (!failed)
+                aside.push_back(p);
+        }
+        takenBack.clear();
+        if (failed) {
+            for (ImportPrimitive* p : aside)
+                if (p->contourIndex == SetAside)
+                    p->contourIndex = p->lastPointIndex = 0;
+            aside.clear();
+        }
+    }
+};
+
+}  // namespace
+
+int BuildNextContour(ImportContext& ctx, ImportContour* contour, int* layer)
+{
+    contour->points.clear();
+    contour->pointCount = 0;
+    *layer = 0;
+    // Primitives used before a search starts belong to closed contours (or are too short):
+    // they never take part again.
+    ImportStore& s = *ctx.store;
+    while (s.chainCursor < s.primitives.size()) {
+        const ImportPrimitive& p = *s.primitives[s.chainCursor];
+        if (!p.used && ChainKind(p.kind) && !(p.IsPolyline() && p.segmentCount < 0))
+            break;
+        ++s.chainCursor;
+    }
+    Chain chain{ctx, *contour, layer};
+    for (;;) {
+        const int r = chain.Extend();
+        if (r == 2) {
+            chain.ResetMarks(false);
+            return 1;
+        }
+        if (r == 0 || IsImportCancelled(ctx)) {
+            // A cancelled search unwinds: nothing half-built stays taken.
+            for (ImportPrimitive* p : contour->taken)
+                if (p->owner == contour && p->used) {
+                    p->used = 0;
+                    p->owner = nullptr;
+                    p->contourIndex = p->lastPointIndex = 0;
+                }
+            contour->taken.clear();
+            chain.ResetMarks(true);
+            return 0;
+        }
+    }
+}

@@ -1,0 +1,414 @@
+// The design-stream writer: one piece outline with its points, then its inner contours.
+#include "import/pipeline/DesignStreamWriter.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include "import/pipeline/ImportContour.h"
+#include "platform/messagebox.h"
+#include "platform/resources.h"
+#include "resources/import_res/import_res.h"
+
+namespace {
+
+constexpr double Pi = 3.141592653589793;
+
+// The bytes of one record set, collected before anything reaches the stream.
+struct Bytes {
+    std::string b;
+    void Tag(int t) { b.push_back(static_cast<char>(t)); }
+    void Int(int v)
+    {
+        const uint16_t u = static_cast<uint16_t>(v & 0xFFFF);
+        b.push_back(static_cast<char>(u & 0xFF));
+        b.push_back(static_cast<char>(u >> 8));
+    }
+    void Real(double v)
+    {
+        const float f = static_cast<float>(v);
+        uint32_t u;
+        std::memcpy(&u, &f, 4);
+        for (int i = 0; i < 4; ++i)
+            b.push_back(static_cast<char>((u >> (8 * i)) & 0xFF));
+    }
+    void Text(const std::string& s)
+    {
+        b.append(s);
+        b.push_back('\0');
+    }
+};
+
+int Put(ImportContext& ctx, const std::string& bytes, FILE* out)
+{
+    if (bytes.empty())
+        return 1;
+    if (!out || std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size()) {
+        FailImport(ctx, "the design stream cannot be written");
+        return 0;
+    }
+    return 1;
+}
+
+bool EqualNoCase(const std::string& a, const std::string& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+double Direction(double dx, double dy)
+{
+    if (std::fabs(dx) < 0.001 && std::fabs(dy) < 0.001)
+        return 0;
+    return std::atan2(dy, dx);
+}
+
+// The turn angle at point i: pi a straight passage, small a sharp turn.
+double TurnAngle(const ImportContour& c, int i)
+{
+    const int n = c.pointCount;
+    const ImportContourPoint& p = c.points[i];
+    const ImportContourPoint& next = c.points[(i + 1) % n];
+    const ImportContourPoint& prev = c.points[(i + n - 1) % n];
+    // Along an arc (from a to b) the direction at the point is its tangent there: the
+    // radius turned a quarter towards the travel.
+    auto tangent = [&p](const ImportContourPoint& a, const ImportContourPoint& b, double* dx, double* dy) {
+        double cx, cy;
+        ArcCenter(-a.radius, a.x, a.y, b.x, b.y, &cx, &cy);
+        const double s = a.radius > 0 ? -1 : 1;
+        *dx = (cy - p.y) * s;
+        *dy = -(cx - p.x) * s;
+    };
+    double ox = next.x - p.x, oy = next.y - p.y;
+    if (std::fabs(p.radius) > ArcRadius)
+        tangent(p, next, &ox, &oy);
+    double ix = p.x - prev.x, iy = p.y - prev.y;
+    if (std::fabs(prev.radius) > ArcRadius)
+        tangent(prev, p, &ix, &iy);
+    double j = Direction(ox, oy) - Direction(ix, iy) + Pi;
+    while (j >= 2 * Pi)
+        j -= 2 * Pi;
+    while (j < 0)
+        j += 2 * Pi;
+    if (j > Pi)
+        j = 2 * Pi - j;
+    return j;
+}
+
+bool IsCurveFormat(int format) { return format == ImportFormatGerber || format == ImportFormatHpgl; }
+
+void Warn(const ImportContext&, const std::string& text)
+{
+    const std::string title = platform::LoadResString(LoadImportRes(), 5).value_or("Import");
+    platform::ShowMessage(text, title, platform::MB_TASKMODAL | platform::MB_ICONWARNING | platform::MB_OK);
+}
+
+}  // namespace
+
+int WriteStreamTag(ImportContext& ctx, int tag, FILE* out)
+{
+    Bytes b;
+    b.Tag(tag);
+    return Put(ctx, b.b, out);
+}
+
+int WriteStreamInt(ImportContext& ctx, int value, FILE* out)
+{
+    Bytes b;
+    b.Int(value);
+    return Put(ctx, b.b, out);
+}
+
+int WriteStreamReal(ImportContext& ctx, double value, FILE* out)
+{
+    Bytes b;
+    b.Real(value);
+    return Put(ctx, b.b, out);
+}
+
+int WriteStreamText(ImportContext& ctx, const std::string& text, FILE* out)
+{
+    Bytes b;
+    b.Text(text);
+    return Put(ctx, b.b, out);
+}
+
+int StreamLayerNumber(const ImportContext& ctx, int code, int pen)
+{
+    if (code < -1)
+        code = ~code;
+    if (pen < -1)
+        pen = ~pen;
+    if (pen >= 0 && (code < 0 || code == ctx.store->currentLayer || code == ~ctx.store->currentLayer))
+        code = pen;
+    const int f = ctx.store->format;
+    return f == ImportFormatDxf || f == ImportFormatHpgl || f == ImportFormatIges ? code : -1;
+}
+
+namespace {
+
+// The point list of a closed contour element: per point x, y, flags and radius.
+void ContourPointList(const ImportContext& ctx, const ImportContour& c, double scale, Bytes& b)
+{
+    const int format = ctx.store->format;
+    b.Int(c.pointCount);
+    b.Int(1);
+    for (int i = 0; i < c.pointCount; ++i) {
+        const ImportContourPoint& p = c.points[i];
+        const double r = std::fabs(p.radius);
+        const double j = TurnAngle(c, i);
+        int flags =
+            (r > StraightRadius && r < ArcRadius) || (IsCurveFormat(format) && Pi - j <= ctx.splineAngle);
+        if (i > 0)
+            flags += j >= ctx.maxGradeAngle ? 2 : 0;
+        b.Real(p.x * scale);
+        b.Real(p.y * scale);
+        b.Int(flags);
+        b.Real(p.radius * scale);
+    }
+}
+
+// Fewer points for the stream, and the start at the contour's most telling corner.
+void PrepareForOutput(ImportContext& ctx, ImportContour& c)
+{
+    if (c.pointCount > 299)
+        c.DropCollinearPoints(ctx);
+    c.ThinPoints(ctx, 990, ctx.splineAngle / 2);
+    if (ctx.store->format != ImportFormatAama && !ctx.noChangeStartPoints) {
+        int clockwise = 0, counterClockwise = 0;
+        const double total = c.TurnAngles(ctx, &clockwise, &counterClockwise);
+        c.Rotate(total > 0 ? counterClockwise : clockwise);
+    }
+}
+
+}  // namespace
+
+void ImportContour::WriteAsElement(ImportContext& ctx, double scale, FILE* out)
+{
+    const int code = entityCode == 10 && pen < -1 ? 0 : entityCode;
+    double cx = 0, cy = 0, r = 0;
+    if (IsCircle(&cx, &cy, &r)) {
+        // A full circle (the import attaches no features to inner contours yet).
+        Bytes b;
+        b.Tag(13);
+        b.Tag(1);
+        b.Int(4);
+        b.Tag(2);
+        b.Real(cx * scale);
+        b.Real(cy * scale);
+        b.Tag(3);
+        b.Real(cx * scale);
+        b.Real(cy * scale);
+        b.Tag(8);
+        b.Real(r * scale);
+        b.Tag(6);
+        b.Int(code);
+        b.Tag(15);
+        b.Int(StreamLayerNumber(ctx, layer, pen));
+        b.Tag(10);
+        b.Real(ctx.buttonRadius * scale);
+        b.Tag(0);
+        Put(ctx, b.b, out);
+        return;
+    }
+    PrepareForOutput(ctx, *this);
+    Bytes b;
+    b.Tag(13);
+    b.Tag(1);
+    b.Int(ctx.store->format == ImportFormatAama && !ctx.detectPass ? 74 : 9);
+    ContourPointList(ctx, *this, scale, b);
+    b.Tag(6);
+    b.Int(code);
+    b.Tag(15);
+    b.Int(StreamLayerNumber(ctx, layer, pen));
+    b.Tag(0);
+    Put(ctx, b.b, out);
+}
+
+void ImportContour::WritePiece(ImportContext& ctx, double scale, FILE* out)
+{
+    ImportStore& s = *ctx.store;
+    const int format = s.format;
+    PrepareForOutput(ctx, *this);
+    // Decide everything about the piece before any byte of it reaches the stream: a piece
+    // that is refused leaves nothing behind, not even its size records.
+    int t = sizeIndex;
+    bool newSize = false;
+    std::vector<std::string> sizeNames = s.sizeNames;
+    std::vector<std::string> grading = s.gradingMatrix;
+    Bytes top;
+    if (!sizeName.empty()) {
+        size_t k = 0;
+        for (; k < sizeNames.size(); ++k) {
+            if (sizeNames[k].empty()) {
+                sizeNames[k] = sizeName;
+                break;
+            }
+            if (EqualNoCase(sizeNames[k], sizeName))
+                break;
+        }
+        t = static_cast<int>(k);
+        if (k == sizeNames.size()) {
+            sizeNames.push_back(sizeName);
+            grading.push_back("\1");
+            top.Tag(3);
+            top.Text(sizeName);
+            newSize = true;
+        }
+    }
+    (void)newSize;
+    int baseIndex = s.baseSizeIndex;
+    bool baseConflict = false;
+    if (!sizeName.empty() && (textFlags & TextBaseSizeName)) {
+        if (baseIndex < 0 && baseIndex != t) {
+            top.Tag(5);
+            top.Int(t);
+            baseIndex = t;
+        } else if (ctx.callerKind == 3 && t != baseIndex) {
+            baseConflict = true;
+        }
+    }
+    if (sizeNames.empty()) {
+        sizeNames.emplace_back();
+        grading.push_back("\1");
+        top.Tag(3);
+        top.Text("");
+    }
+    int v = -1;
+    std::vector<std::string> pieceNames = s.pieceNames;
+    if (ctx.callerKind == 3 && !ctx.detectPass && (textFlags & TextPieceName) && !pieceName.empty()) {
+        const size_t row = static_cast<size_t>(std::max(t, 0));
+        if (row >= grading.size())
+            grading.resize(row + 1, "\1");
+        std::string& m = grading[row];
+        size_t u = 0;
+        for (; u < pieceNames.size(); ++u)
+            if (EqualNoCase(pieceNames[u], pieceName) && (u >= m.size() || m[u] == 1))
+                break;
+        if (u == pieceNames.size())
+            pieceNames.push_back(pieceName);
+        if (m.size() <= u)
+            m.resize(u + 1, '\1');
+        if (m[u] != 1) {
+            const std::string size = t >= 0 && t < static_cast<int>(sizeNames.size()) ? sizeNames[t] : "";
+            Warn(ctx,
+                 platform::LoadResString(LoadImportRes(), 12).value_or("") + " " + pieceName + " : " + size);
+            return;
+        }
+        m[u] = 2;
+        v = static_cast<int>(u);
+    }
+    if (!sizeName.empty())
+        ++ctx.sizeRecordCount;
+    if (baseConflict) {
+        const std::string base =
+            baseIndex >= 0 && baseIndex < static_cast<int>(sizeNames.size()) ? sizeNames[baseIndex] : "";
+        Warn(ctx, platform::LoadResString(LoadImportRes(), 11).value_or("") + " " + base + " " + sizeName);
+    }
+    // The piece is written: the decisions become the store's.
+    s.sizeNames = std::move(sizeNames);
+    s.gradingMatrix = std::move(grading);
+    s.pieceNames = std::move(pieceNames);
+    s.baseSizeIndex = baseIndex;
+    if (s.textRecordOpen) {
+        s.textRecordOpen = 0;
+        if (s.frameFound) {
+            top.Tag('c');
+            for (int twice = 0; twice < 2; ++twice)
+                for (double f : s.frameBox)
+                    top.Real(f * scale);
+        }
+    }
+    Bytes b;
+    b.Tag(4);
+    b.Tag('o');
+    b.Real(ImportPieceVersion);
+    if (v >= 0) {
+        b.Tag(1);
+        b.Int(v);
+    }
+    b.Tag(8);
+    b.Int(pointCount);
+    b.Tag('<');
+    b.Int(0);
+    b.Tag('F');
+    b.Int(0);
+    b.Tag('R');
+    b.Int(StreamLayerNumber(ctx, layer, pen));
+    b.Tag(23);
+    b.Int(ctx.useFixedPieceKind ? ctx.fixedPieceKind : isOutline);
+    b.Tag(4);
+    b.Int(quantity);
+    b.Tag('B');
+    b.Text((textFlags & TextMaterial) ? material : ctx.callerText);
+    if (textFlags & TextBestQuality) {
+        b.Tag('D');
+        b.Text(quality);
+    }
+    if (textFlags & TextOrientation) {
+        b.Tag('>');
+        b.Int(orientation);
+    }
+    b.Tag(2);
+    b.Text(ctx.useFixedPieceKind ? ctx.fixedPieceName : pieceName);
+    if (!pieceName.empty() && std::fabs(nameHeight) > 0.001) {
+        b.Tag('A');
+        b.Real(nameHeight * scale);
+        b.Real(nameX * scale);
+        b.Real(nameY * scale);
+        b.Real(nameAngle * Pi / 180);
+    }
+    if (textFlags & TextPieceCode) {
+        b.Tag(26);
+        b.Text(pieceCode);
+    }
+    if (textFlags & TextAnnotation) {
+        b.Tag(25);
+        b.Text(annotation);
+    }
+    b.Tag(3);
+    b.Int(t);
+    const bool marked = format == ImportFormatAama && s.aamaMarkedPoints;
+    for (int i = 0; i < pointCount; ++i) {
+        const ImportContourPoint& p = points[i];
+        const ImportContourPoint& next = points[(i + 1) % pointCount];
+        b.Tag(10);
+        b.Tag(1);
+        b.Real(p.x * scale);
+        b.Real(p.y * scale);
+        const double j = marked ? Pi : TurnAngle(*this, i);
+        int corner = j < ctx.maxGradeAngle;
+        const double length = std::hypot(next.x - p.x, next.y - p.y);
+        const double r = std::fabs(p.radius);
+        const int arc = length > 0.006 && r >= length / 2 && r >= ArcRadius;
+        int curve = !arc && r > 0.00175;
+        if ((format == ImportFormatGerber && !arc) || format == ImportFormatHpgl)
+            curve = Pi - j <= ctx.splineAngle;
+        if (arc) {
+            b.Tag(2);
+            b.Real(p.radius * scale);
+        }
+        if (curve && format != ImportFormatMicroJet) {
+            b.Tag(3);
+            corner = 0;
+        }
+        if (i == 0)
+            corner = 1;
+        if ((p.flags & 1) || (!marked && corner))
+            b.Tag(5);
+        b.Tag(0);
+    }
+    // The inner section: the inner contours the outline selection attached.
+    b.Tag(12);
+    b.Int(innerCount);
+    if (!Put(ctx, top.b, out) || !Put(ctx, b.b, out))
+        return;
+    for (int k = 0; k < innerCount && k < static_cast<int>(s.innerItems.size()); ++k)
+        s.innerItems[k]->WriteAsElement(ctx, scale, out);
+    WriteStreamTag(ctx, 0, out);
+    ++ctx.writtenPieceCount;
+}

@@ -1,0 +1,261 @@
+#pragma once
+// The records of one import run: the caller's ImportContext, the run's ImportStore and the
+// primitives the format readers collect into it. Lengths are in the input file's units
+// while a run lasts; angles of settings are radians, angles of primitives degrees.
+//
+// Results of the import's functions are integers (1 success, 0 failure); the details stay
+// in the context. Nothing of these records is persisted in binary form, so texts are
+// std::string (their length limits enforced where they are filled) and lists own their
+// records.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class ImportContour;
+
+// The format code that the import dialog stores and switch_read receives.
+enum ImportFormat : int {
+    ImportFormatDes = 0,
+    ImportFormatDxf = 1,
+    ImportFormatCadl = 2,
+    ImportFormatDft = 3,
+    ImportFormatGerber = 4,
+    ImportFormatAama = 5,
+    ImportFormatHpgl = 6,
+    ImportFormatDmpl = 7,
+    ImportFormatEia = 8,
+    ImportFormatPolaris = 9,
+    ImportFormatIges = 10,
+    ImportFormatMicroJet = 11,
+    ImportFormatDxfIet = 12,
+    ImportFormatAstm = 13,
+};
+
+// Primitive kinds.
+enum : int {
+    PrimLine = 1,
+    PrimArc = 2,
+    PrimPointMarker = 3,  // line-like; arcValue holds its marker value
+    PrimCircle = 4,
+    PrimPoint = 5,  // drill, button or mark
+    PrimText = 6,
+    PrimCurve = 15,        // IGES curve polyline
+    PrimMarkerStart = 16,  // argument only: a point marker of value 0.0015
+    PrimMarkerEnd = 17,    // argument only: a point marker of value 0.0025
+    PrimPolyline = 18,     // IGES polyline
+    PrimJoined = 19,       // joined polyline
+};
+
+// The status bit of a cancelled run.
+constexpr int ImportCancelled = 0x1;
+// The status bit of a run that failed for want of memory or on a write error of its stream.
+constexpr int ImportFailed = 0x2;
+
+// Dictionary word slots, in the order of the context's dictionary.
+enum DictionaryWord : int {
+    DictQuantity,
+    DictPieceName,
+    DictSizeName,
+    DictMaterial,
+    DictBaseSizeName,
+    DictStyleName,
+    DictCreationDate,
+    DictCreationTime,
+    DictAuthor,
+    DictUnits,
+    DictTolerance,
+    DictGradeRuleTable,
+    DictPieceCode,
+    DictAnnotation,
+    DictBestQuality,
+    DictOrientation,
+    DictRotation,
+    DictFlip,
+    DictTilt,
+    DictFold,
+    DictCurveTolerance,
+    DictionaryWordCount
+};
+
+struct ImportPrimitive {
+    std::string text;      // texts: the owned text
+    int contourIndex = 0;  // other kinds: the index given by the contour builders
+    int kind = 0;
+    int attribute = 0;  // reader value; texts: the dictionary flags
+    int layer = 0;
+    int pen = 0;
+    int code = 0;       // reader's item code
+    int savedKind = 0;  // contour kind saved when taken, restored when the chaining backtracks
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    double arcValue = 0;  // arcs, circles: radius; points: size; markers: marker value; texts: height
+    double cx = 0, cy = 0;
+    double startAngle = 0, endAngle = 0;
+    double reader[4] = {0, 0, 0, 0};
+    // Polylines own their segments (records of the same layout), in order.
+    std::vector<std::unique_ptr<ImportPrimitive>> segments;
+    ImportContour* owner = nullptr;  // the contour that took the primitive
+    int used = 0;                    // 1 = taken or excluded
+    int splitPolyline = 0, partlyTaken = 0;
+    int joinMarks[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+    int crossingMark = 0;
+    int startFlags = 0, endFlags = 0;  // per-end flag words (bit value 1: marked point)
+    int segmentCount = 0;              // polylines: number of segments (negative once a contour)
+    int lastPointIndex = 0;
+
+    bool IsPolyline() const { return kind == PrimCurve || kind == PrimPolyline || kind == PrimJoined; }
+    bool IsLineLike() const { return kind == PrimLine || kind == PrimArc || kind == PrimPointMarker; }
+};
+
+struct ImportStore {
+    int currentLayer = -1;
+    int lastOutlineLayer = -1;
+    int baseSizeIndex = -1;  // -1 none; -(i + 2) while size i is only known from a text
+    int itemCount = 0;
+    int textRecordOpen = 1;  // cleared with the first piece written (and the frame record)
+    // Style texts, at most 31 characters each.
+    std::string styleName, creationDate, creationTime, author, unitsText, toleranceText, gradeRuleName;
+    double readerScale = 1.0;
+    double offsetX = 0, offsetY = 0;
+    double frameBox[4] = {0, 0, 0, 0};  // min x, min y, max x, max y
+    double workBox[4] = {0, 0, 0, 0};
+    int igesRetryGate = 0;
+    int aamaMarkedPoints = 0;
+    int frameFound = 0;
+    int workOpen = 0;
+    int format = 0;
+    // The contour work polygon (flattened) and two scratch arrays; they grow as needed.
+    std::vector<double> workX, workY, scratchA, scratchB;
+    bool workBuffersReady = false;
+    std::vector<std::unique_ptr<ImportPrimitive>> primitives;  // in reading order
+    std::vector<std::string> sizeNames, pieceNames, gradingMatrix;
+    ImportContour* frameContour = nullptr;
+    ImportContour* currentContour = nullptr;
+    std::vector<std::unique_ptr<ImportContour>> contours;  // in building order
+    std::vector<ImportContour*> innerItems;                // of the outline being written
+    // The outline selection's order of candidates (best first) with its cursor, and the
+    // contours by their smallest x; made at the first choice after the contours are built.
+    std::vector<ImportContour*> outlineOrder;
+    size_t outlineCursor = 0;
+    std::vector<std::pair<double, size_t>> contoursByMinX;
+    bool outlineOrderMade = false;
+    int recognizeNotchesAama = 0;
+    // The joined polyline that the next AddJoinedSegment continues (null: none).
+    ImportPrimitive* currentJoined = nullptr;
+    double chainEndX = 0, chainEndY = 0;
+    // The chaining: every primitive before the cursor is out of the chaining for good, and
+    // the primitives set aside by earlier searches.
+    size_t chainCursor = 0;
+    std::vector<ImportPrimitive*> chainSetAside;
+    // The reader's pushed-back group (a group code and its value), read again next.
+    int readerCode = 0;
+    std::string readerValue;
+    int readerPushed = 0;  // a pushed-back character is pending
+    int readerChar = 0;    // that character
+    int readerLayer = -1;  // the file's current layer code
+    int readerPendingHeader = 0;
+    double readerTextHeight = 0;                // default text height (0: the TextSize setting)
+    std::vector<std::string> readerLayerNames;  // names of the layers numbered from 100
+
+    ~ImportStore();
+};
+
+struct ImportContext {
+    int callerKind =
+        0;  // 1 marker, 2 marker with size names, 3 pattern program, 6 plot file, 7 made-to-measure
+    int entered = 0;
+    int piecesWritten = 0;
+    int detectPass = 0;
+    int writtenPieceCount = 0;
+    int sizeRecordCount = 0;
+    int pieceQuantity = 1;
+    int layersMerged = 0;
+    int noFindFrame = 1;
+    int multiPiece = 0;
+    int unplacedPrimitives = 0;
+    std::string callerExtension;
+    std::string dictionary[DictionaryWordCount];
+    std::string callerText;  // material of pieces without a Material text (15 characters)
+    std::string lastLayerName;
+    std::string gradeUnitsText;
+    double tolerance = 0.05;
+    double minHoleArea = 1.0;
+    double minElemArea = 0.01;
+    double textSize = 0.5;
+    double drillRadius = 0.5;
+    double buttonRadius = 0.5;
+    double notchSize = 1.0;
+    double notchWidth = 0.6;
+    double maxVNotchRatio = 0.08;
+    double maxVNotchAngle = 0;
+    double maxVNotchNearAngle = 0;
+    double maxGradeAngle = 0;
+    double frameBox[4] = {0, 0, 0, 0};  // min x, max x, min y, max y
+    double minCircleRadius = 0.2;
+    double splineAngle = 0;
+    double bulge = 0.02;
+    int fixedPieceKind = 0;
+    int useFixedPieceKind = 0;
+    std::string fixedPieceName;
+    std::string layerSection;
+    uint32_t stageStart = 0;
+    uint32_t runStart = 0;
+    int readMs = 0;
+    int assembleMs = 0;
+    int totalMs = 0;
+    int primitiveCount = 0;
+    int contourCount = 0;
+    int innerItemCount = 0;
+    int featureCount = 0;
+    int pieceCount = 0;
+    int lastLayerNumber = 0;
+    double maxNotchLength = 3.0;
+    double textTolerance = -1;
+    double unitFactor = 1.0;
+    uint32_t runFlags = 0;     // 1 IgnoreLineEnd, 2 no end byte after the style record, 4 unit detection
+    uint32_t callerFlags = 0;  // 1 no notch marks, 2 no texts, 4 no lines and no inner items
+    int status = 0;            // ImportCancelled, ImportFailed
+    int stage = 0;             // 1 reading, 2 joining, 3 recognising and writing, 4 finished
+    std::string inputPath;
+    ImportStore* store = nullptr;
+    int noCreateNotchesFromPoints = 1;
+    int noChangeStartPoints = 1;
+    int isAama = 0;
+    int selectBaseLine = 0;
+    int pointsWithoutRadius = 0;
+    int vertexPoints = 0;
+    int selectNumberSizeName = 0;
+    int namesFromLongTexts = 1;
+    int detectedUnits = 0;
+    int secondRun = 0;
+    int alignDxfText = 0;
+    // What went wrong when status has ImportFailed (empty otherwise).
+    std::string failure;
+};
+
+// Marks the run as failed (out of memory, a write error) with the reason; the first reason stays.
+void FailImport(ImportContext& ctx, const std::string& why);
+// Tests: after this many more records of primitives and contours, allocation fails as if
+// memory had run out (a negative count: never).
+void SetImportAllocationFailureAfter(int records);
+// False when the next record must fail (counting it).
+bool ImportAllocationAllowed();
+
+// The primitive store. Every operation takes the context first; coordinates in input units.
+int AddPrimitive(ImportContext& ctx, int kind, double x1, double y1, double x2, double y2, double arcValue,
+                 double cx, double cy, double startAngle, double endAngle, int layer, const char* text,
+                 int code, int attribute, int pen, int force);
+int AddJoinedSegment(ImportContext& ctx, int kind, double x1, double y1, double x2, double y2,
+                     double arcValue, double cx, double cy, double startAngle, double endAngle, int layer,
+                     const char* text, int code, int attribute, int pen);
+void AddCircle(ImportContext& ctx, double cx, double cy, double radius, int layer, int code, int pen);
+// Ends the current joined polyline: the next segment starts a new one.
+void ClearJoinedPolyline(ImportContext& ctx);
+void FreePrimitives(ImportContext& ctx);
+void ResetUsedMarks(ImportContext& ctx, int keepTaken);
+void MarkContourPrimitives(ImportContext& ctx, const ImportContour* contour);
+
+// The sum of the absolute coordinate differences, with which the import decides that two
+// points coincide.
+double ManhattanDistance(double x1, double y1, double x2, double y2);

@@ -1,0 +1,266 @@
+// The import entry: settings, files, the format's reader, and the end of the run.
+#include "import/pipeline/ImportEntry.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <new>
+#include <string>
+#include <system_error>
+
+#include "import/formats/DxfReader.h"
+#include "import/pipeline/DesignStreamWriter.h"
+#include "import/pipeline/ImportContour.h"
+#include "import/pipeline/ImportProgress.h"
+#include "import/pipeline/Pipeline.h"
+#include "platform/paths.h"
+#include "platform/profile.h"
+#include "platform/resources.h"
+#include "resources/import_res/import_res.h"
+
+namespace {
+
+constexpr double Pi = 3.141592653589793;
+
+std::string Settings() { return platform::SettingsFilePath(ImportSettingsFile); }
+
+int ReadInt(const char* key, int def) { return platform::GetProfileInt(Settings(), "Import", key, def); }
+
+double ReadReal(const char* key, const char* def)
+{
+    const std::string text = platform::GetProfileString(Settings(), "Import", key, def, 30);
+    return std::strtod(text.c_str(), nullptr);
+}
+
+// Separators removed from both ends of a dictionary word.
+std::string TrimSeparators(std::string s)
+{
+    const char* seps = "\t\n\r :=";
+    const auto b = s.find_first_not_of(seps);
+    if (b == std::string::npos)
+        return {};
+    return s.substr(b, s.find_last_not_of(seps) - b + 1);
+}
+
+struct DictionaryEntry {
+    DictionaryWord slot;
+    const char* key;
+    const char* def;
+};
+
+constexpr DictionaryEntry DictionaryEntries[] = {
+    {DictQuantity, "Quantity", "Quantity"},
+    {DictPieceName, "PieceName", "Piece Name"},
+    {DictSizeName, "SizeName", "Size"},
+    {DictMaterial, "Material", "Material"},
+    {DictBaseSizeName, "BaseSizeName", "Sample Size"},
+    {DictStyleName, "StyleName", "Style Name"},
+    {DictCreationDate, "CreationDate", "Creation Date"},
+    {DictCreationTime, "CreationTime", "Creation Time"},
+    {DictAuthor, "Author", "Author"},
+    {DictUnits, "Units", "Units"},
+    {DictTolerance, "Tolerance", "Tolerance"},
+    {DictGradeRuleTable, "GradeRuleTable", "Grade Rule Table"},
+    {DictPieceCode, "PieceCode", "Category"},
+    {DictAnnotation, "Annotation", "Annotation"},
+    {DictBestQuality, "BestQuality", "Quality"},
+    {DictOrientation, "Orientation", "Orientation"},
+    {DictRotation, "Rotation", "Rotation"},
+    {DictFlip, "Flip", "Flip"},
+    {DictTilt, "Tilt", "Tilt"},
+    {DictFold, "Fold", "Fold"},
+    {DictCurveTolerance, "CurveTolerance", "Curve Tolerance"},
+};
+
+std::string ReadWord(const DictionaryEntry& e)
+{
+    return TrimSeparators(platform::GetProfileString(Settings(), "Dictionary", e.key, e.def, 31));
+}
+
+double Radians(double degrees) { return degrees * Pi / 180; }
+
+void ReadSettings(ImportContext& ctx, double scale, int format)
+{
+    const bool detect = ctx.runFlags & 4u;
+    const bool aamaLike = format == ImportFormatAama || format == ImportFormatAstm;
+    if (ReadInt("IgnoreLineEnd", 1))
+        ctx.runFlags |= 1u;
+    ctx.noFindFrame = ctx.callerKind == 6 ? 0 : ReadInt("NoFindFrame", 1);
+    const bool dxfLike = format == ImportFormatDxf || format == ImportFormatHpgl ||
+                         format == ImportFormatIges || format == ImportFormatDxfIet;
+    ctx.layersMerged = ReadInt("SeparateLayersDXF", 1) && dxfLike ? 0 : 1;
+    ctx.noChangeStartPoints = ctx.callerKind == 6 ? 1 : ReadInt("NoChangeStartPoints", 1);
+    ctx.noCreateNotchesFromPoints = ReadInt("NoCreateNotchesFromPoints", 1);
+    ctx.pointsWithoutRadius = format == ImportFormatDxf && ReadInt("IgnorePointsWithoutRadiusDXF", 1) == 0;
+    ctx.vertexPoints =
+        format == ImportFormatDxf && ((ctx.runFlags & 4u) || ReadInt("IgnorePointsVertexDXF", 1) == 0);
+    const double s2 = scale * scale;
+    ctx.minHoleArea =
+        (ctx.callerKind == 3 || ctx.callerKind == 6 ? 100000000.0 : ReadReal("MinHoleArea", "1.") * 100) / s2;
+    ctx.minElemArea = std::max(ReadReal("MinElemArea", "0.01") * 100, 0.001);
+    if (ctx.minElemArea <= 0.001)
+        ctx.minElemArea = 0.001;
+    ctx.minElemArea /= s2;
+    ctx.splineAngle = Radians(ReadReal("SplineAngle", "3."));
+    const double minCircle = ReadReal("MinCircleRadius", "0.2") / scale;
+    double bulge = ReadReal("Bulge", "0.02");
+    if (bulge <= 0.003)
+        bulge = 0.003;
+    ctx.bulge = bulge / scale;
+    double tol = ReadReal("Tolerance", "0.05");
+    if (tol <= 0.001)
+        tol = 0.001;
+    if (format == ImportFormatMicroJet)
+        tol = 0.015;
+    if (format == ImportFormatGerber)
+        tol = std::max(tol, 0.002);
+    tol /= scale;
+    double f = 0;
+    if (format == ImportFormatGerber)
+        f = 0.01 * scale;
+    else if (format == ImportFormatHpgl || format == ImportFormatDmpl)
+        f = scale / 400;
+    else if (format == ImportFormatMicroJet)
+        f = 0.00254;
+    ctx.tolerance = std::max(tol, f / std::sqrt(2.0) + 0.001);
+    ctx.minCircleRadius = std::max(minCircle, ctx.tolerance);
+    ctx.buttonRadius = ctx.drillRadius = ReadReal("ButtonSize", "1.") / scale / 2;
+    ctx.notchSize = ReadReal("NotchSize", "1.") / scale;
+    ctx.notchWidth = ReadReal("NotchWidth", "0.6") / scale;
+    ctx.maxVNotchRatio = ReadReal("MaxVNotchRatio", "0.08");
+    if (ctx.maxVNotchRatio < 0.001)
+        ctx.maxVNotchRatio = 0.08;
+    ctx.maxNotchLength = ReadReal("MaxNotchLength", "3.");
+    if (ctx.maxNotchLength < 0.001)
+        ctx.maxNotchLength = 3;
+    ctx.maxNotchLength /= scale;
+    ctx.maxVNotchAngle = Radians(ReadReal("MaxVNotchAngle", "115"));
+    ctx.maxVNotchNearAngle = Radians(ReadReal("MaxVNotchNearAngle", "149"));
+    ctx.maxGradeAngle = Radians(ReadReal("MaxGradeAngle", "149"));
+    ctx.textSize = ReadReal("TextSize", "0.5") / scale;
+    for (const DictionaryEntry& e : DictionaryEntries)
+        if (e.slot != DictUnits)
+            ctx.dictionary[e.slot] = ReadWord(e);
+    ctx.selectBaseLine = aamaLike || detect ? 0 : ReadInt("SelectBaseLine", 0) != 0;
+    ctx.selectNumberSizeName = ctx.callerKind == 2 && ctx.detectPass == 0 && !aamaLike && !detect
+                                   ? ReadInt("SelectNumberSizeName", 0)
+                                   : 0;
+    ctx.namesFromLongTexts = aamaLike || detect ? 0 : ReadInt("NamesFromLongTexts", 1);
+    ctx.alignDxfText = ReadInt("AlignDXFText", 0);
+}
+
+void ConvertSettingsBack(ImportContext& ctx, double scale)
+{
+    const double s2 = scale * scale;
+    ctx.minHoleArea *= s2;
+    ctx.minElemArea *= s2;
+    for (double* v : {&ctx.minCircleRadius, &ctx.bulge, &ctx.tolerance, &ctx.drillRadius, &ctx.notchSize,
+                      &ctx.notchWidth, &ctx.maxNotchLength, &ctx.textSize})
+        *v *= scale;
+}
+
+// The stream is written beside its target and put in its place only when the run
+// completed, so a failed or cancelled run never leaves a half-written stream over a good one.
+std::string PartPath(const std::string& outPath) { return outPath + ".part"; }
+
+}  // namespace
+
+extern "C" int switch_read(double scale, int format, const char* inPath, const char* outPath,
+                           ImportContext* ctxp)
+{
+    if (!ctxp || !inPath || !outPath || !(scale > 0) || !std::isfinite(scale))
+        return 0;
+    ImportContext& ctx = *ctxp;
+    ctx.entered = 1;
+    std::unique_ptr<ImportStore> store;
+    try {
+        store = std::make_unique<ImportStore>();
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
+    ctx.store = store.get();
+    ImportStore& s = *store;
+    s.recognizeNotchesAama = ReadInt("RecognizeNotchesAAMA", 0);
+    ctx.dictionary[DictUnits] = ReadWord(DictionaryEntries[DictUnits]);
+    if (format == ImportFormatIges || format == ImportFormatMicroJet || format == ImportFormatAstm)
+        scale = 1;
+    const bool binary = format == ImportFormatGerber || format == ImportFormatHpgl ||
+                        format == ImportFormatDmpl || format == ImportFormatMicroJet;
+    FILE* in = std::fopen(inPath, binary ? "rb" : "r");
+    if (!in) {
+        ctx.store = nullptr;
+        return 0;
+    }
+    const std::string part = PartPath(outPath);
+    FILE* out = std::fopen(part.c_str(), "wb");
+    if (!out) {
+        std::fclose(in);
+        ctx.store = nullptr;
+        return 0;
+    }
+    const platform::ResModule previous = platform::CurrentResourceModule();
+    platform::SetCurrentResourceModule(LoadImportRes());
+    s.format = format;
+    ctx.inputPath = inPath;
+    for (double& f : ctx.frameBox)
+        f = 0;
+    ctx.lastLayerNumber = 0;
+    ctx.status = 0;
+    ctx.failure.clear();
+    ctx.runFlags &= 4u;
+    if (ctx.runFlags & 4u)
+        ctx.detectPass = 1;
+    ReadSettings(ctx, scale, format);
+    ctx.multiPiece = ctx.callerKind != 1;
+    ctx.piecesWritten = ctx.unplacedPrimitives = ctx.sizeRecordCount = ctx.fixedPieceKind = 0;
+    ctx.fixedPieceName.clear();
+    if (!(ctx.unitFactor > 0.0001))
+        ctx.unitFactor = 1.0;
+    s.textRecordOpen = 1;
+    s.readerScale = 1.0;
+    ctx.stageStart = ctx.runStart = ImportTickCount();
+    ctx.primitiveCount = ctx.contourCount = ctx.innerItemCount = ctx.featureCount = ctx.pieceCount = 0;
+    ctx.stage = 1;
+    switch (format) {
+    case ImportFormatDxf: ReadDxfFile(ctx, scale, in, out); break;
+    case ImportFormatCadl:
+    case ImportFormatDft:
+    case ImportFormatGerber:
+    case ImportFormatHpgl:
+    case ImportFormatDmpl:
+    case ImportFormatIges:
+    case ImportFormatMicroJet: RunImportPipeline(ctx, scale, format, in, out); break;
+    default: break;  // formats whose readers are not part of the library yet
+    }
+    if (ctx.callerKind != 6 && ctx.piecesWritten)
+        WriteStreamTag(ctx, 0, out);
+    std::fclose(in);
+    if (std::fflush(out) != 0 || std::ferror(out))
+        FailImport(ctx, "the design stream cannot be written");
+    if (std::fclose(out) != 0)
+        FailImport(ctx, "the design stream cannot be written");
+    ctx.totalMs = static_cast<int>(ImportTickCount() - ctx.stageStart);
+    if (!ctx.secondRun)
+        ctx.gradeUnitsText.clear();
+    s.sizeNames.clear();
+    s.pieceNames.clear();
+    s.gradingMatrix.clear();
+    ctx.stage = 4;
+    CheckImportProgress(ctx);
+    // A cancelled run misses pieces or their inner contours: it counts as failed.
+    const bool ok = !(ctx.status & (ImportFailed | ImportCancelled));
+    std::error_code ec;
+    if (ok)
+        std::filesystem::rename(part, outPath, ec);
+    if (!ok || ec) {
+        if (ec)
+            FailImport(ctx, "the design stream cannot be put in place");
+        std::filesystem::remove(part, ec);
+    }
+    ctx.store = nullptr;
+    store.reset();
+    ConvertSettingsBack(ctx, scale);
+    platform::SetCurrentResourceModule(previous);
+    return ok && !(ctx.status & ImportFailed) ? 1 : 0;
+}

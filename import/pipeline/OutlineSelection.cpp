@@ -1,0 +1,175 @@
+// Piece outline selection: which contours may serve as holes, and the choice of one
+// piece outline after the other with the inner contours that lie inside it.
+#include <algorithm>
+
+#include "import/pipeline/ImportContour.h"
+#include "import/pipeline/ImportProgress.h"
+#include "import/pipeline/Pipeline.h"
+
+namespace {
+
+bool OutlineCode(int code) { return code == -1 || code == 11; }
+
+bool SameLayer(const ImportContext& ctx, const ImportContour& a, const ImportContour& b)
+{
+    return ctx.layersMerged || a.layer == b.layer;
+}
+
+bool InnerCode(int code)
+{
+    return code == -1 || code == 8 || code == 11 || code == 13 || code == 14 || code == 15;
+}
+
+int ItemCode(const ImportContext& ctx, const ImportContour& h, const ImportContour& outline)
+{
+    switch (ctx.store->format) {
+    case ImportFormatAama:
+        switch (h.entityCode) {
+        case 15: return 80;
+        case 14: return 60;
+        case 13: return 30;
+        case 11: return 0;
+        default: return 10;
+        }
+    case ImportFormatGerber: return (h.layer & 1) ? 10 : 0;
+    default: return !h.rejected && SameLayer(ctx, h, outline) ? 0 : 10;
+    }
+}
+
+// The list positions of the contours whose smallest x lies in [minX, maxX], in list order.
+std::vector<size_t> ByMinX(const std::vector<std::pair<double, size_t>>& index, double minX, double maxX)
+{
+    std::vector<size_t> found;
+    for (auto it = std::lower_bound(index.begin(), index.end(), std::pair{minX, size_t{0}});
+         it != index.end() && it->first <= maxX; ++it)
+        found.push_back(it->second);
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+std::vector<std::pair<double, size_t>> MakeMinXIndex(const ImportStore& s)
+{
+    std::vector<std::pair<double, size_t>> index;
+    index.reserve(s.contours.size());
+    for (size_t i = 0; i < s.contours.size(); ++i)
+        index.emplace_back(s.contours[i]->MinX(), i);
+    std::sort(index.begin(), index.end());
+    return index;
+}
+
+// A contour inside another lies within its box, so only the contours whose smallest x lies
+// within the outer box's x range are tested.
+bool Eligible(const ImportContext& ctx, const ImportContour& c, bool mostPoints)
+{
+    return !c.used && c.pointCount > 1 && c.area > ctx.minElemArea &&
+           (c.entityCode == -1 || c.entityCode == 1) && !(mostPoints && c.enclosed);
+}
+
+// The outline candidates best first: by points and then area in the pattern program, by
+// area otherwise; the first met keeps a tie. Eligibility only ever ends (a contour becomes
+// used), so the order made once serves every later choice.
+void MakeOutlineOrder(ImportContext& ctx, bool mostPoints)
+{
+    ImportStore& s = *ctx.store;
+    s.outlineOrder.clear();
+    for (const auto& c : s.contours)
+        if (Eligible(ctx, *c, mostPoints))
+            s.outlineOrder.push_back(c.get());
+    std::stable_sort(s.outlineOrder.begin(), s.outlineOrder.end(),
+                     [mostPoints](const ImportContour* a, const ImportContour* b) {
+                         if (mostPoints && a->pointCount != b->pointCount)
+                             return a->pointCount > b->pointCount;
+                         return a->area > b->area;
+                     });
+    s.outlineCursor = 0;
+    s.contoursByMinX = MakeMinXIndex(s);
+    s.outlineOrderMade = true;
+}
+
+}  // namespace
+
+void MarkHoleCandidates(ImportContext& ctx)
+{
+    const auto index = MakeMinXIndex(*ctx.store);
+    for (const auto& up : ctx.store->contours) {
+        ImportContour& p = *up;
+        if (p.used || !OutlineCode(p.entityCode))
+            continue;
+        p.Flatten(ctx);
+        for (size_t k : ByMinX(index, p.MinX(), p.MaxX())) {
+            ImportContour& r = *ctx.store->contours[k];
+            if (&r == &p || r.used || !OutlineCode(r.entityCode) || r.enclosed || !SameLayer(ctx, p, r) ||
+                r.area >= p.area)
+                continue;
+            if (p.Contains(ctx, r, 1)) {
+                r.enclosed = 1;
+                p.rejected = 1;
+            }
+        }
+        if (p.area < ctx.minHoleArea)
+            p.rejected = 1;
+        // A hole that encloses a free primitive is told apart by the placement tests of the
+        // recognition stages.
+    }
+}
+
+int PickAndWriteNextPiece(ImportContext& ctx, double scale, int /*format*/, FILE* out)
+{
+    ImportStore& s = *ctx.store;
+    const bool detect = ctx.runFlags & 4u;
+    const bool mostPoints = ctx.callerKind == 3 && !detect && s.format != ImportFormatGerber;
+    if (!s.outlineOrderMade)
+        MakeOutlineOrder(ctx, mostPoints);
+    ImportContour* q = nullptr;
+    while (s.outlineCursor < s.outlineOrder.size() && !q) {
+        ImportContour* c = s.outlineOrder[s.outlineCursor];
+        if (Eligible(ctx, *c, mostPoints))
+            q = c;
+        else
+            ++s.outlineCursor;
+    }
+    if (!q)
+        return 0;
+    ++ctx.pieceCount;
+    q->used = 1;
+    MarkContourPrimitives(ctx, q);
+    q->isOutline = 1;
+    q->quantity = ctx.pieceQuantity;
+    q->sizeIndex = -1;
+    q->pieceName.clear();
+    q->nameX = q->nameY = q->nameAngle = q->nameHeight = 0;
+    const double slack = q->ChordPerimeter() * ctx.tolerance / 100;
+    s.innerItems.clear();
+    if (!((ctx.callerFlags & 4u) && !detect)) {
+        std::vector<size_t> all;
+        if (detect) {
+            for (size_t k = 0; k < s.contours.size(); ++k)
+                all.push_back(k);
+        }
+        for (size_t k : detect ? all : ByMinX(s.contoursByMinX, q->MinX(), q->MaxX())) {
+            if (s.innerItems.size() >= static_cast<size_t>(MaxInnerItems))
+                break;
+            ImportContour& h = *s.contours[k];
+            const bool layerOk = detect || (h.area < ctx.minElemArea && !h.enclosed) || ctx.layersMerged ||
+                                 s.format == ImportFormatGerber || h.layer == q->layer;
+            const bool qualifies = !h.used && layerOk && (!IsImportCancelled(ctx) || detect) &&
+                                   h.area + slack < q->area && InnerCode(h.entityCode) &&
+                                   (detect || q->Contains(ctx, h, 1));
+            if (qualifies) {
+                h.entityCode = ItemCode(ctx, h, *q);
+                s.innerItems.push_back(&h);
+                ++ctx.innerItemCount;
+                MarkContourPrimitives(ctx, &h);
+                h.used = 1;
+            }
+            CheckImportProgress(ctx);
+        }
+    }
+    q->innerCount = static_cast<int>(s.innerItems.size());
+    s.lastOutlineLayer = q->layer;
+    // The recognition of the piece's items belongs to the recognition stages.
+    q->WritePiece(ctx, scale, out);
+    s.itemCount = 0;
+    ctx.piecesWritten = 1;
+    return ctx.multiPiece;
+}

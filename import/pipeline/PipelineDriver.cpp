@@ -1,0 +1,355 @@
+// The pipeline driver with the preparation stages, the contours of closed polylines and
+// the drawing frame.
+#include <algorithm>
+#include <cmath>
+
+#include "import/formats/DxfReader.h"
+#include "import/pipeline/DesignStreamWriter.h"
+#include "import/pipeline/ImportContour.h"
+#include "import/pipeline/ImportProgress.h"
+#include "import/pipeline/Pipeline.h"
+
+namespace {
+
+void ScaleRecord(ImportPrimitive& p, double f, bool radius)
+{
+    p.x1 *= f;
+    p.y1 *= f;
+    p.x2 *= f;
+    p.y2 *= f;
+    if (radius)
+        p.arcValue *= f;
+    p.cx *= f;
+    p.cy *= f;
+    for (double& r : p.reader)
+        r *= f;
+}
+
+struct ExtentBuilder {
+    ImportExtent e;
+    bool any = false;
+    void Add(double x, double y)
+    {
+        if (!any) {
+            e = {x, y, x, y};
+            any = true;
+            return;
+        }
+        e.minX = std::min(e.minX, x);
+        e.minY = std::min(e.minY, y);
+        e.maxX = std::max(e.maxX, x);
+        e.maxY = std::max(e.maxY, y);
+    }
+};
+
+bool Passes(double start, double end, std::initializer_list<double> angles)
+{
+    for (double a : angles)
+        if (start < a && end > a)
+            return true;
+    return false;
+}
+
+// Finishes a contour that the chaining closed.
+void FinishChainedContour(ImportContext& ctx, ImportContour& c, int layer)
+{
+    ImportStore& s = *ctx.store;
+    c.layer = ctx.layersMerged ? s.currentLayer : layer;
+    int pen = -1;
+    bool first = true;
+    for (const ImportPrimitive* p : c.taken) {
+        if (p->owner != &c)
+            continue;
+        if (first)
+            pen = p->pen;
+        else if (pen != p->pen)
+            pen = -1;
+        first = false;
+    }
+    c.pen = pen;
+    while (c.pointCount > 1 && ManhattanDistance(c.points[c.pointCount - 1].x, c.points[c.pointCount - 1].y,
+                                                 c.points[0].x, c.points[0].y) <= ctx.tolerance) {
+        --c.pointCount;
+        c.points.pop_back();
+    }
+    c.ShrinkPoints();
+    c.UpdateExtents(ctx);
+    c.used = c.pointCount < 2 || (c.pointCount == 2 && std::fabs(c.points[0].radius) < ArcRadius &&
+                                  std::fabs(c.points[1].radius) < ArcRadius);
+}
+
+}  // namespace
+
+void ScalePrimitives(ImportContext& ctx, double factor)
+{
+    for (const auto& p : ctx.store->primitives) {
+        const int k = p->kind;
+        ScaleRecord(*p, factor, k == PrimArc || k == PrimCircle || k == PrimPoint || k == PrimText);
+        if (p->IsPolyline())
+            for (auto it = p->segments.rbegin(); it != p->segments.rend(); ++it)
+                ScaleRecord(**it, factor, true);
+    }
+}
+
+ImportExtent PrimitiveExtent(ImportContext& ctx)
+{
+    ExtentBuilder b;
+    for (const auto& up : ctx.store->primitives) {
+        const ImportPrimitive& p = *up;
+        switch (p.kind) {
+        case PrimLine:
+        case PrimPointMarker:
+        case 7:
+        case PrimArc:
+            b.Add(p.x1, p.y1);
+            b.Add(p.x2, p.y2);
+            if (p.kind == PrimArc) {
+                const double r = p.arcValue, a = p.startAngle, z = p.endAngle;
+                if (Passes(a, z, {0, 360, -360}))
+                    b.Add(p.cx + r, p.cy);
+                if (Passes(a, z, {90, -270, 450}))
+                    b.Add(p.cx, p.cy + r);
+                if (Passes(a, z, {180, -180, 540}))
+                    b.Add(p.cx - r, p.cy);
+                if (Passes(a, z, {270, -90, 630}))
+                    b.Add(p.cx, p.cy - r);
+            }
+            break;
+        case PrimCircle: {
+            const double r = std::fabs(p.arcValue);
+            b.Add(p.cx - r, p.cy - r);
+            b.Add(p.cx + r, p.cy + r);
+            break;
+        }
+        case PrimPoint:
+        case PrimText:
+        case 12: b.Add(p.x1, p.y1); break;
+        case PrimCurve:
+        case PrimPolyline:
+        case PrimJoined:
+            b.Add(p.x1, p.y1);
+            b.Add(p.x2, p.y2);
+            for (auto it = p.segments.rbegin(); it != p.segments.rend(); ++it) {
+                b.Add((*it)->x1, (*it)->y1);
+                b.Add((*it)->x2, (*it)->y2);
+            }
+            break;
+        default: break;
+        }
+    }
+    return b.any ? b.e : ImportExtent{};
+}
+
+void MarkShortElements(ImportContext& ctx)
+{
+    for (const auto& p : ctx.store->primitives) {
+        if ((p->kind == PrimLine || p->kind == PrimArc || p->kind == PrimPointMarker) &&
+            std::hypot(p->x2 - p->x1, p->y2 - p->y1) < ctx.tolerance)
+            p->used = 1;
+    }
+}
+
+void AddFrameContour(ImportContext& ctx, const ImportExtent& extent, double scale)
+{
+    const bool round =
+        std::fabs(scale - 1) <= 0.01 || std::fabs(scale - 100) <= 0.01 || std::fabs(scale - 0.1) <= 0.01;
+    const double margin = (round ? 1.0 : 1.27) / scale;
+    ImportContour* c = NewImportContour(ctx);
+    if (!c)
+        return;
+    const double x0 = extent.minX - margin, y0 = extent.minY - margin;
+    const double x1 = extent.maxX + margin, y1 = extent.maxY + margin;
+    c->points = {{x0, y0, 0, 0, 1}, {x0, y1, 0, 0, 0}, {x1, y1, 0, 0, 0}, {x1, y0, 0, 0, 0}};
+    c->pointCount = 4;
+    c->layer = 0;
+    c->pen = -1;
+    c->entityCode = -1;
+    c->UpdateExtents(ctx);
+    ++ctx.contourCount;
+}
+
+void ContoursFromClosedPolylines(ImportContext& ctx)
+{
+    for (const auto& up : ctx.store->primitives) {
+        ImportPrimitive& p = *up;
+        if (!p.IsPolyline() || p.used || p.segments.empty() ||
+            ManhattanDistance(p.x1, p.y1, p.x2, p.y2) >= ctx.tolerance)
+            continue;
+        ImportContour* c = NewImportContour(ctx);
+        if (!c)
+            return;
+        p.owner = c;
+        c->taken.push_back(&p);
+        const int n = std::min<int>(static_cast<int>(p.segments.size()), MaxContourPoints);
+        c->points.resize(n);
+        for (int i = 0; i < n; ++i) {
+            const ImportPrimitive& seg = *p.segments[i];
+            c->points[i] = {seg.x1, seg.y1, -seg.arcValue, seg.startFlags, i == 0 ? 1 : 0};
+        }
+        c->pointCount = n;
+        c->layer = p.layer;
+        c->pen = p.pen;
+        c->entityCode = p.code;
+        c->sizeIndex = 0;
+        p.segmentCount = -n;
+        p.contourIndex = 1;
+        c->UpdateExtents(ctx);
+        ++ctx.contourCount;
+        if (c->area < 0.00001) {
+            c->used = 1;
+        } else {
+            c->used = 0;
+            p.used = 1;
+        }
+    }
+}
+
+int FindDrawingFrame(ImportContext& ctx)
+{
+    ImportStore& s = *ctx.store;
+    s.frameContour = nullptr;
+    if (s.contours.size() < 2)
+        return 0;
+    const bool detect = ctx.runFlags & 4u;
+    double best = 0;
+    ImportContour *big = nullptr, *second = nullptr;
+    int counted = 0;
+    for (const auto& up : s.contours) {
+        ImportContour* c = up.get();
+        if (!c->used && c->pointCount > 1 && c->area > ctx.minElemArea)
+            ++counted;
+        if (c->used || c->pointCount <= 1 || c->entityCode != -1)
+            continue;
+        if (c->area > best) {
+            best = c->area;
+            if (c->pointCount >= 4) {
+                if (big)
+                    second = big;
+                big = c;
+            }
+        } else if (!second || c->area > second->area) {
+            second = c;
+        }
+    }
+    ImportContour* f = detect ? second : big;
+    if (!f || counted < 2)
+        return 0;
+    const double T = ctx.tolerance;
+    int changes = 0;
+    bool prevX = true, prevY = true;
+    for (int k = 0; k < f->pointCount; ++k) {
+        const ImportContourPoint& a = f->points[k];
+        const ImportContourPoint& b = f->points[(k + 1) % f->pointCount];
+        const bool mx = std::fabs(b.x - a.x) > T, my = std::fabs(b.y - a.y) > T;
+        if (mx == my)
+            return 0;
+        if (mx && !prevX)
+            ++changes;
+        if (my && !prevY)
+            ++changes;
+        prevX = mx;
+        prevY = my;
+    }
+    if (changes > 4)
+        return 0;
+    const double box[4] = {f->MinX(), f->MinY(), f->MaxX(), f->MaxY()};
+    for (const auto& up : s.contours) {
+        const ImportContour* c = up.get();
+        if (c == f || (detect && c == big) || c->used || c->area < ctx.minElemArea ||
+            (c->entityCode != -1 && c->entityCode != 1))
+            continue;
+        if (c->MaxX() - T > box[2] || c->MinX() + T < box[0] || c->MaxY() - T > box[3] ||
+            c->MinY() + T < box[1])
+            return 0;
+    }
+    s.frameContour = f;
+    s.frameFound = 1;
+    std::copy(box, box + 4, s.frameBox);
+    if (s.format != ImportFormatDxf && s.format != ImportFormatDxfIet && s.format != ImportFormatDft) {
+        ctx.frameBox[0] = box[0];
+        ctx.frameBox[1] = box[2];
+        ctx.frameBox[2] = box[1];
+        ctx.frameBox[3] = box[3];
+    }
+    (detect ? big : f)->used = 1;
+    return 1;
+}
+
+void RunImportPipeline(ImportContext& ctx, double scale, int format, FILE* in, FILE* out)
+{
+    ImportStore& s = *ctx.store;
+    s.format = format;
+    switch (format) {
+    case ImportFormatDxf:
+    case ImportFormatDxfIet: ReadDxfEntities(ctx, in); break;
+    default: return;  // no reader for the format yet
+    }
+    ctx.readMs = static_cast<int>(ImportTickCount() - ctx.stageStart);
+    if (s.primitives.empty())
+        return;
+    ctx.stage = 2;
+    ctx.stageStart = ctx.runStart = ImportTickCount();
+    ResetUsedMarks(ctx, 0);
+    if (ctx.unitFactor != 1.0)
+        ScalePrimitives(ctx, ctx.unitFactor);
+    if (ctx.callerKind == 6) {
+        // The plot-file output of the collected primitives is not part of this library yet.
+        FreePrimitives(ctx);
+        return;
+    }
+    const ImportExtent extent = PrimitiveExtent(ctx);
+    MarkShortElements(ctx);
+    const bool detect = ctx.runFlags & 4u;
+    const bool microJet = format == ImportFormatMicroJet;
+    if (detect)
+        AddFrameContour(ctx, extent, scale);
+    if (!microJet) {
+        ContoursFromClosedPolylines(ctx);
+        s.chainCursor = 0;
+        s.chainSetAside.clear();
+        if (!detect) {
+            while (!IsImportCancelled(ctx) && !(ctx.status & ImportFailed)) {
+                ImportContour* c = NewImportContour(ctx);
+                if (!c)
+                    break;
+                ++ctx.contourCount;
+                s.currentContour = c;
+                CheckImportProgress(ctx);
+                int layer = 0;
+                if (IsImportCancelled(ctx) || !BuildNextContour(ctx, c, &layer)) {
+                    RemoveLastContour(ctx);
+                    --ctx.contourCount;
+                    break;
+                }
+                FinishChainedContour(ctx, *c, layer);
+            }
+        }
+    }
+    s.currentContour = nullptr;
+    ctx.assembleMs = static_cast<int>(ImportTickCount() - ctx.stageStart);
+    ctx.stage = 3;
+    ctx.stageStart = ctx.runStart = ImportTickCount();
+    if (!microJet) {
+        ResetUsedMarks(ctx, 1);
+        if (s.format != ImportFormatAama && ctx.callerKind != 1 && ctx.noFindFrame)
+            FindDrawingFrame(ctx);
+    }
+    if (!detect)
+        MarkHoleCandidates(ctx);
+    if (s.baseSizeIndex < -1) {
+        s.baseSizeIndex = -s.baseSizeIndex - 2;
+        WriteStreamTag(ctx, 5, out);
+        WriteStreamInt(ctx, s.baseSizeIndex, out);
+    }
+    if (!s.styleName.empty()) {
+        WriteStreamTag(ctx, 1, out);
+        WriteStreamText(ctx, s.styleName, out);
+        if (!s.textRecordOpen && !(ctx.runFlags & 2u))
+            WriteStreamTag(ctx, 0, out);
+    }
+    CheckImportProgress(ctx);
+    while (!(ctx.status & ImportFailed) && PickAndWriteNextPiece(ctx, scale, format, out)) {}
+    // The primitives are judged for the unplaced report while the frame is still known.
+    FreePrimitives(ctx);
+    FreeContours(ctx);
+}

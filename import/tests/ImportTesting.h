@@ -1,0 +1,301 @@
+#pragma once
+// What the import tests share: DXF drawings written inline, a run of switch_read in a test
+// folder, and a reader of the design stream the import writes (the records it uses only).
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "import/pipeline/ImportContext.h"
+#include "import/pipeline/ImportEntry.h"
+#include "platform/testing/TestEnv.h"
+
+namespace importtest {
+
+// A context with its store, the settings as a run in the file's units has them by default.
+class StoreTest : public ::testing::Test {
+protected:
+    ImportContext ctx;
+    ImportStore store;
+    void SetUp() override
+    {
+        ctx.store = &store;
+        ctx.tolerance = 0.05;
+        ctx.minCircleRadius = 0.2;
+        ctx.bulge = 0.02;
+        ctx.textSize = 0.5;
+        ctx.minElemArea = 0.01;
+        store.format = ImportFormatDxf;
+    }
+};
+
+// A DXF drawing, entity by entity.
+class Dxf {
+public:
+    Dxf& Line(double x1, double y1, double x2, double y2, const char* layer = "0")
+    {
+        m_e << "0\nLINE\n8\n"
+            << layer << "\n10\n"
+            << x1 << "\n20\n"
+            << y1 << "\n11\n"
+            << x2 << "\n21\n"
+            << y2 << "\n";
+        return *this;
+    }
+    // A rectangle of four lines, in the order and direction given by `order`.
+    Dxf& LineRect(double x0, double y0, double x1, double y1, bool shuffled = false)
+    {
+        if (!shuffled)
+            return Line(x0, y0, x1, y0).Line(x1, y0, x1, y1).Line(x1, y1, x0, y1).Line(x0, y1, x0, y0);
+        return Line(x1, y1, x0, y1).Line(x0, y0, x1, y0).Line(x0, y0, x0, y1).Line(x1, y1, x1, y0);
+    }
+    Dxf& LwRect(double x0, double y0, double x1, double y1, const char* layer = "0")
+    {
+        m_e << "0\nLWPOLYLINE\n8\n" << layer << "\n90\n4\n70\n1\n";
+        m_e << "10\n" << x0 << "\n20\n" << y0 << "\n10\n" << x1 << "\n20\n" << y0 << "\n";
+        m_e << "10\n" << x1 << "\n20\n" << y1 << "\n10\n" << x0 << "\n20\n" << y1 << "\n";
+        return *this;
+    }
+    Dxf& Arc(double cx, double cy, double r, double a1, double a2)
+    {
+        m_e << "0\nARC\n8\n0\n10\n"
+            << cx << "\n20\n"
+            << cy << "\n40\n"
+            << r << "\n50\n"
+            << a1 << "\n51\n"
+            << a2 << "\n";
+        return *this;
+    }
+    Dxf& Circle(double cx, double cy, double r)
+    {
+        m_e << "0\nCIRCLE\n8\n0\n10\n" << cx << "\n20\n" << cy << "\n40\n" << r << "\n";
+        return *this;
+    }
+    Dxf& Text(double x, double y, const char* text)
+    {
+        m_e << "0\nTEXT\n8\n0\n10\n" << x << "\n20\n" << y << "\n40\n1\n1\n" << text << "\n";
+        return *this;
+    }
+    std::string Str() const
+    {
+        return "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1009\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n" +
+               m_e.str() + "0\nENDSEC\n0\nEOF\n";
+    }
+
+private:
+    std::ostringstream m_e;
+};
+
+// The drawing of the end-to-end tests: a sheet frame of four lines round two pieces, the
+// second with a rectangular hole.
+inline Dxf TwoPiecesInAFrame()
+{
+    Dxf d;
+    d.LineRect(0, 0, 100, 60);
+    d.LwRect(10, 10, 40, 50);
+    d.LineRect(50, 10, 90, 50, true);
+    d.LwRect(60, 20, 80, 40);
+    return d;
+}
+
+// One piece as the import wrote it.
+struct StreamPiece {
+    std::string name;
+    int sizeIndex = -100;
+    int quantity = 0;
+    std::vector<std::pair<double, double>> points;
+    std::vector<int> gradePoint;  // per point: tag 5 seen
+    std::vector<double> radius;   // per point: tag 2, 0 without
+    struct Element {
+        int type = 0, code = 0, layer = 0, closed = 0;
+        double first[2] = {0, 0}, second[2] = {0, 0}, size = 0;
+        std::vector<std::pair<double, double>> points;
+        std::vector<double> radius;
+    };
+    std::vector<Element> elements;
+};
+
+struct Stream {
+    bool ok = false;  // the bytes follow the records the import writes, up to the end tag
+    std::vector<std::string> sizeNames;
+    bool frame = false;
+    float frameBox[8] = {};
+    std::vector<StreamPiece> pieces;
+};
+
+class StreamReader {
+public:
+    explicit StreamReader(const std::string& bytes) : b(bytes) {}
+    Stream Read()
+    {
+        Stream s;
+        for (;;) {
+            if (at >= b.size())
+                return s;
+            const int tag = Byte();
+            if (tag == 0) {
+                s.ok = at == b.size();
+                return s;
+            }
+            if (tag == 3) {
+                s.sizeNames.push_back(Text());
+            } else if (tag == 1) {
+                Text();
+            } else if (tag == 5) {
+                Int();
+            } else if (tag == 'c') {
+                s.frame = true;
+                for (float& f : s.frameBox)
+                    f = Real();
+            } else if (tag == 4) {
+                StreamPiece p;
+                if (!Piece(p))
+                    return s;
+                s.pieces.push_back(p);
+            } else {
+                return s;
+            }
+            if (bad)
+                return s;
+        }
+    }
+
+private:
+    const std::string& b;
+    size_t at = 0;
+    bool bad = false;
+    int Byte()
+    {
+        if (at >= b.size()) {
+            bad = true;
+            return -1;
+        }
+        return static_cast<unsigned char>(b[at++]);
+    }
+    int Int()
+    {
+        const int lo = Byte(), hi = Byte();
+        return static_cast<int16_t>(static_cast<uint16_t>(lo | (hi << 8)));
+    }
+    float Real()
+    {
+        uint32_t u = 0;
+        for (int i = 0; i < 4; ++i)
+            u |= static_cast<uint32_t>(Byte()) << (8 * i);
+        float f;
+        std::memcpy(&f, &u, 4);
+        return f;
+    }
+    std::string Text()
+    {
+        std::string t;
+        for (int c = Byte(); c > 0; c = Byte())
+            t.push_back(static_cast<char>(c));
+        return t;
+    }
+    bool Piece(StreamPiece& p)
+    {
+        for (;;) {
+            const int tag = Byte();
+            if (bad)
+                return false;
+            switch (tag) {
+            case 0: return true;
+            case 'o': Real(); break;
+            case 1:
+            case 8:
+            case '<':
+            case 'F':
+            case 'R':
+            case 23:
+            case '>':
+            case 12: Int(); break;
+            case 4: p.quantity = Int(); break;
+            case 3: p.sizeIndex = Int(); break;
+            case 'B':
+            case 'D':
+            case 26:
+            case 25: Text(); break;
+            case 2: p.name = Text(); break;
+            case 'A':
+                for (int i = 0; i < 4; ++i)
+                    Real();
+                break;
+            case 10: {
+                double x = 0, y = 0, r = 0;
+                int grade = 0;
+                for (int t = Byte(); t != 0; t = Byte()) {
+                    if (bad)
+                        return false;
+                    if (t == 1) {
+                        x = Real();
+                        y = Real();
+                    } else if (t == 2) {
+                        r = Real();
+                    } else if (t == 5) {
+                        grade = 1;
+                    } else if (t != 3) {
+                        return false;
+                    }
+                }
+                p.points.emplace_back(x, y);
+                p.radius.push_back(r);
+                p.gradePoint.push_back(grade);
+                break;
+            }
+            case 13: {
+                StreamPiece::Element e;
+                for (int t = Byte(); t != 0; t = Byte()) {
+                    if (bad)
+                        return false;
+                    if (t == 1) {
+                        e.type = Int();
+                        if (e.type == 9) {
+                            const int n = Int();
+                            e.closed = Int();
+                            for (int i = 0; i < n; ++i) {
+                                const float x = Real(), y = Real();
+                                Int();
+                                e.radius.push_back(Real());
+                                e.points.emplace_back(x, y);
+                            }
+                        }
+                    } else if (t == 2 || t == 3) {
+                        double* at = t == 2 ? e.first : e.second;
+                        at[0] = Real();
+                        at[1] = Real();
+                    } else if (t == 8) {
+                        e.size = Real();
+                    } else if (t == 10) {
+                        Real();
+                    } else if (t == 6) {
+                        e.code = Int();
+                    } else if (t == 15) {
+                        e.layer = Int();
+                    } else {
+                        return false;
+                    }
+                }
+                p.elements.push_back(e);
+                break;
+            }
+            default: return false;
+            }
+        }
+    }
+};
+
+inline std::string ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline bool Exists(const std::string& path) { return std::ifstream(path).good(); }
+
+}  // namespace importtest

@@ -1,0 +1,82 @@
+// The design stream of the CAD import, opened by the design reader.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "import/pipeline/ImportContext.h"
+#include "import/pipeline/ImportEntry.h"
+#include "import/tests/ImportTesting.h"
+#include "patrona/designfile/DesignFile.h"
+#include "patrona/internals/InternalContour.h"
+#include "patrona/internals/SpecialList.h"
+#include "patrona/piece/DesignContext.h"
+#include "patrona/piece/Element.h"
+#include "patrona/piece/PieceArray.h"
+#include "patrona/testing/PatronaTest.h"
+
+namespace {
+
+class ImportedDesign : public PatronaTest {
+protected:
+    void TearDown() override
+    {
+        CloseHeldDesignFile();
+        PatronaTest::TearDown();
+    }
+    static Celement& Piece(int i) { return *Design().PieceArray->GetAt(i); }
+    static int Contours(Celement& piece, std::vector<CspContour*>* out)
+    {
+        int n = 0;
+        for (Cspecial_list* s = piece.GetFirstSpecial(); s; s = s->GetNextSpecial())
+            if (s->GetSpecialKind() == SpecialKindContour) {
+                ++n;
+                out->push_back(static_cast<CspContour*>(s));
+            }
+        return n;
+    }
+};
+
+TEST_F(ImportedDesign, TwoRectanglesInASheetFrameOpenAsTwoPiecesOneWithItsHole)
+{
+    env.Write("drawing.dxf", importtest::TwoPiecesInAFrame().Str());
+    ImportContext ctx;
+    ctx.callerKind = 3;
+    const std::string out = env.Path("drawing.dsn");
+    ASSERT_EQ(switch_read(1.0, ImportFormatDxf, env.Path("drawing.dxf").c_str(), out.c_str(), &ctx), 1)
+        << ctx.failure;
+    ASSERT_EQ(OpenDesignFile(out), DesignReadOk);
+    ASSERT_EQ(Design().PieceArray->GetCount(1), 2);
+    std::vector<CspContour*> holes;
+    EXPECT_EQ(Piece(0).GetPointCount(), 4);
+    EXPECT_EQ(Piece(1).GetPointCount(), 4);
+    EXPECT_EQ(Contours(Piece(0), &holes), 1);
+    EXPECT_EQ(Contours(Piece(1), &holes), 0);
+    ASSERT_EQ(holes.size(), 1u);
+    ASSERT_EQ(holes[0]->GetPointCount(), 4);
+    for (int i = 0; i < 4; ++i) {
+        double x = 0, y = 0;
+        holes[0]->GetPointBaseXY(i, &x, &y);
+        EXPECT_TRUE(x == 60 || x == 80) << x;
+        EXPECT_TRUE(y == 20 || y == 40) << y;
+    }
+}
+
+TEST_F(ImportedDesign, ACircularHoleOpensAsOneInternalElementOfItsPiece)
+{
+    importtest::Dxf d;
+    d.LineRect(0, 0, 100, 60).LwRect(10, 10, 50, 30).Circle(30, 20, 3);
+    env.Write("drawing.dxf", d.Str());
+    ImportContext ctx;
+    ctx.callerKind = 3;
+    const std::string out = env.Path("drawing.dsn");
+    ASSERT_EQ(switch_read(1.0, ImportFormatDxf, env.Path("drawing.dxf").c_str(), out.c_str(), &ctx), 1);
+    ASSERT_EQ(OpenDesignFile(out), DesignReadOk);
+    ASSERT_EQ(Design().PieceArray->GetCount(1), 1);
+    int specials = 0;
+    for (Cspecial_list* s = Piece(0).GetFirstSpecial(); s; s = s->GetNextSpecial())
+        ++specials;
+    EXPECT_EQ(specials, 1);
+}
+
+}  // namespace

@@ -1,0 +1,28 @@
+#include "resources/import_res/import_res.h"
+
+#include <memory>
+
+namespace {
+
+void AddStrings(platform::ResourceModule& m)
+{
+    m.AddString(5, "Import");
+    m.AddString(11, "The base size differs:");
+    m.AddString(12, "Two pieces have the same name in one size:");
+    m.AddString(13, "These pieces are missing in a size:");
+    m.AddString(14, "Stop the import?");
+    m.AddString(16, "Read: %d primitives in %d:%02d:%02d");
+    m.AddString(17, "Joined: %d contours in %d:%02d:%02d");
+    m.AddString(18, "Recognised: %d items, %d inner contours, %d pieces in %d:%02d:%02d");
+}
+
+}  // namespace
+
+platform::ResModule LoadImportRes()
+{
+    if (auto m = platform::GetModuleHandle("import_res.dll"))
+        return m;
+    auto m = std::make_unique<platform::ResourceModule>("import_res.dll");
+    AddStrings(*m);
+    return platform::RegisterResourceModule(std::move(m));
+}

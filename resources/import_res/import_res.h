@@ -1,0 +1,7 @@
+// import_res: the texts of the CAD import.
+#pragma once
+#include "platform/resources.h"
+
+// Registers import_res (idempotent) and returns it. The import makes it current for the
+// duration of one run.
+platform::ResModule LoadImportRes();
