@@ -257,6 +257,10 @@ public:
     class CPathIntersection* Intersect(CContourPath& other);
     // The whole line through the two points; second indices relative to StartIndex.
     class CPathIntersection* IntersectLine(double x1, double y1, double x2, double y2);
+    // The same against the path's pieces built beforehand (BuildPieceList, the path
+    // unchanged since), for many lines crossed with one path.
+    class CPathIntersection* IntersectLine(double x1, double y1, double x2, double y2,
+                                           const CPathPieceNode* pieces);
     class CPathIntersection* IntersectLinePieces(double x1, double y1, double x2, double y2);
     // The first crossing of the line with a segment in [from, to) (relative indices).
     int FirstIntersectionInRange(int from, int to, double x1, double y1, double x2, double y2, double* x,
