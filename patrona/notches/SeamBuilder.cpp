@@ -92,15 +92,28 @@ Celement* CreateSeamPieceCopy(Celement& piece, int& notchesDeleted, Celement*& s
     return copy;
 }
 
-void OffsetSeamPiece(Celement* seamPiece, Celement& piece, int notchesDeleted)
+namespace {
+
+// The seam line built on the copy; its all-size bounds too unless the piece's
+// recalculation that follows recomputes them anyway (they would be replaced unread).
+void OffsetSeamContour(Celement* seamPiece, Celement& piece, int notchesDeleted, bool recalcFollows)
 {
     if (!seamPiece || seamPiece->GetPointCount() <= 2)
         return;
     ReseamPause pause;
     BuildSeamContour(*seamPiece, piece, notchesDeleted);
+    if (recalcFollows && piece.GetLinkedPiece() == seamPiece && piece.RecalcRecomputesBounds())
+        return;
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     seamPiece->GetExtents(1, x0, y0, x1, y1, 0, 0, 0, 0);
     seamPiece->SetWorldBounds(x0, y0, x1, y1);
+}
+
+}  // namespace
+
+void OffsetSeamPiece(Celement* seamPiece, Celement& piece, int notchesDeleted)
+{
+    OffsetSeamContour(seamPiece, piece, notchesDeleted, false);
 }
 
 void LinkSeamPiece(Celement& piece, Celement& seamPiece, int recalc, Celement* savedCopy)
@@ -126,7 +139,7 @@ void BuildSeamPiece(Celement* piece)
         DeleteSeamPiece(*piece);
         return;
     }
-    OffsetSeamPiece(seam, *piece, notchesDeleted);
+    OffsetSeamContour(seam, *piece, notchesDeleted, true);
     LinkSeamPiece(*piece, *seam, 1, savedCopy);
     CallHook(ModelHooks().UpdateBoardExtent);
     Design().DocumentModified = 1;

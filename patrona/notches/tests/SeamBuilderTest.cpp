@@ -402,6 +402,26 @@ TEST_F(SeamBuilder, MixedSignsAreOneSideAndTheCutLineSharesTheBoard)
     EXPECT_EQ(seam->IsOnBoard(), 1);
 }
 
+TEST_F(SeamBuilder, TheCutLineGetsItsBoundsOnAndOffTheBoard)
+{
+    // On the board the piece's recalculation gives the cut line its bounds; off it the
+    // builder does.
+    for (const int onBoard : {0, 1}) {
+        SCOPED_TRACE(onBoard);
+        Celement* piece = Piece({{0, 0}, {0, 10}, {10, 10}, {10, 0}}, 1.0);
+        piece->SetOnBoard(onBoard);
+        ReseamPiece(piece, 1, 1);
+        const Celement* seam = piece->GetSeamPiece();
+        ASSERT_NE(seam, nullptr);
+        double b[4];
+        seam->GetWorldBounds(b[0], b[1], b[2], b[3]);
+        EXPECT_NEAR(b[0], -1.0, 1e-9);
+        EXPECT_NEAR(b[1], -1.0, 1e-9);
+        EXPECT_NEAR(b[2], 11.0, 1e-9);
+        EXPECT_NEAR(b[3], 11.0, 1e-9);
+    }
+}
+
 TEST_F(SeamBuilder, PointsWhereTheOutlineDoublesBackLeaveNoSpikeOnTheCutLine)
 {
     struct Case {
