@@ -7,6 +7,7 @@
 #include "patrona/notches/SeamOffset.h"
 #include "patrona/notches/SeamTransfer.h"
 #include "patrona/notches/SeamValues.h"
+#include "patrona/piece/DeviceMapping.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/EqualPoints.h"
 #include "patrona/piece/EqualSegments.h"
@@ -127,41 +128,46 @@ void LinkSeamPiece(Celement& piece, Celement& seamPiece, int recalc, Celement* s
         piece.Recalc(-1, 1, 0);
 }
 
-void BuildSeamPiece(Celement* piece)
+bool BuildSeamPiece(Celement* piece)
 {
     if (!piece)
-        return;
+        return false;
     int notchesDeleted = 0;
     Celement* savedCopy = nullptr;
     Celement* seam = CreateSeamPieceCopy(*piece, notchesDeleted, savedCopy, 1, 0, 0);
     if (!seam) {
         delete savedCopy;
         DeleteSeamPiece(*piece);
-        return;
+        return false;
     }
     OffsetSeamContour(seam, *piece, notchesDeleted, true);
+    const bool recalculated = piece->RecalcRecomputesBounds();
     LinkSeamPiece(*piece, *seam, 1, savedCopy);
+    // The board's extent may move the view; a piece recalculated in another view is not
+    // up to date in this one.
+    const CDeviceMapping view = BoardMapping();
     CallHook(ModelHooks().UpdateBoardExtent);
     Design().DocumentModified = 1;
+    return recalculated && view == BoardMapping();
 }
 
-void ReseamPiece(Celement* piece, int flags, int force)
+bool ReseamPiece(Celement* piece, int flags, int force)
 {
     if (!piece || piece->HasSeamBuildGuard())
-        return;
+        return false;
     if (flags < 0)
         flags = AutoReseamFlags();
     if (!(flags & AutoReseamRebuild)) {
         if (flags & AutoReseamNotches)
             UpdateSeamPieceNotches(piece, 0);
-        return;
+        return false;
     }
     if (!force && piece->GetKeepSeam())
-        return;
-    BuildSeamPiece(piece);
+        return false;
+    return BuildSeamPiece(piece);
 }
 
-void ReseamAfterEdit(Celement& piece) { ReseamPiece(&piece, -1, 0); }
+bool ReseamAfterEdit(Celement& piece) { return ReseamPiece(&piece, -1, 0); }
 
 void UpdateSeamPieceNotches(Celement* piece, int force)
 {
