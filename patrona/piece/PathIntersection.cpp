@@ -453,6 +453,9 @@ CPathIntersection* IntersectLineWithPieces(double x1, double y1, double x2, doub
         const CPathPiece line(0, clipped[0], clipped[1], clipped[2], clipped[3], 0.0);
         if (budget < 1)
             budget = 2;
+        // The search's own first test: boxes apart give nothing and change nothing.
+        if (line.BoxesDisjoint(piece))
+            continue;
         chain = IntersectPieces(line, piece, budget, chain);
     }
     return chain;
