@@ -266,13 +266,22 @@ double CPointPosition::SumDeltasFromBase(const CGradedValueArray& table, int ind
     if (index == baseIndex || index < 0 || index >= count || table.GetCount() < count)
         return baseValue;
     double v = baseValue;
-    if (index < baseIndex) {
+    // Every index read lies below the count, which the table covers: the steps are read
+    // straight from its storage, in the same order.
+    const double* steps = table.GetData();
+    if (index < baseIndex && baseIndex <= count) {
         for (int i = index; i < baseIndex; ++i)
-            v += table.GetAt(i);
-    } else {
-        for (int i = std::max(baseIndex + 1, 0); i <= index; ++i)
-            v += table.GetAt(i);
+            v += steps[i];
+        return v;
     }
+    if (index > baseIndex) {
+        for (int i = std::max(baseIndex + 1, 0); i <= index; ++i)
+            v += steps[i];
+        return v;
+    }
+    // Below a base past the count the steps beyond the table count as zero.
+    for (int i = index; i < baseIndex; ++i)
+        v += table.GetAt(i);
     return v;
 }
 

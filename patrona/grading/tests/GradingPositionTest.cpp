@@ -32,6 +32,38 @@ TEST_F(GradingPosition, AbsoluteSizesSumStepsOutwardFromTheBase)
     }
 }
 
+// One size's value is its base plus the steps from the base out to it, added in that order
+// (below the base from the size up), to the bit; steps the table lacks count as zero.
+TEST_F(GradingPosition, OneSizeAddsItsStepsInOrderToTheBit)
+{
+    struct Case {
+        int steps, count, base;
+    };
+    const Case cases[] = {{40, 40, 20}, {40, 40, 0}, {40, 40, 39}, {6, 6, -1},
+                          {6, 6, 9},    {9, 6, 8},   {5, 9, 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.steps << " steps, count " << c.count << ", base " << c.base);
+        std::vector<double> steps;
+        for (int i = 0; i < c.steps; ++i)
+            steps.push_back((i % 3 == 0 ? 1e-9 : 1.0) * std::sin(1.7 * i + 0.3) * (i % 5 == 0 ? 3e5 : 0.37));
+        const CGradedValueArray table = Table(steps);
+        for (int s = -1; s <= c.count; ++s) {
+            double want = 123.456789;
+            if (s >= 0 && s < c.count && c.steps >= c.count) {
+                const auto step = [&](int i) {
+                    return i >= 0 && i < c.steps ? steps[static_cast<size_t>(i)] : 0.0;
+                };
+                for (int i = s; i < c.base; ++i)
+                    want += step(i);
+                for (int i = std::max(c.base + 1, 0); i <= s; ++i)
+                    want += step(i);
+            }
+            const double got = CPointPosition::SumDeltasFromBase(table, s, c.base, 123.456789, c.count);
+            EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0) << "size " << s;
+        }
+    }
+}
+
 // All sizes in one pass give every size's value to the bit: steps of mixed magnitudes
 // make any other order of additions round differently.
 TEST_F(GradingPosition, AllSizesAtOnceMatchEachSizeToTheBit)
