@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace {
 constexpr double TwoPi = 2.0 * M_PI;
@@ -477,13 +478,15 @@ void CPointPosition::SetXYAtSize(int size, double px, double py)
 
 void CPointPosition::GetPositionsPerSize(CGradedValueArray& xs, CGradedValueArray& ys) const
 {
-    const CDesignContext& d = Design();
+    const int n = std::max(Design().SizeCount, 1);
+    // Every size in one pass (the same values as size by size).
+    std::vector<double> all(2 * static_cast<size_t>(n));
+    GetXYAllSizes(n, all.data(), all.data() + n);
     xs.SetCount(0);
     ys.SetCount(0);
-    const int n = std::max(d.SizeCount, 1);
     for (int i = 0; i < n; ++i) {
-        xs[i] = GetXAtSize(i);
-        ys[i] = GetYAtSize(i);
+        xs[i] = all[static_cast<size_t>(i)];
+        ys[i] = all[static_cast<size_t>(n + i)];
     }
 }
 

@@ -105,12 +105,20 @@ TEST_F(GradingPosition, AllSizesAtOnceMatchEachSizeToTheBit)
     double xs[12];
     double ys[12];
     p.GetXYAllSizes(12, xs, ys);
+    // The whole tables of positions too.
+    CGradedValueArray tx, ty;
+    p.GetPositionsPerSize(tx, ty);
+    ASSERT_EQ(tx.GetCount(), 12);
+    ASSERT_EQ(ty.GetCount(), 12);
     for (int s = 0; s < 12; ++s) {
         double x = 0.0;
         double y = 0.0;
         p.GetXYAtSize(s, &x, &y);
         EXPECT_EQ(std::memcmp(&xs[s], &x, sizeof x), 0) << "size " << s;
         EXPECT_EQ(std::memcmp(&ys[s], &y, sizeof y), 0) << "size " << s;
+        const double tableX = tx.GetAt(s), tableY = ty.GetAt(s);
+        EXPECT_EQ(std::memcmp(&tableX, &x, sizeof x), 0) << "size " << s;
+        EXPECT_EQ(std::memcmp(&tableY, &y, sizeof y), 0) << "size " << s;
     }
 }
 
