@@ -406,6 +406,8 @@ private:
 
 // Preview paths of pieces: copied and deleted here.
 CContourPath* ClonePreviewPath(const CContourPath& path);
+// Frees the curve pieces kept from dropped paths for the next ones (this thread's).
+void ReleaseRecycledCurvePieces();
 void DestroyPreviewPath(CContourPath* path);
 
 // Slot access of the per-size caches clamped to the last element.

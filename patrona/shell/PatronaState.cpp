@@ -206,6 +206,7 @@ void ResetPatronaState()
     DesignReadWrite().GetVersions().Init();
     ResetPathSearchState();
     ResetPathDrawState();
+    ReleaseRecycledCurvePieces();
     ResetOutputState();
     ResetPieceDrawingState();
     ResetGradePointNumbering();
