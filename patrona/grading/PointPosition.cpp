@@ -464,10 +464,23 @@ void CPointPosition::GetXYAtSize(int size, double* px, double* py, const CGraded
         secondSet_ = true;
         size = ~size;
     }
+    if (table) {
+        if (px)
+            *px = GetXAtSize(size, table, secondSet_);
+        if (py)
+            *py = GetYAtSize(size, table, secondSet_);
+        return;
+    }
+    // Both axes of the point's own tables with one look at the design (as GetXAtSize and
+    // GetYAtSize sum them): every path point of every size is read here.
+    const CDesignContext& d = Design();
+    const int base = secondSet_ ? d.SecondSetBaseIndex : d.BaseSizeIndex;
+    const int count = secondSet_ ? d.SecondSetSizeCount : GetSizeCount();
+    const CPointPositionData& tables = secondSet_ ? secondSet : *this;
     if (px)
-        *px = GetXAtSize(size, table, secondSet_);
+        *px = SumDeltasFromBase(tables.dx, size, base, x, count);
     if (py)
-        *py = GetYAtSize(size, table, secondSet_);
+        *py = SumDeltasFromBase(tables.dy, size, base, y, count);
 }
 
 void CPointPosition::SetXYAtSize(int size, double px, double py)

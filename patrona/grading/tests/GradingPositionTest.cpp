@@ -122,6 +122,38 @@ TEST_F(GradingPosition, AllSizesAtOnceMatchEachSizeToTheBit)
     }
 }
 
+TEST_F(GradingPosition, BothAxesAtOnceAreEachAxisAlone)
+{
+    ResetDesign();
+    Sizes(9, 4);
+    Design().SecondSizeSetEnabled = 1;
+    Design().SecondSetSizeCount = 5;
+    Design().SecondSetBaseIndex = 2;
+    CPointPosition p;
+    p.SetX(-3.3);
+    p.SetY(8.1);
+    for (int i = 0; i < 9; ++i) {
+        p.SetDX(i, 0.1 * i - 1e-7);
+        p.SetDY(i, 1e4 / (i + 1));
+    }
+    for (int i = 0; i < 5; ++i) {
+        p.GetSecondSetData().SetDX(i, 0.3 * i + 1e-9);
+        p.GetSecondSetData().SetDY(i, -7.0 / (i + 2));
+    }
+    const auto same = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    for (int second = 0; second < 2; ++second)
+        for (int s = -2; s < 11; ++s) {
+            SCOPED_TRACE(testing::Message() << "set " << second << " size " << s);
+            double x = 0.0, y = 0.0;
+            p.GetXYAtSize(s, &x, &y, nullptr, second != 0);
+            EXPECT_TRUE(same(x, p.GetXAtSize(s, nullptr, second != 0)));
+            EXPECT_TRUE(same(y, p.GetYAtSize(s, nullptr, second != 0)));
+            double onlyY = 0.0;
+            p.GetXYAtSize(s, nullptr, &onlyY, nullptr, second != 0);
+            EXPECT_TRUE(same(onlyY, y));
+        }
+}
+
 TEST_F(GradingPosition, ShortStepTableIsDrawnUngraded)
 {
     Sizes(4, 0);
