@@ -5,6 +5,30 @@
 
 using GradingPosition = GradingTestBase;
 
+namespace {
+
+// Steps of mixed magnitudes: any other order of additions rounds differently.
+std::vector<double> MixedSteps(int n)
+{
+    std::vector<double> steps;
+    for (int i = 0; i < n; ++i)
+        steps.push_back((i % 3 == 0 ? 1e-9 : 1.0) * std::sin(1.7 * i + 0.3) * (i % 5 == 0 ? 3e5 : 0.37));
+    return steps;
+}
+
+// A point at (-3.3, 8.1) with steps of both axes in the first sizes.
+void GradeFirstSizes(CPointPosition& p, int sizes)
+{
+    p.SetX(-3.3);
+    p.SetY(8.1);
+    for (int i = 0; i < sizes; ++i) {
+        p.SetDX(i, 0.1 * i - 1e-7);
+        p.SetDY(i, 1e4 / (i + 1));
+    }
+}
+
+}  // namespace
+
 TEST_F(GradingPosition, AbsoluteSizesSumStepsOutwardFromTheBase)
 {
     struct Case {
@@ -43,9 +67,7 @@ TEST_F(GradingPosition, OneSizeAddsItsStepsInOrderToTheBit)
                           {6, 6, 9},    {9, 6, 8},   {5, 9, 4}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.steps << " steps, count " << c.count << ", base " << c.base);
-        std::vector<double> steps;
-        for (int i = 0; i < c.steps; ++i)
-            steps.push_back((i % 3 == 0 ? 1e-9 : 1.0) * std::sin(1.7 * i + 0.3) * (i % 5 == 0 ? 3e5 : 0.37));
+        const std::vector<double> steps = MixedSteps(c.steps);
         const CGradedValueArray table = Table(steps);
         for (int s = -1; s <= c.count; ++s) {
             double want = 123.456789;
@@ -80,9 +102,7 @@ TEST_F(GradingPosition, AllSizesAtOnceMatchEachSizeToTheBit)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.steps << " steps, count " << c.count << ", base " << c.base);
-        std::vector<double> steps;
-        for (int i = 0; i < c.steps; ++i)
-            steps.push_back((i % 3 == 0 ? 1e-9 : 1.0) * std::sin(1.7 * i + 0.3) * (i % 5 == 0 ? 3e5 : 0.37));
+        const std::vector<double> steps = MixedSteps(c.steps);
         const CGradedValueArray table = Table(steps);
         std::vector<double> all(static_cast<size_t>(c.sizes) + 1, -1.0);
         CPointPosition::SumDeltasAllSizes(table, c.base, 123.456789, c.count, c.sizes, all.data());
@@ -96,12 +116,7 @@ TEST_F(GradingPosition, AllSizesAtOnceMatchEachSizeToTheBit)
     ResetDesign();
     Sizes(12, 7);
     CPointPosition p;
-    p.SetX(-3.3);
-    p.SetY(8.1);
-    for (int i = 0; i < 12; ++i) {
-        p.SetDX(i, 0.1 * i - 1e-7);
-        p.SetDY(i, 1e4 / (i + 1));
-    }
+    GradeFirstSizes(p, 12);
     double xs[12];
     double ys[12];
     p.GetXYAllSizes(12, xs, ys);
@@ -130,12 +145,7 @@ TEST_F(GradingPosition, BothAxesAtOnceAreEachAxisAlone)
     Design().SecondSetSizeCount = 5;
     Design().SecondSetBaseIndex = 2;
     CPointPosition p;
-    p.SetX(-3.3);
-    p.SetY(8.1);
-    for (int i = 0; i < 9; ++i) {
-        p.SetDX(i, 0.1 * i - 1e-7);
-        p.SetDY(i, 1e4 / (i + 1));
-    }
+    GradeFirstSizes(p, 9);
     for (int i = 0; i < 5; ++i) {
         p.GetSecondSetData().SetDX(i, 0.3 * i + 1e-9);
         p.GetSecondSetData().SetDY(i, -7.0 / (i + 2));
