@@ -12,7 +12,10 @@
 // Last figures (2026-12, shared machine, CPU time): the cut click 14.6 ms at a load of 8 and
 // 17.6 ms at a load of 26 (about half of it grading both ends along the line in 29 sizes,
 // each size a crossing search over the whole curved outline; a quarter the recalculation
-// of both parts); the two Place Segment clicks 3.4 ms.
+// of both parts); the two Place Segment clicks 3.4 ms. Since paths reuse the curve pieces
+// of the paths they replace and graded positions are read without repeated look-ups
+// (2026-12, load 19-23): the cut click 7.0-9.4 ms, the Place Segment clicks 1.4-1.9 ms
+// (79 M -> 60 M and 20 M -> 16 M instructions, callgrind).
 
 #include <benchmark/benchmark.h>
 

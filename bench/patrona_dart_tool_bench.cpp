@@ -7,13 +7,21 @@
 // 16 ms frame that a run takes: BM_DartThreeClicks all three presses, BM_DartPointClick the
 // last one alone (the dialog and the build).
 //
-// Last figures (2026-12, shared machine at load 20, medians of 3): without re-seaming 11-17
-// ms for the three presses (0.7-1.0 of a frame) and 7-11 ms for the dart point's press;
-// with re-seaming about 40 ms for the dart point's press, two thirds of it the seam
-// allowance's rebuild (BuildSeamPiece, with the dart's legs carried onto the seam line in
-// every size). Removing the run between the leg ends with one recalculation instead of one
-// per point, and not repeating the build's last recalculation, took the three presses
-// without re-seaming from 28 ms.
+// Last figures (2026-12, shared machine at load 20-26, CPU time, medians of 5 in each of
+// 4-6 rounds): with re-seaming 15-21 ms for the dart point's press and 16-25 ms for the
+// three presses, from 22-28 and 25-45 ms; without it 4.3-4.7 and 5.5-7.5 ms (from 5.3-7.3
+// and 7.6-8.0). In instructions (callgrind, one run) the dart point's press with
+// re-seaming went from 226 M to 125 M (about 24 ms on an idle machine before, an
+// estimated 13 ms now), the three presses from 253 M to 144 M. What did it: the
+// re-seaming's own recalculation no longer repeated after it, the new cut line's bounds
+// not computed before the recalculation that computes them again, each size's seam path
+// split into pieces once for both dart legs, curve pieces of dropped paths built again
+// instead of allocated, and graded positions read without repeated look-ups. Most of what
+// is left is the seam allowance's rebuild (BuildSeamContour: carrying the legs onto the
+// seam line in every size, joining the corners) and the recalculations of the piece and
+// its cut line. Removing the run between the leg ends with one recalculation instead of
+// one per point, and not repeating the build's last recalculation, had taken the three
+// presses without re-seaming from 28 ms.
 
 #include <benchmark/benchmark.h>
 

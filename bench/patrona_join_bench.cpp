@@ -8,7 +8,10 @@
 // Last figures (2026-12, shared machine at load 20-25): 12-15 ms aligned only, 17-25 ms
 // merged. The merge took 272 ms before the joined-contour clean-up skipped the segments
 // whose box lies away from a vertex; most of what is left is the all-size recalculation
-// of the merged piece and the re-placing of its notches.
+// of the merged piece and the re-placing of its notches. Since paths reuse the curve
+// pieces of the paths they replace and graded positions are read without repeated
+// look-ups (2026-12, load 19-23, CPU time): 8.6-9.7 ms aligned only and 9.5-12 ms merged
+// (74 M -> 46 M and 103 M -> 79 M instructions, callgrind).
 
 #include <benchmark/benchmark.h>
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace {
 constexpr double TwoPi = 2.0 * M_PI;
@@ -266,13 +267,22 @@ double CPointPosition::SumDeltasFromBase(const CGradedValueArray& table, int ind
     if (index == baseIndex || index < 0 || index >= count || table.GetCount() < count)
         return baseValue;
     double v = baseValue;
-    if (index < baseIndex) {
+    // Every index read lies below the count, which the table covers: the steps are read
+    // straight from its storage, in the same order.
+    const double* steps = table.GetData();
+    if (index < baseIndex && baseIndex <= count) {
         for (int i = index; i < baseIndex; ++i)
-            v += table.GetAt(i);
-    } else {
-        for (int i = std::max(baseIndex + 1, 0); i <= index; ++i)
-            v += table.GetAt(i);
+            v += steps[i];
+        return v;
     }
+    if (index > baseIndex) {
+        for (int i = std::max(baseIndex + 1, 0); i <= index; ++i)
+            v += steps[i];
+        return v;
+    }
+    // Below a base past the count the steps beyond the table count as zero.
+    for (int i = index; i < baseIndex; ++i)
+        v += table.GetAt(i);
     return v;
 }
 
@@ -454,10 +464,23 @@ void CPointPosition::GetXYAtSize(int size, double* px, double* py, const CGraded
         secondSet_ = true;
         size = ~size;
     }
+    if (table) {
+        if (px)
+            *px = GetXAtSize(size, table, secondSet_);
+        if (py)
+            *py = GetYAtSize(size, table, secondSet_);
+        return;
+    }
+    // Both axes of the point's own tables with one look at the design (as GetXAtSize and
+    // GetYAtSize sum them): every path point of every size is read here.
+    const CDesignContext& d = Design();
+    const int base = secondSet_ ? d.SecondSetBaseIndex : d.BaseSizeIndex;
+    const int count = secondSet_ ? d.SecondSetSizeCount : GetSizeCount();
+    const CPointPositionData& tables = secondSet_ ? secondSet : *this;
     if (px)
-        *px = GetXAtSize(size, table, secondSet_);
+        *px = SumDeltasFromBase(tables.dx, size, base, x, count);
     if (py)
-        *py = GetYAtSize(size, table, secondSet_);
+        *py = SumDeltasFromBase(tables.dy, size, base, y, count);
 }
 
 void CPointPosition::SetXYAtSize(int size, double px, double py)
@@ -468,13 +491,15 @@ void CPointPosition::SetXYAtSize(int size, double px, double py)
 
 void CPointPosition::GetPositionsPerSize(CGradedValueArray& xs, CGradedValueArray& ys) const
 {
-    const CDesignContext& d = Design();
+    const int n = std::max(Design().SizeCount, 1);
+    // Every size in one pass (the same values as size by size).
+    std::vector<double> all(2 * static_cast<size_t>(n));
+    GetXYAllSizes(n, all.data(), all.data() + n);
     xs.SetCount(0);
     ys.SetCount(0);
-    const int n = std::max(d.SizeCount, 1);
     for (int i = 0; i < n; ++i) {
-        xs[i] = GetXAtSize(i);
-        ys[i] = GetYAtSize(i);
+        xs[i] = all[static_cast<size_t>(i)];
+        ys[i] = all[static_cast<size_t>(n + i)];
     }
 }
 

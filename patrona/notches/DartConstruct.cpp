@@ -290,10 +290,10 @@ Cmatper* BuildDart(CContourPoint* start, CContourPoint* end, int overlap, double
         PlaceNotchesPerSize(*piece, nullptr, nullptr, true);
     ReplacePieceNotches(*piece, 1, 0);
     reseam = savedReseam;
-    if (reseam & AutoReseamRebuild)
-        ReseamAfterEdit(*piece);
+    const bool recalculated = (reseam & AutoReseamRebuild) && ReseamAfterEdit(*piece);
     CallHook(ModelHooks().WidenLargestPiece, *piece);
-    // The recalculation brings the bounds up to date with the paths.
-    piece->Recalc(-1, 1, 0);
+    // The recalculation brings the bounds up to date with the paths (the re-seaming's own
+    // recalculation did, nothing having changed since: this one only repaints).
+    piece->Recalc(-1, recalculated ? 0 : 1, 0);
     return dart;
 }

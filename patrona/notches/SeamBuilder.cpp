@@ -7,6 +7,7 @@
 #include "patrona/notches/SeamOffset.h"
 #include "patrona/notches/SeamTransfer.h"
 #include "patrona/notches/SeamValues.h"
+#include "patrona/piece/DeviceMapping.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/EqualPoints.h"
 #include "patrona/piece/EqualSegments.h"
@@ -92,15 +93,28 @@ Celement* CreateSeamPieceCopy(Celement& piece, int& notchesDeleted, Celement*& s
     return copy;
 }
 
-void OffsetSeamPiece(Celement* seamPiece, Celement& piece, int notchesDeleted)
+namespace {
+
+// The seam line built on the copy; its all-size bounds too unless the piece's
+// recalculation that follows recomputes them anyway (they would be replaced unread).
+void OffsetSeamContour(Celement* seamPiece, Celement& piece, int notchesDeleted, bool recalcFollows)
 {
     if (!seamPiece || seamPiece->GetPointCount() <= 2)
         return;
     ReseamPause pause;
     BuildSeamContour(*seamPiece, piece, notchesDeleted);
+    if (recalcFollows && piece.GetLinkedPiece() == seamPiece && piece.RecalcRecomputesBounds())
+        return;
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     seamPiece->GetExtents(1, x0, y0, x1, y1, 0, 0, 0, 0);
     seamPiece->SetWorldBounds(x0, y0, x1, y1);
+}
+
+}  // namespace
+
+void OffsetSeamPiece(Celement* seamPiece, Celement& piece, int notchesDeleted)
+{
+    OffsetSeamContour(seamPiece, piece, notchesDeleted, false);
 }
 
 void LinkSeamPiece(Celement& piece, Celement& seamPiece, int recalc, Celement* savedCopy)
@@ -114,41 +128,46 @@ void LinkSeamPiece(Celement& piece, Celement& seamPiece, int recalc, Celement* s
         piece.Recalc(-1, 1, 0);
 }
 
-void BuildSeamPiece(Celement* piece)
+bool BuildSeamPiece(Celement* piece)
 {
     if (!piece)
-        return;
+        return false;
     int notchesDeleted = 0;
     Celement* savedCopy = nullptr;
     Celement* seam = CreateSeamPieceCopy(*piece, notchesDeleted, savedCopy, 1, 0, 0);
     if (!seam) {
         delete savedCopy;
         DeleteSeamPiece(*piece);
-        return;
+        return false;
     }
-    OffsetSeamPiece(seam, *piece, notchesDeleted);
+    OffsetSeamContour(seam, *piece, notchesDeleted, true);
+    const bool recalculated = piece->RecalcRecomputesBounds();
     LinkSeamPiece(*piece, *seam, 1, savedCopy);
+    // The board's extent may move the view; a piece recalculated in another view is not
+    // up to date in this one.
+    const CDeviceMapping view = BoardMapping();
     CallHook(ModelHooks().UpdateBoardExtent);
     Design().DocumentModified = 1;
+    return recalculated && view == BoardMapping();
 }
 
-void ReseamPiece(Celement* piece, int flags, int force)
+bool ReseamPiece(Celement* piece, int flags, int force)
 {
     if (!piece || piece->HasSeamBuildGuard())
-        return;
+        return false;
     if (flags < 0)
         flags = AutoReseamFlags();
     if (!(flags & AutoReseamRebuild)) {
         if (flags & AutoReseamNotches)
             UpdateSeamPieceNotches(piece, 0);
-        return;
+        return false;
     }
     if (!force && piece->GetKeepSeam())
-        return;
-    BuildSeamPiece(piece);
+        return false;
+    return BuildSeamPiece(piece);
 }
 
-void ReseamAfterEdit(Celement& piece) { ReseamPiece(&piece, -1, 0); }
+bool ReseamAfterEdit(Celement& piece) { return ReseamPiece(&piece, -1, 0); }
 
 void UpdateSeamPieceNotches(Celement* piece, int force)
 {

@@ -87,16 +87,23 @@ void SeparateCoincidentPoints(Celement& piece)
     const CDesignContext& d = Design();
     const double tolerance = d.Tolerance;
     const int n = piece.GetPointCount();
+    const int sizes = std::max(d.SizeCount, 0);
+    const size_t half = static_cast<size_t>(sizes);
+    // Every size of the point and of the next one (x, then y), read in one pass each.
+    std::vector<double> at(half * 2), next(half * 2);
     for (int i = 0; i < n; ++i) {
         CContourPoint* p = piece.GetPointAt(i);
         CContourPoint* q = Next(piece, p);
         if (q == p || BaseDistance(*p, *q) < tolerance)
             continue;
-        for (int j = 0; j < d.SizeCount; ++j) {
+        p->GetXYAllSizes(sizes, at.data(), at.data() + half);
+        q->GetXYAllSizes(sizes, next.data(), next.data() + half);
+        for (int j = 0; j < sizes; ++j) {
             if (j == d.BaseSizeIndex)
                 continue;
-            const double px = p->GetXAtSize(j), py = p->GetYAtSize(j);
-            if (std::hypot(q->GetXAtSize(j) - px, q->GetYAtSize(j) - py) >= tolerance)
+            const size_t k = static_cast<size_t>(j);
+            const double px = at[k], py = at[half + k];
+            if (std::hypot(next[k] - px, next[half + k] - py) >= tolerance)
                 continue;
             for (CContourPoint* t = Next(piece, q); t != p; t = Next(piece, t)) {
                 const double tx = t->GetXAtSize(j), ty = t->GetYAtSize(j);
@@ -104,6 +111,8 @@ void SeparateCoincidentPoints(Celement& piece)
                 if (dist > tolerance) {
                     const double s = std::max(dist / 2.0, tolerance);
                     q->SetXYAtSize(j, px + (tx - px) * s / dist, py + (ty - py) * s / dist);
+                    // Its other sizes are read again as they now are.
+                    q->GetXYAllSizes(sizes, next.data(), next.data() + half);
                     break;
                 }
             }

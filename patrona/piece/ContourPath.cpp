@@ -422,6 +422,43 @@ CContourPath::CContourPath(const CContourPath& source, platform::Surface* liveWi
         DrawWholeLive();
 }
 
+namespace {
+
+// Curve pieces of the paths that went, kept with the room of their arrays for the paths
+// built next: a change drops every size's path and builds them again with as many
+// pieces. One store per thread, of a bounded size; a piece taken from it is built again
+// from nothing (CCurvePiece::Assign), like a new one.
+constexpr size_t RecycledPieceLimit = 4096;
+thread_local bool RecycledPiecesGone = false;
+
+struct RecycledPieceStore {
+    std::vector<std::unique_ptr<CCurvePiece>> pieces;
+    ~RecycledPieceStore() { RecycledPiecesGone = true; }
+};
+
+// Null once the thread's store has gone (paths dying after it free their pieces).
+std::vector<std::unique_ptr<CCurvePiece>>* RecycledPieces()
+{
+    if (RecycledPiecesGone)
+        return nullptr;
+    thread_local RecycledPieceStore store;
+    return &store.pieces;
+}
+
+void Recycle(std::unique_ptr<CCurvePiece>& piece, std::vector<std::unique_ptr<CCurvePiece>>* store)
+{
+    if (piece && store && store->size() < RecycledPieceLimit)
+        store->push_back(std::move(piece));
+}
+
+}  // namespace
+
+void ReleaseRecycledCurvePieces()
+{
+    if (auto* store = RecycledPieces())
+        std::vector<std::unique_ptr<CCurvePiece>>().swap(*store);
+}
+
 CContourPath::~CContourPath()
 {
     // Drawing once more erases the XOR preview.
@@ -430,6 +467,11 @@ CContourPath::~CContourPath()
             DrawWholeLive();
         } catch (...) {}
     }
+    auto* store = RecycledPieces();
+    for (CCurvePieceNode& node : CurvePieces)
+        Recycle(node.piece, store);
+    for (std::unique_ptr<CCurvePiece>& piece : SparePieces)
+        Recycle(piece, store);
 }
 
 const CDeviceMapping& CContourPath::Mapping() const { return View ? *View : BoardMapping(); }
@@ -483,10 +525,14 @@ CCurvePiece* CContourPath::FindCurvePiece(int from, int to)
 
 std::unique_ptr<CCurvePiece> CContourPath::TakeSparePiece()
 {
-    if (SparePieces.empty())
-        return std::make_unique<CCurvePiece>();
-    std::unique_ptr<CCurvePiece> piece = std::move(SparePieces.back());
-    SparePieces.pop_back();
+    std::vector<std::unique_ptr<CCurvePiece>>* from = &SparePieces;
+    if (from->empty()) {
+        from = RecycledPieces();
+        if (!from || from->empty())
+            return std::make_unique<CCurvePiece>();
+    }
+    std::unique_ptr<CCurvePiece> piece = std::move(from->back());
+    from->pop_back();
     return piece;
 }
 

@@ -257,6 +257,10 @@ public:
     class CPathIntersection* Intersect(CContourPath& other);
     // The whole line through the two points; second indices relative to StartIndex.
     class CPathIntersection* IntersectLine(double x1, double y1, double x2, double y2);
+    // The same against the path's pieces built beforehand (BuildPieceList, the path
+    // unchanged since), for many lines crossed with one path.
+    class CPathIntersection* IntersectLine(double x1, double y1, double x2, double y2,
+                                           const CPathPieceNode* pieces);
     class CPathIntersection* IntersectLinePieces(double x1, double y1, double x2, double y2);
     // The first crossing of the line with a segment in [from, to) (relative indices).
     int FirstIntersectionInRange(int from, int to, double x1, double y1, double x2, double y2, double* x,
@@ -402,6 +406,8 @@ private:
 
 // Preview paths of pieces: copied and deleted here.
 CContourPath* ClonePreviewPath(const CContourPath& path);
+// Frees the curve pieces kept from dropped paths for the next ones (this thread's).
+void ReleaseRecycledCurvePieces();
 void DestroyPreviewPath(CContourPath* path);
 
 // Slot access of the per-size caches clamped to the last element.

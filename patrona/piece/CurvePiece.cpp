@@ -199,7 +199,7 @@ bool CCurvePiece::Gather(int a, int b, const double* x, const double* y, int cou
     m_tx.assign(size, 0.0);
     m_ty.assign(size, 0.0);
     m_param.assign(size, 0.0);
-    m_chord.resize(size);
+    m_chord.assign(size, 0.0);
     return true;
 }
 

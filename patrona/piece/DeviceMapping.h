@@ -43,6 +43,8 @@ public:
     // The effective world window (the device rectangle's world extent).
     void GetWorldWindow(double& x0, double& y0, double& x1, double& y1) const;
     void GetDeviceRect(int& left, int& top, int& right, int& bottom) const;
+    // The same world window on the same device rectangle at the same scales.
+    bool operator==(const CDeviceMapping&) const = default;
 
 protected:
     double wx0 = 0.0, wy0 = 0.0, wx1 = 1.0, wy1 = 1.0;

@@ -224,6 +224,9 @@ public:
     // recompute (repaints the old area) and after it with recompute (drops the path
     // caches, recomputes the all-size bounds, repaints the new area). The size is unused.
     void Recalc(int size = -1, int recompute = 1, int force = 0);
+    // Whether Recalc with recompute, called now, recomputes the bounds of this piece and of
+    // its linked piece (on the board, and no drag holds the mouse unless forced).
+    bool RecalcRecomputesBounds(int force = 0) const;
     // Widens a device rectangle (left, top, right, bottom) by the view's point labels.
     void UnionLabelRects(const CDeviceMapping& view, int rect[4]);
     // The pieces bar's thumbnail path from the source's base-size path (null: this piece).

@@ -39,15 +39,21 @@ void RecomputeBounds(Celement& piece, double b[4])
 
 }  // namespace
 
+bool Celement::RecalcRecomputesBounds(int force) const
+{
+    if (!IsOnBoard())
+        return false;
+    // During a drag the dragging tool paints the piece itself.
+    platform::Surface* boardWindow = GetBoardWindow();
+    return force || !boardWindow || !boardWindow->HasCapture();
+}
+
 void Celement::Recalc(int, int recompute, int force)
 {
     SetDirty(1);
-    if (!IsOnBoard())
+    if (!RecalcRecomputesBounds(force))
         return;
-    // During a drag the dragging tool paints the piece itself.
     platform::Surface* boardWindow = GetBoardWindow();
-    if (!force && boardWindow && boardWindow->HasCapture())
-        return;
     const CDeviceMapping& board = BoardMapping();
     double b[4];
     if (recompute) {

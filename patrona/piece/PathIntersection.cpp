@@ -438,28 +438,51 @@ CPathIntersection* CContourPath::Intersect(CContourPath& other)
     return chain;
 }
 
-CPathIntersection* CContourPath::IntersectLinePieces(double x1, double y1, double x2, double y2)
+namespace {
+
+CPathIntersection* IntersectLineWithPieces(double x1, double y1, double x2, double y2,
+                                           const CPathPieceNode* list)
 {
     int budget = 5;
-    CPathPieceNode* list = BuildPieceList(nullptr);
     ResetPathSearchState();
     CPathIntersection* chain = nullptr;
-    for (CPathPieceNode* node = list; node; node = node->next) {
+    for (const CPathPieceNode* node = list; node; node = node->next) {
         const CPathPiece& piece = *node->piece;
         double clipped[4];
         piece.ClipLineToBox(x1, y1, x2, y2, clipped);
         const CPathPiece line(0, clipped[0], clipped[1], clipped[2], clipped[3], 0.0);
         if (budget < 1)
             budget = 2;
+        // The search's own first test: boxes apart give nothing and change nothing.
+        if (line.BoxesDisjoint(piece))
+            continue;
         chain = IntersectPieces(line, piece, budget, chain);
     }
+    return chain;
+}
+
+}  // namespace
+
+CPathIntersection* CContourPath::IntersectLinePieces(double x1, double y1, double x2, double y2)
+{
+    CPathPieceNode* list = BuildPieceList(nullptr);
+    CPathIntersection* chain = IntersectLineWithPieces(x1, y1, x2, y2, list);
     FreePathPieceList(list);
     return chain;
 }
 
 CPathIntersection* CContourPath::IntersectLine(double x1, double y1, double x2, double y2)
 {
-    CPathIntersection* chain = IntersectLinePieces(x1, y1, x2, y2);
+    CPathPieceNode* list = BuildPieceList(nullptr);
+    CPathIntersection* chain = IntersectLine(x1, y1, x2, y2, list);
+    FreePathPieceList(list);
+    return chain;
+}
+
+CPathIntersection* CContourPath::IntersectLine(double x1, double y1, double x2, double y2,
+                                               const CPathPieceNode* pieces)
+{
+    CPathIntersection* chain = IntersectLineWithPieces(x1, y1, x2, y2, pieces);
     const int n = GetCount();
     for (CPathIntersection* record = chain; record && n > 0; record = record->Next()) {
         int index = record->GetSegmentIndex() - StartIndex;

@@ -210,6 +210,7 @@ void ResetPatronaState()
     DesignReadWrite().GetVersions().Init();
     ResetPathSearchState();
     ResetPathDrawState();
+    ReleaseRecycledCurvePieces();
     ResetOutputState();
     ResetPieceDrawingState();
     ResetGradePointNumbering();

@@ -5,6 +5,30 @@
 
 using GradingPosition = GradingTestBase;
 
+namespace {
+
+// Steps of mixed magnitudes: any other order of additions rounds differently.
+std::vector<double> MixedSteps(int n)
+{
+    std::vector<double> steps;
+    for (int i = 0; i < n; ++i)
+        steps.push_back((i % 3 == 0 ? 1e-9 : 1.0) * std::sin(1.7 * i + 0.3) * (i % 5 == 0 ? 3e5 : 0.37));
+    return steps;
+}
+
+// A point at (-3.3, 8.1) with steps of both axes in the first sizes.
+void GradeFirstSizes(CPointPosition& p, int sizes)
+{
+    p.SetX(-3.3);
+    p.SetY(8.1);
+    for (int i = 0; i < sizes; ++i) {
+        p.SetDX(i, 0.1 * i - 1e-7);
+        p.SetDY(i, 1e4 / (i + 1));
+    }
+}
+
+}  // namespace
+
 TEST_F(GradingPosition, AbsoluteSizesSumStepsOutwardFromTheBase)
 {
     struct Case {
@@ -32,6 +56,36 @@ TEST_F(GradingPosition, AbsoluteSizesSumStepsOutwardFromTheBase)
     }
 }
 
+// One size's value is its base plus the steps from the base out to it, added in that order
+// (below the base from the size up), to the bit; steps the table lacks count as zero.
+TEST_F(GradingPosition, OneSizeAddsItsStepsInOrderToTheBit)
+{
+    struct Case {
+        int steps, count, base;
+    };
+    const Case cases[] = {{40, 40, 20}, {40, 40, 0}, {40, 40, 39}, {6, 6, -1},
+                          {6, 6, 9},    {9, 6, 8},   {5, 9, 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.steps << " steps, count " << c.count << ", base " << c.base);
+        const std::vector<double> steps = MixedSteps(c.steps);
+        const CGradedValueArray table = Table(steps);
+        for (int s = -1; s <= c.count; ++s) {
+            double want = 123.456789;
+            if (s >= 0 && s < c.count && c.steps >= c.count) {
+                const auto step = [&](int i) {
+                    return i >= 0 && i < c.steps ? steps[static_cast<size_t>(i)] : 0.0;
+                };
+                for (int i = s; i < c.base; ++i)
+                    want += step(i);
+                for (int i = std::max(c.base + 1, 0); i <= s; ++i)
+                    want += step(i);
+            }
+            const double got = CPointPosition::SumDeltasFromBase(table, s, c.base, 123.456789, c.count);
+            EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0) << "size " << s;
+        }
+    }
+}
+
 // All sizes in one pass give every size's value to the bit: steps of mixed magnitudes
 // make any other order of additions round differently.
 TEST_F(GradingPosition, AllSizesAtOnceMatchEachSizeToTheBit)
@@ -48,9 +102,7 @@ TEST_F(GradingPosition, AllSizesAtOnceMatchEachSizeToTheBit)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.steps << " steps, count " << c.count << ", base " << c.base);
-        std::vector<double> steps;
-        for (int i = 0; i < c.steps; ++i)
-            steps.push_back((i % 3 == 0 ? 1e-9 : 1.0) * std::sin(1.7 * i + 0.3) * (i % 5 == 0 ? 3e5 : 0.37));
+        const std::vector<double> steps = MixedSteps(c.steps);
         const CGradedValueArray table = Table(steps);
         std::vector<double> all(static_cast<size_t>(c.sizes) + 1, -1.0);
         CPointPosition::SumDeltasAllSizes(table, c.base, 123.456789, c.count, c.sizes, all.data());
@@ -64,22 +116,52 @@ TEST_F(GradingPosition, AllSizesAtOnceMatchEachSizeToTheBit)
     ResetDesign();
     Sizes(12, 7);
     CPointPosition p;
-    p.SetX(-3.3);
-    p.SetY(8.1);
-    for (int i = 0; i < 12; ++i) {
-        p.SetDX(i, 0.1 * i - 1e-7);
-        p.SetDY(i, 1e4 / (i + 1));
-    }
+    GradeFirstSizes(p, 12);
     double xs[12];
     double ys[12];
     p.GetXYAllSizes(12, xs, ys);
+    // The whole tables of positions too.
+    CGradedValueArray tx, ty;
+    p.GetPositionsPerSize(tx, ty);
+    ASSERT_EQ(tx.GetCount(), 12);
+    ASSERT_EQ(ty.GetCount(), 12);
     for (int s = 0; s < 12; ++s) {
         double x = 0.0;
         double y = 0.0;
         p.GetXYAtSize(s, &x, &y);
         EXPECT_EQ(std::memcmp(&xs[s], &x, sizeof x), 0) << "size " << s;
         EXPECT_EQ(std::memcmp(&ys[s], &y, sizeof y), 0) << "size " << s;
+        const double tableX = tx.GetAt(s), tableY = ty.GetAt(s);
+        EXPECT_EQ(std::memcmp(&tableX, &x, sizeof x), 0) << "size " << s;
+        EXPECT_EQ(std::memcmp(&tableY, &y, sizeof y), 0) << "size " << s;
     }
+}
+
+TEST_F(GradingPosition, BothAxesAtOnceAreEachAxisAlone)
+{
+    ResetDesign();
+    Sizes(9, 4);
+    Design().SecondSizeSetEnabled = 1;
+    Design().SecondSetSizeCount = 5;
+    Design().SecondSetBaseIndex = 2;
+    CPointPosition p;
+    GradeFirstSizes(p, 9);
+    for (int i = 0; i < 5; ++i) {
+        p.GetSecondSetData().SetDX(i, 0.3 * i + 1e-9);
+        p.GetSecondSetData().SetDY(i, -7.0 / (i + 2));
+    }
+    const auto same = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    for (int second = 0; second < 2; ++second)
+        for (int s = -2; s < 11; ++s) {
+            SCOPED_TRACE(testing::Message() << "set " << second << " size " << s);
+            double x = 0.0, y = 0.0;
+            p.GetXYAtSize(s, &x, &y, nullptr, second != 0);
+            EXPECT_TRUE(same(x, p.GetXAtSize(s, nullptr, second != 0)));
+            EXPECT_TRUE(same(y, p.GetYAtSize(s, nullptr, second != 0)));
+            double onlyY = 0.0;
+            p.GetXYAtSize(s, nullptr, &onlyY, nullptr, second != 0);
+            EXPECT_TRUE(same(onlyY, y));
+        }
 }
 
 TEST_F(GradingPosition, ShortStepTableIsDrawnUngraded)

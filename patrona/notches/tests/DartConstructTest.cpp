@@ -12,6 +12,7 @@
 #include "patrona/notches/DartBuild.h"
 #include "patrona/notches/DartConstruct.h"
 #include "patrona/notches/NotchKinds.h"
+#include "patrona/notches/SeamValues.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/tests/PieceTestEnv.h"
 #include "patrona/testing/PieceBuilder.h"
@@ -138,6 +139,36 @@ TEST_F(DartConstruct, ThePointsBetweenTheLegEndsGiveWayToTheCap)
     EXPECT_EQ(piece->GetPointAt(3), e);
     EXPECT_NEAR(At(*piece->GetPointAt(2), 0).x, 7, 1e-9);
     EXPECT_NEAR(At(*piece->GetPointAt(2), 0).y, 0, 1e-9);
+}
+
+TEST_F(DartConstruct, WithReSeamingThePieceAndItsCutLineAreLeftUpToDate)
+{
+    Celement* piece = Edge(3);
+    for (int i = 0; i < piece->GetPointCount(); ++i)
+        piece->GetPointAt(i)->SetSeamWidth(1.0);
+    piece->SetOnBoard(1);
+    AutoReseamFlags() = AutoReseamRebuild;
+    ASSERT_NE(BuildDart(piece->GetPointAt(1), piece->GetPointAt(3), DartNoFold, 5, -4, piece, DartDrillNone,
+                        0, 0, -1, ""),
+              nullptr);
+    Celement* seam = piece->GetSeamPiece();
+    ASSERT_NE(seam, nullptr);
+    int carried = 0;
+    for (int i = 0; i < seam->GetPointCount(); ++i)
+        for (CAttachedObject* o = seam->GetPointAt(i)->GetFirstAttached(); o; o = o->GetNextAttached())
+            carried += o->IsDart();
+    EXPECT_EQ(carried, 1);
+    // A recalculation now finds the bounds the dart left.
+    auto bounds = [](const Celement& p) {
+        std::vector<double> b(4);
+        p.GetWorldBounds(b[0], b[1], b[2], b[3]);
+        return b;
+    };
+    const std::vector<double> pieceBounds = bounds(*piece), seamBounds = bounds(*seam);
+    EXPECT_LT(seamBounds[0], pieceBounds[0]);
+    piece->Recalc(-1, 1, 0);
+    EXPECT_EQ(bounds(*piece), pieceBounds);
+    EXPECT_EQ(bounds(*seam), seamBounds);
 }
 
 TEST_F(DartConstruct, ANewDartReplacesTheOneOnItsStart)

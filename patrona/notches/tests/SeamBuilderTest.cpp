@@ -9,6 +9,8 @@
 #include "patrona/notches/NotchPlacement.h"
 #include "patrona/notches/SeamBuilder.h"
 #include "patrona/notches/SeamValues.h"
+#include "patrona/piece/DeviceMapping.h"
+#include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/tests/PieceTestEnv.h"
 #include "patrona/testing/PieceBuilder.h"
 #include "patrona/testing/StubSpecial.h"
@@ -400,6 +402,62 @@ TEST_F(SeamBuilder, MixedSignsAreOneSideAndTheCutLineSharesTheBoard)
     EXPECT_EQ(piece->GetSeamSide(), 1);
     EXPECT_EQ(seam->GetSeamSide(), -1);  // the cut line carries the negated widths
     EXPECT_EQ(seam->IsOnBoard(), 1);
+}
+
+TEST_F(SeamBuilder, TheCutLineGetsItsBoundsOnAndOffTheBoard)
+{
+    // On the board the piece's recalculation gives the cut line its bounds; off it the
+    // builder does.
+    for (const int onBoard : {0, 1}) {
+        SCOPED_TRACE(onBoard);
+        Celement* piece = Piece({{0, 0}, {0, 10}, {10, 10}, {10, 0}}, 1.0);
+        piece->SetOnBoard(onBoard);
+        ReseamPiece(piece, 1, 1);
+        const Celement* seam = piece->GetSeamPiece();
+        ASSERT_NE(seam, nullptr);
+        double b[4];
+        seam->GetWorldBounds(b[0], b[1], b[2], b[3]);
+        EXPECT_NEAR(b[0], -1.0, 1e-9);
+        EXPECT_NEAR(b[1], -1.0, 1e-9);
+        EXPECT_NEAR(b[2], 11.0, 1e-9);
+        EXPECT_NEAR(b[3], 11.0, 1e-9);
+    }
+}
+
+TEST_F(SeamBuilder, ARebuildTellsWhetherItLeftThePieceRecalculated)
+{
+    // The board's view, which the board's extent update may move.
+    struct View : CDeviceMapping {
+        void Move(double by) { wx0 += by; }
+    } view;
+    ModelHooks().BoardView = [&view]() -> const CDeviceMapping* { return &view; };
+    double moveBy = 0.0;
+    ModelHooks().UpdateBoardExtent = [&] { view.Move(moveBy); };
+    struct Case {
+        const char* name;
+        int onBoard;
+        double width;
+        double moveBy;
+        bool recalculated;
+    };
+    const Case cases[] = {
+        {"on the board", 1, 1.0, 0.0, true},
+        {"off the board", 0, 1.0, 0.0, false},
+        {"the view moved by the board's extent", 1, 1.0, 0.5, false},
+        {"no seam width", 1, 0.0, 0.0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Celement* piece = Piece({{0, 0}, {0, 10}, {10, 10}, {10, 0}}, c.width);
+        piece->SetOnBoard(c.onBoard);
+        moveBy = c.moveBy;
+        EXPECT_EQ(ReseamPiece(piece, 1, 1), c.recalculated);
+        EXPECT_EQ(piece->GetSeamPiece() != nullptr, c.width != 0.0);
+    }
+    // Without the rebuild switch nothing is rebuilt.
+    Celement* piece = Piece({{0, 0}, {0, 10}, {10, 10}, {10, 0}}, 1.0);
+    piece->SetOnBoard(1);
+    EXPECT_FALSE(ReseamPiece(piece, AutoReseamNotches, 1));
 }
 
 TEST_F(SeamBuilder, PointsWhereTheOutlineDoublesBackLeaveNoSpikeOnTheCutLine)

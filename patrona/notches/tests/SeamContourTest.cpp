@@ -145,6 +145,28 @@ TEST_F(SeamContour, CoincidentPointsOfOneSizeAreSeparated)
     EXPECT_EQ(piece->GetPointAt(1)->GetY(), 10.0);  // the base size stays
 }
 
+TEST_F(SeamContour, CoincidentPointsOfSeveralSizesAreSeparatedInEach)
+{
+    Sizes(4, 0);
+    auto piece = Piece({{0, 0}, {0, 10}, {10, 10}, {10, 0}});
+    // At sizes 1 and 3 point 1 falls onto point 0, at size 2 point 2 onto point 1.
+    piece->GetPointAt(1)->SetXYAtSize(1, 0, 0);
+    piece->GetPointAt(1)->SetXYAtSize(3, 0, 0);
+    piece->GetPointAt(2)->SetXYAtSize(2, 0, 10);
+    SeparateCoincidentPoints(*piece);
+    for (int size : {1, 3}) {
+        SCOPED_TRACE(size);
+        EXPECT_NEAR(piece->GetPointAt(1)->GetXAtSize(size), 5.0, 1e-9);
+        EXPECT_NEAR(piece->GetPointAt(1)->GetYAtSize(size), 5.0, 1e-9);
+    }
+    // Point 2 moves halfway towards point 3, the sizes between keep their places.
+    EXPECT_NEAR(piece->GetPointAt(2)->GetXAtSize(2), 5.0, 1e-9);
+    EXPECT_NEAR(piece->GetPointAt(2)->GetYAtSize(2), 5.0, 1e-9);
+    EXPECT_NEAR(piece->GetPointAt(1)->GetYAtSize(2), 10.0, 1e-9);
+    EXPECT_NEAR(piece->GetPointAt(2)->GetXAtSize(1), 10.0, 1e-9);
+    EXPECT_NEAR(piece->GetPointAt(2)->GetXAtSize(3), 10.0, 1e-9);
+}
+
 TEST_F(SeamContour, PointsInsideTheSeamBandGo)
 {
     auto reference = Piece({{0, 0}, {0, 10}, {10, 10}, {10, 0}});

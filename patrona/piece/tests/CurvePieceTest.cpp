@@ -222,6 +222,68 @@ TEST_F(CurvePieceTest, RunsBuiltTogetherAreEachRunBuiltAlone)
     EXPECT_GT(compared, 2000);
 }
 
+TEST_F(CurvePieceTest, APieceBuiltAgainIsAPieceBuiltNew)
+{
+    // Pieces of dropped paths are built again for new ones: whatever a piece held before
+    // (a longer run, a closed curve), it ends as a new piece built from the same run.
+    auto same = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    const int n = 40;
+    std::vector<double> x(n), y(n);
+    std::vector<int> curves(n, 1), corners(n);
+    for (int i = 0; i < n; ++i) {
+        x[static_cast<size_t>(i)] = 30 * std::cos(0.157 * i) + (i % 3) * 0.01;
+        y[static_cast<size_t>(i)] = 20 * std::sin(0.157 * i);
+        corners[static_cast<size_t>(i)] = i % 5 != 0;
+    }
+    struct Run {
+        int a, b;
+        const std::vector<int>* flags;
+    };
+    const Run before[] = {{0, 0, &curves}, {0, 35, &corners}, {10, 15, &corners}};
+    const Run after[] = {{5, 10, &corners}, {0, 0, &curves}, {20, 25, &corners}};
+    for (const Run& old : before)
+        for (const Run& now : after) {
+            CCurvePiece used, fresh;
+            used.Assign(old.a, old.b, x.data(), y.data(), n, old.flags->data());
+            used.Assign(now.a, now.b, x.data(), y.data(), n, now.flags->data());
+            fresh.Assign(now.a, now.b, x.data(), y.data(), n, now.flags->data());
+            ASSERT_EQ(used.NodeCount(), fresh.NodeCount());
+            EXPECT_EQ(used.FirstNode(), fresh.FirstNode());
+            EXPECT_EQ(used.LastNode(), fresh.LastNode());
+            EXPECT_EQ(used.IsClosed(), fresh.IsClosed());
+            for (int k = 0; k < used.NodeCount(); ++k) {
+                EXPECT_TRUE(same(used.GetNodeX(k), fresh.GetNodeX(k)));
+                EXPECT_TRUE(same(used.GetNodeTangentX(k), fresh.GetNodeTangentX(k)));
+                EXPECT_TRUE(same(used.GetNodeTangentY(k), fresh.GetNodeTangentY(k)));
+                EXPECT_TRUE(same(used.GetNodeParam(k), fresh.GetNodeParam(k)));
+                EXPECT_TRUE(same(used.GetNodeChord(k), fresh.GetNodeChord(k)));
+                EXPECT_EQ(used.GetNodePointCount(k), fresh.GetNodePointCount(k));
+            }
+            for (int offset = 0; offset < n; ++offset)
+                EXPECT_EQ(used.NodeAtPointOffset(offset), fresh.NodeAtPointOffset(offset));
+        }
+}
+
+TEST_F(CurvePieceTest, PathsBuiltAfterOthersWentMeasureAsOnAFreshStart)
+{
+    auto measure = [] {
+        auto path = Circle(24, 5.0);
+        double b[4];
+        path->GetBounds(b[0], b[1], b[2], b[3]);
+        return std::vector<double>{b[0], b[1], b[2], b[3], path->SegmentLengthAt(3)};
+    };
+    ReleaseRecycledCurvePieces();
+    const std::vector<double> fresh = measure();
+    // Paths of other shapes built, measured and dropped leave their pieces behind.
+    for (int points : {7, 60, 13}) {
+        auto other = Circle(points, 9.0);
+        double b[4];
+        other->GetBounds(b[0], b[1], b[2], b[3]);
+        other->SegmentLengthAt(1);
+    }
+    EXPECT_EQ(measure(), fresh);
+}
+
 TEST_F(CurvePieceTest, ExtrapolationUsesTheEndExpansions)
 {
     // x0 = 1, chord (4, 0), start tangent (0.6, 0.8), tangent change (0.2, -1.4).

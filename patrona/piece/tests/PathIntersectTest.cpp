@@ -456,6 +456,21 @@ TEST_F(PathIntersectTest, LinesAgainstIndependentSolver)
         for (const auto* r : records)
             EXPECT_EQ(r->GetOtherIndex(), 0);
         ExpectSorted(records);
+        // The path's pieces built once and crossed twice give the very same records.
+        CPathPieceNode* pieces = c.path->BuildPieceList(nullptr);
+        for (int round = 0; round < 2; ++round) {
+            CPathIntersection* again = c.path->IntersectLine(c.x1, c.y1, c.x2, c.y2, pieces);
+            const auto same = Records(again);
+            ASSERT_EQ(same.size(), records.size());
+            for (size_t i = 0; i < same.size(); ++i) {
+                EXPECT_EQ(same[i]->GetX(), records[i]->GetX());
+                EXPECT_EQ(same[i]->GetY(), records[i]->GetY());
+                EXPECT_EQ(same[i]->GetSegmentIndex(), records[i]->GetSegmentIndex());
+            }
+            if (again)
+                again->DeleteChain();
+        }
+        FreePathPieceList(pieces);
         if (chain)
             chain->DeleteChain();
         c.path->StartIndex = 0;
