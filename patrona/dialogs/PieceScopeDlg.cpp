@@ -88,6 +88,9 @@ bool CPieceScopeDlg::OnInitDialog()
         m_perSizeOffered = 0;
     }
     SetWindowText(m_title);
+    if (!m_extraText.empty())
+        if (platform::Window* extra = GetDlgItem(PieceScopeExtraChoice))
+            extra->SetWindowText(m_extraText);
     if (m_hideExtra)
         if (platform::Window* extra = GetDlgItem(PieceScopeExtraChoice)) {
             extra->EnableWindow(false);

@@ -27,6 +27,9 @@ public:
     bool OnInitDialog() override;
     void OnOK() override;
 
+    // The caller's words for its own choice (shown when the choice is offered).
+    void SetExtraChoiceText(const std::string& text) { m_extraText = text; }
+
     int PerSizeOffered() const { return m_perSizeOffered; }
     // The check box's state after OK (meaningful only when it was offered).
     int PerSizeAnswer() const { return m_perSize; }
@@ -38,6 +41,7 @@ private:
     std::string m_title;
     int m_excludeTemplate;
     int m_hideExtra;
+    std::string m_extraText;
     int m_perSize = 0;
     int m_perSizeOffered = 0;
 };

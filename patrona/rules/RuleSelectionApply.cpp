@@ -12,6 +12,7 @@
 #include "patrona/grading/PositionList.h"
 #include "patrona/grading/RuleLibrary.h"
 #include "patrona/internals/SpecialList.h"
+#include "patrona/notches/Dart.h"
 #include "patrona/notches/SeamBuilder.h"
 #include "patrona/piece/ContourPoint.h"
 #include "patrona/piece/Element.h"
@@ -305,25 +306,140 @@ bool MatchRuleName(const std::string& searched, const std::string& point, bool& 
     });
 }
 
-int ApplyRuleRowByName(Celement& piece, const CGradeRule& rule, const std::string& name, int row)
+namespace {
+
+// A position a name reaches: the contour it lies on (null for darts, buttons and circles)
+// and the axes on which the two names' mirror marks disagree.
+struct NamedPosition {
+    CPointPosition* position;
+    Ccont* contour;
+    bool mirrorX, mirrorY;
+};
+
+// The positions of a contour a name reaches: with darts, its matching darts first (the
+// selected ones only with selectedOnly); then its matching grade points, the selected
+// ones from the selection run's start with selectedOnly, else all of them.
+void ContourPositionsByName(Ccont& contour, const std::string& name, bool selectedOnly, bool withDarts,
+                            std::vector<NamedPosition>& out)
 {
-    int graded = 0;
-    for (int i = 0; i < piece.GetPointCount(); ++i) {
-        CContourPoint* p = piece.GetPointAt(i);
-        bool mx = false, my = false;
-        if (!p->IsGradePoint() || !MatchRuleName(name, p->GetName(), mx, my))
-            continue;
-        p->ApplyRule(row, rule, false, 0.0);
-        if (mx)
-            p->MirrorAxis(true, false, false, true);
-        if (my)
-            p->MirrorAxis(false, false, false, true);
-        ++graded;
-    }
-    return graded;
+    const int n = contour.GetPointCount();
+    bool mx = false, my = false;
+    for (int i = 0; withDarts && i < n; ++i)
+        for (CAttachedObject* o = contour.GetPointAt(i)->GetFirstAttached(); o; o = o->GetNextAttached())
+            if (auto* dart = dynamic_cast<Cmatper*>(o);
+                dart && (!selectedOnly || o->IsSelected()) && MatchRuleName(name, o->GetName(), mx, my))
+                out.push_back({&dart->DartPoint(), nullptr, mx, my});
+    CContourPoint* p = selectedOnly && contour.GetMarkedPointA() ? contour.GetMarkedPointA()
+                                                                 : (n > 0 ? contour.GetPointAt(0) : nullptr);
+    for (int k = 0; p && k < n; ++k, p = contour.GetNextPoint(p))
+        if ((!selectedOnly || p->IsSelected()) && p->IsGradePoint() &&
+            MatchRuleName(name, p->GetName(), mx, my))
+            out.push_back({p, &contour, mx, my});
 }
 
-int ApplyRulesByNames(const std::vector<const CGradeRule*>& rules, const std::function<bool(int)>& inScope)
+// Every position of the piece a name reaches, in the order the rows go to them: the
+// internal objects in chain order (named buttons, drill holes and circles; the grade
+// points of internal contours), the outer contour with its darts, the linked piece's.
+std::vector<NamedPosition> PiecePositionsByName(Celement& piece, const std::string& name, bool selectedOnly)
+{
+    std::vector<NamedPosition> out;
+    for (auto* s = dynamic_cast<Cspecial_list*>(piece.GetSpecialChain()); s; s = s->GetNextSpecial()) {
+        const int kind = s->GetSpecialKind();
+        if (kind != SpecialKindButton && kind != SpecialKindCircle && kind != SpecialKindContour)
+            continue;
+        // A contour selected as a whole gives all its points, else its selected ones.
+        std::vector<CPointPosition*> own;
+        s->CollectPositions(own, selectedOnly ? 1 : 0);
+        bool mx = false, my = false;
+        if (kind != SpecialKindContour) {
+            if (!own.empty() && own.front() && MatchRuleName(name, s->GetName(), mx, my))
+                out.push_back({own.front(), nullptr, mx, my});
+            continue;
+        }
+        for (CPointPosition* q : own)
+            if (auto* p = dynamic_cast<CContourPoint*>(q);
+                p && p->IsGradePoint() && MatchRuleName(name, p->GetName(), mx, my))
+                out.push_back({p, ContourOfSpecial(*s), mx, my});
+    }
+    ContourPositionsByName(piece, name, selectedOnly, true, out);
+    if (Celement* linked = piece.GetLinkedPiece())
+        ContourPositionsByName(*linked, name, selectedOnly, true, out);
+    return out;
+}
+
+}  // namespace
+
+bool PieceMatchesPointName(Celement& piece, const std::string& name, bool selectedOnly)
+{
+    return !PiecePositionsByName(piece, name, selectedOnly).empty();
+}
+
+int ApplyRuleRowByName(Celement& piece, const CGradeRule& rule, const std::string& name, int row,
+                       bool selectedOnly)
+{
+    const std::vector<NamedPosition> found = PiecePositionsByName(piece, name, selectedOnly);
+    // The notches of the other contours touched are kept and placed again around the change
+    // (the piece's own are in the application's start and end).
+    std::vector<Ccont*> others;
+    for (const NamedPosition& f : found)
+        if (f.contour && f.contour != &piece &&
+            std::find(others.begin(), others.end(), f.contour) == others.end())
+            others.push_back(f.contour);
+    for (Ccont* c : others) {
+        StoreNotchParameters(*c, nullptr, nullptr);
+        c->InvalidatePaths();
+    }
+    for (const NamedPosition& f : found) {
+        f.position->ApplyRule(row, rule, false, 0.0);
+        if (f.mirrorX)
+            f.position->MirrorAxis(true, false, false, true);
+        if (f.mirrorY)
+            f.position->MirrorAxis(false, false, false, true);
+        if (auto* owner = dynamic_cast<Celement*>(f.contour))
+            ConstrainGradingToPartner(*owner, *static_cast<CContourPoint*>(f.position));
+    }
+    for (Ccont* c : others) {
+        if (auto* linked = dynamic_cast<Celement*>(c))
+            GradeIntermediatePoints(*linked, 1);
+        PlaceNotchesPerSize(*c, nullptr, nullptr);
+    }
+    return static_cast<int>(found.size());
+}
+
+bool CanApplyByNamesToSelectedPoints()
+{
+    Celement* piece = GetCurrentPiece();
+    if (!piece)
+        return false;
+    auto namedSelectedGradePoint = [](const Ccont& contour) {
+        for (int i = 0; i < contour.GetPointCount(); ++i)
+            if (const CContourPoint* p = contour.GetPointAt(i);
+                p->IsSelected() && p->IsGradePoint() && !p->GetName().empty())
+                return true;
+        return false;
+    };
+    if (namedSelectedGradePoint(*piece) ||
+        (piece->GetLinkedPiece() && namedSelectedGradePoint(*piece->GetLinkedPiece())))
+        return true;
+    for (auto* s = dynamic_cast<Cspecial_list*>(piece->GetSpecialChain()); s; s = s->GetNextSpecial()) {
+        std::vector<CPointPosition*> own;
+        const int kind = s->GetSpecialKind();
+        if (kind != SpecialKindButton && kind != SpecialKindCircle && kind != SpecialKindContour)
+            continue;
+        s->CollectPositions(own, 1);
+        if (own.empty())
+            continue;
+        if (kind == SpecialKindCircle || (kind == SpecialKindButton && !s->GetName().empty()))
+            return true;
+        for (CPointPosition* q : own)
+            if (auto* p = dynamic_cast<CContourPoint*>(q); p && p->IsGradePoint() && !p->GetName().empty())
+                return true;
+    }
+    return false;
+}
+
+int ApplyRulesByNames(const std::vector<const CGradeRule*>& rules, const std::function<bool(int)>& inScope,
+                      bool selectedOnly)
 {
     CPieceArray* array = Design().PieceArray.get();
     if (!array)
@@ -337,18 +453,13 @@ int ApplyRulesByNames(const std::vector<const CGradeRule*>& rules, const std::fu
             continue;
         bool recorded = false;
         auto give = [&](const CGradeRule& rule, const std::string& name, int row) {
-            bool mx = false, my = false;
-            bool matches = false;
-            for (int k = 0; k < piece->GetPointCount() && !matches; ++k)
-                matches = piece->GetPointAt(k)->IsGradePoint() &&
-                          MatchRuleName(name, piece->GetPointAt(k)->GetName(), mx, my);
-            if (!matches)
+            if (!PieceMatchesPointName(*piece, name, selectedOnly))
                 return;
             if (!recorded) {
                 RecordPieceForRule(*piece, i);
                 recorded = true;
             }
-            ApplyRuleRowByName(*piece, rule, name, row);
+            ApplyRuleRowByName(*piece, rule, name, row, selectedOnly);
         };
         for (const CGradeRule* rule : rules) {
             if (!rule || rule->GetRowCount() < 1)

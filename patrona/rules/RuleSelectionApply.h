@@ -13,7 +13,8 @@ class Celement;
 
 constexpr int ApplyRuleUndoStringId = 60102;
 // The scope question of the applications by names, and the note that nothing matched.
-constexpr int ApplyByNamesScopeStringId = 61404, NothingAppliedByNamesStringId = 61403;
+constexpr int ApplyByNamesScopeStringId = 61404, NothingAppliedByNamesStringId = 61403,
+              SelectedPointsScopeStringId = 61491;
 // Asked when fewer (more) points are selected than the rule has rows to give.
 constexpr int FewerPointsThanRowsStringId = 4371;
 constexpr int MorePointsThanRowsStringId = 142;
@@ -67,10 +68,20 @@ std::string StripMirrorMark(const std::string& name, bool& mirrorX, bool& mirror
 // The names match when equal without their marks, case aside; mirrorX/Y tell on which
 // axes the two marks disagree.
 bool MatchRuleName(const std::string& searched, const std::string& point, bool& mirrorX, bool& mirrorY);
-// Every grade point of the piece's outer contour whose name matches gets the row (and is
-// mirrored on the axes where the marks disagree); the number of points graded.
-int ApplyRuleRowByName(Celement& piece, const CGradeRule& rule, const std::string& name, int row);
+// Whether a name reaches a point of the piece: a named button, drill hole or circle, a
+// grade point of an internal contour, a dart or grade point of the outer contour or of the
+// linked piece (with selectedOnly, only selected ones).
+bool PieceMatchesPointName(Celement& piece, const std::string& name, bool selectedOnly = false);
+// Every point the name reaches gets the row, mirrored on the axes where the two names'
+// marks disagree; the number of points graded.
+int ApplyRuleRowByName(Celement& piece, const CGradeRule& rule, const std::string& name, int row,
+                       bool selectedOnly = false);
+// Whether the current piece has a selected point that names can reach (the by-names
+// command then offers the selected points of the current piece as its scope).
+bool CanApplyByNamesToSelectedPoints();
 // The rules applied by point names to every piece in scope (template piece and group
-// copies never): a one-row rule by its name, every named row by the row's name. One undo
-// step; 1 when some point changed, else 0 and no step.
-int ApplyRulesByNames(const std::vector<const CGradeRule*>& rules, const std::function<bool(int)>& inScope);
+// copies never): a one-row rule by its name, every named row by the row's name; with
+// selectedOnly to selected points only. One undo step; 1 when some point changed, else 0
+// and no step.
+int ApplyRulesByNames(const std::vector<const CGradeRule*>& rules, const std::function<bool(int)>& inScope,
+                      bool selectedOnly = false);

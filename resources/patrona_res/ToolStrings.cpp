@@ -220,6 +220,7 @@ void AddPatronaToolStrings(platform::ResourceModule& m)
         {350, "Choose a rule first."},
         {61403, "No point of the pieces chosen has the name of the rule."},
         {61404, "Apply rules by point names"},
+        {61491, "Selected points of the current piece"},
         {60166,
          "The number of rows chosen differs from the number of points chosen.\nApply the rows anyway?"},
         {60103, "Sizes"},

@@ -124,17 +124,24 @@ bool CanApplyLibraryByNames(const CRulLibDlg& bar)
     return false;
 }
 
-// The rules given go by point names to the pieces the user picks; says so when nothing
-// changed.
-void ApplyByNames(CRulLibDlg& bar, const std::vector<const CGradeRule*>& rules, bool reportNothing)
+// The rules given go by point names to the pieces the user picks (the whole library may
+// also go to the selected points of the current piece); says so when nothing changed.
+void ApplyByNames(CRulLibDlg& bar, const std::vector<const CGradeRule*>& rules, bool reportNothing,
+                  bool wholeLibrary = false)
 {
     bar.CommitGridEdit();
     int result = 0;
     if (!rules.empty()) {
+        const bool offerSelected = wholeLibrary && CanApplyByNamesToSelectedPoints();
         CPieceScopeDlg scope(LoadResText(ApplyByNamesScopeStringId, "Apply rules by point names"), nullptr, 1,
-                             1, 0);
+                             offerSelected ? 0 : 1, 0);
+        scope.SetExtraChoiceText(
+            LoadResText(SelectedPointsScopeStringId, "Selected points of the current piece"));
         const int answer = scope.DoModal();
-        if (answer != platform::IDCANCEL && answer > 0)
+        if (answer == PieceScopeExtraChoice)
+            result = ApplyRulesByNames(
+                rules, [](int i) { return PieceInScope(PieceScopeCurrentPiece, i); }, true);
+        else if (answer != platform::IDCANCEL && answer > 0)
             result = ApplyRulesByNames(rules, [answer](int i) { return PieceInScope(answer, i); });
     }
     if (result)
@@ -197,7 +204,7 @@ constexpr CRulLibCommand Commands[] = {
          for (int i = 0; b.RuleListControl() && i < b.RuleListControl()->GetCount(); ++i)
              if (const CGradeRule* rule = ListedRule(b, i))
                  rules.push_back(rule);
-         ApplyByNames(b, rules, true);
+         ApplyByNames(b, rules, true, true);
      },
      CanApplyLibraryByNames},
     {NewRuleFromPoints, [](CRulLibDlg& b) { b.OnNewRuleFromPoints(); }, CanMakeRule},

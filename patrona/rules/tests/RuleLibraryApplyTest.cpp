@@ -9,6 +9,7 @@
 #include "patrona/testing/FakeRuleBar.h"
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/grading/PointPosition.h"
+#include "patrona/internals/ButtonSpecial.h"
 #include "patrona/piece/ContourPoint.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
@@ -420,6 +421,48 @@ TEST_F(RuleApplyToSelection, RulesGoToPointsOfTheirNamesInOneStep)
     EXPECT_EQ(GetUndoManager()->GetStepCount(), steps);
     // Pieces out of scope are left alone.
     EXPECT_EQ(ApplyRulesByNames({hem.get()}, [](int) { return false; }), 0);
+}
+
+TEST_F(RuleApplyToSelection, NamesReachButtonsAndInternalContoursAndSelectedPointsWhenAsked)
+{
+    auto hem = Rule("Hem", {1, 2}, 1);
+    CspButton made(5, 5, 10305, nullptr, "", 1.0, -1, "Hem/fX");
+    auto* button = static_cast<CspButton*>(piece->AddSpecial(&made, 0, 0, 0, 0));
+    CspContour* inner = AddInternalContour(*piece, {{4, 4}, {8, 4}, {8, 8}}, true);
+    inner->GetPointAt(1)->SetGradePoint(1);
+    inner->GetPointAt(1)->SetName("HEM");
+    piece->GetPointAt(0)->SetName("Hem");
+    piece->GetPointAt(3)->SetName("hem");
+    Select({3});
+    EXPECT_TRUE(CanApplyByNamesToSelectedPoints());
+    const std::vector<Values> before = Grading();
+
+    ASSERT_EQ(ApplyRulesByNames({hem.get()}, nullptr), 1);
+    ExpectNear(DX(*piece->GetPointAt(0)), {-1, 0, 2}, "outline point");
+    ExpectNear(DX(*piece->GetPointAt(3)), {-1, 0, 2}, "second outline point");
+    ExpectNear(DX(button->Position()), {1, 0, -2}, "button, its mark mirrors it in x");
+    ExpectNear(DX(*inner->GetPointAt(1)), {-1, 0, 2}, "internal contour point");
+    ASSERT_EQ(GetUndoManager()->Undo(), 1);
+    EXPECT_EQ(Grading(), before);
+
+    // Selected points only: the outline's selected point; the button and the internal
+    // contour are not selected.
+    piece = Design().PieceArray->GetAt(0);
+    int named = -1;
+    for (int i = 0; i < piece->GetPointCount(); ++i)
+        if (piece->GetPointAt(i)->GetName() == "hem")
+            named = i;
+    ASSERT_GE(named, 0);
+    Select({named});
+    ASSERT_EQ(ApplyRulesByNames({hem.get()}, nullptr, true), 1);
+    for (int i = 0; i < piece->GetPointCount(); ++i)
+        EXPECT_EQ(piece->GetPointAt(i)->RuleLink().IsLinked(), i == named) << "point " << i;
+    auto* s = dynamic_cast<Cspecial_list*>(piece->GetSpecialChain());
+    ASSERT_NE(s, nullptr);
+    ExpectNear(DX(static_cast<CspButton*>(s)->Position()), {0, 0, 0}, "button left alone");
+    // Nothing selected that a name reaches: the choice is not offered.
+    Select({});
+    EXPECT_FALSE(CanApplyByNamesToSelectedPoints());
 }
 
 }  // namespace
