@@ -70,17 +70,7 @@ bool In(int code, std::initializer_list<int> set)
 
 }  // namespace
 
-double LengthUnitFactor(int unit)
-{
-    switch (unit) {
-    case 1: return 0.1;
-    case 3: return 2.54;
-    case 4: return 30.48;
-    case 5: return 91.44;
-    case 6: return 100.0;
-    default: return 1.0;
-    }
-}
+double LengthUnitFactor(int unit) { return LumLinearFactor(unit); }
 
 std::string LengthField::GetUnitName() const { return LinearUnitName(unit); }
 
