@@ -11,6 +11,7 @@
 #include "patrona/internals/SegmentLabel.h"
 #include "patrona/internals/SpecialList.h"
 #include "patrona/notches/Dart.h"
+#include "patrona/notches/Notch.h"
 #include "patrona/output/DrawingHelpers.h"
 #include "patrona/output/NotchDrawing.h"
 #include "patrona/output/OutputLayer.h"
@@ -28,6 +29,7 @@
 #include "patrona/piece/PieceColours.h"
 #include "patrona/piece/PlotOutput.h"
 #include "platform/gdi.h"
+#include "platform/ui.h"
 
 double LargestPieceWidth = -1.0e35;
 double LargestPieceHeight = -1.0e35;

@@ -125,6 +125,7 @@
 #include "patrona/rules/bar/RuleLibraryBarFile.h"
 #include "patrona/notches/NotchPicking.h"
 #include "patrona/output/OutputLayer.h"
+#include "patrona/output/PatternPrinting.h"
 #include "patrona/internals/LabelPlacement.h"
 #include "plotter/export/ExportJob.h"
 
@@ -209,6 +210,7 @@ void ResetPatronaState()
     ResetPathSearchState();
     ResetPathDrawState();
     ResetOutputState();
+    ResetPrintingState();
     ResetPieceDrawingState();
     ResetGradePointNumbering();
     InitDisplayMode();

@@ -1,0 +1,41 @@
+#include "patrona/shell/PrintCommands.h"
+
+#include "patrona/canvas/Rulers.h"
+#include "patrona/dialogs/PrintSetupDlg.h"
+#include "patrona/output/OutputLayer.h"
+#include "patrona/output/PatternPrinting.h"
+#include "patrona/piece/ModelHooks.h"
+#include "patrona/piece/PieceArray.h"
+#include "patrona/shell/MainWindow.h"
+#include "patrona/shell/ShellCommands.h"
+#include "platform/messagebox.h"
+
+namespace {
+
+void OnPrintPattern()
+{
+    if (PrintingActive)
+        return;
+    if (!GetCurrentPiece()) {
+        AppMessageBox("Choose the piece to print first.", platform::MB_OK | platform::MB_ICONINFORMATION);
+        return;
+    }
+    PrintLayout layout;
+    const int rulers = HorizontalRuler && HorizontalRuler->IsWindowVisible() ? 1 : 0;
+    if (!RunPrintSetup(layout, rulers))
+        return;
+    if (PrintPattern(layout) == 0)
+        AppMessageBox("Nothing was printed: no printer is set up, or it cannot take the document. "
+                      "Choose one with File > Printer setup.",
+                      platform::MB_OK | platform::MB_ICONEXCLAMATION);
+}
+
+}  // namespace
+
+void RegisterPrintCommands()
+{
+    RegisterShellCommand(PrintPatternCommand, OnPrintPattern, [](platform::CommandUI& ui) {
+        ui.enabled = !PrintingActive && GetCurrentPiece() != nullptr;
+    });
+    RegisterShellCommand(PrinterSetupCommand, [] { RunPrinterDialog(); });
+}
