@@ -197,17 +197,13 @@ void CPrintSetupDlg::SelectScale()
 {
     CheckDlgButton(ScaleRadio, platform::BST_CHECKED);
     CheckDlgButton(FitRadio, platform::BST_UNCHECKED);
-    if (marginsApplied) {
+    // The ruler margin stays while a ruler is shown: pages printed at a scale are the
+    // ones a person measures, so they keep their ruler strips.
+    if (marginsApplied && !rulersShown) {
         usableWidth += margin;
         usableHeight += margin;
-        const double w = layout.xMax - layout.xMin, h = layout.yMax - layout.yMin;
-        if (w > 0.0 && h > 0.0) {
-            busy = 1;
-            SetDlgItemText(ScaleEdit, Fixed3(std::min(usableWidth / w, usableHeight / h)));
-            busy = 0;
-        }
+        marginsApplied = 0;
     }
-    marginsApplied = 0;
     for (int id : {ScaleEdit, PrintedWidthEdit, PrintedHeightEdit})
         if (platform::Window* item = GetDlgItem(id))
             item->EnableWindow(true);
