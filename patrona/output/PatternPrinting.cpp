@@ -31,6 +31,7 @@ constexpr int GoOnQuestionId = 60420;
 
 std::unique_ptr<platform::PrintDocument> g_document;
 std::unique_ptr<CPrintAbortDlg> g_abortDialog;
+bool g_documentFailed = false;  // a document of the running print could not be printed
 
 std::string Title() { return LoadResText(AppTitleStringId, "Patrona"); }
 
@@ -137,11 +138,13 @@ platform::DC* StartPrintJob(int noAbortDialog, int /*jobOption*/)
 
 bool EndPrintJob()
 {
-    bool ok = false;
+    bool ok = true;
     if (g_document) {
         g_document->EndPage();
         ok = g_document->EndDoc();
     }
+    if (!ok)
+        g_documentFailed = true;
     CloseAbortDialog();
     CloseDefaultPrinter();
     return ok;
@@ -197,6 +200,7 @@ int PrintPattern(const PrintLayout& layout)
 {
     if (!StartPrintJob(PrinterChosenInDialog, layout.jobOption))
         return 0;
+    g_documentFailed = false;
     const int wasPrinting = std::exchange(PrintingActive, 1);
     CViewTransform transform;
     transform.SetPrinting(1);
@@ -225,7 +229,8 @@ int PrintPattern(const PrintLayout& layout)
                 PrintPageObserver(pages);
         }
     }
-    const bool written = EndPrintJob();
+    EndPrintJob();
+    const bool written = !g_documentFailed;
     PrinterChosenInDialog = 0;
     PrintingActive = wasPrinting;
     FitOutputToBoard();

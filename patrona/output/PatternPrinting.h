@@ -61,7 +61,7 @@ bool ReadDefaultPrinterPage();
 void CloseDefaultPrinter();
 platform::DC* StartPrintJob(int noAbortDialog, int jobOption);
 // Ends the page and the document and closes the abort dialog and the printer; false when
-// the document could not be written or handed to the printer.
+// the document could not be written or handed to the printer (true without a document).
 bool EndPrintJob();
 void CloseAbortDialog();
 // Lets the abort dialog take its messages; 0 when the job was cancelled.
