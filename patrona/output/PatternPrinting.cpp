@@ -9,6 +9,7 @@
 #include "patrona/designfile/DesignFile.h"
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/output/OutputLayer.h"
+#include "patrona/output/PieceDrawing.h"
 #include "patrona/output/RulerStrips.h"
 #include "patrona/piece/ModelHooks.h"
 #include "platform/focus.h"
