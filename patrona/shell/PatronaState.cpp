@@ -126,6 +126,7 @@
 #include "patrona/notches/NotchPicking.h"
 #include "patrona/output/OutputLayer.h"
 #include "patrona/output/PatternPrinting.h"
+#include "patrona/output/PieceReport.h"
 #include "patrona/internals/LabelPlacement.h"
 #include "plotter/export/ExportJob.h"
 
@@ -211,6 +212,7 @@ void ResetPatronaState()
     ResetPathDrawState();
     ResetOutputState();
     ResetPrintingState();
+    ResetPieceReportState();
     ResetPieceDrawingState();
     ResetGradePointNumbering();
     InitDisplayMode();

@@ -4,11 +4,14 @@
 #include "patrona/dialogs/PrintSetupDlg.h"
 #include "patrona/output/OutputLayer.h"
 #include "patrona/output/PatternPrinting.h"
+#include "patrona/output/PieceReport.h"
+#include "patrona/commands/PieceCommandHooks.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/shell/MainWindow.h"
 #include "patrona/shell/ShellCommands.h"
 #include "platform/messagebox.h"
+#include "platform/ui.h"
 
 namespace {
 
@@ -38,4 +41,15 @@ void RegisterPrintCommands()
         ui.enabled = !PrintingActive && GetCurrentPiece() != nullptr;
     });
     RegisterShellCommand(PrinterSetupCommand, [] { RunPrinterDialog(); });
+    // The piece dialog's report: on the printer, or into a text file chosen here.
+    PieceCommandHooks().ChooseReportFile = [](std::string& file) {
+        const std::string filter = "(*.txt)|*.txt|" + LoadResText(60451, "All files (*.*)|*.*||");
+        platform::FileDialog dialog(false, "txt", "", platform::OFN_HIDEREADONLY | platform::OFN_OVERWRITEPROMPT,
+                                    filter.c_str(), MainWindow);
+        if (dialog.DoModal() != platform::IDOK || dialog.GetPathName().empty())
+            return false;
+        file = dialog.GetPathName();
+        return true;
+    };
+    PieceCommandHooks().PrintPieceReport = [](int index, const std::string& file) { PrintPieceReport(index, file); };
 }

@@ -1,0 +1,55 @@
+#include "resources/patrona_res/patrona_res.h"
+
+// The texts of the piece report.
+void AddPatronaReportStrings(platform::ResourceModule& m)
+{
+    static const std::pair<int, const char*> strings[] = {
+        {28702, "The printer cannot print: no printer is set up."},
+        {58403, "Lengths in %s, areas in %s"},
+        {58404, "Piece report"},
+        {58405, "Model report"},
+        {58406, "Design file"},
+        {58407, "(no name)"},
+        {58408, "Annotation: %s"},
+        {58409, "Piece: %s"},
+        {58410, "Code: %s"},
+        {58411, "Material: %s"},
+        {58412, "Quantity: %s"},
+        {58413, "Sizes: %s"},
+        {58414, "Grade points: %s"},
+        {58415, "Size"},
+        {58416, "Area"},
+        {58417, "Length"},
+        {58422, "Style"},
+        {58423, "Internal elements"},
+        {58424, "Internal elements of the piece"},
+        {58426, "Length"},
+        {58432, "T-notches"},
+        {58433, "V-notches"},
+        {58434, "I-notches"},
+        {58435, "L-notches"},
+        {58436, "U-notches"},
+        {58437, "Box notches"},
+        {58438, "Internal contours"},
+        {58439, "Axes"},
+        {58441, "Notches"},
+        {58442, "Buttons"},
+        {58443, "Lines"},
+        {58444, "Arcs"},
+        {58445, "Circles"},
+        {58447, "Area and perimeter by size"},
+        {58449, "Pieces: %s"},
+        {58450, "Piece"},
+        {58451, "Material"},
+        {58452, "Count"},
+        {58453, "Side"},
+        {58454, "Total area"},
+        {58455, "Total length"},
+        {58457, "at the base size"},
+        {58463, "Quality: %s"},
+        {60433, "Totals by class"},
+        {60442, "The report file %s cannot be written."},
+    };
+    for (const auto& [id, text] : strings)
+        m.AddString(id, text);
+}
