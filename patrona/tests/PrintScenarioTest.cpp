@@ -1,7 +1,8 @@
 // A pattern maker prints the pattern as a person does: File > Printer setup sends the
 // documents to a folder on A4 paper, File > Print at scale 1 tiles a 30 by 10 cm piece on
 // two pages framed by ruler strips, and a second print is cancelled from the abort dialog
-// after its first page. Judged by the PDF files written: their pages, the ruler labels
+// after its first page; the piece report goes into a text file and on paper from the
+// piece's properties. Judged by the PDF files written: their pages, the ruler labels
 // in them and the length of the piece's 10 cm edge on paper.
 #include <cstdio>
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include <sstream>
 
 #include "patrona/dialogs/BasicShapeDlgs.h"
+#include "patrona/dialogs/PieceDlg.h"
 #include "patrona/dialogs/PrintSetupDlg.h"
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/output/PatternPrinting.h"
@@ -149,6 +151,25 @@ TEST_F(ProgramScenarioPrint, ThePatternPrintsAtTrueScaleOnTiledPagesAndACancelSt
     EXPECT_EQ(Pages(Printed(2)), 1);
     EXPECT_FALSE(std::filesystem::exists(Printed(3)));
     EXPECT_EQ(AbortDialog, nullptr) << "the abort dialog closes with the job";
+
+    // The piece report from the piece's properties: into a text file, then on paper.
+    ASSERT_TRUE(Choose({"Pieces", "Piece properties..."}));
+    ASSERT_NE(PieceDialog, nullptr);
+    PieceDialog->CheckDlgButton(CPieceDlg::ReportToFileCheck, platform::BST_CHECKED);
+    const std::string report = env.Path("report.txt");
+    AnswerFileDialog(report);
+    PieceDialog->SendCommand(CPieceDlg::PrintButton);
+    Pump();
+    std::ifstream in(report, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find("Piece report\t"), std::string::npos) << text.str();
+    EXPECT_NE(text.str().find("Sizes: "), std::string::npos);
+    PieceDialog->CheckDlgButton(CPieceDlg::ReportToFileCheck, platform::BST_UNCHECKED);
+    PieceDialog->SendCommand(CPieceDlg::PrintButton);
+    Pump();
+    ASSERT_TRUE(std::filesystem::exists(Printed(3)));
+    EXPECT_NE(Text(Printed(3), 1).find("Piece report"), std::string::npos);
 }
 
 }  // namespace
