@@ -49,6 +49,8 @@ void AddPatronaReportStrings(platform::ResourceModule& m)
         {58463, "Quality: %s"},
         {60433, "Totals by class"},
         {60442, "The report file %s cannot be written."},
+        {61388, "The design file %s does not exist, so it is not mailed."},
+        {61389, "The design could not be copied for mailing: %s"},
     };
     for (const auto& [id, text] : strings)
         m.AddString(id, text);
