@@ -58,7 +58,7 @@ std::unique_ptr<PrintDocument> StartPrintDocument(const PrinterDevice& printer, 
 struct PdfSurface {
     std::unique_ptr<DC> dc;
     std::function<bool()> newPage;
-    std::function<bool()> finish;  // false when the file could not be written
+    std::function<bool()> finish;   // false when the file could not be written
     std::function<void()> discard;  // nothing is written
 };
 using PdfSurfaceFactory =

@@ -84,7 +84,8 @@ platform::DialogTemplate CPrintSetupDlg::BuildTemplate() const
     platform::DialogTemplate t;
     t.caption = "Print";
     t.rect = {0, 0, 400, 260};
-    AddControl(t, FitRadio, ControlKind::RadioButton, "&Fit to the page", {10, 10, 200, 28}, platform::kStyleGroup);
+    AddControl(t, FitRadio, ControlKind::RadioButton, "&Fit to the page", {10, 10, 200, 28},
+               platform::kStyleGroup);
     AddControl(t, ScaleRadio, ControlKind::RadioButton, "&Scale", {10, 34, 100, 52});
     AddControl(t, ScaleEdit, ControlKind::Edit, "1.000", {110, 34, 200, 52});
     AddControl(t, -1, ControlKind::Static, "Printed width", {10, 64, 110, 82});
@@ -352,9 +353,10 @@ void CPrinterDlg::OnOK()
         int id, low, high;
         int* value;
         const char* what;
-    } numbers[] = {{PaperWidthEdit, 20, 5000, &p.widthMm, "The paper width must lie between 20 and 5000 mm."},
-                   {PaperHeightEdit, 20, 5000, &p.heightMm, "The paper height must lie between 20 and 5000 mm."},
-                   {ResolutionEdit, 72, 1200, &p.dpi, "The resolution must lie between 72 and 1200 pixels per inch."}};
+    } numbers[] = {
+        {PaperWidthEdit, 20, 5000, &p.widthMm, "The paper width must lie between 20 and 5000 mm."},
+        {PaperHeightEdit, 20, 5000, &p.heightMm, "The paper height must lie between 20 and 5000 mm."},
+        {ResolutionEdit, 72, 1200, &p.dpi, "The resolution must lie between 72 and 1200 pixels per inch."}};
     for (const auto& n : numbers) {
         const std::string text = GetDlgItemText(n.id);
         char* end = nullptr;

@@ -145,7 +145,8 @@ void CollectFeatureStats(PieceFeatureStats& s, Celement& piece)
                 ++s.dartCount;
                 double xa[2], ya[2], xb[2], yb[2];
                 if (dart->GetLineSegments(base, xa, ya, xb, yb, piece, *point) == 2)
-                    s.dartLength += std::hypot(xa[1] - xa[0], ya[1] - ya[0]) + std::hypot(xb[1] - xb[0], yb[1] - yb[0]);
+                    s.dartLength +=
+                        std::hypot(xa[1] - xa[0], ya[1] - ya[0]) + std::hypot(xb[1] - xb[0], yb[1] - yb[0]);
             } else if (auto* axis = dynamic_cast<Caxe*>(a); axis && axis->GetKind() != 9) {
                 ++s.axisCount;
                 double x1, y1, x2, y2;
@@ -185,9 +186,10 @@ void CollectFeatureStats(PieceFeatureStats& s, Celement& piece)
         } else if (auto* circle = dynamic_cast<CspCircle*>(e)) {
             const double r = circle->GetRadius(), length = 2.0 * Pi * r;
             ++s.circleCount;
-            const ClassCells cells = c == 1   ? ClassCells{&s.circleCount1, &s.circleLength1, &s.circleGroups1}
-                                     : c == 8 ? ClassCells{&s.circleCount8, &s.circleLength8, &s.circleGroups8}
-                                              : ClassCells{&s.circleCount0, &s.circleLength0, &s.circleGroups0};
+            const ClassCells cells = c == 1 ? ClassCells{&s.circleCount1, &s.circleLength1, &s.circleGroups1}
+                                     : c == 8
+                                         ? ClassCells{&s.circleCount8, &s.circleLength8, &s.circleGroups8}
+                                         : ClassCells{&s.circleCount0, &s.circleLength0, &s.circleGroups0};
             AddToClass(cells, length, r, 0.0);
         } else if (auto* button = dynamic_cast<CspButton*>(e)) {
             ++s.buttonCount;
@@ -195,8 +197,12 @@ void CollectFeatureStats(PieceFeatureStats& s, Celement& piece)
             const int t = TensDigit(button->GetCode());
             const double value = t == 1 ? 2.0 * size : Pi * size;
             switch (t) {
-            case 0: AddToClass({&s.buttonCount0, &s.buttonLength0, &s.buttonGroups0}, value, size / 2.0, 0.0); break;
-            case 1: AddToClass({&s.buttonCount1, &s.buttonLength1, &s.buttonGroups1}, value, size / 2.0, 0.0); break;
+            case 0:
+                AddToClass({&s.buttonCount0, &s.buttonLength0, &s.buttonGroups0}, value, size / 2.0, 0.0);
+                break;
+            case 1:
+                AddToClass({&s.buttonCount1, &s.buttonLength1, &s.buttonGroups1}, value, size / 2.0, 0.0);
+                break;
             case 2: AddToClass({&s.buttonCount2, nullptr, &s.buttonGroups2}, 0.0, size / 2.0, 0.0); break;
             case 3: AddToClass({&s.buttonCount3, nullptr, &s.buttonGroups3}, 0.0, size / 2.0, 0.0); break;
             default: break;
@@ -232,8 +238,8 @@ void CollectFeatureStats(PieceFeatureStats& s, Celement& piece)
     double n1 = 0.0, n0 = 0.0, n4 = 0.0;
     for (int k = 1; k <= 6; ++k)
         n1 += s.notchLength1[k], n0 += s.notchLength0[k], n4 += s.notchLength4[k];
-    s.total1 += s.axisLength + s.dartLength + s.buttonLength1 + s.circleLength1 + s.arcLength1 + s.lineLength1 +
-                s.contourLength1 + n1;
+    s.total1 += s.axisLength + s.dartLength + s.buttonLength1 + s.circleLength1 + s.arcLength1 +
+                s.lineLength1 + s.contourLength1 + n1;
     s.total8 += s.circleLength8 + s.arcLength8 + s.lineLength8 + s.contourLength8;
     s.total0 += s.buttonLength0 + s.circleLength0 + s.arcLength0 + s.lineLength0 + s.contourLength0 + n0;
     s.total4 += n4;

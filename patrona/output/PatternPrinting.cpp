@@ -119,8 +119,10 @@ platform::DC* StartPrintJob(int noAbortDialog, int /*jobOption*/)
         t.caption = Title();
         t.rect = {0, 0, 320, 110};
         t.controls.push_back({-1, platform::ControlKind::Static, "Printing", {10, 10, 310, 28}, 0});
-        t.controls.push_back({CPrintAbortDlg::PathText, platform::ControlKind::Static, "", {10, 32, 310, 50}, 0});
-        t.controls.push_back({platform::IDCANCEL, platform::ControlKind::Button, "Cancel", {120, 64, 200, 90}, 0});
+        t.controls.push_back(
+            {CPrintAbortDlg::PathText, platform::ControlKind::Static, "", {10, 32, 310, 50}, 0});
+        t.controls.push_back(
+            {platform::IDCANCEL, platform::ControlKind::Button, "Cancel", {120, 64, 200, 90}, 0});
         if (g_abortDialog->CreateIndirect(t, nullptr)) {
             g_abortDialog->ShowWindow(platform::SW_SHOW);
             AbortDialog = g_abortDialog.get();

@@ -41,10 +41,10 @@ public:
     void OnCancel() override;
 };
 
-extern platform::DC* PrinterDC;  // the open printer's page, null when closed
-extern int PrinterPageWidth, PrinterPageHeight;  // HORZRES, VERTRES; 1 without a printer
+extern platform::DC* PrinterDC;                      // the open printer's page, null when closed
+extern int PrinterPageWidth, PrinterPageHeight;      // HORZRES, VERTRES; 1 without a printer
 extern int PrinterPageWidthMm, PrinterPageHeightMm;  // HORZSIZE, VERTSIZE
-extern int PrinterPixelsPerCm;  // HORZRES * 10 / HORZSIZE; 1 without a printer
+extern int PrinterPixelsPerCm;                       // HORZRES * 10 / HORZSIZE; 1 without a printer
 extern int PrintAborted;
 extern CPrintAbortDlg* AbortDialog;
 extern int PrinterChosenInDialog;
@@ -71,8 +71,7 @@ int NextPrintPage(int jobOption);
 // Prints the layout's pages, column by column (each column bottom row first). The
 // number of pages printed, 0 when the document could not be started, written or printed.
 int PrintPattern(const PrintLayout& layout);
-void PrintPageContent(CViewTransform& transform, double x0, double y0, double x1, double y1,
-                      int currentOnly);
+void PrintPageContent(CViewTransform& transform, double x0, double y0, double x1, double y1, int currentOnly);
 void PrintPageFrame(const PrintLayout& layout, double x0, double y0, double x1, double y1);
 
 // The printer state back to its start values.

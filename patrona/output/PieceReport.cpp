@@ -47,7 +47,8 @@ std::string Printf(const std::string& format, int arg)
 // The plot tolerance (cm): [Plotter] PlotterEpsilon in millimetres from 0.01 to 0.5.
 double PlotTolerance()
 {
-    const std::string text = platform::GetProfileString(platform::kVelmoraIni, "Plotter", "PlotterEpsilon", "");
+    const std::string text =
+        platform::GetProfileString(platform::kVelmoraIni, "Plotter", "PlotterEpsilon", "");
     char* end = nullptr;
     const double v = std::strtod(text.c_str(), &end);
     if (end != text.c_str() && v >= 0.01 && v <= 0.5)
@@ -76,7 +77,8 @@ public:
             const platform::TextMetrics tm = dc->GetTextMetrics();
             lh = std::max(2, tm.height + tm.externalLeading);
             cw = std::max(2, tm.aveCharWidth);
-            const int hres = dc->GetDeviceCaps(platform::HORZRES), vres = dc->GetDeviceCaps(platform::VERTRES);
+            const int hres = dc->GetDeviceCaps(platform::HORZRES),
+                      vres = dc->GetDeviceCaps(platform::VERTRES);
             W = std::min(80, (hres - 1) / cw - 1);
             L = (vres - 1) / lh;
         }
@@ -305,8 +307,8 @@ struct ClassEntry {
 };
 
 // A table of class rows each followed by its group rows.
-void ClassTable(Cursor& c, const ClassEntry (&rows)[3], bool counted, int key1Index, bool countAlways, bool key2,
-                int key2Index, bool key1Always, const double* areas = nullptr)
+void ClassTable(Cursor& c, const ClassEntry (&rows)[3], bool counted, int key1Index, bool countAlways,
+                bool key2, int key2Index, bool key1Always, const double* areas = nullptr)
 {
     bool first = true;
     for (int i = 0; i < 3; ++i) {
@@ -351,8 +353,8 @@ void FeatureTables(Cursor& c, const PieceFeatureStats& s, int titleFlag)
     const int W = c.W;
     const int columns[5] = {1, W / 4, W / 2, 3 * W / 4, 3 * W / 4 + 10};
     std::copy(std::begin(columns), std::end(columns), c.columns);
-    if (!(s.notchCount[0] > 0 || s.buttonCount > 0 || s.dartCount > 0 || s.axisCount > 0 || s.circleCount > 0 ||
-          s.lineCount > 0 || s.arcCount > 0 || s.contourCount > 0))
+    if (!(s.notchCount[0] > 0 || s.buttonCount > 0 || s.dartCount > 0 || s.axisCount > 0 ||
+          s.circleCount > 0 || s.lineCount > 0 || s.arcCount > 0 || s.contourCount > 0))
         return;
     int kinds = 0;
     for (int k = 1; k <= 6; ++k)
@@ -476,7 +478,8 @@ void FeatureTables(Cursor& c, const PieceFeatureStats& s, int titleFlag)
         const ClassEntry rows[3] = {{58427, s.contourCount1, &s.contourLength1, s.contourGroups1},
                                     {58462, s.contourCount8, &s.contourLength8, s.contourGroups8},
                                     {58428, s.contourCount0, &s.contourLength0, s.contourGroups0}};
-        const double areas[3] = {AreaSum(s.contourGroups1), AreaSum(s.contourGroups8), AreaSum(s.contourGroups0)};
+        const double areas[3] = {AreaSum(s.contourGroups1), AreaSum(s.contourGroups8),
+                                 AreaSum(s.contourGroups0)};
         ClassTable(c, rows, true, 2, false, true, 3, false, areas);
         c.CloseTable();
     }

@@ -19,5 +19,5 @@ struct CReportMail {
 // the mail support when send is empty; nothing is sent when no file is chosen. A design
 // file that is missing or cannot be copied shows a message and clears mailDesign; the
 // others still go. The files handed over.
-std::vector<std::string> MailReportFiles(CReportMail& report,
-                                         const std::function<void(const std::vector<std::string>&)>& send = {});
+std::vector<std::string> MailReportFiles(
+    CReportMail& report, const std::function<void(const std::vector<std::string>&)>& send = {});

@@ -44,12 +44,15 @@ void RegisterPrintCommands()
     // The piece dialog's report: on the printer, or into a text file chosen here.
     PieceCommandHooks().ChooseReportFile = [](std::string& file) {
         const std::string filter = "(*.txt)|*.txt|" + LoadResText(60451, "All files (*.*)|*.*||");
-        platform::FileDialog dialog(false, "txt", "", platform::OFN_HIDEREADONLY | platform::OFN_OVERWRITEPROMPT,
+        platform::FileDialog dialog(false, "txt", "",
+                                    platform::OFN_HIDEREADONLY | platform::OFN_OVERWRITEPROMPT,
                                     filter.c_str(), MainWindow);
         if (dialog.DoModal() != platform::IDOK || dialog.GetPathName().empty())
             return false;
         file = dialog.GetPathName();
         return true;
     };
-    PieceCommandHooks().PrintPieceReport = [](int index, const std::string& file) { PrintPieceReport(index, file); };
+    PieceCommandHooks().PrintPieceReport = [](int index, const std::string& file) {
+        PrintPieceReport(index, file);
+    };
 }

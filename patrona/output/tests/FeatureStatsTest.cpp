@@ -62,12 +62,9 @@ TEST(FeatureGroupsTest, NotchClassesAndCuttingLengths)
         int index;
         double length;
     } cases[] = {
-        {NotchKindT, 10, 1.0, 0.4, 1, 1.4},
-        {NotchKindV, 10, 1.0, 0.4, 2, 2 * std::hypot(1.0, 0.2)},
-        {NotchKindI, 0, 1.0, 0.4, 3, 1.0},
-        {NotchKindL, 40, 1.0, 0.4, 4, 1.0 + std::hypot(1.0, 0.4)},
-        {NotchKindU, 40, 1.0, 0.4, 5, 2.4},
-        {NotchKindBox, 10, 1.0, 0.4, 6, 2.4},
+        {NotchKindT, 10, 1.0, 0.4, 1, 1.4}, {NotchKindV, 10, 1.0, 0.4, 2, 2 * std::hypot(1.0, 0.2)},
+        {NotchKindI, 0, 1.0, 0.4, 3, 1.0},  {NotchKindL, 40, 1.0, 0.4, 4, 1.0 + std::hypot(1.0, 0.4)},
+        {NotchKindU, 40, 1.0, 0.4, 5, 2.4}, {NotchKindBox, 10, 1.0, 0.4, 6, 2.4},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.index);
@@ -116,8 +113,8 @@ TEST_F(FeatureStatsTest, APieceIsCountedByClassWithItsTotals)
     auto* line = new CspLine(one(0), one(0), one(3), one(4), nullptr, 10001, "", -1, "");  // class 1
     const double xs[] = {5}, ys[] = {5};
     auto* circle = new CspCircle(xs, ys, 1.0, 1, nullptr, 10000, "", -1, "");  // class 0
-    auto* button1 = new CspButton(2, 2, 10010, nullptr, "", 1.0, -1, "");  // tens digit 1
-    auto* button2 = new CspButton(3, 3, 10020, nullptr, "", 1.0, -1, "");  // tens digit 2
+    auto* button1 = new CspButton(2, 2, 10010, nullptr, "", 1.0, -1, "");      // tens digit 1
+    auto* button2 = new CspButton(3, 3, 10020, nullptr, "", 1.0, -1, "");      // tens digit 2
     for (Cspecial_list* e : {static_cast<Cspecial_list*>(circle), static_cast<Cspecial_list*>(button1),
                              static_cast<Cspecial_list*>(button2)})
         e->InsertAfter(line);

@@ -26,15 +26,16 @@ protected:
         platform::WriteProfileString(platform::kVelmoraIni, "Printer", "PrintToFolder", env.Path(""));
         platform::WriteProfileInt(platform::kVelmoraIni, "Printer", "Resolution", 600);
         // Recording pages in place of PDF ones; each finished document is counted.
-        platform::SetPdfSurfaceFactory([this](const std::string&, platform::Size px, int dpi, const std::string&) {
-            auto dc = std::make_unique<platform::RecordingDC>(px.cx, px.cy, dpi);
-            platform::PdfSurface s;
-            s.dc = std::move(dc);
-            s.newPage = [this] { return ++newPages, true; };
-            s.finish = [this] { return ++documents, true; };
-            s.discard = [] {};
-            return s;
-        });
+        platform::SetPdfSurfaceFactory(
+            [this](const std::string&, platform::Size px, int dpi, const std::string&) {
+                auto dc = std::make_unique<platform::RecordingDC>(px.cx, px.cy, dpi);
+                platform::PdfSurface s;
+                s.dc = std::move(dc);
+                s.newPage = [this] { return ++newPages, true; };
+                s.finish = [this] { return ++documents, true; };
+                s.discard = [] {};
+                return s;
+            });
         PrintPageObserver = [this](int) {
             double x0, y0, x1, y1;
             GetOutputWorldWindow(x0, y0, x1, y1);

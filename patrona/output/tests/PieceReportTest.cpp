@@ -28,8 +28,8 @@ namespace {
 fs::path Golden(const char* name)
 {
     const char* root = std::getenv("VELMORA_SOURCE_DIR");
-    return (root ? fs::path(root) : fs::path(__FILE__).parent_path() / ".." / ".." / "..") / "patrona" / "output" /
-           "tests" / "golden" / name;
+    return (root ? fs::path(root) : fs::path(__FILE__).parent_path() / ".." / ".." / "..") / "patrona" /
+           "output" / "tests" / "golden" / name;
 }
 
 std::string Read(const fs::path& p)

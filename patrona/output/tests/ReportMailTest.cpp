@@ -31,7 +31,9 @@ protected:
         design = env.Path("coat.dsn");
         std::ofstream(design, std::ios::binary) << "design bytes";
         std::ofstream(env.Path("coat_mail.dsn"), std::ios::binary) << "keep";
-        ModelHooks().AppMessageBox = [this](const std::string& text, int) { return messages.push_back(text), 1; };
+        ModelHooks().AppMessageBox = [this](const std::string& text, int) {
+            return messages.push_back(text), 1;
+        };
     }
     std::string design;
     std::vector<std::string> messages;
