@@ -1,6 +1,6 @@
 #include "resources/patrona_res/patrona_res.h"
 
-// The texts of the piece report.
+// The texts of the piece report and of the design report's settings and mail.
 void AddPatronaReportStrings(platform::ResourceModule& m)
 {
     static const std::pair<int, const char*> strings[] = {
@@ -49,8 +49,15 @@ void AddPatronaReportStrings(platform::ResourceModule& m)
         {58463, "Quality: %s"},
         {60433, "Totals by class"},
         {60442, "The report file %s cannot be written."},
+        {60528, "The picture %s exists already. Replace it?"},
+        {60529, "The picture %s cannot be replaced."},
+        {60530, "The workbook %s exists already. Replace it?"},
+        {60531, "The workbook %s cannot be replaced."},
+        {60535, "The scale across must lie above 0 and up to 10."},
+        {60536, "The scale up must lie above 0 and up to 10."},
         {61388, "The design file %s does not exist, so it is not mailed."},
         {61389, "The design could not be copied for mailing: %s"},
+        {61390, "The folder of %s does not exist."},
     };
     for (const auto& [id, text] : strings)
         m.AddString(id, text);
