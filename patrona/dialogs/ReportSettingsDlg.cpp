@@ -139,12 +139,12 @@ bool CReportSettingsDlg::OnCommand(int id, int code)
 {
     if ((id == SheetBrowse || id == PictureBrowse) && code == platform::BN_CLICKED) {
         const bool sheet = id == SheetBrowse;
-        platform::FileDialog dialog(
-            false, sheet ? "xlsx" : "emf", GetDlgItemText(sheet ? SheetPathEdit : PicturePathEdit).c_str(),
-            platform::OFN_HIDEREADONLY,
-            sheet ? "Worksheet Files (*.xlsx)|*.xlsx|All Files (*.*)|*.*||"
-                  : "Meta Files (*.emf)|*.emf|All Files (*.*)|*.*||",
-            this);
+        platform::FileDialog dialog(false, sheet ? "xlsx" : "emf",
+                                    GetDlgItemText(sheet ? SheetPathEdit : PicturePathEdit).c_str(),
+                                    platform::OFN_HIDEREADONLY,
+                                    sheet ? "Worksheet Files (*.xlsx)|*.xlsx|All Files (*.*)|*.*||"
+                                          : "Meta Files (*.emf)|*.emf|All Files (*.*)|*.*||",
+                                    this);
         if (dialog.DoModal() == platform::IDOK)
             SetDlgItemText(sheet ? SheetPathEdit : PicturePathEdit, dialog.GetPathName());
         return true;
@@ -192,8 +192,9 @@ void CReportSettingsDlg::OnOK()
         double value;
         int message, item;
         const char* fallback;
-    } scales[] = {{read.scaleX, ScaleXTooLarge, ScaleXEdit, "The scale across must lie above 0 and up to 10."},
-                  {read.scaleY, ScaleYTooLarge, ScaleYEdit, "The scale up must lie above 0 and up to 10."}};
+    } scales[] = {
+        {read.scaleX, ScaleXTooLarge, ScaleXEdit, "The scale across must lie above 0 and up to 10."},
+        {read.scaleY, ScaleYTooLarge, ScaleYEdit, "The scale up must lie above 0 and up to 10."}};
     for (const auto& s : scales)
         if (!(s.value > 0.0) || s.value > MaxScale) {
             Ask(s.message, s.fallback, "", platform::MB_OK | platform::MB_ICONEXCLAMATION);

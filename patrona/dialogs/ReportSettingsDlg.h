@@ -23,9 +23,9 @@ public:
     static constexpr int TemplateId = 374;
     static constexpr int SheetPathEdit = 4663, PicturePathEdit = 4683;
     static constexpr int SheetBrowse = 4664, PictureBrowse = 4684;
-    static constexpr int VisibleCheck = 4672, AppendCheck = 4671, MailSheetCheck = 4669, MailDesignCheck = 4670,
-                         InternalsCheck = 4666, PieceBlocksCheck = 4667, CreatePictureCheck = 4682,
-                         MailPictureCheck = 4685;
+    static constexpr int VisibleCheck = 4672, AppendCheck = 4671, MailSheetCheck = 4669,
+                         MailDesignCheck = 4670, InternalsCheck = 4666, PieceBlocksCheck = 4667,
+                         CreatePictureCheck = 4682, MailPictureCheck = 4685;
     static constexpr int ScaleXEdit = 4687, ScaleYEdit = 4690;
     // The largest scale the picture accepts.
     static constexpr double MaxScale = 10.0;

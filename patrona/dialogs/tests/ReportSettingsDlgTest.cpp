@@ -94,7 +94,8 @@ TEST_F(ReportSettingsTest, RefusedEntriesKeepTheDialogOpen)
             d.SetDlgItemText(CReportSettingsDlg::ScaleXEdit, c.scaleX);
             d.SetDlgItemText(CReportSettingsDlg::ScaleYEdit, c.scaleY);
             d.SetDlgItemText(CReportSettingsDlg::SheetPathEdit, c.sheet);
-            d.CheckDlgButton(CReportSettingsDlg::AppendCheck, c.append ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+            d.CheckDlgButton(CReportSettingsDlg::AppendCheck,
+                             c.append ? platform::BST_CHECKED : platform::BST_UNCHECKED);
             d.SendCommand(platform::IDOK);
             EXPECT_EQ(d.ModalEnded(), c.ends);
             if (!d.ModalEnded())
