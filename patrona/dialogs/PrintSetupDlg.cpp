@@ -386,3 +386,64 @@ int RunPrinterDialog()
     CPrinterDlg dialog;
     return dialog.DoModal() == platform::IDOK ? 1 : 0;
 }
+
+platform::DialogTemplate CPieceTablePrintDlg::BuildTemplate() const
+{
+    platform::DialogTemplate t;
+    t.caption = "Print piece tables";
+    t.rect = {0, 0, 420, 300};
+    AddControl(t, 22682, ControlKind::RadioButton, "&True scale", {10, 10, 200, 28}, platform::kStyleGroup);
+    AddControl(t, 22683, ControlKind::RadioButton, "Each piece &fitted to a page", {10, 32, 300, 50});
+    AddControl(t, 22684, ControlKind::RadioButton, "All pieces on as &few pages as possible",
+               {10, 54, 300, 72});
+    AddControl(t, 22685, ControlKind::RadioButton, "Scale &per unit", {10, 76, 200, 94});
+    AddControl(t, -1, ControlKind::Static, "Scale", {10, 102, 100, 120});
+    AddControl(t, ScaleEdit, ControlKind::Edit, "1", {100, 102, 180, 120});
+    AddControl(t, 22692, ControlKind::RadioButton, "&Base size", {10, 134, 200, 152}, platform::kStyleGroup);
+    AddControl(t, 22693, ControlKind::RadioButton, "&All sizes", {210, 134, 400, 152});
+    AddControl(t, AllPiecesRadio, ControlKind::RadioButton, "All pieces", {10, 166, 130, 184},
+               platform::kStyleGroup);
+    AddControl(t, 22695, ControlKind::RadioButton, "Pieces on the &board", {140, 166, 290, 184});
+    AddControl(t, 22696, ControlKind::RadioButton, "&Current piece", {300, 166, 410, 184});
+    AddControl(t, platform::IDOK, ControlKind::Button, "&Print", {220, 260, 310, 288});
+    AddControl(t, platform::IDCANCEL, ControlKind::Button, "Cancel", {320, 260, 410, 288});
+    return t;
+}
+
+bool CPieceTablePrintDlg::OnInitDialog()
+{
+    CInMemoryDialog::OnInitDialog();
+    for (int id = 22682; id <= 22685; ++id)
+        CheckDlgButton(id, id == choice.layoutMode ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+    for (int id : {22692, 22693})
+        CheckDlgButton(id, id == choice.sizeChoice ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+    for (int id : {22694, 22695, 22696})
+        CheckDlgButton(id, id == choice.pieceChoice ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+    SetDlgItemText(ScaleEdit, Fixed3(choice.scale));
+    return true;
+}
+
+void CPieceTablePrintDlg::OnOK()
+{
+    const double scale = ReadNumber(GetDlgItemText(ScaleEdit));
+    if (!(scale > 0.001) || scale > 1000.0) {
+        Message("Give a scale above 0 and up to 1000.");
+        platform::FocusControl(*this, ScaleEdit);
+        return;
+    }
+    choice.scale = scale;
+    for (int id = 22682; id <= 22685; ++id)
+        if (IsDlgButtonChecked(id))
+            choice.layoutMode = id;
+    choice.sizeChoice = IsDlgButtonChecked(22693) ? 22693 : 22692;
+    for (int id : {22694, 22695, 22696})
+        if (IsDlgButtonChecked(id))
+            choice.pieceChoice = id;
+    EndDialog(platform::IDOK);
+}
+
+int RunPieceTableDialog(CPieceTableChoice& choice)
+{
+    CPieceTablePrintDlg dialog(choice);
+    return dialog.DoModal() == platform::IDOK ? 1 : 0;
+}

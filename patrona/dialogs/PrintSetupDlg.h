@@ -63,3 +63,28 @@ protected:
 int RunPrintSetup(PrintLayout& layout, int rulersShown);
 // 1 when the printer was changed.
 int RunPrinterDialog();
+
+// The choices of a piece-table print: layout mode, scale, sizes and pieces.
+struct CPieceTableChoice {
+    int layoutMode = 22682;
+    double scale = 1.0;
+    int sizeChoice = 22692;
+    int pieceChoice = 22694;
+};
+
+class CPieceTablePrintDlg : public CInMemoryDialog {
+public:
+    static constexpr int ScaleEdit = 22686, AllPiecesRadio = 22694;
+    explicit CPieceTablePrintDlg(CPieceTableChoice& choice) : choice(choice) {}
+    bool OnInitDialog() override;
+    void OnOK() override;
+
+protected:
+    platform::DialogTemplate BuildTemplate() const override;
+
+private:
+    CPieceTableChoice& choice;
+};
+
+// 1 when confirmed.
+int RunPieceTableDialog(CPieceTableChoice& choice);

@@ -199,6 +199,17 @@ int NextPrintPage(int jobOption)
     return !PrintAborted;
 }
 
+int NewPrintPage()
+{
+    PrintAbortProc(0);
+    if (PrintAborted || !g_document)
+        return 0;
+    g_document->EndPage();
+    if (!g_document->StartPage())
+        PrintAborted = 1;
+    return !PrintAborted;
+}
+
 int PrintPattern(const PrintLayout& layout)
 {
     if (!StartPrintJob(PrinterChosenInDialog, layout.jobOption))

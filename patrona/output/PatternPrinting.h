@@ -68,6 +68,9 @@ void CloseAbortDialog();
 int PrintAbortProc(int error);
 // 1 to go on, 0 when the job was cancelled.
 int NextPrintPage(int jobOption);
+// Ends the page of the running job and starts the next one in the same document; 0 when
+// the job was cancelled or the page could not be started.
+int NewPrintPage();
 // Prints the layout's pages, column by column (each column bottom row first). The
 // number of pages printed, 0 when the document could not be started, written or printed.
 int PrintPattern(const PrintLayout& layout);

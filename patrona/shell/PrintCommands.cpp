@@ -5,6 +5,7 @@
 #include "patrona/output/OutputLayer.h"
 #include "patrona/output/PatternPrinting.h"
 #include "patrona/output/PieceReport.h"
+#include "patrona/output/PieceTables.h"
 #include "patrona/commands/PieceCommandHooks.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
@@ -41,6 +42,15 @@ void RegisterPrintCommands()
         ui.enabled = !PrintingActive && GetCurrentPiece() != nullptr;
     });
     RegisterShellCommand(PrinterSetupCommand, [] { RunPrinterDialog(); });
+    RegisterShellCommand(
+        PrintPieceTablesCommand,
+        [] {
+            CPieceTableChoice choice;
+            if (RunPieceTableDialog(choice) &&
+                PrintPieceTables(choice.layoutMode, choice.scale, choice.sizeChoice, choice.pieceChoice) == 0)
+                AppMessageBox("No piece table was printed.", platform::MB_OK | platform::MB_ICONINFORMATION);
+        },
+        [](platform::CommandUI& ui) { ui.enabled = !PrintingActive; });
     // The piece dialog's report: on the printer, or into a text file chosen here.
     PieceCommandHooks().ChooseReportFile = [](std::string& file) {
         const std::string filter = "(*.txt)|*.txt|" + LoadResText(60451, "All files (*.*)|*.*||");

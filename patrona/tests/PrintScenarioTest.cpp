@@ -2,7 +2,7 @@
 // documents to a folder on A4 paper, File > Print at scale 1 tiles a 30 by 10 cm piece on
 // two pages framed by ruler strips, and a second print is cancelled from the abort dialog
 // after its first page; the piece report goes into a text file and on paper from the
-// piece's properties. Judged by the PDF files written: their pages, the ruler labels
+// piece's properties; the piece table tiles the piece's cell. Judged by the PDF files written: their pages, the ruler labels
 // in them and the length of the piece's 10 cm edge on paper.
 #include <cstdio>
 #include <filesystem>
@@ -170,6 +170,16 @@ TEST_F(ProgramScenarioPrint, ThePatternPrintsAtTrueScaleOnTiledPagesAndACancelSt
     Pump();
     ASSERT_TRUE(std::filesystem::exists(Printed(3)));
     EXPECT_NE(Text(Printed(3), 1).find("Piece report"), std::string::npos);
+
+    // The piece table at true scale: the 30 cm piece's cell is tiled over two pages.
+    AnswerDialog([](platform::Dialog& d) {
+        d.CheckDlgButton(22682, platform::BST_CHECKED);
+        d.SendCommand(platform::IDOK);
+        EXPECT_TRUE(d.ModalEnded());
+    });
+    ASSERT_TRUE(Choose({"File", "Print piece tables..."}));
+    ASSERT_TRUE(std::filesystem::exists(Printed(4)));
+    EXPECT_EQ(Pages(Printed(4)), 2);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // Pattern printing: the pages in column order, each page's world window, one document in
 // the outline mode and one per page in the fill modes with a question between them, the
-// ruler margin, and a cancel that stops at the next page.
+// ruler margin, and a cancel that stops at the next page; piece tables in cells.
 #include <gtest/gtest.h>
 
 #include <utility>
@@ -9,6 +9,9 @@
 #include "patrona/canvas/DisplayMode.h"
 #include "patrona/output/OutputLayer.h"
 #include "patrona/output/PatternPrinting.h"
+#include "patrona/output/PieceTables.h"
+#include "patrona/piece/Element.h"
+#include "patrona/piece/PieceArray.h"
 #include "patrona/testing/PatronaTest.h"
 #include "patrona/piece/ModelHooks.h"
 #include "platform/headless.h"
@@ -123,6 +126,52 @@ TEST_F(PatternPrintingTest, WithoutAPrinterNothingIsPrinted)
     EXPECT_EQ(PrintPattern(Layout(2, 1, 0)), 0);
     EXPECT_TRUE(windows.empty());
     EXPECT_EQ(PrinterPageWidth, 1);
+}
+
+}  // namespace
+
+namespace {
+
+class PieceTablesTest : public PatternPrintingTest {
+protected:
+    static Celement* Piece(double w, double h, int onBoard)
+    {
+        Celement* p = CreateRectanglePiece(w, h, 0);
+        p->SetOnBoard(onBoard);
+        return p;
+    }
+};
+
+TEST_F(PieceTablesTest, NothingOnTheBoardPrintsNothing)
+{
+    Piece(5, 5, 0);
+    SetCurrentPieceIndex(0);
+    EXPECT_EQ(PrintPieceTables(TableTrueScale, 1.0, TableBaseSizeDrawn, TablePiecesOnBoard), 0);
+    EXPECT_EQ(documents, 0) << "the unended document is let go";
+}
+
+// A4 at 600 pixels per inch. A piece of 40 cm at true scale makes a cell of 44 cm, tiled
+// over three pages across; twelve small pieces share one page.
+TEST_F(PieceTablesTest, LargeCellsAreTiledAndSmallOnesShareAPage)
+{
+    const struct {
+        double w, h;
+        int count, mode;
+        int pages;
+    } cases[] = {
+        {40, 10, 1, TableTrueScale, 3}, {4, 4, 12, TableTrueScale, 1}, {40, 10, 4, TableFewestPages, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.w * 100 + c.count);
+        ResetPatronaState();
+        SetUp();
+        documents = newPages = 0;
+        for (int i = 0; i < c.count; ++i)
+            Piece(c.w, c.h, 1);
+        SetCurrentPieceIndex(0);
+        EXPECT_EQ(PrintPieceTables(c.mode, 1.0, TableBaseSizeDrawn, 22694), c.pages);
+        EXPECT_EQ(documents, 1);
+        EXPECT_EQ(newPages, c.pages - 1);
+    }
 }
 
 }  // namespace
