@@ -6,6 +6,9 @@
 //
 // Figures (2026-12, shared cores, one thread): 4 pages 83 ms, 16 pages 341 ms, 64 pages
 // 1.48 s, 256 pages 5.7 s; per_page 21 to 23 ms throughout, fitted O(N) with 1 % RMS.
+// Piece tables of the 50 pieces at true scale: 25 pages 14 ms, 100 pages 51 ms, 300 pages
+// 314 ms, 1,000 pages 1.02 s; fitted O(N) with 8 % RMS (per_page 0.5 to 1 ms: on small
+// paper a cell is tiled over several pages, and each tile draws the whole piece clipped).
 
 #include <benchmark/benchmark.h>
 
@@ -16,6 +19,7 @@
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/designfile/SampleDesign.h"
 #include "patrona/output/PatternPrinting.h"
+#include "patrona/output/PieceTables.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
@@ -64,5 +68,48 @@ void BM_PrintPattern(benchmark::State& state)
     ResetPatronaState();
 }
 BENCHMARK(BM_PrintPattern)->RangeMultiplier(4)->Range(4, 256)->Unit(benchmark::kMillisecond)->Complexity();
+
+// The piece table of the 50 pieces at true scale, the paper shrunk so that the cells
+// spread over more pages: the argument is the paper's width in millimetres.
+void BM_PrintPieceTables(benchmark::State& state)
+{
+    ResetPatronaState();
+    InstallBoardHooks();
+    BuildSyntheticDesign(50, 400, 1);
+    for (int i = 0; i < Design().PieceArray->GetSize(); ++i)
+        Design().PieceArray->GetAt(i)->Recalc(-1, 1, 0);
+    platform::WriteProfileString(platform::kVelmoraIni, "Printer", "PrintToFolder", "/tmp");
+    const int mm = int(state.range(0));
+    platform::WriteProfileInt(platform::kVelmoraIni, "Printer", "PaperWidth", mm);
+    platform::WriteProfileInt(platform::kVelmoraIni, "Printer", "PaperHeight", mm * 297 / 210);
+    platform::SetPdfSurfaceFactory([](const std::string&, platform::Size px, int dpi, const std::string&) {
+        platform::PdfSurface s;
+        s.dc = std::make_unique<platform::RecordingDC>(px.cx, px.cy, dpi);
+        s.newPage = [] { return true; };
+        s.finish = [] { return true; };
+        s.discard = [] {};
+        return s;
+    });
+    SetCurrentPieceIndex(0);
+    int pages = 0;
+    double total = 0.0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        pages = PrintPieceTables(TableTrueScale, 1.0, TableBaseSizeDrawn, 22694);
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    state.SetComplexityN(pages);
+    state.counters["pages"] = pages;
+    state.counters["per_page"] = benchmark::Counter(total / double(state.iterations()) / std::max(1, pages));
+    platform::SetPdfSurfaceFactory({});
+    ResetPatronaState();
+}
+BENCHMARK(BM_PrintPieceTables)
+    ->Arg(840)
+    ->Arg(420)
+    ->Arg(210)
+    ->Arg(105)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
 
 }  // namespace

@@ -43,7 +43,9 @@ void DrawPieceInCell(platform::DC& dc, const platform::Rect& cell, Celement& pie
     dc.LineTo({r.left, r.top});
     double x0, y0, x1, y1;
     piece.GetExtents(0, x0, y0, x1, y1, 1, 0, 0, 1);
-    const double w = std::max(LargestPieceWidth, x1 - x0), h = std::max(LargestPieceHeight, y1 - y0);
+    // The cells hold the largest piece with a tenth to spare, so that true scale stays true.
+    const double w = 1.1 * std::max(LargestPieceWidth, x1 - x0),
+                 h = 1.1 * std::max(LargestPieceHeight, y1 - y0);
     const double cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
     CViewTransform view;
     view.SetPrinting(1);
@@ -54,6 +56,7 @@ void DrawPieceInCell(platform::DC& dc, const platform::Rect& cell, Celement& pie
         CPieceDrawFlags flags;
         flags.allSizes = 0;
         flags.size = size;
+        flags.cull = 0;  // the window is the piece's own
         DrawPieceOnView(view, piece, flags);
     }
     dc.TextOut({r.left + 4, r.bottom - 2 * lh}, piece.GetName());

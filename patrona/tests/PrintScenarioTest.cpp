@@ -180,6 +180,7 @@ TEST_F(ProgramScenarioPrint, ThePatternPrintsAtTrueScaleOnTiledPagesAndACancelSt
     ASSERT_TRUE(Choose({"File", "Print piece tables..."}));
     ASSERT_TRUE(std::filesystem::exists(Printed(4)));
     EXPECT_EQ(Pages(Printed(4)), 2);
+    EXPECT_NEAR(LongestVerticalRun(Printed(4), 1, 20), 1000, 8) << "the 10 cm edge at true scale";
 }
 
 }  // namespace
