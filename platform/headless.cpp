@@ -15,6 +15,7 @@
 #include "platform/fontdialog.h"
 #include "platform/framelayout.h"
 #include "platform/picture.h"
+#include "platform/printer.h"
 #include "platform/popup.h"
 
 namespace platform::headless {
@@ -249,6 +250,7 @@ void Install()
     SetFontFaceSource({});
     SetFrameLayoutBackend({});
     SetPictureSurfaces({});
+    SetPdfSurfaceFactory({});
     // Time passes at once: a wait fires the running timers.
     SetWaitMessageHandler([](int maxMs) {
         FireTimers();

@@ -11,6 +11,7 @@
 #include "patrona/internals/SegmentLabel.h"
 #include "patrona/internals/SpecialList.h"
 #include "patrona/notches/Dart.h"
+#include "patrona/notches/Notch.h"
 #include "patrona/output/DrawingHelpers.h"
 #include "patrona/output/NotchDrawing.h"
 #include "patrona/notches/Notch.h"

@@ -126,6 +126,8 @@
 #include "patrona/rules/bar/RuleLibraryBarFile.h"
 #include "patrona/notches/NotchPicking.h"
 #include "patrona/output/OutputLayer.h"
+#include "patrona/output/PatternPrinting.h"
+#include "patrona/output/PieceReport.h"
 #include "patrona/internals/LabelPlacement.h"
 #include "plotter/export/ExportJob.h"
 
@@ -212,6 +214,8 @@ void ResetPatronaState()
     ResetPathDrawState();
     ReleaseRecycledCurvePieces();
     ResetOutputState();
+    ResetPrintingState();
+    ResetPieceReportState();
     ResetPieceDrawingState();
     ResetGradePointNumbering();
     InitDisplayMode();

@@ -1,4 +1,5 @@
 #include "patrona/shell/PatternApp.h"
+#include "patrona/shell/PrintCommands.h"
 
 #include <cstdlib>
 
@@ -235,6 +236,7 @@ bool CPatternApp::InitInstance(const std::string& commandLine, const std::string
     RegisterElementByMeasureCommands();
     RegisterInternalElementOrderCommand();
     RegisterAppCommands();
+    RegisterPrintCommands();
     RegisterHelpMovieCommands();
     RegisterMovieNoteCommand();
     InstallDisplayServices();

@@ -9,6 +9,7 @@
 
 #include "platform/paths.h"
 #include "platform/picture.h"
+#include "platform/printer.h"
 #include "platform/qt/QtPrivate.h"
 #include "platform/qt/RasterDC.h"
 
@@ -89,6 +90,20 @@ QImage RenderSvgImage(const std::string& svg, QSize size)
     return image;
 }
 
-void InstallPictureSurfaces() { SetPictureSurfaces({Raster, Vector, Memory, Svg}); }
+static PdfSurface Pdf(const std::string& path, Size pixels, int dpi, const std::string& title)
+{
+    auto dc = std::make_unique<PdfDC>(path, pixels.cx, pixels.cy, dpi, title);
+    if (!dc->IsOk())
+        return {};
+    PdfDC* pdf = dc.get();
+    return {std::move(dc), [pdf] { return pdf->NewPage(); }, [pdf] { return pdf->Finish(); },
+            [pdf] { pdf->Discard(); }};
+}
+
+void InstallPictureSurfaces()
+{
+    SetPictureSurfaces({Raster, Vector, Memory, Svg});
+    SetPdfSurfaceFactory(Pdf);
+}
 
 }  // namespace platform::qt

@@ -77,7 +77,8 @@ public:
     ~PdfDC() override;
     bool IsOk() const;
     bool NewPage();
-    bool Finish();  // false when the file could not be written
+    bool Finish();   // false when the file could not be written
+    void Discard();  // ends the document without writing the file
 };
 
 // An SVG drawing, written atomically like PdfDC.

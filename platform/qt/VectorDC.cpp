@@ -189,6 +189,19 @@ PdfDC::~PdfDC() { m_impl->Finish(); }
 bool PdfDC::IsOk() const { return !m_impl->failed && !m_impl->finished; }
 bool PdfDC::NewPage() { return IsOk() && m_impl->pdf->newPage(); }
 bool PdfDC::Finish() { return m_impl->Finish(); }
+void PdfDC::Discard()
+{
+    if (m_impl->finished)
+        return;
+    m_impl->finished = true;
+    m_impl->failed = true;
+    if (m_impl->painter && m_impl->painter->isActive())
+        m_impl->painter->end();
+    m_impl->painter.reset();
+    m_impl->pdf.reset();
+    if (m_impl->file)
+        m_impl->file->cancelWriting();
+}
 
 SvgDC::SvgDC(const std::string& path, int width, int height, int dpi, const std::string& title)
     : PainterDC(VectorImpl(Impl::Kind::Svg, path, width, height, dpi, title))

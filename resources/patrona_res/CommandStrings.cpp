@@ -28,6 +28,8 @@ void AddPatronaCommandStrings(platform::ResourceModule& m)
         {8206, "Writes the pieces into a CAD exchange file (DXF, AAMA, ASTM, IGES)\nCAD export"},
         {781, "Sets the options of the CAD exchange export\nExport options"},
         {8209, "Chooses the printer and its paper\nPrinter setup"},
+        {57607, "Prints the pattern at true scale or fitted to the pages\nPrint"},
+        {22680, "Prints every piece in a cell of its own, in one or all sizes\nPrint piece tables"},
         {6034, "Chooses the plotter or cutter and its settings\nPlotter setup"},
         {686, "Writes a report of the design and its pieces into a spreadsheet\nDesign report"},
         {694, "Sends the saved design file by e-mail\nMail design"},

@@ -8,6 +8,7 @@ platform::ResModule LoadPatronaRes()
         return m;
     auto m = std::make_unique<platform::ResourceModule>("patrona_res.dll");
     AddPatronaShellStrings(*m);
+    AddPatronaReportStrings(*m);
     AddPatronaToolStrings(*m);
     AddPatronaCommandStrings(*m);
     AddPatronaMeasureToolStrings(*m);

@@ -40,6 +40,8 @@ std::vector<MenuItem> MainMenu()
                   Item(8208, "Export &current piece..."),
                   Item(8206, "CAD e&xport..."),
                   Item(8686, "P&lot current piece..."),
+                  Item(57607, "&Print..."),
+                  Item(22680, "Print piece &tables..."),
                   Item(686, "Design &report"),
                   Item(694, "Mail &design..."),
                   Item(8209, "Printer set&up..."),

@@ -17,6 +17,7 @@ void AddPatronaShellStrings(platform::ResourceModule& m)
         {60406, "Piece code"},
         {60407, "Description"},
         {60408, "Changed"},
+        {60420, "The next page is a print job of its own. Print it?"},
         {60421, "Design file"},
         {60423, "Find designs and pieces"},
         {60441, "Style name"},

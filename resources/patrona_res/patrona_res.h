@@ -7,6 +7,7 @@ platform::ResModule LoadPatronaRes();
 
 // The parts of the module, each kept in its own source file.
 void AddPatronaShellStrings(platform::ResourceModule& m);    // titles, panes, messages, undo names
+void AddPatronaReportStrings(platform::ResourceModule& m);   // the piece report
 void AddPatronaToolStrings(platform::ResourceModule& m);     // the tools' prompts, questions, undo names
 void AddPatronaCommandStrings(platform::ResourceModule& m);  // each command's status prompt and name
 // the add-buttons and dimension tools' prompts and the dimension result's headings

@@ -13,8 +13,6 @@ inline const std::map<std::string, std::string>& UnwiredHookSlots()
         {"ModelHooks.AxisKindDialog", "axis kind dialog"},
         {"ModelHooks.SnapToSkewGrid", "skewed snap grid"},
         {"ModelHooks.UpdateFixedDimension", "parametric rules: the fixed dimensions' update"},
-        {"PieceCommandHooks.ChooseReportFile", "piece reports"},
-        {"PieceCommandHooks.PrintPieceReport", "piece reports"},
         {"PlaneShellHooks.CurrentSize", "the board's tool size"},
         {"PlotOutputHooks.CutNotch", "plot job: notch cuts on the cutter"},
         {"RuleSizeTableHooks.ImportInProgress", "CAD import"},

@@ -1,0 +1,449 @@
+#include "patrona/dialogs/PrintSetupDlg.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "patrona/dialogs/DialogLength.h"
+#include "patrona/grading/LengthUnits.h"
+#include "patrona/piece/DesignContext.h"
+#include "patrona/piece/Element.h"
+#include "patrona/piece/ModelHooks.h"
+#include "patrona/piece/PieceArray.h"
+#include "platform/focus.h"
+#include "platform/messagebox.h"
+#include "platform/printer.h"
+
+using platform::ControlKind;
+
+namespace {
+
+constexpr uint32_t LinkedPiecesShown = 0x10000;
+
+std::string UnitName()
+{
+    switch (LengthUnits().linear) {
+    case 1: return "mm";
+    case 3: return "in";
+    default: return "cm";
+    }
+}
+
+std::string Fixed3(double v)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.3f", v);
+    return text;
+}
+
+// A plain decimal number; invalid text gives 0.
+double ReadNumber(const std::string& text)
+{
+    char* end = nullptr;
+    const double v = std::strtod(text.c_str(), &end);
+    return end == text.c_str() || !std::isfinite(v) ? 0.0 : v;
+}
+
+void Join(const Celement& piece, double box[4], bool& any)
+{
+    double x0, y0, x1, y1;
+    piece.GetWorldBounds(x0, y0, x1, y1);
+    x0 -= 0.1, y0 -= 0.1, x1 += 0.1, y1 += 0.1;
+    if (!any) {
+        box[0] = x0, box[1] = y0, box[2] = x1, box[3] = y1;
+        any = true;
+        return;
+    }
+    box[0] = std::min(box[0], x0), box[1] = std::min(box[1], y0);
+    box[2] = std::max(box[2], x1), box[3] = std::max(box[3], y1);
+}
+
+void JoinWithLinked(Celement& piece, double box[4], bool& any)
+{
+    piece.RecalcBounds(1);
+    Join(piece, box, any);
+    if ((Design().ShowModePiece & LinkedPiecesShown) != 0)
+        if (Celement* linked = piece.GetLinkedPiece(); linked && linked != &piece) {
+            linked->RecalcBounds(1);
+            Join(*linked, box, any);
+        }
+}
+
+int Message(const std::string& text)
+{
+    return CallHook(ModelHooks().AppMessageBox, 0, text, int(platform::MB_OK | platform::MB_ICONEXCLAMATION));
+}
+
+}  // namespace
+
+CPrintSetupDlg::CPrintSetupDlg(PrintLayout& target, int rulers) : layout(target), rulersShown(rulers) {}
+
+platform::DialogTemplate CPrintSetupDlg::BuildTemplate() const
+{
+    platform::DialogTemplate t;
+    t.caption = "Print";
+    t.rect = {0, 0, 400, 260};
+    AddControl(t, FitRadio, ControlKind::RadioButton, "&Fit to the page", {10, 10, 200, 28},
+               platform::kStyleGroup);
+    AddControl(t, ScaleRadio, ControlKind::RadioButton, "&Scale", {10, 34, 100, 52});
+    AddControl(t, ScaleEdit, ControlKind::Edit, "1.000", {110, 34, 200, 52});
+    AddControl(t, -1, ControlKind::Static, "Printed width", {10, 64, 110, 82});
+    AddControl(t, PrintedWidthEdit, ControlKind::Edit, "", {110, 64, 200, 82});
+    AddControl(t, -1, ControlKind::Static, "Printed height", {10, 88, 110, 106});
+    AddControl(t, PrintedHeightEdit, ControlKind::Edit, "", {110, 88, 200, 106});
+    AddControl(t, UnitText, ControlKind::Static, "", {205, 64, 240, 82});
+    AddControl(t, -1, ControlKind::Static, "Pages across", {10, 118, 110, 136});
+    AddControl(t, PagesAcrossText, ControlKind::Static, "", {110, 118, 200, 136});
+    AddControl(t, -1, ControlKind::Static, "Pages down", {10, 140, 110, 158});
+    AddControl(t, PagesDownText, ControlKind::Static, "", {110, 140, 200, 158});
+    AddControl(t, CurrentPieceCheck, ControlKind::CheckBox, "&Current piece only", {10, 168, 250, 186});
+    AddControl(t, PrinterButton, ControlKind::Button, "&Printer...", {270, 10, 390, 36});
+    AddControl(t, platform::IDOK, ControlKind::Button, "&Print", {190, 220, 280, 248});
+    AddControl(t, platform::IDCANCEL, ControlKind::Button, "Cancel", {290, 220, 390, 248});
+    return t;
+}
+
+bool CPrintSetupDlg::OnInitDialog()
+{
+    CInMemoryDialog::OnInitDialog();
+    SetDlgItemText(UnitText, UnitName());
+    const int pieces = Design().PieceArray ? Design().PieceArray->GetCount(1) : 0;
+    if (platform::Window* check = GetDlgItem(CurrentPieceCheck))
+        check->EnableWindow(pieces > 1);
+    CheckDlgButton(CurrentPieceCheck, pieces == 1 ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+    marginsApplied = 0;
+    ReadPageSize();
+    ComputeExtent();
+    margin = 1.0;
+    usableWidth = layout.pageWidth;
+    usableHeight = layout.pageHeight;
+    if (layout.pageWidth - 1.0 < 0.001 || layout.pageHeight - margin < 0.001)
+        margin = 0.0;
+    SelectScale();
+    SelectFit();
+    return true;
+}
+
+void CPrintSetupDlg::ReadPageSize()
+{
+    if (ReadDefaultPrinterPage()) {
+        layout.pageWidth = PrinterPageWidthMm / 10.0;
+        layout.pageHeight = PrinterPageHeightMm / 10.0;
+    }
+    usableWidth = layout.pageWidth - (marginsApplied ? margin : 0.0);
+    usableHeight = layout.pageHeight - (marginsApplied ? margin : 0.0);
+}
+
+void CPrintSetupDlg::ComputeExtent()
+{
+    layout.currentPieceOnly = IsDlgButtonChecked(CurrentPieceCheck) ? 1 : 0;
+    double box[4] = {0.0, 0.0, 0.0, 0.0};
+    bool any = false;
+    Celement* current = GetCurrentPiece();
+    if (current)
+        JoinWithLinked(*current, box, any);
+    if (!layout.currentPieceOnly && Design().PieceArray) {
+        for (int i = 0; i < Design().PieceArray->GetCount(1); ++i) {
+            Celement* piece = Design().PieceArray->GetAt(i);
+            if (piece && piece != current && piece->IsOnBoard())
+                JoinWithLinked(*piece, box, any);
+        }
+    }
+    layout.xMin = box[0], layout.yMin = box[1], layout.xMax = box[2], layout.yMax = box[3];
+}
+
+void CPrintSetupDlg::Update()
+{
+    if (busy)
+        return;
+    const double w = layout.xMax - layout.xMin, h = layout.yMax - layout.yMin;
+    busy = 1;
+    if (IsDlgButtonChecked(FitRadio)) {
+        scale = w > 0.0 && h > 0.0 ? std::min(usableHeight / h, usableWidth / w) : 1.0;
+        SetDlgItemText(ScaleEdit, Fixed3(scale));
+        layout.columns = layout.rows = 1;
+    } else {
+        scale = ReadNumber(GetDlgItemText(ScaleEdit));
+        layout.columns = usableWidth > 0.0 ? int(std::ceil((scale - 0.001) * w / usableWidth)) : 1;
+        layout.rows = usableHeight > 0.0 ? int(std::ceil((scale - 0.001) * h / usableHeight)) : 1;
+    }
+    printedWidth = scale != 1.0 ? w * scale : w;
+    printedHeight = scale != 1.0 ? h * scale : h;
+    SetDlgItemText(PrintedWidthEdit, FormatLength(printedWidth));
+    SetDlgItemText(PrintedHeightEdit, FormatLength(printedHeight));
+    SetDlgItemText(PagesAcrossText, std::to_string(layout.columns));
+    SetDlgItemText(PagesDownText, std::to_string(layout.rows));
+    busy = 0;
+}
+
+void CPrintSetupDlg::SelectFit()
+{
+    CheckDlgButton(FitRadio, platform::BST_CHECKED);
+    CheckDlgButton(ScaleRadio, platform::BST_UNCHECKED);
+    if (rulersShown != marginsApplied) {
+        marginsApplied = rulersShown;
+        if (marginsApplied) {
+            usableWidth -= margin;
+            usableHeight -= margin;
+        }
+    }
+    Update();
+    for (int id : {ScaleEdit, PrintedWidthEdit, PrintedHeightEdit})
+        if (platform::Window* item = GetDlgItem(id))
+            item->EnableWindow(false);
+}
+
+void CPrintSetupDlg::SelectScale()
+{
+    CheckDlgButton(ScaleRadio, platform::BST_CHECKED);
+    CheckDlgButton(FitRadio, platform::BST_UNCHECKED);
+    // The ruler margin stays while a ruler is shown: pages printed at a scale are the
+    // ones a person measures, so they keep their ruler strips.
+    if (marginsApplied && !rulersShown) {
+        usableWidth += margin;
+        usableHeight += margin;
+        marginsApplied = 0;
+    }
+    for (int id : {ScaleEdit, PrintedWidthEdit, PrintedHeightEdit})
+        if (platform::Window* item = GetDlgItem(id))
+            item->EnableWindow(true);
+    Update();
+}
+
+void CPrintSetupDlg::PrintedSizeChanged(int from)
+{
+    if (busy)
+        return;
+    CheckDlgButton(ScaleRadio, platform::BST_CHECKED);
+    CheckDlgButton(FitRadio, platform::BST_UNCHECKED);
+    const double w = layout.xMax - layout.xMin, h = layout.yMax - layout.yMin;
+    double cm = 0.0;
+    if (GetDlgItemLength(*this, from, cm) != 1 || cm <= 0.0 || w <= 0.0 || h <= 0.0)
+        return;
+    busy = 1;
+    if (from == PrintedWidthEdit) {
+        printedWidth = cm;
+        scale = printedWidth / w;
+        printedHeight = h * scale;
+        SetDlgItemText(PrintedHeightEdit, FormatLength(printedHeight));
+    } else {
+        printedHeight = cm;
+        scale = printedHeight / h;
+        printedWidth = w * scale;
+        SetDlgItemText(PrintedWidthEdit, FormatLength(printedWidth));
+    }
+    SetDlgItemText(ScaleEdit, Fixed3(scale));
+    layout.columns = usableWidth > 0.0 ? int(std::ceil(printedWidth / usableWidth)) : 1;
+    layout.rows = usableHeight > 0.0 ? int(std::ceil(printedHeight / usableHeight)) : 1;
+    SetDlgItemText(PagesAcrossText, std::to_string(layout.columns));
+    SetDlgItemText(PagesDownText, std::to_string(layout.rows));
+    busy = 0;
+}
+
+bool CPrintSetupDlg::OnCommand(int id, int code)
+{
+    switch (id) {
+    case FitRadio:
+        if (code == platform::BN_CLICKED)
+            SelectFit();
+        return true;
+    case ScaleRadio:
+        if (code == platform::BN_CLICKED)
+            SelectScale();
+        return true;
+    case ScaleEdit:
+        if (code == platform::EN_SETFOCUS && !IsDlgButtonChecked(ScaleRadio)) {
+            CheckDlgButton(ScaleRadio, platform::BST_CHECKED);
+            CheckDlgButton(FitRadio, platform::BST_UNCHECKED);
+        } else if (code == platform::EN_CHANGE) {
+            Update();
+        }
+        return true;
+    case PrintedWidthEdit:
+    case PrintedHeightEdit:
+        if (code == platform::EN_CHANGE)
+            PrintedSizeChanged(id);
+        return true;
+    case CurrentPieceCheck:
+        ComputeExtent();
+        Update();
+        return true;
+    case PrinterButton:
+        if (RunPrinterDialog()) {
+            ReadPageSize();
+            ComputeExtent();
+            Update();
+            PrinterChosenInDialog = 1;
+        }
+        return true;
+    default: return CInMemoryDialog::OnCommand(id, code);
+    }
+}
+
+void CPrintSetupDlg::OnOK()
+{
+    if (!(scale > 0.001) || printedWidth <= 0.0 || printedHeight <= 0.0 || layout.columns < 1 ||
+        layout.rows < 1) {
+        Message("Give a scale above 0.");
+        platform::FocusControl(*this, ScaleEdit);
+        return;
+    }
+    layout.pageFrame = marginsApplied;
+    layout.pageWidth = usableWidth;
+    layout.pageHeight = usableHeight;
+    const double cx = (layout.xMin + layout.xMax) / 2.0, cy = (layout.yMin + layout.yMax) / 2.0;
+    const double c = layout.columns * layout.pageWidth / printedWidth;
+    const double r = layout.rows * layout.pageHeight / printedHeight;
+    layout.xMin = cx - (cx - layout.xMin) * c;
+    layout.xMax = cx + c * (layout.xMax - cx);
+    layout.yMin = cy - (cy - layout.yMin) * r;
+    layout.yMax = cy + r * (layout.yMax - cy);
+    layout.pageWidth /= scale;
+    layout.pageHeight /= scale;
+    layout.jobOption = 0;
+    EndDialog(platform::IDOK);
+}
+
+int RunPrintSetup(PrintLayout& layout, int rulersShown)
+{
+    PrinterChosenInDialog = 0;
+    CPrintSetupDlg dialog(layout, rulersShown);
+    return dialog.DoModal() == platform::IDOK ? 1 : 0;
+}
+
+platform::DialogTemplate CPrinterDlg::BuildTemplate() const
+{
+    platform::DialogTemplate t;
+    t.caption = "Printer";
+    t.rect = {0, 0, 420, 200};
+    AddControl(t, -1, ControlKind::Static, "Write PDF files to the folder", {10, 10, 200, 28});
+    AddControl(t, FolderEdit, ControlKind::Edit, "", {200, 10, 410, 28});
+    AddControl(t, -1, ControlKind::Static, "or print on the queue", {10, 34, 200, 52});
+    AddControl(t, QueueEdit, ControlKind::Edit, "", {200, 34, 410, 52});
+    AddControl(t, -1, ControlKind::Static, "Paper width (mm)", {10, 64, 200, 82});
+    AddControl(t, PaperWidthEdit, ControlKind::Edit, "", {200, 64, 280, 82});
+    AddControl(t, -1, ControlKind::Static, "Paper height (mm)", {10, 88, 200, 106});
+    AddControl(t, PaperHeightEdit, ControlKind::Edit, "", {200, 88, 280, 106});
+    AddControl(t, -1, ControlKind::Static, "Pixels per inch", {10, 112, 200, 130});
+    AddControl(t, ResolutionEdit, ControlKind::Edit, "", {200, 112, 280, 130});
+    AddControl(t, platform::IDOK, ControlKind::Button, "OK", {220, 160, 310, 188});
+    AddControl(t, platform::IDCANCEL, ControlKind::Button, "Cancel", {320, 160, 410, 188});
+    return t;
+}
+
+bool CPrinterDlg::OnInitDialog()
+{
+    CInMemoryDialog::OnInitDialog();
+    platform::PrinterDevice p = platform::DefaultPrinter().value_or(platform::PrinterDevice{});
+    SetDlgItemText(FolderEdit, p.folder);
+    SetDlgItemText(QueueEdit, p.queue);
+    SetDlgItemText(PaperWidthEdit, std::to_string(p.widthMm));
+    SetDlgItemText(PaperHeightEdit, std::to_string(p.heightMm));
+    SetDlgItemText(ResolutionEdit, std::to_string(p.dpi));
+    return true;
+}
+
+void CPrinterDlg::OnOK()
+{
+    platform::PrinterDevice p;
+    p.folder = GetDlgItemText(FolderEdit);
+    p.queue = GetDlgItemText(QueueEdit);
+    const struct {
+        int id, low, high;
+        int* value;
+        const char* what;
+    } numbers[] = {
+        {PaperWidthEdit, 20, 5000, &p.widthMm, "The paper width must lie between 20 and 5000 mm."},
+        {PaperHeightEdit, 20, 5000, &p.heightMm, "The paper height must lie between 20 and 5000 mm."},
+        {ResolutionEdit, 72, 1200, &p.dpi, "The resolution must lie between 72 and 1200 pixels per inch."}};
+    for (const auto& n : numbers) {
+        const std::string text = GetDlgItemText(n.id);
+        char* end = nullptr;
+        const long v = std::strtol(text.c_str(), &end, 10);
+        if (end == text.c_str() || *end != '\0' || v < n.low || v > n.high) {
+            Message(n.what);
+            platform::FocusControl(*this, n.id);
+            return;
+        }
+        *n.value = int(v);
+    }
+    std::error_code ec;
+    if (!p.folder.empty() && !std::filesystem::is_directory(p.folder, ec)) {
+        Message("The folder " + p.folder + " does not exist.");
+        platform::FocusControl(*this, FolderEdit);
+        return;
+    }
+    if (!platform::SaveDefaultPrinter(p)) {
+        Message("The printer could not be written into the settings.");
+        return;
+    }
+    EndDialog(platform::IDOK);
+}
+
+int RunPrinterDialog()
+{
+    CPrinterDlg dialog;
+    return dialog.DoModal() == platform::IDOK ? 1 : 0;
+}
+
+platform::DialogTemplate CPieceTablePrintDlg::BuildTemplate() const
+{
+    platform::DialogTemplate t;
+    t.caption = "Print piece tables";
+    t.rect = {0, 0, 420, 300};
+    AddControl(t, 22682, ControlKind::RadioButton, "&True scale", {10, 10, 200, 28}, platform::kStyleGroup);
+    AddControl(t, 22683, ControlKind::RadioButton, "Each piece &fitted to a page", {10, 32, 300, 50});
+    AddControl(t, 22684, ControlKind::RadioButton, "All pieces on as &few pages as possible",
+               {10, 54, 300, 72});
+    AddControl(t, 22685, ControlKind::RadioButton, "Scale &per unit", {10, 76, 200, 94});
+    AddControl(t, -1, ControlKind::Static, "Scale", {10, 102, 100, 120});
+    AddControl(t, ScaleEdit, ControlKind::Edit, "1", {100, 102, 180, 120});
+    AddControl(t, 22692, ControlKind::RadioButton, "&Base size", {10, 134, 200, 152}, platform::kStyleGroup);
+    AddControl(t, 22693, ControlKind::RadioButton, "&All sizes", {210, 134, 400, 152});
+    AddControl(t, AllPiecesRadio, ControlKind::RadioButton, "All pieces", {10, 166, 130, 184},
+               platform::kStyleGroup);
+    AddControl(t, 22695, ControlKind::RadioButton, "Pieces on the &board", {140, 166, 290, 184});
+    AddControl(t, 22696, ControlKind::RadioButton, "&Current piece", {300, 166, 410, 184});
+    AddControl(t, platform::IDOK, ControlKind::Button, "&Print", {220, 260, 310, 288});
+    AddControl(t, platform::IDCANCEL, ControlKind::Button, "Cancel", {320, 260, 410, 288});
+    return t;
+}
+
+bool CPieceTablePrintDlg::OnInitDialog()
+{
+    CInMemoryDialog::OnInitDialog();
+    for (int id = 22682; id <= 22685; ++id)
+        CheckDlgButton(id, id == choice.layoutMode ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+    for (int id : {22692, 22693})
+        CheckDlgButton(id, id == choice.sizeChoice ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+    for (int id : {22694, 22695, 22696})
+        CheckDlgButton(id, id == choice.pieceChoice ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+    SetDlgItemText(ScaleEdit, Fixed3(choice.scale));
+    return true;
+}
+
+void CPieceTablePrintDlg::OnOK()
+{
+    const double scale = ReadNumber(GetDlgItemText(ScaleEdit));
+    if (!(scale > 0.001) || scale > 1000.0) {
+        Message("Give a scale above 0 and up to 1000.");
+        platform::FocusControl(*this, ScaleEdit);
+        return;
+    }
+    choice.scale = scale;
+    for (int id = 22682; id <= 22685; ++id)
+        if (IsDlgButtonChecked(id))
+            choice.layoutMode = id;
+    choice.sizeChoice = IsDlgButtonChecked(22693) ? 22693 : 22692;
+    for (int id : {22694, 22695, 22696})
+        if (IsDlgButtonChecked(id))
+            choice.pieceChoice = id;
+    EndDialog(platform::IDOK);
+}
+
+int RunPieceTableDialog(CPieceTableChoice& choice)
+{
+    CPieceTablePrintDlg dialog(choice);
+    return dialog.DoModal() == platform::IDOK ? 1 : 0;
+}

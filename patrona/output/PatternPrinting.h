@@ -1,0 +1,81 @@
+#pragma once
+// The pattern printed at true scale on a printer whose pages are smaller than the
+// pattern: the printed area is cut into a grid of pages, each page showing one world
+// window of the pattern in the board's display mode, optionally framed by ruler strips
+// in the working unit. One printer at a time; the printer state is process-wide.
+//
+// A job runs from StartPrintJob to EndPrintJob. In the outline mode its pages form one
+// document; in the fill modes every page is a document of its own, and the user is asked
+// between two pages whether to go on. A cancel (the abort dialog's Cancel, or Cancel on
+// that question) stops the page loop at the next page change; the pages done are still
+// printed.
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "platform/printer.h"
+#include "platform/ui.h"
+
+class CViewTransform;
+namespace platform {
+class DC;
+}
+
+// Filled by the print set-up dialog; world centimetres.
+struct PrintLayout {
+    double xMin = 0.0, yMax = 0.0, xMax = 0.0, yMin = 0.0;
+    double pageWidth = 0.0, pageHeight = 0.0;
+    int columns = 1, rows = 1;
+    int currentPieceOnly = 0;
+    int jobOption = 0;  // handed to the job start and the page change, which ignore it
+    int pageFrame = 0;  // a 1 cm margin left and top with ruler strips
+};
+
+// The modeless dialog of a running job; Cancel sets PrintAborted.
+class CPrintAbortDlg : public platform::Dialog {
+public:
+    static constexpr int PathText = 22780;
+    CPrintAbortDlg();
+    bool OnInitDialog() override;
+    void OnCancel() override;
+};
+
+extern platform::DC* PrinterDC;                      // the open printer's page, null when closed
+extern int PrinterPageWidth, PrinterPageHeight;      // HORZRES, VERTRES; 1 without a printer
+extern int PrinterPageWidthMm, PrinterPageHeightMm;  // HORZSIZE, VERTSIZE
+extern int PrinterPixelsPerCm;                       // HORZRES * 10 / HORZSIZE; 1 without a printer
+extern int PrintAborted;
+extern CPrintAbortDlg* AbortDialog;
+extern int PrinterChosenInDialog;
+// Called after each printed page with its number from 1 (a watcher; empty by default).
+extern std::function<void(int)> PrintPageObserver;
+
+// The default printer opened for a document; null when there is none. Sets the page
+// metrics (1 without a printer).
+platform::DC* OpenDefaultPrinter();
+// The page metrics of the default printer without starting a document (the set-up
+// dialog); false without a printer.
+bool ReadDefaultPrinterPage();
+// Lets an unended document go (nothing of it is printed).
+void CloseDefaultPrinter();
+platform::DC* StartPrintJob(int noAbortDialog, int jobOption);
+// Ends the page and the document and closes the abort dialog and the printer; false when
+// the document could not be written or handed to the printer (true without a document).
+bool EndPrintJob();
+void CloseAbortDialog();
+// Lets the abort dialog take its messages; 0 when the job was cancelled.
+int PrintAbortProc(int error);
+// 1 to go on, 0 when the job was cancelled.
+int NextPrintPage(int jobOption);
+// Ends the page of the running job and starts the next one in the same document; 0 when
+// the job was cancelled or the page could not be started.
+int NewPrintPage();
+// Prints the layout's pages, column by column (each column bottom row first). The
+// number of pages printed, 0 when the document could not be started, written or printed.
+int PrintPattern(const PrintLayout& layout);
+void PrintPageContent(CViewTransform& transform, double x0, double y0, double x1, double y1, int currentOnly);
+void PrintPageFrame(const PrintLayout& layout, double x0, double y0, double x1, double y1);
+
+// The printer state back to its start values.
+void ResetPrintingState();

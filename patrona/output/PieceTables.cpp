@@ -1,0 +1,224 @@
+#include "patrona/output/PieceTables.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "patrona/canvas/ViewTransform.h"
+#include "patrona/grading/LengthUnits.h"
+#include "patrona/output/OutputLayer.h"
+#include "patrona/output/PatternPrinting.h"
+#include "patrona/output/PieceDrawing.h"
+#include "patrona/piece/DesignContext.h"
+#include "patrona/piece/Element.h"
+#include "patrona/piece/ModelHooks.h"
+#include "patrona/piece/PieceArray.h"
+#include "platform/gdi.h"
+#include "platform/messagebox.h"
+
+namespace {
+
+int LineHeight(platform::DC& dc)
+{
+    const platform::TextMetrics tm = dc.GetTextMetrics();
+    return std::max(2, tm.height + tm.externalLeading);
+}
+
+void Extents(Celement& piece, int allSizes, double& w, double& h)
+{
+    double x0, y0, x1, y1;
+    piece.GetExtents(allSizes, x0, y0, x1, y1, 1, 0, 0, 1);
+    w = x1 - x0, h = y1 - y0;
+}
+
+}  // namespace
+
+void DrawPieceInCell(platform::DC& dc, const platform::Rect& cell, Celement& piece, int size, int dx, int dy)
+{
+    const int lh = LineHeight(dc);
+    const platform::Rect r{cell.left - dx, cell.top - dy, cell.right - dx, cell.bottom - dy};
+    dc.MoveTo({r.left, r.top});
+    dc.LineTo({r.right, r.top});
+    dc.LineTo({r.right, r.bottom});
+    dc.LineTo({r.left, r.bottom});
+    dc.LineTo({r.left, r.top});
+    double x0, y0, x1, y1;
+    piece.GetExtents(0, x0, y0, x1, y1, 1, 0, 0, 1);
+    // The cells hold the largest piece with a tenth to spare, so that true scale stays true.
+    const double w = 1.1 * std::max(LargestPieceWidth, x1 - x0),
+                 h = 1.1 * std::max(LargestPieceHeight, y1 - y0);
+    const double cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
+    CViewTransform view;
+    view.SetPrinting(1);
+    view.SetDeviceRect(r.left + 2, r.top + 2, r.right - 2, r.bottom - 2 - 2 * lh);
+    view.SetDC(&dc, 0);
+    if (w > 0.001 && h > 0.001) {
+        view.SetWorldWindow(cx - w / 2, cy - h / 2, cx + w / 2, cy + h / 2, 1);
+        CPieceDrawFlags flags;
+        flags.allSizes = 0;
+        flags.size = size;
+        flags.cull = 0;  // the window is the piece's own
+        DrawPieceOnView(view, piece, flags);
+    }
+    dc.TextOut({r.left + 4, r.bottom - 2 * lh}, piece.GetName());
+    dc.TextOut({r.left + 4, r.bottom - lh}, Design().SizeTable[std::clamp(size, 0, 99)].GetName());
+}
+
+int DrawPieceTablePages(platform::DC& dc, int layoutMode, double scale, int sizeChoice, int pieceChoice,
+                        int& pages)
+{
+    pages = 0;
+    CDesignContext& d = Design();
+    if (!d.PieceArray || !(scale > 0.0))
+        return 0;
+    const int pw = dc.GetDeviceCaps(platform::HORZRES) - 1, ph = dc.GetDeviceCaps(platform::VERTRES) - 1;
+    const double pageW = dc.GetDeviceCaps(platform::HORZSIZE) * 0.1 / scale;
+    const double pageH = dc.GetDeviceCaps(platform::VERTSIZE) * 0.1 / scale;
+    const int current = d.CurrentPieceIndex;
+    int first = 0, last = d.PieceArray->GetCount(1);
+    if (pieceChoice == TableCurrentPiece)
+        first = current, last = current + 1;
+    if (first < 0)
+        return 0;
+    const int sizeFirst = sizeChoice == TableAllSizes ? 0 : d.BaseSizeIndex;
+    const int sizeLast = sizeChoice == TableAllSizes ? d.SizeCount : d.BaseSizeIndex + 1;
+    int n = last - first;
+    double W = 0.0, H = 0.0;
+    if (pieceChoice == TablePiecesOnBoard) {
+        W = H = -1e35;
+        n = 0;
+        for (int i = first; i < last; ++i)
+            if (Celement* p = d.PieceArray->GetAt(i); p && p->IsOnBoard()) {
+                double w, h;
+                Extents(*p, sizeChoice == TableAllSizes, w, h);
+                W = std::max(W, w), H = std::max(H, h);
+                ++n;
+            }
+        if (n == 0)
+            return 0;
+    } else if (pieceChoice == TableCurrentPiece) {
+        Extents(*d.PieceArray->GetAt(current), sizeChoice == TableAllSizes, W, H);
+    } else {
+        ComputeLargestPieceSize(sizeChoice == TableAllSizes);
+        W = LargestPieceWidth, H = LargestPieceHeight;
+    }
+    LargestPieceWidth = W, LargestPieceHeight = H;
+    W *= 1.1, H *= 1.1;
+    const int lh = LineHeight(dc), cw = std::max(2, dc.GetTextMetrics().aveCharWidth);
+    int cellH = int(ph * H / pageH), cellW = int(pw * W / pageW);
+    if (cellH <= 0 || cellW <= 0)
+        return 0;
+    const double m = double(cellW) / cellH;
+    const int extraH = 2 * lh + 4, extraW = 4;
+    if (layoutMode == TableCellPerPage || layoutMode == TableFewestPages) {
+        if (cellW >= pw - 4)
+            cellW = pw - 4, cellH = int(cellW / m);
+        if (cellH >= ph - extraH)
+            cellH = ph - extraH, cellW = int(cellH * m);
+    }
+    if (layoutMode == TableFewestPages && !(pieceChoice == TableCurrentPiece && sizeLast - sizeFirst == 1)) {
+        const int cells = n * (sizeLast - sizeFirst);
+        int r = 1;
+        while (cellH >= 3 * lh && cellW >= 8 * cw && (ph / (cellH + extraH)) * (pw / (cellW + 4)) < cells) {
+            ++r;
+            cellW = pw / r - 4;
+            cellH = int(cellW / m);
+        }
+    }
+    if (layoutMode == TableScalePerUnit) {
+        const double unit = LengthUnits().linear == 1 ? 0.1 : LengthUnits().linear == 3 ? 2.54 : 1.0;
+        cellH = int(cellH * unit), cellW = int(cellW * unit);
+    }
+    cellH += extraH, cellW += extraW;
+
+    // A page is changed only when something is to be drawn on the next one, so that no
+    // empty page ends the job.
+    pages = 1;
+    bool pending = false;
+    auto ready = [&] {
+        if (!pending)
+            return true;
+        pending = false;
+        if (!NewPrintPage())
+            return false;
+        ++pages;
+        return true;
+    };
+    int x = 0, y = 0;
+    for (int i = first; i < last && !PrintAborted; ++i) {
+        Celement* piece = d.PieceArray->GetAt(i);
+        if (!piece || (pieceChoice == TablePiecesOnBoard && !piece->IsOnBoard()))
+            continue;
+        for (int s = sizeFirst; s < sizeLast && !PrintAborted; ++s) {
+            if (!ready())
+                break;
+            const platform::Rect cell{x, y, x + cellW, y + cellH};
+            if (cellW > pw || cellH > ph) {
+                // A cell larger than the page is tiled, marking the edges where it goes on.
+                for (int dx = 0; dx < cellW && !PrintAborted; dx += pw)
+                    for (int dy = 0; dy < cellH && !PrintAborted; dy += ph) {
+                        if (!ready())
+                            break;
+                        DrawPieceInCell(dc, cell, *piece, s, dx, dy);
+                        const int wt = std::min(cellW - dx, pw), ht = std::min(cellH - dy, ph);
+                        const platform::Pen old = dc.SelectPen({platform::PS_DOT, 1, platform::RGB(0, 0, 0)});
+                        auto edge = [&dc](int ax, int ay, int bx, int by) {
+                            dc.MoveTo({ax, ay});
+                            dc.LineTo({bx, by});
+                        };
+                        if (dy > 0)
+                            edge(wt, 0, 0, 0);
+                        if (dx > 0)
+                            edge(0, 0, 0, ht);
+                        if (dy + ph < cellH)
+                            edge(0, ht, wt, ht);
+                        if (dx + pw < cellW)
+                            edge(wt, ht, wt, 0);
+                        dc.SelectPen(old);
+                        pending = true;
+                    }
+                continue;
+            }
+            DrawPieceInCell(dc, cell, *piece, s, 0, 0);
+            x += cellW;
+            if (x + cellW > pw) {
+                x = 0;
+                y += cellH;
+                if (y + cellH > ph) {
+                    pending = true;
+                    y = 0;
+                }
+            }
+        }
+    }
+    d.CurrentPieceIndex = current;
+    ComputeLargestPieceSize(0);
+    return 1;
+}
+
+int PrintPieceTables(int layoutMode, double scale, int sizeChoice, int pieceChoice)
+{
+    if (PrintingActive)
+        return 0;
+    platform::DC* dc = StartPrintJob(0, 0);
+    if (!dc) {
+        CallHook(ModelHooks().AppMessageBox, 0, LoadResText(28702, "No printer is set up."),
+                 int(platform::MB_OK | platform::MB_ICONQUESTION));
+        return 0;
+    }
+    PrintingActive = 1;
+    int pages = 0;
+    const int drawn = DrawPieceTablePages(*dc, layoutMode, scale, sizeChoice, pieceChoice, pages);
+    PrintingActive = 0;
+    bool ok = false;
+    if (drawn) {
+        ok = EndPrintJob();
+    } else {
+        // Nothing to print: the document goes unended, so nothing reaches the printer.
+        CloseAbortDialog();
+        CloseDefaultPrinter();
+    }
+    FitOutputToBoard();
+    if (BoardWindow)
+        BoardWindow->Invalidate(false);
+    return drawn && ok ? pages : 0;
+}

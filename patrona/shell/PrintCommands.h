@@ -1,0 +1,9 @@
+#pragma once
+// File > Print (the print set-up, then the pattern on tiled pages) and File > Printer
+// setup (where documents go and the paper), File > Print piece tables.
+
+constexpr int PrintPatternCommand = 57607;
+constexpr int PrinterSetupCommand = 8209;
+constexpr int PrintPieceTablesCommand = 22680;
+
+void RegisterPrintCommands();

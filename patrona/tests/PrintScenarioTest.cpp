@@ -1,0 +1,186 @@
+// A pattern maker prints the pattern as a person does: File > Printer setup sends the
+// documents to a folder on A4 paper, File > Print at scale 1 tiles a 30 by 10 cm piece on
+// two pages framed by ruler strips, and a second print is cancelled from the abort dialog
+// after its first page; the piece report goes into a text file and on paper from the
+// piece's properties; the piece table tiles the piece's cell. Judged by the PDF files written: their pages, the ruler labels
+// in them and the length of the piece's 10 cm edge on paper.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "patrona/dialogs/BasicShapeDlgs.h"
+#include "patrona/dialogs/PieceDlg.h"
+#include "patrona/dialogs/PrintSetupDlg.h"
+#include "patrona/grading/LengthUnits.h"
+#include "patrona/output/PatternPrinting.h"
+#include "patrona/testing/ProgramTest.h"
+#include "platform/process.h"
+
+namespace {
+
+class ProgramScenarioPrint : public ProgramScreenTest {
+protected:
+    // The output of a poppler tool run on a file.
+    std::string Run(const std::vector<std::string>& argv, const std::string& out)
+    {
+        std::vector<std::string> a = argv;
+        if (platform::RunAndWait(a) != 0)
+            return {};
+        std::ifstream in(out, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    int Pages(const std::string& pdf)
+    {
+        const std::string info = env.Path("info.txt");
+        const std::string text = Run({"sh", "-c", "pdfinfo '" + pdf + "' > '" + info + "'"}, info);
+        const size_t at = text.find("Pages:");
+        return at == std::string::npos ? -1 : std::atoi(text.c_str() + at + 6);
+    }
+    std::string Text(const std::string& pdf, int page)
+    {
+        const std::string out = env.Path("page.txt");
+        return Run({"pdftotext", "-f", std::to_string(page), "-l", std::to_string(page), pdf, out}, out);
+    }
+    // The longest vertical run of dark pixels right of the ruler margin, in pixels of a
+    // page rendered at 254 pixels per inch (10 pixels per millimetre).
+    int LongestVerticalRun(const std::string& pdf, int page, int fromX)
+    {
+        const std::string stem = env.Path("page");
+        if (platform::RunAndWait({"pdftoppm", "-gray", "-r", "254", "-f", std::to_string(page), "-l",
+                                  std::to_string(page), "-singlefile", pdf, stem}) != 0)
+            return -1;
+        std::ifstream in(stem + ".pgm", std::ios::binary);
+        std::string magic;
+        int w = 0, h = 0, max = 0;
+        in >> magic >> w >> h >> max;
+        in.get();
+        std::vector<unsigned char> px(size_t(w) * h);
+        in.read(reinterpret_cast<char*>(px.data()), std::streamsize(px.size()));
+        if (magic != "P5" || !in)
+            return -1;
+        int best = 0;
+        for (int x = fromX; x < w; ++x) {
+            int run = 0;
+            for (int y = 0; y < h; ++y) {
+                run = px[size_t(y) * w + x] < 160 ? run + 1 : 0;
+                best = std::max(best, run);
+            }
+        }
+        return best;
+    }
+    std::string Folder() const { return env.Path("printed"); }
+    std::string Printed(int n) const
+    {
+        char name[32];
+        std::snprintf(name, sizeof name, "print-%04d.pdf", n);
+        return (std::filesystem::path(Folder()) / name).string();
+    }
+    // File > Print at scale 1.
+    bool PrintAtScaleOne()
+    {
+        AnswerDialog([](platform::Dialog& d) {
+            d.SendCommand(CPrintSetupDlg::ScaleRadio);
+            d.SetDlgItemText(CPrintSetupDlg::ScaleEdit, "1.000");
+            d.SendCommand(CPrintSetupDlg::ScaleEdit, platform::EN_CHANGE);
+            EXPECT_EQ(d.GetDlgItemText(CPrintSetupDlg::PagesAcrossText), "2");
+            EXPECT_EQ(d.GetDlgItemText(CPrintSetupDlg::PagesDownText), "1");
+            d.SendCommand(platform::IDOK);
+            EXPECT_TRUE(d.ModalEnded());
+        });
+        return Choose({"File", "Print..."});
+    }
+};
+
+TEST_F(ProgramScenarioPrint, ThePatternPrintsAtTrueScaleOnTiledPagesAndACancelStopsAtTheNextPage)
+{
+    std::filesystem::create_directories(Folder());
+    Start("");
+    // File New: a rectangle of 30 by 10 cm, wider than an A4 page.
+    AnswerDialog([](platform::Dialog& d) {
+        d.SetDlgItemText(CRectangleDlg::WidthEdit, FormatLength(30));
+        d.SetDlgItemText(CRectangleDlg::HeightEdit, FormatLength(10));
+        d.SendCommand(platform::IDOK);
+    });
+    ASSERT_TRUE(Choose({"File", "New..."}));
+    ClickCell(0);
+    ASSERT_NE(GetCurrentPiece(), nullptr);
+    ASSERT_TRUE(GetCurrentPiece()->IsOnBoard());
+
+    // The printer: a folder of PDF files, A4 at 300 pixels per inch. A resolution out of
+    // range is refused and the dialog stays open.
+    AnswerDialog([this](platform::Dialog& d) {
+        d.SetDlgItemText(CPrinterDlg::FolderEdit, Folder());
+        d.SetDlgItemText(CPrinterDlg::PaperWidthEdit, "210");
+        d.SetDlgItemText(CPrinterDlg::PaperHeightEdit, "297");
+        d.SetDlgItemText(CPrinterDlg::ResolutionEdit, "5000");
+        AnswerMessageBox(platform::IDOK);
+        d.SendCommand(platform::IDOK);
+        EXPECT_FALSE(d.ModalEnded()) << "5000 pixels per inch refused";
+        d.SetDlgItemText(CPrinterDlg::ResolutionEdit, "300");
+        d.SendCommand(platform::IDOK);
+        EXPECT_TRUE(d.ModalEnded());
+    });
+    ASSERT_TRUE(Choose({"File", "Printer setup..."}));
+
+    ASSERT_TRUE(PrintAtScaleOne());
+    const std::string first = Printed(1);
+    ASSERT_TRUE(std::filesystem::exists(first));
+    EXPECT_EQ(Pages(first), 2) << "30.2 cm of pattern on pages 20 cm wide";
+    // The ruler strips: whole centimetres along the top and the left edge.
+    const std::string labels = Text(first, 1);
+    for (const char* label : {"2", "4", "6"})
+        EXPECT_NE(labels.find(label), std::string::npos) << label << " in\n" << labels;
+    // The piece's 10 cm edge is 1000 pixels at 10 pixels per millimetre (half a
+    // millimetre either way for the pen).
+    const int edge = LongestVerticalRun(first, 1, 130);
+
+    EXPECT_NEAR(edge, 1000, 5);
+
+    // A second print, cancelled in the abort dialog while the first page prints: the
+    // job ends at the next page with that one page printed.
+    PrintPageObserver = [](int page) {
+        if (page == 1 && AbortDialog)
+            AbortDialog->SendCommand(platform::IDCANCEL);
+    };
+    ASSERT_TRUE(PrintAtScaleOne());
+    PrintPageObserver = nullptr;
+    ASSERT_TRUE(std::filesystem::exists(Printed(2)));
+    EXPECT_EQ(Pages(Printed(2)), 1);
+    EXPECT_FALSE(std::filesystem::exists(Printed(3)));
+    EXPECT_EQ(AbortDialog, nullptr) << "the abort dialog closes with the job";
+
+    // The piece report from the piece's properties: into a text file, then on paper.
+    ASSERT_TRUE(Choose({"Pieces", "Piece properties..."}));
+    ASSERT_NE(PieceDialog, nullptr);
+    PieceDialog->CheckDlgButton(CPieceDlg::ReportToFileCheck, platform::BST_CHECKED);
+    const std::string report = env.Path("report.txt");
+    AnswerFileDialog(report);
+    PieceDialog->SendCommand(CPieceDlg::PrintButton);
+    Pump();
+    std::ifstream in(report, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find("Piece report\t"), std::string::npos) << text.str();
+    EXPECT_NE(text.str().find("Sizes: "), std::string::npos);
+    PieceDialog->CheckDlgButton(CPieceDlg::ReportToFileCheck, platform::BST_UNCHECKED);
+    PieceDialog->SendCommand(CPieceDlg::PrintButton);
+    Pump();
+    ASSERT_TRUE(std::filesystem::exists(Printed(3)));
+    EXPECT_NE(Text(Printed(3), 1).find("Piece report"), std::string::npos);
+
+    // The piece table at true scale: the 30 cm piece's cell is tiled over two pages.
+    AnswerDialog([](platform::Dialog& d) {
+        d.CheckDlgButton(22682, platform::BST_CHECKED);
+        d.SendCommand(platform::IDOK);
+        EXPECT_TRUE(d.ModalEnded());
+    });
+    ASSERT_TRUE(Choose({"File", "Print piece tables..."}));
+    ASSERT_TRUE(std::filesystem::exists(Printed(4)));
+    EXPECT_EQ(Pages(Printed(4)), 2);
+    EXPECT_NEAR(LongestVerticalRun(Printed(4), 1, 20), 1000, 8) << "the 10 cm edge at true scale";
+}
+
+}  // namespace

@@ -1,0 +1,70 @@
+// The printer: documents of pages drawn through a DC. Pages are drawn into a PDF
+// document, which is handed to the CUPS queue (`lp`) when the document ends, or kept as
+// a file in a folder. The printer is described in velmora.ini:
+//
+//   [Printer]
+//   Queue=                 the lp destination; empty: the CUPS default destination
+//   PrintToFolder=         when set, every document is written there as print-NNNN.pdf
+//                          and not handed to lp
+//   PaperWidth=210         the page in millimetres
+//   PaperHeight=297
+//   Resolution=300         pixels per inch
+//
+// There is a default printer when PrintToFolder is set or lp can be found in PATH. The
+// PDF surface comes from the GUI backend; without one no document can be started.
+#pragma once
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/gdi.h"
+
+namespace platform {
+
+struct PrinterDevice {
+    std::string queue;   // lp destination (empty: the default one)
+    std::string folder;  // documents are kept here instead of printed
+    int widthMm = 210, heightMm = 297;
+    int dpi = 300;
+    int WidthPixels() const;   // HORZRES
+    int HeightPixels() const;  // VERTRES
+    std::string Name() const;  // for dialogs: the folder, the queue or "default"
+};
+
+// The default printer, or nothing when there is none.
+std::optional<PrinterDevice> DefaultPrinter();
+// Writes the printer back into velmora.ini.
+bool SaveDefaultPrinter(const PrinterDevice& printer);
+
+// A document being printed: StartPage, draw into Dc(), EndPage, ... EndDoc. A document
+// that is let go without EndDoc (an aborted one) prints nothing.
+class PrintDocument {
+public:
+    virtual ~PrintDocument() = default;
+    virtual DC& Dc() = 0;
+    virtual bool StartPage() = 0;
+    virtual bool EndPage() = 0;
+    // Writes the document and hands it on; false when it could not be written or printed.
+    virtual bool EndDoc() = 0;
+    // The file written (folder printers), once EndDoc succeeded.
+    virtual std::string WrittenPath() const = 0;
+};
+
+// Null when the printer cannot take a document.
+std::unique_ptr<PrintDocument> StartPrintDocument(const PrinterDevice& printer, const std::string& title);
+
+// A PDF surface of the backend: pages of width x height pixels at dpi.
+struct PdfSurface {
+    std::unique_ptr<DC> dc;
+    std::function<bool()> newPage;
+    std::function<bool()> finish;   // false when the file could not be written
+    std::function<void()> discard;  // nothing is written
+};
+using PdfSurfaceFactory =
+    std::function<PdfSurface(const std::string& path, Size pixels, int dpi, const std::string& title)>;
+// Installed by a backend (an empty function takes it away).
+void SetPdfSurfaceFactory(PdfSurfaceFactory factory);
+const PdfSurfaceFactory& CurrentPdfSurfaceFactory();
+
+}  // namespace platform
