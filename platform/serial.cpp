@@ -235,11 +235,20 @@ int CommPort::SetCommParameters(unsigned rate, char parity, int dataBits, int st
         return Fail(MapErrno(errno));
     cfsetispeed(&t, code);
     cfsetospeed(&t, code);
-    t.c_cflag = (t.c_cflag & ~(CSIZE | PARENB | PARODD | CMSPAR | CSTOPB)) | size | parityFlags;
+    constexpr tcflag_t Framing = CSIZE | PARENB | PARODD | CMSPAR | CSTOPB;
+    const tcflag_t held = t.c_cflag & Framing;
+    t.c_cflag = (t.c_cflag & ~Framing) | size | parityFlags;
     if (stopBits == 2)
         t.c_cflag |= CSTOPB;
-    if (tcsetattr(fd_, TCSANOW, &t) != 0)
-        return Fail(MapErrno(errno));
+    if (tcsetattr(fd_, TCSANOW, &t) != 0) {
+        // A pseudo-terminal carries no framing and may refuse a change of it: the rate
+        // alone is what such a line takes.
+        if (errno != EINVAL)
+            return Fail(MapErrno(errno));
+        t.c_cflag = (t.c_cflag & ~Framing) | held;
+        if (tcsetattr(fd_, TCSANOW, &t) != 0)
+            return Fail(MapErrno(errno));
+    }
     return status;
 }
 
