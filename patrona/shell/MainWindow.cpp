@@ -40,6 +40,7 @@
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/rules/bar/RuleLibraryBarFile.h"
+#include "patrona/digitizer/DigitizerSettingsDlg.h"
 #include "patrona/commands/MasterPlacement.h"
 #include "patrona/shell/ColoursDlg.h"
 #include "patrona/shell/ContextMenus.h"
@@ -292,6 +293,7 @@ void CMainWindow::RegisterSettingsCommands()
     });
     RegisterShellCommand(BubbleInfoCommand, [this] { RunBubbleInfoDialog(this); });
     RegisterShellCommand(NotchDefaultsCommand, [this] { RunNotchDefaultsDialog(this); });
+    RegisterShellCommand(DigitizerSettingsCommand, [this] { OpenDigitizerSettings(this); });
     // Seams rebuilt after every edit, and notches brought along (only while seams are not
     // rebuilt anyway); both kept in the settings at once.
     RegisterShellCommand(
