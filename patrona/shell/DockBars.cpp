@@ -46,9 +46,9 @@ constexpr int GradingIds[] = {221, 222, 223, 224, 225, 226, 227, 228, 229, 230, 
 // others say that they are not available yet.
 constexpr int RuleLibraryIds[] = {288, 289, 295, 304, 399, 406, 550,  551,  552,  571,  589,
                                   599, 600, 601, 617, 663, 664, 8238, 8239, 8240, 8241, 8254};
-// The file commands whose subsystems are missing: CAD import, digitizing, the printer
+// The file commands whose subsystems are missing: CAD import, the printer
 // set-up, the design report and the plot output of the current piece.
-constexpr int MissingFileCommandIds[] = {8207, 8242, 8209, 686};
+constexpr int MissingFileCommandIds[] = {8207, 8209, 686};
 constexpr int MissingPieceOutputIds[] = {8686};
 
 void InstallGradeBarServices()
@@ -106,7 +106,6 @@ void ReportCommandUnavailable(int id)
     case 8207:
         text = "CAD import is not available in this version of Patrona: it has no import format readers yet.";
         break;
-    case 8242: text = "Digitizer input is not available in this version of Patrona."; break;
     case 8209: text = "Printer setup is not available in this version of Patrona."; break;
     case 686: text = "The design report is not available in this version of Patrona."; break;
     case 8686:

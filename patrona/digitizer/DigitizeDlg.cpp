@@ -1,0 +1,337 @@
+#include "patrona/digitizer/DigitizeDlg.h"
+
+#include <cmath>
+#include <memory>
+
+#include "patrona/internals/InternalLine.h"
+#include "patrona/internals/SpecialTransfer.h"
+#include "patrona/piece/ContourPoint.h"
+#include "patrona/piece/DesignContext.h"
+#include "patrona/piece/Element.h"
+#include "patrona/piece/GradedArray.h"
+#include "patrona/piece/ModelHooks.h"
+#include "patrona/piece/PieceArray.h"
+#include "patrona/piece/PlaneGeometry.h"
+#include "platform/beep.h"
+#include "platform/profile.h"
+#include "platform/serial.h"
+
+using platform::ControlKind;
+
+namespace {
+
+constexpr int PointCountText = 22901;
+constexpr int DigitizerFailedStringId = 28712;
+constexpr double PreviewLeft = 10, PreviewTop = 10, PreviewWidth = 480, PreviewHeight = 320;
+
+bool Far(double x1, double y1, double x2, double y2)
+{
+    const double tolerance = CurrentTolerance();
+    return std::fabs(x1 - x2) > tolerance || std::fabs(y1 - y2) > tolerance;
+}
+
+}  // namespace
+
+CDigitizeDlg::CDigitizeDlg(platform::Window* parent)
+{
+    SetOwner(parent);
+    const std::string last = platform::GetProfileString(platform::kVelmoraIni, ProgramSettingsSection(),
+                                                        "DefaultBaseLineIsLast", "NO");
+    m_defaultBaseLineIsLast = !last.empty() && (last[0] == 'Y' || last[0] == 'y');
+}
+
+CDigitizeDlg::~CDigitizeDlg() { CloseDigitizerPort(m_settings); }
+
+platform::DialogTemplate CDigitizeDlg::BuildTemplate() const
+{
+    platform::DialogTemplate t;
+    t.caption = "Digitize";
+    t.rect = {0, 0, 640, 380};
+    const auto group = static_cast<uint32_t>(platform::kStyleGroup);
+    const int r = static_cast<int>(PreviewLeft + PreviewWidth),
+              b = static_cast<int>(PreviewTop + PreviewHeight);
+    AddControl(t, Preview, ControlKind::Static, "",
+               {static_cast<int>(PreviewLeft), static_cast<int>(PreviewTop), r, b});
+    AddControl(t, ModePoint, ControlKind::RadioButton, "&Point", {500, 10, 630, 28}, group);
+    AddControl(t, ModeGradeCurve, ControlKind::RadioButton, "&Grade curve point", {500, 34, 630, 52});
+    AddControl(t, ModePlain, ControlKind::RadioButton, "P&lain point", {500, 58, 630, 76});
+    AddControl(t, ModeBaseLine, ControlKind::RadioButton, "&Base line", {500, 82, 630, 100});
+    AddControl(t, PointCountText, ControlKind::Static, "", {500, 120, 630, 138});
+    AddControl(t, platform::IDOK, ControlKind::DefButton, "OK", {450, 340, 535, 368});
+    AddControl(t, platform::IDCANCEL, ControlKind::Button, "Cancel", {545, 340, 630, 368});
+    return t;
+}
+
+bool CDigitizeDlg::OnInitDialog()
+{
+    CInMemoryDialog::OnInitDialog();
+    LoadDigitizerSettings(m_settings);
+    m_digitizerOpen = OpenDigitizerPort(m_settings) == platform::COMM_OK;
+    if (!m_digitizerOpen)
+        CallHook(ModelHooks().AppMessageBox, 0,
+                 LoadResText(DigitizerFailedStringId, "The digitizer could not be opened."),
+                 static_cast<int>(platform::MB_OK | platform::MB_ICONEXCLAMATION | platform::MB_TASKMODAL));
+    else
+        SendDigitizerInit(m_settings);
+    m_reader.Reset();
+    SelectMode(ModePoint);
+    ShowCount();
+    SetTimer(TimerId, TimerMs);
+    return true;
+}
+
+void CDigitizeDlg::SelectMode(int id)
+{
+    m_currentMode = id;
+    for (int mode : {ModePoint, ModeGradeCurve, ModePlain, ModeBaseLine})
+        CheckDlgButton(mode, mode == id ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+}
+
+void CDigitizeDlg::ShowCount()
+{
+    std::string text = std::to_string(m_outline.size()) + " points";
+    if (m_outlineClosed)
+        text += ", closed";
+    SetDlgItemText(PointCountText, text);
+}
+
+void CDigitizeDlg::ClearPending() { m_baseLineStarted = 0; }
+
+bool CDigitizeDlg::OnCommand(int id, int code)
+{
+    switch (id) {
+    case ModePoint:
+    case ModeGradeCurve:
+    case ModePlain:
+    case ModeBaseLine: SelectMode(id); return true;
+    default: return CInMemoryDialog::OnCommand(id, code);
+    }
+}
+
+void CDigitizeDlg::OnTimer(int id)
+{
+    if (id == TimerId)
+        PollTablet();
+}
+
+void CDigitizeDlg::PollTablet()
+{
+    if (!m_digitizerOpen)
+        return;
+    m_reader.Poll(m_settings,
+                  [this](const DigitizerInputEvent& e) { DispatchButton(e.button, e.x, e.y, 0); });
+}
+
+bool CDigitizeDlg::PreviewToTablet(int px, int py, double& x, double& y) const
+{
+    if (px < PreviewLeft || py < PreviewTop || px > PreviewLeft + PreviewWidth ||
+        py > PreviewTop + PreviewHeight)
+        return false;
+    // The tablet's active area at one scale for both axes, y up, its origin at the
+    // preview's bottom left.
+    const double w = m_settings.areaWidth * 2.54, h = m_settings.areaHeight * 2.54;
+    if (!(w > 0) || !(h > 0))
+        return false;
+    const double scale = std::min(PreviewWidth / w, PreviewHeight / h);
+    x = (px - PreviewLeft) / scale;
+    y = (PreviewTop + PreviewHeight - py) / scale;
+    return true;
+}
+
+void CDigitizeDlg::OnMouse(const platform::MouseEvent& e)
+{
+    int button = 0;
+    if (e.kind == platform::MouseEvent::LDown)
+        button = (e.flags & platform::MK_SHIFT) ? 2 : (e.flags & platform::MK_CONTROL) ? 3 : 1;
+    else if (e.kind == platform::MouseEvent::RDown)
+        button = (e.flags & platform::MK_SHIFT) ? 4 : 3;
+    else
+        return CInMemoryDialog::OnMouse(e);
+    double x = 0, y = 0;
+    if (PreviewToTablet(e.pt.x, e.pt.y, x, y))
+        DispatchButton(button, x, y, 1);
+}
+
+void CDigitizeDlg::DispatchButton(int button, double x, double y, int fromMouse)
+{
+    if (ButtonToMode(button, x, y, fromMouse))
+        return;
+    Capture(button, x, y, fromMouse);
+}
+
+int CDigitizeDlg::ButtonToMode(int button, double x, double y, int fromMouse)
+{
+    int mode = 0;
+    switch (button) {
+    case 0: mode = ModeGradeCurve; break;
+    case 9: mode = ModePlain; break;
+    default: return 0;
+    }
+    const int before = m_currentMode;
+    SelectMode(mode);
+    Capture(1, x, y, fromMouse);
+    SelectMode(before);
+    return 1;
+}
+
+void CDigitizeDlg::Capture(int button, double x, double y, int fromMouse)
+{
+    (void)fromMouse;
+    if (button == 2) {
+        // Close: an outline of three points or more.
+        if (m_outline.size() > 2)
+            m_outlineClosed = 1;
+        ShowCount();
+        return;
+    }
+    if (button == 12) {
+        if (m_outline.empty()) {
+            platform::Beep();
+            return;
+        }
+        if (m_outlineClosed)
+            m_outlineClosed = 0;
+        else
+            m_outline.pop_back();
+        ClearPending();
+        ShowCount();
+        return;
+    }
+    if (button != 1 && button != 3)
+        return;
+    if (m_currentMode == ModeBaseLine) {
+        if (!m_baseLineStarted) {
+            m_baseLineStart[0] = x;
+            m_baseLineStart[1] = y;
+            m_baseLineStarted = 1;
+        } else {
+            m_baseLineEnd[0] = x;
+            m_baseLineEnd[1] = y;
+            ClearPending();
+        }
+        return;
+    }
+    if (m_outlineClosed) {
+        // The next point after a closed outline completes it and starts the next piece.
+        CompletePiece();
+        m_outline.clear();
+        m_outlineClosed = 0;
+        ClearPending();
+        m_baseLineStart[0] = m_baseLineStart[1] = m_baseLineEnd[0] = m_baseLineEnd[1] = 0;
+    }
+    // A point on the last one is no new point.
+    if (!m_outline.empty() && std::hypot(m_outline.back().x - x, m_outline.back().y - y) < CurrentTolerance())
+        return;
+    TracedPoint p;
+    p.x = x;
+    p.y = y;
+    if (m_currentMode == ModePlain) {
+        p.grade = 0;
+        p.curve = 0;
+    } else if (m_currentMode == ModeGradeCurve) {
+        p.grade = 1;
+        p.curve = 1;
+    } else {
+        p.grade = button == 1 || m_outline.empty() ? 1 : 0;
+        p.curve = p.grade ? 0 : 1;
+    }
+    m_outline.push_back(p);
+    ClearPending();
+    ShowCount();
+}
+
+double CDigitizeDlg::GetBaseLineAngle() const
+{
+    return std::atan2(m_baseLineEnd[1] - m_baseLineStart[1], m_baseLineEnd[0] - m_baseLineStart[0]);
+}
+
+int CDigitizeDlg::CompletePiece()
+{
+    if (!m_outlineClosed || m_outline.size() < 3)
+        return 0;
+    double x1 = m_baseLineStart[0], y1 = m_baseLineStart[1], x2 = m_baseLineEnd[0], y2 = m_baseLineEnd[1];
+    if (m_defaultBaseLineIsLast && !Far(x1, y1, x2, y2)) {
+        const TracedPoint& f = m_outline.front();
+        const TracedPoint& l = m_outline.back();
+        x1 = (3 * f.x + l.x) / 4;
+        y1 = (3 * f.y + l.y) / 4;
+        x2 = (3 * l.x + f.x) / 4;
+        y2 = (3 * l.y + f.y) / 4;
+    }
+    const bool withBaseLine = !m_baseLineStarted && Far(x1, y1, x2, y2);
+    // With a base line the piece is turned so that the line starts at the origin and runs
+    // along the positive x axis.
+    const double angle = withBaseLine ? -std::atan2(y2 - y1, x2 - x1) : 0.0;
+    const double c = std::cos(angle), s = std::sin(angle);
+    auto place = [&](double x, double y, double& ox, double& oy) {
+        if (!withBaseLine) {
+            ox = x;
+            oy = y;
+            return;
+        }
+        ox = (x - x1) * c - (y - y1) * s;
+        oy = (x - x1) * s + (y - y1) * c;
+    };
+    std::unique_ptr<Celement> piece(CreateNewPiece(0));
+    if (!piece)
+        return 0;
+    for (const TracedPoint& p : m_outline) {
+        CContourPoint point;
+        double px = 0, py = 0;
+        place(p.x, p.y, px, py);
+        point.SetX(px);
+        point.SetY(py);
+        point.SetGradePoint(p.grade);
+        point.SetCurve(p.curve);
+        piece->AppendPointCopy(point, 0);
+    }
+    if (piece->EnsureClockwise(0) && piece->GetPointCount() > 1)
+        piece->SetFirstPoint(piece->GetLastPoint());
+    piece->RemoveCollinearPoints(0.0, 0, 0, 0);
+    if (withBaseLine) {
+        const double length = std::hypot(x2 - x1, y2 - y1);
+        auto one = [](double v) {
+            CGradedValueArray t;
+            t[0] = v;
+            return t;
+        };
+        CspBaseLine line(one(0.0), one(0.0), one(length), one(0.0), nullptr, 1, "", -1, "");
+        line.AddSizes(Design().SizeCount - line.GetSizeCount());
+        piece->AddSpecial(&line, 0, 0, 0, 0);
+        piece->SetGrainLine(CDoubleLine{0.0, 0.0, length, 0.0});
+    } else {
+        RebuildBaseLine(*piece);
+    }
+    piece->UpdatePreviewPath();
+    piece->Recalc();
+    CallHook(ModelHooks().WidenLargestPiece, *piece);
+    Design().PieceArray->AddPiece(piece.release());
+    Design().DocumentModified = 1;
+    CallHook(ModelHooks().UpdatePiecesBar);
+    ++m_piecesMade;
+    return 1;
+}
+
+void CDigitizeDlg::EndDigitizing(int complete)
+{
+    if (complete)
+        CompletePiece();
+    m_outline.clear();
+    m_outlineClosed = 0;
+    ClearPending();
+    CloseDigitizerPort(m_settings);
+    m_digitizerOpen = false;
+    KillTimer(TimerId);
+    EndDialog(complete ? platform::IDOK : platform::IDCANCEL);
+}
+
+void CDigitizeDlg::OnOK() { EndDigitizing(1); }
+
+void CDigitizeDlg::OnCancel() { EndDigitizing(0); }
+
+int RunDigitizeDialog(platform::Window* parent)
+{
+    CDigitizeDlg dialog(parent);
+    dialog.DoModal();
+    return dialog.PiecesMade();
+}

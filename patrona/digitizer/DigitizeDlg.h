@@ -1,0 +1,86 @@
+// The digitizing dialog: a piece traced on the tablet with the puck (or with the mouse on
+// the tablet preview). The tablet's records come in on a 250 ms timer; button 1 places a
+// grade point, 3 a curve point, 2 closes the outline, 12 takes the last point back; the
+// base-line mode takes two clicks. OK makes the closed outline a piece of the design.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "patrona/dialogs/SizeMatchDlg.h"
+#include "patrona/digitizer/DigitizerInput.h"
+#include "patrona/digitizer/DigitizerSettings.h"
+
+class Celement;
+
+class CDigitizeDlg : public CInMemoryDialog {
+public:
+    static constexpr int Preview = 22864;
+    static constexpr int ModePoint = 22880;       // button 1 a grade point, 3 a curve point
+    static constexpr int ModeGradeCurve = 22887;  // a grade point that is a curve point
+    static constexpr int ModePlain = 22888;       // neither
+    static constexpr int ModeBaseLine = 22891;    // two clicks
+    static constexpr int TimerId = 2;
+    static constexpr int TimerMs = 250;
+
+    struct TracedPoint {
+        double x = 0, y = 0;
+        int grade = 1;
+        int curve = 0;
+    };
+
+    explicit CDigitizeDlg(platform::Window* parent = nullptr);
+    ~CDigitizeDlg() override;
+
+    bool OnInitDialog() override;
+    void OnOK() override;
+    void OnCancel() override;
+    bool OnCommand(int id, int code) override;
+    void OnTimer(int id) override;
+    void OnMouse(const platform::MouseEvent& e) override;
+
+    // Reads what the tablet sent and hands every record on.
+    void PollTablet();
+    // One input: a button code at (x, y) cm on the tablet.
+    void DispatchButton(int button, double x, double y, int fromMouse);
+    // Codes that select a mode for one click (0 and 9 here); 1 when handled.
+    int ButtonToMode(int button, double x, double y, int fromMouse);
+    void Capture(int button, double x, double y, int fromMouse);
+    // The closed outline (3 points or more) as a piece of the design; 1 when one was added.
+    int CompletePiece();
+    double GetBaseLineAngle() const;
+    // A click on the preview at client point (px, py) of the dialog, in centimetres.
+    bool PreviewToTablet(int px, int py, double& x, double& y) const;
+
+    const std::vector<TracedPoint>& Outline() const { return m_outline; }
+    int OutlineClosed() const { return m_outlineClosed; }
+    int BaseLineStarted() const { return m_baseLineStarted; }
+    int CurrentMode() const { return m_currentMode; }
+    int PiecesMade() const { return m_piecesMade; }
+    bool DigitizerOpen() const { return m_digitizerOpen; }
+    const CDigitizerSettings& Settings() const { return m_settings; }
+
+protected:
+    platform::DialogTemplate BuildTemplate() const override;
+
+private:
+    void SelectMode(int id);
+    void EndDigitizing(int complete);
+    void ClearPending();
+    void ShowCount();
+    CDigitizerSettings m_settings;
+    CDigitizerReader m_reader;
+    bool m_digitizerOpen = false;
+    std::vector<TracedPoint> m_outline;
+    int m_outlineClosed = 0;
+    int m_baseLineStarted = 0;
+    double m_baseLineStart[2] = {0, 0};
+    double m_baseLineEnd[2] = {0, 0};
+    int m_defaultBaseLineIsLast = 0;
+    int m_currentMode = ModePoint;
+    int m_piecesMade = 0;
+};
+
+// Main-window command 8242: the dialog, run modally.
+constexpr int DigitizeCommand = 8242;
+// Runs the dialog; returns the number of pieces it added to the design.
+int RunDigitizeDialog(platform::Window* parent);

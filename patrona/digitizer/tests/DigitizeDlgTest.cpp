@@ -1,0 +1,222 @@
+// The digitizing dialog, answered at its window: a piece traced with puck buttons (from a
+// stand-in tablet on a pseudo-terminal, or handed in as the records would be), closed and
+// completed into a piece of the design; the base line turns it; undo takes points back.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "patrona/digitizer/DigitizeDlg.h"
+#include "patrona/piece/Contour.h"
+#include "patrona/piece/ContourPoint.h"
+#include "patrona/piece/DesignContext.h"
+#include "patrona/piece/Element.h"
+#include "patrona/piece/ModelHooks.h"
+#include "patrona/piece/PieceArray.h"
+#include "patrona/testing/PatronaTest.h"
+#include "platform/headless.h"
+#include "platform/profile.h"
+#include "platform/serial.h"
+#include "platform/testing/PseudoTerminal.h"
+
+namespace {
+
+using Pts = std::vector<std::pair<double, double>>;
+
+Pts ContourOf(const Celement& piece)
+{
+    Pts out;
+    for (int i = 0; i < piece.GetPointCount(); ++i)
+        out.emplace_back(piece.GetPointAt(i)->GetX(), piece.GetPointAt(i)->GetY());
+    return out;
+}
+
+class DigitizeDlgTest : public PatronaTest {
+protected:
+    // Runs the dialog; `work` plays the user inside it.
+    int Run(const std::function<void(CDigitizeDlg&)>& work)
+    {
+        platform::headless::PushDialogHandler([&](platform::Dialog& d) {
+            auto& dlg = dynamic_cast<CDigitizeDlg&>(d);
+            work(dlg);
+            if (!d.ModalEnded())
+                d.SendCommand(platform::IDCANCEL);
+        });
+        const int made = RunDigitizeDialog(nullptr);
+        EXPECT_EQ(platform::headless::PendingDialogHandlers(), 0);
+        return made;
+    }
+    static void Trace(CDigitizeDlg& d, const Pts& points)
+    {
+        for (auto [x, y] : points)
+            d.DispatchButton(1, x, y, 0);
+    }
+    Celement* LastPiece() { return Design().PieceArray->GetAt(Design().PieceArray->GetSize() - 1); }
+};
+
+TEST_F(DigitizeDlgTest, WithoutATabletTheDialogSaysSoAndTakesInputAllTheSame)
+{
+    platform::SetCommPortDevice(1, "/nonexistent/tablet");
+    std::vector<std::string> shown;
+    ModelHooks().AppMessageBox = [&](const std::string& text, int) {
+        shown.push_back(text);
+        return 1;
+    };
+    const int before = Design().PieceArray->GetSize();
+    const int made = Run([](CDigitizeDlg& d) {
+        EXPECT_FALSE(d.DigitizerOpen());
+        Trace(d, {{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+        d.DispatchButton(2, 0, 0, 0);
+        EXPECT_EQ(d.OutlineClosed(), 1);
+        d.SendCommand(platform::IDOK);
+    });
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].find("could not be opened"), std::string::npos);
+    EXPECT_EQ(platform::OpenCommPortCount(), 0);
+    EXPECT_EQ(made, 1);
+    ASSERT_EQ(Design().PieceArray->GetSize(), before + 1);
+    Celement* piece = LastPiece();
+    EXPECT_EQ(piece->GetPointCount(), 4);
+    EXPECT_TRUE(piece->IsClockwise());
+    EXPECT_EQ(Design().DocumentModified, 1);
+}
+
+TEST_F(DigitizeDlgTest, CancelAndTooFewPointsAddNothing)
+{
+    platform::SetCommPortDevice(1, "/nonexistent/tablet");
+    const int before = Design().PieceArray->GetSize();
+    EXPECT_EQ(Run([](CDigitizeDlg& d) {
+                  Trace(d, {{0, 0}, {10, 0}, {10, 10}});
+                  d.DispatchButton(2, 0, 0, 0);
+                  d.SendCommand(platform::IDCANCEL);
+              }),
+              0);
+    // Two points do not close.
+    EXPECT_EQ(Run([](CDigitizeDlg& d) {
+                  Trace(d, {{0, 0}, {10, 0}});
+                  d.DispatchButton(2, 0, 0, 0);
+                  EXPECT_EQ(d.OutlineClosed(), 0);
+                  d.SendCommand(platform::IDOK);
+              }),
+              0);
+    EXPECT_EQ(Design().PieceArray->GetSize(), before);
+}
+
+TEST_F(DigitizeDlgTest, ButtonsOfThePuck)
+{
+    platform::SetCommPortDevice(1, "/nonexistent/tablet");
+    Run([](CDigitizeDlg& d) {
+        d.DispatchButton(3, 1, 1, 0);  // the first point is a grade point even from button 3
+        d.DispatchButton(3, 2, 1, 0);
+        d.DispatchButton(1, 3, 1, 0);
+        d.DispatchButton(0, 4, 1, 0);     // grade and curve point, in the point mode after
+        d.DispatchButton(9, 5, 1, 0);     // neither
+        d.DispatchButton(1, 5, 1.01, 0);  // on the last point: no new point
+        const auto& o = d.Outline();
+        ASSERT_EQ(o.size(), 5u);
+        const int grade[] = {1, 0, 1, 1, 0}, curve[] = {0, 1, 0, 1, 0};
+        for (int i = 0; i < 5; ++i) {
+            EXPECT_EQ(o[i].grade, grade[i]) << i;
+            EXPECT_EQ(o[i].curve, curve[i]) << i;
+        }
+        EXPECT_EQ(d.CurrentMode(), CDigitizeDlg::ModePoint);
+        // Undo: a closed outline opens again, else the last point goes.
+        d.DispatchButton(2, 0, 0, 0);
+        d.DispatchButton(12, 0, 0, 0);
+        EXPECT_EQ(d.OutlineClosed(), 0);
+        EXPECT_EQ(d.Outline().size(), 5u);
+        d.DispatchButton(12, 0, 0, 0);
+        EXPECT_EQ(d.Outline().size(), 4u);
+    });
+}
+
+TEST_F(DigitizeDlgTest, TheBaseLineTurnsThePieceOntoTheXAxis)
+{
+    platform::SetCommPortDevice(1, "/nonexistent/tablet");
+    Run([](CDigitizeDlg& d) {
+        d.SendCommand(CDigitizeDlg::ModeBaseLine);
+        d.DispatchButton(1, 10, 10, 0);
+        EXPECT_EQ(d.BaseLineStarted(), 1);
+        d.DispatchButton(1, 10, 20, 0);
+        EXPECT_EQ(d.BaseLineStarted(), 0);
+        EXPECT_NEAR(d.GetBaseLineAngle(), std::acos(-1.0) / 2, 1e-12);
+        d.SendCommand(CDigitizeDlg::ModePoint);
+        Trace(d, {{10, 10}, {5, 10}, {5, 20}, {10, 20}});
+        d.DispatchButton(2, 0, 0, 0);
+        d.SendCommand(platform::IDOK);
+    });
+    Celement* piece = LastPiece();
+    ASSERT_EQ(piece->GetPointCount(), 4);
+    // Turned by -90 degrees about (10, 10): the base line runs from (0, 0) to (10, 0).
+    const CDoubleLine grain = piece->GetGrainLine();
+    EXPECT_NEAR(grain.x1, 0, 1e-9);
+    EXPECT_NEAR(grain.x2, 10, 1e-9);
+    EXPECT_NEAR(grain.y2, 0, 1e-9);
+    for (auto [x, y] : ContourOf(*piece)) {
+        EXPECT_GE(x, -1e-9);
+        EXPECT_LE(x, 10 + 1e-9);
+        EXPECT_GE(y, -1e-9);
+        EXPECT_LE(y, 5 + 1e-9);
+    }
+    EXPECT_TRUE(piece->IsClockwise());
+}
+
+TEST_F(DigitizeDlgTest, ACounterClockwiseTraceIsReversedKeepingItsFirstPoint)
+{
+    platform::SetCommPortDevice(1, "/nonexistent/tablet");
+    Run([](CDigitizeDlg& d) {
+        Trace(d, {{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+        d.DispatchButton(2, 0, 0, 0);
+        d.SendCommand(platform::IDOK);
+    });
+    const Pts expected = {{0, 0}, {0, 10}, {10, 10}, {10, 0}};
+    EXPECT_EQ(ContourOf(*LastPiece()), expected);
+}
+
+TEST_F(DigitizeDlgTest, APointAfterAClosedOutlineCompletesItAndStartsTheNext)
+{
+    platform::SetCommPortDevice(1, "/nonexistent/tablet");
+    const int before = Design().PieceArray->GetSize();
+    const int made = Run([](CDigitizeDlg& d) {
+        Trace(d, {{0, 0}, {0, 10}, {10, 10}});
+        d.DispatchButton(2, 0, 0, 0);
+        Trace(d, {{20, 0}, {20, 10}, {30, 10}});
+        EXPECT_EQ(d.Outline().size(), 3u);
+        d.DispatchButton(2, 0, 0, 0);
+        d.SendCommand(platform::IDOK);
+    });
+    EXPECT_EQ(made, 2);
+    EXPECT_EQ(Design().PieceArray->GetSize(), before + 2);
+}
+
+TEST_F(DigitizeDlgTest, AStandInTabletTracesThePieceThroughThePort)
+{
+    platform::testing::PseudoTerminal tablet;
+    ASSERT_TRUE(tablet.ok());
+    platform::SetCommPortDevice(0, tablet.slavePath());
+    platform::WriteProfileString(platform::kVelmoraIni, "Patrona", "digitizer", "Summa,COM1:,16");
+    const int made = Run([&](CDigitizeDlg& d) {
+        ASSERT_TRUE(d.DigitizerOpen());
+        EXPECT_EQ(tablet.Received().substr(0, 2), "zu");
+        // Density 1000: counts of 1/1000 inch. Button 2 of the 16-button cursor closes.
+        ASSERT_TRUE(tablet.Send("0,0,1\r\n0,3937,1\r\n3937,3937,1\r\n3937,0,1\r\n0,0,2\r\n"));
+        for (int tries = 0; tries < 100 && !d.OutlineClosed(); ++tries) {
+            platform::headless::FireTimers();
+            platform::CommWait(nullptr, 5);
+        }
+        EXPECT_EQ(d.Outline().size(), 4u);
+        EXPECT_EQ(d.OutlineClosed(), 1);
+        d.SendCommand(platform::IDOK);
+    });
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(platform::OpenCommPortCount(), 0);
+    Celement* piece = LastPiece();
+    double x0, y0, x1, y1;
+    piece->GetExtents(1, x0, y0, x1, y1, 0, 0, 0, 0);
+    EXPECT_NEAR(x1 - x0, 3937 * 2.54 / 1000, 1e-9);
+    EXPECT_NEAR(y1 - y0, 3937 * 2.54 / 1000, 1e-9);
+}
+
+}  // namespace
