@@ -1,5 +1,6 @@
 #include "patrona/digitizer/DigitizerInput.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/serial.h"
@@ -158,6 +159,33 @@ void CloseDigitizerPort(CDigitizerSettings& s)
     s.port = nullptr;
 }
 
+int CDigitizerReader::TakeTextByte(const CDigitizerSettings& s, unsigned char c, const Sink& sink)
+{
+    if (c == '\r' || c == '\n') {
+        const bool drop = overlong_;
+        overlong_ = false;
+        if (line_.empty())
+            return 0;
+        DigitizerInputEvent e;
+        const bool parsed = !drop && ParseDigitizerText(s, line_, e);
+        line_.clear();
+        if (!parsed)
+            return 0;
+        sink(e);
+        return 1;
+    }
+    if (overlong_)
+        return 0;
+    if (line_.size() >= DigitizerTextLimit) {
+        // No tablet sends such a line: drop it up to its end.
+        overlong_ = true;
+        line_.clear();
+        return 0;
+    }
+    line_.push_back(static_cast<char>(c));
+    return 0;
+}
+
 void CDigitizerReader::Reset()
 {
     line_.clear();
@@ -170,38 +198,27 @@ int CDigitizerReader::Poll(const CDigitizerSettings& s, const Sink& sink)
         return 0;
     int handed = 0;
     if (s.textRecords) {
+        unsigned char chunk[256];
         for (;;) {
-            const int c = s.port->ReadChar();
-            if (c < 0)
+            // What has arrived, taken a chunk at a time (a record's handler may have
+            // closed the port).
+            if (!s.port || !s.port->IsOpen())
                 break;
-            if (c == '\r' || c == '\n') {
-                const bool drop = overlong_;
-                overlong_ = false;
-                if (line_.empty())
-                    continue;
-                DigitizerInputEvent e;
-                if (!drop && ParseDigitizerText(s, line_, e)) {
-                    sink(e);
-                    ++handed;
-                }
-                line_.clear();
-                continue;
-            }
-            if (overlong_)
-                continue;
-            if (line_.size() >= DigitizerTextLimit) {
-                // No tablet sends such a line: drop it up to its end.
-                overlong_ = true;
-                line_.clear();
-                continue;
-            }
-            line_.push_back(static_cast<char>(c));
+            const int waiting = s.port->RxSpaceUsed();
+            if (waiting <= 0)
+                break;
+            s.port->ReadBuffer(chunk, std::min<unsigned>(sizeof chunk, static_cast<unsigned>(waiting)));
+            const unsigned got = s.port->count;
+            if (got == 0)
+                break;
+            for (unsigned i = 0; i < got; ++i)
+                handed += TakeTextByte(s, chunk[i], sink);
         }
         return handed;
     }
     const int length = DigitizerRecordLength(s.model);
     unsigned char record[16];
-    while (s.port->RxSpaceUsed() > 0) {
+    while (s.port && s.port->IsOpen() && s.port->RxSpaceUsed() > 0) {
         const int r = platform::ReadBufferTimed(s.port, record, static_cast<unsigned>(length), 250);
         if (r != platform::COMM_OK || s.port->count != static_cast<unsigned>(length) || (record[0] & 0x40))
             continue;  // an incomplete or unsynchronised record is dropped

@@ -54,6 +54,7 @@ public:
     void Reset();
 
 private:
+    int TakeTextByte(const CDigitizerSettings& settings, unsigned char c, const Sink& sink);
     std::string line_;       // the text record so far (at most 99 characters)
     bool overlong_ = false;  // the line ran past 99 characters: dropped up to its end
 };
