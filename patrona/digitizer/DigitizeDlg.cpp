@@ -1,6 +1,8 @@
 #include "patrona/digitizer/DigitizeDlg.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 
 #include "patrona/internals/InternalLine.h"
@@ -13,6 +15,7 @@
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/PlaneGeometry.h"
 #include "platform/beep.h"
+#include "platform/gdi.h"
 #include "platform/profile.h"
 #include "platform/serial.h"
 
@@ -57,6 +60,7 @@ platform::DialogTemplate CDigitizeDlg::BuildTemplate() const
     AddControl(t, ModePlain, ControlKind::RadioButton, "P&lain point", {500, 58, 630, 76});
     AddControl(t, ModeBaseLine, ControlKind::RadioButton, "&Base line", {500, 82, 630, 100});
     AddControl(t, PointCountText, ControlKind::Static, "", {500, 120, 630, 138});
+    AddControl(t, DefineMenuAreaButton, ControlKind::Button, "&Menu area", {500, 150, 630, 178});
     AddControl(t, platform::IDOK, ControlKind::DefButton, "OK", {450, 340, 535, 368});
     AddControl(t, platform::IDCANCEL, ControlKind::Button, "Cancel", {545, 340, 630, 368});
     return t;
@@ -74,6 +78,7 @@ bool CDigitizeDlg::OnInitDialog()
     else
         SendDigitizerInit(m_settings);
     m_reader.Reset();
+    LoadMenuArea();
     SelectMode(ModePoint);
     ShowCount();
     SetTimer(TimerId, TimerMs);
@@ -104,6 +109,7 @@ bool CDigitizeDlg::OnCommand(int id, int code)
     case ModeGradeCurve:
     case ModePlain:
     case ModeBaseLine: SelectMode(id); return true;
+    case DefineMenuAreaButton: OnDefineMenuArea(); return true;
     default: return CInMemoryDialog::OnCommand(id, code);
     }
 }
@@ -138,6 +144,49 @@ bool CDigitizeDlg::PreviewToTablet(int px, int py, double& x, double& y) const
     return true;
 }
 
+platform::Point CDigitizeDlg::TabletToPreview(double x, double y) const
+{
+    const double w = m_settings.areaWidth * 2.54, h = m_settings.areaHeight * 2.54;
+    const double scale = w > 0 && h > 0 ? std::min(PreviewWidth / w, PreviewHeight / h) : 1.0;
+    return {static_cast<int>(std::lround(PreviewLeft + x * scale)),
+            static_cast<int>(std::lround(PreviewTop + PreviewHeight - y * scale))};
+}
+
+void CDigitizeDlg::OnPaint(platform::DC& dc)
+{
+    const platform::Rect frame{static_cast<int>(PreviewLeft), static_cast<int>(PreviewTop),
+                               static_cast<int>(PreviewLeft + PreviewWidth),
+                               static_cast<int>(PreviewTop + PreviewHeight)};
+    dc.FillRect(frame, platform::RGB(255, 255, 255));
+    // The menu area with its twelve rows.
+    const platform::Point m0 = TabletToPreview(m_menu[0], m_menu[1]),
+                          m1 = TabletToPreview(m_menu[2], m_menu[3]);
+    const platform::Rect menu{m0.x, m1.y, m1.x, m0.y};
+    dc.FillRect(menu, platform::RGB(224, 224, 224));
+    dc.SelectPen(platform::Pen{platform::PS_SOLID, 0, platform::RGB(0, 0, 0)});
+    for (int i = 1; i < 12; ++i) {
+        const double y = m_menu[1] + (m_menu[3] - m_menu[1]) / 12 * i;
+        dc.Line(TabletToPreview(m_menu[0], y), TabletToPreview(m_menu[2], y));
+    }
+    // The outline traced so far, closed when it is; the base line.
+    std::vector<platform::Point> points;
+    for (const TracedPoint& p : m_outline)
+        points.push_back(TabletToPreview(p.x, p.y));
+    if (m_outlineClosed && !points.empty())
+        points.push_back(points.front());
+    dc.SelectPen(platform::Pen{platform::PS_SOLID, 2, platform::RGB(0, 0, 160)});
+    if (points.size() > 1)
+        dc.Polyline(points);
+    if (!points.empty())
+        dc.Ellipse({points.front().x - 3, points.front().y - 3, points.front().x + 4, points.front().y + 4});
+    if (!m_baseLineStarted &&
+        Far(m_baseLineStart[0], m_baseLineStart[1], m_baseLineEnd[0], m_baseLineEnd[1])) {
+        dc.SelectPen(platform::Pen{platform::PS_SOLID, 1, platform::RGB(160, 0, 0)});
+        dc.Line(TabletToPreview(m_baseLineStart[0], m_baseLineStart[1]),
+                TabletToPreview(m_baseLineEnd[0], m_baseLineEnd[1]));
+    }
+}
+
 void CDigitizeDlg::OnMouse(const platform::MouseEvent& e)
 {
     int button = 0;
@@ -154,9 +203,78 @@ void CDigitizeDlg::OnMouse(const platform::MouseEvent& e)
 
 void CDigitizeDlg::DispatchButton(int button, double x, double y, int fromMouse)
 {
-    if (ButtonToMode(button, x, y, fromMouse))
+    if (ButtonToMode(button, x, y, fromMouse) || HandleMenuArea(x, y))
         return;
     Capture(button, x, y, fromMouse);
+    Invalidate();
+}
+
+void CDigitizeDlg::LoadMenuArea()
+{
+    const std::string section = ProgramSettingsSection();
+    static const char* const Keys[4] = {"MenuXmin", "MenuYmin", "MenuXmax", "MenuYmax"};
+    static const char* const Defaults[4] = {"0", "0", "5", "11"};
+    for (int i = 0; i < 4; ++i) {
+        const std::string text =
+            platform::GetProfileString(platform::kVelmoraIni, section, Keys[i], Defaults[i], 29);
+        double v = 0;
+        if (std::sscanf(text.c_str(), "%lf", &v) == 1 && std::isfinite(v))
+            m_menu[i] = v;
+    }
+}
+
+void CDigitizeDlg::SaveMenuArea() const
+{
+    const std::string section = ProgramSettingsSection();
+    static const char* const Keys[4] = {"MenuXmin", "MenuYmin", "MenuXmax", "MenuYmax"};
+    for (int i = 0; i < 4; ++i) {
+        char text[40];
+        std::snprintf(text, sizeof text, "%.2f", m_menu[i]);
+        platform::WriteProfileString(platform::kVelmoraIni, section, Keys[i], text);
+    }
+}
+
+void CDigitizeDlg::OnDefineMenuArea()
+{
+    m_menuAreaState = 1;
+    GetDlgItem(DefineMenuAreaButton)->EnableWindow(false);
+}
+
+int CDigitizeDlg::HandleMenuArea(double x, double y)
+{
+    if (m_menuAreaState == 1) {
+        m_menu[0] = x;
+        m_menu[1] = y;
+        m_menuAreaState = 2;
+        return 1;
+    }
+    if (m_menuAreaState == 2) {
+        m_menu[2] = std::max(x, m_menu[0]);
+        m_menu[3] = std::max(y, m_menu[1]);
+        m_menu[0] = std::min(x, m_menu[0]);
+        m_menu[1] = std::min(y, m_menu[1]);
+        m_menuAreaState = 0;
+        SaveMenuArea();
+        GetDlgItem(DefineMenuAreaButton)->EnableWindow(true);
+        Invalidate();
+        return 1;
+    }
+    const double height = m_menu[3] - m_menu[1];
+    if (!(height >= 0.001) || x < m_menu[0] || x > m_menu[2] || y < m_menu[1] || y > m_menu[3])
+        return 0;
+    // Rows from the bottom: row 0 selects the last mode button, row 11 the first.
+    const int row = static_cast<int>((y - m_menu[1]) * 12 / height);
+    if (row >= 12)
+        return 1;  // the top edge
+    const int button = ModeBaseLine - row;
+    // A row whose mode this dialog has no button for is refused like a disabled one.
+    platform::Window* control = GetDlgItem(button);
+    if (!control || !control->IsWindowEnabled()) {
+        platform::Beep();
+        return 1;
+    }
+    SelectMode(button);
+    return 1;
 }
 
 int CDigitizeDlg::ButtonToMode(int button, double x, double y, int fromMouse)
@@ -319,6 +437,7 @@ void CDigitizeDlg::EndDigitizing(int complete)
     m_outline.clear();
     m_outlineClosed = 0;
     ClearPending();
+    m_menuAreaState = 0;
     CloseDigitizerPort(m_settings);
     m_digitizerOpen = false;
     KillTimer(TimerId);

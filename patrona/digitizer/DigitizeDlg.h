@@ -19,6 +19,7 @@ public:
     static constexpr int ModeGradeCurve = 22887;  // a grade point that is a curve point
     static constexpr int ModePlain = 22888;       // neither
     static constexpr int ModeBaseLine = 22891;    // two clicks
+    static constexpr int DefineMenuAreaButton = 22897;
     static constexpr int TimerId = 2;
     static constexpr int TimerMs = 250;
 
@@ -37,6 +38,16 @@ public:
     bool OnCommand(int id, int code) override;
     void OnTimer(int id) override;
     void OnMouse(const platform::MouseEvent& e) override;
+    void OnPaint(platform::DC& dc) override;
+    // The menu area: a strip on the tablet whose twelve rows select the mode buttons, the
+    // top row the first. Defined by two corners after its button; kept in velmora.ini.
+    void OnDefineMenuArea();
+    // 1 when the position was taken by the menu area (a corner being defined, or a row).
+    int HandleMenuArea(double x, double y);
+    void LoadMenuArea();
+    void SaveMenuArea() const;
+    int MenuAreaState() const { return m_menuAreaState; }
+    const double* MenuArea() const { return m_menu; }
 
     // Reads what the tablet sent and hands every record on.
     void PollTablet();
@@ -48,8 +59,10 @@ public:
     // The closed outline (3 points or more) as a piece of the design; 1 when one was added.
     int CompletePiece();
     double GetBaseLineAngle() const;
-    // A click on the preview at client point (px, py) of the dialog, in centimetres.
+    // A click on the preview at client point (px, py) of the dialog, in centimetres, and
+    // back.
     bool PreviewToTablet(int px, int py, double& x, double& y) const;
+    platform::Point TabletToPreview(double x, double y) const;
 
     const std::vector<TracedPoint>& Outline() const { return m_outline; }
     int OutlineClosed() const { return m_outlineClosed; }
@@ -78,6 +91,8 @@ private:
     int m_defaultBaseLineIsLast = 0;
     int m_currentMode = ModePoint;
     int m_piecesMade = 0;
+    int m_menuAreaState = 0;           // 0 idle, 1 waiting for the first corner, 2 for the second
+    double m_menu[4] = {0, 0, 5, 11};  // x min, y min, x max, y max (cm)
 };
 
 // Main-window command 8242: the dialog, run modally.

@@ -7,6 +7,7 @@
 #include "patrona/digitizer/DigitizerSettingsDlg.h"
 #include "patrona/testing/ProgramTest.h"
 #include "platform/profile.h"
+#include "platform/qt/QtBackend.h"
 #include "platform/ui.h"
 #include "platform/serial.h"
 #include "platform/testing/PseudoTerminal.h"
@@ -45,18 +46,25 @@ TEST_F(ProgramScenarioDigitizer, APieceTracedOnTheTabletIsAddedWithUndoAndSaved)
         auto& dlg = dynamic_cast<CDigitizeDlg&>(d);
         EXPECT_TRUE(dlg.DigitizerOpen());
         EXPECT_EQ(tablet.Received().substr(0, 2), "zu") << "the tablet is set up for text records";
-        const int w = 7874, h = 3937;  // 20 and 10 cm
-        const std::string lines = "1000,1000,1\r\n" + std::to_string(1000 + w) + ",1000,1\r\n" +
-                                  std::to_string(1000 + w) + "," + std::to_string(1000 + h) + ",1\r\n" +
-                                  "1000," + std::to_string(1000 + h) + ",1\r\n0,0,2\r\n";
+        const int w = 7874, h = 3937;  // 20 and 10 cm, off the menu strip at the left
+        const std::string x0 = "6000", y0 = "6000", x1 = std::to_string(6000 + w),
+                          y1 = std::to_string(6000 + h);
+        const std::string lines = x0 + "," + y0 + ",1\r\n" + x1 + "," + y0 + ",1\r\n" + x1 + "," + y1 +
+                                  ",1\r\n" + x0 + "," + y1 + ",1\r\n" + x0 + "," + y0 + ",2\r\n";
+        Pump();
+        const auto blank = platform::qt::GrabWidget(d);
         ASSERT_TRUE(tablet.Send(lines));
         // The timer polls the port while the dialog waits for the user.
         for (int i = 0; i < 400 && !dlg.OutlineClosed(); ++i) {
             platform::PumpMessages();
             platform::CommWait(nullptr, 10);
         }
-        EXPECT_EQ(dlg.Outline().size(), 4u);
+        EXPECT_EQ(dlg.Outline().size(), 4u) << "mode " << dlg.CurrentMode();
         EXPECT_EQ(dlg.OutlineClosed(), 1);
+        Pump();
+        const auto traced = platform::qt::GrabWidget(d);
+        ASSERT_TRUE(blank && traced);
+        EXPECT_GT(ChangedPixels(*blank, *traced), 100) << "the preview shows the traced outline";
         d.SendCommand(platform::IDOK);
     });
     ASSERT_TRUE(Choose({"File", "Digitize pieces..."}));

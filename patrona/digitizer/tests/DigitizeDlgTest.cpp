@@ -35,6 +35,13 @@ Pts ContourOf(const Celement& piece)
 
 class DigitizeDlgTest : public PatronaTest {
 protected:
+    // The menu strip off the pieces the cases trace.
+    void SetUp() override
+    {
+        PatronaTest::SetUp();
+        platform::WriteProfileString(platform::kVelmoraIni, "Patrona", "MenuXmin", "900");
+        platform::WriteProfileString(platform::kVelmoraIni, "Patrona", "MenuXmax", "905");
+    }
     // Runs the dialog; `work` plays the user inside it.
     int Run(const std::function<void(CDigitizeDlg&)>& work)
     {
@@ -217,6 +224,75 @@ TEST_F(DigitizeDlgTest, AStandInTabletTracesThePieceThroughThePort)
     piece->GetExtents(1, x0, y0, x1, y1, 0, 0, 0, 0);
     EXPECT_NEAR(x1 - x0, 3937 * 2.54 / 1000, 1e-9);
     EXPECT_NEAR(y1 - y0, 3937 * 2.54 / 1000, 1e-9);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DigitizeDlgTest, TheMenuAreaRowsSelectTheModes)
+{
+    platform::SetCommPortDevice(1, "/nonexistent/tablet");
+    platform::DeleteProfileKey(platform::kVelmoraIni, "Patrona", "MenuXmin");
+    platform::DeleteProfileKey(platform::kVelmoraIni, "Patrona", "MenuXmax");
+    Run([](CDigitizeDlg& d) {
+        // The default strip (0, 0)-(5, 11): the top row selects the point mode, the bottom
+        // row the base line; the top edge only beeps; a row without a mode button here is
+        // refused.
+        d.DispatchButton(1, 2, 0.5, 0);
+        EXPECT_EQ(d.CurrentMode(), CDigitizeDlg::ModeBaseLine);
+        d.DispatchButton(1, 2, 10.9, 0);
+        EXPECT_EQ(d.CurrentMode(), CDigitizeDlg::ModePoint);
+        const int beeps = platform::headless::Beeps();
+        d.DispatchButton(1, 2, 11, 0);
+        d.DispatchButton(1, 2, 1.5, 0);  // row 1: no button of its own
+        EXPECT_EQ(platform::headless::Beeps(), beeps + 1);
+        EXPECT_EQ(d.CurrentMode(), CDigitizeDlg::ModePoint);
+        EXPECT_TRUE(d.Outline().empty()) << "clicks on the strip place no points";
+        d.DispatchButton(1, 6, 5, 0);
+        EXPECT_EQ(d.Outline().size(), 1u);
+
+        // Defined by two corners in any order; kept with two decimals.
+        d.SendCommand(CDigitizeDlg::DefineMenuAreaButton);
+        EXPECT_FALSE(d.GetDlgItem(CDigitizeDlg::DefineMenuAreaButton)->IsWindowEnabled());
+        d.DispatchButton(1, 10, 20, 0);
+        d.DispatchButton(1, 4, 8, 0);
+        EXPECT_EQ(d.MenuAreaState(), 0);
+        EXPECT_TRUE(d.GetDlgItem(CDigitizeDlg::DefineMenuAreaButton)->IsWindowEnabled());
+        EXPECT_EQ(d.Outline().size(), 1u);
+    });
+    for (auto [key, value] : {std::pair{"MenuXmin", "4.00"}, std::pair{"MenuYmin", "8.00"},
+                              std::pair{"MenuXmax", "10.00"}, std::pair{"MenuYmax", "20.00"}})
+        EXPECT_EQ(platform::GetProfileString(platform::kVelmoraIni, "Patrona", key, "?"), value) << key;
+    // A strip of no height never matches.
+    platform::WriteProfileString(platform::kVelmoraIni, "Patrona", "MenuYmax", "8");
+    Run([](CDigitizeDlg& d) {
+        d.DispatchButton(1, 5, 8, 0);
+        EXPECT_EQ(d.Outline().size(), 1u);
+    });
+}
+
+TEST_F(DigitizeDlgTest, MouseClicksOnThePreviewAreTabletPositions)
+{
+    platform::SetCommPortDevice(1, "/nonexistent/tablet");
+    Run([](CDigitizeDlg& d) {
+        const platform::Point at = d.TabletToPreview(20, 10);
+        double x = 0, y = 0;
+        ASSERT_TRUE(d.PreviewToTablet(at.x, at.y, x, y));
+        EXPECT_NEAR(x, 20, 0.2);
+        EXPECT_NEAR(y, 10, 0.2);
+        // Left: a point; Shift+left closes; right a curve point; outside the preview nothing.
+        d.OnMouse({platform::MouseEvent::LDown, d.TabletToPreview(10, 10), platform::MK_LBUTTON, 0});
+        d.OnMouse({platform::MouseEvent::RDown, d.TabletToPreview(20, 10), platform::MK_RBUTTON, 0});
+        d.OnMouse({platform::MouseEvent::LDown, d.TabletToPreview(20, 20), platform::MK_LBUTTON, 0});
+        d.OnMouse({platform::MouseEvent::LDown, {600, 300}, platform::MK_LBUTTON, 0});
+        ASSERT_EQ(d.Outline().size(), 3u);
+        EXPECT_EQ(d.Outline()[1].curve, 1);
+        EXPECT_NEAR(d.Outline()[2].y, 20, 0.2);
+        d.OnMouse({platform::MouseEvent::LDown, d.TabletToPreview(5, 5),
+                   platform::MK_LBUTTON | platform::MK_SHIFT, 0});
+        EXPECT_EQ(d.OutlineClosed(), 1);
+    });
 }
 
 }  // namespace
