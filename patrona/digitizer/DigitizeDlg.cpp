@@ -1,5 +1,7 @@
 #include "patrona/digitizer/DigitizeDlg.h"
 
+#include "patrona/digitizer/DigitizedPieceDlg.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -60,6 +62,7 @@ platform::DialogTemplate CDigitizeDlg::BuildTemplate() const
     AddControl(t, ModePlain, ControlKind::RadioButton, "P&lain point", {500, 58, 630, 76});
     AddControl(t, ModeBaseLine, ControlKind::RadioButton, "&Base line", {500, 82, 630, 100});
     AddControl(t, PointCountText, ControlKind::Static, "", {500, 120, 630, 138});
+    AddControl(t, PieceInfoButton, ControlKind::Button, "P&iece...", {500, 184, 630, 212});
     AddControl(t, DefineMenuAreaButton, ControlKind::Button, "&Menu area", {500, 150, 630, 178});
     AddControl(t, platform::IDOK, ControlKind::DefButton, "OK", {450, 340, 535, 368});
     AddControl(t, platform::IDCANCEL, ControlKind::Button, "Cancel", {545, 340, 630, 368});
@@ -78,11 +81,20 @@ bool CDigitizeDlg::OnInitDialog()
     else
         SendDigitizerInit(m_settings);
     m_reader.Reset();
+    m_attributes.reset(CreateNewPiece(0));
     LoadMenuArea();
     SelectMode(ModePoint);
     ShowCount();
     SetTimer(TimerId, TimerMs);
     return true;
+}
+
+void CDigitizeDlg::OnPieceInfo()
+{
+    if (!m_attributes)
+        return;
+    CDigitizedPieceDlg dialog(m_attributes.get(), this);
+    dialog.DoModal();
 }
 
 void CDigitizeDlg::SelectMode(int id)
@@ -110,6 +122,7 @@ bool CDigitizeDlg::OnCommand(int id, int code)
     case ModePlain:
     case ModeBaseLine: SelectMode(id); return true;
     case DefineMenuAreaButton: OnDefineMenuArea(); return true;
+    case PieceInfoButton: OnPieceInfo(); return true;
     default: return CInMemoryDialog::OnCommand(id, code);
     }
 }
@@ -419,6 +432,23 @@ int CDigitizeDlg::CompletePiece()
         piece->SetGrainLine(CDoubleLine{0.0, 0.0, length, 0.0});
     } else {
         RebuildBaseLine(*piece);
+    }
+    if (m_attributes) {
+        // What the piece dialog set; the next piece starts afresh.
+        const Celement& a = *m_attributes;
+        if (!a.GetName().empty())
+            piece->SetName(a.GetName());
+        piece->SetCode(a.GetCode());
+        piece->SetAnnotation(a.GetAnnotation());
+        piece->SetQuality(a.GetQuality());
+        piece->SetMaterial(a.GetMaterial());
+        piece->SetQuantity(a.GetQuantity());
+        piece->SetRotation(a.GetRotation());
+        piece->SetOrientationFlags(a.GetOrientationFlags());
+        piece->SetFlipMode(a.GetFlipMode());
+        piece->SetFoldFlags(a.GetFoldFlags());
+        piece->SetTiltAngle(a.GetTilt());
+        m_attributes.reset(CreateNewPiece(0));
     }
     piece->UpdatePreviewPath();
     piece->Recalc();

@@ -3,6 +3,7 @@
 // grade point, 3 a curve point, 2 closes the outline, 12 takes the last point back; the
 // base-line mode takes two clicks. OK makes the closed outline a piece of the design.
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@ public:
     static constexpr int ModePlain = 22888;       // neither
     static constexpr int ModeBaseLine = 22891;    // two clicks
     static constexpr int DefineMenuAreaButton = 22897;
+    static constexpr int PieceInfoButton = 1547;
     static constexpr int TimerId = 2;
     static constexpr int TimerMs = 250;
 
@@ -71,6 +73,9 @@ public:
     int PiecesMade() const { return m_piecesMade; }
     bool DigitizerOpen() const { return m_digitizerOpen; }
     const CDigitizerSettings& Settings() const { return m_settings; }
+    // The attributes the next completed piece takes (name, code, quantity, ...).
+    Celement* PieceAttributes() const { return m_attributes.get(); }
+    void OnPieceInfo();
 
 protected:
     platform::DialogTemplate BuildTemplate() const override;
@@ -93,6 +98,7 @@ private:
     int m_piecesMade = 0;
     int m_menuAreaState = 0;           // 0 idle, 1 waiting for the first corner, 2 for the second
     double m_menu[4] = {0, 0, 5, 11};  // x min, y min, x max, y max (cm)
+    std::unique_ptr<Celement> m_attributes;
 };
 
 // Main-window command 8242: the dialog, run modally.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "patrona/digitizer/DigitizeDlg.h"
+#include "patrona/digitizer/DigitizedPieceDlg.h"
 #include "patrona/piece/Contour.h"
 #include "patrona/piece/ContourPoint.h"
 #include "patrona/piece/DesignContext.h"
@@ -293,6 +294,82 @@ TEST_F(DigitizeDlgTest, MouseClicksOnThePreviewAreTabletPositions)
                    platform::MK_LBUTTON | platform::MK_SHIFT, 0});
         EXPECT_EQ(d.OutlineClosed(), 1);
     });
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DigitizeDlgTest, ThePieceDialogSetsTheAttributesOfTheNextPiece)
+{
+    using P = CDigitizedPieceDlg;
+    platform::SetCommPortDevice(1, "/nonexistent/tablet");
+    platform::headless::PushDialogHandler([](platform::Dialog& d) {
+        auto& dlg = dynamic_cast<CDigitizeDlg&>(d);
+        dlg.SendCommand(CDigitizeDlg::PieceInfoButton);
+        Trace(dlg, {{0, 0}, {0, 10}, {10, 10}});
+        dlg.DispatchButton(2, 0, 0, 0);
+        dlg.SendCommand(platform::IDOK);
+    });
+    platform::headless::PushDialogHandler([](platform::Dialog& d) {
+        EXPECT_EQ(d.GetDlgItemText(P::QuantityEdit), "1");
+        d.SetDlgItemText(P::NameEdit, "  Front ");
+        d.SetDlgItemText(P::CodeEdit, "F1");
+        d.SetDlgItemText(P::MaterialEdit, "Wool");
+        d.SetDlgItemText(P::QuantityEdit, "0");
+        d.SetDlgItemText(P::TiltEdit, "12,5");
+        d.CheckDlgButton(P::Rotation1, platform::BST_UNCHECKED);
+        d.CheckDlgButton(P::Rotation2, platform::BST_CHECKED);
+        d.CheckDlgButton(P::FlipNone, platform::BST_UNCHECKED);
+        d.CheckDlgButton(P::FlipOne, platform::BST_CHECKED);
+        d.CheckDlgButton(P::OrientHigh4, platform::BST_CHECKED);
+        d.CheckDlgButton(P::OrientHighNone, platform::BST_UNCHECKED);
+        d.CheckDlgButton(P::FoldOne, platform::BST_CHECKED);
+        d.SendCommand(P::ApplyButton);
+        EXPECT_FALSE(d.ModalEnded());
+        EXPECT_EQ(d.GetDlgItemText(platform::IDCANCEL), "Close");
+        d.SendCommand(platform::IDOK);
+    });
+    RunDigitizeDialog(nullptr);
+    EXPECT_EQ(platform::headless::PendingDialogHandlers(), 0);
+    const Celement* piece = LastPiece();
+    EXPECT_EQ(piece->GetName(), "Front");
+    EXPECT_EQ(piece->GetCode(), "F1");
+    EXPECT_EQ(piece->GetMaterial(), "Wool");
+    EXPECT_EQ(piece->GetQuantity(), -1) << "quantity 0 is kept as -1";
+    EXPECT_NEAR(piece->GetTilt(), 0.2181662, 1e-6);
+    EXPECT_EQ(piece->GetRotation(), 2);
+    EXPECT_EQ(piece->GetFlipMode(), 1);
+    EXPECT_EQ(piece->GetOrientationFlags(), 4);
+    EXPECT_EQ(piece->GetFoldFlags(), 1);
+}
+
+TEST_F(DigitizeDlgTest, ThePieceDialogShowsWhatThePieceHolds)
+{
+    using P = CDigitizedPieceDlg;
+    std::unique_ptr<Celement> piece(CreateNewPiece(0));
+    piece->SetName("Front");
+    piece->SetQuantity(-1);
+    piece->SetOrientationFlags(2 + 8);
+    piece->SetFlipMode(5);
+    piece->SetRotation(7);
+    platform::headless::PushDialogHandler([](platform::Dialog& d) {
+        EXPECT_EQ(d.GetDlgItemText(P::QuantityEdit), "0");
+        EXPECT_EQ(d.IsDlgButtonChecked(P::Orient2), 1);
+        EXPECT_EQ(d.IsDlgButtonChecked(P::OrientHigh8), 1);
+        EXPECT_EQ(d.IsDlgButtonChecked(P::FlipTwo), 1);
+        EXPECT_EQ(d.IsDlgButtonChecked(P::Rotation15), 1);
+        // A quantity that is no whole number leaves the quantity; only a changed name
+        // (case counts, blanks do not) renames.
+        d.SetDlgItemText(P::QuantityEdit, "2x");
+        d.SetDlgItemText(P::NameEdit, "FRONT ");
+        d.SendCommand(platform::IDOK);
+    });
+    CDigitizedPieceDlg dialog(piece.get());
+    dialog.DoModal();
+    EXPECT_EQ(piece->GetQuantity(), -1);
+    EXPECT_EQ(piece->GetName(), "FRONT");
+    EXPECT_EQ(piece->GetRotation(), 15);
 }
 
 }  // namespace
