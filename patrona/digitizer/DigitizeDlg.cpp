@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "patrona/internals/InternalLine.h"
@@ -63,6 +65,7 @@ platform::DialogTemplate CDigitizeDlg::BuildTemplate() const
     AddControl(t, ModeBaseLine, ControlKind::RadioButton, "&Base line", {500, 82, 630, 100});
     AddControl(t, PointCountText, ControlKind::Static, "", {500, 120, 630, 138});
     AddControl(t, PieceInfoButton, ControlKind::Button, "P&iece...", {500, 184, 630, 212});
+    AddControl(t, DefinePanelAreaButton, ControlKind::Button, "Pa&nel area", {500, 218, 630, 246});
     AddControl(t, DefineMenuAreaButton, ControlKind::Button, "&Menu area", {500, 150, 630, 178});
     AddControl(t, platform::IDOK, ControlKind::DefButton, "OK", {450, 340, 535, 368});
     AddControl(t, platform::IDCANCEL, ControlKind::Button, "Cancel", {545, 340, 630, 368});
@@ -83,6 +86,12 @@ bool CDigitizeDlg::OnInitDialog()
     m_reader.Reset();
     m_attributes.reset(CreateNewPiece(0));
     LoadMenuArea();
+    LoadPanelArea();
+    const std::string panel =
+        platform::GetProfileString(platform::kVelmoraIni, ProgramSettingsSection(), "Panel", "", 255);
+    // A missing or broken panel file leaves a panel of one empty cell.
+    if (!panel.empty())
+        m_panel.Load(panel);
     SelectMode(ModePoint);
     ShowCount();
     SetTimer(TimerId, TimerMs);
@@ -123,6 +132,7 @@ bool CDigitizeDlg::OnCommand(int id, int code)
     case ModeBaseLine: SelectMode(id); return true;
     case DefineMenuAreaButton: OnDefineMenuArea(); return true;
     case PieceInfoButton: OnPieceInfo(); return true;
+    case DefinePanelAreaButton: OnDefinePanelArea(); return true;
     default: return CInMemoryDialog::OnCommand(id, code);
     }
 }
@@ -216,10 +226,201 @@ void CDigitizeDlg::OnMouse(const platform::MouseEvent& e)
 
 void CDigitizeDlg::DispatchButton(int button, double x, double y, int fromMouse)
 {
-    if (ButtonToMode(button, x, y, fromMouse) || HandleMenuArea(x, y))
+    if (m_panelAreaState) {
+        DefinePanelCorner(x, y);
+        return;
+    }
+    if (m_typing) {
+        std::string text;
+        if (PanelTextAt(x, y, text))
+            m_typed += text;
+        else if (!RunPanelCommand(PanelCommandAt(x, y)))
+            m_typed += ButtonCodeText(button);
+        return;
+    }
+    if (RunPanelCommand(PanelCommandAt(x, y)) || ButtonToMode(button, x, y, fromMouse) ||
+        HandleMenuArea(x, y))
         return;
     Capture(button, x, y, fromMouse);
     Invalidate();
+}
+
+void CDigitizeDlg::LoadPanelArea()
+{
+    const std::string section = ProgramSettingsSection();
+    static const char* const Keys[4] = {"PanelXmin", "PanelYmin", "PanelXmax", "PanelYmax"};
+    static const char* const Defaults[4] = {"0", "0", "5", "10"};
+    for (int i = 0; i < 4; ++i) {
+        const std::string text =
+            platform::GetProfileString(platform::kVelmoraIni, section, Keys[i], Defaults[i], 29);
+        double v = 0;
+        if (std::sscanf(text.c_str(), "%lf", &v) == 1 && std::isfinite(v))
+            m_panelArea[i] = v;
+    }
+}
+
+void CDigitizeDlg::SavePanelArea() const
+{
+    const std::string section = ProgramSettingsSection();
+    static const char* const Keys[4] = {"PanelXmin", "PanelYmin", "PanelXmax", "PanelYmax"};
+    for (int i = 0; i < 4; ++i) {
+        char text[40];
+        std::snprintf(text, sizeof text, "%.2f", m_panelArea[i]);
+        platform::WriteProfileString(platform::kVelmoraIni, section, Keys[i], text);
+    }
+}
+
+void CDigitizeDlg::OnDefinePanelArea()
+{
+    m_panelAreaState = 1;
+    GetDlgItem(DefinePanelAreaButton)->EnableWindow(false);
+}
+
+void CDigitizeDlg::DefinePanelCorner(double x, double y)
+{
+    if (m_panelAreaState == 1) {
+        m_panelArea[0] = x;
+        m_panelArea[1] = y;
+        m_panelAreaState = 2;
+        return;
+    }
+    m_panelArea[2] = std::max(x, m_panelArea[0]);
+    m_panelArea[3] = std::max(y, m_panelArea[1]);
+    m_panelArea[0] = std::min(x, m_panelArea[0]);
+    m_panelArea[1] = std::min(y, m_panelArea[1]);
+    m_panelAreaState = 0;
+    SavePanelArea();
+    GetDlgItem(DefinePanelAreaButton)->EnableWindow(true);
+    Invalidate();
+}
+
+namespace {
+
+// The cell fractions of (x, y) in the panel area, first row along its top edge; false
+// outside it, or for an area without width or height.
+bool PanelFractions(const double* area, double x, double y, double& row, double& column)
+{
+    const double x0 = std::min(area[0], area[2]), x1 = std::max(area[0], area[2]);
+    const double y0 = std::min(area[1], area[3]), y1 = std::max(area[1], area[3]);
+    const double t = CurrentTolerance();
+    if (x < x0 - t || x > x1 + t || y < y0 - t || y > y1 + t || x1 - x0 < 0.001 || y1 - y0 < 0.001)
+        return false;
+    row = std::clamp((y1 - y) / (y1 - y0), 0.0, 1.0);
+    column = std::clamp((x - x0) / (x1 - x0), 0.0, 1.0);
+    return true;
+}
+
+}  // namespace
+
+int CDigitizeDlg::PanelTextAt(double x, double y, std::string& text) const
+{
+    text.clear();
+    double row = 0, column = 0;
+    return PanelFractions(m_panelArea, x, y, row, column) ? m_panel.GetCellText(row, column, text) : 0;
+}
+
+int CDigitizeDlg::PanelCommandAt(double x, double y) const
+{
+    double row = 0, column = 0;
+    int code = -1;
+    if (!PanelFractions(m_panelArea, x, y, row, column) || !m_panel.GetCellCode(row, column, code))
+        return 0;
+    return code + 16;
+}
+
+void CDigitizeDlg::ResetMode()
+{
+    m_pendingCommand = 0;
+    m_typing = false;
+    SelectMode(ModePoint);
+}
+
+int CDigitizeDlg::RunPanelCommand(int command)
+{
+    if (command < 16 || command > 81)
+        return 0;
+    Celement* piece = m_attributes.get();
+    const bool typed =
+        (command >= 16 && command <= 18) || command == 30 || command == 31 || command == 53 || command == 80;
+    if (typed) {
+        if (m_pendingCommand == 0) {
+            m_pendingCommand = command;
+            m_typing = true;
+            m_typed.clear();
+            return 1;
+        }
+        if (m_pendingCommand != command) {
+            platform::Beep();  // another command waits for its text
+            return 1;
+        }
+        const std::string text = m_typed;
+        m_pendingCommand = 0;
+        m_typing = false;
+        m_typed.clear();
+        if (!piece && command != 80)
+            return 1;
+        switch (command) {
+        case 16: piece->SetName(text); break;
+        case 17: piece->SetCode(text); break;
+        case 18: piece->SetAnnotation(text); break;
+        case 30: {
+            const int n = std::abs(std::atoi(text.c_str()));
+            piece->SetQuantity(n == 0 ? -1 : n);
+            break;
+        }
+        case 31: piece->SetMaterial(text); break;
+        case 53: piece->SetTiltAngle(std::atof(text.c_str()) * std::acos(-1.0) / 180); break;
+        default: {
+            const size_t a = text.find_first_not_of(" \t"), b = text.find_last_not_of(" \t");
+            m_pointName = a == std::string::npos ? "" : text.substr(a, b - a + 1);
+            if (m_pointName.empty())
+                platform::Beep();
+            break;
+        }
+        }
+        return 1;
+    }
+    if (command == 34) {
+        ResetMode();
+        return 1;
+    }
+    if (command == 81) {
+        auto same = [](const std::string& a, const std::string& b) {
+            return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char p, char q) {
+                       return std::tolower(static_cast<unsigned char>(p)) ==
+                              std::tolower(static_cast<unsigned char>(q));
+                   });
+        };
+        if (m_pointName.empty() || m_outline.empty() || same(m_outline.back().name, m_pointName))
+            platform::Beep();
+        else
+            m_outline.back().name = m_pointName;
+        return 1;
+    }
+    if (!piece) {
+        platform::Beep();
+        return 1;
+    }
+    switch (command) {
+    case 19: piece->SetFlipMode(0); break;
+    case 20: piece->SetFlipMode(1); break;
+    case 74: piece->SetFlipMode(2); break;
+    case 21: piece->SetRotation(1); break;
+    case 22: piece->SetRotation(2); break;
+    case 23: piece->SetRotation(3); break;
+    case 24: piece->SetRotation(15); break;
+    case 25:
+    case 26:
+    case 27: piece->SetOrientationFlags((piece->GetOrientationFlags() & 12) | (27 - command)); break;
+    case 28: piece->SetOrientationFlags((piece->GetOrientationFlags() & 3) | 4); break;
+    case 29: piece->SetOrientationFlags(piece->GetOrientationFlags() & 3); break;
+    case 73: piece->SetOrientationFlags((piece->GetOrientationFlags() & 3) | 8); break;
+    default:
+        // A command of the tools this dialog does not have.
+        platform::Beep();
+        break;
+    }
+    return 1;
 }
 
 void CDigitizeDlg::LoadMenuArea()
@@ -414,6 +615,7 @@ int CDigitizeDlg::CompletePiece()
         point.SetY(py);
         point.SetGradePoint(p.grade);
         point.SetCurve(p.curve);
+        point.SetName(p.name);
         piece->AppendPointCopy(point, 0);
     }
     if (piece->EnsureClockwise(0) && piece->GetPointCount() > 1)
@@ -468,6 +670,9 @@ void CDigitizeDlg::EndDigitizing(int complete)
     m_outlineClosed = 0;
     ClearPending();
     m_menuAreaState = 0;
+    m_panelAreaState = 0;
+    m_pendingCommand = 0;
+    m_typing = false;
     CloseDigitizerPort(m_settings);
     m_digitizerOpen = false;
     KillTimer(TimerId);

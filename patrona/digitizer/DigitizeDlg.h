@@ -10,6 +10,7 @@
 #include "patrona/dialogs/SizeMatchDlg.h"
 #include "patrona/digitizer/DigitizerInput.h"
 #include "patrona/digitizer/DigitizerSettings.h"
+#include "patrona/digitizer/PanelFile.h"
 
 class Celement;
 
@@ -22,6 +23,7 @@ public:
     static constexpr int ModeBaseLine = 22891;    // two clicks
     static constexpr int DefineMenuAreaButton = 22897;
     static constexpr int PieceInfoButton = 1547;
+    static constexpr int DefinePanelAreaButton = 1215;
     static constexpr int TimerId = 2;
     static constexpr int TimerMs = 250;
 
@@ -29,6 +31,7 @@ public:
         double x = 0, y = 0;
         int grade = 1;
         int curve = 0;
+        std::string name;
     };
 
     explicit CDigitizeDlg(platform::Window* parent = nullptr);
@@ -77,6 +80,26 @@ public:
     Celement* PieceAttributes() const { return m_attributes.get(); }
     void OnPieceInfo();
 
+    // The panel laid on the tablet (the file of the key "Panel") and its area, defined by
+    // two corners after its button; kept in velmora.ini.
+    void OnDefinePanelArea();
+    void DefinePanelCorner(double x, double y);
+    void LoadPanelArea();
+    void SavePanelArea() const;
+    // 1 and the text of the text cell under (x, y) of the panel area, else 0 and "".
+    int PanelTextAt(double x, double y, std::string& text) const;
+    // The command of the code cell under (x, y): its code + 16, else 0.
+    int PanelCommandAt(double x, double y) const;
+    // Carries out a panel command (16 to 81): 1, also when it is refused; 0 for others.
+    int RunPanelCommand(int command);
+    void ResetMode();
+    const CPanelGrid& Panel() const { return m_panel; }
+    const double* PanelArea() const { return m_panelArea; }
+    int PanelAreaState() const { return m_panelAreaState; }
+    int PendingCommand() const { return m_pendingCommand; }
+    bool Typing() const { return m_typing; }
+    const std::string& Typed() const { return m_typed; }
+
 protected:
     platform::DialogTemplate BuildTemplate() const override;
 
@@ -99,6 +122,13 @@ private:
     int m_menuAreaState = 0;           // 0 idle, 1 waiting for the first corner, 2 for the second
     double m_menu[4] = {0, 0, 5, 11};  // x min, y min, x max, y max (cm)
     std::unique_ptr<Celement> m_attributes;
+    CPanelGrid m_panel;
+    double m_panelArea[4] = {0, 0, 5, 10};
+    int m_panelAreaState = 0;
+    int m_pendingCommand = 0;
+    bool m_typing = false;
+    std::string m_typed;
+    std::string m_pointName;
 };
 
 // Main-window command 8242: the dialog, run modally.

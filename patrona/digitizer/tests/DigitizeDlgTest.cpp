@@ -10,6 +10,7 @@
 
 #include "patrona/digitizer/DigitizeDlg.h"
 #include "patrona/digitizer/DigitizedPieceDlg.h"
+#include "patrona/digitizer/PanelFile.h"
 #include "patrona/piece/Contour.h"
 #include "patrona/piece/ContourPoint.h"
 #include "patrona/piece/DesignContext.h"
@@ -370,6 +371,116 @@ TEST_F(DigitizeDlgTest, ThePieceDialogShowsWhatThePieceHolds)
     EXPECT_EQ(piece->GetQuantity(), -1);
     EXPECT_EQ(piece->GetName(), "FRONT");
     EXPECT_EQ(piece->GetRotation(), 15);
+}
+
+}  // namespace
+
+namespace {
+
+// A 10 x 5 panel: row 0 holds the name command and two texts, row 1 the quantity command
+// and a text, row 9 column 4 the command that ends every entry.
+std::string WritePanel(const std::string& path)
+{
+    CPanelGrid grid;
+    grid.Resize(10, 5);
+    grid.Cell(0, 0).code = 0;  // 16: the piece name
+    grid.Cell(0, 1).text = "Fr";
+    grid.Cell(0, 2).text = "ont";
+    grid.Cell(1, 0).code = 14;  // 30: the quantity
+    grid.Cell(1, 1).text = "-3";
+    grid.Cell(1, 2).code = 1;   // 17: the code
+    grid.Cell(2, 0).code = 4;   // 20: flip
+    grid.Cell(2, 1).code = 64;  // 80: the point name
+    grid.Cell(2, 2).code = 65;  // 81: name the last point
+    grid.Cell(2, 3).text = "A1";
+    grid.Cell(9, 4).code = 18;  // 34: end every entry
+    EXPECT_TRUE(grid.Save(path));
+    return path;
+}
+
+// The centre of cell (row, column) of the default panel area (0, 0)-(5, 10).
+std::pair<double, double> CellAt(int row, int column) { return {column + 0.5, 9.5 - row}; }
+
+TEST_F(DigitizeDlgTest, ThePanelAreaIsDefinedByTwoCorners)
+{
+    platform::SetCommPortDevice(1, "/nonexistent/tablet");
+    Run([](CDigitizeDlg& d) {
+        d.SendCommand(CDigitizeDlg::DefinePanelAreaButton);
+        EXPECT_FALSE(d.GetDlgItem(CDigitizeDlg::DefinePanelAreaButton)->IsWindowEnabled());
+        d.DispatchButton(1, 2, 3, 0);
+        d.DispatchButton(3, 1, 7, 0);
+        EXPECT_EQ(d.PanelAreaState(), 0);
+        EXPECT_TRUE(d.Outline().empty()) << "the corners are no points";
+    });
+    for (auto [key, value] : {std::pair{"PanelXmin", "1.00"}, std::pair{"PanelXmax", "2.00"},
+                              std::pair{"PanelYmin", "3.00"}, std::pair{"PanelYmax", "7.00"}})
+        EXPECT_EQ(platform::GetProfileString(platform::kVelmoraIni, "Patrona", key, "?"), value) << key;
+}
+
+TEST_F(DigitizeDlgTest, PanelCellsTypeTextsAndRunCommands)
+{
+    platform::SetCommPortDevice(1, "/nonexistent/tablet");
+    platform::WriteProfileString(platform::kVelmoraIni, "Patrona", "Panel",
+                                 WritePanel(env.Path("cells.pnl")));
+    const int made = Run([](CDigitizeDlg& d) {
+        ASSERT_EQ(d.Panel().Rows(), 10);
+        auto press = [&](int row, int column, int button = 1) {
+            auto [x, y] = CellAt(row, column);
+            d.DispatchButton(button, x, y, 0);
+        };
+        EXPECT_EQ(d.PanelCommandAt(0.5, 9.5), 16);
+        EXPECT_EQ(d.PanelCommandAt(4.5, 0.5), 34);
+        EXPECT_EQ(d.PanelCommandAt(20, 20), 0);
+        // The name: its cell, the texts, its cell again.
+        press(0, 0);
+        EXPECT_TRUE(d.Typing());
+        press(0, 1);
+        press(0, 2);
+        EXPECT_EQ(d.Typed(), "Front");
+        // Another typed command while one waits is refused.
+        const int beeps = platform::headless::Beeps();
+        press(1, 0);
+        EXPECT_EQ(platform::headless::Beeps(), beeps + 1);
+        EXPECT_EQ(d.PendingCommand(), 16);
+        press(0, 0);
+        EXPECT_FALSE(d.Typing());
+        // The quantity; the code typed with puck buttons off the panel.
+        press(1, 0);
+        press(1, 1);
+        press(1, 0);
+        press(1, 2);
+        d.DispatchButton(10, 30, 30, 0);
+        d.DispatchButton(7, 30, 30, 0);
+        press(1, 2);
+        press(2, 0);
+        Trace(d, {{20, 20}, {20, 30}, {30, 30}});
+        // The last point's name, once; the same name again (any case) is refused.
+        press(2, 1);
+        press(2, 3);
+        press(2, 1);
+        press(2, 2);
+        const int before = platform::headless::Beeps();
+        press(2, 2);
+        EXPECT_EQ(platform::headless::Beeps(), before + 1);
+        EXPECT_EQ(d.Outline().back().name, "A1");
+        // The ending command leaves nothing pending.
+        press(0, 0);
+        press(9, 4);
+        EXPECT_EQ(d.PendingCommand(), 0);
+        EXPECT_FALSE(d.Typing());
+        d.DispatchButton(2, 0, 0, 0);
+        d.SendCommand(platform::IDOK);
+    });
+    EXPECT_EQ(made, 1);
+    const Celement* piece = LastPiece();
+    EXPECT_EQ(piece->GetName(), "Front");
+    EXPECT_EQ(piece->GetQuantity(), 3);
+    EXPECT_EQ(piece->GetCode(), "A7");
+    EXPECT_EQ(piece->GetFlipMode(), 1);
+    bool named = false;
+    for (int i = 0; i < piece->GetPointCount(); ++i)
+        named = named || piece->GetPointAt(i)->GetName() == "A1";
+    EXPECT_TRUE(named);
 }
 
 }  // namespace
