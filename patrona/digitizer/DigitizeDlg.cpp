@@ -20,6 +20,7 @@
 #include "patrona/piece/PlaneGeometry.h"
 #include "platform/beep.h"
 #include "platform/gdi.h"
+#include "platform/keys.h"
 #include "platform/profile.h"
 #include "platform/serial.h"
 
@@ -214,7 +215,10 @@ void CDigitizeDlg::OnMouse(const platform::MouseEvent& e)
 {
     int button = 0;
     if (e.kind == platform::MouseEvent::LDown)
-        button = (e.flags & platform::MK_SHIFT) ? 2 : (e.flags & platform::MK_CONTROL) ? 3 : 1;
+        button = (e.flags & platform::MK_SHIFT)                      ? 2
+                 : (e.flags & platform::MK_CONTROL)                  ? 3
+                 : (platform::HeldKeyModifiers() & platform::MK_ALT) ? 12
+                                                                     : 1;
     else if (e.kind == platform::MouseEvent::RDown)
         button = (e.flags & platform::MK_SHIFT) ? 4 : 3;
     else

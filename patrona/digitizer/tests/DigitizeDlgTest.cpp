@@ -19,6 +19,7 @@
 #include "patrona/piece/PieceArray.h"
 #include "patrona/testing/PatronaTest.h"
 #include "platform/headless.h"
+#include "platform/keys.h"
 #include "platform/profile.h"
 #include "platform/serial.h"
 #include "platform/testing/PseudoTerminal.h"
@@ -294,6 +295,12 @@ TEST_F(DigitizeDlgTest, MouseClicksOnThePreviewAreTabletPositions)
         d.OnMouse({platform::MouseEvent::LDown, d.TabletToPreview(5, 5),
                    platform::MK_LBUTTON | platform::MK_SHIFT, 0});
         EXPECT_EQ(d.OutlineClosed(), 1);
+        // Alt+left takes the closing back (button 12).
+        platform::SetHeldKeyModifiersSource([] { return unsigned(platform::MK_ALT); });
+        d.OnMouse({platform::MouseEvent::LDown, d.TabletToPreview(5, 5), platform::MK_LBUTTON, 0});
+        platform::SetHeldKeyModifiersSource({});
+        EXPECT_EQ(d.OutlineClosed(), 0);
+        EXPECT_EQ(d.Outline().size(), 3u);
     });
 }
 
