@@ -40,6 +40,8 @@
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/rules/bar/RuleLibraryBarFile.h"
+#include "patrona/digitizer/DigitizeDlg.h"
+#include "patrona/digitizer/DigitizerSettingsDlg.h"
 #include "patrona/commands/MasterPlacement.h"
 #include "patrona/shell/ColoursDlg.h"
 #include "patrona/shell/ContextMenus.h"
@@ -292,6 +294,28 @@ void CMainWindow::RegisterSettingsCommands()
     });
     RegisterShellCommand(BubbleInfoCommand, [this] { RunBubbleInfoDialog(this); });
     RegisterShellCommand(NotchDefaultsCommand, [this] { RunNotchDefaultsDialog(this); });
+    RegisterShellCommand(DigitizerSettingsCommand, [this] { OpenDigitizerSettings(this); });
+    // The pieces traced in one run of the digitizing dialog are one undo step.
+    RegisterShellCommand(DigitizeCommand, [this] {
+        CUndoManager* undo = GetUndoManager();
+        const int before = Design().PieceArray->GetSize();
+        std::string name = ResOr(DigitizeCommand, "\nDigitize pieces");
+        name = name.substr(name.find('\n') + 1);
+        undo->BeginStep(name, 1);
+        RunDigitizeDialog(this);
+        const int after = Design().PieceArray->GetSize();
+        if (after == before) {
+            undo->CancelStep();
+            return;
+        }
+        for (int i = before; i < after; ++i)
+            undo->SavePiece(i, 2);
+        undo->EndStep();
+        RefreshPiecesBar();
+        if (m_board)
+            m_board->Invalidate(true);
+        UpdateCommandUI();
+    });
     // Seams rebuilt after every edit, and notches brought along (only while seams are not
     // rebuilt anyway); both kept in the settings at once.
     RegisterShellCommand(

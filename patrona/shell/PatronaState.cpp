@@ -130,6 +130,7 @@
 #include "patrona/output/PieceReport.h"
 #include "patrona/internals/LabelPlacement.h"
 #include "plotter/export/ExportJob.h"
+#include "platform/serial.h"
 
 void ResetPatronaState()
 {
@@ -144,6 +145,11 @@ void ResetPatronaState()
     ResetNotchHooks();
     ResetSpecialHooks();
     ResetSpecialBuilders();
+    // Serial ports: every port still open is closed, and port numbers name their own
+    // devices again.
+    platform::CloseAllCommPorts();
+    platform::ResetCommPortDevices();
+    platform::SetCommIdleHook({});
     ResetUndoHooks();
     ResetRuleLinkHooks();
     ResetPointSelectionHooks();

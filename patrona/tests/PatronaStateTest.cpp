@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "misc/Versions.h"
+#include "platform/serial.h"
 #include "misc/Buble.h"
 #include "patrona/edittools/ButtonTool.h"
 #include "patrona/internals/ButtonSpecial.h"
@@ -495,6 +496,25 @@ TEST_F(PatronaState, ResetForgetsTheCircleAndButtonDefaults)
     EXPECT_EQ(InternalButtonMode, DefaultInternalButtonMode);
     EXPECT_EQ(ButtonOptions().code, 0);
     EXPECT_EQ(ButtonOptions().count, 1);
+}
+
+TEST_F(PatronaState, ResetClosesSerialPortsAndForgetsTheirDevices)
+{
+    platform::SetCommPortDevice(0, "/dev/null");
+    platform::OpenCommDevice("/nonexistent/tty", 1, 9600, 'N', 8, 1);
+    int idled = 0;
+    platform::SetCommIdleHook([&](platform::CommPort*) {
+        ++idled;
+        return -1;
+    });
+    ASSERT_EQ(platform::OpenCommPortCount(), 1);
+
+    ResetPatronaState();
+
+    EXPECT_EQ(platform::OpenCommPortCount(), 0);
+    EXPECT_EQ(platform::CommPortDevice(0), "/dev/ttyS0");
+    EXPECT_EQ(platform::CommWait(nullptr, 1), 0);
+    EXPECT_EQ(idled, 0);
 }
 
 TEST_F(PatronaState, ResetForgetsTheProgramShell)

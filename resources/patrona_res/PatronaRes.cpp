@@ -19,6 +19,7 @@ platform::ResModule LoadPatronaRes()
     AddPatronaMeasureDialogs(*m);
     AddPatronaSettingsDialogs(*m);
     AddPatronaMovieResources(*m);
+    AddPatronaDigitizerStrings(*m);
     AddPatronaIcons(*m);
     return platform::RegisterResourceModule(std::move(m));
 }

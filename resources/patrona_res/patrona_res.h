@@ -22,6 +22,8 @@ void AddPatronaAppDialogs(platform::ResourceModule& m);
 void AddPatronaMeasureDialogs(platform::ResourceModule& m);
 // units, draft points, auto save, preferences, fonts
 void AddPatronaSettingsDialogs(platform::ResourceModule& m);
+// the digitizer's texts
+void AddPatronaDigitizerStrings(platform::ResourceModule& m);
 // help movies 449 and their titles, the movie note 454
 void AddPatronaMovieResources(platform::ResourceModule& m);
 void AddPatronaIcons(platform::ResourceModule& m);  // tool-bar pictures by command id (icons/)

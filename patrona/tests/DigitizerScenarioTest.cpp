@@ -1,0 +1,98 @@
+// A pattern maker sets up the digitizer from the File menu (a Summa tablet with the
+// 16-button cursor on COM1:, here a stand-in tablet on a pseudo-terminal), then traces a
+// piece with the puck from File > Digitize pieces: four corners and the close button. OK
+// adds the piece; Undo takes it away and Redo brings it back; the design is saved and
+// read back. Judged by velmora.ini, the design, the file read back and the board's pixels.
+#include "patrona/digitizer/DigitizeDlg.h"
+#include "patrona/digitizer/DigitizerSettingsDlg.h"
+#include "patrona/testing/ProgramTest.h"
+#include "platform/profile.h"
+#include "platform/qt/QtBackend.h"
+#include "platform/ui.h"
+#include "platform/serial.h"
+#include "platform/testing/PseudoTerminal.h"
+
+namespace {
+
+class ProgramScenarioDigitizer : public ProgramScreenTest {};
+
+TEST_F(ProgramScenarioDigitizer, APieceTracedOnTheTabletIsAddedWithUndoAndSaved)
+{
+    platform::testing::PseudoTerminal tablet;
+    ASSERT_TRUE(tablet.ok());
+    platform::SetCommPortDevice(0, tablet.slavePath());
+    Start("");
+    ASSERT_TRUE(NewEmptyDesign());
+    const int before = Design().PieceArray->GetCount(1);
+    const platform::Bitmap empty = GrabBoard();
+
+    using S = CDigitizerSettingsDlg;
+    AnswerDialog([](platform::Dialog& d) {
+        d.GetDlgItem(S::ModelList)->SetCurSel(DigitizerSumma);
+        for (int b : {PortButtonCom1, PortButtonCom2, PortButtonCom3, PortButtonCom4})
+            d.CheckDlgButton(b, b == PortButtonCom1 ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+        d.CheckDlgButton(S::TextRecordsCheck, platform::BST_CHECKED);
+        d.SetDlgItemText(S::DensityEdit, "1000");
+        d.SendCommand(platform::IDOK);
+        EXPECT_TRUE(d.ModalEnded());
+    });
+    ASSERT_TRUE(Choose({"File", "Digitizer settings..."}));
+    EXPECT_EQ(platform::GetProfileString(platform::kVelmoraIni, "Patrona", "digitizer", "-"),
+              "Summa,com1:,16");
+
+    // A 20 by 10 cm rectangle in counts of 1/1000 inch, then button 2 of the cursor (code
+    // 2) closes it.
+    AnswerDialog([&](platform::Dialog& d) {
+        auto& dlg = dynamic_cast<CDigitizeDlg&>(d);
+        EXPECT_TRUE(dlg.DigitizerOpen());
+        EXPECT_EQ(tablet.Received().substr(0, 2), "zu") << "the tablet is set up for text records";
+        const int w = 7874, h = 3937;  // 20 and 10 cm, off the menu strip at the left
+        const std::string x0 = "6000", y0 = "6000", x1 = std::to_string(6000 + w),
+                          y1 = std::to_string(6000 + h);
+        const std::string lines = x0 + "," + y0 + ",1\r\n" + x1 + "," + y0 + ",1\r\n" + x1 + "," + y1 +
+                                  ",1\r\n" + x0 + "," + y1 + ",1\r\n" + x0 + "," + y0 + ",2\r\n";
+        Pump();
+        const auto blank = platform::qt::GrabWidget(d);
+        ASSERT_TRUE(tablet.Send(lines));
+        // The timer polls the port while the dialog waits for the user.
+        for (int i = 0; i < 400 && !dlg.OutlineClosed(); ++i) {
+            platform::PumpMessages();
+            platform::CommWait(nullptr, 10);
+        }
+        EXPECT_EQ(dlg.Outline().size(), 4u) << "mode " << dlg.CurrentMode();
+        EXPECT_EQ(dlg.OutlineClosed(), 1);
+        Pump();
+        const auto traced = platform::qt::GrabWidget(d);
+        ASSERT_TRUE(blank && traced);
+        EXPECT_GT(ChangedPixels(*blank, *traced), 100) << "the preview shows the traced outline";
+        d.SendCommand(platform::IDOK);
+    });
+    ASSERT_TRUE(Choose({"File", "Digitize pieces..."}));
+    EXPECT_EQ(platform::OpenCommPortCount(), 0) << "the port is closed with the dialog";
+    ASSERT_EQ(Design().PieceArray->GetCount(1), before + 1);
+    Celement* piece = Design().PieceArray->GetAt(before);
+    double x0, y0, x1, y1;
+    piece->GetExtents(1, x0, y0, x1, y1, 0, 0, 0, 0);
+    EXPECT_NEAR(x1 - x0, 7874 * 2.54 / 1000, 1e-6);
+    EXPECT_NEAR(y1 - y0, 3937 * 2.54 / 1000, 1e-6);
+    EXPECT_EQ(EditItem(8212), "&Undo Digitize pieces");
+
+    ASSERT_TRUE(Press(8212));
+    EXPECT_EQ(Design().PieceArray->GetCount(1), before);
+    ASSERT_TRUE(Press(8249));
+    ASSERT_EQ(Design().PieceArray->GetCount(1), before + 1);
+
+    // On the board from the pieces bar, it draws.
+    ClickCell(before);
+    ASSERT_TRUE(Choose({"View", "Fit all pieces"}));
+    EXPECT_GT(ChangedPixels(empty, GrabBoard()), 100) << "the traced piece is drawn";
+
+    const std::string path = env.Path("digitized.dsn");
+    ASSERT_TRUE(SaveAs(path));
+    ASSERT_TRUE(NewEmptyDesign());
+    ASSERT_TRUE(Open(path));
+    ASSERT_EQ(Design().PieceArray->GetCount(1), before + 1);
+    EXPECT_EQ(Design().PieceArray->GetAt(before)->GetPointCount(), 4);
+}
+
+}  // namespace
