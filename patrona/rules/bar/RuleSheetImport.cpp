@@ -2,6 +2,7 @@
 // sheet parser and the .rul file it writes.
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 
 #include "lumdialogs/FileSelect.h"
 #include "patrona/grading/LengthUnits.h"
