@@ -160,6 +160,12 @@ int CPlotJob::GetToolByNumber(int number, int force)
     return tool ? tool->GetToolNumber() : 0;
 }
 
+int CPlotJob::GetCurrentTool()
+{
+    const CPlotTool* tool = job ? pGetTool(job) : nullptr;
+    return tool ? tool->GetToolNumber() : 0;
+}
+
 void CPlotJob::SetShift(double x, double y, int keep)
 {
     if (job)
@@ -810,6 +816,11 @@ void InstallPlotJobHooks()
     draw.SelectTool = [session](int layer, int code) {
         if (CPlotSession* s = session())
             s->SelectTool(layer, code);
+    };
+    draw.CurrentTool = [session] { return session() ? session()->GetCurrentTool() : 0; };
+    draw.SelectToolObject = [session](int tool) {
+        if (CPlotSession* s = session(); s && tool)
+            s->SelectTool(0, tool);
     };
     CSpecialPlotHooks& plot = SpecialPlotHooks();
     plot.Drill = [session](double x, double y, int tool, double radius, bool circle, bool cross) {

@@ -81,6 +81,7 @@ public:
     void Part() override;
     void GetKof(double& kx, double& ky) override;
     int GetToolByNumber(int number, int force) override;
+    int GetCurrentTool() override;
     void SetShift(double x, double y, int keep) override;
     void SetPage(double x0, double y0, double x1, double y1) override;
     void PreFormFeed(double x, double y) override;

@@ -50,6 +50,8 @@ public:
         ky = 1.0;
     }
     virtual int GetToolByNumber(int /*number*/, int /*force*/) { return 0; }
+    // The number of the job's current tool (pGetTool), 0 without one.
+    virtual int GetCurrentTool() { return 0; }
     // The job's frames: the shift of the drawing, the page window, the feeds between
     // frames (pSetShift, pSetPage, pPreFormFeed, pFormFeed), the page type (pTypePage: 1
     // absolute pages, 0 continuous), the shortest line (pGetMinLine), and whether the
@@ -131,6 +133,7 @@ public:
             parms->GetKof(kx, ky);
     }
     int GetToolByNumber(int number, int force) { return parms ? parms->GetToolByNumber(number, force) : 0; }
+    int GetCurrentTool() { return parms ? parms->GetCurrentTool() : 0; }
     int IsOpen() const { return parms != nullptr; }
     void SetShift(double x, double y, int keep)
     {

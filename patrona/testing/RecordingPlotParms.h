@@ -73,6 +73,11 @@ public:
         Add("pGetToolByNumber", {I(number), I(force)});
         return number > 0 ? toolBase + number : 0;
     }
+    int GetCurrentTool() override
+    {
+        Add("pGetTool", {});
+        return toolBase + 9;
+    }
 
     // Every call so far, and the calls whose name is `name`.
     std::vector<std::string> calls;

@@ -361,12 +361,18 @@ TEST_F(PlotPiecesTest, InternalElementsPlotThroughTheSession)
     PlotOutputActive = 1;
     EXPECT_TRUE(send());
     EXPECT_TRUE(SpecialDrawHooks().SelectToolByNumber(3));
+    // The current tool, and a tool the job answered selected again.
+    const int current = SpecialDrawHooks().CurrentTool();
+    EXPECT_EQ(current, job.toolBase + 9);
+    SpecialDrawHooks().SelectToolObject(current);
     PlotOutputActive = 0;
     CurrentPlotSession = nullptr;
+    EXPECT_EQ(SpecialDrawHooks().CurrentTool(), 0) << "no tool outside a plot";
     EXPECT_EQ(job.calls, (std::vector<std::string>{
                              "pDrill(1, 2, 1, 0.25, 1, 0)", "pDrawText(3, 4, \"Front\", 0, 0.8, 0.5, 0)",
                              "pSelectTool(2, 275)", "pGetToolByNumber(3, 0)",
-                             "pSelectTool(0, " + std::to_string(job.toolBase + 3) + ")"}));
+                             "pSelectTool(0, " + std::to_string(job.toolBase + 3) + ")", "pGetTool()",
+                             "pSelectTool(0, " + std::to_string(job.toolBase + 9) + ")"}));
 }
 
 }  // namespace

@@ -18,8 +18,6 @@ inline const std::map<std::string, std::string>& UnwiredHookSlots()
         {"RuleSizeTableHooks.ImportInProgress", "CAD import"},
         {"SizeTableHooks.SendMainWindowCommand", "the main window's size-dependent window"},
         {"SizeTableHooks.SizeWindowOpen", "the main window's size-dependent window"},
-        {"SpecialDrawHooks.CurrentTool", "plot job: tool selection"},
-        {"SpecialDrawHooks.SelectToolObject", "plot job: tool selection"},
         {"StyleDatabaseHooks.GetMultiDimSet", "style database"},
     };
     return slots;
