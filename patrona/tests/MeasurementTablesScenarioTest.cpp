@@ -236,6 +236,30 @@ print(ws['A2'].value, ws['B1'].value, ws['B1'].font.b, ws['B1'].font.sz, ws['C3'
     ASSERT_EQ(MeasureList().size(), 1u);
     EXPECT_EQ(MeasureList()[0].GetName(), "across");
     EXPECT_EQ(MeasureList()[0].GetValue(0), "50");
+
+    // A sheet the workbook does not have is refused with a message; Cancel keeps the list.
+    std::vector<std::string> said;
+    AnswerDialog([&](platform::Dialog& d) {
+        CPdGrid& grid = *dynamic_cast<CMeasureTableDlg&>(d).Grid();
+        EXPECT_EQ(grid.GetValueRowCol(grid.GetHeaderRows(), CPdGrid::FirstSizeColumn), "50")
+            << "the confirmed values come back";
+        AnswerDialog([&](platform::Dialog& o) {
+            EXPECT_EQ(o.GetDlgItemText(CSheetImportDlg::PathEdit), workbook + ".xlsx") << "as stored";
+            o.SetDlgItemText(CSheetImportDlg::SheetNumberEdit, "7");
+            o.SendCommand(platform::IDOK);
+        });
+        // The spreadsheet library names the missing sheet, then the table says it read nothing.
+        AnswerMessageBox(platform::IDOK);
+        AnswerMessageBox(platform::IDOK);
+        d.SendCommand(CMeasureTableDlg::ImportButton);
+        said.push_back(platform::qt::AnsweredMessageBoxText());
+        EXPECT_EQ(grid.GetRowCount(), 1);
+        d.SendCommand(platform::IDCANCEL);
+    });
+    ASSERT_TRUE(Choose({"Grading", "Measure&ment table of the style..."}));
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_NE(said[0].find("could not be opened"), std::string::npos) << said[0];
+    EXPECT_EQ(MeasureList()[0].GetValue(0), "50");
 }
 
 TEST_F(ProgramScenarioMeasurementTables, TheStyleDatabaseCommandSaysTheDatabaseIsMissing)
