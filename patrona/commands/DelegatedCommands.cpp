@@ -8,6 +8,7 @@
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/dialogs/CutStripsDlg.h"
 #include "patrona/dialogs/MeasureDataDlg.h"
+#include "patrona/dialogs/MeasureTableDlg.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
@@ -179,4 +180,12 @@ void AddDelegatedCommandRows(CCommandTable& table)
                 return true;
             },
             nullptr);
+    // The measure records of the style against its sizes, with the spreadsheet export and import.
+    table.AddRow(
+        MeasureTableCommand,
+        [](int) {
+            RunMeasureTableCommand();
+            return true;
+        },
+        nullptr);
 }

@@ -15,6 +15,7 @@ enum DelegatedCommandId : int {
     UngroupPlacedPiecesCommand = 312,
     PickMeasurementTablesCommand = 219,
     EditMeasurementTablesCommand = 587,
+    MeasureTableCommand = 588,
     CutStripsCommand = 581,
 };
 

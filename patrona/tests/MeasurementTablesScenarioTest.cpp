@@ -4,7 +4,10 @@
 // has a blank, a value is typed for it and a picture is chosen for a measure; Grading > Pick
 // measurement table then only shows the values, and the choice made there becomes the
 // current one. File > Style from database says that the style database is missing. Judged
-// by the keys and values that Quorra.ini holds.
+// by the keys and values that Quorra.ini holds. A dimension named by a measure puts that
+// measure into Grading > Measurement table of the style, whose grid goes to a workbook and
+// comes back from it (judged by the workbook's cells and the values kept).
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -12,13 +15,21 @@
 #include <vector>
 
 #include "patrona/dialogs/MeasureDataDlg.h"
+#include "patrona/dialogs/MeasureTableDlg.h"
+#include "patrona/dialogs/PdRuleDlg.h"
 #include "patrona/dialogs/PromptDlg.h"
+#include "patrona/piece/ContourPoint.h"
+#include "patrona/piece/DesignContext.h"
+#include "patrona/piece/Element.h"
 #include "patrona/grading/QuorraSettings.h"
 #include "patrona/rules/MeasureCatalogue.h"
 #include "patrona/testing/ProgramTest.h"
 #include "platform/image.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
+#include "platform/sheet/workbook.h"
+#include "platform/testing/Openpyxl.h"
+#include "resources/tablix_res/tablix_res.h"
 
 namespace {
 
@@ -137,6 +148,118 @@ TEST_F(ProgramScenarioMeasurementTables, ValuesListsAndPicturesEditedInTheDialog
         EXPECT_EQ(Stored("Size"), confirm ? "10" : "14 tall");
     }
     EXPECT_EQ(Stored("Measure of USA 12 \"Chest girth\""), "91.5000 CM");
+}
+
+TEST_F(ProgramScenarioMeasurementTables, TheStyleMeasureTableGoesToAWorkbookAndComesBackFromIt)
+{
+    SetQuorraSizes("USA", {"12"});
+    Start(SamplePath());
+    ClickCell(0);
+    ASSERT_TRUE(Choose({"View", "Fit all pieces"}));
+    Celement* piece = GetCurrentPiece();
+    ASSERT_NE(piece, nullptr);
+    // A horizontal dimension between two points apart in x, named by the measure "across".
+    const int base = Design().BaseSizeIndex;
+    double ax = 0, ay = 0, bx = 0, by = 0;
+    piece->GetPointAt(0)->GetXYAtSize(base, &ax, &ay);
+    for (int i = 1; i < piece->GetPointCount(); ++i) {
+        piece->GetPointAt(i)->GetXYAtSize(base, &bx, &by);
+        if (std::abs(bx - ax) > 2.0)
+            break;
+    }
+    ASSERT_TRUE(Choose({"Tools", "Dimensions", "Horizontal dimension"}));
+    AnswerDialog([](platform::Dialog& d) {
+        d.SetDlgItemText(CPdRuleDlg::FormulaEdit, "across");
+        d.SendCommand(platform::IDOK);
+    });
+    Click(ax, ay);
+    Click(bx, by);
+    Mouse(platform::MouseEvent::Move, (ax + bx) / 2, (ay + by) / 2 + 2.0);
+    Pump();
+    Click((ax + bx) / 2, (ay + by) / 2 + 2.0);
+
+    const std::string workbook = env.Path("measures");
+    const int sizes = Design().SizeCount;
+    ASSERT_GE(sizes, 1);
+    const std::string firstSize = Design().SizeTable[0].name;
+    AnswerDialog([&](platform::Dialog& d) {
+        auto& dlg = dynamic_cast<CMeasureTableDlg&>(d);
+        CPdGrid& grid = *dlg.Grid();
+        const int row = grid.GetHeaderRows(), col = CPdGrid::FirstSizeColumn;
+        ASSERT_EQ(grid.GetValueRowCol(row, 0), "across");
+        EXPECT_EQ(grid.GetValueRowCol(0, col), firstSize);
+        grid.UserTypeInCell(row, col, "50");
+        grid.UserClickCell(row, 0);
+        // Out to a workbook typed without its extension.
+        AnswerDialog([&](platform::Dialog& x) {
+            x.SetDlgItemText(IDC_TABLIX_PATH, workbook);
+            x.SendCommand(platform::IDOK);
+        });
+        d.SendCommand(CMeasureTableDlg::ExportButton);
+        // A missing workbook is refused and the options stay open; then the right one.
+        grid.UserTypeInCell(row, col, "1");
+        grid.UserClickCell(row, 0);
+        AnswerDialog([&](platform::Dialog& o) {
+            o.SetDlgItemText(CSheetImportDlg::PathEdit, env.Path("none.xlsx"));
+            AnswerMessageBox(platform::IDOK);
+            o.SendCommand(platform::IDOK);
+            EXPECT_FALSE(o.ModalEnded());
+            o.SetDlgItemText(CSheetImportDlg::PathEdit, workbook + ".xlsx");
+            o.SetDlgItemText(CSheetImportDlg::SheetNumberEdit, "1");
+            o.CheckDlgButton(CSheetImportDlg::NewGridBox, 1);
+            o.SendCommand(platform::IDOK);
+        });
+        d.SendCommand(CMeasureTableDlg::ImportButton);
+        EXPECT_EQ(grid.GetRowCount(), 1) << "the grid's rows were replaced by the sheet's";
+        EXPECT_EQ(grid.GetValueRowCol(row, 0), "across");
+        EXPECT_EQ(grid.GetValueRowCol(row, col), "50");
+        d.SendCommand(platform::IDOK);
+    });
+    ASSERT_TRUE(Choose({"Grading", "Measure&ment table of the style..."}));
+
+    ASSERT_TRUE(std::filesystem::exists(workbook + ".xlsx"));
+    auto book = platform::LoadXlsx(workbook + ".xlsx");
+    ASSERT_TRUE(book);
+    const platform::Worksheet& ws = book->sheets[0];
+    ASSERT_NE(ws.Find(1, 0), nullptr);
+    EXPECT_EQ(ws.Find(1, 0)->value, platform::SheetValue(std::string("~B")));
+    EXPECT_EQ(ws.Find(2, 0)->value, platform::SheetValue(std::string("across")));
+    EXPECT_EQ(ws.Find(1, 2)->value, platform::SheetValue(firstSize));
+    if (platform::testing::OpenpyxlAvailable()) {
+        EXPECT_EQ(platform::testing::Openpyxl(workbook + ".xlsx", R"(
+ws = openpyxl.load_workbook(path).worksheets[0]
+print(ws['A2'].value, ws['B1'].value, ws['B1'].font.b, ws['B1'].font.sz, ws['C3'].value)
+)"),
+                  "~B Measurement table True 16.0 50\n");
+    }
+    EXPECT_EQ(platform::GetProfileString(platform::kVelmoraIni, "CustomImport", "NewGrid", "?"), "1");
+    ASSERT_EQ(MeasureList().size(), 1u);
+    EXPECT_EQ(MeasureList()[0].GetName(), "across");
+    EXPECT_EQ(MeasureList()[0].GetValue(0), "50");
+
+    // A sheet the workbook does not have is refused with a message; Cancel keeps the list.
+    std::vector<std::string> said;
+    AnswerDialog([&](platform::Dialog& d) {
+        CPdGrid& grid = *dynamic_cast<CMeasureTableDlg&>(d).Grid();
+        EXPECT_EQ(grid.GetValueRowCol(grid.GetHeaderRows(), CPdGrid::FirstSizeColumn), "50")
+            << "the confirmed values come back";
+        AnswerDialog([&](platform::Dialog& o) {
+            EXPECT_EQ(o.GetDlgItemText(CSheetImportDlg::PathEdit), workbook + ".xlsx") << "as stored";
+            o.SetDlgItemText(CSheetImportDlg::SheetNumberEdit, "7");
+            o.SendCommand(platform::IDOK);
+        });
+        // The spreadsheet library names the missing sheet, then the table says it read nothing.
+        AnswerMessageBox(platform::IDOK);
+        AnswerMessageBox(platform::IDOK);
+        d.SendCommand(CMeasureTableDlg::ImportButton);
+        said.push_back(platform::qt::AnsweredMessageBoxText());
+        EXPECT_EQ(grid.GetRowCount(), 1);
+        d.SendCommand(platform::IDCANCEL);
+    });
+    ASSERT_TRUE(Choose({"Grading", "Measure&ment table of the style..."}));
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_NE(said[0].find("could not be opened"), std::string::npos) << said[0];
+    EXPECT_EQ(MeasureList()[0].GetValue(0), "50");
 }
 
 TEST_F(ProgramScenarioMeasurementTables, TheStyleDatabaseCommandSaysTheDatabaseIsMissing)

@@ -197,6 +197,9 @@ void AddPatronaCommandStrings(platform::ResourceModule& m)
         {587,
          "Edits the measurement tables: countries, sizes, measure groups and their values\nEdit measurement "
          "tables"},
+        {588,
+         "Fills the measures of the style per size from the measurement tables and spreadsheets\nMeasurement "
+         "table of the style"},
         {189, "Enters the measurements per size and builds every size of the pieces from their "
               "rules\nGenerate sizes"},
         {272, "Adds a block dimension in x over the selected points\nBlock dimension in x"},

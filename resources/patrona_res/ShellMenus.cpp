@@ -297,6 +297,7 @@ std::vector<MenuItem> MainMenu()
                   Item(189, "Generate si&zes..."),
                   Item(219, "Pick &measurement table..."),
                   Item(587, "Edit measurement &tables..."),
+                  Item(588, "Measure&ment table of the style..."),
                   Sep(),
                   Item(316, "&Apply grading"),
                   Item(1305, "Apply &immediately"),
