@@ -1,0 +1,259 @@
+// The design report's workbook: the date, unit, summary, size-total and piece-table
+// cells (read back by our reader and by openpyxl), the material groups, the piece blocks,
+// and a workbook that cannot be written: nothing saved over a good file, nothing mailed.
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
+#include "lumdialogs/LumUnits.h"
+#include "patrona/commands/DesignSheetReport.h"
+#include "patrona/designfile/DesignFile.h"
+#include "patrona/grading/LengthUnits.h"
+#include "patrona/output/PieceReport.h"
+#include "patrona/piece/DesignContext.h"
+#include "patrona/piece/Element.h"
+#include "patrona/testing/DialogInput.h"
+#include "patrona/testing/ProgramTest.h"
+#include "platform/sheet/workbook.h"
+#include "platform/testing/Openpyxl.h"
+
+namespace {
+
+using platform::SheetValue;
+
+class DesignSheetReportTest : public ProgramTest {
+protected:
+    void SetUp() override
+    {
+        ProgramTest::SetUp();
+        Start(SamplePath());
+        ASSERT_GE(ReportPieces().size(), 2u);
+        ReportClock = [] {
+            std::tm t{};
+            t.tm_mday = 15, t.tm_mon = 11, t.tm_year = 126, t.tm_hour = 12;
+            return std::mktime(&t);
+        };
+    }
+    std::optional<platform::Workbook> Write(const CReportSettings& s)
+    {
+        CPatternSheetReport report;
+        EXPECT_EQ(report.WriteAndSave(s), 1);
+        groups = report.groups;
+        return platform::LoadXlsx(s.sheetPath);
+    }
+    static SheetValue Cell(const platform::Workbook& book, int row, int col)
+    {
+        const platform::SheetCell* cell = book.sheets[0].Find(row, col);
+        return cell ? cell->value : SheetValue{};
+    }
+    static SheetValue Text(const std::string& text) { return SheetValue(text); }
+    static double Number(const platform::Workbook& book, int row, int col)
+    {
+        const SheetValue v = Cell(book, row, col);
+        const double* d = std::get_if<double>(&v);
+        return d ? *d : -1e300;
+    }
+    CReportSettings Settings(const std::string& name)
+    {
+        CReportSettings s;
+        s.sheetPath = env.Path(name);
+        return s;
+    }
+    std::vector<CMaterialGroup> groups;
+};
+
+TEST_F(DesignSheetReportTest, TheSummaryTotalsAndPieceTableAreWritten)
+{
+    const CReportSettings s = Settings("report.xlsx");
+    auto book = Write(s);
+    ASSERT_TRUE(book);
+    const std::vector<Celement*> pieces = ReportPieces();
+    const CDesignContext& d = Design();
+    std::string squareName;
+    getSquareUnitString(6, squareName);
+    // Date and units, G2:I4.
+    EXPECT_EQ(Cell(*book, 1, 6), Text("Date:"));
+    EXPECT_EQ(Cell(*book, 1, 8), Text("15.12.26"));
+    EXPECT_EQ(Cell(*book, 2, 8), Text("cm"));
+    EXPECT_EQ(Cell(*book, 3, 8), Text(squareName));
+    // The design and the summary from row 4.
+    EXPECT_EQ(Cell(*book, 0, 0), Text("Design file"));
+    EXPECT_EQ(Cell(*book, 0, 2), Text(HeldDesignPath()));
+    EXPECT_EQ(Cell(*book, 3, 0), Text("Model"));
+    EXPECT_EQ(Number(*book, 4, 1), d.SizeCount);
+    EXPECT_EQ(Number(*book, 5, 1), double(pieces.size()));
+    // Size totals: caption, header, then one row per size.
+    EXPECT_EQ(Cell(*book, 7, 0), Text("Totals by size"));
+    EXPECT_EQ(Cell(*book, 8, 1), Text("Total area"));
+    for (int q = 0; q < d.SizeCount; ++q) {
+        double area = 0, length = 0;
+        for (Celement* p : pieces)
+            if (p->GetQuantity() != 0)
+                area += p->GetArea(q), length += PieceOutlineLength(*p, q);
+        EXPECT_EQ(Cell(*book, 9 + q, 0), Text(d.SizeTable[q].GetName()));
+        EXPECT_NEAR(Number(*book, 9 + q, 1), area / 10000, 1e-9) << q;
+        EXPECT_NEAR(Number(*book, 9 + q, 2), length, 1e-9) << q;
+    }
+    // The piece table after one blank row.
+    const int head = 9 + d.SizeCount + 1;
+    EXPECT_EQ(Cell(*book, head, 0), Text("Pieces of the design"));
+    EXPECT_EQ(Cell(*book, head + 1, 0), Text("Piece"));
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        Celement& p = *pieces[i];
+        const int r = head + 2 + int(i);
+        if (p.GetQuantity() == 0)
+            continue;
+        double area = 0;
+        for (int q = 0; q < d.SizeCount; ++q)
+            area += p.GetArea(q);
+        EXPECT_EQ(Cell(*book, r, 0), Text(p.GetName())) << i;
+        EXPECT_EQ(Number(*book, r, 1), std::abs(p.GetQuantity() == -1 ? 0 : p.GetQuantity())) << i;
+        EXPECT_NEAR(Number(*book, r, 2), area / 10000, 1e-9) << i;
+    }
+    if (platform::testing::OpenpyxlAvailable()) {
+        const std::string row = std::to_string(10);
+        EXPECT_EQ(platform::testing::Openpyxl(s.sheetPath, R"(
+ws = openpyxl.load_workbook(path).worksheets[0]
+print(ws['I2'].value, ws['A4'].value, ws['B10'].number_format, ws['C10'].number_format, ws['G2'].border.top.style)
+)"),
+                  "15.12.26 Model 0.0000 0.00 thick\n");
+    }
+}
+
+// Inches give lengths in inches and areas in square feet.
+TEST_F(DesignSheetReportTest, InchesGiveInchesAndSquareFeet)
+{
+    LengthUnits().linear = 3;
+    auto book = Write(Settings("inch.xlsx"));
+    ASSERT_TRUE(book);
+    std::string inch, feet;
+    getLinearUnitString(3, inch, true);
+    getSquareUnitString(4, feet);
+    EXPECT_EQ(Cell(*book, 2, 8), Text(inch));
+    EXPECT_EQ(Cell(*book, 3, 8), Text(feet));
+    double area = 0, length = 0;
+    for (Celement* p : ReportPieces())
+        if (p->GetQuantity() != 0)
+            area += p->GetArea(0), length += PieceOutlineLength(*p, 0);
+    EXPECT_NEAR(Number(*book, 9, 1), area / 929.0304, 1e-9);
+    EXPECT_NEAR(Number(*book, 9, 2), length / 2.54, 1e-9);
+}
+
+// Materials split at commas into groups; one material alone keeps the plain table.
+TEST_F(DesignSheetReportTest, MaterialsMakeGroupsWhenThereAreTwoOrMore)
+{
+    const std::vector<Celement*> pieces = ReportPieces();
+    const struct {
+        const char* first;
+        const char* others;
+        std::vector<std::string> groups;
+        bool materialTotals;
+    } cases[] = {
+        {"Cotton, Lining", "Lining", {"Cotton", "Lining"}, true},
+        {"Wool", "Wool", {"Wool"}, false},
+        {"", " Silk ", {"", "Silk"}, true},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        pieces[0]->SetMaterial(c.first);
+        for (size_t i = 1; i < pieces.size(); ++i)
+            pieces[i]->SetMaterial(c.others);
+        CReportSettings s = Settings("groups" + std::to_string(++n) + ".xlsx");
+        s.materialSort = 1;
+        auto book = Write(s);
+        ASSERT_TRUE(book);
+        std::vector<std::string> names;
+        for (const CMaterialGroup& g : groups)
+            names.push_back(g.name);
+        EXPECT_EQ(names, c.groups) << c.first;
+        const int afterTotals = 9 + Design().SizeCount;
+        // Two blank rows then the material totals, or one blank row then the piece table.
+        EXPECT_EQ(Cell(*book, afterTotals + (c.materialTotals ? 2 : 1), 0),
+                  Text(c.materialTotals ? "Material" : "Pieces of the design"))
+            << c.first;
+        if (c.materialTotals) {
+            EXPECT_EQ(Cell(*book, afterTotals + 5, 0), Text(c.groups[1]));
+            EXPECT_EQ(groups.back().pieces.size(), pieces.size() - (std::string(c.first) == "" ? 1 : 0));
+        }
+    }
+}
+
+// A piece of quantity 0 leaves its row of the plain table empty; the piece blocks follow.
+TEST_F(DesignSheetReportTest, QuantityZeroLeavesItsRowEmptyAndBlocksFollow)
+{
+    const std::vector<Celement*> pieces = ReportPieces();
+    pieces[0]->SetQuantity(0);
+    pieces[1]->SetQuantity(-3);
+    CReportSettings s = Settings("blocks.xlsx");
+    s.writePieceBlocks = 1;
+    auto book = Write(s);
+    ASSERT_TRUE(book);
+    const int head = 9 + Design().SizeCount + 1;
+    EXPECT_EQ(Cell(*book, head + 2, 0), SheetValue{});
+    EXPECT_EQ(Number(*book, head + 3, 1), 3);
+    const int caption = head + 2 + int(pieces.size()) + 1;
+    EXPECT_EQ(Cell(*book, caption, 0), Text("The pieces one by one"));
+    // The first block starts below the caption: name, number, then the size table.
+    EXPECT_EQ(Cell(*book, caption + 1, 1), Text(pieces[0]->GetName()));
+    EXPECT_EQ(Number(*book, caption + 1, 7), 1);
+    EXPECT_EQ(Cell(*book, caption + 8, 0), Text("Size"));
+    EXPECT_EQ(Cell(*book, caption + 9, 0), SheetValue{});  // quantity 0: no size rows
+    // The second block: its size rows hold the size names and areas.
+    const int second = caption + 1 + 8 + Design().SizeCount + 1;
+    EXPECT_EQ(Cell(*book, second, 1), Text(pieces[1]->GetName()));
+    EXPECT_EQ(Number(*book, second, 7), 2);
+    EXPECT_EQ(Cell(*book, second + 8, 0), Text(Design().SizeTable[0].GetName()));
+    EXPECT_NEAR(Number(*book, second + 8, 1), pieces[1]->GetArea(0) / 10000, 1e-9);
+}
+
+// A workbook that cannot be written ends the run with a message: the good file stays as
+// it was and nothing goes to the mail; a written one is mailed.
+TEST_F(DesignSheetReportTest, AWorkbookThatCannotBeWrittenIsNeitherSavedNorMailed)
+{
+    const std::string good = env.Path("good.xlsx");
+    std::ofstream(good) << "not a workbook";
+    const struct {
+        std::string path;
+        int append;
+        bool written;
+    } cases[] = {
+        {good, 1, false},  // appended to a file that is no workbook
+        {env.Path("fine.xlsx"), 0, true},
+    };
+    for (const auto& c : cases) {
+        const size_t shown = platform::headless::MessageBoxes().size();
+        AnswerDialog([&](platform::Dialog& d) {
+            d.SetDlgItemText(CReportSettingsDlg::SheetPathEdit, c.path);
+            d.CheckDlgButton(CReportSettingsDlg::AppendCheck,
+                             c.append ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+            d.CheckDlgButton(CReportSettingsDlg::MailSheetCheck, platform::BST_CHECKED);
+            d.CheckDlgButton(CReportSettingsDlg::VisibleCheck, platform::BST_UNCHECKED);
+            d.SendCommand(platform::IDOK);
+        });
+        std::vector<std::vector<std::string>> mailed;
+        CPatternSheetReport report;
+        EXPECT_EQ(report.Run([&](const std::vector<std::string>& f) { mailed.push_back(f); }),
+                  c.written ? 1 : 0);
+        if (c.written) {
+            EXPECT_EQ(mailed, (std::vector<std::vector<std::string>>{{c.path}}));
+            EXPECT_TRUE(platform::LoadXlsx(c.path));
+        } else {
+            EXPECT_TRUE(mailed.empty());
+            EXPECT_EQ(platform::headless::MessageBoxes().size(), shown + 1);
+            std::ifstream in(good);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "not a workbook");
+        }
+    }
+    // A save that fails: the target's folder is a file.
+    CReportSettings s = Settings("plain.txt/report.xlsx");
+    std::ofstream(env.Path("plain.txt")) << "x";
+    const size_t shown = platform::headless::MessageBoxes().size();
+    CPatternSheetReport report;
+    EXPECT_EQ(report.WriteAndSave(s), 0);
+    EXPECT_EQ(platform::headless::MessageBoxes().size(), shown + 1);
+}
+
+}  // namespace
