@@ -1,16 +1,19 @@
 // The design report's workbook: its blocks top to bottom, the save and the mailing.
 #include "patrona/commands/DesignSheetReport.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
 
 #include "lumdialogs/LumUnits.h"
+#include "misc/Point.h"
 #include "patrona/canvas/Board.h"
 #include "patrona/designfile/DesignFile.h"
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/output/PieceReport.h"
 #include "patrona/output/ReportMail.h"
+#include "patrona/piece/ContourPath.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
@@ -279,7 +282,37 @@ void CPatternSheetReport::PieceBlock(Celement& piece, int number)
         Value(row, 4, (y1 - y0) / lengthDivisor, kLengthFormat);
     }
     ++row;
+    DrawOutline(piece, p + 1);
     sheet.SetTextBorder(p, 0, row, 9, kThin);
+}
+
+// The base-size outline beside the attributes, scaled into 180 by 100 points, y down,
+// closed by its first point and filled with the base size's colour.
+void CPatternSheetReport::DrawOutline(Celement& piece, int cellRow)
+{
+    CContourPath* path = piece.GetSizePath(Design().BaseSizeIndex);
+    std::vector<Cpoint_type> points;
+    if (!path || path->GetCount() < 2)
+        return;
+    path->Flatten(points);
+    if (points.size() < 2)
+        return;
+    double x0 = points[0].x, y0 = points[0].y, x1 = x0, y1 = y0;
+    for (const Cpoint_type& pt : points) {
+        x0 = std::min(x0, pt.x), x1 = std::max(x1, pt.x);
+        y0 = std::min(y0, pt.y), y1 = std::max(y1, pt.y);
+    }
+    const double w = x1 - x0, h = y1 - y0;
+    if (w <= 0 && h <= 0)
+        return;
+    const double scale = std::min(w > 0 ? 180 / w : 1e300, h > 0 ? 100 / h : 1e300);
+    sheet.GetCellExacLocation(cellRow, 5);
+    sheet.CreatShapeArray(int(points.size()));
+    for (const Cpoint_type& pt : points)
+        sheet.StoreCoords((pt.x - x0) * scale, (h - (pt.y - y0)) * scale);
+    sheet.StoreCoords((points[0].x - x0) * scale, (h - (points[0].y - y0)) * scale);
+    sheet.DrawShapeWithColor(Design().SizeTable[Design().BaseSizeIndex].colour);
+    sheet.EndDraw();
 }
 
 void CPatternSheetReport::WriteWorkbook()

@@ -2,7 +2,7 @@
 // The design report in a spreadsheet workbook (command 686): the design's file, the
 // units, the size and piece counts, area and outline length per size, and a table of all
 // pieces (grouped by fabric material on request), optionally followed by a block per
-// piece with its attributes and size table. The report object lives for one run: the
+// piece with its attributes, size table and outline drawing. The report object lives for one run: the
 // settings dialog, the workbook, its save, the mailing. A workbook that cannot be opened
 // or saved ends the run after the library's message: nothing is mailed then.
 
@@ -50,6 +50,7 @@ private:
     void PieceTableHead();
     void PieceRow(Celement& piece);
     void PieceBlock(Celement& piece, int number);
+    void DrawOutline(Celement& piece, int cellRow);
     void BuildGroups();
     void Value(int r, int c, double v, int format);
     void Text(int r, int c, const std::string& text);

@@ -49,7 +49,7 @@ void AddPatronaReportStrings(platform::ResourceModule& m)
         {58463, "Quality: %s"},
         {60433, "Totals by class"},
         {60369, "Date"},
-        {60482, "Piece name"},
+        {60482, "name"},
         {60515, "Sizes"},
         {60516, "Pieces"},
         {60517, "Quantity"},

@@ -3,6 +3,8 @@
 // and a workbook that cannot be written: nothing saved over a good file, nothing mailed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -207,6 +209,19 @@ TEST_F(DesignSheetReportTest, QuantityZeroLeavesItsRowEmptyAndBlocksFollow)
     EXPECT_EQ(Number(*book, second, 7), 2);
     EXPECT_EQ(Cell(*book, second + 8, 0), Text(Design().SizeTable[0].GetName()));
     EXPECT_NEAR(Number(*book, second + 8, 1), pieces[1]->GetArea(0) / 10000, 1e-9);
+    // Each block draws its outline: closed, fitting 180 by 100 points and filling one side.
+    const platform::Worksheet& ws = book->sheets[0];
+    ASSERT_EQ(ws.shapes.size(), pieces.size());
+    for (const platform::SheetShape& shape : ws.shapes) {
+        ASSERT_GE(shape.points.size(), 4u);
+        EXPECT_EQ(shape.points.front(), shape.points.back());
+        double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+        for (const auto& [x, y] : shape.points)
+            x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+        EXPECT_LE(x1 - x0, 180.01);
+        EXPECT_LE(y1 - y0, 100.01);
+        EXPECT_TRUE(std::abs(x1 - x0 - 180) < 0.01 || std::abs(y1 - y0 - 100) < 0.01);
+    }
 }
 
 // A workbook that cannot be written ends the run with a message: the good file stays as
