@@ -11,6 +11,7 @@
 #include "patrona/canvas/Board.h"
 #include "patrona/designfile/DesignFile.h"
 #include "patrona/grading/LengthUnits.h"
+#include "patrona/output/FeatureStats.h"
 #include "patrona/output/PieceReport.h"
 #include "patrona/output/ReportMail.h"
 #include "patrona/piece/ContourPath.h"
@@ -282,8 +283,244 @@ void CPatternSheetReport::PieceBlock(Celement& piece, int number)
         Value(row, 4, (y1 - y0) / lengthDivisor, kLengthFormat);
     }
     ++row;
+    ++row;
+    PieceFeatureStats stats;
+    InitFeatureStats(stats);
+    CollectFeatureStats(stats, piece);
+    NotchTable(stats);
     DrawOutline(piece, p + 1);
+    row += 2;
+    if (settings.writeInternals)
+        FeatureTables(stats);
+    FreeFeatureStats(stats);
     sheet.SetTextBorder(p, 0, row, 9, kThin);
+}
+
+void CPatternSheetReport::Caption(int r, int c, int id)
+{
+    Text(r, c, Res(id));
+    sheet.CellAligment(r, c, kCentre, kCentre);
+    sheet.Setborder(r, c);
+}
+
+void CPatternSheetReport::Length(int r, int c, double cm) { Value(r, c, cm / lengthDivisor, kLengthFormat); }
+
+void CPatternSheetReport::Count(int r, int c, double n) { Value(r, c, n, -1); }
+
+void CPatternSheetReport::HeaderRow(std::initializer_list<int> captions)
+{
+    int c = 0;
+    for (int id : captions)
+        Caption(row, c++, id);
+}
+
+// Notches by kind, then class A, C and D of the kind, one row each.
+void CPatternSheetReport::NotchTable(const PieceFeatureStats& s)
+{
+    if (s.notchCount[0] == 0)
+        return;
+    Caption(row, 0, 58441);
+    Caption(row, 2, 58452);
+    Caption(row, 3, 58458);
+    Caption(row, 4, 58417);
+    static const int kinds[7] = {0, 58432, 58433, 58434, 58435, 58436, 58437};
+    for (int k = 1; k <= 6; ++k) {
+        if (s.notchCount[k] == 0)
+            continue;
+        ++row;
+        Caption(row, 0, kinds[k]);
+        const struct {
+            int count, caption;
+            const FeatureGroup* first;
+            double length;
+            bool hasLength;
+        } classes[3] = {{s.notchCount1[k], 58427, s.notchGroups1[k], s.notchLength1[k], true},
+                        {s.notchCount0[k], 58428, s.notchGroups0[k], s.notchLength0[k], true},
+                        {s.notchCount4[k], 58429, s.notchGroups4[k], 0, false}};
+        bool first = true;
+        for (const auto& c : classes) {
+            if (c.count == 0)
+                continue;
+            if (!first)
+                ++row;
+            first = false;
+            Caption(row, 1, c.caption);
+            Count(row, 2, c.first ? c.first->count : 0);
+            Length(row, 3, c.first ? c.first->key1 : 0);
+            if (c.hasLength)
+                Length(row, 4, c.length);
+        }
+    }
+}
+
+void CPatternSheetReport::FeatureTables(const PieceFeatureStats& s)
+{
+    // Group rows from the class's own row, one row each.
+    const auto groupRows = [&](const FeatureGroup* g, bool countAlways, int keyCol, bool radius) {
+        for (; g; g = g->next) {
+            if (countAlways || g->count > 1)
+                Count(row, 1, g->count);
+            if (radius)
+                Length(row, 2, g->key2);
+            Length(row, keyCol, g->key1);
+            ++row;
+        }
+    };
+    if (s.buttonCount != 0) {
+        ++row;
+        HeaderRow({58442, 58452, 58456, 58417});
+        const struct {
+            int count, caption;
+            const FeatureGroup* groups;
+            double length, total;
+            bool hasLength, hasTotal, groupsAlways;
+        } classes[4] = {
+            {s.buttonCount1, 58427, s.buttonGroups1, s.buttonLength1, s.total1, true, true, false},
+            {s.buttonCount2, 58430, s.buttonGroups2, 0, 0, false, false, true},
+            {s.buttonCount3, 58431, s.buttonGroups3, 0, 0, false, false, true},
+            {s.buttonCount0, 58428, s.buttonGroups0, s.buttonLength0, 0, true, false, true}};
+        for (const auto& c : classes) {
+            if (c.count == 0)
+                continue;
+            ++row;
+            Caption(row, 0, c.caption);
+            Count(row, 1, c.count);
+            if (c.hasLength)
+                Length(row, 2, c.length);
+            if (c.hasTotal)
+                Length(row, 3, c.total);
+            const bool two = c.groups && c.groups->next;
+            if (c.groupsAlways || two)
+                for (const FeatureGroup* g = c.groups; g; g = g->next) {
+                    Count(row, 1, g->count);
+                    Length(row, 2, g->key1);
+                    ++row;
+                }
+            ++row;
+        }
+        ++row;
+    }
+    const struct {
+        int count, caption;
+        double length;
+    } singles[2] = {{s.dartCount, 58440, s.dartLength}, {s.axisCount, 58439, s.axisLength}};
+    for (const auto& t : singles) {
+        if (t.count == 0)
+            continue;
+        HeaderRow({t.caption, 58452, 58417});
+        ++row;
+        Caption(row, 0, 58427);
+        Count(row, 1, t.count);
+        Length(row, 2, t.length);
+        ++row;
+        ++row;
+    }
+    if (s.circleCount != 0) {
+        HeaderRow({58445, 58452, 58456, 58417});
+        ++row;
+        const struct {
+            int count, caption;
+            const FeatureGroup* groups;
+            double length;
+        } classes[3] = {{s.circleCount1, 58427, s.circleGroups1, s.circleLength1},
+                        {s.circleCount8, 58462, s.circleGroups8, s.circleLength8},
+                        {s.circleCount0, 58428, s.circleGroups0, s.circleLength0}};
+        for (const auto& c : classes) {
+            if (c.count == 0)
+                continue;
+            Caption(row, 0, c.caption);
+            Count(row, 1, c.count);
+            Length(row, 2, c.groups ? c.groups->key1 : 0);
+            Length(row, 3, c.length);
+            ++row;
+        }
+        ++row;
+    }
+    const struct {
+        int total, caption, lengthCaption;
+        bool arcs;
+        int counts[3];
+        double lengths[3];
+        const FeatureGroup* groups[3];
+    } runs[2] = {{s.lineCount,
+                  58443,
+                  58426,
+                  false,
+                  {s.lineCount1, s.lineCount8, s.lineCount0},
+                  {s.lineLength1, s.lineLength8, s.lineLength0},
+                  {s.lineGroups1, s.lineGroups8, s.lineGroups0}},
+                 {s.arcCount,
+                  58444,
+                  58426,
+                  true,
+                  {s.arcCount1, s.arcCount8, s.arcCount0},
+                  {s.arcLength1, s.arcLength8, s.arcLength0},
+                  {s.arcGroups1, s.arcGroups8, s.arcGroups0}}};
+    static const int classCaptions[3] = {58427, 58462, 58428};
+    for (const auto& t : runs) {
+        if (t.total == 0)
+            continue;
+        if (t.arcs)
+            HeaderRow({t.caption, 58452, 58456, t.lengthCaption});
+        else
+            HeaderRow({t.caption, 58452, t.lengthCaption});
+        ++row;
+        for (int k = 0; k < 3; ++k) {
+            if (t.counts[k] == 0)
+                continue;
+            Caption(row, 0, classCaptions[k]);
+            Count(row, 1, t.counts[k]);
+            Length(row, 2, t.lengths[k]);
+            groupRows(t.groups[k], false, 3, t.arcs && k == 0);
+            ++row;
+        }
+        ++row;
+    }
+    if (s.contourCount != 0) {
+        HeaderRow({58438, 58452, 58416, 58417});
+        ++row;
+        const struct {
+            int count;
+            const FeatureGroup* groups;
+            double length;
+        } classes[3] = {{s.contourCount1, s.contourGroups1, s.contourLength1},
+                        {s.contourCount8, s.contourGroups8, s.contourLength8},
+                        {s.contourCount0, s.contourGroups0, s.contourLength0}};
+        for (int k = 0; k < 3; ++k) {
+            const auto& c = classes[k];
+            if (c.count == 0)
+                continue;
+            Caption(row, 0, classCaptions[k]);
+            Count(row, 1, c.count);
+            double area = 0;
+            for (const FeatureGroup* g = c.groups; g; g = g->next)
+                area += g->count * g->key1;
+            if (area > 0.001)
+                Value(row, 2, area / lengthDivisor, kLengthFormat);
+            Length(row, 3, c.length);
+            ++row;
+        }
+        ++row;
+    }
+    const double tolerance = Design().Tolerance;
+    if (s.total1 + s.total8 + s.total0 + s.total4 > tolerance) {
+        HeaderRow({60433, 58417});
+        ++row;
+        const struct {
+            int caption;
+            double total;
+        } totals[4] = {{58427, s.total1}, {58462, s.total8}, {58428, s.total0}, {58429, s.total4}};
+        for (const auto& t : totals) {
+            if (t.total <= tolerance)
+                continue;
+            Caption(row, 0, t.caption);
+            sheet.PutValRowCol(row, 1, t.total);
+            sheet.CellAligment(row, 1, kCentre, kCentre);
+            sheet.Setborder(row, 1);
+            ++row;
+        }
+        ++row;
+    }
 }
 
 // The base-size outline beside the attributes, scaled into 180 by 100 points, y down,

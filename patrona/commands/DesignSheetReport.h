@@ -2,11 +2,13 @@
 // The design report in a spreadsheet workbook (command 686): the design's file, the
 // units, the size and piece counts, area and outline length per size, and a table of all
 // pieces (grouped by fabric material on request), optionally followed by a block per
-// piece with its attributes, size table and outline drawing. The report object lives for one run: the
+// piece with its attributes, size table, notches, outline drawing
+// and, on request, its internal features. The report object lives for one run: the
 // settings dialog, the workbook, its save, the mailing. A workbook that cannot be opened
 // or saved ends the run after the library's message: nothing is mailed then.
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "tablix/ExcelSupp.h"
 
 class Celement;
+struct PieceFeatureStats;
 
 // One fabric material with its pieces and their summed area and outline length.
 struct CMaterialGroup {
@@ -51,6 +54,12 @@ private:
     void PieceRow(Celement& piece);
     void PieceBlock(Celement& piece, int number);
     void DrawOutline(Celement& piece, int cellRow);
+    void NotchTable(const PieceFeatureStats& stats);
+    void FeatureTables(const PieceFeatureStats& stats);
+    void Caption(int r, int c, int id);
+    void Length(int r, int c, double cm);
+    void Count(int r, int c, double n);
+    void HeaderRow(std::initializer_list<int> captions);
     void BuildGroups();
     void Value(int r, int c, double v, int format);
     void Text(int r, int c, const std::string& text);

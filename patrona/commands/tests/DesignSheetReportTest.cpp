@@ -14,6 +14,7 @@
 #include "patrona/commands/DesignSheetReport.h"
 #include "patrona/designfile/DesignFile.h"
 #include "patrona/grading/LengthUnits.h"
+#include "patrona/output/FeatureStats.h"
 #include "patrona/output/PieceReport.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
@@ -203,9 +204,12 @@ TEST_F(DesignSheetReportTest, QuantityZeroLeavesItsRowEmptyAndBlocksFollow)
     EXPECT_EQ(Number(*book, caption + 1, 7), 1);
     EXPECT_EQ(Cell(*book, caption + 8, 0), Text("Size"));
     EXPECT_EQ(Cell(*book, caption + 9, 0), SheetValue{});  // quantity 0: no size rows
-    // The second block: its size rows hold the size names and areas.
-    const int second = caption + 1 + 8 + Design().SizeCount + 1;
-    EXPECT_EQ(Cell(*book, second, 1), Text(pieces[1]->GetName()));
+    // The second block, found by its number: its size rows hold the size names and areas.
+    int second = -1;
+    for (int r = caption + 9; r < caption + 400 && second < 0; ++r)
+        if (Cell(*book, r, 6) == Text("Piece number") && Number(*book, r, 7) == 2)
+            second = r;
+    ASSERT_GT(second, 0);
     EXPECT_EQ(Number(*book, second, 7), 2);
     EXPECT_EQ(Cell(*book, second + 8, 0), Text(Design().SizeTable[0].GetName()));
     EXPECT_NEAR(Number(*book, second + 8, 1), pieces[1]->GetArea(0) / 10000, 1e-9);
@@ -269,6 +273,54 @@ TEST_F(DesignSheetReportTest, AWorkbookThatCannotBeWrittenIsNeitherSavedNorMaile
     CPatternSheetReport report;
     EXPECT_EQ(report.WriteAndSave(s), 0);
     EXPECT_EQ(platform::headless::MessageBoxes().size(), shown + 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The notch table comes with every block of a notched piece; the internal feature tables
+// only on request, with the class totals of each piece.
+TEST_F(DesignSheetReportTest, NotchAndFeatureTablesFollowEachPiece)
+{
+    int notched = 0, totalled = 0;
+    double firstTotal = 0;
+    for (Celement* piece : ReportPieces()) {
+        PieceFeatureStats stats;
+        InitFeatureStats(stats);
+        CollectFeatureStats(stats, *piece);
+        notched += stats.notchCount[0] != 0 ? 1 : 0;
+        const double total = stats.total1 + stats.total8 + stats.total0 + stats.total4;
+        if (total > Design().Tolerance && ++totalled == 1)
+            firstTotal = stats.total1 > Design().Tolerance ? stats.total1 : -1;
+        FreeFeatureStats(stats);
+    }
+    ASSERT_GT(notched, 0) << "the sample has no notched piece";
+    ASSERT_GT(totalled, 0) << "the sample has no internal features";
+    for (int internals : {0, 1}) {
+        CReportSettings s = Settings("features" + std::to_string(internals) + ".xlsx");
+        s.writePieceBlocks = 1;
+        s.writeInternals = internals;
+        auto book = Write(s);
+        ASSERT_TRUE(book);
+        int notchHeads = 0, totalHeads = 0;
+        double shownTotal = 0;
+        for (const auto& [key, cell] : book->sheets[0].Cells()) {
+            if (key.second != 0)
+                continue;
+            if (cell.value == Text(LoadResText(58441, "")))
+                ++notchHeads;
+            if (cell.value == Text(LoadResText(60433, "")) && ++totalHeads == 1) {
+                const platform::SheetCell* next = book->sheets[0].Find(key.first + 1, 1);
+                if (next && std::get_if<double>(&next->value))
+                    shownTotal = std::get<double>(next->value);
+            }
+        }
+        EXPECT_EQ(notchHeads, notched) << internals;
+        EXPECT_EQ(totalHeads, internals ? totalled : 0);
+        if (internals && firstTotal > 0)
+            EXPECT_DOUBLE_EQ(shownTotal, firstTotal);
+    }
 }
 
 }  // namespace
