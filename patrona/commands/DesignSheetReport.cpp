@@ -296,6 +296,17 @@ void CPatternSheetReport::PieceBlock(Celement& piece, int number)
     sheet.SetTextBorder(p, 0, row, 9, kThin);
 }
 
+int CPatternSheetReport::WriteFeatureTablesAt(int startRow, const PieceFeatureStats& stats, bool notches)
+{
+    row = startRow;
+    if (notches) {
+        NotchTable(stats);
+        ++row;
+    }
+    FeatureTables(stats);
+    return row;
+}
+
 void CPatternSheetReport::Caption(int r, int c, int id)
 {
     Text(r, c, Res(id));

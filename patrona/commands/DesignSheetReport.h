@@ -39,6 +39,9 @@ public:
     int WriteAndSave(const CReportSettings& chosen);
     // Writes the blocks into the opened workbook.
     void WriteWorkbook();
+    // The notch table (when notches) and the internal feature tables of a piece from the
+    // row given, into the opened workbook; the row below them.
+    int WriteFeatureTablesAt(int startRow, const PieceFeatureStats& stats, bool notches);
 
     CExcelSupp sheet;
     double lengthDivisor = 1.0, areaDivisor = 1.0;

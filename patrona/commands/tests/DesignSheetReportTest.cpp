@@ -324,3 +324,59 @@ TEST_F(DesignSheetReportTest, NotchAndFeatureTablesFollowEachPiece)
 }
 
 }  // namespace
+
+namespace {
+
+// Rows of the notch and line tables: a kind's classes one row each under its caption, and
+// the groups of a line class from the class's own row with their counts only above 1.
+TEST_F(DesignSheetReportTest, NotchClassesAndLineGroupsTakeOneRowEach)
+{
+    PieceFeatureStats s;
+    InitFeatureStats(s);
+    s.notchCount[0] = s.notchCount[1] = 2;
+    s.notchCount1[1] = s.notchCount0[1] = 1;
+    s.notchLength1[1] = 0.5, s.notchLength0[1] = 0.7;
+    AddToGroupList(&s.notchGroups1[1], 0.5, 0, 0.001);
+    AddToGroupList(&s.notchGroups0[1], 0.7, 0, 0.001);
+    s.lineCount = s.lineCount1 = 3;
+    s.lineLength1 = 21;
+    for (double length : {9.0, 5.0, 7.0})
+        AddToGroupList(&s.lineGroups1, length, 0, 0.001);
+    CPatternSheetReport report;
+    const std::string path = env.Path("tables.xlsx");
+    report.sheet.SetExcellPath(path);
+    report.sheet.SetVisibleFlag(0);
+    ASSERT_EQ(report.sheet.OpenExcel(), 1);
+    report.WriteFeatureTablesAt(10, s, true);
+    ASSERT_EQ(report.sheet.SaveFile(), 1);
+    FreeFeatureStats(s);
+    auto book = platform::LoadXlsx(path);
+    ASSERT_TRUE(book);
+    const SheetValue none{};
+    const struct {
+        int row, col;
+        SheetValue value;
+    } cells[] = {
+        {10, 0, Text("Notches")},
+        {11, 0, Text(LoadResText(58432, ""))},
+        {11, 1, Text(LoadResText(58427, ""))},
+        {11, 3, SheetValue(0.5)},
+        {12, 0, none},
+        {12, 1, Text(LoadResText(58428, ""))},
+        {12, 4, SheetValue(0.7)},
+        // the lines table on the next row
+        {13, 0, Text(LoadResText(58443, ""))},
+        {14, 0, Text(LoadResText(58427, ""))},
+        {14, 1, SheetValue(3.0)},
+        {14, 2, SheetValue(21.0)},
+        {14, 3, SheetValue(5.0)},
+        {15, 1, none},
+        {15, 3, SheetValue(7.0)},
+        {16, 1, none},
+        {16, 3, SheetValue(9.0)},
+    };
+    for (const auto& c : cells)
+        EXPECT_EQ(Cell(*book, c.row, c.col), c.value) << c.row << "," << c.col;
+}
+
+}  // namespace
