@@ -19,6 +19,7 @@
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
+#include "platform/text.h"
 
 namespace {
 
@@ -33,15 +34,6 @@ int ShownQuantity(const Celement& piece)
 {
     const int q = piece.GetQuantity();
     return q == -1 ? 0 : std::abs(q);
-}
-
-// Trims blanks at both ends.
-std::string Trimmed(const std::string& text)
-{
-    const size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
 }  // namespace
@@ -212,8 +204,8 @@ void CPatternSheetReport::BuildGroups()
         size_t start = 0;
         while (true) {
             const size_t comma = material.find(',', start);
-            names.push_back(
-                Trimmed(material.substr(start, comma == std::string::npos ? comma : comma - start)));
+            names.push_back(platform::Trim(
+                material.substr(start, comma == std::string::npos ? comma : comma - start), " "));
             if (comma == std::string::npos)
                 break;
             start = comma + 1;
