@@ -46,8 +46,8 @@ constexpr int GradingIds[] = {221, 222, 223, 224, 225, 226, 227, 228, 229, 230, 
 // others say that they are not available yet.
 constexpr int RuleLibraryIds[] = {288, 289, 295, 304, 399, 406, 550,  551,  552,  571,  589,
                                   599, 600, 601, 617, 663, 664, 8238, 8239, 8240, 8241, 8254};
-// The file commands whose subsystems are missing: CAD import and the design report.
-constexpr int MissingFileCommandIds[] = {8207, 686};
+// The file commands whose subsystems are missing: CAD import.
+constexpr int MissingFileCommandIds[] = {8207};
 
 void InstallGradeBarServices()
 {
@@ -104,7 +104,6 @@ void ReportCommandUnavailable(int id)
     case 8207:
         text = "CAD import is not available in this version of Patrona: it has no import format readers yet.";
         break;
-    case 686: text = "The design report is not available in this version of Patrona."; break;
     default:
         for (int rule : RuleLibraryIds)
             if (rule == id)

@@ -1,6 +1,7 @@
 #include "patrona/shell/PrintCommands.h"
 
 #include "patrona/canvas/Rulers.h"
+#include "patrona/commands/DesignSheetReport.h"
 #include "patrona/dialogs/PrintSetupDlg.h"
 #include "patrona/output/OutputLayer.h"
 #include "patrona/output/PatternPrinting.h"
@@ -42,6 +43,7 @@ void RegisterPrintCommands()
         ui.enabled = !PrintingActive && GetCurrentPiece() != nullptr;
     });
     RegisterShellCommand(PrinterSetupCommand, [] { RunPrinterDialog(); });
+    RegisterShellCommand(DesignReportCommand, DesignSheetReportCommand);
     RegisterShellCommand(
         PrintPieceTablesCommand,
         [] {

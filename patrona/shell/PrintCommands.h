@@ -5,5 +5,7 @@
 constexpr int PrintPatternCommand = 57607;
 constexpr int PrinterSetupCommand = 8209;
 constexpr int PrintPieceTablesCommand = 22680;
+// The design report in a spreadsheet workbook.
+constexpr int DesignReportCommand = 686;
 
 void RegisterPrintCommands();

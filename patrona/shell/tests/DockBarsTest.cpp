@@ -265,7 +265,7 @@ TEST_F(DockBarsTest, CommandsOfMissingSubsystemsSaySo)
     SetCurrentPieceIndex(-1);
     EXPECT_FALSE(main->QueryCommand(8208).enabled);
     ClickCell(0);
-    for (int id : {8207, 686}) {
+    for (int id : {8207}) {
         const size_t shown = platform::headless::MessageBoxes().size();
         EXPECT_TRUE(main->QueryCommand(id).enabled) << id;
         EXPECT_TRUE(main->UserCommand(id)) << id;
