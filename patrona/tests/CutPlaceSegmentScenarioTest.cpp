@@ -127,7 +127,7 @@ TEST_F(ProgramScenarioCutAndPlaceSegment, APieceIsCutAlongItsContourAndASegmentI
     EXPECT_GT(ChangedPixels(plain, GrabBoard()), 20) << "the placed contour shows";
     Shot("segment-placed");
     ASSERT_TRUE(Choose({"Edit", "&Undo Internal contour"}));
-    EXPECT_EQ(Contours(target), contours);
+    EXPECT_EQ(Contours(Current()), contours) << "undo puts back the piece as it was (a new object)";
     ClearContourSegment();
 }
 

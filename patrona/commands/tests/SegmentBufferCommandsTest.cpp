@@ -165,8 +165,8 @@ TEST_F(SegmentBufferCommandsTest, PasteAsContourLaysTheSegmentUnscaledOnItsAncho
         EXPECT_EQ(piece->CountSelectedPoints(0), 0);
         EXPECT_EQ(Design().DocumentModified, 1);
         Undo();
+        piece = At(0);  // undo puts back a new piece object
         EXPECT_EQ(LastContour(), nullptr);
-        piece = At(0);
     }
 }
 

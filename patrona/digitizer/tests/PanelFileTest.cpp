@@ -91,7 +91,11 @@ TEST_F(PanelFileTest, ABrokenFileLeavesThePanelAsItWas)
     grid.Cell(1, 1).text = "keep";
     const std::string good = env.Path("good.pnl");
     ASSERT_TRUE(grid.Save(good));
-    std::string bytes = Header(3, 3) + std::string("\x02ab\xff\xff", 5) + std::string("\xff\x10", 2);
+    std::string bytes = Header(3, 3) +
+                        std::string("\x02"
+                                    "ab\xff\xff",
+                                    5) +
+                        std::string("\xff\x10", 2);
     for (const std::string& broken : {bytes, Header(2, 2),
                                       Header(2, 2) + std::string("\x05"
                                                                  "ab",

@@ -96,6 +96,7 @@ TEST_F(AddButtonsToolTest, ThreeBetweenTwoGradedCornersStandAtTheQuartersInEvery
     EXPECT_POINTS_NEAR(Row(0), (std::vector<P>{{40, 46}, {30, 46}, {20, 46}}));
     EXPECT_POINTS_NEAR(Row(2), (std::vector<P>{{44.5, 50}, {33, 50}, {21.5, 50}}));
     GetUndoManager()->Undo();
+    m_piece = Design().PieceArray->GetAt(0);  // undo puts back a new piece object
     EXPECT_TRUE(Row(1).empty());
 }
 

@@ -115,7 +115,7 @@ TEST(MeasureFile, ReadsValuesWhateverTheirSeparators)
         {"empty", "", false, 0, {}, {}},
         {"unreadable values read as 0", "abc\nx 7 1\n", true, 0, {{0, 7}}, {"1"}},
         {"binary noise",
-         std::string("\x01\x02\xff\x00 5 \x00\x00 6", 13),
+         std::string("\x01\x02\xff\x00 5 \x00\x00 6", 11),
          true,
          0,
          {{0, 5}, {6, 0}},
