@@ -1,9 +1,12 @@
 #include "plotter/output/FtpUpload.h"
 
+#include <chrono>
+
 #include "platform/messagebox.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
 #include "platform/protect.h"
+#include "platform/ui.h"
 #include "plotter/output/FtpFolderDlg.h"
 #include "resources/plotter_res/plotter_res.h"
 
@@ -141,8 +144,7 @@ CFtpThread::CFtpThread(const std::string& file) : m_file(file)
 
 CFtpThread::~CFtpThread()
 {
-    if (m_worker.joinable() && m_worker.get_id() != std::this_thread::get_id())
-        m_worker.join();
+    Wait();
     platform::SetCurrentResourceModule(m_savedResources);
     m_upload.reset();
     m_dialog.reset();
@@ -150,8 +152,15 @@ CFtpThread::~CFtpThread()
 
 void CFtpThread::Wait()
 {
-    if (m_worker.joinable() && m_worker.get_id() != std::this_thread::get_id())
-        m_worker.join();
+    if (!m_worker.joinable() || m_worker.get_id() == std::this_thread::get_id())
+        return;
+    // The worker's questions are answered by the windows' thread: it keeps its events
+    // going while it waits, so that a question never waits on a wait.
+    while (!m_finished) {
+        platform::PumpMessages();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    m_worker.join();
 }
 
 int CFtpThread::ReadIni()
@@ -181,6 +190,9 @@ void CFtpThread::SendFile(const std::string& file)
         Run();
         return;
     }
+    // A kept object's earlier worker ends before the next starts.
+    Wait();
+    m_finished = false;
     try {
         // A worker that deletes its object must not be touched once it runs.
         std::thread worker([this] { Run(); });
@@ -196,6 +208,7 @@ void CFtpThread::SendFile(const std::string& file)
 void CFtpThread::Run()
 {
     InitInstance();
+    m_finished = true;
     // The worker has no message loop: it ends after its start, and takes the object
     // with it unless the owner keeps it.
     if (m_bAutoDelete)

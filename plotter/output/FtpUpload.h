@@ -3,6 +3,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <atomic>
 #include <thread>
 
 #include "platform/net.h"
@@ -88,4 +89,5 @@ private:
     std::string m_address, m_folder, m_password, m_user;
     std::string m_file;
     std::thread m_worker;
+    std::atomic<bool> m_finished{false};
 };
