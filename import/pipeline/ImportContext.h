@@ -14,6 +14,7 @@
 #include <vector>
 
 class ImportContour;
+struct RecognitionItem;
 
 // The format code that the import dialog stores and switch_read receives.
 enum ImportFormat : int {
@@ -113,6 +114,8 @@ struct ImportStore {
     int lastOutlineLayer = -1;
     int baseSizeIndex = -1;  // -1 none; -(i + 2) while size i is only known from a text
     int itemCount = 0;
+    // The recognition items of the piece being recognised (itemCount of them).
+    std::vector<RecognitionItem> items;
     int textRecordOpen = 1;  // cleared with the first piece written (and the frame record)
     // Style texts, at most 31 characters each.
     std::string styleName, creationDate, creationTime, author, unitsText, toleranceText, gradeRuleName;

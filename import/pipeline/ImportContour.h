@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "import/pipeline/ImportContext.h"
+#include "import/pipeline/Recognition.h"
 
 // Limits of a contour and of a joined polyline.
 constexpr int MaxContourPoints = 2500;
@@ -59,6 +60,8 @@ public:
     double nameX = 0, nameY = 0, nameAngle = 0, nameHeight = 0;
     std::string pieceName, annotation, quality, pieceCode, sizeName, material;
     std::vector<ImportContourPoint> points;
+    // Notches and marks attached to the contour, in the order found.
+    std::vector<ImportFeature> features;
     int used = 0;
     int rejected = 0;
     int enclosed = 0;
