@@ -1,6 +1,7 @@
 #include "patrona/digitizer/DigitizeDlg.h"
 
 #include "patrona/digitizer/DigitizedPieceDlg.h"
+#include "patrona/digitizer/DigitizingStatusDlg.h"
 
 #include <algorithm>
 #include <cmath>
@@ -213,6 +214,7 @@ platform::DialogTemplate CDigitizeDlg::BuildTemplate() const
     AddControl(t, PieceInfoButton, ControlKind::Button, "P&iece...", {10, 364, 100, 390});
     AddControl(t, DefinePanelAreaButton, ControlKind::Button, "Pa&nel area", {110, 364, 200, 390});
     AddControl(t, DefineMenuAreaButton, ControlKind::Button, "&Menu area", {210, 364, 300, 390});
+    AddControl(t, StatusButton, ControlKind::Button, "S&tatus...", {310, 364, 400, 390});
     AddControl(t, platform::IDOK, ControlKind::DefButton, "OK", {450, 364, 535, 390});
     AddControl(t, platform::IDCANCEL, ControlKind::Button, "Cancel", {545, 364, 630, 390});
     return t;
@@ -258,14 +260,19 @@ bool CDigitizeDlg::OnInitDialog()
     const int kind = NotchKindFromLetter(NotchDefaults().CurrentNotchType);
     m_notchKind = kind ? kind : NotchKindT;
     platform::Window* list = GetDlgItem(NotchKindList);
-    static const char* const Names[6] = {"T", "V", "I", "L", "U", "Box"};
+    static const char* const Names[6] = {"T notch", "V notch", "I notch", "L notch", "U notch", "Box notch"};
     for (int i = 0; i < 6; ++i)
-        list->AddString(LoadResText(NotchKindNameStringId + i, Names[i]) + "-" +
-                        LoadResText(NotchKindNameStringId + 6, "notch"));
+        list->AddString(LoadResText(NotchKindNameStringId + i, Names[i]));
     list->SetCurSel(std::max(0, NotchKindIndex(m_notchKind)));
     ShowCount();
     SetTimer(TimerId, TimerMs);
     return true;
+}
+
+void CDigitizeDlg::OnStatus()
+{
+    CDigitizingStatusDlg dialog(this);
+    dialog.DoModal();
 }
 
 void CDigitizeDlg::OnPieceInfo()
@@ -338,6 +345,7 @@ bool CDigitizeDlg::OnCommand(int id, int code)
     case DefineMenuAreaButton: OnDefineMenuArea(); return true;
     case PieceInfoButton: OnPieceInfo(); return true;
     case DefinePanelAreaButton: OnDefinePanelArea(); return true;
+    case StatusButton: OnStatus(); return true;
     default: return CInMemoryDialog::OnCommand(id, code);
     }
 }

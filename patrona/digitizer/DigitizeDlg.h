@@ -47,6 +47,7 @@ public:
     static constexpr int DefineMenuAreaButton = 22897;
     static constexpr int PieceInfoButton = 1547;
     static constexpr int DefinePanelAreaButton = 1215;
+    static constexpr int StatusButton = 1216;
     static constexpr int TimerId = 2;
     static constexpr int TimerMs = 250;
 
@@ -99,6 +100,19 @@ public:
     int InternalMode() const { return m_internalMode; }
     int OutlineClosed() const { return m_outlineClosed; }
     int NextGradeSize() const { return m_nextGradeSize; }
+    int InternalState() const { return m_internalState; }
+    // A two-click object or a typed panel command waits for its second step.
+    bool Pending() const
+    {
+        return m_lineStarted || m_circleStarted || m_pointPicked || m_baseLineStarted || m_pendingCommand;
+    }
+    int ToolDigit() const { return m_toolDigit; }
+    int ClassDigit() const { return m_classDigit; }
+    const std::string& PointName() const { return m_pointName; }
+    int DefaultBaseLineIsLast() const { return m_defaultBaseLineIsLast; }
+    void SetDefaultBaseLineIsLast(int on) { m_defaultBaseLineIsLast = on; }
+    // The digitizing status (dialog 24308).
+    void OnStatus();
     int NotchKind() const { return m_notchKind; }
     // The tool and class digits the next objects take (-1: the kind's default).
     void SetCodeDigits(int tool, int cls)
