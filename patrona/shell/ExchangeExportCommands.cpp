@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "import/dialogs/SettingsDialogs.h"
 #include "patrona/canvas/Board.h"
 #include "patrona/commands/ExchangeExport.h"
 #include "patrona/grading/LengthUnits.h"
@@ -203,6 +204,16 @@ bool RunExchangeExport(bool currentPieceOnly)
     services.formatFilter = ExportFormatFilter;
     services.formatFromName = ExportFormatFromName;
     services.aamaVariant = &AamaExtensionVariant;
+    // The import library's dialogs of layer numbers, attribute titles and export settings.
+    services.setupLayers = [](int mode, int standard, platform::Window* parent) {
+        setup_layers_dialog(mode, standard, parent);
+    };
+    services.setupDictionary = [](int mode, platform::Window* parent) {
+        setup_dictionary_dialog(mode, parent);
+    };
+    services.exportSetup = [](int format, int mode, int gradeCount, int, platform::Window* parent) {
+        export_setup_dialog(format, mode, gradeCount, LengthUnits().linear, parent);
+    };
     ExchangeExportRequest request;
     request.scope = currentPieceOnly ? ExchangeScopeCurrent : 0;
     // Proposed: the design's folder and name, or the current piece's name in that folder.
