@@ -3,43 +3,12 @@
 // (126), with the texts they show.
 #include <string>
 
+#include "resources/TemplateControls.h"
 #include "resources/import_res/import_res.h"
 
-using platform::ControlKind;
-using platform::ControlTemplate;
-using platform::DialogTemplate;
+using namespace templ;
 
 namespace {
-
-ControlTemplate Label(int id, const char* text, int x, int y, int w)
-{
-    return {id, ControlKind::Static, text, {x, y + 3, x + w, y + 20}};
-}
-ControlTemplate Edit(int id, int x, int y, int w)
-{
-    return {id, ControlKind::Edit, "", {x, y, x + w, y + 22}};
-}
-ControlTemplate Button(int id, const char* text, int x, int y, int w)
-{
-    return {id, ControlKind::Button, text, {x, y, x + w, y + 24}};
-}
-ControlTemplate Check(int id, const char* text, int x, int y, int w)
-{
-    return {id, ControlKind::CheckBox, text, {x, y, x + w, y + 20}};
-}
-ControlTemplate Radio(int id, const char* text, int x, int y, int w, bool first = false)
-{
-    return {id, ControlKind::RadioButton, text, {x, y, x + w, y + 20}, first ? platform::kStyleGroup : 0u};
-}
-ControlTemplate Group(int id, const char* text, int x, int y, int w, int h)
-{
-    return {id, ControlKind::GroupBox, text, {x, y, x + w, y + h}};
-}
-void OkCancel(DialogTemplate& t, int x, int y)
-{
-    t.controls.push_back({platform::IDOK, ControlKind::DefButton, "OK", {x, y, x + 80, y + 24}});
-    t.controls.push_back({platform::IDCANCEL, ControlKind::Button, "Cancel", {x + 90, y, x + 170, y + 24}});
-}
 
 DialogTemplate ImportSetup()
 {
@@ -67,7 +36,7 @@ DialogTemplate ImportSetup()
     int y = 10;
     for (const Row& r : left) {
         c.push_back(Label(r.label, r.text, 10, y, 170));
-        c.push_back(Edit(r.field, 180, y, 80));
+        c.push_back(Field(r.field, ControlKind::Edit, 180, y, 80));
         y += 30;
     }
     c.push_back(Label(0, "Unit:", 10, y, 60));
@@ -82,7 +51,7 @@ DialogTemplate ImportSetup()
     y = 10;
     for (const Row& r : right) {
         c.push_back(Label(r.label, r.text, 290, y, 180));
-        c.push_back(Edit(r.field, 470, y, 80));
+        c.push_back(Field(r.field, ControlKind::Edit, 470, y, 80));
         y += 30;
     }
     c.push_back(Check(1078, "Create notches from points", 290, y + 10, 260));
@@ -133,7 +102,7 @@ DialogTemplate Layers()
     for (const Row& r : rows) {
         const int x = i < 11 ? 10 : 300, y = 44 + (i < 11 ? i : i - 11) * 30;
         c.push_back(Label(r.label, r.text, x, y, 190));
-        c.push_back(Edit(r.field, x + 190, y, 80));
+        c.push_back(Field(r.field, ControlKind::Edit, x + 190, y, 80));
         ++i;
     }
     // The ASTM name of the notches' row, shown in place of 1050.
@@ -180,7 +149,7 @@ DialogTemplate Dictionary()
     for (const Row& r : rows) {
         const int x = i < 11 ? 10 : 300, y = 10 + (i < 11 ? i : i - 11) * 30;
         c.push_back(Label(0, r.text, x, y, 120));
-        c.push_back(Edit(r.field, x + 120, y, 160));
+        c.push_back(Field(r.field, ControlKind::Edit, x + 120, y, 160));
         ++i;
     }
     c.push_back(Button(1075, "&Defaults", 10, 386, 120));
@@ -218,9 +187,9 @@ DialogTemplate ImportOptions()
     c.push_back(Radio(1087, "Positive", 330, 170, 130, true));
     c.push_back(Radio(1088, "Negative", 470, 170, 130));
     c.push_back(Label(0, "Size number", 330, 196, 130));
-    c.push_back(Edit(1089, 470, 196, 60));
+    c.push_back(Field(1089, ControlKind::Edit, 470, 196, 60));
     c.push_back(Label(0, "Stripe adjustment", 320, 236, 150));
-    c.push_back(Edit(1094, 470, 236, 60));
+    c.push_back(Field(1094, ControlKind::Edit, 470, 236, 60));
     c.push_back(Button(3, "&Defaults", 10, 436, 120));
     OkCancel(t, 440, 436);
     return t;
@@ -238,13 +207,13 @@ DialogTemplate ExportSetup()
     c.push_back(Check(1418, "Drill holes with their radius", 10, 82, 300));
     c.push_back(Check(1419, "Create the grade rule table", 10, 106, 300));
     c.push_back(Label(1038, "Spline step (%s)", 10, 136, 200));
-    c.push_back(Edit(1033, 210, 136, 90));
+    c.push_back(Field(1033, ControlKind::Edit, 210, 136, 90));
     c.push_back(Label(1039, "Arc bulge (%s)", 10, 166, 200));
-    c.push_back(Edit(1034, 210, 166, 90));
+    c.push_back(Field(1034, ControlKind::Edit, 210, 166, 90));
     c.push_back(Label(1040, "Arc sections", 10, 196, 200));
-    c.push_back(Edit(1035, 210, 196, 90));
+    c.push_back(Field(1035, ControlKind::Edit, 210, 196, 90));
     c.push_back(Label(1041, "Curve bulge", 10, 226, 200));
-    c.push_back(Edit(1036, 210, 226, 90));
+    c.push_back(Field(1036, ControlKind::Edit, 210, 226, 90));
     c.push_back(Label(1118, "", 10, 256, 300));
     c.push_back(Group(0, "AAMA and ASTM", 320, 6, 310, 250));
     c.push_back(Check(1094, "Notches as points", 330, 28, 290));
@@ -252,16 +221,16 @@ DialogTemplate ExportSetup()
     c.push_back(Check(1098, "Drill holes as points", 330, 76, 290));
     c.push_back(Check(1099, "Drill holes as circles", 330, 100, 290));
     c.push_back(Check(1101, "Unique piece names", 330, 124, 180));
-    c.push_back(Edit(1102, 520, 124, 60));
+    c.push_back(Field(1102, ControlKind::Edit, 520, 124, 60));
     c.push_back(Label(1103, "digits", 585, 124, 45));
     c.push_back(Label(0, "Numeric size names", 330, 154, 290));
     c.push_back(Radio(1104, "Off", 330, 176, 90, true));
     c.push_back(Radio(1105, "Negative", 420, 176, 100));
     c.push_back(Radio(1106, "Positive", 520, 176, 100));
     c.push_back(Label(1107, "From", 330, 204, 50));
-    c.push_back(Edit(1108, 380, 204, 60));
+    c.push_back(Field(1108, ControlKind::Edit, 380, 204, 60));
     c.push_back(Label(1110, "step", 450, 204, 50));
-    c.push_back(Edit(1109, 500, 204, 60));
+    c.push_back(Field(1109, ControlKind::Edit, 500, 204, 60));
     c.push_back(Group(0, "Mirror", 10, 290, 300, 104));
     c.push_back(Radio(1114, "As drawn", 20, 312, 280, true));
     c.push_back(Radio(1116, "Mirrored pieces", 20, 336, 280));
