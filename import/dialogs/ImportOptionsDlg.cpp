@@ -64,6 +64,7 @@ bool CImportOptionsDlg::OnInitDialog()
     if (m_callerKind == 3) {
         for (int id : JoinSet)
             Show(*this, id, false);
+        Show(*this, JoinFrame, false);
     } else {
         const int join = ReadSettingInt(Key("JoinDifferentOrientation"));
         CheckOne(*this, JoinSet, join > 0 ? JoinRadio : join == 0 ? NoJoinRadio : JoinReversedRadio);

@@ -10,6 +10,7 @@ class CImportOptionsDlg : public CLumDialog {
 public:
     static constexpr int TemplateId = 125;
     enum : int {
+        JoinFrame = 1079,
         JoinRadio = 1080,
         NoJoinRadio = 4139,
         JoinReversedRadio = 1083,

@@ -2,6 +2,7 @@
 // (with their options) and the export settings, then in File > Export the attribute titles,
 // the layer numbers and the export settings again, before an AAMA export. Judged by
 // velmora.ini as the dialogs write it (Cancel writes nothing) and by the exported drawing.
+#include <cstdlib>
 #include <map>
 #include <string>
 
@@ -15,6 +16,7 @@
 #include "patrona/testing/ProgramTest.h"
 #include "platform/fileio.h"
 #include "platform/profile.h"
+#include "platform/qt/QtBackend.h"
 #include "plotter/dialogs/ExportDlg.h"
 
 namespace {
@@ -24,6 +26,12 @@ protected:
     static std::string Get(const char* section, const char* key)
     {
         return platform::GetProfileString(platform::kVelmoraIni, section, key, "-");
+    }
+    // With VELMORA_SHOT_DIR set, a dialog's picture is kept there as <name>.png.
+    static void DialogShot(platform::Dialog& d, const std::string& name)
+    {
+        if (const char* dir = std::getenv("VELMORA_SHOT_DIR"))
+            platform::qt::SaveWindowPng(d, std::string(dir) + "/" + name + ".png");
     }
     // The sections the import library's dialogs write.
     static std::map<std::string, std::string> Exchange()
@@ -46,10 +54,12 @@ TEST_F(ProgramScenarioImportSettings, TheSettingsDialogsOpenFromTheMenusAndStore
         AnswerDialog([](platform::Dialog& d) {
             EXPECT_EQ(d.GetDlgItemText(CImportSetupDlg::ToleranceEdit), "0.05");
             EXPECT_FALSE(d.GetDlgItem(CImportSetupDlg::HoleAreaEdit)->IsWindowEnabled());
+            DialogShot(d, "import-settings");
             d.SetDlgItemText(CImportSetupDlg::ToleranceEdit, "0.1");
             d.SetDlgItemText(CImportSetupDlg::TextSizeEdit, "0.8");
             AnswerDialog([](platform::Dialog& options) {
                 EXPECT_FALSE(options.GetDlgItem(CImportOptionsDlg::JoinRadio)->IsWindowVisible());
+                DialogShot(options, "import-options");
                 options.CheckDlgButton(CImportOptionsDlg::BaseLineBox, platform::BST_CHECKED);
                 options.SendCommand(platform::IDOK);
             });
@@ -59,6 +69,7 @@ TEST_F(ProgramScenarioImportSettings, TheSettingsDialogsOpenFromTheMenusAndStore
         prefs.SendCommand(CPreferencesDlg::ImportSettingsButton);
         EXPECT_EQ(prefs.GetDlgItemText(CPreferencesDlg::TextSizeEdit), "0.8");
         AnswerDialog([](platform::Dialog& d) {
+            DialogShot(d, "export-settings");
             d.CheckDlgButton(CExportSetupDlg::SplinesBox, platform::BST_UNCHECKED);
             d.SetDlgItemText(CExportSetupDlg::ArcSectionsEdit, "24");
             d.SendCommand(platform::IDOK);
@@ -107,6 +118,7 @@ TEST_F(ProgramScenarioImportSettings, TheSettingsDialogsOpenFromTheMenusAndStore
              {CExportDialog::LayersButton, CExportDialog::DictionaryButton, CExportDialog::SetupButton})
             EXPECT_TRUE(d.GetDlgItem(id)->IsWindowEnabled()) << id;
         AnswerDialog([](platform::Dialog& dictionary) {
+            DialogShot(dictionary, "dictionary");
             dictionary.SetDlgItemText(1091, " Part: ");
             dictionary.SendCommand(platform::IDOK);
         });
@@ -114,6 +126,7 @@ TEST_F(ProgramScenarioImportSettings, TheSettingsDialogsOpenFromTheMenusAndStore
         AnswerDialog([](platform::Dialog& layers) {
             EXPECT_EQ(layers.GetDlgItem(CLayersDlg::StandardCombo)->GetCurSel(), 0) << "ANSI/AAMA";
             EXPECT_FALSE(layers.GetDlgItem(CLayersDlg::StandardCombo)->IsWindowEnabled());
+            DialogShot(layers, "layers");
             layers.SetDlgItemText(1057, "17");
             layers.SendCommand(platform::IDOK);
         });

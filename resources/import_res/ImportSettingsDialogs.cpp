@@ -163,7 +163,7 @@ DialogTemplate ImportOptions()
     t.caption = "Import options";
     t.rect = {0, 0, 620, 470};
     auto& c = t.controls;
-    c.push_back(Group(0, "Contours of different orientation", 10, 6, 290, 104));
+    c.push_back(Group(1079, "Contours of different orientation", 10, 6, 290, 104));
     c.push_back(Radio(1080, "Join", 20, 28, 270, true));
     c.push_back(Radio(4139, "Do not join", 20, 52, 270));
     c.push_back(Radio(1083, "Join, turning them", 20, 76, 270));
