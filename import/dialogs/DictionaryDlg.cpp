@@ -1,6 +1,6 @@
 #include "import/dialogs/DictionaryDlg.h"
 
-#include "import/dialogs/DialogControls.h"
+#include "import/dialogs/SettingsControls.h"
 #include "import/dialogs/SettingsDialogs.h"
 #include "import/settings/ImportSettings.h"
 #include "resources/import_res/import_res.h"

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "import/dialogs/DialogControls.h"
+#include "import/dialogs/SettingsControls.h"
 #include "import/dialogs/SettingsDialogs.h"
 #include "import/settings/ImportSettings.h"
 #include "resources/import_res/import_res.h"

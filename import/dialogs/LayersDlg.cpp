@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "import/dialogs/DialogControls.h"
+#include "import/dialogs/SettingsControls.h"
 #include "import/dialogs/SettingsDialogs.h"
 #include "import/settings/ImportSettings.h"
 #include "platform/messagebox.h"

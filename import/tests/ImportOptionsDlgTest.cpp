@@ -2,7 +2,7 @@
 // boxes, the numbered size names and the stripe adjustment as OK stores them.
 #include <gtest/gtest.h>
 
-#include "import/dialogs/DialogControls.h"
+#include "import/dialogs/SettingsControls.h"
 #include "import/dialogs/ImportOptionsDlg.h"
 #include "import/dialogs/SettingsDialogs.h"
 #include "import/tests/SettingsDialogTesting.h"
