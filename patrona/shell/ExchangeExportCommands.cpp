@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "import/dialogs/SettingsDialogs.h"
+#include "import/settings/ImportSettings.h"
 #include "patrona/canvas/Board.h"
 #include "patrona/commands/ExchangeExport.h"
 #include "patrona/grading/LengthUnits.h"
@@ -23,41 +24,18 @@
 
 namespace {
 
-// The exchange layout's layer names of a format, for the slots the job left empty.
-constexpr const char* kLayerKeys[ExportLayerSlotCount] = {"LayerBoundaryLine",
-                                                          "LayerTurnPoints",
-                                                          "LayerCurvePoints",
-                                                          "LayerNotches",
-                                                          "LayerGradeReferenceLine",
-                                                          "LayerMirrorLine",
-                                                          "LayerGrainLine",
-                                                          "LayerInternalLines",
-                                                          "LayerStripeReferenceLine",
-                                                          "LayerPlaidReferenceLine",
-                                                          "LayerInternalCuts",
-                                                          "LayerNCCode",
-                                                          "LayerDrillHoles",
-                                                          "LayerSewLine",
-                                                          "LayerQualityLine",
-                                                          "LayerTNotches",
-                                                          "LayerBoxNotches",
-                                                          "LayerLNotches",
-                                                          "LayerUNotches",
-                                                          "LayerValidationCurves",
-                                                          "LayerAnnotation"};
-
+// The exchange layout's layer names of a format, for the slots the job left empty (the
+// slots follow the layer keys' order). Outside ASTM the annotation takes layer 25.
 std::string DefaultLayer(int format, int slot)
 {
-    static const char* numbers[ExportLayerSlotCount] = {"1",  "2",  "3",  "4",  "5",  "6",  "7",
-                                                        "8",  "9",  "10", "11", "12", "13", "14",
-                                                        "15", "80", "81", "82", "83", "84", "25"};
-    std::string def = numbers[slot];
-    if (format == ExportFormatAstm && slot == LayerSlotQualityLine)
-        def = "25";
-    if (format == ExportFormatAstm && slot == LayerSlotAnnotation)
-        def = "15";
-    return platform::GetProfileString(platform::kVelmoraIni, format == ExportFormatAstm ? "ASTM" : "AAMA",
-                                      kLayerKeys[slot], def.c_str(), 31);
+    const auto keys = LayerKeys();
+    if (slot < 0 || size_t(slot) >= keys.size())
+        return {};
+    const SettingKey& key = keys[size_t(slot)];
+    const int standard = format == ExportFormatAstm ? LayerStandardAstm : LayerStandardAama;
+    const std::string def =
+        slot == LayerSlotAnnotation && standard != LayerStandardAstm ? "25" : LayerDefault(standard, key);
+    return ReadSettingText(LayerSection(standard), key, def, 31);
 }
 
 bool Metric() { return LengthUnits().linear != 3; }
