@@ -125,6 +125,8 @@ protected:
     }
 };
 
+inline int WorkCount(const ImportStore& s) { return static_cast<int>(s.workX.size()); }
+
 inline void ExpectPoint(double x, double y, double ex, double ey, double eps = 1e-9)
 {
     EXPECT_NEAR(x, ex, eps);
