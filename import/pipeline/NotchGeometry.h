@@ -89,4 +89,9 @@ inline void ItemEnds(const RecognitionItem& item, Pt& a, Pt& b)
     b = {item.x2, item.y2};
 }
 
+// Turns a line item into a polyline item: a new joined polyline of one segment at the end of
+// the store's list, marked used so that no later piece collects it. False when the store could
+// not take it (the item stays a line).
+bool LineItemToPolyline(ImportContext& ctx, RecognitionItem& item);
+
 }  // namespace notchgeom
