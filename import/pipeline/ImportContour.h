@@ -126,9 +126,3 @@ bool ArcCenter(double a, double x1, double y1, double x2, double y2, double* cx,
 double DirectionDifference(double ux, double uy, double vx, double vy);
 // 1 when (x, y) lies inside the polygon of n points (even-odd rule).
 int PointInPolygon(const double* xs, const double* ys, int n, double x, double y);
-// Where a point lies against the first n points of the store's work polygon: 0 outside, 1 on
-// or near its boundary (within Tolerance + Bulge of a point, within twice the Tolerance of an
-// edge), 2 inside. An open work polygon has no closing edge and nothing inside it. distance
-// (may be null) gets the distance to the boundary, or the excess over the box for a point
-// far outside.
-int ClassifyPointInWork(ImportContext& ctx, double x, double y, int n, double* distance);
