@@ -42,6 +42,8 @@ enum : int {
     PrimCircle = 4,
     PrimPoint = 5,  // drill, button or mark
     PrimText = 6,
+    PrimNotchSegment = 7,  // a segment from a point on the outline into the piece
+    PrimNotchMark = 12,    // a point on the outline with a size and an angle
     PrimCurve = 15,        // IGES curve polyline
     PrimMarkerStart = 16,  // argument only: a point marker of value 0.0015
     PrimMarkerEnd = 17,    // argument only: a point marker of value 0.0025

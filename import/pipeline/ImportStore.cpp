@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 
+#include "import/pipeline/DictionaryText.h"
 #include "import/pipeline/ImportContour.h"
 #include "import/pipeline/ImportProgress.h"
 
@@ -156,7 +157,13 @@ int AddPrimitive(ImportContext& ctx, int kind, double x1, double y1, double x2, 
         p->x1 -= std::sin(a) * arcValue;
         p->y1 += std::cos(a) * arcValue;
         p->text = std::move(owned);
-        // The dictionary classification of texts belongs to the recognition stages.
+        if (code != 15 && !(ctx.runFlags & 4u)) {
+            uint32_t flags = 0;
+            double value = 0;
+            ClassifyImportText(ctx, p->text, &flags, &value);
+            p->attribute = static_cast<int>(flags);
+            p->cy = value;
+        }
     }
     const bool ruleText = IsAamaRuleText(ctx, kind, text, code, false);
     const double tx = p->cx, ty = p->cy;
@@ -295,8 +302,9 @@ int AddJoinedSegment(ImportContext& ctx, int kind, double x1, double y1, double 
 void AddCircle(ImportContext& ctx, double cx, double cy, double radius, int layer, int code, int pen)
 {
     if (radius < ctx.minCircleRadius) {
-        AddPrimitive(ctx, PrimCircle, cx + radius, cy, cx + radius, cy, radius, cx, cy, 0, 360, layer,
-                     nullptr, code, 0, pen, 0);
+        // The point a small circle becomes lies at its centre.
+        AddPrimitive(ctx, PrimCircle, cx, cy, cx + radius, cy, radius, cx, cy, 0, 360, layer, nullptr, code,
+                     0, pen, 0);
         return;
     }
     ClearJoinedPolyline(ctx);
