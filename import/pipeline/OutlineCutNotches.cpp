@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "import/pipeline/NotchGeometry.h"
-#include "misc/Point.h"
 
 using namespace notchgeom;
 
@@ -64,8 +63,8 @@ public:
     // The distance of q from the segment a-b, with the tolerance and bulge as slack.
     double SegmentDistance(Pt a, Pt b, Pt q) const
     {
-        return tfDistPointLine(a.x, a.y, b.x, b.y, q.x, q.y, nullptr, nullptr, nullptr,
-                               m_ctx.tolerance + m_ctx.bulge);
+        return PointLineDistance(a.x, a.y, b.x, b.y, q.x, q.y, m_ctx.tolerance + m_ctx.bulge, nullptr,
+                                 nullptr);
     }
 
 private:
