@@ -64,7 +64,8 @@ private:
             return true;
         }
         const ImportPrimitive& s2 = *p.segments[1];
-        if (Pos(Start(sk)) != 2)
+        // The shape must reach into the piece: the segment before the last starts inside.
+        if (Pos(Start(*p.segments[k - 2])) != 2)
             return true;
         if (k == 3 && StraightArc(s2.arcValue))
             MakeNotch(w, ItemBoxNotch, Mid(S, E), Mid(V1, Start(sk)), W);
