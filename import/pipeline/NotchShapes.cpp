@@ -279,9 +279,9 @@ private:
             if (Dist(h1, h2) > m_R)
                 continue;
             Pt ho;
-            if (Pos(h1) == 1 && L1(h2, I) < T() && Pos(Mid(h1, O)) == 1)
+            if (L1(h2, I) < T() && Pos(h1) == 1 && Pos(Mid(h1, O)) == 1)
                 ho = h1;
-            else if (Pos(h2) == 1 && L1(h1, I) < T() && Pos(Mid(h2, O)) == 1)
+            else if (L1(h1, I) < T() && Pos(h2) == 1 && Pos(Mid(h2, O)) == 1)
                 ho = h2;
             else
                 continue;
