@@ -159,6 +159,24 @@ TEST_F(OutlineNotches, ExcursionsBecomeNotchesAndTheOutlineKeepsItsCleanShape)
     }
 }
 
+TEST_F(OutlineNotches, APointedCornerIsNoNotch)
+{
+    // A narrow piece whose top comes to a point: the points before and after the tip lie
+    // inside the tip's wedge.
+    Outline({{-0.5, -20, 0}, {0.5, -20, 0}, {0.5, -3, 0}, {1, -1, 0}, {0, 0, 0}, {-1, -1, 0}, {-0.5, -3, 0}});
+    const double area = outline->area;
+    RunOutlinePasses();
+    EXPECT_EQ(store.itemCount, 0);
+    EXPECT_EQ(outline->pointCount, 7);
+    EXPECT_DOUBLE_EQ(outline->area, area);
+    // The same tip cut into the piece from its top edge is a notch.
+    Outline({{-5, -20, 0}, {5, -20, 0}, {5, 0, 0}, {1, 0, 0}, {0, -1, 0}, {-1, 0, 0}, {-5, 0, 0}});
+    RunOutlinePasses();
+    ASSERT_EQ(Kinds(), std::vector<int>({ItemVNotch}));
+    EXPECT_EQ(outline->pointCount, 6);
+    EXPECT_NEAR(outline->area, 200, ctx.tolerance);
+}
+
 TEST_F(OutlineNotches, AFullTableTakesNoMoreNotches)
 {
     const std::vector<ImportContourPoint> boxed = {{0, 0, 0, 0, 0},   {10, 0, 0, 0, 0}, {10, 2, 0, 0, 0},
