@@ -280,8 +280,9 @@ TEST_F(Placement, ItemsFromPrimitives)
         }
         item = add(poly);
         EXPECT_EQ(item.kind, straight ? ItemPolylineRef : ItemCircle);
-        if (!straight)
+        if (!straight) {
             EXPECT_EQ(item.size, 2);
+        }
     }
     // AAMA layers come from the primitive's layer code.
     store.format = ImportFormatAama;
