@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+#include <tuple>
+
 #include "import/tests/RecognitionTesting.h"
 
 namespace {
@@ -156,6 +160,108 @@ TEST_F(OutlineNotches, ExcursionsBecomeNotchesAndTheOutlineKeepsItsCleanShape)
         importtest::ExpectPoint(n.x1, n.y1, c.x1, c.y1);
         importtest::ExpectPoint(n.x2, n.y2, c.x2, c.y2);
         EXPECT_NEAR(n.size, c.size, 1e-9);
+    }
+}
+
+// Random notches of every kind cut into two edges of the 40 by 20 piece: each is found once
+// with its own kind and place, and the outline left has the clean piece's area.
+TEST_F(OutlineNotches, RandomNotchesAllComeOutAndLeaveTheCleanShape)
+{
+    enum Cut { NoCut, Slit, Box, U, V };
+    using Notch = std::tuple<int, double, double, double, double, double>;  // kind, x1, y1, x2, y2, size
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        SCOPED_TRACE(seed);
+        std::mt19937 random(seed);
+        std::uniform_real_distribution<double> width(0.6, 1.5), depth(0.5, 2.5);
+        std::vector<ImportContourPoint> pts;
+        std::vector<Notch> expected;
+        int extraPoints = 0;
+        auto at = [&](double ox, double oy, double dx, double dy, double s, double n) {
+            // n along the inward normal (-dy, dx) of the edge.
+            return std::pair<double, double>{ox + s * dx - n * dy, oy + s * dy + n * dx};
+        };
+        auto push = [&](std::pair<double, double> p) { pts.push_back({p.first, p.second, 0, 0, 0}); };
+        // The lower edge runs from (0, 0) to the right, the upper from (40, 20) to the left.
+        const double edges[2][4] = {{0, 0, 1, 0}, {40, 20, -1, 0}};
+        const double corners[2][2] = {{40, 0}, {0, 20}};
+        for (int e = 0; e < 2; ++e) {
+            const double ox = edges[e][0], oy = edges[e][1], dx = edges[e][2], dy = edges[e][3];
+            push({ox, oy});
+            for (int slot = 0; slot < 7; ++slot) {
+                const double s = 2 + 5 * slot, w = width(random), h = depth(random);
+                const int cut = static_cast<int>(random() % 5);
+                const auto mouth = at(ox, oy, dx, dy, s + w / 2, 0);
+                switch (cut) {
+                case Slit: {
+                    const auto tip = at(ox, oy, dx, dy, s, h);
+                    push(at(ox, oy, dx, dy, s, 0));
+                    push(tip);
+                    push(at(ox, oy, dx, dy, s, 0));
+                    const auto root = at(ox, oy, dx, dy, s, 0);
+                    expected.emplace_back(ItemSlitNotch, root.first, root.second, tip.first, tip.second, 0);
+                    ++extraPoints;
+                    break;
+                }
+                case Box: {
+                    push(at(ox, oy, dx, dy, s, 0));
+                    push(at(ox, oy, dx, dy, s, h));
+                    push(at(ox, oy, dx, dy, s + w, h));
+                    push(at(ox, oy, dx, dy, s + w, 0));
+                    const auto bottom = at(ox, oy, dx, dy, s + w / 2, h);
+                    expected.emplace_back(ItemBoxNotch, mouth.first, mouth.second, bottom.first,
+                                          bottom.second, w);
+                    break;
+                }
+                case U: {
+                    push(at(ox, oy, dx, dy, s, 0));
+                    push(at(ox, oy, dx, dy, s, h));
+                    push(at(ox, oy, dx, dy, s + w / 2, h + w / 2));
+                    push(at(ox, oy, dx, dy, s + w, h));
+                    push(at(ox, oy, dx, dy, s + w, 0));
+                    const auto bottom = at(ox, oy, dx, dy, s + w / 2, h + w / 2);
+                    expected.emplace_back(ItemUNotch, mouth.first, mouth.second, bottom.first, bottom.second,
+                                          w);
+                    break;
+                }
+                case V: {
+                    push(at(ox, oy, dx, dy, s, 0));
+                    const auto tip = at(ox, oy, dx, dy, s + w / 2, h);
+                    push(tip);
+                    push(at(ox, oy, dx, dy, s + w, 0));
+                    expected.emplace_back(ItemVNotch, mouth.first, mouth.second, tip.first, tip.second, w);
+                    extraPoints += 2;
+                    break;
+                }
+                default: break;
+                }
+            }
+            push({corners[e][0], corners[e][1]});
+        }
+        DeleteRecognitionItems(ctx);
+        ctx.featureCount = 0;
+        outline->points = pts;
+        outline->pointCount = static_cast<int>(pts.size());
+        outline->UpdateExtents(ctx);
+        RunOutlinePasses();
+        ExpectCountsConsistent(0, 0);
+        std::vector<Notch> found;
+        for (const RecognitionItem& n : store.items) {
+            EXPECT_EQ(n.onOutline, 1);
+            found.emplace_back(n.kind, n.x1, n.y1, n.x2, n.y2, n.size);
+        }
+        std::sort(expected.begin(), expected.end());
+        std::sort(found.begin(), found.end());
+        ASSERT_EQ(found.size(), expected.size());
+        for (size_t k = 0; k < found.size(); ++k) {
+            const auto& [kind, x1, y1, x2, y2, size] = found[k];
+            const auto& [ekind, ex1, ey1, ex2, ey2, esize] = expected[k];
+            EXPECT_EQ(kind, ekind);
+            importtest::ExpectPoint(x1, y1, ex1, ey1, 1e-9);
+            importtest::ExpectPoint(x2, y2, ex2, ey2, 1e-9);
+            EXPECT_NEAR(size, esize, 1e-9);
+        }
+        EXPECT_EQ(outline->pointCount, 4 + extraPoints);
+        EXPECT_NEAR(outline->area, 800, ctx.tolerance);
     }
 }
 
