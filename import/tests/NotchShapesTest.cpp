@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <random>
+#include <tuple>
 
 #include "import/tests/RecognitionTesting.h"
 
@@ -190,6 +193,90 @@ TEST_F(NotchShapes, DrawnShapesBecomeTheirNotches)
         const std::vector<int> after = Kinds();
         RunBothPasses(1);
         EXPECT_EQ(Kinds(), after);
+    }
+}
+
+// Random notches drawn as strokes and polylines along two edges of the piece, stored in a
+// random order: each becomes one notch of its kind and place, and every stroke is used once.
+TEST_F(NotchShapes, RandomDrawnNotchesAreEachFoundOnce)
+{
+    enum Shape { TwoStrokes, OneStroke, StemAndBar, BoxPolyline, UPolyline, VPolyline, ShapeCount };
+    using Notch = std::tuple<int, double, double, double, double, double>;  // kind, x1, y1, x2, y2, size
+    using Pt = std::pair<double, double>;
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        SCOPED_TRACE(seed);
+        Reset();
+        std::mt19937 random(seed);
+        std::uniform_real_distribution<double> width(0.6, 1.5), depth(0.5, 2.5);
+        std::vector<std::function<void()>> draw;
+        std::vector<Notch> expected;
+        auto line = [&](Pt a, Pt b) {
+            if (random() % 2)
+                std::swap(a, b);
+            draw.push_back([this, a, b] { Line(a.first, a.second, b.first, b.second); });
+        };
+        auto poly = [&](std::vector<Pt> v, std::vector<double> arcs) {
+            draw.push_back([this, v, arcs] { PolylineItem(v, arcs); });
+        };
+        // The lower edge (y = 0, the piece above) and the upper (y = 20, the piece below).
+        for (int e = 0; e < 2; ++e) {
+            const double y0 = e ? 20 : 0, in = e ? -1 : 1;
+            for (int slot = 0; slot < 7; ++slot) {
+                const double s = 2 + 5 * slot, w = width(random), h = depth(random);
+                const Pt a{s, y0}, b{s + w, y0}, mouth{s + w / 2, y0};
+                const Pt a2{s, y0 + in * h}, b2{s + w, y0 + in * h}, mid2{s + w / 2, y0 + in * h};
+                switch (static_cast<int>(random() % ShapeCount)) {
+                case TwoStrokes:
+                    line(a, mid2);
+                    line(b, mid2);
+                    expected.emplace_back(ItemVNotch, mouth.first, mouth.second, mid2.first, mid2.second, w);
+                    break;
+                case OneStroke:
+                    line(a, a2);
+                    expected.emplace_back(ItemSlitNotch, a.first, a.second, a2.first, a2.second, h);
+                    break;
+                case StemAndBar:
+                    line(a, a2);
+                    line({s - w / 2, a2.second}, {s + w / 2, a2.second});
+                    expected.emplace_back(ItemTNotch, a.first, a.second, a2.first, a2.second, w);
+                    break;
+                case BoxPolyline:
+                    poly({a, a2, b2, b}, {});
+                    expected.emplace_back(ItemBoxNotch, mouth.first, mouth.second, mid2.first, mid2.second,
+                                          w);
+                    break;
+                case UPolyline:
+                    poly({a, a2, b2, b}, {0, w / 2, 0});
+                    expected.emplace_back(ItemUNotch, mouth.first, mouth.second, mid2.first, mid2.second, w);
+                    break;
+                case VPolyline:
+                    poly({a, mid2, b}, {});
+                    expected.emplace_back(ItemVNotch, mouth.first, mouth.second, mid2.first, mid2.second, w);
+                    break;
+                }
+            }
+        }
+        std::shuffle(draw.begin(), draw.end(), random);
+        for (const auto& d : draw)
+            d();
+        const int items = store.itemCount;
+        RunBothPasses(0);
+        RunBothPasses(1);
+        ExpectCountsConsistent(items, items);
+        std::vector<Notch> found;
+        for (const RecognitionItem& n : store.items)
+            found.emplace_back(n.kind, n.x1, n.y1, n.x2, n.y2, n.size);
+        std::sort(expected.begin(), expected.end());
+        std::sort(found.begin(), found.end());
+        ASSERT_EQ(found.size(), expected.size());
+        for (size_t k = 0; k < found.size(); ++k) {
+            const auto& [kind, x1, y1, x2, y2, size] = found[k];
+            const auto& [ekind, ex1, ey1, ex2, ey2, esize] = expected[k];
+            EXPECT_EQ(kind, ekind);
+            importtest::ExpectPoint(x1, y1, ex1, ey1, 1e-9);
+            importtest::ExpectPoint(x2, y2, ex2, ey2, 1e-9);
+            EXPECT_NEAR(size, esize, 1e-9);
+        }
     }
 }
 
