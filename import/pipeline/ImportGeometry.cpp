@@ -242,6 +242,21 @@ int IntersectSegments(const ImportContext& ctx, double x1, double y1, double x2,
     return -1;
 }
 
+int InWorkBox(const ImportContext& ctx, double x, double y)
+{
+    const double* b = ctx.store->workBox;
+    const double t = ctx.tolerance;
+    return x >= b[0] - t && x <= b[2] + t && y >= b[1] - t && y <= b[3] + t;
+}
+
+int BeyondWorkBoxSide(const ImportContext& ctx, double x1, double y1, double x2, double y2)
+{
+    const double* b = ctx.store->workBox;
+    const double t = ctx.tolerance;
+    return (x1 < b[0] - t && x2 < b[0] - t) || (y1 < b[1] - t && y2 < b[1] - t) ||
+           (x1 > b[2] + t && x2 > b[2] + t) || (y1 > b[3] + t && y2 > b[3] + t);
+}
+
 int ClassifyPointInWork(ImportContext& ctx, double x, double y, int n, double* distance)
 {
     CheckImportProgress(ctx);

@@ -33,6 +33,11 @@ int IntersectSegmentArc(const ImportContext& ctx, double x1, double y1, double x
 int IntersectSegments(const ImportContext& ctx, double x1, double y1, double x2, double y2, double x3,
                       double y3, double x4, double y4, double* x, double* y);
 
+// 1 when the point lies within the work polygon's box widened by T.
+int InWorkBox(const ImportContext& ctx, double x, double y);
+// 1 when both points lie beyond the same side of the work polygon's box widened by T.
+int BeyondWorkBoxSide(const ImportContext& ctx, double x1, double y1, double x2, double y2);
+
 // 0 outside, 1 on or near the boundary, 2 inside the first n work points; *distance (may be
 // null) the distance that decided.
 int ClassifyPointInWork(ImportContext& ctx, double x, double y, int n, double* distance);

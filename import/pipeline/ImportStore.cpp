@@ -158,8 +158,9 @@ int AddPrimitive(ImportContext& ctx, int kind, double x1, double y1, double x2, 
         p->y1 += std::cos(a) * arcValue;
         p->text = std::move(owned);
         if (code != 15 && !(ctx.runFlags & 4u)) {
+            // Only a Quantity or Orientation text gets a number in place of its insertion point.
             uint32_t flags = 0;
-            double value = 0;
+            double value = p->cy;
             ClassifyImportText(ctx, p->text, &flags, &value);
             p->attribute = static_cast<int>(flags);
             p->cy = value;

@@ -19,21 +19,6 @@ double FoldedAngle(double ux, double uy, double vx, double vy)
     return std::min(d, 2 * Pi - d);
 }
 
-bool WithinBox(const ImportContext& ctx, double x, double y)
-{
-    const double* b = ctx.store->workBox;
-    const double t = ctx.tolerance;
-    return x >= b[0] - t && x <= b[2] + t && y >= b[1] - t && y <= b[3] + t;
-}
-
-bool BeyondOneSide(const ImportContext& ctx, double x1, double y1, double x2, double y2)
-{
-    const double* b = ctx.store->workBox;
-    const double t = ctx.tolerance;
-    return (x1 < b[0] - t && x2 < b[0] - t) || (y1 < b[1] - t && y2 < b[1] - t) ||
-           (x1 > b[2] + t && x2 > b[2] + t) || (y1 > b[3] + t && y2 > b[3] + t);
-}
-
 void MarkedNotches(ImportContext& ctx, ImportContour& c, int n, double R)
 {
     ImportStore& s = *ctx.store;
@@ -49,7 +34,7 @@ void MarkedNotches(ImportContext& ctx, ImportContour& c, int n, double R)
         switch (p.kind) {
         case PrimLine: {
             if (p.code == 7 || std::hypot(p.x2 - p.x1, p.y2 - p.y1) >= R ||
-                BeyondOneSide(ctx, p.x1, p.y1, p.x2, p.y2))
+                BeyondWorkBoxSide(ctx, p.x1, p.y1, p.x2, p.y2))
                 break;
             code = TestLine(ctx, c, p, n, 0);
             startOn = ClassifyPointInWork(ctx, p.x1, p.y1, n, nullptr) == 1;
@@ -59,7 +44,7 @@ void MarkedNotches(ImportContext& ctx, ImportContour& c, int n, double R)
             break;
         }
         case PrimPoint:
-            if (WithinBox(ctx, p.x1, p.y1)) {
+            if (InWorkBox(ctx, p.x1, p.y1)) {
                 code = TestPoint(ctx, c, p, n, 0);
                 if (code < 2 || ctx.noCreateNotchesFromPoints)
                     code = 0;

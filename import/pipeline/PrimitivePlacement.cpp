@@ -92,19 +92,11 @@ int PointTest(ImportContext& ctx, const RecognitionItem* item, ImportPrimitive& 
     return Crossing(n, strict);
 }
 
-bool BeyondOneSide(const ImportContext& ctx, double x1, double y1, double x2, double y2)
-{
-    const double* b = ctx.store->workBox;
-    const double t = ctx.tolerance;
-    return (x1 < b[0] - t && x2 < b[0] - t) || (y1 < b[1] - t && y2 < b[1] - t) ||
-           (x1 > b[2] + t && x2 > b[2] + t) || (y1 > b[3] + t && y2 > b[3] + t);
-}
-
 int NotchSegmentTest(ImportContext& ctx, const RecognitionItem* item, ImportPrimitive& p, int n)
 {
     if (PointsOff(ctx) || !CodeIn(p.code, {-1, 4}))
         return 0;
-    if (!item && BeyondOneSide(ctx, p.x1, p.y1, p.x2, p.y2))
+    if (!item && BeyondWorkBoxSide(ctx, p.x1, p.y1, p.x2, p.y2))
         return 0;
     const ImportStore& s = *ctx.store;
     const double t = ctx.tolerance;
@@ -125,8 +117,7 @@ int NotchPointTest(ImportContext& ctx, const RecognitionItem* item, ImportPrimit
         return 0;
     const ImportStore& s = *ctx.store;
     const double t = ctx.tolerance;
-    const double* b = s.workBox;
-    if (!item && (p.x1 < b[0] - t || p.x1 > b[2] + t || p.y1 < b[1] - t || p.y1 > b[3] + t))
+    if (!item && !InWorkBox(ctx, p.x1, p.y1))
         return 0;
     int edge = -1;
     for (int k = 0; k < n && edge < 0; ++k) {
