@@ -50,8 +50,6 @@ public:
         if (ItemPolyline(w) && AamaNotchesAllowed(m_ctx))
             CutVNotches();
         m_n = FlattenItem(Item(), m_ctx, -1);
-        m_box = {m_ctx.store->workBox[0] - T(), m_ctx.store->workBox[1] - T(), m_ctx.store->workBox[2] + T(),
-                 m_ctx.store->workBox[3] + T()};
         if (m_n > 0) {
             FreeNotchPrimitives();
             TouchingStrokes();
@@ -62,16 +60,6 @@ public:
     }
 
 private:
-    struct Box {
-        double x0, y0, x1, y1;
-        bool Holds(Pt p) const { return p.x >= x0 && p.x <= x1 && p.y >= y0 && p.y <= y1; }
-        bool BothBeyondOneSide(Pt a, Pt b) const
-        {
-            return (a.x < x0 && b.x < x0) || (a.x > x1 && b.x > x1) || (a.y < y0 && b.y < y0) ||
-                   (a.y > y1 && b.y > y1);
-        }
-    };
-
     RecognitionItem& Item() { return m_ctx.store->items[m_w]; }
     double T() const { return m_ctx.tolerance; }
     int Pos(Pt q) { return ClassifyPointInWork(m_ctx, q.x, q.y, m_n, nullptr); }
@@ -190,12 +178,12 @@ private:
         case PrimLine: {
             const Pt a{p.x1, p.y1}, b{p.x2, p.y2};
             const double length = Dist(a, b);
-            if (p.code == 7 || length >= m_R || length <= T() || m_box.BothBeyondOneSide(a, b))
+            if (p.code == 7 || length >= m_R || length <= T() || BeyondWorkBoxSide(m_ctx, a.x, a.y, b.x, b.y))
                 return 0;
             return (Pos(a) == 1) != (Pos(b) == 1) ? 1 : 0;
         }
         case PrimPoint: {
-            if (!m_box.Holds({p.x1, p.y1}))
+            if (!InWorkBox(m_ctx, p.x1, p.y1))
                 return 0;
             const int code = ItemTestPoint(m_ctx, Item(), p, m_n, 0);
             return code < 2 || m_ctx.noCreateNotchesFromPoints == 1 ? 0 : code;
@@ -302,7 +290,6 @@ private:
     int m_w;
     double m_R = 0;
     int m_n = 0;
-    Box m_box{0, 0, 0, 0};
 };
 
 }  // namespace
