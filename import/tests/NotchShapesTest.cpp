@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <functional>
 #include <random>
-#include <tuple>
 
 #include "import/tests/RecognitionTesting.h"
 
@@ -201,7 +200,6 @@ TEST_F(NotchShapes, DrawnShapesBecomeTheirNotches)
 TEST_F(NotchShapes, RandomDrawnNotchesAreEachFoundOnce)
 {
     enum Shape { TwoStrokes, OneStroke, StemAndBar, BoxPolyline, UPolyline, VPolyline, ShapeCount };
-    using Notch = std::tuple<int, double, double, double, double, double>;  // kind, x1, y1, x2, y2, size
     using Pt = std::pair<double, double>;
     for (unsigned seed = 1; seed <= 40; ++seed) {
         SCOPED_TRACE(seed);
@@ -209,7 +207,7 @@ TEST_F(NotchShapes, RandomDrawnNotchesAreEachFoundOnce)
         std::mt19937 random(seed);
         std::uniform_real_distribution<double> width(0.6, 1.5), depth(0.5, 2.5);
         std::vector<std::function<void()>> draw;
-        std::vector<Notch> expected;
+        std::vector<importtest::Notch> expected;
         auto line = [&](Pt a, Pt b) {
             if (random() % 2)
                 std::swap(a, b);
@@ -263,20 +261,7 @@ TEST_F(NotchShapes, RandomDrawnNotchesAreEachFoundOnce)
         RunBothPasses(0);
         RunBothPasses(1);
         ExpectCountsConsistent(items, items);
-        std::vector<Notch> found;
-        for (const RecognitionItem& n : store.items)
-            found.emplace_back(n.kind, n.x1, n.y1, n.x2, n.y2, n.size);
-        std::sort(expected.begin(), expected.end());
-        std::sort(found.begin(), found.end());
-        ASSERT_EQ(found.size(), expected.size());
-        for (size_t k = 0; k < found.size(); ++k) {
-            const auto& [kind, x1, y1, x2, y2, size] = found[k];
-            const auto& [ekind, ex1, ey1, ex2, ey2, esize] = expected[k];
-            EXPECT_EQ(kind, ekind);
-            importtest::ExpectPoint(x1, y1, ex1, ey1, 1e-9);
-            importtest::ExpectPoint(x2, y2, ex2, ey2, 1e-9);
-            EXPECT_NEAR(size, esize, 1e-9);
-        }
+        ExpectNotches(expected);
     }
 }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <random>
-#include <tuple>
 
 #include "import/tests/RecognitionTesting.h"
 
@@ -168,13 +167,12 @@ TEST_F(OutlineNotches, ExcursionsBecomeNotchesAndTheOutlineKeepsItsCleanShape)
 TEST_F(OutlineNotches, RandomNotchesAllComeOutAndLeaveTheCleanShape)
 {
     enum Cut { NoCut, Slit, Box, U, V };
-    using Notch = std::tuple<int, double, double, double, double, double>;  // kind, x1, y1, x2, y2, size
     for (unsigned seed = 1; seed <= 40; ++seed) {
         SCOPED_TRACE(seed);
         std::mt19937 random(seed);
         std::uniform_real_distribution<double> width(0.6, 1.5), depth(0.5, 2.5);
         std::vector<ImportContourPoint> pts;
-        std::vector<Notch> expected;
+        std::vector<importtest::Notch> expected;
         int extraPoints = 0;
         auto at = [&](double ox, double oy, double dx, double dy, double s, double n) {
             // n along the inward normal (-dy, dx) of the edge.
@@ -244,22 +242,9 @@ TEST_F(OutlineNotches, RandomNotchesAllComeOutAndLeaveTheCleanShape)
         outline->UpdateExtents(ctx);
         RunOutlinePasses();
         ExpectCountsConsistent(0, 0);
-        std::vector<Notch> found;
-        for (const RecognitionItem& n : store.items) {
+        for (const RecognitionItem& n : store.items)
             EXPECT_EQ(n.onOutline, 1);
-            found.emplace_back(n.kind, n.x1, n.y1, n.x2, n.y2, n.size);
-        }
-        std::sort(expected.begin(), expected.end());
-        std::sort(found.begin(), found.end());
-        ASSERT_EQ(found.size(), expected.size());
-        for (size_t k = 0; k < found.size(); ++k) {
-            const auto& [kind, x1, y1, x2, y2, size] = found[k];
-            const auto& [ekind, ex1, ey1, ex2, ey2, esize] = expected[k];
-            EXPECT_EQ(kind, ekind);
-            importtest::ExpectPoint(x1, y1, ex1, ey1, 1e-9);
-            importtest::ExpectPoint(x2, y2, ex2, ey2, 1e-9);
-            EXPECT_NEAR(size, esize, 1e-9);
-        }
+        ExpectNotches(expected);
         EXPECT_EQ(outline->pointCount, 4 + extraPoints);
         EXPECT_NEAR(outline->area, 800, ctx.tolerance);
     }

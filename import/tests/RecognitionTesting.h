@@ -2,14 +2,25 @@
 // A piece for the recognition passes: a rectangular outline flattened into the work polygon
 // and an item table filled item by item, with polylines owned by the store.
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <tuple>
 #include <vector>
 
 #include "import/pipeline/ImportContour.h"
 #include "import/tests/ImportTesting.h"
 
 namespace importtest {
+
+// A notch as the item table holds it: kind, x1, y1, x2, y2, size.
+using Notch = std::tuple<int, double, double, double, double, double>;
+
+inline void ExpectPoint(double x, double y, double ex, double ey, double eps = 1e-9)
+{
+    EXPECT_NEAR(x, ex, eps);
+    EXPECT_NEAR(y, ey, eps);
+}
 
 class PieceTest : public StoreTest {
 protected:
@@ -116,6 +127,24 @@ protected:
             k.push_back(item.kind);
         return k;
     }
+    // The table holds exactly these notches, in any order.
+    void ExpectNotches(std::vector<Notch> expected) const
+    {
+        std::vector<Notch> found;
+        for (const RecognitionItem& n : store.items)
+            found.emplace_back(n.kind, n.x1, n.y1, n.x2, n.y2, n.size);
+        std::sort(expected.begin(), expected.end());
+        std::sort(found.begin(), found.end());
+        ASSERT_EQ(found.size(), expected.size());
+        for (size_t k = 0; k < found.size(); ++k) {
+            const auto& [kind, x1, y1, x2, y2, size] = found[k];
+            const auto& [ekind, ex1, ey1, ex2, ey2, esize] = expected[k];
+            EXPECT_EQ(kind, ekind);
+            ExpectPoint(x1, y1, ex1, ey1);
+            ExpectPoint(x2, y2, ex2, ey2);
+            EXPECT_NEAR(size, esize, 1e-9);
+        }
+    }
     // The item table and the context's feature count move together.
     void ExpectCountsConsistent(int featuresBefore, int itemsBefore) const
     {
@@ -126,11 +155,5 @@ protected:
 };
 
 inline int WorkCount(const ImportStore& s) { return static_cast<int>(s.workX.size()); }
-
-inline void ExpectPoint(double x, double y, double ex, double ey, double eps = 1e-9)
-{
-    EXPECT_NEAR(x, ex, eps);
-    EXPECT_NEAR(y, ey, eps);
-}
 
 }  // namespace importtest
