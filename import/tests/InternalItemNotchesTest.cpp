@@ -246,4 +246,18 @@ TEST_F(InternalItemNotches, CallerSwitchesLeaveTheItems)
     }
 }
 
+TEST_F(InternalItemNotches, AamaInputCutsVNotchesOnlyWhenAskedTo)
+{
+    for (int asked : {0, 1}) {
+        SCOPED_TRACE(asked);
+        Reset();
+        ctx.isAama = 1;
+        store.recognizeNotchesAama = asked;
+        PolylineItem({{5, 10}, {10, 10}, {10.5, 11}, {11, 10}, {20, 10}});
+        Run();
+        EXPECT_EQ(Item(0).features.size(), asked ? 1u : 0u);
+        EXPECT_EQ(Item(0).source->segmentCount, asked ? 3 : 4);
+    }
+}
+
 }  // namespace
