@@ -176,7 +176,7 @@ private:
             const RecognitionItem& c = Item(u);
             if (u != m_w && c.kind == ItemLine && c.layer == w.layer &&
                 (L1({c.x2, c.y2}, I) < T() || L1({c.x1, c.y1}, I) < T())) {
-                Item(m_w).kind = before.kind;
+                Item(m_w) = before;
                 break;
             }
         }

@@ -69,13 +69,20 @@ TEST_F(NotchShapes, DrawnShapesBecomeTheirNotches)
          [&] { Line(10, 0, 10, 3.01); },
          {ItemLine},
          {ItemLine, 10, 0, 10, 3.01, 0}},
-        {"a slit running on into a line is a line",
+        {"a slit running on into a line is the line it was",
          [&] {
              Line(10, 0, 10, 1);
              Line(10, 1, 15, 8);
          },
          {ItemLine, ItemLine},
-         {ItemLine, 10, 0, 10, 1, 1}},
+         {ItemLine, 10, 0, 10, 1, 0}},
+        {"a curved one-segment polyline running on into a line stays a polyline",
+         [&] {
+             PolylineItem({{10, 0}, {10, 1}}, {0.6});
+             Line(10, 1, 15, 8);
+         },
+         {ItemPolylineRef, ItemLine},
+         {ItemPolylineRef, 10, 0, 10, 1, 0}},
         {"a stem with its crossbar is a T",
          [&] {
              Line(10, 0, 10, 1);
