@@ -134,6 +134,11 @@ struct ImportStore {
     std::vector<double> workX, workY, scratchA, scratchB;
     bool workBuffersReady = false;
     std::vector<std::unique_ptr<ImportPrimitive>> primitives;  // in reading order
+    // The primitives recognition may still take, in reading order: made at its first walk,
+    // joined by every primitive added afterwards, dropped when their marks are reset.
+    std::vector<ImportPrimitive*> freeForRecognition;
+    size_t freeForRecognitionSeen = 0;  // primitives of the list above that it has looked at
+    bool freeForRecognitionMade = false;
     std::vector<std::string> sizeNames, pieceNames, gradingMatrix;
     ImportContour* frameContour = nullptr;
     ImportContour* currentContour = nullptr;

@@ -170,6 +170,10 @@ int AddPrimitive(ImportContext& ctx, int kind, double x1, double y1, double x2, 
     const double tx = p->cx, ty = p->cy;
     try {
         s.primitives.push_back(std::move(p));
+        if (s.freeForRecognitionMade && s.freeForRecognitionSeen + 1 == s.primitives.size()) {
+            s.freeForRecognition.push_back(s.primitives.back().get());
+            s.freeForRecognitionSeen = s.primitives.size();
+        }
     } catch (const std::bad_alloc&) {
         FailImport(ctx, "out of memory while reading primitives");
         return 0;
@@ -361,6 +365,8 @@ void FreePrimitives(ImportContext& ctx)
     s.currentJoined = nullptr;
     s.chainCursor = 0;
     s.chainSetAside.clear();
+    s.freeForRecognition.clear();
+    s.freeForRecognitionMade = false;
     for (const auto& c : s.contours)
         c->taken.clear();
     s.primitives.clear();
@@ -368,6 +374,7 @@ void FreePrimitives(ImportContext& ctx)
 
 void ResetUsedMarks(ImportContext& ctx, int keepTaken)
 {
+    ctx.store->freeForRecognitionMade = false;
     for (const auto& p : ctx.store->primitives) {
         const bool chainKind = p->IsLineLike() || p->IsPolyline();
         if (!keepTaken)

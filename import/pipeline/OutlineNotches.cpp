@@ -21,12 +21,12 @@ double FoldedAngle(double ux, double uy, double vx, double vy)
 
 void MarkedNotches(ImportContext& ctx, ImportContour& c, int n, double R)
 {
-    ImportStore& s = *ctx.store;
-    for (size_t i = 0; i < s.primitives.size(); ++i) {
+    const std::vector<ImportPrimitive*> walk = FreePrimitivesInOrder(ctx);
+    for (ImportPrimitive* next : walk) {
         if (IsImportCancelled(ctx))
             return;
         CheckImportProgress(ctx);
-        ImportPrimitive& p = *s.primitives[i];
+        ImportPrimitive& p = *next;
         if (p.used)
             continue;
         int code = 0;

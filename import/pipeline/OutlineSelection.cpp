@@ -91,6 +91,7 @@ void MakeOutlineOrder(ImportContext& ctx, bool mostPoints)
 void MarkHoleCandidates(ImportContext& ctx)
 {
     const auto index = MakeMinXIndex(*ctx.store);
+    const std::vector<ImportPrimitive*> free = FreePrimitivesInOrder(ctx);
     for (const auto& up : ctx.store->contours) {
         ImportContour& p = *up;
         if (p.used || !OutlineCode(p.entityCode))
@@ -111,7 +112,7 @@ void MarkHoleCandidates(ImportContext& ctx)
         // A hole that holds a free primitive of its layer is a piece of its own, not a hole.
         if (!p.rejected) {
             const int n = p.Flatten(ctx);
-            for (const auto& prim : ctx.store->primitives) {
+            for (ImportPrimitive* prim : free) {
                 if (prim->used || !(ctx.layersMerged || prim->layer == p.layer))
                     continue;
                 if (ClassifyPrimitive(ctx, p, *prim, n, 0, nullptr)) {

@@ -43,12 +43,12 @@ void Collect(ImportContext& ctx, ImportContour& outline, int* n)
     CandidateTexts candidates;
     candidates.capacity = CandidateTextRoom;
     int bestIndex = -1, bestScore = -1;
-    const size_t count = s.primitives.size();
-    for (size_t i = 0; i < count; ++i) {
+    const std::vector<ImportPrimitive*> walk = FreePrimitivesInOrder(ctx);
+    for (ImportPrimitive* next : walk) {
         if (!detect && IsImportCancelled(ctx))
             break;
         CheckImportProgress(ctx);
-        ImportPrimitive& p = *s.primitives[i];
+        ImportPrimitive& p = *next;
         if (p.used)
             continue;
         int w = ClassifyPrimitive(ctx, outline, p, *n, 0, &candidates);

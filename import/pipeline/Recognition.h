@@ -71,6 +71,11 @@ RecognitionItem* AppendRecognitionItem(ImportContext& ctx);
 // Destroys the store's item table (with every feature list) and sets the item count to 0.
 void DeleteRecognitionItems(ImportContext& ctx);
 
+// The store's primitives not marked used, in reading order. Used marks only grow while pieces
+// are recognised, so the list shrinks as they are taken; it is valid until the next primitive
+// is added, and a walk over it checks each mark again.
+const std::vector<ImportPrimitive*>& FreePrimitivesInOrder(ImportContext& ctx);
+
 // Flattens an item into the work polygon: a line (2 points), a circle of radius above 3T, a
 // polyline reference (open when its ends differ); `leaveOut` a vertex to leave out (-1 none).
 // The number of work points; 0 for other kinds.

@@ -217,6 +217,60 @@ TEST_F(Recognition, NotchesOfAnInnerContour)
     ctx.store = nullptr;
 }
 
+TEST_F(Recognition, CutInNotchesOfAnInnerContour)
+{
+    ImportStore store;
+    ctx.store = &store;
+    ctx.maxVNotchAngle = 115 * 3.141592653589793 / 180;
+    ctx.maxVNotchNearAngle = 149 * 3.141592653589793 / 180;
+    struct Case {
+        const char* what;
+        std::vector<std::pair<double, double>> points;
+        int aama;
+        size_t features;
+        int kind;
+        size_t pointsLeft;
+    } cases[] = {
+        {"a slit: its first mouth point and its tip go",
+         {{0, 0}, {7, 0}, {7, 1}, {7.02, 0}, {14, 0}, {14, 10}, {0, 10}},
+         0,
+         1,
+         ItemSlitNotch,
+         5},
+        {"five points are too few", {{0, 0}, {6.7, 0}, {7, 1}, {7.3, 0}, {0, 10}}, 0, 0, 0, 5},
+        {"the point before the V lies inside its angle",
+         {{6.9, -0.5}, {6.7, 0}, {7, 1}, {7.3, 0}, {14, 0}, {14, 10}, {0, 10}},
+         0,
+         0,
+         0,
+         7},
+        {"an AAMA import looks for marks only",
+         {{0, 0}, {6.7, 0}, {7, 1}, {7.3, 0}, {14, 0}, {14, 10}, {0, 10}},
+         1,
+         0,
+         0,
+         7},
+    };
+    for (const Case& c : cases) {
+        ImportContour* contour = NewImportContour(ctx);
+        for (const auto& [x, y] : c.points) {
+            ImportContourPoint p;
+            p.x = x;
+            p.y = y;
+            contour->points.push_back(p);
+        }
+        contour->pointCount = static_cast<int>(c.points.size());
+        contour->UpdateExtents(ctx);
+        ctx.isAama = c.aama;
+        contour->FindOutlineNotches(ctx, nullptr, 0);
+        ASSERT_EQ(contour->features.size(), c.features) << c.what;
+        if (c.features)
+            EXPECT_EQ(contour->features[0].kind, c.kind) << c.what;
+        EXPECT_EQ(contour->pointCount, static_cast<int>(c.pointsLeft)) << c.what;
+    }
+    ctx.store = nullptr;
+}
+
 TEST_F(Recognition, EveryCountedInnerContourHasItsRecord)
 {
     // A drill contour (AAMA code 30) that is no full circle used to be counted and left out.
