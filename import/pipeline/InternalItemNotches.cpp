@@ -147,12 +147,12 @@ private:
     // Notch primitives that no piece took and that touch the item.
     void FreeNotchPrimitives()
     {
-        ImportStore& s = *m_ctx.store;
-        for (size_t i = 0; i < s.primitives.size(); ++i) {
+        const std::vector<ImportPrimitive*> walk = FreePrimitivesInOrder(m_ctx);
+        for (ImportPrimitive* free : walk) {
             if (Cancelled(m_ctx))
                 return;
             CheckImportProgress(m_ctx);
-            ImportPrimitive& p = *s.primitives[i];
+            ImportPrimitive& p = *free;
             if (p.used)
                 continue;
             const int code = Placement(p);

@@ -245,8 +245,8 @@ private:
     // A crossbar that no piece took: a free line or bent polyline centred on I.
     bool FreeCrossbar(Pt I)
     {
-        for (const auto& owned : m_ctx.store->primitives) {
-            ImportPrimitive& p = *owned;
+        for (ImportPrimitive* free : FreePrimitivesInOrder(m_ctx)) {
+            ImportPrimitive& p = *free;
             if (p.used)
                 continue;
             if (p.kind == PrimJoined && p.segmentCount == 2 && p.segments.size() >= 2) {

@@ -11,7 +11,7 @@ protected:
     void Reset()
     {
         DeleteRecognitionItems(ctx);
-        store.primitives.clear();
+        FreePrimitives(ctx);
         ctx.featureCount = 0;
         ctx.callerFlags = 0;
     }

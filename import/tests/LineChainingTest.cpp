@@ -9,7 +9,7 @@ protected:
     void Reset()
     {
         DeleteRecognitionItems(ctx);
-        store.primitives.clear();
+        FreePrimitives(ctx);
         ctx.featureCount = 0;
     }
     // The chain of a polyline item runs on from segment to segment between its ends.

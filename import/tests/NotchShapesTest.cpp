@@ -13,7 +13,7 @@ protected:
     void Reset()
     {
         DeleteRecognitionItems(ctx);
-        store.primitives.clear();
+        FreePrimitives(ctx);
         ctx.featureCount = 0;
         ctx.isAama = 0;
         store.format = ImportFormatDxf;
