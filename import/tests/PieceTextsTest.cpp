@@ -170,7 +170,7 @@ TEST_F(PieceTexts, NamesSizesCodesAndAnnotationsFromFreeTexts)
     for (const Case& c : cases) {
         outline = ImportContour{};
         DeleteRecognitionItems(ctx);
-        FreePrimitives(ctx);
+        store.primitives.clear();
         ctx.namesFromLongTexts = c.names;
         ctx.selectNumberSizeName = c.sizes;
         for (const std::string& t : c.texts)
