@@ -14,32 +14,9 @@ namespace {
 
 constexpr double Pi = 3.141592653589793;
 
-// The bytes of one record set, collected before anything reaches the stream.
-struct Bytes {
-    std::string b;
-    void Tag(int t) { b.push_back(static_cast<char>(t)); }
-    void Int(int v)
-    {
-        const uint16_t u = static_cast<uint16_t>(v & 0xFFFF);
-        b.push_back(static_cast<char>(u & 0xFF));
-        b.push_back(static_cast<char>(u >> 8));
-    }
-    void Real(double v)
-    {
-        const float f = static_cast<float>(v);
-        uint32_t u;
-        std::memcpy(&u, &f, 4);
-        for (int i = 0; i < 4; ++i)
-            b.push_back(static_cast<char>((u >> (8 * i)) & 0xFF));
-    }
-    void Text(const std::string& s)
-    {
-        b.append(s);
-        b.push_back('\0');
-    }
-};
+}  // namespace
 
-int Put(ImportContext& ctx, const std::string& bytes, FILE* out)
+int PutStreamBytes(ImportContext& ctx, const std::string& bytes, FILE* out)
 {
     if (bytes.empty())
         return 1;
@@ -49,6 +26,8 @@ int Put(ImportContext& ctx, const std::string& bytes, FILE* out)
     }
     return 1;
 }
+
+namespace {
 
 bool EqualNoCase(const std::string& a, const std::string& b)
 {
@@ -67,8 +46,9 @@ double Direction(double dx, double dy)
     return std::atan2(dy, dx);
 }
 
-// The turn angle at point i: pi a straight passage, small a sharp turn.
-double TurnAngle(const ImportContour& c, int i)
+}  // namespace
+
+double PointTurnAngle(const ImportContour& c, int i)
 {
     const int n = c.pointCount;
     const ImportContourPoint& p = c.points[i];
@@ -99,7 +79,7 @@ double TurnAngle(const ImportContour& c, int i)
     return j;
 }
 
-bool IsCurveFormat(int format) { return format == ImportFormatGerber || format == ImportFormatHpgl; }
+namespace {
 
 void Warn(const ImportContext&, const std::string& text)
 {
@@ -111,30 +91,30 @@ void Warn(const ImportContext&, const std::string& text)
 
 int WriteStreamTag(ImportContext& ctx, int tag, FILE* out)
 {
-    Bytes b;
+    StreamBytes b;
     b.Tag(tag);
-    return Put(ctx, b.b, out);
+    return PutStreamBytes(ctx, b.b, out);
 }
 
 int WriteStreamInt(ImportContext& ctx, int value, FILE* out)
 {
-    Bytes b;
+    StreamBytes b;
     b.Int(value);
-    return Put(ctx, b.b, out);
+    return PutStreamBytes(ctx, b.b, out);
 }
 
 int WriteStreamReal(ImportContext& ctx, double value, FILE* out)
 {
-    Bytes b;
+    StreamBytes b;
     b.Real(value);
-    return Put(ctx, b.b, out);
+    return PutStreamBytes(ctx, b.b, out);
 }
 
 int WriteStreamText(ImportContext& ctx, const std::string& text, FILE* out)
 {
-    Bytes b;
+    StreamBytes b;
     b.Text(text);
-    return Put(ctx, b.b, out);
+    return PutStreamBytes(ctx, b.b, out);
 }
 
 int StreamLayerNumber(const ImportContext& ctx, int code, int pen)
@@ -149,31 +129,7 @@ int StreamLayerNumber(const ImportContext& ctx, int code, int pen)
     return f == ImportFormatDxf || f == ImportFormatHpgl || f == ImportFormatIges ? code : -1;
 }
 
-namespace {
-
-// The point list of a closed contour element: per point x, y, flags and radius.
-void ContourPointList(const ImportContext& ctx, const ImportContour& c, double scale, Bytes& b)
-{
-    const int format = ctx.store->format;
-    b.Int(c.pointCount);
-    b.Int(1);
-    for (int i = 0; i < c.pointCount; ++i) {
-        const ImportContourPoint& p = c.points[i];
-        const double r = std::fabs(p.radius);
-        const double j = TurnAngle(c, i);
-        int flags =
-            (r > StraightRadius && r < ArcRadius) || (IsCurveFormat(format) && Pi - j <= ctx.splineAngle);
-        if (i > 0)
-            flags += j >= ctx.maxGradeAngle ? 2 : 0;
-        b.Real(p.x * scale);
-        b.Real(p.y * scale);
-        b.Int(flags);
-        b.Real(p.radius * scale);
-    }
-}
-
-// Fewer points for the stream, and the start at the contour's most telling corner.
-void PrepareForOutput(ImportContext& ctx, ImportContour& c)
+void PrepareContourForOutput(ImportContext& ctx, ImportContour& c)
 {
     if (c.pointCount > 299)
         c.DropCollinearPoints(ctx);
@@ -185,62 +141,18 @@ void PrepareForOutput(ImportContext& ctx, ImportContour& c)
     }
 }
 
-}  // namespace
-
-void ImportContour::WriteAsElement(ImportContext& ctx, double scale, FILE* out)
-{
-    const int code = entityCode == 10 && pen < -1 ? 0 : entityCode;
-    double cx = 0, cy = 0, r = 0;
-    if (IsCircle(&cx, &cy, &r)) {
-        // A full circle (the import attaches no features to inner contours yet).
-        Bytes b;
-        b.Tag(13);
-        b.Tag(1);
-        b.Int(4);
-        b.Tag(2);
-        b.Real(cx * scale);
-        b.Real(cy * scale);
-        b.Tag(3);
-        b.Real(cx * scale);
-        b.Real(cy * scale);
-        b.Tag(8);
-        b.Real(r * scale);
-        b.Tag(6);
-        b.Int(code);
-        b.Tag(15);
-        b.Int(StreamLayerNumber(ctx, layer, pen));
-        b.Tag(10);
-        b.Real(ctx.buttonRadius * scale);
-        b.Tag(0);
-        Put(ctx, b.b, out);
-        return;
-    }
-    PrepareForOutput(ctx, *this);
-    Bytes b;
-    b.Tag(13);
-    b.Tag(1);
-    b.Int(ctx.store->format == ImportFormatAama && !ctx.detectPass ? 74 : 9);
-    ContourPointList(ctx, *this, scale, b);
-    b.Tag(6);
-    b.Int(code);
-    b.Tag(15);
-    b.Int(StreamLayerNumber(ctx, layer, pen));
-    b.Tag(0);
-    Put(ctx, b.b, out);
-}
-
 void ImportContour::WritePiece(ImportContext& ctx, double scale, FILE* out)
 {
     ImportStore& s = *ctx.store;
     const int format = s.format;
-    PrepareForOutput(ctx, *this);
+    PrepareContourForOutput(ctx, *this);
     // Decide everything about the piece before any byte of it reaches the stream: a piece
     // that is refused leaves nothing behind, not even its size records.
     int t = sizeIndex;
     bool newSize = false;
     std::vector<std::string> sizeNames = s.sizeNames;
     std::vector<std::string> grading = s.gradingMatrix;
-    Bytes top;
+    StreamBytes top;
     if (!sizeName.empty()) {
         size_t k = 0;
         for (; k < sizeNames.size(); ++k) {
@@ -323,7 +235,7 @@ void ImportContour::WritePiece(ImportContext& ctx, double scale, FILE* out)
                     top.Real(f * scale);
         }
     }
-    Bytes b;
+    StreamBytes b;
     b.Tag(4);
     b.Tag('o');
     b.Real(ImportPieceVersion);
@@ -380,7 +292,7 @@ void ImportContour::WritePiece(ImportContext& ctx, double scale, FILE* out)
         b.Tag(1);
         b.Real(p.x * scale);
         b.Real(p.y * scale);
-        const double j = marked ? Pi : TurnAngle(*this, i);
+        const double j = marked ? Pi : PointTurnAngle(*this, i);
         int corner = j < ctx.maxGradeAngle;
         const double length = std::hypot(next.x - p.x, next.y - p.y);
         const double r = std::fabs(p.radius);
@@ -402,13 +314,9 @@ void ImportContour::WritePiece(ImportContext& ctx, double scale, FILE* out)
             b.Tag(5);
         b.Tag(0);
     }
-    // The inner section: the inner contours the outline selection attached.
-    b.Tag(12);
-    b.Int(innerCount);
-    if (!Put(ctx, top.b, out) || !Put(ctx, b.b, out))
+    if (!PutStreamBytes(ctx, top.b, out) || !PutStreamBytes(ctx, b.b, out))
         return;
-    for (int k = 0; k < innerCount && k < static_cast<int>(s.innerItems.size()); ++k)
-        s.innerItems[k]->WriteAsElement(ctx, scale, out);
+    WriteInnerRecords(ctx, scale, out, innerCount, pen);
     WriteStreamTag(ctx, 0, out);
     ++ctx.writtenPieceCount;
 }

@@ -3,10 +3,53 @@
 // records it uses. Every write is checked: a failed write marks the run as failed (status
 // ImportFailed with the reason), and the entry then reports the run as failed.
 
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "import/pipeline/ImportContext.h"
+
+class ImportContour;
+
+// The bytes of one record set, collected before anything of it reaches the stream.
+struct StreamBytes {
+    std::string b;
+    void Tag(int t) { b.push_back(static_cast<char>(t)); }
+    void Int(int v)
+    {
+        const uint16_t u = static_cast<uint16_t>(v & 0xFFFF);
+        b.push_back(static_cast<char>(u & 0xFF));
+        b.push_back(static_cast<char>(u >> 8));
+    }
+    void Real(double v)
+    {
+        const float f = static_cast<float>(v);
+        uint32_t u;
+        std::memcpy(&u, &f, 4);
+        for (int i = 0; i < 4; ++i)
+            b.push_back(static_cast<char>((u >> (8 * i)) & 0xFF));
+    }
+    void Text(const std::string& s)
+    {
+        b.append(s);
+        b.push_back('\0');
+    }
+};
+// Writes the bytes; 1, or 0 on a write error (the run then fails).
+int PutStreamBytes(ImportContext& ctx, const std::string& bytes, FILE* out);
+
+// The turn angle at point i of a contour: pi a straight passage, small a sharp turn (arcs
+// count by their tangents).
+double PointTurnAngle(const ImportContour& c, int i);
+
+// Fewer points for the stream (collinear runs dropped, thinned to 990), and the start at the
+// contour's most telling corner.
+void PrepareContourForOutput(ImportContext& ctx, ImportContour& c);
+
+// The inner section of the piece being written: the recognition items of the store's table,
+// then the first innerCount inner contours; outlinePen is the outline's pen.
+void WriteInnerRecords(ImportContext& ctx, double scale, FILE* out, int innerCount, int outlinePen);
 
 // A tag byte; 1, or 0 on a write error.
 int WriteStreamTag(ImportContext& ctx, int tag, FILE* out);

@@ -42,6 +42,8 @@ enum : int {
     PrimCircle = 4,
     PrimPoint = 5,  // drill, button or mark
     PrimText = 6,
+    PrimNotchSegment = 7,  // a segment from a point on the outline into the piece
+    PrimNotchMark = 12,    // a point on the outline with a size and an angle
     PrimCurve = 15,        // IGES curve polyline
     PrimMarkerStart = 16,  // argument only: a point marker of value 0.0015
     PrimMarkerEnd = 17,    // argument only: a point marker of value 0.0025
@@ -132,6 +134,11 @@ struct ImportStore {
     std::vector<double> workX, workY, scratchA, scratchB;
     bool workBuffersReady = false;
     std::vector<std::unique_ptr<ImportPrimitive>> primitives;  // in reading order
+    // The primitives recognition may still take, in reading order: made at its first walk,
+    // joined by every primitive added afterwards, dropped when their marks are reset.
+    std::vector<ImportPrimitive*> freeForRecognition;
+    size_t freeForRecognitionSeen = 0;  // primitives of the list above that it has looked at
+    bool freeForRecognitionMade = false;
     std::vector<std::string> sizeNames, pieceNames, gradingMatrix;
     ImportContour* frameContour = nullptr;
     ImportContour* currentContour = nullptr;

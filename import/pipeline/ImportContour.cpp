@@ -47,6 +47,18 @@ void AppendSegment(const ImportContext& ctx, const ImportContourPoint& p, const 
     }
 }
 
+void SetWorkBox(ImportStore& s)
+{
+    if (s.workX.empty())
+        return;
+    const auto [xl, xh] = std::minmax_element(s.workX.begin(), s.workX.end());
+    const auto [yl, yh] = std::minmax_element(s.workY.begin(), s.workY.end());
+    s.workBox[0] = *xl;
+    s.workBox[1] = *yl;
+    s.workBox[2] = *xh;
+    s.workBox[3] = *yh;
+}
+
 }  // namespace
 
 bool ArcCenter(double a, double x1, double y1, double x2, double y2, double* cx, double* cy)
@@ -82,15 +94,66 @@ int ImportContour::Flatten(ImportContext& ctx) const
     for (int i = 0; i < n; ++i)
         AppendSegment(ctx, points[i], points[(i + 1) % n], s.workX, s.workY);
     s.workOpen = 0;
-    if (!s.workX.empty()) {
-        const auto [xl, xh] = std::minmax_element(s.workX.begin(), s.workX.end());
-        const auto [yl, yh] = std::minmax_element(s.workY.begin(), s.workY.end());
-        s.workBox[0] = *xl;
-        s.workBox[1] = *yl;
-        s.workBox[2] = *xh;
-        s.workBox[3] = *yh;
-    }
+    SetWorkBox(s);
     return static_cast<int>(s.workX.size());
+}
+
+int FlattenItem(const RecognitionItem& item, ImportContext& ctx, int leaveOut)
+{
+    ImportStore& s = *ctx.store;
+    switch (item.kind) {
+    case ItemLine:
+        s.workX.assign({item.x1, item.x2});
+        s.workY.assign({item.y1, item.y2});
+        s.workOpen = 0;
+        SetWorkBox(s);
+        return 2;
+    case ItemCircle: {
+        const double r = item.size;
+        if (!(std::fabs(r) > 3 * ctx.tolerance))
+            return 0;
+        const int n = std::min(2497, static_cast<int>(Pi / std::acos(1 - ctx.tolerance / std::fabs(r)) + 1));
+        s.workX.resize(n);
+        s.workY.resize(n);
+        for (int k = 0; k < n; ++k) {
+            s.workX[k] = item.x1 + r * std::cos(k * 2 * Pi / n);
+            s.workY[k] = item.y1 + r * std::sin(k * 2 * Pi / n);
+        }
+        s.workOpen = 0;
+        s.workBox[0] = item.x1 - std::fabs(r);
+        s.workBox[1] = item.y1 - std::fabs(r);
+        s.workBox[2] = item.x1 + std::fabs(r);
+        s.workBox[3] = item.y1 + std::fabs(r);
+        return n;
+    }
+    case ItemPolylineRef: {
+        const ImportPrimitive* p = item.source;
+        if (!p)
+            return 0;
+        const bool open = ManhattanDistance(p->x1, p->y1, p->x2, p->y2) > 0.001;
+        s.workOpen = open ? 1 : 0;
+        s.workX.clear();
+        s.workY.clear();
+        const int m = static_cast<int>(p->segments.size());
+        for (int j = 0; j < m; ++j) {
+            const ImportPrimitive& seg = *p->segments[j];
+            if (j == leaveOut)
+                continue;
+            ImportContourPoint a, b;
+            a.x = seg.x1;
+            a.y = seg.y1;
+            a.radius = (open && j == m - 1) || j + 1 == leaveOut ? 0 : -seg.arcValue;
+            b.x = seg.x2;
+            b.y = seg.y2;
+            AppendSegment(ctx, a, b, s.workX, s.workY);
+        }
+        s.workX.push_back(p->x2);
+        s.workY.push_back(p->y2);
+        SetWorkBox(s);
+        return static_cast<int>(s.workX.size());
+    }
+    default: return 0;
+    }
 }
 
 double ImportContour::Area(ImportContext& ctx) const

@@ -104,6 +104,17 @@ public:
     // 1 when the whole contour is one circle, with its centre and radius.
     int IsCircle(double* cx, double* cy, double* radius) const;
 
+    // A new feature at the end of the contour's feature list (valid until the next append).
+    ImportFeature* AppendFeature();
+    // Collects the free primitives that belong to this piece outline into the store's item
+    // table and runs the recognition passes over them; *table gets the table (null when no
+    // item remained).
+    void RecognizePieceItems(ImportContext& ctx, RecognitionItem** table);
+    // Notches marked next to this contour by free primitives, and notches cut into its own
+    // points (taken out of them); with `restoreFlag` the work polygon of `restore` is made
+    // again at the end.
+    void FindOutlineNotches(ImportContext& ctx, const ImportContour* restore, int restoreFlag);
+
     // Writes the contour as one piece of the design stream, with its inner contours.
     void WritePiece(ImportContext& ctx, double scale, FILE* out);
     // Writes an inner contour as an element record of the piece being written.

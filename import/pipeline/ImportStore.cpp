@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 
+#include "import/pipeline/DictionaryText.h"
 #include "import/pipeline/ImportContour.h"
 #include "import/pipeline/ImportProgress.h"
 
@@ -156,12 +157,23 @@ int AddPrimitive(ImportContext& ctx, int kind, double x1, double y1, double x2, 
         p->x1 -= std::sin(a) * arcValue;
         p->y1 += std::cos(a) * arcValue;
         p->text = std::move(owned);
-        // The dictionary classification of texts belongs to the recognition stages.
+        if (code != 15 && !(ctx.runFlags & 4u)) {
+            // Only a Quantity or Orientation text gets a number in place of its insertion point.
+            uint32_t flags = 0;
+            double value = p->cy;
+            ClassifyImportText(ctx, p->text, &flags, &value);
+            p->attribute = static_cast<int>(flags);
+            p->cy = value;
+        }
     }
     const bool ruleText = IsAamaRuleText(ctx, kind, text, code, false);
     const double tx = p->cx, ty = p->cy;
     try {
         s.primitives.push_back(std::move(p));
+        if (s.freeForRecognitionMade && s.freeForRecognitionSeen + 1 == s.primitives.size()) {
+            s.freeForRecognition.push_back(s.primitives.back().get());
+            s.freeForRecognitionSeen = s.primitives.size();
+        }
     } catch (const std::bad_alloc&) {
         FailImport(ctx, "out of memory while reading primitives");
         return 0;
@@ -295,8 +307,9 @@ int AddJoinedSegment(ImportContext& ctx, int kind, double x1, double y1, double 
 void AddCircle(ImportContext& ctx, double cx, double cy, double radius, int layer, int code, int pen)
 {
     if (radius < ctx.minCircleRadius) {
-        AddPrimitive(ctx, PrimCircle, cx + radius, cy, cx + radius, cy, radius, cx, cy, 0, 360, layer,
-                     nullptr, code, 0, pen, 0);
+        // The point a small circle becomes lies at its centre.
+        AddPrimitive(ctx, PrimCircle, cx, cy, cx + radius, cy, radius, cx, cy, 0, 360, layer, nullptr, code,
+                     0, pen, 0);
         return;
     }
     ClearJoinedPolyline(ctx);
@@ -352,6 +365,8 @@ void FreePrimitives(ImportContext& ctx)
     s.currentJoined = nullptr;
     s.chainCursor = 0;
     s.chainSetAside.clear();
+    s.freeForRecognition.clear();
+    s.freeForRecognitionMade = false;
     for (const auto& c : s.contours)
         c->taken.clear();
     s.primitives.clear();
@@ -359,6 +374,7 @@ void FreePrimitives(ImportContext& ctx)
 
 void ResetUsedMarks(ImportContext& ctx, int keepTaken)
 {
+    ctx.store->freeForRecognitionMade = false;
     for (const auto& p : ctx.store->primitives) {
         const bool chainKind = p->IsLineLike() || p->IsPolyline();
         if (!keepTaken)

@@ -91,6 +91,7 @@ void MakeOutlineOrder(ImportContext& ctx, bool mostPoints)
 void MarkHoleCandidates(ImportContext& ctx)
 {
     const auto index = MakeMinXIndex(*ctx.store);
+    const std::vector<ImportPrimitive*> free = FreePrimitivesInOrder(ctx);
     for (const auto& up : ctx.store->contours) {
         ImportContour& p = *up;
         if (p.used || !OutlineCode(p.entityCode))
@@ -108,8 +109,18 @@ void MarkHoleCandidates(ImportContext& ctx)
         }
         if (p.area < ctx.minHoleArea)
             p.rejected = 1;
-        // A hole that encloses a free primitive is told apart by the placement tests of the
-        // recognition stages.
+        // A hole that holds a free primitive of its layer is a piece of its own, not a hole.
+        if (!p.rejected) {
+            const int n = p.Flatten(ctx);
+            for (ImportPrimitive* prim : free) {
+                if (prim->used || !(ctx.layersMerged || prim->layer == p.layer))
+                    continue;
+                if (ClassifyPrimitive(ctx, p, *prim, n, 0, nullptr)) {
+                    p.rejected = 1;
+                    break;
+                }
+            }
+        }
     }
 }
 
@@ -158,6 +169,7 @@ int PickAndWriteNextPiece(ImportContext& ctx, double scale, int /*format*/, FILE
             if (qualifies) {
                 h.entityCode = ItemCode(ctx, h, *q);
                 s.innerItems.push_back(&h);
+                h.FindOutlineNotches(ctx, q, 0);
                 ++ctx.innerItemCount;
                 MarkContourPrimitives(ctx, &h);
                 h.used = 1;
@@ -167,9 +179,10 @@ int PickAndWriteNextPiece(ImportContext& ctx, double scale, int /*format*/, FILE
     }
     q->innerCount = static_cast<int>(s.innerItems.size());
     s.lastOutlineLayer = q->layer;
-    // The recognition of the piece's items belongs to the recognition stages.
+    RecognitionItem* table = nullptr;
+    q->RecognizePieceItems(ctx, &table);
     q->WritePiece(ctx, scale, out);
-    s.itemCount = 0;
+    DeleteRecognitionItems(ctx);
     ctx.piecesWritten = 1;
     return ctx.multiPiece;
 }

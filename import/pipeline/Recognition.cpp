@@ -33,3 +33,19 @@ void DeleteRecognitionItems(ImportContext& ctx)
     s.items.shrink_to_fit();
     s.itemCount = 0;
 }
+
+const std::vector<ImportPrimitive*>& FreePrimitivesInOrder(ImportContext& ctx)
+{
+    ImportStore& s = *ctx.store;
+    std::vector<ImportPrimitive*>& list = s.freeForRecognition;
+    // A primitive put into the store by other ways than AddPrimitive makes the list anew.
+    if (!s.freeForRecognitionMade || s.freeForRecognitionSeen != s.primitives.size()) {
+        list.clear();
+        for (const auto& p : s.primitives)
+            list.push_back(p.get());
+        s.freeForRecognitionSeen = s.primitives.size();
+        s.freeForRecognitionMade = true;
+    }
+    std::erase_if(list, [](const ImportPrimitive* p) { return p->used != 0; });
+    return list;
+}

@@ -4,9 +4,11 @@
 // The item table of the piece being recognised lives in the store (ImportStore::items); it is
 // rebuilt for every piece.
 
+#include <string>
 #include <vector>
 
 #include "import/pipeline/ImportContext.h"
+#include "import/pipeline/ImportGeometry.h"
 
 class ImportContour;
 
@@ -55,6 +57,10 @@ struct ImportFeature : RecognitionItem {};
 // passes add only while one more still stays below it).
 constexpr int MaxRecognitionItems = 1000;
 
+// The item table keeps this much room while a piece is recognised, so pointers to its items
+// stay valid while items are appended.
+constexpr int RecognitionTableRoom = MaxRecognitionItems + 1;
+
 // Resets an item to a new one: no features, not on the outline, pen -1, the rest 0.
 void InitRecognitionItem(RecognitionItem& item);
 // Removes item i of the store's table: later items move down keeping their order; the store's
@@ -64,6 +70,71 @@ void RemoveRecognitionItem(ImportContext& ctx, int i);
 RecognitionItem* AppendRecognitionItem(ImportContext& ctx);
 // Destroys the store's item table (with every feature list) and sets the item count to 0.
 void DeleteRecognitionItems(ImportContext& ctx);
+
+// The store's primitives not marked used, in reading order. Used marks only grow while pieces
+// are recognised, so the list shrinks as they are taken; it is valid until the next primitive
+// is added, and a walk over it checks each mark again.
+const std::vector<ImportPrimitive*>& FreePrimitivesInOrder(ImportContext& ctx);
+
+// Flattens an item into the work polygon: a line (2 points), a circle of radius above 3T, a
+// polyline reference (open when its ends differ); `leaveOut` a vertex to leave out (-1 none).
+// The number of work points; 0 for other kinds.
+int FlattenItem(const RecognitionItem& item, ImportContext& ctx, int leaveOut);
+
+// Placement of a free primitive against the outline (or item) flattened last into the work
+// polygon of n points. Codes: 0 not this outline's; 1 inside (notch segments: the start lies on
+// the outline, 2 the end); points on edge k: k + 2; notch marks on edge k: k + 1 with the inside
+// on the left, -(k + 1) on the right, 4n + k + 1 neither; 4n + 1 touching or crossing. `strict`
+// asks for 0 in place of most crossing codes.
+
+// Dictionary texts near an outline but inside no other outline, set aside by the text test.
+struct CandidateTexts {
+    int capacity = 0;
+    std::vector<ImportPrimitive*> texts;
+};
+constexpr int CandidateTextRoom = 30;
+
+int ClassifyPrimitive(ImportContext& ctx, const ImportContour& outline, ImportPrimitive& p, int n, int strict,
+                      CandidateTexts* candidates);
+int TestLine(ImportContext& ctx, const ImportContour& outline, ImportPrimitive& p, int n, int strict);
+int TestArc(ImportContext& ctx, const ImportContour& outline, ImportPrimitive& p, int n, int strict);
+int TestCircle(ImportContext& ctx, const ImportContour& outline, ImportPrimitive& p, int n, int strict);
+int TestPolyline(ImportContext& ctx, const ImportContour& outline, ImportPrimitive& p, int n, int strict);
+int TestPoint(ImportContext& ctx, const ImportContour& outline, ImportPrimitive& p, int n, int strict);
+int TestText(ImportContext& ctx, const ImportContour& outline, ImportPrimitive& p, int n, int strict,
+             CandidateTexts* candidates);
+int TestNotchSegment(ImportContext& ctx, const ImportContour& outline, ImportPrimitive& p, int n, int strict);
+int TestNotchPoint(ImportContext& ctx, const ImportContour& outline, ImportPrimitive& p, int n, int strict);
+// The item forms, against an item flattened with FlattenItem: an open polyline reference has
+// no closing edge.
+int ItemTestPoint(ImportContext& ctx, const RecognitionItem& item, ImportPrimitive& p, int n, int strict);
+int ItemTestNotchSegment(ImportContext& ctx, const RecognitionItem& item, ImportPrimitive& p, int n,
+                         int strict);
+int ItemTestNotchPoint(ImportContext& ctx, const RecognitionItem& item, ImportPrimitive& p, int n,
+                       int strict);
+
+// Features from primitives: for a placement code c other than 0 the primitive becomes a
+// feature of the outline or item (marked used, its layer and pen set, the context's feature
+// count raised); null for c = 0. The pointer stays valid until the next feature is appended to
+// the same list.
+ImportFeature* AttachContourFeature(ImportContext& ctx, ImportContour& outline, ImportPrimitive& p, int n,
+                                    int c);
+ImportFeature* AttachItemFeature(ImportContext& ctx, RecognitionItem& item, ImportPrimitive& p, int n, int c);
+// A new feature at the end of an item's feature list.
+ImportFeature* AppendItemFeature(RecognitionItem& item);
+
+// Collection: a primitive placed with code c becomes the next item of the store's table (it is
+// marked used even when the table is full). bestIndex and bestScore follow the best piece-name
+// candidate among the free texts (both -1 at the start).
+void AddRecognitionItem(ImportContext& ctx, ImportContour& outline, ImportPrimitive& p, int n, int c,
+                        int* bestIndex, int* bestScore);
+// A text: its dictionary bits are taken into the outline; 1 when it fills `item` as a free text.
+int ItemFromText(ImportContext& ctx, ImportContour& outline, ImportPrimitive& p, RecognitionItem& item,
+                 int* bestIndex, int* bestScore);
+// The text of a text item (empty for other items).
+const std::string& TextOfItem(const RecognitionItem& item);
+// Size name, piece name, piece code and annotation from the free texts of the table.
+void SelectPieceTexts(ImportContext& ctx, ImportContour& outline);
 
 // The recognition passes over the store's item table and the outline's points, in the order
 // the recognition driver (ImportContour::RecognizePieceItems) runs them. R is the piece's notch

@@ -76,6 +76,11 @@ public:
         m_e << "0\nCIRCLE\n8\n0\n10\n" << cx << "\n20\n" << cy << "\n40\n" << r << "\n";
         return *this;
     }
+    Dxf& Point(double x, double y)
+    {
+        m_e << "0\nPOINT\n8\n0\n10\n" << x << "\n20\n" << y << "\n";
+        return *this;
+    }
     Dxf& Text(double x, double y, const char* text)
     {
         m_e << "0\nTEXT\n8\n0\n10\n" << x << "\n20\n" << y << "\n40\n1\n1\n" << text << "\n";
@@ -105,17 +110,21 @@ inline Dxf TwoPiecesInAFrame()
 
 // One piece as the import wrote it.
 struct StreamPiece {
-    std::string name;
+    std::string name, pieceCode, annotation, material;
     int sizeIndex = -100;
+    int elementCount = -1;  // the count of the inner section (tag 12)
     int quantity = 0;
     std::vector<std::pair<double, double>> points;
     std::vector<int> gradePoint;  // per point: tag 5 seen
     std::vector<double> radius;   // per point: tag 2, 0 without
     struct Element {
-        int type = 0, code = 0, layer = 0, closed = 0;
-        double first[2] = {0, 0}, second[2] = {0, 0}, size = 0;
+        int type = 0, code = -1, layer = 0, closed = 0;
+        double first[2] = {0, 0}, second[2] = {0, 0}, size = 0, diameter = 0, width = 0, length = 0;
+        std::string text;
         std::vector<std::pair<double, double>> points;
         std::vector<double> radius;
+        std::vector<int> flags;
+        std::vector<Element> features;  // the sub-records after '%'
     };
     std::vector<Element> elements;
 };
@@ -198,6 +207,55 @@ private:
             t.push_back(static_cast<char>(c));
         return t;
     }
+    // One element record after its tag 13, through its tag 0.
+    bool Element(StreamPiece::Element& e)
+    {
+        for (int t = Byte(); t != 0; t = Byte()) {
+            if (bad)
+                return false;
+            switch (t) {
+            case 1:
+                e.type = Int();
+                if (e.type == 9 || e.type == 74) {
+                    const int n = Int();
+                    e.closed = Int();
+                    for (int i = 0; i < n && !bad; ++i) {
+                        const float x = Real(), y = Real();
+                        e.flags.push_back(Int());
+                        e.radius.push_back(Real());
+                        e.points.emplace_back(x, y);
+                        if (e.type == 74 && (Byte() != 'K' || Int() != 0))
+                            return false;
+                    }
+                }
+                break;
+            case 2:
+            case 3: {
+                double* at = t == 2 ? e.first : e.second;
+                at[0] = Real();
+                at[1] = Real();
+                break;
+            }
+            case 4: e.text = Text(); break;
+            case 7: e.width = Real(); break;
+            case 8: e.size = Real(); break;
+            case 10: e.length = Real(); break;
+            case 20: e.diameter = Real(); break;
+            case 6: e.code = Int(); break;
+            case 15: e.layer = Int(); break;
+            case '%':
+                for (int u = Byte(); u != 0; u = Byte()) {
+                    StreamPiece::Element f;
+                    if (u != 13 || bad || !Element(f))
+                        return false;
+                    e.features.push_back(f);
+                }
+                break;
+            default: return false;
+            }
+        }
+        return !bad;
+    }
     bool Piece(StreamPiece& p)
     {
         for (;;) {
@@ -213,14 +271,14 @@ private:
             case 'F':
             case 'R':
             case 23:
-            case '>':
-            case 12: Int(); break;
+            case '>': Int(); break;
+            case 12: p.elementCount = Int(); break;
             case 4: p.quantity = Int(); break;
             case 3: p.sizeIndex = Int(); break;
-            case 'B':
-            case 'D':
-            case 26:
-            case 25: Text(); break;
+            case 'D': Text(); break;
+            case 'B': p.material = Text(); break;
+            case 26: p.pieceCode = Text(); break;
+            case 25: p.annotation = Text(); break;
             case 2: p.name = Text(); break;
             case 'A':
                 for (int i = 0; i < 4; ++i)
@@ -250,37 +308,8 @@ private:
             }
             case 13: {
                 StreamPiece::Element e;
-                for (int t = Byte(); t != 0; t = Byte()) {
-                    if (bad)
-                        return false;
-                    if (t == 1) {
-                        e.type = Int();
-                        if (e.type == 9) {
-                            const int n = Int();
-                            e.closed = Int();
-                            for (int i = 0; i < n; ++i) {
-                                const float x = Real(), y = Real();
-                                Int();
-                                e.radius.push_back(Real());
-                                e.points.emplace_back(x, y);
-                            }
-                        }
-                    } else if (t == 2 || t == 3) {
-                        double* at = t == 2 ? e.first : e.second;
-                        at[0] = Real();
-                        at[1] = Real();
-                    } else if (t == 8) {
-                        e.size = Real();
-                    } else if (t == 10) {
-                        Real();
-                    } else if (t == 6) {
-                        e.code = Int();
-                    } else if (t == 15) {
-                        e.layer = Int();
-                    } else {
-                        return false;
-                    }
-                }
+                if (!Element(e))
+                    return false;
                 p.elements.push_back(e);
                 break;
             }

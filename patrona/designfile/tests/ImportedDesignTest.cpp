@@ -1,6 +1,7 @@
 // The design stream of the CAD import, opened by the design reader.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -77,6 +78,38 @@ TEST_F(ImportedDesign, ACircularHoleOpensAsOneInternalElementOfItsPiece)
     for (Cspecial_list* s = Piece(0).GetFirstSpecial(); s; s = s->GetNextSpecial())
         ++specials;
     EXPECT_EQ(specials, 1);
+}
+
+TEST_F(ImportedDesign, RecognisedItemsOpenAsTheSpecialsOfTheirPiece)
+{
+    // A pentagon with an internal line, a drill mark, a text, a round hole and a named piece.
+    importtest::Dxf d;
+    d.Line(0, 0, 60, 0)
+        .Line(60, 0, 60, 40)
+        .Line(60, 40, 30, 50)
+        .Line(30, 50, 0, 40)
+        .Line(0, 40, 0, 0)
+        .Line(5, 5, 25, 5)
+        .Circle(10, 20, 0.1)
+        .Circle(40, 30, 3)
+        .Text(5, 30, "grain")
+        .Text(20, 20, "Piece Name: FRONT");
+    env.Write("drawing.dxf", d.Str());
+    ImportContext ctx;
+    ctx.callerKind = 3;
+    const std::string out = env.Path("drawing.dsn");
+    ASSERT_EQ(switch_read(1.0, ImportFormatDxf, env.Path("drawing.dxf").c_str(), out.c_str(), &ctx), 1)
+        << ctx.failure;
+    ASSERT_EQ(OpenDesignFile(out), DesignReadOk);
+    ASSERT_EQ(Design().PieceArray->GetCount(1), 1);
+    Celement& piece = Piece(0);
+    EXPECT_EQ(piece.GetName(), "FRONT");
+    std::vector<int> kinds;
+    for (Cspecial_list* s = piece.GetFirstSpecial(); s; s = s->GetNextSpecial())
+        kinds.push_back(s->GetSpecialKind());
+    std::sort(kinds.begin(), kinds.end());
+    EXPECT_EQ(kinds,
+              (std::vector<int>{SpecialKindButton, SpecialKindLine, SpecialKindText, SpecialKindCircle}));
 }
 
 }  // namespace

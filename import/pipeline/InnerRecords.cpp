@@ -1,0 +1,506 @@
+// The inner section of a piece in the design stream: one element record for every
+// recognition item left in the store's table, then one for every inner contour, with the
+// notches hung on them as sub-records.
+#include <cmath>
+#include <memory>
+
+#include "import/pipeline/DesignStreamWriter.h"
+#include "import/pipeline/ImportContour.h"
+#include "import/pipeline/ImportEntry.h"
+#include "platform/paths.h"
+#include "platform/profile.h"
+
+namespace {
+
+constexpr double Pi = 3.141592653589793;
+constexpr int MaxWrittenSegments = 990;
+
+// The GERBER stop code of stripe and stop marks, from OpStop and StripeAdjust.
+struct StopCode {
+    int opStop = 0, stripeAdjust = 0, code = 90;
+};
+
+StopCode ReadStopCode()
+{
+    const std::string file = platform::SettingsFilePath(ImportSettingsFile);
+    StopCode s;
+    s.opStop = platform::GetProfileInt(file, "Import", "OpStop", 0);
+    s.stripeAdjust = platform::GetProfileInt(file, "Import", "StripeAdjust", 0);
+    if (s.stripeAdjust < 0 || s.stripeAdjust > 9)
+        s.stripeAdjust = 0;
+    int base = 90;
+    switch (s.opStop) {
+    case 1: base = 190; break;
+    case 2: base = 290; break;
+    case -1: base = 390; break;
+    case -2: base = 490; break;
+    default: break;
+    }
+    s.code = s.stripeAdjust + base;
+    return s;
+}
+
+bool IsNotchKind(int kind) { return kind >= ItemTNotch && kind <= ItemBoxNotch; }
+
+bool WithNotchOffset(int kind) { return kind == ItemVNotch || kind == ItemUNotch || kind == ItemBoxNotch; }
+
+int LayerValue(int layer) { return layer < 0 ? ~layer : layer; }
+
+int PenRule(int pen, int outlinePen) { return pen < -1 || pen == outlinePen ? 0 : 10; }
+
+int TensDigit(int code) { return (std::abs(code) / 10) % 10; }
+
+bool Aama(const ImportContext& ctx) { return ctx.store->format == ImportFormatAama; }
+bool Gerber(const ImportContext& ctx) { return ctx.store->format == ImportFormatGerber; }
+bool Hpgl(const ImportContext& ctx) { return ctx.store->format == ImportFormatHpgl; }
+
+// A type-74 point has a rule link after its byte 'K'; none is known here (length 0).
+void NoRuleLink(StreamBytes& b)
+{
+    b.Tag('K');
+    b.Int(0);
+}
+
+bool WritesRuleLinks(const ImportContext& ctx) { return Aama(ctx) && !ctx.detectPass; }
+
+// The code of a notch (item or feature) of the given layer, pen and written length L.
+int NotchCode(const ImportContext& ctx, const RecognitionItem& f, double length, const StopCode& stop,
+              int outlinePen)
+{
+    int code = 0;
+    if (f.kind == ItemNotchPoint && Hpgl(ctx))
+        code = 10040;
+    else if (f.kind == ItemNotchPoint && (!Gerber(ctx) || length < 0.001))
+        code = 40;
+    else if (f.kind == ItemNotchPoint)
+        code = f.layer == 9 ? stop.code : f.layer * 10;
+    else if (Aama(ctx) && f.kind == ItemVNotch)
+        code = 0;
+    else if (Aama(ctx) && f.kind == ItemSlitNotch)
+        code = 40;
+    else if (Gerber(ctx))
+        code = (LayerValue(f.layer) & 1) ? 10 : 0;
+    else
+        code = PenRule(f.pen, outlinePen);
+    if (!Aama(ctx) && WithNotchOffset(f.kind))
+        code += f.onOutline ? 20000 : 10000;
+    return code;
+}
+
+double NotchLength(const RecognitionItem& f, double scale)
+{
+    return scale * std::hypot(f.x2 - f.x1, f.y2 - f.y1);
+}
+
+int NotchType(const ImportContext& ctx, const RecognitionItem& f)
+{
+    if (f.kind == ItemNotchPoint)
+        return Hpgl(ctx) && f.size > 0.001 ? 11 : 12;
+    return f.kind;
+}
+
+void FeatureRecord(const ImportContext& ctx, const ImportFeature& f, double scale, const StopCode& stop,
+                   int outlinePen, int parentCut, StreamBytes& b)
+{
+    b.Tag(13);
+    b.Tag(1);
+    b.Int(NotchType(ctx, f));
+    b.Tag(2);
+    b.Real(f.x1 * scale);
+    b.Real(f.y1 * scale);
+    b.Tag(3);
+    b.Real(f.x2 * scale);
+    b.Real(f.y2 * scale);
+    b.Tag(8);
+    b.Real(0);
+    const double length = NotchLength(f, scale);
+    b.Tag(10);
+    b.Real(length > 0.001 ? length : ctx.notchSize * scale);
+    int code = NotchCode(ctx, f, length, stop, outlinePen);
+    if (!parentCut && TensDigit(code) == 0)
+        code += 10;
+    b.Tag(6);
+    b.Int(code);
+    b.Tag(7);
+    b.Real(f.size * scale > 0.001 ? f.size * scale : ctx.notchWidth * scale);
+    b.Tag(15);
+    b.Int(StreamLayerNumber(ctx, f.layer, f.pen));
+    b.Tag(0);
+}
+
+void FeatureList(const ImportContext& ctx, const std::vector<ImportFeature>& features, double scale,
+                 const StopCode& stop, int outlinePen, int parentCut, StreamBytes& b)
+{
+    if (features.empty())
+        return;
+    b.Tag('%');
+    for (const ImportFeature& f : features)
+        FeatureRecord(ctx, f, scale, stop, outlinePen, parentCut, b);
+    b.Tag(0);
+}
+
+// A polyline's vertices as a contour (radii in the contour's sign), the end point added when it
+// is open, so that the turn angles of its inner vertices come out as for a contour.
+ImportContour PolylineAsPoints(const ImportPrimitive& p, bool open)
+{
+    ImportContour c;
+    for (const auto& seg : p.segments) {
+        ImportContourPoint q;
+        q.x = seg->x1;
+        q.y = seg->y1;
+        q.radius = -seg->arcValue;
+        q.flags = seg->startFlags;
+        c.points.push_back(q);
+    }
+    if (open && !p.segments.empty()) {
+        ImportContourPoint q;
+        q.x = p.segments.back()->x2;
+        q.y = p.segments.back()->y2;
+        c.points.push_back(q);
+    }
+    c.pointCount = static_cast<int>(c.points.size());
+    return c;
+}
+
+int GradeValue(const ImportContext& ctx, const ImportContour& c, int i)
+{
+    if (i == 0)
+        return 0;
+    if (Aama(ctx) && ctx.store->aamaMarkedPoints)
+        return (c.points[i].flags & 1) ? 0 : 2;
+    return PointTurnAngle(c, i) >= ctx.maxGradeAngle ? 2 : 0;
+}
+
+int LayerRule(const ImportContext& ctx, const RecognitionItem& item, int outlinePen)
+{
+    if (Aama(ctx))
+        return item.layer;
+    if (Gerber(ctx))
+        return (LayerValue(item.layer) & 1) ? 10 : 0;
+    return PenRule(item.pen, outlinePen);
+}
+
+// The point list of a polyline item; the code of its tag 6 (closed: none, and -1 returned).
+int PolylinePoints(const ImportContext& ctx, const RecognitionItem& item, double scale, int type,
+                   int outlinePen, StreamBytes& b)
+{
+    const ImportPrimitive& p = *item.source;
+    const int n = static_cast<int>(p.segments.size());
+    const bool open = p.segmentCount >= 0;
+    const ImportContour c = PolylineAsPoints(p, open);
+    // Which vertices are written: all, or (a polyline too long to split) the 990 that turn most.
+    std::vector<int> keep;
+    int remaining = n;
+    for (int i = 0; i < n; ++i) {
+        if (n > MaxWrittenSegments) {
+            const bool flat = i > 0 && PointTurnAngle(c, i) > Pi - ctx.splineAngle;
+            if ((flat && remaining > MaxWrittenSegments) ||
+                static_cast<int>(keep.size()) >= MaxWrittenSegments) {
+                --remaining;
+                continue;
+            }
+        }
+        keep.push_back(i);
+    }
+    const int written = static_cast<int>(keep.size());
+    b.Int(open ? written + 1 : written);
+    b.Int(open ? 0 : 1);
+    for (int i : keep) {
+        const ImportPrimitive& seg = *p.segments[i];
+        const double r = std::fabs(seg.arcValue);
+        const int curve = n <= MaxWrittenSegments && r > 0.001 && r < 0.003;
+        b.Real(seg.x1 * scale);
+        b.Real(seg.y1 * scale);
+        b.Int(curve + GradeValue(ctx, c, i));
+        b.Real(-seg.arcValue * scale);
+        if (type == 74)
+            NoRuleLink(b);
+    }
+    if (!open || n == 0)
+        return -1;
+    b.Real(p.segments.back()->x2 * scale);
+    b.Real(p.segments.back()->y2 * scale);
+    b.Int(0);
+    b.Real(0);
+    if (type == 74)
+        NoRuleLink(b);
+    const int code = LayerRule(ctx, item, outlinePen);
+    b.Tag(6);
+    b.Int(code);
+    return code;
+}
+
+bool SmallCircle(const ImportContext& ctx, const RecognitionItem& item, double scale)
+{
+    return item.kind == ItemCircle && (item.layer == 20 || item.size * scale < ctx.minCircleRadius);
+}
+
+int ItemType(const ImportContext& ctx, const RecognitionItem& item, double scale)
+{
+    if (item.kind == ItemPoint || SmallCircle(ctx, item, scale))
+        return 1;
+    if (item.kind == ItemNotchPoint)
+        return NotchType(ctx, item);
+    if (item.kind == ItemPolylineRef && WritesRuleLinks(ctx))
+        return 74;
+    return item.kind;
+}
+
+int ItemCode(const ImportContext& ctx, const RecognitionItem& item, double scale, const StopCode& stop,
+             int outlinePen)
+{
+    if (Aama(ctx))
+        return item.layer;
+    const int whole = static_cast<int>(item.size);
+    if (Gerber(ctx) && item.kind == ItemPoint && whole == 90)
+        return stop.code;
+    if (Gerber(ctx) && item.kind == ItemPoint && whole >= 20 && whole <= 39)
+        return whole;
+    if (item.kind == ItemPoint || (item.kind == ItemCircle && item.size * scale < ctx.minCircleRadius))
+        return 20;
+    if (Gerber(ctx))
+        return (LayerValue(item.layer) & 1) ? 10 : 0;
+    return PenRule(item.pen, outlinePen);
+}
+
+double SizeValue(const ImportContext& ctx, const RecognitionItem& item, double scale, int type,
+                 const StopCode& stop)
+{
+    if (item.kind == ItemPoint) {
+        if (Aama(ctx))
+            return item.layer;
+        if (Gerber(ctx))
+            return static_cast<int>(item.size) == 90 ? stop.code : item.size;
+        return 20.0;
+    }
+    if (type == 1)
+        return Aama(ctx) ? item.layer : 20.0;
+    if (item.kind == ItemCircle || item.kind == ItemArc || item.kind == ItemText)
+        return item.size * scale;
+    return 0;
+}
+
+void ItemRecord(const ImportContext& ctx, const RecognitionItem& item, double scale, const StopCode& stop,
+                int outlinePen, StreamBytes& b)
+{
+    const int type = ItemType(ctx, item, scale);
+    b.Tag(13);
+    b.Tag(1);
+    b.Int(type);
+    if (item.kind == ItemPoint) {
+        b.Tag(20);
+        b.Real(item.x2 * scale * 2);
+    } else if (type == 1) {
+        b.Tag(20);
+        b.Real(item.size * scale * 2);
+    }
+    int polylineCode = 0;
+    if (item.kind == ItemPolylineRef && item.source) {
+        polylineCode = PolylinePoints(ctx, item, scale, type, outlinePen, b);
+        if (polylineCode < 0)
+            polylineCode = 0;
+    } else if (item.kind == ItemPolylineRef) {
+        b.Tag(6);
+        b.Int(LayerRule(ctx, item, outlinePen));
+    } else {
+        b.Tag(2);
+        b.Real(item.x1 * scale);
+        b.Real(item.y1 * scale);
+        b.Tag(3);
+        if (item.kind == ItemArc || item.kind == ItemText) {
+            b.Real(item.x2 * Pi / 180);
+            b.Real(item.y2 * Pi / 180);
+        } else if (item.kind == ItemPoint) {
+            b.Real(item.x2 * scale * 2);
+            b.Real(item.x2 * scale * 2);
+        } else {
+            b.Real(item.x2 * scale);
+            b.Real(item.y2 * scale);
+        }
+        b.Tag(8);
+        b.Real(SizeValue(ctx, item, scale, type, stop));
+    }
+    if (item.kind == ItemText) {
+        b.Tag(4);
+        b.Text(TextOfItem(item));
+    }
+    const double length = NotchLength(item, scale);
+    b.Tag(10);
+    if (IsNotchKind(item.kind))
+        b.Real(length > 0.001 ? length : ctx.notchSize * scale);
+    else
+        b.Real(ctx.buttonRadius * scale);
+    if (IsNotchKind(item.kind)) {
+        b.Tag(6);
+        b.Int(NotchCode(ctx, item, length, stop, outlinePen));
+        b.Tag(7);
+        b.Real(item.size * scale > 0.001 ? item.size * scale : ctx.notchWidth * scale);
+    } else if (item.kind != ItemPolylineRef) {
+        b.Tag(6);
+        b.Int(ItemCode(ctx, item, scale, stop, outlinePen));
+    }
+    b.Tag(15);
+    b.Int(StreamLayerNumber(ctx, item.layer, item.pen));
+    if (item.kind == ItemPolylineRef)
+        FeatureList(ctx, item.features, scale, stop, outlinePen, TensDigit(polylineCode) == 0, b);
+    b.Tag(0);
+}
+
+// Polylines of more than 990 segments are written in parts of 990: the rest of each goes into
+// a new primitive after it in the store's list, with an item of its own at the end of the table.
+void SplitLongPolylines(ImportContext& ctx)
+{
+    ImportStore& s = *ctx.store;
+    for (int i = 0; i < s.itemCount && s.itemCount < 999; ++i) {
+        RecognitionItem& item = s.items[i];
+        if (item.kind != ItemPolylineRef || !item.source ||
+            static_cast<int>(item.source->segments.size()) <= MaxWrittenSegments)
+            continue;
+        ImportPrimitive* p = item.source;
+        p->segmentCount = std::abs(p->segmentCount);
+        auto rest = std::make_unique<ImportPrimitive>();
+        rest->kind = p->kind;
+        rest->layer = p->layer;
+        rest->pen = p->pen;
+        rest->code = p->code;
+        rest->attribute = p->attribute;
+        rest->used = 1;
+        for (size_t k = MaxWrittenSegments; k < p->segments.size(); ++k)
+            rest->segments.push_back(std::move(p->segments[k]));
+        p->segments.resize(MaxWrittenSegments);
+        rest->x1 = rest->segments.front()->x1;
+        rest->y1 = rest->segments.front()->y1;
+        rest->x2 = p->x2;
+        rest->y2 = p->y2;
+        rest->segmentCount = p->segmentCount - MaxWrittenSegments;
+        p->segmentCount = MaxWrittenSegments;
+        p->x2 = p->segments.back()->x2;
+        p->y2 = p->segments.back()->y2;
+        RecognitionItem copy = item;
+        copy.features.clear();
+        copy.source = rest.get();
+        for (auto it = s.primitives.begin(); it != s.primitives.end(); ++it) {
+            if (it->get() == p) {
+                s.primitives.insert(it + 1, std::move(rest));
+                break;
+            }
+        }
+        RecognitionItem* slot = AppendRecognitionItem(ctx);
+        if (slot)
+            *slot = std::move(copy);
+    }
+}
+
+// The points of an inner contour's element.
+void ContourPointList(const ImportContext& ctx, const ImportContour& c, double scale, int type,
+                      StreamBytes& b)
+{
+    const int format = ctx.store->format;
+    const bool marked = Aama(ctx) && ctx.store->aamaMarkedPoints;
+    b.Int(c.pointCount);
+    b.Int(1);
+    for (int i = 0; i < c.pointCount; ++i) {
+        const ImportContourPoint& p = c.points[i];
+        const double r = std::fabs(p.radius);
+        const double j = PointTurnAngle(c, i);
+        const bool curveFormat = format == ImportFormatGerber || format == ImportFormatHpgl;
+        int flags = (r > StraightRadius && r < ArcRadius) || (curveFormat && Pi - j <= ctx.splineAngle);
+        if (i > 0)
+            flags += marked ? ((p.flags & 1) ? 0 : 2) : (j >= ctx.maxGradeAngle ? 2 : 0);
+        b.Real(p.x * scale);
+        b.Real(p.y * scale);
+        b.Int(flags);
+        b.Real(p.radius * scale);
+        if (type == 74)
+            NoRuleLink(b);
+    }
+}
+
+void ContourRecord(ImportContext& ctx, ImportContour& c, double scale, const StopCode& stop, int outlinePen,
+                   StreamBytes& b)
+{
+    const int code = c.entityCode == 10 && c.pen < -1 ? 0 : c.entityCode;
+    double cx = 0, cy = 0, r = 0;
+    const bool circle = c.IsCircle(&cx, &cy, &r);
+    if (Aama(ctx) && c.entityCode == 30 && circle) {
+        b.Tag(13);
+        b.Tag(1);
+        b.Int(1);
+        b.Tag(2);
+        b.Real(cx * scale);
+        b.Real(cy * scale);
+        b.Tag(3);
+        b.Real(2 * r * scale);
+        b.Real(2 * r * scale);
+        b.Tag(8);
+        b.Real(30);
+        b.Tag(6);
+        b.Int(30);
+        b.Tag(15);
+        b.Int(StreamLayerNumber(ctx, 30, -1));
+        b.Tag(20);
+        b.Real(2 * r * scale);
+        b.Tag(0);
+        return;
+    }
+    if (circle && c.features.empty()) {
+        b.Tag(13);
+        b.Tag(1);
+        b.Int(4);
+        b.Tag(2);
+        b.Real(cx * scale);
+        b.Real(cy * scale);
+        b.Tag(3);
+        b.Real(cx * scale);
+        b.Real(cy * scale);
+        b.Tag(8);
+        b.Real(r * scale);
+        b.Tag(6);
+        b.Int(code);
+        b.Tag(15);
+        b.Int(StreamLayerNumber(ctx, c.layer, c.pen));
+        b.Tag(10);
+        b.Real(ctx.buttonRadius * scale);
+        b.Tag(0);
+        return;
+    }
+    // Any other contour, a drill contour that is no full circle among them, is written with its
+    // points, so that every contour counted in the section has its record.
+    PrepareContourForOutput(ctx, c);
+    const int type = WritesRuleLinks(ctx) ? 74 : 9;
+    b.Tag(13);
+    b.Tag(1);
+    b.Int(type);
+    ContourPointList(ctx, c, scale, type, b);
+    b.Tag(6);
+    b.Int(code);
+    b.Tag(15);
+    b.Int(StreamLayerNumber(ctx, c.layer, c.pen));
+    FeatureList(ctx, c.features, scale, stop, outlinePen, TensDigit(code) == 0, b);
+    b.Tag(0);
+}
+
+}  // namespace
+
+void ImportContour::WriteAsElement(ImportContext& ctx, double scale, FILE* out)
+{
+    StreamBytes b;
+    ContourRecord(ctx, *this, scale, ReadStopCode(), pen, b);
+    PutStreamBytes(ctx, b.b, out);
+}
+
+void WriteInnerRecords(ImportContext& ctx, double scale, FILE* out, int innerCount, int outlinePen)
+{
+    ImportStore& s = *ctx.store;
+    const StopCode stop = ReadStopCode();
+    SplitLongPolylines(ctx);
+    innerCount = std::min(innerCount, static_cast<int>(s.innerItems.size()));
+    StreamBytes b;
+    b.Tag(12);
+    b.Int(innerCount + s.itemCount);
+    for (int i = 0; i < s.itemCount; ++i)
+        ItemRecord(ctx, s.items[i], scale, stop, outlinePen, b);
+    for (int k = 0; k < innerCount; ++k)
+        ContourRecord(ctx, *s.innerItems[k], scale, stop, outlinePen, b);
+    PutStreamBytes(ctx, b.b, out);
+}

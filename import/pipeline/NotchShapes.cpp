@@ -1,0 +1,359 @@
+// Notches drawn as small shapes at the outline: a V of two strokes, a three-sided box, a U
+// with a curved bottom, a slit, a slit with a crossbar (T); and a cross of two equal strokes
+// inside the piece, which marks a point.
+#include "import/pipeline/NotchGeometry.h"
+
+using namespace notchgeom;
+
+namespace {
+
+Pt Start(const ImportPrimitive& seg) { return {seg.x1, seg.y1}; }
+Pt End(const ImportPrimitive& seg) { return {seg.x2, seg.y2}; }
+double Length(const ImportPrimitive& seg) { return std::hypot(seg.x2 - seg.x1, seg.y2 - seg.y1); }
+
+void MakeNotch(RecognitionItem& w, int kind, Pt first, Pt second, double size)
+{
+    w.kind = kind;
+    w.x1 = first.x;
+    w.y1 = first.y;
+    w.x2 = second.x;
+    w.y2 = second.y;
+    w.size = size;
+}
+
+class PolylineNotches {
+public:
+    PolylineNotches(ImportContext& ctx, double R) : m_ctx(ctx), m_R(R), m_n(WorkPointCount(ctx)) {}
+
+    void Recognise(RecognitionItem& w, const ImportPrimitive& p)
+    {
+        const int k = p.segmentCount;
+        const int have = static_cast<int>(p.segments.size());
+        if (have < std::abs(k) || k == 0)
+            return;
+        const Pt S{p.x1, p.y1}, E{p.x2, p.y2};
+        bool shortShape = false;
+        if (k >= 2 && k <= 4)
+            shortShape = OpenShort(w, p, S, E);
+        if (!shortShape && k == -2)
+            ClosedSlit(w, p, S);
+        if (!shortShape && k == -5)
+            ClosedT(w, p, S);
+        if (w.kind == ItemPolylineRef && k == 3)
+            ThreeSegmentT(w, p);
+        if (w.kind != ItemPolylineRef)
+            w.layer = -2;
+    }
+
+private:
+    int Pos(Pt q) { return ClassifyPointInWork(m_ctx, q.x, q.y, m_n, nullptr); }
+
+    // Both ends on the outline, short straight first and last segments: a V, box or U.
+    bool OpenShort(RecognitionItem& w, const ImportPrimitive& p, Pt S, Pt E)
+    {
+        const int k = p.segmentCount;
+        const ImportPrimitive& s1 = *p.segments[0];
+        const ImportPrimitive& sk = *p.segments[k - 1];
+        const double W = Dist(S, E);
+        if (!(W < m_R && StraightArc(s1.arcValue) && StraightArc(sk.arcValue) && Length(s1) < m_R &&
+              Length(sk) < m_R && Pos(S) == 1 && Pos(E) == 1))
+            return false;
+        const Pt V1 = End(s1);
+        if (k == 2) {
+            MakeNotch(w, ItemVNotch, Mid(S, E), V1, W);
+            return true;
+        }
+        const ImportPrimitive& s2 = *p.segments[1];
+        // The shape must reach into the piece: the segment before the last starts inside.
+        if (Pos(Start(*p.segments[k - 2])) != 2)
+            return true;
+        if (k == 3 && StraightArc(s2.arcValue))
+            MakeNotch(w, ItemBoxNotch, Mid(S, E), Mid(V1, Start(sk)), W);
+        else if ((k == 3 && CurvedArc(s2.arcValue)) ||
+                 (k == 4 && CurvedArc(s2.arcValue) && CurvedArc(p.segments[2]->arcValue)))
+            MakeNotch(w, ItemUNotch, Mid(S, E), Mid(V1, Start(sk)), W);
+        return true;
+    }
+
+    // A closed shape of two segments touching the outline with one vertex.
+    void ClosedSlit(RecognitionItem& w, const ImportPrimitive& p, Pt S)
+    {
+        const Pt J = Start(*p.segments[1]);
+        if (Dist(S, J) < m_R && Pos(S) == 1)
+            MakeNotch(w, ItemSlitNotch, S, J, 0);
+    }
+
+    // A closed shape of five segments: the stem out to J, round the crossbar and back.
+    void ClosedT(RecognitionItem& w, const ImportPrimitive& p, Pt S)
+    {
+        const Pt J = Start(*p.segments[4]);
+        const Pt E1 = Start(*p.segments[2]), E2 = Start(*p.segments[3]);
+        const double T = m_ctx.tolerance;
+        if (Dist(S, J) < m_R && L1(Start(*p.segments[1]), J) < T && L1Sum(E1, E2, J) < 2 * T &&
+            Dist(E1, E2) < m_R && Pos(S) == 1)
+            MakeNotch(w, ItemTNotch, S, J, Dist(E1, E2));
+    }
+
+    // A stem and a crossbar drawn in three segments, from either end.
+    void ThreeSegmentT(RecognitionItem& w, const ImportPrimitive& p)
+    {
+        const Pt V0{p.x1, p.y1}, V1 = End(*p.segments[0]), V2 = End(*p.segments[1]), V3{p.x2, p.y2};
+        const double T = m_ctx.tolerance;
+        if (L1Sum(V2, V3, V1) < 2 * T && Dist(V1, V0) < m_R && Dist(V2, V3) < m_R && Pos(V0) == 1)
+            MakeNotch(w, ItemTNotch, V0, V1, Dist(V2, V3));
+        else if (L1Sum(V0, V1, V2) < 2 * T && Dist(V3, V2) < m_R && Dist(V1, V0) < m_R && Pos(V3) == 1)
+            MakeNotch(w, ItemTNotch, V3, V2, Dist(V0, V1));
+    }
+
+    ImportContext& m_ctx;
+    double m_R;
+    int m_n;
+};
+
+bool IsStroke(const RecognitionItem& item) { return item.kind == ItemLine || IsOneSegmentPolyline(item); }
+
+class LineNotches {
+public:
+    LineNotches(ImportContext& ctx, ImportContour& outline, double R, int secondPass)
+        : m_ctx(ctx), m_outline(outline), m_R(R), m_second(secondPass), m_n(WorkPointCount(ctx))
+    {}
+
+    void Run()
+    {
+        ImportStore& s = *m_ctx.store;
+        for (m_w = 0; m_w < s.itemCount; ++m_w) {
+            CheckImportProgress(m_ctx);
+            if (Cancelled(m_ctx))
+                return;
+            RecognitionItem& w = s.items[m_w];
+            NormalisePointCode(w);
+            if (m_ctx.isAama || !IsStroke(w))
+                continue;
+            Pt A, B;
+            ItemEnds(w, A, B);
+            if (Dist(A, B) > m_R || (m_second && !w.features.empty()))
+                continue;
+            const int pA = Pos(A), pB = Pos(B);
+            if ((pA == 1) != (pB == 1)) {
+                Slit(pA == 1 ? A : B, pA == 1 ? B : A);
+            } else if (pA == 2 && pB == 2 && Dist(A, B) < m_R) {
+                Cross(A, B);
+            }
+        }
+    }
+
+private:
+    RecognitionItem& Item(int i) { return m_ctx.store->items[i]; }
+    int Pos(Pt q) { return ClassifyPointInWork(m_ctx, q.x, q.y, m_n, nullptr); }
+    double T() const { return m_ctx.tolerance; }
+    // Removes item i, keeping the scan's index on the same item.
+    void Remove(int i)
+    {
+        RemoveRecognitionItem(m_ctx, i);
+        if (i < m_w)
+            --m_w;
+    }
+
+    void NormalisePointCode(RecognitionItem& w)
+    {
+        if (w.kind != ItemPoint || m_ctx.store->format == ImportFormatAama || w.layer == m_outline.layer)
+            return;
+        const long code = static_cast<long>(w.size);
+        if (code != 20 && code != 30)
+            w.size = 10;
+    }
+
+    // A stroke with one end O on the outline and its inner end I.
+    void Slit(Pt O, Pt I)
+    {
+        RecognitionItem& w = Item(m_w);
+        const RecognitionItem before = w;
+        MakeNotch(w, ItemSlitNotch, O, I, Dist(O, I));
+        if (CrossbarItem(I) || HalfBars(I) || FreeCrossbar(I))
+            return;
+        // A slit whose inner end runs on into another line is part of that line.
+        for (int u = 0; u < m_ctx.store->itemCount; ++u) {
+            const RecognitionItem& c = Item(u);
+            if (u != m_w && c.kind == ItemLine && c.layer == w.layer &&
+                (L1({c.x2, c.y2}, I) < T() || L1({c.x1, c.y1}, I) < T())) {
+                Item(m_w) = before;
+                break;
+            }
+        }
+        SecondStroke(before, O, I);
+    }
+
+    // A line, or a polyline bent at I, whose midpoint lies on I.
+    bool CrossbarItem(Pt I)
+    {
+        for (int u = 0; u < m_ctx.store->itemCount; ++u) {
+            const RecognitionItem& c = Item(u);
+            if (u == m_w)
+                continue;
+            if (const ImportPrimitive* p = ItemPolyline(c); p && IsOneSegmentPolyline(c, 2)) {
+                if (L1(End(*p->segments[0]), I) > T())
+                    continue;
+            } else if (c.kind != ItemLine) {
+                continue;
+            }
+            Pt a, b;
+            ItemEnds(c, a, b);
+            const double length = Dist(a, b);
+            if (length <= m_R && L1(Mid(a, b), I) <= T()) {
+                Item(m_w).kind = ItemTNotch;
+                Item(m_w).size = length;
+                Remove(u);
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // Two half bars from I whose far ends are symmetric about it.
+    bool HalfBars(Pt I)
+    {
+        const int count = m_ctx.store->itemCount;
+        for (int b = 0; b < count; ++b) {
+            if (b == m_w || !IsStroke(Item(b)))
+                continue;
+            Pt b1, b2;
+            ItemEnds(Item(b), b1, b2);
+            const bool bNear1 = L1(b1, I) < T(), bNear2 = L1(b2, I) < T();
+            if (!bNear1 && !bNear2)
+                continue;
+            const Pt bFar = bNear1 ? b2 : b1;
+            for (int a = b + 1; a < count; ++a) {
+                if (a == m_w || !IsStroke(Item(a)))
+                    continue;
+                Pt a1, a2;
+                ItemEnds(Item(a), a1, a2);
+                const bool aNear1 = L1(a1, I) < T(), aNear2 = L1(a2, I) < T();
+                if (!aNear1 && !aNear2)
+                    continue;
+                if (L1(Mid(bFar, aNear1 ? a2 : a1), I) < T()) {
+                    Item(m_w).kind = ItemTNotch;
+                    Item(m_w).size = 2 * Dist(b1, b2);
+                    Remove(a);
+                    Remove(b);
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
+    // A crossbar that no piece took: a free line or bent polyline centred on I.
+    bool FreeCrossbar(Pt I)
+    {
+        for (ImportPrimitive* free : FreePrimitivesInOrder(m_ctx)) {
+            ImportPrimitive& p = *free;
+            if (p.used)
+                continue;
+            if (p.kind == PrimJoined && p.segmentCount == 2 && p.segments.size() >= 2) {
+                if (L1(End(*p.segments[0]), I) >= T())
+                    continue;
+            } else if (p.kind != PrimLine) {
+                continue;
+            }
+            if (L1(Mid({p.x1, p.y1}, {p.x2, p.y2}), I) < T()) {
+                p.used = 1;
+                Item(m_w).kind = ItemTNotch;
+                Item(m_w).size = Dist({p.x1, p.y1}, {p.x2, p.y2});
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // A second stroke from the outline to I makes the pair a V; the same stroke drawn twice
+    // is one slit.
+    void SecondStroke(const RecognitionItem& before, Pt O, Pt I)
+    {
+        if (!(Dist(O, I) < m_R))
+            return;
+        for (int h = 0; h < m_ctx.store->itemCount; ++h) {
+            const RecognitionItem& c = Item(h);
+            if (h == m_w || c.kind != ItemLine)
+                continue;
+            const Pt h1{c.x1, c.y1}, h2{c.x2, c.y2};
+            if (Dist(h1, h2) > m_R)
+                continue;
+            Pt ho;
+            if (L1(h2, I) < T() && Pos(h1) == 1 && Pos(Mid(h1, O)) == 1)
+                ho = h1;
+            else if (L1(h1, I) < T() && Pos(h2) == 1 && Pos(Mid(h2, O)) == 1)
+                ho = h2;
+            else
+                continue;
+            const double M = Dist(ho, O);
+            RecognitionItem& w = Item(m_w);
+            if (M > T()) {
+                MakeNotch(w, ItemVNotch, Mid(ho, O), I, M);
+                w.layer = -2;
+            } else {
+                MakeNotch(w, ItemSlitNotch, O, I, Dist(O, I));
+                w.layer = before.layer;
+            }
+            Remove(h);
+            return;
+        }
+    }
+
+    // Two equal strokes crossing at right angles at their common midpoint: a point.
+    void Cross(Pt A, Pt B)
+    {
+        const double length = Dist(A, B);
+        for (int u = 0; u < m_ctx.store->itemCount; ++u) {
+            const RecognitionItem& c = Item(u);
+            if (u == m_w || c.kind != ItemLine)
+                continue;
+            const double other = Dist({c.x1, c.y1}, {c.x2, c.y2});
+            const double dot = (A.x - B.x) * (c.x1 - c.x2) + (A.y - B.y) * (c.y1 - c.y2);
+            if (std::fabs(A.x + B.x - c.x1 - c.x2) <= 2 * T() &&
+                std::fabs(A.y + B.y - c.y1 - c.y2) <= 2 * T() && std::fabs(length - other) <= T() &&
+                std::fabs(dot) <= 0.001) {
+                RecognitionItem& w = Item(m_w);
+                const Pt centre = Mid({c.x1, c.y1}, {c.x2, c.y2});
+                MakeNotch(w, ItemPoint, centre, {other / 2, 0}, 0);
+                w.source = nullptr;
+                Remove(u);
+                return;
+            }
+        }
+    }
+
+    ImportContext& m_ctx;
+    ImportContour& m_outline;
+    double m_R;
+    int m_second;
+    int m_n;
+    int m_w = 0;
+};
+
+}  // namespace
+
+void NotchesFromShortPolylines(ImportContext& ctx, ImportContour& outline, double R, int secondPass)
+{
+    (void)outline;
+    if (NoNotches(ctx) || ctx.isAama || (!secondPass && UnitDetection(ctx)))
+        return;
+    ImportStore& s = *ctx.store;
+    PolylineNotches notches(ctx, R);
+    for (int w = 0; w < s.itemCount; ++w) {
+        CheckImportProgress(ctx);
+        if (Cancelled(ctx))
+            return;
+        RecognitionItem& item = s.items[w];
+        const ImportPrimitive* p = ItemPolyline(item);
+        if (!p || (secondPass && !item.features.empty()))
+            continue;
+        notches.Recognise(item, *p);
+    }
+}
+
+void NotchesFromLines(ImportContext& ctx, ImportContour& outline, double R, int secondPass)
+{
+    if (NoNotches(ctx) || Cancelled(ctx))
+        return;
+    LineNotches(ctx, outline, R, secondPass).Run();
+}
