@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "patrona/notches/Notch.h"
 #include "patrona/notches/NotchKinds.h"
@@ -321,6 +322,34 @@ void SortNotchCutShapes(std::vector<CNotchCutShape>& shapes)
 
 // ---- plotting -----------------------------------------------------------------------------
 
+namespace {
+
+size_t NearestCutPoint(const std::vector<Cpoint_type>& points, const Cpoint_type& at)
+{
+    size_t best = 0;
+    for (size_t i = 1; i < points.size(); ++i)
+        if (Length(Minus(points[i], at)) < Length(Minus(points[best], at)))
+            best = i;
+    return best;
+}
+
+// The shapes of the path being plotted, which the path's notch cuts write.
+struct CNotchCutPlot {
+    const std::vector<CNotchCutShape>& shapes;
+    const std::vector<Cpoint_type>& starts;
+    const std::vector<Cpoint_type>& ends;
+    CNotchCutOutput& output;
+    size_t (*nearest)(const std::vector<Cpoint_type>&, const Cpoint_type&);
+};
+
+CNotchCutPlot*& ActiveNotchCutPlot()
+{
+    static CNotchCutPlot* active = nullptr;
+    return active;
+}
+
+}  // namespace
+
 void PlotPathWithNotchShapes(CContourPath& path, const Ccont& contour, int size,
                              const std::vector<CNotchCutShape>& shapes, int forward, CDrawTarget& target,
                              CNotchCutOutput& output)
@@ -337,25 +366,23 @@ void PlotPathWithNotchShapes(CContourPath& path, const Ccont& contour, int size,
     }
     // Each cut the path reaches is the shape whose corner lies where the cut begins (or,
     // for the rest of a cut, ends).
-    auto nearest = [](const std::vector<Cpoint_type>& points, const Cpoint_type& at) {
-        size_t best = 0;
-        for (size_t i = 1; i < points.size(); ++i)
-            if (Length(Minus(points[i], at)) < Length(Minus(points[best], at)))
-                best = i;
-        return best;
-    };
-    CPlotOutputHooks& hooks = PlotOutputHooks();
-    const auto saved = hooks.CutNotch;
-    hooks.CutNotch = [&](platform::DC*, int direction, int mode, const Cpoint_type& s, const Cpoint_type& e,
-                         int m19) {
-        if (shapes.empty())
-            return;
-        const bool fwd = direction != 0;
-        const std::vector<Cpoint_type>& in = fwd ? starts : ends;
-        const std::vector<Cpoint_type>& out = fwd ? ends : starts;
-        const size_t k = mode == NotchCutStartsHere ? nearest(out, e) : nearest(in, s);
-        shapes[k].Emit(output, fwd, mode, starts[k], ends[k], m19);
-    };
+    const auto nearest = NearestCutPoint;
+    CNotchCutPlot plot{shapes, starts, ends, output, nearest};
+    CNotchCutPlot* const outer = std::exchange(ActiveNotchCutPlot(), &plot);
     path.PlotWithNotches(&cuts, forward, 0, 0, &target, 0, nullptr);
-    hooks.CutNotch = saved;
+    ActiveNotchCutPlot() = outer;
+}
+
+void CutNotchAlongPath(platform::DC*, int direction, int mode, const Cpoint_type& s, const Cpoint_type& e,
+                       int m19)
+{
+    // Cuts come only from a path plotted with its notch shapes.
+    CNotchCutPlot* plot = ActiveNotchCutPlot();
+    if (!plot || plot->shapes.empty())
+        return;
+    const bool fwd = direction != 0;
+    const std::vector<Cpoint_type>& in = fwd ? plot->starts : plot->ends;
+    const std::vector<Cpoint_type>& out = fwd ? plot->ends : plot->starts;
+    const size_t k = mode == NotchCutStartsHere ? plot->nearest(out, e) : plot->nearest(in, s);
+    plot->shapes[k].Emit(plot->output, fwd, mode, plot->starts[k], plot->ends[k], m19);
 }

@@ -13,6 +13,9 @@ class Ccont;
 class CDrawTarget;
 class CContourPath;
 class Cnotch;
+namespace platform {
+class DC;
+}
 
 enum NotchCutShapeType {
     NotchCutSlit = 2,
@@ -63,7 +66,12 @@ std::vector<CNotchCutShape> BuildNotchCutShapes(const Ccont& contour, int size, 
 void SortNotchCutShapes(std::vector<CNotchCutShape>& shapes);
 
 // Plots the contour's path with the shapes as detours: the path's notch cuts come from the
-// shapes, and each cut the path reaches writes its shape into the output.
+// shapes, and each cut the path reaches writes its shape into the output (through the plot
+// output's notch cut routine, CutNotchAlongPath).
 void PlotPathWithNotchShapes(CContourPath& path, const Ccont& contour, int size,
                              const std::vector<CNotchCutShape>& shapes, int forward, CDrawTarget& target,
                              CNotchCutOutput& output);
+// The notch cut routine of the plot output: the shape of the path being plotted whose cut
+// the path reached, written into that plot's output; nothing outside such a plot.
+void CutNotchAlongPath(platform::DC* dc, int direction, int mode, const Cpoint_type& start,
+                       const Cpoint_type& end, int m19);

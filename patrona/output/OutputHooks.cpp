@@ -1,5 +1,8 @@
 #include "patrona/output/OutputHooks.h"
 
+#include "patrona/notches/NotchCutShape.h"
+#include "patrona/piece/PlotOutput.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -8,12 +11,14 @@
 #include "patrona/grading/PointLabels.h"
 #include "patrona/grading/SizeTableOps.h"
 #include "patrona/internals/SpecialDrawing.h"
+#include "patrona/notches/NotchCutShape.h"
 #include "patrona/output/PieceDrawing.h"
 #include "patrona/output/PlotPieces.h"
 #include "patrona/piece/Contour.h"
 #include "patrona/piece/ContourPoint.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/ModelHooks.h"
+#include "patrona/piece/PlotOutput.h"
 
 namespace {
 
@@ -76,5 +81,7 @@ void InstallOutputHooks()
     model.WidenLargestPiece = [](Celement& piece) { UpdateLargestPieceSize(piece, 0); };
     SizeTableHooks().ComputeLargestPieceSize = [](int allSizes) { ComputeLargestPieceSize(allSizes); };
     SpecialDrawHooks().ReportOrBitmapOutput = [] { return ReportPrintingActive || PictureDrawingActive; };
+    // Notches cut with the outline go out where the plotted path reaches them.
+    PlotOutputHooks().CutNotch = CutNotchAlongPath;
     InstallPlotJobHooks();
 }

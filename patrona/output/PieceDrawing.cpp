@@ -2,19 +2,21 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <memory>
 #include <new>
+#include <vector>
 
 #include "patrona/canvas/ContourPathView.h"
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/internals/InternalLine.h"
 #include "patrona/internals/SegmentLabel.h"
 #include "patrona/internals/SpecialList.h"
+#include "patrona/notches/NotchCutShape.h"
 #include "patrona/notches/Dart.h"
 #include "patrona/notches/Notch.h"
 #include "patrona/output/DrawingHelpers.h"
 #include "patrona/output/NotchDrawing.h"
-#include "patrona/notches/Notch.h"
 #include "patrona/output/NotchPlotting.h"
 #include "patrona/output/OutputLayer.h"
 #include "patrona/output/PieceLabels.h"
@@ -524,11 +526,62 @@ void SelectPlotTool(int number)
         CurrentPlotSession->SelectTool(0, number);
 }
 
-// The outline plotted in one pass with its contour tool.
-void PlotWholeOutline(Celement& piece, CContourPath& path, int q, CDrawTarget& target)
+// Notch shapes cut with the outline, written where the plotted path reaches them.
+class CTargetNotchCutOutput : public CNotchCutOutput {
+public:
+    explicit CTargetNotchCutOutput(CDrawTarget& target) : target(target) {}
+    void MoveTo(const Cpoint_type& p) override
+    {
+        target.MoveToWorld(p.x, p.y);
+        pen = p;
+    }
+    void LineTo(const Cpoint_type& p, int) override
+    {
+        target.LineToWorld(p.x, p.y, 0);
+        pen = p;
+    }
+    // About the pen, the shorter way round, in steps of the plot's curve step.
+    void Arc(const Cpoint_type& from, const Cpoint_type& to) override
+    {
+        const Cpoint_type c = pen;
+        const double r = std::hypot(from.x - c.x, from.y - c.y);
+        const double a0 = std::atan2(from.y - c.y, from.x - c.x);
+        double sweep = std::atan2(to.y - c.y, to.x - c.x) - a0;
+        while (sweep > std::numbers::pi)
+            sweep -= 2 * std::numbers::pi;
+        while (sweep < -std::numbers::pi)
+            sweep += 2 * std::numbers::pi;
+        const double step = PlotCurveStep > 0 ? PlotCurveStep : 0.1;
+        const int n = std::clamp(static_cast<int>(std::ceil(std::fabs(sweep) * r / step)), 1, 64);
+        target.MoveToWorld(from.x, from.y);
+        for (int i = 1; i <= n; ++i) {
+            const double a = a0 + sweep * i / n;
+            target.LineToWorld(c.x + r * std::cos(a), c.y + r * std::sin(a), 0);
+        }
+        target.LineToWorld(to.x, to.y, 0);
+        pen = to;
+    }
+
+private:
+    CDrawTarget& target;
+    Cpoint_type pen;
+};
+
+// The outline plotted in one pass with its contour tool; with notchCuts the notches cut
+// within the contour are cut on the way.
+void PlotWholeOutline(Celement& piece, CContourPath& path, int q, CDrawTarget& target, bool notchCuts = false)
 {
     SelectPlotTool(GetContourPlotTool(piece, q, 0));
     const int n = piece.GetPointCount();
+    if (notchCuts && piece.IsClosed()) {
+        std::vector<CNotchCutShape> shapes = BuildNotchCutShapes(piece, q, NotchOvercutFlag());
+        SortNotchCutShapes(shapes);
+        if (!shapes.empty()) {
+            CTargetNotchCutOutput output(target);
+            PlotPathWithNotchShapes(path, piece, q, shapes, 1, target, output);
+            return;
+        }
+    }
     path.PlotWithNotches(nullptr, 1, 0, piece.IsClosed() ? 0 : n - 1, &target);
 }
 
@@ -644,7 +697,7 @@ void DrawPieceOnDevice(CDrawTarget& target, Celement& piece, const CPieceDrawFla
                 if (PlotOutputActive && piece.GetLayerSections() && piece.ResolveLayerSections() == 0)
                     PlotLayerSections(piece, *path, q, target);
                 else if (PlotOutputActive)
-                    PlotWholeOutline(piece, *path, q, target);
+                    PlotWholeOutline(piece, *path, q, target, f.drawPoints);
                 else
                     path->DrawWhole(&target);
             }

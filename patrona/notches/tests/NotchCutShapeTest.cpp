@@ -10,6 +10,7 @@
 
 #include "patrona/notches/Notch.h"
 #include "patrona/notches/NotchCutShape.h"
+#include "patrona/piece/PlotOutput.h"
 #include "patrona/notches/NotchKinds.h"
 #include "patrona/notches/NotchPlacement.h"
 #include "patrona/piece/ContourPath.h"
@@ -226,6 +227,7 @@ TEST_F(NotchCutShapes, PlottedContourDetoursIntoTheNotch)
     ASSERT_NE(path, nullptr);
     RecordingTarget target;
     RecordingOutput output;
+    PlotOutputHooks().CutNotch = CutNotchAlongPath;  // as the program's start-up installs it
     PlotPathWithNotchShapes(*path, *piece, 0, shapes, 1, target, output);
     // The outline reaches the notch's start corner; the V is cut from there to its end
     // corner, and the outline goes on from there.

@@ -17,12 +17,14 @@
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/notches/Notch.h"
+#include "patrona/notches/NotchCutShape.h"
 #include "patrona/notches/NotchKinds.h"
 #include "patrona/piece/ContourPoint.h"
 #include "patrona/internals/ButtonSpecial.h"
 #include "patrona/internals/SpecialDrawing.h"
 #include "patrona/testing/RecordingPlotParms.h"
 #include "patrona/piece/PieceArray.h"
+#include "patrona/piece/PlotOutput.h"
 #include "patrona/testing/PatronaTest.h"
 #include "patrona/testing/PieceBuilder.h"
 #include "platform/headless.h"
@@ -339,6 +341,33 @@ TEST_F(PlotPiecesTest, CutterFileCarriesTheNotchesAroundTheOutline)
                                  "X30Y0*M14*X30Y500*X1030Y500*X1030Y0*X30Y0*M15*"
                                  "X1030Y500*M14*M68*M15*M0*";
     EXPECT_EQ(Read(request.fileName), expected);
+}
+
+// A notch cut within the contour (phase 2, cut) is no mark of its own: the outline's cut
+// detours into it, down to its tip and back.
+TEST_F(PlotPiecesTest, ANotchCutWithTheOutlineIsADetourOfTheOutline)
+{
+    Celement* piece = PieceBuilder().Box(2, 3, 12, 8).Name("Cuff").OnBoard().Current().Add();
+    Design().ShowModeInternal |= 0x2 | 0x2000 | 0x10000;
+    // The point that starts the top edge carries a V in its middle.
+    int top = 0;
+    for (int i = 0; i < piece->GetPointCount(); ++i)
+        if (piece->GetPointAt(i)->GetY() == 8 && piece->GetNextPoint(piece->GetPointAt(i))->GetY() == 8)
+            top = i;
+    Cnotch* n = CreateNotch(piece->GetPointAt(top), NotchKindV, 20000, 7, 8, 1);
+    n->ModeCode = 20000;
+    n->FirstSetShape.EndX.SetAt(0, 7);
+    n->FirstSetShape.EndY.SetAt(0, 7.5);
+    n->FirstSetShape.PointDistance.SetAt(0, 5);
+    n->Width = 0.6;
+    n->Length = 0.5;
+    PlotOutputHooks().CutNotch = CutNotchAlongPath;  // as the program's start-up installs it
+    PlotResults results;
+    const DoPrintParms request = Request("cuff.hpg");
+    ASSERT_EQ(PlotPieces(request, ShownPlotSizes(), results), 1);
+    const std::string plot = Read(request.fileName);
+    // The tip at (7, 7.5), 400 units a centimetre from the page's corner at (2, 3).
+    EXPECT_NE(plot.find("PD2000,1800"), std::string::npos) << plot;
 }
 
 // The internal elements' drills, texts and tools reach the running plot's job, and
