@@ -254,4 +254,23 @@ bool WriteFileAtomically(const std::string& path, std::string_view data)
     return file.IsOpen() && file.Write(data) && file.Commit();
 }
 
+FileLock::FileLock(const std::string& path)
+{
+    const std::string lockPath = path + ".lock";
+    m_fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (m_fd < 0)
+        return;
+    int r;
+    do
+        r = ::flock(m_fd, LOCK_EX);
+    while (r != 0 && errno == EINTR);
+    m_held = r == 0;
+}
+
+FileLock::~FileLock()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);  // closing the descriptor releases the lock
+}
+
 }  // namespace platform
