@@ -1,6 +1,9 @@
 // Layer numbers of named DXF layers, shared through the settings file.
 #include "import/formats/DxfLayers.h"
 
+#include <strings.h>
+
+#include <algorithm>
 #include <cctype>
 #include <climits>
 #include <cstdlib>
@@ -23,6 +26,15 @@ std::string UpperKey(const std::string& name)
     for (char& c : k)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return k;
+}
+
+// Equal in their first 31 characters, case aside.
+bool SameName(const std::string& a, const std::string& b)
+{
+    const size_t n = std::min(a.size(), LayerNameChars);
+    if (n != std::min(b.size(), LayerNameChars))
+        return false;
+    return strncasecmp(a.c_str(), b.c_str(), n) == 0;
 }
 
 bool IsCut(const char* p)
@@ -115,12 +127,12 @@ int layer_code_for_name(ImportContext& ctx, const std::string& name)
         return -1;
     const bool cut = has_cut_word(name);
     auto coded = [cut](int n) { return cut ? ~n : n; };
-    const std::string key = UpperKey(name);
-    if (ctx.lastLayerNumber != 0 && UpperKey(ctx.lastLayerName) == key)
+    if (ctx.lastLayerNumber != 0 && SameName(ctx.lastLayerName, name))
         return coded(ctx.lastLayerNumber);
     int number = 0;
     if (LeadingNumber(name, &number))
         return number;
+    const std::string key = UpperKey(name);
     ImportStore* s = ctx.store;
     if (s) {
         const auto it = s->layerNumbers.find(key);

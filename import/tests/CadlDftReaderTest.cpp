@@ -149,8 +149,9 @@ TEST(PolarisFiles, ImportNoPieces)
     env.Write("in.els", "anything\n");
     ImportContext ctx;
     ctx.callerKind = 3;
-    EXPECT_EQ(switch_read(1, ImportFormatPolaris, env.Path("in.els").c_str(), env.Path("out.dsn").c_str(), &ctx),
-              1);
+    EXPECT_EQ(
+        switch_read(1, ImportFormatPolaris, env.Path("in.els").c_str(), env.Path("out.dsn").c_str(), &ctx),
+        1);
     EXPECT_TRUE(ReadBytes(env.Path("out.dsn")).empty());
 }
 
@@ -160,7 +161,8 @@ TEST(TextDrawingImports, CadlAndDftDrawingsBecomePieces)
     env.Write("in.cdl", "LINE 0 0 0 30 0 0 0 0 0 0 1\nLINE 30 0 0 30 20 0 0 0 0 0 1\n"
                         "LINE 30 20 0 0 20 0 0 0 0 0 1\nLINE 0 20 0 0 0 0 0 0 0 0 1\n");
     env.Write("in.dft", "LINES\n4\n0 0 30 0\n-\n30 0 30 20\n-\n30 20 0 20\n-\n0 20 0 0\n-\nEOF\n");
-    for (const auto& [file, format] : {std::pair{"in.cdl", ImportFormatCadl}, std::pair{"in.dft", ImportFormatDft}}) {
+    for (const auto& [file, format] :
+         {std::pair{"in.cdl", ImportFormatCadl}, std::pair{"in.dft", ImportFormatDft}}) {
         SCOPED_TRACE(file);
         ImportContext ctx;
         ctx.callerKind = 3;

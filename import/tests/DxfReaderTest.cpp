@@ -4,10 +4,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <sstream>
+#include <vector>
 #include <string>
 
 #include "import/formats/DxfReader.h"
+#include "platform/profile.h"
 #include "platform/testing/TestEnv.h"
 #include "import/pipeline/ImportContour.h"
 #include "import/tests/ImportTesting.h"
@@ -463,6 +466,149 @@ TEST(DxfUnits, AnExchangeDrawingReadForItsUnitsIsScaledByThem)
     for (const auto& [x, y] : s.pieces[0].points)
         maxX = std::max(maxX, x);
     EXPECT_NEAR(maxX, 10, 1e-4);  // millimetres into centimetres
+}
+
+// A drawing as ezdxf writes it: pieces of lightweight and old-style polylines with bulges,
+// of lines and a half-circle arc, a hole, a text, a spline, and a block with its
+// insert, on named layers.
+class DxfFromEzdxf : public ::testing::Test {
+protected:
+    platform::testing::TestEnv env{"import-ezdxf-mix"};
+    std::string dxf;
+    void SetUp() override
+    {
+        dxf = env.Path("mix.dxf");
+        env.Write("make.py",
+                  "import sys, ezdxf\n"
+                  "doc = ezdxf.new('R2010')\n"
+                  "msp = doc.modelspace()\n"
+                  "for name in ['FRONT', 'BACK', 'STYLE', 'Cut outer']:\n"
+                  "    doc.layers.add(name)\n"
+                  "msp.add_lwpolyline([(0, 0, 0), (40, 0, 0), (40, 30, 0.4), (0, 30, 0)], format='xyb',\n"
+                  "                   close=True, dxfattribs={'layer': 'FRONT'})\n"
+                  "msp.add_circle((20, 15), 3, dxfattribs={'layer': 'FRONT'})\n"
+                  "msp.add_text('Front', dxfattribs={'layer': 'FRONT', 'height': 1.2, 'insert': (10, 10)})\n"
+                  "msp.add_line((60, 0), (100, 0), dxfattribs={'layer': 'BACK'})\n"
+                  "msp.add_line((100, 0), (100, 30), dxfattribs={'layer': 'BACK'})\n"
+                  "msp.add_arc((80, 30), 20, 0, 180, dxfattribs={'layer': 'BACK'})\n"
+                  "msp.add_line((60, 30), (60, 0), dxfattribs={'layer': 'BACK'})\n"
+                  "msp.add_polyline2d([(120, 0, 0), (150, 0, -0.3), (150, 30, 0), (120, 30, 0)],\n"
+                  "                   format='xyb', close=True, dxfattribs={'layer': 'Cut outer'})\n"
+                  "msp.add_spline([(0, 50), (10, 60), (20, 50), (30, 60)], dxfattribs={'layer': 'STYLE'})\n"
+                  "block = doc.blocks.new(name='POCKET')\n"
+                  "block.add_lwpolyline([(0, 0), (10, 0), (10, 10), (0, 10)], close=True,\n"
+                  "                     dxfattribs={'layer': 'FRONT'})\n"
+                  "msp.add_blockref('POCKET', (200, 0))\n"
+                  "doc.saveas(sys.argv[1])\n");
+        if (std::system(("/usr/bin/python3 " + env.Path("make.py") + " " + dxf + " 2>/dev/null").c_str()) !=
+            0)
+            GTEST_SKIP() << "ezdxf is not available";
+    }
+    std::string Layer(int i)
+    {
+        return platform::GetProfileString(env.Path("velmora.ini"), "Layers", std::to_string(i));
+    }
+};
+
+TEST_F(DxfFromEzdxf, TheEntitiesBecomeThePrimitivesOfTheirKinds)
+{
+    ImportContext ctx;
+    ImportStore store;
+    ctx.store = &store;
+    ctx.tolerance = 0.05;
+    ctx.minCircleRadius = 0.2;
+    ctx.bulge = 0.02;
+    ctx.textSize = 0.5;
+    store.format = ImportFormatDxf;
+    FILE* f = std::fopen(dxf.c_str(), "r");
+    ASSERT_TRUE(f);
+    // The file walker's steps up to the ENTITIES section.
+    while (read_group_pair(ctx, f)) {
+        if (store.readerCode == 2 && store.readerValue == "HEADER")
+            read_group_values(ctx, f);
+        if (store.readerCode == 2 && store.readerValue == "ENTITIES")
+            break;
+    }
+    read_dxf_entities(ctx, f);
+    std::fclose(f);
+    EXPECT_EQ(store.readerValue, "ENDSEC");
+    struct Expected {
+        int kind;
+        size_t segments;
+        int layer;
+    } expected[] = {
+        {10, 0, 100},         {PrimJoined, 4, 100}, {11, 0, 100},  // the bulged outline
+        {PrimJoined, 4, 100},                                      // the drill hole in quarters
+        {PrimText, 0, 100},   {PrimLine, 0, 101},   {PrimLine, 0, 101},    {PrimJoined, 2, 101},
+        {PrimLine, 0, 101},   {10, 0, ~102},        {PrimJoined, 4, ~102}, {11, 0, ~102},  // a cut layer
+    };  // the spline and the insert add nothing
+    ASSERT_EQ(store.primitives.size(), std::size(expected));
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        SCOPED_TRACE(i);
+        const ImportPrimitive& p = *store.primitives[i];
+        EXPECT_EQ(p.kind, expected[i].kind);
+        EXPECT_EQ(p.segments.size(), expected[i].segments);
+        EXPECT_EQ(p.layer, expected[i].layer);
+        EXPECT_EQ(p.pen, expected[i].layer);
+    }
+    const ImportPrimitive& outline = *store.primitives[1];
+    EXPECT_EQ(outline.segments[2]->kind, PrimArc);
+    EXPECT_NEAR(outline.segments[2]->arcValue, 20 / std::sin(2 * std::atan(0.4)), 1e-9);
+    const ImportPrimitive& text = *store.primitives[4];
+    EXPECT_EQ(text.text, "Front");
+    EXPECT_DOUBLE_EQ(text.arcValue, 1.2);
+    EXPECT_DOUBLE_EQ(text.cx, 10);
+    const ImportPrimitive& halfCircle = *store.primitives[7];
+    EXPECT_DOUBLE_EQ(halfCircle.segments[0]->endAngle, 90);
+    // The old-style polyline's bulge of -0.3 turns its second side clockwise.
+    const ImportPrimitive& cut = *store.primitives[10];
+    EXPECT_EQ(cut.segments[1]->kind, PrimArc);
+    EXPECT_LT(cut.segments[1]->arcValue, 0);
+    EXPECT_EQ(Layer(100), "FRONT");
+    EXPECT_EQ(Layer(102), "Cut outer");
+}
+
+TEST_F(DxfFromEzdxf, TheBlockIsAPassOfItsOwnAndTheInsertAddsNothing)
+{
+    ImportContext ctx;
+    ctx.callerKind = 3;
+    ctx.layerSection = "Patrona";
+    ASSERT_EQ(switch_read(1, ImportFormatDxf, dxf.c_str(), env.Path("out.dsn").c_str(), &ctx), 1)
+        << ctx.failure;
+    const Stream s = StreamReader(ReadBytes(env.Path("out.dsn"))).Read();
+    ASSERT_TRUE(s.ok);
+    ASSERT_EQ(s.pieces.size(), 4u);
+    struct Box {
+        double minX = 1e9, maxX = -1e9, maxY = -1e9;
+    };
+    std::vector<Box> boxes;
+    for (const StreamPiece& p : s.pieces) {
+        Box b;
+        for (const auto& [x, y] : p.points) {
+            b.minX = std::min(b.minX, x);
+            b.maxX = std::max(b.maxX, x);
+            b.maxY = std::max(b.maxY, y);
+        }
+        boxes.push_back(b);
+    }
+    // The block comes first (the BLOCKS section precedes the entities), where the block
+    // defines it, not where the insert would put it.
+    EXPECT_NEAR(boxes[0].minX, 0, 1e-4);
+    EXPECT_NEAR(boxes[0].maxX, 10, 1e-4);
+    int withHole = 0;
+    for (size_t i = 1; i < s.pieces.size(); ++i) {
+        EXPECT_LT(boxes[i].maxX, 160);
+        for (const StreamPiece::Element& e : s.pieces[i].elements)
+            if (e.type == 4) {
+                ++withHole;
+                EXPECT_NEAR(e.first[0], 20, 1e-4);
+                EXPECT_NEAR(e.size, 3, 1e-4);
+            }
+    }
+    EXPECT_EQ(withHole, 1);
+    // The block met the layer FRONT first.
+    EXPECT_EQ(Layer(100), "FRONT");
+    EXPECT_EQ(platform::GetProfileInt(env.Path("velmora.ini"), "Patrona", "LastLayerNum", 0), 102);
 }
 
 }  // namespace
