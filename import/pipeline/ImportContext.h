@@ -111,6 +111,24 @@ struct ImportPrimitive {
     bool IsLineLike() const { return kind == PrimLine || kind == PrimArc || kind == PrimPointMarker; }
 };
 
+// The contours by the cell of their smallest corner in a grid over the drawing, so that
+// the contours that may lie inside a box are found without a walk over all of them.
+struct ContourBoxIndex {
+    struct Entry {
+        long long cell;
+        double minX, minY;
+        size_t position;  // in ImportStore::contours
+    };
+    double x0 = 0, y0 = 0, cellX = 1, cellY = 1;
+    long long nx = 0, ny = 0;
+    std::vector<Entry> entries;  // by cell, then position
+    void clear()
+    {
+        entries.clear();
+        nx = ny = 0;
+    }
+};
+
 // The fields of the DXF record being read: reset at the start of every record (numbers 0,
 // present flags clear, the entity layer code the current layer code, the group-8 layer
 // code -1).
@@ -172,7 +190,7 @@ struct ImportStore {
     // contours by their smallest x; made at the first choice after the contours are built.
     std::vector<ImportContour*> outlineOrder;
     size_t outlineCursor = 0;
-    std::vector<std::pair<double, size_t>> contoursByMinX;
+    ContourBoxIndex contoursByBox;
     bool outlineOrderMade = false;
     int recognizeNotchesAama = 0;
     // The joined polyline that the next AddJoinedSegment continues (null: none).
