@@ -22,6 +22,19 @@
 
 namespace {
 
+// A square of side 10 of four LINE entities.
+void LineSquare(std::ostringstream& e, double x, double y, const std::string& layer)
+{
+    const double px[] = {x, x + 10, x + 10, x, x}, py[] = {y, y, y + 10, y + 10, y};
+    for (int k = 0; k < 4; ++k)
+        e << "0\nLINE\n8\n"
+          << layer << "\n10\n"
+          << px[k] << "\n20\n"
+          << py[k] << "\n11\n"
+          << px[k + 1] << "\n21\n"
+          << py[k + 1] << "\n";
+}
+
 std::string Drawing(int squares)
 {
     std::ostringstream e;
@@ -29,13 +42,7 @@ std::string Drawing(int squares)
     const int row = 100;
     for (int i = 0; i < squares; ++i) {
         const double x = (i % row) * 20, y = (i / row) * 20;
-        const double px[] = {x, x + 10, x + 10, x, x}, py[] = {y, y, y + 10, y + 10, y};
-        for (int k = 0; k < 4; ++k)
-            e << "0\nLINE\n8\n0\n10\n"
-              << px[k] << "\n20\n"
-              << py[k] << "\n11\n"
-              << px[k + 1] << "\n21\n"
-              << py[k + 1] << "\n";
+        LineSquare(e, x, y, "0");
     }
     e << "0\nENDSEC\n0\nEOF\n";
     return e.str();
@@ -88,14 +95,7 @@ std::string MixedDrawing(int entities)
         e << "0\nTEXT\n8\n" << layer << "\n10\n" << x + 1 << "\n20\n" << y + 1 << "\n1\nP" << i << "\n";
         e << "0\nPOINT\n8\n" << layer << "\n10\n" << x + 8 << "\n20\n" << y + 8 << "\n";
         const double sx = x + 20;
-        const double px[] = {sx, sx + 10, sx + 10, sx, sx}, py[] = {y, y, y + 10, y + 10, y};
-        for (int k = 0; k < 4; ++k)
-            e << "0\nLINE\n8\n"
-              << layer << "\n10\n"
-              << px[k] << "\n20\n"
-              << py[k] << "\n11\n"
-              << px[k + 1] << "\n21\n"
-              << py[k + 1] << "\n";
+        LineSquare(e, sx, y, layer);
     }
     e << "0\nENDSEC\n0\nEOF\n";
     return e.str();

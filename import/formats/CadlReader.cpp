@@ -74,24 +74,6 @@ bool ReadCadlLine(std::string& line, FILE* in)
     return !line.empty();
 }
 
-void AddArcOrHalves(ImportContext& ctx, double cx, double cy, double radius, double a1, double a2)
-{
-    DxfArcPoints p;
-    int split = 0;
-    arc_points_from_angles(cx, cy, &a1, &a2, radius, &p, &split);
-    const int colour = ctx.store->currentLayer;
-    if (!split) {
-        AddPrimitive(ctx, PrimArc, p.startX, p.startY, p.endX, p.endY, radius, cx, cy, a1, a2, colour,
-                     nullptr, -1, 0, -1, 0);
-        return;
-    }
-    const double mid = (a1 + a2) / 2;
-    AddPrimitive(ctx, PrimArc, p.startX, p.startY, p.midX, p.midY, radius, cx, cy, a1, mid, colour, nullptr,
-                 -1, 0, -1, 0);
-    AddPrimitive(ctx, PrimArc, p.midX, p.midY, p.endX, p.endY, radius, cx, cy, mid, a2, colour, nullptr, -1,
-                 0, -1, 0);
-}
-
 // The matrix of the current view, or null when points pass unchanged.
 const double (*ViewMatrix(ImportContext& ctx))[3]
 {
@@ -164,7 +146,7 @@ void HandleRecord(ImportContext& ctx, int code)
             a2 = a1 + 360;
         else
             transform_cadl_arc_angles(ctx, &a1, &a2);
-        AddArcOrHalves(ctx, cx, cy, radius, a1, a2);
+        add_arc_or_halves(ctx, cx, cy, radius, a1, a2, ctx.store->currentLayer, -1);
         break;
     }
     case CadlPoint:

@@ -51,24 +51,6 @@ std::string FirstField(const std::string& line)
 
 bool Is(const std::string& field, const char* name) { return strcasecmp(field.c_str(), name) == 0; }
 
-void AddDftArc(ImportContext& ctx, double cx, double cy, double radius, double a1, double a2)
-{
-    DxfArcPoints p;
-    int split = 0;
-    arc_points_from_angles(cx, cy, &a1, &a2, radius, &p, &split);
-    const int colour = ctx.store->currentLayer;
-    if (!split) {
-        AddPrimitive(ctx, PrimArc, p.startX, p.startY, p.endX, p.endY, radius, cx, cy, a1, a2, colour,
-                     nullptr, -1, 0, -1, 0);
-        return;
-    }
-    const double mid = (a1 + a2) / 2;
-    AddPrimitive(ctx, PrimArc, p.startX, p.startY, p.midX, p.midY, radius, cx, cy, a1, mid, colour, nullptr,
-                 -1, 0, -1, 0);
-    AddPrimitive(ctx, PrimArc, p.midX, p.midY, p.endX, p.endY, radius, cx, cy, mid, a2, colour, nullptr, -1,
-                 0, -1, 0);
-}
-
 // Reads one section's entries; false when the file ended inside it.
 bool ReadSection(ImportContext& ctx, const std::string& name, FILE* in)
 {
@@ -96,7 +78,7 @@ bool ReadSection(ImportContext& ctx, const std::string& name, FILE* in)
             double cx, cy, r, a1, a2;
             if (!read_dft_arc_entry(ctx, &cx, &cy, &r, &a1, &a2, in))
                 return false;
-            AddDftArc(ctx, cx, cy, r, a1, a2);
+            add_arc_or_halves(ctx, cx, cy, r, a1, a2, colour, -1);
         }
     }
     return true;

@@ -119,3 +119,22 @@ int add_bulge_segment(ImportContext& ctx, double x1, double y1, double x2, doubl
     return AddJoinedSegment(ctx, PrimArc, p.startX, p.startY, p.endX, p.endY, r, cx, cy, a1, a2, colour,
                             nullptr, -1, 0, layerCode);
 }
+
+void add_arc_or_halves(ImportContext& ctx, double cx, double cy, double radius, double startAngle,
+                       double endAngle, int colour, int layerCode)
+{
+    double a1 = startAngle, a2 = endAngle;
+    DxfArcPoints p;
+    int split = 0;
+    arc_points_from_angles(cx, cy, &a1, &a2, radius, &p, &split);
+    if (!split) {
+        AddPrimitive(ctx, PrimArc, p.startX, p.startY, p.endX, p.endY, radius, cx, cy, a1, a2, colour,
+                     nullptr, -1, 0, layerCode, 0);
+        return;
+    }
+    const double mid = (a1 + a2) / 2;
+    AddPrimitive(ctx, PrimArc, p.startX, p.startY, p.midX, p.midY, radius, cx, cy, a1, mid, colour, nullptr,
+                 -1, 0, layerCode, 0);
+    AddPrimitive(ctx, PrimArc, p.midX, p.midY, p.endX, p.endY, radius, cx, cy, mid, a2, colour, nullptr, -1,
+                 0, layerCode, 0);
+}

@@ -20,28 +20,6 @@ int GroupCode(const std::string& s)
 }
 double GroupReal(const std::string& s) { return std::strtod(s.c_str(), nullptr); }
 
-bool SameNoCase(const std::string& a, const char* b)
-{
-    const size_t n = std::strlen(b);
-    if (a.size() != n)
-        return false;
-    for (size_t i = 0; i < n; ++i)
-        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
-bool StreamAtEnd(const ImportContext& ctx, FILE* in)
-{
-    if (ctx.store->readerPushed)
-        return false;
-    const int c = std::fgetc(in);
-    if (c == EOF)
-        return true;
-    std::ungetc(c, in);
-    return false;
-}
-
 // Reads a line into `line` without its appended blank; false at the end of the file.
 bool ReadBareLine(ImportContext& ctx, std::string& line, FILE* in)
 {
@@ -194,14 +172,14 @@ void skip_to_next_entity(ImportContext& ctx, FILE* in)
     ImportStore& s = *ctx.store;
     int code = GroupCode(s.readerValue);
     std::string line;
-    while (code != 0 && !StreamAtEnd(ctx, in)) {
+    while (code != 0 && !dxf_at_end(ctx, in)) {
         if (!ReadBareLine(ctx, line, in))
             break;
         if (line.find('.') == std::string::npos)
             code = GroupCode(line);
     }
     s.readerCode = 0;
-    if (StreamAtEnd(ctx, in) || !ReadBareLine(ctx, line, in)) {
+    if (dxf_at_end(ctx, in) || !ReadBareLine(ctx, line, in)) {
         s.readerValue.clear();
         return;
     }
@@ -235,12 +213,12 @@ int read_group_values(ImportContext& ctx, FILE* in)
             break;
         case 8: LayerGroup(ctx, pending); break;
         case 9:
-            pending = SameNoCase(v, "$TEXTSIZE") ? Pending::TextSize
-                      : SameNoCase(v, "$PDSIZE") ? Pending::PointSize
-                      : SameNoCase(v, "$CLAYER") ? Pending::CurrentLayer
-                      : SameNoCase(v, "$LIMMIN") ? Pending::LimitsMin
-                      : SameNoCase(v, "$LIMMAX") ? Pending::LimitsMax
-                                                 : Pending::None;
+            pending = dxf_name_is(v, "$TEXTSIZE") ? Pending::TextSize
+                      : dxf_name_is(v, "$PDSIZE") ? Pending::PointSize
+                      : dxf_name_is(v, "$CLAYER") ? Pending::CurrentLayer
+                      : dxf_name_is(v, "$LIMMIN") ? Pending::LimitsMin
+                      : dxf_name_is(v, "$LIMMAX") ? Pending::LimitsMax
+                                                  : Pending::None;
             if (pending == Pending::LimitsMin || pending == Pending::LimitsMax) {
                 const bool max = pending == Pending::LimitsMax;
                 pending = Pending::None;
@@ -331,6 +309,29 @@ int read_group_values(ImportContext& ctx, FILE* in)
         default: break;
         }
     }
+}
+
+bool dxf_name_is(const std::string& value, const char* name)
+{
+    const size_t n = std::strlen(name);
+    if (value.size() != n)
+        return false;
+    for (size_t i = 0; i < n; ++i)
+        if (std::toupper(static_cast<unsigned char>(value[i])) !=
+            std::toupper(static_cast<unsigned char>(name[i])))
+            return false;
+    return true;
+}
+
+bool dxf_at_end(const ImportContext& ctx, FILE* in)
+{
+    if (ctx.store->readerPushed)
+        return false;
+    const int c = std::fgetc(in);
+    if (c == EOF)
+        return true;
+    std::ungetc(c, in);
+    return false;
 }
 
 int read_text_entity(ImportContext& ctx, FILE* in)

@@ -15,28 +15,6 @@ namespace {
 constexpr int PrimClosedStart = 10;
 constexpr int PrimClosedEnd = 11;
 
-bool NameIs(const std::string& a, const char* b)
-{
-    const size_t n = std::strlen(b);
-    if (a.size() != n)
-        return false;
-    for (size_t i = 0; i < n; ++i)
-        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
-bool AtFileEnd(const ImportContext& ctx, FILE* in)
-{
-    if (ctx.store->readerPushed)
-        return false;
-    const int c = std::fgetc(in);
-    if (c == EOF)
-        return true;
-    std::ungetc(c, in);
-    return false;
-}
-
 // Separators trimmed from texts: tab, line ends, blank, ':' and '='.
 bool IsSeparator(char c) { return c == '\t' || c == '\n' || c == '\r' || c == ' ' || c == ':' || c == '='; }
 
@@ -87,10 +65,10 @@ void read_polyline_vertices(ImportContext& ctx, bool closed, int colour, int lay
     ImportStore& s = *ctx.store;
     ClearJoinedPolyline(ctx);
     VertexWalk walk{ctx, closed, colour, layerCode};
-    while (!AtFileEnd(ctx, in)) {
-        if (s.readerCode == 0 && NameIs(s.readerValue, "SEQEND"))
+    while (!dxf_at_end(ctx, in)) {
+        if (s.readerCode == 0 && dxf_name_is(s.readerValue, "SEQEND"))
             break;
-        if (s.readerCode == 0 && NameIs(s.readerValue, "VERTEX")) {
+        if (s.readerCode == 0 && dxf_name_is(s.readerValue, "VERTEX")) {
             const DxfRecord& v = s.record;
             if (read_vertex_entity(ctx, in) && !(v.flags & (16u | 64u)))
                 walk.Add(v.x, v.y, v.bulge, v.flags);
@@ -149,24 +127,24 @@ bool ReadEntity(ImportContext& ctx, FILE* in)
     ImportStore& s = *ctx.store;
     const DxfRecord& r = s.record;
     const std::string& name = s.readerValue;
-    if (NameIs(name, "LINE")) {
+    if (dxf_name_is(name, "LINE")) {
         if (read_line_entity(ctx, in))
             AddPrimitive(ctx, PrimLine, r.x, r.y, r.x2, r.y2, 0, 0, 0, 0, 0, r.layer, nullptr, -1, 0,
                          r.groupLayer, 0);
-    } else if (NameIs(name, "POINT")) {
+    } else if (dxf_name_is(name, "POINT")) {
         if (read_point_entity(ctx, in))
             AddPoint(ctx, r);
-    } else if (NameIs(name, "ARC")) {
+    } else if (dxf_name_is(name, "ARC")) {
         if (read_arc_entity(ctx, in))
             AddArc(ctx, r);
-    } else if (NameIs(name, "CIRCLE")) {
+    } else if (dxf_name_is(name, "CIRCLE")) {
         if (read_circle_entity(ctx, in))
             AddCircle(ctx, r.x, r.y, r.value, r.layer, -1, r.groupLayer);
-    } else if (NameIs(name, "TEXT")) {
+    } else if (dxf_name_is(name, "TEXT")) {
         if (read_text_entity(ctx, in))
             AddPrimitive(ctx, PrimText, r.x, r.y, r.x2, r.y2, r.value, r.x, r.y, r.angle1, r.angle2, r.layer,
                          r.text.c_str(), -1, 0, r.groupLayer, 0);
-    } else if (NameIs(name, "POLYLINE")) {
+    } else if (dxf_name_is(name, "POLYLINE")) {
         const bool closed = read_group_values(ctx, in) && (r.flags & 1u);
         const int colour = r.layer, code = r.groupLayer;
         if (closed)
@@ -175,7 +153,7 @@ bool ReadEntity(ImportContext& ctx, FILE* in)
         if (closed)
             AddBracket(ctx, PrimClosedEnd, colour, code);
         skip_to_next_entity(ctx, in);
-    } else if (NameIs(name, "LWPOLYLINE")) {
+    } else if (dxf_name_is(name, "LWPOLYLINE")) {
         if (read_group_values(ctx, in) && r.vertices.size() >= 2) {
             const bool closed = r.flags & 1u;
             if (closed)
@@ -196,12 +174,12 @@ void read_dxf_entities(ImportContext& ctx, FILE* in)
 {
     ImportStore& s = *ctx.store;
     skip_to_next_entity(ctx, in);
-    while (!AtFileEnd(ctx, in) && !IsImportCancelled(ctx)) {
+    while (!dxf_at_end(ctx, in) && !IsImportCancelled(ctx)) {
         if (s.readerCode != 0) {
             skip_to_next_entity(ctx, in);
             continue;
         }
-        if (NameIs(s.readerValue, "ENDSEC") || NameIs(s.readerValue, "ENDBLK"))
+        if (dxf_name_is(s.readerValue, "ENDSEC") || dxf_name_is(s.readerValue, "ENDBLK"))
             return;
         if (!ReadEntity(ctx, in))
             skip_to_next_entity(ctx, in);
@@ -212,14 +190,14 @@ void read_dxf_blocks(ImportContext& ctx, double scale, FILE* in, FILE* out)
 {
     ImportStore& s = *ctx.store;
     ctx.runFlags |= 2u;
-    while (!AtFileEnd(ctx, in)) {
+    while (!dxf_at_end(ctx, in)) {
         if (!read_group_pair(ctx, in))
             break;
         if (s.readerCode != 0)
             continue;
-        if (NameIs(s.readerValue, "BLOCK"))
+        if (dxf_name_is(s.readerValue, "BLOCK"))
             RunImportPipeline(ctx, scale, ImportFormatDxf, in, out);
-        else if (NameIs(s.readerValue, "ENDSEC"))
+        else if (dxf_name_is(s.readerValue, "ENDSEC"))
             break;
     }
     ctx.runFlags &= ~2u;
@@ -229,18 +207,18 @@ void read_dxf_file(ImportContext& ctx, double scale, FILE* in, FILE* out)
 {
     ImportStore& s = *ctx.store;
     s.readerPushed = 0;
-    while (!AtFileEnd(ctx, in)) {
+    while (!dxf_at_end(ctx, in)) {
         if (!read_group_pair(ctx, in))
             return;
         if (s.readerCode != 2)
             continue;
-        if (NameIs(s.readerValue, "HEADER"))
+        if (dxf_name_is(s.readerValue, "HEADER"))
             read_group_values(ctx, in);
-        else if (NameIs(s.readerValue, "ENTITIES"))
+        else if (dxf_name_is(s.readerValue, "ENTITIES"))
             RunImportPipeline(ctx, scale, ImportFormatDxf, in, out);
-        else if (NameIs(s.readerValue, "BLOCKS"))
+        else if (dxf_name_is(s.readerValue, "BLOCKS"))
             read_dxf_blocks(ctx, scale, in, out);
-        else if (NameIs(s.readerValue, "EOF"))
+        else if (dxf_name_is(s.readerValue, "EOF"))
             return;
     }
 }
@@ -256,8 +234,8 @@ int detect_dxf_units(ImportContext& ctx, const char* path)
     const std::string& label = ctx.dictionary[DictUnits];
     int units = 0;
     skip_to_next_entity(ctx, in);
-    while (!AtFileEnd(ctx, in) && !IsImportCancelled(ctx)) {
-        if (s.readerCode != 0 || !NameIs(s.readerValue, "TEXT")) {
+    while (!dxf_at_end(ctx, in) && !IsImportCancelled(ctx)) {
+        if (s.readerCode != 0 || !dxf_name_is(s.readerValue, "TEXT")) {
             skip_to_next_entity(ctx, in);
             continue;
         }

@@ -75,6 +75,17 @@ struct DxfArcPoints {
 void arc_points_from_angles(double cx, double cy, double* startAngle, double* endAngle, double radius,
                             DxfArcPoints* points, int* split);
 
+// An arc as one kind-2 primitive, or as two halves split at the mean angle when it sweeps
+// more than 0.9 pi; angles in degrees as read, a negative radius clockwise. Item code -1,
+// no text.
+void add_arc_or_halves(ImportContext& ctx, double cx, double cy, double radius, double startAngle,
+                       double endAngle, int colour, int layerCode);
+
+// A record or section name equal to `name`, case aside.
+bool dxf_name_is(const std::string& value, const char* name);
+// The end of the file, a pushed-back character counting as not at the end.
+bool dxf_at_end(const ImportContext& ctx, FILE* in);
+
 // One polyline segment of the given bulge and vertex flags (8 spline-fit vertex, 16 frame
 // control point, 64 mesh vertex): a line, a marked line, or an arc (split in two halves
 // beyond 0.9 pi). 1 when it was added.
