@@ -89,13 +89,13 @@ void arc_points_from_angles(double cx, double cy, double* startAngle, double* en
 }
 
 int add_bulge_segment(ImportContext& ctx, double x1, double y1, double x2, double y2, double bulge,
-                      unsigned vertexFlags, int colour, int layerCode)
+                      unsigned vertexFlags, int colour, int layerCode, int itemCode)
 {
     if (std::fabs(bulge) <= 0.0001) {
         if (vertexFlags & (16u | 64u))
             return 0;
         const int kind = (vertexFlags & (8u | 16u)) ? PrimPointMarker : PrimLine;
-        return AddJoinedSegment(ctx, kind, x1, y1, x2, y2, bulge, 0, 0, 0, 0, colour, nullptr, -1, 0,
+        return AddJoinedSegment(ctx, kind, x1, y1, x2, y2, bulge, 0, 0, 0, 0, colour, nullptr, itemCode, 0,
                                 layerCode);
     }
     double r, cx, cy, a1, a2;
@@ -111,13 +111,13 @@ int add_bulge_segment(ImportContext& ctx, double x1, double y1, double x2, doubl
     if (split) {
         const double mid = (a1 + a2) / 2;
         const int first = AddJoinedSegment(ctx, PrimArc, p.startX, p.startY, p.midX, p.midY, r, cx, cy, a1,
-                                           mid, colour, nullptr, -1, 0, layerCode);
+                                           mid, colour, nullptr, itemCode, 0, layerCode);
         const int second = AddJoinedSegment(ctx, PrimArc, p.midX, p.midY, p.endX, p.endY, r, cx, cy, mid, a2,
-                                            colour, nullptr, -1, 0, layerCode);
+                                            colour, nullptr, itemCode, 0, layerCode);
         return first && second;
     }
     return AddJoinedSegment(ctx, PrimArc, p.startX, p.startY, p.endX, p.endY, r, cx, cy, a1, a2, colour,
-                            nullptr, -1, 0, layerCode);
+                            nullptr, itemCode, 0, layerCode);
 }
 
 void add_arc_or_halves(ImportContext& ctx, double cx, double cy, double radius, double startAngle,

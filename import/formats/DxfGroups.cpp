@@ -204,6 +204,12 @@ int read_group_values(ImportContext& ctx, FILE* in)
                 const double a1 = r.angle1;
                 r.angle1 = 180 - r.angle2;
                 r.angle2 = 180 - a1;
+                // The vertices of a lightweight polyline mirror with it (its arcs turn the
+                // other way round).
+                for (DxfRecord::Vertex& v : r.vertices) {
+                    v.x = -v.x;
+                    v.bulge = -v.bulge;
+                }
             }
             return 1;
         case 1:

@@ -60,7 +60,10 @@ void AddBracket(ImportContext& ctx, int kind, int colour, int layerCode)
     AddPrimitive(ctx, kind, 0, 0, 0, 0, 0, 0, 0, 0, 0, colour, nullptr, -1, 0, layerCode, 0);
 }
 
-void read_polyline_vertices(ImportContext& ctx, bool closed, int colour, int layerCode, FILE* in)
+// The vertices of a polyline whose header lies in a mirrored plane (extrusion towards -z)
+// mirror with it, as the header's own points do.
+void read_polyline_vertices(ImportContext& ctx, bool closed, int colour, int layerCode, FILE* in,
+                            bool mirrored = false)
 {
     ImportStore& s = *ctx.store;
     ClearJoinedPolyline(ctx);
@@ -70,8 +73,10 @@ void read_polyline_vertices(ImportContext& ctx, bool closed, int colour, int lay
             break;
         if (s.readerCode == 0 && dxf_name_is(s.readerValue, "VERTEX")) {
             const DxfRecord& v = s.record;
-            if (read_vertex_entity(ctx, in) && !(v.flags & (16u | 64u)))
-                walk.Add(v.x, v.y, v.bulge, v.flags);
+            if (read_vertex_entity(ctx, in) && !(v.flags & (16u | 64u))) {
+                const bool flip = mirrored && !(v.extrusionZ < -0.001);
+                walk.Add(flip ? -v.x : v.x, v.y, flip ? -v.bulge : v.bulge, v.flags);
+            }
             continue;
         }
         skip_to_next_entity(ctx, in);
@@ -145,11 +150,12 @@ bool ReadEntity(ImportContext& ctx, FILE* in)
             AddPrimitive(ctx, PrimText, r.x, r.y, r.x2, r.y2, r.value, r.x, r.y, r.angle1, r.angle2, r.layer,
                          r.text.c_str(), -1, 0, r.groupLayer, 0);
     } else if (dxf_name_is(name, "POLYLINE")) {
-        const bool closed = read_group_values(ctx, in) && (r.flags & 1u);
+        const bool read = read_group_values(ctx, in);
+        const bool closed = read && (r.flags & 1u), mirrored = read && r.extrusionZ < -0.001;
         const int colour = r.layer, code = r.groupLayer;
         if (closed)
             AddBracket(ctx, PrimClosedStart, colour, code);
-        read_polyline_vertices(ctx, closed, colour, code, in);
+        read_polyline_vertices(ctx, closed, colour, code, in, mirrored);
         if (closed)
             AddBracket(ctx, PrimClosedEnd, colour, code);
         skip_to_next_entity(ctx, in);

@@ -88,6 +88,7 @@ bool dxf_at_end(const ImportContext& ctx, FILE* in);
 
 // One polyline segment of the given bulge and vertex flags (8 spline-fit vertex, 16 frame
 // control point, 64 mesh vertex): a line, a marked line, or an arc (split in two halves
-// beyond 0.9 pi). 1 when it was added.
+// beyond 0.9 pi). 1 when it was added. The DXF reader's segments carry no item code; the
+// AAMA reader's carry the polyline's.
 int add_bulge_segment(ImportContext& ctx, double x1, double y1, double x2, double y2, double bulge,
-                      unsigned vertexFlags, int colour, int layerCode);
+                      unsigned vertexFlags, int colour, int layerCode, int itemCode = -1);

@@ -154,6 +154,26 @@ TEST_F(DxfEntities, ClosedPolylinesCloseOnlyWhereTheyDoNotEndAtTheirStart)
     EXPECT_EQ(chain.segments[2]->kind, PrimPointMarker);
 }
 
+TEST_F(DxfEntities, PolylinesInAMirroredPlaneMirrorWithTheirArcs)
+{
+    // The same half circle below the chord from (1, 0) to (11, 0), seen from below: it lies
+    // below the chord from (-1, 0) to (-11, 0).
+    Read("0\nLWPOLYLINE\n8\n0\n90\n2\n70\n0\n10\n1\n20\n0\n42\n1\n10\n11\n20\n0\n230\n-1\n"
+         "0\nPOLYLINE\n8\n0\n66\n1\n70\n0\n230\n-1\n0\nVERTEX\n8\n0\n10\n1\n20\n0\n42\n1\n"
+         "0\nVERTEX\n8\n0\n10\n11\n20\n0\n0\nSEQEND\n8\n0\n");
+    ASSERT_EQ(store.primitives.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const ImportPrimitive& half = Prim(i);
+        ASSERT_EQ(half.segments.size(), 2u);
+        EXPECT_NEAR(half.segments[0]->x1, -1, 1e-9);
+        EXPECT_NEAR(half.segments[0]->x2, -6, 1e-9);
+        EXPECT_NEAR(half.segments[0]->y2, -5, 1e-9);
+        EXPECT_NEAR(half.segments[1]->x2, -11, 1e-9);
+        EXPECT_LT(half.segments[0]->arcValue, 0);
+    }
+}
+
 TEST_F(DxfEntities, VertexCountsAreTakenAtTheirWordButNeverBeyondTheFile)
 {
     // A table of two billion vertices in a file of a few lines: the vertices the file gives,
