@@ -260,11 +260,17 @@ FileLock::FileLock(const std::string& path)
     m_fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
     if (m_fd < 0)
         return;
-    int r;
-    do
-        r = ::flock(m_fd, LOCK_EX);
-    while (r != 0 && errno == EINTR);
-    m_held = r == 0;
+    // A holder that never lets go (a program hanging with the lock) costs a wait, not a hang.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (;;) {
+        if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0) {
+            m_held = true;
+            return;
+        }
+        if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() > until)
+            return;
+        ::usleep(2000);
+    }
 }
 
 FileLock::~FileLock()
