@@ -1,16 +1,39 @@
 // Importing a DXF drawing of many primitives: squares of four lines each, in a grid, every
 // square one piece. The cost per primitive should stay flat as the drawing grows.
+//
+// BM_ImportDxfEntities imports drawings of 25,000 to 100,000 entities of every kind the
+// reader knows, on fifty named layers (so that every entity asks for its layer's number);
+// BM_ImportDxfScaling imports 25,000 and 100,000 entities in one run and reports the
+// ratio of their costs per entity (1 is linear).
 #include <benchmark/benchmark.h>
 
+#include <stdlib.h>
+
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "import/pipeline/ImportContext.h"
 #include "import/pipeline/ImportEntry.h"
 
 namespace {
+
+// A square of side 10 of four LINE entities.
+void LineSquare(std::ostringstream& e, double x, double y, const std::string& layer)
+{
+    const double px[] = {x, x + 10, x + 10, x, x}, py[] = {y, y, y + 10, y + 10, y};
+    for (int k = 0; k < 4; ++k)
+        e << "0\nLINE\n8\n"
+          << layer << "\n10\n"
+          << px[k] << "\n20\n"
+          << py[k] << "\n11\n"
+          << px[k + 1] << "\n21\n"
+          << py[k + 1] << "\n";
+}
 
 std::string Drawing(int squares)
 {
@@ -19,13 +42,7 @@ std::string Drawing(int squares)
     const int row = 100;
     for (int i = 0; i < squares; ++i) {
         const double x = (i % row) * 20, y = (i / row) * 20;
-        const double px[] = {x, x + 10, x + 10, x, x}, py[] = {y, y, y + 10, y + 10, y};
-        for (int k = 0; k < 4; ++k)
-            e << "0\nLINE\n8\n0\n10\n"
-              << px[k] << "\n20\n"
-              << py[k] << "\n11\n"
-              << px[k + 1] << "\n21\n"
-              << py[k + 1] << "\n";
+        LineSquare(e, x, y, "0");
     }
     e << "0\nENDSEC\n0\nEOF\n";
     return e.str();
@@ -54,6 +71,107 @@ void BM_ImportDxfLines(benchmark::State& state)
     state.SetComplexityN(primitives);
     std::filesystem::remove_all(dir);
 }
+// One cell of eight entities: a closed lightweight polyline with a bulged side holding a
+// circle, a text and a point, and a square of four lines beside it.
+std::string MixedDrawing(int entities)
+{
+    std::ostringstream e;
+    e << "0\nSECTION\n2\nHEADER\n9\n$TEXTSIZE\n40\n0.8\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n";
+    const int cells = entities / 8, row = 100;
+    for (int i = 0; i < cells; ++i) {
+        const double x = (i % row) * 40, y = (i / row) * 20;
+        const std::string layer = "PIECE" + std::to_string(i % 50);
+        e << "0\nLWPOLYLINE\n8\n"
+          << layer << "\n90\n4\n70\n1\n10\n"
+          << x << "\n20\n"
+          << y << "\n10\n"
+          << x + 10 << "\n20\n"
+          << y << "\n42\n0.2\n10\n"
+          << x + 10 << "\n20\n"
+          << y + 10 << "\n10\n"
+          << x << "\n20\n"
+          << y + 10 << "\n";
+        e << "0\nCIRCLE\n8\n" << layer << "\n10\n" << x + 5 << "\n20\n" << y + 5 << "\n40\n1\n";
+        e << "0\nTEXT\n8\n" << layer << "\n10\n" << x + 1 << "\n20\n" << y + 1 << "\n1\nP" << i << "\n";
+        e << "0\nPOINT\n8\n" << layer << "\n10\n" << x + 8 << "\n20\n" << y + 8 << "\n";
+        const double sx = x + 20;
+        LineSquare(e, sx, y, layer);
+    }
+    e << "0\nENDSEC\n0\nEOF\n";
+    return e.str();
+}
+
+// A folder of its own for the drawing, the stream and the settings (the layer table).
+struct MixedRun {
+    std::filesystem::path dir;
+    std::string in, out;
+    explicit MixedRun(int entities)
+        : dir(std::filesystem::temp_directory_path() / ("velmora-import-mixed-" + std::to_string(entities)))
+    {
+        std::filesystem::create_directories(dir);
+        ::setenv("VELMORA_HOME", dir.c_str(), 1);
+        in = (dir / "in.dxf").string();
+        out = (dir / "out.dsn").string();
+        FILE* f = std::fopen(in.c_str(), "wb");
+        const std::string d = MixedDrawing(entities);
+        std::fwrite(d.data(), 1, d.size(), f);
+        std::fclose(f);
+    }
+    ~MixedRun() { std::filesystem::remove_all(dir); }
+    // One import: the number of pieces written, -1 when it failed.
+    int Import() const
+    {
+        ImportContext ctx;
+        ctx.callerKind = 3;
+        ctx.layerSection = "Bench";
+        if (switch_read(1.0, ImportFormatDxf, in.c_str(), out.c_str(), &ctx) != 1)
+            return -1;
+        return ctx.writtenPieceCount;
+    }
+};
+
+void BM_ImportDxfEntities(benchmark::State& state)
+{
+    const int entities = static_cast<int>(state.range(0));
+    const MixedRun run(entities);
+    for (auto _ : state)
+        if (run.Import() != entities / 8 * 2)
+            state.SkipWithError("pieces missing");
+    state.SetItemsProcessed(state.iterations() * entities);
+    state.SetComplexityN(entities);
+}
+BENCHMARK(BM_ImportDxfEntities)
+    ->Arg(25000)
+    ->Arg(50000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+
+// The cost per entity of 100,000 entities over that of 25,000, medians of alternating runs.
+void BM_ImportDxfScaling(benchmark::State& state)
+{
+    const MixedRun small(25000), large(100000);
+    using Clock = std::chrono::steady_clock;
+    double ratio = 0;
+    for (auto _ : state) {
+        std::vector<double> a, b;
+        for (int r = 0; r < 3; ++r) {
+            const auto t0 = Clock::now();
+            small.Import();
+            const auto t1 = Clock::now();
+            large.Import();
+            const auto t2 = Clock::now();
+            a.push_back(std::chrono::duration<double>(t1 - t0).count() / 25000);
+            b.push_back(std::chrono::duration<double>(t2 - t1).count() / 100000);
+        }
+        std::sort(a.begin(), a.end());
+        std::sort(b.begin(), b.end());
+        ratio = b[1] / a[1];
+    }
+    state.counters["per_entity_ratio_100k_to_25k"] = ratio;
+}
+BENCHMARK(BM_ImportDxfScaling)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 BENCHMARK(BM_ImportDxfLines)
     ->Arg(2500)
     ->Arg(5000)

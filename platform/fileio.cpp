@@ -254,4 +254,29 @@ bool WriteFileAtomically(const std::string& path, std::string_view data)
     return file.IsOpen() && file.Write(data) && file.Commit();
 }
 
+FileLock::FileLock(const std::string& path)
+{
+    const std::string lockPath = path + ".lock";
+    m_fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (m_fd < 0)
+        return;
+    // A holder that never lets go (a program hanging with the lock) costs a wait, not a hang.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (;;) {
+        if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0) {
+            m_held = true;
+            return;
+        }
+        if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() > until)
+            return;
+        ::usleep(2000);
+    }
+}
+
+FileLock::~FileLock()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);  // closing the descriptor releases the lock
+}
+
 }  // namespace platform

@@ -66,4 +66,22 @@ private:
 // left as it was.
 bool WriteFileAtomically(const std::string& path, std::string_view data);
 
+// An advisory lock (flock) held on "<path>.lock" for as long as the object lives, so that
+// programs which read, change and write one shared file do it one after the other. The
+// lock file is made when missing and left in place. Where no lock can be had (a read-only
+// folder, a file system without locks, a holder that keeps it for ten seconds) the object
+// holds none and Held() says so.
+class FileLock {
+public:
+    explicit FileLock(const std::string& path);
+    ~FileLock();
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+    bool Held() const { return m_held; }
+
+private:
+    int m_fd = -1;
+    bool m_held = false;
+};
+
 }  // namespace platform

@@ -442,3 +442,22 @@ std::vector<std::string> GetProfileKeys(const std::string& file, const std::stri
 }
 
 }  // namespace platform
+
+namespace platform {
+
+std::vector<std::pair<std::string, std::string>> GetProfileSectionValues(const std::string& file,
+                                                                         const std::string& section)
+{
+    IniFile ini = Load(ResolvePath(file));
+    std::vector<std::pair<std::string, std::string>> values;
+    size_t s = ini.FindSection(TrimView(section));
+    if (s == IniFile::npos)
+        return values;
+    std::unordered_set<std::string> seen;
+    for (size_t i = s + 1, end = ini.SectionEnd(s); i < end; ++i)
+        if (ini.lines[i].kind == Line::Key && seen.insert(FoldCase(ini.lines[i].name)).second)
+            values.emplace_back(ini.lines[i].name, DecodeValue(ini.lines[i].raw));
+    return values;
+}
+
+}  // namespace platform

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -43,6 +44,11 @@ bool DeleteProfileSection(const std::string& file, const std::string& section);
 // Names as written in the file, in file order.
 std::vector<std::string> GetProfileSections(const std::string& file);
 std::vector<std::string> GetProfileKeys(const std::string& file, const std::string& section);
+
+// The keys of a section with their values, in file order (the first of a repeated key),
+// read with one pass over the file.
+std::vector<std::pair<std::string, std::string>> GetProfileSectionValues(const std::string& file,
+                                                                         const std::string& section);
 
 // The name all programs share.
 inline constexpr const char* kVelmoraIni = "velmora.ini";

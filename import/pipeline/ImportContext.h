@@ -11,9 +11,11 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class ImportContour;
+struct ImportContext;
 struct RecognitionItem;
 
 // The format code that the import dialog stores and switch_read receives.
@@ -111,6 +113,53 @@ struct ImportPrimitive {
     bool IsLineLike() const { return kind == PrimLine || kind == PrimArc || kind == PrimPointMarker; }
 };
 
+// The contours by the cell of their smallest corner in a grid over the drawing, so that
+// the contours that may lie inside a box are found without a walk over all of them.
+struct ContourBoxIndex {
+    struct Entry {
+        long long cell;
+        double minX, minY;
+        size_t position;  // in ImportStore::contours
+    };
+    double x0 = 0, y0 = 0, cellX = 1, cellY = 1;
+    long long nx = 0, ny = 0;
+    std::vector<Entry> entries;  // by cell, then position
+    void clear()
+    {
+        entries.clear();
+        nx = ny = 0;
+    }
+};
+
+// The fields of the DXF record being read: reset at the start of every record (numbers 0,
+// present flags clear, the entity layer code the current layer code, the group-8 layer
+// code -1).
+struct DxfRecord {
+    std::string text;               // group 1, at most 255 characters
+    unsigned flags = 0;             // group 70
+    int layer = -1;                 // entity layer code: the colour of the primitives
+    int groupLayer = -1;            // group-8 layer code: the layer code of the primitives
+    int itemCode = -1;              // AAMA item code
+    double x = 0, y = 0;            // 10, 20
+    double x2 = 0, y2 = 0;          // 11, 21
+    double value = 0;               // 40: radius or height
+    double angle1 = 0, angle2 = 0;  // 50, 51 (degrees)
+    double bulge = 0;               // 42
+    double thickness = 0;           // 39
+    double z = 0;                   // |30|
+    double extrusionZ = 0;          // 230
+    bool hasX = false, hasY = false, hasX2 = false, hasY2 = false, hasValue = false, hasAngle1 = false,
+         hasAngle2 = false, hasBulge = false, hasThickness = false, hasZ = false, hasExtrusionZ = false;
+    // The LWPOLYLINE vertex table (made by a group 90 of 2 or more) and the vertex that the
+    // next 10, 20 or 42 fills.
+    struct Vertex {
+        double x = 0, y = 0, bulge = 0;
+    };
+    std::vector<Vertex> vertices;
+    int vertexIndex = 0;
+    bool seenX = false, seenY = false, seenBulge = false;
+};
+
 struct ImportStore {
     int currentLayer = -1;
     int lastOutlineLayer = -1;
@@ -148,7 +197,7 @@ struct ImportStore {
     // contours by their smallest x; made at the first choice after the contours are built.
     std::vector<ImportContour*> outlineOrder;
     size_t outlineCursor = 0;
-    std::vector<std::pair<double, size_t>> contoursByMinX;
+    ContourBoxIndex contoursByBox;
     bool outlineOrderMade = false;
     int recognizeNotchesAama = 0;
     // The joined polyline that the next AddJoinedSegment continues (null: none).
@@ -158,15 +207,21 @@ struct ImportStore {
     // the primitives set aside by earlier searches.
     size_t chainCursor = 0;
     std::vector<ImportPrimitive*> chainSetAside;
-    // The reader's pushed-back group (a group code and its value), read again next.
+    // The DXF machinery's state: the group last read (its code and value line), the
+    // pushed-back character, and the record of the entity last read.
     int readerCode = 0;
     std::string readerValue;
     int readerPushed = 0;  // a pushed-back character is pending
     int readerChar = 0;    // that character
-    int readerLayer = -1;  // the file's current layer code
-    int readerPendingHeader = 0;
-    double readerTextHeight = 0;                // default text height (0: the TextSize setting)
-    std::vector<std::string> readerLayerNames;  // names of the layers numbered from 100
+    DxfRecord record;
+    // The AAMA reader's layer lookup: set while it runs, the record reader then keeps item
+    // codes instead of layer codes (the entity layer code 0, group 8 the item code).
+    int (*aamaLayerIndex)(ImportContext& ctx, const std::string& name) = nullptr;
+    // The units word that the unit detection found (at most 31 characters).
+    std::string unitsWord;
+    // Layer names numbered during this run (upper case) with their numbers, so that a name
+    // met again costs no look-up in the settings file.
+    std::unordered_map<std::string, int> layerNumbers;
 
     ~ImportStore();
 };
@@ -229,6 +284,9 @@ struct ImportContext {
     int stage = 0;             // 1 reading, 2 joining, 3 recognising and writing, 4 finished
     std::string inputPath;
     ImportStore* store = nullptr;
+    // The state record of the running reader (the CADL view table, ...): the reader owns it
+    // and clears the slot before it returns.
+    void* readerState = nullptr;
     int noCreateNotchesFromPoints = 1;
     int noChangeStartPoints = 1;
     int isAama = 0;

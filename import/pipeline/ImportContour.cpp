@@ -251,7 +251,7 @@ void FreeContours(ImportContext& ctx)
     s.innerItems.clear();
     s.outlineOrder.clear();
     s.outlineCursor = 0;
-    s.contoursByMinX.clear();
+    s.contoursByBox.clear();
     s.outlineOrderMade = false;
     s.contours.clear();
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <system_error>
 
+#include "import/formats/DftReader.h"
 #include "import/formats/DxfReader.h"
 #include "import/pipeline/DesignStreamWriter.h"
 #include "import/pipeline/ImportContour.h"
@@ -167,6 +168,16 @@ extern "C" int switch_read(double scale, int format, const char* inPath, const c
     ImportStore& s = *store;
     s.recognizeNotchesAama = ReadInt("RecognizeNotchesAAMA");
     ctx.dictionary[DictUnits] = ReadWord(DictionaryEntries[DictUnits]);
+    // A caller that asks for the units of an exchange drawing gets them from its Units text;
+    // the drawing is then read as a plain DXF file.
+    if ((ctx.runFlags & 4u) && (format == ImportFormatAama || format == ImportFormatAstm)) {
+        const int units = detect_dxf_units(ctx, inPath);
+        if (units == 1)
+            scale = 0.1;
+        else if (units == 2)
+            scale = 2.54;
+        format = ImportFormatDxf;
+    }
     if (format == ImportFormatIges || format == ImportFormatMicroJet || format == ImportFormatAstm)
         scale = 1;
     const bool binary = format == ImportFormatGerber || format == ImportFormatHpgl ||
@@ -215,6 +226,7 @@ extern "C" int switch_read(double scale, int format, const char* inPath, const c
     case ImportFormatDmpl:
     case ImportFormatIges:
     case ImportFormatMicroJet: RunImportPipeline(ctx, scale, format, in, out); break;
+    case ImportFormatPolaris: read_polaris_file(ctx, scale, in, out); break;
     default: break;  // formats whose readers are not part of the library yet
     }
     if (ctx.callerKind != 6 && ctx.piecesWritten)

@@ -1,6 +1,7 @@
 // Piece outline selection: which contours may serve as holes, and the choice of one
 // piece outline after the other with the inner contours that lie inside it.
 #include <algorithm>
+#include <cmath>
 
 #include "import/pipeline/ImportContour.h"
 #include "import/pipeline/ImportProgress.h"
@@ -36,29 +37,82 @@ int ItemCode(const ImportContext& ctx, const ImportContour& h, const ImportConto
     }
 }
 
-// The list positions of the contours whose smallest x lies in [minX, maxX], in list order.
-std::vector<size_t> ByMinX(const std::vector<std::pair<double, size_t>>& index, double minX, double maxX)
+long long GridCell(double v, double origin, double size, long long count)
+{
+    const double c = std::floor((v - origin) / size);
+    if (!(c > 0))
+        return 0;
+    return c >= static_cast<double>(count - 1) ? count - 1 : static_cast<long long>(c);
+}
+
+// The grid holds about one cell per contour, shaped like the spread of their corners.
+ContourBoxIndex MakeBoxIndex(const ImportStore& s)
+{
+    ContourBoxIndex ix;
+    const size_t n = s.contours.size();
+    if (n == 0)
+        return ix;
+    double x0 = s.contours[0]->MinX(), x1 = x0, y0 = s.contours[0]->MinY(), y1 = y0;
+    for (const auto& c : s.contours) {
+        x0 = std::min(x0, c->MinX());
+        x1 = std::max(x1, c->MinX());
+        y0 = std::min(y0, c->MinY());
+        y1 = std::max(y1, c->MinY());
+    }
+    const double w = x1 - x0, h = y1 - y0, cells = static_cast<double>(n);
+    constexpr double MaxCells = 4096;
+    double nx = 1, ny = 1;
+    if (w > 1e-9 && h > 1e-9) {
+        nx = std::clamp(std::round(std::sqrt(cells * w / h)), 1.0, MaxCells);
+        ny = std::clamp(std::round(cells / nx), 1.0, MaxCells);
+    } else if (w > 1e-9) {
+        nx = std::min(cells, MaxCells);
+    } else if (h > 1e-9) {
+        ny = std::min(cells, MaxCells);
+    }
+    ix.x0 = x0;
+    ix.y0 = y0;
+    ix.nx = static_cast<long long>(nx);
+    ix.ny = static_cast<long long>(ny);
+    ix.cellX = w > 1e-9 ? w / nx : 1;
+    ix.cellY = h > 1e-9 ? h / ny : 1;
+    ix.entries.reserve(n);
+    for (size_t i = 0; i < n; ++i) {
+        const ImportContour& c = *s.contours[i];
+        const long long cell =
+            GridCell(c.MinX(), ix.x0, ix.cellX, ix.nx) * ix.ny + GridCell(c.MinY(), ix.y0, ix.cellY, ix.ny);
+        ix.entries.push_back({cell, c.MinX(), c.MinY(), i});
+    }
+    std::sort(ix.entries.begin(), ix.entries.end(), [](const auto& a, const auto& b) {
+        return a.cell != b.cell ? a.cell < b.cell : a.position < b.position;
+    });
+    return ix;
+}
+
+// The list positions of the contours whose smallest corner lies in the box of `outer`, in
+// list order: a contour inside another lies within its box.
+std::vector<size_t> InBox(const ContourBoxIndex& ix, const ImportContour& outer)
 {
     std::vector<size_t> found;
-    for (auto it = std::lower_bound(index.begin(), index.end(), std::pair{minX, size_t{0}});
-         it != index.end() && it->first <= maxX; ++it)
-        found.push_back(it->second);
+    if (ix.entries.empty())
+        return found;
+    const double minX = outer.MinX(), maxX = outer.MaxX(), minY = outer.MinY(), maxY = outer.MaxY();
+    const long long cx0 = GridCell(minX, ix.x0, ix.cellX, ix.nx),
+                    cx1 = GridCell(maxX, ix.x0, ix.cellX, ix.nx);
+    const long long cy0 = GridCell(minY, ix.y0, ix.cellY, ix.ny),
+                    cy1 = GridCell(maxY, ix.y0, ix.cellY, ix.ny);
+    for (long long cx = cx0; cx <= cx1; ++cx) {
+        auto it =
+            std::lower_bound(ix.entries.begin(), ix.entries.end(), cx * ix.ny + cy0,
+                             [](const ContourBoxIndex::Entry& e, long long cell) { return e.cell < cell; });
+        for (; it != ix.entries.end() && it->cell <= cx * ix.ny + cy1; ++it)
+            if (it->minX >= minX && it->minX <= maxX && it->minY >= minY && it->minY <= maxY)
+                found.push_back(it->position);
+    }
     std::sort(found.begin(), found.end());
     return found;
 }
 
-std::vector<std::pair<double, size_t>> MakeMinXIndex(const ImportStore& s)
-{
-    std::vector<std::pair<double, size_t>> index;
-    index.reserve(s.contours.size());
-    for (size_t i = 0; i < s.contours.size(); ++i)
-        index.emplace_back(s.contours[i]->MinX(), i);
-    std::sort(index.begin(), index.end());
-    return index;
-}
-
-// A contour inside another lies within its box, so only the contours whose smallest x lies
-// within the outer box's x range are tested.
 bool Eligible(const ImportContext& ctx, const ImportContour& c, bool mostPoints)
 {
     return !c.used && c.pointCount > 1 && c.area > ctx.minElemArea &&
@@ -82,7 +136,7 @@ void MakeOutlineOrder(ImportContext& ctx, bool mostPoints)
                          return a->area > b->area;
                      });
     s.outlineCursor = 0;
-    s.contoursByMinX = MakeMinXIndex(s);
+    s.contoursByBox = MakeBoxIndex(s);
     s.outlineOrderMade = true;
 }
 
@@ -90,14 +144,14 @@ void MakeOutlineOrder(ImportContext& ctx, bool mostPoints)
 
 void MarkHoleCandidates(ImportContext& ctx)
 {
-    const auto index = MakeMinXIndex(*ctx.store);
+    const ContourBoxIndex index = MakeBoxIndex(*ctx.store);
     const std::vector<ImportPrimitive*> free = FreePrimitivesInOrder(ctx);
     for (const auto& up : ctx.store->contours) {
         ImportContour& p = *up;
         if (p.used || !OutlineCode(p.entityCode))
             continue;
         p.Flatten(ctx);
-        for (size_t k : ByMinX(index, p.MinX(), p.MaxX())) {
+        for (size_t k : InBox(index, p)) {
             ImportContour& r = *ctx.store->contours[k];
             if (&r == &p || r.used || !OutlineCode(r.entityCode) || r.enclosed || !SameLayer(ctx, p, r) ||
                 r.area >= p.area)
@@ -157,7 +211,7 @@ int PickAndWriteNextPiece(ImportContext& ctx, double scale, int /*format*/, FILE
             for (size_t k = 0; k < s.contours.size(); ++k)
                 all.push_back(k);
         }
-        for (size_t k : detect ? all : ByMinX(s.contoursByMinX, q->MinX(), q->MaxX())) {
+        for (size_t k : detect ? all : InBox(s.contoursByBox, *q)) {
             if (s.innerItems.size() >= static_cast<size_t>(MaxInnerItems))
                 break;
             ImportContour& h = *s.contours[k];

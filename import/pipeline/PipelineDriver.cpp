@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "import/formats/CadlReader.h"
+#include "import/formats/DftReader.h"
 #include "import/formats/DxfReader.h"
 #include "import/pipeline/DesignStreamWriter.h"
 #include "import/pipeline/ImportContour.h"
@@ -282,6 +284,8 @@ void RunImportPipeline(ImportContext& ctx, double scale, int format, FILE* in, F
     switch (format) {
     case ImportFormatDxf:
     case ImportFormatDxfIet: ReadDxfEntities(ctx, in); break;
+    case ImportFormatCadl: read_cadl_file(ctx, in); break;
+    case ImportFormatDft: read_dft_file(ctx, in); break;
     default: return;  // no reader for the format yet
     }
     ctx.readMs = static_cast<int>(ImportTickCount() - ctx.stageStart);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "import/pipeline/ImportProgress.h"
@@ -229,6 +230,56 @@ TEST_F(SwitchRead, ADrawingWithoutClosedShapesWritesNoPieces)
     EXPECT_EQ(ReadBytes(env.Path("out.dsn")), "");
     EXPECT_EQ(ctx.piecesWritten, 0);
     EXPECT_EQ(ctx.unplacedPrimitives, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SwitchRead, EveryPieceOfAGridFindsItsOwnHoles)
+{
+    // Pieces of several sizes in rows and columns, each with one hole or two, and one large
+    // piece spanning all rows beside them: the holes go to the pieces they lie in.
+    Dxf d;
+    int holes = 0;
+    for (int row = 0; row < 12; ++row)
+        for (int col = 0; col < 9; ++col) {
+            const double x = col * 30, y = row * 25, w = 10 + (row + col) % 3 * 5;
+            d.LwRect(x, y, x + w, y + 12);
+            d.Circle(x + 3, y + 6, 1);
+            ++holes;
+            if ((row + col) % 2) {
+                d.Circle(x + w - 3, y + 6, 1.5);
+                ++holes;
+            }
+        }
+    d.LwRect(300, 0, 360, 300);
+    d.Circle(330, 150, 4);
+    ++holes;
+    ASSERT_EQ(Run(d.Str()), 1) << ctx.failure;
+    const Stream s = Out();
+    ASSERT_TRUE(s.ok);
+    ASSERT_EQ(s.pieces.size(), 12u * 9 + 1);
+    int found = 0;
+    for (const StreamPiece& p : s.pieces) {
+        double minX = 1e9, maxX = -1e9, minY = 1e9, maxY = -1e9;
+        for (const auto& [x, y] : p.points) {
+            minX = std::min(minX, x);
+            maxX = std::max(maxX, x);
+            minY = std::min(minY, y);
+            maxY = std::max(maxY, y);
+        }
+        EXPECT_FALSE(p.elements.empty());
+        for (const StreamPiece::Element& e : p.elements) {
+            EXPECT_EQ(e.type, 4);
+            EXPECT_GT(e.first[0], minX);
+            EXPECT_LT(e.first[0], maxX);
+            EXPECT_GT(e.first[1], minY);
+            EXPECT_LT(e.first[1], maxY);
+            ++found;
+        }
+    }
+    EXPECT_EQ(found, holes);
 }
 
 }  // namespace

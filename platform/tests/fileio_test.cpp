@@ -1,8 +1,10 @@
 #include "platform/fileio.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -186,6 +188,31 @@ TEST_F(AtomicFileTest, CleaningRemovesOnlyFilesOfTheTargetsPattern)
     expected.push_back("t.dat");
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(FolderEntries(m_folder.Path()), expected);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FileLockTest, OneHolderAtATimeAndNoneWhereNoLockFileCanBeMade)
+{
+    platform::testing::TempFolder folder{"velmora-filelock"};
+    const std::string target = folder.File("shared.ini");
+    {
+        const FileLock first(target);
+        ASSERT_TRUE(first.Held());
+        // Another holder (another open file, as another program has) cannot have it now.
+        const int other = ::open((target + ".lock").c_str(), O_RDWR);
+        ASSERT_GE(other, 0);
+        EXPECT_NE(::flock(other, LOCK_EX | LOCK_NB), 0);
+        ::close(other);
+    }
+    // Released with its holder; the lock file stays.
+    const FileLock second(target);
+    EXPECT_TRUE(second.Held());
+    EXPECT_TRUE(fs::exists(target + ".lock"));
+    const FileLock nowhere(folder.File("missing/shared.ini"));
+    EXPECT_FALSE(nowhere.Held());
 }
 
 }  // namespace

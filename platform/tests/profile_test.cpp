@@ -119,6 +119,18 @@ TEST_F(ProfileTest, ListsEachNameOnceInTheSpellingSeenFirst)
     EXPECT_EQ(GetProfileKeys("n.ini", "beta"), (std::vector<std::string>{"b", "Key", "Other"}));
 }
 
+TEST_F(ProfileTest, SectionValuesAreThoseTheLookupsGive)
+{
+    Put("v.ini", "[Layers]\n100=Front\n101 = \" Back "
+                 "\"\nlastlayernum=3\n100=Later\n[Other]\nx=1\n[LAYERS]\n102=Late\n");
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"100", "Front"}, {"101", " Back "}, {"lastlayernum", "3"}};
+    EXPECT_EQ(GetProfileSectionValues("v.ini", "layers"), expected);
+    for (const auto& [key, value] : expected)
+        EXPECT_EQ(GetProfileString("v.ini", "Layers", key), value);
+    EXPECT_TRUE(GetProfileSectionValues("v.ini", "Missing").empty());
+}
+
 TEST_F(ProfileTest, MissingOrUnusableFilesReadAsEmptyAndAreNotCreated)
 {
     fs::create_directory(PathOf("dir.ini"));
