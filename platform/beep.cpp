@@ -8,7 +8,22 @@ std::function<void()>& BeepSink()
     static std::function<void()> sink;
     return sink;
 }
+std::function<void(int, int)>& ToneSink()
+{
+    static std::function<void(int, int)> sink;
+    return sink;
+}
 }  // namespace
+
+void Tone(int hz, int ms)
+{
+    if (ToneSink())
+        ToneSink()(hz, ms);
+    else
+        Beep();
+}
+
+void SetToneSink(std::function<void(int hz, int ms)> sink) { ToneSink() = std::move(sink); }
 
 void Beep()
 {

@@ -8,4 +8,9 @@ void Beep();
 // The backend's way of sounding it; an empty function stays silent.
 void SetBeepSink(std::function<void()> sink);
 
+// A tone of hz for ms milliseconds, where the backend can sound one; otherwise the beep.
+void Tone(int hz, int ms);
+// The backend's way of sounding a tone; an empty function falls back to the beep.
+void SetToneSink(std::function<void(int hz, int ms)> sink);
+
 }  // namespace platform

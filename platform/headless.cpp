@@ -34,6 +34,7 @@ struct State {
     std::deque<DialogHandler> handlers;
     StandingDialogHandler standing;
     int beeps = 0;
+    std::vector<std::pair<int, int>> tones;
     std::deque<int> answers;
     std::deque<int> menuAnswers;
     std::vector<std::vector<MenuItem>> menus;
@@ -246,6 +247,7 @@ void Install()
     SetCursorSink({});
     SetCursorPositionSink({});
     SetBeepSink([] { ++S().beeps; });
+    SetToneSink([](int hz, int ms) { S().tones.emplace_back(hz, ms); });
     SetFocusSink({});
     SetFontFaceSource({});
     SetFrameLayoutBackend({});
@@ -265,6 +267,7 @@ void Reset()
     s.handlers.clear();
     s.standing = {};
     s.beeps = 0;
+    s.tones.clear();
     s.answers.clear();
     s.boxes.clear();
     s.menuAnswers.clear();
@@ -311,6 +314,8 @@ void FireTimers()
 int RunningTimers() { return int(S().timers.size()); }
 
 int Beeps() { return S().beeps; }
+
+const std::vector<std::pair<int, int>>& Tones() { return S().tones; }
 
 RecordingDC& WindowRecording(Window& w) { return *RecordingOf(w); }
 

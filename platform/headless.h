@@ -53,6 +53,8 @@ int RunningTimers();
 
 // The warning beeps sounded since the last Reset.
 int Beeps();
+// The tones sounded since the last Reset (hz, milliseconds), in order.
+const std::vector<std::pair<int, int>>& Tones();
 
 // Every DC a window gets headless records into the window's own recording.
 RecordingDC& WindowRecording(Window& w);

@@ -14,8 +14,7 @@
 #include "import/pipeline/ImportContour.h"
 #include "import/pipeline/ImportProgress.h"
 #include "import/pipeline/Pipeline.h"
-#include "platform/paths.h"
-#include "platform/profile.h"
+#include "import/settings/ImportSettings.h"
 #include "platform/resources.h"
 #include "resources/import_res/import_res.h"
 
@@ -23,59 +22,44 @@ namespace {
 
 constexpr double Pi = 3.141592653589793;
 
-std::string Settings() { return platform::SettingsFilePath(ImportSettingsFile); }
+int ReadInt(const char* key, int def) { return ReadSettingInt(ImportSetting(ImportSection, key), def); }
+int ReadInt(const char* key) { return ReadSettingInt(ImportSetting(ImportSection, key)); }
 
-int ReadInt(const char* key, int def) { return platform::GetProfileInt(Settings(), "Import", key, def); }
+double ReadReal(const char* key) { return ReadSettingReal(ImportSetting(ImportSection, key)); }
 
-double ReadReal(const char* key, const char* def)
-{
-    const std::string text = platform::GetProfileString(Settings(), "Import", key, def, 30);
-    return std::strtod(text.c_str(), nullptr);
-}
-
-// Separators removed from both ends of a dictionary word.
-std::string TrimSeparators(std::string s)
-{
-    const char* seps = "\t\n\r :=";
-    const auto b = s.find_first_not_of(seps);
-    if (b == std::string::npos)
-        return {};
-    return s.substr(b, s.find_last_not_of(seps) - b + 1);
-}
-
+// The dictionary words of the exchange files, by the context's slot.
 struct DictionaryEntry {
     DictionaryWord slot;
     const char* key;
-    const char* def;
 };
 
 constexpr DictionaryEntry DictionaryEntries[] = {
-    {DictQuantity, "Quantity", "Quantity"},
-    {DictPieceName, "PieceName", "Piece Name"},
-    {DictSizeName, "SizeName", "Size"},
-    {DictMaterial, "Material", "Material"},
-    {DictBaseSizeName, "BaseSizeName", "Sample Size"},
-    {DictStyleName, "StyleName", "Style Name"},
-    {DictCreationDate, "CreationDate", "Creation Date"},
-    {DictCreationTime, "CreationTime", "Creation Time"},
-    {DictAuthor, "Author", "Author"},
-    {DictUnits, "Units", "Units"},
-    {DictTolerance, "Tolerance", "Tolerance"},
-    {DictGradeRuleTable, "GradeRuleTable", "Grade Rule Table"},
-    {DictPieceCode, "PieceCode", "Category"},
-    {DictAnnotation, "Annotation", "Annotation"},
-    {DictBestQuality, "BestQuality", "Quality"},
-    {DictOrientation, "Orientation", "Orientation"},
-    {DictRotation, "Rotation", "Rotation"},
-    {DictFlip, "Flip", "Flip"},
-    {DictTilt, "Tilt", "Tilt"},
-    {DictFold, "Fold", "Fold"},
-    {DictCurveTolerance, "CurveTolerance", "Curve Tolerance"},
+    {DictQuantity, "Quantity"},
+    {DictPieceName, "PieceName"},
+    {DictSizeName, "SizeName"},
+    {DictMaterial, "Material"},
+    {DictBaseSizeName, "BaseSizeName"},
+    {DictStyleName, "StyleName"},
+    {DictCreationDate, "CreationDate"},
+    {DictCreationTime, "CreationTime"},
+    {DictAuthor, "Author"},
+    {DictUnits, "Units"},
+    {DictTolerance, "Tolerance"},
+    {DictGradeRuleTable, "GradeRuleTable"},
+    {DictPieceCode, "PieceCode"},
+    {DictAnnotation, "Annotation"},
+    {DictBestQuality, "BestQuality"},
+    {DictOrientation, "Orientation"},
+    {DictRotation, "Rotation"},
+    {DictFlip, "Flip"},
+    {DictTilt, "Tilt"},
+    {DictFold, "Fold"},
+    {DictCurveTolerance, "CurveTolerance"},
 };
 
 std::string ReadWord(const DictionaryEntry& e)
 {
-    return TrimSeparators(platform::GetProfileString(Settings(), "Dictionary", e.key, e.def, 31));
+    return trim_separators(ReadSettingText(ImportSetting(DictionarySection, e.key), 31));
 }
 
 double Radians(double degrees) { return degrees * Pi / 180; }
@@ -84,31 +68,31 @@ void ReadSettings(ImportContext& ctx, double scale, int format)
 {
     const bool detect = ctx.runFlags & 4u;
     const bool aamaLike = format == ImportFormatAama || format == ImportFormatAstm;
-    if (ReadInt("IgnoreLineEnd", 1))
+    if (ReadInt("IgnoreLineEnd"))
         ctx.runFlags |= 1u;
-    ctx.noFindFrame = ctx.callerKind == 6 ? 0 : ReadInt("NoFindFrame", 1);
+    ctx.noFindFrame = ctx.callerKind == 6 ? 0 : ReadInt("NoFindFrame");
     const bool dxfLike = format == ImportFormatDxf || format == ImportFormatHpgl ||
                          format == ImportFormatIges || format == ImportFormatDxfIet;
-    ctx.layersMerged = ReadInt("SeparateLayersDXF", 1) && dxfLike ? 0 : 1;
-    ctx.noChangeStartPoints = ctx.callerKind == 6 ? 1 : ReadInt("NoChangeStartPoints", 1);
-    ctx.noCreateNotchesFromPoints = ReadInt("NoCreateNotchesFromPoints", 1);
-    ctx.pointsWithoutRadius = format == ImportFormatDxf && ReadInt("IgnorePointsWithoutRadiusDXF", 1) == 0;
+    ctx.layersMerged = ReadInt("SeparateLayersDXF") && dxfLike ? 0 : 1;
+    ctx.noChangeStartPoints = ctx.callerKind == 6 ? 1 : ReadInt("NoChangeStartPoints");
+    ctx.noCreateNotchesFromPoints = ReadInt("NoCreateNotchesFromPoints");
+    ctx.pointsWithoutRadius = format == ImportFormatDxf && ReadInt("IgnorePointsWithoutRadiusDXF") == 0;
     ctx.vertexPoints =
-        format == ImportFormatDxf && ((ctx.runFlags & 4u) || ReadInt("IgnorePointsVertexDXF", 1) == 0);
+        format == ImportFormatDxf && ((ctx.runFlags & 4u) || ReadInt("IgnorePointsVertexDXF") == 0);
     const double s2 = scale * scale;
     ctx.minHoleArea =
-        (ctx.callerKind == 3 || ctx.callerKind == 6 ? 100000000.0 : ReadReal("MinHoleArea", "1.") * 100) / s2;
-    ctx.minElemArea = std::max(ReadReal("MinElemArea", "0.01") * 100, 0.001);
+        (ctx.callerKind == 3 || ctx.callerKind == 6 ? 100000000.0 : ReadReal("MinHoleArea") * 100) / s2;
+    ctx.minElemArea = std::max(ReadReal("MinElemArea") * 100, 0.001);
     if (ctx.minElemArea <= 0.001)
         ctx.minElemArea = 0.001;
     ctx.minElemArea /= s2;
-    ctx.splineAngle = Radians(ReadReal("SplineAngle", "3."));
-    const double minCircle = ReadReal("MinCircleRadius", "0.2") / scale;
-    double bulge = ReadReal("Bulge", "0.02");
+    ctx.splineAngle = Radians(ReadReal("SplineAngle"));
+    const double minCircle = ReadReal("MinCircleRadius") / scale;
+    double bulge = ReadReal("Bulge");
     if (bulge <= 0.003)
         bulge = 0.003;
     ctx.bulge = bulge / scale;
-    double tol = ReadReal("Tolerance", "0.05");
+    double tol = ReadReal("Tolerance");
     if (tol <= 0.001)
         tol = 0.001;
     if (format == ImportFormatMicroJet)
@@ -125,29 +109,29 @@ void ReadSettings(ImportContext& ctx, double scale, int format)
         f = 0.00254;
     ctx.tolerance = std::max(tol, f / std::sqrt(2.0) + 0.001);
     ctx.minCircleRadius = std::max(minCircle, ctx.tolerance);
-    ctx.buttonRadius = ctx.drillRadius = ReadReal("ButtonSize", "1.") / scale / 2;
-    ctx.notchSize = ReadReal("NotchSize", "1.") / scale;
-    ctx.notchWidth = ReadReal("NotchWidth", "0.6") / scale;
-    ctx.maxVNotchRatio = ReadReal("MaxVNotchRatio", "0.08");
+    ctx.buttonRadius = ctx.drillRadius = ReadReal("ButtonSize") / scale / 2;
+    ctx.notchSize = ReadReal("NotchSize") / scale;
+    ctx.notchWidth = ReadReal("NotchWidth") / scale;
+    ctx.maxVNotchRatio = ReadReal("MaxVNotchRatio");
     if (ctx.maxVNotchRatio < 0.001)
         ctx.maxVNotchRatio = 0.08;
-    ctx.maxNotchLength = ReadReal("MaxNotchLength", "3.");
+    ctx.maxNotchLength = ReadReal("MaxNotchLength");
     if (ctx.maxNotchLength < 0.001)
         ctx.maxNotchLength = 3;
     ctx.maxNotchLength /= scale;
-    ctx.maxVNotchAngle = Radians(ReadReal("MaxVNotchAngle", "115"));
-    ctx.maxVNotchNearAngle = Radians(ReadReal("MaxVNotchNearAngle", "149"));
-    ctx.maxGradeAngle = Radians(ReadReal("MaxGradeAngle", "149"));
-    ctx.textSize = ReadReal("TextSize", "0.5") / scale;
+    ctx.maxVNotchAngle = Radians(ReadReal("MaxVNotchAngle"));
+    ctx.maxVNotchNearAngle = Radians(ReadReal("MaxVNotchNearAngle"));
+    ctx.maxGradeAngle = Radians(ReadReal("MaxGradeAngle"));
+    ctx.textSize = ReadReal("TextSize") / scale;
     for (const DictionaryEntry& e : DictionaryEntries)
         if (e.slot != DictUnits)
             ctx.dictionary[e.slot] = ReadWord(e);
-    ctx.selectBaseLine = aamaLike || detect ? 0 : ReadInt("SelectBaseLine", 0) != 0;
+    ctx.selectBaseLine = aamaLike || detect ? 0 : ReadInt("SelectBaseLine") != 0;
     ctx.selectNumberSizeName = ctx.callerKind == 2 && ctx.detectPass == 0 && !aamaLike && !detect
-                                   ? ReadInt("SelectNumberSizeName", 0)
+                                   ? ReadInt("SelectNumberSizeName", 0)  // off until the dialog wrote it
                                    : 0;
-    ctx.namesFromLongTexts = aamaLike || detect ? 0 : ReadInt("NamesFromLongTexts", 1);
-    ctx.alignDxfText = ReadInt("AlignDXFText", 0);
+    ctx.namesFromLongTexts = aamaLike || detect ? 0 : ReadInt("NamesFromLongTexts");
+    ctx.alignDxfText = ReadInt("AlignDXFText");
 }
 
 void ConvertSettingsBack(ImportContext& ctx, double scale)
@@ -181,7 +165,7 @@ extern "C" int switch_read(double scale, int format, const char* inPath, const c
     }
     ctx.store = store.get();
     ImportStore& s = *store;
-    s.recognizeNotchesAama = ReadInt("RecognizeNotchesAAMA", 0);
+    s.recognizeNotchesAama = ReadInt("RecognizeNotchesAAMA");
     ctx.dictionary[DictUnits] = ReadWord(DictionaryEntries[DictUnits]);
     if (format == ImportFormatIges || format == ImportFormatMicroJet || format == ImportFormatAstm)
         scale = 1;

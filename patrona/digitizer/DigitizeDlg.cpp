@@ -1,6 +1,7 @@
 #include "patrona/digitizer/DigitizeDlg.h"
 
 #include "patrona/digitizer/DigitizedPieceDlg.h"
+#include "patrona/digitizer/DigitizingStatusDlg.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,8 +10,22 @@
 #include <cstdlib>
 #include <memory>
 
+#include "patrona/digitizer/DigitizeGeometry.h"
+#include "patrona/designfile/ReadFixups.h"
+#include "patrona/grading/GradeBetween.h"
+#include "patrona/internals/ButtonSpecial.h"
+#include "patrona/internals/CircleSpecial.h"
+#include "patrona/internals/SinglePointSpecial.h"
+#include "patrona/internals/InternalContourProperties.h"
 #include "patrona/internals/InternalLine.h"
+#include "patrona/internals/SpecialList.h"
 #include "patrona/internals/SpecialTransfer.h"
+#include "patrona/notches/Dart.h"
+#include "patrona/notches/DartLegs.h"
+#include "patrona/notches/Notch.h"
+#include "patrona/notches/NotchKinds.h"
+#include "patrona/notches/NotchPlacement.h"
+#include "patrona/piece/Contour.h"
 #include "patrona/piece/ContourPoint.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
@@ -28,8 +43,9 @@ using platform::ControlKind;
 
 namespace {
 
-constexpr int PointCountText = 22901;
 constexpr int DigitizerFailedStringId = 28712;
+constexpr int WorkingPiecesFailedStringId = 28714;
+constexpr int NotchKindNameStringId = 58500;
 constexpr double PreviewLeft = 10, PreviewTop = 10, PreviewWidth = 480, PreviewHeight = 320;
 
 bool Far(double x1, double y1, double x2, double y2)
@@ -48,28 +64,159 @@ CDigitizeDlg::CDigitizeDlg(platform::Window* parent)
     m_defaultBaseLineIsLast = !last.empty() && (last[0] == 'Y' || last[0] == 'y');
 }
 
-CDigitizeDlg::~CDigitizeDlg() { CloseDigitizerPort(m_settings); }
+CDigitizeDlg::~CDigitizeDlg()
+{
+    CloseDigitizerPort(m_settings);
+    // A kind chosen in the dialog's list does not outlive it.
+    CNotchDefaultSettings& n = NotchDefaults();
+    const CNotchKindDefaults& k = NotchKindDefaults(NotchKindFromLetter(n.CurrentNotchType));
+    n.CurrentNotchLength = k.Length;
+    n.CurrentNotchWidth = k.Width;
+    n.CurrentNotchAngle = k.Angle;
+}
+
+void CDigitizeDlg::Sound(Tone tone)
+{
+    // The tablet's tones: (100 + n) Hz.
+    switch (tone) {
+    case ToneAccepted: platform::Tone(102, 300); break;
+    case ToneDone:
+        platform::Tone(110, 150);
+        platform::Tone(115, 150);
+        break;
+    case ToneFirstClick:
+        platform::Tone(115, 150);
+        platform::Tone(110, 150);
+        break;
+    case ToneRefused: platform::Tone(130, 450); break;
+    }
+}
+
+double CDigitizeDlg::PreviewPixel() const
+{
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    const int px = static_cast<int>(PreviewLeft) + 1, py = static_cast<int>(PreviewTop) + 1;
+    if (!PreviewToTablet(px, py, x0, y0) || !PreviewToTablet(px + 1, py, x1, y1))
+        return 0.1;
+    return std::fabs(x1 - x0);
+}
+
+int CDigitizeDlg::CreateWorkingPieces()
+{
+    m_outline.reset(CreateNewPiece(0));
+    m_internal.reset(CreateNewPiece(0));
+    if (m_outline && m_internal)
+        return 1;
+    CallHook(ModelHooks().AppMessageBox, 0,
+             LoadResText(WorkingPiecesFailedStringId, "The pieces to digitize into could not be made."),
+             static_cast<int>(platform::MB_OK | platform::MB_ICONEXCLAMATION | platform::MB_TASKMODAL));
+    DeleteWorkingPieces();
+    return 0;
+}
+
+void CDigitizeDlg::DeleteWorkingPieces()
+{
+    ClearLastObjects();
+    m_pickedPoint = nullptr;
+    m_pendingStartPosition.reset();
+    m_outline.reset();
+    m_internal.reset();
+}
+
+void CDigitizeDlg::StartInternalContour()
+{
+    m_internalMode = 1;
+    m_internalState = 2;
+    SelectMode(ModePoint);
+    if (platform::Window* w = GetDlgItem(InternalIndicator))
+        w->ShowWindow(platform::SW_SHOW);
+    Sound(ToneDone);
+}
+
+void CDigitizeDlg::FinishInternalContour()
+{
+    const bool wasOn = m_internalMode != 0;
+    if (m_internalMode && m_internal && m_outline && (m_internalState == 0 || m_internalState == 1)) {
+        if (m_internal->GetPointCount() > 1) {
+            const int closed = m_internalState == 1;
+            if (closed && m_internal->EnsureClockwise(0))
+                m_internal->FlipNotchAngles(0, 0);
+            if (std::unique_ptr<Cspecial_list> element{m_internal->MakeInternalContour(closed)}) {
+                int tool = m_toolDigit != -1 ? m_toolDigit : InternalLineMode % 10;
+                if (tool != 0 && tool != 1 && tool != 6 && tool != 8 && tool != 9)
+                    tool = 1;
+                int cls = m_classDigit != -1 ? m_classDigit : InternalLineMode / 10000;
+                if (cls != 1 && cls != 3)
+                    cls = 1;
+                element->SetAttributeCode(tool + 10000 * cls);
+                if (Cspecial_list* kept = m_outline->AddSpecial(element.get(), 0, 0, 0, 0))
+                    if (auto* contour = dynamic_cast<Ccont*>(kept))
+                        UpdateContourNotches(*contour, 0);
+            }
+        }
+        ClearLastObjects();
+        m_pickedPoint = nullptr;
+        m_pointPicked = 0;
+        m_internal.reset(CreateNewPiece(0));
+    }
+    if (wasOn)
+        SelectMode(ModePoint);
+    m_internalMode = 0;
+    if (platform::Window* w = GetDlgItem(InternalIndicator))
+        w->ShowWindow(platform::SW_HIDE);
+    EnableModeButtons();
+}
+
+void CDigitizeDlg::OnInternalToggle()
+{
+    if (m_internalMode)
+        FinishInternalContour();
+    else
+        StartInternalContour();
+    EnableModeButtons();
+}
+
+void CDigitizeDlg::OnNotchKind()
+{
+    static const int Kinds[6] = {NotchKindT, NotchKindV, NotchKindI, NotchKindL, NotchKindU, NotchKindBox};
+    platform::Window* list = GetDlgItem(NotchKindList);
+    const int i = list ? list->GetCurSel() : -1;
+    m_notchKind = i >= 0 && i < 6 ? Kinds[i] : NotchKindT;
+    CNotchDefaultSettings& n = NotchDefaults();
+    const CNotchKindDefaults& k = NotchKindDefaults(m_notchKind);
+    n.CurrentNotchLength = k.Length;
+    n.CurrentNotchWidth = k.Width;
+    n.CurrentNotchAngle = k.Angle;
+}
 
 platform::DialogTemplate CDigitizeDlg::BuildTemplate() const
 {
     platform::DialogTemplate t;
     t.caption = "Digitize";
-    t.rect = {0, 0, 640, 380};
+    t.rect = {0, 0, 640, 400};
     const auto group = static_cast<uint32_t>(platform::kStyleGroup);
     const int r = static_cast<int>(PreviewLeft + PreviewWidth),
               b = static_cast<int>(PreviewTop + PreviewHeight);
     AddControl(t, Preview, ControlKind::Static, "",
                {static_cast<int>(PreviewLeft), static_cast<int>(PreviewTop), r, b});
-    AddControl(t, ModePoint, ControlKind::RadioButton, "&Point", {500, 10, 630, 28}, group);
-    AddControl(t, ModeGradeCurve, ControlKind::RadioButton, "&Grade curve point", {500, 34, 630, 52});
-    AddControl(t, ModePlain, ControlKind::RadioButton, "P&lain point", {500, 58, 630, 76});
-    AddControl(t, ModeBaseLine, ControlKind::RadioButton, "&Base line", {500, 82, 630, 100});
-    AddControl(t, PointCountText, ControlKind::Static, "", {500, 120, 630, 138});
-    AddControl(t, PieceInfoButton, ControlKind::Button, "P&iece...", {500, 184, 630, 212});
-    AddControl(t, DefinePanelAreaButton, ControlKind::Button, "Pa&nel area", {500, 218, 630, 246});
-    AddControl(t, DefineMenuAreaButton, ControlKind::Button, "&Menu area", {500, 150, 630, 178});
-    AddControl(t, platform::IDOK, ControlKind::DefButton, "OK", {450, 340, 535, 368});
-    AddControl(t, platform::IDCANCEL, ControlKind::Button, "Cancel", {545, 340, 630, 368});
+    // The twelve capture modes in the order of the menu area's rows, top row first.
+    static const char* const Modes[12] = {"&Point",       "&Grade", "&Notch",    "&Directed notch",
+                                          "&Button",      "&Line",  "&Circle",   "Grade c&urve point",
+                                          "P&lain point", "Da&rt",  "&Internal", "Base lin&e"};
+    for (int i = 0; i < 12; ++i)
+        AddControl(t, ModePoint + i, ControlKind::RadioButton, Modes[i], {500, 10 + 22 * i, 630, 28 + 22 * i},
+                   i == 0 ? group : 0u);
+    AddControl(t, NotchKindList, ControlKind::DropList, "", {500, 276, 630, 296});
+    AddControl(t, InternalIndicator, ControlKind::Static, "Internal contour", {10, 340, 130, 358},
+               static_cast<uint32_t>(platform::kStyleHidden));
+    AddControl(t, ShowAllSizesCheck, ControlKind::CheckBox, "&All sizes", {140, 340, 240, 358});
+    AddControl(t, PointCountText, ControlKind::Static, "", {250, 340, 440, 358});
+    AddControl(t, PieceInfoButton, ControlKind::Button, "P&iece...", {10, 364, 100, 390});
+    AddControl(t, DefinePanelAreaButton, ControlKind::Button, "Pa&nel area", {110, 364, 200, 390});
+    AddControl(t, DefineMenuAreaButton, ControlKind::Button, "&Menu area", {210, 364, 300, 390});
+    AddControl(t, StatusButton, ControlKind::Button, "S&tatus...", {310, 364, 400, 390});
+    AddControl(t, platform::IDOK, ControlKind::DefButton, "OK", {450, 364, 535, 390});
+    AddControl(t, platform::IDCANCEL, ControlKind::Button, "Cancel", {545, 364, 630, 390});
     return t;
 }
 
@@ -85,6 +232,12 @@ bool CDigitizeDlg::OnInitDialog()
     else
         SendDigitizerInit(m_settings);
     m_reader.Reset();
+    m_outlineClosed = 0;
+    m_internalMode = 0;
+    if (!CreateWorkingPieces()) {
+        EndDialog(platform::IDCANCEL);
+        return true;
+    }
     m_attributes.reset(CreateNewPiece(0));
     LoadMenuArea();
     LoadPanelArea();
@@ -93,10 +246,33 @@ bool CDigitizeDlg::OnInitDialog()
     // A missing or broken panel file leaves a panel of one empty cell.
     if (!panel.empty())
         m_panel.Load(panel);
+    for (int id : {ModeGrade, ModeNotch, ModeDirectedNotch})
+        GetDlgItem(id)->EnableWindow(false);
+    m_showAllSizes = 1;
+    CheckDlgButton(ShowAllSizesCheck, platform::BST_CHECKED);
+    const bool graded = Design().SizeCount > 1;
+    GetDlgItem(ShowAllSizesCheck)->EnableWindow(graded);
+    GetDlgItem(ModeGrade)->EnableWindow(graded);
     SelectMode(ModePoint);
+    m_baseLineStarted = 0;
+    m_baseLineStart[0] = m_baseLineStart[1] = m_baseLineEnd[0] = m_baseLineEnd[1] = 0;
+    // The notch kind follows the program's current notch type.
+    const int kind = NotchKindFromLetter(NotchDefaults().CurrentNotchType);
+    m_notchKind = kind ? kind : NotchKindT;
+    platform::Window* list = GetDlgItem(NotchKindList);
+    static const char* const Names[6] = {"T notch", "V notch", "I notch", "L notch", "U notch", "Box notch"};
+    for (int i = 0; i < 6; ++i)
+        list->AddString(LoadResText(NotchKindNameStringId + i, Names[i]));
+    list->SetCurSel(std::max(0, NotchKindIndex(m_notchKind)));
     ShowCount();
     SetTimer(TimerId, TimerMs);
     return true;
+}
+
+void CDigitizeDlg::OnStatus()
+{
+    CDigitizingStatusDlg dialog(this);
+    dialog.DoModal();
 }
 
 void CDigitizeDlg::OnPieceInfo()
@@ -109,31 +285,67 @@ void CDigitizeDlg::OnPieceInfo()
 
 void CDigitizeDlg::SelectMode(int id)
 {
+    if (id != m_currentMode) {
+        // A pick waiting for its second click belongs to the mode that made it.
+        m_pointPicked = 0;
+        m_pickedPoint = nullptr;
+    }
     m_currentMode = id;
-    for (int mode : {ModePoint, ModeGradeCurve, ModePlain, ModeBaseLine})
+    for (int mode = ModePoint; mode <= ModeBaseLine; ++mode)
         CheckDlgButton(mode, mode == id ? platform::BST_CHECKED : platform::BST_UNCHECKED);
 }
 
 void CDigitizeDlg::ShowCount()
 {
-    std::string text = std::to_string(m_outline.size()) + " points";
+    std::string text = std::to_string(m_outline ? m_outline->GetPointCount() : 0) + " points";
     if (m_outlineClosed)
         text += ", closed";
     SetDlgItemText(PointCountText, text);
 }
 
-void CDigitizeDlg::ClearPending() { m_baseLineStarted = 0; }
+void CDigitizeDlg::ClearPending()
+{
+    m_lineStarted = 0;
+    m_circleStarted = 0;
+    m_pointPicked = 0;
+    m_baseLineStarted = 0;
+    m_pickedPoint = nullptr;
+}
 
 bool CDigitizeDlg::OnCommand(int id, int code)
 {
     switch (id) {
     case ModePoint:
+    case ModeGrade:
+    case ModeNotch:
+    case ModeDirectedNotch:
     case ModeGradeCurve:
-    case ModePlain:
-    case ModeBaseLine: SelectMode(id); return true;
+    case ModePlain: SelectMode(id); return true;
+    case ModeButton:
+    case ModeLine:
+    case ModeCircle:
+    case ModeDart:
+    case ModeBaseLine:
+        FinishInternalContour();
+        SelectMode(id);
+        return true;
+    case ModeInternal:
+        OnInternalToggle();
+        CheckDlgButton(ModeInternal, platform::BST_UNCHECKED);
+        CheckDlgButton(m_currentMode, platform::BST_CHECKED);
+        return true;
+    case NotchKindList:
+        if (code == platform::CBN_SELCHANGE)
+            OnNotchKind();
+        return true;
+    case ShowAllSizesCheck:
+        m_showAllSizes = IsDlgButtonChecked(ShowAllSizesCheck) == platform::BST_CHECKED;
+        Invalidate();
+        return true;
     case DefineMenuAreaButton: OnDefineMenuArea(); return true;
     case PieceInfoButton: OnPieceInfo(); return true;
     case DefinePanelAreaButton: OnDefinePanelArea(); return true;
+    case StatusButton: OnStatus(); return true;
     default: return CInMemoryDialog::OnCommand(id, code);
     }
 }
@@ -192,22 +404,96 @@ void CDigitizeDlg::OnPaint(platform::DC& dc)
         const double y = m_menu[1] + (m_menu[3] - m_menu[1]) / 12 * i;
         dc.Line(TabletToPreview(m_menu[0], y), TabletToPreview(m_menu[2], y));
     }
-    // The outline traced so far, closed when it is; the base line.
-    std::vector<platform::Point> points;
-    for (const TracedPoint& p : m_outline)
-        points.push_back(TabletToPreview(p.x, p.y));
-    if (m_outlineClosed && !points.empty())
-        points.push_back(points.front());
-    dc.SelectPen(platform::Pen{platform::PS_SOLID, 2, platform::RGB(0, 0, 160)});
-    if (points.size() > 1)
-        dc.Polyline(points);
-    if (!points.empty())
-        dc.Ellipse({points.front().x - 3, points.front().y - 3, points.front().x + 4, points.front().y + 4});
+    // The pieces being traced: every other size first when all are shown, then the base size.
+    const CDesignContext& d = Design();
+    const int base = d.BaseSizeIndex;
+    if (m_outline && m_outline->GetPointCount() > 0) {
+        if (m_showAllSizes)
+            for (int size = 0; size < d.SizeCount; ++size)
+                if (size != base)
+                    DrawContour(dc, *m_outline, size, m_outlineClosed != 0);
+        DrawContour(dc, *m_outline, base, m_outlineClosed != 0);
+    }
+    if (m_internalMode && m_internal && (m_internalState == 0 || m_internalState == 1) &&
+        m_internal->GetPointCount() > 0)
+        DrawContour(dc, *m_internal, base, m_internalState == 1);
+    // Internal elements: buttons and circles as crosses and rings, lines and contours as lines.
+    const int h = std::max(4, static_cast<int>(DefaultButtonSize() / 2 / std::max(PreviewPixel(), 1e-6)));
+    dc.SelectPen(platform::Pen{platform::PS_SOLID, 1, platform::RGB(0, 120, 0)});
+    for (Cspecial_list* e = m_outline ? m_outline->GetFirstSpecial() : nullptr; e; e = e->GetNextSpecial()) {
+        if (auto* line = dynamic_cast<CspLine*>(e)) {
+            dc.Line(TabletToPreview(line->End(1).GetXAtSize(base), line->End(1).GetYAtSize(base)),
+                    TabletToPreview(line->End(2).GetXAtSize(base), line->End(2).GetYAtSize(base)));
+        } else if (auto* contour = dynamic_cast<Ccont*>(e)) {
+            std::vector<platform::Point> points;
+            for (int i = 0; i < contour->GetPointCount(); ++i)
+                points.push_back(TabletToPreview(contour->GetPointAt(i)->GetXAtSize(base),
+                                                 contour->GetPointAt(i)->GetYAtSize(base)));
+            if (points.size() > 1)
+                dc.Polyline(points);
+        } else if (auto* point = dynamic_cast<CspSinglePoint*>(e)) {
+            const Cpoint_type c = point->PositionAt(base);
+            const platform::Point q = TabletToPreview(c.x, c.y);
+            if (e->GetSpecialKind() == SpecialKindCircle) {
+                const double r = static_cast<CspCircle*>(e)->GetRadius();
+                const int rp = static_cast<int>(r / std::max(PreviewPixel(), 1e-6));
+                dc.Ellipse({q.x - rp, q.y - rp, q.x + rp + 1, q.y + rp + 1});
+            } else {
+                dc.Line({q.x - h, q.y}, {q.x + h, q.y});
+                dc.Line({q.x, q.y - h}, {q.x, q.y + h});
+            }
+        }
+    }
     if (!m_baseLineStarted &&
         Far(m_baseLineStart[0], m_baseLineStart[1], m_baseLineEnd[0], m_baseLineEnd[1])) {
         dc.SelectPen(platform::Pen{platform::PS_SOLID, 1, platform::RGB(160, 0, 0)});
         dc.Line(TabletToPreview(m_baseLineStart[0], m_baseLineStart[1]),
                 TabletToPreview(m_baseLineEnd[0], m_baseLineEnd[1]));
+    }
+}
+
+void CDigitizeDlg::DrawContour(platform::DC& dc, const Celement& contour, int size, bool closed) const
+{
+    const int base = Design().BaseSizeIndex;
+    dc.SelectPen(platform::Pen{platform::PS_SOLID, size == base ? 2 : 1,
+                               size == base ? platform::RGB(0, 0, 160) : platform::RGB(120, 120, 200)});
+    std::vector<platform::Point> points;
+    for (int i = 0; i < contour.GetPointCount(); ++i) {
+        const CContourPoint* p = contour.GetPointAt(i);
+        points.push_back(TabletToPreview(p->GetXAtSize(size), p->GetYAtSize(size)));
+    }
+    if (closed && !points.empty())
+        points.push_back(points.front());
+    if (points.size() > 1)
+        dc.Polyline(points);
+    if (points.empty() || size != base)
+        return;
+    dc.Ellipse({points.front().x - 3, points.front().y - 3, points.front().x + 4, points.front().y + 4});
+    const int h = std::max(4, static_cast<int>(DefaultButtonSize() / 2 / std::max(PreviewPixel(), 1e-6)));
+    for (int i = 0; i < contour.GetPointCount(); ++i) {
+        const CContourPoint* p = contour.GetPointAt(i);
+        const platform::Point q = points[i];
+        if (p->IsGradePoint())
+            dc.Rectangle({q.x - 2, q.y - 2, q.x + 3, q.y + 3});
+        // Notches as crosses, darts as their two legs.
+        for (const Cnotch* notch : const_cast<CContourPoint*>(p)->GetNotches()) {
+            const platform::Point c = TabletToPreview(notch->FirstSetShape.BaseX.GetAt(size),
+                                                      notch->FirstSetShape.BaseY.GetAt(size));
+            dc.Line({c.x - h, c.y}, {c.x + h, c.y});
+            dc.Line({c.x, c.y - h}, {c.x, c.y + h});
+        }
+        for (const CAttachedObject* a = p->GetFirstAttached(); a; a = a->GetNextAttached()) {
+            const auto* dart = dynamic_cast<const Cmatper*>(a);
+            if (!dart)
+                continue;
+            double dx = 0, dy = 0;
+            dart->GetPosition(dx, dy, size, 0);
+            const platform::Point tip = TabletToPreview(dx, dy);
+            const int n = contour.GetPointCount();
+            dc.Line(q, tip);
+            if (n > 2)
+                dc.Line(tip, points[(i + 2) % n]);
+        }
     }
 }
 
@@ -395,10 +681,11 @@ int CDigitizeDlg::RunPanelCommand(int command)
                               std::tolower(static_cast<unsigned char>(q));
                    });
         };
-        if (m_pointName.empty() || m_outline.empty() || same(m_outline.back().name, m_pointName))
+        CContourPoint* last = m_outline && m_outline->GetPointCount() ? m_outline->GetLastPoint() : nullptr;
+        if (m_pointName.empty() || !last || same(last->GetName(), m_pointName))
             platform::Beep();
         else
-            m_outline.back().name = m_pointName;
+            last->SetName(m_pointName);
         return 1;
     }
     if (!piece) {
@@ -482,16 +769,25 @@ int CDigitizeDlg::HandleMenuArea(double x, double y)
         return 0;
     // Rows from the bottom: row 0 selects the last mode button, row 11 the first.
     const int row = static_cast<int>((y - m_menu[1]) * 12 / height);
-    if (row >= 12)
-        return 1;  // the top edge
-    const int button = ModeBaseLine - row;
-    // A row whose mode this dialog has no button for is refused like a disabled one.
-    platform::Window* control = GetDlgItem(button);
-    if (!control || !control->IsWindowEnabled()) {
-        platform::Beep();
+    if (row >= 12) {
+        Sound(ToneAccepted);  // the top edge
         return 1;
     }
-    SelectMode(button);
+    const int button = ModeBaseLine - row;
+    // A disabled mode button only sounds.
+    platform::Window* control = GetDlgItem(button);
+    if (!control || !control->IsWindowEnabled()) {
+        Sound(ToneAccepted);
+        return 1;
+    }
+    if (button == ModeBaseLine || button == ModeDart || button == ModeCircle || button == ModeLine ||
+        button == ModeButton)
+        FinishInternalContour();
+    if (button == ModeInternal)
+        OnInternalToggle();
+    else
+        SelectMode(button);
+    Sound(ToneAccepted);
     return 1;
 }
 
@@ -510,72 +806,6 @@ int CDigitizeDlg::ButtonToMode(int button, double x, double y, int fromMouse)
     return 1;
 }
 
-void CDigitizeDlg::Capture(int button, double x, double y, int fromMouse)
-{
-    (void)fromMouse;
-    if (button == 2) {
-        // Close: an outline of three points or more.
-        if (m_outline.size() > 2)
-            m_outlineClosed = 1;
-        ShowCount();
-        return;
-    }
-    if (button == 12) {
-        if (m_outline.empty()) {
-            platform::Beep();
-            return;
-        }
-        if (m_outlineClosed)
-            m_outlineClosed = 0;
-        else
-            m_outline.pop_back();
-        ClearPending();
-        ShowCount();
-        return;
-    }
-    if (button != 1 && button != 3)
-        return;
-    if (m_currentMode == ModeBaseLine) {
-        if (!m_baseLineStarted) {
-            m_baseLineStart[0] = x;
-            m_baseLineStart[1] = y;
-            m_baseLineStarted = 1;
-        } else {
-            m_baseLineEnd[0] = x;
-            m_baseLineEnd[1] = y;
-            ClearPending();
-        }
-        return;
-    }
-    if (m_outlineClosed) {
-        // The next point after a closed outline completes it and starts the next piece.
-        CompletePiece();
-        m_outline.clear();
-        m_outlineClosed = 0;
-        ClearPending();
-        m_baseLineStart[0] = m_baseLineStart[1] = m_baseLineEnd[0] = m_baseLineEnd[1] = 0;
-    }
-    // A point on the last one is no new point.
-    if (!m_outline.empty() && std::hypot(m_outline.back().x - x, m_outline.back().y - y) < CurrentTolerance())
-        return;
-    TracedPoint p;
-    p.x = x;
-    p.y = y;
-    if (m_currentMode == ModePlain) {
-        p.grade = 0;
-        p.curve = 0;
-    } else if (m_currentMode == ModeGradeCurve) {
-        p.grade = 1;
-        p.curve = 1;
-    } else {
-        p.grade = button == 1 || m_outline.empty() ? 1 : 0;
-        p.curve = p.grade ? 0 : 1;
-    }
-    m_outline.push_back(p);
-    ClearPending();
-    ShowCount();
-}
-
 double CDigitizeDlg::GetBaseLineAngle() const
 {
     return std::atan2(m_baseLineEnd[1] - m_baseLineStart[1], m_baseLineEnd[0] - m_baseLineStart[0]);
@@ -583,62 +813,79 @@ double CDigitizeDlg::GetBaseLineAngle() const
 
 int CDigitizeDlg::CompletePiece()
 {
-    if (!m_outlineClosed || m_outline.size() < 3)
+    if (!m_outlineClosed || !m_outline || m_outline->GetPointCount() < 3)
         return 0;
+    CDesignContext& design = Design();
+    Celement& outline = *m_outline;
     double x1 = m_baseLineStart[0], y1 = m_baseLineStart[1], x2 = m_baseLineEnd[0], y2 = m_baseLineEnd[1];
-    if (m_defaultBaseLineIsLast && !Far(x1, y1, x2, y2)) {
-        const TracedPoint& f = m_outline.front();
-        const TracedPoint& l = m_outline.back();
-        x1 = (3 * f.x + l.x) / 4;
-        y1 = (3 * f.y + l.y) / 4;
-        x2 = (3 * l.x + f.x) / 4;
-        y2 = (3 * l.y + f.y) / 4;
+    if ((outline.IsTemplate() || m_defaultBaseLineIsLast) && !Far(x1, y1, x2, y2)) {
+        const CContourPoint& f = *outline.GetFirstPoint();
+        const CContourPoint& l = *outline.GetLastPoint();
+        x1 = (3 * f.GetX() + l.GetX()) / 4;
+        y1 = (3 * f.GetY() + l.GetY()) / 4;
+        x2 = (3 * l.GetX() + f.GetX()) / 4;
+        y2 = (3 * l.GetY() + f.GetY()) / 4;
     }
     const bool withBaseLine = !m_baseLineStarted && Far(x1, y1, x2, y2);
-    // With a base line the piece is turned so that the line starts at the origin and runs
-    // along the positive x axis.
-    const double angle = withBaseLine ? -std::atan2(y2 - y1, x2 - x1) : 0.0;
-    const double c = std::cos(angle), s = std::sin(angle);
-    auto place = [&](double x, double y, double& ox, double& oy) {
-        if (!withBaseLine) {
-            ox = x;
-            oy = y;
-            return;
-        }
-        ox = (x - x1) * c - (y - y1) * s;
-        oy = (x - x1) * s + (y - y1) * c;
-    };
-    std::unique_ptr<Celement> piece(CreateNewPiece(0));
-    if (!piece)
-        return 0;
-    for (const TracedPoint& p : m_outline) {
-        CContourPoint point;
-        double px = 0, py = 0;
-        place(p.x, p.y, px, py);
-        point.SetX(px);
-        point.SetY(py);
-        point.SetGradePoint(p.grade);
-        point.SetCurve(p.curve);
-        point.SetName(p.name);
-        piece->AppendPointCopy(point, 0);
-    }
-    if (piece->EnsureClockwise(0) && piece->GetPointCount() > 1)
-        piece->SetFirstPoint(piece->GetLastPoint());
-    piece->RemoveCollinearPoints(0.0, 0, 0, 0);
     if (withBaseLine) {
-        const double length = std::hypot(x2 - x1, y2 - y1);
-        auto one = [](double v) {
+        auto one = [&](double v) {
             CGradedValueArray t;
-            t[0] = v;
+            for (int s = 0; s < std::max(1, design.SizeCount); ++s)
+                t.SetAt(s, v);
             return t;
         };
-        CspBaseLine line(one(0.0), one(0.0), one(length), one(0.0), nullptr, 1, "", -1, "");
-        line.AddSizes(Design().SizeCount - line.GetSizeCount());
-        piece->AddSpecial(&line, 0, 0, 0, 0);
-        piece->SetGrainLine(CDoubleLine{0.0, 0.0, length, 0.0});
-    } else {
-        RebuildBaseLine(*piece);
+        CspBaseLine line(one(x1), one(y1), one(x2), one(y2), nullptr, 1, "", -1, "");
+        outline.AddSpecial(&line, 0, 0, 0, 0);
+        outline.SetGrainLine(CDoubleLine{x1, y1, x2, y2});
     }
+    outline.SetTemplate(0);
+    std::unique_ptr<Celement> piece(new (std::nothrow) Celement(outline, 1, nullptr, 0));
+    if (!piece) {
+        CallHook(ModelHooks().AppMessageBox, 0,
+                 LoadResText(WorkingPiecesFailedStringId, "The pieces to digitize into could not be made."),
+                 static_cast<int>(platform::MB_OK | platform::MB_ICONEXCLAMATION | platform::MB_TASKMODAL));
+        DeleteWorkingPieces();
+        return 0;
+    }
+    const int applying = design.ApplyingRules;
+    design.ApplyingRules = 1;
+    FixInternalContoursAfterRead(*piece);
+    if (withBaseLine) {
+        // The piece turned so that its base line starts at the origin along +x.
+        piece->Rotate(-std::atan2(y2 - y1, x2 - x1), x1, y1, nullptr, nullptr, -1, 1, 0);
+        piece->Move(-x1, -y1, 1);
+        if (auto* base = dynamic_cast<CspLine*>(piece->FindBaseLine())) {
+            const int b = design.BaseSizeIndex;
+            piece->SetGrainLine(CDoubleLine{base->End(1).GetXAtSize(b), base->End(1).GetYAtSize(b),
+                                            base->End(2).GetXAtSize(b), base->End(2).GetYAtSize(b)});
+        }
+    } else {
+        piece->SetGrainLine(CDoubleLine{0.0, 0.0, 10.0, 0.0});
+    }
+    if (piece->EnsureClockwise(0) && piece->GetPointCount() > 1) {
+        piece->SetFirstPoint(piece->GetLastPoint());
+        piece->FlipNotchAngles(0, 0);
+    }
+    piece->RemoveCollinearPoints(0.0, 0, 0, 0);
+    design.ApplyingRules = applying;
+    GradeIntermediatePoints(*piece, 1);
+    // Darts: their two leg points are corners, and legs of unequal length are trued.
+    const int n = piece->GetPointCount();
+    for (int i = 0; i < n; ++i) {
+        CContourPoint* p = piece->GetPointAt(i);
+        for (CAttachedObject* a = p->GetFirstAttached(); a; a = a->GetNextAttached()) {
+            auto* dart = dynamic_cast<Cmatper*>(a);
+            if (!dart)
+                continue;
+            p->SetCurve(0);
+            piece->GetPointAt((i + 2) % n)->SetCurve(0);
+            int startLonger = 0;
+            if (!CheckDartLegs(*dart, *piece, *p, &startLonger))
+                dart->EqualizeLegs(*piece, *p, 1);
+        }
+    }
+    PlaceNotchesInOtherSizes(*piece);
+    RegradeNotches(*piece, nullptr, nullptr, 1, 1);
     if (m_attributes) {
         // What the piece dialog set; the next piece starts afresh.
         const Celement& a = *m_attributes;
@@ -656,23 +903,30 @@ int CDigitizeDlg::CompletePiece()
         piece->SetTiltAngle(a.GetTilt());
         m_attributes.reset(CreateNewPiece(0));
     }
+    CallHook(ModelHooks().WidenLargestPiece, *piece);
+    if (!piece->FindBaseLine())
+        RebuildBaseLine(*piece);
     piece->UpdatePreviewPath();
     piece->Recalc();
-    CallHook(ModelHooks().WidenLargestPiece, *piece);
-    Design().PieceArray->AddPiece(piece.release());
-    Design().DocumentModified = 1;
+    design.PieceArray->AddPiece(piece.release());
+    design.DocumentModified = 1;
     CallHook(ModelHooks().UpdatePiecesBar);
     ++m_piecesMade;
+    ClearPending();
+    m_nextGradeSize = -1;
+    m_baseLineStart[0] = m_baseLineStart[1] = m_baseLineEnd[0] = m_baseLineEnd[1] = 0;
     return 1;
 }
 
 void CDigitizeDlg::EndDigitizing(int complete)
 {
+    FinishInternalContour();
     if (complete)
         CompletePiece();
-    m_outline.clear();
     m_outlineClosed = 0;
     ClearPending();
+    m_baseLineStart[0] = m_baseLineStart[1] = m_baseLineEnd[0] = m_baseLineEnd[1] = 0;
+    DeleteWorkingPieces();
     m_menuAreaState = 0;
     m_panelAreaState = 0;
     m_pendingCommand = 0;

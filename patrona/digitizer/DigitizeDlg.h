@@ -1,7 +1,10 @@
 // The digitizing dialog: a piece traced on the tablet with the puck (or with the mouse on
-// the tablet preview). The tablet's records come in on a 250 ms timer; button 1 places a
-// grade point, 3 a curve point, 2 closes the outline, 12 takes the last point back; the
-// base-line mode takes two clicks. OK makes the closed outline a piece of the design.
+// the tablet preview). The tablet's records come in on a 250 ms timer. The twelve capture
+// modes decide what a click of button 1 or 3 makes: outline or internal-contour points,
+// notches (also with a direction), buttons, internal lines and circles, darts, the base
+// line, and the positions of the last object in the other sizes. Button 2 closes the
+// contour, 12 takes the last step back. The next point after a closed outline, or OK, makes
+// the outline a piece of the design.
 #pragma once
 #include <memory>
 #include <string>
@@ -12,27 +15,41 @@
 #include "patrona/digitizer/DigitizerSettings.h"
 #include "patrona/digitizer/PanelFile.h"
 
+class Ccont;
 class Celement;
+class CContourPoint;
+class CPointPosition;
+class Cmatper;
+class Cnotch;
+class Cspecial_list;
 
 class CDigitizeDlg : public CInMemoryDialog {
 public:
     static constexpr int Preview = 22864;
-    static constexpr int ModePoint = 22880;       // button 1 a grade point, 3 a curve point
+    static constexpr int ModePoint = 22880;          // button 1 a grade point, 3 a curve point
+    static constexpr int ModeGrade = 22881;          // the last object at the next size
+    static constexpr int ModeNotch = 22882;          // a notch on the nearest segment
+    static constexpr int ModeDirectedNotch = 22883;  // a notch, then its direction
+    static constexpr int ModeButton = 22884;
+    static constexpr int ModeLine = 22885;        // internal line, two clicks
+    static constexpr int ModeCircle = 22886;      // centre, then a point on the circle
     static constexpr int ModeGradeCurve = 22887;  // a grade point that is a curve point
     static constexpr int ModePlain = 22888;       // neither
+    static constexpr int ModeDart = 22889;        // a contour point, then the dart point
+    static constexpr int ModeInternal = 22890;    // toggles internal-contour entry
     static constexpr int ModeBaseLine = 22891;    // two clicks
+    // The directed-notch mode as a panel command chooses it.
+    static constexpr int ModePanelDirectedNotch = 1;
+    static constexpr int NotchKindList = 22899;
+    static constexpr int InternalIndicator = 22901;
+    static constexpr int PointCountText = 22902;
+    static constexpr int ShowAllSizesCheck = 1446;
     static constexpr int DefineMenuAreaButton = 22897;
     static constexpr int PieceInfoButton = 1547;
     static constexpr int DefinePanelAreaButton = 1215;
+    static constexpr int StatusButton = 1216;
     static constexpr int TimerId = 2;
     static constexpr int TimerMs = 250;
-
-    struct TracedPoint {
-        double x = 0, y = 0;
-        int grade = 1;
-        int curve = 0;
-        std::string name;
-    };
 
     explicit CDigitizeDlg(platform::Window* parent = nullptr);
     ~CDigitizeDlg() override;
@@ -61,16 +78,48 @@ public:
     // Codes that select a mode for one click (0 and 9 here); 1 when handled.
     int ButtonToMode(int button, double x, double y, int fromMouse);
     void Capture(int button, double x, double y, int fromMouse);
-    // The closed outline (3 points or more) as a piece of the design; 1 when one was added.
+    // The closed outline (3 points or more) as a piece of the design, with its notches,
+    // darts and internal elements, turned onto its base line; 1 when one was added.
     int CompletePiece();
+    // Internal-contour entry: begins one, or stores the one being entered in the outline.
+    void StartInternalContour();
+    void FinishInternalContour();
+    void OnInternalToggle();
+    // The working pieces: the outline and the internal contour being traced.
+    int CreateWorkingPieces();
+    void DeleteWorkingPieces();
+    void OnNotchKind();
     double GetBaseLineAngle() const;
     // A click on the preview at client point (px, py) of the dialog, in centimetres, and
     // back.
     bool PreviewToTablet(int px, int py, double& x, double& y) const;
     platform::Point TabletToPreview(double x, double y) const;
 
-    const std::vector<TracedPoint>& Outline() const { return m_outline; }
+    Celement* Outline() const { return m_outline.get(); }
+    Celement* InternalContour() const { return m_internal.get(); }
+    int InternalMode() const { return m_internalMode; }
     int OutlineClosed() const { return m_outlineClosed; }
+    int NextGradeSize() const { return m_nextGradeSize; }
+    int InternalState() const { return m_internalState; }
+    // A two-click object or a typed panel command waits for its second step.
+    bool Pending() const
+    {
+        return m_lineStarted || m_circleStarted || m_pointPicked || m_baseLineStarted || m_pendingCommand;
+    }
+    int ToolDigit() const { return m_toolDigit; }
+    int ClassDigit() const { return m_classDigit; }
+    const std::string& PointName() const { return m_pointName; }
+    int DefaultBaseLineIsLast() const { return m_defaultBaseLineIsLast; }
+    void SetDefaultBaseLineIsLast(int on) { m_defaultBaseLineIsLast = on; }
+    // The digitizing status (dialog 24308).
+    void OnStatus();
+    int NotchKind() const { return m_notchKind; }
+    // The tool and class digits the next objects take (-1: the kind's default).
+    void SetCodeDigits(int tool, int cls)
+    {
+        m_toolDigit = tool;
+        m_classDigit = cls;
+    }
     int BaseLineStarted() const { return m_baseLineStarted; }
     int CurrentMode() const { return m_currentMode; }
     int PiecesMade() const { return m_piecesMade; }
@@ -107,13 +156,57 @@ private:
     void SelectMode(int id);
     void EndDigitizing(int complete);
     void ClearPending();
+    void ClearLastObjects();
+    void ResetGradeSize();
+    void AdvanceGradeSize();
     void ShowCount();
+    void EnableModeButtons();
+    // The contour a notch goes on: the internal one while it is entered, else the outline.
+    Celement* NotchContour() const;
+    int NotchCode(int kind, int directed) const;
+    void CapturePoint(int button, double x, double y);
+    void CaptureGrade(double x, double y);
+    Cnotch* MakeNotch(Celement& contour, double& x, double& y, double tolerance, int directed);
+    void CaptureDirectedNotch(double x, double y, double snap);
+    void CaptureButton(double x, double y);
+    void CaptureLineOrCircle(double x, double y, bool circle);
+    void CaptureDart(double x, double y);
+    void Close();
+    void Undo();
+    // The world length of one preview pixel, in cm.
+    double PreviewPixel() const;
+    // The tablet's feedback tones.
+    enum Tone { ToneAccepted, ToneDone, ToneFirstClick, ToneRefused };
+    static void Sound(Tone tone);
+    static void Refuse() { Sound(ToneRefused); }
+    void DrawContour(platform::DC& dc, const Celement& contour, int size, bool closed) const;
     CDigitizerSettings m_settings;
     CDigitizerReader m_reader;
     bool m_digitizerOpen = false;
-    std::vector<TracedPoint> m_outline;
+    std::unique_ptr<Celement> m_outline;
+    std::unique_ptr<Celement> m_internal;
+    int m_internalMode = 0;
+    int m_internalState = 0;  // 2 begun without points, 0 open, 1 closed
     int m_outlineClosed = 0;
+    int m_lineStarted = 0;
+    int m_circleStarted = 0;
+    int m_pointPicked = 0;
+    int m_showAllSizes = 1;
     int m_baseLineStarted = 0;
+    int m_notchKind = 10;
+    int m_toolDigit = -1;
+    int m_classDigit = -1;
+    int m_nextGradeSize = -1;
+    // The objects made last, which the grade mode places in the other sizes; they belong
+    // to the working pieces.
+    Cspecial_list* m_lastSpecial = nullptr;
+    Cmatper* m_lastDart = nullptr;
+    CPointPosition* m_lastPosition = nullptr;
+    Cnotch* m_lastNotch = nullptr;
+    // The contour point the first click of a dart or directed notch picked.
+    CContourPoint* m_pickedPoint = nullptr;
+    double m_pendingStart[2] = {0, 0};
+    std::unique_ptr<CPointPosition> m_pendingStartPosition;
     double m_baseLineStart[2] = {0, 0};
     double m_baseLineEnd[2] = {0, 0};
     int m_defaultBaseLineIsLast = 0;

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "import/dialogs/SettingsDialogs.h"
+#include "import/settings/ImportSettings.h"
 #include "patrona/canvas/Board.h"
 #include "patrona/commands/ExchangeExport.h"
 #include "patrona/grading/LengthUnits.h"
@@ -22,41 +24,18 @@
 
 namespace {
 
-// The exchange layout's layer names of a format, for the slots the job left empty.
-constexpr const char* kLayerKeys[ExportLayerSlotCount] = {"LayerBoundaryLine",
-                                                          "LayerTurnPoints",
-                                                          "LayerCurvePoints",
-                                                          "LayerNotches",
-                                                          "LayerGradeReferenceLine",
-                                                          "LayerMirrorLine",
-                                                          "LayerGrainLine",
-                                                          "LayerInternalLines",
-                                                          "LayerStripeReferenceLine",
-                                                          "LayerPlaidReferenceLine",
-                                                          "LayerInternalCuts",
-                                                          "LayerNCCode",
-                                                          "LayerDrillHoles",
-                                                          "LayerSewLine",
-                                                          "LayerQualityLine",
-                                                          "LayerTNotches",
-                                                          "LayerBoxNotches",
-                                                          "LayerLNotches",
-                                                          "LayerUNotches",
-                                                          "LayerValidationCurves",
-                                                          "LayerAnnotation"};
-
+// The exchange layout's layer names of a format, for the slots the job left empty (the
+// slots follow the layer keys' order). Outside ASTM the annotation takes layer 25.
 std::string DefaultLayer(int format, int slot)
 {
-    static const char* numbers[ExportLayerSlotCount] = {"1",  "2",  "3",  "4",  "5",  "6",  "7",
-                                                        "8",  "9",  "10", "11", "12", "13", "14",
-                                                        "15", "80", "81", "82", "83", "84", "25"};
-    std::string def = numbers[slot];
-    if (format == ExportFormatAstm && slot == LayerSlotQualityLine)
-        def = "25";
-    if (format == ExportFormatAstm && slot == LayerSlotAnnotation)
-        def = "15";
-    return platform::GetProfileString(platform::kVelmoraIni, format == ExportFormatAstm ? "ASTM" : "AAMA",
-                                      kLayerKeys[slot], def.c_str(), 31);
+    const auto keys = LayerKeys();
+    if (slot < 0 || size_t(slot) >= keys.size())
+        return {};
+    const SettingKey& key = keys[size_t(slot)];
+    const int standard = format == ExportFormatAstm ? LayerStandardAstm : LayerStandardAama;
+    const std::string def =
+        slot == LayerSlotAnnotation && standard != LayerStandardAstm ? "25" : LayerDefault(standard, key);
+    return ReadSettingText(LayerSection(standard), key, def, 31);
 }
 
 bool Metric() { return LengthUnits().linear != 3; }
@@ -203,6 +182,16 @@ bool RunExchangeExport(bool currentPieceOnly)
     services.formatFilter = ExportFormatFilter;
     services.formatFromName = ExportFormatFromName;
     services.aamaVariant = &AamaExtensionVariant;
+    // The import library's dialogs of layer numbers, attribute titles and export settings.
+    services.setupLayers = [](int mode, int standard, platform::Window* parent) {
+        setup_layers_dialog(mode, standard, parent);
+    };
+    services.setupDictionary = [](int mode, platform::Window* parent) {
+        setup_dictionary_dialog(mode, parent);
+    };
+    services.exportSetup = [](int format, int mode, int gradeCount, int, platform::Window* parent) {
+        export_setup_dialog(format, mode, gradeCount, LengthUnits().linear, parent);
+    };
     ExchangeExportRequest request;
     request.scope = currentPieceOnly ? ExchangeScopeCurrent : 0;
     // Proposed: the design's folder and name, or the current piece's name in that folder.

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "import/dialogs/SettingsDialogs.h"
 #include "lumdialogs/FileSelect.h"
 #include "patrona/canvas/Rulers.h"
 #include "patrona/canvas/ViewTransform.h"
@@ -194,7 +195,16 @@ bool CPreferencesDlg::OnCommand(int id, int code)
             ShowUnitFields();
         return true;
     case ExportSettingsButton:
-    case ImportSettingsButton: ReportCommandUnavailable(0); return true;
+        export_setup_dialog(-1, 3, Design().SizeCount, LengthUnits().linear, this);
+        return true;
+    case ImportSettingsButton:
+        // The sizes of imported texts and buttons are the import settings' too: shown as
+        // they now stand, so that OK here keeps what that dialog stored.
+        if (setup_import_dialog(3, LengthUnits().linear, this, -1)) {
+            SetDlgItemText(TextSizeEdit, FormatLength(ImportSizeSetting("TextSize", "1.0")));
+            SetDlgItemText(ButtonRadiusEdit, FormatLength(ImportSizeSetting("ButtonSize", "1.") / 2.0));
+        }
+        return true;
     case FactoryButton: OnFactoryValues(); return true;
     default: return CLumDialog::OnCommand(id, code);
     }

@@ -1,10 +1,12 @@
 // A pattern maker sets up the digitizer from the File menu (a Summa tablet with the
 // 16-button cursor on COM1:, here a stand-in tablet on a pseudo-terminal), then traces a
-// piece with the puck from File > Digitize pieces: four corners and the close button. OK
-// adds the piece; Undo takes it away and Redo brings it back; the design is saved and
+// piece with the puck from File > Digitize pieces: four corners and the close button; with
+// the mouse on the preview a notch and a button in their modes. OK adds the piece; Undo takes it away and Redo brings it back; the design is saved and
 // read back. Judged by velmora.ini, the design, the file read back and the board's pixels.
 #include "patrona/digitizer/DigitizeDlg.h"
 #include "patrona/digitizer/DigitizerSettingsDlg.h"
+#include "patrona/internals/SpecialList.h"
+#include "patrona/notches/Notch.h"
 #include "patrona/testing/ProgramTest.h"
 #include "platform/profile.h"
 #include "platform/qt/QtBackend.h"
@@ -59,12 +61,25 @@ TEST_F(ProgramScenarioDigitizer, APieceTracedOnTheTabletIsAddedWithUndoAndSaved)
             platform::PumpMessages();
             platform::CommWait(nullptr, 10);
         }
-        EXPECT_EQ(dlg.Outline().size(), 4u) << "mode " << dlg.CurrentMode();
+        EXPECT_EQ(dlg.Outline()->GetPointCount(), 4) << "mode " << dlg.CurrentMode();
         EXPECT_EQ(dlg.OutlineClosed(), 1);
         Pump();
         const auto traced = platform::qt::GrabWidget(d);
         ASSERT_TRUE(blank && traced);
         EXPECT_GT(ChangedPixels(*blank, *traced), 100) << "the preview shows the traced outline";
+        // With the mouse on the preview: a notch on the bottom edge, a button in the middle.
+        auto click = [&](double x, double y) {
+            dlg.OnMouse({platform::MouseEvent::LDown, dlg.TabletToPreview(x, y), platform::MK_LBUTTON, 0});
+        };
+        d.SendCommand(CDigitizeDlg::ModeNotch);
+        EXPECT_EQ(d.IsDlgButtonChecked(CDigitizeDlg::ModeNotch), platform::BST_CHECKED);
+        click(25.24, 15.3);
+        d.SendCommand(CDigitizeDlg::ModeButton);
+        click(25.24, 20.24);
+        Pump();
+        const auto marked = platform::qt::GrabWidget(d);
+        ASSERT_TRUE(marked);
+        EXPECT_GT(ChangedPixels(*traced, *marked), 10) << "the notch and the button are shown";
         d.SendCommand(platform::IDOK);
     });
     ASSERT_TRUE(Choose({"File", "Digitize pieces..."}));
@@ -92,7 +107,16 @@ TEST_F(ProgramScenarioDigitizer, APieceTracedOnTheTabletIsAddedWithUndoAndSaved)
     ASSERT_TRUE(NewEmptyDesign());
     ASSERT_TRUE(Open(path));
     ASSERT_EQ(Design().PieceArray->GetCount(1), before + 1);
-    EXPECT_EQ(Design().PieceArray->GetAt(before)->GetPointCount(), 4);
+    const Celement& read = *Design().PieceArray->GetAt(before);
+    EXPECT_EQ(read.GetPointCount(), 4);
+    int notches = 0;
+    for (int i = 0; i < read.GetPointCount(); ++i)
+        notches += read.GetPointAt(i)->GetNotches().GetSize();
+    EXPECT_EQ(notches, 1);
+    int buttons = 0;
+    for (Cspecial_list* e = read.GetFirstSpecial(); e; e = e->GetNextSpecial())
+        buttons += e->GetSpecialKind() == SpecialKindButton;
+    EXPECT_EQ(buttons, 1);
 }
 
 }  // namespace

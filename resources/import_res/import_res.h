@@ -5,3 +5,6 @@
 // Registers import_res (idempotent) and returns it. The import makes it current for the
 // duration of one run.
 platform::ResModule LoadImportRes();
+
+// The templates and texts of the settings dialogs (ImportSettingsDialogs.cpp).
+void AddImportSettingsDialogs(platform::ResourceModule& m);

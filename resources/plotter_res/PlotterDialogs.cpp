@@ -1,37 +1,14 @@
 // The dialog templates of the plot library: the plotter settings dialog and its general
 // page, the plotter list, and the pictures of the line types.
-#include "resources/plotter_res/plotter_res.h"
-
 #include <initializer_list>
 #include <vector>
 
-using platform::ControlKind;
-using platform::ControlTemplate;
-using platform::DialogTemplate;
+#include "resources/TemplateControls.h"
+#include "resources/plotter_res/plotter_res.h"
+
+using namespace templ;
 
 namespace {
-
-ControlTemplate Label(int id, const char* text, int x, int y, int w)
-{
-    return {id, ControlKind::Static, text, {x, y + 3, x + w, y + 20}};
-}
-ControlTemplate Field(int id, ControlKind kind, int x, int y, int w, int h = 22, uint32_t style = 0)
-{
-    return {id, kind, "", {x, y, x + w, y + h}, style};
-}
-ControlTemplate Button(int id, const char* text, int x, int y, int w)
-{
-    return {id, ControlKind::Button, text, {x, y, x + w, y + 24}};
-}
-ControlTemplate Check(int id, const char* text, int x, int y, int w)
-{
-    return {id, ControlKind::CheckBox, text, {x, y, x + w, y + 20}};
-}
-void OkCancel(DialogTemplate& t, int x, int y)
-{
-    t.controls.push_back({platform::IDOK, ControlKind::DefButton, "OK", {x, y, x + 80, y + 24}});
-    t.controls.push_back({platform::IDCANCEL, ControlKind::Button, "Cancel", {x + 90, y, x + 170, y + 24}});
-}
 
 // The plotter settings dialog: the device type and the model button above the pages.
 DialogTemplate PlotterSettings()

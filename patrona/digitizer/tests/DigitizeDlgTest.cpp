@@ -124,21 +124,21 @@ TEST_F(DigitizeDlgTest, ButtonsOfThePuck)
         d.DispatchButton(0, 4, 1, 0);     // grade and curve point, in the point mode after
         d.DispatchButton(9, 5, 1, 0);     // neither
         d.DispatchButton(1, 5, 1.01, 0);  // on the last point: no new point
-        const auto& o = d.Outline();
-        ASSERT_EQ(o.size(), 5u);
+        const Celement& o = *d.Outline();
+        ASSERT_EQ(o.GetPointCount(), 5);
         const int grade[] = {1, 0, 1, 1, 0}, curve[] = {0, 1, 0, 1, 0};
         for (int i = 0; i < 5; ++i) {
-            EXPECT_EQ(o[i].grade, grade[i]) << i;
-            EXPECT_EQ(o[i].curve, curve[i]) << i;
+            EXPECT_EQ(o.GetPointAt(i)->IsGradePoint(), grade[i]) << i;
+            EXPECT_EQ(o.GetPointAt(i)->IsCurve(), curve[i]) << i;
         }
         EXPECT_EQ(d.CurrentMode(), CDigitizeDlg::ModePoint);
         // Undo: a closed outline opens again, else the last point goes.
         d.DispatchButton(2, 0, 0, 0);
         d.DispatchButton(12, 0, 0, 0);
         EXPECT_EQ(d.OutlineClosed(), 0);
-        EXPECT_EQ(d.Outline().size(), 5u);
+        EXPECT_EQ(d.Outline()->GetPointCount(), 5);
         d.DispatchButton(12, 0, 0, 0);
-        EXPECT_EQ(d.Outline().size(), 4u);
+        EXPECT_EQ(d.Outline()->GetPointCount(), 4);
     });
 }
 
@@ -193,7 +193,7 @@ TEST_F(DigitizeDlgTest, APointAfterAClosedOutlineCompletesItAndStartsTheNext)
         Trace(d, {{0, 0}, {0, 10}, {10, 10}});
         d.DispatchButton(2, 0, 0, 0);
         Trace(d, {{20, 0}, {20, 10}, {30, 10}});
-        EXPECT_EQ(d.Outline().size(), 3u);
+        EXPECT_EQ(d.Outline()->GetPointCount(), 3);
         d.DispatchButton(2, 0, 0, 0);
         d.SendCommand(platform::IDOK);
     });
@@ -216,7 +216,7 @@ TEST_F(DigitizeDlgTest, AStandInTabletTracesThePieceThroughThePort)
             platform::headless::FireTimers();
             platform::CommWait(nullptr, 5);
         }
-        EXPECT_EQ(d.Outline().size(), 4u);
+        EXPECT_EQ(d.Outline()->GetPointCount(), 4);
         EXPECT_EQ(d.OutlineClosed(), 1);
         d.SendCommand(platform::IDOK);
     });
@@ -240,20 +240,25 @@ TEST_F(DigitizeDlgTest, TheMenuAreaRowsSelectTheModes)
     platform::DeleteProfileKey(platform::kVelmoraIni, "Patrona", "MenuXmax");
     Run([](CDigitizeDlg& d) {
         // The default strip (0, 0)-(5, 11): the top row selects the point mode, the bottom
-        // row the base line; the top edge only beeps; a row without a mode button here is
-        // refused.
+        // row the base line; the top edge only sounds; row 1 toggles internal-contour entry;
+        // a disabled mode (the notch modes before the outline has two points) is refused.
         d.DispatchButton(1, 2, 0.5, 0);
         EXPECT_EQ(d.CurrentMode(), CDigitizeDlg::ModeBaseLine);
         d.DispatchButton(1, 2, 10.9, 0);
         EXPECT_EQ(d.CurrentMode(), CDigitizeDlg::ModePoint);
-        const int beeps = platform::headless::Beeps();
+        const size_t tones = platform::headless::Tones().size();
         d.DispatchButton(1, 2, 11, 0);
-        d.DispatchButton(1, 2, 1.5, 0);  // row 1: no button of its own
-        EXPECT_EQ(platform::headless::Beeps(), beeps + 1);
+        EXPECT_EQ(platform::headless::Tones().size(), tones + 1);
+        d.DispatchButton(1, 2, 9.5, 0);  // row 9: the notch mode, disabled
         EXPECT_EQ(d.CurrentMode(), CDigitizeDlg::ModePoint);
-        EXPECT_TRUE(d.Outline().empty()) << "clicks on the strip place no points";
+        d.DispatchButton(1, 2, 1.5, 0);
+        EXPECT_EQ(d.InternalMode(), 1);
+        d.DispatchButton(1, 2, 1.5, 0);
+        EXPECT_EQ(d.InternalMode(), 0);
+        EXPECT_EQ(d.CurrentMode(), CDigitizeDlg::ModePoint);
+        EXPECT_TRUE(d.Outline()->GetPointCount() == 0) << "clicks on the strip place no points";
         d.DispatchButton(1, 6, 5, 0);
-        EXPECT_EQ(d.Outline().size(), 1u);
+        EXPECT_EQ(d.Outline()->GetPointCount(), 1);
 
         // Defined by two corners in any order; kept with two decimals.
         d.SendCommand(CDigitizeDlg::DefineMenuAreaButton);
@@ -262,7 +267,7 @@ TEST_F(DigitizeDlgTest, TheMenuAreaRowsSelectTheModes)
         d.DispatchButton(1, 4, 8, 0);
         EXPECT_EQ(d.MenuAreaState(), 0);
         EXPECT_TRUE(d.GetDlgItem(CDigitizeDlg::DefineMenuAreaButton)->IsWindowEnabled());
-        EXPECT_EQ(d.Outline().size(), 1u);
+        EXPECT_EQ(d.Outline()->GetPointCount(), 1);
     });
     for (auto [key, value] : {std::pair{"MenuXmin", "4.00"}, std::pair{"MenuYmin", "8.00"},
                               std::pair{"MenuXmax", "10.00"}, std::pair{"MenuYmax", "20.00"}})
@@ -271,7 +276,7 @@ TEST_F(DigitizeDlgTest, TheMenuAreaRowsSelectTheModes)
     platform::WriteProfileString(platform::kVelmoraIni, "Patrona", "MenuYmax", "8");
     Run([](CDigitizeDlg& d) {
         d.DispatchButton(1, 5, 8, 0);
-        EXPECT_EQ(d.Outline().size(), 1u);
+        EXPECT_EQ(d.Outline()->GetPointCount(), 1);
     });
 }
 
@@ -289,9 +294,9 @@ TEST_F(DigitizeDlgTest, MouseClicksOnThePreviewAreTabletPositions)
         d.OnMouse({platform::MouseEvent::RDown, d.TabletToPreview(20, 10), platform::MK_RBUTTON, 0});
         d.OnMouse({platform::MouseEvent::LDown, d.TabletToPreview(20, 20), platform::MK_LBUTTON, 0});
         d.OnMouse({platform::MouseEvent::LDown, {600, 300}, platform::MK_LBUTTON, 0});
-        ASSERT_EQ(d.Outline().size(), 3u);
-        EXPECT_EQ(d.Outline()[1].curve, 1);
-        EXPECT_NEAR(d.Outline()[2].y, 20, 0.2);
+        ASSERT_EQ(d.Outline()->GetPointCount(), 3);
+        EXPECT_EQ(d.Outline()->GetPointAt(1)->IsCurve(), 1);
+        EXPECT_NEAR(d.Outline()->GetPointAt(2)->GetY(), 20, 0.2);
         d.OnMouse({platform::MouseEvent::LDown, d.TabletToPreview(5, 5),
                    platform::MK_LBUTTON | platform::MK_SHIFT, 0});
         EXPECT_EQ(d.OutlineClosed(), 1);
@@ -300,7 +305,7 @@ TEST_F(DigitizeDlgTest, MouseClicksOnThePreviewAreTabletPositions)
         d.OnMouse({platform::MouseEvent::LDown, d.TabletToPreview(5, 5), platform::MK_LBUTTON, 0});
         platform::SetHeldKeyModifiersSource({});
         EXPECT_EQ(d.OutlineClosed(), 0);
-        EXPECT_EQ(d.Outline().size(), 3u);
+        EXPECT_EQ(d.Outline()->GetPointCount(), 3);
     });
 }
 
@@ -417,7 +422,7 @@ TEST_F(DigitizeDlgTest, ThePanelAreaIsDefinedByTwoCorners)
         d.DispatchButton(1, 2, 3, 0);
         d.DispatchButton(3, 1, 7, 0);
         EXPECT_EQ(d.PanelAreaState(), 0);
-        EXPECT_TRUE(d.Outline().empty()) << "the corners are no points";
+        EXPECT_TRUE(d.Outline()->GetPointCount() == 0) << "the corners are no points";
     });
     for (auto [key, value] : {std::pair{"PanelXmin", "1.00"}, std::pair{"PanelXmax", "2.00"},
                               std::pair{"PanelYmin", "3.00"}, std::pair{"PanelYmax", "7.00"}})
@@ -469,7 +474,7 @@ TEST_F(DigitizeDlgTest, PanelCellsTypeTextsAndRunCommands)
         const int before = platform::headless::Beeps();
         press(2, 2);
         EXPECT_EQ(platform::headless::Beeps(), before + 1);
-        EXPECT_EQ(d.Outline().back().name, "A1");
+        EXPECT_EQ(d.Outline()->GetLastPoint()->GetName(), "A1");
         // The ending command leaves nothing pending.
         press(0, 0);
         press(9, 4);

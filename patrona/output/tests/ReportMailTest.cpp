@@ -10,6 +10,11 @@
 #include "patrona/output/ReportMail.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/testing/PatronaTest.h"
+#include "misc/EmailSupport.h"
+#include "platform/headless.h"
+#include "platform/profile.h"
+#include "platform/testing/SmtpSink.h"
+#include "resources/utility_res/utility_res.h"
 
 namespace fs = std::filesystem;
 
@@ -83,6 +88,52 @@ TEST_F(ReportMailTest, AMissingDesignIsReportedAndTheOthersStillGo)
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_NE(messages[0].find("gone.dsn"), std::string::npos);
     }
+}
+
+// The mail leaves over SMTP: a local sink receives the message with the workbook, the
+// design copy and the picture attached, in that order.
+TEST_F(ReportMailTest, TheReportIsMailedThroughTheServer)
+{
+    if (platform::testing::FindPython().empty())
+        GTEST_SKIP() << "python3 is absent: no local SMTP sink to send to";
+    platform::testing::SmtpSink sink;
+    ASSERT_EQ(sink.Start(env.Path("sink"), "auto", ""), "");
+    const std::string ini = platform::kVelmoraIni;
+    platform::WriteProfileString(ini, "MailServer", "Server",
+                                 "smtp://127.0.0.1:" + std::to_string(sink.Port()));
+    platform::WriteProfileString(ini, "MailServer", "From", "designer@velmora.test");
+    platform::WriteProfileString(ini, "MailServer", "ConnectTimeout", "3");
+    platform::WriteProfileString(ini, "MailServer", "NetrcFile", env.Path("netrc"));
+    platform::WriteProfileString(ini, "MailLogFile", "LogFilePath", env.Path("mail.log"));
+    std::ofstream(env.Path("report.xlsx"), std::ios::binary) << "sheet bytes";
+    std::ofstream(env.Path("report.emf"), std::ios::binary) << "picture bytes";
+    CReportMail r;
+    r.designPath = design;
+    r.sheetPath = env.Path("report.xlsx");
+    r.picturePath = env.Path("report.emf");
+    r.mailSheet = r.mailDesign = r.mailPicture = 1;
+    // The compose dialog comes from the utility library's resources.
+    platform::ResourceScope scope(LoadUtilityRes());
+    platform::headless::PushDialogHandler([](platform::Dialog& d) {
+        d.SetDlgItemText(IDC_EMAIL_ADDRESS, "cutting@velmora.test");
+        d.SendCommand(IDC_EMAIL_ADD_RECIPIENT);
+        d.SetDlgItemText(IDC_EMAIL_SUBJECT, "Coat report");
+        d.SendCommand(platform::IDOK);
+    });
+    ASSERT_EQ(MailReportFiles(r).size(), 3u);
+    EXPECT_EQ(platform::headless::PendingDialogHandlers(), 0);
+    for (const auto& box : platform::headless::MessageBoxes())
+        ADD_FAILURE() << box.text;
+    ASSERT_EQ(sink.Count(), 1);
+    const auto mail = sink.Arrived(1);
+    ASSERT_TRUE(mail);
+    EXPECT_EQ(mail->subject, "Coat report");
+    ASSERT_EQ(mail->files.size(), 3u);
+    EXPECT_EQ(mail->files[0], "sheet bytes");
+    EXPECT_EQ(mail->files[1], "design bytes");
+    EXPECT_EQ(mail->files[2], "picture bytes");
+    EXPECT_EQ(fs::path(mail->names[1]).filename(), "coat_mail.dsn");
+    EXPECT_TRUE(messages.empty());
 }
 
 }  // namespace

@@ -1,0 +1,11 @@
+#pragma once
+// A grid of cells printed at its true size, to be laid on the tablet: the panel and the menu
+// strip. Pages across and down as the printer's page needs; each cell's text word-wrapped
+// inside it, a framed cell (a code cell of the panel) with an inner frame.
+#include <functional>
+#include <string>
+
+// 1 when printed; 0 when there is no printer (after its message) or the job failed.
+int PrintCellGrid(int rows, int columns, double widthCm, double heightCm,
+                  const std::function<std::string(int row, int column)>& text,
+                  const std::function<bool(int row, int column)>& framed);

@@ -1,0 +1,300 @@
+// The capture modes of the digitizing dialog: grading by digitizing every size, notches
+// (with their codes and directions), buttons, internal lines and circles, darts, internal
+// contours, the pending two-click objects, and the piece they all end up in; plus the
+// notch geometry the capture uses.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "patrona/digitizer/DigitizeDlg.h"
+#include "patrona/digitizer/DigitizeGeometry.h"
+#include "patrona/internals/ButtonSpecial.h"
+#include "patrona/internals/CircleSpecial.h"
+#include "patrona/internals/InternalLine.h"
+#include "patrona/internals/SpecialList.h"
+#include "patrona/notches/Dart.h"
+#include "patrona/notches/Notch.h"
+#include "patrona/piece/Contour.h"
+#include "patrona/piece/ContourPoint.h"
+#include "patrona/piece/DesignContext.h"
+#include "patrona/piece/Element.h"
+#include "patrona/piece/PieceArray.h"
+#include "patrona/testing/PatronaTest.h"
+#include "platform/headless.h"
+#include "platform/profile.h"
+#include "platform/serial.h"
+
+namespace {
+
+using Pts = std::vector<std::pair<double, double>>;
+constexpr std::pair<int, int> Refused{130, 450};
+
+class DigitizeCaptureTest : public PatronaTest {
+protected:
+    void SetUp() override
+    {
+        PatronaTest::SetUp();
+        platform::SetCommPortDevice(1, "/nonexistent/tablet");
+        // The menu strip off the pieces the cases trace.
+        platform::WriteProfileString(platform::kVelmoraIni, "Patrona", "MenuXmin", "900");
+        platform::WriteProfileString(platform::kVelmoraIni, "Patrona", "MenuXmax", "905");
+        ModelHooks().AppMessageBox = [](const std::string&, int) { return 1; };
+    }
+    int Run(const std::function<void(CDigitizeDlg&)>& work)
+    {
+        platform::headless::PushDialogHandler([&](platform::Dialog& d) {
+            work(dynamic_cast<CDigitizeDlg&>(d));
+            if (!d.ModalEnded())
+                d.SendCommand(platform::IDCANCEL);
+        });
+        return RunDigitizeDialog(nullptr);
+    }
+    static void Trace(CDigitizeDlg& d, const Pts& points)
+    {
+        for (auto [x, y] : points)
+            d.DispatchButton(1, x, y, 0);
+    }
+    static void Mode(CDigitizeDlg& d, int id) { d.SendCommand(id); }
+    static std::pair<int, int> LastTone()
+    {
+        const auto& t = platform::headless::Tones();
+        return t.empty() ? std::pair{0, 0} : t.back();
+    }
+    Celement* LastPiece() { return Design().PieceArray->GetAt(Design().PieceArray->GetSize() - 1); }
+    static std::vector<Cnotch*> Notches(const Celement& piece)
+    {
+        std::vector<Cnotch*> out;
+        for (int i = 0; i < piece.GetPointCount(); ++i)
+            for (Cnotch* n : piece.GetPointAt(i)->GetNotches())
+                out.push_back(n);
+        return out;
+    }
+    static std::vector<Cspecial_list*> Specials(const Celement& piece, int kind)
+    {
+        std::vector<Cspecial_list*> out;
+        for (Cspecial_list* s = piece.GetFirstSpecial(); s; s = s->GetNextSpecial())
+            if (s->GetSpecialKind() == kind)
+                out.push_back(s);
+        return out;
+    }
+};
+
+TEST_F(DigitizeCaptureTest, GradingVisitsEverySizeButTheBaseAndStoresStepsFromTheBase)
+{
+    Design().SizeCount = 5;
+    Design().BaseSizeIndex = 2;
+    Run([&](CDigitizeDlg& d) {
+        d.DispatchButton(1, 10, 10, 0);
+        Mode(d, CDigitizeDlg::ModeGrade);
+        EXPECT_EQ(d.NextGradeSize(), 0);
+        const Pts clicks = {{9, 9}, {9.5, 9.5}, {10.6, 10.6}, {11.4, 11.4}};
+        for (auto [x, y] : clicks)
+            d.DispatchButton(1, x, y, 0);
+        EXPECT_EQ(d.NextGradeSize(), -1);
+        const auto before = platform::headless::Tones().size();
+        d.DispatchButton(1, 12, 12, 0);
+        EXPECT_EQ(platform::headless::Tones().size(), before + 1);
+        EXPECT_EQ(LastTone(), Refused) << "every size is done";
+        const CContourPoint& p = *d.Outline()->GetFirstPoint();
+        const double dx[] = {-0.5, -0.5, 0, 0.6, 0.8};
+        for (int s = 0; s < 5; ++s) {
+            EXPECT_NEAR(p.GetDX(s), dx[s], 1e-9) << s;
+            EXPECT_NEAR(p.GetDY(s), dx[s], 1e-9) << s;
+        }
+    });
+    // With one size the grade mode cannot be chosen and refuses at once.
+    Design().SizeCount = 1;
+    Design().BaseSizeIndex = 0;
+    Run([&](CDigitizeDlg& d) {
+        EXPECT_FALSE(d.GetDlgItem(CDigitizeDlg::ModeGrade)->IsWindowEnabled());
+        EXPECT_FALSE(d.GetDlgItem(CDigitizeDlg::ShowAllSizesCheck)->IsWindowEnabled());
+        d.DispatchButton(1, 10, 10, 0);
+        Mode(d, CDigitizeDlg::ModeGrade);
+        d.DispatchButton(1, 11, 11, 0);
+        EXPECT_EQ(LastTone(), Refused);
+    });
+}
+
+TEST_F(DigitizeCaptureTest, ANotchGradedByDigitizingKeepsItsPlaceInEachSize)
+{
+    Design().SizeCount = 3;
+    Design().BaseSizeIndex = 1;
+    Run([&](CDigitizeDlg& d) {
+        Trace(d, {{0, 0}, {0, 30}, {30, 30}, {30, 0}});
+        Mode(d, CDigitizeDlg::ModeNotch);
+        d.DispatchButton(1, 15, 30.02, 0);
+        Mode(d, CDigitizeDlg::ModeGrade);
+        d.DispatchButton(1, 10, 30.5, 0);
+        d.DispatchButton(1, 20, 29.5, 0);
+        d.DispatchButton(2, 0, 0, 0);
+        d.SendCommand(platform::IDOK);
+    });
+    const auto notches = Notches(*LastPiece());
+    ASSERT_EQ(notches.size(), 1u);
+    const CNotchShape& shape = notches[0]->FirstSetShape;
+    const double expected[] = {10, 15, 20};
+    for (int s = 0; s < 3; ++s) {
+        EXPECT_NEAR(shape.BaseX.GetAt(s), expected[s], 0.05) << s;
+        EXPECT_NEAR(shape.BaseY.GetAt(s), 30, 0.05) << s;
+        EXPECT_GE(shape.GetModeAt(s), 0) << "no digitizing mark is left";
+    }
+}
+
+TEST_F(DigitizeCaptureTest, NotchCodesFollowTheDigitsAndTheSettings)
+{
+    struct Case {
+        int kind;  // list entry
+        int tool, cls;
+        bool directed;
+        const char* key;
+        const char* value;
+        int code;
+    } cases[] = {
+        {1, -1, -1, false, nullptr, nullptr, 10010},  // no keys: tool 1, class 1
+        {1, 0, -1, false, nullptr, nullptr, 20000},   // tool 0: class 0 becomes 2 and stays
+        {0, 0, -1, true, nullptr, nullptr, 10010},    // a directed T notch: tool 0 becomes 1
+        {1, -1, -1, false, "NotchModeV", "4", 20040},
+        {1, -1, -1, false, "NotchModeV", "7", 10010},  // not an allowed tool: 1
+        {1, -1, 3, false, nullptr, nullptr, 30010},
+    };
+    for (const Case& c : cases) {
+        platform::DeleteProfileKey(platform::kVelmoraIni, "Patrona", "NotchModeV");
+        if (c.key)
+            platform::WriteProfileString(platform::kVelmoraIni, "Patrona", c.key, c.value);
+        Run([&](CDigitizeDlg& d) {
+            d.GetDlgItem(CDigitizeDlg::NotchKindList)->SetCurSel(c.kind);
+            d.SendCommand(CDigitizeDlg::NotchKindList, platform::CBN_SELCHANGE);
+            d.SetCodeDigits(c.tool, c.cls);
+            Trace(d, {{0, 0}, {20, 0}, {20, 20}});
+            Mode(d, c.directed ? CDigitizeDlg::ModeDirectedNotch : CDigitizeDlg::ModeNotch);
+            d.DispatchButton(1, 10, 0.05, 0);
+            const auto notches = Notches(*d.Outline());
+            ASSERT_EQ(notches.size(), 1u) << c.code;
+            EXPECT_EQ(notches[0]->ModeCode, c.code);
+            EXPECT_EQ(notches[0]->Kind, c.kind == 0 ? 10 : 11);
+            // On the nearest segment, the point before it its anchor.
+            EXPECT_EQ(d.Outline()->GetPointAt(0)->GetNotches().GetSize(), 1);
+            EXPECT_NEAR(notches[0]->FirstSetShape.BaseY.GetAt(0), 0.025, 1e-9);
+        });
+    }
+}
+
+TEST_F(DigitizeCaptureTest, ObjectsOfEachModeEndUpInTheCompletedPiece)
+{
+    const int before = Design().PieceArray->GetSize();
+    const int made = Run([&](CDigitizeDlg& d) {
+        Trace(d, {{0, 0}, {0, 30}, {30, 30}, {30, 0}});
+        // A notch with a direction: the second click gives it.
+        Mode(d, CDigitizeDlg::ModeDirectedNotch);
+        d.DispatchButton(1, 15, 30.05, 0);
+        EXPECT_EQ(LastTone().first, 110) << "first click of two";
+        d.DispatchButton(1, 15, 25, 0);
+        EXPECT_EQ(LastTone().first, 115) << "done";
+        // A button; a line start pending, cancelled by a button; a line; a circle.
+        Mode(d, CDigitizeDlg::ModeLine);
+        d.DispatchButton(1, 5, 5, 0);
+        Mode(d, CDigitizeDlg::ModeButton);
+        d.DispatchButton(1, 10, 10, 0);
+        Mode(d, CDigitizeDlg::ModeLine);
+        d.DispatchButton(1, 5, 20, 0);
+        d.DispatchButton(1, 25, 20, 0);
+        Mode(d, CDigitizeDlg::ModeCircle);
+        d.DispatchButton(1, 20, 10, 0);
+        d.DispatchButton(1, 22, 10, 0);
+        // A dart at the second point, its tip inside.
+        Mode(d, CDigitizeDlg::ModeDart);
+        d.DispatchButton(1, 40, 40, 0);
+        EXPECT_EQ(LastTone(), Refused) << "no point near";
+        d.DispatchButton(1, 0, 30, 0);
+        d.DispatchButton(1, 5, 25, 0);
+        // An internal contour of three points, closed.
+        d.SendCommand(CDigitizeDlg::ModeInternal);
+        EXPECT_EQ(d.InternalMode(), 1);
+        EXPECT_EQ(d.CurrentMode(), CDigitizeDlg::ModePoint);
+        Trace(d, {{12, 12}, {18, 12}, {18, 18}});
+        d.DispatchButton(2, 0, 0, 0);
+        d.SendCommand(CDigitizeDlg::ModeInternal);
+        EXPECT_EQ(d.InternalMode(), 0);
+        d.DispatchButton(2, 0, 0, 0);
+        EXPECT_EQ(d.OutlineClosed(), 1);
+        d.SendCommand(platform::IDOK);
+    });
+    EXPECT_EQ(made, 1);
+    ASSERT_EQ(Design().PieceArray->GetSize(), before + 1);
+    const Celement& piece = *LastPiece();
+    EXPECT_EQ(piece.GetPointCount(), 4);
+    const auto notches = Notches(piece);
+    ASSERT_EQ(notches.size(), 1u);
+    EXPECT_NEAR(notches[0]->Angle, 0, 1e-6) << "the notch points straight in";
+    ASSERT_EQ(Specials(piece, SpecialKindButton).size(), 1u);
+    ASSERT_EQ(Specials(piece, SpecialKindLine).size(), 1u) << "the cancelled line left nothing";
+    const auto* line = static_cast<CspLine*>(Specials(piece, SpecialKindLine)[0]);
+    EXPECT_NEAR(
+        std::hypot(line->End(2).GetX() - line->End(1).GetX(), line->End(2).GetY() - line->End(1).GetY()), 20,
+        1e-9);
+    ASSERT_EQ(Specials(piece, SpecialKindCircle).size(), 1u);
+    EXPECT_NEAR(static_cast<CspCircle*>(Specials(piece, SpecialKindCircle)[0])->GetRadius(), 2, 1e-9);
+    EXPECT_EQ(Specials(piece, SpecialKindContour).size(), 1u);
+    int darts = 0;
+    for (int i = 0; i < piece.GetPointCount(); ++i)
+        for (CAttachedObject* a = piece.GetPointAt(i)->GetFirstAttached(); a; a = a->GetNextAttached())
+            if (auto* dart = dynamic_cast<Cmatper*>(a)) {
+                ++darts;
+                EXPECT_EQ(dart->GetPointOffset(), 2);
+            }
+    EXPECT_EQ(darts, 1);
+}
+
+TEST_F(DigitizeCaptureTest, UndoAndModeChangesCancelAPendingPick)
+{
+    Run([&](CDigitizeDlg& d) {
+        Trace(d, {{0, 0}, {0, 30}, {30, 30}});
+        Mode(d, CDigitizeDlg::ModeDart);
+        d.DispatchButton(1, 30, 30, 0);  // picks the last point
+        d.DispatchButton(12, 0, 0, 0);   // which undo takes away
+        EXPECT_EQ(d.Outline()->GetPointCount(), 2);
+        d.DispatchButton(1, 5, 25, 0);  // a first click again: nothing near, refused
+        EXPECT_EQ(LastTone(), Refused);
+        // A directed-notch pick does not carry into the dart mode.
+        Mode(d, CDigitizeDlg::ModeDirectedNotch);
+        d.DispatchButton(1, 0.05, 15, 0);
+        Mode(d, CDigitizeDlg::ModeDart);
+        d.DispatchButton(1, 5, 5, 0);
+        EXPECT_EQ(LastTone(), Refused) << "a first click, not the dart point of the notch's pick";
+        // Button 2 with two points closes nothing but sounds.
+        d.DispatchButton(2, 0, 0, 0);
+        EXPECT_EQ(d.OutlineClosed(), 0);
+        EXPECT_EQ(LastTone(), (std::pair{102, 300}));
+    });
+}
+
+TEST_F(DigitizeCaptureTest, NotchGeometry)
+{
+    std::unique_ptr<Celement> piece(CreateNewPiece(0));
+    for (auto [x, y] : Pts{{0, 0}, {10, 0}, {10, 10}})
+        piece->AppendPointCopy(CContourPoint(x, y, 0, 0), 0);
+    // Far from every segment: no segment, the position stays.
+    double x = 5, y = 3;
+    EXPECT_EQ(FindNotchSegment(*piece, x, y, 0.5), nullptr);
+    EXPECT_EQ(y, 3);
+    x = 4;
+    y = 0.2;
+    EXPECT_EQ(FindNotchSegment(*piece, x, y, 0.5), piece->GetPointAt(0));
+    EXPECT_NEAR(y, 0.1, 1e-12);
+    // The angle against the segment's normal: a notch pointing along +y is 0, along -y -180.
+    for (auto [endY, angle] : {std::pair{-1.0, 0.0}, std::pair{1.0, -180.0}}) {
+        Cnotch* n = CreateNotch(piece->GetPointAt(0), 10, 10010, 4, 0, 1);
+        n->FirstSetShape.EndX.SetAt(0, 4);
+        n->FirstSetShape.EndY.SetAt(0, endY);
+        EXPECT_NEAR(std::fabs(NotchAngleToContour(*piece, *piece->GetPointAt(0), *n, 0)), std::fabs(angle),
+                    1e-9);
+        DeleteNotch(n, piece->GetPointAt(0));
+    }
+}
+
+}  // namespace
