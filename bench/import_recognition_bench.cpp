@@ -67,8 +67,7 @@ void BM_RecognizePieceItems(benchmark::State& state)
     const int items = static_cast<int>(state.range(0));
     Piece piece(items);
     for (auto _ : state) {
-        for (const auto& p : piece.store.primitives)
-            p->used = 0;
+        ResetUsedMarks(piece.ctx, 0);
         piece.outline->textFlags = 0;
         piece.outline->pieceName.clear();
         RecognitionItem* table = nullptr;

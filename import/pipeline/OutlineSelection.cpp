@@ -144,6 +144,7 @@ void MakeOutlineOrder(ImportContext& ctx, bool mostPoints)
 
 void MarkHoleCandidates(ImportContext& ctx)
 {
+    ctx.store->freeForRecognitionMade = false;
     const ContourBoxIndex index = MakeBoxIndex(*ctx.store);
     const std::vector<ImportPrimitive*> free = FreePrimitivesInOrder(ctx);
     for (const auto& up : ctx.store->contours) {
@@ -183,8 +184,11 @@ int PickAndWriteNextPiece(ImportContext& ctx, double scale, int /*format*/, FILE
     ImportStore& s = *ctx.store;
     const bool detect = ctx.runFlags & 4u;
     const bool mostPoints = ctx.callerKind == 3 && !detect && s.format != ImportFormatGerber;
-    if (!s.outlineOrderMade)
+    if (!s.outlineOrderMade) {
+        // A new run: the joining stages may have freed primitives again.
+        s.freeForRecognitionMade = false;
         MakeOutlineOrder(ctx, mostPoints);
+    }
     ImportContour* q = nullptr;
     while (s.outlineCursor < s.outlineOrder.size() && !q) {
         ImportContour* c = s.outlineOrder[s.outlineCursor];
