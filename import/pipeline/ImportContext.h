@@ -42,6 +42,8 @@ enum : int {
     PrimCircle = 4,
     PrimPoint = 5,  // drill, button or mark
     PrimText = 6,
+    PrimNotchLine = 7,     // a notch drawn as one line: arcValue its width, the centre its point
+    PrimNotchPoint = 12,   // a notch at a point
     PrimCurve = 15,        // IGES curve polyline
     PrimMarkerStart = 16,  // argument only: a point marker of value 0.0015
     PrimMarkerEnd = 17,    // argument only: a point marker of value 0.0025

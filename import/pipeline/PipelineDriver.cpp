@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "import/formats/DxfReader.h"
+#include "import/formats/HpglReader.h"
 #include "import/pipeline/DesignStreamWriter.h"
 #include "import/pipeline/ImportContour.h"
 #include "import/pipeline/ImportProgress.h"
@@ -282,6 +283,7 @@ void RunImportPipeline(ImportContext& ctx, double scale, int format, FILE* in, F
     switch (format) {
     case ImportFormatDxf:
     case ImportFormatDxfIet: ReadDxfEntities(ctx, in); break;
+    case ImportFormatHpgl: hpgl_read_file(ctx, in); break;
     default: return;  // no reader for the format yet
     }
     ctx.readMs = static_cast<int>(ImportTickCount() - ctx.stageStart);

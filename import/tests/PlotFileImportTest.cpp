@@ -1,0 +1,50 @@
+// Plot files, cutter files and exchange drawings of the other readers through switch_read:
+// each becomes the pieces it draws.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "import/tests/ImportTesting.h"
+
+namespace {
+
+using namespace importtest;
+
+class PlotFileImport : public ::testing::Test {
+protected:
+    platform::testing::TestEnv env{"import-plotfile-test"};
+};
+
+TEST_F(PlotFileImport, EachFormatGivesThePieceItDraws)
+{
+    const struct {
+        const char* name;
+        int format;
+        std::string bytes;
+        double side;  // of the square piece, in the program's units
+    } cases[] = {
+        {"HP-GL", ImportFormatHpgl, "IN;SP1;PU0,0;PD4000,0,4000,4000,0,4000,0,0;PU;", 10},
+        {"HP-GL, a square of arcs' corners", ImportFormatHpgl,
+         "\x1b.(;IN;PU0,0;PD4000,0;PD4000,4000;PD0,4000;PD0,0;PU;SP0;", 10},
+    };
+    for (const auto& c : cases) {
+        env.Write("in.plt", c.bytes);
+        ImportContext ctx;
+        ctx.callerKind = 3;
+        ASSERT_EQ(switch_read(1.0, c.format, env.Path("in.plt").c_str(), env.Path("out.dsn").c_str(), &ctx),
+                  1)
+            << c.name << ctx.failure;
+        const Stream s = StreamReader(ReadBytes(env.Path("out.dsn"))).Read();
+        ASSERT_TRUE(s.ok) << c.name;
+        ASSERT_EQ(s.pieces.size(), 1u) << c.name;
+        const StreamPiece& p = s.pieces[0];
+        ASSERT_EQ(p.points.size(), 4u) << c.name;
+        for (const auto& [x, y] : p.points) {
+            EXPECT_TRUE(std::fabs(x) < 1e-4 || std::fabs(x - c.side) < 1e-4) << c.name << " " << x;
+            EXPECT_TRUE(std::fabs(y) < 1e-4 || std::fabs(y - c.side) < 1e-4) << c.name << " " << y;
+        }
+    }
+}
+
+}  // namespace
