@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "import/formats/DmplReader.h"
 #include "import/formats/DxfReader.h"
 #include "import/formats/HpglReader.h"
 #include "import/pipeline/DesignStreamWriter.h"
@@ -284,6 +285,12 @@ void RunImportPipeline(ImportContext& ctx, double scale, int format, FILE* in, F
     case ImportFormatDxf:
     case ImportFormatDxfIet: ReadDxfEntities(ctx, in); break;
     case ImportFormatHpgl: hpgl_read_file(ctx, in); break;
+    case ImportFormatDmpl:
+        // The reader may replace the scale (its step unit); the run goes on with it.
+        s.readerScale = scale;
+        dmpl_read_file(ctx, in);
+        scale = s.readerScale;
+        break;
     default: return;  // no reader for the format yet
     }
     ctx.readMs = static_cast<int>(ImportTickCount() - ctx.stageStart);

@@ -208,6 +208,16 @@ TEST_F(HpglReader, CirclesWedgesAndNotches)
     EXPECT_NEAR(segs[4]->x2, 4, 1e-12);
     EXPECT_EQ(Prim(0).layer, 3);  // the pen is the colour
 
+    // Under an x offset every arc of a chain keeps its centre.
+    Clear();
+    Hpgl("IN;!A400;PU800,0;CI400;");
+    segs = Segments();
+    ASSERT_EQ(segs.size(), 4u);
+    for (const ImportPrimitive* a : segs) {
+        EXPECT_NEAR(a->cx, 3, 1e-12);
+        EXPECT_NEAR(std::hypot(a->x1 - a->cx, a->y1 - a->cy), 1, 1e-12);
+    }
+
     Clear();
     Hpgl("IN;PU400,400;WG400,0,90;");
     segs = Segments();

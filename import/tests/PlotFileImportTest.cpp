@@ -27,6 +27,9 @@ TEST_F(PlotFileImport, EachFormatGivesThePieceItDraws)
         {"HP-GL", ImportFormatHpgl, "IN;SP1;PU0,0;PD4000,0,4000,4000,0,4000,0,0;PU;", 10},
         {"HP-GL, a square of arcs' corners", ImportFormatHpgl,
          "\x1b.(;IN;PU0,0;PD4000,0;PD4000,4000;PD0,4000;PD0,0;PU;SP0;", 10},
+        {"DMPL", ImportFormatDmpl, ";:H A D 4000,0 4000,4000 0,4000 0,0 U @", 10},
+        {"DMPL in inch steps", ImportFormatDmpl, ";:EC1 D 4000,0 4000,4000 0,4000 0,0 U @",
+         10.160020320040641},
     };
     for (const auto& c : cases) {
         env.Write("in.plt", c.bytes);

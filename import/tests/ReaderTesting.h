@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "import/pipeline/ImportContour.h"
+#include "import/pipeline/Recognition.h"
 #include "import/tests/ImportTesting.h"
 
 namespace importtest {
