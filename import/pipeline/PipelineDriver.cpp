@@ -5,6 +5,7 @@
 
 #include "import/formats/DmplReader.h"
 #include "import/formats/DxfReader.h"
+#include "import/formats/GerberReader.h"
 #include "import/formats/HpglReader.h"
 #include "import/pipeline/DesignStreamWriter.h"
 #include "import/pipeline/ImportContour.h"
@@ -285,6 +286,12 @@ void RunImportPipeline(ImportContext& ctx, double scale, int format, FILE* in, F
     case ImportFormatDxf:
     case ImportFormatDxfIet: ReadDxfEntities(ctx, in); break;
     case ImportFormatHpgl: hpgl_read_file(ctx, in); break;
+    case ImportFormatGerber:
+        // The reader applies the scale to every coordinate itself.
+        s.readerScale = scale;
+        gerber_read_file(ctx, in);
+        scale = 1.0;
+        break;
     case ImportFormatDmpl:
         // The reader may replace the scale (its step unit); the run goes on with it.
         s.readerScale = scale;

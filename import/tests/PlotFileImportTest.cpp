@@ -27,6 +27,7 @@ TEST_F(PlotFileImport, EachFormatGivesThePieceItDraws)
         {"HP-GL", ImportFormatHpgl, "IN;SP1;PU0,0;PD4000,0,4000,4000,0,4000,0,0;PU;", 10},
         {"HP-GL, a square of arcs' corners", ImportFormatHpgl,
          "\x1b.(;IN;PU0,0;PD4000,0;PD4000,4000;PD0,4000;PD0,0;PU;SP0;", 10},
+        {"Gerber", ImportFormatGerber, "H1*M14*X1000Y0*X1000Y1000*X0Y1000*X0Y0*M15*M0*", 10},
         {"DMPL", ImportFormatDmpl, ";:H A D 4000,0 4000,4000 0,4000 0,0 U @", 10},
         {"DMPL in inch steps", ImportFormatDmpl, ";:EC1 D 4000,0 4000,4000 0,4000 0,0 U @",
          10.160020320040641},
