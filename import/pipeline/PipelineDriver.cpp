@@ -7,6 +7,7 @@
 #include "import/formats/DxfReader.h"
 #include "import/formats/GerberReader.h"
 #include "import/formats/HpglReader.h"
+#include "import/formats/IgesReader.h"
 #include "import/pipeline/DesignStreamWriter.h"
 #include "import/pipeline/ImportContour.h"
 #include "import/pipeline/ImportProgress.h"
@@ -286,6 +287,7 @@ void RunImportPipeline(ImportContext& ctx, double scale, int format, FILE* in, F
     case ImportFormatDxf:
     case ImportFormatDxfIet: ReadDxfEntities(ctx, in); break;
     case ImportFormatHpgl: hpgl_read_file(ctx, in); break;
+    case ImportFormatIges: iges_read_file(ctx, in); break;
     case ImportFormatGerber:
         // The reader applies the scale to every coordinate itself.
         s.readerScale = scale;

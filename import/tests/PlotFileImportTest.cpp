@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "import/tests/ImportTesting.h"
+#include "import/tests/ReaderTesting.h"
 
 namespace {
 
@@ -15,6 +16,15 @@ class PlotFileImport : public ::testing::Test {
 protected:
     platform::testing::TestEnv env{"import-plotfile-test"};
 };
+
+std::string IgesSquare()
+{
+    IgesFile f;
+    f.Add(110, "110,0.,0.,0.,100.,0.,0.;");
+    f.Add(110, "110,100.,0.,0.,100.,100.,0.;");
+    f.Add(106, "106,1,3,0.,100.,100.,0.,100.,0.,0.;", 11);
+    return f.Str();
+}
 
 TEST_F(PlotFileImport, EachFormatGivesThePieceItDraws)
 {
@@ -28,6 +38,7 @@ TEST_F(PlotFileImport, EachFormatGivesThePieceItDraws)
         {"HP-GL, a square of arcs' corners", ImportFormatHpgl,
          "\x1b.(;IN;PU0,0;PD4000,0;PD4000,4000;PD0,4000;PD0,0;PU;SP0;", 10},
         {"Gerber", ImportFormatGerber, "H1*M14*X1000Y0*X1000Y1000*X0Y1000*X0Y0*M15*M0*", 10},
+        {"IGES", ImportFormatIges, IgesSquare(), 10},
         {"DMPL", ImportFormatDmpl, ";:H A D 4000,0 4000,4000 0,4000 0,0 U @", 10},
         {"DMPL in inch steps", ImportFormatDmpl, ";:EC1 D 4000,0 4000,4000 0,4000 0,0 U @",
          10.160020320040641},
@@ -49,6 +60,20 @@ TEST_F(PlotFileImport, EachFormatGivesThePieceItDraws)
             EXPECT_TRUE(std::fabs(y) < 1e-4 || std::fabs(y - c.side) < 1e-4) << c.name << " " << y;
         }
     }
+}
+
+// A drawing of open curves gives no piece, also when it is read again with coarser chords.
+TEST_F(PlotFileImport, OpenIgesCurvesEndTheRunWithoutPieces)
+{
+    IgesFile f;
+    f.Add(112, "112,3,1,2,1,0.,1.,0.,100.,0.,0.,0.,0.,100.,0.,0.,0.,0.,0.;");
+    env.Write("in.igs", f.Str());
+    ImportContext ctx;
+    ctx.callerKind = 3;
+    ASSERT_EQ(
+        switch_read(1.0, ImportFormatIges, env.Path("in.igs").c_str(), env.Path("out.dsn").c_str(), &ctx), 1);
+    EXPECT_EQ(ctx.piecesWritten, 0);
+    EXPECT_NEAR(ctx.bulge, 0.02, 1e-12);  // the setting as it was
 }
 
 }  // namespace
