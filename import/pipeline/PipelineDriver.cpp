@@ -8,6 +8,7 @@
 #include "import/formats/GerberReader.h"
 #include "import/formats/HpglReader.h"
 #include "import/formats/IgesReader.h"
+#include "import/formats/MicroJetReader.h"
 #include "import/pipeline/DesignStreamWriter.h"
 #include "import/pipeline/ImportContour.h"
 #include "import/pipeline/ImportProgress.h"
@@ -288,6 +289,7 @@ void RunImportPipeline(ImportContext& ctx, double scale, int format, FILE* in, F
     case ImportFormatDxfIet: ReadDxfEntities(ctx, in); break;
     case ImportFormatHpgl: hpgl_read_file(ctx, in); break;
     case ImportFormatIges: iges_read_file(ctx, in); break;
+    case ImportFormatMicroJet: read_microjet_file(ctx, in); break;
     case ImportFormatGerber:
         // The reader applies the scale to every coordinate itself.
         s.readerScale = scale;
