@@ -9,6 +9,7 @@
 #include <string>
 #include <system_error>
 
+#include "import/formats/DxfInsertList.h"
 #include "import/formats/DxfReader.h"
 #include "import/pipeline/DesignStreamWriter.h"
 #include "import/pipeline/ImportContour.h"
@@ -224,6 +225,7 @@ extern "C" int switch_read(double scale, int format, const char* inPath, const c
     ctx.stage = 1;
     switch (format) {
     case ImportFormatDxf: ReadDxfFile(ctx, scale, in, out); break;
+    case ImportFormatDxfIet: read_dxf_insert_list(ctx, scale, in, out); break;
     case ImportFormatIges: {
         // A drawing of curves that gave no piece is read again with coarser chords.
         const double bulge = ctx.bulge;
