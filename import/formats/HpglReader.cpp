@@ -4,7 +4,6 @@
 #include "import/formats/HpglReader.h"
 
 #include <algorithm>
-#include <cctype>
 #include <climits>
 #include <cmath>
 #include <string>
@@ -45,12 +44,16 @@ int FoldDegrees(int a)
     return a;
 }
 
+// Plain ASCII classes: the scanner looks at every byte of the file, whatever the locale.
+bool IsDigit(int c) { return c >= '0' && c <= '9'; }
+bool IsLetter(int c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
 bool IsTokenChar(int c)
 {
-    return std::isdigit(c) || std::isalpha(c) || c == ';' || c == '-' || c == '!' || c == ',' || c == '.';
+    return IsDigit(c) || IsLetter(c) || c == ';' || c == '-' || c == '!' || c == ',' || c == '.';
 }
 
-bool IsMnemonicChar(int c) { return std::isalpha(c) || c == '!'; }
+bool IsMnemonicChar(int c) { return IsLetter(c) || c == '!'; }
 
 int Upper(int c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; }
 
@@ -118,7 +121,8 @@ private:
     void ReadCharacterSettings()
     {
         int d = platform::GetProfileInt(Settings(), "Import", "DivSyllabSymb", 0);
-        if (d < 0 || d > 255 || std::isalnum(d) || d == '\n' || d == '\r' || d == ',' || d == '.' || d == ';')
+        if (d < 0 || d > 255 || IsDigit(d) || IsLetter(d) || d == '\n' || d == '\r' || d == ',' || d == '.' ||
+            d == ';')
             d = 0;
         m_divider = d;
         int e = platform::GetProfileInt(Settings(), "Import", "EscSeqBreak", 0);
@@ -156,7 +160,7 @@ private:
     {
         if (m_atEnd)
             return -1;
-        const int c = std::getc(m_in);
+        const int c = getc_unlocked(m_in);
         if (c == EOF) {
             m_atEnd = true;
             return -1;
@@ -246,10 +250,10 @@ private:
     {
         const bool negative = TakeIf('-');
         int c = Peek();
-        if (!std::isdigit(c))
+        if (!IsDigit(c))
             return false;
         long long v = 0;
-        while (std::isdigit(c)) {
+        while (IsDigit(c)) {
             // Saturates rather than overflow; no plot holds such numbers.
             if (v < INT_MAX)
                 v = std::min<long long>(v * 10 + (c - '0'), INT_MAX);
@@ -264,10 +268,10 @@ private:
     {
         const bool negative = TakeIf('-');
         int c = Peek();
-        if (!std::isdigit(c) && c != '.')
+        if (!IsDigit(c) && c != '.')
             return false;
         double v = 0;
-        while (std::isdigit(c)) {
+        while (IsDigit(c)) {
             v = v * 10 + (c - '0');
             Take();
             c = Peek();
@@ -275,7 +279,7 @@ private:
         if (c == '.') {
             Take();
             double weight = 0.1;
-            for (c = Peek(); std::isdigit(c); c = Peek()) {
+            for (c = Peek(); IsDigit(c); c = Peek()) {
                 v += (c - '0') * weight;
                 weight *= 0.1;
                 Take();
@@ -314,7 +318,7 @@ private:
         int letters = 0, first = -1;
         for (int i = last; i > last - held; --i) {
             char& c = ring[i % PreambleRing];
-            if (c == ';' || std::isdigit(static_cast<unsigned char>(c)) || c == ',')
+            if (c == ';' || IsDigit(static_cast<unsigned char>(c)) || c == ',')
                 continue;
             c = static_cast<char>(Upper(static_cast<unsigned char>(c)));
             if (!IsMnemonicChar(static_cast<unsigned char>(c)))
@@ -598,7 +602,7 @@ private:
         const int c = Fetch(false);
         if (c < 0)
             return;
-        if (std::isdigit(c) || c == '-') {
+        if (IsDigit(c) || c == '-') {
             m_char = c;
             m_pending = true;
             int n;
