@@ -340,24 +340,22 @@ private:
     {
         for (;;) {
             while (TakeIf(';')) {}
-            const int c1 = Peek();
-            if (c1 < 0)
-                return false;
-            if (!IsMnemonicChar(c1)) {
+            int c[2];
+            bool good = true;
+            for (int i = 0; i < 2 && good; ++i) {
+                c[i] = Peek();
+                if (c[i] < 0)
+                    return false;
+                good = IsMnemonicChar(c[i]);
+                if (good)
+                    Take();
+            }
+            if (!good) {
                 SkipToTerminator();
                 continue;
             }
-            Take();
-            const int c2 = Peek();
-            if (c2 < 0)
-                return false;
-            if (!IsMnemonicChar(c2)) {
-                SkipToTerminator();
-                continue;
-            }
-            Take();
-            m_mnemonic[0] = static_cast<char>(Upper(c1));
-            m_mnemonic[1] = static_cast<char>(Upper(c2));
+            m_mnemonic[0] = static_cast<char>(Upper(c[0]));
+            m_mnemonic[1] = static_cast<char>(Upper(c[1]));
             return true;
         }
     }
