@@ -1,19 +1,15 @@
-// The HP-GL reader. One pass over the stream, character by character: a scanner that drops
-// what is no token (blanks, escape sequences, "@" comments), two-letter mnemonics, and one
-// routine per command.
+// The HP-GL reader: one pass over the stream through the scanner, one routine per command.
 #include "import/formats/HpglReader.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <string>
 #include <tuple>
 #include <utility>
 
-#include "import/pipeline/ImportEntry.h"
+#include "import/formats/HpglScanner.h"
 #include "import/pipeline/ImportProgress.h"
 #include "misc/Point.h"
-#include "platform/paths.h"
 #include "platform/profile.h"
 
 namespace {
@@ -22,9 +18,7 @@ constexpr double HpglPi = 3.141592653589793;
 constexpr double PlotterUnits = 400;  // per centimetre
 // Three-point arcs sweeping more than this are added as two halves.
 constexpr double HpglSplitSweep = 2.827433388230814;
-constexpr int PreambleRing = 20;
 constexpr size_t MaxLabel = 254;
-constexpr int Esc = 27;
 
 struct Point2 {
     double x = 0, y = 0;
@@ -39,27 +33,15 @@ Point2 RotateAbout(Point2 p, Point2 c, double degrees)
 
 int FoldDegrees(int a)
 {
+    a %= 360;
     while (std::abs(a) > 180)
         a += a > 0 ? -360 : 360;
     return a;
 }
 
-// Plain ASCII classes: the scanner looks at every byte of the file, whatever the locale.
-bool IsDigit(int c) { return c >= '0' && c <= '9'; }
-bool IsLetter(int c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-
-bool IsTokenChar(int c)
-{
-    return IsDigit(c) || IsLetter(c) || c == ';' || c == '-' || c == '!' || c == ',' || c == '.';
-}
-
-bool IsMnemonicChar(int c) { return IsLetter(c) || c == '!'; }
-
-int Upper(int c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; }
-
-class HpglState {
+class HpglState : public HpglScanner {
 public:
-    HpglState(ImportContext& ctx, FILE* in) : m_ctx(ctx), m_in(in)
+    HpglState(ImportContext& ctx, FILE* in) : HpglScanner(ctx, in)
     {
         m_drillSymbols = platform::GetProfileString(Settings(), "Import", "HPGLDrillSymbols", "", 32);
         if (m_drillSymbols.size() > 31)
@@ -85,11 +67,6 @@ public:
     }
 
 private:
-    ImportContext& m_ctx;
-    FILE* m_in;
-    bool m_atEnd = false;
-    bool m_pending = false;
-    int m_char = 0;
     bool m_penDown = false;
     bool m_absolute = true;
     bool m_scaling = false;
@@ -102,11 +79,7 @@ private:
     double m_previousExtent = 0;
     double m_xmin = 0, m_ymin = 0, m_xmax = 0, m_ymax = 0;
     int m_terminator = 3;
-    char m_mnemonic[2] = {' ', ' '};
-    int m_divider = 0, m_escapeBreak = 0;
     std::string m_label;
-    char m_pushback[PreambleRing] = {};
-    int m_pushPos = 0, m_pushCount = 0;
     int m_pen = 1;
     int m_quadrant = 0;
     bool m_hasPageScan = false;
@@ -114,22 +87,7 @@ private:
     std::string m_drillSymbols;
     int m_labelOrigin = 1;
 
-    static std::string Settings() { return platform::SettingsFilePath(ImportSettingsFile); }
-    bool LineEndFlag() const { return m_ctx.runFlags & 1u; }
     ImportStore& Store() { return *m_ctx.store; }
-
-    void ReadCharacterSettings()
-    {
-        int d = platform::GetProfileInt(Settings(), "Import", "DivSyllabSymb", 0);
-        if (d < 0 || d > 255 || IsDigit(d) || IsLetter(d) || d == '\n' || d == '\r' || d == ',' || d == '.' ||
-            d == ';')
-            d = 0;
-        m_divider = d;
-        int e = platform::GetProfileInt(Settings(), "Import", "EscSeqBreak", 0);
-        if (e < 0 || e > 255)
-            e = 0;
-        m_escapeBreak = e;
-    }
 
     void SetDefaults()
     {
@@ -152,232 +110,6 @@ private:
         m_quadrant = 0;
         m_scaling = false;
         ReadCharacterSettings();
-    }
-
-    // --- characters ---
-
-    int StreamChar()
-    {
-        if (m_atEnd)
-            return -1;
-        const int c = getc_unlocked(m_in);
-        if (c == EOF) {
-            m_atEnd = true;
-            return -1;
-        }
-        return c;
-    }
-
-    // One character, the pushed-back ones first, carriage returns dropped. On the first
-    // fetch of a scan a syllable divider at a line end disappears with the line end's
-    // meaning kept, so a number wrapped after it reads as one.
-    int Fetch(bool first)
-    {
-        for (;;) {
-            int c;
-            if (m_pushCount > 0) {
-                c = static_cast<unsigned char>(m_pushback[m_pushPos++]);
-                --m_pushCount;
-            } else {
-                c = StreamChar();
-                if (c < 0)
-                    return -1;
-                if (first && LineEndFlag() && m_divider && c == m_divider) {
-                    const int next = StreamChar();
-                    if (next >= 0 && next != '\n' && next != '\r') {
-                        m_pushback[0] = static_cast<char>(next);
-                        m_pushPos = 0;
-                        m_pushCount = 1;
-                    } else if (next >= 0) {
-                        c = next;
-                    }
-                }
-            }
-            if (c == '\r') {
-                first = false;
-                continue;
-            }
-            return c;
-        }
-    }
-
-    int Peek()
-    {
-        if (m_pending)
-            return m_char;
-        if (m_atEnd && m_pushCount == 0)
-            return -1;
-        int c = Fetch(true);
-        bool escape = false, atSign = false;
-        while (c >= 0) {
-            if (c == '\n' && !LineEndFlag()) {
-                if (!escape && !atSign)
-                    c = ';';
-                else
-                    escape = atSign = false;
-            }
-            if (escape && !atSign) {
-                if (c == m_escapeBreak)
-                    escape = false;
-            } else if (m_escapeBreak && !atSign && c == Esc) {
-                escape = true;
-            }
-            if (!escape && c == '@')
-                atSign = !atSign;
-            if (!escape && !atSign && IsTokenChar(c)) {
-                m_char = c;
-                m_pending = true;
-                return c;
-            }
-            c = Fetch(false);
-        }
-        return -1;
-    }
-
-    void Take() { m_pending = false; }
-
-    bool TakeIf(int c)
-    {
-        if (Peek() != c)
-            return false;
-        Take();
-        return true;
-    }
-
-    // --- numbers ---
-
-    bool ParseInt(int& value)
-    {
-        const bool negative = TakeIf('-');
-        int c = Peek();
-        if (!IsDigit(c))
-            return false;
-        long long v = 0;
-        while (IsDigit(c)) {
-            // Saturates rather than overflow; no plot holds such numbers.
-            if (v < INT_MAX)
-                v = std::min<long long>(v * 10 + (c - '0'), INT_MAX);
-            Take();
-            c = Peek();
-        }
-        value = static_cast<int>(negative ? -v : v);
-        return true;
-    }
-
-    bool ParseNumber(double& value)
-    {
-        const bool negative = TakeIf('-');
-        int c = Peek();
-        if (!IsDigit(c) && c != '.')
-            return false;
-        double v = 0;
-        while (IsDigit(c)) {
-            v = v * 10 + (c - '0');
-            Take();
-            c = Peek();
-        }
-        if (c == '.') {
-            Take();
-            double weight = 0.1;
-            for (c = Peek(); IsDigit(c); c = Peek()) {
-                v += (c - '0') * weight;
-                weight *= 0.1;
-                Take();
-            }
-        }
-        value = negative ? -v : v;
-        return true;
-    }
-
-    // A further parameter: a "," and the number after it.
-    bool NextNumber(double& value) { return TakeIf(',') && ParseNumber(value); }
-    bool NextInt(int& value) { return TakeIf(',') && ParseInt(value); }
-    bool Pair(double& x, double& y) { return ParseNumber(x) && NextNumber(y); }
-
-    // --- command structure ---
-
-    void SkipPreamble()
-    {
-        char ring[PreambleRing];
-        int count = 0;  // characters read, the ring holding the last PreambleRing of them
-        for (;;) {
-            int c = StreamChar();
-            if (c < 0)
-                return;
-            if (c == '\r')
-                continue;
-            if (c == '\n' && !LineEndFlag())
-                c = ';';
-            ring[count % PreambleRing] = static_cast<char>(c);
-            ++count;
-            if (c == ';')
-                break;
-        }
-        const int held = std::min(count, PreambleRing);
-        const int last = count - 1;
-        int letters = 0, first = -1;
-        for (int i = last; i > last - held; --i) {
-            char& c = ring[i % PreambleRing];
-            if (c == ';' || IsDigit(static_cast<unsigned char>(c)) || c == ',')
-                continue;
-            c = static_cast<char>(Upper(static_cast<unsigned char>(c)));
-            if (!IsMnemonicChar(static_cast<unsigned char>(c)))
-                break;
-            if (++letters == 2) {
-                first = i;
-                break;
-            }
-        }
-        if (first < 0)
-            return;
-        m_pushCount = 0;
-        for (int i = first; i <= last; ++i)
-            m_pushback[m_pushCount++] = ring[i % PreambleRing];
-        m_pushPos = 0;
-    }
-
-    bool ReadMnemonic()
-    {
-        for (;;) {
-            while (TakeIf(';')) {}
-            int c[2];
-            bool good = true;
-            for (int i = 0; i < 2 && good; ++i) {
-                c[i] = Peek();
-                if (c[i] < 0)
-                    return false;
-                good = IsMnemonicChar(c[i]);
-                if (good)
-                    Take();
-            }
-            if (!good) {
-                SkipToTerminator();
-                continue;
-            }
-            m_mnemonic[0] = static_cast<char>(Upper(c[0]));
-            m_mnemonic[1] = static_cast<char>(Upper(c[1]));
-            return true;
-        }
-    }
-
-    void SkipToTerminator()
-    {
-        for (int c = Peek(); c >= 0; c = Peek()) {
-            Take();
-            if (c == ';')
-                return;
-        }
-    }
-
-    void SkipParameters()
-    {
-        for (int c = Peek(); c >= 0; c = Peek()) {
-            if (IsMnemonicChar(c))
-                return;
-            Take();
-            if (c == ';')
-                return;
-        }
     }
 
     // --- coordinates ---

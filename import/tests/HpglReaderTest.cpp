@@ -339,6 +339,7 @@ TEST_F(HpglReader, MalformedAndTruncatedInputEndsCleanly)
         {"IN;PD400,0;,,,..--!!;PD400,400;", 2},
         {"IN;!", 0},
         {"IN;PD;AT0,0,0,0;", 0},
+        {"IN;PU400,0;PD;AA0,0,99999999999;WG400,99999999999,-99999999999;", 4},
     };
     for (const auto& c : cases) {
         Clear();
