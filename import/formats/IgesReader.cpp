@@ -13,16 +13,15 @@
 #include <unordered_map>
 #include <vector>
 
+#include "import/formats/IgesRecords.h"
 #include "import/pipeline/ImportProgress.h"
 #include "misc/Point.h"
 
 namespace {
 
 constexpr double IgesPi = 3.141592653589793;
-constexpr int LineLength = 80;
 // Arcs sweeping more than this are added as two.
 constexpr double IgesSplitSweep = 2.827433388230814;
-constexpr size_t MaxString = 255;
 // Chord subdivision goes no deeper than this: a curve of wild or endless coefficients still
 // ends after a bounded number of chords.
 constexpr int MaxChordDepth = 16;
@@ -48,6 +47,8 @@ double DistanceToSegment(Point2 a, Point2 b, Point2 p)
 
 double Degrees(double radians) { return radians * 180 / IgesPi; }
 
+using Param = IgesRecords::Param;
+
 struct IgesMatrix {
     int directory = 0, parameters = 0;
     double r11 = 1, r12 = 0, r13 = 0, t1 = 0, r21 = 0, r22 = 1, r23 = 0, t2 = 0;
@@ -60,16 +61,6 @@ struct IgesEntity {
     int level = 0;
     bool closed = false;
     IgesMatrix* matrix = nullptr;
-};
-
-struct Param {
-    int type = 0;  // 0 none or empty, 1 integer, 2 real, 3 string
-    long long integer = 0;
-    double real = 0;
-    std::string text;
-    bool IsReal() const { return type == 2; }
-    // Coordinates and other real values: anything but a real counts as 0.
-    double Value() const { return type == 2 ? real : 0; }
 };
 
 // A polyline (kind 15 curve or kind 18 polyline) of chords, begun with its first chord.
@@ -120,9 +111,9 @@ private:
     }
 };
 
-class IgesState {
+class IgesState : IgesRecords {
 public:
-    IgesState(ImportContext& ctx, FILE* in) : m_ctx(ctx), m_in(in) {}
+    IgesState(ImportContext& ctx, FILE* in) : IgesRecords(in), m_ctx(ctx) {}
 
     void Run()
     {
@@ -157,14 +148,6 @@ public:
 
 private:
     ImportContext& m_ctx;
-    FILE* m_in;
-    char m_line[LineLength + 1] = {};
-    char m_section = 'S';
-    int m_sequence = 0;
-    int m_column = -1;
-    int m_endColumn = 72;
-    char m_paramDelimiter = ',', m_recordDelimiter = ';';
-    bool m_more = true;
     double m_unit = 0.1;
     int m_definitionLevels = 0;
     bool m_negativeLevels = false;
@@ -175,150 +158,6 @@ private:
     std::unordered_map<int, IgesMatrix*> m_matrixByDirectory;
 
     // --- records ---
-
-    // The next 80-column line; true when it belongs to the section of the line before.
-    bool ReadLine()
-    {
-        if (m_section == 'T')
-            return false;
-        int c;
-        do
-            c = std::getc(m_in);
-        while (c == '\n' || c == '\r');
-        if (c == EOF || std::fread(m_line + 1, 1, LineLength - 1, m_in) != LineLength - 1) {
-            m_section = 'T';
-            return false;
-        }
-        m_line[0] = static_cast<char>(c);
-        const char previous = m_section;
-        m_section = m_line[72];
-        m_sequence = Field(m_line, 73, 7);
-        m_column = -1;
-        return m_section == previous;
-    }
-
-    static int Field(const char* line, int column, int width)
-    {
-        char text[16] = {};
-        std::memcpy(text, line + column, width);
-        return static_cast<int>(std::strtol(text, nullptr, 10));
-    }
-
-    bool DataAt(bool firstColumnRule)
-    {
-        if (m_column < m_endColumn)
-            return true;
-        if (!ReadLine())
-            return false;
-        m_column = 0;
-        if (firstColumnRule) {
-            if (m_line[0] == m_paramDelimiter)
-                m_column = 1;
-            else if (m_line[0] == m_recordDelimiter)
-                return false;
-        }
-        return true;
-    }
-
-    Param Next()
-    {
-        Param p;
-        if (!m_more)
-            return p;
-        ++m_column;
-        if (!DataAt(true)) {
-            m_more = false;
-            return p;
-        }
-        while (m_line[m_column] == ' ') {
-            ++m_column;
-            if (!DataAt(false)) {
-                m_more = false;
-                return p;
-            }
-        }
-        const char c = m_line[m_column];
-        if (c == m_paramDelimiter)
-            return p;
-        if (c == m_recordDelimiter) {
-            m_more = false;
-            return p;
-        }
-        ParseValue(p);
-        while (m_column < m_endColumn && m_line[m_column] == ' ')
-            ++m_column;
-        if (m_column < m_endColumn && m_line[m_column] == m_recordDelimiter)
-            m_more = false;
-        return p;
-    }
-
-    bool Digit(int k) const { return k < m_endColumn && std::isdigit(static_cast<unsigned char>(m_line[k])); }
-
-    void ParseValue(Param& p)
-    {
-        const int start = m_column;
-        int k = start;
-        const bool negative = m_line[k] == '-';
-        if (m_line[k] == '-' || m_line[k] == '+')
-            ++k;
-        long long v = 0;
-        int digits = 0;
-        for (; Digit(k); ++k, ++digits)
-            v = std::min<long long>(v * 10 + (m_line[k] - '0'), 1LL << 53);
-        if (k < m_endColumn && m_line[k] == '.') {
-            double r = static_cast<double>(v);
-            double weight = 0.1;
-            for (++k; Digit(k); ++k, weight /= 10)
-                r += (m_line[k] - '0') * weight;
-            if (k < m_endColumn && (m_line[k] == 'E' || m_line[k] == 'e')) {
-                int e = k + 1;
-                const bool eNegative = e < m_endColumn && m_line[e] == '-';
-                if (e < m_endColumn && (m_line[e] == '-' || m_line[e] == '+'))
-                    ++e;
-                if (Digit(e)) {
-                    int exponent = 0;
-                    for (; Digit(e); ++e)
-                        exponent = std::min(exponent * 10 + (m_line[e] - '0'), 400);
-                    r *= std::pow(10.0, eNegative ? -exponent : exponent);
-                    k = e;
-                }
-            }
-            p.type = 2;
-            p.real = negative ? -r : r;
-            m_column = k;
-            return;
-        }
-        if (digits > 0 && !negative && k < m_endColumn && m_line[k] == 'H') {
-            m_column = k + 1;
-            for (long long i = 0; i < v; ++i) {
-                if (m_column >= m_endColumn) {
-                    if (!ReadLine())
-                        break;
-                    m_column = 0;
-                }
-                if (p.text.size() < MaxString)
-                    p.text += m_line[m_column];
-                ++m_column;
-            }
-            p.type = 3;
-            return;
-        }
-        if (digits > 0) {
-            p.type = 1;
-            p.integer = negative ? -v : v;
-        }
-        m_column = k;
-    }
-
-    void SkipRecord()
-    {
-        while (m_more)
-            Next();
-        ReadLine();
-        m_more = true;
-        m_column = -1;
-    }
-
     // --- sections ---
 
     void ReadGlobal()
