@@ -1,6 +1,6 @@
 // Reading HP-GL plot files of some megabytes: pieces drawn as polylines with arcs, labels
 // and notches, as pattern plotters write them. The time per byte should stay flat as the
-// file grows (the reader is one pass); the fitted complexity is printed at the end.
+// file grows (the reader is one pass): the linear fit and its deviation are printed at the end.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -55,6 +55,13 @@ void BM_ReadHpgl(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file.size()));
     state.SetComplexityN(static_cast<int64_t>(file.size()));
 }
-BENCHMARK(BM_ReadHpgl)->Arg(1)->Arg(2)->Arg(5)->Arg(10)->Arg(20)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_ReadHpgl)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(5)
+    ->Arg(10)
+    ->Arg(20)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 
 }  // namespace
