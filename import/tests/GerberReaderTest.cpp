@@ -51,6 +51,11 @@ TEST_F(GerberReader, BlocksCutDrawAndMark)
     } cases[] = {
         {"a cut of 10 cm, no mark", "H1*M14*X1000Y0*M15*", {{PrimLine, 0, 0, 10, 0, 0, 0}}},
         {"overcut in a .GCT file", "H1*M14*X1000Y0*M15*", {{PrimLine, 0, 0, 10 + o, 0, 0, 0}}, ".gct"},
+        {"N switches overcut on while cutting", "H1*M14*N*X1000Y0*M15*", {{PrimLine, 0, 0, 10 + o, 0, 0, 0}}},
+        {"M14 sets overcut from the extension", "H1*N*M14*X1000Y0*M15*", {{PrimLine, 0, 0, 10, 0, 0, 0}}},
+        {"M18 toggles overcut",
+         "H1*M14*M18*X0Y1000*M18*X0Y2000*",
+         {{PrimLine, 0, 0, 0, 10 + o, 0, 0}, {PrimLine, 0, 10 + o, 0, 20, 0, 0}}},
         {"M14 then M15 marks P", "H1*X100Y0*M14*M15*", {{PrimPoint, 1, 0, 1, 0, 90, 0}}},
         {"an up move, then G1 draws and lifts", "H1*X100Y0*G1X200Y0*X300Y0*", {{PrimLine, 1, 0, 2, 0, 0, 0}}},
         {"D2 with the tool up does nothing", "H1*D2*", {}},

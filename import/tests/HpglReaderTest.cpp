@@ -288,6 +288,40 @@ TEST_F(HpglReader, LabelsTakeTheirOriginAndMoveThePen)
     }
 }
 
+TEST_F(HpglReader, CharacterSizesSlantAndSpacing)
+{
+    const struct {
+        std::string hpgl;
+        double height, slant, x, y;  // of the text at origin 1
+    } cases[] = {
+        {"IN;PU400,400;SR1,2;LBA\x03;", 0.02 * 21, 0, 1, 1},
+        {"IN;PU400,400;SR;LBA\x03;", 0.015 * 21, 0, 1, 1},
+        {"IN;PU400,400;SI0.2,0.4;SI;LBA\x03;", 0.5, 0, 1, 1},
+        {"IN;PU400,400;SI-0.2,-0.4;LBA\x03;", 0.4, 0, 1, 1},
+        {"IN;PU400,400;SL1;LBA\x03;", 0.5, 45, 1, 1},
+        {"IN;PU400,400;SL1;SL;LBA\x03;", 0.5, 0, 1, 1},
+        {"IN;PU400,400;SI0.2,0.4;CP2,1;LBA\x03;", 0.4, 0, 1.4, 0.6},
+        {"IN;PU400,400;SI0.2,0.4;CP-1;LBA\x03;", 0.4, 0, 0.8, 1},
+        {"IN;PU400,400;SI0.2,0.4;DR0,1;LBA\x03;", 0.4, 0, 1, 1},
+    };
+    for (const auto& c : cases) {
+        Clear();
+        Hpgl(c.hpgl);
+        ASSERT_EQ(store.primitives.size(), 1u) << c.hpgl;
+        const ImportPrimitive& t = Prim(0);
+        EXPECT_EQ(t.text, "A");
+        EXPECT_NEAR(t.arcValue, c.height, 1e-12) << c.hpgl;
+        EXPECT_NEAR(t.endAngle, c.slant, 1e-12) << c.hpgl;
+        EXPECT_NEAR(t.cx, c.x, 1e-12) << c.hpgl;
+        EXPECT_NEAR(t.cy, c.y, 1e-12) << c.hpgl;
+    }
+    // DR scales the rise by the plot area's height over its width.
+    Clear();
+    Hpgl("IN;PU400,400;DR1,1;LBA\x03;");
+    ASSERT_EQ(store.primitives.size(), 1u);
+    EXPECT_NEAR(Prim(0).startAngle, std::atan2(21.0, 29.7) * 180 / Pi, 1e-9);
+}
+
 TEST_F(HpglReader, LabelLengthsAndLabelsCutShort)
 {
     const struct {
