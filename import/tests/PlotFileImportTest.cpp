@@ -33,11 +33,16 @@ TEST_F(PlotFileImport, EachFormatGivesThePieceItDraws)
         int format;
         std::string bytes;
         double side;  // of the square piece, in the program's units
+        double scale = 1;
     } cases[] = {
         {"HP-GL", ImportFormatHpgl, "IN;SP1;PU0,0;PD4000,0,4000,4000,0,4000,0,0;PU;", 10},
         {"HP-GL, a square of arcs' corners", ImportFormatHpgl,
          "\x1b.(;IN;PU0,0;PD4000,0;PD4000,4000;PD0,4000;PD0,0;PU;SP0;", 10},
         {"Gerber", ImportFormatGerber, "H1*M14*X1000Y0*X1000Y1000*X0Y1000*X0Y0*M15*M0*", 10},
+        // The Gerber reader applies the scale itself; the pieces are written as read.
+        {"Gerber in inches", ImportFormatGerber, "H1*M14*X1000Y0*X1000Y1000*X0Y1000*X0Y0*M15*M0*", 25.4,
+         2.54},
+        {"HP-GL scaled", ImportFormatHpgl, "IN;SP1;PU0,0;PD4000,0,4000,4000,0,4000,0,0;PU;", 25.4, 2.54},
         {"IGES", ImportFormatIges, IgesSquare(), 10},
         {"DMPL", ImportFormatDmpl, ";:H A D 4000,0 4000,4000 0,4000 0,0 U @", 10},
         {"DMPL in inch steps", ImportFormatDmpl, ";:EC1 D 4000,0 4000,4000 0,4000 0,0 U @",
@@ -47,8 +52,8 @@ TEST_F(PlotFileImport, EachFormatGivesThePieceItDraws)
         env.Write("in.plt", c.bytes);
         ImportContext ctx;
         ctx.callerKind = 3;
-        ASSERT_EQ(switch_read(1.0, c.format, env.Path("in.plt").c_str(), env.Path("out.dsn").c_str(), &ctx),
-                  1)
+        ASSERT_EQ(
+            switch_read(c.scale, c.format, env.Path("in.plt").c_str(), env.Path("out.dsn").c_str(), &ctx), 1)
             << c.name << ctx.failure;
         const Stream s = StreamReader(ReadBytes(env.Path("out.dsn"))).Read();
         ASSERT_TRUE(s.ok) << c.name;
