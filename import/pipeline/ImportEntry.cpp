@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "import/formats/DftReader.h"
+#include "import/formats/DxfInsertList.h"
 #include "import/formats/DxfReader.h"
 #include "import/pipeline/DesignStreamWriter.h"
 #include "import/pipeline/ImportContour.h"
@@ -219,12 +220,26 @@ extern "C" int switch_read(double scale, int format, const char* inPath, const c
     ctx.stage = 1;
     switch (format) {
     case ImportFormatDxf: ReadDxfFile(ctx, scale, in, out); break;
+    case ImportFormatDxfIet: read_dxf_insert_list(ctx, scale, in, out); break;
+    case ImportFormatIges: {
+        // A drawing of curves that gave no piece is read again with coarser chords.
+        const double bulge = ctx.bulge;
+        RunImportPipeline(ctx, scale, format, in, out);
+        for (int retry = 0; retry < 5 && !ctx.piecesWritten && !IsImportCancelled(ctx) && s.igesRetryGate &&
+                            !(ctx.status & ImportFailed) && std::fseek(in, 0, SEEK_SET) == 0;
+             ++retry) {
+            s.igesRetryGate = 0;
+            ctx.bulge *= 2;
+            RunImportPipeline(ctx, scale, format, in, out);
+        }
+        ctx.bulge = bulge;
+        break;
+    }
     case ImportFormatCadl:
     case ImportFormatDft:
     case ImportFormatGerber:
     case ImportFormatHpgl:
     case ImportFormatDmpl:
-    case ImportFormatIges:
     case ImportFormatMicroJet: RunImportPipeline(ctx, scale, format, in, out); break;
     case ImportFormatPolaris: read_polaris_file(ctx, scale, in, out); break;
     default: break;  // formats whose readers are not part of the library yet

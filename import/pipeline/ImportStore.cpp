@@ -245,7 +245,7 @@ int AddJoinedSegment(ImportContext& ctx, int kind, double x1, double y1, double 
             cur->x2 = x2 + s.offsetX;
             cur->y2 = y2;
             cur->arcValue = arcValue;
-            cur->cx = cx;
+            cur->cx = cx + s.offsetX;
             cur->cy = cy;
             cur->startAngle = startAngle;
             cur->endAngle = endAngle;
@@ -283,7 +283,7 @@ int AddJoinedSegment(ImportContext& ctx, int kind, double x1, double y1, double 
     seg->x2 = x2 + s.offsetX;
     seg->y2 = y2;
     seg->arcValue = seg->kind == PrimPointMarker ? 0.002 : arcValue;
-    seg->cx = cx;
+    seg->cx = cx + s.offsetX;
     seg->cy = cy;
     seg->startAngle = startAngle;
     seg->endAngle = endAngle;

@@ -5,7 +5,12 @@
 
 #include "import/formats/CadlReader.h"
 #include "import/formats/DftReader.h"
+#include "import/formats/DmplReader.h"
 #include "import/formats/DxfReader.h"
+#include "import/formats/GerberReader.h"
+#include "import/formats/HpglReader.h"
+#include "import/formats/IgesReader.h"
+#include "import/formats/MicroJetReader.h"
 #include "import/pipeline/DesignStreamWriter.h"
 #include "import/pipeline/ImportContour.h"
 #include "import/pipeline/ImportProgress.h"
@@ -286,6 +291,21 @@ void RunImportPipeline(ImportContext& ctx, double scale, int format, FILE* in, F
     case ImportFormatDxfIet: ReadDxfEntities(ctx, in); break;
     case ImportFormatCadl: read_cadl_file(ctx, in); break;
     case ImportFormatDft: read_dft_file(ctx, in); break;
+    case ImportFormatHpgl: hpgl_read_file(ctx, in); break;
+    case ImportFormatIges: iges_read_file(ctx, in); break;
+    case ImportFormatMicroJet: read_microjet_file(ctx, in); break;
+    case ImportFormatGerber:
+        // The reader applies the scale to every coordinate itself.
+        s.readerScale = scale;
+        gerber_read_file(ctx, in);
+        scale = 1.0;
+        break;
+    case ImportFormatDmpl:
+        // The reader may replace the scale (its step unit); the run goes on with it.
+        s.readerScale = scale;
+        dmpl_read_file(ctx, in);
+        scale = s.readerScale;
+        break;
     default: return;  // no reader for the format yet
     }
     ctx.readMs = static_cast<int>(ImportTickCount() - ctx.stageStart);
