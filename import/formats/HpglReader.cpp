@@ -428,8 +428,8 @@ private:
         width /= PlotterUnits;
         length /= PlotterUnits;
         const double a = angle * HpglPi / 180;
-        AddPrimitive(m_ctx, PrimNotchSegment, q.x, q.y, q.x + length * std::cos(a), q.y + length * std::sin(a),
-                     width, q.x, q.y, angle, 0, m_pen, nullptr, -1, 14, -1, 0);
+        AddPrimitive(m_ctx, PrimNotchSegment, q.x, q.y, q.x + length * std::cos(a),
+                     q.y + length * std::sin(a), width, q.x, q.y, angle, 0, m_pen, nullptr, -1, 14, -1, 0);
     }
 
     void PageAdvance()
