@@ -34,6 +34,7 @@ struct State {
     std::deque<DialogHandler> handlers;
     StandingDialogHandler standing;
     int beeps = 0;
+    int escapes = 0;
     std::deque<int> answers;
     std::deque<int> menuAnswers;
     std::vector<std::vector<MenuItem>> menus;
@@ -243,6 +244,12 @@ void Install()
     // A headless run has the in-process clipboard, empty.
     SetClipboardBackend(nullptr);
     SetHeldKeyModifiersSource({});
+    SetEscapeKeySource([] {
+        if (S().escapes == 0)
+            return false;
+        --S().escapes;
+        return true;
+    });
     SetCursorSink({});
     SetCursorPositionSink({});
     SetBeepSink([] { ++S().beeps; });
@@ -265,6 +272,7 @@ void Reset()
     s.handlers.clear();
     s.standing = {};
     s.beeps = 0;
+    s.escapes = 0;
     s.answers.clear();
     s.boxes.clear();
     s.menuAnswers.clear();
@@ -311,6 +319,8 @@ void FireTimers()
 int RunningTimers() { return int(S().timers.size()); }
 
 int Beeps() { return S().beeps; }
+
+void PressEscape() { ++S().escapes; }
 
 RecordingDC& WindowRecording(Window& w) { return *RecordingOf(w); }
 

@@ -54,6 +54,10 @@ int RunningTimers();
 // The warning beeps sounded since the last Reset.
 int Beeps();
 
+// Escape pressed by the user during a long job: each press answers one ask of
+// EscapeKeyPressed (cleared by Reset).
+void PressEscape();
+
 // Every DC a window gets headless records into the window's own recording.
 RecordingDC& WindowRecording(Window& w);
 
