@@ -24,5 +24,6 @@ platform::ResModule LoadImportRes()
         return m;
     auto m = std::make_unique<platform::ResourceModule>("import_res.dll");
     AddStrings(*m);
+    AddImportDialogTemplate(*m);
     return platform::RegisterResourceModule(std::move(m));
 }

@@ -5,3 +5,6 @@
 // Registers import_res (idempotent) and returns it. The import makes it current for the
 // duration of one run.
 platform::ResModule LoadImportRes();
+
+// The import dialog's template (ImportDialogTemplate.cpp).
+void AddImportDialogTemplate(platform::ResourceModule& m);
