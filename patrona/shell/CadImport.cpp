@@ -14,6 +14,7 @@
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/dialogs/GradeDialog.h"
 #include "patrona/grading/LengthUnits.h"
+#include "patrona/grading/RuleSizeTable.h"
 #include "patrona/output/PieceDrawing.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
@@ -131,6 +132,14 @@ int ImportForeignFile(const std::string& path, int format, double scale, const s
                       int quantity, int noSizes, int ignoreFlags, int first, int detectUnits,
                       double userScale)
 {
+    struct Running {
+        Running() { CadImportState().running = true; }
+        ~Running()
+        {
+            CadImportState().running = false;
+            CadImportState().readMode = 0;
+        }
+    } running;
     (void)noSizes;  // the conversion takes its sizes from the file's own texts
     ImportContext ctx;
     ctx.callerKind = ImportCallerPattern;
@@ -180,6 +189,7 @@ int ImportForeignFile(const std::string& path, int format, double scale, const s
         return 0;
     }
 
+    CadImportState().readMode = format == ImportFormatAama && ctx.isAama ? 2 : 1;
     CUndoManager* undo = GetUndoManager();
     const std::string heldBefore = HeldDesignPath();
     if (first) {
@@ -293,4 +303,5 @@ bool OnImportCadFiles()
 void RegisterCadImportCommand()
 {
     RegisterShellCommand(CadImportCommand, [] { OnImportCadFiles(); });
+    RuleSizeTableHooks().ImportInProgress = [] { return CadImportState().running; };
 }

@@ -16,9 +16,13 @@ constexpr int MsgImportConversionFailed = 61700;
 constexpr int MsgImportFileUnreadable = 58524;
 constexpr int MsgImportNoTemporaryFile = 61701;
 
-// What the program keeps between imports: the path the dialog shows next time.
+// What the program keeps between imports: the path the dialog shows next time; and while
+// a file is imported, that it is (the rule table asks no questions then) and how its
+// converted stream is read (1, or 2 for an AAMA file; 0 otherwise).
 struct CCadImportState {
     std::string lastPath;
+    bool running = false;
+    int readMode = 0;
 };
 CCadImportState& CadImportState();
 void ResetCadImportState();

@@ -6,8 +6,10 @@
 #include <filesystem>
 
 #include "import/dialogs/ImportDlg.h"
+#include "import/pipeline/ImportProgress.h"
 #include "import/tests/ImportTesting.h"
 #include "patrona/designfile/UndoManager.h"
+#include "patrona/grading/RuleSizeTable.h"
 #include "patrona/internals/InternalContour.h"
 #include "patrona/piece/ContourPoint.h"
 #include "patrona/shell/CadImport.h"
@@ -69,7 +71,15 @@ TEST_F(CadImportTest, TwoPiecesReplaceTheDesignAsOneUndoStep)
     Start(SamplePath());
     ASSERT_EQ(Design().PieceArray->GetCount(1), 4);
     AnswerImport(Drawing("pieces.dxf", importtest::TwoPiecesInAFrame()));
+    // While the conversion runs the rule table knows of it (and asks no questions).
+    bool runningSeen = false;
+    SetImportEscapeKeySource([&] {
+        runningSeen = runningSeen || CallHook(RuleSizeTableHooks().ImportInProgress, false);
+        return false;
+    });
     ASSERT_TRUE(main->UserCommand(CadImportCommand));
+    EXPECT_TRUE(runningSeen);
+    EXPECT_FALSE(CallHook(RuleSizeTableHooks().ImportInProgress, false));
     ASSERT_EQ(Design().PieceArray->GetCount(1), 2) << "the sample's pieces went";
     std::vector<int> holes;
     for (int i = 0; i < 2; ++i) {
