@@ -118,14 +118,7 @@ double CadImportScale(int format, int fileUnits)
     case ImportFormatGerber: return metric ? 1.0 : 2.54;
     default: break;
     }
-    switch (fileUnits) {
-    case 1: return 0.1;
-    case 3: return 2.54;
-    case 4: return 30.48;
-    case 5: return 91.44;
-    case 6: return 100.0;
-    default: return 1.0;
-    }
+    return UnitLengthCm(fileUnits);
 }
 
 int ImportForeignFile(const std::string& path, int format, double scale, const std::string& material,
