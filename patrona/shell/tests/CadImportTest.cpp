@@ -30,7 +30,7 @@ protected:
             d.SendCommand(platform::IDOK);
         });
     }
-    std::string Drawing(const char* name, const importtest::Dxf& dxf) const
+    std::string Drawing(const char* name, const importtest::Dxf& dxf)
     {
         env.Write(name, dxf.Str());
         return env.Path(name);
@@ -149,6 +149,59 @@ TEST_F(CadImportTest, AFailedImportLeavesTheOpenDesignAsItWas)
                 << boxes.back().text;
     }
     EXPECT_FALSE(fs::exists("C:TEMP.dsn"));
+}
+
+// Several files in one command: the first that gives pieces replaces the design, the others
+// join it, all in one undo step; a file that is not there is passed over.
+TEST_F(CadImportTest, SeveralFilesComeInTogether)
+{
+    Start(SamplePath());
+    Drawing("one.dxf", importtest::TwoPiecesInAFrame());
+    Drawing("two.dxf", importtest::Dxf().LwRect(0, 0, 20, 30));
+    Drawing("empty.dxf", importtest::Dxf().Line(0, 0, 10, 0));
+    const std::string folder = env.Home();
+    platform::headless::PushDialogHandler([&](platform::Dialog& d) {
+        platform::headless::PushDialogHandler([&](platform::Dialog& f) {
+            auto& files = dynamic_cast<platform::FileDialog&>(f);
+            files.UserSetFolder(folder);
+            EXPECT_TRUE(files.UserConfirmMany({"empty.dxf", "one.dxf", "two.dxf"}));
+        });
+        d.SendCommand(CImportDlg::BrowseButton);
+        EXPECT_EQ(d.GetDlgItemText(CImportDlg::FileCountText), "3");
+        d.SendCommand(platform::IDOK);
+    });
+    ASSERT_TRUE(main->UserCommand(CadImportCommand));
+    EXPECT_EQ(Design().PieceArray->GetCount(1), 3);
+    EXPECT_EQ(GetUndoManager()->GetStepCount(), 1);
+    ASSERT_EQ(GetUndoManager()->Undo(), 1);
+    EXPECT_EQ(Design().PieceArray->GetCount(1), 0);
+
+    // One file that is not there: told, and the dialog again.
+    const size_t shown = platform::headless::MessageBoxes().size();
+    AnswerImport(env.Path("gone.dxf"));
+    bool reopened = false;
+    platform::headless::PushDialogHandler([&](platform::Dialog& d) {
+        reopened = true;
+        d.SendCommand(platform::IDCANCEL);
+    });
+    EXPECT_TRUE(main->UserCommand(CadImportCommand));
+    EXPECT_TRUE(reopened);
+    ASSERT_EQ(platform::headless::MessageBoxes().size(), shown + 1);
+    EXPECT_NE(platform::headless::MessageBoxes().back().text.find("gone.dxf"), std::string::npos);
+}
+
+// A drawing chosen as AAMA whose pieces are no AAMA pieces is read as a DXF drawing, and
+// the user is told so.
+TEST_F(CadImportTest, AnAamaFileWithoutAamaPiecesIsReadAsDxf)
+{
+    Start(SamplePath());
+    const std::string drawing = Drawing("plain.aam", importtest::TwoPiecesInAFrame());
+    ASSERT_EQ(ImportForeignFile(drawing, ImportFormatAama, 1.0, "", 1, 0, 0, 1, 0, 1.0), 1);
+    GetUndoManager()->EndStepIfOpen();
+    EXPECT_EQ(Design().PieceArray->GetCount(1), 2);
+    ASSERT_FALSE(platform::headless::MessageBoxes().empty());
+    EXPECT_NE(platform::headless::MessageBoxes().back().text.find("DXF"), std::string::npos);
+    EXPECT_TRUE(TemporaryLeftovers().empty());
 }
 
 // Without a temporary folder to work in nothing is converted, and no file of a fixed name
