@@ -33,7 +33,7 @@ DialogTemplate ImportDialog()
 {
     DialogTemplate t;
     t.caption = "Import";
-    t.rect = {0, 0, 560, 490};
+    t.rect = {0, 0, 560, 500};
     auto& c = t.controls;
     c.push_back(Label(0, "File", 10, 10, 40));
     c.push_back(Edit(1700, 50, 10, 350));
@@ -73,13 +73,13 @@ DialogTemplate ImportDialog()
     c.push_back(Edit(131, 100, 338, 80));
     c.push_back(Check(170, "Save the design beside the file", 10, 366, 300));
     c.push_back(Check(171, "No sizes", 10, 390, 300));
-    c.push_back({1039, ControlKind::GroupBox, "Ignore special", {10, 414, 550, 448}});
-    c.push_back(Check(1040, "Notches", 20, 422, 150));
-    c.push_back(Check(1041, "Texts", 180, 422, 150));
-    c.push_back(Check(1042, "Lines", 340, 422, 150));
+    c.push_back({1039, ControlKind::GroupBox, "Ignore special", {10, 412, 550, 460}});
+    c.push_back(Check(1040, "Notches", 20, 432, 150));
+    c.push_back(Check(1041, "Texts", 180, 432, 150));
+    c.push_back(Check(1042, "Lines", 340, 432, 150));
     // The scale comes last: the dialog of a plot file ends below it.
-    c.push_back(Label(0, "Scale", 10, 458, 80));
-    c.push_back(Edit(132, 100, 458, 80));
+    c.push_back(Label(0, "Scale", 10, 470, 80));
+    c.push_back(Edit(132, 100, 470, 80));
     return t;
 }
 
