@@ -3,6 +3,7 @@
 // that a failed, cancelled or empty import leaves the open design, its modified mark and
 // the temporary folder as they were.
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include "import/dialogs/ImportDlg.h"
@@ -149,6 +150,50 @@ TEST_F(CadImportTest, AFailedImportLeavesTheOpenDesignAsItWas)
                 << boxes.back().text;
     }
     EXPECT_FALSE(fs::exists("C:TEMP.dsn"));
+}
+
+// A curved edge drawn as many short lines comes in smoothed: fewer points than the drawing
+// gave, the curve's points curve points, the corners kept and one of them first.
+TEST_F(CadImportTest, AnImportedPieceIsSmoothedWithItsCornersKept)
+{
+    Start("");
+    importtest::Dxf d;
+    d.Line(5, 30, 0, 0).Line(0, 0, 20, 0).Line(20, 0, 20, 30);
+    double px = 20, py = 30;
+    for (int i = 1; i <= 24; ++i) {
+        const double a = 3.14159265358979 * i / 24 * 0.5;
+        const double x = 20 - 15 * std::sin(a), y = 30 + 4 * std::sin(2 * a);
+        d.Line(px, py, x, y);
+        px = x, py = y;
+    }
+    const std::string drawing = Drawing("curved.dxf", d);
+    // What the conversion itself writes.
+    ImportContext ctx;
+    ctx.callerKind = ImportCallerPattern;
+    ASSERT_EQ(switch_read(1.0, ImportFormatDxf, drawing.c_str(), env.Path("raw.dsn").c_str(), &ctx), 1);
+    const importtest::Stream raw =
+        importtest::StreamReader(importtest::ReadBytes(env.Path("raw.dsn"))).Read();
+    ASSERT_EQ(raw.pieces.size(), 1u);
+
+    ASSERT_EQ(ImportForeignFile(drawing, ImportFormatDxf, 1.0, "", 1, 0, 0, 1, 0, 1.0), 1);
+    GetUndoManager()->EndStepIfOpen();
+    const Celement& piece = *Design().PieceArray->GetAt(0);
+    EXPECT_LT(piece.GetPointCount(), int(raw.pieces[0].points.size()));
+    int curves = 0;
+    std::vector<std::pair<double, double>> corners;
+    for (int i = 0; i < piece.GetPointCount(); ++i) {
+        const CContourPoint* p = piece.GetPointAt(i);
+        if (p->IsCurvePoint())
+            ++curves;
+        else
+            corners.emplace_back(std::round(p->GetX()), std::round(p->GetY()));
+    }
+    EXPECT_GT(curves, 2);
+    EXPECT_FALSE(piece.GetPointAt(0)->IsCurvePoint());
+    for (std::pair<double, double> corner : {std::pair{0.0, 0.0}, {20.0, 0.0}, {20.0, 30.0}})
+        EXPECT_NE(std::find(corners.begin(), corners.end(), corner), corners.end())
+            << corner.first << " " << corner.second;
+    EXPECT_LT(SignedArea(piece), 0);
 }
 
 // Several files in one command: the first that gives pieces replaces the design, the others
