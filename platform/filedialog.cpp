@@ -150,6 +150,7 @@ int FileDialog::DoModal()
     if (m_created)
         return -1;
     m_path.clear();
+    m_paths.clear();
     BuildControls();
     m_modalRunning = true;
     m_modalEnded = false;
@@ -161,8 +162,10 @@ int FileDialog::DoModal()
     m_modalRunning = false;
     DestroyWindow();
     m_folder.clear();
-    if (m_modalResult != IDOK)
+    if (m_modalResult != IDOK) {
         m_path.clear();
+        m_paths.clear();
+    }
     return m_modalResult;
 }
 
@@ -237,10 +240,51 @@ bool FileDialog::UserConfirm()
         return false;
 
     m_path = full;
+    m_paths.clear();
     OnNotify(CDN_FILEOK);
     if (OnFileNameOK())
         return false;
     m_ofn.fileName = full;
+    EndDialog(IDOK);
+    return true;
+}
+
+std::vector<std::string> FileDialog::GetPathNames() const
+{
+    if (!m_paths.empty())
+        return m_paths;
+    return m_path.empty() ? std::vector<std::string>{} : std::vector<std::string>{m_path};
+}
+
+bool FileDialog::UserConfirmMany(const std::vector<std::string>& paths)
+{
+    if (paths.empty())
+        return false;
+    if (paths.size() == 1 || !m_open || !(m_ofn.flags & OFN_ALLOWMULTISELECT)) {
+        UserSelect(paths.front());
+        return UserConfirm();
+    }
+    std::vector<std::string> chosen;
+    for (const std::string& one : paths) {
+        fs::path p(one);
+        if (p.is_relative() && !m_folder.empty())
+            p = fs::path(m_folder) / p;
+        if (!chosen.empty() && !SameFolder(p.parent_path(), fs::path(chosen.front()).parent_path()))
+            return false;  // one folder only, as the dialog shows one
+        if ((m_ofn.flags & OFN_FILEMUSTEXIST) && !Exists(p)) {
+            MessageBox(this, p.string() + "\nFile not found.\nCheck the file name and try again.",
+                       GetWindowText(), MB_OK | MB_ICONEXCLAMATION);
+            return false;
+        }
+        chosen.push_back(p.string());
+    }
+    m_paths = chosen;
+    m_path = fs::path(chosen.front()).parent_path().string();
+    OnNotify(CDN_FILEOK);
+    if (OnFileNameOK()) {
+        m_paths.clear();
+        return false;
+    }
     EndDialog(IDOK);
     return true;
 }

@@ -1,5 +1,7 @@
 #include "platform/fileio.h"
 
+#include "platform/paths.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -277,6 +279,34 @@ FileLock::~FileLock()
 {
     if (m_fd >= 0)
         ::close(m_fd);  // closing the descriptor releases the lock
+namespace fs = std::filesystem;
+
+PrivateTempFile::PrivateTempFile(const std::string& prefix, const std::string& extension)
+{
+    std::string folder = (fs::path(TempDirectory()) / (prefix + "-XXXXXX")).string();
+    if (!::mkdtemp(folder.data()))
+        return;
+    m_folder = folder;
+    std::string file = (fs::path(folder) / (prefix + "XXXXXX" + extension)).string();
+    const int fd = ::mkstemps(file.data(), int(extension.size()));
+    if (fd < 0) {
+        Remove();
+        return;
+    }
+    ::close(fd);
+    m_path = file;
+}
+
+PrivateTempFile::~PrivateTempFile() { Remove(); }
+
+void PrivateTempFile::Remove()
+{
+    if (m_folder.empty())
+        return;
+    std::error_code ec;
+    fs::remove_all(m_folder, ec);
+    m_folder.clear();
+    m_path.clear();
 }
 
 }  // namespace platform

@@ -82,6 +82,27 @@ public:
 private:
     int m_fd = -1;
     bool m_held = false;
+// A file for one job's intermediate results: an empty file (mkstemp) in a folder of its
+// own (mkdtemp, readable by the user alone) inside the temporary folder, so that no other
+// process can guess its name, make it first or read it. The folder goes with everything a
+// job put beside the file when the object goes (or at Remove).
+class PrivateTempFile {
+public:
+    // prefix starts the folder's and the file's names.
+    explicit PrivateTempFile(const std::string& prefix, const std::string& extension = "");
+    ~PrivateTempFile();
+    PrivateTempFile(const PrivateTempFile&) = delete;
+    PrivateTempFile& operator=(const PrivateTempFile&) = delete;
+
+    // False when the folder or the file could not be made (Path is then empty).
+    bool IsOpen() const { return !m_path.empty(); }
+    const std::string& Path() const { return m_path; }
+    const std::string& Folder() const { return m_folder; }
+    void Remove();
+
+private:
+    std::string m_folder;
+    std::string m_path;
 };
 
 }  // namespace platform

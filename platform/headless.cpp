@@ -35,6 +35,7 @@ struct State {
     StandingDialogHandler standing;
     int beeps = 0;
     std::vector<std::pair<int, int>> tones;
+    int escapes = 0;
     std::deque<int> answers;
     std::deque<int> menuAnswers;
     std::vector<std::vector<MenuItem>> menus;
@@ -244,6 +245,12 @@ void Install()
     // A headless run has the in-process clipboard, empty.
     SetClipboardBackend(nullptr);
     SetHeldKeyModifiersSource({});
+    SetEscapeKeySource([] {
+        if (S().escapes == 0)
+            return false;
+        --S().escapes;
+        return true;
+    });
     SetCursorSink({});
     SetCursorPositionSink({});
     SetBeepSink([] { ++S().beeps; });
@@ -268,6 +275,7 @@ void Reset()
     s.standing = {};
     s.beeps = 0;
     s.tones.clear();
+    s.escapes = 0;
     s.answers.clear();
     s.boxes.clear();
     s.menuAnswers.clear();
@@ -316,6 +324,7 @@ int RunningTimers() { return int(S().timers.size()); }
 int Beeps() { return S().beeps; }
 
 const std::vector<std::pair<int, int>>& Tones() { return S().tones; }
+void PressEscape() { ++S().escapes; }
 
 RecordingDC& WindowRecording(Window& w) { return *RecordingOf(w); }
 

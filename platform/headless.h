@@ -56,6 +56,10 @@ int Beeps();
 // The tones sounded since the last Reset (hz, milliseconds), in order.
 const std::vector<std::pair<int, int>>& Tones();
 
+// Escape pressed by the user during a long job: each press answers one ask of
+// EscapeKeyPressed (cleared by Reset).
+void PressEscape();
+
 // Every DC a window gets headless records into the window's own recording.
 RecordingDC& WindowRecording(Window& w);
 

@@ -1,5 +1,6 @@
 // The modifier keys held right now (Shift, Ctrl and Alt), for handlers that
-// hear of a click without its flags (a list's selection change).
+// hear of a click without its flags (a list's selection change); and Escape pressed
+// during a long job.
 #pragma once
 #include <functional>
 
@@ -12,5 +13,12 @@ enum : unsigned { MK_ALT = 0x1000 };
 unsigned HeldKeyModifiers();
 // The backend's (or a test's) source of the state; an empty function tells nothing.
 void SetHeldKeyModifiersSource(std::function<unsigned()> source);
+
+// Whether the user pressed Escape since the last ask: a long job that runs on the window
+// system's thread (an import) polls it between its steps. The backend installs the query;
+// without one the answer is no.
+bool EscapeKeyPressed();
+// The backend's (or a test's) query; an empty function answers no.
+void SetEscapeKeySource(std::function<bool()> source);
 
 }  // namespace platform

@@ -476,6 +476,9 @@ public:
 
     // Results and the state while the dialog runs.
     std::string GetPathName() const { return m_path; }
+    // The chosen files: several after a multiple selection (OFN_ALLOWMULTISELECT; then
+    // GetPathName is their folder), else the one path.
+    std::vector<std::string> GetPathNames() const;
     std::string GetFileName() const;   // name with extension
     std::string GetFileExt() const;    // without the point
     std::string GetFileTitle() const;  // name without extension
@@ -504,12 +507,16 @@ public:
     // must-exist and overwrite checks of the flags, OnNotify(CDN_FILEOK), OnFileNameOK;
     // on acceptance ends the dialog with IDOK and returns true.
     bool UserConfirm();
+    // Confirms several files of one folder at once, in a dialog that allows it (else the
+    // first alone is confirmed); each must exist when the flags say so.
+    bool UserConfirmMany(const std::vector<std::string>& paths);
     void UserCancel() { EndDialog(IDCANCEL); }
 
 private:
     void BuildControls();
     bool m_open;
     std::string m_path;
+    std::vector<std::string> m_paths;  // a multiple selection
     std::string m_folder;
 };
 

@@ -46,8 +46,6 @@ constexpr int GradingIds[] = {221, 222, 223, 224, 225, 226, 227, 228, 229, 230, 
 // others say that they are not available yet.
 constexpr int RuleLibraryIds[] = {288, 289, 295, 304, 399, 406, 550,  551,  552,  571,  589,
                                   599, 600, 601, 617, 663, 664, 8238, 8239, 8240, 8241, 8254};
-// The file commands whose subsystems are missing: CAD import.
-constexpr int MissingFileCommandIds[] = {8207};
 
 void InstallGradeBarServices()
 {
@@ -100,16 +98,9 @@ std::string BarTitleFromMenuText(const std::string& text)
 void ReportCommandUnavailable(int id)
 {
     const char* text = "This command is not available in this version of Patrona.";
-    switch (id) {
-    case 8207:
-        text = "CAD import is not available in this version of Patrona: it has no import format readers yet.";
-        break;
-    default:
-        for (int rule : RuleLibraryIds)
-            if (rule == id)
-                text = "The grade-rule library is not available in this version of Patrona.";
-        break;
-    }
+    for (int rule : RuleLibraryIds)
+        if (rule == id)
+            text = "The grade-rule library is not available in this version of Patrona.";
     AppMessageBox(text, platform::MB_OK | platform::MB_ICONINFORMATION);
 }
 
@@ -242,9 +233,6 @@ void RegisterDockBarCommands()
                     ui.enabled = !RuleLibraryBar || !RuleLibraryBar->HandlesCommand(id) ||
                                  RuleLibraryBar->IsCommandEnabled(id);
                 });
-    for (int id : MissingFileCommandIds)
-        if (!IsShellCommandBound(id))
-            RegisterShellCommand(id, [id] { ReportCommandUnavailable(id); });
 }
 
 void UpdateDockBars()

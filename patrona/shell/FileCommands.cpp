@@ -1,5 +1,7 @@
 #include "patrona/shell/FileCommands.h"
 
+#include "patrona/shell/CadImport.h"
+
 #include <algorithm>
 #include <utility>
 #include <strings.h>
@@ -525,6 +527,7 @@ void RegisterFileCommands()
         [](platform::CommandUI& ui) { ui.enabled = PieceCountWithoutTemplate() > 0; });
     RegisterPlotterSetupCommand();
     RegisterExchangeExportCommands();
+    RegisterCadImportCommand();
     RegisterPlotCommands();
     for (int id = FileCmdRecentFirst; id <= FileCmdRecentLast; ++id)
         RegisterShellCommand(

@@ -34,6 +34,8 @@
 #include "patrona/canvas/TraceSource.h"
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/designfile/AllDataImporter.h"
+#include "patrona/shell/CadImport.h"
+#include "import/pipeline/ImportProgress.h"
 #include "patrona/output/ToolPreviews.h"
 #include "patrona/designfile/DesignReadWrite.h"
 #include "patrona/designfile/records/DesignStream.h"
@@ -238,6 +240,8 @@ void ResetPatronaState()
     ResetTemplateLibraryState();
     ResetDesignRecords();
     ResetAllDataImportHooks();
+    ResetCadImportState();
+    SetImportEscapeKeySource({});
     ResetRuleSizeTableHooks();
     ResetCurrentRuleTable();
     ResetCurrentSizeNameLists();

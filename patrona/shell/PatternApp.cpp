@@ -1,4 +1,8 @@
 #include "patrona/shell/PatternApp.h"
+
+#include "import/dialogs/ImportDll.h"
+#include "import/pipeline/ImportProgress.h"
+#include "platform/keys.h"
 #include "patrona/shell/PrintCommands.h"
 
 #include <cstdlib>
@@ -217,6 +221,11 @@ bool CPatternApp::InitInstance(const std::string& commandLine, const std::string
     InitLUMDlgsDLL();
     InitMiscDLL();
     InitFinderDLL();
+    // The import library's resources first: it makes them current, and Patrona's own
+    // become current after it.
+    InitImportDLL();
+    // A running import stops when the user presses Escape.
+    SetImportEscapeKeySource(platform::EscapeKeyPressed);
     // The spreadsheet library's texts, found by name while its connections run.
     LoadTablixRes();
     ResetDesignState();

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "import/pipeline/ImportProgress.h"
+#include "patrona/shell/CadImport.h"
+
 #include <memory>
 
 #include "misc/Versions.h"
@@ -686,6 +689,19 @@ TEST_F(PatronaState, ResetForgetsTheExportExtensionChoice)
     AamaExtensionVariant = 2;
     ResetPatronaState();
     EXPECT_EQ(AamaExtensionVariant, 0);
+}
+
+TEST_F(PatronaState, ResetForgetsTheLastImportAndTheEscapeKeyOfImports)
+{
+    CadImportState().lastPath = "/data/front.dxf";
+    int asked = 0;
+    SetImportEscapeKeySource([&] { return ++asked > 0; });
+    ResetPatronaState();
+    EXPECT_EQ(CadImportState().lastPath, "");
+    ImportContext ctx;
+    CheckImportProgress(ctx);
+    EXPECT_EQ(asked, 0);
+    EXPECT_FALSE(IsImportCancelled(ctx));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QFontDatabase>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMessageBox>
@@ -383,6 +384,57 @@ private:
 
 bool g_installed = false;
 
+// A long job runs on the window system's thread, so no key reaches the program while it
+// works. Each ask of EscapeKeyPressed takes in what the window system delivered since the
+// last one (at most every 100 ms, the job's loops ask far more often) and tells whether
+// Escape was among it. The user's input is dropped meanwhile: a click or a key must not
+// start a command, nor a close take the window, in the middle of the job. Paints and
+// timers go on, so the windows keep their pictures.
+class EscapeWatch final : public QObject {
+public:
+    bool pressed = false;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        switch (e->type()) {
+        case QEvent::KeyPress:
+            if (static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape)
+                pressed = true;
+            return true;
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::Close:
+        case QEvent::DragEnter:
+        case QEvent::Drop: return true;
+        default: return false;
+        }
+    }
+};
+
+bool EscapeSinceLastAsk()
+{
+    static QElapsedTimer last;
+    if (last.isValid() && last.elapsed() < 100)
+        return false;
+    EscapeWatch watch;
+    QCoreApplication::instance()->installEventFilter(&watch);
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    QCoreApplication::instance()->removeEventFilter(&watch);
+    last.start();
+    return watch.pressed;
+}
+
 Qt::CursorShape QtCursorShape(Cursor shape)
 {
     switch (shape) {
@@ -431,6 +483,7 @@ void Install(int& argc, char** argv)
         const Qt::KeyboardModifiers mods = QGuiApplication::queryKeyboardModifiers();
         return MouseFlags(Qt::NoButton, mods) | (mods & Qt::AltModifier ? unsigned(MK_ALT) : 0u);
     });
+    SetEscapeKeySource(EscapeSinceLastAsk);
     InstallImageCodec();
     InstallHelpKey();
     ClearAnswers();

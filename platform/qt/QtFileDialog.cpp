@@ -115,8 +115,10 @@ FileDialogPeer::FileDialogPeer(FileDialog& d, QWidget* owner) : QtPeer(d), m_fil
     dlg->setOption(QFileDialog::DontUseNativeDialog, true);
     dlg->setOption(QFileDialog::DontConfirmOverwrite, true);  // the model asks
     dlg->setAcceptMode(d.IsOpenDialog() ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
-    dlg->setFileMode(d.IsOpenDialog() && (d.m_ofn.flags & OFN_FILEMUSTEXIST) ? QFileDialog::ExistingFile
-                                                                             : QFileDialog::AnyFile);
+    const bool many = d.IsOpenDialog() && (d.m_ofn.flags & OFN_ALLOWMULTISELECT);
+    dlg->setFileMode(many                                                      ? QFileDialog::ExistingFiles
+                     : d.IsOpenDialog() && (d.m_ofn.flags & OFN_FILEMUSTEXIST) ? QFileDialog::ExistingFile
+                                                                               : QFileDialog::AnyFile);
     m_filters = QtFilters(d.m_ofn.filter);
     if (!m_filters.isEmpty()) {
         dlg->setNameFilters(m_filters);
@@ -193,6 +195,15 @@ void FileDialogPeer::Accept()
         }
     }
     bool accepted = false;
+    // Several files chosen in the list (the name field then quotes each of them).
+    const QStringList chosen = m_qtDialog->selectedFiles();
+    if (chosen.size() > 1 && (d.m_ofn.flags & OFN_ALLOWMULTISELECT)) {
+        std::vector<std::string> paths;
+        for (const QString& one : chosen)
+            paths.push_back(PathFromQ(QFileInfo(one).absoluteFilePath()));
+        Guarded("UserConfirmMany", [&] { accepted = d.UserConfirmMany(paths); });
+        return;
+    }
     Guarded("UserConfirm", [&] {
         // The model judges what the user sees: the typed name in the shown folder.
         if (Window* field = d.GetDlgItem(kFileNameField))

@@ -72,6 +72,36 @@ TEST_F(FileDialogTest, OpenRefusesAMissingFile)
     EXPECT_EQ(dlg.GetPathName(), "");
 }
 
+// Several files of one folder at once, where the dialog allows it: the folder is the path
+// name, the files the path names; a missing one refuses the choice, and a dialog that
+// allows one file takes the first alone.
+TEST_F(FileDialogTest, AMultipleSelectionGivesTheFolderAndEachFile)
+{
+    const std::string dir = m_dir.string();
+    FileDialog many(true, nullptr, nullptr, OFN_ALLOWMULTISELECT | OFN_FILEMUSTEXIST, "All|*.*||", nullptr);
+    headless::PushDialogHandler([&](Dialog& d) {
+        auto& f = static_cast<FileDialog&>(d);
+        f.UserSetFolder(dir);
+        EXPECT_FALSE(f.UserConfirmMany({"present.dsn", "missing.dsn"}));
+        EXPECT_FALSE(f.ModalEnded());
+        EXPECT_TRUE(f.UserConfirmMany({"present.dsn", "existing.dsn"}));
+    });
+    ASSERT_EQ(many.DoModal(), IDOK);
+    EXPECT_EQ(many.GetPathName(), dir);
+    EXPECT_EQ(many.GetPathNames(), (std::vector<std::string>{In("present.dsn"), In("existing.dsn")}));
+
+    FileDialog one(true, nullptr, nullptr, OFN_FILEMUSTEXIST, "All|*.*||", nullptr);
+    headless::PushDialogHandler([&](Dialog& d) {
+        auto& f = static_cast<FileDialog&>(d);
+        f.UserSetFolder(dir);
+        EXPECT_TRUE(f.UserConfirmMany({"existing.dsn", "present.dsn"}));
+    });
+    ASSERT_EQ(one.DoModal(), IDOK);
+    EXPECT_EQ(one.GetPathNames(), std::vector<std::string>{In("existing.dsn")});
+    EXPECT_EQ(one.DoModal(), IDCANCEL);
+    EXPECT_TRUE(one.GetPathNames().empty());
+}
+
 TEST_F(FileDialogTest, SaveAsksBeforeReplacingAndAddsTheExtension)
 {
     FileDialog dlg(false, "dsn", In("existing").c_str(), OFN_OVERWRITEPROMPT, "Designs|*.dsn||", nullptr);

@@ -14,6 +14,7 @@
 #include "platform/testing/Bytes.h"
 #include "platform/testing/SaveFaults.h"
 #include "platform/testing/TempFolder.h"
+#include "platform/testing/TestEnv.h"
 
 namespace fs = std::filesystem;
 using namespace platform;
@@ -213,6 +214,34 @@ TEST(FileLockTest, OneHolderAtATimeAndNoneWhereNoLockFileCanBeMade)
     EXPECT_TRUE(fs::exists(target + ".lock"));
     const FileLock nowhere(folder.File("missing/shared.ini"));
     EXPECT_FALSE(nowhere.Held());
+// A job's temporary file: empty, in a folder of the user's alone, a name of its own at each
+// making; the folder goes with what the job put there.
+TEST(PrivateTempFileTest, AnEmptyFileInAFolderOfItsOwnThatGoesWithIt)
+{
+    platform::testing::TempFolder tmp("velmora-private-temp");
+    platform::testing::ScopedEnvVar tmpdir("TMPDIR", tmp.Path().string());
+    std::string folder;
+    {
+        PrivateTempFile a("DSN", ".dsn"), b("DSN", ".dsn");
+        ASSERT_TRUE(a.IsOpen());
+        ASSERT_TRUE(b.IsOpen());
+        EXPECT_NE(a.Path(), b.Path());
+        EXPECT_NE(a.Folder(), b.Folder());
+        EXPECT_EQ(fs::path(a.Path()).parent_path(), fs::path(a.Folder()));
+        EXPECT_EQ(fs::path(a.Folder()).parent_path(), tmp.Path());
+        EXPECT_EQ(fs::path(a.Path()).extension(), ".dsn");
+        EXPECT_EQ(fs::file_size(a.Path()), 0u);
+        EXPECT_EQ(fs::status(a.Folder()).permissions() & fs::perms::all, fs::perms::owner_all);
+        std::ofstream(a.Path() + ".part") << "x";
+        folder = a.Folder();
+        b.Remove();
+        EXPECT_FALSE(b.IsOpen());
+    }
+    EXPECT_FALSE(fs::exists(folder));
+    EXPECT_TRUE(fs::is_empty(tmp.Path()));
+    // A temporary folder that cannot take it: no file, and nothing to remove.
+    platform::testing::ScopedEnvVar missing("TMPDIR", (tmp.Path() / "missing").string());
+    EXPECT_FALSE(PrivateTempFile("DSN").IsOpen());
 }
 
 }  // namespace

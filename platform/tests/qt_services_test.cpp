@@ -1,15 +1,19 @@
 // The Qt backend's services beside the windows (QT_QPA_PLATFORM=offscreen): the warning
-// beep, the held Alt key, the keyboard focus, the pointer's position, the screen's
+// beep, the held Alt key, Escape pressed during a long job, the keyboard focus, the pointer's position, the screen's
 // physical size, memory canvases and a window's own scroll bars.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QCursor>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QScreen>
 #include <QScrollBar>
 #include <QtTest/QTest>
 
+#include <chrono>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -77,6 +81,72 @@ TEST_F(QtServicesTest, AltHeldOnTheKeyboardShowsInTheHeldKeys)
     EXPECT_EQ(HeldKeyModifiers() & (MK_ALT | MK_SHIFT | MK_CONTROL), unsigned(MK_SHIFT));
     QTest::keyRelease(widget, Qt::Key_Shift, Qt::NoModifier);
     EXPECT_EQ(HeldKeyModifiers() & (MK_ALT | MK_SHIFT | MK_CONTROL), 0u);
+    w.DestroyWindow();
+}
+
+// While a job works the window system's events wait in its queue: an ask takes them in,
+// tells of an Escape among them and hands no input to the windows (an edit that got the
+// keys would show them, a button that got the click would report it).
+class CommandCountingWindow : public Window {
+public:
+    bool OnCommand(int id, int code) override
+    {
+        commands += id == 11;
+        return Window::OnCommand(id, code);
+    }
+    int commands = 0;
+};
+
+TEST_F(QtServicesTest, AnAskTellsOfEscapePressedMeanwhileAndDropsTheOtherInput)
+{
+    CommandCountingWindow w;
+    ASSERT_TRUE(w.CreateWindowFrom(DialogTemplate{"Job",
+                                                  {20, 20, 260, 140},
+                                                  {{10, ControlKind::Edit, "", {10, 10, 200, 32}},
+                                                   {11, ControlKind::Button, "Go", {10, 50, 100, 74}}},
+                                                  false},
+                                   nullptr));
+    w.ShowWindow(SW_SHOW);
+    PumpMessages();
+    QWidget* edit = WidgetOf(*w.GetDlgItem(10));
+    QWidget* button = WidgetOf(*w.GetDlgItem(11));
+    ASSERT_NE(edit, nullptr);
+    ASSERT_NE(button, nullptr);
+    auto post = [](QWidget* to, QEvent::Type type, int key, const QString& text = {}) {
+        QCoreApplication::postEvent(to, new QKeyEvent(type, key, Qt::NoModifier, text));
+    };
+    auto click = [](QWidget* to) {
+        const QPointF at(5, 5);
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+            QCoreApplication::postEvent(
+                to, new QMouseEvent(type, at, to->mapToGlobal(at), Qt::LeftButton,
+                                    type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                                    Qt::NoModifier));
+    };
+    // The pause of a job at work: no events taken in meanwhile.
+    auto askAfterAPause = [] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(120));
+        return EscapeKeyPressed();
+    };
+    EXPECT_FALSE(askAfterAPause()) << "nothing pressed yet";
+    post(edit, QEvent::KeyPress, Qt::Key_A, "a");
+    post(edit, QEvent::KeyRelease, Qt::Key_A, "a");
+    click(button);
+    EXPECT_FALSE(askAfterAPause()) << "other keys are no Escape";
+    post(edit, QEvent::KeyPress, Qt::Key_Escape);
+    post(edit, QEvent::KeyRelease, Qt::Key_Escape);
+    EXPECT_TRUE(askAfterAPause());
+    EXPECT_FALSE(askAfterAPause()) << "a press answers one ask";
+    PumpMessages();
+    EXPECT_EQ(w.GetDlgItemText(10), "");
+    EXPECT_EQ(w.commands, 0);
+    EXPECT_TRUE(w.IsWindowVisible());
+    // The headless backend answers from the presses a test makes.
+    headless::Install();
+    EXPECT_FALSE(EscapeKeyPressed());
+    headless::PressEscape();
+    EXPECT_TRUE(EscapeKeyPressed());
+    EXPECT_FALSE(EscapeKeyPressed());
     w.DestroyWindow();
 }
 

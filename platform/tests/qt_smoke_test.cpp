@@ -642,6 +642,37 @@ TEST_F(QtSmokeTest, FileDialogAsksTheModelAndStaysOpenWhenRefused)
     EXPECT_TRUE(fs::equivalent(fd.GetPathName(), m_dir / "a.txt"));
 }
 
+// Where the flags allow several files, the files chosen in Qt's dialog come to the model
+// together: their folder and each of them.
+TEST_F(QtSmokeTest, FileDialogTakesSeveralFilesWhereAllowed)
+{
+    for (const char* name : {"a.txt", "b.txt", "c.txt"})
+        std::ofstream(m_dir / name) << "x";
+    FileDialog fd(true, "txt", nullptr, OFN_FILEMUSTEXIST | OFN_ALLOWMULTISELECT,
+                  "Text files (*.txt)|*.txt||", nullptr);
+    fd.m_ofn.initialDir = m_dir.string();
+    Robot robot({
+        [&] {
+            auto* qfd = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!qfd || !qfd->isVisible())
+                return false;
+            EXPECT_EQ(qfd->fileMode(), QFileDialog::ExistingFiles);
+            if (auto* field = qfd->findChild<QLineEdit*>("fileNameEdit"))
+                field->setText("\"a.txt\" \"c.txt\"");
+            QMetaObject::invokeMethod(qfd, "accept", Qt::QueuedConnection);
+            return true;
+        },
+    });
+    Watchdog dog([&] { fd.EndDialog(-2); });
+    ASSERT_EQ(fd.DoModal(), IDOK);
+    EXPECT_TRUE(robot.Finished());
+    const std::vector<std::string> chosen = fd.GetPathNames();
+    ASSERT_EQ(chosen.size(), 2u);
+    EXPECT_TRUE(fs::equivalent(chosen[0], m_dir / "a.txt"));
+    EXPECT_TRUE(fs::equivalent(chosen[1], m_dir / "c.txt"));
+    EXPECT_TRUE(fs::equivalent(fd.GetPathName(), m_dir));
+}
+
 class CountingPage : public PropertyPage {
 public:
     using PropertyPage::PropertyPage;

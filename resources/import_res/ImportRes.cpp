@@ -25,5 +25,6 @@ platform::ResModule LoadImportRes()
     auto m = std::make_unique<platform::ResourceModule>("import_res.dll");
     AddStrings(*m);
     AddImportSettingsDialogs(*m);
+    AddImportDialogTemplate(*m);
     return platform::RegisterResourceModule(std::move(m));
 }

@@ -8,3 +8,5 @@ platform::ResModule LoadImportRes();
 
 // The templates and texts of the settings dialogs (ImportSettingsDialogs.cpp).
 void AddImportSettingsDialogs(platform::ResourceModule& m);
+// The import dialog's template (ImportDialogTemplate.cpp).
+void AddImportDialogTemplate(platform::ResourceModule& m);

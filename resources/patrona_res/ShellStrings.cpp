@@ -111,6 +111,11 @@ void AddPatronaShellStrings(platform::ResourceModule& m)
         {4365, "The design file could not be read."},
         {28689, "The design file is damaged: what could be read is shown."},
         {60425, "The file holds no pieces."},
+        // CAD import.
+        {28688, "No pieces were found as AAMA pieces: the file was read as a DXF file."},
+        {58524, "The file cannot be read:"},
+        {61700, "The file could not be converted:"},
+        {61701, "No temporary file can be made for the import:"},
         {60426, "It was written by a newer version of the program."},
         {60569, "This is the backup design. Save it under another name?"},
         {60575, "The design was read from its first sections only."},

@@ -265,15 +265,6 @@ TEST_F(DockBarsTest, CommandsOfMissingSubsystemsSaySo)
     SetCurrentPieceIndex(-1);
     EXPECT_FALSE(main->QueryCommand(8208).enabled);
     ClickCell(0);
-    for (int id : {8207}) {
-        const size_t shown = platform::headless::MessageBoxes().size();
-        EXPECT_TRUE(main->QueryCommand(id).enabled) << id;
-        EXPECT_TRUE(main->UserCommand(id)) << id;
-        ASSERT_EQ(platform::headless::MessageBoxes().size(), shown + 1) << id;
-        EXPECT_NE(platform::headless::MessageBoxes().back().text.find("not available"), std::string::npos)
-            << id;
-        EXPECT_EQ(platform::headless::MessageBoxes().back().caption, "Patrona");
-    }
     EXPECT_EQ(BarTitleFromMenuText("C&urve bar\tF9"), "Curve bar");
     EXPECT_EQ(BarTitleFromMenuText("&Grading\bx"), "Grading");
 }

@@ -14,7 +14,6 @@ inline const std::map<std::string, std::string>& UnwiredHookSlots()
         {"ModelHooks.SnapToSkewGrid", "skewed snap grid"},
         {"ModelHooks.UpdateFixedDimension", "parametric rules: the fixed dimensions' update"},
         {"PlaneShellHooks.CurrentSize", "the board's tool size"},
-        {"RuleSizeTableHooks.ImportInProgress", "CAD import"},
         {"SizeTableHooks.SendMainWindowCommand", "the main window's size-dependent window"},
         {"SizeTableHooks.SizeWindowOpen", "the main window's size-dependent window"},
         {"StyleDatabaseHooks.GetMultiDimSet", "style database"},

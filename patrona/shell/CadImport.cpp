@@ -1,0 +1,300 @@
+#include "patrona/shell/CadImport.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "import/dialogs/ImportDlg.h"
+#include "import/pipeline/ImportContext.h"
+#include "import/pipeline/ImportEntry.h"
+#include "patrona/canvas/Board.h"
+#include "patrona/canvas/PieceSnap.h"
+#include "patrona/designfile/DesignFile.h"
+#include "patrona/designfile/HeldDesignFile.h"
+#include "patrona/designfile/UndoManager.h"
+#include "patrona/dialogs/GradeDialog.h"
+#include "patrona/grading/LengthUnits.h"
+#include "patrona/grading/RuleSizeTable.h"
+#include "patrona/output/PieceDrawing.h"
+#include "patrona/piece/DesignContext.h"
+#include "patrona/piece/Element.h"
+#include "patrona/piece/ModelHooks.h"
+#include "patrona/piece/PieceArray.h"
+#include "patrona/shell/FileCommands.h"
+#include "patrona/shell/MainWindow.h"
+#include "patrona/shell/PieceListBar.h"
+#include "patrona/shell/PiecePlacement.h"
+#include "patrona/shell/PiecesBar.h"
+#include "patrona/shell/ShellCommands.h"
+#include "platform/fileio.h"
+#include "platform/resources.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+CPieceArray& Pieces() { return *Design().PieceArray; }
+int PieceCount() { return Pieces().GetCount(1); }
+
+void Tell(int id, const std::string& detail)
+{
+    AppMessageBox(platform::ResText(id) + "\n" + detail, platform::MB_OK | platform::MB_ICONEXCLAMATION);
+}
+
+// The pieces from index `from` on (before a template piece) go again: a read that
+// stopped, or one whose pieces are not wanted.
+void DropPiecesFrom(int from)
+{
+    while (PieceCount() > from)
+        delete Pieces().RemoveAt(from);
+    if (Design().CurrentPieceIndex >= PieceCount())
+        Design().CurrentPieceIndex = -1;
+}
+
+// Reads the converted stream after the design's pieces: the number of pieces it added,
+// 0 when it could not be read (its pieces then gone again, the message shown).
+int ReadConvertedPieces(const std::string& stream, const std::string& name)
+{
+    const int before = PieceCount();
+    const int result = OpenDesignFile(stream);
+    const int added = PieceCount() - before;
+    if (result == DesignReadOk && added > 0)
+        return added;
+    DropPiecesFrom(before);
+    Tell(result == DesignReadOk ? MsgEmptyOpen : MsgOpenFailed, name);
+    return 0;
+}
+
+// A piece as an imported one should stand: clockwise, a corner first, smoothed within the
+// drawing's tolerance unless the units were being found.
+void TidyImportedPiece(Celement& piece, double tolerance, bool smooth)
+{
+    if (piece.IsTemplate())
+        return;
+    piece.EnsureClockwise(0);
+    for (int i = 0; i < piece.GetPointCount(); ++i)
+        if (CContourPoint* p = piece.GetPointAt(i); p && !p->IsCurvePoint()) {
+            if (i > 0)
+                piece.SetFirstPoint(p);
+            break;
+        }
+    if (smooth)
+        piece.SmoothRange(tolerance, 0, 2 * tolerance, nullptr, nullptr);
+}
+
+// The file of a choice, with the format's extension when a name without one is not there.
+std::string ReadableFile(const std::string& path, const std::string& mask)
+{
+    std::error_code ec;
+    if (fs::is_regular_file(path, ec))
+        return path;
+    const fs::path p(path);
+    if (!p.has_extension() && mask.size() > 1) {
+        const std::string with = path + mask.substr(1);
+        if (fs::is_regular_file(with, ec))
+            return with;
+    }
+    return {};
+}
+
+}  // namespace
+
+CCadImportState& CadImportState()
+{
+    static CCadImportState state;
+    return state;
+}
+
+void ResetCadImportState() { CadImportState() = {}; }
+
+double CadImportScale(int format, int fileUnits)
+{
+    const bool metric = fileUnits == 1 || fileUnits == 2 || fileUnits == 6;
+    switch (format) {
+    case ImportFormatIges:
+    case ImportFormatMicroJet: return 1.0;
+    case ImportFormatHpgl:
+    case ImportFormatDmpl: return metric ? 1.0 : 1.016;
+    case ImportFormatGerber: return metric ? 1.0 : 2.54;
+    default: break;
+    }
+    return UnitLengthCm(fileUnits);
+}
+
+int ImportForeignFile(const std::string& path, int format, double scale, const std::string& material,
+                      int quantity, int noSizes, int ignoreFlags, int first, int detectUnits,
+                      double userScale)
+{
+    struct Running {
+        Running() { CadImportState().running = true; }
+        ~Running()
+        {
+            CadImportState().running = false;
+            CadImportState().readMode = 0;
+        }
+    } running;
+    (void)noSizes;  // the conversion takes its sizes from the file's own texts
+    ImportContext ctx;
+    ctx.callerKind = ImportCallerPattern;
+    ctx.pieceQuantity = quantity;
+    ctx.callerExtension = fs::path(path).extension().string();
+    ctx.callerText = material.substr(0, 15);
+    ctx.unitFactor = userScale >= 0.0001 ? userScale : 1.0;
+    ctx.runFlags = detectUnits ? 4u : 0u;
+    ctx.callerFlags = uint32_t(ignoreFlags);
+    ctx.isAama = format == ImportFormatAama;
+    ctx.layerSection = AppTitle();
+    const std::string name = fs::path(path).stem().string();
+
+    // The stream goes to a file of this run alone, removed with everything beside it.
+    platform::PrivateTempFile stream("DSN", ".dsn");
+    if (!stream.IsOpen()) {
+        Tell(MsgImportNoTemporaryFile, platform::TempDirectory());
+        return 0;
+    }
+    int converted = switch_read(scale, format, path.c_str(), stream.Path().c_str(), &ctx);
+    // An AAMA file that declares other units than the scale in use is converted again.
+    if (converted && format == ImportFormatAama && ctx.detectedUnits) {
+        const double declared = ctx.detectedUnits == 1 ? 0.1 : ctx.detectedUnits == 2 ? 2.54 : scale;
+        if (std::fabs(scale - declared) > 0.01) {
+            scale = declared;
+            ctx.secondRun = 1;
+            converted = switch_read(scale, format, path.c_str(), stream.Path().c_str(), &ctx);
+        }
+    }
+    if (!converted) {
+        // A run the user stopped needs no word; any other failure is told.
+        if (!(ctx.status & ImportCancelled))
+            Tell(MsgImportConversionFailed, path + (ctx.failure.empty() ? "" : "\n" + ctx.failure));
+        return 0;
+    }
+    // AAMA pieces not recognised as such: the drawing read as plain DXF.
+    if (format == ImportFormatAama && !ctx.piecesWritten) {
+        ctx.secondRun = 0;
+        ctx.isAama = 0;
+        if (switch_read(scale, ImportFormatDxf, path.c_str(), stream.Path().c_str(), &ctx) &&
+            ctx.piecesWritten)
+            AppMessageBox(platform::ResText(MsgImportReadAsDxf),
+                          platform::MB_OK | platform::MB_ICONEXCLAMATION);
+    }
+    if (!ctx.piecesWritten) {
+        Tell(MsgEmptyOpen, name);
+        return 0;
+    }
+
+    CadImportState().readMode = format == ImportFormatAama && ctx.isAama ? 2 : 1;
+    CUndoManager* undo = GetUndoManager();
+    const std::string heldBefore = HeldDesignPath();
+    if (first) {
+        // The open design goes only for pieces that were read: a first read proves them
+        // and is taken back, then the design is replaced.
+        if (PieceCount() > 0) {
+            const int before = PieceCount();
+            const int added = ReadConvertedPieces(stream.Path(), name);
+            DropPiecesFrom(before);
+            if (heldBefore.empty() || !HoldDesignFile(heldBefore))
+                CloseHeldDesignFile();
+            if (added == 0) {
+                InvalidateBoard();
+                return 0;
+            }
+        }
+        if (!OnNewDesign())
+            return 0;
+        undo = GetUndoManager();
+    }
+    const bool ownStep = !undo->IsStepOpen();
+    if (ownStep) {
+        const std::string text = platform::ResText(CadImportCommand);
+        undo->BeginStep(text.substr(text.find('\n') + 1), 1);
+    }
+    const int before = PieceCount();
+    const int added = ReadConvertedPieces(stream.Path(), name);
+    CloseHeldDesignFile();
+    if (added == 0) {
+        if (ownStep)
+            undo->CancelStep();
+        InvalidateBoard();
+        return 0;
+    }
+    const double tolerance = std::max(ctx.textTolerance, 0.01);
+    for (int i = before; i < before + added; ++i) {
+        if (Celement* piece = Pieces().GetAt(i))
+            TidyImportedPiece(*piece, tolerance, !detectUnits);
+        undo->SavePiece(i, 2);
+        CallHook(ModelHooks().PlacePieceOnBoard, i);
+    }
+    if (first && MainWindow)
+        MainWindow->UpdateMainTitle("");
+    ComputeLargestPieceSize(0);
+    Design().DocumentModified = 0;
+    InvalidateBoard();
+    if (PieceListBar)
+        PieceListBar->Refresh();
+    LimitIntersectionSnapping(1);
+    return 1;
+}
+
+bool OnImportCadFiles()
+{
+    for (;;) {
+        ImportRequest request;
+        request.CallerKind = ImportCallerPattern;
+        const int unit = LengthUnits().linear;
+        request.SettingsUnits = request.FileUnits = unit == 1 || unit == 2 || unit == 3 ? unit : 4;
+        request.Path = CadImportState().lastPath;
+        request.Quantity = 1;
+        request.Parent = MainWindow;
+        if (!import_dialog(&request))
+            return false;
+        CadImportState().lastPath = request.Path;
+        const double scale = CadImportScale(request.Format, request.FileUnits);
+        const std::vector<std::string> files = ImportRequestFiles(request.Path);
+        if (request.FileCount == 0 || files.empty())
+            return false;
+        CUndoManager* undo = GetUndoManager();
+        bool added = false;
+        bool reopen = false;
+        for (const std::string& file : files) {
+            const std::string readable = ReadableFile(file, request.Mask);
+            if (readable.empty()) {
+                if (files.size() == 1) {
+                    Tell(MsgImportFileUnreadable, file);
+                    reopen = true;
+                }
+                continue;
+            }
+            // The first file that gives pieces replaces the design; the others join it.
+            const int done = ImportForeignFile(readable, request.Format, scale, request.Material,
+                                               request.Quantity, request.NoSizes, request.IgnoreFlags,
+                                               added ? 0 : 1, request.DetectUnits, request.Scale);
+            if (done) {
+                added = true;
+                undo = GetUndoManager();
+                ComputeLargestPieceSize(0);
+                RefreshGradeDialogBar();
+                Design().DocumentModified = 1;
+            } else if (files.size() == 1) {
+                reopen = true;
+            }
+        }
+        if (added) {
+            undo->EndStepIfOpen();
+            FitViewToBoardPieces();
+            RefreshPiecesBar();
+            if (PieceListBar)
+                PieceListBar->Refresh();
+            InvalidateBoard();
+            if (MainWindow)
+                MainWindow->UpdateCommandUI();
+        }
+        if (!reopen)
+            return added;
+    }
+}
+
+void RegisterCadImportCommand()
+{
+    RegisterShellCommand(CadImportCommand, [] { OnImportCadFiles(); });
+    RuleSizeTableHooks().ImportInProgress = [] { return CadImportState().running; };
+}

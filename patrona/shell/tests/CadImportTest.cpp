@@ -1,0 +1,284 @@
+// The CAD import command on the headless program: the dialog answered, a DXF drawing
+// written in the test converted into pieces. What comes in, what an undo takes back, and
+// that a failed, cancelled or empty import leaves the open design, its modified mark and
+// the temporary folder as they were.
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "import/dialogs/ImportDlg.h"
+#include "import/pipeline/ImportProgress.h"
+#include "import/tests/ImportTesting.h"
+#include "patrona/designfile/UndoManager.h"
+#include "patrona/grading/RuleSizeTable.h"
+#include "patrona/internals/InternalContour.h"
+#include "patrona/piece/ContourPoint.h"
+#include "patrona/shell/CadImport.h"
+#include "patrona/testing/ProgramTest.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class CadImportTest : public ProgramTest {
+protected:
+    // The import dialog answered with one file typed in (or cancelled).
+    static void AnswerImport(const std::string& path)
+    {
+        platform::headless::PushDialogHandler([path](platform::Dialog& d) {
+            d.SetDlgItemText(CImportDlg::FileEdit, path);
+            d.SendCommand(CImportDlg::FileEdit, platform::EN_CHANGE);
+            d.SendCommand(platform::IDOK);
+        });
+    }
+    std::string Drawing(const char* name, const importtest::Dxf& dxf)
+    {
+        env.Write(name, dxf.Str());
+        return env.Path(name);
+    }
+    // What the import left in the temporary folder (the fixture's home).
+    std::vector<std::string> TemporaryLeftovers() const
+    {
+        std::vector<std::string> left;
+        for (const auto& e : fs::directory_iterator(env.Home()))
+            if (e.path().filename().string().starts_with("DSN"))
+                left.push_back(e.path().string());
+        return left;
+    }
+    static int InnerContours(const Celement& piece)
+    {
+        int n = 0;
+        for (Cspecial_list* s = piece.GetFirstSpecial(); s; s = s->GetNextSpecial())
+            n += dynamic_cast<CspContour*>(s) != nullptr;
+        return n;
+    }
+    static double SignedArea(const Celement& piece)
+    {
+        double a = 0;
+        const int n = piece.GetPointCount();
+        for (int i = 0; i < n; ++i) {
+            const CContourPoint* p = piece.GetPointAt(i);
+            const CContourPoint* q = piece.GetPointAt((i + 1) % n);
+            a += p->GetX() * q->GetY() - q->GetX() * p->GetY();
+        }
+        return a / 2;
+    }
+};
+
+// The drawing's two pieces replace the sample: clockwise, a corner first, the hole an inner
+// contour; the design is modified and has no file name; one undo takes both away.
+TEST_F(CadImportTest, TwoPiecesReplaceTheDesignAsOneUndoStep)
+{
+    Start(SamplePath());
+    ASSERT_EQ(Design().PieceArray->GetCount(1), 4);
+    AnswerImport(Drawing("pieces.dxf", importtest::TwoPiecesInAFrame()));
+    // While the conversion runs the rule table knows of it (and asks no questions).
+    bool runningSeen = false;
+    SetImportEscapeKeySource([&] {
+        runningSeen = runningSeen || CallHook(RuleSizeTableHooks().ImportInProgress, false);
+        return false;
+    });
+    ASSERT_TRUE(main->UserCommand(CadImportCommand));
+    EXPECT_TRUE(runningSeen);
+    EXPECT_FALSE(CallHook(RuleSizeTableHooks().ImportInProgress, false));
+    ASSERT_EQ(Design().PieceArray->GetCount(1), 2) << "the sample's pieces went";
+    std::vector<int> holes;
+    for (int i = 0; i < 2; ++i) {
+        const Celement& piece = *Design().PieceArray->GetAt(i);
+        EXPECT_EQ(piece.GetPointCount(), 4);
+        EXPECT_LT(SignedArea(piece), 0) << "clockwise";
+        EXPECT_FALSE(piece.GetPointAt(0)->IsCurvePoint());
+        EXPECT_TRUE(piece.IsOnBoard());
+        holes.push_back(InnerContours(piece));
+    }
+    std::sort(holes.begin(), holes.end());
+    EXPECT_EQ(holes, (std::vector<int>{0, 1}));
+    EXPECT_EQ(Design().DocumentModified, 1);
+    EXPECT_EQ(DesignPath(), "");
+    EXPECT_EQ(CadImportState().lastPath, env.Path("pieces.dxf"));
+    EXPECT_TRUE(TemporaryLeftovers().empty());
+    ASSERT_EQ(GetUndoManager()->GetStepCount(), 1);
+    EXPECT_EQ(GetUndoManager()->GetUndoName(), "Import");
+    ASSERT_EQ(GetUndoManager()->Undo(), 1);
+    EXPECT_EQ(Design().PieceArray->GetCount(1), 0);
+}
+
+// A conversion that does not end well (the user stops it with Escape, a drawing without a
+// piece, a file that is no drawing) is no success: the open design keeps its pieces, its
+// name and its unmodified state, no temporary file stays, and the dialog opens again.
+TEST_F(CadImportTest, AFailedImportLeavesTheOpenDesignAsItWas)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        bool escape;
+        bool toldOfIt;
+    } cases[] = {
+        {"stopped.dxf", importtest::TwoPiecesInAFrame().Str(), true, false},
+        {"lines.dxf", importtest::Dxf().Line(0, 0, 10, 0).Str(), false, true},
+        {"noise.dxf", "this is no drawing", false, true},
+    };
+    const std::string sample = SamplePath();
+    Start(sample);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        env.Write(c.name, c.text);
+        const std::vector<std::string> before = Names();
+        const size_t shown = platform::headless::MessageBoxes().size();
+        if (c.escape) {
+            platform::headless::PressEscape();
+            platform::headless::PushMessageBoxAnswer(platform::IDYES);  // stop the import
+        }
+        AnswerImport(env.Path(c.name));
+        bool reopened = false;
+        platform::headless::PushDialogHandler([&](platform::Dialog& d) {
+            reopened = true;
+            d.SendCommand(platform::IDCANCEL);
+        });
+        main->UserCommand(CadImportCommand);
+        EXPECT_TRUE(reopened);
+        EXPECT_EQ(Names(), before);
+        EXPECT_EQ(Design().DocumentModified, 0);
+        EXPECT_EQ(DesignPath(), sample);
+        EXPECT_EQ(HeldDesignPath(), sample) << "the design's own file is held again";
+        EXPECT_TRUE(TemporaryLeftovers().empty());
+        const auto& boxes = platform::headless::MessageBoxes();
+        const size_t told = boxes.size() - shown - (c.escape ? 1 : 0);
+        EXPECT_EQ(told, c.toldOfIt ? 1u : 0u);
+        if (c.toldOfIt && told == 1)
+            EXPECT_NE(boxes.back().text.find(fs::path(c.name).stem().string()), std::string::npos)
+                << boxes.back().text;
+    }
+    EXPECT_FALSE(fs::exists("C:TEMP.dsn"));
+}
+
+// A curved edge drawn as many short lines comes in smoothed: fewer points than the drawing
+// gave, the curve's points curve points, the corners kept and one of them first.
+TEST_F(CadImportTest, AnImportedPieceIsSmoothedWithItsCornersKept)
+{
+    Start("");
+    importtest::Dxf d;
+    d.Line(5, 30, 0, 0).Line(0, 0, 20, 0).Line(20, 0, 20, 30);
+    double px = 20, py = 30;
+    for (int i = 1; i <= 24; ++i) {
+        const double a = 3.14159265358979 * i / 24 * 0.5;
+        const double x = 20 - 15 * std::sin(a), y = 30 + 4 * std::sin(2 * a);
+        d.Line(px, py, x, y);
+        px = x, py = y;
+    }
+    const std::string drawing = Drawing("curved.dxf", d);
+    // What the conversion itself writes.
+    ImportContext ctx;
+    ctx.callerKind = ImportCallerPattern;
+    ASSERT_EQ(switch_read(1.0, ImportFormatDxf, drawing.c_str(), env.Path("raw.dsn").c_str(), &ctx), 1);
+    const importtest::Stream raw =
+        importtest::StreamReader(importtest::ReadBytes(env.Path("raw.dsn"))).Read();
+    ASSERT_EQ(raw.pieces.size(), 1u);
+
+    ASSERT_EQ(ImportForeignFile(drawing, ImportFormatDxf, 1.0, "", 1, 0, 0, 1, 0, 1.0), 1);
+    GetUndoManager()->EndStepIfOpen();
+    const Celement& piece = *Design().PieceArray->GetAt(0);
+    EXPECT_LT(piece.GetPointCount(), int(raw.pieces[0].points.size()));
+    int curves = 0;
+    std::vector<std::pair<double, double>> corners;
+    for (int i = 0; i < piece.GetPointCount(); ++i) {
+        const CContourPoint* p = piece.GetPointAt(i);
+        if (p->IsCurvePoint())
+            ++curves;
+        else
+            corners.emplace_back(std::round(p->GetX()), std::round(p->GetY()));
+    }
+    EXPECT_GT(curves, 2);
+    EXPECT_FALSE(piece.GetPointAt(0)->IsCurvePoint());
+    for (std::pair<double, double> corner : {std::pair{0.0, 0.0}, {20.0, 0.0}, {20.0, 30.0}})
+        EXPECT_NE(std::find(corners.begin(), corners.end(), corner), corners.end())
+            << corner.first << " " << corner.second;
+    EXPECT_LT(SignedArea(piece), 0);
+}
+
+// Several files in one command: the first that gives pieces replaces the design, the others
+// join it, all in one undo step; a file that is not there is passed over.
+TEST_F(CadImportTest, SeveralFilesComeInTogether)
+{
+    Start(SamplePath());
+    Drawing("one.dxf", importtest::TwoPiecesInAFrame());
+    Drawing("two.dxf", importtest::Dxf().LwRect(0, 0, 20, 30));
+    Drawing("empty.dxf", importtest::Dxf().Line(0, 0, 10, 0));
+    const std::string folder = env.Home();
+    platform::headless::PushDialogHandler([&](platform::Dialog& d) {
+        platform::headless::PushDialogHandler([&](platform::Dialog& f) {
+            auto& files = dynamic_cast<platform::FileDialog&>(f);
+            files.UserSetFolder(folder);
+            EXPECT_TRUE(files.UserConfirmMany({"empty.dxf", "one.dxf", "two.dxf"}));
+        });
+        d.SendCommand(CImportDlg::BrowseButton);
+        EXPECT_EQ(d.GetDlgItemText(CImportDlg::FileCountText), "3");
+        d.SendCommand(platform::IDOK);
+    });
+    ASSERT_TRUE(main->UserCommand(CadImportCommand));
+    EXPECT_EQ(Design().PieceArray->GetCount(1), 3);
+    EXPECT_EQ(GetUndoManager()->GetStepCount(), 1);
+    ASSERT_EQ(GetUndoManager()->Undo(), 1);
+    EXPECT_EQ(Design().PieceArray->GetCount(1), 0);
+
+    // One file that is not there: told, and the dialog again.
+    const size_t shown = platform::headless::MessageBoxes().size();
+    AnswerImport(env.Path("gone.dxf"));
+    bool reopened = false;
+    platform::headless::PushDialogHandler([&](platform::Dialog& d) {
+        reopened = true;
+        d.SendCommand(platform::IDCANCEL);
+    });
+    EXPECT_TRUE(main->UserCommand(CadImportCommand));
+    EXPECT_TRUE(reopened);
+    ASSERT_EQ(platform::headless::MessageBoxes().size(), shown + 1);
+    EXPECT_NE(platform::headless::MessageBoxes().back().text.find("gone.dxf"), std::string::npos);
+}
+
+// A drawing chosen as AAMA whose pieces are no AAMA pieces is read as a DXF drawing, and
+// the user is told so.
+TEST_F(CadImportTest, AnAamaFileWithoutAamaPiecesIsReadAsDxf)
+{
+    Start(SamplePath());
+    const std::string drawing = Drawing("plain.aam", importtest::TwoPiecesInAFrame());
+    ASSERT_EQ(ImportForeignFile(drawing, ImportFormatAama, 1.0, "", 1, 0, 0, 1, 0, 1.0), 1);
+    GetUndoManager()->EndStepIfOpen();
+    EXPECT_EQ(Design().PieceArray->GetCount(1), 2);
+    ASSERT_FALSE(platform::headless::MessageBoxes().empty());
+    EXPECT_NE(platform::headless::MessageBoxes().back().text.find("DXF"), std::string::npos);
+    EXPECT_TRUE(TemporaryLeftovers().empty());
+}
+
+// Without a temporary folder to work in nothing is converted, and no file of a fixed name
+// is written in its place.
+TEST_F(CadImportTest, WithoutATemporaryFolderNothingIsWrittenElsewhere)
+{
+    Start(SamplePath());
+    const std::string drawing = Drawing("pieces.dxf", importtest::TwoPiecesInAFrame());
+    platform::testing::ScopedEnvVar tmp("TMPDIR", env.Path("missing"));
+    const std::vector<std::string> before = Names();
+    EXPECT_EQ(ImportForeignFile(drawing, ImportFormatDxf, 1.0, "", 1, 0, 0, 1, 0, 1.0), 0);
+    EXPECT_EQ(Names(), before);
+    ASSERT_FALSE(platform::headless::MessageBoxes().empty());
+    EXPECT_NE(platform::headless::MessageBoxes().back().text.find("temporary"), std::string::npos);
+    EXPECT_FALSE(fs::exists("C:TEMP.dsn"));
+    EXPECT_FALSE(fs::exists(env.Path("missing")));
+}
+
+TEST_F(CadImportTest, TheScaleFollowsTheFormatAndTheUnit)
+{
+    struct Case {
+        int format, unit;
+        double scale;
+    } cases[] = {
+        {ImportFormatDxf, 1, 0.1},    {ImportFormatDxf, 2, 1.0},     {ImportFormatDxf, 3, 2.54},
+        {ImportFormatDxf, 4, 30.48},  {ImportFormatDxf, 5, 91.44},   {ImportFormatDxf, 6, 100.0},
+        {ImportFormatDxf, 9, 1.0},    {ImportFormatIges, 3, 1.0},    {ImportFormatMicroJet, 1, 1.0},
+        {ImportFormatHpgl, 6, 1.0},   {ImportFormatHpgl, 3, 1.016},  {ImportFormatDmpl, 4, 1.016},
+        {ImportFormatGerber, 1, 1.0}, {ImportFormatGerber, 3, 2.54},
+    };
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(CadImportScale(c.format, c.unit), c.scale) << c.format << " " << c.unit;
+}
+
+}  // namespace

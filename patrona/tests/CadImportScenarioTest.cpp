@@ -1,0 +1,124 @@
+// A pattern maker takes pieces drawn in another CAD system into Patrona: File > Import, the
+// DXF file chosen with the dialog's Browse button, OK. The drawing's two pieces (one with a
+// hole) replace the open style, show on the board and are saved with it; Undo takes them
+// away. An import that the user cancels, or of a drawing without a piece, leaves the open
+// style as it was and no temporary file. Judged by the board's pixels and the saved file.
+#include <filesystem>
+
+#include "import/dialogs/ImportDlg.h"
+#include "import/tests/ImportTesting.h"
+#include "patrona/internals/InternalContour.h"
+#include "patrona/testing/ProgramTest.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Dlg = CImportDlg;
+
+class ProgramScenarioCadImport : public ProgramScreenTest {
+protected:
+    // The import dialog: DXF, the file through Browse and the file dialog, then OK.
+    void AnswerImportDialog(const std::string& path)
+    {
+        AnswerDialog([path](platform::Dialog& d) {
+            d.CheckDlgButton(Dlg::DxfRadio, platform::BST_CHECKED);
+            d.SendCommand(Dlg::DxfRadio);
+            d.SendCommand(Dlg::BrowseButton);
+            EXPECT_EQ(d.GetDlgItemText(Dlg::FileEdit), path);
+            EXPECT_EQ(d.GetDlgItemText(Dlg::FileCountText), "1");
+            d.SendCommand(platform::IDOK);
+        });
+        AnswerFileDialog(path);
+    }
+    bool TemporaryFilesLeft() const
+    {
+        for (const auto& e : fs::directory_iterator(env.Home()))
+            if (e.path().filename().string().starts_with("DSN"))
+                return true;
+        return false;
+    }
+    static int InnerContours(const Celement& piece)
+    {
+        int n = 0;
+        for (Cspecial_list* s = piece.GetFirstSpecial(); s; s = s->GetNextSpecial())
+            n += dynamic_cast<CspContour*>(s) != nullptr;
+        return n;
+    }
+    // Ink on the board along an edge of a drawing's rectangle (a few points on it).
+    int InkAlong(const platform::Bitmap& board, double x0, double y0, double x1, double y1)
+    {
+        int n = 0;
+        for (double t : {0.25, 0.5, 0.75})
+            n += InkNear(board, At(x0 + t * (x1 - x0), y0 + t * (y1 - y0)), 2) > 0;
+        return n;
+    }
+};
+
+TEST_F(ProgramScenarioCadImport, ADxfDrawingsPiecesComeInShowAreSavedAndUndone)
+{
+    Start(SamplePath());
+    ASSERT_EQ(Design().PieceArray->GetCount(1), 4);
+    env.Write("pieces.dxf", importtest::TwoPiecesInAFrame().Str());
+    const std::string drawing = env.Path("pieces.dxf");
+
+    AnswerImportDialog(drawing);
+    ASSERT_TRUE(Choose({"File", "Import..."}));
+    ASSERT_EQ(Design().PieceArray->GetCount(1), 2) << "the drawing's pieces replace the style";
+    EXPECT_FALSE(TemporaryFilesLeft());
+    EXPECT_EQ(EditItem(8212), "&Undo Import");
+    const platform::Bitmap board = GrabBoard();
+    Shot("cad-import");
+    // Both outlines and the hole show: the left piece 10..40 x 10..50, the right one
+    // 50..90 x 10..50 with its hole 60..80 x 20..40.
+    EXPECT_EQ(InkAlong(board, 10, 10, 10, 50), 3) << "left piece";
+    EXPECT_EQ(InkAlong(board, 90, 10, 90, 50), 3) << "right piece";
+    EXPECT_EQ(InkAlong(board, 60, 20, 60, 40), 3) << "the hole";
+    EXPECT_EQ(InkNear(board, At(20, 42), 3), 0) << "inside the left piece, off its grain line";
+
+    // Saved and read back: two pieces, one with its hole.
+    const std::string saved = env.Path("imported.dsn");
+    ASSERT_TRUE(SaveAs(saved));
+    ASSERT_TRUE(Open(saved));
+    ASSERT_EQ(Design().PieceArray->GetCount(1), 2);
+    EXPECT_EQ(InnerContours(*Design().PieceArray->GetAt(0)) + InnerContours(*Design().PieceArray->GetAt(1)),
+              1);
+
+    // Imported again into the saved style, then undone: the board is empty.
+    AnswerImportDialog(drawing);
+    ASSERT_TRUE(Choose({"File", "Import..."}));
+    ASSERT_EQ(Design().PieceArray->GetCount(1), 2);
+    ASSERT_TRUE(Choose({"Edit", "&Undo Import"}));
+    EXPECT_EQ(Design().PieceArray->GetCount(1), 0);
+    const platform::Bitmap undone = GrabBoard();
+    EXPECT_EQ(InkAlong(undone, 10, 10, 10, 50), 0);
+    EXPECT_EQ(InkAlong(undone, 60, 20, 60, 40), 0);
+}
+
+TEST_F(ProgramScenarioCadImport, ACancelledOrEmptyImportLeavesTheStyleAsItWas)
+{
+    const std::string sample = SamplePath();
+    Start(sample);
+    ASSERT_TRUE(Choose({"View", "Fit all pieces"}));
+    const std::vector<std::string> names = Names();
+    const platform::Bitmap before = GrabBoard();
+
+    // Cancelled in the dialog.
+    AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDCANCEL); });
+    ASSERT_TRUE(Choose({"File", "Import..."}));
+    EXPECT_EQ(Names(), names);
+
+    // A drawing of a single line holds no piece: the user is told, the dialog opens again
+    // and is cancelled.
+    env.Write("line.dxf", importtest::Dxf().Line(0, 0, 10, 0).Str());
+    AnswerImportDialog(env.Path("line.dxf"));
+    AnswerMessageBox(platform::IDOK);
+    AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDCANCEL); });
+    ASSERT_TRUE(Choose({"File", "Import..."}));
+    EXPECT_EQ(Names(), names);
+    EXPECT_EQ(Design().DocumentModified, 0);
+    EXPECT_EQ(DesignPath(), sample);
+    EXPECT_FALSE(TemporaryFilesLeft());
+    EXPECT_EQ(ChangedPixels(before, GrabBoard()), 0) << "the board shows the style as before";
+}
+
+}  // namespace
