@@ -279,6 +279,8 @@ FileLock::~FileLock()
 {
     if (m_fd >= 0)
         ::close(m_fd);  // closing the descriptor releases the lock
+}
+
 namespace fs = std::filesystem;
 
 PrivateTempFile::PrivateTempFile(const std::string& prefix, const std::string& extension)

@@ -82,6 +82,8 @@ public:
 private:
     int m_fd = -1;
     bool m_held = false;
+};
+
 // A file for one job's intermediate results: an empty file (mkstemp) in a folder of its
 // own (mkdtemp, readable by the user alone) inside the temporary folder, so that no other
 // process can guess its name, make it first or read it. The folder goes with everything a

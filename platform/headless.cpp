@@ -324,6 +324,7 @@ int RunningTimers() { return int(S().timers.size()); }
 int Beeps() { return S().beeps; }
 
 const std::vector<std::pair<int, int>>& Tones() { return S().tones; }
+
 void PressEscape() { ++S().escapes; }
 
 RecordingDC& WindowRecording(Window& w) { return *RecordingOf(w); }

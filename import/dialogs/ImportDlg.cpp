@@ -410,8 +410,7 @@ bool CImportDlg::OnCommand(int id, int code)
         return true;
     case BrowseButton: OnBrowse(); return true;
     case DetectUnitsButton: Finish(1); return true;
-    case SettingsButton:
-    {
+    case SettingsButton: {
         const int format = IsDlgButtonChecked(AamaRadio)                            ? 1
                            : GetDlgItem(AstmRadio) && IsDlgButtonChecked(AstmRadio) ? 2
                                                                                     : 0;

@@ -214,6 +214,8 @@ TEST(FileLockTest, OneHolderAtATimeAndNoneWhereNoLockFileCanBeMade)
     EXPECT_TRUE(fs::exists(target + ".lock"));
     const FileLock nowhere(folder.File("missing/shared.ini"));
     EXPECT_FALSE(nowhere.Held());
+}
+
 // A job's temporary file: empty, in a folder of the user's alone, a name of its own at each
 // making; the folder goes with what the job put there.
 TEST(PrivateTempFileTest, AnEmptyFileInAFolderOfItsOwnThatGoesWithIt)

@@ -13,6 +13,7 @@
 #include "patrona/grading/RuleSizeTable.h"
 #include "patrona/internals/InternalContour.h"
 #include "patrona/piece/ContourPoint.h"
+#include "patrona/piece/ModelHooks.h"
 #include "patrona/shell/CadImport.h"
 #include "patrona/testing/ProgramTest.h"
 
