@@ -14,32 +14,11 @@ namespace {
 
 constexpr double Pi = 3.141592653589793;
 
-// The bytes of one record set, collected before anything reaches the stream.
-struct Bytes {
-    std::string b;
-    void Tag(int t) { b.push_back(static_cast<char>(t)); }
-    void Int(int v)
-    {
-        const uint16_t u = static_cast<uint16_t>(v & 0xFFFF);
-        b.push_back(static_cast<char>(u & 0xFF));
-        b.push_back(static_cast<char>(u >> 8));
-    }
-    void Real(double v)
-    {
-        const float f = static_cast<float>(v);
-        uint32_t u;
-        std::memcpy(&u, &f, 4);
-        for (int i = 0; i < 4; ++i)
-            b.push_back(static_cast<char>((u >> (8 * i)) & 0xFF));
-    }
-    void Text(const std::string& s)
-    {
-        b.append(s);
-        b.push_back('\0');
-    }
-};
+using Bytes = StreamBytes;
 
-int Put(ImportContext& ctx, const std::string& bytes, FILE* out)
+}  // namespace
+
+int PutStreamBytes(ImportContext& ctx, const std::string& bytes, FILE* out)
 {
     if (bytes.empty())
         return 1;
@@ -49,6 +28,36 @@ int Put(ImportContext& ctx, const std::string& bytes, FILE* out)
     }
     return 1;
 }
+
+void StreamBytes::Int(int v)
+{
+    const uint16_t u = static_cast<uint16_t>(v & 0xFFFF);
+    b.push_back(static_cast<char>(u & 0xFF));
+    b.push_back(static_cast<char>(u >> 8));
+}
+
+bool StreamBytes::Count(int n)
+{
+    if (n < 0 || n > MaxStreamCount) {
+        overflow = true;
+        return false;
+    }
+    Int(n);
+    return true;
+}
+
+void StreamBytes::Real(double v)
+{
+    const float f = static_cast<float>(v);
+    uint32_t u;
+    std::memcpy(&u, &f, 4);
+    for (int i = 0; i < 4; ++i)
+        b.push_back(static_cast<char>((u >> (8 * i)) & 0xFF));
+}
+
+namespace {
+
+int Put(ImportContext& ctx, const std::string& bytes, FILE* out) { return PutStreamBytes(ctx, bytes, out); }
 
 bool EqualNoCase(const std::string& a, const std::string& b)
 {

@@ -233,6 +233,8 @@ struct ImportContext {
     int detectedUnits = 0;
     int secondRun = 0;
     int alignDxfText = 0;
+    // NoSizes of the import request: every size of an exchange drawing a piece of its own.
+    int separateSizes = 0;
     // What went wrong when status has ImportFailed (empty otherwise).
     std::string failure;
 };

@@ -9,6 +9,7 @@
 #include <string>
 #include <system_error>
 
+#include "import/formats/AstmReader.h"
 #include "import/formats/DxfReader.h"
 #include "import/pipeline/DesignStreamWriter.h"
 #include "import/pipeline/ImportContour.h"
@@ -224,6 +225,13 @@ extern "C" int switch_read(double scale, int format, const char* inPath, const c
     ctx.stage = 1;
     switch (format) {
     case ImportFormatDxf: ReadDxfFile(ctx, scale, in, out); break;
+    case ImportFormatAstm:
+        s.gradeRuleName.clear();
+        if (ctx.runFlags & 4u)
+            ReadDxfFile(ctx, scale, in, out);
+        else
+            astm_read_file(ctx, 1, in, out, inPath);
+        break;
     case ImportFormatCadl:
     case ImportFormatDft:
     case ImportFormatGerber:
