@@ -303,3 +303,61 @@ TEST_F(AstmImport, AStripeLineWritesTheSnapGrid)
 }
 
 }  // namespace
+
+namespace {
+
+// A drawing as another CAD program writes it (tables, block references, attribute
+// definitions), made with ezdxf.
+TEST_F(AstmImport, ADrawingMadeByAnotherProgramComesInGraded)
+{
+    const std::string script = env.Path("make.py");
+    env.Write(
+        "make.py",
+        "import sys, ezdxf\n"
+        "doc = ezdxf.new('R12')\n"
+        "for name in ['1', '4', '8']:\n"
+        "    doc.layers.add(name)\n"
+        "msp = doc.modelspace()\n"
+        "blk = doc.blocks.new(name='FRONT_M')\n"
+        "blk.add_polyline2d([(0,0),(100,0),(100,100),(100,200),(0,200)], close=True,"
+        " dxfattribs={'layer':'1'})\n"
+        "blk.add_polyline2d([(20,20),(20,50),(20,80)], dxfattribs={'layer':'8'})\n"
+        "for y, t in [(-10, 'Piece Name: FRONT'), (-20, 'Size: M')]:\n"
+        "    blk.add_text(t, dxfattribs={'layer':'1','insert':(0,y),'height':2})\n"
+        "blk.add_point((100,100,5), dxfattribs={'layer':'4','thickness':2,'angle':180})\n"
+        "a = blk.add_attdef('Dependency', insert=(100,100), text='Link:4', dxfattribs={'layer':'4'})\n"
+        "a.dxf.align_point = (100,100)\n"
+        "a.dxf.halign = 1\n"
+        "for p, t in [((100,0), '# 1'), ((100,200), '# 2'), ((100,100), '# 3')]:\n"
+        "    blk.add_text(t, dxfattribs={'layer':'1','insert':p,'height':2})\n"
+        "msp.add_blockref('FRONT_M', (0,0))\n"
+        "for t in ['Style Name: JACKET', 'Grade Rule Table: front', 'Sample Size: M', 'Units: METRIC']:\n"
+        "    msp.add_text(t, dxfattribs={'layer':'1','height':2})\n"
+        "doc.saveas(sys.argv[1])\n");
+    if (std::system(("/usr/bin/python3 " + script + " " + env.Path("in.d13") + " 2>/dev/null").c_str()) != 0)
+        GTEST_SKIP() << "ezdxf is not available";
+    env.Write("front.txt", std::string(FiveSizeTable).substr(0, std::string(FiveSizeTable).size() - 3) +
+                               "RULE: DELTA 3\n-2,0 -1,0 0,0 1,0 2,0\nEND");
+    ASSERT_EQ(
+        switch_read(1.0, ImportFormatAstm, env.Path("in.d13").c_str(), env.Path("out.dsn").c_str(), &ctx), 1);
+    const Design out = Out();
+    ASSERT_TRUE(out.ok);
+    EXPECT_EQ(out.style, "JACKET");
+    ASSERT_EQ(out.pieces.size(), 5u);
+    for (int i = 0; i < 5; ++i) {
+        const Piece& p = out.pieces[i];
+        const double g = 0.1 * (i - 2);
+        ExpectPoints(p, {{0, 0}, {10 + g, 0}, {10 + g, 10}, {10 + g, 20 + 2 * g}, {0, 20 + 2 * g}}, "ezdxf");
+        ASSERT_EQ(p.items.size(), 2u);
+        const Item& notch = p.items[0];
+        EXPECT_EQ(notch.kind, 11) << "a V notch of width 2 mm";
+        EXPECT_NEAR(notch.first[0], 10 + g, 1e-4) << "the notch moves by the rule at its point";
+        EXPECT_NEAR(notch.second[0], 9.5 + g, 1e-4);
+        EXPECT_NEAR(notch.width, 0.2, 1e-5);
+        const Item& line = p.items[1];
+        ASSERT_EQ(line.vertices.size(), 3u);
+        EXPECT_NEAR(line.vertices[1].y, 5, 1e-4) << "a line without rules stays";
+    }
+}
+
+}  // namespace
