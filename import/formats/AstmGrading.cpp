@@ -16,35 +16,45 @@ bool DeltaOf(const Item& item, int size, const AstmRuleTable& t, const std::vect
                                &target.hasGradeDirection, &target.gradeDirection, dx, dy);
 }
 
-// Walks from i in steps of step to the first vertex with a rule; the open line's end
-// vertex ends the walk and is then the anchor. -1 when a closed line comes round to i.
-int Anchor(const AstmLine& l, int i, int step)
+// For every vertex the anchor before and after it: the nearest vertex with a rule, walking
+// round a closed line; the end vertex of an open line ends the walk and is then the anchor.
+// -1 on a closed line without any ruled vertex.
+void Anchors(const AstmLine& l, std::vector<int>& before, std::vector<int>& after)
 {
     const int n = static_cast<int>(l.vertices.size());
-    int k = i;
-    for (;;) {
-        k += step;
-        if (l.closed)
-            k = (k + n) % n;
-        if (k == i)
-            return -1;
-        if (l.vertices[k].hasRule || (!l.closed && (k == 0 || k == n - 1)))
-            return k;
-    }
+    before.assign(n, -1);
+    after.assign(n, -1);
+    auto ruled = [&](int k) { return l.vertices[k].hasRule || (!l.closed && (k == 0 || k == n - 1)); };
+    int last = -1;
+    // Two rounds on a closed line so that the walk continues past its first vertex.
+    for (int round = 0; round < (l.closed ? 2 : 1); ++round)
+        for (int i = 0; i < n; ++i) {
+            if (round == 0 || before[i] < 0)
+                before[i] = last;
+            if (ruled(i))
+                last = i;
+        }
+    last = -1;
+    for (int round = 0; round < (l.closed ? 2 : 1); ++round)
+        for (int i = n - 1; i >= 0; --i) {
+            if (round == 0 || after[i] < 0)
+                after[i] = last;
+            if (ruled(i))
+                last = i;
+        }
 }
 
 void PlaceBetweenAnchors(AstmLine& copy, const AstmLine& sample)
 {
     const int n = static_cast<int>(std::min(copy.vertices.size(), sample.vertices.size()));
+    std::vector<int> before, after;
+    Anchors(copy, before, after);
     for (int i = 0; i < n; ++i) {
         AstmVertex& v = copy.vertices[i];
         if (v.hasRule || (!copy.closed && (i == 0 || i == n - 1)))
             continue;
-        const int a = Anchor(copy, i, -1);
-        if (a < 0)
-            return;
-        const int b = Anchor(copy, i, 1);
-        if (b < 0)
+        const int a = before[i], b = after[i];
+        if (a < 0 || b < 0)
             return;
         const AstmVertex &A = sample.vertices[a], &B = sample.vertices[b];
         const AstmVertex &A2 = copy.vertices[a], &B2 = copy.vertices[b];
