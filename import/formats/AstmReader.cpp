@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "import/formats/DxfGroups.h"
 #include "import/formats/DxfReader.h"
 #include "import/formats/ExchangeLayout.h"
 #include "import/pipeline/ImportProgress.h"
@@ -17,44 +18,9 @@ constexpr double Tol = ExchangeTolerance;
 
 bool At(double x1, double y1, double x2, double y2) { return std::hypot(x2 - x1, y2 - y1) < Tol; }
 
-// The groups of one entity, read up to the next group 0 (whose value then names the next
-// entity); false when the file ended first.
-struct Groups {
-    std::vector<std::pair<int, std::string>> g;
-    bool Has(int code) const
-    {
-        for (const auto& p : g)
-            if (p.first == code)
-                return true;
-        return false;
-    }
-    std::string Text(int code) const
-    {
-        for (const auto& p : g)
-            if (p.first == code)
-                return p.second;
-        return {};
-    }
-    double Real(int code) const { return std::strtod(Text(code).c_str(), nullptr); }
-    int Int(int code) const { return static_cast<int>(std::strtol(Text(code).c_str(), nullptr, 10)); }
-};
-
-bool ReadGroups(ImportContext& ctx, FILE* in, Groups& out)
-{
-    out.g.clear();
-    ImportStore& s = *ctx.store;
-    for (;;) {
-        if (!read_group_pair(ctx, in))
-            return false;
-        if (s.readerCode == 0)
-            return true;
-        out.g.emplace_back(s.readerCode, s.readerValue);
-    }
-}
-
 bool Is(const ImportContext& ctx, const char* name) { return equal_no_case(ctx.store->readerValue, name); }
 
-int LayerOf(const AstmReaderState& st, const Groups& g)
+int LayerOf(const AstmReaderState& st, const DxfGroups& g)
 {
     return g.Has(8) ? exchange_layer_index(st.layers, g.Text(8)) : 0;
 }
@@ -135,7 +101,7 @@ bool astm_piece_label(const ImportContext& ctx, AstmPiece& p, const std::string&
     return true;
 }
 
-void PieceText(ImportContext& ctx, AstmReaderState& st, AstmPiece& p, const Groups& g)
+void PieceText(ImportContext& ctx, AstmReaderState& st, AstmPiece& p, const DxfGroups& g)
 {
     const int layer = LayerOf(st, g);
     const std::string text = g.Text(1);
@@ -209,7 +175,7 @@ void PieceText(ImportContext& ctx, AstmReaderState& st, AstmPiece& p, const Grou
         astm_piece_label(ctx, p, text);
 }
 
-void TieNotch(AstmPiece& p, const Groups& g)
+void TieNotch(AstmPiece& p, const DxfGroups& g)
 {
     if (!equal_no_case(g.Text(2), "Dependency"))
         return;
@@ -253,8 +219,8 @@ AstmVertex VertexAt(double x, double y, int layer)
 // The entities of one piece block; false when the file ended inside it.
 bool ReadPieceBlock(ImportContext& ctx, AstmReaderState& st, AstmPiece& p, FILE* in)
 {
-    Groups g;
-    if (!ReadGroups(ctx, in, g))
+    DxfGroups g;
+    if (!ReadDxfGroups(ctx, in, g))
         return false;
     p.blockName = g.Text(2);
     const bool noNotches = ctx.callerFlags & 1u;
@@ -267,7 +233,7 @@ bool ReadPieceBlock(ImportContext& ctx, AstmReaderState& st, AstmPiece& p, FILE*
         if (Is(ctx, "ENDBLK") || Is(ctx, "ENDSEC") || Is(ctx, "EOF"))
             return true;
         const std::string entity = ctx.store->readerValue;
-        const bool more = ReadGroups(ctx, in, g);
+        const bool more = ReadDxfGroups(ctx, in, g);
         const int layer = LayerOf(st, g);
         const bool isLine = equal_no_case(entity, "LINE");
         if (equal_no_case(entity, "TEXT")) {
@@ -434,7 +400,7 @@ bool astm_check_piece(AstmReaderState& st, AstmPiece& p, AstmPiece** previousSiz
 
 void ReadBlocks(ImportContext& ctx, AstmReaderState& st, FILE* in)
 {
-    Groups g;
+    DxfGroups g;
     while (read_group_pair(ctx, in)) {
         if (ctx.store->readerCode != 0)
             continue;
@@ -452,7 +418,7 @@ void ReadBlocks(ImportContext& ctx, AstmReaderState& st, FILE* in)
             }
             if (!more)
                 return;
-            if (Is(ctx, "ENDBLK") && !ReadGroups(ctx, in, g))
+            if (Is(ctx, "ENDBLK") && !ReadDxfGroups(ctx, in, g))
                 return;
         }
         if (Is(ctx, "ENDSEC") || Is(ctx, "EOF"))
@@ -462,7 +428,7 @@ void ReadBlocks(ImportContext& ctx, AstmReaderState& st, FILE* in)
 
 void ReadEntities(ImportContext& ctx, AstmReaderState& st, FILE* in)
 {
-    Groups g;
+    DxfGroups g;
     if (!read_group_pair(ctx, in))
         return;
     while (ctx.store->readerCode != 0 || !Is(ctx, "ENDSEC")) {
@@ -474,7 +440,7 @@ void ReadEntities(ImportContext& ctx, AstmReaderState& st, FILE* in)
         if (Is(ctx, "EOF"))
             return;
         const std::string entity = ctx.store->readerValue;
-        const bool more = ReadGroups(ctx, in, g);
+        const bool more = ReadDxfGroups(ctx, in, g);
         const int layer = LayerOf(st, g);
         if (equal_no_case(entity, "TEXT"))
             astm_special_text(ctx, st, layer, g.Text(1));

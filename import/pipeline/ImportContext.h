@@ -160,6 +160,11 @@ struct ImportStore {
     int readerPendingHeader = 0;
     double readerTextHeight = 0;                // default text height (0: the TextSize setting)
     std::vector<std::string> readerLayerNames;  // names of the layers numbered from 100
+    // The AAMA reader: the configured layer names by item code - 1, whether the file's LAYER
+    // table was passed over, and whether an unknown layer was reported in this import.
+    std::vector<std::string> aamaLayers;
+    bool aamaLayerTableRead = false;
+    bool aamaLayerWarned = false;
 
     ~ImportStore();
 };

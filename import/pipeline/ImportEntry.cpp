@@ -9,6 +9,7 @@
 #include <string>
 #include <system_error>
 
+#include "import/formats/AamaReader.h"
 #include "import/formats/AstmReader.h"
 #include "import/formats/DxfReader.h"
 #include "import/pipeline/DesignStreamWriter.h"
@@ -225,6 +226,12 @@ extern "C" int switch_read(double scale, int format, const char* inPath, const c
     ctx.stage = 1;
     switch (format) {
     case ImportFormatDxf: ReadDxfFile(ctx, scale, in, out); break;
+    case ImportFormatAama:
+        if (ctx.runFlags & 4u)
+            ReadDxfFile(ctx, scale, in, out);
+        else
+            read_aama_file(ctx, scale, in, out);
+        break;
     case ImportFormatAstm:
         s.gradeRuleName.clear();
         if (ctx.runFlags & 4u)

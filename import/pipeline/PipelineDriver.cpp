@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "import/formats/AamaReader.h"
 #include "import/formats/DxfReader.h"
 #include "import/pipeline/DesignStreamWriter.h"
 #include "import/pipeline/ImportContour.h"
@@ -282,6 +283,7 @@ void RunImportPipeline(ImportContext& ctx, double scale, int format, FILE* in, F
     switch (format) {
     case ImportFormatDxf:
     case ImportFormatDxfIet: ReadDxfEntities(ctx, in); break;
+    case ImportFormatAama: ReadAamaEntities(ctx, in); break;
     default: return;  // no reader for the format yet
     }
     ctx.readMs = static_cast<int>(ImportTickCount() - ctx.stageStart);
