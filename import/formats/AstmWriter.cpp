@@ -484,8 +484,7 @@ int astm_write_design(ImportContext& ctx, AstmReaderState& st, FILE* out)
         if (!p->nextSize)
             ++number;
     }
-    StreamBytes end;
-    end.Tag(0);
-    end.Tag(0);
-    return PutStreamBytes(ctx, end.b, out);
+    // The end record; the entry adds its closing byte. The design reader takes nothing
+    // after those two.
+    return WriteStreamTag(ctx, 0, out);
 }
