@@ -412,25 +412,26 @@ std::vector<std::string> SizesFromPieces(ImportContext& ctx, AstmReaderState& st
             group.push_back(std::move(st.pieces[k]));
         std::stable_sort(group.begin(), group.end(),
                          [](const auto& a, const auto& b) { return a->sizeIndex < b->sizeIndex; });
+        // Every size of the list once: the sizes drawn, and a copy of the first size for
+        // each one missing (below the first drawn size too).
         std::vector<std::unique_ptr<AstmPiece>> filled;
         AstmPiece& first = *group.front();
-        int fill = *zeroUsed ? 1 : 2;
-        auto copyAt = [&](int index) {
+        size_t next = 0;
+        for (int index = *zeroUsed ? 0 : 1; index < count; ++index) {
+            if (next < group.size() && group[next]->sizeIndex == index) {
+                if (next > 0)
+                    group[next]->CopyRuleMarks(first);
+                filled.push_back(std::move(group[next++]));
+                continue;
+            }
             auto q = first.Copy();
             q->sizeIndex = index;
             q->sizeName = list[index];
             filled.push_back(std::move(q));
-        };
-        filled.push_back(std::move(group.front()));
-        for (size_t k = 1; k < group.size(); ++k) {
-            while (fill < group[k]->sizeIndex)
-                copyAt(fill++);
-            group[k]->CopyRuleMarks(first);
-            filled.push_back(std::move(group[k]));
-            ++fill;
         }
-        while (fill < count)
-            copyAt(fill++);
+        for (; next < group.size(); ++next)
+            if (group[next])
+                filled.push_back(std::move(group[next]));
         for (size_t k = 0; k < filled.size(); ++k) {
             filled[k]->previousSize = k > 0 ? filled[k - 1].get() : nullptr;
             filled[k]->nextSize = k + 1 < filled.size() ? filled[k + 1].get() : nullptr;

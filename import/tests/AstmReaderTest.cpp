@@ -4,6 +4,8 @@
 #include <filesystem>
 
 #include "import/formats/AstmReader.h"
+#include "import/pipeline/ImportContour.h"
+#include "import/pipeline/Recognition.h"
 #include "import/pipeline/ImportEntry.h"
 #include "import/tests/AstmTesting.h"
 #include "platform/headless.h"
@@ -358,6 +360,112 @@ TEST_F(AstmImport, ADrawingMadeByAnotherProgramComesInGraded)
         ASSERT_EQ(line.vertices.size(), 3u);
         EXPECT_NEAR(line.vertices[1].y, 5, 1e-4) << "a line without rules stays";
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AstmImport, WhichBlocksArePiecesAndWhichSizesBelongTogether)
+{
+    Block a("A"), b("B"), c("C"), cuts("D");
+    a.Polyline(Rect(0, 0, 100, 100)).Text(0, -10, "Piece Name: P").Text(0, -20, "Size: M");
+    b.Polyline(Rect(0, 0, 100, 100))
+        .Text(0, -10, "Piece Name: P")
+        .Text(0, -20, "Size: M");  // again: a piece of its own
+    c.Polyline(Rect(0, 0, 120, 120))
+        .Text(0, -10, "Piece Name: P")
+        .Text(0, -20, "Size: L");  // joins the first
+    // A second closed boundary becomes a cut-out; a polyline without a layer is a boundary.
+    cuts.Polyline(Rect(0, 0, 100, 100)).Polyline(Rect(10, 10, 20, 20)).Text(0, -10, "Piece Name: Q");
+    Drawing d;
+    d.Add(a).Add(b).Add(c).Add(cuts).Raw("0\nBLOCK\n2\nE\n0\nPOLYLINE\n70\n1\n0\nVERTEX\n10\n0\n20\n0\n0\nVER"
+                                         "TEX\n10\n10\n20\n0\n0\nVERTEX\n10\n10\n"
+                                         "20\n10\n0\nSEQEND\n0\nENDBLK\n");
+    // The raw block above stands in the ENTITIES section, where blocks are not read. The
+    // marker program takes the pieces as drawn.
+    ctx.callerKind = 1;
+    ASSERT_EQ(Run(d), 1);
+    const Design out = Out();
+    ASSERT_TRUE(out.ok);
+    ASSERT_EQ(out.pieces.size(), 4u);
+    EXPECT_EQ(out.pieces[0].number, out.pieces[1].number) << "M and L of the first P";
+    EXPECT_NE(out.pieces[2].number, out.pieces[0].number) << "the second M is a piece of its own";
+    EXPECT_NE(out.pieces[3].number, out.pieces[2].number);
+    EXPECT_EQ(out.pieces[3].name, "Q");
+    ASSERT_EQ(out.pieces[3].items.size(), 1u);
+    EXPECT_EQ(out.pieces[3].items[0].kind, 74);
+    EXPECT_EQ(out.pieces[3].items[0].code, 10000) << "an internal cut";
+}
+
+TEST_F(AstmImport, IgnoreFlagsAndTheTextEnlargement)
+{
+    Block b("A");
+    b.Polyline({{0, 0}, {100, 0}, {100, 50}, {100, 100}, {0, 100}})
+        .Line(10, 10, 20, 20, "8")
+        .Text(50, 50, "note", "15", 2)
+        .Notch(100, 50, 180, 5, 2)
+        .Dependency(100, 50, 100, 50);
+    // A second block: the boundary drawn as lines only.
+    Block lines("B");
+    lines.Line(0, 0, 10, 0, "1").Line(10, 0, 10, 10, "1").Line(10, 10, 0, 0, "1");
+    Drawing d;
+    d.Add(b).Add(lines);
+    env.Write("velmora.ini", "[Import]\nAlignDXFText=1\n");
+    ASSERT_EQ(Run(d), 1);
+    Design out = Out();
+    ASSERT_EQ(out.pieces.size(), 2u);
+    ASSERT_EQ(out.pieces[0].items.size(), 3u) << "the notch, the text and the internal line";
+    EXPECT_NEAR(out.pieces[0].items[1].size, 0.3, 1e-6) << "a text of height 2 mm enlarged to 3 mm";
+    EXPECT_EQ(out.pieces[1].pointCount, 3) << "the boundary's lines joined into one closed line";
+
+    ctx.callerFlags = 1 | 2 | 4;
+    ASSERT_EQ(Run(d), 1);
+    out = Out();
+    ASSERT_EQ(out.pieces.size(), 1u) << "boundary lines dropped, boundary polylines kept";
+    EXPECT_TRUE(out.pieces[0].items.empty());
+}
+
+TEST_F(AstmImport, AWriteErrorOfTheStreamFailsTheRun)
+{
+    FILE* full = std::fopen("/dev/full", "wb");
+    if (!full)
+        GTEST_SKIP() << "no /dev/full";
+    std::setvbuf(full, nullptr, _IONBF, 0);
+    ImportStore store;
+    ctx.store = &store;
+    AstmReaderState st;
+    st.pieces.push_back(std::make_unique<AstmPiece>());
+    AstmLine l;
+    l.layer = 1;
+    l.closed = 1;
+    l.vertices.resize(3);
+    st.pieces.back()->lines.push_back(l);
+    EXPECT_EQ(astm_write_design(ctx, st, full), 0);
+    std::fclose(full);
+    ctx.store = nullptr;
+    EXPECT_TRUE(ctx.status & ImportFailed);
+    EXPECT_EQ(ctx.writtenPieceCount, 0);
+}
+
+TEST_F(AstmImport, ThePatternProgramGetsEveryPieceInEverySizeOnce)
+{
+    Block pm("A"), pl("B"), rl("C");
+    pm.Polyline(Rect(0, 0, 100, 100)).Text(0, -10, "Piece Name: P").Text(0, -20, "Size: M");
+    pl.Polyline(Rect(0, 0, 110, 110)).Text(0, -10, "Piece Name: P").Text(0, -20, "Size: L");
+    rl.Polyline(Rect(0, 0, 60, 60)).Text(0, -10, "Piece Name: R").Text(0, -20, "Size: L");
+    Drawing d;
+    d.Add(pm).Add(pl).Add(rl).Text("Sample Size: M");
+    ASSERT_EQ(Run(d), 1);
+    const Design out = Out();
+    EXPECT_EQ(out.sizes, (std::vector<std::string>{"M", "L"}));
+    ASSERT_EQ(out.pieces.size(), 4u);
+    const int sizes[] = {0, 1, 0, 1}, numbers[] = {0, 0, 1, 1};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(out.pieces[i].sizeIndex, sizes[i]) << i;
+        EXPECT_EQ(out.pieces[i].number, numbers[i]) << i;
+    }
+    EXPECT_NEAR(out.pieces[2].points[1].x, 6, 1e-5) << "R's missing M is a copy of its L";
 }
 
 }  // namespace
