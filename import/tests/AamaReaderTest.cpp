@@ -15,19 +15,13 @@ namespace {
 constexpr int PrimNotchLine = 7;
 
 // The entities of one pass read from inline text, as the reader's pass reads them.
-class AamaPass : public ::testing::Test {
+class AamaPass : public importtest::StoreTest {
 protected:
     platform::testing::TestEnv env{"import-test"};
-    ImportContext ctx;
-    ImportStore store;
 
     void SetUp() override
     {
-        ctx.store = &store;
-        ctx.tolerance = 0.05;
-        ctx.minCircleRadius = 0.2;
-        ctx.bulge = 0.02;
-        ctx.textSize = 0.5;
+        StoreTest::SetUp();
         store.format = ImportFormatAama;
     }
     void Read(const std::string& entities)

@@ -440,21 +440,31 @@ TEST_F(ExchangeExportTest, RuleRowsTakeTheFormatsPrecisionInTheTablesUnit)
 
 namespace {
 
-// Our own ASTM export read back through the import and opened by the design reader: every
-// piece in every size. The drawing holds a block per size and names no rule table, so the
+// Our own exports read back through the import and opened by the design reader.
+class ExchangeRoundTrip : public ExchangeExportTest {
+protected:
+    void ImportAndOpen(int format, const std::string& drawing)
+    {
+        ImportContext ctx;
+        ctx.callerKind = 3;
+        const std::string stream = env.Path("style.dsn");
+        ASSERT_EQ(switch_read(1.0, format, env.Path(drawing).c_str(), stream.c_str(), &ctx), 1)
+            << ctx.failure;
+        ClearDesign(0, 0, 0);
+        ASSERT_EQ(OpenDesignFile(stream), DesignReadOk) << static_cast<int>(LastDesignOpenProblem());
+        CloseHeldDesignFile();
+    }
+};
+
+// The ASTM export: every piece in every size. The drawing holds a block per size and names no rule table, so the
 // sizes come from the blocks, the sample size first.
-TEST_F(ExchangeExportTest, AstmExportComesBackThroughTheImportInEverySize)
+TEST_F(ExchangeRoundTrip, AstmExportComesBackThroughTheImportInEverySize)
 {
     TwoGradedPieces();
     ASSERT_TRUE(Export(ExportFormatAstm, "style.d13"));
-    ImportContext ctx;
-    ctx.callerKind = 3;
-    const std::string stream = env.Path("style.dsn");
-    ASSERT_EQ(switch_read(1.0, ImportFormatAstm, env.Path("style.d13").c_str(), stream.c_str(), &ctx), 1)
-        << ctx.failure;
-    ClearDesign(0, 0, 0);
-    ASSERT_EQ(OpenDesignFile(stream), DesignReadOk) << static_cast<int>(LastDesignOpenProblem());
-    CloseHeldDesignFile();
+    ImportAndOpen(ImportFormatAstm, "style.d13");
+    if (HasFatalFailure())
+        return;
     ASSERT_EQ(Design().SizeCount, 3);
     std::vector<std::string> names;
     for (int i = 0; i < 3; ++i)
@@ -484,20 +494,15 @@ TEST_F(ExchangeExportTest, AstmExportComesBackThroughTheImportInEverySize)
     }
 }
 
-// Our own AAMA export read back through the import: every size's block is a piece of its
+// The AAMA export: every size's block is a piece of its
 // own (the recognition of their texts gives them their names and sizes).
-TEST_F(ExchangeExportTest, AamaExportComesBackThroughTheImportAsAPiecePerBlock)
+TEST_F(ExchangeRoundTrip, AamaExportComesBackThroughTheImportAsAPiecePerBlock)
 {
     TwoGradedPieces();
     ASSERT_TRUE(Export(ExportFormatAama, "style.aam"));
-    ImportContext ctx;
-    ctx.callerKind = 3;
-    const std::string stream = env.Path("style.dsn");
-    ASSERT_EQ(switch_read(1.0, ImportFormatAama, env.Path("style.aam").c_str(), stream.c_str(), &ctx), 1)
-        << ctx.failure;
-    ClearDesign(0, 0, 0);
-    ASSERT_EQ(OpenDesignFile(stream), DesignReadOk) << static_cast<int>(LastDesignOpenProblem());
-    CloseHeldDesignFile();
+    ImportAndOpen(ImportFormatAama, "style.aam");
+    if (HasFatalFailure())
+        return;
     ASSERT_EQ(Design().PieceArray->GetCount(1), 6);
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(Design().PieceArray->GetAt(i)->GetPointCount(), 4) << i;
