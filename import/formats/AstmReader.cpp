@@ -225,7 +225,8 @@ bool ReadPieceBlock(ImportContext& ctx, AstmReaderState& st, AstmPiece& p, FILE*
     p.blockName = g.Text(2);
     const bool noNotches = ctx.callerFlags & 1u;
     const bool noLines = ctx.callerFlags & 4u;
-    AstmLine* open = nullptr;  // the polyline whose vertices follow
+    // The polyline whose vertices follow, by its index (other entities may come between).
+    long open = -1;
     bool dropOpen = false;
     for (;;) {
         if (IsImportCancelled(ctx))
@@ -321,24 +322,26 @@ bool ReadPieceBlock(ImportContext& ctx, AstmReaderState& st, AstmPiece& p, FILE*
             l.closed = g.Has(70) ? (g.Int(70) & 1) : 1;
             dropOpen = noLines && l.layer != ExchangeLayerBoundary;
             p.lines.push_back(std::move(l));
-            open = &p.lines.back();
+            open = static_cast<long>(p.lines.size()) - 1;
         } else if (equal_no_case(entity, "VERTEX")) {
-            if (open) {
-                AstmVertex v = VertexAt(g.Real(10), g.Real(20), open->layer);
+            if (open >= 0) {
+                AstmLine& l = p.lines[open];
+                AstmVertex v = VertexAt(g.Real(10), g.Real(20), l.layer);
                 v.bulge = g.Real(42);
                 v.curve = (g.Int(70) & 8) != 0;
-                open->vertices.push_back(std::move(v));
+                l.vertices.push_back(std::move(v));
             }
         } else if (equal_no_case(entity, "SEQEND")) {
-            if (open) {
-                if (!open->closed && !open->vertices.empty()) {
-                    open->vertices.front().curve = 0;
-                    open->vertices.back().curve = 0;
-                    open->vertices.back().bulge = 0;
+            if (open >= 0) {
+                AstmLine& l = p.lines[open];
+                if (!l.closed && !l.vertices.empty()) {
+                    l.vertices.front().curve = 0;
+                    l.vertices.back().curve = 0;
+                    l.vertices.back().bulge = 0;
                 }
                 if (dropOpen)
-                    p.lines.pop_back();
-                open = nullptr;
+                    p.lines.erase(p.lines.begin() + open);
+                open = -1;
             }
         }
         if (!more)

@@ -468,4 +468,41 @@ TEST_F(AstmImport, ThePatternProgramGetsEveryPieceInEverySizeOnce)
     EXPECT_NEAR(out.pieces[2].points[1].x, 6, 1e-5) << "R's missing M is a copy of its L";
 }
 
+// A drawing or rule table cut anywhere, or with entities where a polyline's vertices
+// belong, ends cleanly with what was read.
+TEST_F(AstmImport, BrokenDrawingsAndTablesEndCleanly)
+{
+    Block b = GradedFront();
+    b.Polyline({{0, 0, 0.5}, {10, 0}, {10, 10}}, "8", false)
+        .Notch(100, 100, 180, 5, 2)
+        .Dependency(100, 100, 100, 100)
+        .Text(0, -30, "Annotation: W", "15");
+    Drawing d;
+    d.Add(b).Text("Grade Rule Table: front").Text("Sample Size: M").Text("Style Name: S");
+    const std::string full = d.Str(), table = FiveSizeTable;
+    env.Write("front.txt", table);
+    for (size_t cut = 0; cut < full.size(); cut += 29) {
+        env.Write("in.d13", full.substr(0, cut));
+        switch_read(1.0, ImportFormatAstm, env.Path("in.d13").c_str(), env.Path("out.dsn").c_str(), &ctx);
+    }
+    env.Write("in.d13", full);
+    for (size_t cut = 0; cut < table.size(); cut += 7) {
+        env.Write("front.txt", table.substr(0, cut));
+        EXPECT_EQ(
+            switch_read(1.0, ImportFormatAstm, env.Path("in.d13").c_str(), env.Path("out.dsn").c_str(), &ctx),
+            1);
+    }
+    std::string interleaved = full;
+    const std::string vertex = "0\nVERTEX\n";
+    for (size_t at = interleaved.find(vertex); at != std::string::npos;
+         at = interleaved.find(vertex, at + 40)) {
+        interleaved.insert(at, "0\nLINE\n8\n8\n10\n1\n20\n1\n11\n5\n21\n5\n");
+        at += 40;
+    }
+    env.Write("in.d13", interleaved);
+    EXPECT_EQ(
+        switch_read(1.0, ImportFormatAstm, env.Path("in.d13").c_str(), env.Path("out.dsn").c_str(), &ctx), 1);
+    EXPECT_TRUE(Out().ok);
+}
+
 }  // namespace
