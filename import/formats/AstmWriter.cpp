@@ -228,7 +228,7 @@ StreamBytes astm_piece_record(const ImportContext& ctx, const AstmReaderState& s
     b.Tag('o');
     b.Real(ImportPieceVersion);
     b.Tag(1);
-    b.Int(number);
+    b.Count(number);
     b.Tag(8);
     b.Count(static_cast<int>(boundary.size()));
     b.Tag('<');
@@ -240,7 +240,8 @@ StreamBytes astm_piece_record(const ImportContext& ctx, const AstmReaderState& s
     b.Tag(23);
     b.Int(ctx.useFixedPieceKind ? ctx.fixedPieceKind : 0);
     b.Tag(4);
-    b.Int((p.quantity + p.secondQuantity) * ctx.pieceQuantity);
+    b.Count(static_cast<int>(std::min<long long>(
+        (static_cast<long long>(p.quantity) + p.secondQuantity) * ctx.pieceQuantity, MaxStreamCount + 1LL)));
     if (p.quantity > 0 && p.secondQuantity > 0) {
         b.Tag('>');
         b.Int(4);

@@ -271,6 +271,12 @@ TEST_F(AstmImport, PiecesBeyondTheRecordFormatsCountsFailTheRunWithNothingWritte
         EXPECT_NE(ctx.failure.find("more points"), std::string::npos) << c.what << ": " << ctx.failure;
         EXPECT_EQ(env.Read("out.dsn"), "earlier") << c.what;
     }
+    Block b("A");
+    b.Polyline(Rect(0, 0, 10, 10)).Text(0, -10, "Quantity: 40000");
+    Drawing d;
+    d.Add(b);
+    EXPECT_EQ(Run(d), 0) << "a quantity beyond the record's 16 bits";
+    EXPECT_EQ(env.Read("out.dsn"), "earlier");
 }
 
 TEST_F(AstmImport, SeparateSizesKeepEveryBlockWithItsSizeInTheAnnotation)
