@@ -253,4 +253,53 @@ TEST(AamaImport, EverySizesBlockComesInAsAPiece)
     }
 }
 
+// An AAMA drawing as another CAD program writes it, made with ezdxf: half pieces in two
+// sizes against their mirror lines, with turn points and a notch pair.
+TEST(AamaImport, AnEzdxfDrawingOfHalfPiecesComesInUnfolded)
+{
+    platform::testing::TestEnv env{"import-test"};
+    env.Write("make.py", "import sys, ezdxf\n"
+                         "doc = ezdxf.new('R12')\n"
+                         "for name in ['1', '2', '4', '6']:\n"
+                         "    doc.layers.add(name)\n"
+                         "msp = doc.modelspace()\n"
+                         "for size, w in [('S', 90), ('M', 100)]:\n"
+                         "    blk = doc.blocks.new(name='BACK_' + size)\n"
+                         "    pts = [(0,0),(w,0),(w,200),(0,200)]\n"
+                         "    blk.add_polyline2d(pts, close=True, dxfattribs={'layer':'1'})\n"
+                         "    blk.add_line((0,0), (0,200), dxfattribs={'layer':'6'})\n"
+                         "    for p in pts:\n"
+                         "        blk.add_point(p, dxfattribs={'layer':'2'})\n"
+                         "    blk.add_line((w,100), (w-5,102), dxfattribs={'layer':'4'})\n"
+                         "    blk.add_line((w-5,102), (w,104), dxfattribs={'layer':'4'})\n"
+                         "    blk.add_text('Piece Name: BACK', dxfattribs={'layer':'1','insert':(10,10)})\n"
+                         "    blk.add_text('Size: ' + size, dxfattribs={'layer':'1','insert':(10,20)})\n"
+                         "    msp.add_blockref('BACK_' + size, (0,0), dxfattribs={'layer':'1'})\n"
+                         "doc.saveas(sys.argv[1])\n");
+    if (std::system(("/usr/bin/python3 " + env.Path("make.py") + " " + env.Path("in.aam") + " 2>/dev/null")
+                        .c_str()) != 0)
+        GTEST_SKIP() << "ezdxf is not available";
+    ImportContext ctx;
+    ctx.callerKind = 3;
+    ASSERT_EQ(
+        switch_read(1.0, ImportFormatAama, env.Path("in.aam").c_str(), env.Path("out.dsn").c_str(), &ctx), 1)
+        << ctx.failure;
+    const importtest::Stream s = importtest::StreamReader(importtest::ReadBytes(env.Path("out.dsn"))).Read();
+    ASSERT_TRUE(s.ok);
+    ASSERT_EQ(s.pieces.size(), 2u);
+    const double widths[] = {90, 100};
+    for (int i = 0; i < 2; ++i) {
+        double lo = 1e9, hi = -1e9;
+        for (auto [x, y] : s.pieces[i].points) {
+            lo = std::min(lo, x);
+            hi = std::max(hi, x);
+        }
+        EXPECT_NEAR(lo, -widths[i], 1e-3) << i;
+        EXPECT_NEAR(hi, widths[i], 1e-3) << i;
+    }
+    // ezdxf puts its block records and sequence ends on layer 0: one warning in the import.
+    ASSERT_EQ(platform::headless::MessageBoxes().size(), 1u);
+    EXPECT_NE(platform::headless::MessageBoxes()[0].text.find("layer 0"), std::string::npos);
+}
+
 }  // namespace
