@@ -310,13 +310,16 @@ void read_aama_file(ImportContext& ctx, double scale, FILE* in, FILE* out)
         if (s.readerCode != 2)
             continue;
         if (Is(ctx, "HEADER")) {
-            // $CLAYER sets the default item code of the entities.
-            bool clayer = false;
+            // $CLAYER sets the default item code of the entities, $TEXTSIZE their text height.
+            std::string variable;
             while (read_group_pair(ctx, in) && !(s.readerCode == 0 && Is(ctx, "ENDSEC"))) {
                 if (s.readerCode == 9)
-                    clayer = Is(ctx, "$CLAYER");
-                else if (s.readerCode == 8 && clayer)
+                    variable = s.readerValue;
+                else if (s.readerCode == 8 && equal_no_case(variable, "$CLAYER"))
                     s.currentLayer = aama_layer_index(ctx, s.readerValue);
+                else if (s.readerCode == 40 && equal_no_case(variable, "$TEXTSIZE"))
+                    s.readerTextHeight =
+                        std::strtod(s.readerValue.c_str(), nullptr) * (ctx.alignDxfText ? 1.5 : 1);
             }
         } else if (Is(ctx, "ENTITIES")) {
             s.readerCode = 0;
