@@ -12,6 +12,7 @@
 #include "patrona/piece/PieceArray.h"
 #include "patrona/shell/MainWindow.h"
 #include "patrona/shell/ShellCommands.h"
+#include "import/exchange/ExchangeLayers.h"
 #include "platform/messagebox.h"
 #include "platform/profile.h"
 #include "plotter/dialogs/ExportDlg.h"
@@ -22,41 +23,15 @@
 
 namespace {
 
-// The exchange layout's layer names of a format, for the slots the job left empty.
-constexpr const char* kLayerKeys[ExportLayerSlotCount] = {"LayerBoundaryLine",
-                                                          "LayerTurnPoints",
-                                                          "LayerCurvePoints",
-                                                          "LayerNotches",
-                                                          "LayerGradeReferenceLine",
-                                                          "LayerMirrorLine",
-                                                          "LayerGrainLine",
-                                                          "LayerInternalLines",
-                                                          "LayerStripeReferenceLine",
-                                                          "LayerPlaidReferenceLine",
-                                                          "LayerInternalCuts",
-                                                          "LayerNCCode",
-                                                          "LayerDrillHoles",
-                                                          "LayerSewLine",
-                                                          "LayerQualityLine",
-                                                          "LayerTNotches",
-                                                          "LayerBoxNotches",
-                                                          "LayerLNotches",
-                                                          "LayerUNotches",
-                                                          "LayerValidationCurves",
-                                                          "LayerAnnotation"};
+static_assert(ExportLayerSlotCount == ExchangeLayerCount);
 
+// The exchange layout's layer name of a format, for the slots the job left empty.
 std::string DefaultLayer(int format, int slot)
 {
-    static const char* numbers[ExportLayerSlotCount] = {"1",  "2",  "3",  "4",  "5",  "6",  "7",
-                                                        "8",  "9",  "10", "11", "12", "13", "14",
-                                                        "15", "80", "81", "82", "83", "84", "25"};
-    std::string def = numbers[slot];
-    if (format == ExportFormatAstm && slot == LayerSlotQualityLine)
-        def = "25";
-    if (format == ExportFormatAstm && slot == LayerSlotAnnotation)
-        def = "15";
-    return platform::GetProfileString(platform::kVelmoraIni, format == ExportFormatAstm ? "ASTM" : "AAMA",
-                                      kLayerKeys[slot], def.c_str(), 31);
+    const bool astm = format == ExportFormatAstm;
+    const ExchangeLayerKey& k = ExchangeLayerKeys[slot];
+    return platform::GetProfileString(platform::kVelmoraIni, astm ? "ASTM" : "AAMA", k.key,
+                                      astm ? k.astmDef : k.def, 31);
 }
 
 bool Metric() { return LengthUnits().linear != 3; }
