@@ -384,17 +384,18 @@ TEST_F(AstmImport, WhichBlocksArePiecesAndWhichSizesBelongTogether)
         .Text(0, -20, "Size: L");  // joins the first
     // A second closed boundary becomes a cut-out; a polyline without a layer is a boundary.
     cuts.Polyline(Rect(0, 0, 100, 100)).Polyline(Rect(10, 10, 20, 20)).Text(0, -10, "Piece Name: Q");
+    // A polyline without a layer and without flags is a closed boundary.
+    Block noLayer("E");
+    noLayer.Raw("0\nPOLYLINE\n66\n1\n0\nVERTEX\n10\n0\n20\n0\n0\nVERTEX\n10\n10\n20\n0\n0\nVERTEX\n10\n10\n"
+                "20\n10\n0\nSEQEND\n");
     Drawing d;
-    d.Add(a).Add(b).Add(c).Add(cuts).Raw("0\nBLOCK\n2\nE\n0\nPOLYLINE\n70\n1\n0\nVERTEX\n10\n0\n20\n0\n0\nVER"
-                                         "TEX\n10\n10\n20\n0\n0\nVERTEX\n10\n10\n"
-                                         "20\n10\n0\nSEQEND\n0\nENDBLK\n");
-    // The raw block above stands in the ENTITIES section, where blocks are not read. The
-    // marker program takes the pieces as drawn.
+    d.Add(a).Add(b).Add(c).Add(cuts).Add(noLayer);
+    // The marker program takes the pieces as drawn.
     ctx.callerKind = 1;
     ASSERT_EQ(Run(d), 1);
     const Design out = Out();
     ASSERT_TRUE(out.ok);
-    ASSERT_EQ(out.pieces.size(), 4u);
+    ASSERT_EQ(out.pieces.size(), 5u);
     EXPECT_EQ(out.pieces[0].number, out.pieces[1].number) << "M and L of the first P";
     EXPECT_NE(out.pieces[2].number, out.pieces[0].number) << "the second M is a piece of its own";
     EXPECT_NE(out.pieces[3].number, out.pieces[2].number);
@@ -402,6 +403,7 @@ TEST_F(AstmImport, WhichBlocksArePiecesAndWhichSizesBelongTogether)
     ASSERT_EQ(out.pieces[3].items.size(), 1u);
     EXPECT_EQ(out.pieces[3].items[0].kind, 74);
     EXPECT_EQ(out.pieces[3].items[0].code, 10000) << "an internal cut";
+    EXPECT_EQ(out.pieces[4].pointCount, 3);
 }
 
 TEST_F(AstmImport, IgnoreFlagsAndTheTextEnlargement)

@@ -84,6 +84,11 @@ public:
             << ny << "\n";
         return *this;
     }
+    Block& Raw(const std::string& entities)
+    {
+        m_e << entities;
+        return *this;
+    }
     std::string Str() const { return m_e.str() + "0\nENDBLK\n"; }
 
 private:
