@@ -513,4 +513,22 @@ TEST_F(AstmImport, BrokenDrawingsAndTablesEndCleanly)
     EXPECT_TRUE(Out().ok);
 }
 
+TEST_F(AstmImport, StripeAndPlaidReferencesGiveTheGridAndTheReferencePoint)
+{
+    Block b("A");
+    b.Polyline(Rect(0, 0, 100, 100)).Point(10, 20, 0, "9").Point(30, 40, 0, "10");
+    Drawing d;
+    d.Add(b).Raw("0\nLINE\n8\n9\n10\n0\n20\n0\n11\n50\n21\n0\n0\nLINE\n8\n10\n10\n0\n20\n0\n11\n0\n21\n40\n");
+    ASSERT_EQ(Run(d), 1);
+    const Design out = Out();
+    ASSERT_TRUE(out.grid);
+    const float want[] = {5, 4, 0, 0};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NEAR(out.snap[i], want[i], 1e-5) << i;
+    ASSERT_EQ(out.pieces.size(), 1u);
+    EXPECT_EQ(out.pieces[0].refKind, 100);
+    EXPECT_NEAR(out.pieces[0].ref[0], 3, 1e-5) << "where the stripe through its point crosses the plaid";
+    EXPECT_NEAR(out.pieces[0].ref[1], 2, 1e-5);
+}
+
 }  // namespace
