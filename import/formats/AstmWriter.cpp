@@ -38,11 +38,15 @@ int NotchCode(const AstmNotch& n)
     return n.kind == 82 ? 20000 : 10010;
 }
 
-void astm_write_notch(StreamBytes& b, const AstmNotch& n)
+// A notch of the vertex at pointIndex of its line. The index (tag 11) is what the design
+// reader attaches the notch to its point by.
+void astm_write_notch(StreamBytes& b, const AstmNotch& n, int pointIndex)
 {
     b.Tag(13);
     b.Tag(1);
     b.Int(NotchItemKind(n));
+    b.Tag(11);
+    b.Count(pointIndex);
     b.Tag(2);
     b.Real(n.x);
     b.Real(n.y);
@@ -134,7 +138,7 @@ void astm_write_internal_line(StreamBytes& b, const AstmLine& l)
     b.Int(74);
     b.Count(static_cast<int>(l.vertices.size()));
     b.Int(l.closed);
-    bool extras = false;
+    bool notches = false;
     for (const AstmVertex& v : l.vertices) {
         b.Real(v.x);
         b.Real(v.y);
@@ -142,23 +146,17 @@ void astm_write_internal_line(StreamBytes& b, const AstmLine& l)
         b.Real(0);
         b.Tag('K');
         b.Int(0);
-        extras = extras || v.hasGradeDirection || !v.notches.empty();
+        notches = notches || !v.notches.empty();
     }
     b.Tag(6);
     b.Int(10000 + 10 * (l.layer == 11 ? 0 : l.layer == 15 ? 8 : l.layer == 14 ? 6 : 1));
-    if (extras) {
+    // The notches of the line's points, each with its point's index (the design reader's
+    // notch list holds notch records only, so the points' grade directions stay behind).
+    if (notches) {
         b.Tag('%');
-        for (size_t i = 0; i < l.vertices.size(); ++i) {
-            const AstmVertex& v = l.vertices[i];
-            if (!v.hasGradeDirection && v.notches.empty())
-                continue;
-            b.Tag(17);
-            b.Int(static_cast<int>(i));
-            if (v.hasGradeDirection)
-                b.Real(v.gradeDirection);
-            for (const AstmNotch& n : v.notches)
-                astm_write_notch(b, n);
-        }
+        for (size_t i = 0; i < l.vertices.size(); ++i)
+            for (const AstmNotch& n : l.vertices[i].notches)
+                astm_write_notch(b, n, static_cast<int>(i));
         b.Tag(0);
     }
     b.Tag(0);
@@ -292,9 +290,9 @@ StreamBytes astm_piece_record(const ImportContext& ctx, const AstmReaderState& s
         items += WrittenLine(p.lines[i].layer);
     b.Tag(12);
     b.Count(static_cast<int>(std::min<long>(items, MaxStreamCount + 1L)));
-    for (const AstmVertex& v : boundary)
-        for (const AstmNotch& n : v.notches)
-            astm_write_notch(b, n);
+    for (size_t i = 0; i < boundary.size(); ++i)
+        for (const AstmNotch& n : boundary[i].notches)
+            astm_write_notch(b, n, static_cast<int>(i));
     if (p.hasGrain)
         astm_write_grain_line(b, p);
     for (const AstmText& t : p.texts)

@@ -176,6 +176,7 @@ TEST_F(AstmImport, NotchesComeInOnlyWhenTiedToALinePoint)
     const Item& slit = p.items[0];
     EXPECT_EQ(slit.kind, 12);
     EXPECT_EQ(slit.code, 20040);
+    EXPECT_EQ(slit.pointIndex, 1);
     EXPECT_NEAR(slit.first[0], 5, 1e-5);
     EXPECT_NEAR(slit.second[1], 0.5, 1e-5);
     EXPECT_NEAR(slit.depth, 0.5, 1e-5);
@@ -184,10 +185,10 @@ TEST_F(AstmImport, NotchesComeInOnlyWhenTiedToALinePoint)
     EXPECT_EQ(line.code, 10010);
     ASSERT_EQ(line.vertices.size(), 3u);
     EXPECT_EQ(line.vertices[1].flags, 2) << "no curve point, no rule";
-    ASSERT_EQ(line.notchesAt.size(), 1u);
-    EXPECT_EQ(line.notchesAt[0].first, 1);
-    EXPECT_EQ(line.notchesAt[0].second.kind, 11);
-    EXPECT_EQ(line.notchesAt[0].second.code, 10010) << "a notch on an internal line";
+    ASSERT_EQ(line.notches.size(), 1u);
+    EXPECT_EQ(line.notches[0].pointIndex, 1);
+    EXPECT_EQ(line.notches[0].kind, 11);
+    EXPECT_EQ(line.notches[0].code, 10010) << "a notch on an internal line";
 }
 
 TEST_F(AstmImport, AHalfPieceUnfoldsAtItsMirrorLineAndNMLinesStaySingle)

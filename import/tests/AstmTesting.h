@@ -134,6 +134,7 @@ struct Item {
     float first[2] = {0, 0}, second[2] = {0, 0};
     float size = 0, depth = 0, width = 0, diameter = 0, grade = 0;
     int code = 0, closed = 0;
+    int pointIndex = -1;  // notches: the point of their line
     bool hasGrade = false;
     std::string text;
     struct Vertex {
@@ -141,7 +142,7 @@ struct Item {
         int flags;
     };
     std::vector<Vertex> vertices;
-    std::vector<std::pair<int, Item>> notchesAt;  // internal lines: vertex index and notch
+    std::vector<Item> notches;  // internal lines: the notches of their points
 };
 
 struct Point {
@@ -220,7 +221,6 @@ private:
         }
         return static_cast<unsigned char>(b[at++]);
     }
-    int Peek() const { return at < b.size() ? static_cast<unsigned char>(b[at]) : -1; }
     int Int()
     {
         const int lo = Byte(), hi = Byte();
@@ -281,20 +281,13 @@ private:
             case 6: e.code = Int(); break;
             case 'K': Int(); break;
             case 4: e.text = Text(); break;
+            case 11: e.pointIndex = Int(); break;
             case '%':
                 for (int u = Byte(); u != 0; u = Byte()) {
-                    if (u != 17 || bad)
+                    Item n;
+                    if (u != 13 || bad || !ReadItem(n))
                         return false;
-                    const int i = Int();
-                    if (Peek() != 13 && Peek() != 17 && Peek() != 0)
-                        Real();
-                    while (Peek() == 13) {
-                        Byte();
-                        Item n;
-                        if (!ReadItem(n))
-                            return false;
-                        e.notchesAt.emplace_back(i, n);
-                    }
+                    e.notches.push_back(std::move(n));
                 }
                 break;
             default: return false;
