@@ -48,7 +48,9 @@ TEST_F(ImportedAstmDesign, EveryKindOfItemOpensInThePatternProgram)
         .Point(60, 40, 0, "9")
         .Raw("0\nCIRCLE\n8\n11\n10\n50\n20\n60\n40\n5\n")
         .Text(50, 150, "right front", "15")
-        .Text(100, 0, "# 1")
+        .Line(0, 0, 0, 10, "5", "UP")
+        .Text(40, 40, "# 1, UP", "13")
+        .Text(100, 0, "# 1, up")
         .Text(100, 200, "# 2")
         .Text(50, 150, "# 2", "15")
         .Text(0, -10, "Piece Name: FRONT")
@@ -112,10 +114,11 @@ TEST_F(ImportedAstmDesign, EveryKindOfItemOpensInThePatternProgram)
         return std::make_pair(0.0, 0.0);
     };
     const auto corner = atL(10, 0), between = atL(10, 10);
-    EXPECT_NEAR(corner.first, 10.5, 1e-3);
-    EXPECT_NEAR(corner.second, 0, 1e-3);
-    EXPECT_NEAR(between.first, 10.25, 1e-3);
-    EXPECT_NEAR(between.second, 10.25, 1e-3);
+    // Rule 1 at the corner is taken along the grade reference line UP (90 degrees).
+    EXPECT_NEAR(corner.first, 10, 1e-3);
+    EXPECT_NEAR(corner.second, -0.5, 1e-3);
+    EXPECT_NEAR(between.first, 10, 1e-3);
+    EXPECT_NEAR(between.second, 10, 1e-3);
 }
 
 }  // namespace
