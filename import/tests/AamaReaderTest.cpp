@@ -302,4 +302,30 @@ TEST(AamaImport, AnEzdxfDrawingOfHalfPiecesComesInUnfolded)
     EXPECT_NE(platform::headless::MessageBoxes()[0].text.find("layer 0"), std::string::npos);
 }
 
+// An AAMA drawing cut anywhere ends cleanly with what was read.
+TEST(AamaImport, CutDrawingsEndCleanly)
+{
+    platform::testing::TestEnv env{"import-test"};
+    const std::string block = "0\nBLOCK\n2\nA\n8\n1\n10\n0\n20\n0\n" +
+                              Polyline({{0, 0}, {20, 0}, {20, 30}, {0, 30}}, true, Text(1, 1, "#3", "1")) +
+                              Line(0, 0, 0, 30, "6") + Line(20, 10, 18, 11, "4") + Line(18, 11, 20, 12, "4") +
+                              Point(20, 0, "2") + Point(20, 30, "3") + "0\nENDBLK\n";
+    const std::string full = "0\nSECTION\n2\nHEADER\n9\n$CLAYER\n8\n1\n9\n$TEXTSIZE\n40\n2\n0\nENDSEC\n"
+                             "0\nSECTION\n2\nBLOCKS\n" +
+                             block + "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n" +
+                             Text(0, -5, "Sample Size: M", "1") + "0\nENDSEC\n0\nEOF\n";
+    for (size_t cut = 0; cut <= full.size(); cut += 13) {
+        env.Write("in.aam", full.substr(0, cut));
+        ImportContext ctx;
+        ctx.callerKind = 3;
+        switch_read(1.0, ImportFormatAama, env.Path("in.aam").c_str(), env.Path("out.dsn").c_str(), &ctx);
+    }
+    env.Write("in.aam", full);
+    ImportContext ctx;
+    ctx.callerKind = 3;
+    EXPECT_EQ(
+        switch_read(1.0, ImportFormatAama, env.Path("in.aam").c_str(), env.Path("out.dsn").c_str(), &ctx), 1);
+    EXPECT_EQ(importtest::StreamReader(importtest::ReadBytes(env.Path("out.dsn"))).Read().pieces.size(), 1u);
+}
+
 }  // namespace
