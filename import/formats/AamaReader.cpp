@@ -302,7 +302,6 @@ void read_aama_file(ImportContext& ctx, double scale, FILE* in, FILE* out)
     s.aamaLayerTableRead = false;
     s.readerPushed = 0;
     s.currentLayer = -1;
-    ctx.isAama = 1;
     DxfGroups g;
     while (read_group_pair(ctx, in)) {
         if (IsImportCancelled(ctx))
