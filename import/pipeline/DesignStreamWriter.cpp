@@ -14,6 +14,8 @@ namespace {
 
 constexpr double Pi = 3.141592653589793;
 
+using Bytes = StreamBytes;
+
 }  // namespace
 
 int PutStreamBytes(ImportContext& ctx, const std::string& bytes, FILE* out)
@@ -27,7 +29,35 @@ int PutStreamBytes(ImportContext& ctx, const std::string& bytes, FILE* out)
     return 1;
 }
 
+void StreamBytes::Int(int v)
+{
+    const uint16_t u = static_cast<uint16_t>(v & 0xFFFF);
+    b.push_back(static_cast<char>(u & 0xFF));
+    b.push_back(static_cast<char>(u >> 8));
+}
+
+bool StreamBytes::Count(int n)
+{
+    if (n < 0 || n > MaxStreamCount) {
+        overflow = true;
+        return false;
+    }
+    Int(n);
+    return true;
+}
+
+void StreamBytes::Real(double v)
+{
+    const float f = static_cast<float>(v);
+    uint32_t u;
+    std::memcpy(&u, &f, 4);
+    for (int i = 0; i < 4; ++i)
+        b.push_back(static_cast<char>((u >> (8 * i)) & 0xFF));
+}
+
 namespace {
+
+int Put(ImportContext& ctx, const std::string& bytes, FILE* out) { return PutStreamBytes(ctx, bytes, out); }
 
 bool EqualNoCase(const std::string& a, const std::string& b)
 {

@@ -60,6 +60,28 @@ int WriteStreamReal(ImportContext& ctx, double value, FILE* out);
 // The characters and a terminating 0 byte; 1, or 0 on a write error.
 int WriteStreamText(ImportContext& ctx, const std::string& text, FILE* out);
 
+// The bytes of one record set, collected before any of them reaches the stream, so that a
+// record refused on the way leaves nothing behind.
+struct StreamBytes {
+    std::string b;
+    bool overflow = false;  // a count did not fit its 16 bits
+    void Tag(int t) { b.push_back(static_cast<char>(t)); }
+    // The low 16 bits of the value, little-endian.
+    void Int(int v);
+    // A count of the record format: 0 to MaxStreamCount, else nothing is added and the
+    // overflow mark is set.
+    bool Count(int n);
+    void Real(double v);
+    void Text(const std::string& s)
+    {
+        b.append(s);
+        b.push_back('\0');
+    }
+};
+constexpr int MaxStreamCount = 32767;
+// The bytes into the stream; 1, or 0 on a write error (the run then fails).
+int PutStreamBytes(ImportContext& ctx, const std::string& bytes, FILE* out);
+
 // The layer number to write for an object of the given layer code and pen; -1 no layer.
 int StreamLayerNumber(const ImportContext& ctx, int code, int pen);
 

@@ -222,6 +222,11 @@ struct ImportStore {
     // Layer names numbered during this run (upper case) with their numbers, so that a name
     // met again costs no look-up in the settings file.
     std::unordered_map<std::string, int> layerNumbers;
+    // The AAMA reader: the configured layer names by item code - 1, whether the file's LAYER
+    // table was passed over, and whether an unknown layer was reported in this import.
+    std::vector<std::string> aamaLayers;
+    bool aamaLayerTableRead = false;
+    bool aamaLayerWarned = false;
 
     ~ImportStore();
 };
@@ -298,6 +303,8 @@ struct ImportContext {
     int detectedUnits = 0;
     int secondRun = 0;
     int alignDxfText = 0;
+    // NoSizes of the import request: every size of an exchange drawing a piece of its own.
+    int separateSizes = 0;
     // What went wrong when status has ImportFailed (empty otherwise).
     std::string failure;
 };

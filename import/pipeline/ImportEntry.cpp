@@ -11,6 +11,8 @@
 
 #include "import/formats/DftReader.h"
 #include "import/formats/DxfInsertList.h"
+#include "import/formats/AamaReader.h"
+#include "import/formats/AstmReader.h"
 #include "import/formats/DxfReader.h"
 #include "import/pipeline/DesignStreamWriter.h"
 #include "import/pipeline/ImportContour.h"
@@ -235,6 +237,19 @@ extern "C" int switch_read(double scale, int format, const char* inPath, const c
         ctx.bulge = bulge;
         break;
     }
+    case ImportFormatAama:
+        if (ctx.runFlags & 4u)
+            ReadDxfFile(ctx, scale, in, out);
+        else
+            read_aama_file(ctx, scale, in, out);
+        break;
+    case ImportFormatAstm:
+        s.gradeRuleName.clear();
+        if (ctx.runFlags & 4u)
+            ReadDxfFile(ctx, scale, in, out);
+        else
+            astm_read_file(ctx, 1, in, out, inPath);
+        break;
     case ImportFormatCadl:
     case ImportFormatDft:
     case ImportFormatGerber:

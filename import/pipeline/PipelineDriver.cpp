@@ -6,6 +6,7 @@
 #include "import/formats/CadlReader.h"
 #include "import/formats/DftReader.h"
 #include "import/formats/DmplReader.h"
+#include "import/formats/AamaReader.h"
 #include "import/formats/DxfReader.h"
 #include "import/formats/GerberReader.h"
 #include "import/formats/HpglReader.h"
@@ -306,6 +307,7 @@ void RunImportPipeline(ImportContext& ctx, double scale, int format, FILE* in, F
         dmpl_read_file(ctx, in);
         scale = s.readerScale;
         break;
+    case ImportFormatAama: ReadAamaEntities(ctx, in); break;
     default: return;  // no reader for the format yet
     }
     ctx.readMs = static_cast<int>(ImportTickCount() - ctx.stageStart);

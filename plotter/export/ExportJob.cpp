@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "import/exchange/ExchangeLayers.h"
 #include "platform/fileio.h"
 #include "platform/messagebox.h"
 #include "platform/paths.h"
@@ -33,34 +34,15 @@ void CopyText(char* field, size_t size, const char* text)
     std::snprintf(field, size, "%s", text ? text : "");
 }
 
-struct LayerKey {
-    const char* key;
-    const char* def;
-};
-constexpr LayerKey kLayerKeys[kExportLayerCount] = {
-    {"LayerBoundaryLine", "1"},        {"LayerTurnPoints", "2"},
-    {"LayerCurvePoints", "3"},         {"LayerNotches", "4"},
-    {"LayerGradeReferenceLine", "5"},  {"LayerMirrorLine", "6"},
-    {"LayerGrainLine", "7"},           {"LayerInternalLines", "8"},
-    {"LayerStripeReferenceLine", "9"}, {"LayerPlaidReferenceLine", "10"},
-    {"LayerInternalCuts", "11"},       {"LayerNCCode", "12"},
-    {"LayerDrillHoles", "13"},         {"LayerSewLine", "14"},
-    {"LayerQualityLine", "15"},        {"LayerTNotches", "80"},
-    {"LayerBoxNotches", "81"},         {"LayerLNotches", "82"},
-    {"LayerUNotches", "83"},           {"LayerValidationCurves", "84"},
-    {"LayerAnnotation", "25"},
-};
+static_assert(kExportLayerCount == ExchangeLayerCount);
 
 void ReadLayerTable(ExportBlock* job, const char* section, int count)
 {
     const bool astm = std::strcmp(section, "ASTM") == 0;
     for (int i = 0; i < count; ++i) {
-        const char* def = kLayerKeys[i].def;
-        if (astm && i == 14)
-            def = "25";
-        else if (astm && i == 20)
-            def = "15";
-        const std::string value = platform::GetProfileString(Settings(), section, kLayerKeys[i].key, def, 31);
+        const ExchangeLayerKey& k = ExchangeLayerKeys[i];
+        const std::string value =
+            platform::GetProfileString(Settings(), section, k.key, astm ? k.astmDef : k.def, 31);
         CopyText(job->layerNames[i], sizeof job->layerNames[i], value.c_str());
     }
 }

@@ -14,7 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "import/pipeline/ImportContext.h"
+#include "import/pipeline/ImportEntry.h"
 #include "patrona/commands/ExchangeExport.h"
+#include "patrona/designfile/DesignFile.h"
 #include "patrona/designfile/DesignState.h"
 #include "patrona/geomops/HalfPiece.h"
 #include "patrona/grading/LengthUnits.h"
@@ -431,6 +434,78 @@ TEST_F(ExchangeExportTest, RuleRowsTakeTheFormatsPrecisionInTheTablesUnit)
         EXPECT_EQ(job.RuleCounter, 2);
     }
     EXPECT_EQ(RuleTableName("/a/front_and-back-piece.aam"), "front_and");
+}
+
+}  // namespace
+
+namespace {
+
+// Our own exports read back through the import and opened by the design reader.
+class ExchangeRoundTrip : public ExchangeExportTest {
+protected:
+    void ImportAndOpen(int format, const std::string& drawing)
+    {
+        ImportContext ctx;
+        ctx.callerKind = 3;
+        const std::string stream = env.Path("style.dsn");
+        ASSERT_EQ(switch_read(1.0, format, env.Path(drawing).c_str(), stream.c_str(), &ctx), 1)
+            << ctx.failure;
+        ClearDesign(0, 0, 0);
+        ASSERT_EQ(OpenDesignFile(stream), DesignReadOk) << static_cast<int>(LastDesignOpenProblem());
+        CloseHeldDesignFile();
+    }
+};
+
+// The ASTM export: every piece in every size. The drawing holds a block per size and names no rule table, so the
+// sizes come from the blocks, the sample size first.
+TEST_F(ExchangeRoundTrip, AstmExportComesBackThroughTheImportInEverySize)
+{
+    TwoGradedPieces();
+    ASSERT_TRUE(Export(ExportFormatAstm, "style.d13"));
+    ImportAndOpen(ImportFormatAstm, "style.d13");
+    if (HasFatalFailure())
+        return;
+    ASSERT_EQ(Design().SizeCount, 3);
+    std::vector<std::string> names;
+    for (int i = 0; i < 3; ++i)
+        names.push_back(Design().SizeTable[i].GetName());
+    EXPECT_EQ(names, (std::vector<std::string>{"M", "S", "L"}));
+    EXPECT_EQ(Design().BaseSizeIndex, 0);
+    ASSERT_EQ(Design().PieceArray->GetCount(1), 2);
+    std::map<std::string, Celement*> pieces;
+    for (int i = 0; i < 2; ++i)
+        pieces[Design().PieceArray->GetAt(i)->GetName()] = Design().PieceArray->GetAt(i);
+    ASSERT_TRUE(pieces.count("Front") && pieces.count("Back"));
+    auto most = [](Celement& piece, int size, bool x) {
+        double m = -1e9;
+        for (int k = 0; k < piece.GetPointCount(); ++k) {
+            double px = 0, py = 0;
+            piece.GetPointAt(k)->GetXYAtSize(size, &px, &py);
+            m = std::max(m, x ? px : py);
+        }
+        return m;
+    };
+    // Front's right side lies at 19, 20 and 21 cm in S, M and L; Back's top at 24, 25, 26.
+    const std::map<std::string, double> step{{"S", -1}, {"M", 0}, {"L", 1}};
+    for (int size = 0; size < 3; ++size) {
+        SCOPED_TRACE(names[size]);
+        EXPECT_NEAR(most(*pieces["Front"], size, true), 20 + step.at(names[size]), 1e-3);
+        EXPECT_NEAR(most(*pieces["Back"], size, false), 25 + step.at(names[size]), 1e-3);
+    }
+}
+
+// The AAMA export: every size's block is a piece of its
+// own (the recognition of their texts gives them their names and sizes).
+TEST_F(ExchangeRoundTrip, AamaExportComesBackThroughTheImportAsAPiecePerBlock)
+{
+    TwoGradedPieces();
+    ASSERT_TRUE(Export(ExportFormatAama, "style.aam"));
+    ImportAndOpen(ImportFormatAama, "style.aam");
+    if (HasFatalFailure())
+        return;
+    ASSERT_EQ(Design().PieceArray->GetCount(1), 6);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(Design().PieceArray->GetAt(i)->GetPointCount(), 4) << i;
 }
 
 }  // namespace

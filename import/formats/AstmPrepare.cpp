@@ -1,0 +1,292 @@
+// Preparing ASTM pieces as read for the pattern program: validation curves into curve
+// points, centimetres, bulges into arc points, split boundaries joined, half pieces
+// unfolded at their mirror lines.
+#include <algorithm>
+#include <cmath>
+
+#include "import/formats/AstmReader.h"
+#include "import/formats/DxfReader.h"
+
+namespace {
+
+constexpr double Tol = ExchangeTolerance;
+constexpr double Pi = 3.141592653589793;
+
+bool At(const AstmVertex& a, const AstmVertex& b) { return std::hypot(b.x - a.x, b.y - a.y) <= Tol; }
+bool At(double x1, double y1, double x2, double y2) { return std::hypot(x2 - x1, y2 - y1) <= Tol; }
+
+bool RefinableLayer(int l) { return l == 1 || l == 8 || l == 11 || l == 14; }
+
+// The vertices of L with the extra points of V in their places; false when V does not
+// refine L. The walked vertices of an open line leave out its last one, whose place the
+// first-and-last test already fixed.
+bool Refine(const AstmLine& L, const AstmLine& V, std::vector<AstmVertex>& out)
+{
+    const auto& lv = L.vertices;
+    const auto& vv = V.vertices;
+    if (lv.empty() || vv.empty() || L.closed != V.closed || !At(lv.front(), vv.front()))
+        return false;
+    if (!L.closed && !At(lv.back(), vv.back()))
+        return false;
+    const size_t lEnd = L.closed ? lv.size() : lv.size() - 1;
+    const size_t vEnd = V.closed ? vv.size() : vv.size() - 1;
+    bool extra = false;
+    out.clear();
+    out.push_back(lv.front());
+    auto copy = [&](const AstmVertex& v) {
+        out.back().bulge = 0;
+        AstmVertex c = v;
+        c.curve = 1;
+        c.layer = L.layer;
+        c.bulge = 0;
+        out.push_back(std::move(c));
+        extra = true;
+    };
+    size_t j = 1;
+    for (size_t i = 1; i < lEnd; ++i) {
+        while (j < vEnd && !At(vv[j], lv[i]))
+            copy(vv[j++]);
+        if (j >= vEnd)
+            return false;
+        ++j;
+        out.push_back(lv[i]);
+    }
+    for (; j < vEnd; ++j)
+        copy(vv[j]);
+    if (!L.closed && lv.size() > 1)
+        out.push_back(lv.back());
+    return extra;
+}
+
+void ScaleXY(double& x, double& y, double f)
+{
+    x *= f;
+    y *= f;
+}
+
+void Reflect(double sx, double sy, double ex, double ey, double& x, double& y)
+{
+    const double dx = ex - sx, dy = ey - sy;
+    const double t = ((x - sx) * dx + (y - sy) * dy) / (dx * dx + dy * dy);
+    const double fx = sx + t * dx, fy = sy + t * dy;
+    x = 2 * fx - x;
+    y = 2 * fy - y;
+}
+
+struct Mirror {
+    double sx, sy, ex, ey;
+    void Point(double& x, double& y) const { Reflect(sx, sy, ex, ey, x, y); }
+    void Direction(double& d) const
+    {
+        double x = sx + std::cos(d), y = sy + std::sin(d);
+        Point(x, y);
+        d = std::atan2(y - sy, x - sx);
+    }
+    AstmVertex Vertex(AstmVertex v) const
+    {
+        Point(v.x, v.y);
+        v.bulge = -v.bulge;
+        if (v.hasGradeDirection)
+            Direction(v.gradeDirection);
+        for (AstmNotch& n : v.notches) {
+            Point(n.x, n.y);
+            Point(n.endX, n.endY);
+            if (n.hasGradeDirection)
+                Direction(n.gradeDirection);
+        }
+        return v;
+    }
+};
+
+void Unfold(AstmPiece& p)
+{
+    if (!p.hasMirror || p.lines.empty())
+        return;
+    const Mirror m{p.mirror[0], p.mirror[1], p.mirror[2], p.mirror[3]};
+    if (std::hypot(m.ex - m.sx, m.ey - m.sy) < Tol)
+        return;
+    auto& v = p.lines.front().vertices;
+    const int n = static_cast<int>(v.size());
+    if (n < 2)
+        return;
+    auto end = [&](int i) {  // 1 at S, 2 at E, 0 at neither
+        return At(v[i].x, v[i].y, m.sx, m.sy) ? 1 : At(v[i].x, v[i].y, m.ex, m.ey) ? 2 : 0;
+    };
+    int f = 0, fe = end(0);
+    if (!fe) {
+        f = 1;
+        fe = end(1);
+        if (!fe)
+            return;
+    }
+    const int other = fe == 1 ? 2 : 1;
+    int l = n - 1;
+    if (end(l) != other) {
+        l = n - 2;
+        if (l < 0 || end(l) != other)
+            return;
+    }
+    if (l <= f)
+        return;
+    v.erase(v.begin() + l + 1, v.end());
+    v.erase(v.begin(), v.begin() + f);
+    l -= f;
+    for (int i = l - 1; i >= 1; --i)
+        v.push_back(m.Vertex(v[i]));
+    for (size_t i = 1; i < p.lines.size(); ++i) {
+        if (p.lines[i].noMirror)
+            continue;
+        AstmLine copy = p.lines[i];
+        for (AstmVertex& x : copy.vertices)
+            x = m.Vertex(x);
+        p.lines.insert(p.lines.begin() + static_cast<long>(++i), std::move(copy));
+    }
+    for (size_t i = 0; i < p.points.size(); ++i) {
+        if (p.points[i].noMirror)
+            continue;
+        AstmPoint copy = p.points[i];
+        m.Point(copy.x, copy.y);
+        if (copy.hasGradeDirection)
+            m.Direction(copy.gradeDirection);
+        p.points.insert(p.points.begin() + static_cast<long>(++i), std::move(copy));
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<AstmPiece> AstmPiece::Copy() const
+{
+    auto c = std::make_unique<AstmPiece>(*this);
+    c->nextSize = c->previousSize = nullptr;
+    c->sample = 0;
+    return c;
+}
+
+void AstmPiece::Scale(double f)
+{
+    for (double* e : {mirror, grain})
+        for (int i = 0; i < 4; ++i)
+            e[i] *= f;
+    for (AstmGradeRefLine& l : gradeLines) {
+        ScaleXY(l.x1, l.y1, f);
+        ScaleXY(l.x2, l.y2, f);
+    }
+    for (AstmText& t : texts) {
+        ScaleXY(t.x, t.y, f);
+        ScaleXY(t.x2, t.y2, f);
+        t.height *= f;
+    }
+    auto notch = [f](AstmNotch& n) {
+        ScaleXY(n.x, n.y, f);
+        ScaleXY(n.endX, n.endY, f);
+        n.width *= f;
+        n.depth *= f;
+    };
+    for (AstmLine& l : lines)
+        for (AstmVertex& v : l.vertices) {
+            ScaleXY(v.x, v.y, f);
+            for (AstmNotch& n : v.notches)
+                notch(n);
+        }
+    for (AstmNotch& n : freeNotches)
+        notch(n);
+    for (AstmPoint& q : points) {
+        ScaleXY(q.x, q.y, f);
+        q.radius *= f;
+    }
+    for (auto* list : {&stripePoints, &plaidPoints})
+        for (AstmRefPoint& r : *list)
+            ScaleXY(r.x, r.y, f);
+}
+
+void AstmPiece::CopyRuleMarks(const AstmPiece& from)
+{
+    for (size_t i = 0; i < lines.size() && i < from.lines.size(); ++i)
+        for (size_t k = 0; k < lines[i].vertices.size() && k < from.lines[i].vertices.size(); ++k) {
+            lines[i].vertices[k].hasRule = from.lines[i].vertices[k].hasRule;
+            lines[i].vertices[k].rule = from.lines[i].vertices[k].rule;
+        }
+}
+
+void astm_merge_validation_curves(AstmReaderState& st)
+{
+    std::vector<AstmVertex> refined;
+    for (auto& p : st.pieces)
+        for (const AstmLine& V : p->lines) {
+            if (V.layer != ExchangeLayerValidationCurves)
+                continue;
+            for (AstmLine& L : p->lines)
+                if (RefinableLayer(L.layer) && Refine(L, V, refined))
+                    L.vertices = refined;
+        }
+}
+
+void astm_scale_to_cm(ImportContext& ctx, AstmReaderState& st)
+{
+    const double f = ctx.unitFactor * (st.millimetres ? 0.1 : 2.54);
+    for (auto& p : st.pieces)
+        p->Scale(f);
+    for (auto* list : {&st.stripeLines, &st.plaidLines})
+        for (AstmRefLine& l : *list) {
+            ScaleXY(l.x1, l.y1, f);
+            ScaleXY(l.x2, l.y2, f);
+        }
+}
+
+void astm_arcs_from_bulges(AstmReaderState& st)
+{
+    for (auto& p : st.pieces)
+        for (AstmLine& l : p->lines) {
+            auto& v = l.vertices;
+            for (size_t i = 0; i < v.size(); ++i) {
+                const double b = v[i].bulge;
+                if (std::fabs(b) < 0.0001)
+                    continue;
+                const AstmVertex& q = v[i + 1 < v.size() ? i + 1 : 0];
+                double r, cx, cy, a1, a2;
+                if (!bulge_to_arc(v[i].x, v[i].y, q.x, q.y, b, &r, &cx, &cy, &a1, &a2))
+                    continue;
+                const double start = std::atan2(v[i].y - cy, v[i].x - cx);
+                const double sweep = 4 * std::atan(b);
+                std::vector<AstmVertex> arc;
+                for (double part : {1.0 / 6, 0.5, 5.0 / 6}) {
+                    AstmVertex a;
+                    a.x = cx + r * std::cos(start + part * sweep);
+                    a.y = cy + r * std::sin(start + part * sweep);
+                    a.curve = 1;
+                    a.layer = v[i].layer;
+                    arc.push_back(std::move(a));
+                }
+                v.insert(v.begin() + static_cast<long>(i) + 1, arc.begin(), arc.end());
+                i += 3;
+            }
+        }
+}
+
+void astm_join_boundaries(AstmReaderState& st)
+{
+    for (auto& p : st.pieces) {
+        if (p->lines.empty() || p->lines.front().closed)
+            continue;
+        AstmLine& first = p->lines.front();
+        first.closed = 1;
+        size_t i = 1;
+        while (i < p->lines.size() && p->lines[i].layer == ExchangeLayerBoundary) {
+            auto& add = p->lines[i].vertices;
+            size_t from = 0;
+            if (!add.empty() && !first.vertices.empty() && At(add.front(), first.vertices.back()))
+                from = 1;
+            first.vertices.insert(first.vertices.end(), add.begin() + static_cast<long>(from), add.end());
+            p->lines.erase(p->lines.begin() + static_cast<long>(i));
+        }
+        auto& v = p->lines.front().vertices;
+        if (v.size() > 1 && At(v.front(), v.back()))
+            v.pop_back();
+    }
+}
+
+void astm_unfold_mirrors(AstmReaderState& st)
+{
+    for (auto& p : st.pieces)
+        Unfold(*p);
+}

@@ -1,0 +1,490 @@
+// Writing imported ASTM pieces into the design stream: the style name, the size list and
+// base size, the snap grid of the reference lines, and one piece record per size.
+//
+// A piece record is collected whole before it reaches the stream: a count that does not
+// fit the record format's 16 bits refuses the piece (and fails the run) with nothing of it
+// written.
+#include <algorithm>
+#include <cmath>
+
+#include "import/formats/AstmReader.h"
+#include "import/formats/ExchangeLayout.h"
+#include "import/pipeline/DesignStreamWriter.h"
+
+namespace {
+
+constexpr double Pi = 3.141592653589793;
+
+std::string Cut(const std::string& s) { return s.substr(0, 31); }
+
+int NotchItemKind(const AstmNotch& n)
+{
+    switch (n.kind) {
+    case 4: return n.width < 0.001 ? 12 : 11;
+    case 80: return 10;
+    case 81: return 16;
+    case 82: return 13;
+    case 83: return 15;
+    default: return 11;
+    }
+}
+
+int NotchCode(const AstmNotch& n)
+{
+    if (n.ownerLayer == 8 || n.ownerLayer == 15)
+        return 10010;
+    if (n.kind == 4)
+        return n.width < 0.001 ? 20040 : 20000;
+    return n.kind == 82 ? 20000 : 10010;
+}
+
+// A notch of the vertex at pointIndex of its line. The index (tag 11) is what the design
+// reader attaches the notch to its point by.
+void astm_write_notch(StreamBytes& b, const AstmNotch& n, int pointIndex)
+{
+    b.Tag(13);
+    b.Tag(1);
+    b.Int(NotchItemKind(n));
+    b.Tag(11);
+    b.Count(pointIndex);
+    b.Tag(2);
+    b.Real(n.x);
+    b.Real(n.y);
+    b.Tag(3);
+    b.Real(n.endX);
+    b.Real(n.endY);
+    b.Tag(8);
+    b.Real(0);
+    b.Tag(10);
+    b.Real(n.depth);
+    b.Tag(7);
+    b.Real(n.width);
+    b.Tag(6);
+    b.Int(NotchCode(n));
+    b.Tag(0);
+}
+
+void astm_write_grain_line(StreamBytes& b, const AstmPiece& p)
+{
+    b.Tag(13);
+    b.Tag(1);
+    b.Int(6);
+    b.Tag(2);
+    b.Real(p.grain[0]);
+    b.Real(p.grain[1]);
+    b.Tag(3);
+    b.Real(p.grain[2]);
+    b.Real(p.grain[3]);
+    b.Tag(0);
+}
+
+void astm_write_annotation(StreamBytes& b, const AstmText& t)
+{
+    const double r = t.rotation * Pi / 180, h = t.height;
+    b.Tag(13);
+    b.Tag(1);
+    b.Int(3);
+    b.Tag(2);
+    b.Real(t.x - std::sin(r) * h);
+    b.Real(t.y + std::cos(r) * h);
+    b.Tag(3);
+    b.Real(r);
+    b.Real(0);
+    b.Tag(8);
+    b.Real(h);
+    b.Tag(4);
+    b.Text(t.text);
+    b.Tag(6);
+    b.Int(10010);
+    b.Tag('K');
+    b.Int(0);
+    if (t.hasGradeDirection) {
+        b.Tag(16);
+        b.Real(t.gradeDirection);
+    }
+    b.Tag(0);
+}
+
+void astm_write_internal_point(StreamBytes& b, const AstmPoint& q)
+{
+    b.Tag(13);
+    b.Tag(1);
+    b.Int(q.circle ? 4 : 1);
+    if (q.circle) {
+        b.Tag(8);
+        b.Real(q.radius);
+    } else {
+        b.Tag(20);
+        b.Real(2 * q.radius);
+    }
+    b.Tag(2);
+    b.Real(q.x);
+    b.Real(q.y);
+    b.Tag(6);
+    b.Int(10000 + 10 * (q.layer == 11 ? 0 : q.layer == 13 ? 2 : 1));
+    b.Tag('K');
+    b.Int(0);
+    if (q.hasGradeDirection) {
+        b.Tag(16);
+        b.Real(q.gradeDirection);
+    }
+    b.Tag(0);
+}
+
+void astm_write_internal_line(StreamBytes& b, const AstmLine& l)
+{
+    b.Tag(13);
+    b.Tag(1);
+    b.Int(74);
+    b.Count(static_cast<int>(l.vertices.size()));
+    b.Int(l.closed);
+    bool notches = false;
+    for (const AstmVertex& v : l.vertices) {
+        b.Real(v.x);
+        b.Real(v.y);
+        b.Int((v.curve ? 1 : 0) + (v.hasRule ? 0 : 2));
+        b.Real(0);
+        b.Tag('K');
+        b.Int(0);
+        notches = notches || !v.notches.empty();
+    }
+    b.Tag(6);
+    b.Int(10000 + 10 * (l.layer == 11 ? 0 : l.layer == 15 ? 8 : l.layer == 14 ? 6 : 1));
+    // The notches of the line's points, each with its point's index (the design reader's
+    // notch list holds notch records only, so the points' grade directions stay behind).
+    if (notches) {
+        b.Tag('%');
+        for (size_t i = 0; i < l.vertices.size(); ++i)
+            for (const AstmNotch& n : l.vertices[i].notches)
+                astm_write_notch(b, n, static_cast<int>(i));
+        b.Tag(0);
+    }
+    b.Tag(0);
+}
+
+bool WrittenLine(int layer) { return layer == 8 || layer == 11 || layer == 14 || layer == 15; }
+
+int RotationCode(int r)
+{
+    if (r == 0)
+        return 1;
+    if (r == 180)
+        return 2;
+    if (r == 90 || r == 270)
+        return 3;
+    return 15;
+}
+
+// The crossing of the line through (x1, y1) in direction (dx1, dy1) with the line through
+// (x2, y2) in direction (dx2, dy2); false when they are parallel.
+bool Crossing(double x1, double y1, double dx1, double dy1, double x2, double y2, double dx2, double dy2,
+              double* x, double* y)
+{
+    const double d = dx1 * dy2 - dy1 * dx2;
+    if (std::fabs(d) < 0.001 * std::hypot(dx1, dy1) * std::hypot(dx2, dy2))
+        return false;
+    const double t = ((x2 - x1) * dy2 - (y2 - y1) * dx2) / d;
+    *x = x1 + t * dx1;
+    *y = y1 + t * dy1;
+    return true;
+}
+
+void ReferencePoint(const AstmReaderState& st, const AstmPiece& p, StreamBytes& b)
+{
+    if (p.stripePoints.empty() && p.plaidPoints.empty())
+        return;
+    int kind = 100;
+    AstmRefPoint at;
+    if (p.plaidPoints.empty()) {
+        at = p.stripePoints.front();
+    } else if (p.stripePoints.empty()) {
+        kind = 102;
+        at = p.plaidPoints.front();
+    } else {
+        at = p.plaidPoints.front();
+        if (!st.stripeLines.empty() && !st.plaidLines.empty()) {
+            const AstmRefLine &s = st.stripeLines.front(), &q = st.plaidLines.front();
+            const AstmRefPoint a = p.stripePoints.front(), c = p.plaidPoints.front();
+            double x, y;
+            if (Crossing(a.x, a.y, s.x2 - s.x1, s.y2 - s.y1, c.x, c.y, q.x2 - q.x1, q.y2 - q.y1, &x, &y))
+                at = {x, y};
+        }
+    }
+    b.Tag(128);
+    b.Int(kind);
+    b.Real(at.x);
+    b.Real(at.y);
+}
+
+StreamBytes astm_piece_record(const ImportContext& ctx, const AstmReaderState& st, const AstmPiece& p,
+                              int number)
+{
+    StreamBytes b;
+    const std::vector<AstmVertex> none;
+    const auto& boundary = p.lines.empty() ? none : p.lines.front().vertices;
+    b.Tag(4);
+    b.Tag('o');
+    b.Real(ImportPieceVersion);
+    b.Tag(1);
+    b.Count(number);
+    b.Tag(8);
+    b.Count(static_cast<int>(boundary.size()));
+    b.Tag('<');
+    b.Int(0);
+    b.Tag('F');
+    b.Int(0);
+    b.Tag('B');
+    b.Text(ctx.callerText);
+    b.Tag(23);
+    b.Int(ctx.useFixedPieceKind ? ctx.fixedPieceKind : 0);
+    b.Tag(4);
+    b.Count(static_cast<int>(std::min<long long>(
+        (static_cast<long long>(p.quantity) + p.secondQuantity) * ctx.pieceQuantity, MaxStreamCount + 1LL)));
+    if (p.quantity > 0 && p.secondQuantity > 0) {
+        b.Tag('>');
+        b.Int(4);
+    }
+    b.Tag(2);
+    b.Text(!p.pieceName.empty() ? Cut(p.pieceName) : ctx.useFixedPieceKind ? ctx.fixedPieceName : "");
+    if (!p.category.empty()) {
+        b.Tag(26);
+        b.Text(Cut(p.category));
+    }
+    if (!p.annotation.empty()) {
+        b.Tag(25);
+        b.Text(Cut(p.annotation));
+    }
+    b.Tag(3);
+    b.Int(p.sizeIndex);
+    b.Tag('!');
+    b.Int(p.fold ? 2 : 0);
+    b.Tag('3');
+    b.Real(p.tilt * Pi / 180);
+    b.Tag(5);
+    b.Int(RotationCode(p.rotation));
+    if (p.flip) {
+        b.Tag('Q');
+        b.Int(p.flip);
+    }
+    ReferencePoint(st, p, b);
+    for (const AstmVertex& v : boundary) {
+        b.Tag(10);
+        b.Tag(1);
+        b.Real(v.x);
+        b.Real(v.y);
+        if (v.curve)
+            b.Tag(3);
+        if (v.hasRule)
+            b.Tag(5);
+        if (v.hasGradeDirection) {
+            b.Tag(17);
+            b.Real(v.gradeDirection);
+        }
+        b.Tag(0);
+    }
+    long items = p.hasGrain ? 1 : 0;
+    for (const AstmVertex& v : boundary)
+        items += static_cast<long>(v.notches.size());
+    items += static_cast<long>(p.texts.size() + p.points.size());
+    for (size_t i = 1; i < p.lines.size(); ++i)
+        items += WrittenLine(p.lines[i].layer);
+    b.Tag(12);
+    b.Count(static_cast<int>(std::min<long>(items, MaxStreamCount + 1L)));
+    for (size_t i = 0; i < boundary.size(); ++i)
+        for (const AstmNotch& n : boundary[i].notches)
+            astm_write_notch(b, n, static_cast<int>(i));
+    if (p.hasGrain)
+        astm_write_grain_line(b, p);
+    for (const AstmText& t : p.texts)
+        astm_write_annotation(b, t);
+    for (const AstmPoint& q : p.points)
+        astm_write_internal_point(b, q);
+    for (size_t i = 1; i < p.lines.size(); ++i)
+        if (WrittenLine(p.lines[i].layer))
+            astm_write_internal_line(b, p.lines[i]);
+    b.Tag(0);
+    return b;
+}
+
+int astm_write_piece(ImportContext& ctx, const AstmReaderState& st, const AstmPiece& p, int number, FILE* out)
+{
+    const StreamBytes b = astm_piece_record(ctx, st, p, number);
+    if (b.overflow) {
+        FailImport(ctx,
+                   "the piece " + p.pieceName + " holds more points or items than a piece record can take");
+        return 0;
+    }
+    ctx.piecesWritten = 1;
+    if (!PutStreamBytes(ctx, b.b, out))
+        return 0;
+    ++ctx.writtenPieceCount;
+    return 1;
+}
+
+double Half(double a)
+{
+    if (a > Pi / 2)
+        a -= Pi;
+    else if (a < -Pi / 2)
+        a += Pi;
+    return a;
+}
+
+void SnapGrid(const AstmReaderState& st, StreamBytes& b)
+{
+    const bool hasS = !st.stripeLines.empty(), hasP = !st.plaidLines.empty();
+    if (!hasS && !hasP)
+        return;
+    auto angle = [](const AstmRefLine& l) { return Half(std::atan2(l.y2 - l.y1, l.x2 - l.x1)); };
+    auto length = [](const AstmRefLine& l) { return std::hypot(l.x2 - l.x1, l.y2 - l.y1); };
+    double aS = hasS ? angle(st.stripeLines.front()) : 0, lS = hasS ? length(st.stripeLines.front()) : 0;
+    double aP = hasP ? angle(st.plaidLines.front()) : 0, lP = hasP ? length(st.plaidLines.front()) : 0;
+    double d1 = 0, d2 = 0, a1 = 0, a2 = 0;
+    auto single = [&](double a, double l) {
+        if (std::fabs(a) < Pi / 4) {
+            d2 = l / std::cos(a);
+            a2 = a;
+        } else {
+            double t = Pi / 2 - a;
+            if (t > Pi / 2)
+                t -= Pi;
+            // The repeat distance along the turned direction.
+            d1 = l / std::cos(t);
+            a1 = t;
+        }
+    };
+    if (!hasP) {
+        single(aS, lS);
+    } else if (!hasS || std::fabs(aS - aP) < 0.001) {
+        single(aP, lP);
+    } else {
+        if (std::fabs(std::cos(aS)) < 0.001 || std::fabs(std::sin(aP)) < 0.001) {
+            std::swap(aS, aP);
+            std::swap(lS, lP);
+        }
+        const double t = aP > 0 ? aP - Pi / 2 : aP + Pi / 2;
+        const double c = std::cos(aS - t);
+        d1 = lS * c / std::cos(t);
+        d2 = lP * c / std::cos(aS);
+        a1 = t;
+        a2 = aS;
+    }
+    b.Tag('J');
+    b.Real(d1);
+    b.Real(d2);
+    b.Tag('K');
+    b.Real(a1);
+    b.Real(a2);
+}
+
+// Without a rule table the sizes come from the pieces' size names; the pattern program
+// also gets every missing size of a piece as a copy of its first size.
+std::vector<std::string> SizesFromPieces(ImportContext& ctx, AstmReaderState& st, bool* zeroUsed)
+{
+    std::vector<std::string> list{st.sampleSizeName};
+    *zeroUsed = false;
+    for (auto& p : st.pieces) {
+        if (p->sizeName.empty()) {
+            p->sizeIndex = 0;
+            *zeroUsed = true;
+            continue;
+        }
+        size_t k = 0;
+        while (k < list.size() && !equal_no_case(list[k], p->sizeName))
+            ++k;
+        if (k == list.size())
+            list.push_back(p->sizeName);
+        p->sizeIndex = static_cast<int>(k);
+        *zeroUsed = *zeroUsed || k == 0;
+    }
+    if (ctx.callerKind != 3)
+        return list;
+    std::vector<std::unique_ptr<AstmPiece>> out;
+    const int count = static_cast<int>(list.size());
+    size_t i = 0;
+    while (i < st.pieces.size()) {
+        size_t j = i + 1;
+        while (j < st.pieces.size() && st.pieces[j - 1]->nextSize == st.pieces[j].get())
+            ++j;
+        std::vector<std::unique_ptr<AstmPiece>> group;
+        for (size_t k = i; k < j; ++k)
+            group.push_back(std::move(st.pieces[k]));
+        std::stable_sort(group.begin(), group.end(),
+                         [](const auto& a, const auto& b) { return a->sizeIndex < b->sizeIndex; });
+        // Every size of the list once: the sizes drawn, and a copy of the first size for
+        // each one missing (below the first drawn size too).
+        std::vector<std::unique_ptr<AstmPiece>> filled;
+        AstmPiece& first = *group.front();
+        size_t next = 0;
+        for (int index = *zeroUsed ? 0 : 1; index < count; ++index) {
+            if (next < group.size() && group[next]->sizeIndex == index) {
+                if (next > 0)
+                    group[next]->CopyRuleMarks(first);
+                filled.push_back(std::move(group[next++]));
+                continue;
+            }
+            auto q = first.Copy();
+            q->sizeIndex = index;
+            q->sizeName = list[index];
+            filled.push_back(std::move(q));
+        }
+        for (; next < group.size(); ++next)
+            if (group[next])
+                filled.push_back(std::move(group[next]));
+        for (size_t k = 0; k < filled.size(); ++k) {
+            filled[k]->previousSize = k > 0 ? filled[k - 1].get() : nullptr;
+            filled[k]->nextSize = k + 1 < filled.size() ? filled[k + 1].get() : nullptr;
+        }
+        for (auto& q : filled)
+            out.push_back(std::move(q));
+        i = j;
+    }
+    st.pieces = std::move(out);
+    return list;
+}
+
+}  // namespace
+
+int astm_write_design(ImportContext& ctx, AstmReaderState& st, FILE* out)
+{
+    StreamBytes top;
+    if (!st.styleName.empty()) {
+        top.Tag(1);
+        top.Text(Cut(st.styleName));
+    }
+    bool zeroUsed = true;
+    if (!ctx.separateSizes) {
+        if (st.ruleTable) {
+            for (const std::string& name : st.ruleTable->sizeNames) {
+                top.Tag(3);
+                top.Text(Cut(name));
+            }
+            top.Tag(5);
+            top.Int(st.ruleTable->sampleIndex);
+        } else {
+            const std::vector<std::string> list = SizesFromPieces(ctx, st, &zeroUsed);
+            for (size_t k = zeroUsed ? 0 : 1; k < list.size(); ++k) {
+                top.Tag(3);
+                top.Text(Cut(list[k]));
+            }
+            top.Tag(5);
+            top.Int(0);
+            if (!zeroUsed)
+                for (auto& p : st.pieces)
+                    --p->sizeIndex;
+        }
+    }
+    SnapGrid(st, top);
+    if (!PutStreamBytes(ctx, top.b, out))
+        return 0;
+    int number = 0;
+    for (const auto& p : st.pieces) {
+        if (!astm_write_piece(ctx, st, *p, number, out))
+            return 0;
+        if (!p->nextSize)
+            ++number;
+    }
+    // The end record; the entry adds its closing byte. The design reader takes nothing
+    // after those two.
+    return WriteStreamTag(ctx, 0, out);
+}

@@ -1,0 +1,331 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sstream>
+
+#include "import/formats/AamaReader.h"
+#include "import/formats/DxfReader.h"
+#include "import/formats/ExchangeLayout.h"
+#include "import/tests/ImportTesting.h"
+#include "platform/headless.h"
+#include "platform/testing/TestEnv.h"
+
+namespace {
+
+constexpr int PrimNotchLine = 7;
+
+// The entities of one pass read from inline text, as the reader's pass reads them.
+class AamaPass : public importtest::StoreTest {
+protected:
+    platform::testing::TestEnv env{"import-test"};
+
+    void SetUp() override
+    {
+        StoreTest::SetUp();
+        store.format = ImportFormatAama;
+    }
+    void Read(const std::string& entities)
+    {
+        store.aamaLayers = load_exchange_layers("AAMA", AamaLayerCount);
+        env.Write("pass.txt", "2\nENTITIES\n" + entities + "0\nENDSEC\n");
+        FILE* f = std::fopen(env.Path("pass.txt").c_str(), "r");
+        ASSERT_TRUE(read_group_pair(ctx, f));
+        store.readerCode = 0;
+        read_aama_entities(ctx, f);
+        std::fclose(f);
+    }
+    std::vector<int> Kinds() const
+    {
+        std::vector<int> k;
+        for (const auto& p : store.primitives)
+            k.push_back(p->kind);
+        return k;
+    }
+    const ImportPrimitive* First(int kind) const
+    {
+        for (const auto& p : store.primitives)
+            if (p->kind == kind)
+                return p.get();
+        return nullptr;
+    }
+};
+
+std::string Line(double x1, double y1, double x2, double y2, const char* layer)
+{
+    std::ostringstream e;
+    e << "0\nLINE\n8\n"
+      << layer << "\n10\n"
+      << x1 << "\n20\n"
+      << y1 << "\n11\n"
+      << x2 << "\n21\n"
+      << y2 << "\n";
+    return e.str();
+}
+
+std::string Point(double x, double y, const char* layer)
+{
+    std::ostringstream e;
+    e << "0\nPOINT\n8\n" << layer << "\n10\n" << x << "\n20\n" << y << "\n";
+    return e.str();
+}
+
+std::string Text(double x, double y, const char* text, const char* layer)
+{
+    std::ostringstream e;
+    e << "0\nTEXT\n8\n" << layer << "\n10\n" << x << "\n20\n" << y << "\n40\n1\n1\n" << text << "\n";
+    return e.str();
+}
+
+std::string Polyline(const std::vector<std::pair<double, double>>& pts, bool closed,
+                     const std::string& inside = "")
+{
+    std::ostringstream e;
+    e << "0\nPOLYLINE\n8\n1\n66\n1\n70\n" << (closed ? 1 : 0) << "\n";
+    for (size_t i = 0; i < pts.size(); ++i) {
+        e << "0\nVERTEX\n8\n1\n10\n" << pts[i].first << "\n20\n" << pts[i].second << "\n";
+        if (i == 1)
+            e << inside;
+    }
+    e << "0\nSEQEND\n";
+    return e.str();
+}
+
+TEST_F(AamaPass, LayerNamesGiveItemCodesAndOneWarningForTheUnknown)
+{
+    env.Write("velmora.ini", "[AAMA]\nLayerBoundaryLine=OUTLINE\n");
+    store.aamaLayers = load_exchange_layers("AAMA", AamaLayerCount);
+    struct Case {
+        const char* name;
+        int code;
+    } cases[] = {{"outline", 1}, {" Outline ", 1}, {"1", -2}, {"15", 15}, {"", -2}, {"other", -2}};
+    for (const Case& c : cases)
+        EXPECT_EQ(aama_layer_index(ctx, c.name), c.code) << c.name;
+    EXPECT_EQ(platform::headless::MessageBoxes().size(), 1u);
+}
+
+TEST_F(AamaPass, AHalfPieceIsOpenedOntoItsMirrorLineAndCopiedAcrossIt)
+{
+    Read(Polyline({{0, 0}, {10, 0}, {10, 20}, {0, 20}}, true) + Line(0, 0, 0, 20, "6"));
+    // The outline, the image as an outline of its own, the mirror-line segment set aside.
+    EXPECT_EQ(Kinds(), (std::vector<int>{10, PrimJoined, 11, 10, PrimJoined, PrimLine, 11}));
+    const ImportPrimitive& half = *store.primitives[1];
+    ASSERT_EQ(half.segments.size(), 3u);
+    EXPECT_NEAR(half.x1, 0, 1e-9);
+    EXPECT_NEAR(half.y1, 0, 1e-9) << "the chain runs from the mirror line's first point";
+    EXPECT_NEAR(half.x2, 0, 1e-9);
+    EXPECT_NEAR(half.y2, 20, 1e-9) << "to its second";
+    EXPECT_EQ(store.primitives[5]->used, 1);
+    const ImportPrimitive& image = *store.primitives[4];
+    ASSERT_EQ(image.segments.size(), 3u);
+    EXPECT_NEAR(image.segments[1]->x1, -10, 1e-9);
+    for (const auto& p : store.primitives)
+        EXPECT_NE(p->code, 6) << "the mirror line leaves the list";
+}
+
+TEST_F(AamaPass, CurvePointsMakeCurvedBoundaryLinesWithoutAnyFixedCount)
+{
+    std::string e;
+    const int n = 3000;
+    auto y = [](int i) { return 0.5 * (i % 2); };
+    for (int i = 0; i < n; ++i) {
+        e += Line(i, y(i), i + 1, y(i + 1), "1");
+        e += Point(i, y(i), "3");
+    }
+    e += Point(n, y(n), "3");
+    // a line whose ends are not both curve points stays straight
+    e += Line(0, 10, 5, 10, "1") + Point(0, 10, "3");
+    Read(e);
+    int curved = 0, straight = 0;
+    for (const auto& p : store.primitives) {
+        EXPECT_NE(p->kind, PrimPoint) << "every curve point is taken from the list";
+        if (p->kind == PrimPointMarker) {
+            EXPECT_DOUBLE_EQ(p->arcValue, -0.002);
+            ++curved;
+        } else if (p->kind == PrimLine) {
+            ++straight;
+        }
+    }
+    EXPECT_EQ(curved, n);
+    EXPECT_EQ(straight, 1);
+}
+
+TEST_F(AamaPass, TurnPointsAndRuleLabelsMarkCorners)
+{
+    Read(Line(0, 0, 10, 0, "1") + Line(10, 0, 10, 10, "1") + Line(10, 10, 0, 10, "1") + Point(10, 0, "2") +
+         Text(10, 10, "#12", "1"));
+    const auto& l = store.primitives;
+    int lines = 0;
+    for (const auto& p : l) {
+        if (p->kind != PrimLine)
+            continue;
+        ++lines;
+        const bool startCorner = (p->x1 == 10 && p->y1 == 0) || (p->x1 == 10 && p->y1 == 10);
+        const bool endCorner = !startCorner && ((p->x2 == 10 && p->y2 == 0) || (p->x2 == 10 && p->y2 == 10));
+        EXPECT_EQ(p->startFlags & 1, startCorner ? 1 : 0) << p->x1 << "," << p->y1;
+        EXPECT_EQ(p->endFlags & 1, endCorner ? 1 : 0) << p->x2 << "," << p->y2;
+    }
+    EXPECT_EQ(lines, 3);
+    EXPECT_EQ(store.aamaMarkedPoints, 1);
+}
+
+TEST_F(AamaPass, NotchLinesPairIntoVNotchesWhenTheyShareAnEnd)
+{
+    struct Case {
+        const char* what;
+        std::string lines;
+        int codeA;
+        double value;
+    } cases[] = {
+        {"apex at A's end and B's start", Line(0, 0, 1, 2, "4") + Line(1, 2, 2, 0, "4"), 11, 2},
+        {"shared starts", Line(1, 2, 0, 0, "4") + Line(1, 2, 2, 0, "4"), 11, 2},
+        {"a single notch line", Line(0, 0, 0, 1, "4"), 12, 0},
+    };
+    for (const Case& c : cases) {
+        store.primitives.clear();
+        Read(c.lines);
+        const ImportPrimitive* a = First(PrimNotchLine);
+        ASSERT_NE(a, nullptr) << c.what;
+        EXPECT_EQ(a->attribute, c.codeA) << c.what;
+        if (c.codeA == 11) {
+            EXPECT_NEAR(a->arcValue, c.value, 1e-9) << c.what;
+            // From the midpoint of the free ends to the apex, either way round.
+            const double lo = std::min(a->y1, a->y2), hi = std::max(a->y1, a->y2);
+            EXPECT_NEAR(a->x1, 1, 1e-9) << c.what;
+            EXPECT_NEAR(a->x2, 1, 1e-9) << c.what;
+            EXPECT_NEAR(lo, 0, 1e-9) << c.what;
+            EXPECT_NEAR(hi, 2, 1e-9) << c.what;
+            EXPECT_EQ(store.primitives.back()->code, 1000) << c.what;
+        }
+    }
+}
+
+TEST_F(AamaPass, RuleLabelsAtMirroredPointsAreMirroredOnce)
+{
+    Read(Text(10, 0, "#12", "2") + Text(10, 5, "#3$45", "2") + Line(10, 0, 10, 5, "1") +
+         Line(0, 0, 0, 20, "6"));
+    std::vector<std::string> texts;
+    for (const auto& p : store.primitives)
+        if (p->kind == PrimText)
+            texts.push_back(p->text);
+    EXPECT_EQ(texts, (std::vector<std::string>{"#12$90", "#12", "#3$45"}));
+    EXPECT_NEAR(store.primitives[0]->cx, -10, 1e-9);
+}
+
+TEST_F(AamaPass, ATextInsideAPolylineDoesNotSplitItsChain)
+{
+    Read(Polyline({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, false, Text(5, 5, "Piece Name: A", "1")));
+    EXPECT_EQ(Kinds(), (std::vector<int>{PrimText, PrimJoined}));
+    EXPECT_EQ(store.primitives[1]->segments.size(), 3u);
+}
+
+// Whole AAMA drawings through the import: every size's block is a pass of its own and
+// comes in as a piece (its texts become its name and size once the recognition takes them).
+TEST(AamaImport, EverySizesBlockComesInAsAPiece)
+{
+    platform::testing::TestEnv env{"import-test"};
+    std::string blocks;
+    const char* sizes[] = {"S", "M", "L"};
+    for (int i = 0; i < 3; ++i) {
+        const double w = 20 + 2 * i;
+        blocks += std::string("0\nBLOCK\n2\nFRONT_") + sizes[i] + "\n8\n1\n10\n0\n20\n0\n" +
+                  Polyline({{0, 0}, {w, 0}, {w, 30}, {0, 30}}, true) + Text(2, 10, "Piece Name: FRONT", "1") +
+                  Text(2, 5, (std::string("Size: ") + sizes[i]).c_str(), "1") + Point(w, 0, "2") +
+                  Text(w, 30, "#1", "1") + "0\nENDBLK\n";
+    }
+    env.Write("in.aam", "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n70\n1\n0\nLAYER\n2\nENTITIES\n70\n0\n"
+                        "0\nENDTAB\n0\nENDSEC\n0\nSECTION\n2\nBLOCKS\n" +
+                            blocks + "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n" +
+                            Text(0, -5, "Sample Size: M", "1") + "0\nENDSEC\n0\nEOF\n");
+    ImportContext ctx;
+    ctx.callerKind = 3;
+    ASSERT_EQ(
+        switch_read(1.0, ImportFormatAama, env.Path("in.aam").c_str(), env.Path("out.dsn").c_str(), &ctx), 1)
+        << ctx.failure;
+    const importtest::Stream s = importtest::StreamReader(importtest::ReadBytes(env.Path("out.dsn"))).Read();
+    ASSERT_TRUE(s.ok);
+    ASSERT_EQ(s.pieces.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_EQ(s.pieces[i].points.size(), 4u);
+        double maxX = 0;
+        for (auto [x, y] : s.pieces[i].points)
+            maxX = std::max(maxX, x);
+        EXPECT_NEAR(maxX, 20 + 2 * i, 1e-4);
+    }
+}
+
+// An AAMA drawing as another CAD program writes it, made with ezdxf: half pieces in two
+// sizes against their mirror lines, with turn points and a notch pair.
+TEST(AamaImport, AnEzdxfDrawingOfHalfPiecesComesInUnfolded)
+{
+    platform::testing::TestEnv env{"import-test"};
+    env.Write("make.py", "import sys, ezdxf\n"
+                         "doc = ezdxf.new('R12')\n"
+                         "for name in ['1', '2', '4', '6']:\n"
+                         "    doc.layers.add(name)\n"
+                         "msp = doc.modelspace()\n"
+                         "for size, w in [('S', 90), ('M', 100)]:\n"
+                         "    blk = doc.blocks.new(name='BACK_' + size)\n"
+                         "    pts = [(0,0),(w,0),(w,200),(0,200)]\n"
+                         "    blk.add_polyline2d(pts, close=True, dxfattribs={'layer':'1'})\n"
+                         "    blk.add_line((0,0), (0,200), dxfattribs={'layer':'6'})\n"
+                         "    for p in pts:\n"
+                         "        blk.add_point(p, dxfattribs={'layer':'2'})\n"
+                         "    blk.add_line((w,100), (w-5,102), dxfattribs={'layer':'4'})\n"
+                         "    blk.add_line((w-5,102), (w,104), dxfattribs={'layer':'4'})\n"
+                         "    blk.add_text('Piece Name: BACK', dxfattribs={'layer':'1','insert':(10,10)})\n"
+                         "    blk.add_text('Size: ' + size, dxfattribs={'layer':'1','insert':(10,20)})\n"
+                         "    msp.add_blockref('BACK_' + size, (0,0), dxfattribs={'layer':'1'})\n"
+                         "doc.saveas(sys.argv[1])\n");
+    if (std::system(("/usr/bin/python3 " + env.Path("make.py") + " " + env.Path("in.aam") + " 2>/dev/null")
+                        .c_str()) != 0)
+        GTEST_SKIP() << "ezdxf is not available";
+    ImportContext ctx;
+    ctx.callerKind = 3;
+    ASSERT_EQ(
+        switch_read(1.0, ImportFormatAama, env.Path("in.aam").c_str(), env.Path("out.dsn").c_str(), &ctx), 1)
+        << ctx.failure;
+    const importtest::Stream s = importtest::StreamReader(importtest::ReadBytes(env.Path("out.dsn"))).Read();
+    ASSERT_TRUE(s.ok);
+    ASSERT_EQ(s.pieces.size(), 2u);
+    const double widths[] = {90, 100};
+    for (int i = 0; i < 2; ++i) {
+        double lo = 1e9, hi = -1e9;
+        for (auto [x, y] : s.pieces[i].points) {
+            lo = std::min(lo, x);
+            hi = std::max(hi, x);
+        }
+        EXPECT_NEAR(lo, -widths[i], 1e-3) << i;
+        EXPECT_NEAR(hi, widths[i], 1e-3) << i;
+    }
+    // ezdxf puts its block records and sequence ends on layer 0: one warning in the import.
+    ASSERT_EQ(platform::headless::MessageBoxes().size(), 1u);
+    EXPECT_NE(platform::headless::MessageBoxes()[0].text.find("layer 0"), std::string::npos);
+}
+
+// An AAMA drawing cut anywhere ends cleanly with what was read.
+TEST(AamaImport, CutDrawingsEndCleanly)
+{
+    platform::testing::TestEnv env{"import-test"};
+    const std::string block = "0\nBLOCK\n2\nA\n8\n1\n10\n0\n20\n0\n" +
+                              Polyline({{0, 0}, {20, 0}, {20, 30}, {0, 30}}, true, Text(1, 1, "#3", "1")) +
+                              Line(0, 0, 0, 30, "6") + Line(20, 10, 18, 11, "4") + Line(18, 11, 20, 12, "4") +
+                              Point(20, 0, "2") + Point(20, 30, "3") + "0\nENDBLK\n";
+    const std::string full = "0\nSECTION\n2\nHEADER\n9\n$CLAYER\n8\n1\n9\n$TEXTSIZE\n40\n2\n0\nENDSEC\n"
+                             "0\nSECTION\n2\nBLOCKS\n" +
+                             block + "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n" +
+                             Text(0, -5, "Sample Size: M", "1") + "0\nENDSEC\n0\nEOF\n";
+    for (size_t cut = 0; cut <= full.size(); cut += 13) {
+        env.Write("in.aam", full.substr(0, cut));
+        ImportContext ctx;
+        ctx.callerKind = 3;
+        switch_read(1.0, ImportFormatAama, env.Path("in.aam").c_str(), env.Path("out.dsn").c_str(), &ctx);
+    }
+    env.Write("in.aam", full);
+    ImportContext ctx;
+    ctx.callerKind = 3;
+    EXPECT_EQ(
+        switch_read(1.0, ImportFormatAama, env.Path("in.aam").c_str(), env.Path("out.dsn").c_str(), &ctx), 1);
+    EXPECT_EQ(importtest::StreamReader(importtest::ReadBytes(env.Path("out.dsn"))).Read().pieces.size(), 1u);
+}
+
+}  // namespace

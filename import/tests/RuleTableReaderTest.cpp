@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "import/formats/AstmReader.h"
+#include "platform/headless.h"
+#include "platform/testing/TestEnv.h"
+
+namespace {
+
+class RuleTable : public ::testing::Test {
+protected:
+    platform::testing::TestEnv env{"import-test"};
+    ImportContext ctx;
+    ImportStore store;
+    AstmReaderState st;
+    AstmRuleTable table;
+
+    void SetUp() override { ctx.store = &store; }
+    int Read(const std::string& text)
+    {
+        env.Write("t.txt", text);
+        FILE* f = std::fopen(env.Path("t.txt").c_str(), "r");
+        const int ok = read_rule_table(ctx, f, table, st);
+        std::fclose(f);
+        return ok;
+    }
+};
+
+const char* const FiveSizes = "NUMBER OF SIZES: 5\nSIZE LIST: XS S M L XL\nSAMPLE SIZE: M\n";
+
+TEST_F(RuleTable, AnExportedTableIsReadInItsUnitsWithTheSampleAtZero)
+{
+    const std::string text =
+        std::string("\nASTM/D13 : 1\nCREATION DATE: 19-12-2026\nCREATION TIME: 10:00\n"
+                    "AUTHOR: Velmora Patrona\nUNITS: METRIC\nGRADE RULE TABLE: front\n") +
+        FiveSizes +
+        "\nRULE: DELTA 1\n -2.00, -4.00  -1.00, -2.00\n 9.00, 9.00  1.00, 2.00\n"
+        " 2.00, 4.00\nEND";
+    ASSERT_EQ(Read(text), 1);
+    EXPECT_EQ(table.sizeCount, 5);
+    EXPECT_EQ(table.sampleIndex, 2);
+    EXPECT_EQ(table.units, 1);
+    ASSERT_EQ(table.rules.size(), 1u);
+    const AstmRule& r = table.rules[0];
+    EXPECT_EQ(r.name, "@1");
+    const double dx[] = {-0.2, -0.1, 0, 0.1, 0.2}, dy[] = {-0.4, -0.2, 0, 0.2, 0.4};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_NEAR(r.dx[i], dx[i], 1e-12) << i;
+        EXPECT_NEAR(r.dy[i], dy[i], 1e-12) << i;
+    }
+    EXPECT_EQ(st.sampleSizeName, "M") << "the drawing takes the table's sample size";
+}
+
+TEST_F(RuleTable, WithoutUnitsInchesAndRelativeStepsCountOutwardsFromTheSample)
+{
+    ASSERT_EQ(Read(std::string(FiveSizes) + "RULES DISPLAYED AS: RELATIVE\n"
+                                            "RULE: DELTA 4\n0.1,0 0.2,0 5,5 0.3,0 0.4,0\n"),
+              1);
+    const double want[] = {0.3, 0.2, 0, 0.3, 0.7};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_NEAR(table.rules[0].dx[i], want[i] * 2.54, 1e-12) << i;
+    EXPECT_EQ(table.rules[0].dy[2], 0);
+}
+
+TEST_F(RuleTable, RulesStandInAscendingOrderEqualNumbersInFileOrder)
+{
+    ASSERT_EQ(Read(std::string(FiveSizes) + "RULE: DELTA 7\n1,0 1,0 1,0 1,0 1,0\n"
+                                            "RULE: DELTA 3\n2,0 2,0 2,0 2,0 2,0\n"
+                                            "RULE: DELTA 7\n3,0 3,0 3,0 3,0 3,0\n"),
+              1);
+    ASSERT_EQ(table.rules.size(), 3u);
+    EXPECT_EQ(table.rules[0].number, 3);
+    EXPECT_EQ(table.rules[1].number, 7);
+    EXPECT_NEAR(table.rules[1].dx[0], 2.54, 1e-12) << "the earlier rule 7 first";
+    EXPECT_NEAR(table.rules[2].dx[0], 3 * 2.54, 1e-12);
+    double dx = 0, dy = 0, dir = 0;
+    int has = 0;
+    ASSERT_TRUE(rule_delta_for_size(0, table, {}, 7, 1, "", &has, &dir, &dx, &dy));
+    EXPECT_NEAR(dx, 2.54, 1e-12);
+    EXPECT_FALSE(rule_delta_for_size(0, table, {}, 5, 1, "", &has, &dir, &dx, &dy));
+    EXPECT_FALSE(rule_delta_for_size(0, table, {}, 0, 1, "", &has, &dir, &dx, &dy));
+}
+
+TEST_F(RuleTable, TablesThatCannotBeUsed)
+{
+    const std::string rule = "RULE: DELTA 1\n1,0 1,0 1,0\n";
+    struct Case {
+        const char* why;
+        std::string text;
+        int ok;
+    } cases[] = {
+        {"a size name of 31 characters",
+         "NUMBER OF SIZES: 3\nSIZE LIST: S 1234567890123456789012345678901 L\n" + rule, 0},
+        {"a size name of 30 characters",
+         "NUMBER OF SIZES: 3\nSIZE LIST: S 123456789012345678901234567890 L\n" + rule, 1},
+        {"one size", "NUMBER OF SIZES: 1\nSIZE LIST: S\nRULE: DELTA 1\n1,0\n", 0},
+        {"more sizes than the size table holds", "NUMBER OF SIZES: 601\nSIZE LIST: S M L\n" + rule, 0},
+        {"no size list", "NUMBER OF SIZES: 3\n" + rule, 0},
+        {"no rule", "NUMBER OF SIZES: 3\nSIZE LIST: S M L\n", 0},
+        {"a rule without DELTA", "NUMBER OF SIZES: 3\nSIZE LIST: S M L\nRULE: 1\n1,0 1,0 1,0\n", 0},
+        {"a rule cut short", "NUMBER OF SIZES: 3\nSIZE LIST: S M L\nRULE: DELTA 1\n1,0 1,0 1", 0},
+        {"a sample size before the list that is not listed",
+         "NUMBER OF SIZES: 3\nSAMPLE SIZE: XL\nSIZE LIST: S M L\n" + rule, 0},
+        {"the same line after the list leaves the sample at 0",
+         "NUMBER OF SIZES: 3\nSIZE LIST: S M L\nSAMPLE SIZE: XL\n" + rule, 1},
+    };
+    for (const Case& c : cases) {
+        table = AstmRuleTable{};
+        st = AstmReaderState{};
+        EXPECT_EQ(Read(c.text), c.ok) << c.why;
+    }
+    EXPECT_EQ(table.sampleIndex, 0);
+}
+
+TEST_F(RuleTable, SixHundredSizesAreTheMost)
+{
+    std::string text = "NUMBER OF SIZES: 600\nSIZE LIST:";
+    for (int i = 0; i < 600; ++i)
+        text += " S" + std::to_string(i);
+    text += "\nRULE: DELTA 1\n";
+    for (int i = 0; i < 600; ++i)
+        text += " 1,1";
+    EXPECT_EQ(Read(text), 1);
+    EXPECT_EQ(table.sizeCount, 600);
+}
+
+TEST_F(RuleTable, TheDrawingsSampleSizeMustAgreeExceptInCase)
+{
+    st.sampleSizeName = "m";
+    EXPECT_EQ(Read(std::string(FiveSizes) + "RULE: DELTA 1\n1,0 1,0 1,0 1,0 1,0\n"), 1);
+    table = AstmRuleTable{};
+    st.sampleSizeName = "L";
+    EXPECT_EQ(Read(std::string(FiveSizes) + "RULE: DELTA 1\n1,0 1,0 1,0 1,0 1,0\n"), 0);
+}
+
+TEST_F(RuleTable, OnlyABareFileNameBesideTheDrawingIsOpened)
+{
+    env.Write("outside.txt", std::string(FiveSizes) + "RULE: DELTA 1\n1,0 1,0 1,0 1,0 1,0\n");
+    std::filesystem::create_directories(env.Path("d"));
+    env.Write("d/inside.txt", std::string(FiveSizes) + "RULE: DELTA 1\n1,0 1,0 1,0 1,0 1,0\n");
+    struct Case {
+        const char* name;
+        bool loaded;
+        bool warned;
+    } cases[] = {
+        {"inside", true, false},      {"../outside", false, true}, {"/etc/passwd", false, true},
+        {"..\\outside", false, true}, {"sub/inside", false, true}, {"*", false, false},
+        {"missing", false, true},
+    };
+    for (const Case& c : cases) {
+        platform::headless::Reset();
+        st = AstmReaderState{};
+        store.gradeRuleName = c.name;
+        load_rule_table(ctx, st, env.Path("d/drawing.d13"));
+        EXPECT_EQ(st.ruleTable != nullptr, c.loaded) << c.name;
+        EXPECT_EQ(platform::headless::MessageBoxes().size(), c.warned ? 1u : 0u) << c.name;
+    }
+    platform::headless::Reset();
+    ctx.useFixedPieceKind = 1;  // quiet
+    store.gradeRuleName = "missing";
+    load_rule_table(ctx, st, env.Path("d/drawing.d13"));
+    EXPECT_TRUE(platform::headless::MessageBoxes().empty());
+}
+
+}  // namespace
