@@ -123,7 +123,7 @@ bool AddText(ImportContext& ctx, const DxfGroups& g, int item)
     if (ctx.alignDxfText)
         h *= 1.5;
     if (!g.Has(40) || h < 0.001)
-        h = ctx.store->readerTextHeight > 0 ? ctx.store->readerTextHeight : ctx.textSize;
+        h = ctx.textSize;
     return AddPrimitive(ctx, PrimText, g.Real(10), g.Real(20), g.Real(11), g.Real(21), h, g.Real(10),
                         g.Real(20), g.Real(50), g.Real(51), 0, text.c_str(), item, 0, -1, 0) != 0;
 }
@@ -316,9 +316,12 @@ void read_aama_file(ImportContext& ctx, double scale, FILE* in, FILE* out)
                     variable = s.readerValue;
                 else if (s.readerCode == 8 && equal_no_case(variable, "$CLAYER"))
                     s.currentLayer = aama_layer_index(ctx, s.readerValue);
-                else if (s.readerCode == 40 && equal_no_case(variable, "$TEXTSIZE"))
-                    s.readerTextHeight =
+                else if (s.readerCode == 40 && equal_no_case(variable, "$TEXTSIZE")) {
+                    const double h =
                         std::strtod(s.readerValue.c_str(), nullptr) * (ctx.alignDxfText ? 1.5 : 1);
+                    if (h > 0)
+                        ctx.textSize = h;
+                }
             }
         } else if (Is(ctx, "ENTITIES")) {
             s.readerCode = 0;

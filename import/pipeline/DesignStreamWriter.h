@@ -12,33 +12,6 @@
 
 class ImportContour;
 
-// The bytes of one record set, collected before anything of it reaches the stream.
-struct StreamBytes {
-    std::string b;
-    void Tag(int t) { b.push_back(static_cast<char>(t)); }
-    void Int(int v)
-    {
-        const uint16_t u = static_cast<uint16_t>(v & 0xFFFF);
-        b.push_back(static_cast<char>(u & 0xFF));
-        b.push_back(static_cast<char>(u >> 8));
-    }
-    void Real(double v)
-    {
-        const float f = static_cast<float>(v);
-        uint32_t u;
-        std::memcpy(&u, &f, 4);
-        for (int i = 0; i < 4; ++i)
-            b.push_back(static_cast<char>((u >> (8 * i)) & 0xFF));
-    }
-    void Text(const std::string& s)
-    {
-        b.append(s);
-        b.push_back('\0');
-    }
-};
-// Writes the bytes; 1, or 0 on a write error (the run then fails).
-int PutStreamBytes(ImportContext& ctx, const std::string& bytes, FILE* out);
-
 // The turn angle at point i of a contour: pi a straight passage, small a sharp turn (arcs
 // count by their tangents).
 double PointTurnAngle(const ImportContour& c, int i);

@@ -443,16 +443,48 @@ namespace {
 // Our own exports read back through the import and opened by the design reader.
 class ExchangeRoundTrip : public ExchangeExportTest {
 protected:
-    void ImportAndOpen(int format, const std::string& drawing)
+    void ImportAndOpen(int format, const std::string& drawing, double scale = 1.0)
     {
         ImportContext ctx;
         ctx.callerKind = 3;
         const std::string stream = env.Path("style.dsn");
-        ASSERT_EQ(switch_read(1.0, format, env.Path(drawing).c_str(), stream.c_str(), &ctx), 1)
+        ASSERT_EQ(switch_read(scale, format, env.Path(drawing).c_str(), stream.c_str(), &ctx), 1)
             << ctx.failure;
         ClearDesign(0, 0, 0);
         ASSERT_EQ(OpenDesignFile(stream), DesignReadOk) << static_cast<int>(LastDesignOpenProblem());
         CloseHeldDesignFile();
+    }
+    // Front and Back, each graded into S, M and L as exported, the sizes in the order given
+    // (the sample size M the base).
+    void ExpectFrontAndBackInEverySize(const std::vector<std::string>& order)
+    {
+        ASSERT_EQ(Design().SizeCount, 3);
+        std::vector<std::string> names;
+        for (int i = 0; i < 3; ++i)
+            names.push_back(Design().SizeTable[i].GetName());
+        EXPECT_EQ(names, order);
+        EXPECT_EQ(names[size_t(Design().BaseSizeIndex)], "M");
+        ASSERT_EQ(Design().PieceArray->GetCount(1), 2);
+        std::map<std::string, Celement*> pieces;
+        for (int i = 0; i < 2; ++i)
+            pieces[Design().PieceArray->GetAt(i)->GetName()] = Design().PieceArray->GetAt(i);
+        ASSERT_TRUE(pieces.count("Front") && pieces.count("Back"));
+        auto most = [](Celement& piece, int size, bool x) {
+            double m = -1e9;
+            for (int k = 0; k < piece.GetPointCount(); ++k) {
+                double px = 0, py = 0;
+                piece.GetPointAt(k)->GetXYAtSize(size, &px, &py);
+                m = std::max(m, x ? px : py);
+            }
+            return m;
+        };
+        // Front's right side lies at 19, 20 and 21 cm in S, M and L; Back's top at 24, 25, 26.
+        const std::map<std::string, double> step{{"S", -1}, {"M", 0}, {"L", 1}};
+        for (int size = 0; size < 3; ++size) {
+            SCOPED_TRACE(names[size]);
+            EXPECT_NEAR(most(*pieces["Front"], size, true), 20 + step.at(names[size]), 1e-3);
+            EXPECT_NEAR(most(*pieces["Back"], size, false), 25 + step.at(names[size]), 1e-3);
+        }
     }
 };
 
@@ -465,47 +497,19 @@ TEST_F(ExchangeRoundTrip, AstmExportComesBackThroughTheImportInEverySize)
     ImportAndOpen(ImportFormatAstm, "style.d13");
     if (HasFatalFailure())
         return;
-    ASSERT_EQ(Design().SizeCount, 3);
-    std::vector<std::string> names;
-    for (int i = 0; i < 3; ++i)
-        names.push_back(Design().SizeTable[i].GetName());
-    EXPECT_EQ(names, (std::vector<std::string>{"M", "S", "L"}));
-    EXPECT_EQ(Design().BaseSizeIndex, 0);
-    ASSERT_EQ(Design().PieceArray->GetCount(1), 2);
-    std::map<std::string, Celement*> pieces;
-    for (int i = 0; i < 2; ++i)
-        pieces[Design().PieceArray->GetAt(i)->GetName()] = Design().PieceArray->GetAt(i);
-    ASSERT_TRUE(pieces.count("Front") && pieces.count("Back"));
-    auto most = [](Celement& piece, int size, bool x) {
-        double m = -1e9;
-        for (int k = 0; k < piece.GetPointCount(); ++k) {
-            double px = 0, py = 0;
-            piece.GetPointAt(k)->GetXYAtSize(size, &px, &py);
-            m = std::max(m, x ? px : py);
-        }
-        return m;
-    };
-    // Front's right side lies at 19, 20 and 21 cm in S, M and L; Back's top at 24, 25, 26.
-    const std::map<std::string, double> step{{"S", -1}, {"M", 0}, {"L", 1}};
-    for (int size = 0; size < 3; ++size) {
-        SCOPED_TRACE(names[size]);
-        EXPECT_NEAR(most(*pieces["Front"], size, true), 20 + step.at(names[size]), 1e-3);
-        EXPECT_NEAR(most(*pieces["Back"], size, false), 25 + step.at(names[size]), 1e-3);
-    }
+    ExpectFrontAndBackInEverySize({"M", "S", "L"});
 }
 
-// The AAMA export: every size's block is a piece of its
-// own (the recognition of their texts gives them their names and sizes).
-TEST_F(ExchangeRoundTrip, AamaExportComesBackThroughTheImportAsAPiecePerBlock)
+// The AAMA export: a block per piece and size, whose texts give each block its piece's name
+// and size, so the pieces come back graded.
+TEST_F(ExchangeRoundTrip, AamaExportComesBackThroughTheImportInEverySize)
 {
     TwoGradedPieces();
     ASSERT_TRUE(Export(ExportFormatAama, "style.aam"));
-    ImportAndOpen(ImportFormatAama, "style.aam");
+    ImportAndOpen(ImportFormatAama, "style.aam", 0.1);  // written in millimetres
     if (HasFatalFailure())
         return;
-    ASSERT_EQ(Design().PieceArray->GetCount(1), 6);
-    for (int i = 0; i < 6; ++i)
-        EXPECT_EQ(Design().PieceArray->GetAt(i)->GetPointCount(), 4) << i;
+    ExpectFrontAndBackInEverySize({"S", "M", "L"});
 }
 
 }  // namespace
