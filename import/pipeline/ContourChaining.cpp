@@ -3,6 +3,7 @@
 // its own points closes, and a dead end takes the last primitive back.
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 #include "import/pipeline/ImportContour.h"
 #include "import/pipeline/ImportProgress.h"
@@ -158,6 +159,60 @@ struct Chain {
         return true;
     }
 
+    // A polyline one of whose inner vertices meets the chain's open end is cut there: it
+    // keeps the segments up to that vertex (so that it appends backwards), and a new
+    // primitive right after it in the list takes the rest. False when nothing was cut.
+    bool SplitAtChainEnd(size_t k)
+    {
+        auto& list = ctx.store->primitives;
+        ImportPrimitive& p = *list[k];
+        if ((p.kind != PrimCurve && p.kind != PrimJoined) || (p.code != 1 && p.code != c.entityCode))
+            return false;
+        const ImportContourPoint& end = P().back();
+        size_t m = 0;
+        while (m + 1 < p.segments.size() && !Coincide(p.segments[m]->x2, p.segments[m]->y2, end.x, end.y))
+            ++m;
+        if (m + 1 >= p.segments.size())
+            return false;
+        std::unique_ptr<ImportPrimitive> rest;
+        try {
+            if (!ImportAllocationAllowed())
+                throw std::bad_alloc();
+            rest = std::make_unique<ImportPrimitive>();
+            rest->segments.reserve(p.segments.size() - m - 1);
+            list.reserve(list.size() + 1);
+        } catch (const std::bad_alloc&) {
+            // The polyline stays whole.
+            return false;
+        }
+        rest->kind = p.kind;
+        rest->attribute = p.attribute;
+        rest->layer = p.layer;
+        rest->pen = p.pen;
+        rest->code = p.code;
+        rest->contourIndex = p.contourIndex;
+        rest->startFlags = p.startFlags;
+        rest->endFlags = p.endFlags;
+        rest->splitPolyline = p.splitPolyline;
+        rest->partlyTaken = p.partlyTaken;
+        std::copy(std::begin(p.joinMarks), std::end(p.joinMarks), rest->joinMarks);
+        rest->used = p.used;
+        rest->owner = p.owner;
+        for (size_t s = m + 1; s < p.segments.size(); ++s)
+            rest->segments.push_back(std::move(p.segments[s]));
+        p.segments.resize(m + 1);
+        rest->x1 = p.segments[m]->x2;
+        rest->y1 = p.segments[m]->y2;
+        rest->x2 = p.x2;
+        rest->y2 = p.y2;
+        rest->segmentCount = static_cast<int>(rest->segments.size());
+        p.x2 = rest->x1;
+        p.y2 = rest->y1;
+        p.segmentCount = static_cast<int>(p.segments.size());
+        list.insert(list.begin() + static_cast<std::ptrdiff_t>(k) + 1, std::move(rest));
+        return true;
+    }
+
     bool LoopEnclosesArea(int i)
     {
         if (i >= c.pointCount - 3)
@@ -243,7 +298,7 @@ struct Chain {
                 if (empty) {
                     if (p.contourIndex != SetAside)
                         Start(p);
-                } else if (Append(p)) {
+                } else if (Append(p) || (SplitAtChainEnd(k) && Append(p))) {
                     appended = true;
                     if (CloseLoop())
                         return 2;

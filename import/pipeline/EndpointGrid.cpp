@@ -85,7 +85,8 @@ int EndpointGrid::CellOf(double x, double y, double* rx, double* ry) const
     return c + r * columns;
 }
 
-template <class F> void EndpointGrid::AtPoint(double x, double y, F&& apply)
+template <class F>
+void EndpointGrid::AtPoint(double x, double y, F&& apply)
 {
     if (m_cells.empty())
         return;

@@ -58,7 +58,8 @@ public:
 private:
     int ColumnOf(double x) const;
     int RowOf(double y) const;
-    template <class F> void AtPoint(double x, double y, F&& apply);
+    template <class F>
+    void AtPoint(double x, double y, F&& apply);
     // Each cell: its first entry, then the entries that overflowed it, in order.
     std::vector<std::vector<ImportPrimitive*>> m_cells;
 };

@@ -69,7 +69,8 @@ namespace {
 
 // Every point of the loop of the seed and the first n links, in order: f(x, y, primitive
 // the point belongs to, segment or null, whether it is a link's attach point).
-template <class F> void ForEachLoopPoint(const SearchChain& chain, int n, const ImportPrimitive& seed, F&& f)
+template <class F>
+void ForEachLoopPoint(const SearchChain& chain, int n, const ImportPrimitive& seed, F&& f)
 {
     f(seed.x1, seed.y1, &seed, nullptr, false);
     if (seed.kind == PrimJoined)
@@ -98,13 +99,14 @@ double ChainSignedArea(const SearchChain& chain, int n, const ImportPrimitive& s
 {
     double sum = 0, px = 0, py = 0;
     bool first = true;
-    ForEachLoopPoint(chain, n, seed, [&](double x, double y, const ImportPrimitive*, const ImportPrimitive*, bool) {
-        if (!first)
-            sum += (x - px) * (y + py);
-        first = false;
-        px = x;
-        py = y;
-    });
+    ForEachLoopPoint(chain, n, seed,
+                     [&](double x, double y, const ImportPrimitive*, const ImportPrimitive*, bool) {
+                         if (!first)
+                             sum += (x - px) * (y + py);
+                         first = false;
+                         px = x;
+                         py = y;
+                     });
     return sum + (seed.x1 - px) * (seed.y1 + py);
 }
 
@@ -133,31 +135,32 @@ ImportContour* MakeLoopContour(ImportContext& ctx, const SearchChain& chain, int
         seed.used = 1;
     }
     c->taken.push_back(&seed);
-    ForEachLoopPoint(chain, n, seed,
-                     [&](double x, double y, const ImportPrimitive* p, const ImportPrimitive* seg, bool attach) {
-                         const int index = static_cast<int>(c->points.size());
-                         if (index >= count)
-                             return;
-                         ImportPrimitive* owner = const_cast<ImportPrimitive*>(p);
-                         if (attach) {
-                             owner->owner = c;
-                             c->taken.push_back(owner);
-                             if (markUsed) {
-                                 owner->contourIndex = index + 1;
-                                 owner->used = 1;
-                             }
-                         } else if (seg && markUsed) {
-                             ImportPrimitive* s = const_cast<ImportPrimitive*>(seg);
-                             s->used = 1;
-                             s->contourIndex = index;
-                         }
-                         ImportContourPoint q;
-                         q.x = x;
-                         q.y = y;
-                         q.flags = seed.startFlags;
-                         q.startMark = index == 0;
-                         c->points.push_back(q);
-                     });
+    ForEachLoopPoint(
+        chain, n, seed,
+        [&](double x, double y, const ImportPrimitive* p, const ImportPrimitive* seg, bool attach) {
+            const int index = static_cast<int>(c->points.size());
+            if (index >= count)
+                return;
+            ImportPrimitive* owner = const_cast<ImportPrimitive*>(p);
+            if (attach) {
+                owner->owner = c;
+                c->taken.push_back(owner);
+                if (markUsed) {
+                    owner->contourIndex = index + 1;
+                    owner->used = 1;
+                }
+            } else if (seg && markUsed) {
+                ImportPrimitive* s = const_cast<ImportPrimitive*>(seg);
+                s->used = 1;
+                s->contourIndex = index;
+            }
+            ImportContourPoint q;
+            q.x = x;
+            q.y = y;
+            q.flags = seed.startFlags;
+            q.startMark = index == 0;
+            c->points.push_back(q);
+        });
     c->pointCount = static_cast<int>(c->points.size());
     c->layer = seed.layer;
     c->pen = seed.pen;

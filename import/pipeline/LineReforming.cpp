@@ -32,8 +32,8 @@ bool FootInside(double T, double x1, double y1, double x2, double y2, double x, 
 }
 
 // A segment record of a cut line: the line's own values between two points.
-std::unique_ptr<ImportPrimitive> LinePart(ImportContext& ctx, const ImportPrimitive& line, double x1, double y1,
-                                          double x2, double y2)
+std::unique_ptr<ImportPrimitive> LinePart(ImportContext& ctx, const ImportPrimitive& line, double x1,
+                                          double y1, double x2, double y2)
 {
     auto s = ClonePrimitive(ctx, line);
     if (!s)
@@ -112,8 +112,8 @@ bool CutPolyline(ImportContext& ctx, ImportPrimitive& p, double x, double y)
     const double T = ctx.tolerance;
     for (size_t k = p.segments.size(); k-- > 0;) {
         ImportPrimitive& s = *p.segments[k];
-        if ((s.x1 < x - T && s.x2 < x - T) || (s.x1 > x + T && s.x2 > x + T) || (s.y1 < y - T && s.y2 < y - T) ||
-            (s.y1 > y + T && s.y2 > y + T))
+        if ((s.x1 < x - T && s.x2 < x - T) || (s.x1 > x + T && s.x2 > x + T) ||
+            (s.y1 < y - T && s.y2 < y - T) || (s.y1 > y + T && s.y2 > y + T))
             continue;
         double fx = 0, fy = 0;
         if (!FootInside(T, s.x1, s.y1, s.x2, s.y2, x, y, &fx, &fy))

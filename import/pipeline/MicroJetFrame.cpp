@@ -103,7 +103,8 @@ int SplitAtTouchPoint(ImportContext& ctx, EndpointGrid& grid, size_t q, double x
 {
     auto& list = ctx.store->primitives;
     ImportPrimitive& line = *list[q];
-    if (ManhattanDistance(x, y, line.x1, line.y1) < distance || ManhattanDistance(x, y, line.x2, line.y2) < distance)
+    if (ManhattanDistance(x, y, line.x1, line.y1) < distance ||
+        ManhattanDistance(x, y, line.x2, line.y2) < distance)
         return 0;
     if (x > std::max(line.x1, line.x2) + 0.001 || x < std::min(line.x1, line.x2) - 0.001 ||
         y > std::max(line.y1, line.y2) + 0.001 || y < std::min(line.y1, line.y2) - 0.001)
@@ -113,7 +114,8 @@ int SplitAtTouchPoint(ImportContext& ctx, EndpointGrid& grid, size_t q, double x
     const double n = a * a + b * b;
     if (n < 0.001 || (a * x + b * y + c) * (a * x + b * y + c) / n > distance * distance)
         return 0;
-    if (grid.HasSegment(line.x1, line.y1, x, y, distance) || grid.HasSegment(x, y, line.x2, line.y2, distance))
+    if (grid.HasSegment(line.x1, line.y1, x, y, distance) ||
+        grid.HasSegment(x, y, line.x2, line.y2, distance))
         return 0;
     // A copy that cannot be had leaves the line uncut.
     auto copy = ClonePrimitive(ctx, line);

@@ -30,7 +30,8 @@ int CloseChainPair(ImportContext& ctx, EndpointGrid& grid, ImportPrimitive* poly
 {
     if (poly->kind != PrimJoined && other->kind != PrimJoined)
         return 0;
-    const double pair = sameDirection ? ClosedSum(*poly) - ClosedSum(*other) : ClosedSum(*poly) + ClosedSum(*other);
+    const double pair =
+        sameDirection ? ClosedSum(*poly) - ClosedSum(*other) : ClosedSum(*poly) + ClosedSum(*other);
     if (std::fabs(pair) < 2 * ctx.minElemArea)
         return 0;
     if (poly->kind != PrimJoined)
@@ -43,9 +44,10 @@ int CloseChainPair(ImportContext& ctx, EndpointGrid& grid, ImportPrimitive* poly
     grid.Remove(other);
     if (sameDirection)
         ReverseSegments(*poly);
-    const int count = std::min<int>(static_cast<int>(poly->segments.size()) +
-                                        (other->kind == PrimJoined ? static_cast<int>(other->segments.size()) : 1),
-                                    MaxContourPoints);
+    const int count =
+        std::min<int>(static_cast<int>(poly->segments.size()) +
+                          (other->kind == PrimJoined ? static_cast<int>(other->segments.size()) : 1),
+                      MaxContourPoints);
     c->points.reserve(count);
     auto add = [&](double x, double y) {
         if (static_cast<int>(c->points.size()) < count)

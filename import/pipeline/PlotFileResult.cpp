@@ -59,8 +59,8 @@ int AddPrimitiveToPlot(const ImportPrimitive& p, double scale, CMendraPlot& plot
     case PrimPoint:
     case 12: return point();
     case PrimText:
-        plot.AddText(p.text, p.x1 * scale, p.y1 * scale, std::fabs(p.arcValue) * scale, p.startAngle * Pi / 180,
-                     p.endAngle * Pi / 180, colour);
+        plot.AddText(p.text, p.x1 * scale, p.y1 * scale, std::fabs(p.arcValue) * scale,
+                     p.startAngle * Pi / 180, p.endAngle * Pi / 180, colour);
         return 0;
     case PrimCurve:
     case PrimPolyline:

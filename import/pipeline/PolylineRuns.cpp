@@ -160,7 +160,8 @@ void ChainInFileOrder(ImportContext& ctx)
                                   ManhattanDistance(p.x2, p.y2, chain.ex, chain.ey) <= Meets;
             const bool meetsStart = ManhattanDistance(p.x1, p.y1, chain.sx, chain.sy) <= Meets ||
                                     ManhattanDistance(p.x2, p.y2, chain.sx, chain.sy) <= Meets;
-            const bool copy = Copies(p, *chain.order[0]) || (chain.order.size() > 1 && Copies(p, *chain.order[1]));
+            const bool copy =
+                Copies(p, *chain.order[0]) || (chain.order.size() > 1 && Copies(p, *chain.order[1]));
             if ((meetsEnd || meetsStart) && !copy) {
                 joins = true;
                 if (meetsEnd) {
@@ -210,7 +211,8 @@ void SplitPartlyUsedPolylines(ImportContext& ctx)
         const auto& segs = p.segments;
         const size_t n = segs.size();
         const size_t f = static_cast<size_t>(
-            std::find_if(segs.begin(), segs.end(), [](const auto& s) { return s->used != 0; }) - segs.begin());
+            std::find_if(segs.begin(), segs.end(), [](const auto& s) { return s->used != 0; }) -
+            segs.begin());
         if (f == n)
             continue;
         if (std::all_of(segs.begin(), segs.end(), [](const auto& s) { return s->used != 0; })) {

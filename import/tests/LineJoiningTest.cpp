@@ -1,0 +1,330 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+
+#include "import/pipeline/ImportContour.h"
+#include "import/pipeline/Joining.h"
+#include "import/tests/ImportTesting.h"
+#include "platform/paths.h"
+#include "platform/profile.h"
+
+namespace {
+
+using namespace importtest;
+
+class LineJoining : public StoreTest {
+protected:
+    void SetUp() override
+    {
+        StoreTest::SetUp();
+        ctx.callerKind = 3;
+    }
+    ImportPrimitive& Line(double x1, double y1, double x2, double y2, int layer = 0)
+    {
+        EXPECT_EQ(AddPrimitive(ctx, PrimLine, x1, y1, x2, y2, 0, 0, 0, 0, 0, layer, nullptr, -1, 0, 0, 1), 1);
+        return *store.primitives.back();
+    }
+    ImportPrimitive& Prim(size_t i) { return *store.primitives[i]; }
+    // Every contour's primitives are its own and used, and none belongs to two contours.
+    void ExpectContoursOwnTheirPrimitives()
+    {
+        std::set<const ImportPrimitive*> seen;
+        for (const auto& c : store.contours) {
+            for (const ImportPrimitive* p : c->taken) {
+                if (p->owner != c.get())
+                    continue;
+                EXPECT_EQ(p->used, 1);
+                EXPECT_TRUE(seen.insert(p).second) << "a primitive in two contours";
+            }
+        }
+    }
+};
+
+TEST_F(LineJoining, ALineIsCutWhereAnotherLinesEndLiesOnIt)
+{
+    struct Case {
+        double x, y;
+        bool cut;
+        double fx;
+    };
+    const Case cases[] = {
+        {4, 0, true, 4},         {4, 0.03, true, 4},  // within the tolerance of the line: cut at the foot
+        {4, 0.06, false, 0},                          // too far from it
+        {0.04, 0, false, 0},                          // within the tolerance (L1) of its end
+        {0.03, 0.04, false, 0},                       // the foot lies within the tolerance of its end
+        {9.9, -0.02, true, 9.9}, {11, 0, false, 0},   // beyond its end
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.x << ", " << c.y);
+        FreePrimitives(ctx);
+        Line(0, 0, 10, 0);
+        Line(c.x, c.y, c.x, c.y + 5);
+        ReformCommonLines(ctx);
+        ASSERT_EQ(store.primitives.size(), 2u);
+        const ImportPrimitive& long_ = Prim(0);
+        // The cut line keeps its place and its own ends.
+        EXPECT_EQ(long_.x1, 0);
+        EXPECT_EQ(long_.x2, 10);
+        EXPECT_EQ(Prim(1).kind, PrimLine);
+        if (!c.cut) {
+            EXPECT_EQ(long_.kind, PrimLine);
+            continue;
+        }
+        ASSERT_EQ(long_.kind, PrimJoined);
+        ASSERT_EQ(long_.segmentCount, 2);
+        ASSERT_EQ(long_.segments.size(), 2u);
+        EXPECT_NEAR(long_.segments[0]->x2, c.fx, 1e-12);
+        EXPECT_NEAR(long_.segments[0]->y2, 0, 1e-12);
+        EXPECT_EQ(long_.segments[1]->x1, long_.segments[0]->x2);
+        EXPECT_EQ(long_.segments[0]->x1, 0);
+        EXPECT_EQ(long_.segments[1]->x2, 10);
+        for (const auto& s : long_.segments)
+            EXPECT_EQ(s->kind, PrimLine);
+    }
+}
+
+TEST_F(LineJoining, AnArcIsCutAtThePointItselfInsideItsAngles)
+{
+    const double pi = 3.141592653589793;
+    struct Case {
+        double degrees;
+        bool cut;
+    };
+    // Tolerance 0.05 on radius 5 keeps 0.573 degrees off both ends.
+    for (const Case c :
+         {Case{45, true}, Case{79.6, false}, Case{79.4, true}, Case{10.4, false}, Case{10.7, true}}) {
+        SCOPED_TRACE(c.degrees);
+        FreePrimitives(ctx);
+        const double a1 = 10 * pi / 180, a2 = 80 * pi / 180;
+        ASSERT_EQ(AddPrimitive(ctx, PrimArc, 5 * std::cos(a1), 5 * std::sin(a1), 5 * std::cos(a2),
+                               5 * std::sin(a2), 5, 0, 0, 10, 80, 0, nullptr, -1, 0, 0, 1),
+                  1);
+        const double x = 5 * std::cos(c.degrees * pi / 180), y = 5 * std::sin(c.degrees * pi / 180);
+        SplitAtEndpoint(ctx, x, y);
+        ASSERT_EQ(store.primitives.size(), c.cut ? 2u : 1u);
+        if (!c.cut)
+            continue;
+        const ImportPrimitive &first = Prim(0), &second = Prim(1);
+        EXPECT_NEAR(first.endAngle, c.degrees, 1e-9);
+        EXPECT_NEAR(second.startAngle, c.degrees, 1e-9);
+        EXPECT_EQ(first.startAngle, 10);
+        EXPECT_EQ(second.endAngle, 80);
+        EXPECT_EQ(first.x2, x);
+        EXPECT_EQ(second.x1, x);
+        EXPECT_EQ(second.y2, 5 * std::sin(a2));
+        EXPECT_EQ(second.kind, PrimArc);
+    }
+}
+
+TEST_F(LineJoining, APointOnTwoElementsCutsBothAndReaderOrClosedPolylinesStayWhole)
+{
+    Line(0, 0, 10, 0);
+    Line(5, -5, 5, 5);
+    // A reader polyline and a closed joined polyline through the same point.
+    for (const int kind : {PrimCurve, PrimPolyline, PrimJoined}) {
+        ImportPrimitive& p = Line(0, -1, 10, 1);
+        p.kind = kind;
+        auto seg = std::make_unique<ImportPrimitive>();
+        seg->kind = PrimLine;
+        seg->x1 = 0;
+        seg->y1 = -1;
+        seg->x2 = 10;
+        seg->y2 = 1;
+        p.segments.push_back(std::move(seg));
+        p.segmentCount = 1;
+        if (kind == PrimJoined) {
+            p.x2 = p.x1;
+            p.y2 = p.y1;
+        }
+    }
+    SplitAtEndpoint(ctx, 5, 0);
+    EXPECT_EQ(Prim(0).kind, PrimJoined);
+    EXPECT_EQ(Prim(1).kind, PrimJoined);
+    for (size_t i = 2; i < 5; ++i)
+        EXPECT_EQ(Prim(i).segments.size(), 1u) << i;
+    // A joined polyline that is free is cut in its segment, once per point.
+    Prim(4).x2 = 10;
+    Prim(4).y2 = 1;
+    SplitAtEndpoint(ctx, 5, 0);
+    ASSERT_EQ(Prim(4).segments.size(), 2u);
+    EXPECT_EQ(Prim(4).segmentCount, 2);
+    EXPECT_EQ(Prim(4).segments[0]->x2, 5);
+    EXPECT_EQ(Prim(4).segments[1]->x1, 5);
+    EXPECT_EQ(Prim(4).segments[1]->x2, 10);
+}
+
+// Two pieces side by side: the shared side ends on the middle of the bottom line, and the
+// second piece's top ends on the middle of the shared side.
+Dxf TwoPiecesMeetingInTJunctions()
+{
+    Dxf d;
+    d.Line(0, 0, 40, 0).Line(0, 0, 0, 20).Line(0, 20, 20, 20).Line(20, 20, 20, 0);
+    d.Line(40, 0, 40, 10).Line(40, 10, 20, 10);
+    return d;
+}
+
+class JoiningRun : public ::testing::Test {
+protected:
+    platform::testing::TestEnv env{"import-join"};
+    ImportContext ctx;
+    void SetUp() override { ctx.callerKind = 3; }
+    void Set(const char* key, const char* value)
+    {
+        platform::WriteProfileString(platform::SettingsFilePath(ImportSettingsFile), "Import", key, value);
+    }
+    Stream Run(const Dxf& d)
+    {
+        env.Write("in.dxf", d.Str());
+        EXPECT_EQ(
+            switch_read(1, ImportFormatDxf, env.Path("in.dxf").c_str(), env.Path("out.dsn").c_str(), &ctx), 1)
+            << ctx.failure;
+        return StreamReader(ReadBytes(env.Path("out.dsn"))).Read();
+    }
+};
+
+std::pair<double, double> Box(const StreamPiece& p, bool max)
+{
+    std::pair<double, double> b = p.points.front();
+    for (const auto& [x, y] : p.points) {
+        b.first = max ? std::max(b.first, x) : std::min(b.first, x);
+        b.second = max ? std::max(b.second, y) : std::min(b.second, y);
+    }
+    return b;
+}
+
+TEST_F(JoiningRun, TJunctionsAreCutSoThatTheirLinesJoinIntoContours)
+{
+    const Stream joined = Run(TwoPiecesMeetingInTJunctions());
+    ASSERT_TRUE(joined.ok);
+    ASSERT_EQ(joined.pieces.size(), 1u);
+    // The outline round both turns at the cut points (20, 0) and (20, 10).
+    const StreamPiece& outline = joined.pieces[0];
+    EXPECT_EQ(Box(outline, false), std::make_pair(0.0, 0.0));
+    EXPECT_EQ(Box(outline, true), std::make_pair(40.0, 20.0));
+    const std::set<std::pair<double, double>> points(outline.points.begin(), outline.points.end());
+    EXPECT_EQ(points, (std::set<std::pair<double, double>>{
+                          {0, 0}, {20, 0}, {40, 0}, {40, 10}, {20, 10}, {20, 20}, {0, 20}}));
+
+    Set("CommonReformLines", "0");
+    const Stream plain = Run(TwoPiecesMeetingInTJunctions());
+    EXPECT_EQ(plain.pieces.size(), 0u);
+}
+
+// A square with its diagonal given between two sides: the plain chaining turns into the
+// diagonal.
+Dxf SquareWithDiagonal()
+{
+    Dxf d;
+    d.Line(0, 0, 10, 0).Line(10, 0, 10, 10).Line(10, 10, 0, 0).Line(10, 10, 0, 10).Line(0, 10, 0, 0);
+    return d;
+}
+
+TEST_F(JoiningRun, TheMaximalAreaJoiningTakesTheOuterLoopWherePlainChainingFails)
+{
+    const Stream plain = Run(SquareWithDiagonal());
+    ASSERT_TRUE(plain.ok);
+    ASSERT_EQ(plain.pieces.size(), 1u);
+    EXPECT_EQ(plain.pieces[0].points.size(), 3u);
+
+    Set("MaxAreaContoursLines", "1");
+    const Stream joined = Run(SquareWithDiagonal());
+    ASSERT_TRUE(joined.ok);
+    ASSERT_EQ(joined.pieces.size(), 1u);
+    const StreamPiece& outline = joined.pieces[0];
+    EXPECT_EQ(outline.points.size(), 4u);
+    EXPECT_EQ(Box(outline, false), std::make_pair(0.0, 0.0));
+    EXPECT_EQ(Box(outline, true), std::make_pair(10.0, 10.0));
+}
+
+TEST_F(LineJoining, TheLargestLoopThroughASquareWithItsDiagonalIsTheSquare)
+{
+    Line(0, 0, 10, 0);
+    Line(10, 0, 10, 10);
+    ImportPrimitive& diagonal = Line(0, 0, 10, 10);
+    Line(10, 10, 0, 10);
+    Line(0, 10, 0, 0);
+    // Plain chaining takes the first turn it finds: a triangle.
+    {
+        ImportContour* c = NewImportContour(ctx);
+        int layer = 0;
+        ASSERT_EQ(BuildNextContour(ctx, c, &layer), 1);
+        c->UpdateExtents(ctx);
+        EXPECT_NEAR(c->area, 50, 1e-9);
+        FreeContours(ctx);
+        ResetUsedMarks(ctx, 0);
+        for (const auto& p : store.primitives)
+            p->owner = nullptr, p->contourIndex = p->lastPointIndex = 0;
+    }
+    JoinMaxAreaContours(ctx, PrimitiveExtent(ctx));
+    ASSERT_EQ(store.contours.size(), 1u);
+    const ImportContour& square = *store.contours[0];
+    EXPECT_EQ(square.pointCount, 4);
+    EXPECT_NEAR(square.area, 100, 1e-9);
+    EXPECT_EQ(square.points[0].startMark, 1);
+    EXPECT_EQ(diagonal.used, 0);
+    EXPECT_EQ(diagonal.owner, nullptr);
+    EXPECT_EQ(ctx.contourCount, 1);
+    ExpectContoursOwnTheirPrimitives();
+}
+
+TEST_F(LineJoining, FourLinesOfASquareGrowIntoOneContour)
+{
+    // In any order and direction the first line grows through all four.
+    Line(10, 10, 0, 10);
+    Line(0, 0, 10, 0);
+    Line(0, 0, 0, 10);
+    Line(10, 10, 10, 0);
+    JoinMaxAreaContours(ctx, PrimitiveExtent(ctx));
+    ASSERT_EQ(store.contours.size(), 1u);
+    EXPECT_EQ(store.contours[0]->pointCount, 4);
+    EXPECT_NEAR(store.contours[0]->area, 100, 1e-9);
+    for (const auto& p : store.primitives)
+        EXPECT_EQ(p->used, 1);
+    EXPECT_EQ(Prim(0).kind, PrimJoined);
+    EXPECT_EQ(Prim(0).segmentCount, 4);
+}
+
+TEST_F(LineJoining, LoopsBelowTheMinimumAreaAreNeverTaken)
+{
+    ctx.minElemArea = 0.02;
+    // A square of 0.1 encloses 0.01 and its diagonal halves that.
+    Line(0, 0, 0.1, 0);
+    Line(0.1, 0, 0.1, 0.1);
+    Line(0.1, 0.1, 0, 0.1);
+    Line(0, 0.1, 0, 0);
+    Line(0, 0, 0.1, 0.1);
+    JoinMaxAreaContours(ctx, PrimitiveExtent(ctx));
+    EXPECT_TRUE(store.contours.empty());
+    // Lines grown into others are theirs now; the free ones hold every line still.
+    int free = 0;
+    for (const auto& p : store.primitives) {
+        EXPECT_EQ(p->owner, nullptr);
+        if (!p->used)
+            free += p->kind == PrimJoined ? static_cast<int>(p->segments.size()) : 1;
+    }
+    EXPECT_EQ(free, 5);
+}
+
+TEST_F(LineJoining, TheLargestLoopIsFoundWhateverCrossesIt)
+{
+    // A house: a square with a roof, both diagonals and a line across the middle; the
+    // outline is the largest loop.
+    Line(0, 0, 10, 0);
+    Line(10, 0, 10, 10);
+    Line(10, 10, 5, 15);
+    Line(5, 15, 0, 10);
+    Line(0, 10, 0, 0);
+    Line(0, 0, 10, 10);
+    Line(10, 0, 0, 10);
+    Line(0, 10, 10, 10);
+    JoinMaxAreaContours(ctx, PrimitiveExtent(ctx));
+    ASSERT_GE(store.contours.size(), 1u);
+    EXPECT_NEAR(store.contours[0]->area, 125, 1e-9);
+    EXPECT_EQ(store.contours[0]->pointCount, 5);
+    for (const auto& c : store.contours)
+        EXPECT_LE(c->area, 125 + 1e-9);
+    ExpectContoursOwnTheirPrimitives();
+}
+
+}  // namespace
