@@ -1,5 +1,6 @@
 // Lines, arcs and joined polylines cut where another element's end lies on them, so that
 // the chaining finds matching end points at T-junctions.
+#include <algorithm>
 #include <cmath>
 #include <new>
 
@@ -77,7 +78,7 @@ bool CutLine(ImportContext& ctx, ImportPrimitive& p, double x, double y)
     return true;
 }
 
-bool CutArc(ImportContext& ctx, size_t index, double x, double y)
+bool CutArc(ImportContext& ctx, size_t index, double x, double y, ImportPrimitive** made = nullptr)
 {
     auto& list = ctx.store->primitives;
     ImportPrimitive& p = *list[index];
@@ -100,6 +101,8 @@ bool CutArc(ImportContext& ctx, size_t index, double x, double y)
         FailImport(ctx, "out of memory while joining primitives");
         return false;
     }
+    if (made)
+        *made = list[index + 1].get();
     ImportPrimitive& arc = *list[index];
     arc.endAngle = a;
     arc.x2 = x;
@@ -140,6 +143,146 @@ bool CutPolyline(ImportContext& ctx, ImportPrimitive& p, double x, double y)
     return true;
 }
 
+// The free elements by the cells of a uniform grid that their boxes, widened by the
+// tolerance, cover: a point meets only the elements of its cell. An element covering very
+// many cells is kept aside and met by every point. Which elements a point cuts does not
+// depend on the order in which they are met, so the cuts are those of a walk of the list.
+class ReformIndex {
+public:
+    ReformIndex(const ImportContext& ctx) : m_ctx(ctx)
+    {
+        const auto& list = ctx.store->primitives;
+        bool any = false;
+        double box[4];
+        for (const auto& p : list) {
+            if (!FreeElement(ctx, *p))
+                continue;
+            Box(*p, box);
+            if (!any) {
+                std::copy(box, box + 4, m_box);
+                any = true;
+            }
+            m_box[0] = std::min(m_box[0], box[0]);
+            m_box[1] = std::min(m_box[1], box[1]);
+            m_box[2] = std::max(m_box[2], box[2]);
+            m_box[3] = std::max(m_box[3], box[3]);
+            ++m_count;
+        }
+        const int side = std::clamp(static_cast<int>(std::sqrt(static_cast<double>(m_count))), 1, 1024);
+        m_columns = m_rows = side;
+        m_width = std::max((m_box[2] - m_box[0]) / side, 1e-9);
+        m_height = std::max((m_box[3] - m_box[1]) / side, 1e-9);
+        m_cells.resize(static_cast<size_t>(side) * side);
+        for (const auto& p : list)
+            if (FreeElement(ctx, *p))
+                Add(p.get());
+    }
+
+    void Add(ImportPrimitive* p)
+    {
+        double box[4];
+        Box(*p, box);
+        const int c0 = Column(box[0]), c1 = Column(box[2]), r0 = Row(box[1]), r1 = Row(box[3]);
+        if (static_cast<long>(c1 - c0 + 1) * (r1 - r0 + 1) > WideCells) {
+            m_wide.push_back(p);
+            return;
+        }
+        for (int r = r0; r <= r1; ++r)
+            for (int c = c0; c <= c1; ++c)
+                m_cells[c + r * m_columns].push_back(p);
+    }
+
+    // The elements a point may cut: those of its cell and the wide ones.
+    void Candidates(double x, double y, std::vector<ImportPrimitive*>& out) const
+    {
+        const auto& cell = m_cells[Column(x) + Row(y) * m_columns];
+        out.assign(cell.begin(), cell.end());
+        out.insert(out.end(), m_wide.begin(), m_wide.end());
+    }
+
+private:
+    static constexpr long WideCells = 256;
+    const ImportContext& m_ctx;
+    double m_box[4] = {0, 0, 0, 0};
+    int m_count = 0, m_columns = 1, m_rows = 1;
+    double m_width = 1, m_height = 1;
+    std::vector<std::vector<ImportPrimitive*>> m_cells;
+    std::vector<ImportPrimitive*> m_wide;
+
+    void Box(const ImportPrimitive& p, double* box) const
+    {
+        const double T = m_ctx.tolerance;
+        if (p.kind == PrimArc) {
+            const double r = std::fabs(p.arcValue);
+            box[0] = p.cx - r;
+            box[1] = p.cy - r;
+            box[2] = p.cx + r;
+            box[3] = p.cy + r;
+        } else {
+            box[0] = std::min(p.x1, p.x2);
+            box[1] = std::min(p.y1, p.y2);
+            box[2] = std::max(p.x1, p.x2);
+            box[3] = std::max(p.y1, p.y2);
+            for (const auto& s : p.segments) {
+                box[0] = std::min({box[0], s->x1, s->x2});
+                box[1] = std::min({box[1], s->y1, s->y2});
+                box[2] = std::max({box[2], s->x1, s->x2});
+                box[3] = std::max({box[3], s->y1, s->y2});
+            }
+        }
+        box[0] -= T;
+        box[1] -= T;
+        box[2] += T;
+        box[3] += T;
+    }
+    int Column(double x) const
+    {
+        const double c = std::floor((x - m_box[0]) / m_width);
+        return !(c >= 0) ? 0 : c >= m_columns ? m_columns - 1 : static_cast<int>(c);
+    }
+    int Row(double y) const
+    {
+        const double r = std::floor((y - m_box[1]) / m_height);
+        return !(r >= 0) ? 0 : r >= m_rows ? m_rows - 1 : static_cast<int>(r);
+    }
+};
+
+// Cuts one free element at the point; false when memory failed. An arc's second part is
+// handed back in *made.
+bool CutElement(ImportContext& ctx, size_t index, double x, double y, ImportPrimitive** made)
+{
+    ImportPrimitive& p = *ctx.store->primitives[index];
+    if (p.kind == PrimLine)
+        return CutLine(ctx, p, x, y);
+    if (p.kind == PrimArc)
+        return CutArc(ctx, index, x, y, made);
+    return CutPolyline(ctx, p, x, y);
+}
+
+// SplitAtEndpoint through the index.
+void SplitIndexed(ImportContext& ctx, ReformIndex& index, double x, double y,
+                  std::vector<ImportPrimitive*>& near)
+{
+    auto& list = ctx.store->primitives;
+    index.Candidates(x, y, near);
+    for (ImportPrimitive* p : near) {
+        if (!FreeElement(ctx, *p))
+            continue;
+        if (p->kind != PrimArc) {
+            if (!(p->kind == PrimLine ? CutLine(ctx, *p, x, y) : CutPolyline(ctx, *p, x, y)))
+                return;
+            continue;
+        }
+        // Only an arc needs its place in the list, for its second part.
+        const auto at = std::find_if(list.begin(), list.end(), [&](const auto& u) { return u.get() == p; });
+        ImportPrimitive* made = nullptr;
+        if (!CutArc(ctx, static_cast<size_t>(at - list.begin()), x, y, &made))
+            return;
+        if (made)
+            index.Add(made);
+    }
+}
+
 }  // namespace
 
 void SplitAtEndpoint(ImportContext& ctx, double x, double y)
@@ -149,15 +292,7 @@ void SplitAtEndpoint(ImportContext& ctx, double x, double y)
         ImportPrimitive& p = *list[k];
         if (!FreeElement(ctx, p))
             continue;
-        bool ok = true;
-        if (p.kind == PrimLine) {
-            ok = CutLine(ctx, p, x, y);
-        } else if (p.kind == PrimArc) {
-            ok = CutArc(ctx, k, x, y);
-        } else {
-            ok = CutPolyline(ctx, p, x, y);
-        }
-        if (!ok)
+        if (!CutElement(ctx, k, x, y, nullptr))
             return;
     }
 }
@@ -167,6 +302,14 @@ void ReformCommonLines(ImportContext& ctx)
     ImportStore& s = *ctx.store;
     s.offsetX = s.offsetY = 0;
     auto& list = s.primitives;
+    std::unique_ptr<ReformIndex> index;
+    try {
+        index = std::make_unique<ReformIndex>(ctx);
+    } catch (const std::bad_alloc&) {
+        FailImport(ctx, "out of memory while joining primitives");
+        return;
+    }
+    std::vector<ImportPrimitive*> near;
     for (size_t k = 0; k < list.size();) {
         // What follows this primitive now is visited next, wherever cuts move it to.
         const ImportPrimitive* next = k + 1 < list.size() ? list[k + 1].get() : nullptr;
@@ -175,8 +318,8 @@ void ReformCommonLines(ImportContext& ctx)
             CheckImportProgress(ctx);
             if (!IsImportCancelled(ctx) && !(ctx.status & ImportFailed)) {
                 const double x1 = p.x1, y1 = p.y1, x2 = p.x2, y2 = p.y2;
-                SplitAtEndpoint(ctx, x1, y1);
-                SplitAtEndpoint(ctx, x2, y2);
+                SplitIndexed(ctx, *index, x1, y1, near);
+                SplitIndexed(ctx, *index, x2, y2, near);
             }
         }
         if (!next)

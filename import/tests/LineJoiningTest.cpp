@@ -154,6 +154,76 @@ TEST_F(LineJoining, APointOnTwoElementsCutsBothAndReaderOrClosedPolylinesStayWho
     EXPECT_EQ(Prim(4).segments[1]->x2, 10);
 }
 
+// Lines, arcs and a joined polyline meeting in T-junctions, some ends within the
+// tolerance of the elements they touch.
+void JunctionDrawing(ImportContext& ctx)
+{
+    const double pi = 3.141592653589793;
+    for (int i = 0; i < 6; ++i) {
+        const double x = i * 7.3, y = (i % 3) * 4.1;
+        AddPrimitive(ctx, PrimLine, x, y, x + 12, y + 0.5, 0, 0, 0, 0, 0, 0, nullptr, -1, 0, 0, 1);
+        AddPrimitive(ctx, PrimLine, x + 3, y + 0.125 + 0.02 * i, x + 3.5, y + 6, 0, 0, 0, 0, 0, 0, nullptr,
+                     -1, 0, 0, 1);
+        // An arc about (x + 6, y) through the ends of the two lines above.
+        const double r = 5, a1 = 20, a2 = 160;
+        AddPrimitive(ctx, PrimArc, x + 6 + r * std::cos(a1 * pi / 180), y + r * std::sin(a1 * pi / 180),
+                     x + 6 + r * std::cos(a2 * pi / 180), y + r * std::sin(a2 * pi / 180), r, x + 6, y, a1,
+                     a2, 0, nullptr, -1, 0, 0, 1);
+        AddPrimitive(ctx, PrimLine, x + 6, y + r, x + 6, y + 9, 0, 0, 0, 0, 0, 0, nullptr, -1, 0, 0, 1);
+        AddPrimitive(ctx, PrimLine, x + 6 + r * std::cos(1.0), y + r * std::sin(1.0), x + 14, y + 11, 0, 0, 0,
+                     0, 0, 0, nullptr, -1, 0, 0, 1);
+    }
+    ClearJoinedPolyline(ctx);
+    for (int k = 0; k < 8; ++k)
+        AddJoinedSegment(ctx, PrimLine, k * 5.0, -3, k * 5.0 + 5, -3, 0, 0, 0, 0, 0, 0, nullptr, -1, 0, 0);
+    for (int k = 0; k < 8; ++k)
+        AddPrimitive(ctx, PrimLine, k * 5.0 + 2.5, -3, k * 5.0 + 2.5, 0, 0, 0, 0, 0, 0, 0, nullptr, -1, 0, 0,
+                     1);
+}
+
+TEST_F(LineJoining, TheReFormingCutsWhatAWalkOfEveryEndPointOverTheListCuts)
+{
+    JunctionDrawing(ctx);
+    ImportContext walked = ctx;
+    ImportStore other;
+    walked.store = &other;
+    other.format = store.format;
+    JunctionDrawing(walked);
+    ReformCommonLines(ctx);
+    // The walk as the stage describes it: every free element's ends against the whole list.
+    auto& list = other.primitives;
+    for (size_t k = 0; k < list.size();) {
+        const ImportPrimitive* next = k + 1 < list.size() ? list[k + 1].get() : nullptr;
+        ImportPrimitive& p = *list[k];
+        if ((p.kind == PrimLine || p.kind == PrimArc || p.kind == PrimJoined) &&
+            ManhattanDistance(p.x1, p.y1, p.x2, p.y2) >= walked.tolerance) {
+            const double x1 = p.x1, y1 = p.y1, x2 = p.x2, y2 = p.y2;
+            SplitAtEndpoint(walked, x1, y1);
+            SplitAtEndpoint(walked, x2, y2);
+        }
+        if (!next)
+            break;
+        while (list[k].get() != next)
+            ++k;
+    }
+    auto shape = [](const ImportStore& st) {
+        std::vector<std::vector<double>> out;
+        for (const auto& p : st.primitives) {
+            out.push_back({double(p->kind), p->x1, p->y1, p->x2, p->y2, p->startAngle, p->endAngle});
+            for (const auto& seg : p->segments)
+                out.push_back({-1, seg->x1, seg->y1, seg->x2, seg->y2});
+        }
+        return out;
+    };
+    const auto cut = shape(store);
+    EXPECT_EQ(cut, shape(other));
+    EXPECT_GT(cut.size(), 6u * 5 + 9 + 8);  // something was cut
+    size_t arcs = 0;
+    for (const auto& p : store.primitives)
+        arcs += p->kind == PrimArc;
+    EXPECT_GT(arcs, 6u);
+}
+
 // Two pieces side by side: the shared side ends on the middle of the bottom line, and the
 // second piece's top ends on the middle of the shared side.
 Dxf TwoPiecesMeetingInTJunctions()
