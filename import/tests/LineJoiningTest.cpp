@@ -398,3 +398,26 @@ TEST_F(LineJoining, TheLargestLoopIsFoundWhateverCrossesIt)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(JoiningRun, AUnitDetectionRunJoinsOnlyWhatTheFileGivesInOrder)
+{
+    Dxf ordered, shuffled;
+    ordered.LineRect(10, 10, 40, 30);
+    shuffled.LineRect(10, 10, 40, 30, true);
+    ctx.runFlags = 4;
+    const Stream inOrder = Run(ordered);
+    ctx.runFlags = 4;
+    const Stream outOfOrder = Run(shuffled);
+    // In file order the four lines join into a closed polyline, a piece of its own; out of
+    // order nothing closes and only the frame round the drawing is left.
+    ASSERT_EQ(inOrder.pieces.size(), 1u);
+    EXPECT_EQ(Box(inOrder.pieces[0], false), std::make_pair(10.0, 10.0));
+    EXPECT_EQ(Box(inOrder.pieces[0], true), std::make_pair(40.0, 30.0));
+    ASSERT_EQ(outOfOrder.pieces.size(), 1u);
+    EXPECT_EQ(Box(outOfOrder.pieces[0], false), std::make_pair(9.0, 9.0));
+    EXPECT_EQ(Box(outOfOrder.pieces[0], true), std::make_pair(41.0, 31.0));
+}
+
+}  // namespace
