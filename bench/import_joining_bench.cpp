@@ -71,119 +71,106 @@ void Lattice(Run& r, int k)
     }
 }
 
+// The drawings' sizes in segments, doubling from 500 to 8000.
+void Sizes(benchmark::internal::Benchmark* b)
+{
+    for (int n = 500; n <= 8000; n *= 2)
+        b->Arg(n);
+}
+
+// Times `stage` on a fresh drawing per iteration; `fine` judges the result.
+template <class Fill, class Stage, class Fine>
+void TimeStage(benchmark::State& state, int size, Fill fill, Stage stage, Fine fine, const char* fault)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        Run r;
+        fill(r, size);
+        const ImportExtent extent = PrimitiveExtent(r.ctx);
+        state.ResumeTiming();
+        stage(r, extent);
+        state.PauseTiming();
+        if (!fine(r))
+            state.SkipWithError(fault);
+        FreeContours(r.ctx);
+        FreePrimitives(r.ctx);
+        state.ResumeTiming();
+    }
+}
+
+size_t CutCount(const Run& r)
+{
+    size_t cut = 0;
+    for (const auto& p : r.store.primitives)
+        cut += p->kind == PrimJoined;
+    return cut;
+}
+
 void BM_ReformCommonLines(benchmark::State& state)
 {
     const int segments = static_cast<int>(state.range(0));
-    for (auto _ : state) {
-        state.PauseTiming();
-        Run r;
-        CrossedSquares(r, segments);
-        state.ResumeTiming();
-        ReformCommonLines(r.ctx);
-        state.PauseTiming();
-        size_t cut = 0;
-        for (const auto& p : r.store.primitives)
-            cut += p->kind == PrimJoined;
-        if (cut != static_cast<size_t>(segments / 5) * 2)
-            state.SkipWithError("T-junctions not cut");
-        FreePrimitives(r.ctx);
-        state.ResumeTiming();
-    }
+    TimeStage(
+        state, segments, CrossedSquares, [](Run& r, const ImportExtent&) { ReformCommonLines(r.ctx); },
+        [&](const Run& r) { return CutCount(r) == static_cast<size_t>(segments / 5) * 2; },
+        "T-junctions not cut");
     state.counters["segments"] = segments;
     state.SetComplexityN(segments);
 }
-BENCHMARK(BM_ReformCommonLines)
-    ->Arg(500)
-    ->Arg(1000)
-    ->Arg(2000)
-    ->Arg(4000)
-    ->Arg(8000)
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity();
+BENCHMARK(BM_ReformCommonLines)->Apply(Sizes)->Unit(benchmark::kMillisecond)->Complexity();
 
 // Every free element's ends against the whole list, one point at a time.
+void WalkEveryEndPoint(Run& r, const ImportExtent&)
+{
+    auto& list = r.store.primitives;
+    for (size_t k = 0; k < list.size(); ++k) {
+        const ImportPrimitive& p = *list[k];
+        if (p.used || !(p.kind == PrimLine || p.kind == PrimJoined))
+            continue;
+        const double x1 = p.x1, y1 = p.y1, x2 = p.x2, y2 = p.y2;
+        SplitAtEndpoint(r.ctx, x1, y1);
+        SplitAtEndpoint(r.ctx, x2, y2);
+    }
+}
+
 void BM_ReformAsListWalk(benchmark::State& state)
 {
     const int segments = static_cast<int>(state.range(0));
-    for (auto _ : state) {
-        state.PauseTiming();
-        Run r;
-        CrossedSquares(r, segments);
-        state.ResumeTiming();
-        auto& list = r.store.primitives;
-        for (size_t k = 0; k < list.size(); ++k) {
-            const ImportPrimitive& p = *list[k];
-            if (p.used || !(p.kind == PrimLine || p.kind == PrimJoined))
-                continue;
-            const double x1 = p.x1, y1 = p.y1, x2 = p.x2, y2 = p.y2;
-            SplitAtEndpoint(r.ctx, x1, y1);
-            SplitAtEndpoint(r.ctx, x2, y2);
-        }
-        state.PauseTiming();
-        FreePrimitives(r.ctx);
-        state.ResumeTiming();
-    }
+    TimeStage(
+        state, segments, CrossedSquares, WalkEveryEndPoint,
+        [&](const Run& r) { return CutCount(r) == static_cast<size_t>(segments / 5) * 2; },
+        "T-junctions not cut");
     state.counters["segments"] = segments;
     state.counters["ns_per_pair"] =
         benchmark::Counter(static_cast<double>(segments) * segments,
                            benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.SetComplexityN(segments);
 }
-BENCHMARK(BM_ReformAsListWalk)
-    ->Arg(500)
-    ->Arg(1000)
-    ->Arg(2000)
-    ->Arg(4000)
-    ->Arg(8000)
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity(benchmark::oNSquared);
+BENCHMARK(BM_ReformAsListWalk)->Apply(Sizes)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oNSquared);
+
+void JoinLargest(Run& r, const ImportExtent& extent) { JoinMaxAreaContours(r.ctx, extent); }
 
 void BM_MaxAreaSeparatePieces(benchmark::State& state)
 {
     const int segments = static_cast<int>(state.range(0));
-    for (auto _ : state) {
-        state.PauseTiming();
-        Run r;
-        SquaresWithDiagonals(r, segments);
-        const ImportExtent extent = PrimitiveExtent(r.ctx);
-        state.ResumeTiming();
-        JoinMaxAreaContours(r.ctx, extent);
-        state.PauseTiming();
-        if (r.store.contours.size() != static_cast<size_t>(segments / 5))
-            state.SkipWithError("pieces missing");
-        FreeContours(r.ctx);
-        FreePrimitives(r.ctx);
-        state.ResumeTiming();
-    }
+    TimeStage(
+        state, segments, SquaresWithDiagonals, JoinLargest,
+        [&](const Run& r) { return r.store.contours.size() == static_cast<size_t>(segments / 5); },
+        "pieces missing");
     state.counters["segments"] = segments;
     state.SetComplexityN(segments);
 }
-BENCHMARK(BM_MaxAreaSeparatePieces)
-    ->Arg(500)
-    ->Arg(1000)
-    ->Arg(2000)
-    ->Arg(4000)
-    ->Arg(8000)
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity();
+BENCHMARK(BM_MaxAreaSeparatePieces)->Apply(Sizes)->Unit(benchmark::kMillisecond)->Complexity();
 
+// The lattice's size k is the argument; the search explodes from k = 5 (60 segments) on.
 void BM_MaxAreaLattice(benchmark::State& state)
 {
     const int k = static_cast<int>(state.range(0));
-    for (auto _ : state) {
-        state.PauseTiming();
-        Run r;
-        Lattice(r, k);
-        const ImportExtent extent = PrimitiveExtent(r.ctx);
-        state.ResumeTiming();
-        JoinMaxAreaContours(r.ctx, extent);
-        state.PauseTiming();
-        if (r.store.contours.empty() || std::fabs(r.store.contours[0]->area - 100.0 * k * k) > 1e-6)
-            state.SkipWithError("the outer loop was not taken");
-        FreeContours(r.ctx);
-        FreePrimitives(r.ctx);
-        state.ResumeTiming();
-    }
+    TimeStage(
+        state, k, Lattice, JoinLargest,
+        [&](const Run& r) {
+            return !r.store.contours.empty() && std::fabs(r.store.contours[0]->area - 100.0 * k * k) < 1e-6;
+        },
+        "the outer loop was not taken");
     state.counters["segments"] = 2 * k * (k + 1);
 }
 BENCHMARK(BM_MaxAreaLattice)->DenseRange(2, 5)->Unit(benchmark::kMillisecond);

@@ -7,6 +7,7 @@
 
 #include "import/pipeline/ImportContour.h"
 #include "import/pipeline/ImportProgress.h"
+#include "import/pipeline/Joining.h"
 #include "import/pipeline/Pipeline.h"
 
 namespace {
@@ -174,30 +175,22 @@ struct Chain {
             ++m;
         if (m + 1 >= p.segments.size())
             return false;
-        std::unique_ptr<ImportPrimitive> rest;
+        std::unique_ptr<ImportPrimitive> rest = joining::NewPolylinePiece(ctx, p);
         try {
-            if (!ImportAllocationAllowed())
-                throw std::bad_alloc();
-            rest = std::make_unique<ImportPrimitive>();
+            if (!rest)
+                return false;
             rest->segments.reserve(p.segments.size() - m - 1);
             list.reserve(list.size() + 1);
         } catch (const std::bad_alloc&) {
             // The polyline stays whole.
             return false;
         }
-        rest->kind = p.kind;
-        rest->attribute = p.attribute;
-        rest->layer = p.layer;
-        rest->pen = p.pen;
-        rest->code = p.code;
-        rest->contourIndex = p.contourIndex;
-        rest->startFlags = p.startFlags;
-        rest->endFlags = p.endFlags;
-        rest->splitPolyline = p.splitPolyline;
-        rest->partlyTaken = p.partlyTaken;
-        std::copy(std::begin(p.joinMarks), std::end(p.joinMarks), rest->joinMarks);
+        // The rest carries the polyline's marks and owner.
         rest->used = p.used;
         rest->owner = p.owner;
+        rest->savedKind = rest->lastPointIndex = 0;
+        rest->arcValue = rest->cx = rest->cy = rest->reader[0] = 0;
+        std::copy(std::begin(p.joinMarks), std::end(p.joinMarks), rest->joinMarks);
         for (size_t s = m + 1; s < p.segments.size(); ++s)
             rest->segments.push_back(std::move(p.segments[s]));
         p.segments.resize(m + 1);

@@ -90,6 +90,15 @@ template <class Accepted>
 void SearchLoops(ImportContext& ctx, EndpointGrid& grid, ImportPrimitive& seed, SearchChain& chain,
                  Accepted&& accepted);
 
+// Gives a contour joined from primitives the layer, pen and code of the one it started
+// from and its extents; it counts as a free contour.
+void FinishJoinedContour(ImportContext& ctx, ImportContour& c, const ImportPrimitive& from);
+// An empty primitive record (null when memory fails; the failure is noted in the context).
+std::unique_ptr<ImportPrimitive> NewJoiningRecord(ImportContext& ctx);
+// A new piece of a polyline that is cut in two, with the values it keeps of the polyline
+// (null when memory fails; the failure is noted in the context).
+std::unique_ptr<ImportPrimitive> NewPolylinePiece(ImportContext& ctx, const ImportPrimitive& cut);
+
 // Growing a seed through one end: the candidate is merged in front of the seed (atSeedStart)
 // or behind it, reversed where needed; false when the seed could not become a polyline.
 bool MergeIntoSeed(ImportContext& ctx, ImportPrimitive& seed, ImportPrimitive& candidate, bool atSeedStart,

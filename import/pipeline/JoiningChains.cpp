@@ -18,9 +18,9 @@ int ReadImportSwitch(const char* key, int def)
 std::unique_ptr<ImportPrimitive> ClonePrimitive(ImportContext& ctx, const ImportPrimitive& p)
 {
     try {
-        if (!ImportAllocationAllowed())
-            throw std::bad_alloc();
-        auto q = std::make_unique<ImportPrimitive>();
+        auto q = NewJoiningRecord(ctx);
+        if (!q)
+            return nullptr;
         q->text = p.text;
         q->contourIndex = p.contourIndex;
         q->kind = p.kind;
@@ -161,15 +161,58 @@ ImportContour* MakeLoopContour(ImportContext& ctx, const SearchChain& chain, int
             q.startMark = index == 0;
             c->points.push_back(q);
         });
-    c->pointCount = static_cast<int>(c->points.size());
-    c->layer = seed.layer;
-    c->pen = seed.pen;
-    c->entityCode = seed.code;
-    c->isOutline = c->innerCount = c->sizeIndex = 0;
-    c->quantity = 1;
-    c->UpdateExtents(ctx);
-    c->used = 0;
+    FinishJoinedContour(ctx, *c, seed);
     return c;
+}
+
+void FinishJoinedContour(ImportContext& ctx, ImportContour& c, const ImportPrimitive& from)
+{
+    c.pointCount = static_cast<int>(c.points.size());
+    c.layer = from.layer;
+    c.pen = from.pen;
+    c.entityCode = from.code;
+    c.isOutline = c.innerCount = c.sizeIndex = 0;
+    c.quantity = 1;
+    c.UpdateExtents(ctx);
+    c.used = 0;
+}
+
+std::unique_ptr<ImportPrimitive> NewJoiningRecord(ImportContext& ctx)
+{
+    try {
+        if (!ImportAllocationAllowed())
+            throw std::bad_alloc();
+        return std::make_unique<ImportPrimitive>();
+    } catch (const std::bad_alloc&) {
+        FailImport(ctx, "out of memory while joining primitives");
+        return nullptr;
+    }
+}
+
+std::unique_ptr<ImportPrimitive> NewPolylinePiece(ImportContext& ctx, const ImportPrimitive& cut)
+{
+    std::unique_ptr<ImportPrimitive> q = NewJoiningRecord(ctx);
+    if (!q)
+        return nullptr;
+    q->kind = cut.kind;
+    q->contourIndex = cut.contourIndex;
+    q->attribute = cut.attribute;
+    q->layer = cut.layer;
+    q->pen = cut.pen;
+    q->code = cut.code;
+    q->savedKind = cut.savedKind;
+    q->lastPointIndex = cut.lastPointIndex;
+    q->startFlags = cut.startFlags;
+    q->endFlags = cut.endFlags;
+    q->reader[0] = cut.reader[0];
+    q->splitPolyline = cut.splitPolyline;
+    q->partlyTaken = cut.partlyTaken;
+    q->joinMarks[0] = cut.joinMarks[0];
+    q->joinMarks[1] = cut.joinMarks[1];
+    q->arcValue = cut.arcValue;
+    q->cx = cut.cx;
+    q->cy = cut.cy;
+    return q;
 }
 
 void ReverseSegments(ImportPrimitive& p)

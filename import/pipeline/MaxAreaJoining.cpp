@@ -33,14 +33,7 @@ void MakePolylineContour(ImportContext& ctx, ImportPrimitive& poly, int count)
         seg.used = 1;
         seg.contourIndex = k + 1;
     }
-    c->pointCount = static_cast<int>(c->points.size());
-    c->layer = poly.layer;
-    c->pen = poly.pen;
-    c->entityCode = poly.code;
-    c->isOutline = c->innerCount = c->sizeIndex = 0;
-    c->quantity = 1;
-    c->UpdateExtents(ctx);
-    c->used = 0;
+    FinishJoinedContour(ctx, *c, poly);
     ++ctx.contourCount;
 }
 

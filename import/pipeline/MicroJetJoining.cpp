@@ -62,14 +62,7 @@ int CloseChainPair(ImportContext& ctx, EndpointGrid& grid, ImportPrimitive* poly
         add(other->x1, other->y1);
     poly->owner = other->owner = c;
     c->taken = {poly, other};
-    c->pointCount = static_cast<int>(c->points.size());
-    c->layer = poly->layer;
-    c->pen = poly->pen;
-    c->entityCode = poly->code;
-    c->isOutline = c->innerCount = c->sizeIndex = 0;
-    c->quantity = 1;
-    c->UpdateExtents(ctx);
-    c->used = 0;
+    FinishJoinedContour(ctx, *c, *poly);
     ++ctx.contourCount;
     return 1;
 }

@@ -20,18 +20,6 @@ bool Copies(const ImportPrimitive& a, const ImportPrimitive& b)
     return same < Meets || reversed < Meets;
 }
 
-std::unique_ptr<ImportPrimitive> NewEmptyPrimitive(ImportContext& ctx)
-{
-    try {
-        if (!ImportAllocationAllowed())
-            throw std::bad_alloc();
-        return std::make_unique<ImportPrimitive>();
-    } catch (const std::bad_alloc&) {
-        FailImport(ctx, "out of memory while joining primitives");
-        return nullptr;
-    }
-}
-
 // The chain being made, its members in chain order and in list order.
 struct FileChain {
     std::deque<ImportPrimitive*> order;
@@ -49,7 +37,7 @@ void MakeChainPolyline(ImportContext& ctx, FileChain& chain, const ImportPrimiti
         return;
     std::unique_ptr<ImportPrimitive> poly;
     if (chain.members.size() > 1)
-        poly = NewEmptyPrimitive(ctx);
+        poly = joining::NewJoiningRecord(ctx);
     if (!poly) {
         for (auto& m : chain.members)
             out.push_back(std::move(m));
@@ -80,33 +68,6 @@ void MakeChainPolyline(ImportContext& ctx, FileChain& chain, const ImportPrimiti
     }
     chain.members.clear();
     chain.order.clear();
-}
-
-// A new piece of a cut polyline with the values it shares with the polyline.
-std::unique_ptr<ImportPrimitive> NewRunPiece(ImportContext& ctx, const ImportPrimitive& cut)
-{
-    auto q = NewEmptyPrimitive(ctx);
-    if (!q)
-        return nullptr;
-    q->kind = cut.kind;
-    q->contourIndex = cut.contourIndex;
-    q->attribute = cut.attribute;
-    q->layer = cut.layer;
-    q->pen = cut.pen;
-    q->code = cut.code;
-    q->savedKind = cut.savedKind;
-    q->lastPointIndex = cut.lastPointIndex;
-    q->startFlags = cut.startFlags;
-    q->endFlags = cut.endFlags;
-    q->reader[0] = cut.reader[0];
-    q->splitPolyline = cut.splitPolyline;
-    q->partlyTaken = cut.partlyTaken;
-    q->joinMarks[0] = cut.joinMarks[0];
-    q->joinMarks[1] = cut.joinMarks[1];
-    q->arcValue = cut.arcValue;
-    q->cx = cut.cx;
-    q->cy = cut.cy;
-    return q;
 }
 
 // Moves segments [from, to) of p into q, with q's ends and count.
@@ -225,9 +186,9 @@ void SplitPartlyUsedPolylines(ImportContext& ctx)
         const double endX = p.x2, endY = p.y2;
         // Both pieces are had before anything is cut: memory that fails leaves it whole.
         std::unique_ptr<ImportPrimitive> usedRun, tail;
-        if (f > 0 && !(usedRun = NewRunPiece(ctx, p)))
+        if (f > 0 && !(usedRun = joining::NewPolylinePiece(ctx, p)))
             return;
-        if (g < n && !(tail = NewRunPiece(ctx, p)))
+        if (g < n && !(tail = joining::NewPolylinePiece(ctx, p)))
             return;
         try {
             list.reserve(list.size() + 2);
