@@ -18,7 +18,7 @@ int ReadImportSwitch(const char* key, int def)
 std::unique_ptr<ImportPrimitive> ClonePrimitive(ImportContext& ctx, const ImportPrimitive& p)
 {
     try {
-        auto q = NewJoiningRecord(ctx);
+        auto q = joining::NewJoiningRecord(ctx);
         if (!q)
             return nullptr;
         q->text = p.text;
