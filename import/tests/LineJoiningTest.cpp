@@ -421,3 +421,35 @@ TEST_F(JoiningRun, AUnitDetectionRunJoinsOnlyWhatTheFileGivesInOrder)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(JoiningRun, MemoryThatRunsOutWhileJoiningFailsTheRun)
+{
+    Set("MaxAreaContoursLines", "1");
+    env.Write("in.dxf", SquareWithDiagonal().Str());
+    int failedWhileJoining = 0;
+    for (int after = 0; after < 40; ++after) {
+        SCOPED_TRACE(after);
+        env.Write("out.dsn", "old");
+        ImportContext run;
+        run.callerKind = 3;
+        SetImportAllocationFailureAfter(after);
+        const int r =
+            switch_read(1, ImportFormatDxf, env.Path("in.dxf").c_str(), env.Path("out.dsn").c_str(), &run);
+        SetImportAllocationFailureAfter(-1);
+        if (r == 1) {
+            EXPECT_EQ(run.status, 0);
+            EXPECT_EQ(StreamReader(ReadBytes(env.Path("out.dsn"))).Read().pieces.size(), 1u);
+            continue;
+        }
+        EXPECT_TRUE(run.status & ImportFailed);
+        EXPECT_NE(run.failure.find("memory"), std::string::npos);
+        EXPECT_EQ(env.Read("out.dsn"), "old");
+        // The drawing's five lines are read first.
+        failedWhileJoining += after >= 5;
+    }
+    EXPECT_GT(failedWhileJoining, 0);
+}
+
+}  // namespace
