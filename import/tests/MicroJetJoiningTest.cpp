@@ -239,3 +239,30 @@ TEST_F(MicroJet, LinesAreCutWhereAnotherLinesEndTouchesThem)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MicroJet, ACancelledRunJoinsNothingMore)
+{
+    Stream(Square(0, 0, 10) + Square(40, 0, 10) + std::vector<Seg>{{3, 0, 3, 10}});
+    ctx.status |= ImportCancelled;
+    const ImportExtent extent = PrimitiveExtent(ctx);
+    const size_t count = store.primitives.size();
+    for (const char* stage : {"band joining", "largest loops", "re-forming"}) {
+        SCOPED_TRACE(stage);
+        if (std::string(stage) == "band joining")
+            JoinMicroJetBands(ctx, extent);
+        else if (std::string(stage) == "largest loops")
+            JoinMaxAreaContours(ctx, extent);
+        else
+            ReformCommonLines(ctx);
+        EXPECT_TRUE(store.contours.empty());
+        EXPECT_EQ(store.primitives.size(), count);
+        for (const auto& p : store.primitives) {
+            EXPECT_EQ(p->kind, PrimLine);
+            EXPECT_EQ(p->used, 0);
+        }
+    }
+}
+
+}  // namespace
