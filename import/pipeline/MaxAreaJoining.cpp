@@ -34,6 +34,15 @@ void MakePolylineContour(ImportContext& ctx, ImportPrimitive& poly, int count)
         seg.contourIndex = k + 1;
     }
     FinishJoinedContour(ctx, *c, poly);
+    if (c->area < 0.00001) {
+        // A line drawn there and back encloses nothing: the polyline stays free.
+        RemoveLastContour(ctx);
+        poly.used = poly.contourIndex = 0;
+        poly.owner = nullptr;
+        for (const auto& seg : poly.segments)
+            seg->used = seg->contourIndex = 0;
+        return;
+    }
     ++ctx.contourCount;
 }
 

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <random>
 #include <set>
 
 #include "import/pipeline/ImportContour.h"
@@ -450,6 +453,79 @@ TEST_F(JoiningRun, MemoryThatRunsOutWhileJoiningFailsTheRun)
         failedWhileJoining += after >= 5;
     }
     EXPECT_GT(failedWhileJoining, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The distance of (x, y) from the segment.
+double FromSegment(const std::array<double, 4>& s, double x, double y)
+{
+    const double dx = s[2] - s[0], dy = s[3] - s[1];
+    const double t = std::clamp(((x - s[0]) * dx + (y - s[1]) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+    return std::hypot(s[0] + t * dx - x, s[1] + t * dy - y);
+}
+
+// Random drawings on a small lattice, so that ends meet often: every contour the joining
+// stages make runs along the drawing's lines, encloses at least the minimum area, and
+// owns its primitives alone.
+TEST_F(LineJoining, JoinedContoursRunAlongTheDrawingsLines)
+{
+    std::mt19937 random(61);
+    for (int drawing = 0; drawing < 300; ++drawing) {
+        SCOPED_TRACE(drawing);
+        FreeContours(ctx);
+        FreePrimitives(ctx);
+        ctx.contourCount = 0;
+        store.format = drawing % 3 == 2 ? ImportFormatMicroJet : ImportFormatDxf;
+        std::vector<std::array<double, 4>> lines;
+        std::uniform_int_distribution<int> at(0, 4), count(3, drawing % 3 == 0 ? 12 : 30);
+        for (int n = count(random); n > 0; --n) {
+            std::array<double, 4> s{5.0 * at(random), 5.0 * at(random), 5.0 * at(random), 5.0 * at(random)};
+            if (s[0] == s[2] && s[1] == s[3])
+                continue;
+            if (s[0] > s[2])
+                std::swap(s[0], s[2]), std::swap(s[1], s[3]);
+            lines.push_back(s);
+        }
+        std::sort(lines.begin(), lines.end());
+        for (const auto& s : lines)
+            Line(s[0], s[1], s[2], s[3]);
+        const ImportExtent extent = PrimitiveExtent(ctx);
+        if (drawing % 3 == 0) {
+            JoinMaxAreaContours(ctx, extent);
+        } else if (drawing % 3 == 1) {
+            ReformCommonLines(ctx);
+            for (;;) {
+                ImportContour* c = NewImportContour(ctx);
+                int layer = 0;
+                if (!BuildNextContour(ctx, c, &layer)) {
+                    RemoveLastContour(ctx);
+                    break;
+                }
+                c->UpdateExtents(ctx);
+            }
+        } else {
+            ctx.noFindFrame = drawing % 2;
+            JoinMicroJetBands(ctx, extent);
+        }
+        ASSERT_EQ(ctx.status, 0);
+        for (const auto& c : store.contours) {
+            ASSERT_EQ(c->pointCount, static_cast<int>(c->points.size()));
+            ASSERT_GE(c->pointCount, 3);
+            if (drawing % 3 != 1)
+                EXPECT_GE(c->area, ctx.minElemArea / 2);
+            for (int k = 0; k < c->pointCount; ++k) {
+                const ImportContourPoint &a = c->points[k], &b = c->points[(k + 1) % c->pointCount];
+                const bool along = std::any_of(lines.begin(), lines.end(), [&](const auto& s) {
+                    return FromSegment(s, a.x, a.y) < 1e-9 && FromSegment(s, b.x, b.y) < 1e-9;
+                });
+                EXPECT_TRUE(along) << a.x << "," << a.y << " - " << b.x << "," << b.y;
+            }
+        }
+        ExpectContoursOwnTheirPrimitives();
+    }
 }
 
 }  // namespace
