@@ -85,7 +85,14 @@ bool CutArc(ImportContext& ctx, size_t index, double x, double y, ImportPrimitiv
     const double T = ctx.tolerance, r = std::fabs(p.arcValue);
     if (!(std::fabs(r - std::hypot(x - p.cx, y - p.cy)) < T) || !(r > 0))
         return true;
-    const double a = myArctan2(y - p.cy, x - p.cx) * DegreesPerRadian;
+    // The direction is brought into the arc's own turn: arcs may run beyond 180 degrees.
+    double a = myArctan2(y - p.cy, x - p.cx) * DegreesPerRadian;
+    if (std::isfinite(p.startAngle) && std::fabs(p.startAngle) < 1e6) {
+        while (a < p.startAngle)
+            a += 360;
+        while (a >= p.startAngle + 360)
+            a -= 360;
+    }
     const double d = T / r * DegreesPerRadian;
     if (!(a > p.startAngle + d && a < p.endAngle - d))
         return true;

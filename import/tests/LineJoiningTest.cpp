@@ -94,29 +94,44 @@ TEST_F(LineJoining, AnArcIsCutAtThePointItselfInsideItsAngles)
         double degrees;
         bool cut;
     };
+    struct Arc {
+        double from, to;
+        std::vector<Case> cases;
+    };
     // Tolerance 0.05 on radius 5 keeps 0.573 degrees off both ends.
-    for (const Case c :
-         {Case{45, true}, Case{79.6, false}, Case{79.4, true}, Case{10.4, false}, Case{10.7, true}}) {
-        SCOPED_TRACE(c.degrees);
-        FreePrimitives(ctx);
-        const double a1 = 10 * pi / 180, a2 = 80 * pi / 180;
-        ASSERT_EQ(AddPrimitive(ctx, PrimArc, 5 * std::cos(a1), 5 * std::sin(a1), 5 * std::cos(a2),
-                               5 * std::sin(a2), 5, 0, 0, 10, 80, 0, nullptr, -1, 0, 0, 1),
-                  1);
-        const double x = 5 * std::cos(c.degrees * pi / 180), y = 5 * std::sin(c.degrees * pi / 180);
-        SplitAtEndpoint(ctx, x, y);
-        ASSERT_EQ(store.primitives.size(), c.cut ? 2u : 1u);
-        if (!c.cut)
-            continue;
-        const ImportPrimitive &first = Prim(0), &second = Prim(1);
-        EXPECT_NEAR(first.endAngle, c.degrees, 1e-9);
-        EXPECT_NEAR(second.startAngle, c.degrees, 1e-9);
-        EXPECT_EQ(first.startAngle, 10);
-        EXPECT_EQ(second.endAngle, 80);
-        EXPECT_EQ(first.x2, x);
-        EXPECT_EQ(second.x1, x);
-        EXPECT_EQ(second.y2, 5 * std::sin(a2));
-        EXPECT_EQ(second.kind, PrimArc);
+    const Arc arcs[] = {
+        {10, 80, {{45, true}, {79.6, false}, {79.4, true}, {10.4, false}, {10.7, true}, {100, false}}},
+        // Arcs beyond 180 degrees and through 0 are cut in their own turn.
+        {200, 300, {{250, true}, {299.7, false}, {190, false}}},
+        {-30, 10, {{-10, true}, {5, true}, {20, false}}},
+        {350, 370, {{5, true}, {355, true}, {340, false}}},
+    };
+    for (const Arc& arc : arcs) {
+        for (const Case c : arc.cases) {
+            SCOPED_TRACE(::testing::Message() << arc.from << ".." << arc.to << " at " << c.degrees);
+            FreePrimitives(ctx);
+            const double a1 = arc.from * pi / 180, a2 = arc.to * pi / 180;
+            ASSERT_EQ(AddPrimitive(ctx, PrimArc, 5 * std::cos(a1), 5 * std::sin(a1), 5 * std::cos(a2),
+                                   5 * std::sin(a2), 5, 0, 0, arc.from, arc.to, 0, nullptr, -1, 0, 0, 1),
+                      1);
+            const double x = 5 * std::cos(c.degrees * pi / 180), y = 5 * std::sin(c.degrees * pi / 180);
+            SplitAtEndpoint(ctx, x, y);
+            ASSERT_EQ(store.primitives.size(), c.cut ? 2u : 1u);
+            if (!c.cut)
+                continue;
+            const ImportPrimitive &first = Prim(0), &second = Prim(1);
+            // The cut lies inside the arc's turn; both parts keep the arc's circle.
+            EXPECT_GT(first.endAngle, arc.from);
+            EXPECT_LT(first.endAngle, arc.to);
+            EXPECT_NEAR(std::remainder(first.endAngle - c.degrees, 360), 0, 1e-9);
+            EXPECT_EQ(second.startAngle, first.endAngle);
+            EXPECT_EQ(first.startAngle, arc.from);
+            EXPECT_EQ(second.endAngle, arc.to);
+            EXPECT_EQ(first.x2, x);
+            EXPECT_EQ(second.x1, x);
+            EXPECT_EQ(second.y2, 5 * std::sin(a2));
+            EXPECT_EQ(second.kind, PrimArc);
+        }
     }
 }
 
@@ -526,6 +541,27 @@ TEST_F(LineJoining, JoinedContoursRunAlongTheDrawingsLines)
         }
         ExpectContoursOwnTheirPrimitives();
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LineJoining, AGrownPolylineStopsShortOfTheContourLimit)
+{
+    // A closed ring of 3000 lines: the growth stops before 2500 points, the loop search
+    // closes the ring and the contour keeps 2500 points.
+    const int n = 3000;
+    const double pi = 3.141592653589793;
+    for (int k = 0; k < n; ++k) {
+        const double a = 2 * pi * k / n, b = 2 * pi * (k + 1) / n;
+        Line(100 * std::cos(a), 100 * std::sin(a), 100 * std::cos(b), 100 * std::sin(b));
+    }
+    JoinMaxAreaContours(ctx, PrimitiveExtent(ctx));
+    EXPECT_EQ(Prim(0).kind, PrimJoined);
+    EXPECT_EQ(Prim(0).segmentCount, MaxContourPoints - 1);
+    ASSERT_EQ(store.contours.size(), 1u);
+    EXPECT_EQ(store.contours[0]->pointCount, MaxContourPoints);
 }
 
 }  // namespace

@@ -266,3 +266,16 @@ TEST_F(MicroJet, ACancelledRunJoinsNothingMore)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MicroJet, ABandNarrowerThanMostOfTheDrawingKeepsItsFrameLikeRectangle)
+{
+    // The rectangle's band spans 40 of the drawing's 110.
+    Stream({{0, 0, 0, 100}, {0, 0, 40, 0}, {0, 100, 40, 100}, {40, 0, 40, 100}});
+    Stream(Square(100, 0, 10));
+    Join();
+    EXPECT_EQ(Areas(), (std::vector<double>{100, 4000}));
+}
+
+}  // namespace
