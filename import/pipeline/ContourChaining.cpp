@@ -24,6 +24,19 @@ bool ChainKind(int kind)
 
 bool ChainCode(int code) { return code == -1 || code == 1 || code == 11; }
 
+// A polyline whose segments may be taken one by one takes part through its segments once
+// some of them are taken, or once it was taken back whole.
+bool WalkedBySegments(const ImportPrimitive& p)
+{
+    return (p.kind == PrimCurve || p.kind == PrimJoined) && p.splitPolyline &&
+           (p.partlyTaken || p.contourIndex == TakenBack) && !p.used && !p.segments.empty();
+}
+
+bool AnySegmentUsed(const ImportPrimitive& p)
+{
+    return std::any_of(p.segments.begin(), p.segments.end(), [](const auto& s) { return s->used != 0; });
+}
+
 struct Chain {
     ImportContext& ctx;
     ImportContour& c;
@@ -64,6 +77,7 @@ struct Chain {
     // number of points added.
     int LayOut(ImportPrimitive& p, bool forwards)
     {
+        p.partlyTaken = 0;
         const int n = static_cast<int>(p.segments.size());
         int added = 0;
         for (int s = 0; s < n && c.pointCount < MaxContourPoints; ++s) {
@@ -76,6 +90,10 @@ struct Chain {
             last.flags |= forwards ? seg.startFlags : seg.endFlags;
             Push(ex, ey, forwards ? seg.endFlags : seg.startFlags, 0);
             seg.contourIndex = seg.lastPointIndex = c.pointCount - 1;
+            if (forwards && p.kind != PrimPolyline) {
+                seg.used = 1;
+                seg.owner = &c;
+            }
             ++added;
         }
         if (added)
@@ -229,26 +247,70 @@ struct Chain {
             return 0;
         if (i == 0)
             return 1;
-        // The lead-in before the loop is cut off and its primitives are free again.
+        auto ours = [&](const ImportPrimitive* p) {
+            return p->used && p->kind != PrimText && p->owner == &c;
+        };
+        auto inParts = [](const ImportPrimitive* p) {
+            return (p->kind == PrimCurve || p->kind == PrimJoined) && p->splitPolyline && !p->partlyTaken;
+        };
+        // A polyline that cannot be taken in parts would be cut by the lead-in: no loop.
+        for (const ImportPrimitive* p : c.taken)
+            if (ours(p) && p->IsPolyline() && !inParts(p) && p->contourIndex <= i && p->lastPointIndex > i)
+                return 0;
+        // The lead-in before the loop is cut off and its primitives are free again; a
+        // polyline that may be taken in parts keeps the segments that lie in the loop.
         P().erase(P().begin(), P().begin() + i);
         c.pointCount = static_cast<int>(P().size());
+        std::vector<ImportPrimitive*> kept;
         for (ImportPrimitive* p : c.taken) {
-            if (!p->used || p->kind == PrimText || p->owner != &c)
+            if (!ours(p))
                 continue;
-            if (p->contourIndex > i) {
+            if (inParts(p) && p->contourIndex <= i) {
+                const bool reachesLoop = p->lastPointIndex > i;
+                for (const auto& seg : p->segments) {
+                    seg->used = reachesLoop && seg->contourIndex > i;
+                    seg->owner = seg->used ? &c : nullptr;
+                    seg->contourIndex = seg->lastPointIndex = seg->used ? seg->contourIndex - i : 0;
+                    if (seg->used)
+                        kept.push_back(seg.get());
+                }
+                p->partlyTaken = reachesLoop;
+                Free(*p);
+            } else if (p->contourIndex > i) {
                 p->contourIndex -= i;
                 p->lastPointIndex -= i;
                 for (const auto& seg : p->segments)
                     if (seg->contourIndex > 0)
                         seg->contourIndex = seg->lastPointIndex = seg->contourIndex - i;
             } else {
-                p->used = 0;
-                p->owner = nullptr;
-                p->contourIndex = 0;
-                p->lastPointIndex = 0;
+                Free(*p);
             }
         }
+        c.taken.insert(c.taken.end(), kept.begin(), kept.end());
+        ClearIdlePolylines();
         return 1;
+    }
+
+    // The primitive is no part of the chain any more (nor its segments).
+    void Free(ImportPrimitive& p)
+    {
+        p.used = 0;
+        p.owner = nullptr;
+        p.contourIndex = p.lastPointIndex = 0;
+        if (!p.partlyTaken)
+            for (const auto& seg : p.segments)
+                if (seg->owner == &c || !p.splitPolyline) {
+                    seg->used = 0;
+                    seg->owner = nullptr;
+                }
+    }
+
+    // A polyline none of whose segments is taken is not taken in part.
+    void ClearIdlePolylines()
+    {
+        for (const auto& p : ctx.store->primitives)
+            if (p->partlyTaken && p->splitPolyline && !AnySegmentUsed(*p))
+                p->partlyTaken = 0;
     }
 
     // Takes back the primitive that produced the chain's last point.
@@ -260,8 +322,7 @@ struct Chain {
             if (!p->used || p->owner != &c || p->lastPointIndex != L || !ChainKind(p->kind))
                 continue;
             remove = p->lastPointIndex - p->contourIndex + 1;
-            p->used = 0;
-            p->owner = nullptr;
+            Free(*p);
             p->contourIndex = p->lastPointIndex = TakenBack;
             takenBack.push_back(p);
             c.entityCode = p->savedKind;
@@ -278,6 +339,25 @@ struct Chain {
         c.pointCount = static_cast<int>(P().size());
     }
 
+    // Offers one candidate (a segment of `polyline`, or a primitive of the list at k) to the
+    // chain; true when the chain closed.
+    bool Visit(ImportPrimitive& p, ImportPrimitive* polyline, size_t k, bool& appended)
+    {
+        if (!Candidate(p))
+            return false;
+        if (empty) {
+            if (p.contourIndex != SetAside && Start(p) && polyline)
+                polyline->partlyTaken = 1;
+            return false;
+        }
+        if (!Append(p) && (polyline || !SplitAtChainEnd(k) || !Append(p)))
+            return false;
+        if (polyline)
+            polyline->partlyTaken = 1;
+        appended = true;
+        return CloseLoop();
+    }
+
     // One pass over the list: 2 closed, 1 progress or taken back, 0 nothing starts.
     int Extend()
     {
@@ -287,15 +367,17 @@ struct Chain {
             if (c.pointCount >= MaxContourPoints)
                 break;
             ImportPrimitive& p = *list[k];
-            if (Candidate(p)) {
-                if (empty) {
-                    if (p.contourIndex != SetAside)
-                        Start(p);
-                } else if (Append(p) || (SplitAtChainEnd(k) && Append(p))) {
-                    appended = true;
-                    if (CloseLoop())
+            if (WalkedBySegments(p)) {
+                // Its segments take part one by one, in their order.
+                for (size_t si = 0; si < p.segments.size() && c.pointCount < MaxContourPoints; ++si) {
+                    if (Visit(*p.segments[si], &p, k, appended))
                         return 2;
+                    CheckImportProgress(ctx);
+                    if (IsImportCancelled(ctx))
+                        break;
                 }
+            } else if (Visit(p, nullptr, k, appended)) {
+                return 2;
             }
             CheckImportProgress(ctx);
             if (IsImportCancelled(ctx))
@@ -327,6 +409,7 @@ struct Chain {
                 if (p->contourIndex == SetAside)
                     p->contourIndex = p->lastPointIndex = 0;
             aside.clear();
+            ClearIdlePolylines();
         }
     }
 };
@@ -357,11 +440,8 @@ int BuildNextContour(ImportContext& ctx, ImportContour* contour, int* layer)
         if (r == 0 || IsImportCancelled(ctx)) {
             // A cancelled search unwinds: nothing half-built stays taken.
             for (ImportPrimitive* p : contour->taken)
-                if (p->owner == contour && p->used) {
-                    p->used = 0;
-                    p->owner = nullptr;
-                    p->contourIndex = p->lastPointIndex = 0;
-                }
+                if (p->owner == contour && p->used)
+                    chain.Free(*p);
             contour->taken.clear();
             chain.ResetMarks(true);
             return 0;

@@ -149,3 +149,68 @@ TEST_F(PolylineRuns, PartlyUsedPolylinesAreCutIntoTheirRuns)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PolylineRuns, TheChainingTakesASplittablePolylineInPartsAndTheRemnantIsCutOff)
+{
+    for (const int split : {1, 0}) {
+        SCOPED_TRACE(split);
+        FreeContours(ctx);
+        FreePrimitives(ctx);
+        // A polyline that runs in from (-10, 0) and makes two sides of the square; the
+        // other two sides are lines.
+        ImportPrimitive& p = Add(PrimLine, -10, 0, 10, 10);
+        p.kind = PrimJoined;
+        p.splitPolyline = split;
+        const double pts[][2] = {{-10, 0}, {0, 0}, {10, 0}, {10, 10}};
+        for (int k = 0; k < 3; ++k) {
+            auto s = std::make_unique<ImportPrimitive>();
+            s->kind = PrimLine;
+            s->code = -1;
+            s->x1 = pts[k][0];
+            s->y1 = pts[k][1];
+            s->x2 = pts[k + 1][0];
+            s->y2 = pts[k + 1][1];
+            p.segments.push_back(std::move(s));
+        }
+        p.segmentCount = 3;
+        Add(PrimLine, 10, 10, 0, 10);
+        Add(PrimLine, 0, 10, 0, 0);
+        ImportContour* c = NewImportContour(ctx);
+        int layer = 0;
+        const int closed = BuildNextContour(ctx, c, &layer);
+        if (!split) {
+            // Taken whole, the polyline's lead-in cannot be cut off: nothing closes.
+            EXPECT_EQ(closed, 0);
+            EXPECT_EQ(p.used, 0);
+            for (const auto& seg : p.segments)
+                EXPECT_EQ(seg->used, 0);
+            for (const auto& q : store.primitives)
+                EXPECT_EQ(q->contourIndex, 0);
+            continue;
+        }
+        ASSERT_EQ(closed, 1);
+        ASSERT_EQ(c->pointCount, 5);
+        EXPECT_EQ(c->points[0].x, 0);
+        EXPECT_EQ(c->points[0].y, 0);
+        EXPECT_EQ(c->points[4].x, 0);
+        EXPECT_EQ(p.used, 0);
+        EXPECT_EQ(p.partlyTaken, 1);
+        EXPECT_EQ(p.segments[0]->used, 0);
+        EXPECT_EQ(p.segments[1]->used, 1);
+        EXPECT_EQ(p.segments[2]->used, 1);
+        EXPECT_EQ(p.segments[1]->owner, c);
+        // After the chaining the free lead-in becomes a primitive of its own.
+        SplitPartlyUsedPolylines(ctx);
+        ASSERT_EQ(store.primitives.size(), 4u);
+        EXPECT_EQ(Prim(0).used, 0);
+        EXPECT_EQ(Prim(0).segments.size(), 1u);
+        EXPECT_EQ(Prim(0).x2, 0);
+        EXPECT_EQ(Prim(1).used, 1);
+        EXPECT_EQ(Prim(1).segments.size(), 2u);
+        EXPECT_EQ(Prim(1).x1, 0);
+    }
+}
+
+}  // namespace
