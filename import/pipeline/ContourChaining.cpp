@@ -86,7 +86,13 @@ struct Chain {
             ImportContourPoint& last = P().back();
             if (ManhattanDistance(ex, ey, last.x, last.y) <= T() / 3)
                 continue;
-            last.radius = p.kind == PrimPolyline ? 0 : (forwards ? -seg.arcValue : seg.arcValue);
+            // A curve's first and last segments are marked in the radius.
+            if (p.kind == PrimPolyline)
+                last.radius = 0;
+            else if (p.kind == PrimCurve && added == 0)
+                last.radius = forwards ? -0.0015 : 0.0015;
+            else
+                last.radius = forwards ? -seg.arcValue : seg.arcValue;
             last.flags |= forwards ? seg.startFlags : seg.endFlags;
             Push(ex, ey, forwards ? seg.endFlags : seg.startFlags, 0);
             seg.contourIndex = seg.lastPointIndex = c.pointCount - 1;
@@ -98,6 +104,8 @@ struct Chain {
         }
         if (added)
             P().back().startMark = 1;
+        if (p.kind == PrimCurve && added > 1)
+            P()[P().size() - 2].radius = forwards ? -0.0025 : 0.0025;
         return added;
     }
 

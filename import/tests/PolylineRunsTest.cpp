@@ -214,3 +214,48 @@ TEST_F(PolylineRuns, TheChainingTakesASplittablePolylineInPartsAndTheRemnantIsCu
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PolylineRuns, ACurvesFirstAndLastSegmentsAreMarkedInTheChain)
+{
+    struct Case {
+        bool curveFirst;
+        std::vector<double> radii;
+    };
+    // Forwards the marks are negative, backwards positive; a middle segment keeps its value.
+    for (const Case& c :
+         {Case{true, {-0.0015, -0.002, -0.0025, 0}}, Case{false, {0, 0.0015, 0.002, 0.0025}}}) {
+        SCOPED_TRACE(c.curveFirst);
+        FreeContours(ctx);
+        FreePrimitives(ctx);
+        if (!c.curveFirst)
+            Add(PrimLine, 0, 0, 15, 0);
+        ImportPrimitive& p = Add(PrimLine, 0, 0, 15, 0);
+        p.kind = PrimCurve;
+        const double pts[][2] = {{0, 0}, {5, 2}, {10, 2}, {15, 0}};
+        for (int k = 0; k < 3; ++k) {
+            auto s = std::make_unique<ImportPrimitive>();
+            s->kind = PrimPointMarker;
+            s->arcValue = 0.002;
+            s->code = -1;
+            s->x1 = pts[k][0];
+            s->y1 = pts[k][1];
+            s->x2 = pts[k + 1][0];
+            s->y2 = pts[k + 1][1];
+            p.segments.push_back(std::move(s));
+        }
+        p.segmentCount = 3;
+        if (c.curveFirst)
+            Add(PrimLine, 15, 0, 0, 0);
+        ImportContour* contour = NewImportContour(ctx);
+        int layer = 0;
+        ASSERT_EQ(BuildNextContour(ctx, contour, &layer), 1);
+        std::vector<double> radii;
+        for (int k = 0; k + 1 < contour->pointCount; ++k)
+            radii.push_back(contour->points[k].radius);
+        EXPECT_EQ(radii, c.radii);
+    }
+}
+
+}  // namespace
