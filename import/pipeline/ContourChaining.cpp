@@ -354,9 +354,12 @@ struct Chain {
         if (!Candidate(p))
             return false;
         if (empty) {
-            if (p.contourIndex != SetAside && Start(p) && polyline)
+            if (p.contourIndex == SetAside || !Start(p))
+                return false;
+            if (polyline)
                 polyline->partlyTaken = 1;
-            return false;
+            // A polyline laid out whole may return to one of its own vertices.
+            return p.IsPolyline() && CloseLoop();
         }
         if (!Append(p) && (polyline || !SplitAtChainEnd(k) || !Append(p)))
             return false;

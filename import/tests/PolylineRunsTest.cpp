@@ -259,3 +259,39 @@ TEST_F(PolylineRuns, ACurvesFirstAndLastSegmentsAreMarkedInTheChain)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PolylineRuns, APolylineThatReturnsToItsOwnVertexClosesWhenItStartsTheChain)
+{
+    // A loop with a tail: (-5, 0) to (0, 0), round the square and back to (0, 0).
+    ImportPrimitive& p = Add(PrimLine, -5, 0, 0, 0);
+    p.kind = PrimJoined;
+    p.splitPolyline = 1;
+    const double pts[][2] = {{-5, 0}, {0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}};
+    for (int k = 0; k < 5; ++k) {
+        auto s = std::make_unique<ImportPrimitive>();
+        s->kind = PrimLine;
+        s->code = -1;
+        s->x1 = pts[k][0];
+        s->y1 = pts[k][1];
+        s->x2 = pts[k + 1][0];
+        s->y2 = pts[k + 1][1];
+        p.segments.push_back(std::move(s));
+    }
+    p.segmentCount = 5;
+    ImportContour* c = NewImportContour(ctx);
+    int layer = 0;
+    ASSERT_EQ(BuildNextContour(ctx, c, &layer), 1);
+    ASSERT_EQ(c->pointCount, 5);
+    EXPECT_EQ(c->points[0].x, 0);
+    EXPECT_EQ(c->points[2].x, 10);
+    EXPECT_EQ(c->points[2].y, 10);
+    // The tail is free, the loop's segments are the contour's.
+    EXPECT_EQ(p.segments[0]->used, 0);
+    for (int k = 1; k < 5; ++k)
+        EXPECT_EQ(p.segments[k]->used, 1) << k;
+    EXPECT_EQ(p.partlyTaken, 1);
+}
+
+}  // namespace
