@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "import/pipeline/Joining.h"
 #include "import/tests/ImportTesting.h"
 
@@ -17,6 +19,26 @@ protected:
         return *store.primitives.back();
     }
     ImportPrimitive& Prim(size_t i) { return *store.primitives[i]; }
+    // A polyline of the given kind through the points, its segments of segmentKind.
+    ImportPrimitive& Through(int kind, const std::vector<std::array<double, 2>>& pts,
+                             int segmentKind = PrimLine, double arcValue = 0)
+    {
+        ImportPrimitive& p = Add(PrimLine, pts.front()[0], pts.front()[1], pts.back()[0], pts.back()[1]);
+        p.kind = kind;
+        for (size_t k = 0; k + 1 < pts.size(); ++k) {
+            auto s = std::make_unique<ImportPrimitive>();
+            s->kind = segmentKind;
+            s->arcValue = arcValue;
+            s->code = -1;
+            s->x1 = pts[k][0];
+            s->y1 = pts[k][1];
+            s->x2 = pts[k + 1][0];
+            s->y2 = pts[k + 1][1];
+            p.segments.push_back(std::move(s));
+        }
+        p.segmentCount = static_cast<int>(p.segments.size());
+        return p;
+    }
     // A joined polyline along the x axis, one unit a segment, with the used marks given.
     ImportPrimitive& Polyline(const std::vector<int>& used)
     {
@@ -160,21 +182,8 @@ TEST_F(PolylineRuns, TheChainingTakesASplittablePolylineInPartsAndTheRemnantIsCu
         FreePrimitives(ctx);
         // A polyline that runs in from (-10, 0) and makes two sides of the square; the
         // other two sides are lines.
-        ImportPrimitive& p = Add(PrimLine, -10, 0, 10, 10);
-        p.kind = PrimJoined;
+        ImportPrimitive& p = Through(PrimJoined, {{-10, 0}, {0, 0}, {10, 0}, {10, 10}});
         p.splitPolyline = split;
-        const double pts[][2] = {{-10, 0}, {0, 0}, {10, 0}, {10, 10}};
-        for (int k = 0; k < 3; ++k) {
-            auto s = std::make_unique<ImportPrimitive>();
-            s->kind = PrimLine;
-            s->code = -1;
-            s->x1 = pts[k][0];
-            s->y1 = pts[k][1];
-            s->x2 = pts[k + 1][0];
-            s->y2 = pts[k + 1][1];
-            p.segments.push_back(std::move(s));
-        }
-        p.segmentCount = 3;
         Add(PrimLine, 10, 10, 0, 10);
         Add(PrimLine, 0, 10, 0, 0);
         ImportContour* c = NewImportContour(ctx);
@@ -231,21 +240,7 @@ TEST_F(PolylineRuns, ACurvesFirstAndLastSegmentsAreMarkedInTheChain)
         FreePrimitives(ctx);
         if (!c.curveFirst)
             Add(PrimLine, 0, 0, 15, 0);
-        ImportPrimitive& p = Add(PrimLine, 0, 0, 15, 0);
-        p.kind = PrimCurve;
-        const double pts[][2] = {{0, 0}, {5, 2}, {10, 2}, {15, 0}};
-        for (int k = 0; k < 3; ++k) {
-            auto s = std::make_unique<ImportPrimitive>();
-            s->kind = PrimPointMarker;
-            s->arcValue = 0.002;
-            s->code = -1;
-            s->x1 = pts[k][0];
-            s->y1 = pts[k][1];
-            s->x2 = pts[k + 1][0];
-            s->y2 = pts[k + 1][1];
-            p.segments.push_back(std::move(s));
-        }
-        p.segmentCount = 3;
+        Through(PrimCurve, {{0, 0}, {5, 2}, {10, 2}, {15, 0}}, PrimPointMarker, 0.002);
         if (c.curveFirst)
             Add(PrimLine, 15, 0, 0, 0);
         ImportContour* contour = NewImportContour(ctx);
@@ -265,21 +260,8 @@ namespace {
 TEST_F(PolylineRuns, APolylineThatReturnsToItsOwnVertexClosesWhenItStartsTheChain)
 {
     // A loop with a tail: (-5, 0) to (0, 0), round the square and back to (0, 0).
-    ImportPrimitive& p = Add(PrimLine, -5, 0, 0, 0);
-    p.kind = PrimJoined;
+    ImportPrimitive& p = Through(PrimJoined, {{-5, 0}, {0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}});
     p.splitPolyline = 1;
-    const double pts[][2] = {{-5, 0}, {0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}};
-    for (int k = 0; k < 5; ++k) {
-        auto s = std::make_unique<ImportPrimitive>();
-        s->kind = PrimLine;
-        s->code = -1;
-        s->x1 = pts[k][0];
-        s->y1 = pts[k][1];
-        s->x2 = pts[k + 1][0];
-        s->y2 = pts[k + 1][1];
-        p.segments.push_back(std::move(s));
-    }
-    p.segmentCount = 5;
     ImportContour* c = NewImportContour(ctx);
     int layer = 0;
     ASSERT_EQ(BuildNextContour(ctx, c, &layer), 1);
