@@ -565,3 +565,22 @@ TEST_F(LineJoining, AGrownPolylineStopsShortOfTheContourLimit)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(JoiningRun, TheMaximalAreaJoiningLeavesSeparatePiecesAsTheyAre)
+{
+    const Stream plain = Run(TwoPiecesInAFrame());
+    Set("MaxAreaContoursLines", "1");
+    const Stream joined = Run(TwoPiecesInAFrame());
+    ASSERT_TRUE(joined.ok);
+    ASSERT_EQ(joined.pieces.size(), plain.pieces.size());
+    for (size_t k = 0; k < plain.pieces.size(); ++k) {
+        EXPECT_EQ(Box(joined.pieces[k], false), Box(plain.pieces[k], false));
+        EXPECT_EQ(Box(joined.pieces[k], true), Box(plain.pieces[k], true));
+        EXPECT_EQ(joined.pieces[k].elements.size(), plain.pieces[k].elements.size());
+    }
+    EXPECT_EQ(joined.frame, plain.frame);
+}
+
+}  // namespace
