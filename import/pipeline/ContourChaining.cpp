@@ -3,9 +3,11 @@
 // its own points closes, and a dead end takes the last primitive back.
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 #include "import/pipeline/ImportContour.h"
 #include "import/pipeline/ImportProgress.h"
+#include "import/pipeline/Joining.h"
 #include "import/pipeline/Pipeline.h"
 
 namespace {
@@ -21,6 +23,19 @@ bool ChainKind(int kind)
 }
 
 bool ChainCode(int code) { return code == -1 || code == 1 || code == 11; }
+
+// A polyline whose segments may be taken one by one takes part through its segments once
+// some of them are taken, or once it was taken back whole.
+bool WalkedBySegments(const ImportPrimitive& p)
+{
+    return (p.kind == PrimCurve || p.kind == PrimJoined) && p.splitPolyline &&
+           (p.partlyTaken || p.contourIndex == TakenBack) && !p.used && !p.segments.empty();
+}
+
+bool AnySegmentUsed(const ImportPrimitive& p)
+{
+    return std::any_of(p.segments.begin(), p.segments.end(), [](const auto& s) { return s->used != 0; });
+}
 
 struct Chain {
     ImportContext& ctx;
@@ -62,6 +77,7 @@ struct Chain {
     // number of points added.
     int LayOut(ImportPrimitive& p, bool forwards)
     {
+        p.partlyTaken = 0;
         const int n = static_cast<int>(p.segments.size());
         int added = 0;
         for (int s = 0; s < n && c.pointCount < MaxContourPoints; ++s) {
@@ -70,14 +86,26 @@ struct Chain {
             ImportContourPoint& last = P().back();
             if (ManhattanDistance(ex, ey, last.x, last.y) <= T() / 3)
                 continue;
-            last.radius = p.kind == PrimPolyline ? 0 : (forwards ? -seg.arcValue : seg.arcValue);
+            // A curve's first and last segments are marked in the radius.
+            if (p.kind == PrimPolyline)
+                last.radius = 0;
+            else if (p.kind == PrimCurve && added == 0)
+                last.radius = forwards ? -0.0015 : 0.0015;
+            else
+                last.radius = forwards ? -seg.arcValue : seg.arcValue;
             last.flags |= forwards ? seg.startFlags : seg.endFlags;
             Push(ex, ey, forwards ? seg.endFlags : seg.startFlags, 0);
             seg.contourIndex = seg.lastPointIndex = c.pointCount - 1;
+            if (forwards && p.kind != PrimPolyline) {
+                seg.used = 1;
+                seg.owner = &c;
+            }
             ++added;
         }
         if (added)
             P().back().startMark = 1;
+        if (p.kind == PrimCurve && added > 1)
+            P()[P().size() - 2].radius = forwards ? -0.0025 : 0.0025;
         return added;
     }
 
@@ -158,6 +186,52 @@ struct Chain {
         return true;
     }
 
+    // A polyline one of whose inner vertices meets the chain's open end is cut there: it
+    // keeps the segments up to that vertex (so that it appends backwards), and a new
+    // primitive right after it in the list takes the rest. False when nothing was cut.
+    bool SplitAtChainEnd(size_t k)
+    {
+        auto& list = ctx.store->primitives;
+        ImportPrimitive& p = *list[k];
+        if ((p.kind != PrimCurve && p.kind != PrimJoined) || (p.code != 1 && p.code != c.entityCode))
+            return false;
+        const ImportContourPoint& end = P().back();
+        size_t m = 0;
+        while (m + 1 < p.segments.size() && !Coincide(p.segments[m]->x2, p.segments[m]->y2, end.x, end.y))
+            ++m;
+        if (m + 1 >= p.segments.size())
+            return false;
+        std::unique_ptr<ImportPrimitive> rest = joining::NewPolylinePiece(ctx, p);
+        try {
+            if (!rest)
+                return false;
+            rest->segments.reserve(p.segments.size() - m - 1);
+            list.reserve(list.size() + 1);
+        } catch (const std::bad_alloc&) {
+            // The polyline stays whole.
+            return false;
+        }
+        // The rest carries the polyline's marks and owner.
+        rest->used = p.used;
+        rest->owner = p.owner;
+        rest->savedKind = rest->lastPointIndex = 0;
+        rest->arcValue = rest->cx = rest->cy = rest->reader[0] = 0;
+        std::copy(std::begin(p.joinMarks), std::end(p.joinMarks), rest->joinMarks);
+        for (size_t s = m + 1; s < p.segments.size(); ++s)
+            rest->segments.push_back(std::move(p.segments[s]));
+        p.segments.resize(m + 1);
+        rest->x1 = p.segments[m]->x2;
+        rest->y1 = p.segments[m]->y2;
+        rest->x2 = p.x2;
+        rest->y2 = p.y2;
+        rest->segmentCount = static_cast<int>(rest->segments.size());
+        p.x2 = rest->x1;
+        p.y2 = rest->y1;
+        p.segmentCount = static_cast<int>(p.segments.size());
+        list.insert(list.begin() + static_cast<std::ptrdiff_t>(k) + 1, std::move(rest));
+        return true;
+    }
+
     bool LoopEnclosesArea(int i)
     {
         if (i >= c.pointCount - 3)
@@ -181,26 +255,70 @@ struct Chain {
             return 0;
         if (i == 0)
             return 1;
-        // The lead-in before the loop is cut off and its primitives are free again.
+        auto ours = [&](const ImportPrimitive* p) {
+            return p->used && p->kind != PrimText && p->owner == &c;
+        };
+        auto inParts = [](const ImportPrimitive* p) {
+            return (p->kind == PrimCurve || p->kind == PrimJoined) && p->splitPolyline && !p->partlyTaken;
+        };
+        // A polyline that cannot be taken in parts would be cut by the lead-in: no loop.
+        for (const ImportPrimitive* p : c.taken)
+            if (ours(p) && p->IsPolyline() && !inParts(p) && p->contourIndex <= i && p->lastPointIndex > i)
+                return 0;
+        // The lead-in before the loop is cut off and its primitives are free again; a
+        // polyline that may be taken in parts keeps the segments that lie in the loop.
         P().erase(P().begin(), P().begin() + i);
         c.pointCount = static_cast<int>(P().size());
+        std::vector<ImportPrimitive*> kept;
         for (ImportPrimitive* p : c.taken) {
-            if (!p->used || p->kind == PrimText || p->owner != &c)
+            if (!ours(p))
                 continue;
-            if (p->contourIndex > i) {
+            if (inParts(p) && p->contourIndex <= i) {
+                const bool reachesLoop = p->lastPointIndex > i;
+                for (const auto& seg : p->segments) {
+                    seg->used = reachesLoop && seg->contourIndex > i;
+                    seg->owner = seg->used ? &c : nullptr;
+                    seg->contourIndex = seg->lastPointIndex = seg->used ? seg->contourIndex - i : 0;
+                    if (seg->used)
+                        kept.push_back(seg.get());
+                }
+                p->partlyTaken = reachesLoop;
+                Free(*p);
+            } else if (p->contourIndex > i) {
                 p->contourIndex -= i;
                 p->lastPointIndex -= i;
                 for (const auto& seg : p->segments)
                     if (seg->contourIndex > 0)
                         seg->contourIndex = seg->lastPointIndex = seg->contourIndex - i;
             } else {
-                p->used = 0;
-                p->owner = nullptr;
-                p->contourIndex = 0;
-                p->lastPointIndex = 0;
+                Free(*p);
             }
         }
+        c.taken.insert(c.taken.end(), kept.begin(), kept.end());
+        ClearIdlePolylines();
         return 1;
+    }
+
+    // The primitive is no part of the chain any more (nor its segments).
+    void Free(ImportPrimitive& p)
+    {
+        p.used = 0;
+        p.owner = nullptr;
+        p.contourIndex = p.lastPointIndex = 0;
+        if (!p.partlyTaken)
+            for (const auto& seg : p.segments)
+                if (seg->owner == &c || !p.splitPolyline) {
+                    seg->used = 0;
+                    seg->owner = nullptr;
+                }
+    }
+
+    // A polyline none of whose segments is taken is not taken in part.
+    void ClearIdlePolylines()
+    {
+        for (const auto& p : ctx.store->primitives)
+            if (p->partlyTaken && p->splitPolyline && !AnySegmentUsed(*p))
+                p->partlyTaken = 0;
     }
 
     // Takes back the primitive that produced the chain's last point.
@@ -212,8 +330,7 @@ struct Chain {
             if (!p->used || p->owner != &c || p->lastPointIndex != L || !ChainKind(p->kind))
                 continue;
             remove = p->lastPointIndex - p->contourIndex + 1;
-            p->used = 0;
-            p->owner = nullptr;
+            Free(*p);
             p->contourIndex = p->lastPointIndex = TakenBack;
             takenBack.push_back(p);
             c.entityCode = p->savedKind;
@@ -230,6 +347,28 @@ struct Chain {
         c.pointCount = static_cast<int>(P().size());
     }
 
+    // Offers one candidate (a segment of `polyline`, or a primitive of the list at k) to the
+    // chain; true when the chain closed.
+    bool Visit(ImportPrimitive& p, ImportPrimitive* polyline, size_t k, bool& appended)
+    {
+        if (!Candidate(p))
+            return false;
+        if (empty) {
+            if (p.contourIndex == SetAside || !Start(p))
+                return false;
+            if (polyline)
+                polyline->partlyTaken = 1;
+            // A polyline laid out whole may return to one of its own vertices.
+            return p.IsPolyline() && CloseLoop();
+        }
+        if (!Append(p) && (polyline || !SplitAtChainEnd(k) || !Append(p)))
+            return false;
+        if (polyline)
+            polyline->partlyTaken = 1;
+        appended = true;
+        return CloseLoop();
+    }
+
     // One pass over the list: 2 closed, 1 progress or taken back, 0 nothing starts.
     int Extend()
     {
@@ -239,15 +378,17 @@ struct Chain {
             if (c.pointCount >= MaxContourPoints)
                 break;
             ImportPrimitive& p = *list[k];
-            if (Candidate(p)) {
-                if (empty) {
-                    if (p.contourIndex != SetAside)
-                        Start(p);
-                } else if (Append(p)) {
-                    appended = true;
-                    if (CloseLoop())
+            if (WalkedBySegments(p)) {
+                // Its segments take part one by one, in their order.
+                for (size_t si = 0; si < p.segments.size() && c.pointCount < MaxContourPoints; ++si) {
+                    if (Visit(*p.segments[si], &p, k, appended))
                         return 2;
+                    CheckImportProgress(ctx);
+                    if (IsImportCancelled(ctx))
+                        break;
                 }
+            } else if (Visit(p, nullptr, k, appended)) {
+                return 2;
             }
             CheckImportProgress(ctx);
             if (IsImportCancelled(ctx))
@@ -279,6 +420,7 @@ struct Chain {
                 if (p->contourIndex == SetAside)
                     p->contourIndex = p->lastPointIndex = 0;
             aside.clear();
+            ClearIdlePolylines();
         }
     }
 };
@@ -309,11 +451,8 @@ int BuildNextContour(ImportContext& ctx, ImportContour* contour, int* layer)
         if (r == 0 || IsImportCancelled(ctx)) {
             // A cancelled search unwinds: nothing half-built stays taken.
             for (ImportPrimitive* p : contour->taken)
-                if (p->owner == contour && p->used) {
-                    p->used = 0;
-                    p->owner = nullptr;
-                    p->contourIndex = p->lastPointIndex = 0;
-                }
+                if (p->owner == contour && p->used)
+                    chain.Free(*p);
             contour->taken.clear();
             chain.ResetMarks(true);
             return 0;

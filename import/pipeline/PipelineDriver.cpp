@@ -15,6 +15,7 @@
 #include "import/pipeline/DesignStreamWriter.h"
 #include "import/pipeline/ImportContour.h"
 #include "import/pipeline/ImportProgress.h"
+#include "import/pipeline/Joining.h"
 #include "import/pipeline/Pipeline.h"
 
 namespace {
@@ -319,7 +320,7 @@ void RunImportPipeline(ImportContext& ctx, double scale, int format, FILE* in, F
     if (ctx.unitFactor != 1.0)
         ScalePrimitives(ctx, ctx.unitFactor);
     if (ctx.callerKind == 6) {
-        // The plot-file output of the collected primitives is not part of this library yet.
+        WriteImportPlotFile(ctx, scale, out);
         FreePrimitives(ctx);
         return;
     }
@@ -327,12 +328,21 @@ void RunImportPipeline(ImportContext& ctx, double scale, int format, FILE* in, F
     MarkShortElements(ctx);
     const bool detect = ctx.runFlags & 4u;
     const bool microJet = format == ImportFormatMicroJet;
-    if (detect)
+    if (detect) {
         AddFrameContour(ctx, extent, scale);
-    if (!microJet) {
+        if (!microJet)
+            ChainInFileOrder(ctx);
+    }
+    if (microJet) {
+        JoinMicroJetBands(ctx, extent);
+    } else {
+        if (!detect && ReadImportSwitch("MaxAreaContoursLines", 0))
+            JoinMaxAreaContours(ctx, extent);
         ContoursFromClosedPolylines(ctx);
         s.chainCursor = 0;
         s.chainSetAside.clear();
+        if (!detect && ReadImportSwitch("CommonReformLines", 1))
+            ReformCommonLines(ctx);
         if (!detect) {
             while (!IsImportCancelled(ctx) && !(ctx.status & ImportFailed)) {
                 ImportContour* c = NewImportContour(ctx);
@@ -372,6 +382,10 @@ void RunImportPipeline(ImportContext& ctx, double scale, int format, FILE* in, F
         WriteStreamText(ctx, s.styleName, out);
         if (!s.textRecordOpen && !(ctx.runFlags & 2u))
             WriteStreamTag(ctx, 0, out);
+    }
+    if (!microJet) {
+        CheckImportProgress(ctx);
+        SplitPartlyUsedPolylines(ctx);
     }
     CheckImportProgress(ctx);
     while (!(ctx.status & ImportFailed) && PickAndWriteNextPiece(ctx, scale, format, out)) {}

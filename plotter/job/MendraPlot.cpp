@@ -25,6 +25,12 @@ void CMendraPlot::AddLine(double x1, double y1, double x2, double y2, int head, 
     lines.push_back({x1, y1, x2, y2, head, lineType});
 }
 
+void CMendraPlot::AddText(const std::string& text, double x, double y, double height, double angle,
+                          double slant, unsigned colour)
+{
+    texts.push_back({text, x, y, height, angle, slant, colour});
+}
+
 bool CMendraPlot::Save(std::FILE* file) const
 {
     if (!file)
@@ -41,6 +47,16 @@ bool CMendraPlot::Save(std::FILE* file) const
         PutDouble(out, l.y2);
         PutLE(out, static_cast<uint32_t>(l.head), 4);
         PutLE(out, static_cast<uint32_t>(l.lineType), 4);
+    }
+    if (!texts.empty()) {
+        PutLE(out, texts.size(), 4);
+        for (const Text& t : texts) {
+            for (double d : {t.x, t.y, t.height, t.angle, t.slant})
+                PutDouble(out, d);
+            PutLE(out, t.colour, 4);
+            PutLE(out, t.text.size(), 4);
+            out += t.text;
+        }
     }
     return std::fwrite(out.data(), 1, out.size(), file) == out.size();
 }
