@@ -846,6 +846,7 @@ void ResetDesignFileState()
     lastErrorPosition = -1;
     lastOpenProblem = DesignOpenProblem::None;
     PieceRecordVersion() = 0.0;
+    ImportReadMode = 0;
 }
 
 // ---- reading ----------------------------------------------------------------------------

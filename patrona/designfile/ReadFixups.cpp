@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <numbers>
 #include <string>
 
@@ -12,12 +13,15 @@
 #include "patrona/internals/InternalContour.h"
 #include "patrona/internals/SpecialList.h"
 #include "patrona/notches/Notch.h"
+#include "patrona/notches/NotchKinds.h"
 #include "patrona/notches/Dart.h"
+#include "patrona/piece/Contour.h"
 #include "patrona/piece/ContourPoint.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
+#include "patrona/piece/PlaneGeometry.h"
 #include "platform/profile.h"
 
 namespace {
@@ -375,4 +379,73 @@ void FixInternalContoursAfterRead(Celement& piece)
             }
         }
     }
+}
+
+int ImportReadMode = 0;
+
+int PlaceReadNotch(Ccont& contour, std::unique_ptr<Cnotch> notch, int size, int pointIndex)
+{
+    const int n = contour.GetPointCount();
+    if (!notch || n == 0)
+        return 0;
+    if (notch->Kind == NotchKindI)
+        notch->Width = 0.0;
+    CContourPoint* point = nullptr;
+    if (pointIndex >= 0) {
+        if (pointIndex >= n)
+            return 0;
+        point = contour.GetPointAt(pointIndex);
+    } else {
+        // Given by its geometry: the segment of the contour nearest the base point (a base
+        // point at a segment's end belongs to the next segment).
+        CNotchShape& shape = notch->FirstSetShape;
+        const double bx = shape.BaseX.GetAt(size), by = shape.BaseY.GetAt(size);
+        const int segments = contour.IsClosed() ? n : n - 1;
+        if (segments < 1)
+            return 0;
+        int best = -1;
+        double bestDistance = 0, footX = 0, footY = 0;
+        for (int i = 0; i < segments; ++i) {
+            const CContourPoint* a = contour.GetPointAt(i);
+            const CContourPoint* b = contour.GetPointAt((i + 1) % n);
+            double fx = 0, fy = 0;
+            const double d = NearestOnSegment(a->GetXAtSize(size), a->GetYAtSize(size), b->GetXAtSize(size),
+                                              b->GetYAtSize(size), bx, by, &fx, &fy);
+            if (best < 0 || d < bestDistance) {
+                best = i;
+                bestDistance = d;
+                footX = fx;
+                footY = fy;
+            }
+        }
+        const CContourPoint* end = contour.GetPointAt((best + 1) % n);
+        if (std::hypot(footX - end->GetXAtSize(size), footY - end->GetYAtSize(size)) < 0.001 &&
+            (contour.IsClosed() || best + 1 < segments))
+            best = (best + 1) % n;
+        point = contour.GetPointAt(best);
+        const CContourPoint* next = contour.GetNextPoint(point);
+        const double sx = point->GetXAtSize(size), sy = point->GetYAtSize(size);
+        const double ex = next->GetXAtSize(size), ey = next->GetYAtSize(size);
+        NearestOnSegment(sx, sy, ex, ey, bx, by, &footX, &footY);
+        // The tip follows the base onto the outline.
+        const double dx = footX - bx, dy = footY - by;
+        shape.BaseX.SetAt(size, footX);
+        shape.BaseY.SetAt(size, footY);
+        shape.EndX.SetAt(size, shape.EndX.GetAt(size) + dx);
+        shape.EndY.SetAt(size, shape.EndY.GetAt(size) + dy);
+        shape.PointDistance.SetAt(size, std::hypot(footX - sx, footY - sy));
+        // The angle of the notch's direction (tip to base) against the outline's normal.
+        double angle = std::atan2(footY - shape.EndY.GetAt(size), footX - shape.EndX.GetAt(size)) -
+                       std::atan2(ey - sy, ex - sx);
+        angle = angle * 180 / std::numbers::pi - 90;
+        if (contour.IsClosed() && !contour.IsClockwise())
+            angle += 180;
+        angle = std::remainder(angle, 360.0);
+        if (ImportReadMode && std::fabs(angle) < 5)
+            angle = 0;
+        notch->Angle = angle;
+    }
+    notch->IndexInPoint = point->GetNotches().GetSize();
+    point->GetNotches().Add(notch.release());
+    return 1;
 }

@@ -5,10 +5,13 @@
 // groups, size names).
 
 #include <map>
+#include <memory>
 #include <utility>
 #include <vector>
 
 class Celement;
+class Ccont;
+class Cnotch;
 
 // What one record of a size gives a notch (read into the base size's slot).
 struct CSizeRecordNotch {
@@ -63,3 +66,14 @@ int UpgradeAttributeCode(int code, int otherCutTime);
 // Old attribute codes of the piece's notches and internal elements upgraded; closed
 // internal contours stored with their first point repeated at the end lose that point.
 void FixInternalContoursAfterRead(Celement& piece);
+
+// Nonzero while a stream converted by the CAD import is read: 1, or 2 when the converted file
+// was an AAMA drawing.
+extern int ImportReadMode;
+
+// Hangs a notch read at a size on its point of the contour (the piece, or an internal
+// contour): the point of the index, or, for a notch given by its geometry only (an index
+// below 0, as the CAD import writes them), the start point of the segment nearest its base
+// point, with its distance and angle from that place. 0 when the index names no point or the
+// contour has no segment.
+int PlaceReadNotch(Ccont& contour, std::unique_ptr<Cnotch> notch, int size, int pointIndex);

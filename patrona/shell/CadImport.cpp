@@ -9,6 +9,7 @@
 #include "import/pipeline/ImportEntry.h"
 #include "patrona/canvas/Board.h"
 #include "patrona/canvas/PieceSnap.h"
+#include "patrona/designfile/ReadFixups.h"
 #include "patrona/designfile/DesignFile.h"
 #include "patrona/designfile/HeldDesignFile.h"
 #include "patrona/designfile/UndoManager.h"
@@ -130,7 +131,7 @@ int ImportForeignFile(const std::string& path, int format, double scale, const s
         ~Running()
         {
             CadImportState().running = false;
-            CadImportState().readMode = 0;
+            ImportReadMode = 0;
         }
     } running;
     (void)noSizes;  // the conversion takes its sizes from the file's own texts
@@ -182,7 +183,7 @@ int ImportForeignFile(const std::string& path, int format, double scale, const s
         return 0;
     }
 
-    CadImportState().readMode = format == ImportFormatAama && ctx.isAama ? 2 : 1;
+    ImportReadMode = format == ImportFormatAama && ctx.isAama ? 2 : 1;
     CUndoManager* undo = GetUndoManager();
     const std::string heldBefore = HeldDesignPath();
     if (first) {

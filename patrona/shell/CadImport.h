@@ -17,12 +17,11 @@ constexpr int MsgImportFileUnreadable = 58524;
 constexpr int MsgImportNoTemporaryFile = 61701;
 
 // What the program keeps between imports: the path the dialog shows next time; and while
-// a file is imported, that it is (the rule table asks no questions then) and how its
-// converted stream is read (1, or 2 for an AAMA file; 0 otherwise).
+// a file is imported, that it is (the rule table asks no questions then). How its converted
+// stream is read is the design reader's ImportReadMode.
 struct CCadImportState {
     std::string lastPath;
     bool running = false;
-    int readMode = 0;
 };
 CCadImportState& CadImportState();
 void ResetCadImportState();

@@ -16,6 +16,7 @@
 #include "patrona/internals/CircleSpecial.h"
 #include "patrona/canvas/BubbleInfo.h"
 #include "patrona/canvas/Hover.h"
+#include "patrona/designfile/ReadFixups.h"
 #include "patrona/designfile/TemplateLibrary.h"
 #include "patrona/rules/ParamRules.h"
 #include "patrona/rules/bar/RuleLibraryBarFile.h"
@@ -694,10 +695,12 @@ TEST_F(PatronaState, ResetForgetsTheExportExtensionChoice)
 TEST_F(PatronaState, ResetForgetsTheLastImportAndTheEscapeKeyOfImports)
 {
     CadImportState().lastPath = "/data/front.dxf";
+    ImportReadMode = 2;
     int asked = 0;
     SetImportEscapeKeySource([&] { return ++asked > 0; });
     ResetPatronaState();
     EXPECT_EQ(CadImportState().lastPath, "");
+    EXPECT_EQ(ImportReadMode, 0);
     ImportContext ctx;
     CheckImportProgress(ctx);
     EXPECT_EQ(asked, 0);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "patrona/designfile/ReadFixups.h"
 #include "patrona/designfile/records/DesignStream.h"
 #include "patrona/designfile/records/ElementRecords.h"
 #include "patrona/internals/InternalContour.h"
@@ -248,11 +249,8 @@ int ReadInternalContourNotches(FILE* file, CspContour& contour, int size)
         int pointIndex = -1;
         int ordinal = 0;
         std::unique_ptr<Cnotch> notch(ReadNotch(file, size, pointIndex, ordinal));
-        if (!notch || pointIndex < 0 || pointIndex >= contour.GetPointCount())
+        if (!notch || !PlaceReadNotch(contour.Contour(), std::move(notch), size, pointIndex))
             return 0;
-        CContourPoint* point = contour.GetPointAt(pointIndex);
-        notch->IndexInPoint = point->GetNotches().GetSize();
-        point->GetNotches().Add(notch.release());
     }
 }
 
@@ -262,14 +260,8 @@ int ReadInternalElements(Celement& piece, FILE* file, int size)
     if (!ReadElementFields(file, size, r))
         return 0;
     const int kind = r.data.kind;
-    if (IsNotchKind(kind)) {
-        if (r.pointIndex < 0 || r.pointIndex >= piece.GetPointCount())
-            return 0;
-        CContourPoint* point = piece.GetPointAt(r.pointIndex);
-        r.notch->IndexInPoint = point->GetNotches().GetSize();
-        point->GetNotches().Add(r.notch.release());
-        return kind;
-    }
+    if (IsNotchKind(kind))
+        return PlaceReadNotch(piece, std::move(r.notch), size, r.pointIndex) ? kind : 0;
     if (IsContourVersion(kind)) {
         // A contour of fewer than two points is dropped; the record still counts.
         if (r.contour)

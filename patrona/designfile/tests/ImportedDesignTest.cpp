@@ -10,6 +10,8 @@
 #include "import/tests/ImportTesting.h"
 #include "patrona/designfile/DesignFile.h"
 #include "patrona/internals/InternalContour.h"
+#include "patrona/notches/Notch.h"
+#include "patrona/piece/ContourPoint.h"
 #include "patrona/internals/SpecialList.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
@@ -110,6 +112,38 @@ TEST_F(ImportedDesign, RecognisedItemsOpenAsTheSpecialsOfTheirPiece)
     std::sort(kinds.begin(), kinds.end());
     EXPECT_EQ(kinds,
               (std::vector<int>{SpecialKindButton, SpecialKindLine, SpecialKindText, SpecialKindCircle}));
+}
+
+// Notches recognised on the outline come in as notches of the outline's points.
+TEST_F(ImportedDesign, RecognisedNotchesOpenOnTheOutline)
+{
+    importtest::Dxf d;
+    d.LineRect(0, 0, 100, 60);
+    d.LwRect(10, 10, 50, 40);
+    d.Line(30, 40, 30, 39.4);
+    env.Write("drawing.dxf", d.Str());
+    ImportContext ctx;
+    ctx.callerKind = 3;
+    const std::string out = env.Path("drawing.dsn");
+    ASSERT_EQ(switch_read(1.0, ImportFormatDxf, env.Path("drawing.dxf").c_str(), out.c_str(), &ctx), 1)
+        << ctx.failure;
+    ASSERT_EQ(OpenDesignFile(out), DesignReadOk) << static_cast<int>(LastDesignOpenProblem());
+    ASSERT_EQ(Design().PieceArray->GetCount(1), 1);
+    // On the point that starts the top edge, where the slit meets it, pointing straight in.
+    Celement& piece = Piece(0);
+    const Cnotch* notch = nullptr;
+    const CContourPoint* owner = nullptr;
+    for (int i = 0; i < piece.GetPointCount(); ++i)
+        for (const Cnotch* n : piece.GetPointAt(i)->GetNotches()) {
+            notch = n;
+            owner = piece.GetPointAt(i);
+        }
+    ASSERT_NE(notch, nullptr);
+    EXPECT_NEAR(notch->FirstSetShape.BaseX.GetAt(0), 30, 1e-4);
+    EXPECT_NEAR(notch->FirstSetShape.BaseY.GetAt(0), 40, 1e-4);
+    EXPECT_NEAR(owner->GetY(), 40, 1e-4);
+    EXPECT_NEAR(std::fabs(notch->FirstSetShape.PointDistance.GetAt(0)), std::fabs(owner->GetX() - 30), 1e-4);
+    EXPECT_NEAR(std::remainder(notch->Angle, 180.0), 0, 1e-3);
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 #include "patrona/grading/RuleSizeTable.h"
 #include "patrona/internals/InternalContour.h"
 #include "patrona/piece/ContourPoint.h"
+#include "patrona/internals/SpecialList.h"
+#include "patrona/notches/Notch.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/shell/CadImport.h"
 #include "patrona/testing/ProgramTest.h"
@@ -102,6 +104,37 @@ TEST_F(CadImportTest, TwoPiecesReplaceTheDesignAsOneUndoStep)
     EXPECT_EQ(GetUndoManager()->GetUndoName(), "Import");
     ASSERT_EQ(GetUndoManager()->Undo(), 1);
     EXPECT_EQ(Design().PieceArray->GetCount(1), 0);
+}
+
+// What recognition finds on and in a piece comes in with it: a notch line on the outline
+// becomes a notch of the outline's nearest point, a small circle a drill hole.
+TEST_F(CadImportTest, RecognisedNotchesAndDrillsComeInWithThePiece)
+{
+    Start("");
+    importtest::Dxf d;
+    d.LineRect(0, 0, 100, 60);
+    d.LwRect(10, 10, 50, 40);
+    d.Line(30, 40, 30, 39.4);  // a slit into the top edge
+    d.Line(10, 25, 10.6, 25);  // and one into the left edge
+    d.Circle(30, 25, 0.2);
+    AnswerImport(Drawing("notched.dxf", d));
+    ASSERT_TRUE(main->UserCommand(CadImportCommand));
+    ASSERT_EQ(Design().PieceArray->GetCount(1), 1);
+    const Celement& piece = *Design().PieceArray->GetAt(0);
+    std::vector<std::pair<double, double>> notches;
+    for (int i = 0; i < piece.GetPointCount(); ++i)
+        for (const Cnotch* n : piece.GetPointAt(i)->GetNotches())
+            notches.emplace_back(n->FirstSetShape.BaseX.GetAt(0), n->FirstSetShape.BaseY.GetAt(0));
+    std::sort(notches.begin(), notches.end());
+    ASSERT_EQ(notches.size(), 2u);
+    EXPECT_NEAR(notches[0].first, 10, 1e-6);
+    EXPECT_NEAR(notches[0].second, 25, 1e-6);
+    EXPECT_NEAR(notches[1].first, 30, 1e-6);
+    EXPECT_NEAR(notches[1].second, 40, 1e-6);
+    int drills = 0;
+    for (Cspecial_list* s = piece.GetFirstSpecial(); s; s = s->GetNextSpecial())
+        drills += s->GetSpecialKind() == SpecialKindButton || s->GetSpecialKind() == SpecialKindCircle;
+    EXPECT_EQ(drills, 1);
 }
 
 // A conversion that does not end well (the user stops it with Escape, a drawing without a
