@@ -1,12 +1,14 @@
 // The key tables of the import library's settings and the number formats of its dialogs.
 #include "import/settings/ImportSettings.h"
 
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
 
+#include "import/exchange/ExchangeLayers.h"
 #include "platform/profile.h"
 #include "platform/text.h"
 
@@ -116,20 +118,14 @@ const SettingKey DictionaryTable[] = {
     {DictionarySection, "Fold", F::Text, "Fold"},
 };
 
-// The section is the standard's (LayerSection); this one stands for all four.
-const SettingKey LayerTable[] = {
-    {"AAMA", "LayerBoundaryLine", F::Text, "1"},        {"AAMA", "LayerTurnPoints", F::Text, "2"},
-    {"AAMA", "LayerCurvePoints", F::Text, "3"},         {"AAMA", "LayerNotches", F::Text, "4"},
-    {"AAMA", "LayerGradeReferenceLine", F::Text, "5"},  {"AAMA", "LayerMirrorLine", F::Text, "6"},
-    {"AAMA", "LayerGrainLine", F::Text, "7"},           {"AAMA", "LayerInternalLines", F::Text, "8"},
-    {"AAMA", "LayerStripeReferenceLine", F::Text, "9"}, {"AAMA", "LayerPlaidReferenceLine", F::Text, "10"},
-    {"AAMA", "LayerInternalCuts", F::Text, "11"},       {"AAMA", "LayerNCCode", F::Text, "12"},
-    {"AAMA", "LayerDrillHoles", F::Text, "13"},         {"AAMA", "LayerSewLine", F::Text, "14"},
-    {"AAMA", "LayerQualityLine", F::Text, "15"},        {"AAMA", "LayerTNotches", F::Text, "80"},
-    {"AAMA", "LayerBoxNotches", F::Text, "81"},         {"AAMA", "LayerLNotches", F::Text, "82"},
-    {"AAMA", "LayerUNotches", F::Text, "83"},           {"AAMA", "LayerValidationCurves", F::Text, "84"},
-    {"AAMA", "LayerAnnotation", F::Text, "15"},
-};
+// The section is the standard's (LayerSection); this one stands for all four. The keys and
+// their defaults are the exchange layout's.
+const std::array<SettingKey, ExchangeLayerCount> LayerTable = [] {
+    std::array<SettingKey, ExchangeLayerCount> t{};
+    for (int i = 0; i < ExchangeLayerCount; ++i)
+        t[size_t(i)] = {"AAMA", ExchangeLayerKeys[i].key, F::Text, ExchangeLayerKeys[i].def};
+    return t;
+}();
 
 const char* const LayerSections[] = {"AAMA", "DXF", "IGES", "ASTM"};
 
@@ -149,8 +145,10 @@ std::span<const SettingKey> LayerKeys() { return LayerTable; }
 
 std::string LayerDefault(int standard, const SettingKey& layerKey)
 {
-    if (standard == LayerStandardAstm && platform::EqualNoCase(layerKey.key, "LayerQualityLine"))
-        return "25";
+    if (standard == LayerStandardAstm)
+        for (const ExchangeLayerKey& k : ExchangeLayerKeys)
+            if (platform::EqualNoCase(layerKey.key, k.key))
+                return k.astmDef;
     return layerKey.def;
 }
 

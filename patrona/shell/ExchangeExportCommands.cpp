@@ -26,7 +26,7 @@
 namespace {
 
 // The exchange layout's layer names of a format, for the slots the job left empty (the
-// slots follow the layer keys' order). Outside ASTM the annotation takes layer 25.
+// slots follow the layer keys' order).
 std::string DefaultLayer(int format, int slot)
 {
     const auto keys = LayerKeys();
@@ -34,9 +34,7 @@ std::string DefaultLayer(int format, int slot)
         return {};
     const SettingKey& key = keys[size_t(slot)];
     const int standard = format == ExportFormatAstm ? LayerStandardAstm : LayerStandardAama;
-    const std::string def =
-        slot == LayerSlotAnnotation && standard != LayerStandardAstm ? "25" : LayerDefault(standard, key);
-    return ReadSettingText(LayerSection(standard), key, def, 31);
+    return ReadSettingText(LayerSection(standard), key, LayerDefault(standard, key), 31);
 }
 
 bool Metric() { return LengthUnits().linear != 3; }
