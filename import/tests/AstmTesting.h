@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "import/tests/ImportTesting.h"
+
 namespace astmtest {
 
 struct V {
@@ -170,9 +172,9 @@ struct Design {
     std::vector<Piece> pieces;
 };
 
-class Reader {
+class Reader : public importtest::StreamCursor {
 public:
-    explicit Reader(const std::string& bytes) : b(bytes) {}
+    using StreamCursor::StreamCursor;
     Design Read()
     {
         Design d;
@@ -210,38 +212,6 @@ public:
     }
 
 private:
-    const std::string& b;
-    size_t at = 0;
-    bool bad = false;
-    int Byte()
-    {
-        if (at >= b.size()) {
-            bad = true;
-            return -1;
-        }
-        return static_cast<unsigned char>(b[at++]);
-    }
-    int Int()
-    {
-        const int lo = Byte(), hi = Byte();
-        return static_cast<int16_t>(static_cast<uint16_t>(lo | (hi << 8)));
-    }
-    float Real()
-    {
-        uint32_t u = 0;
-        for (int i = 0; i < 4; ++i)
-            u |= static_cast<uint32_t>(Byte() & 0xFF) << (8 * i);
-        float f;
-        std::memcpy(&f, &u, 4);
-        return f;
-    }
-    std::string Text()
-    {
-        std::string t;
-        for (int c = Byte(); c > 0; c = Byte())
-            t.push_back(static_cast<char>(c));
-        return t;
-    }
     bool ReadItem(Item& e)
     {
         if (Byte() != 1)

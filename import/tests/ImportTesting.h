@@ -137,9 +137,50 @@ struct Stream {
     std::vector<StreamPiece> pieces;
 };
 
-class StreamReader {
+// The byte reading of the design stream the tests decode: tags, Ints, Reals and Texts, with
+// a mark for reading past the end.
+class StreamCursor {
 public:
-    explicit StreamReader(const std::string& bytes) : b(bytes) {}
+    explicit StreamCursor(const std::string& bytes) : b(bytes) {}
+
+protected:
+    const std::string& b;
+    size_t at = 0;
+    bool bad = false;
+    int Byte()
+    {
+        if (at >= b.size()) {
+            bad = true;
+            return -1;
+        }
+        return static_cast<unsigned char>(b[at++]);
+    }
+    int Int()
+    {
+        const int lo = Byte(), hi = Byte();
+        return static_cast<int16_t>(static_cast<uint16_t>(lo | (hi << 8)));
+    }
+    float Real()
+    {
+        uint32_t u = 0;
+        for (int i = 0; i < 4; ++i)
+            u |= static_cast<uint32_t>(Byte()) << (8 * i);
+        float f;
+        std::memcpy(&f, &u, 4);
+        return f;
+    }
+    std::string Text()
+    {
+        std::string t;
+        for (int c = Byte(); c > 0; c = Byte())
+            t.push_back(static_cast<char>(c));
+        return t;
+    }
+};
+
+class StreamReader : public StreamCursor {
+public:
+    using StreamCursor::StreamCursor;
     Stream Read()
     {
         Stream s;
@@ -174,39 +215,6 @@ public:
         }
     }
 
-private:
-    const std::string& b;
-    size_t at = 0;
-    bool bad = false;
-    int Byte()
-    {
-        if (at >= b.size()) {
-            bad = true;
-            return -1;
-        }
-        return static_cast<unsigned char>(b[at++]);
-    }
-    int Int()
-    {
-        const int lo = Byte(), hi = Byte();
-        return static_cast<int16_t>(static_cast<uint16_t>(lo | (hi << 8)));
-    }
-    float Real()
-    {
-        uint32_t u = 0;
-        for (int i = 0; i < 4; ++i)
-            u |= static_cast<uint32_t>(Byte()) << (8 * i);
-        float f;
-        std::memcpy(&f, &u, 4);
-        return f;
-    }
-    std::string Text()
-    {
-        std::string t;
-        for (int c = Byte(); c > 0; c = Byte())
-            t.push_back(static_cast<char>(c));
-        return t;
-    }
     // One element record after its tag 13, through its tag 0.
     bool Element(StreamPiece::Element& e)
     {
