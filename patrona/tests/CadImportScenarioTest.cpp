@@ -2,12 +2,21 @@
 // DXF file chosen with the dialog's Browse button, OK. The drawing's two pieces (one with a
 // hole) replace the open style, show on the board and are saved with it; Undo takes them
 // away. An import that the user cancels, or of a drawing without a piece, leaves the open
-// style as it was and no temporary file. Judged by the board's pixels and the saved file.
+// style as it was and no temporary file. Notches drawn into an outline and drill circles come
+// in with their piece; an AAMA exchange drawing comes in graded in its sizes. Judged by the
+// board's pixels, the pieces and the saved file.
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <utility>
+#include <vector>
 
 #include "import/dialogs/ImportDlg.h"
+#include "import/tests/AstmTesting.h"
 #include "import/tests/ImportTesting.h"
 #include "patrona/internals/InternalContour.h"
+#include "patrona/internals/SpecialList.h"
+#include "patrona/notches/Notch.h"
 #include "patrona/testing/ProgramTest.h"
 
 namespace {
@@ -18,11 +27,12 @@ using Dlg = CImportDlg;
 class ProgramScenarioCadImport : public ProgramScreenTest {
 protected:
     // The import dialog: DXF, the file through Browse and the file dialog, then OK.
-    void AnswerImportDialog(const std::string& path)
+    void AnswerImportDialog(const std::string& path, int format = Dlg::DxfRadio)
     {
-        AnswerDialog([path](platform::Dialog& d) {
-            d.CheckDlgButton(Dlg::DxfRadio, platform::BST_CHECKED);
-            d.SendCommand(Dlg::DxfRadio);
+        AnswerDialog([path, format](platform::Dialog& d) {
+            for (int radio : {int(Dlg::DxfRadio), int(Dlg::AamaRadio)})
+                d.CheckDlgButton(radio, radio == format ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+            d.SendCommand(format);
             d.SendCommand(Dlg::BrowseButton);
             EXPECT_EQ(d.GetDlgItemText(Dlg::FileEdit), path);
             EXPECT_EQ(d.GetDlgItemText(Dlg::FileCountText), "1");
@@ -43,6 +53,14 @@ protected:
         for (Cspecial_list* s = piece.GetFirstSpecial(); s; s = s->GetNextSpecial())
             n += dynamic_cast<CspContour*>(s) != nullptr;
         return n;
+    }
+    static std::vector<const Cnotch*> Notches(const Celement& piece)
+    {
+        std::vector<const Cnotch*> out;
+        for (int i = 0; i < piece.GetPointCount(); ++i)
+            for (const Cnotch* n : piece.GetPointAt(i)->GetNotches())
+                out.push_back(n);
+        return out;
     }
     // Ink on the board along an edge of a drawing's rectangle (a few points on it).
     int InkAlong(const platform::Bitmap& board, double x0, double y0, double x1, double y1)
@@ -119,6 +137,58 @@ TEST_F(ProgramScenarioCadImport, ACancelledOrEmptyImportLeavesTheStyleAsItWas)
     EXPECT_EQ(DesignPath(), sample);
     EXPECT_FALSE(TemporaryFilesLeft());
     EXPECT_EQ(ChangedPixels(before, GrabBoard()), 0) << "the board shows the style as before";
+}
+
+// What the drawing shows on and in a piece comes in as what it is: slits drawn into the
+// outline become notches, a small circle a drill hole; an AAMA exchange drawing of a piece in
+// two sizes comes in as one piece graded in both, named by its text.
+TEST_F(ProgramScenarioCadImport, NotchesDrillsAndAnExchangeDrawingsSizesComeIn)
+{
+    Start("");
+    importtest::Dxf d;
+    d.LineRect(0, 0, 100, 60);
+    d.LwRect(10, 10, 50, 40);
+    d.Line(30, 40, 30, 39.4).Line(10, 25, 10.6, 25);
+    d.Circle(30, 25, 0.2);
+    env.Write("notched.dxf", d.Str());
+    AnswerImportDialog(env.Path("notched.dxf"));
+    ASSERT_TRUE(Choose({"File", "Import..."}));
+    ASSERT_EQ(Design().PieceArray->GetCount(1), 1);
+    EXPECT_EQ(Notches(*Design().PieceArray->GetAt(0)).size(), 2u);
+    int drills = 0;
+    for (Cspecial_list* s = Design().PieceArray->GetAt(0)->GetFirstSpecial(); s; s = s->GetNextSpecial())
+        drills += s->GetSpecialKind() == SpecialKindButton || s->GetSpecialKind() == SpecialKindCircle;
+    EXPECT_EQ(drills, 1);
+    ASSERT_TRUE(Choose({"View", "Fit all pieces"}));
+    const platform::Bitmap notched = GrabBoard();
+    EXPECT_GT(InkNear(notched, At(30, 39.7), 3), 0) << "the top notch shows";
+
+    // The exchange drawing: the block of each size holds the outline, the piece's name and its
+    // size; the M block is 2 cm wider.
+    astmtest::Drawing aama;
+    for (auto [size, width] : {std::pair{"S", 20.0}, std::pair{"M", 22.0}}) {
+        astmtest::Block b(std::string("FRONT-") + size);
+        b.Polyline(astmtest::Rect(0, 0, width, 30));
+        b.Text(5, 15, "Piece Name: FRONT").Text(5, 10, std::string("Size: ") + size);
+        aama.Add(b);
+    }
+    aama.Text("Sample Size: M");
+    env.Write("front.dxf", aama.Str());
+    AnswerImportDialog(env.Path("front.dxf"), Dlg::AamaRadio);
+    AnswerMessageBox(platform::IDNO);  // the imported style is not kept
+    ASSERT_TRUE(Choose({"File", "Import..."}));
+    ASSERT_EQ(Design().PieceArray->GetCount(1), 1) << "the exchange drawing replaces the style";
+    const Celement& front = *Design().PieceArray->GetAt(0);
+    EXPECT_EQ(front.GetName(), "FRONT");
+    ASSERT_EQ(Design().SizeCount, 2);
+    double widths[2] = {0, 0};
+    for (int size = 0; size < 2; ++size)
+        for (int k = 0; k < front.GetPointCount(); ++k) {
+            double px = 0, py = 0;
+            front.GetPointAt(k)->GetXYAtSize(size, &px, &py);
+            widths[size] = std::max(widths[size], px);
+        }
+    EXPECT_NEAR(std::fabs(widths[1] - widths[0]), 2, 1e-3) << "graded by its two blocks";
 }
 
 }  // namespace
