@@ -134,8 +134,8 @@ int ImportForeignFile(const std::string& path, int format, double scale, const s
             ImportReadMode = 0;
         }
     } running;
-    (void)noSizes;  // the conversion takes its sizes from the file's own texts
     ImportContext ctx;
+    ctx.separateSizes = noSizes;
     ctx.callerKind = ImportCallerPattern;
     ctx.pieceQuantity = quantity;
     ctx.callerExtension = fs::path(path).extension().string();
