@@ -2,6 +2,7 @@
 #include "import/pipeline/DesignStreamWriter.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <cstring>
 
@@ -145,6 +146,48 @@ int WriteStreamText(ImportContext& ctx, const std::string& text, FILE* out)
     StreamBytes b;
     b.Text(text);
     return PutStreamBytes(ctx, b.b, out);
+}
+
+const std::string* FindRuleText(const ImportContext& ctx, double x, double y, int atStart)
+{
+    const ImportStore& s = *ctx.store;
+    if (s.format != ImportFormatAama || ctx.detectPass)
+        return nullptr;
+    for (const auto& p : s.primitives) {
+        if (p->kind != PrimText || p->code != 2 || p->text.empty() || p->text[0] != '#')
+            continue;
+        const double ax = atStart ? p->x1 : p->cx, ay = atStart ? p->y1 : p->cy;
+        if (std::hypot(x - ax, y - ay) < 0.001)
+            return &p->text;
+    }
+    return nullptr;
+}
+
+void PutRuleLink(StreamBytes& b, const std::string* ruleText)
+{
+    if (!ruleText) {
+        b.Int(0);
+        return;
+    }
+    const std::string& text = *ruleText;
+    int xLink = 1, yLink = 1;
+    const size_t dollar = text.find('$', 1);
+    if (dollar != std::string::npos) {
+        char* end = nullptr;
+        const long angle = std::strtol(text.c_str() + dollar + 1, &end, 10);
+        if (end != text.c_str() + dollar + 1) {
+            if (angle == 0 || angle == 180 || angle == 360 || angle == -180)
+                yLink = -1;
+            else if (angle == 90 || angle == -90 || angle == 270 || angle == -270)
+                xLink = -1;
+        }
+    }
+    const bool flipped = xLink < 0 || yLink < 0;
+    const std::string name = flipped ? text.substr(1, dollar - 1) : text.substr(1);
+    b.Int(static_cast<int>(name.size()) + 9);
+    for (int v : {0, xLink, 1, yLink, 2, 0xFF, 3})
+        b.Tag(v & 0xFF);
+    b.Text("@" + name);
 }
 
 int StreamLayerNumber(const ImportContext& ctx, int code, int pen)
@@ -319,6 +362,10 @@ void ImportContour::WritePiece(ImportContext& ctx, double scale, FILE* out)
         const ImportContourPoint& p = points[i];
         const ImportContourPoint& next = points[(i + 1) % pointCount];
         b.Tag(10);
+        if (const std::string* rule = FindRuleText(ctx, p.x, p.y, 0)) {
+            b.Tag('x');
+            PutRuleLink(b, rule);
+        }
         b.Tag(1);
         b.Real(p.x * scale);
         b.Real(p.y * scale);

@@ -55,6 +55,14 @@ constexpr int MaxStreamCount = 32767;
 // The bytes into the stream; 1, or 0 on a write error (the run then fails).
 int PutStreamBytes(ImportContext& ctx, const std::string& bytes, FILE* out);
 
+// The grading-rule text of an AAMA drawing at a point: a text on the rule layer that begins
+// with '#' and is anchored there (at its insertion point with atStart, else at its second
+// point); null outside an AAMA run or when there is none.
+const std::string* FindRuleText(const ImportContext& ctx, double x, double y, int atStart);
+// The rule link record of a rule text ("#name", perhaps "$angle" after it, which flips the
+// link of one axis); the empty record (Int 0) for none.
+void PutRuleLink(StreamBytes& b, const std::string* ruleText);
+
 // The layer number to write for an object of the given layer code and pen; -1 no layer.
 int StreamLayerNumber(const ImportContext& ctx, int code, int pen);
 

@@ -54,11 +54,21 @@ bool Aama(const ImportContext& ctx) { return ctx.store->format == ImportFormatAa
 bool Gerber(const ImportContext& ctx) { return ctx.store->format == ImportFormatGerber; }
 bool Hpgl(const ImportContext& ctx) { return ctx.store->format == ImportFormatHpgl; }
 
-// A type-74 point has a rule link after its byte 'K'; none is known here (length 0).
-void NoRuleLink(StreamBytes& b)
+// A type-74 point has a rule link after its byte 'K' (the empty one when the drawing has no
+// rule text there).
+void PointRuleLink(const ImportContext& ctx, StreamBytes& b, double x, double y)
 {
     b.Tag('K');
-    b.Int(0);
+    PutRuleLink(b, FindRuleText(ctx, x, y, 0));
+}
+
+// The 'K' or 'L' link of an element's point, only where a rule text stands.
+void ElementRuleLink(const ImportContext& ctx, StreamBytes& b, int tag, double x, double y, int atStart)
+{
+    if (const std::string* rule = FindRuleText(ctx, x, y, atStart)) {
+        b.Tag(tag);
+        PutRuleLink(b, rule);
+    }
 }
 
 bool WritesRuleLinks(const ImportContext& ctx) { return Aama(ctx) && !ctx.detectPass; }
@@ -214,7 +224,7 @@ int PolylinePoints(const ImportContext& ctx, const RecognitionItem& item, double
         b.Int(curve + GradeValue(ctx, c, i));
         b.Real(-seg.arcValue * scale);
         if (type == 74)
-            NoRuleLink(b);
+            PointRuleLink(ctx, b, seg.x1, seg.y1);
     }
     if (!open || n == 0)
         return -1;
@@ -223,7 +233,7 @@ int PolylinePoints(const ImportContext& ctx, const RecognitionItem& item, double
     b.Int(0);
     b.Real(0);
     if (type == 74)
-        NoRuleLink(b);
+        PointRuleLink(ctx, b, p.segments.back()->x2, p.segments.back()->y2);
     const int code = LayerRule(ctx, item, outlinePen);
     b.Tag(6);
     b.Int(code);
@@ -317,6 +327,10 @@ void ItemRecord(const ImportContext& ctx, const RecognitionItem& item, double sc
             b.Real(item.x2 * scale);
             b.Real(item.y2 * scale);
         }
+        if (item.kind >= ItemPoint && item.kind <= ItemCircle)
+            ElementRuleLink(ctx, b, 'K', item.x1, item.y1, item.kind == ItemText);
+        if (item.kind == ItemLine)
+            ElementRuleLink(ctx, b, 'L', item.x2, item.y2, 0);
         b.Tag(8);
         b.Real(SizeValue(ctx, item, scale, type, stop));
     }
@@ -412,7 +426,7 @@ void ContourPointList(const ImportContext& ctx, const ImportContour& c, double s
         b.Int(flags);
         b.Real(p.radius * scale);
         if (type == 74)
-            NoRuleLink(b);
+            PointRuleLink(ctx, b, p.x, p.y);
     }
 }
 
@@ -440,6 +454,7 @@ void ContourRecord(ImportContext& ctx, ImportContour& c, double scale, const Sto
         b.Int(StreamLayerNumber(ctx, 30, -1));
         b.Tag(20);
         b.Real(2 * r * scale);
+        ElementRuleLink(ctx, b, 'K', cx, cy, 0);
         b.Tag(0);
         return;
     }

@@ -151,6 +151,7 @@ struct Point {
     float x = 0, y = 0;
     bool curve = false, rule = false, hasGrade = false;
     float grade = 0;
+    std::string ruleLink;  // the rule name of its link ("" none)
 };
 
 struct Piece {
@@ -225,7 +226,7 @@ private:
                 Real();
                 if (Byte() != 'K')
                     return false;
-                Int();
+                RuleLink();
                 e.vertices.push_back(v);
             }
         }
@@ -249,7 +250,8 @@ private:
                 e.grade = Real();
                 break;
             case 6: e.code = Int(); break;
-            case 'K': Int(); break;
+            case 'K':
+            case 'L': RuleLink(); break;
             case 4: e.text = Text(); break;
             case 11: e.pointIndex = Int(); break;
             case '%':
@@ -310,6 +312,8 @@ private:
                     } else if (t == 17) {
                         q.hasGrade = true;
                         q.grade = Real();
+                    } else if (t == 'x') {
+                        q.ruleLink = RuleLink();
                     } else {
                         return false;
                     }

@@ -176,6 +176,15 @@ protected:
             t.push_back(static_cast<char>(c));
         return t;
     }
+    // A rule link record: its rule name ("" for the empty record).
+    std::string RuleLink()
+    {
+        if (Int() == 0)
+            return {};
+        for (int i = 0; i < 7; ++i)
+            Byte();
+        return Text();
+    }
 };
 
 class StreamReader : public StreamCursor {
@@ -232,8 +241,11 @@ public:
                         e.flags.push_back(Int());
                         e.radius.push_back(Real());
                         e.points.emplace_back(x, y);
-                        if (e.type == 74 && (Byte() != 'K' || Int() != 0))
-                            return false;
+                        if (e.type == 74) {
+                            if (Byte() != 'K')
+                                return false;
+                            RuleLink();
+                        }
                     }
                 }
                 break;
@@ -251,6 +263,8 @@ public:
             case 20: e.diameter = Real(); break;
             case 6: e.code = Int(); break;
             case 15: e.layer = Int(); break;
+            case 'K':
+            case 'L': RuleLink(); break;
             case '%':
                 for (int u = Byte(); u != 0; u = Byte()) {
                     StreamPiece::Element f;
@@ -305,6 +319,8 @@ public:
                         r = Real();
                     } else if (t == 5) {
                         grade = 1;
+                    } else if (t == 'x') {
+                        RuleLink();
                     } else if (t != 3) {
                         return false;
                     }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <string>
 #include <utility>
 
@@ -12,6 +13,7 @@
 #include "patrona/designfile/DesignFile.h"
 #include "patrona/internals/InternalContour.h"
 #include "patrona/internals/SpecialList.h"
+#include "patrona/piece/ContourPoint.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
@@ -119,6 +121,43 @@ TEST_F(ImportedAstmDesign, EveryKindOfItemOpensInThePatternProgram)
     EXPECT_NEAR(corner.second, -0.5, 1e-3);
     EXPECT_NEAR(between.first, 10, 1e-3);
     EXPECT_NEAR(between.second, 10, 1e-3);
+}
+
+// An AAMA drawing's grading-rule texts at boundary points become the points' rule links; an
+// angle after '$' that turns the rule a quarter mirrors its x link.
+TEST_F(ImportedAstmDesign, AamaRuleTextsLinkTheirPointsToTheRules)
+{
+    Block b("FRONT");
+    b.Polyline(astmtest::Rect(0, 0, 20, 30)).Text(20, 0, "#12", "2").Text(20, 30, "#3$90", "2");
+    Drawing d;
+    d.Add(b);
+    env.Write("front.dxf", d.Str());
+    ImportContext ctx;
+    ctx.callerKind = 3;
+    ctx.isAama = 1;
+    const std::string out = env.Path("front.dsn");
+    ASSERT_EQ(switch_read(1.0, ImportFormatAama, env.Path("front.dxf").c_str(), out.c_str(), &ctx), 1)
+        << ctx.failure;
+    ASSERT_EQ(OpenDesignFile(out), DesignReadOk);
+    ASSERT_EQ(Design().PieceArray->GetCount(1), 1);
+    const Celement& piece = *Design().PieceArray->GetAt(0);
+    std::map<std::pair<int, int>, const CPointRuleNames*> links;
+    for (int i = 0; i < piece.GetPointCount(); ++i) {
+        const CContourPoint* p = piece.GetPointAt(i);
+        links[{static_cast<int>(std::lround(p->GetX())), static_cast<int>(std::lround(p->GetY()))}] =
+            &p->RuleLink();
+    }
+    ASSERT_TRUE(links.count({20, 0}) && links.count({20, 30}) && links.count({0, 0}));
+    const CPointRuleNames& corner = *links[{20, 0}];
+    const CPointRuleNames& top = *links[{20, 30}];
+    const CPointRuleNames& origin = *links[{0, 0}];
+    EXPECT_EQ(corner.ruleName, "@12");
+    EXPECT_EQ(corner.xLink, 1);
+    EXPECT_EQ(corner.yLink, 1);
+    EXPECT_EQ(top.ruleName, "@3");
+    EXPECT_EQ(top.xLink, -1);
+    EXPECT_EQ(top.yLink, 1);
+    EXPECT_FALSE(origin.IsLinked());
 }
 
 }  // namespace
