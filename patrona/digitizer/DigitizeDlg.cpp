@@ -901,6 +901,9 @@ int CDigitizeDlg::CompletePiece()
         piece->SetFlipMode(a.GetFlipMode());
         piece->SetFoldFlags(a.GetFoldFlags());
         piece->SetTiltAngle(a.GetTilt());
+        piece->SetLayer(a.GetLayer());
+        piece->SetBufferWidth(a.GetBufferWidth());
+        piece->SetBufferMode(a.GetBufferMode());
         m_attributes.reset(CreateNewPiece(0));
     }
     CallHook(ModelHooks().WidenLargestPiece, *piece);

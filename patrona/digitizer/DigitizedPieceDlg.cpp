@@ -4,9 +4,12 @@
 #include <cstdlib>
 #include <numbers>
 
+#include "misc/MiscDLL.h"
 #include "patrona/grading/LengthUnits.h"
+#include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
+#include "patrona/piece/PlaneGeometry.h"
 
 using platform::ControlKind;
 
@@ -57,6 +60,15 @@ platform::DialogTemplate CDigitizedPieceDlg::BuildTemplate() const
     AddControl(t, FlipTwo, ControlKind::RadioButton, "Flip pairs", {270, 220, 400, 238});
     AddControl(t, FoldTwo, ControlKind::CheckBox, "Folded across", {405, 176, 515, 194});
     AddControl(t, FoldOne, ControlKind::CheckBox, "Folded along", {405, 198, 515, 216});
+    AddControl(t, -1, ControlKind::Static, "Layer:", {10, y + 2, 90, y + 20});
+    AddControl(t, LayerEdit, ControlKind::Edit, "", {95, y, 250, y + 22});
+    AddControl(t, -1, ControlKind::Static, "Buffer:", {270, 246, 330, 264});
+    AddControl(t, BufferWidthEdit, ControlKind::Edit, "", {335, 244, 420, 266});
+    AddControl(t, Buffer0, ControlKind::RadioButton, "Around", {270, 272, 350, 290}, group);
+    AddControl(t, Buffer1, ControlKind::RadioButton, "Left", {355, 272, 425, 290});
+    AddControl(t, Buffer2, ControlKind::RadioButton, "Right", {430, 272, 515, 290});
+    AddControl(t, Buffer3, ControlKind::RadioButton, "Top", {270, 294, 350, 312});
+    AddControl(t, Buffer4, ControlKind::RadioButton, "Bottom", {355, 294, 425, 312});
     AddControl(t, ApplyButton, ControlKind::Button, "&Apply", {250, 320, 335, 348});
     AddControl(t, platform::IDOK, ControlKind::DefButton, "OK", {340, 320, 425, 348});
     AddControl(t, platform::IDCANCEL, ControlKind::Button, "Cancel", {430, 320, 515, 348});
@@ -96,6 +108,20 @@ bool CDigitizedPieceDlg::OnInitDialog()
     CheckDlgButton(FoldTwo, (p.GetFoldFlags() & 2) ? platform::BST_CHECKED : platform::BST_UNCHECKED);
     CheckDlgButton(FoldOne, (p.GetFoldFlags() & 1) ? platform::BST_CHECKED : platform::BST_UNCHECKED);
     SetDlgItemText(TiltEdit, FormatLength(p.GetTilt() * 180 / std::numbers::pi, 2));
+    std::string layer;
+    if (p.GetLayer() != -1)
+        get_text_layer(layer, p.GetLayer(), 0);
+    SetDlgItemText(LayerEdit, layer);
+    // A piece without a buffer width has no buffer mode either.
+    if (std::fabs(p.GetBufferWidth()) < CurrentTolerance() && p.GetBufferMode() != PieceBufferNone)
+        m_piece->SetBufferMode(PieceBufferNone);
+    SetDlgItemText(BufferWidthEdit, FormatLength(p.GetBufferWidth()));
+    const int mode = p.GetBufferMode();
+    CheckOne({Buffer0, Buffer1, Buffer2, Buffer3, Buffer4}, mode == 201   ? Buffer1
+                                                            : mode == 202 ? Buffer2
+                                                            : mode == 203 ? Buffer3
+                                                            : mode == 204 ? Buffer4
+                                                                          : Buffer0);
     return true;
 }
 
@@ -130,6 +156,17 @@ void CDigitizedPieceDlg::OnApply()
         tilt = 0;
     p.SetTiltAngle(tilt * std::numbers::pi / 180);
     p.SetFoldFlags((IsDlgButtonChecked(FoldTwo) ? 2 : 0) + (IsDlgButtonChecked(FoldOne) ? 1 : 0));
+    p.SetLayer(check_text_layer(Trimmed(GetDlgItemText(LayerEdit), 99).c_str()));
+    double buffer = 0;
+    if (!ParseLength(GetDlgItemText(BufferWidthEdit), &buffer))
+        buffer = 0;
+    p.SetBufferWidth(buffer);
+    p.SetBufferMode(std::fabs(buffer) < CurrentTolerance() ? PieceBufferNone
+                    : IsDlgButtonChecked(Buffer1)          ? 201
+                    : IsDlgButtonChecked(Buffer2)          ? 202
+                    : IsDlgButtonChecked(Buffer4)          ? 204
+                    : IsDlgButtonChecked(Buffer3)          ? 203
+                                                           : 200);
     SetDlgItemText(platform::IDCANCEL, LoadResText(60336, "Close"));
 }
 

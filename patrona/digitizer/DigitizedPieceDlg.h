@@ -1,5 +1,5 @@
-// The attributes of the piece being digitized: texts, quantity, allowed rotation,
-// orientation, flip, fold and tilt. Apply keeps the dialog open; OK applies and closes.
+// The attributes of the piece being digitized: texts, layer, quantity, allowed rotation,
+// orientation, flip, fold, buffer and tilt. Apply keeps the dialog open; OK applies and closes.
 #pragma once
 #include "patrona/dialogs/SizeMatchDlg.h"
 
@@ -15,6 +15,9 @@ public:
     static constexpr int FlipNone = 1555, FlipOne = 1556, FlipTwo = 1557;
     static constexpr int FoldTwo = 1246, FoldOne = 1247;
     static constexpr int ApplyButton = 1711;
+    static constexpr int LayerEdit = 1017, BufferWidthEdit = 21583;
+    // Buffer modes 200 (or none, 100), 201, 202, 203, 204.
+    static constexpr int Buffer0 = 1550, Buffer1 = 1551, Buffer2 = 1552, Buffer3 = 1553, Buffer4 = 1554;
 
     CDigitizedPieceDlg(Celement* piece, platform::Window* parent = nullptr);
 

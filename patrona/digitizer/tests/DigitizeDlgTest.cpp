@@ -338,6 +338,10 @@ TEST_F(DigitizeDlgTest, ThePieceDialogSetsTheAttributesOfTheNextPiece)
         d.CheckDlgButton(P::OrientHigh4, platform::BST_CHECKED);
         d.CheckDlgButton(P::OrientHighNone, platform::BST_UNCHECKED);
         d.CheckDlgButton(P::FoldOne, platform::BST_CHECKED);
+        d.SetDlgItemText(P::LayerEdit, "7");
+        d.SetDlgItemText(P::BufferWidthEdit, "1,5");
+        d.CheckDlgButton(P::Buffer0, platform::BST_UNCHECKED);
+        d.CheckDlgButton(P::Buffer2, platform::BST_CHECKED);
         d.SendCommand(P::ApplyButton);
         EXPECT_FALSE(d.ModalEnded());
         EXPECT_EQ(d.GetDlgItemText(platform::IDCANCEL), "Close");
@@ -354,6 +358,9 @@ TEST_F(DigitizeDlgTest, ThePieceDialogSetsTheAttributesOfTheNextPiece)
     EXPECT_EQ(piece->GetRotation(), 2);
     EXPECT_EQ(piece->GetFlipMode(), 1);
     EXPECT_EQ(piece->GetOrientationFlags(), 4);
+    EXPECT_EQ(piece->GetLayer(), 7);
+    EXPECT_NEAR(piece->GetBufferWidth(), 1.5, 1e-9);
+    EXPECT_EQ(piece->GetBufferMode(), 202);
     EXPECT_EQ(piece->GetFoldFlags(), 1);
 }
 
@@ -366,8 +373,11 @@ TEST_F(DigitizeDlgTest, ThePieceDialogShowsWhatThePieceHolds)
     piece->SetOrientationFlags(2 + 8);
     piece->SetFlipMode(5);
     piece->SetRotation(7);
+    piece->SetBufferMode(201);  // with no buffer width: no buffer
     platform::headless::PushDialogHandler([](platform::Dialog& d) {
         EXPECT_EQ(d.GetDlgItemText(P::QuantityEdit), "0");
+        EXPECT_EQ(d.GetDlgItemText(P::LayerEdit), "") << "no layer";
+        EXPECT_EQ(d.IsDlgButtonChecked(P::Buffer0), 1);
         EXPECT_EQ(d.IsDlgButtonChecked(P::Orient2), 1);
         EXPECT_EQ(d.IsDlgButtonChecked(P::OrientHigh8), 1);
         EXPECT_EQ(d.IsDlgButtonChecked(P::FlipTwo), 1);
@@ -383,6 +393,7 @@ TEST_F(DigitizeDlgTest, ThePieceDialogShowsWhatThePieceHolds)
     EXPECT_EQ(piece->GetQuantity(), -1);
     EXPECT_EQ(piece->GetName(), "FRONT");
     EXPECT_EQ(piece->GetRotation(), 15);
+    EXPECT_EQ(piece->GetBufferMode(), PieceBufferNone) << "kept even after Apply";
 }
 
 }  // namespace
