@@ -13,6 +13,7 @@
 #include "patrona/digitizer/DigitizeGeometry.h"
 #include "patrona/designfile/ReadFixups.h"
 #include "patrona/grading/GradeBetween.h"
+#include "patrona/grading/LengthUnits.h"
 #include "patrona/internals/ButtonSpecial.h"
 #include "patrona/internals/CircleSpecial.h"
 #include "patrona/internals/SinglePointSpecial.h"
@@ -33,6 +34,7 @@
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/PlaneGeometry.h"
+#include "patrona/rules/bar/RuleLibraryBarFile.h"
 #include "platform/beep.h"
 #include "platform/gdi.h"
 #include "platform/keys.h"
@@ -283,9 +285,9 @@ void CDigitizeDlg::OnPieceInfo()
     dialog.DoModal();
 }
 
-void CDigitizeDlg::SelectMode(int id)
+void CDigitizeDlg::SelectMode(int id, bool keepPick)
 {
-    if (id != m_currentMode) {
+    if (id != m_currentMode && !keepPick) {
         // A pick waiting for its second click belongs to the mode that made it.
         m_pointPicked = 0;
         m_pickedPoint = nullptr;
@@ -520,12 +522,36 @@ void CDigitizeDlg::DispatchButton(int button, double x, double y, int fromMouse)
         DefinePanelCorner(x, y);
         return;
     }
-    if (m_typing) {
+    if (m_typing && !(m_ruleTyping && button == 14)) {
         std::string text;
-        if (PanelTextAt(x, y, text))
+        if (PanelTextAt(x, y, text)) {
+            Sound(ToneAccepted);
             m_typed += text;
-        else if (!RunPanelCommand(PanelCommandAt(x, y)))
+        } else if (!RunPanelCommand(PanelCommandAt(x, y))) {
+            Sound(ToneAccepted);
             m_typed += ButtonCodeText(button);
+        }
+        return;
+    }
+    if (button == 14) {
+        // Button 14 starts typing a grade rule's name and, pressed again, applies the rule
+        // of that name to the last point along the base line.
+        if (m_ruleTyping) {
+            m_ruleName = m_typed;
+            m_typing = m_ruleTyping = false;
+            ApplyRuleToLastPoint(GetBaseLineAngle());
+        } else if (m_typing) {
+            Sound(ToneAccepted);
+        } else {
+            m_typing = m_ruleTyping = true;
+            m_ruleName.clear();
+            m_typed.clear();
+            Sound(ToneFirstClick);
+        }
+        return;
+    }
+    if (button == 10) {
+        ApplyRuleToLastPoint(0);
         return;
     }
     if (RunPanelCommand(PanelCommandAt(x, y)) || ButtonToMode(button, x, y, fromMouse) ||
@@ -620,8 +646,11 @@ int CDigitizeDlg::PanelCommandAt(double x, double y) const
 
 void CDigitizeDlg::ResetMode()
 {
+    Sound(ToneDone);
+    FinishInternalContour();
     m_pendingCommand = 0;
     m_typing = false;
+    m_ruleTyping = false;
     SelectMode(ModePoint);
 }
 
@@ -630,68 +659,162 @@ int CDigitizeDlg::RunPanelCommand(int command)
     if (command < 16 || command > 81)
         return 0;
     Celement* piece = m_attributes.get();
-    const bool typed =
-        (command >= 16 && command <= 18) || command == 30 || command == 31 || command == 53 || command == 80;
+    auto number = [](const std::string& text) { return std::strtod(text.c_str(), nullptr); };
+    const std::string section = ProgramSettingsSection();
+    const bool typed = (command >= 16 && command <= 18) || (command >= 30 && command <= 33) ||
+                       command == 46 || command == 53 || (command >= 63 && command <= 67) || command == 80;
     if (typed) {
         if (m_pendingCommand == 0) {
             m_pendingCommand = command;
             m_typing = true;
             m_typed.clear();
+            Sound(ToneFirstClick);
             return 1;
         }
         if (m_pendingCommand != command) {
-            platform::Beep();  // another command waits for its text
+            Refuse();  // another command waits for its text
             return 1;
         }
         const std::string text = m_typed;
         m_pendingCommand = 0;
         m_typing = false;
         m_typed.clear();
-        if (!piece && command != 80)
-            return 1;
         switch (command) {
-        case 16: piece->SetName(text); break;
-        case 17: piece->SetCode(text); break;
-        case 18: piece->SetAnnotation(text); break;
-        case 30: {
-            const int n = std::abs(std::atoi(text.c_str()));
-            piece->SetQuantity(n == 0 ? -1 : n);
-            break;
-        }
-        case 31: piece->SetMaterial(text); break;
-        case 53: piece->SetTiltAngle(std::atof(text.c_str()) * std::acos(-1.0) / 180); break;
-        default: {
+        case 46:
+            m_ruleName = text;
+            ApplyRuleToLastPoint(GetBaseLineAngle());
+            return 1;
+        case 80: {
             const size_t a = text.find_first_not_of(" \t"), b = text.find_last_not_of(" \t");
             m_pointName = a == std::string::npos ? "" : text.substr(a, b - a + 1);
             if (m_pointName.empty())
-                platform::Beep();
+                Refuse();
+            else
+                Sound(ToneDone);
+            return 1;
+        }
+        case 63: NotchDefaults().CurrentNotchLength = number(text); break;
+        case 64: NotchDefaults().CurrentNotchWidth = number(text); break;
+        case 65: NotchDefaults().CurrentNotchAngle = number(text); break;
+        case 66: {
+            // The button size is read from the settings wherever it is used.
+            const double diameter = 2 * number(text);
+            platform::WriteProfileString(platform::kVelmoraIni, "Import", "ButtonSize",
+                                         FormatLength(diameter, 2));
             break;
         }
+        case 67:
+            platform::WriteProfileString(platform::kVelmoraIni, section, "DartDrillDistance",
+                                         FormatLength(number(text), 2));
+            break;
+        case 33:
+            // The design keeps no style name of its own.
+            Refuse();
+            return 1;
+        default:
+            if (!piece) {
+                Refuse();
+                return 1;
+            }
+            switch (command) {
+            case 16: piece->SetName(text); break;
+            case 17: piece->SetCode(text); break;
+            case 18: piece->SetAnnotation(text); break;
+            case 30: {
+                const int n = std::abs(std::atoi(text.c_str()));
+                piece->SetQuantity(n == 0 ? -1 : n);
+                break;
+            }
+            case 31: piece->SetMaterial(text); break;
+            case 32: piece->SetBufferWidth(number(text)); break;
+            case 53: piece->SetTiltAngle(number(text) * std::acos(-1.0) / 180); break;
+            default: break;
+            }
         }
+        Sound(ToneDone);
         return 1;
     }
-    if (command == 34) {
-        ResetMode();
+    auto done = [](bool ok) {
+        Sound(ok ? ToneDone : ToneRefused);
         return 1;
+    };
+    switch (command) {
+    case 34: ResetMode(); return 1;
+    case 35: {
+        const bool refused = m_pendingCommand != 0 ||
+                             (m_internalMode && (!m_internal || m_internal->GetPointCount() < 2)) ||
+                             (!m_internalMode && (!m_outline || m_outline->GetPointCount() <= 2));
+        if (!refused) {
+            m_currentMode = ModePanelDirectedNotch;
+            for (int mode = ModePoint; mode <= ModeBaseLine; ++mode)
+                CheckDlgButton(mode,
+                               mode == ModeDirectedNotch ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+        }
+        return done(!refused);
     }
-    if (command == 81) {
+    case 36:
+    case 37:
+    case 38:
+    case 39:
+    case 40:
+    case 41: {
+        // T, V, L, I, U, Box: the list shows T, V, I, L, U, Box.
+        static const int Entries[6] = {0, 1, 3, 2, 4, 5};
+        GetDlgItem(NotchKindList)->SetCurSel(Entries[command - 36]);
+        OnNotchKind();
+        return done(true);
+    }
+    case 42: OnInternalToggle(); return 1;
+    case 43:
+    case 44:
+    case 45:
+        platform::WriteProfileString(platform::kVelmoraIni, section, "NotchDefaultGrading",
+                                     std::to_string(command - 42));
+        return done(true);
+    case 48: m_toolDigit = 0; return done(true);
+    case 49: m_toolDigit = 1; return done(true);
+    case 50: m_toolDigit = 6; return done(true);
+    case 51: m_toolDigit = 8; return done(true);
+    case 54: m_toolDigit = 2; return done(true);
+    case 55: m_toolDigit = 3; return done(true);
+    case 56: m_toolDigit = 4; return done(true);
+    case 57: m_toolDigit = 9; return done(true);
+    case 61: m_toolDigit = -1; return done(true);
+    case 58: m_classDigit = 1; return done(true);
+    case 59: m_classDigit = 2; return done(true);
+    case 60: m_classDigit = 3; return done(true);
+    case 62: m_classDigit = -1; return done(true);
+    case 47: ApplyRuleToLastPoint(GetBaseLineAngle()); return 1;
+    case 52:
+        // A half piece cannot be completed by mirroring here.
+        return done(false);
+    case 68:
+    case 69:
+    case 70:
+    case 71:
+    case 72: {
+        static const char* const Modes[5] = {"Drill", "AuxDrill", "None", "Cut", "Draw"};
+        platform::WriteProfileString(platform::kVelmoraIni, section, "DartDrillMode", Modes[command - 68]);
+        return done(true);
+    }
+    case 81: {
         auto same = [](const std::string& a, const std::string& b) {
             return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char p, char q) {
                        return std::tolower(static_cast<unsigned char>(p)) ==
                               std::tolower(static_cast<unsigned char>(q));
                    });
         };
-        CContourPoint* last = m_outline && m_outline->GetPointCount() ? m_outline->GetLastPoint() : nullptr;
+        Celement* contour = NotchContour();
+        CContourPoint* last = contour && contour->GetPointCount() ? contour->GetLastPoint() : nullptr;
         if (m_pointName.empty() || !last || same(last->GetName(), m_pointName))
-            platform::Beep();
-        else
-            last->SetName(m_pointName);
-        return 1;
+            return done(false);
+        last->SetName(m_pointName);
+        return done(true);
     }
-    if (!piece) {
-        platform::Beep();
-        return 1;
+    default: break;
     }
+    if (!piece)
+        return done(false);
     switch (command) {
     case 19: piece->SetFlipMode(0); break;
     case 20: piece->SetFlipMode(1); break;
@@ -706,12 +829,20 @@ int CDigitizeDlg::RunPanelCommand(int command)
     case 28: piece->SetOrientationFlags((piece->GetOrientationFlags() & 3) | 4); break;
     case 29: piece->SetOrientationFlags(piece->GetOrientationFlags() & 3); break;
     case 73: piece->SetOrientationFlags((piece->GetOrientationFlags() & 3) | 8); break;
-    default:
-        // A command of the tools this dialog does not have.
-        platform::Beep();
+    case 75: piece->SetBufferMode(200); break;
+    case 76:
+    case 77:
+    case 78:
+    case 79: {
+        if (std::fabs(piece->GetBufferWidth()) < CurrentTolerance())
+            return done(false);
+        static const int Modes[4] = {201, 202, 204, 203};
+        piece->SetBufferMode(Modes[command - 76]);
         break;
     }
-    return 1;
+    default: return done(false);
+    }
+    return done(true);
 }
 
 void CDigitizeDlg::LoadMenuArea()
@@ -794,15 +925,39 @@ int CDigitizeDlg::HandleMenuArea(double x, double y)
 int CDigitizeDlg::ButtonToMode(int button, double x, double y, int fromMouse)
 {
     int mode = 0;
+    bool finishInternal = false;
     switch (button) {
     case 0: mode = ModeGradeCurve; break;
+    case 4: mode = ModeGrade; break;
+    case 5: mode = ModeNotch; break;
+    case 6: mode = ModeLine, finishInternal = true; break;
+    case 7: mode = ModeButton, finishInternal = true; break;
+    case 8: mode = ModeCircle, finishInternal = true; break;
     case 9: mode = ModePlain; break;
+    case 11: mode = ModeBaseLine, finishInternal = true; break;
+    case 13: mode = ModeDart, finishInternal = true; break;
+    case 15: OnInternalToggle(); return 1;
     default: return 0;
     }
+    if (finishInternal)
+        FinishInternalContour();
+    // One capture in the button's mode; a two-click object it began stays pending.
     const int before = m_currentMode;
-    SelectMode(mode);
+    SelectMode(mode, true);
     Capture(1, x, y, fromMouse);
-    SelectMode(before);
+    SelectMode(before, true);
+    return 1;
+}
+
+int CDigitizeDlg::ApplyRuleToLastPoint(double angle)
+{
+    Celement* contour = NotchContour();
+    if (m_ruleName.empty() || !contour || contour->GetPointCount() == 0 ||
+        !ApplyRuleToPointByName(*contour->GetLastPoint(), m_ruleName, angle)) {
+        Refuse();
+        return 0;
+    }
+    Sound(ToneDone);
     return 1;
 }
 

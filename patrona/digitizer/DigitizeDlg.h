@@ -109,6 +109,7 @@ public:
     int ToolDigit() const { return m_toolDigit; }
     int ClassDigit() const { return m_classDigit; }
     const std::string& PointName() const { return m_pointName; }
+    const std::string& RuleName() const { return m_ruleName; }
     int DefaultBaseLineIsLast() const { return m_defaultBaseLineIsLast; }
     void SetDefaultBaseLineIsLast(int on) { m_defaultBaseLineIsLast = on; }
     // The digitizing status (dialog 24308).
@@ -153,7 +154,9 @@ protected:
     platform::DialogTemplate BuildTemplate() const override;
 
 private:
-    void SelectMode(int id);
+    void SelectMode(int id, bool keepPick = false);
+    // The rule m_ruleName applied to the working contour's last point at an angle; 1 when it was.
+    int ApplyRuleToLastPoint(double angle);
     void EndDigitizing(int complete);
     void ClearPending();
     void ClearLastObjects();
@@ -220,6 +223,8 @@ private:
     int m_panelAreaState = 0;
     int m_pendingCommand = 0;
     bool m_typing = false;
+    bool m_ruleTyping = false;
+    std::string m_ruleName;
     std::string m_typed;
     std::string m_pointName;
 };

@@ -150,6 +150,7 @@ bool CDigitizingStatusDlg::OnInitDialog()
     }
     SetDlgItemText(ModeText, mode);
     SetDlgItemText(PendingText, Res(d.Pending() ? 60468 : 60467));
+    SetDlgItemText(RuleText, d.RuleName());
     SetDlgItemText(PointNameText, d.PointName());
     SetDlgItemText(TypedText, d.Typed());
     SetDlgItemText(ToolText, Res(ToolDigitText(d.ToolDigit())));

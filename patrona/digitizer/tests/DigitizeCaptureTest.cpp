@@ -13,6 +13,7 @@
 
 #include "patrona/digitizer/DigitizeDlg.h"
 #include "patrona/digitizer/DigitizeGeometry.h"
+#include "patrona/digitizer/PanelFile.h"
 #include "patrona/internals/ButtonSpecial.h"
 #include "patrona/internals/CircleSpecial.h"
 #include "patrona/internals/InternalLine.h"
@@ -295,6 +296,66 @@ TEST_F(DigitizeCaptureTest, NotchGeometry)
                     1e-9);
         DeleteNotch(n, piece->GetPointAt(0));
     }
+}
+
+// The panel's commands for what the next objects take and for the piece's buffer, and puck
+// typing of a grade rule's name.
+TEST_F(DigitizeCaptureTest, PanelCommandsSetTheNextObjectsAndTheBuffer)
+{
+    CPanelGrid grid;
+    grid.Resize(2, 10);
+    const int codes[10] = {76, 32, 38, 50, 59, 44, 71, 42, 75, 61};  // commands; cell code = command - 16
+    for (int c = 0; c < 10; ++c)
+        grid.Cell(0, c).code = static_cast<uint16_t>(codes[c] - 16);
+    grid.Cell(1, 0).text = "2";
+    grid.Cell(1, 1).text = "FRONT";
+    ASSERT_TRUE(grid.Save(env.Path("cmds.pnl")));
+    platform::WriteProfileString(platform::kVelmoraIni, "Patrona", "Panel", env.Path("cmds.pnl"));
+    // The panel over (0, 0)-(10, 2): cell (row, column) at (column + 0.5, 1.5 - row).
+    platform::WriteProfileString(platform::kVelmoraIni, "Patrona", "PanelXmax", "10");
+    platform::WriteProfileString(platform::kVelmoraIni, "Patrona", "PanelYmax", "2");
+    Run([&](CDigitizeDlg& d) {
+        auto press = [&](int row, int column, int button = 1) {
+            d.DispatchButton(button, column + 0.5, 1.5 - row, 0);
+        };
+        press(0, 0);
+        EXPECT_EQ(LastTone(), Refused) << "no buffer width yet";
+        press(0, 1);
+        press(1, 0);
+        press(0, 1);
+        EXPECT_NEAR(d.PieceAttributes()->GetBufferWidth(), 2, 1e-9);
+        press(0, 0);
+        EXPECT_EQ(d.PieceAttributes()->GetBufferMode(), 201);
+        press(0, 2);
+        EXPECT_EQ(d.NotchKind(), 13) << "L";
+        press(0, 3);
+        press(0, 4);
+        EXPECT_EQ(d.ToolDigit(), 6);
+        EXPECT_EQ(d.ClassDigit(), 2);
+        press(0, 9);
+        EXPECT_EQ(d.ToolDigit(), -1);
+        press(0, 5);
+        press(0, 6);
+        EXPECT_EQ(platform::GetProfileString(platform::kVelmoraIni, "Patrona", "NotchDefaultGrading", "?"),
+                  "2");
+        EXPECT_EQ(platform::GetProfileString(platform::kVelmoraIni, "Patrona", "DartDrillMode", "?"), "Cut");
+        press(0, 7);
+        EXPECT_EQ(d.InternalMode(), 1);
+        press(0, 7);
+        EXPECT_EQ(d.InternalMode(), 0);
+        // A rule's name typed between two presses of button 14; without a rule library it
+        // cannot be applied.
+        Trace(d, {{20, 20}, {30, 20}});
+        d.DispatchButton(14, 40, 40, 0);
+        EXPECT_TRUE(d.Typing());
+        press(1, 1);
+        d.DispatchButton(14, 40, 40, 0);
+        EXPECT_FALSE(d.Typing());
+        EXPECT_EQ(d.RuleName(), "FRONT");
+        EXPECT_EQ(LastTone(), Refused);
+        d.DispatchButton(10, 40, 40, 0);
+        EXPECT_EQ(LastTone(), Refused);
+    });
 }
 
 }  // namespace

@@ -461,9 +461,8 @@ TEST_F(DigitizeDlgTest, PanelCellsTypeTextsAndRunCommands)
         press(0, 2);
         EXPECT_EQ(d.Typed(), "Front");
         // Another typed command while one waits is refused.
-        const int beeps = platform::headless::Beeps();
         press(1, 0);
-        EXPECT_EQ(platform::headless::Beeps(), beeps + 1);
+        EXPECT_EQ(platform::headless::Tones().back(), (std::pair{130, 450})) << "refused";
         EXPECT_EQ(d.PendingCommand(), 16);
         press(0, 0);
         EXPECT_FALSE(d.Typing());
@@ -482,9 +481,8 @@ TEST_F(DigitizeDlgTest, PanelCellsTypeTextsAndRunCommands)
         press(2, 3);
         press(2, 1);
         press(2, 2);
-        const int before = platform::headless::Beeps();
         press(2, 2);
-        EXPECT_EQ(platform::headless::Beeps(), before + 1);
+        EXPECT_EQ(platform::headless::Tones().back(), (std::pair{130, 450})) << "refused";
         EXPECT_EQ(d.Outline()->GetLastPoint()->GetName(), "A1");
         // The ending command leaves nothing pending.
         press(0, 0);
