@@ -786,8 +786,12 @@ int CDigitizeDlg::RunPanelCommand(int command)
     case 62: m_classDigit = -1; return done(true);
     case 47: ApplyRuleToLastPoint(GetBaseLineAngle()); return 1;
     case 52:
-        // A half piece cannot be completed by mirroring here.
-        return done(false);
+        // The traced outline is one half of a symmetric piece (or, again, a whole one).
+        if (!m_outline || m_outline->GetPointCount() <= 2)
+            return done(false);
+        m_outline->SetTemplate(m_outline->IsTemplate() ? 0 : 1);
+        Sound(m_outline->IsTemplate() ? ToneFirstClick : ToneDone);
+        return 1;
     case 68:
     case 69:
     case 70:
@@ -993,6 +997,9 @@ int CDigitizeDlg::CompletePiece()
         outline.AddSpecial(&line, 0, 0, 0, 0);
         outline.SetGrainLine(CDoubleLine{x1, y1, x2, y2});
     }
+    // A traced half piece is completed by its mirror image about the line from the last traced
+    // point back to the first.
+    const bool mirrorHalf = outline.IsTemplate() != 0;
     outline.SetTemplate(0);
     std::unique_ptr<Celement> piece(new (std::nothrow) Celement(outline, 1, nullptr, 0));
     if (!piece) {
@@ -1017,9 +1024,11 @@ int CDigitizeDlg::CompletePiece()
     } else {
         piece->SetGrainLine(CDoubleLine{0.0, 0.0, 10.0, 0.0});
     }
+    bool reversed = false;
     if (piece->EnsureClockwise(0) && piece->GetPointCount() > 1) {
         piece->SetFirstPoint(piece->GetLastPoint());
         piece->FlipNotchAngles(0, 0);
+        reversed = true;
     }
     piece->RemoveCollinearPoints(0.0, 0, 0, 0);
     design.ApplyingRules = applying;
@@ -1041,6 +1050,23 @@ int CDigitizeDlg::CompletePiece()
     }
     PlaceNotchesInOtherSizes(*piece);
     RegradeNotches(*piece, nullptr, nullptr, 1, 1);
+    if (mirrorHalf && piece->GetPointCount() > 2) {
+        // The mirror line's ends: the first point and the last (the second once the trace
+        // was reversed).
+        for (int i = 0; i < piece->GetPointCount(); ++i)
+            piece->GetPointAt(i)->SetSelected(0);
+        piece->SetMarkedPointA(nullptr);
+        piece->GetFirstPoint()->SetSelected(1);
+        (reversed ? piece->GetPointAt(1) : piece->GetLastPoint())->SetSelected(1);
+        CContourPoint* join1 = nullptr;
+        CContourPoint* join2 = nullptr;
+        std::unique_ptr<Celement> whole(piece->Unfold(&join1, &join2, 1));
+        if (whole) {
+            piece = std::move(whole);
+            for (int i = 0; i < piece->GetPointCount(); ++i)
+                piece->GetPointAt(i)->SetSelected(0);
+        }
+    }
     if (m_attributes) {
         // What the piece dialog set; the next piece starts afresh.
         const Celement& a = *m_attributes;

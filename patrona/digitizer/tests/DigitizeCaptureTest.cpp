@@ -358,4 +358,35 @@ TEST_F(DigitizeCaptureTest, PanelCommandsSetTheNextObjectsAndTheBuffer)
     });
 }
 
+// A half piece marked from the panel is completed by its mirror image about the line from
+// its last traced point back to the first.
+TEST_F(DigitizeCaptureTest, AMarkedHalfPieceIsCompletedByItsMirrorImage)
+{
+    CPanelGrid grid;
+    grid.Resize(1, 1);
+    grid.Cell(0, 0).code = 52 - 16;
+    ASSERT_TRUE(grid.Save(env.Path("half.pnl")));
+    platform::WriteProfileString(platform::kVelmoraIni, "Patrona", "Panel", env.Path("half.pnl"));
+    platform::WriteProfileString(platform::kVelmoraIni, "Patrona", "PanelXmax", "1");
+    platform::WriteProfileString(platform::kVelmoraIni, "Patrona", "PanelYmax", "1");
+    const int before = Design().PieceArray->GetSize();
+    Run([&](CDigitizeDlg& d) {
+        d.DispatchButton(1, 0.5, 0.5, 0);
+        EXPECT_EQ(LastTone(), Refused) << "no outline to mark yet";
+        Trace(d, {{20, 10}, {30, 10}, {30, 40}, {20, 40}});
+        d.DispatchButton(1, 0.5, 0.5, 0);
+        EXPECT_EQ(d.Outline()->IsTemplate(), 1);
+        d.DispatchButton(2, 50, 50, 0);  // off the panel
+        d.SendCommand(platform::IDOK);
+    });
+    ASSERT_EQ(Design().PieceArray->GetSize(), before + 1);
+    Celement& piece = *LastPiece();
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    piece.GetExtents(0, x0, y0, x1, y1, 0, 0, 0, 0);
+    // The base line defaults to the mirror line, so the piece lies turned onto it: 30 along
+    // it, and both halves of 10 across.
+    EXPECT_NEAR(x1 - x0, 30, 1e-6);
+    EXPECT_NEAR(y1 - y0, 20, 1e-6) << "both halves";
+}
+
 }  // namespace
