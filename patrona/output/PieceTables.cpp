@@ -1,5 +1,7 @@
 #include "patrona/output/PieceTables.h"
 
+#include "patrona/output/PrintCell.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -31,37 +33,6 @@ void Extents(Celement& piece, int allSizes, double& w, double& h)
 }
 
 }  // namespace
-
-void DrawPieceInCell(platform::DC& dc, const platform::Rect& cell, Celement& piece, int size, int dx, int dy)
-{
-    const int lh = LineHeight(dc);
-    const platform::Rect r{cell.left - dx, cell.top - dy, cell.right - dx, cell.bottom - dy};
-    dc.MoveTo({r.left, r.top});
-    dc.LineTo({r.right, r.top});
-    dc.LineTo({r.right, r.bottom});
-    dc.LineTo({r.left, r.bottom});
-    dc.LineTo({r.left, r.top});
-    double x0, y0, x1, y1;
-    piece.GetExtents(0, x0, y0, x1, y1, 1, 0, 0, 1);
-    // The cells hold the largest piece with a tenth to spare, so that true scale stays true.
-    const double w = 1.1 * std::max(LargestPieceWidth, x1 - x0),
-                 h = 1.1 * std::max(LargestPieceHeight, y1 - y0);
-    const double cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
-    CViewTransform view;
-    view.SetPrinting(1);
-    view.SetDeviceRect(r.left + 2, r.top + 2, r.right - 2, r.bottom - 2 - 2 * lh);
-    view.SetDC(&dc, 0);
-    if (w > 0.001 && h > 0.001) {
-        view.SetWorldWindow(cx - w / 2, cy - h / 2, cx + w / 2, cy + h / 2, 1);
-        CPieceDrawFlags flags;
-        flags.allSizes = 0;
-        flags.size = size;
-        flags.cull = 0;  // the window is the piece's own
-        DrawPieceOnView(view, piece, flags);
-    }
-    dc.TextOut({r.left + 4, r.bottom - 2 * lh}, piece.GetName());
-    dc.TextOut({r.left + 4, r.bottom - lh}, Design().SizeTable[std::clamp(size, 0, 99)].GetName());
-}
 
 int DrawPieceTablePages(platform::DC& dc, int layoutMode, double scale, int sizeChoice, int pieceChoice,
                         int& pages)
@@ -101,8 +72,15 @@ int DrawPieceTablePages(platform::DC& dc, int layoutMode, double scale, int size
         ComputeLargestPieceSize(sizeChoice == TableAllSizes);
         W = LargestPieceWidth, H = LargestPieceHeight;
     }
-    LargestPieceWidth = W, LargestPieceHeight = H;
+    // The cells hold the largest piece with a tenth to spare; the print cell shows 1.05 times
+    // the largest piece size, so while the cells are drawn that size is the cell's drawing
+    // area over 1.05, which keeps true scale true. Afterwards it is the pieces' own.
+    struct LargestSize {
+        double w, h;
+        ~LargestSize() { LargestPieceWidth = w, LargestPieceHeight = h; }
+    } keep{W, H};
     W *= 1.1, H *= 1.1;
+    LargestPieceWidth = W / 1.05, LargestPieceHeight = H / 1.05;
     const int lh = LineHeight(dc), cw = std::max(2, dc.GetTextMetrics().aveCharWidth);
     int cellH = int(ph * H / pageH), cellW = int(pw * W / pageW);
     if (cellH <= 0 || cellW <= 0)
@@ -158,7 +136,7 @@ int DrawPieceTablePages(platform::DC& dc, int layoutMode, double scale, int size
                     for (int dy = 0; dy < cellH && !PrintAborted; dy += ph) {
                         if (!ready())
                             break;
-                        DrawPieceInCell(dc, cell, *piece, s, dx, dy);
+                        PrintPieceCell(dc, cell, i, 0, 0, 1, s, 1, 1, dx, dy);
                         const int wt = std::min(cellW - dx, pw), ht = std::min(cellH - dy, ph);
                         const platform::Pen old = dc.SelectPen({platform::PS_DOT, 1, platform::RGB(0, 0, 0)});
                         auto edge = [&dc](int ax, int ay, int bx, int by) {
@@ -178,7 +156,7 @@ int DrawPieceTablePages(platform::DC& dc, int layoutMode, double scale, int size
                     }
                 continue;
             }
-            DrawPieceInCell(dc, cell, *piece, s, 0, 0);
+            PrintPieceCell(dc, cell, i, 0, 0, 1, s, 1, 1, 0, 0);
             x += cellW;
             if (x + cellW > pw) {
                 x = 0;

@@ -1,7 +1,8 @@
 #pragma once
 // Piece tables: every piece (in one or all sizes) laid into equal cells on printer pages,
 // the cells as large as the largest piece; a cell larger than a page is tiled over
-// several pages, with dotted edges where the tiles meet.
+// several pages, with dotted edges where the tiles meet. Each cell is a print cell
+// (PrintCell.h).
 
 namespace platform {
 class DC;
@@ -21,9 +22,6 @@ enum PieceTableCode : int {
     TableCurrentPiece = 22696,
 };
 
-// The cell's frame and the piece centred in it at the scale that fits the largest piece
-// above two label lines, the cell shifted by (dx, dy) pixels when it is tiled.
-void DrawPieceInCell(platform::DC& dc, const platform::Rect& cell, Celement& piece, int size, int dx, int dy);
 // The page loop on the running print job's page; 0 when there was nothing to print.
 // The number of pages is left in pages.
 int DrawPieceTablePages(platform::DC& dc, int layoutMode, double scale, int sizeChoice, int pieceChoice,
