@@ -14,6 +14,8 @@
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
+#include "patrona/commands/PieceCommandHooks.h"
+#include "patrona/output/PieceReport.h"
 #include "patrona/piece/PieceArray.h"
 #include "platform/gdi.h"
 
@@ -23,7 +25,6 @@ using platform::ControlKind;
 
 constexpr int ListIds[] = {CMaterialSummaryDlg::PieceList, CMaterialSummaryDlg::QuantityList,
                            CMaterialSummaryDlg::AreaList, CMaterialSummaryDlg::PerimeterList};
-constexpr int MsgMaterialReportMissing = 61560;
 
 bool SameName(const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()) == 0; }
 
@@ -203,14 +204,15 @@ std::string CMaterialSummaryDlg::ReportMaterial() const
 
 void CMaterialSummaryDlg::PrintReport()
 {
-    // The material report (for ReportMaterial(), to the printer or a text file) belongs
-    // to the piece reports, which this program does not print yet: say so rather than
-    // let the button do nothing.
-    CallHook(ModelHooks().AppMessageBox, 0,
-             LoadResText(MsgMaterialReportMissing,
-                         "The material report is not available in this version of Patrona: the piece reports "
-                         "are not built yet."),
-             static_cast<int>(platform::MB_OK | platform::MB_ICONINFORMATION));
+    // The model report of the chosen material (or of all of them), on the printer or, with
+    // its box ticked, into a text file the user picks first.
+    std::string file;
+    if (IsDlgButtonChecked(ReportToFileCheck) == platform::BST_CHECKED) {
+        const auto& choose = PieceCommandHooks().ChooseReportFile;
+        if (!choose || !choose(file))
+            return;
+    }
+    PrintModelReport(ReportMaterial(), file);
 }
 
 bool CMaterialSummaryDlg::OnCommand(int id, int code)

@@ -659,18 +659,246 @@ std::string WritePieceReport(platform::DC* dc, Celement& piece, const std::funct
     return c.out;
 }
 
-int PrintPieceReport(int pieceIndex, const std::string& path)
+namespace {
+
+bool SameMaterial(const std::string& a, const std::string& b)
 {
-    if (PrintingActive || !Design().PieceArray)
-        return 0;
-    Celement* piece = Design().PieceArray->GetAt(pieceIndex);
-    if (!piece)
-        return 0;
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char p, char q) {
+               return std::tolower(static_cast<unsigned char>(p)) ==
+                      std::tolower(static_cast<unsigned char>(q));
+           });
+}
+
+// A piece of the model report: of a quantity, and of the material when one is given.
+bool InModelReport(const Celement& piece, const std::string& material)
+{
+    return piece.GetQuantity() != 0 && (material.empty() || SameMaterial(piece.GetMaterial(), material));
+}
+
+double Perimeter(Celement& piece, int size)
+{
+    CContourPath* path = piece.GetSizePath(size);
+    return path ? path->LengthBetween(0, 0) : 0.0;
+}
+
+int AbsQuantity(const Celement& piece)
+{
+    return piece.GetQuantity() == -1 ? 0 : std::abs(piece.GetQuantity());
+}
+
+}  // namespace
+
+std::string WriteModelReport(platform::DC* dc, const std::string& material,
+                             const std::function<bool()>& newPage)
+{
+    Cursor c(dc, newPage);
+    const CDesignContext& d = Design();
+    std::vector<Celement*> pieces;
+    if (d.PieceArray)
+        for (int i = 0; i < d.PieceArray->GetCount(1); ++i)
+            if (Celement* p = d.PieceArray->GetAt(i))
+                pieces.push_back(p);
+    // The head.
+    if (c.Text())
+        c.out += c.cr + c.cr + c.cr;
+    c.Label(28719, 1);
+    c.End();
+    ++c.n;
+    c.Label(58405, 1);
+    if (!material.empty()) {
+        const int a = c.Label(58451, 20);
+        c.Put(material, a + 21);
+    }
+    DateAndUnits(c);
+    c.End();
+    c.End();
+    c.frameTop = c.lh / 2 + c.n * c.lh, c.frameLeft = 2, c.frameRight = c.W * c.cw + 8;
+    c.FrameTop();
+    ++c.n;
+    FileLines(c);
+    c.Put(Printf(Res(58413), d.SizeCount), 1);
+    c.End();
+    ++c.n;
+    int count = 0;
+    if (material.empty())
+        count = GetGroupCount();
+    else
+        for (Celement* p : pieces)
+            count += InModelReport(*p, material);
+    c.Put(Printf(Res(58449), count), 1);
+    c.End();
+    ++c.n;
+    c.CloseFrame();
+    ++c.n;
+
+    // Total area and length per size, every piece as often as it is cut.
+    c.PageBreak(d.SizeCount + 5, false);
+    ++c.n;
+    c.LabelRight(58447, 0, 50);
+    c.End();
+    ++c.n;
+    c.frameTop = c.lh / 2 + c.n * c.lh, c.frameLeft = 2, c.frameRight = c.W * c.cw + 8;
+    c.FrameTop();
+    ++c.n;
+    c.End();
+    c.Label(58415, 1);
+    c.Sep();
+    c.Sep();
+    c.Label(58454, 20);
+    c.Sep();
+    c.Label(58455, 45);
+    c.End();
+    c.End();
+    c.RuleOnNextLine();
+    ++c.n;
+    for (int j = 0; j < d.SizeCount; ++j) {
+        double area = 0, length = 0;
+        for (Celement* p : pieces)
+            if (InModelReport(*p, material)) {
+                area += p->GetArea(j) * AbsQuantity(*p);
+                length += Perimeter(*p, j) * AbsQuantity(*p);
+            }
+        c.Put(d.SizeTable[j].GetName(), 1);
+        c.Sep();
+        if (j == d.BaseSizeIndex)
+            c.Put("*", 18);
+        c.Sep();
+        c.Put(FormatLength(area, -1, 1), 20);
+        c.Sep();
+        c.Put(FormatLength(length), 45);
+        c.End();
+        ++c.n;
+    }
+    c.CloseFrame();
+    ++c.n;
+
+    // The pieces, numbered, material by material.
+    c.PageBreak(5, false);
+    ++c.n;
+    c.frameTop = c.lh / 2 + c.n * c.lh;
+    c.FrameTop();
+    ++c.n;
+    c.End();
+    c.Sep();
+    c.Label(58450, 4);
+    c.Sep();
+    const int x = c.Label(58452, 22);
+    c.Sep();
+    const int c2 = std::max(x + 23, 31);
+    const int y = c.Label(58453, c2);
+    c.Sep();
+    const int c3 = std::max(c2 + y + 1, c2 + 6), c4 = c3 + 20;
+    c.Label(58416, c3, 19);
+    c.Sep();
+    c.Label(58417, 57, 19);
+    c.End();
+    c.End();
+    c.RuleOnNextLine();
+    ++c.n;
+    const double lengthFactor = LengthUnits().linear == 1 ? 10.0 : LengthUnits().linear == 3 ? 1 / 2.54 : 1.0;
+    const double areaFactor = LengthUnits().linear == 1   ? 100.0
+                              : LengthUnits().linear == 3 ? 1 / 6.4516
+                                                          : 1.0;
+    int number = 0;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        Celement& head = *pieces[i];
+        if (!InModelReport(head, material))
+            continue;
+        bool earlier = false;
+        for (size_t k = 0; k < i && !earlier; ++k)
+            earlier = SameMaterial(pieces[k]->GetMaterial(), head.GetMaterial());
+        if (earlier)
+            continue;
+        const std::string group = head.GetMaterial();
+        auto materialLine = [&] {
+            const int n = c.Label(58451, 1);
+            c.Sep();
+            c.Put(group, n + 2);
+            for (int s4 = 0; s4 < 4; ++s4)
+                c.Sep();
+            c.End();
+            ++c.n;
+        };
+        c.BreakOrNextLine(4);
+        --c.n;
+        materialLine();
+        for (size_t j = i; j < pieces.size(); ++j) {
+            Celement& q = *pieces[j];
+            if (q.GetQuantity() == 0 || !SameMaterial(q.GetMaterial(), group))
+                continue;
+            ++number;
+            const int lines = 1 + !q.GetCode().empty() + !q.GetAnnotation().empty() + !q.GetQuality().empty();
+            if (c.PageBreak(lines, true))
+                materialLine();
+            char b[48];
+            std::snprintf(b, sizeof b, "%3d", number);
+            c.Put(b, 0);
+            c.Sep();
+            c.Put(q.GetName(), 4);
+            c.Sep();
+            std::snprintf(b, sizeof b, "%4d", AbsQuantity(q));
+            c.Put(b, 25);
+            c.Sep();
+            const int o = q.GetOrientationFlags();
+            const char side[3] = {(o & 1)   ? 'L'
+                                  : (o & 2) ? 'R'
+                                            : ' ',
+                                  (o & 4)   ? 'B'
+                                  : (o & 8) ? 'Y'
+                                            : ' ',
+                                  0};
+            c.Put(side, c2);
+            c.Sep();
+            double a0 = 1e300, a1 = -1e300, l0 = 1e300, l1 = -1e300;
+            for (int size = 0; size < d.SizeCount; ++size) {
+                const double area = q.GetArea(size) * areaFactor, length = Perimeter(q, size) * lengthFactor;
+                a0 = std::min(a0, area), a1 = std::max(a1, area);
+                l0 = std::min(l0, length), l1 = std::max(l1, length);
+            }
+            auto range = [&b](double lo, double hi) {
+                if (hi - lo > 0.01)
+                    std::snprintf(b, sizeof b, "%8.2f-%8.2f", lo, hi);
+                else
+                    std::snprintf(b, sizeof b, "%8.2f", lo);
+                return std::string(b);
+            };
+            if (d.SizeCount > 0) {
+                c.Put(range(a0, a1), c3);
+                c.Sep();
+                c.Put(range(l0, l1), c4);
+            }
+            c.End();
+            const int at = c.n;
+            for (const std::string* extra : {&q.GetCode(), &q.GetAnnotation(), &q.GetQuality()}) {
+                if (extra->empty())
+                    continue;
+                ++c.n;
+                c.Sep();
+                c.Put(*extra, 4);
+                for (int s4 = 0; s4 < 4; ++s4)
+                    c.Sep();
+                c.End();
+            }
+            c.n = at + lines;
+        }
+    }
+    c.CloseFrame();
+    return c.out;
+}
+
+namespace {
+
+using ReportWriter = std::function<std::string(platform::DC*, const std::function<bool()>&)>;
+
+// A report to the text file when path is not empty (written whole or not at all), else on
+// the printer; fileIcon is the message's icon when the file cannot be written.
+int RunReport(const ReportWriter& write, const std::string& path, unsigned fileIcon)
+{
     if (!path.empty()) {
         ReportFilePath = path;
         ReportToFile = 1;
         PrintingActive = ReportPrintingActive = 1;
-        const std::string text = WritePieceReport(nullptr, *piece);
+        const std::string text = write(nullptr, {});
         PrintingActive = ReportPrintingActive = 0;
         // Written beside the target and moved over it whole.
         const std::string temp = path + ".part";
@@ -687,7 +915,7 @@ int PrintPieceReport(int pieceIndex, const std::string& path)
         if (!ok || ec) {
             std::filesystem::remove(temp, ec);
             CallHook(ModelHooks().AppMessageBox, 0, platform::FillPlaceholder(Res(60442), path),
-                     int(platform::MB_OK | platform::MB_ICONEXCLAMATION));
+                     int(platform::MB_OK | fileIcon));
             ReportToFile = 0;
             return 0;
         }
@@ -699,9 +927,36 @@ int PrintPieceReport(int pieceIndex, const std::string& path)
         return 0;
     }
     PrintingActive = ReportPrintingActive = 1;
-    WritePieceReport(dc, *piece, [] { return NextPrintPage(0) != 0; });
+    write(dc, [] { return NextPrintPage(0) != 0; });
     PrintingActive = ReportPrintingActive = 0;
     return EndPrintJob() ? 1 : 0;
+}
+
+}  // namespace
+
+int PrintPieceReport(int pieceIndex, const std::string& path)
+{
+    if (PrintingActive || !Design().PieceArray)
+        return 0;
+    Celement* piece = Design().PieceArray->GetAt(pieceIndex);
+    if (!piece)
+        return 0;
+    return RunReport(
+        [piece](platform::DC* dc, const std::function<bool()>& page) {
+            return WritePieceReport(dc, *piece, page);
+        },
+        path, platform::MB_ICONEXCLAMATION);
+}
+
+int PrintModelReport(const std::string& material, const std::string& path)
+{
+    if (PrintingActive || !Design().PieceArray)
+        return 0;
+    return RunReport(
+        [material](platform::DC* dc, const std::function<bool()>& page) {
+            return WriteModelReport(dc, material, page);
+        },
+        path, platform::MB_ICONQUESTION);
 }
 
 void ResetPieceReportState()

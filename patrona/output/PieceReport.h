@@ -36,5 +36,12 @@ std::string WriteFeatureTablesText(const PieceFeatureStats& stats, int titleFlag
 // whole or not at all; a message when it cannot be written), else on the printer. 1 when
 // the report was written or printed.
 int PrintPieceReport(int pieceIndex, const std::string& path);
+// The model report: every piece cut (or those of one material, when given) with the total
+// area and length per size and the pieces numbered material by material; as text, or into
+// a DC as the piece report.
+std::string WriteModelReport(platform::DC* dc, const std::string& material,
+                             const std::function<bool()>& newPage = {});
+// The model report to the file when path is not empty, else on the printer; 1 when done.
+int PrintModelReport(const std::string& material, const std::string& path);
 
 void ResetPieceReportState();

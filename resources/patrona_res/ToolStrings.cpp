@@ -173,8 +173,6 @@ void AddPatronaToolStrings(platform::ResourceModule& m)
         {60068, "Circle piece"},
         {60069, "Polygon piece"},
         {60113, "Ring sector piece"},
-        {61560, "The material report is not available in this version of Patrona: the piece reports are not "
-                "built yet."},
         {60089, "Line end"},
         {60432, "Piece attributes"},
         {60428, "Output order"},

@@ -3,10 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include <string>
 #include <vector>
 
 #include "patrona/commands/CommandTable.h"
+#include "patrona/commands/PieceCommandHooks.h"
 #include "patrona/dialogs/MaterialSummaryDlg.h"
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/piece/PieceArray.h"
@@ -118,10 +122,19 @@ TEST_F(MaterialSummaryTest, TheDialogListsTheChosenMaterialInTheChosenSize)
         EXPECT_EQ(dlg.ReportMaterial(), "");
         d.CheckDlgButton(CMaterialSummaryDlg::OnlyThisMaterialCheck, platform::BST_CHECKED);
         EXPECT_EQ(dlg.ReportMaterial(), "Wool");
-        // The report is not printed in this version: the button says so.
+        // The report of the material, into the text file the user picks.
+        const std::string file = env.Path("wool.txt");
+        PieceCommandHooks().ChooseReportFile = [file](std::string& chosen) {
+            chosen = file;
+            return true;
+        };
+        d.CheckDlgButton(CMaterialSummaryDlg::ReportToFileCheck, platform::BST_CHECKED);
         d.SendCommand(CMaterialSummaryDlg::PrintButton);
-        ASSERT_EQ(messages.size(), 1u);
-        EXPECT_NE(messages[0].find("material report is not available"), std::string::npos);
+        EXPECT_TRUE(messages.empty());
+        std::ifstream in(file);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_NE(text.find("Facing"), std::string::npos) << text;
+        EXPECT_NE(text.find("Wool"), std::string::npos);
         d.SendCommand(platform::IDCANCEL);
     });
     ASSERT_TRUE(CommandTable().Run(MaterialSummaryCommand));

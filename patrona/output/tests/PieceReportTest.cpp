@@ -100,6 +100,37 @@ TEST_F(PieceReportTest, TheTextReportMatchesTheGoldenFile)
     EXPECT_NE(text.find("Quantity: 3\n"), std::string::npos) << "quantity -3 is reported as 3";
 }
 
+// The model report: totals per size over every piece as often as it is cut, the pieces
+// numbered material by material with their sides and their area and length ranges; with a
+// material only its pieces.
+TEST_F(PieceReportTest, TheModelReportMatchesTheGoldenFile)
+{
+    Front()->SetOrientationFlags(1 | 4);
+    Celement* back = CreateRectanglePiece(20, 10, 0);
+    back->SetName("Back");
+    back->SetMaterial("wool");
+    back->SetQuantity(2);
+    back->SetOrientationFlags(2 | 8);
+    Celement* lining = CreateRectanglePiece(10, 10, 0);
+    lining->SetName("Lining");
+    lining->SetMaterial("Silk");
+    lining->SetQuantity(1);
+    lining->SetAnnotation("cut on fold");
+    const std::string path = env.Path("model.txt");
+    ASSERT_EQ(PrintModelReport("", path), 1);
+    const std::string text = Read(path);
+    if (std::getenv("VELMORA_WRITE_GOLDEN"))
+        std::ofstream(Golden("model-report.txt"), std::ios::binary) << text;
+    EXPECT_EQ(text, Read(Golden("model-report.txt")));
+    EXPECT_NE(text.find("LB"), std::string::npos);
+    EXPECT_NE(text.find("RY"), std::string::npos);
+    // One material: the silk lining alone.
+    const std::string silk = WriteModelReport(nullptr, "SILK");
+    EXPECT_NE(silk.find("Lining"), std::string::npos);
+    EXPECT_EQ(silk.find("Front"), std::string::npos);
+    EXPECT_EQ(silk.find("Back"), std::string::npos);
+}
+
 TEST_F(PieceReportTest, AnUnnamedPieceAndQuantities)
 {
     const struct {
