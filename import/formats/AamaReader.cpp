@@ -46,37 +46,7 @@ int ItemOf(ImportContext& ctx, const DxfGroups& g)
 int AddSegment(ImportContext& ctx, double x1, double y1, double x2, double y2, double bulge, unsigned flags,
                int item)
 {
-    if (std::fabs(bulge) <= 0.0001) {
-        if (flags & (16u | 64u))
-            return 0;
-        const int kind = (flags & (8u | 16u)) ? PrimPointMarker : PrimLine;
-        return AddJoinedSegment(ctx, kind, x1, y1, x2, y2, 0, 0, 0, 0, 0, item, nullptr, item, 0, -1);
-    }
-    double r, cx, cy, a1, a2;
-    if (!bulge_to_arc(x1, y1, x2, y2, bulge, &r, &cx, &cy, &a1, &a2))
-        return 0;
-    if (bulge < 0) {
-        std::swap(a1, a2);
-        r = -r;
-    }
-    auto at = [&](double a, double* x, double* y) {
-        *x = cx + std::fabs(r) * std::cos(a * Pi / 180);
-        *y = cy + std::fabs(r) * std::sin(a * Pi / 180);
-    };
-    double sx, sy, ex, ey;
-    at(a1, &sx, &sy);
-    at(a2, &ex, &ey);
-    if (std::fabs(a2 - a1) * Pi / 180 > SplitSweep) {
-        const double mid = (a1 + a2) / 2;
-        double mx, my;
-        at(mid, &mx, &my);
-        const int first =
-            AddJoinedSegment(ctx, PrimArc, sx, sy, mx, my, r, cx, cy, a1, mid, item, nullptr, item, 0, -1);
-        const int second =
-            AddJoinedSegment(ctx, PrimArc, mx, my, ex, ey, r, cx, cy, mid, a2, item, nullptr, item, 0, -1);
-        return first && second;
-    }
-    return AddJoinedSegment(ctx, PrimArc, sx, sy, ex, ey, r, cx, cy, a1, a2, item, nullptr, item, 0, -1);
+    return add_bulge_segment(ctx, x1, y1, x2, y2, bulge, flags, item, -1, item);
 }
 
 // The vertices of one polyline: every segment takes the flags of the vertex before it.
