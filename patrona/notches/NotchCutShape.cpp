@@ -339,7 +339,6 @@ struct CNotchCutPlot {
     const std::vector<Cpoint_type>& starts;
     const std::vector<Cpoint_type>& ends;
     CNotchCutOutput& output;
-    size_t (*nearest)(const std::vector<Cpoint_type>&, const Cpoint_type&);
 };
 
 CNotchCutPlot*& ActiveNotchCutPlot()
@@ -364,13 +363,13 @@ void PlotPathWithNotchShapes(CContourPath& path, const Ccont& contour, int size,
         ends.push_back(Toward(At(contour, s.endSegment, size),
                               At(contour, CContourPath::Wrap(s.endSegment + 1, n), size), s.endOffset));
     }
-    // Each cut the path reaches is the shape whose corner lies where the cut begins (or,
-    // for the rest of a cut, ends).
-    const auto nearest = NearestCutPoint;
-    CNotchCutPlot plot{shapes, starts, ends, output, nearest};
-    CNotchCutPlot* const outer = std::exchange(ActiveNotchCutPlot(), &plot);
+    CNotchCutPlot plot{shapes, starts, ends, output};
+    // The plot's shapes are the active ones while its path runs, also when it is left early.
+    struct Active {
+        CNotchCutPlot* outer;
+        ~Active() { ActiveNotchCutPlot() = outer; }
+    } active{std::exchange(ActiveNotchCutPlot(), &plot)};
     path.PlotWithNotches(&cuts, forward, 0, 0, &target, 0, nullptr);
-    ActiveNotchCutPlot() = outer;
 }
 
 void CutNotchAlongPath(platform::DC*, int direction, int mode, const Cpoint_type& s, const Cpoint_type& e,
@@ -383,6 +382,8 @@ void CutNotchAlongPath(platform::DC*, int direction, int mode, const Cpoint_type
     const bool fwd = direction != 0;
     const std::vector<Cpoint_type>& in = fwd ? plot->starts : plot->ends;
     const std::vector<Cpoint_type>& out = fwd ? plot->ends : plot->starts;
-    const size_t k = mode == NotchCutStartsHere ? plot->nearest(out, e) : plot->nearest(in, s);
+    // The cut the path reached is the shape whose corner lies where the cut begins (or, for
+    // the rest of a cut, ends).
+    const size_t k = mode == NotchCutStartsHere ? NearestCutPoint(out, e) : NearestCutPoint(in, s);
     plot->shapes[k].Emit(plot->output, fwd, mode, plot->starts[k], plot->ends[k], m19);
 }
