@@ -519,6 +519,7 @@ void CDigitizeDlg::OnMouse(const platform::MouseEvent& e)
 void CDigitizeDlg::DispatchButton(int button, double x, double y, int fromMouse)
 {
     if (m_panelAreaState) {
+        Sound(ToneAccepted);
         DefinePanelCorner(x, y);
         return;
     }
@@ -886,6 +887,7 @@ int CDigitizeDlg::HandleMenuArea(double x, double y)
         m_menu[0] = x;
         m_menu[1] = y;
         m_menuAreaState = 2;
+        Sound(ToneAccepted);
         return 1;
     }
     if (m_menuAreaState == 2) {
@@ -897,6 +899,7 @@ int CDigitizeDlg::HandleMenuArea(double x, double y)
         SaveMenuArea();
         GetDlgItem(DefineMenuAreaButton)->EnableWindow(true);
         Invalidate();
+        Sound(ToneAccepted);
         return 1;
     }
     const double height = m_menu[3] - m_menu[1];
