@@ -10,6 +10,7 @@
 #include "misc/Point.h"
 #include "patrona/canvas/Board.h"
 #include "patrona/designfile/DesignFile.h"
+#include "patrona/designfile/DesignState.h"
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/output/FeatureStats.h"
 #include "patrona/output/PieceReport.h"
@@ -119,8 +120,14 @@ void CPatternSheetReport::Summary()
     TitleFont(sheet, 0, 0);
     Text(0, 2, HeldDesignPath());
     TitleFont(sheet, 0, 2);
-    // The design carries no style name: the summary follows one row further.
-    row = 1 + 2;
+    const std::string& style = DesignRecords().DesignName;
+    if (!style.empty()) {
+        Text(1, 0, Res(60441));
+        TitleFont(sheet, 1, 0);
+        Text(1, 2, style);
+        TitleFont(sheet, 1, 2);
+    }
+    row = (style.empty() ? 1 : 2) + 2;
     Text(row, 0, Res(60519));
     TitleFont(sheet, row, 0);
     const double counts[2] = {double(Design().SizeCount), double(ReportPieces().size())};

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "patrona/digitizer/DigitizeGeometry.h"
+#include "patrona/designfile/DesignState.h"
 #include "patrona/designfile/ReadFixups.h"
 #include "patrona/grading/GradeBetween.h"
 #include "patrona/grading/LengthUnits.h"
@@ -709,9 +710,9 @@ int CDigitizeDlg::RunPanelCommand(int command)
                                          FormatLength(number(text), 2));
             break;
         case 33:
-            // The design keeps no style name of its own.
-            Refuse();
-            return 1;
+            DesignRecords().DesignName = text.substr(0, DesignNameChars);
+            Design().DocumentModified = 1;
+            break;
         default:
             if (!piece) {
                 Refuse();

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "patrona/designfile/DesignState.h"
 #include "patrona/digitizer/DigitizeDlg.h"
 #include "patrona/digitizer/PanelPrint.h"
 #include "patrona/grading/LengthUnits.h"
@@ -81,6 +82,7 @@ platform::DialogTemplate CDigitizingStatusDlg::BuildTemplate() const
         {RuleText, "Rule:"},
         {PointNameText, "Point name:"},
         {TypedText, "Typed:"},
+        {StyleText, "Style:"},
         {MirrorText, ""},
         {ToolText, "Output:"},
         {ClassText, "Cut phase:"},
@@ -153,6 +155,7 @@ bool CDigitizingStatusDlg::OnInitDialog()
     SetDlgItemText(RuleText, d.RuleName());
     SetDlgItemText(PointNameText, d.PointName());
     SetDlgItemText(TypedText, d.Typed());
+    SetDlgItemText(StyleText, DesignRecords().DesignName);
     SetDlgItemText(ToolText, Res(ToolDigitText(d.ToolDigit())));
     SetDlgItemText(ClassText, Res(ClassDigitText(d.ClassDigit())));
     const int kindIndex = NotchKindIndex(d.NotchKind());

@@ -13,10 +13,11 @@ public:
     static constexpr int ModelText = 1534, RecordText = 1535, PortText = 1536, PanelText = 1537,
                          EntryText = 1538, PointsText = 1539, BegunText = 1540, ModeText = 1541,
                          PendingText = 1542, RuleText = 1543, PointNameText = 1559, TypedText = 1544,
-                         ToolText = 1548, ClassText = 1549, NotchKindText = 1550, NotchGradingText = 1551,
-                         NotchLengthText = 1552, NotchWidthText = 1553, NotchAngleText = 1555,
-                         ButtonRadiusText = 1558, DartDrillText = 1556, DartRadiusText = 1557,
-                         DartDistanceText = 1554, MirrorText = 1546, BaseLineIsLastCheck = 1709;
+                         StyleText = 1545, ToolText = 1548, ClassText = 1549, NotchKindText = 1550,
+                         NotchGradingText = 1551, NotchLengthText = 1552, NotchWidthText = 1553,
+                         NotchAngleText = 1555, ButtonRadiusText = 1558, DartDrillText = 1556,
+                         DartRadiusText = 1557, DartDistanceText = 1554, MirrorText = 1546,
+                         BaseLineIsLastCheck = 1709;
 
     explicit CDigitizingStatusDlg(CDigitizeDlg* digitizer);
 

@@ -10,6 +10,7 @@
 
 #include "misc/AsciiReport.h"
 #include "patrona/designfile/DesignFile.h"
+#include "patrona/designfile/DesignState.h"
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/output/FeatureStats.h"
 #include "patrona/output/OutputLayer.h"
@@ -548,6 +549,14 @@ void FileLines(Cursor& c)
         c.Put(ReportDateText(st.st_mtime), c.W - 22);
     ++c.n;
     c.End();
+    const std::string& style = DesignRecords().DesignName;
+    if (!style.empty()) {
+        const int b = c.Label(58422, 1);
+        c.Sep();
+        c.Put(style.substr(0, size_t(std::max(0, std::min(c.W - 2 - b, 100) - 1))), b + 2);
+        c.End();
+        ++c.n;
+    }
 }
 
 }  // namespace

@@ -4,8 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <utility>
 
 #include "patrona/canvas/ViewTransform.h"
+#include "patrona/designfile/DesignState.h"
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/output/OutputLayer.h"
 #include "patrona/output/PatternPrinting.h"
@@ -41,7 +44,8 @@ int DrawPieceTablePages(platform::DC& dc, int layoutMode, double scale, int size
     CDesignContext& d = Design();
     if (!d.PieceArray || !(scale > 0.0))
         return 0;
-    const int pw = dc.GetDeviceCaps(platform::HORZRES) - 1, ph = dc.GetDeviceCaps(platform::VERTRES) - 1;
+    const int pw = dc.GetDeviceCaps(platform::HORZRES) - 1;
+    int ph = dc.GetDeviceCaps(platform::VERTRES) - 1;
     const double pageW = dc.GetDeviceCaps(platform::HORZSIZE) * 0.1 / scale;
     const double pageH = dc.GetDeviceCaps(platform::VERTSIZE) * 0.1 / scale;
     const int current = d.CurrentPieceIndex;
@@ -82,6 +86,15 @@ int DrawPieceTablePages(platform::DC& dc, int layoutMode, double scale, int size
     W *= 1.1, H *= 1.1;
     LargestPieceWidth = W / 1.05, LargestPieceHeight = H / 1.05;
     const int lh = LineHeight(dc), cw = std::max(2, dc.GetTextMetrics().aveCharWidth);
+    // The style name is a footer of two lines on the first page and on every page of a
+    // tiled cell.
+    const std::string& style = DesignRecords().DesignName;
+    if (!style.empty())
+        ph -= 2 * lh;
+    auto footer = [&] {
+        if (!style.empty())
+            dc.TextOut({2, ph + lh}, style);
+    };
     int cellH = int(ph * H / pageH), cellW = int(pw * W / pageW);
     if (cellH <= 0 || cellW <= 0)
         return 0;
@@ -111,7 +124,8 @@ int DrawPieceTablePages(platform::DC& dc, int layoutMode, double scale, int size
     // A page is changed only when something is to be drawn on the next one, so that no
     // empty page ends the job.
     pages = 1;
-    bool pending = false;
+    footer();
+    bool pending = false, tiled = false;
     auto ready = [&] {
         if (!pending)
             return true;
@@ -119,6 +133,8 @@ int DrawPieceTablePages(platform::DC& dc, int layoutMode, double scale, int size
         if (!NewPrintPage())
             return false;
         ++pages;
+        if (std::exchange(tiled, false))
+            footer();
         return true;
     };
     int x = 0, y = 0;
@@ -152,7 +168,7 @@ int DrawPieceTablePages(platform::DC& dc, int layoutMode, double scale, int size
                         if (dx + pw < cellW)
                             edge(wt, ht, wt, 0);
                         dc.SelectPen(old);
-                        pending = true;
+                        pending = tiled = true;
                     }
                 continue;
             }

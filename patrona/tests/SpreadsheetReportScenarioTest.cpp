@@ -36,15 +36,17 @@ TEST_F(ProgramScenarioSpreadsheetReport, TheDesignReportWritesTheWorkbookFromThe
     const std::vector<Celement*> pieces = ReportPieces();
     ASSERT_FALSE(pieces.empty());
     EXPECT_EQ(ws.Find(0, 0)->value, platform::SheetValue(std::string("Design file")));
-    EXPECT_EQ(ws.Find(5, 1)->value, platform::SheetValue(double(pieces.size())));
-    const int firstPieceRow = 9 + Design().SizeCount + 3;
+    // The sample's style name takes the second row, and everything below moves down one.
+    EXPECT_EQ(ws.Find(1, 2)->value, platform::SheetValue(std::string("Sample top")));
+    EXPECT_EQ(ws.Find(6, 1)->value, platform::SheetValue(double(pieces.size())));
+    const int firstPieceRow = 10 + Design().SizeCount + 3;
     EXPECT_EQ(ws.Find(firstPieceRow, 0)->value, platform::SheetValue(pieces[0]->GetName()));
     if (platform::testing::OpenpyxlAvailable()) {
         EXPECT_EQ(platform::testing::Openpyxl(workbook + ".xlsx", R"(
 ws = openpyxl.load_workbook(path).worksheets[0]
-print(ws['A1'].value, ws['A4'].value, ws['A8'].value, ws['B10'].number_format)
+print(ws['A1'].value, ws['A2'].value, ws['A5'].value, ws['A9'].value, ws['B11'].number_format)
 )"),
-                  "Design file Model Totals by size 0.0000\n");
+                  "Design file Style name Model Totals by size 0.0000\n");
     }
 }
 

@@ -12,6 +12,7 @@
 
 #include "lumdialogs/LumUnits.h"
 #include "patrona/commands/DesignSheetReport.h"
+#include "patrona/designfile/DesignState.h"
 #include "patrona/designfile/DesignFile.h"
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/output/FeatureStats.h"
@@ -34,6 +35,8 @@ protected:
         ProgramTest::SetUp();
         Start(SamplePath());
         ASSERT_GE(ReportPieces().size(), 2u);
+        // The rows below are laid out without the style name's row (one test has it).
+        DesignRecords().DesignName.clear();
         ReportClock = [] {
             std::tm t{};
             t.tm_mday = 15, t.tm_mon = 11, t.tm_year = 126, t.tm_hour = 12;
@@ -67,6 +70,18 @@ protected:
     }
     std::vector<CMaterialGroup> groups;
 };
+
+TEST_F(DesignSheetReportTest, AStyleNameTakesTheSecondRowAndMovesTheSummaryDown)
+{
+    DesignRecords().DesignName = "Sample top";
+    auto book = Write(Settings("style.xlsx"));
+    ASSERT_TRUE(book);
+    EXPECT_EQ(Cell(*book, 1, 0), Text("Style name"));
+    EXPECT_EQ(Cell(*book, 1, 2), Text("Sample top"));
+    EXPECT_EQ(Cell(*book, 3, 0), SheetValue{});
+    EXPECT_EQ(Cell(*book, 4, 0), Text("Model"));
+    EXPECT_EQ(Number(*book, 5, 1), Design().SizeCount);
+}
 
 TEST_F(DesignSheetReportTest, TheSummaryTotalsAndPieceTableAreWritten)
 {

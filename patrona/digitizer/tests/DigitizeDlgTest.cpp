@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "patrona/designfile/DesignState.h"
 #include "patrona/digitizer/DigitizeDlg.h"
 #include "patrona/digitizer/DigitizedPieceDlg.h"
 #include "patrona/digitizer/PanelFile.h"
@@ -416,6 +417,8 @@ std::string WritePanel(const std::string& path)
     grid.Cell(2, 1).code = 64;  // 80: the point name
     grid.Cell(2, 2).code = 65;  // 81: name the last point
     grid.Cell(2, 3).text = "A1";
+    grid.Cell(3, 0).code = 17;  // 33: the design's style name
+    grid.Cell(3, 1).text = "Winter coat, long, lined";
     grid.Cell(9, 4).code = 18;  // 34: end every entry
     EXPECT_TRUE(grid.Save(path));
     return path;
@@ -484,6 +487,11 @@ TEST_F(DigitizeDlgTest, PanelCellsTypeTextsAndRunCommands)
         press(2, 2);
         EXPECT_EQ(platform::headless::Tones().back(), (std::pair{130, 450})) << "refused";
         EXPECT_EQ(d.Outline()->GetLastPoint()->GetName(), "A1");
+        // The style name belongs to the design and keeps its first 19 characters.
+        press(3, 0);
+        press(3, 1);
+        press(3, 0);
+        EXPECT_EQ(DesignRecords().DesignName, "Winter coat, long, ");
         // The ending command leaves nothing pending.
         press(0, 0);
         press(9, 4);

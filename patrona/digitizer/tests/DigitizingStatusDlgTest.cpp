@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "patrona/designfile/DesignState.h"
 #include "patrona/digitizer/DigitizeDlg.h"
 #include "patrona/digitizer/DigitizingStatusDlg.h"
 #include "patrona/piece/ModelHooks.h"
@@ -75,6 +76,7 @@ TEST_F(DigitizingStatusDlgTest, ShowsTheTabletTheModeAndWhatWaits)
 {
     platform::WriteProfileString(platform::kVelmoraIni, "Patrona", "MenuXmin", "900");
     platform::WriteProfileString(platform::kVelmoraIni, "Patrona", "MenuXmax", "905");
+    DesignRecords().DesignName = "Winter coat";
     Status(
         [](CDigitizeDlg& d) {
             for (auto [x, y] : {std::pair{0.0, 0.0}, {10.0, 0.0}})
@@ -87,6 +89,7 @@ TEST_F(DigitizingStatusDlgTest, ShowsTheTabletTheModeAndWhatWaits)
             EXPECT_EQ(s.GetDlgItemText(CDigitizingStatusDlg::RecordText), "4");
             EXPECT_EQ(s.GetDlgItemText(CDigitizingStatusDlg::PortText), "COM2:");
             EXPECT_EQ(s.GetDlgItemText(CDigitizingStatusDlg::PointsText), "2");
+            EXPECT_EQ(s.GetDlgItemText(CDigitizingStatusDlg::StyleText), "Winter coat");
             EXPECT_EQ(s.GetDlgItemText(CDigitizingStatusDlg::ModeText), "Line");
             EXPECT_EQ(s.GetDlgItemText(CDigitizingStatusDlg::PendingText), LoadResText(60468, "?"));
             EXPECT_EQ(s.GetDlgItemText(CDigitizingStatusDlg::ToolText), LoadResText(58430, "?"));

@@ -11,6 +11,7 @@
 #include "patrona/output/PatternPrinting.h"
 #include "patrona/output/PieceTables.h"
 #include "patrona/piece/Element.h"
+#include "patrona/designfile/DesignState.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/testing/PatronaTest.h"
 #include "patrona/piece/ModelHooks.h"
@@ -32,10 +33,14 @@ protected:
         platform::SetPdfSurfaceFactory(
             [this](const std::string&, platform::Size px, int dpi, const std::string&) {
                 auto dc = std::make_unique<platform::RecordingDC>(px.cx, px.cy, dpi);
+                platform::RecordingDC* raw = dc.get();
                 platform::PdfSurface s;
                 s.dc = std::move(dc);
                 s.newPage = [this] { return ++newPages, true; };
-                s.finish = [this] { return ++documents, true; };
+                s.finish = [this, raw] {
+                    printed = raw->Records();
+                    return ++documents, true;
+                };
                 s.discard = [] {};
                 return s;
             });
@@ -60,6 +65,7 @@ protected:
         return l;
     }
     int newPages = 0, documents = 0;
+    std::vector<platform::RecordingDC::Record> printed;  // the last finished document's
     std::vector<std::pair<double, double>> windows;
 };
 
@@ -171,6 +177,36 @@ TEST_F(PieceTablesTest, LargeCellsAreTiledAndSmallOnesShareAPage)
         EXPECT_EQ(PrintPieceTables(c.mode, 1.0, TableBaseSizeDrawn, 22694), c.pages);
         EXPECT_EQ(documents, 1);
         EXPECT_EQ(newPages, c.pages - 1);
+    }
+}
+
+// The style name is the footer of the first page and of every page of a tiled cell, in
+// room kept below the cells; pages that only continue the grid of cells have none.
+TEST_F(PieceTablesTest, TheStyleNameIsTheFooterOfTheFirstAndOfTiledPages)
+{
+    const struct {
+        double w, h;
+        int count, pages, footers;
+    } cases[] = {{40, 10, 1, 3, 3}, {4, 4, 40, 2, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.count);
+        ResetPatronaState();
+        SetUp();
+        DesignRecords().DesignName = "Winter coat";
+        for (int i = 0; i < c.count; ++i)
+            Piece(c.w, c.h, 1);
+        SetCurrentPieceIndex(0);
+        EXPECT_EQ(PrintPieceTables(TableTrueScale, 1.0, TableBaseSizeDrawn, 22694), c.pages);
+        int footers = 0;
+        const int height = PrinterPageHeight;
+        for (const auto& r : printed)
+            if (r.op == platform::RecordingDC::Op::TextOut && r.text == "Winter coat") {
+                ++footers;
+                // Below the cells, in the last two lines of the page.
+                EXPECT_GT(r.pts.at(0).y, height * 9 / 10);
+                EXPECT_LT(r.pts.at(0).y, height);
+            }
+        EXPECT_EQ(footers, c.footers);
     }
 }
 

@@ -11,6 +11,7 @@
 #include "patrona/internals/CircleSpecial.h"
 #include "patrona/internals/InternalLine.h"
 #include "patrona/notches/Notch.h"
+#include "patrona/designfile/DesignState.h"
 #include "patrona/output/PieceReport.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/ContourPoint.h"
@@ -88,6 +89,7 @@ protected:
 TEST_F(PieceReportTest, TheTextReportMatchesTheGoldenFile)
 {
     Front();
+    DesignRecords().DesignName = "Winter coat";
     const std::string path = env.Path("front.txt");
     ASSERT_EQ(PrintPieceReport(0, path), 1);
     const std::string text = Read(path);
@@ -98,6 +100,7 @@ TEST_F(PieceReportTest, TheTextReportMatchesTheGoldenFile)
     EXPECT_EQ(text.substr(0, 3), "\n\n\n");
     EXPECT_NE(text.find("Piece report\t05.03.2001   09:07:02\n"), std::string::npos);
     EXPECT_NE(text.find("Quantity: 3\n"), std::string::npos) << "quantity -3 is reported as 3";
+    EXPECT_NE(text.find("\nStyle\tWinter coat\n"), std::string::npos);
 }
 
 // The model report: totals per size over every piece as often as it is cut, the pieces
