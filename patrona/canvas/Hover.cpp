@@ -1,6 +1,7 @@
 #include "patrona/canvas/Hover.h"
 
 #include <algorithm>
+#include <vector>
 #include <cmath>
 
 #include "misc/Buble.h"
@@ -64,10 +65,17 @@ struct CHoverSearch {
         return true;
     }
 
+    // Every point's position in every size, summed once per point rather than once per
+    // point and size: row i holds point i's sizes.
+    std::vector<double> xs, ys;
+    int rowLength = 0;
+
     void ContourPoint(Celement& piece, CContourPoint& p, int i, int size, uint32_t show)
     {
         if ((show & 0x800000u) || ((show & 0x1000000u) && p.IsGradePoint())) {
-            const double d = Distance(PositionAt(p, size), at) - (p.IsSelected() ? r : 0.0);
+            const size_t k =
+                static_cast<size_t>(i) * static_cast<size_t>(rowLength) + static_cast<size_t>(size);
+            const double d = Distance(Cpoint_type(xs[k], ys[k]), at) - (p.IsSelected() ? r : 0.0);
             if (Wins(d)) {
                 record.piece = &piece;
                 record.point = &p;
@@ -171,10 +179,21 @@ struct CHoverSearch {
     {
         const CDesignContext& d = Design();
         const uint32_t show = d.ShowModePiece;
+        const int points = piece.GetPointCount();
+        rowLength = d.SizeCount;
+        if (show & (0x800000u | 0x1000000u)) {
+            const size_t cells = static_cast<size_t>(points) * static_cast<size_t>(rowLength);
+            xs.resize(cells);
+            ys.resize(cells);
+            for (int i = 0; i < points; ++i) {
+                const size_t row = static_cast<size_t>(i) * static_cast<size_t>(rowLength);
+                piece.GetPointAt(i)->GetXYAllSizes(rowLength, &xs[row], &ys[row]);
+            }
+        }
         auto searchSize = [&](int size) {
             if (!d.SizeTable[size].IsEnabled())
                 return;
-            for (int i = 0; i < piece.GetPointCount(); ++i)
+            for (int i = 0; i < points; ++i)
                 ContourPoint(piece, *piece.GetPointAt(i), i, size, show);
             Internals(piece, size, show);
         };

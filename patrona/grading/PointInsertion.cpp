@@ -249,7 +249,7 @@ CContourPoint* InsertPointAtDistance(Celement* piece, CContourPoint* from, doubl
     return InsertPiecePoint(reached, position.x, position.y, piece, o);
 }
 
-void RemovePointsBetween(CContourPoint* a, CContourPoint* b, Ccont* contour)
+void RemovePointsBetween(CContourPoint* a, CContourPoint* b, Ccont* contour, bool recalcAfter)
 {
     if (!a || !b || !contour)
         return;
@@ -273,10 +273,12 @@ void RemovePointsBetween(CContourPoint* a, CContourPoint* b, Ccont* contour)
         removed = true;
     }
     reseam = savedReseam;
-    if (piece && removed) {
+    if (piece && removed && recalcAfter) {
         ReseamAfterEdit(*piece);
         if (piece->GetPointCount() > 0)
             piece->Recalc(-1, 1);
+    } else if (piece && removed) {
+        piece->InvalidatePaths();
     }
     a->DeleteNotches();
 }

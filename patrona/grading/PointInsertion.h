@@ -52,8 +52,10 @@ CContourPoint* InsertPointAtDistance(Celement* piece, CContourPoint* from, doubl
 // notch; at the signed distance a along the contour (nothing when that ends on a point) or
 // at the offset (a, b). True when a point was made.
 bool AddPointRelativeToSelection(bool alongContour, double a, double b);
-// Removes every point after a up to (not including) b, then a's notches.
-void RemovePointsBetween(CContourPoint* a, CContourPoint* b, Ccont* contour);
+// Removes every point after a up to (not including) b, then a's notches. A piece is
+// re-seamed and its bounds recomputed afterwards unless the caller's own recalculation
+// follows (recalcAfter false).
+void RemovePointsBetween(CContourPoint* a, CContourPoint* b, Ccont* contour, bool recalcAfter = true);
 // Mirrors the current piece's selected internal contours about their own centres, or the
 // piece itself when none is selected (axis 0: x mirrored, 1: y).
 void MirrorSelectionInPlace(int axis);

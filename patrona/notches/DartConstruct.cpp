@@ -215,7 +215,9 @@ Cmatper* BuildDart(CContourPoint* start, CContourPoint* end, int overlap, double
         u = piece->GetPrevPoint(s);
     }
     const int offset = overlap != 0 ? 2 : 0;
-    RemovePointsBetween(s, e, piece);
+    // Re-seaming is off here, and the build's last recalculation (or the re-seaming's)
+    // recomputes the bounds.
+    RemovePointsBetween(s, e, piece, false);
     t = piece->GetNextPoint(e);
     u = piece->GetPrevPoint(s);
     const CContourPoint* n1 = FirstCorner(*piece, t, s, true);

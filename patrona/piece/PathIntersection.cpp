@@ -450,12 +450,17 @@ CPathIntersection* IntersectLineWithPieces(double x1, double y1, double x2, doub
         const CPathPiece& piece = *node->piece;
         double clipped[4];
         piece.ClipLineToBox(x1, y1, x2, y2, clipped);
-        const CPathPiece line(0, clipped[0], clipped[1], clipped[2], clipped[3], 0.0);
         if (budget < 1)
             budget = 2;
-        // The search's own first test: boxes apart give nothing and change nothing.
-        if (line.BoxesDisjoint(piece))
+        // The search's own first test, made before the line's piece is: boxes apart give
+        // nothing and change nothing.
+        constexpr double slack = CPathPiece::BoxSlack;
+        const double lx0 = std::min(clipped[0], clipped[2]), lx1 = std::max(clipped[0], clipped[2]);
+        const double ly0 = std::min(clipped[1], clipped[3]), ly1 = std::max(clipped[1], clipped[3]);
+        if (!(lx1 + slack >= piece.minX && piece.maxX + slack >= lx0 && ly1 + slack >= piece.minY &&
+              piece.maxY + slack >= ly0))
             continue;
+        const CPathPiece line(0, clipped[0], clipped[1], clipped[2], clipped[3], 0.0);
         chain = IntersectPieces(line, piece, budget, chain);
     }
     return chain;
