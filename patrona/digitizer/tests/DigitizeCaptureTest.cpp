@@ -407,18 +407,20 @@ TEST_F(DigitizeCaptureTest, TheMirrorSettingDecidesTheGradingQuestionAndTheLinkO
         const char* setting;
         int answer;
         int questions;
-        int points;  // 6 mirrored, 4 the half as traced
-        int kind;    // of the "Mirror" set; -1 none
+        int points;              // 6 mirrored, 4 the half as traced
+        int kind;                // of the "Mirror" set; -1 none
+        bool clockwise = false;  // traced so, the half is not reversed
     };
     const Case cases[] = {
         {"YES", platform::IDOK, 1, 6, EqualSegmentShape},
         {"YES", platform::IDCANCEL, 1, 4, -1},
         {"y", platform::IDOK, 1, 6, EqualSegmentShape},
+        {"YES", platform::IDOK, 1, 6, EqualSegmentShape, true},
         {"LENGTH", platform::IDOK, 0, 6, EqualSegmentBaseLength},
         {"NO", platform::IDOK, 0, 6, -1},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.setting) + " " + std::to_string(c.answer));
+        SCOPED_TRACE(std::string(c.setting) + " " + std::to_string(c.answer) + (c.clockwise ? " cw" : ""));
         SetUp();  // a fresh design for each case
         Design().SizeCount = 3;
         Design().BaseSizeIndex = 1;
@@ -433,11 +435,12 @@ TEST_F(DigitizeCaptureTest, TheMirrorSettingDecidesTheGradingQuestionAndTheLinkO
             return c.answer;
         };
         Run([&](CDigitizeDlg& d) {
-            Trace(d, {{20, 10}});
+            const double y0 = c.clockwise ? 40 : 10, y1 = c.clockwise ? 10 : 40;
+            Trace(d, {{20, y0}});
             Mode(d, CDigitizeDlg::ModeGrade);
-            Trace(d, {{19, 10}, {21, 10}});  // sizes 0 and 2
+            Trace(d, {{19, y0}, {21, y0}});  // sizes 0 and 2
             Mode(d, CDigitizeDlg::ModePoint);
-            Trace(d, {{30, 10}, {30, 40}, {20, 40}});
+            Trace(d, {{30, y0}, {30, y1}, {20, y1}});
             d.DispatchButton(1, 0.5, 0.5, 0);
             ASSERT_EQ(d.Outline()->IsTemplate(), 1);
             d.DispatchButton(2, 50, 50, 0);
