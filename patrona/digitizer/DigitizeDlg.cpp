@@ -11,8 +11,12 @@
 #include <memory>
 
 #include "patrona/digitizer/DigitizeGeometry.h"
+#include "patrona/commands/FoldMirror.h"
 #include "patrona/designfile/DesignState.h"
 #include "patrona/designfile/ReadFixups.h"
+#include "patrona/designfile/UndoManager.h"
+#include "patrona/dialogs/EqualSegmentsDlg.h"
+#include "patrona/geomops/MirrorPiece.h"
 #include "patrona/grading/GradeBetween.h"
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/internals/ButtonSpecial.h"
@@ -48,6 +52,7 @@ namespace {
 
 constexpr int DigitizerFailedStringId = 28712;
 constexpr int WorkingPiecesFailedStringId = 28714;
+constexpr int MirrorGradingQuestionStringId = 61426;
 constexpr int NotchKindNameStringId = 58500;
 constexpr double PreviewLeft = 10, PreviewTop = 10, PreviewWidth = 480, PreviewHeight = 320;
 
@@ -969,6 +974,32 @@ int CDigitizeDlg::ApplyRuleToLastPoint(double angle)
     return 1;
 }
 
+namespace {
+
+// With "EquSegmentMirror" at YES, a half piece whose mirror points leave the mirror line in
+// some size is mirrored only when the user lets its grading be aligned on the line; 0 keeps
+// the half as it is.
+int MirrorGradingAccepted(Celement& piece, int mirrorMode)
+{
+    if (mirrorMode != 0)
+        return 1;
+    CContourPoint* a = nullptr;
+    CContourPoint* b = nullptr;
+    GetMirrorLine(piece, a, b);
+    if (SizesAlignedOnLine(a, b))
+        return 1;
+    const std::string text = LoadResText(MirrorGradingQuestionStringId,
+                                         "The sizes do not lie on the mirror line. Align them on it?");
+    const unsigned type = platform::MB_OKCANCEL | platform::MB_ICONQUESTION | platform::MB_TASKMODAL;
+    if (CallHook(ModelHooks().AppMessageBox, static_cast<int>(platform::IDCANCEL), text,
+                 static_cast<int>(type)) != platform::IDOK)
+        return 0;
+    AlignSizesToLine(a, b, &piece, &piece);
+    return 1;
+}
+
+}  // namespace
+
 double CDigitizeDlg::GetBaseLineAngle() const
 {
     return std::atan2(m_baseLineEnd[1] - m_baseLineStart[1], m_baseLineEnd[0] - m_baseLineStart[0]);
@@ -1054,21 +1085,26 @@ int CDigitizeDlg::CompletePiece()
     }
     PlaceNotchesInOtherSizes(*piece);
     RegradeNotches(*piece, nullptr, nullptr, 1, 1);
+    // A marked half: its mirror points are the first point and the last (the second once the
+    // trace was reversed); the whole piece replaces it unless the user keeps its grading off
+    // the mirror line.
+    const int mirrorMode = ReadEqualSegmentSettings().mirror;  // 0 YES, 1 LENGTH, 2 other
+    CContourPoint* lineA = nullptr;
+    CContourPoint* lineB = nullptr;
     if (mirrorHalf && piece->GetPointCount() > 2) {
-        // The mirror line's ends: the first point and the last (the second once the trace
-        // was reversed).
         for (int i = 0; i < piece->GetPointCount(); ++i)
             piece->GetPointAt(i)->SetSelected(0);
         piece->SetMarkedPointA(nullptr);
+        piece->SetMarkedPointB(nullptr);
         piece->GetFirstPoint()->SetSelected(1);
         (reversed ? piece->GetPointAt(1) : piece->GetLastPoint())->SetSelected(1);
-        CContourPoint* join1 = nullptr;
-        CContourPoint* join2 = nullptr;
-        std::unique_ptr<Celement> whole(piece->Unfold(&join1, &join2, 1));
-        if (whole) {
-            piece = std::move(whole);
-            for (int i = 0; i < piece->GetPointCount(); ++i)
-                piece->GetPointAt(i)->SetSelected(0);
+        if (MirrorGradingAccepted(*piece, mirrorMode)) {
+            std::unique_ptr<Celement> whole(MirrorPieceAcrossLine(*piece, lineA, lineB, 1));
+            if (whole) {
+                piece = std::move(whole);
+                for (int i = 0; i < piece->GetPointCount(); ++i)
+                    piece->GetPointAt(i)->SetSelected(0);
+            }
         }
     }
     if (m_attributes) {
@@ -1096,7 +1132,16 @@ int CDigitizeDlg::CompletePiece()
         RebuildBaseLine(*piece);
     piece->UpdatePreviewPath();
     piece->Recalc();
+    Celement& added = *piece;
     design.PieceArray->AddPiece(piece.release());
+    if (lineA && lineB) {
+        // The halves of the mirrored piece: a "Mirror" set of equal segments (shape or
+        // length), or only their fold notches merged. The set goes with the run's undo step.
+        CUndoManager* undo = GetUndoManager();
+        if (mirrorMode != 2 && undo && undo->IsStepOpen())
+            undo->SaveEqualSegments();
+        ApplyFoldMirrorMode(added, lineA, lineB, mirrorMode);
+    }
     design.DocumentModified = 1;
     CallHook(ModelHooks().UpdatePiecesBar);
     ++m_piecesMade;

@@ -84,7 +84,7 @@ int GetMirrorLine(const Celement& piece, CContourPoint*& a, CContourPoint*& b)
     return 1;
 }
 
-Celement* MirrorPieceAcrossLine(Celement& piece, CContourPoint*& a, CContourPoint*& b, int /*flag*/)
+Celement* MirrorPieceAcrossLine(Celement& piece, CContourPoint*& a, CContourPoint*& b, int keepBaseLine)
 {
     a = b = nullptr;
     CContourPoint* lineA = nullptr;
@@ -98,7 +98,7 @@ Celement* MirrorPieceAcrossLine(Celement& piece, CContourPoint*& a, CContourPoin
         return nullptr;
     CContourPoint* join1 = nullptr;
     CContourPoint* join2 = nullptr;
-    Celement* whole = piece.Unfold(&join1, &join2, 0);
+    Celement* whole = piece.Unfold(&join1, &join2, keepBaseLine);
     if (!whole)
         return nullptr;
     a = join1;

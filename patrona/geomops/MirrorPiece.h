@@ -13,8 +13,9 @@ int GetMirrorLine(const Celement& piece, CContourPoint*& a, CContourPoint*& b);
 // A new piece (not added to the design) made of the piece and its mirror image across its
 // mirror line in every size; `a` and `b` receive the new piece's points where the two
 // halves meet. Null (and null points) when there is no mirror line or nothing was made.
-// `flag` is kept for callers that pass the build options; only 0 is used.
-Celement* MirrorPieceAcrossLine(Celement& piece, CContourPoint*& a, CContourPoint*& b, int flag);
+// With keepBaseLine the new piece keeps the half's base line and grain line (a traced half
+// has them on its mirror line); else its base line is rebuilt from its extent.
+Celement* MirrorPieceAcrossLine(Celement& piece, CContourPoint*& a, CContourPoint*& b, int keepBaseLine);
 
 // 1 when every size of both size sets keeps p and q on the base-size line through them
 // (or when the two cannot make a line: missing, equal, not grade points, too close).

@@ -1,12 +1,20 @@
 // A pattern maker sets up the digitizer from the File menu (a Summa tablet with the
 // 16-button cursor on COM1:, here a stand-in tablet on a pseudo-terminal), then traces a
 // piece with the puck from File > Digitize pieces: four corners and the close button; with
-// the mouse on the preview a notch and a button in their modes. OK adds the piece; Undo takes it away and Redo brings it back; the design is saved and
-// read back. Judged by velmora.ini, the design, the file read back and the board's pixels.
+// the mouse on the preview a notch and a button in their modes. OK adds the piece; Undo
+// takes it away and Redo brings it back; the design is saved and read back. A second run
+// traces half a piece, marks it as a half from the tablet's panel and gets the whole piece
+// with its halves linked as equal segments. Judged by velmora.ini, the design, the file
+// read back and the board's pixels.
+#include <functional>
+#include <string>
+
 #include "patrona/digitizer/DigitizeDlg.h"
 #include "patrona/digitizer/DigitizerSettingsDlg.h"
+#include "patrona/digitizer/PanelFile.h"
 #include "patrona/internals/SpecialList.h"
 #include "patrona/notches/Notch.h"
+#include "patrona/piece/EqualSegments.h"
 #include "patrona/testing/ProgramTest.h"
 #include "platform/profile.h"
 #include "platform/qt/QtBackend.h"
@@ -16,7 +24,41 @@
 
 namespace {
 
-class ProgramScenarioDigitizer : public ProgramScreenTest {};
+class ProgramScenarioDigitizer : public ProgramScreenTest {
+protected:
+    // File > Digitizer settings: the Summa with the 16-button cursor on COM1: at 1000 lines
+    // per inch, with the panel file typed in when one is given.
+    bool SetUpSumma(const std::string& panel = "")
+    {
+        using S = CDigitizerSettingsDlg;
+        AnswerDialog([panel](platform::Dialog& d) {
+            d.GetDlgItem(S::ModelList)->SetCurSel(DigitizerSumma);
+            for (int b : {PortButtonCom1, PortButtonCom2, PortButtonCom3, PortButtonCom4})
+                d.CheckDlgButton(b, b == PortButtonCom1 ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+            d.CheckDlgButton(S::TextRecordsCheck, platform::BST_CHECKED);
+            d.SetDlgItemText(S::DensityEdit, "1000");
+            if (!panel.empty())
+                d.SetDlgItemText(S::PanelEdit, panel);
+            d.SendCommand(platform::IDOK);
+            EXPECT_TRUE(d.ModalEnded());
+        });
+        return Choose({"File", "Digitizer settings..."});
+    }
+    // Sends text records and lets the dialog's timer poll them until `done`.
+    static void Play(platform::testing::PseudoTerminal& tablet, CDigitizeDlg& dlg, const std::string& lines,
+                     const std::function<bool()>& done)
+    {
+        ASSERT_TRUE(tablet.Send(lines));
+        for (int i = 0; i < 400 && !done(); ++i) {
+            platform::PumpMessages();
+            platform::CommWait(nullptr, 10);
+        }
+    }
+    static std::string Record(int x, int y, int button)
+    {
+        return std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(button) + "\r\n";
+    }
+};
 
 TEST_F(ProgramScenarioDigitizer, APieceTracedOnTheTabletIsAddedWithUndoAndSaved)
 {
@@ -28,17 +70,7 @@ TEST_F(ProgramScenarioDigitizer, APieceTracedOnTheTabletIsAddedWithUndoAndSaved)
     const int before = Design().PieceArray->GetCount(1);
     const platform::Bitmap empty = GrabBoard();
 
-    using S = CDigitizerSettingsDlg;
-    AnswerDialog([](platform::Dialog& d) {
-        d.GetDlgItem(S::ModelList)->SetCurSel(DigitizerSumma);
-        for (int b : {PortButtonCom1, PortButtonCom2, PortButtonCom3, PortButtonCom4})
-            d.CheckDlgButton(b, b == PortButtonCom1 ? platform::BST_CHECKED : platform::BST_UNCHECKED);
-        d.CheckDlgButton(S::TextRecordsCheck, platform::BST_CHECKED);
-        d.SetDlgItemText(S::DensityEdit, "1000");
-        d.SendCommand(platform::IDOK);
-        EXPECT_TRUE(d.ModalEnded());
-    });
-    ASSERT_TRUE(Choose({"File", "Digitizer settings..."}));
+    ASSERT_TRUE(SetUpSumma());
     EXPECT_EQ(platform::GetProfileString(platform::kVelmoraIni, "Patrona", "digitizer", "-"),
               "Summa,com1:,16");
 
@@ -117,6 +149,79 @@ TEST_F(ProgramScenarioDigitizer, APieceTracedOnTheTabletIsAddedWithUndoAndSaved)
     for (Cspecial_list* e = read.GetFirstSpecial(); e; e = e->GetNextSpecial())
         buttons += e->GetSpecialKind() == SpecialKindButton;
     EXPECT_EQ(buttons, 1);
+}
+
+// A half piece: the two long sides and the far short side of a 20 by 10 cm half, traced
+// from the fold line's bottom end to its top end. The panel's one cell marks it as a half,
+// and OK adds the whole piece, its halves a "Mirror" set of equal shape (the default
+// "EquSegmentMirror", YES). One Undo takes the piece and the set away.
+TEST_F(ProgramScenarioDigitizer, AHalfPieceMarkedOnThePanelBecomesAWholePieceWithLinkedHalves)
+{
+    platform::testing::PseudoTerminal tablet;
+    ASSERT_TRUE(tablet.ok());
+    platform::SetCommPortDevice(0, tablet.slavePath());
+    Start("");
+    ASSERT_TRUE(NewEmptyDesign());
+    const int before = Design().PieceArray->GetCount(1);
+    const std::string panel = env.Path("half.pnl");
+    CPanelGrid grid;
+    grid.Resize(1, 1);
+    grid.Cell(0, 0).code = 52 - 16;  // the half-piece mark
+    ASSERT_TRUE(grid.Save(panel));
+    ASSERT_TRUE(SetUpSumma(panel));
+
+    AnswerDialog([&](platform::Dialog& d) {
+        auto& dlg = dynamic_cast<CDigitizeDlg&>(d);
+        ASSERT_TRUE(dlg.DigitizerOpen());
+        // The panel lies at the tablet's lower left: Panel area, then two corners.
+        d.SendCommand(CDigitizeDlg::DefinePanelAreaButton);
+        Play(tablet, dlg, Record(100, 100, 1) + Record(1100, 1100, 1),
+             [&] { return d.GetDlgItem(CDigitizeDlg::DefinePanelAreaButton)->IsWindowEnabled(); });
+        const int w = 7874, h = 3937, x0 = 6000, y0 = 6000;
+        Play(tablet, dlg,
+             Record(x0, y0, 1) + Record(x0 + w, y0, 1) + Record(x0 + w, y0 + h, 1) + Record(x0, y0 + h, 1) +
+                 Record(600, 600, 1) + Record(x0, y0, 2),
+             [&] { return dlg.OutlineClosed() != 0; });
+        ASSERT_EQ(dlg.OutlineClosed(), 1);
+        EXPECT_EQ(dlg.Outline()->GetPointCount(), 4);
+        EXPECT_EQ(dlg.Outline()->IsTemplate(), 1) << "marked from the panel";
+        d.SendCommand(platform::IDOK);
+    });
+    ASSERT_TRUE(Choose({"File", "Digitize pieces..."}));
+    EXPECT_EQ(platform::GetProfileString(platform::kVelmoraIni, "Patrona", "PanelXmax", "-"), "2.79");
+    ASSERT_EQ(Design().PieceArray->GetCount(1), before + 1);
+    Celement* piece = Design().PieceArray->GetAt(before);
+    EXPECT_EQ(piece->GetPointCount(), 6) << "both halves";
+    double x0, y0, x1, y1;
+    piece->GetExtents(1, x0, y0, x1, y1, 0, 0, 0, 0);
+    // Turned onto its base line, which lies on the fold line: 10 cm along it, twice 20 across.
+    EXPECT_NEAR(x1 - x0, 3937 * 2.54 / 1000, 1e-6);
+    EXPECT_NEAR(y1 - y0, 2 * 7874 * 2.54 / 1000, 1e-6);
+    const CEqualSegmentSet* set = EqualSegmentSets();
+    ASSERT_NE(set, nullptr);
+    EXPECT_EQ(set->Name, "Mirror");
+    EXPECT_EQ(set->Kind, EqualSegmentShape);
+    EXPECT_EQ(set->MemberCount(), 2);
+    EXPECT_EQ(set->Members->PieceId, piece->GetId());
+
+    ASSERT_TRUE(Press(8212));
+    EXPECT_EQ(Design().PieceArray->GetCount(1), before);
+    EXPECT_EQ(EqualSegmentSets(), nullptr) << "the set goes with the piece";
+    ASSERT_TRUE(Press(8249));
+    ASSERT_EQ(Design().PieceArray->GetCount(1), before + 1);
+    ASSERT_NE(EqualSegmentSets(), nullptr);
+
+    // The design keeps the set.
+    const std::string path = env.Path("mirrored.dsn");
+    ASSERT_TRUE(SaveAs(path));
+    ASSERT_TRUE(NewEmptyDesign());
+    EXPECT_EQ(EqualSegmentSets(), nullptr);
+    ASSERT_TRUE(Open(path));
+    ASSERT_EQ(Design().PieceArray->GetCount(1), before + 1);
+    EXPECT_EQ(Design().PieceArray->GetAt(before)->GetPointCount(), 6);
+    ASSERT_NE(EqualSegmentSets(), nullptr);
+    EXPECT_EQ(EqualSegmentSets()->Name, "Mirror");
+    EXPECT_EQ(EqualSegmentSets()->MemberCount(), 2);
 }
 
 }  // namespace

@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -22,6 +24,7 @@
 #include "patrona/notches/Notch.h"
 #include "patrona/piece/Contour.h"
 #include "patrona/piece/ContourPoint.h"
+#include "patrona/piece/EqualSegments.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
@@ -358,17 +361,23 @@ TEST_F(DigitizeCaptureTest, PanelCommandsSetTheNextObjectsAndTheBuffer)
     });
 }
 
-// A half piece marked from the panel is completed by its mirror image about the line from
-// its last traced point back to the first.
-TEST_F(DigitizeCaptureTest, AMarkedHalfPieceIsCompletedByItsMirrorImage)
+// A panel of one cell at (0, 0)-(1, 1) cm whose command marks the outline as a half piece.
+void UseMirrorHalfPanel(const std::string& path)
 {
     CPanelGrid grid;
     grid.Resize(1, 1);
     grid.Cell(0, 0).code = 52 - 16;
-    ASSERT_TRUE(grid.Save(env.Path("half.pnl")));
-    platform::WriteProfileString(platform::kVelmoraIni, "Patrona", "Panel", env.Path("half.pnl"));
+    ASSERT_TRUE(grid.Save(path));
+    platform::WriteProfileString(platform::kVelmoraIni, "Patrona", "Panel", path);
     platform::WriteProfileString(platform::kVelmoraIni, "Patrona", "PanelXmax", "1");
     platform::WriteProfileString(platform::kVelmoraIni, "Patrona", "PanelYmax", "1");
+}
+
+// A half piece marked from the panel is completed by its mirror image about the line from
+// its last traced point back to the first.
+TEST_F(DigitizeCaptureTest, AMarkedHalfPieceIsCompletedByItsMirrorImage)
+{
+    UseMirrorHalfPanel(env.Path("half.pnl"));
     const int before = Design().PieceArray->GetSize();
     Run([&](CDigitizeDlg& d) {
         d.DispatchButton(1, 0.5, 0.5, 0);
@@ -387,6 +396,88 @@ TEST_F(DigitizeCaptureTest, AMarkedHalfPieceIsCompletedByItsMirrorImage)
     // it, and both halves of 10 across.
     EXPECT_NEAR(x1 - x0, 30, 1e-6);
     EXPECT_NEAR(y1 - y0, 20, 1e-6) << "both halves";
+}
+
+// A half whose first point grades off the mirror line (x = 20) in the sizes beside the base:
+// "EquSegmentMirror" decides whether the user is asked to align the grading, and how the
+// halves of the whole piece are related.
+TEST_F(DigitizeCaptureTest, TheMirrorSettingDecidesTheGradingQuestionAndTheLinkOfTheHalves)
+{
+    struct Case {
+        const char* setting;
+        int answer;
+        int questions;
+        int points;              // 6 mirrored, 4 the half as traced
+        int kind;                // of the "Mirror" set; -1 none
+        bool clockwise = false;  // traced so, the half is not reversed
+    };
+    const Case cases[] = {
+        {"YES", platform::IDOK, 1, 6, EqualSegmentShape},
+        {"YES", platform::IDCANCEL, 1, 4, -1},
+        {"y", platform::IDOK, 1, 6, EqualSegmentShape},
+        {"YES", platform::IDOK, 1, 6, EqualSegmentShape, true},
+        {"LENGTH", platform::IDOK, 0, 6, EqualSegmentBaseLength},
+        {"NO", platform::IDOK, 0, 6, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.setting) + " " + std::to_string(c.answer) + (c.clockwise ? " cw" : ""));
+        SetUp();  // a fresh design for each case
+        Design().SizeCount = 3;
+        Design().BaseSizeIndex = 1;
+        UseMirrorHalfPanel(env.Path("half.pnl"));
+        platform::WriteProfileString(platform::kVelmoraIni, "Patrona", "EquSegmentMirror", c.setting);
+        int questions = 0;
+        ModelHooks().AppMessageBox = [&](const std::string&, int type) {
+            if ((type & 0xF) != static_cast<int>(platform::MB_OKCANCEL))
+                return static_cast<int>(platform::IDOK);  // the tablet that is not there
+            ++questions;
+            EXPECT_TRUE(type & platform::MB_ICONQUESTION);
+            return c.answer;
+        };
+        Run([&](CDigitizeDlg& d) {
+            const double y0 = c.clockwise ? 40 : 10, y1 = c.clockwise ? 10 : 40;
+            Trace(d, {{20, y0}});
+            Mode(d, CDigitizeDlg::ModeGrade);
+            Trace(d, {{19, y0}, {21, y0}});  // sizes 0 and 2
+            Mode(d, CDigitizeDlg::ModePoint);
+            Trace(d, {{30, y0}, {30, y1}, {20, y1}});
+            d.DispatchButton(1, 0.5, 0.5, 0);
+            ASSERT_EQ(d.Outline()->IsTemplate(), 1);
+            d.DispatchButton(2, 50, 50, 0);
+            d.SendCommand(platform::IDOK);
+        });
+        EXPECT_EQ(questions, c.questions);
+        ASSERT_EQ(Design().PieceArray->GetSize(), 1);
+        const Celement& piece = *LastPiece();
+        ASSERT_EQ(piece.GetPointCount(), c.points);
+        // The piece lies turned onto its base line, which runs along the mirror line: the
+        // x axis. The traced first point lies on it at the base size; in the other sizes it
+        // is 1 cm off unless the grading was aligned.
+        const bool aligned = c.answer == platform::IDOK && c.questions == 1;
+        int onLine = 0, leaving = 0;
+        for (int i = 0; i < piece.GetPointCount(); ++i) {
+            const CContourPoint& p = *piece.GetPointAt(i);
+            if (std::abs(p.GetY()) > 1e-6)
+                continue;
+            ++onLine;
+            double off = 0;
+            for (int s = 0; s < 3; ++s)
+                off = std::max(off, std::abs(PositionAt(p, s).y));
+            if (off > 1e-6) {
+                ++leaving;
+                EXPECT_NEAR(off, 1, 1e-6) << i;
+            }
+        }
+        EXPECT_EQ(onLine, 2) << "the two ends of the mirror line";
+        EXPECT_EQ(leaving, aligned ? 0 : 1);
+        const CEqualSegmentSet* set = EqualSegmentSets();
+        EXPECT_EQ(set ? set->Kind : -1, c.kind);
+        if (set) {
+            EXPECT_EQ(set->Name, "Mirror");
+            EXPECT_EQ(set->MemberCount(), 2);
+            EXPECT_EQ(set->Members->PieceId, piece.GetId());
+        }
+    }
 }
 
 }  // namespace
