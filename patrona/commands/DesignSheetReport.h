@@ -2,10 +2,10 @@
 // The design report in a spreadsheet workbook (command 686): the design's file, the
 // units, the size and piece counts, area and outline length per size, and a table of all
 // pieces (grouped by fabric material on request), optionally followed by a block per
-// piece with its attributes, size table, notches, outline drawing
-// and, on request, its internal features. The report object lives for one run: the
-// settings dialog, the workbook, the picture of the pieces, the save, the mailing. A workbook that cannot be opened
-// or saved ends the run after the library's message: nothing is mailed then.
+// piece with its attributes, size table, notches, outline drawing and, on request, its
+// internal features. The report object lives for one run: the settings dialog, the
+// workbook, the picture of the pieces, the save, the mailing. A workbook that cannot be
+// opened or saved ends the run after the library's message: nothing is mailed then.
 
 #include <functional>
 #include <initializer_list>
