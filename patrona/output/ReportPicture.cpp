@@ -81,6 +81,11 @@ void BoardPiecesExtent(double& width, double& height)
             continue;
         double x0, y0, x1, y1;
         piece->GetWorldBounds(x0, y0, x1, y1);
+        // Bounds never computed yet (a piece just read and not shown): computed now.
+        if (x0 == 0.0 && y0 == 0.0 && x1 == 0.0 && y1 == 0.0) {
+            piece->RecalcBounds(0);
+            piece->GetWorldBounds(x0, y0, x1, y1);
+        }
         box[0] = std::min(box[0], x0);
         box[1] = std::min(box[1], y0);
         box[2] = std::max(box[2], x1);

@@ -31,7 +31,8 @@ constexpr int PictureEmptyBoardMessage = 61391, PictureNotCreatedMessage = 61392
 PlotSizeSet ReportPictureSizes();
 // The width and height of the pieces on the board: a box of no size at the first contour
 // point (base size) of the design's first piece, widened by the stored bounds of every
-// piece shown on the board; (0, 0) without pieces.
+// piece shown on the board (computed for a piece whose bounds never were); (0, 0) without
+// pieces.
 void BoardPiecesExtent(double& width, double& height);
 // The plot's recording of the pieces at scale 1, one frame of the extent given.
 void CapturePictureNodes(double width, double height, CPictureNodeList& nodes);

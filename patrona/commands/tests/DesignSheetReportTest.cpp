@@ -380,3 +380,60 @@ TEST_F(DesignSheetReportTest, NotchClassesAndLineGroupsTakeOneRowEach)
 }
 
 }  // namespace
+
+namespace {
+
+// With the picture asked for, the run makes it between the workbook and the save, names it
+// in the workbook and mails it when it is there; an empty board is reported and the
+// workbook is saved and mailed all the same.
+TEST_F(DesignSheetReportTest, ThePictureIsMadeNamedAndMailedWhenThereArePiecesOnTheBoard)
+{
+    struct Case {
+        const char* name;
+        bool onBoard;
+    };
+    for (const Case c : {Case{"pieces on the board", true}, Case{"an empty board", false}}) {
+        SCOPED_TRACE(c.name);
+        for (Celement* piece : ReportPieces())
+            piece->SetOnBoard(c.onBoard ? 1 : 0);
+        const std::string sheetPath = env.Path(std::string(c.onBoard ? "on" : "off") + ".xlsx");
+        const std::string picture = env.Path(std::string(c.onBoard ? "on" : "off") + ".emf");
+        AnswerDialog([&](platform::Dialog& d) {
+            d.SetDlgItemText(CReportSettingsDlg::SheetPathEdit, sheetPath);
+            d.SetDlgItemText(CReportSettingsDlg::PicturePathEdit, picture);
+            d.CheckDlgButton(CReportSettingsDlg::CreatePictureCheck, platform::BST_CHECKED);
+            d.CheckDlgButton(CReportSettingsDlg::MailPictureCheck, platform::BST_CHECKED);
+            d.CheckDlgButton(CReportSettingsDlg::MailSheetCheck, platform::BST_CHECKED);
+            d.CheckDlgButton(CReportSettingsDlg::MailDesignCheck, platform::BST_UNCHECKED);
+            d.CheckDlgButton(CReportSettingsDlg::VisibleCheck, platform::BST_UNCHECKED);
+            d.SendCommand(platform::IDOK);
+        });
+        const size_t shown = platform::headless::MessageBoxes().size();
+        std::vector<std::vector<std::string>> mailed;
+        CPatternSheetReport report;
+        EXPECT_EQ(report.Run([&](const std::vector<std::string>& f) { mailed.push_back(f); }), 1);
+        EXPECT_EQ(report.pictureMade, c.onBoard ? 1 : 0);
+        EXPECT_EQ(std::filesystem::exists(picture), c.onBoard);
+        if (c.onBoard) {
+            EXPECT_EQ(platform::headless::MessageBoxes().size(), shown);
+            EXPECT_EQ(mailed, (std::vector<std::vector<std::string>>{{sheetPath, picture}}));
+        } else {
+            ASSERT_EQ(platform::headless::MessageBoxes().size(), shown + 1);
+            EXPECT_EQ(platform::headless::MessageBoxes().back().text,
+                      "There are no pieces on the board: no picture is made.");
+            EXPECT_EQ(mailed, (std::vector<std::vector<std::string>>{{sheetPath}}));
+        }
+        auto book = platform::LoadXlsx(sheetPath);
+        ASSERT_TRUE(book);
+        // The picture is named below the piece table either way.
+        int named = 0;
+        for (const auto& [at, cell] : book->sheets[0].Cells())
+            if (cell.value == Text("Picture") && at.second == 0) {
+                EXPECT_EQ(Cell(*book, at.first, 2), Text(picture));
+                ++named;
+            }
+        EXPECT_EQ(named, 1);
+    }
+}
+
+}  // namespace

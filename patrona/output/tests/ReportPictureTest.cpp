@@ -53,11 +53,11 @@ protected:
         platform::SetClipboardBackend(nullptr);
         PatronaTest::TearDown();
     }
-    // A 10 by 5 cm box at (2, 3) and a 10 by 10 cm box at (20, 3).
+    // A 10 by 5 cm box at (2, 3) and a 10 by 10 cm box at (20, 3), their bounds never computed.
     static void TwoPieces()
     {
-        PieceBuilder().Box(2, 3, 12, 8).Name("Cuff").OnBoard().Current().Add()->RecalcBounds(0);
-        PieceBuilder().Box(20, 3, 30, 13).Name("Yoke").OnBoard().Add()->RecalcBounds(0);
+        PieceBuilder().Box(2, 3, 12, 8).Name("Cuff").OnBoard().Current().Add();
+        PieceBuilder().Box(20, 3, 30, 13).Name("Yoke").OnBoard().Add();
     }
     size_t Shown() const { return messages.size(); }
     std::string LastMessage() const { return messages.empty() ? "" : messages.back(); }
