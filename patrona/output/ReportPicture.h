@@ -1,7 +1,8 @@
 #pragma once
 // The design report's picture: the pieces on the board drawn by the plot in its recording
-// mode (device 99), every move, line and text of it turned into an enhanced metafile at
-// true size, saved to the picture file or, without one, put on the clipboard.
+// mode (device 99), every move, line and text of it turned into an enhanced metafile
+// (ReportPictureScale hundredths of a millimetre to the centimetre), saved to the picture
+// file or, without one, put on the clipboard.
 
 #include <array>
 #include <cstdint>

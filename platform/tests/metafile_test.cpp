@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "platform/clipboard.h"
@@ -94,6 +95,24 @@ TEST(MetafileTest, ReaderWalksTheRecordsAndTheHeaderAddsUp)
 
 // Texts of every length keep records aligned; surrogate pairs and stray bytes are read
 // as characters, never dropped or crashed on.
+// Another program's reader (libUEMF's emf2svg, where installed) draws the line 10 mm long,
+// 5 mm below the top, and the text at its place, 96 pixels to the inch.
+TEST(MetafileTest, APeerReaderDrawsTheLineAndTheText)
+{
+    const char* const converter = "/usr/bin/emf2svg-conv";
+    if (!std::filesystem::exists(converter))
+        GTEST_SKIP() << "emf2svg-conv is not installed";
+    TempFolder folder;
+    const std::string in = (folder.Path() / "tiny.emf").string(), out = (folder.Path() / "tiny.svg").string();
+    ASSERT_TRUE(SaveMetafile(in, TinyPicture()));
+    ASSERT_EQ(std::system((std::string(converter) + " -i '" + in + "' -o '" + out + "'").c_str()), 0);
+    const Bytes svg = ReadAll(out);
+    const std::string text(svg.begin(), svg.end());
+    EXPECT_NE(text.find(R"(d="M 0.0000,18.8976 L 37.7953,18.8976 ")"), std::string::npos) << text;
+    EXPECT_NE(text.find(R"(x="0.3780" y="0.7559")"), std::string::npos) << text;
+    EXPECT_NE(text.find("<![CDATA[\xC3\xA9]]>"), std::string::npos) << text;
+}
+
 TEST(MetafileTest, TextsOfEveryLengthAndEncoding)
 {
     struct Case {

@@ -1,5 +1,5 @@
 // The design report's picture: the pieces on the board recorded by the plot and written as
-// an enhanced metafile at true size (read back record by record), the empty board, the
+// an enhanced metafile (read back record by record), the empty board, the
 // clipboard when no file is named, and a file that cannot be saved.
 #include <gtest/gtest.h>
 
@@ -67,7 +67,7 @@ protected:
 // Every move, line and text of the recording is one record, in order, at
 // trunc(x * k), trunc((y - max y) * k) hundredths of a millimetre; the frame holds the
 // whole drawing and the corners of both boxes are where the boxes are.
-TEST_F(ReportPictureTest, TwoPiecesAreDrawnAtTrueSizeNodeByNode)
+TEST_F(ReportPictureTest, TwoPiecesAreDrawnNodeByNode)
 {
     TwoPieces();
     const std::string path = env.Path("pieces.emf");
