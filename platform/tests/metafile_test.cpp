@@ -2,14 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+
 #include <cstdlib>
 #include <filesystem>
 
 #include "platform/clipboard.h"
 #include "platform/testing/Bytes.h"
 #include "platform/testing/EmfReader.h"
+#include "platform/testing/QtOffscreen.h"
 #include "platform/testing/SaveFaults.h"
 #include "platform/testing/TempFolder.h"
+#include "platform/testing/TestEnv.h"
 
 using namespace platform;
 using namespace platform::testing;
@@ -184,7 +190,21 @@ TEST(MetafileTest, SavedAtomicallyAndPutOnTheClipboard)
     EXPECT_FALSE(ClipboardHasText());
     EXPECT_EQ(GetClipboardData(kClipboardMetafileFormat), bytes);
     EXPECT_EQ(ClipboardMimeType(kClipboardMetafileFormat), "image/emf");
-    SetClipboardBackend(nullptr);
+}
+
+// On the system clipboard the picture travels as image/emf, in place of what was there.
+TEST(MetafileTest, TheSystemClipboardCarriesThePictureAsImageEmf)
+{
+    TestEnv env;
+    InstallQtOffscreen();
+    const Bytes bytes = TinyPicture();
+    SetClipboardText("old");
+    ASSERT_TRUE(PutMetafileOnClipboard(bytes));
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(data, nullptr);
+    EXPECT_FALSE(data->hasText());
+    const QByteArray payload = data->data("image/emf");
+    EXPECT_EQ(Bytes(payload.begin(), payload.end()), bytes);
 }
 
 }  // namespace
