@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
+#include <system_error>
 
 #include "lumdialogs/LumUnits.h"
 #include "misc/Point.h"
@@ -15,6 +17,7 @@
 #include "patrona/output/FeatureStats.h"
 #include "patrona/output/PieceReport.h"
 #include "patrona/output/ReportMail.h"
+#include "patrona/output/ReportPicture.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
@@ -612,6 +615,13 @@ void CPatternSheetReport::WriteWorkbook()
         sheet.SetTextBorder(first, 0, row, 7, kThick);
     }
     ++row;
+    if (settings.createPicture && !settings.picturePath.empty()) {
+        ++row;
+        Text(row, 0, Res(60538));
+        HeadingFont(sheet, row, 0);
+        Text(row, 2, settings.picturePath);
+        HeadingFont(sheet, row, 2);
+    }
     if (settings.writePieceBlocks) {
         ++row;
         Text(row, 0, Res(60539));
@@ -639,16 +649,20 @@ void CPatternSheetReport::WriteWorkbook()
 int CPatternSheetReport::WriteAndSave(const CReportSettings& chosen)
 {
     settings = chosen;
+    bool opened = false;
+    if (!settings.sheetPath.empty()) {
+        sheet.SetExcellPath(settings.sheetPath);
+        sheet.SetVisibleFlag(settings.visible);
+        sheet.SetApendFlag(settings.append);
+        // The library says why a workbook cannot be opened or saved.
+        opened = sheet.OpenExcel() != 0;
+        if (opened)
+            WriteWorkbook();
+    }
+    pictureMade = settings.createPicture ? MakeReportPicture(settings.picturePath) : 0;
     if (settings.sheetPath.empty())
         return 1;
-    sheet.SetExcellPath(settings.sheetPath);
-    sheet.SetVisibleFlag(settings.visible);
-    sheet.SetApendFlag(settings.append);
-    // The library says why a workbook cannot be opened or saved.
-    if (!sheet.OpenExcel())
-        return 0;
-    WriteWorkbook();
-    return sheet.SaveFile();
+    return opened ? sheet.SaveFile() : 0;
 }
 
 int CPatternSheetReport::Run(const std::function<void(const std::vector<std::string>&)>& send)
@@ -664,8 +678,10 @@ int CPatternSheetReport::Run(const std::function<void(const std::vector<std::str
     mail.picturePath = settings.picturePath;
     mail.mailSheet = settings.mailSheet && !settings.sheetPath.empty();
     mail.mailDesign = settings.mailDesign;
-    // The picture is not made by this version: it is not mailed.
-    mail.mailPicture = 0;
+    // Only a picture file that is there is attached (one on the clipboard is not).
+    std::error_code ec;
+    mail.mailPicture = settings.mailPicture && !settings.picturePath.empty() &&
+                       std::filesystem::is_regular_file(settings.picturePath, ec);
     MailReportFiles(mail, send);
     return 1;
 }

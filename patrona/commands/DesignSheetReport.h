@@ -2,10 +2,10 @@
 // The design report in a spreadsheet workbook (command 686): the design's file, the
 // units, the size and piece counts, area and outline length per size, and a table of all
 // pieces (grouped by fabric material on request), optionally followed by a block per
-// piece with its attributes, size table, notches, outline drawing
-// and, on request, its internal features. The report object lives for one run: the
-// settings dialog, the workbook, its save, the mailing. A workbook that cannot be opened
-// or saved ends the run after the library's message: nothing is mailed then.
+// piece with its attributes, size table, notches, outline drawing and, on request, its
+// internal features. The report object lives for one run: the settings dialog, the
+// workbook, the picture of the pieces, the save, the mailing. A workbook that cannot be
+// opened or saved ends the run after the library's message: nothing is mailed then.
 
 #include <functional>
 #include <initializer_list>
@@ -35,7 +35,8 @@ public:
     // The dialog, the workbook, its save and the mailing (handed to send when given).
     // 1 when the workbook was saved (or none was asked for) and the mail handed over.
     int Run(const std::function<void(const std::vector<std::string>&)>& send = {});
-    // The workbook with the settings given, then saved: 1 when it is on disk.
+    // The workbook with the settings given, the picture when asked for, then the save: 1
+    // when the workbook is on disk (or none was asked for).
     int WriteAndSave(const CReportSettings& chosen);
     // Writes the blocks into the opened workbook.
     void WriteWorkbook();
@@ -47,6 +48,8 @@ public:
     double lengthDivisor = 1.0, areaDivisor = 1.0;
     CReportSettings settings;
     std::vector<CMaterialGroup> groups;
+    // The last run made its picture (in the file or on the clipboard).
+    int pictureMade = 0;
 
 private:
     int row = 0;

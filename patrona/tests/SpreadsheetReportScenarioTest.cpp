@@ -1,6 +1,7 @@
 // A cutter wants the design on paper for costing: File > Design report writes the
-// design's workbook with the size totals and the table of its pieces. Judged by the
-// workbook read back by our reader and by openpyxl.
+// design's workbook with the size totals and the table of its pieces, and on request a
+// picture of the pieces as an enhanced metafile. Judged by the workbook read back by our
+// reader and by openpyxl, and by the picture's records.
 #include <filesystem>
 #include <string>
 
@@ -9,7 +10,10 @@
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
 #include "patrona/testing/ProgramTest.h"
+#include "platform/metafile.h"
 #include "platform/sheet/workbook.h"
+#include "platform/testing/Bytes.h"
+#include "platform/testing/EmfReader.h"
 #include "platform/testing/Openpyxl.h"
 
 namespace {
@@ -48,6 +52,49 @@ print(ws['A1'].value, ws['A2'].value, ws['A5'].value, ws['A9'].value, ws['B11'].
 )"),
                   "Design file Style name Model Totals by size 0.0000\n");
     }
+
+    // Once more with the picture of two pieces put on the board from the pieces bar: the
+    // program writes them as an enhanced metafile beside the workbook and names it there.
+    ClickCell(0);
+    ClickCell(1);
+    int onBoard = 0;
+    for (Celement* piece : pieces)
+        onBoard += piece->IsOnBoard();
+    ASSERT_GE(onBoard, 2);
+    const std::string second = env.Path("costing-picture"), picture = env.Path("pieces");
+    AnswerDialog([&](platform::Dialog& d) {
+        d.SetDlgItemText(CReportSettingsDlg::SheetPathEdit, second);
+        d.SetDlgItemText(CReportSettingsDlg::PicturePathEdit, picture);
+        d.CheckDlgButton(CReportSettingsDlg::CreatePictureCheck, platform::BST_CHECKED);
+        d.CheckDlgButton(CReportSettingsDlg::MailPictureCheck, platform::BST_UNCHECKED);
+        d.CheckDlgButton(CReportSettingsDlg::PieceBlocksCheck, platform::BST_UNCHECKED);
+        d.SendCommand(platform::IDOK);
+    });
+    ASSERT_TRUE(Choose({"File", "Design &report"}));
+    const std::vector<uint8_t> bytes = platform::testing::ReadAll(picture + ".emf");
+    const platform::testing::EmfPicture emf = platform::testing::ReadEmf(bytes);
+    ASSERT_EQ(emf.fault, "");
+    EXPECT_EQ(emf.signature, 0x464D4520u);
+    EXPECT_GT(emf.frame[2], 1000);
+    EXPECT_GT(emf.frame[3], 1000);
+    EXPECT_NE(emf.description.find(platform::EmfText(picture + ".emf")), std::u16string::npos);
+    // Every piece outline is there: lines, all inside the frame (y counted up from its top).
+    int lines = 0;
+    for (const platform::testing::EmfRecord& r : emf.records)
+        if (r.type == platform::kEmrLineTo) {
+            ++lines;
+            EXPECT_GE(r.Int(0), 0);
+            EXPECT_LE(r.Int(0), emf.frame[2]);
+            EXPECT_LE(r.Int(1), 0);
+            EXPECT_GE(r.Int(1), -emf.frame[3]);
+        }
+    EXPECT_GT(lines, onBoard * 3);
+    auto withPicture = platform::LoadXlsx(second + ".xlsx");
+    ASSERT_TRUE(withPicture);
+    bool named = false;
+    for (const auto& [at, cell] : withPicture->sheets[0].Cells())
+        named = named || cell.value == platform::SheetValue(picture + ".emf");
+    EXPECT_TRUE(named);
 }
 
 }  // namespace

@@ -74,6 +74,11 @@ void AddPatronaReportStrings(platform::ResourceModule& m)
         {61388, "The design file %s does not exist, so it is not mailed."},
         {61389, "The design could not be copied for mailing: %s"},
         {61390, "The folder of %s does not exist."},
+        {61391, "There are no pieces on the board: no picture is made."},
+        {61392, "The picture of the pieces cannot be made."},
+        {61393, "Velmora design report"},
+        {60537, "The picture %s cannot be saved."},
+        {60538, "Picture"},
     };
     for (const auto& [id, text] : strings)
         m.AddString(id, text);

@@ -21,8 +21,11 @@
 #include "patrona/piece/Element.h"
 #include "patrona/testing/DialogInput.h"
 #include "patrona/testing/ProgramTest.h"
+#include "platform/clipboard.h"
+#include "platform/metafile.h"
 #include "platform/sheet/workbook.h"
 #include "platform/testing/Openpyxl.h"
+#include "platform/testing/SaveFaults.h"
 
 namespace {
 
@@ -392,6 +395,83 @@ TEST_F(DesignSheetReportTest, NotchClassesAndLineGroupsTakeOneRowEach)
     };
     for (const auto& c : cells)
         EXPECT_EQ(Cell(*book, c.row, c.col), c.value) << c.row << "," << c.col;
+}
+
+}  // namespace
+
+namespace {
+
+// With the picture asked for, the run makes it between the workbook and the save, names it
+// in the workbook and mails it when it is in its file; without a picture path it goes on
+// the clipboard and is neither written nor mailed; an empty board is reported and the
+// workbook is saved and mailed all the same.
+TEST_F(DesignSheetReportTest, ThePictureIsMadeNamedAndMailedWhenThereArePiecesOnTheBoard)
+{
+    struct Case {
+        const char* name;
+        bool onBoard;
+        const char* picture;  // empty: none named
+        bool inFile, onClipboard;
+    };
+    const Case cases[] = {
+        {"pieces on the board", true, "on.emf", true, false},
+        {"no picture path", true, "", false, true},
+        {"an empty board", false, "off.emf", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (Celement* piece : ReportPieces())
+            piece->SetOnBoard(c.onBoard ? 1 : 0);
+        platform::SetClipboardText("before");
+        const std::string sheetPath = env.Path(std::string(c.name) + ".xlsx");
+        const std::string picture = *c.picture ? env.Path(c.picture) : std::string();
+        AnswerDialog([&](platform::Dialog& d) {
+            d.SetDlgItemText(CReportSettingsDlg::SheetPathEdit, sheetPath);
+            d.SetDlgItemText(CReportSettingsDlg::PicturePathEdit, picture);
+            d.CheckDlgButton(CReportSettingsDlg::CreatePictureCheck, platform::BST_CHECKED);
+            d.CheckDlgButton(CReportSettingsDlg::MailPictureCheck, platform::BST_CHECKED);
+            d.CheckDlgButton(CReportSettingsDlg::MailSheetCheck, platform::BST_CHECKED);
+            d.CheckDlgButton(CReportSettingsDlg::MailDesignCheck, platform::BST_UNCHECKED);
+            d.CheckDlgButton(CReportSettingsDlg::VisibleCheck, platform::BST_UNCHECKED);
+            d.SendCommand(platform::IDOK);
+        });
+        const auto before = platform::testing::FolderEntries(env.Path(""));
+        const size_t shown = platform::headless::MessageBoxes().size();
+        std::vector<std::vector<std::string>> mailed;
+        CPatternSheetReport report;
+        EXPECT_EQ(report.Run([&](const std::vector<std::string>& f) { mailed.push_back(f); }), 1);
+        EXPECT_EQ(report.pictureMade, c.inFile || c.onClipboard ? 1 : 0);
+        EXPECT_EQ(!picture.empty() && std::filesystem::exists(picture), c.inFile);
+        EXPECT_EQ(platform::ClipboardHasFormat(platform::kClipboardMetafileFormat), c.onClipboard);
+        EXPECT_EQ(platform::ClipboardHasText(), !c.onClipboard);
+        std::vector<std::string> expected = {sheetPath};
+        if (c.inFile)
+            expected.push_back(picture);
+        EXPECT_EQ(mailed, std::vector<std::vector<std::string>>{expected});
+        if (c.onBoard) {
+            EXPECT_EQ(platform::headless::MessageBoxes().size(), shown);
+        } else {
+            ASSERT_EQ(platform::headless::MessageBoxes().size(), shown + 1);
+            EXPECT_EQ(platform::headless::MessageBoxes().back().text,
+                      "There are no pieces on the board: no picture is made.");
+        }
+        // The workbook is the one new file beside the picture's.
+        auto after = platform::testing::FolderEntries(env.Path(""));
+        std::erase(after, std::filesystem::path(sheetPath).filename().string());
+        if (c.inFile)
+            std::erase(after, std::filesystem::path(picture).filename().string());
+        EXPECT_EQ(after, before);
+        auto book = platform::LoadXlsx(sheetPath);
+        ASSERT_TRUE(book);
+        // A named picture is named below the piece table, made or not.
+        int named = 0;
+        for (const auto& [at, cell] : book->sheets[0].Cells())
+            if (cell.value == Text("Picture") && at.second == 0) {
+                EXPECT_EQ(Cell(*book, at.first, 2), Text(picture));
+                ++named;
+            }
+        EXPECT_EQ(named, picture.empty() ? 0 : 1);
+    }
 }
 
 }  // namespace
