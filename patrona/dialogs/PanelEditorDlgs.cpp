@@ -13,11 +13,25 @@ using platform::ControlKind;
 
 const std::vector<std::string>& PanelCommandNames()
 {
+    // Entry i is the panel command i + 16 of the digitizing dialog.
     static const std::vector<std::string> names = {
-        "Select", "Zoom in",    "Zoom out",     "Zoom all",      "Undo",
-        "Redo",   "New piece",  "End piece",    "Grade point",   "Curve point",
-        "Notch",  "Button",     "Drill hole",   "Internal line", "Internal contour",
-        "Text",   "Grain line", "Delete point", "Close contour", "Cancel",
+        "Piece name",          "Piece code",          "Piece annotation",     "No flip",
+        "Flip",                "Rotation 1",          "Rotation 2",           "Rotation 3",
+        "Rotation 15",         "Orientation across 2", "Orientation across 1", "Orientation across 0",
+        "Orientation along 1", "Orientation along 0", "Quantity",             "Material",
+        "Buffer width",        "Style name",          "End entry",            "Directed notch",
+        "T notch",             "V notch",             "L notch",              "I notch",
+        "U notch",             "Box notch",           "Internal contour",     "Notch grading 1",
+        "Notch grading 2",     "Notch grading 3",     "Grade rule",           "Grade rule again",
+        "Tool: cut",           "Tool: draw",          "Tool 6",               "Tool 8",
+        "Mirror half",         "Tilt",                "Tool: drill",          "Tool: aux drill",
+        "Tool 4",              "Tool: none",          "Class: first, before", "Class: second, before",
+        "Class: after",        "Default tool",        "Default class",        "Notch length",
+        "Notch width",         "Notch angle",         "Button radius",        "Dart drill distance",
+        "Dart drill: drill",   "Dart drill: aux drill", "Dart drill: none",   "Dart drill: cut",
+        "Dart drill: draw",    "Orientation along 2", "Flip both ways",       "Buffer mode 200",
+        "Buffer mode 201",     "Buffer mode 202",     "Buffer mode 204",      "Buffer mode 203",
+        "Point name",          "Name the point",
     };
     return names;
 }
