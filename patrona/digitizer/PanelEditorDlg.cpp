@@ -36,7 +36,10 @@ int MulDiv(int a, int b, int c)
     return int((p >= 0 ? p + c / 2 : p - c / 2) / c);
 }
 
-std::string PanelFilter() { return "(*.pnl)|*.pnl|" + LoadResText(AllFilesStringId, "All files (*.*)|*.*||"); }
+std::string PanelFilter()
+{
+    return "(*.pnl)|*.pnl|" + LoadResText(AllFilesStringId, "All files (*.*)|*.*||");
+}
 
 // The wait cursor over a window while a file is read or written.
 class WaitCursor {
@@ -207,7 +210,8 @@ void CPanelSizeDlg::OnOK()
     long r = 0, c = 0;
     if (!read(RowsEdit, r) || !read(ColumnsEdit, c) || !CPanelGrid::AcceptedSize(r, c)) {
         platform::Beep();
-        platform::FocusControl(*this, read(RowsEdit, r) && r >= 1 && r <= PanelMaxCells ? ColumnsEdit : RowsEdit);
+        platform::FocusControl(*this,
+                               read(RowsEdit, r) && r >= 1 && r <= PanelMaxCells ? ColumnsEdit : RowsEdit);
         return;
     }
     rows = int(r);
@@ -392,9 +396,9 @@ bool CPanelEditorDlg::AskSaveChanges()
     char text[600];
     std::snprintf(text, sizeof text, LoadResText(SaveQuestionStringId, "Save the changes to %s?").c_str(),
                   m_grid.FileName().c_str());
-    const int answer =
-        CallHook(ModelHooks().AppMessageBox, 0, std::string(text),
-                 static_cast<int>(platform::MB_YESNOCANCEL | platform::MB_ICONQUESTION | platform::MB_TASKMODAL));
+    const int answer = CallHook(
+        ModelHooks().AppMessageBox, 0, std::string(text),
+        static_cast<int>(platform::MB_YESNOCANCEL | platform::MB_ICONQUESTION | platform::MB_TASKMODAL));
     if (answer == platform::IDCANCEL || answer == 0)
         return false;
     if (answer == platform::IDYES)
@@ -422,7 +426,8 @@ void CPanelEditorDlg::OnOpen()
     if (!AskSaveChanges())
         return;
     std::string path, extension;
-    if (!SelectAllFile(1, "*.pnl", nullptr, PanelFilter().c_str(), "pnl", this, path, extension) || path.empty())
+    if (!SelectAllFile(1, "*.pnl", nullptr, PanelFilter().c_str(), "pnl", this, path, extension) ||
+        path.empty())
         return;
     bool loaded = false;
     {
@@ -449,8 +454,9 @@ void CPanelEditorDlg::OnSave()
 void CPanelEditorDlg::OnSaveAs()
 {
     std::string path, extension;
-    if (!SelectAllFile(0, m_grid.FileName().c_str(), LoadResText(SaveAsTitleStringId, "Save panel as").c_str(),
-                       PanelFilter().c_str(), "pnl", this, path, extension) ||
+    if (!SelectAllFile(0, m_grid.FileName().c_str(),
+                       LoadResText(SaveAsTitleStringId, "Save panel as").c_str(), PanelFilter().c_str(),
+                       "pnl", this, path, extension) ||
         path.empty())
         return;
     const size_t slash = path.find_last_of("/\\");
@@ -470,7 +476,10 @@ void CPanelEditorDlg::OnPrint()
         PrintPanel(width, height);
 }
 
-int CPanelEditorDlg::PrintPanel(double widthCm, double heightCm) { return PrintPanelGrid(m_grid, widthCm, heightCm); }
+int CPanelEditorDlg::PrintPanel(double widthCm, double heightCm)
+{
+    return PrintPanelGrid(m_grid, widthCm, heightCm);
+}
 
 void CPanelEditorDlg::OnClosePanel()
 {

@@ -87,7 +87,8 @@ int PrintCellGrid(int rows, int columns, double widthCm, double heightCm,
                         inset = 15;
                     }
                     int y = Y(r) + inset;
-                    for (const std::string& line : WrappedLines(*dc, text(r, c), X(c + 1) - X(c) - 2 * inset)) {
+                    for (const std::string& line :
+                         WrappedLines(*dc, text(r, c), X(c + 1) - X(c) - 2 * inset)) {
                         dc->TextOut({X(c) + inset, y}, line);
                         y += lineHeight;
                     }
@@ -103,6 +104,7 @@ int PrintCellGrid(int rows, int columns, double widthCm, double heightCm,
 int PrintPanelGrid(const CPanelGrid& grid, double widthCm, double heightCm)
 {
     return PrintCellGrid(
-        grid.Rows(), grid.Columns(), widthCm, heightCm, [&grid](int r, int c) { return grid.Cell(r, c).text; },
+        grid.Rows(), grid.Columns(), widthCm, heightCm,
+        [&grid](int r, int c) { return grid.Cell(r, c).text; },
         [&grid](int r, int c) { return !grid.Cell(r, c).IsText(); });
 }

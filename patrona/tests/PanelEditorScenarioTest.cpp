@@ -61,7 +61,8 @@ TEST_F(ProgramScenarioPanelEditor, APanelLaidOutInTheEditorIsSavedUnderTheTypedN
                 codes.GetDlgItem(PanelCellCommandDialog::CommandCombo)->SetCurSel(0);
                 codes.SendCommand(platform::IDOK);
             });
-            EXPECT_TRUE(platform::qt::SendMouse(cell, platform::MouseEvent::LDblClk, {10, 10}, platform::MK_LBUTTON));
+            EXPECT_TRUE(
+                platform::qt::SendMouse(cell, platform::MouseEvent::LDblClk, {10, 10}, platform::MK_LBUTTON));
             Pump();
             EXPECT_EQ(editor.Grid().Cell(2, 0).code, 0);
             EXPECT_TRUE(platform::qt::PressKey(cell, VkTab));
@@ -110,7 +111,12 @@ TEST_F(ProgramScenarioPanelEditor, APanelLaidOutInTheEditorIsSavedUnderTheTypedN
     ASSERT_TRUE(bytes.has_value());
     const std::string code0 = PanelCommandNames()[0];
     std::string expected("\x03\x00\x02\x00", 4);
-    expected += std::string("\x02" "AB\xFF\xFF", 5) + std::string("\x01" "C\xFF\xFF", 4);
+    expected += std::string("\x02"
+                            "AB\xFF\xFF",
+                            5) +
+                std::string("\x01"
+                            "C\xFF\xFF",
+                            4);
     expected += std::string("\x00\xFF\xFF\x00\xFF\xFF", 6);
     expected += std::string(1, char(code0.size())) + code0 + std::string("\x00\x00", 2);
     expected += std::string("\x00\xFF\xFF", 3);

@@ -638,23 +638,24 @@ void SurfacePeer::SyncMenuBar()
         // A chosen item's command may open windows or end the dialog: it runs after the
         // menu has gone.
         const auto choose = [this](int id) {
-            QTimer::singleShot(0, Guard(), [this, id] { Guarded("menu", [&] { m_win.UserChooseMenuItem(id); }); });
+            QTimer::singleShot(0, Guard(),
+                               [this, id] { Guarded("menu", [&] { m_win.UserChooseMenuItem(id); }); });
         };
-        std::function<void(QMenu*, const std::vector<MenuItem>&)> fill = [&](QMenu* menu,
-                                                                              const std::vector<MenuItem>& list) {
-            for (const MenuItem& m : list) {
-                if (!m.popup.empty())
-                    fill(menu->addMenu(MenuItemLabel(m.text)), m.popup);
-                else if (m.id == 0)
-                    menu->addSeparator();
-                else {
-                    QAction* a = menu->addAction(MenuItemLabel(m.text));
-                    a->setData(m.id);
-                    const int id = m.id;
-                    QObject::connect(a, &QAction::triggered, Guard(), [choose, id] { choose(id); });
+        std::function<void(QMenu*, const std::vector<MenuItem>&)> fill =
+            [&](QMenu* menu, const std::vector<MenuItem>& list) {
+                for (const MenuItem& m : list) {
+                    if (!m.popup.empty())
+                        fill(menu->addMenu(MenuItemLabel(m.text)), m.popup);
+                    else if (m.id == 0)
+                        menu->addSeparator();
+                    else {
+                        QAction* a = menu->addAction(MenuItemLabel(m.text));
+                        a->setData(m.id);
+                        const int id = m.id;
+                        QObject::connect(a, &QAction::triggered, Guard(), [choose, id] { choose(id); });
+                    }
                 }
-            }
-        };
+            };
         for (size_t i = 0; i < items.size(); ++i) {
             const MenuItem& top = items[i];
             if (top.popup.empty()) {

@@ -373,7 +373,9 @@ TEST_F(QtScriptTest, ADialogsMenuBarSitsAboveItsClientAreaAndTellsItWhenAPopupOp
         EXPECT_EQ(shot->width, 300);
         const int bar = shot->height - 200;
         EXPECT_GT(bar, 0);
-        const auto at = [&](int x, int y) { return shot->pixels[size_t(y) * size_t(shot->width) + size_t(x)] & 0xFFFFFF; };
+        const auto at = [&](int x, int y) {
+            return shot->pixels[size_t(y) * size_t(shot->width) + size_t(x)] & 0xFFFFFF;
+        };
         EXPECT_NE(at(150, bar - 1), 0x0AC81Eu);
         EXPECT_EQ(at(150, bar), 0x0AC81Eu);
         EXPECT_EQ(at(299, bar + 199), 0x0AC81Eu);

@@ -53,8 +53,8 @@ void AddPatronaDigitizerMenus(platform::ResourceModule& m)
     // The panel editor's menu bar; its second pop-up holds the cell commands.
     m.AddMenu(216, {{0,
                      "&Panel",
-                     {Item(165, "&New panel..."), Item(168, "&Open..."), Item(167, "&Save"), Item(171, "Save &as..."),
-                      Sep(), Item(166, "&Print..."), Sep(), Item(170, "&Close")}},
+                     {Item(165, "&New panel..."), Item(168, "&Open..."), Item(167, "&Save"),
+                      Item(171, "Save &as..."), Sep(), Item(166, "&Print..."), Sep(), Item(170, "&Close")}},
                     {0,
                      "&Cell",
                      {Item(173, "&Text cell"), Item(174, "&Code..."), Sep(), Item(793, "Insert row &before"),

@@ -142,12 +142,12 @@ TEST_F(PanelEditorDlgTest, TheCellKeysWrapRoundThePanel)
         unsigned flags;
         int toRow, toColumn;
     } cases[] = {
-        {2, 3, VkTab, 0, 0, 0},               // the last cell to the first
-        {0, 3, VkTab, 0, 1, 0},               // the end of a row to the next row
+        {2, 3, VkTab, 0, 0, 0},                   // the last cell to the first
+        {0, 3, VkTab, 0, 1, 0},                   // the end of a row to the next row
         {0, 0, VkTab, platform::MK_SHIFT, 2, 3},  // the first cell back to the last
         {1, 0, VkTab, platform::MK_SHIFT, 0, 3},
-        {0, 2, VkUp, 0, 2, 2},                // above the first row: the last
-        {2, 1, VkDown, 0, 0, 1},              // below the last row: the first
+        {0, 2, VkUp, 0, 2, 2},    // above the first row: the last
+        {2, 1, VkDown, 0, 0, 1},  // below the last row: the first
         {1, 1, VkDown, 0, 2, 1},
     };
     const std::string file = PanelFile("keys.pnl", 3, 4);
@@ -216,8 +216,8 @@ TEST_F(PanelEditorDlgTest, RowsAndColumnsGoInAndOutAroundTheCurrentCell)
             e.CellEdit().SetCell(c.row, c.column);
             e.Layout();
             EXPECT_TRUE(headless::ChooseMenuItem(e, c.command));
-            const std::string at = std::to_string(c.command) + " on " + std::to_string(c.rows) + "x" +
-                                   std::to_string(c.columns);
+            const std::string at =
+                std::to_string(c.command) + " on " + std::to_string(c.rows) + "x" + std::to_string(c.columns);
             EXPECT_EQ(e.Grid().Rows(), c.toRows) << at;
             EXPECT_EQ(e.Grid().Columns(), c.toColumns) << at;
             EXPECT_EQ(e.CellEdit().Row(), c.toRow) << at;
