@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,9 @@
 #include "patrona/digitizer/PanelEditorDlg.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/testing/PatronaTest.h"
+#include "patrona/grading/LengthUnits.h"
 #include "platform/fileio.h"
+#include "platform/printer.h"
 #include "platform/headless.h"
 #include "platform/profile.h"
 #include "resources/patrona_res/patrona_res.h"
@@ -369,6 +372,81 @@ TEST_F(PanelEditorDlgTest, TheSettingsDialogOpensTheEditorAndShowsTheFileItEnded
     OpenDigitizerSettings(nullptr);
     EXPECT_EQ(platform::GetProfileString(platform::kVelmoraIni, "Patrona", "Panel", ""), file);
     EXPECT_EQ(headless::PendingDialogHandlers(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+class PanelEditorPrintTest : public PanelEditorDlgTest {
+protected:
+    void SetUp() override
+    {
+        PanelEditorDlgTest::SetUp();
+        platform::WriteProfileString(platform::kVelmoraIni, "Printer", "PrintToFolder", env.Path(""));
+        platform::SetPdfSurfaceFactory(
+            [this](const std::string&, platform::Size px, int dpi, const std::string&) {
+                auto dc = std::make_unique<platform::RecordingDC>(px.cx, px.cy, dpi);
+                platform::RecordingDC* raw = dc.get();
+                platform::PdfSurface s;
+                s.dc = std::move(dc);
+                s.newPage = [] { return true; };
+                s.finish = [this, raw] {
+                    texts.clear();
+                    for (const auto& r : raw->Records())
+                        if (r.op == platform::RecordingDC::Op::TextOut)
+                            texts.push_back(r.text);
+                    ++jobs;
+                    return true;
+                };
+                s.discard = [] {};
+                return s;
+            });
+    }
+    void TearDown() override
+    {
+        platform::SetPdfSurfaceFactory({});
+        PanelEditorDlgTest::TearDown();
+    }
+    std::vector<std::string> texts;
+    int jobs = 0;
+};
+
+TEST_F(PanelEditorPrintTest, PrintOffersThePanelAreasSizeAndPrintsOnlyARealOne)
+{
+    for (auto [key, value] :
+         {std::pair{"PanelXmin", "1"}, {"PanelYmin", "2"}, {"PanelXmax", "21"}, {"PanelYmax", "12"}})
+        platform::WriteProfileString(platform::kVelmoraIni, "Patrona", key, value);
+    CPanelGrid grid;
+    grid.Resize(1, 2);
+    grid.Cell(0, 0).text = "Front";
+    grid.Cell(0, 1).text = "Back";
+    const std::string file = env.Path("print.pnl");
+    ASSERT_TRUE(grid.Save(file));
+    const struct {
+        const char *width, *height;
+        int jobs;
+    } cases[] = {{nullptr, nullptr, 1}, {"0.01", "10", 0}, {"5", "0", 0}};
+    for (const auto& c : cases) {
+        jobs = 0;
+        Edit(file, [&](E& e) {
+            Answer([&](platform::Dialog& d) {
+                EXPECT_EQ(d.GetDlgItemText(PanelSizeDialog::WidthEdit), FormatLength(20.0));
+                EXPECT_EQ(d.GetDlgItemText(PanelSizeDialog::HeightEdit), FormatLength(10.0));
+                if (c.width) {
+                    d.SetDlgItemText(PanelSizeDialog::WidthEdit, c.width);
+                    d.SetDlgItemText(PanelSizeDialog::HeightEdit, c.height);
+                }
+                d.SendCommand(platform::IDOK);
+                if (!d.ModalEnded())
+                    d.SendCommand(platform::IDCANCEL);
+            });
+            EXPECT_TRUE(headless::ChooseMenuItem(e, E::Print));
+            e.SendCommand(E::ClosePanel);
+        });
+        EXPECT_EQ(jobs, c.jobs) << (c.width ? c.width : "offered");
+    }
+    EXPECT_EQ(texts, (std::vector<std::string>{"Front", "Back"}));
 }
 
 }  // namespace
