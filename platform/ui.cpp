@@ -885,6 +885,16 @@ void FocusControl(Window& dialog, int id)
         Focus().sink(*control);
 }
 
+void FocusChildWindow(Window& child)
+{
+    if (!child.GetParent())
+        return;
+    Focus().dialog = child.GetParent();
+    Focus().id = child.GetDlgCtrlID();
+    if (Focus().sink)
+        Focus().sink(child);
+}
+
 int FocusedControl(const Window& dialog) { return Focus().dialog == &dialog ? Focus().id : 0; }
 
 void SetFocusSink(std::function<void(Window& control)> sink)

@@ -322,7 +322,7 @@ void CPanelEditorDlg::Layout()
     m_edit.MoveWindow(CellRect(row, column));
     m_edit.SetWindowText(m_grid.Cell(row, column).text);
     m_edit.Invalidate();
-    platform::FocusControl(*this, CPanelCellEdit::ControlId);
+    platform::FocusChildWindow(m_edit);
 }
 
 void CPanelEditorDlg::Changed()

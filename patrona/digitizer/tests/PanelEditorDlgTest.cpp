@@ -18,6 +18,7 @@
 #include "patrona/testing/PatronaTest.h"
 #include "patrona/grading/LengthUnits.h"
 #include "platform/fileio.h"
+#include "platform/focus.h"
 #include "platform/printer.h"
 #include "platform/headless.h"
 #include "platform/profile.h"
@@ -162,6 +163,7 @@ TEST_F(PanelEditorDlgTest, TheCellKeysWrapRoundThePanel)
             EXPECT_EQ(e.CellEdit().Row(), c.toRow) << c.row << "," << c.column << " key " << c.vk;
             EXPECT_EQ(e.CellEdit().Column(), c.toColumn) << c.row << "," << c.column << " key " << c.vk;
             EXPECT_EQ(e.CellEdit().GetWindowRect(), e.CellRect(c.toRow, c.toColumn));
+            EXPECT_EQ(platform::FocusedControl(e), CPanelCellEdit::ControlId);
         }
         EXPECT_FALSE(e.IsModified());
         e.SendCommand(E::ClosePanel);
