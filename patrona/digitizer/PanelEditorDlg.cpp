@@ -401,8 +401,10 @@ bool CPanelEditorDlg::AskSaveChanges()
         static_cast<int>(platform::MB_YESNOCANCEL | platform::MB_ICONQUESTION | platform::MB_TASKMODAL));
     if (answer == platform::IDCANCEL || answer == 0)
         return false;
+    // A panel not saved after all (no name chosen, a file that could not be written) is
+    // not given up.
     if (answer == platform::IDYES)
-        Save(m_grid.FileName());
+        return OnSave();
     return true;
 }
 
@@ -443,28 +445,27 @@ void CPanelEditorDlg::OnOpen()
     Invalidate();
 }
 
-void CPanelEditorDlg::OnSave()
+bool CPanelEditorDlg::OnSave()
 {
     if (m_grid.FileName() == UnnamedPanelFile)
-        OnSaveAs();
-    else
-        Save(m_grid.FileName());
+        return OnSaveAs();
+    return Save(m_grid.FileName()) != 0;
 }
 
-void CPanelEditorDlg::OnSaveAs()
+bool CPanelEditorDlg::OnSaveAs()
 {
     std::string path, extension;
     if (!SelectAllFile(0, m_grid.FileName().c_str(),
                        LoadResText(SaveAsTitleStringId, "Save panel as").c_str(), PanelFilter().c_str(),
                        "pnl", this, path, extension) ||
         path.empty())
-        return;
+        return false;
     const size_t slash = path.find_last_of("/\\");
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     if (name.find('.') == std::string::npos)
         path += ".pnl";
     WaitCursor wait(*this);
-    Save(path);
+    return Save(path) != 0;
 }
 
 void CPanelEditorDlg::OnPrint()

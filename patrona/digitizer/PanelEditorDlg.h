@@ -105,7 +105,8 @@ public:
     // The rectangle of a cell in the client area.
     platform::Rect CellRect(int row, int column) const;
 
-    // The save question for a modified panel: false when the user cancelled.
+    // The save question for a modified panel: false when the user cancelled, or chose to
+    // save and the panel was not saved (no name given, the file not written).
     bool AskSaveChanges();
     // Prints the panel at its size on the tablet (centimetres).
     int PrintPanel(double widthCm, double heightCm);
@@ -127,8 +128,9 @@ private:
     // The new-panel command: false when the user cancelled it.
     bool OnNewPanel();
     void OnOpen();
-    void OnSave();
-    void OnSaveAs();
+    // False when the panel was not written.
+    bool OnSave();
+    bool OnSaveAs();
     void OnPrint();
     void OnClosePanel();
     void OnChooseCode();

@@ -352,6 +352,35 @@ TEST_F(PanelEditorDlgTest, TheSaveQuestionAsksOnlyForAChangedPanelAndCancelKeeps
     }
 }
 
+TEST_F(PanelEditorDlgTest, YesToTheSaveQuestionKeepsTheEditorWhenThePanelWasNotSaved)
+{
+    // An unnamed panel whose name is not given, and a panel whose folder went away.
+    std::filesystem::create_directories(env.Path("folder"));
+    const std::string inFolder = PanelFile("folder/gone.pnl", 1, 1);
+    for (const bool unnamed : {true, false}) {
+        questions.clear();
+        if (unnamed)
+            AnswerSize("1", "1");
+        Edit(unnamed ? env.Path("missing.pnl") : inFolder, [&](E& e) {
+            if (!unnamed)
+                std::filesystem::remove_all(env.Path("folder"));
+            Key(e, 'Q', platform::MK_SHIFT, "Q");
+            answer = platform::IDYES;
+            if (unnamed)
+                Answer([](platform::Dialog& d) { dynamic_cast<platform::FileDialog&>(d).UserCancel(); });
+            e.SendCommand(E::ClosePanel);
+            EXPECT_FALSE(e.ModalEnded()) << unnamed;
+            EXPECT_TRUE(e.IsModified()) << unnamed;
+            ASSERT_EQ(questions.size(), unnamed ? 1u : 2u);
+            if (!unnamed)
+                EXPECT_NE(questions[1].find("could not be written"), std::string::npos);
+            e.EndDialog(platform::IDCANCEL);
+        });
+        EXPECT_FALSE(std::filesystem::exists("NONAME.pnl"));
+    }
+    EXPECT_EQ(headless::PendingDialogHandlers(), 0);
+}
+
 TEST_F(PanelEditorDlgTest, TheSettingsDialogOpensTheEditorAndShowsTheFileItEndedWith)
 {
     const std::string file = PanelFile("settings.pnl", 2, 2);
