@@ -161,9 +161,9 @@ void CPanelCellEdit::OnPaint(platform::DC& dc)
     shown.text = m_text;
     DrawCell(dc, r, shown);
     // The caret after the text's last line.
-    const std::vector<std::string> lines = WrappedLines(dc, m_text, r.Width() - 8);
-    const int lineHeight = std::max(1, dc.GetTextMetrics().height);
     const int inset = shown.IsText() ? 2 : 4;
+    const std::vector<std::string> lines = WrappedLines(dc, m_text, r.Width() - 2 * inset);
+    const int lineHeight = std::max(1, dc.GetTextMetrics().height);
     const int line = std::max(0, int(lines.size()) - 1);
     const int x = r.left + inset + (lines.empty() ? 0 : dc.GetTextExtent(lines.back()).cx) + 1;
     const int y = r.top + inset + line * lineHeight;

@@ -173,11 +173,10 @@ TEST_F(QtServicesTest, FocusGoesToTheControlWithItsTextSelected)
 TEST_F(QtServicesTest, FocusGoesToAChildWindowTheDialogKeepsItself)
 {
     Window w, child;
-    ASSERT_TRUE(w.CreateWindowFrom(DialogTemplate{"Focus",
-                                                  {20, 20, 260, 140},
-                                                  {{10, ControlKind::Edit, "first", {10, 10, 200, 32}}},
-                                                  false},
-                                   nullptr));
+    ASSERT_TRUE(w.CreateWindowFrom(
+        DialogTemplate{
+            "Focus", {20, 20, 260, 140}, {{10, ControlKind::Edit, "first", {10, 10, 200, 32}}}, false},
+        nullptr));
     DialogTemplate inside{"", {10, 50, 200, 90}, {}, true};
     ASSERT_TRUE(child.CreateWindowFrom(inside, &w));
     w.ShowWindow(SW_SHOW);
