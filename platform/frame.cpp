@@ -8,17 +8,6 @@ namespace platform {
 
 namespace {
 
-const MenuItem* FindItem(const std::vector<MenuItem>& items, int id)
-{
-    for (const MenuItem& m : items) {
-        if (m.id == id && m.popup.empty())
-            return &m;
-        if (const MenuItem* found = FindItem(m.popup, id))
-            return found;
-    }
-    return nullptr;
-}
-
 void CollectIds(const std::vector<MenuItem>& items, std::vector<int>& out)
 {
     for (const MenuItem& m : items) {
@@ -50,12 +39,6 @@ bool FrameWindow::CreateFrame(const std::string& title, const Rect& rect)
     return true;
 }
 
-void FrameWindow::SetMenu(std::vector<MenuItem> menu)
-{
-    m_menu = std::move(menu);
-    Changed(WindowPeer::Change::Menu);
-}
-
 void FrameWindow::InsertMenuPopup(int position, MenuItem popup)
 {
     position = std::clamp(position, 0, int(m_menu.size()));
@@ -65,7 +48,7 @@ void FrameWindow::InsertMenuPopup(int position, MenuItem popup)
 
 std::string FrameWindow::FindMenuItemText(int id) const
 {
-    const MenuItem* m = FindItem(m_menu, id);
+    const MenuItem* m = FindMenuItem(id);
     return m ? m->text : std::string();
 }
 

@@ -38,10 +38,7 @@ public:
     // Creates the frame as a top-level window (not yet shown: ShowWindow shows it).
     bool CreateFrame(const std::string& title, const Rect& rect);
 
-    // Menu bar.
-    void SetMenu(std::vector<MenuItem> menu);
-    const std::vector<MenuItem>& GetMenu() const { return m_menu; }
-    // Inserts a pop-up at a top-level position (clamped to the end).
+    // Menu bar (SetMenu, GetMenu of the window). Inserts a pop-up at a top-level position (clamped to the end).
     void InsertMenuPopup(int position, MenuItem popup);
     // The text of a command's first menu item, empty when no item carries it.
     std::string FindMenuItemText(int id) const;
@@ -109,7 +106,6 @@ public:
     void OnSize(int cx, int cy) override;
 
 private:
-    std::vector<MenuItem> m_menu;
     std::vector<ToolBar> m_toolBars;
     struct Pane {
         int width = 0;

@@ -305,6 +305,23 @@ void SetScreenSizeCm(double widthCm, double heightCm)
 void PushPopupMenuAnswer(int commandId) { S().menuAnswers.push_back(commandId); }
 const std::vector<std::vector<MenuItem>>& PopupMenus() { return S().menus; }
 
+bool ChooseMenuItem(Window& w, int id)
+{
+    const std::vector<MenuItem>& bar = w.GetMenu();
+    std::function<bool(const std::vector<MenuItem>&)> holds = [&](const std::vector<MenuItem>& items) {
+        for (const MenuItem& m : items)
+            if ((m.popup.empty() && m.id == id) || holds(m.popup))
+                return true;
+        return false;
+    };
+    for (size_t i = 0; i < bar.size(); ++i)
+        if (holds(bar[i].popup)) {
+            w.UserOpenMenuPopup(int(i));
+            return w.UserChooseMenuItem(id);
+        }
+    return false;
+}
+
 void FireTimers()
 {
     // A timer handler may start, stop or destroy: fire what ran at the start and

@@ -47,6 +47,11 @@ void SetScreenSizeCm(double widthCm, double heightCm);
 void PushPopupMenuAnswer(int commandId);
 const std::vector<std::vector<MenuItem>>& PopupMenus();
 
+// A person chooses a command on a window's menu bar: the pop-up that holds it opens (the
+// window hears OnInitMenuPopup), then the item is chosen. False when no pop-up holds the
+// id or the item is greyed once the pop-up has opened.
+bool ChooseMenuItem(Window& w, int id);
+
 // Timers: fire every running timer once (in the order they were started).
 void FireTimers();
 int RunningTimers();

@@ -72,6 +72,7 @@ struct MenuItem {
     std::string text;             // "&Open...\tCtrl+O"
     std::vector<MenuItem> popup;  // items of a popup
     bool disabled = false;        // shown greyed (context menus prepared by their caller)
+    bool checked = false;         // shown with a check mark (a dialog's menu bar)
 };
 
 // A picture in memory: 32-bit pixels 0xAARRGGBB, rows top to bottom.

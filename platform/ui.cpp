@@ -379,6 +379,71 @@ intptr_t Window::GetItemData(int index) const
     return m_itemData[size_t(index)];
 }
 
+namespace {
+
+MenuItem* FindCommandItem(std::vector<MenuItem>& items, int id)
+{
+    for (MenuItem& m : items) {
+        if (m.id == id && m.popup.empty())
+            return &m;
+        if (MenuItem* found = FindCommandItem(m.popup, id))
+            return found;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void Window::SetMenu(std::vector<MenuItem> menu)
+{
+    m_menu = std::move(menu);
+    Changed(WindowPeer::Change::Menu);
+}
+
+const MenuItem* Window::FindMenuItem(int id) const
+{
+    return FindCommandItem(const_cast<std::vector<MenuItem>&>(m_menu), id);
+}
+
+bool Window::CheckMenuItem(int id, bool checked)
+{
+    MenuItem* m = FindCommandItem(m_menu, id);
+    if (!m)
+        return false;
+    if (m->checked != checked) {
+        m->checked = checked;
+        Changed(WindowPeer::Change::Menu);
+    }
+    return true;
+}
+
+bool Window::EnableMenuItem(int id, bool enabled)
+{
+    MenuItem* m = FindCommandItem(m_menu, id);
+    if (!m)
+        return false;
+    if (m->disabled == enabled) {
+        m->disabled = !enabled;
+        Changed(WindowPeer::Change::Menu);
+    }
+    return true;
+}
+
+void Window::UserOpenMenuPopup(int index)
+{
+    if (index >= 0 && index < int(m_menu.size()) && !m_menu[size_t(index)].popup.empty())
+        OnInitMenuPopup(index);
+}
+
+bool Window::UserChooseMenuItem(int id)
+{
+    const MenuItem* m = id != 0 ? FindMenuItem(id) : nullptr;
+    if (!m || m->disabled || !m_enabled)
+        return false;
+    SendCommand(id);
+    return true;
+}
+
 void Window::SetIcon(const Bitmap* icon, bool big)
 {
     (big ? m_bigIcon : m_smallIcon) = icon;
@@ -818,6 +883,16 @@ void FocusControl(Window& dialog, int id)
     Focus().id = id;
     if (Window* control = dialog.GetDlgItem(id); control && Focus().sink)
         Focus().sink(*control);
+}
+
+void FocusChildWindow(Window& child)
+{
+    if (!child.GetParent())
+        return;
+    Focus().dialog = child.GetParent();
+    Focus().id = child.GetDlgCtrlID();
+    if (Focus().sink)
+        Focus().sink(child);
 }
 
 int FocusedControl(const Window& dialog) { return Focus().dialog == &dialog ? Focus().id : 0; }

@@ -283,6 +283,24 @@ public:
         (void)pos;
     }
 
+    // The menu bar of a top-level window: pop-ups of items that carry command ids. A
+    // dialog's items keep their own check and grey states, which the window sets when a
+    // pop-up opens (OnInitMenuPopup); a frame asks for its commands' states instead.
+    void SetMenu(std::vector<MenuItem> menu);
+    const std::vector<MenuItem>& GetMenu() const { return m_menu; }
+    // The command item with the id (searched through every pop-up), or null.
+    const MenuItem* FindMenuItem(int id) const;
+    // False when no item carries the id.
+    bool CheckMenuItem(int id, bool checked);
+    bool EnableMenuItem(int id, bool enabled);
+    // A pop-up of the menu bar (its position on the bar) is about to open.
+    virtual void OnInitMenuPopup(int index) { (void)index; }
+    // What the user does with the menu bar: opens a pop-up (the window hears
+    // OnInitMenuPopup), or chooses an item, whose command reaches OnCommand when the item
+    // is enabled (false when it is greyed or missing).
+    void UserOpenMenuPopup(int index);
+    bool UserChooseMenuItem(int id);
+
     // Icons of a top-level window.
     void SetIcon(const Bitmap* icon, bool big);
     const Bitmap* GetIcon(bool big) const { return big ? m_bigIcon : m_smallIcon; }
@@ -360,6 +378,7 @@ protected:
     const Bitmap* m_smallIcon = nullptr;
     std::vector<std::unique_ptr<Window>> m_children;
     std::map<int, std::function<void()>> m_commandHandlers;
+    std::vector<MenuItem> m_menu;
     std::unique_ptr<WindowPeer> m_peer;
 };
 

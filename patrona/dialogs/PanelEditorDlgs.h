@@ -15,7 +15,8 @@ struct PanelCell {
     int command = -1;
 };
 
-// The commands a panel cell can stand for, in the order of the cell command list.
+// The commands a panel cell can stand for, in the order of the cell command list: the
+// cell codes 0 to 65.
 const std::vector<std::string>& PanelCommandNames();
 
 class PanelCellCommandDialog : public CInMemoryDialog {

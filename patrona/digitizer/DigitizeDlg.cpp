@@ -568,7 +568,9 @@ void CDigitizeDlg::DispatchButton(int button, double x, double y, int fromMouse)
     Invalidate();
 }
 
-void CDigitizeDlg::LoadPanelArea()
+void CDigitizeDlg::LoadPanelArea() { ReadPanelArea(m_panelArea); }
+
+void ReadPanelArea(double area[4])
 {
     const std::string section = ProgramSettingsSection();
     static const char* const Keys[4] = {"PanelXmin", "PanelYmin", "PanelXmax", "PanelYmax"};
@@ -578,7 +580,7 @@ void CDigitizeDlg::LoadPanelArea()
             platform::GetProfileString(platform::kVelmoraIni, section, Keys[i], Defaults[i], 29);
         double v = 0;
         if (std::sscanf(text.c_str(), "%lf", &v) == 1 && std::isfinite(v))
-            m_panelArea[i] = v;
+            area[i] = v;
     }
 }
 

@@ -233,3 +233,7 @@ private:
 constexpr int DigitizeCommand = 8242;
 // Runs the dialog; returns the number of pieces it added to the design.
 int RunDigitizeDialog(platform::Window* parent);
+
+// The panel area's keys (PanelXmin, PanelYmin, PanelXmax, PanelYmax; centimetres) into
+// area; a key that does not read leaves its value.
+void ReadPanelArea(double area[4]);

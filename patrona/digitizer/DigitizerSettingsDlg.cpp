@@ -5,6 +5,7 @@
 #include "lumdialogs/FileSelect.h"
 #include "patrona/dialogs/DialogLength.h"
 #include "patrona/digitizer/DigitizerInput.h"
+#include "patrona/digitizer/PanelEditorDlg.h"
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PlaneGeometry.h"
@@ -204,6 +205,7 @@ platform::DialogTemplate CDigitizerSettingsDlg::BuildTemplate() const
     AddControl(t, -1, ControlKind::Static, "Panel file:", {10, 240, 100, 258});
     AddControl(t, PanelEdit, ControlKind::Edit, "", {105, 238, 350, 260});
     AddControl(t, BrowseButton, ControlKind::Button, "&Browse...", {355, 236, 450, 262});
+    AddControl(t, EditPanelButton, ControlKind::Button, "&Edit panel...", {355, 270, 450, 296});
     AddControl(t, platform::IDOK, ControlKind::DefButton, "OK", {270, 336, 355, 364});
     AddControl(t, platform::IDCANCEL, ControlKind::Button, "Cancel", {365, 336, 450, 364});
     return t;
@@ -250,6 +252,7 @@ bool CDigitizerSettingsDlg::OnCommand(int id, int code)
     case CustomAreaCheck: OnCustomArea(); return true;
     case PortSetupButton: OnPortSetup(); return true;
     case BrowseButton: OnBrowsePanel(); return true;
+    case EditPanelButton: OnEditPanel(); return true;
     default: return CInMemoryDialog::OnCommand(id, code);
     }
 }
@@ -290,6 +293,11 @@ void CDigitizerSettingsDlg::OnBrowsePanel()
     if (SelectAllFile(1, start.c_str(), LoadResText(57622, "Panel file").c_str(), filter.c_str(), "pnl", this,
                       path, extension))
         SetDlgItemText(PanelEdit, path);
+}
+
+void CDigitizerSettingsDlg::OnEditPanel()
+{
+    SetDlgItemText(PanelEdit, RunPanelEditor(this, GetDlgItemText(PanelEdit)));
 }
 
 void CDigitizerSettingsDlg::OnOK()

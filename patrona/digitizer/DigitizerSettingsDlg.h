@@ -46,6 +46,7 @@ public:
     static constexpr int WidthLabel = 22992, WidthEdit = 22993, HeightLabel = 22994, HeightEdit = 22995;
     static constexpr int OffsetXEdit = 22996, OffsetYEdit = 22997;
     static constexpr int DensityEdit = 1155, PanelEdit = 1214, BrowseButton = 1213, PortSetupButton = 1216;
+    static constexpr int EditPanelButton = 1215;
 
     explicit CDigitizerSettingsDlg(platform::Window* parent = nullptr);
 
@@ -55,6 +56,9 @@ public:
     void OnCustomArea();
     void OnPortSetup();
     void OnBrowsePanel();
+    // The panel editor on the file named in the panel field; the field then shows the
+    // file the editor ended with.
+    void OnEditPanel();
 
     const CDigitizerSettings& Settings() const { return m_settings; }
 

@@ -209,10 +209,7 @@ void CDigitizingStatusDlg::OnPrintPanel()
     const double tolerance = CurrentTolerance();
     if (!(w > tolerance && h > tolerance))
         return;
-    const CPanelGrid& grid = m_digitizer->Panel();
-    PrintCellGrid(
-        grid.Rows(), grid.Columns(), w, h, [&grid](int r, int c) { return grid.Cell(r, c).text; },
-        [&grid](int r, int c) { return !grid.Cell(r, c).IsText(); });
+    PrintPanelGrid(m_digitizer->Panel(), w, h);
 }
 
 void CDigitizingStatusDlg::OnOK()

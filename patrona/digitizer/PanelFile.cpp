@@ -67,6 +67,55 @@ bool CPanelGrid::Resize(int rows, int columns)
     return true;
 }
 
+bool CPanelGrid::InsertRow(int at)
+{
+    if (at < 0 || at > m_rows || !AcceptedSize(m_rows + 1, m_columns))
+        return false;
+    m_cells.insert(m_cells.begin() + static_cast<ptrdiff_t>(at) * m_columns, static_cast<size_t>(m_columns),
+                   CPanelCell{});
+    ++m_rows;
+    return true;
+}
+
+bool CPanelGrid::InsertColumn(int at)
+{
+    if (at < 0 || at > m_columns || !AcceptedSize(m_rows, m_columns + 1))
+        return false;
+    std::vector<CPanelCell> cells;
+    cells.reserve(static_cast<size_t>(m_rows * (m_columns + 1)));
+    for (int r = 0; r < m_rows; ++r)
+        for (int c = 0; c <= m_columns; ++c)
+            cells.push_back(c == at ? CPanelCell{} : Cell(r, c < at ? c : c - 1));
+    m_cells = std::move(cells);
+    ++m_columns;
+    return true;
+}
+
+bool CPanelGrid::DeleteRow(int at)
+{
+    if (at < 0 || at >= m_rows || m_rows < 2)
+        return false;
+    const auto first = m_cells.begin() + static_cast<ptrdiff_t>(at) * m_columns;
+    m_cells.erase(first, first + m_columns);
+    --m_rows;
+    return true;
+}
+
+bool CPanelGrid::DeleteColumn(int at)
+{
+    if (at < 0 || at >= m_columns || m_columns < 2)
+        return false;
+    std::vector<CPanelCell> cells;
+    cells.reserve(static_cast<size_t>(m_rows * (m_columns - 1)));
+    for (int r = 0; r < m_rows; ++r)
+        for (int c = 0; c < m_columns; ++c)
+            if (c != at)
+                cells.push_back(Cell(r, c));
+    m_cells = std::move(cells);
+    --m_columns;
+    return true;
+}
+
 std::string CPanelGrid::Encode(const CPanelGrid& grid)
 {
     std::string out;

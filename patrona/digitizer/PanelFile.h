@@ -34,6 +34,16 @@ public:
     // cannot hold: rows and columns at least 1, at most PanelMaxCells cells.
     bool Resize(int rows, int columns);
     static bool AcceptedSize(long rows, long columns);
+    void SetFileName(std::string fileName) { m_fileName = std::move(fileName); }
+
+    // A row (column) of empty text cells at a position 0..rows (0..columns), the cells after
+    // it moved on; a row (column) taken out, the ones after it moved back. False (nothing
+    // changed) for a position outside the panel, for a deletion that would leave no row
+    // (column), and for an insertion past the size a panel file may hold.
+    bool InsertRow(int at);
+    bool InsertColumn(int at);
+    bool DeleteRow(int at);
+    bool DeleteColumn(int at);
 
     // The file read into a new grid that replaces this one only when all of it read; a
     // refused or broken file leaves the panel as it was. The empty name loads the panel's

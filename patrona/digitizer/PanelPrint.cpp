@@ -5,6 +5,7 @@
 #include <sstream>
 #include <vector>
 
+#include "patrona/digitizer/PanelFile.h"
 #include "patrona/output/PatternPrinting.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
@@ -16,8 +17,9 @@ namespace {
 
 constexpr int NoPrinterStringId = 28702;
 
-// The words of text in lines no wider than width (a longer word stands alone).
-std::vector<std::string> Wrapped(platform::DC& dc, const std::string& text, int width)
+}  // namespace
+
+std::vector<std::string> WrappedLines(platform::DC& dc, const std::string& text, int width)
 {
     std::vector<std::string> lines;
     std::istringstream words(text);
@@ -35,8 +37,6 @@ std::vector<std::string> Wrapped(platform::DC& dc, const std::string& text, int 
         lines.push_back(line);
     return lines;
 }
-
-}  // namespace
 
 int PrintCellGrid(int rows, int columns, double widthCm, double heightCm,
                   const std::function<std::string(int, int)>& text,
@@ -87,7 +87,8 @@ int PrintCellGrid(int rows, int columns, double widthCm, double heightCm,
                         inset = 15;
                     }
                     int y = Y(r) + inset;
-                    for (const std::string& line : Wrapped(*dc, text(r, c), X(c + 1) - X(c) - 2 * inset)) {
+                    for (const std::string& line :
+                         WrappedLines(*dc, text(r, c), X(c + 1) - X(c) - 2 * inset)) {
                         dc->TextOut({X(c) + inset, y}, line);
                         y += lineHeight;
                     }
@@ -98,4 +99,12 @@ int PrintCellGrid(int rows, int columns, double widthCm, double heightCm,
     if (!EndPrintJob())
         ok = 0;
     return ok;
+}
+
+int PrintPanelGrid(const CPanelGrid& grid, double widthCm, double heightCm)
+{
+    return PrintCellGrid(
+        grid.Rows(), grid.Columns(), widthCm, heightCm,
+        [&grid](int r, int c) { return grid.Cell(r, c).text; },
+        [&grid](int r, int c) { return !grid.Cell(r, c).IsText(); });
 }

@@ -48,7 +48,7 @@ bool SaveWindowPng(Window& w, const std::string& path);
 // Chooses a menu bar item by the texts on its way ({"File", "Save"}; the '&' marks and
 // the shortcut text are not matched): each menu on the way asks its items' states, as when
 // it opens, and the command has run when this returns. False when no item has the texts
-// or it is disabled.
+// or it is disabled. A dialog's menu bar is chosen from the same way.
 bool ChooseMenuItem(Window& frame, const std::vector<std::string>& texts);
 // Clicks a command's button on a shown tool bar once the buttons asked for their states;
 // the command has run when this returns. False when no shown bar has it or it is disabled.

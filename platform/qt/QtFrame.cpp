@@ -24,14 +24,16 @@
 
 namespace platform::qt {
 
-namespace {
-
 // "&Save\tCtrl+S" shows as "&Save" with the shortcut text beside it.
-QString ItemLabel(const std::string& text)
+QString MenuItemLabel(const std::string& text)
 {
     const size_t tab = text.find('\t');
     return ToQ(tab == std::string::npos ? text : text.substr(0, tab));
 }
+
+namespace {
+
+QString ItemLabel(const std::string& text) { return MenuItemLabel(text); }
 
 // A button's name: the name in the command's string ("prompt\nname"), else its menu
 // item's text without the mnemonic and the dots.

@@ -1,6 +1,9 @@
 // The peer base, painted surfaces, dialogs and property sheets.
 #include "platform/qt/QtPeers.h"
 
+#include <QMenu>
+#include <QMenuBar>
+
 #include <QApplication>
 #include <QMimeData>
 #include <QPushButton>
@@ -110,7 +113,7 @@ void QtPeer::ApplyGeometry()
     if (!m_widget || !m_followGeometry)
         return;
     const Rect r = m_win.GetWindowRect();
-    const int w = std::max(1, r.Width()), h = std::max(1, r.Height());
+    const int w = std::max(1, r.Width()), h = std::max(1, r.Height()) + m_menuHeight;
     if (m_topLevel) {
         if (qobject_cast<QDialog*>(m_widget))
             m_widget->setFixedSize(w, h);
@@ -131,7 +134,8 @@ void QtPeer::WidgetGeometryChanged()
 {
     if (!m_widget || !m_topLevel || !m_followGeometry || m_fromWidget)
         return;
-    const Rect r = FromQRect(m_widget->geometry());
+    Rect r = FromQRect(m_widget->geometry());
+    r.bottom -= m_menuHeight;
     if (r == m_win.GetWindowRect())
         return;
     m_fromWidget = true;
@@ -541,6 +545,7 @@ SurfacePeer::SurfacePeer(Window& w, QtPeer* parent, QWidget* owner) : QtPeer(w)
             d->Core().SetBackground(face);
             m_core = &d->Core();
             SetWidget(d, true, true);
+            SyncMenuBar();
         } else {
             auto* s = new SurfaceWidget<QWidget>(owner, m_link);
             s->setWindowFlag(Qt::Window, true);
@@ -573,8 +578,130 @@ SurfaceCore* SurfacePeer::Surface() { return m_widget ? m_core : nullptr; }
 
 void SurfacePeer::Sync(Change what)
 {
-    if (what == Change::Rect && m_widget)
+    if (what == Change::Rect && m_widget) {
+        if (m_menuBar)
+            m_menuBar->setGeometry(0, 0, m_widget->width(), m_menuHeight);
         m_widget->update();
+    }
+    if (what == Change::Menu)
+        SyncMenuBar();
+}
+
+namespace {
+
+QString MenuShape(const std::vector<MenuItem>& items)
+{
+    QString shape;
+    for (const MenuItem& m : items)
+        shape += QString::number(m.id) + ':' + ToQ(m.text) + '(' + MenuShape(m.popup) + ')';
+    return shape;
+}
+
+void ApplyItemState(QAction* a, const MenuItem& m)
+{
+    a->setEnabled(!m.disabled);
+    a->setCheckable(m.checked || a->isCheckable());
+    a->setChecked(m.checked);
+}
+
+// The states of the items under a menu, from the window's items.
+void ApplyItemStates(QMenu* menu, const std::vector<MenuItem>& items)
+{
+    const QList<QAction*> actions = menu->actions();
+    for (int i = 0; i < actions.size() && i < int(items.size()); ++i) {
+        QAction* a = actions[i];
+        const MenuItem& m = items[size_t(i)];
+        if (a->menu())
+            ApplyItemStates(a->menu(), m.popup);
+        else if (!a->isSeparator())
+            ApplyItemState(a, m);
+    }
+}
+
+}  // namespace
+
+void SurfacePeer::SyncMenuBar()
+{
+    if (!m_widget || !m_topLevel || !dynamic_cast<Dialog*>(&m_win))
+        return;
+    const std::vector<MenuItem>& items = m_win.GetMenu();
+    if (!m_menuBar && items.empty())
+        return;
+    if (!m_menuBar) {
+        m_menuBar = new QMenuBar(m_widget);
+        m_menuBar->setNativeMenuBar(false);
+    }
+    const QString shape = MenuShape(items);
+    if (shape != m_menuShape) {
+        m_menuShape = shape;
+        m_menuBar->clear();
+        // A chosen item's command may open windows or end the dialog: it runs after the
+        // menu has gone.
+        const auto choose = [this](int id) {
+            QTimer::singleShot(0, Guard(),
+                               [this, id] { Guarded("menu", [&] { m_win.UserChooseMenuItem(id); }); });
+        };
+        std::function<void(QMenu*, const std::vector<MenuItem>&)> fill =
+            [&](QMenu* menu, const std::vector<MenuItem>& list) {
+                for (const MenuItem& m : list) {
+                    if (!m.popup.empty())
+                        fill(menu->addMenu(MenuItemLabel(m.text)), m.popup);
+                    else if (m.id == 0)
+                        menu->addSeparator();
+                    else {
+                        QAction* a = menu->addAction(MenuItemLabel(m.text));
+                        a->setData(m.id);
+                        const int id = m.id;
+                        QObject::connect(a, &QAction::triggered, Guard(), [choose, id] { choose(id); });
+                    }
+                }
+            };
+        for (size_t i = 0; i < items.size(); ++i) {
+            const MenuItem& top = items[i];
+            if (top.popup.empty()) {
+                if (top.id == 0)
+                    continue;
+                QAction* a = m_menuBar->addAction(MenuItemLabel(top.text));
+                a->setData(top.id);
+                const int id = top.id;
+                QObject::connect(a, &QAction::triggered, Guard(), [choose, id] { choose(id); });
+                continue;
+            }
+            QMenu* menu = m_menuBar->addMenu(MenuItemLabel(top.text));
+            fill(menu, top.popup);
+            const int index = int(i);
+            QObject::connect(menu, &QMenu::aboutToShow, Guard(), [this, index] {
+                Guarded("OnInitMenuPopup", [&] { m_win.UserOpenMenuPopup(index); });
+            });
+        }
+    }
+    const QList<QAction*> tops = m_menuBar->actions();
+    for (int i = 0, item = 0; i < tops.size() && item < int(items.size()); ++item) {
+        const MenuItem& top = items[size_t(item)];
+        if (top.popup.empty() && top.id == 0)
+            continue;
+        QAction* a = tops[i++];
+        if (a->menu())
+            ApplyItemStates(a->menu(), top.popup);
+        else
+            ApplyItemState(a, top);
+    }
+    const int height = items.empty() ? 0 : m_menuBar->sizeHint().height();
+    m_menuBar->setVisible(!items.empty());
+    m_menuBar->setGeometry(0, 0, m_widget->width(), height);
+    if (height == m_menuHeight)
+        return;
+    // The client area moves below the bar: the surface, the controls and the window's size.
+    m_menuHeight = height;
+    if (m_core)
+        m_core->SetOrigin(QPoint(0, -height));
+    ApplyGeometry();
+    m_menuBar->setGeometry(0, 0, m_widget->width(), height);
+    for (const auto& c : m_win.Children())
+        if (QtPeer* p = QtPeerOf(*c))
+            p->ApplyGeometry();
+    if (m_core)
+        m_core->Invalidate(nullptr);
 }
 
 // --- Property sheets ---

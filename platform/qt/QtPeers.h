@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QDropEvent>
 #include <QKeyEvent>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QObject>
 #include <QPaintEvent>
@@ -58,7 +59,8 @@ public:
 
     // Where the widgets of child windows go, and the model position of its 0,0.
     virtual QWidget* ChildContainer() { return m_widget; }
-    virtual QPoint ChildOrigin() const { return {}; }
+    // Below a menu bar the model's 0,0 lies the bar's height down the widget.
+    virtual QPoint ChildOrigin() const { return {0, -m_menuHeight}; }
     // The surface this window paints on through OnPaint, or null.
     virtual SurfaceCore* Surface() { return nullptr; }
     // Makes peers for model children that have none.
@@ -74,6 +76,8 @@ public:
     // The window's own scroll bars, made when first needed, at the widget's right and
     // bottom edges (again after every resize).
     void SyncScrollBars();
+    // Places the widget where the model's rectangle says.
+    void ApplyGeometry();
 
 protected:
     virtual void Sync(Change what) { (void)what; }
@@ -81,7 +85,6 @@ protected:
     virtual QRect WidgetRect(const QRect& modelRect) const { return modelRect; }
     virtual std::unique_ptr<QtPeer> MakeChildPeer(Window& child);
     void SetWidget(QWidget* w, bool owned, bool topLevel);
-    void ApplyGeometry();
     QtPeer* ParentPeer() const;
 
     Window& m_win;
@@ -93,6 +96,7 @@ protected:
     std::unique_ptr<QObject> m_guard;  // context of every connection made for this window
     PeerLink m_link;
     QPointer<QScrollBar> m_scrollBars[2];  // horizontal, vertical
+    int m_menuHeight = 0;                  // a top-level window's menu bar above its client area
 };
 
 QtPeer* QtPeerOf(const Window& w);
@@ -257,7 +261,12 @@ public:
 
 protected:
     void Sync(Change what) override;
+    // A dialog's menu bar over its client area, made when the window has a menu; the
+    // pop-ups tell the window when they open and carry its items' check and grey states.
+    void SyncMenuBar();
     SurfaceCore* m_core = nullptr;
+    QPointer<QMenuBar> m_menuBar;
+    QString m_menuShape;  // the ids and texts the bar was built from
 };
 
 // The peer of a child control (QtControls.cpp); existing: a widget Qt made that

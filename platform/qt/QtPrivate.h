@@ -24,6 +24,8 @@ namespace platform::qt {
 
 // Texts of the model are Windows-1252 bytes, as in the suite's files.
 QString ToQ(std::string_view s);
+// A menu item's label: its text without the shortcut after the tab.
+QString MenuItemLabel(const std::string& text);
 std::string FromQ(const QString& s);
 // Paths are the file system's own bytes.
 QString PathToQ(std::string_view path);

@@ -85,10 +85,15 @@ Qt::MouseButton ButtonOf(MouseEvent::Kind kind)
 
 bool ChooseMenuItem(Window& frame, const std::vector<std::string>& texts)
 {
-    QMainWindow* main = MainOf(frame);
-    if (!main || texts.empty())
+    // A frame's menu bar, or the one a dialog shows over its controls.
+    QMenuBar* bar = nullptr;
+    if (QMainWindow* main = MainOf(frame))
+        bar = main->menuBar();
+    else if (QtPeer* peer = QtPeerOf(frame); peer && peer->Widget())
+        bar = peer->Widget()->findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!bar || texts.empty())
         return false;
-    QList<QAction*> actions = main->menuBar()->actions();
+    QList<QAction*> actions = bar->actions();
     for (size_t level = 0; level < texts.size(); ++level) {
         QAction* found = nullptr;
         for (QAction* a : actions)

@@ -318,3 +318,71 @@ TEST_F(QtScriptTest, ModalWindowsTakeTheQueuedAnswersInOrder)
 }
 
 }  // namespace
+
+namespace {
+
+// A dialog with a menu bar: item 21 is greyed while `greyTwo`, checked otherwise, set when
+// its pop-up opens; its client area is green.
+class MenuDialog : public Dialog {
+public:
+    MenuDialog() : Dialog(78, nullptr) {}
+    bool OnInitDialog() override
+    {
+        SetMenu({MenuItem{0, "&Items", {MenuItem{20, "&One", {}}, MenuItem{21, "&Two", {}}}},
+                 MenuItem{0, "&More", {MenuItem{30, "&Three", {}}}}});
+        return Dialog::OnInitDialog();
+    }
+    void OnInitMenuPopup(int index) override
+    {
+        opened.push_back(index);
+        EnableMenuItem(21, !greyTwo);
+        CheckMenuItem(21, !greyTwo);
+    }
+    bool OnCommand(int id, int code) override
+    {
+        if (id >= 20)
+            ran.push_back(id);
+        return Dialog::OnCommand(id, code);
+    }
+    void OnPaint(DC& dc) override { dc.FillRect(GetClientRect(), RGB(10, 200, 30)); }
+    void OnMouse(const MouseEvent& e) override { mice.push_back(e); }
+    bool greyTwo = false;
+    std::vector<int> opened, ran;
+    std::vector<MouseEvent> mice;
+};
+
+}  // namespace
+
+TEST_F(QtScriptTest, ADialogsMenuBarSitsAboveItsClientAreaAndTellsItWhenAPopupOpens)
+{
+    auto res = std::make_unique<ResourceModule>("qt_script_menu_res");
+    res->AddDialog(78, DialogTemplate{"Menus", {0, 0, 300, 200}, {}});
+    SetCurrentResourceModule(RegisterResourceModule(std::move(res)));
+    MenuDialog d;
+    qt::PushDialogAnswer([&](Dialog&) {
+        EXPECT_TRUE(qt::ChooseMenuItem(d, {"Items", "Two"}));
+        EXPECT_TRUE(d.FindMenuItem(21)->checked);
+        d.greyTwo = true;
+        EXPECT_FALSE(qt::ChooseMenuItem(d, {"Items", "Two"}));
+        EXPECT_TRUE(qt::ChooseMenuItem(d, {"More", "Three"}));
+        EXPECT_EQ(d.opened, (std::vector<int>{0, 0, 1}));
+        EXPECT_EQ(d.ran, (std::vector<int>{21, 30}));
+        // The client area starts below the bar: its pixels and its mouse points.
+        const std::optional<Bitmap> shot = qt::GrabWidget(d);
+        ASSERT_TRUE(shot.has_value());
+        EXPECT_EQ(shot->width, 300);
+        const int bar = shot->height - 200;
+        EXPECT_GT(bar, 0);
+        const auto at = [&](int x, int y) {
+            return shot->pixels[size_t(y) * size_t(shot->width) + size_t(x)] & 0xFFFFFF;
+        };
+        EXPECT_NE(at(150, bar - 1), 0x0AC81Eu);
+        EXPECT_EQ(at(150, bar), 0x0AC81Eu);
+        EXPECT_EQ(at(299, bar + 199), 0x0AC81Eu);
+        ASSERT_TRUE(qt::SendMouse(d, MouseEvent::LDown, {7, 9}, MK_LBUTTON));
+        ASSERT_EQ(d.mice.size(), 1u);
+        EXPECT_EQ(d.mice[0].pt, (Point{7, 9}));
+        d.EndDialog(IDOK);
+    });
+    EXPECT_EQ(d.DoModal(), IDOK);
+}

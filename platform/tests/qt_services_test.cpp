@@ -170,6 +170,26 @@ TEST_F(QtServicesTest, FocusGoesToTheControlWithItsTextSelected)
     w.DestroyWindow();
 }
 
+TEST_F(QtServicesTest, FocusGoesToAChildWindowTheDialogKeepsItself)
+{
+    Window w, child;
+    ASSERT_TRUE(w.CreateWindowFrom(
+        DialogTemplate{
+            "Focus", {20, 20, 260, 140}, {{10, ControlKind::Edit, "first", {10, 10, 200, 32}}}, false},
+        nullptr));
+    DialogTemplate inside{"", {10, 50, 200, 90}, {}, true};
+    ASSERT_TRUE(child.CreateWindowFrom(inside, &w));
+    w.ShowWindow(SW_SHOW);
+    PumpMessages();
+    QWidget* widget = WidgetOf(child);
+    ASSERT_NE(widget, nullptr);
+    FocusChildWindow(child);
+    EXPECT_EQ(FocusedControl(w), child.GetDlgCtrlID());
+    EXPECT_EQ(widget->window()->focusWidget(), widget);
+    child.DestroyWindow();
+    w.DestroyWindow();
+}
+
 TEST_F(QtServicesTest, ThePointerMovesToAClientPointOfTheWindow)
 {
     Window w;

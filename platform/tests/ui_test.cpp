@@ -612,3 +612,51 @@ TEST(UiMultiSelect, RowsKeepTheirSelectionAsRowsComeAndGo)
     EXPECT_EQ(list.GetSelCount(), 0);
     EXPECT_FALSE(list.GetSel(5));
 }
+
+namespace {
+
+// Item 2 of the first pop-up is greyed and item 3 of the nested pop-up checked when the
+// pop-up opens.
+class MenuWindow : public Window {
+public:
+    void OnInitMenuPopup(int index) override
+    {
+        opened.push_back(index);
+        EnableMenuItem(2, false);
+        CheckMenuItem(3, true);
+    }
+    bool OnCommand(int id, int) override
+    {
+        ran.push_back(id);
+        return true;
+    }
+    std::vector<int> opened, ran;
+};
+
+}  // namespace
+
+TEST_F(UiTest, AMenuBarKeepsItsItemsStatesAndRunsOnlyEnabledItems)
+{
+    MenuWindow w;
+    w.SetMenu({MenuItem{0, "&A", {MenuItem{1, "One", {}}, MenuItem{2, "Two", {}}}},
+               MenuItem{0, "&B", {MenuItem{0, "Sub", {MenuItem{3, "Three", {}}}}}}});
+    EXPECT_FALSE(w.FindMenuItem(2)->disabled);
+    EXPECT_EQ(w.FindMenuItem(0), nullptr) << "a pop-up is no command item";
+    EXPECT_FALSE(w.CheckMenuItem(9, true));
+    const struct {
+        int id;
+        bool runs;
+        int popup;
+    } cases[] = {{1, true, 0}, {2, false, 0}, {3, true, 1}, {9, false, -1}};
+    for (const auto& c : cases) {
+        w.opened.clear();
+        w.ran.clear();
+        EXPECT_EQ(headless::ChooseMenuItem(w, c.id), c.runs) << c.id;
+        EXPECT_EQ(w.opened, c.popup < 0 ? std::vector<int>{} : std::vector<int>{c.popup}) << c.id;
+        EXPECT_EQ(w.ran, c.runs ? std::vector<int>{c.id} : std::vector<int>{}) << c.id;
+    }
+    EXPECT_TRUE(w.FindMenuItem(3)->checked);
+    EXPECT_TRUE(w.FindMenuItem(2)->disabled);
+    EXPECT_TRUE(w.EnableMenuItem(2, true));
+    EXPECT_TRUE(w.UserChooseMenuItem(2));
+}

@@ -1,4 +1,4 @@
-// Texts of digitizing: the tablet's port and the panel file.
+// Texts of digitizing (the tablet's port, the panel file) and the panel editor's menu.
 #include "resources/patrona_res/patrona_res.h"
 
 void AddPatronaDigitizerStrings(platform::ResourceModule& m)
@@ -31,8 +31,34 @@ void AddPatronaDigitizerStrings(platform::ResourceModule& m)
         {60473, "First, before the contour"},
         {60474, "After the contour"},
         {57622, "Panel file"},
+        {28673, "The panel %s has changed. Save the changes?"},
+        {28674, "The panel file %s could not be written."},
+        {57620, "Save the panel as"},
+        {57621, "Panel editor:"},
         {60336, "Close"},
     };
     for (const auto& [id, text] : strings)
         m.AddString(id, text);
+}
+
+namespace {
+
+platform::MenuItem Item(int id, const char* text) { return {id, text, {}}; }
+platform::MenuItem Sep() { return {}; }
+
+}  // namespace
+
+void AddPatronaDigitizerMenus(platform::ResourceModule& m)
+{
+    // The panel editor's menu bar; its second pop-up holds the cell commands.
+    m.AddMenu(216, {{0,
+                     "&Panel",
+                     {Item(165, "&New panel..."), Item(168, "&Open..."), Item(167, "&Save"),
+                      Item(171, "Save &as..."), Sep(), Item(166, "&Print..."), Sep(), Item(170, "&Close")}},
+                    {0,
+                     "&Cell",
+                     {Item(173, "&Text cell"), Item(174, "&Code..."), Sep(), Item(793, "Insert row &before"),
+                      Item(794, "Insert row &after"), Item(795, "Insert column b&efore"),
+                      Item(796, "Insert column a&fter"), Sep(), Item(797, "&Delete row"),
+                      Item(798, "Delete co&lumn")}}});
 }

@@ -20,6 +20,7 @@ platform::ResModule LoadPatronaRes()
     AddPatronaSettingsDialogs(*m);
     AddPatronaMovieResources(*m);
     AddPatronaDigitizerStrings(*m);
+    AddPatronaDigitizerMenus(*m);
     AddPatronaIcons(*m);
     return platform::RegisterResourceModule(std::move(m));
 }

@@ -24,6 +24,7 @@ void AddPatronaMeasureDialogs(platform::ResourceModule& m);
 void AddPatronaSettingsDialogs(platform::ResourceModule& m);
 // the digitizer's texts
 void AddPatronaDigitizerStrings(platform::ResourceModule& m);
+void AddPatronaDigitizerMenus(platform::ResourceModule& m);
 // help movies 449 and their titles, the movie note 454
 void AddPatronaMovieResources(platform::ResourceModule& m);
 void AddPatronaIcons(platform::ResourceModule& m);  // tool-bar pictures by command id (icons/)
