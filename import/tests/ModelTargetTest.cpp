@@ -66,7 +66,8 @@ std::string AamaThreeSizes()
 std::string DxfWithInternalLine()
 {
     std::string d = importtest::TwoPiecesInAFrame().Str();
-    const std::string line = "0\nLWPOLYLINE\n8\n0\n90\n3\n70\n0\n10\n15\n20\n20\n10\n25\n20\n30\n10\n35\n20\n20\n";
+    const std::string line =
+        "0\nLWPOLYLINE\n8\n0\n90\n3\n70\n0\n10\n15\n20\n20\n10\n25\n20\n30\n10\n35\n20\n20\n";
     d.insert(d.rfind("0\nENDSEC\n"), line);
     return d;
 }
