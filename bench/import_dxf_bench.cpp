@@ -4,7 +4,9 @@
 // BM_ImportDxfEntities imports drawings of 25,000 to 100,000 entities of every kind the
 // reader knows, on fifty named layers (so that every entity asks for its layer's number);
 // BM_ImportDxfScaling imports 25,000 and 100,000 entities in one run and reports the
-// ratio of their costs per entity (1 is linear).
+// ratio of their costs per entity (1 is linear); BM_ImportDxfIntoModel imports the mixed
+// drawing with and without a model target (every piece built into a datrix document as
+// well) and reports the ratio of their costs.
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
@@ -17,8 +19,11 @@
 #include <string>
 #include <vector>
 
+#include "datrix/AllData.h"
+#include "datrix/ElementArray.h"
 #include "import/pipeline/ImportContext.h"
 #include "import/pipeline/ImportEntry.h"
+#include "import/pipeline/ImportModelTarget.h"
 
 namespace {
 
@@ -119,11 +124,12 @@ struct MixedRun {
     }
     ~MixedRun() { std::filesystem::remove_all(dir); }
     // One import: the number of pieces written, -1 when it failed.
-    int Import() const
+    int Import(ImportModelTarget* target = nullptr) const
     {
         ImportContext ctx;
         ctx.callerKind = 3;
         ctx.layerSection = "Bench";
+        ctx.modelTarget = target;
         if (switch_read(1.0, ImportFormatDxf, in.c_str(), out.c_str(), &ctx) != 1)
             return -1;
         return ctx.writtenPieceCount;
@@ -171,6 +177,43 @@ void BM_ImportDxfScaling(benchmark::State& state)
     state.counters["per_entity_ratio_100k_to_25k"] = ratio;
 }
 BENCHMARK(BM_ImportDxfScaling)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// 50,000 entities with and without a model target, medians of alternating runs; the
+// document is made and destroyed outside the measured time.
+void BM_ImportDxfIntoModel(benchmark::State& state)
+{
+    constexpr int entities = 50000;
+    const MixedRun run(entities);
+    using Clock = std::chrono::steady_clock;
+    double ratio = 0, streamMs = 0, modelMs = 0;
+    for (auto _ : state) {
+        std::vector<double> a, b;
+        for (int r = 0; r < 5; ++r) {
+            CAllData doc;
+            doc.CreateObjects();
+            ImportModelTarget target;
+            target.data = &doc;
+            const auto t0 = Clock::now();
+            run.Import();
+            const auto t1 = Clock::now();
+            run.Import(&target);
+            const auto t2 = Clock::now();
+            if (doc.GetElementArray()->GetSize() != entities / 8 * 2)
+                state.SkipWithError("pieces missing");
+            a.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+            b.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
+        }
+        std::sort(a.begin(), a.end());
+        std::sort(b.begin(), b.end());
+        streamMs = a[2];
+        modelMs = b[2];
+        ratio = modelMs / streamMs;
+    }
+    state.counters["stream_ms"] = streamMs;
+    state.counters["with_model_ms"] = modelMs;
+    state.counters["model_over_stream"] = ratio;
+}
+BENCHMARK(BM_ImportDxfIntoModel)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_ImportDxfLines)
     ->Arg(2500)

@@ -250,6 +250,12 @@ int PolylinePoints(const ImportContext& ctx, const RecognitionItem& item, double
         return -1;
     b.Real(p.segments.back()->x2 * scale);
     b.Real(p.segments.back()->y2 * scale);
+    if (model) {
+        // An open line ends at its last segment's end: the document's copy ends there too.
+        CPointInfo point(p.segments.back()->x2 * scale, p.segments.back()->y2 * scale);
+        if (auto* q = static_cast<CPointInfo*>(model->AddPoint(&point)))
+            q->SetGradePoint(1);
+    }
     b.Int(0);
     b.Real(0);
     if (type == 74)

@@ -160,7 +160,15 @@ TEST_F(ModelTarget, EveryWrittenPieceBecomesAPieceOfTheDocumentAndTheStreamStays
 
 TEST_F(ModelTarget, AnInternalPolylineBecomesAnOpenInternalContourOfItsPiece)
 {
-    ASSERT_FALSE(Run(DxfWithInternalLine(), ImportFormatDxf, 1.0, &target).empty());
+    const Stream s = StreamReader(Run(DxfWithInternalLine(), ImportFormatDxf, 1.0, &target)).Read();
+    ASSERT_TRUE(s.ok);
+    const importtest::StreamPiece::Element* line = nullptr;
+    for (const importtest::StreamPiece& sp : s.pieces)
+        for (const importtest::StreamPiece::Element& e : sp.elements)
+            if (e.type == 9 && !e.closed)
+                line = &e;
+    ASSERT_NE(line, nullptr);
+    ASSERT_EQ(line->points.size(), 3u);
     ASSERT_EQ(Pieces().GetSize(), 2);
     CElement* withLine = nullptr;
     for (int k = 0; k < 2; ++k)
@@ -172,13 +180,18 @@ TEST_F(ModelTarget, AnInternalPolylineBecomesAnOpenInternalContourOfItsPiece)
     EXPECT_EQ(inner->GetType(), OBJ_CONTOUR_INTERNAL);
     EXPECT_EQ(std::string(inner->GetName()), "Internal Contour");
     EXPECT_EQ(inner->IsClosed(), 0);
-    // The segments' start points (the end point of an open polyline is no model point).
-    ASSERT_EQ(inner->GetSize(), 2);
-    EXPECT_DOUBLE_EQ(inner->GetP(0)->x, 15);
-    EXPECT_DOUBLE_EQ(inner->GetP(0)->y, 20);
-    EXPECT_DOUBLE_EQ(inner->GetP(1)->x, 25);
-    EXPECT_DOUBLE_EQ(inner->GetP(1)->y, 30);
-    EXPECT_EQ(inner->GetP(0)->GetGradePoint(), 1);  // the first point always
+    // Every vertex, the open line's end included, with the stream's flags (bit value 1 a
+    // curve point, 2 not a grade point).
+    const double want[][2] = {{15, 20}, {25, 30}, {35, 20}};
+    ASSERT_EQ(inner->GetSize(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_DOUBLE_EQ(inner->GetP(i)->x, want[i][0]) << i;
+        EXPECT_DOUBLE_EQ(inner->GetP(i)->y, want[i][1]) << i;
+        EXPECT_EQ(inner->GetP(i)->GetCurvePoint(), line->flags[i] & 1) << i;
+        EXPECT_EQ(inner->GetP(i)->GetGradePoint(), (line->flags[i] & 2) ? 0 : 1) << i;
+    }
+    EXPECT_EQ(inner->GetP(0)->GetGradePoint(), 1);
+    EXPECT_EQ(inner->GetP(2)->GetGradePoint(), 1);
 }
 
 // Without a target, or with one that has no document, nothing is built and the stream is the
