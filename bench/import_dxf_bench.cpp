@@ -4,9 +4,9 @@
 // BM_ImportDxfEntities imports drawings of 25,000 to 100,000 entities of every kind the
 // reader knows, on fifty named layers (so that every entity asks for its layer's number);
 // BM_ImportDxfScaling imports 25,000 and 100,000 entities in one run and reports the
-// ratio of their costs per entity (1 is linear); BM_ImportDxfIntoModel imports the mixed
-// drawing with and without a model target (every piece built into a datrix document as
-// well) and reports the ratio of their costs.
+// ratio of their costs per entity (1 is linear); BM_ImportDxfIntoModel imports the squares
+// with and without a model target (every piece built into a datrix document as well) and
+// reports the ratio of their costs.
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
@@ -124,12 +124,11 @@ struct MixedRun {
     }
     ~MixedRun() { std::filesystem::remove_all(dir); }
     // One import: the number of pieces written, -1 when it failed.
-    int Import(ImportModelTarget* target = nullptr) const
+    int Import() const
     {
         ImportContext ctx;
         ctx.callerKind = 3;
         ctx.layerSection = "Bench";
-        ctx.modelTarget = target;
         if (switch_read(1.0, ImportFormatDxf, in.c_str(), out.c_str(), &ctx) != 1)
             return -1;
         return ctx.writtenPieceCount;
@@ -178,40 +177,56 @@ void BM_ImportDxfScaling(benchmark::State& state)
 }
 BENCHMARK(BM_ImportDxfScaling)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// 50,000 entities with and without a model target, medians of alternating runs; the
-// document is made and destroyed outside the measured time.
+// 20,000 lines (5,000 square pieces) with and without a model target, medians of
+// alternating runs; the document is made and destroyed outside the measured time.
 void BM_ImportDxfIntoModel(benchmark::State& state)
 {
-    constexpr int entities = 50000;
-    const MixedRun run(entities);
+    constexpr int primitives = 20000;
+    const auto dir = std::filesystem::temp_directory_path() / "velmora-import-model-bench";
+    std::filesystem::create_directories(dir);
+    const std::string in = (dir / "in.dxf").string(), out = (dir / "out.dsn").string();
+    {
+        FILE* f = std::fopen(in.c_str(), "wb");
+        const std::string d = Drawing(primitives / 4);
+        std::fwrite(d.data(), 1, d.size(), f);
+        std::fclose(f);
+    }
+    auto import = [&](ImportModelTarget* target) {
+        ImportContext ctx;
+        ctx.callerKind = 7;
+        ctx.modelTarget = target;
+        return switch_read(1.0, ImportFormatDxf, in.c_str(), out.c_str(), &ctx) == 1 ? ctx.writtenPieceCount
+                                                                                     : -1;
+    };
     using Clock = std::chrono::steady_clock;
     double ratio = 0, streamMs = 0, modelMs = 0;
     for (auto _ : state) {
         std::vector<double> a, b;
-        for (int r = 0; r < 5; ++r) {
+        for (int r = 0; r < 7; ++r) {
             CAllData doc;
             doc.CreateObjects();
             ImportModelTarget target;
             target.data = &doc;
             const auto t0 = Clock::now();
-            run.Import();
+            const int plain = import(nullptr);
             const auto t1 = Clock::now();
-            run.Import(&target);
+            const int built = import(&target);
             const auto t2 = Clock::now();
-            if (doc.GetElementArray()->GetSize() != entities / 8 * 2)
+            if (plain != primitives / 4 || built != plain || doc.GetElementArray()->GetSize() != plain)
                 state.SkipWithError("pieces missing");
             a.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
             b.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
         }
         std::sort(a.begin(), a.end());
         std::sort(b.begin(), b.end());
-        streamMs = a[2];
-        modelMs = b[2];
+        streamMs = a[3];
+        modelMs = b[3];
         ratio = modelMs / streamMs;
     }
     state.counters["stream_ms"] = streamMs;
     state.counters["with_model_ms"] = modelMs;
     state.counters["model_over_stream"] = ratio;
+    std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_ImportDxfIntoModel)->Iterations(1)->Unit(benchmark::kMillisecond);
 
