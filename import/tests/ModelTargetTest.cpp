@@ -62,6 +62,21 @@ std::string AamaThreeSizes()
     return "0\nSECTION\n2\nBLOCKS\n" + blocks + "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nENDSEC\n0\nEOF\n";
 }
 
+// An HP-GL plot of a round piece: a polygon of 180 corners, each a turn of 2 degrees (curve
+// points by the spline angle), and a square with sharp corners.
+std::string HpglRoundAndSquare()
+{
+    std::ostringstream e;
+    e << "IN;PU";
+    for (int k = 0; k <= 180; ++k) {
+        const double a = k * 3.141592653589793 / 90;
+        e << static_cast<int>(8000 + 4000 * std::cos(a)) << "," << static_cast<int>(8000 + 4000 * std::sin(a))
+          << (k == 0 ? ";PD" : (k == 180 ? ";" : ","));
+    }
+    e << "PU20000,4000;PD28000,4000,28000,12000,20000,12000,20000,4000;PU;";
+    return e.str();
+}
+
 // Two pieces in a frame; the first holds an open polyline, an internal line of three points.
 std::string DxfWithInternalLine()
 {
@@ -117,7 +132,9 @@ TEST_F(ModelTarget, EveryWrittenPieceBecomesAPieceOfTheDocumentAndTheStreamStays
     const Drawing drawings[] = {
         {"dxf", importtest::TwoPiecesInAFrame().Str(), ImportFormatDxf, 10.0, 2},
         {"aama", AamaThreeSizes(), ImportFormatAama, 2.54, 3},
+        {"hpgl", HpglRoundAndSquare(), ImportFormatHpgl, 1.0, 2},
     };
+    int curves = 0;
     for (const Drawing& d : drawings) {
         SCOPED_TRACE(d.name);
         Pieces().Clear();
@@ -129,6 +146,13 @@ TEST_F(ModelTarget, EveryWrittenPieceBecomesAPieceOfTheDocumentAndTheStreamStays
         ASSERT_TRUE(s.ok);
         ASSERT_EQ(s.pieces.size(), d.pieces);
         ASSERT_EQ(Pieces().GetSize(), static_cast<int>(d.pieces));
+        if (d.format == ImportFormatAama) {
+            // The corners at their scaled places: the widest point of size L is 24 in.
+            double maxX = 0;
+            for (int i = 0; i < Pieces().GetAt(2)->GetExtContour()->GetSize(); ++i)
+                maxX = std::max(maxX, Pieces().GetAt(2)->GetExtContour()->GetP(i)->x);
+            EXPECT_NEAR(maxX, 24 * 2.54, 1e-4);
+        }
         for (size_t k = 0; k < d.pieces; ++k) {
             SCOPED_TRACE(k);
             const importtest::StreamPiece& sp = s.pieces[k];
@@ -147,15 +171,12 @@ TEST_F(ModelTarget, EveryWrittenPieceBecomesAPieceOfTheDocumentAndTheStreamStays
                 EXPECT_NEAR(q->x, sp.points[i].first, 1e-3 * d.scale);
                 EXPECT_NEAR(q->y, sp.points[i].second, 1e-3 * d.scale);
                 EXPECT_EQ(q->GetGradePoint(), sp.gradePoint[i]) << i;
-                EXPECT_EQ(q->GetCurvePoint(), 0);
+                EXPECT_EQ(q->GetCurvePoint(), sp.curvePoint[i]) << i;
+                curves += q->GetCurvePoint();
             }
         }
     }
-    // The AAMA pieces' corners at their scaled places: the widest point of size L is 24 in.
-    double maxX = 0;
-    for (int i = 0; i < Pieces().GetAt(2)->GetExtContour()->GetSize(); ++i)
-        maxX = std::max(maxX, Pieces().GetAt(2)->GetExtContour()->GetP(i)->x);
-    EXPECT_NEAR(maxX, 24 * 2.54, 1e-4);
+    EXPECT_GT(curves, 0);  // the round piece's
 }
 
 TEST_F(ModelTarget, AnInternalPolylineBecomesAnOpenInternalContourOfItsPiece)
