@@ -17,19 +17,22 @@ CElementArray* PiecesOf(const ImportModelTarget* target)
 
 int ImportModelTarget::StartPiece()
 {
+    // Nothing of this piece may land in the one before.
+    piece = nullptr;
+    outline = nullptr;
     CElementArray* pieces = PiecesOf(this);
     if (!pieces)
         return 0;
     CElement* p = pieces->AddNewElem();
     if (!p)
         return 0;
+    piece = p;
     p->SetValue(1, 1);
     auto* c = static_cast<CContour*>(p->CreateGeomArray(OBJ_CONTOUR_OUTER));
     if (!c)
         return 0;
     c->SetName(CGenString("External Contour"));
     c->SetClosed(1);
-    piece = p;
     outline = c;
     return 1;
 }
