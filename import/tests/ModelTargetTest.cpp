@@ -125,8 +125,8 @@ struct Drawing {
 };
 
 // Each written piece is one piece of the document: value 1 set, its outline a closed
-// "External Contour" of the stream's points with the stream's grade points; and the stream
-// is the same byte for byte as the one a run without a target writes.
+// "External Contour" of the stream's (scaled) points with the stream's grade and curve
+// points; and the stream is the same byte for byte as the one a run without a target writes.
 TEST_F(ModelTarget, EveryWrittenPieceBecomesAPieceOfTheDocumentAndTheStreamStaysTheSame)
 {
     const Drawing drawings[] = {
