@@ -4,7 +4,9 @@
 // BM_ImportDxfEntities imports drawings of 25,000 to 100,000 entities of every kind the
 // reader knows, on fifty named layers (so that every entity asks for its layer's number);
 // BM_ImportDxfScaling imports 25,000 and 100,000 entities in one run and reports the
-// ratio of their costs per entity (1 is linear).
+// ratio of their costs per entity (1 is linear); BM_ImportDxfIntoModel imports the squares
+// with and without a model target (every piece built into a datrix document as well) and
+// reports the ratio of their costs.
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
@@ -17,8 +19,11 @@
 #include <string>
 #include <vector>
 
+#include "datrix/AllData.h"
+#include "datrix/ElementArray.h"
 #include "import/pipeline/ImportContext.h"
 #include "import/pipeline/ImportEntry.h"
+#include "import/pipeline/ImportModelTarget.h"
 
 namespace {
 
@@ -171,6 +176,59 @@ void BM_ImportDxfScaling(benchmark::State& state)
     state.counters["per_entity_ratio_100k_to_25k"] = ratio;
 }
 BENCHMARK(BM_ImportDxfScaling)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// 20,000 lines (5,000 square pieces) with and without a model target, medians of
+// alternating runs; the document is made and destroyed outside the measured time.
+void BM_ImportDxfIntoModel(benchmark::State& state)
+{
+    constexpr int primitives = 20000;
+    const auto dir = std::filesystem::temp_directory_path() / "velmora-import-model-bench";
+    std::filesystem::create_directories(dir);
+    const std::string in = (dir / "in.dxf").string(), out = (dir / "out.dsn").string();
+    {
+        FILE* f = std::fopen(in.c_str(), "wb");
+        const std::string d = Drawing(primitives / 4);
+        std::fwrite(d.data(), 1, d.size(), f);
+        std::fclose(f);
+    }
+    auto import = [&](ImportModelTarget* target) {
+        ImportContext ctx;
+        ctx.callerKind = 7;
+        ctx.modelTarget = target;
+        return switch_read(1.0, ImportFormatDxf, in.c_str(), out.c_str(), &ctx) == 1 ? ctx.writtenPieceCount
+                                                                                     : -1;
+    };
+    using Clock = std::chrono::steady_clock;
+    double ratio = 0, streamMs = 0, modelMs = 0;
+    for (auto _ : state) {
+        std::vector<double> a, b;
+        for (int r = 0; r < 7; ++r) {
+            CAllData doc;
+            doc.CreateObjects();
+            ImportModelTarget target;
+            target.data = &doc;
+            const auto t0 = Clock::now();
+            const int plain = import(nullptr);
+            const auto t1 = Clock::now();
+            const int built = import(&target);
+            const auto t2 = Clock::now();
+            if (plain != primitives / 4 || built != plain || doc.GetElementArray()->GetSize() != plain)
+                state.SkipWithError("pieces missing");
+            a.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+            b.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
+        }
+        std::sort(a.begin(), a.end());
+        std::sort(b.begin(), b.end());
+        streamMs = a[3];
+        modelMs = b[3];
+        ratio = modelMs / streamMs;
+    }
+    state.counters["stream_ms"] = streamMs;
+    state.counters["with_model_ms"] = modelMs;
+    state.counters["model_over_stream"] = ratio;
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_ImportDxfIntoModel)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_ImportDxfLines)
     ->Arg(2500)

@@ -26,10 +26,16 @@ int BatchOf(std::size_t bytes)
     return n >= kBatch ? kBatch : (n > 0 ? static_cast<int>(n) : 1);
 }
 
+class Pool;
+
 // A 2 MB block of one pool's slots, aligned to its size so that a slot finds its
 // block by its address. The header and a bit per slot (set: free) open the block.
+// A program may hold this library twice (a shared library that keeps a private copy
+// beside the program's own), and an object made by one copy may be freed by the other:
+// the block names the pool it belongs to, so that its slots always go back there.
 struct Block {
-    std::size_t index;  // in the pool's list
+    Pool* owner;        // the pool that filed it
+    std::size_t index;  // in the owner's list
     std::size_t bytes;  // of a slot
     std::size_t first;  // offset of slot 0
     std::size_t slots;
@@ -56,7 +62,8 @@ Block* NewBlock(std::size_t bytes)
 #endif
     auto* b = static_cast<Block*>(p);
     const std::size_t words = (kBlock / bytes + 63) / 64;
-    b->index = 0;  // set when the pool files it
+    b->owner = nullptr;  // set when the pool files it
+    b->index = 0;
     b->bytes = bytes;
     b->first = (sizeof(Block) + words * 8 + 63) / 64 * 64;
     b->slots = (kBlock - b->first) / bytes;
@@ -113,6 +120,7 @@ public:
         return got;
     }
 
+    // Slots of this pool's blocks only (GiveSlots sorts them out).
     void GiveBatch(void* const* slots, int n)
     {
         if (n <= 0)
@@ -137,6 +145,7 @@ private:
     {
         const auto at = std::upper_bound(m_blocks.begin(), m_blocks.end(), b);
         const auto i = static_cast<std::size_t>(at - m_blocks.begin());
+        b->owner = this;
         m_blocks.insert(at, b);
         for (std::size_t k = i; k < m_blocks.size(); ++k)
             m_blocks[k]->index = k;
@@ -149,6 +158,19 @@ private:
     std::vector<Block*> m_blocks;  // in address order
     std::size_t m_lowest = 0;      // no block below it has a free slot
 };
+
+// Slots back to the pools whose blocks hold them, a run of one owner's at a time.
+void GiveSlots(void* const* slots, int n)
+{
+    for (int from = 0; from < n;) {
+        Pool* owner = BlockOf(slots[from])->owner;
+        int to = from + 1;
+        while (to < n && BlockOf(slots[to])->owner == owner)
+            ++to;
+        owner->GiveBatch(slots + from, to - from);
+        from = to;
+    }
+}
 
 Pool& PoolOf(int pool)
 {
@@ -180,8 +202,8 @@ struct Handback {
             Local* l = t_local[pool];
             if (!l)
                 continue;
-            PoolOf(pool).GiveBatch(l->given, l->givenCount);
-            PoolOf(pool).GiveBatch(l->take + l->next, l->end - l->next);
+            GiveSlots(l->given, l->givenCount);
+            GiveSlots(l->take + l->next, l->end - l->next);
             delete l;
             t_local[pool] = nullptr;
         }
@@ -251,12 +273,12 @@ void Give(int pool, void* slot)
         return;
     Local* l = LocalOf(pool, BlockOf(slot)->bytes);
     if (!l) {
-        PoolOf(pool).GiveBatch(&slot, 1);
+        GiveSlots(&slot, 1);
         return;
     }
     l->given[l->givenCount++] = slot;
     if (l->givenCount == l->batch) {
-        PoolOf(pool).GiveBatch(l->given, l->batch);
+        GiveSlots(l->given, l->batch);
         l->givenCount = 0;
     }
 }

@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <cstring>
 
+#include "datrix/PointType.h"
 #include "import/pipeline/ImportContour.h"
+#include "import/pipeline/ImportModelTarget.h"
 #include "platform/messagebox.h"
 #include "platform/resources.h"
 #include "resources/import_res/import_res.h"
@@ -358,6 +360,9 @@ void ImportContour::WritePiece(ImportContext& ctx, double scale, FILE* out)
     b.Tag(3);
     b.Int(t);
     const bool marked = format == ImportFormatAama && s.aamaMarkedPoints;
+    ImportModelTarget* const target = ctx.modelTarget;
+    if (target)
+        target->StartPiece();
     for (int i = 0; i < pointCount; ++i) {
         const ImportContourPoint& p = points[i];
         const ImportContourPoint& next = points[(i + 1) % pointCount];
@@ -369,6 +374,11 @@ void ImportContour::WritePiece(ImportContext& ctx, double scale, FILE* out)
         b.Tag(1);
         b.Real(p.x * scale);
         b.Real(p.y * scale);
+        CPointInfo* model = nullptr;
+        if (target) {
+            CPointInfo point(p.x * scale, p.y * scale);
+            model = static_cast<CPointInfo*>(target->AddOutlinePoint(&point));
+        }
         const double j = marked ? Pi : PointTurnAngle(*this, i);
         int corner = j < ctx.maxGradeAngle;
         const double length = std::hypot(next.x - p.x, next.y - p.y);
@@ -384,11 +394,16 @@ void ImportContour::WritePiece(ImportContext& ctx, double scale, FILE* out)
         if (curve && format != ImportFormatMicroJet) {
             b.Tag(3);
             corner = 0;
+            if (model)
+                model->SetCurvePoint(1);
         }
         if (i == 0)
             corner = 1;
-        if ((p.flags & 1) || (!marked && corner))
+        if ((p.flags & 1) || (!marked && corner)) {
             b.Tag(5);
+            if (model)
+                model->SetGradePoint(1);
+        }
         b.Tag(0);
     }
     if (!PutStreamBytes(ctx, top.b, out) || !PutStreamBytes(ctx, b.b, out))

@@ -16,6 +16,7 @@
 
 class ImportContour;
 struct ImportContext;
+struct ImportModelTarget;
 struct RecognitionItem;
 
 // The format code that the import dialog stores and switch_read receives.
@@ -307,6 +308,9 @@ struct ImportContext {
     int separateSizes = 0;
     // What went wrong when status has ImportFailed (empty otherwise).
     std::string failure;
+    // The caller's document that receives the pieces as well (ImportModelTarget.h); the
+    // caller owns it. Null: the run writes the design stream only.
+    ImportModelTarget* modelTarget = nullptr;
 };
 
 // Marks the run as failed (out of memory, a write error) with the reason; the first reason stays.

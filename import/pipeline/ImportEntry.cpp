@@ -16,6 +16,7 @@
 #include "import/formats/DxfReader.h"
 #include "import/pipeline/DesignStreamWriter.h"
 #include "import/pipeline/ImportContour.h"
+#include "import/pipeline/ImportModelTarget.h"
 #include "import/pipeline/ImportProgress.h"
 #include "import/pipeline/Pipeline.h"
 #include "import/settings/ImportSettings.h"
@@ -161,6 +162,14 @@ extern "C" int switch_read(double scale, int format, const char* inPath, const c
         return 0;
     ImportContext& ctx = *ctxp;
     ctx.entered = 1;
+    // The document's pieces before the run: a failed run leaves it with these alone.
+    ImportModelTarget* const target = ctx.modelTarget;
+    const int modelPieces = ModelTargetPieceCount(target);
+    if (target) {
+        target->context = &ctx;
+        target->piece = nullptr;
+        target->outline = nullptr;
+    }
     std::unique_ptr<ImportStore> store;
     try {
         store = std::make_unique<ImportStore>();
@@ -283,6 +292,7 @@ extern "C" int switch_read(double scale, int format, const char* inPath, const c
         if (ec)
             FailImport(ctx, "the design stream cannot be put in place");
         std::filesystem::remove(part, ec);
+        DropModelTargetPieces(target, modelPieces);
     }
     ctx.store = nullptr;
     store.reset();

@@ -4,9 +4,12 @@
 #include <cmath>
 #include <memory>
 
+#include "datrix/Contour.h"
+#include "datrix/Element.h"
 #include "import/pipeline/DesignStreamWriter.h"
 #include "import/pipeline/ImportContour.h"
 #include "import/pipeline/ImportEntry.h"
+#include "import/pipeline/ImportModelTarget.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
 
@@ -215,13 +218,30 @@ int PolylinePoints(const ImportContext& ctx, const RecognitionItem& item, double
     const int written = static_cast<int>(keep.size());
     b.Int(open ? written + 1 : written);
     b.Int(open ? 0 : 1);
+    // The document's copy of a polyline written whole (none of one thinned to its turns).
+    CContour* model = nullptr;
+    if (ImportModelTarget* target = ctx.modelTarget; target && target->piece && n <= MaxWrittenSegments) {
+        model = static_cast<CContour*>(target->piece->CreateGeomArray(OBJ_CONTOUR_INTERNAL));
+        if (model) {
+            model->SetName(CGenString("Internal Contour"));
+            model->SetClosed(open ? 0 : 1);
+        }
+    }
     for (int i : keep) {
         const ImportPrimitive& seg = *p.segments[i];
         const double r = std::fabs(seg.arcValue);
         const int curve = n <= MaxWrittenSegments && r > 0.001 && r < 0.003;
+        const int grade = GradeValue(ctx, c, i);
         b.Real(seg.x1 * scale);
         b.Real(seg.y1 * scale);
-        b.Int(curve + GradeValue(ctx, c, i));
+        b.Int(curve + grade);
+        if (model) {
+            CPointInfo point(seg.x1 * scale, seg.y1 * scale);
+            if (auto* q = static_cast<CPointInfo*>(model->AddPoint(&point))) {
+                q->SetCurvePoint(curve);
+                q->SetGradePoint(grade == 0 ? 1 : 0);
+            }
+        }
         b.Real(-seg.arcValue * scale);
         if (type == 74)
             PointRuleLink(ctx, b, seg.x1, seg.y1);
@@ -230,6 +250,12 @@ int PolylinePoints(const ImportContext& ctx, const RecognitionItem& item, double
         return -1;
     b.Real(p.segments.back()->x2 * scale);
     b.Real(p.segments.back()->y2 * scale);
+    if (model) {
+        // An open line ends at its last segment's end: the document's copy ends there too.
+        CPointInfo point(p.segments.back()->x2 * scale, p.segments.back()->y2 * scale);
+        if (auto* q = static_cast<CPointInfo*>(model->AddPoint(&point)))
+            q->SetGradePoint(1);
+    }
     b.Int(0);
     b.Real(0);
     if (type == 74)

@@ -116,6 +116,7 @@ struct StreamPiece {
     int quantity = 0;
     std::vector<std::pair<double, double>> points;
     std::vector<int> gradePoint;  // per point: tag 5 seen
+    std::vector<int> curvePoint;  // per point: tag 3 seen
     std::vector<double> radius;   // per point: tag 2, 0 without
     struct Element {
         int type = 0, code = -1, layer = 0, closed = 0;
@@ -308,7 +309,7 @@ public:
                 break;
             case 10: {
                 double x = 0, y = 0, r = 0;
-                int grade = 0;
+                int grade = 0, curve = 0;
                 for (int t = Byte(); t != 0; t = Byte()) {
                     if (bad)
                         return false;
@@ -321,13 +322,16 @@ public:
                         grade = 1;
                     } else if (t == 'x') {
                         RuleLink();
-                    } else if (t != 3) {
+                    } else if (t == 3) {
+                        curve = 1;
+                    } else {
                         return false;
                     }
                 }
                 p.points.emplace_back(x, y);
                 p.radius.push_back(r);
                 p.gradePoint.push_back(grade);
+                p.curvePoint.push_back(curve);
                 break;
             }
             case 13: {
