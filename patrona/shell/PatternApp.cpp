@@ -62,7 +62,7 @@
 #include "resources/tablix_res/tablix_res.h"
 
 CPatternApp* PatternApp = nullptr;
-CLogFont PatternFont, PrinterFont, PanelFont;
+CLogFont PatternFont, PanelFont;
 
 namespace {
 

@@ -3,10 +3,23 @@
 // ruler margin, and a cancel that stops at the next page; piece tables in cells.
 #include <gtest/gtest.h>
 
+#include <numbers>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "misc/Material.h"
+#include "patrona/canvas/Board.h"
 #include "patrona/canvas/DisplayMode.h"
+#include "patrona/canvas/ViewTransform.h"
+#include "patrona/designfile/DesignState.h"
+#include "patrona/piece/ColorTable.h"
+#include "patrona/piece/CurrentMaterial.h"
+#include "patrona/piece/DesignContext.h"
+#include "patrona/piece/PlacementGroups.h"
+#include "patrona/testing/PieceBuilder.h"
+#include "platform/image.h"
+#include "platform/qt/RasterDC.h"
 #include "patrona/output/OutputLayer.h"
 #include "patrona/output/PatternPrinting.h"
 #include "patrona/output/PieceTables.h"
@@ -101,23 +114,45 @@ TEST_F(PatternPrintingTest, ACancelStopsAtTheNextPage)
     EXPECT_EQ(documents, 1) << "the pages done are printed";
 }
 
-// In a fill mode each page is a document; between two the user is asked to go on.
+// In a fill mode each page is a document; between two the user is asked to go on. A
+// fill mode without a fabric picture prints outlines, in one document.
 TEST_F(PatternPrintingTest, FillModesPrintEachPageAsADocumentAndAsk)
 {
-    SetDisplayMode(1);
-    std::vector<int> answers = {platform::IDOK, platform::IDCANCEL};
-    std::vector<int> asked;
-    ModelHooks().AppMessageBox = [&](const std::string&, int flags) {
-        asked.push_back(flags);
-        const int a = answers.front();
-        answers.erase(answers.begin());
-        return a;
-    };
-    EXPECT_EQ(PrintPattern(Layout(2, 2, 0)), 2);
-    EXPECT_EQ(documents, 2);
-    EXPECT_EQ(newPages, 0);
-    EXPECT_EQ(asked, (std::vector<int>{platform::MB_OKCANCEL | platform::MB_ICONSTOP,
-                                       platform::MB_OKCANCEL | platform::MB_ICONSTOP}));
+    const struct {
+        int mode;
+        bool picture;
+        int pages, documents, questions;
+    } cases[] = {{1, true, 2, 2, 2}, {2, true, 2, 2, 2}, {3, true, 2, 2, 2}, {1, false, 4, 1, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode * 10 + c.picture);
+        ResetPatronaState();
+        SetUp();
+        documents = newPages = 0;
+        if (c.picture) {
+            platform::Bitmap picture;
+            picture.width = picture.height = 2;
+            picture.pixels.assign(4, 0xFFFF0000u);
+            const std::string file = env.Path("fabric.png");
+            ASSERT_TRUE(platform::SaveImageFile(picture, file));
+            Design().Materials[0].m_pictureFile = file;
+            Design().Materials[0].SetPicture(OpenMaterialPicture(file));
+            Design().Materials[0].m_sizeX = Design().Materials[0].m_sizeY = 5.0;
+        }
+        SetDisplayMode(c.mode);
+        std::vector<int> answers = {platform::IDOK, platform::IDCANCEL};
+        std::vector<int> asked;
+        ModelHooks().AppMessageBox = [&](const std::string&, int flags) {
+            asked.push_back(flags);
+            const int a = answers.front();
+            answers.erase(answers.begin());
+            return a;
+        };
+        EXPECT_EQ(PrintPattern(Layout(2, 2, 0)), c.pages);
+        EXPECT_EQ(documents, c.documents);
+        EXPECT_EQ(newPages, c.pages - c.documents);
+        EXPECT_EQ(asked,
+                  std::vector<int>(size_t(c.questions), platform::MB_OKCANCEL | platform::MB_ICONSTOP));
+    }
 }
 
 TEST_F(PatternPrintingTest, WithoutAPrinterNothingIsPrinted)
@@ -172,6 +207,272 @@ TEST_F(PieceTablesTest, LargeCellsAreTiledAndSmallOnesShareAPage)
         EXPECT_EQ(documents, 1);
         EXPECT_EQ(newPages, c.pages - 1);
     }
+}
+
+}  // namespace
+
+// What a printed page shows, on a raster page of 10 pixels a centimetre: world (x, y) at
+// device (10 x, 400 - 10 y).
+namespace {
+
+using platform::Bitmap;
+
+constexpr uint32_t White = 0xFFFFFF, Red = 0xFF0000, Blue = 0x0000FF, Green = 0x00FF00, Yellow = 0xFFFF00;
+
+class PrintedPageTest : public PatronaTest {
+protected:
+    void SetUp() override
+    {
+        PatronaTest::SetUp();
+        BoardWindow = &board;
+        PrintingActive = 1;
+        page.SetDeviceRect(0, 0, 400, 400);
+        page.SetWorldWindow(0, 0, 40, 40, 1);
+        page.SetPrinting(1);
+        page.SetDC(&paper, 0);
+    }
+    void TearDown() override
+    {
+        PrintingActive = 0;
+        BoardWindow = nullptr;
+        SetDisplayMode(0);
+        PatronaTest::TearDown();
+    }
+    // A 20-pixel picture in four quarters: red top left, blue top right, green bottom
+    // left, yellow bottom right; or one colour.
+    std::string Picture(const std::string& name, uint32_t solid = 0)
+    {
+        Bitmap b;
+        b.width = b.height = 20;
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 20; ++x)
+                b.pixels.push_back(0xFF000000u | (solid ? solid : Quarter(x < 10, y < 10)));
+        const std::string path = env.Path(name);
+        EXPECT_TRUE(platform::SaveImageFile(b, path));
+        return path;
+    }
+    static uint32_t Quarter(bool left, bool top)
+    {
+        return top ? (left ? Red : Blue) : (left ? Green : Yellow);
+    }
+    // Counts the pixels that differ from what is expected there, keeping the first.
+    struct Misses {
+        int count = 0;
+        std::string first;
+        void Check(uint32_t got, uint32_t want, int x, int y)
+        {
+            if (got != want && count++ == 0)
+                first = std::to_string(x) + "," + std::to_string(y) + ": " + std::to_string(got);
+        }
+    };
+    static void Material(int index, const std::string& name, const std::string& file, double repeat,
+                         double ox, double oy)
+    {
+        CMaterialArray& materials = Design().Materials;
+        if (materials.GetSize() <= index)
+            materials.SetSize(index + 1);
+        CMaterialBlock& m = materials[index];
+        m.m_name = name;
+        m.m_pictureFile = file;
+        m.SetPicture(OpenMaterialPicture(file));
+        m.m_sizeX = m.m_sizeY = repeat;
+        m.m_offsetX = ox;
+        m.m_offsetY = oy;
+    }
+    // A pixel of the page as it was printed last.
+    uint32_t Px(int x, int y) const { return shot.pixels[size_t(y * shot.width + x)] & 0xFFFFFF; }
+    // The colour a fill of the quartered picture shows at a device pixel: tiles of 40
+    // pixels whose top-left corners lie at device (cx, cy) modulo 40.
+    static uint32_t Expected(int x, int y, int cx, int cy)
+    {
+        const int u = ((x - cx) % 40 + 40) % 40, v = ((y - cy) % 40 + 40) % 40;
+        return Quarter(u < 20, v < 20);
+    }
+    // Samples away from the quarters' edges, where rounding may go either way.
+    static bool Clear(int x, int y, int cx, int cy)
+    {
+        const int u = ((x - cx) % 20 + 20) % 20, v = ((y - cy) % 20 + 20) % 20;
+        return u > 2 && u < 18 && v > 2 && v < 18;
+    }
+    Celement* Piece(double x0, double y0, double x1, double y1, const std::string& material = "")
+    {
+        Celement* p = AddBoxPiece(x0, y0, x1, y1);
+        p->SetMaterial(material);
+        return p;
+    }
+    void Print(int currentOnly = 0)
+    {
+        PrintPageContent(page, 0, 0, 40, 40, currentOnly);
+        shot = paper.ReadPixels();
+    }
+    // Without full piece drawing the fill modes print the fills alone.
+    static void OutlinesOff()
+    {
+        if (GetDisplayModeFlags() & FullPieceDrawingBit)
+            ToggleFullPieceDrawing();
+    }
+
+    CBoard board;
+    CViewTransform page;
+    platform::qt::RasterDC paper{400, 400, platform::RGB(255, 255, 255)};
+    Bitmap shot;
+};
+
+// Dots of 6 by 6 pixels at the grid's points in colour-table entry 4, black where that is
+// white; none when the spacing comes to less than 5 pixels.
+TEST_F(PrintedPageTest, GridDotsStandAtTheGridPointsInSixBySixSquares)
+{
+    const struct {
+        double spacing;
+        platform::Color entry4;
+        uint32_t dot;  // the pixel, 0xRRGGBB
+    } cases[] = {{2.0, platform::RGB(255, 255, 255), 0x000000},
+                 {2.0, platform::RGB(255, 0, 0), Red},
+                 {0.49, platform::RGB(255, 0, 0), White}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.spacing * 1000 + c.entry4);
+        paper.FillRect({0, 0, 400, 400}, White);
+        DesignRecords().DrawGridOn = 1;
+        DesignRecords().DrawGridX = DesignRecords().DrawGridY = c.spacing;
+        CColorTable::SetColor(4, c.entry4);
+        Print();
+        // The dot of world (10, 10) at device (100, 300) covers 97..102 both ways.
+        for (int d = -3; d < 3; ++d) {
+            EXPECT_EQ(Px(100 + d, 300 + d), c.dot) << d;
+            EXPECT_EQ(Px(100 + d, 300 - 3), c.dot) << d;
+        }
+        EXPECT_EQ(Px(103, 300), White);
+        EXPECT_EQ(Px(96, 300), White);
+        EXPECT_EQ(Px(110, 310), White) << "between the dots";
+    }
+}
+
+// Grey dotted lines of the skewed grid, a family only when its lines stand more than 20
+// pixels apart.
+TEST_F(PrintedPageTest, SkewedGridLinesNeedMoreThanTwentyPixels)
+{
+    const struct {
+        double spacing;
+        bool drawn;
+    } cases[] = {{2.5, true}, {1.5, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.spacing);
+        paper.FillRect({0, 0, 400, 400}, White);
+        CGridSettings& g = *GetGridSettings();
+        g.xSpacing = c.spacing;
+        g.xAngle = 0.0;
+        g.flags = GridXOn;
+        Print();
+        int grey = 0, elsewhere = 0;
+        for (int y = 0; y < 400; ++y) {
+            grey += Px(50, y) == 0x808080;
+            elsewhere += Px(55, y) != White;
+        }
+        if (c.drawn)
+            EXPECT_GT(grey, 100) << "the line at 5 cm, dotted";
+        else
+            EXPECT_EQ(grey, 0);
+        EXPECT_EQ(elsewhere, 0);
+        EXPECT_EQ(paper.GetClipRect(), nullptr) << "the clip goes with the page";
+    }
+}
+
+// Filled mode: each piece shows its material's picture only inside its outline, tiled
+// on the world grid of the repeat shifted by the material's offset, as on the board.
+TEST_F(PrintedPageTest, FillsStayInsideTheOutlineAndTileFromTheOffset)
+{
+    Material(0, "Cotton", Picture("quarters.png"), 4.0, 1.0, 0.5);
+    Material(1, "Silk", Picture("green.png", Green), 3.0, 0.0, 0.0);
+    Piece(5, 5, 25, 20, "Cotton");
+    Piece(28, 5, 38, 20, "Silk");
+    Piece(5, 25, 15, 35, "Unknown");  // the first material stands in
+    OutlinesOff();
+    SetDisplayMode(2);
+    Print();
+    // Tile corners at world x = 1 + 4k, tops at y = 0.5 + 4k: device 10 and 395 modulo 40.
+    int checked = 0;
+    Misses misses;
+    for (int y = 0; y < 400; y += 3)
+        for (int x = 0; x < 400; x += 3) {
+            const double wx = x / 10.0, wy = (400 - y) / 10.0;
+            const auto in = [&](double x0, double y0, double x1, double y1) {
+                return wx > x0 + 0.3 && wx < x1 - 0.3 && wy > y0 + 0.3 && wy < y1 - 0.3;
+            };
+            const auto out = [&](double x0, double y0, double x1, double y1) {
+                return wx < x0 - 0.3 || wx > x1 + 0.3 || wy < y0 - 0.3 || wy > y1 + 0.3;
+            };
+            if ((in(5, 5, 25, 20) || in(5, 25, 15, 35)) && Clear(x, y, 10, 395)) {
+                misses.Check(Px(x, y), Expected(x, y, 10, 395), x, y);
+                ++checked;
+            } else if (in(28, 5, 38, 20)) {
+                misses.Check(Px(x, y), Green, x, y);
+            } else if (out(5, 5, 25, 20) && out(28, 5, 38, 20) && out(5, 25, 15, 35)) {
+                misses.Check(Px(x, y), White, x, y);
+            }
+        }
+    EXPECT_EQ(misses.count, 0) << misses.first;
+    EXPECT_GT(checked, 1000);
+}
+
+// Only the current piece: the others are neither filled nor drawn.
+TEST_F(PrintedPageTest, TheCurrentPieceOnlyLeavesTheOthersBlank)
+{
+    Material(0, "Cotton", Picture("red.png", Red), 4.0, 0.0, 0.0);
+    Piece(22, 22, 35, 35, "Cotton");
+    Piece(5, 5, 15, 15, "Cotton");  // current
+    for (int mode : {0, 2}) {
+        SCOPED_TRACE(mode);
+        paper.FillRect({0, 0, 400, 400}, White);
+        SetDisplayMode(mode);
+        Print(1);
+        int other = 0, current = 0;
+        for (int y = 400 - 360; y <= 400 - 210; ++y)
+            for (int x = 210; x <= 360; ++x)
+                other += Px(x, y) != White;
+        for (int y = 400 - 160; y <= 400 - 40; ++y)
+            for (int x = 40; x <= 160; ++x)
+                current += Px(x, y) != White;
+        EXPECT_EQ(other, 0);
+        EXPECT_GT(current, mode == 2 ? 10000 : 30) << "filled, or its outline";
+    }
+}
+
+// The graded nest: the current material's picture anchored at the piece's first point
+// as it moved from the nest origin, and turned with the nest angle.
+TEST_F(PrintedPageTest, TheGradedNestTilesFromTheMovedFirstPointAndTurnsThePicture)
+{
+    Material(0, "Cotton", Picture("quarters.png"), 4.0, 0.0, 0.0);
+    LoadCurrentMaterial();
+    Celement* p = Piece(4, 4, 24, 20, "Cotton");
+    OutlinesOff();
+    SetDisplayModeWith(page, 3);
+    p->Move(1.0, 0.5, 1);  // the first point 1 cm right and 0.5 cm up of the nest origin
+    Print();
+    // Tile corners at world 1 + 4k and 0.5 + 4k again.
+    int checked = 0;
+    Misses misses;
+    for (int y = 400 - 195; y < 400 - 55; y += 3)
+        for (int x = 55; x < 235; x += 3)
+            if (Clear(x, y, 10, 395)) {
+                misses.Check(Px(x, y), Expected(x, y, 10, 395), x, y);
+                ++checked;
+            }
+    EXPECT_EQ(misses.count, 0) << misses.first;
+    EXPECT_GT(checked, 1000);
+
+    // A quarter turn turns each tile's picture: red goes from the top left to the bottom
+    // left.
+    // A quarter turn counter-clockwise takes the picture's top right (blue) to its top
+    // left and its top left (red) to its bottom left.
+    p->Move(-1.0, -0.5, 1);
+    p->GetNestData().angle = std::numbers::pi / 2;
+    paper.FillRect({0, 0, 400, 400}, White);
+    Print();
+    // The tile from device (40, 320) to (80, 360).
+    EXPECT_EQ(Px(50, 330), Blue) << "top left after the turn";
+    EXPECT_EQ(Px(50, 350), Red) << "bottom left";
+    EXPECT_EQ(Px(70, 350), Green) << "bottom right";
+    EXPECT_EQ(Px(70, 330), Yellow) << "top right";
 }
 
 }  // namespace
