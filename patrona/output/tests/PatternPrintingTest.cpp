@@ -155,6 +155,26 @@ TEST_F(PatternPrintingTest, FillModesPrintEachPageAsADocumentAndAsk)
     }
 }
 
+// The printer font at six times the height of its description, on the opened printer and
+// made anew at every page of an outline-mode job.
+TEST_F(PatternPrintingTest, ThePrinterTakesThePrinterFontAtEveryPage)
+{
+    PrinterFont = {-16, 700, 1, 0, 0, 0, "Courier New"};
+    std::vector<platform::Font> fonts;
+    PrintPageObserver = [&](int page) {
+        ASSERT_NE(PrinterDC, nullptr);
+        fonts.push_back(PrinterDC->GetFont());
+        if (page == 1)
+            PrinterFont = {-10, 400, 0, 0, 0, 0, "DejaVu Sans Mono"};
+    };
+    ASSERT_EQ(PrintPattern(Layout(1, 2, 0)), 2);
+    ASSERT_EQ(fonts.size(), 2u);
+    EXPECT_EQ(fonts[0], (platform::Font{-96, 700, true, false, 0, "Courier New"}));
+    EXPECT_EQ(fonts[1], (platform::Font{-60, 400, false, false, 0, "DejaVu Sans Mono"}));
+    EXPECT_EQ(PrinterFont.height, -10) << "the description keeps its height";
+    EXPECT_EQ(PrinterDC, nullptr);
+}
+
 TEST_F(PatternPrintingTest, WithoutAPrinterNothingIsPrinted)
 {
     platform::SetPdfSurfaceFactory({});
