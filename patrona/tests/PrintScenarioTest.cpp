@@ -2,8 +2,10 @@
 // documents to a folder on A4 paper, File > Print at scale 1 tiles a 30 by 10 cm piece on
 // two pages framed by ruler strips, and a second print is cancelled from the abort dialog
 // after its first page; the piece report goes into a text file and on paper from the
-// piece's properties; the piece table tiles the piece's cell. Judged by the PDF files written: their pages, the ruler labels
-// in them and the length of the piece's 10 cm edge on paper.
+// piece's properties; the piece table tiles the piece's cell; with View > Display >
+// Filled with fabric the pattern prints each page as a document of its own, the fabric
+// inside the piece only. Judged by the PDF files written: their pages, the ruler labels
+// in them, the length of the piece's 10 cm edge on paper and where the fabric lies.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -13,7 +15,10 @@
 #include "patrona/dialogs/PieceDlg.h"
 #include "patrona/dialogs/PrintSetupDlg.h"
 #include "patrona/grading/LengthUnits.h"
+#include "misc/Material.h"
+#include "patrona/canvas/DisplayMode.h"
 #include "patrona/output/PatternPrinting.h"
+#include "platform/image.h"
 #include "patrona/testing/ProgramTest.h"
 #include "platform/process.h"
 
@@ -70,6 +75,51 @@ protected:
             }
         }
         return best;
+    }
+    // The box of the red pixels of a page rendered in colour at 254 pixels per inch,
+    // and whether every pixel a little outside it is white or grey ink of the outline.
+    struct RedBox {
+        int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
+        long count = 0;
+        bool clearAround = true;
+    };
+    RedBox FindRed(const std::string& pdf, int page)
+    {
+        RedBox box;
+        const std::string stem = env.Path("colour");
+        if (platform::RunAndWait({"pdftoppm", "-r", "254", "-f", std::to_string(page), "-l",
+                                  std::to_string(page), "-singlefile", pdf, stem}) != 0)
+            return box;
+        std::ifstream in(stem + ".ppm", std::ios::binary);
+        std::string magic;
+        int w = 0, h = 0, max = 0;
+        in >> magic >> w >> h >> max;
+        in.get();
+        std::vector<unsigned char> px(size_t(w) * h * 3);
+        in.read(reinterpret_cast<char*>(px.data()), std::streamsize(px.size()));
+        if (magic != "P6" || !in)
+            return box;
+        const auto red = [&](int x, int y) {
+            const unsigned char* p = &px[(size_t(y) * w + x) * 3];
+            return p[0] > 200 && p[1] < 80 && p[2] < 80;
+        };
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (red(x, y)) {
+                    box.left = std::min(box.left, x), box.right = std::max(box.right, x);
+                    box.top = std::min(box.top, y), box.bottom = std::max(box.bottom, y);
+                    ++box.count;
+                }
+        // Four pixels outside the box all round: no fabric there.
+        for (int x = std::max(0, box.left - 4); x <= std::min(w - 1, box.right + 4); ++x)
+            for (int y : {box.top - 4, box.bottom + 4})
+                if (y >= 0 && y < h && red(x, y))
+                    box.clearAround = false;
+        for (int y = std::max(0, box.top - 4); y <= std::min(h - 1, box.bottom + 4); ++y)
+            for (int x : {box.left - 4, box.right + 4})
+                if (x >= 0 && x < w && red(x, y))
+                    box.clearAround = false;
+        return box;
     }
     std::string Folder() const { return env.Path("printed"); }
     std::string Printed(int n) const
@@ -181,6 +231,32 @@ TEST_F(ProgramScenarioPrint, ThePatternPrintsAtTrueScaleOnTiledPagesAndACancelSt
     ASSERT_TRUE(std::filesystem::exists(Printed(4)));
     EXPECT_EQ(Pages(Printed(4)), 2);
     EXPECT_NEAR(LongestVerticalRun(Printed(4), 1, 20), 1000, 8) << "the 10 cm edge at true scale";
+
+    // The design's fabric: a red picture repeating every 5 cm. Filled with fabric, each
+    // page is a document of its own, and between the two the user is asked to go on.
+    platform::Bitmap fabric;
+    fabric.width = fabric.height = 4;
+    fabric.pixels.assign(16, 0xFFFF0000u);
+    const std::string picture = env.Path("fabric.png");
+    ASSERT_TRUE(platform::SaveImageFile(fabric, picture));
+    CMaterialBlock& material = Design().Materials[0];
+    material.m_pictureFile = picture;
+    material.SetPicture(OpenMaterialPicture(picture));
+    material.m_sizeX = material.m_sizeY = 5.0;
+    ASSERT_TRUE(Choose({"View", "Display", "Filled with fabric"}));
+    EXPECT_EQ(GetDisplayModeFlags() & 3, 2u);
+    AnswerMessageBox(platform::IDOK);
+    ASSERT_TRUE(PrintAtScaleOne());
+    ASSERT_TRUE(std::filesystem::exists(Printed(6))) << "a document per page";
+    EXPECT_EQ(Pages(Printed(5)), 1);
+    EXPECT_EQ(Pages(Printed(6)), 1);
+    // The fabric fills the piece and nothing beside it: 10 cm high, the outline's 1000
+    // pixels, within the pen's width.
+    const RedBox red = FindRed(Printed(5), 1);
+    EXPECT_GT(red.count, 100000);
+    EXPECT_NEAR(red.bottom - red.top, 1000, 6);
+    EXPECT_TRUE(red.clearAround);
+    EXPECT_GT(red.left, 130) << "right of the ruler margin";
 }
 
 }  // namespace

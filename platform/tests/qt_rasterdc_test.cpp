@@ -551,8 +551,8 @@ TEST_F(RasterDCTest, APolygonClipTakesTheWindingRuleAndMeetsTheClipRectangle)
     RasterDC dc(100, 100);
     // A square walked twice round: by the winding rule its inside is clipped in; an
     // even-odd rule would leave it out.
-    const std::vector<Point> twice = {{20, 20}, {80, 20}, {80, 80}, {20, 80}, {20, 20},
-                                      {80, 20}, {80, 80}, {20, 80}};
+    const std::vector<Point> twice = {{20, 20}, {80, 20}, {80, 80}, {20, 80},
+                                      {20, 20}, {80, 20}, {80, 80}, {20, 80}};
     const Rect rect{0, 0, 60, 100};
     dc.SelectClipRect(&rect);
     dc.SelectClipPolygon(&twice);
