@@ -1,6 +1,6 @@
 // Printing the pattern of 50 pieces on the board over more and more pages: the same
-// board cut into 4 to 256 pages (one row of columns), each page drawn through the
-// board's paint into a recorded printer page of A4 at 300 pixels per inch. The pages only show
+// board cut into 4 to 256 pages (one row of columns), each page's content (grid, pieces)
+// drawn into a recorded printer page of A4 at 300 pixels per inch. The pages only show
 // what lies in their window, so the time grows with the pages and no faster (the fitted
 // complexity, and `per_page`, the time of one page).
 //

@@ -25,6 +25,7 @@
 #include "patrona/output/PieceTables.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
+#include "patrona/testing/FabricMaterials.h"
 #include "patrona/testing/PatronaTest.h"
 #include "patrona/piece/ModelHooks.h"
 #include "platform/headless.h"
@@ -129,14 +130,9 @@ TEST_F(PatternPrintingTest, FillModesPrintEachPageAsADocumentAndAsk)
         SetUp();
         documents = newPages = 0;
         if (c.picture) {
-            platform::Bitmap picture;
-            picture.width = picture.height = 2;
-            picture.pixels.assign(4, 0xFFFF0000u);
             const std::string file = env.Path("fabric.png");
-            ASSERT_TRUE(platform::SaveImageFile(picture, file));
-            Design().Materials[0].m_pictureFile = file;
-            Design().Materials[0].SetPicture(OpenMaterialPicture(file));
-            Design().Materials[0].m_sizeX = Design().Materials[0].m_sizeY = 5.0;
+            ASSERT_TRUE(WriteFabricPicture(file, [](int, int) { return 0xFF0000u; }));
+            PutFabricMaterial(0, "", file, 5.0);
         }
         SetDisplayMode(c.mode);
         std::vector<int> answers = {platform::IDOK, platform::IDCANCEL};
@@ -262,13 +258,9 @@ protected:
     // left, yellow bottom right; or one colour.
     std::string Picture(const std::string& name, uint32_t solid = 0)
     {
-        Bitmap b;
-        b.width = b.height = 20;
-        for (int y = 0; y < 20; ++y)
-            for (int x = 0; x < 20; ++x)
-                b.pixels.push_back(0xFF000000u | (solid ? solid : Quarter(x < 10, y < 10)));
         const std::string path = env.Path(name);
-        EXPECT_TRUE(platform::SaveImageFile(b, path));
+        EXPECT_TRUE(
+            WriteFabricPicture(path, [&](int x, int y) { return solid ? solid : Quarter(x < 10, y < 10); }));
         return path;
     }
     static uint32_t Quarter(bool left, bool top)
@@ -288,16 +280,7 @@ protected:
     static void Material(int index, const std::string& name, const std::string& file, double repeat,
                          double ox, double oy)
     {
-        CMaterialArray& materials = Design().Materials;
-        if (materials.GetSize() <= index)
-            materials.SetSize(index + 1);
-        CMaterialBlock& m = materials[index];
-        m.m_name = name;
-        m.m_pictureFile = file;
-        m.SetPicture(OpenMaterialPicture(file));
-        m.m_sizeX = m.m_sizeY = repeat;
-        m.m_offsetX = ox;
-        m.m_offsetY = oy;
+        PutFabricMaterial(index, name, file, repeat, ox, oy);
     }
     // A pixel of the page as it was printed last.
     uint32_t Px(int x, int y) const { return shot.pixels[size_t(y * shot.width + x)] & 0xFFFFFF; }
