@@ -3,6 +3,7 @@
 // ruler margin, and a cancel that stops at the next page; piece tables in cells.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <numbers>
 #include <string>
 #include <utility>
@@ -192,6 +193,36 @@ protected:
         return p;
     }
 };
+
+// The texts of a cell (the piece's name) are written in the printer font.
+TEST_F(PieceTablesTest, CellTextsTakeThePrinterFont)
+{
+    PrinterFont = {-12, 400, 0, 0, 0, 0, "DejaVu Sans Mono"};
+    std::vector<platform::RecordingDC::Record> texts;
+    platform::SetPdfSurfaceFactory([&](const std::string&, platform::Size px, int dpi, const std::string&) {
+        auto dc = std::make_unique<platform::RecordingDC>(px.cx, px.cy, dpi);
+        platform::RecordingDC* page = dc.get();
+        platform::PdfSurface s;
+        s.dc = std::move(dc);
+        s.newPage = [] { return true; };
+        s.finish = [page, &texts] {
+            for (const auto& r : page->Records())
+                if (r.op == platform::RecordingDC::Op::TextOut)
+                    texts.push_back(r);
+            return true;
+        };
+        s.discard = [] {};
+        return s;
+    });
+    Piece(5, 5, 1)->SetName("Front");
+    SetCurrentPieceIndex(0);
+    ASSERT_EQ(PrintPieceTables(TableTrueScale, 1.0, TableBaseSizeDrawn, 22694), 1);
+    const auto name =
+        std::find_if(texts.begin(), texts.end(), [](const auto& r) { return r.text == "Front"; });
+    ASSERT_NE(name, texts.end());
+    EXPECT_EQ(name->font.height, -72);
+    EXPECT_EQ(name->font.face, "DejaVu Sans Mono");
+}
 
 TEST_F(PieceTablesTest, NothingOnTheBoardPrintsNothing)
 {
