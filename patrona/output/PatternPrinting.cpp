@@ -382,8 +382,15 @@ void PrintMaterialFills(CViewTransform& t, platform::DC& dc, int mode, double x0
         const CMaterialBlock* m = PrintedFillMaterial(piece);
         if (!m || !ClipToPiece(t, dc, i, page, polygon))
             return;
+        // The tiles on the grid of the page window, laid only where the piece can show
+        // them: the clip leaves nothing else.
+        const platform::Rect b = polygon.GetBounds();
+        const double px0 = std::max(x0, t.DeviceToWorldX(b.left - 1)),
+                     px1 = std::min(x1, t.DeviceToWorldX(b.right + 1));
+        const double py0 = std::max(y0, t.DeviceToWorldY(b.bottom + 1)),
+                     py1 = std::min(y1, t.DeviceToWorldY(b.top - 1));
         PrintImageTiles(t, *GetMaterialPicture(m->m_hPicture), -m->m_offsetX, -m->m_offsetY, m->m_sizeX,
-                        m->m_sizeY, x0, y0, x1, y1);
+                        m->m_sizeY, px0, py0, px1, py1);
         RemoveClip(dc);
     });
 }

@@ -324,6 +324,7 @@ int CPatternApp::ExitInstance()
     CloseHeldDesignFile();
     if (m_main && m_main->IsWindow())
         m_main->DestroyWindow();
+    FreePrinterFont();
     return 0;
 }
 
