@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <numbers>
 #include <string>
 #include <utility>
@@ -449,6 +451,41 @@ TEST_F(PrintedPageTest, FillsStayInsideTheOutlineAndTileFromTheOffset)
 }
 
 // Only the current piece: the others are neither filled nor drawn.
+// A fill mode without a fabric picture switches to outlines and leaves the page empty;
+// a graded-nest picture that does not load leaves the piece unfilled.
+TEST_F(PrintedPageTest, MissingPicturesLeaveThePageOrThePieceBlank)
+{
+    Piece(5, 5, 15, 15);
+    SetDisplayMode(2);
+    Print();
+    EXPECT_EQ(GetDisplayModeFlags() & 3, 0u);
+    EXPECT_EQ(std::count(shot.pixels.begin(), shot.pixels.end(), 0xFFFFFFFFu), 400 * 400);
+
+    Material(0, "Cotton", Picture("red.png", Red), 4.0, 0.0, 0.0);
+    LoadCurrentMaterial();
+    std::snprintf(GetCurrentMaterial()->pictureFile, MaterialFileChars, "%s", env.Path("gone.png").c_str());
+    OutlinesOff();
+    SetDisplayModeWith(page, 3);
+    Print();
+    EXPECT_EQ(GetDisplayModeFlags() & 3, 3u);
+    EXPECT_EQ(Px(100, 300), White);
+}
+
+// The pieces stop at the page's edge: the margin left for the rulers stays clean.
+TEST_F(PrintedPageTest, PiecesStopAtThePageEdge)
+{
+    page.SetDeviceRect(50, 50, 400, 400);
+    page.SetWorldWindow(0, 0, 35, 35, 1);
+    Piece(-10, 5, 20, 20);  // reaches 10 cm left of the page
+    Print();
+    int inMargin = 0, onPage = 0;
+    for (int y = 0; y < 400; ++y)
+        for (int x = 0; x < 400; ++x)
+            (x < 50 || y < 50 ? inMargin : onPage) += Px(x, y) != White;
+    EXPECT_EQ(inMargin, 0);
+    EXPECT_GT(onPage, 300) << "the outline";
+}
+
 TEST_F(PrintedPageTest, TheCurrentPieceOnlyLeavesTheOthersBlank)
 {
     Material(0, "Cotton", Picture("red.png", Red), 4.0, 0.0, 0.0);
@@ -507,6 +544,48 @@ TEST_F(PrintedPageTest, TheGradedNestTilesFromTheMovedFirstPointAndTurnsThePictu
     EXPECT_EQ(Px(50, 350), Red) << "bottom left";
     EXPECT_EQ(Px(70, 350), Green) << "bottom right";
     EXPECT_EQ(Px(70, 330), Yellow) << "top right";
+}
+
+}  // namespace
+
+namespace {
+
+// Tiles on paper: their corners at world positions congruent to minus the phase, one
+// tile of the repeat's pixels each, none for a repeat too small to show or to count.
+TEST(PrintImageTilesTest, CornersFollowThePhaseAndBadRepeatsPrintNothing)
+{
+    platform::RecordingDC dc(400, 400);
+    CViewTransform t;
+    t.SetDeviceRect(0, 0, 400, 400);
+    t.SetWorldWindow(0, 0, 40, 40, 1);
+    t.SetDC(&dc, 0);
+    platform::Bitmap image;
+    image.width = image.height = 2;
+    image.pixels.assign(4, 0xFF00FF00u);
+    const struct {
+        double phaseX, phaseY, w, h, size;  // the window is (0, 0) to (size, size)
+        size_t tiles;
+        platform::Rect first;  // device rectangle of the first tile
+    } cases[] = {
+        {0.0, 0.0, 10.0, 10.0, 20, 4, {0, 300, 100, 400}},     // corners on the multiples of 10
+        {-2.0, -3.0, 10.0, 10.0, 20, 9, {-80, 370, 20, 470}},  // corners at 2 + 10 k, 3 + 10 k
+        {12.0, 0.0, 10.0, 10.0, 20, 6, {-20, 300, 80, 400}},   // a phase beyond the repeat wraps
+        {0.0, 0.0, 0.0009, 10.0, 20, 0, {}},                   // below 0.001
+        {0.0, 0.0, std::nan(""), 10.0, 20, 0, {}},             // not a number
+        {0.0, 0.0, 0.05, 0.05, 20, 0, {}},                     // smaller than a pixel
+        {0.0, 0.0, 0.1, 0.1, 40, 0, {}},                       // 160,000 tiles: too many to print
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.phaseX * 100 + c.w);
+        dc.Clear();
+        PrintImageTiles(t, image, c.phaseX, c.phaseY, c.w, c.h, 0, 0, c.size, c.size);
+        size_t tiles = 0;
+        for (const auto& r : dc.Records())
+            tiles += r.op == platform::RecordingDC::Op::DrawBitmap;
+        EXPECT_EQ(tiles, c.tiles);
+        if (tiles)
+            EXPECT_EQ(dc.Records()[0].rect, c.first);
+    }
 }
 
 }  // namespace
