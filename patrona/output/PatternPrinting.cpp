@@ -13,6 +13,7 @@
 #include "misc/Material.h"
 #include "patrona/output/BoardGrids.h"
 #include "patrona/output/BoardPaint.h"
+#include "patrona/output/MaterialFill.h"
 #include "patrona/output/OutputLayer.h"
 #include "patrona/output/PieceDrawing.h"
 #include "patrona/output/PiecePolygon.h"
@@ -298,24 +299,6 @@ namespace {
 // the printer's memory); such a fill is left out.
 constexpr double MaxPrintedTiles = 100000.0;
 
-bool HasLoadedPicture(const CMaterialBlock& m)
-{
-    const platform::Bitmap* picture = GetMaterialPicture(m.m_hPicture);
-    return !m.m_pictureFile.empty() && picture && !picture->IsNull();
-}
-
-// The piece's material when it has a picture, else the first material when that has.
-const CMaterialBlock* PrintedFillMaterial(const Celement& piece)
-{
-    const CMaterialArray& materials = Design().Materials;
-    if (materials.GetSize() == 0)
-        return nullptr;
-    const int found = materials.find_material(piece.GetMaterial().c_str());
-    if (found >= 0 && HasLoadedPicture(materials[found]))
-        return &materials[found];
-    return HasLoadedPicture(materials[0]) ? &materials[0] : nullptr;
-}
-
 bool RectsOverlap(const platform::Rect& a, const platform::Rect& b)
 {
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
@@ -379,7 +362,7 @@ void PrintMaterialFills(CViewTransform& t, platform::DC& dc, int mode, double x0
     }
     CPiecePolygon polygon;
     ForPrintedPieces(currentOnly, [&](int i, Celement& piece) {
-        const CMaterialBlock* m = PrintedFillMaterial(piece);
+        const CMaterialBlock* m = ChooseFillMaterial(piece.GetMaterial(), true);
         if (!m || !ClipToPiece(t, dc, i, page, polygon))
             return;
         // The tiles on the grid of the page window, laid only where the piece can show
