@@ -885,7 +885,19 @@ void PainterDC::DrawBitmap(const Bitmap& bmp, const Rect& dst0)
     Rect dst = Normalized(dst0);
     if (dst.IsEmpty())
         return;
-    QImage img = ToQImage(bmp);
+    Impl& d = *m_impl;
+    QImage img;
+    if (!d.IsRaster() && !d.lastImage.isNull() && bmp.width == d.lastWidth && bmp.height == d.lastHeight &&
+        bmp.dpmX == d.lastDpmX && bmp.dpmY == d.lastDpmY && bmp.pixels == d.lastPixels) {
+        img = d.lastImage;  // shares the image, and so its key in the document
+    } else {
+        img = ToQImage(bmp);
+        if (!d.IsRaster() && !img.isNull()) {
+            d.lastPixels = bmp.pixels;
+            d.lastWidth = bmp.width, d.lastHeight = bmp.height, d.lastDpmX = bmp.dpmX, d.lastDpmY = bmp.dpmY;
+            d.lastImage = img;
+        }
+    }
     if (img.isNull())
         return;
     VELMORA_PAINT_OP(p, false);

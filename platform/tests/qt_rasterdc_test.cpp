@@ -698,6 +698,25 @@ TEST_F(RasterDCTest, PngRoundTripsThroughTheImageLoader)
     EXPECT_FALSE(RasterDC(0, 10).SavePng(Path("b.png")));
 }
 
+// A picture laid many times on a PDF page (a fabric in tiles) is kept in the file once.
+TEST_F(RasterDCTest, APictureTiledOnAPdfPageIsStoredOnce)
+{
+    Bitmap picture;
+    picture.width = picture.height = 64;
+    for (int i = 0; i < 64 * 64; ++i)
+        picture.pixels.push_back(0xFF000000u | uint32_t(i * 2654435761u >> 8));  // no pattern to compress
+    const auto tiles = [&](int count) {
+        return [&picture, count](DC& dc) {
+            for (int i = 0; i < count; ++i)
+                dc.DrawBitmap(picture, {i % 10 * 30, i / 10 * 30, i % 10 * 30 + 30, i / 10 * 30 + 30});
+        };
+    };
+    ASSERT_TRUE(RenderToPdf(Path("one.pdf"), {300, 300}, tiles(1)));
+    ASSERT_TRUE(RenderToPdf(Path("many.pdf"), {300, 300}, tiles(100)));
+    const size_t one = fs::file_size(Path("one.pdf")), many = fs::file_size(Path("many.pdf"));
+    EXPECT_LT(many, one * 2) << one << " bytes for one tile, " << many << " for a hundred";
+}
+
 TEST_F(RasterDCTest, PdfAndSvgAreWrittenWhole)
 {
     auto draw = [](DC& dc) {
