@@ -2,10 +2,11 @@
 // documents to a folder on A4 paper, File > Print at scale 1 tiles a 30 by 10 cm piece on
 // two pages framed by ruler strips, and a second print is cancelled from the abort dialog
 // after its first page; the piece report goes into a text file and on paper from the
-// piece's properties; the piece table tiles the piece's cell; with View > Display >
-// Filled with fabric the pattern prints each page as a document of its own, the fabric
-// inside the piece only. Judged by the PDF files written: their pages, the ruler labels
+// piece's properties; the piece table tiles the piece's cell; with the drawing grid set in
+// Settings > Grid and View > Display > Filled with fabric the pattern prints each page as
+// a document of its own, the fabric inside the piece only and the grid's dots beside it. Judged by the PDF files written: their pages, the ruler labels
 // in them, the length of the piece's 10 cm edge on paper and where the fabric lies.
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +18,7 @@
 #include "patrona/grading/LengthUnits.h"
 #include "misc/Material.h"
 #include "patrona/canvas/DisplayMode.h"
+#include "patrona/output/OutputLayer.h"
 #include "patrona/output/PatternPrinting.h"
 #include "platform/image.h"
 #include "patrona/testing/ProgramTest.h"
@@ -86,19 +88,11 @@ protected:
     RedBox FindRed(const std::string& pdf, int page)
     {
         RedBox box;
-        const std::string stem = env.Path("colour");
-        if (platform::RunAndWait({"pdftoppm", "-r", "254", "-f", std::to_string(page), "-l",
-                                  std::to_string(page), "-singlefile", pdf, stem}) != 0)
+        int w = 0;
+        const std::vector<unsigned char> px = ColourPage(pdf, page, w);
+        if (px.empty())
             return box;
-        std::ifstream in(stem + ".ppm", std::ios::binary);
-        std::string magic;
-        int w = 0, h = 0, max = 0;
-        in >> magic >> w >> h >> max;
-        in.get();
-        std::vector<unsigned char> px(size_t(w) * h * 3);
-        in.read(reinterpret_cast<char*>(px.data()), std::streamsize(px.size()));
-        if (magic != "P6" || !in)
-            return box;
+        const int h = int(px.size() / 3 / size_t(w));
         const auto red = [&](int x, int y) {
             const unsigned char* p = &px[(size_t(y) * w + x) * 3];
             return p[0] > 200 && p[1] < 80 && p[2] < 80;
@@ -120,6 +114,23 @@ protected:
                 if (x >= 0 && x < w && red(x, y))
                     box.clearAround = false;
         return box;
+    }
+    // The colour page as rows of RGB, and its width; empty when it cannot be rendered.
+    std::vector<unsigned char> ColourPage(const std::string& pdf, int page, int& w)
+    {
+        const std::string stem = env.Path("colour");
+        w = 0;
+        if (platform::RunAndWait({"pdftoppm", "-r", "254", "-f", std::to_string(page), "-l",
+                                  std::to_string(page), "-singlefile", pdf, stem}) != 0)
+            return {};
+        std::ifstream in(stem + ".ppm", std::ios::binary);
+        std::string magic;
+        int h = 0, max = 0;
+        in >> magic >> w >> h >> max;
+        in.get();
+        std::vector<unsigned char> px(size_t(w) * h * 3);
+        in.read(reinterpret_cast<char*>(px.data()), std::streamsize(px.size()));
+        return magic == "P6" && in ? px : std::vector<unsigned char>{};
     }
     std::string Folder() const { return env.Path("printed"); }
     std::string Printed(int n) const
@@ -232,6 +243,32 @@ TEST_F(ProgramScenarioPrint, ThePatternPrintsAtTrueScaleOnTiledPagesAndACancelSt
     EXPECT_EQ(Pages(Printed(4)), 2);
     EXPECT_NEAR(LongestVerticalRun(Printed(4), 1, 20), 1000, 8) << "the 10 cm edge at true scale";
 
+    // The drawing grid, a dot every 5 cm, from Settings > Grid.
+    AnswerDialog([](platform::Dialog& d) {
+        d.CheckDlgButton(601, platform::BST_CHECKED);
+        d.SendCommand(601);
+        d.SetDlgItemText(602, FormatLength(5));
+        d.SetDlgItemText(603, FormatLength(5));
+        d.SendCommand(platform::IDOK);
+        EXPECT_TRUE(d.ModalEnded());
+    });
+    ASSERT_TRUE(Choose({"Settings", "Grid..."}));
+    // Where the first page puts a grid point above the piece and one between the dots,
+    // in pixels of the printer (300 per inch).
+    platform::Point dot{-1, -1}, between{-1, -1};
+    PrintPageObserver = [&](int page) {
+        if (page != 1)
+            return;
+        double x0, y0, x1, y1, px0, py0, px1, py1;
+        GetOutputWorldWindow(x0, y0, x1, y1);
+        GetCurrentPiece()->GetWorldBounds(px0, py0, px1, py1);
+        const double gx = std::ceil((x0 + 2) / 5) * 5, gy = std::ceil((py1 + 2) / 5) * 5;
+        if (gx < x1 - 2 && gy < y1 - 2) {
+            dot = {OutputWorldToDeviceX(gx), OutputWorldToDeviceY(gy)};
+            between = {OutputWorldToDeviceX(gx + 2.5), OutputWorldToDeviceY(gy + 2.5)};
+        }
+    };
+
     // The design's fabric: a red picture repeating every 5 cm. Filled with fabric, each
     // page is a document of its own, and between the two the user is asked to go on.
     platform::Bitmap fabric;
@@ -257,6 +294,20 @@ TEST_F(ProgramScenarioPrint, ThePatternPrintsAtTrueScaleOnTiledPagesAndACancelSt
     EXPECT_NEAR(red.bottom - red.top, 1000, 6);
     EXPECT_TRUE(red.clearAround);
     EXPECT_GT(red.left, 130) << "right of the ruler margin";
+    // The grid's dot of 6 by 6 printer pixels (5 at 254 per inch) beside the piece.
+    PrintPageObserver = nullptr;
+    ASSERT_GE(dot.x, 0) << "a grid point above the piece on the first page";
+    int w = 0;
+    const std::vector<unsigned char> page = ColourPage(Printed(5), 1, w);
+    ASSERT_FALSE(page.empty());
+    const auto ink = [&](platform::Point p) {
+        const size_t at = (size_t(p.y * 254 / 300) * size_t(w) + size_t(p.x * 254 / 300)) * 3;
+        return page[at] + page[at + 1] + page[at + 2] < 600;
+    };
+    EXPECT_TRUE(ink(dot));
+    EXPECT_TRUE(ink({dot.x + 2, dot.y - 2}));
+    EXPECT_FALSE(ink({dot.x + 6, dot.y}));
+    EXPECT_FALSE(ink(between));
 }
 
 }  // namespace
