@@ -1,11 +1,15 @@
 // Printing the pattern of 50 pieces on the board over more and more pages: the same
-// board cut into 4 to 256 pages (one row of columns), each page drawn through the
-// board's paint into a recorded printer page of A4 at 300 pixels per inch. The pages only show
+// board cut into 4 to 256 pages (one row of columns), each page's content (grid, pieces)
+// drawn into a recorded printer page of A4 at 300 pixels per inch. The pages only show
 // what lies in their window, so the time grows with the pages and no faster (the fitted
 // complexity, and `per_page`, the time of one page).
 //
-// Figures (2026-12, shared cores, one thread): 4 pages 83 ms, 16 pages 341 ms, 64 pages
-// 1.48 s, 256 pages 5.7 s; per_page 21 to 23 ms throughout, fitted O(N) with 1 % RMS.
+// Figures (2026-12, shared cores, one thread, medians of 3): 4 pages 89 ms, 16 pages
+// 419 ms, 64 pages 2.0 s, 256 pages 6.7 s; per_page 22 to 32 ms (the machine was busy);
+// instructions (callgrind, PrintPattern alone): 4 pages 254 M, 16 pages 930 M, 64 M and
+// 58 M a page. Filled with fabric (display mode 2, a picture every 20 cm, each page a
+// document of its own): 4 pages 59 ms, 16 pages 229 ms, 64 pages 838 ms, 256 pages 3.6 s;
+// per_page 13 to 15 ms, fitted O(N).
 // Piece tables of the 50 pieces at true scale: 25 pages 14 ms, 100 pages 51 ms, 300 pages
 // 314 ms, 1,000 pages 1.02 s; fitted O(N) with 8 % RMS (per_page 0.5 to 1 ms: on small
 // paper a cell is tiled over several pages, and each tile draws the whole piece clipped).
@@ -13,23 +17,31 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <filesystem>
 #include <memory>
+#include <string>
 
+#include "misc/Material.h"
 #include "patrona/canvas/Board.h"
+#include "patrona/canvas/DisplayMode.h"
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/designfile/SampleDesign.h"
 #include "patrona/output/PatternPrinting.h"
 #include "patrona/output/PieceTables.h"
 #include "patrona/piece/DesignContext.h"
+#include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/shell/PatronaState.h"
+#include "platform/image.h"
+#include "platform/messagebox.h"
 #include "platform/printer.h"
 #include "platform/profile.h"
 
 namespace {
 
-void BM_PrintPattern(benchmark::State& state)
+// The printed pages in the outline mode, or filled with a fabric picture (display mode 2).
+void PrintPatternPages(benchmark::State& state, bool filled)
 {
     ResetPatronaState();
     InstallBoardHooks();
@@ -50,6 +62,21 @@ void BM_PrintPattern(benchmark::State& state)
         s.discard = [] {};
         return s;
     });
+    if (filled) {
+        platform::Bitmap fabric;
+        fabric.width = fabric.height = 16;
+        fabric.pixels.assign(256, 0xFFCC3300u);
+        const std::string picture =
+            (std::filesystem::temp_directory_path() / "velmora_bench_fabric.png").string();
+        platform::SaveImageFile(fabric, picture);
+        CMaterialBlock& material = Design().Materials[0];
+        material.m_pictureFile = picture;
+        material.SetPicture(OpenMaterialPicture(picture));
+        material.m_sizeX = material.m_sizeY = 20.0;
+        SetDisplayMode(2);
+        // Each page of a fill mode is a document; the question between them is answered.
+        ModelHooks().AppMessageBox = [](const std::string&, int) { return int(platform::IDOK); };
+    }
     const int pages = int(state.range(0));
     PrintLayout layout;
     layout.xMin = -40, layout.yMin = -40, layout.columns = pages, layout.rows = 1;
@@ -67,7 +94,15 @@ void BM_PrintPattern(benchmark::State& state)
     platform::SetPdfSurfaceFactory({});
     ResetPatronaState();
 }
+void BM_PrintPattern(benchmark::State& state) { PrintPatternPages(state, false); }
 BENCHMARK(BM_PrintPattern)->RangeMultiplier(4)->Range(4, 256)->Unit(benchmark::kMillisecond)->Complexity();
+
+void BM_PrintPatternFilled(benchmark::State& state) { PrintPatternPages(state, true); }
+BENCHMARK(BM_PrintPatternFilled)
+    ->RangeMultiplier(4)
+    ->Range(4, 256)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
 
 // The piece table of the 50 pieces at true scale, the paper shrunk so that the cells
 // spread over more pages: the argument is the paper's width in millimetres.

@@ -30,10 +30,20 @@ void DC::IntersectClipRect(const Rect& r)
     m_clip = c;
 }
 
+void DC::SelectClipPolygon(const std::vector<Point>* pts)
+{
+    m_hasClipPolygon = pts != nullptr;
+    if (pts)
+        m_clipPolygon = *pts;
+    else
+        m_clipPolygon.clear();
+}
+
 DC::State DC::Capture() const
 {
-    return State{m_pen,       m_brush,     m_font,        m_rop2, m_textColor, m_bkColor, m_bkMode,
-                 m_textAlign, m_windowOrg, m_viewportOrg, m_pos,  m_hasClip,   m_clip};
+    return State{m_pen,     m_brush,   m_font,      m_rop2,           m_textColor,
+                 m_bkColor, m_bkMode,  m_textAlign, m_windowOrg,      m_viewportOrg,
+                 m_pos,     m_hasClip, m_clip,      m_hasClipPolygon, m_clipPolygon};
 }
 
 void DC::Apply(const State& s)
@@ -51,6 +61,8 @@ void DC::Apply(const State& s)
     m_pos = s.pos;
     m_hasClip = s.hasClip;
     m_clip = s.clip;
+    m_hasClipPolygon = s.hasClipPolygon;
+    m_clipPolygon = s.clipPolygon;
 }
 
 int DC::SaveDC()
@@ -99,6 +111,9 @@ RecordingDC::Record RecordingDC::Make(Op op) const
         Point a = LPtoDP({m_clip.left, m_clip.top}), b = LPtoDP({m_clip.right, m_clip.bottom});
         r.clip = {a.x, a.y, b.x, b.y};
     }
+    if (m_hasClipPolygon)
+        for (const Point& p : m_clipPolygon)
+            r.clipPolygon.push_back(LPtoDP(p));
     return r;
 }
 

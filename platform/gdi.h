@@ -161,6 +161,10 @@ public:
     void SelectClipRect(const Rect* r);  // null removes the clip
     void IntersectClipRect(const Rect& r);
     const Rect* GetClipRect() const { return m_hasClip ? &m_clip : nullptr; }
+    // A polygon region (winding fill rule, logical points) that clips besides the clip
+    // rectangle: what is drawn must lie in both. Null removes it.
+    void SelectClipPolygon(const std::vector<Point>* pts);
+    const std::vector<Point>* GetClipPolygon() const { return m_hasClipPolygon ? &m_clipPolygon : nullptr; }
 
     // Saves and restores every setting above (SaveDC / RestoreDC).
     int SaveDC();
@@ -226,6 +230,8 @@ protected:
         Point windowOrg, viewportOrg, pos;
         bool hasClip;
         Rect clip;
+        bool hasClipPolygon;
+        std::vector<Point> clipPolygon;
     };
     State Capture() const;
     void Apply(const State& s);
@@ -241,6 +247,8 @@ protected:
     Point m_windowOrg, m_viewportOrg, m_pos;
     bool m_hasClip = false;
     Rect m_clip;
+    bool m_hasClipPolygon = false;
+    std::vector<Point> m_clipPolygon;
     std::vector<State> m_saved;
 };
 
@@ -270,10 +278,11 @@ public:
         Brush brush;
         Font font;
         int rop2 = R2_COPYPEN;
-        Color color = 0;       // FillRect / SetPixel colour, or the text colour
-        bool clipped = false;  // a clip rectangle was in force
-        Rect clip;             // device coordinates
-        unsigned bltRop = 0;   // BitBlt: the raster operation (rect: the target block)
+        Color color = 0;                 // FillRect / SetPixel colour, or the text colour
+        bool clipped = false;            // a clip rectangle was in force
+        Rect clip;                       // device coordinates
+        std::vector<Point> clipPolygon;  // device coordinates; empty: no polygon clip
+        unsigned bltRop = 0;             // BitBlt: the raster operation (rect: the target block)
     };
 
     explicit RecordingDC(int width = 1024, int height = 768, int dpi = 96)

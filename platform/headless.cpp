@@ -107,6 +107,7 @@ private:
         t.SetViewportOrg(m_viewportOrg);
         t.MoveTo(m_pos);
         t.SelectClipRect(GetClipRect());
+        t.SelectClipPolygon(GetClipPolygon());
         return t;
     }
     std::shared_ptr<RecordingDC> m_target;

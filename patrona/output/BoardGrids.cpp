@@ -52,22 +52,40 @@ bool GridSteps(double from, double to, double step, double& first, double& last)
     return std::isfinite(first) && std::isfinite(last) && first <= last && last - first < MaxGridSteps;
 }
 
-void DrawGridDotsIn(const CViewTransform& t, platform::DC& dc, const GridWindow& w)
+// How a grid shows: on the board or on paper, where dots are larger, the skewed lines
+// grey and only families wider apart than 20 pixels are drawn.
+struct GridLook {
+    int dotHalf = 1;         // a dot spans this far either side of its point
+    bool paper = false;      // a white dot colour turns black, not the background's
+    int minLineSpacing = 3;  // pixels a skewed family needs between its lines
+    bool greyLines = false;  // RGB(128, 128, 128) instead of colour-table entry 5
+};
+constexpr GridLook BoardLook{};
+constexpr GridLook PaperLook{3, true, 20, true};
+
+platform::Color DotColour(const GridLook& look)
+{
+    const platform::Color colour = CColorTable::GetColor(4);
+    if (look.paper)
+        return colour == platform::RGB(255, 255, 255) ? platform::RGB(0, 0, 0) : colour;
+    return colour == CColorTable::GetColor(0) ? platform::RGB(255, 255, 255) : colour;
+}
+
+void DrawGridDotsIn(const CViewTransform& t, platform::DC& dc, const GridWindow& w, const GridLook& look)
 {
     const double sx = DesignRecords().DrawGridX, sy = DesignRecords().DrawGridY;
     if (t.LengthToDeviceX(sx) < 5 || t.LengthToDeviceY(sy) < 5)
         return;
-    platform::Color colour = CColorTable::GetColor(4);
-    if (colour == CColorTable::GetColor(0))
-        colour = platform::RGB(255, 255, 255);
+    const platform::Color colour = DotColour(look);
     double i0, i1, j0, j1;
     if (!GridSteps(w.x0, w.x1, sx, i0, i1) || !GridSteps(w.y0, w.y1, sy, j0, j1))
         return;
+    const int d = look.dotHalf;
     for (double i = i0; i <= i1; ++i) {
         const int x = t.WorldToDeviceX(i * sx);
         for (double j = j0; j <= j1; ++j) {
             const int y = t.WorldToDeviceY(j * sy);
-            dc.FillRect({x - 1, y - 1, x + 1, y + 1}, colour);
+            dc.FillRect({x - d, y - d, x + d, y + d}, colour);
         }
     }
 }
@@ -97,17 +115,18 @@ void GridLine(const CViewTransform& t, platform::DC& dc, const platform::Rect& b
     dc.LineTo({RoundToDevice(x0 + u1 * dx), RoundToDevice(y0 + u1 * dy)});
 }
 
-void DrawSkewedGridIn(const CViewTransform& t, platform::DC& dc, const GridWindow& w)
+void DrawSkewedGridIn(const CViewTransform& t, platform::DC& dc, const GridWindow& w, const GridLook& look)
 {
     const CGridSettings& g = *GetGridSettings();
     // The lines cut to the window's device box, a pixel wider so that edge lines stay.
     platform::Rect box{t.WorldToDeviceX(w.x0) - 1, t.WorldToDeviceY(w.y1) - 1, t.WorldToDeviceX(w.x1) + 1,
                        t.WorldToDeviceY(w.y0) + 1};
-    const platform::Pen old = dc.SelectPen(platform::Pen{platform::PS_DOT, 1, CColorTable::GetColor(5)});
+    const platform::Color colour = look.greyLines ? platform::RGB(128, 128, 128) : CColorTable::GetColor(5);
+    const platform::Pen old = dc.SelectPen(platform::Pen{platform::PS_DOT, 1, colour});
     // Lines x + tan(a1) y = k s1 from the window's top to its bottom: they meet the x axis
     // at the multiples of s1.
     const double s1 = std::fabs(g.xSpacing);
-    if ((g.flags & GridXOn) && std::abs(t.LengthToDeviceX(std::cos(g.xAngle) * s1)) > 3) {
+    if ((g.flags & GridXOn) && std::abs(t.LengthToDeviceX(std::cos(g.xAngle) * s1)) > look.minLineSpacing) {
         const double tn = std::tan(g.xAngle), c = (w.y1 - w.y0) * tn;
         double k0, k1;
         if (GridSteps(w.x0 - std::fabs(c) + tn * w.y1, w.x1 + std::fabs(c) + tn * w.y1, s1, k0, k1))
@@ -118,7 +137,7 @@ void DrawSkewedGridIn(const CViewTransform& t, platform::DC& dc, const GridWindo
     }
     // Lines y - tan(a2) x = k s2 from the window's left to its right.
     const double s2 = std::fabs(g.ySpacing);
-    if ((g.flags & GridYOn) && std::abs(t.LengthToDeviceY(std::cos(g.yAngle) * s2)) > 3) {
+    if ((g.flags & GridYOn) && std::abs(t.LengthToDeviceY(std::cos(g.yAngle) * s2)) > look.minLineSpacing) {
         const double tn = std::tan(g.yAngle), c = (w.x1 - w.x0) * tn;
         double k0, k1;
         if (GridSteps(w.y0 - std::fabs(c) - tn * w.x0, w.y1 + std::fabs(c) - tn * w.x0, s2, k0, k1))
@@ -135,21 +154,44 @@ void DrawSkewedGridIn(const CViewTransform& t, platform::DC& dc, const GridWindo
 void DrawGridDotsTo(CViewTransform& transform)
 {
     if (platform::DC* dc = transform.GetDC())
-        DrawGridDotsIn(transform, *dc, TransformGridWindow(transform));
+        DrawGridDotsIn(transform, *dc, TransformGridWindow(transform), BoardLook);
 }
 
 void DrawGridDotsOnDC(const platform::Rect& update, platform::DC& dc)
 {
-    DrawGridDotsIn(ViewTransform, dc, UpdateGridWindow(ViewTransform, update));
+    DrawGridDotsIn(ViewTransform, dc, UpdateGridWindow(ViewTransform, update), BoardLook);
 }
 
 void DrawSkewedGridTo(CViewTransform& transform)
 {
     if (platform::DC* dc = transform.GetDC())
-        DrawSkewedGridIn(transform, *dc, TransformGridWindow(transform));
+        DrawSkewedGridIn(transform, *dc, TransformGridWindow(transform), BoardLook);
 }
 
 void DrawSkewedGridOnDC(const platform::Rect& update, platform::DC& dc)
 {
-    DrawSkewedGridIn(ViewTransform, dc, UpdateGridWindow(ViewTransform, update));
+    DrawSkewedGridIn(ViewTransform, dc, UpdateGridWindow(ViewTransform, update), BoardLook);
+}
+
+void DrawPrintedGridDots(CViewTransform& transform, double x0, double y0, double x1, double y1)
+{
+    if (platform::DC* dc = transform.GetDC())
+        DrawGridDotsIn(transform, *dc, {x0, y0, x1, y1}, PaperLook);
+}
+
+void DrawPrintedSkewedGrid(CViewTransform& transform, double x0, double y0, double x1, double y1)
+{
+    platform::DC* dc = transform.GetDC();
+    if (!dc)
+        return;
+    const platform::Rect page = PrintedPageRect(transform, x0, y0, x1, y1);
+    dc->SelectClipRect(&page);
+    DrawSkewedGridIn(transform, *dc, {x0, y0, x1, y1}, PaperLook);
+    dc->SelectClipRect(nullptr);
+}
+
+platform::Rect PrintedPageRect(const CViewTransform& transform, double x0, double y0, double x1, double y1)
+{
+    return {transform.WorldToDeviceX(x0), transform.WorldToDeviceY(y1), transform.WorldToDeviceX(x1),
+            transform.WorldToDeviceY(y0)};
 }

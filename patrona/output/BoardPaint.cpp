@@ -38,13 +38,6 @@ constexpr unsigned ShowLinkedPieces = 0x10000;
 int Mode() { return int(GetDisplayModeFlags() & 3); }
 bool FullDrawing() { return (GetDisplayModeFlags() & FullPieceDrawingBit) != 0; }
 
-// A fill mode without a picture to fill with falls back to outlines.
-bool NoFabricPicture()
-{
-    return GetMaterialImageHandle() == -1 && CurrentMaterialImage() == -1 &&
-           Design().Materials.GetSize() <= 1;
-}
-
 bool PassesFilter(const Celement& piece, int index, int filter, bool currentOnly)
 {
     if ((filter == 1 || currentOnly) && index != GetCurrentPieceIndex())
@@ -169,6 +162,12 @@ bool ShowsSelectionFrame(const Celement& piece)
 }
 
 }  // namespace
+
+bool NoFabricPicture()
+{
+    return GetMaterialImageHandle() == -1 && CurrentMaterialImage() == -1 &&
+           Design().Materials.GetSize() <= 1;
+}
 
 CBoundsRecordingDC::CBoundsRecordingDC(platform::DC* dc) : CDrawTarget(dc, ViewTransform) {}
 

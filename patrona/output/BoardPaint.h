@@ -15,3 +15,8 @@ public:
     void MoveTo(int x, int y) override;
     int ShowProgress() override;
 };
+
+// A fill mode has nothing to fill with: the first material has no picture loaded, nor
+// the current material, and the design holds at most one material. The paint then falls
+// back to outlines.
+bool NoFabricPicture();

@@ -50,19 +50,6 @@ bool BuildFillPolygon(CPiecePolygon& polygon, CViewTransform& map, bool onBoard,
     return onBoard ? polygon.Build(index, &origin) : polygon.BuildTo(map, index, &origin);
 }
 
-// The named material when it has a picture file, else the first when that one has;
-// null when neither.
-const CMaterialBlock* ChooseFillMaterial(const std::string& name)
-{
-    const CMaterialArray& materials = Design().Materials;
-    if (materials.GetSize() == 0)
-        return nullptr;
-    const int found = materials.find_material(name.c_str());
-    if (found >= 0 && !materials[found].m_pictureFile.empty())
-        return &materials[found];
-    return materials[0].m_pictureFile.empty() ? nullptr : &materials[0];
-}
-
 }  // namespace
 
 // ---- CBitmapBuffer --------------------------------------------------------------------
@@ -153,7 +140,7 @@ CMaterialFill::CMaterialFill(CViewTransform& view) : transform(&view)
 CMaterialFill::CMaterialFill(CViewTransform& view, const std::string& materialName, bool withWindow)
     : transform(&view)
 {
-    const CMaterialBlock* material = ChooseFillMaterial(materialName);
+    const CMaterialBlock* material = ChooseFillMaterial(materialName, false);
     if (!material)
         return;
     repeatWidth = material->m_sizeX;
@@ -389,6 +376,23 @@ void FillPiecesWithOwnMaterialTo(CViewTransform& transform)
     });
     if (window)
         window->BlitTo(*dc, left, top, nullptr, platform::SRCCOPY);
+}
+
+const CMaterialBlock* ChooseFillMaterial(const std::string& name, bool loadedPicture)
+{
+    const CMaterialArray& materials = Design().Materials;
+    const auto usable = [loadedPicture](const CMaterialBlock& m) {
+        if (m.m_pictureFile.empty())
+            return false;
+        const platform::Bitmap* picture = loadedPicture ? GetMaterialPicture(m.m_hPicture) : nullptr;
+        return !loadedPicture || (picture && !picture->IsNull());
+    };
+    if (materials.GetSize() == 0)
+        return nullptr;
+    const int found = materials.find_material(name.c_str());
+    if (found >= 0 && usable(materials[found]))
+        return &materials[found];
+    return usable(materials[0]) ? &materials[0] : nullptr;
 }
 
 Cpoint_type RotateCornerAbout(const Cpoint_type& point, const Cpoint_type& centre, double angle)

@@ -99,6 +99,10 @@ private:
 // Display mode 2 through a transform: each piece on the board filled with its own
 // material's picture (one tile per material, one window for all).
 void FillPiecesWithOwnMaterialTo(CViewTransform& transform);
+// The named material (found without regard to case) when it has a picture file (and,
+// with loadedPicture, its picture is loaded), else the first material when that has;
+// null when neither.
+const CMaterialBlock* ChooseFillMaterial(const std::string& name, bool loadedPicture);
 // The top-left of the nest rectangle turned about the nest origin, moved with the first
 // point F.
 Cpoint_type RotatedNestTopLeft(const CGradedNestData& nest, const Cpoint_type& first);

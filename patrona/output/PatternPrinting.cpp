@@ -1,6 +1,8 @@
 #include "patrona/output/PatternPrinting.h"
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 #include <utility>
 
 #include "patrona/canvas/Board.h"
@@ -8,12 +10,24 @@
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/designfile/DesignFile.h"
 #include "patrona/grading/LengthUnits.h"
+#include "misc/Material.h"
+#include "patrona/output/BoardGrids.h"
+#include "patrona/output/BoardPaint.h"
+#include "patrona/output/MaterialFill.h"
 #include "patrona/output/OutputLayer.h"
 #include "patrona/output/PieceDrawing.h"
+#include "patrona/output/PiecePolygon.h"
 #include "patrona/output/RulerStrips.h"
+#include "patrona/piece/ContourPoint.h"
+#include "patrona/piece/CurrentMaterial.h"
+#include "patrona/piece/DesignContext.h"
+#include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
+#include "patrona/piece/PieceArray.h"
+#include "patrona/piece/PlacementGroups.h"
 #include "platform/focus.h"
 #include "platform/gdi.h"
+#include "platform/image.h"
 #include "platform/messagebox.h"
 
 platform::DC* PrinterDC = nullptr;
@@ -24,6 +38,7 @@ int PrintAborted = 0;
 CPrintAbortDlg* AbortDialog = nullptr;
 int PrinterChosenInDialog = 0;
 std::function<void(int)> PrintPageObserver;
+CLogFont PrinterFont;
 
 namespace {
 
@@ -33,6 +48,7 @@ constexpr int GoOnQuestionId = 60420;
 std::unique_ptr<platform::PrintDocument> g_document;
 std::unique_ptr<CPrintAbortDlg> g_abortDialog;
 bool g_documentFailed = false;  // a document of the running print could not be printed
+std::optional<platform::Font> g_printerFont;
 
 std::string Title() { return LoadResText(AppTitleStringId, "Patrona"); }
 
@@ -63,7 +79,27 @@ double InWorkingUnit(double cm)
     }
 }
 
+void SelectPrinterFont()
+{
+    if (PrinterDC)
+        PrinterDC->SelectFont(CreatePrinterFont());
+}
+
 }  // namespace
+
+const platform::Font& CreatePrinterFont()
+{
+    platform::Font font;
+    font.height = PrinterFont.height * 6;
+    font.weight = PrinterFont.weight > 0 ? PrinterFont.weight : 400;
+    font.italic = PrinterFont.italic != 0;
+    if (!PrinterFont.face.empty())
+        font.face = PrinterFont.face;
+    g_printerFont = font;
+    return *g_printerFont;
+}
+
+void FreePrinterFont() { g_printerFont.reset(); }
 
 CPrintAbortDlg::CPrintAbortDlg() = default;
 
@@ -90,6 +126,7 @@ platform::DC* OpenDefaultPrinter()
     if (!g_document)
         return nullptr;
     PrinterDC = &g_document->Dc();
+    SelectPrinterFont();
     return PrinterDC;
 }
 
@@ -104,6 +141,8 @@ bool ReadDefaultPrinterPage()
 
 void CloseDefaultPrinter()
 {
+    if (PrinterDC)
+        PrinterDC->SelectFont(platform::Font{});
     PrinterDC = nullptr;
     g_document.reset();
 }
@@ -185,6 +224,7 @@ int NextPrintPage(int jobOption)
         g_document->EndPage();
         if (!g_document->StartPage())
             PrintAborted = 1;
+        SelectPrinterFont();
         return !PrintAborted;
     }
     // In the fill modes every page is a document of its own.
@@ -253,20 +293,188 @@ int PrintPattern(const PrintLayout& layout)
     return written ? pages : 0;
 }
 
-void PrintPageContent(CViewTransform& transform, double /*x0*/, double /*y0*/, double /*x1*/, double /*y1*/,
-                      int currentOnly)
+namespace {
+
+// Tiles beyond this many on one page are a repeat too small to print (and would take
+// the printer's memory); such a fill is left out.
+constexpr double MaxPrintedTiles = 100000.0;
+
+bool RectsOverlap(const platform::Rect& a, const platform::Rect& b)
+{
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// Clips the context to the rectangle and the piece's outline polygon (winding rule,
+// from its first contour point); false, with nothing selected, when that leaves nothing.
+bool ClipToPiece(CViewTransform& t, platform::DC& dc, int index, const platform::Rect& rect,
+                 CPiecePolygon& polygon)
+{
+    if (!polygon.BuildFromFirstTo(t, index) || polygon.Points().size() < 3)
+        return false;
+    const platform::Rect b = polygon.GetBounds();
+    if (!RectsOverlap({b.left, b.top, b.right + 1, b.bottom + 1}, rect))
+        return false;
+    dc.SelectClipRect(&rect);
+    dc.SelectClipPolygon(&polygon.Points());
+    return true;
+}
+
+void RemoveClip(platform::DC& dc)
+{
+    dc.SelectClipPolygon(nullptr);
+    dc.SelectClipRect(nullptr);
+}
+
+// The pieces a fill covers: those on the board, or the current piece only.
+template <class F>
+void ForPrintedPieces(int currentOnly, F&& visit)
+{
+    CPieceArray* array = Design().PieceArray.get();
+    for (int i = 0; array && i < array->GetSize(); ++i) {
+        Celement* p = array->GetAt(i);
+        if (!p || !p->IsOnBoard() || !p->GetFirstPoint() || p->GetPointCount() < 2)
+            continue;
+        if (currentOnly && i != GetCurrentPieceIndex())
+            continue;
+        visit(i, *p);
+    }
+}
+
+// The fabric lies on paper where the board shows it: tiles on the world grid of the
+// repeat shifted by the material's offset (the phase is minus that anchor), the same
+// grid on every page of the layout so that the pages join.
+void PrintMaterialFills(CViewTransform& t, platform::DC& dc, int mode, double x0, double y0, double x1,
+                        double y1, int currentOnly)
+{
+    const platform::Rect page = PrintedPageRect(t, x0, y0, x1, y1);
+    const CMaterialArray& materials = Design().Materials;
+    if (mode == 1) {
+        if (materials.GetSize() == 0 || materials[0].m_hPicture == kNoMaterialPicture)
+            return;
+        const CMaterialBlock& m = materials[0];
+        const platform::Bitmap* picture = GetMaterialPicture(m.m_hPicture);
+        if (!picture || picture->IsNull())
+            return;
+        dc.SelectClipRect(&page);
+        PrintImageTiles(t, *picture, -m.m_offsetX, -m.m_offsetY, m.m_sizeX, m.m_sizeY, x0, y0, x1, y1);
+        dc.SelectClipRect(nullptr);
+        return;
+    }
+    CPiecePolygon polygon;
+    ForPrintedPieces(currentOnly, [&](int i, Celement& piece) {
+        const CMaterialBlock* m = ChooseFillMaterial(piece.GetMaterial(), true);
+        if (!m || !ClipToPiece(t, dc, i, page, polygon))
+            return;
+        // The tiles on the grid of the page window, laid only where the piece can show
+        // them: the clip leaves nothing else.
+        const platform::Rect b = polygon.GetBounds();
+        const double px0 = std::max(x0, t.DeviceToWorldX(b.left - 1)),
+                     px1 = std::min(x1, t.DeviceToWorldX(b.right + 1));
+        const double py0 = std::max(y0, t.DeviceToWorldY(b.bottom + 1)),
+                     py1 = std::min(y1, t.DeviceToWorldY(b.top - 1));
+        PrintImageTiles(t, *GetMaterialPicture(m->m_hPicture), -m->m_offsetX, -m->m_offsetY, m->m_sizeX,
+                        m->m_sizeY, px0, py0, px1, py1);
+        RemoveClip(dc);
+    });
+}
+
+// The graded nest on paper: the current material's picture fixed to each piece, laid in
+// its nest rectangle, turned with its nest angle and moved with its first point.
+void PrintGradedNestFills(CViewTransform& t, platform::DC& dc, double x0, double y0, double x1, double y1,
+                          int currentOnly)
+{
+    const CCurrentMaterial& material = *GetCurrentMaterial();
+    const double w = material.placement[0], h = material.placement[1];
+    const double ox = material.placement[2], oy = material.placement[3];
+    std::optional<platform::Bitmap> picture;
+    bool loaded = false;
+    CPiecePolygon polygon;
+    ForPrintedPieces(currentOnly, [&](int i, Celement& piece) {
+        const CGradedNestData& n = piece.GetNestData();
+        if (!(n.left < x1 && n.right > x0 && n.bottom < y1 && n.top > y0))
+            return;
+        // Read once for the page; a picture that does not load leaves the pieces unfilled.
+        if (!loaded) {
+            loaded = true;
+            if (material.pictureFile[0])
+                picture = platform::LoadImageFile(material.pictureFile);
+        }
+        if (!picture || picture->IsNull())
+            return;
+        const double cx0 = std::max(x0, n.left), cx1 = std::min(x1, n.right);
+        const double cy0 = std::max(y0, n.bottom), cy1 = std::min(y1, n.top);
+        platform::Bitmap image = *picture;
+        if (std::fabs(n.angle) > 0.001) {
+            // The turn in whole hundredths of a degree.
+            const double hundredths = std::trunc(n.angle * 180.0 / std::numbers::pi * 100.0);
+            image = platform::RotateBitmap(image, hundredths / 100.0 * std::numbers::pi / 180.0);
+        }
+        const Cpoint_type f = PositionAt(*piece.GetFirstPoint(), Design().BaseSizeIndex);
+        if (!ClipToPiece(t, dc, i, PrintedPageRect(t, cx0, cy0, cx1, cy1), polygon))
+            return;
+        PrintImageTiles(t, image, -(f.x - n.originX + ox), -(f.y - n.originY + oy), w, h, cx0, cy0, cx1, cy1);
+        RemoveClip(dc);
+    });
+}
+
+}  // namespace
+
+void PrintImageTiles(CViewTransform& t, const platform::Bitmap& image, double phaseX, double phaseY, double w,
+                     double h, double x0, double y0, double x1, double y1)
+{
+    platform::DC* dc = t.GetDC();
+    if (!dc || image.IsNull() || !(w >= 0.001) || !(h >= 0.001))
+        return;
+    // Where the first tile starts left of (below) the window: 0 <= s <= the repeat.
+    const auto start = [](double phase, double from, double repeat) {
+        double s = std::fmod(phase + from, repeat);
+        if (s < 0.0)
+            s += repeat;
+        return s;
+    };
+    const double xs = x0 - start(phaseX, x0, w), ys = y0 - start(phaseY, y0, h);
+    const int tw = std::abs(t.LengthToDeviceX(w)), th = std::abs(t.LengthToDeviceY(h));
+    const double across = std::ceil((x1 - xs) / w), down = std::ceil((y1 - ys) / h);
+    if (tw < 1 || th < 1 || !(across > 0.0 && down > 0.0) || across * down > MaxPrintedTiles)
+        return;
+    for (int i = 0; i < int(across); ++i) {
+        const double x = xs + i * w;
+        const int left = t.WorldToDeviceX(x);
+        for (int j = 0; j < int(down); ++j) {
+            const int top = t.WorldToDeviceY(ys + j * h + h);
+            dc->DrawBitmap(image, {left, top, left + tw, top + th});
+        }
+    }
+}
+
+void PrintPageContent(CViewTransform& transform, double x0, double y0, double x1, double y1, int currentOnly)
 {
     CBoard* board = TheBoard();
-    if (!board || !PrinterDC)
+    platform::DC* dc = transform.GetDC();
+    if (!dc)
         return;
-    // The board's painting with the printing flag set: grids, fills and pieces without the
-    // screen-only marks, clipped to the page.
-    int l = 0, t = 0, r = 0, b = 0;
-    transform.GetDeviceRect(l, t, r, b);
-    PrinterDC->SaveDC();
-    PrinterDC->IntersectClipRect({l, t, r + 1, b + 1});
-    board->PaintTo(transform, 1, -1, 0, currentOnly ? 1 : 3);
-    PrinterDC->RestoreDC();
+    const int mode = int(GetDisplayModeFlags() & 3);
+    if (mode != 0 && NoFabricPicture()) {
+        SetDisplayModeWith(transform, 0);
+        return;
+    }
+    // The page's clip goes with it: the next page's frame draws in the margin.
+    dc->SaveDC();
+    if (mode == 0 || mode == 2) {
+        if (IsDrawingGridActive())
+            DrawPrintedGridDots(transform, x0, y0, x1, y1);
+        if (IsSnapGridActive())
+            DrawPrintedSkewedGrid(transform, x0, y0, x1, y1);
+    }
+    if (mode == 3)
+        PrintGradedNestFills(transform, *dc, x0, y0, x1, y1, currentOnly);
+    else if (mode != 0)
+        PrintMaterialFills(transform, *dc, mode, x0, y0, x1, y1, currentOnly);
+    const platform::Rect page = PrintedPageRect(transform, x0, y0, x1, y1);
+    dc->SelectClipRect(&page);
+    if (board && ((GetDisplayModeFlags() & FullPieceDrawingBit) || mode == 0))
+        board->DrawPiecesTo(transform, 1, 0, 0, currentOnly, 0);
+    dc->RestoreDC();
 }
 
 void PrintPageFrame(const PrintLayout& /*layout*/, double x0, double y0, double x1, double y1)
@@ -298,4 +506,5 @@ void ResetPrintingState()
     PrintAborted = 0;
     PrinterChosenInDialog = 0;
     PrintPageObserver = nullptr;
+    FreePrinterFont();
 }

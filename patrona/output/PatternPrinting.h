@@ -14,13 +14,15 @@
 #include <memory>
 #include <optional>
 
+#include "patrona/piece/LogFont.h"
 #include "platform/printer.h"
 #include "platform/ui.h"
 
 class CViewTransform;
 namespace platform {
 class DC;
-}
+struct Bitmap;
+}  // namespace platform
 
 // Filled by the print set-up dialog; world centimetres.
 struct PrintLayout {
@@ -51,13 +53,23 @@ extern int PrinterChosenInDialog;
 // Called after each printed page with its number from 1 (a watcher; empty by default).
 extern std::function<void(int)> PrintPageObserver;
 
+// The program's printer font as the settings describe it (the fonts dialog changes it).
+extern CLogFont PrinterFont;
+// The font made from PrinterFont at six times its height (the description keeps its
+// height), replacing the one made before; the printer context takes it when it is opened
+// and at every page of an outline-mode job.
+const platform::Font& CreatePrinterFont();
+// Forgets the font made.
+void FreePrinterFont();
+
 // The default printer opened for a document; null when there is none. Sets the page
 // metrics (1 without a printer).
 platform::DC* OpenDefaultPrinter();
 // The page metrics of the default printer without starting a document (the set-up
 // dialog); false without a printer.
 bool ReadDefaultPrinterPage();
-// Lets an unended document go (nothing of it is printed).
+// Selects the system font back and lets an unended document go (nothing of it is
+// printed).
 void CloseDefaultPrinter();
 platform::DC* StartPrintJob(int noAbortDialog, int jobOption);
 // Ends the page and the document and closes the abort dialog and the printer; false when
@@ -74,7 +86,15 @@ int NewPrintPage();
 // Prints the layout's pages, column by column (each column bottom row first). The
 // number of pages printed, 0 when the document could not be started, written or printed.
 int PrintPattern(const PrintLayout& layout);
+// One page's content for the world window: the grids (outline and filled modes), the
+// fabric fills of the fill modes, then the pieces, clipped to the page. A fill mode
+// without a fabric picture falls back to outlines and the page stays empty.
 void PrintPageContent(CViewTransform& transform, double x0, double y0, double x1, double y1, int currentOnly);
+// A picture laid on paper in tiles of the repeat (w, h) over the world window: tile
+// corners lie at world positions congruent to -phase modulo the repeat. Nothing for a
+// repeat below 0.001.
+void PrintImageTiles(CViewTransform& transform, const platform::Bitmap& image, double phaseX, double phaseY,
+                     double w, double h, double x0, double y0, double x1, double y1);
 void PrintPageFrame(const PrintLayout& layout, double x0, double y0, double x1, double y1);
 
 // The printer state back to its start values.

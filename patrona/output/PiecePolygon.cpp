@@ -48,7 +48,8 @@ void ShiftPolygonPoints(std::vector<platform::Point>& points, const platform::Po
 
 }  // namespace
 
-bool CPiecePolygon::BuildThrough(CViewTransform& transform, int pieceIndex, const platform::Point* origin)
+bool CPiecePolygon::BuildThrough(CViewTransform& transform, int pieceIndex, const platform::Point* origin,
+                                 int start)
 {
     // The buffer keeps its room from piece to piece: a pass over the board allocates once.
     points.clear();
@@ -59,7 +60,8 @@ bool CPiecePolygon::BuildThrough(CViewTransform& transform, int pieceIndex, cons
     if (!path || path->GetCount() < 1)
         return false;
     points.resize(PolygonBufferPoints);
-    const int n = path->FlattenToDevice(transform, PolygonStartIndex(*piece), points.data(), MaxPoints);
+    const int n = path->FlattenToDevice(transform, start < 0 ? PolygonStartIndex(*piece) : start,
+                                        points.data(), MaxPoints);
     points.resize(size_t(std::clamp(n, 0, MaxPoints)));
     ShiftPolygonPoints(points, origin);
     return !points.empty();
@@ -83,6 +85,11 @@ bool CPiecePolygon::Build(int pieceIndex, const platform::Point* origin)
 bool CPiecePolygon::BuildTo(CViewTransform& transform, int pieceIndex, const platform::Point* origin)
 {
     return BuildThrough(transform, pieceIndex, origin);
+}
+
+bool CPiecePolygon::BuildFromFirstTo(CViewTransform& transform, int pieceIndex)
+{
+    return BuildThrough(transform, pieceIndex, nullptr, 0);
 }
 
 void CPiecePolygon::Draw(platform::DC& dc, int filled, const Celement& piece) const

@@ -62,7 +62,7 @@
 #include "resources/tablix_res/tablix_res.h"
 
 CPatternApp* PatternApp = nullptr;
-CLogFont PatternFont, PrinterFont, PanelFont;
+CLogFont PatternFont, PanelFont;
 
 namespace {
 
@@ -324,6 +324,7 @@ int CPatternApp::ExitInstance()
     CloseHeldDesignFile();
     if (m_main && m_main->IsWindow())
         m_main->DestroyWindow();
+    FreePrinterFont();
     return 0;
 }
 

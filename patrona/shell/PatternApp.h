@@ -5,18 +5,11 @@
 #include <memory>
 #include <string>
 
+#include "patrona/output/PatternPrinting.h"  // PrinterFont
+#include "patrona/piece/LogFont.h"
+
 class CMainWindow;
 
-// The fonts of the program (LOGFONT fields that the settings carry).
-struct CLogFont {
-    int height = 0;
-    int weight = 0;
-    int italic = 0;
-    int charSet = 1;
-    int quality = 0;
-    int pitchAndFamily = 0;
-    std::string face;
-};
 // The units of section "Units" (Linear, decimal_inch, dec_digits, bin_digits) into the
 // length units; a bad unit name is centimetres, digit counts out of range their defaults.
 void ReadUnitSettings();
@@ -53,7 +46,7 @@ private:
 };
 
 extern CPatternApp* PatternApp;
-extern CLogFont PatternFont, PrinterFont, PanelFont;
+extern CLogFont PatternFont, PanelFont;
 
 // The design path a command line names: a leading double quote and then a trailing one
 // are dropped.

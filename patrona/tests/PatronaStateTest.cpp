@@ -541,6 +541,8 @@ TEST_F(PatronaState, ResetForgetsTheProgramShell)
     CellDragActive = 1;
     AddToRecentFiles("/x/a.dsn");
     PatternFont.face = "Stale";
+    PrinterFont.face = "Stale";
+    CreatePrinterFont();
     CCurveDialog curve;
     CCalculatorDlg calculator;
     CurveBar = &curve;
@@ -568,6 +570,7 @@ TEST_F(PatronaState, ResetForgetsTheProgramShell)
     EXPECT_EQ(MainWindow, nullptr);
     EXPECT_EQ(PiecesBar, nullptr);
     EXPECT_EQ(PatternFont.face, "");
+    EXPECT_EQ(PrinterFont.face, "");
     EXPECT_EQ(CurveBar, nullptr);
     EXPECT_EQ(CalculatorBar, nullptr);
     EXPECT_FALSE(SelectToolHooks().ShowContourLength);

@@ -2,8 +2,11 @@
 // documents to a folder on A4 paper, File > Print at scale 1 tiles a 30 by 10 cm piece on
 // two pages framed by ruler strips, and a second print is cancelled from the abort dialog
 // after its first page; the piece report goes into a text file and on paper from the
-// piece's properties; the piece table tiles the piece's cell. Judged by the PDF files written: their pages, the ruler labels
-// in them and the length of the piece's 10 cm edge on paper.
+// piece's properties; the piece table tiles the piece's cell; with the drawing grid set in
+// Settings > Grid and View > Display > Filled with fabric the pattern prints each page as
+// a document of its own, the fabric inside the piece only and the grid's dots beside it. Judged by the PDF files written: their pages, the ruler labels
+// in them, the length of the piece's 10 cm edge on paper and where the fabric lies.
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -13,7 +16,11 @@
 #include "patrona/dialogs/PieceDlg.h"
 #include "patrona/dialogs/PrintSetupDlg.h"
 #include "patrona/grading/LengthUnits.h"
+#include "misc/Material.h"
+#include "patrona/canvas/DisplayMode.h"
+#include "patrona/output/OutputLayer.h"
 #include "patrona/output/PatternPrinting.h"
+#include "platform/image.h"
 #include "patrona/testing/ProgramTest.h"
 #include "platform/process.h"
 
@@ -70,6 +77,60 @@ protected:
             }
         }
         return best;
+    }
+    // The box of the red pixels of a page rendered in colour at 254 pixels per inch,
+    // and whether every pixel a little outside it is white or grey ink of the outline.
+    struct RedBox {
+        int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
+        long count = 0;
+        bool clearAround = true;
+    };
+    RedBox FindRed(const std::string& pdf, int page)
+    {
+        RedBox box;
+        int w = 0;
+        const std::vector<unsigned char> px = ColourPage(pdf, page, w);
+        if (px.empty())
+            return box;
+        const int h = int(px.size() / 3 / size_t(w));
+        const auto red = [&](int x, int y) {
+            const unsigned char* p = &px[(size_t(y) * w + x) * 3];
+            return p[0] > 200 && p[1] < 80 && p[2] < 80;
+        };
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (red(x, y)) {
+                    box.left = std::min(box.left, x), box.right = std::max(box.right, x);
+                    box.top = std::min(box.top, y), box.bottom = std::max(box.bottom, y);
+                    ++box.count;
+                }
+        // Four pixels outside the box all round: no fabric there.
+        for (int x = std::max(0, box.left - 4); x <= std::min(w - 1, box.right + 4); ++x)
+            for (int y : {box.top - 4, box.bottom + 4})
+                if (y >= 0 && y < h && red(x, y))
+                    box.clearAround = false;
+        for (int y = std::max(0, box.top - 4); y <= std::min(h - 1, box.bottom + 4); ++y)
+            for (int x : {box.left - 4, box.right + 4})
+                if (x >= 0 && x < w && red(x, y))
+                    box.clearAround = false;
+        return box;
+    }
+    // The colour page as rows of RGB, and its width; empty when it cannot be rendered.
+    std::vector<unsigned char> ColourPage(const std::string& pdf, int page, int& w)
+    {
+        const std::string stem = env.Path("colour");
+        w = 0;
+        if (platform::RunAndWait({"pdftoppm", "-r", "254", "-f", std::to_string(page), "-l",
+                                  std::to_string(page), "-singlefile", pdf, stem}) != 0)
+            return {};
+        std::ifstream in(stem + ".ppm", std::ios::binary);
+        std::string magic;
+        int h = 0, max = 0;
+        in >> magic >> w >> h >> max;
+        in.get();
+        std::vector<unsigned char> px(size_t(w) * h * 3);
+        in.read(reinterpret_cast<char*>(px.data()), std::streamsize(px.size()));
+        return magic == "P6" && in ? px : std::vector<unsigned char>{};
     }
     std::string Folder() const { return env.Path("printed"); }
     std::string Printed(int n) const
@@ -181,6 +242,72 @@ TEST_F(ProgramScenarioPrint, ThePatternPrintsAtTrueScaleOnTiledPagesAndACancelSt
     ASSERT_TRUE(std::filesystem::exists(Printed(4)));
     EXPECT_EQ(Pages(Printed(4)), 2);
     EXPECT_NEAR(LongestVerticalRun(Printed(4), 1, 20), 1000, 8) << "the 10 cm edge at true scale";
+
+    // The drawing grid, a dot every 5 cm, from Settings > Grid.
+    AnswerDialog([](platform::Dialog& d) {
+        d.CheckDlgButton(601, platform::BST_CHECKED);
+        d.SendCommand(601);
+        d.SetDlgItemText(602, FormatLength(5));
+        d.SetDlgItemText(603, FormatLength(5));
+        d.SendCommand(platform::IDOK);
+        EXPECT_TRUE(d.ModalEnded());
+    });
+    ASSERT_TRUE(Choose({"Settings", "Grid..."}));
+    // Where the first page puts a grid point above the piece and one between the dots,
+    // in pixels of the printer (300 per inch).
+    platform::Point dot{-1, -1}, between{-1, -1};
+    PrintPageObserver = [&](int page) {
+        if (page != 1)
+            return;
+        double x0, y0, x1, y1, px0, py0, px1, py1;
+        GetOutputWorldWindow(x0, y0, x1, y1);
+        GetCurrentPiece()->GetWorldBounds(px0, py0, px1, py1);
+        const double gx = std::ceil((x0 + 2) / 5) * 5, gy = std::ceil((py1 + 2) / 5) * 5;
+        if (gx < x1 - 2 && gy < y1 - 2) {
+            dot = {OutputWorldToDeviceX(gx), OutputWorldToDeviceY(gy)};
+            between = {OutputWorldToDeviceX(gx + 2.5), OutputWorldToDeviceY(gy + 2.5)};
+        }
+    };
+
+    // The design's fabric: a red picture repeating every 5 cm. Filled with fabric, each
+    // page is a document of its own, and between the two the user is asked to go on.
+    platform::Bitmap fabric;
+    fabric.width = fabric.height = 4;
+    fabric.pixels.assign(16, 0xFFFF0000u);
+    const std::string picture = env.Path("fabric.png");
+    ASSERT_TRUE(platform::SaveImageFile(fabric, picture));
+    CMaterialBlock& material = Design().Materials[0];
+    material.m_pictureFile = picture;
+    material.SetPicture(OpenMaterialPicture(picture));
+    material.m_sizeX = material.m_sizeY = 5.0;
+    ASSERT_TRUE(Choose({"View", "Display", "Filled with fabric"}));
+    EXPECT_EQ(GetDisplayModeFlags() & 3, 2u);
+    AnswerMessageBox(platform::IDOK);
+    ASSERT_TRUE(PrintAtScaleOne());
+    ASSERT_TRUE(std::filesystem::exists(Printed(6))) << "a document per page";
+    EXPECT_EQ(Pages(Printed(5)), 1);
+    EXPECT_EQ(Pages(Printed(6)), 1);
+    // The fabric fills the piece and nothing beside it: 10 cm high, the outline's 1000
+    // pixels, within the pen's width.
+    const RedBox red = FindRed(Printed(5), 1);
+    EXPECT_GT(red.count, 100000);
+    EXPECT_NEAR(red.bottom - red.top, 1000, 6);
+    EXPECT_TRUE(red.clearAround);
+    EXPECT_GT(red.left, 130) << "right of the ruler margin";
+    // The grid's dot of 6 by 6 printer pixels (5 at 254 per inch) beside the piece.
+    PrintPageObserver = nullptr;
+    ASSERT_GE(dot.x, 0) << "a grid point above the piece on the first page";
+    int w = 0;
+    const std::vector<unsigned char> page = ColourPage(Printed(5), 1, w);
+    ASSERT_FALSE(page.empty());
+    const auto ink = [&](platform::Point p) {
+        const size_t at = (size_t(p.y * 254 / 300) * size_t(w) + size_t(p.x * 254 / 300)) * 3;
+        return page[at] + page[at + 1] + page[at + 2] < 600;
+    };
+    EXPECT_TRUE(ink(dot));
+    EXPECT_TRUE(ink({dot.x + 2, dot.y - 2}));
+    EXPECT_FALSE(ink({dot.x + 6, dot.y}));
+    EXPECT_FALSE(ink(between));
 }
 
 }  // namespace

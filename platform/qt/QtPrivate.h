@@ -2,6 +2,8 @@
 #pragma once
 #include <QColor>
 #include <QImage>
+#include <cstdint>
+#include <vector>
 #include <QPainter>
 #include <QPoint>
 #include <QRect>
@@ -68,6 +70,11 @@ struct PainterDC::Impl {
     std::unique_ptr<QPainter> painter;
     bool failed = false;
     bool finished = false;
+    // The picture drawn last and its Qt image: drawn again (a fabric in tiles), the
+    // document refers to the one image it holds instead of storing another copy.
+    std::vector<uint32_t> lastPixels;
+    int lastWidth = 0, lastHeight = 0, lastDpmX = 0, lastDpmY = 0;
+    QImage lastImage;
 
     Impl();
     ~Impl();

@@ -227,7 +227,8 @@ PainterDC::~PainterDC() = default;
 // One drawing operation: a painter set up with the DC's mapping, clip and ROP.
 class PaintOp {
 public:
-    PaintOp(PainterDC::Impl& impl, Point windowOrg, Point viewportOrg, const Rect* clip, int rop, bool useRop)
+    PaintOp(PainterDC::Impl& impl, Point windowOrg, Point viewportOrg, const Rect* clip,
+            const std::vector<Point>* clipPolygon, int rop, bool useRop)
         : m_impl(impl)
     {
         m_plan = useRop ? PlanRop(rop, impl.IsRaster()) : RopPlan{};
@@ -259,6 +260,17 @@ public:
             // into the picture instead of a span at a time. Nothing drawn changes.
             m_painter->setClipRect(impl.image->rect().translated(-m_painter->transform().map(QPoint(0, 0))));
         }
+        if (clipPolygon) {
+            QPolygon polygon;
+            polygon.reserve(int(clipPolygon->size()));
+            for (const Point& q : *clipPolygon)
+                polygon << QPoint(q.x, q.y);
+            QPainterPath path;
+            path.setFillRule(Qt::WindingFill);
+            path.addPolygon(QPolygonF(polygon));
+            path.closeSubpath();
+            m_painter->setClipPath(path, m_painter->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+        }
         if (impl.IsRaster())
             m_painter->setCompositionMode(m_plan.mode);
     }
@@ -289,8 +301,9 @@ private:
     RopPlan m_plan;
 };
 
-#define VELMORA_PAINT_OP(name, useRop) \
-    PaintOp name(*m_impl, m_windowOrg, m_viewportOrg, m_hasClip ? &m_clip : nullptr, m_rop2, useRop)
+#define VELMORA_PAINT_OP(name, useRop)                                               \
+    PaintOp name(*m_impl, m_windowOrg, m_viewportOrg, m_hasClip ? &m_clip : nullptr, \
+                 m_hasClipPolygon ? &m_clipPolygon : nullptr, m_rop2, useRop)
 
 namespace {
 
@@ -529,8 +542,9 @@ void PainterDC::OnePixelLines(std::span<const Point> pts, bool dashPerLine)
         }
     };
     {
+        // The pixel path knows clip rectangles only; a polygon clip takes the painter.
         PixelSink sink(*m_impl, offset, plan);
-        if (sink.Open(m_hasClip ? &m_clip : nullptr)) {
+        if (!m_hasClipPolygon && sink.Open(m_hasClip ? &m_clip : nullptr)) {
             if (pattern.empty()) {
                 sink.PutLines(pts, RopColour(plan, m_pen.color));
                 return;
@@ -871,7 +885,19 @@ void PainterDC::DrawBitmap(const Bitmap& bmp, const Rect& dst0)
     Rect dst = Normalized(dst0);
     if (dst.IsEmpty())
         return;
-    QImage img = ToQImage(bmp);
+    Impl& d = *m_impl;
+    QImage img;
+    if (!d.IsRaster() && !d.lastImage.isNull() && bmp.width == d.lastWidth && bmp.height == d.lastHeight &&
+        bmp.dpmX == d.lastDpmX && bmp.dpmY == d.lastDpmY && bmp.pixels == d.lastPixels) {
+        img = d.lastImage;  // shares the image, and so its key in the document
+    } else {
+        img = ToQImage(bmp);
+        if (!d.IsRaster() && !img.isNull()) {
+            d.lastPixels = bmp.pixels;
+            d.lastWidth = bmp.width, d.lastHeight = bmp.height, d.lastDpmX = bmp.dpmX, d.lastDpmY = bmp.dpmY;
+            d.lastImage = img;
+        }
+    }
     if (img.isNull())
         return;
     VELMORA_PAINT_OP(p, false);

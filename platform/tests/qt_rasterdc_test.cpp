@@ -544,6 +544,41 @@ TEST_F(RasterDCTest, ClipAndMappingApplyInLogicalCoordinates)
     EXPECT_EQ(Px(dc.ToBitmap(), 5, 0), 0xFFFF0000u);
 }
 
+// A polygon clip region is filled by the winding rule and meets the clip rectangle: a
+// star drawn in one stroke keeps its middle, and every kind of drawing stays inside.
+TEST_F(RasterDCTest, APolygonClipTakesTheWindingRuleAndMeetsTheClipRectangle)
+{
+    RasterDC dc(100, 100);
+    // A square walked twice round: by the winding rule its inside is clipped in; an
+    // even-odd rule would leave it out.
+    const std::vector<Point> twice = {{20, 20}, {80, 20}, {80, 80}, {20, 80},
+                                      {20, 20}, {80, 20}, {80, 80}, {20, 80}};
+    const Rect rect{0, 0, 60, 100};
+    dc.SelectClipRect(&rect);
+    dc.SelectClipPolygon(&twice);
+    dc.SaveDC();
+    dc.FillRect({0, 0, 100, 100}, RGB(0, 0, 0));
+    dc.SelectPen(Pen{PS_SOLID, 1, RGB(255, 0, 0)});
+    dc.Line({0, 10}, {100, 10});  // outside the polygon: nothing
+    dc.Line({0, 50}, {100, 50});  // one-pixel lines are clipped like the rest
+    const Bitmap b = dc.ToBitmap();
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 100; ++x) {
+            const bool inside = x >= 20 && x < 60 && y >= 20 && y < 80;
+            const uint32_t want = !inside ? kWhite : y == 50 ? 0xFFFF0000u : kBlack;
+            ASSERT_EQ(Px(b, x, y), want) << x << "," << y;
+        }
+    // The region is part of the saved state; removed, the clip rectangle alone is left.
+    dc.SelectClipPolygon(nullptr);
+    dc.RestoreDC(-1);
+    ASSERT_NE(dc.GetClipPolygon(), nullptr);
+    EXPECT_EQ(*dc.GetClipPolygon(), twice);
+    dc.SelectClipPolygon(nullptr);
+    dc.FillRect({0, 0, 100, 100}, RGB(0, 0, 255));
+    EXPECT_EQ(Px(dc.ToBitmap(), 5, 5), 0xFF0000FFu);
+    EXPECT_EQ(Px(dc.ToBitmap(), 70, 50), kWhite);
+}
+
 TEST_F(RasterDCTest, ArcRunsCounterClockwiseFromStartToEnd)
 {
     auto inkIn = [](const Bitmap& b, int x0, int y0, int x1, int y1) {
@@ -661,6 +696,25 @@ TEST_F(RasterDCTest, PngRoundTripsThroughTheImageLoader)
     EXPECT_EQ(back->pixels, dc.ToBitmap().pixels);
     EXPECT_FALSE(dc.SavePng(Path("missing/a.png")));
     EXPECT_FALSE(RasterDC(0, 10).SavePng(Path("b.png")));
+}
+
+// A picture laid many times on a PDF page (a fabric in tiles) is kept in the file once.
+TEST_F(RasterDCTest, APictureTiledOnAPdfPageIsStoredOnce)
+{
+    Bitmap picture;
+    picture.width = picture.height = 64;
+    for (int i = 0; i < 64 * 64; ++i)
+        picture.pixels.push_back(0xFF000000u | uint32_t(i * 2654435761u >> 8));  // no pattern to compress
+    const auto tiles = [&](int count) {
+        return [&picture, count](DC& dc) {
+            for (int i = 0; i < count; ++i)
+                dc.DrawBitmap(picture, {i % 10 * 30, i / 10 * 30, i % 10 * 30 + 30, i / 10 * 30 + 30});
+        };
+    };
+    ASSERT_TRUE(RenderToPdf(Path("one.pdf"), {300, 300}, tiles(1)));
+    ASSERT_TRUE(RenderToPdf(Path("many.pdf"), {300, 300}, tiles(100)));
+    const size_t one = fs::file_size(Path("one.pdf")), many = fs::file_size(Path("many.pdf"));
+    EXPECT_LT(many, one * 2) << one << " bytes for one tile, " << many << " for a hundred";
 }
 
 TEST_F(RasterDCTest, PdfAndSvgAreWrittenWhole)

@@ -14,6 +14,7 @@
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/DrawTarget.h"
 #include "patrona/piece/Element.h"
+#include "patrona/testing/FabricMaterials.h"
 #include "patrona/testing/PatronaTest.h"
 #include "patrona/testing/PieceBuilder.h"
 #include "platform/image.h"
@@ -55,25 +56,13 @@ protected:
     template <class F>
     std::string Picture(const std::string& name, F colour)
     {
-        Bitmap b;
-        b.width = b.height = 20;
-        for (int y = 0; y < 20; ++y)
-            for (int x = 0; x < 20; ++x)
-                b.pixels.push_back(0xFF000000u | colour(x, y));
         const std::string path = env.Path(name);
-        EXPECT_TRUE(platform::SaveImageFile(b, path));
+        EXPECT_TRUE(WriteFabricPicture(path, colour));
         return path;
     }
     static void Material(int index, const std::string& name, const std::string& file, double repeat)
     {
-        CMaterialArray& materials = Design().Materials;
-        if (materials.GetSize() <= index)
-            materials.SetSize(index + 1);
-        CMaterialBlock& m = materials[index];
-        m.m_name = name;
-        m.m_pictureFile = file;
-        m.SetPicture(OpenMaterialPicture(file));
-        m.m_sizeX = m.m_sizeY = repeat;
+        PutFabricMaterial(index, name, file, repeat);
     }
     uint32_t Px(const Bitmap& b, int x, int y) const { return b.pixels[size_t(y * b.width + x)] & 0xFFFFFF; }
     // The stripes where the tiles lie: tile tops at the multiples of 19 cm.
