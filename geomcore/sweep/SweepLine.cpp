@@ -1374,10 +1374,10 @@ void SweepLineMethod::SettleNeighbourSlopes()
         }
 }
 
-void SweepLineMethod::InsertAndTest(int edge)
+void SweepLineMethod::InsertAndTest(int edge, bool alone)
 {
     m_frame.phase = 1;
-    m_status.Insert(edge);
+    m_status.Insert(edge, alone);
     m_lower = m_status.LowerNeighbour();
     m_upper = m_status.UpperNeighbour();
     ReloadNeighbours();
@@ -1446,7 +1446,10 @@ void SweepLineMethod::InsertStartingEdges()
     };
     m_frame.currentPair = &m_pairs[static_cast<std::size_t>(current)];
     int edge = m_pairs[static_cast<std::size_t>(current)].edge[slot];
-    InsertAndTest(edge);
+    // The event is this one contour vertex, whose ending edge has just gone out.
+    const bool alone = m_eventIds.size() == 1 && m_pairCount == 1 && m_pairs[0].side[0] == 2 &&
+                       m_pairs[0].side[1] == 1 && m_endedIds.size() == 1;
+    InsertAndTest(edge, alone);
     // A lone record without crossings and no second starting edge: what the loop
     // below comes to.
     if (m_pairCount == 1 && m_groupCrossings == 0 &&

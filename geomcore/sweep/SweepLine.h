@@ -151,7 +151,8 @@ private:
     void RemoveEndingEdges();
     void InsertEnded(int record, int slot);
     void InsertStartingEdges();
-    void InsertAndTest(int edge);
+    // alone: the event is one contour vertex, its ending edge just taken out.
+    void InsertAndTest(int edge, bool alone = false);
     void ReloadNeighbours();
     void ResolveNeighbourCrossings(int edge);
     void PairStartedEdges();

@@ -848,7 +848,7 @@ void SweepStatus::CloseHole() const
     m_hole = -1;
 }
 
-bool SweepStatus::Insert(int edge)
+bool SweepStatus::Insert(int edge, bool alone)
 {
     int lo = 0, hi = Size();
     // Keys answered by CompareFar are not loaded; the last one asked is, as it
@@ -859,6 +859,8 @@ bool SweepStatus::Insert(int edge)
     const int open = m_hole >= 0 ? m_hole : std::numeric_limits<int>::max();
     const auto keyAt = [keys, open](int i) { return keys[i + (i >= open ? 1 : 0)]; };
     const bool far = lo < hi && m_comparator.BeginFar(edge, keyAt((lo + hi) / 2));
+    if (far && alone && m_hole >= 0 && InsertAtOpenPlace(edge))
+        return true;
     while (lo < hi) {
         const int mid = (lo + hi) / 2;
         const int key = keyAt(mid);
@@ -892,6 +894,51 @@ bool SweepStatus::Insert(int edge)
     }
     m_lower = lo > 0 ? m_keys[static_cast<std::size_t>(lo - 1)] : -1;
     m_upper = lo + 1 < Size() ? m_keys[static_cast<std::size_t>(lo + 1)] : -1;
+    return true;
+}
+
+bool SweepStatus::InsertAtOpenPlace(int edge)
+{
+    // At a lone contour vertex the starting edge mostly takes the ending edge's
+    // place. When it lies far above the key below that place and far below the
+    // one above (the far test's answers, both ways across the event), every key
+    // further down lies below it and every key further up above it, far enough
+    // for the far test to answer them the same way: with no other edge ending in
+    // the window, only a key the far test does not take would go through Compare.
+    // So the search's answer and what it leaves in the comparator (the last key
+    // asked, to be loaded) follow from the open place alone, provided every key
+    // on its path is one the far test takes.
+    // The keys are neither the edge nor the ending edge (the group's only
+    // records), so of CompareFar's tests on a key's id only the one on slot 1
+    // is left, and that is the same for every key.
+    const SweepFarEdge* farEdges = m_comparator.FarEdgesOfSearch();
+    if (!farEdges)
+        return false;
+    const int h = m_hole;
+    const int n = Size();
+    const int* keys = m_keys.data();
+    const auto keyAt = [keys, h](int i) { return keys[i + (i >= h ? 1 : 0)]; };
+    int lo = 0, hi = n, last = -1;
+    while (lo < hi) {
+        const int mid = (lo + hi) / 2;
+        last = keyAt(mid);
+        if (!farEdges[last].candidate)
+            return false;
+        if (mid < h)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    const int below = h > 0 ? keyAt(h - 1) : -1;
+    const int above = h < n ? keyAt(h) : -1;
+    if ((below >= 0 && m_comparator.CompareFar(below) != 1) ||
+        (above >= 0 && m_comparator.CompareFar(above) != -1))
+        return false;
+    m_comparator.DeferLoad(last);
+    m_keys[static_cast<std::size_t>(h)] = edge;
+    m_hole = -1;
+    m_lower = below;
+    m_upper = above;
     return true;
 }
 

@@ -208,6 +208,16 @@ public:
     bool BeginFar(int a, int firstKey);
     // Inline in the status search, its one caller.
     [[gnu::always_inline]] int16_t CompareFar(int b);
+    // The far-test records of every edge, for a search BeginFar has opened whose
+    // slot 1 holds nothing (so that CompareFar leaves it as it found it); null
+    // otherwise.
+    const SweepFarEdge* FarEdgesOfSearch() const
+    {
+        const SweepFrame& f = *m_frame;
+        if (m_farEdge < 0 || m_loadedId[1] != -1 || f.farEdges.size() != f.edges->size())
+            return nullptr;
+        return f.farEdges.data();
+    }
     void Load(int b)
     {
         m_edgeId[1] = b;
@@ -323,8 +333,10 @@ public:
     void SetFrame(SweepFrame* frame) { m_comparator.SetFrame(frame); }
     SweepEdgeComparator& Comparator() { return m_comparator; }
 
-    // False when an equal key is already there (nothing inserted).
-    bool Insert(int edge);
+    // False when an equal key is already there (nothing inserted). alone: the
+    // event is one contour vertex whose ending edge the removal before took out,
+    // so that no other edge has an end in the event's window.
+    bool Insert(int edge, bool alone = false);
     // Removal by a scan of the ids while the status is short, else by descent
     // with the comparator; false when the edge is not found.
     bool Remove(int edge);
@@ -348,6 +360,10 @@ private:
         return m_keys[static_cast<std::size_t>(i + (m_hole >= 0 && i >= m_hole ? 1 : 0))];
     }
     void SetNeighbours(int place);
+    // Insert's search answered at the open place, when edge lies far above and
+    // below the keys around it and every key the search would ask is one the
+    // far test takes; false (nothing changed) otherwise.
+    bool InsertAtOpenPlace(int edge);
     // Looks the edge up among the ids; false when it is not there.
     bool EraseById(int edge);
     // Moves the keys after the open place down over it (the keys in order stay
