@@ -443,6 +443,22 @@ inline int16_t SweepEdgeComparator::CompareFar(int b)
     return CompareFarWith(FarEdgeOf((*f.edges)[static_cast<std::size_t>(b)], f.tolerance));
 }
 
+inline bool SweepEdgeComparator::FarByRanges(int b, int sign) const
+{
+    if (!m_farLine)
+        return false;
+    const SweepFarEdge& k = m_frame->farEdges[static_cast<std::size_t>(b)];
+    if (!k.candidate)
+        return false;
+    const double aLow = std::min(m_leftEnd[0].y, m_rightEnd[0].y);
+    const double aHigh = std::max(m_leftEnd[0].y, m_rightEnd[0].y);
+    const double bLow = std::min(k.start.y, k.end.y), bHigh = std::max(k.start.y, k.end.y);
+    // A y worked out along a line may stray from its ends' range by a rounding.
+    const double gap =
+        30.0 * m_tolerance + 1e-9 * (std::fabs(aLow) + std::fabs(aHigh) + std::fabs(bLow) + std::fabs(bHigh));
+    return sign > 0 ? aLow - bHigh > gap : bLow - aHigh > gap;
+}
+
 inline int16_t SweepEdgeComparator::CompareFarWith(const SweepFarEdge& e)
 {
     const SweepFrame& f = *m_frame;
@@ -931,8 +947,10 @@ bool SweepStatus::InsertAtOpenPlace(int edge)
     }
     const int below = h > 0 ? keyAt(h - 1) : -1;
     const int above = h < n ? keyAt(h) : -1;
-    if ((below >= 0 && m_comparator.CompareFar(below) != 1) ||
-        (above >= 0 && m_comparator.CompareFar(above) != -1))
+    // Their y ranges mostly show it without working out a y.
+    if (below >= 0 && !m_comparator.FarByRanges(below, 1) && m_comparator.CompareFar(below) != 1)
+        return false;
+    if (above >= 0 && !m_comparator.FarByRanges(above, -1) && m_comparator.CompareFar(above) != -1)
         return false;
     m_comparator.DeferLoad(last);
     m_keys[static_cast<std::size_t>(h)] = edge;

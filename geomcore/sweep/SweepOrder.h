@@ -218,6 +218,11 @@ public:
             return nullptr;
         return f.farEdges.data();
     }
+    // Whether CompareFar(b) would answer sign (+1: the search's edge above b)
+    // for a key with no end in the event's window, shown from the y ranges of
+    // the two lines alone: the one lies above the other by more than the far
+    // test's gap wherever either is evaluated. False when that does not show it.
+    [[gnu::always_inline]] bool FarByRanges(int b, int sign) const;
     void Load(int b)
     {
         m_edgeId[1] = b;
