@@ -392,23 +392,38 @@ bool SweepEdgeComparator::BeginFar(int a, int firstKey)
     if (f.phase == 1 && f.pairs && f.pairs[0].vertex != -1 && f.pairs[1].vertex != -1)
         return false;
     m_farExcludedCount = 0;
-    // Unused slots hold -1.
-    for (int32_t& x : m_farExcluded)
-        x = -1;
-    const auto exclude = [this](const SweepEdgePair* p) {
-        for (const int e : p->edge)
-            if (e != -1) {
-                if (m_farExcludedCount == 6)
-                    return false;
-                m_farExcluded[m_farExcludedCount++] = e;
-            }
-        return true;
-    };
-    for (const SweepEdgePair* p = f.pairs; p && p->vertex != -1; ++p)
-        if (!exclude(p))
+    int32_t* x = m_farExcluded;
+    if (f.pairs && f.pairs[0].vertex != -1 && f.pairs[1].vertex == -1 && f.currentPair == f.pairs) {
+        // The group is one record, which is also the record being built: the
+        // list the loops below make, written out.
+        int k = 0;
+        for (const int e : f.pairs[0].edge)
+            if (e != -1)
+                x[k++] = e;
+        for (int i = 0; i < k; ++i)
+            x[k + i] = x[i];
+        m_farExcludedCount = 2 * k;
+        for (int i = 2 * k; i < 6; ++i)
+            x[i] = -1;
+    } else {
+        // Unused slots hold -1.
+        for (int i = 0; i < 6; ++i)
+            x[i] = -1;
+        const auto exclude = [this](const SweepEdgePair* p) {
+            for (const int e : p->edge)
+                if (e != -1) {
+                    if (m_farExcludedCount == 6)
+                        return false;
+                    m_farExcluded[m_farExcludedCount++] = e;
+                }
+            return true;
+        };
+        for (const SweepEdgePair* p = f.pairs; p && p->vertex != -1; ++p)
+            if (!exclude(p))
+                return false;
+        if (f.currentPair && !exclude(f.currentPair))
             return false;
-    if (f.currentPair && !exclude(f.currentPair))
-        return false;
+    }
     m_edgeId[0] = a;
     LoadEdge(0);
     if (m_vertical[0] || m_steep[0])
