@@ -1382,7 +1382,14 @@ void SweepLineMethod::InsertAndTest(int edge, bool alone)
     m_upper = m_status.UpperNeighbour();
     ReloadNeighbours();
     const int before = m_pairCount;
-    ResolveNeighbourCrossings(edge);
+    if (m_status.LowerShownApart() && m_status.UpperShownApart()) {
+        // The neighbours' boxes lie apart from the edge's (their y ranges are
+        // far apart): what the crossing tests with them come to.
+        KeepApart(edge, m_upper);
+        KeepApart(edge, m_lower);
+    } else {
+        ResolveNeighbourCrossings(edge);
+    }
     const int added = m_pairCount - before;
     if (added == 0)
         return;
@@ -1647,6 +1654,17 @@ int16_t SweepLineMethod::IntersectUnkeptEdges(int a, int b, const std::pair<int,
         return 0;
     }
     return IntersectNearEdges(a, b, atVertex);
+}
+
+void SweepLineMethod::KeepApart(int a, int b)
+{
+    if (a == -1 || b == -1 || a == b)
+        return;
+    const std::pair<int, int> key{std::min(a, b), std::max(a, b)};
+    if (m_apart[0] == key || m_apart[1] == key)
+        return;
+    m_apart[m_apartNext] = key;
+    m_apartNext ^= 1;
 }
 
 int16_t SweepLineMethod::IntersectNearEdges(int a, int b, bool atVertex)

@@ -881,6 +881,7 @@ void SweepStatus::CloseHole() const
 
 bool SweepStatus::Insert(int edge, bool alone)
 {
+    m_lowerApart = m_upperApart = false;
     int lo = 0, hi = Size();
     // Keys answered by CompareFar are not loaded; the last one asked is, as it
     // would be after Compare.
@@ -963,10 +964,14 @@ bool SweepStatus::InsertAtOpenPlace(int edge)
     const int below = h > 0 ? keyAt(h - 1) : -1;
     const int above = h < n ? keyAt(h) : -1;
     // Their y ranges mostly show it without working out a y.
-    if (below >= 0 && !m_comparator.FarByRanges(below, 1) && m_comparator.CompareFar(below) != 1)
+    const bool belowApart = below >= 0 && m_comparator.FarByRanges(below, 1);
+    if (below >= 0 && !belowApart && m_comparator.CompareFar(below) != 1)
         return false;
-    if (above >= 0 && !m_comparator.FarByRanges(above, -1) && m_comparator.CompareFar(above) != -1)
+    const bool aboveApart = above >= 0 && m_comparator.FarByRanges(above, -1);
+    if (above >= 0 && !aboveApart && m_comparator.CompareFar(above) != -1)
         return false;
+    m_lowerApart = below < 0 || belowApart;
+    m_upperApart = above < 0 || aboveApart;
     m_comparator.DeferLoad(last);
     m_keys[static_cast<std::size_t>(h)] = edge;
     m_hole = -1;

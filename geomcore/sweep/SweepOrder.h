@@ -351,6 +351,12 @@ public:
 
     int LowerNeighbour() const { return m_lower; }
     int UpperNeighbour() const { return m_upper; }
+    // After an Insert that took the open place: whether the inserted line and
+    // the neighbour's line lie more than thirty tolerances apart in y (their
+    // y ranges), so that their boxes are apart, or that there is no such
+    // neighbour. False when not shown.
+    bool LowerShownApart() const { return m_lowerApart; }
+    bool UpperShownApart() const { return m_upperApart; }
     int Size() const { return static_cast<int>(m_keys.size()) - (m_hole >= 0 ? 1 : 0); }
     const std::vector<int>& Keys() const
     {
@@ -383,6 +389,8 @@ private:
     mutable int m_hole = -1;
     int m_lower = -1;
     int m_upper = -1;
+    bool m_lowerApart = false;
+    bool m_upperApart = false;
 };
 
 // Two crossing records of one edge pair classified against the current vertex cv:
