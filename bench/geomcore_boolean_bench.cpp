@@ -5,14 +5,17 @@
 // timed. The counter vs_geos is our time over GEOS's, measured side by side in
 // the same run.
 //
-// Last figures (2026-12-20, vs_geos, pinned with taskset -c 13,14 on the shared
-// machine at a load of 5 to 19, four runs alternating with a build from before
-// the changes listed below): intersection of the rings 0.86-1.07 at 1,000
-// vertices and 2.46-2.81 at 10,000 (before 0.91-1.02 and 2.82-3.56), their union
-// 0.87-1.02 and 2.96-3.24 (before 0.95-1.05 and 2.96-3.41), the union of the
-// outlines 0.46-0.48 (before 0.52-0.59). Our time at 10,000 is 9.8-15.6 ms;
-// GEOS's intersection alone took 4.6-5.3 ms at a load near 20. The spread
-// between runs is as large as the changes: the instruction counts say more.
+// Last figures (2026-12-20, pinned with taskset -c 13,14 on the shared machine,
+// runs alternating with a build from before the changes listed below). At a load
+// of 7 to 10, five runs: the intersection of the 10,000-vertex rings 8.6-14.1 ms,
+// median 9.1 (before 10.1-12.0, median 10.3), vs_geos 2.40-2.90, median 2.42
+// (before 2.76-3.13, median 2.77); their union 8.5-9.1 ms, median 8.7 (before
+// 10.3-11.7, median 10.5), vs_geos 2.44-3.00, median 2.54 (before 2.93-3.16,
+// median 3.03). At a load of 5 to 19, four runs: at 1,000 vertices vs_geos
+// 0.86-1.07 for the intersection and 0.87-1.02 for the union (before 0.91-1.02
+// and 0.95-1.05); the union of the outlines 0.46-0.48 (before 0.52-0.59). The
+// spread between runs is as large as the changes: the instruction counts say
+// more.
 // Instructions per operation (callgrind, the operation alone): intersection of
 // the 10,000-vertex rings 75.2 M, union 75.2 M (84.8 M and 84.9 M before; GEOS
 // 27.8 M and 25.4 M); at 1,000 vertices 13.7 M both (14.3 M before; GEOS's
