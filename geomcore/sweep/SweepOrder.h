@@ -206,7 +206,7 @@ public:
     // Compare must decide. b is not loaded into its slot, which is left as it
     // was: Load(b) afterwards makes the slot what Compare would have left.
     bool BeginFar(int a, int firstKey);
-    // Inline in the status search, its one caller.
+    // Inline in the status search and the open-place insertion, its callers.
     [[gnu::always_inline]] int16_t CompareFar(int b);
     // The far-test records of every edge, for a search BeginFar has opened whose
     // slot 1 holds nothing (so that CompareFar leaves it as it found it); null
