@@ -5,45 +5,46 @@
 // timed. The counter vs_geos is our time over GEOS's, measured side by side in
 // the same run.
 //
-// Last figures (2026-12-19, vs_geos, pinned with taskset -c 13,14 on the shared
-// machine at a load of 15 to 27, alternating with a build from before the
-// changes listed below): intersection of the rings 0.94-1.10 at 1,000 vertices
-// and 3.0-3.1 at 10,000 (before 1.01-1.21 and 3.5-3.9), their union 0.92-0.97
-// and 3.0-3.2 (before 1.13-1.26 and 3.8-4.5). Our time at 10,000 is 10-12 ms
-// at its best against GEOS's 3.2-3.8 ms.
-// The spread between runs is as large as the changes: the instruction counts
-// say more.
+// Last figures (2026-12-20, pinned with taskset -c 13,14 on the shared machine,
+// runs alternating with a build from before the changes listed below). At a load
+// of 7 to 10, five runs: the intersection of the 10,000-vertex rings 8.6-14.1 ms,
+// median 9.1 (before 10.1-12.0, median 10.3), vs_geos 2.40-2.90, median 2.42
+// (before 2.76-3.13, median 2.77); their union 8.5-9.1 ms, median 8.7 (before
+// 10.3-11.7, median 10.5), vs_geos 2.44-3.00, median 2.54 (before 2.93-3.16,
+// median 3.03). At a load of 5 to 19, four runs: at 1,000 vertices vs_geos
+// 0.86-1.07 for the intersection and 0.87-1.02 for the union (before 0.91-1.02
+// and 0.95-1.05); the union of the outlines 0.46-0.48 (before 0.52-0.59). The
+// spread between runs is as large as the changes: the instruction counts say
+// more.
 // Instructions per operation (callgrind, the operation alone): intersection of
-// the 10,000-vertex rings 84.8 M, union 84.9 M (103.5 M and 103.6 M before; GEOS
-// 27.8 M); at 1,000 vertices 14.3 M both (16.3 M before). What took them down,
-// with the same results: a lone contour vertex takes its ending edge out of the
-// status and its starting edge in without the loops for larger groups, and
-// pairs its one started edge directly; its ending edge and the group's
-// neighbours are described (ends, slope) only when a crossing test or a
-// comparison reads them, from the event box they were found in; the status
-// search's last far-answered key is loaded when its slot is next read (before
-// the event box moves); a removal leaves its place open and the insertion that
-// follows fills it in place; the far test is inline in the search; the result
-// loops' pieces come from a node pool of the operation instead of one heap
-// allocation each. Per vertex now about 4,200 instructions: the status
-// insertion about 950 (BeginFar 210, four far-test probes of about 120), the
-// group's records and the starting edge's secant slope 265, the handler 335,
-// removals 200, the crossing tests with the neighbours 460, gathering the
-// event, the prefetching and the sort 500, loading, reading and freeing the
-// shapes 800 (every output segment is its own allocation) and the group's set-up
-// and the walk around it the remaining 700.
-// GEOS spends about 1,400 a vertex:
-// it nodes the rings by monotone chains and compares only segments of chains
-// whose boxes overlap. The answers of the walk depend on what its comparator has
-// loaded and on the order the intersection cache was filled in, so a search that
-// skipped probes would have to rebuild that state exactly; closing the gap needs
-// a walk that lets a monotone run far from every other chain pass its vertices
-// without the ordered status and the group records (with the same handler calls,
-// so that the result stays the same), not a faster comparator. What such a walk
-// would cover: 97 % of the groups of the ring intersection (94 % of the union
-// of the outlines) are one contour vertex with one edge ending and one starting
-// and no crossing found, and in every one of them the starting edge went into
-// the status exactly where the ending one came out, between the same neighbours.
+// the 10,000-vertex rings 75.2 M, union 75.2 M (84.8 M and 84.9 M before; GEOS
+// 27.8 M and 25.4 M); at 1,000 vertices 13.7 M both (14.3 M before; GEOS's
+// intersection 12.7 M); the union of the outlines 723 M (833 M before). What
+// took them down, with the same results: when a lone contour vertex is the whole
+// event, its starting edge takes the place its ending edge left open without
+// the status search, once the far test shows it above the key below and below
+// the key above (mostly from the two lines' y ranges alone, without working out
+// a y) and every key the search would have asked is one the far test takes;
+// where the y ranges show both neighbours apart, the crossing tests with them
+// are answered as boxes apart; a far search for a group of one record writes
+// its excluded edges out. Per vertex now about 3,750 instructions: the status
+// insertion about 590 (the far search's set-up 180, the open place 230, the
+// full searches of the other groups the rest), the removal 200, the group's
+// records and the starting edge's secant slope 265, the crossing tests with the
+// neighbours 310, the handler 335, gathering the event and the prefetching 355,
+// the sort 150, loading and reading the shapes 700 (every output segment is its
+// own allocation) and the group's set-up and the walk around it the rest.
+// Of the groups of the ring intersection 97 % (94 % of the union of the
+// outlines) are one contour vertex with one edge ending and one starting and no
+// crossing found, and in every one of them the starting edge goes into the
+// status exactly where the ending one came out, between the same neighbours;
+// the open place now answers about 91 % of the insertions of the rings.
+// GEOS spends about 1,300-1,400 a vertex: it nodes the rings by monotone chains
+// and compares only segments of chains whose boxes overlap. Closing the rest of
+// the gap needs a walk that lets a monotone run far from every other chain pass
+// its vertices without the group records at all (with the same handler calls and
+// the comparator and intersection-cache state the full walk leaves), not a
+// faster comparator.
 
 #include <benchmark/benchmark.h>
 #include <geos_c.h>

@@ -1374,15 +1374,22 @@ void SweepLineMethod::SettleNeighbourSlopes()
         }
 }
 
-void SweepLineMethod::InsertAndTest(int edge)
+void SweepLineMethod::InsertAndTest(int edge, bool alone)
 {
     m_frame.phase = 1;
-    m_status.Insert(edge);
+    m_status.Insert(edge, alone);
     m_lower = m_status.LowerNeighbour();
     m_upper = m_status.UpperNeighbour();
     ReloadNeighbours();
     const int before = m_pairCount;
-    ResolveNeighbourCrossings(edge);
+    if (m_status.LowerShownApart() && m_status.UpperShownApart()) {
+        // The neighbours' boxes lie apart from the edge's (their y ranges are
+        // far apart): what the crossing tests with them come to.
+        KeepApart(edge, m_upper);
+        KeepApart(edge, m_lower);
+    } else {
+        ResolveNeighbourCrossings(edge);
+    }
     const int added = m_pairCount - before;
     if (added == 0)
         return;
@@ -1446,7 +1453,10 @@ void SweepLineMethod::InsertStartingEdges()
     };
     m_frame.currentPair = &m_pairs[static_cast<std::size_t>(current)];
     int edge = m_pairs[static_cast<std::size_t>(current)].edge[slot];
-    InsertAndTest(edge);
+    // The event is this one contour vertex, whose ending edge has just gone out.
+    const bool alone = m_eventIds.size() == 1 && m_pairCount == 1 && m_pairs[0].side[0] == 2 &&
+                       m_pairs[0].side[1] == 1 && m_endedIds.size() == 1;
+    InsertAndTest(edge, alone);
     // A lone record without crossings and no second starting edge: what the loop
     // below comes to.
     if (m_pairCount == 1 && m_groupCrossings == 0 &&
@@ -1644,6 +1654,17 @@ int16_t SweepLineMethod::IntersectUnkeptEdges(int a, int b, const std::pair<int,
         return 0;
     }
     return IntersectNearEdges(a, b, atVertex);
+}
+
+void SweepLineMethod::KeepApart(int a, int b)
+{
+    if (a == -1 || b == -1 || a == b)
+        return;
+    const std::pair<int, int> key{std::min(a, b), std::max(a, b)};
+    if (m_apart[0] == key || m_apart[1] == key)
+        return;
+    m_apart[m_apartNext] = key;
+    m_apartNext ^= 1;
 }
 
 int16_t SweepLineMethod::IntersectNearEdges(int a, int b, bool atVertex)

@@ -151,7 +151,8 @@ private:
     void RemoveEndingEdges();
     void InsertEnded(int record, int slot);
     void InsertStartingEdges();
-    void InsertAndTest(int edge);
+    // alone: the event is one contour vertex, its ending edge just taken out.
+    void InsertAndTest(int edge, bool alone = false);
     void ReloadNeighbours();
     void ResolveNeighbourCrossings(int edge);
     void PairStartedEdges();
@@ -167,6 +168,8 @@ private:
     // IntersectEdges past the kept pairs.
     int16_t IntersectUnkeptEdges(int a, int b, const std::pair<int, int>& key, bool atVertex);
     bool LinesApart(int a, int b) const;
+    // IntersectEdges(a, b) for two lines LinesApart is known to find apart.
+    void KeepApart(int a, int b);
     void ForgetApartPairs() { m_apart[0] = m_apart[1] = {-1, -1}; }
     int16_t IntersectNearEdges(int a, int b, bool atVertex);
     int16_t ClassifyCrossings(int a, const SweepEdgePair& da, int ia, int b, const SweepEdgePair& db, int ib,

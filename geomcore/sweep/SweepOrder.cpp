@@ -392,23 +392,38 @@ bool SweepEdgeComparator::BeginFar(int a, int firstKey)
     if (f.phase == 1 && f.pairs && f.pairs[0].vertex != -1 && f.pairs[1].vertex != -1)
         return false;
     m_farExcludedCount = 0;
-    // Unused slots hold -1.
-    for (int32_t& x : m_farExcluded)
-        x = -1;
-    const auto exclude = [this](const SweepEdgePair* p) {
-        for (const int e : p->edge)
-            if (e != -1) {
-                if (m_farExcludedCount == 6)
-                    return false;
-                m_farExcluded[m_farExcludedCount++] = e;
-            }
-        return true;
-    };
-    for (const SweepEdgePair* p = f.pairs; p && p->vertex != -1; ++p)
-        if (!exclude(p))
+    int32_t* x = m_farExcluded;
+    if (f.pairs && f.pairs[0].vertex != -1 && f.pairs[1].vertex == -1 && f.currentPair == f.pairs) {
+        // The group is one record, which is also the record being built: the
+        // list the loops below make, written out.
+        int k = 0;
+        for (const int e : f.pairs[0].edge)
+            if (e != -1)
+                x[k++] = e;
+        for (int i = 0; i < k; ++i)
+            x[k + i] = x[i];
+        m_farExcludedCount = 2 * k;
+        for (int i = 2 * k; i < 6; ++i)
+            x[i] = -1;
+    } else {
+        // Unused slots hold -1.
+        for (int i = 0; i < 6; ++i)
+            x[i] = -1;
+        const auto exclude = [this](const SweepEdgePair* p) {
+            for (const int e : p->edge)
+                if (e != -1) {
+                    if (m_farExcludedCount == 6)
+                        return false;
+                    m_farExcluded[m_farExcludedCount++] = e;
+                }
+            return true;
+        };
+        for (const SweepEdgePair* p = f.pairs; p && p->vertex != -1; ++p)
+            if (!exclude(p))
+                return false;
+        if (f.currentPair && !exclude(f.currentPair))
             return false;
-    if (f.currentPair && !exclude(f.currentPair))
-        return false;
+    }
     m_edgeId[0] = a;
     LoadEdge(0);
     if (m_vertical[0] || m_steep[0])
@@ -441,6 +456,22 @@ inline int16_t SweepEdgeComparator::CompareFar(int b)
     if (static_cast<std::size_t>(b) < f.farEdges.size()) [[likely]]
         return CompareFarWith(f.farEdges[static_cast<std::size_t>(b)]);
     return CompareFarWith(FarEdgeOf((*f.edges)[static_cast<std::size_t>(b)], f.tolerance));
+}
+
+inline bool SweepEdgeComparator::FarByRanges(int b, int sign) const
+{
+    if (!m_farLine)
+        return false;
+    const SweepFarEdge& k = m_frame->farEdges[static_cast<std::size_t>(b)];
+    if (!k.candidate)
+        return false;
+    const double aLow = std::min(m_leftEnd[0].y, m_rightEnd[0].y);
+    const double aHigh = std::max(m_leftEnd[0].y, m_rightEnd[0].y);
+    const double bLow = std::min(k.start.y, k.end.y), bHigh = std::max(k.start.y, k.end.y);
+    // A y worked out along a line may stray from its ends' range by a rounding.
+    const double gap =
+        30.0 * m_tolerance + 1e-9 * (std::fabs(aLow) + std::fabs(aHigh) + std::fabs(bLow) + std::fabs(bHigh));
+    return sign > 0 ? aLow - bHigh > gap : bLow - aHigh > gap;
 }
 
 inline int16_t SweepEdgeComparator::CompareFarWith(const SweepFarEdge& e)
@@ -848,8 +879,9 @@ void SweepStatus::CloseHole() const
     m_hole = -1;
 }
 
-bool SweepStatus::Insert(int edge)
+bool SweepStatus::Insert(int edge, bool alone)
 {
+    m_lowerApart = m_upperApart = false;
     int lo = 0, hi = Size();
     // Keys answered by CompareFar are not loaded; the last one asked is, as it
     // would be after Compare.
@@ -859,6 +891,8 @@ bool SweepStatus::Insert(int edge)
     const int open = m_hole >= 0 ? m_hole : std::numeric_limits<int>::max();
     const auto keyAt = [keys, open](int i) { return keys[i + (i >= open ? 1 : 0)]; };
     const bool far = lo < hi && m_comparator.BeginFar(edge, keyAt((lo + hi) / 2));
+    if (far && alone && m_hole >= 0 && InsertAtOpenPlace(edge))
+        return true;
     while (lo < hi) {
         const int mid = (lo + hi) / 2;
         const int key = keyAt(mid);
@@ -892,6 +926,57 @@ bool SweepStatus::Insert(int edge)
     }
     m_lower = lo > 0 ? m_keys[static_cast<std::size_t>(lo - 1)] : -1;
     m_upper = lo + 1 < Size() ? m_keys[static_cast<std::size_t>(lo + 1)] : -1;
+    return true;
+}
+
+bool SweepStatus::InsertAtOpenPlace(int edge)
+{
+    // At a lone contour vertex the starting edge mostly takes the ending edge's
+    // place. When it lies far above the key below that place and far below the
+    // one above (the far test's answers, both ways across the event), every key
+    // further down lies below it and every key further up above it, far enough
+    // for the far test to answer them the same way: with no other edge ending in
+    // the window, only a key the far test does not take would go through Compare.
+    // So the search's answer and what it leaves in the comparator (the last key
+    // asked, to be loaded) follow from the open place alone, provided every key
+    // on its path is one the far test takes.
+    // The keys are neither the edge nor the ending edge (the group's only
+    // records), so of CompareFar's tests on a key's id only the one on slot 1
+    // is left, and that is the same for every key.
+    const SweepFarEdge* farEdges = m_comparator.FarEdgesOfSearch();
+    if (!farEdges)
+        return false;
+    const int h = m_hole;
+    const int n = Size();
+    const int* keys = m_keys.data();
+    const auto keyAt = [keys, h](int i) { return keys[i + (i >= h ? 1 : 0)]; };
+    int lo = 0, hi = n, last = -1;
+    while (lo < hi) {
+        const int mid = (lo + hi) / 2;
+        last = keyAt(mid);
+        if (!farEdges[last].candidate)
+            return false;
+        if (mid < h)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    const int below = h > 0 ? keyAt(h - 1) : -1;
+    const int above = h < n ? keyAt(h) : -1;
+    // Their y ranges mostly show it without working out a y.
+    const bool belowApart = below >= 0 && m_comparator.FarByRanges(below, 1);
+    if (below >= 0 && !belowApart && m_comparator.CompareFar(below) != 1)
+        return false;
+    const bool aboveApart = above >= 0 && m_comparator.FarByRanges(above, -1);
+    if (above >= 0 && !aboveApart && m_comparator.CompareFar(above) != -1)
+        return false;
+    m_lowerApart = below < 0 || belowApart;
+    m_upperApart = above < 0 || aboveApart;
+    m_comparator.DeferLoad(last);
+    m_keys[static_cast<std::size_t>(h)] = edge;
+    m_hole = -1;
+    m_lower = below;
+    m_upper = above;
     return true;
 }
 

@@ -206,8 +206,23 @@ public:
     // Compare must decide. b is not loaded into its slot, which is left as it
     // was: Load(b) afterwards makes the slot what Compare would have left.
     bool BeginFar(int a, int firstKey);
-    // Inline in the status search, its one caller.
+    // Inline in the status search and the open-place insertion, its callers.
     [[gnu::always_inline]] int16_t CompareFar(int b);
+    // The far-test records of every edge, for a search BeginFar has opened whose
+    // slot 1 holds nothing (so that CompareFar leaves it as it found it); null
+    // otherwise.
+    const SweepFarEdge* FarEdgesOfSearch() const
+    {
+        const SweepFrame& f = *m_frame;
+        if (m_farEdge < 0 || m_loadedId[1] != -1 || f.farEdges.size() != f.edges->size())
+            return nullptr;
+        return f.farEdges.data();
+    }
+    // Whether CompareFar(b) would answer sign (+1: the search's edge above b)
+    // for a key with no end in the event's window, shown from the y ranges of
+    // the two lines alone: the one lies above the other by more than the far
+    // test's gap wherever either is evaluated. False when that does not show it.
+    [[gnu::always_inline]] bool FarByRanges(int b, int sign) const;
     void Load(int b)
     {
         m_edgeId[1] = b;
@@ -323,8 +338,10 @@ public:
     void SetFrame(SweepFrame* frame) { m_comparator.SetFrame(frame); }
     SweepEdgeComparator& Comparator() { return m_comparator; }
 
-    // False when an equal key is already there (nothing inserted).
-    bool Insert(int edge);
+    // False when an equal key is already there (nothing inserted). alone: the
+    // event is one contour vertex whose ending edge the removal before took out,
+    // so that no other edge has an end in the event's window.
+    bool Insert(int edge, bool alone = false);
     // Removal by a scan of the ids while the status is short, else by descent
     // with the comparator; false when the edge is not found.
     bool Remove(int edge);
@@ -334,6 +351,12 @@ public:
 
     int LowerNeighbour() const { return m_lower; }
     int UpperNeighbour() const { return m_upper; }
+    // After an Insert that took the open place: whether the inserted line and
+    // the neighbour's line lie more than thirty tolerances apart in y (their
+    // y ranges), so that their boxes are apart, or that there is no such
+    // neighbour. False when not shown.
+    bool LowerShownApart() const { return m_lowerApart; }
+    bool UpperShownApart() const { return m_upperApart; }
     int Size() const { return static_cast<int>(m_keys.size()) - (m_hole >= 0 ? 1 : 0); }
     const std::vector<int>& Keys() const
     {
@@ -348,6 +371,10 @@ private:
         return m_keys[static_cast<std::size_t>(i + (m_hole >= 0 && i >= m_hole ? 1 : 0))];
     }
     void SetNeighbours(int place);
+    // Insert's search answered at the open place, when edge lies far above and
+    // below the keys around it and every key the search would ask is one the
+    // far test takes; false (nothing changed) otherwise.
+    bool InsertAtOpenPlace(int edge);
     // Looks the edge up among the ids; false when it is not there.
     bool EraseById(int edge);
     // Moves the keys after the open place down over it (the keys in order stay
@@ -362,6 +389,8 @@ private:
     mutable int m_hole = -1;
     int m_lower = -1;
     int m_upper = -1;
+    bool m_lowerApart = false;
+    bool m_upperApart = false;
 };
 
 // Two crossing records of one edge pair classified against the current vertex cv:

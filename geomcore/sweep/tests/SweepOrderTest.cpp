@@ -221,6 +221,82 @@ TEST(SweepStatus, InsertionAfterRemovalLandsInOrder)
     EXPECT_FALSE(s.Remove(byY[1]));
 }
 
+// At a lone contour vertex the starting edge is inserted where its ending edge
+// came out: the open place answers for the search when the edge lies far from
+// the keys around it. Whether or not it does, the status, its neighbours and the
+// crossings the comparisons cached are those of the full search.
+TEST(SweepStatus, AStartingEdgeAtTheOpenPlaceLandsAsTheSearchWould)
+{
+    struct Case {
+        const char* what;
+        double endY;                // the starting edge runs from (5, 6) to (10, endY)
+        double aboveFrom, aboveTo;  // the key above the open place, from (0, aboveFrom) to (10, aboveTo)
+        bool steepKey;              // the key at y 4, which the search asks first, is steep
+        bool shownApart;            // the neighbours shown apart by their y ranges
+    };
+    const Case cases[] = {
+        {"far from both", 6.2, 7, 7, false, true},
+        {"its y range reaches the key above", 7.2, 7, 8, false, false},
+        {"within thirty tolerances of the key above at the vertex", 6.2, 6 + 20 * T, 6 + 20 * T, false,
+         false},
+        {"a steep key on the search's path", 6.2, 7, 7, true, false},
+    };
+    struct Run {
+        std::vector<int> keys;
+        int lower = -1, upper = -1;
+        bool shownApart = false;
+        std::vector<int> cached;  // Find's count for the new edge and each other edge
+    };
+    const auto run = [](const Case& c, bool alone) {
+        Edges e;
+        std::vector<int> ids;
+        for (int y = 0; y < 9; ++y) {
+            if (y == 6)
+                ids.push_back(e.Line({0, 6}, {5, 6}));  // the ending edge
+            else if (y == 7)
+                ids.push_back(e.Line({0, c.aboveFrom}, {10, c.aboveTo}));
+            else if (y == 4 && c.steepKey)
+                ids.push_back(e.Line({4.98, 3.5}, {5.02, 4.5}));  // slope 25
+            else
+                ids.push_back(e.Line({0, double(y)}, {10, double(y)}));
+        }
+        const int started = e.Line({5, 6}, {10, c.endY});
+        e.frame.SetFarEdges();
+        e.Event(5, 6);
+        SweepStatus s(&e.frame);
+        for (int id : ids)
+            EXPECT_TRUE(s.Insert(id));
+        // The group starts with nothing loaded, takes the ending edge out and
+        // puts the starting edge in.
+        s.Comparator().Invalidate();
+        EXPECT_TRUE(s.Remove(ids[6]));
+        e.frame.phase = 1;
+        EXPECT_TRUE(s.Insert(started, alone));
+        Run r;
+        r.keys = s.Keys();
+        r.lower = s.LowerNeighbour();
+        r.upper = s.UpperNeighbour();
+        r.shownApart = s.LowerShownApart() && s.UpperShownApart();
+        IntersectionRecord records[2];
+        for (int id = 0; id < started; ++id)
+            r.cached.push_back(e.frame.cache.Find(started, id, records));
+        return r;
+    };
+    for (const Case& c : cases) {
+        const Run full = run(c, false);
+        const Run shortcut = run(c, true);
+        EXPECT_EQ(shortcut.keys, full.keys) << c.what;
+        EXPECT_EQ(shortcut.lower, full.lower) << c.what;
+        EXPECT_EQ(shortcut.upper, full.upper) << c.what;
+        EXPECT_EQ(shortcut.cached, full.cached) << c.what;
+        EXPECT_EQ(shortcut.shownApart, c.shownApart) << c.what;
+        EXPECT_FALSE(full.shownApart) << c.what;
+        // The edge went in where the ending edge was, between the keys at y 5 and 7.
+        ASSERT_EQ(full.keys.size(), 9u) << c.what;
+        EXPECT_EQ(full.keys[6], 9) << c.what;
+    }
+}
+
 TEST(SweepStatus, RemovalByListHasALimit)
 {
     Edges e;
