@@ -47,6 +47,18 @@
 // system making room in its file cache for the whole 817 MB; the writer thread now lets
 // go of the pages more than 64 MB behind (WriteBehindFile.cpp). The flush to disk at the
 // end takes 2-80 ms of either save. Save/1/200 440-717 ms (before 495-1070 ms).
+//
+// Rechecked 2026-12-20 (`taskset -c 10,11`, machine at a load of 11 to 24, five runs
+// alternated with a build of the previous tree, medians): a curve run's nodes now go into
+// arrays that keep their length from the run before and are zeroed in one loop, which
+// takes the summary from 4.04 G to 3.89 G instructions (callgrind of MeasureSummary, 5.16 G
+// to 5.00 G with the design's set-up). Wall medians, which moved more than the work did:
+// the summary alone 225 -> 170 ms (CPU 367 -> 334 ms), the stream with the summary 426 ->
+// 333 ms. The save
+// with the summary 0.29-0.87 s, median 0.37 s over eleven runs, under 0.5 s in seven of
+// them (the previous tree 0.27-0.62 s, median 0.48 s, in the same minutes). The spread is
+// the machine's: the raw write of the same bytes beside it took 0.11 to 1.2 s in the same
+// runs (vs_raw 0.29-6.5).
 
 #include <benchmark/benchmark.h>
 
