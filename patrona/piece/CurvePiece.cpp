@@ -90,8 +90,10 @@ void CCurvePiece::Assign(int a, int b, const double* x, const double* y, int cou
 void CCurvePiece::AssignPair(CCurvePiece& first, int a, int b, CCurvePiece& second, int c, int d,
                              const double* x, const double* y, int count, const int* curveFlags)
 {
-    const bool firstGathered = first.Gather(a, b, x, y, count, curveFlags);
-    const bool secondGathered = second.Gather(c, d, x, y, count, curveFlags);
+    // The paired solve writes every tangent, parameter and chord of both runs, or none:
+    // the zeros are only needed where it does not take them.
+    const bool firstGathered = first.Gather(a, b, x, y, count, curveFlags, false);
+    const bool secondGathered = second.Gather(c, d, x, y, count, curveFlags, false);
     const int n = first.NodeCount();
     const bool paired =
         firstGathered && secondGathered && n == second.NodeCount() && n <= SHRT_MAX &&
@@ -102,15 +104,18 @@ void CCurvePiece::AssignPair(CCurvePiece& first, int a, int b, CCurvePiece& seco
     for (auto [piece, gathered] : {std::pair{&first, firstGathered}, std::pair{&second, secondGathered}}) {
         if (!gathered)
             continue;
-        if (!paired)
+        if (!paired) {
+            piece->ZeroTangents();
             piece->ComputeNodeTangents();
+        }
         piece->FinishOffsets();
     }
 }
 
 // The nodes of the run and room for their tangents; false for an empty piece (nothing
 // more to work out).
-bool CCurvePiece::Gather(int a, int b, const double* x, const double* y, int count, const int* curveFlags)
+bool CCurvePiece::Gather(int a, int b, const double* x, const double* y, int count, const int* curveFlags,
+                         bool zeroTangents)
 {
     m_closed = 0;
     m_first = 0;
@@ -208,18 +213,27 @@ bool CCurvePiece::Gather(int a, int b, const double* x, const double* y, int cou
     for (int i = m_first + 1; i < static_cast<int>(size); ++i)
         m_prefix[static_cast<size_t>(i)] =
             m_prefix[static_cast<size_t>(i - 1)] + m_counts[static_cast<size_t>(i - 1)];
-    // Zeros for the tangents, parameters and chords, in arrays that mostly keep their
+    // Room for the tangents, parameters and chords, in arrays that mostly keep their
     // length from the run before.
-    for (std::vector<double>* v : {&m_tx, &m_ty, &m_param, &m_chord})
-        if (v->size() != size)
-            v->resize(size);
+    if (m_tx.size() != size) {
+        m_tx.resize(size);
+        m_ty.resize(size);
+        m_param.resize(size);
+        m_chord.resize(size);
+    }
+    if (zeroTangents)
+        ZeroTangents();
+    return true;
+}
+
+void CCurvePiece::ZeroTangents()
+{
     double* tx = m_tx.data();
     double* ty = m_ty.data();
     double* param = m_param.data();
     double* chord = m_chord.data();
-    for (size_t i = 0; i < size; ++i)
+    for (size_t i = 0; i < m_tx.size(); ++i)
         tx[i] = ty[i] = param[i] = chord[i] = 0.0;
-    return true;
 }
 
 void CCurvePiece::FinishOffsets()
