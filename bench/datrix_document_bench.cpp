@@ -46,6 +46,15 @@
 // calls alone take there (5 ms + 12 ms) plus the grade values' writing: a full load
 // within it needs fewer libm calls than one per point and size, which the values' bits
 // do not allow.
+//
+// Rechecked 2026-12-20 (`taskset -c 10,11`, load 11 to 14, five repetitions): the full
+// load 37.6-41.1 ms, median 37.8 ms (390 MB/s), cpu_ms 69-76; the compact load 10.6-12.2
+// ms, median 11.0 ms, on one thread (its cpu_ms equals its wall time); x_compact
+// 3.30-3.85, median 3.48. Callgrind on one core: 498.3 M instructions a full load, 82 M a
+// compact one. The processor time alone is 6.4 times the compact load's, so on two cores
+// a full load cannot come within twice the compact one (it would need under 4 times the
+// compact load's processor time, shared perfectly) while the libm calls (265 M, over half
+// its instructions) stay one per point and size.
 
 #include <benchmark/benchmark.h>
 

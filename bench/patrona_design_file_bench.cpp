@@ -47,6 +47,19 @@
 // system making room in its file cache for the whole 817 MB; the writer thread now lets
 // go of the pages more than 64 MB behind (WriteBehindFile.cpp). The flush to disk at the
 // end takes 2-80 ms of either save. Save/1/200 440-717 ms (before 495-1070 ms).
+//
+// Rechecked 2026-12-20 (`taskset -c 10,11`, machine at a load of 11 to 24, ten runs of
+// each build alternated with the previous tree's in the same minutes, medians): a curve
+// run's nodes go into arrays that keep their length from the run before, and a run solved
+// side by side with the next one gets no zeros first (the paired solve writes every
+// tangent, parameter and chord of both, or none; the zeros stay for the other ways). The
+// summary 4.04 G -> 3.74 G instructions (callgrind of MeasureSummary, 5.16 G -> 4.85 G with
+// the design's set-up). Wall clock moved less clearly than the work: the save with the
+// summary 0.29-0.87 s, median 0.48 s, under 0.5 s in five of ten runs (the previous tree
+// 0.27-0.75 s, median 0.54 s, four of ten); the stream with the summary 0.28-0.51 s
+// against 0.28-0.54 s; the summary alone 0.16-0.54 s against 0.17-0.37 s. The spread is
+// the machine's: the raw write of the same bytes beside the save took 0.1 to 1.2 s in the
+// same runs (vs_raw 0.29-6.5). Five of the ten runs had the first of the two changes only.
 
 #include <benchmark/benchmark.h>
 

@@ -23,6 +23,10 @@
 // 91.8 M for 800 (callgrind, 3.84 times): the pass is linear in its work, and what its
 // time adds above 4 is where the design's memory comes from on a machine shared by
 // other jobs.
+// Rechecked 2026-12-20 (`taskset -c 6,7`, load 18 to 24, six runs): x_pieces 3.92-4.25
+// (with the document objects 4.07-4.22), ref_ms 4.9-7.1. A prefetch of the points ahead
+// of the renumbering's first walk over them was tried and changed nothing measurable, so
+// it is not in.
 
 #include <benchmark/benchmark.h>
 

@@ -90,8 +90,10 @@ void CCurvePiece::Assign(int a, int b, const double* x, const double* y, int cou
 void CCurvePiece::AssignPair(CCurvePiece& first, int a, int b, CCurvePiece& second, int c, int d,
                              const double* x, const double* y, int count, const int* curveFlags)
 {
-    const bool firstGathered = first.Gather(a, b, x, y, count, curveFlags);
-    const bool secondGathered = second.Gather(c, d, x, y, count, curveFlags);
+    // The paired solve writes every tangent, parameter and chord of both runs, or none:
+    // the zeros are only needed where it does not take them.
+    const bool firstGathered = first.Gather(a, b, x, y, count, curveFlags, false);
+    const bool secondGathered = second.Gather(c, d, x, y, count, curveFlags, false);
     const int n = first.NodeCount();
     const bool paired =
         firstGathered && secondGathered && n == second.NodeCount() && n <= SHRT_MAX &&
@@ -102,25 +104,28 @@ void CCurvePiece::AssignPair(CCurvePiece& first, int a, int b, CCurvePiece& seco
     for (auto [piece, gathered] : {std::pair{&first, firstGathered}, std::pair{&second, secondGathered}}) {
         if (!gathered)
             continue;
-        if (!paired)
+        if (!paired) {
+            piece->ZeroTangents();
             piece->ComputeNodeTangents();
+        }
         piece->FinishOffsets();
     }
 }
 
 // The nodes of the run and room for their tangents; false for an empty piece (nothing
 // more to work out).
-bool CCurvePiece::Gather(int a, int b, const double* x, const double* y, int count, const int* curveFlags)
+bool CCurvePiece::Gather(int a, int b, const double* x, const double* y, int count, const int* curveFlags,
+                         bool zeroTangents)
 {
     m_closed = 0;
     m_first = 0;
     m_last = -1;
     m_board.valid = false;
     m_wholeFirst = m_wholeLast = 0;  // what an empty piece answers
-    m_x.clear();
-    m_y.clear();
-    m_counts.clear();
     if (count <= 0 || x == nullptr || y == nullptr) {
+        m_x.clear();
+        m_y.clear();
+        m_counts.clear();
         m_tx.clear();
         m_ty.clear();
         m_param.clear();
@@ -132,39 +137,51 @@ bool CCurvePiece::Gather(int a, int b, const double* x, const double* y, int cou
     a = CContourPath::Wrap(a, n);
     b = CContourPath::Wrap(b, n);
     const double limit = CurrentTolerance() / 10.0;
-    // The nodes go straight into the piece's arrays, a point closer than the merge limit
-    // to the node before it merged into that node (inline: the loop below runs it for
-    // every point of every run a measuring builds).
-    auto append = [this](double px, double py, double merge) __attribute__((always_inline))
-    {
-        if (!m_x.empty() && !DistanceAtLeast(m_x.back(), m_y.back(), px, py, merge)) {
-            ++m_counts.back();
-            return;
-        }
-        m_x.push_back(px);
-        m_y.push_back(py);
-        m_counts.push_back(1);
-    };
     const bool wholeCurve = a == b && curveFlags != nullptr && curveFlags[a] != 0;
     if (!wholeCurve) {
-        // From corner a to corner b (a == b: once round back to a).
+        // From corner a to corner b (a == b: once round back to a). The nodes go straight
+        // into the piece's arrays, kept at their length from the run before (a measuring
+        // builds runs of the same lengths size after size), a point closer than the merge
+        // limit to the node before it merged into that node.
         const int steps = a == b ? n : (b - a + n) % n;
-        m_x.reserve(static_cast<size_t>(steps) + 1);
-        m_y.reserve(static_cast<size_t>(steps) + 1);
-        m_counts.reserve(static_cast<size_t>(steps) + 1);
-        append(x[a], y[a], -1.0);
+        const size_t room = static_cast<size_t>(steps) + 1;
+        if (m_x.size() < room) {
+            m_x.resize(room);
+            m_y.resize(room);
+            m_counts.resize(room);
+        }
+        double* nx = m_x.data();
+        double* ny = m_y.data();
+        int* counts = m_counts.data();
+        nx[0] = x[a];
+        ny[0] = y[a];
+        counts[0] = 1;
+        size_t nodes = 1;
         for (int k = 1, i = a + 1; k <= steps; ++k, ++i) {
             if (i == n)
                 i = 0;
-            append(x[i], y[i], limit);
+            if (!DistanceAtLeast(nx[nodes - 1], ny[nodes - 1], x[i], y[i], limit)) {
+                ++counts[nodes - 1];
+                continue;
+            }
+            nx[nodes] = x[i];
+            ny[nodes] = y[i];
+            counts[nodes] = 1;
+            ++nodes;
         }
+        m_x.resize(nodes);
+        m_y.resize(nodes);
+        m_counts.resize(nodes);
         m_first = 0;
-        m_last = static_cast<int>(m_x.size()) - 1;
+        m_last = static_cast<int>(nodes) - 1;
     } else {
         // The whole path is one closed curve: point a round to a again, with two nodes
         // before the seam and one after it so that the tangents match across it.
         // Scratch list kept between runs: measuring a design builds many pieces.
         thread_local std::vector<Node> run;
+        m_x.clear();
+        m_y.clear();
+        m_counts.clear();
         run.clear();
         run.reserve(static_cast<size_t>(n) + 1);
         AppendNode(run, x[a], y[a], -1.0);
@@ -196,11 +213,27 @@ bool CCurvePiece::Gather(int a, int b, const double* x, const double* y, int cou
     for (int i = m_first + 1; i < static_cast<int>(size); ++i)
         m_prefix[static_cast<size_t>(i)] =
             m_prefix[static_cast<size_t>(i - 1)] + m_counts[static_cast<size_t>(i - 1)];
-    m_tx.assign(size, 0.0);
-    m_ty.assign(size, 0.0);
-    m_param.assign(size, 0.0);
-    m_chord.assign(size, 0.0);
+    // Room for the tangents, parameters and chords, in arrays that mostly keep their
+    // length from the run before.
+    if (m_tx.size() != size) {
+        m_tx.resize(size);
+        m_ty.resize(size);
+        m_param.resize(size);
+        m_chord.resize(size);
+    }
+    if (zeroTangents)
+        ZeroTangents();
     return true;
+}
+
+void CCurvePiece::ZeroTangents()
+{
+    double* tx = m_tx.data();
+    double* ty = m_ty.data();
+    double* param = m_param.data();
+    double* chord = m_chord.data();
+    for (size_t i = 0; i < m_tx.size(); ++i)
+        tx[i] = ty[i] = param[i] = chord[i] = 0.0;
 }
 
 void CCurvePiece::FinishOffsets()

@@ -172,7 +172,11 @@ public:
     DeviceBeziers& BoardBeziers() const { return m_board; }
 
 private:
-    bool Gather(int a, int b, const double* x, const double* y, int count, const int* curveFlags);
+    // With zeroTangents false the tangents, parameters and chords only get their length
+    // (for a solve that writes every one of them).
+    bool Gather(int a, int b, const double* x, const double* y, int count, const int* curveFlags,
+                bool zeroTangents = true);
+    void ZeroTangents();
     void ComputeNodeTangents();
     int SearchNodeAtPointOffset(int offset) const;
     void FinishOffsets();

@@ -156,9 +156,12 @@ TEST_F(CurvePieceTest, LengthsSideBySideAreEachSegmentsOwnLength)
 }
 
 // Two runs built together are each what a build of its own gives, bit for bit: runs of
-// as many nodes (solved side by side), of different lengths, with merged points, whole.
+// as many nodes (solved side by side), of different lengths, with merged points, whole;
+// in new pieces and in a pair of pieces built again and again, which hold the last pair's
+// tangents when a pair the side-by-side solve refuses comes along.
 TEST_F(CurvePieceTest, RunsBuiltTogetherAreEachRunBuiltAlone)
 {
+    CCurvePiece reusedFirst, reusedSecond;
     std::mt19937 rng(23);
     std::uniform_real_distribution<double> u(-1.0, 1.0);
     auto same = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; };
@@ -191,9 +194,13 @@ TEST_F(CurvePieceTest, RunsBuiltTogetherAreEachRunBuiltAlone)
                 c = (c + 1) % n;
             CCurvePiece first, second, firstAlone, secondAlone;
             CCurvePiece::AssignPair(first, a, b, second, b, c, x.data(), y.data(), n, flags.data());
+            CCurvePiece::AssignPair(reusedFirst, a, b, reusedSecond, b, c, x.data(), y.data(), n,
+                                    flags.data());
             firstAlone.Assign(a, b, x.data(), y.data(), n, flags.data());
             secondAlone.Assign(b, c, x.data(), y.data(), n, flags.data());
-            for (auto [got, alone] : {std::pair{&first, &firstAlone}, std::pair{&second, &secondAlone}}) {
+            for (auto [got, alone] :
+                 {std::pair{&first, &firstAlone}, std::pair{&second, &secondAlone},
+                  std::pair{&reusedFirst, &firstAlone}, std::pair{&reusedSecond, &secondAlone}}) {
                 ASSERT_EQ(got->NodeCount(), alone->NodeCount());
                 ASSERT_EQ(got->FirstNode(), alone->FirstNode());
                 ASSERT_EQ(got->LastNode(), alone->LastNode());
