@@ -7,6 +7,11 @@
 // ratio of their costs per entity (1 is linear); BM_ImportDxfIntoModel imports the squares
 // with and without a model target (every piece built into a datrix document as well) and
 // reports the ratio of their costs.
+//
+// Last figures (2026-12-20, shared machine at a load of 8-10): 25,000 / 50,000 / 100,000
+// mixed entities in 149 / 259 / 416 ms (per-entity ratio 100k to 25k 0.94); before, 2.0 s
+// and 8.7 s for 25,000 and 50,000, when recognition walked every free primitive of the
+// drawing for each piece and read the stop-code settings per piece.
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>

@@ -132,6 +132,23 @@ struct ContourBoxIndex {
     }
 };
 
+// The free primitives of the recognition list by the cells of a grid that their boxes
+// cover, so that a walk that only cares for what lies near an outline is not a walk over
+// the whole drawing. Primitives are filed by their reading order (their place in
+// ImportStore::primitives); one too large for the cells is looked at by every query.
+struct FreePrimitiveGrid {
+    double x0 = 0, y0 = 0, cell = 1;
+    long long nx = 0, ny = 0;
+    std::vector<std::vector<uint32_t>> cells;  // reading-order places, ascending
+    std::vector<uint32_t> wide;
+    std::vector<uint32_t> stamps;  // by reading-order place: the query that last met it
+    uint32_t stamp = 0;
+    size_t filed = 0;  // primitives of the store looked at
+    unsigned generation = 0;
+    bool made = false;
+    void clear() { *this = FreePrimitiveGrid(); }
+};
+
 // The fields of the DXF record being read: reset at the start of every record (numbers 0,
 // present flags clear, the entity layer code the current layer code, the group-8 layer
 // code -1).
@@ -189,6 +206,12 @@ struct ImportStore {
     std::vector<ImportPrimitive*> freeForRecognition;
     size_t freeForRecognitionSeen = 0;  // primitives of the list above that it has looked at
     bool freeForRecognitionMade = false;
+    unsigned freeForRecognitionGeneration = 0;  // counts the times the list was made anew
+    FreePrimitiveGrid freeGrid;
+    size_t freeOutlineCursor = 0;  // where the search for a free outline starts
+    // The stop code of stripe and stop marks (OpStop, StripeAdjust, the code), read once a run.
+    int stopCode[3] = {0, 0, 0};
+    bool stopCodeRead = false;
     std::vector<std::string> sizeNames, pieceNames, gradingMatrix;
     ImportContour* frameContour = nullptr;
     ImportContour* currentContour = nullptr;

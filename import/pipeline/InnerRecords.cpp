@@ -23,8 +23,12 @@ struct StopCode {
     int opStop = 0, stripeAdjust = 0, code = 90;
 };
 
-StopCode ReadStopCode()
+StopCode ReadStopCode(ImportContext& ctx)
 {
+    // Read once a run: every piece asks.
+    ImportStore& store = *ctx.store;
+    if (store.stopCodeRead)
+        return {store.stopCode[0], store.stopCode[1], store.stopCode[2]};
     const std::string file = platform::SettingsFilePath(ImportSettingsFile);
     StopCode s;
     s.opStop = platform::GetProfileInt(file, "Import", "OpStop", 0);
@@ -40,6 +44,10 @@ StopCode ReadStopCode()
     default: break;
     }
     s.code = s.stripeAdjust + base;
+    store.stopCode[0] = s.opStop;
+    store.stopCode[1] = s.stripeAdjust;
+    store.stopCode[2] = s.code;
+    store.stopCodeRead = true;
     return s;
 }
 
@@ -526,14 +534,14 @@ void ContourRecord(ImportContext& ctx, ImportContour& c, double scale, const Sto
 void ImportContour::WriteAsElement(ImportContext& ctx, double scale, FILE* out)
 {
     StreamBytes b;
-    ContourRecord(ctx, *this, scale, ReadStopCode(), pen, b);
+    ContourRecord(ctx, *this, scale, ReadStopCode(ctx), pen, b);
     PutStreamBytes(ctx, b.b, out);
 }
 
 void WriteInnerRecords(ImportContext& ctx, double scale, FILE* out, int innerCount, int outlinePen)
 {
     ImportStore& s = *ctx.store;
-    const StopCode stop = ReadStopCode();
+    const StopCode stop = ReadStopCode(ctx);
     SplitLongPolylines(ctx);
     innerCount = std::min(innerCount, static_cast<int>(s.innerItems.size()));
     StreamBytes b;

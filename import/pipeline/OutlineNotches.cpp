@@ -21,12 +21,15 @@ double FoldedAngle(double ux, double uy, double vx, double vy)
 
 void MarkedNotches(ImportContext& ctx, ImportContour& c, int n, double R)
 {
-    const std::vector<ImportPrimitive*> walk = FreePrimitivesInOrder(ctx);
-    for (ImportPrimitive* next : walk) {
+    // Every kind is looked at only within the work box widened by the tolerance.
+    const ImportStore& s = *ctx.store;
+    const double t = 2 * (ctx.tolerance + ctx.bulge) + 1e-9;
+    const double box[4] = {s.workBox[0] - t, s.workBox[1] - t, s.workBox[2] + t, s.workBox[3] + t};
+    for (uint32_t place : FreePrimitivesNear(ctx, box)) {
         if (IsImportCancelled(ctx))
             return;
         CheckImportProgress(ctx);
-        ImportPrimitive& p = *next;
+        ImportPrimitive& p = *s.primitives[place];
         if (p.used)
             continue;
         int code = 0;

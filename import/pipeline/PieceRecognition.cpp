@@ -36,6 +36,31 @@ bool ClaimedElsewhere(ImportContext& ctx, const ImportContour& outline, ImportPr
     return claimed;
 }
 
+// Whether no free outline is left. The search starts at the one found last (contours are
+// mostly taken, not freed, while pieces are recognised) and goes once round.
+bool NoFreeOutline(ImportStore& s)
+{
+    const size_t count = s.contours.size();
+    for (size_t k = 0; k < count; ++k) {
+        const size_t at = (s.freeOutlineCursor + k) % count;
+        if (FreeOutlineCandidate(*s.contours[at])) {
+            s.freeOutlineCursor = at;
+            return false;
+        }
+    }
+    return true;
+}
+
+// The places of the free primitives from `after` on, in reading order.
+std::vector<uint32_t> FreePlacesAfter(const ImportStore& s, size_t after)
+{
+    std::vector<uint32_t> places;
+    for (size_t k = after; k < s.primitives.size(); ++k)
+        if (!s.primitives[k]->used)
+            places.push_back(static_cast<uint32_t>(k));
+    return places;
+}
+
 void Collect(ImportContext& ctx, ImportContour& outline, int* n)
 {
     ImportStore& s = *ctx.store;
@@ -43,18 +68,29 @@ void Collect(ImportContext& ctx, ImportContour& outline, int* n)
     CandidateTexts candidates;
     candidates.capacity = CandidateTextRoom;
     int bestIndex = -1, bestScore = -1;
-    const std::vector<ImportPrimitive*> walk = FreePrimitivesInOrder(ctx);
-    for (ImportPrimitive* next : walk) {
+    // Only what lies near the outline can be its own, unless a dictionary text outside every
+    // outline comes to it (no free outline is left) or detection takes everything: the walk
+    // then goes over every free primitive.
+    bool everywhere = detect || NoFreeOutline(s);
+    std::vector<uint32_t> walk;
+    if (everywhere) {
+        walk = FreePlacesAfter(s, 0);
+    } else {
+        const double t = 2 * (ctx.tolerance + ctx.bulge) + 1e-9;
+        const double box[4] = {
+            std::min(s.workBox[0], outline.MinX()) - t, std::min(s.workBox[1], outline.MinY()) - t,
+            std::max(s.workBox[2], outline.MaxX()) + t, std::max(s.workBox[3], outline.MaxY()) + t};
+        walk = FreePrimitivesNear(ctx, box);
+    }
+    for (size_t k = 0; k < walk.size(); ++k) {
         if (!detect && IsImportCancelled(ctx))
             break;
         CheckImportProgress(ctx);
-        ImportPrimitive& p = *next;
+        ImportPrimitive& p = *s.primitives[walk[k]];
         if (p.used)
             continue;
         int w = ClassifyPrimitive(ctx, outline, p, *n, 0, &candidates);
-        if (w == 0 && p.attribute && p.kind == PrimText &&
-            std::none_of(s.contours.begin(), s.contours.end(),
-                         [](const auto& c) { return FreeOutlineCandidate(*c); }))
+        if (w == 0 && everywhere && p.attribute && p.kind == PrimText && NoFreeOutline(s))
             w = 1;  // a dictionary text outside every outline goes to the last piece
         if (w > 2 * *n) {
             if (p.crossingMark || ClaimedElsewhere(ctx, outline, p, n))
@@ -64,6 +100,14 @@ void Collect(ImportContext& ctx, ImportContour& outline, int* n)
         AddRecognitionItem(ctx, outline, p, *n, w, &bestIndex, &bestScore);
         if (s.itemCount >= MaxRecognitionItems)
             break;
+        // Taking a contour's primitive may have taken the last free outline: from here on
+        // the walk goes over everything, as it would have from the start.
+        if (!everywhere && w != 0 && p.owner && NoFreeOutline(s)) {
+            everywhere = true;
+            std::vector<uint32_t> rest = FreePlacesAfter(s, static_cast<size_t>(walk[k]) + 1);
+            walk.resize(k + 1);
+            walk.insert(walk.end(), rest.begin(), rest.end());
+        }
     }
     for (ImportPrimitive* p : candidates.texts)
         if (!(static_cast<unsigned>(p->attribute) & outline.textFlags))

@@ -75,6 +75,10 @@ void DeleteRecognitionItems(ImportContext& ctx);
 // are recognised, so the list shrinks as they are taken; it is valid until the next primitive
 // is added, and a walk over it checks each mark again.
 const std::vector<ImportPrimitive*>& FreePrimitivesInOrder(ImportContext& ctx);
+// The places (in ImportStore::primitives, ascending) of the free primitives that a placement
+// test could find within the box (min x, min y, max x, max y): every one that lies there,
+// perhaps some more.
+std::vector<uint32_t> FreePrimitivesNear(ImportContext& ctx, const double box[4]);
 
 // Flattens an item into the work polygon: a line (2 points), a circle of radius above 3T, a
 // polyline reference (open when its ends differ); `leaveOut` a vertex to leave out (-1 none).

@@ -74,6 +74,7 @@ TEST_F(InnerRecords, GerberStopCodesFollowOpStopAndStripeAdjust)
     };
     for (const Case& c : cases) {
         env.Write("velmora.ini", std::string("[Import]\n") + c.settings);
+        store.stopCodeRead = false;  // each case a run of its own: the settings are read again
         DeleteRecognitionItems(ctx);
         Item(ItemPoint).size = c.pointCode;
         const StreamPiece p = Written();
