@@ -7,7 +7,16 @@
 // 16 ms frame that a run takes: BM_DartThreeClicks all three presses, BM_DartPointClick the
 // last one alone (the dialog and the build).
 //
-// Last figures (2026-12, shared machine at load 20-26, CPU time, medians of 5 in each of
+// Last figures (2026-12-20, machine at a load of 2, medians of 5-7): with re-seaming
+// 12.9-14.7 ms for the dart point's press and 14.9 ms for the three presses, under the
+// 16.7 ms of a 60 Hz frame (17.3 and 16.4 ms the same morning before these changes). In
+// instructions the three presses went from 143.6 M to 128.4 M: the bounds are no longer
+// recomputed between removing the run between the leg ends and the build's own
+// recalculation, the hover search sums each point's sizes once instead of once a size,
+// and the search for the legs' crossings with the seam line tests boxes before it makes
+// the line's piece.
+//
+// Figures before (2026-12, shared machine at load 20-26, CPU time, medians of 5 in each of
 // 4-6 rounds): with re-seaming 15-21 ms for the dart point's press and 16-25 ms for the
 // three presses, from 22-28 and 25-45 ms; without it 4.3-4.7 and 5.5-7.5 ms (from 5.3-7.3
 // and 7.6-8.0). In instructions (callgrind, one run) the dart point's press with
