@@ -17,6 +17,7 @@
 #include "platform/profile.h"
 #include "platform/serial.h"
 #include "resources/patrona_res/patrona_res.h"
+#include "platform/testing/RecordedPrintJobs.h"
 
 namespace {
 
@@ -30,24 +31,11 @@ protected:
         platform::SetCommPortDevice(1, "/nonexistent/tablet");
         ModelHooks().AppMessageBox = [](const std::string&, int) { return 1; };
         platform::WriteProfileString(platform::kVelmoraIni, "Printer", "PrintToFolder", env.Path(""));
-        platform::SetPdfSurfaceFactory(
-            [this](const std::string&, platform::Size px, int dpi, const std::string&) {
-                auto dc = std::make_unique<platform::RecordingDC>(px.cx, px.cy, dpi);
-                platform::RecordingDC* raw = dc.get();
-                platform::PdfSurface s;
-                s.dc = std::move(dc);
-                s.newPage = [this] { return ++pages, true; };
-                s.finish = [this, raw] {
-                    records = raw->Records();
-                    return true;
-                };
-                s.discard = [] {};
-                return s;
-            });
+        jobs.Install();
     }
     void TearDown() override
     {
-        platform::SetPdfSurfaceFactory({});
+        platform::testing::RecordedPrintJobs::Remove();
         PatronaTest::TearDown();
     }
     // The digitizing dialog with the status dialog opened from it; `look` plays the user there.
@@ -68,8 +56,9 @@ protected:
         RunDigitizeDialog(nullptr);
         EXPECT_EQ(platform::headless::PendingDialogHandlers(), 0);
     }
-    std::vector<platform::RecordingDC::Record> records;
-    int pages = 0;
+    platform::testing::RecordedPrintJobs jobs;
+    const std::vector<platform::RecordingDC::Record>& records = jobs.last;
+    const int& pages = jobs.pagesAdded;
 };
 
 TEST_F(DigitizingStatusDlgTest, ShowsTheTabletTheModeAndWhatWaits)

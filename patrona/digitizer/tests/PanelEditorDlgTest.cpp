@@ -23,6 +23,7 @@
 #include "platform/headless.h"
 #include "platform/profile.h"
 #include "resources/patrona_res/patrona_res.h"
+#include "platform/testing/RecordedPrintJobs.h"
 
 namespace {
 
@@ -415,32 +416,14 @@ protected:
     {
         PanelEditorDlgTest::SetUp();
         platform::WriteProfileString(platform::kVelmoraIni, "Printer", "PrintToFolder", env.Path(""));
-        platform::SetPdfSurfaceFactory(
-            [this](const std::string&, platform::Size px, int dpi, const std::string&) {
-                auto dc = std::make_unique<platform::RecordingDC>(px.cx, px.cy, dpi);
-                platform::RecordingDC* raw = dc.get();
-                platform::PdfSurface s;
-                s.dc = std::move(dc);
-                s.newPage = [] { return true; };
-                s.finish = [this, raw] {
-                    texts.clear();
-                    for (const auto& r : raw->Records())
-                        if (r.op == platform::RecordingDC::Op::TextOut)
-                            texts.push_back(r.text);
-                    ++jobs;
-                    return true;
-                };
-                s.discard = [] {};
-                return s;
-            });
+        jobs.Install();
     }
     void TearDown() override
     {
-        platform::SetPdfSurfaceFactory({});
+        platform::testing::RecordedPrintJobs::Remove();
         PanelEditorDlgTest::TearDown();
     }
-    std::vector<std::string> texts;
-    int jobs = 0;
+    platform::testing::RecordedPrintJobs jobs;
 };
 
 TEST_F(PanelEditorPrintTest, PrintOffersThePanelAreasSizeAndPrintsOnlyARealOne)
@@ -459,7 +442,7 @@ TEST_F(PanelEditorPrintTest, PrintOffersThePanelAreasSizeAndPrintsOnlyARealOne)
         int jobs;
     } cases[] = {{nullptr, nullptr, 1}, {"0.01", "10", 0}, {"5", "0", 0}};
     for (const auto& c : cases) {
-        jobs = 0;
+        jobs.documents = 0;
         Edit(file, [&](E& e) {
             Answer([&](platform::Dialog& d) {
                 EXPECT_EQ(d.GetDlgItemText(PanelSizeDialog::WidthEdit), FormatLength(20.0));
@@ -475,9 +458,9 @@ TEST_F(PanelEditorPrintTest, PrintOffersThePanelAreasSizeAndPrintsOnlyARealOne)
             EXPECT_TRUE(headless::ChooseMenuItem(e, E::Print));
             e.SendCommand(E::ClosePanel);
         });
-        EXPECT_EQ(jobs, c.jobs) << (c.width ? c.width : "offered");
+        EXPECT_EQ(jobs.documents, c.jobs) << (c.width ? c.width : "offered");
     }
-    EXPECT_EQ(texts, (std::vector<std::string>{"Front", "Back"}));
+    EXPECT_EQ(jobs.LastTexts(), (std::vector<std::string>{"Front", "Back"}));
 }
 
 }  // namespace

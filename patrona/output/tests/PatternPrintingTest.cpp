@@ -36,6 +36,7 @@
 #include "platform/messagebox.h"
 #include "platform/printer.h"
 #include "platform/profile.h"
+#include "platform/testing/RecordedPrintJobs.h"
 
 namespace {
 
@@ -47,20 +48,8 @@ protected:
         platform::WriteProfileString(platform::kVelmoraIni, "Printer", "PrintToFolder", env.Path(""));
         platform::WriteProfileInt(platform::kVelmoraIni, "Printer", "Resolution", 600);
         // Recording pages in place of PDF ones; each finished document is counted.
-        platform::SetPdfSurfaceFactory(
-            [this](const std::string&, platform::Size px, int dpi, const std::string&) {
-                auto dc = std::make_unique<platform::RecordingDC>(px.cx, px.cy, dpi);
-                platform::RecordingDC* raw = dc.get();
-                platform::PdfSurface s;
-                s.dc = std::move(dc);
-                s.newPage = [this] { return ++newPages, true; };
-                s.finish = [this, raw] {
-                    printed = raw->Records();
-                    return ++documents, true;
-                };
-                s.discard = [] {};
-                return s;
-            });
+        jobs.Clear();
+        jobs.Install();
         PrintPageObserver = [this](int) {
             double x0, y0, x1, y1;
             GetOutputWorldWindow(x0, y0, x1, y1);
@@ -69,7 +58,7 @@ protected:
     }
     void TearDown() override
     {
-        platform::SetPdfSurfaceFactory({});
+        platform::testing::RecordedPrintJobs::Remove();
         SetDisplayMode(0);
         PatronaTest::TearDown();
     }
@@ -81,8 +70,10 @@ protected:
         l.xMax = l.xMin + columns * l.pageWidth, l.yMax = l.yMin + rows * l.pageHeight;
         return l;
     }
-    int newPages = 0, documents = 0;
-    std::vector<platform::RecordingDC::Record> printed;  // the last finished document's
+    platform::testing::RecordedPrintJobs jobs;
+    int& newPages = jobs.pagesAdded;
+    int& documents = jobs.documents;
+    const std::vector<platform::RecordingDC::Record>& printed = jobs.last;
     std::vector<std::pair<double, double>> windows;
 };
 
@@ -206,28 +197,14 @@ protected:
 TEST_F(PieceTablesTest, CellTextsTakeThePrinterFont)
 {
     PrinterFont = {-12, 400, 0, 0, 0, 0, "DejaVu Sans Mono"};
-    std::vector<platform::RecordingDC::Record> texts;
-    platform::SetPdfSurfaceFactory([&](const std::string&, platform::Size px, int dpi, const std::string&) {
-        auto dc = std::make_unique<platform::RecordingDC>(px.cx, px.cy, dpi);
-        platform::RecordingDC* page = dc.get();
-        platform::PdfSurface s;
-        s.dc = std::move(dc);
-        s.newPage = [] { return true; };
-        s.finish = [page, &texts] {
-            for (const auto& r : page->Records())
-                if (r.op == platform::RecordingDC::Op::TextOut)
-                    texts.push_back(r);
-            return true;
-        };
-        s.discard = [] {};
-        return s;
-    });
     Piece(5, 5, 1)->SetName("Front");
     SetCurrentPieceIndex(0);
     ASSERT_EQ(PrintPieceTables(TableTrueScale, 1.0, TableBaseSizeDrawn, 22694), 1);
-    const auto name =
-        std::find_if(texts.begin(), texts.end(), [](const auto& r) { return r.text == "Front"; });
-    ASSERT_NE(name, texts.end());
+    const auto& drawn = jobs.all;
+    const auto name = std::find_if(drawn.begin(), drawn.end(), [](const auto& r) {
+        return r.op == platform::RecordingDC::Op::TextOut && r.text == "Front";
+    });
+    ASSERT_NE(name, drawn.end());
     EXPECT_EQ(name->font.height, -72);
     EXPECT_EQ(name->font.face, "DejaVu Sans Mono");
 }
