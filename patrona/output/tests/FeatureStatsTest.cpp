@@ -118,6 +118,9 @@ TEST_F(FeatureStatsTest, APieceIsCountedByClassWithItsTotals)
     for (Cspecial_list* e : {static_cast<Cspecial_list*>(circle), static_cast<Cspecial_list*>(button1),
                              static_cast<Cspecial_list*>(button2)})
         e->InsertAfter(line);
+    // The rectangle's own base line gives way to these.
+    if (Cspecial_list* own = piece->GetFirstSpecial())
+        static_cast<CListNode*>(own)->DeleteChain();
     piece->SetFirstSpecial(line);
     Cnotch* notch = new Cnotch;
     notch->Kind = NotchKindT, notch->ModeCode = 10, notch->Length = 0.5, notch->Width = 0.2;

@@ -75,6 +75,9 @@ protected:
         const double xs[] = {5, 5, 5}, ys[] = {5, 5, 5};
         auto* circle = new CspCircle(xs, ys, 1.0, 3, nullptr, 10000, "", -1, "");
         circle->InsertAfter(line);
+        // The rectangle's own base line gives way to these.
+        if (Cspecial_list* own = piece->GetFirstSpecial())
+            static_cast<CListNode*>(own)->DeleteChain();
         piece->SetFirstSpecial(line);
         for (int i : {0, 2}) {
             Cnotch* notch = new Cnotch;
