@@ -115,12 +115,12 @@ void BooleanSweep::LoadInput()
         return;
     LoadShapeRecords(
         *inputRecords, m_segmentStore, static_cast<int>(m_edgeList.size()),
-        [this](GeomSegment* copy, int family, int r) {
+        [this](GeomSegment* segment, int family, int r) {
             AddInputEdge(
                 0, recordTagMode == 1 ? (*inputRecords)[static_cast<std::size_t>(r)]->tagRecord : nullptr,
-                IsForward(copy), family, copy, r);
+                IsForward(segment), family, segment, r);
         },
-        [this](InterfacePoint* p, int edge, int previous) { AddInputVertex(p, edge, previous); });
+        [this](InterfacePoint* p, int edge, int previous) { AddInputVertex(p, edge, previous); }, true);
 }
 
 int BooleanSweep::IsForward(GeomSegment* s) const { return SegmentRunsForward(s, m_tolerance); }
