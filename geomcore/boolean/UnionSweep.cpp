@@ -113,6 +113,14 @@ void BooleanSweep::LoadInput()
 {
     if (!inputRecords)
         return;
+    // One edge a segment: the lists grow once.
+    std::size_t segments = 0;
+    for (const GeomShapeRecord* record : *inputRecords)
+        if (record)
+            for (const GeomContour* contour : record->contours)
+                segments += contour->segments.size();
+    edges.reserve(edges.size() + segments);
+    m_edgeList.reserve(m_edgeList.size() + segments);
     LoadShapeRecords(
         *inputRecords, m_segmentStore, static_cast<int>(m_edgeList.size()),
         [this](GeomSegment* segment, int family, int r) {
