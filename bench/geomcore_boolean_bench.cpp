@@ -5,46 +5,49 @@
 // timed. The counter vs_geos is our time over GEOS's, measured side by side in
 // the same run.
 //
-// Last figures (2026-12-20, pinned with taskset -c 13,14 on the shared machine,
-// runs alternating with a build from before the changes listed below). At a load
-// of 7 to 10, five runs: the intersection of the 10,000-vertex rings 8.6-14.1 ms,
-// median 9.1 (before 10.1-12.0, median 10.3), vs_geos 2.40-2.90, median 2.42
-// (before 2.76-3.13, median 2.77); their union 8.5-9.1 ms, median 8.7 (before
-// 10.3-11.7, median 10.5), vs_geos 2.44-3.00, median 2.54 (before 2.93-3.16,
-// median 3.03). At a load of 5 to 19, four runs: at 1,000 vertices vs_geos
-// 0.86-1.07 for the intersection and 0.87-1.02 for the union (before 0.91-1.02
-// and 0.95-1.05); the union of the outlines 0.46-0.48 (before 0.52-0.59). The
-// spread between runs is as large as the changes: the instruction counts say
-// more.
-// Instructions per operation (callgrind, the operation alone): intersection of
-// the 10,000-vertex rings 75.2 M, union 75.2 M (84.8 M and 84.9 M before; GEOS
-// 27.8 M and 25.4 M); at 1,000 vertices 13.7 M both (14.3 M before; GEOS's
-// intersection 12.7 M); the union of the outlines 723 M (833 M before). What
-// took them down, with the same results: when a lone contour vertex is the whole
-// event, its starting edge takes the place its ending edge left open without
-// the status search, once the far test shows it above the key below and below
-// the key above (mostly from the two lines' y ranges alone, without working out
-// a y) and every key the search would have asked is one the far test takes;
-// where the y ranges show both neighbours apart, the crossing tests with them
-// are answered as boxes apart; a far search for a group of one record writes
-// its excluded edges out. Per vertex now about 3,750 instructions: the status
-// insertion about 590 (the far search's set-up 180, the open place 230, the
-// full searches of the other groups the rest), the removal 200, the group's
-// records and the starting edge's secant slope 265, the crossing tests with the
-// neighbours 310, the handler 335, gathering the event and the prefetching 355,
-// the sort 150, loading and reading the shapes 700 (every output segment is its
-// own allocation) and the group's set-up and the walk around it the rest.
-// Of the groups of the ring intersection 97 % (94 % of the union of the
-// outlines) are one contour vertex with one edge ending and one starting and no
-// crossing found, and in every one of them the starting edge goes into the
-// status exactly where the ending one came out, between the same neighbours;
-// the open place now answers about 91 % of the insertions of the rings.
-// GEOS spends about 1,300-1,400 a vertex: it nodes the rings by monotone chains
-// and compares only segments of chains whose boxes overlap. Closing the rest of
-// the gap needs a walk that lets a monotone run far from every other chain pass
-// its vertices without the group records at all (with the same handler calls and
-// the comparator and intersection-cache state the full walk leaves), not a
-// faster comparator.
+// Last figures (2026-12-20, pinned with taskset -c 13,14 on the shared machine at a
+// load of 8 to 10, three runs alternating with a build from before the changes listed
+// below). The intersection of the 10,000-vertex rings 10.5-15.2 ms, median 13.9
+// (before 10.8-15.8, median 13.9), vs_geos 2.63-2.81, median 2.76 (before 2.55-2.86,
+// median 2.84); their union 13.0-13.7 ms, median 13.6 (before 15.6-16.4, median 15.9),
+// vs_geos 2.59-2.71, median 2.61 (before 3.05-3.16, median 3.07); the punch vs_geos
+// 2.13-2.62, median 2.46 (before 2.72-2.91, median 2.77). At 1,000 vertices vs_geos
+// 0.85-0.97, median 0.95, for the intersection and 0.90-1.00, median 0.92, for the
+// union (before 0.89-1.02, median 0.93, and 1.07-1.10, median 1.09); the union of the
+// outlines 0.43-0.50, median 0.44 (before 0.44-0.48, median 0.48). The spread between
+// runs is as large as the changes: the instruction counts say more. Instructions per
+// operation (callgrind, the operation alone): intersection of the 10,000-vertex rings
+// 67.8 M, union 67.9 M (75.2 M both before; GEOS 27.7 M and 25.5 M in the same run, so
+// 2.45 and 2.66 times GEOS, from 2.7 and 3.0); at 1,000 vertices the intersection
+// 13.1 M (13.7 M before; GEOS 12.7 M last round); the union of the outlines 667 M
+// (723 M before). What took them down, with the same results: an event that is one
+// contour vertex, its starting edge first, takes a path of its own past the questions
+// of the general group code (ring intersection 2.8 M; every handler call, status edit,
+// apart pair and intersection-cache entry was compared group by group with the general
+// code over the whole geomcore test set); the sweep uses the input records' segments
+// as its edges where they lie instead of a copy of each in the store (2.1 M); contour
+// loading reads its path's records through an iterator instead of indexing the queue
+// at every use (1.7 M); the edge lists are sized before loading (0.7 M). Per vertex of
+// the ring intersection now about 3,390 instructions: the lone-vertex path 2,080 (the
+// status insertion with the crossing tests as the edge goes in 790, the handler call
+// 410 of which the handler 335, the group's records 270, the status removal 130, the
+// group's set-up and close 175, the pairing's crossing tests and the rest 300),
+// gathering the event with the prefetching 375, the sort 125, loading the shapes 345
+// (the caller's records into segments in the store, one point and one line at a time,
+// 190; the records as edges and vertices 155), reading the result 135 (one allocation
+// per result segment: the interface records are freed one by one, by either side) and
+// the set-up of the walk and the far-edge table the rest. Of the groups of the ring
+// intersection 97 % (94 % of the union of the outlines) are one contour vertex with
+// one edge ending and one starting and no crossing found, and in every one of them the
+// starting edge goes into the status exactly where the ending one came out, between
+// the same neighbours; the open place answers about 91 % of the insertions of the
+// rings. GEOS spends about 1,300-1,400 a vertex: it nodes the rings by monotone chains
+// and compares only segments of chains whose boxes overlap. The lone-vertex path still
+// makes every call the group code makes (the status search with its far test, the two
+// crossing tests, the records); closing the rest of the gap needs a walk that lets a
+// monotone run far from every other chain pass its vertices without them (with the
+// same handler calls and the comparator and intersection-cache state the full walk
+// leaves), not a faster comparator.
 
 #include <benchmark/benchmark.h>
 #include <geos_c.h>

@@ -129,13 +129,15 @@ InterfacePoint* MeanOfVertices(InterfacePoint* out, const std::deque<SweepEvent>
                                const SweepEdgePair* pairs);
 
 // Loads input records as the sweep's edges and vertices: per record and contour,
-// every segment copied into the store, one edge (addEdge(copy, family, record
-// index)) and the vertex at its start (addVertex(start, edge, previous edge)). The
-// first contour of a record of orientation +1 is family 1, its later ones 0 (the
-// other way round for orientation -1).
+// every segment copied into the store (or, with share, the record's own segment,
+// checked as the store checks a copy: the records then stay as they are for as
+// long as the edges are read), one edge (addEdge(segment, family, record index))
+// and the vertex at its start (addVertex(start, edge, previous edge)). The first
+// contour of a record of orientation +1 is family 1, its later ones 0 (the other
+// way round for orientation -1).
 template <class AddEdge, class AddVertex>
 void LoadShapeRecords(const std::deque<GeomShapeRecord*>& records, GeomSegmentStore* store, int firstEdge,
-                      AddEdge addEdge, AddVertex addVertex)
+                      AddEdge addEdge, AddVertex addVertex, bool share = false)
 {
     int edge = firstEdge;
     for (std::size_t r = 0; r < records.size(); ++r) {
@@ -146,11 +148,13 @@ void LoadShapeRecords(const std::deque<GeomShapeRecord*>& records, GeomSegmentSt
         for (const GeomContour* contour : rec->contours) {
             const int first = edge;
             const int count = static_cast<int>(contour->segments.size());
-            for (int i = 0; i < count; ++i) {
-                GeomSegment* copy = store->Add(*contour->segments[static_cast<std::size_t>(i)]);
-                addEdge(copy, family, static_cast<int>(r));
-                addVertex(copy->start, edge, i == 0 ? first + count - 1 : edge - 1);
+            int i = 0;
+            for (GeomSegment* segment : contour->segments) {
+                GeomSegment* loaded = share ? GeomSegmentStore::Checked(segment) : store->Add(*segment);
+                addEdge(loaded, family, static_cast<int>(r));
+                addVertex(loaded->start, edge, i == 0 ? first + count - 1 : edge - 1);
                 ++edge;
+                ++i;
             }
             family = rec->orientation == 1 ? 0 : 1;
         }

@@ -113,14 +113,22 @@ void BooleanSweep::LoadInput()
 {
     if (!inputRecords)
         return;
+    // One edge a segment: the lists grow once.
+    std::size_t segments = 0;
+    for (const GeomShapeRecord* record : *inputRecords)
+        if (record)
+            for (const GeomContour* contour : record->contours)
+                segments += contour->segments.size();
+    edges.reserve(edges.size() + segments);
+    m_edgeList.reserve(m_edgeList.size() + segments);
     LoadShapeRecords(
         *inputRecords, m_segmentStore, static_cast<int>(m_edgeList.size()),
-        [this](GeomSegment* copy, int family, int r) {
+        [this](GeomSegment* segment, int family, int r) {
             AddInputEdge(
                 0, recordTagMode == 1 ? (*inputRecords)[static_cast<std::size_t>(r)]->tagRecord : nullptr,
-                IsForward(copy), family, copy, r);
+                IsForward(segment), family, segment, r);
         },
-        [this](InterfacePoint* p, int edge, int previous) { AddInputVertex(p, edge, previous); });
+        [this](InterfacePoint* p, int edge, int previous) { AddInputVertex(p, edge, previous); }, true);
 }
 
 int BooleanSweep::IsForward(GeomSegment* s) const { return SegmentRunsForward(s, m_tolerance); }

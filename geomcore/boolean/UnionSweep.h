@@ -76,6 +76,9 @@ private:
 
 public:
     std::deque<ResultLoop> loops;
+    // The records' segments are the sweep's edges, and the result segments
+    // running along an edge forward are the edge itself: the records and their
+    // segments must stay as they are until the results have been read.
     std::deque<GeomShapeRecord*>* inputRecords = nullptr;
     int recordTagMode = 0;
     const ShapeTagRecord* tagRecord = nullptr;

@@ -66,31 +66,35 @@ public:
         for (const InterfaceSegment* record : m_path)
             if (!record)
                 throw AlgoInvalidInput;
+        m_size = m_path.size();
         m_first = Append(m_path.front()->start);
         InterfacePoint* prev = m_first;
         if (m_closed && !PointsEqual(*m_first, m_path.back()->end, 1e-4))
             throw AlgoInvalidInput;
 
-        for (std::size_t i = 0; i < m_path.size(); ++i) {
+        // The records are read through an iterator that moves with i.
+        auto at = m_path.begin();
+        for (std::size_t i = 0; i < m_size; ++i, ++at) {
             InterfacePoint* s = prev;
-            prev = EndOf(i);
+            prev = EndOf(i, **at);
             if (IsLast(i) && PointsEqual(*s, *prev, m_tol) && !m_output.empty()) {
                 Reattach(prev);
                 return;
             }
             if (m_tol > 0.0) {
-                if (IsLast(i) && IsDegenerateSegment(*s, *prev, *m_path[i], m_tol))
+                if (IsLast(i) && IsDegenerateSegment(*s, *prev, **at, m_tol))
                     return;
                 // A run of collapsed records is absorbed by the record that follows it.
-                while (IsDegenerateSegment(*s, *prev, *m_path[i], m_tol)) {
+                while (IsDegenerateSegment(*s, *prev, **at, m_tol)) {
                     ++i;
-                    prev = EndOf(i);
+                    ++at;
+                    prev = EndOf(i, **at);
                     if (IsLast(i)) {
-                        const bool degenerate = IsDegenerateSegment(*s, *prev, *m_path[i], m_tol);
+                        const bool degenerate = IsDegenerateSegment(*s, *prev, **at, m_tol);
                         if (m_output.empty()) {
                             if (degenerate)
                                 return;
-                            if (m_path[i]->kind == InterfaceKindLine)
+                            if ((*at)->kind == InterfaceKindLine)
                                 throw AlgoInvalidInput;
                         } else if (degenerate) {
                             Reattach(prev);
@@ -100,12 +104,12 @@ public:
                     }
                 }
             }
-            Build(*m_path[i], s, prev);
+            Build(**at, s, prev);
         }
     }
 
 private:
-    bool IsLast(std::size_t i) const { return i + 1 == m_path.size(); }
+    bool IsLast(std::size_t i) const { return i + 1 == m_size; }
 
     InterfacePoint* Append(const InterfacePoint& p)
     {
@@ -113,11 +117,12 @@ private:
         return &m_points->back();
     }
 
-    InterfacePoint* EndOf(std::size_t i)
+    // The end of record i.
+    InterfacePoint* EndOf(std::size_t i, const InterfaceSegment& record)
     {
         if (IsLast(i) && m_closed)
             return m_first;
-        return Append(m_path[i]->end);
+        return Append(record.end);
     }
 
     // The collapsed last record is absorbed by its neighbour in the output: the back
@@ -200,6 +205,7 @@ private:
     double m_tol;
     bool m_atBack;
     InterfacePoint* m_first = nullptr;
+    std::size_t m_size = 0;  // records in the path
 };
 
 }  // namespace

@@ -63,6 +63,16 @@ GeomSegment* GeomSegmentStore::Add(const GeomSegment& segment)
     }
 }
 
+GeomSegment* GeomSegmentStore::Checked(GeomSegment* segment)
+{
+    switch (segment->kind) {
+    case GeomKindLine: AsClassOrThrow<GeomLine>(*segment); return segment;
+    case GeomKindArc: AsClassOrThrow<GeomArc>(*segment); return segment;
+    case GeomKindBezier3: AsClassOrThrow<GeomBezier3>(*segment); return segment;
+    default: ThrowAlgoException(AlgoDegenerate);
+    }
+}
+
 GeomSegment* GeomSegmentStore::Adopt(GeomSegment* segment)
 {
     if (!segment)

@@ -35,6 +35,9 @@ public:
     // a kind outside 1..3 is AlgoException 4.
     GeomSegment* Add(const GeomSegment& segment);
     GeomSegment* Add(GeomSegment* segment) { return Add(*segment); }
+    // The segment itself after the checks Add makes of it, where a caller uses the
+    // segment where it is instead of a copy.
+    static GeomSegment* Checked(GeomSegment* segment);
 
     // Stores a copy of a heap plain segment and deletes the original. A class that
     // does not match the kind: AlgoException 2 and the segment is left to the caller;

@@ -172,7 +172,10 @@ void SweepLineMethod::Run()
         if (count >= 2)
             PullFallingBeforeFirstGroup();
         SetGroupBox(m_groupSize);
-        ProcessGroup(m_groupSize);
+        if (count == 1)
+            ProcessLoneVertex();
+        else
+            ProcessGroup(m_groupSize);
         ConsumeGroup(m_groupSize);
         while (m_groupStart < static_cast<int>(m_eventIds.size())) {
             DeferWaitingCrossings();
@@ -924,7 +927,7 @@ void SweepLineMethod::Terminate()
     Invalidate();
 }
 
-void SweepLineMethod::ProcessGroup(int n)
+void SweepLineMethod::BeginGroup(int n)
 {
     m_upper = m_lower = -1;
     m_putOffSlot = -1;
@@ -952,11 +955,21 @@ void SweepLineMethod::ProcessGroup(int n)
     m_frame.endedOrder = &m_endedIds;
     m_frame.phase = 0;
     Invalidate();
+}
+
+void SweepLineMethod::ProcessGroup(int n)
+{
+    BeginGroup(n);
     for (int i = 0; i < n; ++i) {
         const int v = m_eventIds[static_cast<std::size_t>(m_groupStart + i)];
         BuildEdgePair(m_pairs[static_cast<std::size_t>(i)], v,
                       m_vertexList[static_cast<std::size_t>(v)].point, n == 1);
     }
+    FinishGroup(n);
+}
+
+void SweepLineMethod::FinishGroup(int n)
+{
     m_pairCount = DropPassedCrossings(n);
     n = m_pairCount;
     if (n >= 2) {
@@ -970,26 +983,41 @@ void SweepLineMethod::ProcessGroup(int n)
     if (m_pairCount > 0) {
         m_frame.phase = 1;
         InsertStartingEdges();
-        if (!m_skip) {
-            if (!m_endedIds.empty() && m_startedIds.empty()) {
-                m_lower = m_status.LowerNeighbour();
-                m_upper = m_status.UpperNeighbour();
-                ReloadNeighbours();
-                IntersectEdges(m_lower, m_upper, false);
-            }
-            PairStartedEdges();
-            if (m_endedIds.size() >= 2)
-                ResolveCoincidentEnded();
-            if (m_pairCount == 1)
-                SetSingleVertexCodes();
-            m_startedGroups.push_back(-1);
-            if (m_clusterReadsEdges)
-                DescribePutOff();
-            ProcessCluster(m_pairCount, m_pairs.data(), static_cast<int>(m_endedIds.size()),
-                           m_endedIds.data(), m_endedSlots.data(), static_cast<int>(m_startedIds.size()),
-                           m_startedIds.data(), m_startedGroups.data(), m_upper, m_lower);
-        }
+        PairAndReport();
     }
+    EndGroup();
+}
+
+void SweepLineMethod::PairAndReport()
+{
+    if (m_skip)
+        return;
+    if (!m_endedIds.empty() && m_startedIds.empty()) {
+        m_lower = m_status.LowerNeighbour();
+        m_upper = m_status.UpperNeighbour();
+        ReloadNeighbours();
+        IntersectEdges(m_lower, m_upper, false);
+    }
+    PairStartedEdges();
+    if (m_endedIds.size() >= 2)
+        ResolveCoincidentEnded();
+    Report();
+}
+
+void SweepLineMethod::Report()
+{
+    if (m_pairCount == 1)
+        SetSingleVertexCodes();
+    m_startedGroups.push_back(-1);
+    if (m_clusterReadsEdges)
+        DescribePutOff();
+    ProcessCluster(m_pairCount, m_pairs.data(), static_cast<int>(m_endedIds.size()), m_endedIds.data(),
+                   m_endedSlots.data(), static_cast<int>(m_startedIds.size()), m_startedIds.data(),
+                   m_startedGroups.data(), m_upper, m_lower);
+}
+
+void SweepLineMethod::EndGroup()
+{
     // Edges the group has turned over have passed their crossing, whether or not
     // it was a record of the group.
     for (std::size_t i = 0; m_endedIds.size() >= 2 && i < m_startedIds.size(); ++i) {
@@ -1017,6 +1045,55 @@ void SweepLineMethod::ProcessGroup(int n)
     m_frame.endedOrder = nullptr;
     m_putOffSlot = -1;
     Invalidate();
+}
+
+void SweepLineMethod::ProcessLoneVertex()
+{
+    BeginGroup(1);
+    SweepEdgePair& r = m_pairs[0];
+    const int v = m_eventIds[static_cast<std::size_t>(m_groupStart)];
+    const SweepEvent& vertex = m_vertexList[static_cast<std::size_t>(v)];
+    BuildEdgePair(r, v, vertex.point, true);
+    // A contour vertex whose starting edge comes first and whose ending edge is
+    // in the status: the steps the general group takes for it, without asking
+    // what a group of one such record never holds (no crossing of its own, no
+    // shared or repeated edges, one ending edge and one starting).
+    if (vertex.kind != 1 || r.side[0] != 2 || r.side[1] != 1) {
+        FinishGroup(1);
+        return;
+    }
+    m_pairCount = 1;
+    Invalidate();
+    m_frame.currentPair = &r;
+    if (!TakeOut(r.edge[1])) {
+        m_pairCount = 0;
+        Terminate();
+        EndGroup();
+        return;
+    }
+    m_endedIds.push_back(r.edge[1]);
+    m_endedSlots.push_back(0);
+    m_frame.phase = 1;
+    const int edge = r.edge[0];
+    m_frame.currentPair = &r;
+    InsertAndTest(edge, true);
+    if (m_pairCount != 1 || m_groupCrossings != 0 || (Starts(r.side[1]) && r.edge[1] != edge)) {
+        InsertFurtherStartingEdges(0, 0, edge);
+        PairAndReport();
+        EndGroup();
+        return;
+    }
+    m_frame.phase = 1;
+    m_startedIds.push_back(edge);
+    // What PairStartedEdges does for one edge: its tests with both neighbours.
+    m_startedGroups.push_back(0);
+    m_frame.currentPair = &r;
+    IntersectEdges(edge, m_upper, false);
+    IntersectEdges(edge, m_lower, false);
+    if (m_endedIds.size() >= 2)
+        ResolveCoincidentEnded();
+    Report();
+    EndGroup();
 }
 
 void SweepLineMethod::DescribeEdge(SweepEdgePair& pair, int slot, int side)
@@ -1448,9 +1525,6 @@ void SweepLineMethod::InsertStartingEdges()
             current = i;
     if (slot < 0)
         return;
-    auto scratched = [this](int e) {
-        return std::find(m_scratch.begin(), m_scratch.end(), e) != m_scratch.end();
-    };
     m_frame.currentPair = &m_pairs[static_cast<std::size_t>(current)];
     int edge = m_pairs[static_cast<std::size_t>(current)].edge[slot];
     // The event is this one contour vertex, whose ending edge has just gone out.
@@ -1465,6 +1539,14 @@ void SweepLineMethod::InsertStartingEdges()
         m_startedIds.push_back(edge);
         return;
     }
+    InsertFurtherStartingEdges(current, slot, edge);
+}
+
+void SweepLineMethod::InsertFurtherStartingEdges(int current, int slot, int edge)
+{
+    auto scratched = [this](int e) {
+        return std::find(m_scratch.begin(), m_scratch.end(), e) != m_scratch.end();
+    };
     m_scratch.push_back(edge);
     for (;;) {
         int next = -1;

@@ -121,6 +121,16 @@ private:
 
     // One vertex group
     void ProcessGroup(int n);
+    // ProcessGroup(1) for an event of one vertex.
+    void ProcessLoneVertex();
+    // The parts of ProcessGroup: the set-up, the group's steps once its records
+    // are built, the pairing of its started edges and the handler call, and the
+    // records it leaves behind.
+    void BeginGroup(int n);
+    void FinishGroup(int n);
+    void PairAndReport();
+    void Report();
+    void EndGroup();
     // lone: the group is this one vertex; the ending edge of a contour vertex
     // whose starting edge comes first is then described only when it is read
     // (DescribePutOff), as most such groups never read it.
@@ -151,6 +161,9 @@ private:
     void RemoveEndingEdges();
     void InsertEnded(int record, int slot);
     void InsertStartingEdges();
+    // The rest of InsertStartingEdges once its first edge (the record current's
+    // slot) has gone in: the others, each tested in turn, then all put back.
+    void InsertFurtherStartingEdges(int current, int slot, int edge);
     // alone: the event is one contour vertex, its ending edge just taken out.
     void InsertAndTest(int edge, bool alone = false);
     void ReloadNeighbours();

@@ -173,7 +173,10 @@ TEST(PureBoolean, LoadInputMakesOneEdgeAndOneVertexPerSegment)
     Weld_Combine op(1e-4, nullptr, &in.points, &in.store);
     op.recordTagMode = 1;
     op.inputRecords = &in.records;
+    // The records' segments are the edges: the store gains no copies.
+    const std::size_t lines = in.store.LineCount();
     op.LoadInput();
+    EXPECT_EQ(in.store.LineCount(), lines);
     ASSERT_EQ(op.edges.size(), 8u);
     EXPECT_EQ(op.edges[0].family, 1);
     EXPECT_EQ(op.edges[4].family, 0);

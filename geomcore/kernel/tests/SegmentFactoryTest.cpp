@@ -334,6 +334,12 @@ TEST(SegmentStoreTest, AddSharesPointsAndCaches)
     EXPECT_EQ(CodeOf([&] { store.Add(odd); }), AlgoDegenerate);
     odd.kind = GeomKindArc;
     EXPECT_THROW(store.Add(odd), std::bad_cast);
+    // Used where it lies, a segment goes through the same checks as a copy.
+    EXPECT_THROW(GeomSegmentStore::Checked(&odd), std::bad_cast);
+    odd.kind = 5;
+    EXPECT_EQ(CodeOf([&] { GeomSegmentStore::Checked(&odd); }), AlgoDegenerate);
+    EXPECT_EQ(GeomSegmentStore::Checked(&line), &line);
+    EXPECT_EQ(GeomSegmentStore::Checked(&arc), &arc);
 
     GeomLine* fresh = store.NewLine();
     EXPECT_EQ(fresh->kind, GeomKindLine);
