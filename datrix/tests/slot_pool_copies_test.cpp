@@ -7,6 +7,7 @@
 #include <set>
 #include <vector>
 
+#include "datrix/GradeVal.h"
 #include "datrix/SlotPool.h"
 
 extern "C" void* datrix_second_copy_take(int pool, std::size_t bytes);
@@ -16,7 +17,9 @@ namespace {
 
 constexpr std::uintptr_t kBlock = std::uintptr_t{2} << 20;  // the pools' block
 constexpr int kPool = slotpool::kGradeValues + 7;           // blocks of 8 grade values
-constexpr std::size_t kBytes = 8 * 32;
+// A pool has one slot size, the one its objects ask for: with any other the pool's
+// blocks would hand out slots too small for the grade arrays of later tests.
+constexpr std::size_t kBytes = 8 * sizeof(CGradeVal);
 
 std::set<std::uintptr_t> BlocksOf(const std::vector<void*>& slots)
 {
