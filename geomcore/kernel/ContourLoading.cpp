@@ -82,15 +82,15 @@ public:
                 return;
             }
             if (m_tol > 0.0) {
-                if (IsLast(i) && IsDegenerateSegment(*s, *prev, **at, m_tol))
+                if (IsLast(i) && Collapsed(*s, *prev, **at))
                     return;
                 // A run of collapsed records is absorbed by the record that follows it.
-                while (IsDegenerateSegment(*s, *prev, **at, m_tol)) {
+                while (Collapsed(*s, *prev, **at)) {
                     ++i;
                     ++at;
                     prev = EndOf(i, **at);
                     if (IsLast(i)) {
-                        const bool degenerate = IsDegenerateSegment(*s, *prev, **at, m_tol);
+                        const bool degenerate = Collapsed(*s, *prev, **at);
                         if (m_output.empty()) {
                             if (degenerate)
                                 return;
@@ -110,6 +110,14 @@ public:
 
 private:
     bool IsLast(std::size_t i) const { return i + 1 == m_size; }
+
+    // IsDegenerateSegment, with the line case (nearly every record) asked in place.
+    bool Collapsed(const InterfacePoint& s, const InterfacePoint& e, const InterfaceSegment& record) const
+    {
+        if (record.kind == InterfaceKindLine)
+            return PointsEqual(s, e, m_tol);
+        return IsDegenerateSegment(s, e, record, m_tol);
+    }
 
     InterfacePoint* Append(const InterfacePoint& p)
     {

@@ -2,15 +2,6 @@
 
 GeomLine::GeomLine() : GeomSegment(nullptr, nullptr, GeomKindLine) {}
 
-GeomLine::GeomLine(InterfacePoint* startPoint, InterfacePoint* endPoint)
-    : GeomSegment(startPoint, endPoint, GeomKindLine)
-{
-    // With a virtual base a derived class may construct GeomSegment itself.
-    start = startPoint;
-    end = endPoint;
-    kind = GeomKindLine;
-}
-
 GeomLine::GeomLine(const GeomLine& other)
     : GeomSegment(other), length(other.length), direction(other.direction), flags(other.flags)
 {}

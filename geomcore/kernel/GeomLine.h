@@ -15,7 +15,15 @@ public:
     unsigned char flags = 0;
 
     GeomLine();  // kind 1, no points (store scratch)
-    GeomLine(InterfacePoint* startPoint, InterfacePoint* endPoint);
+    // Inline: the store makes one for every loaded line.
+    GeomLine(InterfacePoint* startPoint, InterfacePoint* endPoint)
+        : GeomSegment(startPoint, endPoint, GeomKindLine)
+    {
+        // With a virtual base a derived class may construct GeomSegment itself.
+        start = startPoint;
+        end = endPoint;
+        kind = GeomKindLine;
+    }
     GeomLine(const GeomLine& other);
     GeomLine& operator=(const GeomLine& other);
     ~GeomLine() override;

@@ -1,9 +1,5 @@
 #include "geomcore/kernel/GeomSegment.h"
 
-GeomSegment::GeomSegment(InterfacePoint* startPoint, InterfacePoint* endPoint, int segmentKind)
-    : start(startPoint), end(endPoint), kind(segmentKind)
-{}
-
 GeomSegment::~GeomSegment() = default;
 
 void GeomSegment::SetStartPoint(const InterfacePoint& p) { *start = p; }

@@ -33,7 +33,9 @@ public:
     int kind = 0;
 
     GeomSegment() = default;
-    GeomSegment(InterfacePoint* startPoint, InterfacePoint* endPoint, int segmentKind);
+    GeomSegment(InterfacePoint* startPoint, InterfacePoint* endPoint, int segmentKind)
+        : start(startPoint), end(endPoint), kind(segmentKind)
+    {}
     GeomSegment(const GeomSegment&) = default;
     GeomSegment& operator=(const GeomSegment&) = default;
 

@@ -86,11 +86,6 @@ bool PointsWithinDistance(const InterfacePoint& a, const InterfacePoint& b, doub
     return VectorLength(a - b) <= tol;
 }
 
-bool PointsEqual(const InterfacePoint& a, const InterfacePoint& b, double tol)
-{
-    return std::fabs(a.x - b.x) <= tol && std::fabs(a.y - b.y) <= tol;
-}
-
 void ThrowAlgoException(int code) { throw static_cast<AlgoException>(code); }
 
 void GeomBoundBox::SetFromCoordinates(double x1, double y1, double x2, double y2)

@@ -7,6 +7,8 @@
 // denominator below GeomZeroLength counts as zero; +1 is the left of the direction
 // of travel (counter-clockwise side with y up).
 
+#include <cmath>
+
 #include "geomcore/shared/AlgoException.h"
 #include "geomcore/kernel/InterfaceRecords.h"
 
@@ -46,7 +48,11 @@ InterfacePoint NegateVector(const InterfacePoint& v);
 double VectorAngle(const InterfacePoint& v);  // atan2, 0 for the zero vector
 double DirectionAngle(InterfacePoint& v);     // [0, 2pi); leaves v unit; zero vector: AlgoException 6
 bool PointsWithinDistance(const InterfacePoint& a, const InterfacePoint& b, double tol);
-bool PointsEqual(const InterfacePoint& a, const InterfacePoint& b, double tol);
+// Inline: loading and the sweep ask it for every vertex.
+inline bool PointsEqual(const InterfacePoint& a, const InterfacePoint& b, double tol)
+{
+    return std::fabs(a.x - b.x) <= tol && std::fabs(a.y - b.y) <= tol;
+}
 [[noreturn]] void ThrowAlgoException(int code);
 
 // Internal box; note the field order differs from InterfaceBoundBox.

@@ -47,12 +47,6 @@ GeomBezier3* GeomSegmentStore::NewBezier3()
     return &m_beziers.back();
 }
 
-GeomLine* GeomSegmentStore::AddLine(InterfacePoint* start, InterfacePoint* end)
-{
-    m_lines.emplace_back(start, end);
-    return &m_lines.back();
-}
-
 GeomSegment* GeomSegmentStore::Add(const GeomSegment& segment)
 {
     switch (segment.kind) {

@@ -28,7 +28,10 @@ public:
     GeomArc* NewArc();
     GeomBezier3* NewBezier3();
     // A line between two points, made in place (no heap copy to adopt).
-    GeomLine* AddLine(InterfacePoint* start, InterfacePoint* end);
+    GeomLine* AddLine(InterfacePoint* start, InterfacePoint* end)
+    {
+        return &m_lines.emplace_back(start, end);
+    }
 
     // Stores a copy (sharing the points, keeping the caches); the segment stays the
     // caller's. A segment whose class does not match its kind raises std::bad_cast;
@@ -63,26 +66,24 @@ private:
             for (std::size_t b = 0; b < m_blocks.size(); ++b) {
                 const std::size_t n = b + 1 == m_blocks.size() ? m_used : Capacity(b);
                 for (std::size_t i = 0; i < n; ++i)
-                    m_blocks[b][i].~T();
+                    m_blocks[b][i].T::~T();  // exactly a T: no virtual call
                 ::operator delete(static_cast<void*>(m_blocks[b]));
             }
         }
+        // Small enough to be inlined where it is used: a new block is taken apart.
         template <class... Args>
         T& emplace_back(Args&&... args)
         {
-            if (m_blocks.empty() || m_used == Capacity(m_blocks.size() - 1)) {
-                m_blocks.reserve(m_blocks.size() + 1);
-                m_blocks.push_back(static_cast<T*>(::operator new(Capacity(m_blocks.size()) * sizeof(T))));
-                m_used = 0;
-            }
-            T* slot = m_blocks.back() + m_used;
+            if (m_used == m_capacity)
+                Grow();
+            T* slot = m_last + m_used;
             ::new (static_cast<void*>(slot)) T(std::forward<Args>(args)...);
             ++m_used;
             ++m_size;
             return *slot;
         }
         void push_back(const T& value) { emplace_back(value); }
-        T& back() { return m_blocks.back()[m_used - 1]; }
+        T& back() { return m_last[m_used - 1]; }
         std::size_t size() const { return m_size; }
 
     private:
@@ -90,8 +91,19 @@ private:
         {
             return std::size_t{8} << std::min<std::size_t>(block, 7);
         }
+        [[gnu::noinline]] void Grow()
+        {
+            const std::size_t capacity = Capacity(m_blocks.size());
+            m_blocks.reserve(m_blocks.size() + 1);
+            m_blocks.push_back(static_cast<T*>(::operator new(capacity * sizeof(T))));
+            m_last = m_blocks.back();
+            m_capacity = capacity;
+            m_used = 0;
+        }
         std::vector<T*> m_blocks;
-        std::size_t m_used = 0;  // elements in the last block
+        T* m_last = nullptr;         // the last block
+        std::size_t m_capacity = 0;  // elements the last block holds
+        std::size_t m_used = 0;      // elements in the last block
         std::size_t m_size = 0;
     };
 
