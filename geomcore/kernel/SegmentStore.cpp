@@ -15,6 +15,14 @@ const T* AsClass(const GeomSegment& segment)
     return dynamic_cast<const T*>(&segment);
 }
 
+// Only whether it is a T, where the caller keeps the segment as it is.
+template <class T>
+void CheckClass(const GeomSegment& segment)
+{
+    if (typeid(segment) != typeid(T) && !dynamic_cast<const T*>(&segment))
+        throw std::bad_cast();
+}
+
 template <class T>
 const T& AsClassOrThrow(const GeomSegment& segment)
 {
@@ -60,9 +68,9 @@ GeomSegment* GeomSegmentStore::Add(const GeomSegment& segment)
 GeomSegment* GeomSegmentStore::Checked(GeomSegment* segment)
 {
     switch (segment->kind) {
-    case GeomKindLine: AsClassOrThrow<GeomLine>(*segment); return segment;
-    case GeomKindArc: AsClassOrThrow<GeomArc>(*segment); return segment;
-    case GeomKindBezier3: AsClassOrThrow<GeomBezier3>(*segment); return segment;
+    case GeomKindLine: CheckClass<GeomLine>(*segment); return segment;
+    case GeomKindArc: CheckClass<GeomArc>(*segment); return segment;
+    case GeomKindBezier3: CheckClass<GeomBezier3>(*segment); return segment;
     default: ThrowAlgoException(AlgoDegenerate);
     }
 }
