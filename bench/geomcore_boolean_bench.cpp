@@ -6,48 +6,40 @@
 // the same run.
 //
 // Last figures (2026-12-20, pinned with taskset -c 13,14 on the shared machine at a
-// load of 8 to 10, three runs alternating with a build from before the changes listed
-// below). The intersection of the 10,000-vertex rings 10.5-15.2 ms, median 13.9
-// (before 10.8-15.8, median 13.9), vs_geos 2.63-2.81, median 2.76 (before 2.55-2.86,
-// median 2.84); their union 13.0-13.7 ms, median 13.6 (before 15.6-16.4, median 15.9),
-// vs_geos 2.59-2.71, median 2.61 (before 3.05-3.16, median 3.07); the punch vs_geos
-// 2.13-2.62, median 2.46 (before 2.72-2.91, median 2.77). At 1,000 vertices vs_geos
-// 0.85-0.97, median 0.95, for the intersection and 0.90-1.00, median 0.92, for the
-// union (before 0.89-1.02, median 0.93, and 1.07-1.10, median 1.09); the union of the
-// outlines 0.43-0.50, median 0.44 (before 0.44-0.48, median 0.48). The spread between
-// runs is as large as the changes: the instruction counts say more. Instructions per
-// operation (callgrind, the operation alone): intersection of the 10,000-vertex rings
-// 67.8 M, union 67.9 M (75.2 M both before; GEOS 27.7 M and 25.5 M in the same run, so
-// 2.45 and 2.66 times GEOS, from 2.7 and 3.0); at 1,000 vertices the intersection
-// 13.1 M (13.7 M before; GEOS 12.7 M last round); the union of the outlines 667 M
-// (723 M before). What took them down, with the same results: an event that is one
-// contour vertex, its starting edge first, takes a path of its own past the questions
-// of the general group code (ring intersection 2.8 M; every handler call, status edit,
-// apart pair and intersection-cache entry was compared group by group with the general
-// code over the whole geomcore test set); the sweep uses the input records' segments
-// as its edges where they lie instead of a copy of each in the store (2.1 M); contour
-// loading reads its path's records through an iterator instead of indexing the queue
-// at every use (1.7 M); the edge lists are sized before loading (0.7 M). Per vertex of
-// the ring intersection now about 3,390 instructions: the lone-vertex path 2,080 (the
-// status insertion with the crossing tests as the edge goes in 790, the handler call
-// 410 of which the handler 335, the group's records 270, the status removal 130, the
-// group's set-up and close 175, the pairing's crossing tests and the rest 300),
-// gathering the event with the prefetching 375, the sort 125, loading the shapes 345
-// (the caller's records into segments in the store, one point and one line at a time,
-// 190; the records as edges and vertices 155), reading the result 135 (one allocation
-// per result segment: the interface records are freed one by one, by either side) and
-// the set-up of the walk and the far-edge table the rest. Of the groups of the ring
-// intersection 97 % (94 % of the union of the outlines) are one contour vertex with
-// one edge ending and one starting and no crossing found, and in every one of them the
-// starting edge goes into the status exactly where the ending one came out, between
-// the same neighbours; the open place answers about 91 % of the insertions of the
-// rings. GEOS spends about 1,300-1,400 a vertex: it nodes the rings by monotone chains
-// and compares only segments of chains whose boxes overlap. The lone-vertex path still
-// makes every call the group code makes (the status search with its far test, the two
-// crossing tests, the records); closing the rest of the gap needs a walk that lets a
-// monotone run far from every other chain pass its vertices without them (with the
-// same handler calls and the comparator and intersection-cache state the full walk
-// leaves), not a faster comparator.
+// load of 2 to 3, three runs). The intersection of the 10,000-vertex rings 8.0-13.6 ms,
+// vs_geos 2.22-2.53, median 2.51 (last round median 2.76 at a load of 8 to 10); their
+// union 9.0-13.4 ms, vs_geos 2.60-2.79, median 2.62 (2.61); the punch vs_geos 2.35-2.58,
+// median 2.42 (2.46). At 1,000 vertices vs_geos 0.84-0.97, median 0.96, for the
+// intersection and 0.85-0.97, median 0.94, for the union; the union of the outlines
+// 0.46-0.47. The spread between runs is larger than the changes: the instruction
+// counts say more. Instructions per operation (callgrind, the operation alone):
+// intersection of the 10,000-vertex rings 65.5 M, union 65.5 M (67.8 M and 67.9 M
+// before; GEOS 27.7 M and 25.5 M, so 2.37 and 2.57 times GEOS, from 2.45 and 2.66).
+// What took them down, with the same results: loading makes each line in the store
+// with the store's block check, the line's constructors and the point comparison of
+// the collapsed-record test inlined where it asks them (the contour loading went from
+// about 178 instructions a vertex to 102), the store destroys its elements without a
+// virtual call, and a segment the sweep uses where it lies is only asked whether it is
+// of its kind's class (no cast). Per vertex of the ring intersection now about 3,270
+// instructions: the lone-vertex path about 2,050 (the status insertion with the
+// crossing tests as the edge goes in about 790, the handler call 410, the group's
+// records 270, the rest as before), gathering the event with the prefetching 375, the
+// sort 125, loading about 260 (the caller's records into points and lines 102, mostly
+// the two deques a vertex pushes onto; the records as edges and vertices 145, of which
+// the edge records 49 and the direction test and the class check most of the rest),
+// reading the result 135 (one allocation per result segment: the interface records are
+// freed one by one, by either side) and the set-up of the walk and the far-edge table
+// the rest. Of the groups of the ring intersection 97 % (94 % of the union of the
+// outlines) are one contour vertex with one edge ending and one starting and no
+// crossing found, and in every one of them the starting edge goes into the status
+// exactly where the ending one came out, between the same neighbours; the open place
+// answers about 91 % of the insertions of the rings. GEOS spends about 1,300-1,400 a
+// vertex: it nodes the rings by monotone chains and compares only segments of chains
+// whose boxes overlap. Loading is no longer where the gap is: closing it needs a walk
+// that lets a monotone run far from every other chain pass its vertices without the
+// status search and crossing tests (with the same handler calls and the comparator and
+// intersection-cache state the full walk leaves), not faster loading or a faster
+// comparator.
 
 #include <benchmark/benchmark.h>
 #include <geos_c.h>
