@@ -352,6 +352,14 @@ inline void SweepEdgeComparator::LoadNewEdge(int slot)
         m_deferred = false;
 }
 
+// Out of line: it is called from the walk's own source, and the load it finishes
+// is defined here.
+void SweepEdgeComparator::SettleDeferred()
+{
+    if (m_deferred)
+        LoadNewEdge(1);
+}
+
 int16_t SweepEdgeComparator::Compare(int a, int b)
 {
     if (a == b)

@@ -240,11 +240,7 @@ public:
             m_deferred = true;
         }
     }
-    void SettleDeferred()
-    {
-        if (m_deferred)
-            LoadNewEdge(1);
-    }
+    void SettleDeferred();
 
 private:
     // CompareFar past the tests on b's id, with b's far-test record.
