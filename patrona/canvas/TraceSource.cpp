@@ -18,6 +18,7 @@
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/PlaneGeometry.h"
+#include "platform/ui.h"
 
 CContourPoint* TraceRunStart = nullptr;
 CContourPoint* TraceRunEnd = nullptr;
