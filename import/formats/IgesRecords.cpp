@@ -57,7 +57,7 @@ bool IgesRecords::DataAt(bool firstColumnRule)
     return true;
 }
 
-Param IgesRecords::Next()
+IgesRecords::Param IgesRecords::Next()
 {
     Param p;
     if (!m_more)

@@ -252,6 +252,8 @@ struct ImportStore {
     bool aamaLayerTableRead = false;
     bool aamaLayerWarned = false;
 
+    // Both out of line: the records the store holds are complete only there.
+    ImportStore();
     ~ImportStore();
 };
 

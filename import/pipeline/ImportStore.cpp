@@ -7,6 +7,7 @@
 #include "import/pipeline/ImportContour.h"
 #include "import/pipeline/ImportProgress.h"
 
+ImportStore::ImportStore() = default;
 ImportStore::~ImportStore() = default;
 
 void FailImport(ImportContext& ctx, const std::string& why)

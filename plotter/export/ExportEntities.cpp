@@ -1,5 +1,6 @@
 #include "plotter/export/ExportEntities.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <numbers>
