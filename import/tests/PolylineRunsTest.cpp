@@ -4,6 +4,7 @@
 
 #include "import/pipeline/Joining.h"
 #include "import/tests/ImportTesting.h"
+#include "import/pipeline/ImportContour.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "import/tests/ImportTesting.h"
+#include "import/pipeline/Recognition.h"
 
 namespace {
 

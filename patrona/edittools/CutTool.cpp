@@ -22,6 +22,7 @@
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
 #include "platform/ui.h"
+#include "patrona/canvas/ViewTransform.h"
 
 namespace {
 

@@ -23,6 +23,7 @@
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/PlaneGeometry.h"
 #include "platform/ui.h"
+#include "patrona/piece/ModelHooks.h"
 
 int MeasureFlags = 0;
 std::vector<double> MeasureLengths, MeasureDx, MeasureDy;

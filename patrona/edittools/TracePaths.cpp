@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "patrona/piece/DesignContext.h"
+#include "misc/Point.h"
 
 namespace {
 

@@ -29,6 +29,7 @@
 #include "patrona/shell/ShellCommands.h"
 #include "platform/fileio.h"
 #include "platform/resources.h"
+#include "platform/paths.h"
 
 namespace {
 

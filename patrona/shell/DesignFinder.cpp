@@ -25,6 +25,7 @@
 #include "patrona/shell/PiecesBar.h"
 #include "patrona/shell/ShellCommands.h"
 #include "resources/patrona_res/patrona_res.h"
+#include "patrona/piece/ModelHooks.h"
 
 namespace {
 

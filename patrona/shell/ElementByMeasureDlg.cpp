@@ -17,6 +17,8 @@
 #include "patrona/shell/ShellCommands.h"
 #include "platform/fileio.h"
 #include "platform/messagebox.h"
+#include "patrona/piece/ModelHooks.h"
+#include "patrona/canvas/Board.h"
 
 namespace {
 

@@ -22,6 +22,7 @@
 #include "plotter/export/ExportEntities.h"
 #include "plotter/export/ExportJob.h"
 #include "plotter/export/ExportPolylines.h"
+#include "patrona/piece/Element.h"
 
 namespace {
 

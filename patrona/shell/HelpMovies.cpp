@@ -13,6 +13,7 @@
 #include "platform/profile.h"
 #include "platform/resources.h"
 #include "resources/patrona_res/patrona_res.h"
+#include "patrona/canvas/ViewTransform.h"
 
 const CHelpMovieRow HelpMovieTable[HelpMovieCount] = {
     {"Dart", 60266, "Dart1.scm"},

@@ -220,6 +220,7 @@ TEST_F(BoardDrawingTest, PiecesFarOutsideTheViewCostNoDeviceCall)
 }  // namespace
 
 #include "patrona/edittools/DraftTool.h"
+#include "patrona/piece/ContourPath.h"
 
 namespace {
 

@@ -26,6 +26,7 @@
 #include "platform/sheet/workbook.h"
 #include "platform/testing/Openpyxl.h"
 #include "platform/testing/SaveFaults.h"
+#include "patrona/piece/ModelHooks.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include "patrona/rules/bar/tests/RuleBarFixture.h"
 #include "patrona/testing/PieceBuilder.h"
 #include "platform/headless.h"
+#include "patrona/piece/ModelHooks.h"
 
 namespace {
 

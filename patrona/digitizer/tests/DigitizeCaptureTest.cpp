@@ -32,6 +32,7 @@
 #include "platform/headless.h"
 #include "platform/profile.h"
 #include "platform/serial.h"
+#include "patrona/piece/ModelHooks.h"
 
 namespace {
 

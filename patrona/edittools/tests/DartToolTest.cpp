@@ -27,6 +27,7 @@
 #include "platform/headless.h"
 #include "patrona/testing/DialogInput.h"
 #include "patrona/testing/PieceBuilder.h"
+#include "patrona/canvas/PieceSnap.h"
 
 namespace {
 

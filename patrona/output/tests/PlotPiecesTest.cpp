@@ -30,6 +30,7 @@
 #include "platform/headless.h"
 #include "platform/profile.h"
 #include "plotter/output/DoPrintParms.h"
+#include "patrona/output/OutputLayer.h"
 
 namespace {
 

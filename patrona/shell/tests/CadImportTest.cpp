@@ -18,6 +18,7 @@
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/shell/CadImport.h"
 #include "patrona/testing/ProgramTest.h"
+#include "patrona/designfile/DesignFile.h"
 
 namespace {
 
