@@ -475,11 +475,11 @@ void DrawEqualSegmentFoldLine(CViewTransform& view, Celement& piece, int size)
         const Cpoint_type pa = PositionAt(*a, size), pb = PositionAt(*b, size);
         if (Apart(pa, pb) < Design().Tolerance)
             return;
-        CDoubleLine base(0, 0, 10, 0);
+        CDoubleLine base{0, 0, 10, 0};
         if (auto* line = Cspecial_list::FindKindOf<CspBaseLine>(piece.GetFirstSpecial())) {
             base = line->GetLine(BaseSize());
             if (std::hypot(base.x2 - base.x1, base.y2 - base.y1) < Design().Tolerance)
-                base = CDoubleLine(0, 0, 1, 0);
+                base = CDoubleLine{0, 0, 1, 0};
         }
         double angle = std::fabs(std::atan2(pb.y - pa.y, pb.x - pa.x) -
                                  std::atan2(base.y2 - base.y1, base.x2 - base.x1));
