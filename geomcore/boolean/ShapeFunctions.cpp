@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <new>
+#include <vector>
 
 #include "geomcore/shared/AlgoException.h"
 #include "geomcore/boolean/ZeroTrap.h"
@@ -206,6 +208,26 @@ void DeleteFrom(std::deque<InterfaceShape*>& out, std::size_t keep)
         AlgoShapeDelete(out.back());
         out.pop_back();
     }
+}
+
+// Gives the contour one record per segment, in one block the contour holds.
+void FillResultContour(InterfaceContour& contour, const std::vector<GeomSegment*>& segments)
+{
+    const std::size_t n = segments.size();
+    if (n == 0)
+        return;
+    std::unique_ptr<InterfaceSegment[]> block;
+    try {
+        block = std::make_unique<InterfaceSegment[]>(n);
+    } catch (const std::bad_alloc&) {
+        ThrowAlgoException(AlgoNoMemory);
+    }
+    for (std::size_t i = 0; i < n; ++i)
+        FillInterfaceSegment(segments[i], &block[i]);
+    InterfaceSegment* first = block.get();
+    contour.HoldSegmentBlock(std::move(block), n);
+    for (std::size_t i = 0; i < n; ++i)
+        contour.segments.push_back(first + i);
 }
 
 // One clean shape needs no sweep: its copy is its union, overlap and combination.
@@ -581,6 +603,7 @@ int ZeroTrapWeld(std::deque<InterfaceShape*>& in, std::deque<InterfaceShape*>& o
     } catch (AlgoException e) {
         return e;
     }
+    std::vector<GeomSegment*> segments;
     while (driver.NextShape()) {
         auto shape = std::make_unique<InterfaceShape>();
         shape->simple = 1;
@@ -590,8 +613,10 @@ int ZeroTrapWeld(std::deque<InterfaceShape*>& in, std::deque<InterfaceShape*>& o
             contour->outer = shape->contours.empty() ? 1 : 0;
             contour->closed = 1;
             LoopPiece piece;
+            segments.clear();
             while (driver.NextItem(&piece))
-                contour->segments.push_back(CreateInterfaceSegment(piece.segment));
+                segments.push_back(piece.segment);
+            FillResultContour(*contour, segments);
             shape->contours.push_back(contour.release());
         }
         out.push_back(shape.release());
@@ -610,6 +635,7 @@ void AlgoShapesDelete(std::deque<InterfaceShape*>& shapes, int)
 
 void CollectResultShapes(Pure_Boolean* operation, std::deque<InterfaceShape*>& out, bool computeBox)
 {
+    std::vector<GeomSegment*> segments;
     while (operation->NextResultShape()) {
         auto shape = std::make_unique<InterfaceShape>();
         shape->simple = 1;
@@ -622,11 +648,13 @@ void CollectResultShapes(Pure_Boolean* operation, std::deque<InterfaceShape*>& o
             contour->outer = first ? 1 : 0;
             contour->closed = 1;
             GeomSegment* segment = nullptr;
+            segments.clear();
             while (operation->NextResultSegment(&segment)) {
-                contour->segments.push_back(CreateInterfaceSegment(segment));
+                segments.push_back(segment);
                 if (first && computeBox)
                     box.Unite(segment->GetBoundBox());
             }
+            FillResultContour(*contour, segments);
             shape->contours.push_back(contour.release());
         }
         if (computeBox && !box.IsEmpty()) {
