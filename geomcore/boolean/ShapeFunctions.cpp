@@ -216,18 +216,19 @@ void FillResultContour(InterfaceContour& contour, const std::vector<GeomSegment*
     const std::size_t n = segments.size();
     if (n == 0)
         return;
-    std::unique_ptr<InterfaceSegment[]> block;
+    InterfaceSegment* first = nullptr;
     try {
-        block = std::make_unique<InterfaceSegment[]>(n);
+        first = contour.NewSegmentBlock(n);
     } catch (const std::bad_alloc&) {
         ThrowAlgoException(AlgoNoMemory);
     }
     for (std::size_t i = 0; i < n; ++i)
-        FillInterfaceSegment(segments[i], &block[i]);
-    InterfaceSegment* first = block.get();
-    contour.HoldSegmentBlock(std::move(block), n);
-    for (std::size_t i = 0; i < n; ++i)
-        contour.segments.push_back(first + i);
+        FillInterfaceSegment(segments[i], first + i);
+    const std::size_t before = contour.segments.size();
+    contour.segments.resize(before + n);
+    auto at = contour.segments.begin() + static_cast<std::ptrdiff_t>(before);
+    for (std::size_t i = 0; i < n; ++i, ++at)
+        *at = first + i;
 }
 
 // One clean shape needs no sweep: its copy is its union, overlap and combination.

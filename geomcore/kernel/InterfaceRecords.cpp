@@ -2,7 +2,9 @@
 
 #include <functional>
 #include <memory>
+#include <new>
 #include <stdexcept>
+#include <type_traits>
 #include <utility>
 
 namespace {
@@ -94,12 +96,24 @@ void InterfaceContour::DeleteSegments()
     segments.clear();
 }
 
-void InterfaceContour::HoldSegmentBlock(std::unique_ptr<InterfaceSegment[]> block, std::size_t count)
+void InterfaceContour::FreeBlock::operator()(InterfaceSegment* block) const
+{
+    ::operator delete(static_cast<void*>(block));
+}
+
+// Segments are trivially destructible and their storage takes them as written
+// (they are of an implicit-lifetime type), so the block needs no construction.
+InterfaceSegment* InterfaceContour::NewSegmentBlock(std::size_t count)
 {
     if (m_block)
         throw std::logic_error("the contour already holds a block of segments");
-    m_block = std::move(block);
-    m_blockSize = m_block ? count : 0;
+    static_assert(std::is_trivially_destructible_v<InterfaceSegment> &&
+                  std::is_trivially_copyable_v<InterfaceSegment>);
+    if (count == 0)
+        return nullptr;
+    m_block.reset(static_cast<InterfaceSegment*>(::operator new(count * sizeof(InterfaceSegment))));
+    m_blockSize = count;
+    return m_block.get();
 }
 
 bool InterfaceContour::InSegmentBlock(const InterfaceSegment* segment) const

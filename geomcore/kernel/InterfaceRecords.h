@@ -70,14 +70,18 @@ struct InterfaceContour {
 
     void DeleteSegments();  // deletes every segment (and the block) and empties the queue
 
-    // Takes over a block of count segments, which the caller then puts into the
-    // queue; a contour holds at most one block (a second is std::logic_error).
-    void HoldSegmentBlock(std::unique_ptr<InterfaceSegment[]> block, std::size_t count);
+    // Storage for count segments in one block the contour holds (at most one a
+    // contour: a second is std::logic_error). The segments hold no values until the
+    // caller writes each; the caller then puts them into the queue.
+    InterfaceSegment* NewSegmentBlock(std::size_t count);
     // Whether the segment lies in the contour's block.
     bool InSegmentBlock(const InterfaceSegment* segment) const;
 
 private:
-    std::unique_ptr<InterfaceSegment[]> m_block;
+    struct FreeBlock {
+        void operator()(InterfaceSegment* block) const;
+    };
+    std::unique_ptr<InterfaceSegment, FreeBlock> m_block;
     std::size_t m_blockSize = 0;
 };
 

@@ -319,11 +319,9 @@ TEST(SegmentFactory, SegmentBlockGoesWithTheContour)
     const auto blockContour = [] {
         auto contour = std::make_unique<InterfaceContour>();
         contour->closed = 1;
-        auto block = std::make_unique<InterfaceSegment[]>(3);
-        InterfaceSegment* first = block.get();
+        InterfaceSegment* first = contour->NewSegmentBlock(3);
         for (int i = 0; i < 3; ++i)
             first[i] = Line({1.0 * i, 0}, {1.0 * i + 1, 0});
-        contour->HoldSegmentBlock(std::move(block), 3);
         contour->segments.push_back(first);
         contour->segments.push_back(new InterfaceSegment(Line({9, 9}, {8, 8})));
         contour->segments.push_back(first + 1);
@@ -338,8 +336,8 @@ TEST(SegmentFactory, SegmentBlockGoesWithTheContour)
         InterfaceSegment outside;
         EXPECT_FALSE(contour->InSegmentBlock(&outside));
         EXPECT_FALSE(InterfaceContour().InSegmentBlock(&outside));
-        // A second block is refused and stays the caller's.
-        EXPECT_THROW(contour->HoldSegmentBlock(std::make_unique<InterfaceSegment[]>(1), 1), std::logic_error);
+        // A second block is refused.
+        EXPECT_THROW(contour->NewSegmentBlock(1), std::logic_error);
         // A block record taken out of the queue is still freed with the block.
         contour->segments.pop_back();
     }
@@ -367,7 +365,11 @@ TEST(SegmentFactory, SegmentBlockGoesWithTheContour)
         // Emptied and used again without a block.
         copy.DeleteSegments();
         EXPECT_TRUE(copy.segments.empty());
-        copy.HoldSegmentBlock(std::make_unique<InterfaceSegment[]>(2), 2);
+        EXPECT_EQ(copy.NewSegmentBlock(0), nullptr);
+        InterfaceSegment* two = copy.NewSegmentBlock(2);
+        two[0] = two[1] = Line({0, 0}, {1, 0});
+        copy.segments.push_back(two + 1);
+        EXPECT_TRUE(copy.InSegmentBlock(two));
     }
 }
 
