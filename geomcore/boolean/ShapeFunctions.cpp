@@ -222,8 +222,17 @@ void FillResultContour(InterfaceContour& contour, const std::vector<GeomSegment*
     } catch (const std::bad_alloc&) {
         ThrowAlgoException(AlgoNoMemory);
     }
-    for (std::size_t i = 0; i < n; ++i)
-        FillInterfaceSegment(segments[i], first + i);
+    for (std::size_t i = 0; i < n; ++i) {
+        const GeomSegment* segment = segments[i];
+        if (segment && segment->kind == GeomKindLine) {  // FillInterfaceSegment's line, in place
+            InterfaceSegment line;
+            line.start = *segment->start;
+            line.end = *segment->end;
+            first[i] = line;
+        } else {
+            FillInterfaceSegment(segments[i], first + i);
+        }
+    }
     const std::size_t before = contour.segments.size();
     contour.segments.resize(before + n);
     auto at = contour.segments.begin() + static_cast<std::ptrdiff_t>(before);
