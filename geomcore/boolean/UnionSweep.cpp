@@ -109,7 +109,9 @@ void BooleanSweep::AddInputEdge(int mark, const ShapeTagRecord* tag, int forward
     edges.push_back(e);
 }
 
-void BooleanSweep::LoadInput()
+// Flattened: the edge and vertex records of every segment are made in the loop
+// instead of through a call each.
+[[gnu::flatten]] void BooleanSweep::LoadInput()
 {
     if (!inputRecords)
         return;
