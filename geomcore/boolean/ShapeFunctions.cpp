@@ -107,14 +107,23 @@ void AppendChords(const InterfaceSegment& r, double tol, std::deque<InterfaceSeg
     }
 }
 
+bool IsBezierRecord(const InterfaceSegment& s)
+{
+    return s.kind == InterfaceKindBezier3 || s.kind == InterfaceKindQuadBezier;
+}
+
+// Whether a shape holds Bezier records, when a scan of it already told.
+enum class Curves : char { Unknown, None, Some };
+
 // The shape itself, or a copy whose Beziers became chords.
 const InterfaceShape& WithoutBeziers(const InterfaceShape& shape, double tolerance,
-                                     std::unique_ptr<InterfaceShape>& holder)
+                                     std::unique_ptr<InterfaceShape>& holder, Curves curves = Curves::Unknown)
 {
-    bool curved = false;
-    for (const InterfaceContour* c : shape.contours)
-        for (const InterfaceSegment* s : c->segments)
-            curved = curved || s->kind == InterfaceKindBezier3 || s->kind == InterfaceKindQuadBezier;
+    bool curved = curves == Curves::Some;
+    if (curves == Curves::Unknown)
+        for (const InterfaceContour* c : shape.contours)
+            for (const InterfaceSegment* s : c->segments)
+                curved = curved || IsBezierRecord(*s);
     if (!curved)
         return shape;
     holder = std::make_unique<InterfaceShape>();
@@ -126,7 +135,7 @@ const InterfaceShape& WithoutBeziers(const InterfaceShape& shape, double toleran
         copy->outer = c->outer;
         copy->closed = c->closed;
         for (const InterfaceSegment* s : c->segments) {
-            if (s->kind == InterfaceKindBezier3 || s->kind == InterfaceKindQuadBezier)
+            if (IsBezierRecord(*s))
                 AppendChords(*s, tol, copy->segments);
             else
                 copy->segments.push_back(new InterfaceSegment(*s));
@@ -160,10 +169,11 @@ std::unique_ptr<InterfaceContour> FrameContour(bool clockwise)
 // to be clean); every record made gets the tag record. With a frame the record
 // describes everything outside the shape.
 void LoadFramed(const InterfaceShape& original, std::deque<GeomShapeRecord*>& records, PointDeque* points,
-                GeomSegmentStore* store, double tolerance, const ShapeTagRecord* tag, bool withFrame)
+                GeomSegmentStore* store, double tolerance, const ShapeTagRecord* tag, bool withFrame,
+                Curves curves = Curves::Unknown)
 {
     std::unique_ptr<InterfaceShape> flat;
-    const InterfaceShape& shape = WithoutBeziers(original, tolerance, flat);
+    const InterfaceShape& shape = WithoutBeziers(original, tolerance, flat, curves);
     ShapeView view;
     std::unique_ptr<InterfaceContour> frame;
     const InterfaceShape* source = &shape;
@@ -197,9 +207,9 @@ void LoadFramed(const InterfaceShape& original, std::deque<GeomShapeRecord*>& re
 }
 
 void LoadShape(const InterfaceShape& shape, Work& work, double tolerance, const ShapeTagRecord* tag,
-               bool withFrame)
+               bool withFrame, Curves curves)
 {
-    LoadFramed(shape, work.records, work.points.get(), work.store.get(), tolerance, tag, withFrame);
+    LoadFramed(shape, work.records, work.points.get(), work.store.get(), tolerance, tag, withFrame, curves);
 }
 
 void DeleteFrom(std::deque<InterfaceShape*>& out, std::size_t keep)
@@ -260,18 +270,27 @@ void AppendCopy(const InterfaceShape& shape, std::deque<InterfaceShape*>& out, b
     out.push_back(copy.release());
 }
 
-bool AnyMissing(const std::deque<InterfaceShape*>& in)
+// Whether a shape, contour or segment record is missing; curves (when given and
+// none is) tells per shape whether it holds Bezier records.
+bool AnyMissing(const std::deque<InterfaceShape*>& in, std::vector<Curves>* curves = nullptr)
 {
+    if (curves)
+        curves->clear();
     for (const InterfaceShape* s : in) {
         if (!s)
             return true;
+        bool curved = false;
         for (const InterfaceContour* c : s->contours) {
             if (!c)
                 return true;
-            for (const InterfaceSegment* g : c->segments)
+            for (const InterfaceSegment* g : c->segments) {
                 if (!g)
                     return true;
+                curved = curved || IsBezierRecord(*g);
+            }
         }
+        if (curves)
+            curves->push_back(curved ? Curves::Some : Curves::None);
     }
     return false;
 }
@@ -284,7 +303,8 @@ int OrAnd(ListOp op, std::deque<InterfaceShape*>& in, std::deque<InterfaceShape*
     const int n = static_cast<int>(in.size());
     if (n == 0)
         return ShapeDone;
-    if (AnyMissing(in))
+    std::vector<Curves> curves;
+    if (AnyMissing(in, &curves))
         return AlgoInvalidInput;
     Progress progress{callback, range.start, range.end};
     if (n == 1) {
@@ -308,8 +328,8 @@ int OrAnd(ListOp op, std::deque<InterfaceShape*>& in, std::deque<InterfaceShape*
         const double step = 0.45 * span / n;
         Work work;
         try {
-            for (InterfaceShape* s : in) {
-                LoadShape(*s, work, tolerance, nullptr, false);
+            for (std::size_t k = 0; k < in.size(); ++k) {
+                LoadShape(*in[k], work, tolerance, nullptr, false, curves[k]);
                 progress.Add(step);
             }
         } catch (AlgoException e) {
@@ -343,15 +363,16 @@ int OrAnd(ListOp op, std::deque<InterfaceShape*>& in, std::deque<InterfaceShape*
 }
 
 // Loads every shape with its own tag record (first shape the highest index).
-void LoadTagged(std::deque<InterfaceShape*>& in, Work& work, double tolerance,
-                std::vector<std::unique_ptr<ShapeTagRecord>>& tags, Progress& progress, double step)
+void LoadTagged(std::deque<InterfaceShape*>& in, const std::vector<Curves>& curves, Work& work,
+                double tolerance, std::vector<std::unique_ptr<ShapeTagRecord>>& tags, Progress& progress,
+                double step)
 {
     const int n = static_cast<int>(in.size());
     tags.clear();
     for (int i = 0; i < n; ++i) {
         tags.push_back(
             std::make_unique<ShapeTagRecord>(ShapeTagRecord{in[i]->tag, static_cast<int16_t>(n - 1 - i)}));
-        LoadShape(*in[i], work, tolerance, tags.back().get(), false);
+        LoadShape(*in[i], work, tolerance, tags.back().get(), false, curves[static_cast<std::size_t>(i)]);
         progress.Add(step);
     }
 }
@@ -448,7 +469,8 @@ int ShapeCombine(std::deque<InterfaceShape*>& in, std::deque<InterfaceShape*>& o
     const int n = static_cast<int>(in.size());
     if (n == 0)
         return ShapeDone;
-    if (AnyMissing(in))
+    std::vector<Curves> curves;
+    if (AnyMissing(in, &curves))
         return AlgoInvalidInput;
     Progress progress{callback, range.start, range.end};
     if (n == 1)
@@ -461,7 +483,7 @@ int ShapeCombine(std::deque<InterfaceShape*>& in, std::deque<InterfaceShape*>& o
         Work work;
         std::vector<std::unique_ptr<ShapeTagRecord>> tags;
         try {
-            LoadTagged(in, work, tolerance, tags, progress, 0.5 * span / n);
+            LoadTagged(in, curves, work, tolerance, tags, progress, 0.5 * span / n);
         } catch (AlgoException e) {
             return e;
         }
@@ -491,7 +513,8 @@ int ShapeSeparate(std::deque<InterfaceShape*>& in, std::deque<InterfaceShape*>& 
     const int n = static_cast<int>(in.size());
     if (n == 0)
         return ShapeDone;
-    if (AnyMissing(in))
+    std::vector<Curves> curves;
+    if (AnyMissing(in, &curves))
         return AlgoInvalidInput;
     Progress progress{callback, range.start, range.end};
     if (n == 1)
@@ -502,7 +525,7 @@ int ShapeSeparate(std::deque<InterfaceShape*>& in, std::deque<InterfaceShape*>& 
     Work work;
     std::vector<std::unique_ptr<ShapeTagRecord>> tags;
     try {
-        LoadTagged(in, work, tolerance, tags, progress, 0.45 * span / n);
+        LoadTagged(in, curves, work, tolerance, tags, progress, 0.45 * span / n);
     } catch (AlgoException e) {
         return e;
     }
@@ -527,7 +550,8 @@ int ShapeSeparate(std::deque<InterfaceShape*>& in, std::deque<InterfaceShape*>& 
 int ShapePunch(InterfaceShape& a, InterfaceShape& b, std::deque<InterfaceShape*>& out, double tolerance,
                bool computeBox, ProgressCallback callback, ProgressRange range)
 {
-    if (AnyMissing({&a, &b}))
+    std::vector<Curves> curves;
+    if (AnyMissing({&a, &b}, &curves))
         return AlgoInvalidInput;
     Progress progress{callback, range.start, range.end};
     const double span = range.end - range.start;
@@ -535,9 +559,9 @@ int ShapePunch(InterfaceShape& a, InterfaceShape& b, std::deque<InterfaceShape*>
     const ShapeTagRecord tag{b.tag, -1};
     Work work;
     try {
-        LoadShape(a, work, tolerance, nullptr, true);
+        LoadShape(a, work, tolerance, nullptr, true, curves[0]);
         progress.Add(0.25 * span);
-        LoadShape(b, work, tolerance, nullptr, false);
+        LoadShape(b, work, tolerance, nullptr, false, curves[1]);
     } catch (AlgoException e) {
         return e;
     }
@@ -558,7 +582,8 @@ int ShapePunch(InterfaceShape& a, InterfaceShape& b, std::deque<InterfaceShape*>
 int ShapeStamp(InterfaceShape& a, InterfaceShape& b, std::deque<InterfaceShape*>& out, double tolerance,
                bool computeBox, ProgressCallback callback, ProgressRange range)
 {
-    if (AnyMissing({&a, &b}))
+    std::vector<Curves> curves;
+    if (AnyMissing({&a, &b}, &curves))
         return AlgoInvalidInput;
     Progress progress{callback, range.start, range.end};
     const std::size_t keep = out.size();
@@ -572,9 +597,9 @@ int ShapeStamp(InterfaceShape& a, InterfaceShape& b, std::deque<InterfaceShape*>
             Work work;
             Weld_And operation(sweepTol, &tag, work.points.get(), work.store.get(), 2);
             try {
-                LoadShape(b, work, tolerance, nullptr, false);
+                LoadShape(b, work, tolerance, nullptr, false, curves[1]);
                 progress.Add(0.15 * span);
-                LoadShape(a, work, tolerance, nullptr, pass == 0);
+                LoadShape(a, work, tolerance, nullptr, pass == 0, curves[0]);
                 progress.Add(0.1 * span + 0.35 * 0.2 * span);
                 operation.inputRecords = &work.records;
                 operation.Run();
