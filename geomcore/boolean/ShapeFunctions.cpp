@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 #include <new>
+#include <optional>
 #include <vector>
 
 #include "geomcore/shared/AlgoException.h"
@@ -174,19 +175,20 @@ void LoadFramed(const InterfaceShape& original, std::deque<GeomShapeRecord*>& re
 {
     std::unique_ptr<InterfaceShape> flat;
     const InterfaceShape& shape = WithoutBeziers(original, tolerance, flat, curves);
-    ShapeView view;
+    std::optional<ShapeView> view;  // only for a frame: an empty queue still allocates
     std::unique_ptr<InterfaceContour> frame;
     const InterfaceShape* source = &shape;
     if (withFrame) {
         frame = FrameContour(shape.simple == 0);
-        view.shape.contours = shape.contours;
+        view.emplace();
+        view->shape.contours = shape.contours;
         if (shape.simple == 0)
-            view.shape.contours.push_back(frame.get());
+            view->shape.contours.push_back(frame.get());
         else
-            view.shape.contours.push_front(frame.get());
-        view.shape.simple = shape.simple;
-        view.shape.tag = shape.tag;
-        source = &view.shape;
+            view->shape.contours.push_front(frame.get());
+        view->shape.simple = shape.simple;
+        view->shape.tag = shape.tag;
+        source = &view->shape;
     }
     // Into the operation's store, so that no segment is a heap object of its own.
     auto record = std::make_unique<GeomShapeRecord>();
@@ -235,10 +237,13 @@ void FillResultContour(InterfaceContour& contour, const std::vector<GeomSegment*
     for (std::size_t i = 0; i < n; ++i) {
         const GeomSegment* segment = segments[i];
         if (segment && segment->kind == GeomKindLine) {  // FillInterfaceSegment's line, in place
-            InterfaceSegment line;
+            InterfaceSegment& line = first[i];
+            line.kind = InterfaceKindLine;
             line.start = *segment->start;
             line.end = *segment->end;
-            first[i] = line;
+            line.control1 = {};
+            line.control2 = {};
+            line.bulge = 0.0;
         } else {
             FillInterfaceSegment(segments[i], first + i);
         }
