@@ -40,6 +40,25 @@
 // status search and crossing tests (with the same handler calls and the comparator and
 // intersection-cache state the full walk leaves), not faster loading or a faster
 // comparator.
+//
+// Loading and reading the result (2026-12-20, instructions of ShapeAnd/ShapeOr
+// alone; the same results): each result contour's segment records are one block
+// the contour holds, written in place, where each was an allocation and a free;
+// the input records' edges and vertices are made in a flattened loading loop; a
+// plain run of lines loads without the loop's questions; the loaded vertices are
+// radix-sorted on the top 33 bits of x (three passes, not six) and only keys
+// alike there are ordered on the rest. Intersection of the 10,000-vertex rings
+// 60.1 M (from 65.4 M; 2.17 times GEOS's 27.7 M), union 60.1 M (from 65.5 M; 2.37
+// times GEOS's 25.4 M), punch 60.6 M (from 66.0 M); at 1,000 vertices 11.95 M and
+// 11.97 M (from 12.59 M and 12.62 M); the union of the outlines 608.8 M (from
+// 647.2 M). Freeing the ring intersection's result takes 0.19 M (from 1.30 M).
+// Per vertex of the ring intersection: loading into points and lines about 80
+// (from 102), the records as edges and vertices 88 (from 145), reading the result
+// about 31 (from 135). Side by side with the build of the start of the day (four
+// interleaved runs, taskset -c 13,14, load about 15): vs_geos of the 10,000-vertex
+// intersection 2.46 (from 2.65), union 2.61 (2.74), punch 2.41 (2.61); at 1,000
+// vertices 0.94 and 0.95 (0.92 and 0.97) and the outlines 0.47 (0.48), both within
+// the noise.
 
 #include <benchmark/benchmark.h>
 #include <geos_c.h>
