@@ -28,14 +28,15 @@ bool Record(double v)
     return false;
 }
 
-}  // namespace
-
-TEST(ShapeFunctions, FailuresComeBackAsCodesAndAppendNothing)
+// Every shape function over the shapes of in (punch and stamp: the second into
+// the first), its result appended to out.
+struct Operation {
+    const char* name;
+    std::function<int(Shapes&, Shapes&)> call;
+};
+const std::vector<Operation>& EveryOperation()
 {
-    const struct {
-        const char* name;
-        std::function<int(Shapes&, Shapes&)> call;
-    } rows[] = {
+    static const std::vector<Operation> rows = {
         {"or", [](Shapes& in, Shapes& out) { return ShapeOr(in.list, out.list, 0.001, nullptr, {}); }},
         {"and",
          [](Shapes& in, Shapes& out) { return ShapeAnd(in.list, out.list, 0.001, -1, false, nullptr, {}); }},
@@ -53,7 +54,14 @@ TEST(ShapeFunctions, FailuresComeBackAsCodesAndAppendNothing)
          }},
         {"trap weld", [](Shapes& in, Shapes& out) { return ZeroTrapWeld(in.list, out.list, 0.001); }},
     };
-    for (const auto& row : rows) {
+    return rows;
+}
+
+}  // namespace
+
+TEST(ShapeFunctions, FailuresComeBackAsCodesAndAppendNothing)
+{
+    for (const Operation& row : EveryOperation()) {
         SCOPED_TRACE(row.name);
         Shapes in;
         in.Add({Polygon(Rect(0, 0, 2, 2))}, 1);
@@ -303,22 +311,7 @@ TEST(ShapeFunctions, ReleasingResultsEmptiesTheList)
 // a result is single records that outlive it (ASan checks the frees).
 TEST(ShapeFunctions, ResultContoursHoldTheirSegmentsInOneBlock)
 {
-    const struct {
-        const char* name;
-        std::function<int(Shapes&, Shapes&)> call;
-    } rows[] = {
-        {"or", [](Shapes& in, Shapes& out) { return ShapeOr(in.list, out.list, 0.001, nullptr, {}); }},
-        {"and",
-         [](Shapes& in, Shapes& out) { return ShapeAnd(in.list, out.list, 0.001, -1, false, nullptr, {}); }},
-        {"combine",
-         [](Shapes& in, Shapes& out) { return ShapeCombine(in.list, out.list, 0.001, nullptr, {}); }},
-        {"stamp",
-         [](Shapes& in, Shapes& out) {
-             return ShapeStamp(*in.list[1], *in.list[0], out.list, 0.001, true, nullptr, {});
-         }},
-        {"trap weld", [](Shapes& in, Shapes& out) { return ZeroTrapWeld(in.list, out.list, 0.001); }},
-    };
-    for (const auto& row : rows) {
+    for (const Operation& row : EveryOperation()) {
         SCOPED_TRACE(row.name);
         Shapes in;
         in.Add({Polygon(Rect(0, 0, 4, 4)), Polygon({{1, 1}, {1, 2}, {2, 2}, {2, 1}})}, 1);
