@@ -64,7 +64,8 @@ private:
 
     // Appends without moving what it holds, in blocks that double up to 1,024
     // elements: a large shape costs a few dozen allocations where a deque of
-    // segments this size takes one per nine. Destroys its elements first to last.
+    // segments this size takes one per nine. Destroys its elements first to last
+    // (lines need no destructor call, see kFreedWithoutDestructor).
     template <class T>
     class Chunks {
     public:
