@@ -57,10 +57,10 @@
 // intersection: loading into points and lines about 80 (from 102), the records as
 // edges and vertices 88 (from 145), reading the result about 31 (from 135), the
 // sort about 107 (from about 175). Side by side with the build of the start of
-// the day (four interleaved runs, taskset -c 13,14, load about 15): vs_geos of
-// the 10,000-vertex intersection 2.46 (from 2.65), union 2.61 (2.74), punch 2.41
-// (2.61); at 1,000 vertices 0.94 and 0.95 (0.92 and 0.97) and the outlines 0.47
-// (0.48), both within the noise. A merge of the contours' x-monotone runs in place
+// the day (four interleaved runs, taskset -c 13,14, load 10 to 12, medians):
+// vs_geos of the 10,000-vertex intersection 2.19 (from 2.55), union 2.37 (2.55),
+// punch 2.32 (2.45); at 1,000 vertices 0.86 and 0.83 (0.89 and 0.86) and the
+// outlines 0.45 (0.51). A merge of the contours' x-monotone runs in place
 // of the radix sort took more (about 5.1 M instructions against 4.1 M for the six
 // passes on the two rings' 350 runs, and twice the time): the runs are short and
 // interleave.
