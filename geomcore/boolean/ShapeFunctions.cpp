@@ -222,10 +222,11 @@ void DeleteFrom(std::deque<InterfaceShape*>& out, std::size_t keep)
     }
 }
 
-// Gives the contour one record per segment, in one block the contour holds.
-void FillResultContour(InterfaceContour& contour, const std::vector<GeomSegment*>& segments)
+// Gives the contour one record for each of the n segments next() hands out in
+// turn, in one block the contour holds.
+template <class Next>
+void FillResultContour(InterfaceContour& contour, std::size_t n, Next next)
 {
-    const std::size_t n = segments.size();
     if (n == 0)
         return;
     InterfaceSegment* first = nullptr;
@@ -235,7 +236,7 @@ void FillResultContour(InterfaceContour& contour, const std::vector<GeomSegment*
         ThrowAlgoException(AlgoNoMemory);
     }
     for (std::size_t i = 0; i < n; ++i) {
-        const GeomSegment* segment = segments[i];
+        GeomSegment* segment = next();
         if (segment && segment->kind == GeomKindLine) {  // FillInterfaceSegment's line, in place
             InterfaceSegment& line = first[i];
             line.kind = InterfaceKindLine;
@@ -245,7 +246,7 @@ void FillResultContour(InterfaceContour& contour, const std::vector<GeomSegment*
             line.control2 = {};
             line.bulge = 0.0;
         } else {
-            FillInterfaceSegment(segments[i], first + i);
+            FillInterfaceSegment(segment, first + i);
         }
     }
     const std::size_t before = contour.segments.size();
@@ -656,7 +657,8 @@ int ZeroTrapWeld(std::deque<InterfaceShape*>& in, std::deque<InterfaceShape*>& o
             segments.clear();
             while (driver.NextItem(&piece))
                 segments.push_back(piece.segment);
-            FillResultContour(*contour, segments);
+            auto at = segments.begin();
+            FillResultContour(*contour, segments.size(), [&at] { return *at++; });
             shape->contours.push_back(contour.release());
         }
         out.push_back(shape.release());
@@ -675,7 +677,6 @@ void AlgoShapesDelete(std::deque<InterfaceShape*>& shapes, int)
 
 void CollectResultShapes(Pure_Boolean* operation, std::deque<InterfaceShape*>& out, bool computeBox)
 {
-    std::vector<GeomSegment*> segments;
     while (operation->NextResultShape()) {
         auto shape = std::make_unique<InterfaceShape>();
         shape->simple = 1;
@@ -687,14 +688,15 @@ void CollectResultShapes(Pure_Boolean* operation, std::deque<InterfaceShape*>& o
             const bool first = shape->contours.empty();
             contour->outer = first ? 1 : 0;
             contour->closed = 1;
-            GeomSegment* segment = nullptr;
-            segments.clear();
-            while (operation->NextResultSegment(&segment)) {
-                segments.push_back(segment);
+            // The contour's pieces, read where they lie (as NextResultSegment reads them).
+            const LoopPieceList& pieces = *operation->CurrentPieces();
+            auto at = pieces.begin();
+            FillResultContour(*contour, pieces.size(), [&] {
+                GeomSegment* segment = (at++)->segment;
                 if (first && computeBox)
                     box.Unite(segment->GetBoundBox());
-            }
-            FillResultContour(*contour, segments);
+                return segment;
+            });
             shape->contours.push_back(contour.release());
         }
         if (computeBox && !box.IsEmpty()) {
