@@ -40,6 +40,30 @@
 // status search and crossing tests (with the same handler calls and the comparator and
 // intersection-cache state the full walk leaves), not faster loading or a faster
 // comparator.
+//
+// Loading and reading the result (2026-12-20, instructions of ShapeAnd/ShapeOr
+// alone; the same results): each result contour's segment records are one block
+// the contour holds, written in place from its loop pieces, where each was an
+// allocation and a free; the input records' edges and vertices are made in a
+// flattened loading loop; a plain run of lines loads without the loop's
+// questions; the loaded vertices are radix-sorted on the top 33 bits of x (three
+// passes, not six) and only keys alike there are ordered on the rest; the
+// loop-piece pool answers its common cases inline. Intersection of the
+// 10,000-vertex rings 59.6 M (from 65.4 M; 2.15 times GEOS's 27.7 M), union 59.6 M
+// (from 65.5 M; 2.35 times GEOS's 25.4 M), punch 60.2 M (from 66.0 M; 2.13 times
+// GEOS's 28.3 M); at 1,000 vertices 11.90 M and 11.92 M (from 12.59 M and
+// 12.62 M; GEOS 12.74 M and 12.48 M); the union of the outlines 606.4 M (from
+// 647.2 M; GEOS 1,929 M). Freeing the ring intersection's result takes 0.19 M
+// (from 1.30 M). Per vertex of the ring intersection: loading into points and
+// lines about 80 (from 102), the records as edges and vertices 88 (from 145),
+// reading the result about 20 (from 135), the sort about 107 (from about 175).
+// Side by side with the build of the start of the day (four interleaved runs,
+// taskset -c 13,14, load 10 to 12, medians): vs_geos of the 10,000-vertex
+// intersection 2.19 (from 2.55), union 2.37 (2.55), punch 2.32 (2.45); at 1,000
+// vertices 0.86 and 0.83 (0.89 and 0.86) and the outlines 0.45 (0.51). A merge of
+// the contours' x-monotone runs in place of the radix sort took more in a trial
+// (about 5.1 M instructions against 4.1 M for the six passes on the two rings'
+// 350 runs, and twice the time): the runs are short and interleave.
 
 #include <benchmark/benchmark.h>
 #include <geos_c.h>

@@ -54,10 +54,38 @@ public:
     LoopPiecePool& operator=(const LoopPiecePool&) = delete;
     ~LoopPiecePool();
     // Nodes of the first size asked come from the pool, any other from the heap.
-    void* Allocate(std::size_t bytes);
-    void Free(void* node, std::size_t bytes);
+    // The common cases (a freed node, or room in the last block) are answered here.
+    void* Allocate(std::size_t bytes)
+    {
+        if (bytes == m_asked) [[likely]] {
+            if (m_free) {
+                FreeNode* node = m_free;
+                m_free = node->next;
+                return node;
+            }
+            if (m_next != m_end) {
+                void* node = m_next;
+                m_next += m_size;
+                return node;
+            }
+        }
+        return AllocateOther(bytes);
+    }
+    void Free(void* node, std::size_t bytes)
+    {
+        if (bytes != m_asked) {
+            ::operator delete(node);
+            return;
+        }
+        auto* free = static_cast<FreeNode*>(node);
+        free->next = m_free;
+        m_free = free;
+    }
 
 private:
+    // The first size asked, a new block, or a node of another size.
+    void* AllocateOther(std::size_t bytes);
+
     struct FreeNode {
         FreeNode* next;
     };

@@ -15,14 +15,18 @@
 namespace {
 std::atomic<long> g_pieceRuns{0};
 
-// A result loop's signed area (positive counter-clockwise), its pieces chained in
-// `chain`.
-double LoopArea(const ResultLoop& loop, std::deque<GeomSegment*>& chain)
+// A result loop's signed area (positive counter-clockwise) about its first point,
+// summed over its pieces as ContourArea sums a chain of them.
+double LoopArea(const ResultLoop& loop)
 {
-    chain.clear();
+    const InterfacePoint* reference = loop.pieces.front().segment->start;
+    if (!reference)
+        ThrowAlgoException(AlgoInvalidInput);
+    const InterfacePoint R = *reference;
+    double sum = 0.0;
     for (const LoopPiece& piece : loop.pieces)
-        chain.push_back(piece.segment);
-    return ContourArea(chain, chain.front()->start);
+        AddContourAreaTerm(sum, piece.segment, R);
+    return 0.5 * sum;
 }
 }  // namespace
 
@@ -81,12 +85,11 @@ bool Pure_Boolean::DropSlivers()
     for (std::size_t i = 0; i < loops.size(); ++i)
         if (loops[i].parent == static_cast<int32_t>(i) && loops[i].container >= 0)
             holds[static_cast<std::size_t>(loops[i].container)] = 1;
-    std::deque<GeomSegment*> chain;
     for (std::size_t i = 0; i < loops.size(); ++i) {
         ResultLoop& loop = loops[i];
         if (loop.parent != static_cast<int32_t>(i) || loop.pieces.empty())
             continue;
-        const double area = LoopArea(loop, chain);
+        const double area = LoopArea(loop);
         const bool turned = loop.container == -1 ? area > 0.0 : area < 0.0;
         if (holds[i] || (area != 0.0 && !turned)) {
             turnTheirWay = turnTheirWay && !turned;
@@ -107,12 +110,11 @@ bool Pure_Boolean::DropSlivers()
 
 bool Pure_Boolean::LoopsTurnTheirWay() const
 {
-    std::deque<GeomSegment*> chain;
     for (std::size_t i = 0; i < loops.size(); ++i) {
         const ResultLoop& loop = loops[i];
         if (loop.parent != static_cast<int32_t>(i) || loop.pieces.empty())
             continue;
-        const double area = LoopArea(loop, chain);
+        const double area = LoopArea(loop);
         if (loop.container == -1 ? area > 0.0 : area < 0.0)
             return false;
     }

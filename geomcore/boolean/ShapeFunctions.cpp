@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <new>
+#include <optional>
+#include <vector>
 
 #include "geomcore/shared/AlgoException.h"
 #include "geomcore/boolean/ZeroTrap.h"
@@ -105,14 +108,23 @@ void AppendChords(const InterfaceSegment& r, double tol, std::deque<InterfaceSeg
     }
 }
 
+bool IsBezierRecord(const InterfaceSegment& s)
+{
+    return s.kind == InterfaceKindBezier3 || s.kind == InterfaceKindQuadBezier;
+}
+
+// Whether a shape holds Bezier records, when a scan of it already told.
+enum class Curves : char { Unknown, None, Some };
+
 // The shape itself, or a copy whose Beziers became chords.
 const InterfaceShape& WithoutBeziers(const InterfaceShape& shape, double tolerance,
-                                     std::unique_ptr<InterfaceShape>& holder)
+                                     std::unique_ptr<InterfaceShape>& holder, Curves curves = Curves::Unknown)
 {
-    bool curved = false;
-    for (const InterfaceContour* c : shape.contours)
-        for (const InterfaceSegment* s : c->segments)
-            curved = curved || s->kind == InterfaceKindBezier3 || s->kind == InterfaceKindQuadBezier;
+    bool curved = curves == Curves::Some;
+    if (curves == Curves::Unknown)
+        for (const InterfaceContour* c : shape.contours)
+            for (const InterfaceSegment* s : c->segments)
+                curved = curved || IsBezierRecord(*s);
     if (!curved)
         return shape;
     holder = std::make_unique<InterfaceShape>();
@@ -124,7 +136,7 @@ const InterfaceShape& WithoutBeziers(const InterfaceShape& shape, double toleran
         copy->outer = c->outer;
         copy->closed = c->closed;
         for (const InterfaceSegment* s : c->segments) {
-            if (s->kind == InterfaceKindBezier3 || s->kind == InterfaceKindQuadBezier)
+            if (IsBezierRecord(*s))
                 AppendChords(*s, tol, copy->segments);
             else
                 copy->segments.push_back(new InterfaceSegment(*s));
@@ -158,23 +170,25 @@ std::unique_ptr<InterfaceContour> FrameContour(bool clockwise)
 // to be clean); every record made gets the tag record. With a frame the record
 // describes everything outside the shape.
 void LoadFramed(const InterfaceShape& original, std::deque<GeomShapeRecord*>& records, PointDeque* points,
-                GeomSegmentStore* store, double tolerance, const ShapeTagRecord* tag, bool withFrame)
+                GeomSegmentStore* store, double tolerance, const ShapeTagRecord* tag, bool withFrame,
+                Curves curves = Curves::Unknown)
 {
     std::unique_ptr<InterfaceShape> flat;
-    const InterfaceShape& shape = WithoutBeziers(original, tolerance, flat);
-    ShapeView view;
+    const InterfaceShape& shape = WithoutBeziers(original, tolerance, flat, curves);
+    std::optional<ShapeView> view;  // only for a frame: an empty queue still allocates
     std::unique_ptr<InterfaceContour> frame;
     const InterfaceShape* source = &shape;
     if (withFrame) {
         frame = FrameContour(shape.simple == 0);
-        view.shape.contours = shape.contours;
+        view.emplace();
+        view->shape.contours = shape.contours;
         if (shape.simple == 0)
-            view.shape.contours.push_back(frame.get());
+            view->shape.contours.push_back(frame.get());
         else
-            view.shape.contours.push_front(frame.get());
-        view.shape.simple = shape.simple;
-        view.shape.tag = shape.tag;
-        source = &view.shape;
+            view->shape.contours.push_front(frame.get());
+        view->shape.simple = shape.simple;
+        view->shape.tag = shape.tag;
+        source = &view->shape;
     }
     // Into the operation's store, so that no segment is a heap object of its own.
     auto record = std::make_unique<GeomShapeRecord>();
@@ -195,9 +209,9 @@ void LoadFramed(const InterfaceShape& original, std::deque<GeomShapeRecord*>& re
 }
 
 void LoadShape(const InterfaceShape& shape, Work& work, double tolerance, const ShapeTagRecord* tag,
-               bool withFrame)
+               bool withFrame, Curves curves)
 {
-    LoadFramed(shape, work.records, work.points.get(), work.store.get(), tolerance, tag, withFrame);
+    LoadFramed(shape, work.records, work.points.get(), work.store.get(), tolerance, tag, withFrame, curves);
 }
 
 void DeleteFrom(std::deque<InterfaceShape*>& out, std::size_t keep)
@@ -206,6 +220,40 @@ void DeleteFrom(std::deque<InterfaceShape*>& out, std::size_t keep)
         AlgoShapeDelete(out.back());
         out.pop_back();
     }
+}
+
+// Gives the contour one record for each of the n segments next() hands out in
+// turn, in one block the contour holds.
+template <class Next>
+void FillResultContour(InterfaceContour& contour, std::size_t n, Next next)
+{
+    if (n == 0)
+        return;
+    InterfaceSegment* first = nullptr;
+    try {
+        first = contour.NewSegmentBlock(n);
+    } catch (const std::bad_alloc&) {
+        ThrowAlgoException(AlgoNoMemory);
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        GeomSegment* segment = next();
+        if (segment && segment->kind == GeomKindLine) {  // FillInterfaceSegment's line, in place
+            InterfaceSegment& line = first[i];
+            line.kind = InterfaceKindLine;
+            line.start = *segment->start;
+            line.end = *segment->end;
+            line.control1 = {};
+            line.control2 = {};
+            line.bulge = 0.0;
+        } else {
+            FillInterfaceSegment(segment, first + i);
+        }
+    }
+    const std::size_t before = contour.segments.size();
+    contour.segments.resize(before + n);
+    auto at = contour.segments.begin() + static_cast<std::ptrdiff_t>(before);
+    for (std::size_t i = 0; i < n; ++i, ++at)
+        *at = first + i;
 }
 
 // One clean shape needs no sweep: its copy is its union, overlap and combination.
@@ -228,18 +276,27 @@ void AppendCopy(const InterfaceShape& shape, std::deque<InterfaceShape*>& out, b
     out.push_back(copy.release());
 }
 
-bool AnyMissing(const std::deque<InterfaceShape*>& in)
+// Whether a shape, contour or segment record is missing; curves (when given and
+// none is) tells per shape whether it holds Bezier records.
+bool AnyMissing(const std::deque<InterfaceShape*>& in, std::vector<Curves>* curves = nullptr)
 {
+    if (curves)
+        curves->clear();
     for (const InterfaceShape* s : in) {
         if (!s)
             return true;
+        bool curved = false;
         for (const InterfaceContour* c : s->contours) {
             if (!c)
                 return true;
-            for (const InterfaceSegment* g : c->segments)
+            for (const InterfaceSegment* g : c->segments) {
                 if (!g)
                     return true;
+                curved = curved || IsBezierRecord(*g);
+            }
         }
+        if (curves)
+            curves->push_back(curved ? Curves::Some : Curves::None);
     }
     return false;
 }
@@ -252,7 +309,8 @@ int OrAnd(ListOp op, std::deque<InterfaceShape*>& in, std::deque<InterfaceShape*
     const int n = static_cast<int>(in.size());
     if (n == 0)
         return ShapeDone;
-    if (AnyMissing(in))
+    std::vector<Curves> curves;
+    if (AnyMissing(in, &curves))
         return AlgoInvalidInput;
     Progress progress{callback, range.start, range.end};
     if (n == 1) {
@@ -276,8 +334,8 @@ int OrAnd(ListOp op, std::deque<InterfaceShape*>& in, std::deque<InterfaceShape*
         const double step = 0.45 * span / n;
         Work work;
         try {
-            for (InterfaceShape* s : in) {
-                LoadShape(*s, work, tolerance, nullptr, false);
+            for (std::size_t k = 0; k < in.size(); ++k) {
+                LoadShape(*in[k], work, tolerance, nullptr, false, curves[k]);
                 progress.Add(step);
             }
         } catch (AlgoException e) {
@@ -311,15 +369,16 @@ int OrAnd(ListOp op, std::deque<InterfaceShape*>& in, std::deque<InterfaceShape*
 }
 
 // Loads every shape with its own tag record (first shape the highest index).
-void LoadTagged(std::deque<InterfaceShape*>& in, Work& work, double tolerance,
-                std::vector<std::unique_ptr<ShapeTagRecord>>& tags, Progress& progress, double step)
+void LoadTagged(std::deque<InterfaceShape*>& in, const std::vector<Curves>& curves, Work& work,
+                double tolerance, std::vector<std::unique_ptr<ShapeTagRecord>>& tags, Progress& progress,
+                double step)
 {
     const int n = static_cast<int>(in.size());
     tags.clear();
     for (int i = 0; i < n; ++i) {
         tags.push_back(
             std::make_unique<ShapeTagRecord>(ShapeTagRecord{in[i]->tag, static_cast<int16_t>(n - 1 - i)}));
-        LoadShape(*in[i], work, tolerance, tags.back().get(), false);
+        LoadShape(*in[i], work, tolerance, tags.back().get(), false, curves[static_cast<std::size_t>(i)]);
         progress.Add(step);
     }
 }
@@ -416,7 +475,8 @@ int ShapeCombine(std::deque<InterfaceShape*>& in, std::deque<InterfaceShape*>& o
     const int n = static_cast<int>(in.size());
     if (n == 0)
         return ShapeDone;
-    if (AnyMissing(in))
+    std::vector<Curves> curves;
+    if (AnyMissing(in, &curves))
         return AlgoInvalidInput;
     Progress progress{callback, range.start, range.end};
     if (n == 1)
@@ -429,7 +489,7 @@ int ShapeCombine(std::deque<InterfaceShape*>& in, std::deque<InterfaceShape*>& o
         Work work;
         std::vector<std::unique_ptr<ShapeTagRecord>> tags;
         try {
-            LoadTagged(in, work, tolerance, tags, progress, 0.5 * span / n);
+            LoadTagged(in, curves, work, tolerance, tags, progress, 0.5 * span / n);
         } catch (AlgoException e) {
             return e;
         }
@@ -459,7 +519,8 @@ int ShapeSeparate(std::deque<InterfaceShape*>& in, std::deque<InterfaceShape*>& 
     const int n = static_cast<int>(in.size());
     if (n == 0)
         return ShapeDone;
-    if (AnyMissing(in))
+    std::vector<Curves> curves;
+    if (AnyMissing(in, &curves))
         return AlgoInvalidInput;
     Progress progress{callback, range.start, range.end};
     if (n == 1)
@@ -470,7 +531,7 @@ int ShapeSeparate(std::deque<InterfaceShape*>& in, std::deque<InterfaceShape*>& 
     Work work;
     std::vector<std::unique_ptr<ShapeTagRecord>> tags;
     try {
-        LoadTagged(in, work, tolerance, tags, progress, 0.45 * span / n);
+        LoadTagged(in, curves, work, tolerance, tags, progress, 0.45 * span / n);
     } catch (AlgoException e) {
         return e;
     }
@@ -495,7 +556,8 @@ int ShapeSeparate(std::deque<InterfaceShape*>& in, std::deque<InterfaceShape*>& 
 int ShapePunch(InterfaceShape& a, InterfaceShape& b, std::deque<InterfaceShape*>& out, double tolerance,
                bool computeBox, ProgressCallback callback, ProgressRange range)
 {
-    if (AnyMissing({&a, &b}))
+    std::vector<Curves> curves;
+    if (AnyMissing({&a, &b}, &curves))
         return AlgoInvalidInput;
     Progress progress{callback, range.start, range.end};
     const double span = range.end - range.start;
@@ -503,9 +565,9 @@ int ShapePunch(InterfaceShape& a, InterfaceShape& b, std::deque<InterfaceShape*>
     const ShapeTagRecord tag{b.tag, -1};
     Work work;
     try {
-        LoadShape(a, work, tolerance, nullptr, true);
+        LoadShape(a, work, tolerance, nullptr, true, curves[0]);
         progress.Add(0.25 * span);
-        LoadShape(b, work, tolerance, nullptr, false);
+        LoadShape(b, work, tolerance, nullptr, false, curves[1]);
     } catch (AlgoException e) {
         return e;
     }
@@ -526,7 +588,8 @@ int ShapePunch(InterfaceShape& a, InterfaceShape& b, std::deque<InterfaceShape*>
 int ShapeStamp(InterfaceShape& a, InterfaceShape& b, std::deque<InterfaceShape*>& out, double tolerance,
                bool computeBox, ProgressCallback callback, ProgressRange range)
 {
-    if (AnyMissing({&a, &b}))
+    std::vector<Curves> curves;
+    if (AnyMissing({&a, &b}, &curves))
         return AlgoInvalidInput;
     Progress progress{callback, range.start, range.end};
     const std::size_t keep = out.size();
@@ -540,9 +603,9 @@ int ShapeStamp(InterfaceShape& a, InterfaceShape& b, std::deque<InterfaceShape*>
             Work work;
             Weld_And operation(sweepTol, &tag, work.points.get(), work.store.get(), 2);
             try {
-                LoadShape(b, work, tolerance, nullptr, false);
+                LoadShape(b, work, tolerance, nullptr, false, curves[1]);
                 progress.Add(0.15 * span);
-                LoadShape(a, work, tolerance, nullptr, pass == 0);
+                LoadShape(a, work, tolerance, nullptr, pass == 0, curves[0]);
                 progress.Add(0.1 * span + 0.35 * 0.2 * span);
                 operation.inputRecords = &work.records;
                 operation.Run();
@@ -581,6 +644,7 @@ int ZeroTrapWeld(std::deque<InterfaceShape*>& in, std::deque<InterfaceShape*>& o
     } catch (AlgoException e) {
         return e;
     }
+    std::vector<GeomSegment*> segments;
     while (driver.NextShape()) {
         auto shape = std::make_unique<InterfaceShape>();
         shape->simple = 1;
@@ -590,8 +654,11 @@ int ZeroTrapWeld(std::deque<InterfaceShape*>& in, std::deque<InterfaceShape*>& o
             contour->outer = shape->contours.empty() ? 1 : 0;
             contour->closed = 1;
             LoopPiece piece;
+            segments.clear();
             while (driver.NextItem(&piece))
-                contour->segments.push_back(CreateInterfaceSegment(piece.segment));
+                segments.push_back(piece.segment);
+            auto at = segments.begin();
+            FillResultContour(*contour, segments.size(), [&at] { return *at++; });
             shape->contours.push_back(contour.release());
         }
         out.push_back(shape.release());
@@ -621,12 +688,15 @@ void CollectResultShapes(Pure_Boolean* operation, std::deque<InterfaceShape*>& o
             const bool first = shape->contours.empty();
             contour->outer = first ? 1 : 0;
             contour->closed = 1;
-            GeomSegment* segment = nullptr;
-            while (operation->NextResultSegment(&segment)) {
-                contour->segments.push_back(CreateInterfaceSegment(segment));
+            // The contour's pieces, read where they lie (as NextResultSegment reads them).
+            const LoopPieceList& pieces = *operation->CurrentPieces();
+            auto at = pieces.begin();
+            FillResultContour(*contour, pieces.size(), [&] {
+                GeomSegment* segment = (at++)->segment;
                 if (first && computeBox)
                     box.Unite(segment->GetBoundBox());
-            }
+                return segment;
+            });
             shape->contours.push_back(contour.release());
         }
         if (computeBox && !box.IsEmpty()) {

@@ -4,7 +4,9 @@
 // even-odd rule), runs one operation over them with the sweep tolerance 1e-4,
 // retried with 1e-5, 5e-5 and 2e-4 when a sweep fails, and appends the result as
 // new shapes to `out` (after what it already holds). The caller owns the new
-// shapes and frees them with AlgoShapeDelete or AlgoShapesDelete.
+// shapes and frees them with AlgoShapeDelete or AlgoShapesDelete; each result
+// contour holds its segments in one block (see InterfaceContour), so a segment
+// is copied to be kept or moved elsewhere, never deleted on its own.
 //
 // Cubic and quadratic Beziers of the input are replaced by chords within a
 // quarter of the loading tolerance before loading; lines and arcs stay exact.

@@ -36,7 +36,7 @@ LoopPiecePool::~LoopPiecePool()
         ::operator delete(block);
 }
 
-void* LoopPiecePool::Allocate(std::size_t bytes)
+void* LoopPiecePool::AllocateOther(std::size_t bytes)
 {
     if (m_asked == 0) {
         constexpr std::size_t align = alignof(std::max_align_t);
@@ -61,17 +61,6 @@ void* LoopPiecePool::Allocate(std::size_t bytes)
     void* node = m_next;
     m_next += m_size;
     return node;
-}
-
-void LoopPiecePool::Free(void* node, std::size_t bytes)
-{
-    if (bytes != m_asked) {
-        ::operator delete(node);
-        return;
-    }
-    auto* free = static_cast<FreeNode*>(node);
-    free->next = m_free;
-    m_free = free;
 }
 
 BooleanSweep::BooleanSweep(double tolerance, PointDeque* pointStore, GeomSegmentStore* segmentStore)
@@ -109,7 +98,9 @@ void BooleanSweep::AddInputEdge(int mark, const ShapeTagRecord* tag, int forward
     edges.push_back(e);
 }
 
-void BooleanSweep::LoadInput()
+// Flattened: the edge and vertex records of every segment are made in the loop
+// instead of through a call each.
+[[gnu::flatten]] void BooleanSweep::LoadInput()
 {
     if (!inputRecords)
         return;

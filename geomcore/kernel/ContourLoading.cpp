@@ -74,7 +74,10 @@ public:
 
         // The records are read through an iterator that moves with i.
         auto at = m_path.begin();
+        const bool plainRun = m_store && m_atBack && m_tol > 0.0;
         for (std::size_t i = 0; i < m_size; ++i, ++at) {
+            if (plainRun)
+                TakePlainLines(i, at, prev);
             InterfacePoint* s = prev;
             prev = EndOf(i, **at);
             if (IsLast(i) && PointsEqual(*s, *prev, m_tol) && !m_output.empty()) {
@@ -110,6 +113,32 @@ public:
 
 private:
     bool IsLast(std::size_t i) const { return i + 1 == m_size; }
+
+    // Loading into a store at the back with a tolerance, a run of the common
+    // record, a line before the last whose end lies apart from its start, takes
+    // the steps the loop below takes for it (the end appended, the line made in
+    // the store and placed) without its questions; it stops before any other
+    // record, which the loop then takes.
+    template <class At>
+    void TakePlainLines(std::size_t& i, At& at, InterfacePoint*& prev)
+    {
+        PointDeque& points = *m_points;
+        std::deque<GeomSegment*>& output = m_output;
+        GeomSegmentStore& store = *m_store;
+        const double tol = m_tol;
+        const std::size_t last = m_size - 1;
+        InterfacePoint* s = prev;
+        for (; i < last; ++i, ++at) {
+            const InterfaceSegment& record = **at;
+            if (record.kind != InterfaceKindLine || PointsEqual(*s, record.end, tol))
+                break;
+            points.push_back(record.end);
+            InterfacePoint* e = &points.back();
+            output.push_back(store.AddLine(s, e));
+            s = e;
+        }
+        prev = s;
+    }
 
     // IsDegenerateSegment, with the line case (nearly every record) asked in place.
     bool Collapsed(const InterfacePoint& s, const InterfacePoint& e, const InterfaceSegment& record) const

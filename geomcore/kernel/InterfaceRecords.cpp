@@ -1,6 +1,10 @@
 #include "geomcore/kernel/InterfaceRecords.h"
 
+#include <functional>
 #include <memory>
+#include <new>
+#include <stdexcept>
+#include <type_traits>
 #include <utility>
 
 namespace {
@@ -51,9 +55,11 @@ InterfaceContour& InterfaceContour::operator=(const InterfaceContour& other)
 
 InterfaceContour::InterfaceContour(InterfaceContour&& other) noexcept
     : segments(std::move(other.segments)), outer(other.outer), closed(other.closed),
-      reserved1(other.reserved1), reserved2(other.reserved2)
+      reserved1(other.reserved1), reserved2(other.reserved2), m_block(std::move(other.m_block)),
+      m_blockSize(other.m_blockSize)
 {
     other.segments.clear();
+    other.m_blockSize = 0;
 }
 
 InterfaceContour& InterfaceContour::operator=(InterfaceContour&& other) noexcept
@@ -62,6 +68,9 @@ InterfaceContour& InterfaceContour::operator=(InterfaceContour&& other) noexcept
         DeleteSegments();
         segments = std::move(other.segments);
         other.segments.clear();
+        m_block = std::move(other.m_block);
+        m_blockSize = other.m_blockSize;
+        other.m_blockSize = 0;
         outer = other.outer;
         closed = other.closed;
         reserved1 = other.reserved1;
@@ -74,9 +83,44 @@ InterfaceContour::~InterfaceContour() { DeleteSegments(); }
 
 void InterfaceContour::DeleteSegments()
 {
-    for (InterfaceSegment* s : segments)
-        delete s;
+    if (m_block) {
+        for (InterfaceSegment* s : segments)
+            if (!InSegmentBlock(s))
+                delete s;
+        m_block.reset();
+        m_blockSize = 0;
+    } else {
+        for (InterfaceSegment* s : segments)
+            delete s;
+    }
     segments.clear();
+}
+
+void InterfaceContour::FreeBlock::operator()(InterfaceSegment* block) const
+{
+    ::operator delete(static_cast<void*>(block));
+}
+
+// Segments are trivially destructible and their storage takes them as written
+// (they are of an implicit-lifetime type), so the block needs no construction.
+InterfaceSegment* InterfaceContour::NewSegmentBlock(std::size_t count)
+{
+    if (m_block)
+        throw std::logic_error("the contour already holds a block of segments");
+    static_assert(std::is_trivially_destructible_v<InterfaceSegment> &&
+                  std::is_trivially_copyable_v<InterfaceSegment>);
+    if (count == 0)
+        return nullptr;
+    m_block.reset(static_cast<InterfaceSegment*>(::operator new(count * sizeof(InterfaceSegment))));
+    m_blockSize = count;
+    return m_block.get();
+}
+
+bool InterfaceContour::InSegmentBlock(const InterfaceSegment* segment) const
+{
+    const std::less<const InterfaceSegment*> before;
+    const InterfaceSegment* first = m_block.get();
+    return first && !before(segment, first) && before(segment, first + m_blockSize);
 }
 
 InterfaceShape::InterfaceShape(const InterfaceShape& other)

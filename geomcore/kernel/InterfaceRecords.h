@@ -1,10 +1,14 @@
 #pragma once
 // The plain records of Geomcore's function interface. Compact builds them for its
 // polygons and reads result shapes back; both sides allocate with the global
-// operator new, so either side may free what the other made.
+// operator new, so either side may free what the other made. The one exception:
+// the segments of a contour the shape functions make lie in one block that the
+// contour owns (see InterfaceContour).
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <memory>
 
 #include "geomcore/shared/InterfacePoint.h"
 
@@ -43,7 +47,13 @@ struct TransMatrix {
 };
 
 // A contour owns the segments its queue points to: destroying it deletes them.
-// Copies are deep so that two contours never own one segment.
+// Copies are deep so that two contours never own one segment. A contour may also
+// hold one block of segments made in one allocation (the shape functions give
+// each result contour its segments so): the queue points into the block, the
+// block goes with the contour (moves included), and a segment of it is never
+// deleted on its own nor kept past the contour; to keep one, copy it. Taking a
+// block segment out of the queue is safe (the block still frees it), and single
+// heap segments may be added to the queue beside the block's.
 struct InterfaceContour {
     std::deque<InterfaceSegment*> segments;
     int32_t outer = -1;  // 1 outer boundary, 0 hole, -1 new
@@ -58,7 +68,21 @@ struct InterfaceContour {
     InterfaceContour& operator=(InterfaceContour&& other) noexcept;
     ~InterfaceContour();
 
-    void DeleteSegments();  // deletes every segment and empties the queue
+    void DeleteSegments();  // deletes every segment (and the block) and empties the queue
+
+    // Storage for count segments in one block the contour holds (at most one a
+    // contour: a second is std::logic_error). The segments hold no values until the
+    // caller writes each; the caller then puts them into the queue.
+    InterfaceSegment* NewSegmentBlock(std::size_t count);
+    // Whether the segment lies in the contour's block.
+    bool InSegmentBlock(const InterfaceSegment* segment) const;
+
+private:
+    struct FreeBlock {
+        void operator()(InterfaceSegment* block) const;
+    };
+    std::unique_ptr<InterfaceSegment, FreeBlock> m_block;
+    std::size_t m_blockSize = 0;
 };
 
 // A shape owns its contours (outer first, then holes).

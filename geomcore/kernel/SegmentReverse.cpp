@@ -83,6 +83,37 @@ int PointSideOfSegment(const InterfacePoint* p, GeomSegment* s)
     return (u.x * t.y - u.y * t.x > 0.0) ? -1 : 1;
 }
 
+void AddContourAreaTerm(double& sum, GeomSegment* s, const InterfacePoint& R)
+{
+    if (!s)
+        ThrowAlgoException(AlgoInvalidInput);
+    const InterfacePoint S = *s->start;
+    const InterfacePoint E = *s->end;
+    switch (s->kind) {
+    case GeomKindLine: sum += CrossProduct(S - R, E - S); break;
+    case GeomKindArc: {
+        auto* arc = dynamic_cast<GeomArc*>(s);
+        if (!arc)
+            ThrowAlgoException(AlgoNoMemory);
+        sum += CrossProduct(S - R, E - S);
+        if (arc->GetBulge() != 0.0) {
+            const double theta = arc->GetSweep();
+            const double r = arc->GetRadius();
+            sum += (theta - std::sin(theta)) * r * r;
+        }
+        break;
+    }
+    case GeomKindBezier3: {
+        auto* curve = dynamic_cast<GeomBezier3*>(s);
+        if (!curve)
+            ThrowAlgoException(AlgoNoMemory);
+        sum += curve->SweptArea(R);
+        break;
+    }
+    default: ThrowAlgoException(AlgoDegenerate);
+    }
+}
+
 double ContourArea(const std::deque<GeomSegment*>& chain, const InterfacePoint* reference)
 {
     if (chain.empty())
@@ -91,34 +122,7 @@ double ContourArea(const std::deque<GeomSegment*>& chain, const InterfacePoint* 
         ThrowAlgoException(AlgoInvalidInput);
     const InterfacePoint R = *reference;
     double sum = 0.0;
-    for (GeomSegment* s : chain) {
-        if (!s)
-            ThrowAlgoException(AlgoInvalidInput);
-        const InterfacePoint S = *s->start;
-        const InterfacePoint E = *s->end;
-        switch (s->kind) {
-        case GeomKindLine: sum += CrossProduct(S - R, E - S); break;
-        case GeomKindArc: {
-            auto* arc = dynamic_cast<GeomArc*>(s);
-            if (!arc)
-                ThrowAlgoException(AlgoNoMemory);
-            sum += CrossProduct(S - R, E - S);
-            if (arc->GetBulge() != 0.0) {
-                const double theta = arc->GetSweep();
-                const double r = arc->GetRadius();
-                sum += (theta - std::sin(theta)) * r * r;
-            }
-            break;
-        }
-        case GeomKindBezier3: {
-            auto* curve = dynamic_cast<GeomBezier3*>(s);
-            if (!curve)
-                ThrowAlgoException(AlgoNoMemory);
-            sum += curve->SweptArea(R);
-            break;
-        }
-        default: ThrowAlgoException(AlgoDegenerate);
-        }
-    }
+    for (GeomSegment* s : chain)
+        AddContourAreaTerm(sum, s, R);
     return 0.5 * sum;
 }

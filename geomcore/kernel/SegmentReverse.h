@@ -22,3 +22,6 @@ int PointSideOfSegment(const InterfacePoint* p, GeomSegment* s);
 // Signed area of a closed chain, positive counter-clockwise (y up); independent of
 // the reference point for a closed chain; 0 for an empty chain.
 double ContourArea(const std::deque<GeomSegment*>& chain, const InterfacePoint* reference);
+// Adds the segment's share of that area, doubled, to sum about the reference point
+// R, as ContourArea adds it (a caller walking its own chain sums these and halves).
+void AddContourAreaTerm(double& sum, GeomSegment* s, const InterfacePoint& R);

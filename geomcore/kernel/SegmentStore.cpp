@@ -65,7 +65,7 @@ GeomSegment* GeomSegmentStore::Add(const GeomSegment& segment)
     }
 }
 
-GeomSegment* GeomSegmentStore::Checked(GeomSegment* segment)
+GeomSegment* GeomSegmentStore::CheckedOther(GeomSegment* segment)
 {
     switch (segment->kind) {
     case GeomKindLine: CheckClass<GeomLine>(*segment); return segment;

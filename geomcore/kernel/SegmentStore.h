@@ -9,6 +9,8 @@
 #include <deque>
 #include <memory>
 #include <new>
+#include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -39,8 +41,14 @@ public:
     GeomSegment* Add(const GeomSegment& segment);
     GeomSegment* Add(GeomSegment* segment) { return Add(*segment); }
     // The segment itself after the checks Add makes of it, where a caller uses the
-    // segment where it is instead of a copy.
-    static GeomSegment* Checked(GeomSegment* segment);
+    // segment where it is instead of a copy. A line that is exactly a GeomLine (nearly
+    // every segment loaded) is answered here.
+    static GeomSegment* Checked(GeomSegment* segment)
+    {
+        if (segment->kind == GeomKindLine && typeid(*segment) == typeid(GeomLine))
+            return segment;
+        return CheckedOther(segment);
+    }
 
     // Stores a copy of a heap plain segment and deletes the original. A class that
     // does not match the kind: AlgoException 2 and the segment is left to the caller;
@@ -52,9 +60,12 @@ public:
     std::size_t Bezier3Count() const { return m_beziers.size(); }
 
 private:
+    static GeomSegment* CheckedOther(GeomSegment* segment);
+
     // Appends without moving what it holds, in blocks that double up to 1,024
     // elements: a large shape costs a few dozen allocations where a deque of
-    // segments this size takes one per nine. Destroys its elements first to last.
+    // segments this size takes one per nine. Destroys its elements first to last
+    // (lines need no destructor call, see kFreedWithoutDestructor).
     template <class T>
     class Chunks {
     public:
@@ -65,8 +76,9 @@ private:
         {
             for (std::size_t b = 0; b < m_blocks.size(); ++b) {
                 const std::size_t n = b + 1 == m_blocks.size() ? m_used : Capacity(b);
-                for (std::size_t i = 0; i < n; ++i)
-                    m_blocks[b][i].T::~T();  // exactly a T: no virtual call
+                if constexpr (!kFreedWithoutDestructor)
+                    for (std::size_t i = 0; i < n; ++i)
+                        m_blocks[b][i].T::~T();  // exactly a T: no virtual call
                 ::operator delete(static_cast<void*>(m_blocks[b]));
             }
         }
@@ -87,6 +99,9 @@ private:
         std::size_t size() const { return m_size; }
 
     private:
+        // A line holds nothing to release (its points and caches are plain values it
+        // does not own), so its storage is freed without the destructor call.
+        static constexpr bool kFreedWithoutDestructor = std::is_same_v<T, GeomLine>;
         static std::size_t Capacity(std::size_t block)
         {
             return std::size_t{8} << std::min<std::size_t>(block, 7);

@@ -133,6 +133,33 @@ GeomSegment* CreateStoredSegment(const InterfaceSegment& record, PointDeque* poi
     ThrowAlgoException(AlgoInvalidInput);
 }
 
+void FillInterfaceSegment(GeomSegment* segment, InterfaceSegment* record)
+{
+    if (!segment || !record)
+        ThrowAlgoException(AlgoInvalidInput);
+    InterfaceSegment made;
+    made.start = *segment->start;
+    made.end = *segment->end;
+    switch (segment->kind) {
+    case GeomKindLine: made.kind = InterfaceKindLine; break;
+    case GeomKindArc:
+        made.kind = InterfaceKindArc;
+        made.bulge = segment->GetBulge();
+        break;
+    case GeomKindBezier3: {
+        auto* curve = dynamic_cast<GeomBezier3*>(segment);
+        if (!curve)
+            ThrowAlgoException(AlgoNoMemory);
+        made.kind = InterfaceKindBezier3;
+        made.control1 = *curve->control1;
+        made.control2 = *curve->control2;
+        break;
+    }
+    default: ThrowAlgoException(AlgoInvalidInput);
+    }
+    *record = made;
+}
+
 InterfaceSegment* CreateInterfaceSegment(GeomSegment* segment)
 {
     if (!segment)
@@ -143,25 +170,7 @@ InterfaceSegment* CreateInterfaceSegment(GeomSegment* segment)
     } catch (const std::bad_alloc&) {
         ThrowAlgoException(AlgoNoMemory);
     }
-    record->start = *segment->start;
-    record->end = *segment->end;
-    switch (segment->kind) {
-    case GeomKindLine: record->kind = InterfaceKindLine; break;
-    case GeomKindArc:
-        record->kind = InterfaceKindArc;
-        record->bulge = segment->GetBulge();
-        break;
-    case GeomKindBezier3: {
-        auto* curve = dynamic_cast<GeomBezier3*>(segment);
-        if (!curve)
-            ThrowAlgoException(AlgoNoMemory);
-        record->kind = InterfaceKindBezier3;
-        record->control1 = *curve->control1;
-        record->control2 = *curve->control2;
-        break;
-    }
-    default: ThrowAlgoException(AlgoInvalidInput);
-    }
+    FillInterfaceSegment(segment, record.get());
     return record.release();
 }
 

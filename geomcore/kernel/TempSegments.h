@@ -56,6 +56,9 @@ GeomSegment* CreateStoredSegment(const InterfaceSegment& record, PointDeque* poi
 // A new record of the segment's kind that the caller owns; kind code outside 1..3: 6;
 // a kind-3 object that is not a GeomBezier3: 2.
 InterfaceSegment* CreateInterfaceSegment(GeomSegment* segment);
+// The same record written over *record, which may be storage that holds no value
+// yet (a contour's block); left as it was when the segment is refused.
+void FillInterfaceSegment(GeomSegment* segment, InterfaceSegment* record);
 
 // Appends one new record per segment; empty input or non-empty output: AlgoException 6.
 int CreateInterfaceSegments(std::deque<GeomSegment*>& segments, std::deque<InterfaceSegment*>& records);

@@ -16,9 +16,12 @@ bool Ends(int side) { return side == 1 || side == 4; }
 // The first n vertex ids in VertexOrder (x, then y, then id); finite coordinates
 // only. A stable radix sort on the bits of x (-0 taken as +0, which compares
 // equal to it) makes no data-dependent branches, where a comparison sort of
-// scattered x mispredicts about every other comparison; runs of equal x are then
-// put in order of y and id. The keys hold only the bits and the id (16 bytes, so
-// that each pass moves less), and one pass over them counts every digit.
+// scattered x mispredicts about every other comparison. It sorts by the top 33
+// bits only (sign, exponent and 21 bits of the mantissa: three passes where the
+// whole key takes six), which leave few keys alike; each run of keys alike there
+// is then put in order of the whole bits, y and id. The keys hold only the bits
+// and the id (16 bytes, so that each pass moves less), and one pass over them
+// counts every digit.
 void SortInSweepOrder(const std::deque<SweepEvent>& vertices, int n, std::vector<int>* sorted)
 {
     struct Key {
@@ -26,7 +29,8 @@ void SortInSweepOrder(const std::deque<SweepEvent>& vertices, int n, std::vector
         std::int64_t id;
     };
     constexpr int digitBits = 11;
-    constexpr int passes = (64 + digitBits - 1) / digitBits;
+    constexpr int passes = 3;
+    constexpr int low = 64 - passes * digitBits;  // the bits below the sorted ones
     constexpr std::size_t buckets = std::size_t{1} << digitBits;
     const std::size_t count = static_cast<std::size_t>(n);
     sorted->resize(count);
@@ -42,11 +46,11 @@ void SortInSweepOrder(const std::deque<SweepEvent>& vertices, int n, std::vector
         keys[i] = {bits, static_cast<std::int64_t>(i)};
         for (int pass = 0; pass < passes; ++pass)
             ++counts[static_cast<std::size_t>(pass) * buckets +
-                     ((bits >> (pass * digitBits)) & (buckets - 1))];
+                     ((bits >> (low + pass * digitBits)) & (buckets - 1))];
     }
     for (int pass = 0; pass < passes; ++pass) {
         std::uint32_t* c = counts.data() + static_cast<std::size_t>(pass) * buckets;
-        const int shift = pass * digitBits;
+        const int shift = low + pass * digitBits;
         // A digit every key shares moves nothing.
         if (c[(keys[0].bits >> shift) & (buckets - 1)] == count)
             continue;
@@ -63,11 +67,13 @@ void SortInSweepOrder(const std::deque<SweepEvent>& vertices, int n, std::vector
     const auto yOf = [&vertices](const Key& k) { return vertices[static_cast<std::size_t>(k.id)].point->y; };
     for (std::size_t b = 0; b < count;) {
         std::size_t e = b + 1;
-        while (e < count && keys[e].bits == keys[b].bits)
+        while (e < count && (keys[e].bits >> low) == (keys[b].bits >> low))
             ++e;
         if (e - b > 1)
             std::sort(keys.begin() + static_cast<std::ptrdiff_t>(b),
                       keys.begin() + static_cast<std::ptrdiff_t>(e), [&yOf](const Key& a, const Key& c) {
+                          if (a.bits != c.bits)
+                              return a.bits < c.bits;
                           const double ya = yOf(a), yc = yOf(c);
                           return ya != yc ? ya < yc : a.id < c.id;
                       });

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -27,14 +28,15 @@ bool Record(double v)
     return false;
 }
 
-}  // namespace
-
-TEST(ShapeFunctions, FailuresComeBackAsCodesAndAppendNothing)
+// Every shape function over the shapes of in (punch and stamp: the second into
+// the first), its result appended to out.
+struct Operation {
+    const char* name;
+    std::function<int(Shapes&, Shapes&)> call;
+};
+const std::vector<Operation>& EveryOperation()
 {
-    const struct {
-        const char* name;
-        std::function<int(Shapes&, Shapes&)> call;
-    } rows[] = {
+    static const std::vector<Operation> rows = {
         {"or", [](Shapes& in, Shapes& out) { return ShapeOr(in.list, out.list, 0.001, nullptr, {}); }},
         {"and",
          [](Shapes& in, Shapes& out) { return ShapeAnd(in.list, out.list, 0.001, -1, false, nullptr, {}); }},
@@ -52,7 +54,14 @@ TEST(ShapeFunctions, FailuresComeBackAsCodesAndAppendNothing)
          }},
         {"trap weld", [](Shapes& in, Shapes& out) { return ZeroTrapWeld(in.list, out.list, 0.001); }},
     };
-    for (const auto& row : rows) {
+    return rows;
+}
+
+}  // namespace
+
+TEST(ShapeFunctions, FailuresComeBackAsCodesAndAppendNothing)
+{
+    for (const Operation& row : EveryOperation()) {
         SCOPED_TRACE(row.name);
         Shapes in;
         in.Add({Polygon(Rect(0, 0, 2, 2))}, 1);
@@ -296,6 +305,35 @@ TEST(ShapeFunctions, ReleasingResultsEmptiesTheList)
     out.pop_back();
     AlgoShapesDelete(out);
     EXPECT_TRUE(out.empty());
+}
+
+// Every result contour holds its records in one block, in path order; a copy of
+// a result is single records that outlive it (ASan checks the frees).
+TEST(ShapeFunctions, ResultContoursHoldTheirSegmentsInOneBlock)
+{
+    for (const Operation& row : EveryOperation()) {
+        SCOPED_TRACE(row.name);
+        Shapes in;
+        in.Add({Polygon(Rect(0, 0, 4, 4)), Polygon({{1, 1}, {1, 2}, {2, 2}, {2, 1}})}, 1);
+        in.Add({Polygon(Rect(3, 3, 6, 6))}, 2);
+        std::unique_ptr<InterfaceShape> kept;
+        {
+            Shapes out;
+            ASSERT_EQ(row.call(in, out), ShapeDone);
+            ASSERT_FALSE(out.list.empty());
+            for (const InterfaceShape* shape : out.list)
+                for (const InterfaceContour* c : shape->contours) {
+                    ASSERT_FALSE(c->segments.empty());
+                    for (std::size_t i = 0; i < c->segments.size(); ++i) {
+                        EXPECT_TRUE(c->InSegmentBlock(c->segments[i]));
+                        EXPECT_EQ(c->segments[i], c->segments[0] + i);
+                    }
+                }
+            kept = std::make_unique<InterfaceShape>(*out.list[0]);
+        }
+        EXPECT_FALSE(kept->contours[0]->InSegmentBlock(kept->contours[0]->segments[0]));
+        EXPECT_GT(ShapeArea(*kept), 0.0);
+    }
 }
 
 TEST(ShapeFunctions, OverlapCountChoosesHowManyShapesMustCover)

@@ -8,6 +8,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <typeinfo>
 #include <vector>
 
@@ -308,6 +309,68 @@ TEST(SegmentFactory, RecordOwnershipIsDeep)
     EXPECT_TRUE(copy.contours.empty());
     EXPECT_EQ(moved.contours.size(), 2u);
     EXPECT_EQ(sizeof(moved.tag), sizeof(void*));
+}
+
+// A contour that holds a block of records frees the block once and its single
+// records one by one, in every way a contour can end (ASan and LSan check).
+TEST(SegmentFactory, SegmentBlockGoesWithTheContour)
+{
+    // A block of three records in the queue, with a single heap record between them.
+    const auto blockContour = [] {
+        auto contour = std::make_unique<InterfaceContour>();
+        contour->closed = 1;
+        InterfaceSegment* first = contour->NewSegmentBlock(3);
+        for (int i = 0; i < 3; ++i)
+            first[i] = Line({1.0 * i, 0}, {1.0 * i + 1, 0});
+        contour->segments.push_back(first);
+        contour->segments.push_back(new InterfaceSegment(Line({9, 9}, {8, 8})));
+        contour->segments.push_back(first + 1);
+        contour->segments.push_back(first + 2);
+        return contour;
+    };
+    {
+        auto contour = blockContour();
+        EXPECT_TRUE(contour->InSegmentBlock(contour->segments[0]));
+        EXPECT_FALSE(contour->InSegmentBlock(contour->segments[1]));
+        EXPECT_TRUE(contour->InSegmentBlock(contour->segments[3]));
+        InterfaceSegment outside;
+        EXPECT_FALSE(contour->InSegmentBlock(&outside));
+        EXPECT_FALSE(InterfaceContour().InSegmentBlock(&outside));
+        // A second block is refused.
+        EXPECT_THROW(contour->NewSegmentBlock(1), std::logic_error);
+        // A block record taken out of the queue is still freed with the block.
+        contour->segments.pop_back();
+    }
+    {
+        auto contour = blockContour();
+        // A copy is single records of its own, the moved-to contour takes the block.
+        InterfaceContour copy(*contour);
+        EXPECT_FALSE(copy.InSegmentBlock(copy.segments[0]));
+        EXPECT_NE(copy.segments[2], contour->segments[2]);
+        InterfaceContour moved(std::move(*contour));
+        EXPECT_TRUE(contour->segments.empty());
+        EXPECT_TRUE(moved.InSegmentBlock(moved.segments[2]));
+        EXPECT_FALSE(contour->InSegmentBlock(moved.segments[2]));
+        contour.reset();
+        EXPECT_EQ(moved.segments[3]->end.x, 3.0);
+        // Assigned over: the old block goes, the assigned one stays the target's.
+        InterfaceContour target;
+        target.segments.push_back(new InterfaceSegment(Line({0, 0}, {1, 1})));
+        target = std::move(moved);
+        EXPECT_EQ(target.segments.size(), 4u);
+        EXPECT_TRUE(target.InSegmentBlock(target.segments[0]));
+        target = copy;
+        EXPECT_FALSE(target.InSegmentBlock(target.segments[0]));
+        EXPECT_EQ(target.segments[1]->end.x, 8.0);
+        // Emptied and used again without a block.
+        copy.DeleteSegments();
+        EXPECT_TRUE(copy.segments.empty());
+        EXPECT_EQ(copy.NewSegmentBlock(0), nullptr);
+        InterfaceSegment* two = copy.NewSegmentBlock(2);
+        two[0] = two[1] = Line({0, 0}, {1, 0});
+        copy.segments.push_back(two + 1);
+        EXPECT_TRUE(copy.InSegmentBlock(two));
+    }
 }
 
 TEST(SegmentStoreTest, AddSharesPointsAndCaches)
