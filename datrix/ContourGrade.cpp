@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdint>
 #include <cmath>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -69,6 +70,16 @@ inline void SinCos(double t, double& sinT, double& cosT)
 #endif
 }
 
+// FollowChord for a chord that follows (m.follows).
+[[gnu::always_inline]] inline void FollowTurningChord(double l0, const ChordMove& m, double px, double py,
+                                                      double pr, double cosT, double sinT, double& ox,
+                                                      double& oy)
+{
+    const double r = pr * m.l1 / l0;
+    ox = m.ax1 + r * cosT - px;
+    oy = m.ay1 + r * sinT - py;
+}
+
 // How P, at distance pr from A, moves with the chord: it keeps its place relative
 // to the chord while the chord turns (by t: the chord's turn plus P's direction
 // from A, whose sine and cosine are given) and stretches. Inline: the grading of a
@@ -77,9 +88,7 @@ inline void SinCos(double t, double& sinT, double& cosT)
                                                double cosT, double sinT, double& ox, double& oy)
 {
     if (m.follows) {
-        const double r = pr * m.l1 / l0;
-        ox = m.ax1 + r * cosT - px;
-        oy = m.ay1 + r * sinT - py;
+        FollowTurningChord(l0, m, px, py, pr, cosT, sinT, ox, oy);
     } else {
         ox = m.midX;
         oy = m.midY;
@@ -482,23 +491,48 @@ namespace {
 // in each.
 struct GradeWork {
     std::vector<CSizeT*> shown;  // null for a hidden size
+    std::vector<int> index;      // of each shown size, its own
     std::vector<ChordMove> moves;
     // The sizes whose chord turns the points with it, by a turn of their own; and
     // those turned by the same turn, to the bit, as an earlier one (sizes in which
     // neither end of the chord takes a step), with that size.
     std::vector<int> turning;
     std::vector<std::pair<int, int>> sameTurn;
+    // Every size but the base shown, and the chord turning the points with it in each.
+    bool plain = false;
     std::vector<double> sin, cos;  // of a point's turn in each size
 };
 thread_local GradeWork gradeWork;
 
-// x and y of p's place in size, as p->Abs(size) views them.
-void AbsXY(CPointType* p, CSizeT* size, double& x, double& y)
-{
-    const CGradeVal* v = p->AbsVal(size);
-    x = v ? v->AbsX() : p->x;
-    y = v ? v->AbsY() : p->y;
-}
+// A point's places in the sizes, as p->Abs(size) views them, with the lookups that
+// are the same in every size made once: a chord reads both its ends' places in
+// every size.
+class PlacesOf {
+public:
+    explicit PlacesOf(CPointType* p) : m_p(p), m_grade(p->GetGradeArray())
+    {
+        if (m_grade) {
+            const CSizeList* list = m_grade->GetSizeList();
+            m_base = list ? list->GetBaseSize() : nullptr;
+            m_count = m_grade->GetSize();
+        }
+    }
+    // x and y of the place in size (not null); at index: size's own index.
+    void XY(const CSizeT* size, int index, double& x, double& y) const
+    {
+        const CGradeVal* v = nullptr;
+        if (m_grade && size != m_base && index >= 0 && index < m_count)
+            v = m_grade->Val(index);
+        x = v ? v->AbsX() : m_p->x;
+        y = v ? v->AbsY() : m_p->y;
+    }
+
+private:
+    const CPointType* m_p;
+    const CGradeArray* m_grade;
+    const CSizeT* m_base = nullptr;
+    int m_count = 0;
+};
 
 // R's steps in every size (and with `places`, its places: what SetAbsVals gives
 // them) written into its array g, as an assignment from a fresh array of steps
@@ -535,13 +569,18 @@ void GradeBetween(const Chord& chord, GradeWork& w, CPointInfo* R, CSizeList* li
     CGradeVal* vals = g->Val(0);
     // From the base outwards in either direction: each step from the place of the
     // size before it, each place the sum of the steps from the base, in that order.
-    const auto steps = [&](int from, int to, int dir) {
+    // Whether places are written, and whether the chord is plain (w.plain: no size
+    // to ask whether it is shown and followed), are constants of each loop.
+    const auto steps = [&](int from, int to, int dir, auto plain, auto withPlaces) {
         double prevX = 0.0, prevY = 0.0, sx = 0.0, sy = 0.0;
         for (int s = from; s != to; s += dir) {
             double dx = 0.0, dy = 0.0;
-            if (shown[s]) {
+            if (plain || shown[s]) {
                 double ox, oy;
-                FollowChord(l0, moves[s], x, y, pr, cosT[s], sinT[s], ox, oy);
+                if constexpr (plain)
+                    FollowTurningChord(l0, moves[s], x, y, pr, cosT[s], sinT[s], ox, oy);
+                else
+                    FollowChord(l0, moves[s], x, y, pr, cosT[s], sinT[s], ox, oy);
                 dx = ox - prevX;
                 dy = oy - prevY;
                 prevX = ox;
@@ -549,18 +588,30 @@ void GradeBetween(const Chord& chord, GradeWork& w, CPointInfo* R, CSizeList* li
             }
             CGradeVal& v = vals[s];
             v = CGradeVal(dx, dy);
-            if (places) {
+            if constexpr (withPlaces) {
                 sx += dx;
                 sy += dy;
                 v.SetAbs(at.x + sx, at.y + sy, 0.0);
             }
         }
     };
-    steps(base + 1, count, 1);
-    vals[base] = CGradeVal();
-    if (places)
-        vals[base].SetAbs(at.x, at.y, 0.0);
-    steps(base - 1, -1, -1);
+    const auto all = [&](auto plain, auto withPlaces) {
+        steps(base + 1, count, 1, plain, withPlaces);
+        vals[base] = CGradeVal();
+        if constexpr (withPlaces)
+            vals[base].SetAbs(at.x, at.y, 0.0);
+        steps(base - 1, -1, -1, plain, withPlaces);
+    };
+    const auto withPlaces = [&](auto plain) {
+        if (places)
+            all(plain, std::true_type{});
+        else
+            all(plain, std::false_type{});
+    };
+    if (w.plain)
+        withPlaces(std::true_type{});
+    else
+        withPlaces(std::false_type{});
 }
 
 }  // namespace
@@ -580,14 +631,18 @@ void CContour::CalcGrade()
     const bool places = list->GetVisible() && listBase == base;
     GradeWork& w = gradeWork;
     w.shown.resize(static_cast<size_t>(count));
+    w.index.resize(static_cast<size_t>(count));
     for (std::vector<double>* v : {&w.sin, &w.cos})
         v->resize(static_cast<size_t>(count));
     w.moves.resize(static_cast<size_t>(count));
     for (int s = 0; s < count; ++s) {
         CSizeT* size = list->GetAt(s);
         w.shown[s] = size && size->GetVisible() ? size : nullptr;
+        w.index[s] = w.shown[s] ? size->GetIndex() : -1;
     }
     const int n = Count();
+    // The grade point whose places were last set: the end of one chord starts the next.
+    CPointInfo* placed = nullptr;
     for (int i = 0; i < n; ++i) {
         CPointInfo* P = GetP(i);
         if (!P || !P->IsGrade())
@@ -599,8 +654,10 @@ void CContour::CalcGrade()
                 Q = q;
                 break;
             }
-        P->SetAbsVals();
+        if (P != placed)
+            P->SetAbsVals();
         Q->SetAbsVals();
+        placed = Q;
         // A grade point without grading leaves the rest as it was.
         if (!P->GetGradeArray())
             return;
@@ -610,16 +667,24 @@ void CContour::CalcGrade()
         const Chord chord = ChordFrom(P->x, P->y, Q->x, Q->y);
         w.turning.clear();
         w.sameTurn.clear();
+        w.plain = true;
+        const PlacesOf placesP(P), placesQ(Q);
         for (int s = 0, last = -1; s < count; ++s) {
-            if (!w.shown[s] || s == base)
+            if (s == base)
                 continue;
+            if (!w.shown[s]) {
+                w.plain = false;
+                continue;
+            }
             double px, py, qx, qy;
-            AbsXY(P, w.shown[s], px, py);
-            AbsXY(Q, w.shown[s], qx, qy);
+            placesP.XY(w.shown[s], w.index[s], px, py);
+            placesQ.XY(w.shown[s], w.index[s], qx, qy);
             w.moves[s] =
                 MoveOf(chord, MoveChord(chord, Q->x, Q->y, px - P->x, py - P->y, qx - Q->x, qy - Q->y));
-            if (!w.moves[s].follows)
+            if (!w.moves[s].follows) {
+                w.plain = false;
                 continue;
+            }
             // The same turn as the last size's with a turn of its own gives the same
             // sine and cosine: worked out once.
             if (last >= 0 &&

@@ -133,18 +133,35 @@ void CGradeArray::PrepareSteps(CSizeList* list, int n)
 
 namespace {
 
-// Asks the processor for the memory of n values at p, to be written.
+// Asks the processor for the cache line at b and, with four, the three after it,
+// to be written.
+template <int lines>
+[[gnu::always_inline]] inline void FetchLines(const char* b)
+{
+#if defined(__GNUC__) && defined(__x86_64__)
+    // A processor without the instruction takes it as a no-op.
+    if constexpr (lines == 4)
+        asm volatile("prefetchw (%0)\n\tprefetchw 64(%0)\n\tprefetchw 128(%0)\n\tprefetchw 192(%0)"
+                     :
+                     : "r"(b));
+    else
+        asm volatile("prefetchw (%0)" : : "r"(b));
+#else
+    for (int k = 0; k < lines; ++k)
+        __builtin_prefetch(b + 64 * k, 1);
+#endif
+}
+
+// Asks the processor for the memory of n values at p, to be written, four lines a
+// turn (a graded document asks this for every contour point).
 void FetchForWriting(const CGradeVal* p, size_t n)
 {
     const char* b = reinterpret_cast<const char*>(p);
-    for (size_t at = 0; at < n * sizeof(CGradeVal); at += 64) {
-#if defined(__GNUC__) && defined(__x86_64__)
-        // A processor without the instruction takes it as a no-op.
-        asm volatile("prefetchw %0" : : "m"(b[at]));
-#else
-        __builtin_prefetch(b + at, 1);
-#endif
-    }
+    const char* const end = b + n * sizeof(CGradeVal);
+    for (; end - b > 3 * 64; b += 4 * 64)
+        FetchLines<4>(b);
+    for (; b < end; b += 64)
+        FetchLines<1>(b);
 }
 
 }  // namespace
