@@ -489,15 +489,68 @@ namespace {
 
 // Work of a contour's grading, kept per thread: the shown sizes and a chord's move
 // in each.
+// The sizes of one chord with a turn of their own, found by the turn's bits: open
+// addressing over a table of at least twice the sizes; entries of an earlier chord
+// are told apart by their round.
+class TurnTable {
+public:
+    // A new chord of up to `count` sizes.
+    void Start(int count)
+    {
+        size_t n = 16;
+        int bits = 4;
+        while (n < 2 * static_cast<size_t>(count)) {
+            n *= 2;
+            ++bits;
+        }
+        if (m_entries.size() != n) {
+            m_entries.assign(n, Entry{});
+            m_round = 0;
+        }
+        m_shift = 64 - bits;
+        if (++m_round == 0) {
+            for (Entry& e : m_entries)
+                e.round = 0;
+            m_round = 1;
+        }
+    }
+    // The size filed under the turn's bits in this chord, or -1 after filing s there.
+    int FindOrAdd(double turn, int s)
+    {
+        const uint64_t bits = std::bit_cast<uint64_t>(turn);
+        const size_t mask = m_entries.size() - 1;
+        for (size_t i = static_cast<size_t>((bits * 0x9E3779B97F4A7C15ULL) >> m_shift);; i = (i + 1) & mask) {
+            Entry& e = m_entries[i];
+            if (e.round != m_round) {
+                e = {bits, s, m_round};
+                return -1;
+            }
+            if (e.bits == bits)
+                return e.size;
+        }
+    }
+
+private:
+    struct Entry {
+        uint64_t bits = 0;
+        int size = -1;
+        unsigned round = 0;
+    };
+    std::vector<Entry> m_entries;
+    unsigned m_round = 0;
+    int m_shift = 60;
+};
+
 struct GradeWork {
     std::vector<CSizeT*> shown;  // null for a hidden size
     std::vector<int> index;      // of each shown size, its own
     std::vector<ChordMove> moves;
     // The sizes whose chord turns the points with it, by a turn of their own; and
-    // those turned by the same turn, to the bit, as an earlier one (sizes in which
-    // neither end of the chord takes a step), with that size.
+    // those turned by the same turn, to the bit, as an earlier one (in which sine
+    // and cosine are the same), with that size.
     std::vector<int> turning;
     std::vector<std::pair<int, int>> sameTurn;
+    TurnTable turns;
     // Every size but the base shown, and the chord turning the points with it in each.
     bool plain = false;
     std::vector<double> sin, cos;  // of a point's turn in each size
@@ -667,9 +720,10 @@ void CContour::CalcGrade()
         const Chord chord = ChordFrom(P->x, P->y, Q->x, Q->y);
         w.turning.clear();
         w.sameTurn.clear();
+        w.turns.Start(count);
         w.plain = true;
         const PlacesOf placesP(P), placesQ(Q);
-        for (int s = 0, last = -1; s < count; ++s) {
+        for (int s = 0; s < count; ++s) {
             if (s == base)
                 continue;
             if (!w.shown[s]) {
@@ -685,15 +739,12 @@ void CContour::CalcGrade()
                 w.plain = false;
                 continue;
             }
-            // The same turn as the last size's with a turn of its own gives the same
-            // sine and cosine: worked out once.
-            if (last >= 0 &&
-                std::bit_cast<uint64_t>(w.moves[s].turn) == std::bit_cast<uint64_t>(w.moves[last].turn)) {
-                w.sameTurn.emplace_back(s, last);
-            } else {
+            // The same turn as an earlier size's gives the same sine and cosine: worked
+            // out once.
+            if (const int same = w.turns.FindOrAdd(w.moves[s].turn, s); same >= 0)
+                w.sameTurn.emplace_back(s, same);
+            else
                 w.turning.push_back(s);
-                last = s;
-            }
         }
         // Each point between them gets its array (a new one from the pool when it
         // has none) a point before its grading, and the processor is asked for
