@@ -489,9 +489,9 @@ namespace {
 
 // Work of a contour's grading, kept per thread: the shown sizes and a chord's move
 // in each.
-// The sizes of one chord with a turn of their own, found by the turn's bits: open
-// addressing over a table of at least twice the sizes; entries of an earlier chord
-// are told apart by their round.
+// The turns of one chord in its sizes, each filed once with a number and found by
+// its bits: open addressing over a table of at least twice the sizes; entries of an
+// earlier chord are told apart by their round.
 class TurnTable {
 public:
     // A new chord of up to `count` sizes.
@@ -514,7 +514,7 @@ public:
             m_round = 1;
         }
     }
-    // The size filed under the turn's bits in this chord, or -1 after filing s there.
+    // The number filed under the turn's bits in this chord, or -1 after filing s there.
     int FindOrAdd(double turn, int s)
     {
         const uint64_t bits = std::bit_cast<uint64_t>(turn);
@@ -545,15 +545,15 @@ struct GradeWork {
     std::vector<CSizeT*> shown;  // null for a hidden size
     std::vector<int> index;      // of each shown size, its own
     std::vector<ChordMove> moves;
-    // The sizes whose chord turns the points with it, by a turn of their own; and
-    // those turned by the same turn, to the bit, as an earlier one (in which sine
-    // and cosine are the same), with that size.
-    std::vector<int> turning;
-    std::vector<std::pair<int, int>> sameTurn;
+    // The chord's turns, each once (sizes turned by the same turn, to the bit, have
+    // the same sine and cosine), and of each size that the chord turns the points
+    // with, the one it turns by (0 for the others).
+    std::vector<double> ownTurn;
+    std::vector<int> turnOf;
     TurnTable turns;
     // Every size but the base shown, and the chord turning the points with it in each.
     bool plain = false;
-    std::vector<double> sin, cos;  // of a point's turn in each size
+    std::vector<double> sin, cos;  // of a point's turn by each of ownTurn
 };
 thread_local GradeWork gradeWork;
 
@@ -604,14 +604,12 @@ void GradeBetween(const Chord& chord, GradeWork& w, CPointInfo* R, CSizeList* li
     // read back around every call. The base size has no step.
     CSizeT* const* shown = w.shown.data();
     const ChordMove* moves = w.moves.data();
+    const int* turnOf = w.turnOf.data();
     double* sinT = w.sin.data();
     double* cosT = w.cos.data();
-    for (const int s : w.turning)
-        SinCos(pa + moves[s].turn, sinT[s], cosT[s]);
-    for (const auto& [s, from] : w.sameTurn) {
-        sinT[s] = sinT[from];
-        cosT[s] = cosT[from];
-    }
+    const double* turns = w.ownTurn.data();
+    for (size_t k = 0, n = w.ownTurn.size(); k < n; ++k)
+        SinCos(pa + turns[k], sinT[k], cosT[k]);
     // The point's own array takes the steps in place; a count that differs starts
     // from zero values.
     CGradeArray* g = R->GetGradeArray();
@@ -631,9 +629,9 @@ void GradeBetween(const Chord& chord, GradeWork& w, CPointInfo* R, CSizeList* li
             if (plain || shown[s]) {
                 double ox, oy;
                 if constexpr (plain)
-                    FollowTurningChord(l0, moves[s], x, y, pr, cosT[s], sinT[s], ox, oy);
+                    FollowTurningChord(l0, moves[s], x, y, pr, cosT[turnOf[s]], sinT[turnOf[s]], ox, oy);
                 else
-                    FollowChord(l0, moves[s], x, y, pr, cosT[s], sinT[s], ox, oy);
+                    FollowChord(l0, moves[s], x, y, pr, cosT[turnOf[s]], sinT[turnOf[s]], ox, oy);
                 dx = ox - prevX;
                 dy = oy - prevY;
                 prevX = ox;
@@ -688,6 +686,7 @@ void CContour::CalcGrade()
     for (std::vector<double>* v : {&w.sin, &w.cos})
         v->resize(static_cast<size_t>(count));
     w.moves.resize(static_cast<size_t>(count));
+    w.turnOf.assign(static_cast<size_t>(count), 0);
     for (int s = 0; s < count; ++s) {
         CSizeT* size = list->GetAt(s);
         w.shown[s] = size && size->GetVisible() ? size : nullptr;
@@ -718,8 +717,7 @@ void CContour::CalcGrade()
         // point between them: it is worked out once per chord and size (but the
         // base size, which takes no step).
         const Chord chord = ChordFrom(P->x, P->y, Q->x, Q->y);
-        w.turning.clear();
-        w.sameTurn.clear();
+        w.ownTurn.clear();
         w.turns.Start(count);
         w.plain = true;
         const PlacesOf placesP(P), placesQ(Q);
@@ -735,16 +733,20 @@ void CContour::CalcGrade()
             placesQ.XY(w.shown[s], w.index[s], qx, qy);
             w.moves[s] =
                 MoveOf(chord, MoveChord(chord, Q->x, Q->y, px - P->x, py - P->y, qx - Q->x, qy - Q->y));
+            w.turnOf[s] = 0;
             if (!w.moves[s].follows) {
                 w.plain = false;
                 continue;
             }
             // The same turn as an earlier size's gives the same sine and cosine: worked
             // out once.
-            if (const int same = w.turns.FindOrAdd(w.moves[s].turn, s); same >= 0)
-                w.sameTurn.emplace_back(s, same);
-            else
-                w.turning.push_back(s);
+            const int own = static_cast<int>(w.ownTurn.size());
+            if (const int same = w.turns.FindOrAdd(w.moves[s].turn, own); same >= 0) {
+                w.turnOf[s] = same;
+            } else {
+                w.turnOf[s] = own;
+                w.ownTurn.push_back(w.moves[s].turn);
+            }
         }
         // Each point between them gets its array (a new one from the pool when it
         // has none) a point before its grading, and the processor is asked for
