@@ -10,6 +10,10 @@
 #include <utility>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "datrix/AllData.h"
 #include "datrix/Contour.h"
 #include "datrix/GradeVal.h"
@@ -557,6 +561,24 @@ struct GradeWork {
 };
 thread_local GradeWork gradeWork;
 
+// Makes v, in place, the value of a step without a place (CGradeVal(dx, dy)),
+// written past the cache: a load that writes no places reads none of these values
+// back, and the memory of a large document's values would only push out what the
+// rest of the load reads. Its 16-byte halves are aligned as a block of values is.
+[[gnu::always_inline]] inline void MakeStepPastTheCache(CGradeVal& v, double dx, double dy)
+{
+#if defined(__SSE2__)
+    static_assert(sizeof(CGradeVal) == 5 * sizeof(__m128d));
+    auto* at = reinterpret_cast<double*>(&v);
+    const __m128d zero = _mm_setzero_pd();
+    _mm_stream_pd(at, _mm_set_pd(dy, dx));
+    for (int k = 1; k < 5; ++k)
+        _mm_stream_pd(at + 2 * k, zero);
+#else
+    ::new (static_cast<void*>(&v)) CGradeVal(dx, dy);
+#endif
+}
+
 // A point's places in the sizes, as p->Abs(size) views them, with the lookups that
 // are the same in every size made once: a chord reads both its ends' places in
 // every size.
@@ -611,18 +633,35 @@ void GradeBetween(const Chord& chord, GradeWork& w, CPointInfo* R, CSizeList* li
     for (size_t k = 0, n = w.ownTurn.size(); k < n; ++k)
         SinCos(pa + turns[k], sinT[k], cosT[k]);
     // The point's own array takes the steps in place; a count that differs starts
-    // from zero values.
+    // from zero values. A new array's values are made whole where they land (the
+    // zeros of z and the handles with them), each written once.
     CGradeArray* g = R->GetGradeArray();
-    g->PrepareSteps(list, count);
+    CGradeVal* made = g->StepsToMake(list, count);
+    if (!made)
+        g->PrepareSteps(list, count);
     g->SetOwner(R);
     const double x = R->x, y = R->y, l0 = chord.l0;
     const PointXYZ at = places ? R->GetPosition() : PointXYZ{};
-    CGradeVal* vals = g->Val(0);
+    CGradeVal* vals = made ? made : g->Val(0);
+    // The value of a size: its step and, with places, its place.
+    const auto put = [](CGradeVal& v, double dx, double dy, double ax, double ay, auto make,
+                        auto withPlaces) {
+        if constexpr (make && !withPlaces) {
+            MakeStepPastTheCache(v, dx, dy);
+        } else if constexpr (make) {
+            ::new (static_cast<void*>(&v)) CGradeVal(dx, dy, withPlaces ? ax : 0.0, withPlaces ? ay : 0.0);
+        } else {
+            v = CGradeVal(dx, dy);
+            if constexpr (withPlaces)
+                v.SetAbs(ax, ay, 0.0);
+        }
+    };
     // From the base outwards in either direction: each step from the place of the
     // size before it, each place the sum of the steps from the base, in that order.
-    // Whether places are written, and whether the chord is plain (w.plain: no size
-    // to ask whether it is shown and followed), are constants of each loop.
-    const auto steps = [&](int from, int to, int dir, auto plain, auto withPlaces) {
+    // Whether places are written, whether the chord is plain (w.plain: no size to
+    // ask whether it is shown and followed) and whether the values are made anew are
+    // constants of each loop.
+    const auto steps = [&](int from, int to, int dir, auto plain, auto withPlaces, auto make) {
         double prevX = 0.0, prevY = 0.0, sx = 0.0, sy = 0.0;
         for (int s = from; s != to; s += dir) {
             double dx = 0.0, dy = 0.0;
@@ -637,27 +676,35 @@ void GradeBetween(const Chord& chord, GradeWork& w, CPointInfo* R, CSizeList* li
                 prevX = ox;
                 prevY = oy;
             }
-            CGradeVal& v = vals[s];
-            v = CGradeVal(dx, dy);
             if constexpr (withPlaces) {
                 sx += dx;
                 sy += dy;
-                v.SetAbs(at.x + sx, at.y + sy, 0.0);
             }
+            put(vals[s], dx, dy, at.x + sx, at.y + sy, make, withPlaces);
         }
     };
-    const auto all = [&](auto plain, auto withPlaces) {
-        steps(base + 1, count, 1, plain, withPlaces);
-        vals[base] = CGradeVal();
-        if constexpr (withPlaces)
-            vals[base].SetAbs(at.x, at.y, 0.0);
-        steps(base - 1, -1, -1, plain, withPlaces);
+    const auto all = [&](auto plain, auto withPlaces, auto make) {
+        steps(base + 1, count, 1, plain, withPlaces, make);
+        if constexpr (make) {
+            put(vals[base], 0.0, 0.0, at.x, at.y, make, withPlaces);
+        } else {
+            vals[base] = CGradeVal();
+            if constexpr (withPlaces)
+                vals[base].SetAbs(at.x, at.y, 0.0);
+        }
+        steps(base - 1, -1, -1, plain, withPlaces, make);
+    };
+    const auto madeOrNot = [&](auto plain, auto withPlaces) {
+        if (made)
+            all(plain, withPlaces, std::true_type{});
+        else
+            all(plain, withPlaces, std::false_type{});
     };
     const auto withPlaces = [&](auto plain) {
         if (places)
-            all(plain, std::true_type{});
+            madeOrNot(plain, std::true_type{});
         else
-            all(plain, std::false_type{});
+            madeOrNot(plain, std::false_type{});
     };
     if (w.plain)
         withPlaces(std::true_type{});
@@ -760,7 +807,10 @@ void CContour::CalcGrade()
                 g = new CGradeArray();
                 R->SetGradeArray(g);
             }
-            g->FetchSteps(count);
+            if (places)
+                g->FetchSteps(count);
+            else
+                g->RoomForSteps(count);
         };
         const auto between = [&](int j) { return j != i && GetP(j) != Q; };
         if (between(Next(i)))
@@ -772,6 +822,12 @@ void CContour::CalcGrade()
                 GradeBetween(chord, w, R, list, base, count, places);
         }
     }
+#if defined(__SSE2__)
+    // The values written past the cache are in memory before another thread may
+    // read them.
+    if (!places)
+        _mm_sfence();
+#endif
 }
 
 void CContour::MovePoint(CQRObject* point, CPointType& offset, int withNeighbours)

@@ -85,7 +85,7 @@ void CGradeArray::Resize(int n)
 {
     // Never through vector assignment: a value's assignment copies x and y only.
     m_vals.clear();
-    m_vals.resize(static_cast<size_t>(n));
+    m_vals.resize(static_cast<size_t>(n), CGradeVal());
     SetSize(n);
 }
 
@@ -131,6 +131,18 @@ void CGradeArray::PrepareSteps(CSizeList* list, int n)
         SetNumSizes(n);
 }
 
+CGradeVal* CGradeArray::StepsToMake(CSizeList* list, int n)
+{
+    if (n <= 0 || GetSize() != 0 || !m_vals.empty() || m_vals.capacity() < static_cast<size_t>(n))
+        return nullptr;
+    // What SetNumSizes(n) leaves, but for the values' zeros: their maker writes them.
+    m_pSizeList = list;
+    m_vals.resize(static_cast<size_t>(n));
+    SetSize(n);
+    MarkChanged();
+    return m_vals.data();
+}
+
 namespace {
 
 // Asks the processor for the cache line at b and, with four, the three after it,
@@ -165,6 +177,12 @@ void FetchForWriting(const CGradeVal* p, size_t n)
 }
 
 }  // namespace
+
+void CGradeArray::RoomForSteps(int n)
+{
+    if (m_vals.empty() && n > 0)
+        m_vals.reserve(static_cast<size_t>(n));
+}
 
 void CGradeArray::FetchSteps(int n)
 {
@@ -339,7 +357,7 @@ void CGradeArray::LoadItem(int i, CGenFile& f)
     }
     // The reader sized the array (its base count) before the first value.
     if (m_vals.size() != static_cast<size_t>(GetSize()))
-        m_vals.resize(static_cast<size_t>(GetSize()));
+        m_vals.resize(static_cast<size_t>(GetSize()), CGradeVal());
     m_vals[static_cast<size_t>(i)].SetDelta(dx, dy, 0.0);
 }
 
@@ -347,7 +365,7 @@ void CGradeArray::DecodeValues(const unsigned char* b, int count, bool compact)
 {
     const unsigned bytes = compact ? kCompactValue : kFullValue;
     if (m_vals.size() != static_cast<size_t>(GetSize()))
-        m_vals.resize(static_cast<size_t>(GetSize()));
+        m_vals.resize(static_cast<size_t>(GetSize()), CGradeVal());
     for (int i = 0; i < count; ++i, b += bytes) {
         double dx, dy;
         DecodeValue(b, compact, dx, dy);
