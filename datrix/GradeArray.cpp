@@ -364,6 +364,17 @@ void CGradeArray::LoadItem(int i, CGenFile& f)
 void CGradeArray::DecodeValues(const unsigned char* b, int count, bool compact)
 {
     const unsigned bytes = compact ? kCompactValue : kFullValue;
+    if (m_vals.empty() && count == GetSize()) {
+        // A record's values into an array without any: each made whole once, as a
+        // zero value that takes the step.
+        m_vals.resize(static_cast<size_t>(count));
+        for (int i = 0; i < count; ++i, b += bytes) {
+            double dx, dy;
+            DecodeValue(b, compact, dx, dy);
+            ::new (static_cast<void*>(&m_vals[static_cast<size_t>(i)])) CGradeVal(dx, dy);
+        }
+        return;
+    }
     if (m_vals.size() != static_cast<size_t>(GetSize()))
         m_vals.resize(static_cast<size_t>(GetSize()), CGradeVal());
     for (int i = 0; i < count; ++i, b += bytes) {
