@@ -727,6 +727,18 @@ void CContour::CalcGrade()
     // A point's places follow its steps (SetAbsVals) when the list is shown and its
     // base lies inside.
     const bool places = list->GetVisible() && listBase == base;
+#if defined(__SSE2__)
+    // Values written past the cache (without places) are in memory before another
+    // thread may read them, however the grading ends.
+    struct FenceAtEnd {
+        bool on;
+        ~FenceAtEnd()
+        {
+            if (on)
+                _mm_sfence();
+        }
+    } fence{!places};
+#endif
     GradeWork& w = gradeWork;
     w.shown.resize(static_cast<size_t>(count));
     w.index.resize(static_cast<size_t>(count));
@@ -822,12 +834,6 @@ void CContour::CalcGrade()
                 GradeBetween(chord, w, R, list, base, count, places);
         }
     }
-#if defined(__SSE2__)
-    // The values written past the cache are in memory before another thread may
-    // read them.
-    if (!places)
-        _mm_sfence();
-#endif
 }
 
 void CContour::MovePoint(CQRObject* point, CPointType& offset, int withNeighbours)
