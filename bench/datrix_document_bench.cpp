@@ -55,6 +55,33 @@
 // a full load cannot come within twice the compact one (it would need under 4 times the
 // compact load's processor time, shared perfectly) while the libm calls (265 M, over half
 // its instructions) stay one per point and size.
+//
+// Last figures (2026-12-20, after the grading's changes: sizes whose chord turns by the
+// same turn, to the bit, share its sine and cosine wherever they lie in the run; a
+// new array's values made whole where they land and, without places, written past
+// the cache; plain chords and the places' writing as constants of the steps' loop).
+// Callgrind on one core: 371.3 M instructions a full load (498.0 M before), 81.8 M a
+// compact one. Of the full load: the read 28.6 M, the ids 10.5 M (beside the
+// grading, on the loading thread), the places 8.3 M, the grading about 288 M, the
+// rest of the refresh 32.5 M (the spline solves of the base size). Of the grading,
+// glibc's calls are 167.6 M: sincos 106.1 M for 0.87 M calls (this document's
+// near-radial grading turns half its 1.71 M point-sizes by a turn that another size
+// of their chord has, to the bit), atan2 40.8 M, hypot 20.7 M; its own loop about
+// 80 M, the values' writing past the cache 11 M, the 90,000 new arrays about 19 M.
+// The same build beside the old one (`taskset -c 10,11`, medians of 3-5 repetitions,
+// the two builds in turn): at a load of about 6.5, the full load 28.1-29.3 ms
+// (482-503 MB/s), cpu_ms 49-53, x_compact 2.48-2.72, where the old build took
+// 33-39 ms (363-427 MB/s), cpu_ms 60-71, x_compact 3.2-3.4; at a load of 12,
+// 28.3-34.4 ms (411-499 MB/s), cpu_ms 46-60, x_compact 2.57-2.69 (old: 37.0-42.0 ms,
+// 336-382 MB/s, cpu_ms 63-74, x_compact 3.42-3.53); at a load of 8 to 14, 36.3-43.4
+// ms (325-389 MB/s); from a file 40.3 ms (351 MB/s) at a load of 12. On one core
+// 58.4 ms, cpu_x_compact 4.47 (old: 77.7 ms, 6.14). x_sizes 2.42-2.55, x_pieces
+// 3.29-4.05. The read stays serial (4-7 ms on two cores, the second core idle: the
+// size list, which the grading needs, comes after the pieces in the stream, and so
+// does the last id, from which objects without an id get theirs as the pieces are
+// mapped). After the read 42-48 ms of processor time are shared out (cpu_ms less the
+// read), so two cores give 2.5-2.7 times the compact load; within twice it (22 ms)
+// would need that time under about 34 ms while the values keep their bits.
 
 #include <benchmark/benchmark.h>
 

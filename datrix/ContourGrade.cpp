@@ -6,8 +6,13 @@
 #include <climits>
 #include <cstdint>
 #include <cmath>
+#include <type_traits>
 #include <utility>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "datrix/AllData.h"
 #include "datrix/Contour.h"
@@ -69,6 +74,16 @@ inline void SinCos(double t, double& sinT, double& cosT)
 #endif
 }
 
+// FollowChord for a chord that follows (m.follows).
+[[gnu::always_inline]] inline void FollowTurningChord(double l0, const ChordMove& m, double px, double py,
+                                                      double pr, double cosT, double sinT, double& ox,
+                                                      double& oy)
+{
+    const double r = pr * m.l1 / l0;
+    ox = m.ax1 + r * cosT - px;
+    oy = m.ay1 + r * sinT - py;
+}
+
 // How P, at distance pr from A, moves with the chord: it keeps its place relative
 // to the chord while the chord turns (by t: the chord's turn plus P's direction
 // from A, whose sine and cosine are given) and stretches. Inline: the grading of a
@@ -77,9 +92,7 @@ inline void SinCos(double t, double& sinT, double& cosT)
                                                double cosT, double sinT, double& ox, double& oy)
 {
     if (m.follows) {
-        const double r = pr * m.l1 / l0;
-        ox = m.ax1 + r * cosT - px;
-        oy = m.ay1 + r * sinT - py;
+        FollowTurningChord(l0, m, px, py, pr, cosT, sinT, ox, oy);
     } else {
         ox = m.midX;
         oy = m.midY;
@@ -480,25 +493,121 @@ namespace {
 
 // Work of a contour's grading, kept per thread: the shown sizes and a chord's move
 // in each.
+// The turns of one chord in its sizes, each filed once with a number and found by
+// its bits: open addressing over a table of at least twice the sizes; entries of an
+// earlier chord are told apart by their round.
+class TurnTable {
+public:
+    // A new chord of up to `count` sizes.
+    void Start(int count)
+    {
+        size_t n = 16;
+        int bits = 4;
+        while (n < 2 * static_cast<size_t>(count)) {
+            n *= 2;
+            ++bits;
+        }
+        if (m_entries.size() != n) {
+            m_entries.assign(n, Entry{});
+            m_round = 0;
+        }
+        m_shift = 64 - bits;
+        if (++m_round == 0) {
+            for (Entry& e : m_entries)
+                e.round = 0;
+            m_round = 1;
+        }
+    }
+    // The number filed under the turn's bits in this chord, or -1 after filing s there.
+    int FindOrAdd(double turn, int s)
+    {
+        const uint64_t bits = std::bit_cast<uint64_t>(turn);
+        const size_t mask = m_entries.size() - 1;
+        for (size_t i = static_cast<size_t>((bits * 0x9E3779B97F4A7C15ULL) >> m_shift);; i = (i + 1) & mask) {
+            Entry& e = m_entries[i];
+            if (e.round != m_round) {
+                e = {bits, s, m_round};
+                return -1;
+            }
+            if (e.bits == bits)
+                return e.size;
+        }
+    }
+
+private:
+    struct Entry {
+        uint64_t bits = 0;
+        int size = -1;
+        unsigned round = 0;
+    };
+    std::vector<Entry> m_entries;
+    unsigned m_round = 0;
+    int m_shift = 60;
+};
+
 struct GradeWork {
     std::vector<CSizeT*> shown;  // null for a hidden size
+    std::vector<int> index;      // of each shown size, its own
     std::vector<ChordMove> moves;
-    // The sizes whose chord turns the points with it, by a turn of their own; and
-    // those turned by the same turn, to the bit, as an earlier one (sizes in which
-    // neither end of the chord takes a step), with that size.
-    std::vector<int> turning;
-    std::vector<std::pair<int, int>> sameTurn;
-    std::vector<double> sin, cos;  // of a point's turn in each size
+    // The chord's turns, each once (sizes turned by the same turn, to the bit, have
+    // the same sine and cosine), and of each size that the chord turns the points
+    // with, the one it turns by (0 for the others).
+    std::vector<double> ownTurn;
+    std::vector<int> turnOf;
+    TurnTable turns;
+    // Every size but the base shown, and the chord turning the points with it in each.
+    bool plain = false;
+    std::vector<double> sin, cos;  // of a point's turn by each of ownTurn
 };
 thread_local GradeWork gradeWork;
 
-// x and y of p's place in size, as p->Abs(size) views them.
-void AbsXY(CPointType* p, CSizeT* size, double& x, double& y)
+// Makes v, in place, the value of a step without a place (CGradeVal(dx, dy)),
+// written past the cache: a load that writes no places reads none of these values
+// back, and the memory of a large document's values would only push out what the
+// rest of the load reads. Its 16-byte halves are aligned as a block of values is.
+[[gnu::always_inline]] inline void MakeStepPastTheCache(CGradeVal& v, double dx, double dy)
 {
-    const CGradeVal* v = p->AbsVal(size);
-    x = v ? v->AbsX() : p->x;
-    y = v ? v->AbsY() : p->y;
+#if defined(__SSE2__)
+    static_assert(sizeof(CGradeVal) == 5 * sizeof(__m128d));
+    auto* at = reinterpret_cast<double*>(&v);
+    const __m128d zero = _mm_setzero_pd();
+    _mm_stream_pd(at, _mm_set_pd(dy, dx));
+    for (int k = 1; k < 5; ++k)
+        _mm_stream_pd(at + 2 * k, zero);
+#else
+    ::new (static_cast<void*>(&v)) CGradeVal(dx, dy);
+#endif
 }
+
+// A point's places in the sizes, as p->Abs(size) views them, with the lookups that
+// are the same in every size made once: a chord reads both its ends' places in
+// every size.
+class PlacesOf {
+public:
+    explicit PlacesOf(CPointType* p) : m_p(p), m_grade(p->GetGradeArray())
+    {
+        if (m_grade) {
+            const CSizeList* list = m_grade->GetSizeList();
+            m_base = list ? list->GetBaseSize() : nullptr;
+            m_count = m_grade->GetSize();
+        }
+    }
+    // x and y of the place in size (not null); at index: size's own index.
+    void XY(const CSizeT* size, int index, double& x, double& y) const
+    {
+        const CGradeVal* v = nullptr;
+        if (m_grade && size != m_base && index >= 0 && index < m_count)
+            v = m_grade->Val(index);
+        x = v ? v->AbsX() : m_p->x;
+        y = v ? v->AbsY() : m_p->y;
+    }
+
+private:
+    const CPointType* m_p;
+    const CGradeArray* m_grade;
+    const CSizeT* m_base = nullptr;
+    int m_count = 0;
+};
 
 // R's steps in every size (and with `places`, its places: what SetAbsVals gives
 // them) written into its array g, as an assignment from a fresh array of steps
@@ -517,50 +626,90 @@ void GradeBetween(const Chord& chord, GradeWork& w, CPointInfo* R, CSizeList* li
     // read back around every call. The base size has no step.
     CSizeT* const* shown = w.shown.data();
     const ChordMove* moves = w.moves.data();
+    const int* turnOf = w.turnOf.data();
     double* sinT = w.sin.data();
     double* cosT = w.cos.data();
-    for (const int s : w.turning)
-        SinCos(pa + moves[s].turn, sinT[s], cosT[s]);
-    for (const auto& [s, from] : w.sameTurn) {
-        sinT[s] = sinT[from];
-        cosT[s] = cosT[from];
-    }
+    const double* turns = w.ownTurn.data();
+    for (size_t k = 0, n = w.ownTurn.size(); k < n; ++k)
+        SinCos(pa + turns[k], sinT[k], cosT[k]);
     // The point's own array takes the steps in place; a count that differs starts
-    // from zero values.
+    // from zero values. A new array's values are made whole where they land (the
+    // zeros of z and the handles with them), each written once.
     CGradeArray* g = R->GetGradeArray();
-    g->PrepareSteps(list, count);
+    CGradeVal* made = g->StepsToMake(list, count);
+    if (!made)
+        g->PrepareSteps(list, count);
     g->SetOwner(R);
     const double x = R->x, y = R->y, l0 = chord.l0;
     const PointXYZ at = places ? R->GetPosition() : PointXYZ{};
-    CGradeVal* vals = g->Val(0);
+    CGradeVal* vals = made ? made : g->Val(0);
+    // The value of a size: its step and, with places, its place.
+    const auto put = [](CGradeVal& v, double dx, double dy, double ax, double ay, auto make,
+                        auto withPlaces) {
+        if constexpr (make && !withPlaces) {
+            MakeStepPastTheCache(v, dx, dy);
+        } else if constexpr (make) {
+            ::new (static_cast<void*>(&v)) CGradeVal(dx, dy, withPlaces ? ax : 0.0, withPlaces ? ay : 0.0);
+        } else {
+            v = CGradeVal(dx, dy);
+            if constexpr (withPlaces)
+                v.SetAbs(ax, ay, 0.0);
+        }
+    };
     // From the base outwards in either direction: each step from the place of the
     // size before it, each place the sum of the steps from the base, in that order.
-    const auto steps = [&](int from, int to, int dir) {
+    // Whether places are written, whether the chord is plain (w.plain: no size to
+    // ask whether it is shown and followed) and whether the values are made anew are
+    // constants of each loop.
+    const auto steps = [&](int from, int to, int dir, auto plain, auto withPlaces, auto make) {
         double prevX = 0.0, prevY = 0.0, sx = 0.0, sy = 0.0;
         for (int s = from; s != to; s += dir) {
             double dx = 0.0, dy = 0.0;
-            if (shown[s]) {
+            if (plain || shown[s]) {
                 double ox, oy;
-                FollowChord(l0, moves[s], x, y, pr, cosT[s], sinT[s], ox, oy);
+                if constexpr (plain)
+                    FollowTurningChord(l0, moves[s], x, y, pr, cosT[turnOf[s]], sinT[turnOf[s]], ox, oy);
+                else
+                    FollowChord(l0, moves[s], x, y, pr, cosT[turnOf[s]], sinT[turnOf[s]], ox, oy);
                 dx = ox - prevX;
                 dy = oy - prevY;
                 prevX = ox;
                 prevY = oy;
             }
-            CGradeVal& v = vals[s];
-            v = CGradeVal(dx, dy);
-            if (places) {
+            if constexpr (withPlaces) {
                 sx += dx;
                 sy += dy;
-                v.SetAbs(at.x + sx, at.y + sy, 0.0);
             }
+            put(vals[s], dx, dy, at.x + sx, at.y + sy, make, withPlaces);
         }
     };
-    steps(base + 1, count, 1);
-    vals[base] = CGradeVal();
-    if (places)
-        vals[base].SetAbs(at.x, at.y, 0.0);
-    steps(base - 1, -1, -1);
+    const auto all = [&](auto plain, auto withPlaces, auto make) {
+        steps(base + 1, count, 1, plain, withPlaces, make);
+        if constexpr (make) {
+            put(vals[base], 0.0, 0.0, at.x, at.y, make, withPlaces);
+        } else {
+            vals[base] = CGradeVal();
+            if constexpr (withPlaces)
+                vals[base].SetAbs(at.x, at.y, 0.0);
+        }
+        steps(base - 1, -1, -1, plain, withPlaces, make);
+    };
+    const auto madeOrNot = [&](auto plain, auto withPlaces) {
+        if (made)
+            all(plain, withPlaces, std::true_type{});
+        else
+            all(plain, withPlaces, std::false_type{});
+    };
+    const auto withPlaces = [&](auto plain) {
+        if (places)
+            madeOrNot(plain, std::true_type{});
+        else
+            madeOrNot(plain, std::false_type{});
+    };
+    if (w.plain)
+        withPlaces(std::true_type{});
+    else
+        withPlaces(std::false_type{});
 }
 
 }  // namespace
@@ -578,16 +727,33 @@ void CContour::CalcGrade()
     // A point's places follow its steps (SetAbsVals) when the list is shown and its
     // base lies inside.
     const bool places = list->GetVisible() && listBase == base;
+#if defined(__SSE2__)
+    // Values written past the cache (without places) are in memory before another
+    // thread may read them, however the grading ends.
+    struct FenceAtEnd {
+        bool on;
+        ~FenceAtEnd()
+        {
+            if (on)
+                _mm_sfence();
+        }
+    } fence{!places};
+#endif
     GradeWork& w = gradeWork;
     w.shown.resize(static_cast<size_t>(count));
+    w.index.resize(static_cast<size_t>(count));
     for (std::vector<double>* v : {&w.sin, &w.cos})
         v->resize(static_cast<size_t>(count));
     w.moves.resize(static_cast<size_t>(count));
+    w.turnOf.assign(static_cast<size_t>(count), 0);
     for (int s = 0; s < count; ++s) {
         CSizeT* size = list->GetAt(s);
         w.shown[s] = size && size->GetVisible() ? size : nullptr;
+        w.index[s] = w.shown[s] ? size->GetIndex() : -1;
     }
     const int n = Count();
+    // The grade point whose places were last set: the end of one chord starts the next.
+    CPointInfo* placed = nullptr;
     for (int i = 0; i < n; ++i) {
         CPointInfo* P = GetP(i);
         if (!P || !P->IsGrade())
@@ -599,8 +765,10 @@ void CContour::CalcGrade()
                 Q = q;
                 break;
             }
-        P->SetAbsVals();
+        if (P != placed)
+            P->SetAbsVals();
         Q->SetAbsVals();
+        placed = Q;
         // A grade point without grading leaves the rest as it was.
         if (!P->GetGradeArray())
             return;
@@ -608,26 +776,35 @@ void CContour::CalcGrade()
         // point between them: it is worked out once per chord and size (but the
         // base size, which takes no step).
         const Chord chord = ChordFrom(P->x, P->y, Q->x, Q->y);
-        w.turning.clear();
-        w.sameTurn.clear();
-        for (int s = 0, last = -1; s < count; ++s) {
-            if (!w.shown[s] || s == base)
+        w.ownTurn.clear();
+        w.turns.Start(count);
+        w.plain = true;
+        const PlacesOf placesP(P), placesQ(Q);
+        for (int s = 0; s < count; ++s) {
+            if (s == base)
                 continue;
+            if (!w.shown[s]) {
+                w.plain = false;
+                continue;
+            }
             double px, py, qx, qy;
-            AbsXY(P, w.shown[s], px, py);
-            AbsXY(Q, w.shown[s], qx, qy);
+            placesP.XY(w.shown[s], w.index[s], px, py);
+            placesQ.XY(w.shown[s], w.index[s], qx, qy);
             w.moves[s] =
                 MoveOf(chord, MoveChord(chord, Q->x, Q->y, px - P->x, py - P->y, qx - Q->x, qy - Q->y));
-            if (!w.moves[s].follows)
+            w.turnOf[s] = 0;
+            if (!w.moves[s].follows) {
+                w.plain = false;
                 continue;
-            // The same turn as the last size's with a turn of its own gives the same
-            // sine and cosine: worked out once.
-            if (last >= 0 &&
-                std::bit_cast<uint64_t>(w.moves[s].turn) == std::bit_cast<uint64_t>(w.moves[last].turn)) {
-                w.sameTurn.emplace_back(s, last);
+            }
+            // The same turn as an earlier size's gives the same sine and cosine: worked
+            // out once.
+            const int own = static_cast<int>(w.ownTurn.size());
+            if (const int same = w.turns.FindOrAdd(w.moves[s].turn, own); same >= 0) {
+                w.turnOf[s] = same;
             } else {
-                w.turning.push_back(s);
-                last = s;
+                w.turnOf[s] = own;
+                w.ownTurn.push_back(w.moves[s].turn);
             }
         }
         // Each point between them gets its array (a new one from the pool when it
@@ -642,7 +819,10 @@ void CContour::CalcGrade()
                 g = new CGradeArray();
                 R->SetGradeArray(g);
             }
-            g->FetchSteps(count);
+            if (places)
+                g->FetchSteps(count);
+            else
+                g->RoomForSteps(count);
         };
         const auto between = [&](int j) { return j != i && GetP(j) != Q; };
         if (between(Next(i)))

@@ -85,7 +85,7 @@ void CGradeArray::Resize(int n)
 {
     // Never through vector assignment: a value's assignment copies x and y only.
     m_vals.clear();
-    m_vals.resize(static_cast<size_t>(n));
+    m_vals.resize(static_cast<size_t>(n), CGradeVal());
     SetSize(n);
 }
 
@@ -131,23 +131,58 @@ void CGradeArray::PrepareSteps(CSizeList* list, int n)
         SetNumSizes(n);
 }
 
+CGradeVal* CGradeArray::StepsToMake(CSizeList* list, int n)
+{
+    if (n <= 0 || GetSize() != 0 || !m_vals.empty() || m_vals.capacity() < static_cast<size_t>(n))
+        return nullptr;
+    // What SetNumSizes(n) leaves, but for the values' zeros: their maker writes them.
+    m_pSizeList = list;
+    m_vals.resize(static_cast<size_t>(n));
+    SetSize(n);
+    MarkChanged();
+    return m_vals.data();
+}
+
 namespace {
 
-// Asks the processor for the memory of n values at p, to be written.
+// Asks the processor for the cache line at b and, with four, the three after it,
+// to be written.
+template <int lines>
+[[gnu::always_inline]] inline void FetchLines(const char* b)
+{
+#if defined(__GNUC__) && defined(__x86_64__)
+    // A processor without the instruction takes it as a no-op.
+    if constexpr (lines == 4)
+        asm volatile("prefetchw (%0)\n\tprefetchw 64(%0)\n\tprefetchw 128(%0)\n\tprefetchw 192(%0)"
+                     :
+                     : "r"(b));
+    else
+        asm volatile("prefetchw (%0)" : : "r"(b));
+#else
+    for (int k = 0; k < lines; ++k)
+        __builtin_prefetch(b + 64 * k, 1);
+#endif
+}
+
+// Asks the processor for the memory of n values at p, to be written, four lines a
+// turn (a graded document asks this for every contour point).
 void FetchForWriting(const CGradeVal* p, size_t n)
 {
     const char* b = reinterpret_cast<const char*>(p);
-    for (size_t at = 0; at < n * sizeof(CGradeVal); at += 64) {
-#if defined(__GNUC__) && defined(__x86_64__)
-        // A processor without the instruction takes it as a no-op.
-        asm volatile("prefetchw %0" : : "m"(b[at]));
-#else
-        __builtin_prefetch(b + at, 1);
-#endif
-    }
+    const char* const end = b + n * sizeof(CGradeVal);
+    for (; end - b > 3 * 64; b += 4 * 64)
+        FetchLines<4>(b);
+    for (; b < end; b += 64)
+        FetchLines<1>(b);
 }
 
 }  // namespace
+
+void CGradeArray::RoomForSteps(int n)
+{
+    if (m_vals.empty() && n > 0)
+        m_vals.reserve(static_cast<size_t>(n));
+}
 
 void CGradeArray::FetchSteps(int n)
 {
@@ -322,15 +357,26 @@ void CGradeArray::LoadItem(int i, CGenFile& f)
     }
     // The reader sized the array (its base count) before the first value.
     if (m_vals.size() != static_cast<size_t>(GetSize()))
-        m_vals.resize(static_cast<size_t>(GetSize()));
+        m_vals.resize(static_cast<size_t>(GetSize()), CGradeVal());
     m_vals[static_cast<size_t>(i)].SetDelta(dx, dy, 0.0);
 }
 
 void CGradeArray::DecodeValues(const unsigned char* b, int count, bool compact)
 {
     const unsigned bytes = compact ? kCompactValue : kFullValue;
+    if (m_vals.empty() && count == GetSize()) {
+        // A record's values into an array without any: each made whole once, as a
+        // zero value that takes the step.
+        m_vals.resize(static_cast<size_t>(count));
+        for (int i = 0; i < count; ++i, b += bytes) {
+            double dx, dy;
+            DecodeValue(b, compact, dx, dy);
+            ::new (static_cast<void*>(&m_vals[static_cast<size_t>(i)])) CGradeVal(dx, dy);
+        }
+        return;
+    }
     if (m_vals.size() != static_cast<size_t>(GetSize()))
-        m_vals.resize(static_cast<size_t>(GetSize()));
+        m_vals.resize(static_cast<size_t>(GetSize()), CGradeVal());
     for (int i = 0; i < count; ++i, b += bytes) {
         double dx, dy;
         DecodeValue(b, compact, dx, dy);

@@ -6,6 +6,8 @@
 
 #include <cstddef>
 #include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 #include "datrix/GenString.h"
@@ -102,6 +104,8 @@ public:
     CGradeVal() = default;
     explicit CGradeVal(const CGradeVal* source);
     CGradeVal(double dx, double dy) : m_dx(dx), m_dy(dy) {}
+    // A step and the place it leads to (z zero), without handles.
+    CGradeVal(double dx, double dy, double ax, double ay) : m_dx(dx), m_dy(dy), m_ax(ax), m_ay(ay) {}
     // Every field.
     CGradeVal(const CGradeVal& source) = default;
     // The step's and the place's x, y only.
@@ -163,6 +167,16 @@ public:
     {}
     T* allocate(std::size_t n) { return static_cast<T*>(CGradeValBlocks::Take(n)); }
     void deallocate(T* p, std::size_t n) { CGradeValBlocks::Give(p, n); }
+    // A value made without a source is left unmade, for its maker to make in place
+    // (CGradeArray::StepsToMake): every other resize gives the value to copy.
+    template <class U>
+    void construct(U*) noexcept
+    {}
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args)
+    {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
     bool operator==(const CGradeValAllocator&) const { return true; }
 };
 
@@ -207,10 +221,18 @@ public:
     // old ones: the state an assignment from an array of n values leaves before
     // they are written.
     void PrepareSteps(CSizeList* list, int n);
+    // PrepareSteps(list, n) for an array without values in which FetchSteps(n) made
+    // room, with the n values left unmade: the caller makes every one of them in
+    // place (placement new) before anything reads the array. Null, and nothing
+    // changed, for any other array.
+    CGradeVal* StepsToMake(CSizeList* list, int n);
     // Asks the processor for the memory that PrepareSteps(list, n) and the steps
     // after it will write (room for n values is made in an array without values),
     // so that it arrives while other work goes on. Changes no value.
     void FetchSteps(int n);
+    // The room FetchSteps(n) makes in an array without values, without asking for
+    // its memory (for values written past the cache).
+    void RoomForSteps(int n);
     // Grows (never shrinks) to the list's count, then keeps the list.
     virtual int SetSizeList(CSizeList* list);
     CSizeList* GetSizeList() const { return m_pSizeList; }

@@ -452,3 +452,61 @@ TEST(ContourGrade, CalcGradeWritesStepsAndPlacesInOnePassAsTheSeparatePassesDid)
         }
     }
 }
+
+TEST(ContourGrade, SizesWhoseChordTurnsAlikeAnywhereInTheRunFollowTheRule)
+{
+    // One end of the chord steps out and back along the run, so that its place, and
+    // the chord's turn, come again bit for bit in sizes that are not neighbours
+    // (sizes 0, 2, 4 and 6 at one place, 1 and 5 at the base's); the other end stays
+    // or moves evenly. With a nudge, the last size's place lies a hair off the
+    // others' and its turn differs from theirs in the last bits only. Every value of
+    // the points between them must be the rule's in each size.
+    const std::pair<double, double> there{1.0, 0.5}, back{-1.0, -0.5};
+    struct Case {
+        std::pair<double, double> other;  // the other end's step in every size
+        int listShown;
+        int hidden;    // a hidden size, or -1
+        double nudge;  // added to the last size's step in y
+    } cases[] = {{{0.0, 0.0}, 1, -1, 0.0},
+                 {{0.25, -0.75}, 1, -1, 0.0},
+                 {{0.0, 0.0}, 0, -1, 0.0},
+                 {{0.25, -0.75}, 1, 1, 0.0},
+                 {{0.0, 0.0}, 1, -1, 0x1p-40}};
+    const auto bits = [](double v) { return std::bit_cast<uint64_t>(v); };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << "other " << k.other.first << " shown " << k.listShown << " hidden "
+                                        << k.hidden << " nudge " << k.nudge);
+        auto doc = MakeDoc(7, 3, k.listShown);
+        CSizeList* list = doc->GetSizeList();
+        auto c = MakeContour({{0, 0, 0, 1}, {2, 1.5, 1}, {5, 2}, {9, 0.5, 0, 1}, {4, -4, 1}}, 1);
+        c->SetDataPtr(doc.get());
+        GradePoint(doc.get(), c->GetP(0),
+                   {there, back, there, {0.0, 0.0}, there, back, {there.first, there.second + k.nudge}});
+        GradePoint(doc.get(), c->GetP(3), {k.other, k.other, k.other, {0.0, 0.0}, k.other, k.other, k.other});
+        if (k.hidden >= 0)
+            list->GetAt(k.hidden)->SetVisible(0);
+        c->CalcGrade();
+        for (int j : {1, 2}) {
+            const CGradeArray ref = GradedOneByOne(*c, list, c->GetP(0), c->GetP(3), c->GetP(j), nullptr);
+            const CGradeArray* g = c->GetP(j)->GetGradeArray();
+            ASSERT_NE(g, nullptr) << j;
+            ASSERT_EQ(g->GetSize(), 7) << j;
+            for (int s = 0; s < 7; ++s) {
+                const CGradeVal* v = g->Val(s);
+                const CGradeVal* r = ref.Val(s);
+                EXPECT_EQ(bits(v->Dx()), bits(r->Dx())) << "point " << j << " size " << s;
+                EXPECT_EQ(bits(v->Dy()), bits(r->Dy())) << "point " << j << " size " << s;
+                EXPECT_EQ(bits(v->AbsX()), bits(r->AbsX())) << "point " << j << " size " << s;
+                EXPECT_EQ(bits(v->AbsY()), bits(r->AbsY())) << "point " << j << " size " << s;
+            }
+            if (k.listShown && k.other.first == 0.0 && k.hidden < 0 && k.nudge == 0.0) {
+                // Sizes of one turn move the point alike: its steps out of them and
+                // back are equal and opposite.
+                EXPECT_EQ(bits(g->Val(2)->Dx()), bits(g->Val(4)->Dx())) << "point " << j;
+                EXPECT_EQ(bits(g->Val(6)->Dx()), bits(-g->Val(5)->Dx())) << "point " << j;
+                EXPECT_EQ(bits(g->Val(0)->Dy()), bits(-g->Val(1)->Dy())) << "point " << j;
+                EXPECT_NE(g->Val(4)->Dx(), 0.0) << "point " << j;
+            }
+        }
+    }
+}
