@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <memory>
 #include <new>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -169,9 +170,12 @@ public:
     void deallocate(T* p, std::size_t n) { CGradeValBlocks::Give(p, n); }
     // A value made without a source is left unmade, for its maker to make in place
     // (CGradeArray::StepsToMake): every other resize gives the value to copy.
+    // Sound only for values that need no destructor: one left unmade may be freed.
     template <class U>
     void construct(U*) noexcept
-    {}
+    {
+        static_assert(std::is_trivially_destructible_v<U>);
+    }
     template <class U, class... Args>
     void construct(U* p, Args&&... args)
     {
