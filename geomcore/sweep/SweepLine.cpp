@@ -172,10 +172,10 @@ void SweepLineMethod::Run()
         if (count >= 2)
             PullFallingBeforeFirstGroup();
         SetGroupBox(m_groupSize);
-        if (count == 1)
-            ProcessLoneVertex();
-        else
+        if (count != 1)
             ProcessGroup(m_groupSize);
+        else if (!PassLoneVertex())
+            ProcessLoneVertex();
         ConsumeGroup(m_groupSize);
         while (m_groupStart < static_cast<int>(m_eventIds.size())) {
             DeferWaitingCrossings();
@@ -1094,6 +1094,107 @@ void SweepLineMethod::ProcessLoneVertex()
         ResolveCoincidentEnded();
     Report();
     EndGroup();
+}
+
+bool SweepLineMethod::PassLoneVertex()
+{
+    // Most vertices lie on a run of one contour far from every other edge: one
+    // edge ends there and the next starts, and the starting edge takes the ending
+    // one's place in the status between the same neighbours. What ProcessLoneVertex
+    // finds out for such a vertex through the records, the status search and the
+    // crossing tests is shown here from the two edges, the status keys and their
+    // far-test records; the state it leaves (records, status, apart pairs, the
+    // handler call) is set with the same steps.
+    const int v = m_eventIds[static_cast<std::size_t>(m_groupStart)];
+    const SweepEvent& vertex = m_vertexList[static_cast<std::size_t>(v)];
+    if (vertex.kind != 1 || vertex.edgeA == -1 || vertex.edgeB == -1)
+        return false;
+    const InterfacePoint* point = vertex.point;
+    // ClassifyEdge's sides: 3 in the group box, 2 starting, 1 ending.
+    const auto sideOf = [this, point](const GeomSegment* s) {
+        const InterfacePoint o = s->start == point ? *s->end : *s->start;
+        if (m_frame.InWindow(o.x) && o.y >= m_frame.groupMinY && o.y <= m_frame.groupMaxY)
+            return 3;
+        return m_frame.AfterWindow(o.x) || (m_frame.InWindow(o.x) && point->y < o.y) ? 2 : 1;
+    };
+    GeomSegment* const a = m_edgeList[static_cast<std::size_t>(vertex.edgeA)];
+    GeomSegment* const b = m_edgeList[static_cast<std::size_t>(vertex.edgeB)];
+    const int sideA = sideOf(a);
+    if (sideA == 3 || sideA + sideOf(b) != 3)
+        return false;
+    // The record BuildEdgePair makes: the starting edge first and described, the
+    // ending one put off.
+    const bool aStarts = sideA == 2;
+    const int started = aStarts ? vertex.edgeA : vertex.edgeB;
+    const int ended = aStarts ? vertex.edgeB : vertex.edgeA;
+    GeomSegment* const s = aStarts ? a : b;
+    if (s->kind != GeomKindLine)
+        return false;
+    InterfacePoint left = *s->start, right = *s->end;
+    if (right.x < left.x)
+        std::swap(left, right);
+    if (m_frame.InWindow(left.x) && m_frame.InWindow(right.x))
+        return false;
+    const double slope = m_frame.SecantSlopeBySide(2, s, left, right);
+    // What the far search asks of the edge as the comparator loads it from the
+    // record: neither steep across the event nor leaving it far from the group.
+    const double far = 30.0 * m_frame.tolerance;
+    if (std::fabs(slope) > 20.0)
+        return false;
+    if (m_frame.InWindow(left.x) ? std::fabs(left.y - m_frame.groupMinY) > far
+                                 : m_frame.InWindow(right.x) && std::fabs(right.y - m_frame.groupMinY) > far)
+        return false;
+    if (m_frame.farEdges.size() != m_edgeList.size() ||
+        !m_status.PassApart(ended, started, left, right, m_frame.farEdges.data(), m_frame.tolerance))
+        return false;
+    // BeginGroup(1) and BuildEdgePair.
+    m_upper = m_status.UpperNeighbour();
+    m_lower = m_status.LowerNeighbour();
+    m_neighbours.edge[0] = m_neighbours.edge[1] = -1;
+    m_neighbourSlopePending[0] = m_neighbourSlopePending[1] = false;
+    m_neighbourPending[0] = m_neighbourPending[1] = false;
+    m_groupCrossings = 0;
+    m_retest = m_skip = false;
+    m_scratch.clear();
+    m_pairLimit = 1 + MaxGroupCrossings + 1;
+    if (m_pairs.size() < static_cast<std::size_t>(m_pairLimit))
+        m_pairs.resize(static_cast<std::size_t>(m_pairLimit));
+    SweepEdgePair& r = m_pairs[0];
+    r = SweepEdgePair();
+    r.vertex = v;
+    r.edge[0] = started;
+    r.edge[1] = ended;
+    r.side[0] = 2;
+    r.side[1] = 1;
+    r.segment[0] = s;
+    r.end[0][0] = left;
+    r.end[0][1] = right;
+    r.slope[0] = slope;
+    m_putOffSlot = 1;
+    m_pairs[1].vertex = -1;
+    m_pairCount = 1;
+    m_frame.pairs = m_pairs.data();
+    m_frame.currentPair = &r;
+    m_frame.endedOrder = &m_endedIds;
+    m_frame.phase = 1;
+    // The removal and the insertion, then InsertAndTest's and PairStartedEdges'
+    // crossing tests with the neighbours shown apart.
+    m_endedIds.clear();
+    m_endedIds.push_back(ended);
+    m_endedSlots.clear();
+    m_endedSlots.push_back(0);
+    ReloadNeighbours();
+    KeepApart(started, m_upper);
+    KeepApart(started, m_lower);
+    m_startedIds.clear();
+    m_startedIds.push_back(started);
+    m_startedGroups.clear();
+    m_startedGroups.push_back(0);
+    IntersectEdges(started, m_upper, false);
+    IntersectEdges(started, m_lower, false);
+    Report();
+    EndGroup();
+    return true;
 }
 
 void SweepLineMethod::DescribeEdge(SweepEdgePair& pair, int slot, int side)

@@ -123,6 +123,10 @@ private:
     void ProcessGroup(int n);
     // ProcessGroup(1) for an event of one vertex.
     void ProcessLoneVertex();
+    // ProcessLoneVertex for a contour vertex whose starting line replaces its
+    // ending edge in the status with both neighbours far from it: false, with
+    // nothing changed that the other path reads, when that is not shown.
+    bool PassLoneVertex();
     // The parts of ProcessGroup: the set-up, the group's steps once its records
     // are built, the pairing of its started edges and the handler call, and the
     // records it leaves behind.

@@ -98,6 +98,20 @@ struct SweepFarEdge {
     bool candidate = false;
 };
 
+// Whether the line with ends a0 and a1 lies above (sign +1) or below (-1) the
+// line of the far-test record k by more than the far test's gap wherever either
+// is evaluated, shown from their y ranges alone.
+[[gnu::always_inline]] inline bool SweepRangesApart(const InterfacePoint& a0, const InterfacePoint& a1,
+                                                    const SweepFarEdge& k, double tol, int sign)
+{
+    const double aLow = std::min(a0.y, a1.y), aHigh = std::max(a0.y, a1.y);
+    const double bLow = std::min(k.start.y, k.end.y), bHigh = std::max(k.start.y, k.end.y);
+    // A y worked out along a line may stray from its ends' range by a rounding.
+    const double gap =
+        30.0 * tol + 1e-9 * (std::fabs(aLow) + std::fabs(aHigh) + std::fabs(bLow) + std::fabs(bHigh));
+    return sign > 0 ? aLow - bHigh > gap : bLow - aHigh > gap;
+}
+
 // The engine state the edge order reads: the edges, the event box, the insertion
 // phase and the records of the group being processed.
 struct SweepFrame {
@@ -342,6 +356,15 @@ public:
     // event is one contour vertex whose ending edge the removal before took out,
     // so that no other edge has an end in the event's window.
     bool Insert(int edge, bool alone = false);
+    // Remove(ended) and then Insert(started, true) where that insertion takes the
+    // open place with both neighbours shown apart (the far test's answer for a
+    // starting line whose ends are s0 and s1, which the caller has checked is
+    // neither vertical nor steep in the event, the group being the one contour
+    // vertex of both edges and the comparator holding no key): the same keys,
+    // neighbours and apart flags, without the comparator. False when that is not
+    // shown; only an open place is then closed, as Remove starts by doing.
+    bool PassApart(int ended, int started, const InterfacePoint& s0, const InterfacePoint& s1,
+                   const SweepFarEdge* farEdges, double tol);
     // Removal by a scan of the ids while the status is short, else by descent
     // with the comparator; false when the edge is not found.
     bool Remove(int edge);
@@ -375,6 +398,12 @@ private:
     // below the keys around it and every key the search would ask is one the
     // far test takes; false (nothing changed) otherwise.
     bool InsertAtOpenPlace(int edge);
+    // Whether every key the search of an insertion asks, with n keys and the open
+    // place at h, is one the far test takes; last: the last of them.
+    bool SearchPathFar(int h, int n, const SweepFarEdge* farEdges, int* last) const;
+    // The place of the edge among the ids (the open place counted), -1 when it is
+    // not there.
+    int FindById(int edge) const;
     // Looks the edge up among the ids; false when it is not there.
     bool EraseById(int edge);
     // Moves the keys after the open place down over it (the keys in order stay
