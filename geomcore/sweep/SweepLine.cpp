@@ -266,23 +266,43 @@ void SweepLineMethod::TakeQueued(int next)
 
 bool SweepLineMethod::GatherEvent()
 {
-    m_eventIds.clear();
-    m_eventPoints.clear();
     m_eventVerticals.clear();
     m_deferred.clear();
     const double w = 0.9 * m_tolerance;
-    int v = NextQueued(true);
+    // Most events come with no crossing waiting: NextQueued is then the next of
+    // the sorted vertices.
+    int v = -1;
+    if (m_queue.empty()) {
+        if (m_sortedAt < m_sorted.size()) {
+            v = m_sorted[m_sortedAt];
+            m_cursor = v;
+            AdvanceSorted();
+        }
+    } else {
+        v = NextQueued(true);
+    }
     // Vertices left behind by the sweep (crossings placed left of it) are skipped.
     while (!m_firstEvent && v >= 0 &&
            m_vertexList[static_cast<std::size_t>(v)].point->x < m_frame.eventMinX - w)
         v = NextQueued(true);
-    if (v < 0)
+    if (v < 0) {
+        m_eventIds.clear();
+        m_eventPoints.clear();
         return false;
+    }
     InterfacePoint last = *m_vertexList[static_cast<std::size_t>(v)].point;
-    m_eventIds.push_back(v);
-    m_eventPoints.push_back(last);
+    if (m_eventIds.size() == 1) {
+        m_eventIds[0] = v;
+        m_eventPoints[0] = last;
+    } else {
+        m_eventIds.clear();
+        m_eventPoints.clear();
+        m_eventIds.push_back(v);
+        m_eventPoints.push_back(last);
+    }
     m_frame.eventMinX = m_frame.eventMaxX = m_frame.gatheredMaxX = last.x;
-    int next = NextQueued(false);
+    int next =
+        m_queue.empty() ? (m_sortedAt < m_sorted.size() ? m_sorted[m_sortedAt] : -1) : NextQueued(false);
     if (next < 0)
         return true;
     for (; next >= 0; next = NextQueued(false)) {
@@ -1096,6 +1116,21 @@ void SweepLineMethod::ProcessLoneVertex()
     EndGroup();
 }
 
+namespace {
+
+// v = {x}, without the call a push_back after clear makes.
+[[gnu::always_inline]] inline void SetSingle(std::vector<int>& v, int x)
+{
+    if (v.size() == 1) {
+        v[0] = x;
+    } else {
+        v.clear();
+        v.push_back(x);
+    }
+}
+
+}  // namespace
+
 bool SweepLineMethod::PassLoneVertex()
 {
     // Most vertices lie on a run of one contour far from every other edge: one
@@ -1147,12 +1182,16 @@ bool SweepLineMethod::PassLoneVertex()
     if (m_frame.farEdges.size() != m_edgeList.size() ||
         !m_status.PassApart(ended, started, left, right, m_frame.farEdges.data(), m_frame.tolerance))
         return false;
-    // BeginGroup(1) and BuildEdgePair.
+    // BeginGroup(1) and BuildEdgePair, the neighbours as ReloadNeighbours loads
+    // them into the cleared record.
     m_upper = m_status.UpperNeighbour();
     m_lower = m_status.LowerNeighbour();
-    m_neighbours.edge[0] = m_neighbours.edge[1] = -1;
+    m_neighbours.edge[0] = m_upper;
+    m_neighbours.edge[1] = m_lower;
     m_neighbourSlopePending[0] = m_neighbourSlopePending[1] = false;
-    m_neighbourPending[0] = m_neighbourPending[1] = false;
+    m_neighbourPending[0] = m_upper != -1;
+    m_neighbourPending[1] = m_lower != -1;
+    m_neighbourBox[0] = m_neighbourBox[1] = m_frame.CurrentBox();
     m_groupCrossings = 0;
     m_retest = m_skip = false;
     m_scratch.clear();
@@ -1178,22 +1217,41 @@ bool SweepLineMethod::PassLoneVertex()
     m_frame.endedOrder = &m_endedIds;
     m_frame.phase = 1;
     // The removal and the insertion, then InsertAndTest's and PairStartedEdges'
-    // crossing tests with the neighbours shown apart.
-    m_endedIds.clear();
-    m_endedIds.push_back(ended);
-    m_endedSlots.clear();
-    m_endedSlots.push_back(0);
-    ReloadNeighbours();
+    // crossing tests with the neighbours shown apart: lines whose y ranges lie
+    // that far apart are apart for LinesApart too, so no test goes further.
+    SetSingle(m_endedIds, ended);
+    SetSingle(m_endedSlots, 0);
+    SetSingle(m_startedIds, started);
     KeepApart(started, m_upper);
     KeepApart(started, m_lower);
-    m_startedIds.clear();
-    m_startedIds.push_back(started);
-    m_startedGroups.clear();
-    m_startedGroups.push_back(0);
     IntersectEdges(started, m_upper, false);
     IntersectEdges(started, m_lower, false);
-    Report();
-    EndGroup();
+    if (m_pairCount != 1) {
+        // Not for lines shown apart; the general steps otherwise.
+        SetSingle(m_startedGroups, 0);
+        Report();
+        EndGroup();
+        return true;
+    }
+    // Report: SetSingleVertexCodes sets the record's first code to 0, and the
+    // started groups end with -1.
+    r.code[0] = 0;
+    if (m_startedGroups.size() == 2) {
+        m_startedGroups[0] = 0;
+        m_startedGroups[1] = -1;
+    } else {
+        m_startedGroups.assign({0, -1});
+    }
+    if (m_clusterReadsEdges)
+        DescribePutOff();
+    ProcessCluster(1, m_pairs.data(), 1, m_endedIds.data(), m_endedSlots.data(), 1, m_startedIds.data(),
+                   m_startedGroups.data(), m_upper, m_lower);
+    // EndGroup: no vertical starting edge, no crossing record.
+    m_frame.pairs = nullptr;
+    m_frame.currentPair = nullptr;
+    m_frame.endedOrder = nullptr;
+    m_putOffSlot = -1;
+    Invalidate();
     return true;
 }
 
@@ -1839,7 +1897,7 @@ int16_t SweepLineMethod::IntersectUnkeptEdges(int a, int b, const std::pair<int,
     return IntersectNearEdges(a, b, atVertex);
 }
 
-void SweepLineMethod::KeepApart(int a, int b)
+inline void SweepLineMethod::KeepApart(int a, int b)
 {
     if (a == -1 || b == -1 || a == b)
         return;

@@ -186,7 +186,7 @@ private:
     int16_t IntersectUnkeptEdges(int a, int b, const std::pair<int, int>& key, bool atVertex);
     bool LinesApart(int a, int b) const;
     // IntersectEdges(a, b) for two lines LinesApart is known to find apart.
-    void KeepApart(int a, int b);
+    [[gnu::always_inline]] void KeepApart(int a, int b);
     void ForgetApartPairs() { m_apart[0] = m_apart[1] = {-1, -1}; }
     int16_t IntersectNearEdges(int a, int b, bool atVertex);
     int16_t ClassifyCrossings(int a, const SweepEdgePair& da, int ia, int b, const SweepEdgePair& db, int ib,
