@@ -1170,17 +1170,31 @@ bool SweepLineMethod::PassLoneVertex()
         std::swap(left, right);
     if (m_frame.InWindow(left.x) && m_frame.InWindow(right.x))
         return false;
-    const double slope = m_frame.SecantSlopeBySide(2, s, left, right);
+    if (m_frame.farEdges.size() != m_edgeList.size())
+        return false;
     // What the far search asks of the edge as the comparator loads it from the
     // record: neither steep across the event nor leaving it far from the group.
-    const double far = 30.0 * m_frame.tolerance;
-    if (std::fabs(slope) > 20.0)
-        return false;
+    // Its secant slope from the vertex to just past the event is the line's own
+    // slope but for roundings; for a line no steeper than 19 (a far-test
+    // candidate), and coordinates small enough against the tolerance that those
+    // roundings stay far below 1 (the y of the line is off by a few units in the
+    // last place of the ys, the run from the vertex is the tolerance), it stays
+    // under the steep limit of 20. A handler that reads no edge data then never
+    // reads the slope.
+    const double t = m_frame.tolerance;
+    const bool flat = m_frame.farEdges[static_cast<std::size_t>(started)].candidate &&
+                      1e-14 * (std::fabs(left.x) + std::fabs(left.y) + std::fabs(right.y)) < t;
+    double slope = 0.0;
+    if (m_clusterReadsEdges || !flat) {
+        slope = m_frame.SecantSlopeBySide(2, s, left, right);
+        if (std::fabs(slope) > 20.0)
+            return false;
+    }
+    const double far = 30.0 * t;
     if (m_frame.InWindow(left.x) ? std::fabs(left.y - m_frame.groupMinY) > far
                                  : m_frame.InWindow(right.x) && std::fabs(right.y - m_frame.groupMinY) > far)
         return false;
-    if (m_frame.farEdges.size() != m_edgeList.size() ||
-        !m_status.PassApart(ended, started, left, right, m_frame.farEdges.data(), m_frame.tolerance))
+    if (!m_status.PassApart(ended, started, left, right, m_frame.farEdges.data(), t))
         return false;
     // BeginGroup(1) and BuildEdgePair, the neighbours as ReloadNeighbours loads
     // them into the cleared record.
