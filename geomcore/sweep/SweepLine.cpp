@@ -164,6 +164,7 @@ void SweepLineMethod::Run()
     m_scheduled.clear();
     m_frame.crossings.clear();
     m_frame.SetFarEdges();
+    m_status.Recount();
     ForgetApartPairs();
     while (GatherEvent()) {
         const int count = static_cast<int>(m_eventIds.size());
@@ -1194,7 +1195,7 @@ bool SweepLineMethod::PassLoneVertex()
     if (m_frame.InWindow(left.x) ? std::fabs(left.y - m_frame.groupMinY) > far
                                  : m_frame.InWindow(right.x) && std::fabs(right.y - m_frame.groupMinY) > far)
         return false;
-    if (!m_status.PassApart(ended, started, left, right, m_frame.farEdges.data(), t))
+    if (!m_status.PassApart(ended, started, left, right, t))
         return false;
     // BeginGroup(1) and BuildEdgePair, the neighbours as ReloadNeighbours loads
     // them into the cleared record.

@@ -904,6 +904,7 @@ bool SweepStatus::Insert(int edge, bool alone)
     }
     if (unloaded >= 0)
         m_comparator.DeferLoad(unloaded);
+    m_farless += Farless(edge) ? 1 : 0;
     if (lo == m_hole) {
         // Where the last removal left its place open.
         m_keys[static_cast<std::size_t>(lo)] = edge;
@@ -957,6 +958,7 @@ bool SweepStatus::InsertAtOpenPlace(int edge)
     m_lowerApart = below < 0 || belowApart;
     m_upperApart = above < 0 || aboveApart;
     m_comparator.DeferLoad(last);
+    m_farless += Farless(edge) ? 1 : 0;
     m_keys[static_cast<std::size_t>(h)] = edge;
     m_hole = -1;
     m_lower = below;
@@ -979,6 +981,7 @@ bool SweepStatus::Remove(int edge)
         const int mid = (lo + hi) / 2;
         const int key = m_keys[static_cast<std::size_t>(mid)];
         if (key == edge) {
+            m_farless -= Farless(edge) ? 1 : 0;
             m_keys.erase(m_keys.begin() + mid);
             SetNeighbours(mid);
             return true;
@@ -1017,8 +1020,11 @@ bool SweepStatus::SearchPathFar(int h, int n, const SweepFarEdge* farEdges, int*
 }
 
 bool SweepStatus::PassApart(int ended, int started, const InterfacePoint& s0, const InterfacePoint& s1,
-                            const SweepFarEdge* farEdges, double tol)
+                            double tol)
 {
+    if (!m_frame || !m_frame->edges || m_frame->farEdges.size() != m_frame->edges->size())
+        return false;
+    const SweepFarEdge* farEdges = m_frame->farEdges.data();
     // Remove's first step; a removal by id follows while the status holds more
     // than one key and no more than ScanLimit.
     CloseHole();
@@ -1034,8 +1040,12 @@ bool SweepStatus::PassApart(int ended, int started, const InterfacePoint& s0, co
     const int n = size - 1;
     const int* keys = m_keys.data();
     const auto keyAt = [keys, h](int i) { return keys[i + (i >= h ? 1 : 0)]; };
+    // While every key but the ending edge is a candidate, so is every key on the
+    // path.
+    const bool endedFarless = Farless(ended);
     int last = -1;
-    if (keyAt(n / 2) == started || !SearchPathFar(h, n, farEdges, &last))
+    if (keyAt(n / 2) == started ||
+        (m_farless != (endedFarless ? 1 : 0) && !SearchPathFar(h, n, farEdges, &last)))
         return false;
     const int below = h > 0 ? keyAt(h - 1) : -1;
     const int above = h < n ? keyAt(h) : -1;
@@ -1043,11 +1053,19 @@ bool SweepStatus::PassApart(int ended, int started, const InterfacePoint& s0, co
         return false;
     if (above >= 0 && !(farEdges[above].candidate && SweepRangesApart(s0, s1, farEdges[above], tol, -1)))
         return false;
+    m_farless += (Farless(started) ? 1 : 0) - (endedFarless ? 1 : 0);
     m_keys[static_cast<std::size_t>(h)] = started;
     m_lower = below;
     m_upper = above;
     m_lowerApart = m_upperApart = true;
     return true;
+}
+
+void SweepStatus::Recount()
+{
+    m_farless = 0;
+    for (int i = 0; i < Size(); ++i)
+        m_farless += Farless(KeyAt(i)) ? 1 : 0;
 }
 
 int SweepStatus::FindById(int edge) const
@@ -1080,6 +1098,7 @@ bool SweepStatus::EraseById(int edge)
     if (place < 0)
         return false;
     // The keys after it stay where they are until the next insertion or removal.
+    m_farless -= Farless(edge) ? 1 : 0;
     m_hole = place;
     m_lower = place > 0 ? keys[place - 1] : -1;
     m_upper = place + 1 < n ? keys[place + 1] : -1;
@@ -1089,6 +1108,7 @@ bool SweepStatus::EraseById(int edge)
 void SweepStatus::Clear()
 {
     m_keys.clear();
+    m_farless = 0;
     m_hole = -1;
     m_lower = m_upper = -1;
 }

@@ -348,8 +348,16 @@ public:
     static constexpr int ListLimit = 500;
     static constexpr int ScanLimit = 4096;  // Remove scans the ids up to this size
 
-    explicit SweepStatus(SweepFrame* frame = nullptr) : m_comparator(frame) {}
-    void SetFrame(SweepFrame* frame) { m_comparator.SetFrame(frame); }
+    explicit SweepStatus(SweepFrame* frame = nullptr) : m_comparator(frame), m_frame(frame) {}
+    void SetFrame(SweepFrame* frame)
+    {
+        m_comparator.SetFrame(frame);
+        m_frame = frame;
+        Recount();
+    }
+    // Counts again the keys the far test does not take, after the frame's
+    // far-test records have been filled anew.
+    void Recount();
     SweepEdgeComparator& Comparator() { return m_comparator; }
 
     // False when an equal key is already there (nothing inserted). alone: the
@@ -360,11 +368,11 @@ public:
     // open place with both neighbours shown apart (the far test's answer for a
     // starting line whose ends are s0 and s1, which the caller has checked is
     // neither vertical nor steep in the event, the group being the one contour
-    // vertex of both edges and the comparator holding no key): the same keys,
+    // vertex of both edges and the comparator holding no key; the frame's
+    // far-test records filled for every edge): the same keys,
     // neighbours and apart flags, without the comparator. False when that is not
     // shown; only an open place is then closed, as Remove starts by doing.
-    bool PassApart(int ended, int started, const InterfacePoint& s0, const InterfacePoint& s1,
-                   const SweepFarEdge* farEdges, double tol);
+    bool PassApart(int ended, int started, const InterfacePoint& s0, const InterfacePoint& s1, double tol);
     // Removal by a scan of the ids while the status is short, else by descent
     // with the comparator; false when the edge is not found.
     bool Remove(int edge);
@@ -398,6 +406,14 @@ private:
     // below the keys around it and every key the search would ask is one the
     // far test takes; false (nothing changed) otherwise.
     bool InsertAtOpenPlace(int edge);
+    // Not a far-test candidate by the frame's records (or there are none).
+    bool Farless(int edge) const
+    {
+        if (!m_frame)
+            return true;
+        const std::vector<SweepFarEdge>& far = m_frame->farEdges;
+        return static_cast<std::size_t>(edge) >= far.size() || !far[static_cast<std::size_t>(edge)].candidate;
+    }
     // Whether every key the search of an insertion asks, with n keys and the open
     // place at h, is one the far test takes; last: the last of them.
     bool SearchPathFar(int h, int n, const SweepFarEdge* farEdges, int* last) const;
@@ -411,7 +427,11 @@ private:
     void CloseHole() const;
 
     SweepEdgeComparator m_comparator;
+    const SweepFrame* m_frame = nullptr;
     mutable std::vector<int> m_keys;
+    // How many of the keys (the open place's not counted) are Farless: while none
+    // is, every search asks only keys the far test takes.
+    int m_farless = 0;
     // A removal by id leaves its place open until the next insertion, which at a
     // contour vertex mostly puts the starting edge exactly there; everything else
     // closes it first.

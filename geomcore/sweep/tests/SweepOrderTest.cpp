@@ -275,9 +275,10 @@ TEST(SweepStatus, AStartingEdgeAtTheOpenPlaceLandsAsTheSearchWould)
         Run r;
         if (way == 2) {
             const std::vector<int> before = s.Keys();
-            r.passed = s.PassApart(ids[6], started, {5, 6}, {10, c.endY}, e.frame.farEdges.data(), T);
-            if (!r.passed)
+            r.passed = s.PassApart(ids[6], started, {5, 6}, {10, c.endY}, T);
+            if (!r.passed) {
                 EXPECT_EQ(s.Keys(), before) << c.what;
+            }
         }
         if (!r.passed) {
             EXPECT_TRUE(s.Remove(ids[6]));
