@@ -166,6 +166,8 @@ void SweepLineMethod::Run()
     m_frame.SetFarEdges();
     m_status.Recount();
     ForgetApartPairs();
+    m_edgeRecords[0] = m_edgeRecords[1] = EdgeRecords();
+    StartWalk();
     while (GatherEvent()) {
         const int count = static_cast<int>(m_eventIds.size());
         m_groupStart = 0;
@@ -217,6 +219,21 @@ int SweepLineMethod::NextQueued(bool advance)
     return next;
 }
 
+namespace {
+
+// __builtin_prefetch, kept: the compiler drops a prefetch whose branch does
+// nothing else, and most of these are such.
+[[gnu::always_inline]] inline void Prefetch(const void* p)
+{
+#if defined(__x86_64__) || defined(__i386__)
+    asm volatile("prefetcht0 %0" : : "m"(*static_cast<const char*>(p)));
+#else
+    __builtin_prefetch(p);
+#endif
+}
+
+}  // namespace
+
 void SweepLineMethod::AdvanceSorted()
 {
     ++m_sortedAt;
@@ -230,17 +247,19 @@ void SweepLineMethod::AdvanceSorted()
     if (m_sortedAt + records >= m_sortedEvents.size())
         return;
     const SweepEvent* const* ahead = m_sortedEvents.data() + m_sortedAt;
-    __builtin_prefetch(ahead[records]);
+    Prefetch(ahead[records]);
     const SweepEvent& v = *ahead[links];
-    __builtin_prefetch(v.point);
+    Prefetch(v.point);
     // An edge id out of range is the walk's to report when it gets there.
     const auto fetchLinks = [this](int e) {
         if (e < 0 || static_cast<std::size_t>(e) >= m_edgeList.size())
             return;
-        __builtin_prefetch(m_edgeList[static_cast<std::size_t>(e)]);
+        Prefetch(m_edgeList[static_cast<std::size_t>(e)]);
         if (static_cast<std::size_t>(e) < m_frame.farEdges.size())
-            __builtin_prefetch(&m_frame.farEdges[static_cast<std::size_t>(e)]);
-        PrefetchEdge(e);
+            Prefetch(&m_frame.farEdges[static_cast<std::size_t>(e)]);
+        for (const EdgeRecords& r : m_edgeRecords)
+            if (static_cast<std::size_t>(e) < r.count)
+                Prefetch(r.first + static_cast<std::size_t>(e) * r.stride);
     };
     fetchLinks(v.edgeA);
     fetchLinks(v.edgeB);
@@ -249,8 +268,8 @@ void SweepLineMethod::AdvanceSorted()
         if (e < 0 || static_cast<std::size_t>(e) >= m_edgeList.size())
             return;
         const GeomSegment* s = m_edgeList[static_cast<std::size_t>(e)];
-        __builtin_prefetch(s->start);
-        __builtin_prefetch(s->end);
+        Prefetch(s->start);
+        Prefetch(s->end);
     };
     fetchEnds(w.edgeA);
     fetchEnds(w.edgeB);

@@ -48,16 +48,24 @@ public:
                                 int* endedSlots, int startedCount, int* startedIds, int* startedGroups,
                                 int upperId, int lowerId);
 
-    // Called a few vertices before the walk reaches one of the edge's ends, so
-    // that an operation class can have its own record of the edge fetched into
-    // the cache by then (a hint only: it must change nothing).
-    virtual void PrefetchEdge(int) const {}
+    // Called as the walk starts, its edges loaded: an operation class may name
+    // arrays of its own per-edge records (SetEdgeRecords), whose record of an edge
+    // the walk then has fetched into the cache a few vertices before it reaches
+    // one of the edge's ends (a hint only: it changes nothing).
+    virtual void StartWalk() {}
 
     double Tolerance() const { return m_tolerance; }
     // The largest number of vertices one event may hold.
     void SetEventCapacity(int capacity) { m_eventCapacity = capacity; }
 
 protected:
+    // Per-edge records for StartWalk: slot 0 or 1, the first record, the distance
+    // between records in bytes and their number; they must stay where they are
+    // through the walk.
+    void SetEdgeRecords(int slot, const void* first, std::size_t stride, std::size_t count)
+    {
+        m_edgeRecords[slot] = {static_cast<const char*>(first), stride, count};
+    }
     // Empties every list and structure so that the object can be loaded again.
     void ResetEngine();
     // The x window of the event being processed: strictly inside it.
@@ -202,6 +210,12 @@ private:
     void ScheduleCrossing(int a, int b, const IntersectionRecord& r);
     bool IsVisitedConfiguration();
     void RecordConfiguration();
+
+    struct EdgeRecords {
+        const char* first = nullptr;
+        std::size_t stride = 0, count = 0;
+    };
+    EdgeRecords m_edgeRecords[2];  // SetEdgeRecords
 
     SweepFrame m_frame;
     SweepEdgeComparator m_comparator;  // orders the ending list
