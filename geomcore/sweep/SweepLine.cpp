@@ -295,22 +295,25 @@ bool SweepLineMethod::GatherEvent()
     if (m_queue.empty()) {
         if (m_sortedAt < m_sorted.size()) {
             v = m_sorted[m_sortedAt];
+            m_firstRecord = m_sortedEvents[m_sortedAt];
             m_cursor = v;
             AdvanceSorted();
         }
     } else {
         v = NextQueued(true);
+        m_firstRecord = v >= 0 ? &m_vertexList[static_cast<std::size_t>(v)] : nullptr;
     }
     // Vertices left behind by the sweep (crossings placed left of it) are skipped.
-    while (!m_firstEvent && v >= 0 &&
-           m_vertexList[static_cast<std::size_t>(v)].point->x < m_frame.eventMinX - w)
+    while (!m_firstEvent && v >= 0 && m_firstRecord->point->x < m_frame.eventMinX - w) {
         v = NextQueued(true);
+        m_firstRecord = v >= 0 ? &m_vertexList[static_cast<std::size_t>(v)] : nullptr;
+    }
     if (v < 0) {
         m_eventIds.clear();
         m_eventPoints.clear();
         return false;
     }
-    InterfacePoint last = *m_vertexList[static_cast<std::size_t>(v)].point;
+    InterfacePoint last = *m_firstRecord->point;
     if (m_eventIds.size() == 1) {
         m_eventIds[0] = v;
         m_eventPoints[0] = last;
@@ -321,8 +324,17 @@ bool SweepLineMethod::GatherEvent()
         m_eventPoints.push_back(last);
     }
     m_frame.eventMinX = m_frame.eventMaxX = m_frame.gatheredMaxX = last.x;
-    int next =
-        m_queue.empty() ? (m_sortedAt < m_sorted.size() ? m_sorted[m_sortedAt] : -1) : NextQueued(false);
+    // The next vertex, beyond the tolerance for most events.
+    int next = -1;
+    if (!m_queue.empty()) {
+        next = NextQueued(false);
+    } else if (m_sortedAt < m_sorted.size()) {
+        next = m_sorted[m_sortedAt];
+        if (m_sortedEvents[m_sortedAt]->point->x - last.x > m_tolerance) {
+            m_firstEvent = false;
+            return true;
+        }
+    }
     if (next < 0)
         return true;
     for (; next >= 0; next = NextQueued(false)) {
@@ -1161,7 +1173,7 @@ bool SweepLineMethod::PassLoneVertex()
     // far-test records; the state it leaves (records, status, apart pairs, the
     // handler call) is set with the same steps.
     const int v = m_eventIds[static_cast<std::size_t>(m_groupStart)];
-    const SweepEvent& vertex = m_vertexList[static_cast<std::size_t>(v)];
+    const SweepEvent& vertex = *m_firstRecord;
     if (vertex.kind != 1 || vertex.edgeA == -1 || vertex.edgeB == -1)
         return false;
     const InterfacePoint* point = vertex.point;

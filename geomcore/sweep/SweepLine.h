@@ -229,6 +229,7 @@ private:
     // The event: vertex ids and points, y ascending once split.
     std::vector<int> m_eventIds;
     std::vector<InterfacePoint> m_eventPoints;
+    const SweepEvent* m_firstRecord = nullptr;  // the record of the event's first vertex
     int m_eventCapacity = DefaultEventCapacity;
     int m_groupStart = 0;  // first entry of the current group
     int m_groupSize = 0;
