@@ -13,13 +13,14 @@ namespace {
 bool Starts(int side) { return side == 2 || side == 4; }
 bool Ends(int side) { return side == 1 || side == 4; }
 
-// The first n vertex ids in VertexOrder (x, then y, then id); finite coordinates
-// only. A stable radix sort on the bits of x (-0 taken as +0, which compares
+// The first n vertex ids in VertexOrder (x, then y, then id), and their records;
+// finite coordinates only. A stable radix sort on the bits of x (-0 taken as +0, which compares
 // equal to it) makes no data-dependent branches, where a comparison sort of
 // scattered x mispredicts about every other comparison; runs of equal x are then
 // put in order of y and id. The keys hold only the bits and the id (16 bytes, so
 // that each pass moves less), and one pass over them counts every digit.
-void SortInSweepOrder(const std::deque<SweepEvent>& vertices, int n, std::vector<int>* sorted)
+void SortInSweepOrder(const std::deque<SweepEvent>& vertices, int n, std::vector<int>* sorted,
+                      std::vector<const SweepEvent*>* sortedRecords)
 {
     struct Key {
         std::uint64_t bits;
@@ -30,12 +31,20 @@ void SortInSweepOrder(const std::deque<SweepEvent>& vertices, int n, std::vector
     constexpr std::size_t buckets = std::size_t{1} << digitBits;
     const std::size_t count = static_cast<std::size_t>(n);
     sorted->resize(count);
+    sortedRecords->resize(count);
     if (count == 0)
         return;
+    // The records by id, read in the deque's order (indexing it costs more).
+    std::vector<const SweepEvent*> records(count);
+    {
+        auto it = vertices.begin();
+        for (std::size_t i = 0; i < count; ++i, ++it)
+            records[i] = &*it;
+    }
     std::vector<Key> keys(count), spare(count);
     std::vector<std::uint32_t> counts(buckets * passes);
     for (std::size_t i = 0; i < count; ++i) {
-        const InterfacePoint& p = *vertices[i].point;
+        const InterfacePoint& p = *records[i]->point;
         const std::uint64_t raw = std::bit_cast<std::uint64_t>(p.x + 0.0);
         // Negative numbers in reverse, all below the positive ones.
         const std::uint64_t bits = (raw >> 63) != 0 ? ~raw : raw | (std::uint64_t{1} << 63);
@@ -60,7 +69,7 @@ void SortInSweepOrder(const std::deque<SweepEvent>& vertices, int n, std::vector
             spare[c[(k.bits >> shift) & (buckets - 1)]++] = k;
         keys.swap(spare);
     }
-    const auto yOf = [&vertices](const Key& k) { return vertices[static_cast<std::size_t>(k.id)].point->y; };
+    const auto yOf = [&records](const Key& k) { return records[static_cast<std::size_t>(k.id)]->point->y; };
     for (std::size_t b = 0; b < count;) {
         std::size_t e = b + 1;
         while (e < count && keys[e].bits == keys[b].bits)
@@ -73,8 +82,10 @@ void SortInSweepOrder(const std::deque<SweepEvent>& vertices, int n, std::vector
                       });
         b = e;
     }
-    for (std::size_t i = 0; i < count; ++i)
+    for (std::size_t i = 0; i < count; ++i) {
         (*sorted)[i] = static_cast<int>(keys[i].id);
+        (*sortedRecords)[i] = records[static_cast<std::size_t>(keys[i].id)];
+    }
 }
 
 }  // namespace
@@ -151,13 +162,10 @@ void SweepLineMethod::Run()
     m_queue.clear();
     // The loaded vertices are sorted once; only crossings found on the way go into
     // the ordered set.
-    SortInSweepOrder(m_vertexList, n, &m_sorted);
-    m_sortedAt = 0;
     // Crossings found on the way are appended to the vertex list, which leaves
     // the loaded records where they are.
-    m_sortedEvents.resize(m_sorted.size());
-    for (std::size_t i = 0; i < m_sorted.size(); ++i)
-        m_sortedEvents[i] = &m_vertexList[static_cast<std::size_t>(m_sorted[i])];
+    SortInSweepOrder(m_vertexList, n, &m_sorted, &m_sortedEvents);
+    m_sortedAt = 0;
     m_cursor = -1;
     m_firstEvent = true;
     m_frame.cache.Clear();
