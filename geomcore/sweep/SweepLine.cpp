@@ -1185,12 +1185,21 @@ bool SweepLineMethod::PassLoneVertex()
     if (vertex.kind != 1 || vertex.edgeA == -1 || vertex.edgeB == -1)
         return false;
     const InterfacePoint* point = vertex.point;
+    // The frame's InWindow and AfterWindow with their bounds worked out once, the
+    // same way.
+    const double t = m_frame.tolerance;
+    const double windowLow = m_frame.eventMinX - 0.9 * t, windowHigh = m_frame.eventMaxX + 0.9 * t;
+    const double gatheredHigh = m_frame.gatheredMaxX + t;
+    const auto inWindow = [=](double x) { return x > windowLow && x < windowHigh && x <= gatheredHigh; };
+    const auto afterWindow = [=](double x) { return x > windowHigh || x > gatheredHigh; };
     // ClassifyEdge's sides: 3 in the group box, 2 starting, 1 ending.
-    const auto sideOf = [this, point](const GeomSegment* s) {
+    const double groupMinY = m_frame.groupMinY, groupMaxY = m_frame.groupMaxY;
+    const auto sideOf = [&](const GeomSegment* s) {
         const InterfacePoint o = s->start == point ? *s->end : *s->start;
-        if (m_frame.InWindow(o.x) && o.y >= m_frame.groupMinY && o.y <= m_frame.groupMaxY)
+        const bool in = inWindow(o.x);
+        if (in && o.y >= groupMinY && o.y <= groupMaxY)
             return 3;
-        return m_frame.AfterWindow(o.x) || (m_frame.InWindow(o.x) && point->y < o.y) ? 2 : 1;
+        return afterWindow(o.x) || (in && point->y < o.y) ? 2 : 1;
     };
     GeomSegment* const a = m_edgeList[static_cast<std::size_t>(vertex.edgeA)];
     GeomSegment* const b = m_edgeList[static_cast<std::size_t>(vertex.edgeB)];
@@ -1208,7 +1217,8 @@ bool SweepLineMethod::PassLoneVertex()
     InterfacePoint left = *s->start, right = *s->end;
     if (right.x < left.x)
         std::swap(left, right);
-    if (m_frame.InWindow(left.x) && m_frame.InWindow(right.x))
+    const bool leftIn = inWindow(left.x), rightIn = inWindow(right.x);
+    if (leftIn && rightIn)
         return false;
     if (m_frame.farEdges.size() != m_edgeList.size())
         return false;
@@ -1221,7 +1231,6 @@ bool SweepLineMethod::PassLoneVertex()
     // last place of the ys, the run from the vertex is the tolerance), it stays
     // under the steep limit of 20. A handler that reads no edge data then never
     // reads the slope.
-    const double t = m_frame.tolerance;
     const bool flat = m_frame.farEdges[static_cast<std::size_t>(started)].candidate &&
                       1e-14 * (std::fabs(left.x) + std::fabs(left.y) + std::fabs(right.y)) < t;
     double slope = 0.0;
@@ -1231,8 +1240,7 @@ bool SweepLineMethod::PassLoneVertex()
             return false;
     }
     const double far = 30.0 * t;
-    if (m_frame.InWindow(left.x) ? std::fabs(left.y - m_frame.groupMinY) > far
-                                 : m_frame.InWindow(right.x) && std::fabs(right.y - m_frame.groupMinY) > far)
+    if (leftIn ? std::fabs(left.y - groupMinY) > far : rightIn && std::fabs(right.y - groupMinY) > far)
         return false;
     if (!m_status.PassApart(ended, started, left, right, t))
         return false;
