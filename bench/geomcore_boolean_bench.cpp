@@ -6,22 +6,22 @@
 // the same run.
 //
 // Last figures (2026-12-20, fourth round; pinned with taskset -c 13,14 on the shared
-// machine at a load of 7 to 13, this build and the one before it run in turn, two
+// machine at a load of 10 to 12, this build and the one before it run in turn, two
 // runs of three repetitions each; vs_geos medians of the six). The intersection of
-// the 10,000-vertex rings 8.8-10.5 ms, vs_geos 1.76-2.08, median 2.03 (the build
-// before, alongside: 2.18-2.64, median 2.59); their union 7.8-10.9 ms, vs_geos
-// 2.12-2.27, median 2.21 (2.41-2.77, median 2.58); the punch 1.95-2.09, median 1.98
-// (1.98-2.44, median 2.3). At 1,000 vertices vs_geos 0.82-1.00, median 0.91, for the
-// intersection (0.81-0.98, median 0.89) and 0.82-0.97, median 0.89, for the union
-// (0.83-0.98, median 0.86): within the spread, and fewer instructions than before;
-// the union of the outlines 0.42-0.45, median 0.44 (0.42-0.59, median 0.51).
+// the 10,000-vertex rings 6.8-11.2 ms, vs_geos 1.84-2.52, median 2.06 (the build
+// before, alongside: 2.27-2.70, median 2.42); their union 8.7-11.9 ms, vs_geos
+// 2.21-2.36, median 2.26 (2.28-2.58, median 2.47); the punch 1.74-2.04, median 1.92
+// (2.23-2.56, median 2.36); the union of the outlines 0.42-0.50, median 0.46
+// (0.44-0.50, median 0.47). At 1,000 vertices, three runs of five repetitions each
+// in turn: vs_geos medians 0.82-0.85, median 0.83, for the intersection (0.82-0.83,
+// median 0.83) and 0.85-0.90, median 0.87, for the union (0.88-0.94, median 0.94).
 // Instructions per operation (callgrind, the operation alone, deleting its result
-// included): intersection of the 10,000-vertex rings 49.6 M, union 49.7 M, punch
-// 48.7 M (66.8 M, 66.8 M and 66.0 M before, measured the same way; GEOS 27.75 M,
-// 25.40 M and 28.25 M, so 1.79, 1.96 and 1.73 times GEOS, from 2.41, 2.63 and 2.34);
-// at 1,000 vertices 12.18 M and 12.21 M (12.74 M and 12.77 M; GEOS 12.74 M and
-// 12.48 M: 0.96 and 0.98 times, from 1.00 and 1.02), where the crossings, about as
-// many as at 10,000, take most of it; the union of the outlines 530 M (660 M; GEOS
+// included): intersection of the 10,000-vertex rings 49.4 M, union 49.4 M, punch
+// 48.5 M (66.8 M, 66.8 M and 66.0 M before, measured the same way; GEOS 27.75 M,
+// 25.40 M and 28.25 M, so 1.78, 1.95 and 1.72 times GEOS, from 2.41, 2.63 and 2.34);
+// at 1,000 vertices 12.16 M and 12.19 M (12.74 M and 12.77 M; GEOS 12.74 M and
+// 12.48 M: 0.95 and 0.98 times, from 1.00 and 1.02), where the crossings, about as
+// many as at 10,000, take most of it; the union of the outlines 528 M (660 M; GEOS
 // 1,929 M). What took them down, with the same results (side-by-side traces of
 // every group's status, apart pairs, intersection cache and handler call over the
 // whole geomcore test set and these inputs, identical): most vertices lie on a run
@@ -37,8 +37,8 @@
 // walk the records in sweep order; the operation names its per-edge records for the
 // prefetching once (no virtual call per edge), and the prefetches the compiler had
 // dropped (the ends of the edges a step ahead) are kept. Per vertex of the ring
-// intersection now about 2,480 instructions: 18,157 of the 20,000 vertices are
-// passed at about 900 each (the status check and replacement 240, the handler call
+// intersection now about 2,470 instructions: 18,157 of the 20,000 vertices are
+// passed at about 890 each (the status check and replacement 240, the handler call
 // 258, the records, neighbours, apart pairs and classification the rest); the
 // 1,949 others (where the rings come within thirty tolerances of each other, and
 // the crossing vertices) cost about 5,200 each, 10.1 M in all, most of it the
