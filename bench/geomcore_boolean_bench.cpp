@@ -5,41 +5,51 @@
 // timed. The counter vs_geos is our time over GEOS's, measured side by side in
 // the same run.
 //
-// Last figures (2026-12-20, pinned with taskset -c 13,14 on the shared machine at a
-// load of 2 to 3, three runs). The intersection of the 10,000-vertex rings 8.0-13.6 ms,
-// vs_geos 2.22-2.53, median 2.51 (last round median 2.76 at a load of 8 to 10); their
-// union 9.0-13.4 ms, vs_geos 2.60-2.79, median 2.62 (2.61); the punch vs_geos 2.35-2.58,
-// median 2.42 (2.46). At 1,000 vertices vs_geos 0.84-0.97, median 0.96, for the
-// intersection and 0.85-0.97, median 0.94, for the union; the union of the outlines
-// 0.46-0.47. The spread between runs is larger than the changes: the instruction
-// counts say more. Instructions per operation (callgrind, the operation alone):
-// intersection of the 10,000-vertex rings 65.5 M, union 65.5 M (67.8 M and 67.9 M
-// before; GEOS 27.7 M and 25.5 M, so 2.37 and 2.57 times GEOS, from 2.45 and 2.66).
-// What took them down, with the same results: loading makes each line in the store
-// with the store's block check, the line's constructors and the point comparison of
-// the collapsed-record test inlined where it asks them (the contour loading went from
-// about 178 instructions a vertex to 102), the store destroys its elements without a
-// virtual call, and a segment the sweep uses where it lies is only asked whether it is
-// of its kind's class (no cast). Per vertex of the ring intersection now about 3,270
-// instructions: the lone-vertex path about 2,050 (the status insertion with the
-// crossing tests as the edge goes in about 790, the handler call 410, the group's
-// records 270, the rest as before), gathering the event with the prefetching 375, the
-// sort 125, loading about 260 (the caller's records into points and lines 102, mostly
-// the two deques a vertex pushes onto; the records as edges and vertices 145, of which
-// the edge records 49 and the direction test and the class check most of the rest),
-// reading the result 135 (one allocation per result segment: the interface records are
-// freed one by one, by either side) and the set-up of the walk and the far-edge table
-// the rest. Of the groups of the ring intersection 97 % (94 % of the union of the
-// outlines) are one contour vertex with one edge ending and one starting and no
-// crossing found, and in every one of them the starting edge goes into the status
-// exactly where the ending one came out, between the same neighbours; the open place
-// answers about 91 % of the insertions of the rings. GEOS spends about 1,300-1,400 a
-// vertex: it nodes the rings by monotone chains and compares only segments of chains
-// whose boxes overlap. Loading is no longer where the gap is: closing it needs a walk
-// that lets a monotone run far from every other chain pass its vertices without the
-// status search and crossing tests (with the same handler calls and the comparator and
-// intersection-cache state the full walk leaves), not faster loading or a faster
-// comparator.
+// Last figures (2026-12-20, fourth round; pinned with taskset -c 13,14 on the shared
+// machine at a load of 10 to 12, this build and the one before it run in turn, two
+// runs of three repetitions each; vs_geos medians of the six). The intersection of
+// the 10,000-vertex rings 6.8-11.2 ms, vs_geos 1.84-2.52, median 2.06 (the build
+// before, alongside: 2.27-2.70, median 2.42); their union 8.7-11.9 ms, vs_geos
+// 2.21-2.36, median 2.26 (2.28-2.58, median 2.47); the punch 1.74-2.04, median 1.92
+// (2.23-2.56, median 2.36); the union of the outlines 0.42-0.50, median 0.46
+// (0.44-0.50, median 0.47). At 1,000 vertices, three runs of five repetitions each
+// in turn: vs_geos medians 0.82-0.85, median 0.83, for the intersection (0.82-0.83,
+// median 0.83) and 0.85-0.90, median 0.87, for the union (0.88-0.94, median 0.94).
+// Instructions per operation (callgrind, the operation alone, deleting its result
+// included): intersection of the 10,000-vertex rings 49.4 M, union 49.4 M, punch
+// 48.5 M (66.8 M, 66.8 M and 66.0 M before, measured the same way; GEOS 27.75 M,
+// 25.40 M and 28.25 M, so 1.78, 1.95 and 1.72 times GEOS, from 2.41, 2.63 and 2.34);
+// at 1,000 vertices 12.16 M and 12.19 M (12.74 M and 12.77 M; GEOS 12.74 M and
+// 12.48 M: 0.95 and 0.98 times, from 1.00 and 1.02), where the crossings, about as
+// many as at 10,000, take most of it; the union of the outlines 528 M (660 M; GEOS
+// 1,929 M). What took them down, with the same results (side-by-side traces of
+// every group's status, apart pairs, intersection cache and handler call over the
+// whole geomcore test set and these inputs, identical): most vertices lie on a run
+// of one contour far from every other edge, and the walk passes them
+// (PassLoneVertex): the two edges, the status keys and their far-test records show
+// that the starting line takes the ending edge's place with both neighbours apart,
+// and the record, status, apart pairs and handler call are set as the full path
+// sets them, without the comparator, the status search or the crossing frame; the
+// status counts its keys the far test does not take, so the search's path needs no
+// look while there are none; a handler that reads no edge data gets no slope worked
+// out for such a line; an event with no crossing waiting takes the next sorted
+// vertex and its record without the queue or the vertex deque; the sort hands the
+// walk the records in sweep order; the operation names its per-edge records for the
+// prefetching once (no virtual call per edge), and the prefetches the compiler had
+// dropped (the ends of the edges a step ahead) are kept. Per vertex of the ring
+// intersection now about 2,470 instructions: 18,157 of the 20,000 vertices are
+// passed at about 890 each (the status check and replacement 240, the handler call
+// 258, the records, neighbours, apart pairs and classification the rest); the
+// 1,949 others (where the rings come within thirty tolerances of each other, and
+// the crossing vertices) cost about 5,200 each, 10.1 M in all, most of it the
+// crossing tests, intersections and comparisons the exact walk must make there;
+// gathering the events with the prefetching 225, the sort and the walk's set-up
+// about 290, the far-edge table 48, loading about 258 and reading the result 134.
+// GEOS spends about 1,390 a vertex. What is left is spread thin: a crossing-free
+// vertex still costs a status scan for its ending edge, a record, a handler call
+// through the loop lists and the prefetching; and near the crossings the walk asks
+// every comparison and intersection its exact order needs, where GEOS's monotone
+// chains compare only segments whose boxes overlap.
 //
 // Loading and reading the result (2026-12-20, instructions of ShapeAnd/ShapeOr
 // alone; the same results): each result contour's segment records are one block

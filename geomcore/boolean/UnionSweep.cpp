@@ -142,10 +142,8 @@ InterfacePoint* BooleanSweep::MeanEventPoint(InterfacePoint* out, int vertexCoun
     return MeanOfVertices(out, m_vertexList, vertexCount, pairs);
 }
 
-int BooleanSweep::FindLoop(int loop)
+int BooleanSweep::FindAbsorbingLoop(int loop)
 {
-    if (loop == -1)
-        return -1;
     int top = loop;
     while (loops[static_cast<std::size_t>(top)].parent != top)
         top = loops[static_cast<std::size_t>(top)].parent;
@@ -447,10 +445,9 @@ int UnionSweep::Toggle(int region, int record)
     return it->second;
 }
 
-void UnionSweep::EnsureEnds(int edge)
+void UnionSweep::GrowEnds(int edge)
 {
-    if (m_ends.size() <= static_cast<std::size_t>(edge))
-        m_ends.resize(std::max(edges.size(), static_cast<std::size_t>(edge) + 1));
+    m_ends.resize(std::max(edges.size(), static_cast<std::size_t>(edge) + 1));
 }
 
 GeomSegment* UnionSweep::Directed(int edge, bool forward)

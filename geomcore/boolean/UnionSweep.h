@@ -36,17 +36,19 @@ public:
     void AddInputEdge(int mark, const ShapeTagRecord* tag, int forward, int family, GeomSegment* segment,
                       int shape = -1);
     virtual void LoadInput();
-    void PrefetchEdge(int edge) const override
-    {
-        if (static_cast<std::size_t>(edge) < edges.size())
-            __builtin_prefetch(&edges[static_cast<std::size_t>(edge)]);
-    }
+    void StartWalk() override { SetEdgeRecords(0, edges.data(), sizeof(BooleanEdge), edges.size()); }
     int IsForward(GeomSegment* segment) const;
     // A vertex of its own for a group of several vertices (kind 2, not swept).
     int AddVertex(InterfacePoint point, int edgeA, int edgeB);
     InterfacePoint* MeanEventPoint(InterfacePoint* out, int vertexCount, const SweepEdgePair* pairs) const;
 
-    int FindLoop(int loop);
+    // The loop's representative (-1 for none): most loops are their own.
+    int FindLoop(int loop)
+    {
+        if (loop == -1)
+            return -1;
+        return loops[static_cast<std::size_t>(loop)].parent == loop ? loop : FindAbsorbingLoop(loop);
+    }
     int FindOuterLoop(int loop);
     // The edge's loop when it carries a piece of an open result loop, else -1.
     int EdgeLoop(int edge);
@@ -99,6 +101,8 @@ protected:
     void ResetReading();
 
 private:
+    // FindLoop for a loop another has absorbed: shortens the chain it walks.
+    int FindAbsorbingLoop(int loop);
     bool LiesInEvent(int edge) const;
     void LinkResultLoops();
 
@@ -117,11 +121,14 @@ public:
     void ProcessCluster(int vertexCount, SweepEdgePair* pairs, int endedCount, int* endedIds, int* endedSlots,
                         int startedCount, int* startedIds, int* startedGroups, int upperId,
                         int lowerId) override;
-    void PrefetchEdge(int edge) const override
+    // The loop ends are sized for every edge before the walk, so that they stay
+    // where they are through it.
+    void StartWalk() override
     {
-        BooleanSweep::PrefetchEdge(edge);
-        if (static_cast<std::size_t>(edge) < m_ends.size())
-            __builtin_prefetch(&m_ends[static_cast<std::size_t>(edge)]);
+        BooleanSweep::StartWalk();
+        if (!edges.empty())
+            EnsureEnds(static_cast<int>(edges.size()) - 1);
+        SetEdgeRecords(1, m_ends.data(), sizeof(m_ends[0]), m_ends.size());
     }
 
     // -1 keeps a region covered by these records (ascending) out of the result; any
@@ -182,7 +189,12 @@ private:
     void CutLoopEnd(int loop, bool back, int vertex);
     GeomSegment* Directed(int edge, bool forward);
     int NewLabelledLoop(int container, int label);
-    void EnsureEnds(int edge);
+    void EnsureEnds(int edge)
+    {
+        if (m_ends.size() <= static_cast<std::size_t>(edge))
+            GrowEnds(edge);
+    }
+    void GrowEnds(int edge);
 
     std::vector<GroupEnd> m_groupEnds;
     std::vector<int> m_bundleAt;

@@ -13,8 +13,8 @@ namespace {
 bool Starts(int side) { return side == 2 || side == 4; }
 bool Ends(int side) { return side == 1 || side == 4; }
 
-// The first n vertex ids in VertexOrder (x, then y, then id); finite coordinates
-// only. A stable radix sort on the bits of x (-0 taken as +0, which compares
+// The first n vertex ids in VertexOrder (x, then y, then id), and their records;
+// finite coordinates only. A stable radix sort on the bits of x (-0 taken as +0, which compares
 // equal to it) makes no data-dependent branches, where a comparison sort of
 // scattered x mispredicts about every other comparison. It sorts by the top 33
 // bits only (sign, exponent and 21 bits of the mantissa: three passes where the
@@ -22,7 +22,8 @@ bool Ends(int side) { return side == 1 || side == 4; }
 // is then put in order of the whole bits, y and id. The keys hold only the bits
 // and the id (16 bytes, so that each pass moves less), and one pass over them
 // counts every digit.
-void SortInSweepOrder(const std::deque<SweepEvent>& vertices, int n, std::vector<int>* sorted)
+void SortInSweepOrder(const std::deque<SweepEvent>& vertices, int n, std::vector<int>* sorted,
+                      std::vector<const SweepEvent*>* sortedRecords)
 {
     struct Key {
         std::uint64_t bits;
@@ -34,12 +35,20 @@ void SortInSweepOrder(const std::deque<SweepEvent>& vertices, int n, std::vector
     constexpr std::size_t buckets = std::size_t{1} << digitBits;
     const std::size_t count = static_cast<std::size_t>(n);
     sorted->resize(count);
+    sortedRecords->resize(count);
     if (count == 0)
         return;
+    // The records by id, read in the deque's order (indexing it costs more).
+    std::vector<const SweepEvent*> records(count);
+    {
+        auto it = vertices.begin();
+        for (std::size_t i = 0; i < count; ++i, ++it)
+            records[i] = &*it;
+    }
     std::vector<Key> keys(count), spare(count);
     std::vector<std::uint32_t> counts(buckets * passes);
     for (std::size_t i = 0; i < count; ++i) {
-        const InterfacePoint& p = *vertices[i].point;
+        const InterfacePoint& p = *records[i]->point;
         const std::uint64_t raw = std::bit_cast<std::uint64_t>(p.x + 0.0);
         // Negative numbers in reverse, all below the positive ones.
         const std::uint64_t bits = (raw >> 63) != 0 ? ~raw : raw | (std::uint64_t{1} << 63);
@@ -64,7 +73,7 @@ void SortInSweepOrder(const std::deque<SweepEvent>& vertices, int n, std::vector
             spare[c[(k.bits >> shift) & (buckets - 1)]++] = k;
         keys.swap(spare);
     }
-    const auto yOf = [&vertices](const Key& k) { return vertices[static_cast<std::size_t>(k.id)].point->y; };
+    const auto yOf = [&records](const Key& k) { return records[static_cast<std::size_t>(k.id)]->point->y; };
     for (std::size_t b = 0; b < count;) {
         std::size_t e = b + 1;
         while (e < count && (keys[e].bits >> low) == (keys[b].bits >> low))
@@ -79,8 +88,10 @@ void SortInSweepOrder(const std::deque<SweepEvent>& vertices, int n, std::vector
                       });
         b = e;
     }
-    for (std::size_t i = 0; i < count; ++i)
+    for (std::size_t i = 0; i < count; ++i) {
         (*sorted)[i] = static_cast<int>(keys[i].id);
+        (*sortedRecords)[i] = records[static_cast<std::size_t>(keys[i].id)];
+    }
 }
 
 }  // namespace
@@ -157,20 +168,20 @@ void SweepLineMethod::Run()
     m_queue.clear();
     // The loaded vertices are sorted once; only crossings found on the way go into
     // the ordered set.
-    SortInSweepOrder(m_vertexList, n, &m_sorted);
-    m_sortedAt = 0;
     // Crossings found on the way are appended to the vertex list, which leaves
     // the loaded records where they are.
-    m_sortedEvents.resize(m_sorted.size());
-    for (std::size_t i = 0; i < m_sorted.size(); ++i)
-        m_sortedEvents[i] = &m_vertexList[static_cast<std::size_t>(m_sorted[i])];
+    SortInSweepOrder(m_vertexList, n, &m_sorted, &m_sortedEvents);
+    m_sortedAt = 0;
     m_cursor = -1;
     m_firstEvent = true;
     m_frame.cache.Clear();
     m_scheduled.clear();
     m_frame.crossings.clear();
     m_frame.SetFarEdges();
+    m_status.Recount();
     ForgetApartPairs();
+    m_edgeRecords[0] = m_edgeRecords[1] = EdgeRecords();
+    StartWalk();
     while (GatherEvent()) {
         const int count = static_cast<int>(m_eventIds.size());
         m_groupStart = 0;
@@ -178,10 +189,10 @@ void SweepLineMethod::Run()
         if (count >= 2)
             PullFallingBeforeFirstGroup();
         SetGroupBox(m_groupSize);
-        if (count == 1)
-            ProcessLoneVertex();
-        else
+        if (count != 1)
             ProcessGroup(m_groupSize);
+        else if (!PassLoneVertex())
+            ProcessLoneVertex();
         ConsumeGroup(m_groupSize);
         while (m_groupStart < static_cast<int>(m_eventIds.size())) {
             DeferWaitingCrossings();
@@ -222,6 +233,21 @@ int SweepLineMethod::NextQueued(bool advance)
     return next;
 }
 
+namespace {
+
+// __builtin_prefetch, kept: the compiler drops a prefetch whose branch does
+// nothing else, and most of these are such.
+[[gnu::always_inline]] inline void Prefetch(const void* p)
+{
+#if defined(__x86_64__) || defined(__i386__)
+    asm volatile("prefetcht0 %0" : : "m"(*static_cast<const char*>(p)));
+#else
+    __builtin_prefetch(p);
+#endif
+}
+
+}  // namespace
+
 void SweepLineMethod::AdvanceSorted()
 {
     ++m_sortedAt;
@@ -235,17 +261,19 @@ void SweepLineMethod::AdvanceSorted()
     if (m_sortedAt + records >= m_sortedEvents.size())
         return;
     const SweepEvent* const* ahead = m_sortedEvents.data() + m_sortedAt;
-    __builtin_prefetch(ahead[records]);
+    Prefetch(ahead[records]);
     const SweepEvent& v = *ahead[links];
-    __builtin_prefetch(v.point);
+    Prefetch(v.point);
     // An edge id out of range is the walk's to report when it gets there.
     const auto fetchLinks = [this](int e) {
         if (e < 0 || static_cast<std::size_t>(e) >= m_edgeList.size())
             return;
-        __builtin_prefetch(m_edgeList[static_cast<std::size_t>(e)]);
+        Prefetch(m_edgeList[static_cast<std::size_t>(e)]);
         if (static_cast<std::size_t>(e) < m_frame.farEdges.size())
-            __builtin_prefetch(&m_frame.farEdges[static_cast<std::size_t>(e)]);
-        PrefetchEdge(e);
+            Prefetch(&m_frame.farEdges[static_cast<std::size_t>(e)]);
+        for (const EdgeRecords& r : m_edgeRecords)
+            if (static_cast<std::size_t>(e) < r.count)
+                Prefetch(r.first + static_cast<std::size_t>(e) * r.stride);
     };
     fetchLinks(v.edgeA);
     fetchLinks(v.edgeB);
@@ -254,8 +282,8 @@ void SweepLineMethod::AdvanceSorted()
         if (e < 0 || static_cast<std::size_t>(e) >= m_edgeList.size())
             return;
         const GeomSegment* s = m_edgeList[static_cast<std::size_t>(e)];
-        __builtin_prefetch(s->start);
-        __builtin_prefetch(s->end);
+        Prefetch(s->start);
+        Prefetch(s->end);
     };
     fetchEnds(w.edgeA);
     fetchEnds(w.edgeB);
@@ -272,23 +300,55 @@ void SweepLineMethod::TakeQueued(int next)
 
 bool SweepLineMethod::GatherEvent()
 {
-    m_eventIds.clear();
-    m_eventPoints.clear();
     m_eventVerticals.clear();
     m_deferred.clear();
     const double w = 0.9 * m_tolerance;
-    int v = NextQueued(true);
-    // Vertices left behind by the sweep (crossings placed left of it) are skipped.
-    while (!m_firstEvent && v >= 0 &&
-           m_vertexList[static_cast<std::size_t>(v)].point->x < m_frame.eventMinX - w)
+    // Most events come with no crossing waiting: NextQueued is then the next of
+    // the sorted vertices.
+    int v = -1;
+    if (m_queue.empty()) {
+        if (m_sortedAt < m_sorted.size()) {
+            v = m_sorted[m_sortedAt];
+            m_firstRecord = m_sortedEvents[m_sortedAt];
+            m_cursor = v;
+            AdvanceSorted();
+        }
+    } else {
         v = NextQueued(true);
-    if (v < 0)
+        m_firstRecord = v >= 0 ? &m_vertexList[static_cast<std::size_t>(v)] : nullptr;
+    }
+    // Vertices left behind by the sweep (crossings placed left of it) are skipped.
+    while (!m_firstEvent && v >= 0 && m_firstRecord->point->x < m_frame.eventMinX - w) {
+        v = NextQueued(true);
+        m_firstRecord = v >= 0 ? &m_vertexList[static_cast<std::size_t>(v)] : nullptr;
+    }
+    if (v < 0) {
+        m_eventIds.clear();
+        m_eventPoints.clear();
         return false;
-    InterfacePoint last = *m_vertexList[static_cast<std::size_t>(v)].point;
-    m_eventIds.push_back(v);
-    m_eventPoints.push_back(last);
+    }
+    InterfacePoint last = *m_firstRecord->point;
+    if (m_eventIds.size() == 1) {
+        m_eventIds[0] = v;
+        m_eventPoints[0] = last;
+    } else {
+        m_eventIds.clear();
+        m_eventPoints.clear();
+        m_eventIds.push_back(v);
+        m_eventPoints.push_back(last);
+    }
     m_frame.eventMinX = m_frame.eventMaxX = m_frame.gatheredMaxX = last.x;
-    int next = NextQueued(false);
+    // The next vertex, beyond the tolerance for most events.
+    int next = -1;
+    if (!m_queue.empty()) {
+        next = NextQueued(false);
+    } else if (m_sortedAt < m_sorted.size()) {
+        next = m_sorted[m_sortedAt];
+        if (m_sortedEvents[m_sortedAt]->point->x - last.x > m_tolerance) {
+            m_firstEvent = false;
+            return true;
+        }
+    }
     if (next < 0)
         return true;
     for (; next >= 0; next = NextQueued(false)) {
@@ -1102,6 +1162,167 @@ void SweepLineMethod::ProcessLoneVertex()
     EndGroup();
 }
 
+namespace {
+
+// v = {x}, without the call a push_back after clear makes.
+[[gnu::always_inline]] inline void SetSingle(std::vector<int>& v, int x)
+{
+    if (v.size() == 1) {
+        v[0] = x;
+    } else {
+        v.clear();
+        v.push_back(x);
+    }
+}
+
+}  // namespace
+
+bool SweepLineMethod::PassLoneVertex()
+{
+    // Most vertices lie on a run of one contour far from every other edge: one
+    // edge ends there and the next starts, and the starting edge takes the ending
+    // one's place in the status between the same neighbours. What ProcessLoneVertex
+    // finds out for such a vertex through the records, the status search and the
+    // crossing tests is shown here from the two edges, the status keys and their
+    // far-test records; the state it leaves (records, status, apart pairs, the
+    // handler call) is set with the same steps.
+    const int v = m_eventIds[static_cast<std::size_t>(m_groupStart)];
+    const SweepEvent& vertex = *m_firstRecord;
+    if (vertex.kind != 1 || vertex.edgeA == -1 || vertex.edgeB == -1)
+        return false;
+    const InterfacePoint* point = vertex.point;
+    // The frame's InWindow and AfterWindow with their bounds worked out once, the
+    // same way.
+    const double t = m_frame.tolerance;
+    const double windowLow = m_frame.eventMinX - 0.9 * t, windowHigh = m_frame.eventMaxX + 0.9 * t;
+    const double gatheredHigh = m_frame.gatheredMaxX + t;
+    const auto inWindow = [=](double x) { return x > windowLow && x < windowHigh && x <= gatheredHigh; };
+    const auto afterWindow = [=](double x) { return x > windowHigh || x > gatheredHigh; };
+    // ClassifyEdge's sides: 3 in the group box, 2 starting, 1 ending.
+    const double groupMinY = m_frame.groupMinY, groupMaxY = m_frame.groupMaxY;
+    const auto sideOf = [&](const GeomSegment* s) {
+        const InterfacePoint o = s->start == point ? *s->end : *s->start;
+        const bool in = inWindow(o.x);
+        if (in && o.y >= groupMinY && o.y <= groupMaxY)
+            return 3;
+        return afterWindow(o.x) || (in && point->y < o.y) ? 2 : 1;
+    };
+    GeomSegment* const a = m_edgeList[static_cast<std::size_t>(vertex.edgeA)];
+    GeomSegment* const b = m_edgeList[static_cast<std::size_t>(vertex.edgeB)];
+    const int sideA = sideOf(a);
+    if (sideA == 3 || sideA + sideOf(b) != 3)
+        return false;
+    // The record BuildEdgePair makes: the starting edge first and described, the
+    // ending one put off.
+    const bool aStarts = sideA == 2;
+    const int started = aStarts ? vertex.edgeA : vertex.edgeB;
+    const int ended = aStarts ? vertex.edgeB : vertex.edgeA;
+    GeomSegment* const s = aStarts ? a : b;
+    if (s->kind != GeomKindLine)
+        return false;
+    InterfacePoint left = *s->start, right = *s->end;
+    if (right.x < left.x)
+        std::swap(left, right);
+    const bool leftIn = inWindow(left.x), rightIn = inWindow(right.x);
+    if (leftIn && rightIn)
+        return false;
+    if (m_frame.farEdges.size() != m_edgeList.size())
+        return false;
+    // What the far search asks of the edge as the comparator loads it from the
+    // record: neither steep across the event nor leaving it far from the group.
+    // Its secant slope from the vertex to just past the event is the line's own
+    // slope but for roundings; for a line no steeper than 19 (a far-test
+    // candidate), and coordinates small enough against the tolerance that those
+    // roundings stay far below 1 (the y of the line is off by a few units in the
+    // last place of the ys, the run from the vertex is the tolerance), it stays
+    // under the steep limit of 20. A handler that reads no edge data then never
+    // reads the slope.
+    const bool flat = m_frame.farEdges[static_cast<std::size_t>(started)].candidate &&
+                      1e-14 * (std::fabs(left.x) + std::fabs(left.y) + std::fabs(right.y)) < t;
+    double slope = 0.0;
+    if (m_clusterReadsEdges || !flat) {
+        slope = m_frame.SecantSlopeBySide(2, s, left, right);
+        if (std::fabs(slope) > 20.0)
+            return false;
+    }
+    const double far = 30.0 * t;
+    if (leftIn ? std::fabs(left.y - groupMinY) > far : rightIn && std::fabs(right.y - groupMinY) > far)
+        return false;
+    if (!m_status.PassApart(ended, started, left, right, t))
+        return false;
+    // BeginGroup(1) and BuildEdgePair, the neighbours as ReloadNeighbours loads
+    // them into the cleared record.
+    m_upper = m_status.UpperNeighbour();
+    m_lower = m_status.LowerNeighbour();
+    m_neighbours.edge[0] = m_upper;
+    m_neighbours.edge[1] = m_lower;
+    m_neighbourSlopePending[0] = m_neighbourSlopePending[1] = false;
+    m_neighbourPending[0] = m_upper != -1;
+    m_neighbourPending[1] = m_lower != -1;
+    m_neighbourBox[0] = m_neighbourBox[1] = m_frame.CurrentBox();
+    m_groupCrossings = 0;
+    m_retest = m_skip = false;
+    m_scratch.clear();
+    m_pairLimit = 1 + MaxGroupCrossings + 1;
+    if (m_pairs.size() < static_cast<std::size_t>(m_pairLimit))
+        m_pairs.resize(static_cast<std::size_t>(m_pairLimit));
+    SweepEdgePair& r = m_pairs[0];
+    r = SweepEdgePair();
+    r.vertex = v;
+    r.edge[0] = started;
+    r.edge[1] = ended;
+    r.side[0] = 2;
+    r.side[1] = 1;
+    r.segment[0] = s;
+    r.end[0][0] = left;
+    r.end[0][1] = right;
+    r.slope[0] = slope;
+    m_putOffSlot = 1;
+    m_pairs[1].vertex = -1;
+    m_pairCount = 1;
+    m_frame.pairs = m_pairs.data();
+    m_frame.currentPair = &r;
+    m_frame.endedOrder = &m_endedIds;
+    m_frame.phase = 1;
+    // The removal and the insertion, then InsertAndTest's and PairStartedEdges'
+    // crossing tests with the neighbours shown apart: lines whose y ranges lie
+    // that far apart are apart for LinesApart too, so no test goes further.
+    SetSingle(m_endedIds, ended);
+    SetSingle(m_endedSlots, 0);
+    SetSingle(m_startedIds, started);
+    KeepApart(started, m_upper);
+    KeepApart(started, m_lower);
+    IntersectEdges(started, m_upper, false);
+    IntersectEdges(started, m_lower, false);
+    if (m_pairCount != 1) {
+        // Not for lines shown apart; the general steps otherwise.
+        SetSingle(m_startedGroups, 0);
+        Report();
+        EndGroup();
+        return true;
+    }
+    // Report: SetSingleVertexCodes sets the record's first code to 0, and the
+    // started groups end with -1.
+    r.code[0] = 0;
+    if (m_startedGroups.size() == 2) {
+        m_startedGroups[0] = 0;
+        m_startedGroups[1] = -1;
+    } else {
+        m_startedGroups.assign({0, -1});
+    }
+    if (m_clusterReadsEdges)
+        DescribePutOff();
+    ProcessCluster(1, m_pairs.data(), 1, m_endedIds.data(), m_endedSlots.data(), 1, m_startedIds.data(),
+                   m_startedGroups.data(), m_upper, m_lower);
+    // EndGroup: no vertical starting edge, no crossing record.
+    m_frame.pairs = nullptr;
+    m_frame.currentPair = nullptr;
+    m_frame.endedOrder = nullptr;
+    m_putOffSlot = -1;
+    Invalidate();
+    return true;
+}
+
 void SweepLineMethod::DescribeEdge(SweepEdgePair& pair, int slot, int side)
 {
     GeomSegment* s = m_edgeList[static_cast<std::size_t>(pair.edge[slot])];
@@ -1744,7 +1965,7 @@ int16_t SweepLineMethod::IntersectUnkeptEdges(int a, int b, const std::pair<int,
     return IntersectNearEdges(a, b, atVertex);
 }
 
-void SweepLineMethod::KeepApart(int a, int b)
+inline void SweepLineMethod::KeepApart(int a, int b)
 {
     if (a == -1 || b == -1 || a == b)
         return;

@@ -48,16 +48,24 @@ public:
                                 int* endedSlots, int startedCount, int* startedIds, int* startedGroups,
                                 int upperId, int lowerId);
 
-    // Called a few vertices before the walk reaches one of the edge's ends, so
-    // that an operation class can have its own record of the edge fetched into
-    // the cache by then (a hint only: it must change nothing).
-    virtual void PrefetchEdge(int) const {}
+    // Called as the walk starts, its edges loaded: an operation class may name
+    // arrays of its own per-edge records (SetEdgeRecords), whose record of an edge
+    // the walk then has fetched into the cache a few vertices before it reaches
+    // one of the edge's ends (a hint only: it changes nothing).
+    virtual void StartWalk() {}
 
     double Tolerance() const { return m_tolerance; }
     // The largest number of vertices one event may hold.
     void SetEventCapacity(int capacity) { m_eventCapacity = capacity; }
 
 protected:
+    // Per-edge records for StartWalk: slot 0 or 1, the first record, the distance
+    // between records in bytes and their number; they must stay where they are
+    // through the walk.
+    void SetEdgeRecords(int slot, const void* first, std::size_t stride, std::size_t count)
+    {
+        m_edgeRecords[slot] = {static_cast<const char*>(first), stride, count};
+    }
     // Empties every list and structure so that the object can be loaded again.
     void ResetEngine();
     // The x window of the event being processed: strictly inside it.
@@ -123,6 +131,10 @@ private:
     void ProcessGroup(int n);
     // ProcessGroup(1) for an event of one vertex.
     void ProcessLoneVertex();
+    // ProcessLoneVertex for a contour vertex whose starting line replaces its
+    // ending edge in the status with both neighbours far from it: false, with
+    // nothing changed that the other path reads, when that is not shown.
+    bool PassLoneVertex();
     // The parts of ProcessGroup: the set-up, the group's steps once its records
     // are built, the pairing of its started edges and the handler call, and the
     // records it leaves behind.
@@ -182,7 +194,7 @@ private:
     int16_t IntersectUnkeptEdges(int a, int b, const std::pair<int, int>& key, bool atVertex);
     bool LinesApart(int a, int b) const;
     // IntersectEdges(a, b) for two lines LinesApart is known to find apart.
-    void KeepApart(int a, int b);
+    [[gnu::always_inline]] void KeepApart(int a, int b);
     void ForgetApartPairs() { m_apart[0] = m_apart[1] = {-1, -1}; }
     int16_t IntersectNearEdges(int a, int b, bool atVertex);
     int16_t ClassifyCrossings(int a, const SweepEdgePair& da, int ia, int b, const SweepEdgePair& db, int ib,
@@ -199,6 +211,12 @@ private:
     bool IsVisitedConfiguration();
     void RecordConfiguration();
 
+    struct EdgeRecords {
+        const char* first = nullptr;
+        std::size_t stride = 0, count = 0;
+    };
+    EdgeRecords m_edgeRecords[2];  // SetEdgeRecords
+
     SweepFrame m_frame;
     SweepEdgeComparator m_comparator;  // orders the ending list
     SweepStatus m_status;
@@ -211,6 +229,7 @@ private:
     // The event: vertex ids and points, y ascending once split.
     std::vector<int> m_eventIds;
     std::vector<InterfacePoint> m_eventPoints;
+    const SweepEvent* m_firstRecord = nullptr;  // the record of the event's first vertex
     int m_eventCapacity = DefaultEventCapacity;
     int m_groupStart = 0;  // first entry of the current group
     int m_groupSize = 0;

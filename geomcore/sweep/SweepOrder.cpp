@@ -471,15 +471,7 @@ inline bool SweepEdgeComparator::FarByRanges(int b, int sign) const
     if (!m_farLine)
         return false;
     const SweepFarEdge& k = m_frame->farEdges[static_cast<std::size_t>(b)];
-    if (!k.candidate)
-        return false;
-    const double aLow = std::min(m_leftEnd[0].y, m_rightEnd[0].y);
-    const double aHigh = std::max(m_leftEnd[0].y, m_rightEnd[0].y);
-    const double bLow = std::min(k.start.y, k.end.y), bHigh = std::max(k.start.y, k.end.y);
-    // A y worked out along a line may stray from its ends' range by a rounding.
-    const double gap =
-        30.0 * m_tolerance + 1e-9 * (std::fabs(aLow) + std::fabs(aHigh) + std::fabs(bLow) + std::fabs(bHigh));
-    return sign > 0 ? aLow - bHigh > gap : bLow - aHigh > gap;
+    return k.candidate && SweepRangesApart(m_leftEnd[0], m_rightEnd[0], k, m_tolerance, sign);
 }
 
 inline int16_t SweepEdgeComparator::CompareFarWith(const SweepFarEdge& e)
@@ -920,6 +912,7 @@ bool SweepStatus::Insert(int edge, bool alone)
     }
     if (unloaded >= 0)
         m_comparator.DeferLoad(unloaded);
+    m_farless += Farless(edge) ? 1 : 0;
     if (lo == m_hole) {
         // Where the last removal left its place open.
         m_keys[static_cast<std::size_t>(lo)] = edge;
@@ -958,17 +951,9 @@ bool SweepStatus::InsertAtOpenPlace(int edge)
     const int n = Size();
     const int* keys = m_keys.data();
     const auto keyAt = [keys, h](int i) { return keys[i + (i >= h ? 1 : 0)]; };
-    int lo = 0, hi = n, last = -1;
-    while (lo < hi) {
-        const int mid = (lo + hi) / 2;
-        last = keyAt(mid);
-        if (!farEdges[last].candidate)
-            return false;
-        if (mid < h)
-            lo = mid + 1;
-        else
-            hi = mid;
-    }
+    int last = -1;
+    if (!SearchPathFar(h, n, farEdges, &last))
+        return false;
     const int below = h > 0 ? keyAt(h - 1) : -1;
     const int above = h < n ? keyAt(h) : -1;
     // Their y ranges mostly show it without working out a y.
@@ -981,6 +966,7 @@ bool SweepStatus::InsertAtOpenPlace(int edge)
     m_lowerApart = below < 0 || belowApart;
     m_upperApart = above < 0 || aboveApart;
     m_comparator.DeferLoad(last);
+    m_farless += Farless(edge) ? 1 : 0;
     m_keys[static_cast<std::size_t>(h)] = edge;
     m_hole = -1;
     m_lower = below;
@@ -1003,6 +989,7 @@ bool SweepStatus::Remove(int edge)
         const int mid = (lo + hi) / 2;
         const int key = m_keys[static_cast<std::size_t>(mid)];
         if (key == edge) {
+            m_farless -= Farless(edge) ? 1 : 0;
             m_keys.erase(m_keys.begin() + mid);
             SetNeighbours(mid);
             return true;
@@ -1023,9 +1010,75 @@ bool SweepStatus::RemoveByList(int edge)
     return EraseById(edge);
 }
 
-bool SweepStatus::EraseById(int edge)
+bool SweepStatus::SearchPathFar(int h, int n, const SweepFarEdge* farEdges, int* last) const
 {
-    const int n = Size();
+    const int* keys = m_keys.data();
+    int lo = 0, hi = n;
+    while (lo < hi) {
+        const int mid = (lo + hi) / 2;
+        *last = keys[mid + (mid >= h ? 1 : 0)];
+        if (!farEdges[*last].candidate)
+            return false;
+        if (mid < h)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return true;
+}
+
+bool SweepStatus::PassApart(int ended, int started, const InterfacePoint& s0, const InterfacePoint& s1,
+                            double tol)
+{
+    if (!m_frame || !m_frame->edges || m_frame->farEdges.size() != m_frame->edges->size())
+        return false;
+    const SweepFarEdge* farEdges = m_frame->farEdges.data();
+    // Remove's first step; a removal by id follows while the status holds more
+    // than one key and no more than ScanLimit.
+    CloseHole();
+    const int size = static_cast<int>(m_keys.size());
+    if (size < 2 || size > ScanLimit)
+        return false;
+    const int h = FindById(ended);
+    if (h < 0)
+        return false;
+    // Insert's search with the place left open: its first key is the one the
+    // far search opens on (never the edge itself), then InsertAtOpenPlace's
+    // steps with the starting record's line in place of the loaded slot.
+    const int n = size - 1;
+    const int* keys = m_keys.data();
+    const auto keyAt = [keys, h](int i) { return keys[i + (i >= h ? 1 : 0)]; };
+    // While every key but the ending edge is a candidate, so is every key on the
+    // path.
+    const bool endedFarless = Farless(ended);
+    int last = -1;
+    if (keyAt(n / 2) == started ||
+        (m_farless != (endedFarless ? 1 : 0) && !SearchPathFar(h, n, farEdges, &last)))
+        return false;
+    const int below = h > 0 ? keyAt(h - 1) : -1;
+    const int above = h < n ? keyAt(h) : -1;
+    if (below >= 0 && !(farEdges[below].candidate && SweepRangesApart(s0, s1, farEdges[below], tol, 1)))
+        return false;
+    if (above >= 0 && !(farEdges[above].candidate && SweepRangesApart(s0, s1, farEdges[above], tol, -1)))
+        return false;
+    m_farless += (Farless(started) ? 1 : 0) - (endedFarless ? 1 : 0);
+    m_keys[static_cast<std::size_t>(h)] = started;
+    m_lower = below;
+    m_upper = above;
+    m_lowerApart = m_upperApart = true;
+    return true;
+}
+
+void SweepStatus::Recount()
+{
+    m_farless = 0;
+    for (int i = 0; i < Size(); ++i)
+        m_farless += Farless(KeyAt(i)) ? 1 : 0;
+}
+
+int SweepStatus::FindById(int edge) const
+{
+    const int n = static_cast<int>(m_keys.size());
     const int* keys = m_keys.data();
     int place = 0;
 #if defined(__SSE2__)
@@ -1042,9 +1095,18 @@ bool SweepStatus::EraseById(int edge)
 #endif
     while (place < n && keys[place] != edge)
         ++place;
-    if (place == n)
+    return place < n ? place : -1;
+}
+
+bool SweepStatus::EraseById(int edge)
+{
+    const int n = Size();
+    const int* keys = m_keys.data();
+    const int place = FindById(edge);
+    if (place < 0)
         return false;
     // The keys after it stay where they are until the next insertion or removal.
+    m_farless -= Farless(edge) ? 1 : 0;
     m_hole = place;
     m_lower = place > 0 ? keys[place - 1] : -1;
     m_upper = place + 1 < n ? keys[place + 1] : -1;
@@ -1054,6 +1116,7 @@ bool SweepStatus::EraseById(int edge)
 void SweepStatus::Clear()
 {
     m_keys.clear();
+    m_farless = 0;
     m_hole = -1;
     m_lower = m_upper = -1;
 }

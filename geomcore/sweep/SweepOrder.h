@@ -98,6 +98,20 @@ struct SweepFarEdge {
     bool candidate = false;
 };
 
+// Whether the line with ends a0 and a1 lies above (sign +1) or below (-1) the
+// line of the far-test record k by more than the far test's gap wherever either
+// is evaluated, shown from their y ranges alone.
+[[gnu::always_inline]] inline bool SweepRangesApart(const InterfacePoint& a0, const InterfacePoint& a1,
+                                                    const SweepFarEdge& k, double tol, int sign)
+{
+    const double aLow = std::min(a0.y, a1.y), aHigh = std::max(a0.y, a1.y);
+    const double bLow = std::min(k.start.y, k.end.y), bHigh = std::max(k.start.y, k.end.y);
+    // A y worked out along a line may stray from its ends' range by a rounding.
+    const double gap =
+        30.0 * tol + 1e-9 * (std::fabs(aLow) + std::fabs(aHigh) + std::fabs(bLow) + std::fabs(bHigh));
+    return sign > 0 ? aLow - bHigh > gap : bLow - aHigh > gap;
+}
+
 // The engine state the edge order reads: the edges, the event box, the insertion
 // phase and the records of the group being processed.
 struct SweepFrame {
@@ -330,14 +344,31 @@ public:
     static constexpr int ListLimit = 500;
     static constexpr int ScanLimit = 4096;  // Remove scans the ids up to this size
 
-    explicit SweepStatus(SweepFrame* frame = nullptr) : m_comparator(frame) {}
-    void SetFrame(SweepFrame* frame) { m_comparator.SetFrame(frame); }
+    explicit SweepStatus(SweepFrame* frame = nullptr) : m_comparator(frame), m_frame(frame) {}
+    void SetFrame(SweepFrame* frame)
+    {
+        m_comparator.SetFrame(frame);
+        m_frame = frame;
+        Recount();
+    }
+    // Counts again the keys the far test does not take, after the frame's
+    // far-test records have been filled anew.
+    void Recount();
     SweepEdgeComparator& Comparator() { return m_comparator; }
 
     // False when an equal key is already there (nothing inserted). alone: the
     // event is one contour vertex whose ending edge the removal before took out,
     // so that no other edge has an end in the event's window.
     bool Insert(int edge, bool alone = false);
+    // Remove(ended) and then Insert(started, true) where that insertion takes the
+    // open place with both neighbours shown apart (the far test's answer for a
+    // starting line whose ends are s0 and s1, which the caller has checked is
+    // neither vertical nor steep in the event, the group being the one contour
+    // vertex of both edges and the comparator holding no key; the frame's
+    // far-test records filled for every edge): the same keys,
+    // neighbours and apart flags, without the comparator. False when that is not
+    // shown; only an open place is then closed, as Remove starts by doing.
+    bool PassApart(int ended, int started, const InterfacePoint& s0, const InterfacePoint& s1, double tol);
     // Removal by a scan of the ids while the status is short, else by descent
     // with the comparator; false when the edge is not found.
     bool Remove(int edge);
@@ -371,6 +402,20 @@ private:
     // below the keys around it and every key the search would ask is one the
     // far test takes; false (nothing changed) otherwise.
     bool InsertAtOpenPlace(int edge);
+    // Not a far-test candidate by the frame's records (or there are none).
+    bool Farless(int edge) const
+    {
+        if (!m_frame)
+            return true;
+        const std::vector<SweepFarEdge>& far = m_frame->farEdges;
+        return static_cast<std::size_t>(edge) >= far.size() || !far[static_cast<std::size_t>(edge)].candidate;
+    }
+    // Whether every key the search of an insertion asks, with n keys and the open
+    // place at h, is one the far test takes; last: the last of them.
+    bool SearchPathFar(int h, int n, const SweepFarEdge* farEdges, int* last) const;
+    // The place of the edge among the ids (the open place counted), -1 when it is
+    // not there.
+    int FindById(int edge) const;
     // Looks the edge up among the ids; false when it is not there.
     bool EraseById(int edge);
     // Moves the keys after the open place down over it (the keys in order stay
@@ -378,7 +423,11 @@ private:
     void CloseHole() const;
 
     SweepEdgeComparator m_comparator;
+    const SweepFrame* m_frame = nullptr;
     mutable std::vector<int> m_keys;
+    // How many of the keys (the open place's not counted) are Farless: while none
+    // is, every search asks only keys the far test takes.
+    int m_farless = 0;
     // A removal by id leaves its place open until the next insertion, which at a
     // contour vertex mostly puts the starting edge exactly there; everything else
     // closes it first.

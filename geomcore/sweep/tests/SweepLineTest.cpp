@@ -29,6 +29,8 @@ struct Group {
 class Recorder : public SweepLineMethod {
 public:
     explicit Recorder(double tol = 1e-4) : SweepLineMethod(tol, &points, &store) {}
+    // Whether the handler is taken to read the records' edge data.
+    void ReadEdges(bool reads) { m_clusterReadsEdges = reads; }
 
     // An open line with its own two vertices.
     int AddLine(InterfacePoint a, InterfacePoint b)
@@ -557,5 +559,74 @@ TEST(SweepLine, CrowdedCrossingsAreEachReportedOnce)
                 EXPECT_EQ(reported[std::make_pair(i, j)], expected)
                     << row.name << ": lines " << i << " and " << j;
             }
+    }
+}
+
+// Whether the handler reads the records' edge data changes what the records carry,
+// never what the walk decides: over rings of many vertices (most of them passed
+// far from every other edge) and crowded random polygons, both handlers are handed
+// the same groups with the same edges, sides, codes and neighbours.
+TEST(SweepLine, WhatTheWalkDecidesDoesNotHangOnTheHandlersReading)
+{
+    const auto fill = [](Recorder& r, unsigned seed) {
+        std::mt19937 rng(seed);
+        if (seed % 2 == 0) {
+            std::uniform_real_distribution<double> u(0.0, 10.0);
+            for (int c = 0; c < 4; ++c) {
+                std::vector<InterfacePoint> ring;
+                for (int i = 0; i < 7; ++i)
+                    ring.push_back({u(rng), u(rng)});
+                r.AddContour(ring);
+            }
+            return;
+        }
+        // Wavy rings around nearby centres: long runs far apart, crossings where they meet.
+        std::uniform_real_distribution<double> phase(0.0, 6.0);
+        for (int c = 0; c < 3; ++c) {
+            std::vector<InterfacePoint> ring;
+            const double p = phase(rng), cx = 3.0 * c;
+            for (int i = 0; i < 400; ++i) {
+                const double a = 2 * 3.141592653589793 * i / 400;
+                const double radius = 100.0 + 6.0 * std::sin(23 * a + p);
+                ring.push_back({cx + radius * std::cos(a), radius * std::sin(a)});
+            }
+            r.AddContour(ring);
+        }
+    };
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        Recorder reading, notReading;
+        reading.ReadEdges(true);
+        notReading.ReadEdges(false);
+        fill(reading, seed);
+        fill(notReading, seed);
+        ASSERT_NO_THROW(reading.Run()) << "seed " << seed;
+        ASSERT_NO_THROW(notReading.Run()) << "seed " << seed;
+        ASSERT_EQ(reading.groups.size(), notReading.groups.size()) << "seed " << seed;
+        for (std::size_t i = 0; i < reading.groups.size(); ++i) {
+            const Group& a = reading.groups[i];
+            const Group& b = notReading.groups[i];
+            ASSERT_EQ(a.vertexCount, b.vertexCount) << "seed " << seed << " group " << i;
+            EXPECT_EQ(a.ended, b.ended) << "seed " << seed << " group " << i;
+            EXPECT_EQ(a.endedSlots, b.endedSlots) << "seed " << seed << " group " << i;
+            EXPECT_EQ(a.started, b.started) << "seed " << seed << " group " << i;
+            EXPECT_EQ(a.startedGroups, b.startedGroups) << "seed " << seed << " group " << i;
+            EXPECT_EQ(a.upper, b.upper) << "seed " << seed << " group " << i;
+            EXPECT_EQ(a.lower, b.lower) << "seed " << seed << " group " << i;
+            for (int k = 0; k < a.vertexCount; ++k) {
+                const SweepEdgePair& p = a.pairs[static_cast<std::size_t>(k)];
+                const SweepEdgePair& q = b.pairs[static_cast<std::size_t>(k)];
+                EXPECT_EQ(p.vertex, q.vertex);
+                for (int slot = 0; slot < 2; ++slot) {
+                    EXPECT_EQ(p.edge[slot], q.edge[slot]) << "seed " << seed << " group " << i;
+                    EXPECT_EQ(p.side[slot], q.side[slot]) << "seed " << seed << " group " << i;
+                    EXPECT_EQ(p.code[slot], q.code[slot]) << "seed " << seed << " group " << i;
+                }
+                // A reading handler gets every edge it is handed described.
+                for (int slot = 0; slot < 2; ++slot)
+                    if (p.edge[slot] != -1 && p.side[slot] != 3) {
+                        EXPECT_NE(p.segment[slot], nullptr) << "seed " << seed << " group " << i;
+                    }
+            }
+        }
     }
 }

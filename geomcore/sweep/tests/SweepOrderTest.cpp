@@ -246,8 +246,11 @@ TEST(SweepStatus, AStartingEdgeAtTheOpenPlaceLandsAsTheSearchWould)
         int lower = -1, upper = -1;
         bool shownApart = false;
         std::vector<int> cached;  // Find's count for the new edge and each other edge
+        bool passed = false;      // PassApart answered
     };
-    const auto run = [](const Case& c, bool alone) {
+    // 0 the full search, 1 the open place, 2 PassApart first (then the open place
+    // where it refuses).
+    const auto run = [](const Case& c, int way) {
         Edges e;
         std::vector<int> ids;
         for (int y = 0; y < 9; ++y) {
@@ -269,10 +272,19 @@ TEST(SweepStatus, AStartingEdgeAtTheOpenPlaceLandsAsTheSearchWould)
         // The group starts with nothing loaded, takes the ending edge out and
         // puts the starting edge in.
         s.Comparator().Invalidate();
-        EXPECT_TRUE(s.Remove(ids[6]));
-        e.frame.phase = 1;
-        EXPECT_TRUE(s.Insert(started, alone));
         Run r;
+        if (way == 2) {
+            const std::vector<int> before = s.Keys();
+            r.passed = s.PassApart(ids[6], started, {5, 6}, {10, c.endY}, T);
+            if (!r.passed) {
+                EXPECT_EQ(s.Keys(), before) << c.what;
+            }
+        }
+        if (!r.passed) {
+            EXPECT_TRUE(s.Remove(ids[6]));
+            e.frame.phase = 1;
+            EXPECT_TRUE(s.Insert(started, way != 0));
+        }
         r.keys = s.Keys();
         r.lower = s.LowerNeighbour();
         r.upper = s.UpperNeighbour();
@@ -283,8 +295,17 @@ TEST(SweepStatus, AStartingEdgeAtTheOpenPlaceLandsAsTheSearchWould)
         return r;
     };
     for (const Case& c : cases) {
-        const Run full = run(c, false);
-        const Run shortcut = run(c, true);
+        const Run full = run(c, 0);
+        const Run shortcut = run(c, 1);
+        const Run passed = run(c, 2);
+        // PassApart answers exactly where the open place shows both neighbours
+        // apart, and leaves what the insertion would.
+        EXPECT_EQ(passed.passed, c.shownApart) << c.what;
+        EXPECT_EQ(passed.keys, full.keys) << c.what;
+        EXPECT_EQ(passed.lower, full.lower) << c.what;
+        EXPECT_EQ(passed.upper, full.upper) << c.what;
+        EXPECT_EQ(passed.cached, full.cached) << c.what;
+        EXPECT_EQ(passed.shownApart, c.shownApart) << c.what;
         EXPECT_EQ(shortcut.keys, full.keys) << c.what;
         EXPECT_EQ(shortcut.lower, full.lower) << c.what;
         EXPECT_EQ(shortcut.upper, full.upper) << c.what;
