@@ -459,6 +459,67 @@ void FreeBoundsList(CBoundsNode* list)
     }
 }
 
+// ---- CShortCurveRun -------------------------------------------------------------------
+
+bool CShortCurveRun::Gather(int a, int b, const double* x, const double* y, int n, double limit)
+{
+    from = to = -1;
+    nodes = 0;
+    solved = false;
+    count = n;
+    if (n <= 0 || a == b || a < 0 || b < 0 || a >= n || b >= n || x == nullptr || y == nullptr)
+        return false;
+    const int steps = (b - a + n) % n;
+    if (steps >= Capacity)
+        return false;
+    m_x[0] = x[a];
+    m_y[0] = y[a];
+    for (int k = 1, i = a + 1; k <= steps; ++k, ++i) {
+        if (i == n)
+            i = 0;
+        if (!DistanceAtLeast(m_x[k - 1], m_y[k - 1], x[i], y[i], limit))
+            return false;
+        m_x[k] = x[i];
+        m_y[k] = y[i];
+    }
+    nodes = steps + 1;
+    from = a;
+    to = b;
+    return true;
+}
+
+bool CShortCurveRun::Solve()
+{
+    solved = false;
+    if (nodes < 2)
+        return false;
+    // What a piece's arrays hold before its solve: a solver that refuses part of the
+    // system leaves zeros there.
+    for (int i = 0; i < nodes; ++i)
+        m_tx[i] = m_ty[i] = m_param[i] = m_chord[i] = 0.0;
+    try {
+        MakeParamGetTangentChords(m_x, m_y, static_cast<short>(nodes), m_tx, m_ty, m_param, m_chord,
+                                  kNaturalEnds);
+    } catch (const AlgoException&) {
+        return false;
+    }
+    solved = true;
+    return true;
+}
+
+void CShortCurveRun::SolvePair(CShortCurveRun& first, CShortCurveRun& second)
+{
+    if (first.nodes >= 2 && first.nodes == second.nodes &&
+        MakeParamGetTangentChordsPair(first.m_x, first.m_y, first.m_tx, first.m_ty, first.m_param,
+                                      first.m_chord, second.m_x, second.m_y, second.m_tx, second.m_ty,
+                                      second.m_param, second.m_chord, static_cast<short>(first.nodes)) != 0) {
+        first.solved = second.solved = true;
+        return;
+    }
+    first.Solve();
+    second.Solve();
+}
+
 // ---- CCurveSegment --------------------------------------------------------------------
 
 CCurveSegment::CCurveSegment(double x0, double y0, double dx, double dy, double tx0, double ty0, double dtx,
@@ -514,31 +575,6 @@ void CCurveSegment::SetUp(double x0, double y0, double dx, double dy, double tx0
                           double dty)
 {
     SetUp(x0, y0, dx, dy, tx0, ty0, dtx, dty, std::hypot(dx, dy));
-}
-
-// Inline in this file: a measuring sets up a segment for every curve segment at every size.
-[[gnu::always_inline]] inline void CCurveSegment::SetUp(double x0, double y0, double dx, double dy,
-                                                        double tx0, double ty0, double dtx, double dty,
-                                                        double len)
-{
-    m_x0 = x0;
-    m_y0 = y0;
-    m_dx = dx;
-    m_dy = dy;
-    m_tx0 = tx0;
-    m_ty0 = ty0;
-    m_dtx = dtx;
-    m_dty = dty;
-    m_lx = len * tx0;
-    m_qx = 3.0 * dx - 3.0 * len * tx0 - len * dtx;
-    m_cx = -2.0 * dx + 2.0 * len * tx0 + len * dtx;
-    m_ly = len * ty0;
-    m_qy = 3.0 * dy - 3.0 * len * ty0 - len * dty;
-    m_cy = -2.0 * dy + 2.0 * len * ty0 + len * dty;
-    m_h = 1.0;
-    m_lengthKnown = 0;
-    m_length = 0.0;
-    m_guard = 1.0;
 }
 
 void CCurveSegment::PointAtFraction(double t, double* x, double* y, double* dx, double* dy) const
