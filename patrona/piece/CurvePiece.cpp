@@ -472,15 +472,26 @@ bool CShortCurveRun::Gather(int a, int b, const double* x, const double* y, int 
     const int steps = (b - a + n) % n;
     if (steps >= Capacity)
         return false;
-    m_x[0] = x[a];
-    m_y[0] = y[a];
-    for (int k = 1, i = a + 1; k <= steps; ++k, ++i) {
-        if (i == n)
-            i = 0;
-        if (!DistanceAtLeast(m_x[k - 1], m_y[k - 1], x[i], y[i], limit))
-            return false;
-        m_x[k] = x[i];
-        m_y[k] = y[i];
+    if (a < b) {
+        // The nodes are the path's own points, read where they are.
+        m_px = x + a;
+        m_py = y + a;
+        for (int k = 1; k <= steps; ++k)
+            if (!DistanceAtLeast(m_px[k - 1], m_py[k - 1], m_px[k], m_py[k], limit))
+                return false;
+    } else {
+        m_x[0] = x[a];
+        m_y[0] = y[a];
+        for (int k = 1, i = a + 1; k <= steps; ++k, ++i) {
+            if (i == n)
+                i = 0;
+            if (!DistanceAtLeast(m_x[k - 1], m_y[k - 1], x[i], y[i], limit))
+                return false;
+            m_x[k] = x[i];
+            m_y[k] = y[i];
+        }
+        m_px = m_x;
+        m_py = m_y;
     }
     nodes = steps + 1;
     from = a;
@@ -498,7 +509,7 @@ bool CShortCurveRun::Solve()
     for (int i = 0; i < nodes; ++i)
         m_tx[i] = m_ty[i] = m_param[i] = m_chord[i] = 0.0;
     try {
-        MakeParamGetTangentChords(m_x, m_y, static_cast<short>(nodes), m_tx, m_ty, m_param, m_chord,
+        MakeParamGetTangentChords(m_px, m_py, static_cast<short>(nodes), m_tx, m_ty, m_param, m_chord,
                                   kNaturalEnds);
     } catch (const AlgoException&) {
         return false;
@@ -510,8 +521,8 @@ bool CShortCurveRun::Solve()
 void CShortCurveRun::SolvePair(CShortCurveRun& first, CShortCurveRun& second)
 {
     if (first.nodes >= 2 && first.nodes == second.nodes &&
-        MakeParamGetTangentChordsPair(first.m_x, first.m_y, first.m_tx, first.m_ty, first.m_param,
-                                      first.m_chord, second.m_x, second.m_y, second.m_tx, second.m_ty,
+        MakeParamGetTangentChordsPair(first.m_px, first.m_py, first.m_tx, first.m_ty, first.m_param,
+                                      first.m_chord, second.m_px, second.m_py, second.m_tx, second.m_ty,
                                       second.m_param, second.m_chord, static_cast<short>(first.nodes)) != 0) {
         first.solved = second.solved = true;
         return;

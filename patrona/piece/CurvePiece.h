@@ -204,7 +204,9 @@ public:
     static constexpr int Capacity = 64;
     // The run of a path of `count` points from corner a to corner b (a != b, both below
     // count), as CCurvePiece gathers it; false when a point lies closer than `limit` to
-    // the one before it (the piece would merge them) or the run has too many points.
+    // the one before it (the piece would merge them) or the run has too many points. A
+    // run that does not wrap past the last point reads its nodes in x and y, which must
+    // stay as they are while it is used.
     bool Gather(int a, int b, const double* x, const double* y, int count, double limit);
     // The tangents, parameters and chords CCurvePiece gives the gathered nodes, to the bit;
     // false where its solver refuses the run (the piece then takes local tangents).
@@ -222,6 +224,8 @@ public:
     bool solved = false;
 
 private:
+    const double* m_px = nullptr;  // the nodes: in the path's arrays or in m_x, m_y
+    const double* m_py = nullptr;
     double m_x[Capacity], m_y[Capacity], m_tx[Capacity], m_ty[Capacity], m_param[Capacity], m_chord[Capacity];
 };
 
@@ -333,8 +337,8 @@ inline void CShortCurveRun::AssignSegment(CCurveSegment& segment, int a) const
     const int node = offset < nodes - 1 ? offset : nodes - 1;
     const int j = node + 1 < 1 ? 1 : node + 1 > nodes - 1 ? nodes - 1 : node + 1;
     const int s = j - 1;
-    const double dx = m_x[j] - m_x[s], dy = m_y[j] - m_y[s];
+    const double dx = m_px[j] - m_px[s], dy = m_py[j] - m_py[s];
     const double chord = m_chord[j];
-    segment.AssignNodes(m_x[s], m_y[s], dx, dy, m_tx[s], m_ty[s], m_tx[j] - m_tx[s], m_ty[j] - m_ty[s],
+    segment.AssignNodes(m_px[s], m_py[s], dx, dy, m_tx[s], m_ty[s], m_tx[j] - m_tx[s], m_ty[j] - m_ty[s],
                         chord >= 0.0 ? chord : std::hypot(dx, dy));
 }
