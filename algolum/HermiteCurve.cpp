@@ -6,6 +6,9 @@
 #include <new>
 #include <type_traits>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "algolum/AlgoLum.h"
 #include "algolum/HermiteSpline.h"
@@ -260,6 +263,31 @@ double LaneOf(const LanesOf<L>& v, int r)
     else
         return v[r];
 }
+// ChordLength of both lanes, each to its bits: side by side, both of the correction's
+// ways worked out and each lane's taken, where both lanes lie in its range.
+Lanes ChordLengths(Lanes dx, Lanes dy)
+{
+#if defined(__SSE2__) && !defined(__FMA__) && !defined(__FP_FAST_FMA)
+    typedef long long Mask __attribute__((vector_size(2 * sizeof(long long))));
+    const Mask magnitude = {0x7FFFFFFFFFFFFFFFLL, 0x7FFFFFFFFFFFFFFFLL};
+    const Lanes a = reinterpret_cast<Lanes>(reinterpret_cast<Mask>(dx) & magnitude);
+    const Lanes b = reinterpret_cast<Lanes>(reinterpret_cast<Mask>(dy) & magnitude);
+    const Mask swap = b > a;
+    const Lanes ax = swap ? b : a, ay = swap ? a : b;
+    const Mask inRange = (ax <= 0x1p511) & (ay >= 0x1p-459) & (ay > ax * 0x1p-54);
+    if ((inRange[0] & inRange[1]) == 0)
+        return Lanes{ChordLength(dx[0], dy[0]), ChordLength(dx[1], dy[1])};
+    const Lanes h = reinterpret_cast<Lanes>(_mm_sqrt_pd(reinterpret_cast<__m128d>(ax * ax + ay * ay)));
+    const Lanes near = h - ay, far = h - ax;
+    const Lanes nearTerms = ax * (2.0 * near - ax) + (near - 2.0 * (ax - ay)) * near;
+    const Lanes farTerms = 2.0 * far * (ax - 2.0 * ay) + ((4.0 * far - ay) * ay + far * far);
+    const Lanes terms = h <= 2.0 * ay ? nearTerms : farTerms;
+    return h - terms / (2.0 * h);
+#else
+    return Lanes{ChordLength(dx[0], dy[0]), ChordLength(dx[1], dy[1])};
+#endif
+}
+
 // A comparison's result (a bool for one lane, a mask for two) true in every lane.
 template <int L, class Mask>
 bool AllLanes(const Mask& m)
@@ -296,7 +324,10 @@ bool ShortNaturalRuns(const double* const x[L], const double* const y[L], int n,
         vy[j] = MakeLanes<L>([&](int r) { return y[r][j]; });
     }
     for (int j = 1; j < n; ++j) {
-        h[j] = MakeLanes<L>([&](int r) { return ChordLength(x[r][j] - x[r][j - 1], y[r][j] - y[r][j - 1]); });
+        if constexpr (L == 1)
+            h[j] = ChordLength(x[0][j] - x[0][j - 1], y[0][j] - y[0][j - 1]);
+        else
+            h[j] = ChordLengths(vx[j] - vx[j - 1], vy[j] - vy[j - 1]);
         t[j] = t[j - 1] + h[j];
     }
     // Every chord positive and finite, and so their sum: compared lane by lane at once.

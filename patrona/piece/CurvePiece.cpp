@@ -833,6 +833,45 @@ double CCurveSegment::AreaTerm() const
     return 2.0 * integral;
 }
 
+#if defined(__SSE2__)
+void CCurveSegment::AreaTerms(const CCurveSegment& a, const CCurveSegment& b, double& termA, double& termB)
+{
+    // Lane 0 is a, lane 1 is b; every operation is AreaTerm's, in its order.
+    const __m128d y0 = _mm_set_pd(b.m_y0, a.m_y0), y1 = _mm_set_pd(b.m_ly, a.m_ly);
+    const __m128d y2 = _mm_set_pd(b.m_qy, a.m_qy), y3 = _mm_set_pd(b.m_cy, a.m_cy);
+    const __m128d d0 = _mm_set_pd(b.m_lx, a.m_lx);
+    const __m128d d1 = _mm_mul_pd(_mm_set1_pd(2.0), _mm_set_pd(b.m_qx, a.m_qx));
+    const __m128d d2 = _mm_mul_pd(_mm_set1_pd(3.0), _mm_set_pd(b.m_cx, a.m_cx));
+    // A division by a power of two is the multiplication by its inverse, to the bit.
+    auto over = [](__m128d y, __m128d d, double by) { return _mm_div_pd(_mm_mul_pd(y, d), _mm_set1_pd(by)); };
+    auto times = [](__m128d y, __m128d d, double by) {
+        return _mm_mul_pd(_mm_mul_pd(y, d), _mm_set1_pd(by));
+    };
+    __m128d integral = _mm_setzero_pd();
+    integral = _mm_add_pd(integral, _mm_mul_pd(y0, d0));
+    integral = _mm_add_pd(integral, times(y0, d1, 0.5));
+    integral = _mm_add_pd(integral, over(y0, d2, 3.0));
+    integral = _mm_add_pd(integral, times(y1, d0, 0.5));
+    integral = _mm_add_pd(integral, over(y1, d1, 3.0));
+    integral = _mm_add_pd(integral, times(y1, d2, 0.25));
+    integral = _mm_add_pd(integral, over(y2, d0, 3.0));
+    integral = _mm_add_pd(integral, times(y2, d1, 0.25));
+    integral = _mm_add_pd(integral, over(y2, d2, 5.0));
+    integral = _mm_add_pd(integral, times(y3, d0, 0.25));
+    integral = _mm_add_pd(integral, over(y3, d1, 5.0));
+    integral = _mm_add_pd(integral, over(y3, d2, 6.0));
+    const __m128d twice = _mm_mul_pd(_mm_set1_pd(2.0), integral);
+    termA = _mm_cvtsd_f64(twice);
+    termB = _mm_cvtsd_f64(_mm_unpackhi_pd(twice, twice));
+}
+#else
+void CCurveSegment::AreaTerms(const CCurveSegment& a, const CCurveSegment& b, double& termA, double& termB)
+{
+    termA = a.AreaTerm();
+    termB = b.AreaTerm();
+}
+#endif
+
 // ---- flattening curve runs to device points ---------------------------------------------
 
 namespace {

@@ -277,6 +277,8 @@ public:
     }
     // Sum of (x(t) - x(t')) * (y(t) + y(t')) over samples; twice the signed area term.
     double AreaTerm() const;
+    // The area terms of two segments (AreaTerm's bits), worked out side by side.
+    static void AreaTerms(const CCurveSegment& a, const CCurveSegment& b, double& termA, double& termB);
 
     double StartX() const { return m_x0; }
     double StartY() const { return m_y0; }
