@@ -60,6 +60,26 @@
 // against 0.28-0.54 s; the summary alone 0.16-0.54 s against 0.17-0.37 s. The spread is
 // the machine's: the raw write of the same bytes beside the save took 0.1 to 1.2 s in the
 // same runs (vs_raw 0.29-6.5). Five of the ten runs had the first of the two changes only.
+//
+// Last figures (2026-12-20, `taskset -c 12,13`, machine at a load of 12 to 16, six runs
+// of each build alternated with the previous tree's in the same minutes, medians): the
+// summary's measuring 3.71 G -> 2.83 G instructions (callgrind of MeasureSummary, the
+// helper threads' Work); the records of the stream 0.98 G, unchanged. What went: a short
+// curve run whose points stand apart is solved on the stack beside the run after it and
+// its segments are set up inline, no curve piece kept (3.19 G); the short solve checks
+// its chords, pivots and results lane by lane at once and takes the chord products once,
+// a run reads its nodes where they lie, the measured path's zeros are filled in one go,
+// the two runs' chords share one register, and two segments' area terms are worked out
+// beside their lengths (the area summed in the walk's order at the end). Processor time:
+// the summary alone 432 -> 298 ms (wall 249 -> 159 ms), the stream with the summary
+// 542 -> 414 ms (wall 385 -> 354 ms). The save with the summary 0.62 s -> 0.51 s
+// (0.37-1.02 s against 0.39-0.80 s); the save without it took 0.36-0.39 s in the same
+// runs (0.21-0.63 s): on this loaded machine the disk's writing, not the summary, holds
+// the save near 0.5 s. SaveScaling 200 to 800 pieces: x_pieces 3.56 with the summary
+// (cpu_x_work 4.36), the stream 3.82 (3.88); the previous tree 4.31 and 4.16.
+// What the summary costs now: the paired tangent solves (a quarter), the Simpson sums of
+// the lengths (a sixth), setting up the segments (a seventh), the walk itself, gathering
+// the runs, the area terms and the positions of every size.
 
 #include <benchmark/benchmark.h>
 

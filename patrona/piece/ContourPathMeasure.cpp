@@ -264,8 +264,8 @@ void CContourPath::GetAreaAndLength(double& area, double& length)
     terms.resize(static_cast<size_t>(n));
     if (CurveSegments.size() != static_cast<size_t>(n))
         CurveSegments.resize(static_cast<size_t>(n));
-    // The curve segments that are not cached are built on the stack, each from the piece
-    // of its run: the run's corners (what CCurveSegment::Assign looks for) are looked for
+    // The curve segments that are not cached are built on the stack, each from its run
+    // (solved on the stack, or the path's piece of it): the run's corners (what CCurveSegment::Assign looks for) are looked for
     // again only where the segment's curve point is not the last one's or the next on.
     // Their lengths and area terms are worked out two at a time: a segment built waits in
     // one slot for the next one built into the other.
