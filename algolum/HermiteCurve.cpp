@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <new>
 #include <type_traits>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "algolum/AlgoLum.h"
 #include "algolum/HermiteSpline.h"
@@ -259,6 +263,40 @@ double LaneOf(const LanesOf<L>& v, int r)
     else
         return v[r];
 }
+// ChordLength of both lanes, each to its bits: side by side, both of the correction's
+// ways worked out and each lane's taken, where both lanes lie in its range.
+Lanes ChordLengths(Lanes dx, Lanes dy)
+{
+#if defined(__SSE2__) && !defined(__FMA__) && !defined(__FP_FAST_FMA)
+    typedef long long Mask __attribute__((vector_size(2 * sizeof(long long))));
+    const Mask magnitude = {0x7FFFFFFFFFFFFFFFLL, 0x7FFFFFFFFFFFFFFFLL};
+    const Lanes a = reinterpret_cast<Lanes>(reinterpret_cast<Mask>(dx) & magnitude);
+    const Lanes b = reinterpret_cast<Lanes>(reinterpret_cast<Mask>(dy) & magnitude);
+    const Mask swap = b > a;
+    const Lanes ax = swap ? b : a, ay = swap ? a : b;
+    const Mask inRange = (ax <= 0x1p511) & (ay >= 0x1p-459) & (ay > ax * 0x1p-54);
+    if ((inRange[0] & inRange[1]) == 0)
+        return Lanes{ChordLength(dx[0], dy[0]), ChordLength(dx[1], dy[1])};
+    const Lanes h = reinterpret_cast<Lanes>(_mm_sqrt_pd(reinterpret_cast<__m128d>(ax * ax + ay * ay)));
+    const Lanes near = h - ay, far = h - ax;
+    const Lanes nearTerms = ax * (2.0 * near - ax) + (near - 2.0 * (ax - ay)) * near;
+    const Lanes farTerms = 2.0 * far * (ax - 2.0 * ay) + ((4.0 * far - ay) * ay + far * far);
+    const Lanes terms = h <= 2.0 * ay ? nearTerms : farTerms;
+    return h - terms / (2.0 * h);
+#else
+    return Lanes{ChordLength(dx[0], dy[0]), ChordLength(dx[1], dy[1])};
+#endif
+}
+
+// A comparison's result (a bool for one lane, a mask for two) true in every lane.
+template <int L, class Mask>
+bool AllLanes(const Mask& m)
+{
+    if constexpr (L == 1)
+        return m;
+    else
+        return (m[0] & m[1]) != 0;
+}
 
 // ParamAndTangents for L short open runs of n points with natural ends whose points all
 // stand apart from their predecessors (so none merge), lane r run r: the same
@@ -286,54 +324,60 @@ bool ShortNaturalRuns(const double* const x[L], const double* const y[L], int n,
         vy[j] = MakeLanes<L>([&](int r) { return y[r][j]; });
     }
     for (int j = 1; j < n; ++j) {
-        h[j] = MakeLanes<L>([&](int r) { return std::hypot(x[r][j] - x[r][j - 1], y[r][j] - y[r][j - 1]); });
+        if constexpr (L == 1)
+            h[j] = ChordLength(x[0][j] - x[0][j - 1], y[0][j] - y[0][j - 1]);
+        else
+            h[j] = ChordLengths(vx[j] - vx[j - 1], vy[j] - vy[j - 1]);
         t[j] = t[j - 1] + h[j];
     }
-    for (int r = 0; r < L; ++r) {
-        if (!std::isfinite(LaneOf<L>(t[n - 1], r)))
+    // Every chord positive and finite, and so their sum: compared lane by lane at once.
+    constexpr double kHuge = std::numeric_limits<double>::infinity();
+    if (!AllLanes<L>(t[n - 1] < kHuge))
+        return false;
+    for (int i = 1; i < n; ++i)
+        if (!AllLanes<L>((h[i] > 0) & (h[i] < kHuge)))
             return false;
-        for (int i = 1; i < n; ++i)
-            if (!(LaneOf<L>(h[i], r) > 0) || !std::isfinite(LaneOf<L>(h[i], r)))
-                return false;
-    }
-    // The matrix: d the diagonal, lo (i, i - 1), up (i, i + 1); rx, ry the right-hand sides.
+    // The matrix: d the diagonal, lo (i, i - 1), up (i, i + 1); rx, ry the right-hand sides,
+    // whose chord products (the same for both) are taken once.
     const int last = n - 1;
-    V d[kShortRun], lo[kShortRun], up[kShortRun], rx[kShortRun], ry[kShortRun];
+    V d[kShortRun], lo[kShortRun], up[kShortRun], rx[kShortRun], ry[kShortRun], hh[kShortRun];
+    for (int i = 1; i < n; ++i)
+        hh[i] = h[i] * h[i];
     for (int i = 1; i < last; ++i) {
         lo[i] = h[i + 1];
         d[i] = 2 * (h[i] + h[i + 1]);
         up[i] = h[i];
+        const V across = h[i] * h[i + 1];
+        rx[i] = 3 * (hh[i] * (vx[i + 1] - vx[i]) + hh[i + 1] * (vx[i] - vx[i - 1])) / across;
+        ry[i] = 3 * (hh[i] * (vy[i + 1] - vy[i]) + hh[i + 1] * (vy[i] - vy[i - 1])) / across;
     }
     d[0] = splat(1);
     up[0] = splat(0.5);
     lo[last] = splat(2);
     d[last] = splat(4);
-    auto rhs = [&](const V* v, V* r) {
-        for (int i = 1; i < last; ++i)
-            r[i] = 3 * (h[i] * h[i] * (v[i + 1] - v[i]) + h[i + 1] * h[i + 1] * (v[i] - v[i - 1])) /
-                   (h[i] * h[i + 1]);
-        r[0] = 1.5 * (v[1] - v[0]) / h[1];
-        r[last] = 6 * (v[last] - v[last - 1]) / h[last];
-    };
-    rhs(vx, rx);
-    rhs(vy, ry);
+    rx[0] = 1.5 * (vx[1] - vx[0]) / h[1];
+    ry[0] = 1.5 * (vy[1] - vy[0]) / h[1];
+    rx[last] = 6 * (vx[last] - vx[last - 1]) / h[last];
+    ry[last] = 6 * (vy[last] - vy[last - 1]) / h[last];
+    // A pivot below the limit fails the run; the elimination goes on meanwhile (nothing
+    // it works out is kept then).
     constexpr double kPivotMin = 1e-12;
-    auto small = [](const V& p) {
-        for (int r = 0; r < L; ++r)
-            if (std::fabs(LaneOf<L>(p, r)) < kPivotMin)
-                return true;
-        return false;
+    auto fine = [](const V& p) {
+        if constexpr (L == 1)
+            return !(p < kPivotMin && p > -kPivotMin);
+        else
+            return ~((p < kPivotMin) & (p > -kPivotMin));
     };
+    auto pivots = fine(d[last]);
     for (int c = last; c >= 1; --c) {
         const V p = d[c];
-        if (small(p))
-            return false;
         const V f = up[c - 1] / p;
         d[c - 1] -= f * lo[c];
         rx[c - 1] -= f * rx[c];
         ry[c - 1] -= f * ry[c];
+        pivots &= fine(d[c - 1]);
     }
-    if (small(d[0]))
+    if (!AllLanes<L>(pivots))
         return false;
     rx[0] = rx[0] / d[0];
     ry[0] = ry[0] / d[0];
@@ -345,10 +389,12 @@ bool ShortNaturalRuns(const double* const x[L], const double* const y[L], int n,
         other -= lo[i] * ry[i - 1];
         ry[i] = other / d[i];
     }
-    for (int r = 0; r < L; ++r)
-        for (int i = 0; i < n; ++i)
-            if (!std::isfinite(LaneOf<L>(rx[i], r)) || !std::isfinite(LaneOf<L>(ry[i], r)))
-                return false;
+    // v - v is 0 for a finite v and NaN for any other: one sum tells whether all are.
+    V spread = splat(0.0);
+    for (int i = 0; i < n; ++i)
+        spread += (rx[i] - rx[i]) + (ry[i] - ry[i]);
+    if (!AllLanes<L>(spread == 0))
+        return false;
     for (int r = 0; r < L; ++r) {
         for (int i = 0; i < n; ++i) {
             tanX[r][i] = LaneOf<L>(rx[i], r);
@@ -436,13 +482,13 @@ TangentResult ParamAndTangents(const double* x, const double* y, int n, double* 
     }
     for (int j = 1; j < k; ++j) {
         chord[static_cast<size_t>(j)] =
-            std::hypot(px[static_cast<size_t>(j)] - px[static_cast<size_t>(j - 1)],
-                       py[static_cast<size_t>(j)] - py[static_cast<size_t>(j - 1)]);
+            ChordLength(px[static_cast<size_t>(j)] - px[static_cast<size_t>(j - 1)],
+                        py[static_cast<size_t>(j)] - py[static_cast<size_t>(j - 1)]);
         t[static_cast<size_t>(j)] = t[static_cast<size_t>(j - 1)] + chord[static_cast<size_t>(j)];
     }
     if (closed) {
         chord[static_cast<size_t>(k)] =
-            std::hypot(px[0] - px[static_cast<size_t>(k - 1)], py[0] - py[static_cast<size_t>(k - 1)]);
+            ChordLength(px[0] - px[static_cast<size_t>(k - 1)], py[0] - py[static_cast<size_t>(k - 1)]);
         t[static_cast<size_t>(k)] = t[static_cast<size_t>(k - 1)] + chord[static_cast<size_t>(k)];
         px[static_cast<size_t>(k)] = px[0];
         py[static_cast<size_t>(k)] = py[0];
@@ -516,9 +562,7 @@ int MakeParamGetTangentChordsPair(const double* xa, const double* ya, double* ta
     if (xa == nullptr || ya == nullptr || tanXa == nullptr || tanYa == nullptr || parama == nullptr ||
         xb == nullptr || yb == nullptr || tanXb == nullptr || tanYb == nullptr || paramb == nullptr)
         return 0;
-    for (int i = 0; i < n; ++i)
-        if (!std::isfinite(xa[i]) || !std::isfinite(ya[i]) || !std::isfinite(xb[i]) || !std::isfinite(yb[i]))
-            return 0;
+    // A point that is not finite makes a chord that is not (or NaN): the short way refuses it.
     const double* const x[2] = {xa, xb};
     const double* const y[2] = {ya, yb};
     double* const tanX[2] = {tanXa, tanXb};

@@ -60,6 +60,28 @@
 // against 0.28-0.54 s; the summary alone 0.16-0.54 s against 0.17-0.37 s. The spread is
 // the machine's: the raw write of the same bytes beside the save took 0.1 to 1.2 s in the
 // same runs (vs_raw 0.29-6.5). Five of the ten runs had the first of the two changes only.
+//
+// Last figures (2026-12-20, `taskset -c 12,13`, machine at a load of 12 to 16, eight runs
+// of each build alternated with the previous tree's in the same minutes, medians): the
+// summary's measuring 3.71 G -> 2.83 G instructions (callgrind of MeasureSummary, the
+// helper threads' Work); the records of the stream 0.98 G, unchanged. What went: a short
+// curve run whose points stand apart is solved on the stack beside the run after it and
+// its segments are set up inline, no curve piece kept (3.19 G); the short solve checks
+// its chords, pivots and results lane by lane at once and takes the chord products once,
+// a run reads its nodes where they lie, the measured path's zeros are filled in one go,
+// the two runs' chords share one register, and two segments' area terms are worked out
+// beside their lengths (the area summed in the walk's order at the end). Processor time:
+// the summary alone 361 -> 286 ms (wall 183 -> 158 ms), the stream with the summary
+// 466 -> 394 ms (wall 309 -> 268 ms). The save with the summary 327 -> 288 ms
+// (252-845 ms against 260-715 ms); the save without it 190 and 179 ms in the same runs
+// (130-558 ms): the spread is the disk's (vs_raw 0.20-1.19), and a busy machine's disk
+// can still hold the save above 0.5 s. SaveScaling 200 to 800 pieces (two runs of each
+// build): x_pieces 3.56 and 4.01 with the summary (cpu_x_work 4.36, 4.03), the stream 3.82
+// and 3.82 (3.88, 3.89); the previous tree 4.31 and 3.85 (4.38, 4.15), 4.16 and 4.10
+// (4.13, 4.04).
+// What the summary costs now: the paired tangent solves (a quarter), the Simpson sums of
+// the lengths (a sixth), setting up the segments (a seventh), the walk itself, gathering
+// the runs, the area terms and the positions of every size.
 
 #include <benchmark/benchmark.h>
 

@@ -115,15 +115,23 @@ void CContourPath::MoveToSize(const CContourSizePositions& positions, int size, 
     const CDeviceMapping& view = Mapping();
     // The path runs forwards round the contour from the point before its start.
     int k = Wrap(startPoint - StartIndex, n);
-    for (size_t i = 0; i < static_cast<size_t>(GetCount()); ++i, k = k + 1 == n ? 0 : k + 1) {
-        double x = 0.0, y = 0.0;
-        positions.At(k, size, x, y);
-        WorldX[i] = x;
-        WorldY[i] = y;
-        DeviceX[i] = worldOnly ? 0 : view.WorldToDeviceX(x);
-        DeviceY[i] = worldOnly ? 0 : view.WorldToDeviceY(y);
-        SegmentLengths[i] = 0.0;
+    const size_t count = static_cast<size_t>(GetCount());
+    if (worldOnly) {
+        for (size_t i = 0; i < count; ++i, k = k + 1 == n ? 0 : k + 1)
+            positions.At(k, size, WorldX[i], WorldY[i]);
+        std::fill(DeviceX.begin(), DeviceX.end(), 0);
+        std::fill(DeviceY.begin(), DeviceY.end(), 0);
+    } else {
+        for (size_t i = 0; i < count; ++i, k = k + 1 == n ? 0 : k + 1) {
+            double x = 0.0, y = 0.0;
+            positions.At(k, size, x, y);
+            WorldX[i] = x;
+            WorldY[i] = y;
+            DeviceX[i] = view.WorldToDeviceX(x);
+            DeviceY[i] = view.WorldToDeviceY(y);
+        }
     }
+    std::fill(SegmentLengths.begin(), SegmentLengths.end(), 0.0);
 }
 
 std::unique_ptr<CContourPath> CContourPath::AtTwoSizes(const Ccont* contour, int firstSetSize,

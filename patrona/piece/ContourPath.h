@@ -202,7 +202,9 @@ public:
     double LengthBetween(int from, int to);
     double LengthAlongSegment(int relative, double chordDistance);
     double GetArea();  // never negative
-    // GetArea() and LengthBetween(0, 0) to the bit, from one walk of the segments.
+    // GetArea() and LengthBetween(0, 0) to the bit, from one walk of the segments. Short
+    // curve runs whose points stand apart are solved on the stack: the path keeps no
+    // curve pieces or segments of them.
     void GetAreaAndLength(double& area, double& length);
 
     // Walking (ContourPathWalk.cpp). Directions are unit vectors, (1, 0) when none.

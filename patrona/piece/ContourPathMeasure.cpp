@@ -259,26 +259,53 @@ void CContourPath::GetAreaAndLength(double& area, double& length)
     // order LengthBetween sums them.
     thread_local std::vector<double> lengths;
     lengths.resize(static_cast<size_t>(n));
+    // Each segment's term of the area's sum, summed in the walk's order at the end.
+    thread_local std::vector<double> terms;
+    terms.resize(static_cast<size_t>(n));
     if (CurveSegments.size() != static_cast<size_t>(n))
         CurveSegments.resize(static_cast<size_t>(n));
-    // The curve segments that are not cached are built on the stack, each from the piece
-    // of its run: the run's corners (what CCurveSegment::Assign looks for) are looked for
+    // The curve segments that are not cached are built on the stack, each from its run
+    // (solved on the stack, or the path's piece of it): the run's corners (what CCurveSegment::Assign looks for) are looked for
     // again only where the segment's curve point is not the last one's or the next on.
-    // Their lengths are worked out two at a time: a segment built waits in one slot for
-    // the next one built into the other.
+    // Their lengths and area terms are worked out two at a time: a segment built waits in
+    // one slot for the next one built into the other.
     CCurveSegment local[2];
     int slot = 0;
     size_t waiting = static_cast<size_t>(-1);  // the point whose segment waits, if any
+    // A short run whose points all stand apart is worked out on the stack, with the run
+    // after it beside it, and no piece is kept; other runs take the path's pieces.
+    CShortCurveRun runs[2];
+    const double limit = tolerance / 10.0;  // what a piece merges
+    const auto stackRun = [&](int from, int to) -> const CShortCurveRun* {
+        for (const CShortCurveRun& r : runs)
+            if (r.from == from && r.to == to)
+                return r.solved ? &r : nullptr;
+        CShortCurveRun& now = runs[0];
+        CShortCurveRun& ahead = runs[1];
+        ahead.from = ahead.to = -1;
+        if (!now.Gather(from, to, WorldX.data(), WorldY.data(), n, limit))
+            return nullptr;
+        const int after = to + 1;
+        if (after < n && CurveFlags[static_cast<size_t>(after)]) {
+            const int nextFrom = PrevCornerIndex(after), nextTo = NextCornerIndex(after);
+            if (nextFrom != nextTo && !(nextFrom == from && nextTo == to) &&
+                ahead.Gather(nextFrom, nextTo, WorldX.data(), WorldY.data(), n, limit)) {
+                CShortCurveRun::SolvePair(now, ahead);
+                return now.solved ? &now : nullptr;
+            }
+        }
+        return now.Solve() ? &now : nullptr;
+    };
+    const CShortCurveRun* run = nullptr;
     const CCurvePiece* runPiece = nullptr;
     int runPoint = -2, runFrom = 0;
-    double sum = 0.0;
     for (int i = 0; i < n; ++i) {
-        const int j = (i + 1) % n;
+        const int j = i + 1 == n ? 0 : i + 1;
         const size_t si = static_cast<size_t>(i), sj = static_cast<size_t>(j);
         if ((CurveFlags[si] || CurveFlags[sj]) &&
             DistanceAtLeast(WorldX[si], WorldY[si], WorldX[sj], WorldY[sj], tolerance)) {
             if (const CCurveSegment* segment = CurveSegments[si].get()) {
-                sum += segment->AreaTerm();
+                terms[si] = segment->AreaTerm();
                 lengths[si] = segment->GetLength();
                 continue;
             }
@@ -286,34 +313,44 @@ void CContourPath::GetAreaAndLength(double& area, double& length)
             // Next on without wrapping: the same corners on open paths too.
             if (k != runPoint && k != runPoint + 1) {
                 runFrom = PrevCornerIndex(k);
-                runPiece = GetCurvePieceAndNext(runFrom, NextCornerIndex(k));
+                const int runTo = NextCornerIndex(k);
+                run = stackRun(runFrom, runTo);
+                runPiece = run ? nullptr : GetCurvePieceAndNext(runFrom, runTo);
             }
             runPoint = k;
             CCurveSegment& built = local[slot];
-            built.AssignInRun(*this, i, runPiece, runFrom);
-            sum += built.AreaTerm();
+            if (run)
+                run->AssignSegment(built, i);
+            else
+                built.AssignInRun(*this, i, runPiece, runFrom);
             if (waiting == static_cast<size_t>(-1)) {
                 waiting = si;
                 slot ^= 1;
             } else {
                 CCurveSegment::GetLengths(local[slot ^ 1], built, lengths[waiting], lengths[si]);
+                CCurveSegment::AreaTerms(local[slot ^ 1], built, terms[waiting], terms[si]);
                 waiting = static_cast<size_t>(-1);
             }
             continue;
         }
-        sum += (WorldX[sj] - WorldX[si]) * (WorldY[sj] + WorldY[si]);
+        terms[si] = (WorldX[sj] - WorldX[si]) * (WorldY[sj] + WorldY[si]);
         const double chord = Distance(WorldX[si], WorldY[si], WorldX[sj], WorldY[sj]);
         lengths[si] = chord < 0.4 * tolerance ? 0.0 : chord;
     }
-    if (waiting != static_cast<size_t>(-1))
+    if (waiting != static_cast<size_t>(-1)) {
         lengths[waiting] = local[slot ^ 1].GetLength();
+        terms[waiting] = local[slot ^ 1].AreaTerm();
+    }
+    double sum = 0.0;
+    for (const double term : terms)
+        sum += term;
     area = std::fabs(sum) / 2.0;
     // Segment k runs from point k - 1 to k: once round from the point after the start.
     const int e = Wrap(StartIndex, n);
     const bool marks = !DartMarks.empty();
     double walked = 0.0;
     for (int d = e, steps = 0; steps < n; ++steps) {
-        const int k = (d + 1) % n;
+        const int k = d + 1 == n ? 0 : d + 1;
         if (!marks || DartMarks[static_cast<size_t>(k)] < 2)
             walked += lengths[static_cast<size_t>(d)];
         if (k == e)

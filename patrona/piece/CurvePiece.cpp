@@ -459,6 +459,78 @@ void FreeBoundsList(CBoundsNode* list)
     }
 }
 
+// ---- CShortCurveRun -------------------------------------------------------------------
+
+bool CShortCurveRun::Gather(int a, int b, const double* x, const double* y, int n, double limit)
+{
+    from = to = -1;
+    nodes = 0;
+    solved = false;
+    count = n;
+    if (n <= 0 || a == b || a < 0 || b < 0 || a >= n || b >= n || x == nullptr || y == nullptr)
+        return false;
+    const int steps = (b - a + n) % n;
+    if (steps >= Capacity)
+        return false;
+    if (a < b) {
+        // The nodes are the path's own points, read where they are.
+        m_px = x + a;
+        m_py = y + a;
+        for (int k = 1; k <= steps; ++k)
+            if (!DistanceAtLeast(m_px[k - 1], m_py[k - 1], m_px[k], m_py[k], limit))
+                return false;
+    } else {
+        m_x[0] = x[a];
+        m_y[0] = y[a];
+        for (int k = 1, i = a + 1; k <= steps; ++k, ++i) {
+            if (i == n)
+                i = 0;
+            if (!DistanceAtLeast(m_x[k - 1], m_y[k - 1], x[i], y[i], limit))
+                return false;
+            m_x[k] = x[i];
+            m_y[k] = y[i];
+        }
+        m_px = m_x;
+        m_py = m_y;
+    }
+    nodes = steps + 1;
+    from = a;
+    to = b;
+    return true;
+}
+
+bool CShortCurveRun::Solve()
+{
+    solved = false;
+    if (nodes < 2)
+        return false;
+    // What a piece's arrays hold before its solve: a solver that refuses part of the
+    // system leaves zeros there.
+    for (int i = 0; i < nodes; ++i)
+        m_tx[i] = m_ty[i] = m_param[i] = m_chord[i] = 0.0;
+    try {
+        MakeParamGetTangentChords(m_px, m_py, static_cast<short>(nodes), m_tx, m_ty, m_param, m_chord,
+                                  kNaturalEnds);
+    } catch (const AlgoException&) {
+        return false;
+    }
+    solved = true;
+    return true;
+}
+
+void CShortCurveRun::SolvePair(CShortCurveRun& first, CShortCurveRun& second)
+{
+    if (first.nodes >= 2 && first.nodes == second.nodes &&
+        MakeParamGetTangentChordsPair(first.m_px, first.m_py, first.m_tx, first.m_ty, first.m_param,
+                                      first.m_chord, second.m_px, second.m_py, second.m_tx, second.m_ty,
+                                      second.m_param, second.m_chord, static_cast<short>(first.nodes)) != 0) {
+        first.solved = second.solved = true;
+        return;
+    }
+    first.Solve();
+    second.Solve();
+}
+
 // ---- CCurveSegment --------------------------------------------------------------------
 
 CCurveSegment::CCurveSegment(double x0, double y0, double dx, double dy, double tx0, double ty0, double dtx,
@@ -514,31 +586,6 @@ void CCurveSegment::SetUp(double x0, double y0, double dx, double dy, double tx0
                           double dty)
 {
     SetUp(x0, y0, dx, dy, tx0, ty0, dtx, dty, std::hypot(dx, dy));
-}
-
-// Inline in this file: a measuring sets up a segment for every curve segment at every size.
-[[gnu::always_inline]] inline void CCurveSegment::SetUp(double x0, double y0, double dx, double dy,
-                                                        double tx0, double ty0, double dtx, double dty,
-                                                        double len)
-{
-    m_x0 = x0;
-    m_y0 = y0;
-    m_dx = dx;
-    m_dy = dy;
-    m_tx0 = tx0;
-    m_ty0 = ty0;
-    m_dtx = dtx;
-    m_dty = dty;
-    m_lx = len * tx0;
-    m_qx = 3.0 * dx - 3.0 * len * tx0 - len * dtx;
-    m_cx = -2.0 * dx + 2.0 * len * tx0 + len * dtx;
-    m_ly = len * ty0;
-    m_qy = 3.0 * dy - 3.0 * len * ty0 - len * dty;
-    m_cy = -2.0 * dy + 2.0 * len * ty0 + len * dty;
-    m_h = 1.0;
-    m_lengthKnown = 0;
-    m_length = 0.0;
-    m_guard = 1.0;
 }
 
 void CCurveSegment::PointAtFraction(double t, double* x, double* y, double* dx, double* dy) const
@@ -785,6 +832,45 @@ double CCurveSegment::AreaTerm() const
 #endif
     return 2.0 * integral;
 }
+
+#if defined(__SSE2__)
+void CCurveSegment::AreaTerms(const CCurveSegment& a, const CCurveSegment& b, double& termA, double& termB)
+{
+    // Lane 0 is a, lane 1 is b; every operation is AreaTerm's, in its order.
+    const __m128d y0 = _mm_set_pd(b.m_y0, a.m_y0), y1 = _mm_set_pd(b.m_ly, a.m_ly);
+    const __m128d y2 = _mm_set_pd(b.m_qy, a.m_qy), y3 = _mm_set_pd(b.m_cy, a.m_cy);
+    const __m128d d0 = _mm_set_pd(b.m_lx, a.m_lx);
+    const __m128d d1 = _mm_mul_pd(_mm_set1_pd(2.0), _mm_set_pd(b.m_qx, a.m_qx));
+    const __m128d d2 = _mm_mul_pd(_mm_set1_pd(3.0), _mm_set_pd(b.m_cx, a.m_cx));
+    // A division by a power of two is the multiplication by its inverse, to the bit.
+    auto over = [](__m128d y, __m128d d, double by) { return _mm_div_pd(_mm_mul_pd(y, d), _mm_set1_pd(by)); };
+    auto times = [](__m128d y, __m128d d, double by) {
+        return _mm_mul_pd(_mm_mul_pd(y, d), _mm_set1_pd(by));
+    };
+    __m128d integral = _mm_setzero_pd();
+    integral = _mm_add_pd(integral, _mm_mul_pd(y0, d0));
+    integral = _mm_add_pd(integral, times(y0, d1, 0.5));
+    integral = _mm_add_pd(integral, over(y0, d2, 3.0));
+    integral = _mm_add_pd(integral, times(y1, d0, 0.5));
+    integral = _mm_add_pd(integral, over(y1, d1, 3.0));
+    integral = _mm_add_pd(integral, times(y1, d2, 0.25));
+    integral = _mm_add_pd(integral, over(y2, d0, 3.0));
+    integral = _mm_add_pd(integral, times(y2, d1, 0.25));
+    integral = _mm_add_pd(integral, over(y2, d2, 5.0));
+    integral = _mm_add_pd(integral, times(y3, d0, 0.25));
+    integral = _mm_add_pd(integral, over(y3, d1, 5.0));
+    integral = _mm_add_pd(integral, over(y3, d2, 6.0));
+    const __m128d twice = _mm_mul_pd(_mm_set1_pd(2.0), integral);
+    termA = _mm_cvtsd_f64(twice);
+    termB = _mm_cvtsd_f64(_mm_unpackhi_pd(twice, twice));
+}
+#else
+void CCurveSegment::AreaTerms(const CCurveSegment& a, const CCurveSegment& b, double& termA, double& termB)
+{
+    termA = a.AreaTerm();
+    termB = b.AreaTerm();
+}
+#endif
 
 // ---- flattening curve runs to device points ---------------------------------------------
 

@@ -7,6 +7,7 @@
 // Both are built by the path's caches (CContourPath::GetCurvePiece, GetCurveSegment)
 // and live until the path drops them after any change of a point.
 
+#include <cmath>
 #include <cstddef>
 #include <vector>
 
@@ -193,6 +194,41 @@ private:
     int m_closed = 0;
 };
 
+class CCurveSegment;
+
+// A short open curve run, corner to corner with every point a node of its own, holding
+// what a CCurvePiece of the same run holds for its segments (nodes, tangents, chords),
+// on the stack: a walk that measures a path size after size keeps no pieces.
+class CShortCurveRun {
+public:
+    static constexpr int Capacity = 64;
+    // The run of a path of `count` points from corner a to corner b (a != b, both below
+    // count), as CCurvePiece gathers it; false when a point lies closer than `limit` to
+    // the one before it (the piece would merge them) or the run has too many points. A
+    // run that does not wrap past the last point reads its nodes in x and y, which must
+    // stay as they are while it is used.
+    bool Gather(int a, int b, const double* x, const double* y, int count, double limit);
+    // The tangents, parameters and chords CCurvePiece gives the gathered nodes, to the bit;
+    // false where its solver refuses the run (the piece then takes local tangents).
+    bool Solve();
+    // Two gathered runs solved side by side where they can be (the same bits as Solve
+    // gives each); `solved` tells which got their tangents.
+    static void SolvePair(CShortCurveRun& first, CShortCurveRun& second);
+    // The segment of the run that starts at path point a (below the path's count), as
+    // CCurveSegment::AssignInRun builds it from a piece of the run.
+    void AssignSegment(CCurveSegment& segment, int a) const;
+
+    int from = -1, to = -1;  // the corners, -1 when nothing is gathered
+    int count = 0;           // the path's point count
+    int nodes = 0;
+    bool solved = false;
+
+private:
+    const double* m_px = nullptr;  // the nodes: in the path's arrays or in m_x, m_y
+    const double* m_py = nullptr;
+    double m_x[Capacity], m_y[Capacity], m_tx[Capacity], m_ty[Capacity], m_param[Capacity], m_chord[Capacity];
+};
+
 class CCurveSegment {
 public:
     // A straight unit segment at the origin (a slot to build into).
@@ -205,6 +241,13 @@ public:
     // corner `from`, as Assign finds it) and the path's point count: a walk along a run
     // finds its piece once.
     void AssignInRun(const CContourPath& path, int a, const CCurvePiece* piece, int from);
+    // From a run's two nodes: the start node, the chord to the next one and its length, the
+    // start tangent and the tangent change.
+    void AssignNodes(double x0, double y0, double dx, double dy, double tx0, double ty0, double dtx,
+                     double dty, double len)
+    {
+        SetUp(x0, y0, dx, dy, tx0, ty0, dtx, dty, len);
+    }
     // A segment from its start point, chord, start tangent and tangent change.
     CCurveSegment(double x0, double y0, double dx, double dy, double tx0, double ty0, double dtx, double dty);
     CCurveSegment(const CCurveSegment&) = default;
@@ -234,6 +277,8 @@ public:
     }
     // Sum of (x(t) - x(t')) * (y(t) + y(t')) over samples; twice the signed area term.
     double AreaTerm() const;
+    // The area terms of two segments (AreaTerm's bits), worked out side by side.
+    static void AreaTerms(const CCurveSegment& a, const CCurveSegment& b, double& termA, double& termB);
 
     double StartX() const { return m_x0; }
     double StartY() const { return m_y0; }
@@ -262,3 +307,40 @@ private:
     mutable int m_lengthKnown = 0;
     mutable double m_length = 0.0;
 };
+
+// Inline: a measuring sets up a segment for every curve segment at every size.
+inline void CCurveSegment::SetUp(double x0, double y0, double dx, double dy, double tx0, double ty0,
+                                 double dtx, double dty, double len)
+{
+    m_x0 = x0;
+    m_y0 = y0;
+    m_dx = dx;
+    m_dy = dy;
+    m_tx0 = tx0;
+    m_ty0 = ty0;
+    m_dtx = dtx;
+    m_dty = dty;
+    m_lx = len * tx0;
+    m_qx = 3.0 * dx - 3.0 * len * tx0 - len * dtx;
+    m_cx = -2.0 * dx + 2.0 * len * tx0 + len * dtx;
+    m_ly = len * ty0;
+    m_qy = 3.0 * dy - 3.0 * len * ty0 - len * dty;
+    m_cy = -2.0 * dy + 2.0 * len * ty0 + len * dty;
+    m_h = 1.0;
+    m_lengthKnown = 0;
+    m_length = 0.0;
+    m_guard = 1.0;
+}
+
+inline void CShortCurveRun::AssignSegment(CCurveSegment& segment, int a) const
+{
+    // Every point is a node: the node at a point offset is the offset, up to the last.
+    const int offset = a >= from ? a - from : a - from + count;
+    const int node = offset < nodes - 1 ? offset : nodes - 1;
+    const int j = node + 1 < 1 ? 1 : node + 1 > nodes - 1 ? nodes - 1 : node + 1;
+    const int s = j - 1;
+    const double dx = m_px[j] - m_px[s], dy = m_py[j] - m_py[s];
+    const double chord = m_chord[j];
+    segment.AssignNodes(m_px[s], m_py[s], dx, dy, m_tx[s], m_ty[s], m_tx[j] - m_tx[s], m_ty[j] - m_ty[s],
+                        chord >= 0.0 ? chord : std::hypot(dx, dy));
+}

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include <random>
 #include <vector>
 
 #include "patrona/piece/tests/PathMeasureTestUtil.h"
@@ -124,6 +126,75 @@ TEST_F(PathMeasure, AreaAndLengthInOneWalkAreTheirOwnBits)
         path.GetAreaAndLength(area, length);
         EXPECT_TRUE(same(area, path.GetArea())) << i;
         EXPECT_TRUE(same(length, path.LengthBetween(0, 0))) << i;
+    }
+}
+
+// The same over seeded outlines of every kind of run: short and long runs (past the
+// short solver's 64 points), runs of one point, equal runs side by side, points that
+// merge into a node or nearly do, chords below the tolerance, collinear runs, runs of
+// points that jump back and forth, open and closed paths, other starts, darts; each
+// measured fresh and again once the walk has built its caches.
+TEST_F(PathMeasure, AreaAndLengthInOneWalkKeepTheirBitsOnSeededOutlines)
+{
+    auto same = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    std::mt19937 random(46);
+    auto unit = [&] { return static_cast<double>(random()) / 4294967296.0; };
+    for (int round = 0; round < 400; ++round) {
+        const int kind = round % 8;
+        std::vector<double> x, y;
+        std::vector<int> flags;
+        // Runs of curve points between corners round an ellipse, each run its own length.
+        const int runs = 1 + static_cast<int>(random() % 6);
+        const double rx = 5.0 + 20.0 * unit(), ry = 5.0 + 20.0 * unit();
+        for (int r = 0; r < runs; ++r) {
+            const int length = kind == 1   ? 65 + static_cast<int>(random() % 10)
+                               : kind == 2 ? 3
+                                           : static_cast<int>(random() % 9);
+            for (int p = 0; p <= length; ++p) {
+                flags.push_back(p == 0 ? 0 : 1);
+                x.push_back(0.0);
+                y.push_back(0.0);
+            }
+        }
+        const int n = static_cast<int>(x.size());
+        for (int i = 0; i < n; ++i) {
+            const double a = -2.0 * std::numbers::pi * (i + 0.3 * unit()) / n;
+            x[static_cast<size_t>(i)] = rx * std::cos(a);
+            y[static_cast<size_t>(i)] = ry * std::sin(a);
+        }
+        for (int i = 1; i < n; ++i) {
+            const size_t k = static_cast<size_t>(i);
+            const double pick = unit();
+            if (kind == 3 && pick < 0.2) {  // within the merge limit, or just past it
+                x[k] = x[k - 1] + (pick < 0.1 ? 0.00005 : 0.0011);
+                y[k] = y[k - 1];
+            } else if (kind == 4 && pick < 0.2) {  // a chord below the tolerance
+                x[k] = x[k - 1] + 0.002;
+                y[k] = y[k - 1] + 0.001;
+            } else if (kind == 5 && pick < 0.3) {  // back and forth
+                x[k] = x[k - 1] - 3.0 * unit();
+            } else if (kind == 6) {  // collinear
+                y[k] = 2.0;
+            }
+        }
+        if (kind == 7 && round % 16 == 7)
+            std::fill(flags.begin(), flags.end(), 1);  // one closed curve
+        const int closed = round % 3 != 0 ? 1 : 0;
+        auto path = Make(x, y, closed, flags);
+        path->StartIndex = static_cast<int>(random() % static_cast<unsigned>(n));
+        if (kind == 0 && n >= 6) {
+            std::vector<int> marks(static_cast<size_t>(n), 0);
+            marks[1] = 1;
+            marks[2] = 3;
+            marks[3] = 2;
+            path->SetDartMarks(marks);
+        }
+        for (int pass = 0; pass < 2; ++pass) {
+            double area = -1.0, length = -1.0;
+            path->GetAreaAndLength(area, length);
+            EXPECT_TRUE(same(area, path->GetArea())) << round << " " << pass;
+            EXPECT_TRUE(same(length, path->LengthBetween(0, 0))) << round << " " << pass;
+        }
     }
 }
 
