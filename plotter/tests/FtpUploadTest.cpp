@@ -170,7 +170,9 @@ TEST_F(FtpUpload, PasswordIsStoredProtected)
     EXPECT_TRUE(platform::IsProtectedForUser(stored));
     EXPECT_EQ(ReadFtpSettings().password, "s3cret");
     // Another user's key does not open it, and a damaged form gives nothing.
-    EXPECT_FALSE(platform::UnprotectForUser(stored.substr(0, stored.size() - 2) + "00"));
+    std::string damaged = stored;
+    damaged.back() = damaged.back() == '0' ? '1' : '0';
+    EXPECT_FALSE(platform::UnprotectForUser(damaged));
     // A plain value of an older file is read as it stands.
     platform::WriteProfileString(kVelmoraIni, "LUMFTP", "PASSWORD", "older");
     EXPECT_EQ(ReadFtpSettings().password, "older");
