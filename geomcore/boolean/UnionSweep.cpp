@@ -501,32 +501,47 @@ void UnionSweep::ProcessCluster(int vertexCount, SweepEdgePair* pairs, int ended
             if (s.forward != e.forward)
                 ReconcileDirections(si, &s, ei, &e);
             EnsureEnds(std::max(si, ei));
+            std::array<LoopEnd, 2>& ended = m_ends[static_cast<std::size_t>(ei)];
+            const std::array<LoopEnd, 2> ends = ended;
+            ended = {};
+            e.onResult = 0;
+            if (!ends[0].on && !ends[1].on) [[likely]] {
+                s.onResult = 0;
+                return;
+            }
+            // The loops carried on: laid[side] is the piece laid along that side,
+            // loop[side] its representative loop.
+            std::array<LoopEnd, 2>& started = m_ends[static_cast<std::size_t>(si)];
             LoopPiece* laid[2] = {nullptr, nullptr};
+            int loop[2] = {-1, -1};
             for (int side = 0; side < 2; ++side) {
-                const LoopEnd end = m_ends[static_cast<std::size_t>(ei)][static_cast<std::size_t>(side)];
-                m_ends[static_cast<std::size_t>(ei)][static_cast<std::size_t>(side)] = LoopEnd();
+                const LoopEnd end = ends[static_cast<std::size_t>(side)];
                 if (!end.on)
                     continue;
-                const int l = FindLoop(end.loop);
-                LoopPieceList& pieces = loops[static_cast<std::size_t>(l)].pieces;
+                int l = end.loop;
+                ResultLoop* r = &loops[static_cast<std::size_t>(l)];
+                if (r->parent != l) {
+                    l = FindAbsorbingLoop(l);
+                    r = &loops[static_cast<std::size_t>(l)];
+                }
                 const LoopPiece piece = Piece(si, Directed(si, side == 0));
                 if (end.atBack) {
-                    pieces.push_back(piece);
-                    laid[side] = &pieces.back();
+                    r->pieces.push_back(piece);
+                    laid[side] = &r->pieces.back();
                 } else {
-                    pieces.push_front(piece);
-                    laid[side] = &pieces.front();
+                    r->pieces.push_front(piece);
+                    laid[side] = &r->pieces.front();
                 }
-                m_ends[static_cast<std::size_t>(si)][static_cast<std::size_t>(side)] = {l, end.atBack, true};
+                loop[side] = l;
+                started[static_cast<std::size_t>(side)] = {l, end.atBack, true};
             }
             if (laid[0] && laid[1]) {
                 laid[0]->link = reinterpret_cast<intptr_t>(laid[1]);
                 laid[1]->link = reinterpret_cast<intptr_t>(laid[0]);
             }
-            e.onResult = 0;
-            s.onResult = laid[0] || laid[1] ? 1 : 0;
-            if (s.onResult)
-                s.loop = FindLoop(m_ends[static_cast<std::size_t>(si)][laid[0] ? 0 : 1].loop);
+            // Each loop is its own representative here.
+            s.onResult = 1;
+            s.loop = loop[laid[0] ? 0 : 1];
             return;
         } else if (!(endedCount == 2 && startedCount == 0)) {
             throw AlgoDegenerate;

@@ -89,6 +89,8 @@ public:
     bool poolLoopPieces = true;
 
 protected:
+    // FindLoop for a loop another has absorbed: shortens the chain it walks.
+    int FindAbsorbingLoop(int loop);
     // A new representative loop with the given container.
     int NewLoop(int container);
     // The part of a segment up to or from the vertex, kept in the segment store.
@@ -101,8 +103,6 @@ protected:
     void ResetReading();
 
 private:
-    // FindLoop for a loop another has absorbed: shortens the chain it walks.
-    int FindAbsorbingLoop(int loop);
     bool LiesInEvent(int edge) const;
     void LinkResultLoops();
 
