@@ -402,6 +402,7 @@ UnionSweep::UnionSweep(double tolerance, PointDeque* pointStore, GeomSegmentStor
 void UnionSweep::ResetOperation()
 {
     m_ends.clear();
+    m_plainVertices = 0;
     m_regions.assign(1, std::vector<int>());
     m_regionIndex.clear();
     m_regionIndex.emplace(std::vector<int>(), 0);
@@ -487,7 +488,8 @@ void UnionSweep::ProcessCluster(int vertexCount, SweepEdgePair* pairs, int ended
             else if (p.side[1] == 2 && a.forward == b.forward)
                 FlipDirection(p.edge[0], &a, p.edge[1]);
         }
-    } else if (pairs[0].code[0] == 0 && m_vertexList[static_cast<std::size_t>(pairs[0].vertex)].kind != 2) {
+    } else if (pairs[0].code[0] == 0 && (pairs[0].vertex < m_plainVertices ||
+                                         m_vertexList[static_cast<std::size_t>(pairs[0].vertex)].kind != 2)) {
         if (startedCount == 2 && endedCount == 0) {
             if (E(startedIds[0]).forward == E(startedIds[1]).forward)
                 FlipDirection(startedIds[0], &E(startedIds[0]), startedIds[1]);

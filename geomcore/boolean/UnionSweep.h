@@ -129,6 +129,12 @@ public:
         if (!edges.empty())
             EnsureEnds(static_cast<int>(edges.size()) - 1);
         SetEdgeRecords(1, m_ends.data(), sizeof(m_ends[0]), m_ends.size());
+        m_plainVertices = 0;
+        for (const SweepEvent& v : m_vertexList) {
+            if (v.kind == 2)
+                break;
+            ++m_plainVertices;
+        }
     }
 
     // -1 keeps a region covered by these records (ascending) out of the result; any
@@ -196,6 +202,9 @@ private:
     }
     void GrowEnds(int edge);
 
+    // The vertices before the first crossing vertex as the walk starts: vertices
+    // are only ever appended, so none of them is a crossing vertex.
+    int m_plainVertices = 0;
     std::vector<GroupEnd> m_groupEnds;
     std::vector<int> m_bundleAt;
 
