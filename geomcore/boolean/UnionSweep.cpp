@@ -451,11 +451,9 @@ void UnionSweep::GrowEnds(int edge)
     m_ends.resize(std::max(edges.size(), static_cast<std::size_t>(edge) + 1));
 }
 
-GeomSegment* UnionSweep::Directed(int edge, bool forward)
+GeomSegment* UnionSweep::Reversed(int edge)
 {
     GeomSegment* s = m_edgeList[static_cast<std::size_t>(edge)];
-    if ((E(edge).forward != 0) == forward)
-        return s;
     if (s->kind == GeomKindLine)
         return m_segmentStore->AddLine(s->end, s->start);
     return m_segmentStore->Adopt(ReversedSegment(s, 1));

@@ -193,7 +193,14 @@ private:
     // Cuts the piece at one end of a loop at the vertex; a piece that vanishes
     // gives its place to the next one.
     void CutLoopEnd(int loop, bool back, int vertex);
-    GeomSegment* Directed(int edge, bool forward);
+    // The edge's segment running forward or backward in sweep order.
+    GeomSegment* Directed(int edge, bool forward)
+    {
+        if ((E(edge).forward != 0) == forward)
+            return m_edgeList[static_cast<std::size_t>(edge)];
+        return Reversed(edge);
+    }
+    GeomSegment* Reversed(int edge);
     int NewLabelledLoop(int container, int label);
     void EnsureEnds(int edge)
     {
