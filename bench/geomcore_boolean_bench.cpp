@@ -74,6 +74,23 @@
 // the contours' x-monotone runs in place of the radix sort took more in a trial
 // (about 5.1 M instructions against 4.1 M for the six passes on the two rings'
 // 350 runs, and twice the time): the runs are short and interleave.
+//
+// Handler, set-up and casts (2026-12-20, fifth round, callgrind, the operation
+// alone with the release of its result, this build and the one it started from
+// measured the same way; the same results): a contour vertex with no loop along
+// its ending edge returns after its records, one carrying loops looks each loop up
+// once; a contour vertex among those loaded before any crossing vertex is taken
+// without reading its vertex record; an edge's segment running the way asked is
+// handed back inline; the far-test table is filled in the pass that checks every
+// edge for missing points and non-numbers, before the sort; a segment exactly of
+// the class its kind names is cast without a search of the class graph; a loop's
+// area takes a line piece's term in place. Intersection of the 10,000-vertex rings
+// 40.25 M (from 42.33 M; 1.46 times GEOS's 27.48 M, from 1.54), union 40.27 M (from
+// 42.35 M; 1.60 times GEOS's 25.13 M, from 1.69), punch 40.76 M (from 42.88 M; 1.46
+// times GEOS's 27.91 M, from 1.54); at 1,000 vertices 4.9 per cent fewer for both.
+// Splitting the contour vertex out of the handler into a function of its own (or a
+// tail call for the rest) took more: the handler's ten arguments keep the saved
+// registers and stack arguments whichever way it is cut.
 
 #include <benchmark/benchmark.h>
 #include <geos_c.h>

@@ -24,8 +24,16 @@ double LoopArea(const ResultLoop& loop)
         ThrowAlgoException(AlgoInvalidInput);
     const InterfacePoint R = *reference;
     double sum = 0.0;
-    for (const LoopPiece& piece : loop.pieces)
-        AddContourAreaTerm(sum, piece.segment, R);
+    for (const LoopPiece& piece : loop.pieces) {
+        const GeomSegment* s = piece.segment;
+        if (s && s->kind == GeomKindLine) {  // AddContourAreaTerm's line term, in place
+            const InterfacePoint S = *s->start;
+            const InterfacePoint E = *s->end;
+            sum += CrossProduct(S - R, E - S);
+        } else {
+            AddContourAreaTerm(sum, piece.segment, R);
+        }
+    }
     return 0.5 * sum;
 }
 }  // namespace

@@ -402,6 +402,7 @@ UnionSweep::UnionSweep(double tolerance, PointDeque* pointStore, GeomSegmentStor
 void UnionSweep::ResetOperation()
 {
     m_ends.clear();
+    m_plainVertices = 0;
     m_regions.assign(1, std::vector<int>());
     m_regionIndex.clear();
     m_regionIndex.emplace(std::vector<int>(), 0);
@@ -450,11 +451,9 @@ void UnionSweep::GrowEnds(int edge)
     m_ends.resize(std::max(edges.size(), static_cast<std::size_t>(edge) + 1));
 }
 
-GeomSegment* UnionSweep::Directed(int edge, bool forward)
+GeomSegment* UnionSweep::Reversed(int edge)
 {
     GeomSegment* s = m_edgeList[static_cast<std::size_t>(edge)];
-    if ((E(edge).forward != 0) == forward)
-        return s;
     if (s->kind == GeomKindLine)
         return m_segmentStore->AddLine(s->end, s->start);
     return m_segmentStore->Adopt(ReversedSegment(s, 1));
@@ -487,7 +486,8 @@ void UnionSweep::ProcessCluster(int vertexCount, SweepEdgePair* pairs, int ended
             else if (p.side[1] == 2 && a.forward == b.forward)
                 FlipDirection(p.edge[0], &a, p.edge[1]);
         }
-    } else if (pairs[0].code[0] == 0 && m_vertexList[static_cast<std::size_t>(pairs[0].vertex)].kind != 2) {
+    } else if (pairs[0].code[0] == 0 && (pairs[0].vertex < m_plainVertices ||
+                                         m_vertexList[static_cast<std::size_t>(pairs[0].vertex)].kind != 2)) {
         if (startedCount == 2 && endedCount == 0) {
             if (E(startedIds[0]).forward == E(startedIds[1]).forward)
                 FlipDirection(startedIds[0], &E(startedIds[0]), startedIds[1]);
@@ -501,32 +501,47 @@ void UnionSweep::ProcessCluster(int vertexCount, SweepEdgePair* pairs, int ended
             if (s.forward != e.forward)
                 ReconcileDirections(si, &s, ei, &e);
             EnsureEnds(std::max(si, ei));
+            std::array<LoopEnd, 2>& ended = m_ends[static_cast<std::size_t>(ei)];
+            const std::array<LoopEnd, 2> ends = ended;
+            ended = {};
+            e.onResult = 0;
+            if (!ends[0].on && !ends[1].on) [[likely]] {
+                s.onResult = 0;
+                return;
+            }
+            // The loops carried on: laid[side] is the piece laid along that side,
+            // loop[side] its representative loop.
+            std::array<LoopEnd, 2>& started = m_ends[static_cast<std::size_t>(si)];
             LoopPiece* laid[2] = {nullptr, nullptr};
+            int loop[2] = {-1, -1};
             for (int side = 0; side < 2; ++side) {
-                const LoopEnd end = m_ends[static_cast<std::size_t>(ei)][static_cast<std::size_t>(side)];
-                m_ends[static_cast<std::size_t>(ei)][static_cast<std::size_t>(side)] = LoopEnd();
+                const LoopEnd end = ends[static_cast<std::size_t>(side)];
                 if (!end.on)
                     continue;
-                const int l = FindLoop(end.loop);
-                LoopPieceList& pieces = loops[static_cast<std::size_t>(l)].pieces;
+                int l = end.loop;
+                ResultLoop* r = &loops[static_cast<std::size_t>(l)];
+                if (r->parent != l) {
+                    l = FindAbsorbingLoop(l);
+                    r = &loops[static_cast<std::size_t>(l)];
+                }
                 const LoopPiece piece = Piece(si, Directed(si, side == 0));
                 if (end.atBack) {
-                    pieces.push_back(piece);
-                    laid[side] = &pieces.back();
+                    r->pieces.push_back(piece);
+                    laid[side] = &r->pieces.back();
                 } else {
-                    pieces.push_front(piece);
-                    laid[side] = &pieces.front();
+                    r->pieces.push_front(piece);
+                    laid[side] = &r->pieces.front();
                 }
-                m_ends[static_cast<std::size_t>(si)][static_cast<std::size_t>(side)] = {l, end.atBack, true};
+                loop[side] = l;
+                started[static_cast<std::size_t>(side)] = {l, end.atBack, true};
             }
             if (laid[0] && laid[1]) {
                 laid[0]->link = reinterpret_cast<intptr_t>(laid[1]);
                 laid[1]->link = reinterpret_cast<intptr_t>(laid[0]);
             }
-            e.onResult = 0;
-            s.onResult = laid[0] || laid[1] ? 1 : 0;
-            if (s.onResult)
-                s.loop = FindLoop(m_ends[static_cast<std::size_t>(si)][laid[0] ? 0 : 1].loop);
+            // Each loop is its own representative here.
+            s.onResult = 1;
+            s.loop = loop[laid[0] ? 0 : 1];
             return;
         } else if (!(endedCount == 2 && startedCount == 0)) {
             throw AlgoDegenerate;

@@ -89,6 +89,8 @@ public:
     bool poolLoopPieces = true;
 
 protected:
+    // FindLoop for a loop another has absorbed: shortens the chain it walks.
+    int FindAbsorbingLoop(int loop);
     // A new representative loop with the given container.
     int NewLoop(int container);
     // The part of a segment up to or from the vertex, kept in the segment store.
@@ -101,8 +103,6 @@ protected:
     void ResetReading();
 
 private:
-    // FindLoop for a loop another has absorbed: shortens the chain it walks.
-    int FindAbsorbingLoop(int loop);
     bool LiesInEvent(int edge) const;
     void LinkResultLoops();
 
@@ -129,6 +129,12 @@ public:
         if (!edges.empty())
             EnsureEnds(static_cast<int>(edges.size()) - 1);
         SetEdgeRecords(1, m_ends.data(), sizeof(m_ends[0]), m_ends.size());
+        m_plainVertices = 0;
+        for (const SweepEvent& v : m_vertexList) {
+            if (v.kind == 2)
+                break;
+            ++m_plainVertices;
+        }
     }
 
     // -1 keeps a region covered by these records (ascending) out of the result; any
@@ -187,7 +193,14 @@ private:
     // Cuts the piece at one end of a loop at the vertex; a piece that vanishes
     // gives its place to the next one.
     void CutLoopEnd(int loop, bool back, int vertex);
-    GeomSegment* Directed(int edge, bool forward);
+    // The edge's segment running forward or backward in sweep order.
+    GeomSegment* Directed(int edge, bool forward)
+    {
+        if ((E(edge).forward != 0) == forward)
+            return m_edgeList[static_cast<std::size_t>(edge)];
+        return Reversed(edge);
+    }
+    GeomSegment* Reversed(int edge);
     int NewLabelledLoop(int container, int label);
     void EnsureEnds(int edge)
     {
@@ -196,6 +209,9 @@ private:
     }
     void GrowEnds(int edge);
 
+    // The vertices before the first crossing vertex as the walk starts: vertices
+    // are only ever appended, so none of them is a crossing vertex.
+    int m_plainVertices = 0;
     std::vector<GroupEnd> m_groupEnds;
     std::vector<int> m_bundleAt;
 

@@ -4,6 +4,7 @@
 #include "geomcore/kernel/Intersection.h"
 
 #include <memory>
+#include <typeinfo>
 
 #include "geomcore/kernel/GeomArc.h"
 #include "geomcore/kernel/GeomBezier3.h"
@@ -16,6 +17,10 @@ namespace {
 template <typename T>
 T* CastOrThrow(GeomSegment* s)
 {
+    // Most segments are exactly of the class asked: the complete object is then
+    // the one asked for, found from the vtable without a search of the classes.
+    if (typeid(*s) == typeid(T))
+        return static_cast<T*>(dynamic_cast<void*>(s));
     T* t = dynamic_cast<T*>(s);
     if (!t)
         ThrowAlgoException(AlgoNoMemory);

@@ -156,14 +156,10 @@ void SweepLineMethod::Run()
     const int n = static_cast<int>(m_vertexList.size());
     if (n == 0)
         return;
-    for (const GeomSegment* s : m_edgeList) {
-        if (!s || !s->start || !s->end)
-            throw AlgoInvalidInput;
-        // Sorting and ordering need numbers: a NaN or an infinity is bad input.
-        if (!std::isfinite(s->start->x) || !std::isfinite(s->start->y) || !std::isfinite(s->end->x) ||
-            !std::isfinite(s->end->y))
-            throw AlgoInvalidInput;
-    }
+    // Sorting and ordering need numbers: a missing edge or point, a NaN or an
+    // infinity is bad input. The far-test table is filled on the way.
+    if (!m_frame.SetFarEdges())
+        throw AlgoInvalidInput;
     m_marker = -1;
     m_queue.clear();
     // The loaded vertices are sorted once; only crossings found on the way go into
@@ -177,7 +173,6 @@ void SweepLineMethod::Run()
     m_frame.cache.Clear();
     m_scheduled.clear();
     m_frame.crossings.clear();
-    m_frame.SetFarEdges();
     m_status.Recount();
     ForgetApartPairs();
     m_edgeRecords[0] = m_edgeRecords[1] = EdgeRecords();

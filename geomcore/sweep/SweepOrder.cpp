@@ -210,24 +210,48 @@ int SweepFrame::SeparateCrossingsOrder(int a, int b) const
 
 namespace {
 
-SweepFarEdge FarEdgeOf(const GeomSegment* s, double tolerance)
+[[gnu::always_inline]] inline SweepFarEdge FarEdgeOf(const InterfacePoint& start, const InterfacePoint& end,
+                                                     int kind, double tolerance)
 {
     SweepFarEdge e;
-    e.start = *s->start;
-    e.end = *s->end;
+    e.start = start;
+    e.end = end;
     const double dx = std::fabs(e.end.x - e.start.x), dy = std::fabs(e.end.y - e.start.y);
-    e.candidate = s->kind == GeomKindLine && dx >= tolerance && dx >= GeomZeroLength && dy <= 19.0 * dx;
+    e.candidate = kind == GeomKindLine && dx >= tolerance && dx >= GeomZeroLength && dy <= 19.0 * dx;
     return e;
+}
+
+SweepFarEdge FarEdgeOf(const GeomSegment* s, double tolerance)
+{
+    return FarEdgeOf(*s->start, *s->end, s->kind, tolerance);
 }
 
 }  // namespace
 
-void SweepFrame::SetFarEdges()
+bool SweepFrame::SetFarEdges()
 {
-    farEdges.clear();
-    farEdges.reserve(edges->size());
-    for (const GeomSegment* s : *edges)
-        farEdges.push_back(FarEdgeOf(s, tolerance));
+    const std::size_t n = edges->size();
+    farEdges.resize(n);
+    SweepFarEdge* out = farEdges.data();
+    const GeomSegment* const* in = edges->data();
+    const double t = tolerance;
+    for (std::size_t i = 0; i < n; ++i) {
+        const GeomSegment* s = in[i];
+        if (!s || !s->start || !s->end) [[unlikely]] {
+            farEdges.clear();
+            return false;
+        }
+        const InterfacePoint& a = *s->start;
+        const InterfacePoint& b = *s->end;
+        // x - x is 0 for a number and NaN for a NaN or an infinity.
+        const double zero = (a.x - a.x) + (a.y - a.y) + (b.x - b.x) + (b.y - b.y);
+        if (zero != 0.0) [[unlikely]] {
+            farEdges.clear();
+            return false;
+        }
+        out[i] = FarEdgeOf(a, b, s->kind, t);
+    }
+    return true;
 }
 
 SweepEdgeComparator::SweepEdgeComparator(SweepFrame* frame) { SetFrame(frame); }

@@ -119,8 +119,9 @@ struct SweepFrame {
     // One per edge, filled before the walk (edges and their points stay as they are
     // through it); empty: the far test reads the segments.
     std::vector<SweepFarEdge> farEdges;
-    // Fills farEdges from edges.
-    void SetFarEdges();
+    // Fills farEdges from edges; false, with farEdges empty, when an edge or one of
+    // its ends is missing or a coordinate is a NaN or an infinity.
+    bool SetFarEdges();
     const std::deque<SweepEvent>* vertices = nullptr;
     double tolerance = 1e-4;
     double eventMinX = 0.0;  // smallest x of the event

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <limits>
 #include <map>
 #include <random>
 #include <vector>
@@ -137,6 +138,42 @@ TEST(SweepLine, NothingLoadedReportsNothing)
     Recorder r;
     r.Run();
     EXPECT_TRUE(r.groups.empty());
+}
+
+// A coordinate that is no number, on any edge end, is bad input before any group
+// is reported; a number of any size is not.
+TEST(SweepLine, ANonNumberAnywhereIsBadInput)
+{
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        double value;
+        bool bad;
+    };
+    const Case cases[] = {{nan, true}, {inf, true}, {-inf, true}, {1e300, false}, {-0.0, false}};
+    for (const Case& c : cases)
+        for (int corner = 0; corner < 4; ++corner)
+            for (int axis = 0; axis < 2; ++axis) {
+                SCOPED_TRACE(testing::Message() << c.value << " corner " << corner << " axis " << axis);
+                std::vector<InterfacePoint> corners = {{0, 0}, {0, 2}, {2, 2}, {2, 0}};
+                (axis == 0 ? corners[static_cast<std::size_t>(corner)].x
+                           : corners[static_cast<std::size_t>(corner)].y) = c.value;
+                Recorder r;
+                r.AddContour(corners);
+                r.AddLine({5, 1}, {7, 1.5});
+                int code = 0;
+                try {
+                    r.Run();
+                } catch (AlgoException e) {
+                    code = e;
+                }
+                if (c.bad) {
+                    EXPECT_EQ(code, AlgoInvalidInput);
+                    EXPECT_TRUE(r.groups.empty());
+                } else {
+                    EXPECT_NE(code, AlgoInvalidInput);
+                }
+            }
 }
 
 TEST(SweepLine, ASquareIsFourGroups)
