@@ -925,6 +925,7 @@ bool SweepStatus::Insert(int edge, bool alone)
             m_keys[static_cast<std::size_t>(i)] = m_keys[static_cast<std::size_t>(i - 1)];
         m_keys[static_cast<std::size_t>(lo)] = edge;
     }
+    Remember(edge, lo);
     m_lower = lo > 0 ? m_keys[static_cast<std::size_t>(lo - 1)] : -1;
     m_upper = lo + 1 < Size() ? m_keys[static_cast<std::size_t>(lo + 1)] : -1;
     return true;
@@ -968,6 +969,7 @@ bool SweepStatus::InsertAtOpenPlace(int edge)
     m_comparator.DeferLoad(last);
     m_farless += Farless(edge) ? 1 : 0;
     m_keys[static_cast<std::size_t>(h)] = edge;
+    Remember(edge, h);
     m_hole = -1;
     m_lower = below;
     m_upper = above;
@@ -1039,7 +1041,7 @@ bool SweepStatus::PassApart(int ended, int started, const InterfacePoint& s0, co
     const int size = static_cast<int>(m_keys.size());
     if (size < 2 || size > ScanLimit)
         return false;
-    const int h = FindById(ended);
+    const int h = FindByHint(ended);
     if (h < 0)
         return false;
     // Insert's search with the place left open: its first key is the one the
@@ -1063,6 +1065,7 @@ bool SweepStatus::PassApart(int ended, int started, const InterfacePoint& s0, co
         return false;
     m_farless += (Farless(started) ? 1 : 0) - (endedFarless ? 1 : 0);
     m_keys[static_cast<std::size_t>(h)] = started;
+    farEdges[started].place = h;
     m_lower = below;
     m_upper = above;
     m_lowerApart = m_upperApart = true;
@@ -1102,7 +1105,7 @@ bool SweepStatus::EraseById(int edge)
 {
     const int n = Size();
     const int* keys = m_keys.data();
-    const int place = FindById(edge);
+    const int place = FindByHint(edge);
     if (place < 0)
         return false;
     // The keys after it stay where they are until the next insertion or removal.
