@@ -182,6 +182,7 @@ void SweepLineMethod::Run()
     ForgetApartPairs();
     m_edgeRecords[0] = m_edgeRecords[1] = EdgeRecords();
     StartWalk();
+    SetFetchTables();
     while (GatherEvent()) {
         const int count = static_cast<int>(m_eventIds.size());
         m_groupStart = 0;
@@ -264,22 +265,21 @@ void SweepLineMethod::AdvanceSorted()
     Prefetch(ahead[records]);
     const SweepEvent& v = *ahead[links];
     Prefetch(v.point);
-    // An edge id out of range is the walk's to report when it gets there.
+    // An edge id out of range (a negative one too, cast) is the walk's to report
+    // when it gets there.
     const auto fetchLinks = [this](int e) {
-        if (e < 0 || static_cast<std::size_t>(e) >= m_edgeList.size())
+        const std::size_t i = static_cast<std::size_t>(e);
+        if (i >= m_fetchLimit)
             return;
-        Prefetch(m_edgeList[static_cast<std::size_t>(e)]);
-        if (static_cast<std::size_t>(e) < m_frame.farEdges.size())
-            Prefetch(&m_frame.farEdges[static_cast<std::size_t>(e)]);
-        for (const EdgeRecords& r : m_edgeRecords)
-            if (static_cast<std::size_t>(e) < r.count)
-                Prefetch(r.first + static_cast<std::size_t>(e) * r.stride);
+        Prefetch(m_edgeList[i]);
+        for (const FetchTable& t : m_fetchTables)
+            Prefetch(t.first + i * t.stride);
     };
     fetchLinks(v.edgeA);
     fetchLinks(v.edgeB);
     const SweepEvent& w = *ahead[ends];
     const auto fetchEnds = [this](int e) {
-        if (e < 0 || static_cast<std::size_t>(e) >= m_edgeList.size())
+        if (static_cast<std::size_t>(e) >= m_edgeList.size())
             return;
         const GeomSegment* s = m_edgeList[static_cast<std::size_t>(e)];
         Prefetch(s->start);
@@ -287,6 +287,24 @@ void SweepLineMethod::AdvanceSorted()
     };
     fetchEnds(w.edgeA);
     fetchEnds(w.edgeB);
+}
+
+void SweepLineMethod::SetFetchTables()
+{
+    // The tables AdvanceSorted fetches an edge's records from, for the edges
+    // every one of them holds; one missing fetches a byte of its own instead.
+    static const char none = 0;
+    m_fetchLimit = std::min(m_edgeList.size(), m_frame.farEdges.size());
+    m_fetchTables[0] = {reinterpret_cast<const char*>(m_frame.farEdges.data()), sizeof(SweepFarEdge)};
+    for (int k = 0; k < 2; ++k) {
+        const EdgeRecords& r = m_edgeRecords[k];
+        if (r.first) {
+            m_fetchLimit = std::min(m_fetchLimit, r.count);
+            m_fetchTables[k + 1] = {r.first, r.stride};
+        } else {
+            m_fetchTables[k + 1] = {&none, 0};
+        }
+    }
 }
 
 void SweepLineMethod::TakeQueued(int next)
