@@ -1284,17 +1284,23 @@ bool SweepLineMethod::PassLoneVertex()
     m_pairLimit = 1 + MaxGroupCrossings + 1;
     if (m_pairs.size() < static_cast<std::size_t>(m_pairLimit))
         m_pairs.resize(static_cast<std::size_t>(m_pairLimit));
+    // Every field as a cleared record holds it but the described starting edge.
     SweepEdgePair& r = m_pairs[0];
-    r = SweepEdgePair();
     r.vertex = v;
     r.edge[0] = started;
     r.edge[1] = ended;
     r.side[0] = 2;
     r.side[1] = 1;
+    r.code[0] = r.code[1] = 0;
     r.segment[0] = s;
+    r.segment[1] = nullptr;
     r.end[0][0] = left;
     r.end[0][1] = right;
+    r.end[1][0] = r.end[1][1] = InterfacePoint{};
+    r.mark[0] = r.mark[1] = 0;
+    r.vertical[0] = r.vertical[1] = 0;
     r.slope[0] = slope;
+    r.slope[1] = 0.0;
     m_putOffSlot = 1;
     m_pairs[1].vertex = -1;
     m_pairCount = 1;
@@ -1305,19 +1311,20 @@ bool SweepLineMethod::PassLoneVertex()
     // The removal and the insertion, then InsertAndTest's and PairStartedEdges'
     // crossing tests with the neighbours shown apart: lines whose y ranges lie
     // that far apart are apart for LinesApart too, so no test goes further.
+    // InsertAndTest keeps both pairs apart; for such lines PairStartedEdges'
+    // tests come to keeping them apart again (the first may have been pushed
+    // out by the second), without a crossing.
     SetSingle(m_endedIds, ended);
     SetSingle(m_endedSlots, 0);
     SetSingle(m_startedIds, started);
+    const std::pair<int, int> upperKey{std::min(started, m_upper), std::max(started, m_upper)};
     KeepApart(started, m_upper);
     KeepApart(started, m_lower);
-    IntersectEdges(started, m_upper, false);
-    IntersectEdges(started, m_lower, false);
-    if (m_pairCount != 1) {
-        // Not for lines shown apart; the general steps otherwise.
-        SetSingle(m_startedGroups, 0);
-        Report();
-        EndGroup();
-        return true;
+    if (m_upper != -1 && m_upper != started && m_apart[0] != upperKey && m_apart[1] != upperKey) {
+        // Pushed out by the lower pair: the upper one goes back in the other
+        // place, where the lower one is found kept.
+        m_apart[m_apartNext] = upperKey;
+        m_apartNext ^= 1;
     }
     // Report: SetSingleVertexCodes sets the record's first code to 0, and the
     // started groups end with -1.
