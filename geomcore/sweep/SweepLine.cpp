@@ -156,14 +156,9 @@ void SweepLineMethod::Run()
     const int n = static_cast<int>(m_vertexList.size());
     if (n == 0)
         return;
-    for (const GeomSegment* s : m_edgeList) {
-        if (!s || !s->start || !s->end)
-            throw AlgoInvalidInput;
-        // Sorting and ordering need numbers: a NaN or an infinity is bad input.
-        if (!std::isfinite(s->start->x) || !std::isfinite(s->start->y) || !std::isfinite(s->end->x) ||
-            !std::isfinite(s->end->y))
-            throw AlgoInvalidInput;
-    }
+    // The far-test records are made from the edges before anything reads them,
+    // each edge checked on the way.
+    m_frame.SetFarEdges();
     m_marker = -1;
     m_queue.clear();
     // The loaded vertices are sorted once; only crossings found on the way go into
@@ -177,7 +172,6 @@ void SweepLineMethod::Run()
     m_frame.cache.Clear();
     m_scheduled.clear();
     m_frame.crossings.clear();
-    m_frame.SetFarEdges();
     m_status.Recount();
     ForgetApartPairs();
     m_edgeRecords[0] = m_edgeRecords[1] = EdgeRecords();
@@ -272,8 +266,9 @@ void SweepLineMethod::AdvanceSorted()
         if (i >= m_fetchLimit)
             return;
         Prefetch(m_edgeList[i]);
-        for (const FetchTable& t : m_fetchTables)
-            Prefetch(t.first + i * t.stride);
+        Prefetch(m_fetchTables[0].first + i * m_fetchTables[0].stride);
+        Prefetch(m_fetchTables[1].first + i * m_fetchTables[1].stride);
+        Prefetch(m_fetchTables[2].first + i * m_fetchTables[2].stride);
     };
     fetchLinks(v.edgeA);
     fetchLinks(v.edgeB);

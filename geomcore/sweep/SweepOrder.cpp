@@ -210,7 +210,7 @@ int SweepFrame::SeparateCrossingsOrder(int a, int b) const
 
 namespace {
 
-SweepFarEdge FarEdgeOf(const GeomSegment* s, double tolerance)
+[[gnu::always_inline]] inline SweepFarEdge FarEdgeOf(const GeomSegment* s, double tolerance)
 {
     SweepFarEdge e;
     e.start = *s->start;
@@ -226,8 +226,15 @@ void SweepFrame::SetFarEdges()
 {
     farEdges.clear();
     farEdges.reserve(edges->size());
-    for (const GeomSegment* s : *edges)
+    for (const GeomSegment* s : *edges) {
+        if (!s || !s->start || !s->end)
+            throw AlgoInvalidInput;
+        // Sorting and ordering need numbers: a NaN or an infinity is bad input.
+        if (!std::isfinite(s->start->x) || !std::isfinite(s->start->y) || !std::isfinite(s->end->x) ||
+            !std::isfinite(s->end->y))
+            throw AlgoInvalidInput;
         farEdges.push_back(FarEdgeOf(s, tolerance));
+    }
 }
 
 SweepEdgeComparator::SweepEdgeComparator(SweepFrame* frame) { SetFrame(frame); }

@@ -122,7 +122,8 @@ struct SweepFrame {
     // One per edge, filled before the walk (edges and their points stay as they are
     // through it); empty: the far test reads the segments.
     std::vector<SweepFarEdge> farEdges;
-    // Fills farEdges from edges.
+    // Fills farEdges from edges; throws AlgoInvalidInput for an edge without
+    // both ends or with an end that is not a finite point.
     void SetFarEdges();
     const std::deque<SweepEvent>* vertices = nullptr;
     double tolerance = 1e-4;
