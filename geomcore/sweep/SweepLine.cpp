@@ -316,6 +316,24 @@ bool SweepLineMethod::GatherEvent()
     m_eventVerticals.clear();
     m_deferred.clear();
     const double w = 0.9 * m_tolerance;
+    // Most events are one loaded vertex, with no crossing waiting, at or right
+    // of the window and more than the tolerance left of the next one: the
+    // steps below for it, each condition asked once.
+    const std::size_t at = m_sortedAt;
+    if (m_queue.empty() && !m_firstEvent && at + 1 < m_sorted.size() && m_eventIds.size() == 1) {
+        const SweepEvent* record = m_sortedEvents[at];
+        const InterfacePoint p = *record->point;
+        if (!(p.x < m_frame.eventMinX - w) && m_sortedEvents[at + 1]->point->x - p.x > m_tolerance) {
+            const int v = m_sorted[at];
+            m_firstRecord = record;
+            m_cursor = v;
+            AdvanceSorted();
+            m_eventIds[0] = v;
+            m_eventPoints[0] = p;
+            m_frame.eventMinX = m_frame.eventMaxX = m_frame.gatheredMaxX = p.x;
+            return true;
+        }
+    }
     // Most events come with no crossing waiting: NextQueued is then the next of
     // the sorted vertices.
     int v = -1;
