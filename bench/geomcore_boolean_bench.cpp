@@ -68,7 +68,7 @@
 // 1.54 times, from 1.69); at 1,000 vertices the intersection 11.07 M. Per vertex
 // of the ring intersection: the passed vertex's status check and replacement
 // about 155 (from 240), gathering an event with the prefetching about 167 (from
-// 225), the far-edge table with the check of the edges about 62 (from 68 for
+// 225), the far-edge table with the check of the edges about 62 (from 69 for
 // the two). The vertices the pass still refuses, per operation: about 490 whose
 // starting line is steep across the event, 770 whose neighbour's y range comes
 // within thirty tolerances, 170 whose search path holds a key the far test does
