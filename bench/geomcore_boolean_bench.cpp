@@ -73,7 +73,10 @@
 // starting line is steep across the event, 770 whose neighbour's y range comes
 // within thirty tolerances, 170 whose search path holds a key the far test does
 // not take, 345 where both edges start or both end (or one ends in the group
-// box) and 170 crossings; they keep the full path at about 5,200 each.
+// box) and 170 crossings; they keep the full path at about 5,200 each. Wall
+// clock beside the build of this round's start (taskset -c 13,14, load 5 to 7,
+// three interleaved runs of five repetitions, medians of the run medians):
+// vs_geos of the intersection 2.12 (from 2.50), of the union 2.08 (from 2.38).
 //
 // Loading and reading the result (2026-12-20, instructions of ShapeAnd/ShapeOr
 // alone; the same results): each result contour's segment records are one block
