@@ -51,6 +51,33 @@
 // every comparison and intersection its exact order needs, where GEOS's monotone
 // chains compare only segments whose boxes overlap.
 //
+// The walk's passed vertices and the event gathering (2026-12-20, fifth round,
+// instructions of ShapeAnd/ShapeOr alone, the same results): an edge's far-test
+// record remembers where the status last put it, so the pass's status check and
+// a removal by id mostly find the ending edge without scanning the keys; the
+// pass reads the far-test records it has checked once and works out the
+// starting line's y range once for both neighbours; it fills the group record's
+// fields once instead of clearing it first, and keeps the neighbour pairs apart
+// the way the crossing tests it no longer calls would (the apart pairs end as
+// they did); an event of one loaded vertex with the next beyond the tolerance
+// is gathered with each condition asked once; the prefetching names its tables
+// as the walk starts and fetches them below one bound without a loop; the
+// far-test records are made in the pass that checks every edge's ends.
+// Intersection of the 10,000-vertex rings 38.64 M (from 42.33 M; GEOS 27.48 M,
+// so 1.41 times, from 1.54), union 38.66 M (from about 42.4 M; GEOS 25.13 M:
+// 1.54 times, from 1.69); at 1,000 vertices the intersection 11.07 M. Per vertex
+// of the ring intersection: the passed vertex's status check and replacement
+// about 155 (from 240), gathering an event with the prefetching about 167 (from
+// 225), the far-edge table with the check of the edges about 62 (from 69 for
+// the two). The vertices the pass still refuses, per operation: about 490 whose
+// starting line is steep across the event, 770 whose neighbour's y range comes
+// within thirty tolerances, 170 whose search path holds a key the far test does
+// not take, 345 where both edges start or both end (or one ends in the group
+// box) and 170 crossings; they keep the full path at about 5,200 each. Wall
+// clock beside the build of this round's start (taskset -c 13,14, load 5 to 7,
+// three interleaved runs of five repetitions, medians of the run medians):
+// vs_geos of the intersection 2.12 (from 2.50), of the union 2.08 (from 2.38).
+//
 // Loading and reading the result (2026-12-20, instructions of ShapeAnd/ShapeOr
 // alone; the same results): each result contour's segment records are one block
 // the contour holds, written in place from its loop pieces, where each was an

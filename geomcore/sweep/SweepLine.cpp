@@ -177,6 +177,7 @@ void SweepLineMethod::Run()
     ForgetApartPairs();
     m_edgeRecords[0] = m_edgeRecords[1] = EdgeRecords();
     StartWalk();
+    SetFetchTables();
     while (GatherEvent()) {
         const int count = static_cast<int>(m_eventIds.size());
         m_groupStart = 0;
@@ -259,22 +260,22 @@ void SweepLineMethod::AdvanceSorted()
     Prefetch(ahead[records]);
     const SweepEvent& v = *ahead[links];
     Prefetch(v.point);
-    // An edge id out of range is the walk's to report when it gets there.
+    // An edge id out of range (a negative one too, cast) is the walk's to report
+    // when it gets there.
     const auto fetchLinks = [this](int e) {
-        if (e < 0 || static_cast<std::size_t>(e) >= m_edgeList.size())
+        const std::size_t i = static_cast<std::size_t>(e);
+        if (i >= m_fetchLimit)
             return;
-        Prefetch(m_edgeList[static_cast<std::size_t>(e)]);
-        if (static_cast<std::size_t>(e) < m_frame.farEdges.size())
-            Prefetch(&m_frame.farEdges[static_cast<std::size_t>(e)]);
-        for (const EdgeRecords& r : m_edgeRecords)
-            if (static_cast<std::size_t>(e) < r.count)
-                Prefetch(r.first + static_cast<std::size_t>(e) * r.stride);
+        Prefetch(m_edgeList[i]);
+        Prefetch(m_fetchTables[0].first + i * m_fetchTables[0].stride);
+        Prefetch(m_fetchTables[1].first + i * m_fetchTables[1].stride);
+        Prefetch(m_fetchTables[2].first + i * m_fetchTables[2].stride);
     };
     fetchLinks(v.edgeA);
     fetchLinks(v.edgeB);
     const SweepEvent& w = *ahead[ends];
     const auto fetchEnds = [this](int e) {
-        if (e < 0 || static_cast<std::size_t>(e) >= m_edgeList.size())
+        if (static_cast<std::size_t>(e) >= m_edgeList.size())
             return;
         const GeomSegment* s = m_edgeList[static_cast<std::size_t>(e)];
         Prefetch(s->start);
@@ -282,6 +283,24 @@ void SweepLineMethod::AdvanceSorted()
     };
     fetchEnds(w.edgeA);
     fetchEnds(w.edgeB);
+}
+
+void SweepLineMethod::SetFetchTables()
+{
+    // The tables AdvanceSorted fetches an edge's records from, for the edges
+    // every one of them holds; one missing fetches a byte of its own instead.
+    static const char none = 0;
+    m_fetchLimit = std::min(m_edgeList.size(), m_frame.farEdges.size());
+    m_fetchTables[0] = {reinterpret_cast<const char*>(m_frame.farEdges.data()), sizeof(SweepFarEdge)};
+    for (int k = 0; k < 2; ++k) {
+        const EdgeRecords& r = m_edgeRecords[k];
+        if (r.first) {
+            m_fetchLimit = std::min(m_fetchLimit, r.count);
+            m_fetchTables[k + 1] = {r.first, r.stride};
+        } else {
+            m_fetchTables[k + 1] = {&none, 0};
+        }
+    }
 }
 
 void SweepLineMethod::TakeQueued(int next)
@@ -298,6 +317,24 @@ bool SweepLineMethod::GatherEvent()
     m_eventVerticals.clear();
     m_deferred.clear();
     const double w = 0.9 * m_tolerance;
+    // Most events are one loaded vertex, with no crossing waiting, at or right
+    // of the window and more than the tolerance left of the next one: the
+    // steps below for it, each condition asked once.
+    const std::size_t at = m_sortedAt;
+    if (m_queue.empty() && !m_firstEvent && at + 1 < m_sorted.size() && m_eventIds.size() == 1) {
+        const SweepEvent* record = m_sortedEvents[at];
+        const InterfacePoint p = *record->point;
+        if (!(p.x < m_frame.eventMinX - w) && m_sortedEvents[at + 1]->point->x - p.x > m_tolerance) {
+            const int v = m_sorted[at];
+            m_firstRecord = record;
+            m_cursor = v;
+            AdvanceSorted();
+            m_eventIds[0] = v;
+            m_eventPoints[0] = p;
+            m_frame.eventMinX = m_frame.eventMaxX = m_frame.gatheredMaxX = p.x;
+            return true;
+        }
+    }
     // Most events come with no crossing waiting: NextQueued is then the next of
     // the sorted vertices.
     int v = -1;
@@ -1261,17 +1298,23 @@ bool SweepLineMethod::PassLoneVertex()
     m_pairLimit = 1 + MaxGroupCrossings + 1;
     if (m_pairs.size() < static_cast<std::size_t>(m_pairLimit))
         m_pairs.resize(static_cast<std::size_t>(m_pairLimit));
+    // Every field as a cleared record holds it but the described starting edge.
     SweepEdgePair& r = m_pairs[0];
-    r = SweepEdgePair();
     r.vertex = v;
     r.edge[0] = started;
     r.edge[1] = ended;
     r.side[0] = 2;
     r.side[1] = 1;
+    r.code[0] = r.code[1] = 0;
     r.segment[0] = s;
+    r.segment[1] = nullptr;
     r.end[0][0] = left;
     r.end[0][1] = right;
+    r.end[1][0] = r.end[1][1] = InterfacePoint{};
+    r.mark[0] = r.mark[1] = 0;
+    r.vertical[0] = r.vertical[1] = 0;
     r.slope[0] = slope;
+    r.slope[1] = 0.0;
     m_putOffSlot = 1;
     m_pairs[1].vertex = -1;
     m_pairCount = 1;
@@ -1282,19 +1325,20 @@ bool SweepLineMethod::PassLoneVertex()
     // The removal and the insertion, then InsertAndTest's and PairStartedEdges'
     // crossing tests with the neighbours shown apart: lines whose y ranges lie
     // that far apart are apart for LinesApart too, so no test goes further.
+    // InsertAndTest keeps both pairs apart; for such lines PairStartedEdges'
+    // tests come to keeping them apart again (the first may have been pushed
+    // out by the second), without a crossing.
     SetSingle(m_endedIds, ended);
     SetSingle(m_endedSlots, 0);
     SetSingle(m_startedIds, started);
+    const std::pair<int, int> upperKey{std::min(started, m_upper), std::max(started, m_upper)};
     KeepApart(started, m_upper);
     KeepApart(started, m_lower);
-    IntersectEdges(started, m_upper, false);
-    IntersectEdges(started, m_lower, false);
-    if (m_pairCount != 1) {
-        // Not for lines shown apart; the general steps otherwise.
-        SetSingle(m_startedGroups, 0);
-        Report();
-        EndGroup();
-        return true;
+    if (m_upper != -1 && m_upper != started && m_apart[0] != upperKey && m_apart[1] != upperKey) {
+        // Pushed out by the lower pair: the upper one goes back in the other
+        // place, where the lower one is found kept.
+        m_apart[m_apartNext] = upperKey;
+        m_apartNext ^= 1;
     }
     // Report: SetSingleVertexCodes sets the record's first code to 0, and the
     // started groups end with -1.

@@ -216,6 +216,15 @@ private:
         std::size_t stride = 0, count = 0;
     };
     EdgeRecords m_edgeRecords[2];  // SetEdgeRecords
+    // What AdvanceSorted fetches for an edge below m_fetchLimit besides its line:
+    // the far-test record and the two record tables (SetFetchTables).
+    struct FetchTable {
+        const char* first = nullptr;
+        std::size_t stride = 0;
+    };
+    FetchTable m_fetchTables[3];
+    std::size_t m_fetchLimit = 0;
+    void SetFetchTables();
 
     SweepFrame m_frame;
     SweepEdgeComparator m_comparator;  // orders the ending list

@@ -949,6 +949,7 @@ bool SweepStatus::Insert(int edge, bool alone)
             m_keys[static_cast<std::size_t>(i)] = m_keys[static_cast<std::size_t>(i - 1)];
         m_keys[static_cast<std::size_t>(lo)] = edge;
     }
+    Remember(edge, lo);
     m_lower = lo > 0 ? m_keys[static_cast<std::size_t>(lo - 1)] : -1;
     m_upper = lo + 1 < Size() ? m_keys[static_cast<std::size_t>(lo + 1)] : -1;
     return true;
@@ -992,6 +993,7 @@ bool SweepStatus::InsertAtOpenPlace(int edge)
     m_comparator.DeferLoad(last);
     m_farless += Farless(edge) ? 1 : 0;
     m_keys[static_cast<std::size_t>(h)] = edge;
+    Remember(edge, h);
     m_hole = -1;
     m_lower = below;
     m_upper = above;
@@ -1054,7 +1056,12 @@ bool SweepStatus::SearchPathFar(int h, int n, const SweepFarEdge* farEdges, int*
 bool SweepStatus::PassApart(int ended, int started, const InterfacePoint& s0, const InterfacePoint& s1,
                             double tol)
 {
-    if (!m_frame || !m_frame->edges || m_frame->farEdges.size() != m_frame->edges->size())
+    if (!m_frame || !m_frame->edges)
+        return false;
+    const std::size_t count = m_frame->farEdges.size();
+    // The two edges are the walk's own, so always among the records.
+    if (count != m_frame->edges->size() || static_cast<std::size_t>(ended) >= count ||
+        static_cast<std::size_t>(started) >= count)
         return false;
     const SweepFarEdge* farEdges = m_frame->farEdges.data();
     // Remove's first step; a removal by id follows while the status holds more
@@ -1063,30 +1070,44 @@ bool SweepStatus::PassApart(int ended, int started, const InterfacePoint& s0, co
     const int size = static_cast<int>(m_keys.size());
     if (size < 2 || size > ScanLimit)
         return false;
-    const int h = FindById(ended);
-    if (h < 0)
-        return false;
+    const int* keys = m_keys.data();
+    // FindByHint with the records at hand.
+    int h = farEdges[ended].place;
+    if (h < 0 || h >= size || keys[h] != ended) {
+        h = FindById(ended);
+        if (h < 0)
+            return false;
+    }
     // Insert's search with the place left open: its first key is the one the
     // far search opens on (never the edge itself), then InsertAtOpenPlace's
     // steps with the starting record's line in place of the loaded slot.
     const int n = size - 1;
-    const int* keys = m_keys.data();
     const auto keyAt = [keys, h](int i) { return keys[i + (i >= h ? 1 : 0)]; };
     // While every key but the ending edge is a candidate, so is every key on the
     // path.
-    const bool endedFarless = Farless(ended);
+    const int endedFarless = farEdges[ended].candidate ? 0 : 1;
     int last = -1;
-    if (keyAt(n / 2) == started ||
-        (m_farless != (endedFarless ? 1 : 0) && !SearchPathFar(h, n, farEdges, &last)))
+    if (keyAt(n / 2) == started || (m_farless != endedFarless && !SearchPathFar(h, n, farEdges, &last)))
         return false;
+    // SweepRangesApart for both neighbours, the starting line's range worked
+    // out once (the sums in the same order).
+    const double aLow = std::min(s0.y, s1.y), aHigh = std::max(s0.y, s1.y);
+    const double aSum = std::fabs(aLow) + std::fabs(aHigh);
+    const double base = 30.0 * tol;
+    const auto rangesApart = [&](const SweepFarEdge& k, int sign) {
+        const double bLow = std::min(k.start.y, k.end.y), bHigh = std::max(k.start.y, k.end.y);
+        const double gap = base + 1e-9 * (aSum + std::fabs(bLow) + std::fabs(bHigh));
+        return sign > 0 ? aLow - bHigh > gap : bLow - aHigh > gap;
+    };
     const int below = h > 0 ? keyAt(h - 1) : -1;
+    if (below >= 0 && !(farEdges[below].candidate && rangesApart(farEdges[below], 1)))
+        return false;
     const int above = h < n ? keyAt(h) : -1;
-    if (below >= 0 && !(farEdges[below].candidate && SweepRangesApart(s0, s1, farEdges[below], tol, 1)))
+    if (above >= 0 && !(farEdges[above].candidate && rangesApart(farEdges[above], -1)))
         return false;
-    if (above >= 0 && !(farEdges[above].candidate && SweepRangesApart(s0, s1, farEdges[above], tol, -1)))
-        return false;
-    m_farless += (Farless(started) ? 1 : 0) - (endedFarless ? 1 : 0);
+    m_farless += (farEdges[started].candidate ? 0 : 1) - endedFarless;
     m_keys[static_cast<std::size_t>(h)] = started;
+    farEdges[started].place = h;
     m_lower = below;
     m_upper = above;
     m_lowerApart = m_upperApart = true;
@@ -1126,7 +1147,7 @@ bool SweepStatus::EraseById(int edge)
 {
     const int n = Size();
     const int* keys = m_keys.data();
-    const int place = FindById(edge);
+    const int place = FindByHint(edge);
     if (place < 0)
         return false;
     // The keys after it stay where they are until the next insertion or removal.

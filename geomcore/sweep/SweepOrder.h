@@ -96,6 +96,9 @@ struct SweepFarEdge {
     InterfacePoint start;
     InterfacePoint end;
     bool candidate = false;
+    // Where the status last put the edge: a hint for finding it again, checked
+    // against the keys before it is taken (it fills the record's padding).
+    mutable int32_t place = -1;
 };
 
 // Whether the line with ends a0 and a1 lies above (sign +1) or below (-1) the
@@ -417,6 +420,23 @@ private:
     // The place of the edge among the ids (the open place counted), -1 when it is
     // not there.
     int FindById(int edge) const;
+    // FindById, trying first the place the far-test record remembers.
+    int FindByHint(int edge) const
+    {
+        if (m_frame && static_cast<std::size_t>(edge) < m_frame->farEdges.size()) {
+            const int place = m_frame->farEdges[static_cast<std::size_t>(edge)].place;
+            if (place >= 0 && place < static_cast<int>(m_keys.size()) &&
+                m_keys[static_cast<std::size_t>(place)] == edge)
+                return place;
+        }
+        return FindById(edge);
+    }
+    // Remembers where the edge now lies for FindByHint.
+    void Remember(int edge, int place) const
+    {
+        if (m_frame && static_cast<std::size_t>(edge) < m_frame->farEdges.size())
+            m_frame->farEdges[static_cast<std::size_t>(edge)].place = place;
+    }
     // Looks the edge up among the ids; false when it is not there.
     bool EraseById(int edge);
     // Moves the keys after the open place down over it (the keys in order stay
