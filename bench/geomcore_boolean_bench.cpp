@@ -5,7 +5,16 @@
 // timed. The counter vs_geos is our time over GEOS's, measured side by side in
 // the same run.
 //
-// Last figures (2026-12-20, fourth round; pinned with taskset -c 13,14 on the shared
+// Last figures (2026-12-20, all of the day's rounds together, callgrind of the
+// operation alone with its result's release, 8 runs divided by 8): the intersection of
+// the 10,000-vertex rings 36.9 M instructions against GEOS's 27.5 M (1.34 times; 65.5 M
+// and 2.37 times at the start of the day), their union 36.9 M against 25.1 M (1.47
+// times; 2.57), the punch about 37 M. Wall clock pinned with taskset -c 13,14 at a
+// load of 7 to 9, three repetitions: vs_geos 1.82 for the intersection, 1.87 for the
+// union, 1.80 for the punch, 0.84 at 1,000 vertices and 0.44 for the union of the
+// outlines. The rounds' own figures follow.
+//
+// Fourth round (2026-12-20; pinned with taskset -c 13,14 on the shared
 // machine at a load of 10 to 12, this build and the one before it run in turn, two
 // runs of three repetitions each; vs_geos medians of the six). The intersection of
 // the 10,000-vertex rings 6.8-11.2 ms, vs_geos 1.84-2.52, median 2.06 (the build
