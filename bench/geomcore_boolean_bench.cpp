@@ -12,7 +12,10 @@
 // times; 2.57), the punch about 37 M. Wall clock pinned with taskset -c 13,14 at a
 // load of 7 to 9, three repetitions: vs_geos 1.82 for the intersection, 1.87 for the
 // union, 1.80 for the punch, 0.84 at 1,000 vertices and 0.44 for the union of the
-// outlines. The rounds' own figures follow.
+// outlines; at a load of 2 to 4, five repetitions: 1.74, 1.88 and 1.56, 0.75 at 1,000
+// vertices, 0.35 for the outlines. The wall-clock ratio stays above the instruction
+// ratio, most likely because the walk's records (deques of vertices and points, the
+// loop lists) lie further apart than GEOS's arrays. The rounds' own figures follow.
 //
 // Fourth round (2026-12-20; pinned with taskset -c 13,14 on the shared
 // machine at a load of 10 to 12, this build and the one before it run in turn, two
