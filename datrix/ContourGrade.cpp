@@ -491,8 +491,6 @@ void CContour::MoveIntermediatePoints()
 
 namespace {
 
-// Work of a contour's grading, kept per thread: the shown sizes and a chord's move
-// in each.
 // The turns of one chord in its sizes, each filed once with a number and found by
 // its bits: open addressing over a table of at least twice the sizes; entries of an
 // earlier chord are told apart by their round.
@@ -545,6 +543,8 @@ private:
     int m_shift = 60;
 };
 
+// Work of a contour's grading, kept per thread: the shown sizes and a chord's move
+// in each.
 struct GradeWork {
     std::vector<CSizeT*> shown;  // null for a hidden size
     std::vector<int> index;      // of each shown size, its own
