@@ -19,7 +19,7 @@ T* CastOrThrow(GeomSegment* s)
 {
     // Most segments are exactly of the class asked: the complete object is then
     // the one asked for, found from the vtable without a search of the classes.
-    if (typeid(*s) == typeid(T))
+    if (s && typeid(*s) == typeid(T))
         return static_cast<T*>(dynamic_cast<void*>(s));
     T* t = dynamic_cast<T*>(s);
     if (!t)
