@@ -38,6 +38,7 @@ class CElementArray;
 class CGenFile;
 class CGeometry;
 class CLineArray;
+class CLoadAhead;
 class CStitchArr;
 class CUnitInputOutput;
 
@@ -90,6 +91,11 @@ public:
     int StoreCompact(CGenFile& f);
     void CreateConnections();
     const std::string& GetLoadError() const { return m_loadError; }
+    // A full-format stream of at least this many bytes (in memory or from a file) has
+    // its pieces placed and refreshed on a second thread while the rest of it is read
+    // (the loaded document is the same either way).
+    static constexpr unsigned long kRefreshAheadBytes = 1ul << 20;
+    void SetRefreshAheadBytes(unsigned long bytes) { m_refreshAheadBytes = bytes; }
 
     // ---- ids ----
     // Never hands out 999: a stored id of 999 could not be told from an end tag.
@@ -168,8 +174,14 @@ protected:
     std::unique_ptr<CStitchArr> m_pStitches;
     CSimParams m_sim;
     std::string m_loadError;
+    unsigned long m_refreshAheadBytes = kRefreshAheadBytes;
 
 private:
+    // Load of a stream, which a file at path holds when path is not null.
+    int LoadStream(CGenFile& f, const char* path);
+    // LoadCycle and CreateConnections with the pieces' refresh begun while reading.
+    void LoadCycle(CGenFile& f, CLoadAhead* ahead);
+    void CreateConnections(CLoadAhead* ahead);
     // SetAllIDs after the pieces' part: the other objects' data pointers and ids.
     void SetIDsAfterPieces();
     // Ids that objects hold of each other follow their pointers (before a store or

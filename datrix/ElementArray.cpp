@@ -196,6 +196,15 @@ void CElementArray::LoadItem(int i, CGenFile& f)
     piece->Load(f);
 }
 
+void CElementArray::LoadItems(int count, CGenFile& f)
+{
+    for (int i = 0; i < count; ++i) {
+        LoadItem(i, f);
+        if (m_refreshAhead)
+            m_refreshAhead->PiecesRead(i + 1);
+    }
+}
+
 void CElementArray::StoreItem(int i, CGenFile& f)
 {
     CElement* piece = GetAt(i);

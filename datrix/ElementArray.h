@@ -8,6 +8,10 @@
 // list's item is the array's kind (200, 210, 220, 230, 235 contours, 240 lines,
 // 260 darts) followed by that array's record. Another kind cannot be read.
 
+#include <atomic>
+#include <cstddef>
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "datrix/DblRect.h"
@@ -17,6 +21,7 @@
 
 class CAllData;
 class CDimension;
+class CRefreshAhead;
 class CGeometry;
 class CGeometryArray;
 class CSizeList;
@@ -79,8 +84,13 @@ public:
     void SetDataPtr(CAllData* data) override;
     void ResetItemIndex(int i) override;
     void LoadItem(int i, CGenFile& f) override;
+    // LoadItem for each piece; each read piece is told to the refresh ahead, if any.
+    void LoadItems(int count, CGenFile& f) override;
     void StoreItem(int i, CGenFile& f) override;
     void AllocateItems() override;
+    // The refresh that takes each piece of the next record as soon as it is read
+    // (null: none).
+    void SetRefreshAhead(CRefreshAhead* ahead) { m_refreshAhead = ahead; }
     // Id, index, five empty texts, five values, tag 280 and an empty list record.
     int MinStoredItemSize() const override { return 47; }
 
@@ -138,8 +148,46 @@ public:
     void SetElP(CAllData* other);
 
 private:
+    friend class CRefreshAhead;
     // The contours a refresh refreshes, piece by piece.
     std::vector<CContour*> RefreshedContours() const;
     // MapSizeAndRefresh with a document to map into, else SetSizesAndRefresh.
     void SizesAndRefresh(CAllData* mapInto, CSizeList* list, int mark, size_t workPerThread);
+    // The threads that SizesAndRefresh shares the pieces out over.
+    static size_t RefreshThreads(const std::vector<CElement*>& pieces, CSizeList* list, size_t workPerThread);
+
+    CRefreshAhead* m_refreshAhead = nullptr;
+};
+
+// MapSizeAndRefresh(doc, list, mark) of a document being loaded, begun while the
+// rest of its stream is still being read (the size list comes after the pieces): a
+// thread of its own first runs `prepare`, which fills `list` and says whether it
+// did; then it places and refreshes each piece of the array's next record as soon
+// as that record's reader has read it (SetRefreshAhead). Finish does the rest once
+// the stream is read, with the results and the failure MapSizeAndRefresh gives: the
+// pieces' ids are handed out in order on the loading thread, and each piece is
+// placed and refreshed whole by one thread, which nothing read after it changes.
+class CRefreshAhead {
+public:
+    // `prepare` may end early, without filling the list, once `stop` is set.
+    using Prepare = std::function<bool(const std::atomic<bool>& stop)>;
+    CRefreshAhead(CElementArray& pieces, CAllData* doc, CSizeList* list, int mark, Prepare prepare);
+    CRefreshAhead(const CRefreshAhead&) = delete;
+    CRefreshAhead& operator=(const CRefreshAhead&) = delete;
+    ~CRefreshAhead();
+
+    // Waits for prepare: true when it filled the list.
+    bool Prepared();
+    // Ends the thread and waits for it: pieces it has not begun stay as they are.
+    void Stop();
+    // The first n pieces of the record are read.
+    void PiecesRead(int n);
+    // After the read, when Prepared() and not stopped: the ids, places and refresh
+    // that MapSizeAndRefresh(doc, list, mark, workPerThread) gives, the pieces left
+    // shared with the thread; a failure is passed on as MapSizeAndRefresh's.
+    void Finish(size_t workPerThread = CElementArray::kRefreshWorkPerThread);
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
 };

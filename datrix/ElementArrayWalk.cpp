@@ -1,7 +1,12 @@
 // The piece array's walks over all pieces for the document-wide operations.
 
 #include <algorithm>
+#include <climits>
+#include <exception>
 #include <functional>
+#include <mutex>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "datrix/AllData.h"
@@ -206,6 +211,46 @@ std::vector<CContour*> CElementArray::RefreshedContours() const
 
 void CElementArray::RefreshAllContours(int mark) { RefreshContours(RefreshedContours(), mark); }
 
+size_t CElementArray::RefreshThreads(const std::vector<CElement*>& pieces, CSizeList* list,
+                                     size_t workPerThread)
+{
+    size_t objects = 0;
+    for (CElement* piece : pieces)
+        for (int j = 0; j < piece->GetSize(); ++j)
+            if (CGeometryArray* a = piece->GetObj(j))
+                objects += static_cast<size_t>(a->GetSize());
+    // The grading and the handles take a turn per object and size.
+    const size_t work = objects * static_cast<size_t>(std::max(1, list ? list->GetSize() : 0));
+    return workPerThread > 0 ? shareout::ThreadsFor(work, workPerThread, pieces.size()) : 1;
+}
+
+namespace {
+
+// The pieces of an array, without its empty slots.
+std::vector<CElement*> PiecesOf(const CElementArray& array)
+{
+    std::vector<CElement*> pieces;
+    pieces.reserve(static_cast<size_t>(array.GetSize()));
+    for (int i = 0; i < array.GetSize(); ++i)
+        if (CElement* piece = array.GetAt(i))
+            pieces.push_back(piece);
+    return pieces;
+}
+
+// A piece's document, size list and places, and its refresh. The absolute places are
+// worked out with the document's sizes shown, of whose flags they read only the
+// list's: taken in the same walk as the size list, as if it were shown, they change
+// no flag that the piece's refresh reads.
+void PlaceAndRefresh(CElement* piece, CAllData* mapInto, CSizeList* list, CSizeList* shownList, int mark)
+{
+    if (mapInto)
+        piece->SetDataPtr(mapInto);
+    SetPieceSizeList(piece, list, true, shownList);
+    RefreshPieceContours(piece, mark);
+}
+
+}  // namespace
+
 void CElementArray::SizesAndRefresh(CAllData* mapInto, CSizeList* list, int mark, size_t workPerThread)
 {
     // Each step of a piece touches that piece's own objects (and their pooled
@@ -215,36 +260,14 @@ void CElementArray::SizesAndRefresh(CAllData* mapInto, CSizeList* list, int mark
     if (mapInto)
         m_pData = mapInto;
     CSizeList* shownList = m_pData ? m_pData->GetSizeList() : nullptr;
-    std::vector<CElement*> pieces;
-    pieces.reserve(static_cast<size_t>(GetSize()));
-    size_t objects = 0;
-    for (int i = 0; i < GetSize(); ++i) {
-        CElement* piece = GetAt(i);
-        if (!piece)
-            continue;
-        pieces.push_back(piece);
-        for (int j = 0; j < piece->GetSize(); ++j)
-            if (CGeometryArray* a = piece->GetObj(j))
-                objects += static_cast<size_t>(a->GetSize());
-    }
-    // The grading and the handles take a turn per object and size.
-    const size_t work = objects * static_cast<size_t>(std::max(1, list ? list->GetSize() : 0));
-    const size_t threads = workPerThread > 0 ? shareout::ThreadsFor(work, workPerThread, pieces.size()) : 1;
-    // The absolute places are worked out with the document's sizes shown, of whose
-    // flags they read only the list's: taken in the same walk as the size list, as
-    // if it were shown, they change no flag that the pieces' refreshes read.
-    auto place = [&pieces, mapInto, list, shownList](size_t i) {
-        if (mapInto)
-            pieces[i]->SetDataPtr(mapInto);
-        SetPieceSizeList(pieces[i], list, true, shownList);
-    };
+    const std::vector<CElement*> pieces = PiecesOf(*this);
+    const size_t threads = RefreshThreads(pieces, list, workPerThread);
     if (threads <= 1) {
         // One walk: each piece's objects are still in the cache for the refresh.
-        for (size_t i = 0; i < pieces.size(); ++i) {
+        for (CElement* piece : pieces) {
             if (mapInto)
-                mapInto->AddElementToMap(pieces[i]);
-            place(i);
-            RefreshPieceContours(pieces[i], mark);
+                mapInto->AddElementToMap(piece);
+            PlaceAndRefresh(piece, mapInto, list, shownList, mark);
         }
         return;
     }
@@ -259,11 +282,166 @@ void CElementArray::SizesAndRefresh(CAllData* mapInto, CSizeList* list, int mark
         };
     shareout::Run(
         pieces.size(), threads,
-        [&pieces, &place, mark](size_t i) {
-            place(i);
-            RefreshPieceContours(pieces[i], mark);
+        [&pieces, mapInto, list, shownList, mark](size_t i) {
+            PlaceAndRefresh(pieces[i], mapInto, list, shownList, mark);
         },
         mapIds);
+}
+
+// ---- the refresh ahead of a load ----
+
+struct CRefreshAhead::State {
+    State(CElementArray& p, CAllData* d, CSizeList* l, int m, Prepare prep)
+        : pieces(p), doc(d), list(l), mark(m), prepare(std::move(prep))
+    {}
+
+    CElementArray& pieces;
+    CAllData* doc;
+    CSizeList* list;
+    int mark;
+    Prepare prepare;
+    std::atomic<bool> stop{false};
+    std::atomic<int> prepared{0};  // 0 not yet known, 1 the list filled, -1 not
+    // Twice the pieces read, plus one once the read is over (or the work stopped).
+    std::atomic<int> read{0};
+    std::atomic<int> next{0};  // the next piece slot to take
+    std::mutex failureLock;
+    int failedSlot = INT_MAX;
+    std::exception_ptr failure;
+    std::thread thread;
+
+    // Places and refreshes the piece in slot i; false after a failure, which the
+    // lowest failed slot's keeps and which stops the work.
+    bool Take(int i)
+    {
+        try {
+            if (CElement* piece = pieces.GetAt(i))
+                PlaceAndRefresh(piece, doc, list, doc ? doc->GetSizeList() : nullptr, mark);
+            return true;
+        } catch (...) {
+            const std::lock_guard<std::mutex> hold(failureLock);
+            if (i < failedSlot) {
+                failedSlot = i;
+                failure = std::current_exception();
+            }
+            stop = true;
+            return false;
+        }
+    }
+
+    void Work()
+    {
+        bool filled = false;
+        try {
+            filled = prepare(stop);
+        } catch (...) {
+            filled = false;  // a list it could not fill: the load reads its own
+        }
+        prepared = filled ? 1 : -1;
+        prepared.notify_all();
+        if (!filled)
+            return;
+        // The pieces in order, each once its reader is done with it.
+        for (;;) {
+            if (stop)
+                return;
+            const int r = read.load(std::memory_order_acquire);
+            int i = next.load();
+            if (i >= r / 2) {
+                if (r % 2 != 0)
+                    return;
+                read.wait(r);
+                continue;
+            }
+            if (next.compare_exchange_weak(i, i + 1) && !Take(i))
+                return;
+        }
+    }
+
+    void Join()
+    {
+        if (thread.joinable())
+            thread.join();
+    }
+};
+
+CRefreshAhead::CRefreshAhead(CElementArray& pieces, CAllData* doc, CSizeList* list, int mark, Prepare prepare)
+    : m_state(std::make_unique<State>(pieces, doc, list, mark, std::move(prepare)))
+{
+    try {
+        m_state->thread = std::thread([s = m_state.get()] { s->Work(); });
+    } catch (const std::system_error&) {
+        m_state->prepared = -1;  // no thread: the load goes on as without one
+    }
+}
+
+CRefreshAhead::~CRefreshAhead() { Stop(); }
+
+bool CRefreshAhead::Prepared()
+{
+    for (int p; (p = m_state->prepared.load()) == 0;)
+        m_state->prepared.wait(0);
+    return m_state->prepared.load() > 0;
+}
+
+void CRefreshAhead::Stop()
+{
+    m_state->stop = true;
+    m_state->read.fetch_or(1, std::memory_order_release);
+    m_state->read.notify_all();
+    m_state->Join();
+}
+
+void CRefreshAhead::PiecesRead(int n)
+{
+    m_state->read.store(2 * n, std::memory_order_release);
+    m_state->read.notify_one();
+}
+
+void CRefreshAhead::Finish(size_t workPerThread)
+{
+    State& s = *m_state;
+    if (s.doc)
+        s.pieces.m_pData = s.doc;
+    const int count = s.pieces.GetSize();
+    s.read.store(2 * count + 1, std::memory_order_release);
+    s.read.notify_all();
+    const std::vector<CElement*> pieces = PiecesOf(s.pieces);
+    // The ahead thread is one of the threads the pieces would be shared out over.
+    const size_t threads = std::max<size_t>(2, CElementArray::RefreshThreads(pieces, s.list, workPerThread));
+    auto takeLeft = [&s, count] {
+        for (int i; !s.stop && (i = s.next.fetch_add(1)) < count;)
+            if (!s.Take(i))
+                return;
+    };
+    std::vector<std::thread> helpers;
+    for (size_t t = 2; t < threads; ++t) {
+        try {
+            helpers.emplace_back(takeLeft);
+        } catch (const std::system_error&) {
+            break;  // fewer threads, the same results
+        }
+    }
+    // The ids, as MapSizeAndRefresh hands them out; a failure here is passed on
+    // before any piece's.
+    std::exception_ptr idsFailure;
+    if (s.doc) {
+        try {
+            for (CElement* piece : pieces)
+                s.doc->AddElementToMap(piece);
+        } catch (...) {
+            idsFailure = std::current_exception();
+            s.stop = true;
+        }
+    }
+    takeLeft();
+    for (std::thread& helper : helpers)
+        helper.join();
+    s.Join();
+    if (idsFailure)
+        std::rethrow_exception(idsFailure);
+    if (s.failure)
+        std::rethrow_exception(s.failure);
 }
 
 void CElementArray::SetAbsVals()

@@ -214,6 +214,9 @@ public:
     long Seek(long offset, unsigned from);
     // The caller releases the buffer with free().
     unsigned char* Detach();
+    // Reads the n bytes at p, which stay the caller's and must outlive this stream,
+    // in the format and version of `like` (no header is read). For reading only.
+    void ReadOver(const unsigned char* p, unsigned long n, const CGenFile& like);
 
     unsigned long GetLength() const { return m_length; }
     unsigned long GetCapacity() const { return m_capacity; }

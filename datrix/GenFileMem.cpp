@@ -75,6 +75,22 @@ unsigned char* CGenFileMem::Detach()
     return p;
 }
 
+void CGenFileMem::ReadOver(const unsigned char* p, unsigned long n, const CGenFile& like)
+{
+    Close();
+    m_ownsBuffer = 0;
+    m_growStep = 0;  // nothing is ever written into the caller's bytes
+    m_buffer = const_cast<unsigned char*>(p);
+    m_pos = 0;
+    m_length = m_capacity = n;
+    m_writing = 0;
+    m_failed = 0;
+    m_readsAfterFailure = 0;
+    m_magic = like.GetFrmt();
+    m_compact = like.GetFrmt() == kMagicCompact ? 1 : 0;
+    m_version = like.GetVersion();
+}
+
 void CGenFileMem::Close()
 {
     if (m_buffer && m_ownsBuffer)

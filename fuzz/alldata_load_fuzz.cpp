@@ -2,8 +2,10 @@
 // either succeeds or fails with a record reader's text and a cleared document. A
 // document that loads is copied, and stored in both formats and loaded again.
 
+#include <climits>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 #include "datrix/AllData.h"
@@ -13,8 +15,11 @@
 
 namespace {
 
-int LoadFrom(CAllData& doc, const uint8_t* data, size_t size)
+int LoadFrom(CAllData& doc, const uint8_t* data, size_t size, bool refreshAhead = false)
 {
+    // Refreshed ahead, the pieces are placed on a second thread while the rest is
+    // read (as a large load does); else after the whole stream.
+    doc.SetRefreshAheadBytes(refreshAhead ? 0 : ULONG_MAX);
     CGenFileMem m;
     if (size)
         m.WriteD(data, static_cast<unsigned>(size));
@@ -41,7 +46,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size > (1u << 20))
         return 0;
     CAllData doc;
-    if (LoadFrom(doc, data, size) != 1)
+    const int loaded = LoadFrom(doc, data, size);
+    {
+        // A refresh ahead of the read loads the same document, or fails alike.
+        CAllData ahead;
+        if (LoadFrom(ahead, data, size, true) != loaded || ahead.GetLoadError() != doc.GetLoadError())
+            __builtin_trap();
+        if (loaded == 1) {
+            CGenFileMem a, b;
+            a.Open(nullptr, 2);
+            b.Open(nullptr, 2);
+            try {
+                ahead.Store(a);
+                doc.Store(b);
+            } catch (const CDatrixError&) {}
+            if (a.GetLength() != b.GetLength() ||
+                std::memcmp(a.GetBuffer(), b.GetBuffer(), a.GetLength()) != 0)
+                __builtin_trap();
+        }
+    }
+    if (loaded != 1)
         return 0;
     {
         // A deep copy stands on its own once its source is gone.

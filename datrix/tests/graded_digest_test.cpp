@@ -5,12 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <numbers>
+#include <ostream>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -374,4 +378,176 @@ TEST(GradedDocumentDigest, SizesWhereGradePointsStayPutGradeAsTheOthers)
     EXPECT_EQ(GradingDigest(*made), 0x3d3e7594e55ef054ULL);
     std::unique_ptr<CAllData> doc = Loaded(Stored(*made, false));
     EXPECT_EQ(GradingDigest(*doc), 0x809311d8d0131d43ULL);
+}
+
+namespace {
+
+// What a load leaves: whether it loaded and its error text, every graded place and
+// handle, the bytes it stores again (ids and sizes among them) and the last id.
+struct LoadOutcome {
+    int ok = 0;
+    std::string error;
+    uint64_t grading = 0;
+    uint64_t stored = 0;
+    int lastId = 0;
+    bool operator==(const LoadOutcome&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const LoadOutcome& o)
+{
+    return os << o.ok << " '" << o.error << "' 0x" << std::hex << o.grading << " 0x" << o.stored << std::dec
+              << " " << o.lastId;
+}
+
+// A load of bytes (the full-format header first), from memory or from a file, with
+// the pieces refreshed while the rest is read (ahead) or after the whole stream.
+LoadOutcome LoadOutcomeOf(const Bytes& bytes, bool ahead, const TempDir* fromFile = nullptr)
+{
+    auto doc = std::make_unique<CAllData>();
+    doc->SetRefreshAheadBytes(ahead ? 0 : ULONG_MAX);
+    LoadOutcome o;
+    if (fromFile) {
+        // The same path for every load: a document keeps (and stores) its path.
+        const std::string path = fromFile->File("document.dat");
+        WriteAll(path, bytes);
+        double version = 0;
+        o.ok = doc->Load(path.c_str(), version);
+    } else {
+        CGenFileMem m;
+        Fill(m, bytes);
+        if (m.Open(nullptr, 1) != 1)
+            return o;
+        o.ok = doc->Load(m);
+    }
+    o.error = doc->GetLoadError();
+    if (o.ok) {
+        o.grading = GradingDigest(*doc);
+        o.stored = BytesDigest(Stored(*doc, false));
+        o.lastId = doc->GetLastId();
+    }
+    return o;
+}
+
+}  // namespace
+
+// A load that places and refreshes the pieces on a second thread while it reads the
+// rest of the stream (large loads do, from memory or a file) keeps the pinned results, and so does any
+// stream of records in another order or number, or cut short, or with stray bytes
+// that look like the size list's place: each loads as it does with the refresh
+// after the read, to the same results or the same error.
+TEST(GradedDocumentDigest, ARefreshAheadOfTheReadLoadsAsOneAfterIt)
+{
+    std::unique_ptr<CAllData> made = MakeGradedDocument(12, 0, true);
+    const Bytes full = Stored(*MakeGradedDocument(), false);
+    {
+        auto doc = std::make_unique<CAllData>();
+        doc->SetRefreshAheadBytes(0);
+        CGenFileMem m;
+        Fill(m, full);
+        ASSERT_EQ(m.Open(nullptr, 1), 1);
+        ASSERT_EQ(doc->Load(m), 1) << doc->GetLoadError();
+        EXPECT_EQ(GradingDigest(*doc), 0x43fc8acd84a5103bULL);
+        EXPECT_EQ(BytesDigest(Stored(*doc, false)), 0x86bdc788f83d6e5dULL);
+    }
+    const Bytes stored = Stored(*made, false);
+    // Another size list: the same count, another base and other names and ids.
+    CSizeList other;
+    for (int s = 0; s < kSizes; ++s) {
+        other.AddSize(CGenString("T"), 0, 0, 1);
+        other.GetAt(s)->SetID(900 + s);
+    }
+    other.SetBaseSize(other.GetAt(1));
+    // Records written as Store writes them (after the header).
+    auto records = [&](const std::function<void(CGenFileMem&)>& write) {
+        CGenFileMem m;
+        m.SetFrmt(CGenFile::kMagicFull);
+        EXPECT_EQ(m.Open(nullptr, 2), 1);
+        m << OBJ_ALLDATA;
+        write(m);
+        return Contents(m);
+    };
+    CElementArray& pieces = *made->GetElementArray();
+    CSizeList& sizes = *made->GetSizeList();
+    auto sizesAfterHeader = [](CGenFileMem& m, CSizeList& list) {
+        m << OBJ_HDR_306 << 0 << OBJ_SIZELIST << list;
+    };
+    const Bytes piecesThenSizes = records([&](CGenFileMem& m) {
+        m << OBJ_ELEMENTARRAY << pieces;
+        sizesAfterHeader(m, sizes);
+        m << OBJ_END;
+    });
+    auto cut = [](const Bytes& b, size_t n) { return Bytes(b.begin(), b.begin() + static_cast<long>(n)); };
+    auto plus = [](Bytes b, const Bytes& more) {
+        b.insert(b.end(), more.begin(), more.end());
+        return b;
+    };
+    CGenFileMem strayList;
+    strayList.SetFrmt(CGenFile::kMagicFull);
+    ASSERT_EQ(strayList.Open(nullptr, 2), 1);
+    sizesAfterHeader(strayList, other);
+    const Bytes strayWithHead = Contents(strayList);
+    const Bytes stray(strayWithHead.begin() + static_cast<long>(kHeadFull.size()), strayWithHead.end());
+    const Bytes noSizes = records([&](CGenFileMem& m) { m << OBJ_ELEMENTARRAY << pieces << OBJ_END; });
+    CElement* last = pieces.GetAt(pieces.GetSize() - 1);
+    // The size list's record across a file stream's block of 64 KiB: header values
+    // before it up to the block's end.
+    const Bytes acrossBlocks = records([&](CGenFileMem& m) {
+        m << OBJ_ELEMENTARRAY << pieces;
+        const unsigned long block = 1ul << 16;
+        const unsigned long target = (m.GetLength() + 200 + block - 1) / block * block - 60;
+        while (m.GetLength() + 8 < target)
+            m << OBJ_HDR_303 << 1;
+        sizesAfterHeader(m, sizes);
+        m << OBJ_END;
+    });
+    const struct {
+        const char* what;
+        Bytes bytes;
+    } cases[] = {
+        {"as stored", stored},
+        {"a second size list after the first", records([&](CGenFileMem& m) {
+             m << OBJ_ELEMENTARRAY << pieces;
+             sizesAfterHeader(m, sizes);
+             sizesAfterHeader(m, other);
+             m << OBJ_END;
+         })},
+        {"the size list before the pieces", records([&](CGenFileMem& m) {
+             sizesAfterHeader(m, sizes);
+             m << OBJ_ELEMENTARRAY << pieces << OBJ_END;
+         })},
+        {"no header value before the size list", records([&](CGenFileMem& m) {
+             m << OBJ_ELEMENTARRAY << pieces << OBJ_SIZELIST << sizes << OBJ_END;
+         })},
+        {"two piece records", records([&](CGenFileMem& m) {
+             m << OBJ_ELEMENTARRAY << pieces;
+             sizesAfterHeader(m, sizes);
+             m << OBJ_ELEMENTARRAY << pieces << OBJ_END;
+         })},
+        {"another size list after the end", plus(piecesThenSizes, stray)},
+        {"a size list after the end only", plus(noSizes, stray)},
+        {"the size list's place inside a piece", records([&](CGenFileMem& m) {
+             const std::array<int, 5> values = {OBJ_HDR_306, 0, OBJ_SIZELIST, 7, 0};
+             for (int v = 0; v < 5; ++v)
+                 last->SetValue(v, values[static_cast<size_t>(v)]);
+             m << OBJ_ELEMENTARRAY << pieces << OBJ_END;
+             for (int v = 0; v < 5; ++v)
+                 last->SetValue(v, 0);
+         })},
+        {"a damaged size list",
+         plus(cut(noSizes, noSizes.size() - 4),
+              Cat({I32(OBJ_HDR_306), I32(0), I32(OBJ_SIZELIST), I32(OBJ_SIZELIST), I32(1), I32(0), I32(5)}))},
+        {"the size list across a file's blocks", acrossBlocks},
+        {"cut in the pieces", cut(stored, stored.size() / 2)},
+        {"cut in the size list", cut(piecesThenSizes, piecesThenSizes.size() - 40)},
+        {"cut before the end", cut(stored, stored.size() - 4)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const LoadOutcome after = LoadOutcomeOf(c.bytes, false);
+        EXPECT_EQ(LoadOutcomeOf(c.bytes, true), after);
+        const TempDir dir;
+        const LoadOutcome fileAfter = LoadOutcomeOf(c.bytes, false, &dir);
+        EXPECT_EQ(LoadOutcomeOf(c.bytes, true, &dir), fileAfter);
+    }
+    EXPECT_EQ(LoadOutcomeOf(stored, false).ok, 1);
 }
