@@ -82,6 +82,26 @@
 // mapped). After the read 42-48 ms of processor time are shared out (cpu_ms less the
 // read), so two cores give 2.5-2.7 times the compact load; within twice it (22 ms)
 // would need that time under about 34 ms while the values keep their bits.
+//
+// Last figures (2026-12-20, later: the pieces placed and refreshed on a second thread
+// while the rest of the stream is read, the size list found from the stream's end;
+// `taskset -c 6,7`, this build and the one before in turn). At a load of 3.1 to 3.7,
+// six pairs of 5 repetitions: the full load from memory 24.7-31.3 ms, median 26.7 ms
+// (about 550 MB/s), x_compact 2.15-2.35, median 2.27, where the build before took
+// 27.7-34.8 ms, median 31.4 ms, x_compact 2.42-2.68, median 2.52; from a file (three
+// pairs) 27.1-31.9 ms, x_compact 2.18-2.44 (before: 29.9-36.5 ms, 2.56-2.60); cpu_ms
+// 48-62 either way. At a load of 5 to 10, when other builds ran on these cores too
+// (fourteen pairs of 3 repetitions), the full load's medians were 45.8 and 44.7 ms
+// against 51.5 and 48.1 ms, cpu_ms 66 for both; x_compact then followed the compact
+// load's own spread (13-18 ms) more than the full load's. x_sizes 2.74-2.89, x_pieces
+// 3.22-3.30 (the build before, in the same run: 2.38 and 3.08). Instructions: on one
+// core (no second thread) a full load is still 371.7 M, the compact one 81.8 M; on two
+// cores the second thread's start, the size list's search and reading and the
+// hand-over add about 40 k a load (callgrind of the whole process, both builds). The
+// read no longer leaves the second core idle, so two cores now take about half of a
+// full load's processor time: within twice the compact load (22 ms) would need some
+// 44 M fewer instructions (a sixth of the grading), with glibc's sincos, atan2 and
+// hypot (about 173 M) left one per distinct argument.
 
 #include <benchmark/benchmark.h>
 
