@@ -4,6 +4,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <tuple>
 
 #include "StreamTestUtil.h"
 #include "datrix/GenFile.h"
@@ -589,4 +590,37 @@ TEST(GenFileMem, NoGrowStepAndDetach)
     EXPECT_EQ(m.GetLength(), 0u);
     EXPECT_EQ(m.GetBuffer(), nullptr);
     std::free(p);
+}
+
+// A stream over bytes it does not own reads them in the format and version of the
+// stream it was told, from their first byte, fails past their end, and leaves them
+// (and their owner) as they were.
+TEST(GenFileMem, ReadOverBytesOfAnotherStream)
+{
+    for (unsigned long magic : {CGenFile::kMagicFull, CGenFile::kMagicCompact}) {
+        SCOPED_TRACE(magic);
+        CGenFileMem owner;
+        owner.SetFrmt(magic);
+        ASSERT_EQ(owner.Open(nullptr, 2), 1);
+        owner << 7 << 2.5 << static_cast<short>(-3);
+        const Bytes before = Contents(owner);
+        CGenFileMem like;
+        Fill(like, before);
+        ASSERT_EQ(like.Open(nullptr, 1), 1);
+        CGenFileMem view;
+        view.ReadOver(owner.GetBuffer() + kHeadFull.size(), owner.GetLength() - kHeadFull.size(), like);
+        EXPECT_EQ(view.CompactFrmt(), magic == CGenFile::kMagicCompact ? 1 : 0);
+        EXPECT_EQ(view.GetVersion(), like.GetVersion());
+        int i = 0;
+        double d = 0;
+        short s = 0;
+        view >> i >> d >> s;
+        EXPECT_FALSE(view.Failed());
+        EXPECT_EQ(std::tuple(i, d, s), std::tuple(7, 2.5, short{-3}));
+        view >> i;
+        EXPECT_TRUE(view.Failed());
+        EXPECT_EQ(i, 0);
+        view.Close();
+        EXPECT_EQ(Contents(owner), before);
+    }
 }
