@@ -88,12 +88,15 @@
 // `taskset -c 6,7`, this build and the one before in turn). At a load of 3.1 to 3.7,
 // six pairs of 5 repetitions: the full load from memory 24.7-31.3 ms, median 26.7 ms
 // (about 550 MB/s), x_compact 2.15-2.35, median 2.27, where the build before took
-// 27.7-34.8 ms, median 31.4 ms, x_compact 2.42-2.68, median 2.52; from a file (three
+// 27.7-34.8 ms, median 31.4 ms, x_compact 2.42-2.68, median 2.51; from a file (three
 // pairs) 27.1-31.9 ms, x_compact 2.18-2.44 (before: 29.9-36.5 ms, 2.56-2.60); cpu_ms
 // 48-62 either way. At a load of 5 to 10, when other builds ran on these cores too
 // (fourteen pairs of 3 repetitions), the full load's medians were 45.8 and 44.7 ms
 // against 51.5 and 48.1 ms, cpu_ms 66 for both; x_compact then followed the compact
-// load's own spread (13-18 ms) more than the full load's. x_sizes 2.74-2.89, x_pieces
+// load's own spread (13-18 ms) more than the full load's; at a load of about 4 with
+// the virtual machine's processors much taken by its host (six pairs of 3
+// repetitions, cpu_ms 65 for both), 44.1 ms against 51.7 ms from memory (x_compact
+// 2.93 against 3.67) and 50.5 against 54.3 ms from a file. x_sizes 2.74-2.89, x_pieces
 // 3.22-3.30 (the build before, in the same run: 2.38 and 3.08). Instructions: on one
 // core (no second thread) a full load is still 371.7 M, the compact one 81.8 M; on two
 // cores the second thread's start, the size list's search and reading and the
