@@ -372,7 +372,8 @@ public:
     // far-test records filled for every edge): the same keys,
     // neighbours and apart flags, without the comparator. False when that is not
     // shown; only an open place is then closed, as Remove starts by doing.
-    bool PassApart(int ended, int started, const InterfacePoint& s0, const InterfacePoint& s1, double tol);
+    [[gnu::hot]] bool PassApart(int ended, int started, const InterfacePoint& s0, const InterfacePoint& s1,
+                                double tol);
     // Removal by a scan of the ids while the status is short, else by descent
     // with the comparator; false when the edge is not found.
     bool Remove(int edge);
