@@ -1280,7 +1280,7 @@ bool SweepLineMethod::PassLoneVertex()
     const double far = 30.0 * t;
     if (leftIn ? std::fabs(left.y - groupMinY) > far : rightIn && std::fabs(right.y - groupMinY) > far)
         return false;
-    if (!m_status.PassApart(ended, started, left, right, t))
+    if (!m_status.PassApart(ended, started, left, right, t, m_apart))
         return false;
     // BeginGroup(1) and BuildEdgePair, the neighbours as ReloadNeighbours loads
     // them into the cleared record.
@@ -1331,14 +1331,18 @@ bool SweepLineMethod::PassLoneVertex()
     SetSingle(m_endedIds, ended);
     SetSingle(m_endedSlots, 0);
     SetSingle(m_startedIds, started);
-    const std::pair<int, int> upperKey{std::min(started, m_upper), std::max(started, m_upper)};
-    KeepApart(started, m_upper);
-    KeepApart(started, m_lower);
-    if (m_upper != -1 && m_upper != started && m_apart[0] != upperKey && m_apart[1] != upperKey) {
-        // Pushed out by the lower pair: the upper one goes back in the other
-        // place, where the lower one is found kept.
-        m_apart[m_apartNext] = upperKey;
-        m_apartNext ^= 1;
+    if (m_status.PassedNear()) [[unlikely]] {
+        PassNearNeighbours(started);
+    } else {
+        const std::pair<int, int> upperKey{std::min(started, m_upper), std::max(started, m_upper)};
+        KeepApart(started, m_upper);
+        KeepApart(started, m_lower);
+        if (m_upper != -1 && m_upper != started && m_apart[0] != upperKey && m_apart[1] != upperKey) {
+            // Pushed out by the lower pair: the upper one goes back in the other
+            // place, where the lower one is found kept.
+            m_apart[m_apartNext] = upperKey;
+            m_apartNext ^= 1;
+        }
     }
     // Report: SetSingleVertexCodes sets the record's first code to 0, and the
     // started groups end with -1.
@@ -1360,6 +1364,28 @@ bool SweepLineMethod::PassLoneVertex()
     m_putOffSlot = -1;
     Invalidate();
     return true;
+}
+
+void SweepLineMethod::PassNearNeighbours(int started)
+{
+    // InsertAndTest's crossing tests (ResolveNeighbourCrossings', the upper
+    // neighbour first), then PairStartedEdges': a neighbour whose box lies apart
+    // is kept apart each time; one the status tested is described with the other
+    // neighbour and intersected into the cache the first time (no crossing, the
+    // test's records as they were made), and found there the second.
+    const IntersectionRecord none[IntersectionCapacity];
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 1; i >= 0; --i) {
+            const int neighbour = i == 1 ? m_upper : m_lower;
+            const SweepStatus::NearTest& test = m_status.Near(i);
+            if (!test.tested) {
+                KeepApart(started, neighbour);
+            } else if (round == 0) {
+                DescribeNeighbours();
+                m_frame.cache.Store(started, neighbour, 0, none);
+            }
+        }
+    }
 }
 
 void SweepLineMethod::DescribeEdge(SweepEdgePair& pair, int slot, int side)
@@ -1972,12 +1998,7 @@ bool SweepLineMethod::LinesApart(int a, int b) const
     const GeomSegment* sb = m_edgeList[static_cast<std::size_t>(b)];
     if (sa->kind != GeomKindLine || sb->kind != GeomKindLine)
         return false;
-    const double t = m_tolerance;
-    const auto apart = [t](double a0, double a1, double b0, double b1) {
-        return std::min(a0, a1) > std::max(b0, b1) + t || std::min(b0, b1) > std::max(a0, a1) + t;
-    };
-    return apart(sa->start->x, sa->end->x, sb->start->x, sb->end->x) ||
-           apart(sa->start->y, sa->end->y, sb->start->y, sb->end->y);
+    return SweepBoxesApart(*sa->start, *sa->end, *sb->start, *sb->end, m_tolerance);
 }
 
 inline int16_t SweepLineMethod::IntersectEdges(int a, int b, bool atVertex)

@@ -139,6 +139,9 @@ private:
     // ending edge in the status with both neighbours far from it: false, with
     // nothing changed that the other path reads, when that is not shown.
     [[gnu::hot]] bool PassLoneVertex();
+    // PassLoneVertex's crossing tests of the starting edge with neighbours the
+    // status passed near it (SweepStatus::PassedNear).
+    [[gnu::noinline]] void PassNearNeighbours(int started);
     // The parts of ProcessGroup: the set-up, the group's steps once its records
     // are built, the pairing of its started edges and the handler call, and the
     // records it leaves behind.
