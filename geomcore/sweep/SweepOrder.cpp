@@ -476,7 +476,7 @@ bool SweepEdgeComparator::BeginFar(int a, int firstKey)
     return true;
 }
 
-inline int16_t SweepEdgeComparator::CompareFar(int b)
+int16_t SweepEdgeComparator::CompareFar(int b)
 {
     const SweepFrame& f = *m_frame;
     if (b == m_farEdge || m_loadedId[1] == b)

@@ -250,8 +250,10 @@ public:
     // Compare must decide. b is not loaded into its slot, which is left as it
     // was: Load(b) afterwards makes the slot what Compare would have left.
     bool BeginFar(int a, int firstKey);
-    // Inline in the status search and the open-place insertion, its callers.
-    [[gnu::always_inline]] int16_t CompareFar(int b);
+    // One copy out of line for its three calls (the status search, the
+    // open-place insertion's two neighbours): inlined, the copies took more
+    // cache lines than the calls cost.
+    [[gnu::noinline]] int16_t CompareFar(int b);
     // The far-test records of every edge, for a search BeginFar has opened whose
     // slot 1 holds nothing (so that CompareFar leaves it as it found it); null
     // otherwise.
