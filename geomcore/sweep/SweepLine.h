@@ -139,6 +139,9 @@ private:
     // ending edge in the status with both neighbours far from it: false, with
     // nothing changed that the other path reads, when that is not shown.
     [[gnu::hot]] bool PassLoneVertex();
+    // PassLoneVertex for a contour vertex v where both edges (segments a and b)
+    // end, the next keys apart from each other once the two are taken out.
+    [[gnu::noinline]] bool PassEndingPair(int v, GeomSegment* a, GeomSegment* b);
     // PassLoneVertex's crossing tests of the starting edge with neighbours the
     // status passed near it (SweepStatus::PassedNear).
     [[gnu::noinline]] void PassNearNeighbours(int started);

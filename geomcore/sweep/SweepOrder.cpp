@@ -1203,6 +1203,48 @@ bool SweepStatus::NearWithoutCrossing(const SweepFarEdge& a, int started, const 
            EndsOnOneSide(k.start, k.end, a.start, a.end, t);
 }
 
+bool SweepStatus::FindEndingPair(int first, int second, int* place, int* lower, int* upper)
+{
+    CloseHole();
+    const int n = static_cast<int>(m_keys.size());
+    if (n < 3 || n > ScanLimit)
+        return false;
+    const int p = FindByHint(first);
+    if (p < 0)
+        return false;
+    const int* keys = m_keys.data();
+    int low = -1, high = -1;  // the places of the two, low first
+    if (p + 1 < n && keys[p + 1] == second) {
+        low = p;
+        high = p + 1;
+    } else if (p > 0 && keys[p - 1] == second) {
+        low = p - 1;
+        high = p;
+    } else {
+        return false;
+    }
+    *place = p;
+    *lower = low > 0 ? keys[low - 1] : -1;
+    *upper = high + 1 < n ? keys[high + 1] : -1;
+    return true;
+}
+
+void SweepStatus::RemoveEndingPair(int first, int second, int place)
+{
+    // EraseById(first) leaves its place open, Remove(second) closes it and
+    // opens second's, which the neighbours of the two then border.
+    m_farless -= (Farless(first) ? 1 : 0) + (Farless(second) ? 1 : 0);
+    const std::size_t next = static_cast<std::size_t>(place) + 1;
+    const bool secondNext = next < m_keys.size() && m_keys[next] == second;
+    m_hole = place;
+    CloseHole();
+    const int n = static_cast<int>(m_keys.size());
+    const int open = secondNext ? place : place - 1;
+    m_hole = open;
+    m_lower = open > 0 ? m_keys[static_cast<std::size_t>(open - 1)] : -1;
+    m_upper = open + 1 < n ? m_keys[static_cast<std::size_t>(open + 1)] : -1;
+}
+
 void SweepStatus::Recount()
 {
     m_farless = 0;

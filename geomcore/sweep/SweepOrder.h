@@ -416,6 +416,14 @@ public:
     };
     bool PassedNear() const { return m_passedNear; }
     const NearTest& Near(int i) const { return m_near[i]; }
+    // Remove(first) and then Remove(second) for two edges side by side in the
+    // status: FindEndingPair closes an open place (as Remove starts by doing)
+    // and tells the place of first and the keys below and above the two (-1 =
+    // none), false when they are not side by side among at least three keys
+    // (and no more than ScanLimit); RemoveEndingPair then takes them out as the
+    // two removals do, second's place left open.
+    bool FindEndingPair(int first, int second, int* place, int* lower, int* upper);
+    void RemoveEndingPair(int first, int second, int place);
     // Removal by a scan of the ids while the status is short, else by descent
     // with the comparator; false when the edge is not found.
     bool Remove(int edge);

@@ -333,6 +333,69 @@ TEST(SweepStatus, AStartingEdgeAtTheOpenPlaceLandsAsTheSearchWould)
     }
 }
 
+// Two edges side by side taken out at once leave what the two removals leave:
+// the keys, the neighbours, and the open place a following insertion takes.
+TEST(SweepStatus, APairSideBySideComesOutAsTwoRemovals)
+{
+    struct Case {
+        int first, second;  // y of the two edges, first taken out first
+        int keys;           // lines in the status, at y 0, 1, ...
+        bool found;         // side by side among at least three keys
+    };
+    const Case cases[] = {{2, 3, 5, true},  {3, 2, 5, true},  {0, 1, 5, true}, {4, 3, 5, true},
+                          {1, 3, 5, false}, {0, 1, 2, false}, {2, 2, 5, false}};
+    for (const Case& c : cases) {
+        struct Run {
+            std::vector<int> keys, afterInsert;
+            int lower = -1, upper = -1, insertLower = -1, insertUpper = -1;
+        };
+        const auto run = [&c](bool pair, bool* found) {
+            Edges e;
+            std::vector<int> byY;
+            for (int y = 0; y < c.keys; ++y)
+                byY.push_back(e.Line({0, double(y)}, {10, double(y)}));
+            const int inserted = e.Line({0, c.first + 0.1}, {10, c.first + 0.1});
+            e.frame.SetFarEdges();
+            e.Event(5, 0, 5, 0);
+            SweepStatus s(&e.frame);
+            for (int id : byY)
+                EXPECT_TRUE(s.Insert(id));
+            const int first = byY[static_cast<std::size_t>(c.first)];
+            const int second = byY[static_cast<std::size_t>(c.second)];
+            int place = -1, lower = -1, upper = -1;
+            *found = pair && s.FindEndingPair(first, second, &place, &lower, &upper);
+            Run r;
+            if (*found) {
+                s.RemoveEndingPair(first, second, place);
+                EXPECT_EQ(s.LowerNeighbour(), lower);
+                EXPECT_EQ(s.UpperNeighbour(), upper);
+            } else if (!pair) {
+                EXPECT_TRUE(s.Remove(first));
+                EXPECT_EQ(s.Remove(second), c.first != c.second);
+            }
+            r.lower = s.LowerNeighbour();
+            r.upper = s.UpperNeighbour();
+            EXPECT_TRUE(s.Insert(inserted));
+            r.insertLower = s.LowerNeighbour();
+            r.insertUpper = s.UpperNeighbour();
+            r.afterInsert = s.Keys();
+            return r;
+        };
+        bool found = false, unused = false;
+        const Run pair = run(true, &found);
+        EXPECT_EQ(found, c.found) << c.first << " " << c.second << " of " << c.keys;
+        if (!found)
+            continue;
+        const Run two = run(false, &unused);
+        EXPECT_EQ(pair.lower, two.lower) << c.first << " " << c.second;
+        EXPECT_EQ(pair.upper, two.upper) << c.first << " " << c.second;
+        EXPECT_EQ(pair.insertLower, two.insertLower) << c.first << " " << c.second;
+        EXPECT_EQ(pair.insertUpper, two.insertUpper) << c.first << " " << c.second;
+        EXPECT_EQ(pair.afterInsert, two.afterInsert) << c.first << " " << c.second;
+        EXPECT_EQ(pair.afterInsert.size(), static_cast<std::size_t>(c.keys - 1));
+    }
+}
+
 TEST(SweepStatus, RemovalByListHasALimit)
 {
     Edges e;
