@@ -1209,6 +1209,33 @@ namespace {
 
 }  // namespace
 
+inline void SweepLineMethod::BeginPassedGroup(int upper, int lower)
+{
+    m_upper = upper;
+    m_lower = lower;
+    m_neighbours.edge[0] = upper;
+    m_neighbours.edge[1] = lower;
+    m_neighbourSlopePending[0] = m_neighbourSlopePending[1] = false;
+    m_neighbourPending[0] = upper != -1;
+    m_neighbourPending[1] = lower != -1;
+    m_neighbourBox[0] = m_neighbourBox[1] = m_frame.CurrentBox();
+    m_groupCrossings = 0;
+    m_retest = m_skip = false;
+    m_scratch.clear();
+    m_pairLimit = 1 + MaxGroupCrossings + 1;
+    if (m_pairs.size() < static_cast<std::size_t>(m_pairLimit))
+        m_pairs.resize(static_cast<std::size_t>(m_pairLimit));
+}
+
+inline void SweepLineMethod::EndPassedGroup()
+{
+    m_frame.pairs = nullptr;
+    m_frame.currentPair = nullptr;
+    m_frame.endedOrder = nullptr;
+    m_putOffSlot = -1;
+    Invalidate();
+}
+
 bool SweepLineMethod::PassLoneVertex()
 {
     // Most vertices lie on a run of one contour far from every other edge: one
@@ -1287,20 +1314,7 @@ bool SweepLineMethod::PassLoneVertex()
         return false;
     // BeginGroup(1) and BuildEdgePair, the neighbours as ReloadNeighbours loads
     // them into the cleared record.
-    m_upper = m_status.UpperNeighbour();
-    m_lower = m_status.LowerNeighbour();
-    m_neighbours.edge[0] = m_upper;
-    m_neighbours.edge[1] = m_lower;
-    m_neighbourSlopePending[0] = m_neighbourSlopePending[1] = false;
-    m_neighbourPending[0] = m_upper != -1;
-    m_neighbourPending[1] = m_lower != -1;
-    m_neighbourBox[0] = m_neighbourBox[1] = m_frame.CurrentBox();
-    m_groupCrossings = 0;
-    m_retest = m_skip = false;
-    m_scratch.clear();
-    m_pairLimit = 1 + MaxGroupCrossings + 1;
-    if (m_pairs.size() < static_cast<std::size_t>(m_pairLimit))
-        m_pairs.resize(static_cast<std::size_t>(m_pairLimit));
+    BeginPassedGroup(m_status.UpperNeighbour(), m_status.LowerNeighbour());
     // Every field as a cleared record holds it but the described starting edge.
     SweepEdgePair& r = m_pairs[0];
     r.vertex = v;
@@ -1360,12 +1374,7 @@ bool SweepLineMethod::PassLoneVertex()
         DescribePutOff();
     ProcessCluster(1, m_pairs.data(), 1, m_endedIds.data(), m_endedSlots.data(), 1, m_startedIds.data(),
                    m_startedGroups.data(), m_upper, m_lower);
-    // EndGroup: no vertical starting edge, no crossing record.
-    m_frame.pairs = nullptr;
-    m_frame.currentPair = nullptr;
-    m_frame.endedOrder = nullptr;
-    m_putOffSlot = -1;
-    Invalidate();
+    EndPassedGroup();
     return true;
 }
 
@@ -1418,20 +1427,7 @@ bool SweepLineMethod::PassEndingPair(int v, GeomSegment* a, GeomSegment* b)
     }
     m_status.RemoveEndingPair(first, second, place);
     // BeginGroup(1), BuildEdgePair and the rest of the group's steps.
-    m_upper = upper;
-    m_lower = lower;
-    m_neighbours.edge[0] = upper;
-    m_neighbours.edge[1] = lower;
-    m_neighbourSlopePending[0] = m_neighbourSlopePending[1] = false;
-    m_neighbourPending[0] = upper != -1;
-    m_neighbourPending[1] = lower != -1;
-    m_neighbourBox[0] = m_neighbourBox[1] = m_frame.CurrentBox();
-    m_groupCrossings = 0;
-    m_retest = m_skip = false;
-    m_scratch.clear();
-    m_pairLimit = 1 + MaxGroupCrossings + 1;
-    if (m_pairs.size() < static_cast<std::size_t>(m_pairLimit))
-        m_pairs.resize(static_cast<std::size_t>(m_pairLimit));
+    BeginPassedGroup(upper, lower);
     SweepEdgePair& r = m_pairs[0];
     r = SweepEdgePair();
     r.vertex = v;
@@ -1474,11 +1470,7 @@ bool SweepLineMethod::PassEndingPair(int v, GeomSegment* a, GeomSegment* b)
     Invalidate();
     ProcessCluster(1, m_pairs.data(), 2, m_endedIds.data(), m_endedSlots.data(), 0, m_startedIds.data(),
                    m_startedGroups.data(), m_upper, m_lower);
-    m_frame.pairs = nullptr;
-    m_frame.currentPair = nullptr;
-    m_frame.endedOrder = nullptr;
-    m_putOffSlot = -1;
-    Invalidate();
+    EndPassedGroup();
     return true;
 }
 
