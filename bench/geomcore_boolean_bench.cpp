@@ -130,6 +130,38 @@
 // Splitting the contour vertex out of the handler into a function of its own (or a
 // tail call for the rest) took more: the handler's ten arguments keep the saved
 // registers and stack arguments whichever way it is cut.
+//
+// The walk, sixth round (2026-12-20; callgrind of the operation alone with the
+// release of its result, the 7 steady runs divided by 7; side-by-side traces of
+// every group's status, apart pairs, intersection cache and handler call over the
+// whole geomcore test set and these inputs, identical to the round's start): the
+// pass of a lone vertex also takes a neighbour whose y range comes within thirty
+// tolerances where the far test puts the starting line on its side and the
+// crossing test comes to nothing (their boxes apart, or the ends of one line on
+// one side of the other's), 548 more vertices of the ring intersection; a vertex
+// where both edges end, side by side in the status, is passed too (67); the far
+// comparison is one copy out of line; the walk's steps most vertices take are
+// marked hot and laid out together. Intersection of the 10,000-vertex rings 35.73 M
+// instructions (from 36.89 M; GEOS 27.42 M, so 1.30 times, from 1.35), union
+// 35.75 M (from 36.91 M; 1.42 times GEOS's 25.1 M, from 1.47), punch 36.13 M (from
+// 37.28 M); at 1,000 vertices 8.94 M and 8.96 M (from 10.54 M and 10.55 M).
+// Conditional mispredicts of the ring intersection 203.6 k (from 225.1 k); I1
+// misses 270.9 k (from 269.7 k: the hot layout took them to 258.7 k, the new
+// passes' out-of-line steps, cold in the cache at each use, back up), D1 misses
+// 390.9 k reads and 228.0 k writes (from 391.8 k and 228.0 k; callgrind does not
+// model the walk's prefetches). Wall clock pinned with taskset -c 2,3 at a load of
+// 3 to 8, this build and the one of the round's start in turn, six rounds of three
+// repetitions, medians of the 18: vs_geos of the intersection 1.44 (from 1.46),
+// the union 1.56 (1.59), the punch 1.38 (1.39), at 1,000 vertices 0.69 and 0.70
+// (0.80 and 0.81), the outlines 0.32 (0.33). Still refused per ring intersection:
+// about 490 vertices whose starting line is steep (the full search's comparisons
+// fill the intersection cache), 170 crossings, 280 where both edges start or
+// one ends in the group box (or two ending edges lie within the tolerance at the
+// probe), 170 whose search path holds a key the far test does not take and 225
+// whose near neighbour the pass cannot show clear of the starting line (mostly
+// one the line crosses). The I1 misses stay far above GEOS's (1.7 k): the general
+// path of these vertices, taken between passed ones, refetches most of its code
+// each time.
 
 #include <benchmark/benchmark.h>
 #include <geos_c.h>

@@ -1209,6 +1209,33 @@ namespace {
 
 }  // namespace
 
+inline void SweepLineMethod::BeginPassedGroup(int upper, int lower)
+{
+    m_upper = upper;
+    m_lower = lower;
+    m_neighbours.edge[0] = upper;
+    m_neighbours.edge[1] = lower;
+    m_neighbourSlopePending[0] = m_neighbourSlopePending[1] = false;
+    m_neighbourPending[0] = upper != -1;
+    m_neighbourPending[1] = lower != -1;
+    m_neighbourBox[0] = m_neighbourBox[1] = m_frame.CurrentBox();
+    m_groupCrossings = 0;
+    m_retest = m_skip = false;
+    m_scratch.clear();
+    m_pairLimit = 1 + MaxGroupCrossings + 1;
+    if (m_pairs.size() < static_cast<std::size_t>(m_pairLimit))
+        m_pairs.resize(static_cast<std::size_t>(m_pairLimit));
+}
+
+inline void SweepLineMethod::EndPassedGroup()
+{
+    m_frame.pairs = nullptr;
+    m_frame.currentPair = nullptr;
+    m_frame.endedOrder = nullptr;
+    m_putOffSlot = -1;
+    Invalidate();
+}
+
 bool SweepLineMethod::PassLoneVertex()
 {
     // Most vertices lie on a run of one contour far from every other edge: one
@@ -1242,8 +1269,11 @@ bool SweepLineMethod::PassLoneVertex()
     GeomSegment* const a = m_edgeList[static_cast<std::size_t>(vertex.edgeA)];
     GeomSegment* const b = m_edgeList[static_cast<std::size_t>(vertex.edgeB)];
     const int sideA = sideOf(a);
-    if (sideA == 3 || sideA + sideOf(b) != 3)
+    if (sideA == 3 || sideA + sideOf(b) != 3) {
+        if (sideA == 1 && sideOf(b) == 1) [[unlikely]]
+            return PassEndingPair(v, a, b);
         return false;
+    }
     // The record BuildEdgePair makes: the starting edge first and described, the
     // ending one put off.
     const bool aStarts = sideA == 2;
@@ -1280,24 +1310,11 @@ bool SweepLineMethod::PassLoneVertex()
     const double far = 30.0 * t;
     if (leftIn ? std::fabs(left.y - groupMinY) > far : rightIn && std::fabs(right.y - groupMinY) > far)
         return false;
-    if (!m_status.PassApart(ended, started, left, right, t))
+    if (!m_status.PassApart(ended, started, left, right, t, m_apart))
         return false;
     // BeginGroup(1) and BuildEdgePair, the neighbours as ReloadNeighbours loads
     // them into the cleared record.
-    m_upper = m_status.UpperNeighbour();
-    m_lower = m_status.LowerNeighbour();
-    m_neighbours.edge[0] = m_upper;
-    m_neighbours.edge[1] = m_lower;
-    m_neighbourSlopePending[0] = m_neighbourSlopePending[1] = false;
-    m_neighbourPending[0] = m_upper != -1;
-    m_neighbourPending[1] = m_lower != -1;
-    m_neighbourBox[0] = m_neighbourBox[1] = m_frame.CurrentBox();
-    m_groupCrossings = 0;
-    m_retest = m_skip = false;
-    m_scratch.clear();
-    m_pairLimit = 1 + MaxGroupCrossings + 1;
-    if (m_pairs.size() < static_cast<std::size_t>(m_pairLimit))
-        m_pairs.resize(static_cast<std::size_t>(m_pairLimit));
+    BeginPassedGroup(m_status.UpperNeighbour(), m_status.LowerNeighbour());
     // Every field as a cleared record holds it but the described starting edge.
     SweepEdgePair& r = m_pairs[0];
     r.vertex = v;
@@ -1331,14 +1348,18 @@ bool SweepLineMethod::PassLoneVertex()
     SetSingle(m_endedIds, ended);
     SetSingle(m_endedSlots, 0);
     SetSingle(m_startedIds, started);
-    const std::pair<int, int> upperKey{std::min(started, m_upper), std::max(started, m_upper)};
-    KeepApart(started, m_upper);
-    KeepApart(started, m_lower);
-    if (m_upper != -1 && m_upper != started && m_apart[0] != upperKey && m_apart[1] != upperKey) {
-        // Pushed out by the lower pair: the upper one goes back in the other
-        // place, where the lower one is found kept.
-        m_apart[m_apartNext] = upperKey;
-        m_apartNext ^= 1;
+    if (m_status.PassedNear()) [[unlikely]] {
+        PassNearNeighbours(started);
+    } else {
+        const std::pair<int, int> upperKey{std::min(started, m_upper), std::max(started, m_upper)};
+        KeepApart(started, m_upper);
+        KeepApart(started, m_lower);
+        if (m_upper != -1 && m_upper != started && m_apart[0] != upperKey && m_apart[1] != upperKey) {
+            // Pushed out by the lower pair: the upper one goes back in the other
+            // place, where the lower one is found kept.
+            m_apart[m_apartNext] = upperKey;
+            m_apartNext ^= 1;
+        }
     }
     // Report: SetSingleVertexCodes sets the record's first code to 0, and the
     // started groups end with -1.
@@ -1353,13 +1374,126 @@ bool SweepLineMethod::PassLoneVertex()
         DescribePutOff();
     ProcessCluster(1, m_pairs.data(), 1, m_endedIds.data(), m_endedSlots.data(), 1, m_startedIds.data(),
                    m_startedGroups.data(), m_upper, m_lower);
-    // EndGroup: no vertical starting edge, no crossing record.
-    m_frame.pairs = nullptr;
-    m_frame.currentPair = nullptr;
-    m_frame.endedOrder = nullptr;
-    m_putOffSlot = -1;
-    Invalidate();
+    EndPassedGroup();
     return true;
+}
+
+bool SweepLineMethod::PassEndingPair(int v, GeomSegment* a, GeomSegment* b)
+{
+    // Where a run of one contour turns back leftwards both edges end at the
+    // vertex. ProcessLoneVertex takes them through FinishGroup: the record with
+    // both described, the removal of the first edge and then of the second,
+    // which InsertEnded orders against the first (Compare at the vertex, as
+    // CompareSameVertex answers it where the two lie more than the tolerance
+    // apart at the probe left of the event), the crossing test of the two
+    // neighbours they leave side by side and the handler call. Shown here
+    // where both are far-test candidates, neither vertical in the event, side
+    // by side in the status, with neighbours whose boxes lie apart; false, with
+    // nothing changed but a closed open place, otherwise.
+    const SweepEvent& vertex = *m_firstRecord;
+    const int first = vertex.edgeA, second = vertex.edgeB;
+    if (!m_coincident.Empty() || m_frame.farEdges.size() != m_edgeList.size() || first == second)
+        return false;
+    const SweepFarEdge& f0 = m_frame.farEdges[static_cast<std::size_t>(first)];
+    const SweepFarEdge& f1 = m_frame.farEdges[static_cast<std::size_t>(second)];
+    if (!f0.candidate || !f1.candidate)
+        return false;
+    InterfacePoint left[2] = {*a->start, *b->start}, right[2] = {*a->end, *b->end};
+    for (int i = 0; i < 2; ++i) {
+        if (right[i].x < left[i].x)
+            std::swap(left[i], right[i]);
+        if (m_frame.InWindow(left[i].x) && m_frame.InWindow(right[i].x))
+            return false;
+    }
+    const double t = m_frame.tolerance;
+    const double probe = m_frame.eventMinX - 2.0 * t;
+    const double y0 = SweepFarLineY(f0, probe), y1 = SweepFarLineY(f1, probe);
+    if (!(y1 - y0 > t) && !(y0 - y1 > t))
+        return false;
+    const bool firstAbove = y0 - y1 > t;
+    int place = -1, lower = -1, upper = -1;
+    if (!m_status.FindEndingPair(first, second, &place, &lower, &upper))
+        return false;
+    // IntersectEdges(lower, upper): a pair kept apart, or one LinesApart finds
+    // apart and keeps.
+    bool keep = false;
+    if (lower != -1 && upper != -1 && lower != upper) {
+        const std::pair<int, int> key{std::min(lower, upper), std::max(lower, upper)};
+        if (m_apart[0] != key && m_apart[1] != key) {
+            if (!LinesApart(lower, upper))
+                return false;
+            keep = true;
+        }
+    }
+    m_status.RemoveEndingPair(first, second, place);
+    // BeginGroup(1), BuildEdgePair and the rest of the group's steps.
+    BeginPassedGroup(upper, lower);
+    SweepEdgePair& r = m_pairs[0];
+    r = SweepEdgePair();
+    r.vertex = v;
+    r.edge[0] = first;
+    r.edge[1] = second;
+    r.side[0] = r.side[1] = 1;
+    r.segment[0] = a;
+    r.segment[1] = b;
+    for (int i = 0; i < 2; ++i) {
+        r.end[i][0] = left[i];
+        r.end[i][1] = right[i];
+        // A handler that reads no edge data never reads the slopes.
+        if (m_clusterReadsEdges)
+            r.slope[i] = m_frame.SecantSlopeBySide(1, r.segment[i], left[i], right[i]);
+    }
+    m_pairs[1].vertex = -1;
+    m_pairCount = 1;
+    m_putOffSlot = -1;
+    // InsertEnded: the ending edges top to bottom, one slot each.
+    m_endedIds.clear();
+    m_endedIds.push_back(firstAbove ? first : second);
+    m_endedIds.push_back(firstAbove ? second : first);
+    m_endedSlots.clear();
+    m_endedSlots.push_back(0);
+    m_endedSlots.push_back(1);
+    m_startedIds.clear();
+    m_startedGroups.clear();
+    m_startedGroups.push_back(-1);
+    if (keep) {
+        m_apart[m_apartNext] = {std::min(lower, upper), std::max(lower, upper)};
+        m_apartNext ^= 1;
+    }
+    // SetSingleVertexCodes: the first edge named is the upper one.
+    if (r.edge[0] != m_endedIds[0])
+        std::swap(r.edge[0], r.edge[1]);
+    m_frame.pairs = m_pairs.data();
+    m_frame.currentPair = &r;
+    m_frame.endedOrder = &m_endedIds;
+    m_frame.phase = 1;
+    Invalidate();
+    ProcessCluster(1, m_pairs.data(), 2, m_endedIds.data(), m_endedSlots.data(), 0, m_startedIds.data(),
+                   m_startedGroups.data(), m_upper, m_lower);
+    EndPassedGroup();
+    return true;
+}
+
+void SweepLineMethod::PassNearNeighbours(int started)
+{
+    // InsertAndTest's crossing tests (ResolveNeighbourCrossings', the upper
+    // neighbour first), then PairStartedEdges': a neighbour whose box lies apart
+    // is kept apart each time; one the status tested is described with the other
+    // neighbour and intersected into the cache the first time (no crossing, the
+    // test's records as they were made), and found there the second.
+    const IntersectionRecord none[IntersectionCapacity];
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 1; i >= 0; --i) {
+            const int neighbour = i == 1 ? m_upper : m_lower;
+            const SweepStatus::NearTest& test = m_status.Near(i);
+            if (!test.tested) {
+                KeepApart(started, neighbour);
+            } else if (round == 0) {
+                DescribeNeighbours();
+                m_frame.cache.Store(started, neighbour, 0, none);
+            }
+        }
+    }
 }
 
 void SweepLineMethod::DescribeEdge(SweepEdgePair& pair, int slot, int side)
@@ -1972,12 +2106,7 @@ bool SweepLineMethod::LinesApart(int a, int b) const
     const GeomSegment* sb = m_edgeList[static_cast<std::size_t>(b)];
     if (sa->kind != GeomKindLine || sb->kind != GeomKindLine)
         return false;
-    const double t = m_tolerance;
-    const auto apart = [t](double a0, double a1, double b0, double b1) {
-        return std::min(a0, a1) > std::max(b0, b1) + t || std::min(b0, b1) > std::max(a0, a1) + t;
-    };
-    return apart(sa->start->x, sa->end->x, sb->start->x, sb->end->x) ||
-           apart(sa->start->y, sa->end->y, sb->start->y, sb->end->y);
+    return SweepBoxesApart(*sa->start, *sa->end, *sb->start, *sb->end, m_tolerance);
 }
 
 inline int16_t SweepLineMethod::IntersectEdges(int a, int b, bool atVertex)

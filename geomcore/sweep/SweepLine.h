@@ -38,7 +38,11 @@ public:
     SweepLineMethod(const SweepLineMethod&) = delete;
     SweepLineMethod& operator=(const SweepLineMethod&) = delete;
 
-    void Run();
+    // Run and the steps most vertices take (GatherEvent, AdvanceSorted,
+    // PassLoneVertex, SweepStatus::PassApart) are marked hot, which lays them out
+    // together: the rest of the walk, taken near other edges, then evicts fewer
+    // of their cache lines.
+    [[gnu::hot]] void Run();
 
     // Called once per vertex group; the arrays belong to the engine and are valid
     // only during the call. endedIds run top to bottom just left of the group with
@@ -90,7 +94,7 @@ private:
     };
 
     // The walk
-    bool GatherEvent();
+    [[gnu::hot]] bool GatherEvent();
     int SplitEvent();
     bool LinksAcross(int edge, double yi, double yj) const;
     void ExtendGroup(int* size);
@@ -116,7 +120,7 @@ private:
     // Takes the vertex NextQueued(false) has just named.
     void TakeQueued(int next);
     // Steps past the next loaded vertex and prefetches those a little further on.
-    void AdvanceSorted();
+    [[gnu::hot]] void AdvanceSorted();
 
     // Crossings entering the walk
     void InsertIntoQueue(int vertex);
@@ -134,7 +138,18 @@ private:
     // ProcessLoneVertex for a contour vertex whose starting line replaces its
     // ending edge in the status with both neighbours far from it: false, with
     // nothing changed that the other path reads, when that is not shown.
-    bool PassLoneVertex();
+    [[gnu::hot]] bool PassLoneVertex();
+    // What the passes set as BeginGroup(1) and the neighbours' reloading would,
+    // with the neighbours the status names, and as EndGroup would once the
+    // handler has been called (no vertical starting edge, no crossing record).
+    [[gnu::always_inline]] void BeginPassedGroup(int upper, int lower);
+    [[gnu::always_inline]] void EndPassedGroup();
+    // PassLoneVertex for a contour vertex v where both edges (segments a and b)
+    // end, the next keys apart from each other once the two are taken out.
+    [[gnu::noinline]] bool PassEndingPair(int v, GeomSegment* a, GeomSegment* b);
+    // PassLoneVertex's crossing tests of the starting edge with neighbours the
+    // status passed near it (SweepStatus::PassedNear).
+    [[gnu::noinline]] void PassNearNeighbours(int started);
     // The parts of ProcessGroup: the set-up, the group's steps once its records
     // are built, the pairing of its started edges and the handler call, and the
     // records it leaves behind.

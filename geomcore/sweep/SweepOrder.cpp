@@ -476,7 +476,7 @@ bool SweepEdgeComparator::BeginFar(int a, int firstKey)
     return true;
 }
 
-inline int16_t SweepEdgeComparator::CompareFar(int b)
+int16_t SweepEdgeComparator::CompareFar(int b)
 {
     const SweepFrame& f = *m_frame;
     if (b == m_farEdge || m_loadedId[1] == b)
@@ -526,13 +526,7 @@ inline int16_t SweepEdgeComparator::CompareFarWith(const SweepFarEdge& e)
     }
     const double ya = m_farY;
     // SweepWideLineYAtX of a candidate, which always gives a y.
-    const auto yAt = [&](double x) {
-        if (x <= left.x)
-            return left.y;
-        if (x >= right.x)
-            return right.y;
-        return p.y + (q.y - p.y) * (x - p.x) / (q.x - p.x);
-    };
+    const auto yAt = [&](double x) { return SweepFarLineY(e, x); };
     const double yb = yAt(m_farProbe);
     const double gap = std::fabs(ya - yb);
     if (!(gap > far))
@@ -1054,7 +1048,7 @@ bool SweepStatus::SearchPathFar(int h, int n, const SweepFarEdge* farEdges, int*
 }
 
 bool SweepStatus::PassApart(int ended, int started, const InterfacePoint& s0, const InterfacePoint& s1,
-                            double tol)
+                            double tol, const std::pair<int, int>* kept)
 {
     if (!m_frame || !m_frame->edges)
         return false;
@@ -1100,18 +1094,155 @@ bool SweepStatus::PassApart(int ended, int started, const InterfacePoint& s0, co
         return sign > 0 ? aLow - bHigh > gap : bLow - aHigh > gap;
     };
     const int below = h > 0 ? keyAt(h - 1) : -1;
-    if (below >= 0 && !(farEdges[below].candidate && rangesApart(farEdges[below], 1)))
+    const bool belowApart = below < 0 || (farEdges[below].candidate && rangesApart(farEdges[below], 1));
+    if (!belowApart &&
+        (!kept || !NearWithoutCrossing(farEdges[started], started, s0, s1, below, 1, kept, m_near[0])))
         return false;
     const int above = h < n ? keyAt(h) : -1;
-    if (above >= 0 && !(farEdges[above].candidate && rangesApart(farEdges[above], -1)))
+    const bool aboveApart = above < 0 || (farEdges[above].candidate && rangesApart(farEdges[above], -1));
+    if (!aboveApart &&
+        (!kept || !NearWithoutCrossing(farEdges[started], started, s0, s1, above, -1, kept, m_near[1])))
         return false;
     m_farless += (farEdges[started].candidate ? 0 : 1) - endedFarless;
     m_keys[static_cast<std::size_t>(h)] = started;
     farEdges[started].place = h;
     m_lower = below;
     m_upper = above;
-    m_lowerApart = m_upperApart = true;
+    m_lowerApart = belowApart;
+    m_upperApart = aboveApart;
+    m_passedNear = !(belowApart && aboveApart);
+    if (belowApart)
+        m_near[0].tested = false;
+    if (aboveApart)
+        m_near[1].tested = false;
     return true;
+}
+
+namespace {
+
+// Whether both ends p0 and p1 of a line lie on one side of the line through a0
+// and a1, further from it than twice the tolerance (and the roundings). The
+// point classification of IntersectLineLine then puts them there, so that it
+// finds no crossing (as it finds none where a line is shorter than the
+// tolerance); its records stay as they were.
+bool EndsOnOneSide(const InterfacePoint& p0, const InterfacePoint& p1, const InterfacePoint& a0,
+                   const InterfacePoint& a1, double t)
+{
+    const double dx = a1.x - a0.x, dy = a1.y - a0.y;
+    const double c0 = (p0.x - a0.x) * dy - (p0.y - a0.y) * dx;
+    const double c1 = (p1.x - a0.x) * dy - (p1.y - a0.y) * dx;
+    const double scale = std::fabs(p0.x) + std::fabs(p0.y) + std::fabs(p1.x) + std::fabs(p1.y) +
+                         std::fabs(a0.x) + std::fabs(a0.y) + std::fabs(a1.x) + std::fabs(a1.y);
+    // |dx| + |dy| is at least the length the distances are taken over.
+    const double limit = (2.0 * t + 1e-9 * scale) * (std::fabs(dx) + std::fabs(dy));
+    return (c0 > limit && c1 > limit) || (c0 < -limit && c1 < -limit);
+}
+
+}  // namespace
+
+bool SweepStatus::NearWithoutCrossing(const SweepFarEdge& a, int started, const InterfacePoint& left,
+                                      const InterfacePoint& right, int b, int sign,
+                                      const std::pair<int, int>* kept, NearTest& out) const
+{
+    // CompareFarWith(k) as BeginFar sets it up for a, loaded from the group's
+    // record (its ends ordered by x) in the phase of the insertion, where its y
+    // at the probes is SweepWideLineYAtX's: a candidate's line gives it.
+    const SweepFarEdge& k = m_frame->farEdges[static_cast<std::size_t>(b)];
+    if (!a.candidate || !k.candidate)
+        return false;
+    const SweepFrame& f = *m_frame;
+    const double t = f.tolerance;
+    const double windowLow = f.eventMinX - 0.9 * t, windowHigh = f.eventMaxX + 0.9 * t;
+    const double gatheredHigh = f.gatheredMaxX + t;
+    const auto inWindow = [=](double x) { return x > windowLow && x < windowHigh && x <= gatheredHigh; };
+    const InterfacePoint& p = k.start;
+    const InterfacePoint& q = k.end;
+    const bool pIn = inWindow(p.x), qIn = inWindow(q.x);
+    if (pIn && qIn)
+        return false;
+    const bool reversed = p.x > q.x;
+    const InterfacePoint& kLeft = reversed ? q : p;
+    const InterfacePoint& kRight = reversed ? p : q;
+    const bool leftIn = reversed ? qIn : pIn, rightIn = reversed ? pIn : qIn;
+    const double far = 30.0 * t;
+    if (leftIn ? std::fabs(kLeft.y - f.groupMinY) > far : rightIn && std::fabs(kRight.y - f.groupMinY) > far)
+        return false;
+    const double probe = f.eventMaxX + 2.0 * t, otherProbe = f.eventMinX - 2.0 * t;
+    const double ya = SweepFarLineY(a, probe), yb = SweepFarLineY(k, probe);
+    const double gap = std::fabs(ya - yb);
+    if (!(gap > far))
+        return false;
+    bool apart = false;
+    const double dx0 = right.x - left.x, dx1 = kRight.x - kLeft.x;
+    if (dx0 > 0.0 && dx1 > 0.0) {
+        const double dy0 = std::fabs(right.y - left.y), dy1 = std::fabs(kRight.y - kLeft.y);
+        apart = (dy0 * dx1 + dy1 * dx0) * (probe - otherProbe) < gap * dx0 * dx1;
+    }
+    const double ybOther = apart ? 0.0 : SweepFarLineY(k, otherProbe);
+    int c = 0;
+    if (ya > yb && (apart || SweepFarLineY(a, otherProbe) > ybOther))
+        c = 1;
+    else if (yb > ya && (apart || ybOther > SweepFarLineY(a, otherProbe)))
+        c = -1;
+    if (c != sign)
+        return false;
+    // The crossing test: a pair kept apart is answered before any test (not
+    // shown here), one whose boxes lie apart is kept so, and any other is
+    // intersected through the cache, which finds nothing where the ends of one
+    // line lie on one side of the other line's.
+    const std::pair<int, int> key{std::min(started, b), std::max(started, b)};
+    if (kept[0] == key || kept[1] == key)
+        return false;
+    out.tested = !SweepBoxesApart(a.start, a.end, k.start, k.end, t);
+    if (!out.tested)
+        return true;
+    IntersectionRecord found[IntersectionCapacity];
+    if (f.cache.Find(started, b, found) >= 0)
+        return false;
+    return EndsOnOneSide(a.start, a.end, k.start, k.end, t) ||
+           EndsOnOneSide(k.start, k.end, a.start, a.end, t);
+}
+
+bool SweepStatus::FindEndingPair(int first, int second, int* place, int* lower, int* upper)
+{
+    CloseHole();
+    const int n = static_cast<int>(m_keys.size());
+    if (n < 3 || n > ScanLimit)
+        return false;
+    const int p = FindByHint(first);
+    if (p < 0)
+        return false;
+    const int* keys = m_keys.data();
+    int low = -1, high = -1;  // the places of the two, low first
+    if (p + 1 < n && keys[p + 1] == second) {
+        low = p;
+        high = p + 1;
+    } else if (p > 0 && keys[p - 1] == second) {
+        low = p - 1;
+        high = p;
+    } else {
+        return false;
+    }
+    *place = p;
+    *lower = low > 0 ? keys[low - 1] : -1;
+    *upper = high + 1 < n ? keys[high + 1] : -1;
+    return true;
+}
+
+void SweepStatus::RemoveEndingPair(int first, int second, int place)
+{
+    // EraseById(first) leaves its place open, Remove(second) closes it and
+    // opens second's, which the neighbours of the two then border.
+    m_farless -= (Farless(first) ? 1 : 0) + (Farless(second) ? 1 : 0);
+    const std::size_t next = static_cast<std::size_t>(place) + 1;
+    const bool secondNext = next < m_keys.size() && m_keys[next] == second;
+    m_hole = place;
+    CloseHole();
+    const int n = static_cast<int>(m_keys.size());
+    const int open = secondNext ? place : place - 1;
+    m_hole = open;
+    m_lower = open > 0 ? m_keys[static_cast<std::size_t>(open - 1)] : -1;
+    m_upper = open + 1 < n ? m_keys[static_cast<std::size_t>(open + 1)] : -1;
 }
 
 void SweepStatus::Recount()

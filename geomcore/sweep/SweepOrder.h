@@ -115,6 +115,32 @@ struct SweepFarEdge {
     return sign > 0 ? aLow - bHigh > gap : bLow - aHigh > gap;
 }
 
+// The y at x of the line of a far-test candidate record, the way SweepWideLineYAtX
+// works it out for the line itself.
+[[gnu::always_inline]] inline double SweepFarLineY(const SweepFarEdge& e, double x)
+{
+    const InterfacePoint& p = e.start;
+    const InterfacePoint& q = e.end;
+    const bool reversed = p.x > q.x;
+    if (x <= (reversed ? q : p).x)
+        return (reversed ? q : p).y;
+    if (x >= (reversed ? p : q).x)
+        return (reversed ? p : q).y;
+    return p.y + (q.y - p.y) * (x - p.x) / (q.x - p.x);
+}
+
+// Whether the boxes of two lines with ends a0, a1 and b0, b1 lie more than the
+// tolerance apart in x or in y, so that the lines never meet.
+[[gnu::always_inline]] inline bool SweepBoxesApart(const InterfacePoint& a0, const InterfacePoint& a1,
+                                                   const InterfacePoint& b0, const InterfacePoint& b1,
+                                                   double t)
+{
+    const auto apart = [t](double u0, double u1, double v0, double v1) {
+        return std::min(u0, u1) > std::max(v0, v1) + t || std::min(v0, v1) > std::max(u0, u1) + t;
+    };
+    return apart(a0.x, a1.x, b0.x, b1.x) || apart(a0.y, a1.y, b0.y, b1.y);
+}
+
 // The engine state the edge order reads: the edges, the event box, the insertion
 // phase and the records of the group being processed.
 struct SweepFrame {
@@ -224,8 +250,10 @@ public:
     // Compare must decide. b is not loaded into its slot, which is left as it
     // was: Load(b) afterwards makes the slot what Compare would have left.
     bool BeginFar(int a, int firstKey);
-    // Inline in the status search and the open-place insertion, its callers.
-    [[gnu::always_inline]] int16_t CompareFar(int b);
+    // One copy out of line for its three calls (the status search, the
+    // open-place insertion's two neighbours): inlined, the copies took more
+    // cache lines than the calls cost.
+    [[gnu::noinline]] int16_t CompareFar(int b);
     // The far-test records of every edge, for a search BeginFar has opened whose
     // slot 1 holds nothing (so that CompareFar leaves it as it found it); null
     // otherwise.
@@ -372,7 +400,30 @@ public:
     // far-test records filled for every edge): the same keys,
     // neighbours and apart flags, without the comparator. False when that is not
     // shown; only an open place is then closed, as Remove starts by doing.
-    bool PassApart(int ended, int started, const InterfacePoint& s0, const InterfacePoint& s1, double tol);
+    // With kept (the caller's two pairs last found apart, smaller id first), a
+    // neighbour whose y range comes nearer passes too where the far test puts the
+    // line on its side and the crossing test would find nothing: PassedNear and
+    // NearTest tell how.
+    [[gnu::hot]] bool PassApart(int ended, int started, const InterfacePoint& s0, const InterfacePoint& s1,
+                                double tol, const std::pair<int, int>* kept = nullptr);
+    // After PassApart: whether a neighbour passed that its y range does not show
+    // apart, and for each (0 the lower, 1 the upper) whether the crossing test
+    // with the starting line would intersect the two (tested: not in the
+    // intersection cache, their boxes not apart, no crossing, the records left
+    // as they were) or find them apart by their boxes.
+    struct NearTest {
+        bool tested = false;
+    };
+    bool PassedNear() const { return m_passedNear; }
+    const NearTest& Near(int i) const { return m_near[i]; }
+    // Remove(first) and then Remove(second) for two edges side by side in the
+    // status: FindEndingPair closes an open place (as Remove starts by doing)
+    // and tells the place of first and the keys below and above the two (-1 =
+    // none), false when they are not side by side among at least three keys
+    // (and no more than ScanLimit); RemoveEndingPair then takes them out as the
+    // two removals do, second's place left open.
+    bool FindEndingPair(int first, int second, int* place, int* lower, int* upper);
+    void RemoveEndingPair(int first, int second, int place);
     // Removal by a scan of the ids while the status is short, else by descent
     // with the comparator; false when the edge is not found.
     bool Remove(int edge);
@@ -414,6 +465,14 @@ private:
         const std::vector<SweepFarEdge>& far = m_frame->farEdges;
         return static_cast<std::size_t>(edge) >= far.size() || !far[static_cast<std::size_t>(edge)].candidate;
     }
+    // For PassApart, a neighbour k (id b) of the open place whose y range comes
+    // nearer the starting line a (id started, ends left and right by x) than the
+    // far test's gap: whether the open-place insertion's far test puts a on the
+    // side sign of k (+1 above) and the crossing test finds nothing, out filled
+    // as NearTest tells. Out of line: few neighbours come this near.
+    [[gnu::noinline]] bool NearWithoutCrossing(const SweepFarEdge& a, int started, const InterfacePoint& left,
+                                               const InterfacePoint& right, int b, int sign,
+                                               const std::pair<int, int>* kept, NearTest& out) const;
     // Whether every key the search of an insertion asks, with n keys and the open
     // place at h, is one the far test takes; last: the last of them.
     bool SearchPathFar(int h, int n, const SweepFarEdge* farEdges, int* last) const;
@@ -457,6 +516,8 @@ private:
     int m_upper = -1;
     bool m_lowerApart = false;
     bool m_upperApart = false;
+    bool m_passedNear = false;
+    NearTest m_near[2];
 };
 
 // Two crossing records of one edge pair classified against the current vertex cv:

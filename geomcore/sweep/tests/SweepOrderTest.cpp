@@ -233,13 +233,18 @@ TEST(SweepStatus, AStartingEdgeAtTheOpenPlaceLandsAsTheSearchWould)
         double aboveFrom, aboveTo;  // the key above the open place, from (0, aboveFrom) to (10, aboveTo)
         bool steepKey;              // the key at y 4, which the search asks first, is steep
         bool shownApart;            // the neighbours shown apart by their y ranges
+        bool passesNear;            // PassApart answers, handed the walk's pairs found apart
+        bool tested;                // and the crossing test with the key above intersects the two
     };
     const Case cases[] = {
-        {"far from both", 6.2, 7, 7, false, true},
-        {"its y range reaches the key above", 7.2, 7, 8, false, false},
-        {"within thirty tolerances of the key above at the vertex", 6.2, 6 + 20 * T, 6 + 20 * T, false,
-         false},
-        {"a steep key on the search's path", 6.2, 7, 7, true, false},
+        {"far from both", 6.2, 7, 7, false, true, true, false},
+        {"its y range reaches the key above", 7.2, 7, 8, false, false, true, true},
+        {"within thirty tolerances of the key above at the vertex", 6.2, 6 + 20 * T, 6 + 20 * T, false, false,
+         false, false},
+        {"a steep key on the search's path", 6.2, 7, 7, true, false, false, false},
+        {"its y range within thirty tolerances, the boxes apart", 6.2, 6.2 + 10 * T, 7.2 + 10 * T, false,
+         false, true, false},
+        {"it crosses the key above right of the event", 7.5, 7, 7, false, false, false, false},
     };
     struct Run {
         std::vector<int> keys;
@@ -247,9 +252,10 @@ TEST(SweepStatus, AStartingEdgeAtTheOpenPlaceLandsAsTheSearchWould)
         bool shownApart = false;
         std::vector<int> cached;  // Find's count for the new edge and each other edge
         bool passed = false;      // PassApart answered
+        bool tested = false;      // the key above near, the crossing test to intersect
     };
     // 0 the full search, 1 the open place, 2 PassApart first (then the open place
-    // where it refuses).
+    // where it refuses), 3 the same handed the walk's pairs found apart (none).
     const auto run = [](const Case& c, int way) {
         Edges e;
         std::vector<int> ids;
@@ -273,12 +279,14 @@ TEST(SweepStatus, AStartingEdgeAtTheOpenPlaceLandsAsTheSearchWould)
         // puts the starting edge in.
         s.Comparator().Invalidate();
         Run r;
-        if (way == 2) {
+        if (way >= 2) {
             const std::vector<int> before = s.Keys();
-            r.passed = s.PassApart(ids[6], started, {5, 6}, {10, c.endY}, T);
+            const std::pair<int, int> kept[2] = {{-1, -1}, {-1, -1}};
+            r.passed = s.PassApart(ids[6], started, {5, 6}, {10, c.endY}, T, way == 3 ? kept : nullptr);
             if (!r.passed) {
                 EXPECT_EQ(s.Keys(), before) << c.what;
             }
+            r.tested = r.passed && s.PassedNear() && s.Near(1).tested;
         }
         if (!r.passed) {
             EXPECT_TRUE(s.Remove(ids[6]));
@@ -298,14 +306,21 @@ TEST(SweepStatus, AStartingEdgeAtTheOpenPlaceLandsAsTheSearchWould)
         const Run full = run(c, 0);
         const Run shortcut = run(c, 1);
         const Run passed = run(c, 2);
+        const Run near = run(c, 3);
         // PassApart answers exactly where the open place shows both neighbours
-        // apart, and leaves what the insertion would.
+        // apart, handed the walk's pairs also where a neighbour its range does not
+        // show apart is far at the probes without a crossing, and leaves what the
+        // insertion would.
         EXPECT_EQ(passed.passed, c.shownApart) << c.what;
-        EXPECT_EQ(passed.keys, full.keys) << c.what;
-        EXPECT_EQ(passed.lower, full.lower) << c.what;
-        EXPECT_EQ(passed.upper, full.upper) << c.what;
-        EXPECT_EQ(passed.cached, full.cached) << c.what;
-        EXPECT_EQ(passed.shownApart, c.shownApart) << c.what;
+        EXPECT_EQ(near.passed, c.passesNear) << c.what;
+        EXPECT_EQ(near.tested, c.tested) << c.what;
+        for (const Run* r : {&passed, &near}) {
+            EXPECT_EQ(r->keys, full.keys) << c.what;
+            EXPECT_EQ(r->lower, full.lower) << c.what;
+            EXPECT_EQ(r->upper, full.upper) << c.what;
+            EXPECT_EQ(r->cached, full.cached) << c.what;
+            EXPECT_EQ(r->shownApart, c.shownApart) << c.what;
+        }
         EXPECT_EQ(shortcut.keys, full.keys) << c.what;
         EXPECT_EQ(shortcut.lower, full.lower) << c.what;
         EXPECT_EQ(shortcut.upper, full.upper) << c.what;
@@ -315,6 +330,69 @@ TEST(SweepStatus, AStartingEdgeAtTheOpenPlaceLandsAsTheSearchWould)
         // The edge went in where the ending edge was, between the keys at y 5 and 7.
         ASSERT_EQ(full.keys.size(), 9u) << c.what;
         EXPECT_EQ(full.keys[6], 9) << c.what;
+    }
+}
+
+// Two edges side by side taken out at once leave what the two removals leave:
+// the keys, the neighbours, and the open place a following insertion takes.
+TEST(SweepStatus, APairSideBySideComesOutAsTwoRemovals)
+{
+    struct Case {
+        int first, second;  // y of the two edges, first taken out first
+        int keys;           // lines in the status, at y 0, 1, ...
+        bool found;         // side by side among at least three keys
+    };
+    const Case cases[] = {{2, 3, 5, true},  {3, 2, 5, true},  {0, 1, 5, true}, {4, 3, 5, true},
+                          {1, 3, 5, false}, {0, 1, 2, false}, {2, 2, 5, false}};
+    for (const Case& c : cases) {
+        struct Run {
+            std::vector<int> keys, afterInsert;
+            int lower = -1, upper = -1, insertLower = -1, insertUpper = -1;
+        };
+        const auto run = [&c](bool pair, bool* found) {
+            Edges e;
+            std::vector<int> byY;
+            for (int y = 0; y < c.keys; ++y)
+                byY.push_back(e.Line({0, double(y)}, {10, double(y)}));
+            const int inserted = e.Line({0, c.first + 0.1}, {10, c.first + 0.1});
+            e.frame.SetFarEdges();
+            e.Event(5, 0, 5, 0);
+            SweepStatus s(&e.frame);
+            for (int id : byY)
+                EXPECT_TRUE(s.Insert(id));
+            const int first = byY[static_cast<std::size_t>(c.first)];
+            const int second = byY[static_cast<std::size_t>(c.second)];
+            int place = -1, lower = -1, upper = -1;
+            *found = pair && s.FindEndingPair(first, second, &place, &lower, &upper);
+            Run r;
+            if (*found) {
+                s.RemoveEndingPair(first, second, place);
+                EXPECT_EQ(s.LowerNeighbour(), lower);
+                EXPECT_EQ(s.UpperNeighbour(), upper);
+            } else if (!pair) {
+                EXPECT_TRUE(s.Remove(first));
+                EXPECT_EQ(s.Remove(second), c.first != c.second);
+            }
+            r.lower = s.LowerNeighbour();
+            r.upper = s.UpperNeighbour();
+            EXPECT_TRUE(s.Insert(inserted));
+            r.insertLower = s.LowerNeighbour();
+            r.insertUpper = s.UpperNeighbour();
+            r.afterInsert = s.Keys();
+            return r;
+        };
+        bool found = false, unused = false;
+        const Run pair = run(true, &found);
+        EXPECT_EQ(found, c.found) << c.first << " " << c.second << " of " << c.keys;
+        if (!found)
+            continue;
+        const Run two = run(false, &unused);
+        EXPECT_EQ(pair.lower, two.lower) << c.first << " " << c.second;
+        EXPECT_EQ(pair.upper, two.upper) << c.first << " " << c.second;
+        EXPECT_EQ(pair.insertLower, two.insertLower) << c.first << " " << c.second;
+        EXPECT_EQ(pair.insertUpper, two.insertUpper) << c.first << " " << c.second;
+        EXPECT_EQ(pair.afterInsert, two.afterInsert) << c.first << " " << c.second;
+        EXPECT_EQ(pair.afterInsert.size(), static_cast<std::size_t>(c.keys - 1));
     }
 }
 
