@@ -20,20 +20,22 @@ struct ShapeTagRecord {
     int16_t index = -1;
 };
 
-struct BooleanEdge {
-    int32_t mark = 0;
-    const ShapeTagRecord* tag = nullptr;
-    int32_t forward = 1;  // runs forward in sweep order
-    int32_t family = 1;   // 1 first contour of its record, 0 later ones
-    int32_t onResult = 0;
-    int32_t spare = 0;
-    int32_t atBack = 0;
+// 32 bytes and aligned to them, so that a record never straddles two cache lines:
+// the walk reads and writes one or two of them at every vertex, in sweep order
+// rather than the order they lie in (the fields a plain contour vertex reads come
+// first).
+struct alignas(32) BooleanEdge {
     int32_t loop = -1;
     int32_t countA = 0;  // the id of the region just above the edge
-    int32_t countB = 0;
     int32_t owner = -1;
+    int8_t forward = 1;  // runs forward in sweep order
+    int8_t onResult = 0;
+    int8_t family = 1;   // 1 first contour of its record, 0 later ones
     int32_t shape = -1;  // index of its input record
+    int32_t mark = 0;
+    const ShapeTagRecord* tag = nullptr;
 };
+static_assert(sizeof(BooleanEdge) == 32, "a BooleanEdge fills half a cache line");
 
 struct LoopPiece {
     int32_t mark = 0;

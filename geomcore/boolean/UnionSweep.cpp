@@ -637,7 +637,7 @@ void UnionSweep::ConnectAtVertex(int vertex, GroupEnd& d, GroupEnd& a, int topOw
     if (ended.edge == started.edge && ended.side == started.side) {
         // The edge passes through with its loop.
         m_ends[static_cast<std::size_t>(started.edge)][static_cast<std::size_t>(started.side)] = {
-            l, ended.atBack, true};
+            l, static_cast<int8_t>(ended.atBack), true};
     } else {
         CheckTurn(started.edge);
         CutLoopEnd(l, back, vertex);
@@ -654,7 +654,7 @@ void UnionSweep::ConnectAtVertex(int vertex, GroupEnd& d, GroupEnd& a, int topOw
             started.piece = &pieces.front();
         }
         m_ends[static_cast<std::size_t>(started.edge)][static_cast<std::size_t>(started.side)] = {
-            l, back ? 1 : 0, true};
+            l, static_cast<int8_t>(back ? 1 : 0), true};
     }
     d.loop = a.loop = l;
 }

@@ -165,9 +165,10 @@ protected:
 
     // Where an open loop runs along an edge: side 0 is the edge's lower side (the
     // loop runs forward there, the kept region below it), side 1 its upper side.
+    // Eight bytes, so that an edge's two ends share one cache line.
     struct LoopEnd {
-        int loop = -1;
-        int atBack = 0;
+        int32_t loop = -1;
+        int8_t atBack = 0;
         bool on = false;
     };
     std::vector<std::array<LoopEnd, 2>> m_ends;
