@@ -70,6 +70,17 @@ BooleanSweep::BooleanSweep(double tolerance, PointDeque* pointStore, GeomSegment
     m_clusterReadsEdges = false;
 }
 
+BooleanSweep::~BooleanSweep()
+{
+    // A list's destructor walks its nodes to free each; the pool frees their blocks
+    // whole. Spliced into one list that is never destroyed, the pool's pieces are left
+    // to it (nothing reads them after this, and no destructor of theirs does anything).
+    auto* spent = new (m_spentPieces) LoopPieceList(LoopPieceAllocator<LoopPiece>(&m_piecePool));
+    for (ResultLoop& loop : loops)
+        if (loop.pieces.get_allocator().pool == &m_piecePool)
+            spent->splice(spent->end(), loop.pieces);
+}
+
 void BooleanSweep::Run()
 {
     LoadInput();
@@ -524,14 +535,10 @@ void UnionSweep::ProcessCluster(int vertexCount, SweepEdgePair* pairs, int ended
                     l = FindAbsorbingLoop(l);
                     r = &loops[static_cast<std::size_t>(l)];
                 }
-                const LoopPiece piece = Piece(si, Directed(si, side == 0));
-                if (end.atBack) {
-                    r->pieces.push_back(piece);
-                    laid[side] = &r->pieces.back();
-                } else {
-                    r->pieces.push_front(piece);
-                    laid[side] = &r->pieces.front();
-                }
+                // One insertion at either end (fewer branches than a push at each).
+                const auto at = r->pieces.insert(end.atBack ? r->pieces.end() : r->pieces.begin(),
+                                                 Piece(si, Directed(si, side == 0)));
+                laid[side] = &*at;
                 loop[side] = l;
                 started[static_cast<std::size_t>(side)] = {l, end.atBack, true};
             }

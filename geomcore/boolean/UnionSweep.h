@@ -28,6 +28,7 @@
 class BooleanSweep : public SweepLineMethod {
 public:
     BooleanSweep(double tolerance, PointDeque* pointStore, GeomSegmentStore* segmentStore);
+    ~BooleanSweep() override;
 
     // LoadInput, then the sweep.
     void Run();
@@ -75,6 +76,9 @@ public:
 
 private:
     LoopPiecePool m_piecePool;  // the nodes of the loops below (goes after them)
+    // Where the destructor puts the pool's pieces of every loop, so that they go with
+    // the pool's blocks instead of each being walked to and freed; never destroyed.
+    alignas(LoopPieceList) unsigned char m_spentPieces[sizeof(LoopPieceList)];
 
 public:
     std::deque<ResultLoop> loops;
