@@ -21,7 +21,9 @@ constexpr double kFrame = 1e11;
 
 // The working objects of one attempt; the records go before the stores they point into.
 struct Work {
-    std::unique_ptr<PointDeque> points = std::make_unique<PointDeque>();
+    PointBlockArena pointBlocks;  // the blocks of points (goes after it)
+    std::unique_ptr<PointDeque> points =
+        std::make_unique<PointDeque>(PointBlockAllocator<InterfacePoint>(&pointBlocks));
     std::unique_ptr<GeomSegmentStore> store = std::make_unique<GeomSegmentStore>();
     std::deque<GeomShapeRecord*> records;
 

@@ -166,3 +166,19 @@ void InterfaceShape::DeleteContours()
         delete c;
     contours.clear();
 }
+
+PointBlockArena::~PointBlockArena()
+{
+    for (void* slab : m_slabs)
+        ::operator delete(slab);
+}
+
+void* PointBlockArena::TakeFromNewSlab()
+{
+    m_slabs.reserve(m_slabs.size() + 1);  // the slab is kept once it is made
+    char* slab = static_cast<char*>(::operator new(kBlockBytes* kSlabBlocks));
+    m_slabs.push_back(slab);
+    m_next = slab + kBlockBytes;
+    m_end = slab + kBlockBytes * kSlabBlocks;
+    return slab;
+}

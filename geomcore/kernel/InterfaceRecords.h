@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <type_traits>
+#include <vector>
 
 #include "geomcore/shared/InterfacePoint.h"
 
@@ -103,6 +105,93 @@ struct InterfaceShape {
     void DeleteContours();  // deletes every contour (with its segments) and empties the queue
 };
 
+// Blocks for the point queues of one piece of work: a queue takes its storage a block
+// of kBlockBytes at a time, an allocation each, and a shape operation's queue takes
+// hundreds of them. An arena hands such blocks out of slabs it keeps until it goes
+// and takes freed ones back for the next; it outlives every queue using it.
+class PointBlockArena {
+public:
+    static constexpr std::size_t kBlockBytes = 512;
+
+    PointBlockArena() = default;
+    PointBlockArena(const PointBlockArena&) = delete;
+    PointBlockArena& operator=(const PointBlockArena&) = delete;
+    ~PointBlockArena();
+
+    void* Take()
+    {
+        if (m_free) {
+            FreeBlock* block = m_free;
+            m_free = block->next;
+            return block;
+        }
+        if (m_next != m_end) {
+            void* block = m_next;
+            m_next += kBlockBytes;
+            return block;
+        }
+        return TakeFromNewSlab();
+    }
+    void Give(void* block)
+    {
+        auto* freed = static_cast<FreeBlock*>(block);
+        freed->next = m_free;
+        m_free = freed;
+    }
+
+private:
+    void* TakeFromNewSlab();
+
+    struct FreeBlock {
+        FreeBlock* next;
+    };
+    static constexpr std::size_t kSlabBlocks = 64;
+    FreeBlock* m_free = nullptr;
+    char* m_next = nullptr;
+    char* m_end = nullptr;
+    std::vector<void*> m_slabs;
+};
+
+// Takes storage of the arena's block size from the arena when it has one, anything
+// else (and everything without an arena) from the heap. A copy of a queue gets no
+// arena: only the queue made with it, and queues it moves into, use it.
+template <class T>
+struct PointBlockAllocator {
+    using value_type = T;
+    using propagate_on_container_copy_assignment = std::false_type;
+    using propagate_on_container_move_assignment = std::true_type;
+    using propagate_on_container_swap = std::true_type;
+
+    PointBlockAllocator() = default;
+    explicit PointBlockAllocator(PointBlockArena* a) : arena(a) {}
+    template <class U>
+    PointBlockAllocator(const PointBlockAllocator<U>& other) : arena(other.arena)
+    {}
+    PointBlockAllocator select_on_container_copy_construction() const { return {}; }
+
+    T* allocate(std::size_t n)
+    {
+        if (arena && n * sizeof(T) == PointBlockArena::kBlockBytes)
+            return static_cast<T*>(arena->Take());
+        return static_cast<T*>(::operator new(n * sizeof(T)));
+    }
+    void deallocate(T* p, std::size_t n)
+    {
+        if (arena && n * sizeof(T) == PointBlockArena::kBlockBytes)
+            arena->Give(p);
+        else
+            ::operator delete(p);
+    }
+    template <class U>
+    bool operator==(const PointBlockAllocator<U>& other) const
+    {
+        return arena == other.arena;
+    }
+
+    PointBlockArena* arena = nullptr;
+};
+
 // The caller's double-ended queue of points that plain segments point into. Only
-// appended at the back, so its elements keep their addresses.
-using PointDeque = std::deque<InterfacePoint>;
+// appended at the back, so its elements keep their addresses. Made with an arena
+// (PointDeque(PointBlockAllocator<InterfacePoint>(&arena))) its blocks come from it.
+using PointDeque = std::deque<InterfacePoint, PointBlockAllocator<InterfacePoint>>;
