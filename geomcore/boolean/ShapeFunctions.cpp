@@ -233,10 +233,25 @@ void DeleteFrom(std::deque<InterfaceShape*>& out, std::size_t keep)
     }
 }
 
-// Gives the contour one record for each of the n segments next() hands out in
-// turn, in one block the contour holds.
-template <class Next>
-void FillResultContour(InterfaceContour& contour, std::size_t n, Next next)
+// The record of one result segment, written where it lies.
+void WriteResultSegment(InterfaceSegment& out, GeomSegment* segment)
+{
+    if (segment && segment->kind == GeomKindLine) {  // FillInterfaceSegment's line, in place
+        out.kind = InterfaceKindLine;
+        out.start = *segment->start;
+        out.end = *segment->end;
+        out.control1 = {};
+        out.control2 = {};
+        out.bulge = 0.0;
+    } else {
+        FillInterfaceSegment(segment, &out);
+    }
+}
+
+// Gives the contour n segment records in one block the contour holds, written by
+// fill(first record) (each with WriteResultSegment), in the order they lie.
+template <class Fill>
+void FillResultContour(InterfaceContour& contour, std::size_t n, Fill fill)
 {
     if (n == 0)
         return;
@@ -246,20 +261,7 @@ void FillResultContour(InterfaceContour& contour, std::size_t n, Next next)
     } catch (const std::bad_alloc&) {
         ThrowAlgoException(AlgoNoMemory);
     }
-    for (std::size_t i = 0; i < n; ++i) {
-        GeomSegment* segment = next();
-        if (segment && segment->kind == GeomKindLine) {  // FillInterfaceSegment's line, in place
-            InterfaceSegment& line = first[i];
-            line.kind = InterfaceKindLine;
-            line.start = *segment->start;
-            line.end = *segment->end;
-            line.control1 = {};
-            line.control2 = {};
-            line.bulge = 0.0;
-        } else {
-            FillInterfaceSegment(segment, first + i);
-        }
-    }
+    fill(first);
     const std::size_t before = contour.segments.size();
     contour.segments.resize(before + n);
     auto at = contour.segments.begin() + static_cast<std::ptrdiff_t>(before);
@@ -655,8 +657,10 @@ int ZeroTrapWeld(std::deque<InterfaceShape*>& in, std::deque<InterfaceShape*>& o
             segments.clear();
             while (driver.NextItem(&piece))
                 segments.push_back(piece.segment);
-            auto at = segments.begin();
-            FillResultContour(*contour, segments.size(), [&at] { return *at++; });
+            FillResultContour(*contour, segments.size(), [&segments](InterfaceSegment* first) {
+                for (std::size_t i = 0; i < segments.size(); ++i)
+                    WriteResultSegment(first[i], segments[i]);
+            });
             shape->contours.push_back(contour.release());
         }
         out.push_back(shape.release());
@@ -686,14 +690,29 @@ void CollectResultShapes(Pure_Boolean* operation, std::deque<InterfaceShape*>& o
             const bool first = shape->contours.empty();
             contour->outer = first ? 1 : 0;
             contour->closed = 1;
-            // The contour's pieces, read where they lie (as NextResultSegment reads them).
+            // The contour's pieces, read where they lie (as NextResultSegment reads them)
+            // from both ends at once, so that the walk waits on two chains of nodes
+            // instead of one (the box is the same whichever order it grows in).
             const LoopPieceList& pieces = *operation->CurrentPieces();
-            auto at = pieces.begin();
-            FillResultContour(*contour, pieces.size(), [&] {
-                GeomSegment* segment = (at++)->segment;
-                if (first && computeBox)
-                    box.Unite(segment->GetBoundBox());
-                return segment;
+            const std::size_t n = pieces.size();
+            FillResultContour(*contour, n, [&](InterfaceSegment* records) {
+                const bool unite = first && computeBox;
+                auto front = pieces.begin();
+                auto back = pieces.end();
+                for (std::size_t k = 0; k < n / 2; ++k, ++front) {
+                    --back;
+                    WriteResultSegment(records[k], front->segment);
+                    WriteResultSegment(records[n - 1 - k], back->segment);
+                    if (unite) {
+                        box.Unite(front->segment->GetBoundBox());
+                        box.Unite(back->segment->GetBoundBox());
+                    }
+                }
+                if (n % 2 != 0) {
+                    WriteResultSegment(records[n / 2], front->segment);
+                    if (unite)
+                        box.Unite(front->segment->GetBoundBox());
+                }
             });
             shape->contours.push_back(contour.release());
         }
