@@ -30,39 +30,6 @@ InterfacePoint* MeanOfVertices(InterfacePoint* out, const std::deque<SweepEvent>
     return out;
 }
 
-LoopPiecePool::~LoopPiecePool()
-{
-    for (void* block : m_blocks)
-        ::operator delete(block);
-}
-
-void* LoopPiecePool::AllocateOther(std::size_t bytes)
-{
-    if (m_asked == 0) {
-        constexpr std::size_t align = alignof(std::max_align_t);
-        m_asked = bytes;
-        m_size = (std::max(bytes, sizeof(FreeNode)) + align - 1) / align * align;
-    }
-    if (bytes != m_asked)
-        return ::operator new(bytes);
-    if (m_free) {
-        FreeNode* node = m_free;
-        m_free = node->next;
-        return node;
-    }
-    if (m_next == m_end) {
-        m_blocks.reserve(m_blocks.size() + 1);  // the block is kept once it is made
-        const std::size_t blockBytes = m_size * NodesPerBlock;
-        char* block = static_cast<char*>(::operator new(blockBytes));
-        m_blocks.push_back(block);
-        m_next = block;
-        m_end = block + blockBytes;
-    }
-    void* node = m_next;
-    m_next += m_size;
-    return node;
-}
-
 BooleanSweep::BooleanSweep(double tolerance, PointDeque* pointStore, GeomSegmentStore* segmentStore)
     : SweepLineMethod(tolerance, pointStore, segmentStore)
 {
@@ -77,7 +44,7 @@ BooleanSweep::~BooleanSweep()
     // to it (nothing reads them after this, and no destructor of theirs does anything).
     auto* spent = new (m_spentPieces) LoopPieceList(LoopPieceAllocator<LoopPiece>(&m_piecePool));
     for (ResultLoop& loop : loops)
-        if (loop.pieces.get_allocator().pool == &m_piecePool)
+        if (loop.pieces.get_allocator().source == &m_piecePool)
             spent->splice(spent->end(), loop.pieces);
 }
 

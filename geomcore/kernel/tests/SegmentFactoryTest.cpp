@@ -403,7 +403,7 @@ TEST(SegmentFactory, PointQueueOnAnArenaKeepsItsPoints)
         }
         points.push_back({1, 2});
         copy = std::make_unique<PointDeque>(points);
-        EXPECT_EQ(copy->get_allocator().arena, nullptr);
+        EXPECT_EQ(copy->get_allocator().source, nullptr);
     }
     copy->push_back({3, 4});
     ASSERT_EQ(copy->size(), 2u);
