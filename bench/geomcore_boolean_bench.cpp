@@ -162,6 +162,39 @@
 // one the line crosses). The I1 misses stay far above GEOS's (1.7 k): the general
 // path of these vertices, taken between passed ones, refetches most of its code
 // each time.
+//
+// Records, loading and allocation (2026-12-20, sixth round; callgrind of the operation
+// alone with its result's release, the 7 steady runs divided by 7; the same results):
+// an edge's record is 32 bytes aligned to them and its two loop ends 16, so neither
+// straddles a cache line; the operation's loop pieces are left to the pool's blocks
+// as it goes instead of each being walked to and freed; a shape is loaded as it is,
+// stopping at its first Bezier record to load it again as chords, so the scan before
+// loading reads only the queues; the point queue takes its blocks from an arena of the
+// operation; classifying a point apart from a line's ends goes on past the distance's
+// and ratio's own end checks without virtual calls; a loop's area and its result
+// records are walked from both ends of the list at once (two chains of nodes waited
+// on instead of one); the loop pieces' pool and the point arena are one node pool.
+// Intersection of the 10,000-vertex rings 36.27 M instructions
+// (from 37.08 M; GEOS 27.42 M, so 1.32 times, from 1.35), union 36.29 M (from 37.11 M;
+// GEOS 25.08 M: 1.45 times, from 1.48), punch 36.73 M (from 37.59 M; GEOS 27.93 M:
+// 1.32, from 1.35); at 1,000 vertices 10.29 M and 10.31 M (from 10.56 M and 10.58 M);
+// the union of the outlines 422.8 M (from 430.3 M). Per run of the ring intersection:
+// D1 read misses 344 k (from 393 k), write misses 215 k (from 228 k), conditional
+// mispredicts 223 k (from 225 k; the code's layout alone moves them by up to 10 k),
+// I1 misses 259 k (from 270 k); with a 1 MB
+// second-level cache simulated (the machine's L2), its misses 239 k reads and 154 k
+// writes (from 286 k and 167 k; GEOS 27 k and 37 k): the operation's records do not
+// fit where GEOS's do, most likely why its wall-clock ratio stays above its
+// instruction ratio. Wall clock, taskset -c 4,5, this build and the round's start in
+// turn, medians: at a load of 4 to 6, seven repetitions, vs_geos of the intersection
+// 1.35 (from 1.44), union 1.45 (from 1.53), punch 1.30 (from 1.44), at 1,000 vertices
+// 0.78 and 0.80 (0.80 and 0.80), the union of the outlines 0.28 (0.33, five); at a
+// load of 8 to 9, nine repetitions, 1.35 (1.51), 1.46 (1.63), 1.34 (1.39), 0.77 and
+// 0.80 (0.80 and 0.81). Of the
+// operation's 36.3 M instructions the sweep's run takes 31.4 M (its set-up and walk
+// 27.5 M, the handlers 3.9 M), loading the shapes 1.5 M, the records as edges and
+// vertices 1.8 M, the area test of the loops 0.34 M, reading the result 0.35 M and the
+// releases about 0.9 M; GEOS's whole overlay is 27.4 M.
 
 #include <benchmark/benchmark.h>
 #include <geos_c.h>

@@ -20,20 +20,22 @@ struct ShapeTagRecord {
     int16_t index = -1;
 };
 
-struct BooleanEdge {
-    int32_t mark = 0;
-    const ShapeTagRecord* tag = nullptr;
-    int32_t forward = 1;  // runs forward in sweep order
-    int32_t family = 1;   // 1 first contour of its record, 0 later ones
-    int32_t onResult = 0;
-    int32_t spare = 0;
-    int32_t atBack = 0;
+// 32 bytes and aligned to them, so that a record never straddles two cache lines:
+// the walk reads and writes one or two of them at every vertex, in sweep order
+// rather than the order they lie in (the fields a plain contour vertex reads come
+// first).
+struct alignas(32) BooleanEdge {
     int32_t loop = -1;
     int32_t countA = 0;  // the id of the region just above the edge
-    int32_t countB = 0;
     int32_t owner = -1;
+    int8_t forward = 1;  // runs forward in sweep order
+    int8_t onResult = 0;
+    int8_t family = 1;   // 1 first contour of its record, 0 later ones
     int32_t shape = -1;  // index of its input record
+    int32_t mark = 0;
+    const ShapeTagRecord* tag = nullptr;
 };
+static_assert(sizeof(BooleanEdge) == 32, "a BooleanEdge fills half a cache line");
 
 struct LoopPiece {
     int32_t mark = 0;
@@ -44,95 +46,16 @@ struct LoopPiece {
     int32_t fourth = -1;
 };
 
-// The nodes of one operation's loop pieces: taken from blocks the pool keeps until
-// it goes, and used again once freed (a result has a piece per edge along it, so
-// one allocation each would cost more than the walk that lays them).
-class LoopPiecePool {
-public:
-    LoopPiecePool() = default;
-    LoopPiecePool(const LoopPiecePool&) = delete;
-    LoopPiecePool& operator=(const LoopPiecePool&) = delete;
-    ~LoopPiecePool();
-    // Nodes of the first size asked come from the pool, any other from the heap.
-    // The common cases (a freed node, or room in the last block) are answered here.
-    void* Allocate(std::size_t bytes)
-    {
-        if (bytes == m_asked) [[likely]] {
-            if (m_free) {
-                FreeNode* node = m_free;
-                m_free = node->next;
-                return node;
-            }
-            if (m_next != m_end) {
-                void* node = m_next;
-                m_next += m_size;
-                return node;
-            }
-        }
-        return AllocateOther(bytes);
-    }
-    void Free(void* node, std::size_t bytes)
-    {
-        if (bytes != m_asked) {
-            ::operator delete(node);
-            return;
-        }
-        auto* free = static_cast<FreeNode*>(node);
-        free->next = m_free;
-        m_free = free;
-    }
-
-private:
-    // The first size asked, a new block, or a node of another size.
-    void* AllocateOther(std::size_t bytes);
-
-    struct FreeNode {
-        FreeNode* next;
-    };
-    static constexpr std::size_t NodesPerBlock = 256;
-    std::size_t m_size = 0;  // the size served, rounded up to the strictest alignment
-    std::size_t m_asked = 0;
-    FreeNode* m_free = nullptr;
-    char* m_next = nullptr;
-    char* m_end = nullptr;
-    std::vector<void*> m_blocks;
-};
+// The nodes of one operation's loop pieces, from a pool of the operation (a result
+// has a piece per edge along it, so one allocation each would cost more than the
+// walk that lays them); the size served is the first asked, a list's node.
+using LoopPiecePool = NodePool;
 
 // Allocates from a LoopPiecePool, or from the heap without one; lists of one
-// operation share its pool, so that their pieces can be spliced between them.
+// operation share its pool (copies included), so that their pieces can be spliced
+// between them.
 template <class T>
-struct LoopPieceAllocator {
-    using value_type = T;
-    using propagate_on_container_copy_assignment = std::true_type;
-    using propagate_on_container_move_assignment = std::true_type;
-    using propagate_on_container_swap = std::true_type;
-
-    LoopPieceAllocator() = default;
-    explicit LoopPieceAllocator(LoopPiecePool* p) : pool(p) {}
-    template <class U>
-    LoopPieceAllocator(const LoopPieceAllocator<U>& other) : pool(other.pool)
-    {}
-    T* allocate(std::size_t n)
-    {
-        if (pool && n == 1)
-            return static_cast<T*>(pool->Allocate(sizeof(T)));
-        return static_cast<T*>(::operator new(n * sizeof(T)));
-    }
-    void deallocate(T* p, std::size_t n)
-    {
-        if (pool && n == 1)
-            pool->Free(p, sizeof(T));
-        else
-            ::operator delete(p);
-    }
-    template <class U>
-    bool operator==(const LoopPieceAllocator<U>& other) const
-    {
-        return pool == other.pool;
-    }
-
-    LoopPiecePool* pool = nullptr;
-};
+using LoopPieceAllocator = SourceAllocator<T, LoopPiecePool, true>;
 
 using LoopPieceList = std::list<LoopPiece, LoopPieceAllocator<LoopPiece>>;
 

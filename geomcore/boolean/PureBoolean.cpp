@@ -15,25 +15,48 @@
 namespace {
 std::atomic<long> g_pieceRuns{0};
 
+// Adds one piece's doubled share of a loop's area about R to sum, as
+// AddContourAreaTerm adds it (its line term in place).
+[[gnu::always_inline]] inline void AddLoopAreaTerm(double& sum, const LoopPiece& piece,
+                                                   const InterfacePoint& R)
+{
+    const GeomSegment* s = piece.segment;
+    if (s && s->kind == GeomKindLine) {
+        const InterfacePoint S = *s->start;
+        const InterfacePoint E = *s->end;
+        sum += CrossProduct(S - R, E - S);
+    } else {
+        AddContourAreaTerm(sum, piece.segment, R);
+    }
+}
+
 // A result loop's signed area (positive counter-clockwise) about its first point,
-// summed over its pieces as ContourArea sums a chain of them.
-double LoopArea(const ResultLoop& loop)
+// summed over its pieces in order as ContourArea sums a chain of them. The nodes are
+// reached from both ends at once, so that the walk waits on two chains of them
+// instead of one: the later half's pieces are noted (their segments fetched ahead)
+// and added, in order, after the first half.
+double LoopArea(const ResultLoop& loop, std::vector<const LoopPiece*>& later)
 {
     const InterfacePoint* reference = loop.pieces.front().segment->start;
     if (!reference)
         ThrowAlgoException(AlgoInvalidInput);
     const InterfacePoint R = *reference;
+    const std::size_t n = loop.pieces.size();
+    const std::size_t half = n / 2;
+    later.resize(n - half);
+    auto front = loop.pieces.begin();
+    auto back = loop.pieces.end();
     double sum = 0.0;
-    for (const LoopPiece& piece : loop.pieces) {
-        const GeomSegment* s = piece.segment;
-        if (s && s->kind == GeomKindLine) {  // AddContourAreaTerm's line term, in place
-            const InterfacePoint S = *s->start;
-            const InterfacePoint E = *s->end;
-            sum += CrossProduct(S - R, E - S);
-        } else {
-            AddContourAreaTerm(sum, piece.segment, R);
-        }
+    for (std::size_t k = 0; k < half; ++k, ++front) {
+        --back;
+        later[n - half - 1 - k] = &*back;
+        __builtin_prefetch(back->segment);
+        AddLoopAreaTerm(sum, *front, R);
     }
+    if (n - half > half)
+        later[0] = &*front;
+    for (const LoopPiece* piece : later)
+        AddLoopAreaTerm(sum, *piece, R);
     return 0.5 * sum;
 }
 }  // namespace
@@ -89,6 +112,7 @@ bool Pure_Boolean::CanRunOnPieces() const
 bool Pure_Boolean::DropSlivers()
 {
     bool turnTheirWay = true;
+    std::vector<const LoopPiece*> later;
     std::vector<char> holds(loops.size(), 0);
     for (std::size_t i = 0; i < loops.size(); ++i)
         if (loops[i].parent == static_cast<int32_t>(i) && loops[i].container >= 0)
@@ -97,7 +121,7 @@ bool Pure_Boolean::DropSlivers()
         ResultLoop& loop = loops[i];
         if (loop.parent != static_cast<int32_t>(i) || loop.pieces.empty())
             continue;
-        const double area = LoopArea(loop);
+        const double area = LoopArea(loop, later);
         const bool turned = loop.container == -1 ? area > 0.0 : area < 0.0;
         if (holds[i] || (area != 0.0 && !turned)) {
             turnTheirWay = turnTheirWay && !turned;
@@ -118,11 +142,12 @@ bool Pure_Boolean::DropSlivers()
 
 bool Pure_Boolean::LoopsTurnTheirWay() const
 {
+    std::vector<const LoopPiece*> later;
     for (std::size_t i = 0; i < loops.size(); ++i) {
         const ResultLoop& loop = loops[i];
         if (loop.parent != static_cast<int32_t>(i) || loop.pieces.empty())
             continue;
-        const double area = LoopArea(loop);
+        const double area = LoopArea(loop, later);
         if (loop.container == -1 ? area > 0.0 : area < 0.0)
             return false;
     }

@@ -21,7 +21,9 @@ constexpr double kFrame = 1e11;
 
 // The working objects of one attempt; the records go before the stores they point into.
 struct Work {
-    std::unique_ptr<PointDeque> points = std::make_unique<PointDeque>();
+    PointBlockArena pointBlocks;  // the blocks of points (goes after it)
+    std::unique_ptr<PointDeque> points =
+        std::make_unique<PointDeque>(PointBlockAllocator<InterfacePoint>(&pointBlocks));
     std::unique_ptr<GeomSegmentStore> store = std::make_unique<GeomSegmentStore>();
     std::deque<GeomShapeRecord*> records;
 
@@ -168,18 +170,22 @@ std::unique_ptr<InterfaceContour> FrameContour(bool clockwise)
 
 // Loads one caller shape into records (combined alone first when it is not known
 // to be clean); every record made gets the tag record. With a frame the record
-// describes everything outside the shape.
+// describes everything outside the shape. The shape is loaded as it is, which stops
+// at its first Bezier record, if any: it is then loaded again with its curves as
+// chords (what the first try added to the deque and the store stays there unused).
+// So the curves are looked for in the pass that loads the shape, not in one of their
+// own over every record.
 void LoadFramed(const InterfaceShape& original, std::deque<GeomShapeRecord*>& records, PointDeque* points,
-                GeomSegmentStore* store, double tolerance, const ShapeTagRecord* tag, bool withFrame,
-                Curves curves = Curves::Unknown)
+                GeomSegmentStore* store, double tolerance, const ShapeTagRecord* tag, bool withFrame)
 {
     std::unique_ptr<InterfaceShape> flat;
-    const InterfaceShape& shape = WithoutBeziers(original, tolerance, flat, curves);
     std::optional<ShapeView> view;  // only for a frame: an empty queue still allocates
     std::unique_ptr<InterfaceContour> frame;
-    const InterfaceShape* source = &shape;
-    if (withFrame) {
-        frame = FrameContour(shape.simple == 0);
+    if (withFrame)
+        frame = FrameContour(original.simple == 0);
+    const auto framed = [&](const InterfaceShape& shape) -> const InterfaceShape* {
+        if (!withFrame)
+            return &shape;
         view.emplace();
         view->shape.contours = shape.contours;
         if (shape.simple == 0)
@@ -188,11 +194,16 @@ void LoadFramed(const InterfaceShape& original, std::deque<GeomShapeRecord*>& re
             view->shape.contours.push_front(frame.get());
         view->shape.simple = shape.simple;
         view->shape.tag = shape.tag;
-        source = &view->shape;
-    }
+        return &view->shape;
+    };
     // Into the operation's store, so that no segment is a heap object of its own.
     auto record = std::make_unique<GeomShapeRecord>();
-    LoadShapeContours(source, record.get(), points, store, tolerance, 1);
+    const InterfaceShape* source = framed(original);
+    if (!LoadShapeContoursWithoutCurves(source, record.get(), points, store, tolerance, 1)) {
+        record = std::make_unique<GeomShapeRecord>();
+        source = framed(WithoutBeziers(original, tolerance, flat, Curves::Some));
+        LoadShapeContours(source, record.get(), points, store, tolerance, 1);
+    }
     record->tagRecord = tag;
     if (source->simple != 0) {
         records.push_back(record.release());
@@ -209,9 +220,9 @@ void LoadFramed(const InterfaceShape& original, std::deque<GeomShapeRecord*>& re
 }
 
 void LoadShape(const InterfaceShape& shape, Work& work, double tolerance, const ShapeTagRecord* tag,
-               bool withFrame, Curves curves)
+               bool withFrame)
 {
-    LoadFramed(shape, work.records, work.points.get(), work.store.get(), tolerance, tag, withFrame, curves);
+    LoadFramed(shape, work.records, work.points.get(), work.store.get(), tolerance, tag, withFrame);
 }
 
 void DeleteFrom(std::deque<InterfaceShape*>& out, std::size_t keep)
@@ -222,10 +233,25 @@ void DeleteFrom(std::deque<InterfaceShape*>& out, std::size_t keep)
     }
 }
 
-// Gives the contour one record for each of the n segments next() hands out in
-// turn, in one block the contour holds.
-template <class Next>
-void FillResultContour(InterfaceContour& contour, std::size_t n, Next next)
+// The record of one result segment, written where it lies.
+void WriteResultSegment(InterfaceSegment& out, GeomSegment* segment)
+{
+    if (segment && segment->kind == GeomKindLine) {  // FillInterfaceSegment's line, in place
+        out.kind = InterfaceKindLine;
+        out.start = *segment->start;
+        out.end = *segment->end;
+        out.control1 = {};
+        out.control2 = {};
+        out.bulge = 0.0;
+    } else {
+        FillInterfaceSegment(segment, &out);
+    }
+}
+
+// Gives the contour n segment records in one block the contour holds, written by
+// fill(first record) (each with WriteResultSegment), in the order they lie.
+template <class Fill>
+void FillResultContour(InterfaceContour& contour, std::size_t n, Fill fill)
 {
     if (n == 0)
         return;
@@ -235,20 +261,7 @@ void FillResultContour(InterfaceContour& contour, std::size_t n, Next next)
     } catch (const std::bad_alloc&) {
         ThrowAlgoException(AlgoNoMemory);
     }
-    for (std::size_t i = 0; i < n; ++i) {
-        GeomSegment* segment = next();
-        if (segment && segment->kind == GeomKindLine) {  // FillInterfaceSegment's line, in place
-            InterfaceSegment& line = first[i];
-            line.kind = InterfaceKindLine;
-            line.start = *segment->start;
-            line.end = *segment->end;
-            line.control1 = {};
-            line.control2 = {};
-            line.bulge = 0.0;
-        } else {
-            FillInterfaceSegment(segment, first + i);
-        }
-    }
+    fill(first);
     const std::size_t before = contour.segments.size();
     contour.segments.resize(before + n);
     auto at = contour.segments.begin() + static_cast<std::ptrdiff_t>(before);
@@ -276,27 +289,20 @@ void AppendCopy(const InterfaceShape& shape, std::deque<InterfaceShape*>& out, b
     out.push_back(copy.release());
 }
 
-// Whether a shape, contour or segment record is missing; curves (when given and
-// none is) tells per shape whether it holds Bezier records.
-bool AnyMissing(const std::deque<InterfaceShape*>& in, std::vector<Curves>* curves = nullptr)
+// Whether a shape, contour or segment record is missing. Only the queues are read:
+// whether a shape holds Bezier records is found as it is loaded.
+bool AnyMissing(const std::deque<InterfaceShape*>& in)
 {
-    if (curves)
-        curves->clear();
     for (const InterfaceShape* s : in) {
         if (!s)
             return true;
-        bool curved = false;
         for (const InterfaceContour* c : s->contours) {
             if (!c)
                 return true;
-            for (const InterfaceSegment* g : c->segments) {
+            for (const InterfaceSegment* g : c->segments)
                 if (!g)
                     return true;
-                curved = curved || IsBezierRecord(*g);
-            }
         }
-        if (curves)
-            curves->push_back(curved ? Curves::Some : Curves::None);
     }
     return false;
 }
@@ -309,8 +315,7 @@ int OrAnd(ListOp op, std::deque<InterfaceShape*>& in, std::deque<InterfaceShape*
     const int n = static_cast<int>(in.size());
     if (n == 0)
         return ShapeDone;
-    std::vector<Curves> curves;
-    if (AnyMissing(in, &curves))
+    if (AnyMissing(in))
         return AlgoInvalidInput;
     Progress progress{callback, range.start, range.end};
     if (n == 1) {
@@ -335,7 +340,7 @@ int OrAnd(ListOp op, std::deque<InterfaceShape*>& in, std::deque<InterfaceShape*
         Work work;
         try {
             for (std::size_t k = 0; k < in.size(); ++k) {
-                LoadShape(*in[k], work, tolerance, nullptr, false, curves[k]);
+                LoadShape(*in[k], work, tolerance, nullptr, false);
                 progress.Add(step);
             }
         } catch (AlgoException e) {
@@ -369,16 +374,15 @@ int OrAnd(ListOp op, std::deque<InterfaceShape*>& in, std::deque<InterfaceShape*
 }
 
 // Loads every shape with its own tag record (first shape the highest index).
-void LoadTagged(std::deque<InterfaceShape*>& in, const std::vector<Curves>& curves, Work& work,
-                double tolerance, std::vector<std::unique_ptr<ShapeTagRecord>>& tags, Progress& progress,
-                double step)
+void LoadTagged(std::deque<InterfaceShape*>& in, Work& work, double tolerance,
+                std::vector<std::unique_ptr<ShapeTagRecord>>& tags, Progress& progress, double step)
 {
     const int n = static_cast<int>(in.size());
     tags.clear();
     for (int i = 0; i < n; ++i) {
         tags.push_back(
             std::make_unique<ShapeTagRecord>(ShapeTagRecord{in[i]->tag, static_cast<int16_t>(n - 1 - i)}));
-        LoadShape(*in[i], work, tolerance, tags.back().get(), false, curves[static_cast<std::size_t>(i)]);
+        LoadShape(*in[i], work, tolerance, tags.back().get(), false);
         progress.Add(step);
     }
 }
@@ -475,8 +479,7 @@ int ShapeCombine(std::deque<InterfaceShape*>& in, std::deque<InterfaceShape*>& o
     const int n = static_cast<int>(in.size());
     if (n == 0)
         return ShapeDone;
-    std::vector<Curves> curves;
-    if (AnyMissing(in, &curves))
+    if (AnyMissing(in))
         return AlgoInvalidInput;
     Progress progress{callback, range.start, range.end};
     if (n == 1)
@@ -489,7 +492,7 @@ int ShapeCombine(std::deque<InterfaceShape*>& in, std::deque<InterfaceShape*>& o
         Work work;
         std::vector<std::unique_ptr<ShapeTagRecord>> tags;
         try {
-            LoadTagged(in, curves, work, tolerance, tags, progress, 0.5 * span / n);
+            LoadTagged(in, work, tolerance, tags, progress, 0.5 * span / n);
         } catch (AlgoException e) {
             return e;
         }
@@ -519,8 +522,7 @@ int ShapeSeparate(std::deque<InterfaceShape*>& in, std::deque<InterfaceShape*>& 
     const int n = static_cast<int>(in.size());
     if (n == 0)
         return ShapeDone;
-    std::vector<Curves> curves;
-    if (AnyMissing(in, &curves))
+    if (AnyMissing(in))
         return AlgoInvalidInput;
     Progress progress{callback, range.start, range.end};
     if (n == 1)
@@ -531,7 +533,7 @@ int ShapeSeparate(std::deque<InterfaceShape*>& in, std::deque<InterfaceShape*>& 
     Work work;
     std::vector<std::unique_ptr<ShapeTagRecord>> tags;
     try {
-        LoadTagged(in, curves, work, tolerance, tags, progress, 0.45 * span / n);
+        LoadTagged(in, work, tolerance, tags, progress, 0.45 * span / n);
     } catch (AlgoException e) {
         return e;
     }
@@ -556,8 +558,7 @@ int ShapeSeparate(std::deque<InterfaceShape*>& in, std::deque<InterfaceShape*>& 
 int ShapePunch(InterfaceShape& a, InterfaceShape& b, std::deque<InterfaceShape*>& out, double tolerance,
                bool computeBox, ProgressCallback callback, ProgressRange range)
 {
-    std::vector<Curves> curves;
-    if (AnyMissing({&a, &b}, &curves))
+    if (AnyMissing({&a, &b}))
         return AlgoInvalidInput;
     Progress progress{callback, range.start, range.end};
     const double span = range.end - range.start;
@@ -565,9 +566,9 @@ int ShapePunch(InterfaceShape& a, InterfaceShape& b, std::deque<InterfaceShape*>
     const ShapeTagRecord tag{b.tag, -1};
     Work work;
     try {
-        LoadShape(a, work, tolerance, nullptr, true, curves[0]);
+        LoadShape(a, work, tolerance, nullptr, true);
         progress.Add(0.25 * span);
-        LoadShape(b, work, tolerance, nullptr, false, curves[1]);
+        LoadShape(b, work, tolerance, nullptr, false);
     } catch (AlgoException e) {
         return e;
     }
@@ -588,8 +589,7 @@ int ShapePunch(InterfaceShape& a, InterfaceShape& b, std::deque<InterfaceShape*>
 int ShapeStamp(InterfaceShape& a, InterfaceShape& b, std::deque<InterfaceShape*>& out, double tolerance,
                bool computeBox, ProgressCallback callback, ProgressRange range)
 {
-    std::vector<Curves> curves;
-    if (AnyMissing({&a, &b}, &curves))
+    if (AnyMissing({&a, &b}))
         return AlgoInvalidInput;
     Progress progress{callback, range.start, range.end};
     const std::size_t keep = out.size();
@@ -603,9 +603,9 @@ int ShapeStamp(InterfaceShape& a, InterfaceShape& b, std::deque<InterfaceShape*>
             Work work;
             Weld_And operation(sweepTol, &tag, work.points.get(), work.store.get(), 2);
             try {
-                LoadShape(b, work, tolerance, nullptr, false, curves[1]);
+                LoadShape(b, work, tolerance, nullptr, false);
                 progress.Add(0.15 * span);
-                LoadShape(a, work, tolerance, nullptr, pass == 0, curves[0]);
+                LoadShape(a, work, tolerance, nullptr, pass == 0);
                 progress.Add(0.1 * span + 0.35 * 0.2 * span);
                 operation.inputRecords = &work.records;
                 operation.Run();
@@ -657,8 +657,10 @@ int ZeroTrapWeld(std::deque<InterfaceShape*>& in, std::deque<InterfaceShape*>& o
             segments.clear();
             while (driver.NextItem(&piece))
                 segments.push_back(piece.segment);
-            auto at = segments.begin();
-            FillResultContour(*contour, segments.size(), [&at] { return *at++; });
+            FillResultContour(*contour, segments.size(), [&segments](InterfaceSegment* first) {
+                for (std::size_t i = 0; i < segments.size(); ++i)
+                    WriteResultSegment(first[i], segments[i]);
+            });
             shape->contours.push_back(contour.release());
         }
         out.push_back(shape.release());
@@ -688,14 +690,29 @@ void CollectResultShapes(Pure_Boolean* operation, std::deque<InterfaceShape*>& o
             const bool first = shape->contours.empty();
             contour->outer = first ? 1 : 0;
             contour->closed = 1;
-            // The contour's pieces, read where they lie (as NextResultSegment reads them).
+            // The contour's pieces, read where they lie (as NextResultSegment reads them)
+            // from both ends at once, so that the walk waits on two chains of nodes
+            // instead of one (the box is the same whichever order it grows in).
             const LoopPieceList& pieces = *operation->CurrentPieces();
-            auto at = pieces.begin();
-            FillResultContour(*contour, pieces.size(), [&] {
-                GeomSegment* segment = (at++)->segment;
-                if (first && computeBox)
-                    box.Unite(segment->GetBoundBox());
-                return segment;
+            const std::size_t n = pieces.size();
+            FillResultContour(*contour, n, [&](InterfaceSegment* records) {
+                const bool unite = first && computeBox;
+                auto front = pieces.begin();
+                auto back = pieces.end();
+                for (std::size_t k = 0; k < n / 2; ++k, ++front) {
+                    --back;
+                    WriteResultSegment(records[k], front->segment);
+                    WriteResultSegment(records[n - 1 - k], back->segment);
+                    if (unite) {
+                        box.Unite(front->segment->GetBoundBox());
+                        box.Unite(back->segment->GetBoundBox());
+                    }
+                }
+                if (n % 2 != 0) {
+                    WriteResultSegment(records[n / 2], front->segment);
+                    if (unite)
+                        box.Unite(front->segment->GetBoundBox());
+                }
             });
             shape->contours.push_back(contour.release());
         }

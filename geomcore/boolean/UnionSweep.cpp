@@ -30,44 +30,22 @@ InterfacePoint* MeanOfVertices(InterfacePoint* out, const std::deque<SweepEvent>
     return out;
 }
 
-LoopPiecePool::~LoopPiecePool()
-{
-    for (void* block : m_blocks)
-        ::operator delete(block);
-}
-
-void* LoopPiecePool::AllocateOther(std::size_t bytes)
-{
-    if (m_asked == 0) {
-        constexpr std::size_t align = alignof(std::max_align_t);
-        m_asked = bytes;
-        m_size = (std::max(bytes, sizeof(FreeNode)) + align - 1) / align * align;
-    }
-    if (bytes != m_asked)
-        return ::operator new(bytes);
-    if (m_free) {
-        FreeNode* node = m_free;
-        m_free = node->next;
-        return node;
-    }
-    if (m_next == m_end) {
-        m_blocks.reserve(m_blocks.size() + 1);  // the block is kept once it is made
-        const std::size_t blockBytes = m_size * NodesPerBlock;
-        char* block = static_cast<char*>(::operator new(blockBytes));
-        m_blocks.push_back(block);
-        m_next = block;
-        m_end = block + blockBytes;
-    }
-    void* node = m_next;
-    m_next += m_size;
-    return node;
-}
-
 BooleanSweep::BooleanSweep(double tolerance, PointDeque* pointStore, GeomSegmentStore* segmentStore)
     : SweepLineMethod(tolerance, pointStore, segmentStore)
 {
     // The handlers read only the records' vertices, edges, sides and codes.
     m_clusterReadsEdges = false;
+}
+
+BooleanSweep::~BooleanSweep()
+{
+    // A list's destructor walks its nodes to free each; the pool frees their blocks
+    // whole. Spliced into one list that is never destroyed, the pool's pieces are left
+    // to it (nothing reads them after this, and no destructor of theirs does anything).
+    auto* spent = new (m_spentPieces) LoopPieceList(LoopPieceAllocator<LoopPiece>(&m_piecePool));
+    for (ResultLoop& loop : loops)
+        if (loop.pieces.get_allocator().source == &m_piecePool)
+            spent->splice(spent->end(), loop.pieces);
 }
 
 void BooleanSweep::Run()
@@ -524,14 +502,10 @@ void UnionSweep::ProcessCluster(int vertexCount, SweepEdgePair* pairs, int ended
                     l = FindAbsorbingLoop(l);
                     r = &loops[static_cast<std::size_t>(l)];
                 }
-                const LoopPiece piece = Piece(si, Directed(si, side == 0));
-                if (end.atBack) {
-                    r->pieces.push_back(piece);
-                    laid[side] = &r->pieces.back();
-                } else {
-                    r->pieces.push_front(piece);
-                    laid[side] = &r->pieces.front();
-                }
+                // One insertion at either end (fewer branches than a push at each).
+                const auto at = r->pieces.insert(end.atBack ? r->pieces.end() : r->pieces.begin(),
+                                                 Piece(si, Directed(si, side == 0)));
+                laid[side] = &*at;
                 loop[side] = l;
                 started[static_cast<std::size_t>(side)] = {l, end.atBack, true};
             }
@@ -637,7 +611,7 @@ void UnionSweep::ConnectAtVertex(int vertex, GroupEnd& d, GroupEnd& a, int topOw
     if (ended.edge == started.edge && ended.side == started.side) {
         // The edge passes through with its loop.
         m_ends[static_cast<std::size_t>(started.edge)][static_cast<std::size_t>(started.side)] = {
-            l, ended.atBack, true};
+            l, static_cast<int8_t>(ended.atBack), true};
     } else {
         CheckTurn(started.edge);
         CutLoopEnd(l, back, vertex);
@@ -654,7 +628,7 @@ void UnionSweep::ConnectAtVertex(int vertex, GroupEnd& d, GroupEnd& a, int topOw
             started.piece = &pieces.front();
         }
         m_ends[static_cast<std::size_t>(started.edge)][static_cast<std::size_t>(started.side)] = {
-            l, back ? 1 : 0, true};
+            l, static_cast<int8_t>(back ? 1 : 0), true};
     }
     d.loop = a.loop = l;
 }

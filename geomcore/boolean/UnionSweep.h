@@ -28,6 +28,7 @@
 class BooleanSweep : public SweepLineMethod {
 public:
     BooleanSweep(double tolerance, PointDeque* pointStore, GeomSegmentStore* segmentStore);
+    ~BooleanSweep() override;
 
     // LoadInput, then the sweep.
     void Run();
@@ -75,6 +76,9 @@ public:
 
 private:
     LoopPiecePool m_piecePool;  // the nodes of the loops below (goes after them)
+    // Where the destructor puts the pool's pieces of every loop, so that they go with
+    // the pool's blocks instead of each being walked to and freed; never destroyed.
+    alignas(LoopPieceList) unsigned char m_spentPieces[sizeof(LoopPieceList)];
 
 public:
     std::deque<ResultLoop> loops;
@@ -165,9 +169,10 @@ protected:
 
     // Where an open loop runs along an edge: side 0 is the edge's lower side (the
     // loop runs forward there, the kept region below it), side 1 its upper side.
+    // Eight bytes, so that an edge's two ends share one cache line.
     struct LoopEnd {
-        int loop = -1;
-        int atBack = 0;
+        int32_t loop = -1;
+        int8_t atBack = 0;
         bool on = false;
     };
     std::vector<std::array<LoopEnd, 2>> m_ends;

@@ -51,12 +51,16 @@ bool IsDegenerateSegment(const InterfacePoint& s, const InterfacePoint& e, const
 
 namespace {
 
+// Thrown where a loading that stops at curves reads a Bezier record; caught by it.
+struct CurveRecordMet {};
+
 class ContourBuilder {
 public:
     ContourBuilder(const std::deque<InterfaceSegment*>& path, short closed, std::deque<GeomSegment*>& output,
-                   PointDeque* points, GeomSegmentStore* store, double tol, short atBack)
+                   PointDeque* points, GeomSegmentStore* store, double tol, short atBack,
+                   bool stopAtCurves = false)
         : m_path(path), m_closed(closed != 0), m_output(output), m_points(points), m_store(store), m_tol(tol),
-          m_atBack(atBack >= 1)
+          m_atBack(atBack >= 1), m_stopAtCurves(stopAtCurves)
     {}
 
     void Run()
@@ -154,9 +158,13 @@ private:
         return &m_points->back();
     }
 
-    // The end of record i.
+    // The end of record i. Every record but a plain run's lines is first read here, before
+    // anything depends on its kind.
     InterfacePoint* EndOf(std::size_t i, const InterfaceSegment& record)
     {
+        if (m_stopAtCurves && (record.kind == InterfaceKindBezier3 || record.kind == InterfaceKindQuadBezier))
+            [[unlikely]]
+            throw CurveRecordMet{};
         if (IsLast(i) && m_closed)
             return m_first;
         return Append(record.end);
@@ -241,6 +249,7 @@ private:
     GeomSegmentStore* m_store;
     double m_tol;
     bool m_atBack;
+    bool m_stopAtCurves;
     InterfacePoint* m_first = nullptr;
     std::size_t m_size = 0;  // records in the path
 };
@@ -254,8 +263,10 @@ void BuildGeomContour(const std::deque<InterfaceSegment*>& path, short closed,
     ContourBuilder(path, closed, output, points, store, tol, atBack).Run();
 }
 
-void LoadShapeContours(const InterfaceShape* shape, GeomShapeRecord* record, PointDeque* points,
-                       GeomSegmentStore* store, double tol, short atBack)
+namespace {
+
+void LoadContours(const InterfaceShape* shape, GeomShapeRecord* record, PointDeque* points,
+                  GeomSegmentStore* store, double tol, short atBack, bool stopAtCurves)
 {
     if (!shape || !record || !record->contours.empty())
         throw AlgoInvalidInput;
@@ -263,9 +274,29 @@ void LoadShapeContours(const InterfaceShape* shape, GeomShapeRecord* record, Poi
         if (!contour || contour->closed == 0)
             throw AlgoInvalidInput;
         auto loaded = std::make_unique<GeomContour>(store ? 0 : 1);
-        BuildGeomContour(contour->segments, static_cast<short>(contour->closed != 0), loaded->segments,
-                         points, store, tol, atBack);
+        ContourBuilder(contour->segments, static_cast<short>(contour->closed != 0), loaded->segments, points,
+                       store, tol, atBack, stopAtCurves)
+            .Run();
         if (!loaded->segments.empty())
             record->contours.push_back(loaded.release());
     }
+}
+
+}  // namespace
+
+void LoadShapeContours(const InterfaceShape* shape, GeomShapeRecord* record, PointDeque* points,
+                       GeomSegmentStore* store, double tol, short atBack)
+{
+    LoadContours(shape, record, points, store, tol, atBack, false);
+}
+
+bool LoadShapeContoursWithoutCurves(const InterfaceShape* shape, GeomShapeRecord* record, PointDeque* points,
+                                    GeomSegmentStore* store, double tol, short atBack)
+{
+    try {
+        LoadContours(shape, record, points, store, tol, atBack, true);
+    } catch (CurveRecordMet) {
+        return false;
+    }
+    return true;
 }

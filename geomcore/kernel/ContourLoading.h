@@ -64,3 +64,11 @@ inline void LoadShapeContours(const InterfaceShape& shape, GeomShapeRecord* reco
 {
     LoadShapeContours(&shape, record, points, store, tol, atBack);
 }
+// LoadShapeContours for a shape that may hold Bezier records: false, as soon as the
+// first is read and before anything is made of it, with the record holding the
+// contours before its own and the deque and store what was added for the records
+// before it. Everything else, errors included, goes as LoadShapeContours goes up to
+// that record, so a caller that then loads a copy with the curves as chords gets
+// what it would have got loading that copy alone.
+bool LoadShapeContoursWithoutCurves(const InterfaceShape* shape, GeomShapeRecord* record, PointDeque* points,
+                                    GeomSegmentStore* store, double tol, short atBack);

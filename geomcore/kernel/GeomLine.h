@@ -65,4 +65,11 @@ public:
     // The cached unit direction, computed when not yet known.
     InterfacePoint GetDirection();
     InterfacePoint UnitDirection() { return GetDirection(); }
+
+private:
+    // PointDistance and RatioAtPoint past their checks of the point against the
+    // ends, for a point PointsEqual puts at neither end (ClassifyPoint has asked that
+    // already, and asks these with no virtual call: no class below overrides them).
+    double DistanceApartFromEnds(const InterfacePoint& p, double tol, SegmentProjection* proj);
+    double RatioApartFromEnds(const InterfacePoint& p, double tol);
 };

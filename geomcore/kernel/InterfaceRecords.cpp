@@ -1,5 +1,7 @@
 #include "geomcore/kernel/InterfaceRecords.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <new>
@@ -165,4 +167,41 @@ void InterfaceShape::DeleteContours()
     for (InterfaceContour* c : contours)
         delete c;
     contours.clear();
+}
+
+NodePool::~NodePool()
+{
+    for (void* block : m_blocks)
+        ::operator delete(block);
+}
+
+void NodePool::Serve(std::size_t bytes)
+{
+    constexpr std::size_t align = alignof(std::max_align_t);
+    m_asked = bytes;
+    m_size = (std::max(bytes, sizeof(FreeNode)) + align - 1) / align * align;
+}
+
+void* NodePool::AllocateOther(std::size_t bytes)
+{
+    if (m_asked == 0)
+        Serve(bytes);
+    if (bytes != m_asked)
+        return ::operator new(bytes);
+    if (m_free) {
+        FreeNode* node = m_free;
+        m_free = node->next;
+        return node;
+    }
+    if (m_next == m_end) {
+        m_blocks.reserve(m_blocks.size() + 1);  // the block is kept once it is made
+        const std::size_t blockBytes = m_size * m_perBlock;
+        char* block = static_cast<char*>(::operator new(blockBytes));
+        m_blocks.push_back(block);
+        m_next = block;
+        m_end = block + blockBytes;
+    }
+    void* node = m_next;
+    m_next += m_size;
+    return node;
 }

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <type_traits>
+#include <vector>
 
 #include "geomcore/shared/InterfacePoint.h"
 
@@ -103,6 +105,128 @@ struct InterfaceShape {
     void DeleteContours();  // deletes every contour (with its segments) and empties the queue
 };
 
+// An allocator drawing on a source of storage of one piece of work (a pool or an
+// arena; without one, the heap): source->Allocate(bytes) and source->Free(p, bytes)
+// serve the sizes the source keeps and hand any other to the heap. With shareOnCopy
+// a copy of a container keeps the source (containers of one piece of work that pass
+// their elements between them); without it a copy gets none, so it may outlive it.
+template <class T, class Source, bool shareOnCopy>
+struct SourceAllocator {
+    using value_type = T;
+    using propagate_on_container_copy_assignment = std::bool_constant<shareOnCopy>;
+    using propagate_on_container_move_assignment = std::true_type;
+    using propagate_on_container_swap = std::true_type;
+    template <class U>
+    struct rebind {
+        using other = SourceAllocator<U, Source, shareOnCopy>;
+    };
+
+    SourceAllocator() = default;
+    explicit SourceAllocator(Source* s) : source(s) {}
+    template <class U>
+    SourceAllocator(const SourceAllocator<U, Source, shareOnCopy>& other) : source(other.source)
+    {}
+    SourceAllocator select_on_container_copy_construction() const
+    {
+        return shareOnCopy ? *this : SourceAllocator();
+    }
+
+    T* allocate(std::size_t n)
+    {
+        if (source)
+            return static_cast<T*>(source->Allocate(n * sizeof(T)));
+        return static_cast<T*>(::operator new(n * sizeof(T)));
+    }
+    void deallocate(T* p, std::size_t n)
+    {
+        if (source)
+            source->Free(p, n * sizeof(T));
+        else
+            ::operator delete(p);
+    }
+    template <class U>
+    bool operator==(const SourceAllocator<U, Source, shareOnCopy>& other) const
+    {
+        return source == other.source;
+    }
+
+    Source* source = nullptr;
+};
+
+// Storage of one size for one piece of work: taken from blocks the pool keeps until
+// it goes, and used again once freed. The size served is the one the pool is made
+// with or, made with none, the first asked; any other comes from the heap. The
+// common cases (a freed element, or room in the last block) are answered here.
+class NodePool {
+public:
+    explicit NodePool(std::size_t size = 0, std::size_t perBlock = 256) : m_perBlock(perBlock)
+    {
+        if (size != 0)
+            Serve(size);
+    }
+    NodePool(const NodePool&) = delete;
+    NodePool& operator=(const NodePool&) = delete;
+    ~NodePool();
+
+    void* Allocate(std::size_t bytes)
+    {
+        if (bytes == m_asked) [[likely]] {
+            if (m_free) {
+                FreeNode* node = m_free;
+                m_free = node->next;
+                return node;
+            }
+            if (m_next != m_end) {
+                void* node = m_next;
+                m_next += m_size;
+                return node;
+            }
+        }
+        return AllocateOther(bytes);
+    }
+    void Free(void* node, std::size_t bytes)
+    {
+        if (bytes != m_asked) {
+            ::operator delete(node);
+            return;
+        }
+        auto* free = static_cast<FreeNode*>(node);
+        free->next = m_free;
+        m_free = free;
+    }
+
+private:
+    void Serve(std::size_t bytes);
+    // The first size asked, a new block, or a node of another size.
+    void* AllocateOther(std::size_t bytes);
+
+    struct FreeNode {
+        FreeNode* next;
+    };
+    std::size_t m_perBlock;
+    std::size_t m_size = 0;  // the size served, rounded up to the strictest alignment
+    std::size_t m_asked = 0;
+    FreeNode* m_free = nullptr;
+    char* m_next = nullptr;
+    char* m_end = nullptr;
+    std::vector<void*> m_blocks;
+};
+
+// The blocks of the point queues of one piece of work: a queue takes its storage a
+// block of kBlockBytes at a time, an allocation each, and a shape operation's queue
+// takes hundreds of them. The arena outlives every queue using it.
+class PointBlockArena : public NodePool {
+public:
+    static constexpr std::size_t kBlockBytes = 512;
+    PointBlockArena() : NodePool(kBlockBytes, 64) {}
+};
+
+// A copy of a point queue gets no arena: only the queue made with one, and queues it
+// moves into, use it.
+template <class T>
+using PointBlockAllocator = SourceAllocator<T, PointBlockArena, false>;
+
 // The caller's double-ended queue of points that plain segments point into. Only
-// appended at the back, so its elements keep their addresses.
-using PointDeque = std::deque<InterfacePoint>;
+// appended at the back, so its elements keep their addresses. Made with an arena
+// (PointDeque(PointBlockAllocator<InterfacePoint>(&arena))) its blocks come from it.
+using PointDeque = std::deque<InterfacePoint, PointBlockAllocator<InterfacePoint>>;

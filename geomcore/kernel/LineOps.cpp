@@ -44,7 +44,7 @@ int GeomLine::ClassifyPoint(const InterfacePoint& p, double tol, short* where)
         if (where)
             *where = w;
     };
-    if (CalculateLength(tol) < tol) {
+    if (GeomLine::CalculateLength(tol) < tol) {
         setWhere(1);
         return -1;
     }
@@ -58,7 +58,7 @@ int GeomLine::ClassifyPoint(const InterfacePoint& p, double tol, short* where)
     }
     SegmentProjection proj;
     proj.extend = 1;
-    const double d = PointDistance(p, tol, &proj);
+    const double d = DistanceApartFromEnds(p, tol, &proj);
     if (d > tol) {
         setWhere(0);
         const InterfacePoint dir = GetDirection();
@@ -92,8 +92,13 @@ double GeomLine::PointDistance(const InterfacePoint& p, double tol, SegmentProje
         }
         return 0.0;
     }
-    if (CalculateLength(1e-4) >= tol) {
-        double t = RatioAtPoint(p, tol);
+    return DistanceApartFromEnds(p, tol, proj);
+}
+
+double GeomLine::DistanceApartFromEnds(const InterfacePoint& p, double tol, SegmentProjection* proj)
+{
+    if (GeomLine::CalculateLength(1e-4) >= tol) {
+        double t = RatioApartFromEnds(p, tol);
         if (!(proj && proj->extend))
             t = std::fmin(1.0, std::fmax(0.0, t));
         const InterfacePoint foot = {start->x + t * (end->x - start->x), start->y + t * (end->y - start->y)};
@@ -125,7 +130,14 @@ double GeomLine::RatioAtPoint(const InterfacePoint& p, double tol)
         return 0.0;
     if (PointsEqual(*end, p, tol))
         return 1.0;
-    const double len = CalculateLength(1e-4);
+    return RatioApartFromEnds(p, tol);
+}
+
+// PointsEqual is symmetric (the differences' magnitudes), so a point apart from the
+// ends for PointDistance is apart for RatioAtPoint's checks as well.
+double GeomLine::RatioApartFromEnds(const InterfacePoint& p, double tol)
+{
+    const double len = GeomLine::CalculateLength(1e-4);
     if (len < tol || len <= 0.0)
         return 0.0;
     const double m = DotProduct(GetDirection(), p - *start);

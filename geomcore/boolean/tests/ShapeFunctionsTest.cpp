@@ -403,3 +403,104 @@ TEST(ShapeFunctions, BrokenInputIsRefused)
         }
     }
 }
+
+// Wherever a shape's Bezier records lie (every record, among lines, last, only in a
+// later contour, quadratic, too small to keep, none at all), it is loaded with its
+// curves as chords beside what the stores already hold: every loaded segment is a
+// line, each meets the next, no contour is lost and each keeps its area; a union
+// with the shape keeps it too.
+TEST(ShapeFunctions, CurvesAnywhereInAShapeAreLoadedAsChords)
+{
+    const double k = 0.5522847498;
+    InterfaceSegment quad = Line({0, 0}, {2, 0});
+    quad.kind = InterfaceKindQuadBezier;
+    quad.control1 = {1, -1};
+    const struct {
+        const char* name;
+        std::function<std::vector<InterfaceContour*>()> contours;
+        std::vector<double> areas;  // of each contour (counter-clockwise positive); none: from the records
+    } rows[] = {
+        {"every record",
+         [k] {
+             return std::vector<InterfaceContour*>{Contour(
+                 {Cubic({1, 0}, {1, k}, {k, 1}, {0, 1}), Cubic({0, 1}, {-k, 1}, {-1, k}, {-1, 0}),
+                  Cubic({-1, 0}, {-1, -k}, {-k, -1}, {0, -1}), Cubic({0, -1}, {k, -1}, {1, -k}, {1, 0})})};
+         },
+         {}},
+        {"among lines",
+         [] {
+             return std::vector<InterfaceContour*>{
+                 Contour({Line({0, 0}, {2, 0}), Cubic({2, 0}, {3, 0.5}, {3, 1.5}, {2, 2}),
+                          Line({2, 2}, {0, 2}), Line({0, 2}, {0, 0})})};
+         },
+         {}},
+        {"last",
+         [] {
+             return std::vector<InterfaceContour*>{
+                 Contour({Line({0, 0}, {2, 0}), Line({2, 0}, {2, 2}), Line({2, 2}, {0, 2}),
+                          Cubic({0, 2}, {-1, 1.5}, {-1, 0.5}, {0, 0})})};
+         },
+         {}},
+        {"only in a later contour",
+         [] {
+             return std::vector<InterfaceContour*>{
+                 Polygon(Rect(0, 0, 4, 4)),
+                 Contour({Line({1, 1}, {1, 3}), Line({1, 3}, {3, 3}),
+                          Cubic({3, 3}, {3.5, 2.5}, {3.5, 1.5}, {3, 1}), Line({3, 1}, {1, 1})})};
+         },
+         {}},
+        {"quadratic",
+         [quad] {
+             return std::vector<InterfaceContour*>{
+                 Contour({quad, Line({2, 0}, {2, 2}), Line({2, 2}, {0, 2}), Line({0, 2}, {0, 0})})};
+         },
+         {4.0 + 2.0 / 3.0}},
+        {"too small to keep",
+         [] {
+             return std::vector<InterfaceContour*>{
+                 Contour({Line({0, 0}, {2, 0}), Line({2, 0}, {2, 2}),
+                          Cubic({2, 2}, {2, 2 + 2e-5}, {2 - 2e-5, 2}, {2 - 1e-5, 2}),
+                          Line({2 - 1e-5, 2}, {0, 2}), Line({0, 2}, {0, 0})})};
+         },
+         {4.0}},
+        {"none", [] { return std::vector<InterfaceContour*>{Polygon(Rect(0, 0, 2, 2))}; }, {4.0}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Shapes in;
+        InterfaceShape& shape = in.Add({});
+        for (InterfaceContour* c : row.contours())
+            shape.contours.push_back(c);
+        std::vector<double> areas = row.areas;
+        if (areas.empty())
+            for (const InterfaceContour* c : shape.contours)
+                areas.push_back(ContourSignedArea(*c));
+        in.Add({Polygon(Rect(10, 10, 11, 11))});
+
+        PointDeque points;
+        GeomSegmentStore store;
+        std::deque<GeomShapeRecord*> records;
+        LoadShapeRecords(*in.list[1], records, &points, &store, 0.001, nullptr);
+        LoadShapeRecords(shape, records, &points, &store, 0.001, nullptr);
+        ASSERT_EQ(records.size(), 2u);
+        ASSERT_EQ(records[1]->contours.size(), areas.size());
+        double total = 0.0;
+        for (std::size_t i = 0; i < areas.size(); ++i) {
+            const std::deque<GeomSegment*>& chain = records[1]->contours[i]->segments;
+            ASSERT_FALSE(chain.empty());
+            for (std::size_t j = 0; j < chain.size(); ++j) {
+                EXPECT_EQ(chain[j]->kind, GeomKindLine);
+                const InterfacePoint& next = *chain[(j + 1) % chain.size()]->start;
+                EXPECT_TRUE(chain[j]->end->x == next.x && chain[j]->end->y == next.y) << j;
+            }
+            EXPECT_NEAR(ContourArea(chain, chain.front()->start), areas[i], 3e-3) << i;
+            total += areas[i];
+        }
+        for (GeomShapeRecord* r : records)
+            delete r;
+
+        Shapes out;
+        ASSERT_EQ(ShapeOr(in.list, out.list, 0.001, nullptr, {}), ShapeDone);
+        EXPECT_NEAR(TotalArea(out.list), std::fabs(total) + 1.0, 3e-3);
+    }
+}

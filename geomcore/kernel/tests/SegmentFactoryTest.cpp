@@ -373,6 +373,43 @@ TEST(SegmentFactory, SegmentBlockGoesWithTheContour)
     }
 }
 
+// A point queue made with an arena: its points stay where they were appended and
+// keep their values through growth at both ends and the blocks freed and taken
+// again; a copy of it, a plain queue, outlives the arena.
+TEST(SegmentFactory, PointQueueOnAnArenaKeepsItsPoints)
+{
+    std::unique_ptr<PointDeque> copy;
+    {
+        PointBlockArena arena;
+        PointDeque points{PointBlockAllocator<InterfacePoint>(&arena)};
+        std::vector<const InterfacePoint*> where;
+        for (int round = 0; round < 3; ++round) {
+            for (int i = 0; i < 5000; ++i) {
+                points.push_back({static_cast<double>(i), static_cast<double>(round)});
+                where.push_back(&points.back());
+            }
+            for (int i = 0; i < 5000; ++i)
+                ASSERT_EQ(where[static_cast<std::size_t>(i)], &points[static_cast<std::size_t>(i)]) << i;
+            for (int i = 0; i < 700; ++i)
+                points.push_front({-1.0, -1.0});
+            while (points.size() > 2500)
+                points.pop_back();  // frees blocks for the next round
+            while (points.front().x == -1.0)
+                points.pop_front();
+            for (std::size_t i = 0; i < points.size(); ++i)
+                ASSERT_TRUE(points[i].x == static_cast<double>(i) && points[i].y == round) << i;
+            points.clear();
+            where.clear();
+        }
+        points.push_back({1, 2});
+        copy = std::make_unique<PointDeque>(points);
+        EXPECT_EQ(copy->get_allocator().source, nullptr);
+    }
+    copy->push_back({3, 4});
+    ASSERT_EQ(copy->size(), 2u);
+    EXPECT_TRUE(copy->front().x == 1 && copy->back().y == 4);
+}
+
 TEST(SegmentStoreTest, AddSharesPointsAndCaches)
 {
     InterfacePoint s{0, 0}, e{3, 4};
