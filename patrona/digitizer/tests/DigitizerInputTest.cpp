@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -170,16 +172,27 @@ protected:
         SendDigitizerInit(settings);
         return tablet.Received();
     }
-    std::vector<DigitizerInputEvent> Feed(const std::string& bytes)
+    // Sends the bytes and reads events until `expected` have come (or five seconds
+    // have passed), then a few polls more, so that an event too many shows too.
+    std::vector<DigitizerInputEvent> Feed(const std::string& bytes, std::size_t expected)
     {
         EXPECT_TRUE(tablet.Send(bytes));
         std::vector<DigitizerInputEvent> got;
-        // The bytes reach the port's queue a moment after the write.
-        for (int tries = 0; tries < 50; ++tries) {
+        const auto poll = [&] {
             reader.Poll(settings, [&](const DigitizerInputEvent& e) { got.push_back(e); });
-            if (settings.port->RxSpaceUsed() == 0 && tries > 2)
-                break;
+        };
+        // The bytes reach the port's queue a moment after the write, later on a busy machine.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (got.size() < expected && std::chrono::steady_clock::now() < deadline) {
+            poll();
+            if (got.size() < expected)
+                platform::CommWait(settings.port, 5);
+        }
+        for (int quiet = 0; quiet < 3;) {
             platform::CommWait(settings.port, 5);
+            const std::size_t before = got.size();
+            poll();
+            quiet = got.size() == before && settings.port->RxSpaceUsed() == 0 ? quiet + 1 : 0;
         }
         return got;
     }
@@ -224,7 +237,7 @@ TEST_F(StandInTabletTest, TextRecordsOfTheSummaFamily)
     Open(DigitizerSumma, true);
     // A CR LF pair ends one record; commas read as blanks; a line that does not parse is
     // dropped, not taken as a click at (0, 0).
-    const auto got = Feed("10.00,20.00,5\r\ngarbage\r\n1000 2000 14\n\n2540 0 16\r12 7\r\n");
+    const auto got = Feed("10.00,20.00,5\r\ngarbage\r\n1000 2000 14\n\n2540 0 16\r12 7\r\n", 3);
     ASSERT_EQ(got.size(), 3u);
     EXPECT_EQ(got[0].button, 4);
     EXPECT_NEAR(got[0].x, 0.0254, 1e-12);
@@ -242,7 +255,7 @@ TEST_F(StandInTabletTest, SixteenButtonCodesMapToThePuckCodes)
     std::string lines;
     for (int b = 1; b <= 17; ++b)
         lines += "0 0 " + std::to_string(b) + "\r";
-    const auto got = Feed(lines);
+    const auto got = Feed(lines, 17);
     const int expected[] = {1, 2, 3, 12, 4, 5, 6, 13, 7, 8, 9, 14, 10, 0, 11, 15, 17};
     ASSERT_EQ(got.size(), 17u);
     for (int i = 0; i < 17; ++i)
@@ -253,7 +266,8 @@ TEST_F(StandInTabletTest, BinaryRecordsOfTheSummaFamilyAndGtco)
 {
     const std::string record("\x04\x10\x01\x20\x02", 5);
     Open(DigitizerSumma, false);
-    auto got = Feed(record + std::string("\x41\x10\x01\x20\x02", 5) + std::string("\x03\x00\x00\x00\x00", 5));
+    auto got =
+        Feed(record + std::string("\x41\x10\x01\x20\x02", 5) + std::string("\x03\x00\x00\x00\x00", 5), 2);
     // The record with bit 0x40 in its first byte is dropped.
     ASSERT_EQ(got.size(), 2u);
     EXPECT_EQ(got[0].button, 12);
@@ -263,7 +277,7 @@ TEST_F(StandInTabletTest, BinaryRecordsOfTheSummaFamilyAndGtco)
     CloseDigitizerPort(settings);
 
     Open(DigitizerGtco, false);
-    got = Feed(record);
+    got = Feed(record, 1);
     ASSERT_EQ(got.size(), 1u);
     EXPECT_NEAR(got[0].x, 3.6576 / 5, 1e-9);
     EXPECT_NEAR(got[0].y, 7.3152 / 5, 1e-9);
@@ -283,7 +297,7 @@ TEST_F(StandInTabletTest, TextRecordsOfTheKeyFirstModels)
     };
     for (const Case& c : cases) {
         Open(c.model, true);
-        const auto got = Feed(c.line);
+        const auto got = Feed(c.line, 1);
         ASSERT_EQ(got.size(), 1u) << c.line;
         EXPECT_EQ(got[0].button, c.button) << c.line;
         EXPECT_NEAR(got[0].x, 0.254, 1e-12);
@@ -310,7 +324,7 @@ TEST_F(StandInTabletTest, BinaryRecordsOfTheKeyFirstModels)
     };
     for (const Case& c : cases) {
         Open(c.model, false);
-        const auto got = Feed(c.record);
+        const auto got = Feed(c.record, 1);
         ASSERT_EQ(got.size(), 1u) << DigitizerModelName(c.model);
         EXPECT_EQ(got[0].button, c.button) << DigitizerModelName(c.model);
         EXPECT_NEAR(got[0].x, c.xCounts * 2.54 / 1000, 1e-9);
@@ -325,7 +339,7 @@ TEST_F(StandInTabletTest, OffsetsAreInchesTakenFromCentimetres)
     settings.offsetX = 0.5;  // inches: 1.27 cm
     settings.offsetY = 1.0;
     Open(DigitizerSumma, true);
-    const auto got = Feed("2000,4000,1\r");
+    const auto got = Feed("2000,4000,1\r", 1);
     ASSERT_EQ(got.size(), 1u);
     EXPECT_NEAR(got[0].x, 2.54 - 1.27, 1e-12);
     EXPECT_NEAR(got[0].y, 5.08 - 2.54, 1e-12);
@@ -334,7 +348,7 @@ TEST_F(StandInTabletTest, OffsetsAreInchesTakenFromCentimetres)
 TEST_F(StandInTabletTest, AnOverlongLineIsDroppedAndTheNextOneRead)
 {
     Open(DigitizerSumma, true);
-    const auto got = Feed(std::string(150, '7') + "\r1000 1000 1\r");
+    const auto got = Feed(std::string(150, '7') + "\r1000 1000 1\r", 1);
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0].button, 1);
     EXPECT_NEAR(got[0].x, 2.54, 1e-12);
