@@ -19,6 +19,7 @@
 #include "datrix/GradeVal.h"
 #include "datrix/ShareOut.h"
 #include "datrix/SplineSolver.h"
+#include "geomcore/shared/Hypot.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ struct Chord {
 
 Chord ChordFrom(double ax, double ay, double bx, double by)
 {
-    return {ax, ay, std::hypot(bx - ax, by - ay), std::atan2(by - ay, bx - ax)};
+    return {ax, ay, ExactHypot(bx - ax, by - ay), std::atan2(by - ay, bx - ax)};
 }
 
 // The same chord after A moved by (dax, day) and B by (dbx, dby).
@@ -44,7 +45,7 @@ MovedChord MoveChord(const Chord& c, double bx, double by, double dax, double da
 {
     const double ax1 = c.ax + dax, ay1 = c.ay + day;
     const double bx1 = bx + dbx, by1 = by + dby;
-    const double l1 = std::hypot(bx1 - ax1, by1 - ay1);
+    const double l1 = ExactHypot(bx1 - ax1, by1 - ay1);
     const double a1 = l1 > kTiny ? std::atan2(by1 - ay1, bx1 - ax1) : 0.0;
     return {ax1, ay1, l1, a1, dax, day, dbx, dby};
 }
@@ -108,7 +109,7 @@ void GradeXY(double ax, double ay, double bx, double by, double px, double py, d
     double sinT = 0.0, cosT = 0.0;
     if (m.follows)
         SinCos(std::atan2(py - ay, px - ax) + m.turn, sinT, cosT);
-    FollowChord(c.l0, m, px, py, std::hypot(px - ax, py - ay), cosT, sinT, ox, oy);
+    FollowChord(c.l0, m, px, py, ExactHypot(px - ax, py - ay), cosT, sinT, ox, oy);
 }
 
 // Tangents where the spline solver cannot take the stretch (more nodes than its
@@ -119,7 +120,7 @@ void ChordTangents(const double* nx, const double* ny, int m, double* tx, double
         const int lo = k > 0 ? k - 1 : k;
         const int hi = k + 1 < m ? k + 1 : k;
         const double d =
-            std::hypot(nx[hi] - nx[k], ny[hi] - ny[k]) + std::hypot(nx[k] - nx[lo], ny[k] - ny[lo]);
+            ExactHypot(nx[hi] - nx[k], ny[hi] - ny[k]) + ExactHypot(nx[k] - nx[lo], ny[k] - ny[lo]);
         tx[k] = d > 0.0 ? (nx[hi] - nx[lo]) / d : 0.0;
         ty[k] = d > 0.0 ? (ny[hi] - ny[lo]) / d : 0.0;
     }
@@ -144,7 +145,7 @@ void HandlesFromSlopes(const double* nx, const double* ny, int first, int last, 
         }
         if (k < last) {
             back = measured ? chords[static_cast<size_t>(k) + 1]
-                            : std::hypot(nx[k + 1] - nx[k], ny[k + 1] - ny[k]);
+                            : ExactHypot(nx[k + 1] - nx[k], ny[k + 1] - ny[k]);
             vpx[k] = tx[k] * back / 3.0;
             vpy[k] = ty[k] * back / 3.0;
         }
@@ -272,7 +273,7 @@ void CContour::StraightHandles(int a, int b, CSizeT* size)
     const CSizePoint A = pa->Abs(size);
     const CSizePoint B = pb->Abs(size);
     const double ex = B.X() - A.X(), ey = B.Y() - A.Y();
-    const double l = std::hypot(ex, ey);
+    const double l = ExactHypot(ex, ey);
     if (l < kShortSegment) {
         B.SetVmx(-1.0);
         B.SetVmy(0.0);
@@ -618,7 +619,7 @@ void GradeBetween(const Chord& chord, GradeWork& w, CPointInfo* R, CSizeList* li
 {
     double pr = 0.0, pa = 0.0;
     if (chord.l0 > kTiny) {
-        pr = std::hypot(R->x - chord.ax, R->y - chord.ay);
+        pr = ExactHypot(R->x - chord.ax, R->y - chord.ay);
         pa = std::atan2(R->y - chord.ay, R->x - chord.ax);
     }
     // The turns' sines and cosines first, in a loop of their own: a call keeps no
