@@ -263,7 +263,7 @@ double LaneOf(const LanesOf<L>& v, int r)
     else
         return v[r];
 }
-// ChordLength of both lanes, each to its bits: side by side, both of the correction's
+// ExactHypot of both lanes, each to its bits: side by side, both of the correction's
 // ways worked out and each lane's taken, where both lanes lie in its range.
 Lanes ChordLengths(Lanes dx, Lanes dy)
 {
@@ -276,7 +276,7 @@ Lanes ChordLengths(Lanes dx, Lanes dy)
     const Lanes ax = swap ? b : a, ay = swap ? a : b;
     const Mask inRange = (ax <= 0x1p511) & (ay >= 0x1p-459) & (ay > ax * 0x1p-54);
     if ((inRange[0] & inRange[1]) == 0)
-        return Lanes{ChordLength(dx[0], dy[0]), ChordLength(dx[1], dy[1])};
+        return Lanes{ExactHypot(dx[0], dy[0]), ExactHypot(dx[1], dy[1])};
     const Lanes h = reinterpret_cast<Lanes>(_mm_sqrt_pd(reinterpret_cast<__m128d>(ax * ax + ay * ay)));
     const Lanes near = h - ay, far = h - ax;
     const Lanes nearTerms = ax * (2.0 * near - ax) + (near - 2.0 * (ax - ay)) * near;
@@ -284,7 +284,7 @@ Lanes ChordLengths(Lanes dx, Lanes dy)
     const Lanes terms = h <= 2.0 * ay ? nearTerms : farTerms;
     return h - terms / (2.0 * h);
 #else
-    return Lanes{ChordLength(dx[0], dy[0]), ChordLength(dx[1], dy[1])};
+    return Lanes{ExactHypot(dx[0], dy[0]), ExactHypot(dx[1], dy[1])};
 #endif
 }
 
@@ -325,7 +325,7 @@ bool ShortNaturalRuns(const double* const x[L], const double* const y[L], int n,
     }
     for (int j = 1; j < n; ++j) {
         if constexpr (L == 1)
-            h[j] = ChordLength(x[0][j] - x[0][j - 1], y[0][j] - y[0][j - 1]);
+            h[j] = ExactHypot(x[0][j] - x[0][j - 1], y[0][j] - y[0][j - 1]);
         else
             h[j] = ChordLengths(vx[j] - vx[j - 1], vy[j] - vy[j - 1]);
         t[j] = t[j - 1] + h[j];
@@ -482,13 +482,13 @@ TangentResult ParamAndTangents(const double* x, const double* y, int n, double* 
     }
     for (int j = 1; j < k; ++j) {
         chord[static_cast<size_t>(j)] =
-            ChordLength(px[static_cast<size_t>(j)] - px[static_cast<size_t>(j - 1)],
-                        py[static_cast<size_t>(j)] - py[static_cast<size_t>(j - 1)]);
+            ExactHypot(px[static_cast<size_t>(j)] - px[static_cast<size_t>(j - 1)],
+                       py[static_cast<size_t>(j)] - py[static_cast<size_t>(j - 1)]);
         t[static_cast<size_t>(j)] = t[static_cast<size_t>(j - 1)] + chord[static_cast<size_t>(j)];
     }
     if (closed) {
         chord[static_cast<size_t>(k)] =
-            ChordLength(px[0] - px[static_cast<size_t>(k - 1)], py[0] - py[static_cast<size_t>(k - 1)]);
+            ExactHypot(px[0] - px[static_cast<size_t>(k - 1)], py[0] - py[static_cast<size_t>(k - 1)]);
         t[static_cast<size_t>(k)] = t[static_cast<size_t>(k - 1)] + chord[static_cast<size_t>(k)];
         px[static_cast<size_t>(k)] = px[0];
         py[static_cast<size_t>(k)] = py[0];

@@ -6,41 +6,9 @@
 #include <cstddef>
 #include <vector>
 
-namespace hermite {
+#include "geomcore/shared/Hypot.h"
 
-// hypot(dx, dy) to the bit, written out for chords (a spline's parameters are summed
-// from one per point): the C library's own square root with its one correction step
-// (Borges' "An Improved Algorithm for hypot(a, b)", as the GNU library takes it without
-// a fused multiply-add) where the smaller difference is neither tiny nor negligible
-// beside the larger, and the library's call everywhere else (scaling, infinities, NaN).
-// Where the compiler may fuse multiplies and adds, the call is taken always.
-inline double ChordLength(double dx, double dy)
-{
-#if defined(__FMA__) || defined(__FP_FAST_FMA)
-    return std::hypot(dx, dy);
-#else
-    double ax = std::fabs(dx), ay = std::fabs(dy);
-    if (ay > ax) {
-        const double t = ax;
-        ax = ay;
-        ay = t;
-    }
-    if (!(ax <= 0x1p511 && ay >= 0x1p-459 && ay > ax * 0x1p-54))
-        return std::hypot(dx, dy);
-    const double h = std::sqrt(ax * ax + ay * ay);
-    double t1, t2;
-    if (h <= 2.0 * ay) {
-        const double delta = h - ay;
-        t1 = ax * (2.0 * delta - ax);
-        t2 = (delta - 2.0 * (ax - ay)) * delta;
-    } else {
-        const double delta = h - ax;
-        t1 = 2.0 * delta * (ax - 2.0 * ay);
-        t2 = (4.0 * delta - ay) * ay + delta * delta;
-    }
-    return h - (t1 + t2) / (2.0 * h);
-#endif
-}
+namespace hermite {
 
 // How a tangent solve ended. Unless Solved, the tangents are left as they were.
 enum class TangentResult {

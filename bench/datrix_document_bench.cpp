@@ -105,6 +105,29 @@
 // full load's processor time: within twice the compact load (22 ms) would need some
 // 44 M fewer instructions (a sixth of the grading), with glibc's sincos, atan2 and
 // hypot (about 173 M) left one per distinct argument.
+//
+// Last figures (2026-12-20, later still: hypot of the grading and of the spline solves
+// as the exact inline form the Hermite code had (ExactHypot, the same bits), and a
+// point's x and y followed side by side through the steps' loop). Callgrind on one
+// core: a full load 366.5 M instructions (371.7 M before; 368.8 M with the inline
+// hypot alone, whose square root and one correction step still take about 40
+// instructions against the library's 53 with its call), the compact one 81.1 M (81.8
+// M). The steps' loop is now about 25 instructions per point and size, five of them the
+// value's streaming stores; what is left of the grading's own work per point and
+// size is mostly those and the stored results' arithmetic. A branch-free
+// larger-and-smaller (maxsd, minsd) and a square root without its errno check in the
+// inline hypot came to 2 M more, not less, and are not taken. `taskset -c 6,7`, this
+// build and the one before in turn, medians of 5 repetitions: at a load of 6.4 to
+// 7.4 (four pairs), the full load from memory 28.3-32.2 ms, median 30.1 ms (before:
+// 32.3-32.9 ms, median 32.4 ms), x_compact 2.17-2.48, median 2.32 (before 2.21-2.43,
+// median 2.34), from a file 30.9-33.7 ms, median 32.1 ms (before 32.9-33.8 ms, 33.3
+// ms), x_compact 2.37 either way; at a load of 7.4 to 14.5 (six pairs), 27.2-31.8 ms,
+// median 30.3 ms, against 29.0-31.7 ms, median 30.2 ms, x_compact 2.38 against 2.30.
+// cpu_ms 54-67 for both, about twice the wall time: both cores are busy for the whole
+// load, so its wall time on two cores follows its instructions, and a 1.4 % cut is
+// inside this machine's spread. x_sizes 2.37-2.68 (before 2.43-2.76), x_pieces
+// 3.53-3.81 (before 3.72-3.87). Within twice the compact load still needs about 39 M
+// fewer instructions.
 
 #include <benchmark/benchmark.h>
 

@@ -5,6 +5,7 @@
 #include <bit>
 #include <climits>
 #include <cstdint>
+#include <cstring>
 #include <cmath>
 #include <type_traits>
 #include <utility>
@@ -19,6 +20,7 @@
 #include "datrix/GradeVal.h"
 #include "datrix/ShareOut.h"
 #include "datrix/SplineSolver.h"
+#include "geomcore/shared/Hypot.h"
 
 namespace {
 
@@ -31,7 +33,7 @@ struct Chord {
 
 Chord ChordFrom(double ax, double ay, double bx, double by)
 {
-    return {ax, ay, std::hypot(bx - ax, by - ay), std::atan2(by - ay, bx - ax)};
+    return {ax, ay, ExactHypot(bx - ax, by - ay), std::atan2(by - ay, bx - ax)};
 }
 
 // The same chord after A moved by (dax, day) and B by (dbx, dby).
@@ -44,23 +46,27 @@ MovedChord MoveChord(const Chord& c, double bx, double by, double dax, double da
 {
     const double ax1 = c.ax + dax, ay1 = c.ay + day;
     const double bx1 = bx + dbx, by1 = by + dby;
-    const double l1 = std::hypot(bx1 - ax1, by1 - ay1);
+    const double l1 = ExactHypot(bx1 - ax1, by1 - ay1);
     const double a1 = l1 > kTiny ? std::atan2(by1 - ay1, bx1 - ax1) : 0.0;
     return {ax1, ay1, l1, a1, dax, day, dbx, dby};
 }
 
+// An x and a y side by side: a point's move is worked out the same way in both, each
+// operation on both at once (each to the bits it has alone).
+typedef double XY __attribute__((vector_size(2 * sizeof(double))));
+
 // What the points between a chord's ends take from its move in one size.
 struct ChordMove {
-    bool follows;       // the chord has a length before and after the move
-    double l1, turn;    // its new length; how far it turned
-    double ax1, ay1;    // where A went
-    double midX, midY;  // the mean of both ends' moves
+    bool follows;     // the chord has a length before and after the move
+    double l1, turn;  // its new length; how far it turned
+    XY a1;            // where A went
+    XY mid;           // the mean of both ends' moves
 };
 
 ChordMove MoveOf(const Chord& c, const MovedChord& m)
 {
-    return {c.l0 > kTiny && m.l1 > kTiny, m.l1, m.a1 - c.a0, m.ax1, m.ay1, (m.dax + m.dbx) / 2.0,
-            (m.day + m.dby) / 2.0};
+    return {c.l0 > kTiny && m.l1 > kTiny, m.l1, m.a1 - c.a0, XY{m.ax1, m.ay1},
+            XY{(m.dax + m.dbx) / 2.0, (m.day + m.dby) / 2.0}};
 }
 
 // sin and cos of t, as one call.
@@ -75,28 +81,19 @@ inline void SinCos(double t, double& sinT, double& cosT)
 }
 
 // FollowChord for a chord that follows (m.follows).
-[[gnu::always_inline]] inline void FollowTurningChord(double l0, const ChordMove& m, double px, double py,
-                                                      double pr, double cosT, double sinT, double& ox,
-                                                      double& oy)
+[[gnu::always_inline]] inline XY FollowTurningChord(double l0, const ChordMove& m, XY p, double pr, XY cosSin)
 {
     const double r = pr * m.l1 / l0;
-    ox = m.ax1 + r * cosT - px;
-    oy = m.ay1 + r * sinT - py;
+    return m.a1 + r * cosSin - p;
 }
 
-// How P, at distance pr from A, moves with the chord: it keeps its place relative
-// to the chord while the chord turns (by t: the chord's turn plus P's direction
-// from A, whose sine and cosine are given) and stretches. Inline: the grading of a
-// document runs it once per point and size.
-[[gnu::always_inline]] inline void FollowChord(double l0, const ChordMove& m, double px, double py, double pr,
-                                               double cosT, double sinT, double& ox, double& oy)
+// How P (at p, at distance pr from A) moves with the chord: it keeps its place
+// relative to the chord while the chord turns (by t: the chord's turn plus P's
+// direction from A, whose cosine and sine are given) and stretches. Inline: the
+// grading of a document runs it once per point and size.
+[[gnu::always_inline]] inline XY FollowChord(double l0, const ChordMove& m, XY p, double pr, XY cosSin)
 {
-    if (m.follows) {
-        FollowTurningChord(l0, m, px, py, pr, cosT, sinT, ox, oy);
-    } else {
-        ox = m.midX;
-        oy = m.midY;
-    }
+    return m.follows ? FollowTurningChord(l0, m, p, pr, cosSin) : m.mid;
 }
 
 // How P moves when A moves by (dax, day) and B by (dbx, dby).
@@ -108,7 +105,9 @@ void GradeXY(double ax, double ay, double bx, double by, double px, double py, d
     double sinT = 0.0, cosT = 0.0;
     if (m.follows)
         SinCos(std::atan2(py - ay, px - ax) + m.turn, sinT, cosT);
-    FollowChord(c.l0, m, px, py, std::hypot(px - ax, py - ay), cosT, sinT, ox, oy);
+    const XY o = FollowChord(c.l0, m, XY{px, py}, ExactHypot(px - ax, py - ay), XY{cosT, sinT});
+    ox = o[0];
+    oy = o[1];
 }
 
 // Tangents where the spline solver cannot take the stretch (more nodes than its
@@ -119,7 +118,7 @@ void ChordTangents(const double* nx, const double* ny, int m, double* tx, double
         const int lo = k > 0 ? k - 1 : k;
         const int hi = k + 1 < m ? k + 1 : k;
         const double d =
-            std::hypot(nx[hi] - nx[k], ny[hi] - ny[k]) + std::hypot(nx[k] - nx[lo], ny[k] - ny[lo]);
+            ExactHypot(nx[hi] - nx[k], ny[hi] - ny[k]) + ExactHypot(nx[k] - nx[lo], ny[k] - ny[lo]);
         tx[k] = d > 0.0 ? (nx[hi] - nx[lo]) / d : 0.0;
         ty[k] = d > 0.0 ? (ny[hi] - ny[lo]) / d : 0.0;
     }
@@ -144,7 +143,7 @@ void HandlesFromSlopes(const double* nx, const double* ny, int first, int last, 
         }
         if (k < last) {
             back = measured ? chords[static_cast<size_t>(k) + 1]
-                            : std::hypot(nx[k + 1] - nx[k], ny[k + 1] - ny[k]);
+                            : ExactHypot(nx[k + 1] - nx[k], ny[k + 1] - ny[k]);
             vpx[k] = tx[k] * back / 3.0;
             vpy[k] = ty[k] * back / 3.0;
         }
@@ -272,7 +271,7 @@ void CContour::StraightHandles(int a, int b, CSizeT* size)
     const CSizePoint A = pa->Abs(size);
     const CSizePoint B = pb->Abs(size);
     const double ex = B.X() - A.X(), ey = B.Y() - A.Y();
-    const double l = std::hypot(ex, ey);
+    const double l = ExactHypot(ex, ey);
     if (l < kShortSegment) {
         B.SetVmx(-1.0);
         B.SetVmy(0.0);
@@ -557,7 +556,8 @@ struct GradeWork {
     TurnTable turns;
     // Every size but the base shown, and the chord turning the points with it in each.
     bool plain = false;
-    std::vector<double> sin, cos;  // of a point's turn by each of ownTurn
+    // Of a point's turn by each of ownTurn, the cosine and the sine side by side.
+    std::vector<double> cosSin;
 };
 thread_local GradeWork gradeWork;
 
@@ -565,17 +565,17 @@ thread_local GradeWork gradeWork;
 // written past the cache: a load that writes no places reads none of these values
 // back, and the memory of a large document's values would only push out what the
 // rest of the load reads. Its 16-byte halves are aligned as a block of values is.
-[[gnu::always_inline]] inline void MakeStepPastTheCache(CGradeVal& v, double dx, double dy)
+[[gnu::always_inline]] inline void MakeStepPastTheCache(CGradeVal& v, XY d)
 {
 #if defined(__SSE2__)
     static_assert(sizeof(CGradeVal) == 5 * sizeof(__m128d));
     auto* at = reinterpret_cast<double*>(&v);
     const __m128d zero = _mm_setzero_pd();
-    _mm_stream_pd(at, _mm_set_pd(dy, dx));
+    _mm_stream_pd(at, static_cast<__m128d>(d));
     for (int k = 1; k < 5; ++k)
         _mm_stream_pd(at + 2 * k, zero);
 #else
-    ::new (static_cast<void*>(&v)) CGradeVal(dx, dy);
+    ::new (static_cast<void*>(&v)) CGradeVal(d[0], d[1]);
 #endif
 }
 
@@ -618,7 +618,7 @@ void GradeBetween(const Chord& chord, GradeWork& w, CPointInfo* R, CSizeList* li
 {
     double pr = 0.0, pa = 0.0;
     if (chord.l0 > kTiny) {
-        pr = std::hypot(R->x - chord.ax, R->y - chord.ay);
+        pr = ExactHypot(R->x - chord.ax, R->y - chord.ay);
         pa = std::atan2(R->y - chord.ay, R->x - chord.ax);
     }
     // The turns' sines and cosines first, in a loop of their own: a call keeps no
@@ -627,11 +627,16 @@ void GradeBetween(const Chord& chord, GradeWork& w, CPointInfo* R, CSizeList* li
     CSizeT* const* shown = w.shown.data();
     const ChordMove* moves = w.moves.data();
     const int* turnOf = w.turnOf.data();
-    double* sinT = w.sin.data();
-    double* cosT = w.cos.data();
+    // A vector's memory is aligned for an XY.
+    double* cosSin = static_cast<double*>(__builtin_assume_aligned(w.cosSin.data(), alignof(XY)));
     const double* turns = w.ownTurn.data();
     for (size_t k = 0, n = w.ownTurn.size(); k < n; ++k)
-        SinCos(pa + turns[k], sinT[k], cosT[k]);
+        SinCos(pa + turns[k], cosSin[2 * k + 1], cosSin[2 * k]);
+    const auto cosSinOf = [cosSin](int k) {
+        XY v;
+        std::memcpy(&v, cosSin + 2 * k, sizeof v);
+        return v;
+    };
     // The point's own array takes the steps in place; a count that differs starts
     // from zero values. A new array's values are made whole where they land (the
     // zeros of z and the handles with them), each written once.
@@ -640,20 +645,21 @@ void GradeBetween(const Chord& chord, GradeWork& w, CPointInfo* R, CSizeList* li
     if (!made)
         g->PrepareSteps(list, count);
     g->SetOwner(R);
-    const double x = R->x, y = R->y, l0 = chord.l0;
-    const PointXYZ at = places ? R->GetPosition() : PointXYZ{};
+    const XY p{R->x, R->y};
+    const double l0 = chord.l0;
+    const PointXYZ position = places ? R->GetPosition() : PointXYZ{};
+    const XY at{position.x, position.y};
     CGradeVal* vals = made ? made : g->Val(0);
     // The value of a size: its step and, with places, its place.
-    const auto put = [](CGradeVal& v, double dx, double dy, double ax, double ay, auto make,
-                        auto withPlaces) {
+    const auto put = [](CGradeVal& v, XY d, XY a, auto make, auto withPlaces) {
         if constexpr (make && !withPlaces) {
-            MakeStepPastTheCache(v, dx, dy);
+            MakeStepPastTheCache(v, d);
         } else if constexpr (make) {
-            ::new (static_cast<void*>(&v)) CGradeVal(dx, dy, withPlaces ? ax : 0.0, withPlaces ? ay : 0.0);
+            ::new (static_cast<void*>(&v)) CGradeVal(d[0], d[1], a[0], a[1]);
         } else {
-            v = CGradeVal(dx, dy);
+            v = CGradeVal(d[0], d[1]);
             if constexpr (withPlaces)
-                v.SetAbs(ax, ay, 0.0);
+                v.SetAbs(a[0], a[1], 0.0);
         }
     };
     // From the base outwards in either direction: each step from the place of the
@@ -662,35 +668,31 @@ void GradeBetween(const Chord& chord, GradeWork& w, CPointInfo* R, CSizeList* li
     // ask whether it is shown and followed) and whether the values are made anew are
     // constants of each loop.
     const auto steps = [&](int from, int to, int dir, auto plain, auto withPlaces, auto make) {
-        double prevX = 0.0, prevY = 0.0, sx = 0.0, sy = 0.0;
+        XY prev{0.0, 0.0}, sum{0.0, 0.0};
         for (int s = from; s != to; s += dir) {
-            double dx = 0.0, dy = 0.0;
+            XY d{0.0, 0.0};
             if (plain || shown[s]) {
-                double ox, oy;
+                XY o;
                 if constexpr (plain)
-                    FollowTurningChord(l0, moves[s], x, y, pr, cosT[turnOf[s]], sinT[turnOf[s]], ox, oy);
+                    o = FollowTurningChord(l0, moves[s], p, pr, cosSinOf(turnOf[s]));
                 else
-                    FollowChord(l0, moves[s], x, y, pr, cosT[turnOf[s]], sinT[turnOf[s]], ox, oy);
-                dx = ox - prevX;
-                dy = oy - prevY;
-                prevX = ox;
-                prevY = oy;
+                    o = FollowChord(l0, moves[s], p, pr, cosSinOf(turnOf[s]));
+                d = o - prev;
+                prev = o;
             }
-            if constexpr (withPlaces) {
-                sx += dx;
-                sy += dy;
-            }
-            put(vals[s], dx, dy, at.x + sx, at.y + sy, make, withPlaces);
+            if constexpr (withPlaces)
+                sum += d;
+            put(vals[s], d, at + sum, make, withPlaces);
         }
     };
     const auto all = [&](auto plain, auto withPlaces, auto make) {
         steps(base + 1, count, 1, plain, withPlaces, make);
         if constexpr (make) {
-            put(vals[base], 0.0, 0.0, at.x, at.y, make, withPlaces);
+            put(vals[base], XY{0.0, 0.0}, at, make, withPlaces);
         } else {
             vals[base] = CGradeVal();
             if constexpr (withPlaces)
-                vals[base].SetAbs(at.x, at.y, 0.0);
+                vals[base].SetAbs(at[0], at[1], 0.0);
         }
         steps(base - 1, -1, -1, plain, withPlaces, make);
     };
@@ -742,8 +744,7 @@ void CContour::CalcGrade()
     GradeWork& w = gradeWork;
     w.shown.resize(static_cast<size_t>(count));
     w.index.resize(static_cast<size_t>(count));
-    for (std::vector<double>* v : {&w.sin, &w.cos})
-        v->resize(static_cast<size_t>(count));
+    w.cosSin.resize(2 * static_cast<size_t>(count));
     w.moves.resize(static_cast<size_t>(count));
     w.turnOf.assign(static_cast<size_t>(count), 0);
     for (int s = 0; s < count; ++s) {

@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "geomcore/shared/Hypot.h"
+
 namespace {
 constexpr double kSamePoint = 0.0001;
 
@@ -24,7 +26,7 @@ void MeasureChords(const double* x, const double* y, int n, double* chords, doub
 {
     param[0] = 0.0;
     for (int j = 1; j < n; ++j) {
-        chords[j] = std::hypot(x[j] - x[j - 1], y[j] - y[j - 1]);
+        chords[j] = ExactHypot(x[j] - x[j - 1], y[j] - y[j - 1]);
         param[j] = param[j - 1] + chords[j];
     }
 }
@@ -300,7 +302,7 @@ bool CalcCurveSlopes(const double* x, const double* y, short n, double* slopeX, 
         chord.assign(static_cast<size_t>(k), 0.0);
         cumulative.assign(static_cast<size_t>(k), 0.0);
         for (int j = 1; j < k; ++j) {
-            chord[j] = std::hypot(px[j] - px[j - 1], py[j] - py[j - 1]);
+            chord[j] = ExactHypot(px[j] - px[j - 1], py[j] - py[j - 1]);
             cumulative[j] = cumulative[j - 1] + chord[j];
         }
         sx.assign(static_cast<size_t>(k), 0.0);

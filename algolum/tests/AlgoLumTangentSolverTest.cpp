@@ -256,49 +256,4 @@ TEST(AlgoLumTangentSolver, FlatEliminationMatchesOnRawSystems)
     EXPECT_EQ(flat.At(-1, 0), 0.0);
 }
 
-// The written-out chord length is the C library's hypot to the bit: seeded differences
-// of every magnitude and ratio (both branches of its correction, the edges where the
-// call takes over: tiny, huge, negligible, zero, infinite, NaN) and their signs.
-TEST(AlgoLumTangentSolver, ChordLengthsAreTheLibrarysHypot)
-{
-    auto same = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0 || (a != a && b != b); };
-    const double edges[] = {0.0,
-                            -0.0,
-                            0x1p-1074,
-                            0x1p-459,
-                            0x1.0000000000001p-459,
-                            0x1p-54,
-                            1.0,
-                            0x1p511,
-                            0x1.fffffffffffffp510,
-                            0x1p512,
-                            1.7976931348623157e308,
-                            std::numeric_limits<double>::infinity(),
-                            std::numeric_limits<double>::quiet_NaN()};
-    for (double a : edges)
-        for (double b : edges)
-            for (double sa : {1.0, -1.0}) {
-                EXPECT_TRUE(same(hermite::ChordLength(sa * a, b), std::hypot(sa * a, b))) << a << " " << b;
-                EXPECT_TRUE(same(hermite::ChordLength(b, sa * a), std::hypot(b, sa * a))) << a << " " << b;
-            }
-    std::mt19937_64 random(46);
-    auto unit = [&] { return static_cast<double>(random() >> 11) * 0x1p-53; };
-    for (int i = 0; i < 2000000; ++i) {
-        // A magnitude anywhere in the doubles, mostly near the plane's, and a ratio of the
-        // two that is mostly near 1 or near the correction's turn (about 0.577).
-        const int e =
-            i % 4 == 0 ? static_cast<int>(random() % 2100) - 1070 : static_cast<int>(random() % 60) - 30;
-        const double a = std::ldexp(1.0 + unit(), e);
-        const int kind = i % 5;
-        const double ratio = kind == 0   ? unit()
-                             : kind == 1 ? 0.57735026918962573 * (1.0 + (unit() - 0.5) * 1e-6)
-                             : kind == 2 ? std::ldexp(unit(), -static_cast<int>(random() % 70))
-                                         : 1.0 - unit() * 1e-3;
-        const double b = a * ratio * (random() & 1 ? -1.0 : 1.0);
-        const double dx = random() & 2 ? -a : a;
-        ASSERT_TRUE(same(hermite::ChordLength(dx, b), std::hypot(dx, b))) << dx << " " << b;
-        ASSERT_TRUE(same(hermite::ChordLength(b, dx), std::hypot(b, dx))) << dx << " " << b;
-    }
-}
-
 }  // namespace
