@@ -195,6 +195,29 @@
 // 27.5 M, the handlers 3.9 M), loading the shapes 1.5 M, the records as edges and
 // vertices 1.8 M, the area test of the loops 0.34 M, reading the result 0.35 M and the
 // releases about 0.9 M; GEOS's whole overlay is 27.4 M.
+//
+// Records' sizes and passes (2026-12-20, seventh round; callgrind of the operation
+// alone with its result's release, all 8 runs divided by 8, a 1 MB second-level
+// cache simulated with --LL=1048576,16,64; the same results): a line's cache flags
+// sit in the room after the segment's kind, so a GeomLine is 64 bytes (from 72),
+// and the store's blocks start on a cache line, so each loaded line lies in one; a
+// loop piece's two counts lie after its pointers (24 bytes, from 32) and the node
+// pool rounds to a pointer's alignment, so a loop list node is 40 bytes (from 48);
+// the edges' marks are read as soon as the input is loaded, last first, instead of
+// in a pass over every edge record once the walk is done. Intersection of the
+// 10,000-vertex rings: second-level misses 222 k reads and 149 k writes a run (from
+// 239 k and 154 k; GEOS 28 k and 38 k), 34.98 M instructions (from 35.02 M; GEOS
+// 27.48 M, 1.27 times). Most of what is left falls where a pass reads every line or
+// point record again once the loading has evicted them: the store's lines are
+// read cold once by the loading of the edges and once more by the far-edge table
+// (20 k misses a run each), the points by the sort's keys (10 k), the lines again
+// by the loops' area and the result's records (10 k and 8 k). Reading the vertices
+// last first before the walk, where the sort read them first to last, took 0.2 k
+// misses off a run, too few to keep. Wall clock, taskset -c 4,5 at a load of 7 to 9,
+// this build and the round's start in turn, three rounds of three repetitions,
+// medians of the 9: vs_geos of the intersection 1.23 (from 1.30), the union 1.35
+// (from 1.55), the punch 1.26 (from 1.28), at 1,000 vertices 0.67 and 0.67 (0.66
+// and 0.67).
 
 #include <benchmark/benchmark.h>
 #include <geos_c.h>
