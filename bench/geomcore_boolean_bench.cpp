@@ -211,13 +211,15 @@
 // point record again once the loading has evicted them: the store's lines are
 // read cold once by the loading of the edges and once more by the far-edge table
 // (20 k misses a run each), the points by the sort's keys (10 k), the lines again
-// by the loops' area and the result's records (10 k and 8 k). Reading the vertices
-// last first before the walk, where the sort read them first to last, took 0.2 k
-// misses off a run, too few to keep. Wall clock, taskset -c 4,5 at a load of 7 to 9,
-// this build and the round's start in turn, three rounds of three repetitions,
-// medians of the 9: vs_geos of the intersection 1.23 (from 1.30), the union 1.35
-// (from 1.55), the punch 1.26 (from 1.28), at 1,000 vertices 0.67 and 0.67 (0.66
-// and 0.67).
+// by the loops' area and the result's records (10 k and 8 k). Two trials were left
+// out: reading the vertex records last first before the walk, where the sort read
+// them first to last (0.2 k misses fewer a run, too few to keep), and loading the
+// edges and vertices last first into lists grown to size (the growth's writes cost
+// 18 k more write misses a run and the far-edge table still missed every line). Wall
+// clock, taskset -c 4,5, this build and the round's start in turn, six rounds of
+// three repetitions (three at a load of 7 to 9, three at 2 to 4), medians of the
+// 18: vs_geos of the intersection 1.18 (from 1.24), the union 1.29 (from 1.39), the
+// punch 1.20 (from 1.24), at 1,000 vertices 0.64 and 0.66 (0.66 and 0.67).
 
 #include <benchmark/benchmark.h>
 #include <geos_c.h>
