@@ -195,6 +195,31 @@
 // 27.5 M, the handlers 3.9 M), loading the shapes 1.5 M, the records as edges and
 // vertices 1.8 M, the area test of the loops 0.34 M, reading the result 0.35 M and the
 // releases about 0.9 M; GEOS's whole overlay is 27.4 M.
+//
+// Records' sizes and passes (2026-12-20, seventh round; callgrind of the operation
+// alone with its result's release, all 8 runs divided by 8, a 1 MB second-level
+// cache simulated with --LL=1048576,16,64; the same results): a line's cache flags
+// sit in the room after the segment's kind, so a GeomLine is 64 bytes (from 72),
+// and the store's blocks start on a cache line, so each loaded line lies in one; a
+// loop piece's two counts lie after its pointers (24 bytes, from 32) and the node
+// pool rounds to a pointer's alignment, so a loop list node is 40 bytes (from 48);
+// the edges' marks are read as soon as the input is loaded, last first, instead of
+// in a pass over every edge record once the walk is done. Intersection of the
+// 10,000-vertex rings: second-level misses 222 k reads and 149 k writes a run (from
+// 239 k and 154 k; GEOS 28 k and 38 k), 34.98 M instructions (from 35.02 M; GEOS
+// 27.48 M, 1.27 times). Most of what is left falls where a pass reads every line or
+// point record again once the loading has evicted them: the store's lines are
+// read cold once by the loading of the edges and once more by the far-edge table
+// (20 k misses a run each), the points by the sort's keys (10 k), the lines again
+// by the loops' area and the result's records (10 k and 8 k). Two trials were left
+// out: reading the vertex records last first before the walk, where the sort read
+// them first to last (0.2 k misses fewer a run, too few to keep), and loading the
+// edges and vertices last first into lists grown to size (the growth's writes cost
+// 18 k more write misses a run and the far-edge table still missed every line). Wall
+// clock, taskset -c 4,5, this build and the round's start in turn, six rounds of
+// three repetitions (three at a load of 7 to 9, three at 2 to 4), medians of the
+// 18: vs_geos of the intersection 1.18 (from 1.24), the union 1.29 (from 1.39), the
+// punch 1.20 (from 1.24), at 1,000 vertices 0.64 and 0.66 (0.66 and 0.67).
 
 #include <benchmark/benchmark.h>
 #include <geos_c.h>

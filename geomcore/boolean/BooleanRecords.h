@@ -37,14 +37,22 @@ struct alignas(32) BooleanEdge {
 };
 static_assert(sizeof(BooleanEdge) == 32, "a BooleanEdge fills half a cache line");
 
+// 24 bytes (the two counts side by side after the pointers), so that a list node
+// of the pool is 40.
 struct LoopPiece {
-    int32_t mark = 0;
+    LoopPiece() = default;
+    LoopPiece(int32_t pieceMark, GeomSegment* pieceSegment, intptr_t pieceLink, int32_t pieceFourth)
+        : segment(pieceSegment), link(pieceLink), mark(pieceMark), fourth(pieceFourth)
+    {}
+
     GeomSegment* segment = nullptr;  // in the segment store, not owned
     // Where two result regions meet along a piece: the other region's piece, which
     // runs the other way (its LoopPiece address in the operation's loops), else 0.
     intptr_t link = 0;
+    int32_t mark = 0;
     int32_t fourth = -1;
 };
+static_assert(sizeof(LoopPiece) == 24, "a loop piece holds two pointers and two counts");
 
 // The nodes of one operation's loop pieces, from a pool of the operation (a result
 // has a piece per edge along it, so one allocation each would cost more than the

@@ -103,10 +103,7 @@ bool Pure_Boolean::CanRunOnPieces() const
     if (!inputRecords)
         return false;
     // The piece engine knows nothing of marked edges: their rules stand.
-    for (const BooleanEdge& edge : edges)
-        if (edge.mark != 0)
-            return false;
-    return true;
+    return !AnyEdgeMarked();
 }
 
 bool Pure_Boolean::DropSlivers()

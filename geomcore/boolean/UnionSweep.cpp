@@ -50,8 +50,24 @@ BooleanSweep::~BooleanSweep()
 
 void BooleanSweep::Run()
 {
+    m_marked = -1;
     LoadInput();
+    m_marked = ReadMarks() ? 1 : 0;
     SweepLineMethod::Run();
+}
+
+bool BooleanSweep::ReadMarks() const
+{
+    // Last first: the records written last are the likeliest still in the cache.
+    // Marks are rare, so they are gathered without a branch per edge.
+    const BooleanEdge* const first = edges.data();
+    const BooleanEdge* e = first + edges.size();
+    int32_t any = 0;
+    for (; e - first >= 4; e -= 4)
+        any |= e[-1].mark | e[-2].mark | e[-3].mark | e[-4].mark;
+    while (e != first)
+        any |= (--e)->mark;
+    return any != 0;
 }
 
 void BooleanSweep::AddInputVertex(InterfacePoint* point, int startEdge, int endEdge)

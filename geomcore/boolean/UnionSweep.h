@@ -73,8 +73,15 @@ public:
     const ShapeTagRecord* CurrentShapeTag() const;
 
     std::vector<BooleanEdge> edges;  // contiguous: read at every vertex
+    // Whether an edge carries a mark. Run reads the marks once the input is loaded,
+    // while the records just written are still in the cache (the walk sets none),
+    // instead of a pass over them all, long evicted, once the walk is done.
+    bool AnyEdgeMarked() const { return m_marked >= 0 ? m_marked != 0 : ReadMarks(); }
 
 private:
+    bool ReadMarks() const;
+
+    int m_marked = -1;          // AnyEdgeMarked as Run read it, -1 before
     LoopPiecePool m_piecePool;  // the nodes of the loops below (goes after them)
     // Where the destructor puts the pool's pieces of every loop, so that they go with
     // the pool's blocks instead of each being walked to and freed; never destroyed.

@@ -3,7 +3,7 @@
 GeomLine::GeomLine() : GeomSegment(nullptr, nullptr, GeomKindLine) {}
 
 GeomLine::GeomLine(const GeomLine& other)
-    : GeomSegment(other), length(other.length), direction(other.direction), flags(other.flags)
+    : GeomSegment(other), length(other.length), direction(other.direction)
 {}
 
 GeomLine& GeomLine::operator=(const GeomLine& other)
@@ -11,7 +11,7 @@ GeomLine& GeomLine::operator=(const GeomLine& other)
     GeomSegment::operator=(other);
     length = other.length;
     direction = other.direction;
-    flags = other.flags;
+    lineFlags = other.lineFlags;
     return *this;
 }
 
@@ -20,43 +20,43 @@ GeomLine::~GeomLine() = default;
 void GeomLine::SetStartPoint(const InterfacePoint& p)
 {
     *start = p;
-    flags &= static_cast<unsigned char>(~(lengthValid | directionValid));
+    lineFlags &= static_cast<unsigned char>(~(lengthValid | directionValid));
 }
 
 void GeomLine::SetEndPoint(const InterfacePoint& p)
 {
     *end = p;
-    flags &= static_cast<unsigned char>(~(lengthValid | directionValid));
+    lineFlags &= static_cast<unsigned char>(~(lengthValid | directionValid));
 }
 
 void GeomLine::AttachStartPoint(InterfacePoint* p)
 {
     start = p;
-    flags &= static_cast<unsigned char>(~(lengthValid | directionValid));
+    lineFlags &= static_cast<unsigned char>(~(lengthValid | directionValid));
 }
 
 void GeomLine::AttachEndPoint(InterfacePoint* p)
 {
     end = p;
-    flags &= static_cast<unsigned char>(~(lengthValid | directionValid));
+    lineFlags &= static_cast<unsigned char>(~(lengthValid | directionValid));
 }
 
 void GeomLine::CalculateDirection()
 {
-    if (!(flags & lengthValid)) {
+    if (!(lineFlags & lengthValid)) {
         length = VectorLength(*end - *start);
-        flags |= lengthValid;
+        lineFlags |= lengthValid;
     }
     if (length > 0.0)
         direction = {(end->x - start->x) / length, (end->y - start->y) / length};
     else
         direction = {0.0, 0.0};
-    flags |= directionValid;
+    lineFlags |= directionValid;
 }
 
 InterfacePoint GeomLine::GetDirection()
 {
-    if (!(flags & directionValid))
+    if (!(lineFlags & directionValid))
         CalculateDirection();
     return direction;
 }

@@ -12,7 +12,7 @@ public:
 
     double length = 0.0;
     InterfacePoint direction;
-    unsigned char flags = 0;
+    // The cache flags are GeomSegment::lineFlags.
 
     GeomLine();  // kind 1, no points (store scratch)
     // Inline: the store makes one for every loaded line.
@@ -73,3 +73,5 @@ private:
     double DistanceApartFromEnds(const InterfacePoint& p, double tol, SegmentProjection* proj);
     double RatioApartFromEnds(const InterfacePoint& p, double tol);
 };
+
+static_assert(sizeof(GeomLine) == 64, "a loaded line fills one cache line");

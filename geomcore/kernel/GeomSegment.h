@@ -31,6 +31,9 @@ public:
     InterfacePoint* start = nullptr;
     InterfacePoint* end = nullptr;
     int kind = 0;
+    // A line's cache flags (GeomLine::lengthValid, directionValid), held here in the
+    // room after kind so that a line is 64 bytes, one cache line in the store.
+    unsigned char lineFlags = 0;
 
     GeomSegment() = default;
     GeomSegment(InterfacePoint* startPoint, InterfacePoint* endPoint, int segmentKind)

@@ -177,7 +177,9 @@ NodePool::~NodePool()
 
 void NodePool::Serve(std::size_t bytes)
 {
-    constexpr std::size_t align = alignof(std::max_align_t);
+    // A type's size is a multiple of its alignment, so nodes at multiples of their
+    // size from a block's start keep it; the free list asks a pointer's.
+    constexpr std::size_t align = alignof(FreeNode);
     m_asked = bytes;
     m_size = (std::max(bytes, sizeof(FreeNode)) + align - 1) / align * align;
 }

@@ -204,7 +204,7 @@ private:
         FreeNode* next;
     };
     std::size_t m_perBlock;
-    std::size_t m_size = 0;  // the size served, rounded up to the strictest alignment
+    std::size_t m_size = 0;  // the size served, rounded up to a pointer's alignment
     std::size_t m_asked = 0;
     FreeNode* m_free = nullptr;
     char* m_next = nullptr;

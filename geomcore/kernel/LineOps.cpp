@@ -31,9 +31,9 @@ void CheckRatio(double t)
 
 double GeomLine::CalculateLength(double)
 {
-    if (!(flags & lengthValid)) {
+    if (!(lineFlags & lengthValid)) {
         length = VectorLength(*end - *start);
-        flags |= lengthValid;
+        lineFlags |= lengthValid;
     }
     return length;
 }

@@ -419,7 +419,7 @@ TEST(SegmentStoreTest, AddSharesPointsAndCaches)
     GeomSegment* stored = store.Add(line);
     auto* storedLine = dynamic_cast<GeomLine*>(stored);
     ASSERT_NE(storedLine, nullptr);
-    EXPECT_TRUE(storedLine->flags & GeomLine::lengthValid);
+    EXPECT_TRUE(storedLine->lineFlags & GeomLine::lengthValid);
     EXPECT_EQ(stored->CalculateLength(0), 5.0);
     EXPECT_EQ(stored->start, &s);
     stored->SetEndPoint({6, 8});
