@@ -30,21 +30,23 @@ double SweepYAtX(GeomSegment* segment, double x, double tol)
 
 void SweepIntersectionCache::Clear()
 {
-    for (Key& k : m_keys)
-        k = Key();
+    for (int i = 0; i < Size; ++i) {
+        m_pairs[i] = PairKey(-1, -1);
+        m_firstIds[i] = -1;
+        m_counts[i] = 0;
+    }
+    m_searched = 0;
     m_cursor = -1;
 }
 
 int SweepIntersectionCache::Find(int a, int b, IntersectionRecord* out) const
 {
-    for (int i = 0; i < Size; ++i) {
-        const Key& k = m_keys[i];
-        if (k.a == -1)
-            return -1;
-        if ((k.a == a && k.b == b) || (k.a == b && k.b == a)) {
+    const uint64_t key = PairKey(a, b);
+    for (int i = 0; i < m_searched; ++i) {
+        if (m_pairs[i] == key) {
             out[0] = m_values[i][0];
             out[1] = m_values[i][1];
-            return k.count;
+            return m_counts[i];
         }
     }
     return -1;
@@ -53,9 +55,18 @@ int SweepIntersectionCache::Find(int a, int b, IntersectionRecord* out) const
 void SweepIntersectionCache::Store(int a, int b, int count, const IntersectionRecord* records)
 {
     m_cursor = (m_cursor + 1) % Size;
-    m_keys[m_cursor] = Key{a, b, static_cast<int16_t>(count)};
-    m_values[m_cursor][0] = records[0];
-    m_values[m_cursor][1] = records[1];
+    const int c = m_cursor;
+    m_pairs[c] = PairKey(a, b);
+    m_firstIds[c] = a;
+    m_counts[c] = static_cast<int16_t>(count);
+    m_values[c][0] = records[0];
+    m_values[c][1] = records[1];
+    if (a == -1) {
+        m_searched = std::min(m_searched, c);
+    } else if (c == m_searched) {
+        while (m_searched < Size && m_firstIds[m_searched] != -1)
+            ++m_searched;
+    }
 }
 
 int SweepIntersectionCache::Intersect(int a, int b, GeomSegment* sa, GeomSegment* sb, double tol,
