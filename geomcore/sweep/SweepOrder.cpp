@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
+#include "geomcore/kernel/GeomLine.h"
 #include "geomcore/kernel/GeomVector.h"
 #include "geomcore/shared/AlgoException.h"
 
@@ -69,6 +71,42 @@ void SweepIntersectionCache::Store(int a, int b, int count, const IntersectionRe
     }
 }
 
+namespace {
+
+// Whether IntersectSegments would stop at its first test for two segments of the
+// line class, whose boxes (GeomLine's, made from the ends) lie the tolerance
+// apart: it then finds nothing and writes no record. The same comparisons,
+// without the two virtual calls for the boxes.
+bool LineBoxesApart(const GeomSegment* a, const GeomSegment* b, double d)
+{
+    if (!a || !b || a->kind != GeomKindLine || b->kind != GeomKindLine || typeid(*a) != typeid(GeomLine) ||
+        typeid(*b) != typeid(GeomLine))
+        return false;
+    const auto box = [](const InterfacePoint& p, const InterfacePoint& q) {
+        GeomBoundBox r;
+        if (p.x < q.x) {
+            r.xmin = p.x;
+            r.xmax = q.x;
+        } else {
+            r.xmin = q.x;
+            r.xmax = p.x;
+        }
+        if (p.y < q.y) {
+            r.ymin = p.y;
+            r.ymax = q.y;
+        } else {
+            r.ymin = q.y;
+            r.ymax = p.y;
+        }
+        return r;
+    };
+    const GeomBoundBox b1 = box(*a->start, *a->end), b2 = box(*b->start, *b->end);
+    return b1.xmin - d >= b2.xmax || b1.ymin - d >= b2.ymax || b2.xmin - d >= b1.xmax ||
+           b2.ymin - d >= b1.ymax;
+}
+
+}  // namespace
+
 int SweepIntersectionCache::Intersect(int a, int b, GeomSegment* sa, GeomSegment* sb, double tol,
                                       IntersectionRecord* out, bool* cached)
 {
@@ -80,7 +118,7 @@ int SweepIntersectionCache::Intersect(int a, int b, GeomSegment* sa, GeomSegment
     out[0].contact = 0;
     out[1].contact = 0;
     // Lines and arcs meet in at most two places; a Bezier never reaches the sweep.
-    const int count = std::min<int>(2, IntersectSegments(out, sa, sb, tol));
+    const int count = LineBoxesApart(sa, sb, tol) ? 0 : std::min<int>(2, IntersectSegments(out, sa, sb, tol));
     Store(a, b, count, out);
     return count;
 }
