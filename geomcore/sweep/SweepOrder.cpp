@@ -82,22 +82,14 @@ bool LineBoxesApart(const GeomSegment* a, const GeomSegment* b, double d)
     if (!a || !b || a->kind != GeomKindLine || b->kind != GeomKindLine || typeid(*a) != typeid(GeomLine) ||
         typeid(*b) != typeid(GeomLine))
         return false;
+    // GeomBoundBox::SetFromCoordinates' order of the two values of each coordinate.
     const auto box = [](const InterfacePoint& p, const InterfacePoint& q) {
         GeomBoundBox r;
-        if (p.x < q.x) {
-            r.xmin = p.x;
-            r.xmax = q.x;
-        } else {
-            r.xmin = q.x;
-            r.xmax = p.x;
-        }
-        if (p.y < q.y) {
-            r.ymin = p.y;
-            r.ymax = q.y;
-        } else {
-            r.ymin = q.y;
-            r.ymax = p.y;
-        }
+        const bool xUp = p.x < q.x, yUp = p.y < q.y;
+        r.xmin = xUp ? p.x : q.x;
+        r.xmax = xUp ? q.x : p.x;
+        r.ymin = yUp ? p.y : q.y;
+        r.ymax = yUp ? q.y : p.y;
         return r;
     };
     const GeomBoundBox b1 = box(*a->start, *a->end), b2 = box(*b->start, *b->end);
