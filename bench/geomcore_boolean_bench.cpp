@@ -220,6 +220,28 @@
 // three repetitions (three at a load of 7 to 9, three at 2 to 4), medians of the
 // 18: vs_geos of the intersection 1.18 (from 1.24), the union 1.29 (from 1.39), the
 // punch 1.20 (from 1.24), at 1,000 vertices 0.64 and 0.66 (0.66 and 0.67).
+//
+// The walk, seventh round (2026-12-20; callgrind of the operation alone with the
+// release of its result, the 7 steady runs divided by 7): the intersection cache
+// finds a pair by one number made of its two ids in order, in the slots before the
+// first never stored, and stores two lines whose boxes lie the tolerance apart as
+// no crossing from IntersectSegments' own box test worked out from their ends,
+// without its virtual box calls. Every lookup and every such store was checked
+// against the old scan and the full call, side by side, over the geomcore and
+// laymor tests and these inputs: the same slots, counts and records. Intersection
+// of the 10,000-vertex rings 35.46 M instructions (from 35.73 M; 1.29 times GEOS's
+// 27.42 M), union 35.48 M (from 35.75 M; 1.41 times 25.1 M), punch 35.83 M (from
+// 36.13 M); at 1,000 vertices 8.85 M and 8.87 M (from 8.94 M and 8.96 M). I1
+// misses 274.8 k (from 270.9 k: code moved), D1 misses 390.4 k reads and 228.2 k
+// writes (390.8 k, 228.1 k), conditional mispredicts 203.3 k (203.6 k). Wall clock
+// pinned with taskset -c 2,3 at a load of 3 to 10, this build and the round's start
+// in turn, six rounds of three repetitions, medians of the 18: vs_geos of the
+// intersection 1.23 (from 1.30), the union 1.31 (1.39), the punch 1.23 (1.30), at
+// 1,000 vertices 0.65 and 0.65 (0.66 and 0.66), the outlines 0.32 (0.34); more
+// than the instructions account for, so mostly the machine's load moving between
+// the two. Laying the general path's functions out in one section beside the hot
+// steps took the I1 misses only from 276.7 k to 274.3 k and was left out. The
+// passes refuse the same vertices as before.
 
 #include <benchmark/benchmark.h>
 #include <geos_c.h>

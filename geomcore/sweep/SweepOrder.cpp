@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
+#include "geomcore/kernel/GeomLine.h"
 #include "geomcore/kernel/GeomVector.h"
 #include "geomcore/shared/AlgoException.h"
 
@@ -30,21 +32,23 @@ double SweepYAtX(GeomSegment* segment, double x, double tol)
 
 void SweepIntersectionCache::Clear()
 {
-    for (Key& k : m_keys)
-        k = Key();
+    for (int i = 0; i < Size; ++i) {
+        m_pairs[i] = PairKey(-1, -1);
+        m_firstIds[i] = -1;
+        m_counts[i] = 0;
+    }
+    m_searched = 0;
     m_cursor = -1;
 }
 
 int SweepIntersectionCache::Find(int a, int b, IntersectionRecord* out) const
 {
-    for (int i = 0; i < Size; ++i) {
-        const Key& k = m_keys[i];
-        if (k.a == -1)
-            return -1;
-        if ((k.a == a && k.b == b) || (k.a == b && k.b == a)) {
+    const uint64_t key = PairKey(a, b);
+    for (int i = 0; i < m_searched; ++i) {
+        if (m_pairs[i] == key) {
             out[0] = m_values[i][0];
             out[1] = m_values[i][1];
-            return k.count;
+            return m_counts[i];
         }
     }
     return -1;
@@ -53,10 +57,47 @@ int SweepIntersectionCache::Find(int a, int b, IntersectionRecord* out) const
 void SweepIntersectionCache::Store(int a, int b, int count, const IntersectionRecord* records)
 {
     m_cursor = (m_cursor + 1) % Size;
-    m_keys[m_cursor] = Key{a, b, static_cast<int16_t>(count)};
-    m_values[m_cursor][0] = records[0];
-    m_values[m_cursor][1] = records[1];
+    const int c = m_cursor;
+    m_pairs[c] = PairKey(a, b);
+    m_firstIds[c] = a;
+    m_counts[c] = static_cast<int16_t>(count);
+    m_values[c][0] = records[0];
+    m_values[c][1] = records[1];
+    if (a == -1) {
+        m_searched = std::min(m_searched, c);
+    } else if (c == m_searched) {
+        while (m_searched < Size && m_firstIds[m_searched] != -1)
+            ++m_searched;
+    }
 }
+
+namespace {
+
+// Whether IntersectSegments would stop at its first test for two segments of the
+// line class, whose boxes (GeomLine's, made from the ends) lie the tolerance
+// apart: it then finds nothing and writes no record. The same comparisons,
+// without the two virtual calls for the boxes.
+bool LineBoxesApart(const GeomSegment* a, const GeomSegment* b, double d)
+{
+    if (!a || !b || a->kind != GeomKindLine || b->kind != GeomKindLine || typeid(*a) != typeid(GeomLine) ||
+        typeid(*b) != typeid(GeomLine))
+        return false;
+    // GeomBoundBox::SetFromCoordinates' order of the two values of each coordinate.
+    const auto box = [](const InterfacePoint& p, const InterfacePoint& q) {
+        GeomBoundBox r;
+        const bool xUp = p.x < q.x, yUp = p.y < q.y;
+        r.xmin = xUp ? p.x : q.x;
+        r.xmax = xUp ? q.x : p.x;
+        r.ymin = yUp ? p.y : q.y;
+        r.ymax = yUp ? q.y : p.y;
+        return r;
+    };
+    const GeomBoundBox b1 = box(*a->start, *a->end), b2 = box(*b->start, *b->end);
+    return b1.xmin - d >= b2.xmax || b1.ymin - d >= b2.ymax || b2.xmin - d >= b1.xmax ||
+           b2.ymin - d >= b1.ymax;
+}
+
+}  // namespace
 
 int SweepIntersectionCache::Intersect(int a, int b, GeomSegment* sa, GeomSegment* sb, double tol,
                                       IntersectionRecord* out, bool* cached)
@@ -69,7 +110,7 @@ int SweepIntersectionCache::Intersect(int a, int b, GeomSegment* sa, GeomSegment
     out[0].contact = 0;
     out[1].contact = 0;
     // Lines and arcs meet in at most two places; a Bezier never reaches the sweep.
-    const int count = std::min<int>(2, IntersectSegments(out, sa, sb, tol));
+    const int count = LineBoxesApart(sa, sb, tol) ? 0 : std::min<int>(2, IntersectSegments(out, sa, sb, tol));
     Store(a, b, count, out);
     return count;
 }

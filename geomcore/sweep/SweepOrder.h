@@ -79,14 +79,21 @@ public:
                   bool* cached = nullptr);
 
 private:
-    struct Key {
-        int32_t a = -1;
-        int32_t b = -1;
-        int16_t count = 0;
-    };
-    Key m_keys[Size];
-    IntersectionRecord m_values[Size][2];
+    // The unordered pair as one number: the smaller id in the high half.
+    static uint64_t PairKey(int a, int b)
+    {
+        const uint32_t low = static_cast<uint32_t>(std::min(a, b)),
+                       high = static_cast<uint32_t>(std::max(a, b));
+        return (uint64_t{low} << 32) | high;
+    }
+    uint64_t m_pairs[Size];
+    // The first id each slot was stored with, -1 where it never was: a search
+    // stops at the first slot holding -1 there, which m_searched counts up to.
+    int32_t m_firstIds[Size];
+    int16_t m_counts[Size];
+    int m_searched = 0;
     int m_cursor = -1;
+    IntersectionRecord m_values[Size][2];
 };
 
 // What the far test of the status search reads of an edge, kept beside the others

@@ -429,6 +429,39 @@ TEST(SweepIntersectionCache, TenPairsInARing)
     EXPECT_EQ(cache.Find(201, 101, r), 0);
 }
 
+TEST(SweepIntersectionCache, AnswersAsTheIntersectionOfTheSegments)
+{
+    // Lines whose boxes lie apart, meet within the tolerance or cross: the cache
+    // gives what IntersectSegments gives, the records it writes included, and
+    // the same from its slot the second time.
+    struct Case {
+        InterfacePoint a0, a1, b0, b1;
+    } cases[] = {
+        {{0, 0}, {1, 1}, {3, 0}, {4, 1}},          // apart in x
+        {{1, 1}, {0, 0}, {0, 3}, {1, 4}},          // apart in y, ends reversed
+        {{0, 0}, {1, 0}, {1 + T, 0}, {2, 0}},      // a gap of the tolerance
+        {{0, 0}, {1, 0}, {1 + T / 2, 0}, {2, 1}},  // a gap within it
+        {{0, 0}, {2, 2}, {0, 2}, {2, 0}},          // crossing
+    };
+    for (const Case& k : cases) {
+        Edges e;
+        const int a = e.Line(k.a0, k.a1), b = e.Line(k.b0, k.b1);
+        IntersectionRecord expected[IntersectionCapacity], got[IntersectionCapacity];
+        const int n = IntersectSegments(expected, e.edges[0], e.edges[1], T);
+        SweepIntersectionCache cache;
+        bool cached = true;
+        ASSERT_EQ(cache.Intersect(a, b, e.edges[0], e.edges[1], T, got, &cached), n) << k.b0.x;
+        EXPECT_FALSE(cached);
+        for (int i = 0; i < n; ++i) {
+            EXPECT_EQ(got[i].point.x, expected[i].point.x);
+            EXPECT_EQ(got[i].point.y, expected[i].point.y);
+            EXPECT_EQ(got[i].contact, expected[i].contact);
+        }
+        EXPECT_EQ(cache.Intersect(b, a, e.edges[1], e.edges[0], T, got, &cached), n);
+        EXPECT_TRUE(cached);
+    }
+}
+
 namespace {
 
 // A pair record holding one line at index i (ends ordered by x, slope of the line).
