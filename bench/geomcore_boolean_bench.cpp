@@ -5,17 +5,23 @@
 // timed. The counter vs_geos is our time over GEOS's, measured side by side in
 // the same run.
 //
-// Last figures (2026-12-20, all of the day's rounds together, callgrind of the
-// operation alone with its result's release, 8 runs divided by 8): the intersection of
-// the 10,000-vertex rings 36.9 M instructions against GEOS's 27.5 M (1.34 times; 65.5 M
-// and 2.37 times at the start of the day), their union 36.9 M against 25.1 M (1.47
-// times; 2.57), the punch about 37 M. Wall clock pinned with taskset -c 13,14 at a
-// load of 7 to 9, three repetitions: vs_geos 1.82 for the intersection, 1.87 for the
-// union, 1.80 for the punch, 0.84 at 1,000 vertices and 0.44 for the union of the
-// outlines; at a load of 2 to 4, five repetitions: 1.74, 1.88 and 1.56, 0.75 at 1,000
-// vertices, 0.35 for the outlines. The wall-clock ratio stays above the instruction
-// ratio, most likely because the walk's records (deques of vertices and points, the
-// loop lists) lie further apart than GEOS's arrays. The rounds' own figures follow.
+// Last figures (2026-12-20, evening, the sixth and seventh rounds merged; callgrind of
+// the operation alone with its result's release, the 7 steady runs divided by 7): the
+// intersection of the 10,000-vertex rings 34.9 M instructions against GEOS's 27.5 M
+// (1.27 times; 37.1 M and 1.35 times that morning, 65.5 M and 2.37 times the day
+// before), their union 34.9 M against 25.1 M (1.39 times; 1.47). Wall clock pinned
+// with taskset -c 13,14 at a load of about 5 with a fuzzer running on other cores,
+// three runs of three repetitions: vs_geos 1.29-1.39 for the intersection, 1.45-1.51
+// for the union, 1.29-1.38 for the punch, 0.67-0.74 at 1,000 vertices and 0.28-0.29
+// for the union of the outlines (1.70, 1.82, 1.52, 0.83 and 0.38 that morning); the
+// helpers' alternated runs on quieter cores gave 1.18-1.23, 1.29-1.31 and 1.20-1.23.
+// What holds the wall-clock ratio above the instruction ratio: with a 1 MB second
+// level simulated, the operation misses it about 222 k times reading and 149 k
+// writing a run against GEOS's 28 k and 38 k (20,000 loaded lines of 64 bytes do not
+// fit, and loading, the far-edge table, the sort, the loops' area and the result
+// each read them again), and the general path of the ~1,300 vertices the lone pass
+// refuses misses the instruction cache about 270 k times a run (GEOS 1.7 k).
+// The rounds' own figures follow.
 //
 // Fourth round (2026-12-20; pinned with taskset -c 13,14 on the shared
 // machine at a load of 10 to 12, this build and the one before it run in turn, two
