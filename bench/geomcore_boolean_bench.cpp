@@ -7,9 +7,11 @@
 //
 // Last figures (2026-12-20, evening, the sixth and seventh rounds merged; callgrind of
 // the operation alone with its result's release, the 7 steady runs divided by 7): the
-// intersection of the 10,000-vertex rings 34.9 M instructions against GEOS's 27.5 M
-// (1.27 times; 37.1 M and 1.35 times that morning, 65.5 M and 2.37 times the day
-// before), their union 34.9 M against 25.1 M (1.39 times; 1.47). Wall clock pinned
+// intersection of the 10,000-vertex rings 34.5 M instructions against GEOS's 27.5 M
+// (1.26 times; 37.1 M and 1.35 times that morning, 65.5 M and 2.37 times the day
+// before), their union 34.5 M against 25.1 M (1.38 times; 1.47); of that, 0.4 M went
+// last, when the walk's vertex queue came to take its blocks from a pool of the
+// operation instead of an allocation and a free each (34.9 M before). Wall clock pinned
 // with taskset -c 13,14 at a load of about 5 with a fuzzer running on other cores,
 // three runs of three repetitions: vs_geos 1.29-1.39 for the intersection, 1.45-1.51
 // for the union, 1.29-1.38 for the punch, 0.67-0.74 at 1,000 vertices and 0.28-0.29

@@ -84,7 +84,7 @@ struct ResultLoop {
 int SegmentRunsForward(const GeomSegment* segment, double tolerance);
 // The mean of the points of the first vertexCount records' vertices (out unchanged
 // for none).
-InterfacePoint* MeanOfVertices(InterfacePoint* out, const std::deque<SweepEvent>& vertices, int vertexCount,
+InterfacePoint* MeanOfVertices(InterfacePoint* out, const SweepEventDeque& vertices, int vertexCount,
                                const SweepEdgePair* pairs);
 
 // Loads input records as the sweep's edges and vertices: per record and contour,

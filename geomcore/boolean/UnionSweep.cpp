@@ -16,7 +16,7 @@ int SegmentRunsForward(const GeomSegment* s, double tolerance)
     return s->end->y > s->start->y ? 1 : 0;
 }
 
-InterfacePoint* MeanOfVertices(InterfacePoint* out, const std::deque<SweepEvent>& vertices, int vertexCount,
+InterfacePoint* MeanOfVertices(InterfacePoint* out, const SweepEventDeque& vertices, int vertexCount,
                                const SweepEdgePair* pairs)
 {
     double x = 0.0, y = 0.0;

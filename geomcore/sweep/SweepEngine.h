@@ -65,7 +65,7 @@ protected:
 
     PointDeque* pointStore;
     GeomSegmentStore* segmentStore;
-    std::deque<SweepEvent> vertexList;
+    SweepEventDeque vertexList;
     std::deque<GeomSegment*> edgeList;
     std::deque<IntersectionRecord> crossingList;
     double tolerance;

@@ -10,6 +10,10 @@
 
 namespace {
 
+// The bytes of one block of the vertex queue: libstdc++'s deque takes 512 at a time for
+// records this small. A block of any other size simply comes from the heap.
+constexpr std::size_t kVertexBlockBytes = 512 / sizeof(SweepEvent) * sizeof(SweepEvent);
+
 bool Starts(int side) { return side == 2 || side == 4; }
 bool Ends(int side) { return side == 1 || side == 4; }
 
@@ -22,7 +26,7 @@ bool Ends(int side) { return side == 1 || side == 4; }
 // is then put in order of the whole bits, y and id. The keys hold only the bits
 // and the id (16 bytes, so that each pass moves less), and one pass over them
 // counts every digit.
-void SortInSweepOrder(const std::deque<SweepEvent>& vertices, int n, std::vector<int>* sorted,
+void SortInSweepOrder(const SweepEventDeque& vertices, int n, std::vector<int>* sorted,
                       std::vector<const SweepEvent*>* sortedRecords)
 {
     struct Key {
@@ -108,7 +112,8 @@ bool SweepLineMethod::VertexOrder::operator()(int a, int b) const
 }
 
 SweepLineMethod::SweepLineMethod(double tolerance, PointDeque* pointStore, GeomSegmentStore* segmentStore)
-    : m_pointStore(pointStore), m_segmentStore(segmentStore), m_tolerance(tolerance),
+    : m_pointStore(pointStore), m_segmentStore(segmentStore), m_vertexBlocks(kVertexBlockBytes, 64),
+      m_vertexList(SweepEventAllocator(&m_vertexBlocks)), m_tolerance(tolerance),
       m_queue(VertexOrder{&m_vertexList})
 {
     m_frame.edges = &m_edgeList;

@@ -77,7 +77,9 @@ protected:
 
     PointDeque* m_pointStore;
     GeomSegmentStore* m_segmentStore;  // for the operation classes
-    std::deque<SweepEvent> m_vertexList;
+    // The vertex queue's blocks, kept from one load to the next while the object lives.
+    NodePool m_vertexBlocks;
+    SweepEventDeque m_vertexList;
     std::vector<GeomSegment*> m_edgeList;  // contiguous: indexed on every edge comparison
     std::deque<IntersectionRecord> m_crossingList;
     double m_tolerance;
@@ -89,7 +91,7 @@ protected:
 private:
     // Vertex ids in sweep order: x, then y, then id (exact).
     struct VertexOrder {
-        const std::deque<SweepEvent>* vertices;
+        const SweepEventDeque* vertices;
         bool operator()(int a, int b) const;
     };
 

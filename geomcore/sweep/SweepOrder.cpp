@@ -1504,7 +1504,7 @@ void SweepVisitedConfigurations::Record(const SweepEdgePair* pairs, int count)
 }
 
 bool SweepVisitedConfigurations::IsVisited(const SweepEdgePair* pairs, int count, const InterfacePoint& cv,
-                                           const std::deque<SweepEvent>& vertices, double tol)
+                                           const SweepEventDeque& vertices, double tol)
 {
     const auto held = [&](int e) {
         for (int i = 0; i < count; ++i)

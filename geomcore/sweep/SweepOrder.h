@@ -158,7 +158,7 @@ struct SweepFrame {
     // Fills farEdges from edges; false, with farEdges empty, when an edge or one of
     // its ends is missing or a coordinate is a NaN or an infinity.
     bool SetFarEdges();
-    const std::deque<SweepEvent>* vertices = nullptr;
+    const SweepEventDeque* vertices = nullptr;
     double tolerance = 1e-4;
     double eventMinX = 0.0;  // smallest x of the event
     double groupMaxX = 0.0;  // largest x of the current group
@@ -574,7 +574,7 @@ public:
     // A stored configuration near cv (10 x tol, box test) naming exactly the edges
     // of the group's records. Entries far from cv are dropped for good.
     bool IsVisited(const SweepEdgePair* pairs, int count, const InterfacePoint& cv,
-                   const std::deque<SweepEvent>& vertices, double tol);
+                   const SweepEventDeque& vertices, double tol);
     void Clear() { m_entries.clear(); }
     int Count() const { return static_cast<int>(m_entries.size()); }
 

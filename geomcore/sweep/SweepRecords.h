@@ -4,6 +4,7 @@
 // vertex group being reported.
 
 #include <cstdint>
+#include <deque>
 
 #include "geomcore/kernel/GeomSegment.h"
 #include "geomcore/kernel/InterfaceRecords.h"
@@ -15,6 +16,11 @@ struct SweepEvent {
     int32_t edgeB = -1;               // contour: edge ending here; crossing: second edge
     int32_t crossing = -1;            // crossing: index in the crossing list
 };
+
+// The vertex records of a walk. Made with a pool (SweepEventDeque(SweepEventAllocator(&pool)))
+// the queue takes its blocks from it; made without one, from the heap.
+using SweepEventAllocator = SourceAllocator<SweepEvent, NodePool, false>;
+using SweepEventDeque = std::deque<SweepEvent, SweepEventAllocator>;
 
 // The two edges at one vertex of a group. Sides: 0 none, 1 the edge ends here,
 // 2 it starts here, 3 it lies inside the event box (ignored by the status), 4 it

@@ -59,7 +59,7 @@ public:
         g.lower = lowerId >= 0 ? EdgeOrigin(lowerId) : -1;
         groups.push_back(g);
     }
-    const std::deque<SweepEvent>& Vertices() const { return vertexList; }
+    const SweepEventDeque& Vertices() const { return vertexList; }
 
     PointDeque points;
     GeomSegmentStore store;

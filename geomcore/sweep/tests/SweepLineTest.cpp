@@ -80,7 +80,7 @@ public:
         g.lower = lowerId;
         groups.push_back(g);
     }
-    const std::deque<SweepEvent>& Vertices() const { return m_vertexList; }
+    const SweepEventDeque& Vertices() const { return m_vertexList; }
     // A segment whose vertices are linked separately (Link).
     int AddSegment(const GeomSegment& s, InterfacePoint*)
     {

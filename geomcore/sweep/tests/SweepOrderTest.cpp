@@ -602,7 +602,7 @@ TEST(SweepCoincidentPairs, ListAndStartingEdges)
 TEST(SweepVisitedConfigurations, MatchesTheSameEdgesNearTheSamePlace)
 {
     PointDeque points{{0, 0}, {1, 1}, {1, 1 + 5 * T}, {3, 3}};
-    std::deque<SweepEvent> vertices;
+    SweepEventDeque vertices;
     for (InterfacePoint& p : points) {
         SweepEvent v;
         v.point = &p;
