@@ -1119,6 +1119,15 @@ void SweepLineMethod::Report()
                    m_startedGroups.data(), m_upper, m_lower);
 }
 
+inline void SweepLineMethod::ClearGroupFrame()
+{
+    m_frame.pairs = nullptr;
+    m_frame.currentPair = nullptr;
+    m_frame.endedOrder = nullptr;
+    m_putOffSlot = -1;
+    Invalidate();
+}
+
 void SweepLineMethod::EndGroup()
 {
     // Edges the group has turned over have passed their crossing, whether or not
@@ -1143,11 +1152,7 @@ void SweepLineMethod::EndGroup()
             m_frame.crossings[{std::min(p.edge[0], p.edge[1]), std::max(p.edge[0], p.edge[1])}] =
                 SweepFrame::CrossingPassed;
     }
-    m_frame.pairs = nullptr;
-    m_frame.currentPair = nullptr;
-    m_frame.endedOrder = nullptr;
-    m_putOffSlot = -1;
-    Invalidate();
+    ClearGroupFrame();
 }
 
 void SweepLineMethod::ProcessLoneVertex()
@@ -1230,15 +1235,6 @@ inline void SweepLineMethod::BeginPassedGroup(int upper, int lower)
     m_pairLimit = 1 + MaxGroupCrossings + 1;
     if (m_pairs.size() < static_cast<std::size_t>(m_pairLimit))
         m_pairs.resize(static_cast<std::size_t>(m_pairLimit));
-}
-
-inline void SweepLineMethod::EndPassedGroup()
-{
-    m_frame.pairs = nullptr;
-    m_frame.currentPair = nullptr;
-    m_frame.endedOrder = nullptr;
-    m_putOffSlot = -1;
-    Invalidate();
 }
 
 bool SweepLineMethod::PassLoneVertex()
@@ -1379,7 +1375,7 @@ bool SweepLineMethod::PassLoneVertex()
         DescribePutOff();
     ProcessCluster(1, m_pairs.data(), 1, m_endedIds.data(), m_endedSlots.data(), 1, m_startedIds.data(),
                    m_startedGroups.data(), m_upper, m_lower);
-    EndPassedGroup();
+    ClearGroupFrame();
     return true;
 }
 
@@ -1475,7 +1471,7 @@ bool SweepLineMethod::PassEndingPair(int v, GeomSegment* a, GeomSegment* b)
     Invalidate();
     ProcessCluster(1, m_pairs.data(), 2, m_endedIds.data(), m_endedSlots.data(), 0, m_startedIds.data(),
                    m_startedGroups.data(), m_upper, m_lower);
-    EndPassedGroup();
+    ClearGroupFrame();
     return true;
 }
 

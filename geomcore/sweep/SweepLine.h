@@ -141,11 +141,12 @@ private:
     // ending edge in the status with both neighbours far from it: false, with
     // nothing changed that the other path reads, when that is not shown.
     [[gnu::hot]] bool PassLoneVertex();
-    // What the passes set as BeginGroup(1) and the neighbours' reloading would,
-    // with the neighbours the status names, and as EndGroup would once the
-    // handler has been called (no vertical starting edge, no crossing record).
+    // What the passes set as BeginGroup(1) and the neighbours' reloading would, with
+    // the neighbours the status names (no vertical starting edge, no crossing record).
     [[gnu::always_inline]] void BeginPassedGroup(int upper, int lower);
-    [[gnu::always_inline]] void EndPassedGroup();
+    // What the frame holds of the group just walked, let go once its handler has been
+    // called: the end of EndGroup and of either pass.
+    [[gnu::always_inline]] void ClearGroupFrame();
     // PassLoneVertex for a contour vertex v where both edges (segments a and b)
     // end, the next keys apart from each other once the two are taken out.
     [[gnu::noinline]] bool PassEndingPair(int v, GeomSegment* a, GeomSegment* b);
