@@ -88,29 +88,6 @@ bool PointsWithinDistance(const InterfacePoint& a, const InterfacePoint& b, doub
 
 void ThrowAlgoException(int code) { throw static_cast<AlgoException>(code); }
 
-void GeomBoundBox::SetFromCoordinates(double x1, double y1, double x2, double y2)
-{
-    if (x1 < x2) {
-        xmin = x1;
-        xmax = x2;
-    } else {
-        xmin = x2;
-        xmax = x1;
-    }
-    if (y1 < y2) {
-        ymin = y1;
-        ymax = y2;
-    } else {
-        ymin = y2;
-        ymax = y1;
-    }
-}
-
-void GeomBoundBox::SetFromPoints(const InterfacePoint& p1, const InterfacePoint& p2)
-{
-    SetFromCoordinates(p1.x, p1.y, p2.x, p2.y);
-}
-
 void GeomBoundBox::Unite(const GeomBoundBox& other)
 {
     xmin = std::min(xmin, other.xmin);
@@ -148,19 +125,6 @@ bool GeomBoundBox::Contains(const GeomBoundBox& other, double d) const
 bool GeomBoundBox::ContainsPoint(const InterfacePoint& p, double d) const
 {
     return p.x >= xmin - d && p.x <= xmax + d && p.y >= ymin - d && p.y <= ymax + d;
-}
-
-bool GeomBoundBox::Overlaps(const GeomBoundBox& b1, const GeomBoundBox& b2, double d)
-{
-    if (b1.xmin - d >= b2.xmax)
-        return false;
-    if (b1.ymin - d >= b2.ymax)
-        return false;
-    if (b2.xmin - d >= b1.xmax)
-        return false;
-    if (b2.ymin - d >= b1.ymax)
-        return false;
-    return true;
 }
 
 GeomBoundBox GeomBoundBox::FromInterface(const InterfaceBoundBox& b)

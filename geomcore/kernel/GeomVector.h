@@ -83,4 +83,35 @@ struct GeomBoundBox {
     static GeomBoundBox FromInterface(const InterfaceBoundBox& b);
 };
 
+// Inline: the sweep's crossing tests build and compare boxes of lines this way for
+// every pair of neighbours.
+inline void GeomBoundBox::SetFromCoordinates(double x1, double y1, double x2, double y2)
+{
+    if (x1 < x2) {
+        xmin = x1;
+        xmax = x2;
+    } else {
+        xmin = x2;
+        xmax = x1;
+    }
+    if (y1 < y2) {
+        ymin = y1;
+        ymax = y2;
+    } else {
+        ymin = y2;
+        ymax = y1;
+    }
+}
+
+inline void GeomBoundBox::SetFromPoints(const InterfacePoint& p1, const InterfacePoint& p2)
+{
+    SetFromCoordinates(p1.x, p1.y, p2.x, p2.y);
+}
+
+inline bool GeomBoundBox::Overlaps(const GeomBoundBox& b1, const GeomBoundBox& b2, double d)
+{
+    return !(b1.xmin - d >= b2.xmax || b1.ymin - d >= b2.ymax || b2.xmin - d >= b1.xmax ||
+             b2.ymin - d >= b1.ymax);
+}
+
 bool Overlaps(const GeomBoundBox& b1, const GeomBoundBox& b2, double d);

@@ -75,26 +75,17 @@ namespace {
 
 // Whether IntersectSegments would stop at its first test for two segments of the
 // line class, whose boxes (GeomLine's, made from the ends) lie the tolerance
-// apart: it then finds nothing and writes no record. The same comparisons,
-// without the two virtual calls for the boxes.
+// apart: it then finds nothing and writes no record. The same test, without the
+// two virtual calls for the boxes.
 bool LineBoxesApart(const GeomSegment* a, const GeomSegment* b, double d)
 {
     if (!a || !b || a->kind != GeomKindLine || b->kind != GeomKindLine || typeid(*a) != typeid(GeomLine) ||
         typeid(*b) != typeid(GeomLine))
         return false;
-    // GeomBoundBox::SetFromCoordinates' order of the two values of each coordinate.
-    const auto box = [](const InterfacePoint& p, const InterfacePoint& q) {
-        GeomBoundBox r;
-        const bool xUp = p.x < q.x, yUp = p.y < q.y;
-        r.xmin = xUp ? p.x : q.x;
-        r.xmax = xUp ? q.x : p.x;
-        r.ymin = yUp ? p.y : q.y;
-        r.ymax = yUp ? q.y : p.y;
-        return r;
-    };
-    const GeomBoundBox b1 = box(*a->start, *a->end), b2 = box(*b->start, *b->end);
-    return b1.xmin - d >= b2.xmax || b1.ymin - d >= b2.ymax || b2.xmin - d >= b1.xmax ||
-           b2.ymin - d >= b1.ymax;
+    GeomBoundBox boxA, boxB;
+    boxA.SetFromPoints(*a->start, *a->end);
+    boxB.SetFromPoints(*b->start, *b->end);
+    return !GeomBoundBox::Overlaps(boxA, boxB, d);
 }
 
 }  // namespace
