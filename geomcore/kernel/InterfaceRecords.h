@@ -212,14 +212,20 @@ private:
     std::vector<void*> m_blocks;
 };
 
-// The blocks of the point queues of one piece of work: a queue takes its storage a
-// block of kBlockBytes at a time, an allocation each, and a shape operation's queue
-// takes hundreds of them. The arena outlives every queue using it.
-class PointBlockArena : public NodePool {
+// The blocks of double-ended queues of T of one piece of work: a queue takes its
+// storage a block at a time, an allocation each, and a shape operation's queues take
+// hundreds of them. libstdc++'s deque asks 512 bytes at a time for elements this
+// small; a block of any other size simply comes from the heap. The pool outlives
+// every queue using it.
+template <class T>
+class DequeBlockPool : public NodePool {
 public:
-    static constexpr std::size_t kBlockBytes = 512;
-    PointBlockArena() : NodePool(kBlockBytes, 64) {}
+    static constexpr std::size_t kBlockBytes = sizeof(T) < 512 ? 512 / sizeof(T) * sizeof(T) : sizeof(T);
+    DequeBlockPool() : NodePool(kBlockBytes, 64) {}
 };
+
+// The blocks of the point queues of one piece of work.
+using PointBlockArena = DequeBlockPool<InterfacePoint>;
 
 // A copy of a point queue gets no arena: only the queue made with one, and queues it
 // moves into, use it.

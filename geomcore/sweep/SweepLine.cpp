@@ -10,10 +10,6 @@
 
 namespace {
 
-// The bytes of one block of the vertex queue: libstdc++'s deque takes 512 at a time for
-// records this small. A block of any other size simply comes from the heap.
-constexpr std::size_t kVertexBlockBytes = 512 / sizeof(SweepEvent) * sizeof(SweepEvent);
-
 bool Starts(int side) { return side == 2 || side == 4; }
 bool Ends(int side) { return side == 1 || side == 4; }
 
@@ -112,7 +108,7 @@ bool SweepLineMethod::VertexOrder::operator()(int a, int b) const
 }
 
 SweepLineMethod::SweepLineMethod(double tolerance, PointDeque* pointStore, GeomSegmentStore* segmentStore)
-    : m_pointStore(pointStore), m_segmentStore(segmentStore), m_vertexBlocks(kVertexBlockBytes, 64),
+    : m_pointStore(pointStore), m_segmentStore(segmentStore),
       m_vertexList(SweepEventAllocator(&m_vertexBlocks)), m_tolerance(tolerance),
       m_queue(VertexOrder{&m_vertexList})
 {

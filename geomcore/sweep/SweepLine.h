@@ -78,7 +78,7 @@ protected:
     PointDeque* m_pointStore;
     GeomSegmentStore* m_segmentStore;  // for the operation classes
     // The vertex queue's blocks, kept from one load to the next while the object lives.
-    NodePool m_vertexBlocks;
+    DequeBlockPool<SweepEvent> m_vertexBlocks;
     SweepEventDeque m_vertexList;
     std::vector<GeomSegment*> m_edgeList;  // contiguous: indexed on every edge comparison
     std::deque<IntersectionRecord> m_crossingList;
