@@ -115,15 +115,13 @@ bool IsBezierRecord(const InterfaceSegment& s)
     return s.kind == InterfaceKindBezier3 || s.kind == InterfaceKindQuadBezier;
 }
 
-// Whether a shape holds Bezier records, when a scan of it already told.
-enum class Curves : char { Unknown, None, Some };
-
-// The shape itself, or a copy whose Beziers became chords.
+// The shape itself, or a copy whose Beziers became chords; knownCurved: the caller
+// has met a Bezier record of the shape already.
 const InterfaceShape& WithoutBeziers(const InterfaceShape& shape, double tolerance,
-                                     std::unique_ptr<InterfaceShape>& holder, Curves curves = Curves::Unknown)
+                                     std::unique_ptr<InterfaceShape>& holder, bool knownCurved = false)
 {
-    bool curved = curves == Curves::Some;
-    if (curves == Curves::Unknown)
+    bool curved = knownCurved;
+    if (!curved)
         for (const InterfaceContour* c : shape.contours)
             for (const InterfaceSegment* s : c->segments)
                 curved = curved || IsBezierRecord(*s);
@@ -201,7 +199,7 @@ void LoadFramed(const InterfaceShape& original, std::deque<GeomShapeRecord*>& re
     const InterfaceShape* source = framed(original);
     if (!LoadShapeContoursWithoutCurves(source, record.get(), points, store, tolerance, 1)) {
         record = std::make_unique<GeomShapeRecord>();
-        source = framed(WithoutBeziers(original, tolerance, flat, Curves::Some));
+        source = framed(WithoutBeziers(original, tolerance, flat, true));
         LoadShapeContours(source, record.get(), points, store, tolerance, 1);
     }
     record->tagRecord = tag;
