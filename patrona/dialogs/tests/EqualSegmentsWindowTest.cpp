@@ -72,10 +72,12 @@ TEST_F(EqualSegmentsWindowTest, TheWindowMakesASetAndColoursIt)
     EXPECT_EQ(d.GetDlgItemText(1637), "1");
     EXPECT_TRUE(DlgEnabled(d, ColourCombo));
 
-    DlgSelect(d, ColourCombo, 7);
-    EXPECT_NE(EqualSegmentSets()->Colour, SizePaletteColour(7));
+    // A new name draws its colour at random: the one applied is a palette colour it
+    // does not have already.
+    const int choice = EqualSegmentSets()->Colour == SizePaletteColour(7) ? 6 : 7;
+    DlgSelect(d, ColourCombo, choice);
     d.SendCommand(E::ApplyColour);
-    EXPECT_EQ(EqualSegmentSets()->Colour, SizePaletteColour(7));
+    EXPECT_EQ(EqualSegmentSets()->Colour, SizePaletteColour(choice));
 
     // Close hides the window; the command shows it again with the set listed.
     d.SendCommand(platform::IDCANCEL);
