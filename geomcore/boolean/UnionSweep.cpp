@@ -83,6 +83,9 @@ void BooleanSweep::AddInputEdge(int mark, const ShapeTagRecord* tag, int forward
                                 GeomSegment* segment, int shape)
 {
     m_edgeList.push_back(segment);
+    // Its ends were just read for its direction: the far test's record is made here
+    // rather than in a pass of the sweep over every edge once they are evicted.
+    LoadFarEdge(*segment->start, *segment->end, segment->kind);
     BooleanEdge e;
     e.mark = mark;
     e.tag = tag;
@@ -106,6 +109,7 @@ void BooleanSweep::AddInputEdge(int mark, const ShapeTagRecord* tag, int forward
                 segments += contour->segments.size();
     edges.reserve(edges.size() + segments);
     m_edgeList.reserve(m_edgeList.size() + segments);
+    ReserveFarEdges(segments);
     LoadShapeRecords(
         *inputRecords, m_segmentStore, static_cast<int>(m_edgeList.size()),
         [this](GeomSegment* segment, int family, int r) {

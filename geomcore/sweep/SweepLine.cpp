@@ -139,6 +139,7 @@ void SweepLineMethod::ResetEngine()
     m_scheduled.clear();
     m_frame.crossings.clear();
     m_frame.farEdges.clear();
+    m_frame.TakeAppendedFarEdges(0);
     ForgetApartPairs();
     m_cursor = -1;
     m_firstEvent = true;
@@ -158,8 +159,9 @@ void SweepLineMethod::Run()
     if (n == 0)
         return;
     // Sorting and ordering need numbers: a missing edge or point, a NaN or an
-    // infinity is bad input. The far-test table is filled on the way.
-    if (!m_frame.SetFarEdges())
+    // infinity is bad input. The far-test table is filled on the way, unless the
+    // operation class made it as it loaded the edges.
+    if (!m_frame.TakeAppendedFarEdges(m_edgeList.size()) && !m_frame.SetFarEdges())
         throw AlgoInvalidInput;
     m_marker = -1;
     m_queue.clear();

@@ -70,6 +70,15 @@ protected:
     {
         m_edgeRecords[slot] = {static_cast<const char*>(first), stride, count};
     }
+    // The far-test record of the edge just appended to m_edgeList, made by an
+    // operation class as it loads the edge, its ends in the cache (ReserveFarEdges
+    // first, for the edges it will load): Run takes these records instead of reading
+    // every edge again when there is one for each edge, else it makes them all.
+    void ReserveFarEdges(std::size_t count) { m_frame.farEdges.reserve(m_frame.farEdges.size() + count); }
+    void LoadFarEdge(const InterfacePoint& start, const InterfacePoint& end, int kind)
+    {
+        m_frame.AppendFarEdge(start, end, kind);
+    }
     // Empties every list and structure so that the object can be loaded again.
     void ResetEngine();
     // The x window of the event being processed: strictly inside it.

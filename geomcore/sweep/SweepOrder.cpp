@@ -245,12 +245,7 @@ namespace {
 [[gnu::always_inline]] inline SweepFarEdge FarEdgeOf(const InterfacePoint& start, const InterfacePoint& end,
                                                      int kind, double tolerance)
 {
-    SweepFarEdge e;
-    e.start = start;
-    e.end = end;
-    const double dx = std::fabs(e.end.x - e.start.x), dy = std::fabs(e.end.y - e.start.y);
-    e.candidate = kind == GeomKindLine && dx >= tolerance && dx >= GeomZeroLength && dy <= 19.0 * dx;
-    return e;
+    return SweepFarEdgeOf(start, end, kind, tolerance);
 }
 
 SweepFarEdge FarEdgeOf(const GeomSegment* s, double tolerance)
@@ -284,6 +279,15 @@ bool SweepFrame::SetFarEdges()
         out[i] = FarEdgeOf(a, b, s->kind, t);
     }
     return true;
+}
+
+bool SweepFrame::TakeAppendedFarEdges(std::size_t n)
+{
+    // x - x is 0 for a number and NaN for a NaN or an infinity, and so is their sum.
+    const bool whole = appendedFarEdges == n && farEdges.size() == n && appendedZero == 0.0;
+    appendedFarEdges = 0;
+    appendedZero = 0.0;
+    return whole;
 }
 
 SweepEdgeComparator::SweepEdgeComparator(SweepFrame* frame) { SetFrame(frame); }

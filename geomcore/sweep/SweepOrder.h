@@ -108,6 +108,19 @@ struct SweepFarEdge {
     mutable int32_t place = -1;
 };
 
+// The far-test record of an edge with these ends and kind.
+[[gnu::always_inline]] inline SweepFarEdge SweepFarEdgeOf(const InterfacePoint& start,
+                                                          const InterfacePoint& end, int kind,
+                                                          double tolerance)
+{
+    SweepFarEdge e;
+    e.start = start;
+    e.end = end;
+    const double dx = std::fabs(e.end.x - e.start.x), dy = std::fabs(e.end.y - e.start.y);
+    e.candidate = kind == GeomKindLine && dx >= tolerance && dx >= GeomZeroLength && dy <= 19.0 * dx;
+    return e;
+}
+
 // Whether the line with ends a0 and a1 lies above (sign +1) or below (-1) the
 // line of the far-test record k by more than the far test's gap wherever either
 // is evaluated, shown from their y ranges alone.
@@ -158,6 +171,17 @@ struct SweepFrame {
     // Fills farEdges from edges; false, with farEdges empty, when an edge or one of
     // its ends is missing or a coordinate is a NaN or an infinity.
     bool SetFarEdges();
+    // Appends the record SetFarEdges makes of the next edge from its ends and kind,
+    // for an operation class that makes them as it loads its edges.
+    void AppendFarEdge(const InterfacePoint& start, const InterfacePoint& end, int kind)
+    {
+        appendedZero += (start.x - start.x) + (start.y - start.y) + (end.x - end.x) + (end.y - end.y);
+        farEdges.push_back(SweepFarEdgeOf(start, end, kind, tolerance));
+        ++appendedFarEdges;
+    }
+    // Whether farEdges holds the records AppendFarEdge made of each of n edges, all
+    // of numbers; the count of appended records starts again either way.
+    bool TakeAppendedFarEdges(std::size_t n);
     const SweepEventDeque* vertices = nullptr;
     double tolerance = 1e-4;
     double eventMinX = 0.0;  // smallest x of the event
@@ -172,6 +196,8 @@ struct SweepFrame {
     int phase = 0;                         // 0 while ending edges go out, 1 while starting edges go in
     SweepEdgePair* pairs = nullptr;        // the group's records, ended by vertex -1
     SweepEdgePair* currentPair = nullptr;  // the record being built or examined
+    std::size_t appendedFarEdges = 0;      // AppendFarEdge's records since the last take
+    double appendedZero = 0.0;             // the sum of x - x over their coordinates
     SweepIntersectionCache cache;
     // Per edge pair (smaller id first) whose crossing became a vertex: whether a
     // group has passed it yet. Two edges keep the order of that walk, not of a probe.

@@ -808,3 +808,40 @@ TEST(SweepFrameGroups, SeparateCrossingsKeepTheirOrderBefore)
     frame.phase = 1;
     EXPECT_EQ(frame.SeparateCrossingsOrder(90, 82), 0);
 }
+
+// Far-test records appended as the edges load are the ones SetFarEdges makes, and
+// taken only when there is one for every edge, all of numbers.
+TEST(SweepFrameFarEdges, AppendedRecordsAreTheOnesTheFrameMakes)
+{
+    Edges e;
+    e.Line({0, 0}, {5, 1});
+    e.Line({5, 1}, {5.00001, 3});   // narrower than the tolerance
+    e.Line({5.00001, 3}, {6, 30});  // steep
+    e.Line({6, 30}, {0, 0});
+    for (const GeomSegment* s : e.edges)
+        e.frame.AppendFarEdge(*s->start, *s->end, s->kind);
+    const std::vector<SweepFarEdge> appended = e.frame.farEdges;
+    EXPECT_FALSE(e.frame.TakeAppendedFarEdges(e.edges.size() + 1));
+    ASSERT_TRUE(e.frame.SetFarEdges());
+    ASSERT_EQ(appended.size(), e.frame.farEdges.size());
+    for (std::size_t i = 0; i < appended.size(); ++i) {
+        const SweepFarEdge& a = appended[i];
+        const SweepFarEdge& b = e.frame.farEdges[i];
+        EXPECT_TRUE(a.start == b.start && a.end == b.end && a.candidate == b.candidate && a.place == b.place)
+            << i;
+    }
+    struct Case {
+        const char* what;
+        InterfacePoint end;
+        bool taken;
+    } cases[] = {
+        {"numbers", {1, 2}, true}, {"a NaN", {NAN, 2}, false}, {"an infinity", {1, INFINITY}, false}};
+    for (const Case& c : cases) {
+        e.frame.farEdges.clear();
+        for (const GeomSegment* s : e.edges)
+            e.frame.AppendFarEdge(*s->start, *s->end, s->kind);
+        e.frame.AppendFarEdge({0, 0}, c.end, GeomKindLine);
+        EXPECT_EQ(e.frame.TakeAppendedFarEdges(e.edges.size() + 1), c.taken) << c.what;
+        EXPECT_FALSE(e.frame.TakeAppendedFarEdges(e.edges.size() + 1)) << c.what;  // taken once
+    }
+}
