@@ -110,6 +110,7 @@ void BooleanSweep::AddInputEdge(int mark, const ShapeTagRecord* tag, int forward
     edges.reserve(edges.size() + segments);
     m_edgeList.reserve(m_edgeList.size() + segments);
     ReserveFarEdges(segments);
+    const int before = static_cast<int>(m_vertexList.size());
     LoadShapeRecords(
         *inputRecords, m_segmentStore, static_cast<int>(m_edgeList.size()),
         [this](GeomSegment* segment, int family, int r) {
@@ -118,6 +119,13 @@ void BooleanSweep::AddInputEdge(int mark, const ShapeTagRecord* tag, int forward
                 IsForward(segment), family, segment, r);
         },
         [this](InterfacePoint* p, int edge, int previous) { AddInputVertex(p, edge, previous); }, true);
+    NoteContourVertices(before);
+}
+
+void BooleanSweep::NoteContourVertices(int before)
+{
+    if (LeadingContourVertices() == before)
+        m_leadingContourVertices = static_cast<int>(m_vertexList.size());
 }
 
 int BooleanSweep::IsForward(GeomSegment* s) const { return SegmentRunsForward(s, m_tolerance); }
@@ -125,6 +133,7 @@ int BooleanSweep::IsForward(GeomSegment* s) const { return SegmentRunsForward(s,
 int BooleanSweep::AddVertex(InterfacePoint point, int edgeA, int edgeB)
 {
     m_pointStore->push_back(point);
+    LeadingContourVertices();  // none from here on
     SweepEvent v;
     v.kind = 2;
     v.point = &m_pointStore->back();

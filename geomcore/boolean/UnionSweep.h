@@ -13,6 +13,7 @@
 // their right; a loop absorbed by another points at it through parent, a hole
 // names its outer loop in container.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <deque>
@@ -81,7 +82,8 @@ public:
 private:
     bool ReadMarks() const;
 
-    int m_marked = -1;          // AnyEdgeMarked as Run read it, -1 before
+    int m_marked = -1;  // AnyEdgeMarked as Run read it, -1 before
+    int m_leadingContourVertices = 0;
     LoopPiecePool m_piecePool;  // the nodes of the loops below (goes after them)
     // Where the destructor puts the pool's pieces of every loop, so that they go with
     // the pool's blocks instead of each being walked to and freed; never destroyed.
@@ -100,6 +102,19 @@ public:
     bool poolLoopPieces = true;
 
 protected:
+    // How many vertices at the front of the vertex list are known to be contour
+    // vertices (NoteContourVertices), so that no pass over the list need look for its
+    // first crossing vertex. At most the list's size as it stands: vertices may have
+    // been taken off its back (the count kept so, as the walk appends its crossing
+    // vertices only after asking).
+    int LeadingContourVertices()
+    {
+        m_leadingContourVertices = std::min(m_leadingContourVertices, static_cast<int>(m_vertexList.size()));
+        return m_leadingContourVertices;
+    }
+    // After a loading that appended only contour vertices (AddInputVertex) to the
+    // before there were: they lead the list if those before did.
+    void NoteContourVertices(int before);
     // FindLoop for a loop another has absorbed: shortens the chain it walks.
     int FindAbsorbingLoop(int loop);
     // A new representative loop with the given container.
@@ -140,12 +155,7 @@ public:
         if (!edges.empty())
             EnsureEnds(static_cast<int>(edges.size()) - 1);
         SetEdgeRecords(1, m_ends.data(), sizeof(m_ends[0]), m_ends.size());
-        m_plainVertices = 0;
-        for (const SweepEvent& v : m_vertexList) {
-            if (v.kind == 2)
-                break;
-            ++m_plainVertices;
-        }
+        m_plainVertices = LeadingContourVertices();
     }
 
     // -1 keeps a region covered by these records (ascending) out of the result; any

@@ -32,6 +32,7 @@ void Weld_Trap::LoadInput()
     if (!trapRecords)
         return;
     int base = static_cast<int>(m_edgeList.size());
+    const int before = static_cast<int>(m_vertexList.size());
     for (std::size_t r = 0; r < trapRecords->size(); ++r) {
         const ResultShapeRecord* record = (*trapRecords)[r];
         int family = 1;
@@ -48,6 +49,7 @@ void Weld_Trap::LoadInput()
             family = 0;
         }
     }
+    NoteContourVertices(before);
 }
 
 namespace {
