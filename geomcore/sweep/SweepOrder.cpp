@@ -283,7 +283,6 @@ bool SweepFrame::SetFarEdges()
 
 bool SweepFrame::TakeAppendedFarEdges(std::size_t n)
 {
-    // x - x is 0 for a number and NaN for a NaN or an infinity, and so is their sum.
     const bool whole = appendedFarEdges == n && farEdges.size() == n && appendedZero == 0.0;
     appendedFarEdges = 0;
     appendedZero = 0.0;

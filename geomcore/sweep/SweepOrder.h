@@ -108,6 +108,12 @@ struct SweepFarEdge {
     mutable int32_t place = -1;
 };
 
+// Whether an edge of this kind spanning dx and dy is a far-test candidate.
+[[gnu::always_inline]] inline bool SweepFarCandidate(double dx, double dy, int kind, double tolerance)
+{
+    return kind == GeomKindLine && dx >= tolerance && dx >= GeomZeroLength && dy <= 19.0 * dx;
+}
+
 // The far-test record of an edge with these ends and kind.
 [[gnu::always_inline]] inline SweepFarEdge SweepFarEdgeOf(const InterfacePoint& start,
                                                           const InterfacePoint& end, int kind,
@@ -117,7 +123,7 @@ struct SweepFarEdge {
     e.start = start;
     e.end = end;
     const double dx = std::fabs(e.end.x - e.start.x), dy = std::fabs(e.end.y - e.start.y);
-    e.candidate = kind == GeomKindLine && dx >= tolerance && dx >= GeomZeroLength && dy <= 19.0 * dx;
+    e.candidate = SweepFarCandidate(dx, dy, kind, tolerance);
     return e;
 }
 
@@ -175,8 +181,14 @@ struct SweepFrame {
     // for an operation class that makes them as it loads its edges.
     void AppendFarEdge(const InterfacePoint& start, const InterfacePoint& end, int kind)
     {
-        appendedZero += (start.x - start.x) + (start.y - start.y) + (end.x - end.x) + (end.y - end.y);
-        farEdges.push_back(SweepFarEdgeOf(start, end, kind, tolerance));
+        SweepFarEdge& e = farEdges.emplace_back();
+        e.start = start;
+        e.end = end;
+        const double dx = std::fabs(end.x - start.x), dy = std::fabs(end.y - start.y);
+        e.candidate = SweepFarCandidate(dx, dy, kind, tolerance);
+        // A NaN or an infinity among the ends makes dx or dy one, and the sum a NaN
+        // (ends a finite overflow apart too: SetFarEdges then looks at each).
+        appendedZero += (dx + dy) * 0.0;
         ++appendedFarEdges;
     }
     // Whether farEdges holds the records AppendFarEdge made of each of n edges, all
@@ -197,7 +209,7 @@ struct SweepFrame {
     SweepEdgePair* pairs = nullptr;        // the group's records, ended by vertex -1
     SweepEdgePair* currentPair = nullptr;  // the record being built or examined
     std::size_t appendedFarEdges = 0;      // AppendFarEdge's records since the last take
-    double appendedZero = 0.0;             // the sum of x - x over their coordinates
+    double appendedZero = 0.0;             // 0 while all their ends were numbers
     SweepIntersectionCache cache;
     // Per edge pair (smaller id first) whose crossing became a vertex: whether a
     // group has passed it yet. Two edges keep the order of that walk, not of a probe.
