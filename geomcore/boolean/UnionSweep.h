@@ -218,8 +218,11 @@ private:
     // The edge's segment running forward or backward in sweep order.
     GeomSegment* Directed(int edge, bool forward)
     {
+        GeomSegment* s = m_edgeList[static_cast<std::size_t>(edge)];
         if ((E(edge).forward != 0) == forward)
-            return m_edgeList[static_cast<std::size_t>(edge)];
+            return s;
+        if (s->kind == GeomKindLine)  // the reversed copy most loops take, in place
+            return m_segmentStore->AddLine(s->end, s->start);
         return Reversed(edge);
     }
     GeomSegment* Reversed(int edge);
