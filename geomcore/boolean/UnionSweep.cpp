@@ -510,7 +510,7 @@ void UnionSweep::ProcessCluster(int vertexCount, SweepEdgePair* pairs, int ended
             EnsureEnds(std::max(si, ei));
             std::array<LoopEnd, 2>& ended = m_ends[static_cast<std::size_t>(ei)];
             const std::array<LoopEnd, 2> ends = ended;
-            ended = {};
+            ended = kNoLoopEnds;
             e.onResult = 0;
             if (!ends[0].on && !ends[1].on) [[likely]] {
                 s.onResult = 0;
@@ -719,11 +719,11 @@ void UnionSweep::ProcessGeneralCluster(int vertexCount, SweepEdgePair* pairs, in
                 m_groupEnds.push_back({x, side, side == 1, false, -1, -1,
                                        ends[static_cast<std::size_t>(side)].loop, nullptr,
                                        ends[static_cast<std::size_t>(side)].atBack});
-        ends = {};
+        ends = kNoLoopEnds;
         E(x).onResult = 0;
     }
     for (int i = 0; i < startedCount; ++i) {
-        m_ends[static_cast<std::size_t>(startedIds[i])] = {};
+        m_ends[static_cast<std::size_t>(startedIds[i])] = kNoLoopEnds;
         E(startedIds[i]).onResult = 0;
     }
     const int n = static_cast<int>(m_groupEnds.size());

@@ -193,6 +193,9 @@ protected:
         bool on = false;
     };
     std::vector<std::array<LoopEnd, 2>> m_ends;
+    // An edge's two ends with no loop, copied whole (one 16-byte move, not a store
+    // per field).
+    static constexpr std::array<LoopEnd, 2> kNoLoopEnds{{{-1, 0, false}, {-1, 0, false}}};
 
 private:
     // A loop end at the group's vertex, in clockwise order: whether the loop leaves

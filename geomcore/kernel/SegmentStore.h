@@ -91,12 +91,11 @@ private:
             T* slot = m_last + m_used;
             ::new (static_cast<void*>(slot)) T(std::forward<Args>(args)...);
             ++m_used;
-            ++m_size;
             return *slot;
         }
         void push_back(const T& value) { emplace_back(value); }
         T& back() { return m_last[m_used - 1]; }
-        std::size_t size() const { return m_size; }
+        std::size_t size() const { return m_before + m_used; }
 
     private:
         // A line holds nothing to release (its points and caches are plain values it
@@ -115,13 +114,14 @@ private:
             m_blocks.push_back(static_cast<T*>(::operator new(capacity * sizeof(T), kBlockAlign)));
             m_last = m_blocks.back();
             m_capacity = capacity;
+            m_before += m_used;
             m_used = 0;
         }
         std::vector<T*> m_blocks;
         T* m_last = nullptr;         // the last block
         std::size_t m_capacity = 0;  // elements the last block holds
         std::size_t m_used = 0;      // elements in the last block
-        std::size_t m_size = 0;
+        std::size_t m_before = 0;    // elements in the blocks before the last
     };
 
     // Destroyed in reverse order: Beziers, arcs, lines.
