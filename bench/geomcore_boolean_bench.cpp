@@ -250,6 +250,40 @@
 // the two. Laying the general path's functions out in one section beside the hot
 // steps took the I1 misses only from 276.7 k to 274.3 k and was left out. The
 // passes refuse the same vertices as before.
+//
+// Records, eighth round (2026-12-20; callgrind of the operation alone with its
+// result's release, the 7 steady runs divided by 7, a 1 MB second level simulated
+// with --LL=1048576,16,64; the same results): an edge's far-test record is made as
+// the edge is loaded, its ends just read for its direction, in its place in the table
+// and with the check for NaNs and infinities taken from the spans it works out anyway,
+// instead of in a pass of the sweep over every edge once the loading has evicted
+// them (the sweep still makes them itself unless there is one for every edge, all of
+// numbers); the contour vertices that lead the vertex list are counted as they are
+// loaded, not by a pass over every vertex record as the walk starts; a loop along an
+// edge the other way takes the line's reversed copy in place; an edge's loop ends are
+// cleared by one copy of a constant pair; the segment store counts its lines per
+// block. Intersection of the 10,000-vertex rings 33.58 M instructions (from 34.31 M;
+// GEOS 27.42 M, so 1.22 times, from 1.25), union 33.60 M (from 34.33 M; 1.34 times
+// GEOS's 25.08 M, from 1.37), punch 33.99 M (from 34.65 M; 1.22 times 27.85 M); at
+// 1,000 vertices 8.58 M (from 8.66 M). Second-level misses of the ring intersection
+// 184 k reads and 139 k writes a run (from 220 k and 150 k; GEOS 28 k and 37 k),
+// D1 misses 284 k reads and 198 k writes (from 323 k and 211 k), conditional
+// mispredicts 195 k (194 k). Steps: the far-test records 34.00 M and 193 k/140 k
+// misses, the leading vertices 33.83 M and 184 k reads, the record in place 33.73 M,
+// the reversed copy 33.61 M, the loop ends and the store's count 33.58 M. Wall clock
+// (taskset -c 4,5, load 3 to 4, this build and the round's start in turn, six
+// rounds of three repetitions, medians of the run medians): vs_geos of the
+// intersection 1.37 (1.36), the union 1.41 (1.38), the punch 1.33 (1.36), at 1,000
+// vertices 0.63 and 0.64 (0.63 and 0.64): within the machine's noise, which moved
+// single runs between 1.19 and 1.59. Tried and left out: keeping the operation's
+// large blocks (store, pools, result block) for the thread's next operation, since
+// the heap hands its freed top back to the system and the next run's first writes
+// fault in fresh zeroed pages (a tenth of the run's wall-clock samples in the
+// kernel): the kernel's share fell to a twentieth but vs_geos did not move (1.38
+// against 1.29 in one alternated trial), and neither did it with the heap's
+// trimming turned off altogether (1.29 against 1.30), so those faults are not what
+// holds the ratio up; reading the pieces' edge data once before the loop-carrying
+// steps of a contour vertex (30 k instructions fewer, 5 k more mispredicts).
 
 #include <benchmark/benchmark.h>
 #include <geos_c.h>
