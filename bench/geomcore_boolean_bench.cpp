@@ -270,20 +270,22 @@
 // D1 misses 284 k reads and 198 k writes (from 323 k and 211 k), conditional
 // mispredicts 195 k (194 k). Steps: the far-test records 34.00 M and 193 k/140 k
 // misses, the leading vertices 33.83 M and 184 k reads, the record in place 33.73 M,
-// the reversed copy 33.61 M, the loop ends and the store's count 33.58 M. Wall clock
-// (taskset -c 4,5, load 3 to 4, this build and the round's start in turn, six
-// rounds of three repetitions, medians of the run medians): vs_geos of the
-// intersection 1.37 (1.36), the union 1.41 (1.38), the punch 1.33 (1.36), at 1,000
-// vertices 0.63 and 0.64 (0.63 and 0.64): within the machine's noise, which moved
-// single runs between 1.19 and 1.59. Tried and left out: keeping the operation's
+// the reversed copy 33.61 M, the loop ends and the store's count 33.58 M; I1 misses
+// 268 k (from 274 k). Wall clock (taskset -c 4,5, load 3 to 5, this build and the
+// round's start in turn, medians of the run medians of three repetitions: fourteen
+// rounds for the 10,000-vertex rings, six for the others): vs_geos of the
+// intersection 1.44 (1.53), the union 1.41 (1.37), the punch 1.28 (1.26), at 1,000
+// vertices 0.62 and 0.63 (0.64 and 0.63), within the machine's noise: single runs
+// moved between 1.18 and 1.72. Tried and left out: keeping the operation's
 // large blocks (store, pools, result block) for the thread's next operation, since
 // the heap hands its freed top back to the system and the next run's first writes
-// fault in fresh zeroed pages (a tenth of the run's wall-clock samples in the
-// kernel): the kernel's share fell to a twentieth but vs_geos did not move (1.38
-// against 1.29 in one alternated trial), and neither did it with the heap's
-// trimming turned off altogether (1.29 against 1.30), so those faults are not what
-// holds the ratio up; reading the pieces' edge data once before the loop-carrying
-// steps of a contour vertex (30 k instructions fewer, 5 k more mispredicts).
+// fault in fresh zeroed pages (about an eighth of the operation's wall-clock
+// samples in the kernel): the kernel's share fell to a twentieth but vs_geos did not
+// improve (1.38 with the blocks kept against 1.29 without, in one alternated trial),
+// nor with the heap's trimming turned off altogether (1.29 against 1.30), so those
+// faults are not what holds the ratio up; reading the pieces' edge data once before
+// the loop-carrying steps of a contour vertex (30 k instructions fewer, 5 k more
+// mispredicts).
 
 #include <benchmark/benchmark.h>
 #include <geos_c.h>
