@@ -558,8 +558,68 @@ struct GradeWork {
     bool plain = false;
     // Of a point's turn by each of ownTurn, the cosine and the sine side by side.
     std::vector<double> cosSin;
+    // Slots of a contour's new grade arrays and blocks of their values.
+    std::vector<void*> arraySlots, valueBlocks;
 };
 thread_local GradeWork gradeWork;
+
+// The grade arrays that a contour's grading makes for its points without one: at the
+// first, the slots of as many arrays as the contour has points without one and of
+// their values are taken at once, each array made with room for the values of
+// `count` sizes. Slots left when the grading ends go back.
+class NewArrays {
+public:
+    NewArrays(GradeWork& w, const CContour& contour, int count)
+        : m_arrays(w.arraySlots), m_blocks(w.valueBlocks), m_contour(contour), m_count(count)
+    {}
+    NewArrays(const NewArrays&) = delete;
+    NewArrays& operator=(const NewArrays&) = delete;
+    ~NewArrays()
+    {
+        for (size_t k = m_next; k < m_taken; ++k) {
+            CGradeArray::operator delete(m_arrays[k], sizeof(CGradeArray));
+            if (m_blocksTaken)
+                CGradeValBlocks::Give(m_blocks[k], static_cast<size_t>(m_count));
+        }
+    }
+
+    // A new array without values with room for count values (as new CGradeArray()
+    // followed by RoomForSteps(count)).
+    CGradeArray* Make()
+    {
+        if (m_next == m_taken && !TakeSlots())
+            return new CGradeArray();
+        const size_t k = m_next++;
+        return ::new (m_arrays[k]) CGradeArray(m_blocks[k], m_count);
+    }
+
+private:
+    bool TakeSlots()
+    {
+        if (m_taken > 0)
+            return false;  // every point without an array had its slots
+        int without = 0;
+        for (int i = 0, n = m_contour.GetSize(); i < n; ++i)
+            if (const CPointInfo* P = m_contour.GetP(i))
+                without += P->GetGradeArray() ? 0 : 1;
+        if (without == 0)
+            return false;
+        m_arrays.resize(static_cast<size_t>(without));
+        m_blocks.resize(static_cast<size_t>(without));
+        CGradeArray::TakeSlots(m_arrays.data(), without);
+        m_taken = m_arrays.size();  // from here on the slots go back however the grading ends
+        CGradeValBlocks::TakeMany(static_cast<size_t>(m_count), m_blocks.data(), without);
+        m_blocksTaken = true;
+        return true;
+    }
+
+    std::vector<void*>& m_arrays;
+    std::vector<void*>& m_blocks;
+    const CContour& m_contour;
+    const int m_count;
+    size_t m_taken = 0, m_next = 0;
+    bool m_blocksTaken = false;
+};
 
 // Makes v, in place, the value of a step without a place (CGradeVal(dx, dy)),
 // written past the cache: a load that writes no places reads none of these values
@@ -753,6 +813,8 @@ void CContour::CalcGrade()
         w.index[s] = w.shown[s] ? size->GetIndex() : -1;
     }
     const int n = Count();
+    // The points between grade points that have no grade array yet get one each.
+    NewArrays fresh(w, *this, count);
     // The grade point whose places were last set: the end of one chord starts the next.
     CPointInfo* placed = nullptr;
     for (int i = 0; i < n; ++i) {
@@ -817,7 +879,7 @@ void CContour::CalcGrade()
                 return;
             CGradeArray* g = R->GetGradeArray();
             if (!g) {
-                g = new CGradeArray();
+                g = fresh.Make();
                 R->SetGradeArray(g);
             }
             if (places)
