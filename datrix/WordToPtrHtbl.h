@@ -3,6 +3,7 @@
 // whose entries come from blocks of block-size entries recycled through a free list.
 // Keys are whole ids: ids above 65535 stay distinct.
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -33,6 +34,34 @@ public:
             return e->value;
         AddEntry(key, value, bucket);
         return value;
+    }
+    // Insert(key, value) for each of n items in order, where item(i, key, value)
+    // gives them (false: none for i); the map ends as those calls leave it. Inline,
+    // with a chain's bucket worked out once for keys that share it: a document's load
+    // maps every contour point through here.
+    template <class Item>
+    void InsertEach(int n, Item item)
+    {
+        unsigned hashed = 0, bucket = 0;
+        bool known = false;  // bucket is that of keys hashed to `hashed`
+        for (int i = 0; i < n; ++i) {
+            int key;
+            void* value;
+            if (!item(i, key, value))
+                continue;
+            if (const unsigned h = HashKey(key); !known || h != hashed) {
+                hashed = h;
+                bucket = h % m_hashTableSize;
+                known = true;
+            }
+            if (m_table) {
+                const bool indexed = key >= 0 && static_cast<size_t>(key) < IndexSize();
+                if (indexed ? Indexed(static_cast<size_t>(key)) != nullptr
+                            : ChainEntry(key, bucket) != nullptr)
+                    continue;
+            }
+            AddEntry(key, value, bucket);
+        }
     }
     // Room for n more entries made before the next allocation (a document's load
     // maps a contour's points at once).
