@@ -59,13 +59,20 @@ typedef double XY __attribute__((vector_size(2 * sizeof(double))));
 struct ChordMove {
     bool follows;     // the chord has a length before and after the move
     double l1, turn;  // its new length; how far it turned
-    XY a1;            // where A went
-    XY mid;           // the mean of both ends' moves
+    // Where a grading finds the cosine and the sine of a point's turn in this size
+    // (which sizes that turn alike share).
+    const double* cosSin;
+    XY a1;   // where A went
+    XY mid;  // the mean of both ends' moves
 };
 
 ChordMove MoveOf(const Chord& c, const MovedChord& m)
 {
-    return {c.l0 > kTiny && m.l1 > kTiny, m.l1, m.a1 - c.a0, XY{m.ax1, m.ay1},
+    return {c.l0 > kTiny && m.l1 > kTiny,
+            m.l1,
+            m.a1 - c.a0,
+            nullptr,
+            XY{m.ax1, m.ay1},
             XY{(m.dax + m.dbx) / 2.0, (m.day + m.dby) / 2.0}};
 }
 
@@ -549,10 +556,9 @@ struct GradeWork {
     std::vector<int> index;      // of each shown size, its own
     std::vector<ChordMove> moves;
     // The chord's turns, each once (sizes turned by the same turn, to the bit, have
-    // the same sine and cosine), and of each size that the chord turns the points
-    // with, the one it turns by (0 for the others).
+    // the same sine and cosine); a size's move finds its own turn's cosine and sine
+    // in cosSin (the first turn's for a size the chord does not turn the points with).
     std::vector<double> ownTurn;
-    std::vector<int> turnOf;
     TurnTable turns;
     // Every size but the base shown, and the chord turning the points with it in each.
     bool plain = false;
@@ -686,15 +692,14 @@ void GradeBetween(const Chord& chord, GradeWork& w, CPointInfo* R, CSizeList* li
     // read back around every call. The base size has no step.
     CSizeT* const* shown = w.shown.data();
     const ChordMove* moves = w.moves.data();
-    const int* turnOf = w.turnOf.data();
     // A vector's memory is aligned for an XY.
     double* cosSin = static_cast<double*>(__builtin_assume_aligned(w.cosSin.data(), alignof(XY)));
     const double* turns = w.ownTurn.data();
     for (size_t k = 0, n = w.ownTurn.size(); k < n; ++k)
         SinCos(pa + turns[k], cosSin[2 * k + 1], cosSin[2 * k]);
-    const auto cosSinOf = [cosSin](int k) {
+    const auto cosSinOf = [](const ChordMove& m) {
         XY v;
-        std::memcpy(&v, cosSin + 2 * k, sizeof v);
+        std::memcpy(&v, __builtin_assume_aligned(m.cosSin, alignof(XY)), sizeof v);
         return v;
     };
     // The point's own array takes the steps in place; a count that differs starts
@@ -729,14 +734,15 @@ void GradeBetween(const Chord& chord, GradeWork& w, CPointInfo* R, CSizeList* li
     // constants of each loop.
     const auto steps = [&](int from, int to, int dir, auto plain, auto withPlaces, auto make) {
         XY prev{0.0, 0.0}, sum{0.0, 0.0};
+#pragma GCC unroll 2
         for (int s = from; s != to; s += dir) {
             XY d{0.0, 0.0};
             if (plain || shown[s]) {
                 XY o;
                 if constexpr (plain)
-                    o = FollowTurningChord(l0, moves[s], p, pr, cosSinOf(turnOf[s]));
+                    o = FollowTurningChord(l0, moves[s], p, pr, cosSinOf(moves[s]));
                 else
-                    o = FollowChord(l0, moves[s], p, pr, cosSinOf(turnOf[s]));
+                    o = FollowChord(l0, moves[s], p, pr, cosSinOf(moves[s]));
                 d = o - prev;
                 prev = o;
             }
@@ -806,7 +812,6 @@ void CContour::CalcGrade()
     w.index.resize(static_cast<size_t>(count));
     w.cosSin.resize(2 * static_cast<size_t>(count));
     w.moves.resize(static_cast<size_t>(count));
-    w.turnOf.assign(static_cast<size_t>(count), 0);
     for (int s = 0; s < count; ++s) {
         CSizeT* size = list->GetAt(s);
         w.shown[s] = size && size->GetVisible() ? size : nullptr;
@@ -853,21 +858,21 @@ void CContour::CalcGrade()
             double px, py, qx, qy;
             placesP.XY(w.shown[s], w.index[s], px, py);
             placesQ.XY(w.shown[s], w.index[s], qx, qy);
-            w.moves[s] =
-                MoveOf(chord, MoveChord(chord, Q->x, Q->y, px - P->x, py - P->y, qx - Q->x, qy - Q->y));
-            w.turnOf[s] = 0;
-            if (!w.moves[s].follows) {
+            ChordMove& m = w.moves[s];
+            m = MoveOf(chord, MoveChord(chord, Q->x, Q->y, px - P->x, py - P->y, qx - Q->x, qy - Q->y));
+            m.cosSin = w.cosSin.data();
+            if (!m.follows) {
                 w.plain = false;
                 continue;
             }
             // The same turn as an earlier size's gives the same sine and cosine: worked
             // out once.
             const int own = static_cast<int>(w.ownTurn.size());
-            if (const int same = w.turns.FindOrAdd(w.moves[s].turn, own); same >= 0) {
-                w.turnOf[s] = same;
+            if (const int same = w.turns.FindOrAdd(m.turn, own); same >= 0) {
+                m.cosSin += 2 * static_cast<size_t>(same);
             } else {
-                w.turnOf[s] = own;
-                w.ownTurn.push_back(w.moves[s].turn);
+                m.cosSin += 2 * static_cast<size_t>(own);
+                w.ownTurn.push_back(m.turn);
             }
         }
         // Each point between them gets its array (a new one from the pool when it
