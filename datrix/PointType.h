@@ -251,6 +251,9 @@ public:
     // a derived point uses the heap. Either is freed by delete as usual.
     static void* operator new(std::size_t n);
     static void operator delete(void* p, std::size_t n);
+    // n slots for points of exactly this class, into out, as n calls of operator new
+    // give them (in one step); a point made in one (placement new) is freed as any.
+    static void TakeSlots(void** out, int n);
 
     ObjectType GetType() override { return OBJ_POINTINFO; }
     void SetName(const CGenString& name) override { m_name = name; }
@@ -293,6 +296,8 @@ public:
     // and nothing made, when b holds no such record).
     static constexpr unsigned kUnnamedRecord = 8 + 93;
     static CPointInfo* NewFromUnnamedRecord(const unsigned char* b);
+    // The same, made in `slot` (one of TakeSlots').
+    static CPointInfo* NewFromUnnamedRecord(const unsigned char* b, void* slot);
     // The same with one grade group (its tag and the grade array's record after the
     // fixed flag), from b where `left` bytes are at hand: its bytes when they hold one
     // whole that LoadGeometry reads without an error, else 0; and reading one so
