@@ -36,14 +36,24 @@ public:
         return value;
     }
     // Insert(key, value) for each of n items in order, where item(i, key, value)
-    // gives them (false: none for i); the map ends as those calls leave it. Inline,
-    // with a chain's bucket worked out once for keys that share it: a document's load
-    // maps every contour point through here.
+    // gives them (false: none for i; it must not use the map); the map ends as those
+    // calls leave it. Inline, with a chain's bucket worked out once for keys that
+    // share it and, for a new key inside the key index while the last block has room,
+    // the entry made from locals: a document's load maps every contour point here.
     template <class Item>
     void InsertEach(int n, Item item)
     {
         unsigned hashed = 0, bucket = 0;
         bool known = false;  // bucket is that of keys hashed to `hashed`
+        Entry** table = m_table.get();
+        Entry* spare = m_spare;
+        int spareCount = m_spareCount, count = m_count, maxKey = m_maxKey;
+        const auto writeBack = [&] {
+            m_spare = spare;
+            m_spareCount = spareCount;
+            m_count = count;
+            m_maxKey = maxKey;
+        };
         for (int i = 0; i < n; ++i) {
             int key;
             void* value;
@@ -54,14 +64,34 @@ public:
                 bucket = h % m_hashTableSize;
                 known = true;
             }
-            if (m_table) {
-                const bool indexed = key >= 0 && static_cast<size_t>(key) < IndexSize();
-                if (indexed ? Indexed(static_cast<size_t>(key)) != nullptr
-                            : ChainEntry(key, bucket) != nullptr)
+            const bool indexed = key >= 0 && static_cast<size_t>(key) < IndexSize();
+            if (table && indexed && !m_freeList && spareCount > 0) {
+                Entry*& at = Indexed(static_cast<size_t>(key));
+                if (at)
                     continue;
+                // AddEntry's steps.
+                Entry* e = spare++;
+                --spareCount;
+                ++count;
+                e->key = key;
+                e->value = value;
+                e->next = table[bucket];
+                table[bucket] = e;
+                at = e;
+                if (m_maxKnown && key > maxKey)
+                    maxKey = key;
+                continue;
             }
-            AddEntry(key, value, bucket);
+            writeBack();
+            if (!table || !(indexed ? Indexed(static_cast<size_t>(key)) : ChainEntry(key, bucket)))
+                AddEntry(key, value, bucket);
+            table = m_table.get();
+            spare = m_spare;
+            spareCount = m_spareCount;
+            count = m_count;
+            maxKey = m_maxKey;
         }
+        writeBack();
     }
     // Room for n more entries made before the next allocation (a document's load
     // maps a contour's points at once).
