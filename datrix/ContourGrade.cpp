@@ -650,29 +650,32 @@ private:
 // every size.
 class PlacesOf {
 public:
-    explicit PlacesOf(CPointType* p) : m_p(p), m_grade(p->GetGradeArray())
+    explicit PlacesOf(CPointType* p) : m_x(p->x), m_y(p->y)
     {
-        if (m_grade) {
-            const CSizeList* list = m_grade->GetSizeList();
+        if (const CGradeArray* grade = p->GetGradeArray(); grade && grade->GetSize() > 0) {
+            const CSizeList* list = grade->GetSizeList();
             m_base = list ? list->GetBaseSize() : nullptr;
-            m_count = m_grade->GetSize();
+            m_count = static_cast<unsigned>(grade->GetSize());
+            m_vals = grade->Val(0);
         }
     }
     // x and y of the place in size (not null); at index: size's own index.
     void XY(const CSizeT* size, int index, double& x, double& y) const
     {
-        const CGradeVal* v = nullptr;
-        if (m_grade && size != m_base && index >= 0 && index < m_count)
-            v = m_grade->Val(index);
-        x = v ? v->AbsX() : m_p->x;
-        y = v ? v->AbsY() : m_p->y;
+        if (static_cast<unsigned>(index) < m_count && size != m_base) {
+            x = m_vals[index].AbsX();
+            y = m_vals[index].AbsY();
+        } else {
+            x = m_x;
+            y = m_y;
+        }
     }
 
 private:
-    const CPointType* m_p;
-    const CGradeArray* m_grade;
+    double m_x, m_y;
     const CSizeT* m_base = nullptr;
-    int m_count = 0;
+    const CGradeVal* m_vals = nullptr;
+    unsigned m_count = 0;  // of m_vals; none without grading
 };
 
 // R's steps in every size (and with `places`, its places: what SetAbsVals gives

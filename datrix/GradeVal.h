@@ -317,3 +317,12 @@ private:
     CGeometry* m_pOwner = nullptr;     // not owned
     CGradeValues m_vals;
 };
+
+void CGeometry::SetGradeArray(CGradeArray* g)
+{
+    if (g == m_pGrade.get())
+        return;
+    m_pGrade.reset(g);
+    if (g)
+        g->SetOwner(this);
+}

@@ -107,7 +107,8 @@ public:
     // Null when the object is not graded.
     CGradeArray* GetGradeArray() const { return m_pGrade.get(); }
     // Takes ownership (null ungrades); the previous grade array is deleted.
-    void SetGradeArray(CGradeArray* g);
+    // Inline (GradeVal.h): a grading gives every point between grade points its array.
+    inline void SetGradeArray(CGradeArray* g);
     void DeleteGradeArray() { SetGradeArray(nullptr); }
 
     // The geometry record around the class body; its grade groups come with
