@@ -337,8 +337,9 @@ bool CContour::GatherStretch(int a, int b, CSizeT* size, ContourStretchWork& w) 
     w.node.resize(static_cast<size_t>(m));
     for (std::vector<double>* v : {&w.nx, &w.ny, &w.vpx, &w.vpy, &w.vmx, &w.vmy})
         v->resize(static_cast<size_t>(m));
-    for (int k = 0; k < m; ++k) {
-        CPointType* p = GetPoint((a + k + shift) % n);
+    // Node k is point (a + k + shift) mod n, followed round the contour.
+    for (int k = 0, at = (a + shift) % n; k < m; ++k, at = at + 1 < n ? at + 1 : 0) {
+        CPointType* p = GetPoint(at);
         if (!p)
             return false;
         CGradeVal* v = p->AbsVal(size);
@@ -355,6 +356,32 @@ void SingleStretchHandles(ContourStretchWork& w)
 {
     ContourChainHandles(w.nx.data(), w.ny.data(), w.m, w.first, w.last, w.vpx.data(), w.vpy.data(),
                         w.vmx.data(), w.vmy.data());
+}
+
+// HandlesFromSlopes of w's nodes from w's slopes and chords, then WriteStretch, in one
+// walk: each handle written to its place as it is worked out.
+void WriteHandlesFromSlopes(const ContourStretchWork& w, bool measured)
+{
+    const double* nx = w.nx.data();
+    const double* ny = w.ny.data();
+    const double* tx = w.tx.data();
+    const double* ty = w.ty.data();
+    const double* chords = w.chords.data();
+    double back = 0.0;  // the chord from k - 1 to k
+    for (int k = w.first; k <= w.last; ++k) {
+        const ContourStretchWork::Node& at = w.node[k];
+        const CSizePoint place = at.val ? at.val->Place() : at.point->Place();
+        if (k > w.first) {
+            place.SetVmx(-tx[k] * back / 3.0);
+            place.SetVmy(-ty[k] * back / 3.0);
+        }
+        if (k < w.last) {
+            back = measured ? chords[static_cast<size_t>(k) + 1]
+                            : ExactHypot(nx[k + 1] - nx[k], ny[k + 1] - ny[k]);
+            place.SetVpx(tx[k] * back / 3.0);
+            place.SetVpy(ty[k] * back / 3.0);
+        }
+    }
 }
 
 void WriteStretch(const ContourStretchWork& w)
@@ -413,13 +440,8 @@ void CContour::RefreshPair(int a1, int b1, int a2, int b2, CSizeT* size)
                 w.ty.data(), w.param.data(), w.chords.data(),         false};
     }
     CalcCurveSlopesPair(c[0], c[1]);
-    for (int i = 0; i < 2; ++i) {
-        ContourStretchWork& w = *ws[i];
-        HandlesFromSlopes(w.nx.data(), w.ny.data(), w.first, w.last, w.tx.data(), w.ty.data(),
-                          w.chords.data(), c[i].measured, w.vpx.data(), w.vpy.data(), w.vmx.data(),
-                          w.vmy.data());
-        WriteStretch(w);
-    }
+    for (int i = 0; i < 2; ++i)
+        WriteHandlesFromSlopes(*ws[i], c[i].measured);
 }
 
 // ---- refreshing many contours ----
@@ -593,8 +615,11 @@ public:
     // followed by RoomForSteps(count)).
     CGradeArray* Make()
     {
-        if (m_next == m_taken && !TakeSlots())
-            return new CGradeArray();
+        if (m_next == m_taken && !TakeSlots()) {
+            auto* g = new CGradeArray();
+            g->RoomForSteps(m_count);
+            return g;
+        }
         const size_t k = m_next++;
         return ::new (m_arrays[k]) CGradeArray(m_blocks[k], m_count);
     }
@@ -886,13 +911,14 @@ void CContour::CalcGrade()
             if (!R)
                 return;
             CGradeArray* g = R->GetGradeArray();
-            if (!g) {
+            const bool made = !g;  // a new array has the room
+            if (made) {
                 g = fresh.Make();
                 R->SetGradeArray(g);
             }
             if (places)
                 g->FetchSteps(count);
-            else
+            else if (!made)
                 g->RoomForSteps(count);
         };
         const auto between = [&](int j) { return j != i && GetP(j) != Q; };

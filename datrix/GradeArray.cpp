@@ -293,23 +293,20 @@ int CGradeArray::SetAbsVals(CGeometry* owner, bool asShown)
     // for at once.
     FetchForWriting(m_vals.Data(), m_vals.Size());
     const PointXYZ p = m_pOwner->GetPosition();
-    if (Val(b))
-        Val(b)->SetAbs(p.x, p.y, 0.0);
+    CGradeVal* const vals = Val(0);
+    vals[b].SetAbs(p.x, p.y, 0.0);
     double sx = 0.0, sy = 0.0;
-    for (int i = b + 1; i < GetSize(); ++i) {
-        if (!Val(i))
-            continue;
-        sx += Val(i)->Dx();
-        sy += Val(i)->Dy();
-        Val(i)->SetAbs(p.x + sx, p.y + sy, 0.0);
+    for (CGradeVal *v = vals + b + 1, *end = vals + GetSize(); v < end; ++v) {
+        sx += v->Dx();
+        sy += v->Dy();
+        v->SetAbs(p.x + sx, p.y + sy, 0.0);
     }
     sx = sy = 0.0;
     for (int i = b - 1; i >= 0; --i) {
-        if (!Val(i))
-            continue;
-        sx += Val(i)->Dx();
-        sy += Val(i)->Dy();
-        Val(i)->SetAbs(p.x + sx, p.y + sy, 0.0);
+        CGradeVal* v = vals + i;
+        sx += v->Dx();
+        sy += v->Dy();
+        v->SetAbs(p.x + sx, p.y + sy, 0.0);
     }
     return 1;
 }
