@@ -265,10 +265,10 @@ public:
     // old ones: the state an assignment from an array of n values leaves before
     // they are written.
     void PrepareSteps(CSizeList* list, int n);
-    // PrepareSteps(list, n) for an array without values in which FetchSteps(n) made
-    // room, with the n values left unmade: the caller makes every one of them in
-    // place (placement new) before anything reads the array. Null, and nothing
-    // changed, for any other array.
+    // PrepareSteps(list, n) for an array without values with room for n (made by
+    // FetchSteps(n), RoomForSteps(n) or with its block), with the n values left
+    // unmade: the caller makes every one of them in place (placement new) before
+    // anything reads the array. Null, and nothing changed, for any other array.
     CGradeVal* StepsToMake(CSizeList* list, int n)
     {
         if (n <= 0 || GetSize() != 0 || !m_vals.Empty() || m_vals.Room() < static_cast<std::size_t>(n))
