@@ -874,23 +874,29 @@ void CContour::CalcGrade()
         const Chord chord = ChordFrom(P->x, P->y, Q->x, Q->y);
         w.ownTurn.clear();
         w.turns.Start(count);
-        w.plain = true;
         const PlacesOf placesP(P), placesQ(Q);
+        // The ends' own places and the work's arrays at hand for every size.
+        const double Px = P->x, Py = P->y, Qx = Q->x, Qy = Q->y;
+        CSizeT* const* shown = w.shown.data();
+        const int* index = w.index.data();
+        ChordMove* moves = w.moves.data();
+        const double* const cosSin = w.cosSin.data();
+        bool plain = true;
         for (int s = 0; s < count; ++s) {
             if (s == base)
                 continue;
-            if (!w.shown[s]) {
-                w.plain = false;
+            if (!shown[s]) {
+                plain = false;
                 continue;
             }
             double px, py, qx, qy;
-            placesP.XY(w.shown[s], w.index[s], px, py);
-            placesQ.XY(w.shown[s], w.index[s], qx, qy);
-            ChordMove& m = w.moves[s];
-            m = MoveOf(chord, MoveChord(chord, Q->x, Q->y, px - P->x, py - P->y, qx - Q->x, qy - Q->y));
-            m.cosSin = w.cosSin.data();
+            placesP.XY(shown[s], index[s], px, py);
+            placesQ.XY(shown[s], index[s], qx, qy);
+            ChordMove& m = moves[s];
+            m = MoveOf(chord, MoveChord(chord, Qx, Qy, px - Px, py - Py, qx - Qx, qy - Qy));
+            m.cosSin = cosSin;
             if (!m.follows) {
-                w.plain = false;
+                plain = false;
                 continue;
             }
             // The same turn as an earlier size's gives the same sine and cosine: worked
@@ -903,6 +909,7 @@ void CContour::CalcGrade()
                 w.ownTurn.push_back(m.turn);
             }
         }
+        w.plain = plain;
         // Each point between them gets its array (a new one from the pool when it
         // has none) a point before its grading, and the processor is asked for
         // the array's memory then: the grading of the point before hides the wait.
