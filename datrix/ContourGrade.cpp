@@ -762,6 +762,7 @@ void GradeBetween(const Chord& chord, GradeWork& w, CPointInfo* R, CSizeList* li
     // constants of each loop.
     const auto steps = [&](int from, int to, int dir, auto plain, auto withPlaces, auto make) {
         XY prev{0.0, 0.0}, sum{0.0, 0.0};
+        // Two sizes a turn: the loop's own steps are shared by both.
 #pragma GCC unroll 2
         for (int s = from; s != to; s += dir) {
             XY d{0.0, 0.0};
