@@ -66,14 +66,26 @@ struct ChordMove {
     XY mid;  // the mean of both ends' moves
 };
 
+// The mean of both ends' moves.
+XY MeanMove(const MovedChord& m) { return XY{(m.dax + m.dbx) / 2.0, (m.day + m.dby) / 2.0}; }
+
+// What MoveOf gives but the mean of the ends' moves, which only a chord that does not
+// follow hands on.
+void FollowingMoveOf(const Chord& c, const MovedChord& m, ChordMove& out)
+{
+    out.follows = c.l0 > kTiny && m.l1 > kTiny;
+    out.l1 = m.l1;
+    out.turn = m.a1 - c.a0;
+    out.cosSin = nullptr;
+    out.a1 = XY{m.ax1, m.ay1};
+}
+
 ChordMove MoveOf(const Chord& c, const MovedChord& m)
 {
-    return {c.l0 > kTiny && m.l1 > kTiny,
-            m.l1,
-            m.a1 - c.a0,
-            nullptr,
-            XY{m.ax1, m.ay1},
-            XY{(m.dax + m.dbx) / 2.0, (m.day + m.dby) / 2.0}};
+    ChordMove out;
+    FollowingMoveOf(c, m, out);
+    out.mid = MeanMove(m);
+    return out;
 }
 
 // sin and cos of t, as one call.
@@ -894,9 +906,11 @@ void CContour::CalcGrade()
             placesP.XY(shown[s], index[s], px, py);
             placesQ.XY(shown[s], index[s], qx, qy);
             ChordMove& m = moves[s];
-            m = MoveOf(chord, MoveChord(chord, Qx, Qy, px - Px, py - Py, qx - Qx, qy - Qy));
+            const MovedChord moved = MoveChord(chord, Qx, Qy, px - Px, py - Py, qx - Qx, qy - Qy);
+            FollowingMoveOf(chord, moved, m);
             m.cosSin = cosSin;
             if (!m.follows) {
+                m.mid = MeanMove(moved);
                 plain = false;
                 continue;
             }
