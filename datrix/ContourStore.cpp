@@ -1,6 +1,7 @@
 // The contour model: construction, copying, its points and their navigation, ids,
 // segments, texture, and the contour's record in the object stream.
 
+#include <memory>
 #include <new>
 #include <typeinfo>
 #include <vector>
@@ -431,17 +432,19 @@ void CContour::LoadItems(int count, CGenFile& f)
     // The points' slots taken at once; those that no point took go back however the
     // read ends.
     struct Slots {
-        std::vector<void*> held;
-        size_t next = 0;
+        std::unique_ptr<void*[]> held;  // written by TakeSlots, not zeroed first
+        size_t next = 0, taken = 0;
         ~Slots()
         {
-            for (size_t k = next; k < held.size(); ++k)
+            for (size_t k = next; k < taken; ++k)
                 CPointInfo::operator delete(held[k], sizeof(CPointInfo));
         }
     } points;
-    points.held.resize(count > 0 ? static_cast<size_t>(count) : 0);
-    CPointInfo::TakeSlots(points.held.data(), static_cast<int>(points.held.size()));
-    std::vector<void*>& slots = points.held;
+    const size_t wanted = count > 0 ? static_cast<size_t>(count) : 0;
+    points.held.reset(new void*[wanted]);
+    CPointInfo::TakeSlots(points.held.get(), static_cast<int>(wanted));
+    points.taken = wanted;
+    void* const* const slots = points.held.get();
     // An item: its object type, then the geometry record.
     for (int i = 0; i < count; ++i) {
         const unsigned char* b = f.Peek(4);
