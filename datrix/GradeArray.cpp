@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <cstring>
 #include <new>
+#include <type_traits>
 
 #include "datrix/GenFile.h"
 #include "datrix/GradeVal.h"
@@ -409,11 +410,20 @@ void CGradeArray::DecodeValues(const unsigned char* b, int count, bool compact)
         // A record's values into an array without any: each made whole once, as a
         // zero value that takes the step.
         m_vals.ResizeUnmade(static_cast<size_t>(count));
-        for (int i = 0; i < count; ++i, b += bytes) {
-            double dx, dy;
-            DecodeValue(b, compact, dx, dy);
-            ::new (static_cast<void*>(&m_vals[static_cast<size_t>(i)])) CGradeVal(dx, dy);
-        }
+        // The format is a constant of each loop.
+        const auto make = [this, b, count](auto compactValues) {
+            const unsigned char* at = b;
+            CGradeVal* v = m_vals.Data();
+            for (int i = 0; i < count; ++i, at += compactValues ? kCompactValue : kFullValue) {
+                double dx, dy;
+                DecodeValue(at, compactValues, dx, dy);
+                ::new (static_cast<void*>(v + i)) CGradeVal(dx, dy);
+            }
+        };
+        if (compact)
+            make(std::true_type{});
+        else
+            make(std::false_type{});
         return;
     }
     if (m_vals.Size() != static_cast<size_t>(GetSize()))
