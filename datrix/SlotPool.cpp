@@ -107,8 +107,14 @@ public:
                 std::byte* const first = b->Base() + b->first + w * 64 * b->bytes;
                 if (take == 64) {
                     // A whole free word: its slots in a row.
-                    for (int k = 0; k < 64; ++k)
-                        out[got + k] = first + static_cast<std::size_t>(k) * b->bytes;
+                    std::byte* slot = first;
+                    const std::size_t step = b->bytes;
+                    for (void **to = out + got, **end = to + 64; to != end; to += 4, slot += 4 * step) {
+                        to[0] = slot;
+                        to[1] = slot + step;
+                        to[2] = slot + 2 * step;
+                        to[3] = slot + 3 * step;
+                    }
                     got += 64;
                     word = 0;
                 } else {
