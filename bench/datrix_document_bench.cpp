@@ -128,6 +128,34 @@
 // inside this machine's spread. x_sizes 2.37-2.68 (before 2.43-2.76), x_pieces
 // 3.53-3.81 (before 3.72-3.87). Within twice the compact load still needs about 39 M
 // fewer instructions.
+//
+// Last figures (2026-12-20, later again: a contour's new grade arrays and their values'
+// blocks, and a contour record's points, taken from the slot pools at once and made in
+// their slots; a grade array's values in a block of their own (CGradeValues) that an
+// array can be made with; a size's chord move holding where its turn's cosine and sine
+// lie, the steps' loop two sizes a turn; the id map's walk over a contour's points; a
+// paired stretch's handles written as they are worked out; the mean of a chord's end
+// moves only where the chord does not follow). Callgrind on one core: a full load 322.7
+// M instructions (366.1 M before: 350.5 M with the arrays taken at once, 348.7 M with
+// the id map's walk, 337.7 M with the chord moves and the loop, 335.1 M with the points
+// taken at once, 333.4 M with the id map's entries from locals, 328.2 M with the
+// handles and the places' walk, 327.6 M, 324.4 M with the means, 322.7 M with smaller
+// steps of the read and the pools), the compact one 75.0 M (81.0 M: the id map's walk
+// serves it too). `taskset -c 6,7`, this build and the one before in turn, five
+// repetitions each: at a load of 2.9 to 4.4 (six pairs, at 327.6 M) the full load from
+// memory 25.1-29.0 ms, median 28.1 ms, against 29.5-34.4 ms, median 32.4 ms, x_compact
+// 2.08-2.30, median 2.20, against 2.28-2.47, median 2.39; from a file (three pairs)
+// 26.6-30.6 ms, x_compact 2.13-2.24, against 27.7-42.7 ms, 2.22-3.01; at a load of 4.6
+// to 5.6 (six pairs, at 324.4 M) 21.5-27.3 ms, median 23.8 ms (about 620 MB/s), against
+// 24.8-31.4 ms, median 27.7 ms (535 MB/s), cpu_ms 43-54 against 49-62, x_compact
+// 2.03-2.23, median 2.13, against 2.11-2.36, median 2.23; at a load of 3.3 to 5.6 (six
+// pairs, at 322.7 M) 23.0-27.2 ms, median 25.4 ms, against 22.8-29.9 ms, median 25.6
+// ms, x_compact 2.07-2.47, median 2.15, against 2.19-2.36, median 2.29 (the compact
+// load is faster too). x_sizes 2.57-2.88, x_pieces 3.62-3.84 (the build before, in the
+// same runs: 2.55-2.64 and 3.85-3.89). Both cores stay busy, so x_compact follows the
+// instructions over the compact load's: within twice it needs a full load of about 300
+// M, some 23 M fewer, with glibc's sincos and atan2 (147 M) one call per distinct
+// argument.
 
 #include <benchmark/benchmark.h>
 

@@ -33,15 +33,16 @@ void CAllData::AddQRObjectsToMap(CQRObject* const* objects, int n)
 {
     m_map.Reserve(n);
     // AddQRObjectToMap written out: a load maps every contour point through here.
-    for (int i = 0; i < n; ++i) {
+    m_map.InsertEach(n, [this, objects](int i, int& id, void*& value) {
         CQRObject* object = objects[i];
         if (!object)
-            continue;
+            return false;
         if (object->GetID() < 0)
             object->SetID(GetNextId());
-        if (const int id = object->GetID(); id >= 0)
-            m_map.Insert(id, object);
-    }
+        id = object->GetID();
+        value = object;
+        return id >= 0;
+    });
 }
 
 int CAllData::RemoveQRObjectFromMap(CQRObject* object)

@@ -59,14 +59,33 @@ typedef double XY __attribute__((vector_size(2 * sizeof(double))));
 struct ChordMove {
     bool follows;     // the chord has a length before and after the move
     double l1, turn;  // its new length; how far it turned
-    XY a1;            // where A went
-    XY mid;           // the mean of both ends' moves
+    // Where a grading finds the cosine and the sine of a point's turn in this size
+    // (which sizes that turn alike share).
+    const double* cosSin;
+    XY a1;   // where A went
+    XY mid;  // the mean of both ends' moves
 };
+
+// The mean of both ends' moves.
+XY MeanMove(const MovedChord& m) { return XY{(m.dax + m.dbx) / 2.0, (m.day + m.dby) / 2.0}; }
+
+// What MoveOf gives but the mean of the ends' moves, which only a chord that does not
+// follow hands on.
+void FollowingMoveOf(const Chord& c, const MovedChord& m, ChordMove& out)
+{
+    out.follows = c.l0 > kTiny && m.l1 > kTiny;
+    out.l1 = m.l1;
+    out.turn = m.a1 - c.a0;
+    out.cosSin = nullptr;
+    out.a1 = XY{m.ax1, m.ay1};
+}
 
 ChordMove MoveOf(const Chord& c, const MovedChord& m)
 {
-    return {c.l0 > kTiny && m.l1 > kTiny, m.l1, m.a1 - c.a0, XY{m.ax1, m.ay1},
-            XY{(m.dax + m.dbx) / 2.0, (m.day + m.dby) / 2.0}};
+    ChordMove out;
+    FollowingMoveOf(c, m, out);
+    out.mid = MeanMove(m);
+    return out;
 }
 
 // sin and cos of t, as one call.
@@ -330,8 +349,9 @@ bool CContour::GatherStretch(int a, int b, CSizeT* size, ContourStretchWork& w) 
     w.node.resize(static_cast<size_t>(m));
     for (std::vector<double>* v : {&w.nx, &w.ny, &w.vpx, &w.vpy, &w.vmx, &w.vmy})
         v->resize(static_cast<size_t>(m));
-    for (int k = 0; k < m; ++k) {
-        CPointType* p = GetPoint((a + k + shift) % n);
+    // Node k is point (a + k + shift) mod n, followed round the contour.
+    for (int k = 0, at = (a + shift) % n; k < m; ++k, at = at + 1 < n ? at + 1 : 0) {
+        CPointType* p = GetPoint(at);
         if (!p)
             return false;
         CGradeVal* v = p->AbsVal(size);
@@ -348,6 +368,32 @@ void SingleStretchHandles(ContourStretchWork& w)
 {
     ContourChainHandles(w.nx.data(), w.ny.data(), w.m, w.first, w.last, w.vpx.data(), w.vpy.data(),
                         w.vmx.data(), w.vmy.data());
+}
+
+// HandlesFromSlopes of w's nodes from w's slopes and chords, then WriteStretch, in one
+// walk: each handle written to its place as it is worked out.
+void WriteHandlesFromSlopes(const ContourStretchWork& w, bool measured)
+{
+    const double* nx = w.nx.data();
+    const double* ny = w.ny.data();
+    const double* tx = w.tx.data();
+    const double* ty = w.ty.data();
+    const double* chords = w.chords.data();
+    double back = 0.0;  // the chord from k - 1 to k
+    for (int k = w.first; k <= w.last; ++k) {
+        const ContourStretchWork::Node& at = w.node[k];
+        const CSizePoint place = at.val ? at.val->Place() : at.point->Place();
+        if (k > w.first) {
+            place.SetVmx(-tx[k] * back / 3.0);
+            place.SetVmy(-ty[k] * back / 3.0);
+        }
+        if (k < w.last) {
+            back = measured ? chords[static_cast<size_t>(k) + 1]
+                            : ExactHypot(nx[k + 1] - nx[k], ny[k + 1] - ny[k]);
+            place.SetVpx(tx[k] * back / 3.0);
+            place.SetVpy(ty[k] * back / 3.0);
+        }
+    }
 }
 
 void WriteStretch(const ContourStretchWork& w)
@@ -406,13 +452,8 @@ void CContour::RefreshPair(int a1, int b1, int a2, int b2, CSizeT* size)
                 w.ty.data(), w.param.data(), w.chords.data(),         false};
     }
     CalcCurveSlopesPair(c[0], c[1]);
-    for (int i = 0; i < 2; ++i) {
-        ContourStretchWork& w = *ws[i];
-        HandlesFromSlopes(w.nx.data(), w.ny.data(), w.first, w.last, w.tx.data(), w.ty.data(),
-                          w.chords.data(), c[i].measured, w.vpx.data(), w.vpy.data(), w.vmx.data(),
-                          w.vmy.data());
-        WriteStretch(w);
-    }
+    for (int i = 0; i < 2; ++i)
+        WriteHandlesFromSlopes(*ws[i], c[i].measured);
 }
 
 // ---- refreshing many contours ----
@@ -549,17 +590,79 @@ struct GradeWork {
     std::vector<int> index;      // of each shown size, its own
     std::vector<ChordMove> moves;
     // The chord's turns, each once (sizes turned by the same turn, to the bit, have
-    // the same sine and cosine), and of each size that the chord turns the points
-    // with, the one it turns by (0 for the others).
+    // the same sine and cosine); a size's move finds its own turn's cosine and sine
+    // in cosSin (the first turn's for a size the chord does not turn the points with).
     std::vector<double> ownTurn;
-    std::vector<int> turnOf;
     TurnTable turns;
     // Every size but the base shown, and the chord turning the points with it in each.
     bool plain = false;
     // Of a point's turn by each of ownTurn, the cosine and the sine side by side.
     std::vector<double> cosSin;
+    // Slots of a contour's new grade arrays and blocks of their values.
+    std::vector<void*> arraySlots, valueBlocks;
 };
 thread_local GradeWork gradeWork;
+
+// The grade arrays that a contour's grading makes for its points without one: at the
+// first, the slots of as many arrays as the contour has points without one and of
+// their values are taken at once, each array made with room for the values of
+// `count` sizes. Slots left when the grading ends go back.
+class NewArrays {
+public:
+    NewArrays(GradeWork& w, const CContour& contour, int count)
+        : m_arrays(w.arraySlots), m_blocks(w.valueBlocks), m_contour(contour), m_count(count)
+    {}
+    NewArrays(const NewArrays&) = delete;
+    NewArrays& operator=(const NewArrays&) = delete;
+    ~NewArrays()
+    {
+        for (size_t k = m_next; k < m_taken; ++k) {
+            CGradeArray::operator delete(m_arrays[k], sizeof(CGradeArray));
+            if (m_blocksTaken)
+                CGradeValBlocks::Give(m_blocks[k], static_cast<size_t>(m_count));
+        }
+    }
+
+    // A new array without values with room for count values (as new CGradeArray()
+    // followed by RoomForSteps(count)).
+    CGradeArray* Make()
+    {
+        if (m_next == m_taken && !TakeSlots()) {
+            auto* g = new CGradeArray();
+            g->RoomForSteps(m_count);
+            return g;
+        }
+        const size_t k = m_next++;
+        return ::new (m_arrays[k]) CGradeArray(m_blocks[k], m_count);
+    }
+
+private:
+    bool TakeSlots()
+    {
+        if (m_taken > 0)
+            return false;  // every point without an array had its slots
+        int without = 0;
+        for (int i = 0, n = m_contour.GetSize(); i < n; ++i)
+            if (const CPointInfo* P = m_contour.GetP(i))
+                without += P->GetGradeArray() ? 0 : 1;
+        if (without == 0)
+            return false;
+        m_arrays.resize(static_cast<size_t>(without));
+        m_blocks.resize(static_cast<size_t>(without));
+        CGradeArray::TakeSlots(m_arrays.data(), without);
+        m_taken = m_arrays.size();  // from here on the slots go back however the grading ends
+        CGradeValBlocks::TakeMany(static_cast<size_t>(m_count), m_blocks.data(), without);
+        m_blocksTaken = true;
+        return true;
+    }
+
+    std::vector<void*>& m_arrays;
+    std::vector<void*>& m_blocks;
+    const CContour& m_contour;
+    const int m_count;
+    size_t m_taken = 0, m_next = 0;
+    bool m_blocksTaken = false;
+};
 
 // Makes v, in place, the value of a step without a place (CGradeVal(dx, dy)),
 // written past the cache: a load that writes no places reads none of these values
@@ -584,29 +687,32 @@ thread_local GradeWork gradeWork;
 // every size.
 class PlacesOf {
 public:
-    explicit PlacesOf(CPointType* p) : m_p(p), m_grade(p->GetGradeArray())
+    explicit PlacesOf(CPointType* p) : m_x(p->x), m_y(p->y)
     {
-        if (m_grade) {
-            const CSizeList* list = m_grade->GetSizeList();
+        if (const CGradeArray* grade = p->GetGradeArray(); grade && grade->GetSize() > 0) {
+            const CSizeList* list = grade->GetSizeList();
             m_base = list ? list->GetBaseSize() : nullptr;
-            m_count = m_grade->GetSize();
+            m_count = static_cast<unsigned>(grade->GetSize());
+            m_vals = grade->Val(0);
         }
     }
     // x and y of the place in size (not null); at index: size's own index.
     void XY(const CSizeT* size, int index, double& x, double& y) const
     {
-        const CGradeVal* v = nullptr;
-        if (m_grade && size != m_base && index >= 0 && index < m_count)
-            v = m_grade->Val(index);
-        x = v ? v->AbsX() : m_p->x;
-        y = v ? v->AbsY() : m_p->y;
+        if (static_cast<unsigned>(index) < m_count && size != m_base) {
+            x = m_vals[index].AbsX();
+            y = m_vals[index].AbsY();
+        } else {
+            x = m_x;
+            y = m_y;
+        }
     }
 
 private:
-    const CPointType* m_p;
-    const CGradeArray* m_grade;
+    double m_x, m_y;
     const CSizeT* m_base = nullptr;
-    int m_count = 0;
+    const CGradeVal* m_vals = nullptr;
+    unsigned m_count = 0;  // of m_vals; none without grading
 };
 
 // R's steps in every size (and with `places`, its places: what SetAbsVals gives
@@ -626,15 +732,14 @@ void GradeBetween(const Chord& chord, GradeWork& w, CPointInfo* R, CSizeList* li
     // read back around every call. The base size has no step.
     CSizeT* const* shown = w.shown.data();
     const ChordMove* moves = w.moves.data();
-    const int* turnOf = w.turnOf.data();
     // A vector's memory is aligned for an XY.
     double* cosSin = static_cast<double*>(__builtin_assume_aligned(w.cosSin.data(), alignof(XY)));
     const double* turns = w.ownTurn.data();
     for (size_t k = 0, n = w.ownTurn.size(); k < n; ++k)
         SinCos(pa + turns[k], cosSin[2 * k + 1], cosSin[2 * k]);
-    const auto cosSinOf = [cosSin](int k) {
+    const auto cosSinOf = [](const ChordMove& m) {
         XY v;
-        std::memcpy(&v, cosSin + 2 * k, sizeof v);
+        std::memcpy(&v, __builtin_assume_aligned(m.cosSin, alignof(XY)), sizeof v);
         return v;
     };
     // The point's own array takes the steps in place; a count that differs starts
@@ -669,14 +774,16 @@ void GradeBetween(const Chord& chord, GradeWork& w, CPointInfo* R, CSizeList* li
     // constants of each loop.
     const auto steps = [&](int from, int to, int dir, auto plain, auto withPlaces, auto make) {
         XY prev{0.0, 0.0}, sum{0.0, 0.0};
+        // Two sizes a turn: the loop's own steps are shared by both.
+#pragma GCC unroll 2
         for (int s = from; s != to; s += dir) {
             XY d{0.0, 0.0};
             if (plain || shown[s]) {
                 XY o;
                 if constexpr (plain)
-                    o = FollowTurningChord(l0, moves[s], p, pr, cosSinOf(turnOf[s]));
+                    o = FollowTurningChord(l0, moves[s], p, pr, cosSinOf(moves[s]));
                 else
-                    o = FollowChord(l0, moves[s], p, pr, cosSinOf(turnOf[s]));
+                    o = FollowChord(l0, moves[s], p, pr, cosSinOf(moves[s]));
                 d = o - prev;
                 prev = o;
             }
@@ -746,13 +853,14 @@ void CContour::CalcGrade()
     w.index.resize(static_cast<size_t>(count));
     w.cosSin.resize(2 * static_cast<size_t>(count));
     w.moves.resize(static_cast<size_t>(count));
-    w.turnOf.assign(static_cast<size_t>(count), 0);
     for (int s = 0; s < count; ++s) {
         CSizeT* size = list->GetAt(s);
         w.shown[s] = size && size->GetVisible() ? size : nullptr;
         w.index[s] = w.shown[s] ? size->GetIndex() : -1;
     }
     const int n = Count();
+    // The points between grade points that have no grade array yet get one each.
+    NewArrays fresh(w, *this, count);
     // The grade point whose places were last set: the end of one chord starts the next.
     CPointInfo* placed = nullptr;
     for (int i = 0; i < n; ++i) {
@@ -779,35 +887,44 @@ void CContour::CalcGrade()
         const Chord chord = ChordFrom(P->x, P->y, Q->x, Q->y);
         w.ownTurn.clear();
         w.turns.Start(count);
-        w.plain = true;
         const PlacesOf placesP(P), placesQ(Q);
+        // The ends' own places and the work's arrays at hand for every size.
+        const double Px = P->x, Py = P->y, Qx = Q->x, Qy = Q->y;
+        CSizeT* const* shown = w.shown.data();
+        const int* index = w.index.data();
+        ChordMove* moves = w.moves.data();
+        const double* const cosSin = w.cosSin.data();
+        bool plain = true;
         for (int s = 0; s < count; ++s) {
             if (s == base)
                 continue;
-            if (!w.shown[s]) {
-                w.plain = false;
+            if (!shown[s]) {
+                plain = false;
                 continue;
             }
             double px, py, qx, qy;
-            placesP.XY(w.shown[s], w.index[s], px, py);
-            placesQ.XY(w.shown[s], w.index[s], qx, qy);
-            w.moves[s] =
-                MoveOf(chord, MoveChord(chord, Q->x, Q->y, px - P->x, py - P->y, qx - Q->x, qy - Q->y));
-            w.turnOf[s] = 0;
-            if (!w.moves[s].follows) {
-                w.plain = false;
+            placesP.XY(shown[s], index[s], px, py);
+            placesQ.XY(shown[s], index[s], qx, qy);
+            ChordMove& m = moves[s];
+            const MovedChord moved = MoveChord(chord, Qx, Qy, px - Px, py - Py, qx - Qx, qy - Qy);
+            FollowingMoveOf(chord, moved, m);
+            m.cosSin = cosSin;
+            if (!m.follows) {
+                m.mid = MeanMove(moved);
+                plain = false;
                 continue;
             }
             // The same turn as an earlier size's gives the same sine and cosine: worked
             // out once.
             const int own = static_cast<int>(w.ownTurn.size());
-            if (const int same = w.turns.FindOrAdd(w.moves[s].turn, own); same >= 0) {
-                w.turnOf[s] = same;
+            if (const int same = w.turns.FindOrAdd(m.turn, own); same >= 0) {
+                m.cosSin += 2 * static_cast<size_t>(same);
             } else {
-                w.turnOf[s] = own;
-                w.ownTurn.push_back(w.moves[s].turn);
+                m.cosSin += 2 * static_cast<size_t>(own);
+                w.ownTurn.push_back(m.turn);
             }
         }
+        w.plain = plain;
         // Each point between them gets its array (a new one from the pool when it
         // has none) a point before its grading, and the processor is asked for
         // the array's memory then: the grading of the point before hides the wait.
@@ -816,13 +933,14 @@ void CContour::CalcGrade()
             if (!R)
                 return;
             CGradeArray* g = R->GetGradeArray();
-            if (!g) {
-                g = new CGradeArray();
+            const bool made = !g;  // a new array has the room
+            if (made) {
+                g = fresh.Make();
                 R->SetGradeArray(g);
             }
             if (places)
                 g->FetchSteps(count);
-            else
+            else if (!made)
                 g->RoomForSteps(count);
         };
         const auto between = [&](int j) { return j != i && GetP(j) != Q; };

@@ -1,6 +1,8 @@
 // The contour model: construction, copying, its points and their navigation, ids,
 // segments, texture, and the contour's record in the object stream.
 
+#include <memory>
+#include <new>
 #include <typeinfo>
 #include <vector>
 
@@ -427,6 +429,22 @@ void CContour::LoadItems(int count, CGenFile& f)
         CGeometryArray::LoadItems(count, f);
         return;
     }
+    // The points' slots taken at once; those that no point took go back however the
+    // read ends.
+    struct Slots {
+        std::unique_ptr<void*[]> held;  // written by TakeSlots, not zeroed first
+        size_t next = 0, taken = 0;
+        ~Slots()
+        {
+            for (size_t k = next; k < taken; ++k)
+                CPointInfo::operator delete(held[k], sizeof(CPointInfo));
+        }
+    } points;
+    const size_t wanted = count > 0 ? static_cast<size_t>(count) : 0;
+    points.held.reset(new void*[wanted]);
+    CPointInfo::TakeSlots(points.held.get(), static_cast<int>(wanted));
+    points.taken = wanted;
+    void* const* const slots = points.held.get();
     // An item: its object type, then the geometry record.
     for (int i = 0; i < count; ++i) {
         const unsigned char* b = f.Peek(4);
@@ -434,14 +452,15 @@ void CContour::LoadItems(int count, CGenFile& f)
             // What CreateNewGeometry makes for the type, read as LoadGeometry reads it.
             const unsigned long left = f.PeekLimit() - 4;
             if (left >= CPointInfo::kUnnamedRecord) {
-                if (CPointInfo* p = CPointInfo::NewFromUnnamedRecord(b + 4)) {
+                if (CPointInfo* p = CPointInfo::NewFromUnnamedRecord(b + 4, slots[points.next])) {
+                    ++points.next;
                     SetAt(i, p);
                     f.Pass(4 + CPointInfo::kUnnamedRecord);
                     continue;
                 }
             }
             if (const unsigned bytes = CPointInfo::GradedUnnamedRecordBytes(b + 4, left)) {
-                auto* p = new CPointInfo();
+                auto* p = ::new (slots[points.next++]) CPointInfo();
                 SetAt(i, p);
                 p->LoadGradedUnnamedRecord(b + 4, bytes);
                 f.Pass(4 + bytes);

@@ -1,6 +1,8 @@
 #include <bit>
 #include <cstdint>
-#include <vector>
+#include <cstring>
+#include <new>
+#include <type_traits>
 
 #include "datrix/GenFile.h"
 #include "datrix/GradeVal.h"
@@ -31,6 +33,16 @@ void* CGradeValBlocks::Take(std::size_t n)
     return slotpool::Take(slotpool::kGradeValues + static_cast<int>(n) - 1, n * sizeof(CGradeVal));
 }
 
+void CGradeValBlocks::TakeMany(std::size_t n, void** out, int count)
+{
+    if (n == 0 || n > slotpool::kMaxGradeValues) {
+        for (int k = 0; k < count; ++k)
+            out[k] = Take(n);
+        return;
+    }
+    slotpool::TakeMany(slotpool::kGradeValues + static_cast<int>(n) - 1, n * sizeof(CGradeVal), out, count);
+}
+
 void CGradeValBlocks::Give(void* p, std::size_t n)
 {
     if (n == 0 || n > slotpool::kMaxGradeValues)
@@ -39,12 +51,61 @@ void CGradeValBlocks::Give(void* p, std::size_t n)
         slotpool::Give(slotpool::kGradeValues + static_cast<int>(n) - 1, p);
 }
 
+// ---- CGradeValues ----
+
+void CGradeValues::MoveTo(std::size_t room)
+{
+    void* block = CGradeValBlocks::Take(room);
+    if (m_size > 0)
+        std::memcpy(block, m_data, m_size * sizeof(CGradeVal));
+    if (m_data)
+        CGradeValBlocks::Give(m_data, m_room);
+    m_data = static_cast<CGradeVal*>(block);
+    m_room = room;
+}
+
+void CGradeValues::Resize(std::size_t n, const CGradeVal& v)
+{
+    if (n > m_room)
+        MoveTo(GrownRoom(n));
+    for (std::size_t i = m_size; i < n; ++i)
+        ::new (static_cast<void*>(m_data + i)) CGradeVal(v);
+    m_size = n;
+}
+
+void CGradeValues::PushBack(const CGradeVal& v)
+{
+    if (m_size == m_room) {
+        // v may be one of the values: copied before they move.
+        const CGradeVal copy(v);
+        MoveTo(GrownRoom(m_size + 1));
+        ::new (static_cast<void*>(m_data + m_size)) CGradeVal(copy);
+    } else {
+        ::new (static_cast<void*>(m_data + m_size)) CGradeVal(v);
+    }
+    ++m_size;
+}
+
+void CGradeValues::Assign(const CGradeVal* from, std::size_t n)
+{
+    Clear();
+    Reserve(n);
+    for (std::size_t i = 0; i < n; ++i)
+        ::new (static_cast<void*>(m_data + i)) CGradeVal(from[i]);
+    m_size = n;
+}
+
 void* CGradeArray::operator new(std::size_t n)
 {
     // A derived array is larger: it takes a heap block of its own.
     if (n != sizeof(CGradeArray))
         return ::operator new(n);
     return slotpool::Take(slotpool::kGradeArrays, n);
+}
+
+void CGradeArray::TakeSlots(void** out, int n)
+{
+    slotpool::TakeMany(slotpool::kGradeArrays, sizeof(CGradeArray), out, n);
 }
 
 void CGradeArray::operator delete(void* p, std::size_t n)
@@ -57,11 +118,9 @@ void CGradeArray::operator delete(void* p, std::size_t n)
 
 // ---- CGradeArray ----
 
-CGradeArray::CGradeArray(CSizeList* list)
+CGradeArray::CGradeArray(CSizeList* list) : CPointrArray(NoSlotsNoOwning{})
 {
     // The values live in m_vals: the base keeps their count but no item slots.
-    SetAutoDelete(0);
-    KeepNoSlots();
     if (list) {
         m_pSizeList = list;
         SetNumSizes(list->GetSize());
@@ -83,9 +142,9 @@ CGradeArray::~CGradeArray() = default;
 
 void CGradeArray::Resize(int n)
 {
-    // Never through vector assignment: a value's assignment copies x and y only.
-    m_vals.clear();
-    m_vals.resize(static_cast<size_t>(n), CGradeVal());
+    // Never through assignment: a value's assignment copies x and y only.
+    m_vals.Clear();
+    m_vals.Resize(static_cast<size_t>(n), CGradeVal());
     SetSize(n);
 }
 
@@ -96,9 +155,7 @@ CGradeArray& CGradeArray::operator=(const CGradeArray& other)
     m_pSizeList = other.m_pSizeList;
     if (GetSize() != other.GetSize()) {
         // Every field of each value, made at the final size at once.
-        m_vals.clear();
-        m_vals.reserve(other.m_vals.size());
-        m_vals.insert(m_vals.end(), other.m_vals.begin(), other.m_vals.end());
+        m_vals.Assign(other.m_vals.Data(), other.m_vals.Size());
         SetSize(other.GetSize());
         MarkChanged();
     } else {
@@ -119,8 +176,8 @@ void CGradeArray::SetNumSizes(int n)
 
 int CGradeArray::Add(const CGradeVal& v)
 {
-    m_vals.push_back(v);
-    SetSize(static_cast<int>(m_vals.size()));
+    m_vals.PushBack(v);
+    SetSize(static_cast<int>(m_vals.Size()));
     return GetSize() - 1;
 }
 
@@ -129,18 +186,6 @@ void CGradeArray::PrepareSteps(CSizeList* list, int n)
     m_pSizeList = list;
     if (GetSize() != n)
         SetNumSizes(n);
-}
-
-CGradeVal* CGradeArray::StepsToMake(CSizeList* list, int n)
-{
-    if (n <= 0 || GetSize() != 0 || !m_vals.empty() || m_vals.capacity() < static_cast<size_t>(n))
-        return nullptr;
-    // What SetNumSizes(n) leaves, but for the values' zeros: their maker writes them.
-    m_pSizeList = list;
-    m_vals.resize(static_cast<size_t>(n));
-    SetSize(n);
-    MarkChanged();
-    return m_vals.data();
 }
 
 namespace {
@@ -180,17 +225,17 @@ void FetchForWriting(const CGradeVal* p, size_t n)
 
 void CGradeArray::RoomForSteps(int n)
 {
-    if (m_vals.empty() && n > 0)
-        m_vals.reserve(static_cast<size_t>(n));
+    if (m_vals.Empty() && n > 0)
+        m_vals.Reserve(static_cast<size_t>(n));
 }
 
 void CGradeArray::FetchSteps(int n)
 {
-    if (m_vals.empty() && n > 0)
-        m_vals.reserve(static_cast<size_t>(n));
+    if (m_vals.Empty() && n > 0)
+        m_vals.Reserve(static_cast<size_t>(n));
     else if (GetSize() != n)
         return;  // PrepareSteps makes the values anew
-    FetchForWriting(m_vals.data(), static_cast<size_t>(n));
+    FetchForWriting(m_vals.Data(), static_cast<size_t>(n));
 }
 
 int CGradeArray::SetSizeList(CSizeList* list)
@@ -247,25 +292,22 @@ int CGradeArray::SetAbsVals(CGeometry* owner, bool asShown)
         return 0;
     // The walk below runs from the base both ways: every value's memory is asked
     // for at once.
-    FetchForWriting(m_vals.data(), m_vals.size());
+    FetchForWriting(m_vals.Data(), m_vals.Size());
     const PointXYZ p = m_pOwner->GetPosition();
-    if (Val(b))
-        Val(b)->SetAbs(p.x, p.y, 0.0);
+    CGradeVal* const vals = Val(0);
+    vals[b].SetAbs(p.x, p.y, 0.0);
     double sx = 0.0, sy = 0.0;
-    for (int i = b + 1; i < GetSize(); ++i) {
-        if (!Val(i))
-            continue;
-        sx += Val(i)->Dx();
-        sy += Val(i)->Dy();
-        Val(i)->SetAbs(p.x + sx, p.y + sy, 0.0);
+    for (CGradeVal *v = vals + b + 1, *end = vals + GetSize(); v < end; ++v) {
+        sx += v->Dx();
+        sy += v->Dy();
+        v->SetAbs(p.x + sx, p.y + sy, 0.0);
     }
     sx = sy = 0.0;
     for (int i = b - 1; i >= 0; --i) {
-        if (!Val(i))
-            continue;
-        sx += Val(i)->Dx();
-        sy += Val(i)->Dy();
-        Val(i)->SetAbs(p.x + sx, p.y + sy, 0.0);
+        CGradeVal* v = vals + i;
+        sx += v->Dx();
+        sy += v->Dy();
+        v->SetAbs(p.x + sx, p.y + sy, 0.0);
     }
     return 1;
 }
@@ -356,27 +398,36 @@ void CGradeArray::LoadItem(int i, CGenFile& f)
             ThrowStreamError(kGradeArrayReadError);
     }
     // The reader sized the array (its base count) before the first value.
-    if (m_vals.size() != static_cast<size_t>(GetSize()))
-        m_vals.resize(static_cast<size_t>(GetSize()), CGradeVal());
+    if (m_vals.Size() != static_cast<size_t>(GetSize()))
+        m_vals.Resize(static_cast<size_t>(GetSize()), CGradeVal());
     m_vals[static_cast<size_t>(i)].SetDelta(dx, dy, 0.0);
 }
 
 void CGradeArray::DecodeValues(const unsigned char* b, int count, bool compact)
 {
     const unsigned bytes = compact ? kCompactValue : kFullValue;
-    if (m_vals.empty() && count == GetSize()) {
+    if (m_vals.Empty() && count == GetSize()) {
         // A record's values into an array without any: each made whole once, as a
         // zero value that takes the step.
-        m_vals.resize(static_cast<size_t>(count));
-        for (int i = 0; i < count; ++i, b += bytes) {
-            double dx, dy;
-            DecodeValue(b, compact, dx, dy);
-            ::new (static_cast<void*>(&m_vals[static_cast<size_t>(i)])) CGradeVal(dx, dy);
-        }
+        m_vals.ResizeUnmade(static_cast<size_t>(count));
+        // The format is a constant of each loop.
+        const auto make = [this, b, count](auto compactValues) {
+            const unsigned char* at = b;
+            CGradeVal* v = m_vals.Data();
+            for (int i = 0; i < count; ++i, at += compactValues ? kCompactValue : kFullValue) {
+                double dx, dy;
+                DecodeValue(at, compactValues, dx, dy);
+                ::new (static_cast<void*>(v + i)) CGradeVal(dx, dy);
+            }
+        };
+        if (compact)
+            make(std::true_type{});
+        else
+            make(std::false_type{});
         return;
     }
-    if (m_vals.size() != static_cast<size_t>(GetSize()))
-        m_vals.resize(static_cast<size_t>(GetSize()), CGradeVal());
+    if (m_vals.Size() != static_cast<size_t>(GetSize()))
+        m_vals.Resize(static_cast<size_t>(GetSize()), CGradeVal());
     for (int i = 0; i < count; ++i, b += bytes) {
         double dx, dy;
         DecodeValue(b, compact, dx, dy);

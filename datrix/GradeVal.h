@@ -7,9 +7,6 @@
 #include <cstddef>
 #include <memory>
 #include <new>
-#include <type_traits>
-#include <utility>
-#include <vector>
 
 #include "datrix/GenString.h"
 #include "datrix/PointType.h"
@@ -155,33 +152,68 @@ private:
 struct CGradeValBlocks {
     static void* Take(std::size_t n);
     static void Give(void* p, std::size_t n);
+    // Blocks of n values each into out, as `count` calls of Take(n) give them.
+    static void TakeMany(std::size_t n, void** out, int count);
 };
 
-template <class T>
-class CGradeValAllocator {
+// The values of one grade array: one block with room for Room() values, of which the
+// first Size() are made. The room grows as a std::vector's would (a block of
+// exactly the count asked for when empty, else at least twice the values held);
+// values are plain, so moving them to a larger block copies their bytes.
+class CGradeValues {
 public:
-    static_assert(sizeof(T) == sizeof(CGradeVal));
-    using value_type = T;
-    CGradeValAllocator() = default;
-    template <class U>
-    CGradeValAllocator(const CGradeValAllocator<U>&)
-    {}
-    T* allocate(std::size_t n) { return static_cast<T*>(CGradeValBlocks::Take(n)); }
-    void deallocate(T* p, std::size_t n) { CGradeValBlocks::Give(p, n); }
-    // A value made without a source is left unmade, for its maker to make in place
-    // (CGradeArray::StepsToMake): every other resize gives the value to copy.
-    // Sound only for values that need no destructor: one left unmade may be freed.
-    template <class U>
-    void construct(U*) noexcept
+    CGradeValues() = default;
+    // An empty store that holds `block`, room for `room` values from
+    // CGradeValBlocks::Take(room).
+    CGradeValues(void* block, std::size_t room) : m_data(static_cast<CGradeVal*>(block)), m_room(room) {}
+    CGradeValues(const CGradeValues&) = delete;
+    CGradeValues& operator=(const CGradeValues&) = delete;
+    ~CGradeValues()
     {
-        static_assert(std::is_trivially_destructible_v<U>);
+        if (m_data)
+            CGradeValBlocks::Give(m_data, m_room);
     }
-    template <class U, class... Args>
-    void construct(U* p, Args&&... args)
+
+    std::size_t Size() const { return m_size; }
+    std::size_t Room() const { return m_room; }
+    bool Empty() const { return m_size == 0; }
+    CGradeVal* Data() const { return m_data; }
+    CGradeVal& operator[](std::size_t i) const { return m_data[i]; }
+
+    // No values; the block stays.
+    void Clear() { m_size = 0; }
+    // Room for n values at least, the values kept.
+    void Reserve(std::size_t n)
     {
-        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+        if (n > m_room)
+            MoveTo(n);
     }
-    bool operator==(const CGradeValAllocator&) const { return true; }
+    // n values: the first ones kept, the new ones copies of v.
+    void Resize(std::size_t n, const CGradeVal& v);
+    // n values: the first ones kept, the new ones left unmade for their maker to
+    // make in place (placement new) before anything reads them.
+    void ResizeUnmade(std::size_t n)
+    {
+        if (n > m_room)
+            MoveTo(GrownRoom(n));
+        m_size = n;
+    }
+    void PushBack(const CGradeVal& v);
+    // Copies of every field of n values from `from` in place of this store's values.
+    void Assign(const CGradeVal* from, std::size_t n);
+
+private:
+    // The room a store of m_size values takes to hold n (vector's rule).
+    std::size_t GrownRoom(std::size_t n) const
+    {
+        return m_size + (m_size > n - m_size ? m_size : n - m_size);
+    }
+    // The values into a block of room `room`.
+    void MoveTo(std::size_t room);
+
+    CGradeVal* m_data = nullptr;
+    std::size_t m_size = 0;
+    std::size_t m_room = 0;
 };
 
 // Grading of one geometry: value i belongs to the size with index i. The values live
@@ -191,6 +223,11 @@ public:
 class CGradeArray : public CPointrArray {
 public:
     explicit CGradeArray(CSizeList* list = nullptr);
+    // An array without values, as CGradeArray() makes one, that holds `block`: room
+    // for `room` values from CGradeValBlocks::Take(room).
+    CGradeArray(void* block, int room)
+        : CPointrArray(NoSlotsNoOwning{}), m_vals(block, static_cast<std::size_t>(room))
+    {}
     // Copies have no owner.
     CGradeArray(const CGradeArray& other);
     explicit CGradeArray(const CGradeArray* other);
@@ -201,6 +238,9 @@ public:
     // Arrays of exactly this class come from a pool of equal slots (SlotPool.h).
     static void* operator new(std::size_t n);
     static void operator delete(void* p, std::size_t n);
+    // n slots for arrays of exactly this class, into out, as n calls of operator new
+    // give them (in one step); an array made in one (placement new) is freed as any.
+    static void TakeSlots(void** out, int n);
 
     ObjectType GetType() override { return OBJ_GRADEARRAY; }
     void LoadItem(int i, CGenFile& f) override;
@@ -225,11 +265,21 @@ public:
     // old ones: the state an assignment from an array of n values leaves before
     // they are written.
     void PrepareSteps(CSizeList* list, int n);
-    // PrepareSteps(list, n) for an array without values in which FetchSteps(n) made
-    // room, with the n values left unmade: the caller makes every one of them in
-    // place (placement new) before anything reads the array. Null, and nothing
-    // changed, for any other array.
-    CGradeVal* StepsToMake(CSizeList* list, int n);
+    // PrepareSteps(list, n) for an array without values with room for n (made by
+    // FetchSteps(n), RoomForSteps(n) or with its block), with the n values left
+    // unmade: the caller makes every one of them in place (placement new) before
+    // anything reads the array. Null, and nothing changed, for any other array.
+    CGradeVal* StepsToMake(CSizeList* list, int n)
+    {
+        if (n <= 0 || GetSize() != 0 || !m_vals.Empty() || m_vals.Room() < static_cast<std::size_t>(n))
+            return nullptr;
+        // What SetNumSizes(n) leaves, but for the values' zeros: their maker writes them.
+        m_pSizeList = list;
+        m_vals.ResizeUnmade(static_cast<std::size_t>(n));
+        SetCountWithoutSlots(n);
+        MarkChanged();
+        return m_vals.Data();
+    }
     // Asks the processor for the memory that PrepareSteps(list, n) and the steps
     // after it will write (room for n values is made in an array without values),
     // so that it arrives while other work goes on. Changes no value.
@@ -265,5 +315,14 @@ private:
 
     CSizeList* m_pSizeList = nullptr;  // not owned
     CGeometry* m_pOwner = nullptr;     // not owned
-    std::vector<CGradeVal, CGradeValAllocator<CGradeVal>> m_vals;
+    CGradeValues m_vals;
 };
+
+void CGeometry::SetGradeArray(CGradeArray* g)
+{
+    if (g == m_pGrade.get())
+        return;
+    m_pGrade.reset(g);
+    if (g)
+        g->SetOwner(this);
+}

@@ -212,8 +212,15 @@ CPointInfo* CPointInfo::NewFromUnnamedRecord(const unsigned char* b)
 {
     if (genfile::GetLE<uint32_t>(b + 4) != OBJ_END || !IsUnnamedBody(b + 8))
         return nullptr;
+    return NewFromUnnamedRecord(b, operator new(sizeof(CPointInfo)));
+}
+
+CPointInfo* CPointInfo::NewFromUnnamedRecord(const unsigned char* b, void* slot)
+{
+    if (genfile::GetLE<uint32_t>(b + 4) != OBJ_END || !IsUnnamedBody(b + 8))
+        return nullptr;
     // Made and read in one place, so that the fields the record sets are written once.
-    auto* p = new CPointInfo();
+    auto* p = ::new (slot) CPointInfo();
     p->m_fixed = static_cast<int>(genfile::GetLE<uint32_t>(b));
     p->LoadUnnamedBody(b + 8);
     return p;

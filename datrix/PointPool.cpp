@@ -20,6 +20,8 @@ void* CPointInfo::operator new(std::size_t n)
     return slotpool::Take(slotpool::kContourPoints, kSlot);
 }
 
+void CPointInfo::TakeSlots(void** out, int n) { slotpool::TakeMany(slotpool::kContourPoints, kSlot, out, n); }
+
 void CPointInfo::operator delete(void* p, std::size_t n)
 {
     if (n != kSlot) {

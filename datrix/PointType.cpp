@@ -41,15 +41,6 @@ CGeometry& CGeometry::operator=(const CGeometry& source)
     return *this;
 }
 
-void CGeometry::SetGradeArray(CGradeArray* g)
-{
-    if (g == m_pGrade.get())
-        return;
-    m_pGrade.reset(g);
-    if (g)
-        g->SetOwner(this);
-}
-
 void CGeometry::Transform(CTransformT& t)
 {
     if (m_pGrade)

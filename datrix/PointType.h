@@ -107,7 +107,8 @@ public:
     // Null when the object is not graded.
     CGradeArray* GetGradeArray() const { return m_pGrade.get(); }
     // Takes ownership (null ungrades); the previous grade array is deleted.
-    void SetGradeArray(CGradeArray* g);
+    // Inline (GradeVal.h): a grading gives every point between grade points its array.
+    inline void SetGradeArray(CGradeArray* g);
     void DeleteGradeArray() { SetGradeArray(nullptr); }
 
     // The geometry record around the class body; its grade groups come with
@@ -251,6 +252,9 @@ public:
     // a derived point uses the heap. Either is freed by delete as usual.
     static void* operator new(std::size_t n);
     static void operator delete(void* p, std::size_t n);
+    // n slots for points of exactly this class, into out, as n calls of operator new
+    // give them (in one step); a point made in one (placement new) is freed as any.
+    static void TakeSlots(void** out, int n);
 
     ObjectType GetType() override { return OBJ_POINTINFO; }
     void SetName(const CGenString& name) override { m_name = name; }
@@ -293,6 +297,8 @@ public:
     // and nothing made, when b holds no such record).
     static constexpr unsigned kUnnamedRecord = 8 + 93;
     static CPointInfo* NewFromUnnamedRecord(const unsigned char* b);
+    // The same, made in `slot` (one of TakeSlots').
+    static CPointInfo* NewFromUnnamedRecord(const unsigned char* b, void* slot);
     // The same with one grade group (its tag and the grade array's record after the
     // fixed flag), from b where `left` bytes are at hand: its bytes when they hold one
     // whole that LoadGeometry reads without an error, else 0; and reading one so

@@ -97,6 +97,11 @@ public:
     static void Skip(CGenFile& f);
 
 protected:
+    // An array that keeps no slots (KeepNoSlots) and does not own its items, made so
+    // at once.
+    struct NoSlotsNoOwning {};
+    explicit CPointrArray(NoSlotsNoOwning) : m_autoDelete(0), m_noSlots(true) {}
+
     void MarkChanged() { m_flags = 1; }
     // For an array that keeps its items in a form of its own: the count alone is
     // kept, no item slots are allocated, and every walk over the slots sees none.
@@ -105,6 +110,8 @@ protected:
         SetSize(0);
         m_noSlots = true;
     }
+    // SetSize(n) of an array that keeps no slots, inline.
+    void SetCountWithoutSlots(int n) { m_count = m_allocated = n < 0 ? 0 : n; }
 
 private:
     static void Prefetch(const char* p)

@@ -105,9 +105,23 @@ public:
                 std::uint64_t word = b->bits[w];
                 const int take = std::min(std::popcount(word), n - got);
                 std::byte* const first = b->Base() + b->first + w * 64 * b->bytes;
-                for (int k = 0; k < take; ++k) {
-                    out[got++] = first + static_cast<std::size_t>(__builtin_ctzll(word)) * b->bytes;
-                    word &= word - 1;
+                if (take == 64) {
+                    // A whole free word: its slots in a row.
+                    std::byte* slot = first;
+                    const std::size_t step = b->bytes;
+                    for (void **to = out + got, **end = to + 64; to != end; to += 4, slot += 4 * step) {
+                        to[0] = slot;
+                        to[1] = slot + step;
+                        to[2] = slot + 2 * step;
+                        to[3] = slot + 3 * step;
+                    }
+                    got += 64;
+                    word = 0;
+                } else {
+                    for (int k = 0; k < take; ++k) {
+                        out[got++] = first + static_cast<std::size_t>(__builtin_ctzll(word)) * b->bytes;
+                        word &= word - 1;
+                    }
                 }
                 b->bits[w] = word;
                 b->freeCount -= static_cast<std::size_t>(take);
@@ -265,6 +279,21 @@ void* Take(int pool, std::size_t bytes)
             return l->take[l->next++];
     }
     return TakeFromPool(pool, bytes);
+}
+
+void TakeMany(int pool, std::size_t bytes, void** out, int n)
+{
+    bytes = (bytes + 15) / 16 * 16;  // as TakeFromPool rounds it
+    int got = 0;
+    if (Local* l = LocalOf(pool, bytes)) {
+        while (got < n && l->givenCount > 0)
+            out[got++] = l->given[--l->givenCount];
+        while (got < n && l->next != l->end)
+            out[got++] = l->take[l->next++];
+    }
+    Pool& from = PoolOf(pool);
+    while (got < n)
+        got += from.TakeBatch(bytes, out + got, n - got);
 }
 
 void Give(int pool, void* slot)

@@ -29,6 +29,10 @@ enum : int {
 
 // A slot of at least `bytes` bytes, aligned to 16, from pool `pool`; not zeroed.
 void* Take(int pool, std::size_t bytes);
+// n slots as n calls of Take(pool, bytes) would hand them out, into out, in one
+// step: the thread's own slots first, then the pool's lowest free ones under one
+// lock.
+void TakeMany(int pool, std::size_t bytes, void** out, int n);
 // Gives back a slot that Take(pool, ...) handed out, from any thread.
 void Give(int pool, void* slot);
 

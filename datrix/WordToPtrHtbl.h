@@ -3,6 +3,7 @@
 // whose entries come from blocks of block-size entries recycled through a free list.
 // Keys are whole ids: ids above 65535 stay distinct.
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -33,6 +34,64 @@ public:
             return e->value;
         AddEntry(key, value, bucket);
         return value;
+    }
+    // Insert(key, value) for each of n items in order, where item(i, key, value)
+    // gives them (false: none for i; it must not use the map); the map ends as those
+    // calls leave it. Inline, with a chain's bucket worked out once for keys that
+    // share it and, for a new key inside the key index while the last block has room,
+    // the entry made from locals: a document's load maps every contour point here.
+    template <class Item>
+    void InsertEach(int n, Item item)
+    {
+        unsigned hashed = 0, bucket = 0;
+        bool known = false;  // bucket is that of keys hashed to `hashed`
+        Entry** table = m_table.get();
+        Entry* spare = m_spare;
+        int spareCount = m_spareCount, count = m_count, maxKey = m_maxKey;
+        const auto writeBack = [&] {
+            m_spare = spare;
+            m_spareCount = spareCount;
+            m_count = count;
+            m_maxKey = maxKey;
+        };
+        for (int i = 0; i < n; ++i) {
+            int key;
+            void* value;
+            if (!item(i, key, value))
+                continue;
+            if (const unsigned h = HashKey(key); !known || h != hashed) {
+                hashed = h;
+                bucket = h % m_hashTableSize;
+                known = true;
+            }
+            const bool indexed = key >= 0 && static_cast<size_t>(key) < IndexSize();
+            if (table && indexed && !m_freeList && spareCount > 0) {
+                Entry*& at = Indexed(static_cast<size_t>(key));
+                if (at)
+                    continue;
+                // AddEntry's steps.
+                Entry* e = spare++;
+                --spareCount;
+                ++count;
+                e->key = key;
+                e->value = value;
+                e->next = table[bucket];
+                table[bucket] = e;
+                at = e;
+                if (m_maxKnown && key > maxKey)
+                    maxKey = key;
+                continue;
+            }
+            writeBack();
+            if (!table || !(indexed ? Indexed(static_cast<size_t>(key)) : ChainEntry(key, bucket)))
+                AddEntry(key, value, bucket);
+            table = m_table.get();
+            spare = m_spare;
+            spareCount = m_spareCount;
+            count = m_count;
+            maxKey = m_maxKey;
+        }
+        writeBack();
     }
     // Room for n more entries made before the next allocation (a document's load
     // maps a contour's points at once).

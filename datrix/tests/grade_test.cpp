@@ -464,6 +464,55 @@ TEST(GradeArray, ThreadsFillingFreshStorageAtOnceShareItOut)
     }
 }
 
+TEST(GradeArray, BlocksTakenAtOnceAreThoseTakenOneByOne)
+{
+    // A thread that takes many blocks at once gets the ones that as many single
+    // takes give, in that order, lowest address first; an array made in one of those
+    // slots with one of those blocks frees both as any array.
+    constexpr int kBlocks = 300, kCount = 53;  // a count no other test uses
+    const auto taken = [](bool atOnce) {
+        std::vector<void*> blocks(kBlocks);
+        std::thread([&blocks, atOnce] {
+            if (atOnce) {
+                CGradeValBlocks::TakeMany(kCount, blocks.data(), kBlocks);
+            } else {
+                for (void*& b : blocks)
+                    b = CGradeValBlocks::Take(kCount);
+            }
+            for (int i = 0; i < kBlocks; ++i)
+                CGradeValBlocks::Give(blocks[static_cast<size_t>(i * 7 % kBlocks)], kCount);
+        }).join();
+        return blocks;
+    };
+    taken(true);  // the pool's blocks made
+    const std::vector<void*> one = taken(false), many = taken(true);
+    EXPECT_EQ(many, one);
+    for (size_t i = 1; i < many.size(); ++i)
+        ASSERT_LT(many[i - 1], many[i]) << i;
+
+    CSizeList list;
+    MakeSizes(list, kCount, 0);
+    std::vector<void*> slots(2), blocks(2);
+    CGradeArray::TakeSlots(slots.data(), 2);
+    CGradeValBlocks::TakeMany(kCount, blocks.data(), 2);
+    EXPECT_NE(slots[0], slots[1]);
+    for (int k = 0; k < 2; ++k) {
+        std::unique_ptr<CGradeArray> g(::new (slots[static_cast<size_t>(k)])
+                                           CGradeArray(blocks[static_cast<size_t>(k)], kCount));
+        EXPECT_EQ(g->GetSize(), 0);
+        EXPECT_EQ(g->GetAutoDelete(), 0);
+        g->SetNumSizes(kCount);  // in the block it holds
+        EXPECT_EQ(g->Val(0), blocks[static_cast<size_t>(k)]);
+        g->SetSizeList(&list);
+        EXPECT_EQ(g->Val(kCount - 1)->Dx(), 0.0);
+    }
+    // Both freed slots and blocks serve the next arrays of their kind.
+    auto again = std::make_unique<CGradeArray>();
+    again->SetNumSizes(kCount);
+    EXPECT_TRUE(again.get() == slots[1] || again.get() == slots[0]);
+    EXPECT_TRUE(again->Val(0) == blocks[1] || again->Val(0) == blocks[0]);
+}
+
 TEST(GradeArray, TheBaseWalksSeeNoItems)
 {
     // The values are no items of the base: its walks and slot writers leave them and
