@@ -90,6 +90,10 @@ public:
         int got = 0;
         for (std::size_t i = m_lowest; got < n; ++i) {
             if (i == m_blocks.size()) {
+                // A batch that has slots ends here, so that a failed allocation of a
+                // new block takes none with it (TakeMany gives back what it holds).
+                if (got > 0)
+                    break;
                 // Every block from here on is full. A new block's first touch faults
                 // its pages in: the other threads go on meanwhile, and the search
                 // starts again from the lowest free slot, which may have changed.
@@ -292,8 +296,14 @@ void TakeMany(int pool, std::size_t bytes, void** out, int n)
             out[got++] = l->take[l->next++];
     }
     Pool& from = PoolOf(pool);
-    while (got < n)
-        got += from.TakeBatch(bytes, out + got, n - got);
+    try {
+        while (got < n)
+            got += from.TakeBatch(bytes, out + got, n - got);
+    } catch (...) {
+        // Out of memory for a new block: the slots taken so far go back.
+        GiveSlots(out, got);
+        throw;
+    }
 }
 
 void Give(int pool, void* slot)
