@@ -1299,16 +1299,22 @@ bool SweepLineMethod::PassLoneVertex()
     const bool flat = m_frame.farEdges[static_cast<std::size_t>(started)].candidate &&
                       1e-14 * (std::fabs(left.x) + std::fabs(left.y) + std::fabs(right.y)) < t;
     double slope = 0.0;
+    bool steep = false;
     if (m_clusterReadsEdges || !flat) {
         slope = m_frame.SecantSlopeBySide(2, s, left, right);
-        if (std::fabs(slope) > 20.0)
-            return false;
+        steep = std::fabs(slope) > 20.0;
     }
+    // A line that leaves the event far above or below the group is steep there
+    // too; the far search takes neither.
     const double far = 30.0 * t;
-    if (leftIn ? std::fabs(left.y - groupMinY) > far : rightIn && std::fabs(right.y - groupMinY) > far)
+    steep = steep ||
+            (leftIn ? std::fabs(left.y - groupMinY) > far : rightIn && std::fabs(right.y - groupMinY) > far);
+    if (steep) [[unlikely]] {
+        if (!SearchForSteepLine(started, ended, s))
+            return false;
+    } else if (!m_status.PassApart(ended, started, left, right, t, m_apart)) {
         return false;
-    if (!m_status.PassApart(ended, started, left, right, t, m_apart))
-        return false;
+    }
     // BeginGroup(1) and BuildEdgePair, the neighbours as ReloadNeighbours loads
     // them into the cleared record.
     BeginPassedGroup(m_status.UpperNeighbour(), m_status.LowerNeighbour());
@@ -1345,7 +1351,9 @@ bool SweepLineMethod::PassLoneVertex()
     SetSingle(m_endedIds, ended);
     SetSingle(m_endedSlots, 0);
     SetSingle(m_startedIds, started);
-    if (m_status.PassedNear()) [[unlikely]] {
+    if (steep) [[unlikely]] {
+        TestSteepLineNeighbours(started);
+    } else if (m_status.PassedNear()) [[unlikely]] {
         PassNearNeighbours(started);
     } else {
         const std::pair<int, int> upperKey{std::min(started, m_upper), std::max(started, m_upper)};
@@ -1469,6 +1477,78 @@ bool SweepLineMethod::PassEndingPair(int v, GeomSegment* a, GeomSegment* b)
                    m_startedGroups.data(), m_upper, m_lower);
     ClearGroupFrame();
     return true;
+}
+
+bool SweepLineMethod::SearchForSteepLine(int started, int ended, GeomSegment* s)
+{
+    // The far search takes no steep line: Insert asks Compare of every key on
+    // its path, which for a steep line comes to the order of the two at the
+    // probe right of the event once the crossing test through the intersection
+    // cache (CompareClose) finds nothing; the cache keeps every pair it tests.
+    // The same tests are made here in the same order, stored on a copy of the
+    // cache's pairs that the cache takes once the pass is shown: every pair
+    // stored has no crossing, so no record of it is ever read. A key that
+    // Compare would take another way, a crossing, or a search that ends
+    // anywhere but at the ending edge's place refuses the pass with the cache
+    // as it was.
+    const int h = m_status.PlaceToReplace(ended);
+    if (h < 0)
+        return false;
+    const int n = m_status.Size() - 1;
+    const int* keys = m_status.KeyData();
+    const auto keyAt = [keys, h](int i) { return keys[i + (i >= h ? 1 : 0)]; };
+    const double t = m_frame.tolerance;
+    const double probe = m_frame.eventMaxX + 2.0 * t;
+    const double ya = SweepYAtX(s, probe, t);
+    SweepIntersectionCache::Pairs pairs = m_frame.cache.StoredPairs();
+    // Only the count is read; the records go where they are not cleared on each call.
+    IntersectionRecord* const records = m_steepRecords;
+    int lo = 0, hi = n;
+    while (lo < hi) {
+        const int mid = (lo + hi) / 2;
+        const int key = keyAt(mid);
+        GeomSegment* const k = m_edgeList[static_cast<std::size_t>(key)];
+        if (key == started || (m_frame.InWindow(k->start->x) && m_frame.InWindow(k->end->x)))
+            return false;
+        const double yb = SweepYAtX(k, probe, t);
+        const int slot = pairs.Find(started, key);
+        if (slot >= 0 ? pairs.counts[slot] != 0
+                      : SweepIntersectionCache::IntersectPair(s, k, t, records) != 0)
+            return false;
+        if (slot < 0)
+            pairs.Store(started, key, 0);
+        if (yb < ya)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    if (lo != h)
+        return false;
+    // The crossing tests with the neighbours come to nothing: lines whose boxes
+    // lie apart, or a pair the cache holds with no crossing.
+    const int lower = h > 0 ? keyAt(h - 1) : -1, upper = h < n ? keyAt(h) : -1;
+    const auto clear = [&](int neighbour) {
+        if (neighbour == -1 || neighbour == started || LinesApart(started, neighbour))
+            return true;
+        const int slot = pairs.Find(started, neighbour);
+        return slot >= 0 && pairs.counts[slot] == 0;
+    };
+    if (!clear(lower) || !clear(upper))
+        return false;
+    m_frame.cache.SetPairs(pairs);
+    m_status.Replace(h, ended, started);
+    return true;
+}
+
+void SweepLineMethod::TestSteepLineNeighbours(int started)
+{
+    // InsertAndTest's crossing tests with the neighbours (ResolveNeighbourCrossings',
+    // the upper one first), then PairStartedEdges': SearchForSteepLine has shown
+    // that they find nothing, and they keep the pairs apart as they go.
+    for (int round = 0; round < 2; ++round) {
+        IntersectEdges(started, m_upper, round == 0);
+        IntersectEdges(started, m_lower, round == 0);
+    }
 }
 
 void SweepLineMethod::PassNearNeighbours(int started)

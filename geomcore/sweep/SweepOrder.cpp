@@ -33,42 +33,29 @@ double SweepYAtX(GeomSegment* segment, double x, double tol)
 void SweepIntersectionCache::Clear()
 {
     for (int i = 0; i < Size; ++i) {
-        m_pairs[i] = PairKey(-1, -1);
-        m_firstIds[i] = -1;
-        m_counts[i] = 0;
+        m_stored.keys[i] = Pairs::Key(-1, -1);
+        m_stored.firstIds[i] = -1;
+        m_stored.counts[i] = 0;
     }
-    m_searched = 0;
-    m_cursor = -1;
+    m_stored.searched = 0;
+    m_stored.cursor = -1;
 }
 
 int SweepIntersectionCache::Find(int a, int b, IntersectionRecord* out) const
 {
-    const uint64_t key = PairKey(a, b);
-    for (int i = 0; i < m_searched; ++i) {
-        if (m_pairs[i] == key) {
-            out[0] = m_values[i][0];
-            out[1] = m_values[i][1];
-            return m_counts[i];
-        }
-    }
-    return -1;
+    const int i = m_stored.Find(a, b);
+    if (i < 0)
+        return -1;
+    out[0] = m_values[i][0];
+    out[1] = m_values[i][1];
+    return m_stored.counts[i];
 }
 
 void SweepIntersectionCache::Store(int a, int b, int count, const IntersectionRecord* records)
 {
-    m_cursor = (m_cursor + 1) % Size;
-    const int c = m_cursor;
-    m_pairs[c] = PairKey(a, b);
-    m_firstIds[c] = a;
-    m_counts[c] = static_cast<int16_t>(count);
+    const int c = m_stored.Store(a, b, count);
     m_values[c][0] = records[0];
     m_values[c][1] = records[1];
-    if (a == -1) {
-        m_searched = std::min(m_searched, c);
-    } else if (c == m_searched) {
-        while (m_searched < Size && m_firstIds[m_searched] != -1)
-            ++m_searched;
-    }
 }
 
 namespace {
@@ -98,12 +85,18 @@ int SweepIntersectionCache::Intersect(int a, int b, GeomSegment* sa, GeomSegment
         *cached = found >= 0;
     if (found >= 0)
         return found;
+    const int count = IntersectPair(sa, sb, tol, out);
+    Store(a, b, count, out);
+    return count;
+}
+
+int SweepIntersectionCache::IntersectPair(GeomSegment* sa, GeomSegment* sb, double tol,
+                                          IntersectionRecord* out)
+{
     out[0].contact = 0;
     out[1].contact = 0;
     // Lines and arcs meet in at most two places; a Bezier never reaches the sweep.
-    const int count = LineBoxesApart(sa, sb, tol) ? 0 : std::min<int>(2, IntersectSegments(out, sa, sb, tol));
-    Store(a, b, count, out);
-    return count;
+    return LineBoxesApart(sa, sb, tol) ? 0 : std::min<int>(2, IntersectSegments(out, sa, sb, tol));
 }
 
 // ---- frame ----
@@ -1077,6 +1070,29 @@ bool SweepStatus::SearchPathFar(int h, int n, const SweepFarEdge* farEdges, int*
             hi = mid;
     }
     return true;
+}
+
+int SweepStatus::PlaceToReplace(int ended)
+{
+    // Remove's first step; a removal by id follows while the status holds more
+    // than one key and no more than ScanLimit.
+    CloseHole();
+    const int size = static_cast<int>(m_keys.size());
+    if (size < 2 || size > ScanLimit)
+        return -1;
+    return FindByHint(ended);
+}
+
+void SweepStatus::Replace(int place, int ended, int started)
+{
+    // EraseById, then Insert at the place it left open.
+    m_farless += (Farless(started) ? 1 : 0) - (Farless(ended) ? 1 : 0);
+    m_keys[static_cast<std::size_t>(place)] = started;
+    Remember(started, place);
+    const int n = static_cast<int>(m_keys.size());
+    m_lower = place > 0 ? m_keys[static_cast<std::size_t>(place - 1)] : -1;
+    m_upper = place + 1 < n ? m_keys[static_cast<std::size_t>(place + 1)] : -1;
+    m_lowerApart = m_upperApart = false;
 }
 
 bool SweepStatus::PassApart(int ended, int started, const InterfacePoint& s0, const InterfacePoint& s1,

@@ -67,6 +67,52 @@ class SweepIntersectionCache {
 public:
     static constexpr int Size = 10;
 
+    // The pairs stored and their counts, without their records: a caller may try
+    // stores on a copy and keep them (SetPairs) once it knows it wants them,
+    // provided every pair it stored has no crossing (no record of such a pair
+    // is ever read).
+    struct Pairs {
+        // The unordered pair as one number: the smaller id in the high half.
+        static uint64_t Key(int a, int b)
+        {
+            const uint32_t low = static_cast<uint32_t>(std::min(a, b)),
+                           high = static_cast<uint32_t>(std::max(a, b));
+            return (uint64_t{low} << 32) | high;
+        }
+        // The slot holding the pair, -1 when none does.
+        int Find(int a, int b) const
+        {
+            const uint64_t key = Key(a, b);
+            for (int i = 0; i < searched; ++i)
+                if (keys[i] == key)
+                    return i;
+            return -1;
+        }
+        // The slot after the last one used (wrapping after the tenth), filled.
+        int Store(int a, int b, int count)
+        {
+            cursor = (cursor + 1) % Size;
+            const int c = cursor;
+            keys[c] = Key(a, b);
+            firstIds[c] = a;
+            counts[c] = static_cast<int16_t>(count);
+            if (a == -1) {
+                searched = std::min(searched, c);
+            } else if (c == searched) {
+                while (searched < Size && firstIds[searched] != -1)
+                    ++searched;
+            }
+            return c;
+        }
+        uint64_t keys[Size];
+        // The first id each slot was stored with, -1 where it never was: a search
+        // stops at the first slot holding -1 there, which searched counts up to.
+        int32_t firstIds[Size];
+        int16_t counts[Size];
+        int searched = 0;
+        int cursor = -1;
+    };
+
     SweepIntersectionCache() { Clear(); }
     void Clear();
     // The stored count for the unordered pair with its two records copied to out,
@@ -77,22 +123,15 @@ public:
     // Find, else IntersectSegments and Store. cached (may be null) tells which.
     int Intersect(int a, int b, GeomSegment* sa, GeomSegment* sb, double tol, IntersectionRecord* out,
                   bool* cached = nullptr);
+    // What Intersect works out for a pair it does not find: IntersectSegments'
+    // count (at most 2), 0 at once for two lines whose boxes lie the tolerance
+    // apart. out needs room for IntersectionCapacity records.
+    static int IntersectPair(GeomSegment* sa, GeomSegment* sb, double tol, IntersectionRecord* out);
+    const Pairs& StoredPairs() const { return m_stored; }
+    void SetPairs(const Pairs& pairs) { m_stored = pairs; }
 
 private:
-    // The unordered pair as one number: the smaller id in the high half.
-    static uint64_t PairKey(int a, int b)
-    {
-        const uint32_t low = static_cast<uint32_t>(std::min(a, b)),
-                       high = static_cast<uint32_t>(std::max(a, b));
-        return (uint64_t{low} << 32) | high;
-    }
-    uint64_t m_pairs[Size];
-    // The first id each slot was stored with, -1 where it never was: a search
-    // stops at the first slot holding -1 there, which m_searched counts up to.
-    int32_t m_firstIds[Size];
-    int16_t m_counts[Size];
-    int m_searched = 0;
-    int m_cursor = -1;
+    Pairs m_stored;
     IntersectionRecord m_values[Size][2];
 };
 
@@ -423,6 +462,15 @@ public:
     };
     bool PassedNear() const { return m_passedNear; }
     const NearTest& Near(int i) const { return m_near[i]; }
+    // Remove(ended) and then an insertion at the place it leaves open, for a
+    // caller that has made the insertion's search itself: PlaceToReplace makes
+    // Remove's first steps (an open place closed, the edge found by id among at
+    // least two keys and no more than ScanLimit) and tells its place, -1 when it
+    // is not found so; KeyData then names the keys in order, and Replace puts
+    // started in that place with the keys and neighbours Insert leaves.
+    int PlaceToReplace(int ended);
+    const int* KeyData() const { return m_keys.data(); }
+    void Replace(int place, int ended, int started);
     // Remove(first) and then Remove(second) for two edges side by side in the
     // status: FindEndingPair closes an open place (as Remove starts by doing)
     // and tells the place of first and the keys below and above the two (-1 =
