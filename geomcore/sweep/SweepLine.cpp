@@ -117,6 +117,7 @@ SweepLineMethod::SweepLineMethod(double tolerance, PointDeque* pointStore, GeomS
     m_frame.tolerance = tolerance;
     m_comparator.SetFrame(&m_frame);
     m_status.SetFrame(&m_frame);
+    m_status.TryPairsIn(&m_triedPairs);
 }
 
 SweepLineMethod::~SweepLineMethod() = default;
@@ -1312,8 +1313,13 @@ bool SweepLineMethod::PassLoneVertex()
     if (steep) [[unlikely]] {
         if (!SearchForSteepLine(started, ended, s))
             return false;
-    } else if (!m_status.PassApart(ended, started, left, right, t, m_apart)) {
-        return false;
+    } else if (const int passed = m_status.PassApart(ended, started, left, right, t, m_apart); passed != 1) {
+        if (passed == 0)
+            return false;
+        // Its search asked keys steep in the event: the crossing tests with
+        // the neighbours are made as for a steep line.
+        m_frame.cache.SetPairs(m_triedPairs);
+        steep = true;
     }
     // BeginGroup(1) and BuildEdgePair, the neighbours as ReloadNeighbours loads
     // them into the cleared record.
@@ -2179,11 +2185,8 @@ void SweepLineMethod::SetSingleVertexCodes()
 bool SweepLineMethod::LinesApart(int a, int b) const
 {
     // Two lines whose boxes lie more than the tolerance apart never meet.
-    const GeomSegment* sa = m_edgeList[static_cast<std::size_t>(a)];
-    const GeomSegment* sb = m_edgeList[static_cast<std::size_t>(b)];
-    if (sa->kind != GeomKindLine || sb->kind != GeomKindLine)
-        return false;
-    return SweepBoxesApart(*sa->start, *sa->end, *sb->start, *sb->end, m_tolerance);
+    return SweepLinesApart(m_edgeList[static_cast<std::size_t>(a)], m_edgeList[static_cast<std::size_t>(b)],
+                           m_tolerance);
 }
 
 inline int16_t SweepLineMethod::IntersectEdges(int a, int b, bool atVertex)

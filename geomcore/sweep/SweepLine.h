@@ -296,6 +296,7 @@ private:
     SweepVisitedConfigurations m_visited;
     std::map<std::pair<int, int>, std::vector<InterfacePoint>> m_scheduled;  // crossings placed per edge pair
     IntersectionRecord m_steepRecords[IntersectionCapacity];  // SearchForSteepLine's crossing tests
+    SweepIntersectionCache::Pairs m_triedPairs;               // the cache's pairs as PassApart tried them
     std::pair<int, int> m_apart[2] = {{-1, -1}, {-1, -1}};    // the last two pairs LinesApart found apart
     int m_apartNext = 0;
 };

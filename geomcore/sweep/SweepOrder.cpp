@@ -1095,8 +1095,87 @@ void SweepStatus::Replace(int place, int ended, int started)
     m_lowerApart = m_upperApart = false;
 }
 
-bool SweepStatus::PassApart(int ended, int started, const InterfacePoint& s0, const InterfacePoint& s1,
-                            double tol, const std::pair<int, int>* kept)
+bool SweepStatus::SearchPathThroughSteepKeys(int h, int n, int started, double tol,
+                                             SweepIntersectionCache::Pairs* tried)
+{
+    // Each key on the path as the search asks it: the far test answers a
+    // candidate key (FarSide); Compare answers a key steep in the event, which
+    // the far test does not take, by the order of the two lines at the probe
+    // right of the event once the crossing test through the intersection cache
+    // finds nothing, and the cache keeps the pair. Those tests are made on a
+    // copy of the cache's pairs (tried). Every answer must lead to the open
+    // place.
+    const SweepFrame& f = *m_frame;
+    const SweepFarEdge* farEdges = f.farEdges.data();
+    const int* keys = m_keys.data();
+    GeomSegment* const a = (*f.edges)[static_cast<std::size_t>(started)];
+    const SweepFarEdge& line = farEdges[started];
+    InterfacePoint lineLeft = line.start, lineRight = line.end;
+    if (lineRight.x < lineLeft.x)
+        std::swap(lineLeft, lineRight);
+    const double probe = f.eventMaxX + 2.0 * tol, far = 30.0 * tol;
+    double ya = 0.0;
+    bool yaKnown = false;
+    SweepIntersectionCache::Pairs& pairs = *tried;
+    pairs = f.cache.StoredPairs();
+    int lo = 0, hi = n;
+    while (lo < hi) {
+        const int mid = (lo + hi) / 2;
+        const int key = keys[mid + (mid >= h ? 1 : 0)];
+        const bool below = mid < h;
+        if (farEdges[key].candidate) {
+            if (FarSide(line, lineLeft, lineRight, farEdges[key]) != (below ? 1 : -1))
+                return false;
+        } else {
+            // The comparator's load of the key: not vertical, and steep by its
+            // secant slope or by an end in the window far from the group.
+            GeomSegment* const k = (*f.edges)[static_cast<std::size_t>(key)];
+            if (key == started || (f.InWindow(k->start->x) && f.InWindow(k->end->x)))
+                return false;
+            InterfacePoint left = *k->start, right = *k->end;
+            if (left.x > right.x)
+                std::swap(left, right);
+            bool steep = std::fabs(f.SecantSlope(k, left, right)) > 20.0;
+            if (!steep && f.InWindow(left.x))
+                steep = std::fabs(left.y - f.groupMinY) > far;
+            else if (!steep && f.InWindow(right.x))
+                steep = std::fabs(right.y - f.groupMinY) > far;
+            if (!steep)
+                return false;
+            if (!yaKnown) {
+                ya = SweepYAtX(a, probe, tol);
+                yaKnown = true;
+            }
+            const double yb = SweepYAtX(k, probe, tol);
+            const int slot = pairs.Find(started, key);
+            if (slot >= 0 ? pairs.counts[slot] != 0
+                          : SweepIntersectionCache::IntersectPair(a, k, tol, m_triedRecords) != 0)
+                return false;
+            if (slot < 0)
+                pairs.Store(started, key, 0);
+            if ((yb < ya) != below)
+                return false;
+        }
+        if (below)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return true;
+}
+
+bool SweepStatus::ClearOfTried(int started, int b, double tol,
+                               const SweepIntersectionCache::Pairs& tried) const
+{
+    const std::vector<GeomSegment*>& edges = *m_frame->edges;
+    if (SweepLinesApart(edges[static_cast<std::size_t>(started)], edges[static_cast<std::size_t>(b)], tol))
+        return true;
+    const int slot = tried.Find(started, b);
+    return slot >= 0 && tried.counts[slot] == 0;
+}
+
+int SweepStatus::PassApart(int ended, int started, const InterfacePoint& s0, const InterfacePoint& s1,
+                           double tol, const std::pair<int, int>* kept)
 {
     if (!m_frame || !m_frame->edges)
         return false;
@@ -1129,8 +1208,10 @@ bool SweepStatus::PassApart(int ended, int started, const InterfacePoint& s0, co
     // path.
     const int endedFarless = farEdges[ended].candidate ? 0 : 1;
     int last = -1;
-    if (keyAt(n / 2) == started || (m_farless != endedFarless && !SearchPathFar(h, n, farEdges, &last)))
+    if (keyAt(n / 2) == started)
         return false;
+    if (m_farless != endedFarless && !SearchPathFar(h, n, farEdges, &last))
+        return m_tried ? PassThroughSteepKeys(h, ended, started, tol) : 0;
     // SweepRangesApart for both neighbours, the starting line's range worked
     // out once (the sums in the same order).
     const double aLow = std::min(s0.y, s1.y), aHigh = std::max(s0.y, s1.y);
@@ -1163,7 +1244,25 @@ bool SweepStatus::PassApart(int ended, int started, const InterfacePoint& s0, co
         m_near[0].tested = false;
     if (aboveApart)
         m_near[1].tested = false;
-    return true;
+    return 1;
+}
+
+int SweepStatus::PassThroughSteepKeys(int h, int ended, int started, double tol)
+{
+    const int n = static_cast<int>(m_keys.size()) - 1;
+    if (!SearchPathThroughSteepKeys(h, n, started, tol, m_tried))
+        return 0;
+    // The crossing tests with the neighbours: lines apart, or a pair the
+    // search tested with no crossing.
+    const int* keys = m_keys.data();
+    const int below = h > 0 ? keys[h - 1] : -1, above = h < n ? keys[h + 1] : -1;
+    const auto clear = [&](int b) {
+        return b < 0 || b == started || ClearOfTried(started, b, tol, *m_tried);
+    };
+    if (!clear(below) || !clear(above))
+        return 0;
+    Replace(h, ended, started);
+    return 2;
 }
 
 namespace {
@@ -1188,16 +1287,14 @@ bool EndsOnOneSide(const InterfacePoint& p0, const InterfacePoint& p1, const Int
 
 }  // namespace
 
-bool SweepStatus::NearWithoutCrossing(const SweepFarEdge& a, int started, const InterfacePoint& left,
-                                      const InterfacePoint& right, int b, int sign,
-                                      const std::pair<int, int>* kept, NearTest& out) const
+int SweepStatus::FarSide(const SweepFarEdge& a, const InterfacePoint& left, const InterfacePoint& right,
+                         const SweepFarEdge& k) const
 {
     // CompareFarWith(k) as BeginFar sets it up for a, loaded from the group's
     // record (its ends ordered by x) in the phase of the insertion, where its y
     // at the probes is SweepWideLineYAtX's: a candidate's line gives it.
-    const SweepFarEdge& k = m_frame->farEdges[static_cast<std::size_t>(b)];
     if (!a.candidate || !k.candidate)
-        return false;
+        return 0;
     const SweepFrame& f = *m_frame;
     const double t = f.tolerance;
     const double windowLow = f.eventMinX - 0.9 * t, windowHigh = f.eventMaxX + 0.9 * t;
@@ -1207,19 +1304,19 @@ bool SweepStatus::NearWithoutCrossing(const SweepFarEdge& a, int started, const 
     const InterfacePoint& q = k.end;
     const bool pIn = inWindow(p.x), qIn = inWindow(q.x);
     if (pIn && qIn)
-        return false;
+        return 0;
     const bool reversed = p.x > q.x;
     const InterfacePoint& kLeft = reversed ? q : p;
     const InterfacePoint& kRight = reversed ? p : q;
     const bool leftIn = reversed ? qIn : pIn, rightIn = reversed ? pIn : qIn;
     const double far = 30.0 * t;
     if (leftIn ? std::fabs(kLeft.y - f.groupMinY) > far : rightIn && std::fabs(kRight.y - f.groupMinY) > far)
-        return false;
+        return 0;
     const double probe = f.eventMaxX + 2.0 * t, otherProbe = f.eventMinX - 2.0 * t;
     const double ya = SweepFarLineY(a, probe), yb = SweepFarLineY(k, probe);
     const double gap = std::fabs(ya - yb);
     if (!(gap > far))
-        return false;
+        return 0;
     bool apart = false;
     const double dx0 = right.x - left.x, dx1 = kRight.x - kLeft.x;
     if (dx0 > 0.0 && dx1 > 0.0) {
@@ -1227,13 +1324,22 @@ bool SweepStatus::NearWithoutCrossing(const SweepFarEdge& a, int started, const 
         apart = (dy0 * dx1 + dy1 * dx0) * (probe - otherProbe) < gap * dx0 * dx1;
     }
     const double ybOther = apart ? 0.0 : SweepFarLineY(k, otherProbe);
-    int c = 0;
     if (ya > yb && (apart || SweepFarLineY(a, otherProbe) > ybOther))
-        c = 1;
-    else if (yb > ya && (apart || ybOther > SweepFarLineY(a, otherProbe)))
-        c = -1;
-    if (c != sign)
+        return 1;
+    if (yb > ya && (apart || ybOther > SweepFarLineY(a, otherProbe)))
+        return -1;
+    return 0;
+}
+
+bool SweepStatus::NearWithoutCrossing(const SweepFarEdge& a, int started, const InterfacePoint& left,
+                                      const InterfacePoint& right, int b, int sign,
+                                      const std::pair<int, int>* kept, NearTest& out) const
+{
+    const SweepFarEdge& k = m_frame->farEdges[static_cast<std::size_t>(b)];
+    if (FarSide(a, left, right, k) != sign)
         return false;
+    const SweepFrame& f = *m_frame;
+    const double t = f.tolerance;
     // The crossing test: a pair kept apart is answered before any test (not
     // shown here), one whose boxes lie apart is kept so, and any other is
     // intersected through the cache, which finds nothing where the ends of one

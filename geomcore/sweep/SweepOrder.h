@@ -187,6 +187,15 @@ struct SweepFarEdge {
     return apart(a0.x, a1.x, b0.x, b1.x) || apart(a0.y, a1.y, b0.y, b1.y);
 }
 
+// Two lines whose boxes lie more than the tolerance apart, so that they never
+// meet; false for any other segments.
+[[gnu::always_inline]] inline bool SweepLinesApart(const GeomSegment* a, const GeomSegment* b, double t)
+{
+    if (a->kind != GeomKindLine || b->kind != GeomKindLine)
+        return false;
+    return SweepBoxesApart(*a->start, *a->end, *b->start, *b->end, t);
+}
+
 // The engine state the edge order reads: the edges, the event box, the insertion
 // phase and the records of the group being processed.
 struct SweepFrame {
@@ -450,8 +459,16 @@ public:
     // neighbour whose y range comes nearer passes too where the far test puts the
     // line on its side and the crossing test would find nothing: PassedNear and
     // NearTest tell how.
-    [[gnu::hot]] bool PassApart(int ended, int started, const InterfacePoint& s0, const InterfacePoint& s1,
-                                double tol, const std::pair<int, int>* kept = nullptr);
+    // Once handed a place for them (TryPairsIn), a search whose path holds keys
+    // steep in the event, which the far test does not take, passes too where
+    // Compare answers each as the open place has it with no crossing found
+    // (SearchPathThroughSteepKeys) and the crossing tests with both neighbours
+    // find nothing (their lines apart, or the pair tried with no crossing): 2
+    // is then returned (1 for any other pass, 0 when not shown), the place
+    // holding the intersection cache's pairs as that search leaves them.
+    [[gnu::hot]] int PassApart(int ended, int started, const InterfacePoint& s0, const InterfacePoint& s1,
+                               double tol, const std::pair<int, int>* kept = nullptr);
+    void TryPairsIn(SweepIntersectionCache::Pairs* tried) { m_tried = tried; }
     // After PassApart: whether a neighbour passed that its y range does not show
     // apart, and for each (0 the lower, 1 the upper) whether the crossing test
     // with the starting line would intersect the two (tested: not in the
@@ -528,6 +545,26 @@ private:
     [[gnu::noinline]] bool NearWithoutCrossing(const SweepFarEdge& a, int started, const InterfacePoint& left,
                                                const InterfacePoint& right, int b, int sign,
                                                const std::pair<int, int>* kept, NearTest& out) const;
+    // PassApart where SearchPathFar fails, handed a place for the pairs (m_tried):
+    // 2, with the status step made, when SearchPathThroughSteepKeys shows the
+    // search and ClearOfTried both neighbours; 0 otherwise.
+    [[gnu::noinline]] int PassThroughSteepKeys(int h, int ended, int started, double tol);
+    // For PassApart where SearchPathFar fails: whether the search of the
+    // insertion of started, with n keys and the open place at h, ends there,
+    // every key on its path being one the far test takes or one steep in the
+    // event with no crossing; the cache's pairs the search leaves in
+    // tried. Out of line: few searches meet such a key.
+    [[gnu::noinline]] bool SearchPathThroughSteepKeys(int h, int n, int started, double tol,
+                                                      SweepIntersectionCache::Pairs* tried);
+    // The far test's answer for the starting line a (ends left and right by x)
+    // against the candidate k, as the open-place insertion's search asks it: +1
+    // a above k, -1 below, 0 when it does not answer.
+    int FarSide(const SweepFarEdge& a, const InterfacePoint& left, const InterfacePoint& right,
+                const SweepFarEdge& k) const;
+    // After SearchPathThroughSteepKeys: whether the crossing tests of started
+    // with b find nothing, b's line lying apart from the starting line or the
+    // pair held in tried with no crossing.
+    bool ClearOfTried(int started, int b, double tol, const SweepIntersectionCache::Pairs& tried) const;
     // Whether every key the search of an insertion asks, with n keys and the open
     // place at h, is one the far test takes; last: the last of them.
     bool SearchPathFar(int h, int n, const SweepFarEdge* farEdges, int* last) const;
@@ -573,6 +610,8 @@ private:
     bool m_upperApart = false;
     bool m_passedNear = false;
     NearTest m_near[2];
+    SweepIntersectionCache::Pairs* m_tried = nullptr;         // TryPairsIn
+    IntersectionRecord m_triedRecords[IntersectionCapacity];  // SearchPathThroughSteepKeys' crossing tests
 };
 
 // Two crossing records of one edge pair classified against the current vertex cv:
