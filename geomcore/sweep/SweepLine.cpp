@@ -1398,16 +1398,18 @@ bool SweepLineMethod::PassEndingPair(int v, GeomSegment* a, GeomSegment* b)
     // CompareSameVertex answers it where the two lie more than the tolerance
     // apart at the probe left of the event), the crossing test of the two
     // neighbours they leave side by side and the handler call. Shown here
-    // where both are far-test candidates, neither vertical in the event, side
-    // by side in the status, with neighbours whose boxes lie apart; false, with
-    // nothing changed but a closed open place, otherwise.
+    // where both are lines at least the tolerance wide, neither vertical in
+    // the event, side by side in the status, with neighbours whose boxes lie
+    // apart; false, with nothing changed but a closed open place, otherwise.
     const SweepEvent& vertex = *m_firstRecord;
     const int first = vertex.edgeA, second = vertex.edgeB;
     if (!m_coincident.Empty() || m_frame.farEdges.size() != m_edgeList.size() || first == second)
         return false;
     const SweepFarEdge& f0 = m_frame.farEdges[static_cast<std::size_t>(first)];
     const SweepFarEdge& f1 = m_frame.farEdges[static_cast<std::size_t>(second)];
-    if (!f0.candidate || !f1.candidate)
+    // Lines at least the tolerance wide: the slopes BuildEdgePair works out
+    // for them never fail.
+    if ((!f0.candidate && !m_frame.SlopeNeverFails(a)) || (!f1.candidate && !m_frame.SlopeNeverFails(b)))
         return false;
     InterfacePoint left[2] = {*a->start, *b->start}, right[2] = {*a->end, *b->end};
     for (int i = 0; i < 2; ++i) {
@@ -1418,7 +1420,10 @@ bool SweepLineMethod::PassEndingPair(int v, GeomSegment* a, GeomSegment* b)
     }
     const double t = m_frame.tolerance;
     const double probe = m_frame.eventMinX - 2.0 * t;
-    const double y0 = SweepFarLineY(f0, probe), y1 = SweepFarLineY(f1, probe);
+    // The comparator's y at the probe: a candidate's line gives it, any other
+    // edge (one steep in the event) SweepYAtX.
+    const double y0 = f0.candidate ? SweepFarLineY(f0, probe) : SweepYAtX(a, probe, t);
+    const double y1 = f1.candidate ? SweepFarLineY(f1, probe) : SweepYAtX(b, probe, t);
     if (!(y1 - y0 > t) && !(y0 - y1 > t))
         return false;
     const bool firstAbove = y0 - y1 > t;

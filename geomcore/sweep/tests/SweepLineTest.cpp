@@ -358,6 +358,32 @@ TEST(SweepLine, ASteepRunHandsOverBetweenItsNeighbours)
     }
 }
 
+// The point of a wedge where both edges end, top to bottom, between the edges
+// around it, whether the wedge's edges are steep or not.
+TEST(SweepLine, AWedgePointEndsBothEdgesTopToBottom)
+{
+    for (const double run : {0.1, 3.0}) {  // slope 40 or 4/3 into the point at (5, 6)
+        Recorder r;
+        const int top = r.AddLine({-1, 20}, {9, 20});
+        const int bottom = r.AddLine({-1, -10}, {9, -10});
+        const auto e = r.AddContour({{0, 6}, {5 - run, 10}, {5, 6}, {5 - run, 2}});
+        r.Run();
+        int seen = 0;
+        for (const Group& g : r.groups) {
+            if (g.at.x != 5.0)
+                continue;
+            ++seen;
+            EXPECT_EQ(g.ended, (std::vector<int>{e[1], e[2]})) << run;
+            EXPECT_EQ(g.endedSlots, (std::vector<int>{0, 1})) << run;
+            EXPECT_TRUE(g.started.empty()) << run;
+            EXPECT_EQ(g.upper, top) << run;
+            EXPECT_EQ(g.lower, bottom) << run;
+        }
+        EXPECT_EQ(seen, 1) << run;
+        ExpectBalanced(r, 6);
+    }
+}
+
 TEST(SweepLine, RandomSegmentsBalance)
 {
     for (unsigned seed = 1; seed <= 40; ++seed) {
