@@ -1501,7 +1501,8 @@ bool SweepLineMethod::SearchForSteepLine(int started, int ended, GeomSegment* s)
     // stored has no crossing, so no record of it is ever read. A key that
     // Compare would take another way, a crossing, or a search that ends
     // anywhere but at the ending edge's place refuses the pass with the cache
-    // as it was.
+    // as it was, except that a crossing found is kept where the general path
+    // will find it with what its search tested before.
     const int h = m_status.PlaceToReplace(ended);
     if (h < 0)
         return false;
@@ -1514,6 +1515,9 @@ bool SweepLineMethod::SearchForSteepLine(int started, int ended, GeomSegment* s)
     SweepIntersectionCache::Pairs pairs = m_frame.cache.StoredPairs();
     // Only the count is read; the records go where they are not cleared on each call.
     IntersectionRecord* const records = m_steepRecords;
+    // The keys asked and the slots their pairs were found or stored in.
+    int asked[SweepStatus::PathLimit], slots[SweepStatus::PathLimit];
+    int count = 0;
     int lo = 0, hi = n;
     while (lo < hi) {
         const int mid = (lo + hi) / 2;
@@ -1522,12 +1526,27 @@ bool SweepLineMethod::SearchForSteepLine(int started, int ended, GeomSegment* s)
         if (key == started || (m_frame.InWindow(k->start->x) && m_frame.InWindow(k->end->x)))
             return false;
         const double yb = SweepYAtX(k, probe, t);
-        const int slot = pairs.Find(started, key);
-        if (slot >= 0 ? pairs.counts[slot] != 0
-                      : SweepIntersectionCache::IntersectPair(s, k, t, records) != 0)
+        int slot = pairs.Find(started, key);
+        if (slot >= 0 && pairs.counts[slot] != 0)
             return false;
-        if (slot < 0)
-            pairs.Store(started, key, 0);
+        if (slot < 0) {
+            const int crossings = SweepIntersectionCache::IntersectPair(s, k, t, records);
+            slot = pairs.Store(started, key, crossings);
+            if (crossings != 0) {
+                // The general path's search asks the same keys up to this one;
+                // where it finds each in the slot it was tested in here, the
+                // cache takes what was tested, and that search finds it all.
+                asked[count] = key;
+                slots[count++] = slot;
+                for (int i = 0; i < count; ++i)
+                    if (pairs.Find(started, asked[i]) != slots[i])
+                        return false;
+                m_frame.cache.SetPairs(pairs, slot, records);
+                return false;
+            }
+        }
+        asked[count] = key;
+        slots[count++] = slot;
         if (yb < ya)
             lo = mid + 1;
         else

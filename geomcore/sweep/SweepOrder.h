@@ -129,6 +129,13 @@ public:
     static int IntersectPair(GeomSegment* sa, GeomSegment* sb, double tol, IntersectionRecord* out);
     const Pairs& StoredPairs() const { return m_stored; }
     void SetPairs(const Pairs& pairs) { m_stored = pairs; }
+    // SetPairs where the pair in the slot has records (the two Intersect stores).
+    void SetPairs(const Pairs& pairs, int slot, const IntersectionRecord* records)
+    {
+        m_stored = pairs;
+        m_values[slot][0] = records[0];
+        m_values[slot][1] = records[1];
+    }
 
 private:
     Pairs m_stored;
@@ -430,6 +437,8 @@ class SweepStatus {
 public:
     static constexpr int ListLimit = 500;
     static constexpr int ScanLimit = 4096;  // Remove scans the ids up to this size
+    // The most keys one search of ScanLimit keys asks.
+    static constexpr int PathLimit = 14;
 
     explicit SweepStatus(SweepFrame* frame = nullptr) : m_comparator(frame), m_frame(frame) {}
     void SetFrame(SweepFrame* frame)
