@@ -277,7 +277,12 @@
 // build and the round's start in turn, medians of 15: vs_geos of the intersection
 // 1.33 (1.32), the union 1.39 (1.38), the punch 1.32 (1.30), at 1,000 vertices 0.64
 // and 0.66 (0.68 and 0.68), the outlines 0.28 (0.29); single runs spread from 1.14
-// to 1.46, more than the 1.7 per cent the instructions moved.
+// to 1.46, more than the 1.7 per cent the instructions moved. Left out after a
+// trial: a pass of the vertices where both edges start (the general path's three
+// status searches answered by the far test, then its own pairing and report) took
+// 62 of the 172 at about 7,800 instructions each against 8,700, 0.05 M in all; 104
+// of the others have an edge steep in the event, as a run of a contour turning
+// back in x has there.
 
 #include <benchmark/benchmark.h>
 #include <geos_c.h>
