@@ -286,6 +286,39 @@
 // faults are not what holds the ratio up; reading the pieces' edge data once before
 // the loop-carrying steps of a contour vertex (30 k instructions fewer, 5 k more
 // mispredicts).
+//
+// The walk, eighth round (2026-12-20; callgrind of the operation alone with the
+// release of its result, the 7 steady runs divided by 7; side-by-side traces of
+// every group's status keys, apart pairs, intersection cache and handler call over
+// the whole geomcore test set and these inputs, identical to the round's start at
+// each step): the lone pass also takes a starting line steep in the event, making
+// the status search's crossing tests in Compare's order on a copy of the
+// intersection cache's pairs, which the cache takes once none crosses (376 more
+// vertices of the ring intersection; 34.31 M to 34.04 M); a search whose path holds
+// keys steep in the event, each key asked as the search asks it (34.04 M to 33.97 M
+// with 143 more); a vertex where both edges end, steep ones too (105 more, 33.85 M);
+// and a steep line's search that meets a crossing leaves what it tested in the
+// cache where the general path finds it, so the crossing is intersected once
+// (33.73 M). Intersection of the 10,000-vertex rings 33.73 M instructions (from
+// 34.31 M; 1.23 times GEOS's 27.5 M, from 1.25), union 33.75 M (from 34.33 M; 1.34
+// times 25.1 M, from 1.37), punch 34.03 M (from 34.65 M); at 1,000 vertices 8.65 M
+// and 8.67 M (from 8.66 M and 8.68 M). The general path now takes 710 lone vertices
+// of the ring intersection (from 1,334): 172 crossing vertices, 172 where both
+// edges start (or one ends in the group box), 225 whose neighbour the starting line
+// comes near without the ends of either lying clear of the other (the crossing test
+// must decide), 116 steep lines whose search meets a crossing and 25 others. Per run
+// I1 misses 281.6 k (from 274.0 k), D1 misses 322.5 k reads and 210.6 k writes
+// (322.8 k, 211.0 k), conditional mispredicts 206.9 k (from 194.1 k: the new
+// passes' tests). Wall clock pinned with taskset -c 2,3 at a load of 3 to 4, this
+// build and the round's start in turn, medians of 15: vs_geos of the intersection
+// 1.33 (1.32), the union 1.39 (1.38), the punch 1.32 (1.30), at 1,000 vertices 0.64
+// and 0.66 (0.68 and 0.68), the outlines 0.28 (0.29); single runs spread from 1.14
+// to 1.46, more than the 1.7 per cent the instructions moved. Left out after a
+// trial: a pass of the vertices where both edges start (the general path's three
+// status searches answered by the far test, then its own pairing and report) took
+// 62 of the 172 at about 7,800 instructions each against 8,700, 0.05 M in all; 104
+// of the others have an edge steep in the event, as a run of a contour turning
+// back in x has there.
 
 #include <benchmark/benchmark.h>
 #include <geos_c.h>

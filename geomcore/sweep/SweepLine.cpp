@@ -117,6 +117,7 @@ SweepLineMethod::SweepLineMethod(double tolerance, PointDeque* pointStore, GeomS
     m_frame.tolerance = tolerance;
     m_comparator.SetFrame(&m_frame);
     m_status.SetFrame(&m_frame);
+    m_status.TryPairsIn(&m_triedPairs);
 }
 
 SweepLineMethod::~SweepLineMethod() = default;
@@ -1301,16 +1302,27 @@ bool SweepLineMethod::PassLoneVertex()
     const bool flat = m_frame.farEdges[static_cast<std::size_t>(started)].candidate &&
                       1e-14 * (std::fabs(left.x) + std::fabs(left.y) + std::fabs(right.y)) < t;
     double slope = 0.0;
+    bool steep = false;
     if (m_clusterReadsEdges || !flat) {
         slope = m_frame.SecantSlopeBySide(2, s, left, right);
-        if (std::fabs(slope) > 20.0)
-            return false;
+        steep = std::fabs(slope) > 20.0;
     }
+    // A line that leaves the event far above or below the group is steep there
+    // too; the far search takes neither.
     const double far = 30.0 * t;
-    if (leftIn ? std::fabs(left.y - groupMinY) > far : rightIn && std::fabs(right.y - groupMinY) > far)
-        return false;
-    if (!m_status.PassApart(ended, started, left, right, t, m_apart))
-        return false;
+    steep = steep ||
+            (leftIn ? std::fabs(left.y - groupMinY) > far : rightIn && std::fabs(right.y - groupMinY) > far);
+    if (steep) [[unlikely]] {
+        if (!SearchForSteepLine(started, ended, s))
+            return false;
+    } else if (const int passed = m_status.PassApart(ended, started, left, right, t, m_apart); passed != 1) {
+        if (passed == 0)
+            return false;
+        // Its search asked keys steep in the event: the crossing tests with
+        // the neighbours are made as for a steep line.
+        m_frame.cache.SetPairs(m_triedPairs);
+        steep = true;
+    }
     // BeginGroup(1) and BuildEdgePair, the neighbours as ReloadNeighbours loads
     // them into the cleared record.
     BeginPassedGroup(m_status.UpperNeighbour(), m_status.LowerNeighbour());
@@ -1347,7 +1359,9 @@ bool SweepLineMethod::PassLoneVertex()
     SetSingle(m_endedIds, ended);
     SetSingle(m_endedSlots, 0);
     SetSingle(m_startedIds, started);
-    if (m_status.PassedNear()) [[unlikely]] {
+    if (steep) [[unlikely]] {
+        TestSteepLineNeighbours(started);
+    } else if (m_status.PassedNear()) [[unlikely]] {
         PassNearNeighbours(started);
     } else {
         const std::pair<int, int> upperKey{std::min(started, m_upper), std::max(started, m_upper)};
@@ -1386,16 +1400,18 @@ bool SweepLineMethod::PassEndingPair(int v, GeomSegment* a, GeomSegment* b)
     // CompareSameVertex answers it where the two lie more than the tolerance
     // apart at the probe left of the event), the crossing test of the two
     // neighbours they leave side by side and the handler call. Shown here
-    // where both are far-test candidates, neither vertical in the event, side
-    // by side in the status, with neighbours whose boxes lie apart; false, with
-    // nothing changed but a closed open place, otherwise.
+    // where both are lines at least the tolerance wide, neither vertical in
+    // the event, side by side in the status, with neighbours whose boxes lie
+    // apart; false, with nothing changed but a closed open place, otherwise.
     const SweepEvent& vertex = *m_firstRecord;
     const int first = vertex.edgeA, second = vertex.edgeB;
     if (!m_coincident.Empty() || m_frame.farEdges.size() != m_edgeList.size() || first == second)
         return false;
     const SweepFarEdge& f0 = m_frame.farEdges[static_cast<std::size_t>(first)];
     const SweepFarEdge& f1 = m_frame.farEdges[static_cast<std::size_t>(second)];
-    if (!f0.candidate || !f1.candidate)
+    // Lines at least the tolerance wide: the slopes BuildEdgePair works out
+    // for them never fail.
+    if ((!f0.candidate && !m_frame.SlopeNeverFails(a)) || (!f1.candidate && !m_frame.SlopeNeverFails(b)))
         return false;
     InterfacePoint left[2] = {*a->start, *b->start}, right[2] = {*a->end, *b->end};
     for (int i = 0; i < 2; ++i) {
@@ -1406,7 +1422,10 @@ bool SweepLineMethod::PassEndingPair(int v, GeomSegment* a, GeomSegment* b)
     }
     const double t = m_frame.tolerance;
     const double probe = m_frame.eventMinX - 2.0 * t;
-    const double y0 = SweepFarLineY(f0, probe), y1 = SweepFarLineY(f1, probe);
+    // The comparator's y at the probe: a candidate's line gives it, any other
+    // edge (one steep in the event) SweepYAtX.
+    const double y0 = f0.candidate ? SweepFarLineY(f0, probe) : SweepYAtX(a, probe, t);
+    const double y1 = f1.candidate ? SweepFarLineY(f1, probe) : SweepYAtX(b, probe, t);
     if (!(y1 - y0 > t) && !(y0 - y1 > t))
         return false;
     const bool firstAbove = y0 - y1 > t;
@@ -1471,6 +1490,97 @@ bool SweepLineMethod::PassEndingPair(int v, GeomSegment* a, GeomSegment* b)
                    m_startedGroups.data(), m_upper, m_lower);
     ClearGroupFrame();
     return true;
+}
+
+bool SweepLineMethod::SearchForSteepLine(int started, int ended, GeomSegment* s)
+{
+    // The far search takes no steep line: Insert asks Compare of every key on
+    // its path, which for a steep line comes to the order of the two at the
+    // probe right of the event once the crossing test through the intersection
+    // cache (CompareClose) finds nothing; the cache keeps every pair it tests.
+    // The same tests are made here in the same order, stored on a copy of the
+    // cache's pairs that the cache takes once the pass is shown: every pair
+    // stored has no crossing, so no record of it is ever read. A key that
+    // Compare would take another way, a crossing, or a search that ends
+    // anywhere but at the ending edge's place refuses the pass with the cache
+    // as it was, except that a crossing found is kept where the general path
+    // will find it with what its search tested before.
+    const int h = m_status.PlaceToReplace(ended);
+    if (h < 0)
+        return false;
+    const int n = m_status.Size() - 1;
+    const int* keys = m_status.KeyData();
+    const auto keyAt = [keys, h](int i) { return keys[i + (i >= h ? 1 : 0)]; };
+    const double t = m_frame.tolerance;
+    const double probe = m_frame.eventMaxX + 2.0 * t;
+    const double ya = SweepYAtX(s, probe, t);
+    SweepIntersectionCache::Pairs pairs = m_frame.cache.StoredPairs();
+    // Only the count is read; the records go where they are not cleared on each call.
+    IntersectionRecord* const records = m_steepRecords;
+    // The keys asked and the slots their pairs were found or stored in.
+    int asked[SweepStatus::PathLimit], slots[SweepStatus::PathLimit];
+    int count = 0;
+    int lo = 0, hi = n;
+    while (lo < hi) {
+        const int mid = (lo + hi) / 2;
+        const int key = keyAt(mid);
+        GeomSegment* const k = m_edgeList[static_cast<std::size_t>(key)];
+        if (key == started || (m_frame.InWindow(k->start->x) && m_frame.InWindow(k->end->x)))
+            return false;
+        const double yb = SweepYAtX(k, probe, t);
+        int slot = pairs.Find(started, key);
+        if (slot >= 0 && pairs.counts[slot] != 0)
+            return false;
+        if (slot < 0) {
+            const int crossings = SweepIntersectionCache::IntersectPair(s, k, t, records);
+            slot = pairs.Store(started, key, crossings);
+            if (crossings != 0) {
+                // The general path's search asks the same keys up to this one;
+                // where it finds each in the slot it was tested in here, the
+                // cache takes what was tested, and that search finds it all.
+                asked[count] = key;
+                slots[count++] = slot;
+                for (int i = 0; i < count; ++i)
+                    if (pairs.Find(started, asked[i]) != slots[i])
+                        return false;
+                m_frame.cache.SetPairs(pairs, slot, records);
+                return false;
+            }
+        }
+        asked[count] = key;
+        slots[count++] = slot;
+        if (yb < ya)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    if (lo != h)
+        return false;
+    // The crossing tests with the neighbours come to nothing: lines whose boxes
+    // lie apart, or a pair the cache holds with no crossing.
+    const int lower = h > 0 ? keyAt(h - 1) : -1, upper = h < n ? keyAt(h) : -1;
+    const auto clear = [&](int neighbour) {
+        if (neighbour == -1 || neighbour == started || LinesApart(started, neighbour))
+            return true;
+        const int slot = pairs.Find(started, neighbour);
+        return slot >= 0 && pairs.counts[slot] == 0;
+    };
+    if (!clear(lower) || !clear(upper))
+        return false;
+    m_frame.cache.SetPairs(pairs);
+    m_status.Replace(h, ended, started);
+    return true;
+}
+
+void SweepLineMethod::TestSteepLineNeighbours(int started)
+{
+    // InsertAndTest's crossing tests with the neighbours (ResolveNeighbourCrossings',
+    // the upper one first), then PairStartedEdges': SearchForSteepLine has shown
+    // that they find nothing, and they keep the pairs apart as they go.
+    for (int round = 0; round < 2; ++round) {
+        IntersectEdges(started, m_upper, round == 0);
+        IntersectEdges(started, m_lower, round == 0);
+    }
 }
 
 void SweepLineMethod::PassNearNeighbours(int started)
@@ -2101,11 +2211,8 @@ void SweepLineMethod::SetSingleVertexCodes()
 bool SweepLineMethod::LinesApart(int a, int b) const
 {
     // Two lines whose boxes lie more than the tolerance apart never meet.
-    const GeomSegment* sa = m_edgeList[static_cast<std::size_t>(a)];
-    const GeomSegment* sb = m_edgeList[static_cast<std::size_t>(b)];
-    if (sa->kind != GeomKindLine || sb->kind != GeomKindLine)
-        return false;
-    return SweepBoxesApart(*sa->start, *sa->end, *sb->start, *sb->end, m_tolerance);
+    return SweepLinesApart(m_edgeList[static_cast<std::size_t>(a)], m_edgeList[static_cast<std::size_t>(b)],
+                           m_tolerance);
 }
 
 inline int16_t SweepLineMethod::IntersectEdges(int a, int b, bool atVertex)

@@ -159,6 +159,13 @@ private:
     // PassLoneVertex for a contour vertex v where both edges (segments a and b)
     // end, the next keys apart from each other once the two are taken out.
     [[gnu::noinline]] bool PassEndingPair(int v, GeomSegment* a, GeomSegment* b);
+    // PassLoneVertex for a starting line steep in the event (segment s): the
+    // status search Insert makes for it, its crossing tests through the
+    // intersection cache, and the status step; false when the general path must
+    // decide, with nothing changed but a closed open place.
+    [[gnu::noinline]] bool SearchForSteepLine(int started, int ended, GeomSegment* s);
+    // The crossing tests of such a line with its neighbours, shown to find nothing.
+    [[gnu::noinline]] void TestSteepLineNeighbours(int started);
     // PassLoneVertex's crossing tests of the starting edge with neighbours the
     // status passed near it (SweepStatus::PassedNear).
     [[gnu::noinline]] void PassNearNeighbours(int started);
@@ -297,6 +304,8 @@ private:
     SweepCoincidentPairs m_coincident;
     SweepVisitedConfigurations m_visited;
     std::map<std::pair<int, int>, std::vector<InterfacePoint>> m_scheduled;  // crossings placed per edge pair
-    std::pair<int, int> m_apart[2] = {{-1, -1}, {-1, -1}};  // the last two pairs LinesApart found apart
+    IntersectionRecord m_steepRecords[IntersectionCapacity];  // SearchForSteepLine's crossing tests
+    SweepIntersectionCache::Pairs m_triedPairs;               // the cache's pairs as PassApart tried them
+    std::pair<int, int> m_apart[2] = {{-1, -1}, {-1, -1}};    // the last two pairs LinesApart found apart
     int m_apartNext = 0;
 };

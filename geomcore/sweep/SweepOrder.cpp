@@ -33,42 +33,29 @@ double SweepYAtX(GeomSegment* segment, double x, double tol)
 void SweepIntersectionCache::Clear()
 {
     for (int i = 0; i < Size; ++i) {
-        m_pairs[i] = PairKey(-1, -1);
-        m_firstIds[i] = -1;
-        m_counts[i] = 0;
+        m_stored.keys[i] = Pairs::Key(-1, -1);
+        m_stored.firstIds[i] = -1;
+        m_stored.counts[i] = 0;
     }
-    m_searched = 0;
-    m_cursor = -1;
+    m_stored.searched = 0;
+    m_stored.cursor = -1;
 }
 
 int SweepIntersectionCache::Find(int a, int b, IntersectionRecord* out) const
 {
-    const uint64_t key = PairKey(a, b);
-    for (int i = 0; i < m_searched; ++i) {
-        if (m_pairs[i] == key) {
-            out[0] = m_values[i][0];
-            out[1] = m_values[i][1];
-            return m_counts[i];
-        }
-    }
-    return -1;
+    const int i = m_stored.Find(a, b);
+    if (i < 0)
+        return -1;
+    out[0] = m_values[i][0];
+    out[1] = m_values[i][1];
+    return m_stored.counts[i];
 }
 
 void SweepIntersectionCache::Store(int a, int b, int count, const IntersectionRecord* records)
 {
-    m_cursor = (m_cursor + 1) % Size;
-    const int c = m_cursor;
-    m_pairs[c] = PairKey(a, b);
-    m_firstIds[c] = a;
-    m_counts[c] = static_cast<int16_t>(count);
+    const int c = m_stored.Store(a, b, count);
     m_values[c][0] = records[0];
     m_values[c][1] = records[1];
-    if (a == -1) {
-        m_searched = std::min(m_searched, c);
-    } else if (c == m_searched) {
-        while (m_searched < Size && m_firstIds[m_searched] != -1)
-            ++m_searched;
-    }
 }
 
 namespace {
@@ -98,12 +85,18 @@ int SweepIntersectionCache::Intersect(int a, int b, GeomSegment* sa, GeomSegment
         *cached = found >= 0;
     if (found >= 0)
         return found;
+    const int count = IntersectPair(sa, sb, tol, out);
+    Store(a, b, count, out);
+    return count;
+}
+
+int SweepIntersectionCache::IntersectPair(GeomSegment* sa, GeomSegment* sb, double tol,
+                                          IntersectionRecord* out)
+{
     out[0].contact = 0;
     out[1].contact = 0;
     // Lines and arcs meet in at most two places; a Bezier never reaches the sweep.
-    const int count = LineBoxesApart(sa, sb, tol) ? 0 : std::min<int>(2, IntersectSegments(out, sa, sb, tol));
-    Store(a, b, count, out);
-    return count;
+    return LineBoxesApart(sa, sb, tol) ? 0 : std::min<int>(2, IntersectSegments(out, sa, sb, tol));
 }
 
 // ---- frame ----
@@ -1082,8 +1075,110 @@ bool SweepStatus::SearchPathFar(int h, int n, const SweepFarEdge* farEdges, int*
     return true;
 }
 
-bool SweepStatus::PassApart(int ended, int started, const InterfacePoint& s0, const InterfacePoint& s1,
-                            double tol, const std::pair<int, int>* kept)
+int SweepStatus::PlaceToReplace(int ended)
+{
+    // Remove's first step; a removal by id follows while the status holds more
+    // than one key and no more than ScanLimit.
+    CloseHole();
+    const int size = static_cast<int>(m_keys.size());
+    if (size < 2 || size > ScanLimit)
+        return -1;
+    return FindByHint(ended);
+}
+
+void SweepStatus::Replace(int place, int ended, int started)
+{
+    // EraseById, then Insert at the place it left open.
+    m_farless += (Farless(started) ? 1 : 0) - (Farless(ended) ? 1 : 0);
+    m_keys[static_cast<std::size_t>(place)] = started;
+    Remember(started, place);
+    const int n = static_cast<int>(m_keys.size());
+    m_lower = place > 0 ? m_keys[static_cast<std::size_t>(place - 1)] : -1;
+    m_upper = place + 1 < n ? m_keys[static_cast<std::size_t>(place + 1)] : -1;
+    m_lowerApart = m_upperApart = false;
+}
+
+bool SweepStatus::SearchPathThroughSteepKeys(int h, int n, int started, double tol,
+                                             SweepIntersectionCache::Pairs* tried)
+{
+    // Each key on the path as the search asks it: the far test answers a
+    // candidate key (FarSide); Compare answers a key steep in the event, which
+    // the far test does not take, by the order of the two lines at the probe
+    // right of the event once the crossing test through the intersection cache
+    // finds nothing, and the cache keeps the pair. Those tests are made on a
+    // copy of the cache's pairs (tried). Every answer must lead to the open
+    // place.
+    const SweepFrame& f = *m_frame;
+    const SweepFarEdge* farEdges = f.farEdges.data();
+    const int* keys = m_keys.data();
+    GeomSegment* const a = (*f.edges)[static_cast<std::size_t>(started)];
+    const SweepFarEdge& line = farEdges[started];
+    InterfacePoint lineLeft = line.start, lineRight = line.end;
+    if (lineRight.x < lineLeft.x)
+        std::swap(lineLeft, lineRight);
+    const double probe = f.eventMaxX + 2.0 * tol, far = 30.0 * tol;
+    double ya = 0.0;
+    bool yaKnown = false;
+    SweepIntersectionCache::Pairs& pairs = *tried;
+    pairs = f.cache.StoredPairs();
+    int lo = 0, hi = n;
+    while (lo < hi) {
+        const int mid = (lo + hi) / 2;
+        const int key = keys[mid + (mid >= h ? 1 : 0)];
+        const bool below = mid < h;
+        if (farEdges[key].candidate) {
+            if (FarSide(line, lineLeft, lineRight, farEdges[key]) != (below ? 1 : -1))
+                return false;
+        } else {
+            // The comparator's load of the key: not vertical, and steep by its
+            // secant slope or by an end in the window far from the group.
+            GeomSegment* const k = (*f.edges)[static_cast<std::size_t>(key)];
+            if (key == started || (f.InWindow(k->start->x) && f.InWindow(k->end->x)))
+                return false;
+            InterfacePoint left = *k->start, right = *k->end;
+            if (left.x > right.x)
+                std::swap(left, right);
+            bool steep = std::fabs(f.SecantSlope(k, left, right)) > 20.0;
+            if (!steep && f.InWindow(left.x))
+                steep = std::fabs(left.y - f.groupMinY) > far;
+            else if (!steep && f.InWindow(right.x))
+                steep = std::fabs(right.y - f.groupMinY) > far;
+            if (!steep)
+                return false;
+            if (!yaKnown) {
+                ya = SweepYAtX(a, probe, tol);
+                yaKnown = true;
+            }
+            const double yb = SweepYAtX(k, probe, tol);
+            const int slot = pairs.Find(started, key);
+            if (slot >= 0 ? pairs.counts[slot] != 0
+                          : SweepIntersectionCache::IntersectPair(a, k, tol, m_triedRecords) != 0)
+                return false;
+            if (slot < 0)
+                pairs.Store(started, key, 0);
+            if ((yb < ya) != below)
+                return false;
+        }
+        if (below)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return true;
+}
+
+bool SweepStatus::ClearOfTried(int started, int b, double tol,
+                               const SweepIntersectionCache::Pairs& tried) const
+{
+    const std::vector<GeomSegment*>& edges = *m_frame->edges;
+    if (SweepLinesApart(edges[static_cast<std::size_t>(started)], edges[static_cast<std::size_t>(b)], tol))
+        return true;
+    const int slot = tried.Find(started, b);
+    return slot >= 0 && tried.counts[slot] == 0;
+}
+
+int SweepStatus::PassApart(int ended, int started, const InterfacePoint& s0, const InterfacePoint& s1,
+                           double tol, const std::pair<int, int>* kept)
 {
     if (!m_frame || !m_frame->edges)
         return false;
@@ -1116,8 +1211,10 @@ bool SweepStatus::PassApart(int ended, int started, const InterfacePoint& s0, co
     // path.
     const int endedFarless = farEdges[ended].candidate ? 0 : 1;
     int last = -1;
-    if (keyAt(n / 2) == started || (m_farless != endedFarless && !SearchPathFar(h, n, farEdges, &last)))
+    if (keyAt(n / 2) == started)
         return false;
+    if (m_farless != endedFarless && !SearchPathFar(h, n, farEdges, &last))
+        return m_tried ? PassThroughSteepKeys(h, ended, started, tol) : 0;
     // SweepRangesApart for both neighbours, the starting line's range worked
     // out once (the sums in the same order).
     const double aLow = std::min(s0.y, s1.y), aHigh = std::max(s0.y, s1.y);
@@ -1150,7 +1247,25 @@ bool SweepStatus::PassApart(int ended, int started, const InterfacePoint& s0, co
         m_near[0].tested = false;
     if (aboveApart)
         m_near[1].tested = false;
-    return true;
+    return 1;
+}
+
+int SweepStatus::PassThroughSteepKeys(int h, int ended, int started, double tol)
+{
+    const int n = static_cast<int>(m_keys.size()) - 1;
+    if (!SearchPathThroughSteepKeys(h, n, started, tol, m_tried))
+        return 0;
+    // The crossing tests with the neighbours: lines apart, or a pair the
+    // search tested with no crossing.
+    const int* keys = m_keys.data();
+    const int below = h > 0 ? keys[h - 1] : -1, above = h < n ? keys[h + 1] : -1;
+    const auto clear = [&](int b) {
+        return b < 0 || b == started || ClearOfTried(started, b, tol, *m_tried);
+    };
+    if (!clear(below) || !clear(above))
+        return 0;
+    Replace(h, ended, started);
+    return 2;
 }
 
 namespace {
@@ -1175,16 +1290,14 @@ bool EndsOnOneSide(const InterfacePoint& p0, const InterfacePoint& p1, const Int
 
 }  // namespace
 
-bool SweepStatus::NearWithoutCrossing(const SweepFarEdge& a, int started, const InterfacePoint& left,
-                                      const InterfacePoint& right, int b, int sign,
-                                      const std::pair<int, int>* kept, NearTest& out) const
+int SweepStatus::FarSide(const SweepFarEdge& a, const InterfacePoint& left, const InterfacePoint& right,
+                         const SweepFarEdge& k) const
 {
     // CompareFarWith(k) as BeginFar sets it up for a, loaded from the group's
     // record (its ends ordered by x) in the phase of the insertion, where its y
     // at the probes is SweepWideLineYAtX's: a candidate's line gives it.
-    const SweepFarEdge& k = m_frame->farEdges[static_cast<std::size_t>(b)];
     if (!a.candidate || !k.candidate)
-        return false;
+        return 0;
     const SweepFrame& f = *m_frame;
     const double t = f.tolerance;
     const double windowLow = f.eventMinX - 0.9 * t, windowHigh = f.eventMaxX + 0.9 * t;
@@ -1194,19 +1307,19 @@ bool SweepStatus::NearWithoutCrossing(const SweepFarEdge& a, int started, const 
     const InterfacePoint& q = k.end;
     const bool pIn = inWindow(p.x), qIn = inWindow(q.x);
     if (pIn && qIn)
-        return false;
+        return 0;
     const bool reversed = p.x > q.x;
     const InterfacePoint& kLeft = reversed ? q : p;
     const InterfacePoint& kRight = reversed ? p : q;
     const bool leftIn = reversed ? qIn : pIn, rightIn = reversed ? pIn : qIn;
     const double far = 30.0 * t;
     if (leftIn ? std::fabs(kLeft.y - f.groupMinY) > far : rightIn && std::fabs(kRight.y - f.groupMinY) > far)
-        return false;
+        return 0;
     const double probe = f.eventMaxX + 2.0 * t, otherProbe = f.eventMinX - 2.0 * t;
     const double ya = SweepFarLineY(a, probe), yb = SweepFarLineY(k, probe);
     const double gap = std::fabs(ya - yb);
     if (!(gap > far))
-        return false;
+        return 0;
     bool apart = false;
     const double dx0 = right.x - left.x, dx1 = kRight.x - kLeft.x;
     if (dx0 > 0.0 && dx1 > 0.0) {
@@ -1214,13 +1327,22 @@ bool SweepStatus::NearWithoutCrossing(const SweepFarEdge& a, int started, const 
         apart = (dy0 * dx1 + dy1 * dx0) * (probe - otherProbe) < gap * dx0 * dx1;
     }
     const double ybOther = apart ? 0.0 : SweepFarLineY(k, otherProbe);
-    int c = 0;
     if (ya > yb && (apart || SweepFarLineY(a, otherProbe) > ybOther))
-        c = 1;
-    else if (yb > ya && (apart || ybOther > SweepFarLineY(a, otherProbe)))
-        c = -1;
-    if (c != sign)
+        return 1;
+    if (yb > ya && (apart || ybOther > SweepFarLineY(a, otherProbe)))
+        return -1;
+    return 0;
+}
+
+bool SweepStatus::NearWithoutCrossing(const SweepFarEdge& a, int started, const InterfacePoint& left,
+                                      const InterfacePoint& right, int b, int sign,
+                                      const std::pair<int, int>* kept, NearTest& out) const
+{
+    const SweepFarEdge& k = m_frame->farEdges[static_cast<std::size_t>(b)];
+    if (FarSide(a, left, right, k) != sign)
         return false;
+    const SweepFrame& f = *m_frame;
+    const double t = f.tolerance;
     // The crossing test: a pair kept apart is answered before any test (not
     // shown here), one whose boxes lie apart is kept so, and any other is
     // intersected through the cache, which finds nothing where the ends of one

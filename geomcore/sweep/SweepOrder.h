@@ -67,6 +67,52 @@ class SweepIntersectionCache {
 public:
     static constexpr int Size = 10;
 
+    // The pairs stored and their counts, without their records: a caller may try
+    // stores on a copy and keep them (SetPairs) once it knows it wants them,
+    // provided every pair it stored has no crossing (no record of such a pair
+    // is ever read).
+    struct Pairs {
+        // The unordered pair as one number: the smaller id in the high half.
+        static uint64_t Key(int a, int b)
+        {
+            const uint32_t low = static_cast<uint32_t>(std::min(a, b)),
+                           high = static_cast<uint32_t>(std::max(a, b));
+            return (uint64_t{low} << 32) | high;
+        }
+        // The slot holding the pair, -1 when none does.
+        int Find(int a, int b) const
+        {
+            const uint64_t key = Key(a, b);
+            for (int i = 0; i < searched; ++i)
+                if (keys[i] == key)
+                    return i;
+            return -1;
+        }
+        // The slot after the last one used (wrapping after the tenth), filled.
+        int Store(int a, int b, int count)
+        {
+            cursor = (cursor + 1) % Size;
+            const int c = cursor;
+            keys[c] = Key(a, b);
+            firstIds[c] = a;
+            counts[c] = static_cast<int16_t>(count);
+            if (a == -1) {
+                searched = std::min(searched, c);
+            } else if (c == searched) {
+                while (searched < Size && firstIds[searched] != -1)
+                    ++searched;
+            }
+            return c;
+        }
+        uint64_t keys[Size];
+        // The first id each slot was stored with, -1 where it never was: a search
+        // stops at the first slot holding -1 there, which searched counts up to.
+        int32_t firstIds[Size];
+        int16_t counts[Size];
+        int searched = 0;
+        int cursor = -1;
+    };
+
     SweepIntersectionCache() { Clear(); }
     void Clear();
     // The stored count for the unordered pair with its two records copied to out,
@@ -77,22 +123,22 @@ public:
     // Find, else IntersectSegments and Store. cached (may be null) tells which.
     int Intersect(int a, int b, GeomSegment* sa, GeomSegment* sb, double tol, IntersectionRecord* out,
                   bool* cached = nullptr);
+    // What Intersect works out for a pair it does not find: IntersectSegments'
+    // count (at most 2), 0 at once for two lines whose boxes lie the tolerance
+    // apart. out needs room for IntersectionCapacity records.
+    static int IntersectPair(GeomSegment* sa, GeomSegment* sb, double tol, IntersectionRecord* out);
+    const Pairs& StoredPairs() const { return m_stored; }
+    void SetPairs(const Pairs& pairs) { m_stored = pairs; }
+    // SetPairs where the pair in the slot has records (the two Intersect stores).
+    void SetPairs(const Pairs& pairs, int slot, const IntersectionRecord* records)
+    {
+        m_stored = pairs;
+        m_values[slot][0] = records[0];
+        m_values[slot][1] = records[1];
+    }
 
 private:
-    // The unordered pair as one number: the smaller id in the high half.
-    static uint64_t PairKey(int a, int b)
-    {
-        const uint32_t low = static_cast<uint32_t>(std::min(a, b)),
-                       high = static_cast<uint32_t>(std::max(a, b));
-        return (uint64_t{low} << 32) | high;
-    }
-    uint64_t m_pairs[Size];
-    // The first id each slot was stored with, -1 where it never was: a search
-    // stops at the first slot holding -1 there, which m_searched counts up to.
-    int32_t m_firstIds[Size];
-    int16_t m_counts[Size];
-    int m_searched = 0;
-    int m_cursor = -1;
+    Pairs m_stored;
     IntersectionRecord m_values[Size][2];
 };
 
@@ -165,6 +211,15 @@ struct SweepFarEdge {
         return std::min(u0, u1) > std::max(v0, v1) + t || std::min(v0, v1) > std::max(u0, u1) + t;
     };
     return apart(a0.x, a1.x, b0.x, b1.x) || apart(a0.y, a1.y, b0.y, b1.y);
+}
+
+// Two lines whose boxes lie more than the tolerance apart, so that they never
+// meet; false for any other segments.
+[[gnu::always_inline]] inline bool SweepLinesApart(const GeomSegment* a, const GeomSegment* b, double t)
+{
+    if (a->kind != GeomKindLine || b->kind != GeomKindLine)
+        return false;
+    return SweepBoxesApart(*a->start, *a->end, *b->start, *b->end, t);
 }
 
 // The engine state the edge order reads: the edges, the event box, the insertion
@@ -420,6 +475,8 @@ class SweepStatus {
 public:
     static constexpr int ListLimit = 500;
     static constexpr int ScanLimit = 4096;  // Remove scans the ids up to this size
+    // The most keys one search of ScanLimit keys asks.
+    static constexpr int PathLimit = 14;
 
     explicit SweepStatus(SweepFrame* frame = nullptr) : m_comparator(frame), m_frame(frame) {}
     void SetFrame(SweepFrame* frame)
@@ -449,8 +506,16 @@ public:
     // neighbour whose y range comes nearer passes too where the far test puts the
     // line on its side and the crossing test would find nothing: PassedNear and
     // NearTest tell how.
-    [[gnu::hot]] bool PassApart(int ended, int started, const InterfacePoint& s0, const InterfacePoint& s1,
-                                double tol, const std::pair<int, int>* kept = nullptr);
+    // Once handed a place for them (TryPairsIn), a search whose path holds keys
+    // steep in the event, which the far test does not take, passes too where
+    // Compare answers each as the open place has it with no crossing found
+    // (SearchPathThroughSteepKeys) and the crossing tests with both neighbours
+    // find nothing (their lines apart, or the pair tried with no crossing): 2
+    // is then returned (1 for any other pass, 0 when not shown), the place
+    // holding the intersection cache's pairs as that search leaves them.
+    [[gnu::hot]] int PassApart(int ended, int started, const InterfacePoint& s0, const InterfacePoint& s1,
+                               double tol, const std::pair<int, int>* kept = nullptr);
+    void TryPairsIn(SweepIntersectionCache::Pairs* tried) { m_tried = tried; }
     // After PassApart: whether a neighbour passed that its y range does not show
     // apart, and for each (0 the lower, 1 the upper) whether the crossing test
     // with the starting line would intersect the two (tested: not in the
@@ -461,6 +526,15 @@ public:
     };
     bool PassedNear() const { return m_passedNear; }
     const NearTest& Near(int i) const { return m_near[i]; }
+    // Remove(ended) and then an insertion at the place it leaves open, for a
+    // caller that has made the insertion's search itself: PlaceToReplace makes
+    // Remove's first steps (an open place closed, the edge found by id among at
+    // least two keys and no more than ScanLimit) and tells its place, -1 when it
+    // is not found so; KeyData then names the keys in order, and Replace puts
+    // started in that place with the keys and neighbours Insert leaves.
+    int PlaceToReplace(int ended);
+    const int* KeyData() const { return m_keys.data(); }
+    void Replace(int place, int ended, int started);
     // Remove(first) and then Remove(second) for two edges side by side in the
     // status: FindEndingPair closes an open place (as Remove starts by doing)
     // and tells the place of first and the keys below and above the two (-1 =
@@ -518,6 +592,26 @@ private:
     [[gnu::noinline]] bool NearWithoutCrossing(const SweepFarEdge& a, int started, const InterfacePoint& left,
                                                const InterfacePoint& right, int b, int sign,
                                                const std::pair<int, int>* kept, NearTest& out) const;
+    // PassApart where SearchPathFar fails, handed a place for the pairs (m_tried):
+    // 2, with the status step made, when SearchPathThroughSteepKeys shows the
+    // search and ClearOfTried both neighbours; 0 otherwise.
+    [[gnu::noinline]] int PassThroughSteepKeys(int h, int ended, int started, double tol);
+    // For PassApart where SearchPathFar fails: whether the search of the
+    // insertion of started, with n keys and the open place at h, ends there,
+    // every key on its path being one the far test takes or one steep in the
+    // event with no crossing; the cache's pairs the search leaves in
+    // tried. Out of line: few searches meet such a key.
+    [[gnu::noinline]] bool SearchPathThroughSteepKeys(int h, int n, int started, double tol,
+                                                      SweepIntersectionCache::Pairs* tried);
+    // The far test's answer for the starting line a (ends left and right by x)
+    // against the candidate k, as the open-place insertion's search asks it: +1
+    // a above k, -1 below, 0 when it does not answer.
+    int FarSide(const SweepFarEdge& a, const InterfacePoint& left, const InterfacePoint& right,
+                const SweepFarEdge& k) const;
+    // After SearchPathThroughSteepKeys: whether the crossing tests of started
+    // with b find nothing, b's line lying apart from the starting line or the
+    // pair held in tried with no crossing.
+    bool ClearOfTried(int started, int b, double tol, const SweepIntersectionCache::Pairs& tried) const;
     // Whether every key the search of an insertion asks, with n keys and the open
     // place at h, is one the far test takes; last: the last of them.
     bool SearchPathFar(int h, int n, const SweepFarEdge* farEdges, int* last) const;
@@ -563,6 +657,8 @@ private:
     bool m_upperApart = false;
     bool m_passedNear = false;
     NearTest m_near[2];
+    SweepIntersectionCache::Pairs* m_tried = nullptr;         // TryPairsIn
+    IntersectionRecord m_triedRecords[IntersectionCapacity];  // SearchPathThroughSteepKeys' crossing tests
 };
 
 // Two crossing records of one edge pair classified against the current vertex cv:

@@ -320,6 +320,70 @@ TEST(SweepLine, OneVertexWithOneEndingAndOneStartingEdge)
     ExpectBalanced(r, 4);
 }
 
+// A steep run of a contour between edges far above and below it: each of its
+// vertices hands over from its ending edge to its starting edge between the same
+// neighbours, and a line across the run is found crossing it.
+TEST(SweepLine, ASteepRunHandsOverBetweenItsNeighbours)
+{
+    struct Case {
+        const char* what;
+        bool across;  // a line crosses the run at y 6
+        int crossings;
+    };
+    const Case cases[] = {{"far from every other edge", false, 0}, {"a line across it", true, 2}};
+    for (const Case& c : cases) {
+        Recorder r;
+        const int top = r.AddLine({-1, 20}, {9, 20});
+        r.AddLine({-1, -10}, {9, -10});
+        const int across = c.across ? r.AddLine({-1, 6}, {9, 6.2}) : -1;
+        // Slope 40 from (0, 0) to (0.3, 12), then back round on the right.
+        const auto e = r.AddContour({{0, 0}, {0.1, 4}, {0.2, 8}, {0.3, 12}, {5, 12.5}, {5, -0.5}});
+        r.Run();
+        EXPECT_EQ(r.Crossings(), c.crossings) << c.what;
+        int seen = 0;
+        for (const Group& g : r.groups) {
+            for (int i = 1; i <= 2; ++i) {
+                if (g.at.x != 0.1 * i)
+                    continue;
+                ++seen;
+                EXPECT_EQ(g.ended, std::vector<int>{e[static_cast<std::size_t>(i - 1)]}) << c.what;
+                EXPECT_EQ(g.started, std::vector<int>{e[static_cast<std::size_t>(i)]}) << c.what;
+                // The line lies above the run's first vertex, below its second.
+                EXPECT_EQ(g.upper, c.across && i == 1 ? across : top) << c.what;
+                EXPECT_EQ(g.lower, c.across && i == 2 ? across : e[5]) << c.what;
+            }
+        }
+        EXPECT_EQ(seen, 2) << c.what;
+        ExpectBalanced(r, c.across ? 9 : 8);
+    }
+}
+
+// The point of a wedge where both edges end, top to bottom, between the edges
+// around it, whether the wedge's edges are steep or not.
+TEST(SweepLine, AWedgePointEndsBothEdgesTopToBottom)
+{
+    for (const double run : {0.1, 3.0}) {  // slope 40 or 4/3 into the point at (5, 6)
+        Recorder r;
+        const int top = r.AddLine({-1, 20}, {9, 20});
+        const int bottom = r.AddLine({-1, -10}, {9, -10});
+        const auto e = r.AddContour({{0, 6}, {5 - run, 10}, {5, 6}, {5 - run, 2}});
+        r.Run();
+        int seen = 0;
+        for (const Group& g : r.groups) {
+            if (g.at.x != 5.0)
+                continue;
+            ++seen;
+            EXPECT_EQ(g.ended, (std::vector<int>{e[1], e[2]})) << run;
+            EXPECT_EQ(g.endedSlots, (std::vector<int>{0, 1})) << run;
+            EXPECT_TRUE(g.started.empty()) << run;
+            EXPECT_EQ(g.upper, top) << run;
+            EXPECT_EQ(g.lower, bottom) << run;
+        }
+        EXPECT_EQ(seen, 1) << run;
+        ExpectBalanced(r, 6);
+    }
+}
+
 TEST(SweepLine, RandomSegmentsBalance)
 {
     for (unsigned seed = 1; seed <= 40; ++seed) {

@@ -235,16 +235,17 @@ TEST(SweepStatus, AStartingEdgeAtTheOpenPlaceLandsAsTheSearchWould)
         bool shownApart;            // the neighbours shown apart by their y ranges
         bool passesNear;            // PassApart answers, handed the walk's pairs found apart
         bool tested;                // and the crossing test with the key above intersects the two
+        bool passesSteep;           // PassApart answers, also handed a place for the pairs it tries
     };
     const Case cases[] = {
-        {"far from both", 6.2, 7, 7, false, true, true, false},
-        {"its y range reaches the key above", 7.2, 7, 8, false, false, true, true},
+        {"far from both", 6.2, 7, 7, false, true, true, false, true},
+        {"its y range reaches the key above", 7.2, 7, 8, false, false, true, true, true},
         {"within thirty tolerances of the key above at the vertex", 6.2, 6 + 20 * T, 6 + 20 * T, false, false,
-         false, false},
-        {"a steep key on the search's path", 6.2, 7, 7, true, false, false, false},
+         false, false, false},
+        {"a steep key on the search's path", 6.2, 7, 7, true, false, false, false, true},
         {"its y range within thirty tolerances, the boxes apart", 6.2, 6.2 + 10 * T, 7.2 + 10 * T, false,
-         false, true, false},
-        {"it crosses the key above right of the event", 7.5, 7, 7, false, false, false, false},
+         false, true, false, true},
+        {"it crosses the key above right of the event", 7.5, 7, 7, false, false, false, false, false},
     };
     struct Run {
         std::vector<int> keys;
@@ -255,7 +256,9 @@ TEST(SweepStatus, AStartingEdgeAtTheOpenPlaceLandsAsTheSearchWould)
         bool tested = false;      // the key above near, the crossing test to intersect
     };
     // 0 the full search, 1 the open place, 2 PassApart first (then the open place
-    // where it refuses), 3 the same handed the walk's pairs found apart (none).
+    // where it refuses), 3 the same handed the walk's pairs found apart (none),
+    // 4 that and a place for the intersection cache's pairs it tries, which
+    // the cache then takes where it answers through them.
     const auto run = [](const Case& c, int way) {
         Edges e;
         std::vector<int> ids;
@@ -282,7 +285,14 @@ TEST(SweepStatus, AStartingEdgeAtTheOpenPlaceLandsAsTheSearchWould)
         if (way >= 2) {
             const std::vector<int> before = s.Keys();
             const std::pair<int, int> kept[2] = {{-1, -1}, {-1, -1}};
-            r.passed = s.PassApart(ids[6], started, {5, 6}, {10, c.endY}, T, way == 3 ? kept : nullptr);
+            SweepIntersectionCache::Pairs tried;
+            if (way == 4)
+                s.TryPairsIn(&tried);
+            const int passed =
+                s.PassApart(ids[6], started, {5, 6}, {10, c.endY}, T, way >= 3 ? kept : nullptr);
+            r.passed = passed != 0;
+            if (passed == 2)
+                e.frame.cache.SetPairs(tried);
             if (!r.passed) {
                 EXPECT_EQ(s.Keys(), before) << c.what;
             }
@@ -307,6 +317,7 @@ TEST(SweepStatus, AStartingEdgeAtTheOpenPlaceLandsAsTheSearchWould)
         const Run shortcut = run(c, 1);
         const Run passed = run(c, 2);
         const Run near = run(c, 3);
+        const Run steep = run(c, 4);
         // PassApart answers exactly where the open place shows both neighbours
         // apart, handed the walk's pairs also where a neighbour its range does not
         // show apart is far at the probes without a crossing, and leaves what the
@@ -314,7 +325,8 @@ TEST(SweepStatus, AStartingEdgeAtTheOpenPlaceLandsAsTheSearchWould)
         EXPECT_EQ(passed.passed, c.shownApart) << c.what;
         EXPECT_EQ(near.passed, c.passesNear) << c.what;
         EXPECT_EQ(near.tested, c.tested) << c.what;
-        for (const Run* r : {&passed, &near}) {
+        EXPECT_EQ(steep.passed, c.passesSteep) << c.what;
+        for (const Run* r : {&passed, &near, &steep}) {
             EXPECT_EQ(r->keys, full.keys) << c.what;
             EXPECT_EQ(r->lower, full.lower) << c.what;
             EXPECT_EQ(r->upper, full.upper) << c.what;
