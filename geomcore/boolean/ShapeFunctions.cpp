@@ -677,6 +677,7 @@ void AlgoShapesDelete(std::deque<InterfaceShape*>& shapes, int)
 
 void CollectResultShapes(Pure_Boolean* operation, std::deque<InterfaceShape*>& out, bool computeBox)
 {
+    operation->PrefetchLoopPieces();
     while (operation->NextResultShape()) {
         auto shape = std::make_unique<InterfaceShape>();
         shape->simple = 1;
