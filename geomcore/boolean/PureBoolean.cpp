@@ -114,7 +114,6 @@ bool Pure_Boolean::DropSlivers()
     for (std::size_t i = 0; i < loops.size(); ++i)
         if (loops[i].parent == static_cast<int32_t>(i) && loops[i].container >= 0)
             holds[static_cast<std::size_t>(loops[i].container)] = 1;
-    PrefetchLoopPieces();
     for (std::size_t i = 0; i < loops.size(); ++i) {
         ResultLoop& loop = loops[i];
         if (loop.parent != static_cast<int32_t>(i) || loop.pieces.empty())

@@ -677,7 +677,6 @@ void AlgoShapesDelete(std::deque<InterfaceShape*>& shapes, int)
 
 void CollectResultShapes(Pure_Boolean* operation, std::deque<InterfaceShape*>& out, bool computeBox)
 {
-    operation->PrefetchLoopPieces();
     while (operation->NextResultShape()) {
         auto shape = std::make_unique<InterfaceShape>();
         shape->simple = 1;

@@ -78,9 +78,6 @@ public:
     // while the records just written are still in the cache (the walk sets none),
     // instead of a pass over them all, long evicted, once the walk is done.
     bool AnyEdgeMarked() const { return m_marked >= 0 ? m_marked != 0 : ReadMarks(); }
-    // Asks the cache for the loops' piece nodes, in the order they lie in their pool,
-    // before a walk along the loops (which reaches them far apart, one after another).
-    void PrefetchLoopPieces() const { m_piecePool.Prefetch(); }
 
 private:
     bool ReadMarks() const;

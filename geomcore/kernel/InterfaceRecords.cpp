@@ -175,20 +175,6 @@ NodePool::~NodePool()
         ::operator delete(block);
 }
 
-void NodePool::Prefetch() const
-{
-    constexpr std::size_t line = 64;
-    const std::size_t blockBytes = m_size * m_perBlock;
-    for (void* block : m_blocks) {
-        const char* from = static_cast<const char*>(block);
-        const char* to = from + blockBytes;
-        if (to == m_end)
-            to = m_next;
-        for (const char* at = from; at < to; at += line)
-            __builtin_prefetch(at);
-    }
-}
-
 void NodePool::Serve(std::size_t bytes)
 {
     // A type's size is a multiple of its alignment, so nodes at multiples of their

@@ -184,9 +184,6 @@ public:
         }
         return AllocateOther(bytes);
     }
-    // Asks the cache for every block's served nodes, in the order they lie: a walk of
-    // lists whose nodes lie apart would otherwise wait on each node in turn.
-    void Prefetch() const;
     void Free(void* node, std::size_t bytes)
     {
         if (bytes != m_asked) {
