@@ -319,6 +319,40 @@
 // 62 of the 172 at about 7,800 instructions each against 8,700, 0.05 M in all; 104
 // of the others have an edge steep in the event, as a run of a contour turning
 // back in x has there.
+//
+// Wall clock against instructions (2026-12-20, the ninth round; perf record -e cpu-clock
+// at 10 kHz, taskset -c 4,5, our intersection of the 10,000-vertex rings and GEOS's each
+// run alone for 6 s, set beside callgrind's instruction shares of the operation; the
+// share of the samples / the share of the instructions). Ours: PassLoneVertex 19.1/19.2,
+// SweepStatus::PassApart 6.5/10.5, the walk's Run 6.8/10.1, UnionSweep::ProcessCluster
+// 7.2/9.1, BooleanSweep::LoadInput 5.1/6.9, AdvanceSorted 6.4/4.3, ContourBuilder::Run
+// 5.5/4.0, GatherEvent 4.7/4.6, LoopArea 3.3/0.86, CollectResultShapes 2.4/0.86,
+// AnyMissing 1.5/0.42, malloc and free 2.1/1.2, VectorLength 0.41/0.08, memset 0.5/1.4,
+// the kernel 0.7. GEOS: MonotoneChain::overlaps 14.1/18.2, computeOverlaps 7.2/14.6,
+// CoordinateArraySequence::getAt 7.8/7.6, ChainBuilder::filter_ro 3.8/6.4,
+// orientationIndex 2.7/2.8, malloc 1.6/1.1, and the kernel 14.5 (page faults:
+// exc_page_fault, clear_page, unmap_page_range). So well above their instructions run
+// the reads of records long evicted: the loops' area (3.9 times its share), the
+// result's records (2.8), the check of the input's queues (3.6), the sorted vertex
+// records in AdvanceSorted (1.5) and the loading of the input's records (1.4); GEOS's
+// chain overlaps, on contiguous coordinates, run at up to twice their share's rate, and
+// its user time is only 85% of its wall. The union of the rings gives ours the same
+// shares (LoopArea 3.3/0.87, CollectResultShapes 2.9/0.87) but, in that run, 14.5% of
+// the samples in the kernel: the heap's top is handed back after an operation (strace:
+// about 8 brk calls a run, ours and GEOS's alike) and the next one faults its pages in
+// again, as the eighth round found; with GLIBC_TUNABLES' trim and mmap thresholds at
+// 1e9 the kernel's share fell to 0.6%, and in two sets of four alternated rounds vs_geos
+// of the intersection was 1.25 and 1.25 against 1.57 and 1.34, of the union 1.39 and
+// 1.36 against 1.46 and 1.40, but the trim threshold alone gave none (1.44 against
+// 1.18, three rounds): the lead is there, the gain not yet shown. Tried and left out
+// (33.58 M instructions a run at the start): asking the cache for the loop piece
+// pool's nodes in pool order before the area check and the result's reading (33.63 M;
+// LoopArea's and CollectResultShapes' samples per thousand of PassLoneVertex 145-163
+// and 123-138 against 153-157 and 106-117; vs_geos 1.25 and 1.34 against 1.23 and 1.30,
+// four alternated rounds); the null check of the input's queues fetching their blocks
+// 16 lines ahead (33.68 M; vs_geos 1.24 and 1.33 against 1.15 and 1.26, five rounds);
+// a loop's pieces noted in one pass and summed in a second with their points fetched
+// ahead (LoopArea's samples up). Single runs of one build moved between 1.13 and 1.69.
 
 #include <benchmark/benchmark.h>
 #include <geos_c.h>
