@@ -22,6 +22,16 @@
 #include "datrix/SplineSolver.h"
 #include "geomcore/shared/Hypot.h"
 
+// The grading is compiled twice where the processor's kind is chosen at run time: for
+// one with AVX, whose three-operand forms spare the steps' loop its register copies,
+// and for any other. Both make the same operations in the same order (AVX brings no
+// fused multiply-add), so the same bits.
+#if defined(__x86_64__) && defined(__GNUC__) && defined(__ELF__) && !defined(__AVX__)
+#define GRADING_CLONES __attribute__((target_clones("avx", "default")))
+#else
+#define GRADING_CLONES
+#endif
+
 namespace {
 
 constexpr double kTiny = 1e-5;
@@ -730,9 +740,10 @@ private:
 // R's steps in every size (and with `places`, its places: what SetAbsVals gives
 // them) written into its array g, as an assignment from a fresh array of steps
 // leaves them: step and place of every size; the base's step zero, a hidden size's
-// step zero with the next size's measured from the last shown one.
-void GradeBetween(const Chord& chord, GradeWork& w, CPointInfo* R, CSizeList* list, int base, int count,
-                  bool places)
+// step zero with the next size's measured from the last shown one. It and its loops
+// are made inline, in whichever form of the grading calls them (GRADING_CLONES).
+[[gnu::always_inline]] inline void GradeBetween(const Chord& chord, GradeWork& w, CPointInfo* R,
+                                                CSizeList* list, int base, int count, bool places)
 {
     double pr = 0.0, pa = 0.0;
     if (chord.l0 > kTiny) {
@@ -768,7 +779,8 @@ void GradeBetween(const Chord& chord, GradeWork& w, CPointInfo* R, CSizeList* li
     const XY at{position.x, position.y};
     CGradeVal* vals = made ? made : g->Val(0);
     // The value of a size: its step and, with places, its place.
-    const auto put = [](CGradeVal& v, XY d, XY a, auto make, auto withPlaces) {
+    const auto put = [](CGradeVal & v, XY d, XY a, auto make, auto withPlaces) __attribute__((always_inline))
+    {
         if constexpr (make && !withPlaces) {
             MakeStepPastTheCache(v, d);
         } else if constexpr (make) {
@@ -784,7 +796,9 @@ void GradeBetween(const Chord& chord, GradeWork& w, CPointInfo* R, CSizeList* li
     // Whether places are written, whether the chord is plain (w.plain: no size to
     // ask whether it is shown and followed) and whether the values are made anew are
     // constants of each loop.
-    const auto steps = [&](int from, int to, int dir, auto plain, auto withPlaces, auto make) {
+    const auto steps = [&](int from, int to, int dir, auto plain, auto withPlaces, auto make)
+        __attribute__((always_inline))
+    {
         XY prev{0.0, 0.0}, sum{0.0, 0.0};
         // Two sizes a turn: the loop's own steps are shared by both.
 #pragma GCC unroll 2
@@ -804,7 +818,8 @@ void GradeBetween(const Chord& chord, GradeWork& w, CPointInfo* R, CSizeList* li
             put(vals[s], d, at + sum, make, withPlaces);
         }
     };
-    const auto all = [&](auto plain, auto withPlaces, auto make) {
+    const auto all = [&](auto plain, auto withPlaces, auto make) __attribute__((always_inline))
+    {
         steps(base + 1, count, 1, plain, withPlaces, make);
         if constexpr (make) {
             put(vals[base], XY{0.0, 0.0}, at, make, withPlaces);
@@ -815,13 +830,15 @@ void GradeBetween(const Chord& chord, GradeWork& w, CPointInfo* R, CSizeList* li
         }
         steps(base - 1, -1, -1, plain, withPlaces, make);
     };
-    const auto madeOrNot = [&](auto plain, auto withPlaces) {
+    const auto madeOrNot = [&](auto plain, auto withPlaces) __attribute__((always_inline))
+    {
         if (made)
             all(plain, withPlaces, std::true_type{});
         else
             all(plain, withPlaces, std::false_type{});
     };
-    const auto withPlaces = [&](auto plain) {
+    const auto withPlaces = [&](auto plain) __attribute__((always_inline))
+    {
         if (places)
             madeOrNot(plain, std::true_type{});
         else
@@ -835,7 +852,7 @@ void GradeBetween(const Chord& chord, GradeWork& w, CPointInfo* R, CSizeList* li
 
 }  // namespace
 
-void CContour::CalcGrade()
+GRADING_CLONES void CContour::CalcGrade()
 {
     CSizeList* list = DocSizes();
     if (!list || list->GetSize() == 0 || !HoldsContourPoints())
