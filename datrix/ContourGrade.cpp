@@ -16,21 +16,12 @@
 #endif
 
 #include "datrix/AllData.h"
+#include "datrix/AvxClones.h"
 #include "datrix/Contour.h"
 #include "datrix/GradeVal.h"
 #include "datrix/ShareOut.h"
 #include "datrix/SplineSolver.h"
 #include "geomcore/shared/Hypot.h"
-
-// The grading is compiled twice where the processor's kind is chosen at run time: for
-// one with AVX, whose three-operand forms spare the steps' loop its register copies,
-// and for any other. Both make the same operations in the same order (AVX brings no
-// fused multiply-add), so the same bits.
-#if defined(__x86_64__) && defined(__GNUC__) && defined(__ELF__) && !defined(__AVX__)
-#define GRADING_CLONES __attribute__((target_clones("avx", "default")))
-#else
-#define GRADING_CLONES
-#endif
 
 namespace {
 
@@ -741,7 +732,7 @@ private:
 // them) written into its array g, as an assignment from a fresh array of steps
 // leaves them: step and place of every size; the base's step zero, a hidden size's
 // step zero with the next size's measured from the last shown one. It and its loops
-// are made inline, in whichever form of the grading calls them (GRADING_CLONES).
+// are made inline, in whichever form of the grading calls them (AVX_CLONES).
 [[gnu::always_inline]] inline void GradeBetween(const Chord& chord, GradeWork& w, CPointInfo* R,
                                                 CSizeList* list, int base, int count, bool places)
 {
@@ -852,7 +843,8 @@ private:
 
 }  // namespace
 
-GRADING_CLONES void CContour::CalcGrade()
+// Made for processors with AVX and for others: its steps' loop is most of a load.
+AVX_CLONES void CContour::CalcGrade()
 {
     CSizeList* list = DocSizes();
     if (!list || list->GetSize() == 0 || !HoldsContourPoints())
