@@ -156,6 +156,22 @@
 // instructions over the compact load's: within twice it needs a full load of about 300
 // M, some 23 M fewer, with glibc's sincos and atan2 (147 M) one call per distinct
 // argument.
+//
+// Fourth round (2026-12-20: calls into the C and maths libraries through the global
+// offset table; a chord's moves in three loops, its directions' atan2 calls in one of
+// their own; the grading and a pair of stretches' spline solves compiled for processors
+// with AVX and for others, chosen at run time, the same operations in the same order).
+// Callgrind on one core: a full load 309.2 M instructions (322.7 M before: 321.5 M
+// without the linkage table's jumps, 319.1 M with the chord's loops, 311.0 M with the
+// grading's AVX form, whose steps' loop is 16 instructions a point and size against 23),
+// 318.5 M on a processor without AVX; the compact one 75.0 M. `taskset -c 6,7`, this
+// build and the one before in turn, six pairs of 5 repetitions at a load of 3.0 to 7.4:
+// the full load from memory 17.7-22.4 ms, median 19.9 ms (about 710 MB/s), against
+// 18.0-25.3 ms, median 20.6 ms; x_compact 2.00-2.25, median 2.15, against 1.97-2.18,
+// median 2.12; from a file 19.7-30.5 ms, median 23.6 ms, x_compact median 2.29, against
+// 19.6-27.3 ms, 22.2 ms, 2.13; cpu_ms 35-60 for both. The 4 % fewer instructions are
+// inside this machine's spread, and the compact load's own spread moves x_compact as
+// much. x_sizes 2.78, x_pieces 3.82 (the build before, in the same run: 2.87 and 3.85).
 
 #include <benchmark/benchmark.h>
 

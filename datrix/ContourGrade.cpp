@@ -16,6 +16,7 @@
 #endif
 
 #include "datrix/AllData.h"
+#include "datrix/AvxClones.h"
 #include "datrix/Contour.h"
 #include "datrix/GradeVal.h"
 #include "datrix/ShareOut.h"
@@ -40,15 +41,23 @@ Chord ChordFrom(double ax, double ay, double bx, double by)
 struct MovedChord {
     double ax1, ay1, l1, a1;
     double dax, day, dbx, dby;
+    double toBx, toBy;  // B less A after the move
 };
 
-MovedChord MoveChord(const Chord& c, double bx, double by, double dax, double day, double dbx, double dby)
+// MoveChord but its direction a1 (left zero).
+MovedChord MoveChordEnds(const Chord& c, double bx, double by, double dax, double day, double dbx, double dby)
 {
     const double ax1 = c.ax + dax, ay1 = c.ay + day;
     const double bx1 = bx + dbx, by1 = by + dby;
-    const double l1 = ExactHypot(bx1 - ax1, by1 - ay1);
-    const double a1 = l1 > kTiny ? std::atan2(by1 - ay1, bx1 - ax1) : 0.0;
-    return {ax1, ay1, l1, a1, dax, day, dbx, dby};
+    const double toBx = bx1 - ax1, toBy = by1 - ay1;
+    return {ax1, ay1, ExactHypot(toBx, toBy), 0.0, dax, day, dbx, dby, toBx, toBy};
+}
+
+MovedChord MoveChord(const Chord& c, double bx, double by, double dax, double day, double dbx, double dby)
+{
+    MovedChord m = MoveChordEnds(c, bx, by, dax, day, dbx, dby);
+    m.a1 = m.l1 > kTiny ? std::atan2(m.toBy, m.toBx) : 0.0;
+    return m;
 }
 
 // An x and a y side by side: a point's move is worked out the same way in both, each
@@ -593,7 +602,11 @@ struct GradeWork {
     // the same sine and cosine); a size's move finds its own turn's cosine and sine
     // in cosSin (the first turn's for a size the chord does not turn the points with).
     std::vector<double> ownTurn;
+    size_t ownTurns = 0;  // of ownTurn, those of the chord (it holds room for every size)
     TurnTable turns;
+    // Of each size whose chord follows, in size order: the size and the chord's move.
+    std::vector<int> turning;
+    std::vector<XY> turningToB;  // B less A after the move
     // Every size but the base shown, and the chord turning the points with it in each.
     bool plain = false;
     // Of a point's turn by each of ownTurn, the cosine and the sine side by side.
@@ -718,9 +731,10 @@ private:
 // R's steps in every size (and with `places`, its places: what SetAbsVals gives
 // them) written into its array g, as an assignment from a fresh array of steps
 // leaves them: step and place of every size; the base's step zero, a hidden size's
-// step zero with the next size's measured from the last shown one.
-void GradeBetween(const Chord& chord, GradeWork& w, CPointInfo* R, CSizeList* list, int base, int count,
-                  bool places)
+// step zero with the next size's measured from the last shown one. It and its loops
+// are made inline, in whichever form of the grading calls them (AVX_CLONES).
+[[gnu::always_inline]] inline void GradeBetween(const Chord& chord, GradeWork& w, CPointInfo* R,
+                                                CSizeList* list, int base, int count, bool places)
 {
     double pr = 0.0, pa = 0.0;
     if (chord.l0 > kTiny) {
@@ -735,7 +749,7 @@ void GradeBetween(const Chord& chord, GradeWork& w, CPointInfo* R, CSizeList* li
     // A vector's memory is aligned for an XY.
     double* cosSin = static_cast<double*>(__builtin_assume_aligned(w.cosSin.data(), alignof(XY)));
     const double* turns = w.ownTurn.data();
-    for (size_t k = 0, n = w.ownTurn.size(); k < n; ++k)
+    for (size_t k = 0, n = w.ownTurns; k < n; ++k)
         SinCos(pa + turns[k], cosSin[2 * k + 1], cosSin[2 * k]);
     const auto cosSinOf = [](const ChordMove& m) {
         XY v;
@@ -756,7 +770,8 @@ void GradeBetween(const Chord& chord, GradeWork& w, CPointInfo* R, CSizeList* li
     const XY at{position.x, position.y};
     CGradeVal* vals = made ? made : g->Val(0);
     // The value of a size: its step and, with places, its place.
-    const auto put = [](CGradeVal& v, XY d, XY a, auto make, auto withPlaces) {
+    const auto put = [](CGradeVal & v, XY d, XY a, auto make, auto withPlaces) __attribute__((always_inline))
+    {
         if constexpr (make && !withPlaces) {
             MakeStepPastTheCache(v, d);
         } else if constexpr (make) {
@@ -772,7 +787,9 @@ void GradeBetween(const Chord& chord, GradeWork& w, CPointInfo* R, CSizeList* li
     // Whether places are written, whether the chord is plain (w.plain: no size to
     // ask whether it is shown and followed) and whether the values are made anew are
     // constants of each loop.
-    const auto steps = [&](int from, int to, int dir, auto plain, auto withPlaces, auto make) {
+    const auto steps = [&](int from, int to, int dir, auto plain, auto withPlaces, auto make)
+        __attribute__((always_inline))
+    {
         XY prev{0.0, 0.0}, sum{0.0, 0.0};
         // Two sizes a turn: the loop's own steps are shared by both.
 #pragma GCC unroll 2
@@ -792,7 +809,8 @@ void GradeBetween(const Chord& chord, GradeWork& w, CPointInfo* R, CSizeList* li
             put(vals[s], d, at + sum, make, withPlaces);
         }
     };
-    const auto all = [&](auto plain, auto withPlaces, auto make) {
+    const auto all = [&](auto plain, auto withPlaces, auto make) __attribute__((always_inline))
+    {
         steps(base + 1, count, 1, plain, withPlaces, make);
         if constexpr (make) {
             put(vals[base], XY{0.0, 0.0}, at, make, withPlaces);
@@ -803,13 +821,15 @@ void GradeBetween(const Chord& chord, GradeWork& w, CPointInfo* R, CSizeList* li
         }
         steps(base - 1, -1, -1, plain, withPlaces, make);
     };
-    const auto madeOrNot = [&](auto plain, auto withPlaces) {
+    const auto madeOrNot = [&](auto plain, auto withPlaces) __attribute__((always_inline))
+    {
         if (made)
             all(plain, withPlaces, std::true_type{});
         else
             all(plain, withPlaces, std::false_type{});
     };
-    const auto withPlaces = [&](auto plain) {
+    const auto withPlaces = [&](auto plain) __attribute__((always_inline))
+    {
         if (places)
             madeOrNot(plain, std::true_type{});
         else
@@ -823,7 +843,8 @@ void GradeBetween(const Chord& chord, GradeWork& w, CPointInfo* R, CSizeList* li
 
 }  // namespace
 
-void CContour::CalcGrade()
+// Made for processors with AVX and for others: its steps' loop is most of a load.
+AVX_CLONES void CContour::CalcGrade()
 {
     CSizeList* list = DocSizes();
     if (!list || list->GetSize() == 0 || !HoldsContourPoints())
@@ -853,6 +874,9 @@ void CContour::CalcGrade()
     w.index.resize(static_cast<size_t>(count));
     w.cosSin.resize(2 * static_cast<size_t>(count));
     w.moves.resize(static_cast<size_t>(count));
+    w.ownTurn.resize(static_cast<size_t>(count));
+    w.turning.resize(static_cast<size_t>(count));
+    w.turningToB.resize(static_cast<size_t>(count));
     for (int s = 0; s < count; ++s) {
         CSizeT* size = list->GetAt(s);
         w.shown[s] = size && size->GetVisible() ? size : nullptr;
@@ -885,7 +909,6 @@ void CContour::CalcGrade()
         // point between them: it is worked out once per chord and size (but the
         // base size, which takes no step).
         const Chord chord = ChordFrom(P->x, P->y, Q->x, Q->y);
-        w.ownTurn.clear();
         w.turns.Start(count);
         const PlacesOf placesP(P), placesQ(Q);
         // The ends' own places and the work's arrays at hand for every size.
@@ -894,6 +917,13 @@ void CContour::CalcGrade()
         const int* index = w.index.data();
         ChordMove* moves = w.moves.data();
         const double* const cosSin = w.cosSin.data();
+        // The moves in three loops: the ends' moves, then the chord's direction in the
+        // sizes where it follows (in a loop of its own: a call keeps no floating-point
+        // value in a register), then where those sizes find their turns' sines and
+        // cosines. Only a chord that follows takes its direction.
+        int* turning = w.turning.data();
+        XY* toB = w.turningToB.data();
+        int turningCount = 0;
         bool plain = true;
         for (int s = 0; s < count; ++s) {
             if (s == base)
@@ -905,25 +935,36 @@ void CContour::CalcGrade()
             double px, py, qx, qy;
             placesP.XY(shown[s], index[s], px, py);
             placesQ.XY(shown[s], index[s], qx, qy);
+            const MovedChord moved = MoveChordEnds(chord, Qx, Qy, px - Px, py - Py, qx - Qx, qy - Qy);
             ChordMove& m = moves[s];
-            const MovedChord moved = MoveChord(chord, Qx, Qy, px - Px, py - Py, qx - Qx, qy - Qy);
             FollowingMoveOf(chord, moved, m);
             m.cosSin = cosSin;
-            if (!m.follows) {
-                m.mid = MeanMove(moved);
-                plain = false;
+            if (m.follows) {
+                turning[turningCount] = s;
+                toB[turningCount++] = XY{moved.toBx, moved.toBy};
                 continue;
             }
-            // The same turn as an earlier size's gives the same sine and cosine: worked
-            // out once.
-            const int own = static_cast<int>(w.ownTurn.size());
+            m.mid = MeanMove(moved);
+            plain = false;
+        }
+        // FollowingMoveOf's turn, from the direction that MoveChord gives.
+        const double a0 = chord.a0;
+        for (int k = 0; k < turningCount; ++k)
+            moves[turning[k]].turn = std::atan2(toB[k][1], toB[k][0]) - a0;
+        // The same turn as an earlier size's gives the same sine and cosine: worked out
+        // once.
+        double* ownTurn = w.ownTurn.data();
+        int own = 0;
+        for (int k = 0; k < turningCount; ++k) {
+            ChordMove& m = moves[turning[k]];
             if (const int same = w.turns.FindOrAdd(m.turn, own); same >= 0) {
                 m.cosSin += 2 * static_cast<size_t>(same);
             } else {
                 m.cosSin += 2 * static_cast<size_t>(own);
-                w.ownTurn.push_back(m.turn);
+                ownTurn[own++] = m.turn;
             }
         }
+        w.ownTurns = static_cast<size_t>(own);
         w.plain = plain;
         // Each point between them gets its array (a new one from the pool when it
         // has none) a point before its grading, and the processor is asked for

@@ -1,4 +1,5 @@
 #include "datrix/SplineSolver.h"
+#include "datrix/AvxClones.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,7 +23,8 @@ bool AllApart(const double* x, const double* y, int n)
 }
 
 // The chord lengths and their running sums of points all apart.
-void MeasureChords(const double* x, const double* y, int n, double* chords, double* param)
+[[gnu::always_inline]] inline void MeasureChords(const double* x, const double* y, int n, double* chords,
+                                                 double* param)
 {
     param[0] = 0.0;
     for (int j = 1; j < n; ++j) {
@@ -116,7 +118,8 @@ struct SlopeChain {
     int c = 0;          // the elimination's column, then the substitution's row
     bool done = false;  // stopped at a tiny pivot
 
-    void Setup(const double* hh, const double* x, const double* y, double* outX, double* outY, int count)
+    [[gnu::always_inline]] void Setup(const double* hh, const double* x, const double* y, double* outX,
+                                      double* outY, int count)
     {
         m = count - 1;
         slopeX = outX;
@@ -155,7 +158,7 @@ struct SlopeChain {
     // Whether the next elimination step may run: a column left and its pivot sound
     // (a tiny one stops the solve where the band matrix stops).
     bool Eliminating() const { return c >= 1 && std::fabs(p) >= kPivotMin; }
-    void EliminationStep()
+    [[gnu::always_inline]] void EliminationStep()
     {
         const double f = upper[c - 1] / p;
         p = diag[c - 1] - f * lower[c];
@@ -168,7 +171,7 @@ struct SlopeChain {
     }
     // After the elimination: the first row solved, or the solve stopped. True when
     // the substitution follows.
-    bool EndElimination()
+    [[gnu::always_inline]] bool EndElimination()
     {
         if (c >= 1 || std::fabs(p) < kPivotMin) {
             done = true;
@@ -182,7 +185,7 @@ struct SlopeChain {
         return true;
     }
     bool Substituting() const { return !done && c <= m; }
-    void SubstitutionStep()
+    [[gnu::always_inline]] void SubstitutionStep()
     {
         sx = (slopeX[c] - lower[c] * sx) / diag[c];
         sy = (slopeY[c] - lower[c] * sy) / diag[c];
@@ -218,7 +221,9 @@ void SolveSplineSlopesXY(const double* chord, const double* x, const double* y, 
     chainA.Solve();
 }
 
-void SolveSplineSlopesXYPair(const SplineSolve& a, const SplineSolve& b)
+namespace {
+// SolveSplineSlopesXYPair, inline where CalcCurveSlopesPair calls it.
+[[gnu::always_inline]] inline void SolvePairInline(const SplineSolve& a, const SplineSolve& b)
 {
     if (a.count < 3 || b.count < 3) {
         SolveSplineSlopesXY(a.chord, a.x, a.y, a.slopeX, a.slopeY, a.count);
@@ -250,6 +255,9 @@ void SolveSplineSlopesXYPair(const SplineSolve& a, const SplineSolve& b)
     while (B.Substituting())
         B.SubstitutionStep();
 }
+}  // namespace
+
+void SolveSplineSlopesXYPair(const SplineSolve& a, const SplineSolve& b) { SolvePairInline(a, b); }
 
 bool CalcCurveSlopes(const double* x, const double* y, short n, double* slopeX, double* slopeY, double* param,
                      int /*endCondition*/, double* chords)
@@ -323,7 +331,8 @@ bool CalcCurveSlopes(const double* x, const double* y, short n, double* slopeX, 
     }
 }
 
-void CalcCurveSlopesPair(CurveStretch& a, CurveStretch& b)
+// Made for processors with AVX and for others, the chords' measures and the solves inline.
+AVX_CLONES void CalcCurveSlopesPair(CurveStretch& a, CurveStretch& b)
 {
     const auto plain = [](const CurveStretch& c) { return c.n >= 2 && c.chords && AllApart(c.x, c.y, c.n); };
     if (!plain(a) || !plain(b)) {
@@ -334,8 +343,8 @@ void CalcCurveSlopesPair(CurveStretch& a, CurveStretch& b)
     try {
         MeasureChords(a.x, a.y, a.n, a.chords, a.param);
         MeasureChords(b.x, b.y, b.n, b.chords, b.param);
-        SolveSplineSlopesXYPair({a.chords, a.x, a.y, a.slopeX, a.slopeY, a.n},
-                                {b.chords, b.x, b.y, b.slopeX, b.slopeY, b.n});
+        SolvePairInline({a.chords, a.x, a.y, a.slopeX, a.slopeY, a.n},
+                        {b.chords, b.x, b.y, b.slopeX, b.slopeY, b.n});
     } catch (const std::bad_alloc&) {
         throw AlgoNoMemory;
     }
