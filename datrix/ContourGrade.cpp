@@ -721,6 +721,14 @@ public:
         }
     }
 
+    // Its values, when the place in every size s but the list's base is m_vals[s]: it
+    // has a value for each of the count sizes and its base is none of the others
+    // (`listBase`, which the caller made sure no other size is, or none). Null else.
+    const CGradeVal* Own(const CSizeT* listBase, int count) const
+    {
+        return m_count >= static_cast<unsigned>(count) && (!m_base || m_base == listBase) ? m_vals : nullptr;
+    }
+
 private:
     double m_x, m_y;
     const CSizeT* m_base = nullptr;
@@ -877,24 +885,36 @@ AVX_CLONES void CContour::CalcGrade()
     w.ownTurn.resize(static_cast<size_t>(count));
     w.turning.resize(static_cast<size_t>(count));
     w.turningToB.resize(static_cast<size_t>(count));
+    // Whether every shown size but the base is its own index and not the list's base
+    // size: then a chord's ends whose arrays hold every size and the same base have
+    // their places straight at the size's own value.
+    const CSizeT* const baseSize = list->GetBaseSize();
+    bool ownIndices = true;
     for (int s = 0; s < count; ++s) {
         CSizeT* size = list->GetAt(s);
         w.shown[s] = size && size->GetVisible() ? size : nullptr;
         w.index[s] = w.shown[s] ? size->GetIndex() : -1;
+        if (s != base && w.shown[s] && (w.index[s] != s || size == baseSize))
+            ownIndices = false;
     }
     const int n = Count();
+    // The grading adds and removes no point: the points are read from where they
+    // are (GetP and Next, without reading the array anew after each write).
+    CQRObject* const* const points = GetData();
+    const auto pointAt = [points](int j) { return static_cast<CPointInfo*>(points[j]); };
+    const auto next = [n](int j) { return j + 1 < n ? j + 1 : 0; };
     // The points between grade points that have no grade array yet get one each.
     NewArrays fresh(w, *this, count);
     // The grade point whose places were last set: the end of one chord starts the next.
     CPointInfo* placed = nullptr;
     for (int i = 0; i < n; ++i) {
-        CPointInfo* P = GetP(i);
+        CPointInfo* P = pointAt(i);
         if (!P || !P->IsGrade())
             continue;
         // The next grade point round the contour (GetNextGradePoint, from i).
         CPointInfo* Q = P;
-        for (int j = Next(i); j != i; j = Next(j))
-            if (CPointInfo* q = GetP(j); q && q->IsGrade()) {
+        for (int j = next(i); j != i; j = next(j))
+            if (CPointInfo* q = pointAt(j); q && q->IsGrade()) {
                 Q = q;
                 break;
             }
@@ -925,28 +945,45 @@ AVX_CLONES void CContour::CalcGrade()
         XY* toB = w.turningToB.data();
         int turningCount = 0;
         bool plain = true;
-        for (int s = 0; s < count; ++s) {
-            if (s == base)
-                continue;
-            if (!shown[s]) {
+        const CGradeVal* const ownP = ownIndices ? placesP.Own(baseSize, count) : nullptr;
+        const CGradeVal* const ownQ = ownIndices ? placesQ.Own(baseSize, count) : nullptr;
+        // With both ends' places at the sizes' own values (own), read straight there.
+        const auto endsMoves = [&](auto own) __attribute__((always_inline))
+        {
+            for (int s = 0; s < count; ++s) {
+                if (s == base)
+                    continue;
+                if (!shown[s]) {
+                    plain = false;
+                    continue;
+                }
+                double px, py, qx, qy;
+                if constexpr (own) {
+                    px = ownP[s].AbsX();
+                    py = ownP[s].AbsY();
+                    qx = ownQ[s].AbsX();
+                    qy = ownQ[s].AbsY();
+                } else {
+                    placesP.XY(shown[s], index[s], px, py);
+                    placesQ.XY(shown[s], index[s], qx, qy);
+                }
+                const MovedChord moved = MoveChordEnds(chord, Qx, Qy, px - Px, py - Py, qx - Qx, qy - Qy);
+                ChordMove& m = moves[s];
+                FollowingMoveOf(chord, moved, m);
+                m.cosSin = cosSin;
+                if (m.follows) {
+                    turning[turningCount] = s;
+                    toB[turningCount++] = XY{moved.toBx, moved.toBy};
+                    continue;
+                }
+                m.mid = MeanMove(moved);
                 plain = false;
-                continue;
             }
-            double px, py, qx, qy;
-            placesP.XY(shown[s], index[s], px, py);
-            placesQ.XY(shown[s], index[s], qx, qy);
-            const MovedChord moved = MoveChordEnds(chord, Qx, Qy, px - Px, py - Py, qx - Qx, qy - Qy);
-            ChordMove& m = moves[s];
-            FollowingMoveOf(chord, moved, m);
-            m.cosSin = cosSin;
-            if (m.follows) {
-                turning[turningCount] = s;
-                toB[turningCount++] = XY{moved.toBx, moved.toBy};
-                continue;
-            }
-            m.mid = MeanMove(moved);
-            plain = false;
-        }
+        };
+        if (ownP && ownQ)
+            endsMoves(std::true_type{});
+        else
+            endsMoves(std::false_type{});
         // FollowingMoveOf's turn, from the direction that MoveChord gives.
         const double a0 = chord.a0;
         for (int k = 0; k < turningCount; ++k)
@@ -969,8 +1006,7 @@ AVX_CLONES void CContour::CalcGrade()
         // Each point between them gets its array (a new one from the pool when it
         // has none) a point before its grading, and the processor is asked for
         // the array's memory then: the grading of the point before hides the wait.
-        const auto ready = [&](int j) {
-            CPointInfo* R = GetP(j);
+        const auto ready = [&](CPointInfo* R) {
             if (!R)
                 return;
             CGradeArray* g = R->GetGradeArray();
@@ -984,14 +1020,23 @@ AVX_CLONES void CContour::CalcGrade()
             else if (!made)
                 g->RoomForSteps(count);
         };
-        const auto between = [&](int j) { return j != i && GetP(j) != Q; };
-        if (between(Next(i)))
-            ready(Next(i));
-        for (int j = Next(i); between(j); j = Next(j)) {
-            if (between(Next(j)))
-                ready(Next(j));
-            if (CPointInfo* R = GetP(j))
+        // R at j, and whether it lies between them.
+        int j = next(i);
+        CPointInfo* R = pointAt(j);
+        bool inside = j != i && R != Q;
+        if (inside)
+            ready(R);
+        while (inside) {
+            const int k = next(j);
+            CPointInfo* const S = pointAt(k);
+            const bool nextInside = k != i && S != Q;
+            if (nextInside)
+                ready(S);
+            if (R)
                 GradeBetween(chord, w, R, list, base, count, places);
+            j = k;
+            R = S;
+            inside = nextInside;
         }
     }
 }

@@ -382,18 +382,20 @@ TEST(ContourGrade, CalcGradeWritesStepsAndPlacesInOnePassAsTheSeparatePassesDid)
     // graded unevenly. Every value of each point between them must equal, bit for
     // bit, the point-by-point rule followed by SetAbsVals, with the base at either
     // end or inside, sizes hidden, the list shown or not, and the point's array
-    // missing, of the list's count (handles and z kept) or of another.
+    // missing, of the list's count (handles and z kept) or of another; the uneven
+    // grade point's own array of fewer sizes than the list or not.
     struct Case {
         int base;
         std::vector<int> hidden;
         int listShown;
-        int oldCount;  // 0: no array before
-    } cases[] = {{0, {}, 1, 0},  {4, {}, 1, 0},  {2, {0, 3}, 1, 0}, {2, {1, 4}, 0, 0},
-                 {4, {3}, 1, 5}, {0, {1}, 1, 3}, {2, {}, 0, 5},     {1, {0, 2}, 1, 5}};
+        int oldCount;      // 0: no array before
+        int shortEnd = 0;  // the uneven grade point's sizes, 0: the list's
+    } cases[] = {{0, {}, 1, 0},  {4, {}, 1, 0}, {2, {0, 3}, 1, 0}, {2, {1, 4}, 0, 0}, {4, {3}, 1, 5},
+                 {0, {1}, 1, 3}, {2, {}, 0, 5}, {1, {0, 2}, 1, 5}, {2, {}, 1, 0, 3},  {4, {1}, 1, 5, 2}};
     const auto bits = [](double v) { return std::bit_cast<uint64_t>(v); };
     for (const Case& k : cases) {
-        SCOPED_TRACE(testing::Message()
-                     << "base " << k.base << " old " << k.oldCount << " shown " << k.listShown);
+        SCOPED_TRACE(testing::Message() << "base " << k.base << " old " << k.oldCount << " shown "
+                                        << k.listShown << " short " << k.shortEnd);
         auto doc = MakeDoc(5, k.base, k.listShown);
         CSizeList* list = doc->GetSizeList();
         auto c = MakeContour(
@@ -402,6 +404,10 @@ TEST(ContourGrade, CalcGradeWritesStepsAndPlacesInOnePassAsTheSeparatePassesDid)
         GradePoint(doc.get(), c->GetP(0), {{2.5, 0}, {2.5, 0}, {2.5, 0}, {2.5, 0}, {2.5, 0}});
         GradePoint(doc.get(), c->GetP(3), {{-2.5, 0}, {-2.5, 0}, {-2.5, 0}, {-2.5, 0}, {-2.5, 0}});
         GradePoint(doc.get(), c->GetP(5), {{0.3, -0.7}, {-0.1, 0.2}, {0.9, 0.4}, {0.25, -1.5}, {-0.6, 0.05}});
+        if (k.shortEnd) {
+            c->GetP(5)->GetGradeArray()->SetNumSizes(k.shortEnd);
+            c->GetP(5)->SetAbsVals();
+        }
         for (int s : k.hidden)
             list->GetAt(s)->SetVisible(0);
         const int between[] = {1, 2, 4, 6};
