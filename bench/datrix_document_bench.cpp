@@ -172,6 +172,18 @@
 // 19.6-27.3 ms, 22.2 ms, 2.13; cpu_ms 35-60 for both. The 4 % fewer instructions are
 // inside this machine's spread, and the compact load's own spread moves x_compact as
 // much. x_sizes 2.78, x_pieces 3.82 (the build before, in the same run: 2.87 and 3.85).
+// Fifth round (2026-12-20: a chord's ends read their places straight at the sizes' own
+// values when both arrays hold every size and the same base, and the walk between two
+// grade points reads the contour's points once). Callgrind on one core: a full load
+// 305.0 M instructions (309.2 M before: 305.8 M with the ends' places, whose loop is
+// about 58 instructions a size against 79), the compact one 73.1 M for both builds in
+// the same driver. `taskset -c 6,7`, this build and the one before in turn, six pairs
+// of 5 repetitions at a load of 4.1 to 6.0: the full load from memory 19.9-27.7 ms,
+// median 21.0 ms, against 20.4-27.5 ms, median 23.5 ms; x_compact 2.05-2.17, median
+// 2.10, against 2.01-2.23, median 2.19; from a file 21.3-30.6 ms, median 23.4 ms,
+// x_compact median 2.19, against 19.5-28.4 ms, 25.3 ms, 2.20. The 1.4 % fewer
+// instructions are inside this machine's spread. x_sizes 2.66, x_pieces 3.87 (the
+// build before, in the same run: 2.73 and 3.89).
 
 #include <benchmark/benchmark.h>
 
