@@ -353,6 +353,28 @@
 // 16 lines ahead (33.68 M; vs_geos 1.24 and 1.33 against 1.15 and 1.26, five rounds);
 // a loop's pieces noted in one pass and summed in a second with their points fetched
 // ahead (LoopArea's samples up). Single runs of one build moved between 1.13 and 1.69.
+//
+// The sorted records (2026-12-20, the tenth round; callgrind of the operation alone with
+// its result's release, the 7 steady runs divided by 7, --LL=1048576,16,64; perf record
+// -e cpu-clock at 10 kHz, taskset -c 2,3, this build and the round's start in turn).
+// perf annotate put most of AdvanceSorted's samples behind two loads: the edge list's
+// entries of the vertex six ahead, read to fetch the edges they point to but never
+// fetched themselves (about 45% of its samples), and the record six ahead (13%). The
+// walk now fetches those entries with the far-test and record tables at nine ahead,
+// the edges at six, their ends at three. Intersection of the 10,000-vertex rings
+// 33.17 M instructions (from 32.99 M: 9 more a vertex), misses unchanged (184 k
+// second-level reads and 139 k writes, 285 k and 198 k D1), conditional mispredicts
+// 196 k (192 k). AdvanceSorted's samples per thousand of PassLoneVertex's, eight
+// alternated runs: median 253 (224-311) against 383 (265-444); GatherEvent 240
+// against 228, the walk's Run 362 against 389. Wall clock, eight alternated rounds of
+// three repetitions, load 5 to 8: vs_geos of the intersection 1.25 (1.15-1.42) against
+// 1.36 (1.22-1.46), the union 1.38 (1.24-1.56) against 1.40 (1.24-1.57), within the
+// noise. The same results: nothing fetched decides anything. Tried and left out: the
+// sort handing the walk a copy of each record and its point in sweep order (48 bytes
+// a vertex): 33.19 M instructions, second-level misses up to 207 k reads and 153 k
+// writes (the copy's writes evict what the walk reads next), the walk's Run (which
+// holds the sort) at 597 per thousand of PassLoneVertex against 346; fetching each
+// stage four vertices apart instead of three (237-266 against 224-250).
 
 #include <benchmark/benchmark.h>
 #include <geos_c.h>

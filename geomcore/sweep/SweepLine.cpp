@@ -253,11 +253,12 @@ void SweepLineMethod::AdvanceSorted()
     ++m_sortedAt;
     // The walk takes the loaded vertices in x order, which is not the order they
     // lie in memory: without help every vertex, its point and its edges are a
-    // cache miss when the walk gets there. Three stages ahead, the vertex record
-    // is fetched; two, what it points to; one, the ends of its edges (each stage
-    // reads only what the one before brought in). Only the timing changes:
-    // nothing read here decides anything, and the last few vertices go without.
-    constexpr std::size_t records = 12, links = 6, ends = 3;
+    // cache miss when the walk gets there. Four stages ahead, the vertex record
+    // is fetched; three, what it points to and its edges' entries in the tables;
+    // two, the edges the edge list points to; one, their ends (each stage reads
+    // only what the one before brought in). Only the timing changes: nothing
+    // read here decides anything, and the last few vertices go without.
+    constexpr std::size_t records = 12, links = 9, edges = 6, ends = 3;
     if (m_sortedAt + records >= m_sortedEvents.size())
         return;
     const SweepEvent* const* ahead = m_sortedEvents.data() + m_sortedAt;
@@ -270,13 +271,20 @@ void SweepLineMethod::AdvanceSorted()
         const std::size_t i = static_cast<std::size_t>(e);
         if (i >= m_fetchLimit)
             return;
-        Prefetch(m_edgeList[i]);
+        Prefetch(m_edgeList.data() + i);
         Prefetch(m_fetchTables[0].first + i * m_fetchTables[0].stride);
         Prefetch(m_fetchTables[1].first + i * m_fetchTables[1].stride);
         Prefetch(m_fetchTables[2].first + i * m_fetchTables[2].stride);
     };
     fetchLinks(v.edgeA);
     fetchLinks(v.edgeB);
+    const SweepEvent& u = *ahead[edges];
+    const auto fetchEdge = [this](int e) {
+        if (static_cast<std::size_t>(e) < m_fetchLimit)
+            Prefetch(m_edgeList[static_cast<std::size_t>(e)]);
+    };
+    fetchEdge(u.edgeA);
+    fetchEdge(u.edgeB);
     const SweepEvent& w = *ahead[ends];
     const auto fetchEnds = [this](int e) {
         if (static_cast<std::size_t>(e) >= m_edgeList.size())
