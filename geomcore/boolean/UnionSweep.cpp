@@ -365,6 +365,12 @@ int BooleanSweep::NextResultContour()
     ResultLoop& l = loops[static_cast<std::size_t>(m_currentLoop)];
     m_readPieces = &l.pieces;
     m_pieceCursor = l.pieces.begin();
+    m_readNoted = nullptr;
+    if (static_cast<std::size_t>(m_currentLoop) < m_notedLoops.size()) {
+        const auto [first, count] = m_notedLoops[static_cast<std::size_t>(m_currentLoop)];
+        if (count >= 0 && static_cast<std::size_t>(count) == l.pieces.size())
+            m_readNoted = m_notedSegments.get() + first;
+    }
     m_currentLoop = l.next;
     return 1;
 }
@@ -394,6 +400,30 @@ void BooleanSweep::ResetReading()
     m_currentLoop = -1;
     m_currentShape = -1;
     m_readPieces = nullptr;
+    m_readNoted = nullptr;
+    m_notedLoops.clear();
+}
+
+void BooleanSweep::BeginNotingLoops(std::size_t count)
+{
+    if (count > m_notedRoom) {
+        m_notedSegments = std::make_unique_for_overwrite<GeomSegment*[]>(count);
+        m_notedRoom = count;
+    }
+    m_notedUsed = 0;
+    m_readNoted = nullptr;
+    m_notedLoops.assign(loops.size(), {0, -1});
+}
+
+GeomSegment** BooleanSweep::NoteLoop(int loop, std::size_t count)
+{
+    if (static_cast<std::size_t>(loop) >= m_notedLoops.size() || count > m_notedRoom - m_notedUsed)
+        return nullptr;
+    m_notedLoops[static_cast<std::size_t>(loop)] = {static_cast<int32_t>(m_notedUsed),
+                                                    static_cast<int32_t>(count)};
+    GeomSegment** at = m_notedSegments.get() + m_notedUsed;
+    m_notedUsed += count;
+    return at;
 }
 
 // ---- the union ----
