@@ -30,6 +30,13 @@ InterfacePoint* MeanOfVertices(InterfacePoint* out, const SweepEventDeque& verti
     return out;
 }
 
+namespace {
+// The room for noted segments of the thread's last operation, so that the next one
+// writes to pages already mapped instead of faulting fresh ones in.
+thread_local std::unique_ptr<GeomSegment*[]> t_spareNoted;
+thread_local std::size_t t_spareNotedRoom = 0;
+}  // namespace
+
 BooleanSweep::BooleanSweep(double tolerance, PointDeque* pointStore, GeomSegmentStore* segmentStore)
     : SweepLineMethod(tolerance, pointStore, segmentStore)
 {
@@ -39,6 +46,10 @@ BooleanSweep::BooleanSweep(double tolerance, PointDeque* pointStore, GeomSegment
 
 BooleanSweep::~BooleanSweep()
 {
+    if (m_notedRoom > t_spareNotedRoom && m_notedRoom <= (std::size_t{1} << 18)) {
+        t_spareNoted = std::move(m_notedSegments);
+        t_spareNotedRoom = m_notedRoom;
+    }
     // A list's destructor walks its nodes to free each; the pool frees their blocks
     // whole. Spliced into one list that is never destroyed, the pool's pieces are left
     // to it (nothing reads them after this, and no destructor of theirs does anything).
@@ -406,6 +417,10 @@ void BooleanSweep::ResetReading()
 
 void BooleanSweep::BeginNotingLoops(std::size_t count)
 {
+    if (count > m_notedRoom && count <= t_spareNotedRoom) {
+        m_notedSegments = std::move(t_spareNoted);
+        m_notedRoom = std::exchange(t_spareNotedRoom, 0);
+    }
     if (count > m_notedRoom) {
         m_notedSegments = std::make_unique_for_overwrite<GeomSegment*[]>(count);
         m_notedRoom = count;
