@@ -13,6 +13,15 @@
 
 using namespace booltest;
 
+namespace {
+// A rectangle with two holes, and a square apart from it.
+void AddTwoHolesAndASquare(Loaded& in)
+{
+    in.Add({Polygon(Rect(0, 0, 10, 4)), Polygon(Rect(1, 1, 3, 3)), Polygon(Rect(5, 1, 7, 3))});
+    in.Add({Polygon(Rect(20, 0, 21, 1))});
+}
+}  // namespace
+
 TEST(PureBoolean, NoInputGivesNoShape)
 {
     Loaded in;
@@ -25,8 +34,7 @@ TEST(PureBoolean, NoInputGivesNoShape)
 TEST(PureBoolean, OuterLoopFirstThenItsHoles)
 {
     Loaded in;
-    in.Add({Polygon(Rect(0, 0, 10, 4)), Polygon(Rect(1, 1, 3, 3)), Polygon(Rect(5, 1, 7, 3))});
-    in.Add({Polygon(Rect(20, 0, 21, 1))});
+    AddTwoHolesAndASquare(in);
     Weld_Or op(1e-4, nullptr, &in.points, &in.store);
     op.inputRecords = &in.records;
     op.Run();
@@ -59,8 +67,7 @@ TEST(PureBoolean, OuterLoopFirstThenItsHoles)
 TEST(PureBoolean, NotedSegmentsAreTheLoopsPiecesInOrder)
 {
     Loaded in;
-    in.Add({Polygon(Rect(0, 0, 10, 4)), Polygon(Rect(1, 1, 3, 3)), Polygon(Rect(5, 1, 7, 3))});
-    in.Add({Polygon(Rect(20, 0, 21, 1))});
+    AddTwoHolesAndASquare(in);
     Weld_Or op(1e-4, nullptr, &in.points, &in.store);
     op.inputRecords = &in.records;
     op.Run();
