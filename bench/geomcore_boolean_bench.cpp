@@ -375,6 +375,27 @@
 // writes (the copy's writes evict what the walk reads next), the walk's Run (which
 // holds the sort) at 597 per thousand of PassLoneVertex against 346; fetching each
 // stage four vertices apart instead of three (237-266 against 224-250).
+//
+// The loops read once (2026-12-20, the tenth round): the loops' area check notes every
+// loop's segments, in the loop's order, in one flat array as it walks the pieces, and
+// the result's reading takes them from there instead of walking the pieces' nodes a
+// second time (a loop whose size changed since is read from its list); the array's
+// room is kept for the thread's next operation. Callgrind of the ring intersection
+// (ShapeAnd and the release toggled, 8 runs divided by 8, 1 MB second level): 36.18 M
+// instructions a run against 36.21 M; D1 read misses 308 k (from 320 k), second-level
+// misses 216 k reads and 140 k writes (216 k, 139 k); LoopArea 284 k instructions and
+// 21.6 k D1 read misses (330 k, 25.7 k), CollectResultShapes 368 k and 14.4 k (353 k,
+// 22.7 k), its 14 k second-level read misses unchanged: the nodes were still in the
+// second level, the segments and points they lead to are what the walk evicted. Perf
+// cpu-clock samples per thousand of PassLoneVertex's (taskset -c 4,5, load 6 to 10,
+// this build and the round's start in turn, 4 s or 6 s a run): with the array fresh
+// each operation LoopArea rose (medians of six rounds 246 against 192; the result
+// 123 against 146), so the room is kept; then in four rounds of the intersection
+// LoopArea 147, 247, 273, 274 against 151, 243, 259, 345 and CollectResultShapes 90,
+// 122, 148, 136 against 127, 195, 197, 244, in three of the union 143, 189, 201
+// against 195, 140, 194 and 89, 104, 120 against 167, 123, 173; vs_geos of those runs
+// 1.20, 1.35, 1.52, 1.23 against 1.41, 1.72, 1.62, 1.62 and 1.42, 1.25, 1.50 against
+// 1.45, 1.51, 1.61, inside the machine's noise.
 
 #include <benchmark/benchmark.h>
 #include <geos_c.h>

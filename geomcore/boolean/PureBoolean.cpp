@@ -15,27 +15,26 @@
 namespace {
 std::atomic<long> g_pieceRuns{0};
 
-// Adds one piece's doubled share of a loop's area about R to sum, as
+// Adds one piece's (its segment's) doubled share of a loop's area about R to sum, as
 // AddContourAreaTerm adds it (its line term in place).
-[[gnu::always_inline]] inline void AddLoopAreaTerm(double& sum, const LoopPiece& piece,
-                                                   const InterfacePoint& R)
+[[gnu::always_inline]] inline void AddLoopAreaTerm(double& sum, GeomSegment* s, const InterfacePoint& R)
 {
-    const GeomSegment* s = piece.segment;
     if (s && s->kind == GeomKindLine) {
         const InterfacePoint S = *s->start;
         const InterfacePoint E = *s->end;
         sum += CrossProduct(S - R, E - S);
     } else {
-        AddContourAreaTerm(sum, piece.segment, R);
+        AddContourAreaTerm(sum, s, R);
     }
 }
 
 // A result loop's signed area (positive counter-clockwise) about its first point,
 // summed over its pieces in order as ContourArea sums a chain of them. The nodes are
 // reached from both ends at once, so that the walk waits on two chains of them
-// instead of one: the later half's pieces are noted (their segments fetched ahead)
-// and added, in order, after the first half.
-double LoopArea(const ResultLoop& loop, std::vector<const LoopPiece*>& later)
+// instead of one: every piece's segment is noted in noted (room for the loop's
+// pieces) in the loop's order, the later half's fetched ahead and added, in order,
+// after the first half.
+double LoopArea(const ResultLoop& loop, GeomSegment** noted)
 {
     const InterfacePoint* reference = loop.pieces.front().segment->start;
     if (!reference)
@@ -43,20 +42,20 @@ double LoopArea(const ResultLoop& loop, std::vector<const LoopPiece*>& later)
     const InterfacePoint R = *reference;
     const std::size_t n = loop.pieces.size();
     const std::size_t half = n / 2;
-    later.resize(n - half);
     auto front = loop.pieces.begin();
     auto back = loop.pieces.end();
     double sum = 0.0;
     for (std::size_t k = 0; k < half; ++k, ++front) {
         --back;
-        later[n - half - 1 - k] = &*back;
+        noted[n - 1 - k] = back->segment;
         __builtin_prefetch(back->segment);
-        AddLoopAreaTerm(sum, *front, R);
+        noted[k] = front->segment;
+        AddLoopAreaTerm(sum, front->segment, R);
     }
     if (n - half > half)
-        later[0] = &*front;
-    for (const LoopPiece* piece : later)
-        AddLoopAreaTerm(sum, *piece, R);
+        noted[half] = front->segment;
+    for (std::size_t k = half; k < n; ++k)
+        AddLoopAreaTerm(sum, noted[k], R);
     return 0.5 * sum;
 }
 }  // namespace
@@ -80,6 +79,7 @@ int Pure_Boolean::RegionLabel(const std::vector<int>&) const { return -1; }
 void Pure_Boolean::Run()
 {
     m_onPieces = false;
+    BeginNotingLoops(0);
     try {
         BooleanSweep::Run();
         // A walk that kept its order closes outer loops clockwise and holes the
@@ -109,16 +109,22 @@ bool Pure_Boolean::CanRunOnPieces() const
 bool Pure_Boolean::DropSlivers()
 {
     bool turnTheirWay = true;
-    std::vector<const LoopPiece*> later;
     std::vector<char> holds(loops.size(), 0);
-    for (std::size_t i = 0; i < loops.size(); ++i)
-        if (loops[i].parent == static_cast<int32_t>(i) && loops[i].container >= 0)
+    std::size_t pieceCount = 0;
+    for (std::size_t i = 0; i < loops.size(); ++i) {
+        if (loops[i].parent != static_cast<int32_t>(i))
+            continue;
+        if (loops[i].container >= 0)
             holds[static_cast<std::size_t>(loops[i].container)] = 1;
+        pieceCount += loops[i].pieces.size();
+    }
+    // The result's reading takes the loops' segments as they are noted here.
+    BeginNotingLoops(pieceCount);
     for (std::size_t i = 0; i < loops.size(); ++i) {
         ResultLoop& loop = loops[i];
         if (loop.parent != static_cast<int32_t>(i) || loop.pieces.empty())
             continue;
-        const double area = LoopArea(loop, later);
+        const double area = LoopArea(loop, NoteLoop(static_cast<int>(i), loop.pieces.size()));
         const bool turned = loop.container == -1 ? area > 0.0 : area < 0.0;
         if (holds[i] || (area != 0.0 && !turned)) {
             turnTheirWay = turnTheirWay && !turned;
@@ -139,12 +145,13 @@ bool Pure_Boolean::DropSlivers()
 
 bool Pure_Boolean::LoopsTurnTheirWay() const
 {
-    std::vector<const LoopPiece*> later;
+    std::vector<GeomSegment*> noted;
     for (std::size_t i = 0; i < loops.size(); ++i) {
         const ResultLoop& loop = loops[i];
         if (loop.parent != static_cast<int32_t>(i) || loop.pieces.empty())
             continue;
-        const double area = LoopArea(loop, later);
+        noted.resize(loop.pieces.size());
+        const double area = LoopArea(loop, noted.data());
         if (loop.container == -1 ? area > 0.0 : area < 0.0)
             return false;
     }

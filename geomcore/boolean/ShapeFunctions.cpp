@@ -691,10 +691,21 @@ void CollectResultShapes(Pure_Boolean* operation, std::deque<InterfaceShape*>& o
             // The contour's pieces, read where they lie (as NextResultSegment reads them)
             // from both ends at once, so that the walk waits on two chains of nodes
             // instead of one (the box is the same whichever order it grows in).
+            // Where the loop's area check noted its segments, they are read from there
+            // in order instead.
             const LoopPieceList& pieces = *operation->CurrentPieces();
+            GeomSegment* const* noted = operation->CurrentNotedSegments();
             const std::size_t n = pieces.size();
             FillResultContour(*contour, n, [&](InterfaceSegment* records) {
                 const bool unite = first && computeBox;
+                if (noted) {
+                    for (std::size_t k = 0; k < n; ++k) {
+                        WriteResultSegment(records[k], noted[k]);
+                        if (unite)
+                            box.Unite(noted[k]->GetBoundBox());
+                    }
+                    return;
+                }
                 auto front = pieces.begin();
                 auto back = pieces.end();
                 for (std::size_t k = 0; k < n / 2; ++k, ++front) {

@@ -30,6 +30,13 @@ InterfacePoint* MeanOfVertices(InterfacePoint* out, const SweepEventDeque& verti
     return out;
 }
 
+namespace {
+// The room for noted segments of the thread's last operation, so that the next one
+// writes to pages already mapped instead of faulting fresh ones in.
+thread_local std::unique_ptr<GeomSegment*[]> t_spareNoted;
+thread_local std::size_t t_spareNotedRoom = 0;
+}  // namespace
+
 BooleanSweep::BooleanSweep(double tolerance, PointDeque* pointStore, GeomSegmentStore* segmentStore)
     : SweepLineMethod(tolerance, pointStore, segmentStore)
 {
@@ -39,6 +46,10 @@ BooleanSweep::BooleanSweep(double tolerance, PointDeque* pointStore, GeomSegment
 
 BooleanSweep::~BooleanSweep()
 {
+    if (m_notedRoom > t_spareNotedRoom && m_notedRoom <= (std::size_t{1} << 18)) {
+        t_spareNoted = std::move(m_notedSegments);
+        t_spareNotedRoom = m_notedRoom;
+    }
     // A list's destructor walks its nodes to free each; the pool frees their blocks
     // whole. Spliced into one list that is never destroyed, the pool's pieces are left
     // to it (nothing reads them after this, and no destructor of theirs does anything).
@@ -365,6 +376,12 @@ int BooleanSweep::NextResultContour()
     ResultLoop& l = loops[static_cast<std::size_t>(m_currentLoop)];
     m_readPieces = &l.pieces;
     m_pieceCursor = l.pieces.begin();
+    m_readNoted = nullptr;
+    if (static_cast<std::size_t>(m_currentLoop) < m_notedLoops.size()) {
+        const auto [first, count] = m_notedLoops[static_cast<std::size_t>(m_currentLoop)];
+        if (count >= 0 && static_cast<std::size_t>(count) == l.pieces.size())
+            m_readNoted = m_notedSegments.get() + first;
+    }
     m_currentLoop = l.next;
     return 1;
 }
@@ -394,6 +411,34 @@ void BooleanSweep::ResetReading()
     m_currentLoop = -1;
     m_currentShape = -1;
     m_readPieces = nullptr;
+    m_readNoted = nullptr;
+    m_notedLoops.clear();
+}
+
+void BooleanSweep::BeginNotingLoops(std::size_t count)
+{
+    if (count > m_notedRoom && count <= t_spareNotedRoom) {
+        m_notedSegments = std::move(t_spareNoted);
+        m_notedRoom = std::exchange(t_spareNotedRoom, 0);
+    }
+    if (count > m_notedRoom) {
+        m_notedSegments = std::make_unique_for_overwrite<GeomSegment*[]>(count);
+        m_notedRoom = count;
+    }
+    m_notedUsed = 0;
+    m_readNoted = nullptr;
+    m_notedLoops.assign(loops.size(), {0, -1});
+}
+
+GeomSegment** BooleanSweep::NoteLoop(int loop, std::size_t count)
+{
+    if (static_cast<std::size_t>(loop) >= m_notedLoops.size() || count > m_notedRoom - m_notedUsed)
+        return nullptr;
+    m_notedLoops[static_cast<std::size_t>(loop)] = {static_cast<int32_t>(m_notedUsed),
+                                                    static_cast<int32_t>(count)};
+    GeomSegment** at = m_notedSegments.get() + m_notedUsed;
+    m_notedUsed += count;
+    return at;
 }
 
 // ---- the union ----

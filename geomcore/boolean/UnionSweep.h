@@ -18,7 +18,9 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "geomcore/boolean/BooleanRecords.h"
@@ -69,6 +71,10 @@ public:
     int NextResultPiece(LoopPiece* out);
     // The pieces of the loop NextResultContour made current (null before).
     LoopPieceList* CurrentPieces() const { return m_readPieces; }
+    // The segments of those pieces in order, one per piece, where the loop's area
+    // check noted them as it walked the loop (and the loop has not changed size
+    // since); else null, and the pieces are read from the list.
+    GeomSegment* const* CurrentNotedSegments() const { return m_readNoted; }
     // The tag record of the shape NextResultShape made current: its loop's under
     // recordTagMode 1, else the operation's.
     const ShapeTagRecord* CurrentShapeTag() const;
@@ -125,8 +131,12 @@ protected:
     LoopPiece Piece(int edge, GeomSegment* segment) const;
     void MoveLoop(int into, int from, bool atBack);
     void CrossCounts(const BooleanEdge& edge, int* countA, int* countB) const;
-    // Forgets what the result readers walked.
+    // Forgets what the result readers walked (and the loops' noted segments).
     void ResetReading();
+    // Room for count noted segments, every loop's note forgotten; then a loop's
+    // segments go to NoteLoop's answer (its first of count), in the loop's order.
+    void BeginNotingLoops(std::size_t count);
+    GeomSegment** NoteLoop(int loop, std::size_t count);
 
 private:
     bool LiesInEvent(int edge) const;
@@ -138,6 +148,15 @@ private:
     int m_currentShape = -1;
     LoopPieceList* m_readPieces = nullptr;
     LoopPieceList::iterator m_pieceCursor;
+    GeomSegment* const* m_readNoted = nullptr;
+    // The loops' segments as the area check walked them, loop after loop, so that
+    // the result's reading takes them from one flat array instead of walking the
+    // pieces' nodes (long evicted) a second time; per loop its first and count,
+    // or a count of -1.
+    std::unique_ptr<GeomSegment*[]> m_notedSegments;
+    std::size_t m_notedRoom = 0;
+    std::size_t m_notedUsed = 0;
+    std::vector<std::pair<int32_t, int32_t>> m_notedLoops;
 };
 
 class UnionSweep : public BooleanSweep {

@@ -13,6 +13,15 @@
 
 using namespace booltest;
 
+namespace {
+// A rectangle with two holes, and a square apart from it.
+void AddTwoHolesAndASquare(Loaded& in)
+{
+    in.Add({Polygon(Rect(0, 0, 10, 4)), Polygon(Rect(1, 1, 3, 3)), Polygon(Rect(5, 1, 7, 3))});
+    in.Add({Polygon(Rect(20, 0, 21, 1))});
+}
+}  // namespace
+
 TEST(PureBoolean, NoInputGivesNoShape)
 {
     Loaded in;
@@ -25,8 +34,7 @@ TEST(PureBoolean, NoInputGivesNoShape)
 TEST(PureBoolean, OuterLoopFirstThenItsHoles)
 {
     Loaded in;
-    in.Add({Polygon(Rect(0, 0, 10, 4)), Polygon(Rect(1, 1, 3, 3)), Polygon(Rect(5, 1, 7, 3))});
-    in.Add({Polygon(Rect(20, 0, 21, 1))});
+    AddTwoHolesAndASquare(in);
     Weld_Or op(1e-4, nullptr, &in.points, &in.store);
     op.inputRecords = &in.records;
     op.Run();
@@ -53,6 +61,39 @@ TEST(PureBoolean, OuterLoopFirstThenItsHoles)
         EXPECT_NEAR(big[2], 4.0, 1e-9);
         ASSERT_EQ(small.size(), 1u);
         EXPECT_NEAR(small[0], -1.0, 1e-9);
+    }
+}
+
+TEST(PureBoolean, NotedSegmentsAreTheLoopsPiecesInOrder)
+{
+    Loaded in;
+    AddTwoHolesAndASquare(in);
+    Weld_Or op(1e-4, nullptr, &in.points, &in.store);
+    op.inputRecords = &in.records;
+    op.Run();
+    // Read once as noted; once more after every loop lost a piece, from the lists.
+    for (const bool changed : {false, true}) {
+        SCOPED_TRACE(changed);
+        int contours = 0;
+        while (op.NextResultShape()) {
+            while (op.NextResultContour()) {
+                ++contours;
+                const LoopPieceList& pieces = *op.CurrentPieces();
+                GeomSegment* const* noted = op.CurrentNotedSegments();
+                if (changed) {
+                    EXPECT_EQ(noted, nullptr);
+                    continue;
+                }
+                ASSERT_NE(noted, nullptr);
+                std::size_t k = 0;
+                for (const LoopPiece& piece : pieces)
+                    EXPECT_EQ(noted[k++], piece.segment) << k;
+            }
+        }
+        EXPECT_EQ(contours, 4);
+        for (ResultLoop& loop : op.loops)
+            if (loop.pieces.size() > 1)
+                loop.pieces.pop_back();
     }
 }
 
