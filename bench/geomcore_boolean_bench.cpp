@@ -5,24 +5,23 @@
 // timed. The counter vs_geos is our time over GEOS's, measured side by side in
 // the same run.
 //
-// Last figures (2026-12-20, evening, the sixth and seventh rounds merged; callgrind of
-// the operation alone with its result's release, the 7 steady runs divided by 7): the
-// intersection of the 10,000-vertex rings 34.5 M instructions against GEOS's 27.5 M
-// (1.26 times; 37.1 M and 1.35 times that morning, 65.5 M and 2.37 times the day
-// before), their union 34.5 M against 25.1 M (1.38 times; 1.47); of that, 0.4 M went
-// last, when the walk's vertex queue came to take its blocks from a pool of the
-// operation instead of an allocation and a free each (34.9 M before). Wall clock pinned
-// with taskset -c 13,14 at a load of about 5 with a fuzzer running on other cores,
-// three runs of three repetitions: vs_geos 1.29-1.39 for the intersection, 1.45-1.51
-// for the union, 1.29-1.38 for the punch, 0.67-0.74 at 1,000 vertices and 0.28-0.29
-// for the union of the outlines (1.70, 1.82, 1.52, 0.83 and 0.38 that morning); the
-// helpers' alternated runs on quieter cores gave 1.18-1.23, 1.29-1.31 and 1.20-1.23.
-// What holds the wall-clock ratio above the instruction ratio: with a 1 MB second
-// level simulated, the operation misses it about 222 k times reading and 149 k
-// writing a run against GEOS's 28 k and 38 k (20,000 loaded lines of 64 bytes do not
-// fit, and loading, the far-edge table, the sort, the loops' area and the result
-// each read them again), and the general path of the ~1,300 vertices the lone pass
-// refuses misses the instruction cache about 270 k times a run (GEOS 1.7 k).
+// Last figures (2026-12-20, late, the eighth to tenth rounds merged; callgrind of the
+// operation alone with its result's release, the 7 steady runs divided by 7): the
+// intersection of the 10,000-vertex rings 33.33 M instructions against GEOS's 27.48 M
+// (1.21 times; 34.5 M and 1.26 times in the evening, 37.1 M and 1.35 that morning),
+// their union 33.36 M against 25.1 M (1.33 times; 1.38). Wall clock pinned with
+// taskset -c 13,14 at a load of 3 to 4, five runs of three repetitions: vs_geos
+// 1.22-1.32 for the intersection, 1.30-1.45 for the union, 1.19-1.31 for the punch,
+// 0.61-0.69 and 0.64-0.72 at 1,000 vertices and 0.26-0.29 for the union of the
+// outlines; single runs of one build move between about 1.13 and 1.7 on this shared
+// machine, so a step of a few per cent shows only in instructions and in perf's
+// per-function samples. What holds the ratio: the ~700 of the 20,000 vertices the
+// lone pass still refuses (crossings, edges starting together, neighbours the line
+// comes near, steep lines whose search meets a crossing), a handler call and a status
+// step per passed vertex, and the reads of records the walk has evicted (the loops'
+// area and the result's records, the sorted vertex records), which run well above
+// their instruction share (see "Wall clock against instructions"); the instruction
+// cache misses about 280 k times a run against GEOS's 1.7 k.
 // The rounds' own figures follow.
 //
 // Fourth round (2026-12-20; pinned with taskset -c 13,14 on the shared
