@@ -184,6 +184,14 @@
 // x_compact median 2.19, against 19.5-28.4 ms, 25.3 ms, 2.20. The 1.4 % fewer
 // instructions are inside this machine's spread. x_sizes 2.66, x_pieces 3.87 (the
 // build before, in the same run: 2.73 and 3.89).
+//
+// Sixth round (2026-12-20: a graded point's sizes walked from the base by a count and
+// pointers, not by an index to an end). Callgrind on one core: a full load 304.0 M
+// instructions (305.0 M before, about 11 fewer a point between grade points), the
+// compact one 73.1 M for both. `taskset -c 6,7`, in turn with the build before, four
+// pairs of 5 repetitions at a load of 2.6 to 4.0: from memory median 26.8 ms, x_compact
+// 2.14, against 25.1 ms, 2.10; from a file 28.1 ms, x_compact 2.11, against 29.9 ms,
+// 2.12: inside this machine's spread.
 
 #include <benchmark/benchmark.h>
 

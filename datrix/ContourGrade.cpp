@@ -795,31 +795,38 @@ private:
     // Whether places are written, whether the chord is plain (w.plain: no size to
     // ask whether it is shown and followed) and whether the values are made anew are
     // constants of each loop.
-    const auto steps = [&](int from, int to, int dir, auto plain, auto withPlaces, auto make)
+    // The len sizes from the base on in direction dir (one step up or down), walked
+    // by pointers that each stay inside its array: going down, each points just past
+    // the size it reads. The loop's bounds are set up in fewer steps than an index's.
+    const auto steps = [&](int len, auto dir, auto plain, auto withPlaces, auto make)
         __attribute__((always_inline))
     {
+        constexpr int first = dir() > 0 ? 1 : 0, lead = dir() > 0 ? 0 : -1;
+        const ChordMove* m = moves + base + first;
+        CSizeT* const* isShown = shown + base + first;
+        CGradeVal* v = vals + base + first;
         XY prev{0.0, 0.0}, sum{0.0, 0.0};
         // Two sizes a turn: the loop's own steps are shared by both.
 #pragma GCC unroll 2
-        for (int s = from; s != to; s += dir) {
+        for (int t = 0; t < len; ++t, m += dir(), isShown += dir(), v += dir()) {
             XY d{0.0, 0.0};
-            if (plain || shown[s]) {
+            if (plain || isShown[lead]) {
                 XY o;
                 if constexpr (plain)
-                    o = FollowTurningChord(l0, moves[s], p, pr, cosSinOf(moves[s]));
+                    o = FollowTurningChord(l0, m[lead], p, pr, cosSinOf(m[lead]));
                 else
-                    o = FollowChord(l0, moves[s], p, pr, cosSinOf(moves[s]));
+                    o = FollowChord(l0, m[lead], p, pr, cosSinOf(m[lead]));
                 d = o - prev;
                 prev = o;
             }
             if constexpr (withPlaces)
                 sum += d;
-            put(vals[s], d, at + sum, make, withPlaces);
+            put(v[lead], d, at + sum, make, withPlaces);
         }
     };
     const auto all = [&](auto plain, auto withPlaces, auto make) __attribute__((always_inline))
     {
-        steps(base + 1, count, 1, plain, withPlaces, make);
+        steps(count - 1 - base, std::integral_constant<int, 1>{}, plain, withPlaces, make);
         if constexpr (make) {
             put(vals[base], XY{0.0, 0.0}, at, make, withPlaces);
         } else {
@@ -827,7 +834,7 @@ private:
             if constexpr (withPlaces)
                 vals[base].SetAbs(at[0], at[1], 0.0);
         }
-        steps(base - 1, -1, -1, plain, withPlaces, make);
+        steps(base, std::integral_constant<int, -1>{}, plain, withPlaces, make);
     };
     const auto madeOrNot = [&](auto plain, auto withPlaces) __attribute__((always_inline))
     {
