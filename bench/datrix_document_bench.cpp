@@ -193,7 +193,7 @@
 // at a load of 2.6 to 3.0: the full load from memory 26.7-29.8 ms, median 28.2 ms,
 // against 22.3-27.2 ms, median 26.4 ms; x_compact median 2.20 against 2.16; from a
 // file 27.9-29.8 ms, median 29.2 ms, against 26.0-29.8 ms, 29.3 ms, x_compact 2.17
-// either way. The 0.5 % fewer instructions are well inside this machine's spread.
+// against 2.16. The 0.5 % fewer instructions are well inside this machine's spread.
 // x_sizes 2.81, x_pieces 3.77 (the build before, in the same run: 2.76 and 3.67).
 
 #include <benchmark/benchmark.h>
