@@ -192,6 +192,18 @@
 // pairs of 5 repetitions at a load of 2.6 to 4.0: from memory median 26.8 ms, x_compact
 // 2.14, against 25.1 ms, 2.10; from a file 28.1 ms, x_compact 2.11, against 29.9 ms,
 // 2.12: inside this machine's spread.
+//
+// Sixth round, the read side (2026-12-20: the id map's batch of a contour's points keeps the key
+// index, its size and whether entries wait freed in locals, takes a chain's bucket
+// without a flag and works the count out from the spares taken). Callgrind on one
+// core: a full load 303.5 M instructions (305.0 M before; the map's walk 4.2 M against
+// 5.7 M, about 40 instructions a point against 57), the compact one 71.6 M (73.1 M).
+// `taskset -c 4,5`, this build and the one before in turn, four pairs of 5 repetitions
+// at a load of 2.6 to 3.0: the full load from memory 26.7-29.8 ms, median 28.2 ms,
+// against 22.3-27.2 ms, median 26.4 ms; x_compact median 2.20 against 2.16; from a
+// file 27.9-29.8 ms, median 29.2 ms, against 26.0-29.8 ms, 29.3 ms, x_compact 2.17
+// against 2.16. The 0.5 % fewer instructions are well inside this machine's spread.
+// x_sizes 2.81, x_pieces 3.77 (the build before, in the same run: 2.76 and 3.67).
 
 #include <benchmark/benchmark.h>
 

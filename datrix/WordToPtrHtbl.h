@@ -3,6 +3,7 @@
 // whose entries come from blocks of block-size entries recycled through a free list.
 // Keys are whole ids: ids above 65535 stay distinct.
 
+#include <climits>
 #include <cstddef>
 #include <memory>
 #include <vector>
@@ -43,53 +44,62 @@ public:
     template <class Item>
     void InsertEach(int n, Item item)
     {
-        unsigned hashed = 0, bucket = 0;
-        bool known = false;  // bucket is that of keys hashed to `hashed`
-        Entry** table = m_table.get();
-        Entry* spare = m_spare;
-        int spareCount = m_spareCount, count = m_count, maxKey = m_maxKey;
+        // bucket is that of keys hashed to `hashed`; no key hashes to UINT_MAX.
+        unsigned hashed = UINT_MAX, bucket = 0;
+        Entry** table;
+        Entry** const* chunks;
+        size_t indexSize;
+        bool direct;  // a table and no free entries: a new indexed key takes a spare
+        Entry* spare;
+        int spareCount, spareBefore, count, maxKey;
+        const auto readBack = [&] {
+            table = m_table.get();
+            chunks = m_byKey.data();
+            indexSize = IndexSize();
+            direct = table && !m_freeList;
+            spare = m_spare;
+            spareCount = spareBefore = m_spareCount;
+            count = m_count;
+            maxKey = m_maxKey;
+        };
         const auto writeBack = [&] {
             m_spare = spare;
             m_spareCount = spareCount;
-            m_count = count;
+            m_count = count + (spareBefore - spareCount);
+            // An unknown largest key is worked out again when asked for.
             m_maxKey = maxKey;
         };
+        readBack();
         for (int i = 0; i < n; ++i) {
             int key;
             void* value;
             if (!item(i, key, value))
                 continue;
-            if (const unsigned h = HashKey(key); !known || h != hashed) {
+            if (const unsigned h = HashKey(key); h != hashed) {
                 hashed = h;
                 bucket = h % m_hashTableSize;
-                known = true;
             }
-            const bool indexed = key >= 0 && static_cast<size_t>(key) < IndexSize();
-            if (table && indexed && !m_freeList && spareCount > 0) {
-                Entry*& at = Indexed(static_cast<size_t>(key));
+            const bool indexed = key >= 0 && static_cast<size_t>(key) < indexSize;
+            if (direct && indexed && spareCount > 0) {
+                const size_t k = static_cast<size_t>(key);
+                Entry*& at = chunks[k / kIndexChunk][k % kIndexChunk];
                 if (at)
                     continue;
                 // AddEntry's steps.
                 Entry* e = spare++;
                 --spareCount;
-                ++count;
                 e->key = key;
                 e->value = value;
                 e->next = table[bucket];
                 table[bucket] = e;
                 at = e;
-                if (m_maxKnown && key > maxKey)
-                    maxKey = key;
+                maxKey = key > maxKey ? key : maxKey;
                 continue;
             }
             writeBack();
             if (!table || !(indexed ? Indexed(static_cast<size_t>(key)) : ChainEntry(key, bucket)))
                 AddEntry(key, value, bucket);
-            table = m_table.get();
-            spare = m_spare;
-            spareCount = m_spareCount;
-            count = m_count;
-            maxKey = m_maxKey;
+            readBack();
         }
         writeBack();
     }

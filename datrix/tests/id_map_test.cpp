@@ -217,6 +217,36 @@ TEST(WordToPtrHtbl, InsertKeepsWhatAKeyHoldsAndMaxKeyFollowsRemovals)
     EXPECT_EQ(map.MaxKey(), 2999 * 7);
 }
 
+TEST(WordToPtrHtbl, InsertEachAfterTheLargestKeyWentFindsTheLargestAgain)
+{
+    // Keys mapped together while the largest is unknown (it was removed): the freed
+    // entry is taken again first, the rest come from the block.
+    const struct {
+        std::vector<int> keys;
+        int largest, count;
+    } cases[] = {{{30, 5, 6}, 30, 13}, {{5, 6, 7}, 19, 13}, {{15, 20, 3}, 20, 12}};  // 15 is kept
+    for (const auto& c : cases) {
+        CWordToPtrHtbl map;
+        std::vector<int> objects(40);
+        for (int k = 10; k <= 20; ++k)
+            map.Insert(k, &objects[static_cast<size_t>(k)]);
+        ASSERT_EQ(map.RemoveKey(20), 1);
+        map.Reserve(static_cast<int>(c.keys.size()));
+        map.InsertEach(static_cast<int>(c.keys.size()), [&](int i, int& key, void*& value) {
+            key = c.keys[static_cast<size_t>(i)];
+            value = &objects[static_cast<size_t>(key)];
+            return true;
+        });
+        EXPECT_EQ(map.MaxKey(), c.largest) << c.keys[0];
+        EXPECT_EQ(map.GetCount(), c.count) << c.keys[0];
+        for (const int key : c.keys) {
+            void* v = nullptr;
+            ASSERT_EQ(map.Lookup(key, v), 1) << key;
+            EXPECT_EQ(v, &objects[static_cast<size_t>(key)]) << key;
+        }
+    }
+}
+
 TEST(IdMap, ObjectsMappedTogetherAsOneByOne)
 {
     // New ids in order, kept ids, a refused duplicate and null entries: the same
