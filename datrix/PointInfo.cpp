@@ -25,6 +25,18 @@ bool TailInForm(const unsigned char* t)
 }
 
 bool IsUnnamedBody(const unsigned char* b) { return b[kFullPlace] == 0 && TailInForm(b + kFullPlace + 1); }
+
+int RecordInt(const unsigned char* b, unsigned at)
+{
+    return static_cast<int>(genfile::GetLE<uint32_t>(b + at));
+}
+double RecordReal(const unsigned char* b, unsigned at)
+{
+    return genfile::BitsDouble(genfile::GetLE<uint64_t>(b + at));
+}
+// Where an unnamed record's tail starts: after the fixed flag, the end of the groups,
+// the place and the empty name.
+constexpr unsigned kRecordTail = 8 + kFullPlace + 1;
 }  // namespace
 
 static_assert(CPointInfo::kUnnamedRecord == 8 + kUnnamedBody);
@@ -208,6 +220,18 @@ inline void CPointInfo::LoadUnnamedBody(const unsigned char* b)
     DecodeTail(b + kFullPlace + 1);
 }
 
+// The fields as new CPointInfo() and LoadUnnamedBody leave them: the fixed flag, the
+// end of the groups, the body's place, its empty name (no text) and its tail.
+inline CPointInfo::CPointInfo(UnnamedRecordBytes r)
+    : CPointType(RecordInt(r.b, 0), RecordInt(r.b, kRecordTail), RecordReal(r.b, 8), RecordReal(r.b, 16),
+                 RecordReal(r.b, 24)),
+      m_curvePoint(RecordInt(r.b, kRecordTail + 4)), m_gradePoint(RecordInt(r.b, kRecordTail + 8)),
+      m_gradeOff(RecordInt(r.b, kRecordTail + 12)), m_secondValue(RecordReal(r.b, kRecordTail + 24)),
+      m_seamValue(RecordReal(r.b, kRecordTail + 16)), m_seamCode(RecordInt(r.b, kRecordTail + 32)),
+      m_notchReal1(RecordReal(r.b, kRecordTail + 40)), m_notchInt1(RecordInt(r.b, kRecordTail + 48)),
+      m_notchInt2(RecordInt(r.b, kRecordTail + 52)), m_notchReal2(RecordReal(r.b, kRecordTail + 56))
+{}
+
 CPointInfo* CPointInfo::NewFromUnnamedRecord(const unsigned char* b)
 {
     if (genfile::GetLE<uint32_t>(b + 4) != OBJ_END || !IsUnnamedBody(b + 8))
@@ -219,11 +243,7 @@ CPointInfo* CPointInfo::NewFromUnnamedRecord(const unsigned char* b, void* slot)
 {
     if (genfile::GetLE<uint32_t>(b + 4) != OBJ_END || !IsUnnamedBody(b + 8))
         return nullptr;
-    // Made and read in one place, so that the fields the record sets are written once.
-    auto* p = ::new (slot) CPointInfo();
-    p->m_fixed = static_cast<int>(genfile::GetLE<uint32_t>(b));
-    p->LoadUnnamedBody(b + 8);
-    return p;
+    return ::new (slot) CPointInfo(UnnamedRecordBytes{b});
 }
 
 unsigned CPointInfo::GradedUnnamedRecordBytes(const unsigned char* b, unsigned long left)
