@@ -205,10 +205,11 @@
 // against 2.16. The 0.5 % fewer instructions are well inside this machine's spread.
 // x_sizes 2.81, x_pieces 3.77 (the build before, in the same run: 2.76 and 3.67).
 //
-// Sixth round, the point (2026-12-20: a plain unnamed point is made straight from its
-// record, each field written once, instead of made by default and then read). Callgrind
-// on one core: a full load 301.2 M instructions (302.5 M before in the same run, the
-// point's making 64 instructions against 78), the compact one 71.6 M for both.
+// Sixth round, the point (2026-12-20: an unnamed point, graded or not, is made straight
+// from its record, each field written once, instead of made by default and then read).
+// Callgrind on one core: a full load 300.9 M instructions (302.5 M before in the same
+// run; a plain point's making 64 instructions against 78), the compact one 71.6 M for
+// both. No wall-clock pairs taken.
 
 #include <benchmark/benchmark.h>
 

@@ -34,9 +34,8 @@ double RecordReal(const unsigned char* b, unsigned at)
 {
     return genfile::BitsDouble(genfile::GetLE<uint64_t>(b + at));
 }
-// Where an unnamed record's tail starts: after the fixed flag, the end of the groups,
-// the place and the empty name.
-constexpr unsigned kRecordTail = 8 + kFullPlace + 1;
+// Where an unnamed body's tail starts: after the place and the empty name.
+constexpr unsigned kBodyTail = kFullPlace + 1;
 }  // namespace
 
 static_assert(CPointInfo::kUnnamedRecord == 8 + kUnnamedBody);
@@ -220,16 +219,16 @@ inline void CPointInfo::LoadUnnamedBody(const unsigned char* b)
     DecodeTail(b + kFullPlace + 1);
 }
 
-// The fields as new CPointInfo() and LoadUnnamedBody leave them: the fixed flag, the
-// end of the groups, the body's place, its empty name (no text) and its tail.
+// The fields as new CPointInfo(), the fixed flag's read and LoadUnnamedBody leave
+// them: the body's place, its empty name (no text) and its tail.
 inline CPointInfo::CPointInfo(UnnamedRecordBytes r)
-    : CPointType(RecordInt(r.b, 0), RecordInt(r.b, kRecordTail), RecordReal(r.b, 8), RecordReal(r.b, 16),
-                 RecordReal(r.b, 24)),
-      m_curvePoint(RecordInt(r.b, kRecordTail + 4)), m_gradePoint(RecordInt(r.b, kRecordTail + 8)),
-      m_gradeOff(RecordInt(r.b, kRecordTail + 12)), m_secondValue(RecordReal(r.b, kRecordTail + 24)),
-      m_seamValue(RecordReal(r.b, kRecordTail + 16)), m_seamCode(RecordInt(r.b, kRecordTail + 32)),
-      m_notchReal1(RecordReal(r.b, kRecordTail + 40)), m_notchInt1(RecordInt(r.b, kRecordTail + 48)),
-      m_notchInt2(RecordInt(r.b, kRecordTail + 52)), m_notchReal2(RecordReal(r.b, kRecordTail + 56))
+    : CPointType(RecordInt(r.b, 0), RecordInt(r.body, kBodyTail), RecordReal(r.body, 0),
+                 RecordReal(r.body, 8), RecordReal(r.body, 16)),
+      m_curvePoint(RecordInt(r.body, kBodyTail + 4)), m_gradePoint(RecordInt(r.body, kBodyTail + 8)),
+      m_gradeOff(RecordInt(r.body, kBodyTail + 12)), m_secondValue(RecordReal(r.body, kBodyTail + 24)),
+      m_seamValue(RecordReal(r.body, kBodyTail + 16)), m_seamCode(RecordInt(r.body, kBodyTail + 32)),
+      m_notchReal1(RecordReal(r.body, kBodyTail + 40)), m_notchInt1(RecordInt(r.body, kBodyTail + 48)),
+      m_notchInt2(RecordInt(r.body, kBodyTail + 52)), m_notchReal2(RecordReal(r.body, kBodyTail + 56))
 {}
 
 CPointInfo* CPointInfo::NewFromUnnamedRecord(const unsigned char* b)
@@ -243,7 +242,7 @@ CPointInfo* CPointInfo::NewFromUnnamedRecord(const unsigned char* b, void* slot)
 {
     if (genfile::GetLE<uint32_t>(b + 4) != OBJ_END || !IsUnnamedBody(b + 8))
         return nullptr;
-    return ::new (slot) CPointInfo(UnnamedRecordBytes{b});
+    return ::new (slot) CPointInfo(UnnamedRecordBytes{b, b + 8});
 }
 
 unsigned CPointInfo::GradedUnnamedRecordBytes(const unsigned char* b, unsigned long left)
@@ -259,12 +258,15 @@ unsigned CPointInfo::GradedUnnamedRecordBytes(const unsigned char* b, unsigned l
     return static_cast<unsigned>(bytes);
 }
 
-void CPointInfo::LoadGradedUnnamedRecord(const unsigned char* b, unsigned bytes)
+CPointInfo* CPointInfo::NewFromGradedUnnamedRecord(const unsigned char* b, unsigned bytes, void* slot)
 {
-    m_fixed = static_cast<int>(genfile::GetLE<uint32_t>(b));
+    return ::new (slot) CPointInfo(UnnamedRecordBytes{b, b + bytes - kUnnamedBody});
+}
+
+void CPointInfo::LoadGradeGroup(const unsigned char* b)
+{
     SetGradeArray(new CGradeArray());
     m_pGrade->LoadFullRecord(b + 8);
-    LoadUnnamedBody(b + bytes - kUnnamedBody);
 }
 
 // ---- CNotch ----

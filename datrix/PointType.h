@@ -308,15 +308,19 @@ public:
     static CPointInfo* NewFromUnnamedRecord(const unsigned char* b, void* slot);
     // The same with one grade group (its tag and the grade array's record after the
     // fixed flag), from b where `left` bytes are at hand: its bytes when they hold one
-    // whole that LoadGeometry reads without an error, else 0; and reading one so
-    // measured into this point, as LoadGeometry reads it.
+    // whole that LoadGeometry reads without an error, else 0. The point of one so
+    // measured is made in `slot` with all but its grading, and then takes its grade
+    // array from the record: the two steps leave it as new CPointInfo() and
+    // LoadGeometry do.
     static unsigned GradedUnnamedRecordBytes(const unsigned char* b, unsigned long left);
-    void LoadGradedUnnamedRecord(const unsigned char* b, unsigned bytes);
+    static CPointInfo* NewFromGradedUnnamedRecord(const unsigned char* b, unsigned bytes, void* slot);
+    void LoadGradeGroup(const unsigned char* b);
 
 private:
-    // The point of an unnamed record (its fixed flag at b), each field written once.
+    // The point of an unnamed record, each field written once.
     struct UnnamedRecordBytes {
-        const unsigned char* b;
+        const unsigned char* b;     // the fixed flag
+        const unsigned char* body;  // the place, the empty name and the tail
     };
     explicit CPointInfo(UnnamedRecordBytes r);
 
