@@ -204,6 +204,12 @@
 // file 27.9-29.8 ms, median 29.2 ms, against 26.0-29.8 ms, 29.3 ms, x_compact 2.17
 // against 2.16. The 0.5 % fewer instructions are well inside this machine's spread.
 // x_sizes 2.81, x_pieces 3.77 (the build before, in the same run: 2.76 and 3.67).
+//
+// Sixth round, the point (2026-12-20: an unnamed point, graded or not, is made straight
+// from its record, each field written once, instead of made by default and then read).
+// Callgrind on one core: a full load 300.9 M instructions (302.5 M before in the same
+// run; a plain point's making 64 instructions against 78), the compact one 71.6 M for
+// both. No wall-clock pairs taken.
 
 #include <benchmark/benchmark.h>
 

@@ -460,9 +460,9 @@ void CContour::LoadItems(int count, CGenFile& f)
                 }
             }
             if (const unsigned bytes = CPointInfo::GradedUnnamedRecordBytes(b + 4, left)) {
-                auto* p = ::new (slots[points.next++]) CPointInfo();
+                CPointInfo* p = CPointInfo::NewFromGradedUnnamedRecord(b + 4, bytes, slots[points.next++]);
                 SetAt(i, p);
-                p->LoadGradedUnnamedRecord(b + 4, bytes);
+                p->LoadGradeGroup(b + 4);
                 f.Pass(4 + bytes);
                 continue;
             }

@@ -25,6 +25,17 @@ bool TailInForm(const unsigned char* t)
 }
 
 bool IsUnnamedBody(const unsigned char* b) { return b[kFullPlace] == 0 && TailInForm(b + kFullPlace + 1); }
+
+int RecordInt(const unsigned char* b, unsigned at)
+{
+    return static_cast<int>(genfile::GetLE<uint32_t>(b + at));
+}
+double RecordReal(const unsigned char* b, unsigned at)
+{
+    return genfile::BitsDouble(genfile::GetLE<uint64_t>(b + at));
+}
+// Where an unnamed body's tail starts: after the place and the empty name.
+constexpr unsigned kBodyTail = kFullPlace + 1;
 }  // namespace
 
 static_assert(CPointInfo::kUnnamedRecord == 8 + kUnnamedBody);
@@ -208,6 +219,18 @@ inline void CPointInfo::LoadUnnamedBody(const unsigned char* b)
     DecodeTail(b + kFullPlace + 1);
 }
 
+// The fields as new CPointInfo(), the fixed flag's read and LoadUnnamedBody leave
+// them: the body's place, its empty name (no text) and its tail.
+inline CPointInfo::CPointInfo(UnnamedRecordBytes r)
+    : CPointType(RecordInt(r.b, 0), RecordInt(r.body, kBodyTail), RecordReal(r.body, 0),
+                 RecordReal(r.body, 8), RecordReal(r.body, 16)),
+      m_curvePoint(RecordInt(r.body, kBodyTail + 4)), m_gradePoint(RecordInt(r.body, kBodyTail + 8)),
+      m_gradeOff(RecordInt(r.body, kBodyTail + 12)), m_secondValue(RecordReal(r.body, kBodyTail + 24)),
+      m_seamValue(RecordReal(r.body, kBodyTail + 16)), m_seamCode(RecordInt(r.body, kBodyTail + 32)),
+      m_notchReal1(RecordReal(r.body, kBodyTail + 40)), m_notchInt1(RecordInt(r.body, kBodyTail + 48)),
+      m_notchInt2(RecordInt(r.body, kBodyTail + 52)), m_notchReal2(RecordReal(r.body, kBodyTail + 56))
+{}
+
 CPointInfo* CPointInfo::NewFromUnnamedRecord(const unsigned char* b)
 {
     if (genfile::GetLE<uint32_t>(b + 4) != OBJ_END || !IsUnnamedBody(b + 8))
@@ -219,11 +242,7 @@ CPointInfo* CPointInfo::NewFromUnnamedRecord(const unsigned char* b, void* slot)
 {
     if (genfile::GetLE<uint32_t>(b + 4) != OBJ_END || !IsUnnamedBody(b + 8))
         return nullptr;
-    // Made and read in one place, so that the fields the record sets are written once.
-    auto* p = ::new (slot) CPointInfo();
-    p->m_fixed = static_cast<int>(genfile::GetLE<uint32_t>(b));
-    p->LoadUnnamedBody(b + 8);
-    return p;
+    return ::new (slot) CPointInfo(UnnamedRecordBytes{b, b + 8});
 }
 
 unsigned CPointInfo::GradedUnnamedRecordBytes(const unsigned char* b, unsigned long left)
@@ -239,12 +258,15 @@ unsigned CPointInfo::GradedUnnamedRecordBytes(const unsigned char* b, unsigned l
     return static_cast<unsigned>(bytes);
 }
 
-void CPointInfo::LoadGradedUnnamedRecord(const unsigned char* b, unsigned bytes)
+CPointInfo* CPointInfo::NewFromGradedUnnamedRecord(const unsigned char* b, unsigned bytes, void* slot)
 {
-    m_fixed = static_cast<int>(genfile::GetLE<uint32_t>(b));
+    return ::new (slot) CPointInfo(UnnamedRecordBytes{b, b + bytes - kUnnamedBody});
+}
+
+void CPointInfo::LoadGradeGroup(const unsigned char* b)
+{
     SetGradeArray(new CGradeArray());
     m_pGrade->LoadFullRecord(b + 8);
-    LoadUnnamedBody(b + bytes - kUnnamedBody);
 }
 
 // ---- CNotch ----

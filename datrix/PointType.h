@@ -118,6 +118,9 @@ public:
     void LoadGeometry(CGenFile& f);
 
 protected:
+    // A loaded object's fixed flag and id, the rest as made by default.
+    CGeometry(int fixed, int id) : CQRObject(id), m_fixed(fixed) {}
+
     g_node* m_pGNode = nullptr;  // not owned
     int m_solverStatus = 0;
     int m_fixed = 0;
@@ -217,6 +220,10 @@ public:
     double x = 0.0, y = 0.0, z = 0.0;
 
 protected:
+    // A loaded point's fixed flag, id and place, the rest as made by default.
+    CPointType(int fixed, int id, double x_, double y_, double z_) : CGeometry(fixed, id), x(x_), y(y_), z(z_)
+    {}
+
     double dx = 0.0, dy = 0.0;  // solver displacement not yet applied
     int transformed = 0;
     double Vpx = 0.0, Vpy = 0.0;  // outgoing handle, relative to the point
@@ -301,10 +308,21 @@ public:
     static CPointInfo* NewFromUnnamedRecord(const unsigned char* b, void* slot);
     // The same with one grade group (its tag and the grade array's record after the
     // fixed flag), from b where `left` bytes are at hand: its bytes when they hold one
-    // whole that LoadGeometry reads without an error, else 0; and reading one so
-    // measured into this point, as LoadGeometry reads it.
+    // whole that LoadGeometry reads without an error, else 0. The point of one so
+    // measured is made in `slot` with all but its grading, and then takes its grade
+    // array from the record: the two steps leave it as new CPointInfo() and
+    // LoadGeometry do.
     static unsigned GradedUnnamedRecordBytes(const unsigned char* b, unsigned long left);
-    void LoadGradedUnnamedRecord(const unsigned char* b, unsigned bytes);
+    static CPointInfo* NewFromGradedUnnamedRecord(const unsigned char* b, unsigned bytes, void* slot);
+    void LoadGradeGroup(const unsigned char* b);
+
+private:
+    // The point of an unnamed record, each field written once.
+    struct UnnamedRecordBytes {
+        const unsigned char* b;     // the fixed flag
+        const unsigned char* body;  // the place, the empty name and the tail
+    };
+    explicit CPointInfo(UnnamedRecordBytes r);
 
 protected:
     // The grade-point, grade-off and curve flags from a compact stream's bits.
