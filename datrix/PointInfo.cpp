@@ -36,6 +36,21 @@ double RecordReal(const unsigned char* b, unsigned at)
 }
 // Where an unnamed body's tail starts: after the place and the empty name.
 constexpr unsigned kBodyTail = kFullPlace + 1;
+// Where each field lies in a point record's tail (DecodeTail and the record
+// constructor read it).
+enum TailAt : unsigned {
+    kTailId = 0,
+    kTailCurvePoint = 4,
+    kTailGradePoint = 8,
+    kTailGradeOff = 12,
+    kTailSeamValue = 16,
+    kTailSecondValue = 24,
+    kTailSeamCode = 32,
+    kTailNotchReal1 = 40,
+    kTailNotchInt1 = 48,
+    kTailNotchInt2 = 52,
+    kTailNotchReal2 = 56,
+};
 }  // namespace
 
 static_assert(CPointInfo::kUnnamedRecord == 8 + kUnnamedBody);
@@ -197,17 +212,17 @@ inline void CPointInfo::DecodePlace(const unsigned char* b)
 
 inline void CPointInfo::DecodeTail(const unsigned char* t)
 {
-    m_id = static_cast<int>(genfile::GetLE<uint32_t>(t));
-    m_curvePoint = static_cast<int>(genfile::GetLE<uint32_t>(t + 4));
-    m_gradePoint = static_cast<int>(genfile::GetLE<uint32_t>(t + 8));
-    m_gradeOff = static_cast<int>(genfile::GetLE<uint32_t>(t + 12));
-    m_seamValue = genfile::BitsDouble(genfile::GetLE<uint64_t>(t + 16));
-    m_secondValue = genfile::BitsDouble(genfile::GetLE<uint64_t>(t + 24));
-    m_seamCode = static_cast<int>(genfile::GetLE<uint32_t>(t + 32));
-    m_notchReal1 = genfile::BitsDouble(genfile::GetLE<uint64_t>(t + 40));
-    m_notchInt1 = static_cast<int>(genfile::GetLE<uint32_t>(t + 48));
-    m_notchInt2 = static_cast<int>(genfile::GetLE<uint32_t>(t + 52));
-    m_notchReal2 = genfile::BitsDouble(genfile::GetLE<uint64_t>(t + 56));
+    m_id = RecordInt(t, kTailId);
+    m_curvePoint = RecordInt(t, kTailCurvePoint);
+    m_gradePoint = RecordInt(t, kTailGradePoint);
+    m_gradeOff = RecordInt(t, kTailGradeOff);
+    m_seamValue = RecordReal(t, kTailSeamValue);
+    m_secondValue = RecordReal(t, kTailSecondValue);
+    m_seamCode = RecordInt(t, kTailSeamCode);
+    m_notchReal1 = RecordReal(t, kTailNotchReal1);
+    m_notchInt1 = RecordInt(t, kTailNotchInt1);
+    m_notchInt2 = RecordInt(t, kTailNotchInt2);
+    m_notchReal2 = RecordReal(t, kTailNotchReal2);
 }
 
 inline void CPointInfo::LoadUnnamedBody(const unsigned char* b)
@@ -222,13 +237,18 @@ inline void CPointInfo::LoadUnnamedBody(const unsigned char* b)
 // The fields as new CPointInfo(), the fixed flag's read and LoadUnnamedBody leave
 // them: the body's place, its empty name (no text) and its tail.
 inline CPointInfo::CPointInfo(UnnamedRecordBytes r)
-    : CPointType(RecordInt(r.b, 0), RecordInt(r.body, kBodyTail), RecordReal(r.body, 0),
+    : CPointType(RecordInt(r.b, 0), RecordInt(r.body, kBodyTail + kTailId), RecordReal(r.body, 0),
                  RecordReal(r.body, 8), RecordReal(r.body, 16)),
-      m_curvePoint(RecordInt(r.body, kBodyTail + 4)), m_gradePoint(RecordInt(r.body, kBodyTail + 8)),
-      m_gradeOff(RecordInt(r.body, kBodyTail + 12)), m_secondValue(RecordReal(r.body, kBodyTail + 24)),
-      m_seamValue(RecordReal(r.body, kBodyTail + 16)), m_seamCode(RecordInt(r.body, kBodyTail + 32)),
-      m_notchReal1(RecordReal(r.body, kBodyTail + 40)), m_notchInt1(RecordInt(r.body, kBodyTail + 48)),
-      m_notchInt2(RecordInt(r.body, kBodyTail + 52)), m_notchReal2(RecordReal(r.body, kBodyTail + 56))
+      m_curvePoint(RecordInt(r.body, kBodyTail + kTailCurvePoint)),
+      m_gradePoint(RecordInt(r.body, kBodyTail + kTailGradePoint)),
+      m_gradeOff(RecordInt(r.body, kBodyTail + kTailGradeOff)),
+      m_secondValue(RecordReal(r.body, kBodyTail + kTailSecondValue)),
+      m_seamValue(RecordReal(r.body, kBodyTail + kTailSeamValue)),
+      m_seamCode(RecordInt(r.body, kBodyTail + kTailSeamCode)),
+      m_notchReal1(RecordReal(r.body, kBodyTail + kTailNotchReal1)),
+      m_notchInt1(RecordInt(r.body, kBodyTail + kTailNotchInt1)),
+      m_notchInt2(RecordInt(r.body, kBodyTail + kTailNotchInt2)),
+      m_notchReal2(RecordReal(r.body, kBodyTail + kTailNotchReal2))
 {}
 
 CPointInfo* CPointInfo::NewFromUnnamedRecord(const unsigned char* b)
