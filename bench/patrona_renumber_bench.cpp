@@ -27,6 +27,17 @@
 // (with the document objects 4.07-4.22), ref_ms 4.9-7.1. A prefetch of the points ahead
 // of the renumbering's first walk over them was tried and changed nothing measurable, so
 // it is not in.
+// 2026-12-20, later: the contour points take their ids in one walk that also notes the
+// few points carrying notches or attached objects (before, three walks read every point:
+// the positions' collection, their ids, the notches and attached chains), the walk asks
+// for the points 16 ahead, and a point's attached chain head sits beside its notches, so
+// the walk reads two cache lines of each point where it read three or four. At a load of
+// 5 to 7 (`taskset -c 13,14`, seven runs): 200 pieces 2.6-4.3 ms (3.7-5.8 before, same
+// machine that morning), 800 pieces 14-17.6 ms (18.6-25.7). x_pieces rose to 4.1-6.0
+// (4.2-4.9 before): the 200-piece pass now reads about 13 MB of the points, which stays in
+// the 32 MB third-level cache from one pass to the next, while the 800-piece pass's 51 MB
+// comes from memory each time. The instructions stay linear: 20.8 M for 200 pieces and
+// 76.1 M for 800 (callgrind, 3.65 times).
 
 #include <benchmark/benchmark.h>
 

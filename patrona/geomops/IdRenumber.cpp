@@ -287,12 +287,32 @@ void RemapTextureImage(Celement& piece, const CIdRenumberMap& map)
 void RenumberIds(Celement& piece, CIdRenumberMap& map, int kindBase)
 {
     piece.CUniqueId::SetId(map.Add(kindBase + RenumberPiece, piece.GetId()));
+    // The contour points take their ids in one walk, which also notes the few points
+    // that carry notches or attached objects: a large design's points are read from
+    // memory once rather than once for each kind of object that hangs from them.
+    std::vector<CContourPoint*> carriers;
+    // The points of a large design come from memory: those some way ahead are asked for
+    // while the walk works on this one.
+    constexpr int kAhead = 16;
+    const int pointCount = piece.GetPointCount();
+    for (int i = 0; i < pointCount; ++i) {
+        if (const CContourPoint* ahead = piece.GetPointAt(i + kAhead)) {
+            ahead->PrefetchIdForWrite();
+            __builtin_prefetch(&ahead->GetNotches());  // the attached chain's head beside them
+        }
+        CContourPoint* point = piece.GetPointAt(i);
+        if (!point)
+            continue;
+        point->SetId(map.Add(kindBase + RenumberPosition, point->GetId()));
+        if (point->GetFirstAttached() || point->GetNotches().GetSize() > 0)
+            carriers.push_back(point);
+    }
+    // Then the positions that follow the points' own, in the order CollectPositions gives.
     std::vector<CPointPosition*> positions;
-    piece.CollectPositions(positions, 0, 0);
+    piece.CollectPositionsAfterPoints(positions, carriers, 0, 0);
     for (CPointPosition* position : positions)
         position->SetId(map.Add(kindBase + RenumberPosition, position->GetId()));
-    for (int i = 0; i < piece.GetPointCount(); ++i) {
-        CContourPoint* point = piece.GetPointAt(i);
+    for (CContourPoint* point : carriers) {
         for (Cnotch* notch : point->GetNotches())
             if (notch)
                 notch->Id.SetId(map.Add(kindBase + RenumberNotch, notch->Id.GetId()));

@@ -111,6 +111,8 @@ public:
     void SaveRuleNames(FILE* file) const { ruleLink.Save(file); }
     int LoadRuleNames(FILE* file) { return ruleLink.Load(file); }
     int GetId() const { return id.GetId(); }
+    // Asks for the id's cache line ahead of a walk over many points that rewrites ids.
+    void PrefetchIdForWrite() const { __builtin_prefetch(&id, 1); }
     void SetId(int value) { id.SetId(value); }
 
     // Base position and flags.

@@ -269,15 +269,40 @@ int Ccont::RemoveTraceMarkedPoints()
     return GetPointCount();
 }
 
+namespace {
+
+template <typename Points>
+void CollectDartPoints(std::vector<CPointPosition*>& positions, const Points& carriers)
+{
+    for (CContourPoint* p : carriers)
+        for (CAttachedObject* o = p->GetFirstAttached(); o; o = o->GetNextAttached())
+            if (auto* dart = dynamic_cast<Cmatper*>(o))
+                positions.push_back(&dart->DartPoint());
+}
+
+}  // namespace
+
 bool Celement::CollectPositions(std::vector<CPointPosition*>& positions, int gradePointsOnly,
                                 int skipInternalContours)
 {
     const size_t before = positions.size();
     Ccont::CollectPositions(positions, gradePointsOnly);
-    for (CContourPoint* p : points)
-        for (CAttachedObject* o = p->GetFirstAttached(); o; o = o->GetNextAttached())
-            if (auto* dart = dynamic_cast<Cmatper*>(o))
-                positions.push_back(&dart->DartPoint());
+    CollectDartPoints(positions, points);
+    CollectInternalPositions(positions, gradePointsOnly, skipInternalContours);
+    return positions.size() > before;
+}
+
+void Celement::CollectPositionsAfterPoints(std::vector<CPointPosition*>& positions,
+                                           const std::vector<CContourPoint*>& carriers, int gradePointsOnly,
+                                           int skipInternalContours)
+{
+    CollectDartPoints(positions, carriers);
+    CollectInternalPositions(positions, gradePointsOnly, skipInternalContours);
+}
+
+void Celement::CollectInternalPositions(std::vector<CPointPosition*>& positions, int gradePointsOnly,
+                                        int skipInternalContours)
+{
     for (Cspecial_list* s = GetFirstSpecial(); s; s = s->GetNextSpecial()) {
         const int kind = s->GetSpecialKind();
         if (kind == SpecialKindBaseLine && gradePointsOnly)
@@ -289,7 +314,6 @@ bool Celement::CollectPositions(std::vector<CPointPosition*>& positions, int gra
         }
         s->CollectPositions(positions, 0);
     }
-    return positions.size() > before;
 }
 
 CContourPoint* Celement::InsertPoint(const CContourPoint& source, const CContourPoint* after,

@@ -241,11 +241,12 @@ private:
     int seamFlag = 0;
     int hasSecondWidth = 0;
     double secondSeamWidth = 0.0;
-    CAttachedObject* attached = nullptr;
     int ruleNo1 = 0;
     int ruleNo2 = 0;
     std::string movieName;
     std::string pointName;
+    // Side by side: walks over every point (renumbering) ask for both.
+    CAttachedObject* attached = nullptr;
     CNotchArray notches;
 };
 

@@ -297,6 +297,12 @@ public:
     using Ccont::CollectPositions;
     bool CollectPositions(std::vector<CPointPosition*>& positions, int gradePointsOnly,
                           int skipInternalContours);
+    // What CollectPositions lists after the contour points: the dart points attached to
+    // `carriers` (contour points, in contour order; those without attached objects add
+    // nothing) and the internal elements' positions.
+    void CollectPositionsAfterPoints(std::vector<CPointPosition*>& positions,
+                                     const std::vector<CContourPoint*>& carriers, int gradePointsOnly,
+                                     int skipInternalContours);
     // A copy of `source` inserted after `after`; shiftReferences widens the axes over it
     // and moves point references of dimensions on. Returns the new point.
     CContourPoint* InsertPoint(const CContourPoint& source, const CContourPoint* after, int withoutAttached,
@@ -416,6 +422,9 @@ public:
                      CContourPoint* last);
 
 private:
+    // The internal elements' positions, as CollectPositions lists them.
+    void CollectInternalPositions(std::vector<CPointPosition*>& positions, int gradePointsOnly,
+                                  int skipInternalContours);
     // RemovePoint with the re-seaming left to the caller (bulk edits re-seam once).
     void RemovePointNoReseam(CContourPoint* point, int carry, int bulk, int further, int noRecalc);
     void InitDefaults();

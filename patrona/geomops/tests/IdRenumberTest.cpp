@@ -19,6 +19,8 @@
 #include "patrona/designfile/SampleDesign.h"
 #include "patrona/geomops/IdRenumber.h"
 #include "patrona/internals/InternalContour.h"
+#include "patrona/internals/InternalLine.h"
+#include "patrona/notches/Dart.h"
 #include "patrona/notches/Notch.h"
 #include "patrona/piece/EqualPoints.h"
 #include "patrona/piece/EqualSegments.h"
@@ -212,6 +214,40 @@ int TextureImage(const Celement& piece)
     EXPECT_EQ(values[0], 0.5);  // the values stay
     EXPECT_EQ(values[2], 3.0);
     return image;
+}
+
+// Every kind of object a piece holds takes its id in one fixed order, which saved designs
+// carry: the piece, its points, the dart points, the internal elements' positions, then
+// per point its notches and attached objects, then the internal elements themselves.
+TEST_F(IdRenumberTest, EveryKindOfObjectTakesItsIdInTheFixedOrder)
+{
+    Celement* piece = AddSquare(50);
+    Cnotch* notch = AddNotch(*piece->GetPointAt(3), {2.0});
+    CDartRecord record;
+    record.x.SetAt(0, 5);
+    record.y.SetAt(0, 5);
+    record.pointOffset = 1;
+    auto* dart = new Cmatper(record);
+    piece->GetPointAt(1)->SetFirstAttached(dart);
+    CGradedValueArray x1, y1, x2, y2;
+    x1[0] = 1;
+    y1[0] = 1;
+    x2[0] = 9;
+    y2[0] = 9;
+    auto* line = new CspLine(x1, y1, x2, y2, nullptr, 10001, "", -1, "");
+    piece->SetFirstSpecial(line);
+
+    const int base = GetObjectIdCounter();
+    RenumberObjectIds(0, 1);
+    EXPECT_EQ(piece->GetId(), base);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(piece->GetPointAt(i)->GetId(), base + 1 + i);
+    EXPECT_EQ(dart->DartPoint().GetId(), base + 5);
+    EXPECT_EQ(line->End(1).GetId(), base + 6);
+    EXPECT_EQ(line->End(2).GetId(), base + 7);
+    EXPECT_EQ(dart->GetId(), base + 8);
+    EXPECT_EQ(notch->Id.GetId(), base + 9);
+    EXPECT_EQ(line->GetId(), base + 10);
 }
 
 TEST_F(IdRenumberTest, AWholeReadRenumbersTheDocumentObjectsFirstAndTheirReferencesFollow)
