@@ -1,6 +1,7 @@
 #include "geomcore/kernel/ContourLoading.h"
 
 #include <cmath>
+#include <cstddef>
 #include <memory>
 
 #include "geomcore/kernel/ArcPieces.h"
@@ -132,7 +133,22 @@ private:
         const double tol = m_tol;
         const std::size_t last = m_size - 1;
         InterfacePoint* s = prev;
+        // The records lie wherever their owner allocated them, each a cache miss when
+        // read in turn: a record is fetched a few records before it is read (its kind
+        // and end, which may straddle two lines). Only the timing changes.
+        constexpr std::size_t fetchAhead = 8;
+        At ahead = at;
+        std::size_t aheadAt = i;
+        for (; aheadAt < m_size && aheadAt < i + fetchAhead; ++aheadAt)
+            ++ahead;
         for (; i < last; ++i, ++at) {
+            if (aheadAt < m_size) {
+                const char* next = reinterpret_cast<const char*>(*ahead);
+                __builtin_prefetch(next);
+                __builtin_prefetch(next + offsetof(InterfaceSegment, control1) - 1);
+                ++ahead;
+                ++aheadAt;
+            }
             const InterfaceSegment& record = **at;
             if (record.kind != InterfaceKindLine || PointsEqual(*s, record.end, tol))
                 break;
