@@ -395,6 +395,40 @@
 // against 195, 140, 194 and 89, 104, 120 against 167, 123, 173; vs_geos of those runs
 // 1.20, 1.35, 1.52, 1.23 against 1.41, 1.72, 1.62, 1.62 and 1.42, 1.25, 1.50 against
 // 1.45, 1.51, 1.61, inside the machine's noise.
+//
+// Code layout and the input's records (2026-12-20, the eleventh round; callgrind of the
+// operation alone with its result's release, the 7 steady runs divided by 7,
+// --LL=1048576,16,64; perf record -e cpu-clock at 10 kHz, taskset -c 4,5, this build and
+// the round's start in turn, at a load of 6 to 14). What the simulated instruction-cache
+// misses cost: callgrind's instructions and misses per function set beside perf's samples
+// of the same build, the functions grouped by misses per instruction. Those at 0.03 or
+// more (the general path's steps, 174 k of the 290 k misses a run) took 8.9% of the
+// instructions and 9.2% and 9.4% of the samples in two runs, those under 0.002 45.0% and
+// 44.6% and 44.0%, those between 0.01 and 0.03 9.9% and 12.2-12.4% (malloc among them):
+// on this machine the misses cost next to no wall time, where the reads of records long
+// evicted do (LoopArea 6.2-6.4% of the samples for 0.8% of the instructions,
+// ContourBuilder::Run 6.6-7.3 for 2.2, CollectResultShapes 2.8-3.0 for 0.8). The loading's
+// plain run of lines now fetches each input record eight records before it reads it (the
+// last eight without), and the walk's general path (ProcessGroup, ProcessLoneVertex,
+// UnionSweep::ProcessGeneralCluster) is marked cold. Intersection of the 10,000-vertex
+// rings 33.44 M instructions (from 33.33 M: the fetches 0.15 M, the cold path 0.05 M
+// fewer), union 33.46 M (33.36 M); I1 misses 278.1 k and 278.5 k (289.7 k and 290.2 k),
+// conditional mispredicts 205.5 k (198.5 k; the layout moves them), D1 and second-level
+// misses unchanged. ContourBuilder::Run's samples per thousand of PassLoneVertex's 225-249
+// against 306-318, three rounds. Wall clock, eight rounds of three repetitions, medians:
+// vs_geos of the intersection 1.21 (1.15-1.37) against 1.22 (1.11-1.35), of the union 1.21
+// (1.10-1.28) against 1.24 (1.15-1.33), within the noise. Tried and left out: sixteen
+// more of the general path's steps and ConnectAtVertex cold (I1 misses 272.5 k against
+// 287.1 k, but 0.1 M more instructions, code made for size); the result's segments and
+// their ends fetched ahead as its records are written (0.15 M more instructions,
+// CollectResultShapes' samples 114-125 against 118-134); the store's line eight places on
+// fetched as the edges are loaded (LoadInput's samples unchanged). What is left: the
+// kernel, 8.8% of the samples, in page faults and the heap's growth, 3.7% of all of them
+// writing the result's block of 800 KB, fresh pages each run; LoopArea's chase of the
+// loop's nodes, which lie within 2 KB of the one before 97% of the time but in runs of
+// 20 to 35 one way and then the other, so that no fetch by address runs ahead of them;
+// and the general path's allocations, most of them the crossing schedule's map of point
+// lists (about 390 a run, 31.8 k of the 50.7 k misses under malloc).
 
 #include <benchmark/benchmark.h>
 #include <geos_c.h>

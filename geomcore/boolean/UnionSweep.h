@@ -191,10 +191,11 @@ public:
     }
 
     // Every group that is not a plain pass-through vertex: the loop ends around the
-    // vertex are paired in angular order, each pair enclosing one kept wedge.
-    void ProcessGeneralCluster(int vertexCount, SweepEdgePair* pairs, int endedCount, int* endedIds,
-                               int* endedSlots, int startedCount, int* startedIds, int* startedGroups,
-                               int upperId, int lowerId);
+    // vertex are paired in angular order, each pair enclosing one kept wedge. Cold:
+    // most groups are pass-through vertices, which ProcessCluster answers itself.
+    [[gnu::cold]] void ProcessGeneralCluster(int vertexCount, SweepEdgePair* pairs, int endedCount,
+                                             int* endedIds, int* endedSlots, int startedCount,
+                                             int* startedIds, int* startedGroups, int upperId, int lowerId);
 
 protected:
     // Forgets the regions and the loop ends of a run.

@@ -1,6 +1,8 @@
 #include "geomcore/kernel/ContourLoading.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <memory>
 
 #include "geomcore/kernel/ArcPieces.h"
@@ -132,15 +134,39 @@ private:
         const double tol = m_tol;
         const std::size_t last = m_size - 1;
         InterfacePoint* s = prev;
-        for (; i < last; ++i, ++at) {
-            const InterfaceSegment& record = **at;
+        // One record: false, with nothing taken, where the run stops.
+        const auto take = [&](const InterfaceSegment& record) {
             if (record.kind != InterfaceKindLine || PointsEqual(*s, record.end, tol))
-                break;
+                return false;
             points.push_back(record.end);
             InterfacePoint* e = &points.back();
             output.push_back(store.AddLine(s, e));
             s = e;
+            return true;
+        };
+        // The records lie wherever their owner allocated them, each a cache miss when
+        // read in turn: a record is fetched eight records before it is read (its kind
+        // and end, which may straddle two lines), the last eight without. Only the
+        // timing changes.
+        constexpr std::size_t fetchAhead = 8;
+        if (i + fetchAhead < m_size) {
+            At ahead = at;
+            for (std::size_t k = 0; k < fetchAhead; ++k)
+                ++ahead;
+            for (const std::size_t fetchEnd = std::min(last, m_size - fetchAhead); i < fetchEnd;
+                 ++i, ++at, ++ahead) {
+                const char* next = reinterpret_cast<const char*>(*ahead);
+                __builtin_prefetch(next);
+                __builtin_prefetch(next + offsetof(InterfaceSegment, control1) - 1);
+                if (!take(**at)) {
+                    prev = s;
+                    return;
+                }
+            }
         }
+        for (; i < last; ++i, ++at)
+            if (!take(**at))
+                break;
         prev = s;
     }
 

@@ -142,10 +142,12 @@ private:
     bool Descends(int edge) const;
     void CheckEventRoom(int code) const;
 
-    // One vertex group
-    void ProcessGroup(int n);
+    // One vertex group. ProcessGroup and ProcessLoneVertex, the general path a few
+    // vertices in a hundred take, are marked cold: the compiler lays them, and the
+    // branches of the walk that lead to them, apart from the hot steps.
+    [[gnu::cold]] void ProcessGroup(int n);
     // ProcessGroup(1) for an event of one vertex.
-    void ProcessLoneVertex();
+    [[gnu::cold]] void ProcessLoneVertex();
     // ProcessLoneVertex for a contour vertex whose starting line replaces its
     // ending edge in the status with both neighbours far from it: false, with
     // nothing changed that the other path reads, when that is not shown.

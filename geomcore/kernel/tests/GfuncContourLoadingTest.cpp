@@ -247,3 +247,57 @@ TEST(GfuncContourLoading, DegenerateRecords)
     other.kind = InterfaceKindQuadBezier;
     EXPECT_FALSE(IsDegenerateSegment(other.start, other.end, other, 0.01));
 }
+
+// Loading into a store takes a run of plain lines on its own path (the records fetched
+// ahead, the last few without): polygons of several sizes, with one collapsed line or
+// one arc placed before, inside and after the stretch, load as they do without a store.
+TEST(GfuncContourLoading, StoreRunsMatchTheGeneralLoading)
+{
+    for (const int n : {3, 8, 9, 10, 17, 40}) {
+        for (const int odd : {-1, 0, 1, n / 2, n - 10, n - 9, n - 8, n - 2, n - 1}) {
+            for (const bool arc : {false, true}) {
+                if (odd < -1 || odd >= n)
+                    continue;
+                Path path;
+                std::vector<InterfacePoint> corners;
+                for (int k = 0; k < n; ++k) {
+                    const double a = 6.283185307179586 * k / n;
+                    corners.push_back({100.0 * std::cos(a), 100.0 * std::sin(a) + 0.25 * k});
+                }
+                for (int k = 0; k < n; ++k) {
+                    const InterfacePoint s = corners[static_cast<std::size_t>(k)];
+                    const InterfacePoint e = corners[static_cast<std::size_t>((k + 1) % n)];
+                    if (k == odd && arc) {
+                        path.records.push_back(new InterfaceSegment(Arc(s, e, 0.2)));
+                    } else if (k == odd) {
+                        // A line shorter than the tolerance ahead of the corner.
+                        const InterfacePoint near{s.x + 0.001, s.y};
+                        path.records.push_back(new InterfaceSegment(Line(s, near)));
+                        path.records.push_back(new InterfaceSegment(Line(near, e)));
+                    } else {
+                        path.records.push_back(new InterfaceSegment(Line(s, e)));
+                    }
+                }
+                Loaded general(path, 1, 0.01);
+                PointDeque points;
+                GeomSegmentStore store;
+                GeomContour stored(0);
+                const int code = CodeOf(
+                    [&] { BuildGeomContour(path.records, 1, stored.segments, &points, &store, 0.01, 1); });
+                SCOPED_TRACE(testing::Message() << "n " << n << " odd " << odd << " arc " << arc);
+                ASSERT_EQ(code, general.code);
+                ASSERT_EQ(stored.segments.size(), general.Segs().size());
+                ExpectChained(stored.segments, true);
+                for (std::size_t k = 0; k < stored.segments.size(); ++k) {
+                    const GeomSegment* a = stored.segments[k];
+                    const GeomSegment* b = general.Segs()[k];
+                    EXPECT_EQ(a->kind, b->kind);
+                    EXPECT_EQ(a->start->x, b->start->x);
+                    EXPECT_EQ(a->start->y, b->start->y);
+                    EXPECT_EQ(a->end->x, b->end->x);
+                    EXPECT_EQ(a->end->y, b->end->y);
+                }
+            }
+        }
+    }
+}
