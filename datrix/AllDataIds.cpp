@@ -2,6 +2,23 @@
 
 #include "datrix/AllData.h"
 
+namespace {
+
+// A hint to bring the start of an object into the cache.
+void PrefetchObject(const CQRObject* object)
+{
+    if (!object)
+        return;
+#if defined(__GNUC__) && defined(__x86_64__)
+    // Kept as written: GCC may drop a __builtin_prefetch in a loop that calls out.
+    asm volatile("prefetcht0 %0" : : "m"(*reinterpret_cast<const char*>(object)));
+#else
+    __builtin_prefetch(object);
+#endif
+}
+
+}  // namespace
+
 int CAllData::GetNextId()
 {
     if (m_lastId == INT_MAX)
@@ -33,7 +50,15 @@ void CAllData::AddQRObjectsToMap(CQRObject* const* objects, int n)
 {
     m_map.Reserve(n);
     // AddQRObjectToMap written out: a load maps every contour point through here.
-    m_map.InsertEach(n, [this, objects](int i, int& id, void*& value) {
+    // The objects were made a while ago and since worked on by the refresh, most
+    // likely on another core: the id of one some places ahead is fetched while this
+    // one is mapped.
+    constexpr int kAhead = 64;
+    for (int i = 0; i < kAhead && i < n; ++i)
+        PrefetchObject(objects[i]);
+    m_map.InsertEach(n, [this, objects, n](int i, int& id, void*& value) {
+        if (i + kAhead < n)
+            PrefetchObject(objects[i + kAhead]);
         CQRObject* object = objects[i];
         if (!object)
             return false;
