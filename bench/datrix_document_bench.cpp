@@ -210,6 +210,24 @@
 // Callgrind on one core: a full load 300.9 M instructions (302.5 M before in the same
 // run; a plain point's making 64 instructions against 78), the compact one 71.6 M for
 // both. No wall-clock pairs taken.
+//
+// Eleventh round (2026-12-20: the decode thread; the id map fetches the id of the
+// point 64 places ahead while it maps a contour's points). Each thread's own
+// processor time (a scratch build with CLOCK_THREAD_CPUTIME_ID, `taskset -c 9,10`,
+// load 7 to 16): the loading thread reads the stream in 5.3-5.7 ms (starting the
+// second thread included), maps the ids in 1.7-1.85 ms, then refreshes the 80-100
+// pieces the second thread has not begun (14-17.5 ms, about 0.18 ms a piece) and
+// waits 0.1-2 ms for the second thread's last piece; the second thread finds the
+// size list in 0.02-0.16 ms, refreshes 100-120 pieces (19.5-22 ms) and waits for the
+// reader under 1 ms in all. The mapping waited on each point's id, which the
+// refresh had since touched on the other core: with the id fetched ahead it takes
+// 0.8-0.9 ms. Callgrind on one core: a full load 302.6 M instructions (301.7 M
+// before), the compact one 72.2 M (71.3 M): the fetches' own instructions. Four
+// pairs of 5 repetitions in turn with the build before at a load of 15 to 16 (wall
+// times 27-45 ms, too spread to compare): cpu_ms medians of the full load 43.3-43.8
+// against 44.2-45.4, of the compact one 9.1-9.7 against 10.1-10.5 (its wall time
+// 9.7-11.2 ms against 10.3-12.6 ms). The compact load maps the same points through
+// the same code and gains as much time, so x_compact does not fall with it.
 
 #include <benchmark/benchmark.h>
 
