@@ -221,8 +221,8 @@
 // size list in 0.02-0.16 ms, refreshes 100-120 pieces (19.5-22 ms) and waits for the
 // reader under 1 ms in all. The mapping waited on each point's id, which the
 // refresh had since touched on the other core: with the id fetched ahead it takes
-// 0.8-0.9 ms. Callgrind on one core: a full load 302.6 M instructions (301.7 M
-// before), the compact one 72.2 M (71.3 M): the fetches' own instructions. Four
+// 0.8-0.9 ms. Callgrind on one core: a full load 302.4 M instructions (301.7 M
+// before), the compact one 72.0 M (71.3 M): the fetches' own instructions. Four
 // pairs of 5 repetitions in turn with the build before at a load of 15 to 16 (wall
 // times 27-45 ms, too spread to compare): cpu_ms medians of the full load 43.3-43.8
 // against 44.2-45.4, of the compact one 9.1-9.7 against 10.1-10.5 (its wall time

@@ -4,14 +4,13 @@
 
 namespace {
 
-// A hint to bring the start of an object into the cache.
+// A hint to bring the start of an object into the cache; a null object's is
+// harmless (a prefetch never faults).
 void PrefetchObject(const CQRObject* object)
 {
-    if (!object)
-        return;
 #if defined(__GNUC__) && defined(__x86_64__)
     // Kept as written: GCC may drop a __builtin_prefetch in a loop that calls out.
-    asm volatile("prefetcht0 %0" : : "m"(*reinterpret_cast<const char*>(object)));
+    asm volatile("prefetcht0 (%0)" : : "r"(object));
 #else
     __builtin_prefetch(object);
 #endif
