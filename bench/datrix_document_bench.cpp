@@ -228,6 +228,21 @@
 // against 44.2-45.4, of the compact one 9.1-9.7 against 10.1-10.5 (its wall time
 // 9.7-11.2 ms against 10.3-12.6 ms). The compact load maps the same points through
 // the same code and gains as much time, so x_compact does not fall with it.
+//
+// Eleventh round, the grading (2026-12-20), left out. Each thread's own processor
+// time (`taskset -c 6,7`, medians of about 250 loads): the loading thread reads the
+// stream in about 4.4 ms, maps the ids in 1.4 ms and refreshes the 85 pieces it takes
+// over in 12.6 ms; the second thread refreshes 115 pieces in 17.5 ms. The grading and
+// refresh, about 30 ms of processor time, bound the wall time on both threads. This
+// document's pieces are moved copies of one outline, so of a load's 0.87 M sincos calls
+// only 0.10 M have distinct arguments (of 0.28 M atan2 calls, 15 k). A thread that kept
+// its last four contours' library calls, arguments and results, and gave a later
+// contour making the same calls to the bit those results, took a load to 227.7 M
+// instructions and x_compact to 1.83-1.91; but on a document whose pieces differ a
+// little (each piece's radius larger than the last) it cost 4.6 % more instructions
+// (315.3 M against 301.5 M). Documents of real pieces are not made of moved copies, so
+// it is not in; a table of sincos results by their arguments' bits missed the caches
+// and cost more processor time than it saved.
 
 #include <benchmark/benchmark.h>
 
