@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 
 #include "geomcore/kernel/GeomVector.h"
 #include "geomcore/shared/AlgoException.h"
@@ -21,9 +22,10 @@ bool Ends(int side) { return side == 1 || side == 4; }
 // whole key takes six), which leave few keys alike; each run of keys alike there
 // is then put in order of the whole bits, y and id. The keys hold only the bits
 // and the id (16 bytes, so that each pass moves less), and one pass over them
-// counts every digit.
-void SortInSweepOrder(const SweepEventDeque& vertices, int n, std::vector<int>* sorted,
-                      std::vector<const SweepEvent*>* sortedRecords)
+// counts every digit. Every entry of the buffers and of the two lists is written
+// before it is read: none is cleared first.
+template <class SortedIds, class SortedRecords>
+void SortInSweepOrder(const SweepEventDeque& vertices, int n, SortedIds* sorted, SortedRecords* sortedRecords)
 {
     struct Key {
         std::uint64_t bits;
@@ -39,13 +41,14 @@ void SortInSweepOrder(const SweepEventDeque& vertices, int n, std::vector<int>* 
     if (count == 0)
         return;
     // The records by id, read in the deque's order (indexing it costs more).
-    std::vector<const SweepEvent*> records(count);
+    const auto records = std::make_unique_for_overwrite<const SweepEvent*[]>(count);
     {
         auto it = vertices.begin();
         for (std::size_t i = 0; i < count; ++i, ++it)
             records[i] = &*it;
     }
-    std::vector<Key> keys(count), spare(count);
+    auto keys = std::make_unique_for_overwrite<Key[]>(count),
+         spare = std::make_unique_for_overwrite<Key[]>(count);
     std::vector<std::uint32_t> counts(buckets * passes);
     for (std::size_t i = 0; i < count; ++i) {
         const InterfacePoint& p = *records[i]->point;
@@ -69,8 +72,10 @@ void SortInSweepOrder(const SweepEventDeque& vertices, int n, std::vector<int>* 
             c[d] = at;
             at += here;
         }
-        for (const Key& k : keys)
+        for (std::size_t i = 0; i < count; ++i) {
+            const Key& k = keys[i];
             spare[c[(k.bits >> shift) & (buckets - 1)]++] = k;
+        }
         keys.swap(spare);
     }
     const auto yOf = [&records](const Key& k) { return records[static_cast<std::size_t>(k.id)]->point->y; };
@@ -79,13 +84,12 @@ void SortInSweepOrder(const SweepEventDeque& vertices, int n, std::vector<int>* 
         while (e < count && (keys[e].bits >> low) == (keys[b].bits >> low))
             ++e;
         if (e - b > 1)
-            std::sort(keys.begin() + static_cast<std::ptrdiff_t>(b),
-                      keys.begin() + static_cast<std::ptrdiff_t>(e), [&yOf](const Key& a, const Key& c) {
-                          if (a.bits != c.bits)
-                              return a.bits < c.bits;
-                          const double ya = yOf(a), yc = yOf(c);
-                          return ya != yc ? ya < yc : a.id < c.id;
-                      });
+            std::sort(keys.get() + b, keys.get() + e, [&yOf](const Key& a, const Key& c) {
+                if (a.bits != c.bits)
+                    return a.bits < c.bits;
+                const double ya = yOf(a), yc = yOf(c);
+                return ya != yc ? ya < yc : a.id < c.id;
+            });
         b = e;
     }
     for (std::size_t i = 0; i < count; ++i) {

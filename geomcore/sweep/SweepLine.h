@@ -20,7 +20,9 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <memory>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "geomcore/kernel/Intersection.h"
@@ -260,14 +262,40 @@ private:
     std::size_t m_fetchLimit = 0;
     void SetFetchTables();
 
+    // The sort writes every entry of the sorted lists: growing them leaves the new
+    // entries unset.
+    template <class T>
+    struct UnsetAllocator : std::allocator<T> {
+        template <class U>
+        struct rebind {
+            using other = UnsetAllocator<U>;
+        };
+        UnsetAllocator() = default;
+        template <class U>
+        UnsetAllocator(const UnsetAllocator<U>&) noexcept
+        {}
+        template <class U>
+        void construct(U* p) noexcept
+        {
+            ::new (static_cast<void*>(p)) U;
+        }
+        template <class U, class... Args>
+        void construct(U* p, Args&&... args)
+        {
+            ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+        }
+    };
+
     SweepFrame m_frame;
     SweepEdgeComparator m_comparator;  // orders the ending list
     SweepStatus m_status;
-    std::set<int, VertexOrder> m_queue;             // crossings placed during the walk
-    std::vector<int> m_sorted;                      // the loaded vertices in sweep order
-    std::size_t m_sortedAt = 0;                     // first of them after the cursor
-    std::vector<const SweepEvent*> m_sortedEvents;  // their records, for prefetching ahead
-    int m_cursor = -1;                              // last vertex taken from the queue
+    std::set<int, VertexOrder> m_queue;  // crossings placed during the walk
+    // The loaded vertices in sweep order.
+    std::vector<int, UnsetAllocator<int>> m_sorted;
+    std::size_t m_sortedAt = 0;  // first of them after the cursor
+    // Their records, for prefetching ahead.
+    std::vector<const SweepEvent*, UnsetAllocator<const SweepEvent*>> m_sortedEvents;
+    int m_cursor = -1;  // last vertex taken from the queue
 
     // The event: vertex ids and points, y ascending once split.
     std::vector<int> m_eventIds;
