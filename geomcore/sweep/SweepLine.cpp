@@ -56,6 +56,7 @@ void SortInSweepOrder(const SweepEventDeque& vertices, int n, SortedIds* sorted,
         // Negative numbers in reverse, all below the positive ones.
         const std::uint64_t bits = (raw >> 63) != 0 ? ~raw : raw | (std::uint64_t{1} << 63);
         keys[i] = {bits, static_cast<std::int64_t>(i)};
+#pragma GCC unroll 3
         for (int pass = 0; pass < passes; ++pass)
             ++counts[static_cast<std::size_t>(pass) * buckets +
                      ((bits >> (low + pass * digitBits)) & (buckets - 1))];
@@ -72,6 +73,7 @@ void SortInSweepOrder(const SweepEventDeque& vertices, int n, SortedIds* sorted,
             c[d] = at;
             at += here;
         }
+#pragma GCC unroll 4
         for (std::size_t i = 0; i < count; ++i) {
             const Key& k = keys[i];
             spare[c[(k.bits >> shift) & (buckets - 1)]++] = k;
@@ -79,22 +81,30 @@ void SortInSweepOrder(const SweepEventDeque& vertices, int n, SortedIds* sorted,
         keys.swap(spare);
     }
     const auto yOf = [&records](const Key& k) { return records[static_cast<std::size_t>(k.id)]->point->y; };
-    for (std::size_t b = 0; b < count;) {
-        std::size_t e = b + 1;
-        while (e < count && (keys[e].bits >> low) == (keys[b].bits >> low))
+    // Runs of keys alike in the sorted bits are rare: each key is checked against the
+    // one before it, and a run found is sorted from its first key to past its last.
+    for (std::size_t i = 1; i < count; ++i) {
+        if (((keys[i].bits ^ keys[i - 1].bits) >> low) != 0)
+            continue;
+        const std::size_t b = i - 1;
+        std::size_t e = i + 1;
+        while (e < count && ((keys[e].bits ^ keys[b].bits) >> low) == 0)
             ++e;
-        if (e - b > 1)
-            std::sort(keys.get() + b, keys.get() + e, [&yOf](const Key& a, const Key& c) {
-                if (a.bits != c.bits)
-                    return a.bits < c.bits;
-                const double ya = yOf(a), yc = yOf(c);
-                return ya != yc ? ya < yc : a.id < c.id;
-            });
-        b = e;
+        std::sort(keys.get() + b, keys.get() + e, [&yOf](const Key& a, const Key& c) {
+            if (a.bits != c.bits)
+                return a.bits < c.bits;
+            const double ya = yOf(a), yc = yOf(c);
+            return ya != yc ? ya < yc : a.id < c.id;
+        });
+        // keys[e] (if any) differs from keys[e - 1]: the next check is e + 1's.
+        i = e;
     }
+    int* const ids = sorted->data();
+    const SweepEvent** const sortedAt = sortedRecords->data();
     for (std::size_t i = 0; i < count; ++i) {
-        (*sorted)[i] = static_cast<int>(keys[i].id);
-        (*sortedRecords)[i] = records[static_cast<std::size_t>(keys[i].id)];
+        const std::size_t id = static_cast<std::size_t>(keys[i].id);
+        ids[i] = static_cast<int>(id);
+        sortedAt[i] = records[id];
     }
 }
 
