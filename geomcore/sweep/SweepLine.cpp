@@ -196,7 +196,7 @@ void SweepLineMethod::Run()
     m_edgeRecords[0] = m_edgeRecords[1] = EdgeRecords();
     StartWalk();
     SetFetchTables();
-    while (GatherEvent()) {
+    while (TakeLoneEvent() || GatherEvent()) {
         const int count = static_cast<int>(m_eventIds.size());
         m_groupStart = 0;
         m_groupSize = count >= 2 ? SplitEvent() : 1;
@@ -338,29 +338,36 @@ void SweepLineMethod::TakeQueued(int next)
         AdvanceSorted();
 }
 
+inline bool SweepLineMethod::TakeLoneEvent()
+{
+    // Most events are one loaded vertex, with no crossing waiting, at or right
+    // of the window and more than the tolerance left of the next one: the
+    // steps GatherEvent takes for it, each condition asked once.
+    const std::size_t at = m_sortedAt;
+    if (!m_queue.empty() || m_firstEvent || at + 1 >= m_sorted.size() || m_eventIds.size() != 1)
+        return false;
+    const SweepEvent* record = m_sortedEvents[at];
+    const InterfacePoint p = *record->point;
+    if (p.x < m_frame.eventMinX - 0.9 * m_tolerance ||
+        !(m_sortedEvents[at + 1]->point->x - p.x > m_tolerance))
+        return false;
+    m_eventVerticals.clear();
+    m_deferred.clear();
+    const int v = m_sorted[at];
+    m_firstRecord = record;
+    m_cursor = v;
+    AdvanceSorted();
+    m_eventIds[0] = v;
+    m_eventPoints[0] = p;
+    m_frame.eventMinX = m_frame.eventMaxX = m_frame.gatheredMaxX = p.x;
+    return true;
+}
+
 bool SweepLineMethod::GatherEvent()
 {
     m_eventVerticals.clear();
     m_deferred.clear();
     const double w = 0.9 * m_tolerance;
-    // Most events are one loaded vertex, with no crossing waiting, at or right
-    // of the window and more than the tolerance left of the next one: the
-    // steps below for it, each condition asked once.
-    const std::size_t at = m_sortedAt;
-    if (m_queue.empty() && !m_firstEvent && at + 1 < m_sorted.size() && m_eventIds.size() == 1) {
-        const SweepEvent* record = m_sortedEvents[at];
-        const InterfacePoint p = *record->point;
-        if (!(p.x < m_frame.eventMinX - w) && m_sortedEvents[at + 1]->point->x - p.x > m_tolerance) {
-            const int v = m_sorted[at];
-            m_firstRecord = record;
-            m_cursor = v;
-            AdvanceSorted();
-            m_eventIds[0] = v;
-            m_eventPoints[0] = p;
-            m_frame.eventMinX = m_frame.eventMaxX = m_frame.gatheredMaxX = p.x;
-            return true;
-        }
-    }
     // Most events come with no crossing waiting: NextQueued is then the next of
     // the sorted vertices.
     int v = -1;

@@ -108,6 +108,9 @@ private:
 
     // The walk
     [[gnu::hot]] bool GatherEvent();
+    // GatherEvent for an event of one loaded vertex with no crossing waiting and the
+    // next vertex beyond the tolerance; false, with nothing changed, for any other.
+    [[gnu::always_inline]] bool TakeLoneEvent();
     int SplitEvent();
     bool LinksAcross(int edge, double yi, double yj) const;
     void ExtendGroup(int* size);
