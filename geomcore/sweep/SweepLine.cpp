@@ -1265,7 +1265,7 @@ inline void SweepLineMethod::BeginPassedGroup(int upper, int lower)
         m_pairs.resize(static_cast<std::size_t>(m_pairLimit));
 }
 
-bool SweepLineMethod::PassLoneVertex()
+inline bool SweepLineMethod::PassLoneVertex()
 {
     // Most vertices lie on a run of one contour far from every other edge: one
     // edge ends there and the next starts, and the starting edge takes the ending

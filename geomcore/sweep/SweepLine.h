@@ -153,8 +153,9 @@ private:
     void ProcessLoneVertex();
     // ProcessLoneVertex for a contour vertex whose starting line replaces its
     // ending edge in the status with both neighbours far from it: false, with
-    // nothing changed that the other path reads, when that is not shown.
-    [[gnu::hot]] bool PassLoneVertex();
+    // nothing changed that the other path reads, when that is not shown. Inlined in
+    // Run, its one caller: the call's saved registers went with every passed vertex.
+    [[gnu::hot, gnu::always_inline]] bool PassLoneVertex();
     // What the passes set as BeginGroup(1) and the neighbours' reloading would, with
     // the neighbours the status names (no vertical starting edge, no crossing record).
     [[gnu::always_inline]] void BeginPassedGroup(int upper, int lower);
