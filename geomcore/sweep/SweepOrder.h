@@ -713,9 +713,10 @@ inline int SweepStatus::PassApart(int ended, int started, const InterfacePoint& 
         static_cast<std::size_t>(started) >= count)
         return false;
     const SweepFarEdge* farEdges = m_frame->farEdges.data();
-    // Remove's first step; a removal by id follows while the status holds more
-    // than one key and no more than ScanLimit.
-    CloseHole();
+    // Remove's first step (asked here: most walks leave no hole); a removal by id
+    // follows while the status holds more than one key and no more than ScanLimit.
+    if (m_hole >= 0)
+        CloseHole();
     const int size = static_cast<int>(m_keys.size());
     if (size < 2 || size > ScanLimit)
         return false;
