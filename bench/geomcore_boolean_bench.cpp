@@ -395,6 +395,30 @@
 // against 195, 140, 194 and 89, 104, 120 against 167, 123, 173; vs_geos of those runs
 // 1.20, 1.35, 1.52, 1.23 against 1.41, 1.72, 1.62, 1.62 and 1.42, 1.25, 1.50 against
 // 1.45, 1.51, 1.61, inside the machine's noise.
+//
+// The walk's sort and calls (2026-12-20, the eleventh round; callgrind of the operation
+// alone with its result's release, the 7 steady runs divided by 7, --LL=1048576,16,64;
+// the same results, nothing that decides anything changed): the sort's key buffers and
+// record table are allocated for overwrite and the sorted lists grow unset (about 1 MB
+// of zeroing a walk of the two rings gone), its digit counts and scatter are unrolled
+// and a run of keys alike is found by one check a key; the common one-vertex event is
+// taken inline in Run, and the lone pass and PassApart are inlined there (each call
+// saved six registers for every vertex), PassApart asking for a hole before calling
+// CloseHole. Intersection of the 10,000-vertex rings 30.50 M instructions (from
+// 33.33 M; 1.11 times GEOS's 27.48 M, from 1.21; steps 32.74 M, 32.08 M, 31.59 M,
+// 31.18 M, 30.63 M), union 30.52 M (from 33.36 M; 1.22 times 25.1 M, from 1.33),
+// punch 31.02 M (from 33.86 M); at 1,000 vertices 8.34 M (from 8.61 M); the union of
+// the outlines 383.2 M (from 404.1 M). Per run of the ring intersection: I1 misses
+// 280.6 k (289.7 k), D1 write misses 172.9 k (189.1 k), second-level write misses
+// 128.2 k (140.1 k), read misses unchanged (242 k D1, 182 k second level),
+// conditional mispredicts 201.6 k (198.5 k). Wall clock, taskset -c 2,3 at a load of
+// 4 to 14, this build and the round's start in turn, fourteen rounds of three
+// repetitions, medians of the 42: vs_geos of the intersection 1.50 (1.53), the union
+// 1.18 (1.28), the punch 1.13 (1.19); single runs spread from 1.31 to 1.84. Tried and
+// left out: AdvanceSorted's tables read into locals once (the same instructions: the
+// registers it then saves cost what the reloads did); the kept apart pairs compared as
+// one 8-byte number, made from a copy or from the ids (0.18 M and 0.21 M more);
+// ConsumeGroup inlined in Run too (0.8 M more: GCC then inlined less elsewhere in Run).
 
 #include <benchmark/benchmark.h>
 #include <geos_c.h>
