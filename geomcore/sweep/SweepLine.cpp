@@ -42,16 +42,13 @@ void SortInSweepOrder(const SweepEventDeque& vertices, int n, SortedIds* sorted,
         return;
     // The records by id, read in the deque's order (indexing it costs more).
     const auto records = std::make_unique_for_overwrite<const SweepEvent*[]>(count);
-    {
-        auto it = vertices.begin();
-        for (std::size_t i = 0; i < count; ++i, ++it)
-            records[i] = &*it;
-    }
     auto keys = std::make_unique_for_overwrite<Key[]>(count),
          spare = std::make_unique_for_overwrite<Key[]>(count);
     std::vector<std::uint32_t> counts(buckets * passes);
-    for (std::size_t i = 0; i < count; ++i) {
-        const InterfacePoint& p = *records[i]->point;
+    auto it = vertices.begin();
+    for (std::size_t i = 0; i < count; ++i, ++it) {
+        records[i] = &*it;
+        const InterfacePoint& p = *it->point;
         const std::uint64_t raw = std::bit_cast<std::uint64_t>(p.x + 0.0);
         // Negative numbers in reverse, all below the positive ones.
         const std::uint64_t bits = (raw >> 63) != 0 ? ~raw : raw | (std::uint64_t{1} << 63);
