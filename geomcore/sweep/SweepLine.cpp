@@ -50,8 +50,11 @@ void SortInSweepOrder(const SweepEventDeque& vertices, int n, SortedIds* sorted,
         records[i] = &*it;
         const InterfacePoint& p = *it->point;
         const std::uint64_t raw = std::bit_cast<std::uint64_t>(p.x + 0.0);
-        // Negative numbers in reverse, all below the positive ones.
-        const std::uint64_t bits = (raw >> 63) != 0 ? ~raw : raw | (std::uint64_t{1} << 63);
+        // Negative numbers in reverse, all below the positive ones: every bit of a
+        // negative one flipped, the sign bit of any other set.
+        const std::uint64_t flip =
+            static_cast<std::uint64_t>(static_cast<std::int64_t>(raw) >> 63) | (std::uint64_t{1} << 63);
+        const std::uint64_t bits = raw ^ flip;
         keys[i] = {bits, static_cast<std::int64_t>(i)};
 #pragma GCC unroll 3
         for (int pass = 0; pass < passes; ++pass)
