@@ -415,7 +415,7 @@
 // mispredicts 195.8 k (198.5 k). Wall clock, taskset -c 2,3, this build and the round's
 // start in turn, three repetitions a run, medians: at a load of 4 to 5, ten rounds,
 // vs_geos of the intersection 1.44 (1.47), the union 1.13 (1.17), the punch 1.06
-// (1.12); at a load of 5 to 14, fourteen rounds of a build one step short, 1.50
+// (1.12); at a load of 5 to 14, fourteen rounds of the build two steps short, 1.50
 // (1.53), 1.18 (1.28), 1.13 (1.19); single runs spread from 1.14 to 1.84. Tried and
 // left out: AdvanceSorted's tables read into locals once (the same instructions: the
 // registers it then saves cost what the reloads did); the kept apart pairs compared as
