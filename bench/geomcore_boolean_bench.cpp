@@ -429,6 +429,32 @@
 // 20 to 35 one way and then the other, so that no fetch by address runs ahead of them;
 // and the general path's allocations, most of them the crossing schedule's map of point
 // lists (about 390 a run, 31.8 k of the 50.7 k misses under malloc).
+//
+// The walk's sort and calls (2026-12-20, the eleventh round; callgrind of the operation
+// alone with its result's release, the 7 steady runs divided by 7, --LL=1048576,16,64;
+// the same results, nothing that decides anything changed): the sort's key buffers and
+// record table are allocated for overwrite and the sorted lists grow unset (about 1 MB
+// of zeroing a walk of the two rings gone), its digit counts and scatter are unrolled,
+// each key is made as its record is taken, with one mask for its bits, and a run of
+// keys alike is found by one check a key; the common one-vertex event is taken inline
+// in Run, and the lone pass and PassApart are inlined there (each call saved six
+// registers for every vertex), PassApart asking for a hole before calling CloseHole.
+// Intersection of the 10,000-vertex rings 30.38 M instructions (from 33.33 M; 1.11
+// times GEOS's 27.48 M, from 1.21; steps 32.74 M, 32.08 M, 31.59 M, 31.18 M, 30.63 M,
+// 30.50 M, 30.42 M), union 30.40 M (from 33.36 M; 1.21 times 25.1 M, from 1.33),
+// punch 30.90 M (from 33.86 M); at 1,000 vertices 8.33 M (from 8.61 M); the union of
+// the outlines 382.3 M (from 404.1 M). Per run of the ring intersection: I1 misses
+// 280.9 k (289.7 k), D1 misses 239.9 k reads and 173.0 k writes (242.5 k, 189.1 k),
+// second-level misses 180.8 k reads and 128.2 k writes (182.6 k, 140.1 k), conditional
+// mispredicts 195.8 k (198.5 k). Wall clock, taskset -c 2,3, this build and the round's
+// start in turn, three repetitions a run, medians: at a load of 4 to 5, ten rounds,
+// vs_geos of the intersection 1.44 (1.47), the union 1.13 (1.17), the punch 1.06
+// (1.12); at a load of 5 to 14, fourteen rounds of the build two steps short, 1.50
+// (1.53), 1.18 (1.28), 1.13 (1.19); single runs spread from 1.14 to 1.84. Tried and
+// left out: AdvanceSorted's tables read into locals once (the same instructions: the
+// registers it then saves cost what the reloads did); the kept apart pairs compared as
+// one 8-byte number, made from a copy or from the ids (0.18 M and 0.21 M more);
+// ConsumeGroup inlined in Run too (0.8 M more: GCC then inlined less elsewhere in Run).
 
 #include <benchmark/benchmark.h>
 #include <geos_c.h>

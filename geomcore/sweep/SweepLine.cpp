@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 
 #include "geomcore/kernel/GeomVector.h"
 #include "geomcore/shared/AlgoException.h"
@@ -21,9 +22,10 @@ bool Ends(int side) { return side == 1 || side == 4; }
 // whole key takes six), which leave few keys alike; each run of keys alike there
 // is then put in order of the whole bits, y and id. The keys hold only the bits
 // and the id (16 bytes, so that each pass moves less), and one pass over them
-// counts every digit.
-void SortInSweepOrder(const SweepEventDeque& vertices, int n, std::vector<int>* sorted,
-                      std::vector<const SweepEvent*>* sortedRecords)
+// counts every digit. Every entry of the buffers and of the two lists is written
+// before it is read: none is cleared first.
+template <class SortedIds, class SortedRecords>
+void SortInSweepOrder(const SweepEventDeque& vertices, int n, SortedIds* sorted, SortedRecords* sortedRecords)
 {
     struct Key {
         std::uint64_t bits;
@@ -39,20 +41,22 @@ void SortInSweepOrder(const SweepEventDeque& vertices, int n, std::vector<int>* 
     if (count == 0)
         return;
     // The records by id, read in the deque's order (indexing it costs more).
-    std::vector<const SweepEvent*> records(count);
-    {
-        auto it = vertices.begin();
-        for (std::size_t i = 0; i < count; ++i, ++it)
-            records[i] = &*it;
-    }
-    std::vector<Key> keys(count), spare(count);
+    const auto records = std::make_unique_for_overwrite<const SweepEvent*[]>(count);
+    auto keys = std::make_unique_for_overwrite<Key[]>(count),
+         spare = std::make_unique_for_overwrite<Key[]>(count);
     std::vector<std::uint32_t> counts(buckets * passes);
-    for (std::size_t i = 0; i < count; ++i) {
-        const InterfacePoint& p = *records[i]->point;
+    auto it = vertices.begin();
+    for (std::size_t i = 0; i < count; ++i, ++it) {
+        records[i] = &*it;
+        const InterfacePoint& p = *it->point;
         const std::uint64_t raw = std::bit_cast<std::uint64_t>(p.x + 0.0);
-        // Negative numbers in reverse, all below the positive ones.
-        const std::uint64_t bits = (raw >> 63) != 0 ? ~raw : raw | (std::uint64_t{1} << 63);
+        // Negative numbers in reverse, all below the positive ones: every bit of a
+        // negative one flipped, the sign bit of any other set.
+        const std::uint64_t flip =
+            static_cast<std::uint64_t>(static_cast<std::int64_t>(raw) >> 63) | (std::uint64_t{1} << 63);
+        const std::uint64_t bits = raw ^ flip;
         keys[i] = {bits, static_cast<std::int64_t>(i)};
+#pragma GCC unroll 3
         for (int pass = 0; pass < passes; ++pass)
             ++counts[static_cast<std::size_t>(pass) * buckets +
                      ((bits >> (low + pass * digitBits)) & (buckets - 1))];
@@ -69,28 +73,38 @@ void SortInSweepOrder(const SweepEventDeque& vertices, int n, std::vector<int>* 
             c[d] = at;
             at += here;
         }
-        for (const Key& k : keys)
+#pragma GCC unroll 4
+        for (std::size_t i = 0; i < count; ++i) {
+            const Key& k = keys[i];
             spare[c[(k.bits >> shift) & (buckets - 1)]++] = k;
+        }
         keys.swap(spare);
     }
     const auto yOf = [&records](const Key& k) { return records[static_cast<std::size_t>(k.id)]->point->y; };
-    for (std::size_t b = 0; b < count;) {
-        std::size_t e = b + 1;
-        while (e < count && (keys[e].bits >> low) == (keys[b].bits >> low))
+    // Runs of keys alike in the sorted bits are rare: each key is checked against the
+    // one before it, and a run found is sorted from its first key to past its last.
+    for (std::size_t i = 1; i < count; ++i) {
+        if (((keys[i].bits ^ keys[i - 1].bits) >> low) != 0)
+            continue;
+        const std::size_t b = i - 1;
+        std::size_t e = i + 1;
+        while (e < count && ((keys[e].bits ^ keys[b].bits) >> low) == 0)
             ++e;
-        if (e - b > 1)
-            std::sort(keys.begin() + static_cast<std::ptrdiff_t>(b),
-                      keys.begin() + static_cast<std::ptrdiff_t>(e), [&yOf](const Key& a, const Key& c) {
-                          if (a.bits != c.bits)
-                              return a.bits < c.bits;
-                          const double ya = yOf(a), yc = yOf(c);
-                          return ya != yc ? ya < yc : a.id < c.id;
-                      });
-        b = e;
+        std::sort(keys.get() + b, keys.get() + e, [&yOf](const Key& a, const Key& c) {
+            if (a.bits != c.bits)
+                return a.bits < c.bits;
+            const double ya = yOf(a), yc = yOf(c);
+            return ya != yc ? ya < yc : a.id < c.id;
+        });
+        // keys[e] (if any) differs from keys[e - 1]: the next check is e + 1's.
+        i = e;
     }
+    int* const ids = sorted->data();
+    const SweepEvent** const sortedAt = sortedRecords->data();
     for (std::size_t i = 0; i < count; ++i) {
-        (*sorted)[i] = static_cast<int>(keys[i].id);
-        (*sortedRecords)[i] = records[static_cast<std::size_t>(keys[i].id)];
+        const std::size_t id = static_cast<std::size_t>(keys[i].id);
+        ids[i] = static_cast<int>(id);
+        sortedAt[i] = records[id];
     }
 }
 
@@ -182,7 +196,7 @@ void SweepLineMethod::Run()
     m_edgeRecords[0] = m_edgeRecords[1] = EdgeRecords();
     StartWalk();
     SetFetchTables();
-    while (GatherEvent()) {
+    while (TakeLoneEvent() || GatherEvent()) {
         const int count = static_cast<int>(m_eventIds.size());
         m_groupStart = 0;
         m_groupSize = count >= 2 ? SplitEvent() : 1;
@@ -324,29 +338,36 @@ void SweepLineMethod::TakeQueued(int next)
         AdvanceSorted();
 }
 
+inline bool SweepLineMethod::TakeLoneEvent()
+{
+    // Most events are one loaded vertex, with no crossing waiting, at or right
+    // of the window and more than the tolerance left of the next one: the
+    // steps GatherEvent takes for it, each condition asked once.
+    const std::size_t at = m_sortedAt;
+    if (!m_queue.empty() || m_firstEvent || at + 1 >= m_sorted.size() || m_eventIds.size() != 1)
+        return false;
+    const SweepEvent* record = m_sortedEvents[at];
+    const InterfacePoint p = *record->point;
+    if (p.x < m_frame.eventMinX - 0.9 * m_tolerance ||
+        !(m_sortedEvents[at + 1]->point->x - p.x > m_tolerance))
+        return false;
+    m_eventVerticals.clear();
+    m_deferred.clear();
+    const int v = m_sorted[at];
+    m_firstRecord = record;
+    m_cursor = v;
+    AdvanceSorted();
+    m_eventIds[0] = v;
+    m_eventPoints[0] = p;
+    m_frame.eventMinX = m_frame.eventMaxX = m_frame.gatheredMaxX = p.x;
+    return true;
+}
+
 bool SweepLineMethod::GatherEvent()
 {
     m_eventVerticals.clear();
     m_deferred.clear();
     const double w = 0.9 * m_tolerance;
-    // Most events are one loaded vertex, with no crossing waiting, at or right
-    // of the window and more than the tolerance left of the next one: the
-    // steps below for it, each condition asked once.
-    const std::size_t at = m_sortedAt;
-    if (m_queue.empty() && !m_firstEvent && at + 1 < m_sorted.size() && m_eventIds.size() == 1) {
-        const SweepEvent* record = m_sortedEvents[at];
-        const InterfacePoint p = *record->point;
-        if (!(p.x < m_frame.eventMinX - w) && m_sortedEvents[at + 1]->point->x - p.x > m_tolerance) {
-            const int v = m_sorted[at];
-            m_firstRecord = record;
-            m_cursor = v;
-            AdvanceSorted();
-            m_eventIds[0] = v;
-            m_eventPoints[0] = p;
-            m_frame.eventMinX = m_frame.eventMaxX = m_frame.gatheredMaxX = p.x;
-            return true;
-        }
-    }
     // Most events come with no crossing waiting: NextQueued is then the next of
     // the sorted vertices.
     int v = -1;
@@ -1244,7 +1265,7 @@ inline void SweepLineMethod::BeginPassedGroup(int upper, int lower)
         m_pairs.resize(static_cast<std::size_t>(m_pairLimit));
 }
 
-bool SweepLineMethod::PassLoneVertex()
+inline bool SweepLineMethod::PassLoneVertex()
 {
     // Most vertices lie on a run of one contour far from every other edge: one
     // edge ends there and the next starts, and the starting edge takes the ending

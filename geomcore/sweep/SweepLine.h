@@ -20,7 +20,9 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <memory>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "geomcore/kernel/Intersection.h"
@@ -106,6 +108,9 @@ private:
 
     // The walk
     [[gnu::hot]] bool GatherEvent();
+    // GatherEvent for an event of one loaded vertex with no crossing waiting and the
+    // next vertex beyond the tolerance; false, with nothing changed, for any other.
+    [[gnu::always_inline]] bool TakeLoneEvent();
     int SplitEvent();
     bool LinksAcross(int edge, double yi, double yj) const;
     void ExtendGroup(int* size);
@@ -150,8 +155,9 @@ private:
     [[gnu::cold]] void ProcessLoneVertex();
     // ProcessLoneVertex for a contour vertex whose starting line replaces its
     // ending edge in the status with both neighbours far from it: false, with
-    // nothing changed that the other path reads, when that is not shown.
-    [[gnu::hot]] bool PassLoneVertex();
+    // nothing changed that the other path reads, when that is not shown. Inlined in
+    // Run, its one caller: the call's saved registers went with every passed vertex.
+    [[gnu::hot, gnu::always_inline]] bool PassLoneVertex();
     // What the passes set as BeginGroup(1) and the neighbours' reloading would, with
     // the neighbours the status names (no vertical starting edge, no crossing record).
     [[gnu::always_inline]] void BeginPassedGroup(int upper, int lower);
@@ -262,14 +268,40 @@ private:
     std::size_t m_fetchLimit = 0;
     void SetFetchTables();
 
+    // The sort writes every entry of the sorted lists: growing them leaves the new
+    // entries unset.
+    template <class T>
+    struct UnsetAllocator : std::allocator<T> {
+        template <class U>
+        struct rebind {
+            using other = UnsetAllocator<U>;
+        };
+        UnsetAllocator() = default;
+        template <class U>
+        UnsetAllocator(const UnsetAllocator<U>&) noexcept
+        {}
+        template <class U>
+        void construct(U* p) noexcept
+        {
+            ::new (static_cast<void*>(p)) U;
+        }
+        template <class U, class... Args>
+        void construct(U* p, Args&&... args)
+        {
+            ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+        }
+    };
+
     SweepFrame m_frame;
     SweepEdgeComparator m_comparator;  // orders the ending list
     SweepStatus m_status;
-    std::set<int, VertexOrder> m_queue;             // crossings placed during the walk
-    std::vector<int> m_sorted;                      // the loaded vertices in sweep order
-    std::size_t m_sortedAt = 0;                     // first of them after the cursor
-    std::vector<const SweepEvent*> m_sortedEvents;  // their records, for prefetching ahead
-    int m_cursor = -1;                              // last vertex taken from the queue
+    std::set<int, VertexOrder> m_queue;  // crossings placed during the walk
+    // The loaded vertices in sweep order.
+    std::vector<int, UnsetAllocator<int>> m_sorted;
+    std::size_t m_sortedAt = 0;  // first of them after the cursor
+    // Their records, for prefetching ahead.
+    std::vector<const SweepEvent*, UnsetAllocator<const SweepEvent*>> m_sortedEvents;
+    int m_cursor = -1;  // last vertex taken from the queue
 
     // The event: vertex ids and points, y ascending once split.
     std::vector<int> m_eventIds;

@@ -513,8 +513,11 @@ public:
     // find nothing (their lines apart, or the pair tried with no crossing): 2
     // is then returned (1 for any other pass, 0 when not shown), the place
     // holding the intersection cache's pairs as that search leaves them.
-    [[gnu::hot]] int PassApart(int ended, int started, const InterfacePoint& s0, const InterfacePoint& s1,
-                               double tol, const std::pair<int, int>* kept = nullptr);
+    // Inline: the walk calls it for most vertices, and the call's saved registers
+    // and spilled arguments cost it more than its own checks.
+    [[gnu::hot, gnu::always_inline]] int PassApart(int ended, int started, const InterfacePoint& s0,
+                                                   const InterfacePoint& s1, double tol,
+                                                   const std::pair<int, int>* kept = nullptr);
     void TryPairsIn(SweepIntersectionCache::Pairs* tried) { m_tried = tried; }
     // After PassApart: whether a neighbour passed that its y range does not show
     // apart, and for each (0 the lower, 1 the upper) whether the crossing test
@@ -698,6 +701,80 @@ public:
 private:
     std::vector<std::pair<int, int>> m_pairs;
 };
+
+inline int SweepStatus::PassApart(int ended, int started, const InterfacePoint& s0, const InterfacePoint& s1,
+                                  double tol, const std::pair<int, int>* kept)
+{
+    if (!m_frame || !m_frame->edges)
+        return false;
+    const std::size_t count = m_frame->farEdges.size();
+    // The two edges are the walk's own, so always among the records.
+    if (count != m_frame->edges->size() || static_cast<std::size_t>(ended) >= count ||
+        static_cast<std::size_t>(started) >= count)
+        return false;
+    const SweepFarEdge* farEdges = m_frame->farEdges.data();
+    // Remove's first step (asked here: most walks leave no hole); a removal by id
+    // follows while the status holds more than one key and no more than ScanLimit.
+    if (m_hole >= 0)
+        CloseHole();
+    const int size = static_cast<int>(m_keys.size());
+    if (size < 2 || size > ScanLimit)
+        return false;
+    const int* keys = m_keys.data();
+    // FindByHint with the records at hand.
+    int h = farEdges[ended].place;
+    if (h < 0 || h >= size || keys[h] != ended) {
+        h = FindById(ended);
+        if (h < 0)
+            return false;
+    }
+    // Insert's search with the place left open: its first key is the one the
+    // far search opens on (never the edge itself), then InsertAtOpenPlace's
+    // steps with the starting record's line in place of the loaded slot.
+    const int n = size - 1;
+    const auto keyAt = [keys, h](int i) { return keys[i + (i >= h ? 1 : 0)]; };
+    // While every key but the ending edge is a candidate, so is every key on the
+    // path.
+    const int endedFarless = farEdges[ended].candidate ? 0 : 1;
+    int last = -1;
+    if (keyAt(n / 2) == started)
+        return false;
+    if (m_farless != endedFarless && !SearchPathFar(h, n, farEdges, &last))
+        return m_tried ? PassThroughSteepKeys(h, ended, started, tol) : 0;
+    // SweepRangesApart for both neighbours, the starting line's range worked
+    // out once (the sums in the same order).
+    const double aLow = std::min(s0.y, s1.y), aHigh = std::max(s0.y, s1.y);
+    const double aSum = std::fabs(aLow) + std::fabs(aHigh);
+    const double base = 30.0 * tol;
+    const auto rangesApart = [&](const SweepFarEdge& k, int sign) {
+        const double bLow = std::min(k.start.y, k.end.y), bHigh = std::max(k.start.y, k.end.y);
+        const double gap = base + 1e-9 * (aSum + std::fabs(bLow) + std::fabs(bHigh));
+        return sign > 0 ? aLow - bHigh > gap : bLow - aHigh > gap;
+    };
+    const int below = h > 0 ? keyAt(h - 1) : -1;
+    const bool belowApart = below < 0 || (farEdges[below].candidate && rangesApart(farEdges[below], 1));
+    if (!belowApart &&
+        (!kept || !NearWithoutCrossing(farEdges[started], started, s0, s1, below, 1, kept, m_near[0])))
+        return false;
+    const int above = h < n ? keyAt(h) : -1;
+    const bool aboveApart = above < 0 || (farEdges[above].candidate && rangesApart(farEdges[above], -1));
+    if (!aboveApart &&
+        (!kept || !NearWithoutCrossing(farEdges[started], started, s0, s1, above, -1, kept, m_near[1])))
+        return false;
+    m_farless += (farEdges[started].candidate ? 0 : 1) - endedFarless;
+    m_keys[static_cast<std::size_t>(h)] = started;
+    farEdges[started].place = h;
+    m_lower = below;
+    m_upper = above;
+    m_lowerApart = belowApart;
+    m_upperApart = aboveApart;
+    m_passedNear = !(belowApart && aboveApart);
+    if (belowApart)
+        m_near[0].tested = false;
+    if (aboveApart)
+        m_near[1].tested = false;
+    return 1;
+}
 
 // Configurations of groups that gained crossing vertices, so that a group that
 // comes back to the same edges at the same place is not reported again.
