@@ -243,6 +243,15 @@
 // (315.3 M against 301.5 M). Documents of real pieces are not made of moved copies, so
 // it is not in; a table of sincos results by their arguments' bits missed the caches
 // and cost more processor time than it saved.
+//
+// Eleventh round, the grading's stores (2026-12-20: the points between two grade points
+// graded by a form for processors with AVX, chosen at run time, which writes a new
+// array's values past the cache in three stores each, 32 bytes where they are so
+// aligned, against five of 16 bytes). Callgrind on one core: a full load 301.2 M
+// instructions (301.9 M before in the same run); on a scratch document whose pieces
+// differ (each piece's radius 0.01 larger than the last) 301.2 M against 301.9 M too.
+// The stores themselves fall by about 0.9 M a load; the points' loop out of line (one
+// call per chord) gives back about 0.2 M of it in set-up around the calls.
 
 #include <benchmark/benchmark.h>
 
