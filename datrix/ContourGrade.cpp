@@ -720,6 +720,13 @@ typedef double XY4 __attribute__((vector_size(4 * sizeof(double))));
     asm volatile("vmovntpd %1, %0" : "=m"(*reinterpret_cast<XY4*>(at)) : "x"(v));
 }
 
+// d and 16 zero bytes after it, 32-byte aligned, written past the cache in one store
+// (the move of d's register to itself clears the register's upper half).
+[[gnu::always_inline]] inline void Stream32WithZeros(double* at, XY d)
+{
+    asm volatile("vmovapd %x1, %x1\n\tvmovntpd %t1, %0" : "=m"(*reinterpret_cast<XY4*>(at)), "+x"(d));
+}
+
 // MakeStepPastTheCache in three stores: v's place is 32-byte aligned (phase false) or
 // 16 bytes past that (phase true); a value is 80 bytes, so the next one has the other
 // phase.
@@ -734,7 +741,7 @@ template <bool kPhase>
         Stream32(at + 2, zero);
         Stream32(at + 6, zero);
     } else {
-        Stream32(at, __builtin_shufflevector(d, XY{0.0, 0.0}, 0, 1, 2, 3));
+        Stream32WithZeros(at, d);
         Stream32(at + 4, zero);
         _mm_stream_pd(at + 8, _mm_setzero_pd());
     }
@@ -804,6 +811,7 @@ template <bool kWide>
     // A vector's memory is aligned for an XY.
     double* cosSin = static_cast<double*>(__builtin_assume_aligned(w.cosSin.data(), alignof(XY)));
     const double* turns = w.ownTurn.data();
+#pragma GCC unroll 2
     for (size_t k = 0, n = w.ownTurns; k < n; ++k)
         SinCos(pa + turns[k], cosSin[2 * k + 1], cosSin[2 * k]);
     const auto cosSinOf = [](const ChordMove& m) {
@@ -1068,11 +1076,14 @@ AVX_CLONES void CContour::CalcGrade()
         CPointInfo* P = pointAt(i);
         if (!P || !P->IsGrade())
             continue;
-        // The next grade point round the contour (GetNextGradePoint, from i).
+        // The next grade point round the contour (GetNextGradePoint, from i), at qAt:
+        // the points before it are none, so the walk goes on from there.
         CPointInfo* Q = P;
+        int qAt = i;
         for (int j = next(i); j != i; j = next(j))
             if (CPointInfo* q = pointAt(j); q && q->IsGrade()) {
                 Q = q;
+                qAt = j;
                 break;
             }
         if (P != placed)
@@ -1143,6 +1154,7 @@ AVX_CLONES void CContour::CalcGrade()
             endsMoves(std::false_type{});
         // FollowingMoveOf's turn, from the direction that MoveChord gives.
         const double a0 = chord.a0;
+#pragma GCC unroll 2
         for (int k = 0; k < turningCount; ++k)
             moves[turning[k]].turn = std::atan2(toB[k][1], toB[k][0]) - a0;
         // The same turn as an earlier size's gives the same sine and cosine: worked out
@@ -1172,6 +1184,10 @@ AVX_CLONES void CContour::CalcGrade()
 #else
         GradePoints<false>(run);
 #endif
+        // Past the last grade point the walk came round to the first.
+        if (qAt <= i)
+            break;
+        i = qAt - 1;
     }
 }
 
