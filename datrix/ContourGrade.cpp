@@ -1119,6 +1119,7 @@ AVX_CLONES void CContour::CalcGrade()
         // With both ends' places at the sizes' own values (own), read straight there.
         const auto endsMoves = [&](auto own) __attribute__((always_inline))
         {
+#pragma GCC unroll 2
             for (int s = 0; s < count; ++s) {
                 if (s == base)
                     continue;
