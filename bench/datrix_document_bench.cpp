@@ -244,14 +244,21 @@
 // it is not in; a table of sincos results by their arguments' bits missed the caches
 // and cost more processor time than it saved.
 //
-// Eleventh round, the grading's stores (2026-12-20: the points between two grade points
-// graded by a form for processors with AVX, chosen at run time, which writes a new
-// array's values past the cache in three stores each, 32 bytes where they are so
-// aligned, against five of 16 bytes). Callgrind on one core: a full load 301.2 M
-// instructions (301.9 M before in the same run); on a scratch document whose pieces
-// differ (each piece's radius 0.01 larger than the last) 301.2 M against 301.9 M too.
-// The stores themselves fall by about 0.9 M a load; the points' loop out of line (one
-// call per chord) gives back about 0.2 M of it in set-up around the calls.
+// Eleventh round, the grading's own work (2026-12-20: the points between two grade
+// points graded by a form for processors with AVX, chosen at run time, which writes a
+// new array's values past the cache in three stores each, 32 bytes where so aligned,
+// against five of 16; the sine-cosine, direction and ends' loops two calls or sizes a
+// turn; the walk over a contour's points on from each chord's far grade point; atan2
+// without the C library's errno wrapper, through the function the wrapper calls, kept
+// as __atan2_finite). Callgrind on one core: a full load 290.25 M instructions (301.9
+// M before: 301.2 M with the stores, 299.0 M with the sine-cosine loop, 298.7 M with
+// the direction loop, 297.8 M with a 32-byte store's zero half by one register move,
+// 296.1 M with the walk, 290.7 M with atan2, 290.25 M with the ends' loop); on a
+// scratch document whose pieces differ (each piece's radius 0.01 larger than the
+// last) 290.24 M against 301.89 M, as the changes reuse nothing across contours.
+// Left out: the steps' loop four sizes a turn (0.1 M fewer), the arrays' making
+// inline in the grading (1 M more), the ends' loop's counts in locals and the
+// chords' measuring two a turn (no change).
 
 #include <benchmark/benchmark.h>
 
