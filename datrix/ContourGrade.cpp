@@ -17,13 +17,13 @@
 
 // The points between two grade points are graded by a form made for processors with
 // AVX where the processor has it, chosen at run time where AVX_CLONES makes two forms
-// (GRADE_AVX_RUNTIME), always where the whole build is for AVX: it writes a new
+// (GRADE_AVX_RUNTIME), always where a GCC build is for AVX: it writes a new
 // array's values past the cache 32 bytes at a time. Both forms make the same
 // operations in the same order, so the same bits.
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && defined(__ELF__) && !defined(__AVX__)
 #define GRADE_AVX_RUNTIME 1
 #define GRADE_AVX_TARGET __attribute__((target("avx")))
-#elif defined(__AVX__) && defined(__GNUC__)
+#elif defined(__AVX__) && defined(__GNUC__) && !defined(__clang__)
 #define GRADE_AVX_ALWAYS 1
 #define GRADE_AVX_TARGET
 #endif
