@@ -256,8 +256,14 @@
 // 296.1 M with the walk, 290.7 M with atan2, 290.25 M with the ends' loop); on a
 // scratch document whose pieces differ (each piece's radius 0.01 larger than the
 // last) 290.24 M against 301.89 M, as the changes reuse nothing across contours.
-// Left out: the steps' loop four sizes a turn (0.1 M fewer), the arrays' making
-// inline in the grading (1 M more), the ends' loop's counts in locals and the
+// The compact load 71.95 M for both. `taskset -c 6,7`, this build and the one before
+// in turn, five repetitions each: at a load of 7 to 8 (four pairs, at 290.7 M) the
+// full load from memory medians 15.4-18.7 ms against 16.8-19.0 ms, x_compact
+// 2.13-2.35 against 2.27-2.47, cpu_x_compact 4.21-4.66 against 4.31-4.86; at a load
+// of 12 to 16 (five pairs) 24.0-32.8 ms against 23.3-34.1 ms, too spread to compare,
+// but cpu_ms 40.5-41.3 against 42.6-43.6 and cpu_x_compact 4.26-4.30 against
+// 4.51-4.58. Left out: the steps' loop four sizes a turn (0.1 M fewer), the arrays'
+// making inline in the grading (1 M more), the ends' loop's counts in locals and the
 // chords' measuring two a turn (no change).
 
 #include <benchmark/benchmark.h>
