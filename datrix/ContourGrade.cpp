@@ -15,12 +15,26 @@
 #include <emmintrin.h>
 #endif
 
+// The points between two grade points are graded by a form made for processors with
+// AVX where the processor has it, chosen at run time where AVX_CLONES makes two forms
+// (GRADE_AVX_RUNTIME), always where a GCC build is for AVX: it writes a new
+// array's values past the cache 32 bytes at a time. Both forms make the same
+// operations in the same order, so the same bits.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && defined(__ELF__) && !defined(__AVX__)
+#define GRADE_AVX_RUNTIME 1
+#define GRADE_AVX_TARGET __attribute__((target("avx")))
+#elif defined(__AVX__) && defined(__GNUC__) && !defined(__clang__)
+#define GRADE_AVX_ALWAYS 1
+#define GRADE_AVX_TARGET
+#endif
+
 #include "datrix/AllData.h"
 #include "datrix/AvxClones.h"
 #include "datrix/Contour.h"
 #include "datrix/GradeVal.h"
 #include "datrix/ShareOut.h"
 #include "datrix/SplineSolver.h"
+#include "geomcore/shared/Atan2.h"
 #include "geomcore/shared/Hypot.h"
 
 namespace {
@@ -34,7 +48,7 @@ struct Chord {
 
 Chord ChordFrom(double ax, double ay, double bx, double by)
 {
-    return {ax, ay, ExactHypot(bx - ax, by - ay), std::atan2(by - ay, bx - ax)};
+    return {ax, ay, ExactHypot(bx - ax, by - ay), LibraryAtan2(by - ay, bx - ax)};
 }
 
 // The same chord after A moved by (dax, day) and B by (dbx, dby).
@@ -56,7 +70,7 @@ MovedChord MoveChordEnds(const Chord& c, double bx, double by, double dax, doubl
 MovedChord MoveChord(const Chord& c, double bx, double by, double dax, double day, double dbx, double dby)
 {
     MovedChord m = MoveChordEnds(c, bx, by, dax, day, dbx, dby);
-    m.a1 = m.l1 > kTiny ? std::atan2(m.toBy, m.toBx) : 0.0;
+    m.a1 = m.l1 > kTiny ? LibraryAtan2(m.toBy, m.toBx) : 0.0;
     return m;
 }
 
@@ -132,7 +146,7 @@ void GradeXY(double ax, double ay, double bx, double by, double px, double py, d
     const ChordMove m = MoveOf(c, MoveChord(c, bx, by, dax, day, dbx, dby));
     double sinT = 0.0, cosT = 0.0;
     if (m.follows)
-        SinCos(std::atan2(py - ay, px - ax) + m.turn, sinT, cosT);
+        SinCos(LibraryAtan2(py - ay, px - ax) + m.turn, sinT, cosT);
     const XY o = FollowChord(c.l0, m, XY{px, py}, ExactHypot(px - ax, py - ay), XY{cosT, sinT});
     ox = o[0];
     oy = o[1];
@@ -695,6 +709,46 @@ private:
 #endif
 }
 
+#if defined(GRADE_AVX_TARGET)
+// Four doubles side by side: 32 bytes, one AVX register.
+typedef double XY4 __attribute__((vector_size(4 * sizeof(double))));
+
+// v, 32-byte aligned, written past the cache in one store. Written out as the
+// instruction itself: the grading's lambdas are made for any processor until they
+// are made inline in the form for AVX, the only one that reaches this.
+[[gnu::always_inline]] inline void Stream32(double* at, XY4 v)
+{
+    asm volatile("vmovntpd %1, %0" : "=m"(*reinterpret_cast<XY4*>(at)) : "x"(v));
+}
+
+// d and 16 zero bytes after it, 32-byte aligned, written past the cache in one store
+// (the move of d's register to itself clears the register's upper half).
+[[gnu::always_inline]] inline void Stream32WithZeros(double* at, XY d)
+{
+    asm volatile("vmovapd %x1, %x1\n\tvmovntpd %t1, %0" : "=m"(*reinterpret_cast<XY4*>(at)), "+x"(d));
+}
+
+// MakeStepPastTheCache in three stores: v's place is 32-byte aligned (phase false) or
+// 16 bytes past that (phase true); a value is 80 bytes, so the next one has the other
+// phase.
+template <bool kPhase>
+[[gnu::always_inline]] inline void MakeStepPastTheCacheWide(CGradeVal& v, XY d)
+{
+    static_assert(sizeof(CGradeVal) == 80);
+    auto* at = reinterpret_cast<double*>(&v);
+    const XY4 zero{0.0, 0.0, 0.0, 0.0};
+    if constexpr (kPhase) {
+        _mm_stream_pd(at, static_cast<__m128d>(d));
+        Stream32(at + 2, zero);
+        Stream32(at + 6, zero);
+    } else {
+        Stream32WithZeros(at, d);
+        Stream32(at + 4, zero);
+        _mm_stream_pd(at + 8, _mm_setzero_pd());
+    }
+}
+#endif
+
 // A point's places in the sizes, as p->Abs(size) views them, with the lookups that
 // are the same in every size made once: a chord reads both its ends' places in
 // every size.
@@ -741,13 +795,14 @@ private:
 // leaves them: step and place of every size; the base's step zero, a hidden size's
 // step zero with the next size's measured from the last shown one. It and its loops
 // are made inline, in whichever form of the grading calls them (AVX_CLONES).
+template <bool kWide>
 [[gnu::always_inline]] inline void GradeBetween(const Chord& chord, GradeWork& w, CPointInfo* R,
                                                 CSizeList* list, int base, int count, bool places)
 {
     double pr = 0.0, pa = 0.0;
     if (chord.l0 > kTiny) {
         pr = ExactHypot(R->x - chord.ax, R->y - chord.ay);
-        pa = std::atan2(R->y - chord.ay, R->x - chord.ax);
+        pa = LibraryAtan2(R->y - chord.ay, R->x - chord.ax);
     }
     // The turns' sines and cosines first, in a loop of their own: a call keeps no
     // floating-point value in a register, so the sums below would be stored and
@@ -757,6 +812,7 @@ private:
     // A vector's memory is aligned for an XY.
     double* cosSin = static_cast<double*>(__builtin_assume_aligned(w.cosSin.data(), alignof(XY)));
     const double* turns = w.ownTurn.data();
+#pragma GCC unroll 2
     for (size_t k = 0, n = w.ownTurns; k < n; ++k)
         SinCos(pa + turns[k], cosSin[2 * k + 1], cosSin[2 * k]);
     const auto cosSinOf = [](const ChordMove& m) {
@@ -806,9 +862,9 @@ private:
         CSizeT* const* isShown = shown + base + first;
         CGradeVal* v = vals + base + first;
         XY prev{0.0, 0.0}, sum{0.0, 0.0};
-        // Two sizes a turn: the loop's own steps are shared by both.
-#pragma GCC unroll 2
-        for (int t = 0; t < len; ++t, m += dir(), isShown += dir(), v += dir()) {
+        // The step of the size at m, v.
+        const auto step = [&]() __attribute__((always_inline))
+        {
             XY d{0.0, 0.0};
             if (plain || isShown[lead]) {
                 XY o;
@@ -819,9 +875,43 @@ private:
                 d = o - prev;
                 prev = o;
             }
-            if constexpr (withPlaces)
-                sum += d;
-            put(v[lead], d, at + sum, make, withPlaces);
+            return d;
+        };
+#if defined(GRADE_AVX_TARGET)
+        if constexpr (kWide && make && !withPlaces) {
+            // Two sizes a turn, the first of each turn at the same phase.
+            const auto pairs = [&](auto phase) __attribute__((always_inline))
+            {
+                const auto next = [&] {
+                    m += dir();
+                    isShown += dir();
+                    v += dir();
+                };
+                int t = 0;
+                for (; t + 1 < len; t += 2) {
+                    MakeStepPastTheCacheWide<phase()>(v[lead], step());
+                    next();
+                    MakeStepPastTheCacheWide<!phase()>(v[lead], step());
+                    next();
+                }
+                if (t < len)
+                    MakeStepPastTheCacheWide<phase()>(v[lead], step());
+            };
+            if (reinterpret_cast<uintptr_t>(&v[lead]) & 16)
+                pairs(std::true_type{});
+            else
+                pairs(std::false_type{});
+        } else
+#endif
+        {
+            // Two sizes a turn: the loop's own steps are shared by both.
+#pragma GCC unroll 2
+            for (int t = 0; t < len; ++t, m += dir(), isShown += dir(), v += dir()) {
+                const XY d = step();
+                if constexpr (withPlaces)
+                    sum += d;
+                put(v[lead], d, at + sum, make, withPlaces);
+            }
         }
     };
     const auto all = [&](auto plain, auto withPlaces, auto make) __attribute__((always_inline))
@@ -855,6 +945,75 @@ private:
     else
         withPlaces(std::false_type{});
 }
+
+// The points of a contour between the grade points at i and Q, graded by one chord.
+struct PointRun {
+    const Chord& chord;
+    GradeWork& w;
+    CQRObject* const* points;
+    int n, i;
+    CPointInfo* Q;
+    CSizeList* list;
+    int base, count;
+    bool places;
+    NewArrays& fresh;
+};
+
+template <bool kWide>
+[[gnu::always_inline]] inline void GradePoints(const PointRun& run)
+{
+    // Its fields in locals: what a call may write is read from them no more.
+    const Chord chord = run.chord;
+    GradeWork& w = run.w;
+    CQRObject* const* const points = run.points;
+    const int n = run.n, i = run.i, base = run.base, count = run.count;
+    CPointInfo* const Q = run.Q;
+    CSizeList* const list = run.list;
+    const bool places = run.places;
+    NewArrays& fresh = run.fresh;
+    const auto pointAt = [points](int j) { return static_cast<CPointInfo*>(points[j]); };
+    const auto next = [n](int j) { return j + 1 < n ? j + 1 : 0; };
+    // Each point between them gets its array (a new one from the pool when it
+    // has none) a point before its grading, and the processor is asked for
+    // the array's memory then: the grading of the point before hides the wait.
+    const auto ready = [&](CPointInfo* R) {
+        if (!R)
+            return;
+        CGradeArray* g = R->GetGradeArray();
+        const bool made = !g;  // a new array has the room
+        if (made) {
+            g = fresh.Make();
+            R->SetGradeArray(g);
+        }
+        if (places)
+            g->FetchSteps(count);
+        else if (!made)
+            g->RoomForSteps(count);
+    };
+    // R at j, and whether it lies between them.
+    int j = next(i);
+    CPointInfo* R = pointAt(j);
+    bool inside = j != i && R != Q;
+    if (inside)
+        ready(R);
+    while (inside) {
+        const int k = next(j);
+        CPointInfo* const S = pointAt(k);
+        const bool nextInside = k != i && S != Q;
+        if (nextInside)
+            ready(S);
+        if (R)
+            GradeBetween<kWide>(chord, w, R, list, base, count, places);
+        j = k;
+        R = S;
+        inside = nextInside;
+    }
+}
+
+#if defined(GRADE_AVX_RUNTIME)
+[[gnu::noinline]] GRADE_AVX_TARGET void GradePointsAvx(const PointRun& run) { GradePoints<true>(run); }
+[[gnu::noinline]] void GradePointsPlain(const PointRun& run) { GradePoints<false>(run); }
+#endif
 
 }  // namespace
 
@@ -918,11 +1077,14 @@ AVX_CLONES void CContour::CalcGrade()
         CPointInfo* P = pointAt(i);
         if (!P || !P->IsGrade())
             continue;
-        // The next grade point round the contour (GetNextGradePoint, from i).
+        // The next grade point round the contour (GetNextGradePoint, from i), at qAt:
+        // the points before it are none, so the walk goes on from there.
         CPointInfo* Q = P;
+        int qAt = i;
         for (int j = next(i); j != i; j = next(j))
             if (CPointInfo* q = pointAt(j); q && q->IsGrade()) {
                 Q = q;
+                qAt = j;
                 break;
             }
         if (P != placed)
@@ -957,6 +1119,7 @@ AVX_CLONES void CContour::CalcGrade()
         // With both ends' places at the sizes' own values (own), read straight there.
         const auto endsMoves = [&](auto own) __attribute__((always_inline))
         {
+#pragma GCC unroll 2
             for (int s = 0; s < count; ++s) {
                 if (s == base)
                     continue;
@@ -993,8 +1156,9 @@ AVX_CLONES void CContour::CalcGrade()
             endsMoves(std::false_type{});
         // FollowingMoveOf's turn, from the direction that MoveChord gives.
         const double a0 = chord.a0;
+#pragma GCC unroll 2
         for (int k = 0; k < turningCount; ++k)
-            moves[turning[k]].turn = std::atan2(toB[k][1], toB[k][0]) - a0;
+            moves[turning[k]].turn = LibraryAtan2(toB[k][1], toB[k][0]) - a0;
         // The same turn as an earlier size's gives the same sine and cosine: worked out
         // once.
         double* ownTurn = w.ownTurn.data();
@@ -1010,41 +1174,22 @@ AVX_CLONES void CContour::CalcGrade()
         }
         w.ownTurns = static_cast<size_t>(own);
         w.plain = plain;
-        // Each point between them gets its array (a new one from the pool when it
-        // has none) a point before its grading, and the processor is asked for
-        // the array's memory then: the grading of the point before hides the wait.
-        const auto ready = [&](CPointInfo* R) {
-            if (!R)
-                return;
-            CGradeArray* g = R->GetGradeArray();
-            const bool made = !g;  // a new array has the room
-            if (made) {
-                g = fresh.Make();
-                R->SetGradeArray(g);
-            }
-            if (places)
-                g->FetchSteps(count);
-            else if (!made)
-                g->RoomForSteps(count);
-        };
-        // R at j, and whether it lies between them.
-        int j = next(i);
-        CPointInfo* R = pointAt(j);
-        bool inside = j != i && R != Q;
-        if (inside)
-            ready(R);
-        while (inside) {
-            const int k = next(j);
-            CPointInfo* const S = pointAt(k);
-            const bool nextInside = k != i && S != Q;
-            if (nextInside)
-                ready(S);
-            if (R)
-                GradeBetween(chord, w, R, list, base, count, places);
-            j = k;
-            R = S;
-            inside = nextInside;
-        }
+        const PointRun run{chord, w, points, n, i, Q, list, base, count, places, fresh};
+#if defined(GRADE_AVX_RUNTIME)
+        static const bool avx = __builtin_cpu_supports("avx");
+        if (avx)
+            GradePointsAvx(run);
+        else
+            GradePointsPlain(run);
+#elif defined(GRADE_AVX_ALWAYS)
+        GradePoints<true>(run);
+#else
+        GradePoints<false>(run);
+#endif
+        // Past the last grade point the walk came round to the first.
+        if (qAt <= i)
+            break;
+        i = qAt - 1;
     }
 }
 

@@ -383,15 +383,17 @@ TEST(ContourGrade, CalcGradeWritesStepsAndPlacesInOnePassAsTheSeparatePassesDid)
     // bit, the point-by-point rule followed by SetAbsVals, with the base at either
     // end or inside, sizes hidden, the list shown or not, and the point's array
     // missing, of the list's count (handles and z kept) or of another; the uneven
-    // grade point's own array of fewer sizes than the list or not.
+    // grade point's own array of fewer sizes than the list or not. New arrays without
+    // places take runs of either parity on both sides of the base.
     struct Case {
         int base;
         std::vector<int> hidden;
         int listShown;
         int oldCount;      // 0: no array before
         int shortEnd = 0;  // the uneven grade point's sizes, 0: the list's
-    } cases[] = {{0, {}, 1, 0},  {4, {}, 1, 0}, {2, {0, 3}, 1, 0}, {2, {1, 4}, 0, 0}, {4, {3}, 1, 5},
-                 {0, {1}, 1, 3}, {2, {}, 0, 5}, {1, {0, 2}, 1, 5}, {2, {}, 1, 0, 3},  {4, {1}, 1, 5, 2}};
+    } cases[] = {{0, {}, 1, 0},  {4, {}, 1, 0},  {2, {0, 3}, 1, 0}, {2, {1, 4}, 0, 0}, {4, {3}, 1, 5},
+                 {0, {1}, 1, 3}, {2, {}, 0, 5},  {1, {0, 2}, 1, 5}, {2, {}, 1, 0, 3},  {4, {1}, 1, 5, 2},
+                 {1, {}, 0, 0},  {3, {2}, 0, 0}, {0, {}, 0, 0},     {4, {}, 0, 0}};
     const auto bits = [](double v) { return std::bit_cast<uint64_t>(v); };
     for (const Case& k : cases) {
         SCOPED_TRACE(testing::Message() << "base " << k.base << " old " << k.oldCount << " shown "
