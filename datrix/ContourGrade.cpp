@@ -34,7 +34,6 @@
 #include "datrix/GradeVal.h"
 #include "datrix/ShareOut.h"
 #include "datrix/SplineSolver.h"
-#include "geomcore/shared/Atan2.h"
 #include "geomcore/shared/Hypot.h"
 
 namespace {
@@ -48,7 +47,7 @@ struct Chord {
 
 Chord ChordFrom(double ax, double ay, double bx, double by)
 {
-    return {ax, ay, ExactHypot(bx - ax, by - ay), LibraryAtan2(by - ay, bx - ax)};
+    return {ax, ay, ExactHypot(bx - ax, by - ay), std::atan2(by - ay, bx - ax)};
 }
 
 // The same chord after A moved by (dax, day) and B by (dbx, dby).
@@ -70,7 +69,7 @@ MovedChord MoveChordEnds(const Chord& c, double bx, double by, double dax, doubl
 MovedChord MoveChord(const Chord& c, double bx, double by, double dax, double day, double dbx, double dby)
 {
     MovedChord m = MoveChordEnds(c, bx, by, dax, day, dbx, dby);
-    m.a1 = m.l1 > kTiny ? LibraryAtan2(m.toBy, m.toBx) : 0.0;
+    m.a1 = m.l1 > kTiny ? std::atan2(m.toBy, m.toBx) : 0.0;
     return m;
 }
 
@@ -146,7 +145,7 @@ void GradeXY(double ax, double ay, double bx, double by, double px, double py, d
     const ChordMove m = MoveOf(c, MoveChord(c, bx, by, dax, day, dbx, dby));
     double sinT = 0.0, cosT = 0.0;
     if (m.follows)
-        SinCos(LibraryAtan2(py - ay, px - ax) + m.turn, sinT, cosT);
+        SinCos(std::atan2(py - ay, px - ax) + m.turn, sinT, cosT);
     const XY o = FollowChord(c.l0, m, XY{px, py}, ExactHypot(px - ax, py - ay), XY{cosT, sinT});
     ox = o[0];
     oy = o[1];
@@ -802,7 +801,7 @@ template <bool kWide>
     double pr = 0.0, pa = 0.0;
     if (chord.l0 > kTiny) {
         pr = ExactHypot(R->x - chord.ax, R->y - chord.ay);
-        pa = LibraryAtan2(R->y - chord.ay, R->x - chord.ax);
+        pa = std::atan2(R->y - chord.ay, R->x - chord.ax);
     }
     // The turns' sines and cosines first, in a loop of their own: a call keeps no
     // floating-point value in a register, so the sums below would be stored and
@@ -1158,7 +1157,7 @@ AVX_CLONES void CContour::CalcGrade()
         const double a0 = chord.a0;
 #pragma GCC unroll 2
         for (int k = 0; k < turningCount; ++k)
-            moves[turning[k]].turn = LibraryAtan2(toB[k][1], toB[k][0]) - a0;
+            moves[turning[k]].turn = std::atan2(toB[k][1], toB[k][0]) - a0;
         // The same turn as an earlier size's gives the same sine and cosine: worked out
         // once.
         double* ownTurn = w.ownTurn.data();
