@@ -248,23 +248,20 @@
 // points graded by a form for processors with AVX, chosen at run time, which writes a
 // new array's values past the cache in three stores each, 32 bytes where so aligned,
 // against five of 16; the sine-cosine, direction and ends' loops two calls or sizes a
-// turn; the walk over a contour's points on from each chord's far grade point; atan2
-// without the C library's errno wrapper, through the function the wrapper calls, kept
-// as __atan2_finite). Callgrind on one core: a full load 290.25 M instructions (301.9
-// M before: 301.2 M with the stores, 299.0 M with the sine-cosine loop, 298.7 M with
-// the direction loop, 297.8 M with a 32-byte store's zero half by one register move,
-// 296.1 M with the walk, 290.7 M with atan2, 290.25 M with the ends' loop); on a
-// scratch document whose pieces differ (each piece's radius 0.01 larger than the
-// last) 290.24 M against 301.89 M, as the changes reuse nothing across contours.
-// The compact load 71.95 M for both. `taskset -c 6,7`, this build and the one before
-// in turn, five repetitions each: at a load of 7 to 8 (four pairs, at 290.7 M) the
-// full load from memory medians 15.4-18.7 ms against 16.8-19.0 ms, x_compact
-// 2.13-2.35 against 2.27-2.47, cpu_x_compact 4.21-4.66 against 4.31-4.86; at a load
-// of 12 to 16 (five pairs) 24.0-32.8 ms against 23.3-34.1 ms, too spread to compare,
-// but cpu_ms 40.5-41.3 against 42.6-43.6 and cpu_x_compact 4.26-4.30 against
-// 4.51-4.58. Left out: the steps' loop four sizes a turn (0.1 M fewer), the arrays'
-// making inline in the grading (1 M more), the ends' loop's counts in locals and the
-// chords' measuring two a turn (no change).
+// turn; the walk over a contour's points on from each chord's far grade point).
+// Callgrind on one core: a full load 301.2 M instructions with the stores (301.9 M
+// before), 299.0 M with the sine-cosine loop, 298.7 M with the direction loop, 297.8 M
+// with a 32-byte store's zero half by one register move, 296.1 M with the walk, and
+// the ends' loop 0.46 M fewer; on a scratch document whose pieces differ (each piece's
+// radius 0.01 larger than the last) the same, as nothing is reused across contours. The
+// compact load 71.95 M for both. Left out: atan2 called past the C library's errno
+// wrapper, through the compatibility symbol __atan2_finite found by dlvsym (5.4 M
+// fewer, but a load would lean on a symbol kept only for old programs); the steps' loop
+// four sizes a turn (0.1 M fewer), the arrays' making inline in the grading (1 M more),
+// the ends' loop's counts in locals and the chords' measuring two a turn (no change).
+// Wall clock with the atan2 step in (`taskset -c 6,7`, five pairs in turn at a load of
+// 12 to 16): cpu_ms 40.5-41.3 against 42.6-43.6, cpu_x_compact 4.26-4.30 against
+// 4.51-4.58.
 
 #include <benchmark/benchmark.h>
 
