@@ -1344,7 +1344,8 @@ inline bool SweepLineMethod::PassLoneVertex()
     if (steep) [[unlikely]] {
         if (!SearchForSteepLine(started, ended, s))
             return false;
-    } else if (const int passed = m_status.PassApart(ended, started, left, right, t, m_apart); passed != 1) {
+    } else if (const int passed = m_status.PassApartUnchecked(ended, started, left, right, t, m_apart);
+               passed != 1) {
         if (passed == 0)
             return false;
         // Its search asked keys steep in the event: the crossing tests with
