@@ -262,7 +262,7 @@ namespace {
 
 }  // namespace
 
-void SweepLineMethod::AdvanceSorted()
+inline void SweepLineMethod::AdvanceSortedInline()
 {
     ++m_sortedAt;
     // The walk takes the loaded vertices in x order, which is not the order they
@@ -311,6 +311,8 @@ void SweepLineMethod::AdvanceSorted()
     fetchEnds(w.edgeB);
 }
 
+void SweepLineMethod::AdvanceSorted() { AdvanceSortedInline(); }
+
 void SweepLineMethod::SetFetchTables()
 {
     // The tables AdvanceSorted fetches an edge's records from, for the edges
@@ -356,7 +358,7 @@ inline bool SweepLineMethod::TakeLoneEvent()
     const int v = m_sorted[at];
     m_firstRecord = record;
     m_cursor = v;
-    AdvanceSorted();
+    AdvanceSortedInline();
     m_eventIds[0] = v;
     m_eventPoints[0] = p;
     m_frame.eventMinX = m_frame.eventMaxX = m_frame.gatheredMaxX = p.x;

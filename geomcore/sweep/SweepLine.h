@@ -137,6 +137,9 @@ private:
     void TakeQueued(int next);
     // Steps past the next loaded vertex and prefetches those a little further on.
     [[gnu::hot]] void AdvanceSorted();
+    // AdvanceSorted inline, for the lone event Run takes: the call saved
+    // registers for every vertex.
+    [[gnu::always_inline]] void AdvanceSortedInline();
 
     // Crossings entering the walk
     void InsertIntoQueue(int vertex);
