@@ -1319,8 +1319,9 @@ inline bool SweepLineMethod::PassLoneVertex()
     const bool leftIn = inWindow(left.x), rightIn = inWindow(right.x);
     if (leftIn && rightIn)
         return false;
-    if (m_frame.farEdges.size() != m_edgeList.size())
-        return false;
+    // The far-test records are one per edge: Run makes sure of it before the
+    // first event (or throws), and neither the edges nor their records change
+    // through the walk (both are loaded before it).
     // What the far search asks of the edge as the comparator loads it from the
     // record: neither steep across the event nor leaving it far from the group.
     // Its secant slope from the vertex to just past the event is the line's own

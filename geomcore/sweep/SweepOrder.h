@@ -522,9 +522,10 @@ public:
     // frame is set with its edges, holds one far-test record per edge, and both
     // ids are among them. The walk's lone pass has: its status is handed the
     // walk's frame, whose edges are the walk's edge list, once, when both are
-    // made; it asks that the records are as many as the edges; and both ids are
-    // those of the vertex's edges, which it has read from that list before the
-    // call. PassApart then answers the same.
+    // made; Run has made one record per edge before the walk, and neither the
+    // edges nor the records change through it; and both ids are those of the
+    // vertex's edges, which it has read from that list before the call.
+    // PassApart then answers the same.
     [[gnu::hot, gnu::always_inline]] int PassApartUnchecked(int ended, int started, const InterfacePoint& s0,
                                                             const InterfacePoint& s1, double tol,
                                                             const std::pair<int, int>* kept = nullptr);
