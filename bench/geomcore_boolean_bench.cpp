@@ -471,10 +471,11 @@
 // Per run of the ring intersection: I1 misses 274.4 k (279.8 k), D1 misses 239.6 k
 // reads and 173.0 k writes (240.1 k, 173.2 k), second-level misses 180.8 k reads and
 // 128.2 k writes (the same), conditional mispredicts 199.8 k (195.9 k). Wall clock,
-// taskset -c 2,3, this build and the round's start in turn, ten rounds of three
-// repetitions at a load of 8.4 to 8.7, medians: vs_geos of the intersection 1.11
-// (1.11), the union 1.17 (1.15), the punch 1.08 (1.05); single medians spread from
-// 0.99 to 1.24, so the 2.4 % fewer instructions do not show. Tried and left out:
+// taskset -c 2,3, this build and the round's start in turn, twenty rounds of three
+// repetitions at a load of 3.2 to 8.7, medians: vs_geos of the intersection 1.15
+// (1.15), the union 1.22 (1.22), the punch 1.14 (1.13); each round's ratio to the
+// start's, median 0.99, 1.00 and 0.99, spread 0.92 to 1.12: the 2.4 % fewer
+// instructions do not show above the machine's swings. Tried and left out:
 // AdvanceSorted's last stage bounded by the fetch limit instead of the edge list's
 // size (0.06 M more, out of line and inline alike).
 
