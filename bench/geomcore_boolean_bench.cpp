@@ -455,6 +455,29 @@
 // registers it then saves cost what the reloads did); the kept apart pairs compared as
 // one 8-byte number, made from a copy or from the ids (0.18 M and 0.21 M more);
 // ConsumeGroup inlined in Run too (0.8 M more: GCC then inlined less elsewhere in Run).
+//
+// The walk's checks (2026-12-20, the eleventh round, second part; callgrind of the
+// operation alone with its result's release, the 7 steady runs divided by 7,
+// --LL=1048576,16,64; the same results, nothing that decides anything changed): the
+// lone pass calls PassApart past its first checks (frame and edge list set, one
+// far-test record per edge, both ids among them), all of which it has shown before
+// the call; it no longer asks for one far-test record per edge, which Run makes sure
+// of before the first event (neither the edges nor the records change through the
+// walk); the lone event takes AdvanceSorted's step inline. Intersection of the
+// 10,000-vertex rings 29.56 M instructions (from 30.28 M; 1.08 times GEOS's 27.48 M,
+// from 1.10; steps 29.90 M, 29.78 M), union 29.58 M (from 30.30 M; 1.18 times 25.1 M,
+// from 1.21; steps 29.92 M, 29.80 M), punch 30.08 M (from 30.80 M); at 1,000
+// vertices 8.27 M (from 8.33 M); the union of the outlines 376.3 M (from 381.4 M).
+// Per run of the ring intersection: I1 misses 274.4 k (279.8 k), D1 misses 239.6 k
+// reads and 173.0 k writes (240.1 k, 173.2 k), second-level misses 180.8 k reads and
+// 128.2 k writes (the same), conditional mispredicts 199.8 k (195.9 k). Wall clock,
+// taskset -c 2,3, this build and the round's start in turn, twenty rounds of three
+// repetitions at a load of 3.2 to 8.7, medians: vs_geos of the intersection 1.15
+// (1.15), the union 1.22 (1.22), the punch 1.14 (1.13); each round's ratio to the
+// start's, median 0.99, 1.00 and 0.99, spread 0.92 to 1.12: the 2.4 % fewer
+// instructions do not show above the machine's swings. Tried and left out:
+// AdvanceSorted's last stage bounded by the fetch limit instead of the edge list's
+// size (0.06 M more, out of line and inline alike).
 
 #include <benchmark/benchmark.h>
 #include <geos_c.h>

@@ -262,7 +262,7 @@ namespace {
 
 }  // namespace
 
-void SweepLineMethod::AdvanceSorted()
+inline void SweepLineMethod::AdvanceSortedInline()
 {
     ++m_sortedAt;
     // The walk takes the loaded vertices in x order, which is not the order they
@@ -311,6 +311,8 @@ void SweepLineMethod::AdvanceSorted()
     fetchEnds(w.edgeB);
 }
 
+void SweepLineMethod::AdvanceSorted() { AdvanceSortedInline(); }
+
 void SweepLineMethod::SetFetchTables()
 {
     // The tables AdvanceSorted fetches an edge's records from, for the edges
@@ -356,7 +358,7 @@ inline bool SweepLineMethod::TakeLoneEvent()
     const int v = m_sorted[at];
     m_firstRecord = record;
     m_cursor = v;
-    AdvanceSorted();
+    AdvanceSortedInline();
     m_eventIds[0] = v;
     m_eventPoints[0] = p;
     m_frame.eventMinX = m_frame.eventMaxX = m_frame.gatheredMaxX = p.x;
@@ -1317,8 +1319,9 @@ inline bool SweepLineMethod::PassLoneVertex()
     const bool leftIn = inWindow(left.x), rightIn = inWindow(right.x);
     if (leftIn && rightIn)
         return false;
-    if (m_frame.farEdges.size() != m_edgeList.size())
-        return false;
+    // The far-test records are one per edge: Run makes sure of it before the
+    // first event (or throws), and neither the edges nor their records change
+    // through the walk (both are loaded before it).
     // What the far search asks of the edge as the comparator loads it from the
     // record: neither steep across the event nor leaving it far from the group.
     // Its secant slope from the vertex to just past the event is the line's own
@@ -1344,7 +1347,8 @@ inline bool SweepLineMethod::PassLoneVertex()
     if (steep) [[unlikely]] {
         if (!SearchForSteepLine(started, ended, s))
             return false;
-    } else if (const int passed = m_status.PassApart(ended, started, left, right, t, m_apart); passed != 1) {
+    } else if (const int passed = m_status.PassApartUnchecked(ended, started, left, right, t, m_apart);
+               passed != 1) {
         if (passed == 0)
             return false;
         // Its search asked keys steep in the event: the crossing tests with

@@ -91,7 +91,9 @@ protected:
     // The vertex queue's blocks, kept from one load to the next while the object lives.
     DequeBlockPool<SweepEvent> m_vertexBlocks;
     SweepEventDeque m_vertexList;
-    std::vector<GeomSegment*> m_edgeList;  // contiguous: indexed on every edge comparison
+    // Contiguous: indexed on every edge comparison. Loaded before Run and left as
+    // it is through the walk, which makes its far-test records from it once.
+    std::vector<GeomSegment*> m_edgeList;
     std::deque<IntersectionRecord> m_crossingList;
     double m_tolerance;
     // False when ProcessCluster reads only the records' vertices, edges, sides and
@@ -137,6 +139,9 @@ private:
     void TakeQueued(int next);
     // Steps past the next loaded vertex and prefetches those a little further on.
     [[gnu::hot]] void AdvanceSorted();
+    // AdvanceSorted inline, for the lone event Run takes: the call saved
+    // registers for every vertex.
+    [[gnu::always_inline]] void AdvanceSortedInline();
 
     // Crossings entering the walk
     void InsertIntoQueue(int vertex);

@@ -518,6 +518,17 @@ public:
     [[gnu::hot, gnu::always_inline]] int PassApart(int ended, int started, const InterfacePoint& s0,
                                                    const InterfacePoint& s1, double tol,
                                                    const std::pair<int, int>* kept = nullptr);
+    // PassApart past its first checks, for a caller that has shown them: the
+    // frame is set with its edges, holds one far-test record per edge, and both
+    // ids are among them. The walk's lone pass has: its status is handed the
+    // walk's frame, whose edges are the walk's edge list, once, when both are
+    // made; Run has made one record per edge before the walk, and neither the
+    // edges nor the records change through it; and both ids are those of the
+    // vertex's edges, which it has read from that list before the call.
+    // PassApart then answers the same.
+    [[gnu::hot, gnu::always_inline]] int PassApartUnchecked(int ended, int started, const InterfacePoint& s0,
+                                                            const InterfacePoint& s1, double tol,
+                                                            const std::pair<int, int>* kept = nullptr);
     void TryPairsIn(SweepIntersectionCache::Pairs* tried) { m_tried = tried; }
     // After PassApart: whether a neighbour passed that its y range does not show
     // apart, and for each (0 the lower, 1 the upper) whether the crossing test
@@ -712,6 +723,13 @@ inline int SweepStatus::PassApart(int ended, int started, const InterfacePoint& 
     if (count != m_frame->edges->size() || static_cast<std::size_t>(ended) >= count ||
         static_cast<std::size_t>(started) >= count)
         return false;
+    return PassApartUnchecked(ended, started, s0, s1, tol, kept);
+}
+
+inline int SweepStatus::PassApartUnchecked(int ended, int started, const InterfacePoint& s0,
+                                           const InterfacePoint& s1, double tol,
+                                           const std::pair<int, int>* kept)
+{
     const SweepFarEdge* farEdges = m_frame->farEdges.data();
     // Remove's first step (asked here: most walks leave no hole); a removal by id
     // follows while the status holds more than one key and no more than ScanLimit.

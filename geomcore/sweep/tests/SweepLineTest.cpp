@@ -32,6 +32,9 @@ public:
     explicit Recorder(double tol = 1e-4) : SweepLineMethod(tol, &points, &store) {}
     // Whether the handler is taken to read the records' edge data.
     void ReadEdges(bool reads) { m_clusterReadsEdges = reads; }
+    // How many of the next edges get their far-test record made as they are
+    // loaded, as an operation class may make them.
+    void LoadRecords(int count) { m_recordsToLoad = count; }
 
     // An open line with its own two vertices.
     int AddLine(InterfacePoint a, InterfacePoint b)
@@ -99,6 +102,10 @@ private:
     int Edge(InterfacePoint* a, InterfacePoint* b)
     {
         m_edgeList.push_back(store.Add(GeomLine(a, b)));
+        if (m_recordsToLoad > 0) {
+            --m_recordsToLoad;
+            LoadFarEdge(*a, *b, GeomKindLine);
+        }
         return static_cast<int>(m_edgeList.size()) - 1;
     }
     void Vertex(InterfacePoint* p, int starting, int ending)
@@ -109,6 +116,7 @@ private:
         v.edgeB = ending;
         m_vertexList.push_back(v);
     }
+    int m_recordsToLoad = 0;
 };
 
 // Every edge leaves the status as often as it enters it, and each time it enters
@@ -524,6 +532,55 @@ TEST(SweepLine, RandomPolygonsBalance)
             continue;
         }
         ExpectBalanced(r, edges);
+    }
+}
+
+// The walk makes the far-test records of every edge itself unless the loading
+// made one for each: edges loaded with records for none, some or all of them
+// are walked alike.
+TEST(SweepLine, RecordsMadeWhileLoadingOrByTheWalkAlike)
+{
+    for (unsigned seed = 1; seed <= 60; ++seed) {
+        std::vector<std::vector<Group>> walks;
+        for (const int loaded : {0, 7, 1000}) {
+            std::mt19937 rng(seed);
+            std::uniform_int_distribution<int> grid(0, 8);
+            Recorder r;
+            r.LoadRecords(loaded);
+            for (int c = 0; c < 3; ++c) {
+                std::vector<InterfacePoint> ring;
+                for (int i = 0; i < 6; ++i)
+                    ring.push_back({grid(rng) + 0.25 * c, double(grid(rng))});
+                bool degenerate = false;
+                for (std::size_t i = 0; i < ring.size(); ++i)
+                    degenerate |= ring[i].x == ring[(i + 1) % ring.size()].x &&
+                                  ring[i].y == ring[(i + 1) % ring.size()].y;
+                if (!degenerate)
+                    r.AddContour(ring);
+            }
+            try {
+                r.Run();
+            } catch (AlgoException code) {
+                ADD_FAILURE() << "seed " << seed << " code " << code;
+                break;
+            }
+            walks.push_back(r.groups);
+        }
+        if (walks.size() != 3)
+            continue;
+        for (std::size_t w = 1; w < 3; ++w) {
+            ASSERT_EQ(walks[w].size(), walks[0].size()) << "seed " << seed;
+            for (std::size_t i = 0; i < walks[0].size(); ++i) {
+                const Group &a = walks[0][i], &b = walks[w][i];
+                EXPECT_TRUE(a.at.x == b.at.x && a.at.y == b.at.y) << "seed " << seed;
+                EXPECT_EQ(a.ended, b.ended) << "seed " << seed;
+                EXPECT_EQ(a.endedSlots, b.endedSlots) << "seed " << seed;
+                EXPECT_EQ(a.started, b.started) << "seed " << seed;
+                EXPECT_EQ(a.startedGroups, b.startedGroups) << "seed " << seed;
+                EXPECT_EQ(a.upper, b.upper) << "seed " << seed;
+                EXPECT_EQ(a.lower, b.lower) << "seed " << seed;
+            }
+        }
     }
 }
 

@@ -258,7 +258,8 @@ TEST(SweepStatus, AStartingEdgeAtTheOpenPlaceLandsAsTheSearchWould)
     // 0 the full search, 1 the open place, 2 PassApart first (then the open place
     // where it refuses), 3 the same handed the walk's pairs found apart (none),
     // 4 that and a place for the intersection cache's pairs it tries, which
-    // the cache then takes where it answers through them.
+    // the cache then takes where it answers through them, 5 the same through
+    // PassApartUnchecked (the frame here holds what it takes as shown).
     const auto run = [](const Case& c, int way) {
         Edges e;
         std::vector<int> ids;
@@ -286,10 +287,11 @@ TEST(SweepStatus, AStartingEdgeAtTheOpenPlaceLandsAsTheSearchWould)
             const std::vector<int> before = s.Keys();
             const std::pair<int, int> kept[2] = {{-1, -1}, {-1, -1}};
             SweepIntersectionCache::Pairs tried;
-            if (way == 4)
+            if (way >= 4)
                 s.TryPairsIn(&tried);
             const int passed =
-                s.PassApart(ids[6], started, {5, 6}, {10, c.endY}, T, way >= 3 ? kept : nullptr);
+                way == 5 ? s.PassApartUnchecked(ids[6], started, {5, 6}, {10, c.endY}, T, kept)
+                         : s.PassApart(ids[6], started, {5, 6}, {10, c.endY}, T, way >= 3 ? kept : nullptr);
             r.passed = passed != 0;
             if (passed == 2)
                 e.frame.cache.SetPairs(tried);
@@ -318,6 +320,7 @@ TEST(SweepStatus, AStartingEdgeAtTheOpenPlaceLandsAsTheSearchWould)
         const Run passed = run(c, 2);
         const Run near = run(c, 3);
         const Run steep = run(c, 4);
+        const Run unchecked = run(c, 5);
         // PassApart answers exactly where the open place shows both neighbours
         // apart, handed the walk's pairs also where a neighbour its range does not
         // show apart is far at the probes without a crossing, and leaves what the
@@ -326,7 +329,9 @@ TEST(SweepStatus, AStartingEdgeAtTheOpenPlaceLandsAsTheSearchWould)
         EXPECT_EQ(near.passed, c.passesNear) << c.what;
         EXPECT_EQ(near.tested, c.tested) << c.what;
         EXPECT_EQ(steep.passed, c.passesSteep) << c.what;
-        for (const Run* r : {&passed, &near, &steep}) {
+        EXPECT_EQ(unchecked.passed, c.passesSteep) << c.what;
+        EXPECT_EQ(unchecked.tested, steep.tested) << c.what;
+        for (const Run* r : {&passed, &near, &steep, &unchecked}) {
             EXPECT_EQ(r->keys, full.keys) << c.what;
             EXPECT_EQ(r->lower, full.lower) << c.what;
             EXPECT_EQ(r->upper, full.upper) << c.what;
