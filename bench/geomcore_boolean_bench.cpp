@@ -475,11 +475,12 @@
 // clock, taskset -c 4,5, this build and the round's start in turn, three repetitions a
 // run, medians: at a load of 6 to 12, five rounds, vs_geos of the intersection 1.10
 // (1.15), the union 1.17 (1.23), the punch 1.10 (1.13); the entry alone (the input
-// still checked twice), seven rounds at a load of about 5 to 9, 1.07 (1.15), 1.13 (1.18),
-// 1.06 (1.08); single runs spread from 0.95 to 1.31. Tried and left out: the entry answering the common contour vertex (no loop
-// along the ending edge) without saving a register and calling out for the rest
-// (29.41 M: half the passed vertices of the ring intersection carry a loop, 76.7 k of
-// 153.8 k over the 8 runs, and paid the second call).
+// still checked twice), seven rounds at a load of about 5 to 9, 1.07 (1.15), 1.13
+// (1.18), 1.06 (1.08); single runs spread from 0.95 to 1.31. Tried and left out: the
+// entry answering the common contour vertex (no loop along the ending edge) without
+// saving a register and calling out for the rest (29.41 M: half the passed vertices of
+// the ring intersection carry a loop, 76.7 k of 153.8 k over the 8 runs, and paid the
+// second call).
 
 #include <benchmark/benchmark.h>
 #include <geos_c.h>
