@@ -480,7 +480,9 @@
 // entry answering the common contour vertex (no loop along the ending edge) without
 // saving a register and calling out for the rest (29.41 M: half the passed vertices of
 // the ring intersection carry a loop, 76.7 k of 153.8 k over the 8 runs, and paid the
-// second call).
+// second call); the loop over the two sides of a loop-carrying vertex unrolled (29.01 M,
+// 0.26 M fewer, but I1 misses 289 k against 281 k and, in eight alternated rounds,
+// vs_geos 1.19 and 1.28 against 1.13 and 1.22 for the intersection and the union).
 
 #include <benchmark/benchmark.h>
 #include <geos_c.h>
