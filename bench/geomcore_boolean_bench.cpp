@@ -478,6 +478,34 @@
 // instructions do not show above the machine's swings. Tried and left out:
 // AdvanceSorted's last stage bounded by the fetch limit instead of the edge list's
 // size (0.06 M more, out of line and inline alike).
+//
+// The handler's entry and the input's check (2026-12-20, the eleventh round: the
+// handler; callgrind of ShapeAnd, ShapeOr or ShapePunch alone, without the result's
+// release (about 0.19 M more with it), all 8 runs divided by 8, --LL=1048576,16,64;
+// the same results): the lone pass hands its vertex to the handler through an entry
+// of three arguments (PassThrough: the vertex, the ending and the starting edge) in
+// place of ProcessCluster's ten, which the union's classes answer with the contour
+// vertex's steps, the rest going on to ProcessCluster as before; and a shape the
+// shape functions have checked for missing records is loaded without the contour
+// builder reading every segment pointer again for the same check. Intersection of the
+// 10,000-vertex rings 29.28 M instructions (from 30.09 M; steps 29.42 M, 29.28 M),
+// union 29.30 M (from 30.11 M), punch 29.68 M (from 30.49 M), at 1,000 vertices
+// 8.24 M (from 8.30 M). Per run of the ring intersection: D1 read misses 235.4 k (from
+// 238.4 k), second-level read misses 180.3 k (180.9 k), conditional mispredicts 206.8 k
+// (195.7 k; the layout moves them, the entry's own branches fell), I1 misses 280.9 k
+// (279.8 k). The handler's share of the passed vertices: 1.24 M in the entry against
+// 1.72 M in ProcessCluster, and 0.29 M fewer in the walk's set-up of the call. Wall
+// clock, taskset -c 4,5, this build and the round's start in turn, three repetitions a
+// run, medians: at a load of 6 to 12, five rounds, vs_geos of the intersection 1.10
+// (1.15), the union 1.17 (1.23), the punch 1.10 (1.13); the entry alone (the input
+// still checked twice), seven rounds at a load of about 5 to 9, 1.07 (1.15), 1.13
+// (1.18), 1.06 (1.08); single runs spread from 0.95 to 1.31. Tried and left out: the
+// entry answering the common contour vertex (no loop along the ending edge) without
+// saving a register and calling out for the rest (29.41 M: half the passed vertices of
+// the ring intersection carry a loop, 76.7 k of 153.8 k over the 8 runs, and paid the
+// second call); the loop over the two sides of a loop-carrying vertex unrolled (29.01 M,
+// 0.26 M fewer, but I1 misses 289 k against 281 k and, in eight alternated rounds,
+// vs_geos 1.19 and 1.28 against 1.13 and 1.22 for the intersection and the union).
 
 #include <benchmark/benchmark.h>
 #include <geos_c.h>

@@ -172,9 +172,11 @@ std::unique_ptr<InterfaceContour> FrameContour(bool clockwise)
 // at its first Bezier record, if any: it is then loaded again with its curves as
 // chords (what the first try added to the deque and the store stays there unused).
 // So the curves are looked for in the pass that loads the shape, not in one of their
-// own over every record.
+// own over every record. recordsPresent: the caller has checked (AnyMissing) that
+// no contour or segment record of the shape is null.
 void LoadFramed(const InterfaceShape& original, std::deque<GeomShapeRecord*>& records, PointDeque* points,
-                GeomSegmentStore* store, double tolerance, const ShapeTagRecord* tag, bool withFrame)
+                GeomSegmentStore* store, double tolerance, const ShapeTagRecord* tag, bool withFrame,
+                bool recordsPresent)
 {
     std::unique_ptr<InterfaceShape> flat;
     std::optional<ShapeView> view;  // only for a frame: an empty queue still allocates
@@ -197,7 +199,7 @@ void LoadFramed(const InterfaceShape& original, std::deque<GeomShapeRecord*>& re
     // Into the operation's store, so that no segment is a heap object of its own.
     auto record = std::make_unique<GeomShapeRecord>();
     const InterfaceShape* source = framed(original);
-    if (!LoadShapeContoursWithoutCurves(source, record.get(), points, store, tolerance, 1)) {
+    if (!LoadShapeContoursWithoutCurves(source, record.get(), points, store, tolerance, 1, recordsPresent)) {
         record = std::make_unique<GeomShapeRecord>();
         source = framed(WithoutBeziers(original, tolerance, flat, true));
         LoadShapeContours(source, record.get(), points, store, tolerance, 1);
@@ -217,10 +219,11 @@ void LoadFramed(const InterfaceShape& original, std::deque<GeomShapeRecord*>& re
         records[i]->tagRecord = tag;
 }
 
+// LoadFramed into the work's records, for a shape AnyMissing has checked.
 void LoadShape(const InterfaceShape& shape, Work& work, double tolerance, const ShapeTagRecord* tag,
                bool withFrame)
 {
-    LoadFramed(shape, work.records, work.points.get(), work.store.get(), tolerance, tag, withFrame);
+    LoadFramed(shape, work.records, work.points.get(), work.store.get(), tolerance, tag, withFrame, true);
 }
 
 void DeleteFrom(std::deque<InterfaceShape*>& out, std::size_t keep)
@@ -456,7 +459,7 @@ int CombineOne(InterfaceShape& shape, std::deque<InterfaceShape*>& out, double t
 void LoadShapeRecords(const InterfaceShape& shape, std::deque<GeomShapeRecord*>& records, PointDeque* points,
                       GeomSegmentStore* store, double tolerance, const ShapeTagRecord* tag)
 {
-    LoadFramed(shape, records, points, store, tolerance, tag, false);
+    LoadFramed(shape, records, points, store, tolerance, tag, false, false);
 }
 
 int ShapeOr(std::deque<InterfaceShape*>& in, std::deque<InterfaceShape*>& out, double tolerance,

@@ -522,6 +522,65 @@ int UnionSweep::NewLabelledLoop(int container, int label)
     return l;
 }
 
+inline void UnionSweep::CarryThrough(int si, int ei)
+{
+    // A contour vertex: the starting edge carries on what the ending one carried.
+    BooleanEdge& s = E(si);
+    BooleanEdge& e = E(ei);
+    s.countA = e.countA;
+    s.owner = e.owner;
+    if (s.forward != e.forward)
+        ReconcileDirections(si, &s, ei, &e);
+    EnsureEnds(std::max(si, ei));
+    std::array<LoopEnd, 2>& ended = m_ends[static_cast<std::size_t>(ei)];
+    const std::array<LoopEnd, 2> ends = ended;
+    ended = kNoLoopEnds;
+    e.onResult = 0;
+    if (!ends[0].on && !ends[1].on) [[likely]] {
+        s.onResult = 0;
+        return;
+    }
+    // The loops carried on: laid[side] is the piece laid along that side,
+    // loop[side] its representative loop.
+    std::array<LoopEnd, 2>& started = m_ends[static_cast<std::size_t>(si)];
+    LoopPiece* laid[2] = {nullptr, nullptr};
+    int loop[2] = {-1, -1};
+    for (int side = 0; side < 2; ++side) {
+        const LoopEnd end = ends[static_cast<std::size_t>(side)];
+        if (!end.on)
+            continue;
+        int l = end.loop;
+        ResultLoop* r = &loops[static_cast<std::size_t>(l)];
+        if (r->parent != l) {
+            l = FindAbsorbingLoop(l);
+            r = &loops[static_cast<std::size_t>(l)];
+        }
+        // One insertion at either end (fewer branches than a push at each).
+        const auto at = r->pieces.insert(end.atBack ? r->pieces.end() : r->pieces.begin(),
+                                         Piece(si, Directed(si, side == 0)));
+        laid[side] = &*at;
+        loop[side] = l;
+        started[static_cast<std::size_t>(side)] = {l, end.atBack, true};
+    }
+    if (laid[0] && laid[1]) {
+        laid[0]->link = reinterpret_cast<intptr_t>(laid[1]);
+        laid[1]->link = reinterpret_cast<intptr_t>(laid[0]);
+    }
+    // Each loop is its own representative here.
+    s.onResult = 1;
+    s.loop = loop[laid[0] ? 0 : 1];
+}
+
+void UnionSweep::PassThrough(int vertex, int ended, int started)
+{
+    // ProcessCluster's test for a contour vertex, its record's code known to be 0.
+    if (vertex >= m_plainVertices && m_vertexList[static_cast<std::size_t>(vertex)].kind == 2) [[unlikely]] {
+        SweepLineMethod::PassThrough(vertex, ended, started);
+        return;
+    }
+    CarryThrough(started, ended);
+}
+
 void UnionSweep::ProcessCluster(int vertexCount, SweepEdgePair* pairs, int endedCount, int* endedIds,
                                 int* endedSlots, int startedCount, int* startedIds, int* startedGroups,
                                 int upperId, int lowerId)
@@ -544,52 +603,7 @@ void UnionSweep::ProcessCluster(int vertexCount, SweepEdgePair* pairs, int ended
             if (E(startedIds[0]).forward == E(startedIds[1]).forward)
                 FlipDirection(startedIds[0], &E(startedIds[0]), startedIds[1]);
         } else if (endedCount == 1 && startedCount == 1) {
-            // A contour vertex: the starting edge carries on what the ending one carried.
-            const int si = startedIds[0], ei = endedIds[0];
-            BooleanEdge& s = E(si);
-            BooleanEdge& e = E(ei);
-            s.countA = e.countA;
-            s.owner = e.owner;
-            if (s.forward != e.forward)
-                ReconcileDirections(si, &s, ei, &e);
-            EnsureEnds(std::max(si, ei));
-            std::array<LoopEnd, 2>& ended = m_ends[static_cast<std::size_t>(ei)];
-            const std::array<LoopEnd, 2> ends = ended;
-            ended = kNoLoopEnds;
-            e.onResult = 0;
-            if (!ends[0].on && !ends[1].on) [[likely]] {
-                s.onResult = 0;
-                return;
-            }
-            // The loops carried on: laid[side] is the piece laid along that side,
-            // loop[side] its representative loop.
-            std::array<LoopEnd, 2>& started = m_ends[static_cast<std::size_t>(si)];
-            LoopPiece* laid[2] = {nullptr, nullptr};
-            int loop[2] = {-1, -1};
-            for (int side = 0; side < 2; ++side) {
-                const LoopEnd end = ends[static_cast<std::size_t>(side)];
-                if (!end.on)
-                    continue;
-                int l = end.loop;
-                ResultLoop* r = &loops[static_cast<std::size_t>(l)];
-                if (r->parent != l) {
-                    l = FindAbsorbingLoop(l);
-                    r = &loops[static_cast<std::size_t>(l)];
-                }
-                // One insertion at either end (fewer branches than a push at each).
-                const auto at = r->pieces.insert(end.atBack ? r->pieces.end() : r->pieces.begin(),
-                                                 Piece(si, Directed(si, side == 0)));
-                laid[side] = &*at;
-                loop[side] = l;
-                started[static_cast<std::size_t>(side)] = {l, end.atBack, true};
-            }
-            if (laid[0] && laid[1]) {
-                laid[0]->link = reinterpret_cast<intptr_t>(laid[1]);
-                laid[1]->link = reinterpret_cast<intptr_t>(laid[0]);
-            }
-            // Each loop is its own representative here.
-            s.onResult = 1;
-            s.loop = loop[laid[0] ? 0 : 1];
+            CarryThrough(startedIds[0], endedIds[0]);
             return;
         } else if (!(endedCount == 2 && startedCount == 0)) {
             throw AlgoDegenerate;

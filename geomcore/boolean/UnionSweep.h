@@ -166,6 +166,8 @@ public:
     void ProcessCluster(int vertexCount, SweepEdgePair* pairs, int endedCount, int* endedIds, int* endedSlots,
                         int startedCount, int* startedIds, int* startedGroups, int upperId,
                         int lowerId) override;
+    // ProcessCluster's contour vertex for the walk's passed vertices.
+    void PassThrough(int vertex, int ended, int started) override;
     // The loop ends are sized for every edge before the walk, so that they stay
     // where they are through it.
     void StartWalk() override
@@ -218,6 +220,9 @@ protected:
     static constexpr std::array<LoopEnd, 2> kNoLoopEnds{{{-1, 0, false}, {-1, 0, false}}};
 
 private:
+    // A contour vertex: the starting edge si carries on what the ending edge ei
+    // carried (its region, owner and loops).
+    [[gnu::always_inline]] inline void CarryThrough(int si, int ei);
     // A loop end at the group's vertex, in clockwise order: whether the loop leaves
     // the vertex along it, the edge's side, whether the edge starts here (then the
     // first entry of its coincident bundle), the label of the kept wedge it faces

@@ -60,18 +60,19 @@ class ContourBuilder {
 public:
     ContourBuilder(const std::deque<InterfaceSegment*>& path, short closed, std::deque<GeomSegment*>& output,
                    PointDeque* points, GeomSegmentStore* store, double tol, short atBack,
-                   bool stopAtCurves = false)
+                   bool stopAtCurves = false, bool recordsPresent = false)
         : m_path(path), m_closed(closed != 0), m_output(output), m_points(points), m_store(store), m_tol(tol),
-          m_atBack(atBack >= 1), m_stopAtCurves(stopAtCurves)
+          m_atBack(atBack >= 1), m_stopAtCurves(stopAtCurves), m_recordsPresent(recordsPresent)
     {}
 
     void Run()
     {
         if (!m_points || m_path.empty() || !m_output.empty())
             throw AlgoInvalidInput;
-        for (const InterfaceSegment* record : m_path)
-            if (!record)
-                throw AlgoInvalidInput;
+        if (!m_recordsPresent)
+            for (const InterfaceSegment* record : m_path)
+                if (!record)
+                    throw AlgoInvalidInput;
         m_size = m_path.size();
         m_first = Append(m_path.front()->start);
         InterfacePoint* prev = m_first;
@@ -276,6 +277,7 @@ private:
     double m_tol;
     bool m_atBack;
     bool m_stopAtCurves;
+    bool m_recordsPresent;  // the caller has checked that no record is missing
     InterfacePoint* m_first = nullptr;
     std::size_t m_size = 0;  // records in the path
 };
@@ -292,7 +294,7 @@ void BuildGeomContour(const std::deque<InterfaceSegment*>& path, short closed,
 namespace {
 
 void LoadContours(const InterfaceShape* shape, GeomShapeRecord* record, PointDeque* points,
-                  GeomSegmentStore* store, double tol, short atBack, bool stopAtCurves)
+                  GeomSegmentStore* store, double tol, short atBack, bool stopAtCurves, bool recordsPresent)
 {
     if (!shape || !record || !record->contours.empty())
         throw AlgoInvalidInput;
@@ -301,7 +303,7 @@ void LoadContours(const InterfaceShape* shape, GeomShapeRecord* record, PointDeq
             throw AlgoInvalidInput;
         auto loaded = std::make_unique<GeomContour>(store ? 0 : 1);
         ContourBuilder(contour->segments, static_cast<short>(contour->closed != 0), loaded->segments, points,
-                       store, tol, atBack, stopAtCurves)
+                       store, tol, atBack, stopAtCurves, recordsPresent)
             .Run();
         if (!loaded->segments.empty())
             record->contours.push_back(loaded.release());
@@ -313,14 +315,14 @@ void LoadContours(const InterfaceShape* shape, GeomShapeRecord* record, PointDeq
 void LoadShapeContours(const InterfaceShape* shape, GeomShapeRecord* record, PointDeque* points,
                        GeomSegmentStore* store, double tol, short atBack)
 {
-    LoadContours(shape, record, points, store, tol, atBack, false);
+    LoadContours(shape, record, points, store, tol, atBack, false, false);
 }
 
 bool LoadShapeContoursWithoutCurves(const InterfaceShape* shape, GeomShapeRecord* record, PointDeque* points,
-                                    GeomSegmentStore* store, double tol, short atBack)
+                                    GeomSegmentStore* store, double tol, short atBack, bool recordsPresent)
 {
     try {
-        LoadContours(shape, record, points, store, tol, atBack, true);
+        LoadContours(shape, record, points, store, tol, atBack, true, recordsPresent);
     } catch (CurveRecordMet) {
         return false;
     }

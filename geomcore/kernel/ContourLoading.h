@@ -69,6 +69,9 @@ inline void LoadShapeContours(const InterfaceShape& shape, GeomShapeRecord* reco
 // contours before its own and the deque and store what was added for the records
 // before it. Everything else, errors included, goes as LoadShapeContours goes up to
 // that record, so a caller that then loads a copy with the curves as chords gets
-// what it would have got loading that copy alone.
+// what it would have got loading that copy alone. recordsPresent: the caller has
+// checked that no segment record of the shape's contours is null, so the loading
+// does not read every record pointer once more to check it.
 bool LoadShapeContoursWithoutCurves(const InterfaceShape* shape, GeomShapeRecord* record, PointDeque* points,
-                                    GeomSegmentStore* store, double tol, short atBack);
+                                    GeomSegmentStore* store, double tol, short atBack,
+                                    bool recordsPresent = false);

@@ -138,6 +138,12 @@ SweepLineMethod::~SweepLineMethod() = default;
 
 void SweepLineMethod::ProcessCluster(int, SweepEdgePair*, int, int*, int*, int, int*, int*, int, int) {}
 
+void SweepLineMethod::PassThrough(int, int, int)
+{
+    ProcessCluster(1, m_pairs.data(), 1, m_endedIds.data(), m_endedSlots.data(), 1, m_startedIds.data(),
+                   m_startedGroups.data(), m_upper, m_lower);
+}
+
 void SweepLineMethod::ResetEngine()
 {
     m_vertexList.clear();
@@ -1418,8 +1424,7 @@ inline bool SweepLineMethod::PassLoneVertex()
     }
     if (m_clusterReadsEdges)
         DescribePutOff();
-    ProcessCluster(1, m_pairs.data(), 1, m_endedIds.data(), m_endedSlots.data(), 1, m_startedIds.data(),
-                   m_startedGroups.data(), m_upper, m_lower);
+    PassThrough(v, ended, started);
     ClearGroupFrame();
     return true;
 }

@@ -53,6 +53,12 @@ public:
     virtual void ProcessCluster(int vertexCount, SweepEdgePair* pairs, int endedCount, int* endedIds,
                                 int* endedSlots, int startedCount, int* startedIds, int* startedGroups,
                                 int upperId, int lowerId);
+    // Called in place of ProcessCluster for a contour vertex the walk passes: one
+    // edge ends and one starts at the vertex, apart from every other edge there. The
+    // arrays ProcessCluster would receive are set as for it (one vertex, its record's
+    // first code 0); by default they go to ProcessCluster. Fewer arguments than
+    // ProcessCluster's ten, for the call most vertices make.
+    virtual void PassThrough(int vertex, int ended, int started);
 
     // Called as the walk starts, its edges loaded: an operation class may name
     // arrays of its own per-edge records (SetEdgeRecords), whose record of an edge

@@ -404,6 +404,31 @@ TEST(ShapeFunctions, BrokenInputIsRefused)
     }
 }
 
+// LoadShapeRecords takes shapes no other check has read: it refuses a missing segment
+// record itself, wherever in the contour it lies.
+TEST(ShapeFunctions, LoadShapeRecordsRefusesMissingSegment)
+{
+    for (const std::ptrdiff_t at : {0, 2, 4}) {
+        SCOPED_TRACE(at);
+        Shapes in;
+        InterfaceShape& shape = in.Add({Polygon(Rect(0, 0, 2, 2))});
+        std::deque<InterfaceSegment*>& segments = shape.contours[0]->segments;
+        segments.insert(segments.begin() + at, nullptr);
+        PointDeque points;
+        GeomSegmentStore store;
+        std::deque<GeomShapeRecord*> records;
+        int code = ShapeDone;
+        try {
+            LoadShapeRecords(shape, records, &points, &store, 0.001, nullptr);
+        } catch (AlgoException e) {
+            code = e;
+        }
+        EXPECT_EQ(code, AlgoInvalidInput);
+        EXPECT_TRUE(records.empty());
+        segments.erase(segments.begin() + at);
+    }
+}
+
 // Wherever a shape's Bezier records lie (every record, among lines, last, only in a
 // later contour, quadratic, too small to keep, none at all), it is loaded with its
 // curves as chords beside what the stores already hold: every loaded segment is a
