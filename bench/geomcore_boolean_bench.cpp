@@ -5,23 +5,25 @@
 // timed. The counter vs_geos is our time over GEOS's, measured side by side in
 // the same run.
 //
-// Last figures (2026-12-20, late, the eighth to tenth rounds merged; callgrind of the
+// Last figures (2026-12-20, the eleventh round's parts merged; callgrind of the
 // operation alone with its result's release, the 7 steady runs divided by 7): the
-// intersection of the 10,000-vertex rings 33.33 M instructions against GEOS's 27.48 M
-// (1.21 times; 34.5 M and 1.26 times in the evening, 37.1 M and 1.35 that morning),
-// their union 33.36 M against 25.1 M (1.33 times; 1.38). Wall clock pinned with
-// taskset -c 13,14 at a load of 3 to 4, five runs of three repetitions: vs_geos
-// 1.22-1.32 for the intersection, 1.30-1.45 for the union, 1.19-1.31 for the punch,
-// 0.61-0.69 and 0.64-0.72 at 1,000 vertices and 0.26-0.29 for the union of the
-// outlines; single runs of one build move between about 1.13 and 1.7 on this shared
-// machine, so a step of a few per cent shows only in instructions and in perf's
-// per-function samples. What holds the ratio: the ~700 of the 20,000 vertices the
-// lone pass still refuses (crossings, edges starting together, neighbours the line
-// comes near, steep lines whose search meets a crossing), a handler call and a status
-// step per passed vertex, and the reads of records the walk has evicted (the loops'
-// area and the result's records, the sorted vertex records), which run well above
-// their instruction share (see "Wall clock against instructions"); the instruction
-// cache misses about 280 k times a run against GEOS's 1.7 k.
+// intersection of the 10,000-vertex rings 28.75 M instructions against GEOS's 27.48 M
+// (1.05 times; 33.33 M and 1.21 times that morning), their union 28.77 M against
+// 25.1 M (1.15 times; 1.33). Wall clock pinned with taskset -c 13,14 at a load of 7 to
+// 8, five runs of three repetitions: vs_geos 1.08-1.16 for the intersection, 1.18-1.23
+// for the union, 1.08-1.13 for the punch, 0.62-0.65 and 0.63-0.64 at 1,000 vertices
+// and 0.25-0.27 for the union of the outlines (that morning, on the quiet machine:
+// 1.12-1.22, 1.26-1.29 and 1.13-1.22 for the large pair). Single runs of one build
+// move by a tenth or more on this shared machine, so a step of a few per cent shows
+// only in instructions and in perf's per-function samples. What holds the ratio: the
+// ~800 of the 20,000 vertices the lone pass still refuses (crossings, edges starting
+// together, neighbours the line comes near, steep lines whose search meets a crossing)
+// at about 6,200 instructions each, the groups' finishing (about 3 M a run), a status
+// step and a handler step per passed vertex (the loop-carrying vertices about 220
+// instructions in the handler), and the reads of records the walk has evicted (the
+// loops' area and the result's records, the input's records as they are made), which
+// run well above their instruction share. The instruction cache's misses (about 280 k
+// a run against GEOS's 1.7 k) were found to cost next to nothing in wall time.
 // The rounds' own figures follow.
 //
 // Fourth round (2026-12-20; pinned with taskset -c 13,14 on the shared
