@@ -13,9 +13,11 @@
 // 8, five runs of three repetitions: vs_geos 1.08-1.16 for the intersection, 1.18-1.23
 // for the union, 1.08-1.13 for the punch, 0.62-0.65 and 0.63-0.64 at 1,000 vertices
 // and 0.25-0.27 for the union of the outlines (that morning, on the quiet machine:
-// 1.12-1.22, 1.26-1.29 and 1.13-1.22 for the large pair). Single runs of one build
-// move by a tenth or more on this shared machine, so a step of a few per cent shows
-// only in instructions and in perf's per-function samples. What holds the ratio: the
+// 1.12-1.22, 1.26-1.29 and 1.13-1.22 for the large pair). Later, at a load of 1, nine
+// runs: the intersection 1.13-1.47 (GEOS's own time 3.4-4.6 ms in those runs), the
+// union 1.16-1.23, the punch 1.04-1.14. Single runs of one build move by a tenth or
+// more on this shared machine, so a step of a few per cent shows only in instructions
+// and in perf's per-function samples. What holds the ratio: the
 // ~800 of the 20,000 vertices the lone pass still refuses (crossings, edges starting
 // together, neighbours the line comes near, steep lines whose search meets a crossing)
 // at about 6,200 instructions each, the groups' finishing (about 3 M a run), a status
