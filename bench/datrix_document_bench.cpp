@@ -262,6 +262,12 @@
 // Wall clock with the atan2 step in (`taskset -c 6,7`, five pairs in turn at a load of
 // 12 to 16): cpu_ms 40.5-41.3 against 42.6-43.6, cpu_x_compact 4.26-4.30 against
 // 4.51-4.58.
+//
+// The eleventh round merged (2026-12-20; the id map's fetch ahead and the grading's own
+// work, `taskset -c 13,14` at a load of 1, six runs of three repetitions): the full load
+// from memory 21.8-23.1 ms (22.2-22.9 ms that morning), cpu_ms 42.0-43.2 (43.1-43.8),
+// the compact load 9.4-10.3 ms (10.2-10.4 ms), x_compact 2.26-2.35 (2.13-2.22): the
+// compact load gained about as much time as the full one.
 
 #include <benchmark/benchmark.h>
 
