@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "geomcore/kernel/GeomVector.h"
 #include "geomcore/shared/AlgoException.h"
@@ -238,12 +239,36 @@ int SweepLineMethod::NextQueued(bool advance)
     // The first of the sorted vertices and the crossings that comes after the cursor;
     // the sorted ones before m_sortedAt all lie at or before it.
     // Crossings at or before the cursor are never taken again.
-    while (m_cursor >= 0 && !m_queue.empty() && !m_queue.key_comp()(m_cursor, *m_queue.begin()))
-        m_queue.erase(m_queue.begin());
-    const int crossing = m_queue.empty() ? -1 : *m_queue.begin();
+    // VertexOrder, with the points at hand: the sorted vertex's from its record.
+    const auto before = [](int a, const InterfacePoint& p, int b, const InterfacePoint& q) {
+        if (p.x != q.x)
+            return p.x < q.x;
+        if (p.y != q.y)
+            return p.y < q.y;
+        return a < b;
+    };
+    int crossing = -1;
+    const InterfacePoint* crossingPoint = nullptr;
+    if (!m_queue.empty()) {
+        crossing = *m_queue.begin();
+        crossingPoint = m_vertexList[static_cast<std::size_t>(crossing)].point;
+        if (m_cursor >= 0) {
+            const InterfacePoint& c = *m_vertexList[static_cast<std::size_t>(m_cursor)].point;
+            while (!before(m_cursor, c, crossing, *crossingPoint)) {
+                m_queue.erase(m_queue.begin());
+                if (m_queue.empty()) {
+                    crossing = -1;
+                    break;
+                }
+                crossing = *m_queue.begin();
+                crossingPoint = m_vertexList[static_cast<std::size_t>(crossing)].point;
+            }
+        }
+    }
     const int loaded = m_sortedAt < m_sorted.size() ? m_sorted[m_sortedAt] : -1;
     int next = crossing;
-    if (loaded >= 0 && (crossing < 0 || m_queue.key_comp()(loaded, crossing)))
+    if (loaded >= 0 &&
+        (crossing < 0 || before(loaded, *m_sortedEvents[m_sortedAt]->point, crossing, *crossingPoint)))
         next = loaded;
     if (next >= 0 && advance) {
         m_cursor = next;
@@ -1027,14 +1052,13 @@ void SweepLineMethod::ScheduleCrossing(int a, int b, const IntersectionRecord& r
 {
     // A pair is tested again whenever it becomes adjacent again; its crossing at one
     // place becomes one vertex.
-    std::vector<InterfacePoint>& placed = m_scheduled[{std::min(a, b), std::max(a, b)}];
-    for (const InterfacePoint& p : placed)
-        if (PointsEqual(p, r.point, m_tolerance))
-            return;
-    placed.push_back(r.point);
+    if (!m_scheduled.Place(a, b, r.point, m_tolerance))
+        return;
     // The put-off description reads the event box as the group found it.
     DescribePutOff();
-    m_frame.crossings.emplace(std::make_pair(std::min(a, b), std::max(a, b)), SweepFrame::CrossingAhead);
+    int8_t& state = m_frame.crossings[{std::min(a, b), std::max(a, b)}];
+    if (state == 0)
+        state = SweepFrame::CrossingAhead;
     const int id = AppendCrossingVertex(r, a, b, true);
     const InterfacePoint p = r.point;
     if (m_frame.InWindow(p.x)) {
@@ -2297,8 +2321,9 @@ int16_t SweepLineMethod::IntersectNearEdges(int a, int b, bool atVertex)
     const int found = m_frame.cache.Find(a, b, records);
     if (found == 0)
         return 0;
-    // Where each edge's data live: the neighbour record or the group record.
-    SweepEdgePair loose[2];
+    // Where each edge's data live: the neighbour record or the group record; the
+    // rare edge in neither is described in a record of its own.
+    std::optional<SweepEdgePair> loose[2];
     const SweepEdgePair* da = nullptr;
     const SweepEdgePair* db = nullptr;
     int ia = 0, ib = 0;
@@ -2324,14 +2349,18 @@ int16_t SweepLineMethod::IntersectNearEdges(int a, int b, bool atVertex)
         int& idx = k == 0 ? ia : ib;
         if (d && d->segment[idx])
             continue;
-        loose[k].edge[0] = k == 0 ? a : b;
-        DescribeEdge(loose[k], 0, 0);
-        d = &loose[k];
+        SweepEdgePair& own = loose[k].emplace();
+        own.edge[0] = k == 0 ? a : b;
+        DescribeEdge(own, 0, 0);
+        d = &own;
         idx = 0;
     }
     int count = found;
-    if (found < 0)
-        count = m_frame.cache.Intersect(a, b, da->segment[ia], db->segment[ib], m_tolerance, records);
+    if (found < 0) {
+        // The pair is not stored (Find has just said so): what Intersect does past its Find.
+        count = SweepIntersectionCache::IntersectPair(da->segment[ia], db->segment[ib], m_tolerance, records);
+        m_frame.cache.Store(a, b, count, records);
+    }
     if (count == 0)
         return 0;
     SettleNeighbourSlopes();

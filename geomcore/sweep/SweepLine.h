@@ -348,7 +348,7 @@ private:
     int m_putOffSlot = -1;  // the slot of the first record whose description waits (BuildEdgePair)
     SweepCoincidentPairs m_coincident;
     SweepVisitedConfigurations m_visited;
-    std::map<std::pair<int, int>, std::vector<InterfacePoint>> m_scheduled;  // crossings placed per edge pair
+    SweepPlacedCrossings m_scheduled;                         // crossings placed per edge pair
     IntersectionRecord m_steepRecords[IntersectionCapacity];  // SearchForSteepLine's crossing tests
     SweepIntersectionCache::Pairs m_triedPairs;               // the cache's pairs as PassApart tried them
     std::pair<int, int> m_apart[2] = {{-1, -1}, {-1, -1}};    // the last two pairs LinesApart found apart

@@ -7,6 +7,7 @@
 // again and again.
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <deque>
@@ -60,6 +61,121 @@ double SweepYAtX(GeomSegment* segment, double x, double tol);
     *y = a.y + (b.y - a.y) * (x - a.x) / dx;
     return true;
 }
+
+// A map from unordered edge pairs (callers give the smaller id first) to small
+// values, in one open-addressed table: the walk makes a few entries per crossing,
+// which a tree map allocated one node each for. Only lookup, insertion and
+// clearing: nothing walks it in any order.
+template <class V>
+class SweepPairMap {
+public:
+    // The pair's value, made V{} when the pair is new.
+    V& operator[](const std::pair<int, int>& pair)
+    {
+        if (2 * (m_used.size() + 1) > m_slots.size())
+            Grow();
+        const uint64_t key = Key(pair.first, pair.second);
+        std::size_t i = Home(key);
+        for (; m_slots[i].full; i = (i + 1) & m_mask)
+            if (m_slots[i].key == key)
+                return m_slots[i].value;
+        Slot& s = m_slots[i];
+        s.full = true;
+        s.key = key;
+        s.value = V{};
+        m_used.push_back(static_cast<uint32_t>(i));
+        return s.value;
+    }
+    // The pair's value, null when it has none.
+    const V* find(int a, int b) const
+    {
+        if (m_used.empty())
+            return nullptr;
+        const uint64_t key = Key(std::min(a, b), std::max(a, b));
+        for (std::size_t i = Home(key); m_slots[i].full; i = (i + 1) & m_mask)
+            if (m_slots[i].key == key)
+                return &m_slots[i].value;
+        return nullptr;
+    }
+    // Empties the map; its room is kept.
+    void clear()
+    {
+        for (const uint32_t i : m_used)
+            m_slots[i].full = false;
+        m_used.clear();
+    }
+
+private:
+    struct Slot {
+        uint64_t key = 0;
+        V value{};
+        bool full = false;
+    };
+    static uint64_t Key(int first, int second)
+    {
+        return (uint64_t{static_cast<uint32_t>(first)} << 32) | static_cast<uint32_t>(second);
+    }
+    std::size_t Home(uint64_t key) const
+    {
+        return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> m_shift);
+    }
+    void Grow()
+    {
+        std::vector<Slot> old;
+        old.swap(m_slots);
+        const std::size_t size = old.empty() ? 64 : 2 * old.size();
+        m_slots.assign(size, Slot{});
+        m_mask = size - 1;
+        m_shift = 64 - std::countr_zero(size);
+        m_used.clear();
+        for (const Slot& s : old) {
+            if (!s.full)
+                continue;
+            std::size_t i = Home(s.key);
+            while (m_slots[i].full)
+                i = (i + 1) & m_mask;
+            m_slots[i] = s;
+            m_used.push_back(static_cast<uint32_t>(i));
+        }
+    }
+    std::vector<Slot> m_slots;     // a power of two of them, at most half full
+    std::vector<uint32_t> m_used;  // the full slots, for clear
+    std::size_t m_mask = 0;
+    int m_shift = 64;
+};
+
+// The crossing points placed per edge pair, so that a pair found crossing again at
+// a place it crossed before makes no second vertex.
+class SweepPlacedCrossings {
+public:
+    // False when the pair has a point within tol of p already; else p is kept.
+    bool Place(int a, int b, const InterfacePoint& p, double tol)
+    {
+        int& first = m_first[{std::min(a, b), std::max(a, b)}].index;
+        for (int i = first; i >= 0; i = m_points[static_cast<std::size_t>(i)].next)
+            if (PointsEqual(m_points[static_cast<std::size_t>(i)].point, p, tol))
+                return false;
+        m_points.push_back({p, first});
+        first = static_cast<int>(m_points.size()) - 1;
+        return true;
+    }
+    void clear()
+    {
+        m_first.clear();
+        m_points.clear();
+    }
+
+private:
+    struct First {
+        int index = -1;
+    };
+    struct Point {
+        InterfacePoint point;
+        int next;
+    };
+    SweepPairMap<First> m_first;  // each pair's last point placed
+    std::vector<Point> m_points;  // the points, each pair's chained from its last
+};
 
 // The crossings of the last ten distinct edge pairs, so that the many comparisons
 // of one insertion or removal do not intersect the same two edges again.
@@ -271,11 +387,11 @@ struct SweepFrame {
     // A crossing waiting behind the event's vertices keeps its edges in their order
     // before it, wherever the group stands.
     enum CrossingState : int8_t { CrossingAhead = 1, CrossingPassed = 2, CrossingWaiting = 3 };
-    std::map<std::pair<int, int>, int8_t> crossings;
+    SweepPairMap<int8_t> crossings;
     int8_t CrossingOf(int a, int b) const
     {
-        const auto it = crossings.find({std::min(a, b), std::max(a, b)});
-        return it == crossings.end() ? 0 : it->second;
+        const int8_t* state = crossings.find(a, b);
+        return state ? *state : 0;
     }
     // The ending edges of the group, top to bottom (set while the group is worked).
     const std::vector<int>* endedOrder = nullptr;
