@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
-#include <optional>
 
 #include "geomcore/kernel/GeomVector.h"
 #include "geomcore/shared/AlgoException.h"
@@ -2317,13 +2316,12 @@ int16_t SweepLineMethod::IntersectNearEdges(int a, int b, bool atVertex)
     if (m_putOffSlot >= 0 && (m_pairs[0].edge[m_putOffSlot] == a || m_pairs[0].edge[m_putOffSlot] == b))
         DescribePutOff();
     DescribeNeighbours();
-    IntersectionRecord records[IntersectionCapacity];
+    IntersectionRecord* const records = m_nearRecords;
     const int found = m_frame.cache.Find(a, b, records);
     if (found == 0)
         return 0;
     // Where each edge's data live: the neighbour record or the group record; the
     // rare edge in neither is described in a record of its own.
-    std::optional<SweepEdgePair> loose[2];
     const SweepEdgePair* da = nullptr;
     const SweepEdgePair* db = nullptr;
     int ia = 0, ib = 0;
@@ -2349,7 +2347,8 @@ int16_t SweepLineMethod::IntersectNearEdges(int a, int b, bool atVertex)
         int& idx = k == 0 ? ia : ib;
         if (d && d->segment[idx])
             continue;
-        SweepEdgePair& own = loose[k].emplace();
+        SweepEdgePair& own = m_looseEdges[k];
+        own = SweepEdgePair();
         own.edge[0] = k == 0 ? a : b;
         DescribeEdge(own, 0, 0);
         d = &own;
@@ -2357,7 +2356,9 @@ int16_t SweepLineMethod::IntersectNearEdges(int a, int b, bool atVertex)
     }
     int count = found;
     if (found < 0) {
-        // The pair is not stored (Find has just said so): what Intersect does past its Find.
+        // The pair is not stored (Find has just said so): what Intersect does past
+        // its Find, on records as a fresh array holds them.
+        std::fill_n(records, IntersectionCapacity, IntersectionRecord());
         count = SweepIntersectionCache::IntersectPair(da->segment[ia], db->segment[ib], m_tolerance, records);
         m_frame.cache.Store(a, b, count, records);
     }
