@@ -2364,7 +2364,6 @@ int16_t SweepLineMethod::IntersectNearEdges(int a, int b, bool atVertex)
     }
     if (count == 0)
         return 0;
-    SettleNeighbourSlopes();
     return ClassifyCrossings(a, *da, ia, b, *db, ib, records, count, atVertex);
 }
 
@@ -2376,7 +2375,10 @@ int16_t SweepLineMethod::ClassifyCrossings(int a, const SweepEdgePair& da, int i
     const InterfacePoint cv = *m_vertexList[static_cast<std::size_t>(m_frame.currentPair->vertex)].point;
     int16_t code = 0;
     int mark = -1;
+    // The neighbours' slopes are worked out once a test reads them: most pairs
+    // that share an end return before.
     if (count == 2) {
+        SettleNeighbourSlopes();
         const SweepOverlap o = ClassifyOverlap(r, da, ia, db, ib, cv, t);
         code = o.code;
         count = o.count;
@@ -2408,6 +2410,7 @@ int16_t SweepLineMethod::ClassifyCrossings(int a, const SweepEdgePair& da, int i
                 return code;
             mark = 0;
         }
+        SettleNeighbourSlopes();
         if (!da.vertical[ia] && !db.vertical[ib] && da.slope[ia] < 0.0 && db.slope[ib] < 0.0 &&
             !NearVertexCheck(da, ia, db, ib, r[0].point))
             return 0;
