@@ -454,17 +454,12 @@ bool SweepEdgeComparator::BeginFar(int a, int firstKey)
     m_farExcludedCount = 0;
     int32_t* x = m_farExcluded;
     if (f.pairs && f.pairs[0].vertex != -1 && f.pairs[1].vertex == -1 && f.currentPair == f.pairs) {
-        // The group is one record, which is also the record being built: the
-        // list the loops below make, written out.
-        int k = 0;
-        for (const int e : f.pairs[0].edge)
-            if (e != -1)
-                x[k++] = e;
-        for (int i = 0; i < k; ++i)
-            x[k + i] = x[i];
-        m_farExcludedCount = 2 * k;
-        for (int i = 2 * k; i < 6; ++i)
-            x[i] = -1;
+        // The group is one record, which is also the record being built: its
+        // edges are all the loops below would list (each twice). A missing edge
+        // and the unused slots hold -1, which no key is.
+        x[0] = f.pairs[0].edge[0];
+        x[1] = f.pairs[0].edge[1];
+        x[2] = x[3] = x[4] = x[5] = -1;
     } else {
         // Unused slots hold -1.
         for (int i = 0; i < 6; ++i)
