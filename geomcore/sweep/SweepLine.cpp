@@ -1987,28 +1987,32 @@ void SweepLineMethod::ReloadNeighbours()
 
 void SweepLineMethod::DescribeNeighbours()
 {
-    for (int i = 0; i < 2; ++i) {
-        if (!m_neighbourPending[i])
-            continue;
-        m_neighbourPending[i] = false;
-        const SweepFrame::Box& box = m_neighbourBox[i];
-        GeomSegment* s = m_edgeList[static_cast<std::size_t>(m_neighbours.edge[i])];
-        InterfacePoint a = *s->start, b = *s->end;
-        if (b.x < a.x)
-            std::swap(a, b);
-        m_neighbours.segment[i] = s;
-        m_neighbours.end[i][0] = a;
-        m_neighbours.end[i][1] = b;
-        m_neighbours.vertical[i] = m_frame.InWindowOf(box, a.x) && m_frame.InWindowOf(box, b.x);
-        m_neighbours.slope[i] = 0.0;
-        if (!m_neighbours.vertical[i]) {
-            if (m_frame.SlopeNeverFails(s))
-                m_neighbourSlopePending[i] = true;
-            else
-                m_neighbours.slope[i] = m_frame.SecantSlopeIn(box, s, a, b);
-        }
-        m_neighbours.mark[i] = 0;
+    DescribeNeighbour(0);
+    DescribeNeighbour(1);
+}
+
+void SweepLineMethod::DescribeNeighbour(int i)
+{
+    if (!m_neighbourPending[i])
+        return;
+    m_neighbourPending[i] = false;
+    const SweepFrame::Box& box = m_neighbourBox[i];
+    GeomSegment* s = m_edgeList[static_cast<std::size_t>(m_neighbours.edge[i])];
+    InterfacePoint a = *s->start, b = *s->end;
+    if (b.x < a.x)
+        std::swap(a, b);
+    m_neighbours.segment[i] = s;
+    m_neighbours.end[i][0] = a;
+    m_neighbours.end[i][1] = b;
+    m_neighbours.vertical[i] = m_frame.InWindowOf(box, a.x) && m_frame.InWindowOf(box, b.x);
+    m_neighbours.slope[i] = 0.0;
+    if (!m_neighbours.vertical[i]) {
+        if (m_frame.SlopeNeverFails(s))
+            m_neighbourSlopePending[i] = true;
+        else
+            m_neighbours.slope[i] = m_frame.SecantSlopeIn(box, s, a, b);
     }
+    m_neighbours.mark[i] = 0;
 }
 
 void SweepLineMethod::SettleNeighbourSlopes()
@@ -2315,7 +2319,11 @@ int16_t SweepLineMethod::IntersectNearEdges(int a, int b, bool atVertex)
 {
     if (m_putOffSlot >= 0 && (m_pairs[0].edge[m_putOffSlot] == a || m_pairs[0].edge[m_putOffSlot] == b))
         DescribePutOff();
-    DescribeNeighbours();
+    // Only the neighbours the pair names are read below (the other may never be).
+    if (b == m_upper)
+        DescribeNeighbour(0);
+    if (a == m_lower || b == m_lower)
+        DescribeNeighbour(1);
     IntersectionRecord* const records = m_nearRecords;
     const int found = m_frame.cache.Find(a, b, records);
     if (found == 0)

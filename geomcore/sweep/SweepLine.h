@@ -338,6 +338,7 @@ private:
     bool m_neighbourPending[2] = {false, false};
     SweepFrame::Box m_neighbourBox[2];
     void DescribeNeighbours();
+    void DescribeNeighbour(int i);  // index 0 the upper, 1 the lower, if its description waits
     void SettleNeighbourSlopes();
     int m_upper = -1;
     int m_lower = -1;
