@@ -446,6 +446,51 @@ TEST(SweepIntersectionCache, TenPairsInARing)
     EXPECT_EQ(cache.Find(201, 101, r), 0);
 }
 
+TEST(SweepPairMap, KeepsEveryPairThroughGrowthAndClearing)
+{
+    // Enough pairs to grow the table several times, ids far apart and close, an
+    // edge id of -1 among them; each round after a clear must find only its own.
+    SweepPairMap<int8_t> map;
+    const auto id = [](int round, int i) { return round * 7919 + i * 37 - 1; };
+    for (int round = 0; round < 3; ++round) {
+        for (int i = 0; i < 300; ++i)
+            map[{id(round, i), id(round, i) + 1 + i % 5}] = static_cast<int8_t>(1 + (i + round) % 3);
+        map[{id(round, 4), id(round, 4) + 1 + 4 % 5}] = 3;  // assigned again
+        for (int i = 0; i < 300; ++i) {
+            const int a = id(round, i), b = a + 1 + i % 5;
+            const int8_t want = i == 4 ? 3 : static_cast<int8_t>(1 + (i + round) % 3);
+            ASSERT_NE(map.find(b, a), nullptr) << round << " " << i;  // either order
+            EXPECT_EQ(*map.find(a, b), want) << round << " " << i;
+            EXPECT_EQ(map.find(a, b + 5), nullptr) << round << " " << i;
+        }
+        if (round > 0)
+            EXPECT_EQ(map.find(id(round - 1, 7), id(round - 1, 7) + 3), nullptr);
+        map.clear();
+        EXPECT_EQ(map.find(id(round, 0), id(round, 0) + 1), nullptr);
+    }
+    const int8_t fresh = map[{-1, 5}];
+    EXPECT_EQ(fresh, 0);  // a new pair starts at its value's default
+}
+
+TEST(SweepPlacedCrossings, APairTakesEachPlaceOnce)
+{
+    SweepPlacedCrossings placed;
+    struct Case {
+        int a, b;
+        InterfacePoint p;
+        bool taken;
+    };
+    const Case cases[] = {
+        {1, 2, {0, 0}, true},     {2, 1, {0.5 * T, 0}, false},      // the same place, the pair either way
+        {1, 2, {3 * T, 0}, true}, {1, 2, {3 * T, 0.5 * T}, false},  // a second place of the pair
+        {1, 3, {0, 0}, true},     {2, 1, {0, 0}, false},            // another pair at the first place
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(placed.Place(c.a, c.b, c.p, T), c.taken) << c.a << " " << c.b << " " << c.p.x;
+    placed.clear();
+    EXPECT_TRUE(placed.Place(1, 2, {0, 0}, T));
+}
+
 TEST(SweepIntersectionCache, AnswersAsTheIntersectionOfTheSegments)
 {
     // Lines whose boxes lie apart, meet within the tolerance or cross: the cache
