@@ -349,14 +349,14 @@ private:
     int m_putOffSlot = -1;  // the slot of the first record whose description waits (BuildEdgePair)
     SweepCoincidentPairs m_coincident;
     SweepVisitedConfigurations m_visited;
-    SweepPlacedCrossings m_scheduled;                         // crossings placed per edge pair
-    IntersectionRecord m_steepRecords[IntersectionCapacity];  // SearchForSteepLine's crossing tests
     // IntersectNearEdges' records (a found pair's two are copied over whatever they
     // held) and its descriptions of edges outside the group and the neighbours,
     // kept here so that a call clears only what it uses.
     IntersectionRecord m_nearRecords[IntersectionCapacity];
     SweepEdgePair m_looseEdges[2];
-    SweepIntersectionCache::Pairs m_triedPairs;             // the cache's pairs as PassApart tried them
-    std::pair<int, int> m_apart[2] = {{-1, -1}, {-1, -1}};  // the last two pairs LinesApart found apart
+    SweepPlacedCrossings m_scheduled;                         // crossings placed per edge pair
+    IntersectionRecord m_steepRecords[IntersectionCapacity];  // SearchForSteepLine's crossing tests
+    SweepIntersectionCache::Pairs m_triedPairs;               // the cache's pairs as PassApart tried them
+    std::pair<int, int> m_apart[2] = {{-1, -1}, {-1, -1}};    // the last two pairs LinesApart found apart
     int m_apartNext = 0;
 };
