@@ -510,6 +510,46 @@
 // second call); the loop over the two sides of a loop-carrying vertex unrolled (29.01 M,
 // 0.26 M fewer, but I1 misses 289 k against 281 k and, in eight alternated rounds,
 // vs_geos 1.19 and 1.28 against 1.13 and 1.22 for the intersection and the union).
+//
+// The general group path (2026-12-20, twelfth round: the general group path; callgrind
+// of ShapeAnd, ShapeOr or ShapePunch alone, without the result's release, all 8 runs
+// divided by 8, --LL=1048576,16,64; side-by-side traces of every event's status keys,
+// apart pairs, intersection cache (pairs, counts and records) and handler arguments over
+// the geomcore test set and these inputs, identical to the round's start at each step):
+// the crossings' states per edge pair and the points placed per pair are open-addressed
+// tables instead of tree maps (two or three allocations a crossing gone: the general
+// path allocates nothing in these runs); the crossing queue's front is compared with the
+// cursor and the next sorted vertex on their points at hand, not through the deque; the
+// crossing test keeps its records and its descriptions of loose edges in the object (it
+// cleared 632 bytes of stack a call), clears the records only before intersecting a pair
+// the cache lacks and stores that pair without a second search; the neighbours' slopes
+// are worked out when the overlap test or the near-vertex check first reads them, so a
+// pair meeting only at a shared end never asks for them, and only the neighbours a pair
+// names are described; the far test lists a one-record group's edges in place.
+// Intersection of the 10,000-vertex rings 28.55 M instructions -> 27.89 M (steps
+// 28.15 M, 28.08 M, 27.98 M, 27.95 M, 27.89 M; 1.01 times GEOS's 27.48 M, from 1.04),
+// union 28.58 M -> 27.91 M (1.11 times GEOS's 25.13 M, from 1.14), punch 28.96 M ->
+// 28.26 M; at 1,000 vertices 8.18 M -> 7.55 M and 8.20 M -> 7.57 M; the union of the
+// outlines 367.8 M -> 345.8 M. The general path (ProcessLoneVertex and ProcessGroup
+// inclusive: 710 lone vertices and 66 groups of several vertices a run of the ring
+// intersection) 5.19 M -> 4.75 M, the events gathered while a crossing waits 0.12 M
+// fewer. Per run: I1 misses 280.3 k -> 258.1 k, D1 read misses 235.1 k -> 230.4 k,
+// second-level misses unchanged (180 k reads, 128 k writes), conditional mispredicts
+// 192.1 k -> 186.3 k. Wall clock, taskset -c 4,5 at a load of 9 to 17, this build and
+// the round's start in turn, medians of three repetitions a run: fourteen rounds, vs_geos
+// of the intersection 1.14 (1.19), the union 1.18 (1.23), the punch 1.10 (1.11), each
+// round's ratio to the start's median 0.95, 0.95 and 1.00 (the intersection's 0.84 to
+// 0.99); six rounds at 1,000 vertices, 0.55 (0.62) and 0.55 (0.64), the outlines 0.24
+// (0.27). Where the union goes: ours spends what the intersection does, function by
+// function (none differs by 0.03 M a run); GEOS's intersection is 2.34 M above its union
+// in the clipping envelope its overlay works out for an intersection alone
+// (RobustClipEnvelopeComputer), its noding and result building the same for both, so
+// the union's goal asks that much more of the walk both share. Tried and left out:
+// NextQueued handing GatherEvent the record of the vertex it names (9 k fewer a run);
+// the re-insertion of a group's first starting edge (both edges of a crossing or of a
+// vertex where both start go in one after the other, the first then searched for again)
+// answered from its first search: that search's comparisons store in the intersection
+// cache, so skipping them changes what the traces show.
 
 #include <benchmark/benchmark.h>
 #include <geos_c.h>
