@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <new>
 #include <stdexcept>
 #include <vector>
@@ -22,12 +23,25 @@ bool AllApart(const double* x, const double* y, int n)
     return kept == n;
 }
 
-// The chord lengths and their running sums of points all apart.
+// The chord lengths and their running sums of points all apart, two chords at a time.
 [[gnu::always_inline]] inline void MeasureChords(const double* x, const double* y, int n, double* chords,
                                                  double* param)
 {
+    const auto pairAt = [](const double* v) {
+        HypotPair pair;
+        std::memcpy(&pair, v, sizeof pair);
+        return pair;
+    };
     param[0] = 0.0;
-    for (int j = 1; j < n; ++j) {
+    int j = 1;
+    for (; j + 1 < n; j += 2) {
+        const HypotPair h =
+            ExactHypotPair(pairAt(x + j) - pairAt(x + j - 1), pairAt(y + j) - pairAt(y + j - 1));
+        std::memcpy(chords + j, &h, sizeof h);
+        param[j] = param[j - 1] + h[0];
+        param[j + 1] = param[j] + h[1];
+    }
+    if (j < n) {
         chords[j] = ExactHypot(x[j] - x[j - 1], y[j] - y[j - 1]);
         param[j] = param[j - 1] + chords[j];
     }
