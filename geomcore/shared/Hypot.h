@@ -49,7 +49,7 @@ typedef double HypotPair __attribute__((vector_size(2 * sizeof(double))));
 // take the square root and its correction, both are worked out at once, each step on
 // both (the correction's two forms both made, each length taking its own); else each
 // goes its own way.
-inline HypotPair ExactHypotPair(HypotPair dx, HypotPair dy)
+[[gnu::always_inline]] inline HypotPair ExactHypotPair(HypotPair dx, HypotPair dy)
 {
 #if defined(EXACT_HYPOT_PAIR_SSE2)
     const __m128d sign = _mm_set1_pd(-0.0);
