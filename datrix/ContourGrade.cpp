@@ -1115,6 +1115,10 @@ AVX_CLONES void CContour::CalcGrade()
         bool plain = true;
         const CGradeVal* const ownP = ownIndices ? placesP.Own(baseSize, count) : nullptr;
         const CGradeVal* const ownQ = ownIndices ? placesQ.Own(baseSize, count) : nullptr;
+        // FollowingMoveOf's move from what is the same in every size: whether the
+        // chord had a length, and its turn until its new direction is known.
+        const bool longChord = chord.l0 > kTiny;
+        const double unturned = 0.0 - chord.a0;
         // With both ends' places at the sizes' own values (own), read straight there.
         const auto endsMoves = [&](auto own) __attribute__((always_inline))
         {
@@ -1138,8 +1142,11 @@ AVX_CLONES void CContour::CalcGrade()
                 }
                 const MovedChord moved = MoveChordEnds(chord, Qx, Qy, px - Px, py - Py, qx - Qx, qy - Qy);
                 ChordMove& m = moves[s];
-                FollowingMoveOf(chord, moved, m);
+                m.follows = longChord && moved.l1 > kTiny;
+                m.l1 = moved.l1;
+                m.turn = unturned;
                 m.cosSin = cosSin;
+                m.a1 = XY{moved.ax1, moved.ay1};
                 if (m.follows) {
                     turning[turningCount] = s;
                     toB[turningCount++] = XY{moved.toBx, moved.toBy};
