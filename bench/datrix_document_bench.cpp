@@ -268,6 +268,29 @@
 // from memory 21.8-23.1 ms (22.2-22.9 ms that morning), cpu_ms 42.0-43.2 (43.1-43.8),
 // the compact load 9.4-10.3 ms (10.2-10.4 ms), x_compact 2.26-2.35 (2.13-2.22): the
 // compact load gained about as much time as the full one.
+//
+// Twelfth round: the grading (2026-12-20: a spline solve's chain a local of the solve, its
+// three diagonals and both coordinates' right-hand sides in rows, x and y side by side;
+// the spline chords measured two at a time (ExactHypotPair); whether a chord had a length
+// tested once a chord, not once a size; a chord's new length and a point's distance from A
+// held in both halves, so the steps' loop no longer copies it there). Callgrind on one
+// core (a scratch driver, no second thread, four loads): a full load 287.2 M instructions
+// (295.3 M before: 290.7 M with the solves' chain, 289.4 M with the chords two at a time,
+// 288.7 M with the length test, 287.2 M with the halves), the same on a scratch document
+// whose pieces differ (each piece's radius 0.01 larger than the last); the compact one
+// 66.4 M (72.3 M). The spline solves serve both loads alike and take 5.9 M from each, so
+// the full load's instructions over the compact one's rise from 4.08 to 4.33; the
+// grading's own changes take 2.2 M from the full load alone. The steps' loop is 25
+// instructions a pair of sizes (27). `taskset -c 9,10`, this build and the one before in
+// turn, eight pairs of 5 repetitions at a load of 7 to 11: the full load's cpu_ms
+// 39.1-43.1, median 41.4, against 40.3-48.9, median 44.0; the compact load's 8.3-9.3,
+// median 8.7, against 8.6-10.4, median 9.8 (its solves no longer wait on a store and
+// reload between dependent divisions); cpu_x_compact 4.39-4.61 against 4.29-4.35,
+// x_compact median 2.36 against 2.25; on the document whose pieces differ (three pairs)
+// cpu_ms 38.6-47.0 against 36.1-45.0, inside the spread. Left out: the moved chords' new
+// lengths two sizes at a time in the grading (ExactHypotPair in the sizes' loop 0.7 M
+// more, in a pass of its own 0.4 M more: the pair's test and shuffles cost what the second
+// square root saved).
 
 #include <benchmark/benchmark.h>
 

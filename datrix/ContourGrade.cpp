@@ -79,11 +79,11 @@ typedef double XY __attribute__((vector_size(2 * sizeof(double))));
 
 // What the points between a chord's ends take from its move in one size.
 struct ChordMove {
-    bool follows;     // the chord has a length before and after the move
-    double l1, turn;  // its new length; how far it turned
+    bool follows;  // the chord has a length before and after the move
     // Where a grading finds the cosine and the sine of a point's turn in this size
     // (which sizes that turn alike share).
     const double* cosSin;
+    XY l1;   // its new length, in both halves (as a point's distance from A is taken)
     XY a1;   // where A went
     XY mid;  // the mean of both ends' moves
 };
@@ -96,8 +96,7 @@ XY MeanMove(const MovedChord& m) { return XY{(m.dax + m.dbx) / 2.0, (m.day + m.d
 void FollowingMoveOf(const Chord& c, const MovedChord& m, ChordMove& out)
 {
     out.follows = c.l0 > kTiny && m.l1 > kTiny;
-    out.l1 = m.l1;
-    out.turn = m.a1 - c.a0;
+    out.l1 = XY{m.l1, m.l1};
     out.cosSin = nullptr;
     out.a1 = XY{m.ax1, m.ay1};
 }
@@ -121,10 +120,12 @@ inline void SinCos(double t, double& sinT, double& cosT)
 #endif
 }
 
-// FollowChord for a chord that follows (m.follows).
-[[gnu::always_inline]] inline XY FollowTurningChord(double l0, const ChordMove& m, XY p, double pr, XY cosSin)
+// FollowChord for a chord that follows (m.follows). The chord's old length l0 and
+// P's distance pr are given in both halves: P's new distance from A is worked out in
+// both, each to the bits it has alone, ready to scale the cosine and the sine.
+[[gnu::always_inline]] inline XY FollowTurningChord(XY l0, const ChordMove& m, XY p, XY pr, XY cosSin)
 {
-    const double r = pr * m.l1 / l0;
+    const XY r = pr * m.l1 / l0;
     return m.a1 + r * cosSin - p;
 }
 
@@ -132,7 +133,7 @@ inline void SinCos(double t, double& sinT, double& cosT)
 // relative to the chord while the chord turns (by t: the chord's turn plus P's
 // direction from A, whose cosine and sine are given) and stretches. Inline: the
 // grading of a document runs it once per point and size.
-[[gnu::always_inline]] inline XY FollowChord(double l0, const ChordMove& m, XY p, double pr, XY cosSin)
+[[gnu::always_inline]] inline XY FollowChord(XY l0, const ChordMove& m, XY p, XY pr, XY cosSin)
 {
     return m.follows ? FollowTurningChord(l0, m, p, pr, cosSin) : m.mid;
 }
@@ -142,11 +143,13 @@ void GradeXY(double ax, double ay, double bx, double by, double px, double py, d
              double dbx, double dby, double& ox, double& oy)
 {
     const Chord c = ChordFrom(ax, ay, bx, by);
-    const ChordMove m = MoveOf(c, MoveChord(c, bx, by, dax, day, dbx, dby));
+    const MovedChord moved = MoveChord(c, bx, by, dax, day, dbx, dby);
+    const ChordMove m = MoveOf(c, moved);
     double sinT = 0.0, cosT = 0.0;
     if (m.follows)
-        SinCos(std::atan2(py - ay, px - ax) + m.turn, sinT, cosT);
-    const XY o = FollowChord(c.l0, m, XY{px, py}, ExactHypot(px - ax, py - ay), XY{cosT, sinT});
+        SinCos(std::atan2(py - ay, px - ax) + (moved.a1 - c.a0), sinT, cosT);
+    const double pr = ExactHypot(px - ax, py - ay);
+    const XY o = FollowChord(XY{c.l0, c.l0}, m, XY{px, py}, XY{pr, pr}, XY{cosT, sinT});
     ox = o[0];
     oy = o[1];
 }
@@ -619,7 +622,8 @@ struct GradeWork {
     TurnTable turns;
     // Of each size whose chord follows, in size order: the size and the chord's move.
     std::vector<int> turning;
-    std::vector<XY> turningToB;  // B less A after the move
+    std::vector<XY> turningToB;       // B less A after the move
+    std::vector<double> turningTurn;  // how far the chord turned
     // Every size but the base shown, and the chord turning the points with it in each.
     bool plain = false;
     // Of a point's turn by each of ownTurn, the cosine and the sine side by side.
@@ -828,7 +832,8 @@ template <bool kWide>
         g->PrepareSteps(list, count);
     g->SetOwner(R);
     const XY p{R->x, R->y};
-    const double l0 = chord.l0;
+    // The chord's old length and R's distance from A in both halves.
+    const XY l0{chord.l0, chord.l0}, prs{pr, pr};
     const PointXYZ position = places ? R->GetPosition() : PointXYZ{};
     const XY at{position.x, position.y};
     CGradeVal* vals = made ? made : g->Val(0);
@@ -868,9 +873,9 @@ template <bool kWide>
             if (plain || isShown[lead]) {
                 XY o;
                 if constexpr (plain)
-                    o = FollowTurningChord(l0, m[lead], p, pr, cosSinOf(m[lead]));
+                    o = FollowTurningChord(l0, m[lead], p, prs, cosSinOf(m[lead]));
                 else
-                    o = FollowChord(l0, m[lead], p, pr, cosSinOf(m[lead]));
+                    o = FollowChord(l0, m[lead], p, prs, cosSinOf(m[lead]));
                 d = o - prev;
                 prev = o;
             }
@@ -1050,6 +1055,7 @@ AVX_CLONES void CContour::CalcGrade()
     w.ownTurn.resize(static_cast<size_t>(count));
     w.turning.resize(static_cast<size_t>(count));
     w.turningToB.resize(static_cast<size_t>(count));
+    w.turningTurn.resize(static_cast<size_t>(count));
     // Whether every shown size but the base is its own index and not the list's base
     // size: then a chord's ends whose arrays hold every size and the same base have
     // their places straight at the size's own value.
@@ -1115,6 +1121,8 @@ AVX_CLONES void CContour::CalcGrade()
         bool plain = true;
         const CGradeVal* const ownP = ownIndices ? placesP.Own(baseSize, count) : nullptr;
         const CGradeVal* const ownQ = ownIndices ? placesQ.Own(baseSize, count) : nullptr;
+        // Whether the chord had a length, the same in every size.
+        const bool longChord = chord.l0 > kTiny;
         // With both ends' places at the sizes' own values (own), read straight there.
         const auto endsMoves = [&](auto own) __attribute__((always_inline))
         {
@@ -1138,8 +1146,10 @@ AVX_CLONES void CContour::CalcGrade()
                 }
                 const MovedChord moved = MoveChordEnds(chord, Qx, Qy, px - Px, py - Py, qx - Qx, qy - Qy);
                 ChordMove& m = moves[s];
-                FollowingMoveOf(chord, moved, m);
+                m.follows = longChord && moved.l1 > kTiny;
+                m.l1 = XY{moved.l1, moved.l1};
                 m.cosSin = cosSin;
+                m.a1 = XY{moved.ax1, moved.ay1};
                 if (m.follows) {
                     turning[turningCount] = s;
                     toB[turningCount++] = XY{moved.toBx, moved.toBy};
@@ -1153,22 +1163,24 @@ AVX_CLONES void CContour::CalcGrade()
             endsMoves(std::true_type{});
         else
             endsMoves(std::false_type{});
-        // FollowingMoveOf's turn, from the direction that MoveChord gives.
+        // The chord's turn in each of those sizes (MoveOf's), from the direction that
+        // MoveChord gives.
         const double a0 = chord.a0;
+        double* turn = w.turningTurn.data();
 #pragma GCC unroll 2
         for (int k = 0; k < turningCount; ++k)
-            moves[turning[k]].turn = std::atan2(toB[k][1], toB[k][0]) - a0;
+            turn[k] = std::atan2(toB[k][1], toB[k][0]) - a0;
         // The same turn as an earlier size's gives the same sine and cosine: worked out
         // once.
         double* ownTurn = w.ownTurn.data();
         int own = 0;
         for (int k = 0; k < turningCount; ++k) {
             ChordMove& m = moves[turning[k]];
-            if (const int same = w.turns.FindOrAdd(m.turn, own); same >= 0) {
+            if (const int same = w.turns.FindOrAdd(turn[k], own); same >= 0) {
                 m.cosSin += 2 * static_cast<size_t>(same);
             } else {
                 m.cosSin += 2 * static_cast<size_t>(own);
-                ownTurn[own++] = m.turn;
+                ownTurn[own++] = turn[k];
             }
         }
         w.ownTurns = static_cast<size_t>(own);

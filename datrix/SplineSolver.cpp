@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <new>
 #include <stdexcept>
 #include <vector>
@@ -22,12 +23,25 @@ bool AllApart(const double* x, const double* y, int n)
     return kept == n;
 }
 
-// The chord lengths and their running sums of points all apart.
+// The chord lengths and their running sums of points all apart, two chords at a time.
 [[gnu::always_inline]] inline void MeasureChords(const double* x, const double* y, int n, double* chords,
                                                  double* param)
 {
+    const auto pairAt = [](const double* v) {
+        HypotPair pair;
+        std::memcpy(&pair, v, sizeof pair);
+        return pair;
+    };
     param[0] = 0.0;
-    for (int j = 1; j < n; ++j) {
+    int j = 1;
+    for (; j + 1 < n; j += 2) {
+        const HypotPair h =
+            ExactHypotPair(pairAt(x + j) - pairAt(x + j - 1), pairAt(y + j) - pairAt(y + j - 1));
+        std::memcpy(chords + j, &h, sizeof h);
+        param[j] = param[j - 1] + h[0];
+        param[j + 1] = param[j] + h[1];
+    }
+    if (j < n) {
         chords[j] = ExactHypot(x[j] - x[j - 1], y[j] - y[j - 1]);
         param[j] = param[j - 1] + chords[j];
     }
@@ -102,53 +116,72 @@ void SolveSplineSlopes(const double* chord, const double* /*cumulative*/, const 
 
 namespace {
 
+// An x and a y side by side: the two coordinates' right-hand sides take the same
+// steps, each operation on both at once (each to the bits it has alone).
+typedef double SlopeXY __attribute__((vector_size(2 * sizeof(double))));
+
+// A row of a stretch's tridiagonal system: its sub-diagonal, diagonal and
+// super-diagonal elements and both coordinates' right-hand sides.
+struct SlopeRow {
+    double lower, diag, upper;
+    SlopeXY rhs;
+};
+
+// Room for one stretch's system, kept per thread (a document's refresh solves one
+// small system per curve stretch).
+struct SlopeRoom {
+    std::vector<SlopeRow> rows;
+};
+thread_local SlopeRoom roomA, roomB;
+
 // One stretch's two-coordinate solve, a step at a time: the matrix and right-hand
 // sides set up as SolveSplineSlopes does, then the elimination from the last column
 // back and the forward substitution, each step SolveSplineSlopes's step for both
 // coordinates. Each step takes the value the step before made: kept here (not read
-// back from memory, which the compiler cannot rule out the outputs overlap), the
-// chains of dependent divisions run without a store and reload between steps, and
-// two solves stepped in turn run their independent chains side by side.
+// back from memory), the chains of dependent divisions run without a store and
+// reload between steps, and two solves stepped in turn run their independent chains
+// side by side. A chain is a local of its solve and its rows lie in a SlopeRoom, so
+// a store through an output cannot touch the chain's own values, which stay in
+// registers; the right-hand sides of both coordinates lie side by side until the
+// substitution writes each slope out (or, when the solve stops, all of them as they
+// stand).
 struct SlopeChain {
-    std::vector<double> lower, diag, upper;
+    SlopeRow* row = nullptr;
     double* slopeX = nullptr;
     double* slopeY = nullptr;
-    double p = 0.0, sx = 0.0, sy = 0.0;
+    double p = 0.0;
+    SlopeXY s{0.0, 0.0};
     int m = 0;
     int c = 0;          // the elimination's column, then the substitution's row
     bool done = false;  // stopped at a tiny pivot
 
-    [[gnu::always_inline]] void Setup(const double* hh, const double* x, const double* y, double* outX,
-                                      double* outY, int count)
+    [[gnu::always_inline]] void Setup(SlopeRoom& room, const double* hh, const double* x, const double* y,
+                                      double* outX, double* outY, int count)
     {
         m = count - 1;
         slopeX = outX;
         slopeY = outY;
-        lower.resize(static_cast<size_t>(count));
-        diag.resize(static_cast<size_t>(count));
-        upper.resize(static_cast<size_t>(count));
-        diag[0] = 1.0;
-        upper[0] = 0.5;
-        slopeX[0] = 1.5 * (x[1] - x[0]) / hh[1];
-        slopeY[0] = 1.5 * (y[1] - y[0]) / hh[1];
+        room.rows.resize(static_cast<size_t>(count));
+        row = room.rows.data();
+        SlopeXY back{x[0], y[0]}, at{x[1], y[1]};
+        row[0].diag = 1.0;
+        row[0].upper = 0.5;
+        row[0].rhs = 1.5 * (at - back) / hh[1];
         for (int i = 1; i < m; ++i) {
-            lower[i] = hh[i + 1];
-            diag[i] = 2.0 * (hh[i] + hh[i + 1]);
-            upper[i] = hh[i];
-            slopeX[i] = 3.0 *
-                        ((x[i] - x[i - 1]) * hh[i + 1] * hh[i + 1] + (x[i + 1] - x[i]) * hh[i] * hh[i]) /
-                        (hh[i] * hh[i + 1]);
-            slopeY[i] = 3.0 *
-                        ((y[i] - y[i - 1]) * hh[i + 1] * hh[i + 1] + (y[i + 1] - y[i]) * hh[i] * hh[i]) /
-                        (hh[i] * hh[i + 1]);
+            const SlopeXY ahead{x[i + 1], y[i + 1]};
+            row[i].lower = hh[i + 1];
+            row[i].diag = 2.0 * (hh[i] + hh[i + 1]);
+            row[i].upper = hh[i];
+            row[i].rhs = 3.0 * ((at - back) * hh[i + 1] * hh[i + 1] + (ahead - at) * hh[i] * hh[i]) /
+                         (hh[i] * hh[i + 1]);
+            back = at;
+            at = ahead;
         }
-        lower[m] = 2.0;
-        diag[m] = 4.0;
-        slopeX[m] = 6.0 * (x[m] - x[m - 1]) / hh[m];
-        slopeY[m] = 6.0 * (y[m] - y[m - 1]) / hh[m];
-        p = diag[m];
-        sx = slopeX[m];
-        sy = slopeY[m];
+        row[m].lower = 2.0;
+        row[m].diag = 4.0;
+        row[m].rhs = 6.0 * (at - back) / hh[m];
+        p = row[m].diag;
+        s = row[m].rhs;
         c = m;
         done = false;
     }
@@ -157,43 +190,43 @@ struct SlopeChain {
 
     // Whether the next elimination step may run: a column left and its pivot sound
     // (a tiny one stops the solve where the band matrix stops).
-    bool Eliminating() const { return c >= 1 && std::fabs(p) >= kPivotMin; }
+    [[gnu::always_inline]] bool Eliminating() const { return c >= 1 && std::fabs(p) >= kPivotMin; }
     [[gnu::always_inline]] void EliminationStep()
     {
-        const double f = upper[c - 1] / p;
-        p = diag[c - 1] - f * lower[c];
-        sx = slopeX[c - 1] - f * sx;
-        sy = slopeY[c - 1] - f * sy;
-        diag[c - 1] = p;
-        slopeX[c - 1] = sx;
-        slopeY[c - 1] = sy;
+        const double f = row[c - 1].upper / p;
+        p = row[c - 1].diag - f * row[c].lower;
+        s = row[c - 1].rhs - f * s;
+        row[c - 1].diag = p;
+        row[c - 1].rhs = s;
         --c;
     }
-    // After the elimination: the first row solved, or the solve stopped. True when
-    // the substitution follows.
+    // After the elimination: the first row solved, or the solve stopped (its slopes
+    // the right-hand sides as they stand). True when the substitution follows.
     [[gnu::always_inline]] bool EndElimination()
     {
         if (c >= 1 || std::fabs(p) < kPivotMin) {
             done = true;
+            for (int i = 0; i <= m; ++i) {
+                slopeX[i] = row[i].rhs[0];
+                slopeY[i] = row[i].rhs[1];
+            }
             return false;
         }
-        sx = sx / p;
-        sy = sy / p;
-        slopeX[0] = sx;
-        slopeY[0] = sy;
+        s = s / p;
+        slopeX[0] = s[0];
+        slopeY[0] = s[1];
         c = 1;
         return true;
     }
-    bool Substituting() const { return !done && c <= m; }
+    [[gnu::always_inline]] bool Substituting() const { return !done && c <= m; }
     [[gnu::always_inline]] void SubstitutionStep()
     {
-        sx = (slopeX[c] - lower[c] * sx) / diag[c];
-        sy = (slopeY[c] - lower[c] * sy) / diag[c];
-        slopeX[c] = sx;
-        slopeY[c] = sy;
+        s = (row[c].rhs - row[c].lower * s) / row[c].diag;
+        slopeX[c] = s[0];
+        slopeY[c] = s[1];
         ++c;
     }
-    void Solve()
+    [[gnu::always_inline]] void Solve()
     {
         while (Eliminating())
             EliminationStep();
@@ -202,8 +235,6 @@ struct SlopeChain {
                 SubstitutionStep();
     }
 };
-
-thread_local SlopeChain chainA, chainB;
 
 }  // namespace
 
@@ -217,8 +248,9 @@ void SolveSplineSlopesXY(const double* chord, const double* x, const double* y, 
     }
     // The steps of SolveSplineSlopes, each coordinate's in the same order: the
     // matrix depends on the chords alone, so one elimination of it serves both.
-    chainA.Setup(chord, x, y, slopeX, slopeY, count);
-    chainA.Solve();
+    SlopeChain chain;
+    chain.Setup(roomA, chord, x, y, slopeX, slopeY, count);
+    chain.Solve();
 }
 
 namespace {
@@ -230,10 +262,9 @@ namespace {
         SolveSplineSlopesXY(b.chord, b.x, b.y, b.slopeX, b.slopeY, b.count);
         return;
     }
-    SlopeChain& A = chainA;
-    SlopeChain& B = chainB;
-    A.Setup(a.chord, a.x, a.y, a.slopeX, a.slopeY, a.count);
-    B.Setup(b.chord, b.x, b.y, b.slopeX, b.slopeY, b.count);
+    SlopeChain A, B;
+    A.Setup(roomA, a.chord, a.x, a.y, a.slopeX, a.slopeY, a.count);
+    B.Setup(roomB, b.chord, b.x, b.y, b.slopeX, b.slopeY, b.count);
     // Side by side while both have steps of the same phase left; the longer one's
     // remaining steps alone.
     while (A.Eliminating() && B.Eliminating()) {

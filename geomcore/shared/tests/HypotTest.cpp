@@ -54,4 +54,44 @@ TEST(ExactHypot, IsTheLibrarysHypot)
     }
 }
 
+// ExactHypotPair gives each of its two lengths the library's bits: every edge beside
+// an ordinary pair in either lane (one lane outside the square root's range sends
+// both their own way), and seeded pairs across both forms of the correction.
+TEST(ExactHypotPair, IsTheLibrarysHypotInEachLane)
+{
+    auto same = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0 || (a != a && b != b); };
+    auto check = [&](double dx0, double dy0, double dx1, double dy1) {
+        const HypotPair h = ExactHypotPair(HypotPair{dx0, dx1}, HypotPair{dy0, dy1});
+        return same(h[0], std::hypot(dx0, dy0)) && same(h[1], std::hypot(dx1, dy1));
+    };
+    const double edges[] = {0.0,
+                            -0.0,
+                            0x1p-1074,
+                            0x1p-459,
+                            0x1.0000000000001p-459,
+                            0x1p-54,
+                            1.0,
+                            0x1p511,
+                            0x1p512,
+                            -3.0e5,
+                            std::numeric_limits<double>::infinity(),
+                            std::numeric_limits<double>::quiet_NaN()};
+    for (double a : edges)
+        for (double b : edges) {
+            EXPECT_TRUE(check(a, b, 3.0, -4.0)) << a << " " << b;
+            EXPECT_TRUE(check(-3.0, 4.5, b, a)) << a << " " << b;
+        }
+    std::mt19937_64 random(47);
+    auto unit = [&] { return static_cast<double>(random() >> 11) * 0x1p-53; };
+    auto difference = [&] { return std::ldexp(unit() - 0.5, static_cast<int>(random() % 40) - 20); };
+    for (int i = 0; i < 500000; ++i) {
+        const double dx0 = difference(), dx1 = difference();
+        // Ratios near the correction's turn (about 0.577) in some pairs.
+        const double dy0 =
+            i % 3 == 0 ? dx0 * 0.57735026918962573 * (1.0 + (unit() - 0.5) * 1e-6) : difference();
+        const double dy1 = difference();
+        ASSERT_TRUE(check(dx0, dy0, dx1, dy1)) << dx0 << " " << dy0 << " " << dx1 << " " << dy1;
+    }
+}
+
 }  // namespace
