@@ -292,14 +292,13 @@ void RenumberIds(Celement& piece, CIdRenumberMap& map, int kindBase)
     // memory once rather than once for each kind of object that hangs from them.
     std::vector<CContourPoint*> carriers;
     // The points of a large design come from memory: those some way ahead are asked for
-    // while the walk works on this one.
+    // while the walk works on this one. The point's id, notches and attached chain's head
+    // share the line asked for.
     constexpr int kAhead = 16;
     const int pointCount = piece.GetPointCount();
     for (int i = 0; i < pointCount; ++i) {
-        if (const CContourPoint* ahead = piece.GetPointAt(i + kAhead)) {
+        if (const CContourPoint* ahead = piece.GetPointAt(i + kAhead))
             ahead->PrefetchIdForWrite();
-            __builtin_prefetch(&ahead->GetNotches());  // the attached chain's head beside them
-        }
         CContourPoint* point = piece.GetPointAt(i);
         if (!point)
             continue;
