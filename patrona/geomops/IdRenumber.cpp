@@ -128,7 +128,10 @@ int CIdRenumberMap::Add(int kind, int oldId)
 
 void CIdRenumberMap::Reserve(std::size_t count)
 {
-    all.reserve(count);
+    // A count estimated from the pieces leaves out a few objects of each (notches,
+    // internal objects' positions): an eighth more room keeps them from doubling the
+    // entries at the end of a large design, which would copy every entry once more.
+    all.reserve(count + count / 8);
     first.Reserve(count);
 }
 
