@@ -38,6 +38,34 @@
 // the 32 MB third-level cache from one pass to the next, while the 800-piece pass's 51 MB
 // comes from memory each time. The instructions stay linear: 20.8 M for 200 pieces and
 // 76.1 M for 800 (callgrind, 3.65 times).
+// 2026-12-20, twelfth round: memory per point. The id now ends the position and the
+// index, attached chain head and notches open the contour point, 32 bytes that the
+// point's alignment (32) keeps in one cache line, and the points come from the slot
+// pool's 2 MB blocks (huge pages where the kernel has them) in the order they are made:
+// the walk reads one line of each point (25.6 MB for 800 pieces, 51 MB before) and,
+// what weighed more on this virtual machine, one page for every 3,400 points where it
+// read one for every 4 (the points and their grading arrays lay interleaved in 4 kB
+// pages, and every page cost a translation miss). The entries' array is reserved an
+// eighth above the estimate, which a design's notches and internal positions passed
+// (every pass copied all entries once). One renumbering (callgrind, first pass after the
+// build): 19.7 M instructions for 200 pieces (20.8 M before), 75.8 M for 800 (76.2 M);
+// the 32 MB last-level cache model misses 10.3 MB (16.4 MB) and 43 MB (86 MB). Wall
+// (`taskset -c 0,1`, load 5 to 20, alternated with the base build, medians of 3 to 5
+// runs in each of five sessions): 200 pieces 0.9-1.9 ms (2.9-3.6 ms), 800 pieces
+// 5.4-9.7 ms (14.9-15.5 ms). x_pieces did not fall: 5.0-5.7 (4.1-5.0 before), 4.6-5.6
+// with the document objects (4.2-4.4), since the 200-piece pass gained more. What is
+// left above 4: the 800-piece pass still waits on its points' lines (asking 32 or 64
+// points ahead instead of 16 changed nothing measurable, so the wait is the shared
+// machine's memory bandwidth rather than its latency, the lines written back counting
+// as much as those read), on the map's lookups and fresh entries (about 8 MB a pass)
+// and on the per-piece objects of the heap (the piece, its arrays and internal objects,
+// the equal-point sets, which the bench links in the reverse of their address order,
+// a 4 kB page apart): misses that only the 800-piece pass takes from memory. Tried and
+// dropped: an alignment of 32 with the points on the heap (aligned new), whose split-off
+// remainders scattered the equal-segment members made after the points, so that their
+// walk took a fifth of the pass; asking for the first 16 points of a piece before its
+// walk, for the next record of the equal-point and equal-segment lists and for a piece's
+// first internal object ahead of its walk: none changed anything measurable.
 
 #include <benchmark/benchmark.h>
 

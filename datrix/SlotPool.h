@@ -24,10 +24,12 @@ enum : int {
     kMaxGradeValues = 600,
     kIdMapEntries = kGradeValues + kMaxGradeValues,  // blocks of a document's id map
     kIdMapIndex,
+    kPieceContourPoints,  // the pattern program's own contour points
     kPoolCount,
 };
 
-// A slot of at least `bytes` bytes, aligned to 16, from pool `pool`; not zeroed.
+// A slot of at least `bytes` bytes, aligned to 16, from pool `pool`; not zeroed. Slots
+// of a size that is a multiple of 32 (64) are aligned to 32 (64).
 void* Take(int pool, std::size_t bytes);
 // n slots as n calls of Take(pool, bytes) would hand them out, into out, in one
 // step: the thread's own slots first, then the pool's lowest free ones under one

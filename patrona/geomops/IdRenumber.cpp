@@ -128,7 +128,10 @@ int CIdRenumberMap::Add(int kind, int oldId)
 
 void CIdRenumberMap::Reserve(std::size_t count)
 {
-    all.reserve(count);
+    // A count estimated from the pieces leaves out a few objects of each (notches,
+    // internal objects' positions): an eighth more room keeps them from doubling the
+    // entries at the end of a large design, which would copy every entry once more.
+    all.reserve(count + count / 8);
     first.Reserve(count);
 }
 
@@ -292,14 +295,13 @@ void RenumberIds(Celement& piece, CIdRenumberMap& map, int kindBase)
     // memory once rather than once for each kind of object that hangs from them.
     std::vector<CContourPoint*> carriers;
     // The points of a large design come from memory: those some way ahead are asked for
-    // while the walk works on this one.
+    // while the walk works on this one. The point's id, notches and attached chain's head
+    // share the line asked for.
     constexpr int kAhead = 16;
     const int pointCount = piece.GetPointCount();
     for (int i = 0; i < pointCount; ++i) {
-        if (const CContourPoint* ahead = piece.GetPointAt(i + kAhead)) {
+        if (const CContourPoint* ahead = piece.GetPointAt(i + kAhead))
             ahead->PrefetchIdForWrite();
-            __builtin_prefetch(&ahead->GetNotches());  // the attached chain's head beside them
-        }
         CContourPoint* point = piece.GetPointAt(i);
         if (!point)
             continue;

@@ -238,7 +238,6 @@ public:
     void ApplyRule(int row, const CGradeRuleSource& rule, bool keepLinks, double extraAngle);
 
 protected:
-    CUniqueId id;
     double x = 0.0;
     double y = 0.0;
     CPointPositionData secondSet;
@@ -246,6 +245,9 @@ protected:
     int gradePoint = 1;
     int marked = 0;
     int gradeChanged = 0;
+    // Last, so that a derived point's own members that walks over every point read with
+    // the id can follow it in the same cache line (CContourPoint).
+    CUniqueId id;
 
 private:
     void SetAxisAtSize(bool xAxis, int index, double value);

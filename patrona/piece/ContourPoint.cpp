@@ -1,8 +1,10 @@
 #include "patrona/piece/ContourPoint.h"
 
 #include <cmath>
+#include <new>
 #include <strings.h>
 
+#include "datrix/SlotPool.h"
 #include "patrona/notches/Notch.h"
 
 // ---- CAttachedObject -----------------------------------------------------------------
@@ -144,6 +146,38 @@ void CNotchArray::ExtendSizes(int n)
 }
 
 // ---- CContourPoint -------------------------------------------------------------------
+
+void* CContourPoint::operator new(std::size_t n)
+{
+    // A derived point is larger: it takes a heap block of its own.
+    if (n != sizeof(CContourPoint))
+        return ::operator new (n, std::align_val_t{alignof(CContourPoint)});
+    static_assert(sizeof(CContourPoint) % alignof(CContourPoint) == 0);
+    return slotpool::Take(slotpool::kPieceContourPoints, n);
+}
+
+void CContourPoint::operator delete(void* p, std::size_t n)
+{
+    if (n != sizeof(CContourPoint)) {
+        ::operator delete (p, std::align_val_t{alignof(CContourPoint)});
+        return;
+    }
+    slotpool::Give(slotpool::kPieceContourPoints, p);
+}
+
+void* CContourPoint::operator new(std::size_t n, const std::nothrow_t&) noexcept
+{
+    try {
+        return operator new(n);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+void CContourPoint::operator delete(void* p, const std::nothrow_t&) noexcept
+{
+    operator delete(p, sizeof(CContourPoint));
+}
 
 CContourPoint::CContourPoint() { Reset(); }
 

@@ -3,6 +3,8 @@
 // hung on it (axes and darts), the notches placed relative to it and two texts. Also
 // the abstract base of the attached objects and the notch array a point owns.
 
+#include <cstddef>
+#include <new>
 #include <span>
 #include <string>
 #include <vector>
@@ -130,8 +132,18 @@ private:
     std::vector<Cnotch*> items;
 };
 
-class CContourPoint : public CPointPosition {
+// Aligned to 32 so that the members a walk over every point reads share a cache line
+// (see the members); the points themselves come from a pool of equal slots, whose huge
+// pages a large design's points fill in the order they are made.
+class alignas(32) CContourPoint : public CPointPosition {
 public:
+    static void* operator new(std::size_t n);
+    static void operator delete(void* p, std::size_t n);
+    // Null when memory runs out; the second frees a point of this class whose
+    // construction failed after that form made it.
+    static void* operator new(std::size_t n, const std::nothrow_t&) noexcept;
+    static void operator delete(void* p, const std::nothrow_t&) noexcept;
+
     CContourPoint();
     CContourPoint(double x, double y, int tagA, int tagB);
     // Deep copy; the attached chain and the notches may be left out.
@@ -228,7 +240,14 @@ private:
     void CopyAttachedFrom(const CContourPoint& source);
     void CopyNotchesFrom(const CContourPoint& source);
 
+    // The id (the position's last member), the index, the attached chain's head and the
+    // notches' bounds fill the 32 bytes from offset 416, which the class's alignment keeps
+    // within one cache line: a walk that renumbers every point and looks for the few
+    // carrying notches or attached objects reads one line of each point (and one page
+    // for every few thousand points, the pool's huge pages).
     int index = -1;
+    CAttachedObject* attached = nullptr;
+    CNotchArray notches;
     int selected = 0;
     int workMark = 0;
     int traceMark = 0;
@@ -245,9 +264,6 @@ private:
     int ruleNo2 = 0;
     std::string movieName;
     std::string pointName;
-    // Side by side: walks over every point (renumbering) ask for both.
-    CAttachedObject* attached = nullptr;
-    CNotchArray notches;
 };
 
 // Point flags as free functions, for the operations that take them as callbacks.

@@ -1,4 +1,6 @@
 #include <cmath>
+#include <cstdint>
+#include <new>
 
 #include "PieceTestEnv.h"
 #include "patrona/piece/ContourPath.h"
@@ -173,6 +175,37 @@ TEST_F(PieceContourTest, PointCopyIsDeepAndOptional)
     }
     p.DeleteAttached();
     EXPECT_EQ(liveObjects, 0);
+}
+
+// Points made by new (plain or nothrow: the pool's slots, freed ones taken again) and in
+// a vector (the heap) are all aligned to the class, and a pooled copy is a whole copy.
+TEST_F(PieceContourTest, PointsOfEveryAllocationAreAlignedAndWhole)
+{
+    Sizes(3, 0);
+    EXPECT_EQ(alignof(CContourPoint), 32u);
+    std::vector<std::unique_ptr<CContourPoint>> made;
+    for (int i = 0; i < 200; ++i)
+        made.push_back(std::make_unique<CContourPoint>(i, 2.0 * i, i, 0));
+    AddNotch(*made[1], {1, 2, 3});
+    for (int i = 0; i < 200; i += 2)
+        made[static_cast<size_t>(i)].reset(new (std::nothrow)
+                                               CContourPoint(*made[static_cast<size_t>(i) + 1]));
+    std::vector<CContourPoint> inVector(3);
+    std::vector<const CContourPoint*> all;
+    for (const auto& p : made)
+        all.push_back(p.get());
+    for (const CContourPoint& p : inVector)
+        all.push_back(&p);
+    for (const CContourPoint* p : all)
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(p) % alignof(CContourPoint), 0u);
+    for (int i = 0; i < 200; i += 2) {
+        const CContourPoint& copy = *made[static_cast<size_t>(i)];
+        const CContourPoint& source = *made[static_cast<size_t>(i) + 1];
+        EXPECT_TRUE(copy.IsSameAs(source, 0.0, 0.0));
+        EXPECT_EQ(copy.GetTagA(), i + 1);
+        EXPECT_NE(copy.GetId(), source.GetId());
+    }
+    EXPECT_EQ(made[0]->GetNotches().GetSize(), 1);
 }
 
 TEST_F(PieceContourTest, NavigationWrapsAndGradeWalksSkipTheStart)
