@@ -64,7 +64,7 @@ TEST(PureBoolean, OuterLoopFirstThenItsHoles)
     }
 }
 
-TEST(PureBoolean, NotedSegmentsAreTheLoopsPiecesInOrder)
+TEST(PureBoolean, NotedPiecesAreTheLoopsPiecesInOrder)
 {
     Loaded in;
     AddTwoHolesAndASquare(in);
@@ -79,15 +79,25 @@ TEST(PureBoolean, NotedSegmentsAreTheLoopsPiecesInOrder)
             while (op.NextResultContour()) {
                 ++contours;
                 const LoopPieceList& pieces = *op.CurrentPieces();
-                GeomSegment* const* noted = op.CurrentNotedSegments();
+                const NotedPiece* noted = op.CurrentNotedPieces();
                 if (changed) {
                     EXPECT_EQ(noted, nullptr);
                     continue;
                 }
                 ASSERT_NE(noted, nullptr);
                 std::size_t k = 0;
-                for (const LoopPiece& piece : pieces)
-                    EXPECT_EQ(noted[k++], piece.segment) << k;
+                for (const LoopPiece& piece : pieces) {
+                    SCOPED_TRACE(k);
+                    const NotedPiece& note = noted[k++];
+                    EXPECT_EQ(note.segment, piece.segment);
+                    ASSERT_EQ(note.line, piece.segment->kind == GeomKindLine);
+                    if (note.line) {  // a line's ends as the segment holds them
+                        EXPECT_EQ(note.start.x, piece.segment->start->x);
+                        EXPECT_EQ(note.start.y, piece.segment->start->y);
+                        EXPECT_EQ(note.end.x, piece.segment->end->x);
+                        EXPECT_EQ(note.end.y, piece.segment->end->y);
+                    }
+                }
             }
         }
         EXPECT_EQ(contours, 4);
