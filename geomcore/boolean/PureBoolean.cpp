@@ -16,17 +16,13 @@
 namespace {
 std::atomic<long> g_pieceRuns{0};
 
-// Adds the noted piece's (its segment's) doubled share of a loop's area about R to
-// sum, as AddContourAreaTerm adds it (its line term in place), and notes a line's ends.
-[[gnu::always_inline]] inline void AddLoopAreaTerm(double& sum, NotedPiece& piece, const InterfacePoint& R)
+// Adds one piece's (its segment's) doubled share of a loop's area about R to sum, as
+// AddContourAreaTerm adds it (its line term in place).
+[[gnu::always_inline]] inline void AddLoopAreaTerm(double& sum, GeomSegment* s, const InterfacePoint& R)
 {
-    GeomSegment* s = piece.segment;
-    piece.line = s && s->kind == GeomKindLine;
-    if (piece.line) {
+    if (s && s->kind == GeomKindLine) {
         const InterfacePoint S = *s->start;
         const InterfacePoint E = *s->end;
-        piece.start = S;
-        piece.end = E;
         sum += CrossProduct(S - R, E - S);
     } else {
         AddContourAreaTerm(sum, s, R);
@@ -49,10 +45,10 @@ constexpr std::uintptr_t kNodeReach = 3072;
 // A result loop's signed area (positive counter-clockwise) about its first point,
 // summed over its pieces in order as ContourArea sums a chain of them. The nodes are
 // reached from both ends at once, so that the walk waits on two chains of them
-// instead of one: every piece is noted in noted (room for the loop's pieces) in the
-// loop's order, the later half's segments fetched ahead and added, in order, after
-// the first half.
-double LoopArea(const ResultLoop& loop, NotedPiece* noted)
+// instead of one: every piece's segment is noted in noted (room for the loop's
+// pieces) in the loop's order, the later half's fetched ahead and added, in order,
+// after the first half.
+double LoopArea(const ResultLoop& loop, GeomSegment** noted)
 {
     const InterfacePoint* reference = loop.pieces.front().segment->start;
     if (!reference)
@@ -67,13 +63,13 @@ double LoopArea(const ResultLoop& loop, NotedPiece* noted)
         --back;
         FetchAroundNode(&*back);
         FetchAroundNode(&*front);
-        noted[n - 1 - k].segment = back->segment;
+        noted[n - 1 - k] = back->segment;
         __builtin_prefetch(back->segment);
-        noted[k].segment = front->segment;
-        AddLoopAreaTerm(sum, noted[k], R);
+        noted[k] = front->segment;
+        AddLoopAreaTerm(sum, front->segment, R);
     }
     if (n - half > half)
-        noted[half].segment = front->segment;
+        noted[half] = front->segment;
     for (std::size_t k = half; k < n; ++k)
         AddLoopAreaTerm(sum, noted[k], R);
     return 0.5 * sum;
@@ -138,7 +134,7 @@ bool Pure_Boolean::DropSlivers()
             holds[static_cast<std::size_t>(loops[i].container)] = 1;
         pieceCount += loops[i].pieces.size();
     }
-    // The result's reading takes the loops' pieces as they are noted here.
+    // The result's reading takes the loops' segments as they are noted here.
     BeginNotingLoops(pieceCount);
     for (std::size_t i = 0; i < loops.size(); ++i) {
         ResultLoop& loop = loops[i];
@@ -165,7 +161,7 @@ bool Pure_Boolean::DropSlivers()
 
 bool Pure_Boolean::LoopsTurnTheirWay() const
 {
-    std::vector<NotedPiece> noted;
+    std::vector<GeomSegment*> noted;
     for (std::size_t i = 0; i < loops.size(); ++i) {
         const ResultLoop& loop = loops[i];
         if (loop.parent != static_cast<int32_t>(i) || loop.pieces.empty())

@@ -234,24 +234,19 @@ void DeleteFrom(std::deque<InterfaceShape*>& out, std::size_t keep)
     }
 }
 
-// The record of a result line, as FillInterfaceSegment writes it, where it lies.
-void WriteResultLine(InterfaceSegment& out, const InterfacePoint& start, const InterfacePoint& end)
-{
-    out.kind = InterfaceKindLine;
-    out.start = start;
-    out.end = end;
-    out.control1 = {};
-    out.control2 = {};
-    out.bulge = 0.0;
-}
-
 // The record of one result segment, written where it lies.
 void WriteResultSegment(InterfaceSegment& out, GeomSegment* segment)
 {
-    if (segment && segment->kind == GeomKindLine)
-        WriteResultLine(out, *segment->start, *segment->end);
-    else
+    if (segment && segment->kind == GeomKindLine) {  // FillInterfaceSegment's line, in place
+        out.kind = InterfaceKindLine;
+        out.start = *segment->start;
+        out.end = *segment->end;
+        out.control1 = {};
+        out.control2 = {};
+        out.bulge = 0.0;
+    } else {
         FillInterfaceSegment(segment, &out);
+    }
 }
 
 // Gives the contour n segment records in one block the contour holds, written by
@@ -710,22 +705,18 @@ void CollectResultShapes(Pure_Boolean* operation, std::deque<InterfaceShape*>& o
             // The contour's pieces, read where they lie (as NextResultSegment reads them)
             // from both ends at once, so that the walk waits on two chains of nodes
             // instead of one (the box is the same whichever order it grows in).
-            // Where the loop's area check noted its pieces (a line's with its ends), they
-            // are read from there in order instead.
+            // Where the loop's area check noted its segments, they are read from there
+            // in order instead.
             const LoopPieceList& pieces = *operation->CurrentPieces();
-            const NotedPiece* noted = operation->CurrentNotedPieces();
+            GeomSegment* const* noted = operation->CurrentNotedSegments();
             const std::size_t n = pieces.size();
             FillResultContour(*contour, n, [&](InterfaceSegment* records) {
                 const bool unite = first && computeBox;
                 if (noted) {
                     for (std::size_t k = 0; k < n; ++k) {
-                        const NotedPiece& piece = noted[k];
-                        if (piece.line)
-                            WriteResultLine(records[k], piece.start, piece.end);
-                        else
-                            WriteResultSegment(records[k], piece.segment);
+                        WriteResultSegment(records[k], noted[k]);
                         if (unite)
-                            box.Unite(piece.segment->GetBoundBox());
+                            box.Unite(noted[k]->GetBoundBox());
                     }
                     return;
                 }

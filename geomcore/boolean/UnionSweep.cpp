@@ -31,9 +31,9 @@ InterfacePoint* MeanOfVertices(InterfacePoint* out, const SweepEventDeque& verti
 }
 
 namespace {
-// The room for noted pieces of the thread's last operation, so that the next one
+// The room for noted segments of the thread's last operation, so that the next one
 // writes to pages already mapped instead of faulting fresh ones in.
-thread_local std::unique_ptr<NotedPiece[]> t_spareNoted;
+thread_local std::unique_ptr<GeomSegment*[]> t_spareNoted;
 thread_local std::size_t t_spareNotedRoom = 0;
 }  // namespace
 
@@ -47,7 +47,7 @@ BooleanSweep::BooleanSweep(double tolerance, PointDeque* pointStore, GeomSegment
 BooleanSweep::~BooleanSweep()
 {
     if (m_notedRoom > t_spareNotedRoom && m_notedRoom <= (std::size_t{1} << 18)) {
-        t_spareNoted = std::move(m_notedPieces);
+        t_spareNoted = std::move(m_notedSegments);
         t_spareNotedRoom = m_notedRoom;
     }
     // A list's destructor walks its nodes to free each; the pool frees their blocks
@@ -380,7 +380,7 @@ int BooleanSweep::NextResultContour()
     if (static_cast<std::size_t>(m_currentLoop) < m_notedLoops.size()) {
         const auto [first, count] = m_notedLoops[static_cast<std::size_t>(m_currentLoop)];
         if (count >= 0 && static_cast<std::size_t>(count) == l.pieces.size())
-            m_readNoted = m_notedPieces.get() + first;
+            m_readNoted = m_notedSegments.get() + first;
     }
     m_currentLoop = l.next;
     return 1;
@@ -418,11 +418,11 @@ void BooleanSweep::ResetReading()
 void BooleanSweep::BeginNotingLoops(std::size_t count)
 {
     if (count > m_notedRoom && count <= t_spareNotedRoom) {
-        m_notedPieces = std::move(t_spareNoted);
+        m_notedSegments = std::move(t_spareNoted);
         m_notedRoom = std::exchange(t_spareNotedRoom, 0);
     }
     if (count > m_notedRoom) {
-        m_notedPieces = std::make_unique_for_overwrite<NotedPiece[]>(count);
+        m_notedSegments = std::make_unique_for_overwrite<GeomSegment*[]>(count);
         m_notedRoom = count;
     }
     m_notedUsed = 0;
@@ -430,13 +430,13 @@ void BooleanSweep::BeginNotingLoops(std::size_t count)
     m_notedLoops.assign(loops.size(), {0, -1});
 }
 
-NotedPiece* BooleanSweep::NoteLoop(int loop, std::size_t count)
+GeomSegment** BooleanSweep::NoteLoop(int loop, std::size_t count)
 {
     if (static_cast<std::size_t>(loop) >= m_notedLoops.size() || count > m_notedRoom - m_notedUsed)
         return nullptr;
     m_notedLoops[static_cast<std::size_t>(loop)] = {static_cast<int32_t>(m_notedUsed),
                                                     static_cast<int32_t>(count)};
-    NotedPiece* at = m_notedPieces.get() + m_notedUsed;
+    GeomSegment** at = m_notedSegments.get() + m_notedUsed;
     m_notedUsed += count;
     return at;
 }

@@ -26,16 +26,6 @@
 #include "geomcore/boolean/BooleanRecords.h"
 #include "geomcore/sweep/SweepLine.h"
 
-// A result loop's piece as the loops' area check read it: its segment and, for a
-// line, the line's ends, so that the result's reading writes a line's record from
-// here in order instead of going back to the segment and its points.
-struct NotedPiece {
-    GeomSegment* segment = nullptr;
-    InterfacePoint start;  // a line's ends (else unset)
-    InterfacePoint end;
-    bool line = false;
-};
-
 // What every handler-form operation shares: the loading of input records, the
 // BooleanEdge and ResultLoop records, the loop queries and the result readers.
 class BooleanSweep : public SweepLineMethod {
@@ -81,10 +71,10 @@ public:
     int NextResultPiece(LoopPiece* out);
     // The pieces of the loop NextResultContour made current (null before).
     LoopPieceList* CurrentPieces() const { return m_readPieces; }
-    // Those pieces in order, where the loop's area check noted them as it walked the
-    // loop (and the loop has not changed size since); else null, and the pieces are
-    // read from the list.
-    const NotedPiece* CurrentNotedPieces() const { return m_readNoted; }
+    // The segments of those pieces in order, one per piece, where the loop's area
+    // check noted them as it walked the loop (and the loop has not changed size
+    // since); else null, and the pieces are read from the list.
+    GeomSegment* const* CurrentNotedSegments() const { return m_readNoted; }
     // The tag record of the shape NextResultShape made current: its loop's under
     // recordTagMode 1, else the operation's.
     const ShapeTagRecord* CurrentShapeTag() const;
@@ -141,12 +131,12 @@ protected:
     LoopPiece Piece(int edge, GeomSegment* segment) const;
     void MoveLoop(int into, int from, bool atBack);
     void CrossCounts(const BooleanEdge& edge, int* countA, int* countB) const;
-    // Forgets what the result readers walked (and the loops' noted pieces).
+    // Forgets what the result readers walked (and the loops' noted segments).
     void ResetReading();
-    // Room for count noted pieces, every loop's note forgotten; then a loop's
-    // pieces go to NoteLoop's answer (its first of count), in the loop's order.
+    // Room for count noted segments, every loop's note forgotten; then a loop's
+    // segments go to NoteLoop's answer (its first of count), in the loop's order.
     void BeginNotingLoops(std::size_t count);
-    NotedPiece* NoteLoop(int loop, std::size_t count);
+    GeomSegment** NoteLoop(int loop, std::size_t count);
 
 private:
     bool LiesInEvent(int edge) const;
@@ -158,12 +148,12 @@ private:
     int m_currentShape = -1;
     LoopPieceList* m_readPieces = nullptr;
     LoopPieceList::iterator m_pieceCursor;
-    const NotedPiece* m_readNoted = nullptr;
-    // The loops' pieces as the area check walked them, loop after loop, so that
+    GeomSegment* const* m_readNoted = nullptr;
+    // The loops' segments as the area check walked them, loop after loop, so that
     // the result's reading takes them from one flat array instead of walking the
-    // pieces' nodes, segments and points (long evicted) a second time; per loop its
-    // first and count, or a count of -1.
-    std::unique_ptr<NotedPiece[]> m_notedPieces;
+    // pieces' nodes (long evicted) a second time; per loop its first and count,
+    // or a count of -1.
+    std::unique_ptr<GeomSegment*[]> m_notedSegments;
     std::size_t m_notedRoom = 0;
     std::size_t m_notedUsed = 0;
     std::vector<std::pair<int32_t, int32_t>> m_notedLoops;

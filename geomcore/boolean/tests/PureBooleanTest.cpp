@@ -64,7 +64,7 @@ TEST(PureBoolean, OuterLoopFirstThenItsHoles)
     }
 }
 
-TEST(PureBoolean, NotedPiecesAreTheLoopsPiecesInOrder)
+TEST(PureBoolean, NotedSegmentsAreTheLoopsPiecesInOrder)
 {
     Loaded in;
     AddTwoHolesAndASquare(in);
@@ -79,25 +79,15 @@ TEST(PureBoolean, NotedPiecesAreTheLoopsPiecesInOrder)
             while (op.NextResultContour()) {
                 ++contours;
                 const LoopPieceList& pieces = *op.CurrentPieces();
-                const NotedPiece* noted = op.CurrentNotedPieces();
+                GeomSegment* const* noted = op.CurrentNotedSegments();
                 if (changed) {
                     EXPECT_EQ(noted, nullptr);
                     continue;
                 }
                 ASSERT_NE(noted, nullptr);
                 std::size_t k = 0;
-                for (const LoopPiece& piece : pieces) {
-                    SCOPED_TRACE(k);
-                    const NotedPiece& note = noted[k++];
-                    EXPECT_EQ(note.segment, piece.segment);
-                    ASSERT_EQ(note.line, piece.segment->kind == GeomKindLine);
-                    if (note.line) {  // a line's ends as the segment holds them
-                        EXPECT_EQ(note.start.x, piece.segment->start->x);
-                        EXPECT_EQ(note.start.y, piece.segment->start->y);
-                        EXPECT_EQ(note.end.x, piece.segment->end->x);
-                        EXPECT_EQ(note.end.y, piece.segment->end->y);
-                    }
-                }
+                for (const LoopPiece& piece : pieces)
+                    EXPECT_EQ(noted[k++], piece.segment) << k;
             }
         }
         EXPECT_EQ(contours, 4);
