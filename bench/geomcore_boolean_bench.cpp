@@ -550,6 +550,47 @@
 // vertex where both start go in one after the other, the first then searched for again)
 // answered from its first search: that search's comparisons store in the intersection
 // cache, so skipping them changes what the traces show.
+//
+// The handler, input and result (2026-12-20, twelfth round: the handler, input and
+// result; callgrind of ShapeAnd, ShapeOr or ShapePunch alone without the result's
+// release, all 8 runs divided by 8, --LL=1048576,16,64; perf record -e cpu-clock at
+// 10 kHz, taskset -c 6,7, this build and the round's start in turn; the same results).
+// Why the result's block of 800 KB meets fresh pages every run: it is the operation's
+// last large allocation and lies at the heap's top, so its release merges the blocks
+// freed below it into a top larger than glibc's trim threshold (twice the largest
+// mapped block freed so far, about 1.6 MB once the first run's 811 KB block was
+// unmapped), and the heap is handed back to there after every run: strace shows three
+// growths and one trim a run, 1.8 MB, the far-edge table's and the result's pages among
+// them. Letting go of the loop ends before the result's reading left that as it was.
+// Kept: the loops' area check fetches the pool's lines 3 KB either side of each node it
+// reaches (a loop's next node lies within 2 KB of the one before 97 % of the time, as
+// often before it as after); the contour loading's plain run fetches its records 32
+// ahead (from 8), those no run before has fetched at once as a run starts; the input
+// check fetches the queue's pointers 64 on as it checks each eight; a passed contour
+// vertex takes its edges' loop ends without EnsureEnds, StartWalk having sized them.
+// Intersection of the 10,000-vertex rings 28.47 M instructions (from 28.55 M), union
+// 28.49 M (28.57 M), punch 28.87 M (28.96 M). Shares of the ring intersection's samples,
+// three rounds each: LoopArea 4.4, 3.5 and 3.5 % against 6.1, 6.1 and 4.4 %,
+// ContourBuilder::Run 3.5, 3.5 and 3.2 % against 4.3, 4.7 and 4.5 %, AnyMissing 0.84,
+// 0.85 and 0.75 % against 1.21, 1.18 and 1.48 %, the rest growing in proportion. Wall
+// clock, eight alternated rounds of three repetitions at a load of 6 to 12: vs_geos of
+// the intersection 1.22 (1.01-1.45) against 1.16 (1.00-1.39), the union 1.13 (0.98-1.28)
+// against 1.16 (1.00-1.45), the punch 1.07 (0.82-1.48) against 1.08 (0.93-1.30); each
+// round's ratio to the start's, median 1.04, 1.01 and 1.00: the three per cent the
+// samples show do not stand out of the machine's swings. Tried and left out: noting a
+// line piece's ends beside its segment for the result's reading (CollectResultShapes
+// 1.0 % of the samples against 2.4 %, its last-level read misses 109.8 k to
+// 60.3 k over the 8 runs, but the notes of 48 bytes, 487 KB, are mapped apart from the
+// heap where those of 8 lay in it, the heap's top is handed back deeper and each run
+// faults more in: 2.4 MB of growth a run against 1.8 MB, 227 page faults an operation
+// against 189); the two sides of a loop-carrying vertex written out, so that the ending
+// edge's loop ends stay in registers instead of a copy on the stack (0.05 M fewer
+// instructions, PassThrough 4.2-4.4 % of the samples against 5.5-6.1 %, but the walk's
+// Run up by about as much); the ends of the area's segments fetched half way between a
+// piece's node and its term, its term added eight pieces behind the chase (LoopArea's
+// samples unchanged); the store's segments fetched 32 ahead as the edges are loaded
+// (LoadInput's samples unchanged, as with 8). The union's handler takes the same steps
+// as the intersection's (28.49 M against 28.47 M): nothing found that only it does.
 
 #include <benchmark/benchmark.h>
 #include <geos_c.h>

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <deque>
 
 #include "geomcore/shared/AlgoException.h"
@@ -28,6 +29,19 @@ std::atomic<long> g_pieceRuns{0};
     }
 }
 
+// The loop pieces' nodes lie in the pool in the order the walk laid them, so a loop's
+// next node is nearly always within 2 KB of the one before, but as often before it as
+// after it, the chase drifting slowly through the pool. Fetching the lines 3 KB either
+// side of each node reached brings in the nodes it comes to a few dozen steps on (a
+// hint only: it changes nothing).
+constexpr std::uintptr_t kNodeReach = 3072;
+[[gnu::always_inline]] inline void FetchAroundNode(const void* node)
+{
+    const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(node);
+    __builtin_prefetch(reinterpret_cast<const void*>(at + kNodeReach));
+    __builtin_prefetch(reinterpret_cast<const void*>(at - kNodeReach));
+}
+
 // A result loop's signed area (positive counter-clockwise) about its first point,
 // summed over its pieces in order as ContourArea sums a chain of them. The nodes are
 // reached from both ends at once, so that the walk waits on two chains of them
@@ -47,6 +61,8 @@ double LoopArea(const ResultLoop& loop, GeomSegment** noted)
     double sum = 0.0;
     for (std::size_t k = 0; k < half; ++k, ++front) {
         --back;
+        FetchAroundNode(&*back);
+        FetchAroundNode(&*front);
         noted[n - 1 - k] = back->segment;
         __builtin_prefetch(back->segment);
         noted[k] = front->segment;

@@ -291,18 +291,29 @@ void AppendCopy(const InterfaceShape& shape, std::deque<InterfaceShape*>& out, b
 }
 
 // Whether a shape, contour or segment record is missing. Only the queues are read:
-// whether a shape holds Bezier records is found as it is loaded.
+// whether a shape holds Bezier records is found as it is loaded. A queue's blocks lie
+// wherever the caller's allocations put them, each line a miss when read in turn: as
+// each eight records are checked, the line of the records 64 on is fetched (a hint).
 bool AnyMissing(const std::deque<InterfaceShape*>& in)
 {
+    constexpr std::size_t kLine = 8;
+    constexpr std::size_t kAhead = 64;
     for (const InterfaceShape* s : in) {
         if (!s)
             return true;
         for (const InterfaceContour* c : s->contours) {
             if (!c)
                 return true;
-            for (const InterfaceSegment* g : c->segments)
-                if (!g)
-                    return true;
+            const std::deque<InterfaceSegment*>& segments = c->segments;
+            const std::size_t n = segments.size();
+            auto at = segments.begin();
+            for (std::size_t k = 0; k < n; k += kLine) {
+                if (k + kAhead < n)
+                    __builtin_prefetch(&segments[k + kAhead]);
+                for (std::size_t j = std::min(n - k, kLine); j > 0; --j, ++at)
+                    if (!*at)
+                        return true;
+            }
         }
     }
     return false;

@@ -531,7 +531,6 @@ inline void UnionSweep::CarryThrough(int si, int ei)
     s.owner = e.owner;
     if (s.forward != e.forward)
         ReconcileDirections(si, &s, ei, &e);
-    EnsureEnds(std::max(si, ei));
     std::array<LoopEnd, 2>& ended = m_ends[static_cast<std::size_t>(ei)];
     const std::array<LoopEnd, 2> ends = ended;
     ended = kNoLoopEnds;
@@ -603,6 +602,7 @@ void UnionSweep::ProcessCluster(int vertexCount, SweepEdgePair* pairs, int ended
             if (E(startedIds[0]).forward == E(startedIds[1]).forward)
                 FlipDirection(startedIds[0], &E(startedIds[0]), startedIds[1]);
         } else if (endedCount == 1 && startedCount == 1) {
+            EnsureEnds(std::max(startedIds[0], endedIds[0]));
             CarryThrough(startedIds[0], endedIds[0]);
             return;
         } else if (!(endedCount == 2 && startedCount == 0)) {

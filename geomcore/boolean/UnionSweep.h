@@ -221,7 +221,8 @@ protected:
 
 private:
     // A contour vertex: the starting edge si carries on what the ending edge ei
-    // carried (its region, owner and loops).
+    // carried (its region, owner and loops). Both edges have their loop ends: the
+    // walk's, sized by StartWalk for every edge, or EnsureEnds' before the call.
     [[gnu::always_inline]] inline void CarryThrough(int si, int ei);
     // A loop end at the group's vertex, in clockwise order: whether the loop leaves
     // the vertex along it, the edge's side, whether the edge starts here (then the

@@ -146,24 +146,31 @@ private:
             return true;
         };
         // The records lie wherever their owner allocated them, each a cache miss when
-        // read in turn: a record is fetched eight records before it is read (its kind
-        // and end, which may straddle two lines), the last eight without. Only the
-        // timing changes.
-        constexpr std::size_t fetchAhead = 8;
+        // read in turn: the records up to 32 on that no run before has fetched are
+        // fetched at once (their kind and end, which may straddle two lines), then each
+        // record 32 records before it is read. Only the timing changes.
+        constexpr std::size_t fetchAhead = 32;
+        const auto fetch = [](const InterfaceSegment* record) {
+            const char* first = reinterpret_cast<const char*>(record);
+            __builtin_prefetch(first);
+            __builtin_prefetch(first + offsetof(InterfaceSegment, control1) - 1);
+        };
+        const std::size_t reach = std::min(m_size, i + fetchAhead);
+        for (std::size_t k = std::max(i, m_fetched); k < reach; ++k)
+            fetch(m_path[k]);
+        m_fetched = std::max(m_fetched, reach);
         if (i + fetchAhead < m_size) {
-            At ahead = at;
-            for (std::size_t k = 0; k < fetchAhead; ++k)
-                ++ahead;
-            for (const std::size_t fetchEnd = std::min(last, m_size - fetchAhead); i < fetchEnd;
-                 ++i, ++at, ++ahead) {
-                const char* next = reinterpret_cast<const char*>(*ahead);
-                __builtin_prefetch(next);
-                __builtin_prefetch(next + offsetof(InterfaceSegment, control1) - 1);
+            At ahead = at + static_cast<std::ptrdiff_t>(fetchAhead);
+            const std::size_t fetchEnd = std::min(last, m_size - fetchAhead);
+            for (; i < fetchEnd; ++i, ++at, ++ahead) {
+                fetch(*ahead);
                 if (!take(**at)) {
+                    m_fetched = i + fetchAhead + 1;
                     prev = s;
                     return;
                 }
             }
+            m_fetched = std::max(m_fetched, fetchEnd + fetchAhead);
         }
         for (; i < last; ++i, ++at)
             if (!take(**at))
@@ -279,7 +286,8 @@ private:
     bool m_stopAtCurves;
     bool m_recordsPresent;  // the caller has checked that no record is missing
     InterfacePoint* m_first = nullptr;
-    std::size_t m_size = 0;  // records in the path
+    std::size_t m_size = 0;     // records in the path
+    std::size_t m_fetched = 0;  // the plain runs have fetched the records before this one
 };
 
 }  // namespace
