@@ -268,6 +268,27 @@
 // from memory 21.8-23.1 ms (22.2-22.9 ms that morning), cpu_ms 42.0-43.2 (43.1-43.8),
 // the compact load 9.4-10.3 ms (10.2-10.4 ms), x_compact 2.26-2.35 (2.13-2.22): the
 // compact load gained about as much time as the full one.
+//
+// Twelfth round: the places' walk (2026-12-20). Of a full load's processor time (perf
+// of a scratch driver, two cores, both threads), the walk that gives a piece's points
+// the size list and its loaded grade arrays their places took about 2.8 ms (6-7 %),
+// mostly waiting in SetAbsVals for values the read had left out of the cache; with an
+// object's places worked out after its walk, each array's values asked for as it takes
+// the list, about 2.1 ms (2.0-2.1 ms on the scratch document whose pieces differ, each
+// radius 0.01 larger than the last, against 2.5-2.9 ms). Callgrind on one core: a full
+// load 296.5 M instructions (295.3 M before: the prefetches), the compact one 72.3 M
+// for both. `taskset -c 11,12`, six pairs in turn with the build before at a load of 8
+// to 14: cpu_ms 42.4-44.6, median 43.5, against 42.8-45.7, median 43.2; cpu_x_compact
+// 4.15-4.38, median 4.27, against 4.23-4.48, median 4.39; on the scratch document
+// cpu_ms 41.7-43.7, median 43.4, against 43.5-45.0, median 44.6, cpu_x_compact median
+// 4.26 against 4.39. Left out, as no change showed through this machine's spread: the
+// pieces left after the read taken from the back by the loading thread (the last read
+// first, likelier in its caches); the point slots and the stream asked for some records
+// ahead in the contour read; a grade array's looked-up object asked for some points
+// ahead in the walk (no better than without); a loaded array's values written past the
+// cache. A memory stream's bytes in huge pages cut the read's time by about 0.6 ms in a
+// scratch driver (in 4 KB pages, about one point record in 39 starts a page), but that
+// buffer is the caller's, not the load's.
 
 #include <benchmark/benchmark.h>
 
