@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstddef>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <mutex>
@@ -146,18 +147,32 @@ void CElementArray::ChangeBaseSize(CSizeT* s)
 
 namespace {
 
-// Asks the processor for the cache lines of [p, p + bytes), to be written.
-void FetchForWriting(const void* p, std::size_t bytes)
+// Asks the processor for the cache line at b, to be written.
+[[gnu::always_inline]] inline void FetchLineForWriting(const char* b)
 {
-    const char* b = static_cast<const char*>(p);
-    for (const char* const end = b + bytes; b < end; b += 64) {
 #if defined(__GNUC__) && defined(__x86_64__)
-        // As in CPointrArray: the instruction stays in a loop that calls out.
-        asm volatile("prefetchw %0" : : "m"(*b));
+    // As in CPointrArray: the instruction stays in a loop that calls out.
+    asm volatile("prefetchw %0" : : "m"(*b));
 #else
-        __builtin_prefetch(b, 1);
+    __builtin_prefetch(b, 1);
 #endif
+}
+
+// Asks the processor for the cache lines of [p, p + bytes), to be written, four a turn;
+// out of line, so that the walk's loop keeps its registers.
+[[gnu::noinline]] void FetchForWriting(const void* p, std::size_t bytes)
+{
+    const char* const end = static_cast<const char*>(p) + bytes;
+    // From the start of the line that holds p.
+    const char* b = static_cast<const char*>(p) - reinterpret_cast<std::uintptr_t>(p) % 64;
+    for (; end - b > 3 * 64; b += 4 * 64) {
+        FetchLineForWriting(b);
+        FetchLineForWriting(b + 64);
+        FetchLineForWriting(b + 128);
+        FetchLineForWriting(b + 192);
     }
+    for (; b < end; b += 64)
+        FetchLineForWriting(b);
 }
 
 // The piece's objects take the size list; with `places` also their absolute places,
