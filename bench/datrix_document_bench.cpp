@@ -291,6 +291,27 @@
 // lengths two sizes at a time in the grading (ExactHypotPair in the sizes' loop 0.7 M
 // more, in a pass of its own 0.4 M more: the pair's test and shuffles cost what the second
 // square root saved).
+//
+// Twelfth round: the places' walk (2026-12-20). Of a full load's processor time (perf
+// of a scratch driver, two cores, both threads), the walk that gives a piece's points
+// the size list and its loaded grade arrays their places took 2.7-3.6 ms (6-7 %),
+// mostly waiting in SetAbsVals for values the read had left out of the cache; with an
+// object's places worked out after its walk, each array's values asked for as it takes
+// the list, 2.1-2.6 ms (on the scratch document whose pieces differ, each radius 0.01
+// larger than the last, 2.0-2.6 ms against 2.5-3.8 ms). Callgrind on one core: a full
+// load 296.15 M instructions (295.3 M before: the prefetches), the compact one 72.3 M
+// for both. Wall clock (`taskset -c 11,12`, in turn with the build before, load 7 to
+// 14) does not resolve the 1.5 % from this machine's spread: six pairs gave cpu_ms
+// medians 43.5 against 43.2 and cpu_x_compact 4.27 against 4.39, five more pairs
+// cpu_x_compact 4.28 against 4.29 (on the scratch document 4.26 against 4.39, then
+// 4.35 against 4.28). Left out, as no change showed through the spread: the pieces
+// left after the read taken from the back by the loading thread (the last read first,
+// likelier in its caches); the point slots and the stream asked for some records ahead
+// in the contour read; a grade array's object asked for some points ahead in the walk
+// (no better than without); a loaded array's values written past the cache. A memory
+// stream's bytes in huge pages cut the read's time by about 0.6 ms in a scratch driver
+// (in 4 KB pages, about one point record in 39 starts a page), but that buffer is the
+// caller's, not the load's.
 
 #include <benchmark/benchmark.h>
 

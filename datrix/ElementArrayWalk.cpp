@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstddef>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <mutex>
@@ -145,24 +147,64 @@ void CElementArray::ChangeBaseSize(CSizeT* s)
 
 namespace {
 
+// Asks the processor for the cache line at b, to be written.
+[[gnu::always_inline]] inline void FetchLineForWriting(const char* b)
+{
+#if defined(__GNUC__) && defined(__x86_64__)
+    // As in CPointrArray: the instruction stays in a loop that calls out.
+    asm volatile("prefetchw %0" : : "m"(*b));
+#else
+    __builtin_prefetch(b, 1);
+#endif
+}
+
+// Asks the processor for the cache lines of [p, p + bytes), to be written, four a turn;
+// out of line, so that the walk's loop keeps its registers.
+[[gnu::noinline]] void FetchForWriting(const void* p, std::size_t bytes)
+{
+    const char* const end = static_cast<const char*>(p) + bytes;
+    // From the start of the line that holds p.
+    const char* b = static_cast<const char*>(p) - reinterpret_cast<std::uintptr_t>(p) % 64;
+    for (; end - b > 3 * 64; b += 4 * 64) {
+        FetchLineForWriting(b);
+        FetchLineForWriting(b + 64);
+        FetchLineForWriting(b + 128);
+        FetchLineForWriting(b + 192);
+    }
+    for (; b < end; b += 64)
+        FetchLineForWriting(b);
+}
+
 // The piece's objects take the size list; with `places` also their absolute places,
 // as SetAbsVals gives them while CShowAllSizes(shown) holds: an array of that list
-// takes them as if the list were shown, whatever its flag.
+// takes them as if the list were shown, whatever its flag. The places of an object's
+// grade arrays are worked out once all its points have the list, by when the values
+// they read and write, asked for as each array took the list, have arrived.
 void SetPieceSizeList(CElement* piece, CSizeList* list, bool places = false, CSizeList* shown = nullptr)
 {
+    thread_local std::vector<CGradeArray*> graded;
     for (int j = 0; piece && j < piece->GetSize(); ++j) {
         CGeometryArray* a = piece->GetObj(j);
-        for (int k = 0; a && k < a->GetSize(); ++k) {
+        if (!a)
+            continue;
+        graded.clear();
+        for (int k = 0; k < a->GetSize(); ++k) {
             // The refresh that follows reads every part of a contour point.
             a->PrefetchAhead(k, CPointrArray::kPrefetchDistanceWhole, sizeof(CPointInfo));
             CGeometry* g = a->GetGeometry(k);
             if (!g)
                 continue;
             g->SetSizeList(list);
-            // CGeometry::SetAbsVals, with the list's flag given.
-            if (CGradeArray* grade = places ? g->GetGradeArray() : nullptr)
-                grade->SetAbsVals(nullptr, shown && grade->GetSizeList() == shown);
+            if (CGradeArray* grade = places ? g->GetGradeArray() : nullptr) {
+                if (grade->GetSize() > 0)
+                    FetchForWriting(grade->Val(0),
+                                    static_cast<std::size_t>(grade->GetSize()) * sizeof(CGradeVal));
+                graded.push_back(grade);
+            }
         }
+        // CGeometry::SetAbsVals of each, with the list's flag given.
+        for (CGradeArray* grade : graded)
+            grade->SetAbsVals(nullptr, shown && grade->GetSizeList() == shown);
     }
 }
 

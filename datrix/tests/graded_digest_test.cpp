@@ -284,9 +284,10 @@ TEST(GradedDocumentDigest, ALargeLoadGradesAsOneThread)
 TEST(GradedDocumentDigest, PiecesOneByOneOrOnThreadsGiveWhatTheThreeWalksGive)
 {
     const Bytes full = Stored(*MakeGradedDocument(), false);
-    // A loaded document with a size hidden (or the whole list), a graded button (which only the
-    // absolute places reach) and the pieces turned: the refresh has new places and
-    // handles to work out in every size.
+    // A loaded document with a size hidden (or the whole list), graded buttons (which only the
+    // absolute places reach; one with fewer values than sizes, which taking the list
+    // grows) and the pieces turned: the refresh has new places and handles to work
+    // out in every size.
     auto refreshed = [&](int how, int listShown) {
         std::unique_ptr<CAllData> doc = Loaded(full);
         CSizeList* sizes = doc->GetSizeList();
@@ -299,6 +300,10 @@ TEST(GradedDocumentDigest, PiecesOneByOneOrOnThreadsGiveWhatTheThreeWalksGive)
         for (int s = 0; s < kSizes; ++s)
             g->Add(CGradeVal(0.1 * s, -0.2 * s));
         button->SetGradeArray(g);
+        auto* shortGrade = new CGradeArray();
+        for (int s = 0; s < 3; ++s)
+            shortGrade->Add(CGradeVal(-0.3, 0.1 * s));
+        buttons->AddPoint(nullptr)->SetGradeArray(shortGrade);
         CTransformT t;
         t.Rotate(CVectorT(0.0, 0.0, 0.4, 0.0));
         for (int i = 0; i < pieces->GetSize(); ++i)
