@@ -1309,6 +1309,8 @@ inline bool SweepLineMethod::PassLoneVertex()
     if (sideA == 3 || sideA + sideOf(b) != 3) {
         if (sideA == 1 && sideOf(b) == 1) [[unlikely]]
             return PassEndingPair(v, a, b);
+        if (sideA == 2 && sideOf(b) == 2 && vertex.edgeA != vertex.edgeB && m_passStartingPairs) [[unlikely]]
+            return PassStartingPair(v);
         return false;
     }
     // The record BuildEdgePair makes: the starting edge first and described, the
@@ -1527,6 +1529,135 @@ bool SweepLineMethod::PassEndingPair(int v, GeomSegment* a, GeomSegment* b)
     ProcessCluster(1, m_pairs.data(), 2, m_endedIds.data(), m_endedSlots.data(), 0, m_startedIds.data(),
                    m_startedGroups.data(), m_upper, m_lower);
     ClearGroupFrame();
+    return true;
+}
+
+bool SweepLineMethod::PassStartingPair(int v)
+{
+    // Where a run of one contour turns back rightwards both edges start at the
+    // vertex. ProcessLoneVertex takes them through FinishGroup: the record with
+    // both described, nothing to take out, the first edge inserted and tested
+    // with its neighbours, then taken out again while the second goes in and is
+    // tested (InsertFurtherStartingEdges), the first put back beside it, the
+    // crossing tests of the started edges (PairStartedEdges) and the handler
+    // call. The same steps are made here with the same calls, but for what
+    // a record of two distinct starting edges never holds (a crossing to drop,
+    // shared or repeated edges, an edge to take out) and the crossing test of
+    // the two edges with each other: edges sharing an end that meet nowhere
+    // else (no crossing, or the one at that end) come to nothing there but
+    // the intersection cache's store, which is made as the test makes it.
+    // Where the walk gains crossings on the way, or the two may meet elsewhere,
+    // the general steps finish the group.
+    const SweepEvent& vertex = *m_firstRecord;
+    BeginGroup(1);
+    SweepEdgePair& r = m_pairs[0];
+    r.vertex = v;
+    r.edge[0] = vertex.edgeA;
+    r.edge[1] = vertex.edgeB;
+    r.side[0] = r.side[1] = 2;
+    DescribeEdge(r, 0, 2);
+    DescribeEdge(r, 1, 2);
+    m_pairCount = 1;
+    Terminate();
+    m_frame.phase = 1;
+    m_frame.currentPair = &r;
+    InsertAndTest(r.edge[0]);
+    if (m_pairCount != 1 || !ReplaceFirstStartingEdge(r)) [[unlikely]]
+        InsertFurtherStartingEdges(0, 0, r.edge[0]);
+    if (m_skip || m_pairCount != 1 || !m_endedIds.empty() || m_startedIds.size() != 2) [[unlikely]] {
+        PairAndReport();
+        EndGroup();
+        return true;
+    }
+    // PairStartedEdges for the two, top to bottom: the upper one with the
+    // upper neighbour, the two with each other, the lower one with the lower
+    // neighbour.
+    const int s0 = m_startedIds[0], s1 = m_startedIds[1];
+    GeomSegment* const a = m_edgeList[static_cast<std::size_t>(s0)];
+    GeomSegment* const b = m_edgeList[static_cast<std::size_t>(s1)];
+    const bool shared = a->start == b->start || a->start == b->end || a->end == b->start || a->end == b->end;
+    // What IntersectNearEdges finds for the two (the cache's count, else the
+    // intersection the cache would store), asked before the test with the upper
+    // neighbour, which stores at most one pair: the two's stored pair must not
+    // be the one it would overwrite.
+    IntersectionRecord records[IntersectionCapacity];
+    const SweepIntersectionCache::Pairs& stored = m_frame.cache.StoredPairs();
+    const int slot = stored.Find(s0, s1);
+    const int count = slot >= 0 ? m_frame.cache.Find(s0, s1, records)
+                                : SweepIntersectionCache::IntersectPair(a, b, m_tolerance, records);
+    const std::pair<int, int> key{std::min(s0, s1), std::max(s0, s1)};
+    if (!shared || count > 1 || m_apart[0] == key || m_apart[1] == key ||
+        (slot >= 0 && slot == (stored.cursor + 1) % SweepIntersectionCache::Size)) [[unlikely]] {
+        PairAndReport();
+        EndGroup();
+        return true;
+    }
+    m_startedGroups.assign(2, 0);
+    m_frame.currentPair = &r;
+    IntersectEdges(s0, m_upper, false);
+    // Edges sharing an end are never apart by their boxes: the test goes past
+    // the kept pairs to the cache, and finds no crossing or only the shared end.
+    if (slot < 0)
+        m_frame.cache.Store(s0, s1, count, records);
+    m_startedGroups[1] = 1;
+    m_frame.currentPair = &r;
+    IntersectEdges(s1, m_lower, false);
+    Report();
+    EndGroup();
+    return true;
+}
+
+bool SweepLineMethod::ReplaceFirstStartingEdge(SweepEdgePair& r)
+{
+    // InsertFurtherStartingEdges takes the first edge out and inserts the
+    // second, which goes into the place the first leaves open: what the lone
+    // pass shows for a starting line taking an ending edge's place (the group's
+    // record holding both), with SweepStatus::PassApart for a line neither
+    // vertical nor steep in the event and with SearchForSteepLine for a steep
+    // one. Either shows the crossing tests with the neighbours, the first
+    // edge's, to find nothing.
+    const int first = r.edge[0], second = r.edge[1];
+    const double t = m_tolerance, far = 30.0 * t;
+    // The comparator's load of an edge of the record: a line, and neither
+    // vertical nor steep by its slope or by an end in the window far from the
+    // group.
+    const auto flatLine = [&](int slot) {
+        const InterfacePoint& left = r.end[slot][0];
+        const InterfacePoint& right = r.end[slot][1];
+        if (r.segment[slot]->kind != GeomKindLine || r.vertical[slot] || std::fabs(r.slope[slot]) > 20.0)
+            return false;
+        return !(m_frame.InWindow(left.x)
+                     ? std::fabs(left.y - m_frame.groupMinY) > far
+                     : m_frame.InWindow(right.x) && std::fabs(right.y - m_frame.groupMinY) > far);
+    };
+    m_frame.currentPair = &r;
+    m_frame.phase = 1;
+    if (flatLine(1)) {
+        const int passed = m_status.PassApartUnchecked(first, second, r.end[1][0], r.end[1][1], t);
+        if (passed == 0)
+            return false;
+        // Its search asked keys steep in the event: the cache takes the pairs it
+        // tested, as the insertion's search stores them.
+        if (passed == 2)
+            m_frame.cache.SetPairs(m_triedPairs);
+    } else if (r.segment[1]->kind != GeomKindLine || r.vertical[1] ||
+               !SearchForSteepLine(second, first, r.segment[1])) {
+        return false;
+    }
+    // The rest of InsertAndTest for the second edge, then what
+    // InsertFurtherStartingEdges does once both have been tested: the second
+    // one is the started edge, the first goes back in beside it.
+    m_lower = m_status.LowerNeighbour();
+    m_upper = m_status.UpperNeighbour();
+    ReloadNeighbours();
+    IntersectEdges(second, m_upper, true);
+    IntersectEdges(second, m_lower, true);
+    m_startedIds.push_back(second);
+    m_frame.currentPair = &r;
+    if (!flatLine(0) || !m_status.InsertBeside(first, second, r.end[0][0], r.end[0][1], t))
+        m_status.Insert(first);
+    m_startedIds.insert(m_status.LowerNeighbour() == second ? m_startedIds.begin() : m_startedIds.end(),
+                        first);
     return true;
 }
 

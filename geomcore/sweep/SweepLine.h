@@ -106,6 +106,10 @@ protected:
     // codes: the engine may then leave the segment, ends, verticality and slope of
     // an edge it has not needed unset.
     bool m_clusterReadsEdges = true;
+    // False: a contour vertex where both edges start takes the general group
+    // path instead of PassStartingPair (which makes the same steps), so that the
+    // two can be compared.
+    bool m_passStartingPairs = true;
 
 private:
     // Vertex ids in sweep order: x, then y, then id (exact).
@@ -178,6 +182,16 @@ private:
     // PassLoneVertex for a contour vertex v where both edges (segments a and b)
     // end, the next keys apart from each other once the two are taken out.
     [[gnu::noinline]] bool PassEndingPair(int v, GeomSegment* a, GeomSegment* b);
+    // ProcessLoneVertex for a contour vertex v where both edges start: the
+    // general group's steps for its one record, without asking what such a
+    // record never holds, and the crossing test of the two edges with each
+    // other answered from their shared end where that shows it. Always true.
+    [[gnu::noinline, gnu::cold]] bool PassStartingPair(int v);
+    // PassStartingPair's step from the first edge tested to both in the status
+    // (InsertFurtherStartingEdges), where PassApart shows the second taking
+    // the first's place; false, with nothing changed but a closed open place,
+    // otherwise.
+    bool ReplaceFirstStartingEdge(SweepEdgePair& r);
     // PassLoneVertex for a starting line steep in the event (segment s): the
     // status search Insert makes for it, its crossing tests through the
     // intersection cache, and the status step; false when the general path must

@@ -1098,6 +1098,56 @@ void SweepStatus::Replace(int place, int ended, int started)
     m_lowerApart = m_upperApart = false;
 }
 
+bool SweepStatus::InsertBeside(int edge, int beside, const InterfacePoint& left, const InterfacePoint& right,
+                               double tol)
+{
+    if (m_hole >= 0 || !m_frame || m_frame->farEdges.size() != m_frame->edges->size())
+        return false;
+    const int size = static_cast<int>(m_keys.size());
+    const int h = FindByHint(beside);
+    if (h < 0)
+        return false;
+    const SweepFarEdge* farEdges = m_frame->farEdges.data();
+    const int* keys = m_keys.data();
+    // The paths of the searches ending just below and just above beside: both
+    // ask beside, and every other key on them must be a candidate.
+    for (int place = h; place <= h + 1; ++place) {
+        int lo = 0, hi = size;
+        while (lo < hi) {
+            const int mid = (lo + hi) / 2;
+            if (mid != h && !farEdges[keys[mid]].candidate)
+                return false;
+            if (mid < place)
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+    }
+    const int below = h > 0 ? keys[h - 1] : -1, above = h + 1 < size ? keys[h + 1] : -1;
+    if (below >= 0 && !SweepRangesApart(left, right, farEdges[below], tol, 1))
+        return false;
+    if (above >= 0 && !SweepRangesApart(left, right, farEdges[above], tol, -1))
+        return false;
+    m_lowerApart = m_upperApart = false;
+    const int c = m_comparator.Compare(edge, beside);
+    if (c == 0) {
+        // Insert finds an equal key and inserts nothing.
+        m_lower = below;
+        m_upper = above;
+        return true;
+    }
+    const int place = c > 0 ? h + 1 : h;
+    m_farless += Farless(edge) ? 1 : 0;
+    m_keys.push_back(edge);
+    for (int i = size; i > place; --i)
+        m_keys[static_cast<std::size_t>(i)] = m_keys[static_cast<std::size_t>(i - 1)];
+    m_keys[static_cast<std::size_t>(place)] = edge;
+    Remember(edge, place);
+    m_lower = place > 0 ? m_keys[static_cast<std::size_t>(place - 1)] : -1;
+    m_upper = place + 1 <= size ? m_keys[static_cast<std::size_t>(place + 1)] : -1;
+    return true;
+}
+
 bool SweepStatus::SearchPathThroughSteepKeys(int h, int n, int started, double tol,
                                              SweepIntersectionCache::Pairs* tried)
 {
