@@ -1561,7 +1561,8 @@ bool SweepLineMethod::PassStartingPair(int v)
     Terminate();
     m_frame.phase = 1;
     m_frame.currentPair = &r;
-    InsertAndTest(r.edge[0]);
+    if (!InsertSteepFirstEdge(r))
+        InsertAndTest(r.edge[0]);
     if (m_pairCount != 1 || !ReplaceFirstStartingEdge(r)) [[unlikely]]
         InsertFurtherStartingEdges(0, 0, r.edge[0]);
     if (m_skip || m_pairCount != 1 || !m_endedIds.empty() || m_startedIds.size() != 2) [[unlikely]] {
@@ -1654,10 +1655,112 @@ bool SweepLineMethod::ReplaceFirstStartingEdge(SweepEdgePair& r)
     IntersectEdges(second, m_lower, true);
     m_startedIds.push_back(second);
     m_frame.currentPair = &r;
-    if (!flatLine(0) || !m_status.InsertBeside(first, second, r.end[0][0], r.end[0][1], t))
-        m_status.Insert(first);
+    if (flatLine(0)) {
+        if (!m_status.InsertBeside(first, second, r.end[0][0], r.end[0][1], t))
+            m_status.Insert(first);
+    } else {
+        SweepIntersectionCache::Pairs pairs;
+        const int place = SearchForSteepInsertion(r, 0, &pairs);
+        if (place >= 0) {
+            m_frame.cache.SetPairs(pairs);
+            m_status.InsertAt(place, first);
+        } else {
+            m_status.Insert(first);
+        }
+    }
     m_startedIds.insert(m_status.LowerNeighbour() == second ? m_startedIds.begin() : m_startedIds.end(),
                         first);
+    return true;
+}
+
+int SweepLineMethod::SearchForSteepInsertion(const SweepEdgePair& r, int i,
+                                             SweepIntersectionCache::Pairs* pairs)
+{
+    // BeginFar takes no steep line: Insert asks Compare of every key on its
+    // path. A key outside the record is answered by the order of the two at the
+    // probe right of the event once the crossing test through the intersection
+    // cache (CompareClose) finds nothing, the cache keeping the pair; the
+    // record's other edge, which shares the vertex, by CompareSameVertex, where
+    // the two lie more than the tolerance apart at the probe. The tests are made
+    // on the copy as SearchForSteepLine makes them: every pair stored has no
+    // crossing, so no record of it is ever read.
+    const int edge = r.edge[i], other = r.edge[1 - i];
+    GeomSegment* const s = r.segment[i];
+    if (m_status.HasOpenPlace() || s->kind != GeomKindLine || r.vertical[i] || r.vertical[1 - i])
+        return -1;
+    const int n = m_status.Size();
+    const int* keys = m_status.KeyData();
+    const double t = m_tolerance;
+    const double probe = m_frame.eventMaxX + 2.0 * t;
+    const double ya = SweepYAtX(s, probe, t);
+    *pairs = m_frame.cache.StoredPairs();
+    int lo = 0, hi = n;
+    while (lo < hi) {
+        const int mid = (lo + hi) / 2;
+        const int key = keys[mid];
+        GeomSegment* const k = m_edgeList[static_cast<std::size_t>(key)];
+        if (key == edge || (m_frame.InWindow(k->start->x) && m_frame.InWindow(k->end->x)))
+            return -1;
+        const double yb = SweepYAtX(k, probe, t);
+        bool below = yb < ya;
+        if (key == other) {
+            if (!(std::fabs(ya - yb) > t))
+                return -1;
+            below = ya - yb > t;
+        } else {
+            const int slot = pairs->Find(edge, key);
+            if (slot >= 0 ? pairs->counts[slot] != 0
+                          : SweepIntersectionCache::IntersectPair(s, k, t, m_steepRecords) != 0)
+                return -1;
+            if (slot < 0)
+                pairs->Store(edge, key, 0);
+        }
+        if (below)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo;
+}
+
+bool SweepLineMethod::InsertSteepFirstEdge(SweepEdgePair& r)
+{
+    // Only a line the comparator loads as steep: one far from steep goes
+    // through the far search.
+    const double far = 30.0 * m_tolerance;
+    const InterfacePoint& left = r.end[0][0];
+    const InterfacePoint& right = r.end[0][1];
+    const bool steep = std::fabs(r.slope[0]) > 20.0 ||
+                       (m_frame.InWindow(left.x)
+                            ? std::fabs(left.y - m_frame.groupMinY) > far
+                            : m_frame.InWindow(right.x) && std::fabs(right.y - m_frame.groupMinY) > far);
+    if (!steep)
+        return false;
+    SweepIntersectionCache::Pairs pairs;
+    m_frame.phase = 1;
+    const int place = SearchForSteepInsertion(r, 0, &pairs);
+    if (place < 0)
+        return false;
+    const int edge = r.edge[0];
+    m_frame.cache.SetPairs(pairs);
+    m_status.InsertAt(place, edge);
+    // InsertAndTest's steps after its insertion, which shows neither neighbour
+    // apart: the crossing tests, and what a crossing found adds to the group.
+    m_lower = m_status.LowerNeighbour();
+    m_upper = m_status.UpperNeighbour();
+    ReloadNeighbours();
+    const int before = m_pairCount;
+    ResolveNeighbourCrossings(edge);
+    const int added = m_pairCount - before;
+    if (added == 0)
+        return true;
+    m_groupCrossings += added;
+    if (m_groupCrossings > MaxGroupCrossings)
+        throw AlgoNoMemory;
+    m_skip = IsVisitedConfiguration();
+    for (int k = before; k < m_pairCount; ++k)
+        InsertEnded(k, 1);
+    m_frame.phase = 1;
     return true;
 }
 

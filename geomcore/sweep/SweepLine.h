@@ -192,6 +192,14 @@ private:
     // the first's place; false, with nothing changed but a closed open place,
     // otherwise.
     bool ReplaceFirstStartingEdge(SweepEdgePair& r);
+    // The search Insert makes for the edge of slot i of the record r, a line
+    // steep in the event and not yet in the status, the record's other edge
+    // in it or not, made on pairs (a copy of the intersection cache's pairs):
+    // its place, -1 where the general path must decide.
+    int SearchForSteepInsertion(const SweepEdgePair& r, int i, SweepIntersectionCache::Pairs* pairs);
+    // InsertAndTest for the first edge of the record r where it is such a line
+    // and the search is shown; false, with nothing changed, otherwise.
+    bool InsertSteepFirstEdge(SweepEdgePair& r);
     // PassLoneVertex for a starting line steep in the event (segment s): the
     // status search Insert makes for it, its crossing tests through the
     // intersection cache, and the status step; false when the general path must

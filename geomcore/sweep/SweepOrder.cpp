@@ -1148,6 +1148,20 @@ bool SweepStatus::InsertBeside(int edge, int beside, const InterfacePoint& left,
     return true;
 }
 
+void SweepStatus::InsertAt(int place, int edge)
+{
+    m_lowerApart = m_upperApart = false;
+    m_farless += Farless(edge) ? 1 : 0;
+    const int size = static_cast<int>(m_keys.size());
+    m_keys.push_back(edge);
+    for (int i = size; i > place; --i)
+        m_keys[static_cast<std::size_t>(i)] = m_keys[static_cast<std::size_t>(i - 1)];
+    m_keys[static_cast<std::size_t>(place)] = edge;
+    Remember(edge, place);
+    m_lower = place > 0 ? m_keys[static_cast<std::size_t>(place - 1)] : -1;
+    m_upper = place + 1 <= size ? m_keys[static_cast<std::size_t>(place + 1)] : -1;
+}
+
 bool SweepStatus::SearchPathThroughSteepKeys(int h, int n, int started, double tol,
                                              SweepIntersectionCache::Pairs* tried)
 {

@@ -561,6 +561,11 @@ public:
     // False, with nothing asked or changed, when that is not shown.
     bool InsertBeside(int edge, int beside, const InterfacePoint& left, const InterfacePoint& right,
                       double tol);
+    // Insert's step once its search, made by the caller over KeyData's keys,
+    // has ended at place: the keys, neighbours and apart flags as Insert leaves
+    // them. Only while there is no open place (HasOpenPlace).
+    void InsertAt(int place, int edge);
+    bool HasOpenPlace() const { return m_hole >= 0; }
     // Remove(first) and then Remove(second) for two edges side by side in the
     // status: FindEndingPair closes an open place (as Remove starts by doing)
     // and tells the place of first and the keys below and above the two (-1 =
