@@ -1741,26 +1741,26 @@ bool SweepLineMethod::InsertSteepFirstEdge(SweepEdgePair& r)
     const int place = SearchForSteepInsertion(r, 0, &pairs);
     if (place < 0)
         return false;
+    // InsertAndTest's crossing tests with the neighbours, after an insertion
+    // that shows neither apart, come to nothing where both lines lie apart
+    // from the edge's or their pair was tested with no crossing.
     const int edge = r.edge[0];
+    const int* keys = m_status.KeyData();
+    const int lower = place > 0 ? keys[place - 1] : -1, upper = place < m_status.Size() ? keys[place] : -1;
+    const auto clear = [&](int neighbour) {
+        if (neighbour == -1 || LinesApart(edge, neighbour))
+            return true;
+        const int slot = pairs.Find(edge, neighbour);
+        return slot >= 0 && pairs.counts[slot] == 0;
+    };
+    if (!clear(lower) || !clear(upper))
+        return false;
     m_frame.cache.SetPairs(pairs);
     m_status.InsertAt(place, edge);
-    // InsertAndTest's steps after its insertion, which shows neither neighbour
-    // apart: the crossing tests, and what a crossing found adds to the group.
     m_lower = m_status.LowerNeighbour();
     m_upper = m_status.UpperNeighbour();
     ReloadNeighbours();
-    const int before = m_pairCount;
     ResolveNeighbourCrossings(edge);
-    const int added = m_pairCount - before;
-    if (added == 0)
-        return true;
-    m_groupCrossings += added;
-    if (m_groupCrossings > MaxGroupCrossings)
-        throw AlgoNoMemory;
-    m_skip = IsVisitedConfiguration();
-    for (int k = before; k < m_pairCount; ++k)
-        InsertEnded(k, 1);
-    m_frame.phase = 1;
     return true;
 }
 

@@ -197,8 +197,9 @@ private:
     // in it or not, made on pairs (a copy of the intersection cache's pairs):
     // its place, -1 where the general path must decide.
     int SearchForSteepInsertion(const SweepEdgePair& r, int i, SweepIntersectionCache::Pairs* pairs);
-    // InsertAndTest for the first edge of the record r where it is such a line
-    // and the search is shown; false, with nothing changed, otherwise.
+    // InsertAndTest for the first edge of the record r where it is such a line,
+    // the search is shown and the crossing tests with the neighbours find
+    // nothing; false, with nothing changed, otherwise.
     bool InsertSteepFirstEdge(SweepEdgePair& r);
     // PassLoneVertex for a starting line steep in the event (segment s): the
     // status search Insert makes for it, its crossing tests through the
