@@ -1309,7 +1309,8 @@ inline bool SweepLineMethod::PassLoneVertex()
     if (sideA == 3 || sideA + sideOf(b) != 3) {
         if (sideA == 1 && sideOf(b) == 1) [[unlikely]]
             return PassEndingPair(v, a, b);
-        if (sideA == 2 && sideOf(b) == 2 && vertex.edgeA != vertex.edgeB && m_passStartingPairs) [[unlikely]]
+        if (sideA == 2 && sideOf(b) == 2 && vertex.edgeA != vertex.edgeB && m_passCrowdedVertices)
+            [[unlikely]]
             return PassStartingPair(v);
         return false;
     }
@@ -1358,7 +1359,7 @@ inline bool SweepLineMethod::PassLoneVertex()
     } else if (const int passed = m_status.PassApartUnchecked(ended, started, left, right, t, m_apart);
                passed != 1) {
         if (passed == 0)
-            return false;
+            return m_passCrowdedVertices && PassCrossedNeighbour(v, started, ended);
         // Its search asked keys steep in the event: the crossing tests with
         // the neighbours are made as for a steep line.
         m_frame.cache.SetPairs(m_triedPairs);
@@ -1367,30 +1368,8 @@ inline bool SweepLineMethod::PassLoneVertex()
     // BeginGroup(1) and BuildEdgePair, the neighbours as ReloadNeighbours loads
     // them into the cleared record.
     BeginPassedGroup(m_status.UpperNeighbour(), m_status.LowerNeighbour());
-    // Every field as a cleared record holds it but the described starting edge.
     SweepEdgePair& r = m_pairs[0];
-    r.vertex = v;
-    r.edge[0] = started;
-    r.edge[1] = ended;
-    r.side[0] = 2;
-    r.side[1] = 1;
-    r.code[0] = r.code[1] = 0;
-    r.segment[0] = s;
-    r.segment[1] = nullptr;
-    r.end[0][0] = left;
-    r.end[0][1] = right;
-    r.end[1][0] = r.end[1][1] = InterfacePoint{};
-    r.mark[0] = r.mark[1] = 0;
-    r.vertical[0] = r.vertical[1] = 0;
-    r.slope[0] = slope;
-    r.slope[1] = 0.0;
-    m_putOffSlot = 1;
-    m_pairs[1].vertex = -1;
-    m_pairCount = 1;
-    m_frame.pairs = m_pairs.data();
-    m_frame.currentPair = &r;
-    m_frame.endedOrder = &m_endedIds;
-    m_frame.phase = 1;
+    SetPassedRecord(v, started, ended, s, left, right, slope);
     // The removal and the insertion, then InsertAndTest's and PairStartedEdges'
     // crossing tests with the neighbours shown apart: lines whose y ranges lie
     // that far apart are apart for LinesApart too, so no test goes further.
@@ -1429,6 +1408,36 @@ inline bool SweepLineMethod::PassLoneVertex()
     PassThrough(v, ended, started);
     ClearGroupFrame();
     return true;
+}
+
+inline void SweepLineMethod::SetPassedRecord(int v, int started, int ended, GeomSegment* s,
+                                             const InterfacePoint& left, const InterfacePoint& right,
+                                             double slope)
+{
+    // Every field as a cleared record holds it but the described starting edge.
+    SweepEdgePair& r = m_pairs[0];
+    r.vertex = v;
+    r.edge[0] = started;
+    r.edge[1] = ended;
+    r.side[0] = 2;
+    r.side[1] = 1;
+    r.code[0] = r.code[1] = 0;
+    r.segment[0] = s;
+    r.segment[1] = nullptr;
+    r.end[0][0] = left;
+    r.end[0][1] = right;
+    r.end[1][0] = r.end[1][1] = InterfacePoint{};
+    r.mark[0] = r.mark[1] = 0;
+    r.vertical[0] = r.vertical[1] = 0;
+    r.slope[0] = slope;
+    r.slope[1] = 0.0;
+    m_putOffSlot = 1;
+    m_pairs[1].vertex = -1;
+    m_pairCount = 1;
+    m_frame.pairs = m_pairs.data();
+    m_frame.currentPair = &r;
+    m_frame.endedOrder = &m_endedIds;
+    m_frame.phase = 1;
 }
 
 bool SweepLineMethod::PassEndingPair(int v, GeomSegment* a, GeomSegment* b)
@@ -1764,6 +1773,51 @@ bool SweepLineMethod::InsertSteepFirstEdge(SweepEdgePair& r)
     return true;
 }
 
+bool SweepLineMethod::PassCrossedNeighbour(int v, int started, int ended)
+{
+    // ProcessLoneVertex's insertion takes the open place here (the far test
+    // answers every key on its path, the near neighbour's too) and leaves its
+    // neighbours to the crossing tests: the near one's crosses the starting
+    // line once, away from the vertex (a crossing there would join the group)
+    // and right of the window (one in it would join the event), so the tests
+    // at the vertex find nothing to mark and the started edge's tests
+    // schedule it.
+    GeomSegment* const s = m_edgeList[static_cast<std::size_t>(started)];
+    InterfacePoint left = *s->start, right = *s->end;
+    if (right.x < left.x)
+        std::swap(left, right);
+    int place = -1;
+    const int b = m_status.CrossedNeighbour(ended, started, left, right, m_tolerance, m_apart, &place);
+    if (b < 0)
+        return false;
+    IntersectionRecord records[IntersectionCapacity];
+    if (SweepIntersectionCache::IntersectPair(s, m_edgeList[static_cast<std::size_t>(b)], m_tolerance,
+                                              records) != 1)
+        return false;
+    const InterfacePoint& c = records[0].point;
+    if (PointsEqual(c, *m_firstRecord->point, m_tolerance) || m_frame.InWindow(c.x))
+        return false;
+    m_status.Replace(place, ended, started);
+    // The first test of the pair finds the cache without it and stores it:
+    // nothing comes between, the other neighbour's box lying apart.
+    m_frame.cache.Store(started, b, 1, records);
+    // The rest of the pass, with the crossing tests made in full (they read
+    // the record's slope) as for a steep line.
+    BeginPassedGroup(m_status.UpperNeighbour(), m_status.LowerNeighbour());
+    SetPassedRecord(v, started, ended, s, left, right, m_frame.SecantSlopeBySide(2, s, left, right));
+    SetSingle(m_endedIds, ended);
+    SetSingle(m_endedSlots, 0);
+    SetSingle(m_startedIds, started);
+    TestSteepLineNeighbours(started);
+    m_pairs[0].code[0] = 0;
+    m_startedGroups.assign({0, -1});
+    if (m_clusterReadsEdges)
+        DescribePutOff();
+    PassThrough(v, ended, started);
+    ClearGroupFrame();
+    return true;
+}
+
 bool SweepLineMethod::SearchForSteepLine(int started, int ended, GeomSegment* s)
 {
     // The far search takes no steep line: Insert asks Compare of every key on
@@ -1848,7 +1902,8 @@ void SweepLineMethod::TestSteepLineNeighbours(int started)
 {
     // InsertAndTest's crossing tests with the neighbours (ResolveNeighbourCrossings',
     // the upper one first), then PairStartedEdges': SearchForSteepLine has shown
-    // that they find nothing, and they keep the pairs apart as they go.
+    // that they find nothing, and they keep the pairs apart as they go; after
+    // PassCrossedNeighbour the second round schedules the crossing it stored.
     for (int round = 0; round < 2; ++round) {
         IntersectEdges(started, m_upper, round == 0);
         IntersectEdges(started, m_lower, round == 0);

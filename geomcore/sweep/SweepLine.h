@@ -106,10 +106,11 @@ protected:
     // codes: the engine may then leave the segment, ends, verticality and slope of
     // an edge it has not needed unset.
     bool m_clusterReadsEdges = true;
-    // False: a contour vertex where both edges start takes the general group
-    // path instead of PassStartingPair (which makes the same steps), so that the
-    // two can be compared.
-    bool m_passStartingPairs = true;
+    // False: a contour vertex where both edges start, or whose starting line
+    // crosses a near neighbour's, takes the general group path instead of
+    // PassStartingPair or PassCrossedNeighbour (which make the same steps), so
+    // that the two can be compared.
+    bool m_passCrowdedVertices = true;
 
 private:
     // Vertex ids in sweep order: x, then y, then id (exact).
@@ -206,8 +207,23 @@ private:
     // intersection cache, and the status step; false when the general path must
     // decide, with nothing changed but a closed open place.
     [[gnu::noinline]] bool SearchForSteepLine(int started, int ended, GeomSegment* s);
-    // The crossing tests of such a line with its neighbours, shown to find nothing.
+    // The crossing tests of such a line with its neighbours, shown to find
+    // nothing (or, after PassCrossedNeighbour, the one crossing it stored).
     [[gnu::noinline]] void TestSteepLineNeighbours(int started);
+    // PassLoneVertex for a contour vertex v whose starting line PassApart
+    // refuses as it crosses one neighbour's line, lying apart from the other's
+    // (SweepStatus::CrossedNeighbour): the crossing, one away from the vertex
+    // and right of the event's window, is stored in the intersection cache as
+    // the first crossing test stores it, and the tests TestSteepLineNeighbours
+    // makes schedule it as the general path does. False, with nothing
+    // changed, otherwise.
+    [[gnu::noinline, gnu::cold]] bool PassCrossedNeighbour(int v, int started, int ended);
+    // The pass's group record for a contour vertex v whose starting line (segment
+    // s, ends left and right by x, slope as DescribeEdge works it out) replaces
+    // its ending edge, with the frame set as for the general path's group.
+    [[gnu::always_inline]] void SetPassedRecord(int v, int started, int ended, GeomSegment* s,
+                                                const InterfacePoint& left, const InterfacePoint& right,
+                                                double slope);
     // PassLoneVertex's crossing tests of the starting edge with neighbours the
     // status passed near it (SweepStatus::PassedNear).
     [[gnu::noinline]] void PassNearNeighbours(int started);

@@ -1148,6 +1148,46 @@ bool SweepStatus::InsertBeside(int edge, int beside, const InterfacePoint& left,
     return true;
 }
 
+int SweepStatus::CrossedNeighbour(int ended, int started, const InterfacePoint& s0, const InterfacePoint& s1,
+                                  double tol, const std::pair<int, int>* kept, int* place) const
+{
+    if (m_hole >= 0 || !m_frame || m_frame->farEdges.size() != m_frame->edges->size())
+        return -1;
+    const int size = static_cast<int>(m_keys.size());
+    if (size < 2 || size > ScanLimit)
+        return -1;
+    const int h = FindByHint(ended);
+    if (h < 0)
+        return -1;
+    const SweepFarEdge* farEdges = m_frame->farEdges.data();
+    const int* keys = m_keys.data();
+    const int n = size - 1;
+    const auto keyAt = [keys, h](int i) { return keys[i + (i >= h ? 1 : 0)]; };
+    const int endedFarless = farEdges[ended].candidate ? 0 : 1;
+    int last = -1;
+    if (keyAt(n / 2) == started || (m_farless != endedFarless && !SearchPathFar(h, n, farEdges, &last)))
+        return -1;
+    const auto apart = [&](int k, int sign) {
+        return k < 0 || (farEdges[k].candidate && SweepRangesApart(s0, s1, farEdges[k], tol, sign));
+    };
+    const int below = h > 0 ? keyAt(h - 1) : -1, above = h < n ? keyAt(h) : -1;
+    const bool belowApart = apart(below, 1);
+    if (belowApart == apart(above, -1))
+        return -1;
+    const int b = belowApart ? above : below, sign = belowApart ? -1 : 1;
+    const SweepFarEdge& a = farEdges[started];
+    const SweepFarEdge& k = farEdges[b];
+    if (FarSide(a, s0, s1, k) != sign)
+        return -1;
+    const std::pair<int, int> key{std::min(started, b), std::max(started, b)};
+    IntersectionRecord found[IntersectionCapacity];
+    if (kept[0] == key || kept[1] == key || SweepBoxesApart(a.start, a.end, k.start, k.end, tol) ||
+        m_frame->cache.Find(started, b, found) >= 0)
+        return -1;
+    *place = h;
+    return b;
+}
+
 void SweepStatus::InsertAt(int place, int edge)
 {
     m_lowerApart = m_upperApart = false;

@@ -561,6 +561,14 @@ public:
     // False, with nothing asked or changed, when that is not shown.
     bool InsertBeside(int edge, int beside, const InterfacePoint& left, const InterfacePoint& right,
                       double tol);
+    // After a PassApart that did not pass: where one neighbour of the open
+    // place is shown apart and the other is one NearWithoutCrossing would
+    // take but for a crossing (the far test puts the starting line on its
+    // side, their pair neither kept apart nor in the intersection cache, their
+    // boxes not apart), that neighbour, with the place in place: the open
+    // place insertion's search then ends there as for PassApart. -1 otherwise.
+    int CrossedNeighbour(int ended, int started, const InterfacePoint& s0, const InterfacePoint& s1,
+                         double tol, const std::pair<int, int>* kept, int* place) const;
     // Insert's step once its search, made by the caller over KeyData's keys,
     // has ended at place: the keys, neighbours and apart flags as Insert leaves
     // them. Only while there is no open place (HasOpenPlace).

@@ -33,8 +33,9 @@ public:
     explicit Recorder(double tol = 1e-4) : SweepLineMethod(tol, &points, &store) {}
     // Whether the handler is taken to read the records' edge data.
     void ReadEdges(bool reads) { m_clusterReadsEdges = reads; }
-    // Whether a vertex where both edges start may take the walk's own steps for it.
-    void PassStartingPairs(bool passes) { m_passStartingPairs = passes; }
+    // Whether vertices where both edges start, or whose starting line crosses a
+    // near neighbour's, may take the walk's own steps for them.
+    void PassCrowdedVertices(bool passes) { m_passCrowdedVertices = passes; }
     // How many of the next edges get their far-test record made as they are
     // loaded, as an operation class may make them.
     void LoadRecords(int count) { m_recordsToLoad = count; }
@@ -396,11 +397,12 @@ TEST(SweepLine, AWedgePointEndsBothEdgesTopToBottom)
 }
 
 // Vertices where both edges of a contour start, between neighbours far away or
-// near, steep, crossed on the way, or with edges running together: the walk's
+// near, steep, crossed on the way, or with edges running together, and vertices
+// whose starting line crosses a near neighbour's beyond the event: the walk's
 // own steps for them report what the general group path reports, and leave the
 // same crossings behind. Seeded random rings, many such vertices on a coarse
 // grid, are compared too.
-TEST(SweepLine, BothEdgesStartingAsTheGeneralPathHasThem)
+TEST(SweepLine, CrowdedVerticesAsTheGeneralPathHasThem)
 {
     struct Case {
         const char* what;
@@ -423,6 +425,10 @@ TEST(SweepLine, BothEdgesStartingAsTheGeneralPathHasThem)
          {frame, {{0, 6}, {0.1, 10}, {5, 6}, {0.1, 2}}, {{-1, 6.00005}, {3, 6.00005}, {3, 8}, {-1, 8}}}},
         {"edges of nearly one slope", {frame, {{0, 6}, {10, 6.00002}, {20, 6}, {10, 5.99998}}}},
         {"edges running together from the vertex", {frame, {{0, 0}, {10, 0}, {10, 5}, {5, 0}}}},
+        {"a starting line crossing the neighbour above",
+         {frame, {{0, 5}, {4, 6}, {8, 7}, {8, 0}}, {{-1, 5.8}, {10, 6.35}, {10, 9}, {-1, 9}}}},
+        {"a starting line crossing the neighbour below",
+         {frame, {{0, 7}, {4, 6}, {8, 5}, {8, 12}}, {{-1, 6.2}, {10, 5.65}, {10, 3}, {-1, 3}}}},
         {"a line just above the vertex",
          {{{0, 6}, {8, 9}, {12, 6}, {8, 3}}, {{-1, 6.00005}, {20, 6.00005}, {20, 7}}}},
     };
@@ -461,7 +467,7 @@ TEST(SweepLine, BothEdgesStartingAsTheGeneralPathHasThem)
     const auto compare = [&same](const std::vector<std::vector<InterfacePoint>>& contours,
                                  const std::string& what) {
         Recorder passed, general;
-        general.PassStartingPairs(false);
+        general.PassCrowdedVertices(false);
         int edges = 0;
         for (const auto& c : contours) {
             passed.AddContour(c);
