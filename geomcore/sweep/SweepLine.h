@@ -189,9 +189,9 @@ private:
     // other answered from their shared end where that shows it. Always true.
     [[gnu::noinline, gnu::cold]] bool PassStartingPair(int v);
     // PassStartingPair's step from the first edge tested to both in the status
-    // (InsertFurtherStartingEdges), where PassApart shows the second taking
-    // the first's place; false, with nothing changed but a closed open place,
-    // otherwise.
+    // (InsertFurtherStartingEdges), where PassApart, or SearchForSteepLine for
+    // a steep line, shows the second taking the first's place; false, with
+    // nothing changed but a closed open place, otherwise.
     bool ReplaceFirstStartingEdge(SweepEdgePair& r);
     // The search Insert makes for the edge of slot i of the record r, a line
     // steep in the event and not yet in the status, the record's other edge
@@ -219,8 +219,9 @@ private:
     // changed, otherwise.
     [[gnu::noinline, gnu::cold]] bool PassCrossedNeighbour(int v, int started, int ended);
     // The pass's group record for a contour vertex v whose starting line (segment
-    // s, ends left and right by x, slope as DescribeEdge works it out) replaces
-    // its ending edge, with the frame set as for the general path's group.
+    // s, ends left and right by x, slope as DescribeEdge works it out, or 0 where
+    // nothing reads it) replaces its ending edge, with the frame set as for the
+    // general path's group.
     [[gnu::always_inline]] void SetPassedRecord(int v, int started, int ended, GeomSegment* s,
                                                 const InterfacePoint& left, const InterfacePoint& right,
                                                 double slope);
