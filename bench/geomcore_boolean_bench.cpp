@@ -591,6 +591,43 @@
 // samples unchanged); the store's segments fetched 32 ahead as the edges are loaded
 // (LoadInput's samples unchanged, as with 8). The union's handler takes the same steps
 // as the intersection's (28.49 M against 28.47 M): nothing found that only it does.
+//
+// The crowded lone vertices (2026-12-20, twelfth round: the lone pass; callgrind of the
+// operation alone with its result's release, the 7 steady runs divided by 7,
+// --LL=1048576,16,64; side-by-side traces of every group's status keys, apart pairs,
+// crossings, intersection cache and handler call over the geomcore tests, these inputs
+// and 9,000 seeded random operations, identical to the round's start): a contour
+// vertex where both edges start makes the general group's steps with the same calls
+// but for what such a record never holds (PassStartingPair), the second edge taking
+// the first's open place as the lone pass shows it (PassApart, or SearchForSteepLine
+// for a steep line), the first put back beside it with only its comparison with the
+// second asked where the far test answers every other key on its path
+// (SweepStatus::InsertBeside), a steep first edge's two searches made on a copy of the
+// cache's pairs as SearchForSteepLine makes them, and the two edges' own crossing test
+// answered from their shared end; a starting line that one near neighbour's line
+// crosses once, away from the vertex and right of the window, is passed with the
+// crossing stored as the first test stores it and the tests made in full, which
+// schedule it (PassCrossedNeighbour). Intersection of the 10,000-vertex rings
+// 28.14 M instructions (from 28.75 M; 1.02 times GEOS's 27.48 M, from 1.05; steps
+// 28.62 M, 28.51 M, 28.48 M, 28.38 M, 28.27 M, 28.14 M), union 28.17 M (from 28.77 M;
+// 1.12 times 25.1 M, from 1.15), punch 28.33 M (ShapePunch alone over all 8 runs, from
+// 28.96 M); at 1,000 vertices 7.71 M (from 8.21 M); the union of the outlines 358.7 M
+// (from 369.8 M). A vertex where both edges start (172 a run) about 6,270 instructions
+// (from 9,470); a starting line crossing a near neighbour (220 a run) about 4,800 in
+// the pass against 5,690 on the general path. Per run of the ring intersection: I1
+// misses 263.8 k (280.3 k), conditional mispredicts 193.9 k (192.0 k), D1 misses the
+// same (235 k reads, 173 k writes). Still refused per run: the 172 crossing vertices,
+// about 116 steep lines whose search meets a crossing, about 30 near neighbours the
+// line meets at the vertex, within the window or twice, and a few others. Wall clock,
+// taskset -c 2,3, this build and the round's start in turn, eight rounds of three
+// repetitions at a load of 2.6 to 3.6, medians: vs_geos of the intersection 1.09
+// (1.14), the union 1.15 (1.16), the punch 1.05 (1.11); each round's ratio to the
+// start's, median 0.93, 0.96 and 0.96, spread 0.75 to 1.12. Tried and left out: the
+// crossed neighbour's pass going on through the lone pass's own steps with its slope
+// worked out there (27.99 M against 27.95 M for ShapeAnd alone: the status step
+// inlined in Run took 0.05 M more a run, and more with the call's six arguments);
+// InsertAndTest's handling of a crossing found by the steep first edge's tests in the
+// pass (no input reached it; the pass now asks that both neighbours are clear first).
 
 #include <benchmark/benchmark.h>
 #include <geos_c.h>

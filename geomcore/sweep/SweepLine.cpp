@@ -1332,6 +1332,9 @@ inline bool SweepLineMethod::PassLoneVertex()
     if (sideA == 3 || sideA + sideOf(b) != 3) {
         if (sideA == 1 && sideOf(b) == 1) [[unlikely]]
             return PassEndingPair(v, a, b);
+        if (sideA == 2 && sideOf(b) == 2 && vertex.edgeA != vertex.edgeB && m_passCrowdedVertices)
+            [[unlikely]]
+            return PassStartingPair(v);
         return false;
     }
     // The record BuildEdgePair makes: the starting edge first and described, the
@@ -1379,7 +1382,7 @@ inline bool SweepLineMethod::PassLoneVertex()
     } else if (const int passed = m_status.PassApartUnchecked(ended, started, left, right, t, m_apart);
                passed != 1) {
         if (passed == 0)
-            return false;
+            return m_passCrowdedVertices && PassCrossedNeighbour(v, started, ended);
         // Its search asked keys steep in the event: the crossing tests with
         // the neighbours are made as for a steep line.
         m_frame.cache.SetPairs(m_triedPairs);
@@ -1388,30 +1391,8 @@ inline bool SweepLineMethod::PassLoneVertex()
     // BeginGroup(1) and BuildEdgePair, the neighbours as ReloadNeighbours loads
     // them into the cleared record.
     BeginPassedGroup(m_status.UpperNeighbour(), m_status.LowerNeighbour());
-    // Every field as a cleared record holds it but the described starting edge.
     SweepEdgePair& r = m_pairs[0];
-    r.vertex = v;
-    r.edge[0] = started;
-    r.edge[1] = ended;
-    r.side[0] = 2;
-    r.side[1] = 1;
-    r.code[0] = r.code[1] = 0;
-    r.segment[0] = s;
-    r.segment[1] = nullptr;
-    r.end[0][0] = left;
-    r.end[0][1] = right;
-    r.end[1][0] = r.end[1][1] = InterfacePoint{};
-    r.mark[0] = r.mark[1] = 0;
-    r.vertical[0] = r.vertical[1] = 0;
-    r.slope[0] = slope;
-    r.slope[1] = 0.0;
-    m_putOffSlot = 1;
-    m_pairs[1].vertex = -1;
-    m_pairCount = 1;
-    m_frame.pairs = m_pairs.data();
-    m_frame.currentPair = &r;
-    m_frame.endedOrder = &m_endedIds;
-    m_frame.phase = 1;
+    SetPassedRecord(v, started, ended, s, left, right, slope);
     // The removal and the insertion, then InsertAndTest's and PairStartedEdges'
     // crossing tests with the neighbours shown apart: lines whose y ranges lie
     // that far apart are apart for LinesApart too, so no test goes further.
@@ -1450,6 +1431,36 @@ inline bool SweepLineMethod::PassLoneVertex()
     PassThrough(v, ended, started);
     ClearGroupFrame();
     return true;
+}
+
+inline void SweepLineMethod::SetPassedRecord(int v, int started, int ended, GeomSegment* s,
+                                             const InterfacePoint& left, const InterfacePoint& right,
+                                             double slope)
+{
+    // Every field as a cleared record holds it but the described starting edge.
+    SweepEdgePair& r = m_pairs[0];
+    r.vertex = v;
+    r.edge[0] = started;
+    r.edge[1] = ended;
+    r.side[0] = 2;
+    r.side[1] = 1;
+    r.code[0] = r.code[1] = 0;
+    r.segment[0] = s;
+    r.segment[1] = nullptr;
+    r.end[0][0] = left;
+    r.end[0][1] = right;
+    r.end[1][0] = r.end[1][1] = InterfacePoint{};
+    r.mark[0] = r.mark[1] = 0;
+    r.vertical[0] = r.vertical[1] = 0;
+    r.slope[0] = slope;
+    r.slope[1] = 0.0;
+    m_putOffSlot = 1;
+    m_pairs[1].vertex = -1;
+    m_pairCount = 1;
+    m_frame.pairs = m_pairs.data();
+    m_frame.currentPair = &r;
+    m_frame.endedOrder = &m_endedIds;
+    m_frame.phase = 1;
 }
 
 bool SweepLineMethod::PassEndingPair(int v, GeomSegment* a, GeomSegment* b)
@@ -1553,6 +1564,283 @@ bool SweepLineMethod::PassEndingPair(int v, GeomSegment* a, GeomSegment* b)
     return true;
 }
 
+bool SweepLineMethod::PassStartingPair(int v)
+{
+    // Where a run of one contour turns back rightwards both edges start at the
+    // vertex. ProcessLoneVertex takes them through FinishGroup: the record with
+    // both described, nothing to take out, the first edge inserted and tested
+    // with its neighbours, then taken out again while the second goes in and is
+    // tested (InsertFurtherStartingEdges), the first put back beside it, the
+    // crossing tests of the started edges (PairStartedEdges) and the handler
+    // call. The same steps are made here with the same calls, but for what
+    // a record of two distinct starting edges never holds (a crossing to drop,
+    // shared or repeated edges, an edge to take out) and the crossing test of
+    // the two edges with each other: edges sharing an end that meet nowhere
+    // else (no crossing, or the one at that end) come to nothing there but
+    // the intersection cache's store, which is made as the test makes it.
+    // Where the walk gains crossings on the way, or the two may meet elsewhere,
+    // the general steps finish the group.
+    const SweepEvent& vertex = *m_firstRecord;
+    BeginGroup(1);
+    SweepEdgePair& r = m_pairs[0];
+    r.vertex = v;
+    r.edge[0] = vertex.edgeA;
+    r.edge[1] = vertex.edgeB;
+    r.side[0] = r.side[1] = 2;
+    DescribeEdge(r, 0, 2);
+    DescribeEdge(r, 1, 2);
+    m_pairCount = 1;
+    Terminate();
+    m_frame.phase = 1;
+    m_frame.currentPair = &r;
+    if (!InsertSteepFirstEdge(r))
+        InsertAndTest(r.edge[0]);
+    if (m_pairCount != 1 || !ReplaceFirstStartingEdge(r)) [[unlikely]]
+        InsertFurtherStartingEdges(0, 0, r.edge[0]);
+    if (m_skip || m_pairCount != 1 || !m_endedIds.empty() || m_startedIds.size() != 2) [[unlikely]] {
+        PairAndReport();
+        EndGroup();
+        return true;
+    }
+    // PairStartedEdges for the two, top to bottom: the upper one with the
+    // upper neighbour, the two with each other, the lower one with the lower
+    // neighbour.
+    const int s0 = m_startedIds[0], s1 = m_startedIds[1];
+    GeomSegment* const a = m_edgeList[static_cast<std::size_t>(s0)];
+    GeomSegment* const b = m_edgeList[static_cast<std::size_t>(s1)];
+    const bool shared = a->start == b->start || a->start == b->end || a->end == b->start || a->end == b->end;
+    // What IntersectNearEdges finds for the two (the cache's count, else the
+    // intersection the cache would store), asked before the test with the upper
+    // neighbour, which stores at most one pair: the two's stored pair must not
+    // be the one it would overwrite.
+    IntersectionRecord records[IntersectionCapacity];
+    const SweepIntersectionCache::Pairs& stored = m_frame.cache.StoredPairs();
+    const int slot = stored.Find(s0, s1);
+    const int count = slot >= 0 ? m_frame.cache.Find(s0, s1, records)
+                                : SweepIntersectionCache::IntersectPair(a, b, m_tolerance, records);
+    const std::pair<int, int> key{std::min(s0, s1), std::max(s0, s1)};
+    if (!shared || count > 1 || m_apart[0] == key || m_apart[1] == key ||
+        (slot >= 0 && slot == (stored.cursor + 1) % SweepIntersectionCache::Size)) [[unlikely]] {
+        PairAndReport();
+        EndGroup();
+        return true;
+    }
+    m_startedGroups.assign(2, 0);
+    m_frame.currentPair = &r;
+    IntersectEdges(s0, m_upper, false);
+    // Edges sharing an end are never apart by their boxes: the test goes past
+    // the kept pairs to the cache, and finds no crossing or only the shared end.
+    if (slot < 0)
+        m_frame.cache.Store(s0, s1, count, records);
+    m_startedGroups[1] = 1;
+    m_frame.currentPair = &r;
+    IntersectEdges(s1, m_lower, false);
+    Report();
+    EndGroup();
+    return true;
+}
+
+bool SweepLineMethod::ReplaceFirstStartingEdge(SweepEdgePair& r)
+{
+    // InsertFurtherStartingEdges takes the first edge out and inserts the
+    // second, which goes into the place the first leaves open: what the lone
+    // pass shows for a starting line taking an ending edge's place (the group's
+    // record holding both), with SweepStatus::PassApart for a line neither
+    // vertical nor steep in the event and with SearchForSteepLine for a steep
+    // one. Either shows the crossing tests with the neighbours, the first
+    // edge's, to find nothing.
+    const int first = r.edge[0], second = r.edge[1];
+    const double t = m_tolerance, far = 30.0 * t;
+    // The comparator's load of an edge of the record: a line, and neither
+    // vertical nor steep by its slope or by an end in the window far from the
+    // group.
+    const auto flatLine = [&](int slot) {
+        const InterfacePoint& left = r.end[slot][0];
+        const InterfacePoint& right = r.end[slot][1];
+        if (r.segment[slot]->kind != GeomKindLine || r.vertical[slot] || std::fabs(r.slope[slot]) > 20.0)
+            return false;
+        return !(m_frame.InWindow(left.x)
+                     ? std::fabs(left.y - m_frame.groupMinY) > far
+                     : m_frame.InWindow(right.x) && std::fabs(right.y - m_frame.groupMinY) > far);
+    };
+    m_frame.currentPair = &r;
+    m_frame.phase = 1;
+    if (flatLine(1)) {
+        const int passed = m_status.PassApartUnchecked(first, second, r.end[1][0], r.end[1][1], t);
+        if (passed == 0)
+            return false;
+        // Its search asked keys steep in the event: the cache takes the pairs it
+        // tested, as the insertion's search stores them.
+        if (passed == 2)
+            m_frame.cache.SetPairs(m_triedPairs);
+    } else if (r.segment[1]->kind != GeomKindLine || r.vertical[1] ||
+               !SearchForSteepLine(second, first, r.segment[1])) {
+        return false;
+    }
+    // The rest of InsertAndTest for the second edge, then what
+    // InsertFurtherStartingEdges does once both have been tested: the second
+    // one is the started edge, the first goes back in beside it.
+    m_lower = m_status.LowerNeighbour();
+    m_upper = m_status.UpperNeighbour();
+    ReloadNeighbours();
+    IntersectEdges(second, m_upper, true);
+    IntersectEdges(second, m_lower, true);
+    m_startedIds.push_back(second);
+    m_frame.currentPair = &r;
+    if (flatLine(0)) {
+        if (!m_status.InsertBeside(first, second, r.end[0][0], r.end[0][1], t))
+            m_status.Insert(first);
+    } else {
+        SweepIntersectionCache::Pairs pairs;
+        const int place = SearchForSteepInsertion(r, 0, &pairs);
+        if (place >= 0) {
+            m_frame.cache.SetPairs(pairs);
+            m_status.InsertAt(place, first);
+        } else {
+            m_status.Insert(first);
+        }
+    }
+    m_startedIds.insert(m_status.LowerNeighbour() == second ? m_startedIds.begin() : m_startedIds.end(),
+                        first);
+    return true;
+}
+
+int SweepLineMethod::SearchForSteepInsertion(const SweepEdgePair& r, int i,
+                                             SweepIntersectionCache::Pairs* pairs)
+{
+    // BeginFar takes no steep line: Insert asks Compare of every key on its
+    // path. A key outside the record is answered by the order of the two at the
+    // probe right of the event once the crossing test through the intersection
+    // cache (CompareClose) finds nothing, the cache keeping the pair; the
+    // record's other edge, which shares the vertex, by CompareSameVertex, where
+    // the two lie more than the tolerance apart at the probe. The tests are made
+    // on the copy as SearchForSteepLine makes them: every pair stored has no
+    // crossing, so no record of it is ever read.
+    const int edge = r.edge[i], other = r.edge[1 - i];
+    GeomSegment* const s = r.segment[i];
+    if (m_status.HasOpenPlace() || s->kind != GeomKindLine || r.vertical[i] || r.vertical[1 - i])
+        return -1;
+    const int n = m_status.Size();
+    const int* keys = m_status.KeyData();
+    const double t = m_tolerance;
+    const double probe = m_frame.eventMaxX + 2.0 * t;
+    const double ya = SweepYAtX(s, probe, t);
+    *pairs = m_frame.cache.StoredPairs();
+    int lo = 0, hi = n;
+    while (lo < hi) {
+        const int mid = (lo + hi) / 2;
+        const int key = keys[mid];
+        GeomSegment* const k = m_edgeList[static_cast<std::size_t>(key)];
+        if (key == edge || (m_frame.InWindow(k->start->x) && m_frame.InWindow(k->end->x)))
+            return -1;
+        const double yb = SweepYAtX(k, probe, t);
+        bool below = yb < ya;
+        if (key == other) {
+            if (!(std::fabs(ya - yb) > t))
+                return -1;
+            below = ya - yb > t;
+        } else {
+            const int slot = pairs->Find(edge, key);
+            if (slot >= 0 ? pairs->counts[slot] != 0
+                          : SweepIntersectionCache::IntersectPair(s, k, t, m_steepRecords) != 0)
+                return -1;
+            if (slot < 0)
+                pairs->Store(edge, key, 0);
+        }
+        if (below)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo;
+}
+
+bool SweepLineMethod::InsertSteepFirstEdge(SweepEdgePair& r)
+{
+    // Only a line the comparator loads as steep: one far from steep goes
+    // through the far search.
+    const double far = 30.0 * m_tolerance;
+    const InterfacePoint& left = r.end[0][0];
+    const InterfacePoint& right = r.end[0][1];
+    const bool steep = std::fabs(r.slope[0]) > 20.0 ||
+                       (m_frame.InWindow(left.x)
+                            ? std::fabs(left.y - m_frame.groupMinY) > far
+                            : m_frame.InWindow(right.x) && std::fabs(right.y - m_frame.groupMinY) > far);
+    if (!steep)
+        return false;
+    SweepIntersectionCache::Pairs pairs;
+    m_frame.phase = 1;
+    const int place = SearchForSteepInsertion(r, 0, &pairs);
+    if (place < 0)
+        return false;
+    // InsertAndTest's crossing tests with the neighbours, after an insertion
+    // that shows neither apart, come to nothing where both lines lie apart
+    // from the edge's or their pair was tested with no crossing.
+    const int edge = r.edge[0];
+    const int* keys = m_status.KeyData();
+    const int lower = place > 0 ? keys[place - 1] : -1, upper = place < m_status.Size() ? keys[place] : -1;
+    const auto clear = [&](int neighbour) {
+        if (neighbour == -1 || LinesApart(edge, neighbour))
+            return true;
+        const int slot = pairs.Find(edge, neighbour);
+        return slot >= 0 && pairs.counts[slot] == 0;
+    };
+    if (!clear(lower) || !clear(upper))
+        return false;
+    m_frame.cache.SetPairs(pairs);
+    m_status.InsertAt(place, edge);
+    m_lower = m_status.LowerNeighbour();
+    m_upper = m_status.UpperNeighbour();
+    ReloadNeighbours();
+    ResolveNeighbourCrossings(edge);
+    return true;
+}
+
+bool SweepLineMethod::PassCrossedNeighbour(int v, int started, int ended)
+{
+    // ProcessLoneVertex's insertion takes the open place here (the far test
+    // answers every key on its path, the near neighbour's too) and leaves its
+    // neighbours to the crossing tests: the near one's crosses the starting
+    // line once, away from the vertex (a crossing there would join the group)
+    // and right of the window (one in it would join the event), so the tests
+    // at the vertex find nothing to mark and the started edge's tests
+    // schedule it.
+    GeomSegment* const s = m_edgeList[static_cast<std::size_t>(started)];
+    InterfacePoint left = *s->start, right = *s->end;
+    if (right.x < left.x)
+        std::swap(left, right);
+    int place = -1;
+    const int b = m_status.CrossedNeighbour(ended, started, left, right, m_tolerance, m_apart, &place);
+    if (b < 0)
+        return false;
+    IntersectionRecord records[IntersectionCapacity];
+    if (SweepIntersectionCache::IntersectPair(s, m_edgeList[static_cast<std::size_t>(b)], m_tolerance,
+                                              records) != 1)
+        return false;
+    const InterfacePoint& c = records[0].point;
+    if (PointsEqual(c, *m_firstRecord->point, m_tolerance) || m_frame.InWindow(c.x))
+        return false;
+    m_status.Replace(place, ended, started);
+    // The first test of the pair finds the cache without it and stores it:
+    // nothing comes between, the other neighbour's box lying apart.
+    m_frame.cache.Store(started, b, 1, records);
+    // The rest of the pass, with the crossing tests made in full (they read
+    // the record's slope) as for a steep line.
+    BeginPassedGroup(m_status.UpperNeighbour(), m_status.LowerNeighbour());
+    SetPassedRecord(v, started, ended, s, left, right, m_frame.SecantSlopeBySide(2, s, left, right));
+    SetSingle(m_endedIds, ended);
+    SetSingle(m_endedSlots, 0);
+    SetSingle(m_startedIds, started);
+    TestSteepLineNeighbours(started);
+    m_pairs[0].code[0] = 0;
+    m_startedGroups.assign({0, -1});
+    if (m_clusterReadsEdges)
+        DescribePutOff();
+    PassThrough(v, ended, started);
+    ClearGroupFrame();
+    return true;
+}
+
 bool SweepLineMethod::SearchForSteepLine(int started, int ended, GeomSegment* s)
 {
     // The far search takes no steep line: Insert asks Compare of every key on
@@ -1637,7 +1925,8 @@ void SweepLineMethod::TestSteepLineNeighbours(int started)
 {
     // InsertAndTest's crossing tests with the neighbours (ResolveNeighbourCrossings',
     // the upper one first), then PairStartedEdges': SearchForSteepLine has shown
-    // that they find nothing, and they keep the pairs apart as they go.
+    // that they find nothing, and they keep the pairs apart as they go; after
+    // PassCrossedNeighbour the second round schedules the crossing it stored.
     for (int round = 0; round < 2; ++round) {
         IntersectEdges(started, m_upper, round == 0);
         IntersectEdges(started, m_lower, round == 0);

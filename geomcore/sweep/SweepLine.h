@@ -106,6 +106,11 @@ protected:
     // codes: the engine may then leave the segment, ends, verticality and slope of
     // an edge it has not needed unset.
     bool m_clusterReadsEdges = true;
+    // False: a contour vertex where both edges start, or whose starting line
+    // crosses a near neighbour's, takes the general group path instead of
+    // PassStartingPair or PassCrossedNeighbour (which make the same steps), so
+    // that the two can be compared.
+    bool m_passCrowdedVertices = true;
 
 private:
     // Vertex ids in sweep order: x, then y, then id (exact).
@@ -178,13 +183,48 @@ private:
     // PassLoneVertex for a contour vertex v where both edges (segments a and b)
     // end, the next keys apart from each other once the two are taken out.
     [[gnu::noinline]] bool PassEndingPair(int v, GeomSegment* a, GeomSegment* b);
+    // ProcessLoneVertex for a contour vertex v where both edges start: the
+    // general group's steps for its one record, without asking what such a
+    // record never holds, and the crossing test of the two edges with each
+    // other answered from their shared end where that shows it. Always true.
+    [[gnu::noinline, gnu::cold]] bool PassStartingPair(int v);
+    // PassStartingPair's step from the first edge tested to both in the status
+    // (InsertFurtherStartingEdges), where PassApart, or SearchForSteepLine for
+    // a steep line, shows the second taking the first's place; false, with
+    // nothing changed but a closed open place, otherwise.
+    bool ReplaceFirstStartingEdge(SweepEdgePair& r);
+    // The search Insert makes for the edge of slot i of the record r, a line
+    // steep in the event and not yet in the status, the record's other edge
+    // in it or not, made on pairs (a copy of the intersection cache's pairs):
+    // its place, -1 where the general path must decide.
+    int SearchForSteepInsertion(const SweepEdgePair& r, int i, SweepIntersectionCache::Pairs* pairs);
+    // InsertAndTest for the first edge of the record r where it is such a line,
+    // the search is shown and the crossing tests with the neighbours find
+    // nothing; false, with nothing changed, otherwise.
+    bool InsertSteepFirstEdge(SweepEdgePair& r);
     // PassLoneVertex for a starting line steep in the event (segment s): the
     // status search Insert makes for it, its crossing tests through the
     // intersection cache, and the status step; false when the general path must
     // decide, with nothing changed but a closed open place.
     [[gnu::noinline]] bool SearchForSteepLine(int started, int ended, GeomSegment* s);
-    // The crossing tests of such a line with its neighbours, shown to find nothing.
+    // The crossing tests of such a line with its neighbours, shown to find
+    // nothing (or, after PassCrossedNeighbour, the one crossing it stored).
     [[gnu::noinline]] void TestSteepLineNeighbours(int started);
+    // PassLoneVertex for a contour vertex v whose starting line PassApart
+    // refuses as it crosses one neighbour's line, lying apart from the other's
+    // (SweepStatus::CrossedNeighbour): the crossing, one away from the vertex
+    // and right of the event's window, is stored in the intersection cache as
+    // the first crossing test stores it, and the tests TestSteepLineNeighbours
+    // makes schedule it as the general path does. False, with nothing
+    // changed, otherwise.
+    [[gnu::noinline, gnu::cold]] bool PassCrossedNeighbour(int v, int started, int ended);
+    // The pass's group record for a contour vertex v whose starting line (segment
+    // s, ends left and right by x, slope as DescribeEdge works it out, or 0 where
+    // nothing reads it) replaces its ending edge, with the frame set as for the
+    // general path's group.
+    [[gnu::always_inline]] void SetPassedRecord(int v, int started, int ended, GeomSegment* s,
+                                                const InterfacePoint& left, const InterfacePoint& right,
+                                                double slope);
     // PassLoneVertex's crossing tests of the starting edge with neighbours the
     // status passed near it (SweepStatus::PassedNear).
     [[gnu::noinline]] void PassNearNeighbours(int started);

@@ -1093,6 +1093,110 @@ void SweepStatus::Replace(int place, int ended, int started)
     m_lowerApart = m_upperApart = false;
 }
 
+bool SweepStatus::InsertBeside(int edge, int beside, const InterfacePoint& left, const InterfacePoint& right,
+                               double tol)
+{
+    if (m_hole >= 0 || !m_frame || m_frame->farEdges.size() != m_frame->edges->size())
+        return false;
+    const int size = static_cast<int>(m_keys.size());
+    const int h = FindByHint(beside);
+    if (h < 0)
+        return false;
+    const SweepFarEdge* farEdges = m_frame->farEdges.data();
+    const int* keys = m_keys.data();
+    // The paths of the searches ending just below and just above beside: both
+    // ask beside, and every other key on them must be a candidate.
+    for (int place = h; place <= h + 1; ++place) {
+        int lo = 0, hi = size;
+        while (lo < hi) {
+            const int mid = (lo + hi) / 2;
+            if (mid != h && !farEdges[keys[mid]].candidate)
+                return false;
+            if (mid < place)
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+    }
+    const int below = h > 0 ? keys[h - 1] : -1, above = h + 1 < size ? keys[h + 1] : -1;
+    if (below >= 0 && !SweepRangesApart(left, right, farEdges[below], tol, 1))
+        return false;
+    if (above >= 0 && !SweepRangesApart(left, right, farEdges[above], tol, -1))
+        return false;
+    m_lowerApart = m_upperApart = false;
+    const int c = m_comparator.Compare(edge, beside);
+    if (c == 0) {
+        // Insert finds an equal key and inserts nothing.
+        m_lower = below;
+        m_upper = above;
+        return true;
+    }
+    const int place = c > 0 ? h + 1 : h;
+    m_farless += Farless(edge) ? 1 : 0;
+    m_keys.push_back(edge);
+    for (int i = size; i > place; --i)
+        m_keys[static_cast<std::size_t>(i)] = m_keys[static_cast<std::size_t>(i - 1)];
+    m_keys[static_cast<std::size_t>(place)] = edge;
+    Remember(edge, place);
+    m_lower = place > 0 ? m_keys[static_cast<std::size_t>(place - 1)] : -1;
+    m_upper = place + 1 <= size ? m_keys[static_cast<std::size_t>(place + 1)] : -1;
+    return true;
+}
+
+int SweepStatus::CrossedNeighbour(int ended, int started, const InterfacePoint& s0, const InterfacePoint& s1,
+                                  double tol, const std::pair<int, int>* kept, int* place) const
+{
+    if (m_hole >= 0 || !m_frame || m_frame->farEdges.size() != m_frame->edges->size())
+        return -1;
+    const int size = static_cast<int>(m_keys.size());
+    if (size < 2 || size > ScanLimit)
+        return -1;
+    const int h = FindByHint(ended);
+    if (h < 0)
+        return -1;
+    const SweepFarEdge* farEdges = m_frame->farEdges.data();
+    const int* keys = m_keys.data();
+    const int n = size - 1;
+    const auto keyAt = [keys, h](int i) { return keys[i + (i >= h ? 1 : 0)]; };
+    const int endedFarless = farEdges[ended].candidate ? 0 : 1;
+    int last = -1;
+    if (keyAt(n / 2) == started || (m_farless != endedFarless && !SearchPathFar(h, n, farEdges, &last)))
+        return -1;
+    const auto apart = [&](int k, int sign) {
+        return k < 0 || (farEdges[k].candidate && SweepRangesApart(s0, s1, farEdges[k], tol, sign));
+    };
+    const int below = h > 0 ? keyAt(h - 1) : -1, above = h < n ? keyAt(h) : -1;
+    const bool belowApart = apart(below, 1);
+    if (belowApart == apart(above, -1))
+        return -1;
+    const int b = belowApart ? above : below, sign = belowApart ? -1 : 1;
+    const SweepFarEdge& a = farEdges[started];
+    const SweepFarEdge& k = farEdges[b];
+    if (FarSide(a, s0, s1, k) != sign)
+        return -1;
+    const std::pair<int, int> key{std::min(started, b), std::max(started, b)};
+    IntersectionRecord found[IntersectionCapacity];
+    if (kept[0] == key || kept[1] == key || SweepBoxesApart(a.start, a.end, k.start, k.end, tol) ||
+        m_frame->cache.Find(started, b, found) >= 0)
+        return -1;
+    *place = h;
+    return b;
+}
+
+void SweepStatus::InsertAt(int place, int edge)
+{
+    m_lowerApart = m_upperApart = false;
+    m_farless += Farless(edge) ? 1 : 0;
+    const int size = static_cast<int>(m_keys.size());
+    m_keys.push_back(edge);
+    for (int i = size; i > place; --i)
+        m_keys[static_cast<std::size_t>(i)] = m_keys[static_cast<std::size_t>(i - 1)];
+    m_keys[static_cast<std::size_t>(place)] = edge;
+    Remember(edge, place);
+    m_lower = place > 0 ? m_keys[static_cast<std::size_t>(place - 1)] : -1;
+    m_upper = place + 1 <= size ? m_keys[static_cast<std::size_t>(place + 1)] : -1;
+}
+
 bool SweepStatus::SearchPathThroughSteepKeys(int h, int n, int started, double tol,
                                              SweepIntersectionCache::Pairs* tried)
 {

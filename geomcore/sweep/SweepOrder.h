@@ -665,6 +665,31 @@ public:
     int PlaceToReplace(int ended);
     const int* KeyData() const { return m_keys.data(); }
     void Replace(int place, int ended, int started);
+    // Insert(edge) with the comparator's frame set for its phase, where the
+    // search ends beside the key beside and asks it, every other key on its
+    // path being one the far test takes and answers by the open place's order:
+    // edge is a line neither vertical nor steep in the event (ends left and
+    // right by x), whose y range lies far above the key below beside and far
+    // below the one above it, every key on the paths to both sides of beside
+    // a far-test candidate, and there is no open place. Then only Compare(edge,
+    // beside) is asked (which may fill the intersection cache as in the
+    // search), and the keys and neighbours are left as Insert leaves them: true.
+    // False, with nothing asked or changed, when that is not shown.
+    bool InsertBeside(int edge, int beside, const InterfacePoint& left, const InterfacePoint& right,
+                      double tol);
+    // After a PassApart that did not pass: where one neighbour of the open
+    // place is shown apart and the other is one NearWithoutCrossing would
+    // take but for a crossing (the far test puts the starting line on its
+    // side, their pair neither kept apart nor in the intersection cache, their
+    // boxes not apart), that neighbour, with the place in place: the open
+    // place insertion's search then ends there as for PassApart. -1 otherwise.
+    int CrossedNeighbour(int ended, int started, const InterfacePoint& s0, const InterfacePoint& s1,
+                         double tol, const std::pair<int, int>* kept, int* place) const;
+    // Insert's step once its search, made by the caller over KeyData's keys,
+    // has ended at place: the keys, neighbours and apart flags as Insert leaves
+    // them. Only while there is no open place (HasOpenPlace).
+    void InsertAt(int place, int edge);
+    bool HasOpenPlace() const { return m_hole >= 0; }
     // Remove(first) and then Remove(second) for two edges side by side in the
     // status: FindEndingPair closes an open place (as Remove starts by doing)
     // and tells the place of first and the keys below and above the two (-1 =

@@ -10,6 +10,7 @@
 #include <limits>
 #include <map>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "geomcore/kernel/GeomArc.h"
@@ -32,6 +33,9 @@ public:
     explicit Recorder(double tol = 1e-4) : SweepLineMethod(tol, &points, &store) {}
     // Whether the handler is taken to read the records' edge data.
     void ReadEdges(bool reads) { m_clusterReadsEdges = reads; }
+    // Whether vertices where both edges start, or whose starting line crosses a
+    // near neighbour's, may take the walk's own steps for them.
+    void PassCrowdedVertices(bool passes) { m_passCrowdedVertices = passes; }
     // How many of the next edges get their far-test record made as they are
     // loaded, as an operation class may make them.
     void LoadRecords(int count) { m_recordsToLoad = count; }
@@ -389,6 +393,102 @@ TEST(SweepLine, AWedgePointEndsBothEdgesTopToBottom)
         }
         EXPECT_EQ(seen, 1) << run;
         ExpectBalanced(r, 6);
+    }
+}
+
+// Vertices where both edges of a contour start, between neighbours far away or
+// near, steep, crossed on the way, or with edges running together, and vertices
+// whose starting line crosses a near neighbour's beyond the event: the walk's
+// own steps for them report what the general group path reports, and leave the
+// same crossings behind. Seeded random rings, many such vertices on a coarse
+// grid, are compared too.
+TEST(SweepLine, CrowdedVerticesAsTheGeneralPathHasThem)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::vector<InterfacePoint>> contours;
+    };
+    const std::vector<InterfacePoint> frame = {{-2, -20}, {30, -20}, {30, 30}, {-2, 30}};
+    const std::vector<Case> cases = {
+        {"a wedge far from every other edge", {frame, {{0, 6}, {8, 9}, {12, 6}, {8, 3}}}},
+        {"a steep wedge", {frame, {{0, 6}, {0.1, 10}, {5, 6}, {0.1, 2}}}},
+        {"a wedge with one steep edge", {frame, {{0, 6}, {0.1, 10}, {5, 6}, {4, 5}}}},
+        {"a steep edge above the wedge",
+         {frame, {{0, 6}, {8, 9}, {12, 6}, {8, 3}}, {{-0.2, 12}, {0.2, 28}, {1, 12}}}},
+        {"a wedge inside another",
+         {{{0, 0}, {10, 5}, {20, 0}, {10, -5}}, {{2, 0}, {10, 3}, {18, 0}, {10, -3}}}},
+        {"a line crossing the upper edge near the vertex",
+         {frame, {{0, 6}, {8, 9}, {12, 6}, {8, 3}}, {{-1, 6.3}, {3, 6.1}, {3, 8}, {-1, 8}}}},
+        {"a line crossing the upper edge of a steep wedge",
+         {frame, {{0, 6}, {0.1, 10}, {5, 6}, {0.1, 2}}, {{-1, 6.5}, {3, 6.5}, {3, 8}, {-1, 8}}}},
+        {"a line through the vertex of a steep wedge",
+         {frame, {{0, 6}, {0.1, 10}, {5, 6}, {0.1, 2}}, {{-1, 6.00005}, {3, 6.00005}, {3, 8}, {-1, 8}}}},
+        {"edges of nearly one slope", {frame, {{0, 6}, {10, 6.00002}, {20, 6}, {10, 5.99998}}}},
+        {"edges running together from the vertex", {frame, {{0, 0}, {10, 0}, {10, 5}, {5, 0}}}},
+        {"a starting line crossing the neighbour above",
+         {frame, {{0, 5}, {4, 6}, {8, 7}, {8, 0}}, {{-1, 5.8}, {10, 6.35}, {10, 9}, {-1, 9}}}},
+        {"a starting line crossing the neighbour below",
+         {frame, {{0, 7}, {4, 6}, {8, 5}, {8, 12}}, {{-1, 6.2}, {10, 5.65}, {10, 3}, {-1, 3}}}},
+        {"a line just above the vertex",
+         {{{0, 6}, {8, 9}, {12, 6}, {8, 3}}, {{-1, 6.00005}, {20, 6.00005}, {20, 7}}}},
+    };
+    const auto same = [](const Recorder& a, const Recorder& b, const std::string& what) {
+        EXPECT_EQ(a.Crossings(), b.Crossings()) << what;
+        ASSERT_EQ(a.groups.size(), b.groups.size()) << what;
+        for (std::size_t i = 0; i < a.groups.size(); ++i) {
+            const Group& g = a.groups[i];
+            const Group& h = b.groups[i];
+            EXPECT_TRUE(g.at.x == h.at.x && g.at.y == h.at.y) << what << ", group " << i;
+            EXPECT_EQ(g.vertexCount, h.vertexCount) << what;
+            EXPECT_EQ(g.ended, h.ended) << what;
+            EXPECT_EQ(g.endedSlots, h.endedSlots) << what;
+            EXPECT_EQ(g.started, h.started) << what;
+            EXPECT_EQ(g.startedGroups, h.startedGroups) << what;
+            EXPECT_EQ(g.upper, h.upper) << what;
+            EXPECT_EQ(g.lower, h.lower) << what;
+            ASSERT_EQ(g.pairs.size(), h.pairs.size()) << what;
+            for (std::size_t k = 0; k < g.pairs.size(); ++k) {
+                const SweepEdgePair& p = g.pairs[k];
+                const SweepEdgePair& q = h.pairs[k];
+                EXPECT_EQ(p.vertex, q.vertex) << what;
+                for (int s = 0; s < 2; ++s) {
+                    EXPECT_EQ(p.edge[s], q.edge[s]) << what;
+                    EXPECT_EQ(p.side[s], q.side[s]) << what;
+                    EXPECT_EQ(p.code[s], q.code[s]) << what;
+                    EXPECT_EQ(p.segment[s] != nullptr, q.segment[s] != nullptr) << what;
+                    EXPECT_EQ(p.vertical[s], q.vertical[s]) << what;
+                    EXPECT_EQ(p.slope[s], q.slope[s]) << what;
+                    for (int e = 0; e < 2; ++e)
+                        EXPECT_TRUE(p.end[s][e].x == q.end[s][e].x && p.end[s][e].y == q.end[s][e].y) << what;
+                }
+            }
+        }
+    };
+    const auto compare = [&same](const std::vector<std::vector<InterfacePoint>>& contours,
+                                 const std::string& what) {
+        Recorder passed, general;
+        general.PassCrowdedVertices(false);
+        int edges = 0;
+        for (const auto& c : contours) {
+            passed.AddContour(c);
+            general.AddContour(c);
+            edges += static_cast<int>(c.size());
+        }
+        ASSERT_NO_THROW(passed.Run()) << what;
+        ASSERT_NO_THROW(general.Run()) << what;
+        same(passed, general, what);
+        ExpectBalanced(passed, edges);
+    };
+    for (const Case& c : cases)
+        compare(c.contours, c.what);
+    for (unsigned seed = 1; seed <= 200; ++seed) {
+        std::mt19937 rng(seed);
+        std::uniform_int_distribution<int> grid(0, 8);
+        std::vector<std::vector<InterfacePoint>> rings(2);
+        for (auto& ring : rings)
+            for (int i = 0; i < 12; ++i)
+                ring.push_back({grid(rng) * 1.25, grid(rng) * 1.25});
+        compare(rings, "seed " + std::to_string(seed));
     }
 }
 
