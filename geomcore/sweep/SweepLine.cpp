@@ -1754,6 +1754,14 @@ int SweepLineMethod::SearchForSteepInsertion(const SweepEdgePair& r, int i,
     }
     return lo;
 }
+inline bool SweepLineMethod::TestedClear(int edge, int neighbour,
+                                         const SweepIntersectionCache::Pairs& pairs) const
+{
+    if (neighbour == -1 || LinesApart(edge, neighbour))
+        return true;
+    const int slot = pairs.Find(edge, neighbour);
+    return slot >= 0 && pairs.counts[slot] == 0;
+}
 
 bool SweepLineMethod::InsertSteepFirstEdge(SweepEdgePair& r)
 {
@@ -1779,13 +1787,7 @@ bool SweepLineMethod::InsertSteepFirstEdge(SweepEdgePair& r)
     const int edge = r.edge[0];
     const int* keys = m_status.KeyData();
     const int lower = place > 0 ? keys[place - 1] : -1, upper = place < m_status.Size() ? keys[place] : -1;
-    const auto clear = [&](int neighbour) {
-        if (neighbour == -1 || LinesApart(edge, neighbour))
-            return true;
-        const int slot = pairs.Find(edge, neighbour);
-        return slot >= 0 && pairs.counts[slot] == 0;
-    };
-    if (!clear(lower) || !clear(upper))
+    if (!TestedClear(edge, lower, pairs) || !TestedClear(edge, upper, pairs))
         return false;
     m_frame.cache.SetPairs(pairs);
     m_status.InsertAt(place, edge);
@@ -1908,13 +1910,8 @@ bool SweepLineMethod::SearchForSteepLine(int started, int ended, GeomSegment* s)
     // The crossing tests with the neighbours come to nothing: lines whose boxes
     // lie apart, or a pair the cache holds with no crossing.
     const int lower = h > 0 ? keyAt(h - 1) : -1, upper = h < n ? keyAt(h) : -1;
-    const auto clear = [&](int neighbour) {
-        if (neighbour == -1 || neighbour == started || LinesApart(started, neighbour))
-            return true;
-        const int slot = pairs.Find(started, neighbour);
-        return slot >= 0 && pairs.counts[slot] == 0;
-    };
-    if (!clear(lower) || !clear(upper))
+    if ((lower != started && !TestedClear(started, lower, pairs)) ||
+        (upper != started && !TestedClear(started, upper, pairs)))
         return false;
     m_frame.cache.SetPairs(pairs);
     m_status.Replace(h, ended, started);

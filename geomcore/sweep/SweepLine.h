@@ -286,6 +286,10 @@ private:
     // IntersectEdges past the kept pairs.
     int16_t IntersectUnkeptEdges(int a, int b, const std::pair<int, int>& key, bool atVertex);
     bool LinesApart(int a, int b) const;
+    // Whether a crossing test of edge with a neighbour comes to nothing: no neighbour,
+    // lines LinesApart finds apart, or a pair the given cache pairs hold with no crossing.
+    [[gnu::always_inline]] bool TestedClear(int edge, int neighbour,
+                                            const SweepIntersectionCache::Pairs& pairs) const;
     // IntersectEdges(a, b) for two lines LinesApart is known to find apart.
     [[gnu::always_inline]] void KeepApart(int a, int b);
     void ForgetApartPairs() { m_apart[0] = m_apart[1] = {-1, -1}; }

@@ -1131,15 +1131,7 @@ bool SweepStatus::InsertBeside(int edge, int beside, const InterfacePoint& left,
         m_upper = above;
         return true;
     }
-    const int place = c > 0 ? h + 1 : h;
-    m_farless += Farless(edge) ? 1 : 0;
-    m_keys.push_back(edge);
-    for (int i = size; i > place; --i)
-        m_keys[static_cast<std::size_t>(i)] = m_keys[static_cast<std::size_t>(i - 1)];
-    m_keys[static_cast<std::size_t>(place)] = edge;
-    Remember(edge, place);
-    m_lower = place > 0 ? m_keys[static_cast<std::size_t>(place - 1)] : -1;
-    m_upper = place + 1 <= size ? m_keys[static_cast<std::size_t>(place + 1)] : -1;
+    InsertAt(c > 0 ? h + 1 : h, edge);
     return true;
 }
 
