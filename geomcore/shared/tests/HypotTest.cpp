@@ -9,25 +9,31 @@
 
 namespace {
 
+// The same double to the bit (any NaN is the same as any other).
+bool same(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0 || (a != a && b != b); }
+
+// Edge magnitudes: zero, the smallest subnormal, the bounds of the square root's range,
+// the largest double, infinity, NaN and a few ordinary values between.
+const double edges[] = {0.0,
+                        -0.0,
+                        0x1p-1074,
+                        0x1p-459,
+                        0x1.0000000000001p-459,
+                        0x1p-54,
+                        1.0,
+                        -3.0e5,
+                        0x1p511,
+                        0x1.fffffffffffffp510,
+                        0x1p512,
+                        1.7976931348623157e308,
+                        std::numeric_limits<double>::infinity(),
+                        std::numeric_limits<double>::quiet_NaN()};
+
 // ExactHypot is the C library's hypot to the bit: seeded differences
 // of every magnitude and ratio (both branches of its correction, the edges where the
 // call takes over: tiny, huge, negligible, zero, infinite, NaN) and their signs.
 TEST(ExactHypot, IsTheLibrarysHypot)
 {
-    auto same = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0 || (a != a && b != b); };
-    const double edges[] = {0.0,
-                            -0.0,
-                            0x1p-1074,
-                            0x1p-459,
-                            0x1.0000000000001p-459,
-                            0x1p-54,
-                            1.0,
-                            0x1p511,
-                            0x1.fffffffffffffp510,
-                            0x1p512,
-                            1.7976931348623157e308,
-                            std::numeric_limits<double>::infinity(),
-                            std::numeric_limits<double>::quiet_NaN()};
     for (double a : edges)
         for (double b : edges)
             for (double sa : {1.0, -1.0}) {
@@ -59,23 +65,10 @@ TEST(ExactHypot, IsTheLibrarysHypot)
 // both their own way), and seeded pairs across both forms of the correction.
 TEST(ExactHypotPair, IsTheLibrarysHypotInEachLane)
 {
-    auto same = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0 || (a != a && b != b); };
     auto check = [&](double dx0, double dy0, double dx1, double dy1) {
         const HypotPair h = ExactHypotPair(HypotPair{dx0, dx1}, HypotPair{dy0, dy1});
         return same(h[0], std::hypot(dx0, dy0)) && same(h[1], std::hypot(dx1, dy1));
     };
-    const double edges[] = {0.0,
-                            -0.0,
-                            0x1p-1074,
-                            0x1p-459,
-                            0x1.0000000000001p-459,
-                            0x1p-54,
-                            1.0,
-                            0x1p511,
-                            0x1p512,
-                            -3.0e5,
-                            std::numeric_limits<double>::infinity(),
-                            std::numeric_limits<double>::quiet_NaN()};
     for (double a : edges)
         for (double b : edges) {
             EXPECT_TRUE(check(a, b, 3.0, -4.0)) << a << " " << b;
