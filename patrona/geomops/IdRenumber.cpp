@@ -82,8 +82,10 @@ bool CIdRenumberMap::FirstById::Cover(int id, std::size_t count)
     const std::size_t limit = kDirectFloor + 4 * std::max(count, reserved);
     const int64_t at = static_cast<int64_t>(id);
     if (direct.empty()) {
-        // A run of ids mostly rises from its first.
-        direct.assign(std::min(limit, std::max(kDirectFloor, 2 * reserved)), -1);
+        // A run of ids mostly rises from its first: there is room for it, whose slots are
+        // filled as the ids reach them, so that those past the run's end are never written.
+        direct.reserve(std::min(limit, std::max(kDirectFloor, 2 * reserved)));
+        direct.assign(kDirectFloor, -1);
         low = at;
         return true;
     }
@@ -93,6 +95,10 @@ bool CIdRenumberMap::FirstById::Cover(int id, std::size_t count)
     const auto needed = static_cast<std::size_t>(newHigh - newLow);
     if (needed > limit)
         return false;
+    if (at >= high && needed <= direct.capacity()) {
+        direct.resize(std::min(direct.capacity(), std::max(needed, direct.size() + kDirectFloor)), -1);
+        return true;
+    }
     // Doubled (at most to the limit) towards the new id, so that growing costs no more
     // than the entries; downwards no further than id 1, since ids below it stay out.
     std::size_t size = std::min(limit, std::max(needed, 2 * direct.size()));
