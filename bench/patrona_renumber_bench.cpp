@@ -66,6 +66,20 @@
 // walk took a fifth of the pass; asking for the first 16 points of a piece before its
 // walk, for the next record of the equal-point and equal-segment lists and for a piece's
 // first internal object ahead of its walk: none changed anything measurable.
+// 2026-12-20, twelfth round, later: the map's tables. The map takes the fresh ids from the
+// design's counter directly (before, a call through the design context per object), ids
+// below 1 (the line and segment arrays that never took an id carry -1) go to the hash
+// table rather than stretching the direct index down to them, which on the first pass
+// doubled and copied it, and the direct index fills its slots only as the ids reach them
+// (before, twice the reserved entries were set to -1 at every pass). One renumbering
+// (callgrind): first pass after the build 15.4 M instructions for 200 pieces (19.5 M
+// before), 61.7 M for 800 (75.2 M), with 11.1 MB (14.9 MB) and 44.4 MB (60.6 MB) missing
+// the 32 MB last-level cache model; later passes 15.3 M (17.1 M) and 61.4 M (68.2 M),
+// 11.1 MB (11.8 MB) and 44.4 MB (47.6 MB). Wall (`taskset -c 4,5`, load 3.5 to 8,
+// alternated with the base build, fourteen rounds in two sessions, medians): 200 pieces
+// 1.43-1.53 ms (1.74 ms), 800 pieces 7.7-8.1 ms (8.7-9.0 ms); x_pieces 5.1-5.2 (4.9-5.0),
+// with the document objects 5.0-5.3 (5.1-5.2): both passes gain about alike, and the
+// 800-piece pass still waits on the 44 MB it reads from memory.
 
 #include <benchmark/benchmark.h>
 

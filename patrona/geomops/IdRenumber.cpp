@@ -12,6 +12,7 @@
 #include "patrona/internals/InternalContour.h"
 #include "patrona/internals/SpecialList.h"
 #include "patrona/notches/Notch.h"
+#include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/EqualPoints.h"
 #include "patrona/piece/EqualSegments.h"
@@ -81,8 +82,10 @@ bool CIdRenumberMap::FirstById::Cover(int id, std::size_t count)
     const std::size_t limit = kDirectFloor + 4 * std::max(count, reserved);
     const int64_t at = static_cast<int64_t>(id);
     if (direct.empty()) {
-        // A run of ids mostly rises from its first.
-        direct.assign(std::min(limit, std::max(kDirectFloor, 2 * reserved)), -1);
+        // A run of ids mostly rises from its first: there is room for it, whose slots are
+        // filled as the ids reach them, so that those past the run's end are never written.
+        direct.reserve(std::min(limit, std::max(kDirectFloor, 2 * reserved)));
+        direct.assign(kDirectFloor, -1);
         low = at;
         return true;
     }
@@ -92,10 +95,18 @@ bool CIdRenumberMap::FirstById::Cover(int id, std::size_t count)
     const auto needed = static_cast<std::size_t>(newHigh - newLow);
     if (needed > limit)
         return false;
+    if (at >= high && needed <= direct.capacity()) {
+        direct.resize(std::min(direct.capacity(), std::max(needed, direct.size() + kDirectFloor)), -1);
+        return true;
+    }
     // Doubled (at most to the limit) towards the new id, so that growing costs no more
-    // than the entries.
-    const std::size_t size = std::min(limit, std::max(needed, 2 * direct.size()));
-    const int64_t grownLow = at < low ? newHigh - static_cast<int64_t>(size) : low;
+    // than the entries; downwards no further than id 1, since ids below it stay out.
+    std::size_t size = std::min(limit, std::max(needed, 2 * direct.size()));
+    int64_t grownLow = low;
+    if (at < low) {
+        grownLow = std::max<int64_t>(1, newHigh - static_cast<int64_t>(size));
+        size = static_cast<std::size_t>(newHigh - grownLow);
+    }
     std::vector<int> grown(size, -1);
     std::copy(direct.begin(), direct.end(), grown.begin() + (low - grownLow));
     direct = std::move(grown);
@@ -103,23 +114,38 @@ bool CIdRenumberMap::FirstById::Cover(int id, std::size_t count)
     return true;
 }
 
-void CIdRenumberMap::FirstById::Enter(int id, int entry, std::size_t count)
+bool CIdRenumberMap::FirstById::EnterFirst(int id, int entry, std::size_t count)
 {
     const int64_t at = static_cast<int64_t>(id) - low;
-    if ((at >= 0 && at < static_cast<int64_t>(direct.size())) || Cover(id, count))
+    if (at >= 0 && at < static_cast<int64_t>(direct.size())) {
+        int& slot = direct[static_cast<std::size_t>(at)];
+        if (slot >= 0)
+            return false;
+        if (!directIdsBeyond || beyond.Find(static_cast<uint32_t>(id)) < 0) {
+            slot = entry;
+            return true;
+        }
+        return false;
+    }
+    if (beyond.Find(static_cast<uint32_t>(id)) >= 0)
+        return false;
+    if (id >= 1 && Cover(id, count)) {
         direct[static_cast<std::size_t>(static_cast<int64_t>(id) - low)] = entry;
-    else
+    } else {
         beyond.Emplace(static_cast<uint32_t>(id), entry);
+        directIdsBeyond = directIdsBeyond || id >= 1;
+    }
+    return true;
 }
+
+CIdRenumberMap::CIdRenumberMap() : counter(&Design().NextObjectId) {}
 
 int CIdRenumberMap::Add(int kind, int oldId)
 {
     const int i = GetCount();
-    const int fresh = NextObjectId();
+    const int fresh = (*counter)++;
     all.push_back({oldId, kind, fresh});
-    if (first.Find(oldId) < 0) {
-        first.Enter(oldId, i, all.size());
-    } else {
+    if (!first.EnterFirst(oldId, i, all.size())) {
         laterByKind.Emplace(Key(kind, oldId), i);
         laterByKindMod10.Emplace(Key(kind % 10, oldId), i);
     }

@@ -36,6 +36,9 @@ enum RenumberKind {
 // each took; the first entry that matches a lookup wins.
 class CIdRenumberMap {
 public:
+    // The fresh ids come from the design's counter, which the map holds on to for its
+    // lifetime.
+    CIdRenumberMap();
     // Enters the object and gives back its fresh id.
     int Add(int kind, int oldId);
     // Room for about `count` entries, so that a large design fills the map without
@@ -81,7 +84,9 @@ private:
     // The first entry of each old id. A design's ids come in runs, so the ids within a
     // span of a few times the entry count are indexed directly, by their offset in one
     // array (which grows towards new ids by doubling); ids beyond it (a damaged file's)
-    // go to a hash table. Memory and work stay proportional to the entries.
+    // go to a hash table, and so do ids below 1 (-1 is an object that never took an id),
+    // which would otherwise stretch the array down to them. Memory and work stay
+    // proportional to the entries.
     class FirstById {
     public:
         void Reserve(std::size_t count) { reserved = count; }
@@ -90,18 +95,22 @@ private:
             const int64_t at = static_cast<int64_t>(id) - low;
             if (at >= 0 && at < static_cast<int64_t>(direct.size())) {
                 const int e = direct[static_cast<std::size_t>(at)];
-                if (e >= 0 || beyond.Empty())
+                if (e >= 0 || !directIdsBeyond)
                     return e;
             }
             return beyond.Find(static_cast<uint32_t>(id));
         }
-        // Enters an id that has no entry yet; `count` entries are in the map with it.
-        void Enter(int id, int entry, std::size_t count);
+        // Enters the id with the entry if it has none yet and tells whether it was entered;
+        // `count` entries are in the map with it.
+        bool EnterFirst(int id, int entry, std::size_t count);
 
     private:
         bool Cover(int id, std::size_t count);
-        std::vector<int> direct;  // of ids low.., -1 where none
+        std::vector<int> direct;  // of ids low.. (low at least 1), -1 where none
         int64_t low = 0;
+        // Whether the table holds ids the array may cover (above 0), which it took while
+        // they were beyond the array's limit.
+        bool directIdsBeyond = false;
         std::size_t reserved = 0;
         FirstEntryIndex beyond;
     };
@@ -116,6 +125,7 @@ private:
         int newId;
     };
     std::vector<Entry> all;
+    int* counter;  // the design's next object id
     FirstById first;
     // The entries after the first of their id, by kind and by kind modulo 10: a lookup
     // whose id's first entry is of another kind finds the first match among them.

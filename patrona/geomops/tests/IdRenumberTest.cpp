@@ -51,24 +51,30 @@ protected:
 // The map against a plain first-match search over its entries, on ids in runs (as a read
 // gives them), repeated ids, the same id under several kinds, negative ids and a table
 // grown far past the room reserved for it; so for ids that rise, ids that fall (the
-// direct index grows downwards) and ids scattered over the whole range (most of them
-// beyond any direct span).
+// direct index grows downwards), ids scattered over the whole range (most of them
+// beyond any direct span), and -1 among a run from 1 with an id too far ahead for the
+// first direct span that a later one covers, or (with room reserved for the run) one
+// the run's room holds ahead of the slots filled so far.
 TEST_F(IdRenumberTest, MapLookupsMatchTheFirstEntryOfEachKey)
 {
     struct Case {
         const char* name;
         int (*oldId)(int i);
+        std::size_t reserve = 8;
     };
+    const auto unsetAndFar = [](int i) { return i % 11 == 0 ? -1 : (i % 1000 == 3 ? 6000 : i + 1); };
     const Case cases[] = {
         {"rising runs", [](int i) { return i % 11 == 0 ? -(i % 50) : (i % 4 == 0 ? i / 4 : 100000 + i); }},
         {"falling runs", [](int i) { return i % 13 == 0 ? i % 7 : 200000 - i; }},
         {"scattered",
          [](int i) { return i % 9 == 0 ? INT_MAX - i % 3 : (i % 17 == 0 ? INT_MIN + i % 5 : i * 104729); }},
+        {"unset ids and a far one", unsetAndFar},
+        {"unset ids and a far one, room reserved", unsetAndFar, 20000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CIdRenumberMap map;
-        map.Reserve(8);
+        map.Reserve(c.reserve);
         std::set<int> ids;
         for (int i = 0; i < 5000; ++i) {
             const int kind = i % 7 == 0 ? RenumberPiece + 10 * (i % 3)
@@ -82,8 +88,8 @@ TEST_F(IdRenumberTest, MapLookupsMatchTheFirstEntryOfEachKey)
                     return i;
             return -1;
         };
-        std::vector<int> probes = {0,      -3,     -49,    1,       17,      600,    1249,
-                                   100001, 104999, 105000, 7777777, INT_MAX, INT_MIN};
+        std::vector<int> probes = {0,      -3,     -49,    1,       17,      600,     1249,
+                                   100001, 104999, 105000, 7777777, INT_MAX, INT_MIN, 6000};
         for (int k = 0; k < 5000; k += 97)
             probes.push_back(c.oldId(k));
         for (int oldId : probes) {
