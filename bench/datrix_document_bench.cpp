@@ -312,6 +312,15 @@
 // stream's bytes in huge pages cut the read's time by about 0.6 ms in a scratch driver
 // (in 4 KB pages, about one point record in 39 starts a page), but that buffer is the
 // caller's, not the load's.
+//
+// The twelfth round merged (2026-12-20; the grading's and the places' walk's parts,
+// `taskset -c 13,14` at a load of 9 to 10, four pairs of three repetitions in turn with
+// the build of that morning): the full load from memory 20.9-23.0 ms (22.1-22.8 ms),
+// cpu_ms 40.5-44.6 (42.6-43.8), x_compact 2.20-2.39 (2.15-2.37), about 620-675 MB/s.
+// The spline solves serve the compact load as well, so it got faster too and x_compact
+// did not fall. Of the full load's processor time, the grading with its library calls
+// is about two thirds (their count and arguments fixed by the values' bits), the read
+// about a seventh; the rest the compact load shares.
 
 #include <benchmark/benchmark.h>
 
