@@ -34,20 +34,26 @@ struct Store {
         return block;
     }
     void Drop(int i) noexcept { ::operator delete(Remove(i), ScratchBlocks::Alignment); }
-    ~Store()
-    {
-        while (count > 0)
-            Drop(count - 1);
-    }
+    ~Store();
 };
 
 thread_local Store t_store;
+// Set once the thread's store is gone: a block given back later (by an object its
+// thread destroys after the store) goes to the heap.
+thread_local bool t_storeEnded = false;
+
+Store::~Store()
+{
+    while (count > 0)
+        Drop(count - 1);
+    t_storeEnded = true;
+}
 
 }  // namespace
 
 void* ScratchBlocks::Take(std::size_t bytes)
 {
-    if (bytes < MinBytes)
+    if (bytes < MinBytes || t_storeEnded)
         return ::operator new(bytes, ScratchBlocks::Alignment);
     const std::size_t size = SizeClass(bytes);
     Store& store = t_store;
@@ -68,7 +74,7 @@ void ScratchBlocks::Give(void* block, std::size_t bytes) noexcept
         return;
     }
     const std::size_t size = SizeClass(bytes);
-    if (size > MaxBytes) {
+    if (size > MaxBytes || t_storeEnded) {
         ::operator delete(block, ScratchBlocks::Alignment);
         return;
     }

@@ -122,4 +122,22 @@ TEST_F(ScratchBlocksTest, ThreadsKeepStoresOfTheirOwn)
     EXPECT_EQ(ScratchBlocks::HeldBlocks(), 0);  // this thread's store was not touched
 }
 
+TEST_F(ScratchBlocksTest, BlockGivenBackAfterItsThreadsStoreIsGone)
+{
+    // An object of the thread made before the store and so destroyed after it gives
+    // its block back to the heap.
+    struct Holder {
+        void* block = nullptr;
+        ~Holder() { ScratchBlocks::Give(block, std::size_t{1} << 20); }
+    };
+    int heldAtEnd = -1;
+    std::thread([&heldAtEnd] {
+        thread_local Holder holder;
+        holder.block = ScratchBlocks::Take(std::size_t{1} << 20);
+        ScratchBlocks::Give(ScratchBlocks::Take(std::size_t{1} << 20), std::size_t{1} << 20);
+        heldAtEnd = ScratchBlocks::HeldBlocks();
+    }).join();
+    EXPECT_EQ(heldAtEnd, 1);
+}
+
 }  // namespace
