@@ -650,6 +650,10 @@
 // (0.96-1.18), the union 1.055 against 1.065, the punch 0.98 against 1.00; each
 // round's time against the start's, median 0.98, 1.00 and 0.99. At 1,000 vertices (six
 // rounds) 0.544 against 0.548 and 0.542 against 0.553, the outlines 0.213 against 0.217.
+// A second set of eight rounds with nothing built beside but at a load of 12 to 20:
+// 1.00 against 1.02, 1.09 against 1.05 and 1.00 against 0.97, round ratios 0.95, 1.02
+// and 1.05 (spread 0.55 to 1.86): the few per cent stay within the machine's swings;
+// the faults and instructions are the firm figures.
 
 #include <benchmark/benchmark.h>
 #include <geos_c.h>
