@@ -628,6 +628,32 @@
 // inlined in Run took 0.05 M more a run, and more with the call's six arguments);
 // InsertAndTest's handling of a crossing found by the steep first edge's tests in the
 // pass (no input reached it; the pass now asks that both neighbours are clear first).
+//
+// The large working blocks kept (2026-12-20, twelfth round, later: the large blocks kept
+// between operations; the same results). Each operation on the 10,000-vertex rings made
+// about 7 MB of large allocations (the far-edge table, the sort's arrays, the sorted
+// lists, the loop ends, the edge records, the node pools' and the segment store's
+// blocks) and freed them with its result, so the heap's top passed glibc's trim
+// threshold and was handed back after every run: several growths and a trim a run. Now
+// those blocks come from ScratchBlocks, a per-thread store of freed blocks of 8 KB and
+// more (at most 192 blocks and 16 MB a thread, reused by size class, a block in use
+// out of the store so nested operations never share one). Only the result's block and
+// the edge list are still taken from the heap each run (its top still moves by about
+// 1.6 MB). Page faults per operation (perf stat, the difference of a long and a short
+// run over the difference of their iterations): intersection 55 -> 36, union 41 -> 32,
+// punch 115 -> 10. Instructions (callgrind of ShapeAnd, ShapeOr or ShapePunch alone,
+// without the result's release, all 8 runs divided by 8): 27.27 M -> 27.15 M, 27.29 M
+// -> 27.18 M and 27.62 M -> 27.51 M (malloc's and free's own work), indirect
+// mispredicts a run 2.4 k -> 1.2 k. Wall clock, taskset -c 2,3, this build and the
+// round's start in turn, eight rounds of three repetitions at a load of 5 to 7 (a full
+// build running beside): vs_geos of the intersection 0.99 (0.96-1.02) against 1.02
+// (0.96-1.18), the union 1.055 against 1.065, the punch 0.98 against 1.00; each
+// round's time against the start's, median 0.98, 1.00 and 0.99. At 1,000 vertices (six
+// rounds) 0.544 against 0.548 and 0.542 against 0.553, the outlines 0.213 against 0.217.
+// A second set of eight rounds with nothing built beside but at a load of 12 to 20:
+// 1.00 against 1.02, 1.09 against 1.05 and 1.00 against 0.97, round ratios 0.95, 1.02
+// and 1.05 (spread 0.55 to 1.86): the few per cent stay within the machine's swings;
+// the faults and instructions are the firm figures.
 
 #include <benchmark/benchmark.h>
 #include <geos_c.h>

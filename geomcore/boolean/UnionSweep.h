@@ -79,7 +79,7 @@ public:
     // recordTagMode 1, else the operation's.
     const ShapeTagRecord* CurrentShapeTag() const;
 
-    std::vector<BooleanEdge> edges;  // contiguous: read at every vertex
+    std::vector<BooleanEdge, ScratchAllocator<BooleanEdge>> edges;  // contiguous: read at every vertex
     // Whether an edge carries a mark. Run reads the marks once the input is loaded,
     // while the records just written are still in the cache (the walk sets none),
     // instead of a pass over them all, long evicted, once the walk is done.
@@ -214,7 +214,7 @@ protected:
         int8_t atBack = 0;
         bool on = false;
     };
-    std::vector<std::array<LoopEnd, 2>> m_ends;
+    std::vector<std::array<LoopEnd, 2>, ScratchAllocator<std::array<LoopEnd, 2>>> m_ends;
     // An edge's two ends with no loop, copied whole (one 16-byte move, not a store
     // per field).
     static constexpr std::array<LoopEnd, 2> kNoLoopEnds{{{-1, 0, false}, {-1, 0, false}}};

@@ -1,5 +1,7 @@
 #include "geomcore/kernel/InterfaceRecords.h"
 
+#include "geomcore/kernel/ScratchBlocks.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <functional>
@@ -172,7 +174,7 @@ void InterfaceShape::DeleteContours()
 NodePool::~NodePool()
 {
     for (void* block : m_blocks)
-        ::operator delete(block);
+        ScratchBlocks::Give(block, m_size * m_perBlock);
 }
 
 void NodePool::Serve(std::size_t bytes)
@@ -198,7 +200,7 @@ void* NodePool::AllocateOther(std::size_t bytes)
     if (m_next == m_end) {
         m_blocks.reserve(m_blocks.size() + 1);  // the block is kept once it is made
         const std::size_t blockBytes = m_size * m_perBlock;
-        char* block = static_cast<char*>(::operator new(blockBytes));
+        char* block = static_cast<char*>(ScratchBlocks::Take(blockBytes));
         m_blocks.push_back(block);
         m_next = block;
         m_end = block + blockBytes;

@@ -17,6 +17,7 @@
 #include "geomcore/kernel/GeomArc.h"
 #include "geomcore/kernel/GeomBezier3.h"
 #include "geomcore/kernel/GeomLine.h"
+#include "geomcore/kernel/ScratchBlocks.h"
 
 class GeomSegmentStore {
 public:
@@ -79,7 +80,7 @@ private:
                 if constexpr (!kFreedWithoutDestructor)
                     for (std::size_t i = 0; i < n; ++i)
                         m_blocks[b][i].T::~T();  // exactly a T: no virtual call
-                ::operator delete(static_cast<void*>(m_blocks[b]), kBlockAlign);
+                ScratchBlocks::Give(m_blocks[b], Capacity(b) * sizeof(T));
             }
         }
         // Small enough to be inlined where it is used: a new block is taken apart.
@@ -101,8 +102,8 @@ private:
         // A line holds nothing to release (its points and caches are plain values it
         // does not own), so its storage is freed without the destructor call.
         static constexpr bool kFreedWithoutDestructor = std::is_same_v<T, GeomLine>;
-        // Blocks start on a cache line, so that a 64-byte line lies in one.
-        static constexpr std::align_val_t kBlockAlign{64};
+        // Blocks start on a cache line (as ScratchBlocks gives them), so that a
+        // 64-byte line lies in one.
         static std::size_t Capacity(std::size_t block)
         {
             return std::size_t{8} << std::min<std::size_t>(block, 7);
@@ -111,7 +112,7 @@ private:
         {
             const std::size_t capacity = Capacity(m_blocks.size());
             m_blocks.reserve(m_blocks.size() + 1);
-            m_blocks.push_back(static_cast<T*>(::operator new(capacity * sizeof(T), kBlockAlign)));
+            m_blocks.push_back(static_cast<T*>(ScratchBlocks::Take(capacity * sizeof(T))));
             m_last = m_blocks.back();
             m_capacity = capacity;
             m_before += m_used;

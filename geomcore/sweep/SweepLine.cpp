@@ -41,9 +41,8 @@ void SortInSweepOrder(const SweepEventDeque& vertices, int n, SortedIds* sorted,
     if (count == 0)
         return;
     // The records by id, read in the deque's order (indexing it costs more).
-    const auto records = std::make_unique_for_overwrite<const SweepEvent*[]>(count);
-    auto keys = std::make_unique_for_overwrite<Key[]>(count),
-         spare = std::make_unique_for_overwrite<Key[]>(count);
+    const ScratchArray<const SweepEvent*> records(count);
+    ScratchArray<Key> keys(count), spare(count);
     std::vector<std::uint32_t> counts(buckets * passes);
     auto it = vertices.begin();
     for (std::size_t i = 0; i < count; ++i, ++it) {

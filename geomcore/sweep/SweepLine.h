@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "geomcore/kernel/Intersection.h"
+#include "geomcore/kernel/ScratchBlocks.h"
 #include "geomcore/kernel/SegmentStore.h"
 #include "geomcore/sweep/SweepOrder.h"
 #include "geomcore/sweep/SweepRecords.h"
@@ -324,9 +325,9 @@ private:
     void SetFetchTables();
 
     // The sort writes every entry of the sorted lists: growing them leaves the new
-    // entries unset.
+    // entries unset. Their blocks are kept for the thread's next walk.
     template <class T>
-    struct UnsetAllocator : std::allocator<T> {
+    struct UnsetAllocator : ScratchAllocator<T> {
         template <class U>
         struct rebind {
             using other = UnsetAllocator<U>;

@@ -18,6 +18,7 @@
 
 #include "geomcore/kernel/GeomVector.h"
 #include "geomcore/kernel/Intersection.h"
+#include "geomcore/kernel/ScratchBlocks.h"
 #include "geomcore/sweep/SweepRecords.h"
 
 // Relation of two edges at the current vertex.
@@ -344,7 +345,7 @@ struct SweepFrame {
     const std::vector<GeomSegment*>* edges = nullptr;
     // One per edge, filled before the walk (edges and their points stay as they are
     // through it); empty: the far test reads the segments.
-    std::vector<SweepFarEdge> farEdges;
+    std::vector<SweepFarEdge, ScratchAllocator<SweepFarEdge>> farEdges;
     // Fills farEdges from edges; false, with farEdges empty, when an edge or one of
     // its ends is missing or a coordinate is a NaN or an infinity.
     bool SetFarEdges();
@@ -736,7 +737,7 @@ private:
     {
         if (!m_frame)
             return true;
-        const std::vector<SweepFarEdge>& far = m_frame->farEdges;
+        const auto& far = m_frame->farEdges;
         return static_cast<std::size_t>(edge) >= far.size() || !far[static_cast<std::size_t>(edge)].candidate;
     }
     // For PassApart, a neighbour k (id b) of the open place whose y range comes

@@ -882,7 +882,7 @@ TEST(SweepFrameFarEdges, AppendedRecordsAreTheOnesTheFrameMakes)
     e.Line({6, 30}, {0, 0});
     for (const GeomSegment* s : e.edges)
         e.frame.AppendFarEdge(*s->start, *s->end, s->kind);
-    const std::vector<SweepFarEdge> appended = e.frame.farEdges;
+    const auto appended = e.frame.farEdges;
     EXPECT_FALSE(e.frame.TakeAppendedFarEdges(e.edges.size() + 1));
     ASSERT_TRUE(e.frame.SetFarEdges());
     ASSERT_EQ(appended.size(), e.frame.farEdges.size());
