@@ -5,27 +5,27 @@
 // timed. The counter vs_geos is our time over GEOS's, measured side by side in
 // the same run.
 //
-// Last figures (2026-12-20, the eleventh round's parts merged; callgrind of the
+// Last figures (2026-12-20, the twelfth round's parts merged; callgrind of the
 // operation alone with its result's release, the 7 steady runs divided by 7): the
-// intersection of the 10,000-vertex rings 28.75 M instructions against GEOS's 27.48 M
-// (1.05 times; 33.33 M and 1.21 times that morning), their union 28.77 M against
-// 25.1 M (1.15 times; 1.33). Wall clock pinned with taskset -c 13,14 at a load of 7 to
-// 8, five runs of three repetitions: vs_geos 1.08-1.16 for the intersection, 1.18-1.23
-// for the union, 1.08-1.13 for the punch, 0.62-0.65 and 0.63-0.64 at 1,000 vertices
-// and 0.25-0.27 for the union of the outlines (that morning, on the quiet machine:
-// 1.12-1.22, 1.26-1.29 and 1.13-1.22 for the large pair). Later, at a load of 1, nine
-// runs: the intersection 1.13-1.47 (GEOS's own time 3.4-4.6 ms in those runs), the
-// union 1.16-1.23, the punch 1.04-1.14. Single runs of one build move by a tenth or
-// more on this shared machine, so a step of a few per cent shows only in instructions
-// and in perf's per-function samples. What holds the ratio: the
-// ~800 of the 20,000 vertices the lone pass still refuses (crossings, edges starting
-// together, neighbours the line comes near, steep lines whose search meets a crossing)
-// at about 6,200 instructions each, the groups' finishing (about 3 M a run), a status
-// step and a handler step per passed vertex (the loop-carrying vertices about 220
-// instructions in the handler), and the reads of records the walk has evicted (the
-// loops' area and the result's records, the input's records as they are made), which
-// run well above their instruction share. The instruction cache's misses (about 280 k
-// a run against GEOS's 1.7 k) were found to cost next to nothing in wall time.
+// intersection of the 10,000-vertex rings 27.33 M instructions against GEOS's 27.48 M
+// (0.99 times; 28.75 M and 1.05 times that morning), their union 27.36 M against
+// 25.1 M (1.09 times; 1.15). GEOS's union is cheaper than its own intersection only by
+// the clipping envelope its intersection works out (about 2.3 M); ours cost the same.
+// Wall clock pinned with taskset -c 13,14, this build and the morning's in turn, three
+// repetitions a run: at a load of about 4, fourteen rounds (before the large blocks
+// were kept), vs_geos medians 0.91 (0.83-1.06) for the intersection, 0.96 (0.89-1.15)
+// for the union and 0.93 (0.84-1.07) for the punch, against the morning's 1.06, 1.05
+// and 0.97; at a load of 1 to 2, eight rounds of the final build, 1.01 (0.86-1.05),
+// 1.07 (0.91-1.11) and 0.95 (0.83-1.01), against 1.08, 1.10 and 1.06. At 1,000
+// vertices 0.54 for both, the union of the outlines 0.21. What holds the union: the
+// 172 crossing vertices a run on the general path (about 1 M), 116 steep lines whose
+// search meets a crossing, and in the pass for vertices where both edges start the
+// pair's own intersection and the general handler call (about 2,100 instructions each).
+// The earlier rounds' summary: the ~800 of the 20,000 vertices the lone pass refused
+// (now about 320), at about 6,200 instructions each, the groups' finishing, a status
+// step and a handler step per passed vertex, and the reads of records the walk has
+// evicted, which run well above their instruction share. The instruction cache's
+// misses (about 260 k a run against GEOS's 1.7 k) cost next to nothing in wall time.
 // The rounds' own figures follow.
 //
 // Fourth round (2026-12-20; pinned with taskset -c 13,14 on the shared
