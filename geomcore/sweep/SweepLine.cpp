@@ -1277,6 +1277,22 @@ namespace {
 
 }  // namespace
 
+// A passed vertex's one started group, then the vertex handed to the handler and the
+// group's frame cleared.
+inline void SweepLineMethod::HandOverPassedVertex(int v, int ended, int started)
+{
+    if (m_startedGroups.size() == 2) {
+        m_startedGroups[0] = 0;
+        m_startedGroups[1] = -1;
+    } else {
+        m_startedGroups.assign({0, -1});
+    }
+    if (m_clusterReadsEdges)
+        DescribePutOff();
+    PassThrough(v, ended, started);
+    ClearGroupFrame();
+}
+
 inline void SweepLineMethod::BeginPassedGroup(int upper, int lower)
 {
     m_upper = upper;
@@ -1419,16 +1435,7 @@ inline bool SweepLineMethod::PassLoneVertex()
     // Report: SetSingleVertexCodes sets the record's first code to 0, and the
     // started groups end with -1.
     r.code[0] = 0;
-    if (m_startedGroups.size() == 2) {
-        m_startedGroups[0] = 0;
-        m_startedGroups[1] = -1;
-    } else {
-        m_startedGroups.assign({0, -1});
-    }
-    if (m_clusterReadsEdges)
-        DescribePutOff();
-    PassThrough(v, ended, started);
-    ClearGroupFrame();
+    HandOverPassedVertex(v, ended, started);
     return true;
 }
 
@@ -1834,11 +1841,7 @@ bool SweepLineMethod::PassCrossedNeighbour(int v, int started, int ended)
     SetSingle(m_startedIds, started);
     TestSteepLineNeighbours(started);
     m_pairs[0].code[0] = 0;
-    m_startedGroups.assign({0, -1});
-    if (m_clusterReadsEdges)
-        DescribePutOff();
-    PassThrough(v, ended, started);
-    ClearGroupFrame();
+    HandOverPassedVertex(v, ended, started);
     return true;
 }
 

@@ -175,6 +175,9 @@ private:
     // nothing changed that the other path reads, when that is not shown. Inlined in
     // Run, its one caller: the call's saved registers went with every passed vertex.
     [[gnu::hot, gnu::always_inline]] bool PassLoneVertex();
+    // The last steps of a passed vertex: its started group, the handler's call and the
+    // group's frame cleared.
+    [[gnu::always_inline]] void HandOverPassedVertex(int v, int ended, int started);
     // What the passes set as BeginGroup(1) and the neighbours' reloading would, with
     // the neighbours the status names (no vertical starting edge, no crossing record).
     [[gnu::always_inline]] void BeginPassedGroup(int upper, int lower);
