@@ -1760,6 +1760,7 @@ int SweepLineMethod::SearchForSteepInsertion(const SweepEdgePair& r, int i,
     }
     return lo;
 }
+
 inline bool SweepLineMethod::TestedClear(int edge, int neighbour,
                                          const SweepIntersectionCache::Pairs& pairs) const
 {

@@ -149,19 +149,12 @@ void CNotchArray::ExtendSizes(int n)
 
 void* CContourPoint::operator new(std::size_t n)
 {
-    // A derived point is larger: it takes a heap block of its own.
-    if (n != sizeof(CContourPoint))
-        return ::operator new (n, std::align_val_t{alignof(CContourPoint)});
     static_assert(sizeof(CContourPoint) % alignof(CContourPoint) == 0);
     return slotpool::Take(slotpool::kPieceContourPoints, n);
 }
 
-void CContourPoint::operator delete(void* p, std::size_t n)
+void CContourPoint::operator delete(void* p, std::size_t)
 {
-    if (n != sizeof(CContourPoint)) {
-        ::operator delete (p, std::align_val_t{alignof(CContourPoint)});
-        return;
-    }
     slotpool::Give(slotpool::kPieceContourPoints, p);
 }
 

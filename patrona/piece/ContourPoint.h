@@ -134,8 +134,9 @@ private:
 
 // Aligned to 32 so that the members a walk over every point reads share a cache line
 // (see the members); the points themselves come from a pool of equal slots, whose huge
-// pages a large design's points fill in the order they are made.
-class alignas(32) CContourPoint : public CPointPosition {
+// pages a large design's points fill in the order they are made (final: every point is
+// one slot's size).
+class alignas(32) CContourPoint final : public CPointPosition {
 public:
     static void* operator new(std::size_t n);
     static void operator delete(void* p, std::size_t n);
