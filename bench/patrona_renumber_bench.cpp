@@ -4,7 +4,9 @@
 // adds a document dimension and stitch per piece. The time per
 // renumbered object shows that the pass is linear: the items processed are the objects.
 // RenumberScaling takes a reference and a larger piece count and prints x_pieces, the
-// larger design's time over the reference's, from the same run.
+// larger design's time over the reference's, from the same run, and beside it x_walk, the
+// same ratio for a plain walk that only reads every point's id and writes one back: what
+// the machine's caches and memory alone give for the lines any renumbering must touch.
 //
 // Last figures (2026-12-19, medians on a shared machine): 50, 200, 400 and 800 pieces
 // take 0.8, 6.1, 11.3 and 19.7 ms (with the document objects 1.0, 7.2, 10.7 and 22 ms);
@@ -80,6 +82,14 @@
 // 1.43-1.53 ms (1.74 ms), 800 pieces 7.7-8.1 ms (8.7-9.0 ms); x_pieces 5.1-5.2 (4.9-5.0),
 // with the document objects 5.0-5.3 (5.1-5.2): both passes gain about alike, and the
 // 800-piece pass still waits on the 44 MB it reads from memory.
+// 2026-12-20, thirteenth round: the machine's floor. x_walk, the plain walk's 800 over
+// 200 pieces (one line read and written back per point, the same fetch ahead), against
+// x_pieces in the same runs (`taskset -c 13,14`, load 1 to 7, seven runs): x_walk 10.8-22.5,
+// x_pieces 4.6-6.6 (with the document objects x_walk 12.5, x_pieces 5.4). The 200-piece
+// design's lines stay in the 32 MB third-level cache from one pass to the next and the
+// 800-piece design's come from memory, so on this machine the same lines cost 11 to 22
+// times for 4 times as many; the renumbering grows less than that only because its own
+// work (the map, the references) is linear and in cache.
 
 #include <benchmark/benchmark.h>
 
@@ -182,19 +192,50 @@ void RenumberDesignWithDocument(benchmark::State& state)
 }
 BENCHMARK(RenumberDesignWithDocument)->Arg(50)->Arg(200)->Arg(400)->Arg(800)->Unit(benchmark::kMillisecond);
 
-// The median time of `runs` renumberings of the whole design, after two untimed ones.
-double MedianRenumberSeconds(int pieceCount, int runs)
+// The median time of `runs` calls of `work`, after two untimed ones.
+template <typename Work>
+double MedianSeconds(Work work, int runs)
 {
-    RenumberObjectIds(0, pieceCount);
-    RenumberObjectIds(0, pieceCount);
+    work();
+    work();
     std::vector<double> took;
     for (int i = 0; i < runs; ++i) {
         const auto start = std::chrono::steady_clock::now();
-        RenumberObjectIds(0, pieceCount);
+        work();
         took.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
     std::nth_element(took.begin(), took.begin() + runs / 2, took.end());
     return took[static_cast<size_t>(runs / 2)];
+}
+
+double MedianRenumberSeconds(int pieceCount, int runs)
+{
+    return MedianSeconds([pieceCount] { RenumberObjectIds(0, pieceCount); }, runs);
+}
+
+// The least any renumbering of the points must do: read every point's id and write one
+// back, asking for the points as far ahead as the renumbering does. Its growth with the
+// design is the machine's own, what its caches and memory give the same lines.
+volatile int g_idOffset = 0;  // zero, but not known to the compiler: every store is kept
+
+double MedianPointWalkSeconds(int runs)
+{
+    CPieceArray& pieces = *Design().PieceArray;
+    return MedianSeconds(
+        [&pieces] {
+            const int offset = g_idOffset;
+            for (int i = 0; i < pieces.GetSize(); ++i) {
+                Celement& piece = *pieces.GetAt(i);
+                const int pointCount = piece.GetPointCount();
+                for (int k = 0; k < pointCount; ++k) {
+                    if (const CContourPoint* ahead = piece.GetPointAt(k + 16))
+                        ahead->PrefetchIdForWrite();
+                    if (CContourPoint* point = piece.GetPointAt(k))
+                        point->SetId(point->GetId() + offset);
+                }
+            }
+        },
+        runs);
 }
 
 // How the renumbering grows with the design: args are a reference piece count, a larger
@@ -219,18 +260,24 @@ void RenumberScaling(benchmark::State& state)
             AddDocumentObjects();
     };
     double refSum = 0;
-    std::vector<double> ratios;
+    std::vector<double> ratios, walkRatios;
     for (auto _ : state) {
         state.PauseTiming();
         build(refPieces);
         const double ref = MedianRenumberSeconds(refPieces, 7);
+        const double refWalk = MedianPointWalkSeconds(7);
         build(pieceCount);
         state.ResumeTiming();
         const double took = MedianRenumberSeconds(pieceCount, 7);
+        state.PauseTiming();
+        const double walk = MedianPointWalkSeconds(7);
+        state.ResumeTiming();
         state.SetIterationTime(took);
         refSum += ref;
         if (ref > 0)
             ratios.push_back(took / ref);
+        if (refWalk > 0)
+            walkRatios.push_back(walk / refWalk);
     }
     ResetPatronaState();
     if (ratios.empty())
@@ -239,6 +286,11 @@ void RenumberScaling(benchmark::State& state)
     state.counters["ref_ms"] = 1e3 * refSum / static_cast<double>(state.iterations());
     state.counters["pieces"] = static_cast<double>(pieceCount) / refPieces;
     state.counters["x_pieces"] = ratios[ratios.size() / 2];
+    if (!walkRatios.empty()) {
+        std::nth_element(walkRatios.begin(), walkRatios.begin() + static_cast<long>(walkRatios.size() / 2),
+                         walkRatios.end());
+        state.counters["x_walk"] = walkRatios[walkRatios.size() / 2];
+    }
 }
 BENCHMARK(RenumberScaling)
     ->ArgNames({"ref", "pieces", "sizes", "document"})
