@@ -109,13 +109,12 @@ void LoadShapeRecords(const std::deque<GeomShapeRecord*>& records, GeomSegmentSt
             const int first = edge;
             const int count = static_cast<int>(contour->segments.size());
             const auto load = [&](auto take) {
-                int i = 0;
+                int previous = first + count - 1;  // the contour's last edge ends at its first vertex
                 for (GeomSegment* segment : contour->segments) {
                     GeomSegment* loaded = take(segment);
                     addEdge(loaded, family, static_cast<int>(r));
-                    addVertex(loaded->start, edge, i == 0 ? first + count - 1 : edge - 1);
-                    ++edge;
-                    ++i;
+                    addVertex(loaded->start, edge, previous);
+                    previous = edge++;
                 }
             };
             if (share && contour->storeLines)
