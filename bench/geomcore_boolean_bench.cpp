@@ -654,6 +654,43 @@
 // 1.00 against 1.02, 1.09 against 1.05 and 1.00 against 0.97, round ratios 0.95, 1.02
 // and 1.05 (spread 0.55 to 1.86): the few per cent stay within the machine's swings;
 // the faults and instructions are the firm figures.
+//
+// 2026-12-20, thirteenth round: the booleans' input (callgrind of the operation alone with
+// its result's release, the 7 steady runs divided by 7, --LL=1048576,16,64; the same
+// results: the sort's order is the whole x, y and id as before, nothing else decides
+// anything). The radix sort's key is one 8-byte number, the top 33 bits of x above the id,
+// so that each pass moves half the bytes, and the check for keys alike in those bits is
+// made as the ids and records are written (the sort about 1.58 M -> 1.34 M); a contour the
+// loading made of its store's lines says so (GeomContour::storeLines) and the sweep's input
+// takes its segments without the class check, a typeid comparison each; a loaded vertex's
+// ending edge is carried from the one before (LoadInput 2.45 M -> 2.23 M); the input check
+// reads each queue in pieces of 64 records copied out and searched in place (AnyMissing
+// 0.23 M -> 0.12 M); the segment store appends by a pointer to its next slot
+// (ContourBuilder::Run 1.48 M -> 1.42 M). Union of the 10,000-vertex rings 27.36 M -> 26.71
+// M instructions (steps 27.13 M, 26.95 M, 26.84 M, 26.80 M, 26.71 M; 1.06 times GEOS's 25.1
+// M, from 1.09), intersection 27.32 M -> 26.68 M (0.97 times GEOS's 27.48 M), punch 27.80 M
+// -> 27.18 M; at 1,000 vertices the union 7.13 M -> 7.08 M. Per run of the union: D1 misses
+// 230.3 k -> 215.1 k reads and 173.2 k -> 164.4 k writes, conditional mispredicts 175.7 k
+// -> 172.2 k, indirect ones 2.4 k -> 0.4 k. Wall clock, taskset -c 4,5 at a load of 2.4 to
+// 4.2, this build and the round's start in turn, eight rounds of three repetitions, medians
+// of the run medians: vs_geos of the union 1.043 (0.93-1.08) against 1.072 (1.00-1.11), the
+// intersection 1.015 (0.92-1.04) against 1.039 (0.95-1.10), the punch 0.944 (0.84-1.02)
+// against 0.960 (0.89-1.10); eight more rounds at a load of 6.1 to 8.1, 1.093 against
+// 1.148, 1.025 against 1.057 and 1.037 against 1.059, each round's ratio to the start's
+// median 0.96, 0.97 and 0.97 (the union's 0.91 to 0.99). Tried and left out: the loading's
+// plain run reading its records in pieces copied out and placing each piece's lines with
+// one insertion (a deque's range insertion cost what the pushes did, about 8 instructions a
+// pointer, and the copied pieces saved nothing once the loop's registers spilled: 1.42 M
+// either way); LoadShapeRecords walking the segments in pieces copied out the same way
+// (LoadInput 2.27 M -> 2.31 M); the loaded point's address taken from emplace_back (GCC
+// then kept the call and the plain run's step out of line: 1.48 M -> 2.18 M; flattened,
+// 1.52 M); the tag mode asked once before the loading, and the sort's next key carried in a
+// register (the same instructions). What is left in the input: the far-test record made for
+// each edge as it is loaded, about 36 instructions of LoadInput's 110 an edge (the record
+// value-initialised before it is written: built in place instead, LoadInput 2.23 M -> 2.15
+// M in a trial; and the check for non-numbers kept in a member of the frame), the four
+// lists' appends (about 6 each), and the contours' loading at about 70 a segment (three
+// queues' appends and the line's stores).
 
 #include <benchmark/benchmark.h>
 #include <geos_c.h>

@@ -89,11 +89,12 @@ InterfacePoint* MeanOfVertices(InterfacePoint* out, const SweepEventDeque& verti
 
 // Loads input records as the sweep's edges and vertices: per record and contour,
 // every segment copied into the store (or, with share, the record's own segment,
-// checked as the store checks a copy: the records then stay as they are for as
-// long as the edges are read), one edge (addEdge(segment, family, record index))
-// and the vertex at its start (addVertex(start, edge, previous edge)). The first
-// contour of a record of orientation +1 is family 1, its later ones 0 (the other
-// way round for orientation -1).
+// checked as the store checks a copy, unless the loading made the contour's
+// segments as lines of a store: the records then stay as they are for as long as
+// the edges are read), one edge (addEdge(segment, family, record index)) and the
+// vertex at its start (addVertex(start, edge, previous edge)). The first contour
+// of a record of orientation +1 is family 1, its later ones 0 (the other way round
+// for orientation -1).
 template <class AddEdge, class AddVertex>
 void LoadShapeRecords(const std::deque<GeomShapeRecord*>& records, GeomSegmentStore* store, int firstEdge,
                       AddEdge addEdge, AddVertex addVertex, bool share = false)
@@ -107,14 +108,21 @@ void LoadShapeRecords(const std::deque<GeomShapeRecord*>& records, GeomSegmentSt
         for (const GeomContour* contour : rec->contours) {
             const int first = edge;
             const int count = static_cast<int>(contour->segments.size());
-            int i = 0;
-            for (GeomSegment* segment : contour->segments) {
-                GeomSegment* loaded = share ? GeomSegmentStore::Checked(segment) : store->Add(*segment);
-                addEdge(loaded, family, static_cast<int>(r));
-                addVertex(loaded->start, edge, i == 0 ? first + count - 1 : edge - 1);
-                ++edge;
-                ++i;
-            }
+            const auto load = [&](auto take) {
+                int previous = first + count - 1;  // the contour's last edge ends at its first vertex
+                for (GeomSegment* segment : contour->segments) {
+                    GeomSegment* loaded = take(segment);
+                    addEdge(loaded, family, static_cast<int>(r));
+                    addVertex(loaded->start, edge, previous);
+                    previous = edge++;
+                }
+            };
+            if (share && contour->storeLines)
+                load([](GeomSegment* segment) { return segment; });
+            else if (share)
+                load([](GeomSegment* segment) { return GeomSegmentStore::Checked(segment); });
+            else
+                load([store](GeomSegment* segment) { return store->Add(*segment); });
             family = rec->orientation == 1 ? 0 : 1;
         }
     }

@@ -291,13 +291,15 @@ void AppendCopy(const InterfaceShape& shape, std::deque<InterfaceShape*>& out, b
 }
 
 // Whether a shape, contour or segment record is missing. Only the queues are read:
-// whether a shape holds Bezier records is found as it is loaded. A queue's blocks lie
-// wherever the caller's allocations put them, each line a miss when read in turn: as
-// each eight records are checked, the line of the records 64 on is fetched (a hint).
+// whether a shape holds Bezier records is found as it is loaded. A queue is read in
+// pieces of 64 records copied out (a deque's copy moves each block's stretch at once)
+// and searched where they lie contiguous. Its blocks lie wherever the caller's
+// allocations put them, each line a miss when read in turn: as each piece is
+// checked, the lines of the piece two on are fetched (a hint).
 bool AnyMissing(const std::deque<InterfaceShape*>& in)
 {
-    constexpr std::size_t kLine = 8;
-    constexpr std::size_t kAhead = 64;
+    constexpr std::size_t kPiece = 64;
+    InterfaceSegment* piece[kPiece];
     for (const InterfaceShape* s : in) {
         if (!s)
             return true;
@@ -307,13 +309,23 @@ bool AnyMissing(const std::deque<InterfaceShape*>& in)
             const std::deque<InterfaceSegment*>& segments = c->segments;
             const std::size_t n = segments.size();
             auto at = segments.begin();
-            for (std::size_t k = 0; k < n; k += kLine) {
-                if (k + kAhead < n)
-                    __builtin_prefetch(&segments[k + kAhead]);
-                for (std::size_t j = std::min(n - k, kLine); j > 0; --j, ++at)
-                    if (!*at)
-                        return true;
+            std::size_t k = 0;
+            for (; k + kPiece <= n; k += kPiece) {
+                if (k + 3 * kPiece <= n) {
+                    // From its first record on, as far as its block runs that way.
+                    const char* ahead =
+                        reinterpret_cast<const char*>(&at[static_cast<std::ptrdiff_t>(2 * kPiece)]);
+                    for (std::size_t j = 0; j < kPiece * sizeof(InterfaceSegment*); j += 64)
+                        __builtin_prefetch(ahead + j);
+                }
+                std::copy_n(at, kPiece, piece);
+                at += static_cast<std::ptrdiff_t>(kPiece);
+                if (std::find(piece, piece + kPiece, nullptr) != piece + kPiece)
+                    return true;
             }
+            for (; k < n; ++k, ++at)
+                if (!*at)
+                    return true;
         }
     }
     return false;

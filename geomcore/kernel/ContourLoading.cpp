@@ -62,8 +62,12 @@ public:
                    PointDeque* points, GeomSegmentStore* store, double tol, short atBack,
                    bool stopAtCurves = false, bool recordsPresent = false)
         : m_path(path), m_closed(closed != 0), m_output(output), m_points(points), m_store(store), m_tol(tol),
-          m_atBack(atBack >= 1), m_stopAtCurves(stopAtCurves), m_recordsPresent(recordsPresent)
+          m_atBack(atBack >= 1), m_stopAtCurves(stopAtCurves), m_recordsPresent(recordsPresent),
+          m_storeLines(store != nullptr)
     {}
+
+    // Whether every segment placed is a line made in the store (AddLine).
+    bool StoreLinesOnly() const { return m_storeLines; }
 
     void Run()
     {
@@ -222,6 +226,7 @@ private:
             Place(m_store->AddLine(s, e));  // a zero bulge is its chord
             return;
         }
+        m_storeLines = false;
         GeomSegment* pieces[3] = {nullptr, nullptr, nullptr};
         short count = 1;
         switch (record.kind) {
@@ -285,6 +290,7 @@ private:
     bool m_atBack;
     bool m_stopAtCurves;
     bool m_recordsPresent;  // the caller has checked that no record is missing
+    bool m_storeLines;      // every segment so far made by the store's AddLine
     InterfacePoint* m_first = nullptr;
     std::size_t m_size = 0;     // records in the path
     std::size_t m_fetched = 0;  // the plain runs have fetched the records before this one
@@ -310,9 +316,10 @@ void LoadContours(const InterfaceShape* shape, GeomShapeRecord* record, PointDeq
         if (!contour || contour->closed == 0)
             throw AlgoInvalidInput;
         auto loaded = std::make_unique<GeomContour>(store ? 0 : 1);
-        ContourBuilder(contour->segments, static_cast<short>(contour->closed != 0), loaded->segments, points,
-                       store, tol, atBack, stopAtCurves, recordsPresent)
-            .Run();
+        ContourBuilder builder(contour->segments, static_cast<short>(contour->closed != 0), loaded->segments,
+                               points, store, tol, atBack, stopAtCurves, recordsPresent);
+        builder.Run();
+        loaded->storeLines = builder.StoreLinesOnly() ? 1 : 0;
         if (!loaded->segments.empty())
             record->contours.push_back(loaded.release());
     }

@@ -21,6 +21,10 @@ public:
     int ownsSegments = 1;
     GeomBoundBox box;        // empty until CalculateBox
     unsigned char flag = 0;  // 1 once the box is computed; the shape operations also use it
+    // 1 when the loading made every segment a line of its segment store, each exactly
+    // a GeomLine (so of the class its kind names): a user of the segments where they
+    // lie need not check their classes. Code that puts other segments in clears it.
+    unsigned char storeLines = 0;
 
     explicit GeomContour(int owns = 1) : ownsSegments(owns) {}
     GeomContour(const GeomContour&) = delete;

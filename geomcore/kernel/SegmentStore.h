@@ -76,7 +76,7 @@ private:
         ~Chunks()
         {
             for (std::size_t b = 0; b < m_blocks.size(); ++b) {
-                const std::size_t n = b + 1 == m_blocks.size() ? m_used : Capacity(b);
+                const std::size_t n = b + 1 == m_blocks.size() ? Used() : Capacity(b);
                 if constexpr (!kFreedWithoutDestructor)
                     for (std::size_t i = 0; i < n; ++i)
                         m_blocks[b][i].T::~T();  // exactly a T: no virtual call
@@ -87,16 +87,16 @@ private:
         template <class... Args>
         T& emplace_back(Args&&... args)
         {
-            if (m_used == m_capacity)
+            if (m_next == m_end)
                 Grow();
-            T* slot = m_last + m_used;
+            T* slot = m_next;
             ::new (static_cast<void*>(slot)) T(std::forward<Args>(args)...);
-            ++m_used;
+            m_next = slot + 1;
             return *slot;
         }
         void push_back(const T& value) { emplace_back(value); }
-        T& back() { return m_last[m_used - 1]; }
-        std::size_t size() const { return m_before + m_used; }
+        T& back() { return m_next[-1]; }
+        std::size_t size() const { return m_before + Used(); }
 
     private:
         // A line holds nothing to release (its points and caches are plain values it
@@ -108,21 +108,23 @@ private:
         {
             return std::size_t{8} << std::min<std::size_t>(block, 7);
         }
+        // Elements in the last block.
+        std::size_t Used() const { return static_cast<std::size_t>(m_next - m_last); }
         [[gnu::noinline]] void Grow()
         {
             const std::size_t capacity = Capacity(m_blocks.size());
             m_blocks.reserve(m_blocks.size() + 1);
             m_blocks.push_back(static_cast<T*>(ScratchBlocks::Take(capacity * sizeof(T))));
+            m_before += Used();
             m_last = m_blocks.back();
-            m_capacity = capacity;
-            m_before += m_used;
-            m_used = 0;
+            m_next = m_last;
+            m_end = m_last + capacity;
         }
         std::vector<T*> m_blocks;
-        T* m_last = nullptr;         // the last block
-        std::size_t m_capacity = 0;  // elements the last block holds
-        std::size_t m_used = 0;      // elements in the last block
-        std::size_t m_before = 0;    // elements in the blocks before the last
+        T* m_last = nullptr;       // the last block
+        T* m_next = nullptr;       // where the next element goes in it
+        T* m_end = nullptr;        // the end of the last block
+        std::size_t m_before = 0;  // elements in the blocks before the last
     };
 
     // Destroyed in reverse order: Beziers, arcs, lines.

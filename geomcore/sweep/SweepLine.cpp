@@ -20,20 +20,19 @@ bool Ends(int side) { return side == 1 || side == 4; }
 // scattered x mispredicts about every other comparison. It sorts by the top 33
 // bits only (sign, exponent and 21 bits of the mantissa: three passes where the
 // whole key takes six), which leave few keys alike; each run of keys alike there
-// is then put in order of the whole bits, y and id. The keys hold only the bits
-// and the id (16 bytes, so that each pass moves less), and one pass over them
-// counts every digit. Every entry of the buffers and of the two lists is written
-// before it is read: none is cleared first.
+// is then put in order of x, y and id. A key is one 8-byte number, those 33 bits
+// above the id (which fits in the 31 below them), so that each pass moves half
+// what a pair of numbers would, and one pass over them counts every digit. Every
+// entry of the buffers and of the two lists is written before it is read: none is
+// cleared first.
 template <class SortedIds, class SortedRecords>
 void SortInSweepOrder(const SweepEventDeque& vertices, int n, SortedIds* sorted, SortedRecords* sortedRecords)
 {
-    struct Key {
-        std::uint64_t bits;
-        std::int64_t id;
-    };
     constexpr int digitBits = 11;
     constexpr int passes = 3;
-    constexpr int low = 64 - passes * digitBits;  // the bits below the sorted ones
+    constexpr int low = 64 - passes * digitBits;  // the bits below the sorted ones hold the id
+    static_assert(low == 31, "every id of an int count fits below the sorted bits");
+    constexpr std::uint64_t idMask = (std::uint64_t{1} << low) - 1;
     constexpr std::size_t buckets = std::size_t{1} << digitBits;
     const std::size_t count = static_cast<std::size_t>(n);
     sorted->resize(count);
@@ -42,7 +41,7 @@ void SortInSweepOrder(const SweepEventDeque& vertices, int n, SortedIds* sorted,
         return;
     // The records by id, read in the deque's order (indexing it costs more).
     const ScratchArray<const SweepEvent*> records(count);
-    ScratchArray<Key> keys(count), spare(count);
+    ScratchArray<std::uint64_t> keys(count), spare(count);
     std::vector<std::uint32_t> counts(buckets * passes);
     auto it = vertices.begin();
     for (std::size_t i = 0; i < count; ++i, ++it) {
@@ -54,7 +53,7 @@ void SortInSweepOrder(const SweepEventDeque& vertices, int n, SortedIds* sorted,
         const std::uint64_t flip =
             static_cast<std::uint64_t>(static_cast<std::int64_t>(raw) >> 63) | (std::uint64_t{1} << 63);
         const std::uint64_t bits = raw ^ flip;
-        keys[i] = {bits, static_cast<std::int64_t>(i)};
+        keys[i] = (bits & ~idMask) | i;
 #pragma GCC unroll 3
         for (int pass = 0; pass < passes; ++pass)
             ++counts[static_cast<std::size_t>(pass) * buckets +
@@ -64,7 +63,7 @@ void SortInSweepOrder(const SweepEventDeque& vertices, int n, SortedIds* sorted,
         std::uint32_t* c = counts.data() + static_cast<std::size_t>(pass) * buckets;
         const int shift = low + pass * digitBits;
         // A digit every key shares moves nothing.
-        if (c[(keys[0].bits >> shift) & (buckets - 1)] == count)
+        if (c[(keys[0] >> shift) & (buckets - 1)] == count)
             continue;
         std::uint32_t at = 0;
         for (std::size_t d = 0; d < buckets; ++d) {
@@ -74,37 +73,47 @@ void SortInSweepOrder(const SweepEventDeque& vertices, int n, SortedIds* sorted,
         }
 #pragma GCC unroll 4
         for (std::size_t i = 0; i < count; ++i) {
-            const Key& k = keys[i];
-            spare[c[(k.bits >> shift) & (buckets - 1)]++] = k;
+            const std::uint64_t k = keys[i];
+            spare[c[(k >> shift) & (buckets - 1)]++] = k;
         }
         keys.swap(spare);
     }
-    const auto yOf = [&records](const Key& k) { return records[static_cast<std::size_t>(k.id)]->point->y; };
-    // Runs of keys alike in the sorted bits are rare: each key is checked against the
-    // one before it, and a run found is sorted from its first key to past its last.
-    for (std::size_t i = 1; i < count; ++i) {
-        if (((keys[i].bits ^ keys[i - 1].bits) >> low) != 0)
-            continue;
-        const std::size_t b = i - 1;
-        std::size_t e = i + 1;
-        while (e < count && ((keys[e].bits ^ keys[b].bits) >> low) == 0)
-            ++e;
-        std::sort(keys.get() + b, keys.get() + e, [&yOf](const Key& a, const Key& c) {
-            if (a.bits != c.bits)
-                return a.bits < c.bits;
-            const double ya = yOf(a), yc = yOf(c);
-            return ya != yc ? ya < yc : a.id < c.id;
-        });
-        // keys[e] (if any) differs from keys[e - 1]: the next check is e + 1's.
-        i = e;
-    }
+    // The ids and records in turn. Runs of keys alike in the sorted bits are rare:
+    // each key is checked against the next, and a run found is first sorted from
+    // its first key to past its last on the whole x, y and id.
+    const auto pointOf = [&records](std::uint64_t k) -> const InterfacePoint& {
+        return *records[static_cast<std::size_t>(k & idMask)]->point;
+    };
     int* const ids = sorted->data();
     const SweepEvent** const sortedAt = sortedRecords->data();
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::size_t id = static_cast<std::size_t>(keys[i].id);
-        ids[i] = static_cast<int>(id);
-        sortedAt[i] = records[id];
+    const auto put = [&](std::size_t at) {
+        const std::size_t id = static_cast<std::size_t>(keys[at] & idMask);
+        ids[at] = static_cast<int>(id);
+        sortedAt[at] = records[id];
+    };
+    std::size_t i = 0;
+    while (i + 1 < count) {
+        if (((keys[i] ^ keys[i + 1]) >> low) == 0) [[unlikely]] {
+            std::size_t e = i + 2;
+            while (e < count && ((keys[e] ^ keys[i]) >> low) == 0)
+                ++e;
+            std::sort(keys.get() + i, keys.get() + e, [&pointOf](std::uint64_t a, std::uint64_t c) {
+                const InterfacePoint& p = pointOf(a);
+                const InterfacePoint& q = pointOf(c);
+                if (p.x != q.x)
+                    return p.x < q.x;
+                return p.y != q.y ? p.y < q.y : (a & idMask) < (c & idMask);
+            });
+            // keys[e] (if any) differs from keys[e - 1]: the next check is e's.
+            for (; i < e; ++i)
+                put(i);
+            continue;
+        }
+        put(i);
+        ++i;
     }
+    if (i < count)
+        put(i);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -400,6 +402,35 @@ TEST(ShapeFunctions, BrokenInputIsRefused)
                 in.list[1]->contours.pop_back();
             if (!in.list[1]->contours.empty() && in.list[1]->contours[0]->segments.back() == nullptr)
                 in.list[1]->contours[0]->segments.pop_back();
+        }
+    }
+}
+
+// A missing segment record is found wherever it lies in a long contour, one whose
+// queue starts part way into its first block included.
+TEST(ShapeFunctions, MissingSegmentOfALongContourIsRefused)
+{
+    for (const int before : {0, 5}) {
+        for (const std::ptrdiff_t at : {0, 63, 64, 127, 130, 191, 192, 250, 299}) {
+            SCOPED_TRACE(testing::Message() << "before " << before << " at " << at);
+            std::vector<InterfacePoint> corners;
+            for (int k = 0; k < 300; ++k) {
+                const double a = 6.283185307179586 * k / 300;
+                corners.push_back({10.0 * std::cos(a), 10.0 * std::sin(a)});
+            }
+            Shapes in;
+            in.Add({Polygon(Rect(0, 0, 2, 2))}, 1);
+            InterfaceShape& shape = in.Add({Polygon(corners)}, 2);
+            std::deque<InterfaceSegment*>& segments = shape.contours[0]->segments;
+            for (int k = 0; k < before; ++k) {
+                segments.push_front(segments.back());
+                segments.pop_back();
+            }
+            segments.insert(segments.begin() + at, nullptr);
+            Shapes out;
+            EXPECT_EQ(ShapeOr(in.list, out.list, 0.001, nullptr, {}), AlgoInvalidInput);
+            EXPECT_TRUE(out.list.empty());
+            segments.erase(segments.begin() + at);
         }
     }
 }

@@ -2,6 +2,8 @@
 // monotone arc pieces, reversal, and whole shapes.
 #include <gtest/gtest.h>
 
+#include <typeinfo>
+
 #include "geomcore/kernel/ContourLoading.h"
 #include "geomcore/kernel/SegmentStore.h"
 #include "geomcore/kernel/TempSegments.h"
@@ -200,6 +202,7 @@ TEST(GfuncContourLoading, ShapesIntoRecords)
         LoadShapeContours(&shape, &record, &points, nullptr, 0.01, 1);
         ASSERT_EQ(record.contours.size(), 2u);
         EXPECT_EQ(record.contours[0]->ownsSegments, 1);
+        EXPECT_EQ(record.contours[0]->storeLines, 0);        // heap lines: no store
         EXPECT_EQ(record.contours[1]->segments.size(), 3u);  // arc cut at its leftmost point
         record.contours[1]->CalculateBox();
         EXPECT_EQ(record.contours[1]->flag, 1);
@@ -217,6 +220,11 @@ TEST(GfuncContourLoading, ShapesIntoRecords)
         EXPECT_EQ(store.LineCount(), 4u);
         EXPECT_EQ(store.ArcCount(), 2u);
         ExpectChained(record.contours[1]->segments, true);
+        // Only a contour of lines the store made says so.
+        EXPECT_EQ(record.contours[0]->storeLines, 1);
+        EXPECT_EQ(record.contours[1]->storeLines, 0);
+        for (const GeomSegment* segment : record.contours[0]->segments)
+            EXPECT_EQ(typeid(*segment), typeid(GeomLine));
     }
     addContour({Line({0, 0}, {1, 1})}, 0);
     {

@@ -207,10 +207,13 @@ TEST(SweepLine, ASquareIsFourGroups)
 }
 
 // Vertices loaded in any order are swept by x (both zeros alike), each event's
-// groups by y, whatever the sign and size of the coordinates.
+// groups by y, whatever the sign and size of the coordinates; near a million, x
+// values further apart than the tolerance that agree in their leading bits too.
 TEST(SweepLine, VerticesSweptInOrderOfXThenY)
 {
-    const double xs[] = {-1e6, -3.25, -1e-3, -0.0, 0.0, 1e-3, 2.0, 2.0, 7e5, -7e5, 3e-8, -2.0};
+    const double xs[] = {-1e6,        -3.25,       -1e-3, -0.0,       0.0,          1e-3,
+                         2.0,         2.0,         7e5,   -7e5,       3e-8,         -2.0,
+                         1e6 + 0.003, 1e6 + 0.001, 1e6,   1e6 + 0.01, -1e6 - 0.002, -1e6 - 0.0005};
     std::vector<int> order(std::size(xs));
     for (std::size_t i = 0; i < order.size(); ++i)
         order[i] = static_cast<int>(i);
