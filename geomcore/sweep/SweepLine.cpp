@@ -14,13 +14,25 @@ namespace {
 bool Starts(int side) { return side == 2 || side == 4; }
 bool Ends(int side) { return side == 1 || side == 4; }
 
+// x as an unsigned number in the same order (zero of either sign alike, and every
+// value, a non-number too, in one place of a total order): negative numbers in
+// reverse, all below the positive ones, every bit of a negative one flipped and the
+// sign bit of any other set.
+inline std::uint64_t OrderBits(double x)
+{
+    const std::uint64_t raw = std::bit_cast<std::uint64_t>(x + 0.0);
+    const std::uint64_t flip =
+        static_cast<std::uint64_t>(static_cast<std::int64_t>(raw) >> 63) | (std::uint64_t{1} << 63);
+    return raw ^ flip;
+}
+
 // The first n vertex ids in VertexOrder (x, then y, then id), and their records;
 // finite coordinates only. A stable radix sort on the bits of x (-0 taken as +0, which compares
 // equal to it) makes no data-dependent branches, where a comparison sort of
 // scattered x mispredicts about every other comparison. It sorts by the top 33
 // bits only (sign, exponent and 21 bits of the mantissa: three passes where the
 // whole key takes six), which leave few keys alike; each run of keys alike there
-// is then put in order of x, y and id. A key is one 8-byte number, those 33 bits
+// is then put in order of the whole bits, y and id. A key is one 8-byte number, those 33 bits
 // above the id (which fits in the 31 below them), so that each pass moves half
 // what a pair of numbers would, and one pass over them counts every digit. Every
 // entry of the buffers and of the two lists is written before it is read: none is
@@ -46,13 +58,7 @@ void SortInSweepOrder(const SweepEventDeque& vertices, int n, SortedIds* sorted,
     auto it = vertices.begin();
     for (std::size_t i = 0; i < count; ++i, ++it) {
         records[i] = &*it;
-        const InterfacePoint& p = *it->point;
-        const std::uint64_t raw = std::bit_cast<std::uint64_t>(p.x + 0.0);
-        // Negative numbers in reverse, all below the positive ones: every bit of a
-        // negative one flipped, the sign bit of any other set.
-        const std::uint64_t flip =
-            static_cast<std::uint64_t>(static_cast<std::int64_t>(raw) >> 63) | (std::uint64_t{1} << 63);
-        const std::uint64_t bits = raw ^ flip;
+        const std::uint64_t bits = OrderBits(it->point->x);
         keys[i] = (bits & ~idMask) | i;
 #pragma GCC unroll 3
         for (int pass = 0; pass < passes; ++pass)
@@ -80,7 +86,7 @@ void SortInSweepOrder(const SweepEventDeque& vertices, int n, SortedIds* sorted,
     }
     // The ids and records in turn. Runs of keys alike in the sorted bits are rare:
     // each key is checked against the next, and a run found is first sorted from
-    // its first key to past its last on the whole x, y and id.
+    // its first key to past its last on the whole bits of x, y and id.
     const auto pointOf = [&records](std::uint64_t k) -> const InterfacePoint& {
         return *records[static_cast<std::size_t>(k & idMask)]->point;
     };
@@ -100,8 +106,9 @@ void SortInSweepOrder(const SweepEventDeque& vertices, int n, SortedIds* sorted,
             std::sort(keys.get() + i, keys.get() + e, [&pointOf](std::uint64_t a, std::uint64_t c) {
                 const InterfacePoint& p = pointOf(a);
                 const InterfacePoint& q = pointOf(c);
-                if (p.x != q.x)
-                    return p.x < q.x;
+                const std::uint64_t px = OrderBits(p.x), qx = OrderBits(q.x);
+                if (px != qx)
+                    return px < qx;
                 return p.y != q.y ? p.y < q.y : (a & idMask) < (c & idMask);
             });
             // keys[e] (if any) differs from keys[e - 1]: the next check is e's.

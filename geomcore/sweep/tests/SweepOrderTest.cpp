@@ -463,8 +463,9 @@ TEST(SweepPairMap, KeepsEveryPairThroughGrowthAndClearing)
             EXPECT_EQ(*map.find(a, b), want) << round << " " << i;
             EXPECT_EQ(map.find(a, b + 5), nullptr) << round << " " << i;
         }
-        if (round > 0)
+        if (round > 0) {
             EXPECT_EQ(map.find(id(round - 1, 7), id(round - 1, 7) + 3), nullptr);
+        }
         map.clear();
         EXPECT_EQ(map.find(id(round, 0), id(round, 0) + 1), nullptr);
     }
