@@ -529,8 +529,23 @@ inline void UnionSweep::CarryThrough(int si, int ei)
     BooleanEdge& e = E(ei);
     s.countA = e.countA;
     s.owner = e.owner;
-    if (s.forward != e.forward)
-        ReconcileDirections(si, &s, ei, &e);
+    if (s.forward != e.forward) [[unlikely]] {
+        ReconcileAndCarry(si, ei);
+        return;
+    }
+    CarryEnds(si, ei);
+}
+
+void UnionSweep::ReconcileAndCarry(int si, int ei)
+{
+    ReconcileDirections(si, &E(si), ei, &E(ei));
+    CarryEnds(si, ei);
+}
+
+inline void UnionSweep::CarryEnds(int si, int ei)
+{
+    BooleanEdge& s = E(si);
+    BooleanEdge& e = E(ei);
     std::array<LoopEnd, 2>& ended = m_ends[static_cast<std::size_t>(ei)];
     const std::array<LoopEnd, 2> ends = ended;
     ended = kNoLoopEnds;
@@ -539,8 +554,14 @@ inline void UnionSweep::CarryThrough(int si, int ei)
         s.onResult = 0;
         return;
     }
+    CarryLoops(si, ends);
+}
+
+void UnionSweep::CarryLoops(int si, std::array<LoopEnd, 2> ends)
+{
     // The loops carried on: laid[side] is the piece laid along that side,
     // loop[side] its representative loop.
+    BooleanEdge& s = E(si);
     std::array<LoopEnd, 2>& started = m_ends[static_cast<std::size_t>(si)];
     LoopPiece* laid[2] = {nullptr, nullptr};
     int loop[2] = {-1, -1};

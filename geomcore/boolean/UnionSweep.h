@@ -224,6 +224,15 @@ private:
     // carried (its region, owner and loops). Both edges have their loop ends: the
     // walk's, sized by StartWalk for every edge, or EnsureEnds' before the call.
     [[gnu::always_inline]] inline void CarryThrough(int si, int ei);
+    // CarryThrough's loops, laid along the starting edge si from the ending edge's
+    // loop ends: out of line, so that a vertex no loop runs through (about half of
+    // those passed) is answered with no register to save, the call made as a jump.
+    [[gnu::noinline]] void CarryLoops(int si, std::array<LoopEnd, 2> ends);
+    // CarryThrough past the copy of the region and owner: the loop ends.
+    [[gnu::always_inline]] inline void CarryEnds(int si, int ei);
+    // CarryThrough for two edges whose directions disagree (rare, and a call that
+    // would make every passed vertex save registers).
+    [[gnu::cold, gnu::noinline]] void ReconcileAndCarry(int si, int ei);
     // A loop end at the group's vertex, in clockwise order: whether the loop leaves
     // the vertex along it, the edge's side, whether the edge starts here (then the
     // first entry of its coincident bundle), the label of the kept wedge it faces
