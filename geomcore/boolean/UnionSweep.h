@@ -96,7 +96,7 @@ private:
     alignas(LoopPieceList) unsigned char m_spentPieces[sizeof(LoopPieceList)];
 
 public:
-    std::deque<ResultLoop> loops;
+    ResultLoops loops;
     // The records' segments are the sweep's edges, and the result segments
     // running along an edge forward are the edge itself: the records and their
     // segments must stay as they are until the results have been read.
