@@ -557,38 +557,42 @@ inline void UnionSweep::CarryEnds(int si, int ei)
     CarryLoops(si, ends);
 }
 
+inline int UnionSweep::LayAlong(int si, int side, LoopEnd end, LoopPiece** laid)
+{
+    int l = end.loop;
+    ResultLoop* r = &loops[static_cast<std::size_t>(l)];
+    if (r->parent != l) {
+        l = FindAbsorbingLoop(l);
+        r = &loops[static_cast<std::size_t>(l)];
+    }
+    // One insertion at either end (fewer branches than a push at each).
+    const auto at = r->pieces.insert(end.atBack ? r->pieces.end() : r->pieces.begin(),
+                                     Piece(si, Directed(si, side == 0)));
+    *laid = &*at;
+    m_ends[static_cast<std::size_t>(si)][static_cast<std::size_t>(side)] = {l, end.atBack, true};
+    return l;
+}
+
 void UnionSweep::CarryLoops(int si, std::array<LoopEnd, 2> ends)
 {
-    // The loops carried on: laid[side] is the piece laid along that side,
-    // loop[side] its representative loop.
-    BooleanEdge& s = E(si);
-    std::array<LoopEnd, 2>& started = m_ends[static_cast<std::size_t>(si)];
+    // Each loop is its own representative here. A loop along one side only is the
+    // rule: along both, two kept regions of different labels meet at the edge.
     LoopPiece* laid[2] = {nullptr, nullptr};
-    int loop[2] = {-1, -1};
-    for (int side = 0; side < 2; ++side) {
-        const LoopEnd end = ends[static_cast<std::size_t>(side)];
-        if (!end.on)
-            continue;
-        int l = end.loop;
-        ResultLoop* r = &loops[static_cast<std::size_t>(l)];
-        if (r->parent != l) {
-            l = FindAbsorbingLoop(l);
-            r = &loops[static_cast<std::size_t>(l)];
-        }
-        // One insertion at either end (fewer branches than a push at each).
-        const auto at = r->pieces.insert(end.atBack ? r->pieces.end() : r->pieces.begin(),
-                                         Piece(si, Directed(si, side == 0)));
-        laid[side] = &*at;
-        loop[side] = l;
-        started[static_cast<std::size_t>(side)] = {l, end.atBack, true};
+    if (ends[0].on != ends[1].on) [[likely]] {
+        const int side = ends[0].on ? 0 : 1;
+        const int l = LayAlong(si, side, ends[static_cast<std::size_t>(side)], &laid[0]);
+        BooleanEdge& s = E(si);
+        s.onResult = 1;
+        s.loop = l;
+        return;
     }
-    if (laid[0] && laid[1]) {
-        laid[0]->link = reinterpret_cast<intptr_t>(laid[1]);
-        laid[1]->link = reinterpret_cast<intptr_t>(laid[0]);
-    }
-    // Each loop is its own representative here.
+    const int l = LayAlong(si, 0, ends[0], &laid[0]);
+    LayAlong(si, 1, ends[1], &laid[1]);
+    laid[0]->link = reinterpret_cast<intptr_t>(laid[1]);
+    laid[1]->link = reinterpret_cast<intptr_t>(laid[0]);
+    BooleanEdge& s = E(si);
     s.onResult = 1;
-    s.loop = loop[laid[0] ? 0 : 1];
+    s.loop = l;
 }
 
 void UnionSweep::PassThrough(int vertex, int ended, int started)

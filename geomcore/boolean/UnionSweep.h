@@ -228,6 +228,9 @@ private:
     // loop ends: out of line, so that a vertex no loop runs through (about half of
     // those passed) is answered with no register to save, the call made as a jump.
     [[gnu::noinline]] void CarryLoops(int si, std::array<LoopEnd, 2> ends);
+    // The piece of one side's loop along the starting edge si, at the loop's end
+    // where the ending edge's piece lies (laid); answers the loop.
+    [[gnu::always_inline]] inline int LayAlong(int si, int side, LoopEnd end, LoopPiece** laid);
     // CarryThrough past the copy of the region and owner: the loop ends.
     [[gnu::always_inline]] inline void CarryEnds(int si, int ei);
     // CarryThrough for two edges whose directions disagree (rare, and a call that
