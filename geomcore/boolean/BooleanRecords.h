@@ -14,6 +14,7 @@
 
 #include "geomcore/kernel/ContourLoading.h"
 #include "geomcore/kernel/SegmentStore.h"
+#include "geomcore/kernel/TempSegments.h"
 #include "geomcore/sweep/SweepRecords.h"
 
 // The tag that result shapes carry back to the caller; tags are pointer-sized.
@@ -179,6 +180,22 @@ private:
     std::vector<ResultLoop*> m_blocks;
     std::size_t m_size = 0;
 };
+
+// The result record of one segment, written where it lies (FillInterfaceSegment's,
+// a line's in place).
+inline void WriteResultSegment(InterfaceSegment& out, GeomSegment* segment)
+{
+    if (segment && segment->kind == GeomKindLine) {
+        out.kind = InterfaceKindLine;
+        out.start = *segment->start;
+        out.end = *segment->end;
+        out.control1 = {};
+        out.control2 = {};
+        out.bulge = 0.0;
+    } else {
+        FillInterfaceSegment(segment, &out);
+    }
+}
 
 // 1 when the segment runs forward in sweep order: to greater x, or, when it is
 // shorter than the tolerance in x, to greater y.

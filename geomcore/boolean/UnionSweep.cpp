@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
+#include <utility>
 
 #include "geomcore/shared/AlgoException.h"
 #include "geomcore/kernel/GeomVector.h"
@@ -46,6 +48,7 @@ BooleanSweep::BooleanSweep(double tolerance, PointDeque* pointStore, GeomSegment
 
 BooleanSweep::~BooleanSweep()
 {
+    FreeLoopRecords();
     if (m_notedRoom > t_spareNotedRoom && m_notedRoom <= (std::size_t{1} << 18)) {
         t_spareNoted = std::move(m_notedSegments);
         t_spareNotedRoom = m_notedRoom;
@@ -374,6 +377,7 @@ int BooleanSweep::NextResultContour()
     if (m_currentLoop == -1)
         return 0;
     ResultLoop& l = loops[static_cast<std::size_t>(m_currentLoop)];
+    m_readLoop = m_currentLoop;
     m_readPieces = &l.pieces;
     m_pieceCursor = l.pieces.begin();
     m_readNoted = nullptr;
@@ -404,8 +408,24 @@ int BooleanSweep::NextResultPiece(LoopPiece* out)
     return 1;
 }
 
+InterfaceSegment* BooleanSweep::TakeCurrentRecords()
+{
+    if (!m_readNoted || m_readLoop < 0 || static_cast<std::size_t>(m_readLoop) >= m_loopRecords.size())
+        return nullptr;
+    return std::exchange(m_loopRecords[static_cast<std::size_t>(m_readLoop)], nullptr);
+}
+
+void BooleanSweep::FreeLoopRecords()
+{
+    for (InterfaceSegment* block : m_loopRecords)
+        ::operator delete(static_cast<void*>(block));
+    m_loopRecords.clear();
+}
+
 void BooleanSweep::ResetReading()
 {
+    FreeLoopRecords();
+    m_readLoop = -1;
     m_linked = 0;
     m_shapeCursor = 0;
     m_currentLoop = -1;
@@ -428,6 +448,9 @@ void BooleanSweep::BeginNotingLoops(std::size_t count)
     m_notedUsed = 0;
     m_readNoted = nullptr;
     m_notedLoops.assign(loops.size(), {0, -1});
+    FreeLoopRecords();
+    if (writeResultRecords && count > 0)
+        m_loopRecords.assign(loops.size(), nullptr);
 }
 
 GeomSegment** BooleanSweep::NoteLoop(int loop, std::size_t count)
@@ -439,6 +462,17 @@ GeomSegment** BooleanSweep::NoteLoop(int loop, std::size_t count)
     GeomSegment** at = m_notedSegments.get() + m_notedUsed;
     m_notedUsed += count;
     return at;
+}
+
+InterfaceSegment* BooleanSweep::RecordLoop(int loop, std::size_t count)
+{
+    if (static_cast<std::size_t>(loop) >= m_loopRecords.size() || count == 0)
+        return nullptr;
+    InterfaceSegment*& block = m_loopRecords[static_cast<std::size_t>(loop)];
+    ::operator delete(static_cast<void*>(block));
+    // Segments are trivially destructible and their storage takes them as written.
+    block = static_cast<InterfaceSegment*>(::operator new(count * sizeof(InterfaceSegment), std::nothrow));
+    return block;
 }
 
 // ---- the union ----

@@ -75,6 +75,11 @@ public:
     // check noted them as it walked the loop (and the loop has not changed size
     // since); else null, and the pieces are read from the list.
     GeomSegment* const* CurrentNotedSegments() const { return m_readNoted; }
+    // The result records the loop's area check wrote (writeResultRecords) for the
+    // loop NextResultContour made current, one per piece in the loop's order, handed
+    // over whole: the caller then owns the block (made with ::operator new). Null
+    // where none were written or the loop changed size since.
+    InterfaceSegment* TakeCurrentRecords();
     // The tag record of the shape NextResultShape made current: its loop's under
     // recordTagMode 1, else the operation's.
     const ShapeTagRecord* CurrentShapeTag() const;
@@ -106,6 +111,10 @@ public:
     // The loops' pieces come from the operation's pool (they go with it); off,
     // from the heap, so that they can be spliced into lists that outlive it.
     bool poolLoopPieces = true;
+    // Whether the loops' area check writes every loop's result records as it walks
+    // the loop, for a reader that takes them whole (CollectResultShapes) instead of
+    // reading the pieces' segments again once they are evicted.
+    bool writeResultRecords = false;
 
 protected:
     // How many vertices at the front of the vertex list are known to be contour
@@ -137,6 +146,9 @@ protected:
     // segments go to NoteLoop's answer (its first of count), in the loop's order.
     void BeginNotingLoops(std::size_t count);
     GeomSegment** NoteLoop(int loop, std::size_t count);
+    // Room for the loop's count result records, for a loop NoteLoop noted, or null
+    // (writeResultRecords off, or no memory).
+    InterfaceSegment* RecordLoop(int loop, std::size_t count);
 
 private:
     bool LiesInEvent(int edge) const;
@@ -157,6 +169,11 @@ private:
     std::size_t m_notedRoom = 0;
     std::size_t m_notedUsed = 0;
     std::vector<std::pair<int32_t, int32_t>> m_notedLoops;
+    // The result records written per loop (owned until taken), and the loop whose
+    // pieces NextResultContour made current.
+    std::vector<InterfaceSegment*> m_loopRecords;
+    int m_readLoop = -1;
+    void FreeLoopRecords();
 };
 
 class UnionSweep : public BooleanSweep {

@@ -120,6 +120,18 @@ InterfaceSegment* InterfaceContour::NewSegmentBlock(std::size_t count)
     return m_block.get();
 }
 
+void InterfaceContour::AdoptSegmentBlock(InterfaceSegment* block, std::size_t count)
+{
+    if (m_block) {
+        ::operator delete(static_cast<void*>(block));
+        throw std::logic_error("the contour already holds a block of segments");
+    }
+    if (!block)
+        return;
+    m_block.reset(block);
+    m_blockSize = count;
+}
+
 bool InterfaceContour::InSegmentBlock(const InterfaceSegment* segment) const
 {
     const std::less<const InterfaceSegment*> before;
