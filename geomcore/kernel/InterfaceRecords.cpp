@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <new>
@@ -88,8 +89,12 @@ InterfaceContour::~InterfaceContour() { DeleteSegments(); }
 void InterfaceContour::DeleteSegments()
 {
     if (m_block) {
+        // InSegmentBlock with the block's bounds read once: a segment lies in it when
+        // its distance from the block's start is under the block's size.
+        const auto first = reinterpret_cast<std::uintptr_t>(m_block.get());
+        const std::uintptr_t bytes = m_blockSize * sizeof(InterfaceSegment);
         for (InterfaceSegment* s : segments)
-            if (!InSegmentBlock(s))
+            if (reinterpret_cast<std::uintptr_t>(s) - first >= bytes)
                 delete s;
         m_block.reset();
         m_blockSize = 0;
