@@ -581,13 +581,15 @@ inline void UnionSweep::CarryEnds(int si, int ei)
     BooleanEdge& s = E(si);
     BooleanEdge& e = E(ei);
     std::array<LoopEnd, 2>& ended = m_ends[static_cast<std::size_t>(ei)];
-    const std::array<LoopEnd, 2> ends = ended;
-    ended = kNoLoopEnds;
     e.onResult = 0;
-    if (!ends[0].on && !ends[1].on) [[likely]] {
+    // An end is only ever turned off whole (kNoLoopEnds), so ends that are both off
+    // are already clear.
+    if (!ended[0].on && !ended[1].on) [[likely]] {
         s.onResult = 0;
         return;
     }
+    const std::array<LoopEnd, 2> ends = ended;
+    ended = kNoLoopEnds;
     CarryLoops(si, ends);
 }
 
