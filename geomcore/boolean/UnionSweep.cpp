@@ -534,7 +534,9 @@ int UnionSweep::Toggle(int region, int record)
 
 void UnionSweep::GrowEnds(int edge)
 {
-    m_ends.resize(std::max(edges.size(), static_cast<std::size_t>(edge) + 1));
+    // Filled with copies of one value (whole-word stores) rather than each end made.
+    m_ends.insert(m_ends.end(), std::max(edges.size(), static_cast<std::size_t>(edge) + 1) - m_ends.size(),
+                  kNoLoopEnds);
 }
 
 GeomSegment* UnionSweep::Reversed(int edge)

@@ -225,16 +225,18 @@ protected:
 
     // Where an open loop runs along an edge: side 0 is the edge's lower side (the
     // loop runs forward there, the kept region below it), side 1 its upper side.
-    // Eight bytes, so that an edge's two ends share one cache line.
+    // Eight bytes, so that an edge's two ends share one cache line; every byte a
+    // field (spare always 0), so that ends are filled and copied by whole words.
     struct LoopEnd {
         int32_t loop = -1;
         int8_t atBack = 0;
         bool on = false;
+        int16_t spare = 0;
     };
     std::vector<std::array<LoopEnd, 2>, ScratchAllocator<std::array<LoopEnd, 2>>> m_ends;
     // An edge's two ends with no loop, copied whole (one 16-byte move, not a store
     // per field).
-    static constexpr std::array<LoopEnd, 2> kNoLoopEnds{{{-1, 0, false}, {-1, 0, false}}};
+    static constexpr std::array<LoopEnd, 2> kNoLoopEnds{{{-1, 0, false, 0}, {-1, 0, false, 0}}};
 
 private:
     // A contour vertex: the starting edge si carries on what the ending edge ei
