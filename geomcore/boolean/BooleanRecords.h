@@ -149,11 +149,11 @@ public:
         ++m_size;
         return *at;
     }
-    // Destroys every loop; the blocks stay for the next.
+    // Destroys every loop, first to last; the blocks stay for the next.
     void clear()
     {
-        for (std::size_t i = m_size; i > 0; --i)
-            (*this)[i - 1].~ResultLoop();
+        for (std::size_t i = 0; i < m_size; ++i)
+            (*this)[i].~ResultLoop();
         m_size = 0;
     }
 
