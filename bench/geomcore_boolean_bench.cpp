@@ -680,7 +680,10 @@
 // taskset -c 6,7 at a load of 5 to 7, this build and the round's start in turn, eight
 // rounds of three repetitions, medians: vs_geos of the union 1.11 (1.04-1.19) against
 // 1.15 (1.03-1.18), the intersection 1.02 (0.87-1.08) against 1.06 (0.99-1.09), the
-// punch 1.01 (0.94-1.05) against 1.06 (1.02-1.17). Tried and left out: the passed
+// punch 1.01 (0.94-1.05) against 1.06 (1.02-1.17); a second set of eight at a load of
+// about 10, 1.11 (1.05-1.14) against 1.15 (1.11-1.20), 1.02 (0.97-1.06) against 1.09
+// (1.04-1.14) and 1.01 (0.94-1.06) against 1.08 (1.05-1.13), each round's ratio to
+// the start's median 0.96, 0.92 and 0.94. Tried and left out: the passed
 // vertex calling out to the whole CarryThrough (27.41 M: a vertex with a loop made
 // the entry's checks twice) or with ReconcileDirections' call still in the entry
 // (27.51 M: the call kept the saves); Toggle's answers as short rows per region in
