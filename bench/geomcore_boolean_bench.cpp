@@ -691,6 +691,49 @@
 // M in a trial; and the check for non-numbers kept in a member of the frame), the four
 // lists' appends (about 6 each), and the contours' loading at about 70 a segment (three
 // queues' appends and the line's stores).
+//
+// 2026-12-20, thirteenth round: the handler and the result (callgrind of the operation
+// alone with its result's release, the 7 steady runs divided by 7, --LL=1048576,16,64;
+// the same results, nothing the walk decides changed). A passed vertex with no loop
+// along its ending edge (half of the 22 k a run) is answered with no register saved:
+// the loops carried on are laid in CarryLoops, reached by a jump with the ending
+// edge's ends in two registers, disagreeing directions going to a cold call; an
+// ending edge with both ends off is left as it is (ends only ever turn off whole);
+// a loop along one side of the edge, the rule but where two kept regions of
+// different labels meet, is laid without the loop over both sides; the loops lie in
+// blocks of 64 (ResultLoops: a shift and a mask where the deque of 104-byte records
+// divided); loop ends are filled and cleared by whole words. The loops' area check
+// writes the result's records from the points it reads for the area, in a block the
+// contour then adopts, so the collection no longer reads the segments again; the
+// release reads its block's bounds once. Union of the 10,000-vertex rings 27.35 M ->
+// 26.32 M (1.05 times GEOS's 25.1 M, from 1.09; steps 27.26 M, 27.06 M, 26.61 M,
+// 26.54 M, 26.48 M, 26.41 M, 26.32 M), intersection 27.32 M -> 26.30 M (0.96 times
+// 27.48 M), punch 27.80 M -> 26.79 M; at 1,000 vertices 7.13 M -> 6.97 M and 7.11 M
+// -> 6.96 M; the union of the outlines 336.5 M -> 328.5 M. Per union: PassThrough
+// 2.54 M -> 1.80 M inclusive (CarryLoops 1.26 M of it, about 115 a vertex that carries
+// a loop), ProcessCluster 0.62 M -> 0.55 M, the area check and the collection 0.69 M
+// -> 0.61 M, the release 0.19 M -> 0.13 M; per run D1 read misses 230.3 k -> 216.9 k,
+// last-level read misses 179.8 k -> 165.8 k, I1 misses 245.3 k -> 234.8 k. Wall clock,
+// taskset -c 6,7 at a load of 5 to 7, this build and the round's start in turn, eight
+// rounds of three repetitions, medians: vs_geos of the union 1.11 (1.04-1.19) against
+// 1.15 (1.03-1.18), the intersection 1.02 (0.87-1.08) against 1.06 (0.99-1.09), the
+// punch 1.01 (0.94-1.05) against 1.06 (1.02-1.17); a second set of eight at a load of
+// about 10, 1.11 (1.05-1.14) against 1.15 (1.11-1.20), 1.02 (0.97-1.06) against 1.09
+// (1.04-1.14) and 1.01 (0.94-1.06) against 1.08 (1.05-1.13), each round's ratio to
+// the start's median 0.96, 0.92 and 0.94. Tried and left out: the passed
+// vertex calling out to the whole CarryThrough (27.41 M: a vertex with a loop made
+// the entry's checks twice) or with ReconcileDirections' call still in the entry
+// (27.51 M: the call kept the saves); Toggle's answers as short rows per region in
+// place of the hash map (0.008 M fewer here, the outlines' union 4.0 M more: its
+// regions meet many records); the loop ends' spare field before the ending edge's
+// ends were left as they were (the stores merged, but GCC then saved a register in
+// the entry). Not tried: the result's records from ScratchBlocks (page faults are
+// already about none an operation: 18,876 and 18,879 over 155 and 610 iterations,
+// perf stat). What is left in
+// the handler: the area check's chase of the loop's nodes (5 to 6 % of the samples
+// for 1.8 % of the instructions), the list's hook (a call into libstdc++) and the
+// reversed copies of lines (about 40 instructions each) in CarryLoops, and the
+// general groups' steps (ProcessGeneralCluster about 1,250 instructions a group).
 
 #include <benchmark/benchmark.h>
 #include <geos_c.h>

@@ -7,11 +7,14 @@
 #include <deque>
 #include <list>
 #include <new>
+#include <memory>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "geomcore/kernel/ContourLoading.h"
 #include "geomcore/kernel/SegmentStore.h"
+#include "geomcore/kernel/TempSegments.h"
 #include "geomcore/sweep/SweepRecords.h"
 
 // The tag that result shapes carry back to the caller; tags are pointer-sized.
@@ -78,6 +81,121 @@ struct ResultLoop {
     GeomBoundBox box;
     int32_t spare = 0;
 };
+
+// The loops of one operation, in blocks of a fixed power of two: the walk looks a
+// loop up at every vertex a loop runs through, and here that is a shift, a mask and
+// a multiply where a deque of records this size divides. Only ever appended to (or
+// emptied), so a loop keeps its address while others are added.
+class ResultLoops {
+public:
+    template <class Owner, class Loop>
+    class Cursor {
+    public:
+        Loop& operator*() const { return (*m_owner)[m_at]; }
+        Loop* operator->() const { return &(*m_owner)[m_at]; }
+        Cursor& operator++()
+        {
+            ++m_at;
+            return *this;
+        }
+        bool operator==(const Cursor& other) const { return m_at == other.m_at; }
+        bool operator!=(const Cursor& other) const { return m_at != other.m_at; }
+
+    private:
+        friend class ResultLoops;
+        Cursor(Owner* owner, std::size_t at) : m_owner(owner), m_at(at) {}
+        Owner* m_owner;
+        std::size_t m_at;
+    };
+    using iterator = Cursor<ResultLoops, ResultLoop>;
+    using const_iterator = Cursor<const ResultLoops, const ResultLoop>;
+
+    ResultLoops() = default;
+    ResultLoops(const ResultLoops&) = delete;
+    ResultLoops& operator=(const ResultLoops&) = delete;
+    ResultLoops(ResultLoops&& other) noexcept
+        : m_blocks(std::move(other.m_blocks)), m_size(std::exchange(other.m_size, 0))
+    {
+        other.m_blocks.clear();
+    }
+    ResultLoops& operator=(ResultLoops&& other) noexcept
+    {
+        if (this != &other) {
+            Release();
+            m_blocks = std::move(other.m_blocks);
+            m_size = std::exchange(other.m_size, 0);
+            other.m_blocks.clear();
+        }
+        return *this;
+    }
+    ~ResultLoops() { Release(); }
+
+    ResultLoop& operator[](std::size_t i) { return m_blocks[i >> kShift][i & kMask]; }
+    const ResultLoop& operator[](std::size_t i) const { return m_blocks[i >> kShift][i & kMask]; }
+    std::size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+    ResultLoop& back() { return (*this)[m_size - 1]; }
+    const ResultLoop& back() const { return (*this)[m_size - 1]; }
+    iterator begin() { return {this, 0}; }
+    iterator end() { return {this, m_size}; }
+    const_iterator begin() const { return {this, 0}; }
+    const_iterator end() const { return {this, m_size}; }
+
+    void push_back(const ResultLoop& loop) { new (Room()) ResultLoop(loop), ++m_size; }
+    void push_back(ResultLoop&& loop) { new (Room()) ResultLoop(std::move(loop)), ++m_size; }
+    ResultLoop& emplace_back()
+    {
+        ResultLoop* at = new (Room()) ResultLoop();
+        ++m_size;
+        return *at;
+    }
+    // Destroys every loop, first to last; the blocks stay for the next.
+    void clear()
+    {
+        for (std::size_t i = 0; i < m_size; ++i)
+            (*this)[i].~ResultLoop();
+        m_size = 0;
+    }
+
+private:
+    static constexpr std::size_t kShift = 6;
+    static constexpr std::size_t kMask = (std::size_t{1} << kShift) - 1;
+    void* Room()
+    {
+        if ((m_size >> kShift) == m_blocks.size()) {
+            // Raw room for a block's loops, constructed one at a time as they are added.
+            m_blocks.reserve(m_blocks.size() + 1);
+            m_blocks.push_back(static_cast<ResultLoop*>(::operator new((kMask + 1) * sizeof(ResultLoop))));
+        }
+        return &(*this)[m_size];
+    }
+    void Release()
+    {
+        clear();
+        for (ResultLoop* block : m_blocks)
+            ::operator delete(static_cast<void*>(block));
+        m_blocks.clear();
+    }
+
+    std::vector<ResultLoop*> m_blocks;
+    std::size_t m_size = 0;
+};
+
+// The result record of one segment, written where it lies (FillInterfaceSegment's,
+// a line's in place).
+inline void WriteResultSegment(InterfaceSegment& out, GeomSegment* segment)
+{
+    if (segment && segment->kind == GeomKindLine) {
+        out.kind = InterfaceKindLine;
+        out.start = *segment->start;
+        out.end = *segment->end;
+        out.control1 = {};
+        out.control2 = {};
+        out.bulge = 0.0;
+    } else {
+        FillInterfaceSegment(segment, &out);
+    }
+}
 
 // 1 when the segment runs forward in sweep order: to greater x, or, when it is
 // shorter than the tolerance in x, to greater y.

@@ -41,7 +41,7 @@ public:
     // The result: its loops, each hole naming its outer loop in container (read
     // through the Pure_Boolean that takes them over).
     std::deque<BooleanEdge> edges;
-    std::deque<ResultLoop> loops;
+    ResultLoops loops;
     std::deque<GeomShapeRecord*>* inputRecords = nullptr;
     int recordTagMode = 0;
     const ShapeTagRecord* tagRecord = nullptr;

@@ -42,13 +42,46 @@ constexpr std::uintptr_t kNodeReach = 3072;
     __builtin_prefetch(reinterpret_cast<const void*>(at - kNodeReach));
 }
 
+// AddLoopAreaTerm, writing the piece's result record too (WriteResultSegment's) from
+// the points read for the term.
+[[gnu::always_inline]] inline void AddLoopAreaTermWriting(double& sum, GeomSegment* s,
+                                                          const InterfacePoint& R, InterfaceSegment& out)
+{
+    if (s && s->kind == GeomKindLine) {
+        const InterfacePoint S = *s->start;
+        const InterfacePoint E = *s->end;
+        out.kind = InterfaceKindLine;
+        out.start = S;
+        out.end = E;
+        out.control1 = {};
+        out.control2 = {};
+        out.bulge = 0.0;
+        sum += CrossProduct(S - R, E - S);
+    } else {
+        AddContourAreaTerm(sum, s, R);
+        FillInterfaceSegment(s, &out);
+    }
+}
+
+template <bool kWrite>
+[[gnu::always_inline]] inline void AddPiece(double& sum, GeomSegment* s, const InterfacePoint& R,
+                                            InterfaceSegment* records, std::size_t k)
+{
+    if constexpr (kWrite)
+        AddLoopAreaTermWriting(sum, s, R, records[k]);
+    else
+        AddLoopAreaTerm(sum, s, R);
+}
+
 // A result loop's signed area (positive counter-clockwise) about its first point,
 // summed over its pieces in order as ContourArea sums a chain of them. The nodes are
 // reached from both ends at once, so that the walk waits on two chains of them
 // instead of one: every piece's segment is noted in noted (room for the loop's
 // pieces) in the loop's order, the later half's fetched ahead and added, in order,
-// after the first half.
-double LoopArea(const ResultLoop& loop, GeomSegment** noted)
+// after the first half. With kWrite each piece's result record is written to
+// records too, in the loop's order.
+template <bool kWrite>
+double LoopAreaOf(const ResultLoop& loop, GeomSegment** noted, InterfaceSegment* records)
 {
     const InterfacePoint* reference = loop.pieces.front().segment->start;
     if (!reference)
@@ -66,13 +99,18 @@ double LoopArea(const ResultLoop& loop, GeomSegment** noted)
         noted[n - 1 - k] = back->segment;
         __builtin_prefetch(back->segment);
         noted[k] = front->segment;
-        AddLoopAreaTerm(sum, front->segment, R);
+        AddPiece<kWrite>(sum, front->segment, R, records, k);
     }
     if (n - half > half)
         noted[half] = front->segment;
     for (std::size_t k = half; k < n; ++k)
-        AddLoopAreaTerm(sum, noted[k], R);
+        AddPiece<kWrite>(sum, noted[k], R, records, k);
     return 0.5 * sum;
+}
+
+double LoopArea(const ResultLoop& loop, GeomSegment** noted, InterfaceSegment* records = nullptr)
+{
+    return records ? LoopAreaOf<true>(loop, noted, records) : LoopAreaOf<false>(loop, noted, nullptr);
 }
 }  // namespace
 
@@ -140,7 +178,8 @@ bool Pure_Boolean::DropSlivers()
         ResultLoop& loop = loops[i];
         if (loop.parent != static_cast<int32_t>(i) || loop.pieces.empty())
             continue;
-        const double area = LoopArea(loop, NoteLoop(static_cast<int>(i), loop.pieces.size()));
+        const double area = LoopArea(loop, NoteLoop(static_cast<int>(i), loop.pieces.size()),
+                                     RecordLoop(static_cast<int>(i), loop.pieces.size()));
         const bool turned = loop.container == -1 ? area > 0.0 : area < 0.0;
         if (holds[i] || (area != 0.0 && !turned)) {
             turnTheirWay = turnTheirWay && !turned;

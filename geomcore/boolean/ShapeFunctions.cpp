@@ -234,19 +234,14 @@ void DeleteFrom(std::deque<InterfaceShape*>& out, std::size_t keep)
     }
 }
 
-// The record of one result segment, written where it lies.
-void WriteResultSegment(InterfaceSegment& out, GeomSegment* segment)
+// Puts the n segments of the contour's block into its queue, in order.
+void QueueSegmentBlock(InterfaceContour& contour, InterfaceSegment* first, std::size_t n)
 {
-    if (segment && segment->kind == GeomKindLine) {  // FillInterfaceSegment's line, in place
-        out.kind = InterfaceKindLine;
-        out.start = *segment->start;
-        out.end = *segment->end;
-        out.control1 = {};
-        out.control2 = {};
-        out.bulge = 0.0;
-    } else {
-        FillInterfaceSegment(segment, &out);
-    }
+    const std::size_t before = contour.segments.size();
+    contour.segments.resize(before + n);
+    auto at = contour.segments.begin() + static_cast<std::ptrdiff_t>(before);
+    for (std::size_t i = 0; i < n; ++i, ++at)
+        *at = first + i;
 }
 
 // Gives the contour n segment records in one block the contour holds, written by
@@ -263,11 +258,7 @@ void FillResultContour(InterfaceContour& contour, std::size_t n, Fill fill)
         ThrowAlgoException(AlgoNoMemory);
     }
     fill(first);
-    const std::size_t before = contour.segments.size();
-    contour.segments.resize(before + n);
-    auto at = contour.segments.begin() + static_cast<std::ptrdiff_t>(before);
-    for (std::size_t i = 0; i < n; ++i, ++at)
-        *at = first + i;
+    QueueSegmentBlock(contour, first, n);
 }
 
 // One clean shape needs no sweep: its copy is its union, overlap and combination.
@@ -377,6 +368,7 @@ int OrAnd(ListOp op, std::deque<InterfaceShape*>& in, std::deque<InterfaceShape*
             operation = std::make_unique<Weld_And>(sweepTol, &tag, work.points.get(), work.store.get(),
                                                    count == -1 ? n : count);
         operation->inputRecords = &work.records;
+        operation->writeResultRecords = true;
         const double beforeSweep = progress.value + 0.35 * 0.5 * span;
         try {
             progress.Add(0.35 * 0.5 * span);
@@ -442,6 +434,7 @@ int RunOverRecords(Work& work, const ShapeTagRecord* tag, int recordTagMode,
             auto op = std::make_unique<Op>(t, tag, work.points.get(), work.store.get(), extra...);
             op->recordTagMode = recordTagMode;
             op->inputRecords = &work.records;
+            op->writeResultRecords = true;
             return op;
         },
         operation);
@@ -467,6 +460,7 @@ int CombineOne(InterfaceShape& shape, std::deque<InterfaceShape*>& out, double t
         work.records.push_back(record.release());
         Weld_Combine combine(kSweepTolerance, &tag, work.points.get(), work.store.get());
         combine.inputRecords = &work.records;
+        combine.writeResultRecords = true;
         combine.Run();
         CollectResultShapes(&combine, out, false);
     } catch (AlgoException e) {
@@ -523,6 +517,7 @@ int ShapeCombine(std::deque<InterfaceShape*>& in, std::deque<InterfaceShape*>& o
         Weld_Combine combine(sweepTol, &tag, work.points.get(), work.store.get());
         combine.recordTagMode = 1;
         combine.inputRecords = &work.records;
+        combine.writeResultRecords = true;
         progress.Add(0.35 * 0.45 * span);
         try {
             combine.Run();
@@ -632,6 +627,7 @@ int ShapeStamp(InterfaceShape& a, InterfaceShape& b, std::deque<InterfaceShape*>
                 LoadShape(a, work, tolerance, nullptr, pass == 0);
                 progress.Add(0.1 * span + 0.35 * 0.2 * span);
                 operation.inputRecords = &work.records;
+                operation.writeResultRecords = true;
                 operation.Run();
             } catch (AlgoException e) {
                 code = e;
@@ -722,6 +718,16 @@ void CollectResultShapes(Pure_Boolean* operation, std::deque<InterfaceShape*>& o
             const LoopPieceList& pieces = *operation->CurrentPieces();
             GeomSegment* const* noted = operation->CurrentNotedSegments();
             const std::size_t n = pieces.size();
+            // Where the area check wrote the loop's records too, the contour takes them.
+            if (InterfaceSegment* written = noted ? operation->TakeCurrentRecords() : nullptr) {
+                contour->AdoptSegmentBlock(written, n);
+                QueueSegmentBlock(*contour, written, n);
+                if (first && computeBox)
+                    for (std::size_t k = 0; k < n; ++k)
+                        box.Unite(noted[k]->GetBoundBox());
+                shape->contours.push_back(contour.release());
+                continue;
+            }
             FillResultContour(*contour, n, [&](InterfaceSegment* records) {
                 const bool unite = first && computeBox;
                 if (noted) {

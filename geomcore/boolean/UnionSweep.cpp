@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
+#include <utility>
 
 #include "geomcore/shared/AlgoException.h"
 #include "geomcore/kernel/GeomVector.h"
@@ -46,6 +48,7 @@ BooleanSweep::BooleanSweep(double tolerance, PointDeque* pointStore, GeomSegment
 
 BooleanSweep::~BooleanSweep()
 {
+    FreeLoopRecords();
     if (m_notedRoom > t_spareNotedRoom && m_notedRoom <= (std::size_t{1} << 18)) {
         t_spareNoted = std::move(m_notedSegments);
         t_spareNotedRoom = m_notedRoom;
@@ -374,6 +377,7 @@ int BooleanSweep::NextResultContour()
     if (m_currentLoop == -1)
         return 0;
     ResultLoop& l = loops[static_cast<std::size_t>(m_currentLoop)];
+    m_readLoop = m_currentLoop;
     m_readPieces = &l.pieces;
     m_pieceCursor = l.pieces.begin();
     m_readNoted = nullptr;
@@ -404,8 +408,24 @@ int BooleanSweep::NextResultPiece(LoopPiece* out)
     return 1;
 }
 
+InterfaceSegment* BooleanSweep::TakeCurrentRecords()
+{
+    if (!m_readNoted || m_readLoop < 0 || static_cast<std::size_t>(m_readLoop) >= m_loopRecords.size())
+        return nullptr;
+    return std::exchange(m_loopRecords[static_cast<std::size_t>(m_readLoop)], nullptr);
+}
+
+void BooleanSweep::FreeLoopRecords()
+{
+    for (InterfaceSegment* block : m_loopRecords)
+        ::operator delete(static_cast<void*>(block));
+    m_loopRecords.clear();
+}
+
 void BooleanSweep::ResetReading()
 {
+    FreeLoopRecords();
+    m_readLoop = -1;
     m_linked = 0;
     m_shapeCursor = 0;
     m_currentLoop = -1;
@@ -428,6 +448,9 @@ void BooleanSweep::BeginNotingLoops(std::size_t count)
     m_notedUsed = 0;
     m_readNoted = nullptr;
     m_notedLoops.assign(loops.size(), {0, -1});
+    FreeLoopRecords();
+    if (writeResultRecords && count > 0)
+        m_loopRecords.assign(loops.size(), nullptr);
 }
 
 GeomSegment** BooleanSweep::NoteLoop(int loop, std::size_t count)
@@ -439,6 +462,17 @@ GeomSegment** BooleanSweep::NoteLoop(int loop, std::size_t count)
     GeomSegment** at = m_notedSegments.get() + m_notedUsed;
     m_notedUsed += count;
     return at;
+}
+
+InterfaceSegment* BooleanSweep::RecordLoop(int loop, std::size_t count)
+{
+    if (static_cast<std::size_t>(loop) >= m_loopRecords.size() || count == 0)
+        return nullptr;
+    InterfaceSegment*& block = m_loopRecords[static_cast<std::size_t>(loop)];
+    ::operator delete(static_cast<void*>(block));
+    // Segments are trivially destructible and their storage takes them as written.
+    block = static_cast<InterfaceSegment*>(::operator new(count * sizeof(InterfaceSegment), std::nothrow));
+    return block;
 }
 
 // ---- the union ----
@@ -500,7 +534,9 @@ int UnionSweep::Toggle(int region, int record)
 
 void UnionSweep::GrowEnds(int edge)
 {
-    m_ends.resize(std::max(edges.size(), static_cast<std::size_t>(edge) + 1));
+    // Filled with copies of one value (whole-word stores) rather than each end made.
+    m_ends.insert(m_ends.end(), std::max(edges.size(), static_cast<std::size_t>(edge) + 1) - m_ends.size(),
+                  kNoLoopEnds);
 }
 
 GeomSegment* UnionSweep::Reversed(int edge)
@@ -529,45 +565,72 @@ inline void UnionSweep::CarryThrough(int si, int ei)
     BooleanEdge& e = E(ei);
     s.countA = e.countA;
     s.owner = e.owner;
-    if (s.forward != e.forward)
-        ReconcileDirections(si, &s, ei, &e);
+    if (s.forward != e.forward) [[unlikely]] {
+        ReconcileAndCarry(si, ei);
+        return;
+    }
+    CarryEnds(si, ei);
+}
+
+void UnionSweep::ReconcileAndCarry(int si, int ei)
+{
+    ReconcileDirections(si, &E(si), ei, &E(ei));
+    CarryEnds(si, ei);
+}
+
+inline void UnionSweep::CarryEnds(int si, int ei)
+{
+    BooleanEdge& s = E(si);
+    BooleanEdge& e = E(ei);
     std::array<LoopEnd, 2>& ended = m_ends[static_cast<std::size_t>(ei)];
-    const std::array<LoopEnd, 2> ends = ended;
-    ended = kNoLoopEnds;
     e.onResult = 0;
-    if (!ends[0].on && !ends[1].on) [[likely]] {
+    // An end is only ever turned off whole (kNoLoopEnds), so ends that are both off
+    // are already clear.
+    if (!ended[0].on && !ended[1].on) [[likely]] {
         s.onResult = 0;
         return;
     }
-    // The loops carried on: laid[side] is the piece laid along that side,
-    // loop[side] its representative loop.
-    std::array<LoopEnd, 2>& started = m_ends[static_cast<std::size_t>(si)];
+    const std::array<LoopEnd, 2> ends = ended;
+    ended = kNoLoopEnds;
+    CarryLoops(si, ends);
+}
+
+inline int UnionSweep::LayAlong(int si, int side, LoopEnd end, LoopPiece** laid)
+{
+    int l = end.loop;
+    ResultLoop* r = &loops[static_cast<std::size_t>(l)];
+    if (r->parent != l) {
+        l = FindAbsorbingLoop(l);
+        r = &loops[static_cast<std::size_t>(l)];
+    }
+    // One insertion at either end (fewer branches than a push at each).
+    const auto at = r->pieces.insert(end.atBack ? r->pieces.end() : r->pieces.begin(),
+                                     Piece(si, Directed(si, side == 0)));
+    *laid = &*at;
+    m_ends[static_cast<std::size_t>(si)][static_cast<std::size_t>(side)] = {l, end.atBack, true};
+    return l;
+}
+
+void UnionSweep::CarryLoops(int si, std::array<LoopEnd, 2> ends)
+{
+    // Each loop is its own representative here. A loop along one side only is the
+    // rule: along both, two kept regions of different labels meet at the edge.
     LoopPiece* laid[2] = {nullptr, nullptr};
-    int loop[2] = {-1, -1};
-    for (int side = 0; side < 2; ++side) {
-        const LoopEnd end = ends[static_cast<std::size_t>(side)];
-        if (!end.on)
-            continue;
-        int l = end.loop;
-        ResultLoop* r = &loops[static_cast<std::size_t>(l)];
-        if (r->parent != l) {
-            l = FindAbsorbingLoop(l);
-            r = &loops[static_cast<std::size_t>(l)];
-        }
-        // One insertion at either end (fewer branches than a push at each).
-        const auto at = r->pieces.insert(end.atBack ? r->pieces.end() : r->pieces.begin(),
-                                         Piece(si, Directed(si, side == 0)));
-        laid[side] = &*at;
-        loop[side] = l;
-        started[static_cast<std::size_t>(side)] = {l, end.atBack, true};
+    if (ends[0].on != ends[1].on) [[likely]] {
+        const int side = ends[0].on ? 0 : 1;
+        const int l = LayAlong(si, side, ends[static_cast<std::size_t>(side)], &laid[0]);
+        BooleanEdge& s = E(si);
+        s.onResult = 1;
+        s.loop = l;
+        return;
     }
-    if (laid[0] && laid[1]) {
-        laid[0]->link = reinterpret_cast<intptr_t>(laid[1]);
-        laid[1]->link = reinterpret_cast<intptr_t>(laid[0]);
-    }
-    // Each loop is its own representative here.
+    const int l = LayAlong(si, 0, ends[0], &laid[0]);
+    LayAlong(si, 1, ends[1], &laid[1]);
+    laid[0]->link = reinterpret_cast<intptr_t>(laid[1]);
+    laid[1]->link = reinterpret_cast<intptr_t>(laid[0]);
+    BooleanEdge& s = E(si);
     s.onResult = 1;
-    s.loop = loop[laid[0] ? 0 : 1];
+    s.loop = l;
 }
 
 void UnionSweep::PassThrough(int vertex, int ended, int started)

@@ -75,6 +75,11 @@ public:
     // check noted them as it walked the loop (and the loop has not changed size
     // since); else null, and the pieces are read from the list.
     GeomSegment* const* CurrentNotedSegments() const { return m_readNoted; }
+    // The result records the loop's area check wrote (writeResultRecords) for the
+    // loop NextResultContour made current, one per piece in the loop's order, handed
+    // over whole: the caller then owns the block (made with ::operator new). Null
+    // where none were written or the loop changed size since.
+    InterfaceSegment* TakeCurrentRecords();
     // The tag record of the shape NextResultShape made current: its loop's under
     // recordTagMode 1, else the operation's.
     const ShapeTagRecord* CurrentShapeTag() const;
@@ -96,7 +101,7 @@ private:
     alignas(LoopPieceList) unsigned char m_spentPieces[sizeof(LoopPieceList)];
 
 public:
-    std::deque<ResultLoop> loops;
+    ResultLoops loops;
     // The records' segments are the sweep's edges, and the result segments
     // running along an edge forward are the edge itself: the records and their
     // segments must stay as they are until the results have been read.
@@ -106,6 +111,10 @@ public:
     // The loops' pieces come from the operation's pool (they go with it); off,
     // from the heap, so that they can be spliced into lists that outlive it.
     bool poolLoopPieces = true;
+    // Whether the loops' area check writes every loop's result records as it walks
+    // the loop, for a reader that takes them whole (CollectResultShapes) instead of
+    // reading the pieces' segments again once they are evicted.
+    bool writeResultRecords = false;
 
 protected:
     // How many vertices at the front of the vertex list are known to be contour
@@ -137,6 +146,9 @@ protected:
     // segments go to NoteLoop's answer (its first of count), in the loop's order.
     void BeginNotingLoops(std::size_t count);
     GeomSegment** NoteLoop(int loop, std::size_t count);
+    // Room for the loop's count result records, for a loop NoteLoop noted, or null
+    // (writeResultRecords off, or no memory).
+    InterfaceSegment* RecordLoop(int loop, std::size_t count);
 
 private:
     bool LiesInEvent(int edge) const;
@@ -157,6 +169,11 @@ private:
     std::size_t m_notedRoom = 0;
     std::size_t m_notedUsed = 0;
     std::vector<std::pair<int32_t, int32_t>> m_notedLoops;
+    // The result records written per loop (owned until taken), and the loop whose
+    // pieces NextResultContour made current.
+    std::vector<InterfaceSegment*> m_loopRecords;
+    int m_readLoop = -1;
+    void FreeLoopRecords();
 };
 
 class UnionSweep : public BooleanSweep {
@@ -208,22 +225,36 @@ protected:
 
     // Where an open loop runs along an edge: side 0 is the edge's lower side (the
     // loop runs forward there, the kept region below it), side 1 its upper side.
-    // Eight bytes, so that an edge's two ends share one cache line.
+    // Eight bytes, so that an edge's two ends share one cache line; every byte a
+    // field (spare always 0), so that ends are filled and copied by whole words.
     struct LoopEnd {
         int32_t loop = -1;
         int8_t atBack = 0;
         bool on = false;
+        int16_t spare = 0;
     };
     std::vector<std::array<LoopEnd, 2>, ScratchAllocator<std::array<LoopEnd, 2>>> m_ends;
     // An edge's two ends with no loop, copied whole (one 16-byte move, not a store
     // per field).
-    static constexpr std::array<LoopEnd, 2> kNoLoopEnds{{{-1, 0, false}, {-1, 0, false}}};
+    static constexpr std::array<LoopEnd, 2> kNoLoopEnds{{{-1, 0, false, 0}, {-1, 0, false, 0}}};
 
 private:
     // A contour vertex: the starting edge si carries on what the ending edge ei
     // carried (its region, owner and loops). Both edges have their loop ends: the
     // walk's, sized by StartWalk for every edge, or EnsureEnds' before the call.
     [[gnu::always_inline]] inline void CarryThrough(int si, int ei);
+    // CarryThrough's loops, laid along the starting edge si from the ending edge's
+    // loop ends: out of line, so that a vertex no loop runs through (about half of
+    // those passed) is answered with no register to save, the call made as a jump.
+    [[gnu::noinline]] void CarryLoops(int si, std::array<LoopEnd, 2> ends);
+    // The piece of one side's loop along the starting edge si, at the loop's end
+    // where the ending edge's piece lies (laid); answers the loop.
+    [[gnu::always_inline]] inline int LayAlong(int si, int side, LoopEnd end, LoopPiece** laid);
+    // CarryThrough past the copy of the region and owner: the loop ends.
+    [[gnu::always_inline]] inline void CarryEnds(int si, int ei);
+    // CarryThrough for two edges whose directions disagree (rare, and a call that
+    // would make every passed vertex save registers).
+    [[gnu::cold, gnu::noinline]] void ReconcileAndCarry(int si, int ei);
     // A loop end at the group's vertex, in clockwise order: whether the loop leaves
     // the vertex along it, the edge's side, whether the edge starts here (then the
     // first entry of its coincident bundle), the label of the kept wedge it faces

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <new>
@@ -88,8 +89,12 @@ InterfaceContour::~InterfaceContour() { DeleteSegments(); }
 void InterfaceContour::DeleteSegments()
 {
     if (m_block) {
+        // InSegmentBlock with the block's bounds read once: a segment lies in it when
+        // its distance from the block's start is under the block's size.
+        const auto first = reinterpret_cast<std::uintptr_t>(m_block.get());
+        const std::uintptr_t bytes = m_blockSize * sizeof(InterfaceSegment);
         for (InterfaceSegment* s : segments)
-            if (!InSegmentBlock(s))
+            if (reinterpret_cast<std::uintptr_t>(s) - first >= bytes)
                 delete s;
         m_block.reset();
         m_blockSize = 0;
@@ -118,6 +123,18 @@ InterfaceSegment* InterfaceContour::NewSegmentBlock(std::size_t count)
     m_block.reset(static_cast<InterfaceSegment*>(::operator new(count * sizeof(InterfaceSegment))));
     m_blockSize = count;
     return m_block.get();
+}
+
+void InterfaceContour::AdoptSegmentBlock(InterfaceSegment* block, std::size_t count)
+{
+    if (m_block) {
+        ::operator delete(static_cast<void*>(block));
+        throw std::logic_error("the contour already holds a block of segments");
+    }
+    if (!block)
+        return;
+    m_block.reset(block);
+    m_blockSize = count;
 }
 
 bool InterfaceContour::InSegmentBlock(const InterfaceSegment* segment) const

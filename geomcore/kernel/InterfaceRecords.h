@@ -76,6 +76,11 @@ struct InterfaceContour {
     // contour: a second is std::logic_error). The segments hold no values until the
     // caller writes each; the caller then puts them into the queue.
     InterfaceSegment* NewSegmentBlock(std::size_t count);
+    // Takes count segments already written in a block made with ::operator new as
+    // the contour's block, as NewSegmentBlock's would be (a second block is
+    // std::logic_error, and the one given is freed); the caller then puts them into
+    // the queue.
+    void AdoptSegmentBlock(InterfaceSegment* block, std::size_t count);
     // Whether the segment lies in the contour's block.
     bool InSegmentBlock(const InterfaceSegment* segment) const;
 

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "BooleanTestUtil.h"
@@ -94,6 +95,80 @@ TEST(PureBoolean, NotedSegmentsAreTheLoopsPiecesInOrder)
         for (ResultLoop& loop : op.loops)
             if (loop.pieces.size() > 1)
                 loop.pieces.pop_back();
+    }
+}
+
+// The result records the loops' area check writes, taken whole by the collection,
+// against those the collection writes from the pieces: the same shapes, contours,
+// records and boxes, lines and arcs, holes, loops apart and overlapping inputs; and
+// once every loop lost a piece after the run, the collection reads the lists again.
+TEST(PureBoolean, WrittenResultRecordsMatchTheReadOnes)
+{
+    struct Case {
+        const char* name;
+        void (*add)(Loaded&);
+        bool changed;
+    };
+    const Case cases[] = {
+        {"holes and a square", AddTwoHolesAndASquare, false},
+        {"holes and a square, changed", AddTwoHolesAndASquare, true},
+        {"overlapping discs and a square",
+         [](Loaded& in) {
+             const InterfacePoint w{0, 0}, e{4, 0}, w2{3, 0}, e2{7, 0};
+             in.Add({Contour({Arc(w, e, 1.0), Arc(e, w, 1.0)})});
+             in.Add({Contour({Arc(w2, e2, 1.0), Arc(e2, w2, 1.0)})});
+             in.Add({Polygon(Rect(2, -1, 5, 3))});
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::deque<InterfaceShape*> got[2];
+        for (int write = 0; write < 2; ++write) {
+            Loaded in;
+            c.add(in);
+            Weld_Or op(1e-4, nullptr, &in.points, &in.store);
+            op.inputRecords = &in.records;
+            op.writeResultRecords = write == 1;
+            op.Run();
+            if (c.changed)
+                for (ResultLoop& loop : op.loops)
+                    if (loop.pieces.size() > 3)
+                        loop.pieces.pop_back();
+            CollectResultShapes(&op, got[write], true);
+            for (const InterfaceShape* shape : got[write])
+                for (const InterfaceContour* contour : shape->contours)
+                    for (const InterfaceSegment* segment : contour->segments)
+                        EXPECT_TRUE(contour->InSegmentBlock(segment));
+        }
+        ASSERT_FALSE(got[0].empty());
+        ASSERT_EQ(got[0].size(), got[1].size());
+        for (std::size_t i = 0; i < got[0].size(); ++i) {
+            const InterfaceShape& a = *got[0][i];
+            const InterfaceShape& b = *got[1][i];
+            EXPECT_EQ(a.bound.xmin, b.bound.xmin);
+            EXPECT_EQ(a.bound.ymax, b.bound.ymax);
+            EXPECT_EQ(a.boundValid, b.boundValid);
+            ASSERT_EQ(a.contours.size(), b.contours.size());
+            for (std::size_t j = 0; j < a.contours.size(); ++j) {
+                ASSERT_EQ(a.contours[j]->segments.size(), b.contours[j]->segments.size());
+                EXPECT_EQ(a.contours[j]->outer, b.contours[j]->outer);
+                for (std::size_t k = 0; k < a.contours[j]->segments.size(); ++k) {
+                    const InterfaceSegment& x = *a.contours[j]->segments[k];
+                    const InterfaceSegment& y = *b.contours[j]->segments[k];
+                    EXPECT_EQ(x.kind, y.kind);
+                    for (const auto& [p, q] :
+                         {std::pair{x.start, y.start}, std::pair{x.end, y.end},
+                          std::pair{x.control1, y.control1}, std::pair{x.control2, y.control2}}) {
+                        EXPECT_EQ(p.x, q.x);
+                        EXPECT_EQ(p.y, q.y);
+                    }
+                    EXPECT_EQ(x.bulge, y.bulge);
+                }
+            }
+        }
+        AlgoShapesDelete(got[0]);
+        AlgoShapesDelete(got[1]);
     }
 }
 

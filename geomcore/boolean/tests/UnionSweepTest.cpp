@@ -621,3 +621,51 @@ TEST(LoopPiecePool, ServesListsThatSpliceAndReuseNodes)
     EXPECT_FALSE(onHeap.get_allocator() == a.get_allocator());
     EXPECT_TRUE(onHeap.get_allocator() == LoopPieceList().get_allocator());
 }
+
+// The loop table over several blocks: every loop keeps its address and its values
+// as more are added, reads the same by index and by cursor, moves whole (its loops
+// where they were), and after clear takes new loops in the blocks it kept.
+TEST(ResultLoops, KeepAddressesAcrossBlocks)
+{
+    ResultLoops loops;
+    constexpr int count = 300;  // several blocks of loops
+    std::vector<const ResultLoop*> at;
+    for (int i = 0; i < count; ++i) {
+        if (i % 3 == 0) {
+            ResultLoop& l = loops.emplace_back();
+            l.parent = i;
+        } else {
+            ResultLoop l;
+            l.parent = i;
+            l.pieces.push_back(LoopPiece{i, nullptr, 0, -1});
+            if (i % 3 == 1)
+                loops.push_back(l);
+            else
+                loops.push_back(std::move(l));
+        }
+        at.push_back(&loops.back());
+    }
+    ASSERT_EQ(loops.size(), static_cast<std::size_t>(count));
+    int k = 0;
+    for (const ResultLoop& l : loops) {
+        EXPECT_EQ(&l, at[static_cast<std::size_t>(k)]);
+        EXPECT_EQ(&loops[static_cast<std::size_t>(k)], &l);
+        EXPECT_EQ(l.parent, k);
+        EXPECT_EQ(l.pieces.size(), k % 3 == 0 ? 0u : 1u);
+        if (!l.pieces.empty())
+            EXPECT_EQ(l.pieces.front().mark, k);
+        ++k;
+    }
+    EXPECT_EQ(k, count);
+    ResultLoops moved(std::move(loops));
+    EXPECT_TRUE(loops.empty());
+    EXPECT_EQ(loops.begin(), loops.end());
+    ASSERT_EQ(moved.size(), static_cast<std::size_t>(count));
+    EXPECT_EQ(&moved[count - 1], at.back());
+    loops = std::move(moved);
+    EXPECT_EQ(&loops[0], at.front());
+    loops.clear();
+    EXPECT_TRUE(loops.empty());
+    EXPECT_EQ(&loops.emplace_back(), at.front());  // the first block kept
+    EXPECT_EQ(loops.back().parent, -1);
+}

@@ -371,6 +371,26 @@ TEST(SegmentFactory, SegmentBlockGoesWithTheContour)
         copy.segments.push_back(two + 1);
         EXPECT_TRUE(copy.InSegmentBlock(two));
     }
+    {
+        // A block written elsewhere and adopted goes with the contour as its own would,
+        // single records beside it freed one by one; a second one is refused and freed.
+        InterfaceContour contour;
+        auto* block = static_cast<InterfaceSegment*>(::operator new(2 * sizeof(InterfaceSegment)));
+        block[0] = block[1] = Line({0, 0}, {2, 0});
+        contour.AdoptSegmentBlock(block, 2);
+        contour.segments.push_back(block + 1);
+        contour.segments.push_back(new InterfaceSegment(Line({2, 0}, {0, 0})));
+        contour.segments.push_back(nullptr);
+        EXPECT_TRUE(contour.InSegmentBlock(block + 1));
+        EXPECT_FALSE(contour.InSegmentBlock(block + 2));
+        EXPECT_THROW(contour.AdoptSegmentBlock(
+                         static_cast<InterfaceSegment*>(::operator new(sizeof(InterfaceSegment))), 1),
+                     std::logic_error);
+        EXPECT_THROW(contour.NewSegmentBlock(1), std::logic_error);
+        contour.DeleteSegments();
+        EXPECT_TRUE(contour.segments.empty());
+        EXPECT_FALSE(contour.InSegmentBlock(block));
+    }
 }
 
 // A point queue made with an arena: its points stay where they were appended and
