@@ -652,8 +652,9 @@ TEST(ResultLoops, KeepAddressesAcrossBlocks)
         EXPECT_EQ(&loops[static_cast<std::size_t>(k)], &l);
         EXPECT_EQ(l.parent, k);
         EXPECT_EQ(l.pieces.size(), k % 3 == 0 ? 0u : 1u);
-        if (!l.pieces.empty())
+        if (!l.pieces.empty()) {
             EXPECT_EQ(l.pieces.front().mark, k);
+        }
         ++k;
     }
     EXPECT_EQ(k, count);
