@@ -734,6 +734,43 @@
 // for 1.8 % of the instructions), the list's hook (a call into libstdc++) and the
 // reversed copies of lines (about 40 instructions each) in CarryLoops, and the
 // general groups' steps (ProcessGeneralCluster about 1,250 instructions a group).
+//
+// 2026-12-20, thirteenth round: the crossing vertices (callgrind of the operation alone
+// with its result's release, the 7 steady runs divided by 7, --LL=1048576,16,64;
+// side-by-side traces of every group's status keys, apart pairs, intersection cache
+// (pairs, counts, records), crossings and handler arguments over the geomcore tests,
+// these inputs and 4,000 seeded random ring pairs of 3 to 50 vertices (and, or, punch;
+// most on a coarse grid), identical to the general steps'). The union of the
+// 10,000-vertex rings meets 197 lone crossing vertices a run, each about 6,790
+// instructions on the general path, 3,400 of them in InsertStartingEdges' three status
+// searches: the first edge's, its removal and the second edge's, and the first's again.
+// Now the first edge goes into the place the two left open where every key its search
+// asks is a far-test candidate with no end in the window whose y range lies far from
+// the line's on the side the search takes, so CompareFar answers each of them and
+// nothing is stored (SweepStatus::InsertAtFarPath, 183 of the 197), and the rest as
+// ReplaceFirstStartingEdge makes it for two starting edges (PassApart, then
+// InsertBeside: 189 of 197); the crossing tests, pairing and handler are the general
+// path's calls. Those three steps about 1,810 instructions a crossing (from 3,400),
+// the general lone path (ProcessLoneVertex inclusive) 1.97 M -> 1.66 M a run. Union of
+// the 10,000-vertex rings 27.35 M -> 27.03 M instructions (1.08 times GEOS's 25.1 M, from
+// 1.09), intersection 27.32 M -> 27.01 M (0.98 times 27.48 M), punch 27.80 M -> 27.47 M,
+// the union at 1,000 vertices 7.13 M -> 6.95 M; conditional mispredicts of the union
+// 175.7 k -> 172.1 k a run, I1 misses 245.3 k -> 247.0 k. Wall clock, taskset -c 0,1,
+// this build and the round's start in turn, eight rounds of three repetitions at a load
+// of 5.6 to 7.2: vs_geos of the union 1.183 (1.10-1.24) against 1.188 (1.02-1.22), the
+// intersection 1.097 against 1.109, the punch 1.091 against 1.111; each round's ratio to
+// the start's, median 1.00, 0.97 and 0.99: the 1.2 per cent do not show above the
+// machine's swings. Tried and left out: the first insertion through the lone vertex's
+// open-place insertion (Insert with alone, whose InsertAtOpenPlace shows only the two
+// neighbours of the open place far): in a crowded fixture the two crossing edges stood
+// in the status away from where their search puts them, the search went elsewhere and
+// its comparisons stored other pairs; taking both edges out together as PassEndingPair
+// does (FindEndingPair, RemoveEndingPair) saved only 0.02 M a run. Still on the general
+// path per crossing, about 3,900 instructions besides the handler's 1,330: the two
+// comparisons of the pair at the vertex (left of it as InsertEnded orders the ending
+// edges, right of it in InsertBeside, about 370 each), the removals by id (320), the
+// pair's own crossing test in PairStartedEdges (310, a cache hit and its
+// classification), EndGroup (340), the record and the group's set-up (400).
 
 #include <benchmark/benchmark.h>
 #include <geos_c.h>

@@ -1159,10 +1159,40 @@ void SweepLineMethod::FinishGroup(int n)
     RemoveEndingEdges();
     if (m_pairCount > 0) {
         m_frame.phase = 1;
-        InsertStartingEdges();
+        if (!InsertCrossingEdges())
+            InsertStartingEdges();
         PairAndReport();
     }
     EndGroup();
+}
+
+bool SweepLineMethod::InsertCrossingEdges()
+{
+    // An event of one crossing vertex whose two edges have just gone out.
+    // InsertStartingEdges inserts the first edge and tests it with its
+    // neighbours, takes it out again while the second goes in and is tested
+    // (InsertFurtherStartingEdges), and puts it back beside the second. The
+    // same calls are made here but for the searches: the first edge's, where
+    // it ends at the place the two left open with the far test answering every
+    // key it asks (so it stores nothing in the intersection cache), is made by
+    // the status from the keys' y ranges; the second edge's and the first's
+    // again as ReplaceFirstStartingEdge shows them for a record of two starting
+    // edges (the same steps on the same keys).
+    SweepEdgePair& r = m_pairs[0];
+    if (!m_passCrossingVertices || m_eventIds.size() != 1 || m_pairCount != 1 || r.side[0] != 4 ||
+        r.side[1] != 4 || r.edge[0] == r.edge[1] || m_endedIds.size() != 2)
+        return false;
+    const int first = r.edge[0];
+    m_frame.currentPair = &r;
+    m_frame.phase = 1;
+    const bool farPath =
+        FlatInEvent(r, 0) && m_status.InsertAtFarPath(first, r.end[0][0], r.end[0][1], m_tolerance);
+    if (!farPath) [[unlikely]]
+        m_status.Insert(first);
+    TestInsertedEdge(first);
+    if (m_pairCount != 1 || !ReplaceFirstStartingEdge(r)) [[unlikely]]
+        InsertFurtherStartingEdges(0, 0, first);
+    return true;
 }
 
 void SweepLineMethod::PairAndReport()
@@ -1660,6 +1690,18 @@ bool SweepLineMethod::PassStartingPair(int v)
     Report();
     EndGroup();
     return true;
+}
+
+bool SweepLineMethod::FlatInEvent(const SweepEdgePair& r, int slot) const
+{
+    const InterfacePoint& left = r.end[slot][0];
+    const InterfacePoint& right = r.end[slot][1];
+    if (r.segment[slot]->kind != GeomKindLine || r.vertical[slot] || std::fabs(r.slope[slot]) > 20.0)
+        return false;
+    const double far = 30.0 * m_tolerance;
+    return !(m_frame.InWindow(left.x)
+                 ? std::fabs(left.y - m_frame.groupMinY) > far
+                 : m_frame.InWindow(right.x) && std::fabs(right.y - m_frame.groupMinY) > far);
 }
 
 bool SweepLineMethod::ReplaceFirstStartingEdge(SweepEdgePair& r)
@@ -2334,6 +2376,11 @@ void SweepLineMethod::InsertAndTest(int edge, bool alone)
 {
     m_frame.phase = 1;
     m_status.Insert(edge, alone);
+    TestInsertedEdge(edge);
+}
+
+void SweepLineMethod::TestInsertedEdge(int edge)
+{
     m_lower = m_status.LowerNeighbour();
     m_upper = m_status.UpperNeighbour();
     ReloadNeighbours();

@@ -112,6 +112,9 @@ protected:
     // PassStartingPair or PassCrossedNeighbour (which make the same steps), so
     // that the two can be compared.
     bool m_passCrowdedVertices = true;
+    // False: the edges of a lone crossing vertex go back into the status through
+    // InsertStartingEdges' general steps instead of InsertCrossingEdges.
+    bool m_passCrossingVertices = true;
 
 private:
     // Vertex ids in sweep order: x, then y, then id (exact).
@@ -197,6 +200,10 @@ private:
     // a steep line, shows the second taking the first's place; false, with
     // nothing changed but a closed open place, otherwise.
     bool ReplaceFirstStartingEdge(SweepEdgePair& r);
+    // The comparator's load of the edge of slot i of the record r: a line, and
+    // neither vertical nor steep by its slope or by an end in the window far
+    // from the group.
+    bool FlatInEvent(const SweepEdgePair& r, int slot) const;
     // The search Insert makes for the edge of slot i of the record r, a line
     // steep in the event and not yet in the status, the record's other edge
     // in it or not, made on pairs (a copy of the intersection cache's pairs):
@@ -270,11 +277,19 @@ private:
     void RemoveEndingEdges();
     void InsertEnded(int record, int slot);
     void InsertStartingEdges();
+    // InsertStartingEdges for an event of one crossing vertex, both of its edges
+    // taken out, with the same calls but for searches the far test answers at
+    // the place the two left open. False, with nothing changed, for any other
+    // group.
+    bool InsertCrossingEdges();
     // The rest of InsertStartingEdges once its first edge (the record current's
     // slot) has gone in: the others, each tested in turn, then all put back.
     void InsertFurtherStartingEdges(int current, int slot, int edge);
     // alone: the event is one contour vertex, its ending edge just taken out.
     void InsertAndTest(int edge, bool alone = false);
+    // InsertAndTest's steps once the edge has gone in: the neighbours' reload and
+    // the crossing tests with them.
+    void TestInsertedEdge(int edge);
     void ReloadNeighbours();
     void ResolveNeighbourCrossings(int edge);
     void PairStartedEdges();

@@ -1135,6 +1135,42 @@ bool SweepStatus::InsertBeside(int edge, int beside, const InterfacePoint& left,
     return true;
 }
 
+bool SweepStatus::InsertAtFarPath(int edge, const InterfacePoint& left, const InterfacePoint& right,
+                                  double tol)
+{
+    if (m_hole < 0 || !m_frame || m_frame->farEdges.size() != m_frame->edges->size() ||
+        !m_comparator.SecondSlotEmpty())
+        return false;
+    // Insert's search with every answer shown from the y ranges: the far test
+    // puts the line above a key below the open place and below one above it.
+    const SweepFarEdge* farEdges = m_frame->farEdges.data();
+    const int* keys = m_keys.data();
+    const int h = m_hole;
+    int lo = 0, hi = Size(), last = -1;
+    while (lo < hi) {
+        const int mid = (lo + hi) / 2;
+        last = keys[mid + (mid >= h ? 1 : 0)];
+        const SweepFarEdge& k = farEdges[last];
+        if (!k.candidate || m_frame->InWindow(k.start.x) || m_frame->InWindow(k.end.x) ||
+            !SweepRangesApart(left, right, k, tol, mid < h ? 1 : -1))
+            return false;
+        if (mid < h)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    if (last >= 0)
+        m_comparator.DeferLoad(last);
+    m_lowerApart = m_upperApart = false;
+    m_farless += Farless(edge) ? 1 : 0;
+    m_keys[static_cast<std::size_t>(h)] = edge;
+    m_hole = -1;
+    Remember(edge, h);
+    m_lower = h > 0 ? m_keys[static_cast<std::size_t>(h - 1)] : -1;
+    m_upper = h + 1 < Size() ? m_keys[static_cast<std::size_t>(h + 1)] : -1;
+    return true;
+}
+
 int SweepStatus::CrossedNeighbour(int ended, int started, const InterfacePoint& s0, const InterfacePoint& s1,
                                   double tol, const std::pair<int, int>* kept, int* place) const
 {

@@ -491,6 +491,9 @@ public:
         m_edgeId[1] = b;
         LoadEdge(1);
     }
+    // Whether slot 1 holds no edge (as after Invalidate): CompareFar then
+    // answers every key it is asked.
+    bool SecondSlotEmpty() const { return m_loadedId[1] == -1; }
     // Load(b), its work put off until the slot is next read: most searches are
     // the last of their group. What a load reads of the frame stays as it is
     // until then (the group's records only grow through Invalidate), except the
@@ -678,6 +681,15 @@ public:
     // False, with nothing asked or changed, when that is not shown.
     bool InsertBeside(int edge, int beside, const InterfacePoint& left, const InterfacePoint& right,
                       double tol);
+    // Insert(edge) where its search ends at the open place and CompareFar answers
+    // every key it asks: edge is a line neither vertical nor steep in the event
+    // (ends left and right by x) and not in the status, the group's records hold
+    // no key, and each key on the path to the open place is a far-test candidate
+    // with no end in the event's window whose y range lies far from the line's on
+    // the side the search takes. Then Compare is never asked, and the keys,
+    // neighbours and the comparator's last key are left as Insert leaves them:
+    // true. False, with nothing asked or changed, when that is not shown.
+    bool InsertAtFarPath(int edge, const InterfacePoint& left, const InterfacePoint& right, double tol);
     // After a PassApart that did not pass: where one neighbour of the open
     // place is shown apart and the other is one NearWithoutCrossing would
     // take but for a crossing (the far test puts the starting line on its

@@ -36,6 +36,9 @@ public:
     // Whether vertices where both edges start, or whose starting line crosses a
     // near neighbour's, may take the walk's own steps for them.
     void PassCrowdedVertices(bool passes) { m_passCrowdedVertices = passes; }
+    // Whether the edges of a lone crossing vertex may go back into the status
+    // through the walk's own steps for them.
+    void PassCrossingVertices(bool passes) { m_passCrossingVertices = passes; }
     // How many of the next edges get their far-test record made as they are
     // loaded, as an operation class may make them.
     void LoadRecords(int count) { m_recordsToLoad = count; }
@@ -141,6 +144,61 @@ void ExpectBalanced(const Recorder& r, int edges)
     }
     for (int e = 0; e < edges; ++e)
         EXPECT_EQ(started[e], ended[e]) << "edge " << e;
+}
+
+// The groups two walks of one input report, alike record by record, and the
+// crossings they leave behind.
+void ExpectSameGroups(const Recorder& a, const Recorder& b, const std::string& what)
+{
+    EXPECT_EQ(a.Crossings(), b.Crossings()) << what;
+    ASSERT_EQ(a.groups.size(), b.groups.size()) << what;
+    for (std::size_t i = 0; i < a.groups.size(); ++i) {
+        const Group& g = a.groups[i];
+        const Group& h = b.groups[i];
+        EXPECT_TRUE(g.at.x == h.at.x && g.at.y == h.at.y) << what << ", group " << i;
+        EXPECT_EQ(g.vertexCount, h.vertexCount) << what;
+        EXPECT_EQ(g.ended, h.ended) << what;
+        EXPECT_EQ(g.endedSlots, h.endedSlots) << what;
+        EXPECT_EQ(g.started, h.started) << what;
+        EXPECT_EQ(g.startedGroups, h.startedGroups) << what;
+        EXPECT_EQ(g.upper, h.upper) << what;
+        EXPECT_EQ(g.lower, h.lower) << what;
+        ASSERT_EQ(g.pairs.size(), h.pairs.size()) << what;
+        for (std::size_t k = 0; k < g.pairs.size(); ++k) {
+            const SweepEdgePair& p = g.pairs[k];
+            const SweepEdgePair& q = h.pairs[k];
+            EXPECT_EQ(p.vertex, q.vertex) << what;
+            for (int s = 0; s < 2; ++s) {
+                EXPECT_EQ(p.edge[s], q.edge[s]) << what;
+                EXPECT_EQ(p.side[s], q.side[s]) << what;
+                EXPECT_EQ(p.code[s], q.code[s]) << what;
+                EXPECT_EQ(p.segment[s] != nullptr, q.segment[s] != nullptr) << what;
+                EXPECT_EQ(p.vertical[s], q.vertical[s]) << what;
+                EXPECT_EQ(p.slope[s], q.slope[s]) << what;
+                for (int e = 0; e < 2; ++e)
+                    EXPECT_TRUE(p.end[s][e].x == q.end[s][e].x && p.end[s][e].y == q.end[s][e].y) << what;
+            }
+        }
+    }
+}
+
+// The contours walked twice, the second time with the general path's steps
+// where general asks for them (as set there): the same groups and crossings.
+void ExpectAsTheGeneralPath(const std::vector<std::vector<InterfacePoint>>& contours, const std::string& what,
+                            void (*general)(Recorder&))
+{
+    Recorder passed, other;
+    general(other);
+    int edges = 0;
+    for (const auto& c : contours) {
+        passed.AddContour(c);
+        other.AddContour(c);
+        edges += static_cast<int>(c.size());
+    }
+    ASSERT_NO_THROW(passed.Run()) << what;
+    ASSERT_NO_THROW(other.Run()) << what;
+    ExpectSameGroups(passed, other, what);
+    ExpectBalanced(passed, edges);
 }
 
 }  // namespace
@@ -435,55 +493,9 @@ TEST(SweepLine, CrowdedVerticesAsTheGeneralPathHasThem)
         {"a line just above the vertex",
          {{{0, 6}, {8, 9}, {12, 6}, {8, 3}}, {{-1, 6.00005}, {20, 6.00005}, {20, 7}}}},
     };
-    const auto same = [](const Recorder& a, const Recorder& b, const std::string& what) {
-        EXPECT_EQ(a.Crossings(), b.Crossings()) << what;
-        ASSERT_EQ(a.groups.size(), b.groups.size()) << what;
-        for (std::size_t i = 0; i < a.groups.size(); ++i) {
-            const Group& g = a.groups[i];
-            const Group& h = b.groups[i];
-            EXPECT_TRUE(g.at.x == h.at.x && g.at.y == h.at.y) << what << ", group " << i;
-            EXPECT_EQ(g.vertexCount, h.vertexCount) << what;
-            EXPECT_EQ(g.ended, h.ended) << what;
-            EXPECT_EQ(g.endedSlots, h.endedSlots) << what;
-            EXPECT_EQ(g.started, h.started) << what;
-            EXPECT_EQ(g.startedGroups, h.startedGroups) << what;
-            EXPECT_EQ(g.upper, h.upper) << what;
-            EXPECT_EQ(g.lower, h.lower) << what;
-            ASSERT_EQ(g.pairs.size(), h.pairs.size()) << what;
-            for (std::size_t k = 0; k < g.pairs.size(); ++k) {
-                const SweepEdgePair& p = g.pairs[k];
-                const SweepEdgePair& q = h.pairs[k];
-                EXPECT_EQ(p.vertex, q.vertex) << what;
-                for (int s = 0; s < 2; ++s) {
-                    EXPECT_EQ(p.edge[s], q.edge[s]) << what;
-                    EXPECT_EQ(p.side[s], q.side[s]) << what;
-                    EXPECT_EQ(p.code[s], q.code[s]) << what;
-                    EXPECT_EQ(p.segment[s] != nullptr, q.segment[s] != nullptr) << what;
-                    EXPECT_EQ(p.vertical[s], q.vertical[s]) << what;
-                    EXPECT_EQ(p.slope[s], q.slope[s]) << what;
-                    for (int e = 0; e < 2; ++e)
-                        EXPECT_TRUE(p.end[s][e].x == q.end[s][e].x && p.end[s][e].y == q.end[s][e].y) << what;
-                }
-            }
-        }
-    };
-    const auto compare = [&same](const std::vector<std::vector<InterfacePoint>>& contours,
-                                 const std::string& what) {
-        Recorder passed, general;
-        general.PassCrowdedVertices(false);
-        int edges = 0;
-        for (const auto& c : contours) {
-            passed.AddContour(c);
-            general.AddContour(c);
-            edges += static_cast<int>(c.size());
-        }
-        ASSERT_NO_THROW(passed.Run()) << what;
-        ASSERT_NO_THROW(general.Run()) << what;
-        same(passed, general, what);
-        ExpectBalanced(passed, edges);
-    };
+    const auto general = [](Recorder& r) { r.PassCrowdedVertices(false); };
     for (const Case& c : cases)
-        compare(c.contours, c.what);
+        ExpectAsTheGeneralPath(c.contours, c.what, general);
     for (unsigned seed = 1; seed <= 200; ++seed) {
         std::mt19937 rng(seed);
         std::uniform_int_distribution<int> grid(0, 8);
@@ -491,7 +503,72 @@ TEST(SweepLine, CrowdedVerticesAsTheGeneralPathHasThem)
         for (auto& ring : rings)
             for (int i = 0; i < 12; ++i)
                 ring.push_back({grid(rng) * 1.25, grid(rng) * 1.25});
-        compare(rings, "seed " + std::to_string(seed));
+        ExpectAsTheGeneralPath(rings, "seed " + std::to_string(seed), general);
+    }
+}
+
+// Lone crossing vertices: far from every other edge, beside a near edge, of a
+// steep edge, with long edges above and below across many keys, next to an end
+// and at a vertex's x. The walk's steps for their edges report what the general
+// steps report, and leave the same crossings behind; so do seeded random rings
+// full of crossings.
+TEST(SweepLine, CrossingVerticesAsTheGeneralPathHasThem)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::vector<InterfacePoint>> contours;
+    };
+    const std::vector<InterfacePoint> frame = {{-2, -20}, {30, -20}, {30, 30}, {-2, 30}};
+    const std::vector<Case> cases = {
+        {"two triangles crossing far from the frame",
+         {frame, {{0, 0}, {10, 0}, {5, 8}}, {{0, 5}, {10, 5}, {5, -3}}}},
+        {"a crossing just below a third edge",
+         {frame,
+          {{0, 0}, {10, 4}, {10, 0}},
+          {{0, 4}, {10, 0}, {10, 4.5}},
+          {{1, 2.0015}, {9, 2.0015}, {5, 9}}}},
+        {"a crossing of a steep edge", {frame, {{0, 0}, {0.2, 10}, {8, 10}}, {{-1, 5}, {9, 5.5}, {9, 3}}}},
+        {"crossings inside a stack of long edges",
+         {frame,
+          {{0, 0}, {10, 3}, {10, -3}},
+          {{0, 3}, {10, 0}, {10, 6}},
+          {{-1, -10}, {20, -10}, {20, 20}, {-1, 20}},
+          {{-1.5, -8}, {21, -8}, {21, -7}},
+          {{-1.5, 12}, {21, 12}, {21, 13}}}},
+        {"a crossing a tolerance from an edge's end",
+         {frame, {{0, 0}, {10, 10}, {10, 0}}, {{0, 10}, {10.00005, 0}, {0, -1}}}},
+        {"a crossing at a vertex's x",
+         {frame, {{0, 0}, {10, 10}, {10, 0}}, {{0, 10}, {10, 0}, {0, 12}}, {{5, 14}, {6, 15}, {7, 14}}}},
+        {"crossings of nearly parallel edges",
+         {frame, {{0, 0}, {20, 1}, {20, 3}}, {{0, 0.001}, {20, 0.999}, {10, -2}}}},
+    };
+    const auto general = [](Recorder& r) { r.PassCrossingVertices(false); };
+    for (const Case& c : cases)
+        ExpectAsTheGeneralPath(c.contours, c.what, general);
+    for (unsigned seed = 1; seed <= 200; ++seed) {
+        std::mt19937 rng(seed);
+        std::uniform_int_distribution<int> grid(0, seed % 2 == 0 ? 8 : 40);
+        std::vector<std::vector<InterfacePoint>> rings(2);
+        for (auto& ring : rings)
+            for (int i = 0; i < 10; ++i)
+                ring.push_back({grid(rng) * 0.75, grid(rng) * 0.5});
+        ExpectAsTheGeneralPath(rings, "seed " + std::to_string(seed), general);
+    }
+    // Wavy rings crossing each other many times, their short edges mostly far
+    // from the other keys.
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        std::mt19937 rng(seed);
+        std::uniform_real_distribution<double> u(0.0, 1.0);
+        std::vector<std::vector<InterfacePoint>> rings(2);
+        for (auto& ring : rings) {
+            const int n = 60 + static_cast<int>(u(rng) * 60);
+            const double waves = 5 + std::floor(u(rng) * 8), phase = 6 * u(rng), cx = 0.4 * u(rng);
+            for (int i = 0; i < n; ++i) {
+                const double a = 2 * M_PI * i / n, radius = 10 + 0.8 * std::sin(waves * a + phase);
+                ring.push_back({cx + radius * std::cos(a), radius * std::sin(a)});
+            }
+        }
+        ExpectAsTheGeneralPath(rings, "wavy seed " + std::to_string(seed), general);
     }
 }
 
