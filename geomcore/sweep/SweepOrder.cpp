@@ -1449,6 +1449,22 @@ int SweepStatus::FindById(int edge) const
     return place < n ? place : -1;
 }
 
+int SweepStatus::FindNear(int edge, int place) const
+{
+    const unsigned n = static_cast<unsigned>(m_keys.size());
+    const int* keys = m_keys.data();
+    const auto at = [=](int p) { return static_cast<unsigned>(p) < n && keys[p] == edge; };
+    if (at(place - 2))
+        return place - 2;
+    if (at(place + 2))
+        return place + 2;
+    if (at(place - 1))
+        return place - 1;
+    if (at(place + 1))
+        return place + 1;
+    return FindById(edge);
+}
+
 bool SweepStatus::EraseById(int edge)
 {
     const int n = Size();

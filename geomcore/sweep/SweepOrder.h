@@ -782,9 +782,15 @@ private:
             if (place >= 0 && place < static_cast<int>(m_keys.size()) &&
                 m_keys[static_cast<std::size_t>(place)] == edge)
                 return place;
+            return FindNear(edge, place);
         }
         return FindById(edge);
     }
+    // FindById for an edge no longer at the place remembered: a remembered place
+    // is mostly off by the two edges a turning vertex of a contour puts in or
+    // takes out below it, or by one, so those places are tried first. Ids are
+    // never twice in the status, so the place found is the one FindById finds.
+    int FindNear(int edge, int place) const;
     // Remembers where the edge now lies for FindByHint.
     void Remember(int edge, int place) const
     {
@@ -884,7 +890,7 @@ inline int SweepStatus::PassApartUnchecked(int ended, int started, const Interfa
     // FindByHint with the records at hand.
     int h = farEdges[ended].place;
     if (h < 0 || h >= size || keys[h] != ended) {
-        h = FindById(ended);
+        h = FindNear(ended, h);
         if (h < 0)
             return false;
     }

@@ -426,6 +426,50 @@ TEST(SweepStatus, RemovalByListHasALimit)
     EXPECT_TRUE(s.RemoveByList(8));
 }
 
+// A removal finds its edge where the place it remembers has gone stale: keys put
+// in or taken out below it (one, two or three) or above it, the edge first, last
+// or in the middle.
+TEST(SweepStatus, RemovalFindsAnEdgeMovedSinceItWentIn)
+{
+    struct Case {
+        int below;    // lines put in (> 0) or taken out (< 0) below the eight, before the removal
+        int removed;  // which of the eight by y
+    };
+    const Case cases[] = {{1, 0},  {1, 7},  {2, 0},  {2, 4},  {2, 7}, {3, 5},
+                          {-1, 3}, {-2, 2}, {-2, 7}, {-3, 7}, {0, 0}, {0, 7}};
+    for (const Case& c : cases) {
+        Edges e;
+        std::vector<int> eight, under;
+        for (int y = 0; y < 8; ++y)
+            eight.push_back(e.Line({0, 10.0 + y}, {10, 10.0 + y}));
+        for (int y = 0; y < 3; ++y)
+            under.push_back(e.Line({0, double(y)}, {10, double(y)}));
+        const int top = e.Line({0, 30}, {10, 30});
+        e.Event(5, 0);
+        ASSERT_TRUE(e.frame.SetFarEdges());
+        SweepStatus s(&e.frame);
+        for (int id : eight)
+            ASSERT_TRUE(s.Insert(id));
+        std::vector<int> expected = eight;
+        for (int i = 0; i < c.below; ++i) {
+            ASSERT_TRUE(s.Insert(under[static_cast<std::size_t>(i)]));
+            expected.insert(expected.begin() + i, under[static_cast<std::size_t>(i)]);
+        }
+        for (int i = 0; i < -c.below; ++i) {
+            ASSERT_TRUE(s.Remove(eight[static_cast<std::size_t>(i)]));
+            expected.erase(expected.begin());
+        }
+        // An insertion above the removed edge moves nothing it remembers.
+        ASSERT_TRUE(s.Insert(top));
+        expected.push_back(top);
+        const int removed = eight[static_cast<std::size_t>(c.removed)];
+        ASSERT_TRUE(s.Remove(removed)) << c.below << " " << c.removed;
+        expected.erase(std::find(expected.begin(), expected.end(), removed));
+        EXPECT_EQ(s.Keys(), expected) << c.below << " " << c.removed;
+        EXPECT_FALSE(s.Remove(removed));
+    }
+}
+
 TEST(SweepIntersectionCache, TenPairsInARing)
 {
     Edges e;
