@@ -212,7 +212,11 @@ void SweepLineMethod::Run()
             ProcessGroup(m_groupSize);
         else if (!PassLoneVertex())
             ProcessLoneVertex();
-        ConsumeGroup(m_groupSize);
+        // ConsumeGroup, whose marker most events never set.
+        if (m_marker == -1) [[likely]]
+            m_groupStart += m_groupSize;
+        else
+            ConsumeGroup(m_groupSize);
         while (m_groupStart < static_cast<int>(m_eventIds.size())) {
             DeferWaitingCrossings();
             PullEarlierAlongEdges();
