@@ -1626,8 +1626,10 @@ bool SweepLineMethod::PassStartingPair(int v)
     IntersectionRecord records[IntersectionCapacity];
     const SweepIntersectionCache::Pairs& stored = m_frame.cache.StoredPairs();
     const int slot = stored.Find(s0, s1);
-    const int count = slot >= 0 ? m_frame.cache.Find(s0, s1, records)
-                                : SweepIntersectionCache::IntersectPair(a, b, m_tolerance, records);
+    int count = slot >= 0 ? m_frame.cache.Find(s0, s1, records)
+                          : SweepIntersectionCache::IntersectAtSharedEnd(a, b, m_tolerance, records);
+    if (count < 0)
+        count = SweepIntersectionCache::IntersectPair(a, b, m_tolerance, records);
     const std::pair<int, int> key{std::min(s0, s1), std::max(s0, s1)};
     if (!shared || count > 1 || m_apart[0] == key || m_apart[1] == key ||
         (slot >= 0 && slot == (stored.cursor + 1) % SweepIntersectionCache::Size)) [[unlikely]] {

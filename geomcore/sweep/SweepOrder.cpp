@@ -99,6 +99,43 @@ int SweepIntersectionCache::IntersectPair(GeomSegment* sa, GeomSegment* sb, doub
     return LineBoxesApart(sa, sb, tol) ? 0 : std::min<int>(2, IntersectSegments(out, sa, sb, tol));
 }
 
+int SweepIntersectionCache::IntersectAtSharedEnd(GeomSegment* sa, GeomSegment* sb, double tol,
+                                                 IntersectionRecord* out)
+{
+    if (sa->kind != GeomKindLine || sb->kind != GeomKindLine || typeid(*sa) != typeid(GeomLine) ||
+        typeid(*sb) != typeid(GeomLine))
+        return -1;
+    // IntersectLineLine's ends: A and B of the first line, G and H of the second.
+    const bool a0 = sa->start == sb->start || sa->start == sb->end;
+    const bool b0 = sa->end == sb->start || sa->end == sb->end;
+    if (a0 == b0)
+        return -1;
+    const InterfacePoint& shared = a0 ? *sa->start : *sa->end;
+    const bool sharedFirst = a0 ? sa->start == sb->start : sa->end == sb->start;
+    const InterfacePoint d1 = (a0 ? *sa->end : *sa->start) - shared;
+    const InterfacePoint d2 = (sharedFirst ? *sb->end : *sb->start) - shared;
+    // Each far end more than twice the tolerance from the other's line (and so from
+    // its ends, and each line longer than the tolerance), with coordinates small
+    // enough against the tolerance that the roundings of the distances
+    // IntersectLineLine works out stay far below it: it classifies the shared
+    // end as on both lines and each far end as off the other's, and finds the
+    // shared end once, its ratios 0 or 1 by the end it is of each line.
+    const double cross = d1.x * d2.y - d1.y * d2.x;
+    const double limit = 4.0 * tol * tol;
+    if (!(cross * cross > limit * (d1.x * d1.x + d1.y * d1.y)) ||
+        !(cross * cross > limit * (d2.x * d2.x + d2.y * d2.y)) ||
+        !(1e-12 * (std::fabs(shared.x) + std::fabs(shared.y) + std::fabs(d1.x) + std::fabs(d1.y) +
+                   std::fabs(d2.x) + std::fabs(d2.y)) <
+          tol))
+        return -1;
+    out[0].contact = 0;
+    out[1].contact = 0;
+    out[0].point = shared;
+    out[0].ratio1 = a0 ? 0.0 : 1.0;
+    out[0].ratio2 = sharedFirst ? 0.0 : 1.0;
+    return 1;
+}
+
 // ---- frame ----
 
 namespace {

@@ -244,6 +244,12 @@ public:
     // count (at most 2), 0 at once for two lines whose boxes lie the tolerance
     // apart. out needs room for IntersectionCapacity records.
     static int IntersectPair(GeomSegment* sa, GeomSegment* sb, double tol, IntersectionRecord* out);
+    // IntersectPair for two lines of the line class that share exactly one end
+    // (the same point record), where each far end lies more than twice the
+    // tolerance off the other's line: the shared end, once, written as
+    // IntersectPair writes it (1). -1, with nothing written, where that is not
+    // shown.
+    static int IntersectAtSharedEnd(GeomSegment* sa, GeomSegment* sb, double tol, IntersectionRecord* out);
     const Pairs& StoredPairs() const { return m_stored; }
     void SetPairs(const Pairs& pairs) { m_stored = pairs; }
     // SetPairs where the pair in the slot has records (the two Intersect stores).

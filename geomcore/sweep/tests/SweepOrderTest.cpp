@@ -535,6 +535,57 @@ TEST(SweepPlacedCrossings, APairTakesEachPlaceOnce)
     EXPECT_TRUE(placed.Place(1, 2, {0, 0}, T));
 }
 
+// Two lines sharing one point record, either end of either line: where each far end
+// lies well off the other's line they meet there once, and the short answer is
+// IntersectPair's, its records included; nearly along each other, too short,
+// too far out for the tolerance, sharing both ends or none, it is left to
+// IntersectPair.
+TEST(SweepIntersectionCache, LinesSharingAnEndMeetThereOnce)
+{
+    struct Case {
+        InterfacePoint shared, farA, farB;
+        bool answered;
+    } cases[] = {
+        {{0, 0}, {10, 1}, {10, -1}, true},                 // a narrow turn
+        {{5, 5}, {5, 9}, {2, 5}, true},                    // a right angle
+        {{0, 0}, {10, 0}, {-10, 1}, true},                 // nearly straight on, far ends well off
+        {{0, 0}, {10, 0}, {10, 3 * T}, true},              // the far ends three tolerances apart
+        {{0, 0}, {10, 0}, {10, 1.5 * T}, false},           // and one and a half
+        {{0, 0}, {10, 0}, {-10, T}, false},                // nearly straight on
+        {{0, 0}, {1.5 * T, 0}, {0, 10}, false},            // a line shorter than twice the tolerance
+        {{1e9, 0}, {1e9 + 10, 1}, {1e9 + 10, -1}, false},  // too far out for the tolerance
+    };
+    for (const Case& c : cases) {
+        for (int which = 0; which < 6; ++which) {
+            // Bit 0: the shared point is the first line's end (else its start);
+            // bit 1 the same for the second; 4 and 5 share both records or none.
+            Edges e;
+            const auto point = [&e](InterfacePoint p) {
+                e.points.push_back(p);
+                return &e.points.back();
+            };
+            InterfacePoint* const s = point(c.shared);
+            InterfacePoint* const pa = point(c.farA);
+            InterfacePoint* const pb = which == 4 ? pa : point(c.farB);
+            InterfacePoint* const sb = which == 5 ? point(c.shared) : s;
+            GeomSegment* const a = e.store.Add(which & 1 ? GeomLine(pa, s) : GeomLine(s, pa));
+            GeomSegment* const b = e.store.Add(which & 2 ? GeomLine(pb, sb) : GeomLine(sb, pb));
+            IntersectionRecord quick[IntersectionCapacity], full[IntersectionCapacity];
+            const int count = SweepIntersectionCache::IntersectAtSharedEnd(a, b, T, quick);
+            const bool answered = c.answered && which < 4;
+            EXPECT_EQ(count >= 0, answered) << c.farB.x << " " << which;
+            if (count < 0)
+                continue;
+            ASSERT_EQ(count, SweepIntersectionCache::IntersectPair(a, b, T, full))
+                << c.farB.x << " " << which;
+            EXPECT_TRUE(quick[0].point == full[0].point && quick[0].ratio1 == full[0].ratio1 &&
+                        quick[0].ratio2 == full[0].ratio2 && quick[0].contact == full[0].contact &&
+                        quick[1].contact == full[1].contact)
+                << c.farB.x << " " << which;
+        }
+    }
+}
+
 TEST(SweepIntersectionCache, AnswersAsTheIntersectionOfTheSegments)
 {
     // Lines whose boxes lie apart, meet within the tolerance or cross: the cache
