@@ -375,16 +375,18 @@ void SweepLineMethod::TakeQueued(int next)
 
 inline bool SweepLineMethod::TakeLoneEvent()
 {
-    // Most events are one loaded vertex, with no crossing waiting, at or right
-    // of the window and more than the tolerance left of the next one: the
+    // Most events are one loaded vertex, at or right of the window and more
+    // than the tolerance left of the next one and of any crossing waiting: the
     // steps GatherEvent takes for it, each condition asked once.
     const std::size_t at = m_sortedAt;
-    if (!m_queue.empty() || m_firstEvent || at + 1 >= m_sorted.size() || m_eventIds.size() != 1)
+    if (m_firstEvent || at + 1 >= m_sorted.size() || m_eventIds.size() != 1)
         return false;
     const SweepEvent* record = m_sortedEvents[at];
     const InterfacePoint p = *record->point;
     if (p.x < m_frame.eventMinX - 0.9 * m_tolerance ||
         !(m_sortedEvents[at + 1]->point->x - p.x > m_tolerance))
+        return false;
+    if (!m_queue.empty() && !CrossingWaitsBeyond(p.x)) [[unlikely]]
         return false;
     m_eventVerticals.clear();
     m_deferred.clear();
@@ -396,6 +398,22 @@ inline bool SweepLineMethod::TakeLoneEvent()
     m_eventPoints[0] = p;
     m_frame.eventMinX = m_frame.eventMaxX = m_frame.gatheredMaxX = p.x;
     return true;
+}
+
+bool SweepLineMethod::CrossingWaitsBeyond(double x) const
+{
+    // NextQueued drops no crossing while the first lies after the cursor, and
+    // names the next sorted vertex (at x) while it lies before it; the event
+    // then ends there when the crossing lies more than the tolerance right of x,
+    // whichever comes next after it.
+    const int crossing = *m_queue.begin();
+    const InterfacePoint& c = *m_vertexList[static_cast<std::size_t>(crossing)].point;
+    if (!(c.x - x > m_tolerance))
+        return false;
+    if (m_cursor < 0)
+        return true;
+    const InterfacePoint& q = *m_vertexList[static_cast<std::size_t>(m_cursor)].point;
+    return q.x != c.x ? q.x < c.x : q.y != c.y ? q.y < c.y : m_cursor < crossing;
 }
 
 bool SweepLineMethod::GatherEvent()
