@@ -196,13 +196,17 @@ public:
                            high = static_cast<uint32_t>(std::max(a, b));
             return (uint64_t{low} << 32) | high;
         }
-        // The slot holding the pair, -1 when none does.
+        // The slot holding the pair, -1 when none does. The slots are compared
+        // in turn up to the first match, which counts only among the searched
+        // ones: a loop of a fixed count, unrolled, with no bound to check at
+        // each slot (those never stored hold the key of -1 and -1).
         int Find(int a, int b) const
         {
             const uint64_t key = Key(a, b);
-            for (int i = 0; i < searched; ++i)
+#pragma GCC unroll 10
+            for (int i = 0; i < Size; ++i)
                 if (keys[i] == key)
-                    return i;
+                    return i < searched ? i : -1;
             return -1;
         }
         // The slot after the last one used (wrapping after the tenth), filled.
@@ -221,7 +225,8 @@ public:
             }
             return c;
         }
-        uint64_t keys[Size];
+        uint64_t keys[Size] = {~uint64_t{0}, ~uint64_t{0}, ~uint64_t{0}, ~uint64_t{0}, ~uint64_t{0},
+                               ~uint64_t{0}, ~uint64_t{0}, ~uint64_t{0}, ~uint64_t{0}, ~uint64_t{0}};
         // The first id each slot was stored with, -1 where it never was: a search
         // stops at the first slot holding -1 there, which searched counts up to.
         int32_t firstIds[Size];

@@ -490,6 +490,31 @@ TEST(SweepIntersectionCache, TenPairsInARing)
     EXPECT_EQ(cache.Find(201, 101, r), 0);
 }
 
+// A pair is found only among the slots searched: after a store of edge -1 cuts
+// them short, the pairs still held further on are not found, nor those stored
+// after it, until the stores come round to its slot again.
+TEST(SweepIntersectionCache, PairsAreFoundOnlyInTheSlotsSearched)
+{
+    SweepIntersectionCache::Pairs pairs = SweepIntersectionCache().StoredPairs();
+    EXPECT_EQ(pairs.Find(1, 2), -1);
+    for (int i = 0; i < SweepIntersectionCache::Size; ++i)
+        pairs.Store(10 + i, 20 + i, 0);
+    EXPECT_EQ(pairs.Find(29, 19), 9);
+    pairs.Store(-1, 7, 0);  // the eleventh store takes the first slot
+    pairs.Store(40, 41, 0);
+    struct Case {
+        int a, b, slot;
+    };
+    const Case cut[] = {{20, 10, -1}, {12, 22, -1}, {19, 29, -1}, {7, -1, -1}, {41, 40, -1}, {1, 2, -1}};
+    for (const Case& c : cut)
+        EXPECT_EQ(pairs.Find(c.a, c.b), c.slot) << c.a << " " << c.b;
+    for (int i = 2; i <= SweepIntersectionCache::Size; ++i)
+        pairs.Store(50 + i, 60 + i, 0);  // slots 2 to 9, then the first again
+    const Case round[] = {{41, 40, 1}, {52, 62, 2}, {60, 70, 0}, {7, -1, -1}, {20, 10, -1}};
+    for (const Case& c : round)
+        EXPECT_EQ(pairs.Find(c.a, c.b), c.slot) << c.a << " " << c.b;
+}
+
 TEST(SweepPairMap, KeepsEveryPairThroughGrowthAndClearing)
 {
     // Enough pairs to grow the table several times, ids far apart and close, an
