@@ -95,8 +95,55 @@ int SweepIntersectionCache::IntersectPair(GeomSegment* sa, GeomSegment* sb, doub
 {
     out[0].contact = 0;
     out[1].contact = 0;
+    if (LineBoxesApart(sa, sb, tol))
+        return 0;
+    if (const int crossings = IntersectLinesClearOfEnds(sa, sb, tol, out); crossings >= 0)
+        return crossings;
     // Lines and arcs meet in at most two places; a Bezier never reaches the sweep.
-    return LineBoxesApart(sa, sb, tol) ? 0 : std::min<int>(2, IntersectSegments(out, sa, sb, tol));
+    return std::min<int>(2, IntersectSegments(out, sa, sb, tol));
+}
+
+int SweepIntersectionCache::IntersectLinesClearOfEnds(GeomSegment* sa, GeomSegment* sb, double tol,
+                                                      IntersectionRecord* out)
+{
+    if (sa->kind != GeomKindLine || sb->kind != GeomKindLine || typeid(*sa) != typeid(GeomLine) ||
+        typeid(*sb) != typeid(GeomLine))
+        return -1;
+    // IntersectLineLine's ends: A and B of the first line, G and H of the second.
+    const InterfacePoint A = *sa->start, B = *sa->end, G = *sb->start, H = *sb->end;
+    const InterfacePoint d1 = B - A, d2 = H - G;
+    // Each end's side of the other line, by the cross product with its direction
+    // (the sign ClassifyPoint gives from the unit direction), and more than twice
+    // the tolerance from it, with coordinates small enough against the tolerance
+    // that the roundings stay far below it: ClassifyPoint then finds each end off
+    // the other line, on that side (which also makes each line longer than the
+    // tolerance and its ends apart from the other's).
+    const double cA = (A.x - G.x) * d2.y - (A.y - G.y) * d2.x, cB = (B.x - G.x) * d2.y - (B.y - G.y) * d2.x;
+    const double cG = (G.x - A.x) * d1.y - (G.y - A.y) * d1.x, cH = (H.x - A.x) * d1.y - (H.y - A.y) * d1.x;
+    const double limit1 = 4.0 * tol * tol * (d1.x * d1.x + d1.y * d1.y);
+    const double limit2 = 4.0 * tol * tol * (d2.x * d2.x + d2.y * d2.y);
+    if (!(cA * cA > limit2) || !(cB * cB > limit2) || !(cG * cG > limit1) || !(cH * cH > limit1) ||
+        !(1e-12 * (std::fabs(A.x) + std::fabs(A.y) + std::fabs(B.x) + std::fabs(B.y) + std::fabs(G.x) +
+                   std::fabs(G.y) + std::fabs(H.x) + std::fabs(H.y)) <
+          tol))
+        return -1;
+    // Both ends of one line on one side of the other: no crossing, nothing written.
+    if ((cA > 0.0) == (cB > 0.0) || (cG > 0.0) == (cH > 0.0))
+        return 0;
+    // The crossing as IntersectLineLine works it out, the same operations in the
+    // same order.
+    const double den = d2.x * d1.y - d2.y * d1.x;
+    if (den == 0.0)
+        return 0;
+    const InterfacePoint e = G - A;
+    const double t1 = (d2.x * e.y - d2.y * e.x) / den;
+    const double t2 = (d1.x * e.y - d1.y * e.x) / den;
+    const double x = std::fabs(d1.x) <= std::fabs(d2.x) ? G.x + d2.x * t2 : A.x + d1.x * t1;
+    const double y = std::fabs(d1.y) <= std::fabs(d2.y) ? G.y + d2.y * t2 : A.y + d1.y * t1;
+    out[0].point = {x, y};
+    out[0].ratio1 = t1;
+    out[0].ratio2 = t2;
+    return 1;
 }
 
 int SweepIntersectionCache::IntersectAtSharedEnd(GeomSegment* sa, GeomSegment* sb, double tol,

@@ -255,6 +255,13 @@ public:
     // IntersectPair writes it (1). -1, with nothing written, where that is not
     // shown.
     static int IntersectAtSharedEnd(GeomSegment* sa, GeomSegment* sb, double tol, IntersectionRecord* out);
+    // IntersectPair for two lines of the line class whose boxes meet, where each
+    // end lies more than twice the tolerance off the other's line: 0 where both
+    // ends of one lie on one side of the other, else 1 with their crossing as
+    // IntersectLineLine writes it. -1, with nothing written, where that is not
+    // shown.
+    static int IntersectLinesClearOfEnds(GeomSegment* sa, GeomSegment* sb, double tol,
+                                         IntersectionRecord* out);
     const Pairs& StoredPairs() const { return m_stored; }
     void SetPairs(const Pairs& pairs) { m_stored = pairs; }
     // SetPairs where the pair in the slot has records (the two Intersect stores).

@@ -611,6 +611,49 @@ TEST(SweepIntersectionCache, LinesSharingAnEndMeetThereOnce)
     }
 }
 
+// Two lines whose boxes meet and whose ends all lie well off the other's line:
+// the short answer (a crossing or none) is IntersectSegments', its records
+// included; an end within a few tolerances of the other line, a line too short,
+// or coordinates too far out for the tolerance are left to IntersectSegments.
+TEST(SweepIntersectionCache, LinesClearOfEachOthersEndsCrossAsIntersected)
+{
+    struct Case {
+        InterfacePoint a0, a1, b0, b1;
+        bool answered;
+    } cases[] = {
+        {{0, 0}, {10, 1}, {0, 1}, {10, 0}, true},                   // a crossing
+        {{0, 0}, {10, 1}, {2, 5}, {3, -7}, true},                   // a steep one across
+        {{0, 0.1}, {10, 3.3}, {0, 1.7}, {10, -7.1}, true},          // as wide as each other
+        {{0, 0}, {10, 0}, {1, 1}, {9, 3}, true},                    // both ends above
+        {{0, 0}, {10, 10}, {5, 5.1}, {6, 9}, true},                 // one side, close in the box
+        {{0, 0}, {10, 0}, {5, 3 * T}, {6, 9}, true},                // an end three tolerances off
+        {{0, 0}, {10, 0}, {5, 1.5 * T}, {6, 9}, false},             // and one and a half
+        {{0, 0}, {10, 0}, {5, 0}, {6, 9}, false},                   // an end on the other line
+        {{0, 0}, {10, 0}, {10, 0}, {12, 3}, false},                 // ends meeting
+        {{0, 0}, {10, 0}, {2, 0}, {8, 0}, false},                   // along each other
+        {{0, 0}, {1.5 * T, 0}, {0, -1}, {T, 1}, false},             // a line too short
+        {{1e9, 0}, {1e9 + 10, 1}, {1e9, 1}, {1e9 + 10, 0}, false},  // too far out
+    };
+    for (const Case& c : cases) {
+        for (int swapped = 0; swapped < 2; ++swapped) {
+            Edges e;
+            const int a = e.Line(c.a0, c.a1), b = e.Line(swapped ? c.b1 : c.b0, swapped ? c.b0 : c.b1);
+            GeomSegment* const sa = e.edges[static_cast<std::size_t>(a)];
+            GeomSegment* const sb = e.edges[static_cast<std::size_t>(b)];
+            IntersectionRecord quick[IntersectionCapacity], full[IntersectionCapacity];
+            const int count = SweepIntersectionCache::IntersectLinesClearOfEnds(sa, sb, T, quick);
+            EXPECT_EQ(count >= 0, c.answered) << c.b0.x << " " << c.b0.y << " " << swapped;
+            if (count < 0)
+                continue;
+            ASSERT_EQ(count, IntersectSegments(full, sa, sb, T)) << c.b0.x << " " << c.b0.y << " " << swapped;
+            if (count == 1)
+                EXPECT_TRUE(quick[0].point == full[0].point && quick[0].ratio1 == full[0].ratio1 &&
+                            quick[0].ratio2 == full[0].ratio2)
+                    << c.b0.x << " " << c.b0.y << " " << swapped;
+        }
+    }
+}
+
 TEST(SweepIntersectionCache, AnswersAsTheIntersectionOfTheSegments)
 {
     // Lines whose boxes lie apart, meet within the tolerance or cross: the cache
