@@ -99,6 +99,8 @@ int SweepIntersectionCache::IntersectPair(GeomSegment* sa, GeomSegment* sb, doub
         return 0;
     if (const int crossings = IntersectLinesClearOfEnds(sa, sb, tol, out); crossings >= 0)
         return crossings;
+    if (const int crossings = IntersectAtSharedEnd(sa, sb, tol, out); crossings >= 0)
+        return crossings;
     // Lines and arcs meet in at most two places; a Bezier never reaches the sweep.
     return std::min<int>(2, IntersectSegments(out, sa, sb, tol));
 }

@@ -247,13 +247,14 @@ public:
                   bool* cached = nullptr);
     // What Intersect works out for a pair it does not find: IntersectSegments'
     // count (at most 2), 0 at once for two lines whose boxes lie the tolerance
-    // apart. out needs room for IntersectionCapacity records.
+    // apart, and the two short answers below where they are shown. out needs
+    // room for IntersectionCapacity records.
     static int IntersectPair(GeomSegment* sa, GeomSegment* sb, double tol, IntersectionRecord* out);
     // IntersectPair for two lines of the line class that share exactly one end
     // (the same point record), where each far end lies more than twice the
     // tolerance off the other's line: the shared end, once, written as
-    // IntersectPair writes it (1). -1, with nothing written, where that is not
-    // shown.
+    // IntersectSegments writes it (1). -1, with nothing written, where that is
+    // not shown.
     static int IntersectAtSharedEnd(GeomSegment* sa, GeomSegment* sb, double tol, IntersectionRecord* out);
     // IntersectPair for two lines of the line class whose boxes meet, where each
     // end lies more than twice the tolerance off the other's line: 0 where both

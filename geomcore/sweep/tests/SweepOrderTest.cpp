@@ -562,9 +562,9 @@ TEST(SweepPlacedCrossings, APairTakesEachPlaceOnce)
 
 // Two lines sharing one point record, either end of either line: where each far end
 // lies well off the other's line they meet there once, and the short answer is
-// IntersectPair's, its records included; nearly along each other, too short,
+// IntersectSegments', its records included; nearly along each other, too short,
 // too far out for the tolerance, sharing both ends or none, it is left to
-// IntersectPair.
+// IntersectSegments.
 TEST(SweepIntersectionCache, LinesSharingAnEndMeetThereOnce)
 {
     struct Case {
@@ -601,8 +601,7 @@ TEST(SweepIntersectionCache, LinesSharingAnEndMeetThereOnce)
             EXPECT_EQ(count >= 0, answered) << c.farB.x << " " << which;
             if (count < 0)
                 continue;
-            ASSERT_EQ(count, SweepIntersectionCache::IntersectPair(a, b, T, full))
-                << c.farB.x << " " << which;
+            ASSERT_EQ(count, IntersectSegments(full, a, b, T)) << c.farB.x << " " << which;
             EXPECT_TRUE(quick[0].point == full[0].point && quick[0].ratio1 == full[0].ratio1 &&
                         quick[0].ratio2 == full[0].ratio2 && quick[0].contact == full[0].contact &&
                         quick[1].contact == full[1].contact)
