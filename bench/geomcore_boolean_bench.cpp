@@ -771,6 +771,52 @@
 // edges, right of it in InsertBeside, about 370 each), the removals by id (320), the
 // pair's own crossing test in PairStartedEdges (310, a cache hit and its
 // classification), EndGroup (340), the record and the group's set-up (400).
+//
+// 2026-12-20, thirteenth round: the lone pass and the short intersections (callgrind of
+// the operation alone with its result's release, the 7 steady runs divided by 7,
+// --LL=1048576,16,64; the same results: each short answer below was checked against the
+// full call on every pair the geomcore tests and these inputs reach, about 1.5 M of
+// them, and side-by-side traces of every event's vertices, status keys, apart pairs,
+// intersection cache (pairs, counts and records), crossing list and queue over the
+// geomcore tests and these inputs were identical with the new event and pair steps
+// switched off). The intersection cache answers two lines of the line class whose boxes
+// meet without IntersectSegments' four point classifications where each end lies more
+// than twice the tolerance off the other's line (no crossing where both ends of one lie
+// on one side of the other, else the crossing by IntersectLineLine's own operations), or
+// where the two share exactly one end record and their far ends lie that far off (the
+// shared end once; the vertex where both edges start asks this first): the ring union no
+// longer calls IntersectSegments. A lone loaded vertex is taken without GatherEvent
+// while a crossing waits more than the tolerance right of it; a status key no longer at
+// its remembered place is looked for two and one places either side before the scan of
+// every id (the two edges a turning vertex puts in or takes out below it shift it); the
+// walk steps past a group without ConsumeGroup while no marker is set; the cache's pair
+// search compares its ten slots unrolled. Union of the 10,000-vertex rings 27.35 M ->
+// 26.25 M instructions (1.05 times GEOS's 25.1 M, from 1.09; steps 27.23 M, 27.11 M,
+// 26.95 M, 26.74 M, 26.61 M, 26.39 M, 26.25 M), intersection 27.32 M -> 26.23 M (0.95
+// times GEOS's 27.48 M), punch 27.80 M -> 26.69 M; at 1,000 vertices 7.11 M -> 6.29 M
+// and 7.13 M -> 6.31 M; the union of the outlines 336.6 M -> 304.3 M. Per operation of
+// the ring union: PassStartingPair 1.06 M -> 0.87 M, PassCrossedNeighbour 0.88 M ->
+// 0.64 M, SearchForSteepLine 0.72 M -> 0.56 M, GatherEvent with NextQueued 0.48 M ->
+// 0.06 M (the check of the waiting crossing another 0.06 M), IntersectSegments 0.58 M ->
+// 0, the status's look-ups of stale places 0.19 M -> 0.07 M. Per run: I1 misses 245.3 k
+// -> 219.5 k, conditional mispredicts 175.7 k -> 166.9 k, D1 and second-level misses
+// unchanged.
+// Wall clock, taskset -c 2,3, this build and the round's start in turn, eight rounds of
+// three repetitions at a load of 7 to 14, medians: vs_geos of the intersection 1.03
+// (0.96-1.17) against 1.06 (0.95-1.12), the union 1.09 (0.89-1.21) against 1.13
+// (1.02-1.20), the punch 1.03 against 1.05, each round's ratio to the start's median
+// 0.97, 1.00 and 0.98; at 1,000 vertices 0.50 against 0.55 and 0.50 against 0.56 (round
+// ratios 0.90 and 0.91), the outlines 0.216 against 0.230 (0.93). Tried and left out:
+// the status's nearby places tried in a loop over the offsets (0.07 M fewer against
+// 0.12 M written out); the pair search over a fixed count without the unrolling (7 k
+// fewer). What is left of the union's 1.15 M above GEOS: the 116 steep lines a run whose
+// search meets a crossing (the general path, about 5,400 instructions each: the
+// comparator's order of a crossing pair to be shown), the handler of the vertices where
+// both edges start or both end (about 395 a run through ProcessCluster and the general
+// cluster, about 670 each: a short entry needs the union's classes), the crossed
+// neighbour's full crossing tests (ClassifyCrossings twice, about 1,380 a vertex), and
+// the passed vertex's own steps in Run (about 600 instructions a vertex with the status
+// step, spread thin: the four lists set for the handler, the apart pairs, the frame).
 
 #include <benchmark/benchmark.h>
 #include <geos_c.h>

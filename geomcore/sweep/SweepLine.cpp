@@ -228,7 +228,11 @@ void SweepLineMethod::Run()
             ProcessGroup(m_groupSize);
         else if (!PassLoneVertex())
             ProcessLoneVertex();
-        ConsumeGroup(m_groupSize);
+        // ConsumeGroup, whose marker most events never set.
+        if (m_marker == -1) [[likely]]
+            m_groupStart += m_groupSize;
+        else
+            ConsumeGroup(m_groupSize);
         while (m_groupStart < static_cast<int>(m_eventIds.size())) {
             DeferWaitingCrossings();
             PullEarlierAlongEdges();
@@ -387,16 +391,18 @@ void SweepLineMethod::TakeQueued(int next)
 
 inline bool SweepLineMethod::TakeLoneEvent()
 {
-    // Most events are one loaded vertex, with no crossing waiting, at or right
-    // of the window and more than the tolerance left of the next one: the
+    // Most events are one loaded vertex, at or right of the window and more
+    // than the tolerance left of the next one and of any crossing waiting: the
     // steps GatherEvent takes for it, each condition asked once.
     const std::size_t at = m_sortedAt;
-    if (!m_queue.empty() || m_firstEvent || at + 1 >= m_sorted.size() || m_eventIds.size() != 1)
+    if (m_firstEvent || at + 1 >= m_sorted.size() || m_eventIds.size() != 1)
         return false;
     const SweepEvent* record = m_sortedEvents[at];
     const InterfacePoint p = *record->point;
     if (p.x < m_frame.eventMinX - 0.9 * m_tolerance ||
         !(m_sortedEvents[at + 1]->point->x - p.x > m_tolerance))
+        return false;
+    if (!m_queue.empty() && !CrossingWaitsBeyond(p.x)) [[unlikely]]
         return false;
     m_eventVerticals.clear();
     m_deferred.clear();
@@ -408,6 +414,22 @@ inline bool SweepLineMethod::TakeLoneEvent()
     m_eventPoints[0] = p;
     m_frame.eventMinX = m_frame.eventMaxX = m_frame.gatheredMaxX = p.x;
     return true;
+}
+
+bool SweepLineMethod::CrossingWaitsBeyond(double x) const
+{
+    // NextQueued drops no crossing while the first lies after the cursor, and
+    // names the next sorted vertex (at x) while it lies before it; the event
+    // then ends there when the crossing lies more than the tolerance right of x,
+    // whichever comes next after it.
+    const int crossing = *m_queue.begin();
+    const InterfacePoint& c = *m_vertexList[static_cast<std::size_t>(crossing)].point;
+    if (!(c.x - x > m_tolerance))
+        return false;
+    if (m_cursor < 0)
+        return true;
+    const InterfacePoint& q = *m_vertexList[static_cast<std::size_t>(m_cursor)].point;
+    return q.x != c.x ? q.x < c.x : q.y != c.y ? q.y < c.y : m_cursor < crossing;
 }
 
 bool SweepLineMethod::GatherEvent()
@@ -1668,8 +1690,10 @@ bool SweepLineMethod::PassStartingPair(int v)
     IntersectionRecord records[IntersectionCapacity];
     const SweepIntersectionCache::Pairs& stored = m_frame.cache.StoredPairs();
     const int slot = stored.Find(s0, s1);
-    const int count = slot >= 0 ? m_frame.cache.Find(s0, s1, records)
-                                : SweepIntersectionCache::IntersectPair(a, b, m_tolerance, records);
+    int count = slot >= 0 ? m_frame.cache.Find(s0, s1, records)
+                          : SweepIntersectionCache::IntersectAtSharedEnd(a, b, m_tolerance, records);
+    if (count < 0)
+        count = SweepIntersectionCache::IntersectPair(a, b, m_tolerance, records);
     const std::pair<int, int> key{std::min(s0, s1), std::max(s0, s1)};
     if (!shared || count > 1 || m_apart[0] == key || m_apart[1] == key ||
         (slot >= 0 && slot == (stored.cursor + 1) % SweepIntersectionCache::Size)) [[unlikely]] {

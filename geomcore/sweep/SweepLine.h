@@ -125,9 +125,13 @@ private:
 
     // The walk
     [[gnu::hot]] bool GatherEvent();
-    // GatherEvent for an event of one loaded vertex with no crossing waiting and the
-    // next vertex beyond the tolerance; false, with nothing changed, for any other.
+    // GatherEvent for an event of one loaded vertex with the next vertex, and any
+    // crossing waiting, beyond the tolerance; false, with nothing changed, for any
+    // other.
     [[gnu::always_inline]] bool TakeLoneEvent();
+    // For TakeLoneEvent while crossings wait: whether the first lies after the
+    // cursor and more than the tolerance right of x.
+    [[gnu::noinline]] bool CrossingWaitsBeyond(double x) const;
     int SplitEvent();
     bool LinksAcross(int edge, double yi, double yj) const;
     void ExtendGroup(int* size);

@@ -95,8 +95,94 @@ int SweepIntersectionCache::IntersectPair(GeomSegment* sa, GeomSegment* sb, doub
 {
     out[0].contact = 0;
     out[1].contact = 0;
+    if (LineBoxesApart(sa, sb, tol))
+        return 0;
+    if (const int crossings = IntersectLinesClearOfEnds(sa, sb, tol, out); crossings >= 0)
+        return crossings;
+    if (const int crossings = IntersectAtSharedEnd(sa, sb, tol, out); crossings >= 0)
+        return crossings;
     // Lines and arcs meet in at most two places; a Bezier never reaches the sweep.
-    return LineBoxesApart(sa, sb, tol) ? 0 : std::min<int>(2, IntersectSegments(out, sa, sb, tol));
+    return std::min<int>(2, IntersectSegments(out, sa, sb, tol));
+}
+
+int SweepIntersectionCache::IntersectLinesClearOfEnds(GeomSegment* sa, GeomSegment* sb, double tol,
+                                                      IntersectionRecord* out)
+{
+    if (sa->kind != GeomKindLine || sb->kind != GeomKindLine || typeid(*sa) != typeid(GeomLine) ||
+        typeid(*sb) != typeid(GeomLine))
+        return -1;
+    // IntersectLineLine's ends: A and B of the first line, G and H of the second.
+    const InterfacePoint A = *sa->start, B = *sa->end, G = *sb->start, H = *sb->end;
+    const InterfacePoint d1 = B - A, d2 = H - G;
+    // Each end's side of the other line, by the cross product with its direction
+    // (the sign ClassifyPoint gives from the unit direction), and more than twice
+    // the tolerance from it, with coordinates small enough against the tolerance
+    // that the roundings stay far below it: ClassifyPoint then finds each end off
+    // the other line, on that side (which also makes each line longer than the
+    // tolerance and its ends apart from the other's).
+    const double cA = (A.x - G.x) * d2.y - (A.y - G.y) * d2.x, cB = (B.x - G.x) * d2.y - (B.y - G.y) * d2.x;
+    const double cG = (G.x - A.x) * d1.y - (G.y - A.y) * d1.x, cH = (H.x - A.x) * d1.y - (H.y - A.y) * d1.x;
+    const double limit1 = 4.0 * tol * tol * (d1.x * d1.x + d1.y * d1.y);
+    const double limit2 = 4.0 * tol * tol * (d2.x * d2.x + d2.y * d2.y);
+    if (!(cA * cA > limit2) || !(cB * cB > limit2) || !(cG * cG > limit1) || !(cH * cH > limit1) ||
+        !(1e-12 * (std::fabs(A.x) + std::fabs(A.y) + std::fabs(B.x) + std::fabs(B.y) + std::fabs(G.x) +
+                   std::fabs(G.y) + std::fabs(H.x) + std::fabs(H.y)) <
+          tol))
+        return -1;
+    // Both ends of one line on one side of the other: no crossing, nothing written.
+    if ((cA > 0.0) == (cB > 0.0) || (cG > 0.0) == (cH > 0.0))
+        return 0;
+    // The crossing as IntersectLineLine works it out, the same operations in the
+    // same order.
+    const double den = d2.x * d1.y - d2.y * d1.x;
+    if (den == 0.0)
+        return 0;
+    const InterfacePoint e = G - A;
+    const double t1 = (d2.x * e.y - d2.y * e.x) / den;
+    const double t2 = (d1.x * e.y - d1.y * e.x) / den;
+    const double x = std::fabs(d1.x) <= std::fabs(d2.x) ? G.x + d2.x * t2 : A.x + d1.x * t1;
+    const double y = std::fabs(d1.y) <= std::fabs(d2.y) ? G.y + d2.y * t2 : A.y + d1.y * t1;
+    out[0].point = {x, y};
+    out[0].ratio1 = t1;
+    out[0].ratio2 = t2;
+    return 1;
+}
+
+int SweepIntersectionCache::IntersectAtSharedEnd(GeomSegment* sa, GeomSegment* sb, double tol,
+                                                 IntersectionRecord* out)
+{
+    if (sa->kind != GeomKindLine || sb->kind != GeomKindLine || typeid(*sa) != typeid(GeomLine) ||
+        typeid(*sb) != typeid(GeomLine))
+        return -1;
+    // IntersectLineLine's ends: A and B of the first line, G and H of the second.
+    const bool a0 = sa->start == sb->start || sa->start == sb->end;
+    const bool b0 = sa->end == sb->start || sa->end == sb->end;
+    if (a0 == b0)
+        return -1;
+    const InterfacePoint& shared = a0 ? *sa->start : *sa->end;
+    const bool sharedFirst = a0 ? sa->start == sb->start : sa->end == sb->start;
+    const InterfacePoint d1 = (a0 ? *sa->end : *sa->start) - shared;
+    const InterfacePoint d2 = (sharedFirst ? *sb->end : *sb->start) - shared;
+    // Each far end more than twice the tolerance from the other's line (and so from
+    // its ends, and each line longer than the tolerance), with coordinates small
+    // enough against the tolerance that the roundings of the distances
+    // IntersectLineLine works out stay far below it: it classifies the shared
+    // end as on both lines and each far end as off the other's, and finds the
+    // shared end once, its ratios 0 or 1 by the end it is of each line.
+    const double cross = d1.x * d2.y - d1.y * d2.x;
+    const double limit = 4.0 * tol * tol;
+    if (!(cross * cross > limit * (d1.x * d1.x + d1.y * d1.y)) ||
+        !(cross * cross > limit * (d2.x * d2.x + d2.y * d2.y)) ||
+        !(1e-12 * (std::fabs(shared.x) + std::fabs(shared.y) + std::fabs(d1.x) + std::fabs(d1.y) +
+                   std::fabs(d2.x) + std::fabs(d2.y)) <
+          tol))
+        return -1;
+    out[0].contact = 0;
+    out[1].contact = 0;
+    out[0].point = shared;
+    out[0].ratio1 = a0 ? 0.0 : 1.0;
+    out[0].ratio2 = sharedFirst ? 0.0 : 1.0;
+    return 1;
 }
 
 // ---- frame ----
@@ -1483,6 +1569,22 @@ int SweepStatus::FindById(int edge) const
     while (place < n && keys[place] != edge)
         ++place;
     return place < n ? place : -1;
+}
+
+int SweepStatus::FindNear(int edge, int place) const
+{
+    const unsigned n = static_cast<unsigned>(m_keys.size());
+    const int* keys = m_keys.data();
+    const auto at = [=](int p) { return static_cast<unsigned>(p) < n && keys[p] == edge; };
+    if (at(place - 2))
+        return place - 2;
+    if (at(place + 2))
+        return place + 2;
+    if (at(place - 1))
+        return place - 1;
+    if (at(place + 1))
+        return place + 1;
+    return FindById(edge);
 }
 
 bool SweepStatus::EraseById(int edge)

@@ -196,13 +196,17 @@ public:
                            high = static_cast<uint32_t>(std::max(a, b));
             return (uint64_t{low} << 32) | high;
         }
-        // The slot holding the pair, -1 when none does.
+        // The slot holding the pair, -1 when none does. The slots are compared
+        // in turn up to the first match, which counts only among the searched
+        // ones: a loop of a fixed count, unrolled, with no bound to check at
+        // each slot (those never stored hold the key of -1 and -1).
         int Find(int a, int b) const
         {
             const uint64_t key = Key(a, b);
-            for (int i = 0; i < searched; ++i)
+#pragma GCC unroll 10
+            for (int i = 0; i < Size; ++i)
                 if (keys[i] == key)
-                    return i;
+                    return i < searched ? i : -1;
             return -1;
         }
         // The slot after the last one used (wrapping after the tenth), filled.
@@ -221,7 +225,8 @@ public:
             }
             return c;
         }
-        uint64_t keys[Size];
+        uint64_t keys[Size] = {~uint64_t{0}, ~uint64_t{0}, ~uint64_t{0}, ~uint64_t{0}, ~uint64_t{0},
+                               ~uint64_t{0}, ~uint64_t{0}, ~uint64_t{0}, ~uint64_t{0}, ~uint64_t{0}};
         // The first id each slot was stored with, -1 where it never was: a search
         // stops at the first slot holding -1 there, which searched counts up to.
         int32_t firstIds[Size];
@@ -242,8 +247,22 @@ public:
                   bool* cached = nullptr);
     // What Intersect works out for a pair it does not find: IntersectSegments'
     // count (at most 2), 0 at once for two lines whose boxes lie the tolerance
-    // apart. out needs room for IntersectionCapacity records.
+    // apart, and the two short answers below where they are shown. out needs
+    // room for IntersectionCapacity records.
     static int IntersectPair(GeomSegment* sa, GeomSegment* sb, double tol, IntersectionRecord* out);
+    // IntersectPair for two lines of the line class that share exactly one end
+    // (the same point record), where each far end lies more than twice the
+    // tolerance off the other's line: the shared end, once, written as
+    // IntersectSegments writes it (1). -1, with nothing written, where that is
+    // not shown.
+    static int IntersectAtSharedEnd(GeomSegment* sa, GeomSegment* sb, double tol, IntersectionRecord* out);
+    // IntersectPair for two lines of the line class whose boxes meet, where each
+    // end lies more than twice the tolerance off the other's line: 0 where both
+    // ends of one lie on one side of the other, else 1 with their crossing as
+    // IntersectLineLine writes it. -1, with nothing written, where that is not
+    // shown.
+    static int IntersectLinesClearOfEnds(GeomSegment* sa, GeomSegment* sb, double tol,
+                                         IntersectionRecord* out);
     const Pairs& StoredPairs() const { return m_stored; }
     void SetPairs(const Pairs& pairs) { m_stored = pairs; }
     // SetPairs where the pair in the slot has records (the two Intersect stores).
@@ -794,9 +813,15 @@ private:
             if (place >= 0 && place < static_cast<int>(m_keys.size()) &&
                 m_keys[static_cast<std::size_t>(place)] == edge)
                 return place;
+            return FindNear(edge, place);
         }
         return FindById(edge);
     }
+    // FindById for an edge no longer at the place remembered: a remembered place
+    // is mostly off by the two edges a turning vertex of a contour puts in or
+    // takes out below it, or by one, so those places are tried first. Ids are
+    // never twice in the status, so the place found is the one FindById finds.
+    int FindNear(int edge, int place) const;
     // Remembers where the edge now lies for FindByHint.
     void Remember(int edge, int place) const
     {
@@ -896,7 +921,7 @@ inline int SweepStatus::PassApartUnchecked(int ended, int started, const Interfa
     // FindByHint with the records at hand.
     int h = farEdges[ended].place;
     if (h < 0 || h >= size || keys[h] != ended) {
-        h = FindById(ended);
+        h = FindNear(ended, h);
         if (h < 0)
             return false;
     }

@@ -393,6 +393,39 @@ TEST(SweepLine, OneVertexWithOneEndingAndOneStartingEdge)
     ExpectBalanced(r, 4);
 }
 
+// A vertex far above two crossing lines, a little left of their crossing while it
+// waits: more than the tolerance left of it the vertex is an event of its own,
+// before the crossing's; within the tolerance they make one event, whose groups
+// come by y, the crossing's first.
+TEST(SweepLine, AVertexBeforeAWaitingCrossingJoinsItWithinTheTolerance)
+{
+    const double tol = 1e-4;
+    struct Case {
+        double leftInTol;  // how far left of the crossing the vertex lies
+        bool ownEvent;
+    } cases[] = {{3.0, true}, {1.5, true}, {0.5, false}, {0.0, false}};
+    for (const Case& c : cases) {
+        Recorder r(tol);
+        r.AddLine({0, 0}, {2, 2});
+        r.AddLine({0, 2}, {2, 0});
+        const double x = 1.0 - c.leftInTol * tol;
+        r.AddContour({{x, 5}, {x + 3, 6}, {x + 1, 7}});
+        r.Run();
+        int crossing = -1, vertex = -1;
+        for (std::size_t i = 0; i < r.groups.size(); ++i) {
+            const Group& g = r.groups[i];
+            if (g.pairs[0].side[0] == 4)
+                crossing = static_cast<int>(i);
+            if (g.at.x == x && g.at.y == 5.0)
+                vertex = static_cast<int>(i);
+        }
+        ASSERT_GE(crossing, 0) << c.leftInTol;
+        ASSERT_GE(vertex, 0) << c.leftInTol;
+        EXPECT_EQ(vertex < crossing, c.ownEvent) << c.leftInTol;
+        ExpectBalanced(r, 5);
+    }
+}
+
 // A steep run of a contour between edges far above and below it: each of its
 // vertices hands over from its ending edge to its starting edge between the same
 // neighbours, and a line across the run is found crossing it.

@@ -426,6 +426,50 @@ TEST(SweepStatus, RemovalByListHasALimit)
     EXPECT_TRUE(s.RemoveByList(8));
 }
 
+// A removal finds its edge where the place it remembers has gone stale: keys put
+// in or taken out below it (one, two or three) or above it, the edge first, last
+// or in the middle.
+TEST(SweepStatus, RemovalFindsAnEdgeMovedSinceItWentIn)
+{
+    struct Case {
+        int below;    // lines put in (> 0) or taken out (< 0) below the eight, before the removal
+        int removed;  // which of the eight by y
+    };
+    const Case cases[] = {{1, 0},  {1, 7},  {2, 0},  {2, 4},  {2, 7}, {3, 5},
+                          {-1, 3}, {-2, 2}, {-2, 7}, {-3, 7}, {0, 0}, {0, 7}};
+    for (const Case& c : cases) {
+        Edges e;
+        std::vector<int> eight, under;
+        for (int y = 0; y < 8; ++y)
+            eight.push_back(e.Line({0, 10.0 + y}, {10, 10.0 + y}));
+        for (int y = 0; y < 3; ++y)
+            under.push_back(e.Line({0, double(y)}, {10, double(y)}));
+        const int top = e.Line({0, 30}, {10, 30});
+        e.Event(5, 0);
+        ASSERT_TRUE(e.frame.SetFarEdges());
+        SweepStatus s(&e.frame);
+        for (int id : eight)
+            ASSERT_TRUE(s.Insert(id));
+        std::vector<int> expected = eight;
+        for (int i = 0; i < c.below; ++i) {
+            ASSERT_TRUE(s.Insert(under[static_cast<std::size_t>(i)]));
+            expected.insert(expected.begin() + i, under[static_cast<std::size_t>(i)]);
+        }
+        for (int i = 0; i < -c.below; ++i) {
+            ASSERT_TRUE(s.Remove(eight[static_cast<std::size_t>(i)]));
+            expected.erase(expected.begin());
+        }
+        // An insertion above the removed edge moves nothing it remembers.
+        ASSERT_TRUE(s.Insert(top));
+        expected.push_back(top);
+        const int removed = eight[static_cast<std::size_t>(c.removed)];
+        ASSERT_TRUE(s.Remove(removed)) << c.below << " " << c.removed;
+        expected.erase(std::find(expected.begin(), expected.end(), removed));
+        EXPECT_EQ(s.Keys(), expected) << c.below << " " << c.removed;
+        EXPECT_FALSE(s.Remove(removed));
+    }
+}
+
 TEST(SweepIntersectionCache, TenPairsInARing)
 {
     Edges e;
@@ -444,6 +488,31 @@ TEST(SweepIntersectionCache, TenPairsInARing)
     cache.Store(300, 301, 0, r);  // the eleventh store takes the first slot
     EXPECT_EQ(cache.Find(0, 1, r), -1);
     EXPECT_EQ(cache.Find(201, 101, r), 0);
+}
+
+// A pair is found only among the slots searched: after a store of edge -1 cuts
+// them short, the pairs still held further on are not found, nor those stored
+// after it, until the stores come round to its slot again.
+TEST(SweepIntersectionCache, PairsAreFoundOnlyInTheSlotsSearched)
+{
+    SweepIntersectionCache::Pairs pairs = SweepIntersectionCache().StoredPairs();
+    EXPECT_EQ(pairs.Find(1, 2), -1);
+    for (int i = 0; i < SweepIntersectionCache::Size; ++i)
+        pairs.Store(10 + i, 20 + i, 0);
+    EXPECT_EQ(pairs.Find(29, 19), 9);
+    pairs.Store(-1, 7, 0);  // the eleventh store takes the first slot
+    pairs.Store(40, 41, 0);
+    struct Case {
+        int a, b, slot;
+    };
+    const Case cut[] = {{20, 10, -1}, {12, 22, -1}, {19, 29, -1}, {7, -1, -1}, {41, 40, -1}, {1, 2, -1}};
+    for (const Case& c : cut)
+        EXPECT_EQ(pairs.Find(c.a, c.b), c.slot) << c.a << " " << c.b;
+    for (int i = 2; i <= SweepIntersectionCache::Size; ++i)
+        pairs.Store(50 + i, 60 + i, 0);  // slots 2 to 9, then the first again
+    const Case round[] = {{41, 40, 1}, {52, 62, 2}, {60, 70, 0}, {7, -1, -1}, {20, 10, -1}};
+    for (const Case& c : round)
+        EXPECT_EQ(pairs.Find(c.a, c.b), c.slot) << c.a << " " << c.b;
 }
 
 TEST(SweepPairMap, KeepsEveryPairThroughGrowthAndClearing)
@@ -490,6 +559,99 @@ TEST(SweepPlacedCrossings, APairTakesEachPlaceOnce)
         EXPECT_EQ(placed.Place(c.a, c.b, c.p, T), c.taken) << c.a << " " << c.b << " " << c.p.x;
     placed.clear();
     EXPECT_TRUE(placed.Place(1, 2, {0, 0}, T));
+}
+
+// Two lines sharing one point record, either end of either line: where each far end
+// lies well off the other's line they meet there once, and the short answer is
+// IntersectSegments', its records included; nearly along each other, too short,
+// too far out for the tolerance, sharing both ends or none, it is left to
+// IntersectSegments.
+TEST(SweepIntersectionCache, LinesSharingAnEndMeetThereOnce)
+{
+    struct Case {
+        InterfacePoint shared, farA, farB;
+        bool answered;
+    } cases[] = {
+        {{0, 0}, {10, 1}, {10, -1}, true},                 // a narrow turn
+        {{5, 5}, {5, 9}, {2, 5}, true},                    // a right angle
+        {{0, 0}, {10, 0}, {-10, 1}, true},                 // nearly straight on, far ends well off
+        {{0, 0}, {10, 0}, {10, 3 * T}, true},              // the far ends three tolerances apart
+        {{0, 0}, {10, 0}, {10, 1.5 * T}, false},           // and one and a half
+        {{0, 0}, {10, 0}, {-10, T}, false},                // nearly straight on
+        {{0, 0}, {1.5 * T, 0}, {0, 10}, false},            // a line shorter than twice the tolerance
+        {{1e9, 0}, {1e9 + 10, 1}, {1e9 + 10, -1}, false},  // too far out for the tolerance
+    };
+    for (const Case& c : cases) {
+        for (int which = 0; which < 6; ++which) {
+            // Bit 0: the shared point is the first line's end (else its start);
+            // bit 1 the same for the second; 4 and 5 share both records or none.
+            Edges e;
+            const auto point = [&e](InterfacePoint p) {
+                e.points.push_back(p);
+                return &e.points.back();
+            };
+            InterfacePoint* const s = point(c.shared);
+            InterfacePoint* const pa = point(c.farA);
+            InterfacePoint* const pb = which == 4 ? pa : point(c.farB);
+            InterfacePoint* const sb = which == 5 ? point(c.shared) : s;
+            GeomSegment* const a = e.store.Add(which & 1 ? GeomLine(pa, s) : GeomLine(s, pa));
+            GeomSegment* const b = e.store.Add(which & 2 ? GeomLine(pb, sb) : GeomLine(sb, pb));
+            IntersectionRecord quick[IntersectionCapacity], full[IntersectionCapacity];
+            const int count = SweepIntersectionCache::IntersectAtSharedEnd(a, b, T, quick);
+            const bool answered = c.answered && which < 4;
+            EXPECT_EQ(count >= 0, answered) << c.farB.x << " " << which;
+            if (count < 0)
+                continue;
+            ASSERT_EQ(count, IntersectSegments(full, a, b, T)) << c.farB.x << " " << which;
+            EXPECT_TRUE(quick[0].point == full[0].point && quick[0].ratio1 == full[0].ratio1 &&
+                        quick[0].ratio2 == full[0].ratio2 && quick[0].contact == full[0].contact &&
+                        quick[1].contact == full[1].contact)
+                << c.farB.x << " " << which;
+        }
+    }
+}
+
+// Two lines whose boxes meet and whose ends all lie well off the other's line:
+// the short answer (a crossing or none) is IntersectSegments', its records
+// included; an end within a few tolerances of the other line, a line too short,
+// or coordinates too far out for the tolerance are left to IntersectSegments.
+TEST(SweepIntersectionCache, LinesClearOfEachOthersEndsCrossAsIntersected)
+{
+    struct Case {
+        InterfacePoint a0, a1, b0, b1;
+        bool answered;
+    } cases[] = {
+        {{0, 0}, {10, 1}, {0, 1}, {10, 0}, true},                   // a crossing
+        {{0, 0}, {10, 1}, {2, 5}, {3, -7}, true},                   // a steep one across
+        {{0, 0.1}, {10, 3.3}, {0, 1.7}, {10, -7.1}, true},          // as wide as each other
+        {{0, 0}, {10, 0}, {1, 1}, {9, 3}, true},                    // both ends above
+        {{0, 0}, {10, 10}, {5, 5.1}, {6, 9}, true},                 // one side, close in the box
+        {{0, 0}, {10, 0}, {5, 3 * T}, {6, 9}, true},                // an end three tolerances off
+        {{0, 0}, {10, 0}, {5, 1.5 * T}, {6, 9}, false},             // and one and a half
+        {{0, 0}, {10, 0}, {5, 0}, {6, 9}, false},                   // an end on the other line
+        {{0, 0}, {10, 0}, {10, 0}, {12, 3}, false},                 // ends meeting
+        {{0, 0}, {10, 0}, {2, 0}, {8, 0}, false},                   // along each other
+        {{0, 0}, {1.5 * T, 0}, {0, -1}, {T, 1}, false},             // a line too short
+        {{1e9, 0}, {1e9 + 10, 1}, {1e9, 1}, {1e9 + 10, 0}, false},  // too far out
+    };
+    for (const Case& c : cases) {
+        for (int swapped = 0; swapped < 2; ++swapped) {
+            Edges e;
+            const int a = e.Line(c.a0, c.a1), b = e.Line(swapped ? c.b1 : c.b0, swapped ? c.b0 : c.b1);
+            GeomSegment* const sa = e.edges[static_cast<std::size_t>(a)];
+            GeomSegment* const sb = e.edges[static_cast<std::size_t>(b)];
+            IntersectionRecord quick[IntersectionCapacity], full[IntersectionCapacity];
+            const int count = SweepIntersectionCache::IntersectLinesClearOfEnds(sa, sb, T, quick);
+            EXPECT_EQ(count >= 0, c.answered) << c.b0.x << " " << c.b0.y << " " << swapped;
+            if (count < 0)
+                continue;
+            ASSERT_EQ(count, IntersectSegments(full, sa, sb, T)) << c.b0.x << " " << c.b0.y << " " << swapped;
+            if (count == 1)
+                EXPECT_TRUE(quick[0].point == full[0].point && quick[0].ratio1 == full[0].ratio1 &&
+                            quick[0].ratio2 == full[0].ratio2)
+                    << c.b0.x << " " << c.b0.y << " " << swapped;
+        }
+    }
 }
 
 TEST(SweepIntersectionCache, AnswersAsTheIntersectionOfTheSegments)
