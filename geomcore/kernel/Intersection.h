@@ -7,6 +7,8 @@
 // Capacity per call: 2 records for line/line, arc/arc and line/arc, 3 for
 // line/Bezier, 6 for arc/Bezier, 9 for Bezier/Bezier (IntersectionCapacity covers all).
 
+#include <cmath>
+
 #include "geomcore/kernel/GeomSegment.h"
 #include "geomcore/kernel/InterfaceRecords.h"
 
@@ -28,6 +30,25 @@ short IntersectSegments(IntersectionRecord* out, GeomSegment* a, GeomSegment* b,
 
 // The case routines (the mixed ones take their segments in the caller's order).
 short IntersectLineLine(IntersectionRecord* out, GeomLine* first, GeomLine* second, double tol);
+// Where the line from A along d1 crosses the one from G along d2, each end of either on
+// its own side of the other: the point and both ratios into out, as IntersectLineLine
+// writes them; false, with nothing written, for parallel directions.
+inline bool CrossLines(const InterfacePoint& A, const InterfacePoint& d1, const InterfacePoint& G,
+                       const InterfacePoint& d2, IntersectionRecord& out)
+{
+    const double den = d2.x * d1.y - d2.y * d1.x;
+    if (den == 0.0)
+        return false;
+    const InterfacePoint e = G - A;
+    const double t1 = (d2.x * e.y - d2.y * e.x) / den;
+    const double t2 = (d1.x * e.y - d1.y * e.x) / den;
+    // Each coordinate from the line that spans more in it.
+    out.point.x = std::fabs(d1.x) <= std::fabs(d2.x) ? G.x + d2.x * t2 : A.x + d1.x * t1;
+    out.point.y = std::fabs(d1.y) <= std::fabs(d2.y) ? G.y + d2.y * t2 : A.y + d1.y * t1;
+    out.ratio1 = t1;
+    out.ratio2 = t2;
+    return true;
+}
 short IntersectArcArc(IntersectionRecord* out, GeomArc* first, GeomArc* second, double tol);
 short IntersectLineArc(IntersectionRecord* out, GeomSegment* a, GeomSegment* b, double tol);
 

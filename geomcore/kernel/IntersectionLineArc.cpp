@@ -79,19 +79,8 @@ short IntersectLineLine(IntersectionRecord* out, GeomLine* first, GeomLine* seco
     auto pos1 = [&](const InterfacePoint& p) { return AxisPosition(p, A, d1); };
     auto pos2 = [&](const InterfacePoint& p) { return AxisPosition(p, G, d2); };
 
-    if (p1 < 0 && p2 < 0) {
-        const double den = d2.x * d1.y - d2.y * d1.x;
-        if (den == 0.0)
-            return 0;
-        const InterfacePoint e = G - A;
-        const double t1 = (d2.x * e.y - d2.y * e.x) / den;
-        const double t2 = (d1.x * e.y - d1.y * e.x) / den;
-        // Each coordinate from the line that spans more in it.
-        const double x = std::fabs(d1.x) <= std::fabs(d2.x) ? G.x + d2.x * t2 : A.x + d1.x * t1;
-        const double y = std::fabs(d1.y) <= std::fabs(d2.y) ? G.y + d2.y * t2 : A.y + d1.y * t1;
-        Put(out[0], {x, y}, t1, t2);
-        return 1;
-    }
+    if (p1 < 0 && p2 < 0)
+        return CrossLines(A, d1, G, d2, out[0]) ? 1 : 0;
     if (p1 < 0) {  // p2 == 0: an end of the second line lies on the first
         if (sG == 0 && sH == 0) {
             Put(out[0], G, pos1(G), 0.0);

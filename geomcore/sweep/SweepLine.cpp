@@ -1738,19 +1738,8 @@ bool SweepLineMethod::ReplaceFirstStartingEdge(SweepEdgePair& r)
     // one. Either shows the crossing tests with the neighbours, the first
     // edge's, to find nothing.
     const int first = r.edge[0], second = r.edge[1];
-    const double t = m_tolerance, far = 30.0 * t;
-    // The comparator's load of an edge of the record: a line, and neither
-    // vertical nor steep by its slope or by an end in the window far from the
-    // group.
-    const auto flatLine = [&](int slot) {
-        const InterfacePoint& left = r.end[slot][0];
-        const InterfacePoint& right = r.end[slot][1];
-        if (r.segment[slot]->kind != GeomKindLine || r.vertical[slot] || std::fabs(r.slope[slot]) > 20.0)
-            return false;
-        return !(m_frame.InWindow(left.x)
-                     ? std::fabs(left.y - m_frame.groupMinY) > far
-                     : m_frame.InWindow(right.x) && std::fabs(right.y - m_frame.groupMinY) > far);
-    };
+    const double t = m_tolerance;
+    const auto flatLine = [&](int slot) { return FlatInEvent(r, slot); };
     m_frame.currentPair = &r;
     m_frame.phase = 1;
     if (flatLine(1)) {

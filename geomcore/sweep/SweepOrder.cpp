@@ -132,20 +132,8 @@ int SweepIntersectionCache::IntersectLinesClearOfEnds(GeomSegment* sa, GeomSegme
     // Both ends of one line on one side of the other: no crossing, nothing written.
     if ((cA > 0.0) == (cB > 0.0) || (cG > 0.0) == (cH > 0.0))
         return 0;
-    // The crossing as IntersectLineLine works it out, the same operations in the
-    // same order.
-    const double den = d2.x * d1.y - d2.y * d1.x;
-    if (den == 0.0)
-        return 0;
-    const InterfacePoint e = G - A;
-    const double t1 = (d2.x * e.y - d2.y * e.x) / den;
-    const double t2 = (d1.x * e.y - d1.y * e.x) / den;
-    const double x = std::fabs(d1.x) <= std::fabs(d2.x) ? G.x + d2.x * t2 : A.x + d1.x * t1;
-    const double y = std::fabs(d1.y) <= std::fabs(d2.y) ? G.y + d2.y * t2 : A.y + d1.y * t1;
-    out[0].point = {x, y};
-    out[0].ratio1 = t1;
-    out[0].ratio2 = t2;
-    return 1;
+    // The crossing as IntersectLineLine works it out.
+    return CrossLines(A, d1, G, d2, out[0]) ? 1 : 0;
 }
 
 int SweepIntersectionCache::IntersectAtSharedEnd(GeomSegment* sa, GeomSegment* sb, double tol,

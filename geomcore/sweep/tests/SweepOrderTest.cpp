@@ -646,10 +646,11 @@ TEST(SweepIntersectionCache, LinesClearOfEachOthersEndsCrossAsIntersected)
             if (count < 0)
                 continue;
             ASSERT_EQ(count, IntersectSegments(full, sa, sb, T)) << c.b0.x << " " << c.b0.y << " " << swapped;
-            if (count == 1)
+            if (count == 1) {
                 EXPECT_TRUE(quick[0].point == full[0].point && quick[0].ratio1 == full[0].ratio1 &&
                             quick[0].ratio2 == full[0].ratio2)
                     << c.b0.x << " " << c.b0.y << " " << swapped;
+            }
         }
     }
 }
