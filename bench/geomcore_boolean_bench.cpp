@@ -5,22 +5,20 @@
 // timed. The counter vs_geos is our time over GEOS's, measured side by side in
 // the same run.
 //
-// Last figures (2026-12-20, the twelfth round's parts merged; callgrind of the
+// Last figures (2026-12-20, the thirteenth round's parts merged; callgrind of the
 // operation alone with its result's release, the 7 steady runs divided by 7): the
-// intersection of the 10,000-vertex rings 27.33 M instructions against GEOS's 27.48 M
-// (0.99 times; 28.75 M and 1.05 times that morning), their union 27.36 M against
-// 25.1 M (1.09 times; 1.15). GEOS's union is cheaper than its own intersection only by
-// the clipping envelope its intersection works out (about 2.3 M); ours cost the same.
-// Wall clock pinned with taskset -c 13,14, this build and the morning's in turn, three
-// repetitions a run: at a load of about 4, fourteen rounds (before the large blocks
-// were kept), vs_geos medians 0.91 (0.83-1.06) for the intersection, 0.96 (0.89-1.15)
-// for the union and 0.93 (0.84-1.07) for the punch, against the morning's 1.06, 1.05
-// and 0.97; at a load of 1 to 2, eight rounds of the final build, 1.01 (0.86-1.05),
-// 1.07 (0.91-1.11) and 0.95 (0.83-1.01), against 1.08, 1.10 and 1.06. At 1,000
-// vertices 0.54 for both, the union of the outlines 0.21. What holds the union: the
-// 172 crossing vertices a run on the general path (about 1 M), 116 steep lines whose
-// search meets a crossing, and in the pass for vertices where both edges start the
-// pair's own intersection and the general handler call (about 2,100 instructions each).
+// intersection of the 10,000-vertex rings 24.29 M instructions against GEOS's 27.48 M
+// (0.88 times; 27.33 M and 0.99 times before the round), their union 24.30 M against
+// 25.1 M (0.97 times; 27.36 M and 1.09 times), the punch 24.76 M (27.80 M). Wall clock
+// pinned with taskset -c 13,14, this build and the round's start in turn, three
+// repetitions a run, eight rounds at a load of 3.3 to 6: vs_geos medians 0.81
+// (0.79-0.88) for the intersection, 0.81 (0.79-0.88) for the union and 0.76 (0.74-0.83)
+// for the punch, against the round's start's 0.89 (0.85-0.96), 0.95 (0.90-1.09) and
+// 0.85 (0.82-0.96); the union under GEOS's time in every round. At 1,000 vertices 0.44
+// for both (0.50), the union of the outlines 0.22 (0.27). What the round took off the
+// union (per operation): the input's sort and loading 0.65 M, the handler and the
+// result's records 1.03 M, the crossing vertices' status steps 0.32 M, and the lone
+// pass's short intersection answers, stale places and skipped gathering 1.1 M.
 // The earlier rounds' summary: the ~800 of the 20,000 vertices the lone pass refused
 // (now about 320), at about 6,200 instructions each, the groups' finishing, a status
 // step and a handler step per passed vertex, and the reads of records the walk has
