@@ -6,7 +6,8 @@
 // RenumberScaling takes a reference and a larger piece count and prints x_pieces, the
 // larger design's time over the reference's, from the same run, and beside it x_walk, the
 // same ratio for a plain walk that only reads every point's id and writes one back: what
-// the machine's caches and memory alone give for the lines any renumbering must touch.
+// the machine's caches and memory alone give for the lines any renumbering must touch
+// (walk_ms: that walk's time over the larger design).
 //
 // Last figures (2026-12-19, medians on a shared machine): 50, 200, 400 and 800 pieces
 // take 0.8, 6.1, 11.3 and 19.7 ms (with the document objects 1.0, 7.2, 10.7 and 22 ms);
@@ -89,7 +90,13 @@
 // design's lines stay in the 32 MB third-level cache from one pass to the next and the
 // 800-piece design's come from memory, so on this machine the same lines cost 11 to 22
 // times for 4 times as many; the renumbering grows less than that only because its own
-// work (the map, the references) is linear and in cache.
+// work (the map, the references) is linear and in cache. Later (load 4 to 6, six runs):
+// the walk over 800 pieces 1.88-2.04 ms (walk_ms), the 200-piece renumbering 0.72-1.00 ms
+// of which its walk about 0.1 ms, the 800-piece renumbering 4.7-6.3 ms, x_pieces 6.2-6.6.
+// A renumbering whose own work were exactly linear would still take the 800-piece walk
+// plus four times the 200-piece pass without its walk, 1.9 + 4 * 0.65 ms, six times the
+// reference: x_pieces of 4.5 is not to be had on this machine while every point's line
+// must be read and written.
 
 #include <benchmark/benchmark.h>
 
@@ -260,6 +267,7 @@ void RenumberScaling(benchmark::State& state)
             AddDocumentObjects();
     };
     double refSum = 0;
+    double walkSum = 0;
     std::vector<double> ratios, walkRatios;
     for (auto _ : state) {
         state.PauseTiming();
@@ -276,6 +284,7 @@ void RenumberScaling(benchmark::State& state)
         refSum += ref;
         if (ref > 0)
             ratios.push_back(took / ref);
+        walkSum += walk;
         if (refWalk > 0)
             walkRatios.push_back(walk / refWalk);
     }
@@ -290,6 +299,7 @@ void RenumberScaling(benchmark::State& state)
         std::nth_element(walkRatios.begin(), walkRatios.begin() + static_cast<long>(walkRatios.size() / 2),
                          walkRatios.end());
         state.counters["x_walk"] = walkRatios[walkRatios.size() / 2];
+        state.counters["walk_ms"] = 1e3 * walkSum / static_cast<double>(state.iterations());
     }
 }
 BENCHMARK(RenumberScaling)
