@@ -490,6 +490,17 @@ TEST(SweepLine, AWedgePointEndsBothEdgesTopToBottom)
     }
 }
 
+namespace {
+
+// A named set of contours, and a frame that holds the small cases' shapes.
+struct ContoursCase {
+    const char* what;
+    std::vector<std::vector<InterfacePoint>> contours;
+};
+const std::vector<InterfacePoint> kFrameAround = {{-2, -20}, {30, -20}, {30, 30}, {-2, 30}};
+
+}  // namespace
+
 // Vertices where both edges of a contour start, between neighbours far away or
 // near, steep, crossed on the way, or with edges running together, and vertices
 // whose starting line crosses a near neighbour's beyond the event: the walk's
@@ -498,11 +509,8 @@ TEST(SweepLine, AWedgePointEndsBothEdgesTopToBottom)
 // grid, are compared too.
 TEST(SweepLine, CrowdedVerticesAsTheGeneralPathHasThem)
 {
-    struct Case {
-        const char* what;
-        std::vector<std::vector<InterfacePoint>> contours;
-    };
-    const std::vector<InterfacePoint> frame = {{-2, -20}, {30, -20}, {30, 30}, {-2, 30}};
+    using Case = ContoursCase;
+    const std::vector<InterfacePoint>& frame = kFrameAround;
     const std::vector<Case> cases = {
         {"a wedge far from every other edge", {frame, {{0, 6}, {8, 9}, {12, 6}, {8, 3}}}},
         {"a steep wedge", {frame, {{0, 6}, {0.1, 10}, {5, 6}, {0.1, 2}}}},
@@ -547,11 +555,8 @@ TEST(SweepLine, CrowdedVerticesAsTheGeneralPathHasThem)
 // full of crossings.
 TEST(SweepLine, CrossingVerticesAsTheGeneralPathHasThem)
 {
-    struct Case {
-        const char* what;
-        std::vector<std::vector<InterfacePoint>> contours;
-    };
-    const std::vector<InterfacePoint> frame = {{-2, -20}, {30, -20}, {30, 30}, {-2, 30}};
+    using Case = ContoursCase;
+    const std::vector<InterfacePoint>& frame = kFrameAround;
     const std::vector<Case> cases = {
         {"two triangles crossing far from the frame",
          {frame, {{0, 0}, {10, 0}, {5, 8}}, {{0, 5}, {10, 5}, {5, -3}}}},
