@@ -14,11 +14,13 @@
 // repetitions a run, eight rounds at a load of 3.3 to 6: vs_geos medians 0.81
 // (0.79-0.88) for the intersection, 0.81 (0.79-0.88) for the union and 0.76 (0.74-0.83)
 // for the punch, against the round's start's 0.89 (0.85-0.96), 0.95 (0.90-1.09) and
-// 0.85 (0.82-0.96); the union under GEOS's time in every round. At 1,000 vertices 0.44
-// for both (0.50), the union of the outlines 0.22 (0.27). What the round took off the
-// union (per operation): the input's sort and loading 0.65 M, the handler and the
-// result's records 1.03 M, the crossing vertices' status steps 0.32 M, and the lone
-// pass's short intersection answers, stale places and skipped gathering 1.1 M.
+// 0.85 (0.82-0.96); at a load of 0.8 to 1.7, four rounds, 0.85 (0.81-0.89), 0.89
+// (0.87-0.92) and 0.83 (0.77-0.86), against 0.96, 0.98 and 0.89; the union under GEOS's
+// time in every round. At 1,000 vertices 0.44 for both (0.50), the union of the
+// outlines 0.22 (0.27). What the round took off the union (per operation): the input's
+// sort and loading 0.65 M, the handler and the result's records 1.03 M, the crossing
+// vertices' status steps 0.32 M, and the lone pass's short intersection answers, stale
+// places and skipped gathering 1.1 M.
 // The earlier rounds' summary: the ~800 of the 20,000 vertices the lone pass refused
 // (now about 320), at about 6,200 instructions each, the groups' finishing, a status
 // step and a handler step per passed vertex, and the reads of records the walk has
