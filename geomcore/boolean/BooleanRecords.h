@@ -181,20 +181,25 @@ private:
     std::size_t m_size = 0;
 };
 
+// The result record of a line from start to end, written where it lies.
+inline void WriteLineRecord(InterfaceSegment& out, const InterfacePoint& start, const InterfacePoint& end)
+{
+    out.kind = InterfaceKindLine;
+    out.start = start;
+    out.end = end;
+    out.control1 = {};
+    out.control2 = {};
+    out.bulge = 0.0;
+}
+
 // The result record of one segment, written where it lies (FillInterfaceSegment's,
 // a line's in place).
 inline void WriteResultSegment(InterfaceSegment& out, GeomSegment* segment)
 {
-    if (segment && segment->kind == GeomKindLine) {
-        out.kind = InterfaceKindLine;
-        out.start = *segment->start;
-        out.end = *segment->end;
-        out.control1 = {};
-        out.control2 = {};
-        out.bulge = 0.0;
-    } else {
+    if (segment && segment->kind == GeomKindLine)
+        WriteLineRecord(out, *segment->start, *segment->end);
+    else
         FillInterfaceSegment(segment, &out);
-    }
 }
 
 // 1 when the segment runs forward in sweep order: to greater x, or, when it is

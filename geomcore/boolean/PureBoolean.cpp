@@ -50,12 +50,7 @@ constexpr std::uintptr_t kNodeReach = 3072;
     if (s && s->kind == GeomKindLine) {
         const InterfacePoint S = *s->start;
         const InterfacePoint E = *s->end;
-        out.kind = InterfaceKindLine;
-        out.start = S;
-        out.end = E;
-        out.control1 = {};
-        out.control2 = {};
-        out.bulge = 0.0;
+        WriteLineRecord(out, S, E);
         sum += CrossProduct(S - R, E - S);
     } else {
         AddContourAreaTerm(sum, s, R);
