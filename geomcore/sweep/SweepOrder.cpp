@@ -60,6 +60,26 @@ void SweepIntersectionCache::Store(int a, int b, int count, const IntersectionRe
 
 namespace {
 
+// Whether every key the search of an insertion asks, among n keys with the open
+// place at h, is one the far test takes and one takes(its record, whether it lies
+// below the open place) accepts; last: the last of them.
+template <class Takes>
+bool SearchPathTaken(const int* keys, int h, int n, const SweepFarEdge* farEdges, int* last, Takes takes)
+{
+    int lo = 0, hi = n;
+    while (lo < hi) {
+        const int mid = (lo + hi) / 2;
+        *last = keys[mid + (mid >= h ? 1 : 0)];
+        if (!farEdges[*last].candidate || !takes(farEdges[*last], mid < h))
+            return false;
+        if (mid < h)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return true;
+}
+
 // Whether IntersectSegments would stop at its first test for two segments of the
 // line class, whose boxes (GeomLine's, made from the ends) lie the tolerance
 // apart: it then finds nothing and writes no record. The same test, without the
@@ -1082,13 +1102,18 @@ bool SweepStatus::InsertAtOpenPlace(int edge)
     m_lowerApart = below < 0 || belowApart;
     m_upperApart = above < 0 || aboveApart;
     m_comparator.DeferLoad(last);
+    FillOpenPlace(edge, h);
+    m_lower = below;
+    m_upper = above;
+    return true;
+}
+
+void SweepStatus::FillOpenPlace(int edge, int h)
+{
     m_farless += Farless(edge) ? 1 : 0;
     m_keys[static_cast<std::size_t>(h)] = edge;
     Remember(edge, h);
     m_hole = -1;
-    m_lower = below;
-    m_upper = above;
-    return true;
 }
 
 bool SweepStatus::Remove(int edge)
@@ -1129,19 +1154,8 @@ bool SweepStatus::RemoveByList(int edge)
 
 bool SweepStatus::SearchPathFar(int h, int n, const SweepFarEdge* farEdges, int* last) const
 {
-    const int* keys = m_keys.data();
-    int lo = 0, hi = n;
-    while (lo < hi) {
-        const int mid = (lo + hi) / 2;
-        *last = keys[mid + (mid >= h ? 1 : 0)];
-        if (!farEdges[*last].candidate)
-            return false;
-        if (mid < h)
-            lo = mid + 1;
-        else
-            hi = mid;
-    }
-    return true;
+    return SearchPathTaken(m_keys.data(), h, n, farEdges, last,
+                           [](const SweepFarEdge&, bool) { return true; });
 }
 
 int SweepStatus::PlaceToReplace(int ended)
@@ -1217,29 +1231,20 @@ bool SweepStatus::InsertAtFarPath(int edge, const InterfacePoint& left, const In
         return false;
     // Insert's search with every answer shown from the y ranges: the far test
     // puts the line above a key below the open place and below one above it.
-    const SweepFarEdge* farEdges = m_frame->farEdges.data();
-    const int* keys = m_keys.data();
     const int h = m_hole;
-    int lo = 0, hi = Size(), last = -1;
-    while (lo < hi) {
-        const int mid = (lo + hi) / 2;
-        last = keys[mid + (mid >= h ? 1 : 0)];
-        const SweepFarEdge& k = farEdges[last];
-        if (!k.candidate || m_frame->InWindow(k.start.x) || m_frame->InWindow(k.end.x) ||
-            !SweepRangesApart(left, right, k, tol, mid < h ? 1 : -1))
-            return false;
-        if (mid < h)
-            lo = mid + 1;
-        else
-            hi = mid;
-    }
+    int last = -1;
+    const bool far =
+        SearchPathTaken(m_keys.data(), h, Size(), m_frame->farEdges.data(), &last,
+                        [&](const SweepFarEdge& k, bool belowOpenPlace) {
+                            return !m_frame->InWindow(k.start.x) && !m_frame->InWindow(k.end.x) &&
+                                   SweepRangesApart(left, right, k, tol, belowOpenPlace ? 1 : -1);
+                        });
+    if (!far)
+        return false;
     if (last >= 0)
         m_comparator.DeferLoad(last);
     m_lowerApart = m_upperApart = false;
-    m_farless += Farless(edge) ? 1 : 0;
-    m_keys[static_cast<std::size_t>(h)] = edge;
-    m_hole = -1;
-    Remember(edge, h);
+    FillOpenPlace(edge, h);
     m_lower = h > 0 ? m_keys[static_cast<std::size_t>(h - 1)] : -1;
     m_upper = h + 1 < Size() ? m_keys[static_cast<std::size_t>(h + 1)] : -1;
     return true;

@@ -802,6 +802,9 @@ private:
     // Whether every key the search of an insertion asks, with n keys and the open
     // place at h, is one the far test takes; last: the last of them.
     bool SearchPathFar(int h, int n, const SweepFarEdge* farEdges, int* last) const;
+    // The edge into the open place h, the place remembered: what every insertion
+    // there does besides setting the neighbours.
+    void FillOpenPlace(int edge, int h);
     // The place of the edge among the ids (the open place counted), -1 when it is
     // not there.
     int FindById(int edge) const;
