@@ -3,6 +3,8 @@
 // offset builder ask for them many times). Simple operations in GeomLine.cpp, the
 // measuring, cutting and offsetting ones in LineOps.cpp.
 
+#include <typeinfo>
+
 #include "geomcore/kernel/GeomSegment.h"
 
 class GeomLine : public virtual GeomSegment {
@@ -73,5 +75,12 @@ private:
     double DistanceApartFromEnds(const InterfacePoint& p, double tol, SegmentProjection* proj);
     double RatioApartFromEnds(const InterfacePoint& p, double tol);
 };
+
+// Whether the segment is a line of exactly this class (none derived from it), so of
+// the class its kind names: a user of its ends and caches need not ask further.
+inline bool IsExactLine(const GeomSegment& segment)
+{
+    return segment.kind == GeomKindLine && typeid(segment) == typeid(GeomLine);
+}
 
 static_assert(sizeof(GeomLine) == 64, "a loaded line fills one cache line");

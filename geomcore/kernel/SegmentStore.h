@@ -46,7 +46,7 @@ public:
     // every segment loaded) is answered here.
     static GeomSegment* Checked(GeomSegment* segment)
     {
-        if (segment->kind == GeomKindLine && typeid(*segment) == typeid(GeomLine))
+        if (IsExactLine(*segment))
             return segment;
         return CheckedOther(segment);
     }

@@ -86,8 +86,7 @@ bool SearchPathTaken(const int* keys, int h, int n, const SweepFarEdge* farEdges
 // two virtual calls for the boxes.
 bool LineBoxesApart(const GeomSegment* a, const GeomSegment* b, double d)
 {
-    if (!a || !b || a->kind != GeomKindLine || b->kind != GeomKindLine || typeid(*a) != typeid(GeomLine) ||
-        typeid(*b) != typeid(GeomLine))
+    if (!a || !b || !IsExactLine(*a) || !IsExactLine(*b))
         return false;
     GeomBoundBox boxA, boxB;
     boxA.SetFromPoints(*a->start, *a->end);
@@ -128,8 +127,7 @@ int SweepIntersectionCache::IntersectPair(GeomSegment* sa, GeomSegment* sb, doub
 int SweepIntersectionCache::IntersectLinesClearOfEnds(GeomSegment* sa, GeomSegment* sb, double tol,
                                                       IntersectionRecord* out)
 {
-    if (sa->kind != GeomKindLine || sb->kind != GeomKindLine || typeid(*sa) != typeid(GeomLine) ||
-        typeid(*sb) != typeid(GeomLine))
+    if (!IsExactLine(*sa) || !IsExactLine(*sb))
         return -1;
     // IntersectLineLine's ends: A and B of the first line, G and H of the second.
     const InterfacePoint A = *sa->start, B = *sa->end, G = *sb->start, H = *sb->end;
@@ -159,8 +157,7 @@ int SweepIntersectionCache::IntersectLinesClearOfEnds(GeomSegment* sa, GeomSegme
 int SweepIntersectionCache::IntersectAtSharedEnd(GeomSegment* sa, GeomSegment* sb, double tol,
                                                  IntersectionRecord* out)
 {
-    if (sa->kind != GeomKindLine || sb->kind != GeomKindLine || typeid(*sa) != typeid(GeomLine) ||
-        typeid(*sb) != typeid(GeomLine))
+    if (!IsExactLine(*sa) || !IsExactLine(*sb))
         return -1;
     // IntersectLineLine's ends: A and B of the first line, G and H of the second.
     const bool a0 = sa->start == sb->start || sa->start == sb->end;
