@@ -321,6 +321,17 @@
 // did not fall. Of the full load's processor time, the grading with its library calls
 // is about two thirds (their count and arguments fixed by the values' bits), the read
 // about a seventh; the rest the compact load shares.
+//
+// Rechecked 2026-12-20, evening, at the quietest yet (`taskset -c 13,14`, load 0.5 to 1.2,
+// five runs of three repetitions): the full load from memory 19.1-23.7 ms (596-739 MB/s),
+// cpu_ms 37.8-46.3, cpu_x_compact 4.14-4.82, x_compact 2.10-2.47. Callgrind on one core: a
+// full load 287 M instructions, the compact one 66.4 M (4.33 times). Of the full load,
+// the grading is 226 M, of which glibc's calls are 144 M: sincos 106 M (9.6 M of it its
+// rounding mode's saving and restoring around every call), atan2 38 M; the grading's
+// own work is about 82 M. With both cores busy through the load, twice the compact load
+// needs a full load of at most 4 times its instructions, 266 M: 21 M fewer, a quarter of
+// the grading's own work, with every value's bits kept and the library's calls one per
+// point and distinct turn.
 
 #include <benchmark/benchmark.h>
 

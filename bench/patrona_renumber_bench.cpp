@@ -97,6 +97,12 @@
 // plus four times the 200-piece pass without its walk, 1.9 + 4 * 0.65 ms, six times the
 // reference: x_pieces of 4.5 is not to be had on this machine while every point's line
 // must be read and written.
+// Rechecked 2026-12-20, evening (`taskset -c 13,14`, load 0.6 to 0.8, four runs of three
+// repetitions): the machine's memory was slower than earlier that day, the walk over 800
+// pieces 3.4-4.0 ms (x_walk 5.8-12.7) and the 200-piece renumbering 1.76-2.18 ms; x_pieces
+// 4.37-5.03, with the document objects 4.38-4.94 (ref_ms 2.04-3.01). The same build gave
+// 6.2-6.6 that afternoon: the ratio follows where the 800-piece design's lines come from
+// more than anything in the pass.
 
 #include <benchmark/benchmark.h>
 
