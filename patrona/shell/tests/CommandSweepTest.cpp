@@ -1,0 +1,456 @@
+// Every command of the menus and tool bars, and the keys, chosen in turn in the states a
+// pattern maker meets: nothing selected, one piece current, a point selected, several
+// pieces selected, only the base size shown, right after an undo, and an empty design.
+// After each the tool is left with Escape and the program settles; the main window must
+// still stand, the design must hold together, no command may fail unseen and a dialog
+// that was cancelled must leave the design as it was.
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "patrona/canvas/ToolDispatch.h"
+#include "patrona/piece/ToolState.h"
+#include "patrona/shell/AppCommands.h"
+#include "patrona/testing/DesignDigest.h"
+#include "patrona/testing/ProgramTest.h"
+#include "platform/process.h"
+
+namespace {
+
+using platform::qt::ShownCommand;
+
+// Left out: they end the program, print on paper or mail the design.
+const std::set<int> LeftOut = {
+    57665,  // File > Exit
+    57607,  // File > Print
+    22680,  // File > Print piece tables
+    694,    // File > Mail design
+};
+
+// Commands whose cancelled dialog is itself a change: File > New with its rectangle piece
+// declined is an empty design.
+const std::set<int> CancelChanges = {8202};
+
+// What the program writes on stderr while a step runs (message boxes nobody answered,
+// commands that failed), kept to judge and passed on.
+class StderrCapture {
+public:
+    explicit StderrCapture(std::string path) : m_path(std::move(path))
+    {
+        std::fflush(stderr);
+        m_saved = dup(2);
+        std::FILE* f = std::fopen(m_path.c_str(), "w");
+        dup2(fileno(f), 2);
+        std::fclose(f);
+    }
+    ~StderrCapture() { Take(); }
+    std::string Take()
+    {
+        if (m_saved < 0)
+            return m_text;
+        std::fflush(stderr);
+        dup2(m_saved, 2);
+        close(m_saved);
+        m_saved = -1;
+        std::ifstream in(m_path);
+        std::stringstream s;
+        s << in.rdbuf();
+        m_text = s.str();
+        std::fputs(m_text.c_str(), stderr);
+        return m_text;
+    }
+
+private:
+    std::string m_path, m_text;
+    int m_saved = -1;
+};
+
+// The window system's guard caught a command's exception: "velmora: command failed".
+bool CommandFailed(const std::string& said)
+{
+    std::stringstream s(said);
+    std::string line;
+    while (std::getline(s, line))
+        if (line.starts_with("velmora: ") && line.find(" failed") != std::string::npos)
+            return true;
+    return false;
+}
+
+// A menu item's label as ChooseMenuItem matches it: without the key text.
+std::string Label(const std::string& text) { return text.substr(0, text.find('\t')); }
+
+std::vector<std::string> Split(const std::string& where)
+{
+    std::vector<std::string> parts;
+    std::string part;
+    std::stringstream s(where);
+    while (std::getline(s, part, '/'))
+        parts.push_back(Label(part));
+    return parts;
+}
+
+// What the design must keep whatever a command did: a current piece inside the array,
+// every piece with its points and every point finite at every size.
+void ExpectDesignHolds()
+{
+    const CDesignContext& d = Design();
+    ASSERT_NE(d.PieceArray, nullptr);
+    const int count = d.PieceArray->GetCount(1);
+    ASSERT_GE(count, 0);
+    EXPECT_GE(GetCurrentPieceIndex(), -1);
+    EXPECT_LT(GetCurrentPieceIndex(), count);
+    ASSERT_GE(d.SizeCount, 1);
+    EXPECT_GE(d.BaseSizeIndex, 0);
+    EXPECT_LT(d.BaseSizeIndex, d.SizeCount);
+    for (int i = 0; i < count; ++i) {
+        Celement* piece = d.PieceArray->GetAt(i);
+        ASSERT_NE(piece, nullptr) << i;
+        for (Celement* p : {piece, piece->GetLinkedPiece()}) {
+            if (!p)
+                continue;
+            for (int k = 0; k < p->GetPointCount(); ++k) {
+                CContourPoint* point = p->GetPointAt(k);
+                ASSERT_NE(point, nullptr) << p->GetName() << " point " << k;
+                for (int q = 0; q < d.SizeCount; ++q) {
+                    double x = 0, y = 0;
+                    point->GetXYAtSize(q, &x, &y);
+                    ASSERT_TRUE(std::isfinite(x) && std::isfinite(y)) << p->GetName() << " point " << k;
+                }
+            }
+        }
+    }
+}
+
+enum class State {
+    NothingSelected,
+    OnePiece,
+    OnePoint,
+    SeveralPieces,
+    BaseSizeOnly,
+    AfterUndo,
+    Empty,
+    Drafting,
+    Dragging
+};
+
+const char* StateName(State s)
+{
+    switch (s) {
+    case State::NothingSelected: return "nothing selected";
+    case State::OnePiece: return "one piece current";
+    case State::OnePoint: return "a point selected";
+    case State::SeveralPieces: return "several pieces selected";
+    case State::BaseSizeOnly: return "only the base size";
+    case State::AfterUndo: return "after an undo";
+    case State::Empty: return "an empty design";
+    case State::Drafting: return "a draft under way";
+    case State::Dragging: return "a piece held by the mouse";
+    }
+    return "";
+}
+
+class CommandSweepTest : public ProgramScreenTest {
+protected:
+    void SetUp() override
+    {
+        ProgramScreenTest::SetUp();
+        // Nothing outside the test starts: no browser, no help viewer, no program from PATH.
+        platform::SetShellOpenHandler([this](const std::string& target) {
+            opened.push_back(target);
+            return true;
+        });
+        SetHelpViewer([](int) { return 1; });
+        if (const char* path = std::getenv("PATH"))
+            m_path = path;
+        setenv("PATH", env.Path("no-programs").c_str(), 1);
+    }
+    void TearDown() override
+    {
+        setenv("PATH", m_path.c_str(), 1);
+        // The sweep judged its message boxes itself: only what closing the program asks counts.
+        platform::qt::SetUnattended(true);
+        ProgramScreenTest::TearDown();
+        platform::SetShellOpenHandler({});
+        SetHelpViewer({});
+    }
+
+    // A fresh copy of the sample, opened as a person opens it (unsaved changes dropped).
+    void OpenFreshSample()
+    {
+        const std::string path = env.Path("sweep-" + std::to_string(++m_copies) + ".dsn");
+        std::filesystem::copy_file(SourceRoot() / "samples" / "designs" / "sample.dsn", path,
+                                   std::filesystem::copy_options::overwrite_existing);
+        Key(VkEscape);
+        if (Design().DocumentModified)
+            AnswerMessageBox(platform::IDNO);
+        ASSERT_TRUE(Open(path));
+        platform::qt::ClearAnswers();
+        ASSERT_EQ(Design().PieceArray->GetCount(1), 4);
+    }
+
+    void Enter(State s)
+    {
+        if (s == State::Empty) {
+            Key(VkEscape);
+            if (Design().DocumentModified)
+                AnswerMessageBox(platform::IDNO);
+            ASSERT_TRUE(NewEmptyDesign());
+            platform::qt::ClearAnswers();
+            ASSERT_EQ(Design().PieceArray->GetCount(1), 0);
+            return;
+        }
+        OpenFreshSample();
+        if (s == State::NothingSelected)
+            return;
+        ClickCell(0);
+        ASSERT_TRUE(Choose({"View", "Fit all pieces"}));
+        switch (s) {
+        case State::OnePoint:
+            ASSERT_TRUE(Choose({"Grading", "Grade point", "Next grade point"}));
+            ASSERT_NE(SelectedPoint(), nullptr);
+            break;
+        case State::SeveralPieces:
+            ClickCell(1, platform::MK_SHIFT);
+            ClickCell(2, platform::MK_SHIFT);
+            ASSERT_GE(CountSelectedPieces(), 2);
+            break;
+        case State::BaseSizeOnly: ASSERT_TRUE(Key(VkF4)); break;
+        case State::Drafting: {
+            ASSERT_TRUE(Choose({"Tools", "Draft"}));
+            const WorldPoint a = OnBoard(0.2, 0.2), b = OnBoard(0.3, 0.5);
+            Click(a.x, a.y);
+            Click(b.x, b.y);
+            const WorldPoint c = OnBoard(0.4, 0.4);
+            Mouse(platform::MouseEvent::Move, c.x, c.y);
+            Pump();
+            break;
+        }
+        case State::Dragging: {
+            ASSERT_TRUE(Choose({"Tools", "Pieces", "Move piece"}));
+            Celement* piece = GetCurrentPiece();
+            ASSERT_NE(piece, nullptr);
+            double x0, y0, x1, y1;
+            piece->GetWorldBounds(x0, y0, x1, y1);
+            m_held = {(x0 + x1) / 2, (y0 + y1) / 2};
+            Mouse(platform::MouseEvent::Move, m_held.x, m_held.y);
+            Mouse(platform::MouseEvent::LDown, m_held.x, m_held.y, platform::MK_LBUTTON);
+            Mouse(platform::MouseEvent::Move, m_held.x + 1, m_held.y + 1, platform::MK_LBUTTON);
+            Pump();
+            break;
+        }
+        case State::AfterUndo:
+            ASSERT_TRUE(Choose({"Pieces", "Flip left to right"}));
+            ASSERT_TRUE(Choose({"Edit", UndoItem()}));
+            break;
+        default: break;
+        }
+    }
+
+    // What a command may change without the state being another: the design, the current
+    // and the selected pieces and points, the sizes shown.
+    static std::vector<std::string> StateKey()
+    {
+        std::vector<std::string> key = DesignDigest();
+        std::string marks = "current " + std::to_string(GetCurrentPieceIndex()) + " shown ";
+        for (int q = 0; q < Design().SizeCount; ++q)
+            marks += Design().SizeTable[q].IsEnabled() ? '1' : '0';
+        for (int i = 0; i < Design().PieceArray->GetCount(1); ++i) {
+            Celement* piece = Design().PieceArray->GetAt(i);
+            marks += piece->IsSelected() ? " s" : " -";
+            for (int k = 0; k < piece->GetPointCount(); ++k)
+                marks += piece->GetPointAt(k)->IsSelected() ? '1' : '0';
+        }
+        key.push_back(marks);
+        key.push_back(std::to_string(ToolMode));
+        return key;
+    }
+
+    // A menu item, a tool-bar button (barId) or a key on the board (vk).
+    struct Step {
+        int id;
+        std::vector<std::string> menu;
+        int barId = 0;
+        int vk = 0;
+        unsigned flags = 0;
+        std::string Name() const
+        {
+            std::string n;
+            for (const std::string& m : menu)
+                n += (n.empty() ? "" : " > ") + m;
+            if (vk)
+                n = std::string(flags & platform::MK_CONTROL ? "Ctrl+" : "") +
+                    (flags & platform::MK_SHIFT ? "Shift+" : "") + "key " + std::to_string(vk);
+            else if (n.empty())
+                n = "button";
+            return n + " (" + std::to_string(id) + ")";
+        }
+    };
+
+    // The menus and bars as a person meets them now.
+    std::vector<Step> Steps()
+    {
+        std::vector<Step> steps;
+        for (const ShownCommand& c : platform::qt::ShownCommands(*main)) {
+            if (LeftOut.count(c.id))
+                continue;
+            if (c.onBar) {
+                int barId = 0;
+                for (const auto& bar : main->ToolBars())
+                    if (bar.title == c.where)
+                        barId = bar.id;
+                steps.push_back({c.id, {}, barId});
+            } else {
+                std::vector<std::string> path = Split(c.where);
+                path.push_back(Label(c.text));
+                steps.push_back({c.id, path});
+            }
+        }
+        // The menus' keys and the board's own keys.
+        using platform::MK_CONTROL, platform::MK_SHIFT;
+        const struct {
+            int vk;
+            unsigned flags;
+            int id;  // the command it stands for, 0: the board's own
+        } keys[] = {
+            {'N', MK_CONTROL, 8202},
+            {'O', MK_CONTROL, 8203},
+            {'S', MK_CONTROL, 8204},
+            {'Z', MK_CONTROL, 8212},
+            {'Y', MK_CONTROL, 8249},
+            {'X', MK_CONTROL, 8213},
+            {'C', MK_CONTROL, 8214},
+            {'V', MK_CONTROL, 8215},
+            {VkInsert, MK_CONTROL, 8214},
+            {VkInsert, MK_SHIFT, 8215},
+            {VkDelete, 0, 8219},
+            {VkReturn, 0, 8220},
+            {0x70, 0, 57666},  // F1
+            {VkF2, 0, 0},
+            {VkF3, 0, 0},
+            {VkF4, 0, 0},
+            {VkF7, 0, 0},
+            {VkF9, 0, 0},
+            {VkSpace, 0, 0},
+            {VkTab, 0, 0},
+            {VkTab, MK_SHIFT, 0},
+            {VkTab, MK_CONTROL, 0},
+            {VkPrior, 0, 0},
+            {VkNext, 0, 0},
+            {VkLeft, 0, 0},
+            {VkUp, 0, 0},
+            {VkRight, 0, 0},
+            {VkDown, 0, 0},
+            {VkEnd, 0, 0},
+            {VkHome, 0, 0},
+            {VkAdd, 0, 0},
+            {VkPlus, 0, 0},
+            {VkSubtract, 0, 0},
+            {VkMinus, 0, 0},
+            {'P', MK_SHIFT, 0},
+            {'N', MK_SHIFT, 0},
+            {'I', MK_SHIFT, 0},
+            {'S', MK_SHIFT, 0},
+            {'A', MK_SHIFT, 0},
+            {'D', MK_SHIFT, 0},
+            {'Z', MK_SHIFT, 0},
+            {'U', MK_SHIFT, 0},
+            {'V', MK_SHIFT, 0},
+            {'H', MK_SHIFT, 0},
+        };
+        for (const auto& k : keys)
+            steps.push_back({k.id, {}, 0, k.vk, k.flags});
+        return steps;
+    }
+
+    // One command: chosen with every dialog it opens cancelled (confirm: every dialog
+    // but a file dialog taken with OK as it opened), then Escape.
+    void Run(const Step& step, State state, bool confirm)
+    {
+        SCOPED_TRACE(std::string(StateName(state)) + ": " + step.Name());
+        if (step.barId && !main->IsToolBarVisible(step.barId))
+            main->ShowToolBar(step.barId, true);
+        const std::vector<std::string> before = DesignDigest();
+        const int prompts = platform::qt::UnattendedPrompts();
+        int cancelled = 0;
+        for (int i = 0; i < 4; ++i)
+            AnswerDialog([&cancelled, confirm](platform::Dialog& d) {
+                ++cancelled;
+                if (confirm && !dynamic_cast<platform::FileDialog*>(&d))
+                    d.SendCommand(platform::IDOK);
+            });
+        std::string said;
+        {
+            StderrCapture capture(env.Path("stderr.txt"));
+            // A disabled item or button is not chosen: that is no fault.
+            if (step.vk)
+                Key(step.vk, step.flags);
+            else if (step.menu.empty())
+                Press(step.id);
+            else
+                Choose(step.menu);
+            platform::qt::ClearAnswers();
+            if (main->IsWindow())
+                Key(VkEscape);
+            if (main->IsWindow() && state == State::Dragging)
+                Mouse(platform::MouseEvent::LUp, m_held.x + 1, m_held.y + 1);
+            Pump();
+            said = capture.Take();
+        }
+        ASSERT_TRUE(main->IsWindow());
+        EXPECT_FALSE(CommandFailed(said)) << said;
+        ExpectDesignHolds();
+        if (!confirm && cancelled > 0 && platform::qt::UnattendedPrompts() == prompts &&
+            !CancelChanges.count(step.id)) {
+            EXPECT_EQ(DesignDigest(), before) << "a cancelled dialog changed the design";
+        }
+    }
+
+    void Sweep(State state, bool confirm)
+    {
+        SCOPED_TRACE(StateName(state));
+        Enter(state);
+        if (HasFatalFailure())
+            return;
+        const std::vector<std::string> entered = StateKey();
+        const std::vector<Step> steps = Steps();
+        for (const Step& step : steps) {
+            Run(step, state, confirm);
+            if (HasFatalFailure())
+                return;
+            if (StateKey() != entered) {
+                Enter(state);
+                if (HasFatalFailure())
+                    return;
+            }
+        }
+    }
+
+    std::vector<std::string> opened;
+
+private:
+    std::string m_path;
+    int m_copies = 0;
+    WorldPoint m_held{0, 0};
+};
+
+// Under a minute of the normal build is too long for the suite: the kept sweep runs the
+// state with the most commands enabled, a selected point, with every dialog cancelled, and
+// the empty design. The other states run the same way (Sweep(State::..., confirm)).
+TEST_F(CommandSweepTest, EveryCommandWithAPointSelectedAndOnAnEmptyDesign)
+{
+    Start(SamplePath());
+    for (State s : {State::OnePoint, State::Empty}) {
+        Sweep(s, false);
+        if (HasFatalFailure())
+            return;
+    }
+}
+
+}  // namespace
