@@ -1,7 +1,6 @@
-// Every command of the menus and tool bars, and the keys, chosen in turn in the states a
-// pattern maker meets: nothing selected, one piece current, a point selected, several
-// pieces selected, only the base size shown, right after an undo, and an empty design.
-// After each the tool is left with Escape and the program settles; the main window must
+// Every command of the menus and tool bars, and the keys, chosen in turn with a point of a
+// piece selected (the state with the most commands enabled) and on an empty design. After
+// each the tool is left with Escape and the program settles; the main window must
 // still stand, the design must hold together, no command may fail unseen and a dialog
 // that was cancelled must leave the design as it was.
 #include <unistd.h>
@@ -128,33 +127,9 @@ void ExpectDesignHolds()
     }
 }
 
-enum class State {
-    NothingSelected,
-    OnePiece,
-    OnePoint,
-    SeveralPieces,
-    BaseSizeOnly,
-    AfterUndo,
-    Empty,
-    Drafting,
-    Dragging
-};
+enum class State { OnePoint, Empty };
 
-const char* StateName(State s)
-{
-    switch (s) {
-    case State::NothingSelected: return "nothing selected";
-    case State::OnePiece: return "one piece current";
-    case State::OnePoint: return "a point selected";
-    case State::SeveralPieces: return "several pieces selected";
-    case State::BaseSizeOnly: return "only the base size";
-    case State::AfterUndo: return "after an undo";
-    case State::Empty: return "an empty design";
-    case State::Drafting: return "a draft under way";
-    case State::Dragging: return "a piece held by the mouse";
-    }
-    return "";
-}
+const char* StateName(State s) { return s == State::OnePoint ? "a point selected" : "an empty design"; }
 
 class CommandSweepTest : public ProgramScreenTest {
 protected:
@@ -162,10 +137,7 @@ protected:
     {
         ProgramScreenTest::SetUp();
         // Nothing outside the test starts: no browser, no help viewer, no program from PATH.
-        platform::SetShellOpenHandler([this](const std::string& target) {
-            opened.push_back(target);
-            return true;
-        });
+        platform::SetShellOpenHandler([](const std::string&) { return true; });
         SetHelpViewer([](int) { return 1; });
         if (const char* path = std::getenv("PATH"))
             m_path = path;
@@ -207,50 +179,10 @@ protected:
             return;
         }
         OpenFreshSample();
-        if (s == State::NothingSelected)
-            return;
         ClickCell(0);
         ASSERT_TRUE(Choose({"View", "Fit all pieces"}));
-        switch (s) {
-        case State::OnePoint:
-            ASSERT_TRUE(Choose({"Grading", "Grade point", "Next grade point"}));
-            ASSERT_NE(SelectedPoint(), nullptr);
-            break;
-        case State::SeveralPieces:
-            ClickCell(1, platform::MK_SHIFT);
-            ClickCell(2, platform::MK_SHIFT);
-            ASSERT_GE(CountSelectedPieces(), 2);
-            break;
-        case State::BaseSizeOnly: ASSERT_TRUE(Key(VkF4)); break;
-        case State::Drafting: {
-            ASSERT_TRUE(Choose({"Tools", "Draft"}));
-            const WorldPoint a = OnBoard(0.2, 0.2), b = OnBoard(0.3, 0.5);
-            Click(a.x, a.y);
-            Click(b.x, b.y);
-            const WorldPoint c = OnBoard(0.4, 0.4);
-            Mouse(platform::MouseEvent::Move, c.x, c.y);
-            Pump();
-            break;
-        }
-        case State::Dragging: {
-            ASSERT_TRUE(Choose({"Tools", "Pieces", "Move piece"}));
-            Celement* piece = GetCurrentPiece();
-            ASSERT_NE(piece, nullptr);
-            double x0, y0, x1, y1;
-            piece->GetWorldBounds(x0, y0, x1, y1);
-            m_held = {(x0 + x1) / 2, (y0 + y1) / 2};
-            Mouse(platform::MouseEvent::Move, m_held.x, m_held.y);
-            Mouse(platform::MouseEvent::LDown, m_held.x, m_held.y, platform::MK_LBUTTON);
-            Mouse(platform::MouseEvent::Move, m_held.x + 1, m_held.y + 1, platform::MK_LBUTTON);
-            Pump();
-            break;
-        }
-        case State::AfterUndo:
-            ASSERT_TRUE(Choose({"Pieces", "Flip left to right"}));
-            ASSERT_TRUE(Choose({"Edit", UndoItem()}));
-            break;
-        default: break;
-        }
+        ASSERT_TRUE(Choose({"Grading", "Grade point", "Next grade point"}));
+        ASSERT_NE(SelectedPoint(), nullptr);
     }
 
     // What a command may change without the state being another: the design, the current
@@ -369,9 +301,8 @@ protected:
         return steps;
     }
 
-    // One command: chosen with every dialog it opens cancelled (confirm: every dialog
-    // but a file dialog taken with OK as it opened), then Escape.
-    void Run(const Step& step, State state, bool confirm)
+    // One command: chosen with every dialog it opens cancelled, then Escape.
+    void Run(const Step& step, State state)
     {
         SCOPED_TRACE(std::string(StateName(state)) + ": " + step.Name());
         if (step.barId && !main->IsToolBarVisible(step.barId))
@@ -380,11 +311,7 @@ protected:
         const int prompts = platform::qt::UnattendedPrompts();
         int cancelled = 0;
         for (int i = 0; i < 4; ++i)
-            AnswerDialog([&cancelled, confirm](platform::Dialog& d) {
-                ++cancelled;
-                if (confirm && !dynamic_cast<platform::FileDialog*>(&d))
-                    d.SendCommand(platform::IDOK);
-            });
+            AnswerDialog([&cancelled](platform::Dialog&) { ++cancelled; });
         std::string said;
         {
             StderrCapture capture(env.Path("stderr.txt"));
@@ -398,21 +325,18 @@ protected:
             platform::qt::ClearAnswers();
             if (main->IsWindow())
                 Key(VkEscape);
-            if (main->IsWindow() && state == State::Dragging)
-                Mouse(platform::MouseEvent::LUp, m_held.x + 1, m_held.y + 1);
             Pump();
             said = capture.Take();
         }
         ASSERT_TRUE(main->IsWindow());
         EXPECT_FALSE(CommandFailed(said)) << said;
         ExpectDesignHolds();
-        if (!confirm && cancelled > 0 && platform::qt::UnattendedPrompts() == prompts &&
-            !CancelChanges.count(step.id)) {
+        if (cancelled > 0 && platform::qt::UnattendedPrompts() == prompts && !CancelChanges.count(step.id)) {
             EXPECT_EQ(DesignDigest(), before) << "a cancelled dialog changed the design";
         }
     }
 
-    void Sweep(State state, bool confirm)
+    void Sweep(State state)
     {
         SCOPED_TRACE(StateName(state));
         Enter(state);
@@ -421,7 +345,7 @@ protected:
         const std::vector<std::string> entered = StateKey();
         const std::vector<Step> steps = Steps();
         for (const Step& step : steps) {
-            Run(step, state, confirm);
+            Run(step, state);
             if (HasFatalFailure())
                 return;
             if (StateKey() != entered) {
@@ -432,22 +356,16 @@ protected:
         }
     }
 
-    std::vector<std::string> opened;
-
 private:
     std::string m_path;
     int m_copies = 0;
-    WorldPoint m_held{0, 0};
 };
 
-// Under a minute of the normal build is too long for the suite: the kept sweep runs the
-// state with the most commands enabled, a selected point, with every dialog cancelled, and
-// the empty design. The other states run the same way (Sweep(State::..., confirm)).
 TEST_F(CommandSweepTest, EveryCommandWithAPointSelectedAndOnAnEmptyDesign)
 {
     Start(SamplePath());
     for (State s : {State::OnePoint, State::Empty}) {
-        Sweep(s, false);
+        Sweep(s);
         if (HasFatalFailure())
             return;
     }
