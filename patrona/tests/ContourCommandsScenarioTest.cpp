@@ -118,8 +118,9 @@ TEST_F(ProgramScenarioContourCommands, CornersAreRoundedPointsAlignedASectionOff
     ASSERT_TRUE(Choose({"Points", "Align on a line..."}));
     EXPECT_NEAR(Base(Current(), second).y, firstAt.y, 1e-9);
     EXPECT_NEAR(Base(Current(), second).x, secondAt.x, 1e-9);
-    if (std::fabs(secondAt.y - firstAt.y) > 0.2)
+    if (std::fabs(secondAt.y - firstAt.y) > 0.2) {
         EXPECT_GT(ChangedPixels(unaligned, GrabBoard()), 10) << "the segment turns level";
+    }
     const std::string aligned = env.Path("aligned.dsn");
     ASSERT_TRUE(SaveAs(aligned));
     ASSERT_TRUE(Choose({"Edit", "&Undo Align on a line"}));

@@ -63,9 +63,11 @@ TEST_F(ProgramScenarioFinder, FindsThePiecesOfAFolderOfDesignsAndOpensOneFromIts
             rows.push_back(list->GetItemText(i));
         EXPECT_EQ(d.GetDlgItemText(1105), "Rows found: 2");
         // The top's row, chosen and opened.
-        for (int i = 0; i < list->GetCount(); ++i)
-            if (list->GetItemText(i).rfind(folder + "/top.dsn", 0) == 0)
+        for (int i = 0; i < list->GetCount(); ++i) {
+            if (list->GetItemText(i).rfind(folder + "/top.dsn", 0) == 0) {
                 EXPECT_TRUE(platform::qt::ClickGridRow(*list, i));
+            }
+        }
         EXPECT_TRUE(find.GetDlgItem(1025)->IsWindowEnabled());
         find.GetDlgItem(1025)->NotifyParent(platform::BN_CLICKED);
         d.SendCommand(platform::IDCANCEL);

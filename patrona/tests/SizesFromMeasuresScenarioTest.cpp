@@ -93,9 +93,10 @@ TEST_F(ProgramScenarioSizesFromMeasures, AMeasureTypedPerSizeGradesThePieceInEve
     for (int j = 0; j + 1 < sizes; ++j)
         EXPECT_NEAR(AcrossAt(*reread, a, b, j), wanted[static_cast<size_t>(j)], 0.01) << "size " << j;
     // The size left out keeps its grade from the base.
-    if (sizes - 1 != base)
+    if (sizes - 1 != base) {
         EXPECT_NEAR(AcrossAt(*reread, a, b, sizes - 1) - AcrossAt(*reread, a, b, base), leftOutGrade, 0.01)
             << "the size left out";
+    }
 }
 
 }  // namespace
