@@ -270,6 +270,18 @@ TEST_F(ProgramScenarioBoardMouseSweep, EveryToolTakesTheMouseAndKeysAndEscapeAnd
     platform::qt::SetUnattended(true);
 }
 
+// The scissors started inside a piece put a new point on its outline and offer it to the
+// point dialog; cancelled there, the design is as it was, its neighbours' grading too.
+TEST_F(ProgramScenarioBoardMouseSweep, ACancelledScissorsStartLeavesTheDesignAsItWas)
+{
+    const std::vector<std::string> before = DesignDigest();
+    ASSERT_TRUE(Press(211));
+    AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDCANCEL); });
+    BoardClick(Aim().inside, 0);
+    EXPECT_EQ(ToolState, 0);
+    EXPECT_EQ(DesignDigest(), before);
+}
+
 // The pieces bar clicked with Shift, Ctrl and both held, its pieces dragged between its
 // cells, and the grading bar's size list clicked and extended: Undo of every step they made
 // brings the design back.
