@@ -202,6 +202,8 @@ protected:
                 while (UndoSteps() > steps && main->QueryCommand(EditUndo).enabled)
                     ASSERT_TRUE(Settled(main->UserCommand(EditUndo)));
                 EXPECT_EQ(DesignDigest(), before) << "Undo did not take the step back";
+            } else {
+                EXPECT_EQ(DesignDigest(), before) << "the design changed without an undo step";
             }
         }
     }
