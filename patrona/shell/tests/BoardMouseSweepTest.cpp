@@ -2,8 +2,9 @@
 // works it on the sample design: clicks on a corner, an edge, inside a piece, on the empty
 // board and far off the drawing, drags, a double click and a right click, each plain and
 // with Shift and Ctrl held, then Escape, Backspace, Delete and Enter, and the tool again
-// after Undo. Judged by the design: a step left with Escape leaves it as it was, and Undo
-// of the finished steps brings it back to where the tool began. The pieces bar and the
+// after Undo. Judged by the design: a step left with Escape leaves it as it was, a gesture
+// that records no undo step changes nothing, and Undo of the finished steps brings it back
+// to where the tool began. The pieces bar and the
 // grading bar's size list take clicks and drags the same way.
 #include <algorithm>
 #include <functional>
