@@ -273,16 +273,33 @@ TEST_F(ProgramScenarioBoardMouseSweep, EveryToolTakesTheMouseAndKeysAndEscapeAnd
     platform::qt::SetUnattended(true);
 }
 
-// The scissors started inside a piece put a new point on its outline and offer it to the
-// point dialog; cancelled there, the design is as it was, its neighbours' grading too.
-TEST_F(ProgramScenarioBoardMouseSweep, ACancelledScissorsStartLeavesTheDesignAsItWas)
+// A tool that puts a new point on the outline offers it to the point dialog: the scissors
+// started inside a piece, a dart's first leg end with Ctrl on a corner of the sleeve (all
+// pieces in view). Cancelled there, the design is as it was, the neighbours' grading too.
+TEST_F(ProgramScenarioBoardMouseSweep, ACancelledNewPointLeavesTheDesignAsItWas)
 {
-    const std::vector<std::string> before = DesignDigest();
-    ASSERT_TRUE(Press(211));
-    AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDCANCEL); });
-    BoardClick(Aim().inside, 0);
-    EXPECT_EQ(ToolState, 0);
-    EXPECT_EQ(DesignDigest(), before);
+    struct Case {
+        const char* name;
+        int command, cell;
+        bool corner;
+        unsigned flags;
+    };
+    const Case cases[] = {{"scissors", 211, 0, false, 0}, {"dart", 206, 2, true, platform::MK_CONTROL}};
+    for (int cell = 1; cell < GetGroupCount(); ++cell)
+        ClickCell(cell);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Idle();
+        ClickCell(c.cell);
+        ASSERT_TRUE(Choose({"View", "Fit all pieces"}));
+        const std::vector<std::string> before = DesignDigest();
+        ASSERT_TRUE(Press(c.command));
+        AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDCANCEL); });
+        const Targets t = Aim();
+        BoardClick(c.corner ? t.corner : t.inside, c.flags);
+        EXPECT_EQ(ToolState, 0);
+        EXPECT_EQ(DesignDigest(), before);
+    }
 }
 
 // The pieces bar clicked with Shift, Ctrl and both held, its pieces dragged between its
