@@ -609,11 +609,14 @@ int CBoard::ActivatePieceUnderCursor()
 
 void CBoard::DoubleClickEdit(int x, int y, int fromMouse)
 {
-    Celement* piece = GetCurrentPiece();
-    if (!piece)
+    if (!GetCurrentPiece())
         return;
     HideRulerCursors();
     ToolKeyDown(VkEscape);
+    // Escape undoes a step the tool left open, which puts a new piece in the old one's place.
+    Celement* piece = GetCurrentPiece();
+    if (!piece)
+        return;
     for (int i = 0; i < piece->GetPointCount(); ++i) {
         if (piece->GetPointAt(i)->IsSelected()) {
             SendToParent(8684);  // the point editor

@@ -234,9 +234,11 @@ int StartDartAt(int x, int y, double radius, unsigned flags)
     SuspendAutoReseam();
     CContourPoint* p = InsertLegEnd(*piece, qx, qy);
     if (!p) {
+        // Taking the point out again leaves the grading its insertion gave the neighbouring
+        // points: the piece as the step saved it comes back.
         State.firstInserted = false;
         ResumeAutoReseam();
-        GetUndoManager()->CancelStep();
+        TakeBack(*piece);
         return 0;
     }
     SelectEnds(*piece, p, p);

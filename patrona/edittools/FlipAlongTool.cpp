@@ -213,10 +213,6 @@ int FlipAlongLine(double x, double y, unsigned flags)
     }
     CallHook(ModelHooks().WidenLargestPiece, *piece);
     UpdateBoundingBox(*piece);
-    if (flags & ShiftFlag) {
-        CancelToolStep();
-        platform::Window::ReleaseCapture();
-    }
     RefreshGradedNest();
     piece->Recalc(-1, 1, 0);
     RebuildPieceGroup(GetCurrentPieceIndex(), 0);
@@ -224,6 +220,12 @@ int FlipAlongLine(double x, double y, unsigned flags)
     if (BoardWindow)
         BoardWindow->Invalidate(false);
     Design().DocumentModified = 1;
+    // With Shift the line goes once the flip is a finished step: ended while the step is
+    // open, the cancel would take the flip back at once.
+    if (flags & ShiftFlag) {
+        CancelToolStep();
+        platform::Window::ReleaseCapture();
+    }
     return 1;
 }
 

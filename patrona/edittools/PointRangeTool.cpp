@@ -228,10 +228,12 @@ void StartRange(unsigned flags, int x, int y)
         SetStatusPaneTextId(60261);
         SelectContourPointRange(p, p);
         if (!EditPosition(p)) {
+            // Taking the point out again leaves the grading its insertion gave the
+            // neighbouring points: the piece as the step saved it comes back instead.
             piece->RemovePoint(p, 1, 0, 0, 0);
             SetCursorToBoardPoint(x, y);
-            undo->CancelStep();
-            ResumeAutoReseam();
+            PickedPiece = nullptr;
+            Fail(*piece);
             return;
         }
         PutCursorOn(*p);

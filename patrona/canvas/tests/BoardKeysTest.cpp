@@ -10,6 +10,7 @@
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/canvas/PointMarkers.h"
+#include "patrona/commands/EditCommands.h"
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/geomops/SwapContours.h"
 #include "patrona/piece/ContourPath.h"
@@ -113,6 +114,28 @@ TEST_F(BoardKeysTest, KeysRunTheMainWindowsCommands)
         Key(c.vk, c.flags);
         EXPECT_EQ(m_commands, (std::vector<int>{c.command}));
     }
+}
+
+// Enter in the middle of a tool step that already changed the piece: the step is undone
+// first, which puts the saved piece back in its place, and Enter goes on with that piece (a
+// point selected during the step is gone with it: the piece dialog opens).
+TEST_F(BoardKeysTest, EnterAfterAStepThatChangedThePieceGoesOnWithThePieceRestored)
+{
+    ToolHandlers().mainCommand = [](int id) { RunEditCommand(id); };
+    Celement* piece = AddPiece(10);
+    SetToolMode(ToolModeMovePoint);
+    CUndoManager& undo = *GetUndoManager();
+    undo.BeginStep(std::string("Move point"), 1);
+    undo.SavePiece(0, 0);
+    piece->GetPointAt(1)->SetSelected(1);
+    piece->GetPointAt(1)->SetXYAtSize(Design().BaseSizeIndex, 12, 33);
+    ToolState = 5;
+    Key(0x0D);
+    Celement* restored = GetCurrentPiece();
+    ASSERT_NE(restored, nullptr);
+    EXPECT_EQ(Selected(*restored), -1);
+    EXPECT_DOUBLE_EQ(restored->GetPointAt(1)->GetYAtSize(Design().BaseSizeIndex), 30);
+    EXPECT_EQ(m_commands, (std::vector<int>{8223}));
 }
 
 // Shift+Z is the board's made-to-measure import key, which reads nothing: no command, no

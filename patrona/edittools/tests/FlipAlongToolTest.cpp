@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "patrona/commands/EditCommands.h"
 #include "patrona/edittools/FlipAlongTool.h"
 #include "patrona/internals/InternalContour.h"
 #include "patrona/piece/Axis.h"
@@ -106,8 +107,14 @@ TEST_F(FlipAlongToolTest, ClicksOnNothingChangeNothing)
 
 TEST_F(FlipAlongToolTest, ShiftAndEscapeEndTheLine)
 {
+    // As in the program: a cancelled step that changed a piece is undone at once.
+    ToolHandlers().mainCommand = [](int id) { RunEditCommand(id); };
     Press(30, 20);
+    const int steps = Steps();
     Press(20, 20, platform::MK_SHIFT);  // mirrors, then lets the line go
+    EXPECT_EQ(Steps(), steps + 1);
+    EXPECT_POINTS_NEAR(Sorted(Points(*Design().PieceArray->GetAt(0), 0)),
+                       (std::vector<P>{{30, 10}, {30, 30}, {50, 10}, {50, 30}}));
     EXPECT_EQ(ToolState, 0);
     EXPECT_FALSE(FlipLine.IsSet());
     EXPECT_EQ(ToolMode, ToolModeFlipAlong);
