@@ -4,8 +4,8 @@
 // with Shift and Ctrl held, then Escape, Backspace, Delete and Enter, and the tool again
 // after Undo. Judged by the design: a step left with Escape leaves it as it was, a gesture
 // that records no undo step changes nothing, and Undo of the finished steps brings it back
-// to where the tool began. The pieces bar and the
-// grading bar's size list take clicks and drags the same way.
+// to where the tool began. The pieces bar and the grading bar's size list take clicks and
+// drags the same way.
 #include <algorithm>
 #include <functional>
 #include <string>
