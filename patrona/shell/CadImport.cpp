@@ -225,6 +225,8 @@ int ImportForeignFile(const std::string& path, int format, double scale, const s
         return 0;
     }
     const double tolerance = std::max(ctx.textTolerance, 0.01);
+    // Each piece is placed beside those before it: their boxes are worked out once.
+    const CPlacementBatch placing;
     for (int i = before; i < before + added; ++i) {
         if (Celement* piece = Pieces().GetAt(i))
             TidyImportedPiece(*piece, tolerance, !detectUnits);
