@@ -15,6 +15,8 @@ void AddStrings(platform::ResourceModule& m)
     m.AddString(17, "Joined: %d contours in %d:%02d:%02d");
     m.AddString(21, "The layer %s is none of the AAMA layers; its entities stay unsorted.");
     m.AddString(25, "Grade Rules Table name <%s> is invalid");
+    m.AddString(26, "%d closed outlines are smaller than the smallest piece area (MinElemArea) and were "
+                    "left out.");
     m.AddString(18, "Recognised: %d items, %d inner contours, %d pieces in %d:%02d:%02d");
 }
 

@@ -500,6 +500,19 @@ TEST_F(ExchangeRoundTrip, AstmExportComesBackThroughTheImportInEverySize)
     ExpectFrontAndBackInEverySize({"M", "S", "L"});
 }
 
+// The DXF export of a graded design in blocks, every size drawn: each size gets its own
+// outline back, and the block labelled as the sample size gives the base size.
+TEST_F(ExchangeRoundTrip, DxfExportInBlocksComesBackInEverySizeWithItsBase)
+{
+    TwoGradedPieces();
+    Setting("UseDXFBlocks", "1");
+    ASSERT_TRUE(Export(ExportFormatDxf, "style.dxf"));
+    ImportAndOpen(ImportFormatDxf, "style.dxf", 0.1);  // written in millimetres
+    if (HasFatalFailure())
+        return;
+    ExpectFrontAndBackInEverySize({"S", "M", "L"});
+}
+
 // The AAMA export: a block per piece and size, whose texts give each block its piece's name
 // and size, so the pieces come back graded.
 TEST_F(ExchangeRoundTrip, AamaExportComesBackThroughTheImportInEverySize)
