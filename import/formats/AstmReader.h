@@ -130,6 +130,8 @@ struct AstmRuleTable {
     int sampleIndex = 0;
     std::vector<AstmRule> rules;  // ascending rule numbers, equal numbers in file order
     std::vector<std::string> sizeNames;
+    // The table named more sizes than the size table holds (and was refused for it).
+    bool tooManySizes = false;
 };
 
 struct AstmReaderState {
@@ -150,9 +152,13 @@ void astm_read_drawing(ImportContext& ctx, AstmReaderState& st, FILE* in);
 // Marks the pieces read so far as a "Sample Size" text does.
 void astm_mark_sample_pieces(AstmReaderState& st);
 
-// The grade rule table (RuleTableReader.cpp). load_rule_table reports a missing or unusable
-// file name with a warning (not when quiet or the name is "*"); the table is kept on the
+// The grade rule table (RuleTableReader.cpp). load_rule_table warns (not when quiet) of a
+// missing file, a name that leads out of the drawing's folder and a table of more sizes
+// than the size table holds; the name "*" stands for no table. The table is kept on the
 // state when it can be used.
+constexpr int IdsRuleTableMissing = 25;
+constexpr int IdsRuleTableTooManySizes = 26;
+constexpr int IdsRuleTableNameInvalid = 27;
 void load_rule_table(ImportContext& ctx, AstmReaderState& st, const std::string& drawingPath);
 int read_rule_table(ImportContext& ctx, FILE* f, AstmRuleTable& table, AstmReaderState& st);
 // A table name that names a file beside the drawing: no folder, no "..".

@@ -83,3 +83,11 @@ void CheckImportProgress(ImportContext& ctx)
     }
     ctx.status |= ImportCancelled;
 }
+
+void ShowImportWarning(const ImportContext& ctx, const std::string& text)
+{
+    if (ctx.useFixedPieceKind)
+        return;
+    const std::string title = platform::LoadResString(LoadImportRes(), 5).value_or("Import");
+    platform::ShowMessage(text, title, platform::MB_TASKMODAL | platform::MB_ICONWARNING | platform::MB_OK);
+}

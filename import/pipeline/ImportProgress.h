@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "import/pipeline/ImportContext.h"
 
@@ -22,3 +23,7 @@ void CheckImportProgress(ImportContext& ctx);
 void SetImportEscapeKeySource(std::function<bool()> source);
 // Milliseconds of a steady clock: the timing of the stages.
 uint32_t ImportTickCount();
+
+// A warning of the import: a task-modal box with the import's caption, not shown when the
+// caller asked for a quiet run.
+void ShowImportWarning(const ImportContext& ctx, const std::string& text);

@@ -164,3 +164,42 @@ TEST_F(RuleTable, OnlyABareFileNameBesideTheDrawingIsOpened)
 }
 
 }  // namespace
+
+namespace {
+
+// The warnings of a table that cannot be used: a missing file says so and names it, a table
+// of more sizes than the size table holds is reported once; a quiet run shows neither.
+TEST_F(RuleTable, AMissingOrRefusedTableIsReportedByItsFileName)
+{
+    std::filesystem::create_directories(env.Path("d"));
+    std::string many = "NUMBER OF SIZES: 601\nSIZE LIST:";
+    for (int i = 0; i < 601; ++i)
+        many += " S" + std::to_string(i);
+    many += "\nRULE: DELTA 1\n";
+    for (int i = 0; i < 601; ++i)
+        many += " 1,1";
+    env.Write("d/many.txt", many);
+    struct Case {
+        const char* name;
+        const char* said;
+    } cases[] = {{"gone", "The grade rule table file <gone.txt> is missing"},
+                 {"many", "The grade rule table file <many.txt> names more than 600 sizes and is not used"}};
+    for (const Case& c : cases) {
+        for (int quiet : {0, 1}) {
+            platform::headless::Reset();
+            st = AstmReaderState{};
+            ctx.useFixedPieceKind = quiet;
+            store.gradeRuleName = c.name;
+            load_rule_table(ctx, st, env.Path("d/drawing.d13"));
+            EXPECT_EQ(st.ruleTable, nullptr) << c.name;
+            const auto& boxes = platform::headless::MessageBoxes();
+            ASSERT_EQ(boxes.size(), quiet ? 0u : 1u) << c.name << " quiet " << quiet;
+            if (!quiet) {
+                EXPECT_EQ(boxes[0].text.rfind(c.said, 0), 0u) << boxes[0].text;
+                EXPECT_EQ(boxes[0].text.find("invalid"), std::string::npos) << boxes[0].text;
+            }
+        }
+    }
+}
+
+}  // namespace
