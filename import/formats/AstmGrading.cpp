@@ -148,6 +148,23 @@ void astm_grade_copy(AstmPiece& q, const AstmPiece& sample, int size, const Astm
         }
         PlaceBetweenAnchors(l, sample.lines[i]);
     }
+    // The mirror line of a half piece runs between two boundary points: its ends go with
+    // them, so that every size unfolds about its own line.
+    for (int e = 0; q.hasMirror && e < 4; e += 2) {
+        bool moved = false;
+        for (size_t i = 0; !moved && i < q.lines.size() && i < sample.lines.size(); ++i) {
+            if (sample.lines[i].layer != ExchangeLayerBoundary)
+                continue;
+            const auto &from = sample.lines[i].vertices, &to = q.lines[i].vertices;
+            for (size_t k = 0; !moved && k < from.size() && k < to.size(); ++k)
+                if (std::hypot(from[k].x - sample.mirror[e], from[k].y - sample.mirror[e + 1]) <=
+                    ExchangeTolerance) {
+                    q.mirror[e] = to[k].x;
+                    q.mirror[e + 1] = to[k].y;
+                    moved = true;
+                }
+        }
+    }
 }
 
 void astm_expand_sizes(ImportContext& ctx, AstmReaderState& st)
