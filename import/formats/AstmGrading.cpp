@@ -74,6 +74,30 @@ void PlaceBetweenAnchors(AstmLine& copy, const AstmLine& sample)
     }
 }
 
+// The piece labels of the sample size for every size of the piece drawn without its own.
+void ShareSampleLabels(AstmReaderState& st)
+{
+    for (auto& p : st.pieces) {
+        if (!p->sample || !p->pieceLabels)
+            continue;
+        const AstmPiece& s = *p;
+        for (int way = 0; way < 2; ++way)
+            for (AstmPiece* q = way ? s.nextSize : s.previousSize; q; q = way ? q->nextSize : q->previousSize) {
+                if (q->pieceLabels)
+                    continue;
+                q->category = s.category;
+                q->annotation = s.annotation;
+                q->material = s.material;
+                q->quantity = s.quantity;
+                q->secondQuantity = s.secondQuantity;
+                q->rotation = s.rotation;
+                q->flip = s.flip;
+                q->tilt = s.tilt;
+                q->fold = s.fold;
+            }
+    }
+}
+
 }  // namespace
 
 bool rule_delta_for_size(int size, const AstmRuleTable& t, const std::vector<AstmGradeRefLine>& refs,
@@ -177,8 +201,10 @@ void astm_expand_sizes(ImportContext& ctx, AstmReaderState& st)
             }
         return;
     }
-    if (!st.ruleTable)
+    if (!st.ruleTable) {
+        ShareSampleLabels(st);
         return;
+    }
     const AstmRuleTable& t = *st.ruleTable;
     const int n = t.sizeCount, s = t.sampleIndex;
     // A piece drawn in one size is its own sample; of a piece drawn in several sizes only

@@ -87,14 +87,20 @@ bool astm_piece_label(const ImportContext& ctx, AstmPiece& p, const std::string&
 {
     const std::string* dict = ctx.dictionary;
     std::string v;
-    if (exchange_label_value(text, dict[DictPieceName], &v))
+    if (exchange_label_value(text, dict[DictPieceName], &v)) {
         p.pieceName = v;
-    else if (exchange_label_value(text, dict[DictSizeName], &v))
+        return true;
+    }
+    if (exchange_label_value(text, dict[DictSizeName], &v)) {
         p.sizeName = v;
-    else if (exchange_label_value(text, dict[DictPieceCode], &v))
+        return true;
+    }
+    if (exchange_label_value(text, dict[DictPieceCode], &v))
         p.category = v;
     else if (exchange_label_value(text, dict[DictAnnotation], &v))
         p.annotation = v;
+    else if (exchange_label_value(text, dict[DictMaterial], &v))
+        p.material = v;
     else if (exchange_label_value(text, dict[DictQuantity], &v))
         parse_quantity_value(v, &p.quantity, &p.secondQuantity);
     else if (exchange_label_value(text, dict[DictRotation], &v))
@@ -107,6 +113,7 @@ bool astm_piece_label(const ImportContext& ctx, AstmPiece& p, const std::string&
         p.fold = parse_fold_value(v);
     else
         return false;
+    p.pieceLabels = 1;
     return true;
 }
 

@@ -88,6 +88,10 @@ struct AstmPiece {
     AstmPiece* nextSize = nullptr;
     AstmPiece* previousSize = nullptr;
     std::string sizeName, pieceName, category, annotation, blockName;
+    std::string material;  // from a "Material" label; empty: the import request's
+    // The block carries the piece's own labels (category to fold), which exchange drawings
+    // often give in the sample size's block only.
+    int pieceLabels = 0;
     int quantity = 1, secondQuantity = 0;
     int rotation = 0;  // 0 to 359
     int flip = 0;      // 1 about x, 2 about y
@@ -171,7 +175,8 @@ void astm_arcs_from_bulges(AstmReaderState& st);
 void astm_join_boundaries(AstmReaderState& st);
 void astm_unfold_mirrors(AstmReaderState& st);
 
-// Size expansion and grading (AstmGrading.cpp).
+// Size expansion and grading (AstmGrading.cpp). Without a rule table the sizes of a piece
+// that carry no piece labels of their own take those of its sample size.
 void astm_expand_sizes(ImportContext& ctx, AstmReaderState& st);
 bool rule_delta_for_size(int size, const AstmRuleTable& table, const std::vector<AstmGradeRefLine>& refs,
                          int rule, int hasRule, const std::string& referenceName, int* hasGradeDirection,

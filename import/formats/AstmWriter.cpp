@@ -234,7 +234,8 @@ StreamBytes astm_piece_record(const ImportContext& ctx, const AstmReaderState& s
     b.Tag('F');
     b.Int(0);
     b.Tag('B');
-    b.Text(ctx.callerText);
+    // The material as the record holds it: 15 characters.
+    b.Text(!p.material.empty() ? p.material.substr(0, 15) : ctx.callerText);
     b.Tag(23);
     b.Int(ctx.useFixedPieceKind ? ctx.fixedPieceKind : 0);
     b.Tag(4);
@@ -377,26 +378,48 @@ void SnapGrid(const AstmReaderState& st, StreamBytes& b)
     b.Real(a2);
 }
 
-// Without a rule table the sizes come from the pieces' size names; the pattern program
-// also gets every missing size of a piece as a copy of its first size.
-std::vector<std::string> SizesFromPieces(ImportContext& ctx, AstmReaderState& st, bool* zeroUsed)
+int SizeIndexIn(const std::vector<std::string>& list, const std::string& name)
 {
-    std::vector<std::string> list{st.sampleSizeName};
-    *zeroUsed = false;
+    for (size_t k = 0; k < list.size(); ++k)
+        if (equal_no_case(list[k], name))
+            return static_cast<int>(k);
+    return -1;
+}
+
+// Without a rule table the sizes come from the pieces' size names, in the order the
+// drawing gives them: a size a piece adds stands after the piece's size before it (or
+// before its size after it), so that every piece's sizes keep their order. A piece without
+// a size name is in the sample size, which then has its place first when no block names
+// it. The pattern program also gets every missing size of a piece as a copy of its first
+// size. Sets the base size index.
+std::vector<std::string> SizesFromPieces(ImportContext& ctx, AstmReaderState& st, int* base)
+{
+    std::vector<std::string> list;
+    bool unnamed = false;
     for (auto& p : st.pieces) {
         if (p->sizeName.empty()) {
-            p->sizeIndex = 0;
-            *zeroUsed = true;
+            unnamed = true;
             continue;
         }
-        size_t k = 0;
-        while (k < list.size() && !equal_no_case(list[k], p->sizeName))
-            ++k;
-        if (k == list.size())
-            list.push_back(p->sizeName);
-        p->sizeIndex = static_cast<int>(k);
-        *zeroUsed = *zeroUsed || k == 0;
+        if (SizeIndexIn(list, p->sizeName) >= 0)
+            continue;
+        long at = static_cast<long>(list.size());
+        if (p->previousSize && SizeIndexIn(list, p->previousSize->sizeName) >= 0) {
+            at = SizeIndexIn(list, p->previousSize->sizeName) + 1;
+        } else {
+            for (const AstmPiece* q = p->nextSize; q; q = q->nextSize)
+                if (SizeIndexIn(list, q->sizeName) >= 0) {
+                    at = SizeIndexIn(list, q->sizeName);
+                    break;
+                }
+        }
+        list.insert(list.begin() + at, p->sizeName);
     }
+    if (unnamed && (st.sampleSizeName.empty() || SizeIndexIn(list, st.sampleSizeName) < 0))
+        list.insert(list.begin(), st.sampleSizeName);
+    *base = std::max(0, SizeIndexIn(list, st.sampleSizeName));
+    for (auto& p : st.pieces)
+        p->sizeIndex = p->sizeName.empty() ? *base : SizeIndexIn(list, p->sizeName);
     if (ctx.callerKind != 3)
         return list;
     std::vector<std::unique_ptr<AstmPiece>> out;
@@ -416,7 +439,7 @@ std::vector<std::string> SizesFromPieces(ImportContext& ctx, AstmReaderState& st
         std::vector<std::unique_ptr<AstmPiece>> filled;
         AstmPiece& first = *group.front();
         size_t next = 0;
-        for (int index = *zeroUsed ? 0 : 1; index < count; ++index) {
+        for (int index = 0; index < count; ++index) {
             if (next < group.size() && group[next]->sizeIndex == index) {
                 if (next > 0)
                     group[next]->CopyRuleMarks(first);
@@ -452,7 +475,6 @@ int astm_write_design(ImportContext& ctx, AstmReaderState& st, FILE* out)
         top.Tag(1);
         top.Text(Cut(st.styleName));
     }
-    bool zeroUsed = true;
     if (!ctx.separateSizes) {
         if (st.ruleTable) {
             for (const std::string& name : st.ruleTable->sizeNames) {
@@ -462,16 +484,13 @@ int astm_write_design(ImportContext& ctx, AstmReaderState& st, FILE* out)
             top.Tag(5);
             top.Int(st.ruleTable->sampleIndex);
         } else {
-            const std::vector<std::string> list = SizesFromPieces(ctx, st, &zeroUsed);
-            for (size_t k = zeroUsed ? 0 : 1; k < list.size(); ++k) {
+            int base = 0;
+            for (const std::string& name : SizesFromPieces(ctx, st, &base)) {
                 top.Tag(3);
-                top.Text(Cut(list[k]));
+                top.Text(Cut(name));
             }
             top.Tag(5);
-            top.Int(0);
-            if (!zeroUsed)
-                for (auto& p : st.pieces)
-                    --p->sizeIndex;
+            top.Int(base);
         }
     }
     SnapGrid(st, top);

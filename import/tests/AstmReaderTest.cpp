@@ -598,6 +598,7 @@ doc.saveas(sys.argv[1])
         const double g = i - 1;
         const Piece& front = out.pieces[i];
         EXPECT_EQ(front.name, "FRONT");
+        EXPECT_EQ(front.material, "DENIM");
         const double w = 10 + g, h = 20 + 2 * g, m = 5 + 0.5 * g;
         ExpectPoints(front, {{0, 0}, {m, 0}, {w, 0}, {w, 10 + g}, {w, h}, {0, h}, {-w, h}, {-w, 10 + g},
                              {-w, 0}, {-m, 0}},
@@ -633,6 +634,51 @@ doc.saveas(sys.argv[1])
         const Piece& back = out.pieces[3 + i];
         EXPECT_EQ(back.name, "BACK");
         ExpectPoints(back, {{0, 0}, {10, 0}, {10, 20}, {0, 20}, {-10, 20}, {-10, 0}}, "the back unfolded");
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Without a rule table the sizes stand in the order the blocks give them, merged over the
+// pieces, with the sample size as the base; the sample block's piece labels (the material
+// among them) hold for the piece's other sizes, which name the piece and size only.
+TEST_F(AstmImport, BlockSizesKeepTheirOrderAndTheSampleBlocksLabelsHoldForEverySize)
+{
+    auto block = [](const char* piece, const char* size, double w) {
+        Block b(std::string(piece) + "_" + size);
+        b.Polyline(Rect(0, 0, w, 100))
+            .Text(0, -10, std::string("Piece Name: ") + piece)
+            .Text(0, -20, std::string("Size: ") + size);
+        if (std::string(size) == "M")
+            b.Text(0, -30, "Material: DENIM").Text(0, -40, "Quantity: 2").Text(0, -50, "Category: C1");
+        return b;
+    };
+    Drawing d;
+    d.Add(block("FRONT", "M", 100))
+        .Add(block("FRONT", "L", 110))
+        .Add(block("BACK", "S", 90))
+        .Add(block("BACK", "M", 100))
+        .Text("Sample Size: M");
+    ctx.callerText = "COTTON";
+    ASSERT_EQ(Run(d), 1);
+    const Design out = Out();
+    ASSERT_TRUE(out.ok);
+    EXPECT_EQ(out.sizes, (std::vector<std::string>{"S", "M", "L"}));
+    EXPECT_EQ(out.base, 1);
+    ASSERT_EQ(out.pieces.size(), 6u);
+    // FRONT in S and BACK in L are copies of each one's first size drawn.
+    const double width[] = {10, 10, 11, 9, 10, 9};
+    for (int i = 0; i < 6; ++i) {
+        const Piece& p = out.pieces[i];
+        SCOPED_TRACE(p.name + " " + std::to_string(p.sizeIndex));
+        EXPECT_EQ(p.name, i < 3 ? "FRONT" : "BACK");
+        EXPECT_EQ(p.sizeIndex, i % 3);
+        EXPECT_EQ(p.material, "DENIM");
+        EXPECT_EQ(p.quantity, 2);
+        EXPECT_EQ(p.category, "C1");
+        EXPECT_NEAR(p.points[1].x, width[i], 1e-4);
     }
 }
 

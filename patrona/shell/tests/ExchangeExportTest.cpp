@@ -489,7 +489,7 @@ protected:
 };
 
 // The ASTM export: every piece in every size. The drawing holds a block per size and names no rule table, so the
-// sizes come from the blocks, the sample size first.
+// sizes come from the blocks, in their order.
 TEST_F(ExchangeRoundTrip, AstmExportComesBackThroughTheImportInEverySize)
 {
     TwoGradedPieces();
@@ -497,7 +497,7 @@ TEST_F(ExchangeRoundTrip, AstmExportComesBackThroughTheImportInEverySize)
     ImportAndOpen(ImportFormatAstm, "style.d13");
     if (HasFatalFailure())
         return;
-    ExpectFrontAndBackInEverySize({"M", "S", "L"});
+    ExpectFrontAndBackInEverySize({"S", "M", "L"});
 }
 
 // The AAMA export: a block per piece and size, whose texts give each block its piece's name
