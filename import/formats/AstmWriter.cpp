@@ -216,13 +216,55 @@ void ReferencePoint(const AstmReaderState& st, const AstmPiece& p, StreamBytes& 
     b.Real(at.y);
 }
 
-StreamBytes astm_piece_record(const ImportContext& ctx, const AstmReaderState& st, const AstmPiece& p,
-                              int number)
+// The closed sew line inside the piece's closed boundary: the piece is then its sew line with
+// the boundary as its cut line (seam allowance). -1 when there is none.
+int SeamLineOf(const AstmPiece& p)
+{
+    if (p.lines.empty() || !p.lines.front().closed || p.lines.front().vertices.size() < 3)
+        return -1;
+    const auto& cut = p.lines.front().vertices;
+    auto inside = [&cut](const AstmVertex& v) {
+        bool in = false;
+        for (size_t i = 0, j = cut.size() - 1; i < cut.size(); j = i++) {
+            const AstmVertex &a = cut[i], &b = cut[j];
+            if ((a.y > v.y) != (b.y > v.y) && v.x < a.x + (v.y - a.y) * (b.x - a.x) / (b.y - a.y))
+                in = !in;
+        }
+        return in;
+    };
+    for (size_t i = 1; i < p.lines.size(); ++i) {
+        const AstmLine& l = p.lines[i];
+        if (l.layer == ExchangeLayerSewLine && l.closed && l.vertices.size() >= 3 &&
+            std::all_of(l.vertices.begin(), l.vertices.end(), inside))
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+// The distance from the point to the closed line.
+double DistanceToLine(const AstmVertex& v, const std::vector<AstmVertex>& line)
+{
+    double best = -1;
+    for (size_t i = 0; i < line.size(); ++i) {
+        const AstmVertex &a = line[i], &b = line[(i + 1) % line.size()];
+        const double dx = b.x - a.x, dy = b.y - a.y, len2 = dx * dx + dy * dy;
+        const double t = len2 > 0 ? std::clamp(((v.x - a.x) * dx + (v.y - a.y) * dy) / len2, 0.0, 1.0) : 0.0;
+        const double d = std::hypot(a.x + t * dx - v.x, a.y + t * dy - v.y);
+        best = best < 0 ? d : std::min(best, d);
+    }
+    return best;
+}
+
+// One piece record: tag 4 for a piece, 72 for the cut line linked to the piece before it.
+// The contour is the given line's vertices; cut, when given, is the cut line whose distance
+// is each point's seam width. A linked record carries its contour and notches only.
+StreamBytes PieceRecord(const ImportContext& ctx, const AstmReaderState& st, const AstmPiece& p, int number,
+                        int tag, const std::vector<AstmVertex>& boundary, int seamLine,
+                        const std::vector<AstmVertex>* cut)
 {
     StreamBytes b;
-    const std::vector<AstmVertex> none;
-    const auto& boundary = p.lines.empty() ? none : p.lines.front().vertices;
-    b.Tag(4);
+    const bool linked = tag == 72;
+    b.Tag(tag);
     b.Tag('o');
     b.Real(ImportPieceVersion);
     b.Tag(1);
@@ -281,29 +323,58 @@ StreamBytes astm_piece_record(const ImportContext& ctx, const AstmReaderState& s
             b.Tag(17);
             b.Real(v.gradeDirection);
         }
+        if (cut) {
+            b.Tag(87);
+            b.Real(DistanceToLine(v, *cut));
+        }
         b.Tag(0);
     }
-    long items = p.hasGrain ? 1 : 0;
+    auto written = [&](size_t i) { return static_cast<int>(i) != seamLine && WrittenLine(p.lines[i].layer); };
+    long items = 0;
     for (const AstmVertex& v : boundary)
         items += static_cast<long>(v.notches.size());
-    items += static_cast<long>(p.texts.size() + p.points.size());
-    for (size_t i = 1; i < p.lines.size(); ++i)
-        items += WrittenLine(p.lines[i].layer);
+    if (!linked) {
+        items += (p.hasGrain ? 1 : 0) + static_cast<long>(p.texts.size() + p.points.size());
+        for (size_t i = 1; i < p.lines.size(); ++i)
+            items += written(i);
+    }
     b.Tag(12);
     b.Count(static_cast<int>(std::min<long>(items, MaxStreamCount + 1L)));
     for (size_t i = 0; i < boundary.size(); ++i)
         for (const AstmNotch& n : boundary[i].notches)
             astm_write_notch(b, n, static_cast<int>(i));
-    if (p.hasGrain)
-        astm_write_grain_line(b, p);
-    for (const AstmText& t : p.texts)
-        astm_write_annotation(b, t);
-    for (const AstmPoint& q : p.points)
-        astm_write_internal_point(b, q);
-    for (size_t i = 1; i < p.lines.size(); ++i)
-        if (WrittenLine(p.lines[i].layer))
-            astm_write_internal_line(b, p.lines[i]);
+    if (!linked) {
+        if (p.hasGrain)
+            astm_write_grain_line(b, p);
+        for (const AstmText& t : p.texts)
+            astm_write_annotation(b, t);
+        for (const AstmPoint& q : p.points)
+            astm_write_internal_point(b, q);
+        for (size_t i = 1; i < p.lines.size(); ++i)
+            if (written(i))
+                astm_write_internal_line(b, p.lines[i]);
+    }
     b.Tag(0);
+    return b;
+}
+
+// The records of one piece in one size. For the pattern program a piece with a sew line
+// inside its boundary is its sew line with the boundary as its linked cut line; the link
+// ends after the piece's last size.
+StreamBytes astm_piece_record(const ImportContext& ctx, const AstmReaderState& st, const AstmPiece& p,
+                              int number)
+{
+    const std::vector<AstmVertex> none;
+    const auto& boundary = p.lines.empty() ? none : p.lines.front().vertices;
+    const int seam = ctx.callerKind == 3 ? SeamLineOf(p) : -1;
+    if (seam < 0)
+        return PieceRecord(ctx, st, p, number, 4, boundary, -1, nullptr);
+    StreamBytes b = PieceRecord(ctx, st, p, number, 4, p.lines[seam].vertices, seam, &boundary);
+    const StreamBytes cut = PieceRecord(ctx, st, p, number, 72, boundary, seam, nullptr);
+    b.b += cut.b;
+    b.overflow = b.overflow || cut.overflow;
+    if (!p.nextSize)
+        b.Tag(73);
     return b;
 }
 

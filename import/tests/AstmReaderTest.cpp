@@ -683,3 +683,60 @@ TEST_F(AstmImport, BlockSizesKeepTheirOrderAndTheSampleBlocksLabelsHoldForEveryS
 }
 
 }  // namespace
+
+namespace {
+
+// A sew line inside the boundary: for the pattern program the piece is its sew line, with
+// the seam width of every point, and the boundary its linked cut line in every size; other
+// callers get the boundary with the sew line inside.
+TEST_F(AstmImport, ASewLineInsideTheBoundaryMakesThePieceWithItsCutLine)
+{
+    Block m("BACK_M"), l("BACK_L");
+    m.Polyline(Rect(-10, -10, 210, 260))
+        .Polyline(Rect(0, 0, 200, 250), "14")
+        .Notch(-10, -10, 45, 5, 2)
+        .Dependency(-10, -10, -10, -10)
+        .Text(0, -20, "Piece Name: BACK")
+        .Text(0, -30, "Size: M");
+    l.Polyline(Rect(-10, -10, 210, 270))
+        .Polyline(Rect(0, 0, 200, 260), "14")
+        .Text(0, -20, "Piece Name: BACK")
+        .Text(0, -30, "Size: L");
+    Drawing d;
+    d.Add(m).Add(l).Text("Sample Size: M");
+    for (int caller : {3, 1}) {
+        SCOPED_TRACE(caller);
+        ctx = ImportContext{};
+        ctx.callerKind = caller;
+        ASSERT_EQ(Run(d), 1);
+        const Design out = Out();
+        ASSERT_TRUE(out.ok);
+        if (caller != 3) {
+            ASSERT_EQ(out.pieces.size(), 2u);
+            EXPECT_EQ(out.linkEnds, 0);
+            ExpectPoints(out.pieces[0], {{-1, -1}, {21, -1}, {21, 26}, {-1, 26}}, "the cut line");
+            ASSERT_EQ(out.pieces[0].items.size(), 2u);
+            EXPECT_EQ(out.pieces[0].items[1].code, 10060) << "the sew line inside";
+            continue;
+        }
+        ASSERT_EQ(out.pieces.size(), 4u);
+        EXPECT_EQ(out.linkEnds, 1);
+        for (int s = 0; s < 2; ++s) {
+            const Piece &sew = out.pieces[2 * s], &cut = out.pieces[2 * s + 1];
+            const double h = 25 + s;
+            EXPECT_FALSE(sew.linked);
+            EXPECT_TRUE(cut.linked);
+            EXPECT_EQ(sew.sizeIndex, s);
+            EXPECT_EQ(cut.sizeIndex, s);
+            EXPECT_EQ(sew.number, cut.number);
+            ExpectPoints(sew, {{0, 0}, {20, 0}, {20, h}, {0, h}}, "the sew line");
+            ExpectPoints(cut, {{-1, -1}, {21, -1}, {21, h + 1}, {-1, h + 1}}, "the cut line");
+            for (const Point& q : sew.points)
+                EXPECT_NEAR(q.seamWidth, 1, 1e-5);
+            EXPECT_TRUE(sew.items.empty()) << "the sew line is the piece, no internal line";
+            ASSERT_EQ(cut.items.size(), s == 0 ? 1u : 0u) << "the cut line's notch";
+        }
+    }
+}
+
+}  // namespace

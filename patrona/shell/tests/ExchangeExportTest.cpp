@@ -22,6 +22,7 @@
 #include "patrona/geomops/HalfPiece.h"
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/internals/InternalLine.h"
+#include "patrona/notches/SeamBuilder.h"
 #include "patrona/piece/EqualSegments.h"
 #include "patrona/shell/ExchangeExportCommands.h"
 #include "patrona/testing/CommandOutput.h"
@@ -510,6 +511,106 @@ TEST_F(ExchangeRoundTrip, AamaExportComesBackThroughTheImportInEverySize)
     if (HasFatalFailure())
         return;
     ExpectFrontAndBackInEverySize({"S", "M", "L"});
+}
+
+}  // namespace
+
+namespace {
+
+// Every contour point of the piece in every size.
+std::vector<std::vector<std::pair<double, double>>> Outline(const Celement& piece)
+{
+    std::vector<std::vector<std::pair<double, double>>> sizes(3);
+    for (int s = 0; s < 3; ++s)
+        for (int k = 0; k < piece.GetPointCount(); ++k) {
+            double x = 0, y = 0;
+            piece.GetPointAt(k)->GetXYAtSize(s, &x, &y);
+            sizes[s].emplace_back(x, y);
+        }
+    return sizes;
+}
+
+// The same outline, whatever point it starts at and whichever way it runs.
+bool SameOutline(const std::vector<std::pair<double, double>>& a, const std::vector<std::pair<double, double>>& b)
+{
+    const size_t n = a.size();
+    if (n != b.size() || n == 0)
+        return false;
+    for (size_t start = 0; start < n; ++start)
+        for (int way : {1, -1}) {
+            bool same = true;
+            for (size_t k = 0; k < n && same; ++k) {
+                const auto& q = b[(start + n + way * static_cast<long>(k) % static_cast<long>(n)) % n];
+                same = std::hypot(a[k].first - q.first, a[k].second - q.second) < 0.001;
+            }
+            if (same)
+                return true;
+        }
+    return false;
+}
+
+// A graded design through our own ASTM export and back: the sizes in their order with the
+// same base size, every piece where it was in every size, its material kept, and a piece
+// with a seam allowance back as its sew line with the cut line as its seam allowance.
+TEST_F(ExchangeRoundTrip, AstmExportOfASeamedPieceComesBackWhereItWasWithItsMaterial)
+{
+    TwoGradedPieces();
+    Celement* front = Design().PieceArray->GetAt(0);
+    front->SetMaterial("DENIM");
+    Celement* back = Design().PieceArray->GetAt(1);
+    for (int k = 0; k < back->GetPointCount(); ++k)
+        back->GetPointAt(k)->SetSeamWidth(1.0);
+    ASSERT_TRUE(BuildSeamPiece(back));
+    ASSERT_NE(back->GetSeamPiece(), nullptr);
+    // A symmetric yoke, exported as its half against a mirror line.
+    Celement* yoke = PieceBuilder({{70, 0}, {60, 5}, {60, 30}, {70, 35}, {80, 30}, {80, 5}})
+                         .Grade(1)
+                         .SyncSizes()
+                         .At(3, 0, 70, 34)
+                         .At(3, 2, 70, 36)
+                         .Name("Yoke")
+                         .OnBoard()
+                         .Add();
+    auto* set = new CEqualSegmentSet("sym", EqualSegmentShape);
+    const int r = yoke->GetPointAt(0)->GetId(), s = yoke->GetPointAt(3)->GetId();
+    auto* left = new CEqualSegment;
+    left->Init(yoke->GetId(), 0, r, s, 4, 0, 0, 0, -1.0);
+    auto* right = new CEqualSegment;
+    right->Init(yoke->GetId(), 0, s, r, 4, 1, 1, 0, -1.0);
+    set->AppendMember(left);
+    set->AppendMember(right);
+    Setting("AAMAMirror", "1");
+    const auto frontWas = Outline(*front), backWas = Outline(*back), cutWas = Outline(*back->GetSeamPiece());
+    const auto yokeWas = Outline(*yoke);
+    ASSERT_TRUE(Export(ExportFormatAstm, "style.d13"));
+    ImportAndOpen(ImportFormatAstm, "style.d13");
+    if (HasFatalFailure())
+        return;
+    ASSERT_EQ(Design().SizeCount, 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(std::string(Design().SizeTable[i].GetName()), std::string(i == 0 ? "S" : i == 1 ? "M" : "L"));
+    EXPECT_EQ(Design().BaseSizeIndex, 1);
+    ASSERT_EQ(Design().PieceArray->GetCount(1), 3);
+    std::map<std::string, Celement*> pieces;
+    for (int i = 0; i < 3; ++i)
+        pieces[Design().PieceArray->GetAt(i)->GetName()] = Design().PieceArray->GetAt(i);
+    ASSERT_TRUE(pieces.count("Front") && pieces.count("Back") && pieces.count("Yoke"));
+    EXPECT_EQ(pieces["Front"]->GetMaterial(), "DENIM");
+    const auto frontIs = Outline(*pieces["Front"]), backIs = Outline(*pieces["Back"]);
+    const auto yokeIs = Outline(*pieces["Yoke"]);
+    for (int s = 0; s < 3; ++s) {
+        EXPECT_TRUE(SameOutline(frontIs[s], frontWas[s])) << "Front in size " << s;
+        EXPECT_TRUE(SameOutline(yokeIs[s], yokeWas[s])) << "Yoke unfolded in size " << s;
+        EXPECT_TRUE(SameOutline(backIs[s], backWas[s])) << "Back's sew line in size " << s;
+    }
+    Celement* cut = pieces["Back"]->GetSeamPiece();
+    ASSERT_NE(cut, nullptr) << "the seam allowance";
+    EXPECT_TRUE(cut->IsSeamPiece());
+    const auto cutIs = Outline(*cut);
+    for (int s = 0; s < 3; ++s)
+        EXPECT_TRUE(SameOutline(cutIs[s], cutWas[s])) << "Back's cut line in size " << s;
+    for (int k = 0; k < pieces["Back"]->GetPointCount(); ++k)
+        EXPECT_NEAR(pieces["Back"]->GetPointAt(k)->GetSeamWidth(), 1.0, 1e-4) << "the seam width of point " << k;
 }
 
 }  // namespace
