@@ -27,6 +27,18 @@ protected:
     }
 };
 
+// A table of n sizes S0, S1, ... with one rule.
+std::string TableOfSizes(int n)
+{
+    std::string text = "NUMBER OF SIZES: " + std::to_string(n) + "\nSIZE LIST:";
+    for (int i = 0; i < n; ++i)
+        text += " S" + std::to_string(i);
+    text += "\nRULE: DELTA 1\n";
+    for (int i = 0; i < n; ++i)
+        text += " 1,1";
+    return text;
+}
+
 const char* const FiveSizes = "NUMBER OF SIZES: 5\nSIZE LIST: XS S M L XL\nSAMPLE SIZE: M\n";
 
 TEST_F(RuleTable, AnExportedTableIsReadInItsUnitsWithTheSampleAtZero)
@@ -115,13 +127,7 @@ TEST_F(RuleTable, TablesThatCannotBeUsed)
 
 TEST_F(RuleTable, SixHundredSizesAreTheMost)
 {
-    std::string text = "NUMBER OF SIZES: 600\nSIZE LIST:";
-    for (int i = 0; i < 600; ++i)
-        text += " S" + std::to_string(i);
-    text += "\nRULE: DELTA 1\n";
-    for (int i = 0; i < 600; ++i)
-        text += " 1,1";
-    EXPECT_EQ(Read(text), 1);
+    EXPECT_EQ(Read(TableOfSizes(600)), 1);
     EXPECT_EQ(table.sizeCount, 600);
 }
 
@@ -172,13 +178,7 @@ namespace {
 TEST_F(RuleTable, AMissingOrRefusedTableIsReportedByItsFileName)
 {
     std::filesystem::create_directories(env.Path("d"));
-    std::string many = "NUMBER OF SIZES: 601\nSIZE LIST:";
-    for (int i = 0; i < 601; ++i)
-        many += " S" + std::to_string(i);
-    many += "\nRULE: DELTA 1\n";
-    for (int i = 0; i < 601; ++i)
-        many += " 1,1";
-    env.Write("d/many.txt", many);
+    env.Write("d/many.txt", TableOfSizes(601));
     struct Case {
         const char* name;
         const char* said;

@@ -218,6 +218,35 @@ protected:
     }
 
     static bool HaveEzdxf() { return std::system("/usr/bin/python3 -c 'import ezdxf' 2>/dev/null") == 0; }
+
+    // The piece mirrored about the line through its points a and b: two equal segments
+    // between them in opposite directions.
+    static void MirrorLink(Celement* piece, int a, int b)
+    {
+        auto* set = new CEqualSegmentSet("m" + std::to_string(piece->GetId()), EqualSegmentShape);
+        auto* m1 = new CEqualSegment;
+        m1->Init(piece->GetId(), 0, piece->GetPointAt(a)->GetId(), piece->GetPointAt(b)->GetId(), 4, 0, 0, 0,
+                 -1.0);
+        auto* m2 = new CEqualSegment;
+        m2->Init(piece->GetId(), 0, piece->GetPointAt(b)->GetId(), piece->GetPointAt(a)->GetId(), 4, 1, 1, 0,
+                 -1.0);
+        set->AppendMember(m1);
+        set->AppendMember(m2);
+    }
+    // A yoke on the board, symmetric about its vertical middle, 1 cm lower in S and higher in L.
+    static Celement* SymmetricYoke(double x)
+    {
+        Celement* piece = PieceBuilder({{x + 10, 0}, {x, 5}, {x, 30}, {x + 10, 35}, {x + 20, 30}, {x + 20, 5}})
+                              .Grade(1)
+                              .SyncSizes()
+                              .At(3, 0, x + 10, 34)
+                              .At(3, 2, x + 10, 36)
+                              .Name("Yoke")
+                              .OnBoard()
+                              .Add();
+        MirrorLink(piece, 0, 3);
+        return piece;
+    }
 };
 
 TEST_F(ExchangeExportTest, AamaDrawingHoldsEveryPieceInEverySizeWithItsGradingInTheRuleTable)
@@ -316,23 +345,7 @@ TEST_F(ExchangeExportTest, FileWideTextsStandOnceInTheEntities)
 TEST_F(ExchangeExportTest, MirrorLineOfAHalfPieceStandsInEverySizesBlock)
 {
     ASSERT_TRUE(HaveEzdxf()) << "python3-ezdxf is not installed";
-    Celement* piece = PieceBuilder({{10, 0}, {0, 5}, {0, 30}, {10, 35}, {20, 30}, {20, 5}})
-                          .Grade(1)
-                          .SyncSizes()
-                          .At(3, 0, 10, 34)
-                          .At(3, 2, 10, 36)
-                          .Name("Yoke")
-                          .OnBoard()
-                          .Current()
-                          .Add();
-    auto* set = new CEqualSegmentSet("sym", EqualSegmentShape);
-    const int r = piece->GetPointAt(0)->GetId(), s = piece->GetPointAt(3)->GetId();
-    auto* left = new CEqualSegment;
-    left->Init(piece->GetId(), 0, r, s, 4, 0, 0, 0, -1.0);
-    auto* right = new CEqualSegment;
-    right->Init(piece->GetId(), 0, s, r, 4, 1, 1, 0, -1.0);
-    set->AppendMember(left);
-    set->AppendMember(right);
+    SetCurrentPieceIndex(Design().PieceArray->IndexOfExact(SymmetricYoke(0)));
     Setting("AAMAMirror", "1");
     for (int format : {int(ExportFormatAama), int(ExportFormatAstm)}) {
         SCOPED_TRACE(format);
@@ -364,20 +377,9 @@ TEST_F(ExchangeExportTest, HalvingNeedsAMirrorLinkBetweenDistinctPointsAndNoSeam
             .SyncSizes()
             .Add();
     };
-    auto link = [](Celement* piece, int a, int b) {
-        auto* set = new CEqualSegmentSet("m" + std::to_string(piece->GetId()), EqualSegmentShape);
-        auto* m1 = new CEqualSegment;
-        m1->Init(piece->GetId(), 0, piece->GetPointAt(a)->GetId(), piece->GetPointAt(b)->GetId(), 4, 0, 0, 0,
-                 -1.0);
-        auto* m2 = new CEqualSegment;
-        m2->Init(piece->GetId(), 0, piece->GetPointAt(b)->GetId(), piece->GetPointAt(a)->GetId(), 4, 1, 1, 0,
-                 -1.0);
-        set->AppendMember(m1);
-        set->AppendMember(m2);
-    };
     Celement* whole = make(35);
     EXPECT_EQ(HalveSymmetricPiece(*whole, 1), nullptr) << "no mirror link";
-    link(whole, 0, 3);
+    MirrorLink(whole, 0, 3);
     EXPECT_EQ(HalveSymmetricPiece(*whole, 0), nullptr) << "mode 0";
     std::unique_ptr<Celement> half(HalveSymmetricPiece(*whole, 1));
     ASSERT_TRUE(half);
@@ -386,7 +388,7 @@ TEST_F(ExchangeExportTest, HalvingNeedsAMirrorLinkBetweenDistinctPointsAndNoSeam
     half->GetLastPoint()->GetXYAtSize(1, &x, &y);
     EXPECT_DOUBLE_EQ(y, 35.0);
     Celement* flat = make(0.0);
-    link(flat, 0, 3);
+    MirrorLink(flat, 0, 3);
     EXPECT_EQ(HalveSymmetricPiece(*flat, 1), nullptr) << "R and S coincide";
 }
 
@@ -563,22 +565,7 @@ TEST_F(ExchangeRoundTrip, AstmExportOfASeamedPieceComesBackWhereItWasWithItsMate
     ASSERT_TRUE(BuildSeamPiece(back));
     ASSERT_NE(back->GetSeamPiece(), nullptr);
     // A symmetric yoke, exported as its half against a mirror line.
-    Celement* yoke = PieceBuilder({{70, 0}, {60, 5}, {60, 30}, {70, 35}, {80, 30}, {80, 5}})
-                         .Grade(1)
-                         .SyncSizes()
-                         .At(3, 0, 70, 34)
-                         .At(3, 2, 70, 36)
-                         .Name("Yoke")
-                         .OnBoard()
-                         .Add();
-    auto* set = new CEqualSegmentSet("sym", EqualSegmentShape);
-    const int r = yoke->GetPointAt(0)->GetId(), s = yoke->GetPointAt(3)->GetId();
-    auto* left = new CEqualSegment;
-    left->Init(yoke->GetId(), 0, r, s, 4, 0, 0, 0, -1.0);
-    auto* right = new CEqualSegment;
-    right->Init(yoke->GetId(), 0, s, r, 4, 1, 1, 0, -1.0);
-    set->AppendMember(left);
-    set->AppendMember(right);
+    Celement* yoke = SymmetricYoke(60);
     Setting("AAMAMirror", "1");
     const auto frontWas = Outline(*front), backWas = Outline(*back), cutWas = Outline(*back->GetSeamPiece());
     const auto yokeWas = Outline(*yoke);
