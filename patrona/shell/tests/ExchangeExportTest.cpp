@@ -22,6 +22,7 @@
 #include "patrona/geomops/HalfPiece.h"
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/internals/InternalLine.h"
+#include "patrona/notches/Notch.h"
 #include "patrona/notches/SeamBuilder.h"
 #include "patrona/piece/EqualSegments.h"
 #include "patrona/shell/ExchangeExportCommands.h"
@@ -559,6 +560,7 @@ TEST_F(ExchangeRoundTrip, AstmExportOfASeamedPieceComesBackWhereItWasWithItsMate
     TwoGradedPieces();
     Celement* front = Design().PieceArray->GetAt(0);
     front->SetMaterial("DENIM");
+    front->GetPointAt(2)->GetNotches().Add(new Cnotch());
     Celement* back = Design().PieceArray->GetAt(1);
     for (int k = 0; k < back->GetPointCount(); ++k)
         back->GetPointAt(k)->SetSeamWidth(1.0);
@@ -569,6 +571,7 @@ TEST_F(ExchangeRoundTrip, AstmExportOfASeamedPieceComesBackWhereItWasWithItsMate
     Setting("AAMAMirror", "1");
     const auto frontWas = Outline(*front), backWas = Outline(*back), cutWas = Outline(*back->GetSeamPiece());
     const auto yokeWas = Outline(*yoke);
+    const std::vector<std::pair<double, double>> notchWas = {frontWas[0][2], frontWas[1][2], frontWas[2][2]};
     ASSERT_TRUE(Export(ExportFormatAstm, "style.d13"));
     ImportAndOpen(ImportFormatAstm, "style.d13");
     if (HasFatalFailure())
@@ -583,6 +586,19 @@ TEST_F(ExchangeRoundTrip, AstmExportOfASeamedPieceComesBackWhereItWasWithItsMate
         pieces[Design().PieceArray->GetAt(i)->GetName()] = Design().PieceArray->GetAt(i);
     ASSERT_TRUE(pieces.count("Front") && pieces.count("Back") && pieces.count("Yoke"));
     EXPECT_EQ(pieces["Front"]->GetMaterial(), "DENIM");
+    int notches = 0;
+    for (int k = 0; k < pieces["Front"]->GetPointCount(); ++k) {
+        CContourPoint* point = pieces["Front"]->GetPointAt(k);
+        notches += point->GetNotches().GetSize();
+        if (point->GetNotches().GetSize())
+            for (int s = 0; s < 3; ++s) {
+                double x = 0, y = 0;
+                point->GetXYAtSize(s, &x, &y);
+                EXPECT_NEAR(std::hypot(x - notchWas[s].first, y - notchWas[s].second), 0, 0.001)
+                    << "the notch's point in size " << s;
+            }
+    }
+    EXPECT_EQ(notches, 1) << "the notch at its point";
     const auto frontIs = Outline(*pieces["Front"]), backIs = Outline(*pieces["Back"]);
     const auto yokeIs = Outline(*pieces["Yoke"]);
     for (int s = 0; s < 3; ++s) {
