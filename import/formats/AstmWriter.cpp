@@ -366,7 +366,13 @@ StreamBytes astm_piece_record(const ImportContext& ctx, const AstmReaderState& s
 {
     const std::vector<AstmVertex> none;
     const auto& boundary = p.lines.empty() ? none : p.lines.front().vertices;
-    const int seam = ctx.callerKind == 3 ? SeamLineOf(p) : -1;
+    // Every size of the piece has its cut line, or none does: a link holds for all sizes.
+    int seam = ctx.callerKind == 3 ? SeamLineOf(p) : -1;
+    for (int way = 0; way < 2 && seam >= 0; ++way)
+        for (const AstmPiece* q = way ? p.nextSize : p.previousSize; q && seam >= 0;
+             q = way ? q->nextSize : q->previousSize)
+            if (SeamLineOf(*q) < 0)
+                seam = -1;
     if (seam < 0)
         return PieceRecord(ctx, st, p, number, 4, boundary, -1, nullptr);
     StreamBytes b = PieceRecord(ctx, st, p, number, 4, p.lines[seam].vertices, seam, &boundary);

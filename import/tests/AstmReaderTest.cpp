@@ -702,6 +702,13 @@ TEST_F(AstmImport, ASewLineInsideTheBoundaryMakesThePieceWithItsCutLine)
         .Polyline(Rect(0, 0, 200, 260), "14")
         .Text(0, -20, "Piece Name: BACK")
         .Text(0, -30, "Size: L");
+    Block xl("BACK_XL");
+    xl.Polyline(Rect(-10, -10, 210, 280)).Text(0, -20, "Piece Name: BACK").Text(0, -30, "Size: XL");
+    Drawing without;
+    without.Add(m).Add(l).Add(xl);
+    ASSERT_EQ(Run(without), 1);
+    EXPECT_EQ(Out().linkEnds, 0) << "a size without its sew line: no size is linked";
+    EXPECT_EQ(Out().pieces.size(), 3u);
     Drawing d;
     d.Add(m).Add(l).Text("Sample Size: M");
     for (int caller : {3, 1}) {
