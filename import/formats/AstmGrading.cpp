@@ -82,7 +82,8 @@ void ShareSampleLabels(AstmReaderState& st)
             continue;
         const AstmPiece& s = *p;
         for (int way = 0; way < 2; ++way)
-            for (AstmPiece* q = way ? s.nextSize : s.previousSize; q; q = way ? q->nextSize : q->previousSize) {
+            for (AstmPiece* q = way ? s.nextSize : s.previousSize; q;
+                 q = way ? q->nextSize : q->previousSize) {
                 if (q->pieceLabels)
                     continue;
                 q->category = s.category;

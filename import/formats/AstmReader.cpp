@@ -257,7 +257,8 @@ struct PendingEntity {
     DxfGroups g;
 };
 
-void ResolvePending(ImportContext& ctx, AstmReaderState& st, AstmPiece& p, std::vector<PendingEntity>& pending)
+void ResolvePending(ImportContext& ctx, AstmReaderState& st, AstmPiece& p,
+                    std::vector<PendingEntity>& pending)
 {
     for (const PendingEntity& e : pending)
         if (!e.text)

@@ -216,13 +216,23 @@ void ReferencePoint(const AstmReaderState& st, const AstmPiece& p, StreamBytes& 
     b.Real(at.y);
 }
 
-// The closed sew line inside the piece's closed boundary: the piece is then its sew line with
-// the boundary as its cut line (seam allowance). -1 when there is none.
+double Perimeter(const std::vector<AstmVertex>& line)
+{
+    double l = 0;
+    for (size_t i = 0; i < line.size(); ++i)
+        l += std::hypot(line[(i + 1) % line.size()].x - line[i].x, line[(i + 1) % line.size()].y - line[i].y);
+    return l;
+}
+
+// The closed sew line that runs round the piece inside its closed boundary (at least half
+// the boundary's length, so that a sew line of a detail inside is none): the piece is then
+// its sew line with the boundary as its cut line (seam allowance). -1 when there is none.
 int SeamLineOf(const AstmPiece& p)
 {
     if (p.lines.empty() || !p.lines.front().closed || p.lines.front().vertices.size() < 3)
         return -1;
     const auto& cut = p.lines.front().vertices;
+    const double around = Perimeter(cut) / 2;
     auto inside = [&cut](const AstmVertex& v) {
         bool in = false;
         for (size_t i = 0, j = cut.size() - 1; i < cut.size(); j = i++) {
@@ -235,7 +245,7 @@ int SeamLineOf(const AstmPiece& p)
     for (size_t i = 1; i < p.lines.size(); ++i) {
         const AstmLine& l = p.lines[i];
         if (l.layer == ExchangeLayerSewLine && l.closed && l.vertices.size() >= 3 &&
-            std::all_of(l.vertices.begin(), l.vertices.end(), inside))
+            Perimeter(l.vertices) >= around && std::all_of(l.vertices.begin(), l.vertices.end(), inside))
             return static_cast<int>(i);
     }
     return -1;

@@ -159,7 +159,7 @@ TEST_F(AstmImport, NotchesComeInOnlyWhenTiedToALinePoint)
     Block b("A");
     b.Polyline({{0, 0}, {50, 0}, {100, 0}, {100, 100}, {0, 100}})
         .Polyline({{20, 20}, {20, 50}, {20, 80}}, "8", false)
-        .Notch(50, 0, 90, 5, 0)            // a V of no width: a slit
+        .Notch(50, 0, 90, 5, 0)           // a V of no width: a slit
         .Notch(100, 60, 180, 5, 3, "80")  // a T notch at no vertex, never tied
         .Notch(20, 50, 0, 4, 2)           // on the internal line
         .Dependency(50, 0, 50, 0)
@@ -579,14 +579,13 @@ for t in ['Grade Rule Table: front', 'Sample Size: M', 'Units: METRIC']:
     msp.add_text(t, dxfattribs={'layer':'1','height':2})
 doc.saveas(sys.argv[1])
 )");
-    if (std::system(("/usr/bin/python3 " + env.Path("make.py") + " " + env.Path("in.d13") + " 2>/dev/null").c_str()) !=
-        0)
+    if (std::system(("/usr/bin/python3 " + env.Path("make.py") + " " + env.Path("in.d13") + " 2>/dev/null")
+                        .c_str()) != 0)
         GTEST_SKIP() << "ezdxf is not available";
-    env.Write("front.txt",
-              "UNITS: METRIC\nNUMBER OF SIZES: 3\nSIZE LIST: S M L\nSAMPLE SIZE: M\n"
-              "RULE: DELTA 1\n-10,0 0,0 10,0\nRULE: DELTA 2\n-10,-20 0,0 10,20\n"
-              "RULE: DELTA 3\n-10,-10 0,0 10,10\nRULE: DELTA 4\n0,-20 0,0 0,20\n"
-              "RULE: DELTA 5\n-5,0 0,0 5,0\nEND");
+    env.Write("front.txt", "UNITS: METRIC\nNUMBER OF SIZES: 3\nSIZE LIST: S M L\nSAMPLE SIZE: M\n"
+                           "RULE: DELTA 1\n-10,0 0,0 10,0\nRULE: DELTA 2\n-10,-20 0,0 10,20\n"
+                           "RULE: DELTA 3\n-10,-10 0,0 10,10\nRULE: DELTA 4\n0,-20 0,0 0,20\n"
+                           "RULE: DELTA 5\n-5,0 0,0 5,0\nEND");
     ASSERT_EQ(
         switch_read(1.0, ImportFormatAstm, env.Path("in.d13").c_str(), env.Path("out.dsn").c_str(), &ctx), 1);
     const Design out = Out();
@@ -600,9 +599,10 @@ doc.saveas(sys.argv[1])
         EXPECT_EQ(front.name, "FRONT");
         EXPECT_EQ(front.material, "DENIM");
         const double w = 10 + g, h = 20 + 2 * g, m = 5 + 0.5 * g;
-        ExpectPoints(front, {{0, 0}, {m, 0}, {w, 0}, {w, 10 + g}, {w, h}, {0, h}, {-w, h}, {-w, 10 + g},
-                             {-w, 0}, {-m, 0}},
-                     "the front unfolded");
+        ExpectPoints(
+            front,
+            {{0, 0}, {m, 0}, {w, 0}, {w, 10 + g}, {w, h}, {0, h}, {-w, h}, {-w, 10 + g}, {-w, 0}, {-m, 0}},
+            "the front unfolded");
         // The notches of both halves, the grain line and the internal line with its mirror
         // image, each with the two points of its validation curve.
         ASSERT_EQ(front.items.size(), 7u);
@@ -694,6 +694,7 @@ TEST_F(AstmImport, ASewLineInsideTheBoundaryMakesThePieceWithItsCutLine)
     Block m("BACK_M"), l("BACK_L");
     m.Polyline(Rect(-10, -10, 210, 260))
         .Polyline(Rect(0, 0, 200, 250), "14")
+        .Polyline(Rect(50, 50, 80, 80), "14")  // the sew line of a detail
         .Notch(-10, -10, 45, 5, 2)
         .Dependency(-10, -10, -10, -10)
         .Text(0, -20, "Piece Name: BACK")
@@ -722,7 +723,7 @@ TEST_F(AstmImport, ASewLineInsideTheBoundaryMakesThePieceWithItsCutLine)
             ASSERT_EQ(out.pieces.size(), 2u);
             EXPECT_EQ(out.linkEnds, 0);
             ExpectPoints(out.pieces[0], {{-1, -1}, {21, -1}, {21, 26}, {-1, 26}}, "the cut line");
-            ASSERT_EQ(out.pieces[0].items.size(), 2u);
+            ASSERT_EQ(out.pieces[0].items.size(), 3u);
             EXPECT_EQ(out.pieces[0].items[1].code, 10060) << "the sew line inside";
             continue;
         }
@@ -740,7 +741,9 @@ TEST_F(AstmImport, ASewLineInsideTheBoundaryMakesThePieceWithItsCutLine)
             ExpectPoints(cut, {{-1, -1}, {21, -1}, {21, h + 1}, {-1, h + 1}}, "the cut line");
             for (const Point& q : sew.points)
                 EXPECT_NEAR(q.seamWidth, 1, 1e-5);
-            EXPECT_TRUE(sew.items.empty()) << "the sew line is the piece, no internal line";
+            ASSERT_EQ(sew.items.size(), s == 0 ? 1u : 0u) << "the sew line is the piece; the detail's stays";
+            if (s == 0)
+                EXPECT_EQ(sew.items[0].code, 10060);
             ASSERT_EQ(cut.items.size(), s == 0 ? 1u : 0u) << "the cut line's notch";
         }
     }

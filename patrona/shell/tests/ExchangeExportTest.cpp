@@ -237,14 +237,15 @@ protected:
     // A yoke on the board, symmetric about its vertical middle, 1 cm lower in S and higher in L.
     static Celement* SymmetricYoke(double x)
     {
-        Celement* piece = PieceBuilder({{x + 10, 0}, {x, 5}, {x, 30}, {x + 10, 35}, {x + 20, 30}, {x + 20, 5}})
-                              .Grade(1)
-                              .SyncSizes()
-                              .At(3, 0, x + 10, 34)
-                              .At(3, 2, x + 10, 36)
-                              .Name("Yoke")
-                              .OnBoard()
-                              .Add();
+        Celement* piece =
+            PieceBuilder({{x + 10, 0}, {x, 5}, {x, 30}, {x + 10, 35}, {x + 20, 30}, {x + 20, 5}})
+                .Grade(1)
+                .SyncSizes()
+                .At(3, 0, x + 10, 34)
+                .At(3, 2, x + 10, 36)
+                .Name("Yoke")
+                .OnBoard()
+                .Add();
         MirrorLink(piece, 0, 3);
         return piece;
     }
@@ -534,7 +535,8 @@ std::vector<std::vector<std::pair<double, double>>> Outline(const Celement& piec
 }
 
 // The same outline, whatever point it starts at and whichever way it runs.
-bool SameOutline(const std::vector<std::pair<double, double>>& a, const std::vector<std::pair<double, double>>& b)
+bool SameOutline(const std::vector<std::pair<double, double>>& a,
+                 const std::vector<std::pair<double, double>>& b)
 {
     const size_t n = a.size();
     if (n != b.size() || n == 0)
@@ -578,7 +580,9 @@ TEST_F(ExchangeRoundTrip, AstmExportOfASeamedPieceComesBackWhereItWasWithItsMate
         return;
     ASSERT_EQ(Design().SizeCount, 3);
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(std::string(Design().SizeTable[i].GetName()), std::string(i == 0 ? "S" : i == 1 ? "M" : "L"));
+        EXPECT_EQ(std::string(Design().SizeTable[i].GetName()), std::string(i == 0   ? "S"
+                                                                            : i == 1 ? "M"
+                                                                                     : "L"));
     EXPECT_EQ(Design().BaseSizeIndex, 1);
     ASSERT_EQ(Design().PieceArray->GetCount(1), 3);
     std::map<std::string, Celement*> pieces;
@@ -613,7 +617,8 @@ TEST_F(ExchangeRoundTrip, AstmExportOfASeamedPieceComesBackWhereItWasWithItsMate
     for (int s = 0; s < 3; ++s)
         EXPECT_TRUE(SameOutline(cutIs[s], cutWas[s])) << "Back's cut line in size " << s;
     for (int k = 0; k < pieces["Back"]->GetPointCount(); ++k)
-        EXPECT_NEAR(pieces["Back"]->GetPointAt(k)->GetSeamWidth(), 1.0, 1e-4) << "the seam width of point " << k;
+        EXPECT_NEAR(pieces["Back"]->GetPointAt(k)->GetSeamWidth(), 1.0, 1e-4)
+            << "the seam width of point " << k;
 }
 
 }  // namespace
