@@ -1,5 +1,6 @@
 // Writing imported ASTM pieces into the design stream: the style name, the size list and
-// base size, the snap grid of the reference lines, and one piece record per size.
+// base size, the snap grid of the reference lines, and one piece record per size (for the
+// pattern program followed by the linked record of its cut line when it has a seam allowance).
 //
 // A piece record is collected whole before it reaches the stream: a count that does not
 // fit the record format's 16 bits refuses the piece (and fails the run) with nothing of it
