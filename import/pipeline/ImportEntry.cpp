@@ -295,7 +295,7 @@ extern "C" int switch_read(double scale, int format, const char* inPath, const c
             if (const std::string damage = dxf_damage(ctx, in); !damage.empty())
                 FailImport(ctx, damage);
     if (s.smallOutlinesLeft > 0)
-        ImportNotice(ctx, FormatCount(26, s.smallOutlinesLeft));
+        ImportNotice(ctx, FormatCount(28, s.smallOutlinesLeft));
     if (ctx.callerKind != 6 && ctx.piecesWritten)
         WriteStreamTag(ctx, 0, out);
     std::fclose(in);
