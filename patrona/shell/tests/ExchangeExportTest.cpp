@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -510,6 +511,37 @@ TEST_F(ExchangeRoundTrip, AamaExportComesBackThroughTheImportInEverySize)
     if (HasFatalFailure())
         return;
     ExpectFrontAndBackInEverySize({"S", "M", "L"});
+}
+
+}  // namespace
+
+namespace {
+
+// Our own IGES export, read back by the import: every piece with its outline in centimetres.
+TEST_F(ExchangeRoundTrip, IgesExportComesBackThroughTheImport)
+{
+    Design().SizeCount = 1;
+    Design().BaseSizeIndex = 0;
+    TwoGradedPieces();
+    ASSERT_TRUE(Export(ExportFormatIges, "style.igs"));
+    ImportAndOpen(ImportFormatIges, "style.igs");
+    if (HasFatalFailure())
+        return;
+    ASSERT_EQ(Design().PieceArray->GetCount(1), 2);
+    std::vector<std::vector<double>> boxes;
+    for (int i = 0; i < 2; ++i) {
+        double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        Celement* piece = Design().PieceArray->GetAt(i);
+        EXPECT_EQ(piece->GetPointCount(), 4);
+        piece->GetExtents(0, x0, y0, x1, y1, 0, 0, 0, 0);
+        boxes.push_back({x0, y0, x1, y1});
+    }
+    std::sort(boxes.begin(), boxes.end());
+    // The sizes S of the two pieces: the style has that one size.
+    const std::vector<std::vector<double>> expected{{0, 0, 19, 30}, {30, 0, 50, 24}};
+    for (size_t i = 0; i < 2; ++i)
+        for (size_t k = 0; k < 4; ++k)
+            EXPECT_NEAR(boxes[i][k], expected[i][k], 1e-6) << i << " " << k;
 }
 
 }  // namespace
