@@ -80,8 +80,11 @@ private:
     void ExportPiece(int index, Celement& piece);
     void WriteBlock(int index, Celement& original, Celement& piece, Celement* partner, int size);
     void WriteContours(Celement& piece, Celement* partner, int size);
-    void WriteContour(Celement& piece, int size, const char* layer, bool validation);
-    void WritePoints(Celement& piece, CContourPath& path, CContourPath* reference, int size, bool sewLine,
+    using Written = std::vector<CExportDrawTarget::Vertex>;
+    // The points it wrote go to written when given.
+    void WriteContour(Celement& piece, int size, const char* layer, bool validation,
+                      Written* written = nullptr);
+    void WritePoints(Celement& piece, CContourPath& path, const Written& written, int size, bool sewLine,
                      const char* layer);
     void WriteValidationCurve(CContourPath& path);
 
@@ -121,7 +124,6 @@ private:
     bool half = false;
     bool ownBaseLine = false;
     CspLine* baseLine = nullptr;
-    std::unique_ptr<CContourPath> samplePath, samplePartnerPath;
 };
 
 void CExchangeRun::Run()
@@ -236,8 +238,6 @@ void CExchangeRun::ExportPiece(int index, Celement& original)
     }
     Cspecial_list* pieceBase = piece->FindBaseLine();
     baseLine = dynamic_cast<CspLine*>(pieceBase ? pieceBase : base);
-    samplePath = PathOf(*piece, sample);
-    samplePartnerPath = partner ? PathOf(*partner, sample) : nullptr;
     if (job.DefaultTextHeight < 0.001)
         job.DefaultTextHeight = 1.0;
     for (int s = 0; s < Design().SizeCount && s < SizeTableSlots; ++s) {
@@ -245,8 +245,6 @@ void CExchangeRun::ExportPiece(int index, Celement& original)
             continue;
         WriteBlock(index, original, *piece, partner, s);
     }
-    samplePath.reset();
-    samplePartnerPath.reset();
     if (!ownBaseLine && base)
         original.DeleteSpecial(base, 0);
     baseLine = nullptr;
@@ -360,7 +358,8 @@ void CExchangeRun::WriteBlock(int index, Celement& original, Celement& piece, Ce
     }
 }
 
-void CExchangeRun::WriteContour(Celement& piece, int size, const char* layer, bool validation)
+void CExchangeRun::WriteContour(Celement& piece, int size, const char* layer, bool validation,
+                                Written* written)
 {
     std::unique_ptr<CContourPath> path = PathOf(piece, size);
     const int n = path->GetCount();
@@ -392,8 +391,13 @@ void CExchangeRun::WriteContour(Celement& piece, int size, const char* layer, bo
         std::unique_ptr<CContourPath> reference;
         if (size != Design().BaseSizeIndex)
             reference = PathOf(piece, Design().BaseSizeIndex);
+        // Curve runs as points along them, as many in every size as in the sample size: no
+        // export format takes the program's curves themselves.
+        path->SetSampledCurves(1);
         path->SetDrawEnabled(1);
         path->DrawWhole(&target, 0, reference.get());
+        if (written)
+            *written = target.Written();
     }
     if (!job.NoPolyline)
         job.exp_polyline_end();
@@ -404,38 +408,36 @@ void CExchangeRun::WriteContour(Celement& piece, int size, const char* layer, bo
 void CExchangeRun::WriteContours(Celement& piece, Celement* partner, int size)
 {
     const int own = piece.GetLayer();
+    Written written;
     if (!partner) {
         const std::string layer = LayerOf(LayerSlotBoundary, own, size);
-        WriteContour(piece, size, layer.c_str(), true);
+        WriteContour(piece, size, layer.c_str(), true, &written);
         auto path = PathOf(piece, size);
-        WritePoints(piece, *path, size == Design().BaseSizeIndex ? nullptr : samplePath.get(), size, false,
-                    layer.c_str());
+        WritePoints(piece, *path, written, size, false, layer.c_str());
         return;
     }
     Celement* sew = piece.GetSeamSide() < 0 ? partner : &piece;
     Celement* cut = sew == &piece ? partner : &piece;
     const int choice = job.ContourChoice;
+    // The main piece's line is always written: the cut line, or the sew line alone.
     if (choice != 1) {
         const std::string layer = LayerOf(LayerSlotBoundary, cut->GetLayer(), size);
-        WriteContour(*cut, size, layer.c_str(), true);
+        WriteContour(*cut, size, layer.c_str(), true, &written);
     }
     const std::string sewLayer = LayerOf(LayerSlotSewLine, sew->GetLayer(), size);
     if (choice != 2)
-        WriteContour(*sew, size, sewLayer.c_str(), choice == 1);
+        WriteContour(*sew, size, sewLayer.c_str(), choice == 1, choice == 1 ? &written : nullptr);
     if (choice == 0) {
         auto path = PathOf(*sew, size);
-        WritePoints(*sew, *path, nullptr, size, true, sewLayer.c_str());
+        WritePoints(*sew, *path, {}, size, true, sewLayer.c_str());
     }
     Celement* main = choice == 1 ? sew : cut;
     auto path = PathOf(*main, size);
-    CContourPath* reference = size == Design().BaseSizeIndex ? nullptr
-                              : main == &piece               ? samplePath.get()
-                                                             : samplePartnerPath.get();
-    WritePoints(*main, *path, reference, size, false,
+    WritePoints(*main, *path, written, size, false,
                 LayerOf(LayerSlotBoundary, main->GetLayer(), size).c_str());
 }
 
-void CExchangeRun::WritePoints(Celement& piece, CContourPath& path, CContourPath* reference, int size,
+void CExchangeRun::WritePoints(Celement& piece, CContourPath& path, const Written& written, int size,
                                bool sewLine, const char* layer)
 {
     if (!IsExchange(format))
@@ -469,8 +471,9 @@ void CExchangeRun::WritePoints(Celement& piece, CContourPath& path, CContourPath
             CspContour::ExportPointNotchesAstm(job, *point, size, dx, dy, attribute, path.IsClosed() != 0);
         }
     }
+    // The curve points stand at the curve vertices of the boundary just written.
     if (aama && !sewLine && !degenerate)
-        CspContour::ExportCurvePoints(path, dx, dy, job, curve, reference, piece);
+        CspContour::ExportCurvePoints(written, path, dx, dy, job, curve, piece);
 }
 
 double DistanceToChord(double px, double py, double ax, double ay, double bx, double by)

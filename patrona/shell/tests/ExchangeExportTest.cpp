@@ -35,19 +35,28 @@
 namespace {
 
 // Per block: its texts, polylines, lines and points with their layers, in file units.
+// A polyline's vertices carry their flags (8: a curve point) and the polyline whether it is
+// closed; a drawing without blocks gives its entities as one block. Then the drawing unit
+// and the layers named by entities that the layer table lacks.
 constexpr const char* kReadScript = R"(import sys, ezdxf
 doc = ezdxf.readfile(sys.argv[1])
+tabled = set(l.dxf.name for l in doc.layers)
 print("errors", len(doc.audit().errors))
 def xy(p): return "%.3f,%.3f" % (p[0], p[1])
-for b in doc.blocks:
-    if b.name.startswith("*"): continue
+spaces = [b for b in doc.blocks if not b.name.startswith("*")]
+if not spaces: spaces.append(doc.modelspace())
+used = set()
+for b in spaces:
     print("block", b.name)
     for e in b:
         t, layer = e.dxftype(), e.dxf.layer
+        used.add(layer)
         if t == "TEXT": print("text", layer, xy(e.dxf.insert), e.dxf.text)
-        elif t == "POLYLINE": print("poly", layer, ";".join(xy(v.dxf.location) for v in e.vertices))
+        elif t == "POLYLINE": print("poly", layer, ";".join(xy(v.dxf.location) + ",%d" % v.dxf.flags for v in e.vertices), "closed" if e.is_closed else "open")
         elif t == "LINE": print("line", layer, xy(e.dxf.start) + ";" + xy(e.dxf.end))
         elif t == "POINT": print("point", layer, xy(e.dxf.location))
+print("units", doc.header.get("$INSUNITS", 0))
+print("untabled", " ".join(sorted(used - tabled)) or "-")
 )";
 
 struct Drawn {
@@ -73,6 +82,8 @@ struct Block {
 };
 struct Drawing {
     int errors = -1;
+    int units = -1;
+    std::string untabled;
     std::vector<Block> blocks;
 };
 
@@ -85,6 +96,24 @@ std::vector<std::pair<double, double>> Points(const std::string& where)
         double x = 0, y = 0;
         if (std::sscanf(item.c_str(), "%lf,%lf", &x, &y) == 2)
             out.emplace_back(x, y);
+    }
+    return out;
+}
+
+// A polyline's vertices with their flags.
+struct Vertex {
+    double x = 0, y = 0;
+    int flags = 0;
+};
+std::vector<Vertex> Vertices(const std::string& where)
+{
+    std::vector<Vertex> out;
+    std::stringstream in(where);
+    std::string item;
+    while (std::getline(in, item, ';')) {
+        Vertex v;
+        if (std::sscanf(item.c_str(), "%lf,%lf,%d", &v.x, &v.y, &v.flags) == 3)
+            out.push_back(v);
     }
     return out;
 }
@@ -178,6 +207,28 @@ protected:
             .Add();
     }
 
+    // A sleeve whose cap is a curve over three curve points; its top stands 1 cm lower in
+    // S and higher in L, and every point is a grade point.
+    Celement* Sleeve()
+    {
+        return PieceBuilder()
+            .Point(0, 0)
+            .Point(30, 0)
+            .Point(36, 30)
+            .Curve(28, 38)
+            .Curve(18, 44)
+            .Curve(8, 38)
+            .Point(0, 30)
+            .Grade(1)
+            .SyncSizes()
+            .At(4, 0, 18, 43)
+            .At(4, 2, 18, 45)
+            .Name("Sleeve")
+            .OnBoard()
+            .Current()
+            .Add();
+    }
+
     bool Export(int format, const std::string& name)
     {
         ExchangeExportRequest request;
@@ -202,6 +253,10 @@ protected:
             words >> kind;
             if (kind == "errors")
                 words >> d.errors;
+            else if (kind == "units")
+                words >> d.units;
+            else if (kind == "untabled")
+                words >> d.untabled;
             else if (kind == "block")
                 d.blocks.emplace_back();
             else if (!d.blocks.empty()) {
@@ -291,6 +346,93 @@ TEST_F(ExchangeExportTest, AamaDrawingHoldsEveryPieceInEverySizeWithItsGradingIn
     }
     for (const char* key : {"Front S", "Front M", "Front L", "Back S", "Back M", "Back L"})
         EXPECT_EQ(seen[key], 1) << key;
+}
+
+// The boundary is the whole outline: every point of the piece is a vertex, curve points
+// flagged as such and the curve between them followed, with as many vertices in every
+// size; the turn and curve points stand on the boundary's vertices.
+TEST_F(ExchangeExportTest, AnAamaBoundaryCarriesTheCurvePointsWithTheTurnAndCurvePointsOnIt)
+{
+    ASSERT_TRUE(HaveEzdxf()) << "python3-ezdxf is not installed";
+    Celement* sleeve = Sleeve();
+    ASSERT_TRUE(Export(ExportFormatAama, "sleeve.aam"));
+    const Drawing d = Read(env.Path("sleeve.aam"));
+    EXPECT_EQ(d.errors, 0);
+    ASSERT_EQ(d.blocks.size(), 3u);
+    std::vector<size_t> counts;
+    for (const Block& b : d.blocks) {
+        const std::string size = b.Text("Size");
+        SCOPED_TRACE(size);
+        const int s = size == "S" ? 0 : size == "M" ? 1 : 2;
+        const auto boundary = b.Of("poly", "1");
+        ASSERT_EQ(boundary.size(), 1u);
+        EXPECT_EQ(boundary[0]->text, "closed");
+        const std::vector<Vertex> vertices = Vertices(boundary[0]->where);
+        counts.push_back(vertices.size());
+        auto vertexAt = [&](double x, double y) -> const Vertex* {
+            for (const Vertex& v : vertices)
+                if (std::hypot(v.x - x, v.y - y) < 0.01)
+                    return &v;
+            return nullptr;
+        };
+        double top = -1e9;
+        for (const Vertex& v : vertices)
+            top = std::max(top, v.y);
+        EXPECT_NEAR(top, 10 * (43 + s), 0.01) << "the cap's top, in millimetres";
+        for (int k = 0; k < sleeve->GetPointCount(); ++k) {
+            double x = 0, y = 0;
+            sleeve->GetPointAt(k)->GetXYAtSize(s, &x, &y);
+            const Vertex* v = vertexAt(10 * x, 10 * y);
+            ASSERT_TRUE(v) << "point " << k;
+            if (sleeve->GetPointAt(k)->IsCurvePoint())
+                EXPECT_EQ(v->flags & 8, 8) << "curve point " << k;
+        }
+        for (const char* layer : {"2", "3"}) {
+            const auto points = b.Of("point", layer);
+            EXPECT_FALSE(points.empty()) << layer;
+            for (const Drawn* p : points) {
+                const auto at = Points(p->where)[0];
+                const Vertex* v = vertexAt(at.first, at.second);
+                ASSERT_TRUE(v) << "layer " << layer << " point at " << p->where;
+                if (std::string(layer) == "3")
+                    EXPECT_EQ(v->flags & 8, 8) << p->where;
+            }
+        }
+    }
+    EXPECT_EQ(counts[0], counts[1]);
+    EXPECT_EQ(counts[2], counts[1]);
+}
+
+// The plain DXF: a clean audit, the unit declared, every layer in the layer table and each
+// size's outline closed round the sleeve cap.
+TEST_F(ExchangeExportTest, APlainDxfHoldsTheWholeOutlineInItsUnitOnTabledLayers)
+{
+    ASSERT_TRUE(HaveEzdxf()) << "python3-ezdxf is not installed";
+    Sleeve();
+    for (const char* layers : {"0", "1"}) {
+        SCOPED_TRACE(std::string("UseLayersTab ") + layers);
+        Setting("UseLayersTab", layers);
+        ASSERT_TRUE(Export(ExportFormatDxf, "sleeve.dxf"));
+        const Drawing d = Read(env.Path("sleeve.dxf"));
+        EXPECT_EQ(d.errors, 0);
+        EXPECT_EQ(d.units, 4) << "millimetres";
+        EXPECT_EQ(d.untabled, "-");
+        ASSERT_EQ(d.blocks.size(), 1u) << "no blocks: the entities";
+        std::vector<double> tops;
+        for (const Drawn& item : d.blocks[0].items) {
+            if (item.kind != "poly")
+                continue;
+            EXPECT_EQ(item.text, "closed");
+            double top = -1e9;
+            for (const Vertex& v : Vertices(item.where))
+                top = std::max(top, v.y);
+            tops.push_back(top);
+        }
+        ASSERT_EQ(tops.size(), 3u) << "one outline a size";
+        std::sort(tops.begin(), tops.end());
+        for (int s = 0; s < 3; ++s)
+            EXPECT_NEAR(tops[size_t(s)], 10 * (43 + s), 0.01) << "the cap's top of size " << s;
+    }
 }
 
 // The sample-size block alone carries the file-wide texts and the sample size's label.
