@@ -38,6 +38,15 @@ int Setting(const char* key, int def = 0)
 
 bool IsExchange(int format) { return format == ExportFormatAama || format == ExportFormatAstm; }
 
+// The kind of an internal element: the units digit of its code. A code with digits between
+// the units and the output pass, as the drawings of other systems come in (an internal
+// line 10010, a cut-out 10000), holds its kind in the tens digit.
+int InternalKind(int code)
+{
+    code = std::abs(code) % 10000;
+    return code >= 10 ? code / 10 % 10 : code;
+}
+
 // The piece's cut-line (seam allowance) partner: the seam piece linked after it.
 Celement* CutLinePartner(const Celement& piece)
 {
@@ -335,8 +344,8 @@ void CExchangeRun::WriteBlock(int index, Celement& original, Celement& piece, Ce
                 }
     }
     for (Cspecial_list* e = piece.GetFirstSpecial(); e; e = e->GetNextSpecial()) {
-        const int code = std::abs(e->GetCode());
-        if (code % 10 == 9)
+        const int kind = InternalKind(e->GetCode());
+        if (kind == 9)
             continue;
         std::string layer = std::to_string(size);
         if (job.UseLayersTab) {
@@ -344,7 +353,7 @@ void CExchangeRun::WriteBlock(int index, Celement& original, Celement& piece, Ce
             if (astm && e->GetSpecialKind() == SpecialKindText)
                 slot = LayerSlotAnnotation;
             else
-                switch (code % 10) {
+                switch (kind) {
                 case 0: slot = LayerSlotInternalCuts; break;
                 case 6: slot = LayerSlotSewLine; break;
                 case 2:

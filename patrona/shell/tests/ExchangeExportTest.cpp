@@ -687,3 +687,76 @@ TEST_F(ExchangeRoundTrip, IgesExportComesBackThroughTheImport)
 }
 
 }  // namespace
+
+namespace {
+
+// A drawing of another system with an internal line (a hip line on layer 8) and a cut-out
+// (a closed polyline on layer 11), read in through the AAMA and the ASTM import and written
+// out again as AAMA: each keeps its layer, and nothing else lands on the cut-out layer.
+TEST_F(ExchangeRoundTrip, InternalLinesAndCutOutsKeepTheirLayersThroughImportAndExport)
+{
+    ASSERT_TRUE(HaveEzdxf()) << "python3-ezdxf is not installed";
+    env.Write(
+        "make.py",
+        "import sys, ezdxf\n"
+        "doc = ezdxf.new('R12')\n"
+        "for name in ['1', '2', '4', '8', '11']:\n"
+        "    doc.layers.add(name)\n"
+        "msp = doc.modelspace()\n"
+        "for size, w in [('S', 190), ('M', 200), ('L', 210)]:\n"
+        "    blk = doc.blocks.new(name='FRONT_' + size)\n"
+        "    pts = [(0,0),(w,0),(w,300),(0,300)]\n"
+        "    blk.add_polyline2d(pts, close=True, dxfattribs={'layer':'1'})\n"
+        "    for p in pts:\n"
+        "        blk.add_point(p, dxfattribs={'layer':'2'})\n"
+        "    blk.add_line((w,100), (w-5,102), dxfattribs={'layer':'4'})\n"
+        "    blk.add_line((w-5,102), (w,104), dxfattribs={'layer':'4'})\n"
+        "    blk.add_line((20,150), (180,150), dxfattribs={'layer':'8'})\n"
+        "    blk.add_polyline2d([(50,50),(80,50),(80,80),(50,80)], close=True, dxfattribs={'layer':'11'})\n"
+        "    blk.add_text('Piece Name: FRONT', dxfattribs={'layer':'1','insert':(10,10)})\n"
+        "    blk.add_text('Size: ' + size, dxfattribs={'layer':'1','insert':(10,20)})\n"
+        "    msp.add_blockref('FRONT_' + size, (0,0), dxfattribs={'layer':'1'})\n"
+        "msp.add_text('Sample Size: M', dxfattribs={'layer':'1','insert':(0,-10)})\n"
+        "doc.saveas(sys.argv[1])\n");
+    ASSERT_EQ(
+        std::system(("/usr/bin/python3 '" + env.Path("make.py") + "' '" + env.Path("in.aam") + "'").c_str()),
+        0);
+    for (int format : {int(ImportFormatAama), int(ImportFormatAstm)}) {
+        SCOPED_TRACE(format);
+        ImportAndOpen(format, "in.aam", format == ImportFormatAama ? 0.1 : 1.0);
+        if (HasFatalFailure())
+            return;
+        ASSERT_EQ(Design().PieceArray->GetCount(1), 1);
+        Design().PieceArray->GetAt(0)->SetOnBoard(1);
+        ASSERT_TRUE(Export(ExportFormatAama, "out.aam"));
+        const Drawing d = Read(env.Path("out.aam"));
+        EXPECT_EQ(d.errors, 0);
+        ASSERT_EQ(d.blocks.size(), 3u);
+        for (const Block& b : d.blocks) {
+            SCOPED_TRACE(b.Text("Size"));
+            std::vector<const Drawn*> internal, cut;
+            for (const Drawn& item : b.items) {
+                if (item.layer == "8")
+                    internal.push_back(&item);
+                if (item.layer == "11")
+                    cut.push_back(&item);
+            }
+            ASSERT_EQ(internal.size(), 1u);
+            const auto hip = Points(internal[0]->where);
+            ASSERT_EQ(hip.size(), 2u);
+            EXPECT_TRUE(Near(hip[0], 20, 150) || Near(hip[1], 20, 150)) << internal[0]->where;
+            EXPECT_TRUE(Near(hip[0], 180, 150) || Near(hip[1], 180, 150)) << internal[0]->where;
+            ASSERT_EQ(cut.size(), 1u);
+            EXPECT_EQ(cut[0]->kind, "poly");
+            double x0 = 1e9, x1 = -1e9;
+            for (const auto& p : Points(cut[0]->where)) {
+                x0 = std::min(x0, p.first);
+                x1 = std::max(x1, p.first);
+            }
+            EXPECT_NEAR(x0, 50, 0.01);
+            EXPECT_NEAR(x1, 80, 0.01);
+        }
+    }
+}
+
+}  // namespace
