@@ -263,6 +263,7 @@ void CExchangeRun::ExportPiece(int index, Celement& original)
 void CExchangeRun::WriteBlock(int index, Celement& original, Celement& piece, Celement* partner, int size)
 {
     job.export_block();
+    job.BlockSize = size;
     const int sample = Design().BaseSizeIndex;
     if (firstPiece && size == sample)
         WriteFileWideTexts(job, sampleOnly);
@@ -606,6 +607,7 @@ int ExportPatternPiecesInScope(CExportBlock& job, int format, int scope, int lin
     }
     CExchangeRun run(job, scope, sampleSizeOnly);
     run.Run();
+    job.BlockSize = -1;
     return 1;
 }
 

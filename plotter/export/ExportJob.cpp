@@ -187,6 +187,18 @@ std::string ExportLayerText(ExportBlock* job, const char* layer)
     return text;
 }
 
+std::string ExportSideFilePath(const std::string& drawingPath, int format)
+{
+    platform::PathParts parts = platform::SplitPath(drawingPath);
+    std::string ext = parts.ext;
+    if (!ext.empty() && ext[0] == '.')
+        ext.erase(0, 1);
+    if (format == EXPORT_ASTM && !ext.empty())
+        parts.fname += "_" + ext;
+    parts.ext = platform::GetProfileString(Settings(), "AAMA", "GradingTableExtention", "txt");
+    return platform::MakePath(parts);
+}
+
 bool IsDxfFamily(int format)
 {
     return format == EXPORT_DXF || format == EXPORT_DXF_NESTER || format == EXPORT_AAMA ||
@@ -386,9 +398,8 @@ ExportBlock* export_start(const char* title, const char* path, int format, doubl
     }
 
     if (gradeTable && (format == EXPORT_AAMA || format == EXPORT_ASTM)) {
-        platform::PathParts parts = platform::SplitPath(job->outPath);
-        parts.ext = platform::GetProfileString(Settings(), "AAMA", "GradingTableExtention", "txt");
-        job->sideSave = std::make_unique<platform::AtomicFile>(platform::MapPath(platform::MakePath(parts)));
+        const std::string side = ExportSideFilePath(job->outPath, format);
+        job->sideSave = std::make_unique<platform::AtomicFile>(platform::MapPath(side));
         job->sideFile = job->sideSave->IsOpen() ? job->sideSave->Stream() : nullptr;
         if (!job->sideFile) {
             Warn(job, 10208);

@@ -139,6 +139,11 @@ bool ReplaceInFile(const std::string& path, const std::string& pattern, const st
 // layer table needs real names, write an empty layer as "0".
 std::string ExportLayerText(ExportBlock* job, const char* layer);
 
+// The grade rule table beside a drawing: the drawing's name with the table's extension
+// ([AAMA] GradingTableExtention); an ASTM table adds the drawing's extension to the name,
+// so that the AAMA and the ASTM drawing of one name keep tables of their own.
+std::string ExportSideFilePath(const std::string& drawingPath, int format);
+
 // The DXF family: DXF, DXF for the nester, AAMA and ASTM.
 bool IsDxfFamily(int format);
 // A file of the job by target: -1 side file, 0 output, 1 work file; null when not open.

@@ -203,12 +203,22 @@ TEST_F(ExportJobTest, GradingTableSideFile)
     ASSERT_EQ(export_end(job), 1);
     EXPECT_EQ(env.Read("shirt.txt"), Crlf("RULE 1 FRONT\nRULE 2 BACK\n"));
 
-    Settings("[AAMA]\nGradingTableExtention=rul\n");
+    // The ASTM drawing of the same name keeps a table of its own: its name carries the
+    // drawing's extension.
     out = env.Path("shirt.d13");
+    job = Open(EXPORT_ASTM, 1);
+    write_exp_text_str(job, "ASTM\n");
+    ASSERT_EQ(export_end(job), 1);
+    EXPECT_EQ(env.Read("shirt_d13.txt"), Crlf("ASTM\n"));
+    EXPECT_EQ(env.Read("shirt.txt"), Crlf("RULE 1 FRONT\nRULE 2 BACK\n"));
+    EXPECT_EQ(ExportSideFilePath("/a/shirt.aam", EXPORT_AAMA), "/a/shirt.txt");
+    EXPECT_EQ(ExportSideFilePath("/a/shirt.dxf", EXPORT_ASTM), "/a/shirt_dxf.txt");
+
+    Settings("[AAMA]\nGradingTableExtention=rul\n");
     job = Open(EXPORT_ASTM, 1);
     write_exp_text_str(job, "R\n");
     ASSERT_EQ(export_end(job), 1);
-    EXPECT_EQ(env.Read("shirt.rul"), Crlf("R\n"));
+    EXPECT_EQ(env.Read("shirt_d13.rul"), Crlf("R\n"));
 
     // A DXF job opens no side file, and its table text goes nowhere.
     out = env.Path("plain.dxf");

@@ -31,6 +31,7 @@
 #include "patrona/testing/RecordingOutput.h"
 #include "platform/fileio.h"
 #include "platform/profile.h"
+#include "plotter/export/ExportJob.h"
 
 namespace {
 
@@ -293,6 +294,7 @@ TEST_F(ExchangeExportTest, AamaDrawingHoldsEveryPieceInEverySizeWithItsGradingIn
     EXPECT_EQ(d.errors, 0);
     ASSERT_EQ(d.blocks.size(), 6u);
     std::map<std::string, int> seen;
+    std::map<int, int> referred;
     for (const Block& b : d.blocks) {
         const std::string piece = b.Text("Piece Name"), size = b.Text("Size");
         SCOPED_TRACE(piece + " " + size);
@@ -315,13 +317,15 @@ TEST_F(ExchangeExportTest, AamaDrawingHoldsEveryPieceInEverySizeWithItsGradingIn
             EXPECT_TRUE(onBoundary) << "point " << k;
             EXPECT_TRUE(Near(Points(turns[size_t(k)]->where)[0], 10 * x, 10 * y)) << "point " << k;
         }
-        // Each rule reference stands at its point's sample position; its row holds the
-        // point's steps from the sample size in every size.
+        // The sample size's block refers to one rule for each graded point, at the point's
+        // position; the rule's row holds the point's steps from the sample size in every
+        // size. The other sizes' blocks give their positions themselves.
         int references = 0;
         for (const Drawn* t : b.Of("text", "2")) {
             int rule = 0;
             ASSERT_EQ(std::sscanf(t->text.c_str(), "# %d", &rule), 1) << t->text;
             ++references;
+            ++referred[rule];
             const auto at = Points(t->where)[0];
             const CContourPoint* point = nullptr;
             for (int k = 0; k < 4; ++k) {
@@ -342,10 +346,15 @@ TEST_F(ExchangeExportTest, AamaDrawingHoldsEveryPieceInEverySizeWithItsGradingIn
                     << "rule " << rule << " size " << i;
             }
         }
-        EXPECT_EQ(references, 4);
+        EXPECT_EQ(references, size == "M" ? 4 : 0);
     }
     for (const char* key : {"Front S", "Front M", "Front L", "Back S", "Back M", "Back L"})
         EXPECT_EQ(seen[key], 1) << key;
+    // Eight graded points, eight rules, each referred to once.
+    EXPECT_EQ(rules.size(), 8u);
+    EXPECT_EQ(referred.size(), 8u);
+    for (const auto& [rule, count] : referred)
+        EXPECT_EQ(count, 1) << rule;
 }
 
 // The boundary is the whole outline: every point of the piece is a vertex, curve points
@@ -432,6 +441,46 @@ TEST_F(ExchangeExportTest, APlainDxfHoldsTheWholeOutlineInItsUnitOnTabledLayers)
         std::sort(tops.begin(), tops.end());
         for (int s = 0; s < 3; ++s)
             EXPECT_NEAR(tops[size_t(s)], 10 * (43 + s), 0.01) << "the cap's top of size " << s;
+    }
+}
+
+// The AAMA and the ASTM drawing of one name each keep a rule table of their own, the
+// drawing's "Grade Rule Table" text naming it, and the sample size alone written.
+TEST_F(ExchangeExportTest, AamaAndAstmDrawingsOfOneNameKeepTablesOfTheirOwn)
+{
+    TwoGradedPieces();
+    struct Case {
+        int format;
+        const char* drawing;
+        const char* table;
+        const char* version;
+    };
+    const Case cases[] = {{ExportFormatAama, "style.aam", "style", "ANSI/AAMA VERSION: 1.0.0"},
+                          {ExportFormatAstm, "style.d13", "style_d13", "ASTM/D13 : 1"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.drawing);
+        ExportBlock* raw = export_start("Export", env.Path(c.drawing).c_str(), c.format, 1.0, 1.0, 0, 0, 10.0,
+                                        0.0, 36, 0.015, 0.5, 0.0, 10000.0, 1);
+        ASSERT_NE(raw, nullptr);
+        CPlotterExportJob job(raw);
+        ASSERT_TRUE(job.HasSideFile);
+        WriteRuleTableHeader(job);
+        ExportPatternPiecesInScope(job, c.format, ExchangeScopeOnBoard, 0, true);
+        WriteRuleTableEnd(job);
+        ASSERT_EQ(export_end(raw), 1);
+        const auto drawing = platform::ReadWholeFile(env.Path(c.drawing));
+        ASSERT_TRUE(drawing);
+        EXPECT_NE(drawing->find(std::string("\r\nGrade Rule Table: ") + c.table + "\r\n"), std::string::npos);
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        const auto table = platform::ReadWholeFile(env.Path(std::string(c.table) + ".txt"));
+        ASSERT_TRUE(table);
+        EXPECT_NE(table->find(c.version), std::string::npos);
+        EXPECT_NE(table->find(std::string("GRADE RULE TABLE: ") + c.table + "\r\n"), std::string::npos);
+        // One rule for each of the eight graded points.
+        EXPECT_EQ(Rules(*table).size(), 8u);
+        EXPECT_EQ(table->find("RULE: DELTA 9\r\n"), std::string::npos);
     }
 }
 
