@@ -12,6 +12,7 @@
 #include "FuzzFiles.h"
 #include "import/pipeline/ImportEntry.h"
 #include "platform/headless.h"
+#include "platform/messagebox.h"
 
 namespace fuzz {
 
@@ -27,7 +28,12 @@ inline void WriteBeside(const std::string& name, const std::string& text)
 // Runs the import on the file at `in` as a pattern program does; returns switch_read's result.
 inline int RunImportFile(int format, const std::string& in)
 {
-    // Message boxes answer their default button; their records go with every run.
+    // Warnings answer their default button without a word on stderr (the log would hold
+    // one per run); the headless backend's records go with every run.
+    static const bool sink = (platform::SetMessageSink([](const std::string&, const std::string&,
+                                                          unsigned type) { return platform::DefaultAnswer(type); }),
+                              true);
+    (void)sink;
     platform::headless::Reset();
     const std::string out = Home().File("out.dsn");
     ImportContext ctx;
