@@ -175,7 +175,9 @@ int read_rule_table(ImportContext& ctx, FILE* f, AstmRuleTable& t, AstmReaderSta
                 return 0;
             const long n = std::strtol(token.c_str(), nullptr, 10);
             // The size table holds at most AstmMaxSizes sizes; a larger count is no table.
-            if (n < 2 || n > AstmMaxSizes)
+            // Nor is one that gives a second, other count: the rules and the sample size
+            // read so far are per size of the first.
+            if (n < 2 || n > AstmMaxSizes || (t.sizeCount != 0 && n != t.sizeCount))
                 return 0;
             t.sizeCount = static_cast<int>(n);
             t.sizeNames.assign(t.sizeCount, std::string());
