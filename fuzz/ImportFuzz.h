@@ -30,9 +30,11 @@ inline int RunImportFile(int format, const std::string& in)
 {
     // Warnings answer their default button without a word on stderr (the log would hold
     // one per run); the headless backend's records go with every run.
-    static const bool sink = (platform::SetMessageSink([](const std::string&, const std::string&,
-                                                          unsigned type) { return platform::DefaultAnswer(type); }),
-                              true);
+    static const bool sink =
+        (platform::SetMessageSink([](const std::string&, const std::string&, unsigned type) {
+             return platform::DefaultAnswer(type);
+         }),
+         true);
     (void)sink;
     platform::headless::Reset();
     const std::string out = Home().File("out.dsn");

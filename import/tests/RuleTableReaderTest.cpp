@@ -135,14 +135,19 @@ TEST_F(RuleTable, ASecondSizeCountRefusesTheTable)
         int ok;
     } cases[] = {
         {"fewer sizes after a rule",
-         "NUMBER OF SIZES: 3\rSIZE LIST:3 3 4\nRULE:DELTA 1\n.,0 E B f\rt\nNUMBER OF SIZES:2\nSIZE LIST:4\nD", 0},
+         "NUMBER OF SIZES: 3\rSIZE LIST:3 3 4\nRULE:DELTA 1\n.,0 E B f\rt\nNUMBER OF SIZES:2\nSIZE LIST:4\nD",
+         0},
         {"more sizes after a rule",
-         "NUMBER OF SIZES: 2\nSIZE LIST: S M\nRULE: DELTA 1\n1,0 1,0\nNUMBER OF SIZES: 3\nSIZE LIST: S M L\n", 0},
+         "NUMBER OF SIZES: 2\nSIZE LIST: S M\nRULE: DELTA 1\n1,0 1,0\nNUMBER OF SIZES: 3\nSIZE LIST: S M L\n",
+         0},
         {"fewer sizes after the sample",
          "NUMBER OF SIZES: 3\nSIZE LIST: S M L\nSAMPLE SIZE: L\nNUMBER OF SIZES: 2\nSIZE LIST: S M\n"
-         "RULE: DELTA 1\n1,0 1,0\n", 0},
-        {"the same count again", std::string(FiveSizes) + "NUMBER OF SIZES: 5\nSIZE LIST: XS S M L XL\n"
-                                 "RULE: DELTA 1\n1,0 1,0 1,0 1,0 1,0\n", 1},
+         "RULE: DELTA 1\n1,0 1,0\n",
+         0},
+        {"the same count again",
+         std::string(FiveSizes) + "NUMBER OF SIZES: 5\nSIZE LIST: XS S M L XL\n"
+                                  "RULE: DELTA 1\n1,0 1,0 1,0 1,0 1,0\n",
+         1},
     };
     for (const auto& c : cases) {
         table = AstmRuleTable{};
