@@ -130,7 +130,8 @@ public:
         ReadDirectory();
         if (m_section != 'P')
             return;
-        m_endColumn = 65;
+        // Parameter data fills columns 1 to 64; column 65 is the blank before the pointer.
+        m_endColumn = 64;
         if (m_negativeLevels || !m_matrices.empty()) {
             ParameterPass(true);
             if (std::fseek(m_in, 0, SEEK_SET) != 0)

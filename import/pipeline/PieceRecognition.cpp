@@ -36,6 +36,42 @@ bool ClaimedElsewhere(ImportContext& ctx, const ImportContour& outline, ImportPr
     return claimed;
 }
 
+// With the layers kept apart, what lies inside another free outline of its own layer is
+// that outline's, not this one's of another layer: a graded piece drawn size over size, each
+// size on a layer of its own, keeps every size's texts, notches and lines with its outline.
+// Marks the places of `walk` so left.
+std::vector<char> LeftForOwnLayer(ImportContext& ctx, const ImportContour& outline,
+                                  const std::vector<uint32_t>& walk, int* n)
+{
+    ImportStore& s = *ctx.store;
+    std::vector<char> left(walk.size(), 0);
+    if (ctx.layersMerged)
+        return left;
+    bool looked = false;
+    for (const auto& up : s.contours) {
+        ImportContour& c = *up;
+        if (&c == &outline || c.layer == outline.layer || !FreeOutlineCandidate(c) ||
+            c.MaxX() < outline.MinX() || c.MinX() > outline.MaxX() || c.MaxY() < outline.MinY() ||
+            c.MinY() > outline.MaxY())
+            continue;
+        int m = -1;
+        for (size_t k = 0; k < walk.size(); ++k) {
+            ImportPrimitive& p = *s.primitives[walk[k]];
+            if (left[k] || p.used || p.layer != c.layer)
+                continue;
+            if (m < 0) {
+                m = c.Flatten(ctx);
+                looked = true;
+            }
+            if (ClassifyPrimitive(ctx, c, p, m, 0, nullptr) != 0)
+                left[k] = 1;
+        }
+    }
+    if (looked)
+        *n = outline.Flatten(ctx);
+    return left;
+}
+
 // Whether no free outline is left. The search starts at the one found last (contours are
 // mostly taken, not freed, while pieces are recognised) and goes once round.
 bool NoFreeOutline(ImportStore& s)
@@ -82,6 +118,10 @@ void Collect(ImportContext& ctx, ImportContour& outline, int* n)
             std::max(s.workBox[2], outline.MaxX()) + t, std::max(s.workBox[3], outline.MaxY()) + t};
         walk = FreePrimitivesNear(ctx, box);
     }
+    std::vector<char> left;
+    std::vector<const ImportPrimitive*> borrowed;
+    if (!detect)
+        left = LeftForOwnLayer(ctx, outline, walk, n);
     for (size_t k = 0; k < walk.size(); ++k) {
         if (!detect && IsImportCancelled(ctx))
             break;
@@ -89,6 +129,11 @@ void Collect(ImportContext& ctx, ImportContour& outline, int* n)
         ImportPrimitive& p = *s.primitives[walk[k]];
         if (p.used)
             continue;
+        if (k < left.size() && left[k]) {
+            if (p.kind == PrimText && p.attribute && ClassifyPrimitive(ctx, outline, p, *n, 0, nullptr) == 1)
+                borrowed.push_back(&p);
+            continue;
+        }
         int w = ClassifyPrimitive(ctx, outline, p, *n, 0, &candidates);
         if (w == 0 && everywhere && p.attribute && p.kind == PrimText && NoFreeOutline(s))
             w = 1;  // a dictionary text outside every outline goes to the last piece
@@ -106,12 +151,17 @@ void Collect(ImportContext& ctx, ImportContour& outline, int* n)
             everywhere = true;
             std::vector<uint32_t> rest = FreePlacesAfter(s, static_cast<size_t>(walk[k]) + 1);
             walk.resize(k + 1);
+            left.resize(std::min(left.size(), k + 1));  // no free outline is left to leave for
             walk.insert(walk.end(), rest.begin(), rest.end());
         }
     }
     for (ImportPrimitive* p : candidates.texts)
         if (!(static_cast<unsigned>(p->attribute) & outline.textFlags))
             AddRecognitionItem(ctx, outline, *p, *n, 1, &bestIndex, &bestScore);
+    // What the piece's own texts did not say, the texts of the other sizes lying inside it
+    // say for it (they stay their own outline's).
+    for (const ImportPrimitive* p : borrowed)
+        BorrowPieceAttributes(outline, *p);
 }
 
 // The notch reference length of the piece: its larger extent times MaxVNotchRatio, at most

@@ -142,6 +142,13 @@ bool TrailingSeparator(char c)
 
 }  // namespace
 
+void BorrowPieceAttributes(ImportContour& outline, const ImportPrimitive& p)
+{
+    const unsigned bits = static_cast<unsigned>(p.attribute);
+    if (!(bits & TextStyle))
+        TakeAttributes(outline, p, bits & ~static_cast<unsigned>(TextSizeName | TextBaseSizeName));
+}
+
 const std::string& TextOfItem(const RecognitionItem& item)
 {
     return item.kind == ItemText && item.source ? item.source->text : EmptyText();

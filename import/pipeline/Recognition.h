@@ -135,6 +135,9 @@ void AddRecognitionItem(ImportContext& ctx, ImportContour& outline, ImportPrimit
 // A text: its dictionary bits are taken into the outline; 1 when it fills `item` as a free text.
 int ItemFromText(ImportContext& ctx, ImportContour& outline, ImportPrimitive& p, RecognitionItem& item,
                  int* bestIndex, int* bestScore);
+// The dictionary bits of a text that lies inside the outline but belongs to another outline
+// (another size of the piece), taken where the outline has none of its own; never the size.
+void BorrowPieceAttributes(ImportContour& outline, const ImportPrimitive& p);
 // The text of a text item (empty for other items).
 const std::string& TextOfItem(const RecognitionItem& item);
 // Size name, piece name, piece code and annotation from the free texts of the table.

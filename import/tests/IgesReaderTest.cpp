@@ -151,6 +151,24 @@ TEST_F(IgesReader, CopiousDataPointsAndNotes)
     EXPECT_NEAR(t.cy, 2, 1e-12);
 }
 
+// Parameter data ends at column 64: a string that goes on to the next line goes on from its
+// first column, the blank column before the entity's pointer is none of it.
+TEST_F(IgesReader, AStringGoesOnAcrossTheLineEnd)
+{
+    const std::string params =
+        "212,1,5,20.,5.,1,1.5707963267949,0.5,0,0,10.,20.,0.,24HPiece Name: Jacket front,0,0;";
+    // Two lines of parameters cut at column 64, in place of two lines of the same entity.
+    const std::string first(63, 'x'), second(params.size() - 64, 'y');
+    IgesFile f;
+    f.Add(212, first + "," + second.substr(1) + ";");
+    std::string bytes = f.Str();
+    bytes.replace(bytes.find(first), 64, params.substr(0, 64));
+    bytes.replace(bytes.find(second.substr(1)), second.size(), params.substr(64));
+    Iges(bytes);
+    ASSERT_EQ(store.primitives.size(), 1u);
+    EXPECT_EQ(Prim(0).text, "Piece Name: Jacket front");
+}
+
 TEST_F(IgesReader, LevelsFromDefinitionsAndComposites)
 {
     IgesFile f;
