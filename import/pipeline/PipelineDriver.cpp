@@ -1,6 +1,7 @@
 // The pipeline driver with the preparation stages, the contours of closed polylines and
 // the drawing frame.
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "import/formats/CadlReader.h"
@@ -85,6 +86,45 @@ void FinishChainedContour(ImportContext& ctx, ImportContour& c, int layer)
     c.UpdateExtents(ctx);
     c.used = c.pointCount < 2 || (c.pointCount == 2 && std::fabs(c.points[0].radius) < ArcRadius &&
                                   std::fabs(c.points[1].radius) < ArcRadius);
+}
+
+// A drawing of a graded piece drawn size over size in one pass (a plain DXF, an IGES file)
+// names its sizes in the order it draws them, while its outlines are taken largest first:
+// the size names that lie inside a closed contour are entered in drawing order before any
+// piece, so the sizes keep the drawing's order. A size text outside every contour (a sheet
+// frame's "Size: A3") enters nothing.
+bool WithinSomeContour(const ImportStore& s, double x, double y)
+{
+    for (const auto& c : s.contours)
+        if (c->pointCount > 2 && c->area > 0 && x > c->MinX() && x < c->MaxX() && y > c->MinY() &&
+            y < c->MaxY())
+            return true;
+    return false;
+}
+
+void EnterSizesInDrawingOrder(ImportContext& ctx, FILE* out)
+{
+    ImportStore& s = *ctx.store;
+    for (const auto& p : s.primitives) {
+        if (p->kind != PrimText || !(static_cast<unsigned>(p->attribute) & TextSizeName) || p->text.empty())
+            continue;
+        if (!WithinSomeContour(s, p->x1, p->y1))
+            continue;
+        const std::string name = p->text.substr(0, 30);
+        const bool known = std::any_of(s.sizeNames.begin(), s.sizeNames.end(), [&](const std::string& n) {
+            return n.size() == name.size() &&
+                   std::equal(n.begin(), n.end(), name.begin(), [](char a, char b) {
+                       return std::tolower(static_cast<unsigned char>(a)) ==
+                              std::tolower(static_cast<unsigned char>(b));
+                   });
+        });
+        if (known)
+            continue;
+        s.sizeNames.push_back(name);
+        s.gradingMatrix.push_back("\1");
+        WriteStreamTag(ctx, 3, out);
+        WriteStreamText(ctx, name, out);
+    }
 }
 
 }  // namespace
@@ -389,6 +429,8 @@ void RunImportPipeline(ImportContext& ctx, double scale, int format, FILE* in, F
         SplitPartlyUsedPolylines(ctx);
     }
     CheckImportProgress(ctx);
+    if (!detect && format != ImportFormatAama && ctx.callerKind != 6)
+        EnterSizesInDrawingOrder(ctx, out);
     while (!(ctx.status & ImportFailed) && PickAndWriteNextPiece(ctx, scale, format, out)) {}
     // The primitives are judged for the unplaced report while the frame is still known.
     FreePrimitives(ctx);

@@ -83,6 +83,8 @@ TEST(SizesOnLayers, EachSizeKeepsItsLabelsNotchAndLines)
         }
         EXPECT_EQ(lines, 1) << size;
     }
+    // The sizes in the order the drawing draws them, though the largest outline comes first.
+    EXPECT_EQ(s.sizeNames, (std::vector<std::string>{"S", "M", "L"}));
     ASSERT_GE(s.baseSize, 0);
     EXPECT_EQ(s.sizeNames[size_t(s.baseSize)], "M");
 }
