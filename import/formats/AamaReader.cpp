@@ -228,15 +228,13 @@ int aama_layer_index(ImportContext& ctx, const std::string& name)
     const int i = exchange_layer_index(s.aamaLayers, name);
     if (i > 0)
         return i;
-    if (!s.aamaLayerWarned && !ctx.useFixedPieceKind) {
-        s.aamaLayerWarned = true;
+    // Each layer the table does not know is told once (the run's notices hold each text once).
+    if (!name.empty() && !ctx.useFixedPieceKind) {
         std::string form = platform::LoadResString(LoadImportRes(), 21).value_or("%s");
         const auto at = form.find("%s");
         if (at != std::string::npos)
             form.replace(at, 2, name);
-        const std::string title = platform::LoadResString(LoadImportRes(), 5).value_or("Import");
-        platform::ShowMessage(form, title,
-                              platform::MB_TASKMODAL | platform::MB_ICONWARNING | platform::MB_OK);
+        ImportNotice(ctx, form);
     }
     return -2;
 }

@@ -74,6 +74,31 @@ void PlaceBetweenAnchors(AstmLine& copy, const AstmLine& sample)
     }
 }
 
+// The piece labels of the sample size for every size of the piece drawn without its own.
+void ShareSampleLabels(AstmReaderState& st)
+{
+    for (auto& p : st.pieces) {
+        if (!p->sample || !p->pieceLabels)
+            continue;
+        const AstmPiece& s = *p;
+        for (int way = 0; way < 2; ++way)
+            for (AstmPiece* q = way ? s.nextSize : s.previousSize; q;
+                 q = way ? q->nextSize : q->previousSize) {
+                if (q->pieceLabels)
+                    continue;
+                q->category = s.category;
+                q->annotation = s.annotation;
+                q->material = s.material;
+                q->quantity = s.quantity;
+                q->secondQuantity = s.secondQuantity;
+                q->rotation = s.rotation;
+                q->flip = s.flip;
+                q->tilt = s.tilt;
+                q->fold = s.fold;
+            }
+    }
+}
+
 }  // namespace
 
 bool rule_delta_for_size(int size, const AstmRuleTable& t, const std::vector<AstmGradeRefLine>& refs,
@@ -148,6 +173,23 @@ void astm_grade_copy(AstmPiece& q, const AstmPiece& sample, int size, const Astm
         }
         PlaceBetweenAnchors(l, sample.lines[i]);
     }
+    // The mirror line of a half piece runs between two boundary points: its ends go with
+    // them, so that every size unfolds about its own line.
+    for (int e = 0; q.hasMirror && e < 4; e += 2) {
+        bool moved = false;
+        for (size_t i = 0; !moved && i < q.lines.size() && i < sample.lines.size(); ++i) {
+            if (sample.lines[i].layer != ExchangeLayerBoundary)
+                continue;
+            const auto &from = sample.lines[i].vertices, &to = q.lines[i].vertices;
+            for (size_t k = 0; !moved && k < from.size() && k < to.size(); ++k)
+                if (std::hypot(from[k].x - sample.mirror[e], from[k].y - sample.mirror[e + 1]) <=
+                    ExchangeTolerance) {
+                    q.mirror[e] = to[k].x;
+                    q.mirror[e + 1] = to[k].y;
+                    moved = true;
+                }
+        }
+    }
 }
 
 void astm_expand_sizes(ImportContext& ctx, AstmReaderState& st)
@@ -160,8 +202,10 @@ void astm_expand_sizes(ImportContext& ctx, AstmReaderState& st)
             }
         return;
     }
-    if (!st.ruleTable)
+    if (!st.ruleTable) {
+        ShareSampleLabels(st);
         return;
+    }
     const AstmRuleTable& t = *st.ruleTable;
     const int n = t.sizeCount, s = t.sampleIndex;
     // A piece drawn in one size is its own sample; of a piece drawn in several sizes only

@@ -112,6 +112,14 @@ void Unfold(AstmPiece& p)
     auto end = [&](int i) {  // 1 at S, 2 at E, 0 at neither
         return At(v[i].x, v[i].y, m.sx, m.sy) ? 1 : At(v[i].x, v[i].y, m.ex, m.ey) ? 2 : 0;
     };
+    // A closed half boundary may start anywhere: it is turned to start after the side that
+    // runs along the mirror line, so that side closes it.
+    if (p.lines.front().closed && !(end(n - 1) && end(0) && end(n - 1) != end(0)))
+        for (int k = 0; k + 1 < n; ++k)
+            if (end(k) && end(k + 1) && end(k) != end(k + 1)) {
+                std::rotate(v.begin(), v.begin() + k + 1, v.end());
+                break;
+            }
     int f = 0, fe = end(0);
     if (!fe) {
         f = 1;

@@ -20,9 +20,18 @@ bool At(double x1, double y1, double x2, double y2) { return std::hypot(x2 - x1,
 
 bool Is(const ImportContext& ctx, const char* name) { return equal_no_case(ctx.store->readerValue, name); }
 
+// ASTM drawings keep the dense points of internal lines on a layer of their own, beside
+// the validation curves of the boundary; they refine whichever line they follow.
+const std::vector<std::string> InternalValidationLayer{"85"};
+
 int LayerOf(const AstmReaderState& st, const DxfGroups& g)
 {
-    return g.Has(8) ? exchange_layer_index(st.layers, g.Text(8)) : 0;
+    if (!g.Has(8))
+        return 0;
+    const int index = exchange_layer_index(st.layers, g.Text(8));
+    if (index == 0 && exchange_layer_index(InternalValidationLayer, g.Text(8)) != 0)
+        return ExchangeLayerValidationCurves;
+    return index;
 }
 
 bool NotchLayer(int l) { return l == 4 || (l >= 16 && l <= 19); }
@@ -78,14 +87,20 @@ bool astm_piece_label(const ImportContext& ctx, AstmPiece& p, const std::string&
 {
     const std::string* dict = ctx.dictionary;
     std::string v;
-    if (exchange_label_value(text, dict[DictPieceName], &v))
+    if (exchange_label_value(text, dict[DictPieceName], &v)) {
         p.pieceName = v;
-    else if (exchange_label_value(text, dict[DictSizeName], &v))
+        return true;
+    }
+    if (exchange_label_value(text, dict[DictSizeName], &v)) {
         p.sizeName = v;
-    else if (exchange_label_value(text, dict[DictPieceCode], &v))
+        return true;
+    }
+    if (exchange_label_value(text, dict[DictPieceCode], &v))
         p.category = v;
     else if (exchange_label_value(text, dict[DictAnnotation], &v))
         p.annotation = v;
+    else if (exchange_label_value(text, dict[DictMaterial], &v))
+        p.material = v;
     else if (exchange_label_value(text, dict[DictQuantity], &v))
         parse_quantity_value(v, &p.quantity, &p.secondQuantity);
     else if (exchange_label_value(text, dict[DictRotation], &v))
@@ -98,6 +113,7 @@ bool astm_piece_label(const ImportContext& ctx, AstmPiece& p, const std::string&
         p.fold = parse_fold_value(v);
     else
         return false;
+    p.pieceLabels = 1;
     return true;
 }
 
@@ -187,7 +203,9 @@ void TieNotch(AstmPiece& p, const DxfGroups& g)
             ++i;
         link = static_cast<int>(std::strtoul(v.c_str() + i, nullptr, 10));
     }
-    const double px = g.Real(10), py = g.Real(20), nx = g.Real(11), ny = g.Real(21);
+    // An attribute without a second point stands on the notch itself.
+    const double px = g.Real(10), py = g.Real(20);
+    const double nx = g.Has(11) ? g.Real(11) : px, ny = g.Has(21) ? g.Real(21) : py;
     auto notch = p.freeNotches.end();
     for (auto it = p.freeNotches.begin(); it != p.freeNotches.end(); ++it)
         if (At(it->x, it->y, nx, ny) && (link <= 0 || it->kind == link)) {
@@ -207,6 +225,50 @@ void TieNotch(AstmPiece& p, const DxfGroups& g)
             }
 }
 
+// A notch left without an attribute belongs to the boundary vertex at its mouth, as many
+// programs place them by position only.
+void TieNotchesAtBoundaryVertices(AstmPiece& p)
+{
+    for (auto it = p.freeNotches.begin(); it != p.freeNotches.end();) {
+        AstmVertex* at = nullptr;
+        for (AstmLine& l : p.lines) {
+            if (l.layer != ExchangeLayerBoundary)
+                continue;
+            for (AstmVertex& vx : l.vertices)
+                if (!at && At(vx.x, vx.y, it->x, it->y))
+                    at = &vx;
+        }
+        if (!at) {
+            ++it;
+            continue;
+        }
+        AstmNotch n = std::move(*it);
+        it = p.freeNotches.erase(it);
+        n.ownerLayer = ExchangeLayerBoundary;
+        at->notches.push_back(std::move(n));
+    }
+}
+
+// What refers to other entities of the block by position (texts, notch attributes) is taken
+// once the whole block is read, so that the order of the entities does not matter: the
+// attributes first, then the notches at boundary vertices, then the texts in file order.
+struct PendingEntity {
+    bool text = false;
+    DxfGroups g;
+};
+
+void ResolvePending(ImportContext& ctx, AstmReaderState& st, AstmPiece& p,
+                    std::vector<PendingEntity>& pending)
+{
+    for (const PendingEntity& e : pending)
+        if (!e.text)
+            TieNotch(p, e.g);
+    TieNotchesAtBoundaryVertices(p);
+    for (const PendingEntity& e : pending)
+        if (e.text)
+            PieceText(ctx, st, p, e.g);
+}
+
 AstmVertex VertexAt(double x, double y, int layer)
 {
     AstmVertex v;
@@ -216,8 +278,20 @@ AstmVertex VertexAt(double x, double y, int layer)
     return v;
 }
 
+bool ReadPieceEntities(ImportContext& ctx, AstmReaderState& st, AstmPiece& p, FILE* in,
+                       std::vector<PendingEntity>& pending);
+
 // The entities of one piece block; false when the file ended inside it.
 bool ReadPieceBlock(ImportContext& ctx, AstmReaderState& st, AstmPiece& p, FILE* in)
+{
+    std::vector<PendingEntity> pending;
+    const bool more = ReadPieceEntities(ctx, st, p, in, pending);
+    ResolvePending(ctx, st, p, pending);
+    return more;
+}
+
+bool ReadPieceEntities(ImportContext& ctx, AstmReaderState& st, AstmPiece& p, FILE* in,
+                       std::vector<PendingEntity>& pending)
 {
     DxfGroups g;
     if (!ReadDxfGroups(ctx, in, g))
@@ -238,7 +312,7 @@ bool ReadPieceBlock(ImportContext& ctx, AstmReaderState& st, AstmPiece& p, FILE*
         const int layer = LayerOf(st, g);
         const bool isLine = equal_no_case(entity, "LINE");
         if (equal_no_case(entity, "TEXT")) {
-            PieceText(ctx, st, p, g);
+            pending.push_back({true, g});
         } else if (equal_no_case(entity, "POINT") || equal_no_case(entity, "CIRCLE")) {
             const bool circle = equal_no_case(entity, "CIRCLE");
             const double x = g.Real(10), y = g.Real(20);
@@ -277,7 +351,7 @@ bool ReadPieceBlock(ImportContext& ctx, AstmReaderState& st, AstmPiece& p, FILE*
             }
         } else if (equal_no_case(entity, "ATTDEF")) {
             if (!noNotches)
-                TieNotch(p, g);
+                pending.push_back({false, g});
         } else if (isLine) {
             const double x1 = g.Real(10), y1 = g.Real(20), x2 = g.Real(11), y2 = g.Real(21);
             const bool longer = std::hypot(x2 - x1, y2 - y1) > Tol;

@@ -88,6 +88,10 @@ struct AstmPiece {
     AstmPiece* nextSize = nullptr;
     AstmPiece* previousSize = nullptr;
     std::string sizeName, pieceName, category, annotation, blockName;
+    std::string material;  // from a "Material" label; empty: the import request's
+    // The block carries the piece's own labels (category to fold), which exchange drawings
+    // often give in the sample size's block only.
+    int pieceLabels = 0;
     int quantity = 1, secondQuantity = 0;
     int rotation = 0;  // 0 to 359
     int flip = 0;      // 1 about x, 2 about y
@@ -130,6 +134,8 @@ struct AstmRuleTable {
     int sampleIndex = 0;
     std::vector<AstmRule> rules;  // ascending rule numbers, equal numbers in file order
     std::vector<std::string> sizeNames;
+    // The table named more sizes than the size table holds (and was refused for it).
+    bool tooManySizes = false;
 };
 
 struct AstmReaderState {
@@ -150,9 +156,13 @@ void astm_read_drawing(ImportContext& ctx, AstmReaderState& st, FILE* in);
 // Marks the pieces read so far as a "Sample Size" text does.
 void astm_mark_sample_pieces(AstmReaderState& st);
 
-// The grade rule table (RuleTableReader.cpp). load_rule_table reports a missing or unusable
-// file name with a warning (not when quiet or the name is "*"); the table is kept on the
+// The grade rule table (RuleTableReader.cpp). load_rule_table warns (not when quiet) of a
+// missing file, a name that leads out of the drawing's folder and a table of more sizes
+// than the size table holds; the name "*" stands for no table. The table is kept on the
 // state when it can be used.
+constexpr int IdsRuleTableMissing = 25;
+constexpr int IdsRuleTableTooManySizes = 26;
+constexpr int IdsRuleTableNameInvalid = 27;
 void load_rule_table(ImportContext& ctx, AstmReaderState& st, const std::string& drawingPath);
 int read_rule_table(ImportContext& ctx, FILE* f, AstmRuleTable& table, AstmReaderState& st);
 // A table name that names a file beside the drawing: no folder, no "..".
@@ -165,7 +175,8 @@ void astm_arcs_from_bulges(AstmReaderState& st);
 void astm_join_boundaries(AstmReaderState& st);
 void astm_unfold_mirrors(AstmReaderState& st);
 
-// Size expansion and grading (AstmGrading.cpp).
+// Size expansion and grading (AstmGrading.cpp). Without a rule table the sizes of a piece
+// that carry no piece labels of their own take those of its sample size.
 void astm_expand_sizes(ImportContext& ctx, AstmReaderState& st);
 bool rule_delta_for_size(int size, const AstmRuleTable& table, const std::vector<AstmGradeRefLine>& refs,
                          int rule, int hasRule, const std::string& referenceName, int* hasGradeDirection,

@@ -1,5 +1,6 @@
 // Writing imported ASTM pieces into the design stream: the style name, the size list and
-// base size, the snap grid of the reference lines, and one piece record per size.
+// base size, the snap grid of the reference lines, and one piece record per size (for the
+// pattern program followed by the linked record of its cut line when it has a seam allowance).
 //
 // A piece record is collected whole before it reaches the stream: a count that does not
 // fit the record format's 16 bits refuses the piece (and fails the run) with nothing of it
@@ -216,13 +217,65 @@ void ReferencePoint(const AstmReaderState& st, const AstmPiece& p, StreamBytes& 
     b.Real(at.y);
 }
 
-StreamBytes astm_piece_record(const ImportContext& ctx, const AstmReaderState& st, const AstmPiece& p,
-                              int number)
+double Perimeter(const std::vector<AstmVertex>& line)
+{
+    double l = 0;
+    for (size_t i = 0; i < line.size(); ++i)
+        l += std::hypot(line[(i + 1) % line.size()].x - line[i].x, line[(i + 1) % line.size()].y - line[i].y);
+    return l;
+}
+
+// The closed sew line that runs round the piece inside its closed boundary (at least half
+// the boundary's length, so that a sew line of a detail inside is none): the piece is then
+// its sew line with the boundary as its cut line (seam allowance). -1 when there is none.
+int SeamLineOf(const AstmPiece& p)
+{
+    if (p.lines.empty() || !p.lines.front().closed || p.lines.front().vertices.size() < 3)
+        return -1;
+    const auto& cut = p.lines.front().vertices;
+    const double around = Perimeter(cut) / 2;
+    auto inside = [&cut](const AstmVertex& v) {
+        bool in = false;
+        for (size_t i = 0, j = cut.size() - 1; i < cut.size(); j = i++) {
+            const AstmVertex &a = cut[i], &b = cut[j];
+            if ((a.y > v.y) != (b.y > v.y) && v.x < a.x + (v.y - a.y) * (b.x - a.x) / (b.y - a.y))
+                in = !in;
+        }
+        return in;
+    };
+    for (size_t i = 1; i < p.lines.size(); ++i) {
+        const AstmLine& l = p.lines[i];
+        if (l.layer == ExchangeLayerSewLine && l.closed && l.vertices.size() >= 3 &&
+            Perimeter(l.vertices) >= around && std::all_of(l.vertices.begin(), l.vertices.end(), inside))
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+// The distance from the point to the closed line.
+double DistanceToLine(const AstmVertex& v, const std::vector<AstmVertex>& line)
+{
+    double best = -1;
+    for (size_t i = 0; i < line.size(); ++i) {
+        const AstmVertex &a = line[i], &b = line[(i + 1) % line.size()];
+        const double dx = b.x - a.x, dy = b.y - a.y, len2 = dx * dx + dy * dy;
+        const double t = len2 > 0 ? std::clamp(((v.x - a.x) * dx + (v.y - a.y) * dy) / len2, 0.0, 1.0) : 0.0;
+        const double d = std::hypot(a.x + t * dx - v.x, a.y + t * dy - v.y);
+        best = best < 0 ? d : std::min(best, d);
+    }
+    return best;
+}
+
+// One piece record: tag 4 for a piece, 72 for the cut line linked to the piece before it.
+// The contour is the given line's vertices; cut, when given, is the cut line whose distance
+// is each point's seam width. A linked record carries its contour and notches only.
+StreamBytes PieceRecord(const ImportContext& ctx, const AstmReaderState& st, const AstmPiece& p, int number,
+                        int tag, const std::vector<AstmVertex>& boundary, int seamLine,
+                        const std::vector<AstmVertex>* cut)
 {
     StreamBytes b;
-    const std::vector<AstmVertex> none;
-    const auto& boundary = p.lines.empty() ? none : p.lines.front().vertices;
-    b.Tag(4);
+    const bool linked = tag == 72;
+    b.Tag(tag);
     b.Tag('o');
     b.Real(ImportPieceVersion);
     b.Tag(1);
@@ -234,7 +287,8 @@ StreamBytes astm_piece_record(const ImportContext& ctx, const AstmReaderState& s
     b.Tag('F');
     b.Int(0);
     b.Tag('B');
-    b.Text(ctx.callerText);
+    // The material as the record holds it: 15 characters.
+    b.Text(!p.material.empty() ? p.material.substr(0, 15) : ctx.callerText);
     b.Tag(23);
     b.Int(ctx.useFixedPieceKind ? ctx.fixedPieceKind : 0);
     b.Tag(4);
@@ -280,29 +334,64 @@ StreamBytes astm_piece_record(const ImportContext& ctx, const AstmReaderState& s
             b.Tag(17);
             b.Real(v.gradeDirection);
         }
+        if (cut) {
+            b.Tag(87);
+            b.Real(DistanceToLine(v, *cut));
+        }
         b.Tag(0);
     }
-    long items = p.hasGrain ? 1 : 0;
+    auto written = [&](size_t i) { return static_cast<int>(i) != seamLine && WrittenLine(p.lines[i].layer); };
+    long items = 0;
     for (const AstmVertex& v : boundary)
         items += static_cast<long>(v.notches.size());
-    items += static_cast<long>(p.texts.size() + p.points.size());
-    for (size_t i = 1; i < p.lines.size(); ++i)
-        items += WrittenLine(p.lines[i].layer);
+    if (!linked) {
+        items += (p.hasGrain ? 1 : 0) + static_cast<long>(p.texts.size() + p.points.size());
+        for (size_t i = 1; i < p.lines.size(); ++i)
+            items += written(i);
+    }
     b.Tag(12);
     b.Count(static_cast<int>(std::min<long>(items, MaxStreamCount + 1L)));
     for (size_t i = 0; i < boundary.size(); ++i)
         for (const AstmNotch& n : boundary[i].notches)
             astm_write_notch(b, n, static_cast<int>(i));
-    if (p.hasGrain)
-        astm_write_grain_line(b, p);
-    for (const AstmText& t : p.texts)
-        astm_write_annotation(b, t);
-    for (const AstmPoint& q : p.points)
-        astm_write_internal_point(b, q);
-    for (size_t i = 1; i < p.lines.size(); ++i)
-        if (WrittenLine(p.lines[i].layer))
-            astm_write_internal_line(b, p.lines[i]);
+    if (!linked) {
+        if (p.hasGrain)
+            astm_write_grain_line(b, p);
+        for (const AstmText& t : p.texts)
+            astm_write_annotation(b, t);
+        for (const AstmPoint& q : p.points)
+            astm_write_internal_point(b, q);
+        for (size_t i = 1; i < p.lines.size(); ++i)
+            if (written(i))
+                astm_write_internal_line(b, p.lines[i]);
+    }
     b.Tag(0);
+    return b;
+}
+
+// The records of one piece in one size. For the pattern program a piece with a sew line
+// inside its boundary is its sew line with the boundary as its linked cut line; the link
+// ends after the piece's last size.
+StreamBytes astm_piece_record(const ImportContext& ctx, const AstmReaderState& st, const AstmPiece& p,
+                              int number)
+{
+    const std::vector<AstmVertex> none;
+    const auto& boundary = p.lines.empty() ? none : p.lines.front().vertices;
+    // Every size of the piece has its cut line, or none does: a link holds for all sizes.
+    int seam = ctx.callerKind == 3 ? SeamLineOf(p) : -1;
+    for (int way = 0; way < 2 && seam >= 0; ++way)
+        for (const AstmPiece* q = way ? p.nextSize : p.previousSize; q && seam >= 0;
+             q = way ? q->nextSize : q->previousSize)
+            if (SeamLineOf(*q) < 0)
+                seam = -1;
+    if (seam < 0)
+        return PieceRecord(ctx, st, p, number, 4, boundary, -1, nullptr);
+    StreamBytes b = PieceRecord(ctx, st, p, number, 4, p.lines[seam].vertices, seam, &boundary);
+    const StreamBytes cut = PieceRecord(ctx, st, p, number, 72, boundary, seam, nullptr);
+    b.b += cut.b;
+    b.overflow = b.overflow || cut.overflow;
+    if (!p.nextSize)
+        b.Tag(73);
     return b;
 }
 
@@ -377,26 +466,48 @@ void SnapGrid(const AstmReaderState& st, StreamBytes& b)
     b.Real(a2);
 }
 
-// Without a rule table the sizes come from the pieces' size names; the pattern program
-// also gets every missing size of a piece as a copy of its first size.
-std::vector<std::string> SizesFromPieces(ImportContext& ctx, AstmReaderState& st, bool* zeroUsed)
+int SizeIndexIn(const std::vector<std::string>& list, const std::string& name)
 {
-    std::vector<std::string> list{st.sampleSizeName};
-    *zeroUsed = false;
+    for (size_t k = 0; k < list.size(); ++k)
+        if (equal_no_case(list[k], name))
+            return static_cast<int>(k);
+    return -1;
+}
+
+// Without a rule table the sizes come from the pieces' size names, in the order the
+// drawing gives them: a size a piece adds stands after the piece's size before it (or
+// before its size after it), so that every piece's sizes keep their order. A piece without
+// a size name is in the sample size, which then has its place first when no block names
+// it. The pattern program also gets every missing size of a piece as a copy of its first
+// size. Sets the base size index.
+std::vector<std::string> SizesFromPieces(ImportContext& ctx, AstmReaderState& st, int* base)
+{
+    std::vector<std::string> list;
+    bool unnamed = false;
     for (auto& p : st.pieces) {
         if (p->sizeName.empty()) {
-            p->sizeIndex = 0;
-            *zeroUsed = true;
+            unnamed = true;
             continue;
         }
-        size_t k = 0;
-        while (k < list.size() && !equal_no_case(list[k], p->sizeName))
-            ++k;
-        if (k == list.size())
-            list.push_back(p->sizeName);
-        p->sizeIndex = static_cast<int>(k);
-        *zeroUsed = *zeroUsed || k == 0;
+        if (SizeIndexIn(list, p->sizeName) >= 0)
+            continue;
+        long at = static_cast<long>(list.size());
+        if (p->previousSize && SizeIndexIn(list, p->previousSize->sizeName) >= 0) {
+            at = SizeIndexIn(list, p->previousSize->sizeName) + 1;
+        } else {
+            for (const AstmPiece* q = p->nextSize; q; q = q->nextSize)
+                if (SizeIndexIn(list, q->sizeName) >= 0) {
+                    at = SizeIndexIn(list, q->sizeName);
+                    break;
+                }
+        }
+        list.insert(list.begin() + at, p->sizeName);
     }
+    if (unnamed && (st.sampleSizeName.empty() || SizeIndexIn(list, st.sampleSizeName) < 0))
+        list.insert(list.begin(), st.sampleSizeName);
+    *base = std::max(0, SizeIndexIn(list, st.sampleSizeName));
+    for (auto& p : st.pieces)
+        p->sizeIndex = p->sizeName.empty() ? *base : SizeIndexIn(list, p->sizeName);
     if (ctx.callerKind != 3)
         return list;
     std::vector<std::unique_ptr<AstmPiece>> out;
@@ -416,7 +527,7 @@ std::vector<std::string> SizesFromPieces(ImportContext& ctx, AstmReaderState& st
         std::vector<std::unique_ptr<AstmPiece>> filled;
         AstmPiece& first = *group.front();
         size_t next = 0;
-        for (int index = *zeroUsed ? 0 : 1; index < count; ++index) {
+        for (int index = 0; index < count; ++index) {
             if (next < group.size() && group[next]->sizeIndex == index) {
                 if (next > 0)
                     group[next]->CopyRuleMarks(first);
@@ -452,7 +563,6 @@ int astm_write_design(ImportContext& ctx, AstmReaderState& st, FILE* out)
         top.Tag(1);
         top.Text(Cut(st.styleName));
     }
-    bool zeroUsed = true;
     if (!ctx.separateSizes) {
         if (st.ruleTable) {
             for (const std::string& name : st.ruleTable->sizeNames) {
@@ -462,16 +572,13 @@ int astm_write_design(ImportContext& ctx, AstmReaderState& st, FILE* out)
             top.Tag(5);
             top.Int(st.ruleTable->sampleIndex);
         } else {
-            const std::vector<std::string> list = SizesFromPieces(ctx, st, &zeroUsed);
-            for (size_t k = zeroUsed ? 0 : 1; k < list.size(); ++k) {
+            int base = 0;
+            for (const std::string& name : SizesFromPieces(ctx, st, &base)) {
                 top.Tag(3);
-                top.Text(Cut(list[k]));
+                top.Text(Cut(name));
             }
             top.Tag(5);
-            top.Int(0);
-            if (!zeroUsed)
-                for (auto& p : st.pieces)
-                    --p->sizeIndex;
+            top.Int(base);
         }
     }
     SnapGrid(st, top);

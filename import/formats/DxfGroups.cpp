@@ -89,6 +89,31 @@ void ResetRecord(ImportStore& s)
     }
 }
 
+// Control characters have no place in a text drawing (tab and line ends aside, and the old
+// end-of-file mark): a NUL or a binary drawing's bytes.
+bool ForeignByte(int c) { return c >= 0 && c < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != 0x1A; }
+
+// Follows the drawing's frame: sections opened and closed, and the end marker.
+void NoteRecord(ImportStore& s)
+{
+    ImportStore::DxfIntegrity& d = s.dxfIntegrity;
+    if (s.readerCode == 2 && d.sectionNamePending) {
+        d.section = s.readerValue;
+        d.sectionNamePending = false;
+        return;
+    }
+    d.sectionNamePending = false;
+    if (s.readerCode != 0)
+        return;
+    if (dxf_name_is(s.readerValue, "SECTION")) {
+        d.sectionOpen = d.sectionNamePending = true;
+    } else if (dxf_name_is(s.readerValue, "ENDSEC")) {
+        d.sectionOpen = false;
+    } else if (dxf_name_is(s.readerValue, "EOF")) {
+        d.endMarker = true;
+    }
+}
+
 void LayerGroup(ImportContext& ctx, Pending& pending)
 {
     ImportStore& s = *ctx.store;
@@ -135,6 +160,8 @@ bool read_text_line(ImportContext& ctx, std::string& line, int size, FILE* in)
             }
         }
         stored = true;
+        if (ForeignByte(c) && !s.dxfIntegrity.foreignLine)
+            s.dxfIntegrity.foreignLine = s.dxfIntegrity.lines + 1;
         if (c == '\r') {
             const int d = std::fgetc(in);
             if (d != EOF && d != '\n') {
@@ -147,6 +174,7 @@ bool read_text_line(ImportContext& ctx, std::string& line, int size, FILE* in)
             break;
         line.push_back(static_cast<char>(c));
     }
+    ++s.dxfIntegrity.lines;
     line.push_back(' ');
     const auto cut = line.find("//");
     if (cut != std::string::npos)
@@ -162,8 +190,11 @@ int read_group_pair(ImportContext& ctx, FILE* in)
     if (!ReadBareLine(ctx, line, in))
         return 0;
     s.readerCode = GroupCode(line);
-    if (!ReadBareLine(ctx, s.readerValue, in))
+    if (!ReadBareLine(ctx, s.readerValue, in)) {
+        s.dxfIntegrity.cutPair = true;
         return 0;
+    }
+    NoteRecord(s);
     return 1;
 }
 
@@ -184,6 +215,7 @@ void skip_to_next_entity(ImportContext& ctx, FILE* in)
         return;
     }
     s.readerValue = line;
+    NoteRecord(s);
 }
 
 int read_group_values(ImportContext& ctx, FILE* in)
@@ -371,3 +403,23 @@ int read_circle_entity(ImportContext& ctx, FILE* in)
 }
 
 int read_vertex_entity(ImportContext& ctx, FILE* in) { return read_point_entity(ctx, in); }
+
+std::string dxf_damage(const ImportContext& ctx, FILE* in)
+{
+    const ImportStore::DxfIntegrity& d = ctx.store->dxfIntegrity;
+    if (d.foreignLine)
+        return "The drawing holds bytes that are no DXF text (line " + std::to_string(d.foreignLine) +
+               "): the file is damaged or no text DXF file; nothing was imported.";
+    // A reader that stopped before the end of the file did so of its own accord.
+    if (!std::feof(in) && !d.cutPair)
+        return {};
+    const std::string where = " after line " + std::to_string(d.lines);
+    if (d.cutPair || !d.endMarker)
+        return "The drawing ends early" + where +
+               (d.sectionOpen ? ", inside its " + d.section + " section" : std::string()) +
+               ", without its end marker (EOF): the file is cut short; nothing was imported.";
+    if (d.sectionOpen)
+        return "The drawing's " + d.section +
+               " section has no end (ENDSEC): the file is damaged; nothing was imported.";
+    return {};
+}

@@ -81,6 +81,11 @@ void arc_points_from_angles(double cx, double cy, double* startAngle, double* en
 void add_arc_or_halves(ImportContext& ctx, double cx, double cy, double radius, double startAngle,
                        double endAngle, int colour, int layerCode);
 
+// What tells that the drawing read so far is no whole text drawing: bytes that are no text,
+// an end before its end marker (EOF) or inside a group pair, a section without its ENDSEC.
+// Empty when the drawing is whole, or when the reader stopped before the end of the file.
+std::string dxf_damage(const ImportContext& ctx, FILE* in);
+
 // A record or section name equal to `name`, case aside.
 bool dxf_name_is(const std::string& value, const char* name);
 // The end of the file, a pushed-back character counting as not at the end.

@@ -10,7 +10,7 @@
 #include "import/formats/AstmReader.h"
 #include "import/formats/ExchangeLayout.h"
 #include "import/pipeline/ImportEntry.h"
-#include "platform/messagebox.h"
+#include "import/pipeline/ImportContext.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
 #include "platform/resources.h"
@@ -141,17 +141,18 @@ bool InsertRule(ImportContext& ctx, TableFile& tf, AstmRuleTable& t, bool relati
     return true;
 }
 
-void ReportMissing(const ImportContext& ctx, const std::string& name)
+// A message of the import library's strings with the table's name in place of its "%s"
+// (the form when the string has none).
+void ReportTable(ImportContext& ctx, int stringId, const char* form, const std::string& name)
 {
-    if (ctx.useFixedPieceKind || name == "*")
-        return;
-    std::string form = platform::LoadResString(LoadImportRes(), 25).value_or("");
-    if (form.find('%') == std::string::npos)
-        form = "Grade Rules Table name <%s> is invalid";
-    const auto at = form.find("%s");
-    const std::string text = at == std::string::npos ? form : form.substr(0, at) + name + form.substr(at + 2);
-    const std::string title = platform::LoadResString(LoadImportRes(), 5).value_or("Import");
-    platform::ShowMessage(text, title, platform::MB_TASKMODAL | platform::MB_ICONWARNING | platform::MB_OK);
+    std::string text = platform::LoadResString(LoadImportRes(), stringId).value_or("");
+    if (text.find("%s") == std::string::npos)
+        text = form;
+    const auto at = text.find("%s");
+    text.replace(at, 2, name);
+    // A quiet run tells nobody.
+    if (!ctx.useFixedPieceKind)
+        ImportNotice(ctx, text);
 }
 
 }  // namespace
@@ -175,6 +176,8 @@ int read_rule_table(ImportContext& ctx, FILE* f, AstmRuleTable& t, AstmReaderSta
                 return 0;
             const long n = std::strtol(token.c_str(), nullptr, 10);
             // The size table holds at most AstmMaxSizes sizes; a larger count is no table.
+            if (n > AstmMaxSizes)
+                t.tooManySizes = true;
             if (n < 2 || n > AstmMaxSizes)
                 return 0;
             t.sizeCount = static_cast<int>(n);
@@ -245,23 +248,33 @@ int read_rule_table(ImportContext& ctx, FILE* f, AstmRuleTable& t, AstmReaderSta
 void load_rule_table(ImportContext& ctx, AstmReaderState& st, const std::string& drawingPath)
 {
     const std::string name = ctx.store->gradeRuleName.substr(0, 31);
+    // A drawing exported without a table names it "*".
+    if (name == "*")
+        return;
     // The name comes from a text of the drawing: it names a file beside the drawing, never
     // one elsewhere.
     if (!is_bare_table_name(name)) {
-        ReportMissing(ctx, name);
+        ReportTable(ctx, IdsRuleTableNameInvalid, "Grade Rules Table name <%s> is invalid", name);
         return;
     }
     const std::string extension = platform::GetProfileString(platform::SettingsFilePath(ImportSettingsFile),
                                                              "AAMA", "GradingTableExtention", "txt", 256);
+    const std::string file = name + "." + extension;
     const std::filesystem::path folder = std::filesystem::path(drawingPath).parent_path();
-    const std::string path = (folder / (name + "." + extension)).string();
+    const std::string path = (folder / file).string();
     FILE* f = std::fopen(path.c_str(), "r");
     if (!f) {
-        ReportMissing(ctx, name);
+        ReportTable(ctx, IdsRuleTableMissing,
+                    "The grade rule table file <%s> is missing; the pieces come in ungraded.", file);
         return;
     }
     auto table = std::make_unique<AstmRuleTable>();
     if (read_rule_table(ctx, f, *table, st))
         st.ruleTable = std::move(table);
+    else if (table->tooManySizes)
+        ReportTable(ctx, IdsRuleTableTooManySizes,
+                    "The grade rule table file <%s> names more than 600 sizes and is not used; the pieces "
+                    "come in ungraded.",
+                    file);
     std::fclose(f);
 }

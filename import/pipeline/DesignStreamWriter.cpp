@@ -114,11 +114,7 @@ double PointTurnAngle(const ImportContour& c, int i)
 
 namespace {
 
-void Warn(const ImportContext&, const std::string& text)
-{
-    const std::string title = platform::LoadResString(LoadImportRes(), 5).value_or("Import");
-    platform::ShowMessage(text, title, platform::MB_TASKMODAL | platform::MB_ICONWARNING | platform::MB_OK);
-}
+void Warn(ImportContext& ctx, const std::string& text) { ImportNotice(ctx, text); }
 
 }  // namespace
 

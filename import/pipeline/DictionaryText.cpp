@@ -117,8 +117,12 @@ void ClassifyImportText(ImportContext& ctx, std::string& text, uint32_t* flags, 
     if (!ctx.detectPass) {
         const std::string& word = dict[DictBaseSizeName];
         const bool starts = StartsWith(working, word);
-        if (starts && Rest(working, word).empty())
+        // The title alone is the label of a piece drawn in the sample size (our own export
+        // writes it so): the piece belongs to the base size.
+        if (starts && Rest(working, word).empty()) {
+            *flags |= TextBaseSizeName;
             return;
+        }
         if (starts || EndsWith(working, word)) {
             *flags |= TextBaseSizeName;
             if (s.baseSizeIndex == -1) {

@@ -223,6 +223,8 @@ struct ImportStore {
     size_t outlineCursor = 0;
     ContourBoxIndex contoursByBox;
     bool outlineOrderMade = false;
+    // Closed contours of the run left out for being smaller than the smallest piece.
+    int smallOutlinesLeft = 0;
     int recognizeNotchesAama = 0;
     // The joined polyline that the next AddJoinedSegment continues (null: none).
     ImportPrimitive* currentJoined = nullptr;
@@ -238,6 +240,19 @@ struct ImportStore {
     int readerPushed = 0;  // a pushed-back character is pending
     int readerChar = 0;    // that character
     DxfRecord record;
+    // What the DXF group reading met that tells a whole text drawing from a cut or damaged
+    // one: the lines read, the line of the first byte that is no text (0: none), whether the
+    // end marker (EOF) and the last section's ENDSEC were read, and whether the file ended
+    // between a code line and its value.
+    struct DxfIntegrity {
+        long lines = 0;
+        long foreignLine = 0;
+        bool endMarker = false;
+        bool sectionOpen = false;
+        bool sectionNamePending = false;
+        bool cutPair = false;
+        std::string section;  // the name of the section read last
+    } dxfIntegrity;
     // The AAMA reader's layer lookup: set while it runs, the record reader then keeps item
     // codes instead of layer codes (the entity layer code 0, group 8 the item code).
     int (*aamaLayerIndex)(ImportContext& ctx, const std::string& name) = nullptr;
@@ -246,11 +261,10 @@ struct ImportStore {
     // Layer names numbered during this run (upper case) with their numbers, so that a name
     // met again costs no look-up in the settings file.
     std::unordered_map<std::string, int> layerNumbers;
-    // The AAMA reader: the configured layer names by item code - 1, whether the file's LAYER
-    // table was passed over, and whether an unknown layer was reported in this import.
+    // The AAMA reader: the configured layer names by item code - 1, and whether the file's
+    // LAYER table was passed over.
     std::vector<std::string> aamaLayers;
     bool aamaLayerTableRead = false;
-    bool aamaLayerWarned = false;
 
     // Both out of line: the records the store holds are complete only there.
     ImportStore();
@@ -333,6 +347,12 @@ struct ImportContext {
     int separateSizes = 0;
     // What went wrong when status has ImportFailed (empty otherwise).
     std::string failure;
+    // What the user should hear of the run (parts of the drawing left out, layers not
+    // known), each text once, in the order met; emptied at the start of every run. Shown at
+    // the end of the run unless the caller shows them itself (keepNotices set), as the
+    // pattern program does for the one run whose pieces it takes.
+    std::vector<std::string> notices;
+    int keepNotices = 0;
     // The caller's document that receives the pieces as well (ImportModelTarget.h); the
     // caller owns it. Null: the run writes the design stream only.
     ImportModelTarget* modelTarget = nullptr;
@@ -340,6 +360,8 @@ struct ImportContext {
 
 // Marks the run as failed (out of memory, a write error) with the reason; the first reason stays.
 void FailImport(ImportContext& ctx, const std::string& why);
+// Adds a text for the user to the run's notices unless it is there already.
+void ImportNotice(ImportContext& ctx, const std::string& text);
 // Tests: after this many more records of primitives and contours, allocation fails as if
 // memory had run out (a negative count: never).
 void SetImportAllocationFailureAfter(int records);

@@ -20,6 +20,7 @@
 #include "import/pipeline/ImportProgress.h"
 #include "import/pipeline/Pipeline.h"
 #include "import/settings/ImportSettings.h"
+#include "platform/messagebox.h"
 #include "platform/resources.h"
 #include "resources/import_res/import_res.h"
 
@@ -153,6 +154,23 @@ void ConvertSettingsBack(ImportContext& ctx, double scale)
 // completed, so a failed or cancelled run never leaves a half-written stream over a good one.
 std::string PartPath(const std::string& outPath) { return outPath + ".part"; }
 
+// A message of the import's resources with its "%d" filled in.
+std::string FormatCount(int id, int n)
+{
+    std::string text = platform::LoadResString(LoadImportRes(), id).value_or("%d");
+    const auto at = text.find("%d");
+    if (at != std::string::npos)
+        text.replace(at, 2, std::to_string(n));
+    return text;
+}
+
+void ShowNotices(const ImportContext& ctx)
+{
+    const std::string title = platform::LoadResString(LoadImportRes(), 5).value_or("Import");
+    for (const std::string& text : ctx.notices)
+        platform::ShowMessage(text, title, platform::MB_TASKMODAL | platform::MB_ICONWARNING | platform::MB_OK);
+}
+
 }  // namespace
 
 extern "C" int switch_read(double scale, int format, const char* inPath, const char* outPath,
@@ -215,6 +233,7 @@ extern "C" int switch_read(double scale, int format, const char* inPath, const c
     ctx.lastLayerNumber = 0;
     ctx.status = 0;
     ctx.failure.clear();
+    ctx.notices.clear();
     ctx.runFlags &= 4u;
     if (ctx.runFlags & 4u)
         ctx.detectPass = 1;
@@ -229,6 +248,8 @@ extern "C" int switch_read(double scale, int format, const char* inPath, const c
     ctx.stageStart = ctx.runStart = ImportTickCount();
     ctx.primitiveCount = ctx.contourCount = ctx.innerItemCount = ctx.featureCount = ctx.pieceCount = 0;
     ctx.stage = 1;
+    // The unit detection read the file on its own.
+    s.dxfIntegrity = {};
     switch (format) {
     case ImportFormatDxf: ReadDxfFile(ctx, scale, in, out); break;
     case ImportFormatDxfIet: read_dxf_insert_list(ctx, scale, in, out); break;
@@ -268,6 +289,13 @@ extern "C" int switch_read(double scale, int format, const char* inPath, const c
     case ImportFormatPolaris: read_polaris_file(ctx, scale, in, out); break;
     default: break;  // formats whose readers are not part of the library yet
     }
+    // A cut or damaged drawing is refused whole: what it lost cannot be told from what it holds.
+    if (format == ImportFormatDxf || format == ImportFormatAama || format == ImportFormatAstm)
+        if (!IsImportCancelled(ctx))
+            if (const std::string damage = dxf_damage(ctx, in); !damage.empty())
+                FailImport(ctx, damage);
+    if (s.smallOutlinesLeft > 0)
+        ImportNotice(ctx, FormatCount(28, s.smallOutlinesLeft));
     if (ctx.callerKind != 6 && ctx.piecesWritten)
         WriteStreamTag(ctx, 0, out);
     std::fclose(in);
@@ -294,6 +322,8 @@ extern "C" int switch_read(double scale, int format, const char* inPath, const c
         std::filesystem::remove(part, ec);
         DropModelTargetPieces(target, modelPieces);
     }
+    if (!ctx.keepNotices && ok)
+        ShowNotices(ctx);
     ctx.store = nullptr;
     store.reset();
     ConvertSettingsBack(ctx, scale);

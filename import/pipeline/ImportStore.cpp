@@ -1,4 +1,5 @@
 // The primitive store: what the format readers add, one call per primitive.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -15,6 +16,12 @@ void FailImport(ImportContext& ctx, const std::string& why)
     if (!(ctx.status & ImportFailed))
         ctx.failure = why;
     ctx.status |= ImportFailed;
+}
+
+void ImportNotice(ImportContext& ctx, const std::string& text)
+{
+    if (std::find(ctx.notices.begin(), ctx.notices.end(), text) == ctx.notices.end())
+        ctx.notices.push_back(text);
 }
 
 namespace {

@@ -197,8 +197,14 @@ int PickAndWriteNextPiece(ImportContext& ctx, double scale, int /*format*/, FILE
         else
             ++s.outlineCursor;
     }
-    if (!q)
+    if (!q) {
+        // Closed contours too small to be pieces stay behind: the run tells how many.
+        for (const auto& c : s.contours)
+            if (!c->used && c->pointCount > 2 && c->area > 0 && c->area <= ctx.minElemArea &&
+                (c->entityCode == -1 || c->entityCode == 1) && !c->enclosed)
+                ++s.smallOutlinesLeft;
         return 0;
+    }
     ++ctx.pieceCount;
     q->used = 1;
     MarkContourPrimitives(ctx, q);

@@ -90,17 +90,21 @@ std::string Polyline(const std::vector<std::pair<double, double>>& pts, bool clo
     return e.str();
 }
 
-TEST_F(AamaPass, LayerNamesGiveItemCodesAndOneWarningForTheUnknown)
+TEST_F(AamaPass, LayerNamesGiveItemCodesAndOneNoticeForEachUnknown)
 {
     env.Write("velmora.ini", "[AAMA]\nLayerBoundaryLine=OUTLINE\n");
     store.aamaLayers = load_exchange_layers("AAMA", AamaLayerCount);
     struct Case {
         const char* name;
         int code;
-    } cases[] = {{"outline", 1}, {" Outline ", 1}, {"1", -2}, {"15", 15}, {"", -2}, {"other", -2}};
+    } cases[] = {{"outline", 1}, {" Outline ", 1}, {"1", -2}, {"15", 15}, {"", -2}, {"other", -2}, {"1", -2}};
     for (const Case& c : cases)
         EXPECT_EQ(aama_layer_index(ctx, c.name), c.code) << c.name;
-    EXPECT_EQ(platform::headless::MessageBoxes().size(), 1u);
+    // Each unknown name once, in the run's notices; the reader itself shows nothing.
+    ASSERT_EQ(ctx.notices.size(), 2u);
+    EXPECT_NE(ctx.notices[0].find("layer 1 "), std::string::npos) << ctx.notices[0];
+    EXPECT_NE(ctx.notices[1].find("layer other "), std::string::npos) << ctx.notices[1];
+    EXPECT_TRUE(platform::headless::MessageBoxes().empty());
 }
 
 TEST_F(AamaPass, AHalfPieceIsOpenedOntoItsMirrorLineAndCopiedAcrossIt)

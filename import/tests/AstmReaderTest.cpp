@@ -159,12 +159,12 @@ TEST_F(AstmImport, NotchesComeInOnlyWhenTiedToALinePoint)
     Block b("A");
     b.Polyline({{0, 0}, {50, 0}, {100, 0}, {100, 100}, {0, 100}})
         .Polyline({{20, 20}, {20, 50}, {20, 80}}, "8", false)
-        .Notch(50, 0, 90, 5, 0)            // a V of no width: a slit
-        .Notch(100, 100, 180, 5, 3, "80")  // a T notch, never tied
-        .Notch(20, 50, 0, 4, 2)            // on the internal line
+        .Notch(50, 0, 90, 5, 0)           // a V of no width: a slit
+        .Notch(100, 60, 180, 5, 3, "80")  // a T notch at no vertex, never tied
+        .Notch(20, 50, 0, 4, 2)           // on the internal line
         .Dependency(50, 0, 50, 0)
         .Dependency(20, 50, 20, 50, "Link: 4")
-        .Dependency(0, 0, 100, 100, "Link:4");  // the kind does not match the T notch
+        .Dependency(0, 0, 100, 60, "Link:4");  // the kind does not match the T notch
     Drawing d;
     d.Add(b);
     ASSERT_EQ(Run(d), 1);
@@ -530,6 +530,223 @@ TEST_F(AstmImport, StripeAndPlaidReferencesGiveTheGridAndTheReferencePoint)
     EXPECT_EQ(out.pieces[0].refKind, 100);
     EXPECT_NEAR(out.pieces[0].ref[0], 3, 1e-5) << "where the stripe through its point crosses the plaid";
     EXPECT_NEAR(out.pieces[0].ref[1], 2, 1e-5);
+}
+
+}  // namespace
+
+namespace {
+
+// A graded half piece as other programs draw it, made with ezdxf: the boundary against a
+// mirror line, an internal line with its dense points on the internal lines' validation
+// layer 85, the boundary's validation curve on 84, turn and curve points on 2 and 3, one
+// notch tied by an attribute written before the notch and one placed only by position at a
+// boundary vertex; a second piece is a closed half that starts away from the mirror line.
+TEST_F(AstmImport, HalfPiecesWithValidationCurvesAndNotchesComeInUnfoldedInEverySize)
+{
+    env.Write("make.py", R"(import sys, ezdxf
+doc = ezdxf.new('R12')
+for name in ['1', '2', '3', '4', '6', '7', '8', '84', '85']:
+    doc.layers.add(name)
+msp = doc.modelspace()
+blk = doc.blocks.new(name='FRONT_M')
+half = [(0,0),(50,0),(100,0),(100,100),(100,200),(0,200)]
+blk.add_polyline2d(half, dxfattribs={'layer':'1'})
+blk.add_polyline2d(half, dxfattribs={'layer':'84'})
+blk.add_line((0,200), (0,0), dxfattribs={'layer':'6'})
+blk.add_line((50,50), (50,150), dxfattribs={'layer':'7'})
+blk.add_polyline2d([(20,50),(50,100),(20,150)], dxfattribs={'layer':'8'})
+blk.add_polyline2d([(20,50),(35,75),(50,100),(35,125),(20,150)], dxfattribs={'layer':'85'})
+for p in half:
+    blk.add_point(p, dxfattribs={'layer':'2'})
+a = blk.add_attdef('Dependency', insert=(100,100), text='Link:4', dxfattribs={'layer':'1'})
+a.dxf.align_point = (100,100)
+a.dxf.halign = 1
+blk.add_point((100,100,5), dxfattribs={'layer':'4','thickness':2,'angle':180})
+blk.add_point((50,0,5), dxfattribs={'layer':'4','thickness':2,'angle':90})
+for p, t in [((100,0),'# 1'), ((100,200),'# 2'), ((100,100),'# 3'), ((0,200),'# 4'), ((50,0),'# 5')]:
+    blk.add_text(t, dxfattribs={'layer':'1','insert':p,'height':2})
+for y, t in [(-10,'Piece Name: FRONT'), (-20,'Size: M'), (-30,'Material: DENIM')]:
+    blk.add_text(t, dxfattribs={'layer':'1','insert':(0,y),'height':2})
+blk = doc.blocks.new(name='BACK_M')
+blk.add_polyline2d([(100,0),(100,200),(0,200),(0,0)], close=True, dxfattribs={'layer':'1'})
+blk.add_line((0,0), (0,200), dxfattribs={'layer':'6'})
+blk.add_point((100,0), dxfattribs={'layer':'2'})
+blk.add_point((0,200), dxfattribs={'layer':'3'})
+blk.add_text('Piece Name: BACK', dxfattribs={'layer':'1','insert':(0,-10),'height':2})
+msp.add_blockref('FRONT_M', (0,0))
+msp.add_blockref('BACK_M', (200,0))
+for t in ['Grade Rule Table: front', 'Sample Size: M', 'Units: METRIC']:
+    msp.add_text(t, dxfattribs={'layer':'1','height':2})
+doc.saveas(sys.argv[1])
+)");
+    if (std::system(("/usr/bin/python3 " + env.Path("make.py") + " " + env.Path("in.d13") + " 2>/dev/null")
+                        .c_str()) != 0)
+        GTEST_SKIP() << "ezdxf is not available";
+    env.Write("front.txt", "UNITS: METRIC\nNUMBER OF SIZES: 3\nSIZE LIST: S M L\nSAMPLE SIZE: M\n"
+                           "RULE: DELTA 1\n-10,0 0,0 10,0\nRULE: DELTA 2\n-10,-20 0,0 10,20\n"
+                           "RULE: DELTA 3\n-10,-10 0,0 10,10\nRULE: DELTA 4\n0,-20 0,0 0,20\n"
+                           "RULE: DELTA 5\n-5,0 0,0 5,0\nEND");
+    ASSERT_EQ(
+        switch_read(1.0, ImportFormatAstm, env.Path("in.d13").c_str(), env.Path("out.dsn").c_str(), &ctx), 1);
+    const Design out = Out();
+    ASSERT_TRUE(out.ok);
+    EXPECT_EQ(out.sizes, (std::vector<std::string>{"S", "M", "L"}));
+    ASSERT_EQ(out.pieces.size(), 6u);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(out.sizes[i]);
+        const double g = i - 1;
+        const Piece& front = out.pieces[i];
+        EXPECT_EQ(front.name, "FRONT");
+        EXPECT_EQ(front.material, "DENIM");
+        const double w = 10 + g, h = 20 + 2 * g, m = 5 + 0.5 * g;
+        ExpectPoints(
+            front,
+            {{0, 0}, {m, 0}, {w, 0}, {w, 10 + g}, {w, h}, {0, h}, {-w, h}, {-w, 10 + g}, {-w, 0}, {-m, 0}},
+            "the front unfolded");
+        // The notches of both halves, the grain line and the internal line with its mirror
+        // image, each with the two points of its validation curve.
+        ASSERT_EQ(front.items.size(), 7u);
+        const int notchAt[] = {1, 3, 7, 9};
+        const double notchX[] = {m, w, -w, -m}, notchY[] = {0, 10 + g, 10 + g, 0};
+        const double endX[] = {m, w - 0.5, -w + 0.5, -m}, endY[] = {0.5, 10 + g, 10 + g, 0.5};
+        for (int k = 0; k < 4; ++k) {
+            const Item& n = front.items[k];
+            EXPECT_EQ(n.kind, 11) << k;
+            EXPECT_EQ(n.pointIndex, notchAt[k]) << k;
+            EXPECT_NEAR(n.first[0], notchX[k], 1e-4) << k;
+            EXPECT_NEAR(n.first[1], notchY[k], 1e-4) << k;
+            EXPECT_NEAR(n.second[0], endX[k], 1e-4) << k;
+            EXPECT_NEAR(n.second[1], endY[k], 1e-4) << k;
+        }
+        EXPECT_EQ(front.items[4].kind, 6);
+        for (int k = 5; k < 7; ++k) {
+            const Item& line = front.items[k];
+            EXPECT_EQ(line.kind, 74);
+            const double side = k == 5 ? 1 : -1;
+            const double want[][2] = {{2, 5}, {3.5, 7.5}, {5, 10}, {3.5, 12.5}, {2, 15}};
+            ASSERT_EQ(line.vertices.size(), 5u) << k;
+            for (int v = 0; v < 5; ++v) {
+                EXPECT_NEAR(line.vertices[v].x, side * want[v][0], 1e-4) << k << " " << v;
+                EXPECT_NEAR(line.vertices[v].y, want[v][1], 1e-4) << k << " " << v;
+            }
+            EXPECT_EQ(line.vertices[1].flags & 1, 1) << "a validation point is a curve point";
+        }
+        const Piece& back = out.pieces[3 + i];
+        EXPECT_EQ(back.name, "BACK");
+        ExpectPoints(back, {{0, 0}, {10, 0}, {10, 20}, {0, 20}, {-10, 20}, {-10, 0}}, "the back unfolded");
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Without a rule table the sizes stand in the order the blocks give them, merged over the
+// pieces, with the sample size as the base; the sample block's piece labels (the material
+// among them) hold for the piece's other sizes, which name the piece and size only.
+TEST_F(AstmImport, BlockSizesKeepTheirOrderAndTheSampleBlocksLabelsHoldForEverySize)
+{
+    auto block = [](const char* piece, const char* size, double w) {
+        Block b(std::string(piece) + "_" + size);
+        b.Polyline(Rect(0, 0, w, 100))
+            .Text(0, -10, std::string("Piece Name: ") + piece)
+            .Text(0, -20, std::string("Size: ") + size);
+        if (std::string(size) == "M")
+            b.Text(0, -30, "Material: DENIM").Text(0, -40, "Quantity: 2").Text(0, -50, "Category: C1");
+        return b;
+    };
+    Drawing d;
+    d.Add(block("FRONT", "M", 100))
+        .Add(block("FRONT", "L", 110))
+        .Add(block("BACK", "S", 90))
+        .Add(block("BACK", "M", 100))
+        .Text("Sample Size: M");
+    ctx.callerText = "COTTON";
+    ASSERT_EQ(Run(d), 1);
+    const Design out = Out();
+    ASSERT_TRUE(out.ok);
+    EXPECT_EQ(out.sizes, (std::vector<std::string>{"S", "M", "L"}));
+    EXPECT_EQ(out.base, 1);
+    ASSERT_EQ(out.pieces.size(), 6u);
+    // FRONT in S and BACK in L are copies of each one's first size drawn.
+    const double width[] = {10, 10, 11, 9, 10, 9};
+    for (int i = 0; i < 6; ++i) {
+        const Piece& p = out.pieces[i];
+        SCOPED_TRACE(p.name + " " + std::to_string(p.sizeIndex));
+        EXPECT_EQ(p.name, i < 3 ? "FRONT" : "BACK");
+        EXPECT_EQ(p.sizeIndex, i % 3);
+        EXPECT_EQ(p.material, "DENIM");
+        EXPECT_EQ(p.quantity, 2);
+        EXPECT_EQ(p.category, "C1");
+        EXPECT_NEAR(p.points[1].x, width[i], 1e-4);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A sew line inside the boundary: for the pattern program the piece is its sew line, with
+// the seam width of every point, and the boundary its linked cut line in every size; other
+// callers get the boundary with the sew line inside.
+TEST_F(AstmImport, ASewLineInsideTheBoundaryMakesThePieceWithItsCutLine)
+{
+    Block m("BACK_M"), l("BACK_L");
+    m.Polyline(Rect(-10, -10, 210, 260))
+        .Polyline(Rect(0, 0, 200, 250), "14")
+        .Polyline(Rect(50, 50, 80, 80), "14")  // the sew line of a detail
+        .Notch(-10, -10, 45, 5, 2)
+        .Dependency(-10, -10, -10, -10)
+        .Text(0, -20, "Piece Name: BACK")
+        .Text(0, -30, "Size: M");
+    l.Polyline(Rect(-10, -10, 210, 270))
+        .Polyline(Rect(0, 0, 200, 260), "14")
+        .Text(0, -20, "Piece Name: BACK")
+        .Text(0, -30, "Size: L");
+    Block xl("BACK_XL");
+    xl.Polyline(Rect(-10, -10, 210, 280)).Text(0, -20, "Piece Name: BACK").Text(0, -30, "Size: XL");
+    Drawing without;
+    without.Add(m).Add(l).Add(xl);
+    ASSERT_EQ(Run(without), 1);
+    EXPECT_EQ(Out().linkEnds, 0) << "a size without its sew line: no size is linked";
+    EXPECT_EQ(Out().pieces.size(), 3u);
+    Drawing d;
+    d.Add(m).Add(l).Text("Sample Size: M");
+    for (int caller : {3, 1}) {
+        SCOPED_TRACE(caller);
+        ctx = ImportContext{};
+        ctx.callerKind = caller;
+        ASSERT_EQ(Run(d), 1);
+        const Design out = Out();
+        ASSERT_TRUE(out.ok);
+        if (caller != 3) {
+            ASSERT_EQ(out.pieces.size(), 2u);
+            EXPECT_EQ(out.linkEnds, 0);
+            ExpectPoints(out.pieces[0], {{-1, -1}, {21, -1}, {21, 26}, {-1, 26}}, "the cut line");
+            ASSERT_EQ(out.pieces[0].items.size(), 3u);
+            EXPECT_EQ(out.pieces[0].items[1].code, 10060) << "the sew line inside";
+            continue;
+        }
+        ASSERT_EQ(out.pieces.size(), 4u);
+        EXPECT_EQ(out.linkEnds, 1);
+        for (int s = 0; s < 2; ++s) {
+            const Piece &sew = out.pieces[2 * s], &cut = out.pieces[2 * s + 1];
+            const double h = 25 + s;
+            EXPECT_FALSE(sew.linked);
+            EXPECT_TRUE(cut.linked);
+            EXPECT_EQ(sew.sizeIndex, s);
+            EXPECT_EQ(cut.sizeIndex, s);
+            EXPECT_EQ(sew.number, cut.number);
+            ExpectPoints(sew, {{0, 0}, {20, 0}, {20, h}, {0, h}}, "the sew line");
+            ExpectPoints(cut, {{-1, -1}, {21, -1}, {21, h + 1}, {-1, h + 1}}, "the cut line");
+            for (const Point& q : sew.points)
+                EXPECT_NEAR(q.seamWidth, 1, 1e-5);
+            ASSERT_EQ(sew.items.size(), s == 0 ? 1u : 0u) << "the sew line is the piece; the detail's stays";
+            if (s == 0)
+                EXPECT_EQ(sew.items[0].code, 10060);
+            ASSERT_EQ(cut.items.size(), s == 0 ? 1u : 0u) << "the cut line's notch";
+        }
+    }
 }
 
 }  // namespace

@@ -150,7 +150,7 @@ struct Item {
 struct Point {
     float x = 0, y = 0;
     bool curve = false, rule = false, hasGrade = false;
-    float grade = 0;
+    float grade = 0, seamWidth = 0;
     std::string ruleLink;  // the rule name of its link ("" none)
 };
 
@@ -159,6 +159,7 @@ struct Piece {
     int pieceCode = 0, orientation = -1, refKind = 0;
     float tilt = 0, ref[2] = {0, 0};
     std::string name, category, annotation, material;
+    bool linked = false;  // the cut line linked to the piece before it
     std::vector<Point> points;
     std::vector<Item> items;
 };
@@ -171,6 +172,7 @@ struct Design {
     bool grid = false;
     float snap[4] = {0, 0, 0, 0};  // d1, d2, a1, a2
     std::vector<Piece> pieces;
+    int linkEnds = 0;  // ends of linked pieces (a piece and its cut line)
 };
 
 class Reader : public importtest::StreamCursor {
@@ -200,11 +202,14 @@ public:
             } else if (tag == 'K') {
                 d.snap[2] = Real();
                 d.snap[3] = Real();
-            } else if (tag == 4) {
+            } else if (tag == 4 || tag == 72) {
                 Piece p;
+                p.linked = tag == 72;
                 if (!ReadPiece(p))
                     return d;
                 d.pieces.push_back(std::move(p));
+            } else if (tag == 73) {
+                ++d.linkEnds;
             } else {
                 return d;
             }
@@ -314,6 +319,8 @@ private:
                         q.grade = Real();
                     } else if (t == 'x') {
                         q.ruleLink = RuleLink();
+                    } else if (t == 87) {
+                        q.seamWidth = Real();
                     } else {
                         return false;
                     }

@@ -631,4 +631,79 @@ TEST_F(DxfFromEzdxf, TheBlockIsAPassOfItsOwnAndTheInsertAddsNothing)
     EXPECT_EQ(platform::GetProfileInt(env.Path("velmora.ini"), "Patrona", "LastLayerNum", 0), 102);
 }
 
+// A drawing cut short, without its end marker or its last ENDSEC, or holding bytes that are
+// no text, is refused with a word of what is wrong, by every reader of DXF drawings; the
+// whole drawing comes in.
+TEST(DxfDamage, CutOrCorruptDrawingsAreRefusedAndSaySo)
+{
+    platform::testing::TestEnv env{"import-damage"};
+    const std::string whole = env.Path("whole.aam");
+    if (!MakeExchangeDrawing(whole))
+        GTEST_SKIP() << "ezdxf is not available";
+    const std::string text = ReadBytes(whole);
+    const size_t eof = text.rfind("EOF"), entities = text.rfind("ENTITIES");
+    ASSERT_NE(eof, std::string::npos);
+    const size_t endsec = text.find("ENDSEC", entities);
+    ASSERT_NE(endsec, std::string::npos);
+    const size_t endsecLine = text.rfind('\n', text.rfind('\n', endsec - 1) - 1) + 1;
+    std::string nul = text;
+    nul.replace(text.size() / 2, 3, std::string(3, '\0'));
+    struct Case {
+        const char* name;
+        std::string drawing;
+        const char* told;  // empty: the drawing is whole
+    } cases[] = {
+        {"whole", text, ""},
+        {"a tenth", text.substr(0, text.size() / 10), "cut short"},
+        {"half", text.substr(0, text.size() / 2), "cut short"},
+        {"nine tenths", text.substr(0, text.size() * 9 / 10), "cut short"},
+        {"inside a pair", text.substr(0, eof - 1), "cut short"},
+        {"no end marker", text.substr(0, text.rfind("  0", eof)), "cut short"},
+        {"no last ENDSEC", text.substr(0, endsecLine) + text.substr(text.find('\n', endsec) + 1), "ENDSEC"},
+        {"NUL bytes", nul, "no DXF text"},
+        {"binary", "AutoCAD Binary DXF\r\n\x1a" + std::string(1, '\0') + text, "no DXF text"},
+    };
+    for (const int format : {ImportFormatDxf, ImportFormatAama, ImportFormatAstm})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + ", format " + std::to_string(format));
+            env.Write("in.aam", c.drawing);
+            const std::string out = env.Path("out.dsn");
+            std::remove(out.c_str());
+            ImportContext ctx;
+            ctx.callerKind = 3;
+            const int result = switch_read(0.1, format, env.Path("in.aam").c_str(), out.c_str(), &ctx);
+            if (!*c.told) {
+                EXPECT_EQ(result, 1) << ctx.failure;
+                EXPECT_TRUE(ctx.piecesWritten);
+                continue;
+            }
+            EXPECT_EQ(result, 0);
+            EXPECT_NE(ctx.failure.find(c.told), std::string::npos) << ctx.failure;
+            EXPECT_FALSE(Exists(out)) << "nothing of a damaged drawing comes in";
+        }
+}
+
+// Closed outlines too small to be pieces are left out with one notice that counts them.
+TEST(DxfNotices, SmallOutlinesLeftOutAreCountedOnce)
+{
+    platform::testing::TestEnv env{"import-small"};
+    const std::string drawing = env.Path("small.dxf");
+    if (!MakeExchangeDrawing(drawing, "METRIC",
+                             "for x in (1000, 1010, 1020):\n"
+                             "    msp.add_polyline2d([(x, 0), (x + 1, 0), (x + 1, 1), (x, 1)], close=True,\n"
+                             "                        dxfattribs={'layer': '1'})\n"))
+        GTEST_SKIP() << "ezdxf is not available";
+    ImportContext ctx;
+    ctx.callerKind = 3;
+    ctx.keepNotices = 1;
+    ASSERT_EQ(switch_read(0.1, ImportFormatDxf, drawing.c_str(), env.Path("out.dsn").c_str(), &ctx), 1)
+        << ctx.failure;
+    std::vector<std::string> small;
+    for (const std::string& n : ctx.notices)
+        if (n.find("smaller than the smallest piece") != std::string::npos)
+            small.push_back(n);
+    ASSERT_EQ(small.size(), 1u);
+    EXPECT_EQ(small[0].rfind("3 closed outlines", 0), 0u) << small[0];
+}
+
 }  // namespace

@@ -27,6 +27,18 @@ protected:
     }
 };
 
+// A table of n sizes S0, S1, ... with one rule.
+std::string TableOfSizes(int n)
+{
+    std::string text = "NUMBER OF SIZES: " + std::to_string(n) + "\nSIZE LIST:";
+    for (int i = 0; i < n; ++i)
+        text += " S" + std::to_string(i);
+    text += "\nRULE: DELTA 1\n";
+    for (int i = 0; i < n; ++i)
+        text += " 1,1";
+    return text;
+}
+
 const char* const FiveSizes = "NUMBER OF SIZES: 5\nSIZE LIST: XS S M L XL\nSAMPLE SIZE: M\n";
 
 TEST_F(RuleTable, AnExportedTableIsReadInItsUnitsWithTheSampleAtZero)
@@ -115,13 +127,7 @@ TEST_F(RuleTable, TablesThatCannotBeUsed)
 
 TEST_F(RuleTable, SixHundredSizesAreTheMost)
 {
-    std::string text = "NUMBER OF SIZES: 600\nSIZE LIST:";
-    for (int i = 0; i < 600; ++i)
-        text += " S" + std::to_string(i);
-    text += "\nRULE: DELTA 1\n";
-    for (int i = 0; i < 600; ++i)
-        text += " 1,1";
-    EXPECT_EQ(Read(text), 1);
+    EXPECT_EQ(Read(TableOfSizes(600)), 1);
     EXPECT_EQ(table.sizeCount, 600);
 }
 
@@ -149,18 +155,51 @@ TEST_F(RuleTable, OnlyABareFileNameBesideTheDrawingIsOpened)
         {"missing", false, true},
     };
     for (const Case& c : cases) {
-        platform::headless::Reset();
+        ctx.notices.clear();
         st = AstmReaderState{};
         store.gradeRuleName = c.name;
         load_rule_table(ctx, st, env.Path("d/drawing.d13"));
         EXPECT_EQ(st.ruleTable != nullptr, c.loaded) << c.name;
-        EXPECT_EQ(platform::headless::MessageBoxes().size(), c.warned ? 1u : 0u) << c.name;
+        EXPECT_EQ(ctx.notices.size(), c.warned ? 1u : 0u) << c.name;
     }
-    platform::headless::Reset();
+    ctx.notices.clear();
     ctx.useFixedPieceKind = 1;  // quiet
     store.gradeRuleName = "missing";
     load_rule_table(ctx, st, env.Path("d/drawing.d13"));
-    EXPECT_TRUE(platform::headless::MessageBoxes().empty());
+    EXPECT_TRUE(ctx.notices.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The warnings of a table that cannot be used: a missing file says so and names it, a table
+// of more sizes than the size table holds is reported once; a quiet run tells neither.
+TEST_F(RuleTable, AMissingOrRefusedTableIsReportedByItsFileName)
+{
+    std::filesystem::create_directories(env.Path("d"));
+    env.Write("d/many.txt", TableOfSizes(601));
+    struct Case {
+        const char* name;
+        const char* said;
+    } cases[] = {{"gone", "The grade rule table file <gone.txt> is missing"},
+                 {"many", "The grade rule table file <many.txt> names more than 600 sizes and is not used"}};
+    for (const Case& c : cases) {
+        for (int quiet : {0, 1}) {
+            ctx.notices.clear();
+            st = AstmReaderState{};
+            ctx.useFixedPieceKind = quiet;
+            store.gradeRuleName = c.name;
+            load_rule_table(ctx, st, env.Path("d/drawing.d13"));
+            EXPECT_EQ(st.ruleTable, nullptr) << c.name;
+            const auto& said = ctx.notices;
+            ASSERT_EQ(said.size(), quiet ? 0u : 1u) << c.name << " quiet " << quiet;
+            if (!quiet) {
+                EXPECT_EQ(said[0].rfind(c.said, 0), 0u) << said[0];
+                EXPECT_EQ(said[0].find("invalid"), std::string::npos) << said[0];
+            }
+        }
+    }
 }
 
 }  // namespace

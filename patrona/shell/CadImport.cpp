@@ -146,6 +146,9 @@ int ImportForeignFile(const std::string& path, int format, double scale, const s
     ctx.callerFlags = uint32_t(ignoreFlags);
     ctx.isAama = format == ImportFormatAama;
     ctx.layerSection = AppTitle();
+    // A units re-run or a DXF fall-back replaces the run before it: only the notices of the
+    // run whose pieces are taken are shown, each once.
+    ctx.keepNotices = 1;
     const std::string name = fs::path(path).stem().string();
 
     // The stream goes to a file of this run alone, removed with everything beside it.
@@ -179,6 +182,8 @@ int ImportForeignFile(const std::string& path, int format, double scale, const s
             AppMessageBox(platform::ResText(MsgImportReadAsDxf),
                           platform::MB_OK | platform::MB_ICONEXCLAMATION);
     }
+    for (const std::string& notice : ctx.notices)
+        AppMessageBox(notice, platform::MB_OK | platform::MB_ICONEXCLAMATION);
     if (!ctx.piecesWritten) {
         Tell(MsgEmptyOpen, name);
         return 0;
@@ -220,6 +225,8 @@ int ImportForeignFile(const std::string& path, int format, double scale, const s
         return 0;
     }
     const double tolerance = std::max(ctx.textTolerance, 0.01);
+    // Each piece is placed beside those before it: their boxes are worked out once.
+    const CPlacementBatch placing;
     for (int i = before; i < before + added; ++i) {
         if (Celement* piece = Pieces().GetAt(i))
             TidyImportedPiece(*piece, tolerance, !detectUnits);

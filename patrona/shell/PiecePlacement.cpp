@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 #include <vector>
 
 #include "patrona/canvas/Board.h"
@@ -36,12 +37,21 @@ CPlacementBox Widen(CPlacementBox a, const CPlacementBox& b)
     return a;
 }
 
+// The boxes worked out while a placement batch lives (null: none lives).
+std::unordered_map<const Celement*, CPlacementBox>* BatchBoxes = nullptr;
+
 CPlacementBox BoundsOf(Celement& piece)
 {
+    if (BatchBoxes)
+        if (const auto it = BatchBoxes->find(&piece); it != BatchBoxes->end())
+            return it->second;
     piece.RecalcBounds(0);
     double x0, y0, x1, y1;
     piece.GetWorldBounds(x0, y0, x1, y1);
-    return CPlacementBox(x0, y0, x1, y1);
+    const CPlacementBox box(x0, y0, x1, y1);
+    if (BatchBoxes)
+        (*BatchBoxes)[&piece] = box;
+    return box;
 }
 
 void SetView(const double window[4])
@@ -194,12 +204,41 @@ void FitViewToBoardPieces()
         BoardWindow->Invalidate(false);
 }
 
+CPlacementBatch::CPlacementBatch()
+{
+    if (!BatchBoxes) {
+        BatchBoxes = new std::unordered_map<const Celement*, CPlacementBox>;
+        owner = true;
+    }
+}
+
+CPlacementBatch::~CPlacementBatch()
+{
+    if (owner) {
+        delete BatchBoxes;
+        BatchBoxes = nullptr;
+    }
+}
+
 void PlacePieceAfterBringing(int index, int callerRepaints, int asIs)
 {
     Celement* p = Pieces().GetAt(index);
     if (!p)
         return;
     Celement* linked = p->GetLinkedPiece();
+    // The piece (and its linked piece) may move or change here: its box is worked out anew
+    // when next asked for.
+    struct Forget {
+        Celement* a;
+        Celement* b;
+        ~Forget()
+        {
+            if (BatchBoxes) {
+                BatchBoxes->erase(a);
+                BatchBoxes->erase(b);
+            }
+        }
+    } forget{p, linked};
     p->SetOnBoard(1);
     if (linked)
         linked->SetOnBoard(1);

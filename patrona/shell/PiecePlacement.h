@@ -14,6 +14,20 @@ public:
     double minX = 0.0, minY = 0.0, maxX = 0.0, maxY = 0.0;
 };
 
+// While one lives, the box of each piece is worked out once (working it out reads the
+// display settings), and again only after the piece itself was placed: for placing many
+// pieces one after the other, when nothing else moves meanwhile.
+class CPlacementBatch {
+public:
+    CPlacementBatch();
+    ~CPlacementBatch();
+    CPlacementBatch(const CPlacementBatch&) = delete;
+    CPlacementBatch& operator=(const CPlacementBatch&) = delete;
+
+private:
+    bool owner = false;
+};
+
 bool IsPlaceFree(Celement& piece, int index);
 // Searches a free box of w x h; the corner in and out. testStartFirst accepts a free
 // start box at once.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <map>
 
 #include "import/dialogs/ImportDlg.h"
 #include "import/pipeline/ImportProgress.h"
@@ -282,6 +283,52 @@ TEST_F(CadImportTest, AnAamaFileWithoutAamaPiecesIsReadAsDxf)
     ASSERT_FALSE(platform::headless::MessageBoxes().empty());
     EXPECT_NE(platform::headless::MessageBoxes().back().text.find("DXF"), std::string::npos);
     EXPECT_TRUE(TemporaryLeftovers().empty());
+}
+
+// Through the import command a cut drawing is refused with one message that says so; a
+// millimetre AAMA drawing converted again in its units tells each thing once: each layer
+// the AAMA table does not know, and the outlines too small to be pieces.
+TEST_F(CadImportTest, DamageAndNoticesAreToldOnce)
+{
+    Start(SamplePath());
+    const std::string drawing = env.Path("graded.aam");
+    if (!importtest::MakeExchangeDrawing(drawing, "METRIC",
+                                         "msp.add_polyline2d([(900, 0), (901, 0), (901, 1), (900, 1)], "
+                                         "close=True, dxfattribs={'layer': '1'})\n"))
+        GTEST_SKIP() << "ezdxf is not available";
+    const std::string text = importtest::ReadBytes(drawing);
+    env.Write("cut.aam", text.substr(0, text.size() / 10));
+    const std::vector<std::string> before = Names();
+    size_t shown = platform::headless::MessageBoxes().size();
+    EXPECT_EQ(ImportForeignFile(env.Path("cut.aam"), ImportFormatAama, 1.0, "", 1, 0, 0, 1, 0, 1.0), 0);
+    EXPECT_EQ(Names(), before);
+    const auto& boxes = platform::headless::MessageBoxes();
+    ASSERT_EQ(boxes.size(), shown + 1);
+    EXPECT_NE(boxes.back().text.find("cut short"), std::string::npos) << boxes.back().text;
+    EXPECT_TRUE(TemporaryLeftovers().empty());
+
+    shown = boxes.size();
+    ASSERT_EQ(ImportForeignFile(drawing, ImportFormatAama, 1.0, "", 1, 0, 0, 1, 0, 1.0), 1);
+    GetUndoManager()->EndStepIfOpen();
+    EXPECT_EQ(Design().PieceArray->GetCount(1), 3);
+    std::map<std::string, int> told;
+    for (size_t i = shown; i < boxes.size(); ++i)
+        ++told[boxes[i].text];
+    for (const char* layer : {"layer 0 ", "layer 84 ", "layer 85 "}) {
+        int n = 0;
+        for (const auto& [t, count] : told)
+            if (t.find(layer) != std::string::npos)
+                n += count;
+        EXPECT_LE(n, 1) << layer;
+    }
+    int small = 0;
+    for (const auto& [t, count] : told) {
+        EXPECT_EQ(count, 1) << t;
+        if (t.find("1 closed outlines") != std::string::npos)
+            small += count;
+    }
+    EXPECT_EQ(small, 1);
+    EXPECT_GE(told.size(), 2u) << "the unknown layers are told";
 }
 
 // Without a temporary folder to work in nothing is converted, and no file of a fixed name

@@ -22,6 +22,8 @@
 #include "patrona/geomops/HalfPiece.h"
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/internals/InternalLine.h"
+#include "patrona/notches/Notch.h"
+#include "patrona/notches/SeamBuilder.h"
 #include "patrona/piece/EqualSegments.h"
 #include "patrona/shell/ExchangeExportCommands.h"
 #include "patrona/testing/CommandOutput.h"
@@ -217,6 +219,36 @@ protected:
     }
 
     static bool HaveEzdxf() { return std::system("/usr/bin/python3 -c 'import ezdxf' 2>/dev/null") == 0; }
+
+    // The piece mirrored about the line through its points a and b: two equal segments
+    // between them in opposite directions.
+    static void MirrorLink(Celement* piece, int a, int b)
+    {
+        auto* set = new CEqualSegmentSet("m" + std::to_string(piece->GetId()), EqualSegmentShape);
+        auto* m1 = new CEqualSegment;
+        m1->Init(piece->GetId(), 0, piece->GetPointAt(a)->GetId(), piece->GetPointAt(b)->GetId(), 4, 0, 0, 0,
+                 -1.0);
+        auto* m2 = new CEqualSegment;
+        m2->Init(piece->GetId(), 0, piece->GetPointAt(b)->GetId(), piece->GetPointAt(a)->GetId(), 4, 1, 1, 0,
+                 -1.0);
+        set->AppendMember(m1);
+        set->AppendMember(m2);
+    }
+    // A yoke on the board, symmetric about its vertical middle, 1 cm lower in S and higher in L.
+    static Celement* SymmetricYoke(double x)
+    {
+        Celement* piece =
+            PieceBuilder({{x + 10, 0}, {x, 5}, {x, 30}, {x + 10, 35}, {x + 20, 30}, {x + 20, 5}})
+                .Grade(1)
+                .SyncSizes()
+                .At(3, 0, x + 10, 34)
+                .At(3, 2, x + 10, 36)
+                .Name("Yoke")
+                .OnBoard()
+                .Add();
+        MirrorLink(piece, 0, 3);
+        return piece;
+    }
 };
 
 TEST_F(ExchangeExportTest, AamaDrawingHoldsEveryPieceInEverySizeWithItsGradingInTheRuleTable)
@@ -315,23 +347,7 @@ TEST_F(ExchangeExportTest, FileWideTextsStandOnceInTheEntities)
 TEST_F(ExchangeExportTest, MirrorLineOfAHalfPieceStandsInEverySizesBlock)
 {
     ASSERT_TRUE(HaveEzdxf()) << "python3-ezdxf is not installed";
-    Celement* piece = PieceBuilder({{10, 0}, {0, 5}, {0, 30}, {10, 35}, {20, 30}, {20, 5}})
-                          .Grade(1)
-                          .SyncSizes()
-                          .At(3, 0, 10, 34)
-                          .At(3, 2, 10, 36)
-                          .Name("Yoke")
-                          .OnBoard()
-                          .Current()
-                          .Add();
-    auto* set = new CEqualSegmentSet("sym", EqualSegmentShape);
-    const int r = piece->GetPointAt(0)->GetId(), s = piece->GetPointAt(3)->GetId();
-    auto* left = new CEqualSegment;
-    left->Init(piece->GetId(), 0, r, s, 4, 0, 0, 0, -1.0);
-    auto* right = new CEqualSegment;
-    right->Init(piece->GetId(), 0, s, r, 4, 1, 1, 0, -1.0);
-    set->AppendMember(left);
-    set->AppendMember(right);
+    SetCurrentPieceIndex(Design().PieceArray->IndexOfExact(SymmetricYoke(0)));
     Setting("AAMAMirror", "1");
     for (int format : {int(ExportFormatAama), int(ExportFormatAstm)}) {
         SCOPED_TRACE(format);
@@ -363,20 +379,9 @@ TEST_F(ExchangeExportTest, HalvingNeedsAMirrorLinkBetweenDistinctPointsAndNoSeam
             .SyncSizes()
             .Add();
     };
-    auto link = [](Celement* piece, int a, int b) {
-        auto* set = new CEqualSegmentSet("m" + std::to_string(piece->GetId()), EqualSegmentShape);
-        auto* m1 = new CEqualSegment;
-        m1->Init(piece->GetId(), 0, piece->GetPointAt(a)->GetId(), piece->GetPointAt(b)->GetId(), 4, 0, 0, 0,
-                 -1.0);
-        auto* m2 = new CEqualSegment;
-        m2->Init(piece->GetId(), 0, piece->GetPointAt(b)->GetId(), piece->GetPointAt(a)->GetId(), 4, 1, 1, 0,
-                 -1.0);
-        set->AppendMember(m1);
-        set->AppendMember(m2);
-    };
     Celement* whole = make(35);
     EXPECT_EQ(HalveSymmetricPiece(*whole, 1), nullptr) << "no mirror link";
-    link(whole, 0, 3);
+    MirrorLink(whole, 0, 3);
     EXPECT_EQ(HalveSymmetricPiece(*whole, 0), nullptr) << "mode 0";
     std::unique_ptr<Celement> half(HalveSymmetricPiece(*whole, 1));
     ASSERT_TRUE(half);
@@ -385,7 +390,7 @@ TEST_F(ExchangeExportTest, HalvingNeedsAMirrorLinkBetweenDistinctPointsAndNoSeam
     half->GetLastPoint()->GetXYAtSize(1, &x, &y);
     EXPECT_DOUBLE_EQ(y, 35.0);
     Celement* flat = make(0.0);
-    link(flat, 0, 3);
+    MirrorLink(flat, 0, 3);
     EXPECT_EQ(HalveSymmetricPiece(*flat, 1), nullptr) << "R and S coincide";
 }
 
@@ -489,7 +494,7 @@ protected:
 };
 
 // The ASTM export: every piece in every size. The drawing holds a block per size and names no rule table, so the
-// sizes come from the blocks, the sample size first.
+// sizes come from the blocks, in their order.
 TEST_F(ExchangeRoundTrip, AstmExportComesBackThroughTheImportInEverySize)
 {
     TwoGradedPieces();
@@ -497,7 +502,20 @@ TEST_F(ExchangeRoundTrip, AstmExportComesBackThroughTheImportInEverySize)
     ImportAndOpen(ImportFormatAstm, "style.d13");
     if (HasFatalFailure())
         return;
-    ExpectFrontAndBackInEverySize({"M", "S", "L"});
+    ExpectFrontAndBackInEverySize({"S", "M", "L"});
+}
+
+// The DXF export of a graded design in blocks, every size drawn: each size gets its own
+// outline back, and the block labelled as the sample size gives the base size.
+TEST_F(ExchangeRoundTrip, DxfExportInBlocksComesBackInEverySizeWithItsBase)
+{
+    TwoGradedPieces();
+    Setting("UseDXFBlocks", "1");
+    ASSERT_TRUE(Export(ExportFormatDxf, "style.dxf"));
+    ImportAndOpen(ImportFormatDxf, "style.dxf", 0.1);  // written in millimetres
+    if (HasFatalFailure())
+        return;
+    ExpectFrontAndBackInEverySize({"S", "M", "L"});
 }
 
 // The AAMA export: a block per piece and size, whose texts give each block its piece's name
@@ -510,6 +528,110 @@ TEST_F(ExchangeRoundTrip, AamaExportComesBackThroughTheImportInEverySize)
     if (HasFatalFailure())
         return;
     ExpectFrontAndBackInEverySize({"S", "M", "L"});
+}
+
+}  // namespace
+
+namespace {
+
+// Every contour point of the piece in every size.
+std::vector<std::vector<std::pair<double, double>>> Outline(const Celement& piece)
+{
+    std::vector<std::vector<std::pair<double, double>>> sizes(3);
+    for (int s = 0; s < 3; ++s)
+        for (int k = 0; k < piece.GetPointCount(); ++k) {
+            double x = 0, y = 0;
+            piece.GetPointAt(k)->GetXYAtSize(s, &x, &y);
+            sizes[s].emplace_back(x, y);
+        }
+    return sizes;
+}
+
+// The same outline, whatever point it starts at and whichever way it runs.
+bool SameOutline(const std::vector<std::pair<double, double>>& a,
+                 const std::vector<std::pair<double, double>>& b)
+{
+    const size_t n = a.size();
+    if (n != b.size() || n == 0)
+        return false;
+    for (size_t start = 0; start < n; ++start)
+        for (int way : {1, -1}) {
+            bool same = true;
+            for (size_t k = 0; k < n && same; ++k) {
+                const auto& q = b[(start + n + way * static_cast<long>(k) % static_cast<long>(n)) % n];
+                same = std::hypot(a[k].first - q.first, a[k].second - q.second) < 0.001;
+            }
+            if (same)
+                return true;
+        }
+    return false;
+}
+
+// A graded design through our own ASTM export and back: the sizes in their order with the
+// same base size, every piece where it was in every size, its material kept, and a piece
+// with a seam allowance back as its sew line with the cut line as its seam allowance.
+TEST_F(ExchangeRoundTrip, AstmExportOfASeamedPieceComesBackWhereItWasWithItsMaterial)
+{
+    TwoGradedPieces();
+    Celement* front = Design().PieceArray->GetAt(0);
+    front->SetMaterial("DENIM");
+    front->GetPointAt(2)->GetNotches().Add(new Cnotch());
+    Celement* back = Design().PieceArray->GetAt(1);
+    for (int k = 0; k < back->GetPointCount(); ++k)
+        back->GetPointAt(k)->SetSeamWidth(1.0);
+    ASSERT_TRUE(BuildSeamPiece(back));
+    ASSERT_NE(back->GetSeamPiece(), nullptr);
+    // A symmetric yoke, exported as its half against a mirror line.
+    Celement* yoke = SymmetricYoke(60);
+    Setting("AAMAMirror", "1");
+    const auto frontWas = Outline(*front), backWas = Outline(*back), cutWas = Outline(*back->GetSeamPiece());
+    const auto yokeWas = Outline(*yoke);
+    const std::vector<std::pair<double, double>> notchWas = {frontWas[0][2], frontWas[1][2], frontWas[2][2]};
+    ASSERT_TRUE(Export(ExportFormatAstm, "style.d13"));
+    ImportAndOpen(ImportFormatAstm, "style.d13");
+    if (HasFatalFailure())
+        return;
+    ASSERT_EQ(Design().SizeCount, 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(std::string(Design().SizeTable[i].GetName()), std::string(i == 0   ? "S"
+                                                                            : i == 1 ? "M"
+                                                                                     : "L"));
+    EXPECT_EQ(Design().BaseSizeIndex, 1);
+    ASSERT_EQ(Design().PieceArray->GetCount(1), 3);
+    std::map<std::string, Celement*> pieces;
+    for (int i = 0; i < 3; ++i)
+        pieces[Design().PieceArray->GetAt(i)->GetName()] = Design().PieceArray->GetAt(i);
+    ASSERT_TRUE(pieces.count("Front") && pieces.count("Back") && pieces.count("Yoke"));
+    EXPECT_EQ(pieces["Front"]->GetMaterial(), "DENIM");
+    int notches = 0;
+    for (int k = 0; k < pieces["Front"]->GetPointCount(); ++k) {
+        CContourPoint* point = pieces["Front"]->GetPointAt(k);
+        notches += point->GetNotches().GetSize();
+        if (point->GetNotches().GetSize())
+            for (int s = 0; s < 3; ++s) {
+                double x = 0, y = 0;
+                point->GetXYAtSize(s, &x, &y);
+                EXPECT_NEAR(std::hypot(x - notchWas[s].first, y - notchWas[s].second), 0, 0.001)
+                    << "the notch's point in size " << s;
+            }
+    }
+    EXPECT_EQ(notches, 1) << "the notch at its point";
+    const auto frontIs = Outline(*pieces["Front"]), backIs = Outline(*pieces["Back"]);
+    const auto yokeIs = Outline(*pieces["Yoke"]);
+    for (int s = 0; s < 3; ++s) {
+        EXPECT_TRUE(SameOutline(frontIs[s], frontWas[s])) << "Front in size " << s;
+        EXPECT_TRUE(SameOutline(yokeIs[s], yokeWas[s])) << "Yoke unfolded in size " << s;
+        EXPECT_TRUE(SameOutline(backIs[s], backWas[s])) << "Back's sew line in size " << s;
+    }
+    Celement* cut = pieces["Back"]->GetSeamPiece();
+    ASSERT_NE(cut, nullptr) << "the seam allowance";
+    EXPECT_TRUE(cut->IsSeamPiece());
+    const auto cutIs = Outline(*cut);
+    for (int s = 0; s < 3; ++s)
+        EXPECT_TRUE(SameOutline(cutIs[s], cutWas[s])) << "Back's cut line in size " << s;
+    for (int k = 0; k < pieces["Back"]->GetPointCount(); ++k)
+        EXPECT_NEAR(pieces["Back"]->GetPointAt(k)->GetSeamWidth(), 1.0, 1e-4)
+            << "the seam width of point " << k;
 }
 
 }  // namespace
