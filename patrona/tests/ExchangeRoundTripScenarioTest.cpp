@@ -231,6 +231,9 @@ struct Case {
     bool dxfBased, exchange;
 };
 
+// gtest prints a case by its design and format, not by its bytes.
+void PrintTo(const Case& c, std::ostream* os) { *os << c.design << ' ' << c.format; }
+
 std::string CaseName(const testing::TestParamInfo<Case>& info)
 {
     return std::string(info.param.design) + "_" + info.param.format;
