@@ -188,6 +188,7 @@ struct ImportStore {
     int textRecordOpen = 1;  // cleared with the first piece written (and the frame record)
     // Style texts, at most 31 characters each.
     std::string styleName, creationDate, creationTime, author, unitsText, toleranceText, gradeRuleName;
+    std::string styleNameWritten;  // the style name of the stream's style record
     double readerScale = 1.0;
     double offsetX = 0, offsetY = 0;
     double frameBox[4] = {0, 0, 0, 0};  // min x, min y, max x, max y

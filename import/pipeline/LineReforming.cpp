@@ -266,14 +266,22 @@ bool CutElement(ImportContext& ctx, size_t index, double x, double y, ImportPrim
     return CutPolyline(ctx, p, x, y);
 }
 
-// SplitAtEndpoint through the index.
-void SplitIndexed(ImportContext& ctx, ReformIndex& index, double x, double y,
+// An AAMA drawing tells by its layers what each line is: a line is cut only where another
+// line of its own layer ends, so that an internal line ending on the boundary leaves no
+// vertex in it (the sizes' boundaries keep the same points).
+bool CutsAtEndOf(const ImportContext& ctx, const ImportPrimitive& p, int endCode)
+{
+    return ctx.store->format != ImportFormatAama || p.code == endCode;
+}
+
+// SplitAtEndpoint through the index, at an end of an element of item code endCode.
+void SplitIndexed(ImportContext& ctx, ReformIndex& index, double x, double y, int endCode,
                   std::vector<ImportPrimitive*>& near)
 {
     auto& list = ctx.store->primitives;
     index.Candidates(x, y, near);
     for (ImportPrimitive* p : near) {
-        if (!FreeElement(ctx, *p))
+        if (!FreeElement(ctx, *p) || !CutsAtEndOf(ctx, *p, endCode))
             continue;
         if (p->kind != PrimArc) {
             if (!(p->kind == PrimLine ? CutLine(ctx, *p, x, y) : CutPolyline(ctx, *p, x, y)))
@@ -325,8 +333,9 @@ void ReformCommonLines(ImportContext& ctx)
             CheckImportProgress(ctx);
             if (!IsImportCancelled(ctx) && !(ctx.status & ImportFailed)) {
                 const double x1 = p.x1, y1 = p.y1, x2 = p.x2, y2 = p.y2;
-                SplitIndexed(ctx, *index, x1, y1, near);
-                SplitIndexed(ctx, *index, x2, y2, near);
+                const int code = p.code;
+                SplitIndexed(ctx, *index, x1, y1, code, near);
+                SplitIndexed(ctx, *index, x2, y2, code, near);
             }
         }
         if (!next)

@@ -377,11 +377,12 @@ void RunImportPipeline(ImportContext& ctx, double scale, int format, FILE* in, F
         WriteStreamTag(ctx, 5, out);
         WriteStreamInt(ctx, s.baseSizeIndex, out);
     }
-    if (!s.styleName.empty()) {
+    // The style record once for each name: a drawing may repeat its style's text in every
+    // block. A top-level 0 byte would end the design, so none follows the record.
+    if (!s.styleName.empty() && s.styleName != s.styleNameWritten) {
         WriteStreamTag(ctx, 1, out);
         WriteStreamText(ctx, s.styleName, out);
-        if (!s.textRecordOpen && !(ctx.runFlags & 2u))
-            WriteStreamTag(ctx, 0, out);
+        s.styleNameWritten = s.styleName;
     }
     if (!microJet) {
         CheckImportProgress(ctx);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <sstream>
 
 #include "import/formats/AamaReader.h"
@@ -304,6 +306,111 @@ TEST(AamaImport, AnEzdxfDrawingOfHalfPiecesComesInUnfolded)
     // ezdxf puts its block records and sequence ends on layer 0: one warning in the import.
     ASSERT_EQ(platform::headless::MessageBoxes().size(), 1u);
     EXPECT_NE(platform::headless::MessageBoxes()[0].text.find("layer 0"), std::string::npos);
+}
+
+// A graded drawing as the tests below write it: FRONT in S, M and L, every block with its
+// names and the style's text; the boundary of each block is given by `boundary` (w the
+// width, h the height of the size) and `extra` adds what only the sample block M holds.
+std::string GradedDrawing(const std::function<std::string(double w, double h)>& boundary,
+                          const std::string& extra)
+{
+    std::string blocks;
+    const char* sizes[] = {"S", "M", "L"};
+    for (int i = 0; i < 3; ++i) {
+        const double w = 95 + 5 * i, h = 145 + 5 * i;
+        blocks += std::string("0\nBLOCK\n2\nFRONT_") + sizes[i] + "\n8\n1\n10\n0\n20\n0\n" + boundary(w, h) +
+                  Text(10, 10, "Piece Name: FRONT", "1") +
+                  Text(10, 14, (std::string("Size: ") + sizes[i]).c_str(), "1") +
+                  Text(10, 18, "Style Name: JACKET", "1") + (i == 1 ? extra : "") + "0\nENDBLK\n";
+    }
+    return "0\nSECTION\n2\nBLOCKS\n" + blocks + "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n" +
+           Text(0, -5, "Sample Size: M", "1") + "0\nENDSEC\n0\nEOF\n";
+}
+
+importtest::Stream ImportAama(platform::testing::TestEnv& env, const std::string& drawing)
+{
+    env.Write("in.aam", drawing);
+    ImportContext ctx;
+    ctx.callerKind = 3;
+    EXPECT_EQ(
+        switch_read(1.0, ImportFormatAama, env.Path("in.aam").c_str(), env.Path("out.dsn").c_str(), &ctx), 1)
+        << ctx.failure;
+    return importtest::StreamReader(importtest::ReadBytes(env.Path("out.dsn"))).Read();
+}
+
+// A polyline of Polyline() moved from the boundary layer to another.
+std::string OnLayer(std::string polyline, const char* layer)
+{
+    for (size_t at = polyline.find("\n8\n1\n"); at != std::string::npos; at = polyline.find("\n8\n1\n", at))
+        polyline.replace(at, 5, std::string("\n8\n") + layer + "\n");
+    return polyline;
+}
+
+std::string ClosedBoundary(double w, double h) { return Polyline({{0, 0}, {w, 0}, {w, h}, {0, h}}, true); }
+
+// Every block names the style: the stream holds its style record once and every size's
+// piece (no end record after the first piece).
+TEST(AamaImport, AStyleNamedInEveryBlockComesOnceBeforeThePiecesThatFollow)
+{
+    platform::testing::TestEnv env{"import-test"};
+    const importtest::Stream s = ImportAama(env, GradedDrawing(ClosedBoundary, ""));
+    ASSERT_TRUE(s.ok);
+    EXPECT_EQ(s.styleNames, std::vector<std::string>{"JACKET"});
+    EXPECT_EQ(s.sizeNames, (std::vector<std::string>{"S", "M", "L"}));
+    EXPECT_EQ(s.baseSize, 1);
+    ASSERT_EQ(s.pieces.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(s.pieces[i].name, "FRONT");
+        EXPECT_EQ(s.pieces[i].sizeIndex, i);
+    }
+}
+
+// Internal lines that end on the boundary, on a boundary drawn as one closed polyline, as
+// two open ones or as lines: the boundary keeps its own points, in the sample block with
+// the internal lines as in the other blocks without them, so that the sizes' points match.
+TEST(AamaImport, InternalLinesEndingOnTheBoundaryLeaveItsPointsAlone)
+{
+    platform::testing::TestEnv env{"import-test"};
+    // A dart on the right side, a line down from the top, one in from the left, a point.
+    const std::string dart = OnLayer(Polyline({{100, 60}, {80, 75}, {100, 90}}, false), "8") +
+                             Line(50, 150, 50, 100, "8") + Line(0, 50, 30, 50, "8") + Point(50, 100, "8");
+    const std::function<std::string(double, double)> boundaries[] = {
+        ClosedBoundary,
+        [](double w, double h) {
+            return Polyline({{0, 0}, {w, 0}, {w, h}}, false) + Polyline({{w, h}, {0, h}, {0, 0}}, false);
+        },
+        [](double w, double h) {
+            return Line(0, 0, w, 0, "1") + Line(w, 0, w, h, "1") + Line(w, h, 0, h, "1") + Line(0, h, 0, 0, "1");
+        },
+    };
+    for (size_t b = 0; b < std::size(boundaries); ++b) {
+        SCOPED_TRACE(b);
+        const importtest::Stream s = ImportAama(env, GradedDrawing(boundaries[b], dart));
+        ASSERT_TRUE(s.ok);
+        ASSERT_EQ(s.pieces.size(), 3u);
+        for (const importtest::StreamPiece& p : s.pieces)
+            EXPECT_EQ(p.points.size(), 4u) << p.sizeIndex;
+        EXPECT_EQ(s.pieces[1].elements.size(), 4u);
+    }
+}
+
+// Layer 8 holds lines drawn on the piece, open or closed; only layer 11 holds cut-outs. The
+// design keeps an element's kind in the last digit of its code: 1 a line, 0 a cut.
+TEST(AamaImport, InternalLinesAreDrawnAndOnlyInternalCutsAreCut)
+{
+    platform::testing::TestEnv env{"import-test"};
+    const std::string extra = Line(20, 20, 40, 20, "8") +
+                              OnLayer(Polyline({{20, 30}, {40, 30}, {40, 40}}, false), "8") +
+                              OnLayer(Polyline({{20, 50}, {40, 50}, {40, 70}, {20, 70}}, true), "8") +
+                              OnLayer(Polyline({{60, 50}, {80, 50}, {80, 70}, {60, 70}}, true), "11");
+    const importtest::Stream s = ImportAama(env, GradedDrawing(ClosedBoundary, extra));
+    ASSERT_TRUE(s.ok);
+    ASSERT_EQ(s.pieces.size(), 3u);
+    std::vector<std::pair<int, int>> kinds;  // closed, last digit of the code
+    for (const auto& e : s.pieces[1].elements)
+        kinds.emplace_back(e.closed, e.code % 10);
+    std::sort(kinds.begin(), kinds.end());
+    EXPECT_EQ(kinds, (std::vector<std::pair<int, int>>{{0, 1}, {0, 1}, {1, 0}, {1, 1}}));
 }
 
 // An AAMA drawing cut anywhere ends cleanly with what was read.

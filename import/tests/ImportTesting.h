@@ -134,6 +134,8 @@ struct StreamPiece {
 struct Stream {
     bool ok = false;  // the bytes follow the records the import writes, up to the end tag
     std::vector<std::string> sizeNames;
+    std::vector<std::string> styleNames;  // the style records, in stream order
+    int baseSize = -1;                    // the last base size record
     bool frame = false;
     float frameBox[8] = {};
     std::vector<StreamPiece> pieces;
@@ -206,9 +208,9 @@ public:
             if (tag == 3) {
                 s.sizeNames.push_back(Text());
             } else if (tag == 1) {
-                Text();
+                s.styleNames.push_back(Text());
             } else if (tag == 5) {
-                Int();
+                s.baseSize = Int();
             } else if (tag == 'c') {
                 s.frame = true;
                 for (float& f : s.frameBox)

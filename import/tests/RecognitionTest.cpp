@@ -312,7 +312,7 @@ TEST_F(Recognition, EveryCountedInnerContourHasItsRecord)
     EXPECT_EQ(p.elementCount, 2);
     ASSERT_EQ(p.elements.size(), 2u);
     EXPECT_EQ(p.elements[0].type, 74);
-    EXPECT_EQ(p.elements[0].code, 30);
+    EXPECT_EQ(p.elements[0].code, 3);  // the drill kind in the last digit, as the design keeps it
     EXPECT_EQ(p.elements[0].points.size(), 4u);
     EXPECT_EQ(p.elements[1].type, 1);
     EXPECT_FLOAT_EQ(p.elements[1].diameter, 2);

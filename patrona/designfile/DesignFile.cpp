@@ -419,8 +419,11 @@ bool CDesignReader::Piece(int tag)
                                                                       sizeRecords.pieces.end()))) {
             return false;
         }
-        if (MergeSizeRecord(sizeRecords, *owned, key, sizeIndex))
+        if (MergeSizeRecord(sizeRecords, *owned, key, sizeIndex)) {
+            if (ImportReadMode == 2)
+                KeepWholeSizeRecord(sizeRecords, std::move(owned), key, sizeIndex);
             return true;
+        }
         Celement* placed = owned.release();
         pieces.AddPiece(placed);
         NoteSizeRecordPiece(sizeRecords, *placed, key, sizeIndex);
@@ -791,6 +794,7 @@ void CDesignReader::FixUp()
         d.SecondSetBaseIndex = 0;
     }
     const int last = pieces.GetCount(1) - 1;
+    TakeBaseSizeRecords(sizeRecords);
     NormalizeDesignGrading(sizeRecords);
     FixUpReadPieces(firstPiece, last);
     if (!merging) {

@@ -142,6 +142,39 @@ int MergeSizeRecord(CSizeRecords& records, const Celement& record, int index, in
     return 1;
 }
 
+void KeepWholeSizeRecord(CSizeRecords& records, std::unique_ptr<Celement> record, int index, int size)
+{
+    const auto it = records.pieces.find(index);
+    if (it != records.pieces.end() && record)
+        it->second.whole[size] = std::move(record);
+}
+
+void TakeBaseSizeRecords(CSizeRecords& records)
+{
+    const int base = Design().BaseSizeIndex;
+    CPieceArray& pieces = *Design().PieceArray;
+    for (auto& [index, entry] : records.pieces) {
+        (void)index;
+        const auto it = entry.whole.find(base);
+        if (it == entry.whole.end() || entry.firstSize == base || !entry.piece)
+            continue;
+        Celement* first = entry.piece;
+        if (first->GetLinkedPiece() || first->GetSeamPartner())
+            continue;
+        const int at = pieces.IndexOfExact(first);
+        if (at < 0)
+            continue;
+        // The first record stays one size's positions and notches, already noted.
+        Celement* piece = it->second.release();
+        entry.whole.erase(it);
+        pieces.ElementAt(at) = piece;
+        delete first;
+        entry.piece = piece;
+        entry.firstSize = base;
+        piece->UpdatePreviewPath();
+    }
+}
+
 void NormalizeDesignGrading(const CSizeRecords& records)
 {
     const CDesignContext& d = Design();

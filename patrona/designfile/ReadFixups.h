@@ -31,6 +31,9 @@ struct CSizeRecords {
         int firstSize = -1;         // the size of that record
         std::map<int, std::vector<std::pair<double, double>>> sizes;
         std::map<int, std::vector<CSizeRecordNotch>> notches;
+        // The further records kept whole by size (an exchange drawing's, whose sample size
+        // alone carries the piece's notches, points and texts).
+        std::map<int, std::unique_ptr<Celement>> whole;
     };
     std::map<int, Piece> pieces;
 };
@@ -40,6 +43,11 @@ void NoteSizeRecordPiece(CSizeRecords& records, Celement& piece, int index, int 
 // One further size of a piece already read: its positions are kept for that size.
 // Nonzero when merged (the caller deletes the record piece).
 int MergeSizeRecord(CSizeRecords& records, const Celement& record, int index, int size);
+// Keeps a merged record whole (see CSizeRecords::Piece::whole).
+void KeepWholeSizeRecord(CSizeRecords& records, std::unique_ptr<Celement> record, int index, int size);
+// A piece whose record of the base size was kept whole takes that record's place: the piece
+// of an exchange drawing is its sample size's block, whichever block came first.
+void TakeBaseSizeRecords(CSizeRecords& records);
 // The positions kept per size become the pieces' grading (relative steps from the base
 // size), and the notch values kept per size their notches' values at every size (a size
 // without a record, or whose record lacks the notch, takes the base size's record).

@@ -142,7 +142,11 @@ int ImportForeignFile(const std::string& path, int format, double scale, const s
     ctx.callerExtension = fs::path(path).extension().string();
     ctx.callerText = material.substr(0, 15);
     ctx.unitFactor = userScale >= 0.0001 ? userScale : 1.0;
-    ctx.runFlags = detectUnits ? 4u : 0u;
+    // An AAMA drawing tells its units in its Units text, which the run below follows; a run
+    // for finding the units would read it as a plain drawing, its pieces unnamed and
+    // ungraded.
+    const bool aama = format == ImportFormatAama;
+    ctx.runFlags = detectUnits && !aama ? 4u : 0u;
     ctx.callerFlags = uint32_t(ignoreFlags);
     ctx.isAama = format == ImportFormatAama;
     ctx.layerSection = AppTitle();
@@ -159,7 +163,7 @@ int ImportForeignFile(const std::string& path, int format, double scale, const s
     }
     int converted = switch_read(scale, format, path.c_str(), stream.Path().c_str(), &ctx);
     // An AAMA file that declares other units than the scale in use is converted again.
-    if (converted && format == ImportFormatAama && ctx.detectedUnits) {
+    if (converted && aama && ctx.detectedUnits) {
         const double declared = ctx.detectedUnits == 1 ? 0.1 : ctx.detectedUnits == 2 ? 2.54 : scale;
         if (std::fabs(scale - declared) > 0.01) {
             scale = declared;
@@ -174,9 +178,10 @@ int ImportForeignFile(const std::string& path, int format, double scale, const s
         return 0;
     }
     // AAMA pieces not recognised as such: the drawing read as plain DXF.
-    if (format == ImportFormatAama && !ctx.piecesWritten) {
+    if (aama && !ctx.piecesWritten) {
         ctx.secondRun = 0;
         ctx.isAama = 0;
+        ctx.runFlags = detectUnits ? 4u : 0u;
         if (switch_read(scale, ImportFormatDxf, path.c_str(), stream.Path().c_str(), &ctx) &&
             ctx.piecesWritten)
             AppMessageBox(platform::ResText(MsgImportReadAsDxf),
@@ -189,7 +194,7 @@ int ImportForeignFile(const std::string& path, int format, double scale, const s
         return 0;
     }
 
-    ImportReadMode = format == ImportFormatAama && ctx.isAama ? 2 : 1;
+    ImportReadMode = aama && ctx.isAama ? 2 : 1;
     CUndoManager* undo = GetUndoManager();
     const std::string heldBefore = HeldDesignPath();
     if (first) {

@@ -20,6 +20,7 @@
 #include "patrona/shell/CadImport.h"
 #include "patrona/testing/ProgramTest.h"
 #include "patrona/designfile/DesignFile.h"
+#include "patrona/designfile/DesignState.h"
 
 namespace {
 
@@ -345,6 +346,123 @@ TEST_F(CadImportTest, WithoutATemporaryFolderNothingIsWrittenElsewhere)
     EXPECT_NE(platform::headless::MessageBoxes().back().text.find("temporary"), std::string::npos);
     EXPECT_FALSE(fs::exists("C:TEMP.dsn"));
     EXPECT_FALSE(fs::exists(env.Path("missing")));
+}
+
+// A graded AAMA drawing as other CAD programs write it, made with ezdxf: FRONT in S, M and
+// L (millimetres), the blocks in the order given; only the sample size's block M holds the
+// turn and curve points, the notches with their "Dependency" attributes, the "# n" rule
+// numbers, the quantity, category and annotation, an internal line and point and a
+// cut-out; every block names the style. A grade rule table lies beside it.
+constexpr const char* kGradedAamaScript = R"(import sys, ezdxf
+out, order = sys.argv[1], sys.argv[2].split(',')
+doc = ezdxf.new('R12')
+for name in ['1', '2', '3', '4', '6', '8', '11']:
+    doc.layers.add(name)
+msp = doc.modelspace()
+grow = {'S': -5.0, 'M': 0.0, 'L': 5.0}
+def text(blk, s, x, y, layer='1'):
+    blk.add_text(s, dxfattribs={'layer': layer, 'insert': (x, y), 'height': 2})
+for size in order:
+    d = grow[size]
+    blk = doc.blocks.new(name='FRONT_' + size)
+    top = 150 + d
+    corners = [(0, 0), (100 + d, 0), (100 + d, top)]
+    curve = [(75 + 0.75 * d, top + 15), (50 + 0.5 * d, top + 20), (25 + 0.25 * d, top + 15)]
+    pts = corners + curve + [(0, top)]
+    blk.add_polyline2d(pts, close=True, dxfattribs={'layer': '1'})
+    text(blk, 'Piece Name: FRONT', 10, 10)
+    text(blk, 'Size: ' + size, 10, 14)
+    text(blk, 'Style Name: STYLE1', 10, 18)
+    if size == 'M':
+        for p in corners + [(0, top)]:
+            blk.add_point(p, dxfattribs={'layer': '2'})
+        for p in curve:
+            blk.add_point(p, dxfattribs={'layer': '3'})
+        for i, p in enumerate(pts):
+            text(blk, '# %d' % (i + 1), p[0], p[1])
+        for x, y, a in [(100, 50, 180), (100, 100, 180), (50, 0, 90)]:
+            blk.add_point((x, y, 5), dxfattribs={'layer': '4', 'angle': a, 'thickness': 1})
+            blk.add_attdef('Dependency', (x, y), 'Link:4', dxfattribs={'layer': '4', 'align_point': (x, y)})
+        text(blk, 'Quantity: 2', 10, 22)
+        text(blk, 'Category: FR1', 10, 26)
+        text(blk, 'Annotation: Front panel', 10, 30)
+        blk.add_line((30, 40), (70, 40), dxfattribs={'layer': '8'})
+        blk.add_point((50, 100), dxfattribs={'layer': '8'})
+        blk.add_polyline2d([(40, 60), (60, 60), (60, 80), (40, 80)], close=True, dxfattribs={'layer': '11'})
+    msp.add_blockref('FRONT_' + size, (0, 0), dxfattribs={'layer': '1'})
+for i, s in enumerate(['Style Name: STYLE1', 'Sample Size: M', 'Units: METRIC', 'Grade Rule Table: rules']):
+    msp.add_text(s, dxfattribs={'layer': '1', 'insert': (0, -4 * i), 'height': 2})
+doc.saveas(out)
+)";
+
+// The piece is the sample size's block, whichever block comes first and whether or not the
+// units were to be found: its notches, points, texts and inner elements, graded by the
+// boundaries of the other sizes, the style named.
+TEST_F(CadImportTest, AGradedAamaPieceIsItsSampleSizesBlockInEveryBlockOrder)
+{
+    struct Case {
+        const char* order;
+        int detectUnits;
+    } cases[] = {{"S,M,L", 0}, {"L,S,M", 0}, {"S,M,L", 1}};
+    env.Write("make.py", kGradedAamaScript);
+    env.Write("rules.txt", "GRADE RULE TABLE: rules\nNUMBER OF SIZES: 3\nUNITS: METRIC\n"
+                           "SIZE LIST: S M L\nSAMPLE SIZE: M\nRULE: DELTA 1\n0,0 0,0 0,0\nEND\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.order) + (c.detectUnits ? " finding the units" : ""));
+        const std::string drawing = env.Path("front.aam");
+        if (std::system(("/usr/bin/python3 " + env.Path("make.py") + " " + drawing + " " + c.order +
+                         " 2>/dev/null")
+                            .c_str()) != 0)
+            GTEST_SKIP() << "ezdxf is not available";
+        Start(SamplePath());
+        ASSERT_EQ(ImportForeignFile(drawing, ImportFormatAama, 1.0, "", 1, 0, 0, 1, c.detectUnits, 1.0), 1);
+        GetUndoManager()->EndStepIfOpen();
+        ASSERT_EQ(Design().PieceArray->GetCount(1), 1);
+        ASSERT_EQ(Design().SizeCount, 3);
+        std::vector<std::string> sizes;
+        for (int i = 0; i < 3; ++i)
+            sizes.push_back(Design().SizeTable[i].GetName());
+        EXPECT_EQ(sizes[size_t(Design().BaseSizeIndex)], "M");
+        EXPECT_EQ(DesignRecords().DesignName, "STYLE1");
+        const Celement& piece = *Design().PieceArray->GetAt(0);
+        EXPECT_EQ(piece.GetName(), "FRONT");
+        EXPECT_EQ(piece.GetQuantity(), 2);
+        EXPECT_EQ(piece.GetCode(), "FR1");
+        EXPECT_EQ(piece.GetAnnotation(), "Front panel");
+        ASSERT_EQ(piece.GetPointCount(), 7);
+        int notches = 0, curves = 0;
+        for (int i = 0; i < piece.GetPointCount(); ++i) {
+            notches += piece.GetPointAt(i)->GetNotches().GetSize();
+            curves += piece.GetPointAt(i)->IsCurvePoint() ? 1 : 0;
+        }
+        EXPECT_EQ(notches, 3);
+        EXPECT_GE(curves, 2);
+        // Every size's boundary from its block: the right side at 9.5, 10 and 10.5 cm, no
+        // point away from it.
+        for (int size = 0; size < 3; ++size) {
+            const double step = sizes[size_t(size)] == "S" ? -0.5 : sizes[size_t(size)] == "L" ? 0.5 : 0;
+            double right = -1e9, top = -1e9;
+            for (int i = 0; i < piece.GetPointCount(); ++i) {
+                double x = 0, y = 0;
+                piece.GetPointAt(i)->GetXYAtSize(size, &x, &y);
+                right = std::max(right, x);
+                top = std::max(top, y);
+            }
+            EXPECT_NEAR(right, 10 + step, 1e-3) << sizes[size_t(size)];
+            EXPECT_NEAR(top, 17 + step, 1e-3) << sizes[size_t(size)];
+        }
+        // The internal line is drawn (kind 1), the cut-out cut (kind 0).
+        int drawnLines = 0, cuts = 0;
+        for (Cspecial_list* e = piece.GetFirstSpecial(); e; e = e->GetNextSpecial()) {
+            if (e->GetSpecialKind() == SpecialKindLine)
+                drawnLines += e->GetCode() % 10 == 1;
+            if (e->GetSpecialKind() == SpecialKindContour)
+                cuts += e->GetCode() % 10 == 0;
+        }
+        EXPECT_EQ(drawnLines, 1);
+        EXPECT_EQ(cuts, 1);
+        EXPECT_EQ(InnerContours(piece), 1);
+    }
 }
 
 TEST_F(CadImportTest, TheScaleFollowsTheFormatAndTheUnit)

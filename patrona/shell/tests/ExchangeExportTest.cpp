@@ -634,4 +634,18 @@ TEST_F(ExchangeRoundTrip, AstmExportOfASeamedPieceComesBackWhereItWasWithItsMate
             << "the seam width of point " << k;
 }
 
+// Our AAMA export of a named style names it in its blocks: the drawing still comes back
+// with every piece in every size, the style named once.
+TEST_F(ExchangeRoundTrip, AamaExportOfANamedStyleComesBackWhole)
+{
+    TwoGradedPieces();
+    DesignRecords().DesignName = "Jacket";
+    ASSERT_TRUE(Export(ExportFormatAama, "style.aam"));
+    ImportAndOpen(ImportFormatAama, "style.aam", 0.1);
+    if (HasFatalFailure())
+        return;
+    ExpectFrontAndBackInEverySize({"S", "M", "L"});
+    EXPECT_EQ(DesignRecords().DesignName, "Jacket");
+}
+
 }  // namespace
