@@ -105,7 +105,9 @@ void IgesRecords::ParseValue(Param& p)
         double weight = 0.1;
         for (++k; Digit(k); ++k, weight /= 10)
             r += (m_line[k] - '0') * weight;
-        if (k < m_endColumn && (m_line[k] == 'E' || m_line[k] == 'e')) {
+        // Double precision reals carry their exponent after a D.
+        const char mark = k < m_endColumn ? char(std::toupper(static_cast<unsigned char>(m_line[k]))) : ' ';
+        if (mark == 'E' || mark == 'D') {
             int e = k + 1;
             const bool eNegative = e < m_endColumn && m_line[e] == '-';
             if (e < m_endColumn && (m_line[e] == '-' || m_line[e] == '+'))

@@ -52,6 +52,31 @@ TEST_F(IgesReader, UnitsOfTheGlobalSection)
     EXPECT_EQ(ctx.layersMerged, 0);
 }
 
+// Reals with the exponent after E or after D (double precision, as our own export writes
+// them), in either case, on lines that end in carriage return and line feed.
+TEST_F(IgesReader, RealsTakeTheirExponentAfterEOrD)
+{
+    const struct {
+        const char* value;
+        double mm;
+    } cases[] = {{".125000000000000D2", 12.5}, {".125E2", 12.5}, {"1.25d1", 12.5},
+                 {"-.5D+1", -5.0},            {"125.", 125.0},   {".300000000000000D3", 300.0}};
+    for (const auto& c : cases) {
+        Clear();
+        IgesFile f;
+        f.Add(110, std::string("110,0.,0.,0.,") + c.value + "," + c.value + ",0.,0,0;");
+        f.Add(110, "110,0.,1.,0.,1.,1.,0.;");
+        std::string crlf;
+        for (char ch : f.Str())
+            crlf += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+        Iges(crlf);
+        ASSERT_EQ(store.primitives.size(), 2u) << c.value;
+        EXPECT_NEAR(Prim(0).x2, c.mm / 10, 1e-12) << c.value;
+        EXPECT_NEAR(Prim(0).y2, c.mm / 10, 1e-12) << c.value;
+        EXPECT_NEAR(Prim(1).y1, 0.1, 1e-12) << c.value << ": the next record reads on";
+    }
+}
+
 TEST_F(IgesReader, CircularArcs)
 {
     const struct {
@@ -225,15 +250,15 @@ TEST_F(IgesReader, MalformedAndTruncatedInputEndsCleanly)
     Clear();
     Iges("B" + file.substr(1));
     EXPECT_TRUE(store.primitives.empty());
-    // A real with a D exponent: the mantissa, then the exponent as the next parameter.
+    // A real with a D exponent is one parameter: the records after it keep their places.
     Clear();
     IgesFile d;
     d.Add(110, "110,1.0D1,0.,0.,20.,0.,0.;");
     Iges(d);
     ASSERT_EQ(store.primitives.size(), 1u);
-    EXPECT_NEAR(Prim(0).x1, 0.1, 1e-12);
-    EXPECT_NEAR(Prim(0).x2, 0, 1e-12);
-    EXPECT_NEAR(Prim(0).y2, 2, 1e-12);
+    EXPECT_NEAR(Prim(0).x1, 1.0, 1e-12);
+    EXPECT_NEAR(Prim(0).x2, 2.0, 1e-12);
+    EXPECT_NEAR(Prim(0).y2, 0, 1e-12);
 
     ReadsGarbageAndPrefixes(iges_read_file, file);
 }

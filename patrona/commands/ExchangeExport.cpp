@@ -38,6 +38,15 @@ int Setting(const char* key, int def = 0)
 
 bool IsExchange(int format) { return format == ExportFormatAama || format == ExportFormatAstm; }
 
+// The kind of an internal element: the units digit of its code. A code with digits between
+// the units and the output pass, as the drawings of other systems come in (an internal
+// line 10010, a cut-out 10000), holds its kind in the tens digit.
+int InternalKind(int code)
+{
+    code = std::abs(code) % 10000;
+    return code >= 10 ? code / 10 % 10 : code;
+}
+
 // The piece's cut-line (seam allowance) partner: the seam piece linked after it.
 Celement* CutLinePartner(const Celement& piece)
 {
@@ -80,8 +89,11 @@ private:
     void ExportPiece(int index, Celement& piece);
     void WriteBlock(int index, Celement& original, Celement& piece, Celement* partner, int size);
     void WriteContours(Celement& piece, Celement* partner, int size);
-    void WriteContour(Celement& piece, int size, const char* layer, bool validation);
-    void WritePoints(Celement& piece, CContourPath& path, CContourPath* reference, int size, bool sewLine,
+    using Written = std::vector<CExportDrawTarget::Vertex>;
+    // The points it wrote go to written when given.
+    void WriteContour(Celement& piece, int size, const char* layer, bool validation,
+                      Written* written = nullptr);
+    void WritePoints(Celement& piece, CContourPath& path, const Written& written, int size, bool sewLine,
                      const char* layer);
     void WriteValidationCurve(CContourPath& path);
 
@@ -121,7 +133,6 @@ private:
     bool half = false;
     bool ownBaseLine = false;
     CspLine* baseLine = nullptr;
-    std::unique_ptr<CContourPath> samplePath, samplePartnerPath;
 };
 
 void CExchangeRun::Run()
@@ -236,8 +247,6 @@ void CExchangeRun::ExportPiece(int index, Celement& original)
     }
     Cspecial_list* pieceBase = piece->FindBaseLine();
     baseLine = dynamic_cast<CspLine*>(pieceBase ? pieceBase : base);
-    samplePath = PathOf(*piece, sample);
-    samplePartnerPath = partner ? PathOf(*partner, sample) : nullptr;
     if (job.DefaultTextHeight < 0.001)
         job.DefaultTextHeight = 1.0;
     for (int s = 0; s < Design().SizeCount && s < SizeTableSlots; ++s) {
@@ -245,8 +254,6 @@ void CExchangeRun::ExportPiece(int index, Celement& original)
             continue;
         WriteBlock(index, original, *piece, partner, s);
     }
-    samplePath.reset();
-    samplePartnerPath.reset();
     if (!ownBaseLine && base)
         original.DeleteSpecial(base, 0);
     baseLine = nullptr;
@@ -256,6 +263,7 @@ void CExchangeRun::ExportPiece(int index, Celement& original)
 void CExchangeRun::WriteBlock(int index, Celement& original, Celement& piece, Celement* partner, int size)
 {
     job.export_block();
+    job.BlockSize = size;
     const int sample = Design().BaseSizeIndex;
     if (firstPiece && size == sample)
         WriteFileWideTexts(job, sampleOnly);
@@ -337,8 +345,8 @@ void CExchangeRun::WriteBlock(int index, Celement& original, Celement& piece, Ce
                 }
     }
     for (Cspecial_list* e = piece.GetFirstSpecial(); e; e = e->GetNextSpecial()) {
-        const int code = std::abs(e->GetCode());
-        if (code % 10 == 9)
+        const int kind = InternalKind(e->GetCode());
+        if (kind == 9)
             continue;
         std::string layer = std::to_string(size);
         if (job.UseLayersTab) {
@@ -346,7 +354,7 @@ void CExchangeRun::WriteBlock(int index, Celement& original, Celement& piece, Ce
             if (astm && e->GetSpecialKind() == SpecialKindText)
                 slot = LayerSlotAnnotation;
             else
-                switch (code % 10) {
+                switch (kind) {
                 case 0: slot = LayerSlotInternalCuts; break;
                 case 6: slot = LayerSlotSewLine; break;
                 case 2:
@@ -360,7 +368,8 @@ void CExchangeRun::WriteBlock(int index, Celement& original, Celement& piece, Ce
     }
 }
 
-void CExchangeRun::WriteContour(Celement& piece, int size, const char* layer, bool validation)
+void CExchangeRun::WriteContour(Celement& piece, int size, const char* layer, bool validation,
+                                Written* written)
 {
     std::unique_ptr<CContourPath> path = PathOf(piece, size);
     const int n = path->GetCount();
@@ -392,8 +401,13 @@ void CExchangeRun::WriteContour(Celement& piece, int size, const char* layer, bo
         std::unique_ptr<CContourPath> reference;
         if (size != Design().BaseSizeIndex)
             reference = PathOf(piece, Design().BaseSizeIndex);
+        // Curve runs as points along them, as many in every size as in the sample size: no
+        // export format takes the program's curves themselves.
+        path->SetSampledCurves(1);
         path->SetDrawEnabled(1);
         path->DrawWhole(&target, 0, reference.get());
+        if (written)
+            *written = target.Written();
     }
     if (!job.NoPolyline)
         job.exp_polyline_end();
@@ -404,38 +418,36 @@ void CExchangeRun::WriteContour(Celement& piece, int size, const char* layer, bo
 void CExchangeRun::WriteContours(Celement& piece, Celement* partner, int size)
 {
     const int own = piece.GetLayer();
+    Written written;
     if (!partner) {
         const std::string layer = LayerOf(LayerSlotBoundary, own, size);
-        WriteContour(piece, size, layer.c_str(), true);
+        WriteContour(piece, size, layer.c_str(), true, &written);
         auto path = PathOf(piece, size);
-        WritePoints(piece, *path, size == Design().BaseSizeIndex ? nullptr : samplePath.get(), size, false,
-                    layer.c_str());
+        WritePoints(piece, *path, written, size, false, layer.c_str());
         return;
     }
     Celement* sew = piece.GetSeamSide() < 0 ? partner : &piece;
     Celement* cut = sew == &piece ? partner : &piece;
     const int choice = job.ContourChoice;
+    // The main piece's line is always written: the cut line, or the sew line alone.
     if (choice != 1) {
         const std::string layer = LayerOf(LayerSlotBoundary, cut->GetLayer(), size);
-        WriteContour(*cut, size, layer.c_str(), true);
+        WriteContour(*cut, size, layer.c_str(), true, &written);
     }
     const std::string sewLayer = LayerOf(LayerSlotSewLine, sew->GetLayer(), size);
     if (choice != 2)
-        WriteContour(*sew, size, sewLayer.c_str(), choice == 1);
+        WriteContour(*sew, size, sewLayer.c_str(), choice == 1, choice == 1 ? &written : nullptr);
     if (choice == 0) {
         auto path = PathOf(*sew, size);
-        WritePoints(*sew, *path, nullptr, size, true, sewLayer.c_str());
+        WritePoints(*sew, *path, {}, size, true, sewLayer.c_str());
     }
     Celement* main = choice == 1 ? sew : cut;
     auto path = PathOf(*main, size);
-    CContourPath* reference = size == Design().BaseSizeIndex ? nullptr
-                              : main == &piece               ? samplePath.get()
-                                                             : samplePartnerPath.get();
-    WritePoints(*main, *path, reference, size, false,
+    WritePoints(*main, *path, written, size, false,
                 LayerOf(LayerSlotBoundary, main->GetLayer(), size).c_str());
 }
 
-void CExchangeRun::WritePoints(Celement& piece, CContourPath& path, CContourPath* reference, int size,
+void CExchangeRun::WritePoints(Celement& piece, CContourPath& path, const Written& written, int size,
                                bool sewLine, const char* layer)
 {
     if (!IsExchange(format))
@@ -469,8 +481,9 @@ void CExchangeRun::WritePoints(Celement& piece, CContourPath& path, CContourPath
             CspContour::ExportPointNotchesAstm(job, *point, size, dx, dy, attribute, path.IsClosed() != 0);
         }
     }
+    // The curve points stand at the curve vertices of the boundary just written.
     if (aama && !sewLine && !degenerate)
-        CspContour::ExportCurvePoints(path, dx, dy, job, curve, reference, piece);
+        CspContour::ExportCurvePoints(written, path, dx, dy, job, curve, piece);
 }
 
 double DistanceToChord(double px, double py, double ax, double ay, double bx, double by)
@@ -594,6 +607,7 @@ int ExportPatternPiecesInScope(CExportBlock& job, int format, int scope, int lin
     }
     CExchangeRun run(job, scope, sampleSizeOnly);
     run.Run();
+    job.BlockSize = -1;
     return 1;
 }
 

@@ -39,6 +39,8 @@ std::string GetExportSizeName(int size);
 // The table's name: the drawing file's name without folder and extension, its letters,
 // digits, '_' and '-' only, at most 9 of them.
 std::string RuleTableName(const std::string& drawingPath);
+// The grade rule table's file: the job's side file, else one beside the drawing under its name.
+std::string RuleTableFile(const CExportBlock& job);
 // The side file's head (version, date, author, units, name, sizes); sets the rule unit.
 void WriteRuleTableHeader(CExportBlock& job);
 void WriteRuleTableEnd(CExportBlock& job);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <ctime>
 #include <strings.h>
 #include <numbers>
@@ -160,7 +161,8 @@ void WriteFileWideTexts(CExportBlock& job, bool sampleSizeOnly)
     if (!exchange)
         return;
     if (sampleSizeOnly || astm)
-        put("GradeRuleTable", "Grade Rule Table", sampleSizeOnly ? RuleTableName(job.OutputPath) : "*", 1);
+        put("GradeRuleTable", "Grade Rule Table",
+            sampleSizeOnly ? std::filesystem::path(RuleTableFile(job)).stem().string() : "*", 1);
     put("BaseSizeName", "Sample Size", GetExportSizeName(Design().BaseSizeIndex), 2);
     put("Units", "Units", Metric() ? "METRIC" : "ENGLISH", 3);
     if (!astm)

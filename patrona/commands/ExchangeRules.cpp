@@ -65,6 +65,13 @@ bool RulesWritten(const CExportBlock& job)
     return Design().SizeCount >= 2 && Exchange(job) && (job.Format != ExportFormatAama || job.HasSideFile);
 }
 
+// Every graded item gets one rule, written with the sample size's block; the other sizes'
+// blocks give their positions themselves.
+bool OtherSizesBlock(const CExportBlock& job)
+{
+    return job.BlockSize >= 0 && job.BlockSize != Design().BaseSizeIndex;
+}
+
 }  // namespace
 
 std::string GetExportSizeName(int size)
@@ -72,6 +79,11 @@ std::string GetExportSizeName(int size)
     if (size < 0 || size >= Design().SizeCount || size >= SizeTableSlots)
         return {};
     return std::string(Design().SizeTable[size].GetName()).substr(0, 8);
+}
+
+std::string RuleTableFile(const CExportBlock& job)
+{
+    return job.RuleTablePath.empty() ? job.OutputPath : job.RuleTablePath;
 }
 
 std::string RuleTableName(const std::string& drawingPath)
@@ -99,7 +111,7 @@ void WriteRuleTableHeader(CExportBlock& job)
     head += "AUTHOR: Velmora Patrona\n";
     job.RuleUnitScale = Metric() ? 10.0 : kInchPerCm;
     head += Metric() ? "UNITS: METRIC\n" : "UNITS: ENGLISH\n";
-    head += "GRADE RULE TABLE: " + RuleTableName(job.OutputPath) + "\n";
+    head += "GRADE RULE TABLE: " + RuleTableName(RuleTableFile(job)) + "\n";
     head += "NUMBER OF SIZES: " + std::to_string(Design().SizeCount) + "\n";
     head += "SIZE LIST:";
     int column = 12;
@@ -120,6 +132,8 @@ void WriteRuleTableEnd(CExportBlock& job) { job.write_exp_text_str("\nEND"); }
 
 void WritePointRule(CExportBlock& job, const CPointPosition& point, const char* layer, double dx, double dy)
 {
+    if (OtherSizesBlock(job))
+        return;
     const int base = Design().BaseSizeIndex;
     double bx = 0.0, by = 0.0;
     point.GetXYAtSize(base, &bx, &by);
@@ -141,7 +155,7 @@ void WriteNotchRule(CExportBlock& job, const Cnotch& notch, const char* layer, d
 {
     const bool rules = job.Format == ExportFormatAstm ||
                        platform::GetProfileInt(platform::kVelmoraIni, "Export", "AAMANotchRule", 0) != 0;
-    if (!rules || !RulesWritten(job))
+    if (!rules || !RulesWritten(job) || OtherSizesBlock(job))
         return;
     const CNotchShape& shape = notch.FirstSetShape;
     const int base = Design().BaseSizeIndex;

@@ -13,6 +13,7 @@
 
 #include "patrona/internals/SpecialList.h"
 #include "patrona/piece/Contour.h"
+#include "patrona/piece/PlotDrawTarget.h"
 
 class CContourPath;
 class CPointRuleNames;
@@ -245,11 +246,13 @@ public:
     // is shorter than the tolerance or has two points; else a polyline (DXF, AAMA, ASTM,
     // IGES) or single elements through an export drawing target; AAMA and ASTM add their
     // turn and curve points with grading, ASTM its notches, the others their notches.
-    // AAMA points along the curve runs of path: each span cut into as many equal parts as
-    // the reference path's span holds curve steps (plus one, at most 100), so every size
-    // writes as many points.
-    static void ExportCurvePoints(CContourPath& path, double dx, double dy, CExportBlock& block,
-                                  const char* layer, CContourPath* reference, const Ccont& points);
+    // AAMA points at the curve vertices a line's drawing wrote (its curve runs sampled as
+    // the reference size's are, so every size writes as many), each curve point of the
+    // contour that is a grade point with its rule when curve grading is on. path: the
+    // drawn path, whose point k is the contour's point k.
+    static void ExportCurvePoints(const std::vector<CExportDrawTarget::Vertex>& written,
+                                  const CContourPath& path, double dx, double dy, CExportBlock& block,
+                                  const char* layer, const Ccont& points);
     // The ASTM notches of one point at a size.
     static void ExportPointNotchesAstm(CExportBlock& block, const CContourPoint& point, int size, double dx,
                                        double dy, const char* layer, bool closed);

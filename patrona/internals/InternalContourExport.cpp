@@ -7,7 +7,6 @@
 #include "patrona/internals/InternalContour.h"
 #include "patrona/notches/Notch.h"
 #include "patrona/piece/ContourPath.h"
-#include "patrona/piece/CurvePiece.h"
 #include "patrona/piece/DeviceMapping.h"
 #include "patrona/piece/ExportJob.h"
 #include "patrona/piece/PlotDrawTarget.h"
@@ -26,22 +25,6 @@ const char* NotchLayerOfKind(const CExportBlock& block, int kind)
     case 15: return block.LayerUNotches.c_str();
     default: return block.LayerNotches.c_str();
     }
-}
-
-// The length of a piece's stretch between two parameters, measured in short chords.
-double StretchLength(const CCurvePiece& piece, double t0, double t1)
-{
-    constexpr int Steps = 32;
-    double length = 0.0, x0 = 0.0, y0 = 0.0;
-    piece.Evaluate(t0, &x0, &y0);
-    for (int k = 1; k <= Steps; ++k) {
-        double x = 0.0, y = 0.0;
-        piece.Evaluate(t0 + (t1 - t0) * k / Steps, &x, &y);
-        length += std::hypot(x - x0, y - y0);
-        x0 = x;
-        y0 = y;
-    }
-    return length;
 }
 
 }  // namespace
@@ -71,62 +54,33 @@ void CspContour::ExportPointNotchesAstm(CExportBlock& block, const CContourPoint
     }
 }
 
-void CspContour::ExportCurvePoints(CContourPath& path, double dx, double dy, CExportBlock& block,
-                                   const char* layer, CContourPath* reference, const Ccont& points)
+void CspContour::ExportCurvePoints(const std::vector<CExportDrawTarget::Vertex>& written,
+                                   const CContourPath& path, double dx, double dy, CExportBlock& block,
+                                   const char* layer, const Ccont& points)
 {
-    const int n = path.GetCount();
-    if (n < 2)
-        return;
-    CContourPath& ref = reference && reference->GetCount() == n ? *reference : path;
-    const double step = block.CurveStep > 0.0 ? block.CurveStep : 0.1;
-    auto grading = [&](int k) {
-        if (block.CurveGrading && k < points.GetPointCount() && points.GetPointAt(k)->IsGradePoint())
-            block.ExportPointGrading(*points.GetPointAt(k), layer, dx, dy);
-    };
-    // The corners; a loop without any is one curve from point 0 round to it.
-    int firstCorner = -1;
-    for (int k = 0; k < n && firstCorner < 0; ++k)
-        if (!path.IsCurveAt(k))
-            firstCorner = k;
-    if (firstCorner < 0) {
-        block.exp_point(path.GetX(0) + dx, path.GetY(0) + dy, layer, 0.0);
-        grading(0);
-        firstCorner = 0;
+    const int n = std::min(path.GetCount(), points.GetPointCount());
+    std::vector<bool> graded(size_t(std::max(n, 0)), false);
+    std::vector<CExportDrawTarget::Vertex> at = written;
+    // A closed line ends where it began: that point once, first, a curve point when it
+    // ends a curve run (a loop of curve points only).
+    if (at.size() >= 2 && std::hypot(at.back().x - at.front().x, at.back().y - at.front().y) < 1e-6) {
+        at.front().curve |= at.back().curve;
+        at.pop_back();
     }
-    const int last = path.IsClosed() ? n : n - 1;
-    int from = firstCorner;
-    for (int walked = 0; walked < last;) {
-        // The run from one corner to the next.
-        int to = from;
-        int spans = 0;
-        do {
-            to = (to + 1) % n;
-            ++spans;
-        } while (path.IsCurveAt(to) && spans < n);
-        walked += spans;
-        CCurvePiece* piece = spans > 1 ? path.GetCurvePiece(from, to) : nullptr;
-        CCurvePiece* refPiece = spans > 1 ? ref.GetCurvePiece(from, to) : nullptr;
-        if (piece && refPiece && piece->NodeCount() == refPiece->NodeCount()) {
-            for (int i = 0; i + 1 < piece->NodeCount(); ++i) {
-                const double t0 = piece->GetNodeParam(i), t1 = piece->GetNodeParam(i + 1);
-                const double length =
-                    StretchLength(*refPiece, refPiece->GetNodeParam(i), refPiece->GetNodeParam(i + 1));
-                const int parts = std::min(static_cast<int>(length / step) + 1, 100);
-                const bool lastSpan = i + 2 == piece->NodeCount();
-                for (int k = 1; k <= parts; ++k) {
-                    if (lastSpan && k == parts)
-                        break;  // the closing corner
-                    double x = 0.0, y = 0.0;
-                    piece->Evaluate(t0 + (t1 - t0) * k / parts, &x, &y);
-                    block.exp_point(x + dx, y + dy, layer, 0.0);
-                    if (k == parts)
-                        grading((from + i + 1) % n);
-                }
+    for (const CExportDrawTarget::Vertex& v : at) {
+        if (!v.curve)
+            continue;
+        block.exp_point(v.x + dx, v.y + dy, layer, 0.0);
+        if (!block.CurveGrading)
+            continue;
+        // A curve point of the contour is one of the vertices: its rule follows it.
+        for (int k = 0; k < n; ++k)
+            if (!graded[size_t(k)] && path.IsCurveAt(k) && points.GetPointAt(k)->IsGradePoint() &&
+                std::hypot(v.x - path.GetX(k), v.y - path.GetY(k)) < 1e-6) {
+                graded[size_t(k)] = true;
+                block.ExportPointGrading(*points.GetPointAt(k), layer, dx, dy);
+                break;
             }
-        }
-        from = to;
-        if (!path.IsClosed() && to == n - 1)
-            break;
     }
 }
 
@@ -178,6 +132,8 @@ void CspContour::ExportToBlock(CExportBlock& block, double dx, double dy, const 
             (format == ExportFormatDxf || Aama(block) || Astm(block) || format == ExportFormatIges);
         path->SetCurveStep(block.CurveStep);
         path->SetOutputMode(1);
+        // Curve runs as points along them: an export takes no curves of its own.
+        path->SetSampledCurves(1);
         target.SetName(layer);
         if (!polyline) {
             path->SetDrawEnabled(1);
@@ -206,7 +162,7 @@ void CspContour::ExportToBlock(CExportBlock& block, double dx, double dy, const 
                     block.exp_point(p.x, p.y, turnLayer, 0.0);
                     block.ExportPointGrading(*GetPointAt(k), turnLayer, dx, dy);
                 }
-                ExportCurvePoints(*path, dx, dy, block, curveLayer, reference, contour);
+                ExportCurvePoints(target.Written(), *path, dx, dy, block, curveLayer, contour);
             } else if (Astm(block)) {
                 for (int k = 0; k < GetPointCount() && k < n; ++k) {
                     const Cpoint_type p = pointAt(k);

@@ -118,8 +118,13 @@ public:
     int UseBlocks = 0;
     // 0 cut and sew lines, 1 sew lines only, 2 cut lines only.
     int ContourChoice = 0;
-    // A grade rule table side file is open.
+    // A grade rule table side file is open, and its path (empty: beside the drawing,
+    // under the drawing's name).
     int HasSideFile = 0;
+    std::string RuleTablePath;
+    // The size of the block being written (-1: none): grade rules are written in the
+    // sample size's block only, one for each graded item.
+    int BlockSize = -1;
     // The number of the next grade rule, and the factor from centimetres to the table's unit.
     int RuleCounter = 1;
     double RuleUnitScale = 1.0;

@@ -62,6 +62,7 @@ void CExportDrawTarget::LineToWorld(double x, double y, int splineVertex)
         m_block.exp_polyline_spline(x + m_dx, y + m_dy, m_layer.c_str(), m_name);
     else
         m_block.exp_polyline_line(x + m_dx, y + m_dy, m_layer.c_str(), m_name);
+    m_written.push_back({x, y, splineVertex ? 1 : 0});
     OutputPenX = x;
     OutputPenY = y;
 }
@@ -71,6 +72,7 @@ void CExportDrawTarget::MoveToWorld(double x, double y)
     // The first point of the element: a polyline starts with a line to it.
     if (!m_block.NoPolyline)
         m_block.exp_polyline_line(x + m_dx, y + m_dy, m_layer.c_str(), m_name);
+    m_written.push_back({x, y, 0});
     OutputPenX = x;
     OutputPenY = y;
 }

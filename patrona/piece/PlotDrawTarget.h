@@ -5,6 +5,7 @@
 // job's elements under the element name it was given.
 
 #include <string>
+#include <vector>
 
 #include "patrona/piece/DrawTarget.h"
 
@@ -27,6 +28,12 @@ public:
 // splines), or single lines when the job writes no polylines; each carries the name.
 class CExportDrawTarget : public CDrawTarget {
 public:
+    // A point written, in world coordinates without the offset; curve: a spline vertex.
+    struct Vertex {
+        double x = 0.0, y = 0.0;
+        int curve = 0;
+    };
+
     CExportDrawTarget(CExportBlock& block, const CDeviceMapping& view, const char* layer);
 
     // A null name keeps the previous one.
@@ -44,10 +51,16 @@ public:
     void LineTo(int x, int y) override;
     void MoveTo(int x, int y) override;
 
+    // Every point written so far, in order: where the points that mark a line's turn and
+    // curve points stand.
+    const std::vector<Vertex>& Written() const { return m_written; }
+    void ClearWritten() { m_written.clear(); }
+
 private:
     CExportBlock& m_block;
     std::string m_layer;
     std::string m_name;
     double m_dx = 0.0;
     double m_dy = 0.0;
+    std::vector<Vertex> m_written;
 };

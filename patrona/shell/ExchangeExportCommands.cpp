@@ -71,6 +71,8 @@ CPlotterExportJob::CPlotterExportJob(ExportBlock* job) : m_job(job)
     UseBlocks = job->useBlocks;
     ContourChoice = job->contourType;
     HasSideFile = job->sideFile != nullptr;
+    if (HasSideFile)
+        RuleTablePath = ExportSideFilePath(job->outPath, job->format);
     DefaultTextHeight = job->textHeight;
     OutputPath = job->outPath;
     ArcsAsSegments = job->arcsAsSegments;

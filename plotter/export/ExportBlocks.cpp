@@ -32,6 +32,7 @@ void export_block(ExportBlock* job)
         return;
     const std::string n = std::to_string(++job->blockCount);
     const int format = job->format;
+    ExportLayerText(job, "1");  // the layer of the block and its insert
     if ((format == EXPORT_DXF && job->useBlocks) || format == EXPORT_AAMA || format == EXPORT_ASTM) {
         if (job->blockCount != 1)
             exp_str(job, "  0\nENDBLK\n", 0);
@@ -53,6 +54,7 @@ void export_block_nester_start(ExportBlock* job, int block)
         exp_str(job, "  0\nENDBLK\n", 0);
     if (!TakesDxfLines(job))
         return;
+    ExportLayerText(job, "1");
     exp_str(job, "  0\nBLOCK\n  8\n1\n", 0);
     exp_str(job, ("  2\n" + std::to_string(block) + "\n").c_str(), 0);
     exp_str(job, " 70\n0\n 10\n0.0\n 20\n0.0\n", 0);
@@ -83,6 +85,7 @@ void export_insert(ExportBlock* job, int block, double x, double y, double /*unu
 {
     if (!Writable(job) || !TakesDxfLines(job))
         return;
+    ExportLayerText(job, "1");
     exp_str(job, "  0\nINSERT\n", 1);
     exp_str(job, "  8\n1\n", 1);
     exp_str(job, ("  2\n" + std::to_string(block) + "\n").c_str(), 1);

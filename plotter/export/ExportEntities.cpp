@@ -61,6 +61,7 @@ bool Finite(std::initializer_list<double> values)
 }
 
 std::string Layer(const char* layer) { return ExportLineText(layer); }
+std::string DxfLayer(ExportBlock* job, const char* layer) { return ExportLayerText(job, layer); }
 
 }  // namespace
 
@@ -96,7 +97,7 @@ void exp_line(ExportBlock* job, double x1, double y1, double x2, double y2, cons
         return;
     if (IsDxfFamily(job->format)) {
         Out(job, target) << "  0\nLINE\n  8\n"
-                         << Layer(layer) << "\n 10\n"
+                         << DxfLayer(job, layer) << "\n 10\n"
                          << ExportX(job, x1) << "\n 20\n"
                          << ExportY(job, y1) << "\n 11\n"
                          << ExportX(job, x2) << "\n 21\n"
@@ -117,7 +118,7 @@ void exp_point(ExportBlock* job, double x, double y, const char* layer, double s
     if (IsDxfFamily(job->format)) {
         Out out(job, 0);
         out << "  0\nPOINT\n  8\n"
-            << Layer(layer) << "\n 10\n"
+            << DxfLayer(job, layer) << "\n 10\n"
             << ExportX(job, x) << "\n 20\n"
             << ExportY(job, y);
         if (size > 0.001) {
@@ -167,7 +168,7 @@ void exp_circle(ExportBlock* job, double cx, double cy, double radius, const cha
     }
     if (IsDxfFamily(job->format)) {
         Out(job, 0) << "  0\nCIRCLE\n  8\n"
-                    << Layer(layer) << "\n 10\n"
+                    << DxfLayer(job, layer) << "\n 10\n"
                     << ExportX(job, cx) << "\n 20\n"
                     << ExportY(job, cy) << "\n 40\n"
                     << RadiusInFile(job, radius) << "\n";
@@ -212,7 +213,7 @@ void exp_arc(ExportBlock* job, double cx, double cy, double radius, double a1, d
     }
     if (IsDxfFamily(job->format)) {
         Out(job, 0) << "  0\nARC\n  8\n"
-                    << Layer(layer) << "\n 10\n"
+                    << DxfLayer(job, layer) << "\n 10\n"
                     << ExportX(job, cx) << "\n 20\n"
                     << ExportY(job, cy) << "\n 40\n"
                     << RadiusInFile(job, radius) << "\n 50\n"
@@ -277,7 +278,7 @@ void exp_text(ExportBlock* job, double x, double y, double height, double angle,
         if (!symbols.empty() && std::memchr(symbols.data(), c, symbols.size()))
             c = ' ';
     Out(job, target) << "  0\nTEXT\n  8\n"
-                     << Layer(layer) << "\n 10\n"
+                     << DxfLayer(job, layer) << "\n 10\n"
                      << ExportX(job, x) << "\n 20\n"
                      << ExportY(job, y) << "\n 40\n"
                      << h << "\n 50\n"
@@ -294,7 +295,7 @@ bool NotchPoint(ExportBlock* job, double x, double y, double dirX, double dirY, 
 {
     Out out(job, 0);
     out << "  0\nPOINT\n  8\n"
-        << Layer(layer) << "\n 10\n"
+        << DxfLayer(job, layer) << "\n 10\n"
         << ExportX(job, x) << "\n 20\n"
         << ExportY(job, y);
     double length = std::hypot(dirX - x, dirY - y);
@@ -338,7 +339,7 @@ void exp_notch_astm(ExportBlock* job, double attX, double attY, double x, double
         out << "\n 39\n" << depth * job->unitScale * job->scaleX;
     out << "\n";
     out << "  0\nATTDEF\n  8\n"
-        << Layer(attLayer) << "\n 10\n"
+        << DxfLayer(job, attLayer) << "\n 10\n"
         << ExportX(job, attX) << "\n 20\n"
         << ExportY(job, attY) << "\n 11\n"
         << ExportX(job, x) << "\n 21\n"

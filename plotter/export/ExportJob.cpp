@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include "platform/paths.h"
 #include "platform/profile.h"
 #include "platform/resources.h"
+#include "plotter/export/ExportEntities.h"
 #include "plotter/export/ExportPolylines.h"
 #include "plotter/export/IgesWriter.h"
 #include "resources/plotter_res/plotter_res.h"
@@ -47,11 +49,61 @@ void ReadLayerTable(ExportBlock* job, const char* section, int count)
     }
 }
 
-void WriteDxfHeader(ExportBlock* job)
+bool WritesDxfHead(const ExportBlock* job)
 {
-    exp_str(job, "  0\nSECTION\n  2\nHEADER\n  9\n$PDSIZE\n 40\n", 0);
-    exp_float(job, (job->scaleX + job->scaleY) / 2.0 * job->pointSize * job->unitScale, 0);
-    exp_str(job, "\n  0\nENDSEC\n", 0);
+    return job->format == EXPORT_DXF || job->format == EXPORT_DXF_NESTER;
+}
+
+// The drawing unit's $INSUNITS code: the file unit is unitScale of a centimetre.
+int InsertionUnits(double unitScale)
+{
+    const struct {
+        double perCm;
+        int code;
+    } units[] = {{10.0, 4}, {1.0 / 2.54, 1}, {1.0, 5}, {0.01, 6}, {1.0 / 30.48, 2}, {1.0 / 91.44, 10}};
+    for (const auto& u : units)
+        if (std::fabs(unitScale - u.perCm) <= 1e-9 * u.perCm)
+            return u.code;
+    return 0;  // no unit of its own
+}
+
+// HEADER (point size and drawing unit) and TABLES (a continuous line type and every layer
+// the entities used).
+std::string DxfHead(const ExportBlock* job)
+{
+    std::string head = "  0\nSECTION\n  2\nHEADER\n  9\n$PDSIZE\n 40\n";
+    head += ExportNumberText((job->scaleX + job->scaleY) / 2.0 * job->pointSize * job->unitScale);
+    head += "\n  9\n$INSUNITS\n 70\n" + std::to_string(InsertionUnits(job->unitScale)) + "\n  0\nENDSEC\n";
+    std::vector<std::string> layers{"0"};
+    for (const std::string& name : job->layersUsed)
+        if (name != "0")
+            layers.push_back(name);
+    head += "  0\nSECTION\n  2\nTABLES\n";
+    head += "  0\nTABLE\n  2\nLTYPE\n 70\n1\n";
+    head += "  0\nLTYPE\n  2\nCONTINUOUS\n 70\n0\n  3\nSolid line\n 72\n65\n 73\n0\n 40\n0.0\n";
+    head += "  0\nENDTAB\n";
+    head += "  0\nTABLE\n  2\nLAYER\n 70\n" + std::to_string(layers.size()) + "\n";
+    for (const std::string& name : layers)
+        head += "  0\nLAYER\n  2\n" + name + "\n 70\n0\n 62\n7\n  6\nCONTINUOUS\n";
+    head += "  0\nENDTAB\n  0\nENDSEC\n";
+    return head;
+}
+
+// The head goes in front of everything written: only now is every layer known.
+void PrependDxfHead(ExportBlock* job)
+{
+    if (!job->outFile || !job->outSave || std::fflush(job->outFile) != 0) {
+        job->writeFailed = true;
+        return;
+    }
+    const auto body = platform::ReadWholeFile(job->outSave->TempPath());
+    if (!body || std::fseek(job->outFile, 0, SEEK_SET) != 0) {
+        job->writeFailed = true;
+        return;
+    }
+    ExportPut(job, job->outFile, DxfHead(job));
+    if (std::fwrite(body->data(), 1, body->size(), job->outFile) != body->size())
+        job->writeFailed = true;
 }
 
 void Warn(const ExportBlock* job, int stringId)
@@ -122,6 +174,30 @@ void AppendWorkFile(ExportBlock* job)
 
 ExportBlock::ExportBlock() = default;
 ExportBlock::~ExportBlock() = default;
+
+std::string ExportLayerText(ExportBlock* job, const char* layer)
+{
+    std::string text = ExportLineText(layer);
+    if (!job)
+        return text;
+    if (text.empty() && WritesDxfHead(job))
+        text = "0";
+    if (std::find(job->layersUsed.begin(), job->layersUsed.end(), text) == job->layersUsed.end())
+        job->layersUsed.push_back(text);
+    return text;
+}
+
+std::string ExportSideFilePath(const std::string& drawingPath, int format)
+{
+    platform::PathParts parts = platform::SplitPath(drawingPath);
+    std::string ext = parts.ext;
+    if (!ext.empty() && ext[0] == '.')
+        ext.erase(0, 1);
+    if (format == EXPORT_ASTM && !ext.empty())
+        parts.fname += "_" + ext;
+    parts.ext = platform::GetProfileString(Settings(), "AAMA", "GradingTableExtention", "txt");
+    return platform::MakePath(parts);
+}
 
 bool IsDxfFamily(int format)
 {
@@ -322,9 +398,8 @@ ExportBlock* export_start(const char* title, const char* path, int format, doubl
     }
 
     if (gradeTable && (format == EXPORT_AAMA || format == EXPORT_ASTM)) {
-        platform::PathParts parts = platform::SplitPath(job->outPath);
-        parts.ext = platform::GetProfileString(Settings(), "AAMA", "GradingTableExtention", "txt");
-        job->sideSave = std::make_unique<platform::AtomicFile>(platform::MapPath(platform::MakePath(parts)));
+        const std::string side = ExportSideFilePath(job->outPath, format);
+        job->sideSave = std::make_unique<platform::AtomicFile>(platform::MapPath(side));
         job->sideFile = job->sideSave->IsOpen() ? job->sideSave->Stream() : nullptr;
         if (!job->sideFile) {
             Warn(job, 10208);
@@ -343,7 +418,6 @@ ExportBlock* export_start(const char* title, const char* path, int format, doubl
         if (job->useLayerTable)
             ReadLayerTable(job, "DXF", kExportLayerCount);
         if (format == EXPORT_DXF && !job->useBlocks) {
-            WriteDxfHeader(job);
             exp_str(job, "  0\nSECTION\n  2\nENTITIES\n", 0);
             break;
         }
@@ -352,8 +426,6 @@ ExportBlock* export_start(const char* title, const char* path, int format, doubl
     case EXPORT_AAMA:
         if (job->useLayerTable)
             ReadLayerTable(job, "AAMA", kExportLayerCount);
-        if (format != EXPORT_AAMA)
-            WriteDxfHeader(job);
         exp_str(job, "  0\nSECTION\n  2\nBLOCKS\n", 0);
         exp_str(job, "  0\nSECTION\n  2\nENTITIES\n", 1);
         break;
@@ -392,6 +464,8 @@ int export_end(ExportBlock* job)
         IgesTerminate(job);
     }
     AppendWorkFile(job);
+    if (WritesDxfHead(job))
+        PrependDxfHead(job);
     FreeCompositeMembers(job);
 
     bool ok = !job->writeFailed;

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace platform {
 class AtomicFile;
@@ -95,6 +96,9 @@ struct ExportBlock {
     std::unique_ptr<platform::AtomicFile> outSave;
     std::unique_ptr<platform::AtomicFile> sideSave;
     bool writeFailed = false;
+    // The layers the entities name, in the order met: a DXF file declares them in its
+    // layer table, which export_end writes in front of the entities.
+    std::vector<std::string> layersUsed;
 
     ExportBlock();
     ~ExportBlock();  // discards the saves that were not committed
@@ -130,6 +134,15 @@ std::string ExportNumberText(double value);
 // Rewrites the file with every occurrence of the pattern replaced; false when the file
 // cannot be read or written (it is then left as it was).
 bool ReplaceInFile(const std::string& path, const std::string& pattern, const std::string& replacement);
+
+// A layer as its group 8 value, noted among the layers the file uses. DXF files, whose
+// layer table needs real names, write an empty layer as "0".
+std::string ExportLayerText(ExportBlock* job, const char* layer);
+
+// The grade rule table beside a drawing: the drawing's name with the table's extension
+// ([AAMA] GradingTableExtention); an ASTM table adds the drawing's extension to the name,
+// so that the AAMA and the ASTM drawing of one name keep tables of their own.
+std::string ExportSideFilePath(const std::string& drawingPath, int format);
 
 // The DXF family: DXF, DXF for the nester, AAMA and ASTM.
 bool IsDxfFamily(int format);

@@ -34,7 +34,7 @@ void RememberFirst(ExportBlock* job, double x, double y, const char* layer)
 void WriteVertex(ExportBlock* job, double x, double y, const char* layer)
 {
     exp_str(job, "  0\nVERTEX\n  8\n", 0);
-    exp_str(job, ExportLineText(layer).c_str(), 0);
+    exp_str(job, ExportLayerText(job, layer).c_str(), 0);
     exp_str(job, "\n 10\n", 0);
     exp_float(job, ExportX(job, x), 0);
     exp_str(job, "\n 20\n", 0);
@@ -124,7 +124,7 @@ void exp_polyline(ExportBlock* job, const char* layer, int closed)
         const bool flagged =
             job->format == EXPORT_DXF || job->format == EXPORT_DXF_NESTER || !job->closeWithVertex;
         exp_str(job, "  0\nPOLYLINE\n  8\n", 0);
-        exp_str(job, ExportLineText(layer).c_str(), 0);
+        exp_str(job, ExportLayerText(job, layer).c_str(), 0);
         exp_str(job, closed && flagged ? "\n 66\n1\n 70\n1\n" : "\n 66\n1\n 70\n0\n", 0);
     }
 }

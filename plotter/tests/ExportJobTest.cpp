@@ -31,6 +31,19 @@ std::string Crlf(const std::string& text)
 
 const std::string kHeader = "  0\nSECTION\n  2\nHEADER\n  9\n$PDSIZE\n 40\n";
 
+// The end of a DXF head after the point size: the drawing unit, a continuous line type
+// and the layer table with layer 0 alone.
+std::string HeadAfterPointSize(int units)
+{
+    return "\n  9\n$INSUNITS\n 70\n" + std::to_string(units) +
+           "\n  0\nENDSEC\n"
+           "  0\nSECTION\n  2\nTABLES\n"
+           "  0\nTABLE\n  2\nLTYPE\n 70\n1\n"
+           "  0\nLTYPE\n  2\nCONTINUOUS\n 70\n0\n  3\nSolid line\n 72\n65\n 73\n0\n 40\n0.0\n  0\nENDTAB\n"
+           "  0\nTABLE\n  2\nLAYER\n 70\n1\n"
+           "  0\nLAYER\n  2\n0\n 70\n0\n 62\n7\n  6\nCONTINUOUS\n  0\nENDTAB\n  0\nENDSEC\n";
+}
+
 class ExportJobTest : public ::testing::Test {
 protected:
     TestEnv env{"velmora-export"};
@@ -91,16 +104,16 @@ TEST_F(ExportJobTest, EmptyDxfJobIsHeaderEntitiesAndEnd)
     ExportBlock* job = export_start("Export", out.c_str(), EXPORT_DXF, 2.0, 1.0, 0, 0, 10.0, 0.1, 36, 0.015,
                                     0.5, 0.5, 5000.0, 0);
     ASSERT_NE(job, nullptr);
-    // The point size: the mean scale 1.5 times 0.1 times 10.
-    EXPECT_EQ(Finish(job), Crlf(kHeader + "1.500000000000000\n  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n"
-                                          "  0\nENDSEC\n  0\nEOF\n"));
+    // The point size: the mean scale 1.5 times 0.1 times 10; millimetres (10 a centimetre).
+    EXPECT_EQ(Finish(job), Crlf(kHeader + "1.500000000000000" + HeadAfterPointSize(4) +
+                                "  0\nSECTION\n  2\nENTITIES\n  0\nENDSEC\n  0\nEOF\n"));
 }
 
 TEST_F(ExportJobTest, BlockFormsEndTheirBlocksSection)
 {
     const std::string blocksEnd = "  0\nSECTION\n  2\nBLOCKS\n  0\nENDBLK\n  0\nENDSEC\n"
                                   "  0\nSECTION\n  2\nENTITIES\n  0\nENDSEC\n  0\nEOF\n";
-    const std::string header = kHeader + "0.1000000000000000\n  0\nENDSEC\n";
+    const std::string header = kHeader + "0.1000000000000000" + HeadAfterPointSize(5);  // centimetres
     // ASTM and the nester's DXF take the block form whatever UseDXFBlocks says.
     Settings("[Export]\nUseDXFBlocks=0\n");
     EXPECT_EQ(Finish(Open(EXPORT_ASTM)), Crlf(blocksEnd));
@@ -190,12 +203,22 @@ TEST_F(ExportJobTest, GradingTableSideFile)
     ASSERT_EQ(export_end(job), 1);
     EXPECT_EQ(env.Read("shirt.txt"), Crlf("RULE 1 FRONT\nRULE 2 BACK\n"));
 
-    Settings("[AAMA]\nGradingTableExtention=rul\n");
+    // The ASTM drawing of the same name keeps a table of its own: its name carries the
+    // drawing's extension.
     out = env.Path("shirt.d13");
+    job = Open(EXPORT_ASTM, 1);
+    write_exp_text_str(job, "ASTM\n");
+    ASSERT_EQ(export_end(job), 1);
+    EXPECT_EQ(env.Read("shirt_d13.txt"), Crlf("ASTM\n"));
+    EXPECT_EQ(env.Read("shirt.txt"), Crlf("RULE 1 FRONT\nRULE 2 BACK\n"));
+    EXPECT_EQ(ExportSideFilePath("/a/shirt.aam", EXPORT_AAMA), "/a/shirt.txt");
+    EXPECT_EQ(ExportSideFilePath("/a/shirt.dxf", EXPORT_ASTM), "/a/shirt_dxf.txt");
+
+    Settings("[AAMA]\nGradingTableExtention=rul\n");
     job = Open(EXPORT_ASTM, 1);
     write_exp_text_str(job, "R\n");
     ASSERT_EQ(export_end(job), 1);
-    EXPECT_EQ(env.Read("shirt.rul"), Crlf("R\n"));
+    EXPECT_EQ(env.Read("shirt_d13.rul"), Crlf("R\n"));
 
     // A DXF job opens no side file, and its table text goes nowhere.
     out = env.Path("plain.dxf");

@@ -1,5 +1,6 @@
 // Our export files as outside readers see them: ezdxf reads the DXF family and audits
-// it, Open CASCADE's IGES reader translates the IGES file into edges.
+// it (a DXF file with its unit and every layer in its table), Open CASCADE's IGES reader
+// translates the IGES file into edges.
 
 #include <gtest/gtest.h>
 
@@ -47,6 +48,10 @@ def show(name, space):
 for b in doc.blocks:
     if not b.name.startswith("*"): show("block " + b.name, b)
 show("model", doc.modelspace())
+tabled = set(l.dxf.name for l in doc.layers)
+used = set(e.dxf.layer for b in doc.blocks for e in b) | set(e.dxf.layer for e in doc.modelspace())
+print("untabled", " ".join(sorted(used - tabled)) or "-")
+print("units", doc.header.get("$INSUNITS", "-"))
 )";
 
 class ExportPeerTest : public ::testing::Test {
@@ -84,6 +89,12 @@ TEST_F(ExportPeerTest, EzdxfReadsTheDxfFamilyWithACleanAudit)
         ASSERT_EQ(export_end(job), 1);
         const std::string report = Ezdxf(file);
         EXPECT_NE(report.find("errors 0\n"), std::string::npos) << report;
+        // A DXF file declares its unit (millimetres) and every layer its entities name; the
+        // exchange drawings carry their unit as a text of their own.
+        if (c.format == EXPORT_DXF) {
+            EXPECT_NE(report.find("units 4\n"), std::string::npos) << report;
+            EXPECT_NE(report.find("untabled -\n"), std::string::npos) << report;
+        }
         if (c.blocks) {
             EXPECT_NE(report.find("block 1 " + piece1 + c.notch + "\n"), std::string::npos) << report;
             EXPECT_NE(report.find("block 2 " + piece2 + c.notch + "\n"), std::string::npos) << report;

@@ -206,6 +206,39 @@ TEST_F(ExchangeExportWriterTest, AstmValidationCurvesFollowCurvesOnly)
     EXPECT_GT(std::find(at, job.calls.end(), std::string("end")) - at, 6) << "refined inside the curves";
 }
 
+// The layer of an internal element follows its kind: the units digit of its code, or the
+// tens digit of a code that came in from another system's drawing. Only cut-outs go on the
+// internal cuts layer.
+TEST_F(ExchangeExportWriterTest, InternalLinesTakeTheLayerOfTheirKind)
+{
+    struct Case {
+        int code;
+        const char* layer;  // null: not written
+    };
+    const Case cases[] = {{10001, "L8"},  {1, "L8"},        {10010, "L8"},   {10000, "L11"}, {30000, "L11"},
+                          {10006, "L14"}, {10060, "L14"},   {10008, "L15"},  {10080, "L15"}, {10002, "L13"},
+                          {10030, "L13"}, {10009, nullptr}, {10090, nullptr}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        while (Design().PieceArray->GetCount(1) > 0)
+            delete Design().PieceArray->RemoveAt(0);
+        Celement* piece = Box(0, "A");
+        CGradedValueArray x1, y1, x2, y2;
+        for (int s = 0; s < 2; ++s)
+            x1[s] = 2, y1[s] = 10, x2[s] = 8, y2[s] = 10;
+        AppendSpecialToPiece(*piece, new CspLine(x1, y1, x2, y2, nullptr, c.code, "", -1, ""));
+        const BlockJob job = Run(ExportFormatAama);
+        std::vector<std::string> layers;
+        for (const std::string& call : job.calls)
+            if (call.rfind("line 2 10 8 10 ", 0) == 0)
+                layers.push_back(call.substr(15, call.find(' ', 15) - 15));
+        if (c.layer)
+            EXPECT_EQ(layers, (std::vector<std::string>{c.layer, c.layer})) << "one line a size";
+        else
+            EXPECT_TRUE(layers.empty());
+    }
+}
+
 TEST_F(ExchangeExportWriterTest, LabelLinesFollowTheDictionaryAndThePiece)
 {
     Celement* piece = Box(0, "Front");

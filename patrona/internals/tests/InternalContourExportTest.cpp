@@ -98,6 +98,22 @@ TEST_F(ContourExport, DxfWritesOnePolylineMoved)
     EXPECT_EQ(Count("polyline"), 0);
 }
 
+// A curved internal line keeps its curve in every format that draws it: its curve point
+// and points along the curve on either side are vertices of its polyline.
+TEST_F(ContourExport, ACurvedLineIsWrittenThroughItsCurvePoint)
+{
+    for (int format : {int(ExportFormatDxf), int(ExportFormatIges), int(ExportFormatAama)}) {
+        SCOPED_TRACE(format);
+        job.calls.clear();
+        job.Format = format;
+        auto c = Make({{0, 0}, {2, 3}, {4, 0}}, {0, 1, 0}, false);
+        c->ExportToBlock(job, 0, 0, "L", 1, 0);
+        EXPECT_EQ(Count("ps 2 3 L"), 1);
+        EXPECT_GT(Count("ps "), 4) << "points along the curve";
+        EXPECT_EQ(Count("pl 4 0 L"), 1);
+    }
+}
+
 TEST_F(ContourExport, AstmWritesItsPointsAndNotches)
 {
     job.Format = ExportFormatAstm;

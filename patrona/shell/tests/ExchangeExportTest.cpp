@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -32,23 +33,33 @@
 #include "patrona/testing/RecordingOutput.h"
 #include "platform/fileio.h"
 #include "platform/profile.h"
+#include "plotter/export/ExportJob.h"
 
 namespace {
 
 // Per block: its texts, polylines, lines and points with their layers, in file units.
+// A polyline's vertices carry their flags (8: a curve point) and the polyline whether it is
+// closed; a drawing without blocks gives its entities as one block. Then the drawing unit
+// and the layers named by entities that the layer table lacks.
 constexpr const char* kReadScript = R"(import sys, ezdxf
 doc = ezdxf.readfile(sys.argv[1])
+tabled = set(l.dxf.name for l in doc.layers)
 print("errors", len(doc.audit().errors))
 def xy(p): return "%.3f,%.3f" % (p[0], p[1])
-for b in doc.blocks:
-    if b.name.startswith("*"): continue
+spaces = [b for b in doc.blocks if not b.name.startswith("*")]
+if not spaces: spaces.append(doc.modelspace())
+used = set()
+for b in spaces:
     print("block", b.name)
     for e in b:
         t, layer = e.dxftype(), e.dxf.layer
+        used.add(layer)
         if t == "TEXT": print("text", layer, xy(e.dxf.insert), e.dxf.text)
-        elif t == "POLYLINE": print("poly", layer, ";".join(xy(v.dxf.location) for v in e.vertices))
+        elif t == "POLYLINE": print("poly", layer, ";".join(xy(v.dxf.location) + ",%d" % v.dxf.flags for v in e.vertices), "closed" if e.is_closed else "open")
         elif t == "LINE": print("line", layer, xy(e.dxf.start) + ";" + xy(e.dxf.end))
         elif t == "POINT": print("point", layer, xy(e.dxf.location))
+print("units", doc.header.get("$INSUNITS", 0))
+print("untabled", " ".join(sorted(used - tabled)) or "-")
 )";
 
 struct Drawn {
@@ -74,6 +85,8 @@ struct Block {
 };
 struct Drawing {
     int errors = -1;
+    int units = -1;
+    std::string untabled;
     std::vector<Block> blocks;
 };
 
@@ -86,6 +99,24 @@ std::vector<std::pair<double, double>> Points(const std::string& where)
         double x = 0, y = 0;
         if (std::sscanf(item.c_str(), "%lf,%lf", &x, &y) == 2)
             out.emplace_back(x, y);
+    }
+    return out;
+}
+
+// A polyline's vertices with their flags.
+struct Vertex {
+    double x = 0, y = 0;
+    int flags = 0;
+};
+std::vector<Vertex> Vertices(const std::string& where)
+{
+    std::vector<Vertex> out;
+    std::stringstream in(where);
+    std::string item;
+    while (std::getline(in, item, ';')) {
+        Vertex v;
+        if (std::sscanf(item.c_str(), "%lf,%lf,%d", &v.x, &v.y, &v.flags) == 3)
+            out.push_back(v);
     }
     return out;
 }
@@ -179,6 +210,28 @@ protected:
             .Add();
     }
 
+    // A sleeve whose cap is a curve over three curve points; its top stands 1 cm lower in
+    // S and higher in L, and every point is a grade point.
+    Celement* Sleeve()
+    {
+        return PieceBuilder()
+            .Point(0, 0)
+            .Point(30, 0)
+            .Point(36, 30)
+            .Curve(28, 38)
+            .Curve(18, 44)
+            .Curve(8, 38)
+            .Point(0, 30)
+            .Grade(1)
+            .SyncSizes()
+            .At(4, 0, 18, 43)
+            .At(4, 2, 18, 45)
+            .Name("Sleeve")
+            .OnBoard()
+            .Current()
+            .Add();
+    }
+
     bool Export(int format, const std::string& name)
     {
         ExchangeExportRequest request;
@@ -203,6 +256,10 @@ protected:
             words >> kind;
             if (kind == "errors")
                 words >> d.errors;
+            else if (kind == "units")
+                words >> d.units;
+            else if (kind == "untabled")
+                words >> d.untabled;
             else if (kind == "block")
                 d.blocks.emplace_back();
             else if (!d.blocks.empty()) {
@@ -269,6 +326,7 @@ TEST_F(ExchangeExportTest, AamaDrawingHoldsEveryPieceInEverySizeWithItsGradingIn
     EXPECT_EQ(d.errors, 0);
     ASSERT_EQ(d.blocks.size(), 6u);
     std::map<std::string, int> seen;
+    std::map<int, int> referred;
     for (const Block& b : d.blocks) {
         const std::string piece = b.Text("Piece Name"), size = b.Text("Size");
         SCOPED_TRACE(piece + " " + size);
@@ -291,13 +349,15 @@ TEST_F(ExchangeExportTest, AamaDrawingHoldsEveryPieceInEverySizeWithItsGradingIn
             EXPECT_TRUE(onBoundary) << "point " << k;
             EXPECT_TRUE(Near(Points(turns[size_t(k)]->where)[0], 10 * x, 10 * y)) << "point " << k;
         }
-        // Each rule reference stands at its point's sample position; its row holds the
-        // point's steps from the sample size in every size.
+        // The sample size's block refers to one rule for each graded point, at the point's
+        // position; the rule's row holds the point's steps from the sample size in every
+        // size. The other sizes' blocks give their positions themselves.
         int references = 0;
         for (const Drawn* t : b.Of("text", "2")) {
             int rule = 0;
             ASSERT_EQ(std::sscanf(t->text.c_str(), "# %d", &rule), 1) << t->text;
             ++references;
+            ++referred[rule];
             const auto at = Points(t->where)[0];
             const CContourPoint* point = nullptr;
             for (int k = 0; k < 4; ++k) {
@@ -318,10 +378,142 @@ TEST_F(ExchangeExportTest, AamaDrawingHoldsEveryPieceInEverySizeWithItsGradingIn
                     << "rule " << rule << " size " << i;
             }
         }
-        EXPECT_EQ(references, 4);
+        EXPECT_EQ(references, size == "M" ? 4 : 0);
     }
     for (const char* key : {"Front S", "Front M", "Front L", "Back S", "Back M", "Back L"})
         EXPECT_EQ(seen[key], 1) << key;
+    // Eight graded points, eight rules, each referred to once.
+    EXPECT_EQ(rules.size(), 8u);
+    EXPECT_EQ(referred.size(), 8u);
+    for (const auto& [rule, count] : referred)
+        EXPECT_EQ(count, 1) << rule;
+}
+
+// The boundary is the whole outline: every point of the piece is a vertex, curve points
+// flagged as such and the curve between them followed, with as many vertices in every
+// size; the turn and curve points stand on the boundary's vertices.
+TEST_F(ExchangeExportTest, AnAamaBoundaryCarriesTheCurvePointsWithTheTurnAndCurvePointsOnIt)
+{
+    ASSERT_TRUE(HaveEzdxf()) << "python3-ezdxf is not installed";
+    Celement* sleeve = Sleeve();
+    ASSERT_TRUE(Export(ExportFormatAama, "sleeve.aam"));
+    const Drawing d = Read(env.Path("sleeve.aam"));
+    EXPECT_EQ(d.errors, 0);
+    ASSERT_EQ(d.blocks.size(), 3u);
+    std::vector<size_t> counts;
+    for (const Block& b : d.blocks) {
+        const std::string size = b.Text("Size");
+        SCOPED_TRACE(size);
+        const int s = size == "S" ? 0 : size == "M" ? 1 : 2;
+        const auto boundary = b.Of("poly", "1");
+        ASSERT_EQ(boundary.size(), 1u);
+        EXPECT_EQ(boundary[0]->text, "closed");
+        const std::vector<Vertex> vertices = Vertices(boundary[0]->where);
+        counts.push_back(vertices.size());
+        auto vertexAt = [&](double x, double y) -> const Vertex* {
+            for (const Vertex& v : vertices)
+                if (std::hypot(v.x - x, v.y - y) < 0.01)
+                    return &v;
+            return nullptr;
+        };
+        double top = -1e9;
+        for (const Vertex& v : vertices)
+            top = std::max(top, v.y);
+        EXPECT_NEAR(top, 10 * (43 + s), 0.01) << "the cap's top, in millimetres";
+        for (int k = 0; k < sleeve->GetPointCount(); ++k) {
+            double x = 0, y = 0;
+            sleeve->GetPointAt(k)->GetXYAtSize(s, &x, &y);
+            const Vertex* v = vertexAt(10 * x, 10 * y);
+            ASSERT_TRUE(v) << "point " << k;
+            if (sleeve->GetPointAt(k)->IsCurvePoint())
+                EXPECT_EQ(v->flags & 8, 8) << "curve point " << k;
+        }
+        for (const char* layer : {"2", "3"}) {
+            const auto points = b.Of("point", layer);
+            EXPECT_FALSE(points.empty()) << layer;
+            for (const Drawn* p : points) {
+                const auto at = Points(p->where)[0];
+                const Vertex* v = vertexAt(at.first, at.second);
+                ASSERT_TRUE(v) << "layer " << layer << " point at " << p->where;
+                if (std::string(layer) == "3")
+                    EXPECT_EQ(v->flags & 8, 8) << p->where;
+            }
+        }
+    }
+    EXPECT_EQ(counts[0], counts[1]);
+    EXPECT_EQ(counts[2], counts[1]);
+}
+
+// The plain DXF: a clean audit, the unit declared, every layer in the layer table and each
+// size's outline closed round the sleeve cap.
+TEST_F(ExchangeExportTest, APlainDxfHoldsTheWholeOutlineInItsUnitOnTabledLayers)
+{
+    ASSERT_TRUE(HaveEzdxf()) << "python3-ezdxf is not installed";
+    Sleeve();
+    for (const char* layers : {"0", "1"}) {
+        SCOPED_TRACE(std::string("UseLayersTab ") + layers);
+        Setting("UseLayersTab", layers);
+        ASSERT_TRUE(Export(ExportFormatDxf, "sleeve.dxf"));
+        const Drawing d = Read(env.Path("sleeve.dxf"));
+        EXPECT_EQ(d.errors, 0);
+        EXPECT_EQ(d.units, 4) << "millimetres";
+        EXPECT_EQ(d.untabled, "-");
+        ASSERT_EQ(d.blocks.size(), 1u) << "no blocks: the entities";
+        std::vector<double> tops;
+        for (const Drawn& item : d.blocks[0].items) {
+            if (item.kind != "poly")
+                continue;
+            EXPECT_EQ(item.text, "closed");
+            double top = -1e9;
+            for (const Vertex& v : Vertices(item.where))
+                top = std::max(top, v.y);
+            tops.push_back(top);
+        }
+        ASSERT_EQ(tops.size(), 3u) << "one outline a size";
+        std::sort(tops.begin(), tops.end());
+        for (int s = 0; s < 3; ++s)
+            EXPECT_NEAR(tops[size_t(s)], 10 * (43 + s), 0.01) << "the cap's top of size " << s;
+    }
+}
+
+// The AAMA and the ASTM drawing of one name each keep a rule table of their own, the
+// drawing's "Grade Rule Table" text naming it, and the sample size alone written.
+TEST_F(ExchangeExportTest, AamaAndAstmDrawingsOfOneNameKeepTablesOfTheirOwn)
+{
+    TwoGradedPieces();
+    struct Case {
+        int format;
+        const char* drawing;
+        const char* table;
+        const char* version;
+    };
+    const Case cases[] = {{ExportFormatAama, "style.aam", "style", "ANSI/AAMA VERSION: 1.0.0"},
+                          {ExportFormatAstm, "style.d13", "style_d13", "ASTM/D13 : 1"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.drawing);
+        ExportBlock* raw = export_start("Export", env.Path(c.drawing).c_str(), c.format, 1.0, 1.0, 0, 0, 10.0,
+                                        0.0, 36, 0.015, 0.5, 0.0, 10000.0, 1);
+        ASSERT_NE(raw, nullptr);
+        CPlotterExportJob job(raw);
+        ASSERT_TRUE(job.HasSideFile);
+        WriteRuleTableHeader(job);
+        ExportPatternPiecesInScope(job, c.format, ExchangeScopeOnBoard, 0, true);
+        WriteRuleTableEnd(job);
+        ASSERT_EQ(export_end(raw), 1);
+        const auto drawing = platform::ReadWholeFile(env.Path(c.drawing));
+        ASSERT_TRUE(drawing);
+        EXPECT_NE(drawing->find(std::string("\r\nGrade Rule Table: ") + c.table + "\r\n"), std::string::npos);
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        const auto table = platform::ReadWholeFile(env.Path(std::string(c.table) + ".txt"));
+        ASSERT_TRUE(table);
+        EXPECT_NE(table->find(c.version), std::string::npos);
+        EXPECT_NE(table->find(std::string("GRADE RULE TABLE: ") + c.table + "\r\n"), std::string::npos);
+        // One rule for each of the eight graded points.
+        EXPECT_EQ(Rules(*table).size(), 8u);
+        EXPECT_EQ(table->find("RULE: DELTA 9\r\n"), std::string::npos);
+    }
 }
 
 // The sample-size block alone carries the file-wide texts and the sample size's label.
@@ -646,6 +838,106 @@ TEST_F(ExchangeRoundTrip, AamaExportOfANamedStyleComesBackWhole)
         return;
     ExpectFrontAndBackInEverySize({"S", "M", "L"});
     EXPECT_EQ(DesignRecords().DesignName, "Jacket");
+}
+
+// Our own IGES export, read back by the import: every piece with its outline in centimetres.
+TEST_F(ExchangeRoundTrip, IgesExportComesBackThroughTheImport)
+{
+    Design().SizeCount = 1;
+    Design().BaseSizeIndex = 0;
+    TwoGradedPieces();
+    ASSERT_TRUE(Export(ExportFormatIges, "style.igs"));
+    ImportAndOpen(ImportFormatIges, "style.igs");
+    if (HasFatalFailure())
+        return;
+    ASSERT_EQ(Design().PieceArray->GetCount(1), 2);
+    std::vector<std::vector<double>> boxes;
+    for (int i = 0; i < 2; ++i) {
+        double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        Celement* piece = Design().PieceArray->GetAt(i);
+        EXPECT_EQ(piece->GetPointCount(), 4);
+        piece->GetExtents(0, x0, y0, x1, y1, 0, 0, 0, 0);
+        boxes.push_back({x0, y0, x1, y1});
+    }
+    std::sort(boxes.begin(), boxes.end());
+    // The sizes S of the two pieces: the style has that one size.
+    const std::vector<std::vector<double>> expected{{0, 0, 19, 30}, {30, 0, 50, 24}};
+    for (size_t i = 0; i < 2; ++i)
+        for (size_t k = 0; k < 4; ++k)
+            EXPECT_NEAR(boxes[i][k], expected[i][k], 1e-6) << i << " " << k;
+}
+
+}  // namespace
+
+namespace {
+
+// A drawing of another system with an internal line (a hip line on layer 8) and a cut-out
+// (a closed polyline on layer 11), read in through the AAMA and the ASTM import and written
+// out again as AAMA: each keeps its layer, and nothing else lands on the cut-out layer.
+TEST_F(ExchangeRoundTrip, InternalLinesAndCutOutsKeepTheirLayersThroughImportAndExport)
+{
+    ASSERT_TRUE(HaveEzdxf()) << "python3-ezdxf is not installed";
+    env.Write(
+        "make.py",
+        "import sys, ezdxf\n"
+        "doc = ezdxf.new('R12')\n"
+        "for name in ['1', '2', '4', '8', '11']:\n"
+        "    doc.layers.add(name)\n"
+        "msp = doc.modelspace()\n"
+        "for size, w in [('S', 190), ('M', 200), ('L', 210)]:\n"
+        "    blk = doc.blocks.new(name='FRONT_' + size)\n"
+        "    pts = [(0,0),(w,0),(w,300),(0,300)]\n"
+        "    blk.add_polyline2d(pts, close=True, dxfattribs={'layer':'1'})\n"
+        "    for p in pts:\n"
+        "        blk.add_point(p, dxfattribs={'layer':'2'})\n"
+        "    blk.add_line((w,100), (w-5,102), dxfattribs={'layer':'4'})\n"
+        "    blk.add_line((w-5,102), (w,104), dxfattribs={'layer':'4'})\n"
+        "    blk.add_line((20,150), (180,150), dxfattribs={'layer':'8'})\n"
+        "    blk.add_polyline2d([(50,50),(80,50),(80,80),(50,80)], close=True, dxfattribs={'layer':'11'})\n"
+        "    blk.add_text('Piece Name: FRONT', dxfattribs={'layer':'1','insert':(10,10)})\n"
+        "    blk.add_text('Size: ' + size, dxfattribs={'layer':'1','insert':(10,20)})\n"
+        "    msp.add_blockref('FRONT_' + size, (0,0), dxfattribs={'layer':'1'})\n"
+        "msp.add_text('Sample Size: M', dxfattribs={'layer':'1','insert':(0,-10)})\n"
+        "doc.saveas(sys.argv[1])\n");
+    ASSERT_EQ(
+        std::system(("/usr/bin/python3 '" + env.Path("make.py") + "' '" + env.Path("in.aam") + "'").c_str()),
+        0);
+    for (int format : {int(ImportFormatAama), int(ImportFormatAstm)}) {
+        SCOPED_TRACE(format);
+        ImportAndOpen(format, "in.aam", format == ImportFormatAama ? 0.1 : 1.0);
+        if (HasFatalFailure())
+            return;
+        ASSERT_EQ(Design().PieceArray->GetCount(1), 1);
+        Design().PieceArray->GetAt(0)->SetOnBoard(1);
+        ASSERT_TRUE(Export(ExportFormatAama, "out.aam"));
+        const Drawing d = Read(env.Path("out.aam"));
+        EXPECT_EQ(d.errors, 0);
+        ASSERT_EQ(d.blocks.size(), 3u);
+        for (const Block& b : d.blocks) {
+            SCOPED_TRACE(b.Text("Size"));
+            std::vector<const Drawn*> internal, cut;
+            for (const Drawn& item : b.items) {
+                if (item.layer == "8")
+                    internal.push_back(&item);
+                if (item.layer == "11")
+                    cut.push_back(&item);
+            }
+            ASSERT_EQ(internal.size(), 1u);
+            const auto hip = Points(internal[0]->where);
+            ASSERT_EQ(hip.size(), 2u);
+            EXPECT_TRUE(Near(hip[0], 20, 150) || Near(hip[1], 20, 150)) << internal[0]->where;
+            EXPECT_TRUE(Near(hip[0], 180, 150) || Near(hip[1], 180, 150)) << internal[0]->where;
+            ASSERT_EQ(cut.size(), 1u);
+            EXPECT_EQ(cut[0]->kind, "poly");
+            double x0 = 1e9, x1 = -1e9;
+            for (const auto& p : Points(cut[0]->where)) {
+                x0 = std::min(x0, p.first);
+                x1 = std::max(x1, p.first);
+            }
+            EXPECT_NEAR(x0, 50, 0.01);
+            EXPECT_NEAR(x1, 80, 0.01);
+        }
+    }
 }
 
 }  // namespace
