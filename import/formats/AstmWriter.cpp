@@ -122,7 +122,8 @@ void astm_write_internal_point(StreamBytes& b, const AstmPoint& q)
     b.Real(q.x);
     b.Real(q.y);
     b.Tag(6);
-    b.Int(10000 + 10 * (q.layer == 11 ? 0 : q.layer == 13 ? 2 : 1));
+    const int code = 10000 + 10 * (q.layer == 11 ? 0 : q.layer == 13 ? 2 : 1);
+    b.Int(q.circle ? DesignElementCode(code) : code);
     b.Tag('K');
     b.Int(0);
     if (q.hasGradeDirection) {
@@ -150,7 +151,7 @@ void astm_write_internal_line(StreamBytes& b, const AstmLine& l)
         notches = notches || !v.notches.empty();
     }
     b.Tag(6);
-    b.Int(10000 + 10 * (l.layer == 11 ? 0 : l.layer == 15 ? 8 : l.layer == 14 ? 6 : 1));
+    b.Int(DesignElementCode(10000 + 10 * (l.layer == 11 ? 0 : l.layer == 15 ? 8 : l.layer == 14 ? 6 : 1)));
     // The notches of the line's points, each with its point's index (the design reader's
     // notch list holds notch records only, so the points' grade directions stay behind).
     if (notches) {

@@ -188,6 +188,15 @@ void PutRuleLink(StreamBytes& b, const std::string* ruleText)
     b.Text("@" + name);
 }
 
+int DesignElementCode(int importCode)
+{
+    // Only codes whose kind is a tens digit below the hundreds (the plot pass apart) move.
+    const int low = importCode % 10000;
+    if (importCode < 0 || low >= 100)
+        return importCode;
+    return importCode - low + low / 10;
+}
+
 int StreamLayerNumber(const ImportContext& ctx, int code, int pen)
 {
     if (code < -1)

@@ -63,6 +63,14 @@ const std::string* FindRuleText(const ImportContext& ctx, double x, double y, in
 // link of one axis); the empty record (Int 0) for none.
 void PutRuleLink(StreamBytes& b, const std::string* ruleText);
 
+// The code written with an inner element that is no point (a line, contour, circle or arc)
+// from the code the import keeps for it. The import keeps an element's kind in the tens digit
+// (0 cut, 1 line, 2 and 3 drill hole, 6 sew line, 8 quality line) and its plot pass in the
+// ten-thousands; the design keeps the kind in the last digit, so that an internal line is
+// drawn on the piece and only an internal cut is cut out. Negative codes stay as they are.
+// Points (buttons) keep their kind in the tens digit.
+int DesignElementCode(int importCode);
+
 // The layer number to write for an object of the given layer code and pen; -1 no layer.
 int StreamLayerNumber(const ImportContext& ctx, int code, int pen);
 

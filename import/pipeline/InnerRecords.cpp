@@ -84,15 +84,6 @@ void ElementRuleLink(const ImportContext& ctx, StreamBytes& b, int tag, double x
 
 bool WritesRuleLinks(const ImportContext& ctx) { return Aama(ctx) && !ctx.detectPass; }
 
-// The code written with an inner element that is no point: the pipeline keeps an AAMA item's
-// kind in the tens digit (0 cut, 1 line, 2 and 3 drill hole, 6 sew line, 8 quality line),
-// the design keeps an element's kind in its last digit, so that an internal line is drawn
-// on the piece and only an internal cut is cut out. Points keep their kind in the tens digit.
-int ElementCode(const ImportContext& ctx, int code)
-{
-    return Aama(ctx) && code >= 0 && code < 100 ? code / 10 : code;
-}
-
 // The code of a notch (item or feature) of the given layer, pen and written length L.
 int NotchCode(const ImportContext& ctx, const RecognitionItem& f, double length, const StopCode& stop,
               int outlinePen)
@@ -279,7 +270,7 @@ int PolylinePoints(const ImportContext& ctx, const RecognitionItem& item, double
         PointRuleLink(ctx, b, p.segments.back()->x2, p.segments.back()->y2);
     const int code = LayerRule(ctx, item, outlinePen);
     b.Tag(6);
-    b.Int(ElementCode(ctx, code));
+    b.Int(DesignElementCode(code));
     return code;
 }
 
@@ -354,7 +345,7 @@ void ItemRecord(const ImportContext& ctx, const RecognitionItem& item, double sc
             polylineCode = 0;
     } else if (item.kind == ItemPolylineRef) {
         b.Tag(6);
-        b.Int(ElementCode(ctx, LayerRule(ctx, item, outlinePen)));
+        b.Int(DesignElementCode(LayerRule(ctx, item, outlinePen)));
     } else {
         b.Tag(2);
         b.Real(item.x1 * scale);
@@ -395,7 +386,7 @@ void ItemRecord(const ImportContext& ctx, const RecognitionItem& item, double sc
     } else if (item.kind != ItemPolylineRef) {
         const int code = ItemCode(ctx, item, scale, stop, outlinePen);
         b.Tag(6);
-        b.Int(type == 1 ? code : ElementCode(ctx, code));
+        b.Int(type == 1 ? code : DesignElementCode(code));
     }
     b.Tag(15);
     b.Int(StreamLayerNumber(ctx, item.layer, item.pen));
@@ -515,7 +506,7 @@ void ContourRecord(ImportContext& ctx, ImportContour& c, double scale, const Sto
         b.Tag(8);
         b.Real(r * scale);
         b.Tag(6);
-        b.Int(ElementCode(ctx, code));
+        b.Int(DesignElementCode(code));
         b.Tag(15);
         b.Int(StreamLayerNumber(ctx, c.layer, c.pen));
         b.Tag(10);
@@ -532,7 +523,7 @@ void ContourRecord(ImportContext& ctx, ImportContour& c, double scale, const Sto
     b.Int(type);
     ContourPointList(ctx, c, scale, type, b);
     b.Tag(6);
-    b.Int(ElementCode(ctx, code));
+    b.Int(DesignElementCode(code));
     b.Tag(15);
     b.Int(StreamLayerNumber(ctx, c.layer, c.pen));
     FeatureList(ctx, c.features, scale, stop, outlinePen, TensDigit(code) == 0, b);

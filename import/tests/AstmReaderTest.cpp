@@ -182,7 +182,7 @@ TEST_F(AstmImport, NotchesComeInOnlyWhenTiedToALinePoint)
     EXPECT_NEAR(slit.depth, 0.5, 1e-5);
     const Item& line = p.items[1];
     EXPECT_EQ(line.kind, 74);
-    EXPECT_EQ(line.code, 10010);
+    EXPECT_EQ(line.code, 10001) << "an internal line: the kind in the last digit";
     ASSERT_EQ(line.vertices.size(), 3u);
     EXPECT_EQ(line.vertices[1].flags, 2) << "no curve point, no rule";
     ASSERT_EQ(line.notches.size(), 1u);
@@ -724,7 +724,7 @@ TEST_F(AstmImport, ASewLineInsideTheBoundaryMakesThePieceWithItsCutLine)
             EXPECT_EQ(out.linkEnds, 0);
             ExpectPoints(out.pieces[0], {{-1, -1}, {21, -1}, {21, 26}, {-1, 26}}, "the cut line");
             ASSERT_EQ(out.pieces[0].items.size(), 3u);
-            EXPECT_EQ(out.pieces[0].items[1].code, 10060) << "the sew line inside";
+            EXPECT_EQ(out.pieces[0].items[1].code, 10006) << "the sew line inside";
             continue;
         }
         ASSERT_EQ(out.pieces.size(), 4u);
@@ -743,7 +743,7 @@ TEST_F(AstmImport, ASewLineInsideTheBoundaryMakesThePieceWithItsCutLine)
                 EXPECT_NEAR(q.seamWidth, 1, 1e-5);
             ASSERT_EQ(sew.items.size(), s == 0 ? 1u : 0u) << "the sew line is the piece; the detail's stays";
             if (s == 0)
-                EXPECT_EQ(sew.items[0].code, 10060);
+                EXPECT_EQ(sew.items[0].code, 10006);
             ASSERT_EQ(cut.items.size(), s == 0 ? 1u : 0u) << "the cut line's notch";
         }
     }

@@ -116,7 +116,7 @@ TEST_F(InnerRecords, OpenPolylinesEndWithTheirLastPointAndACode)
     ASSERT_EQ(p.elements[1].points.size(), 4u);
     EXPECT_EQ(p.elements[1].flags.back(), 0);
     EXPECT_EQ(p.elements[1].radius.back(), 0);
-    EXPECT_EQ(p.elements[1].code, 10) << "its pen is not the outline's";
+    EXPECT_EQ(p.elements[1].code, 1) << "its pen is not the outline's: a line, its kind in the last digit";
 }
 
 TEST_F(InnerRecords, NotchCodesOfOutlinesAndPolylines)
@@ -138,7 +138,7 @@ TEST_F(InnerRecords, NotchCodesOfOutlinesAndPolylines)
         ASSERT_EQ(p.elements.size(), 1u);
         EXPECT_EQ(p.elements[0].code, c.code);
     }
-    // A slit of code 0 on a polyline of code 10 is written with code 10.
+    // A slit of code 0 on a polyline of a line's code is written with code 10.
     store.format = ImportFormatDxf;
     DeleteRecognitionItems(ctx);
     RecognitionItem& poly = Item(ItemPolylineRef, 5);
@@ -149,7 +149,7 @@ TEST_F(InnerRecords, NotchCodesOfOutlinesAndPolylines)
     slit->x2 = 1;
     const StreamPiece p = Written(3);
     ASSERT_EQ(p.elements.size(), 1u);
-    EXPECT_EQ(p.elements[0].code, 10);
+    EXPECT_EQ(p.elements[0].code, 1);
     ASSERT_EQ(p.elements[0].features.size(), 1u);
     EXPECT_EQ(p.elements[0].features[0].type, ItemSlitNotch);
     EXPECT_EQ(p.elements[0].features[0].code, 10);

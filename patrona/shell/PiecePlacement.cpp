@@ -143,6 +143,69 @@ bool IsPlaceFree(Celement& piece, int index)
     return true;
 }
 
+namespace {
+
+// The boxes on the board by the cells of a grid of the size of the piece to place, so that a
+// tried place meets only the boxes near it, not every box on the board: placing many pieces
+// one after the other then grows with their number, not with its square. Boxes too large or
+// too far out for the grid stay on a list that every test reads.
+class BoxGrid {
+public:
+    BoxGrid(std::vector<CPlacementBox> placed, double w, double h) : boxes(std::move(placed)), cw(w), ch(h)
+    {
+        for (int i = 0; i < static_cast<int>(boxes.size()); ++i) {
+            long x0, y0, x1, y1;
+            if (!Cells(boxes[i], x0, y0, x1, y1) || (x1 - x0 + 1) * (y1 - y0 + 1) > MaxCellsPerBox) {
+                wide.push_back(i);
+                continue;
+            }
+            for (long cx = x0; cx <= x1; ++cx)
+                for (long cy = y0; cy <= y1; ++cy)
+                    cells[Key(cx, cy)].push_back(i);
+        }
+    }
+    bool Free(const CPlacementBox& b) const
+    {
+        for (int i : wide)
+            if (boxes[i].Overlaps(b))
+                return false;
+        long x0, y0, x1, y1;
+        if (!Cells(b, x0, y0, x1, y1) || (x1 - x0 + 1) * (y1 - y0 + 1) > MaxCellsPerBox)
+            return std::none_of(boxes.begin(), boxes.end(), [&](const CPlacementBox& o) { return o.Overlaps(b); });
+        for (long cx = x0; cx <= x1; ++cx)
+            for (long cy = y0; cy <= y1; ++cy)
+                if (const auto it = cells.find(Key(cx, cy)); it != cells.end())
+                    for (int i : it->second)
+                        if (boxes[i].Overlaps(b))
+                            return false;
+        return true;
+    }
+
+private:
+    static constexpr long MaxCellsPerBox = 4096;
+    static constexpr double MaxCell = 1 << 20;
+    // The cells a box covers, its edges included (boxes that only touch may share a cell).
+    bool Cells(const CPlacementBox& b, long& x0, long& y0, long& x1, long& y1) const
+    {
+        const double fx0 = std::floor(b.minX / cw), fy0 = std::floor(b.minY / ch);
+        const double fx1 = std::floor(b.maxX / cw), fy1 = std::floor(b.maxY / ch);
+        for (double f : {fx0, fy0, fx1, fy1})
+            if (!(std::fabs(f) < MaxCell))
+                return false;
+        x0 = static_cast<long>(fx0), y0 = static_cast<long>(fy0);
+        x1 = static_cast<long>(fx1), y1 = static_cast<long>(fy1);
+        return x1 >= x0 && y1 >= y0;
+    }
+    static long Key(long cx, long cy) { return (cx + (1L << 21)) << 22 | (cy + (1L << 21)); }
+
+    std::vector<CPlacementBox> boxes;
+    double cw, ch;
+    std::unordered_map<long, std::vector<int>> cells;
+    std::vector<int> wide;
+};
+
+}  // namespace
+
 bool FindFreePlace(double w, double h, double& x, double& y, bool testStartFirst)
 {
     std::vector<CPlacementBox> boxes;
@@ -155,26 +218,26 @@ bool FindFreePlace(double w, double h, double& x, double& y, bool testStartFirst
             if (Celement* linked = p->GetLinkedPiece())
                 boxes.push_back(BoundsOf(*linked));
     }
-    auto free = [&](const CPlacementBox& b) {
-        return std::none_of(boxes.begin(), boxes.end(),
-                            [&](const CPlacementBox& o) { return o.Overlaps(b); });
-    };
-    if (testStartFirst && free(CPlacementBox(x, y, x + w, y + h)))
+    if (w <= 0 || h <= 0 || !std::isfinite(w) || !std::isfinite(h)) {
+        const CPlacementBox at(x, y, x + w, y + h);
+        return testStartFirst &&
+               std::none_of(boxes.begin(), boxes.end(), [&](const CPlacementBox& o) { return o.Overlaps(at); });
+    }
+    const BoxGrid grid(std::move(boxes), w, h);
+    if (testStartFirst && grid.Free(CPlacementBox(x, y, x + w, y + h)))
         return true;
-    if (w <= 0 || h <= 0)
-        return false;
     const CPlacementBox v = VisibleArea();
     const double* doc = DocumentExtents;
     for (double sx = doc[0]; sx + w < v.maxX; sx += w / 5)
         for (double sy = doc[1]; sy + h < v.maxY; sy += h / 10)
-            if (free(CPlacementBox(sx, sy, sx + w, sy + h))) {
+            if (grid.Free(CPlacementBox(sx, sy, sx + w, sy + h))) {
                 x = sx;
                 y = sy;
                 return true;
             }
     for (double sx = doc[2]; sx - w > v.minX; sx -= w / 5)
         for (double sy = doc[3]; sy - h > v.minY; sy -= h / 10)
-            if (free(CPlacementBox(sx - w, sy - h, sx, sy))) {
+            if (grid.Free(CPlacementBox(sx - w, sy - h, sx, sy))) {
                 x = sx - w;
                 y = sy - h;
                 return true;

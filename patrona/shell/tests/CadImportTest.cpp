@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <set>
 
 #include "import/dialogs/ImportDlg.h"
 #include "import/pipeline/ImportProgress.h"
@@ -462,6 +463,77 @@ TEST_F(CadImportTest, AGradedAamaPieceIsItsSampleSizesBlockInEveryBlockOrder)
         EXPECT_EQ(drawnLines, 1);
         EXPECT_EQ(cuts, 1);
         EXPECT_EQ(InnerContours(piece), 1);
+    }
+}
+
+// One piece block made with ezdxf: the boundary on layer 1 and, inside it, an internal
+// line (layer 8), a cut (on the cut layer given), a sew line (14), a quality line (on the
+// quality layer given) and a drill hole (13).
+constexpr const char* kInternalKindsScript = R"(import sys, ezdxf
+out, cut, quality = sys.argv[1], sys.argv[2], sys.argv[3]
+doc = ezdxf.new('R12')
+for name in ['1', '2', '8', '11', '13', '14', quality]:
+    if name not in doc.layers:
+        doc.layers.add(name)
+blk = doc.blocks.new(name='FRONT_M')
+blk.add_polyline2d([(0, 0), (200, 0), (200, 300), (0, 300)], close=True, dxfattribs={'layer': '1'})
+blk.add_text('Piece Name: FRONT', dxfattribs={'layer': '1', 'insert': (-50, -20), 'height': 2})
+blk.add_text('Size: M', dxfattribs={'layer': '1', 'insert': (-50, -30), 'height': 2})
+blk.add_line((20, 250), (120, 250), dxfattribs={'layer': '8'})
+blk.add_line((120, 120), (160, 160), dxfattribs={'layer': cut})
+blk.add_line((20, 20), (20, 200), dxfattribs={'layer': '14'})
+blk.add_line((50, 50), (100, 100), dxfattribs={'layer': quality})
+blk.add_circle((150, 250), 1.5, dxfattribs={'layer': '13'})
+msp = doc.modelspace()
+msp.add_blockref('FRONT_M', (0, 0), dxfattribs={'layer': '1'})
+for i, s in enumerate(['Sample Size: M', 'Units: METRIC']):
+    msp.add_text(s, dxfattribs={'layer': '1', 'insert': (0, -100 - 4 * i), 'height': 2})
+doc.saveas(out)
+)";
+
+// The kind of every internal element comes in as the program keeps it, in the last digit of
+// its code: a line drawn, a cut-out cut, a sew and a quality line, a drill hole drilled. A
+// plain DXF read as one layer tells a line from a cut by its layer (an element on the
+// boundary's own layer is cut); an ASTM drawing tells every kind by its layer.
+TEST_F(CadImportTest, InternalElementsComeInWithTheirKinds)
+{
+    struct Case {
+        int format;
+        const char* extension;
+        const char* cutLayer;
+        const char* qualityLayer;
+        std::multiset<std::string> kinds;
+    } cases[] = {
+        {ImportFormatDxf, "dxf", "1", "15", {"cut 0", "drill", "line 1", "line 1", "line 1"}},
+        {ImportFormatAstm, "d13", "11", "25", {"cut 0", "drill", "line 1", "line 6", "line 8"}},
+    };
+    platform::WriteProfileString(platform::kVelmoraIni, "Import", "SeparateLayersDXF", "0");
+    env.Write("make.py", kInternalKindsScript);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.extension);
+        const std::string drawing = env.Path(std::string("kinds.") + c.extension);
+        if (std::system(("/usr/bin/python3 " + env.Path("make.py") + " " + drawing + " " + c.cutLayer + " " +
+                         c.qualityLayer + " 2>/dev/null")
+                            .c_str()) != 0)
+            GTEST_SKIP() << "ezdxf is not available";
+        Start("");
+        ASSERT_EQ(ImportForeignFile(drawing, c.format, 0.1, "", 1, 0, 0, 1, 0, 1.0), 1);
+        GetUndoManager()->EndStepIfOpen();
+        ASSERT_EQ(Design().PieceArray->GetCount(1), 1);
+        std::multiset<std::string> kinds;
+        for (Cspecial_list* e = Design().PieceArray->GetAt(0)->GetFirstSpecial(); e; e = e->GetNextSpecial()) {
+            const int last = e->GetCode() % 10;
+            switch (e->GetSpecialKind()) {
+            case SpecialKindButton: kinds.insert("drill"); break;
+            case SpecialKindCircle: kinds.insert(last == 2 || last == 3 ? "drill" : "circle"); break;
+            case SpecialKindLine:
+            case SpecialKindContour:
+                kinds.insert(last == 0 ? "cut 0" : "line " + std::to_string(last));
+                break;
+            default: break;
+            }
+        }
+        EXPECT_EQ(kinds, c.kinds);
     }
 }
 
