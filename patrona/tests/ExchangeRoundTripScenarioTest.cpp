@@ -94,6 +94,7 @@ struct PieceShot {
     std::string name, code, material;
     int quantity = 0;
     std::vector<std::vector<XY>> points;  // per size, the outline's points in order
+    std::vector<int> curve;                // per point, 1 for a curve point
     std::vector<std::vector<XY>> path;    // per size, the outline finely drawn
     int notches = 0;
     std::map<std::string, int> internals;  // kind -> count
@@ -138,7 +139,9 @@ double RingDistance(XY p, const std::vector<XY>& ring)
     return best;
 }
 
-// A piece as the import leaves it: clockwise, a corner first, simplified.
+// A piece put the way the import puts its pieces: clockwise, a corner first. Not
+// simplified: that moves points and turns curve points into corners, and the import is to
+// bring back the design's own points.
 PieceShot Shoot(const Celement& source, bool normalise, const std::vector<XY>& dartTips)
 {
     std::unique_ptr<Celement> piece(new Celement(source, 1, nullptr, 0));
@@ -150,13 +153,14 @@ PieceShot Shoot(const Celement& source, bool normalise, const std::vector<XY>& d
                     piece->SetFirstPoint(p);
                 break;
             }
-        piece->SmoothRange(0.01, 0, 0.02, nullptr, nullptr);
     }
     PieceShot shot;
     shot.name = source.GetName();
     shot.code = source.GetCode();
     shot.material = source.GetMaterial();
     shot.quantity = source.GetQuantity();
+    for (int i = 0; i < piece->GetPointCount(); ++i)
+        shot.curve.push_back(piece->GetPointAt(i)->IsCurvePoint() ? 1 : 0);
     for (int s = 0; s < Design().SizeCount; ++s) {
         std::vector<XY> points;
         for (int i = 0; i < piece->GetPointCount(); ++i) {
@@ -169,7 +173,11 @@ PieceShot Shoot(const Celement& source, bool normalise, const std::vector<XY>& d
         if (CContourPath* path = piece->GetSizePath(s))
             for (int i = 0; i < path->GetCount(); ++i) {
                 dense.push_back({path->GetX(i), path->GetY(i)});
-                if (const auto* curve = path->GetCurveSegment(i))
+                // Only a segment with a curve point at an end is curved; a corner-to-corner
+                // segment is its chord.
+                const int next = (i + 1) % path->GetCount();
+                const bool curved = path->IsCurveAt(i) || path->IsCurveAt(next);
+                if (const auto* curve = curved ? path->GetCurveSegment(i) : nullptr)
                     for (int k = 1; k < 200; ++k) {
                         XY q{};
                         curve->PointAtFraction(k / 200.0, &q.x, &q.y);
@@ -438,6 +446,14 @@ TEST_P(ProgramScenarioExchangeRoundTrip, ExportedDrawingIsSoundAndComesBackAsThe
                     if (!off++)
                         firstOff = std::to_string(p.x) + "," + std::to_string(p.y);
                 }
+            // A point found again is the same kind of point: curve or corner.
+            int flipped = 0;
+            std::string firstFlipped;
+            for (size_t i = 0; i < want.points[s].size(); ++i)
+                for (size_t j = 0; j < moved.size(); ++j)
+                    if (Near(want.points[s][i], moved[j], tol) && want.curve[i] != got.curve[j] && !flipped++)
+                        firstFlipped = std::to_string(want.points[s][i].x) + "," + std::to_string(want.points[s][i].y);
+            EXPECT_EQ(flipped, 0) << ats << ": curve and corner points as they were (first " << firstFlipped << ")";
             EXPECT_EQ(missing, 0) << ats << ": outline points not found within 0.01 mm (first " << firstMissing
                                   << ")";
             EXPECT_EQ(off, 0) << ats << ": imported points off the outline (first " << firstOff << ")";
