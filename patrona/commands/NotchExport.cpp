@@ -135,11 +135,15 @@ void InsertNotchContourPoints(Celement& piece)
     options.project = true;
     options.keepNotches = true;
     options.reuseExisting = true;
+    const int before = piece.GetPointCount();
     for (auto& [point, at] : places) {
         CContourPoint* after = point;
         for (const At& a : at)
             if (CContourPoint* inserted = InsertPiecePoint(after, a.x, a.y, &piece, options))
                 after = inserted;
     }
-    GradeIntermediatePoints(piece, 1);
+    // Only new points need grading; notches at points already there leave every size
+    // where the piece puts it (its own non-grade points included).
+    if (piece.GetPointCount() != before)
+        GradeIntermediatePoints(piece, 1);
 }

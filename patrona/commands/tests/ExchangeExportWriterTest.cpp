@@ -180,6 +180,28 @@ TEST_F(ExchangeExportWriterTest, AnAamaBoundaryHasAVertexAtEveryNotch)
     EXPECT_EQ(piece->GetPointCount(), 4) << "the style's piece keeps its points";
 }
 
+// A notch at a point already on the contour adds no point, so the other sizes stay as
+// the piece grades them: a point that is no grade point keeps its own place there.
+TEST_F(ExchangeExportWriterTest, NotchPointsAtContourPointsLeaveTheOtherSizesAsTheyAre)
+{
+    Celement* piece = PieceBuilder()
+                          .Through({{0, 0}, {0, 20}, {10, 20}, {10, 10}, {10, 0}})
+                          .Grade(1)
+                          .GradeAt(3, 0)
+                          .SyncSizes()
+                          .At(3, 1, 12, 10)
+                          .Name("A")
+                          .OnBoard()
+                          .Add();
+    CreateNotch(piece->GetPointAt(0), NotchKindV, NotchModeDefault, 0.0, 0.0, 2);
+    double x = 0, y = 0;
+    piece->GetPointAt(3)->GetXYAtSize(1, &x, &y);
+    ASSERT_EQ(x, 12.0);
+    const BlockJob job = Run(ExportFormatAama);
+    EXPECT_EQ(job.Count("pl " + testing_output::Num(x) + " " + testing_output::Num(y) + " L1"), 1)
+        << "the second size's boundary passes the point's own place";
+}
+
 TEST_F(ExchangeExportWriterTest, AstmValidationCurvesFollowCurvesOnly)
 {
     Box(0, "A");
