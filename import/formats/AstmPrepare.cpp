@@ -42,17 +42,25 @@ bool Refine(const AstmLine& L, const AstmLine& V, std::vector<AstmVertex>& out)
         out.push_back(std::move(c));
         extra = true;
     };
+    // A segment with a curve point of L at an end is a curve through L's own points: the
+    // validation points along it describe that curve and do not become points of their own.
+    auto throughOwnCurve = [&](size_t a, size_t b) { return lv[a].curve || lv[b].curve; };
     size_t j = 1;
     for (size_t i = 1; i < lEnd; ++i) {
-        while (j < vEnd && !At(vv[j], lv[i]))
-            copy(vv[j++]);
+        const bool own = throughOwnCurve(i - 1, i);
+        for (; j < vEnd && !At(vv[j], lv[i]); ++j)
+            if (!own)
+                copy(vv[j]);
         if (j >= vEnd)
             return false;
         ++j;
         out.push_back(lv[i]);
     }
+    const bool ownLast = L.closed ? throughOwnCurve(lv.size() - 1, 0)
+                                  : lv.size() > 1 && throughOwnCurve(lv.size() - 2, lv.size() - 1);
     for (; j < vEnd; ++j)
-        copy(vv[j]);
+        if (!ownLast)
+            copy(vv[j]);
     if (!L.closed && lv.size() > 1)
         out.push_back(lv.back());
     return extra;

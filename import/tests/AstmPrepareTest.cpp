@@ -65,6 +65,23 @@ TEST(AstmPrepare, ValidationCurvesAddTheirExtraPointsToEveryLineTheyRefine)
     EXPECT_EQ(Points(q.lines[0]), (Pts{{0, 0}, {5, 0}, {10, 0}})) << "no extra point, nothing changes";
 }
 
+// A line whose own vertices carry the curve points already draws its curves through them;
+// the validation curve's dense points there add nothing. Between two corners they are
+// the only sign of a curve and still come in.
+TEST(AstmPrepare, ValidationPointsOnlyGoBetweenCornersOfALine)
+{
+    AstmReaderState st;
+    AstmPiece& p = AddPiece(st);
+    p.lines.push_back(MakeLine({{0, 0}, {0, 10}, {5, 12}, {10, 10}, {10, 0}}, 1, true));
+    p.lines[0].vertices[2].curve = 1;
+    p.lines.push_back(
+        MakeLine({{0, 0}, {0, 10}, {2, 11.5}, {5, 12}, {8, 11.5}, {10, 10}, {10, 0}, {5, -1}}, 20, true));
+    astm_merge_validation_curves(st);
+    EXPECT_EQ(Points(p.lines[0]), (Pts{{0, 0}, {0, 10}, {5, 12}, {10, 10}, {10, 0}, {5, -1}}));
+    EXPECT_EQ(p.lines[0].vertices[5].curve, 1);
+    EXPECT_EQ(p.lines[0].vertices[2].curve, 1);
+}
+
 TEST(AstmPrepare, ABoundaryOfThreeOpenLinesJoinsIntoOneClosedLine)
 {
     AstmReaderState st;
