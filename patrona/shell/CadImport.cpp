@@ -80,8 +80,19 @@ void TidyImportedPiece(Celement& piece, double tolerance, bool smooth)
                 piece.SetFirstPoint(p);
             break;
         }
-    if (smooth)
-        piece.SmoothRange(tolerance, 0, 2 * tolerance, nullptr, nullptr);
+    if (!smooth)
+        return;
+    // The whole ring is smoothed as one stretch from the first point, so its last point
+    // counts as a stretch end and would come out a corner; it is no end of the outline.
+    const CContourPoint* closing = piece.GetLastPoint();
+    const int closingCurve = closing ? closing->IsCurvePoint() : 0;
+    const double cx = closing ? closing->GetX() : 0.0, cy = closing ? closing->GetY() : 0.0;
+    piece.SmoothRange(tolerance, 0, 2 * tolerance, nullptr, nullptr);
+    if (CContourPoint* last = piece.GetLastPoint();
+        last && closingCurve && !last->IsCurvePoint() && last->GetX() == cx && last->GetY() == cy) {
+        last->SetCurve(1);
+        piece.InvalidatePaths();
+    }
 }
 
 // The file of a choice, with the format's extension when a name without one is not there.
