@@ -34,7 +34,9 @@ struct Writer {
     int handle = 0x40;
     void Entity(const char* name, const char* layer)
     {
-        d << "  0\n" << name << "\n  5\n" << std::hex << std::uppercase << handle++ << std::dec << "\n  8\n"
+        d << "  0\n"
+          << name << "\n  5\n"
+          << std::hex << std::uppercase << handle++ << std::dec << "\n  8\n"
           << layer << "\n";
     }
     void Xy(double x, double y, int code = 10)

@@ -57,8 +57,9 @@ std::string Drawing(int pieces)
               << y0 + 25 + 20 * std::sin(t) << "\n";
         }
         d << "  0\nSEQEND\n  8\n1\n";
-        d << "  0\nTEXT\n  8\n1\n 10\n" << x0 + 10 << "\n 20\n" << y0 + 25 << "\n 40\n1\n  1\nPiece Name: P"
-          << i << "\n";
+        d << "  0\nTEXT\n  8\n1\n 10\n"
+          << x0 + 10 << "\n 20\n"
+          << y0 + 25 << "\n 40\n1\n  1\nPiece Name: P" << i << "\n";
     }
     d << "  0\nENDSEC\n  0\nEOF\n";
     return d.str();

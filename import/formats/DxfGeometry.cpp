@@ -72,6 +72,16 @@ void arc_points_from_angles(double cx, double cy, double* startAngle, double* en
         while (a2 < a1)
             a2 += 360;
     }
+    // Nor more than a turn from start to end (one angle brought round, the other not): the
+    // joining cuts such an arc once per turn.
+    if (std::fabs(a2 - a1) > 360) {
+        const double sweep = std::fmod(std::fabs(a2 - a1), 360.0);
+        const double turn = sweep > 0 ? sweep : 360;
+        if (radius <= 0)
+            a1 = a2 + turn;
+        else
+            a2 = a1 + turn;
+    }
     const double r = std::fabs(radius);
     const double s = a1 * DxfPi / 180, e = a2 * DxfPi / 180;
     DxfArcPoints& p = *points;

@@ -178,7 +178,9 @@ int read_rule_table(ImportContext& ctx, FILE* f, AstmRuleTable& t, AstmReaderSta
             // The size table holds at most AstmMaxSizes sizes; a larger count is no table.
             if (n > AstmMaxSizes)
                 t.tooManySizes = true;
-            if (n < 2 || n > AstmMaxSizes)
+            // Nor is one that gives a second, other count: the rules and the sample size
+            // read so far are per size of the first.
+            if (n < 2 || n > AstmMaxSizes || (t.sizeCount != 0 && n != t.sizeCount))
                 return 0;
             t.sizeCount = static_cast<int>(n);
             t.sizeNames.assign(t.sizeCount, std::string());

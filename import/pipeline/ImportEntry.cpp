@@ -168,7 +168,8 @@ void ShowNotices(const ImportContext& ctx)
 {
     const std::string title = platform::LoadResString(LoadImportRes(), 5).value_or("Import");
     for (const std::string& text : ctx.notices)
-        platform::ShowMessage(text, title, platform::MB_TASKMODAL | platform::MB_ICONWARNING | platform::MB_OK);
+        platform::ShowMessage(text, title,
+                              platform::MB_TASKMODAL | platform::MB_ICONWARNING | platform::MB_OK);
 }
 
 }  // namespace

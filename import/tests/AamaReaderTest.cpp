@@ -380,7 +380,8 @@ TEST(AamaImport, InternalLinesEndingOnTheBoundaryLeaveItsPointsAlone)
             return Polyline({{0, 0}, {w, 0}, {w, h}}, false) + Polyline({{w, h}, {0, h}, {0, 0}}, false);
         },
         [](double w, double h) {
-            return Line(0, 0, w, 0, "1") + Line(w, 0, w, h, "1") + Line(w, h, 0, h, "1") + Line(0, h, 0, 0, "1");
+            return Line(0, 0, w, 0, "1") + Line(w, 0, w, h, "1") + Line(w, h, 0, h, "1") +
+                   Line(0, h, 0, 0, "1");
         },
     };
     for (size_t b = 0; b < std::size(boundaries); ++b) {

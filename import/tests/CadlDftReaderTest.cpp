@@ -174,4 +174,33 @@ TEST(TextDrawingImports, CadlAndDftDrawingsBecomePieces)
     }
 }
 
+// An arc whose start angle is too far out to be brought round by steps, the end angle not:
+// it sweeps at most one turn, however far apart the two angles stand.
+TEST_F(TextDrawing, AnArcSweepsAtMostOneTurn)
+{
+    const struct {
+        const char* why;
+        std::string text;
+        bool dft;
+    } cases[] = {
+        {"start far beyond the end", "ARC 0 0 0 3 3313333330 333333 0 0 0 0 1\n", false},
+        {"the same in a DFT drawing", "ARCS\n1\n0 0 3\nnot used\n3313333330 333333\nEOF\n", true},
+        {"clockwise", "ARCS\n1\n0 0 -3\nnot used\n333333 3313333330\nEOF\n", true},
+    };
+    for (const auto& c : cases) {
+        if (c.dft)
+            Dft(c.text);
+        else
+            Cadl(c.text);
+        ASSERT_FALSE(store.primitives.empty()) << c.why;
+        double sweep = 0;
+        for (const auto& p : store.primitives) {
+            EXPECT_EQ(p->kind, PrimArc) << c.why;
+            sweep += std::fabs(p->endAngle - p->startAngle);
+        }
+        EXPECT_GT(sweep, 0) << c.why;
+        EXPECT_LE(sweep, 360 + 1e-9) << c.why;
+    }
+}
+
 }  // namespace

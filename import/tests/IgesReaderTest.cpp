@@ -59,8 +59,9 @@ TEST_F(IgesReader, RealsTakeTheirExponentAfterEOrD)
     const struct {
         const char* value;
         double mm;
-    } cases[] = {{".125000000000000D2", 12.5}, {".125E2", 12.5}, {"1.25d1", 12.5},
-                 {"-.5D+1", -5.0},            {"125.", 125.0},   {".300000000000000D3", 300.0}};
+    } cases[] = {
+        {".125000000000000D2", 12.5}, {".125E2", 12.5}, {"1.25d1", 12.5}, {"-.5D+1", -5.0}, {"125.", 125.0},
+        {".300000000000000D3", 300.0}};
     for (const auto& c : cases) {
         Clear();
         IgesFile f;

@@ -368,38 +368,39 @@ inline bool MakeExchangeDrawing(const std::string& path, const std::string& unit
                                 const std::string& extra = "")
 {
     const std::string script = path + ".py";
-    std::ofstream(script) << "import sys, ezdxf\n"
-                             "doc = ezdxf.new('R12')\n"
-                             "for name in ['1','2','3','4','6','8','11','84','85']:\n"
-                             "    doc.layers.add(name)\n"
-                             "msp = doc.modelspace()\n"
-                             "for p, (w0, h0) in enumerate([(200, 300), (150, 250), (120, 180)]):\n"
-                             "    for s, size in enumerate(['S', 'M', 'L']):\n"
-                             "        w, h = w0 + 10 * (s - 1), h0 + 10 * (s - 1)\n"
-                             "        b = doc.blocks.new(name='P%d_%s' % (p, size))\n"
-                             "        pts = [(0, 0), (w, 0), (w, h), (w / 2, h + 20), (0, h)]\n"
-                             "        b.add_polyline2d(pts, close=True, dxfattribs={'layer': '1'})\n"
-                             "        b.add_polyline2d(pts + [pts[0]], dxfattribs={'layer': '84'})\n"
-                             "        b.add_line((w / 2, 20), (w / 2, h - 20), dxfattribs={'layer': '8'})\n"
-                             "        b.add_polyline2d([(20, 20), (40, 20), (40, 40), (20, 40)], close=True,\n"
-                             "                         dxfattribs={'layer': '11'})\n"
-                             "        b.add_text('Piece Name: P%d' % p, dxfattribs={'layer': '1', 'insert': (30, 60)})\n"
-                             "        b.add_text('Size: ' + size, dxfattribs={'layer': '1', 'insert': (30, 70)})\n"
-                             "        if size == 'M':\n"
-                             "            for k, q in enumerate(pts):\n"
-                             "                b.add_point(q, dxfattribs={'layer': '3' if k == 3 else '2'})\n"
-                             "                b.add_text('# %d' % (k + 1), dxfattribs={'layer': '1', 'insert': q})\n"
-                             "            b.add_line((w, h / 2), (w - 5, h / 2), dxfattribs={'layer': '4'})\n"
-                             "        msp.add_blockref('P%d_%s' % (p, size), (p * 300, s * 400))\n"
-                             "texts = ['Style Name: STYLE', 'Sample Size: M', 'Grade Rule Table: *']\n"
-                             "if sys.argv[2]: texts.append('Units: ' + sys.argv[2])\n"
-                             "for i, t in enumerate(texts):\n"
-                             "    msp.add_text(t, dxfattribs={'layer': '1', 'insert': (0, -10 * i)})\n"
-                          << extra
-                          << "\n"
-                             "doc.saveas(sys.argv[1])\n";
-    return std::system(("/usr/bin/python3 '" + script + "' '" + path + "' '" + units + "' 2>/dev/null").c_str()) ==
-           0;
+    std::ofstream(script)
+        << "import sys, ezdxf\n"
+           "doc = ezdxf.new('R12')\n"
+           "for name in ['1','2','3','4','6','8','11','84','85']:\n"
+           "    doc.layers.add(name)\n"
+           "msp = doc.modelspace()\n"
+           "for p, (w0, h0) in enumerate([(200, 300), (150, 250), (120, 180)]):\n"
+           "    for s, size in enumerate(['S', 'M', 'L']):\n"
+           "        w, h = w0 + 10 * (s - 1), h0 + 10 * (s - 1)\n"
+           "        b = doc.blocks.new(name='P%d_%s' % (p, size))\n"
+           "        pts = [(0, 0), (w, 0), (w, h), (w / 2, h + 20), (0, h)]\n"
+           "        b.add_polyline2d(pts, close=True, dxfattribs={'layer': '1'})\n"
+           "        b.add_polyline2d(pts + [pts[0]], dxfattribs={'layer': '84'})\n"
+           "        b.add_line((w / 2, 20), (w / 2, h - 20), dxfattribs={'layer': '8'})\n"
+           "        b.add_polyline2d([(20, 20), (40, 20), (40, 40), (20, 40)], close=True,\n"
+           "                         dxfattribs={'layer': '11'})\n"
+           "        b.add_text('Piece Name: P%d' % p, dxfattribs={'layer': '1', 'insert': (30, 60)})\n"
+           "        b.add_text('Size: ' + size, dxfattribs={'layer': '1', 'insert': (30, 70)})\n"
+           "        if size == 'M':\n"
+           "            for k, q in enumerate(pts):\n"
+           "                b.add_point(q, dxfattribs={'layer': '3' if k == 3 else '2'})\n"
+           "                b.add_text('# %d' % (k + 1), dxfattribs={'layer': '1', 'insert': q})\n"
+           "            b.add_line((w, h / 2), (w - 5, h / 2), dxfattribs={'layer': '4'})\n"
+           "        msp.add_blockref('P%d_%s' % (p, size), (p * 300, s * 400))\n"
+           "texts = ['Style Name: STYLE', 'Sample Size: M', 'Grade Rule Table: *']\n"
+           "if sys.argv[2]: texts.append('Units: ' + sys.argv[2])\n"
+           "for i, t in enumerate(texts):\n"
+           "    msp.add_text(t, dxfattribs={'layer': '1', 'insert': (0, -10 * i)})\n"
+        << extra
+        << "\n"
+           "doc.saveas(sys.argv[1])\n";
+    return std::system(
+               ("/usr/bin/python3 '" + script + "' '" + path + "' '" + units + "' 2>/dev/null").c_str()) == 0;
 }
 
 }  // namespace importtest

@@ -125,6 +125,42 @@ TEST_F(RuleTable, TablesThatCannotBeUsed)
     EXPECT_EQ(table.sampleIndex, 0);
 }
 
+// A table that reads holds a delta per size in every rule and its sample among its sizes,
+// whatever the file repeats.
+TEST_F(RuleTable, ASecondSizeCountRefusesTheTable)
+{
+    const struct {
+        const char* why;
+        std::string text;
+        int ok;
+    } cases[] = {
+        {"fewer sizes after a rule",
+         "NUMBER OF SIZES: 3\rSIZE LIST:3 3 4\nRULE:DELTA 1\n.,0 E B f\rt\nNUMBER OF SIZES:2\nSIZE LIST:4\nD",
+         0},
+        {"more sizes after a rule",
+         "NUMBER OF SIZES: 2\nSIZE LIST: S M\nRULE: DELTA 1\n1,0 1,0\nNUMBER OF SIZES: 3\nSIZE LIST: S M L\n",
+         0},
+        {"fewer sizes after the sample",
+         "NUMBER OF SIZES: 3\nSIZE LIST: S M L\nSAMPLE SIZE: L\nNUMBER OF SIZES: 2\nSIZE LIST: S M\n"
+         "RULE: DELTA 1\n1,0 1,0\n",
+         0},
+        {"the same count again",
+         std::string(FiveSizes) + "NUMBER OF SIZES: 5\nSIZE LIST: XS S M L XL\n"
+                                  "RULE: DELTA 1\n1,0 1,0 1,0 1,0 1,0\n",
+         1},
+    };
+    for (const auto& c : cases) {
+        table = AstmRuleTable{};
+        st = AstmReaderState{};
+        EXPECT_EQ(Read(c.text), c.ok) << c.why;
+        if (c.ok) {
+            EXPECT_LT(table.sampleIndex, table.sizeCount) << c.why;
+            for (const AstmRule& r : table.rules)
+                EXPECT_EQ(r.dx.size(), size_t(table.sizeCount)) << c.why;
+        }
+    }
+}
+
 TEST_F(RuleTable, SixHundredSizesAreTheMost)
 {
     EXPECT_EQ(Read(TableOfSizes(600)), 1);

@@ -171,7 +171,8 @@ public:
                 return false;
         long x0, y0, x1, y1;
         if (!Cells(b, x0, y0, x1, y1) || (x1 - x0 + 1) * (y1 - y0 + 1) > MaxCellsPerBox)
-            return std::none_of(boxes.begin(), boxes.end(), [&](const CPlacementBox& o) { return o.Overlaps(b); });
+            return std::none_of(boxes.begin(), boxes.end(),
+                                [&](const CPlacementBox& o) { return o.Overlaps(b); });
         for (long cx = x0; cx <= x1; ++cx)
             for (long cy = y0; cy <= y1; ++cy)
                 if (const auto it = cells.find(Key(cx, cy)); it != cells.end())
@@ -220,8 +221,8 @@ bool FindFreePlace(double w, double h, double& x, double& y, bool testStartFirst
     }
     if (w <= 0 || h <= 0 || !std::isfinite(w) || !std::isfinite(h)) {
         const CPlacementBox at(x, y, x + w, y + h);
-        return testStartFirst &&
-               std::none_of(boxes.begin(), boxes.end(), [&](const CPlacementBox& o) { return o.Overlaps(at); });
+        return testStartFirst && std::none_of(boxes.begin(), boxes.end(),
+                                              [&](const CPlacementBox& o) { return o.Overlaps(at); });
     }
     const BoxGrid grid(std::move(boxes), w, h);
     if (testStartFirst && grid.Free(CPlacementBox(x, y, x + w, y + h)))

@@ -49,9 +49,12 @@ void ReadLayerTable(ExportBlock* job, const char* section, int count)
     }
 }
 
+// The exchange drawings too: other systems' readers take the drawing unit from the head
+// and look their layers up in the table.
 bool WritesDxfHead(const ExportBlock* job)
 {
-    return job->format == EXPORT_DXF || job->format == EXPORT_DXF_NESTER;
+    return job->format == EXPORT_DXF || job->format == EXPORT_DXF_NESTER || job->format == EXPORT_AAMA ||
+           job->format == EXPORT_ASTM;
 }
 
 // The drawing unit's $INSUNITS code: the file unit is unitScale of a centimetre.

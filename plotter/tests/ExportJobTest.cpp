@@ -114,11 +114,12 @@ TEST_F(ExportJobTest, BlockFormsEndTheirBlocksSection)
     const std::string blocksEnd = "  0\nSECTION\n  2\nBLOCKS\n  0\nENDBLK\n  0\nENDSEC\n"
                                   "  0\nSECTION\n  2\nENTITIES\n  0\nENDSEC\n  0\nEOF\n";
     const std::string header = kHeader + "0.1000000000000000" + HeadAfterPointSize(5);  // centimetres
-    // ASTM and the nester's DXF take the block form whatever UseDXFBlocks says.
+    // ASTM and the nester's DXF take the block form whatever UseDXFBlocks says; the exchange
+    // drawings declare their unit and layers as a DXF does.
     Settings("[Export]\nUseDXFBlocks=0\n");
-    EXPECT_EQ(Finish(Open(EXPORT_ASTM)), Crlf(blocksEnd));
+    EXPECT_EQ(Finish(Open(EXPORT_ASTM)), Crlf(header + blocksEnd));
     EXPECT_EQ(Finish(Open(EXPORT_DXF_NESTER)), Crlf(header + blocksEnd));
-    EXPECT_EQ(Finish(Open(EXPORT_AAMA)), Crlf(blocksEnd));
+    EXPECT_EQ(Finish(Open(EXPORT_AAMA)), Crlf(header + blocksEnd));
     Settings("[Export]\nUseDXFBlocks=1\n");
     EXPECT_EQ(Finish(Open(EXPORT_DXF)), Crlf(header + blocksEnd));
 }

@@ -15,9 +15,9 @@ void AddStrings(platform::ResourceModule& m)
     m.AddString(17, "Joined: %d contours in %d:%02d:%02d");
     m.AddString(21, "The layer %s is none of the AAMA layers; its entities stay unsorted.");
     m.AddString(25, "The grade rule table file <%s> is missing; the pieces come in ungraded.");
-    m.AddString(26,
-                "The grade rule table file <%s> names more than 600 sizes and is not used; the pieces come in "
-                "ungraded.");
+    m.AddString(
+        26, "The grade rule table file <%s> names more than 600 sizes and is not used; the pieces come in "
+            "ungraded.");
     m.AddString(27, "Grade Rules Table name <%s> is invalid");
     m.AddString(28, "%d closed outlines are smaller than the smallest piece area (MinElemArea) and were "
                     "left out.");

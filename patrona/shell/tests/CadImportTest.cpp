@@ -411,9 +411,9 @@ TEST_F(CadImportTest, AGradedAamaPieceIsItsSampleSizesBlockInEveryBlockOrder)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.order) + (c.detectUnits ? " finding the units" : ""));
         const std::string drawing = env.Path("front.aam");
-        if (std::system(("/usr/bin/python3 " + env.Path("make.py") + " " + drawing + " " + c.order +
-                         " 2>/dev/null")
-                            .c_str()) != 0)
+        if (std::system(
+                ("/usr/bin/python3 " + env.Path("make.py") + " " + drawing + " " + c.order + " 2>/dev/null")
+                    .c_str()) != 0)
             GTEST_SKIP() << "ezdxf is not available";
         Start(SamplePath());
         ASSERT_EQ(ImportForeignFile(drawing, ImportFormatAama, 1.0, "", 1, 0, 0, 1, c.detectUnits, 1.0), 1);
@@ -521,7 +521,8 @@ TEST_F(CadImportTest, InternalElementsComeInWithTheirKinds)
         GetUndoManager()->EndStepIfOpen();
         ASSERT_EQ(Design().PieceArray->GetCount(1), 1);
         std::multiset<std::string> kinds;
-        for (Cspecial_list* e = Design().PieceArray->GetAt(0)->GetFirstSpecial(); e; e = e->GetNextSpecial()) {
+        for (Cspecial_list* e = Design().PieceArray->GetAt(0)->GetFirstSpecial(); e;
+             e = e->GetNextSpecial()) {
             const int last = e->GetCode() % 10;
             switch (e->GetSpecialKind()) {
             case SpecialKindButton: kinds.insert("drill"); break;

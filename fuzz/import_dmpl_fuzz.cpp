@@ -1,0 +1,13 @@
+// Reads arbitrary bytes as a DMPL plot file through the import's entry: the run ends with a
+// result, never a crash, a hang or a half-written stream.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "ImportFuzz.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    fuzz::RunImport(ImportFormatDmpl, "in.dmp", data, size);
+    return 0;
+}
