@@ -95,6 +95,7 @@ struct PieceShot {
     int quantity = 0;
     std::vector<std::vector<XY>> points;  // per size, the outline's points in order
     std::vector<int> curve;                // per point, 1 for a curve point
+    std::vector<int> fixed;                // per point, 1 for a grade point or a corner
     std::vector<std::vector<XY>> path;    // per size, the outline finely drawn
     int notches = 0;
     std::map<std::string, int> internals;  // kind -> count
@@ -159,8 +160,11 @@ PieceShot Shoot(const Celement& source, bool normalise, const std::vector<XY>& d
     shot.code = source.GetCode();
     shot.material = source.GetMaterial();
     shot.quantity = source.GetQuantity();
-    for (int i = 0; i < piece->GetPointCount(); ++i)
-        shot.curve.push_back(piece->GetPointAt(i)->IsCurvePoint() ? 1 : 0);
+    for (int i = 0; i < piece->GetPointCount(); ++i) {
+        const CContourPoint* p = piece->GetPointAt(i);
+        shot.curve.push_back(p->IsCurvePoint() ? 1 : 0);
+        shot.fixed.push_back(p->IsGradePoint() || !p->IsCurvePoint() ? 1 : 0);
+    }
     for (int s = 0; s < Design().SizeCount; ++s) {
         std::vector<XY> points;
         for (int i = 0; i < piece->GetPointCount(); ++i) {
@@ -322,6 +326,10 @@ TEST_P(ProgramScenarioExchangeRoundTrip, ExportedDrawingIsSoundAndComesBackAsThe
     if (c.dxfBased && std::system("/usr/bin/python3 -c 'import ezdxf' 2>/dev/null") != 0)
         GTEST_SKIP() << "python3-ezdxf is missing";
     const std::string where = std::string(c.format) + " / " + c.design;
+    // An AAMA outline is a boundary polyline with the curves sampled into it: a curve point
+    // that is no grade point cannot be told from a sample, so the shape is judged, and the
+    // grade points and corners are to come back as points.
+    const bool byShape = std::string(c.format) == "AAMA";
     const auto tips = OpenDesign(c.design);
     if (HasFatalFailure())
         return;
@@ -427,20 +435,48 @@ TEST_P(ProgramScenarioExchangeRoundTrip, ExportedDrawingIsSoundAndComesBackAsThe
             return m;
         };
         const XY a = low(want.path[size_t(before.base)]), b = low(got.path[size_t(before.base)]);
-        const XY shift{b.x - a.x, b.y - a.y};
+        XY shift{b.x - a.x, b.y - a.y};
+        // Judged by shape, the curves between the grade points may bulge a little otherwise:
+        // the first grade point or corner is put onto the imported point nearest it.
+        if (byShape) {
+            const std::vector<XY>& mine = want.points[size_t(before.base)];
+            const auto first = std::find(want.fixed.begin(), want.fixed.end(), 1);
+            if (first != want.fixed.end()) {
+                const XY p = mine[size_t(first - want.fixed.begin())];
+                const XY guess{p.x + shift.x, p.y + shift.y};
+                double best = 0.05;
+                for (XY q : got.points[size_t(before.base)])
+                    if (const double d = std::hypot(q.x - guess.x, q.y - guess.y); d < best) {
+                        best = d;
+                        shift = {q.x - p.x, q.y - p.y};
+                    }
+            }
+        }
         constexpr double tol = 0.001;  // 0.01 mm
         for (size_t s = 0; s < sizes; ++s) {
             const std::string ats = at + " / size " + before.sizes[s];
             std::vector<XY> moved;
             for (XY p : got.points[s])
                 moved.push_back({p.x - shift.x, p.y - shift.y});
-            int missing = 0, off = 0;
-            std::string firstMissing, firstOff;
-            for (XY p : want.points[s])
-                if (std::none_of(moved.begin(), moved.end(), [&](XY q) { return Near(p, q, tol); })) {
+            int missing = 0, off = 0, astray = 0;
+            std::string firstMissing, firstOff, firstAstray;
+            for (size_t i = 0; i < want.points[s].size(); ++i) {
+                const XY p = want.points[s][i];
+                if ((!byShape || want.fixed[i]) &&
+                    std::none_of(moved.begin(), moved.end(), [&](XY q) { return Near(p, q, tol); })) {
                     if (!missing++)
                         firstMissing = std::to_string(p.x) + "," + std::to_string(p.y);
                 }
+            }
+            if (byShape) {
+                std::vector<XY> shape;
+                for (XY p : got.path[s])
+                    shape.push_back({p.x - shift.x, p.y - shift.y});
+                for (XY p : want.points[s])
+                    if (const double d = RingDistance(p, shape); d > tol && !astray++)
+                        firstAstray = std::to_string(p.x) + "," + std::to_string(p.y) + ", " +
+                                      std::to_string(d * 10) + " mm off";
+            }
             for (XY p : moved)
                 if (RingDistance(p, want.path[s]) > tol) {
                     if (!off++)
@@ -454,10 +490,14 @@ TEST_P(ProgramScenarioExchangeRoundTrip, ExportedDrawingIsSoundAndComesBackAsThe
                     if (Near(want.points[s][i], moved[j], tol) && want.curve[i] != got.curve[j] && !flipped++)
                         firstFlipped = std::to_string(want.points[s][i].x) + "," + std::to_string(want.points[s][i].y);
             EXPECT_EQ(flipped, 0) << ats << ": curve and corner points as they were (first " << firstFlipped << ")";
-            EXPECT_EQ(missing, 0) << ats << ": outline points not found within 0.01 mm (first " << firstMissing
-                                  << ")";
+            EXPECT_EQ(missing, 0) << ats << (byShape ? ": grade points and corners" : ": outline points")
+                                  << " not found within 0.01 mm (first " << firstMissing << ")";
+            EXPECT_EQ(astray, 0) << ats << ": outline points off the imported outline (first " << firstAstray
+                                 << ")";
             EXPECT_EQ(off, 0) << ats << ": imported points off the outline (first " << firstOff << ")";
-            if (c.exchange) {
+            // AAMA: the import simplifies the sampled curves, so neither the count nor the
+            // first point is the design's.
+            if (c.exchange && !byShape) {
                 EXPECT_EQ(moved.size(), want.points[s].size()) << ats << ": outline point count";
                 if (!moved.empty() && !want.points[s].empty()) {
                     EXPECT_TRUE(Near(moved[0], want.points[s][0], tol)) << ats << ": the first point";
