@@ -30,8 +30,9 @@ using ImportDlg = CImportDlg;
 using ExportDlg = CExportDialog;
 
 // Per drawing: the audit, the units, layers used but not in the table, and per block its
-// piece and size, its outlines (closed, open), the turn and curve points off the outline and
-// the entities on the cut-out layer. Coordinates in drawing units.
+// piece and size, its outlines (closed, open), the turn and curve points off the outline (an
+// exchange drawing's internal lines have their turn points at their vertices) and the
+// entities on the cut-out layer. Coordinates in drawing units.
 constexpr const char* kCheckScript = R"(import sys, math, ezdxf
 doc = ezdxf.readfile(sys.argv[1])
 exchange = sys.argv[2] == "1"
@@ -75,12 +76,19 @@ for b in doc.blocks:
             return (max(xs) - min(xs)) * (max(ys) - min(ys)) if xs else 0
         outlines = sorted(rings, key=area)[-1:] if rings else []
     closed = sum(1 for pts, c in outlines if c or (len(pts) > 2 and math.hypot(pts[0][0] - pts[-1][0], pts[0][1] - pts[-1][1]) < 1e-6))
+    # The turn points of the internal lines stand on layer 2 as well, at their vertices.
+    ends = []
+    if exchange:
+        for e in b:
+            if e.dxf.layer == "1": continue
+            if e.dxftype() in ("POLYLINE", "LWPOLYLINE"): ends += ring(e)[0]
+            elif e.dxftype() == "LINE": ends += [(e.dxf.start[0], e.dxf.start[1]), (e.dxf.end[0], e.dxf.end[1])]
     off = 0
     for e in b.query("POINT"):
         if e.dxf.layer not in ("2", "3"): continue
         p = (e.dxf.location[0], e.dxf.location[1])
         best = min([seg_dist(p, pts[i], pts[(i + 1) % len(pts)]) for pts, c in outlines for i in range(len(pts))] or [1e9])
-        if best > 0.01: off += 1
+        if best > 0.01 and not any(math.hypot(p[0] - q[0], p[1] - q[1]) <= 0.01 for q in ends): off += 1
     cuts = sum(1 for e in b if e.dxf.layer == "11" and e.dxftype() != "TEXT")
     print("block|%s|%s|%d|%d|%d|%d" % (names.get("Piece Name", b.name), names.get("Size", ""), closed, len(outlines) - closed, off, cuts))
 )";
@@ -140,6 +148,21 @@ double RingDistance(XY p, const std::vector<XY>& ring)
     return best;
 }
 
+// Whether the element reaches the point (0.02 mm): at an end, or for an internal contour at
+// any of its points, as a dart's two lines come in joined through its tip.
+bool Reaches(const Cspecial_list& e, XY at)
+{
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    if (e.GetSortAnchor(1, x0, y0) && e.GetSortAnchor(0, x1, y1) &&
+        (Near(at, {x0, y0}, 0.002) || Near(at, {x1, y1}, 0.002)))
+        return true;
+    if (const auto* c = dynamic_cast<const CspContour*>(&e))
+        for (int i = 0; i < c->Contour().GetPointCount(); ++i)
+            if (const CContourPoint* p = c->Contour().GetPointAt(i); Near(at, {p->GetX(), p->GetY()}, 0.002))
+                return true;
+    return false;
+}
+
 // A piece put the way the import puts its pieces: clockwise, a corner first. Not
 // simplified: that moves points and turns curve points into corners, and the import is to
 // bring back the design's own points.
@@ -196,12 +219,7 @@ PieceShot Shoot(const Celement& source, bool normalise, const std::vector<XY>& d
         if (s->GetSpecialKind() == SpecialKindBaseLine)
             continue;
         // An element through a dart's tip is the dart drawn as lines.
-        double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-        bool dart = false;
-        if (s->GetSortAnchor(1, x0, y0) && s->GetSortAnchor(0, x1, y1))
-            for (XY tip : dartTips)
-                dart = dart || Near(tip, {x0, y0}, 0.002) || Near(tip, {x1, y1}, 0.002);
-        if (dart)
+        if (std::any_of(dartTips.begin(), dartTips.end(), [&](XY tip) { return Reaches(*s, tip); }))
             continue;
         ++shot.internals[KindOf(*s)];
     }
@@ -511,11 +529,8 @@ TEST_P(ProgramScenarioExchangeRoundTrip, ExportedDrawingIsSoundAndComesBackAsThe
                 for (int i = 0; i < Design().PieceArray->GetCount(1); ++i)
                     if (Design().PieceArray->GetAt(i)->GetName() == want.name)
                         piece = Design().PieceArray->GetAt(i);
-                for (Cspecial_list* e = piece ? piece->GetFirstSpecial() : nullptr; e; e = e->GetNextSpecial()) {
-                    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-                    if (e->GetSortAnchor(1, x0, y0) && e->GetSortAnchor(0, x1, y1))
-                        reached = reached || Near(t, {x0, y0}, 0.002) || Near(t, {x1, y1}, 0.002);
-                }
+                for (Cspecial_list* e = piece ? piece->GetFirstSpecial() : nullptr; e; e = e->GetNextSpecial())
+                    reached = reached || Reaches(*e, t);
                 if (s == size_t(before.base) && piece) {
                     EXPECT_TRUE(reached || darts[want.name] == DartCount(*piece))
                         << ats << ": the dart (its tip " << tip.x << "," << tip.y << ")";
