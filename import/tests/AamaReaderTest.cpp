@@ -259,6 +259,22 @@ TEST(AamaImport, EverySizesBlockComesInAsAPiece)
     }
 }
 
+// The drawing that the script make.py in the folder makes with ezdxf, through the import;
+// false when ezdxf is not available.
+bool ImportEzdxfDrawing(platform::testing::TestEnv& env, importtest::Stream* s)
+{
+    if (std::system(("/usr/bin/python3 " + env.Path("make.py") + " " + env.Path("in.aam") + " 2>/dev/null")
+                        .c_str()) != 0)
+        return false;
+    ImportContext ctx;
+    ctx.callerKind = 3;
+    EXPECT_EQ(
+        switch_read(1.0, ImportFormatAama, env.Path("in.aam").c_str(), env.Path("out.dsn").c_str(), &ctx), 1)
+        << ctx.failure;
+    *s = importtest::StreamReader(importtest::ReadBytes(env.Path("out.dsn"))).Read();
+    return true;
+}
+
 // An AAMA drawing as another CAD program writes it, made with ezdxf: half pieces in two
 // sizes against their mirror lines, with turn points and a notch pair.
 TEST(AamaImport, AnEzdxfDrawingOfHalfPiecesComesInUnfolded)
@@ -282,15 +298,9 @@ TEST(AamaImport, AnEzdxfDrawingOfHalfPiecesComesInUnfolded)
                          "    blk.add_text('Size: ' + size, dxfattribs={'layer':'1','insert':(10,20)})\n"
                          "    msp.add_blockref('BACK_' + size, (0,0), dxfattribs={'layer':'1'})\n"
                          "doc.saveas(sys.argv[1])\n");
-    if (std::system(("/usr/bin/python3 " + env.Path("make.py") + " " + env.Path("in.aam") + " 2>/dev/null")
-                        .c_str()) != 0)
+    importtest::Stream s;
+    if (!ImportEzdxfDrawing(env, &s))
         GTEST_SKIP() << "ezdxf is not available";
-    ImportContext ctx;
-    ctx.callerKind = 3;
-    ASSERT_EQ(
-        switch_read(1.0, ImportFormatAama, env.Path("in.aam").c_str(), env.Path("out.dsn").c_str(), &ctx), 1)
-        << ctx.failure;
-    const importtest::Stream s = importtest::StreamReader(importtest::ReadBytes(env.Path("out.dsn"))).Read();
     ASSERT_TRUE(s.ok);
     ASSERT_EQ(s.pieces.size(), 2u);
     const double widths[] = {90, 100};
@@ -470,15 +480,9 @@ TEST(AamaImport, PieceTextsOnInternalLayersComeBackAndLabelsStayLabels)
                          "        blk.add_text('On ' + layer, dxfattribs={'layer':layer,'insert':(40,y)})\n"
                          "    msp.add_blockref(str(n + 1), (0,0), dxfattribs={'layer':'1'})\n"
                          "doc.saveas(sys.argv[1])\n");
-    if (std::system(("/usr/bin/python3 " + env.Path("make.py") + " " + env.Path("in.aam") + " 2>/dev/null")
-                        .c_str()) != 0)
+    importtest::Stream s;
+    if (!ImportEzdxfDrawing(env, &s))
         GTEST_SKIP() << "ezdxf is not available";
-    ImportContext ctx;
-    ctx.callerKind = 3;
-    ASSERT_EQ(
-        switch_read(1.0, ImportFormatAama, env.Path("in.aam").c_str(), env.Path("out.dsn").c_str(), &ctx), 1)
-        << ctx.failure;
-    const importtest::Stream s = importtest::StreamReader(importtest::ReadBytes(env.Path("out.dsn"))).Read();
     ASSERT_TRUE(s.ok);
     ASSERT_EQ(s.pieces.size(), 2u);
     for (const auto& piece : s.pieces) {

@@ -181,13 +181,10 @@ protected:
         platform::WriteProfileString(platform::kVelmoraIni, "Export", key, value);
     }
 
-    // Front: a box whose right side is 1 cm narrower in S and wider in L. Back: a box
-    // whose top is 1 cm lower in S and higher in L.
-    void TwoGradedPieces()
+    // Front, graded: its right side (points 2 and 3) is 1 cm narrower in S and wider in L.
+    static Celement* AddFront(PieceBuilder& builder)
     {
-        PieceBuilder()
-            .Box(0, 0, 20, 30)
-            .Grade(1)
+        return builder.Grade(1)
             .SyncSizes()
             .XAt(2, 0, 19)
             .XAt(3, 0, 19)
@@ -197,6 +194,13 @@ protected:
             .OnBoard()
             .Current()
             .Add();
+    }
+
+    // Front: a box whose right side is 1 cm narrower in S and wider in L. Back: a box
+    // whose top is 1 cm lower in S and higher in L.
+    void TwoGradedPieces()
+    {
+        AddFront(PieceBuilder().Box(0, 0, 20, 30));
         PieceBuilder()
             .Box(30, 0, 50, 25)
             .Grade(1)
@@ -728,18 +732,8 @@ TEST_F(ExchangeRoundTrip, AamaExportComesBackThroughTheImportInEverySize)
 TEST_F(ExchangeRoundTrip, AnAamaCornerThatIsNoGradePointIsATurnPointAndComesBack)
 {
     ASSERT_TRUE(HaveEzdxf()) << "python3-ezdxf is not installed";
-    PieceBuilder({{0, 0}, {0, 30}, {20, 30}, {20, 0}, {10, 0}})
-        .Grade(1)
-        .GradeAt(4, 0)
-        .SyncSizes()
-        .XAt(2, 0, 19)
-        .XAt(3, 0, 19)
-        .XAt(2, 2, 21)
-        .XAt(3, 2, 21)
-        .Name("Front")
-        .OnBoard()
-        .Current()
-        .Add();
+    PieceBuilder front({{0, 0}, {0, 30}, {20, 30}, {20, 0}, {10, 0}});
+    AddFront(front.GradeAt(4, 0));
     ASSERT_TRUE(Export(ExportFormatAama, "style.aam"));
     const Drawing d = Read(env.Path("style.aam"));
     ASSERT_EQ(d.blocks.size(), 3u);
