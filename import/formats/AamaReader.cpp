@@ -8,6 +8,7 @@
 
 #include "import/formats/DxfGroups.h"
 #include "import/formats/ExchangeLayout.h"
+#include "import/pipeline/DictionaryText.h"
 #include "import/pipeline/ImportProgress.h"
 #include "import/pipeline/Pipeline.h"
 #include "platform/messagebox.h"
@@ -89,6 +90,18 @@ bool AddText(ImportContext& ctx, const DxfGroups& g, int item)
     const std::string text = g.Text(1).substr(0, 255);
     if (!g.Has(10) || !g.Has(20) || text.empty())
         return false;
+    // An orientation label that names no side (ours says one way or both ways) carries
+    // nothing the piece takes; read as a free text it would be drawn on the piece.
+    std::string value;
+    int side = 0;
+    if (item == 1 && exchange_label_value(text, ctx.dictionary[DictOrientation], &value) &&
+        !ParseSideWord(value.data(), value.data() + value.size(), &side))
+        return false;
+    // A text of the piece stands on the layer of its element kind: on the cut, drill and
+    // sew line layers it is still a text of the piece, as on the internal lines layer.
+    // Rule references and mirror marks keep their layer: it tells what they mark.
+    if ((item == 11 || item == 13 || item == 14) && text[0] != '#' && text != "NM")
+        item = 8;
     double h = g.Real(40);
     if (ctx.alignDxfText)
         h *= 1.5;

@@ -259,6 +259,22 @@ TEST(AamaImport, EverySizesBlockComesInAsAPiece)
     }
 }
 
+// The drawing that the script make.py in the folder makes with ezdxf, through the import;
+// false when ezdxf is not available.
+bool ImportEzdxfDrawing(platform::testing::TestEnv& env, importtest::Stream* s)
+{
+    if (std::system(("/usr/bin/python3 " + env.Path("make.py") + " " + env.Path("in.aam") + " 2>/dev/null")
+                        .c_str()) != 0)
+        return false;
+    ImportContext ctx;
+    ctx.callerKind = 3;
+    EXPECT_EQ(
+        switch_read(1.0, ImportFormatAama, env.Path("in.aam").c_str(), env.Path("out.dsn").c_str(), &ctx), 1)
+        << ctx.failure;
+    *s = importtest::StreamReader(importtest::ReadBytes(env.Path("out.dsn"))).Read();
+    return true;
+}
+
 // An AAMA drawing as another CAD program writes it, made with ezdxf: half pieces in two
 // sizes against their mirror lines, with turn points and a notch pair.
 TEST(AamaImport, AnEzdxfDrawingOfHalfPiecesComesInUnfolded)
@@ -282,15 +298,9 @@ TEST(AamaImport, AnEzdxfDrawingOfHalfPiecesComesInUnfolded)
                          "    blk.add_text('Size: ' + size, dxfattribs={'layer':'1','insert':(10,20)})\n"
                          "    msp.add_blockref('BACK_' + size, (0,0), dxfattribs={'layer':'1'})\n"
                          "doc.saveas(sys.argv[1])\n");
-    if (std::system(("/usr/bin/python3 " + env.Path("make.py") + " " + env.Path("in.aam") + " 2>/dev/null")
-                        .c_str()) != 0)
+    importtest::Stream s;
+    if (!ImportEzdxfDrawing(env, &s))
         GTEST_SKIP() << "ezdxf is not available";
-    ImportContext ctx;
-    ctx.callerKind = 3;
-    ASSERT_EQ(
-        switch_read(1.0, ImportFormatAama, env.Path("in.aam").c_str(), env.Path("out.dsn").c_str(), &ctx), 1)
-        << ctx.failure;
-    const importtest::Stream s = importtest::StreamReader(importtest::ReadBytes(env.Path("out.dsn"))).Read();
     ASSERT_TRUE(s.ok);
     ASSERT_EQ(s.pieces.size(), 2u);
     const double widths[] = {90, 100};
@@ -438,6 +448,51 @@ TEST(AamaImport, CutDrawingsEndCleanly)
     EXPECT_EQ(
         switch_read(1.0, ImportFormatAama, env.Path("in.aam").c_str(), env.Path("out.dsn").c_str(), &ctx), 1);
     EXPECT_EQ(importtest::StreamReader(importtest::ReadBytes(env.Path("out.dsn"))).Read().pieces.size(), 1u);
+}
+
+// A drawing as the exchange export writes it, made with ezdxf: a text of the piece stands on
+// the layer its code gives (11 for a plain text, 13, 14, 8), the labels on layer 1. Every
+// text of the piece comes back; the orientation label, whose value names no side, is no
+// text drawn on the piece.
+TEST(AamaImport, PieceTextsOnInternalLayersComeBackAndLabelsStayLabels)
+{
+    platform::testing::TestEnv env{"import-test"};
+    env.Write("make.py", "import sys, ezdxf\n"
+                         "doc = ezdxf.new('R12')\n"
+                         "for name in ['1', '2', '3', '4', '6', '7', '8', '11', '13', '14', '84', '85']:\n"
+                         "    doc.layers.add(name)\n"
+                         "msp = doc.modelspace()\n"
+                         "msp.add_text('Sample Size: M', dxfattribs={'layer':'1','insert':(0,-5)})\n"
+                         "msp.add_text('Units: METRIC', dxfattribs={'layer':'1','insert':(0,-10)})\n"
+                         "for n, (size, w) in enumerate([('S', 90), ('M', 100)]):\n"
+                         "    blk = doc.blocks.new(name=str(n + 1))\n"
+                         "    pts = [(0,0),(w,0),(w,200),(0,200)]\n"
+                         "    blk.add_polyline2d(pts, close=True, dxfattribs={'layer':'1'})\n"
+                         "    for k, p in enumerate(pts):\n"
+                         "        blk.add_point(p, dxfattribs={'layer':'2'})\n"
+                         "        blk.add_text('# %d' % (k + 1), dxfattribs={'layer':'2','insert':p})\n"
+                         "    blk.add_line((30,40), (30,160), dxfattribs={'layer':'7'})\n"
+                         "    blk.add_text('Piece Name: BACK', dxfattribs={'layer':'1','insert':(10,10)})\n"
+                         "    blk.add_text('Size: ' + size, dxfattribs={'layer':'1','insert':(10,20)})\n"
+                         "    blk.add_text('Orientation: Both ways', dxfattribs={'layer':'1','insert':(10,30)})\n"
+                         "    blk.add_text('Quantity: 2', dxfattribs={'layer':'1','insert':(10,40)})\n"
+                         "    for layer, y in [('11', 60), ('13', 80), ('14', 100), ('8', 120)]:\n"
+                         "        blk.add_text('On ' + layer, dxfattribs={'layer':layer,'insert':(40,y)})\n"
+                         "    msp.add_blockref(str(n + 1), (0,0), dxfattribs={'layer':'1'})\n"
+                         "doc.saveas(sys.argv[1])\n");
+    importtest::Stream s;
+    if (!ImportEzdxfDrawing(env, &s))
+        GTEST_SKIP() << "ezdxf is not available";
+    ASSERT_TRUE(s.ok);
+    ASSERT_EQ(s.pieces.size(), 2u);
+    for (const auto& piece : s.pieces) {
+        std::vector<std::string> texts;
+        for (const auto& e : piece.elements)
+            if (!e.text.empty())
+                texts.push_back(e.text);
+        std::sort(texts.begin(), texts.end());
+        EXPECT_EQ(texts, (std::vector<std::string>{"On 11", "On 13", "On 14", "On 8"}));
+    }
 }
 
 }  // namespace

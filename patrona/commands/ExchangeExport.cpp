@@ -465,8 +465,14 @@ void CExchangeRun::WritePoints(Celement& piece, CContourPath& path, const Writte
         double x = 0, y = 0;
         point->GetXYAtSize(size, &x, &y);
         if (aama) {
-            if (!point->IsGradePoint())
+            // A corner that is no grade point is still a turn point, without a rule: on a
+            // straight side (the middle of a dart's mouth) the reader would otherwise take
+            // it for a mere vertex and lose it.
+            if (!point->IsGradePoint()) {
+                if (!sewLine && !point->IsCurvePoint())
+                    job.exp_point(x + dx, y + dy, turn, 0.0);
                 continue;
+            }
             if (!sewLine && settings.curveGrading && (sampleOnly || Design().SizeCount == 1) &&
                 point->IsCurvePoint())
                 continue;

@@ -181,13 +181,10 @@ protected:
         platform::WriteProfileString(platform::kVelmoraIni, "Export", key, value);
     }
 
-    // Front: a box whose right side is 1 cm narrower in S and wider in L. Back: a box
-    // whose top is 1 cm lower in S and higher in L.
-    void TwoGradedPieces()
+    // Front, graded: its right side (points 2 and 3) is 1 cm narrower in S and wider in L.
+    static Celement* AddFront(PieceBuilder& builder)
     {
-        PieceBuilder()
-            .Box(0, 0, 20, 30)
-            .Grade(1)
+        return builder.Grade(1)
             .SyncSizes()
             .XAt(2, 0, 19)
             .XAt(3, 0, 19)
@@ -197,6 +194,13 @@ protected:
             .OnBoard()
             .Current()
             .Add();
+    }
+
+    // Front: a box whose right side is 1 cm narrower in S and wider in L. Back: a box
+    // whose top is 1 cm lower in S and higher in L.
+    void TwoGradedPieces()
+    {
+        AddFront(PieceBuilder().Box(0, 0, 20, 30));
         PieceBuilder()
             .Box(30, 0, 50, 25)
             .Grade(1)
@@ -720,6 +724,43 @@ TEST_F(ExchangeRoundTrip, AamaExportComesBackThroughTheImportInEverySize)
     if (HasFatalFailure())
         return;
     ExpectFrontAndBackInEverySize({"S", "M", "L"});
+}
+
+// A corner that is no grade point, on a straight side (as the middle of a dart's mouth):
+// the AAMA drawing marks it as a turn point in every size, without a rule of its own, so
+// that the reader keeps it a point of the outline.
+TEST_F(ExchangeRoundTrip, AnAamaCornerThatIsNoGradePointIsATurnPointAndComesBack)
+{
+    ASSERT_TRUE(HaveEzdxf()) << "python3-ezdxf is not installed";
+    PieceBuilder front({{0, 0}, {0, 30}, {20, 30}, {20, 0}, {10, 0}});
+    AddFront(front.GradeAt(4, 0));
+    ASSERT_TRUE(Export(ExportFormatAama, "style.aam"));
+    const Drawing d = Read(env.Path("style.aam"));
+    ASSERT_EQ(d.blocks.size(), 3u);
+    for (const Block& b : d.blocks) {
+        SCOPED_TRACE(b.Text("Size"));
+        int turns = 0, rules = 0;
+        for (const Drawn* p : b.Of("point", "2"))
+            turns += Near(Points(p->where)[0], 100, 0) ? 1 : 0;
+        for (const Drawn* t : b.Of("text", "2"))
+            rules += Near(Points(t->where)[0], 100, 0) ? 1 : 0;
+        EXPECT_EQ(turns, 1) << "a turn point at the corner";
+        EXPECT_EQ(rules, 0) << "no rule at the corner";
+    }
+    ImportAndOpen(ImportFormatAama, "style.aam", 0.1);
+    if (HasFatalFailure())
+        return;
+    ASSERT_EQ(Design().PieceArray->GetCount(1), 1);
+    const Celement& piece = *Design().PieceArray->GetAt(0);
+    for (int size = 0; size < 3; ++size) {
+        bool found = false;
+        for (int k = 0; k < piece.GetPointCount(); ++k) {
+            double x = 0, y = 0;
+            piece.GetPointAt(k)->GetXYAtSize(size, &x, &y);
+            found = found || (std::hypot(x - 10, y) < 1e-3 && !piece.GetPointAt(k)->IsCurvePoint());
+        }
+        EXPECT_TRUE(found) << "size " << size;
+    }
 }
 
 }  // namespace
