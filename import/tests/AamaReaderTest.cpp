@@ -457,29 +457,30 @@ TEST(AamaImport, CutDrawingsEndCleanly)
 TEST(AamaImport, PieceTextsOnInternalLayersComeBackAndLabelsStayLabels)
 {
     platform::testing::TestEnv env{"import-test"};
-    env.Write("make.py", "import sys, ezdxf\n"
-                         "doc = ezdxf.new('R12')\n"
-                         "for name in ['1', '2', '3', '4', '6', '7', '8', '11', '13', '14', '84', '85']:\n"
-                         "    doc.layers.add(name)\n"
-                         "msp = doc.modelspace()\n"
-                         "msp.add_text('Sample Size: M', dxfattribs={'layer':'1','insert':(0,-5)})\n"
-                         "msp.add_text('Units: METRIC', dxfattribs={'layer':'1','insert':(0,-10)})\n"
-                         "for n, (size, w) in enumerate([('S', 90), ('M', 100)]):\n"
-                         "    blk = doc.blocks.new(name=str(n + 1))\n"
-                         "    pts = [(0,0),(w,0),(w,200),(0,200)]\n"
-                         "    blk.add_polyline2d(pts, close=True, dxfattribs={'layer':'1'})\n"
-                         "    for k, p in enumerate(pts):\n"
-                         "        blk.add_point(p, dxfattribs={'layer':'2'})\n"
-                         "        blk.add_text('# %d' % (k + 1), dxfattribs={'layer':'2','insert':p})\n"
-                         "    blk.add_line((30,40), (30,160), dxfattribs={'layer':'7'})\n"
-                         "    blk.add_text('Piece Name: BACK', dxfattribs={'layer':'1','insert':(10,10)})\n"
-                         "    blk.add_text('Size: ' + size, dxfattribs={'layer':'1','insert':(10,20)})\n"
-                         "    blk.add_text('Orientation: Both ways', dxfattribs={'layer':'1','insert':(10,30)})\n"
-                         "    blk.add_text('Quantity: 2', dxfattribs={'layer':'1','insert':(10,40)})\n"
-                         "    for layer, y in [('11', 60), ('13', 80), ('14', 100), ('8', 120)]:\n"
-                         "        blk.add_text('On ' + layer, dxfattribs={'layer':layer,'insert':(40,y)})\n"
-                         "    msp.add_blockref(str(n + 1), (0,0), dxfattribs={'layer':'1'})\n"
-                         "doc.saveas(sys.argv[1])\n");
+    env.Write("make.py",
+              "import sys, ezdxf\n"
+              "doc = ezdxf.new('R12')\n"
+              "for name in ['1', '2', '3', '4', '6', '7', '8', '11', '13', '14', '84', '85']:\n"
+              "    doc.layers.add(name)\n"
+              "msp = doc.modelspace()\n"
+              "msp.add_text('Sample Size: M', dxfattribs={'layer':'1','insert':(0,-5)})\n"
+              "msp.add_text('Units: METRIC', dxfattribs={'layer':'1','insert':(0,-10)})\n"
+              "for n, (size, w) in enumerate([('S', 90), ('M', 100)]):\n"
+              "    blk = doc.blocks.new(name=str(n + 1))\n"
+              "    pts = [(0,0),(w,0),(w,200),(0,200)]\n"
+              "    blk.add_polyline2d(pts, close=True, dxfattribs={'layer':'1'})\n"
+              "    for k, p in enumerate(pts):\n"
+              "        blk.add_point(p, dxfattribs={'layer':'2'})\n"
+              "        blk.add_text('# %d' % (k + 1), dxfattribs={'layer':'2','insert':p})\n"
+              "    blk.add_line((30,40), (30,160), dxfattribs={'layer':'7'})\n"
+              "    blk.add_text('Piece Name: BACK', dxfattribs={'layer':'1','insert':(10,10)})\n"
+              "    blk.add_text('Size: ' + size, dxfattribs={'layer':'1','insert':(10,20)})\n"
+              "    blk.add_text('Orientation: Both ways', dxfattribs={'layer':'1','insert':(10,30)})\n"
+              "    blk.add_text('Quantity: 2', dxfattribs={'layer':'1','insert':(10,40)})\n"
+              "    for layer, y in [('11', 60), ('13', 80), ('14', 100), ('8', 120)]:\n"
+              "        blk.add_text('On ' + layer, dxfattribs={'layer':layer,'insert':(40,y)})\n"
+              "    msp.add_blockref(str(n + 1), (0,0), dxfattribs={'layer':'1'})\n"
+              "doc.saveas(sys.argv[1])\n");
     importtest::Stream s;
     if (!ImportEzdxfDrawing(env, &s))
         GTEST_SKIP() << "ezdxf is not available";
