@@ -60,8 +60,6 @@ void StreamBytes::Real(double v)
 
 namespace {
 
-int Put(ImportContext& ctx, const std::string& bytes, FILE* out) { return PutStreamBytes(ctx, bytes, out); }
-
 bool EqualNoCase(const std::string& a, const std::string& b)
 {
     if (a.size() != b.size())

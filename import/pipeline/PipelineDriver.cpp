@@ -1,7 +1,6 @@
 // The pipeline driver with the preparation stages, the contours of closed polylines and
 // the drawing frame.
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 
 #include "import/formats/CadlReader.h"
@@ -9,6 +8,7 @@
 #include "import/formats/DmplReader.h"
 #include "import/formats/AamaReader.h"
 #include "import/formats/DxfReader.h"
+#include "import/formats/ExchangeLayout.h"
 #include "import/formats/GerberReader.h"
 #include "import/formats/HpglReader.h"
 #include "import/formats/IgesReader.h"
@@ -111,13 +111,8 @@ void EnterSizesInDrawingOrder(ImportContext& ctx, FILE* out)
         if (!WithinSomeContour(s, p->x1, p->y1))
             continue;
         const std::string name = p->text.substr(0, 30);
-        const bool known = std::any_of(s.sizeNames.begin(), s.sizeNames.end(), [&](const std::string& n) {
-            return n.size() == name.size() &&
-                   std::equal(n.begin(), n.end(), name.begin(), [](char a, char b) {
-                       return std::tolower(static_cast<unsigned char>(a)) ==
-                              std::tolower(static_cast<unsigned char>(b));
-                   });
-        });
+        const bool known = std::any_of(s.sizeNames.begin(), s.sizeNames.end(),
+                                       [&](const std::string& n) { return equal_no_case(n, name); });
         if (known)
             continue;
         s.sizeNames.push_back(name);
