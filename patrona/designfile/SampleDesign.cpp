@@ -21,12 +21,6 @@
 
 namespace {
 
-struct CPointSpec {
-    double x, y;
-    double gx, gy;  // grade step per size away from the base
-    int curve;
-};
-
 void StartDesign(const char* name, const std::vector<std::string>& sizes, int base)
 {
     ClearDesign(0, 0, 0);
@@ -44,23 +38,7 @@ void StartDesign(const char* name, const std::vector<std::string>& sizes, int ba
 Celement* AddPiece(const std::string& name, const std::string& code, int quantity,
                    const std::vector<CPointSpec>& points)
 {
-    const CDesignContext& d = Design();
-    auto* piece = new Celement();
-    for (size_t i = 0; i < points.size(); ++i) {
-        const CPointSpec& s = points[i];
-        auto* p = new CContourPoint(s.x, s.y, 0, 0);
-        p->SetCurve(s.curve);
-        p->SetGradePoint(s.curve ? 0 : 1);
-        p->SyncSizes();
-        for (int q = 0; q < d.SizeCount; ++q)
-            if (q != d.BaseSizeIndex) {
-                // Steps between neighbouring sizes: outwards above the base, inwards below.
-                const double sign = q > d.BaseSizeIndex ? 1.0 : -1.0;
-                p->SetDX(q, sign * s.gx);
-                p->SetDY(q, sign * s.gy);
-            }
-        piece->InsertPointsAt(static_cast<int>(i), {p});
-    }
+    Celement* piece = NewGradedPiece(points);
     piece->SetName(name);
     piece->SetCode(code);
     piece->SetQuantity(quantity);
@@ -124,6 +102,28 @@ void AddText(Celement& piece, double x, double y, const std::string& text)
 }
 
 }  // namespace
+
+Celement* NewGradedPiece(const std::vector<CPointSpec>& points)
+{
+    const CDesignContext& d = Design();
+    auto* piece = new Celement();
+    for (size_t i = 0; i < points.size(); ++i) {
+        const CPointSpec& s = points[i];
+        auto* p = new CContourPoint(s.x, s.y, 0, 0);
+        p->SetCurve(s.curve);
+        p->SetGradePoint(s.curve ? 0 : 1);
+        p->SyncSizes();
+        for (int q = 0; q < d.SizeCount; ++q)
+            if (q != d.BaseSizeIndex) {
+                // Steps between neighbouring sizes: outwards above the base, inwards below.
+                const double sign = q > d.BaseSizeIndex ? 1.0 : -1.0;
+                p->SetDX(q, sign * s.gx);
+                p->SetDY(q, sign * s.gy);
+            }
+        piece->InsertPointsAt(static_cast<int>(i), {p});
+    }
+    return piece;
+}
 
 void BuildSampleDesign()
 {

@@ -3,6 +3,20 @@
 // design that samples/designs/sample.dsn holds) and synthetic designs of a chosen size
 // for timing the design file.
 
+#include <vector>
+
+class Celement;
+
+// One point of a built piece: its base-size position, its grade step per size away from
+// the base, and whether it is a curve point (else a grade point).
+struct CPointSpec {
+    double x, y;
+    double gx, gy;
+    int curve;
+};
+// A new piece of these points in the design's sizes, not yet in the design.
+Celement* NewGradedPiece(const std::vector<CPointSpec>& points);
+
 // Replaces the document by the sample: a graded top in sizes S, M and L (base M) with a
 // front, a back, a sleeve and a collar, notches, an internal line and a text.
 void BuildSampleDesign();

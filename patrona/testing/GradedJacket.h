@@ -10,6 +10,7 @@
 
 #include "patrona/designfile/DesignFile.h"
 #include "patrona/designfile/DesignState.h"
+#include "patrona/designfile/SampleDesign.h"
 #include "patrona/internals/SpecialFactory.h"
 #include "patrona/internals/SpecialList.h"
 #include "patrona/internals/SpecialTransfer.h"
@@ -37,24 +38,13 @@ struct Spec {
 inline Celement* AddPiece(const std::string& name, const std::string& code, const std::string& material,
                           int quantity, const std::vector<Spec>& points, double seam)
 {
-    const CDesignContext& d = Design();
-    auto* piece = new Celement();
-    for (size_t i = 0; i < points.size(); ++i) {
-        const Spec& s = points[i];
-        auto* p = new CContourPoint(s.x, s.y, 0, 0);
-        p->SetCurve(s.curve ? 1 : 0);
-        p->SetGradePoint(s.curve ? 0 : 1);
-        p->SyncSizes();
-        if (seam > 0)
-            p->SetSeamWidth(seam);
-        for (int q = 0; q < d.SizeCount; ++q)
-            if (q != d.BaseSizeIndex) {
-                const double sign = q > d.BaseSizeIndex ? 1.0 : -1.0;
-                p->SetDX(q, sign * s.gx);
-                p->SetDY(q, sign * s.gy);
-            }
-        piece->InsertPointsAt(static_cast<int>(i), {p});
-    }
+    std::vector<CPointSpec> specs;
+    for (const Spec& s : points)
+        specs.push_back({s.x, s.y, s.gx, s.gy, s.curve ? 1 : 0});
+    Celement* piece = NewGradedPiece(specs);
+    if (seam > 0)
+        for (int i = 0; i < piece->GetPointCount(); ++i)
+            piece->GetPointAt(i)->SetSeamWidth(seam);
     piece->SetName(name);
     piece->SetCode(code);
     piece->SetQuantity(quantity);
