@@ -55,20 +55,6 @@ Celement* AddPiece(const std::string& name, const std::string& code, int quantit
     return piece;
 }
 
-void AddNotch(Celement& piece, int pointIndex, int kind)
-{
-    CContourPoint* point = piece.GetPointAt(pointIndex);
-    NotchSpec spec;
-    spec.kind = kind;
-    spec.point = point;
-    spec.x = point->GetX();
-    spec.y = point->GetY();
-    spec.fillSizes = Design().SizeCount;
-    auto* notch = new Cnotch(spec);
-    notch->Length = 0.6;
-    point->GetNotches().Add(notch);
-}
-
 void AddSpecial(Celement& piece, CSpecialData data)
 {
     // The chain takes a copy (with the same id).
@@ -102,6 +88,20 @@ void AddText(Celement& piece, double x, double y, const std::string& text)
 }
 
 }  // namespace
+
+void AddNotchAtPoint(Celement& piece, int pointIndex, int kind)
+{
+    CContourPoint* point = piece.GetPointAt(pointIndex);
+    NotchSpec spec;
+    spec.kind = kind;
+    spec.point = point;
+    spec.x = point->GetX();
+    spec.y = point->GetY();
+    spec.fillSizes = Design().SizeCount;
+    auto* notch = new Cnotch(spec);
+    notch->Length = 0.6;
+    point->GetNotches().Add(notch);
+}
 
 Celement* NewGradedPiece(const std::vector<CPointSpec>& points)
 {
@@ -137,8 +137,8 @@ void BuildSampleDesign()
                                 {21, 12, 0.8, 0.3, 1},
                                 {19, 2, 0.6, 0, 0},
                                 {7, 0, 0.3, 0, 1}});
-    AddNotch(*front, 3, NotchKindT);
-    AddNotch(*front, 5, NotchKindV);
+    AddNotchAtPoint(*front, 3, NotchKindT);
+    AddNotchAtPoint(*front, 5, NotchKindV);
     AddLine(*front, 8, 30, 16, 30);
     AddText(*front, 6, 40, "Sample top - front");
     Celement* back = AddPiece("Back", "B1", 1,
@@ -149,8 +149,8 @@ void BuildSampleDesign()
                                {22, 10, 0.8, 0.3, 1},
                                {19, 2, 0.6, 0, 0},
                                {6, 1, 0.3, 0, 1}});
-    AddNotch(*back, 3, NotchKindT);
-    AddNotch(*back, 3, NotchKindT);
+    AddNotchAtPoint(*back, 3, NotchKindT);
+    AddNotchAtPoint(*back, 3, NotchKindT);
     AddText(*back, 6, 40, "Sample top - back");
     Celement* sleeve = AddPiece("Sleeve", "S1", 2,
                                 {{0, 0, -0.5, 0, 0},
@@ -158,7 +158,7 @@ void BuildSampleDesign()
                                  {34, 45, 0.3, 0.8, 0},
                                  {36, 0, 0.5, 0, 0},
                                  {18, -14, 0, -0.4, 1}});
-    AddNotch(*sleeve, 4, NotchKindV);
+    AddNotchAtPoint(*sleeve, 4, NotchKindV);
     AddLine(*sleeve, 18, 0, 18, 40);
     AddPiece("Collar", "C1", 1, {{0, 0, 0, 0, 0}, {0, 6, 0, 0, 0}, {22, 6, 0.6, 0, 0}, {22, 0, 0.6, 0, 0}});
     // Every piece the program makes carries its base line along its grain line, so that
@@ -187,7 +187,7 @@ void BuildSyntheticDesign(int pieces, int points, int sizes)
                              i % 4 != 0});
         }
         Celement* piece = AddPiece("Piece " + std::to_string(k + 1), "P" + std::to_string(k + 1), 1, specs);
-        AddNotch(*piece, 0, NotchKindT);
+        AddNotchAtPoint(*piece, 0, NotchKindT);
         AddLine(*piece, cx - 5, cy, cx + 5, cy);
     }
 }

@@ -16,6 +16,8 @@ struct CPointSpec {
 };
 // A new piece of these points in the design's sizes, not yet in the design.
 Celement* NewGradedPiece(const std::vector<CPointSpec>& points);
+// A notch of the kind at the piece's point, in every size, 0.6 cm deep.
+void AddNotchAtPoint(Celement& piece, int pointIndex, int kind);
 
 // Replaces the document by the sample: a graded top in sizes S, M and L (base M) with a
 // front, a back, a sleeve and a collar, notches, an internal line and a text.

@@ -56,20 +56,6 @@ inline Celement* AddPiece(const std::string& name, const std::string& code, cons
     return piece;
 }
 
-inline void AddNotch(Celement& piece, int pointIndex, int kind)
-{
-    CContourPoint* point = piece.GetPointAt(pointIndex);
-    NotchSpec spec;
-    spec.kind = kind;
-    spec.point = point;
-    spec.x = point->GetX();
-    spec.y = point->GetY();
-    spec.fillSizes = Design().SizeCount;
-    auto* notch = new Cnotch(spec);
-    notch->Length = 0.6;
-    point->GetNotches().Add(notch);
-}
-
 inline void AddSpecial(Celement& piece, const CSpecialData& data)
 {
     if (Cspecial_list* special = CreateSpecialFromData(data)) {
@@ -105,9 +91,9 @@ inline void Build()
                                1.0);
     // The dart between the two points of the hem, its tip 12 cm up.
     CreateDart(front->GetPointAt(6), front->GetPointAt(7), 1, 14, 12, front, DartDrillNone, 0, 0, -1, "Dart");
-    AddNotch(*front, 1, NotchKindV);
-    AddNotch(*front, 4, NotchKindT);
-    AddNotch(*front, 2, NotchKindBox);
+    AddNotchAtPoint(*front, 1, NotchKindV);
+    AddNotchAtPoint(*front, 4, NotchKindT);
+    AddNotchAtPoint(*front, 2, NotchKindBox);
     CSpecialData line;
     line.kind = SpecialDataLine;
     line.code = InternalLineCode;
@@ -137,7 +123,7 @@ inline void Build()
                                  {10, 20, 0.5, 0.5, false},
                                  {10, 0, 0.5, 0, false}},
                                 0.0);
-    AddNotch(*facing, 3, NotchKindV);
+    AddNotchAtPoint(*facing, 3, NotchKindV);
 
     const int modified = d.DocumentModified;
     for (int i = 0; i < d.PieceArray->GetSize(); ++i)
