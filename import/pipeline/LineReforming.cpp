@@ -268,20 +268,25 @@ bool CutElement(ImportContext& ctx, size_t index, double x, double y, ImportPrim
 
 // An AAMA drawing tells by its layers what each line is: a line is cut only where another
 // line of its own layer ends, so that an internal line ending on the boundary leaves no
-// vertex in it (the sizes' boundaries keep the same points).
-bool CutsAtEndOf(const ImportContext& ctx, const ImportPrimitive& p, int endCode)
+// vertex in it (the sizes' boundaries keep the same points). With the layers kept apart
+// only ends of its own layer cut a line: the chaining joins nothing across layers, and the
+// sizes of a graded piece drawn size over size keep the same points.
+bool CutsAtEndOf(const ImportContext& ctx, const ImportPrimitive& p, int endCode, int endLayer)
 {
-    return ctx.store->format != ImportFormatAama || p.code == endCode;
+    if (ctx.store->format == ImportFormatAama)
+        return p.code == endCode;
+    return ctx.layersMerged || p.layer == endLayer;
 }
 
-// SplitAtEndpoint through the index, at an end of an element of item code endCode.
-void SplitIndexed(ImportContext& ctx, ReformIndex& index, double x, double y, int endCode,
+// SplitAtEndpoint through the index, at an end of an element of item code endCode on
+// layer endLayer.
+void SplitIndexed(ImportContext& ctx, ReformIndex& index, double x, double y, int endCode, int endLayer,
                   std::vector<ImportPrimitive*>& near)
 {
     auto& list = ctx.store->primitives;
     index.Candidates(x, y, near);
     for (ImportPrimitive* p : near) {
-        if (!FreeElement(ctx, *p) || !CutsAtEndOf(ctx, *p, endCode))
+        if (!FreeElement(ctx, *p) || !CutsAtEndOf(ctx, *p, endCode, endLayer))
             continue;
         if (p->kind != PrimArc) {
             if (!(p->kind == PrimLine ? CutLine(ctx, *p, x, y) : CutPolyline(ctx, *p, x, y)))
@@ -333,9 +338,9 @@ void ReformCommonLines(ImportContext& ctx)
             CheckImportProgress(ctx);
             if (!IsImportCancelled(ctx) && !(ctx.status & ImportFailed)) {
                 const double x1 = p.x1, y1 = p.y1, x2 = p.x2, y2 = p.y2;
-                const int code = p.code;
-                SplitIndexed(ctx, *index, x1, y1, code, near);
-                SplitIndexed(ctx, *index, x2, y2, code, near);
+                const int code = p.code, layer = p.layer;
+                SplitIndexed(ctx, *index, x1, y1, code, layer, near);
+                SplitIndexed(ctx, *index, x2, y2, code, layer, near);
             }
         }
         if (!next)

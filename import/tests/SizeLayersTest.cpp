@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "import/tests/ImportTesting.h"
+#include "import/tests/ReaderTesting.h"
 
 namespace {
 
@@ -85,6 +85,67 @@ TEST(SizesOnLayers, EachSizeKeepsItsLabelsNotchAndLines)
     }
     // The sizes in the order the drawing draws them, though the largest outline comes first.
     EXPECT_EQ(s.sizeNames, (std::vector<std::string>{"S", "M", "L"}));
+    ASSERT_GE(s.baseSize, 0);
+    EXPECT_EQ(s.sizeNames[size_t(s.baseSize)], "M");
+}
+
+// The same sizes as our IGES export writes them: each size's outline a composite of lines
+// and its labels notes, all on the level of the size's index (the first on level 0).
+std::string SizeLevels()
+{
+    IgesFile f;
+    const char* names[] = {"S", "M", "L"};
+    for (int i = 0; i < 3; ++i) {
+        const double w = 1000 + 100 * i;
+        const double x[] = {0, w, w, w / 2, 0}, y[] = {0, 0, 800, 900, 800};
+        std::string members;
+        for (int k = 0; k < 5; ++k) {
+            const int j = (k + 1) % 5;
+            const int line = f.Add(110,
+                                   "110," + std::to_string(x[k]) + "," + std::to_string(y[k]) + ",0.," +
+                                       std::to_string(x[j]) + "," + std::to_string(y[j]) + ",0.;",
+                                   0, i);
+            members += "," + std::to_string(line);
+        }
+        f.Add(102, "102,5" + members + ";", 0, i);
+        auto note = [&](const std::string& text, double at) {
+            f.Add(212,
+                  "212,1," + std::to_string(text.size()) + ",0.,20.,1,1.5708,0.,0,0," +
+                      std::to_string(200.0 + 10 * i) + "," + std::to_string(at) + ",0.," +
+                      std::to_string(text.size()) + "H" + text + ";",
+                  0, i);
+        };
+        note(std::string("Size: ") + names[i], 200);
+        note("Piece Name: Front", 300);
+        if (i == 1)
+            note("Sample Size", 400);
+    }
+    return f.Str();
+}
+
+TEST(SizesOnLayers, EachSizeOnItsIgesLevelKeepsItsOutline)
+{
+    platform::testing::TestEnv env{"import-size-levels"};
+    const std::string igs = env.Path("sizes.igs");
+    env.Write("sizes.igs", SizeLevels());
+    ImportContext ctx;
+    ctx.callerKind = 3;
+    ASSERT_EQ(switch_read(1, ImportFormatIges, igs.c_str(), env.Path("out.dsn").c_str(), &ctx), 1)
+        << ctx.failure;
+    const Stream s = StreamReader(ReadBytes(env.Path("out.dsn"))).Read();
+    ASSERT_TRUE(s.ok);
+    ASSERT_EQ(s.pieces.size(), 3u);
+    EXPECT_EQ(s.sizeNames, (std::vector<std::string>{"S", "M", "L"}));
+    for (const StreamPiece& p : s.pieces) {
+        ASSERT_GE(p.sizeIndex, 0);
+        ASSERT_LT(p.sizeIndex, int(s.sizeNames.size()));
+        const std::string size = s.sizeNames[size_t(p.sizeIndex)];
+        const int i = size == "S" ? 0 : size == "M" ? 1 : 2;
+        EXPECT_EQ(p.name, "Front") << size;
+        EXPECT_NEAR(Width(p), 100 + 10 * i, 1e-6) << "size " << size << " has its own outline";
+        // The ends of the smaller sizes' lines lying on its own cut none of them.
+        EXPECT_EQ(p.points.size(), 5u) << "size " << size << ": the points of its own outline only";
+    }
     ASSERT_GE(s.baseSize, 0);
     EXPECT_EQ(s.sizeNames[size_t(s.baseSize)], "M");
 }

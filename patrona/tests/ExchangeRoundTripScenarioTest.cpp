@@ -1,10 +1,10 @@
 // A pattern maker sends a graded style to another CAD system and takes it back: File >
-// Export writes it as an AAMA or ASTM exchange drawing or a plain DXF, an outside reader
-// (ezdxf) finds the drawing sound, and File > Import brings back the same pieces, in the
-// same sizes, with the same points, notches and internal elements. One case per format and
-// design; every check says which format, design, piece and size it judged. A plain DXF of
-// the graded design (its dart's ends on the hem are let go as points of a straight edge)
-// and IGES drawings (their sizes do not come back on their own outlines) are not judged here.
+// Export writes it as an AAMA or ASTM exchange drawing, a plain DXF or an IGES drawing, an
+// outside reader (ezdxf) finds a DXF drawing sound, and File > Import brings back the same
+// pieces, in the same sizes, with the same points, notches and internal elements. One case
+// per format and design; every check says which format, design, piece and size it judged.
+// A plain DXF or IGES drawing of the graded design (its dart's ends on the hem are let go as
+// points of a straight edge) is not judged here.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -571,7 +571,8 @@ INSTANTIATE_TEST_SUITE_P(Formats, ProgramScenarioExchangeRoundTrip,
                                          Case{"sample", "AAMA", ImportDlg::AamaRadio, "aam", true, true},
                                          Case{"sample", "ASTM", ImportDlg::AstmRadio, "d13", true, true},
                                          Case{"graded", "AAMA", ImportDlg::AamaRadio, "aam", true, true},
-                                         Case{"graded", "ASTM", ImportDlg::AstmRadio, "d13", true, true}),
+                                         Case{"graded", "ASTM", ImportDlg::AstmRadio, "d13", true, true},
+                                         Case{"sample", "IGES", ImportDlg::IgesRadio, "igs", false, false}),
                          CaseName);
 
 }  // namespace
