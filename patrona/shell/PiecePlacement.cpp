@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -38,7 +39,7 @@ CPlacementBox Widen(CPlacementBox a, const CPlacementBox& b)
 }
 
 // The boxes worked out while a placement batch lives (null: none lives).
-std::unordered_map<const Celement*, CPlacementBox>* BatchBoxes = nullptr;
+std::unique_ptr<std::unordered_map<const Celement*, CPlacementBox>> BatchBoxes;
 
 CPlacementBox BoundsOf(Celement& piece)
 {
@@ -271,7 +272,7 @@ void FitViewToBoardPieces()
 CPlacementBatch::CPlacementBatch()
 {
     if (!BatchBoxes) {
-        BatchBoxes = new std::unordered_map<const Celement*, CPlacementBox>;
+        BatchBoxes = std::make_unique<std::unordered_map<const Celement*, CPlacementBox>>();
         owner = true;
     }
 }
@@ -279,8 +280,7 @@ CPlacementBatch::CPlacementBatch()
 CPlacementBatch::~CPlacementBatch()
 {
     if (owner) {
-        delete BatchBoxes;
-        BatchBoxes = nullptr;
+        BatchBoxes.reset();
     }
 }
 
