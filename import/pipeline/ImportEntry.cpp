@@ -164,8 +164,11 @@ std::string FormatCount(int id, int n)
     return text;
 }
 
+// A quiet run shows nobody anything.
 void ShowNotices(const ImportContext& ctx)
 {
+    if (ctx.useFixedPieceKind)
+        return;
     const std::string title = platform::LoadResString(LoadImportRes(), 5).value_or("Import");
     for (const std::string& text : ctx.notices)
         platform::ShowMessage(text, title,

@@ -704,6 +704,18 @@ TEST(DxfNotices, SmallOutlinesLeftOutAreCountedOnce)
             small.push_back(n);
     ASSERT_EQ(small.size(), 1u);
     EXPECT_EQ(small[0].rfind("3 closed outlines", 0), 0u) << small[0];
+    // Shown when the run ends, unless the caller asked for a quiet run.
+    for (int quiet : {0, 1}) {
+        platform::headless::Reset();
+        ImportContext shown;
+        shown.callerKind = 3;
+        shown.useFixedPieceKind = quiet;
+        ASSERT_EQ(switch_read(0.1, ImportFormatDxf, drawing.c_str(), env.Path("out.dsn").c_str(), &shown), 1);
+        size_t boxes = 0;
+        for (const auto& box : platform::headless::MessageBoxes())
+            boxes += box.text.find("smaller than the smallest piece") != std::string::npos;
+        EXPECT_EQ(boxes, quiet ? 0u : 1u) << "quiet " << quiet;
+    }
 }
 
 }  // namespace
