@@ -217,10 +217,11 @@ CHoverBubbleText NotchBubbleText(const Cnotch& notch)
     if (Shows(0x4000) && notch.Angle != 0.0)
         // Half away from zero to one decimal, in degrees as stored.
         lines.push_back(Text(60548) + OneDecimal(std::round(notch.Angle * 10.0) / 10.0));
-    if (Shows(0x2000) && notch.Length != 0.0)
-        lines.push_back(Labelled(60485, FormatLength(notch.Length)));
-    if (Shows(0x1000) && notch.Width != 0.0)
-        lines.push_back(Labelled(28802, FormatLength(notch.Width)));
+    // The bubble sheet's "Width" box (0x2000) and "Length" box (0x1000).
+    if (Shows(0x2000) && notch.Width != 0.0)
+        lines.push_back(Labelled(60485, FormatLength(notch.Width)));
+    if (Shows(0x1000) && notch.Length != 0.0)
+        lines.push_back(Labelled(28802, FormatLength(notch.Length)));
     if (Shows(0x800))
         AddIfAny(lines, LoadNotchModeText(notch.FirstSetShape.GetModeAt(base)));
     return out;

@@ -2,7 +2,9 @@
 
 #include <array>
 
+#include "misc/Buble.h"
 #include "patrona/canvas/BubbleInfo.h"
+#include "patrona/canvas/Hover.h"
 #include "patrona/piece/ModelHooks.h"
 
 using platform::ControlKind;
@@ -122,6 +124,8 @@ platform::DialogTemplate CBubbleInfoDlg::BuildTemplate() const
 
 bool CBubbleInfoDlg::OnInitDialog()
 {
+    // A bubble on the screen was made from the old word: the next one uses the new.
+    HoverTarget.bubble.reset();
     CInMemoryDialog::OnInitDialog();
     const auto word = static_cast<uint32_t>(m_word);
     for (const CBubblePage* page : Pages())

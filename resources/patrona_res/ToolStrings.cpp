@@ -266,7 +266,7 @@ void AddPatronaToolStrings(platform::ResourceModule& m)
         {60477, "Placed to the next grade point"},
         {60481, "Rule"},
         {60484, "Point"},
-        {60485, "Length"},
+        {60485, "Width"},
         {60542, "Stop: lift the tool"},
         {60543, "Stop: none"},
         {60544, "Stop: skip"},

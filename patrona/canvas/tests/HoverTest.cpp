@@ -272,7 +272,15 @@ TEST_F(HoverTest, ANotchShowsItsOwnLinesAndMovingOntoItFromItsPointKeepsTheBubbl
     BubbleInfoFlags = 0x400 | 0x200;
     EXPECT_EQ(NotchBubbleText(*notch).lines, (std::vector<std::string>{"Text N1", "Cut with the outline"}));
 
-    BubbleInfoFlags |= 0x1;
+    // The sheet's "Width" box shows the width under its label, "Length" the length.
+    notch->Width = 0.3;
+    notch->Length = 0.6;
+    BubbleInfoFlags = 0x2000;
+    EXPECT_EQ(NotchBubbleText(*notch).lines, std::vector<std::string>{"Width 0.3"});
+    BubbleInfoFlags = 0x1000;
+    EXPECT_EQ(NotchBubbleText(*notch).lines, std::vector<std::string>{"Measure 0.6"});
+
+    BubbleInfoFlags = 0x400 | 0x200 | 0x1;
     Move(40, 40);
     ASSERT_NE(HoverTarget.bubble, nullptr);
     EXPECT_EQ(HoverTarget.bubble->Lines(), std::vector<std::string>{"Point 3"});

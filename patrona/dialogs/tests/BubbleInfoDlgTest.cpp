@@ -8,11 +8,14 @@
 #include <set>
 #include <string>
 
+#include "misc/Buble.h"
 #include "patrona/canvas/BubbleInfo.h"
+#include "patrona/canvas/Hover.h"
 #include "patrona/dialogs/BubbleInfoDlg.h"
 #include "patrona/testing/PatronaTest.h"
 #include "platform/headless.h"
 #include "platform/profile.h"
+#include "platform/ui.h"
 
 namespace {
 
@@ -95,6 +98,17 @@ TEST_F(BubbleInfoDlgTest, OkKeepsTheBitsOfEveryGroupAndCancelChangesNothing)
     EXPECT_EQ(BubbleInfoFlags, 0x7FFFFFFF);
     EXPECT_EQ(Stored(), "2147483647");
     EXPECT_EQ(platform::headless::PendingDialogHandlers(), 0);
+}
+
+TEST_F(BubbleInfoDlgTest, ABubbleOnTheScreenIsClosedWhenTheDialogOpens)
+{
+    platform::Window parent;
+    HoverTarget.bubble =
+        std::make_unique<CBuble>(platform::Point{5, 5}, std::vector<std::string>{"Point 1"}, &parent);
+    bool closed = false;
+    Answer([&](platform::Dialog&) { closed = HoverTarget.bubble == nullptr; }, false);
+    RunBubbleInfoDialog(nullptr);
+    EXPECT_TRUE(closed);
 }
 
 TEST_F(BubbleInfoDlgTest, TheStoredDecimalReadsBackModulo32Bits)
