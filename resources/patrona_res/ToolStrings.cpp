@@ -199,7 +199,7 @@ void AddPatronaToolStrings(platform::ResourceModule& m)
         {60058, "Delete"},
         {60073, "Edit line"},
         {60080, "Add line"},
-        {60059, "Grade angle"},
+        {60059, "Edit grading"},
         {60064, "Take off"},
         {60066, "Draft piece"},
         {60067, "Internal contour"},

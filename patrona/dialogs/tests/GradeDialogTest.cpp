@@ -31,6 +31,8 @@
 #include "platform/headless.h"
 #include "platform/keys.h"
 #include "platform/profile.h"
+#include "platform/resources.h"
+#include "resources/patrona_res/patrona_res.h"
 
 namespace {
 
@@ -199,6 +201,7 @@ TEST_F(GradeDialogTest, ShowingAPointNeitherChangesItsAngleNorRecordsAnUndoStep)
 
 TEST_F(GradeDialogTest, TypedStepIsCommittedInOneUndoStepThatUndoesExactly)
 {
+    platform::SetCurrentResourceModule(LoadPatronaRes());
     Build(4, 1);
     Select(0);
     ASSERT_EQ(bar->ApplyImmediately, 1);
@@ -206,6 +209,8 @@ TEST_F(GradeDialogTest, TypedStepIsCommittedInOneUndoStepThatUndoesExactly)
     Type(3, XCol, "1,5");
     EXPECT_NEAR(Point(0)->GetDX(3), 1.5, 1e-12);
     EXPECT_EQ(UndoSteps(), steps + 1);
+    // The Edit menu names the step for what it did, not for the angle tool.
+    EXPECT_EQ(GetUndoManager()->GetUndoName(), "Edit grading");
     EXPECT_EQ(Cell(3, XCol), "1.5");
     EXPECT_EQ(Design().DocumentModified, 1);
     GetUndoManager()->Undo();
