@@ -394,7 +394,12 @@ void CCurveDialog::OnMouse(const platform::MouseEvent& e)
     const auto* menus = platform::FindMenuResource(ContextMenuResourceId);
     if (!menus || static_cast<int>(menus->size()) <= ContextMenuIndex)
         return;
-    const std::vector<platform::MenuItem>& items = (*menus)[ContextMenuIndex].popup;
+    std::vector<platform::MenuItem> items = (*menus)[ContextMenuIndex].popup;
+    for (platform::MenuItem& item : items)
+        if (item.id == dialogbar::ToggleDocking || item.id == dialogbar::HideBar) {
+            item.disabled = false;
+            item.checked = item.id == dialogbar::ToggleDocking && !DockingDisabled();
+        }
     if (const int chosen = platform::TrackPopupMenu(items, *this, e.pt))
         OnCommand(chosen, platform::BN_CLICKED);
 }
@@ -438,9 +443,10 @@ void CCurveDialog::OnSize(int cx, int cy)
         const int cols = m_plus.GetCount() + m_minus.GetCount() + 5;
         if (m_grid->GetColCount() != cols)
             m_grid->SetColCount(cols);
-        for (int col = 1; col <= cols; ++col)
-            if (m_grid->GetColWidth(col) != 0)
-                m_grid->SetColWidth(col, col, col == 1 ? 10 : 50);
+        // Every column is shown again at its width, one hidden by dragging it shut too.
+        m_grid->SetColWidth(1, 1, 10);
+        if (cols > 1)
+            m_grid->SetColWidth(2, cols, 50);
         Invalidate();
         FillGrid();
     }

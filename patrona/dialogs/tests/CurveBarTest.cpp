@@ -158,6 +158,15 @@ TEST_F(CurveBarTest, AKeptColumnIsWhatTheLengthTablePastes)
     EXPECT_EQ(StoredLengths(), (std::vector<double>{50.0, 50.0, 50.0}));
 }
 
+TEST_F(CurveBarTest, ResizingShowsEveryColumnAgainAtItsWidth)
+{
+    bar.Grid().SetColWidth(3, 3, 0);  // dragged shut by the user
+    bar.OnSize(400, 200);
+    EXPECT_EQ(bar.Grid().GetColWidth(1), 10);
+    for (int col = 2; col <= 5; ++col)
+        EXPECT_EQ(bar.Grid().GetColWidth(col), 50) << col;
+}
+
 TEST_F(CurveBarTest, DockingSwitchedOffTheBarFloatsUntilSwitchedOnAgain)
 {
     platform::DockingBar::Side side = bar.DockSide();
@@ -173,9 +182,19 @@ TEST_F(CurveBarTest, DockingSwitchedOffTheBarFloatsUntilSwitchedOnAgain)
     EXPECT_EQ(bar.DockSide(), side);
     // The bar's context menu holds both commands.
     platform::SetAppResourceModule(LoadPatronaRes());
+    auto toggleItem = [] {
+        for (const platform::MenuItem& item : platform::headless::PopupMenus().back())
+            if (item.id == dialogbar::ToggleDocking)
+                return item;
+        return platform::MenuItem{};
+    };
     platform::headless::PushPopupMenuAnswer(dialogbar::ToggleDocking);
     bar.OnMouse({platform::MouseEvent::RDown, {20, 20}, platform::MK_RBUTTON, 0});
+    EXPECT_TRUE(toggleItem().checked);  // docking was allowed when the menu opened
+    EXPECT_FALSE(toggleItem().disabled);
     EXPECT_TRUE(bar.DockingDisabled());
+    bar.OnMouse({platform::MouseEvent::RDown, {20, 20}, platform::MK_RBUTTON, 0});
+    EXPECT_FALSE(toggleItem().checked);
     platform::headless::PushPopupMenuAnswer(dialogbar::HideBar);
     bar.OnMouse({platform::MouseEvent::RDown, {20, 20}, platform::MK_RBUTTON, 0});
     EXPECT_FALSE(bar.IsWindowVisible());
