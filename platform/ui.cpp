@@ -128,6 +128,12 @@ void Window::SetReadOnly(bool readOnly)
     Changed(WindowPeer::Change::Enabled);
 }
 
+void Window::LimitText(int chars)
+{
+    m_textLimit = chars > 0 ? chars : 0;
+    Changed(WindowPeer::Change::TextLimit);
+}
+
 void Window::ShowWindow(int cmd)
 {
     m_visible = cmd != SW_HIDE;

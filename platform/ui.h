@@ -129,7 +129,8 @@ public:
         Menu,
         Bars,
         Status,
-        ScrollBars
+        ScrollBars,
+        TextLimit
     };
     virtual ~WindowPeer() = default;
     virtual void Changed(Window& w, Change what) = 0;
@@ -185,6 +186,10 @@ public:
     // An edit that shows its text but takes no typing (EM_SETREADONLY).
     void SetReadOnly(bool readOnly);
     bool IsReadOnly() const { return (m_style & kStyleReadOnly) != 0; }
+    // The most characters a person may type into an edit (EM_LIMITTEXT); 0: no limit. The
+    // program's own SetWindowText is not cut.
+    void LimitText(int chars);
+    int GetLimitText() const { return m_textLimit; }
     void ShowWindow(int cmd);
     bool IsWindowVisible() const { return m_visible; }
 
@@ -360,6 +365,7 @@ protected:
     bool m_enabled = true;
     bool m_visible = true;
     int m_check = BST_UNCHECKED;
+    int m_textLimit = 0;
     std::vector<std::string> m_items;
     std::vector<intptr_t> m_itemData;
     std::vector<char> m_selected;  // per row, kStyleMultiSelect

@@ -145,6 +145,7 @@ bool ElementAttributeCodeDialog::OnInitDialog()
     const bool button = m_form == 1;
     const bool one = !m_several;
     const int code = m_code ? *m_code : 0;
+    GetDlgItem(NumberEdit)->LimitText(1);
     SetDlgItemText(NumberEdit, std::to_string(code % 10));
 
     const int t = Digit(code, 1000);
@@ -266,10 +267,11 @@ void ElementAttributeCodeDialog::OnOK()
         double half = 0.0;
         // An untouched radius keeps the size as it was (not as rounded for showing), and
         // an unreadable one keeps it too.
-        if (GetDlgItemText(HalfSizeEdit) != m_shownHalfSize && GetDlgItemLength(*this, HalfSizeEdit, half)) {
-            const double size = half * 2.0;
-            *m_size = size < 0.001 ? DefaultButtonSize() : size;
-        }
+        double size = *m_size;
+        if (GetDlgItemText(HalfSizeEdit) != m_shownHalfSize && GetDlgItemLength(*this, HalfSizeEdit, half))
+            size = half * 2.0;
+        // No size at all (0 given or typed) is the default button's.
+        *m_size = size < 0.001 ? DefaultButtonSize() : size;
     }
     if (button) {
         m_name = GetDlgItemText(NameCombo).substr(0, 128);

@@ -95,7 +95,7 @@ TEST_F(ProgramScenarioMeasurementTools, EachToolAddsAFixedDimensionThatIsSavedAn
     } tools[] = {{"Horizontal dimension", 1},
                  {"Vertical dimension", 2},
                  {"Aligned dimension", 3},
-                 {"Aligned dimension, other side", 4}};
+                 {"Length along the outline", 4}};
     int steps = GetUndoManager()->GetStepCount();
     for (int i = 0; i < 4; ++i) {
         const auto& t = tools[i];

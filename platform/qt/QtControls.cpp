@@ -531,6 +531,8 @@ QWidget* ControlPeer::Create(QWidget* container)
         }
         m_edit = new QLineEdit(container);
         m_edit->setReadOnly(style & kStyleReadOnly);
+        if (m_win.GetLimitText() > 0)
+            m_edit->setMaxLength(m_win.GetLimitText());
         if (style & kStylePassword)
             m_edit->setEchoMode(QLineEdit::Password);
         if (style & kStyleRightAlign)
@@ -728,6 +730,10 @@ void ControlPeer::Sync(Change what)
             QSignalBlocker block(m_list->verticalScrollBar());
             m_list->verticalScrollBar()->setValue(m_win.GetTopIndex());
         }
+        break;
+    case Change::TextLimit:
+        if (m_edit)
+            m_edit->setMaxLength(m_win.GetLimitText() > 0 ? m_win.GetLimitText() : 32767);
         break;
     case Change::Enabled:
         if (m_edit)

@@ -250,6 +250,12 @@ TEST_F(QtSmokeTest, ModalDialogMirrorsTheModelBothWaysAndEndsWithOk)
             Type(Find(top, kName), " CAD");
             EXPECT_EQ(dlg.GetDlgItemText(kName), "Velmora CAD");
             EXPECT_TRUE(dlg.Noted(kName, EN_CHANGE));
+            // A limited edit takes no more than its limit from the keyboard.
+            dlg.GetDlgItem(kName)->LimitText(12);
+            Type(Find(top, kName), "!!");
+            EXPECT_EQ(dlg.GetDlgItemText(kName), "Velmora CAD!");
+            dlg.GetDlgItem(kName)->LimitText(0);
+            dlg.SetDlgItemText(kName, "Velmora CAD");
             Find<QCheckBox>(top, kBold)->click();
             EXPECT_EQ(dlg.IsDlgButtonChecked(kBold), BST_UNCHECKED);
             Find<QCheckBox>(top, kBold)->click();

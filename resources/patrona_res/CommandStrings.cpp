@@ -393,7 +393,7 @@ void AddPatronaCommandStrings(platform::ResourceModule& m)
         {256, "Adds a fixed horizontal dimension between two points\nHorizontal dimension"},
         {257, "Adds a fixed vertical dimension between two points\nVertical dimension"},
         {258, "Adds a fixed dimension along two points\nAligned dimension"},
-        {311, "Adds a fixed dimension along two points, on their other side\nAligned dimension, other side"},
+        {311, "Adds a fixed dimension of the outline's length between two points\nLength along the outline"},
         {592, "Nests the sizes of a piece at a grade point you click\nGraded nest"},
         {603, "Grades points in proportion to reference points you click\nGrade proportionally"},
         {16396, "Walks a piece along its walking partner\nWalk pieces"},

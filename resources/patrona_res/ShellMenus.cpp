@@ -453,7 +453,7 @@ std::vector<MenuItem> MainMenu()
                             Item(256, "&Horizontal dimension"),
                             Item(257, "&Vertical dimension"),
                             Item(258, "&Aligned dimension"),
-                            Item(311, "Aligned dimension, &other side"),
+                            Item(311, "Length along the &outline"),
                         }),
                   Popup("&Grading",
                         {

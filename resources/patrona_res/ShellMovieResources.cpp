@@ -68,7 +68,8 @@ void AddPatronaMovieResources(platform::ResourceModule& m)
         {60298, "Tracing segments"},
         {60299, "Made-to-measure grading"},
         {60376, "Grading proportionally"},
-        {28727, "Adding a notch"},
+        // One string for the help movie of the notch tool and the kind line of a notch's bubble.
+        {28727, "Notch"},
         // Messages of the help movies.
         {61433,
          "ScreenCam Movie directory could not be found.\nDo you wish to locate the *.scm movie directory?"},

@@ -73,7 +73,7 @@ void AddPatronaToolStrings(platform::ResourceModule& m)
         {58397, "Circle centre"},
         {60337, "Text"},
         {28796, "Click the other end of the range"},
-        {28824, "Click the points of the internal contour; double-click with the right button to end it"},
+        {28824, "Click the points of the new internal contour of the current piece"},
         {28830, "Pick the two walking partners first"},
         {28833, "Drag the range to move it"},
         {28834, "Click the centre of the rotation"},

@@ -140,6 +140,14 @@ TEST_F(ElementAttributeCodeDlgTest, TheSizeIsShownHalvedAndAZeroSizeBecomesTheDe
     Run(
         1, code, 0, [&](platform::Dialog& d) { d.SetDlgItemText(D::HalfSizeEdit, "wide"); }, &size);
     EXPECT_DOUBLE_EQ(size, 2.0);
+    // A button given without a size gets the default one on OK, untouched.
+    size = 0.0;
+    int limit = 0;
+    Run(
+        1, code, 0, [&](platform::Dialog& d) { limit = d.GetDlgItem(D::NumberEdit)->GetLimitText(); }, &size);
+    EXPECT_DOUBLE_EQ(size, DefaultButtonSize());
+    // The number takes one digit: a second one cannot be typed.
+    EXPECT_EQ(limit, 1);
 }
 
 TEST_F(ElementAttributeCodeDlgTest, OnTheTemplatePieceOnlyCancelCloses)
