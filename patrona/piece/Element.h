@@ -416,10 +416,12 @@ public:
     void DeleteCrossingAttachments(const CContourPoint* a, const CContourPoint* b);
 
     // Clean-up and smoothing (ElementSmooth.cpp). A tolerance below 0.001 means Tolerance;
-    // null ends of the stretch mean the first contour point (the whole contour).
+    // null ends of the stretch mean the first contour point (the whole contour). The
+    // smoothed contour passes within keepWithin (the tolerance when 0 or less) of every
+    // point it lets go, in every size.
     void RemoveCollinearPoints(double tolerance, int includeGrade, int keepSeam, int baseOnly);
     void SmoothRange(double tolerance, int includeGrade, double minDistance, CContourPoint* first,
-                     CContourPoint* last);
+                     CContourPoint* last, double keepWithin = 0);
 
 private:
     // The internal elements' positions, as CollectPositions lists them.

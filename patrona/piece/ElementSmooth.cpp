@@ -14,6 +14,7 @@
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PlaneGeometry.h"
+#include "patrona/piece/SmoothKeep.h"
 
 namespace {
 
@@ -150,7 +151,7 @@ void Celement::RemoveCollinearPoints(double tolerance, int includeGrade, int kee
 }
 
 void Celement::SmoothRange(double tolerance, int includeGrade, double minDistance, CContourPoint* first,
-                           CContourPoint* last)
+                           CContourPoint* last, double keepWithin)
 {
     if (isTemplate || GetPointCount() == 0)
         return;
@@ -200,6 +201,11 @@ void Celement::SmoothRange(double tolerance, int includeGrade, double minDistanc
         return;
     }
 
+    // A whole ring is fitted as one stretch from its first point, so its last point came
+    // out a corner as a stretch end; it is no end of the contour.
+    if (first == last && stretch.back()->IsCurve() && kinds[size_t(k - 1)] == KindCorner)
+        kinds[size_t(k - 1)] = KindSmooth;
+
     // A smooth node drawn as a corner stays a corner where its neighbouring nodes lie at
     // very different distances.
     std::vector<int> nodes;
@@ -239,6 +245,17 @@ void Celement::SmoothRange(double tolerance, int includeGrade, double minDistanc
             droppedCorner = false;
         }
     }
+
+    // The fit let points go by its own spline in the base size: what the contour then draws
+    // in every size is to pass within the tolerance of each of them.
+    std::vector<char> staying(size_t(k), 0);
+    for (int i = 0; i < k; ++i) {
+        const CContourPoint* p = stretch[size_t(i)];
+        staying[size_t(i)] = Kept(*p, includeGrade) || p->GetNotches().GetSize() > 0 ||
+                             p->GetFirstAttached() || p == first || p == last;
+    }
+    KeepPointsTheCurveMisses(*this, stretch, kinds, staying, first != last,
+                             keepWithin > 0 ? keepWithin : tolerance);
 
     // The points go in stretch order. Where nothing on the piece depends on the order of
     // the removals, they are gathered and taken out together; a removal that re-places

@@ -67,9 +67,14 @@ int ReadConvertedPieces(const std::string& stream, const std::string& name)
     return 0;
 }
 
+// An exchange drawing's curve vertices are the design's curves sampled exactly: the
+// smoothed outline keeps to them within a hundredth of a millimetre.
+constexpr double ExchangeCurveKeep = 0.001;
+
 // A piece as an imported one should stand: clockwise, a corner first, smoothed within the
-// drawing's tolerance unless the units were being found.
-void TidyImportedPiece(Celement& piece, double tolerance, bool smooth)
+// drawing's tolerance (every point let go within keepWithin, the tolerance when 0) unless
+// the units were being found.
+void TidyImportedPiece(Celement& piece, double tolerance, bool smooth, double keepWithin)
 {
     if (piece.IsTemplate())
         return;
@@ -82,17 +87,7 @@ void TidyImportedPiece(Celement& piece, double tolerance, bool smooth)
         }
     if (!smooth)
         return;
-    // The whole ring is smoothed as one stretch from the first point, so its last point
-    // counts as a stretch end and would come out a corner; it is no end of the outline.
-    const CContourPoint* closing = piece.GetLastPoint();
-    const int closingCurve = closing ? closing->IsCurvePoint() : 0;
-    const double cx = closing ? closing->GetX() : 0.0, cy = closing ? closing->GetY() : 0.0;
-    piece.SmoothRange(tolerance, 0, 2 * tolerance, nullptr, nullptr);
-    if (CContourPoint* last = piece.GetLastPoint();
-        last && closingCurve && !last->IsCurvePoint() && last->GetX() == cx && last->GetY() == cy) {
-        last->SetCurve(1);
-        piece.InvalidatePaths();
-    }
+    piece.SmoothRange(tolerance, 0, 2 * tolerance, nullptr, nullptr, keepWithin);
 }
 
 // The file of a choice, with the format's extension when a name without one is not there.
@@ -241,11 +236,12 @@ int ImportForeignFile(const std::string& path, int format, double scale, const s
         return 0;
     }
     const double tolerance = std::max(ctx.textTolerance, 0.01);
+    const bool exchange = (aama && ctx.isAama) || format == ImportFormatAstm;
     // Each piece is placed beside those before it: their boxes are worked out once.
     const CPlacementBatch placing;
     for (int i = before; i < before + added; ++i) {
         if (Celement* piece = Pieces().GetAt(i))
-            TidyImportedPiece(*piece, tolerance, !detectUnits);
+            TidyImportedPiece(*piece, tolerance, !detectUnits, exchange ? ExchangeCurveKeep : 0.0);
         undo->SavePiece(i, 2);
         CallHook(ModelHooks().PlacePieceOnBoard, i);
     }

@@ -3,8 +3,6 @@
 // outside reader (ezdxf) finds a DXF drawing sound, and File > Import brings back the same
 // pieces, in the same sizes, with the same points, notches and internal elements. One case
 // per format and design; every check says which format, design, piece and size it judged.
-// A plain DXF or IGES drawing of the graded design (its dart's ends on the hem are let go as
-// points of a straight edge) is not judged here.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -106,6 +104,7 @@ struct PieceShot {
     std::vector<std::vector<XY>> points;  // per size, the outline's points in order
     std::vector<int> curve;               // per point, 1 for a curve point
     std::vector<int> fixed;               // per point, 1 for a grade point or a corner
+    std::vector<int> along;               // per point, 1 for a corner a straight edge grades along
     std::vector<std::vector<XY>> path;    // per size, the outline finely drawn
     int notches = 0;
     std::map<std::string, int> internals;  // kind -> count
@@ -190,6 +189,29 @@ PieceShot Shoot(const Celement& source, bool normalise, const std::vector<XY>& d
         const CContourPoint* p = piece->GetPointAt(i);
         shot.curve.push_back(p->IsCurvePoint() ? 1 : 0);
         shot.fixed.push_back(p->IsGradePoint() || !p->IsCurvePoint() ? 1 : 0);
+    }
+    // A corner between two corners that lies, in every size, where its base position puts it
+    // between them: a plain drawing's edge has nothing to tell it by (the middle of a dart's
+    // mouth on a straight hem).
+    const int n = piece->GetPointCount();
+    for (int i = 0; i < n; ++i) {
+        const CContourPoint* p = piece->GetPointAt(i);
+        const CContourPoint* a = piece->GetPointAt((i + n - 1) % n);
+        const CContourPoint* b = piece->GetPointAt((i + 1) % n);
+        bool along = !p->IsGradePoint() && !p->IsCurvePoint() && !a->IsCurvePoint() && !b->IsCurvePoint();
+        XY pa{}, pb{}, pp{};
+        a->GetXYAtSize(Design().BaseSizeIndex, &pa.x, &pa.y);
+        b->GetXYAtSize(Design().BaseSizeIndex, &pb.x, &pb.y);
+        p->GetXYAtSize(Design().BaseSizeIndex, &pp.x, &pp.y);
+        const double l = std::hypot(pb.x - pa.x, pb.y - pa.y);
+        const double u = l > 0 ? std::hypot(pp.x - pa.x, pp.y - pa.y) / l : 0;
+        for (int s = 0; along && s < Design().SizeCount; ++s) {
+            a->GetXYAtSize(s, &pa.x, &pa.y);
+            b->GetXYAtSize(s, &pb.x, &pb.y);
+            p->GetXYAtSize(s, &pp.x, &pp.y);
+            along = Near(pp, {pa.x + u * (pb.x - pa.x), pa.y + u * (pb.y - pa.y)}, 1e-6);
+        }
+        shot.along.push_back(along ? 1 : 0);
     }
     for (int s = 0; s < Design().SizeCount; ++s) {
         std::vector<XY> points;
@@ -490,9 +512,9 @@ TEST_P(ProgramScenarioExchangeRoundTrip, ExportedDrawingIsSoundAndComesBackAsThe
             }
         }
         constexpr double tol = 0.001;  // 0.01 mm
-        // The import smooths a sampled outline within 0.1 mm of its vertices; the curve it
-        // fits may pass up to twice that from a curve point it let go.
-        constexpr double shapeTol = 0.02;
+        // The import smooths a sampled outline: an exchange drawing's curve points come back
+        // within 0.01 mm, a plain drawing's vertices within its tolerance, 0.1 mm.
+        const double shapeTol = c.exchange ? tol : 0.01;
         for (size_t s = 0; s < sizes; ++s) {
             const std::string ats = at + " / size " + before.sizes[s];
             std::vector<XY> moved;
@@ -502,7 +524,7 @@ TEST_P(ProgramScenarioExchangeRoundTrip, ExportedDrawingIsSoundAndComesBackAsThe
             std::string firstMissing, firstOff, firstAstray;
             for (size_t i = 0; i < want.points[s].size(); ++i) {
                 const XY p = want.points[s][i];
-                if ((!byShape || want.fixed[i]) &&
+                if ((!byShape || want.fixed[i]) && !(plain && want.along[i]) &&
                     std::none_of(moved.begin(), moved.end(), [&](XY q) { return Near(p, q, tol); })) {
                     if (!missing++)
                         firstMissing = std::to_string(p.x) + "," + std::to_string(p.y);
@@ -534,9 +556,8 @@ TEST_P(ProgramScenarioExchangeRoundTrip, ExportedDrawingIsSoundAndComesBackAsThe
                                   << ")";
             EXPECT_EQ(missing, 0) << ats << (byShape ? ": grade points and corners" : ": outline points")
                                   << " not found within 0.01 mm (first " << firstMissing << ")";
-            EXPECT_EQ(astray, 0) << ats
-                                 << ": outline points more than 0.2 mm off the imported outline (first "
-                                 << firstAstray << ")";
+            EXPECT_EQ(astray, 0) << ats << ": outline points more than " << shapeTol * 10
+                                 << " mm off the imported outline (first " << firstAstray << ")";
             EXPECT_EQ(off, 0) << ats << ": imported points off the outline (first " << firstOff << ")";
             // AAMA: the import simplifies the sampled curves, so neither the count nor the
             // first point is the design's.
@@ -572,7 +593,9 @@ INSTANTIATE_TEST_SUITE_P(Formats, ProgramScenarioExchangeRoundTrip,
                                          Case{"sample", "ASTM", ImportDlg::AstmRadio, "d13", true, true},
                                          Case{"graded", "AAMA", ImportDlg::AamaRadio, "aam", true, true},
                                          Case{"graded", "ASTM", ImportDlg::AstmRadio, "d13", true, true},
-                                         Case{"sample", "IGES", ImportDlg::IgesRadio, "igs", false, false}),
+                                         Case{"graded", "DXF", ImportDlg::DxfRadio, "dxf", true, false},
+                                         Case{"sample", "IGES", ImportDlg::IgesRadio, "igs", false, false},
+                                         Case{"graded", "IGES", ImportDlg::IgesRadio, "igs", false, false}),
                          CaseName);
 
 }  // namespace

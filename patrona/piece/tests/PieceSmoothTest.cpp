@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -7,6 +8,8 @@
 #include "patrona/notches/Dart.h"
 #include "patrona/notches/Notch.h"
 #include "patrona/piece/Axis.h"
+#include "patrona/piece/ContourPath.h"
+#include "patrona/piece/CurvePiece.h"
 
 namespace {
 
@@ -178,4 +181,111 @@ TEST_F(PieceSmoothTest, AStretchTheCurveLibraryRefusesIsLeftAsItWas)
     auto other = DigitisedArc(20);
     EXPECT_NO_THROW(other->SmoothRange(-1, 0, 0.0, nullptr, nullptr));
     EXPECT_EQ(other->GetPointCount(), 21);
+}
+
+namespace {
+
+// The contour of a size as it is drawn: every segment finely, curved ones along their curve.
+Points DrawnPath(Celement& piece, int size)
+{
+    Points dense;
+    CContourPath* path = piece.GetSizePath(size);
+    for (int i = 0; path && i < path->GetCount(); ++i) {
+        dense.emplace_back(path->GetX(i), path->GetY(i));
+        const bool curved = path->IsCurveAt(i) || path->IsCurveAt((i + 1) % path->GetCount());
+        if (const auto* curve = curved ? path->GetCurveSegment(i) : nullptr)
+            for (int k = 1; k < 400; ++k) {
+                double x = 0, y = 0;
+                curve->PointAtFraction(k / 400.0, &x, &y);
+                dense.emplace_back(x, y);
+            }
+    }
+    return dense;
+}
+
+double DistanceToRing(std::pair<double, double> p, const Points& ring)
+{
+    double best = 1e300;
+    for (size_t i = 0; i < ring.size(); ++i) {
+        const auto [ax, ay] = ring[i];
+        const auto [bx, by] = ring[(i + 1) % ring.size()];
+        const double dx = bx - ax, dy = by - ay, l = dx * dx + dy * dy;
+        const double t = l == 0 ? 0 : std::clamp(((p.first - ax) * dx + (p.second - ay) * dy) / l, 0.0, 1.0);
+        best = std::min(best, std::hypot(p.first - ax - t * dx, p.second - ay - t * dy));
+    }
+    return best;
+}
+
+}  // namespace
+
+// An exchange drawing samples a design's curve into many curve points; smoothed again, the
+// contour is to pass within the tolerance of every one of them as it is drawn, not only as
+// the fit's own spline passes.
+TEST_F(PieceSmoothTest, TheSmoothedCurvePassesWithinTheToleranceOfEveryPointLetGo)
+{
+    // The design: a hem, and a curve of four nodes between two corners over it.
+    auto design = PieceBuilder()
+                      .Point(0, 0)
+                      .Curve(2, 6)
+                      .Curve(7, 9)
+                      .Curve(13, 7.5)
+                      .Curve(17, 10)
+                      .Point(20, 4)
+                      .Point(20, 0)
+                      .Grade(0)
+                      .Loose();
+    // Sampled every 0.3 cm along the drawn curve, as the exchange export writes it.
+    Points samples;
+    CContourPath* path = design->GetSizePath(0);
+    ASSERT_NE(path, nullptr);
+    for (int i = 0; i < path->GetCount(); ++i) {
+        samples.emplace_back(path->GetX(i), path->GetY(i));
+        const int next = (i + 1) % path->GetCount();
+        if (!path->IsCurveAt(i) && !path->IsCurveAt(next))
+            continue;
+        const CCurveSegment* curve = path->GetCurveSegment(i);
+        const int steps = std::max(1, int(curve->GetLength() / 0.3));
+        for (int k = 1; k < steps; ++k) {
+            double x = 0, y = 0;
+            curve->PointAtFraction(double(k) / steps, &x, &y);
+            samples.emplace_back(x, y);
+        }
+    }
+    auto sampled = [&] {
+        auto piece = PieceBuilder(samples).Grade(0).Loose();
+        for (size_t i = 0; i < samples.size(); ++i)
+            piece->GetPointAt(int(i))->SetCurve(samples[i].second > 0.001 && samples[i].first > 0.001 &&
+                                                samples[i].first < 19.999);
+        return piece;
+    };
+    for (const double keep : {0.0, 0.001}) {
+        auto piece = sampled();
+        piece->SmoothRange(0.01, 0, 0.02, nullptr, nullptr, keep);
+        EXPECT_LT(piece->GetPointCount(), int(samples.size())) << "keeping within " << keep;
+        const Points drawn = DrawnPath(*piece, 0);
+        double worst = 0;
+        for (const auto& p : samples)
+            worst = std::max(worst, DistanceToRing(p, drawn));
+        EXPECT_LE(worst, (keep > 0 ? keep : 0.01) + 1e-5) << "keeping within " << keep;
+    }
+}
+
+// A point on a straight edge that grades by a rule of its own (a dart's leg on a hem) is
+// the design's; one that only moves along between its neighbours may go.
+TEST_F(PieceSmoothTest, APointOfAStraightEdgeWithAGradingOfItsOwnStays)
+{
+    Sizes(3, 1);
+    auto piece = PieceBuilder({{20, 0}, {12, 0}, {6, 0}, {0, 0}, {0, 10}, {20, 10}}).Grade(0).Loose();
+    // Per size away from the base: the right side 1.0, the point at 12 by 0.8 where the
+    // edge would take it by 0.6, the point at 6 by 0.4, half way between 12 and 0.
+    const double steps[] = {1.0, 0.8, 0.4, 0, 0, 1.0};
+    for (int i = 0; i < piece->GetPointCount(); ++i)
+        for (int size = 0; size < 3; ++size)
+            piece->GetPointAt(i)->SetXAtSize(size, piece->GetPointAt(i)->GetX() + (size - 1) * steps[i]);
+    CContourPoint* own = piece->GetPointAt(1);
+    piece->SmoothRange(0.01, 0, 0.02, nullptr, nullptr);
+    EXPECT_EQ(Positions(*piece), (Points{{20, 0}, {12, 0}, {0, 0}, {0, 10}, {20, 10}}));
+    EXPECT_EQ(own->IsCurve(), 0);
+    for (int size : {0, 2})
+        EXPECT_NEAR(At(*own, size).x, 12 + (size - 1) * 0.8, 1e-12);
 }
