@@ -3,7 +3,6 @@
 #include <algorithm>
 #include "platform/text.h"
 #include <cctype>
-#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -24,23 +23,6 @@ bool IsBlankText(const char* s)
     for (; *s; ++s)
         if (*s != ' ' && *s != '\t')
             return false;
-    return true;
-}
-
-// A decimal number as the C library's strtod reads it in the "C" locale, decimal
-// forms only; end is set past the number. Infinite and NaN results fail.
-bool ParseDecimal(const char* text, double& value, const char*& end)
-{
-    const char* s = text;
-    while (*s && std::isspace(static_cast<unsigned char>(*s)))
-        ++s;
-    if (*s == '+' && s[1] != '-' && s[1] != '+')
-        ++s;
-    const char* last = s + std::strlen(s);
-    auto [p, ec] = std::from_chars(s, last, value, std::chars_format::general);
-    if (ec != std::errc() || !std::isfinite(value))
-        return false;
-    end = p;
     return true;
 }
 
@@ -171,12 +153,7 @@ int CLumDialog::lumGetTextReal(char* text, double* value, int kind)
             }
         }
     } else {
-        const char* end = nullptr;
-        if (ParseDecimal(text, v, end)) {
-            while (*end && std::isspace(static_cast<unsigned char>(*end)))
-                ++end;
-            readable = *end == '\0';
-        }
+        readable = platform::ReadDecimal(text, v);
     }
 
     if (!readable) {

@@ -115,6 +115,8 @@ public:
     const Bitmap* FindBitmap(const ResourceKey& key) const;
     const Bitmap* FindIcon(const ResourceKey& key) const;
     const std::string* FindSvgPicture(const ResourceKey& key) const;
+    // Every dialog template of the module, by its normalised key.
+    const std::map<std::string, DialogTemplate>& Dialogs() const { return m_dialogs; }
 
 private:
     static std::string Norm(const ResourceKey& k);

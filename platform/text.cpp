@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
+#include <cmath>
 #include <cstdint>
 
 namespace platform {
@@ -112,6 +114,48 @@ int HexDigitValue(char c)
     if (c >= 'a' && c <= 'f')
         return c - 'a' + 10;
     return -1;
+}
+
+bool ReadDecimal(std::string_view text, double& value, bool decimalComma)
+{
+    std::string s(TrimView(text));
+    if (decimalComma)
+        std::replace(s.begin(), s.end(), ',', '.');
+    size_t i = 0;
+    auto digits = [&] {
+        const size_t from = i;
+        while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i])))
+            ++i;
+        return i - from;
+    };
+    const size_t start = i < s.size() && s[i] == '+' ? 1 : 0;
+    i = start;
+    if (i < s.size() && (s[i] == '-' || s[i] == '+') && (start || s[i] == '+'))
+        return false;
+    if (i < s.size() && s[i] == '-')
+        ++i;
+    size_t mantissa = digits();
+    if (i < s.size() && s[i] == '.') {
+        ++i;
+        mantissa += digits();
+    }
+    if (mantissa == 0)
+        return false;
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        ++i;
+        if (i < s.size() && (s[i] == '-' || s[i] == '+'))
+            ++i;
+        if (digits() == 0)
+            return false;
+    }
+    if (i != s.size())
+        return false;
+    double v = 0;
+    const auto [end, ec] = std::from_chars(s.data() + start, s.data() + s.size(), v);
+    if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v))
+        return false;
+    value = v;
+    return true;
 }
 
 bool EqualNoCase(std::string_view a, std::string_view b)

@@ -22,6 +22,13 @@ std::string Trim(std::string_view s, std::string_view blanks = kWhiteSpace);
 // Equal but for the case of letters (as std::tolower sees them).
 bool EqualNoCase(std::string_view a, std::string_view b);
 
+// A number typed into a field or stored in a settings file: a decimal number that fills
+// the text, white space around it allowed; an optional sign, digits with an optional
+// point, an optional exponent. Read the same in every locale. Hexadecimal forms, "inf",
+// "nan" and numbers beyond a double's range are refused. With decimalComma a ',' counts
+// as the point (texts of the data model's converter and of users who type one).
+bool ReadDecimal(std::string_view text, double& value, bool decimalComma = false);
+
 // The value of a hexadecimal digit of either case, -1 for any other character.
 int HexDigitValue(char c);
 

@@ -625,14 +625,8 @@ void DDX_Text(DataExchange& dx, int id, double& value)
         w->SetWindowText(buf);
         return;
     }
-    std::string s = Trim(w->GetWindowText());
-    char* end = nullptr;
-    double v = s.empty() ? 0 : std::strtod(s.c_str(), &end);
-    if (s.empty() || *end != '\0') {
+    if (!ReadDecimal(w->GetWindowText(), value))
         DxFail(dx, "Please enter a number.");
-        return;
-    }
-    value = v;
 }
 
 void DDX_Check(DataExchange& dx, int id, int& value)

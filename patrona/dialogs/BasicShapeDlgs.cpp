@@ -17,6 +17,7 @@
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PlaneGeometry.h"
 #include "platform/profile.h"
+#include "platform/text.h"
 
 namespace {
 
@@ -53,21 +54,7 @@ bool ReadInt(const std::string& text, int& value)
 }
 
 // A decimal number (a decimal comma accepted); false when the text is none.
-bool ReadNumber(const std::string& text, double& value)
-{
-    std::string t = Trimmed(text);
-    for (char& c : t)
-        if (c == ',')
-            c = '.';
-    if (t.empty())
-        return false;
-    char* end = nullptr;
-    const double v = std::strtod(t.c_str(), &end);
-    if (*end != '\0' || !std::isfinite(v))
-        return false;
-    value = v;
-    return true;
-}
+bool ReadNumber(const std::string& text, double& value) { return platform::ReadDecimal(text, value, true); }
 
 std::string Fixed(const char* format, double value)
 {

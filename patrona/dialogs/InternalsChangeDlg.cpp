@@ -179,12 +179,8 @@ std::optional<double> ReadLength(const platform::Dialog& d, int id)
 
 std::optional<double> ReadNumber(const platform::Dialog& d, int id)
 {
-    const std::string text = platform::Trim(d.GetDlgItemText(id));
-    if (text.empty())
-        return std::nullopt;
-    char* end = nullptr;
-    const double v = std::strtod(text.c_str(), &end);
-    if (end == text.c_str() || !platform::Trim(end).empty())
+    double v = 0.0;
+    if (!platform::ReadDecimal(d.GetDlgItemText(id), v))
         return std::nullopt;
     return v;
 }

@@ -16,6 +16,7 @@
 #include "patrona/internals/TextSpecial.h"
 #include "patrona/piece/ModelHooks.h"
 #include "platform/ui.h"
+#include "platform/text.h"
 
 namespace {
 
@@ -34,19 +35,7 @@ double Turn(double degrees)
 }
 
 // A plain number, a decimal comma allowed; false for anything else.
-bool ReadNumber(std::string s, double& value)
-{
-    for (char& c : s)
-        if (c == ',')
-            c = '.';
-    const char* begin = s.c_str();
-    char* end = nullptr;
-    const double v = std::strtod(begin, &end);
-    if (end == begin || !Blank(end) || !std::isfinite(v))
-        return false;
-    value = v;
-    return true;
-}
+bool ReadNumber(const std::string& s, double& value) { return platform::ReadDecimal(s, value, true); }
 
 }  // namespace
 

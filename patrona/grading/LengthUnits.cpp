@@ -7,6 +7,7 @@
 
 #include "patrona/grading/InchFractions.h"
 #include "platform/profile.h"
+#include "platform/text.h"
 
 namespace {
 
@@ -34,21 +35,7 @@ double CmPerUnit(int unit)
 }
 
 // A plain decimal number filling the whole text; a comma counts as the decimal point.
-bool ReadNumber(std::string text, double& out)
-{
-    std::replace(text.begin(), text.end(), ',', '.');
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string::npos)
-        return false;
-    const char* begin = text.c_str() + first;
-    char* end = nullptr;
-    out = std::strtod(begin, &end);
-    if (end == begin)
-        return false;
-    while (*end == ' ' || *end == '\t')
-        ++end;
-    return *end == '\0' && std::isfinite(out);
-}
+bool ReadNumber(const std::string& text, double& out) { return platform::ReadDecimal(text, out, true); }
 
 // An optionally signed whole number filling the whole text.
 bool ReadWhole(const std::string& text, long long& out)

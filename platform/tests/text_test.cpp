@@ -78,3 +78,33 @@ TEST(TextTest, TrimOwnBlanksAndEqualNoCase)
                                       "GR\xF6\xDF"
                                       "E"));
 }
+
+// Numbers typed into fields and kept in settings files: what reads, and what is refused
+// rather than taken as a number (infinities and NaN reach geometry and files otherwise).
+TEST(TextTest, ReadDecimalTakesWholeDecimalNumbersOnly)
+{
+    struct Case {
+        const char* text;
+        bool comma;
+        bool reads;
+        double value;
+    };
+    const Case cases[] = {
+        {"1.5", false, true, 1.5},     {" 2 ", false, true, 2.0},    {"\t-0.25\t", false, true, -0.25},
+        {"+3", false, true, 3.0},      {"100", false, true, 100.0},  {"0.", false, true, 0.0},
+        {".5", false, true, 0.5},      {"1e3", false, true, 1000.0}, {"-1.5E-2", false, true, -0.015},
+        {"1,5", true, true, 1.5},      {"1,5", false, false, 0},     {"nan", false, false, 0},
+        {"NaN", true, false, 0},       {"inf", false, false, 0},     {"-inf", false, false, 0},
+        {"infinity", false, false, 0}, {"1.5x", false, false, 0},    {"1.5 x", false, false, 0},
+        {"", false, false, 0},         {"   ", false, false, 0},     {"1e400", false, false, 0},
+        {"-1e400", false, false, 0},   {"0x10", false, false, 0},    {"1e", false, false, 0},
+        {".", false, false, 0},        {"-", false, false, 0},       {"+-1", false, false, 0},
+        {"--1", false, false, 0},      {"1 2", false, false, 0},     {"1.2.3", false, false, 0},
+        {"12cm", false, false, 0},     {"1,5", true, true, 1.5},     {"1,2,3", true, false, 0},
+    };
+    for (const Case& c : cases) {
+        double value = -99;
+        EXPECT_EQ(platform::ReadDecimal(c.text, value, c.comma), c.reads) << '"' << c.text << '"';
+        EXPECT_EQ(value, c.reads ? c.value : -99) << '"' << c.text << "\" leaves the value as it was";
+    }
+}

@@ -194,6 +194,13 @@ TEST_F(UiTest, FailedValidationKeepsTheDialogOpen)
         EXPECT_FALSE(d.ModalEnded());
         ASSERT_EQ(headless::MessageBoxes().size(), 2u);
         EXPECT_EQ(headless::MessageBoxes()[1].text, "Please enter a number.");
+        // Infinities, NaN and a number with more after it are no numbers either.
+        for (const char* text : {"inf", "nan", "-inf", "1.5x", "1e400"}) {
+            d.SetDlgItemText(IDC_RATIO, text);
+            d.SendCommand(IDOK);
+            EXPECT_FALSE(d.ModalEnded()) << text;
+            EXPECT_EQ(headless::MessageBoxes().back().text, "Please enter a number.") << text;
+        }
         d.SetDlgItemText(IDC_RATIO, "2");
         d.SendCommand(IDOK);
     });

@@ -5,11 +5,13 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <tuple>
 
 #include "lumdialogs/LUMFileDialog.h"
 #include "platform/messagebox.h"
 #include "platform/profile.h"
 #include "platform/resources.h"
+#include "platform/text.h"
 #include "plotter/dialogs/PlotDialogUtils.h"
 #include "resources/plotter_res/plotter_res.h"
 
@@ -188,10 +190,22 @@ void CExportDialog::OnOK()
             platform::IDYES)
             return;
     }
-    Put("ExportFile", path);
     const std::string xText = GetDlgItemText(ScaleXEdit), yText = GetDlgItemText(ScaleYEdit);
-    scaleX = std::atof(xText.c_str());
-    scaleY = std::atof(yText.c_str());
+    // A scale the user can type must be a number; nothing is stored before it is one.
+    for (auto [id, text, scale] :
+         {std::tuple{int(ScaleXEdit), &xText, &scaleX}, {int(ScaleYEdit), &yText, &scaleY}}) {
+        const platform::Window* edit = GetDlgItem(id);
+        if (edit && edit->IsWindowEnabled()) {
+            if (!platform::ReadDecimal(*text, *scale)) {
+                platform::MessageBox(this, PlotterString(38), caption,
+                                     platform::MB_OK | platform::MB_ICONWARNING);
+                return;
+            }
+        } else {
+            *scale = std::atof(text->c_str());
+        }
+    }
+    Put("ExportFile", path);
     Put("ExportScaleX", xText);
     Put("ExportScaleY", yText);
     Put("ExportFormat", m_services.formatName ? m_services.formatName(format) : std::string("DXF"));

@@ -15,6 +15,7 @@
 #include "platform/messagebox.h"
 #include <algorithm>
 #include "platform/resources.h"
+#include "platform/text.h"
 #include "platform/ui.h"
 #include "plotter/job/DeviceCodes.h"
 #include "resources/plotter_res/plotter_res.h"
@@ -206,22 +207,12 @@ int CheckLinearUnit(int code) { return code >= 1 && code <= 6 ? code : -1; }
 
 bool ParseLengthNumber(const std::string& text, double& value)
 {
-    const char* s = text.c_str();
-    while (*s == ' ' || *s == '\t')
-        ++s;
-    if (!*s)
+    const size_t first = text.find_first_not_of(" \t");
+    double v = 0;
+    if (first == std::string::npos || !platform::ReadDecimal(text, v))
         return false;
-    char* end = nullptr;
-    const double v = std::strtod(s, &end);
-    if (end == s)
-        return false;
-    const char first = *s;
-    const char* rest = end;
-    while (*rest == ' ' || *rest == '\t')
-        ++rest;
-    if (*rest)
-        return false;
-    if (v == 0 && first != '0')
+    // A zero counts only as the digit 0 typed: ".0" and "-0" are taken for slips.
+    if (v == 0 && text[first] != '0')
         return false;
     value = v;
     return true;

@@ -2,10 +2,14 @@
 
 #include "plotter/output/TramorQueue.h"
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <filesystem>
 
 #include "lumdialogs/LUMFileDialog.h"
 #include "platform/messagebox.h"
+#include "platform/paths.h"
 #include "platform/profile.h"
 #include "platform/resources.h"
 #include "plotter/dialogs/PlotDialogUtils.h"
@@ -17,6 +21,15 @@ namespace {
 
 // Set while the edited name is copied into the list (the copy changes the edit text).
 bool g_copyingName = false;
+
+// A list file that is not there but whose folder takes a new file.
+bool CanMakeList(const std::string& path)
+{
+    if (path.empty() || platform::FileExists(path))
+        return false;
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    return std::filesystem::is_directory(folder) && ::access(folder.c_str(), W_OK | X_OK) == 0;
+}
 
 std::string PlaceholderName(int n)
 {
@@ -35,8 +48,8 @@ bool CPlotterListDlg::OnInitDialog()
 {
     CLumDialog::OnInitDialog();
     m_tramorFile = platform::GetProfileString(platform::kVelmoraIni, "Plotter", "TramorIniFile", "", 259);
-    if (!m_tramorFile.empty())
-        m_tramorFile = MakeFullPath(m_tramorFile);
+    // A new user has no list yet: the settings folder is where it is made.
+    m_tramorFile = m_tramorFile.empty() ? NewListPath() : MakeFullPath(m_tramorFile);
     const int stored = platform::GetProfileInt(platform::kVelmoraIni, "Plotter", "NumDefPlotter", -1);
     m_default = stored >= 0 ? 1 : 0;
     m_index = stored >= 0 ? stored : ~stored;
@@ -57,6 +70,8 @@ void CPlotterListDlg::DoDataExchange(platform::DataExchange& dx)
     }
 }
 
+std::string CPlotterListDlg::NewListPath() { return platform::SettingsFilePath("tramor.ini"); }
+
 void CPlotterListDlg::FillPlotterList()
 {
     platform::Window* combo = GetDlgItem(NameCombo);
@@ -65,10 +80,11 @@ void CPlotterListDlg::FillPlotterList()
     combo->ResetContent();
     char listed[PlotterCount][16];
     m_readable = !m_tramorFile.empty() && om_get_devname_list(m_tramorFile.c_str(), listed) == 0;
+    m_newList = !m_readable && CanMakeList(m_tramorFile);
     std::string names[PlotterCount];
     for (int i = 0; i < PlotterCount; ++i)
         names[i] = m_readable ? listed[i] : "";
-    if (!m_readable) {
+    if (!m_readable && !m_newList) {
         m_index = -1;
         m_name.clear();
         m_default = 0;
@@ -147,7 +163,9 @@ void CPlotterListDlg::OnOK()
     platform::WriteProfileString(platform::kVelmoraIni, "Plotter", "TramorIniFile", m_tramorFile);
     platform::WriteProfileInt(platform::kVelmoraIni, "Plotter", "NumDefPlotter", stored);
     platform::Window* combo = GetDlgItem(NameCombo);
-    if (CheckFilePath(m_tramorFile, false) && CheckFilePath(m_tramorFile, true) && combo) {
+    // A list file that is there gets the names, and so does a new one, which this makes.
+    const bool list = CheckFilePath(m_tramorFile, false) || CanMakeList(m_tramorFile);
+    if (list && CheckFilePath(m_tramorFile, true) && combo) {
         for (int n = 1; n <= PlotterCount; ++n) {
             std::string name = n - 1 < combo->GetCount() ? combo->GetItemText(n - 1) : std::string();
             if (name.empty())

@@ -2,7 +2,8 @@
 // The plotter list: the eight plotters of the Tramor settings file, their names, and the
 // default plotter whose queue receives the plot files. PlttrSetup, the plotter set-up of
 // the plot dialogs, shows it (or the device set-up wizard when the plotters are not
-// routed through QMX).
+// routed through QMX). Without a list yet it proposes one in the settings folder, which
+// OK creates with the eight names.
 
 #include <string>
 
@@ -22,8 +23,11 @@ public:
     void OnOK() override;
     bool OnCommand(int id, int code) override;
 
-    // Reloads the eight names from the Tramor settings file.
+    // Reloads the eight names from the Tramor settings file; a file that is not there but
+    // can be made shows the eight places of a new list.
     void FillPlotterList();
+    // The list file proposed when none is set: "tramor.ini" in the settings folder.
+    static std::string NewListPath();
     void OnSelChange();
     void OnEditName();
     void OnPathChanged();
@@ -36,6 +40,7 @@ public:
 
 private:
     bool m_readable = false;
+    bool m_newList = false;  // the file is not there yet: OK makes it
 };
 
 // The plotter set-up: 1 after OK, with *plotterIndex the chosen plotter (-1 when none);

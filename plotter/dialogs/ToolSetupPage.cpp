@@ -365,8 +365,17 @@ bool CToolSetupGrid::BuildTools(int device, CPlotToolArray& tools)
                 const int position = LineTypePosition(GetValueRowCol(r, LineTypeCol), int(entries.size()));
                 tool.SetLineTypeNumber(position);
                 tool.SetDashType(entries[size_t(position)].code);
-                tool.SetDashLineLength(std::atof(GetValueRowCol(r, LineLengthCol).c_str()));
-                tool.SetDashBridgeLength(std::atof(GetValueRowCol(r, BridgeLengthCol).c_str()));
+                // An empty length is 0; any other text must be a number.
+                double lengths[2] = {0, 0};
+                for (int i = 0; i < 2; ++i) {
+                    const std::string text = GetValueRowCol(r, i == 0 ? LineLengthCol : BridgeLengthCol);
+                    if (!platform::Trim(text).empty() && !platform::ReadDecimal(text, lengths[i])) {
+                        platform::MessageBox(Control(), PlotterString(38), "", platform::MB_OK);
+                        return false;
+                    }
+                }
+                tool.SetDashLineLength(lengths[0]);
+                tool.SetDashBridgeLength(lengths[1]);
             }
         }
         tool.SetInternalTool(r);

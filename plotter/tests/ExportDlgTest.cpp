@@ -194,6 +194,37 @@ TEST_F(ExportDlgTest, OkStoresTheFormatPathAndCheckedSettings)
     EXPECT_EQ(headless::MessageBoxes().back().caption, "Export");
 }
 
+// A scale typed as "inf" or with letters after it is refused with the number message, and
+// nothing of the export is stored; a plain number then goes through.
+TEST_F(ExportDlgTest, AScaleThatIsNoNumberKeepsTheDialogOpenAndStoresNothing)
+{
+    for (const char* typed : {"inf", "nan", "1.5x", ""}) {
+        const size_t boxes = headless::MessageBoxes().size();
+        EXPECT_EQ(Run(1,
+                      [&](Dialog& d) {
+                          d.SetDlgItemText(Dlg::PathEdit, env.Path("coat.dxf"));
+                          d.SetDlgItemText(Dlg::ScaleYEdit, typed);
+                          d.SendCommand(IDOK);
+                          EXPECT_FALSE(d.ModalEnded()) << typed;
+                      }),
+                  0);
+        ASSERT_EQ(headless::MessageBoxes().size(), boxes + 1) << typed;
+        EXPECT_EQ(headless::MessageBoxes().back().text, "Please enter a number.");
+        EXPECT_EQ(Get("ExportScaleY"), "-") << typed;
+        EXPECT_EQ(Get("ExportFile"), "-") << typed;
+    }
+    EXPECT_EQ(Run(1,
+                  [&](Dialog& d) {
+                      d.SetDlgItemText(Dlg::PathEdit, env.Path("coat.dxf"));
+                      d.SetDlgItemText(Dlg::ScaleXEdit, " 2 ");
+                      d.SetDlgItemText(Dlg::ScaleYEdit, "2");
+                      d.SendCommand(IDOK);
+                  }),
+              1);
+    EXPECT_DOUBLE_EQ(scaleX, 2.0);
+    EXPECT_DOUBLE_EQ(scaleY, 2.0);
+}
+
 TEST_F(ExportDlgTest, ABrowsedPathStaysWhenTheDialogIsCancelled)
 {
     path = "coat";

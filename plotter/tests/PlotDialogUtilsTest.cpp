@@ -20,7 +20,9 @@ TEST(PlotDialogUtils, NumbersParseAndFormatStrictly)
     for (const char* good : {"0", " 0 ", "0.5", "\t12.25 "}) {
         EXPECT_TRUE(ParseLengthNumber(good, v)) << good;
     }
-    for (const char* bad : {"", "abc", ".0", "-0", "12 cm", "   "}) {
+    // Infinities and NaN would be stored as "inf" and "nan" and reach the plot job.
+    for (const char* bad : {"", "abc", ".0", "-0", "12 cm", "   ", "inf", "-inf", "nan", "infinity", "1.5x",
+                            "1e400", "0x10", "1,5"}) {
         v = 7;
         EXPECT_FALSE(ParseLengthNumber(bad, v)) << bad;
         EXPECT_EQ(v, 7);

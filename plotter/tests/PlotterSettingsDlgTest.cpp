@@ -3,6 +3,7 @@
 // settings file) holds afterwards.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -165,7 +166,7 @@ TEST_F(PlotterSettingsDlgTest, LengthsShowInTheWorkingUnitAndAreStoredInCentimet
     Run(
         [&](PlttrSettings& dlg, Page& page) {
             EXPECT_EQ(page.GetDlgItemText(Page::PageXEdit), "1000");
-            EXPECT_EQ(page.GetDlgItemText(Page::PageXLabel), "Page width (Millimeters)");
+            EXPECT_EQ(page.GetDlgItemText(Page::PageXLabel), "Page length (Millimeters)");
             page.SetDlgItemText(Page::MinPlotLineEdit, "2.5");
             dlg.SendCommand(IDOK);
         },
@@ -301,18 +302,54 @@ TEST_F(PlotterSettingsDlgTest, TheFontPreviewStrokesTheFileAndAMissingFileMeansT
 
 // The plotter list.
 
-TEST_F(PlotterSettingsDlgTest, WithoutATramorFileTheListIsEmptyAndOkNeedsAPath)
+// A new user has no plotter list: the box proposes one in the settings folder with its
+// eight places, and OK makes the file with the names given.
+TEST_F(PlotterSettingsDlgTest, WithoutATramorFileOkMakesTheListInTheSettingsFolder)
+{
+    const std::string tramor = env.Path("tramor.ini");
+    int index = -5;
+    headless::PushDialogHandler([&](Dialog& d) {
+        EXPECT_EQ(d.GetDlgItemText(CPlotterListDlg::FileEdit), tramor);
+        Window* combo = d.GetDlgItem(CPlotterListDlg::NameCombo);
+        ASSERT_EQ(combo->GetCount(), 8);
+        EXPECT_EQ(combo->GetItemText(0), "[1]");
+        EXPECT_EQ(combo->GetItemText(7), "[8]");
+        EXPECT_EQ(combo->GetCurSel(), 0);
+        EXPECT_TRUE(d.GetDlgItem(CPlotterListDlg::DefaultCheck)->IsWindowEnabled());
+        combo->SetWindowText("Studio");
+        d.SendCommand(CPlotterListDlg::NameCombo, CBN_EDITCHANGE);
+        d.SendCommand(IDOK);
+        EXPECT_TRUE(d.ModalEnded());
+    });
+    EXPECT_EQ(PlttrSetup(&index, nullptr), 1);
+    EXPECT_EQ(index, 0);
+    EXPECT_EQ(Get("TramorIniFile"), tramor);
+    EXPECT_EQ(Get("NumDefPlotter"), "-1") << "the first plotter, the output manager off";
+    EXPECT_EQ(Get("PltrName", "Pltr1", tramor), "Studio");
+    EXPECT_EQ(Get("PltrName", "Pltr8", tramor), "[8]");
+
+    // The next time the list is read from the file made.
+    headless::PushDialogHandler([&](Dialog& d) {
+        EXPECT_EQ(d.GetDlgItem(CPlotterListDlg::NameCombo)->GetItemText(0), "Studio");
+        d.SendCommand(IDCANCEL);
+    });
+    EXPECT_EQ(PlttrSetup(&index, nullptr), 0);
+}
+
+TEST_F(PlotterSettingsDlgTest, AListInAFolderThatIsNotThereCannotBeMade)
 {
     CPlotterListDlg dlg(nullptr);
     headless::PushDialogHandler([&](Dialog& d) {
+        d.SetDlgItemText(CPlotterListDlg::FileEdit, env.Path("no/such/folder/tramor.ini"));
+        d.SendCommand(CPlotterListDlg::FileEdit, EN_CHANGE);
         EXPECT_EQ(d.GetDlgItem(CPlotterListDlg::NameCombo)->GetCount(), 0);
         EXPECT_FALSE(d.GetDlgItem(CPlotterListDlg::DefaultCheck)->IsWindowEnabled());
-        d.SetDlgItemText(CPlotterListDlg::FileEdit, env.Path("no/such/folder/tramor.ini"));
         d.SendCommand(IDOK);
         EXPECT_FALSE(d.ModalEnded());
     });
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
     EXPECT_EQ(Get("TramorIniFile"), "-");
+    EXPECT_FALSE(std::filesystem::exists(env.Path("no")));
 }
 
 TEST_F(PlotterSettingsDlgTest, ANegativeDefaultRemembersTheChosenPlotter)

@@ -109,6 +109,29 @@ TEST_F(ToolSetupPageTest, TheDefaultsOfALineTypeDeviceAndTheToolsTheyStore)
     });
 }
 
+// A dash length that is no number ("inf" would be kept in the tool file) keeps the dialog
+// open with the number message and writes nothing.
+TEST_F(ToolSetupPageTest, ADashLengthThatIsNoNumberWritesNothing)
+{
+    SetSpecialNames({"Marker", "Chalk"});
+    env.Write("TA40.SER", "old tools");
+    for (const char* typed : {"inf", "nan", "1.5x"}) {
+        const size_t boxes = headless::MessageBoxes().size();
+        const int result = Run(40, [&](PlttrSettings& dlg, CtoolSetupGridDlg&, Grid& grid) {
+            grid.UserTypeInCell(8, 1, "7");
+            grid.UserChooseInCell(8, 2, 9);  // the customised pattern: its lengths are typed
+            ASSERT_TRUE(grid.IsCellEditable(8, 3));
+            grid.UserTypeInCell(8, 3, typed);
+            dlg.SendCommand(IDOK);
+            EXPECT_FALSE(dlg.ModalEnded()) << typed;
+            ASSERT_EQ(headless::MessageBoxes().size(), boxes + 1) << typed;
+            EXPECT_EQ(headless::MessageBoxes().back().text, "Please enter a number.");
+        });
+        EXPECT_EQ(result, IDCANCEL);
+        EXPECT_EQ(FileOf(env.Path("TA40.SER")), "old tools") << typed;
+    }
+}
+
 TEST_F(ToolSetupPageTest, ARefusedHeadWritesNeitherTheToolsNorTheGridState)
 {
     env.Write("TA30.SER", "old tools");

@@ -107,6 +107,7 @@ DialogTemplate Layers()
     }
     // The ASTM name of the notches' row, shown in place of 1050.
     c.push_back(Label(1075, "Notches (slit)", 10, 44 + 3 * 30, 190));
+    c.back().style |= platform::kStyleHidden;
     c.push_back(Button(1043, "&Defaults", 10, 386, 120));
     OkCancel(t, 420, 386);
     return t;

@@ -35,9 +35,10 @@ DialogTemplate GeneralPage()
     t.caption = "General";
     t.rect = {0, 0, 580, 360};
     auto& c = t.controls;
-    c.push_back(Label(20003, "Page width", 10, 8, 150));
+    // PageX runs along the paper's feed: the page's length; PageY is across it.
+    c.push_back(Label(20003, "Page length", 10, 8, 150));
     c.push_back(Field(1001, ControlKind::Edit, 160, 8, 60));
-    c.push_back(Label(0, "Page length", 10, 36, 150));
+    c.push_back(Label(0, "Page width", 10, 36, 150));
     c.push_back(Field(1002, ControlKind::Edit, 160, 36, 60));
     c.push_back(Check(1422, "Bite", 10, 64, 100));
     c.push_back(Label(0, "Bite offset", 10, 90, 150));
@@ -132,8 +133,8 @@ DialogTemplate PcodeModel()
     };
     const Row left[] = {{1017, "Depth", 1011}, {1018, "Feed", 1010},    {0, "Lift", 1012},
                         {0, "Plunge", 1009},   {1019, "Overcut", 1016}, {0, "Bite offset", 4119}};
-    const Row right[] = {{20003, "Page width", 1001},
-                         {0, "Page length", 1002},
+    const Row right[] = {{20003, "Page length", 1001},
+                         {0, "Page width", 1002},
                          {4293, "Minimum line", 1014},
                          {4295, "Gap after plot", 1015},
                          {4296, "Y offset", 4328}};
@@ -256,7 +257,8 @@ DialogTemplate PlotOutput()
         c.push_back(Check(ch.id, ch.text, 10 + (n % 3) * 210, 300 + (n / 3) * 24, 200));
         ++n;
     }
-    c.push_back(Label(1014, "Marker plot", 430, 372, 200));
+    // Beside the last row of checks, where the third column has none.
+    c.push_back(Label(1014, "Marker plot", 430, 420, 200));
     c.push_back(Label(0, "Job", 10, 452, 40));
     c.push_back(Field(1032, ControlKind::Edit, 50, 452, 440));
     c.push_back(Button(4303, "&Colours...", 500, 451, 110));
@@ -344,7 +346,7 @@ void AddLineTypePictures(platform::ResourceModule& m)
 void AddPlotterDialogTemplates(platform::ResourceModule& m)
 {
     m.AddString(32, "Choose the stroke font file");
-    m.AddString(37, "Page width (%s)");
+    m.AddString(37, "Page length (%s)");
     m.AddString(10209, "General");
     m.AddString(10210, "Tools");
     m.AddString(10216,
