@@ -19,6 +19,7 @@
 #include "patrona/dialogs/PieceScopeDlg.h"
 #include "patrona/internals/InternalContour.h"
 #include "patrona/internals/SpecialList.h"
+#include "patrona/notches/Notch.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/Element.h"
 #include "patrona/testing/CommandOutput.h"
@@ -108,6 +109,7 @@ struct PieceShot {
     std::vector<int> fixed;               // per point, 1 for a grade point or a corner
     std::vector<std::vector<XY>> path;    // per size, the outline finely drawn
     int notches = 0;
+    int tNotches = 0;                      // of them, T notches
     std::map<std::string, int> internals;  // kind -> count
     std::vector<XY> dartTips;
     int cutOuts = 0;
@@ -217,7 +219,10 @@ PieceShot Shoot(const Celement& source, bool normalise, const std::vector<XY>& d
         shot.path.push_back(dense);
     }
     for (int i = 0; i < source.GetPointCount(); ++i)
-        shot.notches += int(source.GetPointAt(i)->GetNotches().GetCount());
+        for (const Cnotch* notch : const_cast<Celement&>(source).GetPointAt(i)->GetNotches()) {
+            ++shot.notches;
+            shot.tNotches += notch->Kind == NotchKindT ? 1 : 0;
+        }
     for (Cspecial_list* s = source.GetFirstSpecial(); s; s = s->GetNextSpecial()) {
         if (s->GetSpecialKind() == SpecialKindBaseLine)
             continue;
@@ -355,8 +360,9 @@ TEST_P(ProgramScenarioExchangeRoundTrip, ExportedDrawingIsSoundAndComesBackAsThe
     // come back as points.
     const bool byShape = std::string(c.format) == "AAMA" || !c.exchange;
     // A plain drawing draws everything of a size as lines and texts on the size's layer: the
-    // kinds of its internal elements, its notches other than a V on a straight edge and the
-    // order of its pieces (they come in largest outline first) are not in it.
+    // kinds of its internal elements (all on the outline's layer, so they come in as cut
+    // lines), its notches other than a T or a V on a straight edge and the order of its pieces
+    // (the outline of most points comes in first) are not in it.
     const bool plain = !c.exchange;
     const auto tips = OpenDesign(c.design);
     if (HasFatalFailure())
@@ -455,6 +461,9 @@ TEST_P(ProgramScenarioExchangeRoundTrip, ExportedDrawingIsSoundAndComesBackAsThe
         EXPECT_EQ(got.code, want.code) << at << ": code";
         EXPECT_EQ(got.material, want.material) << at << ": material";
         EXPECT_EQ(got.quantity, want.quantity) << at << ": quantity";
+        // A T's stem starts on the outline wherever the notch sits, so it is found again; a
+        // V's or a box's mouth lies across the notch's direction and leaves a corner's edges.
+        EXPECT_EQ(got.tNotches, want.tNotches) << at << ": T notches";
         if (!plain) {
             EXPECT_EQ(got.notches, want.notches) << at << ": notches";
             std::map<std::string, int> inner = got.internals, expected = want.internals;
