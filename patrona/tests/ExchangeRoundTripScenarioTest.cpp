@@ -25,6 +25,7 @@
 #include "patrona/testing/CommandOutput.h"
 #include "patrona/testing/GradedJacket.h"
 #include "patrona/testing/ProgramTest.h"
+#include "platform/profile.h"
 #include "plotter/dialogs/ExportDlg.h"
 
 namespace {
@@ -268,14 +269,18 @@ struct Case {
     int importRadio;
     const char* extension;
     bool dxfBased, exchange;
+    bool blocks = false;  // a plain DXF in blocks ([Export] UseDXFBlocks)
 };
 
 // gtest prints a case by its design and format, not by its bytes.
-void PrintTo(const Case& c, std::ostream* os) { *os << c.design << ' ' << c.format; }
+void PrintTo(const Case& c, std::ostream* os)
+{
+    *os << c.design << ' ' << c.format << (c.blocks ? " blocks" : "");
+}
 
 std::string CaseName(const testing::TestParamInfo<Case>& info)
 {
-    return std::string(info.param.design) + "_" + info.param.format;
+    return std::string(info.param.design) + "_" + info.param.format + (info.param.blocks ? "_blocks" : "");
 }
 
 class ProgramScenarioExchangeRoundTrip : public ProgramScreenTest, public testing::WithParamInterface<Case> {
@@ -353,7 +358,7 @@ TEST_P(ProgramScenarioExchangeRoundTrip, ExportedDrawingIsSoundAndComesBackAsThe
     const Case& c = GetParam();
     if (c.dxfBased && std::system("/usr/bin/python3 -c 'import ezdxf' 2>/dev/null") != 0)
         GTEST_SKIP() << "python3-ezdxf is missing";
-    const std::string where = std::string(c.format) + " / " + c.design;
+    const std::string where = std::string(c.format) + (c.blocks ? " in blocks" : "") + " / " + c.design;
     // An AAMA outline is a boundary polyline with the curves sampled into it, as is every
     // outline of a plain DXF or IGES drawing: a curve point that is no grade point cannot be
     // told from a sample, so the shape is judged, and the grade points and corners are to
@@ -374,6 +379,8 @@ TEST_P(ProgramScenarioExchangeRoundTrip, ExportedDrawingIsSoundAndComesBackAsThe
         darts[Design().PieceArray->GetAt(i)->GetName()] = DartCount(*Design().PieceArray->GetAt(i));
 
     // File > Export, all pieces.
+    if (c.blocks)
+        platform::WriteProfileString(platform::kVelmoraIni, "Export", "UseDXFBlocks", "1");
     const std::string drawing = env.Path(std::string("style.") + c.extension);
     AnswerExportDialog(c.format, drawing);
     AnswerAllPieces();
@@ -383,7 +390,8 @@ TEST_P(ProgramScenarioExchangeRoundTrip, ExportedDrawingIsSoundAndComesBackAsThe
     // With VELMORA_SHOT_DIR set, the drawing is kept there (to look at what was judged).
     if (const char* dir = std::getenv("VELMORA_SHOT_DIR"))
         std::filesystem::copy_file(drawing,
-                                   std::filesystem::path(dir) / (std::string(c.design) + "." + c.extension),
+                                   std::filesystem::path(dir) /
+                                       (std::string(c.design) + (c.blocks ? "-blocks." : ".") + c.extension),
                                    std::filesystem::copy_options::overwrite_existing);
 
     // The drawing as an outside reader finds it.
@@ -418,7 +426,7 @@ TEST_P(ProgramScenarioExchangeRoundTrip, ExportedDrawingIsSoundAndComesBackAsThe
             }
         }
         // A plain DXF holds blocks only when [Export] UseDXFBlocks asks for them.
-        if (c.exchange) {
+        if (c.exchange || c.blocks) {
             EXPECT_EQ(blocks, int(before.pieces.size() * before.sizes.size()))
                 << where << ": a block per piece and size\n"
                 << report;
@@ -442,7 +450,8 @@ TEST_P(ProgramScenarioExchangeRoundTrip, ExportedDrawingIsSoundAndComesBackAsThe
         names.push_back(p.name);
     for (const PieceShot& p : after.pieces)
         namesBack.push_back(p.name);
-    if (plain) {
+    // In blocks the drawing keeps the pieces in the design's order, one block after another.
+    if (plain && !c.blocks) {
         std::sort(names.begin(), names.end());
         std::sort(namesBack.begin(), namesBack.end());
     }
@@ -581,7 +590,9 @@ INSTANTIATE_TEST_SUITE_P(Formats, ProgramScenarioExchangeRoundTrip,
                                          Case{"sample", "ASTM", ImportDlg::AstmRadio, "d13", true, true},
                                          Case{"graded", "AAMA", ImportDlg::AamaRadio, "aam", true, true},
                                          Case{"graded", "ASTM", ImportDlg::AstmRadio, "d13", true, true},
-                                         Case{"sample", "IGES", ImportDlg::IgesRadio, "igs", false, false}),
+                                         Case{"sample", "IGES", ImportDlg::IgesRadio, "igs", false, false},
+                                         Case{"sample", "DXF", ImportDlg::DxfRadio, "dxf", true, false,
+                                              true}),
                          CaseName);
 
 }  // namespace
