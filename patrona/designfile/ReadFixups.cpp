@@ -139,6 +139,16 @@ int MergeSizeRecord(CSizeRecords& records, const Celement& record, int index, in
     if (it == records.pieces.end())
         return 0;
     TakeRecord(it->second, record, size);
+    // A drawing labels a piece with its code, material and quantity in the sample size; a
+    // drawing in blocks (a pass of the import each) leaves them out of the other sizes.
+    if (Celement* piece = it->second.piece;
+        piece && size == Design().BaseSizeIndex && size != it->second.firstSize) {
+        if (!record.GetCode().empty())
+            piece->SetCode(record.GetCode());
+        if (!record.GetMaterial().empty())
+            piece->SetMaterial(record.GetMaterial());
+        piece->SetQuantity(record.GetQuantity());
+    }
     return 1;
 }
 

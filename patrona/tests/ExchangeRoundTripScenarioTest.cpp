@@ -17,11 +17,13 @@
 #include "patrona/dialogs/PieceScopeDlg.h"
 #include "patrona/internals/InternalContour.h"
 #include "patrona/internals/SpecialList.h"
+#include "patrona/notches/Notch.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/Element.h"
 #include "patrona/testing/CommandOutput.h"
 #include "patrona/testing/GradedJacket.h"
 #include "patrona/testing/ProgramTest.h"
+#include "platform/profile.h"
 #include "plotter/dialogs/ExportDlg.h"
 
 namespace {
@@ -107,6 +109,7 @@ struct PieceShot {
     std::vector<int> along;               // per point, 1 for a corner a straight edge grades along
     std::vector<std::vector<XY>> path;    // per size, the outline finely drawn
     int notches = 0;
+    int tNotches = 0;                      // of them, T notches
     std::map<std::string, int> internals;  // kind -> count
     std::vector<XY> dartTips;
     int cutOuts = 0;
@@ -239,7 +242,10 @@ PieceShot Shoot(const Celement& source, bool normalise, const std::vector<XY>& d
         shot.path.push_back(dense);
     }
     for (int i = 0; i < source.GetPointCount(); ++i)
-        shot.notches += int(source.GetPointAt(i)->GetNotches().GetCount());
+        for (const Cnotch* notch : const_cast<Celement&>(source).GetPointAt(i)->GetNotches()) {
+            ++shot.notches;
+            shot.tNotches += notch->Kind == NotchKindT ? 1 : 0;
+        }
     for (Cspecial_list* s = source.GetFirstSpecial(); s; s = s->GetNextSpecial()) {
         if (s->GetSpecialKind() == SpecialKindBaseLine)
             continue;
@@ -285,14 +291,18 @@ struct Case {
     int importRadio;
     const char* extension;
     bool dxfBased, exchange;
+    bool blocks = false;  // a plain DXF in blocks ([Export] UseDXFBlocks)
 };
 
 // gtest prints a case by its design and format, not by its bytes.
-void PrintTo(const Case& c, std::ostream* os) { *os << c.design << ' ' << c.format; }
+void PrintTo(const Case& c, std::ostream* os)
+{
+    *os << c.design << ' ' << c.format << (c.blocks ? " blocks" : "");
+}
 
 std::string CaseName(const testing::TestParamInfo<Case>& info)
 {
-    return std::string(info.param.design) + "_" + info.param.format;
+    return std::string(info.param.design) + "_" + info.param.format + (info.param.blocks ? "_blocks" : "");
 }
 
 class ProgramScenarioExchangeRoundTrip : public ProgramScreenTest, public testing::WithParamInterface<Case> {
@@ -370,15 +380,16 @@ TEST_P(ProgramScenarioExchangeRoundTrip, ExportedDrawingIsSoundAndComesBackAsThe
     const Case& c = GetParam();
     if (c.dxfBased && std::system("/usr/bin/python3 -c 'import ezdxf' 2>/dev/null") != 0)
         GTEST_SKIP() << "python3-ezdxf is missing";
-    const std::string where = std::string(c.format) + " / " + c.design;
+    const std::string where = std::string(c.format) + (c.blocks ? " in blocks" : "") + " / " + c.design;
     // An AAMA outline is a boundary polyline with the curves sampled into it, as is every
     // outline of a plain DXF or IGES drawing: a curve point that is no grade point cannot be
     // told from a sample, so the shape is judged, and the grade points and corners are to
     // come back as points.
     const bool byShape = std::string(c.format) == "AAMA" || !c.exchange;
     // A plain drawing draws everything of a size as lines and texts on the size's layer: the
-    // kinds of its internal elements, its notches other than a V on a straight edge and the
-    // order of its pieces (they come in largest outline first) are not in it.
+    // kinds of its internal elements (all on the outline's layer, so they come in as cut
+    // lines), its notches other than a T or a V on a straight edge and the order of its pieces
+    // (the outline of most points comes in first) are not in it.
     const bool plain = !c.exchange;
     const auto tips = OpenDesign(c.design);
     if (HasFatalFailure())
@@ -390,6 +401,8 @@ TEST_P(ProgramScenarioExchangeRoundTrip, ExportedDrawingIsSoundAndComesBackAsThe
         darts[Design().PieceArray->GetAt(i)->GetName()] = DartCount(*Design().PieceArray->GetAt(i));
 
     // File > Export, all pieces.
+    if (c.blocks)
+        platform::WriteProfileString(platform::kVelmoraIni, "Export", "UseDXFBlocks", "1");
     const std::string drawing = env.Path(std::string("style.") + c.extension);
     AnswerExportDialog(c.format, drawing);
     AnswerAllPieces();
@@ -399,7 +412,8 @@ TEST_P(ProgramScenarioExchangeRoundTrip, ExportedDrawingIsSoundAndComesBackAsThe
     // With VELMORA_SHOT_DIR set, the drawing is kept there (to look at what was judged).
     if (const char* dir = std::getenv("VELMORA_SHOT_DIR"))
         std::filesystem::copy_file(drawing,
-                                   std::filesystem::path(dir) / (std::string(c.design) + "." + c.extension),
+                                   std::filesystem::path(dir) /
+                                       (std::string(c.design) + (c.blocks ? "-blocks." : ".") + c.extension),
                                    std::filesystem::copy_options::overwrite_existing);
 
     // The drawing as an outside reader finds it.
@@ -434,7 +448,7 @@ TEST_P(ProgramScenarioExchangeRoundTrip, ExportedDrawingIsSoundAndComesBackAsThe
             }
         }
         // A plain DXF holds blocks only when [Export] UseDXFBlocks asks for them.
-        if (c.exchange) {
+        if (c.exchange || c.blocks) {
             EXPECT_EQ(blocks, int(before.pieces.size() * before.sizes.size()))
                 << where << ": a block per piece and size\n"
                 << report;
@@ -458,7 +472,8 @@ TEST_P(ProgramScenarioExchangeRoundTrip, ExportedDrawingIsSoundAndComesBackAsThe
         names.push_back(p.name);
     for (const PieceShot& p : after.pieces)
         namesBack.push_back(p.name);
-    if (plain) {
+    // In blocks the drawing keeps the pieces in the design's order, one block after another.
+    if (plain && !c.blocks) {
         std::sort(names.begin(), names.end());
         std::sort(namesBack.begin(), namesBack.end());
     }
@@ -477,6 +492,9 @@ TEST_P(ProgramScenarioExchangeRoundTrip, ExportedDrawingIsSoundAndComesBackAsThe
         EXPECT_EQ(got.code, want.code) << at << ": code";
         EXPECT_EQ(got.material, want.material) << at << ": material";
         EXPECT_EQ(got.quantity, want.quantity) << at << ": quantity";
+        // A T's stem starts on the outline wherever the notch sits, so it is found again; a
+        // V's or a box's mouth lies across the notch's direction and leaves a corner's edges.
+        EXPECT_EQ(got.tNotches, want.tNotches) << at << ": T notches";
         if (!plain) {
             EXPECT_EQ(got.notches, want.notches) << at << ": notches";
             std::map<std::string, int> inner = got.internals, expected = want.internals;
@@ -595,7 +613,9 @@ INSTANTIATE_TEST_SUITE_P(Formats, ProgramScenarioExchangeRoundTrip,
                                          Case{"graded", "ASTM", ImportDlg::AstmRadio, "d13", true, true},
                                          Case{"graded", "DXF", ImportDlg::DxfRadio, "dxf", true, false},
                                          Case{"sample", "IGES", ImportDlg::IgesRadio, "igs", false, false},
-                                         Case{"graded", "IGES", ImportDlg::IgesRadio, "igs", false, false}),
+                                         Case{"graded", "IGES", ImportDlg::IgesRadio, "igs", false, false},
+                                         Case{"sample", "DXF", ImportDlg::DxfRadio, "dxf", true, false,
+                                              true}),
                          CaseName);
 
 }  // namespace

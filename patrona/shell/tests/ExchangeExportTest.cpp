@@ -714,6 +714,29 @@ TEST_F(ExchangeRoundTrip, DxfExportInBlocksComesBackInEverySizeWithItsBase)
     ExpectFrontAndBackInEverySize({"S", "M", "L"});
 }
 
+// In blocks only the sample size's block carries the piece's code, material and quantity;
+// they come back for the piece, and the pieces come back in the design's order.
+TEST_F(ExchangeRoundTrip, DxfExportInBlocksBringsBackTheLabelsOfTheSampleSize)
+{
+    TwoGradedPieces();
+    Celement* front = Design().PieceArray->GetAt(0);
+    front->SetCode("F7");
+    front->SetMaterial("Denim");
+    front->SetQuantity(2);
+    Setting("UseDXFBlocks", "1");
+    ASSERT_TRUE(Export(ExportFormatDxf, "style.dxf"));
+    ImportAndOpen(ImportFormatDxf, "style.dxf", 0.1);
+    if (HasFatalFailure())
+        return;
+    ASSERT_EQ(Design().PieceArray->GetCount(1), 2);
+    const Celement& first = *Design().PieceArray->GetAt(0);
+    EXPECT_EQ(first.GetName(), "Front");
+    EXPECT_EQ(Design().PieceArray->GetAt(1)->GetName(), "Back");
+    EXPECT_EQ(first.GetCode(), "F7");
+    EXPECT_EQ(first.GetMaterial(), "Denim");
+    EXPECT_EQ(first.GetQuantity(), 2);
+}
+
 // The AAMA export: a block per piece and size, whose texts give each block its piece's name
 // and size, so the pieces come back graded.
 TEST_F(ExchangeRoundTrip, AamaExportComesBackThroughTheImportInEverySize)
