@@ -10,9 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "patrona/dialogs/DartDlg.h"
 #include "patrona/canvas/PieceSnap.h"
-#include "patrona/grading/LengthUnits.h"
 #include "patrona/internals/InternalLine.h"
 #include "patrona/internals/SpecialList.h"
 #include "patrona/notches/Dart.h"
@@ -43,17 +41,7 @@ protected:
         ASSERT_EQ(GetCurrentPieceIndex(), 0);
         ASSERT_TRUE(Choose({"View", "Fit all pieces"}));
         SnapToContoursLines = 1;
-        ASSERT_TRUE(Choose({"Tools", "Outline", "Dart"}));
-        AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDOK); });
-        Click(0, 12);
-        AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDOK); });
-        Click(0, 18);
-        AnswerDialog([](platform::Dialog& d) {
-            d.SetDlgItemText(CDartDlg::DepthEdit, FormatLength(10.0));
-            d.SendCommand(CDartDlg::DepthEdit, platform::EN_CHANGE);
-            d.SendCommand(platform::IDOK);
-        });
-        Click(10, 15);
+        AddDartWithTool(0, 12, 0, 18, 10, 15, 10.0);
         ASSERT_TRUE(Choose({"Tools", "Select"}));
     }
     static Celement& Front() { return *Design().PieceArray->GetAt(0); }
@@ -170,15 +158,19 @@ TEST_F(ProgramScenarioPlotCurrentPiece, TheMenuAndTheToolBarPlotTheCurrentPieceA
     EXPECT_EQ(Read(env.Home() + "/plots/BAR.HPG"), Read(env.Home() + "/plots/FRONT.HPG"));
 }
 
-// No current piece: the command is off in the menu and on the bar, and nothing is plotted.
+// No current piece: the command is off in the menu and on the bar. A new empty design has
+// none; the sample opened again and a piece clicked, it is on.
 TEST_F(ProgramScenarioPlotCurrentPiece, WithoutACurrentPieceTheCommandIsOff)
 {
     SetUpPlotter();
-    Start(SamplePath());
-    SetCurrentPieceIndex(-1);
-    Pump();
+    const std::string sample = SamplePath();
+    Start(sample);
+    ASSERT_TRUE(NewEmptyDesign());
+    ASSERT_EQ(GetCurrentPiece(), nullptr);
     EXPECT_FALSE(main->QueryCommand(PlotCommand).enabled);
+    ASSERT_TRUE(Open(sample));
     ClickCell(1);
+    ASSERT_NE(GetCurrentPiece(), nullptr);
     EXPECT_TRUE(main->QueryCommand(PlotCommand).enabled);
 }
 
