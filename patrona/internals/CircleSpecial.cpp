@@ -13,6 +13,7 @@
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/DeviceMapping.h"
 #include "patrona/piece/DrawTarget.h"
+#include "patrona/piece/PlotDrawTarget.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ExportJob.h"
 #include "patrona/piece/ModelHooks.h"
@@ -98,8 +99,7 @@ void CspCircle::DrawOutput(Celement*, platform::DC& dc, int size, int, int)
 {
     if (!IsShown() || StandsStillInNest(size, false, false))
         return;
-    CDrawTarget target(&dc, BoardMapping());
-    DrawCircle(target, size);
+    DrawCircle(*MakeOutputTarget(&dc, BoardMapping()), size);
 }
 
 void CspCircle::ExportToBlock(CExportBlock& block, double dx, double dy, const char* layer, int size, int)

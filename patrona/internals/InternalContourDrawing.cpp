@@ -328,8 +328,7 @@ void CspContour::DrawOutput(Celement* piece, platform::DC& dc, int size, int pat
         return;
     const CDeviceMapping& mapping = BoardMapping();
     const bool plotting = PlottingInProgress != 0;
-    std::unique_ptr<CDrawTarget> target = plotting ? std::make_unique<CPlotDrawTarget>(&dc, mapping)
-                                                   : std::make_unique<CDrawTarget>(&dc, mapping);
+    const std::unique_ptr<CDrawTarget> target = MakeOutputTarget(&dc, mapping);
     path->SetOutputMode(1);
     const int n = GetPointCount();
     if (!plotting || contour.ResolveLayerSections() != 0) {

@@ -14,6 +14,7 @@
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/DeviceMapping.h"
 #include "patrona/piece/DrawTarget.h"
+#include "patrona/piece/PlotDrawTarget.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ExportJob.h"
 #include "patrona/piece/PathIntersection.h"
@@ -137,10 +138,10 @@ void CspLine::Draw(Celement*, CViewTransform& transform, int size, int, int noDe
 
 void CspLine::DrawOutput(Celement*, platform::DC& dc, int size, int, int)
 {
-    CDrawTarget target(&dc, BoardMapping());
+    const std::unique_ptr<CDrawTarget> target = MakeOutputTarget(&dc, BoardMapping());
     const Cpoint_type a = EndAt(1, size), b = EndAt(2, size);
-    target.MoveToWorld(a.x, a.y);
-    target.LineToWorld(b.x, b.y, 0);
+    target->MoveToWorld(a.x, a.y);
+    target->LineToWorld(b.x, b.y, 0);
 }
 
 void CspLine::ExportToBlock(CExportBlock& block, double dx, double dy, const char* layer, int size, int)

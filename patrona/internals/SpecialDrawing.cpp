@@ -9,6 +9,7 @@
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/DeviceMapping.h"
 #include "patrona/piece/DrawTarget.h"
+#include "patrona/piece/PlotDrawTarget.h"
 #include "patrona/piece/ModelHooks.h"
 #include "platform/HookSlots.h"
 #include "platform/gdi.h"
@@ -304,6 +305,5 @@ void DrawBaseLineOutput(Cspecial_list* chain, platform::DC& dc, int rotationCode
     if (!base)
         return;
     SelectPlotToolForSpecial(*base, -1, Design().BaseSizeIndex);
-    CDrawTarget target(&dc, BoardMapping());
-    base->DrawSymbol(target, rotationCode);
+    base->DrawSymbol(*MakeOutputTarget(&dc, BoardMapping()), rotationCode);
 }

@@ -15,6 +15,7 @@
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/DeviceMapping.h"
 #include "patrona/piece/DrawTarget.h"
+#include "patrona/piece/PlotDrawTarget.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PlotOutput.h"
@@ -280,12 +281,14 @@ void Cmatper::DrawOutput(platform::DC& dc, CContourPoint& anchor, Celement* piec
     if (!piece || !(Design().ShowModeInternal & ShowDarts) || size < 0)
         return;
     const int s = ClampSize(size);
-    CDrawTarget target(&dc, BoardMapping());
     if (!PlottingInProgress) {
+        CDrawTarget target(&dc, BoardMapping());
         const CDartPens pens = highlight ? CDartPens{} : DartColourPens(*this, *piece, false, true, 1);
         DrawDartSymbols(*this, target, *piece, anchor, s, MarkSize(BoardMapping()), DashFor(*piece), &pens);
         return;
     }
+    // The legs go to the plot job.
+    CPlotDrawTarget target(&dc, BoardMapping());
     const CDartGeometry g = GeometryAt(*this, *piece, anchor, s);
     if (!g.ok)
         return;

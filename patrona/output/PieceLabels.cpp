@@ -139,15 +139,23 @@ uint32_t LabelTextColour(const Celement& piece)
     return colour;
 }
 
-// One line's start: centred on (x, y) along the angle, stacked across it.
+// Plotted lines stand this many text heights apart: a plotter's character is the text
+// height tall above its base line and its descenders reach below it, so lines one height
+// apart would run into each other.
+constexpr double PlotLabelLinePitch = 1.5;
+
+// One line's start: centred on (x, y) along the angle, stacked across it. On a plot the
+// block of lines (first base line to last top) is centred on (x, y), a single line where it
+// always stood.
 struct LabelLineStart {
     double x, y;
 };
 LabelLineStart LineStart(double x, double y, double height, double angle, int count, int index, size_t length)
 {
-    const double c0 = PlotOutputActive ? -1.0 : 0.2;
     const double w = -0.6 * height;
-    const double t = (count / 2.0 - index + c0) * height;
+    const double pitch = PlotLabelLinePitch * height;
+    const double t = PlotOutputActive ? ((count - 1) * pitch - height) / 2.0 - index * pitch
+                                      : (count / 2.0 - index + 0.2) * height;
     const double m = static_cast<double>(length);
     return {x + m * w * std::cos(angle) / 2.0 - t * std::sin(angle),
             y + m * w * std::sin(angle) / 2.0 + t * std::cos(angle)};

@@ -301,10 +301,15 @@ bool SizeCounts(int s, int allSizes, int size, const std::vector<int>& chosen)
     return chosen.empty() || (size_t(s) < chosen.size() && chosen[size_t(s)] != 0);
 }
 
-// The on-board pieces and their linked pieces, each once.
+// The on-board pieces and their linked pieces, each once; or `only` alone.
 template <class F>
-void ForBoardPieces(F&& f)
+void ForBoardPieces(Celement* only, F&& f)
 {
+    if (only) {
+        if (only->GetPointCount() > 1)
+            f(*only);
+        return;
+    }
     CPieceArray* array = Design().PieceArray.get();
     if (!array)
         return;
@@ -374,10 +379,10 @@ int GetPieceExtentsForSizes(Celement& piece, double box[4], int allSizes, int si
     return 1;
 }
 
-int GetPlotExtents(const double limit[4], double box[4])
+int GetPlotExtents(const double limit[4], double box[4], Celement* only)
 {
     int found = 0;
-    ForBoardPieces([&](Celement& piece) {
+    ForBoardPieces(only, [&](Celement& piece) {
         double b[4];
         if (!BoardPieceBox(piece, b))
             return;
@@ -402,10 +407,10 @@ int GetPlotExtents(const double limit[4], double box[4])
 }
 
 int IsPlotFrameEmpty(double x0, double y0, double x1, double y1, int allSizes, int size,
-                     const std::vector<int>& chosen)
+                     const std::vector<int>& chosen, Celement* only)
 {
     int empty = 1;
-    ForBoardPieces([&](Celement& piece) {
+    ForBoardPieces(only, [&](Celement& piece) {
         if (!empty)
             return;
         for (Celement* p : {&piece, piece.GetLinkedPiece()}) {
@@ -430,6 +435,7 @@ struct CFrameRun {
     double kx, ky, Px, Py, g;
     double x0, y0, x1, y1;
     int emptyFrames;
+    Celement* only = nullptr;  // the current piece when it is plotted alone
     int frames = 0;
 
     bool Bit(int n) const { return ((flags >> n) & 1u) != 0; }
@@ -456,12 +462,14 @@ struct CFrameRun {
         }
         std::unique_ptr<platform::DC> dc = BoardWindow ? BoardWindow->GetDC() : nullptr;
         platform::RecordingDC scratch;
-        board->DrawPiecesOnDC(dc ? *dc : scratch, &rect, AllSizes(), sizes.separate ? size : -1, 0, 0, 0);
+        // Without an update rectangle the board draws the current piece alone.
+        board->DrawPiecesOnDC(dc ? *dc : scratch, only ? nullptr : &rect, AllSizes(),
+                              sizes.separate ? size : -1, 0, 0, 0);
     }
 
     bool FrameEmpty(double fx0, double fy0, double fx1, double fy1, int size) const
     {
-        return IsPlotFrameEmpty(fx0, fy0, fx1, fy1, AllSizes(), size, sizes.chosen) != 0;
+        return IsPlotFrameEmpty(fx0, fy0, fx1, fy1, AllSizes(), size, sizes.chosen, only) != 0;
     }
 
     // Frame tiling of the extent, size after size when sizes are separate.
@@ -695,7 +703,8 @@ struct CPlotScope {
 
 }  // namespace
 
-int PlotPieces(const DoPrintParms& request, const PlotSizeSet& sizes, PlotResults& results)
+int PlotPieces(const DoPrintParms& request, const PlotSizeSet& sizes, PlotResults& results,
+               PlotPieceChoice choice)
 {
     const double kx = request.scaleX > 0 ? request.scaleX : 1.0;
     const double ky = request.scaleY > 0 ? request.scaleY : 1.0;
@@ -731,7 +740,8 @@ int PlotPieces(const DoPrintParms& request, const PlotSizeSet& sizes, PlotResult
 
     PlotStartArgs args = PlotStartArgsFromRequest(request);
     CPieceArray* array = Design().PieceArray.get();
-    args.headerCount = array ? array->GetOnBoardCount(0) : 0;
+    Celement* only = choice == PlotPieceChoice::CurrentPiece ? GetCurrentPiece() : nullptr;
+    args.headerCount = only ? 1 : array ? array->GetOnBoardCount(0) : 0;
     args.lineBreaks = bit(10);
     args.initialize = bit(11);
     args.feedLine = bit(12);
@@ -765,7 +775,7 @@ int PlotPieces(const DoPrintParms& request, const PlotSizeSet& sizes, PlotResult
     FitOutputToBoard();
     double extent[4] = {BoardWorldWindow[0], BoardWorldWindow[1], BoardWorldWindow[2], BoardWorldWindow[3]};
     const double limit[4] = {-1e35, -1e35, 1e35, 1e35};
-    GetPlotExtents(limit, extent);
+    GetPlotExtents(limit, extent, only);
 
     CurrentPlotSession = &session;
     PlotOutputActive = 1;
@@ -774,8 +784,8 @@ int PlotPieces(const DoPrintParms& request, const PlotSizeSet& sizes, PlotResult
     double g = std::atof(platform::GetProfileString(platform::kVelmoraIni, section, "Gap", "-1.0").c_str());
     if (g < 10.0 * tolerance)
         g = 10.0 * tolerance;
-    CFrameRun run{session, sizes,     flags,     kx,        ky,        Px,         Py,
-                  g,       extent[0], extent[1], extent[2], extent[3], emptyFrames};
+    CFrameRun run{session, sizes,     flags,     kx,        ky,        Px,          Py,
+                  g,       extent[0], extent[1], extent[2], extent[3], emptyFrames, only};
     const double w = extent[2] - extent[0], h = extent[3] - extent[1];
     const double nx = Px / (w * kx + g), ny = Py / (h * ky + g);
     const int n = int(order.size());

@@ -98,24 +98,30 @@ private:
 // The message of a plot job that cannot be opened.
 constexpr int PlotJobFailedStringId = 58480;
 
+// Which pieces a plot outputs: every piece on the board, or the current piece alone (on
+// the board or not), its extent the plot's.
+enum class PlotPieceChoice { Board, CurrentPiece };
+
 // The request's plot of the pieces on the board (see the file comment). 1 when the job ran
 // to its end, 0 when nothing was output: no current piece, no chosen size in separate
 // mode, or a job that could not be opened (then a message says so).
-int PlotPieces(const DoPrintParms& request, const PlotSizeSet& sizes, PlotResults& results);
+int PlotPieces(const DoPrintParms& request, const PlotSizeSet& sizes, PlotResults& results,
+               PlotPieceChoice choice = PlotPieceChoice::Board);
 
 // [Plotter] PlotterEpsilon (default 0.5): from 0.01 to 0.5 it sets Tolerance to a tenth of
 // it. Answers the Tolerance from before.
 double ApplyPlotterEpsilon();
-// The world box of the pieces on the board, clipped to the limit box (x0, y0, x1, y1);
-// box keeps its values (1 answered) only when a piece counted.
-int GetPlotExtents(const double limit[4], double box[4]);
+// The world box of the pieces on the board (or of `only` alone), clipped to the limit box
+// (x0, y0, x1, y1); box keeps its values (1 answered) only when a piece counted.
+int GetPlotExtents(const double limit[4], double box[4], Celement* only = nullptr);
 // The box of a piece over the chosen sizes (allSizes) or at one size; 1 when anything
 // counted.
 int GetPieceExtentsForSizes(Celement& piece, double box[4], int allSizes, int size,
                             const std::vector<int>& chosen);
-// 1 when no piece on the board meets the world rectangle (closed intervals).
+// 1 when no piece on the board (or `only` does not) meets the world rectangle (closed
+// intervals).
 int IsPlotFrameEmpty(double x0, double y0, double x1, double y1, int allSizes, int size,
-                     const std::vector<int>& chosen);
+                     const std::vector<int>& chosen, Celement* only = nullptr);
 // The box set by (first) or widened by a contour's path at a size, its shown notches and
 // (ShowModeInternal 0x100) its darts; and by one point.
 void ExtendBoundsByContourAtSize(int& first, Ccont& contour, int size, double box[4]);

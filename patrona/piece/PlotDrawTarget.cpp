@@ -1,5 +1,7 @@
 #include "patrona/piece/PlotDrawTarget.h"
 
+#include <cmath>
+
 #include "patrona/piece/DeviceMapping.h"
 #include "patrona/piece/ExportJob.h"
 #include "patrona/piece/PlotOutput.h"
@@ -41,6 +43,24 @@ void CPlotDrawTarget::MoveTo(int x, int y)
     if (CurrentPlotSession)
         CurrentPlotSession->MoveTo(GetView().DeviceToWorldX(x), GetView().DeviceToWorldY(y), 0);
     CDrawTarget::MoveTo(x, y);
+}
+
+void CPlotDrawTarget::EllipseWorld(double x1, double y1, double x2, double y2)
+{
+    const double r = std::fabs(x2 - x1) / 2.0;
+    if (!PlottingInProgress || std::fabs(std::fabs(y2 - y1) / 2.0 - r) > 1e-9 * r) {
+        CDrawTarget::EllipseWorld(x1, y1, x2, y2);
+        return;
+    }
+    if (CurrentPlotSession && r > 0.0)
+        CurrentPlotSession->DrawCircle((x1 + x2) / 2.0, (y1 + y2) / 2.0, r);
+}
+
+std::unique_ptr<CDrawTarget> MakeOutputTarget(platform::DC* dc, const CDeviceMapping& view)
+{
+    if (PlottingInProgress)
+        return std::make_unique<CPlotDrawTarget>(dc, view);
+    return std::make_unique<CDrawTarget>(dc, view);
 }
 
 CExportDrawTarget::CExportDrawTarget(CExportBlock& block, const CDeviceMapping& view, const char* layer)

@@ -4,6 +4,7 @@
 // the CAD export draws them through a CExportDrawTarget, which turns them into the export
 // job's elements under the element name it was given.
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,13 @@ public:
     // Device moves and lines reach the plot job (converted to world) and the device context.
     void LineTo(int x, int y) override;
     void MoveTo(int x, int y) override;
+    // While plotting a circle (a box as wide as high) is the job's circle.
+    void EllipseWorld(double x1, double y1, double x2, double y2) override;
 };
+
+// The target an element's output drawing on a device context goes through: while a plot
+// job is open a CPlotDrawTarget, so that its lines reach the job; else the context alone.
+std::unique_ptr<CDrawTarget> MakeOutputTarget(platform::DC* dc, const CDeviceMapping& view);
 
 // World moves start a polyline point, lines become polyline lines (spline vertices polyline
 // splines), or single lines when the job writes no polylines; each carries the name.

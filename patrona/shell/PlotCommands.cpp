@@ -30,7 +30,8 @@ bool RunPlotPieces(platform::Window* parent)
     if (!Plot(defaultFile.c_str(), AllDevices, PatternPlotMode, LengthUnits().linear, 0.0, &request, parent))
         return false;
     PlotResults results;
-    if (!PlotPieces(request, ShownPlotSizes(), results) || results.endResult < 0)
+    if (!PlotPieces(request, ShownPlotSizes(), results, PlotPieceChoice::CurrentPiece) ||
+        results.endResult < 0)
         return false;
     if (request.toOutputManager)
         om_append_plot_file(&request, parent);

@@ -1,7 +1,8 @@
 #pragma once
 // File > Plot current piece: the plot library's plot output dialog fills the plot request,
-// the pieces on the board are plotted through the plot job into the plot file, and the
-// file goes on to the output manager's queue when the dialog asked for it.
+// the current piece alone (its shown sizes nested) is plotted through the plot job into
+// the plot file, and the file goes on to the output manager's queue when the dialog asked
+// for it.
 
 namespace platform {
 class Window;

@@ -12,7 +12,11 @@
 #include <vector>
 
 #include "patrona/canvas/Board.h"
+#include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewTransform.h"
+#include "patrona/dialogs/DartDlg.h"
+#include "patrona/edittools/DartTool.h"
+#include "patrona/grading/LengthUnits.h"
 #include "patrona/piece/ContourPoint.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
@@ -254,6 +258,24 @@ protected:
             fd.UserSelect(path);
             fd.UserConfirm();
         });
+    }
+    // Tools > Outline > Dart on the current piece: the mouth clicked from (x0, y0) to (x1, y1)
+    // on its outline, the point clicked at (tx, ty) with the depth typed in the dart dialog,
+    // every dialog confirmed.
+    void AddDartWithTool(double x0, double y0, double x1, double y1, double tx, double ty, double depth)
+    {
+        ASSERT_TRUE(Choose({"Tools", "Outline", "Dart"}));
+        ASSERT_EQ(ToolMode, ToolModeDart);
+        AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDOK); });
+        Click(x0, y0);
+        AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDOK); });
+        Click(x1, y1);
+        AnswerDialog([depth](platform::Dialog& d) {
+            d.SetDlgItemText(CDartDlg::DepthEdit, FormatLength(depth));
+            d.SendCommand(CDartDlg::DepthEdit, platform::EN_CHANGE);
+            d.SendCommand(platform::IDOK);
+        });
+        Click(tx, ty);
     }
     // File > Save As and File > Open with the file dialog answered.
     bool SaveAs(const std::string& path)

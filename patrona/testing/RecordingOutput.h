@@ -91,6 +91,10 @@ public:
         calls.push_back("move " + Num(x) + " " + Num(y) + " " + std::to_string(flags));
     }
     void LineTo(double x, double y) override { calls.push_back("line " + Num(x) + " " + Num(y)); }
+    void DrawCircle(double x, double y, double r) override
+    {
+        calls.push_back("circle " + Num(x) + " " + Num(y) + " " + Num(r));
+    }
     int GetToolByLayer(int layer) override { return 100 + layer; }
     std::vector<std::string> calls;
 };

@@ -89,18 +89,7 @@ TEST_F(ProgramScenarioDartLegs, ALongerLegIsRebuiltAndTruedInEverySizeAndKeptInT
     EXPECT_FALSE(Enabled(RebuildDartsCommandId)) << "no piece has a dart yet";
 
     // A dart in the left edge from (0, 12) to (0, 18), its point 10 into the piece.
-    ASSERT_TRUE(Choose({"Tools", "Outline", "Dart"}));
-    ASSERT_EQ(ToolMode, ToolModeDart);
-    AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDOK); });
-    Click(0, 12);
-    AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDOK); });
-    Click(0, 18);
-    AnswerDialog([](platform::Dialog& d) {
-        d.SetDlgItemText(CDartDlg::DepthEdit, FormatLength(10.0));
-        d.SendCommand(CDartDlg::DepthEdit, platform::EN_CHANGE);
-        d.SendCommand(platform::IDOK);
-    });
-    Click(10, 15);
+    AddDartWithTool(0, 12, 0, 18, 10, 15, 10.0);
     ASSERT_NE(TheDart(), nullptr);
     EXPECT_TRUE(Enabled(RebuildDartsCommandId));
     const int points = Front().GetPointCount();

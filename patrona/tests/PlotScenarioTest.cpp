@@ -12,64 +12,13 @@
 #include <vector>
 
 #include "patrona/piece/DesignContext.h"
-#include "patrona/testing/ProgramTest.h"
+#include "patrona/testing/HpglPlot.h"
+#include "patrona/testing/ProgramPlotTest.h"
 #include "platform/profile.h"
-#include "plotter/dialogs/PlotOutputDlg.h"
 
 namespace {
 
-class ProgramScenarioPlot : public ProgramScreenTest {
-protected:
-    // One plotter in the output manager's list (HP-GL unless named), its page 100 by 80
-    // cm, its jobs queued in the file q1 beside the list.
-    void SetUpPlotter(const char* type = "HP-GL")
-    {
-        const std::string list = env.Path("tramor.ini");
-        auto put = [&](const std::string& key, const std::string& value) {
-            platform::WriteProfileString(list, "Pltr1", key, value);
-        };
-        for (auto [key, value] : {std::pair{"PltrName", "Studio"},
-                                  {"TypeFile", type},
-                                  {"qname", "q1"},
-                                  {"FormFeed", "Auto"},
-                                  {"Origin", "Left"},
-                                  {"Built_in_font", "Yes"},
-                                  {"CRLF", "No"},
-                                  {"M70", "No"},
-                                  {"Bite", "No"},
-                                  {"BiteOffset", "0"},
-                                  {"PageX", "100"},
-                                  {"PageY", "80"},
-                                  {"MinPlotLine", "0.01"},
-                                  {"GapAfterPlot", "0"},
-                                  {"YOffset", "0"},
-                                  {"UseHeader", "0"},
-                                  {"DefaultFontSize", "0.8"}})
-            put(key, value);
-        platform::WriteProfileString(platform::kVelmoraIni, "Plotter", "TramorIniFile", list);
-        platform::WriteProfileString(platform::kVelmoraIni, "Plotter", "NumDefPlotter", "0");
-        platform::WriteProfileString(platform::kVelmoraIni, "Plotter", "UseQMX", "Yes");
-    }
-    static std::string Read(const std::string& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-    // The plot output dialog: the file typed, the output manager on or off, OK.
-    void AnswerPlotDialog(const std::string& typed, const std::string& type = "HP-GL", bool manager = false)
-    {
-        AnswerDialog([typed, type, manager](platform::Dialog& d) {
-            ASSERT_NE(dynamic_cast<CPlotOutputDlg*>(&d), nullptr) << d.GetWindowText();
-            EXPECT_EQ(d.GetDlgItemText(CPlotOutputDlg::TypeText), type);
-            d.GetDlgItem(CPlotOutputDlg::OutputEdit)->SetWindowText(typed);
-            d.GetDlgItem(CPlotOutputDlg::ManagerCheck)->SetCheck(manager ? 1 : 0);
-            d.SendCommand(CPlotOutputDlg::ManagerCheck);
-            d.SendCommand(platform::IDOK);
-        });
-    }
-};
+class ProgramScenarioPlot : public ProgramPlotTest {};
 
 TEST_F(ProgramScenarioPlot, PlotCurrentPieceWritesTheHpglFileOfThePiece)
 {
@@ -106,7 +55,7 @@ TEST_F(ProgramScenarioPlot, PlotCurrentPieceWritesTheHpglFileOfThePiece)
 }
 
 // The pattern maker spreads the copies of the current piece, lays all pieces out on a
-// paper 150 cm wide, plots them, and undoes the layout. Judged by the pieces, velmora.ini
+// paper 150 cm wide, plots the current piece, and undoes the layout. Judged by the pieces, velmora.ini
 // and the plot file.
 TEST_F(ProgramScenarioPlot, CopiesAndPaperLayoutGoIntoThePlot)
 {
@@ -148,13 +97,17 @@ TEST_F(ProgramScenarioPlot, CopiesAndPaperLayoutGoIntoThePlot)
     }
     EXPECT_EQ(UndoItem(), "&Undo Paper layout");
 
+    // The plot takes the current piece of the layout alone, at its size (40 plotter units a
+    // millimetre), the other pieces on the paper left out.
     AnswerPlotDialog(env.Home() + "/plots/layout");
     ASSERT_TRUE(Choose({"File", "Plot current piece..."}));
-    const std::string text = Read(env.Home() + "/plots/LAYOUT.HPG");
-    size_t outlines = 0;
-    for (size_t at = text.find("PU;PU"); at != std::string::npos; at = text.find("PU;PU", at + 1))
-        ++outlines;
-    EXPECT_GE(outlines, size_t(pieces + 1)) << "every piece of the layout, the copy with them";
+    const HpglPlot plot(Read(env.Home() + "/plots/LAYOUT.HPG"));
+    double c[4] = {};
+    GetCurrentPiece()->GetExtents(1, c[0], c[1], c[2], c[3], 1, 1, 0, 0);
+    const std::vector<double> ink = plot.Bounds();
+    EXPECT_NEAR(ink[2] - ink[0], (c[2] - c[0]) * 400, 20);
+    EXPECT_NEAR(ink[3] - ink[1], (c[3] - c[1]) * 400, 20);
+    EXPECT_EQ(plot.pages, 1);
 
     ASSERT_TRUE(Choose({"Edit", "Undo Paper layout"}));
     EXPECT_EQ(UndoItem(), "&Undo Add piece copy");

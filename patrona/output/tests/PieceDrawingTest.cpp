@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <set>
 #include <vector>
@@ -13,6 +14,10 @@
 #include "patrona/canvas/Board.h"
 #include "patrona/canvas/DisplayMode.h"
 #include "patrona/canvas/ViewTransform.h"
+#include "patrona/internals/InternalLine.h"
+#include "patrona/internals/SpecialTransfer.h"
+#include "patrona/notches/Dart.h"
+#include "patrona/notches/DartBuild.h"
 #include "patrona/output/OutputLayer.h"
 #include "patrona/output/PieceDrawing.h"
 #include "patrona/output/PointDrawing.h"
@@ -27,6 +32,7 @@
 #include "patrona/testing/PatronaTest.h"
 #include "patrona/testing/PieceBuilder.h"
 #include "patrona/testing/RecordingOutput.h"
+#include "patrona/testing/SpecialFromData.h"
 #include "platform/gdi.h"
 
 namespace {
@@ -236,6 +242,67 @@ TEST_F(PieceDrawingTest, APlottedOutlineGoesByItsLayerSectionsEachWithItsTool)
     EXPECT_EQ(tools, (std::vector<std::string>{"tool 0 103", "tool 0 105"}));
     ASSERT_FALSE(job.calls.empty());
     EXPECT_TRUE(dc.Records().empty()) << "a plot draws nothing on the device";
+}
+
+// The grain line, an internal line and a dart's legs go to the plot job with the outline;
+// none of them is left on the device context.
+TEST_F(PieceDrawingTest, APlottedPieceSendsItsGrainLineInternalLineAndDartLegsToTheJob)
+{
+    Design().SizeCount = 1;
+    Celement* piece = Box(0.0);
+    const std::unique_ptr<Cspecial_list> line = MakeSpecial(SpecialDataLine, 12, 12, 18, 12);
+    piece->AddSpecial(line.get(), 0, 0, 0, 1);
+    RebuildBaseLine(*piece);
+    ASSERT_NE(piece->FindBaseLine(), nullptr);
+    const CDoubleLine grain = static_cast<CspLine*>(piece->FindBaseLine())->GetLine(0);
+    // The dart in the left edge, its tip at (15, 15).
+    ASSERT_NE(CreateDart(piece->GetPointAt(0), piece->GetPointAt(1), 1, 15, 15, piece, DartDrillNone, 0, 0,
+                         -1, "Dart"),
+              nullptr);
+
+    testing_output::RecordingPlotJob job;
+    CPlotSession session(&job);
+    CurrentPlotSession = &session;
+    PlotOutputActive = 1;
+    CBoard board;
+    platform::RecordingDC unused;
+    board.DrawPiecesOnDC(unused, nullptr, 1, -1, 0, 1, 0);
+    PlotOutputActive = 0;
+    CurrentPlotSession = nullptr;
+
+    // The job's pen-down lines, each from the point before it.
+    struct Segment {
+        double x0, y0, x1, y1;
+    };
+    std::vector<Segment> drawn;
+    double px = 0, py = 0;
+    for (const std::string& call : job.calls) {
+        double x = 0, y = 0;
+        if (std::sscanf(call.c_str(), "line %lf %lf", &x, &y) == 2)
+            drawn.push_back({px, py, x, y});
+        if (std::sscanf(call.c_str(), "line %lf %lf", &x, &y) == 2 ||
+            std::sscanf(call.c_str(), "move %lf %lf", &x, &y) == 2)
+            px = x, py = y;
+    }
+    // Drawn along a-b: a line with both ends on it.
+    auto along = [&](double ax, double ay, double bx, double by) {
+        auto on = [&](double x, double y) {
+            const double cross = (bx - ax) * (y - ay) - (by - ay) * (x - ax);
+            const double t = ((x - ax) * (bx - ax) + (y - ay) * (by - ay)) /
+                             ((bx - ax) * (bx - ax) + (by - ay) * (by - ay));
+            return std::fabs(cross) < 1e-6 && t > -1e-9 && t < 1 + 1e-9;
+        };
+        return std::any_of(drawn.begin(), drawn.end(), [&](const Segment& s) {
+            return on(s.x0, s.y0) && on(s.x1, s.y1) && std::hypot(s.x1 - s.x0, s.y1 - s.y0) > 1e-6;
+        });
+    };
+    EXPECT_TRUE(along(12, 12, 18, 12)) << "the internal line";
+    EXPECT_TRUE(along(grain.x1, grain.y1, grain.x2, grain.y2)) << "the grain line";
+    EXPECT_TRUE(along(10, 10, 15, 15)) << "the dart's first leg";
+    EXPECT_TRUE(along(15, 15, 10, 20)) << "the dart's second leg";
+    EXPECT_TRUE(std::none_of(unused.Records().begin(), unused.Records().end(),
+                             [](const platform::RecordingDC::Record& r) { return r.op == Op::Line; }))
+        << "no line of a plot reaches the device context";
 }
 
 TEST_F(PieceDrawingTest, BareOutlinesShowAsHollowPolygonsThatSetThePieceBounds)

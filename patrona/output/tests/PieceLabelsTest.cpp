@@ -481,9 +481,15 @@ TEST_F(PieceLabelsTest, PlottedLinesGoToThePlotJobWithThePenAndThePlotsScale)
     DrawPieceLabelsOnDevice(*piece, nullptr, -1, nullptr);
     EXPECT_EQ(parms.Named("pSelectTool"), (Lines{"pSelectTool(0, 399)"}));
     EXPECT_EQ(parms.Named("pGetToolByNumber"), (Lines{"pGetToolByNumber(299, 1)"}));
-    // Lines one height lower than on the screen.
-    EXPECT_EQ(parms.Named("pDrawText"), (Lines{"pDrawText(45.5, 5, \"AB\", 0, 7.5, 0, 0)",
-                                               "pDrawText(47.75, -2.5, \"M\", 0, 7.5, 0, 0)"}));
+    // The block centred on the base line's middle (5), its lines one and a half heights
+    // apart: a plotter's letters stand a height above their base line, descenders below.
+    EXPECT_EQ(parms.Named("pDrawText"), (Lines{"pDrawText(45.5, 6.875, \"AB\", 0, 7.5, 0, 0)",
+                                               "pDrawText(47.75, -4.375, \"M\", 0, 7.5, 0, 0)"}));
+    // One line alone stands half a height below the middle, as it always did.
+    parms.calls.clear();
+    Design().ShowModePiece = 0x1;
+    DrawPieceLabelsOnDevice(*piece, nullptr, -1, nullptr);
+    EXPECT_EQ(parms.Named("pDrawText"), (Lines{"pDrawText(45.5, 1.25, \"AB\", 0, 7.5, 0, 0)"}));
 
     // Without a device the floor is 0.3 / k.
     Celement* tiny = Box(2, 1, 0, 0.5, 2, 0.5);

@@ -157,6 +157,33 @@ TEST_F(PlotPiecesTest, FramesOfALargeBoardLeaveEmptyOnesOut)
     }
 }
 
+// The current piece plotted alone: two pieces far apart on the board, the plot of the
+// current one takes one frame of its own extent and holds its outline only.
+TEST_F(PlotPiecesTest, TheCurrentPieceAloneTakesItsOwnExtent)
+{
+    Design().ShowModeInternal &= ~0x2;
+    PieceBuilder().Box(5, 5, 15, 10).Name("Far").OnBoard().Add();
+    PieceBuilder().Box(210, 60, 220, 66).Name("Cuff").OnBoard().Current().Add();
+    PlotResults results;
+    const DoPrintParms request = Request("cuff.hpg");
+    ASSERT_EQ(PlotPieces(request, ShownPlotSizes(), results, PlotPieceChoice::CurrentPiece), 1);
+    EXPECT_EQ(results.frameCount, 1);
+    EXPECT_DOUBLE_EQ(results.plotWidth, 10);
+    EXPECT_DOUBLE_EQ(results.plotHeight, 6);
+    const std::string plot = Read(request.fileName);
+    EXPECT_NE(plot.find("PU0,0;PD0,2400;PD4000,2400;PD4000,0;PD0,0;"), std::string::npos) << plot;
+    EXPECT_EQ(Count(plot, "PU;PU"), 1) << "one outline";
+    EXPECT_NE(plot.find("LBCuff"), std::string::npos);
+    EXPECT_EQ(plot.find("LBFar"), std::string::npos) << plot;
+    EXPECT_EQ(Count(plot, "PG;"), 0) << "one page";
+
+    // The board's plot of the same request takes both, over several frames.
+    PlotResults board;
+    ASSERT_EQ(PlotPieces(request, ShownPlotSizes(), board), 1);
+    EXPECT_DOUBLE_EQ(board.plotWidth, 215);
+    EXPECT_NE(Read(request.fileName).find("LBFar"), std::string::npos);
+}
+
 TEST_F(PlotPiecesTest, FitModeMakesOneFrameOfTheExtentAndCountsNone)
 {
     SmallPiece();

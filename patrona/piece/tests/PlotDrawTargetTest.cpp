@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,27 @@ TEST_F(OutputTargets, PlotTargetSendsWorldLinesToTheJobAndDrawsOnlyOutsidePlotMo
     CurrentPlotSession = nullptr;
     target.LineToWorld(1, 1, 0);
     EXPECT_EQ(job.calls.size(), 2u);
+}
+
+// An element's output drawing goes through the plot target while a plot job is open: its
+// lines and its circles reach the job, not the device context; otherwise the context alone.
+TEST_F(OutputTargets, AnElementsOutputReachesThePlotJobOnlyWhilePlotting)
+{
+    auto draw = [&] {
+        const std::unique_ptr<CDrawTarget> target = MakeOutputTarget(&dc, view);
+        target->MoveToWorld(1, -2);
+        target->LineToWorld(4, -2, 0);
+        target->EllipseWorld(10, -10, 16, -16);
+    };
+    draw();
+    EXPECT_TRUE(job.calls.empty());
+    EXPECT_EQ(Lines(), 1);
+    const size_t records = dc.Records().size();
+
+    PlottingInProgress = 1;
+    draw();
+    EXPECT_EQ(job.calls, (Strings{"move 1 -2 0", "line 4 -2", "circle 13 -13 3"}));
+    EXPECT_EQ(dc.Records().size(), records) << "nothing more on the device context";
 }
 
 TEST_F(OutputTargets, ExportTargetNamesEveryElementAndKeepsItsNameOnNull)

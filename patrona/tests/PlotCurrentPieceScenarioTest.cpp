@@ -1,0 +1,177 @@
+// A pattern maker with every piece of the sample on the board plots the current piece:
+// File > Plot current piece (and its tool bar button), the plot output dialog answered with
+// an HP-GL file. Judged by the plot file: the piece alone at 40 plotter units a millimetre,
+// on one page, with its grain line, dart legs, internal lines and label texts, the label's
+// lines clear of each other.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "patrona/canvas/PieceSnap.h"
+#include "patrona/internals/InternalLine.h"
+#include "patrona/internals/SpecialList.h"
+#include "patrona/notches/Dart.h"
+#include "patrona/output/PieceLabels.h"
+#include "patrona/piece/ContourPoint.h"
+#include "patrona/piece/DesignContext.h"
+#include "patrona/piece/Element.h"
+#include "patrona/piece/PieceArray.h"
+#include "patrona/testing/HpglPlot.h"
+#include "patrona/testing/ProgramPlotTest.h"
+
+namespace {
+
+class ProgramScenarioPlotCurrentPiece : public ProgramPlotTest {
+protected:
+    static constexpr double UnitsPerCm = 400.0;  // HP-GL: 40 plotter units a millimetre
+    static constexpr int PlotCommand = 8686;
+
+    // Every piece of the sample on the board, the front current and all in view, a dart
+    // in the front's left edge from (0, 12) to (0, 18) with its point 10 into the piece.
+    void SampleWithADartOnTheFront()
+    {
+        Start(SamplePath());
+        for (int i = 0; i < Design().PieceArray->GetCount(1); ++i)
+            ClickCell(i);
+        ASSERT_EQ(Design().PieceArray->GetOnBoardCount(1), Design().PieceArray->GetCount(1));
+        ClickCell(0);
+        ASSERT_EQ(GetCurrentPieceIndex(), 0);
+        ASSERT_TRUE(Choose({"View", "Fit all pieces"}));
+        SnapToContoursLines = 1;
+        AddDartWithTool(0, 12, 0, 18, 10, 15, 10.0);
+        ASSERT_TRUE(Choose({"Tools", "Select"}));
+    }
+    static Celement& Front() { return *Design().PieceArray->GetAt(0); }
+    static Cmatper* FrontDart(CContourPoint** start)
+    {
+        for (int i = 0; i < Front().GetPointCount(); ++i)
+            for (CAttachedObject* o = Front().GetPointAt(i)->GetFirstAttached(); o; o = o->GetNextAttached())
+                if (o->IsDart()) {
+                    *start = Front().GetPointAt(i);
+                    return static_cast<Cmatper*>(o);
+                }
+        return nullptr;
+    }
+
+    // The plot read back, and where the piece's world origin lies in it: the outline over
+    // every size spans the drawing, so the drawing's corner is the outline's.
+    struct PiecePlot {
+        HpglPlot plot;
+        double dx = 0, dy = 0;
+        double X(double x) const { return x * UnitsPerCm + dx; }
+        double Y(double y) const { return y * UnitsPerCm + dy; }
+        double Share(const Cpoint_type& a, const Cpoint_type& b) const
+        {
+            return DrawnShareOf(plot, X(a.x), Y(a.y), X(b.x), Y(b.y), 10.0);
+        }
+    };
+    PiecePlot Plotted(const std::string& path) const
+    {
+        PiecePlot p{HpglPlot(Read(path))};
+        double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        Front().GetExtents(1, x0, y0, x1, y1, 1, 1, 0, 0);
+        const std::vector<double> ink = p.plot.Bounds();
+        p.dx = ink[0] - x0 * UnitsPerCm;
+        p.dy = ink[1] - y0 * UnitsPerCm;
+        return p;
+    }
+
+    // The plot of the front as the defaults have it: the front alone, at its size, on one
+    // page, with its grain line, dart legs, internal line and label.
+    void ExpectTheFrontAlone(const std::string& path) const
+    {
+        ASSERT_TRUE(std::filesystem::exists(path)) << path;
+        const PiecePlot p = Plotted(path);
+        double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        Front().GetExtents(1, x0, y0, x1, y1, 1, 1, 0, 0);
+        const std::vector<double> ink = p.plot.Bounds();
+        EXPECT_NEAR(ink[2] - ink[0], (x1 - x0) * UnitsPerCm, 20.0) << "the front's width alone";
+        EXPECT_NEAR(ink[3] - ink[1], (y1 - y0) * UnitsPerCm, 20.0) << "the front's height alone";
+        EXPECT_GE(ink[0], 0.0);
+        EXPECT_GE(ink[1], 0.0);
+        EXPECT_EQ(p.plot.pages, 1) << "no page feed";
+
+        const int base = Design().BaseSizeIndex;
+        const Cspecial_list* grain = Front().FindBaseLine();
+        ASSERT_NE(grain, nullptr);
+        const CDoubleLine g = static_cast<const CspLine*>(grain)->GetLine(base);
+        EXPECT_GT(p.Share({g.x1, g.y1}, {g.x2, g.y2}), 0.99) << "the grain line";
+
+        int lines = 0;
+        for (Cspecial_list* s = Front().GetFirstSpecial(); s; s = s->GetNextSpecial())
+            if (s->GetSpecialKind() == SpecialKindLine) {
+                const CDoubleLine l = static_cast<CspLine*>(s)->GetLine(base);
+                EXPECT_GT(p.Share({l.x1, l.y1}, {l.x2, l.y2}), 0.99) << "internal line " << lines;
+                ++lines;
+            }
+        EXPECT_EQ(lines, 1) << "the sample's front has one internal line";
+
+        CContourPoint* start = nullptr;
+        Cmatper* dart = FrontDart(&start);
+        ASSERT_NE(dart, nullptr);
+        const CContourPoint* end = dart->FindEndPoint(Front(), *start);
+        ASSERT_NE(end, nullptr);
+        Cpoint_type tip, s, e;
+        dart->GetPosition(tip.x, tip.y, base, 0);
+        start->GetXYAtSize(base, &s.x, &s.y);
+        end->GetXYAtSize(base, &e.x, &e.y);
+        // Full legs are dashed: about half of each leg is ink.
+        EXPECT_GT(p.Share(s, tip), 0.3) << "the dart's first leg";
+        EXPECT_GT(p.Share(tip, e), 0.3) << "the dart's second leg";
+
+        // The label block: every line of it, in order, one and a half heights apart so that
+        // a line's descenders stay above the next line's letters.
+        const std::vector<std::string> expected = PieceLabelLines(Front());
+        ASSERT_EQ(p.plot.labels.size(), expected.size());
+        for (size_t i = 0; i < expected.size(); ++i) {
+            const HpglPlot::Label& l = p.plot.labels[i];
+            EXPECT_EQ(l.text, expected[i]);
+            if (i == 0)
+                continue;
+            const HpglPlot::Label& above = p.plot.labels[i - 1];
+            const double r = std::hypot(l.run, l.rise);
+            const double across = ((above.x - l.x) * -l.rise + (above.y - l.y) * l.run) / r;
+            const double h = l.height * UnitsPerCm;
+            EXPECT_GE(across, 1.5 * h - 2.0) << "line " << i << " runs into the line above it";
+        }
+    }
+};
+
+TEST_F(ProgramScenarioPlotCurrentPiece, TheMenuAndTheToolBarPlotTheCurrentPieceAlone)
+{
+    SetUpPlotter();
+    std::filesystem::create_directories(env.Home() + "/plots");
+    SampleWithADartOnTheFront();
+    CContourPoint* start = nullptr;
+    ASSERT_NE(FrontDart(&start), nullptr);
+
+    AnswerPlotDialog(env.Home() + "/plots/front");
+    ASSERT_TRUE(Choose({"File", "Plot current piece..."}));
+    ExpectTheFrontAlone(env.Home() + "/plots/FRONT.HPG");
+
+    AnswerPlotDialog(env.Home() + "/plots/bar");
+    ASSERT_TRUE(Press(PlotCommand));
+    ExpectTheFrontAlone(env.Home() + "/plots/BAR.HPG");
+    EXPECT_EQ(Read(env.Home() + "/plots/BAR.HPG"), Read(env.Home() + "/plots/FRONT.HPG"));
+}
+
+// No current piece: the command is off in the menu and on the bar. A new empty design has
+// none; the sample opened again and a piece clicked, it is on.
+TEST_F(ProgramScenarioPlotCurrentPiece, WithoutACurrentPieceTheCommandIsOff)
+{
+    SetUpPlotter();
+    const std::string sample = SamplePath();
+    Start(sample);
+    ASSERT_TRUE(NewEmptyDesign());
+    ASSERT_EQ(GetCurrentPiece(), nullptr);
+    EXPECT_FALSE(main->QueryCommand(PlotCommand).enabled);
+    ASSERT_TRUE(Open(sample));
+    ClickCell(1);
+    ASSERT_NE(GetCurrentPiece(), nullptr);
+    EXPECT_TRUE(main->QueryCommand(PlotCommand).enabled);
+}
+
+}  // namespace
