@@ -4,6 +4,7 @@
 #include "platform/keys.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
 
@@ -81,7 +82,21 @@ public:
     Size GetTextExtent(const std::string& text) override { return Sync().GetTextExtent(text); }
     TextMetrics GetTextMetrics() override { return Sync().GetTextMetrics(); }
     void DrawBitmap(const Bitmap& bmp, const Rect& dst) override { Sync().DrawBitmap(bmp, dst); }
-    int GetDeviceCaps(int cap) const override { return m_target->GetDeviceCaps(cap); }
+    // A window's DC is a screen DC: with a physical size set, it answers for the screen.
+    int GetDeviceCaps(int cap) const override
+    {
+        const auto& s = headless::S();
+        if (s.screenCm[0] > 0 && s.screenCm[1] > 0) {
+            switch (cap) {
+            case HORZRES: return s.screen.cx;
+            case VERTRES: return s.screen.cy;
+            case HORZSIZE: return int(std::lround(s.screenCm[0] * 10.0));
+            case VERTSIZE: return int(std::lround(s.screenCm[1] * 10.0));
+            default: break;
+            }
+        }
+        return m_target->GetDeviceCaps(cap);
+    }
     std::unique_ptr<DC> CreateCompatibleDC(int w, int h) override
     {
         return m_target->CreateCompatibleDC(w, h);

@@ -103,6 +103,11 @@ public:
         std::vector<std::string> argv = {"lp"};
         if (!m_printer.queue.empty())
             argv.insert(argv.end(), {"-d", m_printer.queue});
+        // The pages are drawn at their size on paper of the printer's size: CUPS must not
+        // fit them to the printable area (which shrinks a pattern by its hardware margins).
+        argv.insert(argv.end(), {"-o", "print-scaling=none", "-o",
+                                 "media=Custom." + std::to_string(m_printer.widthMm) + "x" +
+                                     std::to_string(m_printer.heightMm) + "mm"});
         argv.insert(argv.end(), {"-t", m_title.empty() ? std::string("Velmora") : m_title, "--", m_path});
         const int status = RunAndWait(argv);
         std::error_code ec;

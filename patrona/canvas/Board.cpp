@@ -225,6 +225,12 @@ void CBoard::OnPaint(platform::DC& dc)
     if (m_offPaint)
         memory = platform::CreateMemoryCanvas({client.Width(), client.Height()});
     if (memory.dc && memory.picture) {
+        // The screen's physical size, for the zoom to real size.
+        const int mmW = dc.GetDeviceCaps(platform::HORZSIZE), mmH = dc.GetDeviceCaps(platform::VERTSIZE);
+        if (mmW > 0 && mmH > 0) {
+            ViewTransform.PhysicalWidthCm = mmW / 10.0;
+            ViewTransform.PhysicalHeightCm = mmH / 10.0;
+        }
         ViewTransform.BeginOffscreenPaint([&] { dc.DrawBitmap(memory.picture(), client); });
         PaintContents(*memory.dc, 1, 0);
         ViewTransform.EndOffscreenPaint();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 
 #include "patrona/canvas/Board.h"
 #include "patrona/canvas/BoardMouse.h"
@@ -103,28 +104,26 @@ void FitAllExtents(double e[4])
 
 void Copy4(double* to, const double* from) { std::copy(from, from + 4, to); }
 
-// The screen's physical size in centimetres and in pixels.
+// The screen's physical size in centimetres and in pixels, as the board's device tells
+// it (a screen DC answers for the screen), else as the last board paint recorded it,
+// else those of a common screen.
 void PhysicalScreen(double& widthCm, double& heightCm, int& widthPx, int& heightPx)
 {
     widthCm = 27.0;
     heightCm = 20.3;
     widthPx = 0;
     heightPx = 0;
-    double w = 0, h = 0;
-    if (platform::ScreenSizeCm(w, h) && w > 0 && h > 0) {
-        widthCm = w;
-        heightCm = h;
-    } else if (BoardWindow) {
-        if (auto dc = BoardWindow->GetDC()) {
-            const int mmW = dc->GetDeviceCaps(platform::HORZSIZE),
-                      mmH = dc->GetDeviceCaps(platform::VERTSIZE);
-            if (mmW > 0 && mmH > 0) {
-                widthCm = mmW / 10.0;
-                heightCm = mmH / 10.0;
-                widthPx = dc->GetDeviceCaps(platform::HORZRES);
-                heightPx = dc->GetDeviceCaps(platform::VERTRES);
-            }
-        }
+    std::unique_ptr<platform::DC> dc = BoardWindow ? BoardWindow->GetDC() : nullptr;
+    const int mmW = dc ? dc->GetDeviceCaps(platform::HORZSIZE) : 0,
+              mmH = dc ? dc->GetDeviceCaps(platform::VERTSIZE) : 0;
+    if (mmW > 0 && mmH > 0) {
+        widthCm = mmW / 10.0;
+        heightCm = mmH / 10.0;
+        widthPx = dc->GetDeviceCaps(platform::HORZRES);
+        heightPx = dc->GetDeviceCaps(platform::VERTRES);
+    } else if (ViewTransform.PhysicalWidthCm > 0.0 && ViewTransform.PhysicalHeightCm > 0.0) {
+        widthCm = ViewTransform.PhysicalWidthCm;
+        heightCm = ViewTransform.PhysicalHeightCm;
     }
     if (widthPx <= 0 || heightPx <= 0) {
         const platform::Size s = platform::ScreenSize();
@@ -133,16 +132,18 @@ void PhysicalScreen(double& widthCm, double& heightCm, int& widthPx, int& height
     }
 }
 
-// The view around (cx, cy) that shows world centimetres at their physical size.
+// The view around (cx, cy) that shows world centimetres at their physical size. The
+// window is laid on the transform's device rectangle (the board less its margins), so
+// that is the width it spans, not the client area's.
 void RealSizeAround(double cx, double cy)
 {
     double widthCm = 0, heightCm = 0;
     int widthPx = 0, heightPx = 0;
     PhysicalScreen(widthCm, heightCm, widthPx, heightPx);
-    const platform::Rect c =
-        BoardWindow ? BoardWindow->GetClientRect() : platform::Rect{0, 0, widthPx, heightPx};
-    const double halfW = 0.5 * double(c.Width()) / widthPx * widthCm;
-    const double halfH = 0.5 * double(c.Height()) / heightPx * heightCm;
+    int l = 0, t = 0, r = 0, b = 0;
+    ViewTransform.GetDeviceRect(l, t, r, b);
+    const double halfW = 0.5 * double(r - l) / widthPx * widthCm;
+    const double halfH = 0.5 * double(b - t) / heightPx * heightCm;
     ViewWindow[0] = cx - halfW;
     ViewWindow[2] = cx + halfW;
     ViewWindow[1] = cy - halfH;
@@ -424,18 +425,7 @@ void FinishZoomRect(int x, int y, unsigned flags)
 void ZoomToRealSizeNow()
 {
     SaveView();
-    double widthCm = 0, heightCm = 0;
-    int widthPx = 0, heightPx = 0;
-    PhysicalScreen(widthCm, heightCm, widthPx, heightPx);
-    int l = 0, t = 0, r = 0, b = 0;
-    ViewTransform.GetDeviceRect(l, t, r, b);
-    const double cx = 0.5 * (ViewWindow[0] + ViewWindow[2]), cy = 0.5 * (ViewWindow[1] + ViewWindow[3]);
-    const double halfW = 0.5 * double(r - l) / widthPx * widthCm;
-    const double halfH = 0.5 * double(b - t) / heightPx * heightCm;
-    ViewWindow[0] = cx - halfW;
-    ViewWindow[2] = cx + halfW;
-    ViewWindow[1] = cy - halfH;
-    ViewWindow[3] = cy + halfH;
+    RealSizeAround(0.5 * (ViewWindow[0] + ViewWindow[2]), 0.5 * (ViewWindow[1] + ViewWindow[3]));
     ApplyViewWindow();
 }
 

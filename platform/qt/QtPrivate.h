@@ -8,6 +8,8 @@
 #include <QPoint>
 #include <QRect>
 #include <QRegion>
+#include <QSize>
+#include <QSizeF>
 #include <QString>
 
 #include <functional>
@@ -62,6 +64,10 @@ struct PainterDC::Impl {
     QPoint origin;                      // device origin under the DC's own mapping
     std::optional<QRegion> systemClip;  // device clip imposed by the owner (a paint's region)
     std::function<void()> onDraw;       // told after every drawing operation
+    // A window's surface answers for the screen it lies on, as a screen DC does: its
+    // size in millimetres and in pixels (HORZSIZE, HORZRES...). Empty for other surfaces.
+    std::optional<QSizeF> screenMm;
+    QSize screenPixels;
 
     // Vector surfaces keep one painter for the life of the DC.
     std::unique_ptr<QSaveFile> file;

@@ -945,6 +945,15 @@ Bitmap PainterDC::ReadPixels() const
 
 int PainterDC::GetDeviceCaps(int cap) const
 {
+    if (const std::optional<QSizeF>& mm = m_impl->screenMm) {
+        switch (cap) {
+        case HORZRES: return m_impl->screenPixels.width();
+        case VERTRES: return m_impl->screenPixels.height();
+        case HORZSIZE: return int(std::lround(mm->width()));
+        case VERTSIZE: return int(std::lround(mm->height()));
+        default: break;
+        }
+    }
     switch (cap) {
     case HORZRES: return m_impl->width;
     case VERTRES: return m_impl->height;

@@ -1,8 +1,10 @@
 // The surfaces of PainterDC: pictures in memory, PDF documents and SVG drawings.
 // Files are written through QSaveFile: the target appears only when complete.
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QPageSize>
 #include <QPdfWriter>
+#include <QScreen>
 #include <QSaveFile>
 #include <QSvgGenerator>
 
@@ -179,6 +181,11 @@ std::unique_ptr<RasterDC> MakeSurfaceDC(std::shared_ptr<QImage> image, QPoint or
     impl->origin = origin;
     impl->systemClip = std::move(clip);
     impl->onDraw = std::move(onDraw);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        impl->screenPixels = screen->size();
+        if (screen->physicalSize().width() > 0 && screen->physicalSize().height() > 0)
+            impl->screenMm = screen->physicalSize();
+    }
     return std::make_unique<RasterDC>(std::move(impl));
 }
 

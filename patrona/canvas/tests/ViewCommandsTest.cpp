@@ -52,14 +52,15 @@ protected:
 
 TEST_F(ViewCommandsTest, RealSizeWithCtrlKeepsTheCentreAndShowsCentimetresAtTheirSize)
 {
-    // A 1024 x 768 screen of 27.0 x 20.25 cm (square pixels: the window needs no widening).
-    platform::headless::SetScreenSize({1024, 768});
-    platform::headless::SetScreenSizeCm(27.0, 20.25);
+    // A 1200 x 900 screen of 30.0 x 22.5 cm (square pixels: the window needs no widening),
+    // told in whole millimetres as a screen DC tells it.
+    platform::headless::SetScreenSize({1200, 900});
+    platform::headless::SetScreenSizeCm(30.0, 22.5);
     HoldCtrl(true);
     const int saved = ZoomHistoryIndex;
     EXPECT_TRUE(RunViewCommand(774));
     EXPECT_EQ(ZoomHistoryIndex, saved + 1);
-    EXPECT_NEAR(ViewWindow[2] - ViewWindow[0], 21.09375, 1e-6);  // 800 / 1024 x 27.0
+    EXPECT_NEAR(ViewWindow[2] - ViewWindow[0], 20.0, 1e-6);  // 800 / 1200 x 30.0
     EXPECT_NEAR(0.5 * (ViewWindow[0] + ViewWindow[2]), 40.0, 1e-6);
     EXPECT_NEAR(0.5 * (ViewWindow[1] + ViewWindow[3]), 30.0, 1e-6);
     EXPECT_NE(ToolMode, 46);

@@ -157,7 +157,9 @@ TEST_F(ZoomTest, TheZoomRectangleZoomsPansOrShowsRealSize)
     ApplyViewWindow();
     SetToolMode(ToolModeZoomIn);
     Drag(20, 20, 30, 30, platform::MK_CONTROL);
-    EXPECT_NEAR(Width(), 240.0 / 1200.0 * 40.0, 1e-6);  // the board's 240 pixels at 30 per cm
+    // The window spans the board's inner 200 pixels: at 30 pixels per cm, 1 cm is 30 pixels.
+    EXPECT_NEAR(Width(), 200.0 / 1200.0 * 40.0, 1e-6);
+    EXPECT_NEAR(ViewTransform.WorldToDeviceX(11.0) - ViewTransform.WorldToDeviceX(1.0), 300, 1);
     EXPECT_NEAR(CentreX(), 25.0, 0.3);
 }
 
@@ -167,8 +169,10 @@ TEST_F(ZoomTest, TheRealSizeToolCentresOnTheClickAndReturnsToSelect)
     platform::headless::SetScreenSize({1500, 1000});
     SetToolMode(46);
     Click(30, 15);
-    EXPECT_NEAR(Width(), 240.0 / 1500.0 * 30.0, 1e-6);
-    EXPECT_NEAR(Height(), 240.0 / 1000.0 * 20.0, 1e-6);
+    EXPECT_NEAR(Width(), 200.0 / 1500.0 * 30.0, 1e-6);
+    EXPECT_NEAR(Height(), 200.0 / 1000.0 * 20.0, 1e-6);
+    // 50 pixels per cm on this screen.
+    EXPECT_NEAR(ViewTransform.WorldToDeviceX(33.0) - ViewTransform.WorldToDeviceX(29.0), 200, 1);
     EXPECT_NEAR(CentreX(), 30.0, 0.3);
     EXPECT_NEAR(CentreY(), 15.0, 0.3);
     EXPECT_EQ(ToolMode, ToolModeSelect);
