@@ -511,8 +511,9 @@ void CPatternSheetReport::FeatureTables(const PieceFeatureStats& s)
             double area = 0;
             for (const FeatureGroup* g = c.groups; g; g = g->next)
                 area += g->count * g->key1;
+            // An area, in the sheet's unit of areas like every other.
             if (area > 0.001)
-                Value(row, 2, area / lengthDivisor, kLengthFormat);
+                Value(row, 2, area / areaDivisor, kAreaFormat);
             Length(row, 3, c.length);
             ++row;
         }

@@ -351,7 +351,8 @@ TEST_F(DesignSheetReportTest, NotchAndFeatureTablesFollowEachPiece)
 namespace {
 
 // Rows of the notch and line tables: a kind's classes one row each under its caption, and
-// the groups of a line class from the class's own row with their counts only above 1.
+// the groups of a line class from the class's own row with their counts only above 1; the
+// contours table gives its areas in the sheet's unit of areas.
 TEST_F(DesignSheetReportTest, NotchClassesAndLineGroupsTakeOneRowEach)
 {
     PieceFeatureStats s;
@@ -365,7 +366,13 @@ TEST_F(DesignSheetReportTest, NotchClassesAndLineGroupsTakeOneRowEach)
     s.lineLength1 = 21;
     for (double length : {9.0, 5.0, 7.0})
         AddToGroupList(&s.lineGroups1, length, 0, 0.001);
+    // Two cut-outs of 8 square centimetres each, 12 cm round; areas in square metres.
+    s.contourCount = s.contourCount1 = 2;
+    s.contourLength1 = 24;
+    AddToGroupList(&s.contourGroups1, 8, 12, 0.001);
+    AddToGroupList(&s.contourGroups1, 8, 12, 0.001);
     CPatternSheetReport report;
+    report.areaDivisor = 10000;
     const std::string path = env.Path("tables.xlsx");
     report.sheet.SetExcellPath(path);
     report.sheet.SetVisibleFlag(0);
@@ -397,6 +404,11 @@ TEST_F(DesignSheetReportTest, NotchClassesAndLineGroupsTakeOneRowEach)
         {15, 3, SheetValue(7.0)},
         {16, 1, none},
         {16, 3, SheetValue(9.0)},
+        // the contours table below: the area of the two in square metres
+        {19, 0, Text(LoadResText(58438, ""))},
+        {20, 1, SheetValue(2.0)},
+        {20, 2, SheetValue(0.0016)},
+        {20, 3, SheetValue(24.0)},
     };
     for (const auto& c : cells)
         EXPECT_EQ(Cell(*book, c.row, c.col), c.value) << c.row << "," << c.col;
