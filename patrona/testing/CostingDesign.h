@@ -12,6 +12,7 @@
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
+#include "patrona/testing/SavedDesign.h"
 
 namespace costingdesign {
 
@@ -51,9 +52,7 @@ inline void Build()
 inline bool Write(const std::string& path)
 {
     Build();
-    const int ok = SaveDesignFile(path, SaveScopeDesign, 0, 0);
-    CloseHeldDesignFile();
-    return ok != 0;
+    return SaveBuiltDesign(path);
 }
 
 }  // namespace costingdesign
