@@ -16,6 +16,7 @@
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/output/FeatureStats.h"
 #include "patrona/output/PieceReport.h"
+#include "patrona/output/ReportFigures.h"
 #include "patrona/output/ReportMail.h"
 #include "patrona/output/ReportPicture.h"
 #include "patrona/piece/ContourPath.h"
@@ -34,12 +35,6 @@ constexpr int kCentre = 1;
 
 std::string Res(int id) { return LoadResText(id, ""); }
 
-int ShownQuantity(const Celement& piece)
-{
-    const int q = piece.GetQuantity();
-    return q == -1 ? 0 : std::abs(q);
-}
-
 }  // namespace
 
 std::vector<Celement*> ReportPieces()
@@ -51,12 +46,6 @@ std::vector<Celement*> ReportPieces()
         if (Celement* piece = Design().PieceArray->GetAt(i); piece && !piece->IsTemplate())
             pieces.push_back(piece);
     return pieces;
-}
-
-double PieceOutlineLength(Celement& piece, int size)
-{
-    CContourPath* path = piece.GetSizePath(size);
-    return path ? path->LengthBetween(0, 0) : 0.0;
 }
 
 CPatternSheetReport::CPatternSheetReport() = default;
@@ -71,6 +60,23 @@ void CPatternSheetReport::Value(int r, int c, double v, int format)
     if (format >= 0)
         sheet.SetCellsFormat(r, c, format);
     sheet.PutValRowCol(r, c, v);
+    sheet.CellAligment(r, c, kCentre, kCentre);
+    sheet.Setborder(r, c);
+}
+
+// A piece's figure over its sizes: one number when every size shows the same, else the
+// smallest and the largest as they are shown ("0.0180-0.0220").
+void CPatternSheetReport::SizeRange(int r, int c, double smallest, double largest, int format)
+{
+    const char* shown = format == kAreaFormat ? "%.4f" : "%.2f";
+    char lo[64], hi[64];
+    std::snprintf(lo, sizeof lo, shown, smallest);
+    std::snprintf(hi, sizeof hi, shown, largest);
+    if (std::string(lo) == hi) {
+        Value(r, c, smallest, format);
+        return;
+    }
+    Text(r, c, std::string(lo) + "-" + hi);
     sheet.CellAligment(r, c, kCentre, kCentre);
     sheet.Setborder(r, c);
 }
@@ -153,20 +159,16 @@ void CPatternSheetReport::SizeTotals()
     ++row;
     const int first = row;
     Header(sheet, row, {60487, 58454, 58455});
+    // Every piece as often as it is cut: what the size takes of the fabric.
     const std::vector<Celement*> pieces = ReportPieces();
     for (int q = 0; q < Design().SizeCount; ++q) {
         ++row;
-        double area = 0, length = 0;
-        for (Celement* piece : pieces)
-            if (piece->GetQuantity() != 0) {
-                area += piece->GetArea(q);
-                length += PieceOutlineLength(*piece, q);
-            }
+        const ReportFigures sum = CutTotals(pieces, q, {});
         Text(row, 0, Design().SizeTable[q].GetName());
         sheet.CellAligment(row, 0, kCentre, kCentre);
         sheet.Setborder(row, 0);
-        Value(row, 1, area / areaDivisor, kAreaFormat);
-        Value(row, 2, length / lengthDivisor, kLengthFormat);
+        Value(row, 1, sum.area / areaDivisor, kAreaFormat);
+        Value(row, 2, sum.length / lengthDivisor, kLengthFormat);
     }
     sheet.SetTextBorder(first, 0, row, 2, kThick);
 }
@@ -185,20 +187,19 @@ void CPatternSheetReport::PieceRow(Celement& piece)
     ++row;
     if (piece.GetQuantity() == 0)
         return;
-    double area = 0, length = 0;
-    for (int q = 0; q < Design().SizeCount; ++q) {
-        area += piece.GetArea(q);
-        length += PieceOutlineLength(piece, q);
-    }
+    const ReportFigureRange sizes = PieceSizeRange(piece);
     const auto text = [&](int c, const std::string& value) {
         Text(row, c, value);
         sheet.CellAligment(row, c, kCentre, kCentre);
         sheet.Setborder(row, c);
     };
     text(0, piece.GetName());
-    Value(row, 1, ShownQuantity(piece), -1);
-    Value(row, 2, area / areaDivisor, kAreaFormat);
-    Value(row, 3, length / lengthDivisor, kLengthFormat);
+    Value(row, 1, CutQuantity(piece), -1);
+    if (Design().SizeCount > 0) {
+        SizeRange(row, 2, sizes.smallest.area / areaDivisor, sizes.largest.area / areaDivisor, kAreaFormat);
+        SizeRange(row, 3, sizes.smallest.length / lengthDivisor, sizes.largest.length / lengthDivisor,
+                  kLengthFormat);
+    }
     text(4, piece.GetMaterial());
     text(5, piece.GetCode());
     text(6, piece.GetAnnotation());
@@ -228,9 +229,11 @@ void CPatternSheetReport::BuildGroups()
             if (!group)
                 group = &groups.emplace_back(CMaterialGroup{name, {}, 0, 0});
             group->pieces.push_back(piece);
+            // The material's fabric over one run of the sizes, the piece as often as it is cut.
             for (int q = 0; q < Design().SizeCount; ++q) {
-                group->area += piece->GetArea(q);
-                group->length += PieceOutlineLength(*piece, q);
+                const ReportFigures cut = CutTotals({piece}, q, {});
+                group->area += cut.area;
+                group->length += cut.length;
             }
         }
     }
@@ -250,7 +253,7 @@ void CPatternSheetReport::PieceBlock(Celement& piece, int number)
         bool isNumber;
     } attributes[6] = {
         {60482, piece.GetName(), 0, false},           {61406, piece.GetCode(), 0, false},
-        {60407, piece.GetAnnotation(), 0, false},     {60517, {}, double(ShownQuantity(piece)), true},
+        {60407, piece.GetAnnotation(), 0, false},     {60517, {}, double(CutQuantity(piece)), true},
         {4368, {}, double(Design().SizeCount), true}, {60518, {}, double(graded), true}};
     for (int i = 0; i < 6; ++i) {
         Text(p + i, 0, Res(attributes[i].caption));
@@ -508,8 +511,9 @@ void CPatternSheetReport::FeatureTables(const PieceFeatureStats& s)
             double area = 0;
             for (const FeatureGroup* g = c.groups; g; g = g->next)
                 area += g->count * g->key1;
+            // An area, in the sheet's unit of areas like every other.
             if (area > 0.001)
-                Value(row, 2, area / lengthDivisor, kLengthFormat);
+                Value(row, 2, area / areaDivisor, kAreaFormat);
             Length(row, 3, c.length);
             ++row;
         }

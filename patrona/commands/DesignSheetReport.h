@@ -1,9 +1,10 @@
 #pragma once
 // The design report in a spreadsheet workbook (command 686): the design's file, the
-// units, the size and piece counts, area and outline length per size, and a table of all
-// pieces (grouped by fabric material on request), optionally followed by a block per
-// piece with its attributes, size table, notches, outline drawing and, on request, its
-// internal features. The report object lives for one run: the settings dialog, the
+// units, the size and piece counts, area and outline length per size (every piece as
+// often as it is cut), and a table of all pieces with their area and length from the
+// smallest to the largest size (grouped by fabric material on request, with each
+// material's totals), optionally followed by a block per piece with its attributes, size
+// table, notches, outline drawing and, on request, its internal features. The report object lives for one run: the settings dialog, the
 // workbook, the picture of the pieces, the save, the mailing. A workbook that cannot be
 // opened or saved ends the run after the library's message: nothing is mailed then.
 
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "patrona/dialogs/ReportSettingsDlg.h"
+#include "patrona/output/ReportFigures.h"
 #include "tablix/ExcelSupp.h"
 
 class Celement;
@@ -68,13 +70,12 @@ private:
     void HeaderRow(std::initializer_list<int> captions);
     void BuildGroups();
     void Value(int r, int c, double v, int format);
+    void SizeRange(int r, int c, double smallest, double largest, int format);
     void Text(int r, int c, const std::string& text);
 };
 
 // The pieces of the design, template piece left out, in design order.
 std::vector<Celement*> ReportPieces();
-// The outline length of the piece at the size (darts left out); 0 without a path.
-double PieceOutlineLength(Celement& piece, int size);
 
 // The command: the wait cursor around one run.
 void DesignSheetReportCommand();

@@ -16,6 +16,7 @@
 #include "patrona/output/OutputLayer.h"
 #include "patrona/output/PatternPrinting.h"
 #include "patrona/output/PieceDrawing.h"
+#include "patrona/output/ReportFigures.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/ContourPoint.h"
 #include "patrona/piece/DesignContext.h"
@@ -612,8 +613,7 @@ std::string WritePieceReport(platform::DC* dc, Celement& piece, const std::funct
         line(Printf(Res(58463), piece.GetQuality()));
     if (!piece.GetMaterial().empty())
         line(Printf(Res(58411), piece.GetMaterial()));
-    const int quantity = piece.GetQuantity() == -1 ? 0 : std::abs(piece.GetQuantity());
-    line(Printf(Res(58412), quantity));
+    line(Printf(Res(58412), CutQuantity(piece)));
     line(Printf(Res(58413), d.SizeCount));
     int graded = 0;
     for (int i = 0; i < piece.GetPointCount(); ++i)
@@ -651,8 +651,7 @@ std::string WritePieceReport(platform::DC* dc, Celement& piece, const std::funct
         c.Sep();
         c.TextAt(FormatLength(piece.GetArea(q), -1, 1), 2);
         c.Sep();
-        CContourPath* path = piece.GetSizePath(q);
-        c.TextAt(FormatLength(path ? path->LengthBetween(0, 0) : 0.0), 3);
+        c.TextAt(FormatLength(PieceOutlineLength(piece, q)), 3);
         c.End();
         ++c.n;
     }
@@ -682,17 +681,6 @@ bool SameMaterial(const std::string& a, const std::string& b)
 bool InModelReport(const Celement& piece, const std::string& material)
 {
     return piece.GetQuantity() != 0 && (material.empty() || SameMaterial(piece.GetMaterial(), material));
-}
-
-double Perimeter(Celement& piece, int size)
-{
-    CContourPath* path = piece.GetSizePath(size);
-    return path ? path->LengthBetween(0, 0) : 0.0;
-}
-
-int AbsQuantity(const Celement& piece)
-{
-    return piece.GetQuantity() == -1 ? 0 : std::abs(piece.GetQuantity());
 }
 
 }  // namespace
@@ -761,20 +749,16 @@ std::string WriteModelReport(platform::DC* dc, const std::string& material,
     c.RuleOnNextLine();
     ++c.n;
     for (int j = 0; j < d.SizeCount; ++j) {
-        double area = 0, length = 0;
-        for (Celement* p : pieces)
-            if (InModelReport(*p, material)) {
-                area += p->GetArea(j) * AbsQuantity(*p);
-                length += Perimeter(*p, j) * AbsQuantity(*p);
-            }
+        const ReportFigures sum =
+            CutTotals(pieces, j, [&material](const Celement& p) { return InModelReport(p, material); });
         c.Put(d.SizeTable[j].GetName(), 1);
         c.Sep();
         if (j == d.BaseSizeIndex)
             c.Put("*", 18);
         c.Sep();
-        c.Put(FormatLength(area, -1, 1), 20);
+        c.Put(FormatLength(sum.area, -1, 1), 20);
         c.Sep();
-        c.Put(FormatLength(length), 45);
+        c.Put(FormatLength(sum.length), 45);
         c.End();
         ++c.n;
     }
@@ -845,7 +829,7 @@ std::string WriteModelReport(platform::DC* dc, const std::string& material,
             c.Sep();
             c.Put(q.GetName(), 4);
             c.Sep();
-            std::snprintf(b, sizeof b, "%4d", AbsQuantity(q));
+            std::snprintf(b, sizeof b, "%4d", CutQuantity(q));
             c.Put(b, 25);
             c.Sep();
             const int o = q.GetOrientationFlags();
@@ -858,12 +842,7 @@ std::string WriteModelReport(platform::DC* dc, const std::string& material,
                                   0};
             c.Put(side, c2);
             c.Sep();
-            double a0 = 1e300, a1 = -1e300, l0 = 1e300, l1 = -1e300;
-            for (int size = 0; size < d.SizeCount; ++size) {
-                const double area = q.GetArea(size) * areaFactor, length = Perimeter(q, size) * lengthFactor;
-                a0 = std::min(a0, area), a1 = std::max(a1, area);
-                l0 = std::min(l0, length), l1 = std::max(l1, length);
-            }
+            const ReportFigureRange sizes = PieceSizeRange(q);
             auto range = [&b](double lo, double hi) {
                 if (hi - lo > 0.01)
                     std::snprintf(b, sizeof b, "%8.2f-%8.2f", lo, hi);
@@ -872,9 +851,9 @@ std::string WriteModelReport(platform::DC* dc, const std::string& material,
                 return std::string(b);
             };
             if (d.SizeCount > 0) {
-                c.Put(range(a0, a1), c3);
+                c.Put(range(sizes.smallest.area * areaFactor, sizes.largest.area * areaFactor), c3);
                 c.Sep();
-                c.Put(range(l0, l1), c4);
+                c.Put(range(sizes.smallest.length * lengthFactor, sizes.largest.length * lengthFactor), c4);
             }
             c.End();
             const int at = c.n;

@@ -23,6 +23,7 @@
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/testing/PieceBuilder.h"
+#include "patrona/testing/SavedDesign.h"
 
 namespace gradedjacket {
 
@@ -136,9 +137,7 @@ inline void Build()
 inline bool Write(const std::string& path)
 {
     Build();
-    const int ok = SaveDesignFile(path, SaveScopeDesign, 0, 0);
-    CloseHeldDesignFile();
-    return ok != 0;
+    return SaveBuiltDesign(path);
 }
 
 }  // namespace gradedjacket

@@ -2,6 +2,7 @@
 // design's workbook with the size totals and the table of its pieces, and on request a
 // picture of the pieces as an enhanced metafile. Judged by the workbook read back by our
 // reader and by openpyxl, and by the picture's records.
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "patrona/dialogs/ReportSettingsDlg.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
+#include "patrona/testing/CostingDesign.h"
 #include "patrona/testing/ProgramTest.h"
 #include "platform/metafile.h"
 #include "platform/sheet/workbook.h"
@@ -95,6 +97,68 @@ print(ws['A1'].value, ws['A2'].value, ws['A5'].value, ws['A9'].value, ws['B11'].
     for (const auto& [at, cell] : withPicture->sheets[0].Cells())
         named = named || cell.value == platform::SheetValue(picture + ".emf");
     EXPECT_TRUE(named);
+}
+
+// The costing itself: a design of a front cut once and a pocket cut twice, in three
+// sizes, opened in the program and reported from the menu. openpyxl reads the figures:
+// the size totals count every piece as often as it is cut, and each piece's row gives
+// its area and length from its smallest to its largest size.
+TEST_F(ProgramScenarioSpreadsheetReport, TheDesignReportCostsEveryPieceAsOftenAsItIsCut)
+{
+    OPENPYXL_OR_SKIP();
+    const std::string design = env.Path("costing.dsn");
+    ASSERT_TRUE(costingdesign::Write(design));
+    Start(design);
+    const std::string workbook = env.Path("figures");
+    AnswerDialog([&](platform::Dialog& d) {
+        d.SetDlgItemText(CReportSettingsDlg::SheetPathEdit, workbook);
+        d.CheckDlgButton(CReportSettingsDlg::VisibleCheck, platform::BST_UNCHECKED);
+        d.CheckDlgButton(CReportSettingsDlg::AppendCheck, platform::BST_UNCHECKED);
+        d.CheckDlgButton(CReportSettingsDlg::MailSheetCheck, platform::BST_UNCHECKED);
+        d.CheckDlgButton(CReportSettingsDlg::MailDesignCheck, platform::BST_UNCHECKED);
+        d.CheckDlgButton(CReportSettingsDlg::CreatePictureCheck, platform::BST_UNCHECKED);
+        d.CheckDlgButton(CReportSettingsDlg::PieceBlocksCheck, platform::BST_CHECKED);
+        d.SendCommand(platform::IDOK);
+    });
+    ASSERT_TRUE(Choose({"File", "Design &report"}));
+    const std::vector<Celement*> pieces = ReportPieces();
+    ASSERT_EQ(pieces.size(), 2u);
+    // What the design itself says: per size, the front once and the pocket twice.
+    std::string expected;
+    char b[160];
+    for (int q = 0; q < Design().SizeCount; ++q) {
+        const double area = pieces[0]->GetArea(q) * pieces[0]->GetQuantity() +
+                            pieces[1]->GetArea(q) * pieces[1]->GetQuantity();
+        std::snprintf(b, sizeof b, "%s %.6f\n", Design().SizeTable[q].GetName(), area / 10000);
+        expected += b;
+    }
+    for (Celement* p : pieces) {
+        std::snprintf(b, sizeof b, "%s %d %.4f-%.4f\n", p->GetName().c_str(), p->GetQuantity(),
+                      p->GetArea(0) / 10000, p->GetArea(2) / 10000);
+        expected += b;
+    }
+    // Each piece's block: one row per size with that size's own area.
+    for (Celement* p : pieces)
+        for (int q = 0; q < Design().SizeCount; ++q) {
+            std::snprintf(b, sizeof b, "%s %s %.6f\n", p->GetName().c_str(), Design().SizeTable[q].GetName(),
+                          p->GetArea(q) / 10000);
+            expected += b;
+        }
+    EXPECT_EQ(platform::testing::Openpyxl(workbook + ".xlsx", R"(
+ws = openpyxl.load_workbook(path).worksheets[0]
+for r in range(10, 13):
+    print(ws.cell(r, 1).value, '%.6f' % ws.cell(r, 2).value)
+for r in range(16, 18):
+    print(ws.cell(r, 1).value, int(ws.cell(r, 2).value), ws.cell(r, 3).value)
+for r in range(1, ws.max_row + 1):
+    if ws.cell(r, 7).value == 'Piece number':
+        name = ws.cell(r, 2).value
+        for s in range(r + 8, r + 11):
+            print(name, ws.cell(s, 1).value, '%.6f' % ws.cell(s, 2).value)
+)"),
+              expected);
+    // The figures the design gives, written out: 180 + 2 x 16 square centimetres in S...
+    EXPECT_EQ(expected.substr(0, expected.find('\n')), "S 0.021200");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +18,7 @@
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/output/FeatureStats.h"
 #include "patrona/output/PieceReport.h"
+#include "patrona/output/ReportFigures.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
 #include "patrona/testing/DialogInput.h"
@@ -110,11 +112,11 @@ TEST_F(DesignSheetReportTest, TheSummaryTotalsAndPieceTableAreWritten)
     // Size totals: caption, header, then one row per size.
     EXPECT_EQ(Cell(*book, 7, 0), Text("Totals by size"));
     EXPECT_EQ(Cell(*book, 8, 1), Text("Total area"));
+    // Every piece as often as it is cut (the sample's sleeve twice).
     for (int q = 0; q < d.SizeCount; ++q) {
         double area = 0, length = 0;
         for (Celement* p : pieces)
-            if (p->GetQuantity() != 0)
-                area += p->GetArea(q), length += PieceOutlineLength(*p, q);
+            area += p->GetArea(q) * CutQuantity(*p), length += PieceOutlineLength(*p, q) * CutQuantity(*p);
         EXPECT_EQ(Cell(*book, 9 + q, 0), Text(d.SizeTable[q].GetName()));
         EXPECT_NEAR(Number(*book, 9 + q, 1), area / 10000, 1e-9) << q;
         EXPECT_NEAR(Number(*book, 9 + q, 2), length, 1e-9) << q;
@@ -128,12 +130,15 @@ TEST_F(DesignSheetReportTest, TheSummaryTotalsAndPieceTableAreWritten)
         const int r = head + 2 + int(i);
         if (p.GetQuantity() == 0)
             continue;
-        double area = 0;
+        // The area from the smallest to the largest size, as the sheet shows it.
+        double smallest = 1e300, largest = -1e300;
         for (int q = 0; q < d.SizeCount; ++q)
-            area += p.GetArea(q);
+            smallest = std::min(smallest, p.GetArea(q)), largest = std::max(largest, p.GetArea(q));
+        char range[64];
+        std::snprintf(range, sizeof range, "%.4f-%.4f", smallest / 10000, largest / 10000);
         EXPECT_EQ(Cell(*book, r, 0), Text(p.GetName())) << i;
         EXPECT_EQ(Number(*book, r, 1), std::abs(p.GetQuantity() == -1 ? 0 : p.GetQuantity())) << i;
-        EXPECT_NEAR(Number(*book, r, 2), area / 10000, 1e-9) << i;
+        EXPECT_EQ(Cell(*book, r, 2), Text(range)) << i;
     }
     if (platform::testing::OpenpyxlAvailable()) {
         const std::string row = std::to_string(10);
@@ -158,8 +163,7 @@ TEST_F(DesignSheetReportTest, InchesGiveInchesAndSquareFeet)
     EXPECT_EQ(Cell(*book, 3, 8), Text(feet));
     double area = 0, length = 0;
     for (Celement* p : ReportPieces())
-        if (p->GetQuantity() != 0)
-            area += p->GetArea(0), length += PieceOutlineLength(*p, 0);
+        area += p->GetArea(0) * CutQuantity(*p), length += PieceOutlineLength(*p, 0) * CutQuantity(*p);
     EXPECT_NEAR(Number(*book, 9, 1), area / 929.0304, 1e-9);
     EXPECT_NEAR(Number(*book, 9, 2), length / 2.54, 1e-9);
 }
@@ -347,7 +351,8 @@ TEST_F(DesignSheetReportTest, NotchAndFeatureTablesFollowEachPiece)
 namespace {
 
 // Rows of the notch and line tables: a kind's classes one row each under its caption, and
-// the groups of a line class from the class's own row with their counts only above 1.
+// the groups of a line class from the class's own row with their counts only above 1; the
+// contours table gives its areas in the sheet's unit of areas.
 TEST_F(DesignSheetReportTest, NotchClassesAndLineGroupsTakeOneRowEach)
 {
     PieceFeatureStats s;
@@ -361,7 +366,13 @@ TEST_F(DesignSheetReportTest, NotchClassesAndLineGroupsTakeOneRowEach)
     s.lineLength1 = 21;
     for (double length : {9.0, 5.0, 7.0})
         AddToGroupList(&s.lineGroups1, length, 0, 0.001);
+    // Two cut-outs of 8 square centimetres each, 12 cm round; areas in square metres.
+    s.contourCount = s.contourCount1 = 2;
+    s.contourLength1 = 24;
+    AddToGroupList(&s.contourGroups1, 8, 12, 0.001);
+    AddToGroupList(&s.contourGroups1, 8, 12, 0.001);
     CPatternSheetReport report;
+    report.areaDivisor = 10000;
     const std::string path = env.Path("tables.xlsx");
     report.sheet.SetExcellPath(path);
     report.sheet.SetVisibleFlag(0);
@@ -393,6 +404,11 @@ TEST_F(DesignSheetReportTest, NotchClassesAndLineGroupsTakeOneRowEach)
         {15, 3, SheetValue(7.0)},
         {16, 1, none},
         {16, 3, SheetValue(9.0)},
+        // the contours table below: the area of the two in square metres
+        {19, 0, Text(LoadResText(58438, ""))},
+        {20, 1, SheetValue(2.0)},
+        {20, 2, SheetValue(0.0016)},
+        {20, 3, SheetValue(24.0)},
     };
     for (const auto& c : cells)
         EXPECT_EQ(Cell(*book, c.row, c.col), c.value) << c.row << "," << c.col;
