@@ -312,8 +312,12 @@ void AddPointTool(unsigned flags, int x, int y)
             segment = NearestChord(*piece, px, py, distance, t);
         }
     }
-    // The new point takes the flags of the selected point.
-    int grade = 1, curve = 0;
+    const int n = piece->GetPointCount();
+    const CContourPoint& a = *piece->GetPointAt(segment);
+    const CContourPoint& b = *piece->GetPointAt((segment + 1) % n);
+    // The new point takes the flags of the selected point; with none, a point on a curved
+    // segment is a curve point, so that the curve runs on through it without a corner.
+    int grade = 1, curve = a.IsCurve() || b.IsCurve() ? 1 : 0;
     for (int k = 0; k < piece->GetPointCount(); ++k) {
         if (piece->GetPointAt(k)->IsSelected()) {
             grade = piece->GetPointAt(k)->IsGradePoint();
@@ -322,9 +326,6 @@ void AddPointTool(unsigned flags, int x, int y)
     }
     if ((flags & ShiftFlag) || !(show & AllOutlinePointsShown))
         grade = 1;
-    const int n = piece->GetPointCount();
-    const CContourPoint& a = *piece->GetPointAt(segment);
-    const CContourPoint& b = *piece->GetPointAt((segment + 1) % n);
     CContourPoint made(px, py, 0, 0);
     made.SyncSizes();
     // Graded along the segment: each size between the ends' positions at that size.

@@ -154,6 +154,7 @@ TEST_F(AddPointToolTest, AClickBesideACurveLandsOnTheCurve)
         ASSERT_EQ(m_piece->GetPointCount(), 6);
         const CContourPoint* made = m_piece->GetPointAt(2);
         EXPECT_LT(before->NearestPoint(made->GetX(), made->GetY()), 1e-6);
+        EXPECT_TRUE(made->IsCurve()) << "nothing selected: the curve runs on through the point";
         m_piece->RemovePoint(m_piece->GetPointAt(2), 1, 0, 0);
     }
 }
