@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "patrona/canvas/PieceSnap.h"
 #include "patrona/canvas/ToolCommands.h"
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewTransform.h"
@@ -22,6 +23,7 @@
 namespace {
 
 constexpr unsigned ShiftFlag = 4;
+constexpr unsigned CtrlFlag = 8;
 constexpr unsigned AddPointStep = 60050;
 constexpr int CoincidenceQuestion = 60507;
 constexpr int IdYes = 6;
@@ -127,7 +129,7 @@ void AddPointToContour(Celement& piece, CspContour& contour, unsigned flags, dou
     if (!(flags & ShiftFlag) && (show & AllContourPointsShown) && selected)
         grade = selected->IsGradePoint();
     const int curve = selected ? selected->IsCurve() : 0;
-    const int number = contour.AddPointNear(x, y, false, grade != 0, false);
+    const int number = contour.AddPointNear(x, y, OnSegmentFlag != 0, grade != 0, false);
     if (number <= 0 || contour.GetPointCount() == n) {
         // On an existing point (or no segment): it is selected, nothing else changes.
         if (number > 0)
@@ -161,6 +163,26 @@ void AddPointToContour(Celement& piece, CspContour& contour, unsigned flags, dou
     piece.Recalc(-1, 1, 0);
     RebuildPieceGroup(GetCurrentPieceIndex(), 0);
     undo->EndStep();
+}
+
+// A click that picks no point of the piece (or any click with Ctrl) moves onto the
+// nearest crossing within the radius, else onto the nearest contour or line: a click
+// beside an edge lands on the edge, not a pixel's width off it.
+void SnapClick(Celement& piece, int pieceIndex, CspContour* target, unsigned flags, double& x, double& y,
+               double radius)
+{
+    Cpoint_type at(x, y);
+    int size = 0;
+    if (!(flags & CtrlFlag) && piece.PickAt(x, y, &at, 0xFF, size, 0))
+        return;
+    if (SnapToContoursIntersections &&
+        SnapToContourIntersections(x, y, radius, target ? 1 : 0, pieceIndex, target, 0, 1))
+        return;
+    if (SnapToContoursLines) {
+        int anyPiece = -1, segment = -1;
+        Cspecial_list* element = nullptr;
+        SnapToContourLines(x, y, radius, &anyPiece, &segment, &element, 0, 0, 1);
+    }
 }
 
 }  // namespace
@@ -258,25 +280,44 @@ void AddPointTool(unsigned flags, int x, int y)
     Celement* piece = GetCurrentPiece();
     if (!piece || piece->IsTemplate())
         return;
-    const double px = ViewTransform.DeviceToWorldX(x), py = ViewTransform.DeviceToWorldY(y);
+    double px = ViewTransform.DeviceToWorldX(x), py = ViewTransform.DeviceToWorldY(y);
     CUndoManager* undo = GetUndoManager();
     undo->BeginStep(AddPointStep, 1);
     undo->SavePiece(GetCurrentPieceIndex(), 0);
     piece->Recalc(-1, 0, 0);
     double distance = 0.0, t = 0.0;
-    const int segment = NearestChord(*piece, px, py, distance, t);
-    if (CspContour* contour = PickTargetContour(*piece, px, py, radius, segment < 0 ? radius : distance)) {
+    int segment = NearestChord(*piece, px, py, distance, t);
+    CspContour* contour = PickTargetContour(*piece, px, py, radius, segment < 0 ? radius : distance);
+    SnapClick(*piece, GetCurrentPieceIndex(), contour, flags, px, py, radius);
+    if (contour) {
+        if (OnSegmentFlag && !(ContourDistance(*contour, px, py) < radius)) {
+            undo->CancelStep();
+            return;
+        }
         AddPointToContour(*piece, *contour, flags, px, py);
         return;
     }
+    segment = NearestChord(*piece, px, py, distance, t);
     const uint32_t show = Design().ShowModePiece;
     // Off the outline in the on-segment variant, hidden points, or no segment: nothing.
     if (segment < 0 || (OnSegmentFlag && !(distance < radius)) || !(show & OutlinePointsShown)) {
         undo->CancelStep();
         return;
     }
-    // The new point takes the flags of the selected point.
-    int grade = 1, curve = 0;
+    // On the segment: onto the base-size path there, along its curve when it is one.
+    if (OnSegmentFlag) {
+        if (CContourPath* path = piece->GetSizePath(Design().BaseSizeIndex); path && path->GetCount() > 1) {
+            const Cpoint_type on = path->ProjectOnSegment(segment, px, py);
+            px = on.x, py = on.y;
+            segment = NearestChord(*piece, px, py, distance, t);
+        }
+    }
+    const int n = piece->GetPointCount();
+    const CContourPoint& a = *piece->GetPointAt(segment);
+    const CContourPoint& b = *piece->GetPointAt((segment + 1) % n);
+    // The new point takes the flags of the selected point; with none, a point on a curved
+    // segment is a curve point, so that the curve runs on through it without a corner.
+    int grade = 1, curve = a.IsCurve() || b.IsCurve() ? 1 : 0;
     for (int k = 0; k < piece->GetPointCount(); ++k) {
         if (piece->GetPointAt(k)->IsSelected()) {
             grade = piece->GetPointAt(k)->IsGradePoint();
@@ -285,9 +326,6 @@ void AddPointTool(unsigned flags, int x, int y)
     }
     if ((flags & ShiftFlag) || !(show & AllOutlinePointsShown))
         grade = 1;
-    const int n = piece->GetPointCount();
-    const CContourPoint& a = *piece->GetPointAt(segment);
-    const CContourPoint& b = *piece->GetPointAt((segment + 1) % n);
     CContourPoint made(px, py, 0, 0);
     made.SyncSizes();
     // Graded along the segment: each size between the ends' positions at that size.

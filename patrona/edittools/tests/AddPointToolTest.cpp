@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "patrona/canvas/Board.h"
+#include "patrona/canvas/PieceSnap.h"
 #include "patrona/canvas/ToolCommands.h"
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewTransform.h"
@@ -18,6 +19,7 @@
 #include "patrona/edittools/AddPointTool.h"
 #include "patrona/internals/InternalContour.h"
 #include "patrona/notches/Notch.h"
+#include "patrona/piece/ContourPath.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/testing/DialogInput.h"
@@ -94,6 +96,67 @@ TEST_F(AddPointToolTest, APointGoesIntoTheNearestSegmentAtTheClick)
     Press(45, 30);
     EXPECT_EQ(Points()[4], (P{45, 30}));  // on the right side, before its end
     EXPECT_EQ(Steps(), steps + 2);
+}
+
+// A click a little beside an edge puts the point on the edge (a pixel's rounding must not
+// leave a kink): the on-segment variant always, the plain one by snapping onto lines.
+TEST_F(AddPointToolTest, AClickBesideAnEdgeLandsOnTheEdge)
+{
+    struct Case {
+        const char* name;
+        int command;
+        int snapLines;
+        P at;
+        P expected;  // NaN: where the click fell
+    };
+    const double fell = std::nan("");
+    const Case cases[] = {
+        {"plain, snapping onto lines", 196, 1, {30, 50.3}, {30, 50}},
+        {"on segment", 198, 1, {30, 50.3}, {30, 50}},
+        {"on segment without line snapping", 198, 0, {30, 50.3}, {30, 50}},
+        {"plain without line snapping", 196, 0, {30, 50.3}, {fell, fell}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunToolCommand(c.command);
+        SnapToContoursLines = c.snapLines;
+        Press(c.at.first, c.at.second);
+        SnapToContoursLines = 1;
+        ASSERT_EQ(m_piece->GetPointCount(), 5);
+        const CContourPoint* made = m_piece->GetPointAt(2);
+        EXPECT_NEAR(made->GetX(), 30, 0.3);
+        if (std::isnan(c.expected.second)) {
+            EXPECT_GT(made->GetY(), 50.1);
+        } else {
+            EXPECT_NEAR(made->GetX(), c.expected.first, 0.3);
+            EXPECT_NEAR(made->GetY(), c.expected.second, 1e-9);
+        }
+        m_piece->RemovePoint(m_piece->GetPointAt(2), 1, 0, 0);
+    }
+}
+
+// On a curved segment the point goes onto the curve, not onto its chord.
+TEST_F(AddPointToolTest, AClickBesideACurveLandsOnTheCurve)
+{
+    auto arch = [] {
+        return PieceBuilder().Point(10, 10).Point(10, 50).Curve(30, 60).Point(50, 50).Point(50, 10);
+    };
+    Celement* twin = arch().Add();
+    delete Design().PieceArray->RemoveAt(Design().PieceArray->IndexOfExact(m_piece));
+    m_piece = arch().OnBoard().Current().Add();
+    CContourPath* before = twin->GetSizePath(Design().BaseSizeIndex);
+    double cx = 0, cy = 0;
+    before->NearestPoint(20, 57, nullptr, &cx, &cy);
+    for (int command : {196, 198}) {
+        SCOPED_TRACE(command);
+        RunToolCommand(command);
+        Press(cx, cy + 0.3);
+        ASSERT_EQ(m_piece->GetPointCount(), 6);
+        const CContourPoint* made = m_piece->GetPointAt(2);
+        EXPECT_LT(before->NearestPoint(made->GetX(), made->GetY()), 1e-6);
+        EXPECT_TRUE(made->IsCurve()) << "nothing selected: the curve runs on through the point";
+        m_piece->RemovePoint(m_piece->GetPointAt(2), 1, 0, 0);
+    }
 }
 
 TEST_F(AddPointToolTest, ClicksThatAddNothingLeaveNoUndoStep)
@@ -296,7 +359,7 @@ TEST_F(AddPointOnContourTest, TheSelectedOrNearestInternalContourTakesThePoint)
          0,
          false,
          {30, 41},
-         {{20, 20}, {20, 40}, {30, 41}, {40, 40}, {40, 20}},
+         {{20, 20}, {20, 40}, {30, 40}, {40, 40}, {40, 20}},
          4,
          1},
         {"plain, nothing selected", 196, false, 0, false, {30, 41}, square, 5, 1},
@@ -306,7 +369,7 @@ TEST_F(AddPointOnContourTest, TheSelectedOrNearestInternalContourTakesThePoint)
          0,
          false,
          {30, 40.5},
-         {{20, 20}, {20, 40}, {30, 40.5}, {40, 40}, {40, 20}},
+         {{20, 20}, {20, 40}, {30, 40}, {40, 40}, {40, 20}},
          4,
          1},
         {"on segment, near the outline", 198, true, 0, false, {30, 49.5}, square, 5, 1},
@@ -359,8 +422,7 @@ TEST_F(AddPointOnContourTest, NotchesOfTheContourMoveOntoItsNewGradePoint)
     ASSERT_EQ(made->GetNotches().GetSize(), 1);
     EXPECT_EQ(made->GetNotches().GetAt(0), notch);
     EXPECT_EQ(m_contour->GetPointAt(1)->GetNotches().GetSize(), 0);
-    EXPECT_NEAR(notch->Shape(false).PointDistance.ElementAt(Design().BaseSizeIndex), 30 - std::hypot(10, 1),
-                1e-9);
+    EXPECT_NEAR(notch->Shape(false).PointDistance.ElementAt(Design().BaseSizeIndex), 20, 1e-9);
 }
 
 }  // namespace

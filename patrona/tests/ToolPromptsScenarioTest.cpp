@@ -1,0 +1,76 @@
+// The status bar leads a pattern maker through the outline tools on the sample design:
+// after Add seam's first click it asks for the other end, while the seam window is up it
+// asks for the width (nothing claims the seam is there before one is typed), and after a
+// notch is placed it asks for the next one.
+#include <string>
+
+#include "patrona/canvas/ToolDispatch.h"
+#include "patrona/dialogs/SeamCornerDlg.h"
+#include "patrona/edittools/PointRangeTool.h"
+#include "patrona/testing/ProgramTest.h"
+#include "platform/resources.h"
+
+namespace {
+
+class ProgramScenarioToolPrompts : public ProgramScreenTest {
+protected:
+    std::string Prompt() const { return main->GetPaneText(1); }
+    void StartOnFront()
+    {
+        Start(SamplePath());
+        ClickCell(0);
+        ASSERT_TRUE(Choose({"View", "Fit all pieces"}));
+        ASSERT_EQ(GetCurrentPieceIndex(), 0);
+    }
+    static Celement& Front() { return *Design().PieceArray->GetAt(0); }
+};
+
+TEST_F(ProgramScenarioToolPrompts, AddSeamAsksForTheOtherEndAndThenForTheWidth)
+{
+    StartOnFront();
+    const CContourPoint& a = *Front().GetPointAt(0);
+    const CContourPoint& b = *Front().GetPointAt(1);
+    const double ax = a.GetX(), ay = a.GetY(), bx = b.GetX(), by = b.GetY();
+    ASSERT_TRUE(Choose({"Tools", "Outline", "Add seam"}));
+    ASSERT_EQ(ToolMode, ToolModeAddSeam);
+    const std::string idle = Prompt();
+    EXPECT_FALSE(idle.empty());
+
+    Click(ax, ay);
+    const std::string otherEnd = Prompt();
+    EXPECT_FALSE(otherEnd.empty()) << "the first click leaves a prompt for the other end";
+    EXPECT_EQ(otherEnd, platform::ResText(60214));
+
+    std::string whileOpen;
+    AnswerDialog([&](platform::Dialog& d) {
+        whileOpen = Prompt();
+        d.SetDlgItemText(CSeamCornerDlg::WidthEdit, "1");
+        d.OnCommand(CSeamCornerDlg::WidthEdit, platform::EN_CHANGE);
+        d.SendCommand(platform::IDOK);
+    });
+    Click(bx, by);
+    EXPECT_EQ(whileOpen, platform::ResText(60215));
+    EXPECT_EQ(whileOpen.find("added"), std::string::npos) << "no width typed yet: " << whileOpen;
+    EXPECT_NE(Front().GetSeamPiece(), nullptr) << "the seam allowance was built";
+    EXPECT_EQ(Prompt(), idle) << "ready for the next range";
+}
+
+TEST_F(ProgramScenarioToolPrompts, APlacedNotchLeavesAPromptForTheNext)
+{
+    StartOnFront();
+    ASSERT_TRUE(Choose({"Tools", "Add notch"}));
+    ASSERT_EQ(ToolMode, 5);  // the notch tool
+    auto count = [] {
+        int n = 0;
+        for (int i = 0; i < Front().GetPointCount(); ++i)
+            n += Front().GetPointAt(i)->GetNotches().GetSize();
+        return n;
+    };
+    const int notches = count();
+    Click(0, 30);  // on the front's left edge
+    EXPECT_EQ(count(), notches + 1);
+    EXPECT_FALSE(Prompt().empty()) << "a prompt after the notch";
+    EXPECT_EQ(Prompt(), platform::ResText(60217));
+}
+
+}  // namespace
