@@ -145,9 +145,12 @@ TEST_F(DartWindows, AShareThatCannotBeReadLeavesTheLastOne)
     AnswerDialog([](Dialog& d) {
         DlgType(d, CDartTransferDlg::LengthEdit, FormatLength(0.8));
         EXPECT_EQ(d.GetDlgItemText(CDartTransferDlg::PercentEdit), " 40.00");
-        // The share emptied on the way to typing another changes nothing yet.
-        DlgType(d, CDartTransferDlg::PercentEdit, "");
-        EXPECT_EQ(d.GetDlgItemText(CDartTransferDlg::LengthEdit), FormatLength(0.8));
+        // The share emptied on the way to typing another changes nothing yet, nor does text
+        // that holds no number.
+        for (const char* text : {"", "inf", "nan", "1.5x", "0x20"}) {
+            DlgType(d, CDartTransferDlg::PercentEdit, text);
+            EXPECT_EQ(d.GetDlgItemText(CDartTransferDlg::LengthEdit), FormatLength(0.8)) << text;
+        }
         d.SendCommand(platform::IDOK);
     });
     ASSERT_TRUE(RunDartTransferDialog(dlg));
