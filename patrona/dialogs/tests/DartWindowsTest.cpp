@@ -119,10 +119,13 @@ TEST_F(DartWindows, TheRowWindowAsksForTheDartsOfARun)
         DlgType(d, R::WidthEdit, FormatLength(1.5));
         d.SendCommand(R::OverlapBox);
         EXPECT_TRUE(DlgEnabled(d, R::OverlapSideB));
-        // A count that is not a number keeps the window open.
-        DlgType(d, R::CountEdit, "many");
-        d.SendCommand(platform::IDOK);
-        EXPECT_FALSE(d.ModalEnded());
+        // A count that is not a whole number keeps the window open and shows 2.
+        for (const char* text : {"many", "3x", "inf", "nan", "2.5", "0"}) {
+            DlgType(d, R::CountEdit, text);
+            d.SendCommand(platform::IDOK);
+            EXPECT_FALSE(d.ModalEnded()) << text;
+            EXPECT_EQ(d.GetDlgItemText(R::CountEdit), "2") << text;
+        }
         DlgType(d, R::CountEdit, "3");
         d.SendCommand(platform::IDOK);
         EXPECT_TRUE(d.ModalEnded());
