@@ -12,8 +12,8 @@
 #include "patrona/dialogs/FormWindow.h"
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/piece/ModelHooks.h"
-#include "platform/ui.h"
 #include "platform/text.h"
+#include "platform/ui.h"
 
 namespace {
 
