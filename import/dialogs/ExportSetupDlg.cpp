@@ -1,5 +1,6 @@
 #include "import/dialogs/ExportSetupDlg.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -7,6 +8,7 @@
 #include "import/dialogs/SettingsDialogs.h"
 #include "import/settings/ImportSettings.h"
 #include "lumdialogs/LumUnits.h"
+#include "platform/text.h"
 #include "resources/import_res/import_res.h"
 
 using namespace importdlg;
@@ -14,6 +16,9 @@ using namespace importdlg;
 namespace {
 
 const SettingKey& Key(const char* key) { return ImportSetting(ExportSection, key); }
+
+// A typed count: its whole part, 0 beyond what any count could be.
+int WholeOrZero(double v) { return std::fabs(v) < 1.0e9 ? int(std::trunc(v)) : 0; }
 
 // A length setting as the writers take it: its range applied.
 double Length(const char* key) { return ClampSetting(Key(key), ReadSettingReal(Key(key))); }
@@ -197,7 +202,13 @@ void CExportSetupDlg::OnDefaults()
 
 void CExportSetupDlg::OnOK()
 {
-    auto length = [this](int id) { return LeadingReal(GetDlgItemText(id).substr(0, 259)) * m_factor; };
+    // A field that holds no one decimal number ("inf", "nan", "1.5x") reads as 0, which the
+    // ranges turn into the key's fallback.
+    auto number = [this](int id) {
+        double v = 0;
+        return platform::ReadDecimal(GetDlgItemText(id).substr(0, 259), v) ? v : 0.0;
+    };
+    auto length = [&](int id) { return number(id) * m_factor; };
     auto writeLength = [&](const char* key, int id) {
         WriteSetting(Key(key), format_fixed_trimmed(ClampSetting(Key(key), length(id))));
     };
@@ -212,9 +223,8 @@ void CExportSetupDlg::OnOK()
         WriteSettingFlag(Key("ExportCreateGradeTable"), Checked(*this, GradeTableBox));
     writeLength("SplineStep", SplineStepEdit);
     writeLength("ArcBulge", ArcBulgeEdit);
-    WriteSettingInt(
-        Key("ArcSectionNumber"),
-        int(ClampSetting(Key("ArcSectionNumber"), std::atoi(GetDlgItemText(ArcSectionsEdit).c_str()))));
+    WriteSettingInt(Key("ArcSectionNumber"),
+                    int(ClampSetting(Key("ArcSectionNumber"), WholeOrZero(number(ArcSectionsEdit)))));
     WriteSettingFlag(Key("AAMANotchPoint"), Checked(*this, NotchPointBox));
     WriteSettingFlag(Key("AAMANotchRule"), Checked(*this, NotchRuleBox));
     WriteSettingInt(Key("AAMADrillRadius"),

@@ -9,6 +9,7 @@
 
 #include "lumdialogs/LUMFileDialog.h"
 #include "platform/profile.h"
+#include "platform/text.h"
 #include "resources/import_res/import_res.h"
 
 namespace {
@@ -360,7 +361,10 @@ void CImportDlg::Finish(int detectUnits)
     r.NoSizes = IsDlgButtonChecked(NoSizesCheck) ? 1 : 0;
     r.Material = GetDlgItemText(MaterialEdit).substr(0, 15);
     r.Quantity = int(std::strtoul(GetDlgItemText(QuantityEdit).c_str(), nullptr, 10));
-    r.Scale = std::atof(GetDlgItemText(ScaleEdit).substr(0, 31).c_str());
+    // Text that is no one decimal number ("inf", "nan", "1.5x" too) is 0, which the
+    // conversion takes as no scale.
+    if (!platform::ReadDecimal(GetDlgItemText(ScaleEdit).substr(0, 31), r.Scale))
+        r.Scale = 0;
     r.Path = CollapseSeparators(GetDlgItemText(FileEdit).substr(0, 4095));
     ShowCount();
     r.FileUnits = 2;

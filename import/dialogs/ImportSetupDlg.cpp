@@ -9,6 +9,7 @@
 #include "lumdialogs/LumUnits.h"
 #include "platform/focus.h"
 #include "platform/messagebox.h"
+#include "platform/text.h"
 #include "resources/import_res/import_res.h"
 
 using namespace importdlg;
@@ -22,16 +23,9 @@ double Degrees(double radians) { return radians * 180 / Pi; }
 
 const SettingKey& Key(const char* key) { return ImportSetting(ImportSection, key); }
 
-// A field that must hold a number: the whole text (blanks around it allowed) is one.
-bool WholeNumber(const std::string& text, double& value)
-{
-    std::size_t used = 0;
-    const double v = LeadingReal(text, &used);
-    if (used == 0 || text.find_first_not_of(" \t", used) != std::string::npos)
-        return false;
-    value = v;
-    return true;
-}
+// A field that must hold a number: the whole text (blanks around it allowed) is one
+// decimal number; "inf", "nan" and "1.5x" are none.
+bool WholeNumber(std::string_view text, double& value) { return platform::ReadDecimal(text, value); }
 
 }  // namespace
 
@@ -135,22 +129,36 @@ bool CImportSetupDlg::ReadValue(const std::string& text, FieldKind kind, double&
     case FieldKind::Ratio: return WholeNumber(text, value);
     case FieldKind::Length: break;
     }
-    // A length takes the leading number of its first 18 characters; no number is 0.
+    // A length is read from its first 18 characters; an empty field is 0. In feet and
+    // inches it may be n" (inches), n' or n'm (feet and inches).
     const std::string t = text.substr(0, 18);
+    if (platform::TrimView(t).empty()) {
+        value = 0;
+        return true;
+    }
+    double first = 0;
     if (m_unit != 4) {
-        value = LeadingReal(t) * length_unit_factor(m_unit);
+        if (!WholeNumber(t, first))
+            return false;
+        value = first * length_unit_factor(m_unit);
         return true;
     }
-    std::size_t used = 0;
-    const double first = LeadingReal(t, &used);
-    std::size_t at = t.find_first_not_of(" \t", used);
-    if (at != std::string::npos && t[at] == '"') {
-        value = first * 2.54;
+    std::string_view s = platform::TrimView(t);
+    const size_t feet = s.find('\'');
+    if (feet == std::string_view::npos) {
+        const bool inchesOnly = s.back() == '"';
+        if (!WholeNumber(inchesOnly ? s.substr(0, s.size() - 1) : s, first))
+            return false;
+        value = first * (inchesOnly ? 2.54 : 30.48);
         return true;
     }
-    value = first * 30.48;
-    if (at != std::string::npos && t[at] == '\'')
-        value += LeadingReal(t.substr(at + 1)) * 2.54;
+    std::string_view rest = platform::TrimView(s.substr(feet + 1));
+    if (!rest.empty() && rest.back() == '"')
+        rest.remove_suffix(1);
+    double inches = 0;
+    if (!WholeNumber(s.substr(0, feet), first) || (!rest.empty() && !WholeNumber(rest, inches)))
+        return false;
+    value = first * 30.48 + inches * 2.54;
     return true;
 }
 

@@ -33,6 +33,25 @@ TEST_F(ExportSetupDlgTest, TheSplineStepShowsInInchesAndIsStoredInCentimetres)
     EXPECT_EQ(Get("Export", "ExportCreateGradeTable"), "-");
 }
 
+// A number field holding no number ("inf", "nan", a number with letters after it) is
+// not taken: its key gets the fallback of its range.
+TEST_F(ExportSetupDlgTest, FieldsThatHoldNoNumberGetTheirFallbacks)
+{
+    for (const char* text : {"1.5x", "inf", "nan"}) {
+        SCOPED_TRACE(text);
+        Answer([&](platform::Dialog& d) {
+            d.SetDlgItemText(Dlg::SplineStepEdit, text);
+            d.SetDlgItemText(Dlg::ArcBulgeEdit, text);
+            d.SetDlgItemText(Dlg::ArcSectionsEdit, std::string(text) == "1.5x" ? "12x" : text);
+            Ok(d);
+        });
+        EXPECT_EQ(export_setup_dialog(-1, 3, 1, 2, nullptr), 1);
+        EXPECT_EQ(Get("Export", "SplineStep"), "0.5");
+        EXPECT_EQ(Get("Export", "ArcBulge"), "0.015");
+        EXPECT_EQ(Get("Export", "ArcSectionNumber"), "36");
+    }
+}
+
 TEST_F(ExportSetupDlgTest, AstmWritesSplinesAndArcsWithDrillRadiusAndNotchRules)
 {
     Put("Export", "ExportNoSplines", "1");

@@ -170,6 +170,15 @@ TEST_F(ImportDialog, OkAnswersTheChoicesAndRemembersThem)
     EXPECT_EQ(request.DetectUnits, 1);
     EXPECT_EQ(request.Quantity, 0);
     EXPECT_DOUBLE_EQ(request.Scale, 0);
+    for (const char* text : {"inf", "nan", "1.5x"}) {
+        request.Scale = 7;
+        ASSERT_EQ(Run([&](Dialog& d) {
+                      d.SetDlgItemText(CImportDlg::ScaleEdit, text);
+                      d.SendCommand(platform::IDOK);
+                  }),
+                  1);
+        EXPECT_EQ(request.Scale, 0) << text;
+    }
 
     Put("Format", "DXF");
     EXPECT_EQ(Run([](Dialog& d) {

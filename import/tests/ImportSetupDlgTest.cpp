@@ -61,7 +61,8 @@ TEST_F(ImportSetupDlgTest, LengthsShowInTheUnitAndAreStoredInCentimetres)
         {1, "0.05", "0.5", "2", "0.2"},           // mm
         {4, "76.2", "2'6\"", "6\"", "15.24"},     // foot: feet and inches, or inches alone
         {4, "30.48", "1'", "1' 2", "35.56"},     {5, "91.44", "1", "0.5", "45.72"},  // yard
-        {6, "100", "1", "abc", "0.001"},  // metre; no number is 0, then the range
+        {6, "100", "1", "0", "0.001"},  // metre; 0, then the range
+        {4, "30.48", "1'", "5'6\"", "167.64"},   {4, "30.48", "1'", "2'", "60.96"},
     };
     for (const Case& c : cases) {
         Put("Import", "Tolerance", c.stored);
@@ -92,7 +93,7 @@ TEST_F(ImportSetupDlgTest, OkBringsValuesIntoTheirRanges)
         {Dlg::ButtonEdit, "0", "ButtonSize", "2"},
         {Dlg::NotchSizeEdit, "", "NotchSize", "1"},
         {Dlg::NotchWidthEdit, "0", "NotchWidth", "0.6"},
-        {Dlg::TextSizeEdit, "x", "TextSize", "0.5"},
+        {Dlg::TextSizeEdit, " ", "TextSize", "0.5"},
         {Dlg::NotchLengthEdit, "0", "MaxNotchLength", "3"},
         {Dlg::VNotchRatioEdit, "-0.5", "MaxVNotchRatio", "0"},
         {Dlg::GradeAngleEdit, "400", "MaxGradeAngle", "40"},
@@ -138,6 +139,39 @@ TEST_F(ImportSetupDlgTest, AFieldThatMustHoldANumberKeepsTheDialogOpenAndWritesN
     ASSERT_EQ(platform::headless::MessageBoxes().size(), 1u);
     EXPECT_EQ(platform::headless::MessageBoxes()[0].text, "Please enter a number.");
     EXPECT_EQ(All(), before);
+}
+
+// Every number field, lengths in any unit too, refuses text that is no number: "inf",
+// "nan", a number with letters after it.
+TEST_F(ImportSetupDlgTest, TextThatIsNoNumberIsRefusedInEveryField)
+{
+    struct Case {
+        int unit, field;
+        const char* typed;
+    } cases[] = {
+        {2, Dlg::ToleranceEdit, "inf"},   {2, Dlg::ToleranceEdit, "nan"},   {2, Dlg::ToleranceEdit, "1.5x"},
+        {2, Dlg::TextSizeEdit, "x"},      {6, Dlg::ToleranceEdit, "abc"},   {1, Dlg::ButtonEdit, "0x10"},
+        {4, Dlg::ToleranceEdit, "1'inf"}, {4, Dlg::ToleranceEdit, "nan\""}, {4, Dlg::NotchSizeEdit, "2'6x"},
+        {4, Dlg::NotchSizeEdit, "x'"},    {2, Dlg::PieceAreaEdit, "inf"},   {2, Dlg::VNotchRatioEdit, "1.5x"},
+        {2, Dlg::SplineAngleEdit, "nan"},
+    };
+    Put("Import", "Tolerance", "0.07");
+    const Settings before = All();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + " unit " + std::to_string(c.unit));
+        const size_t shown = platform::headless::MessageBoxes().size();
+        Answer([&](platform::Dialog& d) {
+            d.SetDlgItemText(c.field, c.typed);
+            Ok(d);
+            EXPECT_FALSE(d.ModalEnded());
+            EXPECT_EQ(platform::FocusedControl(d), c.field);
+            Cancel(d);
+        });
+        EXPECT_EQ(setup_import_dialog(1, c.unit, nullptr, 1), 0);
+        ASSERT_EQ(platform::headless::MessageBoxes().size(), shown + 1);
+        EXPECT_EQ(platform::headless::MessageBoxes().back().text, "Please enter a number.");
+        EXPECT_EQ(All(), before);
+    }
 }
 
 TEST_F(ImportSetupDlgTest, CancelAfterDefaultsWritesNothing)

@@ -12,6 +12,7 @@
 #include "patrona/dialogs/FormWindow.h"
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/piece/ModelHooks.h"
+#include "platform/text.h"
 #include "platform/ui.h"
 
 namespace {
@@ -37,8 +38,7 @@ std::string NumberText(double value)
 bool ReadField(const std::string& text, bool reachable, const std::string& label, bool length, double& value)
 {
     double read = 0.0;
-    const bool readable =
-        length ? ParseLength(text, &read) != 0 : std::sscanf(text.c_str(), "%lf", &read) == 1;
+    const bool readable = length ? ParseLength(text, &read) != 0 : platform::ReadDecimal(text, read);
     if (readable)
         value = read;
     else if (reachable) {

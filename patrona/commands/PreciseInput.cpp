@@ -19,6 +19,7 @@
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/PlaneGeometry.h"
 #include "patrona/piece/ToolState.h"
+#include "platform/text.h"
 #include "platform/ui.h"
 
 namespace {
@@ -61,20 +62,7 @@ double NormaliseAngle(double a)
 }
 
 // A plain number filling the whole text (blanks round it allowed).
-bool ReadPlainNumber(const std::string& text, double& value)
-{
-    const char* begin = text.c_str();
-    char* end = nullptr;
-    const double v = std::strtod(begin, &end);
-    if (end == begin)
-        return false;
-    while (*end == ' ' || *end == '\t')
-        ++end;
-    if (*end != '\0' || !std::isfinite(v))
-        return false;
-    value = v;
-    return true;
-}
+bool ReadPlainNumber(const std::string& text, double& value) { return platform::ReadDecimal(text, value); }
 
 CPathPosition ContourPathPosition(CContourPath& path, double x, double y)
 {

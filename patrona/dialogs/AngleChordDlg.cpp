@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "patrona/grading/LengthUnits.h"
+#include "platform/text.h"
 #include "platform/types.h"
 
 namespace {
@@ -15,14 +16,10 @@ using platform::ControlKind;
 
 constexpr double DegreesPerRadian = 180.0 / std::numbers::pi;
 
-// Up to 29 characters, commas read as points, scanned as a number.
+// Up to 29 characters holding one decimal number, a comma read as the point.
 bool ReadDegrees(const std::string& text, double& value)
 {
-    std::string t = text.substr(0, 29);
-    for (char& c : t)
-        if (c == ',')
-            c = '.';
-    return std::sscanf(t.c_str(), "%lf", &value) == 1;
+    return platform::ReadDecimal(text.substr(0, 29), value, true);
 }
 
 std::string Degrees(double value)

@@ -9,10 +9,18 @@
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
 #include "platform/clipboard.h"
+#include "platform/text.h"
 
 CCalculatorDlg* CalculatorBar = nullptr;
 
 namespace {
+
+// The typed digits as a number, the same in every locale; a lone point is 0.
+double EntryValue(const std::string& entry)
+{
+    double value = 0;
+    return platform::ReadDecimal(entry, value) ? value : 0.0;
+}
 
 constexpr int KeyCount = 18;
 constexpr int KeyWidth = 40, KeyHeight = 26, Gap = 4;
@@ -88,12 +96,12 @@ void CBarCalculator::Key(char key)
         if (m_entry.size() >= 15)
             return;
         m_entry += key;
-        m_value = std::strtod(m_entry.c_str(), nullptr);
+        m_value = EntryValue(m_entry);
     } else if (key == '<' || key == '\b') {
         if (m_entry.empty())
             return;
         m_entry.pop_back();
-        m_value = m_entry.empty() ? 0 : std::strtod(m_entry.c_str(), nullptr);
+        m_value = EntryValue(m_entry);
     } else if (std::strchr("+-*/", key)) {
         // A second operator before a number replaces the first.
         if (m_operation && m_entry.empty()) {

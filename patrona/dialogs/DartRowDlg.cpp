@@ -14,6 +14,7 @@
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/ModelHooks.h"
 #include "platform/profile.h"
+#include "platform/text.h"
 
 namespace {
 
@@ -102,12 +103,14 @@ bool CDartRowDlg::Checked(int id) const
 
 bool CDartRowDlg::OnOK()
 {
-    int n = 0;
-    if (std::sscanf(Text(CountEdit).c_str(), "%d", &n) != 1 || n <= 0) {
+    // The count is a whole number filling the field; "3x", "inf" and "nan" are none.
+    double typed = 0;
+    if (!platform::ReadDecimal(Text(CountEdit), typed) || typed != std::trunc(typed) || typed < 1 ||
+        typed > 1.0e6) {
         m_texts[CountEdit] = "2";
         return false;
     }
-    count = n;
+    count = int(typed);
     overlapSide = m_sideA ? 1 : 0;
     overlap = !m_overlapChecked ? 1 : (m_sideA ? 2 : -2);
     WriteDartSetting("DartOverlap", m_overlapChecked ? "Y" : "N");

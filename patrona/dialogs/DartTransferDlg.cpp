@@ -8,17 +8,18 @@
 #include "patrona/dialogs/DartWindows.h"
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/piece/ModelHooks.h"
+#include "platform/text.h"
 
 namespace {
 
 double ClampPercent(double p) { return std::clamp(p, 0.0, 100.0); }
 
-// At most six characters of the field are read, as a number; a field that holds none
-// leaves the share as it was.
+// At most six characters of the field are read, as a decimal number filling them; a field
+// that holds none ("inf", "nan" and "1.5x" neither) leaves the share as it was.
 double ReadPercentText(const std::string& text, double previous)
 {
     double value = previous;
-    if (std::sscanf(text.substr(0, 6).c_str(), "%lf", &value) != 1 || !std::isfinite(value))
+    if (!platform::ReadDecimal(text.substr(0, 6), value))
         value = previous;
     return ClampPercent(value);
 }

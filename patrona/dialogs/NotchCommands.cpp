@@ -24,6 +24,7 @@
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/ToolState.h"
 #include "platform/profile.h"
+#include "platform/text.h"
 #include "platform/types.h"
 #include "platform/ui.h"
 
@@ -45,18 +46,11 @@ std::string Trimmed(const std::string& text)
     return a == std::string::npos ? "" : s.substr(a, s.find_last_not_of(" \t") - a + 1);
 }
 
-// A plain number: after blanks, a text that starts with a digit, a sign or a point.
+// A plain decimal number filling the field (at most 32 characters of it); "inf", "nan" and
+// a number with letters after it are none.
 bool ReadPlain(const std::string& text, double& value)
 {
-    const std::string t = text.substr(0, 32);
-    const size_t a = t.find_first_not_of(" \t");
-    if (a == std::string::npos)
-        return false;
-    const char c = t[a];
-    if (!(std::isdigit(static_cast<unsigned char>(c)) || c == '-' || c == '+' || c == '.'))
-        return false;
-    value = std::atof(t.c_str() + a);
-    return true;
+    return platform::ReadDecimal(text.substr(0, 32), value);
 }
 
 double ReadLengthField(const std::string& text)
@@ -137,7 +131,10 @@ void CNotchDlg::OnApply()
     const bool fold = !internalContour && FindEqualSegmentPartner(*piece, *point, partner);
     const double length = ReadLengthField(Text(LengthEdit));
     double width = ReadLengthField(Text(WidthEdit));
-    if (count == 1 && (length < 0.001 || width < -0.001))
+    double angle = 0.0;
+    const bool angleRead = ReadPlain(Text(AngleEdit), angle);
+    // One notch takes every field, so one that holds no number changes nothing.
+    if (count == 1 && (length < 0.001 || width < -0.001 || !angleRead))
         return;
     CUndoManager* undo = GetUndoManager();
     undo->BeginStep(static_cast<unsigned>(NotchStepStringId), 1);
@@ -147,8 +144,6 @@ void CNotchDlg::OnApply()
 
     const bool mixedKind = m_kindSelection >= NotchKindCount;
     const int kind = KindOfSelection(m_kindSelection);
-    double angle = 0.0;
-    const bool angleRead = ReadPlain(Text(AngleEdit), angle);
     angle = NormalizeRecordNotchAngle(angle);
     if (fold) {
         angle = std::fabs(angle) >= 90.0 ? 180.0 : 0.0;

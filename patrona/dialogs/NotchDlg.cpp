@@ -19,6 +19,7 @@
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
+#include "platform/text.h"
 
 namespace {
 
@@ -222,12 +223,8 @@ void CNotchDlg::OnValueText(int editId, const std::string& text)
     const int k = editId - ProportionEdit;
     double x = 0.0;
     if (k == 0) {
-        const std::string t = text.substr(0, 32);
-        const size_t first = t.find_first_not_of(" \t");
-        if (first == std::string::npos || !(std::isdigit(static_cast<unsigned char>(t[first])) ||
-                                            t[first] == '-' || t[first] == '+' || t[first] == '.'))
+        if (!platform::ReadDecimal(text.substr(0, 32), x))
             return;
-        x = std::atof(t.c_str() + first);
     } else if (!ParseLength(text, &x)) {
         return;
     }

@@ -14,6 +14,7 @@
 #include "platform/focus.h"
 #include "platform/messagebox.h"
 #include "platform/printer.h"
+#include "platform/text.h"
 
 using platform::ControlKind;
 
@@ -37,12 +38,11 @@ std::string Fixed3(double v)
     return text;
 }
 
-// A plain decimal number; invalid text gives 0.
+// A plain decimal number filling the field; any other text gives 0, which no scale passes.
 double ReadNumber(const std::string& text)
 {
-    char* end = nullptr;
-    const double v = std::strtod(text.c_str(), &end);
-    return end == text.c_str() || !std::isfinite(v) ? 0.0 : v;
+    double v = 0.0;
+    return platform::ReadDecimal(text, v) ? v : 0.0;
 }
 
 void Join(const Celement& piece, double box[4], bool& any)

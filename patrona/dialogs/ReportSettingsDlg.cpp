@@ -39,22 +39,29 @@ int Ask(int id, const char* fallback, const std::string& path, unsigned type)
                     platform::FillPlaceholder(LoadResText(id, fallback), path), int(type));
 }
 
-// A plain decimal number; a decimal comma and the fraction forms are accepted, invalid
-// text reads as 0.
-double ReadNumber(std::string text)
+// A plain decimal number, "n/d" or "w n/d"; a decimal comma is accepted. Any other text
+// (also "inf", "nan" or a number with letters after it) reads as 0, which no scale passes.
+double ReadNumber(const std::string& text)
 {
-    for (char& c : text)
-        if (c == ',')
-            c = '.';
+    const std::string_view t = platform::TrimView(text);
+    double v = 0.0;
+    const size_t slash = t.find('/');
+    if (slash == std::string_view::npos)
+        return platform::ReadDecimal(t, v, true) ? v : 0.0;
     double whole = 0.0, num = 0.0, den = 0.0;
-    char tail = 0;
-    if (std::sscanf(text.c_str(), " %lf %lf/%lf %c", &whole, &num, &den, &tail) == 3 && den != 0.0)
-        return whole + num / den;
-    if (std::sscanf(text.c_str(), " %lf/%lf %c", &num, &den, &tail) == 2 && den != 0.0)
-        return num / den;
-    char* end = nullptr;
-    const double v = std::strtod(text.c_str(), &end);
-    return end == text.c_str() || !std::isfinite(v) ? 0.0 : v;
+    const std::string_view head = platform::TrimView(t.substr(0, slash));
+    const size_t blank = head.find_last_of(platform::kLineBlanks);
+    if (!platform::ReadDecimal(t.substr(slash + 1), den, true) || den == 0.0)
+        return 0.0;
+    if (blank == std::string_view::npos) {
+        if (!platform::ReadDecimal(head, num, true))
+            return 0.0;
+    } else if (!platform::ReadDecimal(head.substr(0, blank), whole, true) ||
+               !platform::ReadDecimal(head.substr(blank + 1), num, true)) {
+        return 0.0;
+    }
+    v = whole + num / den;
+    return std::isfinite(v) ? v : 0.0;
 }
 
 std::string Number(double v)

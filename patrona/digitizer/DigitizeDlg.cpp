@@ -45,6 +45,7 @@
 #include "platform/keys.h"
 #include "platform/profile.h"
 #include "platform/serial.h"
+#include "platform/text.h"
 
 using platform::ControlKind;
 
@@ -668,7 +669,6 @@ int CDigitizeDlg::RunPanelCommand(int command)
     if (command < 16 || command > 81)
         return 0;
     Celement* piece = m_attributes.get();
-    auto number = [](const std::string& text) { return std::strtod(text.c_str(), nullptr); };
     const std::string section = ProgramSettingsSection();
     const bool typed = (command >= 16 && command <= 18) || (command >= 30 && command <= 33) ||
                        command == 46 || command == 53 || (command >= 63 && command <= 67) || command == 80;
@@ -688,6 +688,13 @@ int CDigitizeDlg::RunPanelCommand(int command)
         m_pendingCommand = 0;
         m_typing = false;
         m_typed.clear();
+        // A typed value fills the text; "inf", "nan" and "1.5x" are none and refuse the command.
+        double value = 0;
+        const bool numeric = (command >= 63 && command <= 67) || command == 32 || command == 53;
+        if (numeric && !platform::ReadDecimal(text, value)) {
+            Refuse();
+            return 1;
+        }
         switch (command) {
         case 46:
             m_ruleName = text;
@@ -702,19 +709,19 @@ int CDigitizeDlg::RunPanelCommand(int command)
                 Sound(ToneDone);
             return 1;
         }
-        case 63: NotchDefaults().CurrentNotchLength = number(text); break;
-        case 64: NotchDefaults().CurrentNotchWidth = number(text); break;
-        case 65: NotchDefaults().CurrentNotchAngle = number(text); break;
+        case 63: NotchDefaults().CurrentNotchLength = value; break;
+        case 64: NotchDefaults().CurrentNotchWidth = value; break;
+        case 65: NotchDefaults().CurrentNotchAngle = value; break;
         case 66: {
             // The button size is read from the settings wherever it is used.
-            const double diameter = 2 * number(text);
+            const double diameter = 2 * value;
             platform::WriteProfileString(platform::kVelmoraIni, "Import", "ButtonSize",
                                          FormatLength(diameter, 2));
             break;
         }
         case 67:
             platform::WriteProfileString(platform::kVelmoraIni, section, "DartDrillDistance",
-                                         FormatLength(number(text), 2));
+                                         FormatLength(value, 2));
             break;
         case 33:
             DesignRecords().DesignName = text.substr(0, DesignNameChars);
@@ -735,8 +742,8 @@ int CDigitizeDlg::RunPanelCommand(int command)
                 break;
             }
             case 31: piece->SetMaterial(text); break;
-            case 32: piece->SetBufferWidth(number(text)); break;
-            case 53: piece->SetTiltAngle(number(text) * std::acos(-1.0) / 180); break;
+            case 32: piece->SetBufferWidth(value); break;
+            case 53: piece->SetTiltAngle(value * std::acos(-1.0) / 180); break;
             default: break;
             }
         }

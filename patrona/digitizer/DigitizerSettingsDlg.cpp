@@ -12,6 +12,7 @@
 #include "platform/beep.h"
 #include "platform/profile.h"
 #include "platform/serial.h"
+#include "platform/text.h"
 
 using platform::ControlKind;
 
@@ -303,12 +304,9 @@ void CDigitizerSettingsDlg::OnEditPanel()
 void CDigitizerSettingsDlg::OnOK()
 {
     m_panelFile = GetDlgItemText(PanelEdit);
-    std::string text = GetDlgItemText(DensityEdit).substr(0, 59);
-    for (char& c : text)
-        if (c == ',')
-            c = '.';
     double density = 0;
-    if (std::sscanf(text.c_str(), "%lf", &density) != 1 || CompareWithTolerance(density, 0.0) <= 0) {
+    if (!platform::ReadDecimal(GetDlgItemText(DensityEdit).substr(0, 59), density, true) ||
+        CompareWithTolerance(density, 0.0) <= 0) {
         platform::Beep();
         return;
     }

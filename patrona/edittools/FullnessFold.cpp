@@ -24,6 +24,7 @@
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/PathIntersection.h"
 #include "patrona/piece/PlaneGeometry.h"
+#include "platform/text.h"
 
 double FullnessChord1 = 0.0;
 double FullnessChord2 = 0.0;
@@ -97,7 +98,7 @@ void CFullnessDlg::ChordChanged(int which)
 void CFullnessDlg::AngleChanged(int which)
 {
     double angle = 0;
-    if (std::sscanf(m_text[2 * which + 1].c_str(), "%lf", &angle) != 1)
+    if (!platform::ReadDecimal(m_text[2 * which + 1], angle))
         return;
     if (std::fabs(angle) > 180) {
         m_angle[which] = 0.0;

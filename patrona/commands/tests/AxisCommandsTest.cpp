@@ -126,6 +126,28 @@ TEST_F(AxisCommandsTest, TheAngleDialogKeepsAngleAndChordInStep)
     EXPECT_EQ(dialog.Angle(), -90);
 }
 
+// An angle that is no number disables OK, and OK does not close on it.
+TEST_F(AxisCommandsTest, TheAngleDialogRefusesAnAngleThatIsNoNumber)
+{
+    for (const char* text : {"1.5x", "nan", "0x10", "inf"}) {
+        SCOPED_TRACE(text);
+        bool okEnabled = true, ended = true;
+        platform::headless::PushDialogHandler([&](Dialog& d) {
+            d.SetDlgItemText(CAngleChordDlg::AngleEdit, text);
+            d.SendCommand(CAngleChordDlg::AngleEdit, platform::EN_CHANGE);
+            okEnabled = d.GetDlgItem(platform::IDOK)->IsWindowEnabled();
+            d.SendCommand(platform::IDOK);
+            ended = d.ModalEnded();
+            d.SendCommand(platform::IDCANCEL);
+        });
+        CAngleChordDlg dialog(0, 0, 10, 0, nullptr, "Turn", 30);
+        EXPECT_EQ(dialog.DoModal(), platform::IDCANCEL);
+        EXPECT_FALSE(okEnabled);
+        EXPECT_FALSE(ended);
+        EXPECT_EQ(dialog.Angle(), 30);
+    }
+}
+
 TEST_F(AxisCommandsTest, TheLabelMovesWithABaseLineOnlyWhenItCrossesTheBox)
 {
     EXPECT_EQ(FirstBaseLineCrossesLabel(*piece), 0);

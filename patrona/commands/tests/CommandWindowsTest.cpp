@@ -134,15 +134,21 @@ TEST_F(CommandWindowsTest, TheInsertAlongWindowRefusesAFieldItCannotRead)
             if (c.type == Buttons)
                 DlgType(d, Angle, "steep");
             const std::string kept = d.GetDlgItemText(c.field);
-            DlgType(d, c.field, "abc");
-            d.SendCommand(platform::IDOK);
-            EXPECT_FALSE(d.ModalEnded());
-            ASSERT_EQ(told.size(), 1u);
-            EXPECT_EQ(told[0].rfind(c.named, 0), 0u) << told[0];
+            const std::vector<std::string> unreadable = {"abc", "inf", "nan", "1.5x"};
+            for (const std::string& text : unreadable) {
+                DlgType(d, c.field, text);
+                d.SendCommand(platform::IDOK);
+                EXPECT_FALSE(d.ModalEnded()) << text;
+                if (d.ModalEnded())
+                    return;
+                ASSERT_FALSE(told.empty()) << text;
+                EXPECT_EQ(told.back().rfind(c.named, 0), 0u) << told.back();
+            }
+            EXPECT_EQ(told.size(), unreadable.size());
             DlgType(d, c.field, kept);
             d.SendCommand(platform::IDOK);
             EXPECT_TRUE(d.ModalEnded());
-            EXPECT_EQ(told.size(), 1u);
+            EXPECT_EQ(told.size(), unreadable.size());
         });
         OnInsertAlongSegment();
         EXPECT_TRUE(*ran);

@@ -119,10 +119,13 @@ TEST_F(DartWindows, TheRowWindowAsksForTheDartsOfARun)
         DlgType(d, R::WidthEdit, FormatLength(1.5));
         d.SendCommand(R::OverlapBox);
         EXPECT_TRUE(DlgEnabled(d, R::OverlapSideB));
-        // A count that is not a number keeps the window open.
-        DlgType(d, R::CountEdit, "many");
-        d.SendCommand(platform::IDOK);
-        EXPECT_FALSE(d.ModalEnded());
+        // A count that is not a whole number keeps the window open and shows 2.
+        for (const char* text : {"many", "3x", "inf", "nan", "2.5", "0"}) {
+            DlgType(d, R::CountEdit, text);
+            d.SendCommand(platform::IDOK);
+            EXPECT_FALSE(d.ModalEnded()) << text;
+            EXPECT_EQ(d.GetDlgItemText(R::CountEdit), "2") << text;
+        }
         DlgType(d, R::CountEdit, "3");
         d.SendCommand(platform::IDOK);
         EXPECT_TRUE(d.ModalEnded());
@@ -145,9 +148,12 @@ TEST_F(DartWindows, AShareThatCannotBeReadLeavesTheLastOne)
     AnswerDialog([](Dialog& d) {
         DlgType(d, CDartTransferDlg::LengthEdit, FormatLength(0.8));
         EXPECT_EQ(d.GetDlgItemText(CDartTransferDlg::PercentEdit), " 40.00");
-        // The share emptied on the way to typing another changes nothing yet.
-        DlgType(d, CDartTransferDlg::PercentEdit, "");
-        EXPECT_EQ(d.GetDlgItemText(CDartTransferDlg::LengthEdit), FormatLength(0.8));
+        // The share emptied on the way to typing another changes nothing yet, nor does text
+        // that holds no number.
+        for (const char* text : {"", "inf", "nan", "1.5x", "0x20"}) {
+            DlgType(d, CDartTransferDlg::PercentEdit, text);
+            EXPECT_EQ(d.GetDlgItemText(CDartTransferDlg::LengthEdit), FormatLength(0.8)) << text;
+        }
         d.SendCommand(platform::IDOK);
     });
     ASSERT_TRUE(RunDartTransferDialog(dlg));

@@ -89,6 +89,24 @@ TEST_F(NotchCommands, ApplyRefusesALengthThatCannotBeRead)
     EXPECT_EQ(notch->Length, 0.5);
 }
 
+// An angle that is no number leaves the one notch as it was, with no undo step.
+TEST_F(NotchCommands, ApplyRefusesAnAngleThatIsNoNumber)
+{
+    Cnotch* notch = Notch(1, 5.0);
+    notch->Angle = 30.0;
+    CNotchDlg* dlg = ShowNotchDialog(0, 0);
+    for (const char* text : {"inf", "nan", "1.5x", "", "0x10"}) {
+        SCOPED_TRACE(text);
+        dlg->SetFieldText(CNotchDlg::AngleEdit, text);
+        dlg->SetFieldText(CNotchDlg::LengthEdit, "0.8");
+        const int steps = GetUndoManager()->GetStepCount();
+        dlg->OnApply();
+        EXPECT_EQ(GetUndoManager()->GetStepCount(), steps);
+        EXPECT_EQ(notch->Angle, 30.0);
+        EXPECT_EQ(notch->Length, 0.5);
+    }
+}
+
 TEST_F(NotchCommands, TakenStripeNumberIsWarnedAndCleared)
 {
     Cnotch* other = Notch(2, 3.0, NotchKindV, false);

@@ -89,8 +89,10 @@ TEST_F(NotchDialogTest, TypedProportionPlacesTheNotchInItsSegment)
     dlg->OnGradePointSwitch(true);
     EXPECT_NEAR(dlg->Value(0, 1), 2.5 / 12.0, 1e-9);
     // Text that is not a number changes nothing.
-    dlg->OnValueText(CNotchDlg::ProportionEdit, "half");
-    EXPECT_NEAR(dlg->Table()[1].s, 2.5, 1e-9);
+    for (const char* text : {"half", "inf", "nan", "0.8x", "0x1"}) {
+        dlg->OnValueText(CNotchDlg::ProportionEdit, text);
+        EXPECT_NEAR(dlg->Table()[1].s, 2.5, 1e-9) << text;
+    }
 }
 
 TEST_F(NotchDialogTest, BaseRuleCarriesTheBaseValueOfEachSizesMode)

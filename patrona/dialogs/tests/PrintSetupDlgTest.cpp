@@ -5,6 +5,7 @@
 #include "patrona/dialogs/PrintSetupDlg.h"
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/piece/Element.h"
+#include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/tests/PieceTestEnv.h"
 #include "patrona/testing/DialogInput.h"
@@ -122,6 +123,48 @@ TEST_F(PrintSetupTest, APrintedWidthSetsTheScaleAndAZeroScaleIsRefused)
     EXPECT_EQ(layout.pageFrame, 1);
     EXPECT_NEAR(layout.pageWidth, 10.0, 1e-9);
     EXPECT_NEAR(layout.pageHeight, 14.35, 1e-9);
+}
+
+// A scale field holding no number, also "inf", "nan" or a number with letters after it,
+// is refused with the field's message and nothing is taken.
+TEST_F(PrintSetupTest, ScalesThatAreNoNumbersAreRefused)
+{
+    Paper(210, 297);
+    Piece(10, 10);
+    std::vector<std::string> messages;
+    ModelHooks().AppMessageBox = [&](const std::string& text, int) {
+        messages.push_back(text);
+        return int(platform::IDOK);
+    };
+    for (const char* text : {"1.5x", "inf", "nan", "0x2"}) {
+        SCOPED_TRACE(text);
+        messages.clear();
+        PrintLayout layout;
+        AnswerDialog([&](platform::Dialog& d) {
+            d.SendCommand(CPrintSetupDlg::ScaleRadio);
+            d.SetDlgItemText(CPrintSetupDlg::ScaleEdit, text);
+            d.SendCommand(CPrintSetupDlg::ScaleEdit, platform::EN_CHANGE);
+            d.SendCommand(platform::IDOK);
+            EXPECT_FALSE(d.ModalEnded());
+            d.SendCommand(platform::IDCANCEL);
+        });
+        EXPECT_EQ(RunPrintSetup(layout, 0), 0);
+        EXPECT_EQ(messages, std::vector<std::string>{"Give a scale above 0."});
+
+        messages.clear();
+        CPieceTableChoice choice;
+        choice.scale = 3.0;
+        AnswerDialog([&](platform::Dialog& d) {
+            d.SetDlgItemText(CPieceTablePrintDlg::ScaleEdit, text);
+            d.SendCommand(platform::IDOK);
+            EXPECT_FALSE(d.ModalEnded());
+            d.SendCommand(platform::IDCANCEL);
+        });
+        EXPECT_EQ(RunPieceTableDialog(choice), 0);
+        EXPECT_EQ(choice.scale, 3.0);
+        EXPECT_EQ(messages, std::vector<std::string>{"Give a scale above 0 and up to 1000."});
+    }
+    ModelHooks().AppMessageBox = nullptr;
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "patrona/digitizer/DigitizeDlg.h"
 #include "patrona/digitizer/DigitizedPieceDlg.h"
 #include "patrona/digitizer/PanelFile.h"
+#include "patrona/notches/NotchKinds.h"
 #include "patrona/piece/Contour.h"
 #include "patrona/piece/ContourPoint.h"
 #include "patrona/piece/DesignContext.h"
@@ -510,6 +511,44 @@ TEST_F(DigitizeDlgTest, PanelCellsTypeTextsAndRunCommands)
     for (int i = 0; i < piece->GetPointCount(); ++i)
         named = named || piece->GetPointAt(i)->GetName() == "A1";
     EXPECT_TRUE(named);
+}
+
+// A number typed on the panel must be one; "1.5x", "inf" and "nan" are refused and the
+// value stays.
+TEST_F(DigitizeDlgTest, ATypedValueThatIsNoNumberIsRefused)
+{
+    platform::SetCommPortDevice(1, "/nonexistent/tablet");
+    CPanelGrid grid;
+    grid.Resize(10, 5);
+    grid.Cell(0, 0).code = 47;  // 63: the notch length
+    grid.Cell(0, 1).text = "1.5";
+    grid.Cell(0, 2).text = "x";
+    grid.Cell(0, 3).text = "inf";
+    grid.Cell(0, 4).text = "nan";
+    ASSERT_TRUE(grid.Save(env.Path("numbers.pnl")));
+    platform::WriteProfileString(platform::kVelmoraIni, "Patrona", "Panel", env.Path("numbers.pnl"));
+    NotchDefaults().CurrentNotchLength = 0.7;
+    Run([](CDigitizeDlg& d) {
+        auto press = [&](int row, int column) {
+            auto [x, y] = CellAt(row, column);
+            d.DispatchButton(1, x, y, 0);
+        };
+        const std::vector<std::vector<int>> refused = {{1, 2}, {3}, {4}, {}};
+        for (const std::vector<int>& cells : refused) {
+            press(0, 0);
+            for (int column : cells)
+                press(0, column);
+            press(0, 0);
+            EXPECT_EQ(platform::headless::Tones().back(), (std::pair{130, 450})) << "refused";
+            EXPECT_EQ(NotchDefaults().CurrentNotchLength, 0.7);
+            EXPECT_EQ(d.PendingCommand(), 0);
+        }
+        press(0, 0);
+        press(0, 1);
+        press(0, 0);
+        EXPECT_EQ(NotchDefaults().CurrentNotchLength, 1.5);
+        d.SendCommand(platform::IDCANCEL);
+    });
 }
 
 }  // namespace

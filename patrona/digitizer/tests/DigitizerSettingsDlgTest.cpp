@@ -81,7 +81,8 @@ TEST_F(DigitizerSettingsDlgTest, DensityAndLengthsAreCheckedBeforeAnythingIsWrit
     const Case cases[] = {
         {"1000,5", "40", true, "1000.50"}, {"0.02", "40", false, "?"}, {"0", "40", false, "?"},
         {"-3", "40", false, "?"},          {"abc", "40", false, "?"},  {"2540", "x", false, "?"},
-        {"2540", "0", false, "?"},
+        {"2540", "0", false, "?"},         {"inf", "40", false, "?"},  {"nan", "40", false, "?"},
+        {"1000.5x", "40", false, "?"},
     };
     for (const Case& c : cases) {
         platform::DeleteProfileKey(platform::kVelmoraIni, "Patrona", "digDensity");

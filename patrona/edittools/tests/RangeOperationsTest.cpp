@@ -136,6 +136,11 @@ TEST_F(RangeOperationsTest, TheFullnessDialogKeepsChordsAndAnglesInStep)
     dlg.SetText(CFullnessDlg::Angle2, "200");
     EXPECT_EQ(dlg.Text(CFullnessDlg::Chord2), "0");
     EXPECT_EQ(dlg.Text(CFullnessDlg::Angle2), "   0.0");
+    // An angle that is no number leaves the chord as it was.
+    for (const char* text : {"1.5x", "nan", "inf", "x"}) {
+        dlg.SetText(CFullnessDlg::Angle1, text);
+        EXPECT_EQ(dlg.Text(CFullnessDlg::Chord1), "10") << text;
+    }
     dlg.SetText(CFullnessDlg::Chord2, "x");
     EXPECT_EQ(dlg.OnOK(), CFullnessDlg::Chord2);
     dlg.SetText(CFullnessDlg::Chord2, "4");
