@@ -59,6 +59,9 @@ bool FloatToolBar(Window& frame, int barId, Point screenTopLeft);
 // The screen rectangle of a floating tool bar's window; nothing while it docks (or when
 // the frame has no such bar).
 std::optional<Rect> FloatingToolBarRect(Window& frame, int barId);
+// The folder an open file dialog shows in its "Look in" box, as a person reads it; empty
+// for a window that is no shown file dialog.
+std::string ShownFileDialogFolder(Window& fileDialog);
 // What a frame shows of its commands, as a person sees it: every menu item (each menu
 // opened in turn, so that it asks for its items' states) and every button of its tool bars.
 struct ShownCommand {

@@ -13,7 +13,11 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QComboBox>
 #include <QDropEvent>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QTableWidget>
@@ -180,6 +184,24 @@ std::optional<Rect> FloatingToolBarRect(Window& frame, int barId)
         return std::nullopt;
     const QRect g = bar->geometry();
     return Rect{g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
+}
+
+std::string ShownFileDialogFolder(Window& fileDialog)
+{
+    QtPeer* peer = QtPeerOf(fileDialog);
+    auto* dlg = peer ? qobject_cast<QFileDialog*>(peer->Widget()) : nullptr;
+    auto* box = dlg ? dlg->findChild<QComboBox*>(QStringLiteral("lookInCombo")) : nullptr;
+    if (!box || !box->isVisible())
+        return {};
+    // Only what fits the box is read.
+    const QString text = box->currentText();
+    QStyleOptionComboBox option;
+    option.initFrom(box);
+    const QRect field =
+        box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
+    if (box->fontMetrics().horizontalAdvance(text) + box->iconSize().width() > field.width())
+        return {};
+    return PathFromQ(text);
 }
 
 namespace {
