@@ -27,7 +27,18 @@ std::string AlignedFileName(const char* path)
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
+std::function<std::string()>& FallbackFolder()
+{
+    static std::function<std::string()> folder;
+    return folder;
+}
+
 }  // namespace
+
+void SetFileDialogFallbackFolder(std::function<std::string()> folder)
+{
+    FallbackFolder() = std::move(folder);
+}
 
 std::string LumDialogsString(int id, const char* fallback)
 {
@@ -104,7 +115,9 @@ CLUMFileDialog::CLUMFileDialog(const char* title, int open, const char* defaultE
         m_szExtKey = defaultExtension;
     if (!m_szExtKey.empty())
         m_szExtPath = GetProfileString(kVelmoraIni, kExtPathSection, m_szExtKey, "", kMaxPathChars);
-    const std::string start = initialFolder && *initialFolder ? std::string(initialFolder) : m_szExtPath;
+    std::string start = initialFolder && *initialFolder ? std::string(initialFolder) : m_szExtPath;
+    if (start.empty() && FallbackFolder())
+        start = FallbackFolder()();
     if (!start.empty())
         m_ofn.initialDir = MapPath(start);
 

@@ -5,6 +5,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -48,6 +49,10 @@ enum : int {
 
 // A text of LumDialogs' own string table, or fallback when it is not there.
 std::string LumDialogsString(int id, const char* fallback);
+
+// Where a file dialog starts when neither its caller nor [ExtPath] names a folder: the
+// program answers with the folder of the design it works on (empty: the platform's choice).
+void SetFileDialogFallbackFolder(std::function<std::string()> folder);
 
 class CLUMFileDialog : public platform::FileDialog {
 public:

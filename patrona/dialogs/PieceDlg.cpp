@@ -99,6 +99,16 @@ void ForEach(Celement* piece, Celement* linked, Celement* partner, const auto& s
             set(*p);
 }
 
+// The unit the lengths are shown in, as the figures name it.
+std::string LengthUnitName()
+{
+    switch (LengthUnits().linear) {
+    case 1: return "mm";
+    case 3: return "in";
+    default: return "cm";
+    }
+}
+
 double NormalisedTurn(double a)
 {
     while (a < 0.0)
@@ -171,9 +181,13 @@ platform::DialogTemplate CPieceDlg::BuildTemplate() const
     radio(1558, "Single", 290, 230);
     radio(1559, "Pairs", 420, 230);
     radio(1560, "Pairs flipped", 290, 250);
-    AddControl(t, SizeCombo, ControlKind::DropList, "", {290, 290, 420, 312});
-    AddControl(t, AreaText, ControlKind::Static, "", {290, 320, 420, 338});
-    AddControl(t, PerimeterText, ControlKind::Static, "", {425, 320, 550, 338});
+    // The figures of one size, each beside what it is.
+    AddControl(t, -1, ControlKind::Static, "Size", {290, 292, 380, 310});
+    AddControl(t, SizeCombo, ControlKind::DropList, "", {385, 290, 550, 312});
+    AddControl(t, -1, ControlKind::Static, "Area", {290, 322, 380, 340});
+    AddControl(t, AreaText, ControlKind::Static, "", {385, 322, 550, 340});
+    AddControl(t, -1, ControlKind::Static, "Perimeter", {290, 346, 380, 364});
+    AddControl(t, PerimeterText, ControlKind::Static, "", {385, 346, 550, 364});
     AddControl(t, TemplateNotice, ControlKind::Static, "The template piece cannot be changed here.",
                {10, 380, 550, 398}, platform::kStyleHidden);
     AddControl(t, ReportToFileCheck, ControlKind::CheckBox, "Report to a text file", {10, 410, 275, 428});
@@ -199,8 +213,9 @@ bool CPieceDlg::OnInitDialog()
 void CPieceDlg::ShowAreaAndPerimeter(Celement& piece)
 {
     const int size = PieceInfoSizeIndex;
-    SetDlgItemText(AreaText, FormatLength(piece.GetArea(size), -1, 1));
-    SetDlgItemText(PerimeterText, FormatLength(PiecePerimeter(piece, size)));
+    const std::string unit = LengthUnitName();
+    SetDlgItemText(AreaText, FormatLength(piece.GetArea(size), -1, 1) + " sq " + unit);
+    SetDlgItemText(PerimeterText, FormatLength(PiecePerimeter(piece, size)) + " " + unit);
 }
 
 void CPieceDlg::Refresh()

@@ -3,6 +3,8 @@
 #include "patrona/shell/CadImport.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 #include <utility>
 #include <strings.h>
 
@@ -54,6 +56,14 @@ std::string FileTitle(const std::string& path)
 {
     const size_t cut = path.find_last_of("/\\");
     return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
+// Absolute and without "." and ".." steps: the form a path is compared and kept in.
+std::string NormalPath(const std::string& path)
+{
+    std::error_code ec;
+    const std::filesystem::path full = std::filesystem::absolute(path, ec);
+    return (ec ? std::filesystem::path(path) : full).lexically_normal().string();
 }
 
 void SaveRecentFiles()
@@ -307,7 +317,9 @@ bool AskAndOpenDesign(bool firstSections)
     int size = -1;
     const std::string firstTitle = platform::ResText(MsgFirstSectionsTitle);
     const char* title = firstSections ? firstTitle.c_str() : nullptr;
-    if (!SelectFileDsn(1, "", title, nullptr, BoardWindow, path, nullptr, nullptr, &size) || path.empty())
+    const std::string folder = DesignFolder();
+    if (!SelectFileDsn(1, "", title, nullptr, BoardWindow, path, folder.c_str(), nullptr, &size) ||
+        path.empty())
         return false;
     if (size >= 0) {
         // A made-to-measure style: its pieces join the design.
@@ -444,8 +456,10 @@ int OnSaveDesign()
 int OnSaveDesignAs()
 {
     std::string path;
-    const std::string name = DesignPath().empty() ? std::string() : FileTitle(DesignPath());
-    if (!SelectFileDsn(0, name.c_str(), nullptr, nullptr, BoardWindow, path) || path.empty())
+    // The design's own file names the folder to start in.
+    const std::string name = DesignPath().empty() ? std::string() : NormalPath(DesignPath());
+    const std::string folder = DesignFolder();
+    if (!SelectFileDsn(0, name.c_str(), nullptr, nullptr, BoardWindow, path, folder.c_str()) || path.empty())
         return 0;
     return SaveDesignTo(path);
 }
@@ -480,8 +494,8 @@ void LoadRecentFiles()
     for (int i = 0; i < kRecentCount; ++i) {
         const std::string p = platform::GetProfileString(platform::kVelmoraIni, kRecentSection,
                                                          "File" + std::to_string(i + 1), "");
-        if (!p.empty())
-            g_recent.push_back(p);
+        if (!p.empty() && std::find(g_recent.begin(), g_recent.end(), NormalPath(p)) == g_recent.end())
+            g_recent.push_back(NormalPath(p));
     }
     g_recentLoaded = true;
 }
@@ -496,15 +510,25 @@ const std::vector<std::string>& RecentFiles()
 void AddToRecentFiles(const std::string& path)
 {
     RecentFiles();
-    std::erase(g_recent, path);
-    g_recent.insert(g_recent.begin(), path);
+    const std::string entry = NormalPath(path);
+    std::erase(g_recent, entry);
+    g_recent.insert(g_recent.begin(), entry);
     if (g_recent.size() > size_t(kRecentCount))
         g_recent.resize(size_t(kRecentCount));
     SaveRecentFiles();
 }
 
+std::string DesignFolder()
+{
+    if (!DesignPath().empty())
+        return std::filesystem::path(NormalPath(DesignPath())).parent_path().string();
+    return platform::GetProfileString(platform::kVelmoraIni, "ExtPath", "dsn", "");
+}
+
 void RegisterFileCommands()
 {
+    // Boxes without a remembered folder of their own start with the design.
+    SetFileDialogFallbackFolder(DesignFolder);
     auto always = [](platform::CommandUI&) {};
     // A new design starts with the rectangle piece the user asks for (none on Cancel).
     RegisterShellCommand(

@@ -101,10 +101,16 @@ int SaveDesignTo(const std::string& path);
 std::vector<std::string> AfterSaveArguments(const std::string& savedPath);
 void RunProgramAfterSave(const std::string& savedPath);
 
-// The recent-file list (four entries, newest first), kept in velmora.ini.
+// The recent-file list (four entries, newest first), kept in velmora.ini. Paths are kept
+// absolute and normalised, so one file has one entry however it was named.
 const std::vector<std::string>& RecentFiles();
 void AddToRecentFiles(const std::string& path);
 void LoadRecentFiles();
+
+// The folder of the design being worked on: that of its file, else the design folder of
+// velmora.ini ([ExtPath] dsn, the last folder a design was chosen in); empty without
+// either. The program's file boxes start there.
+std::string DesignFolder();
 
 // A piece count that a freshly opened file did not exceed gets message 60425, with
 // 60426 on a line of its own when its piece records came from a newer version.

@@ -59,6 +59,9 @@ bool FloatToolBar(Window& frame, int barId, Point screenTopLeft);
 // The screen rectangle of a floating tool bar's window; nothing while it docks (or when
 // the frame has no such bar).
 std::optional<Rect> FloatingToolBarRect(Window& frame, int barId);
+// The folder an open file dialog shows in its "Look in" box, as a person reads it; empty
+// for a window that is no shown file dialog.
+std::string ShownFileDialogFolder(Window& fileDialog);
 // What a frame shows of its commands, as a person sees it: every menu item (each menu
 // opened in turn, so that it asks for its items' states) and every button of its tool bars.
 struct ShownCommand {
@@ -93,6 +96,9 @@ bool SpinInCell(Window& grid, int row, int col, const std::string& typed, int st
 bool ClickGridRow(Window& grid, int row, bool add = false);
 // Clicks a column heading of a grid control that shows headings.
 bool ClickGridHeading(Window& grid, int col);
+// A grid's column heading as a person reads it: cut short (with "…") where its column is
+// too narrow for it; empty for a hidden column or one the grid does not have.
+std::string ShownGridHeading(Window& grid, int col);
 // Drags rows first..last of a grid control (as it shows them) and drops them on row
 // `before`'s upper half (past the last row: below it); the window has taken the move when
 // this returns. False when the grid does not offer its rows for dragging.

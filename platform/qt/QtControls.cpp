@@ -8,6 +8,7 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QStyle>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -34,6 +35,9 @@
 namespace platform::qt {
 
 namespace {
+
+// The room beside a cell's text: the item view's margins on both sides.
+constexpr int CellMargin = 12;
 
 // "&Name" shows as "Name" where no control takes the mnemonic; "&&" is one '&'.
 QString WithoutMnemonic(const QString& s)
@@ -870,9 +874,18 @@ void ControlPeer::SyncItems()
                 if (item->background() != brush)
                     item->setBackground(brush);
             }
+        // A column is at least as wide as its heading (a table's first row): a cut heading
+        // names nothing.
         const auto& widths = m_win.GridColumnWidths();
-        for (int c = 0; c < int(widths.size()) && c < cols; ++c)
-            m_grid->setColumnWidth(c, widths[size_t(c)]);
+        const QTableWidgetItem* noItem = nullptr;
+        for (int c = 0; c < int(widths.size()) && c < cols; ++c) {
+            int width = widths[size_t(c)];
+            const QTableWidgetItem* heading = CellGrid::ShownIn(m_win) && n > 0 ? m_grid->item(0, c) : noItem;
+            if (width > 0 && heading)
+                width =
+                    std::max(width, m_grid->fontMetrics().horizontalAdvance(heading->text()) + CellMargin);
+            m_grid->setColumnWidth(c, width);
+        }
         const bool movable = m_win.GridRowsMovable();
         m_grid->setDragEnabled(movable);
         m_grid->viewport()->setAcceptDrops(movable);

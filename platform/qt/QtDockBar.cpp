@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 
 #include "platform/dockbar.h"
@@ -48,6 +49,10 @@ private:
     std::function<void(QSize)> m_resized;
 };
 
+// The share of the frame's width (or height, at the top and bottom) a docked bar takes at
+// most, in percent.
+constexpr int DockShare = 35;
+
 // The room between the bar and its dock widget. The bar asks for its whole size and gets
 // it where the frame has the room; where it has not (bars docked side by side, a small
 // screen) the dock shrinks and the bar scrolls, so no bar makes the frame taller or wider
@@ -61,9 +66,21 @@ public:
     }
     QSize sizeHint() const override
     {
-        return widget()
-                   ? widget()->minimumSize().expandedTo(widget()->minimumSizeHint()).expandedTo(QSize(1, 1))
-                   : QScrollArea::sizeHint();
+        if (!widget())
+            return QScrollArea::sizeHint();
+        QSize size = widget()->minimumSize().expandedTo(widget()->minimumSizeHint()).expandedTo(QSize(1, 1));
+        // Docked, a bar asks for no more than a share of the frame: the board keeps the rest.
+        auto* dock = qobject_cast<QDockWidget*>(parentWidget());
+        auto* frame =
+            dock && !dock->isFloating() ? qobject_cast<QMainWindow*>(dock->parentWidget()) : nullptr;
+        if (frame && frame->width() > 0) {
+            const Qt::DockWidgetArea area = frame->dockWidgetArea(dock);
+            if (area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea)
+                size.setWidth(std::min(size.width(), frame->width() * DockShare / 100));
+            else
+                size.setHeight(std::min(size.height(), frame->height() * DockShare / 100));
+        }
+        return size;
     }
     QSize minimumSizeHint() const override
     {
@@ -75,6 +92,30 @@ public:
 private:
     static constexpr int MinimumSide = 60;
 };
+
+// Bars docked at one side share its whole length as tabs: stacked, each would get a
+// sliver of it, and the widest would set the width of all.
+void DockBeside(QMainWindow& frame, QDockWidget& dock, Qt::DockWidgetArea area)
+{
+    for (QDockWidget* other : frame.findChildren<QDockWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (other != &dock && !other->isFloating() && frame.dockWidgetArea(other) == area) {
+            frame.tabifyDockWidget(other, &dock);
+            return;
+        }
+    frame.addDockWidget(area, &dock);
+}
+
+// A docked bar across no more than its share of the frame.
+void FitDock(QMainWindow& frame, QDockWidget& dock)
+{
+    const Qt::DockWidgetArea area = frame.dockWidgetArea(&dock);
+    const bool across = area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea;
+    const QSize want = dock.sizeHint();
+    if (across && frame.width() > 0)
+        frame.resizeDocks({&dock}, {std::min(want.width(), frame.width() * DockShare / 100)}, Qt::Horizontal);
+    else if (!across && frame.height() > 0)
+        frame.resizeDocks({&dock}, {std::min(want.height(), frame.height() * DockShare / 100)}, Qt::Vertical);
+}
 
 DockingBar::Side SideOf(Qt::DockWidgetArea area)
 {
@@ -105,7 +146,7 @@ public:
         scroller->setWidget(surface);
         dock->setWidget(scroller);
         if (auto* frame = qobject_cast<QMainWindow*>(owner); frame && !bar.IsFloating()) {
-            frame->addDockWidget(AreaOf(bar.DockSide()), dock);
+            DockBeside(*frame, *dock, AreaOf(bar.DockSide()));
         } else {
             dock->setFloating(true);
         }
@@ -155,6 +196,16 @@ protected:
 
     void Sync(Change what) override
     {
+        // A bar shown among others of its side comes to the front of them.
+        if (what == Change::Visible && m_widget && m_bar.IsWindowVisible()) {
+            if (auto* dock = qobject_cast<QDockWidget*>(m_widget.data())) {
+                dock->raise();
+                if (auto* frame = qobject_cast<QMainWindow*>(dock->parentWidget());
+                    frame && !dock->isFloating())
+                    FitDock(*frame, *dock);
+            }
+            return;
+        }
         // A size the dock gave the bar says nothing about where the bar belongs.
         if (what != Change::Rect || !m_widget || m_fromWidget)
             return;
@@ -166,7 +217,7 @@ protected:
         // docked elsewhere moves to its side.
         auto* frame = qobject_cast<QMainWindow*>(dock->parentWidget());
         if (!m_bar.IsFloating() && frame && frame->dockWidgetArea(dock) != AreaOf(m_bar.DockSide()))
-            frame->addDockWidget(AreaOf(m_bar.DockSide()), dock);
+            DockBeside(*frame, *dock, AreaOf(m_bar.DockSide()));
         if (dock->isFloating() != m_bar.IsFloating())
             dock->setFloating(m_bar.IsFloating());
     }

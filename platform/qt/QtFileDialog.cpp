@@ -53,6 +53,11 @@ QStringList QtFilters(const std::string& filter)
 
 class FileDialogPeer;
 
+// The room of the dialog's own part beside a child template's panel, and of its "Look in"
+// box, which names the whole folder.
+constexpr int StandardWidth = 620;
+constexpr int LookInWidth = 300;
+
 class ModelFileDialog : public QFileDialog {
 public:
     ModelFileDialog(QWidget* parent, PeerLink link) : QFileDialog(parent), m_link(std::move(link)) {}
@@ -173,9 +178,18 @@ void FileDialogPeer::BuildPanel()
     panel->setFixedSize(box.size());
     m_panel = panel;
     m_panelOrigin = box.topLeft();
-    if (auto* grid = qobject_cast<QGridLayout*>(m_qtDialog->layout()))
-        grid->addWidget(panel, 0, grid->columnCount(), std::max(1, grid->rowCount()), 1, Qt::AlignTop);
-    else if (m_qtDialog->layout())
+    if (auto* grid = qobject_cast<QGridLayout*>(m_qtDialog->layout())) {
+        // The panel keeps its own width; the dialog's own columns (the "Look in" box, the
+        // file list, the name field) take what the dialog has beyond it.
+        const int column = grid->columnCount();
+        grid->addWidget(panel, 0, column, std::max(1, grid->rowCount()), 1, Qt::AlignTop);
+        for (int c = 0; c < column; ++c)
+            grid->setColumnStretch(c, c == 1 ? 1 : 0);
+        grid->setColumnStretch(column, 0);
+        if (auto* lookIn = m_qtDialog->findChild<QWidget*>(QStringLiteral("lookInCombo")))
+            lookIn->setMinimumWidth(LookInWidth);
+        m_qtDialog->resize(std::max(m_qtDialog->width(), box.width() + StandardWidth), m_qtDialog->height());
+    } else if (m_qtDialog->layout())
         m_qtDialog->layout()->addWidget(panel);
     panel->show();
 }

@@ -13,7 +13,11 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QComboBox>
 #include <QDropEvent>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QTableWidget>
@@ -23,6 +27,7 @@
 
 #include <deque>
 
+#include "platform/grid.h"
 #include "platform/qt/QtBackend.h"
 #include "platform/qt/QtPeers.h"
 
@@ -180,6 +185,43 @@ std::optional<Rect> FloatingToolBarRect(Window& frame, int barId)
         return std::nullopt;
     const QRect g = bar->geometry();
     return Rect{g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
+}
+
+std::string ShownGridHeading(Window& grid, int col)
+{
+    QtPeer* peer = QtPeerOf(grid);
+    auto* table = peer ? qobject_cast<QTableWidget*>(peer->Widget()) : nullptr;
+    if (!table || col < 0 || col >= table->columnCount() || table->isColumnHidden(col) ||
+        table->columnWidth(col) == 0)
+        return {};
+    // A table's headings are its first row; a list's, the header above it.
+    const QTableWidgetItem* heading = CellGrid::ShownIn(grid)
+                                          ? (table->rowCount() > 0 ? table->item(0, col) : nullptr)
+                                          : table->horizontalHeaderItem(col);
+    if (!heading)
+        return {};
+    // The item view leaves a few pixels on either side of a cell's text.
+    const int room =
+        table->columnWidth(col) - 2 * (table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
+    return FromQ(table->fontMetrics().elidedText(heading->text(), Qt::ElideRight, room));
+}
+
+std::string ShownFileDialogFolder(Window& fileDialog)
+{
+    QtPeer* peer = QtPeerOf(fileDialog);
+    auto* dlg = peer ? qobject_cast<QFileDialog*>(peer->Widget()) : nullptr;
+    auto* box = dlg ? dlg->findChild<QComboBox*>(QStringLiteral("lookInCombo")) : nullptr;
+    if (!box || !box->isVisible())
+        return {};
+    // Only what fits the box is read.
+    const QString text = box->currentText();
+    QStyleOptionComboBox option;
+    option.initFrom(box);
+    const QRect field =
+        box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
+    if (box->fontMetrics().horizontalAdvance(text) + box->iconSize().width() > field.width())
+        return {};
+    return PathFromQ(text);
 }
 
 namespace {

@@ -133,8 +133,8 @@ TEST_F(PieceDlgTest, RefreshShowsThePieceAndMendsABufferKindWithoutWidth)
     EXPECT_EQ(Steps(), 0);
     EXPECT_EQ(PieceDialog->GetDlgItemText(CPieceDlg::QuantityEdit), "0");
     EXPECT_EQ(PieceDialog->IsDlgButtonChecked(1550), 1);
-    EXPECT_EQ(PieceDialog->GetDlgItemText(CPieceDlg::AreaText), "200");
-    EXPECT_EQ(PieceDialog->GetDlgItemText(CPieceDlg::PerimeterText), "60");
+    EXPECT_EQ(PieceDialog->GetDlgItemText(CPieceDlg::AreaText), "200 sq cm");
+    EXPECT_EQ(PieceDialog->GetDlgItemText(CPieceDlg::PerimeterText), "60 cm");
 }
 
 TEST_F(PieceDlgTest, TheTemplatePieceCannotBeChangedAndCloseEndsTheWindow)

@@ -1,0 +1,33 @@
+// A grader follows the cursor's position while working: the coordinate window (View >
+// Coordinates) names the world point under the mouse, and while a press holds the mouse,
+// its distance from where the press began.
+#include <string>
+
+#include "patrona/canvas/BoardMouse.h"
+#include "patrona/grading/LengthUnits.h"
+#include "patrona/testing/ProgramTest.h"
+
+namespace {
+
+using ProgramScenarioCursorReadout = ProgramScreenTest;
+
+TEST_F(ProgramScenarioCursorReadout, TheCoordinateWindowFollowsTheCursor)
+{
+    Start(SamplePath());
+    ASSERT_TRUE(Choose({"View", "Fit all pieces"}));
+    if (!CoordinateWindow)
+        ASSERT_TRUE(Choose({"View", "Coordinates"}));
+    ASSERT_NE(CoordinateWindow, nullptr);
+    ASSERT_TRUE(CoordinateWindow->IsWindowVisible());
+    for (const WorldPoint at : {OnBoard(0.3, 0.4), OnBoard(0.7, 0.6)}) {
+        Mouse(platform::MouseEvent::Move, at.x, at.y);
+        Pump();
+        const platform::Point device = At(at.x, at.y);
+        EXPECT_EQ(CoordinateWindow->GetDlgItemText(CCoordinateDlg::IdX),
+                  FormatLength(ViewTransform.DeviceToWorldX(device.x)));
+        EXPECT_EQ(CoordinateWindow->GetDlgItemText(CCoordinateDlg::IdY),
+                  FormatLength(ViewTransform.DeviceToWorldY(device.y)));
+    }
+}
+
+}  // namespace

@@ -1,0 +1,74 @@
+// A grader starts the program from one folder with a design of another: Save as, Open and
+// the rule library's file boxes start in the design's folder and show it in "Look in";
+// the recent-file list names the design once however its path was written.
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+#include "patrona/shell/FileCommands.h"
+#include "patrona/testing/ProgramTest.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ProgramScenarioFileFolders : public ProgramScreenTest {
+protected:
+    void SetUp() override
+    {
+        ProgramScreenTest::SetUp();
+        m_kept = fs::current_path();
+        fs::create_directories(env.Path("start"));
+        fs::create_directories(env.Path("styles"));
+        fs::copy_file(SourceRoot() / "samples" / "designs" / "sample.dsn", env.Path("styles/coat.dsn"));
+        fs::current_path(env.Path("start"));
+    }
+    void TearDown() override
+    {
+        ProgramScreenTest::TearDown();
+        fs::current_path(m_kept);
+    }
+    // The next file dialog: where it starts and what "Look in" shows, then cancelled.
+    void NoteFolders(std::string& model, std::string& shown)
+    {
+        AnswerDialog([&model, &shown](platform::Dialog& d) {
+            auto& fd = dynamic_cast<platform::FileDialog&>(d);
+            model = fd.GetFolderPath();
+            shown = platform::qt::ShownFileDialogFolder(fd);
+            fd.UserCancel();
+        });
+    }
+    static std::string Canonical(const std::string& p) { return fs::weakly_canonical(p).string(); }
+
+    fs::path m_kept;
+};
+
+TEST_F(ProgramScenarioFileFolders, FileBoxesStartInTheDesignsFolder)
+{
+    // Named relative to the folder the program was started from.
+    Start("../styles/coat.dsn");
+    const std::string styles = Canonical(env.Path("styles"));
+    const std::vector<std::vector<std::string>> commands = {
+        {"File", "Save as..."},
+        {"File", "Open..."},
+        {"Grading", "Rule &library", "&Open rule library..."},
+    };
+    for (const auto& command : commands) {
+        std::string model, shown;
+        NoteFolders(model, shown);
+        Choose(command);
+        EXPECT_EQ(Canonical(model), styles) << command.back();
+        EXPECT_EQ(shown.empty() ? shown : Canonical(shown), styles) << command.back() << " Look in";
+    }
+}
+
+TEST_F(ProgramScenarioFileFolders, TheRecentListNamesADesignOnce)
+{
+    Start("../styles/coat.dsn");
+    ASSERT_TRUE(Open(env.Path("styles/coat.dsn")));
+    ASSERT_TRUE(Open(env.Path("start/../styles/./coat.dsn")));
+    ASSERT_EQ(RecentFiles().size(), 1u);
+    EXPECT_EQ(RecentFiles()[0], fs::path(env.Path("styles/coat.dsn")).lexically_normal().string());
+}
+
+}  // namespace
