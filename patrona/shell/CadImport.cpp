@@ -218,7 +218,7 @@ int ImportForeignFile(const std::string& path, int format, double scale, const s
             }
         }
         if (!OnNewDesign())
-            return 0;
+            return ImportKeptOpenDesign;
         undo = GetUndoManager();
     }
     const bool ownStep = !undo->IsStepOpen();
@@ -289,6 +289,8 @@ bool OnImportCadFiles()
             const int done = ImportForeignFile(readable, request.Format, scale, request.Material,
                                                request.Quantity, request.NoSizes, request.IgnoreFlags,
                                                added ? 0 : 1, request.DetectUnits, request.Scale);
+            if (done == ImportKeptOpenDesign)
+                return added;
             if (done) {
                 added = true;
                 undo = GetUndoManager();
