@@ -13,6 +13,7 @@
 #include "patrona/designfile/DesignFile.h"
 #include "patrona/designfile/HeldDesignFile.h"
 #include "patrona/designfile/UndoManager.h"
+#include "patrona/dialogs/CurveBar.h"
 #include "patrona/dialogs/GradeDialog.h"
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/grading/RuleSizeTable.h"
@@ -307,6 +308,9 @@ bool OnImportCadFiles()
             RefreshPiecesBar();
             if (PieceListBar)
                 PieceListBar->Refresh();
+            // A drawing may bring its own sizes: the curve bar's rows follow them.
+            if (CurveBar)
+                CurveBar->OnRecomputeCurves();
             InvalidateBoard();
             if (MainWindow)
                 MainWindow->UpdateCommandUI();
