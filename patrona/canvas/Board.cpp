@@ -580,14 +580,24 @@ void CBoard::OnKey(const platform::KeyEvent& e)
     case VkRight: StepSelection(0, 1); break;
     case VkDown: StepSelection(0, 0); break;
     case VkEnd: ResetToSelectTool(); break;
-    case VkHome: SendToParent(255); break;
-    case VkAdd:
-    case VkPlus: SendToParent(642); break;
-    case VkSubtract:
-    case VkMinus: SendToParent(641); break;
     case VkDelete: SendToParent(8219); break;
     case VkF9: ShowOnlyCurrentPiece(); break;
-    default: break;
+    default:
+        if (const int command = BoardViewKeyCommand(e.vk))
+            SendToParent(command);
+        break;
+    }
+}
+
+int BoardViewKeyCommand(int vk)
+{
+    switch (vk) {
+    case VkHome: return 255;
+    case VkAdd:
+    case VkPlus: return 642;
+    case VkSubtract:
+    case VkMinus: return 641;
+    default: return 0;
     }
 }
 

@@ -182,6 +182,9 @@ private:
     double m_rulerMapping[3] = {0, 0, 0};
 };
 
+// The command of a key of the board's view (Home fits all pieces, + and - zoom), 0 for
+// any other key. The main window gives these keys to the view whatever bar has the focus.
+int BoardViewKeyCommand(int vk);
 // Page Up / Page Down: the previous or next piece on the board becomes current.
 void SelectNeighbourPiece(int backward);
 // The arrow keys: the selected contour point of the current piece steps back or on.

@@ -243,6 +243,13 @@ void CCurveDialog::FillGrid()
     g.SetLockFlag(locked);
 }
 
+void CCurveDialog::ClearCurves()
+{
+    m_plus.RemoveAll();
+    m_minus.RemoveAll();
+    FillGrid();
+}
+
 void CCurveDialog::OnRecomputeCurves()
 {
     m_plus.Recompute();
@@ -373,11 +380,7 @@ bool CCurveDialog::OnCommand(int id, int code)
         AddCurve(id == AddPlus ? m_plus : m_minus);
         break;
     }
-    case Clear:
-        m_plus.RemoveAll();
-        m_minus.RemoveAll();
-        FillGrid();
-        break;
+    case Clear: ClearCurves(); break;
     case Recompute: OnRecomputeCurves(); break;
     case KeepColumn: KeepSelectedColumn(); break;
     case AdjustLengths: RunLengthCommand(); break;

@@ -80,6 +80,9 @@ public:
     void FillGrid();
     // Command 1372: both lists measured again (also after sizes or units change).
     void OnRecomputeCurves();
+    // Command 1371, and a design opened or begun in place of the one measured: both lists
+    // emptied, the grid filled with the sizes of the design now open.
+    void ClearCurves();
     // The current piece's marked section into a list (nothing when there is none).
     void AddCurve(CCurveEntryArray& list);
     // Whether a command of the bar may run now.

@@ -120,8 +120,9 @@ bool CPieceScopeDlg::OnInitDialog()
             w->EnableWindow(on);
     };
     enable(PieceScopeAllPieces, real > 1 || (real == 1 && !currentUsable));
-    enable(PieceScopeOnBoard,
-           count > onBoardAll && (realOnBoard > 1 || (realOnBoard == 1 && !currentUsable)));
+    // The pieces on the board are a choice whenever they are more than the current piece,
+    // also when every piece lies there (the answer then names the same pieces as all).
+    enable(PieceScopeOnBoard, realOnBoard > 1 || (realOnBoard == 1 && !currentUsable));
     enable(PieceScopeCurrentPiece, currentUsable);
     enable(PieceScopeListSelected, listSelected > 0 && listSelected < count &&
                                        !(realSelected == 1 && currentUsable && currentPiece->IsSelected()));

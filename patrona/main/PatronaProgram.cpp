@@ -42,9 +42,11 @@ int WriteScreenshot(CMainWindow& main, const std::string& png)
     bool anyOnBoard = false;
     for (int i = 0; i < Design().PieceArray->GetCount(1); ++i)
         anyOnBoard |= Design().PieceArray->GetAt(i)->IsOnBoard() != 0;
+    const int modified = Design().DocumentModified;
     if (!anyOnBoard)
         for (int cell = 0; cell < GetGroupCount(); ++cell)
             Cparts::PlacePieceOnBoard(GetGroupHeadByOrdinal(cell), 1);
+    Design().DocumentModified = modified;
     main.UpdateCommandUI();
     for (int i = 0; i < 5; ++i)
         platform::PumpMessages();

@@ -13,6 +13,7 @@
 #include "patrona/designfile/DesignFile.h"
 #include "patrona/designfile/HeldDesignFile.h"
 #include "patrona/designfile/UndoManager.h"
+#include "patrona/dialogs/CurveBar.h"
 #include "patrona/dialogs/GradeDialog.h"
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/grading/RuleSizeTable.h"
@@ -218,7 +219,7 @@ int ImportForeignFile(const std::string& path, int format, double scale, const s
             }
         }
         if (!OnNewDesign())
-            return 0;
+            return ImportKeptOpenDesign;
         undo = GetUndoManager();
     }
     const bool ownStep = !undo->IsStepOpen();
@@ -289,6 +290,8 @@ bool OnImportCadFiles()
             const int done = ImportForeignFile(readable, request.Format, scale, request.Material,
                                                request.Quantity, request.NoSizes, request.IgnoreFlags,
                                                added ? 0 : 1, request.DetectUnits, request.Scale);
+            if (done == ImportKeptOpenDesign)
+                return added;
             if (done) {
                 added = true;
                 undo = GetUndoManager();
@@ -305,6 +308,9 @@ bool OnImportCadFiles()
             RefreshPiecesBar();
             if (PieceListBar)
                 PieceListBar->Refresh();
+            // A drawing may bring its own sizes: the curve bar's rows follow them.
+            if (CurveBar)
+                CurveBar->OnRecomputeCurves();
             InvalidateBoard();
             if (MainWindow)
                 MainWindow->UpdateCommandUI();

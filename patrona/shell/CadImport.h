@@ -34,7 +34,10 @@ double CadImportScale(int format, int fileUnits);
 // when none is open; the caller ends it). first: the file replaces the design once its pieces were read. 1 when
 // pieces were added; 0 when the conversion failed or was cancelled, gave no piece, or its
 // stream could not be read: the design then stays as it was, and the user was told (a
-// cancelled run says nothing). No temporary file stays behind either way.
+// cancelled run says nothing). ImportKeptOpenDesign when the user, asked whether to save
+// the changed open design, cancelled: it stays open and nothing came in. No temporary file
+// stays behind either way.
+constexpr int ImportKeptOpenDesign = -1;
 int ImportForeignFile(const std::string& path, int format, double scale, const std::string& material,
                       int quantity, int noSizes, int ignoreFlags, int first, int detectUnits,
                       double userScale);

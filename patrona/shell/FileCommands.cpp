@@ -24,6 +24,7 @@
 #include "patrona/shell/DesignPictures.h"
 #include "patrona/shell/DesignVersions.h"
 #include "patrona/dialogs/BasicShapeDlgs.h"
+#include "patrona/dialogs/CurveBar.h"
 #include "patrona/dialogs/GradeDialog.h"
 #include "patrona/shell/DockBars.h"
 #include "patrona/shell/ExchangeExportCommands.h"
@@ -41,6 +42,14 @@
 #include "platform/text.h"
 
 namespace {
+
+// The curves measured on the design that was open name its pieces by object ids, which the
+// next design's pieces may take again: they go with their design.
+void ForgetDesignCurves()
+{
+    if (CurveBar)
+        CurveBar->ClearCurves();
+}
 
 constexpr const char* kRecentSection = "Recent File List";
 constexpr int kRecentCount = 4;
@@ -80,6 +89,9 @@ void RefreshDesignWindows()
         PieceListBar->Refresh();
     RefreshPiecesBar();
     RefreshGradeDialogBar();
+    // The curves follow the pieces; the bar's rows are the design's sizes.
+    if (CurveBar)
+        CurveBar->OnRecomputeCurves();
     if (BoardWindow)
         BoardWindow->Invalidate(false);
     if (MainWindow) {
@@ -203,6 +215,7 @@ int OpenDesignFrom(const std::string& path)
     }
     CreateUndoManager();
     ClearDesign(1, 0, 0);
+    ForgetDesignCurves();
     const CRecovery read = ReadWithFallbacks(path);
     const int r = read.result;
     const bool damaged = !read.text.empty();
@@ -269,6 +282,7 @@ bool OnNewDesign()
         DesignPath().clear();
     CloseHeldDesignFile();
     ClearDesign(1, 0, 0);
+    ForgetDesignCurves();
     DesignRecords().DesignPictureAutomatic = 1;
     DesignRecords().DesignPicture.clear();
     DesignRecords().DesignHasSharedModelData = 0;

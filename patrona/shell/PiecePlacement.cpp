@@ -414,4 +414,6 @@ void Cparts::BringPieceToBoard(int index, int callerRepaints, int asIs)
         return;
     RefreshSeamPartners(*Pieces().GetAt(index));
     PlacePieceAfterBringing(index, callerRepaints, asIs);
+    // Which pieces lie on the board, and where, is saved with the design.
+    Design().DocumentModified = 1;
 }

@@ -460,6 +460,18 @@ void Cparts::LeftDown(unsigned flags, Point pt, bool mayDrag)
     }
 }
 
+bool RunBoardViewKey(const platform::KeyEvent& e)
+{
+    const int command = e.down ? BoardViewKeyCommand(e.vk) : 0;
+    if (command && MainWindow)
+        MainWindow->SendCommand(command);
+    return command != 0;
+}
+
+void Cparts::OnKey(const platform::KeyEvent& e) { RunBoardViewKey(e); }
+
+void CLastPieceFrame::OnKey(const platform::KeyEvent& e) { RunBoardViewKey(e); }
+
 void Cparts::OnMouse(const MouseEvent& e)
 {
     switch (e.kind) {

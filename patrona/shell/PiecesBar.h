@@ -53,6 +53,7 @@ public:
     void OnPaint(platform::DC& dc) override;
     void OnSize(int cx, int cy) override;
     void OnMouse(const platform::MouseEvent& e) override;
+    void OnKey(const platform::KeyEvent& e) override;
 
     // Drawing one cell (also the last-piece frame's drawing).
     void DrawCell(platform::DC& dc, int cell, const platform::Rect& r);
@@ -76,7 +77,12 @@ public:
     bool Create(platform::Window* parent, const platform::Rect& r);
     void OnPaint(platform::DC& dc) override;
     void OnMouse(const platform::MouseEvent& e) override;
+    void OnKey(const platform::KeyEvent& e) override;
 };
+
+// The keys of the board's view, pressed while a bar without keys of its own has the focus:
+// they reach the view as the main window's keys. True when the key was one of them.
+bool RunBoardViewKey(const platform::KeyEvent& e);
 
 extern Cparts* PiecesBar;
 extern CLastPieceFrame* LastPieceFrame;

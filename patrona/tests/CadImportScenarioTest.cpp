@@ -14,6 +14,7 @@
 #include "import/dialogs/ImportDlg.h"
 #include "import/tests/AstmTesting.h"
 #include "import/tests/ImportTesting.h"
+#include "patrona/dialogs/CurveBar.h"
 #include "patrona/internals/InternalContour.h"
 #include "patrona/internals/SpecialList.h"
 #include "patrona/notches/Notch.h"
@@ -181,6 +182,8 @@ TEST_F(ProgramScenarioCadImport, NotchesDrillsAndAnExchangeDrawingsSizesComeIn)
     const Celement& front = *Design().PieceArray->GetAt(0);
     EXPECT_EQ(front.GetName(), "FRONT");
     ASSERT_EQ(Design().SizeCount, 2);
+    ASSERT_NE(CurveBar, nullptr);
+    EXPECT_EQ(CurveBar->Grid().GetRowCount(), 2) << "the curve bar lists the drawing's sizes";
     double widths[2] = {0, 0};
     for (int size = 0; size < 2; ++size)
         for (int k = 0; k < front.GetPointCount(); ++k) {

@@ -1,7 +1,8 @@
 // A pattern maker hands the graded style to another CAD system: File > Export writes every
 // piece in every size as an AAMA drawing with its grade rule table, File > Export current
 // piece the current piece alone as an ASTM drawing. Judged by the files written, read
-// back by ezdxf.
+// back by ezdxf. With every piece on the board, the pieces on the board are one of the
+// scope question's answers.
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -115,6 +116,36 @@ TEST_F(ProgramScenarioExchangeExport, ExportWritesEveryPieceInEverySizeAndTheCur
     ASSERT_EQ(int(singleBlocks.size()), sizes) << one;
     for (const char* size : names)
         EXPECT_EQ(singleBlocks.count(current + "|" + size + "|1"), 1u) << size << "\n" << one;
+}
+
+// With every piece laid on the board, the scope question offers the pieces on the board
+// among its answers; taking it writes every piece.
+TEST_F(ProgramScenarioExchangeExport, EveryPieceOnTheBoardIsAnAnswerOfTheScopeQuestion)
+{
+    ASSERT_EQ(std::system("/usr/bin/python3 -c 'import ezdxf' 2>/dev/null"), 0) << "python3-ezdxf is missing";
+    Start(SamplePath());
+    for (int cell = 0; cell < GetGroupCount(); ++cell)
+        ClickCell(cell);
+    for (int i = 0; i < Design().PieceArray->GetCount(1); ++i)
+        ASSERT_TRUE(Design().PieceArray->GetAt(i)->IsOnBoard());
+
+    const std::string drawing = env.Path("board.aam");
+    AnswerExportDialog("AAMA", drawing);
+    bool offered = false;
+    AnswerDialog([&offered](platform::Dialog& d) {
+        offered = d.GetDlgItem(PieceScopeOnBoard)->IsWindowEnabled();
+        for (int id : {PieceScopeAllPieces, PieceScopeListSelected, PieceScopeCurrentPiece})
+            d.CheckDlgButton(id, platform::BST_UNCHECKED);
+        d.CheckDlgButton(PieceScopeOnBoard, platform::BST_CHECKED);
+        d.SendCommand(platform::IDOK);
+    });
+    ASSERT_TRUE(Choose({"File", "Export..."}));
+    EXPECT_TRUE(offered) << "Pieces on the board is greyed";
+    const auto blocks = Count(Blocks(drawing));
+    int pieces = 0;
+    for (int i = 0; i < Design().PieceArray->GetCount(1); ++i)
+        pieces += Design().PieceArray->GetAt(i)->GetQuantity() != 0;
+    EXPECT_EQ(int(blocks.size()), pieces * Design().SizeCount);
 }
 
 }  // namespace

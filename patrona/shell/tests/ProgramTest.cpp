@@ -142,7 +142,8 @@ TEST_F(ProgramTest, PuttingAPieceOnTheBoardLeavesItAsItIs)
         ASSERT_TRUE(piece->IsOnBoard());
         EXPECT_EQ(content(*piece), before) << piece->GetName();
     }
-    EXPECT_EQ(Design().DocumentModified, 0);
+    // The pieces are as they were, but where they lie on the board is saved with the design.
+    EXPECT_EQ(Design().DocumentModified, 1);
     // A piece without its base line gets one when it comes on the board, once.
     Celement* collar = Design().PieceArray->GetAt(3);
     DeleteSpecialFromPiece(collar, collar->FindBaseLine());
