@@ -139,6 +139,16 @@ void ReplacePieceNotches(Celement& piece, int withPartner, int resetStripe)
             UpdateContourNotches(*seam, resetStripe);
 }
 
+void ReplaceDesignNotches(bool onBoardOnly)
+{
+    CPieceArray* pieces = Design().PieceArray.get();
+    if (!pieces)
+        return;
+    for (int i = 0; i < pieces->GetSize(); ++i)
+        if (Celement* piece = pieces->GetAt(i); piece && (!onBoardOnly || piece->IsOnBoard()))
+            ReplacePieceNotches(*piece, 1, 0);
+}
+
 namespace {
 CNotchPlacementBatch*& OpenNotchBatch()
 {

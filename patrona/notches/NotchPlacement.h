@@ -22,6 +22,9 @@ bool NotchAngleDirectionOn();
 void UpdateContourNotches(Ccont& contour, int resetStripe);
 // The same on a piece, its internal contours and (withPartner) its cut-line piece.
 void ReplacePieceNotches(Celement& piece, int withPartner, int resetStripe);
+// ReplacePieceNotches (with the cut-line pieces) on every piece of the design, or on those on
+// the board only.
+void ReplaceDesignNotches(bool onBoardOnly);
 // What the model runs after an edit: ReplacePieceNotches with the cut-line piece, or (while
 // a notch placement batch is open) a note of the piece for the batch.
 void ReplaceNotchesAfterEdit(Celement& piece);
