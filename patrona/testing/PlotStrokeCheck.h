@@ -17,6 +17,7 @@
 
 #include "misc/Point.h"
 #include "patrona/notches/Notch.h"
+#include "patrona/notches/NotchKinds.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/ContourPoint.h"
 #include "patrona/piece/DesignContext.h"
@@ -147,13 +148,63 @@ inline void PieceBox(Celement& piece, Cpoint_type& low, Cpoint_type& high)
         }
 }
 
+// How far a notch may reach past the outline. A V, U or box cut on a corner point opens its
+// full width straight across the corner, so the middle of its mouth lies inside the corner
+// by half the width over the tangent of half the corner's angle, and the notch's length is
+// measured from there: it reaches past the outline by that much more than its length.
+inline double NotchReach(Celement& piece, int pointIndex, const Cnotch& n)
+{
+    double reach = n.Length;
+    const bool opensWide = n.Kind == NotchKindV || n.Kind == NotchKindU || n.Kind == NotchKindBox;
+    const int count = piece.GetPointCount();
+    if (!opensWide || count < 3)
+        return reach;
+    const CContourPoint& before = *piece.GetPointAt((pointIndex + count - 1) % count);
+    const CContourPoint& after = *piece.GetPointAt((pointIndex + 1) % count);
+    const CContourPoint& corner = *piece.GetPointAt(pointIndex);
+    for (int s = 0; s < Design().SizeCount; ++s) {
+        if (std::fabs(n.FirstSetShape.PointDistance.GetAt(s)) > Design().Tolerance)
+            continue;
+        const Cpoint_type q = PositionAt(corner, s), a = PositionAt(before, s) - q,
+                          b = PositionAt(after, s) - q;
+        const double la = std::hypot(a.x, a.y), lb = std::hypot(b.x, b.y);
+        if (la <= 0.0 || lb <= 0.0)
+            continue;
+        const double angle = std::acos(std::clamp((a.x * b.x + a.y * b.y) / (la * lb), -1.0, 1.0));
+        if (std::sin(angle / 2.0) > 0.05)
+            reach = std::max(reach, n.Length + n.Width / (2.0 * std::tan(angle / 2.0)));
+    }
+    return reach;
+}
+
 inline double DeepestNotch(Celement& piece)
 {
     double deepest = 0.0;
     for (int k = 0; k < piece.GetPointCount(); ++k)
         for (const Cnotch* n : piece.GetPointAt(k)->GetNotches())
-            deepest = std::max(deepest, n->Length);
+            deepest = std::max(deepest, NotchReach(piece, k, *n));
     return deepest;
+}
+
+// A size's outline as the plot holds it: in plotter units from the lower-left corner `low`.
+inline Stroke PlottedOutline(Celement& piece, int size, const Cpoint_type& low)
+{
+    Stroke ring;
+    if (CContourPath* path = piece.GetSizePath(size))
+        path->Flatten(ring);
+    for (Cpoint_type& p : ring)
+        p = (p - low) * UnitsPerCm;
+    if (!ring.empty())
+        ring.push_back(ring.front());
+    return ring;
+}
+
+inline double DistanceToLine(const Cpoint_type& p, const Stroke& line)
+{
+    double d = 1e300;
+    for (size_t k = 0; k + 1 < line.size(); ++k)
+        d = std::min(d, SegmentDistance(p, line[k], line[k + 1]));
+    return d;
 }
 
 // Every check on the plot of the pieces, against their plot without notches (the outlines,
@@ -179,8 +230,7 @@ inline void ExpectPlotCutsThePieces(const std::string& hpgl, const std::string& 
     auto fromPlain = [&](const Cpoint_type& p) {
         double d = 1e300;
         for (const Stroke& line : plain.lines)
-            for (size_t k = 0; k + 1 < line.size(); ++k)
-                d = std::min(d, SegmentDistance(p, line[k], line[k + 1]));
+            d = std::min(d, DistanceToLine(p, line));
         return d;
     };
     Cpoint_type plotLow(1e300, 1e300), plotHigh(-1e300, -1e300);
@@ -207,28 +257,38 @@ inline void ExpectPlotCutsThePieces(const std::string& hpgl, const std::string& 
     EXPECT_NEAR(plotLow.y, 0.0, slack) << name;
     EXPECT_NEAR(plotHigh.x, (high.x - low.x) * UnitsPerCm, slack) << name;
     EXPECT_NEAR(plotHigh.y, (high.y - low.y) * UnitsPerCm, slack) << name;
-    // A mark at every notch's own place in every size: a plotted point half the notch's
-    // depth or more off the outline, within its depth and width of its base.
+    // A mark at every notch's own place in every size: a point of a notch stroke (on none of
+    // the plotted outlines) half the notch's depth or more off the outline of its own size,
+    // within its reach and width of its base. Another size's outline may pass closer to the
+    // notch than its depth when the sizes grade by less than that.
     for (Celement* piece : pieces)
-        for (int k = 0; k < piece->GetPointCount(); ++k)
-            for (const Cnotch* n : piece->GetPointAt(k)->GetNotches()) {
-                if (!n->IsShown() || NotchOperation(n->ModeCode) == 9)
-                    continue;
-                for (int s = 0; s < Design().SizeCount; ++s) {
+        for (int s = 0; s < Design().SizeCount; ++s) {
+            const Stroke outline = PlottedOutline(*piece, s, low);
+            for (int k = 0; k < piece->GetPointCount(); ++k)
+                for (const Cnotch* n : piece->GetPointAt(k)->GetNotches()) {
+                    if (!n->IsShown() || NotchOperation(n->ModeCode) == 9)
+                        continue;
                     const Cpoint_type base =
                         (Cpoint_type(n->FirstSetShape.BaseX.GetAt(s), n->FirstSetShape.BaseY.GetAt(s)) -
                          low) *
                         UnitsPerCm;
-                    const double within = (n->Length + n->Width) * UnitsPerCm + slack;
+                    const double within = (NotchReach(*piece, k, *n) + n->Width) * UnitsPerCm + slack;
                     bool marked = false;
                     for (const Stroke& line : strokes.lines)
-                        for (const Cpoint_type& p : line)
-                            marked = marked || (std::hypot(p.x - base.x, p.y - base.y) <= within &&
-                                                fromPlain(p) >= n->Length * UnitsPerCm / 2);
+                        for (size_t j = 0; j + 1 < line.size() && !marked; ++j) {
+                            const Cpoint_type a = line[j], b = line[j + 1];
+                            const int steps = std::max(1, int(std::hypot(b.x - a.x, b.y - a.y) / 10.0));
+                            for (int i = 0; i <= steps && !marked; ++i) {
+                                const Cpoint_type p = a + (b - a) * (double(i) / steps);
+                                marked = std::hypot(p.x - base.x, p.y - base.y) <= within &&
+                                         DistanceToLine(p, outline) >= n->Length * UnitsPerCm / 2 &&
+                                         fromPlain(p) > slack;
+                            }
+                        }
                     EXPECT_TRUE(marked) << piece->GetName() << ": no mark of the notch of kind " << n->Kind
                                         << " on point " << k << " in size " << s;
                 }
-            }
+        }
 }
 
 inline void ExpectPlotCutsThePiece(const std::string& hpgl, const std::string& withoutNotches,
