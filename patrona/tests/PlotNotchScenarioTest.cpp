@@ -43,6 +43,10 @@ protected:
 TEST_F(ProgramScenarioPlotNotches, TheSampleLaidOutAsOpenedCutsShortNotchesInEverySize)
 {
     SetUpScenarioPlotter(env);
+    // Paper as wide as the layout's and long enough for the pieces laid out and one moved
+    // along it: the plot is one frame, so its strokes stand where the pieces lie.
+    platform::WriteProfileString(env.Path("tramor.ini"), "Pltr1", "PageY", "150");
+    platform::WriteProfileString(env.Path("tramor.ini"), "Pltr1", "PageX", "400");
     std::filesystem::create_directories(env.Home() + "/plots");
     Start(SamplePath());
     ASSERT_NE(GetCurrentPiece(), nullptr) << "the sample opens with a current piece";
@@ -70,8 +74,17 @@ TEST_F(ProgramScenarioPlotNotches, TheSampleLaidOutAsOpenedCutsShortNotchesInEve
         plotcheck::ExpectPlotCutsThePieces(opened, plain, pieces);
     }
 
-    // After an edit: the current piece moved across the paper.
-    GetCurrentPiece()->Move(0.0, -200.0, 1);
+    // The pieces as laid out span the first plot.
+    double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+    for (Celement* p : pieces) {
+        Cpoint_type low, high;
+        plotcheck::PieceBox(*p, low, high);
+        x0 = std::min(x0, low.x), y0 = std::min(y0, low.y), x1 = std::max(x1, high.x),
+        y1 = std::max(y1, high.y);
+    }
+
+    // After an edit: the current piece moved along the paper, past the others.
+    GetCurrentPiece()->Move(200.0, 0.0, 1);
     const std::string moved = PlotFromTheMenu("moved");
     {
         plotcheck::NotchesLeftOut without(pieces);
@@ -93,13 +106,6 @@ TEST_F(ProgramScenarioPlotNotches, TheSampleLaidOutAsOpenedCutsShortNotchesInEve
     const std::string picture = Read(eps);
     ASSERT_TRUE(
         std::regex_search(picture, m, std::regex(R"(%%BoundingBox: (-?\d+) (-?\d+) (-?\d+) (-?\d+))")));
-    double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
-    for (Celement* p : pieces) {
-        Cpoint_type low, high;
-        plotcheck::PieceBox(*p, low, high);
-        x0 = std::min(x0, low.x), y0 = std::min(y0, low.y), x1 = std::max(x1, high.x),
-        y1 = std::max(y1, high.y);
-    }
     const double points = 72.0 / 2.54;
     EXPECT_NEAR(std::stod(m[3]) - std::stod(m[1]), (x1 - x0) * points, 2.0);
     EXPECT_NEAR(std::stod(m[4]) - std::stod(m[2]), (y1 - y0) * points, 2.0);
